@@ -70,6 +70,8 @@ public:
     static AnsiString StringOfChar(char c, int nCount);
 
     // Case-sensitive and case-insensitive comparison by Windows-1252 collation: <0, 0, >0.
+    // Symbols sort before digits, digits before letters; letters alphabetically with accents
+    // (ä after a, ß as ss) deciding next and case (lower first) last.
     int AnsiCompare(const AnsiString& s) const;
     int AnsiCompareIC(const AnsiString& s) const;
 
@@ -103,6 +105,10 @@ struct std::hash<AnsiString>
 // so that every byte survives a round trip. A UTF-8 character without a Windows-1252 byte becomes '?'.
 std::string AnsiToUtf8(const AnsiString& s);
 AnsiString Utf8ToAnsi(std::string_view sUtf8);
+
+// A byte string whose plain byte order is the order of AnsiCompare (bIgnoreCase false) or
+// AnsiCompareIC (true); for sorting many texts without folding them at every comparison.
+std::string AnsiSortKey(const AnsiString& s, bool bIgnoreCase);
 
 // The one helper for German literals in the source: Ansi("Zurück") is 6 bytes.
 inline AnsiString Ansi(std::string_view sUtf8) { return Utf8ToAnsi(sUtf8); }

@@ -1,0 +1,154 @@
+#include "VclFileIo.h"
+
+#include "Exception.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace VclFileIo
+{
+
+namespace
+{
+
+class TFd
+{
+public:
+    explicit TFd(int fd) : m_fd(fd) {}
+    ~TFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// The file a write should replace: the target of a symbolic link, else the path itself.
+std::string ResolveTarget(const std::string& sPath)
+{
+    struct stat st{};
+    if (::lstat(sPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    {
+        std::unique_ptr<char, decltype(&std::free)> pReal(::realpath(sPath.c_str(), nullptr), &std::free);
+        if (pReal)
+            return pReal.get();
+    }
+    return sPath;
+}
+
+} // namespace
+
+std::string NativePath(const AnsiString& sPath)
+{
+    std::string s = AnsiToUtf8(sPath);
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno)
+{
+    return AnsiString(pWhat) + " \"" + sFileName + "\". " +
+           Utf8ToAnsi(std::error_code(nErrno, std::generic_category()).message());
+}
+
+std::string ReadWholeFile(const AnsiString& sFileName)
+{
+    const std::string sPath = NativePath(sFileName);
+    TFd fd(::open(sPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
+    struct stat st{};
+    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, EISDIR));
+    std::string sData;
+    char aBuffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd.Get(), aBuffer, sizeof aBuffer);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(FileErrorText("Cannot read file", sFileName, errno));
+        }
+        if (n == 0)
+            break;
+        sData.append(aBuffer, static_cast<std::size_t>(n));
+    }
+    return sData;
+}
+
+void WriteWholeFile(const AnsiString& sFileName, std::string_view sData)
+{
+    static std::atomic<unsigned> s_nCounter{0};
+    if (sFileName.IsEmpty())
+        throw EFCreateError(FileErrorText("Cannot create file", sFileName, ENOENT));
+    const std::string sTarget = ResolveTarget(NativePath(sFileName));
+
+    struct stat stOld{};
+    const bool bExists = ::stat(sTarget.c_str(), &stOld) == 0;
+    if (bExists && S_ISDIR(stOld.st_mode))
+        throw EFCreateError(FileErrorText("Cannot create file", sFileName, EISDIR));
+
+    std::string sTemp;
+    int fdRaw = -1;
+    for (int nTry = 0; nTry < 100 && fdRaw < 0; ++nTry)
+    {
+        sTemp = sTarget + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_nCounter++) + ".tmp";
+        fdRaw = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fdRaw < 0 && errno != EEXIST)
+            break;
+    }
+    if (fdRaw < 0)
+        throw EFCreateError(FileErrorText("Cannot create file", sFileName, errno));
+    TFd fd(fdRaw);
+
+    auto fail = [&](int nErrno) {
+        ::unlink(sTemp.c_str());
+        throw EFCreateError(FileErrorText("Cannot create file", sFileName, nErrno));
+    };
+    if (bExists)
+        ::fchmod(fd.Get(), stOld.st_mode & 07777); // keep the old file's permissions; best effort
+
+    std::size_t nDone = 0;
+    while (nDone < sData.size())
+    {
+        const ssize_t n = ::write(fd.Get(), sData.data() + nDone, sData.size() - nDone);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        nDone += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.Get()) != 0)
+        fail(errno);
+    if (::close(fd.Release()) != 0)
+        fail(errno);
+    if (::rename(sTemp.c_str(), sTarget.c_str()) != 0)
+        fail(errno);
+}
+
+} // namespace VclFileIo

@@ -1,0 +1,29 @@
+// VclFileIo: whole-file reads and replacing writes shared by the Vcl stand-in's file functions.
+//
+// Paths arrive as Windows-1252 text with '/' or '\' as separators; NativePath turns them into the
+// UTF-8 path with '/' that the system calls take.
+#pragma once
+
+#include "AnsiString.h"
+
+#include <string>
+#include <string_view>
+
+namespace VclFileIo
+{
+
+std::string NativePath(const AnsiString& sPath);
+
+// The whole file; EFOpenError (cannot open) or EReadError, each naming the file and the reason.
+std::string ReadWholeFile(const AnsiString& sFileName);
+
+// Writes the bytes to a new file beside the target and renames it over the target only once it is
+// complete and flushed, so that a failed write leaves the old file as it was. An existing file
+// keeps its permissions; a symbolic link keeps pointing at the file it names. Failures raise
+// EFCreateError naming the file and the reason.
+void WriteWholeFile(const AnsiString& sFileName, std::string_view sData);
+
+// "Cannot open file "x". reason"
+AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno);
+
+} // namespace VclFileIo
