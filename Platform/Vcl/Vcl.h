@@ -6,3 +6,4 @@
 #include "SysUtils.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "TObject.h"
