@@ -1,0 +1,57 @@
+// IniFile: the private-profile (INI file) functions with the rules of the original platform.
+//
+// File layout: "[Section]" lines, "key=value" lines, comment lines starting with ';' and other
+// lines, which are kept but never read. Rules the callers rely on:
+//   - section and key names match without regard to case; blanks around names and values do not
+//     count; a value enclosed in matching quotes ('...' or "...") is read without them;
+//   - a missing file, section or key gives the default (a NULL default is ""; trailing blanks of the
+//     default are dropped);
+//   - the first section of a name and its first key of a name are the ones read;
+//   - text is Windows-1252 bytes, read and written unchanged; lines end in CR LF when written and
+//     may end in LF when read;
+//   - a write changes only its own line and keeps everything else (comments, order, other keys);
+//     it replaces the file as a whole through a temporary file, so a failed write leaves the old
+//     file. A NULL key deletes the section, a NULL value the key.
+// The file name may use '\' or '/'. All functions may be called from any thread; calls of one
+// process are serialised.
+#pragma once
+
+#include "AnsiString.h"
+#include "WinTypes.h"
+
+// An argument of the profile functions: a char pointer (NULL stays NULL) or an AnsiString, so that
+// the system's code calls with either and a NULL is never taken for "".
+class TProfileArg
+{
+public:
+    TProfileArg(const char* s) : m_p(s) {}
+    TProfileArg(const AnsiString& s) : m_p(s.c_str()) {}
+    const char* Get() const { return m_p; }
+
+private:
+    const char* m_p;
+};
+
+// Copies the value (or the default) into the buffer, cut to nSize - 1 bytes, and answers the bytes
+// copied without the terminating 0. A NULL section lists the section names, a NULL key the key
+// names of the section, each 0-terminated with one more 0 at the end (cut lists answer nSize - 2).
+DWORD GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sDefault, char* pBuffer,
+                              DWORD nSize, TProfileArg sFileName);
+// The same without a length limit; a NULL section or key gives the default.
+AnsiString GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sDefault,
+                                   TProfileArg sFileName);
+
+// The value as an integer: blanks, an optional sign and the leading decimal digits count ("12abc"
+// is 12, "-5" is -5 as UINT, "abc" is 0); a missing key or an empty value gives the default.
+UINT GetPrivateProfileInt(TProfileArg sSection, TProfileArg sKey, int nDefault, TProfileArg sFileName);
+
+// The entries of a section as "key=value" strings, each 0-terminated, one more 0 at the end;
+// answers the bytes copied without the last 0 (nSize - 2 when cut). Comments are left out.
+DWORD GetPrivateProfileSection(TProfileArg sSection, char* pBuffer, DWORD nSize, TProfileArg sFileName);
+DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, TProfileArg sFileName);
+
+// Writes, or deletes with a NULL key (the whole section) or a NULL value (the key). FALSE when the
+// file cannot be written, and for names or values that would break the file's lines: a line break
+// anywhere, an empty key, a key with '=' or starting with '[' or ';', a section with ']'.
+// A NULL section with NULL key and value does nothing and answers TRUE.
+BOOL WritePrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sValue, TProfileArg sFileName);

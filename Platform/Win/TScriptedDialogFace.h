@@ -1,0 +1,70 @@
+// TScriptedDialogFace: the user-dialog face of tests - answers queued by the test, every request
+// recorded, and an unexpected dialog fails the test.
+//
+// The test queues answers in the order the dialogs will come (Expect...). Each shown request takes
+// the next queued answer when the answer's conditions hold (kind, caption and text substrings);
+// otherwise - none queued, or the next one does not fit - the face records a failure and throws
+// EUnexpectedDialog, so the code under test does not go on as if a user had answered. Because the
+// code under test may catch the exception, the failure is also kept: a test checks Failures() and
+// Unused() at its end - TScriptedDialogsGTest.h does that for GoogleTest.
+//
+// Progress requests need no answer: they are recorded and answered 0 unless the next queued answer
+// is one for a progress dialog (e.g. IDCANCEL to press its cancel button).
+#pragma once
+
+#include "Exception.h"
+#include "MessageBox.h"
+#include "TUserDialog.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class EUnexpectedDialog : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class TScriptedDialogFace : public IUserDialogFace
+{
+public:
+    struct TAnswer
+    {
+        int nAnswer = 0;
+        std::optional<TUserDialogKind> eKind;   // any kind when empty (a progress answer must name its kind)
+        AnsiString sName;                       // custom dialog name that must match, when not empty
+        AnsiString sCaptionPart;                // must occur in the caption, when not empty
+        AnsiString sTextPart;                   // must occur in the text, when not empty
+        std::map<AnsiString, AnsiString> Results;   // fields written into the request (e.g. FileName)
+    };
+
+    // Queues an answer for the next message box or detail box.
+    void Expect(int nAnswer, const AnsiString& sCaptionPart = AnsiString(), const AnsiString& sTextPart = AnsiString());
+    // Queues an answer for the next file dialog: IDOK with the file name, or IDCANCEL.
+    void ExpectFile(TUserDialogKind eKind, const AnsiString& sFileName, int nAnswer = IDOK);
+    void Expect(TAnswer answer);
+
+    int Show(TUserDialogRequest& request) override;
+
+    std::vector<TUserDialogRequest> Shown() const;
+    // A text for each unexpected dialog, as UTF-8.
+    std::vector<std::string> Failures() const;
+    // Queued answers no dialog took, described as UTF-8.
+    std::vector<std::string> Unused() const;
+    // Forgets failures and unused answers (after a test reported them).
+    void Reset();
+
+    static std::string Describe(const TUserDialogRequest& request);
+    static std::string Describe(const TAnswer& answer);
+
+private:
+    static bool Fits(const TAnswer& answer, const TUserDialogRequest& request);
+
+    mutable std::mutex m_mutex;
+    std::deque<TAnswer> m_answers;
+    std::vector<TUserDialogRequest> m_shown;
+    std::vector<std::string> m_failures;
+};

@@ -1,0 +1,225 @@
+#include "AnsiString.h"
+#include "IniFile.h"
+#include "VclFileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// A settings file as the program and the user leave it: LF lines, a comment, blanks around '=',
+// Windows-1252 bytes, and the last line without a line end.
+const std::string INI_TEXT = "; Einstellungen\n"
+                             "[Options]\n"
+                             "AutoSave = 1\n"
+                             "Number=12abc\n"
+                             "Negative=-42\n"
+                             "Plus=+7\n"
+                             "Text=abc\n"
+                             "Empty=\n"
+                             "Quoted=\" padded \"\n"
+                             "Umlaut=Gr\xE4"
+                             "fin\n"
+                             "\n"
+                             "; Fenster\n"
+                             "[Window]\n"
+                             "MainTop=10";
+
+class TIniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("kav-ini-" + std::to_string(::getpid()) + "-" +
+                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        m_sFile = (m_dir / "Kav.ini").string();
+        WriteFile(INI_TEXT);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    void WriteFile(const std::string& sText) { std::ofstream(m_sFile, std::ios::binary) << sText; }
+    std::string ReadFile() const
+    {
+        std::ifstream in(m_sFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string Read(const char* sSection, const char* sKey, const char* sDefault = "") const
+    {
+        char aBuffer[256];
+        const DWORD n = GetPrivateProfileString(sSection, sKey, sDefault, aBuffer, sizeof aBuffer, m_sFile.c_str());
+        EXPECT_EQ(n, std::strlen(aBuffer));
+        return aBuffer;
+    }
+
+    std::filesystem::path m_dir;
+    std::string m_sFile;
+};
+
+struct TReadCase
+{
+    const char* sName;
+    const char* sSection;
+    const char* sKey;
+    const char* sDefault;
+    int nDefault;
+    std::string sExpected;
+    int nExpected;
+};
+
+// One row per rule; the string and the integer read of the same key side by side.
+const TReadCase READ_CASES[] = {
+    {"CaseOfNamesDoesNotCount", "oPTIONS", "autosave", "x", 9, "1", 1},
+    {"MissingKeyGivesDefault", "Options", "Missing", "def", 5, "def", 5},
+    {"MissingSectionGivesDefault", "Nowhere", "AutoSave", "def", 5, "def", 5},
+    {"TrailingBlanksOfTheDefaultAreDropped", "Options", "Missing", "def  ", 0, "def", 0},
+    {"NullDefaultIsEmpty", "Options", "Missing", nullptr, 0, "", 0},
+    {"LeadingDigitsCount", "Options", "Number", "", 5, "12abc", 12},
+    {"NegativeNumber", "Options", "Negative", "", 5, "-42", -42},
+    {"PlusSign", "Options", "Plus", "", 5, "+7", 7},
+    {"NonNumberReadsZero", "Options", "Text", "", 5, "abc", 0},
+    {"EmptyValueIsEmptyTextAndTheIntegerDefault", "Options", "Empty", "def", 5, "", 5},
+    {"QuotesAreRemoved", "Options", "Quoted", "", 0, " padded ", 0},
+    {"Windows1252BytesPassUnchanged", "Options", "Umlaut", "", 0, "Gr\xE4"
+                                                               "fin",
+     0},
+    {"LastLineWithoutLineEnd", "Window", "MainTop", "", 0, "10", 10},
+    {"CommentIsNoKey", "Options", "; Einstellungen", "none", 3, "none", 3},
+};
+
+class TIniReadTest : public TIniFileTest, public ::testing::WithParamInterface<TReadCase>
+{
+};
+} // namespace
+
+TEST_P(TIniReadTest, ReadsByTheRulesOfTheOriginal)
+{
+    const TReadCase& c = GetParam();
+    EXPECT_EQ(Read(c.sSection, c.sKey, c.sDefault), c.sExpected);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(c.sSection, c.sKey, c.nDefault, m_sFile.c_str())), c.nExpected);
+    EXPECT_EQ(GetPrivateProfileString(AnsiString(c.sSection), c.sKey, c.sDefault, AnsiString(m_sFile)).str(), c.sExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TIniReadTest, ::testing::ValuesIn(READ_CASES),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TIniFileTest, AMissingFileGivesTheDefaults)
+{
+    const std::string sMissing = (m_dir / "none.ini").string();
+    char aBuffer[16];
+    EXPECT_EQ(GetPrivateProfileString("A", "B", "dflt", aBuffer, sizeof aBuffer, sMissing.c_str()), 4u);
+    EXPECT_STREQ(aBuffer, "dflt");
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 77, sMissing.c_str()), 77u);
+}
+
+TEST_F(TIniFileTest, ValuesAreCutToTheBufferAndListsKeepTheirDoubleZero)
+{
+    char aBuffer[4];
+    EXPECT_EQ(GetPrivateProfileString("Options", "Umlaut", "", aBuffer, sizeof aBuffer, m_sFile.c_str()), 3u);
+    EXPECT_EQ(std::string(aBuffer), "Gr\xE4");
+
+    char aList[64];
+    DWORD n = GetPrivateProfileSectionNames(aList, sizeof aList, m_sFile.c_str());
+    EXPECT_EQ(std::string(aList, n + 1), std::string("Options\0Window\0\0", 16));
+    n = GetPrivateProfileString(nullptr, nullptr, nullptr, aList, 10, m_sFile.c_str());
+    EXPECT_EQ(n, 8u);
+    EXPECT_EQ(std::string(aList, 10), std::string("Options\0\0\0", 10));
+
+    n = GetPrivateProfileString("window", nullptr, nullptr, aList, sizeof aList, m_sFile.c_str());
+    EXPECT_EQ(std::string(aList, n + 1), std::string("MainTop\0\0", 9));
+
+    n = GetPrivateProfileSection("Window", aList, sizeof aList, m_sFile.c_str());
+    EXPECT_EQ(std::string(aList, n + 1), std::string("MainTop=10\0\0", 12));
+}
+
+struct TWriteCase
+{
+    const char* sName;
+    const char* sSection;
+    const char* sKey;
+    const char* sValue;
+    std::string sExpected; // the whole file afterwards
+};
+
+// Every write turns all lines into CR LF lines and keeps everything it does not touch.
+const TWriteCase WRITE_CASES[] = {
+    {"ChangesAKeyInPlaceAndKeepsItsSpelling", "OPTIONS", "autosave", "0",
+     "; Einstellungen\r\n[Options]\r\nAutoSave=0\r\nNumber=12abc\r\nNegative=-42\r\nPlus=+7\r\nText=abc\r\n"
+     "Empty=\r\nQuoted=\" padded \"\r\nUmlaut=Gr\xE4"
+     "fin\r\n\r\n; Fenster\r\n[Window]\r\nMainTop=10\r\n"},
+    {"AddsAKeyAfterTheLastEntryOfItsSection", "Options", "New", "\xFC",
+     "; Einstellungen\r\n[Options]\r\nAutoSave = 1\r\nNumber=12abc\r\nNegative=-42\r\nPlus=+7\r\nText=abc\r\n"
+     "Empty=\r\nQuoted=\" padded \"\r\nUmlaut=Gr\xE4"
+     "fin\r\nNew=\xFC\r\n\r\n; Fenster\r\n[Window]\r\nMainTop=10\r\n"},
+    {"AppendsANewSection", "Tools", "ToolFile1", "a b",
+     "; Einstellungen\r\n[Options]\r\nAutoSave = 1\r\nNumber=12abc\r\nNegative=-42\r\nPlus=+7\r\nText=abc\r\n"
+     "Empty=\r\nQuoted=\" padded \"\r\nUmlaut=Gr\xE4"
+     "fin\r\n\r\n; Fenster\r\n[Window]\r\nMainTop=10\r\n[Tools]\r\nToolFile1=a b\r\n"},
+    {"NullValueDeletesTheKey", "window", "MAINTOP", nullptr,
+     "; Einstellungen\r\n[Options]\r\nAutoSave = 1\r\nNumber=12abc\r\nNegative=-42\r\nPlus=+7\r\nText=abc\r\n"
+     "Empty=\r\nQuoted=\" padded \"\r\nUmlaut=Gr\xE4"
+     "fin\r\n\r\n; Fenster\r\n[Window]\r\n"},
+    {"NullKeyDeletesTheSectionWithItsLines", "Options", nullptr, nullptr, "; Einstellungen\r\n[Window]\r\nMainTop=10\r\n"},
+};
+
+class TIniWriteTest : public TIniFileTest, public ::testing::WithParamInterface<TWriteCase>
+{
+};
+
+TEST_P(TIniWriteTest, ChangesOnlyItsOwnLine)
+{
+    const TWriteCase& c = GetParam();
+    ASSERT_TRUE(WritePrivateProfileString(c.sSection, c.sKey, c.sValue, m_sFile.c_str()));
+    EXPECT_EQ(ReadFile(), c.sExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TIniWriteTest, ::testing::ValuesIn(WRITE_CASES),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringForms)
+{
+    const AnsiString sFile = AnsiString((m_dir / "Neu.ini").string());
+    ASSERT_TRUE(WritePrivateProfileString(AnsiString("Ets"), AnsiString("Level"), AnsiString("3"), sFile));
+    EXPECT_EQ(VclFileIo::ReadWholeFile(sFile), "[Ets]\r\nLevel=3\r\n");
+    EXPECT_EQ(GetPrivateProfileInt(AnsiString("ETS"), AnsiString("level"), 0, sFile), 3u);
+    // Deleting in a file that does not exist is no failure and creates nothing.
+    const std::string sOther = (m_dir / "Other.ini").string();
+    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, sOther.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(sOther));
+}
+
+TEST_F(TIniFileTest, WritesThatWouldBreakTheLinesAreRefusedAndLeaveTheFile)
+{
+    const struct
+    {
+        const char* sSection;
+        const char* sKey;
+        const char* sValue;
+    } refused[] = {
+        {"Options", "AutoSave", "1\r\n[Evil]"}, {"Options", "A\nB", "1"}, {"Opt]ions", "A", "1"},
+        {"Options", "A=B", "1"},               {"Options", "", "1"},      {"Options", ";A", "1"},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(WritePrivateProfileString(r.sSection, r.sKey, r.sValue, m_sFile.c_str())) << r.sKey;
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+}
+
+TEST_F(TIniFileTest, AFailedWriteAnswersFalseAndLeavesTheOldFile)
+{
+    // A "folder" that is a file.
+    EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", (m_sFile + "/x.ini").c_str()));
+    // The folder is read-only: the temporary file cannot be made, the old file stays as it was.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+}

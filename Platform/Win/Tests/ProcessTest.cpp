@@ -1,0 +1,120 @@
+#include "AnsiString.h"
+#include "Exception.h"
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+class TProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("kav-process-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string ReadFile(const std::filesystem::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path m_dir;
+};
+} // namespace
+
+TEST_F(TProcessTest, PassesArgumentsLiterallyAddsEnvironmentAndReturnsTheExitCode)
+{
+    const std::string sOut = (m_dir / "out.txt").string();
+    // The argument would do harm if a shell ever saw it.
+    const std::string sNasty = "a b; $(touch pwned) `id` \"q\"";
+    TProcess process = TProcess::Start({"sh", "-c", "printf '%s|%s' \"$1\" \"$PWD\" > \"$2\"; exit \"$KAV_CODE\"", "sh",
+                                        sNasty, sOut},
+                                       {{"KAV_CODE", "7"}}, m_dir.string());
+    EXPECT_GT(process.Pid(), 0);
+    EXPECT_EQ(process.Wait(), 7);
+    EXPECT_FALSE(process.IsRunning());
+    EXPECT_EQ(ReadFile(sOut), sNasty + "|" + m_dir.string());
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "pwned"));
+}
+
+TEST_F(TProcessTest, AProgramThatCannotStartRaisesAnExceptionNamingIt)
+{
+    try
+    {
+        TProcess::Start({"kav-no-such-program"});
+        FAIL() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message, "Cannot start \"kav-no-such-program\": No such file or directory");
+    }
+    EXPECT_THROW(TProcess::Start({}), Exception);
+}
+
+TEST_F(TProcessTest, TerminateEndsAChildAndTheExitCodeTellsTheSignal)
+{
+    TProcess process = TProcess::Start({"sleep", "30"});
+    EXPECT_TRUE(process.IsRunning());
+    process.Terminate();
+    EXPECT_EQ(process.Wait(), 128 + 15);
+}
+
+TEST_F(TProcessTest, ShellOpenStartsXdgOpenWithTheNativePathAsOneArgument)
+{
+    // A stand-in xdg-open first on PATH records its arguments.
+    const std::filesystem::path record = m_dir / "args.txt";
+    const std::filesystem::path script = m_dir / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string sOldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (m_dir.string() + ":" + sOldPath).c_str(), 1);
+
+    TProcess opener = ShellOpen(Ansi("Bilder\\Bild ä; $(x).bmp"), AnsiString());
+    EXPECT_EQ(opener.Wait(), 0);
+    EXPECT_EQ(ReadFile(record), "1\nBilder/Bild ä; $(x).bmp\n");
+
+    opener = ShellOpen("https://example.org/a\\b", AnsiString());
+    EXPECT_EQ(opener.Wait(), 0);
+    EXPECT_EQ(ReadFile(record), "1\nhttps://example.org/a\\b\n") << "a URL stays as it is";
+    ::setenv("PATH", sOldPath.c_str(), 1);
+}
+
+TEST(ShellExecute, AnswersTheOriginalErrorCodes)
+{
+    EXPECT_EQ(ShellExecute(nullptr, "print", "x.txt", nullptr, nullptr, SW_SHOW), 31);
+    EXPECT_EQ(ShellExecute(nullptr, "open", "", nullptr, nullptr, SW_SHOW), 2);
+    EXPECT_EQ(ShellExecute(nullptr, "open", "kav-no-such-tool", "-a", nullptr, SW_SHOWNORMAL), 2);
+    EXPECT_GT(ShellExecute(nullptr, "open", "true", "-a \"b c\"", nullptr, SW_SHOWNORMAL), 32);
+}
+
+TEST(SplitCommandLine, FollowsTheWindowsRules)
+{
+    const struct
+    {
+        const char* sLine;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"", {}},
+        {"  a   b ", {"a", "b"}},
+        {"\"a b\" c", {"a b", "c"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\"", {""}},
+        {"a\\\\b", {"a\\\\b"}},          // backslashes before no quote are literal
+        {"a\\\"b", {"a\"b"}},            // \" is a quote
+        {"\"a\\\\\" b", {"a\\", "b"}},   // \\" is a backslash and the closing quote
+        {"C:\\Pfad\\Datei.txt", {"C:\\Pfad\\Datei.txt"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.sLine), c.args) << c.sLine;
+}
