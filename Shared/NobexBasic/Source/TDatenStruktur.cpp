@@ -1,0 +1,368 @@
+#include "TDatenStruktur.h"
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "NobexLogFkt.h"
+
+namespace NobexBasic {
+
+namespace {
+
+enum class TArt { Zahl, Typ, Flag, Text };
+
+struct tagFeld
+{
+    const char* pszName;
+    TArt eArt;
+    int TDatenStruktur::*pnZahl = nullptr;
+    bool TDatenStruktur::*pbFlag = nullptr;
+    AnsiString TDatenStruktur::*psText = nullptr;
+};
+
+using D = TDatenStruktur;
+
+// The 40 fields in the order of the record line.
+const std::array<tagFeld, 40> g_Felder = {{
+    {"Handle", TArt::Zahl, &D::Handle},   {"Name", TArt::Text, nullptr, nullptr, &D::Name},
+    {"Typ", TArt::Typ},                   {"Parent", TArt::Zahl, &D::Parent},
+    {"System", TArt::Zahl, &D::System},   {"Next", TArt::Zahl, &D::Next},
+    {"Param1", TArt::Zahl, &D::Param1},   {"Param2", TArt::Zahl, &D::Param2},
+    {"Param3", TArt::Zahl, &D::Param3},   {"Param4", TArt::Zahl, &D::Param4},
+    {"Param5", TArt::Zahl, &D::Param5},   {"Param6", TArt::Zahl, &D::Param6},
+    {"Param7", TArt::Zahl, &D::Param7},   {"Param8", TArt::Zahl, &D::Param8},
+    {"Param9", TArt::Zahl, &D::Param9},   {"Param10", TArt::Zahl, &D::Param10},
+    {"Param11", TArt::Zahl, &D::Param11}, {"Param12", TArt::Zahl, &D::Param12},
+    {"Param13", TArt::Zahl, &D::Param13}, {"Param14", TArt::Zahl, &D::Param14},
+    {"Param15", TArt::Zahl, &D::Param15}, {"Param16", TArt::Zahl, &D::Param16},
+    {"Param17", TArt::Zahl, &D::Param17}, {"Param18", TArt::Zahl, &D::Param18},
+    {"Param19", TArt::Zahl, &D::Param19}, {"Bool1", TArt::Flag, nullptr, &D::Bool1},
+    {"Bool2", TArt::Flag, nullptr, &D::Bool2}, {"Bool3", TArt::Flag, nullptr, &D::Bool3},
+    {"Bool4", TArt::Flag, nullptr, &D::Bool4}, {"Bool5", TArt::Flag, nullptr, &D::Bool5},
+    {"Bool6", TArt::Flag, nullptr, &D::Bool6}, {"Bool7", TArt::Flag, nullptr, &D::Bool7},
+    {"Bool8", TArt::Flag, nullptr, &D::Bool8}, {"Bool9", TArt::Flag, nullptr, &D::Bool9},
+    {"Bool10", TArt::Flag, nullptr, &D::Bool10}, {"String1", TArt::Text, nullptr, nullptr, &D::String1},
+    {"String2", TArt::Text, nullptr, nullptr, &D::String2}, {"String3", TArt::Text, nullptr, nullptr, &D::String3},
+    {"String4", TArt::Text, nullptr, nullptr, &D::String4}, {"String5", TArt::Text, nullptr, nullptr, &D::String5},
+}};
+
+const char* const g_pszEnde = "Ende";
+
+// Field number of a name, -1 when the record has no such field.
+int FeldNummer(const AnsiString& sFeld)
+{
+    static const std::unordered_map<std::string_view, int> Index = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
+            m.emplace(g_Felder[i].pszName, i);
+        return m;
+    }();
+    const auto it = Index.find(std::string_view(sFeld.str()));
+    return it == Index.end() ? -1 : it->second;
+}
+
+[[noreturn]] void FeldNichtVorhanden(const AnsiString& sFeld, const std::source_location& Ort = std::source_location::current())
+{
+    throw E_DatenStruktur("Feld nicht vorhanden: " + sFeld, Ort);
+}
+
+bool IstZahlFeld(int nFeld) { return g_Felder[nFeld].eArt == TArt::Zahl || g_Felder[nFeld].eArt == TArt::Typ; }
+
+int ZahlVon(const TDatenStruktur& d, int nFeld)
+{
+    return g_Felder[nFeld].eArt == TArt::Typ ? d.Typ : d.*(g_Felder[nFeld].pnZahl);
+}
+
+// Field number of a name of the wanted kind; raises "Feld nicht vorhanden" otherwise.
+int FeldDerArt(const AnsiString& sFeld, bool (*pfPasst)(int))
+{
+    const int nFeld = FeldNummer(sFeld);
+    if (nFeld < 0 || !pfPasst(nFeld))
+        FeldNichtVorhanden(sFeld);
+    return nFeld;
+}
+
+bool IstFlagFeld(int nFeld) { return g_Felder[nFeld].eArt == TArt::Flag; }
+bool IstTextFeld(int nFeld) { return g_Felder[nFeld].eArt == TArt::Text; }
+bool IstSortFeld(int nFeld) { return IstZahlFeld(nFeld) || IstTextFeld(nFeld); }
+
+// The seven bytes that a text item writes as %XX (see the quoting rule in the header).
+bool MussKodiert(char c)
+{
+    return c == ',' || c == '"' || c == '\r' || c == '\n' || c == '<' || c == '>' || c == '%';
+}
+
+void TextAnhaengen(std::string& sZiel, const AnsiString& sText)
+{
+    static const char g_Hex[] = "0123456789ABCDEF";
+    for (char c : sText.str())
+    {
+        if (MussKodiert(c))
+        {
+            const auto b = static_cast<unsigned char>(c);
+            sZiel += '%';
+            sZiel += g_Hex[b >> 4];
+            sZiel += g_Hex[b & 0x0F];
+        }
+        else
+            sZiel += c;
+    }
+}
+
+int HexWert(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+AnsiString TextLesen(std::string_view sItem)
+{
+    std::string sText;
+    sText.reserve(sItem.size());
+    for (std::size_t i = 0; i < sItem.size(); ++i)
+    {
+        if (sItem[i] == '%' && i + 2 < sItem.size() && HexWert(sItem[i + 1]) >= 0 && HexWert(sItem[i + 2]) >= 0)
+        {
+            const char c = static_cast<char>(HexWert(sItem[i + 1]) * 16 + HexWert(sItem[i + 2]));
+            if (MussKodiert(c))
+            {
+                sText += c;
+                i += 2;
+                continue;
+            }
+        }
+        sText += sItem[i];
+    }
+    return AnsiString(std::move(sText));
+}
+
+AnsiString Eintrag(int nFeld) // "Eintrag 7 (Param1)"
+{
+    return "Eintrag " + AnsiString(nFeld + 1) + " (" + g_Felder[nFeld].pszName + ")";
+}
+
+// A decimal integer of the given range: an optional minus sign and digits, nothing else.
+long long ZahlLesen(std::string_view sItem, int nFeld, long long nMin, long long nMax)
+{
+    long long n = 0;
+    const char* pEnde = sItem.data() + sItem.size();
+    const auto [p, ec] = std::from_chars(sItem.data(), pEnde, n);
+    if (sItem.empty() || p != pEnde || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        throw E_DatenStruktur(Eintrag(nFeld) + ": \"" + AnsiString(sItem) + Ansi("\" ist keine Zahl"));
+    if (ec == std::errc::result_out_of_range || n < nMin || n > nMax)
+        throw E_DatenStruktur(Eintrag(nFeld) + ": \"" + AnsiString(sItem) + Ansi("\" liegt außerhalb von ") +
+                              AnsiString(nMin) + ".." + AnsiString(nMax));
+    return n;
+}
+
+} // namespace
+
+AnsiString TDatenStruktur::GetDatensatzString(const AnsiString&) const
+{
+    LOGFKT("TDatenStruktur::GetDatensatzString");
+    std::string sZeile;
+    sZeile.reserve(160);
+    char Puffer[16];
+    for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
+    {
+        const tagFeld& f = g_Felder[i];
+        switch (f.eArt)
+        {
+        case TArt::Text:
+            TextAnhaengen(sZeile, this->*(f.psText));
+            break;
+        case TArt::Flag:
+            sZeile += (this->*(f.pbFlag)) ? '1' : '0';
+            break;
+        case TArt::Zahl:
+        case TArt::Typ:
+        {
+            const auto [p, ec] = std::to_chars(Puffer, Puffer + sizeof Puffer, ZahlVon(*this, i));
+            sZeile.append(Puffer, p);
+            break;
+        }
+        }
+        sZeile += ',';
+    }
+    sZeile += g_pszEnde;
+    return AnsiString(std::move(sZeile));
+}
+
+AnsiString TDatenStruktur::GetHeaderString(const AnsiString&) const
+{
+    LOGFKT("TDatenStruktur::GetHeaderString");
+    AnsiString sZeile = "#";
+    for (const tagFeld& f : g_Felder)
+        sZeile += AnsiString(f.pszName) + ",";
+    return sZeile + "Endekennung";
+}
+
+AnsiString TDatenStruktur::GetKommentarString(const AnsiString&) const
+{
+    LOGFKT("TDatenStruktur::GetKommentarString");
+    return "#Vexa Diveroziri GmbH";
+}
+
+void TDatenStruktur::Fill(const AnsiString& sZeile)
+{
+    LOGFKT("TDatenStruktur::Fill");
+    std::string_view sRest(sZeile.str());
+    while (!sRest.empty() && (sRest.back() == '\n' || sRest.back() == '\r'))
+        sRest.remove_suffix(1);
+
+    std::vector<std::string_view> Items;
+    Items.reserve(nAnzahlEintraege);
+    for (;;)
+    {
+        const auto nKomma = sRest.find(',');
+        Items.push_back(sRest.substr(0, nKomma));
+        if (nKomma == std::string_view::npos)
+            break;
+        sRest.remove_prefix(nKomma + 1);
+    }
+
+    const int nItems = static_cast<int>(Items.size());
+    const bool bEnde = Items.back() == g_pszEnde;
+    if (nItems < nAnzahlEintraege)
+        throw E_DatenStruktur(Ansi("Datensatz unvollständig: ") + AnsiString(nItems) + " statt " +
+                              AnsiString(nAnzahlEintraege) + Ansi(" Einträge") +
+                              (bEnde ? AnsiString() : AnsiString(", Endekennung \"Ende\" fehlt")));
+    if (nItems > nAnzahlEintraege)
+        throw E_DatenStruktur("Datensatz zu lang: " + AnsiString(nItems) + " statt " + AnsiString(nAnzahlEintraege) +
+                              Ansi(" Einträge"));
+    if (!bEnde)
+        throw E_DatenStruktur("Eintrag " + AnsiString(nAnzahlEintraege) + " (Endekennung): \"" +
+                              AnsiString(Items.back()) + "\" statt \"Ende\"");
+
+    // Read into a copy first, so that a bad item leaves this record as it was.
+    TDatenStruktur Neu;
+    for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
+    {
+        const tagFeld& f = g_Felder[i];
+        switch (f.eArt)
+        {
+        case TArt::Text:
+            Neu.*(f.psText) = TextLesen(Items[i]);
+            break;
+        case TArt::Flag:
+            Neu.*(f.pbFlag) = ZahlLesen(Items[i], i, INT_MIN, INT_MAX) != 0;
+            break;
+        case TArt::Typ:
+            Neu.Typ = static_cast<short>(ZahlLesen(Items[i], i, SHRT_MIN, SHRT_MAX));
+            break;
+        case TArt::Zahl:
+            Neu.*(f.pnZahl) = static_cast<int>(ZahlLesen(Items[i], i, INT_MIN, INT_MAX));
+            break;
+        }
+    }
+    *this = std::move(Neu);
+}
+
+bool TDatenStruktur::IsEqual(const AnsiString& sFeld, int nWert) const
+{
+    LOGFKT("TDatenStruktur::IsEqual");
+    return TFeldVergleich(sFeld, nWert).Passt(*this);
+}
+
+bool TDatenStruktur::IsEqual(const AnsiString& sFeld, bool bWert) const
+{
+    LOGFKT("TDatenStruktur::IsEqual");
+    return TFeldVergleich(sFeld, bWert).Passt(*this);
+}
+
+bool TDatenStruktur::IsEqual(const AnsiString& sFeld, const AnsiString& sWert) const
+{
+    LOGFKT("TDatenStruktur::IsEqual");
+    return TFeldVergleich(sFeld, sWert).Passt(*this);
+}
+
+int TDatenStruktur::GetFieldInt(const AnsiString& sFeld) const
+{
+    LOGFKT("TDatenStruktur::GetFieldInt");
+    return ZahlVon(*this, FeldDerArt(sFeld, IstZahlFeld));
+}
+
+bool TDatenStruktur::GetFieldBool(const AnsiString& sFeld) const
+{
+    LOGFKT("TDatenStruktur::GetFieldBool");
+    return this->*(g_Felder[FeldDerArt(sFeld, IstFlagFeld)].pbFlag);
+}
+
+const AnsiString& TDatenStruktur::GetFieldString(const AnsiString& sFeld) const
+{
+    LOGFKT("TDatenStruktur::GetFieldString");
+    return this->*(g_Felder[FeldDerArt(sFeld, IstTextFeld)].psText);
+}
+
+bool operator==(const TDatenStruktur& a, const TDatenStruktur& b)
+{
+    for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
+    {
+        const tagFeld& f = g_Felder[i];
+        const bool bGleich = f.eArt == TArt::Text   ? a.*(f.psText) == b.*(f.psText)
+                             : f.eArt == TArt::Flag ? a.*(f.pbFlag) == b.*(f.pbFlag)
+                                                    : ZahlVon(a, i) == ZahlVon(b, i);
+        if (!bGleich)
+            return false;
+    }
+    return true;
+}
+
+TFeldVergleich::TFeldVergleich(const AnsiString& sFeld, int nWert)
+    : m_nFeld(FeldDerArt(sFeld, IstZahlFeld)), m_nWert(nWert)
+{
+    LOGFKT("TFeldVergleich::TFeldVergleich");
+}
+
+TFeldVergleich::TFeldVergleich(const AnsiString& sFeld, bool bWert)
+    : m_nFeld(FeldDerArt(sFeld, IstFlagFeld)), m_bWert(bWert)
+{
+    LOGFKT("TFeldVergleich::TFeldVergleich");
+}
+
+TFeldVergleich::TFeldVergleich(const AnsiString& sFeld, const AnsiString& sWert)
+    : m_nFeld(FeldDerArt(sFeld, IstTextFeld)), m_sWert(sWert)
+{
+    LOGFKT("TFeldVergleich::TFeldVergleich");
+}
+
+bool TFeldVergleich::Passt(const TDatenStruktur& d) const
+{
+    // No trace here: called once for every record of a filtered table.
+    const tagFeld& f = g_Felder[m_nFeld];
+    switch (f.eArt)
+    {
+    case TArt::Text:
+        return d.*(f.psText) == m_sWert;
+    case TArt::Flag:
+        return d.*(f.pbFlag) == m_bWert;
+    default:
+        return ZahlVon(d, m_nFeld) == m_nWert;
+    }
+}
+
+TSortDaten::TSortDaten(const AnsiString& sFeld) : m_nFeld(FeldDerArt(sFeld, IstSortFeld))
+{
+    LOGFKT("TSortDaten::TSortDaten");
+}
+
+bool TSortDaten::sort_daten(const TDatenStruktur& a, const TDatenStruktur& b) const
+{
+    // No trace here: called n log n times by one sort.
+    if (IstZahlFeld(m_nFeld))
+        return ZahlVon(a, m_nFeld) < ZahlVon(b, m_nFeld);
+    const auto psText = g_Felder[m_nFeld].psText;
+    return (a.*psText).AnsiCompare(b.*psText) < 0;
+}
+
+} // namespace NobexBasic
