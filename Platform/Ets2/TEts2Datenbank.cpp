@@ -1,0 +1,920 @@
+#include "TEts2Datenbank.h"
+
+#include "EEts2Fehler.h"
+#include "TEts2Sqlite.h"
+
+namespace Ets2
+{
+
+namespace
+{
+
+constexpr int nSchemaVersion = 1;
+
+const char* const pszSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS schema_info (
+    key   TEXT PRIMARY KEY,
+    value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS project (
+    id   INTEGER PRIMARY KEY,
+    name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS area (
+    id         INTEGER PRIMARY KEY,
+    project_id INTEGER NOT NULL REFERENCES project(id) ON DELETE CASCADE,
+    number     INTEGER NOT NULL CHECK (number BETWEEN 0 AND 15),
+    name       TEXT NOT NULL DEFAULT '',
+    UNIQUE (project_id, number));
+CREATE TABLE IF NOT EXISTS line (
+    id      INTEGER PRIMARY KEY,
+    area_id INTEGER NOT NULL REFERENCES area(id) ON DELETE CASCADE,
+    number  INTEGER NOT NULL CHECK (number BETWEEN 0 AND 15),
+    name    TEXT NOT NULL DEFAULT '',
+    UNIQUE (area_id, number));
+CREATE TABLE IF NOT EXISTS device (
+    id          INTEGER PRIMARY KEY,
+    line_id     INTEGER NOT NULL REFERENCES line(id) ON DELETE CASCADE,
+    number      INTEGER NOT NULL CHECK (number BETWEEN 0 AND 255),
+    product_id  INTEGER NOT NULL DEFAULT 0,
+    name        TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    UNIQUE (line_id, number));
+CREATE TABLE IF NOT EXISTS parameter (
+    id            INTEGER PRIMARY KEY,
+    product_id    INTEGER NOT NULL,
+    name          TEXT NOT NULL,
+    display_order INTEGER NOT NULL,
+    default_value INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (product_id, display_order));
+CREATE TABLE IF NOT EXISTS communication_object (
+    id              INTEGER PRIMARY KEY,
+    product_id      INTEGER NOT NULL,
+    parameter_id    INTEGER REFERENCES parameter(id) ON DELETE CASCADE,
+    parameter_value INTEGER NOT NULL DEFAULT 0,
+    number          INTEGER NOT NULL,
+    size_code       INTEGER NOT NULL,
+    name            TEXT NOT NULL DEFAULT '',
+    function_text   TEXT NOT NULL DEFAULT '',
+    comm_flag       INTEGER NOT NULL DEFAULT 1,
+    read_flag       INTEGER NOT NULL DEFAULT 0,
+    write_flag      INTEGER NOT NULL DEFAULT 1,
+    trans_flag      INTEGER NOT NULL DEFAULT 1,
+    update_flag     INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS device_parameter (
+    id           INTEGER PRIMARY KEY,
+    device_id    INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
+    parameter_id INTEGER NOT NULL REFERENCES parameter(id) ON DELETE CASCADE,
+    value        INTEGER NOT NULL,
+    UNIQUE (device_id, parameter_id));
+CREATE TABLE IF NOT EXISTS device_object (
+    id             INTEGER PRIMARY KEY,
+    device_id      INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
+    comm_object_id INTEGER REFERENCES communication_object(id) ON DELETE CASCADE,
+    number         INTEGER NOT NULL,
+    size_code      INTEGER NOT NULL,
+    name           TEXT NOT NULL DEFAULT '',
+    comm_flag      INTEGER NOT NULL,
+    read_flag      INTEGER NOT NULL,
+    write_flag     INTEGER NOT NULL,
+    trans_flag     INTEGER NOT NULL,
+    update_flag    INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS main_group (
+    id         INTEGER PRIMARY KEY,
+    project_id INTEGER NOT NULL REFERENCES project(id) ON DELETE CASCADE,
+    number     INTEGER NOT NULL CHECK (number BETWEEN 0 AND 15),
+    name       TEXT NOT NULL DEFAULT '',
+    UNIQUE (project_id, number));
+CREATE TABLE IF NOT EXISTS middle_group (
+    id            INTEGER PRIMARY KEY,
+    main_group_id INTEGER NOT NULL REFERENCES main_group(id) ON DELETE CASCADE,
+    number        INTEGER NOT NULL CHECK (number BETWEEN 0 AND 7),
+    name          TEXT NOT NULL DEFAULT '',
+    UNIQUE (main_group_id, number));
+CREATE TABLE IF NOT EXISTS sub_group (
+    id              INTEGER PRIMARY KEY,
+    middle_group_id INTEGER NOT NULL REFERENCES middle_group(id) ON DELETE CASCADE,
+    number          INTEGER NOT NULL CHECK (number BETWEEN 0 AND 255),
+    name            TEXT NOT NULL DEFAULT '',
+    UNIQUE (middle_group_id, number));
+CREATE TABLE IF NOT EXISTS association (
+    id               INTEGER PRIMARY KEY,
+    sub_group_id     INTEGER NOT NULL REFERENCES sub_group(id) ON DELETE CASCADE,
+    device_object_id INTEGER NOT NULL REFERENCES device_object(id) ON DELETE CASCADE,
+    sending          INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (sub_group_id, device_object_id));
+CREATE TABLE IF NOT EXISTS device_blob (
+    device_id INTEGER PRIMARY KEY REFERENCES device(id) ON DELETE CASCADE,
+    data      BLOB NOT NULL);
+CREATE INDEX IF NOT EXISTS ix_area_project ON area(project_id);
+CREATE INDEX IF NOT EXISTS ix_line_area ON line(area_id);
+CREATE INDEX IF NOT EXISTS ix_device_line ON device(line_id);
+CREATE INDEX IF NOT EXISTS ix_comm_object_parameter ON communication_object(parameter_id);
+CREATE INDEX IF NOT EXISTS ix_device_parameter_device ON device_parameter(device_id);
+CREATE INDEX IF NOT EXISTS ix_device_object_device ON device_object(device_id);
+CREATE INDEX IF NOT EXISTS ix_device_object_comm ON device_object(comm_object_id);
+CREATE INDEX IF NOT EXISTS ix_middle_group_main ON middle_group(main_group_id);
+CREATE INDEX IF NOT EXISTS ix_sub_group_middle ON sub_group(middle_group_id);
+CREATE INDEX IF NOT EXISTS ix_association_object ON association(device_object_id);
+)SQL";
+
+// The sub group's address and size code (the size of the first linked object, -1 when free).
+#define ETS2_SUB_GROUP_COLUMNS                                                                    \
+    "sg.id, sg.middle_group_id, sg.number, (m.number << 11) | (mg.number << 8) | sg.number, "      \
+    "COALESCE((SELECT o.size_code FROM association s JOIN device_object o "                      \
+    "ON o.id = s.device_object_id WHERE s.sub_group_id = sg.id ORDER BY s.id LIMIT 1), -1), sg.name"
+#define ETS2_SUB_GROUP_FROM                                                                       \
+    " FROM sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"                       \
+    " JOIN main_group m ON m.id = mg.main_group_id"
+
+// Binds afterId (?1), the id filter (?2) and the four filters (?3 .. ?6) of a walk.
+void BindWalk(TEts2SqlAnweisung& q, const RecDalFilter& f, std::int64_t nAfterId)
+{
+    q.Bind(1, nAfterId).Bind(2, f.nId);
+    for (int i = 0; i < 4; ++i)
+        q.Bind(3 + i, f.aFilter[static_cast<std::size_t>(i)]);
+}
+
+std::int32_t Id(long long n)
+{
+    return static_cast<std::int32_t>(n);
+}
+
+void CheckRange(const char* pszWhat, long long nValue, long long nMin, long long nMax)
+{
+    if (nValue < nMin || nValue > nMax)
+    {
+        AnsiString s;
+        s.printf("%s %lld out of range %lld..%lld", pszWhat, nValue, nMin, nMax);
+        throw EEts2Datenbank(s);
+    }
+}
+
+} // namespace
+
+TEts2Datenbank::TEts2Datenbank(const std::string& sPath) : m_pDb(std::make_unique<TEts2SqlVerbindung>(sPath))
+{
+    m_pDb->ExecuteFixed("PRAGMA foreign_keys = ON");
+    {
+        TEts2SqlAnweisung q(*m_pDb, "PRAGMA journal_mode = WAL");
+        q.Execute();
+    }
+    m_pDb->ExecuteFixed("PRAGMA synchronous = FULL");
+    CreateSchema();
+}
+
+TEts2Datenbank::~TEts2Datenbank() = default;
+
+const std::string& TEts2Datenbank::GetPath() const
+{
+    return m_pDb->GetPath();
+}
+
+void TEts2Datenbank::CreateSchema()
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    m_pDb->ExecuteFixed(pszSchema);
+    TEts2SqlAnweisung q(*m_pDb, "SELECT value FROM schema_info WHERE key = 'version'");
+    if (q.Step())
+    {
+        const long long nVersion = q.GetInt(0);
+        if (nVersion != nSchemaVersion)
+        {
+            AnsiString s;
+            s.printf("project database '%s' has schema version %lld, expected %d", GetPath().c_str(), nVersion,
+                     nSchemaVersion);
+            throw EEts2Datenbank(s);
+        }
+    }
+    else
+    {
+        TEts2SqlAnweisung ins(*m_pDb, "INSERT INTO schema_info (key, value) VALUES ('version', ?1)");
+        ins.Bind(1, nSchemaVersion).Execute();
+    }
+    t.Commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walks
+
+bool TEts2Datenbank::FindProject(const RecDalFilter& f, std::int64_t nAfterId, RecProject& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, name FROM project WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
+                        " AND ?3 = ?3 AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.sName = q.GetText(1);
+    return true;
+}
+
+bool TEts2Datenbank::FindArea(const RecDalFilter& f, std::int64_t nAfterId, RecArea& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, project_id, number, name FROM area WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
+                        " AND (?3 = -1 OR project_id = ?3) AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6"
+                        " ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nProjectId = Id(q.GetInt(1));
+    rec.nNumber = static_cast<int>(q.GetInt(2));
+    rec.sName = q.GetText(3);
+    return true;
+}
+
+bool TEts2Datenbank::FindLine(const RecDalFilter& f, std::int64_t nAfterId, RecLine& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, area_id, number, name FROM line WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
+                        " AND (?3 = -1 OR area_id = ?3) AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6"
+                        " ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nAreaId = Id(q.GetInt(1));
+    rec.nNumber = static_cast<int>(q.GetInt(2));
+    rec.sName = q.GetText(3);
+    return true;
+}
+
+bool TEts2Datenbank::FindDevice(const RecDalFilter& f, std::int64_t nAfterId, RecDevice& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT d.id, d.line_id, l.area_id, a.project_id, d.product_id, d.number,"
+                        " (a.number << 12) | (l.number << 8) | d.number, d.description, d.name"
+                        " FROM device d JOIN line l ON l.id = d.line_id JOIN area a ON a.id = l.area_id"
+                        " WHERE d.id > ?1 AND (?2 = -1 OR d.id = ?2) AND (?3 = -1 OR d.line_id = ?3)"
+                        " AND (?4 = -1 OR l.area_id = ?4) AND (?5 = -1 OR d.product_id = ?5)"
+                        " AND (?6 = -1 OR a.project_id = ?6) ORDER BY d.id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nLineId = Id(q.GetInt(1));
+    rec.nAreaId = Id(q.GetInt(2));
+    rec.nProjectId = Id(q.GetInt(3));
+    rec.nProductId = Id(q.GetInt(4));
+    rec.nNumber = static_cast<int>(q.GetInt(5));
+    rec.wPhysAdr = static_cast<std::uint16_t>(q.GetInt(6));
+    rec.sDescription = q.GetText(7);
+    rec.sName = q.GetText(8);
+    return true;
+}
+
+bool TEts2Datenbank::FindDeviceObject(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceObject& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, device_id, COALESCE(comm_object_id, 0), number, size_code, comm_flag,"
+                        " read_flag, write_flag, trans_flag, update_flag, name FROM device_object"
+                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR device_id = ?3)"
+                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nDeviceId = Id(q.GetInt(1));
+    rec.nCommObjectId = Id(q.GetInt(2));
+    rec.nNumber = static_cast<int>(q.GetInt(3));
+    rec.nSizeCode = static_cast<int>(q.GetInt(4));
+    rec.nCommFlag = static_cast<int>(q.GetInt(5));
+    rec.nReadFlag = static_cast<int>(q.GetInt(6));
+    rec.nWriteFlag = static_cast<int>(q.GetInt(7));
+    rec.nTransFlag = static_cast<int>(q.GetInt(8));
+    rec.nUpdateFlag = static_cast<int>(q.GetInt(9));
+    rec.sName = q.GetText(10);
+    FillGroupAddressTexts(rec);
+    return true;
+}
+
+void TEts2Datenbank::FillGroupAddressTexts(RecDeviceObject& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT (m.number << 11) | (mg.number << 8) | sg.number FROM association s"
+                        " JOIN sub_group sg ON sg.id = s.sub_group_id"
+                        " JOIN middle_group mg ON mg.id = sg.middle_group_id"
+                        " JOIN main_group m ON m.id = mg.main_group_id"
+                        " WHERE s.device_object_id = ?1 ORDER BY s.sending DESC, s.id");
+    q.Bind(1, rec.nId);
+    rec.sGrpAdr3 = AnsiString();
+    rec.sGrpAdr2 = AnsiString();
+    // Only whole addresses: a list longer than the record's text field ends before the address
+    // that does not fit, instead of being cut inside it.
+    auto Append = [](AnsiString& sList, const AnsiString& sAddress, int nMax) {
+        const int nNeeded = sList.Length() + (sList.IsEmpty() ? 0 : 1) + sAddress.Length();
+        if (nNeeded > nMax)
+            return false;
+        if (!sList.IsEmpty())
+            sList += ' ';
+        sList += sAddress;
+        return true;
+    };
+    bool bFull3 = false, bFull2 = false;
+    while (q.Step() && !(bFull3 && bFull2))
+    {
+        const auto w = static_cast<std::uint16_t>(q.GetInt(0));
+        bFull3 = bFull3 || !Append(rec.sGrpAdr3, GrpAdrText3(w), nGrpAdrText3Max);
+        bFull2 = bFull2 || !Append(rec.sGrpAdr2, GrpAdrText2(w), nGrpAdrText2Max);
+    }
+}
+
+bool TEts2Datenbank::FindDeviceParam(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceParam& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, device_id, parameter_id, value FROM device_parameter"
+                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR device_id = ?3)"
+                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nDeviceId = Id(q.GetInt(1));
+    rec.nParameterId = Id(q.GetInt(2));
+    rec.nValue = Id(q.GetInt(3));
+    return true;
+}
+
+bool TEts2Datenbank::FindParameter(const RecDalFilter& f, std::int64_t nAfterId, RecParameter& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, product_id, name, display_order, default_value FROM parameter"
+                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR product_id = ?3)"
+                        " AND (?4 = -1 OR display_order = ?4) AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nProductId = Id(q.GetInt(1));
+    rec.sName = q.GetText(2);
+    rec.nDisplayOrder = static_cast<int>(q.GetInt(3));
+    rec.nDefaultValue = Id(q.GetInt(4));
+    return true;
+}
+
+bool TEts2Datenbank::FindCommObject(const RecDalFilter& f, std::int64_t nAfterId, RecCommObject& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, product_id, COALESCE(parameter_id, 0), parameter_value, number, size_code,"
+                        " name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag"
+                        " FROM communication_object WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
+                        " AND (?3 = -1 OR COALESCE(parameter_id, 0) = ?3) AND (?4 = -1 OR product_id = ?4)"
+                        " AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nProductId = Id(q.GetInt(1));
+    rec.nParameterId = Id(q.GetInt(2));
+    rec.nParameterValue = Id(q.GetInt(3));
+    rec.nNumber = static_cast<int>(q.GetInt(4));
+    rec.nSizeCode = static_cast<int>(q.GetInt(5));
+    rec.sName = q.GetText(6);
+    rec.sFunction = q.GetText(7);
+    rec.nCommFlag = static_cast<int>(q.GetInt(8));
+    rec.nReadFlag = static_cast<int>(q.GetInt(9));
+    rec.nWriteFlag = static_cast<int>(q.GetInt(10));
+    rec.nTransFlag = static_cast<int>(q.GetInt(11));
+    rec.nUpdateFlag = static_cast<int>(q.GetInt(12));
+    return true;
+}
+
+bool TEts2Datenbank::FindMainGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMainGroup& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, project_id, number, name FROM main_group WHERE id > ?1"
+                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR project_id = ?3)"
+                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nProjectId = Id(q.GetInt(1));
+    rec.nNumber = static_cast<int>(q.GetInt(2));
+    rec.sName = q.GetText(3);
+    return true;
+}
+
+bool TEts2Datenbank::FindMiddleGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMiddleGroup& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, main_group_id, number, name FROM middle_group WHERE id > ?1"
+                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR main_group_id = ?3)"
+                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nMainGroupId = Id(q.GetInt(1));
+    rec.nNumber = static_cast<int>(q.GetInt(2));
+    rec.sName = q.GetText(3);
+    return true;
+}
+
+bool TEts2Datenbank::FindSubGroup(const RecDalFilter& f, std::int64_t nAfterId, RecSubGroup& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT " ETS2_SUB_GROUP_COLUMNS ETS2_SUB_GROUP_FROM
+                        " WHERE sg.id > ?1 AND (?2 = -1 OR sg.id = ?2) AND (?3 = -1 OR sg.middle_group_id = ?3)"
+                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY sg.id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nMiddleGroupId = Id(q.GetInt(1));
+    rec.nNumber = static_cast<int>(q.GetInt(2));
+    rec.wGrpAdr = static_cast<std::uint16_t>(q.GetInt(3));
+    rec.nSizeCode = static_cast<int>(q.GetInt(4));
+    rec.sName = q.GetText(5);
+    return true;
+}
+
+bool TEts2Datenbank::FindSubToObject(const RecDalFilter& f, std::int64_t nAfterId, RecSubToObject& rec)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, sub_group_id, device_object_id, sending FROM association WHERE id > ?1"
+                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR sub_group_id = ?3)"
+                        " AND (?4 = -1 OR device_object_id = ?4) AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    rec.nId = Id(q.GetInt(0));
+    rec.nSubGroupId = Id(q.GetInt(1));
+    rec.nDeviceObjectId = Id(q.GetInt(2));
+    rec.bSending = q.GetInt(3) > 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building a project
+
+namespace
+{
+
+bool Exists(TEts2SqlVerbindung& db, const char* pszSql, long long nId)
+{
+    TEts2SqlAnweisung q(db, pszSql);
+    q.Bind(1, nId);
+    return q.Step();
+}
+
+void RequireParent(TEts2SqlVerbindung& db, const char* pszSql, const char* pszWhat, long long nId)
+{
+    if (!Exists(db, pszSql, nId))
+    {
+        AnsiString s;
+        s.printf("no %s with id %lld", pszWhat, nId);
+        throw EEts2Datenbank(s);
+    }
+}
+
+// Refuses a second child with the same number below one parent.
+void RequireFreeNumber(TEts2SqlVerbindung& db, const char* pszSql, const char* pszWhat, long long nParent, int nNumber)
+{
+    TEts2SqlAnweisung q(db, pszSql);
+    q.Bind(1, nParent).Bind(2, nNumber);
+    if (q.Step())
+    {
+        AnsiString s;
+        s.printf("%s %d exists already (id %lld)", pszWhat, nNumber, q.GetInt(0));
+        throw EEts2Datenbank(s);
+    }
+}
+
+} // namespace
+
+std::int32_t TEts2Datenbank::CreateProject(const AnsiString& sName)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO project (name) VALUES (?1)");
+    q.Bind(1, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::CreateArea(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
+{
+    CheckRange("area number", nNumber, 0, 15);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM area WHERE project_id = ?1 AND number = ?2", "area", nProjectId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO area (project_id, number, name) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nProjectId).Bind(2, nNumber).Bind(3, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::CreateLine(std::int32_t nAreaId, int nNumber, const AnsiString& sName)
+{
+    CheckRange("line number", nNumber, 0, 15);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM area WHERE id = ?1", "area", nAreaId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM line WHERE area_id = ?1 AND number = ?2", "line", nAreaId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO line (area_id, number, name) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nAreaId).Bind(2, nNumber).Bind(3, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std::int32_t nProductId,
+                                          const AnsiString& sName, const AnsiString& sDescription)
+{
+    CheckRange("device number", nNumber, 0, 255);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM line WHERE id = ?1", "line", nLineId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM device WHERE line_id = ?1 AND number = ?2", "device", nLineId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb,
+                        "INSERT INTO device (line_id, number, product_id, name, description) VALUES (?1, ?2, ?3, ?4, ?5)");
+    q.Bind(1, nLineId).Bind(2, nNumber).Bind(3, nProductId).Bind(4, sName).Bind(5, sDescription).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    ApplyProductDescription(nId);
+    t.Commit();
+    return nId;
+}
+
+// A new device gets every parameter of its product with the default value and the objects
+// that those values (or no parameter at all) call for.
+void TEts2Datenbank::ApplyProductDescription(std::int32_t nDeviceId)
+{
+    TEts2SqlAnweisung params(*m_pDb,
+                             "INSERT INTO device_parameter (device_id, parameter_id, value)"
+                             " SELECT d.id, p.id, p.default_value FROM device d JOIN parameter p"
+                             " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id");
+    params.Bind(1, nDeviceId).Execute();
+    TEts2SqlAnweisung objects(*m_pDb,
+                              "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+                              " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+                              " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
+                              " c.write_flag, c.trans_flag, c.update_flag"
+                              " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
+                              " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
+                              " WHERE d.id = ?1 AND (c.parameter_id IS NULL OR dp.value = c.parameter_value)"
+                              " ORDER BY c.number, c.id");
+    objects.Bind(1, nDeviceId).Execute();
+}
+
+std::int32_t TEts2Datenbank::AddParameter(const RecParameter& rec)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM parameter WHERE product_id = ?1 AND display_order = ?2",
+                      "parameter of display order", rec.nProductId, rec.nDisplayOrder);
+    TEts2SqlAnweisung q(*m_pDb,
+                        "INSERT INTO parameter (product_id, name, display_order, default_value) VALUES (?1, ?2, ?3, ?4)");
+    q.Bind(1, rec.nProductId).Bind(2, rec.sName).Bind(3, rec.nDisplayOrder).Bind(4, rec.nDefaultValue).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddCommObject(const RecCommObject& rec)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    if (rec.nParameterId != 0)
+        RequireParent(*m_pDb, "SELECT 1 FROM parameter WHERE id = ?1", "parameter", rec.nParameterId);
+    TEts2SqlAnweisung q(*m_pDb,
+                        "INSERT INTO communication_object (product_id, parameter_id, parameter_value, number,"
+                        " size_code, name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    q.Bind(1, rec.nProductId);
+    if (rec.nParameterId != 0)
+        q.Bind(2, rec.nParameterId);
+    else
+        q.BindNull(2);
+    q.Bind(3, rec.nParameterValue).Bind(4, rec.nNumber).Bind(5, rec.nSizeCode).Bind(6, rec.sName);
+    q.Bind(7, rec.sFunction).Bind(8, rec.nCommFlag).Bind(9, rec.nReadFlag).Bind(10, rec.nWriteFlag);
+    q.Bind(11, rec.nTransFlag).Bind(12, rec.nUpdateFlag).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddDeviceParam(std::int32_t nDeviceId, std::int32_t nParameterId, std::int32_t nValue)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM device WHERE id = ?1", "device", nDeviceId);
+    RequireParent(*m_pDb, "SELECT 1 FROM parameter WHERE id = ?1", "parameter", nParameterId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM device_parameter WHERE device_id = ?1 AND parameter_id = ?2",
+                      "device parameter of parameter", nDeviceId, nParameterId);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO device_parameter (device_id, parameter_id, value) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM device WHERE id = ?1", "device", rec.nDeviceId);
+    if (rec.nCommObjectId != 0)
+        RequireParent(*m_pDb, "SELECT 1 FROM communication_object WHERE id = ?1", "communication object",
+                      rec.nCommObjectId);
+    TEts2SqlAnweisung q(*m_pDb,
+                        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name, comm_flag,"
+                        " read_flag, write_flag, trans_flag, update_flag)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    q.Bind(1, rec.nDeviceId);
+    if (rec.nCommObjectId != 0)
+        q.Bind(2, rec.nCommObjectId);
+    else
+        q.BindNull(2);
+    q.Bind(3, rec.nNumber).Bind(4, rec.nSizeCode).Bind(5, rec.sName).Bind(6, rec.nCommFlag).Bind(7, rec.nReadFlag);
+    q.Bind(8, rec.nWriteFlag).Bind(9, rec.nTransFlag).Bind(10, rec.nUpdateFlag).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
+{
+    CheckRange("main group", nNumber, 0, 15);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM main_group WHERE project_id = ?1 AND number = ?2", "main group",
+                      nProjectId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO main_group (project_id, number, name) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nProjectId).Bind(2, nNumber).Bind(3, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddMiddleGroup(std::int32_t nMainGroupId, int nNumber, const AnsiString& sName)
+{
+    CheckRange("middle group", nNumber, 0, 7);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM main_group WHERE id = ?1", "main group", nMainGroupId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM middle_group WHERE main_group_id = ?1 AND number = ?2", "middle group",
+                      nMainGroupId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO middle_group (main_group_id, number, name) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nMainGroupId).Bind(2, nNumber).Bind(3, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::AddSubGroup(std::int32_t nMiddleGroupId, int nNumber, const AnsiString& sName)
+{
+    CheckRange("sub group", nNumber, 0, 255);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM middle_group WHERE id = ?1", "middle group", nMiddleGroupId);
+    RequireFreeNumber(*m_pDb, "SELECT id FROM sub_group WHERE middle_group_id = ?1 AND number = ?2", "sub group",
+                      nMiddleGroupId, nNumber);
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO sub_group (middle_group_id, number, name) VALUES (?1, ?2, ?3)");
+    q.Bind(1, nMiddleGroupId).Bind(2, nNumber).Bind(3, sName).Execute();
+    const auto nId = Id(m_pDb->LastInsertId());
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
+                                                     const AnsiString& sName)
+{
+    CheckRange("main group", nMain, 0, 15);
+    CheckRange("middle group", nMiddle, 0, 7);
+    CheckRange("sub group", nSub, 0, 255);
+    TEts2SqlTransaktion t(*m_pDb);
+    RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
+    // INSERT OR IGNORE relies on the UNIQUE (parent, number) keys: existing groups keep their names.
+    TEts2SqlAnweisung m(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)");
+    m.Bind(1, nProjectId).Bind(2, nMain).Execute();
+    TEts2SqlAnweisung mg(*m_pDb,
+                         "INSERT OR IGNORE INTO middle_group (main_group_id, number)"
+                         " SELECT id, ?3 FROM main_group WHERE project_id = ?1 AND number = ?2");
+    mg.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Execute();
+    TEts2SqlAnweisung sg(*m_pDb,
+                         "INSERT OR IGNORE INTO sub_group (middle_group_id, number, name)"
+                         " SELECT mg.id, ?4, ?5 FROM middle_group mg JOIN main_group m ON m.id = mg.main_group_id"
+                         " WHERE m.project_id = ?1 AND m.number = ?2 AND mg.number = ?3");
+    sg.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Bind(4, nSub).Bind(5, sName).Execute();
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT sg.id FROM sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"
+                        " JOIN main_group m ON m.id = mg.main_group_id"
+                        " WHERE m.project_id = ?1 AND m.number = ?2 AND mg.number = ?3 AND sg.number = ?4");
+    q.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Bind(4, nSub);
+    if (!q.Step())
+        throw EEts2Datenbank("group address could not be made");
+    const auto nId = Id(q.GetInt(0));
+    t.Commit();
+    return nId;
+}
+
+bool TEts2Datenbank::DeleteDevice(std::int32_t nDeviceId)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, "DELETE FROM device WHERE id = ?1");
+    q.Bind(1, nDeviceId).Execute();
+    const bool bDone = m_pDb->Changes() > 0;
+    t.Commit();
+    return bDone;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes asked through the link
+
+int TEts2Datenbank::SetDeviceParameterValue(std::int32_t nDeviceParamId, std::int32_t nValue)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, "SELECT device_id, parameter_id FROM device_parameter WHERE id = ?1");
+    q.Bind(1, nDeviceParamId);
+    if (!q.Step())
+        return 0;
+    const long long nDeviceId = q.GetInt(0);
+    const long long nParameterId = q.GetInt(1);
+
+    TEts2SqlAnweisung upd(*m_pDb, "UPDATE device_parameter SET value = ?2 WHERE id = ?1");
+    upd.Bind(1, nDeviceParamId).Bind(2, nValue).Execute();
+
+    // Objects of this parameter that the new value no longer calls for go, with their associations.
+    TEts2SqlAnweisung gone(*m_pDb,
+                           "SELECT o.id FROM device_object o JOIN communication_object c ON c.id = o.comm_object_id"
+                           " WHERE o.device_id = ?1 AND c.parameter_id = ?2 AND c.parameter_value <> ?3");
+    gone.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue);
+    std::vector<long long> vGone;
+    while (gone.Step())
+        vGone.push_back(gone.GetInt(0));
+    for (long long nObjectId : vGone)
+    {
+        TEts2SqlAnweisung del(*m_pDb, "DELETE FROM device_object WHERE id = ?1");
+        del.Bind(1, nObjectId).Execute();
+    }
+
+    // Objects that the value calls for and that the device lacks are made from the description.
+    TEts2SqlAnweisung add(*m_pDb,
+                          "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+                          " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+                          " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
+                          " c.trans_flag, c.update_flag FROM communication_object c"
+                          " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
+                          " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
+                          " ORDER BY c.number, c.id");
+    add.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue).Execute();
+    t.Commit();
+    return 1;
+}
+
+int TEts2Datenbank::LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId, int nPosition)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung obj(*m_pDb, "SELECT size_code FROM device_object WHERE id = ?1");
+    obj.Bind(1, nDeviceObjectId);
+    if (!obj.Step())
+        return -1;
+    const long long nSize = obj.GetInt(0);
+    RecSubGroup sub;
+    RecDalFilter f;
+    f.nId = nSubGroupId;
+    if (!FindSubGroup(f, -1, sub))
+        return -1;
+
+    TEts2SqlAnweisung old(*m_pDb, "SELECT id FROM association WHERE sub_group_id = ?1 AND device_object_id = ?2");
+    old.Bind(1, nSubGroupId).Bind(2, nDeviceObjectId);
+    long long nLinkId = 0;
+    if (old.Step())
+        nLinkId = old.GetInt(0);
+    else
+    {
+        // A group takes the size of its first object; others must match it.
+        if (sub.nSizeCode != -1 && sub.nSizeCode != nSize)
+            return -2;
+        TEts2SqlAnweisung any(*m_pDb, "SELECT 1 FROM association WHERE device_object_id = ?1");
+        any.Bind(1, nDeviceObjectId);
+        const bool bFirst = !any.Step();
+        TEts2SqlAnweisung ins(*m_pDb,
+                              "INSERT INTO association (sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3)");
+        ins.Bind(1, nSubGroupId).Bind(2, nDeviceObjectId).Bind(3, bFirst ? 1 : 0).Execute();
+        nLinkId = m_pDb->LastInsertId();
+    }
+    if (nPosition == 1)
+    {
+        TEts2SqlAnweisung send(*m_pDb, "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1");
+        send.Bind(1, nDeviceObjectId).Bind(2, nLinkId).Execute();
+    }
+    t.Commit();
+    return 1;
+}
+
+// After the sending association of an object went, its oldest remaining one sends.
+void TEts2Datenbank::PromoteSending(std::int32_t nDeviceObjectId)
+{
+    TEts2SqlAnweisung q(*m_pDb,
+                        "UPDATE association SET sending = 1 WHERE id = (SELECT MIN(id) FROM association"
+                        " WHERE device_object_id = ?1) AND NOT EXISTS"
+                        " (SELECT 1 FROM association WHERE device_object_id = ?1 AND sending > 0)");
+    q.Bind(1, nDeviceObjectId).Execute();
+}
+
+bool TEts2Datenbank::UnlinkObjectFromSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb,
+                        "SELECT id, sending FROM association WHERE sub_group_id = ?1 AND device_object_id = ?2");
+    q.Bind(1, nSubGroupId).Bind(2, nDeviceObjectId);
+    if (!q.Step())
+        return false;
+    const long long nLinkId = q.GetInt(0);
+    const bool bSending = q.GetInt(1) > 0;
+    TEts2SqlAnweisung del(*m_pDb, "DELETE FROM association WHERE id = ?1");
+    del.Bind(1, nLinkId).Execute();
+    if (bSending)
+        PromoteSending(nDeviceObjectId);
+    t.Commit();
+    return true;
+}
+
+int TEts2Datenbank::SetDeviceObjectFlag(std::int32_t nDeviceObjectId, TEnumFlag eFlag, bool bValue)
+{
+    // The column name comes from this fixed table, never from outside input.
+    static const char* const apszSql[] = {
+        "UPDATE device_object SET comm_flag = ?2 WHERE id = ?1",
+        "UPDATE device_object SET read_flag = ?2 WHERE id = ?1",
+        "UPDATE device_object SET write_flag = ?2 WHERE id = ?1",
+        "UPDATE device_object SET trans_flag = ?2 WHERE id = ?1",
+        "UPDATE device_object SET update_flag = ?2 WHERE id = ?1",
+    };
+    const auto nIndex = static_cast<std::size_t>(eFlag);
+    if (nIndex >= std::size(apszSql))
+        return 0;
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, apszSql[nIndex]);
+    q.Bind(1, nDeviceObjectId).Bind(2, bValue ? 1 : 0).Execute();
+    const bool bDone = m_pDb->Changes() > 0;
+    t.Commit();
+    return bDone ? 1 : 0;
+}
+
+int TEts2Datenbank::SetSubGroupToObjectSendFlag(std::int32_t nLinkId, bool bValue)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, "SELECT device_object_id FROM association WHERE id = ?1");
+    q.Bind(1, nLinkId);
+    if (!q.Step())
+        return 0;
+    const long long nObjectId = q.GetInt(0);
+    if (bValue)
+    {
+        // An object sends on one group address only.
+        TEts2SqlAnweisung send(*m_pDb, "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1");
+        send.Bind(1, nObjectId).Bind(2, nLinkId).Execute();
+    }
+    else
+    {
+        TEts2SqlAnweisung clear(*m_pDb, "UPDATE association SET sending = 0 WHERE id = ?1");
+        clear.Bind(1, nLinkId).Execute();
+    }
+    t.Commit();
+    return 1;
+}
+
+bool TEts2Datenbank::SetDeviceObjectName(std::int32_t nDeviceObjectId, const AnsiString& sName)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung q(*m_pDb, "UPDATE device_object SET name = ?2 WHERE id = ?1");
+    q.Bind(1, nDeviceObjectId).Bind(2, sName).Execute();
+    const bool bDone = m_pDb->Changes() > 0;
+    t.Commit();
+    return bDone;
+}
+
+bool TEts2Datenbank::WriteBlob(std::int32_t nDeviceId, const std::vector<std::uint8_t>& data)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    if (!Exists(*m_pDb, "SELECT 1 FROM device WHERE id = ?1", nDeviceId))
+        return false;
+    TEts2SqlAnweisung q(*m_pDb,
+                        "INSERT INTO device_blob (device_id, data) VALUES (?1, ?2)"
+                        " ON CONFLICT (device_id) DO UPDATE SET data = excluded.data");
+    q.Bind(1, nDeviceId).BindBlob(2, data).Execute();
+    t.Commit();
+    return true;
+}
+
+bool TEts2Datenbank::ReadBlob(std::int32_t nDeviceId, std::vector<std::uint8_t>& data)
+{
+    if (!Exists(*m_pDb, "SELECT 1 FROM device WHERE id = ?1", nDeviceId))
+        return false;
+    TEts2SqlAnweisung q(*m_pDb, "SELECT data FROM device_blob WHERE device_id = ?1");
+    q.Bind(1, nDeviceId);
+    data = q.Step() ? q.GetBlob(0) : std::vector<std::uint8_t>();
+    return true;
+}
+
+AnsiString TEts2Datenbank::GrpAdrText3(std::uint16_t wGrpAdr)
+{
+    AnsiString s;
+    s.printf("%d/%d/%d", (wGrpAdr & 0x7800) >> 11, (wGrpAdr & 0x700) >> 8, wGrpAdr & 0xFF);
+    return s;
+}
+
+AnsiString TEts2Datenbank::GrpAdrText2(std::uint16_t wGrpAdr)
+{
+    AnsiString s;
+    s.printf("%d/%d", (wGrpAdr & 0x7800) >> 11, wGrpAdr & 0x7FF);
+    return s;
+}
+
+} // namespace Ets2

@@ -1,0 +1,239 @@
+// TEts2Datenbank: the stand-in's project database in SQLite (topology, objects, groups, blobs).
+//
+// One object per open file; not shared between threads. Reads are plain queries; every change
+// (Co.../Sql.../blob calls of the link, and the command line's seeding) runs in one transaction of
+// its own, so a killed process loses nothing that was committed and leaves no half change behind.
+// The file uses SQLite's write-ahead log.
+//
+// Numbers: physical address = area << 12 | line << 8 | device; group-address word =
+// main << 11 | middle << 8 | sub. The product-description tables (parameter, communication_object)
+// say which device parameters a device of a product has and which device objects a parameter value
+// makes appear; a device gets its parameters and objects from them when it is created, and
+// SetDeviceParameterValue brings its objects in step with the new value.
+//
+// Walks: Find...(filter, afterId, rec) gives the record with the smallest id above afterId that
+// matches the filter (id and filters of -1 match all); the link's walk modes are built on it.
+#pragma once
+
+#include "AnsiString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ets2
+{
+
+class TEts2SqlVerbindung;
+
+struct RecProject
+{
+    std::int32_t nId = 0;
+    AnsiString sName;
+};
+
+struct RecArea
+{
+    std::int32_t nId = 0;
+    std::int32_t nProjectId = 0;
+    int nNumber = 0;
+    AnsiString sName;
+};
+
+struct RecLine
+{
+    std::int32_t nId = 0;
+    std::int32_t nAreaId = 0;
+    int nNumber = 0;
+    AnsiString sName;
+};
+
+struct RecDevice
+{
+    std::int32_t nId = 0;
+    std::int32_t nLineId = 0;
+    std::int32_t nAreaId = 0;      // derived from the line
+    std::int32_t nProjectId = 0;   // derived from the line's area
+    std::int32_t nProductId = 0;   // shared by devices of the same kind
+    int nNumber = 0;               // device part of the physical address
+    std::uint16_t wPhysAdr = 0;    // area << 12 | line << 8 | device
+    AnsiString sDescription;
+    AnsiString sName;
+};
+
+// Room for the address lists in the link's device-object record (its text fields less the zero).
+constexpr int nGrpAdrText3Max = 999;
+constexpr int nGrpAdrText2Max = 1101;
+
+struct RecDeviceObject
+{
+    std::int32_t nId = 0;
+    std::int32_t nDeviceId = 0;
+    std::int32_t nCommObjectId = 0; // 0: not from the product description
+    int nNumber = 0;
+    int nSizeCode = 0;
+    int nCommFlag = 1, nReadFlag = 0, nWriteFlag = 1, nTransFlag = 1, nUpdateFlag = 0;
+    AnsiString sName;
+    // Addresses of the object's associations, sending one first, separated by one blank; as many
+    // whole addresses as the link's record has room for (nGrpAdrText3Max, nGrpAdrText2Max bytes).
+    AnsiString sGrpAdr3;            // "main/middle/sub"
+    AnsiString sGrpAdr2;            // "main/sub" with an 11-bit sub
+};
+
+struct RecDeviceParam
+{
+    std::int32_t nId = 0;
+    std::int32_t nDeviceId = 0;
+    std::int32_t nParameterId = 0;
+    std::int32_t nValue = 0;
+};
+
+// Product description: a parameter that devices of a product carry.
+struct RecParameter
+{
+    std::int32_t nId = 0;
+    std::int32_t nProductId = 0;
+    AnsiString sName;
+    int nDisplayOrder = 0;
+    std::int32_t nDefaultValue = 0;
+};
+
+// Product description: a communication object; present on a device when it has no parameter, or
+// when the device's value of its parameter equals nParameterValue.
+struct RecCommObject
+{
+    std::int32_t nId = 0;
+    std::int32_t nProductId = 0;
+    std::int32_t nParameterId = 0;  // 0: always present
+    std::int32_t nParameterValue = 0;
+    int nNumber = 0;
+    int nSizeCode = 0;
+    AnsiString sName;
+    AnsiString sFunction;
+    int nCommFlag = 1, nReadFlag = 0, nWriteFlag = 1, nTransFlag = 1, nUpdateFlag = 0;
+};
+
+struct RecMainGroup
+{
+    std::int32_t nId = 0;
+    std::int32_t nProjectId = 0;
+    int nNumber = 0;
+    AnsiString sName;
+};
+
+struct RecMiddleGroup
+{
+    std::int32_t nId = 0;
+    std::int32_t nMainGroupId = 0;
+    int nNumber = 0;
+    AnsiString sName;
+};
+
+struct RecSubGroup
+{
+    std::int32_t nId = 0;
+    std::int32_t nMiddleGroupId = 0;
+    int nNumber = 0;
+    std::uint16_t wGrpAdr = 0;
+    int nSizeCode = -1;             // size code of the linked objects, -1 while none is linked
+    AnsiString sName;
+};
+
+struct RecSubToObject
+{
+    std::int32_t nId = 0;
+    std::int32_t nSubGroupId = 0;
+    std::int32_t nDeviceObjectId = 0;
+    bool bSending = false;
+};
+
+// Id and up to four filters of a walk; -1 matches all. The meaning of each filter per table is
+// given at the Find... functions.
+struct RecDalFilter
+{
+    std::int32_t nId = -1;
+    std::array<std::int32_t, 4> aFilter{-1, -1, -1, -1};
+};
+
+class TEts2Datenbank
+{
+public:
+    enum class TEnumFlag { Comm, Read, Write, Trans, Update };
+
+    // Opens or creates the file and brings the schema in place; throws EEts2Datenbank.
+    explicit TEts2Datenbank(const std::string& sPath);
+    ~TEts2Datenbank();
+    TEts2Datenbank(const TEts2Datenbank&) = delete;
+    TEts2Datenbank& operator=(const TEts2Datenbank&) = delete;
+
+    const std::string& GetPath() const;
+
+    // --- Walks (filters in order of aFilter) ---
+    bool FindProject(const RecDalFilter& f, std::int64_t nAfterId, RecProject& rec);           // -
+    bool FindArea(const RecDalFilter& f, std::int64_t nAfterId, RecArea& rec);                 // project
+    bool FindLine(const RecDalFilter& f, std::int64_t nAfterId, RecLine& rec);                 // area
+    bool FindDevice(const RecDalFilter& f, std::int64_t nAfterId, RecDevice& rec);             // line, area, product, project
+    bool FindDeviceObject(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceObject& rec); // device
+    bool FindDeviceParam(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceParam& rec);   // device
+    bool FindParameter(const RecDalFilter& f, std::int64_t nAfterId, RecParameter& rec);       // product, display order
+    bool FindCommObject(const RecDalFilter& f, std::int64_t nAfterId, RecCommObject& rec);     // parameter, product
+    bool FindMainGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMainGroup& rec);       // project
+    bool FindMiddleGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMiddleGroup& rec);   // main group
+    bool FindSubGroup(const RecDalFilter& f, std::int64_t nAfterId, RecSubGroup& rec);         // middle group
+    bool FindSubToObject(const RecDalFilter& f, std::int64_t nAfterId, RecSubToObject& rec);   // sub group, device object
+
+    // --- Building a project (command line, tests); each call one transaction, returns the new id.
+    // Numbers out of range, unknown parents and duplicate numbers throw EEts2Datenbank.
+    std::int32_t CreateProject(const AnsiString& sName);
+    std::int32_t CreateArea(std::int32_t nProjectId, int nNumber, const AnsiString& sName);
+    std::int32_t CreateLine(std::int32_t nAreaId, int nNumber, const AnsiString& sName);
+    // Also gives the device the parameters and objects of its product description.
+    std::int32_t CreateDevice(std::int32_t nLineId, int nNumber, std::int32_t nProductId,
+                              const AnsiString& sName, const AnsiString& sDescription);
+    std::int32_t AddParameter(const RecParameter& rec);
+    std::int32_t AddCommObject(const RecCommObject& rec);
+    std::int32_t AddDeviceParam(std::int32_t nDeviceId, std::int32_t nParameterId, std::int32_t nValue);
+    std::int32_t AddDeviceObject(const RecDeviceObject& rec);
+    std::int32_t AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName);
+    std::int32_t AddMiddleGroup(std::int32_t nMainGroupId, int nNumber, const AnsiString& sName);
+    std::int32_t AddSubGroup(std::int32_t nMiddleGroupId, int nNumber, const AnsiString& sName);
+    // The sub group of main/middle/sub in the project; made (with its parents) when missing.
+    std::int32_t GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
+                                         const AnsiString& sName);
+    bool DeleteDevice(std::int32_t nDeviceId);
+
+    // --- Changes asked through the link; each one transaction ---
+    // 1 done, 0 no such device parameter.
+    int SetDeviceParameterValue(std::int32_t nDeviceParamId, std::int32_t nValue);
+    // -1 unknown object or group, -2 the group carries objects of another size, 1 done.
+    // Position 1 makes the group the object's sending address; any other position appends it
+    // (sending only when it is the object's first association).
+    int LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId, int nPosition);
+    // true when the association existed and was removed.
+    bool UnlinkObjectFromSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId);
+    // 1 done, 0 no such device object.
+    int SetDeviceObjectFlag(std::int32_t nDeviceObjectId, TEnumFlag eFlag, bool bValue);
+    // 1 done, 0 no such association.
+    int SetSubGroupToObjectSendFlag(std::int32_t nLinkId, bool bValue);
+    bool SetDeviceObjectName(std::int32_t nDeviceObjectId, const AnsiString& sName);
+    // false: no such device. Storing replaces the old blob.
+    bool WriteBlob(std::int32_t nDeviceId, const std::vector<std::uint8_t>& data);
+    // false: no such device; a device without a blob gives true and an empty blob.
+    bool ReadBlob(std::int32_t nDeviceId, std::vector<std::uint8_t>& data);
+
+    // Texts of a group address in the three-level and the two-level form.
+    static AnsiString GrpAdrText3(std::uint16_t wGrpAdr);
+    static AnsiString GrpAdrText2(std::uint16_t wGrpAdr);
+
+private:
+    void CreateSchema();
+    void FillGroupAddressTexts(RecDeviceObject& rec);
+    void ApplyProductDescription(std::int32_t nDeviceId);
+    void PromoteSending(std::int32_t nDeviceObjectId);
+
+    std::unique_ptr<TEts2SqlVerbindung> m_pDb;
+};
+
+} // namespace Ets2

@@ -1,0 +1,94 @@
+// TEts2Sqlite: a small RAII layer over SQLite: connection, prepared statement, transaction.
+//
+// Every statement that carries outside values binds them as parameters; SQL text is only ever
+// a literal of this library. Texts are Windows-1252 inside the system and UTF-8 in the file, so
+// that the database stays readable with the sqlite3 tool; the conversion is lossless both ways.
+#pragma once
+
+#include "AnsiString.h"
+#include "EEts2Fehler.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Ets2
+{
+
+class TEts2SqlVerbindung;
+
+// One prepared statement. Parameters are 1-based as in SQLite, result columns 0-based.
+class TEts2SqlAnweisung
+{
+public:
+    TEts2SqlAnweisung(TEts2SqlVerbindung& db, const char* pszSql);
+    ~TEts2SqlAnweisung();
+    TEts2SqlAnweisung(const TEts2SqlAnweisung&) = delete;
+    TEts2SqlAnweisung& operator=(const TEts2SqlAnweisung&) = delete;
+
+    TEts2SqlAnweisung& Bind(int nIndex, long long nValue);
+    TEts2SqlAnweisung& Bind(int nIndex, const AnsiString& sValue);
+    TEts2SqlAnweisung& BindBlob(int nIndex, const std::vector<std::uint8_t>& data);
+    TEts2SqlAnweisung& BindNull(int nIndex);
+
+    // Runs to the next row: true when a row is there, false when done.
+    bool Step();
+    // Runs a statement that gives no rows.
+    void Execute();
+    void Reset();
+
+    long long GetInt(int nColumn) const;
+    bool IsNull(int nColumn) const;
+    AnsiString GetText(int nColumn) const;
+    std::vector<std::uint8_t> GetBlob(int nColumn) const;
+
+private:
+    TEts2SqlVerbindung& m_db;
+    sqlite3_stmt* m_pStmt = nullptr;
+};
+
+// An open database file.
+class TEts2SqlVerbindung
+{
+public:
+    // Opens (and creates when missing) the file; throws EEts2Datenbank naming the file.
+    explicit TEts2SqlVerbindung(const std::string& sPath);
+    ~TEts2SqlVerbindung();
+    TEts2SqlVerbindung(const TEts2SqlVerbindung&) = delete;
+    TEts2SqlVerbindung& operator=(const TEts2SqlVerbindung&) = delete;
+
+    // Runs fixed SQL of this library (schema, pragmas, BEGIN/COMMIT); never outside text.
+    void ExecuteFixed(const char* pszSql);
+    long long LastInsertId() const;
+    int Changes() const;
+    const std::string& GetPath() const { return m_sPath; }
+
+    // Throws EEts2Datenbank with the context, SQLite's message and the file.
+    [[noreturn]] void Fail(const char* pszContext) const;
+
+    sqlite3* Handle() const { return m_pDb; }
+
+private:
+    std::string m_sPath;
+    sqlite3* m_pDb = nullptr;
+};
+
+// One write transaction (BEGIN IMMEDIATE); rolled back unless Commit() was reached.
+class TEts2SqlTransaktion
+{
+public:
+    explicit TEts2SqlTransaktion(TEts2SqlVerbindung& db);
+    ~TEts2SqlTransaktion();
+    TEts2SqlTransaktion(const TEts2SqlTransaktion&) = delete;
+    TEts2SqlTransaktion& operator=(const TEts2SqlTransaktion&) = delete;
+    void Commit();
+
+private:
+    TEts2SqlVerbindung& m_db;
+    bool m_bDone = false;
+};
+
+} // namespace Ets2

@@ -1,0 +1,68 @@
+// ets2-testclient: a small plug-in program for the tests of "kav-ets2 send": connects with the real
+// client link, answers each request with a fixed result and leaves traces in the project.
+//   create   reads the device record and stores the blob "created:<device name>", result 1
+//   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
+//   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
+// Link calls run on the main thread (the client window's thread): the request events, which run on
+// worker threads, hand them over with SendMessage to a window of the main thread.
+#include "Messages.h"
+#include "TEts2Cdi_Extended1.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace P = EtsBridge;
+
+namespace
+{
+
+constexpr UINT WM_RUN = WM_APP + 1;
+
+LRESULT HelperProc(HWND, UINT nMsg, WPARAM, LPARAM lParam)
+{
+    if (nMsg == WM_RUN)
+        (*reinterpret_cast<std::function<void()>*>(lParam))();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: ets2-testclient MODULE\n");
+        return 2;
+    }
+    const HWND hHelper = CreateStandInWindow(HelperProc, "helper");
+    auto OnMain = [hHelper](std::function<void()> fn) {
+        SendMessage(hHelper, WM_RUN, 0, reinterpret_cast<LPARAM>(&fn));
+    };
+
+    P::TEts2Cdi_Extended1 link(nullptr, argv[1]);
+    link.OnCdiCreateDevice = [&](bool&, int& nResult, DWORD, long lDeviceId, long, const AnsiString&) {
+        OnMain([&] {
+            P::DAL_DEVICE d;
+            if (link.DalGetDeviceData(P::DAL_MODE_BY_ID, lDeviceId, -1, -1, -1, -1, &d) != P::DAL_OK)
+                return;
+            const AnsiString sBlob = "created:" + d.sName;
+            if (link.BlobWrite(reinterpret_cast<const BYTE*>(sBlob.c_str()), static_cast<DWORD>(sBlob.Length()), lDeviceId))
+                nResult = 1;
+        });
+    };
+    link.OnCdiExportDevice = [&](bool&, int& nResult, DWORD, long lDeviceId, TStringList* pFiles) {
+        const AnsiString sBase = AnsiString(argv[1]) + "-" + AnsiString(static_cast<int>(lDeviceId));
+        pFiles->Add(sBase + ".kav");
+        pFiles->Add(sBase + ".txt");
+        nResult = 1;
+    };
+    link.OnCdiDeleteDevice = [](bool&, int& nResult, DWORD, long) { nResult = 0; };
+    link.OnCdiEditParameters = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
+    link.OnCdiImportDevice = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
+    link.OnCdiCopyDevice = [](bool&, int& nResult, DWORD, long, long, bool) { nResult = 1; };
+    link.OnCdiDoDownload2 = [](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
+                               P::tagEIB_BASE_PROGRAMMING, unsigned short) { nResult = 1; };
+    link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString&) { nResult = 1; };
+    link.OnWmUserSvStop = [] { PostQuitMessage(0); };
+    return RunMessageLoop();
+}

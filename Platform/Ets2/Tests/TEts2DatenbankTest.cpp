@@ -1,0 +1,463 @@
+#include "EEts2Fehler.h"
+#include "Ets2TestFolder.h"
+#include "TEts2DalLeser.h"
+#include "TEts2Datenbank.h"
+#include "TEts2Sqlite.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Ets2;
+
+namespace
+{
+
+constexpr std::int32_t nProduct = 317;
+
+// A small project: two areas, three devices of one product with a mode parameter whose value
+// selects one of two objects, and two group addresses.
+class Ets2DatenbankTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pDb = std::make_unique<TEts2Datenbank>(sFile);
+        nProject = pDb->CreateProject("Haus");
+        nArea1 = pDb->CreateArea(nProject, 1, "Etage 1");
+        nLine11 = pDb->CreateLine(nArea1, 1, "Linie 1.1");
+        nArea2 = pDb->CreateArea(nProject, 2, "Etage 2");
+        nLine23 = pDb->CreateLine(nArea2, 3, "Linie 2.3");
+
+        nParamDeviceId = pDb->AddParameter({0, nProduct, "DeviceId", 1, 0});
+        nParamModus = pDb->AddParameter({0, nProduct, "Modus", 2, 1});
+        RecCommObject c;
+        c.nProductId = nProduct;
+        c.nNumber = 0;
+        c.nSizeCode = 7;
+        c.sName = "Temperatur";
+        nCommAlways = pDb->AddCommObject(c);
+        c.nParameterId = nParamModus;
+        c.nParameterValue = 1;
+        c.nNumber = 1;
+        c.nSizeCode = 0;
+        c.sName = "Schalten";
+        c.sFunction = "Ein/Aus";
+        nCommModus1 = pDb->AddCommObject(c);
+        c.nParameterValue = 2;
+        c.nNumber = 2;
+        c.sName = "Dimmen";
+        nCommModus2 = pDb->AddCommObject(c);
+
+        nDev5 = pDb->CreateDevice(nLine11, 5, nProduct, "Panel A", "Flur");
+        nDev6 = pDb->CreateDevice(nLine11, 6, nProduct, "Panel B", "");
+        nDev7 = pDb->CreateDevice(nLine23, 7, 99, "Fremd", "");
+
+        nSub123 = pDb->GetOrCreateGroupAddress(nProject, 1, 2, 3, "Licht");
+        nSub124 = pDb->GetOrCreateGroupAddress(nProject, 1, 2, 4, "Licht Status");
+    }
+
+    // The device objects of a device, in id order.
+    std::vector<RecDeviceObject> Objects(std::int32_t nDevice)
+    {
+        std::vector<RecDeviceObject> v;
+        RecDalFilter f;
+        f.aFilter[0] = nDevice;
+        RecDeviceObject rec;
+        for (std::int64_t nAfter = -1; pDb->FindDeviceObject(f, nAfter, rec); nAfter = rec.nId)
+            v.push_back(rec);
+        return v;
+    }
+
+    RecDeviceObject Object(std::int32_t nId)
+    {
+        RecDalFilter f;
+        f.nId = nId;
+        RecDeviceObject rec;
+        EXPECT_TRUE(pDb->FindDeviceObject(f, -1, rec)) << nId;
+        return rec;
+    }
+
+    std::vector<RecSubToObject> Links(std::int32_t nObject)
+    {
+        std::vector<RecSubToObject> v;
+        RecDalFilter f;
+        f.aFilter[1] = nObject;
+        RecSubToObject rec;
+        for (std::int64_t nAfter = -1; pDb->FindSubToObject(f, nAfter, rec); nAfter = rec.nId)
+            v.push_back(rec);
+        return v;
+    }
+
+    Ets2Test::TTestFolder folder;
+    std::string sFile = folder.File("ets2.db");
+    std::unique_ptr<TEts2Datenbank> pDb;
+    std::int32_t nProject = 0, nArea1 = 0, nLine11 = 0, nArea2 = 0, nLine23 = 0;
+    std::int32_t nParamDeviceId = 0, nParamModus = 0, nCommAlways = 0, nCommModus1 = 0, nCommModus2 = 0;
+    std::int32_t nDev5 = 0, nDev6 = 0, nDev7 = 0, nSub123 = 0, nSub124 = 0;
+};
+
+TEST_F(Ets2DatenbankTest, DeviceRecordCarriesTopologyAndPhysicalAddress)
+{
+    RecDalFilter f;
+    f.nId = nDev5;
+    RecDevice rec;
+    ASSERT_TRUE(pDb->FindDevice(f, -1, rec));
+    EXPECT_EQ(rec.nLineId, nLine11);
+    EXPECT_EQ(rec.nAreaId, nArea1);
+    EXPECT_EQ(rec.nProjectId, nProject);
+    EXPECT_EQ(rec.nProductId, nProduct);
+    EXPECT_EQ(rec.nNumber, 5);
+    EXPECT_EQ(rec.wPhysAdr, 0x1105);
+    EXPECT_EQ(rec.sName, "Panel A");
+    EXPECT_EQ(rec.sDescription, "Flur");
+
+    RecSubGroup sub;
+    RecDalFilter fs;
+    fs.nId = nSub124;
+    ASSERT_TRUE(pDb->FindSubGroup(fs, -1, sub));
+    EXPECT_EQ(sub.wGrpAdr, (1 << 11) | (2 << 8) | 4);
+    EXPECT_EQ(sub.nSizeCode, -1); // nothing linked yet
+    EXPECT_EQ(TEts2Datenbank::GrpAdrText3(0x7FFF), "15/7/255");
+    EXPECT_EQ(TEts2Datenbank::GrpAdrText2(0x7FFF), "15/2047");
+}
+
+// Walk modes 1, 2, 3 with filters, ending with DAL_END; the errors of the walk.
+TEST_F(Ets2DatenbankTest, DalWalkModesAndFilters)
+{
+    TEts2DalLeser dal(*pDb);
+    RecDevice rec;
+    RecDalFilter f;
+    f.aFilter[0] = nLine11;
+    ASSERT_EQ(dal.GetDevice(1, f, rec), TEts2DalLeser::DAL_OK);
+    EXPECT_EQ(rec.nId, nDev5);
+    // A read by id of another device in the middle of the walk does not disturb it.
+    RecDalFilter fId;
+    fId.nId = nDev7;
+    ASSERT_EQ(dal.GetDevice(3, fId, rec), TEts2DalLeser::DAL_OK);
+    EXPECT_EQ(rec.nId, nDev7);
+    ASSERT_EQ(dal.GetDevice(2, RecDalFilter(), rec), TEts2DalLeser::DAL_OK);
+    EXPECT_EQ(rec.nId, nDev6);
+    EXPECT_EQ(dal.GetDevice(2, RecDalFilter(), rec), TEts2DalLeser::DAL_END);
+    EXPECT_EQ(dal.GetDevice(2, RecDalFilter(), rec), TEts2DalLeser::DAL_ERR) << "walk has ended";
+
+    struct Case
+    {
+        const char* pszName;
+        int nMode;
+        RecDalFilter filter;
+        int nExpected;
+        std::int32_t nExpectedId;
+    };
+    const Case aCases[] = {
+        {"all devices", 1, {-1, {-1, -1, -1, -1}}, TEts2DalLeser::DAL_OK, nDev5},
+        {"area filter", 1, {-1, {-1, nArea2, -1, -1}}, TEts2DalLeser::DAL_OK, nDev7},
+        {"product filter", 1, {-1, {-1, -1, 99, -1}}, TEts2DalLeser::DAL_OK, nDev7},
+        {"project filter", 1, {-1, {-1, -1, -1, nProject}}, TEts2DalLeser::DAL_OK, nDev5},
+        {"other project", 1, {-1, {-1, -1, -1, nProject + 1}}, TEts2DalLeser::DAL_END, 0},
+        {"id with matching line", 3, {nDev6, {nLine11, -1, -1, -1}}, TEts2DalLeser::DAL_OK, nDev6},
+        {"id with other line", 3, {nDev6, {nLine23, -1, -1, -1}}, TEts2DalLeser::DAL_END, 0},
+        {"unknown id", 3, {4711, {-1, -1, -1, -1}}, TEts2DalLeser::DAL_END, 0},
+        {"mode 3 without id", 3, {-1, {-1, -1, -1, -1}}, TEts2DalLeser::DAL_ERR, 0},
+        {"unknown mode", 7, {nDev5, {-1, -1, -1, -1}}, TEts2DalLeser::DAL_ERR, 0},
+    };
+    for (const Case& c : aCases)
+    {
+        TEts2DalLeser fresh(*pDb);
+        RecDevice r;
+        EXPECT_EQ(fresh.GetDevice(c.nMode, c.filter, r), c.nExpected) << c.pszName;
+        if (c.nExpected == TEts2DalLeser::DAL_OK)
+        {
+            EXPECT_EQ(r.nId, c.nExpectedId) << c.pszName;
+        }
+    }
+    TEts2DalLeser fresh(*pDb);
+    EXPECT_EQ(fresh.GetDevice(2, RecDalFilter(), rec), TEts2DalLeser::DAL_ERR) << "mode 2 without a walk";
+}
+
+TEST_F(Ets2DatenbankTest, WalkGoesOnAfterTheCurrentRecordWasDeleted)
+{
+    const auto vObjects = Objects(nDev5);
+    ASSERT_FALSE(vObjects.empty());
+    const std::int32_t nObject = vObjects[0].nId;
+    const std::int32_t nSub125 = pDb->GetOrCreateGroupAddress(nProject, 1, 2, 5, "");
+    for (std::int32_t nSub : {nSub123, nSub124, nSub125})
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(nObject, nSub, -1), 1);
+
+    TEts2DalLeser dal(*pDb);
+    RecDalFilter f;
+    f.aFilter[1] = nObject;
+    RecSubToObject rec;
+    std::vector<std::int32_t> vSeen;
+    for (int rc = dal.GetSubToObject(1, f, rec); rc == TEts2DalLeser::DAL_OK; rc = dal.GetSubToObject(2, f, rec))
+    {
+        vSeen.push_back(rec.nSubGroupId);
+        if (rec.nSubGroupId == nSub124)
+        {
+            ASSERT_TRUE(pDb->UnlinkObjectFromSubGroup(nObject, nSub124));
+        }
+    }
+    EXPECT_EQ(vSeen, (std::vector<std::int32_t>{nSub123, nSub124, nSub125}));
+}
+
+TEST_F(Ets2DatenbankTest, ProductDescriptionGivesParametersAndObjects)
+{
+    // Mode default 1: the always-present object and the object of value 1.
+    auto v = Objects(nDev5);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].nCommObjectId, nCommAlways);
+    EXPECT_EQ(v[0].nSizeCode, 7);
+    EXPECT_EQ(v[1].nCommObjectId, nCommModus1);
+    EXPECT_EQ(v[1].nNumber, 1);
+    EXPECT_EQ(Objects(nDev7).size(), 0u) << "product without description";
+
+    RecDalFilter f;
+    f.aFilter[0] = nDev5;
+    RecDeviceParam param;
+    std::int32_t nModusParam = 0;
+    for (std::int64_t nAfter = -1; pDb->FindDeviceParam(f, nAfter, param); nAfter = param.nId)
+        if (param.nParameterId == nParamModus)
+            nModusParam = param.nId;
+    ASSERT_NE(nModusParam, 0);
+
+    // The object that goes takes its associations along; the other device keeps its objects.
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(v[1].nId, nSub123, -1), 1);
+    EXPECT_EQ(pDb->SetDeviceParameterValue(nModusParam, 2), 1);
+    v = Objects(nDev5);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].nCommObjectId, nCommAlways);
+    EXPECT_EQ(v[1].nCommObjectId, nCommModus2);
+    EXPECT_TRUE(Links(v[1].nId).empty());
+    RecSubToObject link;
+    EXPECT_FALSE(pDb->FindSubToObject(RecDalFilter{-1, {nSub123, -1, -1, -1}}, -1, link));
+    EXPECT_EQ(Objects(nDev6).size(), 2u);
+
+    EXPECT_EQ(pDb->SetDeviceParameterValue(nModusParam, 0), 1);
+    EXPECT_EQ(Objects(nDev5).size(), 1u);
+    EXPECT_EQ(pDb->SetDeviceParameterValue(4711, 0), 0) << "unknown device parameter";
+
+    RecParameter p;
+    ASSERT_TRUE(pDb->FindParameter(RecDalFilter{-1, {nProduct, 1, -1, -1}}, -1, p)) << "by display order";
+    EXPECT_EQ(p.sName, "DeviceId");
+}
+
+// Linking, the sending mark, its move and promotion, and the refusals.
+TEST_F(Ets2DatenbankTest, LinkAndUnlinkWithSendingMark)
+{
+    const auto v = Objects(nDev5);
+    const std::int32_t nObj = v[1].nId; // size code 0
+
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nSub123, -1), 1);
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nSub124, -1), 1);
+    auto vLinks = Links(nObj);
+    ASSERT_EQ(vLinks.size(), 2u);
+    EXPECT_TRUE(vLinks[0].bSending) << "the first association sends";
+    EXPECT_FALSE(vLinks[1].bSending);
+    EXPECT_EQ(Object(nObj).sGrpAdr3, "1/2/3 1/2/4");
+
+    // Position 1 makes 1/2/4 the sending address; it is listed first.
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nSub124, 1), 1);
+    vLinks = Links(nObj);
+    ASSERT_EQ(vLinks.size(), 2u) << "linking again adds no second association";
+    EXPECT_FALSE(vLinks[0].bSending);
+    EXPECT_TRUE(vLinks[1].bSending);
+    EXPECT_EQ(Object(nObj).sGrpAdr3, "1/2/4 1/2/3");
+    EXPECT_EQ(Object(nObj).sGrpAdr2, "1/516 1/515");
+
+    // Clearing and setting by association id; one sending address per object.
+    EXPECT_EQ(pDb->SetSubGroupToObjectSendFlag(vLinks[1].nId, false), 1);
+    EXPECT_FALSE(Links(nObj)[1].bSending);
+    EXPECT_EQ(pDb->SetSubGroupToObjectSendFlag(vLinks[0].nId, true), 1);
+    vLinks = Links(nObj);
+    EXPECT_TRUE(vLinks[0].bSending);
+    EXPECT_FALSE(vLinks[1].bSending);
+    EXPECT_EQ(pDb->SetSubGroupToObjectSendFlag(4711, true), 0);
+
+    // Removing the sending association makes the remaining one send.
+    EXPECT_TRUE(pDb->UnlinkObjectFromSubGroup(nObj, nSub123));
+    EXPECT_FALSE(pDb->UnlinkObjectFromSubGroup(nObj, nSub123)) << "already gone";
+    vLinks = Links(nObj);
+    ASSERT_EQ(vLinks.size(), 1u);
+    EXPECT_TRUE(vLinks[0].bSending);
+
+    // 1/2/4 now carries size 0: an object of size 7 is refused, unknown ids fail.
+    EXPECT_EQ(pDb->LinkObjectToSubGroup(v[0].nId, nSub124, -1), -2);
+    EXPECT_EQ(pDb->LinkObjectToSubGroup(4711, nSub124, -1), -1);
+    EXPECT_EQ(pDb->LinkObjectToSubGroup(nObj, 4711, -1), -1);
+    EXPECT_TRUE(Links(v[0].nId).empty());
+    // Once free again, the group takes any size.
+    EXPECT_TRUE(pDb->UnlinkObjectFromSubGroup(nObj, nSub124));
+    EXPECT_EQ(pDb->LinkObjectToSubGroup(v[0].nId, nSub124, -1), 1);
+}
+
+TEST_F(Ets2DatenbankTest, LongAddressListsEndAtAWholeAddress)
+{
+    const std::int32_t nObj = Objects(nDev5)[1].nId;
+    AnsiString sAll;
+    for (int nSub = 0; nSub < 150; ++nSub)
+    {
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, pDb->GetOrCreateGroupAddress(nProject, 15, 7, nSub, ""), -1), 1);
+        sAll += AnsiString(sAll.IsEmpty() ? "" : " ") + TEts2Datenbank::GrpAdrText3(static_cast<std::uint16_t>(0x7F00 | nSub));
+    }
+    const AnsiString s3 = Object(nObj).sGrpAdr3;
+    ASSERT_LE(s3.Length(), nGrpAdrText3Max);
+    EXPECT_GT(s3.Length(), nGrpAdrText3Max - 10);
+    EXPECT_EQ(sAll.SubString(1, s3.Length()), s3);
+    EXPECT_EQ(sAll[s3.Length() + 1], ' ') << "cut inside an address";
+}
+
+// A change is on disk once its call returned: a process killed afterwards loses nothing, and a
+// transaction it had not finished leaves no trace.
+TEST_F(Ets2DatenbankTest, KilledProcessLosesNoCommittedChange)
+{
+    pDb.reset();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        TEts2Datenbank db(sFile);
+        db.WriteBlob(nDev5, {1, 2, 3});
+        TEts2SqlVerbindung raw(sFile);
+        raw.ExecuteFixed("BEGIN IMMEDIATE; DELETE FROM device_blob; DELETE FROM device;");
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    std::vector<std::uint8_t> blob;
+    ASSERT_TRUE(pDb->ReadBlob(nDev5, blob));
+    EXPECT_EQ(blob, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Objects(nDev6).size(), 2u);
+}
+
+TEST_F(Ets2DatenbankTest, FlagsAndBlobPersistAfterReopening)
+{
+    const std::int32_t nObj = Objects(nDev6)[0].nId;
+    using F = TEts2Datenbank::TEnumFlag;
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(nObj, F::Comm, false), 1);
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(nObj, F::Read, true), 1);
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(nObj, F::Write, false), 1);
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(nObj, F::Trans, false), 1);
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(nObj, F::Update, true), 1);
+    EXPECT_EQ(pDb->SetDeviceObjectFlag(4711, F::Read, true), 0);
+
+    std::vector<std::uint8_t> blob(1024 * 1024);
+    std::mt19937 gen(42);
+    for (auto& b : blob)
+        b = static_cast<std::uint8_t>(gen());
+    blob[0] = 0;
+    ASSERT_TRUE(pDb->WriteBlob(nDev6, blob));
+
+    pDb.reset();
+    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    const RecDeviceObject rec = Object(nObj);
+    EXPECT_EQ(rec.nCommFlag, 0);
+    EXPECT_EQ(rec.nReadFlag, 1);
+    EXPECT_EQ(rec.nWriteFlag, 0);
+    EXPECT_EQ(rec.nTransFlag, 0);
+    EXPECT_EQ(rec.nUpdateFlag, 1);
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(pDb->ReadBlob(nDev6, back));
+    EXPECT_TRUE(back == blob) << "1 MB blob differs after reading back";
+
+    // A device without blob reads as empty; an unknown device fails; writing replaces.
+    EXPECT_TRUE(pDb->ReadBlob(nDev5, back));
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(pDb->ReadBlob(4711, back));
+    EXPECT_FALSE(pDb->WriteBlob(4711, blob));
+    ASSERT_TRUE(pDb->WriteBlob(nDev6, {}));
+    ASSERT_TRUE(pDb->ReadBlob(nDev6, back));
+    EXPECT_TRUE(back.empty());
+}
+
+TEST_F(Ets2DatenbankTest, TextsAreStoredVerbatim)
+{
+    const AnsiString aNames[] = {
+        "O'Brien's \"Panel\"",
+        "x'); DROP TABLE device; --",
+        "'; DROP TABLE device; --",
+        "Küche/Flur ä€"_ansi,
+    };
+    std::vector<std::int32_t> vIds;
+    int nNumber = 20;
+    for (const AnsiString& s : aNames)
+        vIds.push_back(pDb->CreateDevice(nLine11, nNumber++, 0, s, s));
+    pDb.reset();
+    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    for (std::size_t i = 0; i < vIds.size(); ++i)
+    {
+        RecDevice rec;
+        ASSERT_TRUE(pDb->FindDevice(RecDalFilter{vIds[i], {-1, -1, -1, -1}}, -1, rec));
+        EXPECT_EQ(rec.sName, aNames[i]);
+        EXPECT_EQ(rec.sDescription, aNames[i]);
+    }
+    EXPECT_EQ("Küche/Flur ä€"_ansi.Length(), 13);
+    RecDevice rec;
+    EXPECT_TRUE(pDb->FindDevice(RecDalFilter{nDev5, {-1, -1, -1, -1}}, -1, rec)) << "device table intact";
+}
+
+// Bad input names what is wrong and stores nothing.
+TEST_F(Ets2DatenbankTest, BadInputIsRefusedWithClearMessages)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void()> fn;
+        const char* pszMessage;
+    };
+    const Case aCases[] = {
+        {"area number", [&] { pDb->CreateArea(nProject, 16, ""); }, "area number 16 out of range 0..15"},
+        {"line number", [&] { pDb->CreateLine(nArea1, -1, ""); }, "line number -1 out of range 0..15"},
+        {"device number", [&] { pDb->CreateDevice(nLine11, 256, 0, "", ""); }, "device number 256 out of range 0..255"},
+        {"duplicate device", [&] { pDb->CreateDevice(nLine11, 5, 0, "", ""); }, "device 5 exists already (id 1)"},
+        {"unknown line", [&] { pDb->CreateDevice(4711, 1, 0, "", ""); }, "no line with id 4711"},
+        {"unknown project", [&] { pDb->CreateArea(4711, 1, ""); }, "no project with id 4711"},
+        {"middle group", [&] { pDb->GetOrCreateGroupAddress(nProject, 1, 8, 0, ""); },
+         "middle group 8 out of range 0..7"},
+    };
+    for (const Case& c : aCases)
+    {
+        try
+        {
+            c.fn();
+            ADD_FAILURE() << c.pszName << ": no error";
+        }
+        catch (const EEts2Datenbank& e)
+        {
+            EXPECT_EQ(e.Message, c.pszMessage) << c.pszName;
+        }
+    }
+    RecDevice rec;
+    TEts2DalLeser dal(*pDb);
+    int n = 0;
+    for (int rc = dal.GetDevice(1, {}, rec); rc == 0; rc = dal.GetDevice(2, {}, rec))
+        ++n;
+    EXPECT_EQ(n, 3);
+}
+
+TEST(Ets2DatenbankFile, FileThatIsNoDatabaseIsNamedInTheError)
+{
+    Ets2Test::TTestFolder folder;
+    const std::string sFile = folder.File("kaputt.db");
+    std::ofstream(sFile) << "this is not a database, just some text that is long enough for a header.....";
+    try
+    {
+        TEts2Datenbank db(sFile);
+        ADD_FAILURE() << "opened";
+    }
+    catch (const EEts2Datenbank& e)
+    {
+        EXPECT_NE(e.Message.Pos(AnsiString(sFile)), 0) << e.Message;
+        EXPECT_NE(e.Message.Pos("not a database"), 0) << e.Message;
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "Ets2TestFolder.h"
+#include "TEts2Datenbank.h"
+#include "TEts2Kommandozeile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace Ets2;
+
+namespace
+{
+
+struct RecRun
+{
+    int nRc = 0;
+    std::string sOut;
+    std::string sErr;
+    std::string FirstErrorLine() const { return sErr.substr(0, sErr.find('\n')); }
+};
+
+class Ets2KommandozeileTest : public ::testing::Test
+{
+protected:
+    RecRun Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--db", sDb, "--work-dir", folder.Path().string()});
+        std::ostringstream out, err;
+        RecRun r;
+        r.nRc = TEts2Kommandozeile::Run(args, out, err);
+        r.sOut = out.str();
+        r.sErr = err.str();
+        return r;
+    }
+
+    Ets2Test::TTestFolder folder;
+    std::string sDb = folder.File("ets2.db");
+};
+
+TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::string> args;
+        const char* pszError;
+    };
+    const Case aCases[] = {
+        {"no command", {}, "kav-ets2: no command given"},
+        {"unknown command", {"frobnicate"}, "kav-ets2: unknown command 'frobnicate'"},
+        {"unknown option", {"list", "--colour"}, "kav-ets2: unknown option '--colour'"},
+        {"option without value", {"list", "--module"}, "kav-ets2: option --module needs a value"},
+        {"option of another command", {"list", "--name", "x"}, "kav-ets2: option --name does not go with 'list'"},
+        {"too many arguments", {"init", "a", "b"}, "kav-ets2: 'init' takes 1 argument(s), 2 given"},
+        {"bad device address", {"add-device", "1.1.256"},
+         "kav-ets2: device address '1.1.256' is not of the form 0..15.0..15.0..255"},
+        {"address with four parts", {"add-device", "1.1.1.1"},
+         "kav-ets2: device address '1.1.1.1' is not of the form 0..15.0..15.0..255"},
+        {"bad group address", {"add-group", "1/8/0"}, "kav-ets2: group address '1/8/0' is not of the form 0..15/0..7/0..255"},
+        {"bad number", {"blob", "12x"}, "kav-ets2: device id '12x' is no number in 1..2147483647"},
+        {"bad version", {"list", "--version4", "1.2"}, "kav-ets2: version '1.2' is not four numbers 0..65535 as in 1.2.0.101"},
+        {"module with folder", {"list", "--module", "../x"},
+         "kav-ets2: module name '../x' is no bare file name (no '/', '\\' or '..')"},
+        {"send without request", {"send"},
+         "kav-ets2: 'send' needs a request: create, delete, edit, import, export, copy, download, reconstruct, stop"},
+        {"unknown request", {"send", "explode", "1"}, "kav-ets2: unknown request 'explode'"},
+        {"send without program", {"send", "edit", "5"}, "kav-ets2: 'send' needs --program FILE"},
+        {"request option", {"send", "edit", "5", "--mode", "1", "--program", "p"},
+         "kav-ets2: option --mode does not go with 'send edit'"},
+        {"copy with one id", {"send", "copy", "5", "--program", "p"}, "kav-ets2: 'send copy' takes 2 argument(s), 1 given"},
+        {"missing plug-in folder", {"serve", "--plugin-dir", "/nonexistent/plugin"},
+         "kav-ets2: folder '/nonexistent/plugin' does not exist"},
+    };
+    for (const Case& c : aCases)
+    {
+        const RecRun r = Run(c.args);
+        EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitUsage) << c.pszName;
+        EXPECT_EQ(r.FirstErrorLine(), c.pszError) << c.pszName;
+        EXPECT_NE(r.sErr.find("usage: kav-ets2"), std::string::npos) << c.pszName;
+    }
+    EXPECT_FALSE(std::filesystem::exists(sDb)) << "a usage error created the database";
+}
+
+TEST_F(Ets2KommandozeileTest, BuildAndListAProject)
+{
+    EXPECT_EQ(Run({"init", "Haus Müller"}).sOut, "project 1\n");
+    EXPECT_EQ(Run({"add-device", "1.1.5", "--name", "Panel A", "--description", "Flur", "--product", "317"}).sOut,
+              "device 1\n");
+    EXPECT_EQ(Run({"add-device", "1.1.6", "--name", "x'; DROP TABLE device; --"}).sOut, "device 2\n");
+    EXPECT_EQ(Run({"add-line", "2.3", "Linie 2.3"}).sOut, "line 2\n");
+    EXPECT_EQ(Run({"add-group", "1/2/3", "Licht"}).sOut, "group 1\n");
+
+    const RecRun dup = Run({"add-device", "1.1.5"});
+    EXPECT_EQ(dup.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(dup.sOut, "");
+    EXPECT_EQ(dup.sErr, "kav-ets2: device 5 exists already (id 1)\n");
+
+    const RecRun list = Run({"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_EQ(list.sOut, "project 1 \"Haus Müller\"\n"
+                         "  area 1 (id 1) \"\"\n"
+                         "    line 1.1 (id 1) \"\"\n"
+                         "      device 1.1.5 (id 1) product 317 \"Panel A\" \"Flur\", 0 objects, blob 0 bytes\n"
+                         "      device 1.1.6 (id 2) product 0 \"x'; DROP TABLE device; --\" \"\", 0 objects, blob 0 bytes\n"
+                         "  area 2 (id 2) \"\"\n"
+                         "    line 2.3 (id 2) \"Linie 2.3\"\n"
+                         "  group 1/2/3 (id 1) \"Licht\"\n");
+
+    const RecRun noProject = Run({"add-area", "3", "--project", "7"});
+    EXPECT_EQ(noProject.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(noProject.sErr, "kav-ets2: no project with id 7\n");
+}
+
+TEST_F(Ets2KommandozeileTest, BlobIsShownAndWrittenExactly)
+{
+    Run({"init", "Haus"});
+    Run({"add-device", "1.1.5"});
+    const std::vector<std::uint8_t> blob = {'[', 'K', 0xE4, ']', '\r', '\n', 0, 0xFF};
+    {
+        TEts2Datenbank db(sDb);
+        ASSERT_TRUE(db.WriteBlob(1, blob));
+    }
+    const RecRun shown = Run({"blob", "1"});
+    EXPECT_EQ(shown.nRc, 0);
+    EXPECT_EQ(shown.sOut, std::string("[K\xC3\xA4]\r\n") + std::string(1, '\0') + "\xC3\xBF") << "UTF-8 on the console";
+
+    const std::string sOut = folder.File("blob.bin");
+    EXPECT_EQ(Run({"blob", "1", "--out", sOut}).nRc, 0);
+    std::ifstream in(sOut, std::ios::binary);
+    const std::vector<std::uint8_t> back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(back, blob);
+
+    const RecRun unknown = Run({"blob", "9"});
+    EXPECT_EQ(unknown.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(unknown.sErr, "kav-ets2: no device with id 9\n");
+}
+
+// send starts a real plug-in program (ets2-testclient) with the module name and the socket.
+TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
+{
+    Run({"init", "Haus"});
+    Run({"add-device", "1.1.5", "--name", "Panel A"});
+    const std::string sSocket = folder.File("s.sock");
+    const std::vector<std::string> link = {"--program", ETS2_TEST_CLIENT, "--socket", sSocket, "--timeout-ms", "20000"};
+    auto Send = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "send");
+        args.insert(args.end(), link.begin(), link.end());
+        return Run(args);
+    };
+
+    RecRun r = Send({"create", "1"});
+    ASSERT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 1\n");
+    std::vector<std::uint8_t> blob;
+    {
+        TEts2Datenbank db(sDb);
+        ASSERT_TRUE(db.ReadBlob(1, blob));
+    }
+    EXPECT_EQ(std::string(blob.begin(), blob.end()), "created:Panel A") << "the program read and wrote the project";
+
+    r = Send({"export", "1"});
+    ASSERT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 1\nfile 317_ID-1.kav\nfile 317_ID-1.txt\n");
+    r = Send({"delete", "1"});
+    EXPECT_EQ(r.sOut, "result 0\n");
+    r = Send({"download", "1", "--mode", "1"});
+    EXPECT_EQ(r.sOut, "result 1\n") << r.sErr;
+    r = Send({"stop"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_FALSE(std::filesystem::exists(sSocket)) << "socket left behind";
+
+    r = Run({"send", "edit", "1", "--program", folder.File("no-such-program"), "--socket", sSocket});
+    EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_NE(r.sErr.find("no-such-program"), std::string::npos) << r.sErr;
+}
+
+} // namespace
