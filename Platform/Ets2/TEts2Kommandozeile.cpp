@@ -218,7 +218,9 @@ std::string Utf8(const AnsiString& s)
 
 std::string Quoted(const AnsiString& s)
 {
-    return "\"" + AnsiToUtf8(s) + "\"";
+    std::string sQuoted(1, '"');
+    sQuoted.append(AnsiToUtf8(s)).push_back('"');
+    return sQuoted;
 }
 
 RecEts2Einstellungen Settings(const RecArgs& a)

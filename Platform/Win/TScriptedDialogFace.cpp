@@ -99,7 +99,7 @@ std::string TScriptedDialogFace::Describe(const TUserDialogRequest& request)
 {
     std::string s = UserDialogKindName(request.eKind);
     if (!request.sName.IsEmpty())
-        s += " " + AnsiToUtf8(request.sName);
+        s.append(" ").append(AnsiToUtf8(request.sName));
     s += " caption \"" + AnsiToUtf8(request.sCaption) + "\" text \"" + AnsiToUtf8(request.sText) + "\"";
     return s;
 }
@@ -108,7 +108,7 @@ std::string TScriptedDialogFace::Describe(const TAnswer& answer)
 {
     std::string s = answer.eKind ? UserDialogKindName(*answer.eKind) : "any box";
     if (!answer.sName.IsEmpty())
-        s += " " + AnsiToUtf8(answer.sName);
+        s.append(" ").append(AnsiToUtf8(answer.sName));
     const char* sName = MessageBoxAnswerName(answer.nAnswer);
     s += " -> " + (*sName ? std::string(sName) : std::to_string(answer.nAnswer));
     if (!answer.sCaptionPart.IsEmpty())
