@@ -1,0 +1,185 @@
+// Device parameters, module profile, progress meter and log set-up against the engineering-tool
+// stand-in.
+#include "Ets2TestProjekt.h"
+#include "LogInit.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsProfile.h"
+#include "TEtsProgressDialog.h"
+
+namespace {
+
+using EtsExtensionTest::Ets2TestProjekt;
+
+class DeviceParam : public Ets2TestProjekt
+{
+protected:
+    long WertImProjekt(std::int32_t nParameterId)
+    {
+        EtsBridge::DAL_DEVICE_PARAM rec;
+        for (int nMode = EtsBridge::DAL_MODE_FIRST;
+             pLink->DalGetDeviceParamData(nMode, -1, nDevice, &rec) == EtsBridge::DAL_OK; nMode = EtsBridge::DAL_MODE_NEXT)
+            if (rec.lParameterId == nParameterId)
+                return rec.lValue;
+        return -12345;
+    }
+};
+
+// Setting the value of a display order makes ETS2 create that value's object and remove the other;
+// the list holds what the parameter carries afterwards.
+TEST_F(DeviceParam, ValueDecidesTheObjects)
+{
+    TEtsDeviceParam Param(pLink.get(), nDevice);
+    long lWert = -1;
+    std::list<tagDAL_OBJECT_INFO> lst;
+    ASSERT_EQ(Param.GetDeviceParamData(1100, lWert, lst), TEtsDeviceParam::nOk);
+    EXPECT_EQ(lWert, 0);
+    EXPECT_TRUE(lst.empty());
+
+    ASSERT_EQ(Param.SetDeviceParamData(1100, 2, lst), TEtsDeviceParam::nOk);
+    ASSERT_EQ(lst.size(), 1u);
+    const tagDAL_OBJECT_INFO& Info = lst.front();
+    EXPECT_EQ(Info.sObjectName, "Taste 1");
+    EXPECT_EQ(Info.sFunctionText, "Dimmen");
+    EXPECT_EQ(Info.wObjectNumber, 4);
+    EXPECT_EQ(Info.bObjectType, 3);
+    EXPECT_EQ(Info.lValueB, 2);
+    EXPECT_NE(Info.lDeviceObjectId, 0);
+    EXPECT_NE(Info.lObjectId, 0);
+
+    lst.clear();
+    ASSERT_EQ(Param.SetDeviceParamData(1100, 1, lst), TEtsDeviceParam::nOk);
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().wObjectNumber, 3);
+    EXPECT_EQ(lst.front().bObjectType, 0);
+    lst.clear();
+    ASSERT_EQ(Param.GetDeviceParamData(1100, lWert, lst), TEtsDeviceParam::nOk);
+    EXPECT_EQ(lWert, 1);
+    EXPECT_EQ(lst.size(), 1u);
+    EXPECT_EQ(WertImProjekt(nParamTaste), 1);
+}
+
+TEST_F(DeviceParam, UnknownParameterOrDeviceIsNotFound)
+{
+    TEtsDeviceParam Param(pLink.get(), nDevice);
+    long lWert = 7;
+    std::list<tagDAL_OBJECT_INFO> lst;
+    EXPECT_EQ(Param.GetDeviceParamData(4711, lWert, lst), TEtsDeviceParam::nNichtGefunden);
+    EXPECT_EQ(lWert, 7);
+    EXPECT_EQ(Param.SetDeviceParamData("GibtEsNicht", 1), TEtsDeviceParam::nNichtGefunden);
+    TEtsDeviceParam Fremd(pLink.get(), 99999);
+    EXPECT_EQ(Fremd.SetDeviceParamData(1100, 1, lst), TEtsDeviceParam::nNichtGefunden);
+    EXPECT_TRUE(lst.empty());
+}
+
+TEST_F(DeviceParam, ByNameSetsTheDeviceId)
+{
+    TEtsDeviceParam Param(pLink.get(), nDevice);
+    EXPECT_EQ(Param.SetDeviceParamData("DeviceId", nDevice), TEtsDeviceParam::nOk);
+    EXPECT_EQ(WertImProjekt(nParamDeviceId), nDevice);
+}
+
+// Values written are read back; a missing key gives the default; an integer read of a text that
+// starts with no number gives 0.
+TEST_F(DeviceParam, ProfileReadsWhatWasWritten)
+{
+    {
+        TEtsProfile Profil(pLink.get());
+        EXPECT_TRUE(Profil.Write("Download", "MaxRepeat", 7));
+        EXPECT_TRUE(Profil.Write("Download", "ForceFirmware", true));
+        EXPECT_TRUE(Profil.Write("Download", "UserMemAlles", false));
+        ASSERT_TRUE(pLink->ProfileWrite("Default", "MaxRepeat", "abc"));
+    }
+    TEtsProfile Profil(pLink.get());
+    int n = -1;
+    bool b = false;
+    EXPECT_TRUE(Profil.Read("Download", "MaxRepeat", 3, n));
+    EXPECT_EQ(n, 7);
+    EXPECT_TRUE(Profil.Read("download", "forcefirmware", false, b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(Profil.Read("Download", "UserMemAlles", true, b));
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(Profil.Read("Download", "CleanModuleIds", true, b));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(Profil.Read("Default", "Fehlt", 3, n));
+    EXPECT_EQ(n, 3);
+    EXPECT_TRUE(Profil.Read("Default", "MaxRepeat", 3, n));
+    EXPECT_EQ(n, 0);
+}
+
+TEST(ProfileInt, LeadingDigitsCount)
+{
+    EXPECT_EQ(TEtsProfile::ProfileInt("12abc"), 12);
+    EXPECT_EQ(TEtsProfile::ProfileInt(" -5"), -5);
+    EXPECT_EQ(TEtsProfile::ProfileInt(""), 0);
+    EXPECT_EQ(TEtsProfile::ProfileInt("x1"), 0);
+    EXPECT_EQ(TEtsProfile::ProfileInt("99999999999"), 2147483647);
+}
+
+TEST(ProfileOhneLink, AnswersFalseAndKeepsTheValue)
+{
+    TEtsProfile Profil(nullptr);
+    int n = 42;
+    EXPECT_FALSE(Profil.Read("Download", "MaxRepeat", 3, n));
+    EXPECT_EQ(n, 42);
+    EXPECT_FALSE(Profil.Write("Download", "MaxRepeat", 3));
+}
+
+// A dialog made with a window value opens its own meter at first use and closes it at its end; the
+// three text calls reach the meter's lines 0, 1 and 2; an abort stays reported.
+TEST_F(DeviceParam, ProgressDialogWithItsOwnMeter)
+{
+    long lMeter = 0;
+    {
+        TEtsProgressDialog Dialog(pLink.get(), static_cast<void*>(nullptr));
+        EXPECT_EQ(Dialog.GetMeter(), 0);
+        EXPECT_FALSE(Dialog.EtsGetAbortFlag());
+        Dialog.EtsMeterSetText1("Compiler");
+        Dialog.EtsShowMeter(false);
+        Dialog.EtsMeterSetPosition(0);
+        Dialog.EtsMeterSetText2("Objekttabelle erstellen");
+        Dialog.EtsMeterSetText("Lade Ets Daten...");
+        Dialog.EtsMeterSetPosition(20);
+        lMeter = Dialog.GetMeter();
+        ASSERT_NE(lMeter, 0);
+        Ets2::TEts2Fortschritt::RecMeter Rec;
+        ASSERT_TRUE(Meter.GetMeter(static_cast<std::uint32_t>(lMeter), Rec));
+        EXPECT_EQ(Rec.asText[0], "Lade Ets Daten...");
+        EXPECT_EQ(Rec.asText[1], "Compiler");
+        EXPECT_EQ(Rec.asText[2], "Objekttabelle erstellen");
+        EXPECT_EQ(Rec.nPosition, 20);
+        EXPECT_EQ(Rec.nKind, TEtsProgressDialog::nEigeneMeterArt);
+
+        EXPECT_FALSE(Dialog.EtsGetAbortFlag());
+        Meter.SetAbortFlag(true);
+        EXPECT_TRUE(Dialog.EtsGetAbortFlag());
+        Meter.SetAbortFlag(false);
+        EXPECT_TRUE(Dialog.EtsGetAbortFlag());
+    }
+    EXPECT_FALSE(Meter.IsOpen(static_cast<std::uint32_t>(lMeter)));
+}
+
+// Around a meter the caller opened: the dialog uses it and leaves closing to the caller.
+TEST_F(DeviceParam, ProgressDialogAroundAnOpenMeter)
+{
+    const long lMeter = pLink->CoMeterDlgOpen(nullptr, 13);
+    ASSERT_NE(lMeter, 0);
+    {
+        TEtsProgressDialog Dialog(pLink.get(), lMeter);
+        Dialog.EtsMeterSetText1("Objekt");
+        EXPECT_EQ(Dialog.GetMeter(), lMeter);
+    }
+    Ets2::TEts2Fortschritt::RecMeter Rec;
+    ASSERT_TRUE(Meter.GetMeter(static_cast<std::uint32_t>(lMeter), Rec));
+    EXPECT_EQ(Rec.asText[1], "Objekt");
+    EXPECT_EQ(Rec.nKind, 13);
+    EXPECT_TRUE(pLink->CoMeterDlgClose(lMeter));
+}
+
+TEST(LogInit, AnswersWhetherAPathCame)
+{
+    EXPECT_TRUE(LogInit("/tmp/Zielsystem.log"));
+    EXPECT_FALSE(LogInit(""));
+    EXPECT_FALSE(LogInit(nullptr));
+}
+
+} // namespace
