@@ -1,0 +1,138 @@
+// TZeile: one menu line of display level 1 or of a level-2 menu: designation, line text in two
+// languages with its x position, line number, display level, service line and password flags, and the
+// one line function that it creates, replaces and removes through its factory (CreateFunction).
+//
+// Calling order expected from the module host:
+//   new:     constructor (main window, folder's system, folder's handle, "Zeile", 0) -> SetPosId(n)
+//            -> SetZeilenNummer(n) -> SetBezeichnungZeile("Zeile") -> SetDisplayEbene(level)
+//            -> record fetched, Write, object listed, tree node
+//   loaded:  constructor with the record's values -> InitFromDB -> DatenAbgleich (finds the function)
+//
+// Record (Typ 6335): Handle, Name = designation, Parent = the level folder, System, Next = side
+// record, Param1 position id, Param4 function number, Param5 function handle, Param6 x position,
+// Param8 stored value (8-bit, kept as read), Param9 line number, Param12 display level, Bool4
+// selectable with the rotary knob, Bool5 service line, Bool6 password protection, String4 text of
+// language 1. The side record (Typ 2) holds the text of language 2 in String4; every Write replaces it.
+//
+// Function change (CreateFunction), as the host sees it: code 47 (may the line change?), then for a
+// replacement 48 (communication objects below the line go, the user may be asked) and 64 (registers),
+// the new function with its defaults and objects, code 0 (registered), and only then 17 (alarm
+// messages) and 1 (old function object and records). When the new function cannot get its objects or
+// is not registered, the old one gets its objects back (RestoreObjects) and stays the line's function.
+#pragma once
+
+#include <cstdint>
+
+#include "TCell.h"
+#include "T_DB_EnumZeile.h"
+#include "TFunktionsContainerKav.h"
+
+namespace NobexKav {
+
+class TZeile : public TFunktionsContainerKav, public T_DB_EnumZeile
+{
+public:
+    // Container constructor, the defaults ("Zeile" / "Line", x position 1, line number 1, level 1,
+    // selectable with the knob), the function list and the global-parameter map.
+    TZeile(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName, int nHandle);
+    ~TZeile() override;
+
+    // --- TDataBasis / container operations.
+    int GetQuickHelpIndexOffset() const override;  // 1410
+    // The plain name (without the function's).
+    AnsiString GetName(bool bMitPosition) const override;
+    int GetTyp() const override;                   // 6335
+    int ListStyle() const override;                // 1
+    // 66 when the function reports an alarm, else 33.
+    int GetIcon() const override;
+    bool AllowChild(int nTyp) const override;      // false
+    void Write(TDatenStruktur& rDatensatz) override;
+    bool DatenAbgleich(bool bParameter1, bool bParameter2) override;
+    bool AllowDrop(NobexBasic::TDataBasis* pObjekt) override;
+    void Drop(NobexBasic::TDataBasis* pObjekt) override;
+    // Group "Allgemein" (rows 1 to 9), then the function choice and the function's rows.
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, bool bErsteZeileAnhaengen, int nSpalte,
+                         int nZeile) override;
+    void InitFromDB(TDatenStruktur& rDatensatz) override;
+    bool Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze) override;
+    bool GlobalParameterEnabled() const override;  // true
+    // The function's parameters first (the container); with its result 4 the line's own marked
+    // parameters and the text of language 2 in the target's side record.
+    int WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,
+                             AnsiString& sMeldung) override;
+    // No communication objects of its own.
+    bool CreateObjects() override;
+    bool DeleteObjects();
+
+    // --- The factory.
+    bool CreateFunction(int& rNummer) override;
+    // The 14 functions, for every line on either level.
+    void FillFunctionList() override;
+    // DeleteFunction(true).
+    bool DeleteFunction() override;
+    // Removes the function with everything below the line: code 48 (ask flag), 17, the container's
+    // code 1, 64. True when all steps succeeded; 17 and 64 run whenever 48 succeeded.
+    bool DeleteFunction(bool bAbfrage);
+    void SetParentFunktion(TEnumFunktion eFunktion) override;  // no effect
+    // Code 47: may the line replace its current function by this number.
+    bool CheckCreateFunction(int nNummer);
+
+    // --- Line settings.
+    void SetZeilenNummer(int nNummer) { m_nZeilenNummer = nNummer; }
+    int GetZeilenNummer() const { return m_nZeilenNummer; }
+    void SetDisplayEbene(TEnumDisplayEbene eEbene) { m_eDisplayEbene = eEbene; }
+    TEnumDisplayEbene GetDisplayEbene() const { return m_eDisplayEbene; }
+    bool IsZeileFromDisplayEbene1() const { return m_eDisplayEbene == edeDisplayEbene1; }
+    void SetBezeichnungZeile(const AnsiString& sBezeichnung) { SetName(sBezeichnung); }
+    // The function's knob-press action, 0 without function.
+    int GetDrehknopfFunktion() const;
+    bool GetAnwahlUeberDrehknopf() const { return m_bAnwahlUeberDrehknopf; }
+    const AnsiString& GetText1() const { return m_sText1; }
+    const AnsiString& GetText2() const { return m_sText2; }
+    int GetXPosition() const { return m_nXPosition; }
+    bool IsServiceZeile() const { return m_bServiceZeile; }
+    bool IsPasswortSchutz() const { return m_bPasswortSchutz; }
+
+    // False when x + length - 1 exceeds the maximum for either text; else true, and pNeuX (when
+    // given) receives the largest x at which both texts still fit.
+    static bool CheckDisplayLength(const AnsiString& sText1, const AnsiString& sText2, int nX, int nMaximum,
+                                   int* pNeuX);
+    // The parameters that the global-parameter dialog may copy: ids 2, 3, 4, 5, 8, 9.
+    void SetGlobalParameter();
+
+    // --- Grid handlers installed by BuildInfoWindow.
+    void GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    void GridEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    void GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    void GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow);
+    void GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCol, int nRow, int nState);
+
+private:
+    // The rename of the designation when its edit is left: sets the two flags for the exit tail.
+    void Umbenennen(const AnsiString& sNeu, bool& bSchreiben, bool& bCode66);
+    // Codes 48 and 64 for what a failed new function left below the line.
+    void EntferneObjekteUnterZeile();
+    // After a failed replacement: the old function gets its objects back; if it cannot, it is
+    // removed as well. Answers the number that the line now carries.
+    int AlteFunktionWiederherstellen(NobexKavFkt::TFunktionBasisKav* pAlt, int nAlteNummer);
+    // The text of the function list entry of a number, "---" when none.
+    AnsiString FunktionsText(int nNummer) const;
+
+    AnsiString m_sText1 = "Zeile";
+    AnsiString m_sText2 = "Line";
+    int m_nXPosition = 1;
+    int m_nZeilenNummer = 1;
+    std::int8_t m_nGespeicherterWert = 0;  // Param8, written back as read
+    bool m_bAnwahlUeberDrehknopf = true;
+    bool m_bServiceZeile = false;
+    bool m_bPasswortSchutz = false;
+    TEnumDisplayEbene m_eDisplayEbene = edeDisplayEbene1;
+    int m_nMaxTextLaenge = 22;
+    TCell::TEnumGroupTitleState m_eGroupTitleState = TCell::gtsOffen;
+    int m_nQuickHelpIndexOffset = 1410;
+    bool m_bGroupTitleFilter = false;
+    bool m_bTexteGeaendert = false;
+    bool m_bGeaendert = false;
+};
+
+} // namespace NobexKav

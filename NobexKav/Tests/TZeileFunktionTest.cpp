@@ -1,0 +1,375 @@
+// Tests of a line's function: the function list, the choice row, creating, replacing and removing a
+// function through the host, failures that keep the old function, paste and finding the function again.
+#include "TZeileTestBasis.h"
+
+#include "E_DataBasis.h"
+#include "TMemoryStream.h"
+#include "TZeilenFunktionsKatalog.h"
+
+using namespace KavZeileTest;
+
+namespace {
+
+class TZeileFunktionTest : public TZeileTestBasis
+{
+protected:
+    // The line carries a switching test function with its object and register.
+    KavTestHost::TKavTestFunktion* MitSchalten()
+    {
+        WaehleFunktion(5);
+        Host.Pump();
+        Host.ClearNachrichten();
+        return Funktion();
+    }
+    std::vector<int> CodesSeit(std::size_t nAb) const
+    {
+        const std::vector<int> lst = Host.Codes();
+        return std::vector<int>(lst.begin() + static_cast<std::ptrdiff_t>(std::min(nAb, lst.size())), lst.end());
+    }
+    int Nummer(int nNummer)
+    {
+        pZeile->CreateFunction(nNummer);
+        return nNummer;
+    }
+};
+
+} // namespace
+
+TEST_F(TZeileFunktionTest, FunctionListHoldsTheFourteenFunctions)
+{
+    const std::vector<std::string> lstTexte = {"Keine Funktion", "Datum", "Uhrzeit", "Datum + Uhrzeit", "Wert", "Schalten",
+                                               "Helligkeitswert", "Jalousie", "ASCII-Text",
+                                               "ASCII-Text mit Rückmeldung", "Lichtszenennebenstelle", "Zwangsführung",
+                                               "Menüpunkt", "Zugangskontrolle"};
+    const auto& lst = pZeile->GetFunktionsListe();
+    ASSERT_EQ(lst.size(), lstTexte.size());
+    int n = 0;
+    for (const auto& Wert : lst) {
+        EXPECT_EQ(AnsiToUtf8(Wert.sText), lstTexte[static_cast<std::size_t>(n)]);
+        EXPECT_EQ(Wert.nWert, n);
+        EXPECT_EQ(Wert.nZusatz1, -1);
+        EXPECT_EQ(Wert.nZusatz2, -1);
+        EXPECT_EQ(Wert.nZusatz3, -1);
+        ++n;
+    }
+    const std::vector<int> lstTypen = {0, 6375, 6375, 6375, 6387, 6377, 6376, 6378, 6380, 6380, 6381, 6379, 6383, 6382};
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(TZeilenFunktionsKatalog::Finde(i)->nTyp, lstTypen[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(TZeilenFunktionsKatalog::Finde(14), nullptr);
+    EXPECT_EQ(TZeilenFunktionsKatalog::Finde(-1), nullptr);
+}
+
+TEST_F(TZeileFunktionTest, ChoosingAFunctionCreatesRegistersAndStoresIt)
+{
+    BaueGrid();
+    const int nReihe = Zeile(0);
+    WaehleWert(0, 5);
+    Host.Pump();
+
+    auto* pFunktion = Funktion();
+    ASSERT_NE(pFunktion, nullptr);
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 0}));
+    EXPECT_EQ(Host.UserDeviceAufrufe()[0].nValue1, 5);
+    EXPECT_TRUE(Host.IstLebendig(pFunktion));
+    EXPECT_EQ(pFunktion->GetName(false), "Schalten");
+    EXPECT_EQ(pFunktion->GetParentHandle(), pZeile->GetHandle());
+    EXPECT_EQ(pFunktion->nDefaults, 1);
+    EXPECT_EQ(pFunktion->nCreateObjects, 1);
+    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 5);
+    EXPECT_EQ(Datensatz(pZeile)->Param5, pFunktion->GetHandle());
+    const TDatenStruktur* pFktDatensatz = Host.Finde(nSystem, pZeile->GetHandle(), pFunktion->GetHandle());
+    ASSERT_NE(pFktDatensatz, nullptr);
+    EXPECT_EQ(pFktDatensatz->Param4, 2); // the defaults were written
+    EXPECT_EQ(pFktDatensatz->Param7, 10);
+    EXPECT_EQ(pZeile->GetFunctionType(), NobexKavFkt::ncKavFktSchalten);
+    EXPECT_EQ(pZeile->GetDrehknopfFunktion(), 2);
+
+    // Refresh messages of a successful change, with the choice cell.
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> lstGepostet;
+    for (const auto& n : Host.Nachrichten())
+        if (n.bGepostet && n.nMsg != WM_USER_SETMODIFIED && n.nMsg != WM_USER_TREESORT &&
+            !(n.nMsg == WM_USER_UPDATETREENAMES && n.lParam == -1)) // the host's own after the objects
+            lstGepostet.emplace_back(n.nMsg, n.wParam, n.lParam);
+    const std::vector<std::tuple<UINT, WPARAM, LPARAM>> lstErwartet = {
+        {WM_USER_ABGLEICHFORMVERW, 1, nReihe},
+        {WM_USER_AKTUALISIEREANSICHT, 1, nReihe},
+        {WM_USER_UPDATETREENAMES, 0, 0},
+        {WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(pZeile)},
+    };
+    EXPECT_EQ(lstGepostet, lstErwartet);
+    // The line's own tree sort, and the function's, name living objects.
+    for (const auto& n : Host.Gepostet(WM_USER_TREESORT))
+        EXPECT_FALSE(n.bVeraltet);
+    EXPECT_EQ(Host.Gepostet(WM_USER_TREESORT).back().pObjekt, pZeile);
+}
+
+TEST_F(TZeileFunktionTest, ReplacingAFunctionRemovesTheOldOneOnlyAfterTheNewIsRegistered)
+{
+    auto* pAlt = MitSchalten();
+    ASSERT_NE(pAlt, nullptr);
+    const int nAltHandle = pAlt->GetHandle();
+    const std::size_t nVorher = Host.Codes().size();
+
+    WaehleFunktion(4);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 0, 17, 1}));
+    EXPECT_EQ(Host.UserDeviceAufrufe()[nVorher + 4].nValue1, 5); // code 17 names the old number
+    EXPECT_FALSE(Host.IstLebendig(pAlt));
+    EXPECT_EQ(Host.Finde(nSystem, -1, nAltHandle), nullptr);
+
+    auto* pNeu = Funktion();
+    ASSERT_NE(pNeu, nullptr);
+    EXPECT_EQ(pNeu->GetTyp(), NobexKavFkt::ncKavFktWert);
+    EXPECT_EQ(pNeu->GetName(false), "Wert");
+    const auto lstObjekte = Host.KommObjekteVon(pZeile->GetHandle());
+    ASSERT_EQ(lstObjekte.size(), 1u);
+    EXPECT_EQ(lstObjekte[0]->nIdentifier, 12);
+    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 4);
+    EXPECT_EQ(Datensatz(pZeile)->Param5, pNeu->GetHandle());
+}
+
+TEST_F(TZeileFunktionTest, NoFunctionRemovesEverythingBelowTheLine)
+{
+    auto* pAlt = MitSchalten();
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(0);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 1, 64}));
+    EXPECT_FALSE(Host.IstLebendig(pAlt));
+    EXPECT_EQ(Funktion(), nullptr);
+    EXPECT_TRUE(Host.KommObjekteVon(pZeile->GetHandle()).empty());
+    EXPECT_TRUE(Host.RegisterVon(pZeile->GetHandle()).empty());
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 0);
+    EXPECT_EQ(Datensatz(pZeile)->Param5, 0);
+    EXPECT_EQ(pZeile->GetFunctionType(), -1);
+}
+
+TEST_F(TZeileFunktionTest, ChoosingTheSelectedFunctionAgainDoesNothing)
+{
+    MitSchalten();
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(5);
+    Host.Pump();
+    EXPECT_EQ(Host.Codes().size(), nVorher);
+    EXPECT_EQ(Host.Anzahl(WM_USER_AKTUALISIEREANSICHT), 0);
+}
+
+TEST_F(TZeileFunktionTest, RefusalsKeepTheOldFunctionAndRebuildTheGrid)
+{
+    auto* pAlt = MitSchalten();
+    // The host refuses the change (code 47).
+    Host.SetUserDeviceHandler(47, [](tagWmUserDevice&) { return LRESULT(0); });
+    std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(4);
+    Host.Pump();
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47}));
+    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 5);
+    EXPECT_EQ(Host.Anzahl(WM_USER_AKTUALISIEREANSICHT), 1);
+    EXPECT_EQ(Host.Anzahl(WM_USER_ABGLEICHFORMVERW), 0);
+    Host.SetUserDeviceHandler(47, nullptr);
+
+    // The user keeps the group-address links (code 48).
+    Host.FindeKommObjekt(pZeile->GetHandle(), pAlt->nIdentifier)->bVerknuepft = true;
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"));
+    nVorher = Host.Codes().size();
+    WaehleFunktion(4);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48}));
+    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+}
+
+TEST_F(TZeileFunktionTest, NewFunctionWithoutResourcesLeavesTheOldOneInPlace)
+{
+    auto* pAlt = MitSchalten();
+    Host.SkriptModifyAntwort(0); // the new function's objects do not fit
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(4);
+
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 48, 64}));
+    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_TRUE(Host.IstLebendig(pAlt));
+    EXPECT_EQ(pAlt->nRestoreObjects, 1);
+    EXPECT_EQ(pAlt->nDeleteAlarm, 0);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 5);
+    EXPECT_EQ(Datensatz(pZeile)->Param5, pAlt->GetHandle());
+    const auto lstObjekte = Host.KommObjekteVon(pZeile->GetHandle());
+    ASSERT_EQ(lstObjekte.size(), 1u);
+    EXPECT_EQ(lstObjekte[0]->nIdentifier, pAlt->nIdentifier);
+    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Host.AnzahlObjekte(), 3); // folder, line, old function: the new one was destroyed
+}
+
+TEST_F(TZeileFunktionTest, NewFunctionThatTheHostDoesNotRegisterLeavesTheOldOneInPlace)
+{
+    auto* pAlt = MitSchalten();
+    Host.SetUserDeviceHandler(0, [](tagWmUserDevice&) { return LRESULT(0); });
+    WaehleFunktion(4);
+    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle())[0]->nIdentifier, pAlt->nIdentifier);
+}
+
+TEST_F(TZeileFunktionTest, WhenTheOldFunctionCannotGetItsObjectsBackTheLineEndsWithout)
+{
+    auto* pAlt = MitSchalten();
+    Host.SkriptModifyAntwort(0); // new function
+    Host.SkriptModifyAntwort(0); // and the old one's restore
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(4);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 48, 64, 48, 64, 17, 1}));
+    EXPECT_FALSE(Host.IstLebendig(pAlt));
+    EXPECT_EQ(Funktion(), nullptr);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
+    EXPECT_EQ(Datensatz(pZeile)->Param4, 0);
+    EXPECT_EQ(Datensatz(pZeile)->Param5, 0);
+}
+
+TEST_F(TZeileFunktionTest, FirstFunctionWithoutResourcesLeavesNoFunction)
+{
+    Host.SkriptModifyAntwort(0);
+    WaehleFunktion(5);
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 64}));
+    EXPECT_EQ(Funktion(), nullptr);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
+    EXPECT_EQ(Host.AnzahlObjekte(), 2);
+}
+
+TEST_F(TZeileFunktionTest, FunctionClassNotInThisBuildIsReportedAndNothingChanges)
+{
+    auto* pAlt = MitSchalten();
+    Dialogs->Expect(IDOK, "Fehler", "Jalousie");
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(7);
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstBoxen[0].sText), "Die Zeilenfunktion \"Jalousie\" (Typ 6378) ist in diesem Programm nicht verfügbar.");
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47}));
+    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+}
+
+TEST_F(TZeileFunktionTest, UnknownNumberIsReportedAndTheOldNumberKept)
+{
+    auto* pAlt = MitSchalten();
+    Dialogs->Expect(IDOK, "Fehler", "unbekannte Funktion");
+    EXPECT_EQ(Nummer(99), 5);
+    EXPECT_EQ(Funktion(), pAlt);
+}
+
+TEST_F(TZeileFunktionTest, NegativeNumberFromTheRecordIsReportedAndBecomesNoFunction)
+{
+    TDatenStruktur Geladen = *Datensatz(pZeile);
+    Geladen.Param4 = -1;
+    pZeile->InitFromDB(Geladen);
+    Dialogs->Expect(IDOK, "Fehler");
+    BaueGrid();
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, "Ausgew\xE4hlte Zeilenfunktion kann nicht angezeigt werden.\nUnbekannte Zeilenfunktion: -1\n"
+                                 "Erzeuge Funktion:Keine Funktion");
+    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
+    EXPECT_EQ(Grid.GetCell(1, Zeile(0))->sText, "Keine Funktion");
+}
+
+TEST_F(TZeileFunktionTest, FunctionRowsFollowTheChoiceAndTheirEventsReachTheFunction)
+{
+    auto* pFunktion = MitSchalten();
+    BaueGrid();
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 8, 9, 0, 20}));
+    Grid.UserSelectCell(1, Zeile(20));
+    Grid.UserEditText("17");
+    EXPECT_EQ(pFunktion->nEditChange, 1);
+    EXPECT_EQ(Host.Finde(nSystem, pZeile->GetHandle(), pFunktion->GetHandle())->Param10, 17);
+    // The line's own text rows stay with the line.
+    Grid.UserSelectCell(1, Zeile(3));
+    Grid.UserEditText("x");
+    EXPECT_EQ(pFunktion->nEditChange, 1);
+    EXPECT_EQ(pZeile->GetIcon(), 33);
+    pFunktion->bAlarm = true;
+    EXPECT_EQ(pZeile->GetIcon(), 66);
+}
+
+TEST_F(TZeileFunktionTest, LoadedLineFindsItsFunctionAgain)
+{
+    auto* pFunktion = MitSchalten();
+    TZeile Geladen(Host.Host(), nSystem, pOrdner->GetHandle(), "Zeile", pZeile->GetHandle() + 1000);
+    TDatenStruktur Datensatz = *this->Datensatz(pZeile);
+    Geladen.InitFromDB(Datensatz);
+    EXPECT_EQ(Geladen.GetFunktionObjekt(), nullptr);
+    EXPECT_TRUE(Geladen.DatenAbgleich(false, false));
+    EXPECT_EQ(Geladen.GetFunktionObjekt(), pFunktion);
+    EXPECT_EQ(Geladen.GetFunctionType(), NobexKavFkt::ncKavFktSchalten);
+
+    // A handle the host does not know keeps what was found; one of a non-function object drops it.
+    Datensatz.Param5 = 4444;
+    Geladen.InitFromDB(Datensatz);
+    EXPECT_FALSE(Geladen.DatenAbgleich(false, false));
+    EXPECT_EQ(Geladen.GetFunktionObjekt(), pFunktion);
+    Datensatz.Param5 = pOrdner->GetHandle();
+    Geladen.InitFromDB(Datensatz);
+    EXPECT_FALSE(Geladen.DatenAbgleich(false, false));
+    EXPECT_EQ(Geladen.GetFunktionObjekt(), nullptr);
+
+    AnsiString sText = "t";
+    int nPos = 3;
+    EXPECT_FALSE(Geladen.GetDisplayText(sText, nPos));
+    EXPECT_EQ(sText, "t");
+    EXPECT_FALSE(Geladen.NeedFunction(5));
+    EXPECT_FALSE(Geladen.ChangeFunction(5));
+}
+
+TEST_F(TZeileFunktionTest, PasteCreatesTheClipboardsFunctionAndStoresItsNumber)
+{
+    MitSchalten();
+    TMemoryStream Stream;
+    TDatenManager<TDatenStruktur> Ablage(&Stream);
+    TDatenStruktur Kopie;
+    Kopie.Typ = 6335;
+    Kopie.Param4 = 4;
+    Ablage.AddDatensatz(&Kopie);
+    AnsiString sText;
+    EXPECT_TRUE(pZeile->Paste(&Ablage, sText));
+    ASSERT_NE(Funktion(), nullptr);
+    EXPECT_EQ(Funktion()->GetTyp(), NobexKavFkt::ncKavFktWert);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 4);
+
+    // A refused paste stores the number of the function that stays.
+    Host.SetUserDeviceHandler(47, [](tagWmUserDevice&) { return LRESULT(0); });
+    Ablage.GetFirst()->Param4 = 5;
+    EXPECT_FALSE(pZeile->Paste(&Ablage, sText));
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 4);
+}
+
+TEST_F(TZeileFunktionTest, PasteWithoutLineDataThrowsAndChangesNothing)
+{
+    auto* pAlt = MitSchalten();
+    TMemoryStream Stream;
+    TDatenManager<TDatenStruktur> Ablage(&Stream);
+    TDatenStruktur Fremd;
+    Fremd.Typ = 6336;
+    Ablage.AddDatensatz(&Fremd);
+    AnsiString sText;
+    try {
+        pZeile->Paste(&Ablage, sText);
+        FAIL() << "no exception";
+    } catch (const E_DataBasis& e) {
+        EXPECT_EQ(e.GetErrorNr(), 3);
+        EXPECT_EQ(AnsiToUtf8(e.GetKommentar()), "[1] Zeile:\nEs wurden keine gültigen Daten gefunden.");
+    }
+    try {
+        pZeile->Paste(nullptr, sText);
+        FAIL() << "no exception";
+    } catch (const E_DataBasis& e) {
+        EXPECT_EQ(AnsiToUtf8(e.GetKommentar()), "[1] Zeile:\nDatenquelle für den Import wurde nicht gefunden.");
+    }
+    EXPECT_EQ(Funktion(), pAlt);
+}

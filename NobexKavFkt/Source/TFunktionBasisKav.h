@@ -1,0 +1,148 @@
+// TFunktionBasisKav: the base of every function that a menu line of the panel display carries (and of
+// the alarm message): value column, rotary-knob action, queries about the carrying line, grid tail.
+//
+// Life of a line function (the carrying line, TZeile, drives it through its factory):
+//   new:      constructor (host window, line's system, line's handle as parent, name, 0)
+//             -> SetDefaultFunctionValues -> CreateObjects (false: the line removes the function again)
+//             -> registration with the host (user-device code 0), which fetches its record and calls Write
+//   loaded:   constructor with the record's handle -> InitFromDB -> DatenAbgleich
+//   replaced: the line has the host remove the communication objects and registers below the line,
+//             the alarm messages (DeleteAlarmMeldung) and the function object with its records.
+// The host (device instance) owns the function object; the line only refers to it.
+//
+// Record fields shared by every line function: Handle, Name, Typ = GetTyp(), Parent = the line,
+// System, Param1 = position id (TDataBasis), Param4 = knob-press function (sign-extended byte),
+// Param7 = x position of the value (column from 1). The other fields belong to the derived classes.
+#pragma once
+
+#include <cstdint>
+
+#include "AnsiString.h"
+#include "T_DB_EnumFunktionBasisKav.h"
+#include "TComboBox.h"
+#include "TDataBasis.h"
+
+class TCell;
+class TDrawGridSE;
+class TObject;
+class TStringList;
+
+namespace NobexKavFkt {
+
+using NobexBasic::TDatenStruktur;
+
+class TFunktionBasisKav : public NobexBasic::TDataBasis, public T_DB_EnumFunktionBasisKav
+{
+public:
+    // As TDataBasis (handle 0 draws a new handle); x position of the value 18.
+    TFunktionBasisKav(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName, int nHandle);
+    ~TFunktionBasisKav() override;
+
+    // --- TDataBasis operations.
+    int GetQuickHelpIndexOffset() const override = 0;
+    // The TDataBasis name, with the position prefix when asked.
+    AnsiString GetName(bool bMitPosition) const override;
+    int GetTyp() const override = 0;
+    int ListStyle() const override = 0;
+    int GetIcon() const override = 0;
+    bool AllowChild(int nTyp) const override = 0;
+    // Function objects have no tree node of their own.
+    bool IsVisible() const override;
+    // TDataBasis::Write, then Param4 = knob-press function (sign-extended), Param7 = x position.
+    void Write(TDatenStruktur& rDatensatz) override;
+    // TDataBasis::InitFromDB, then the knob-press function from the low byte of Param4, the x position
+    // from Param7.
+    void InitFromDB(TDatenStruktur& rDatensatz) override;
+    bool GlobalParameterEnabled() const override = 0;
+
+    // --- Operations of the line functions.
+    // Called by the line's factory after construction of a new function: the values of a new function.
+    virtual void SetDefaultFunctionValues() = 0;
+    virtual int GetXPositionDesWertes() const;
+    // Asked by the line for its icon. Base: false.
+    virtual bool HaveAlarm() const;
+    // Base: false, arguments untouched.
+    virtual bool GetDisplayText(AnsiString& sText, int& nPosition);
+
+    // Grid handlers of the function's rows, called by the line for every row id that is not its own.
+    // The change handlers end with the tail of GridHandlerAbschluss; the base's combo handler handles
+    // no row (only the tail, with nothing to do), the others do nothing.
+    virtual void GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridEllipseClick(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridExit(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow);
+    virtual void GridSpinEditOverflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow,
+                                      double dWert);
+    virtual void GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow,
+                                       double dWert);
+    virtual void GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCol, int nRow, int nState);
+
+    // Called by the line's factory after SetDefaultFunctionValues: asks the host for the function's
+    // communication objects and registers (below the line). Base: true, nothing to create.
+    bool CreateObjects() override;
+    // Called through the host (user-device code 17) before the line removes its function. Base: true.
+    virtual bool DeleteAlarmMeldung();
+    virtual TEnumFktDrueckenDesDrehknopfes GetDrehknopfFunktion() const;
+    // Called by the line's factory when a replacement of this function failed after its communication
+    // objects and registers below the line had been removed: creates them again. Base: CreateObjects().
+    // A function that owns further objects (its alarm message) recreates theirs as well.
+    virtual bool RestoreObjects();
+
+    // --- Queries and helpers.
+    // True when the knob-press function is 0; otherwise a warning box explains that the knob row must
+    // first be set to "Keine Funktion", and the answer is false.
+    bool CheckParamFktDrueckenDrehknopfes();
+    // Whether the carrying line allows selection by the rotary knob (user-device code 49). A missing
+    // line shows the detail error box and answers false.
+    bool GetParamAnwahlUeberDrehknopfMoeglich();
+    // Whether the carrying line belongs to display level 1 (code 50); missing line as above.
+    bool IsZeileFromDisplayEbene1();
+    // True when the length of the text plus the position is at most the width.
+    static bool CheckDisplayLength(const AnsiString& sText, int nPosition, int nBreite);
+    // Asks the host for its unit texts (code 13) into the list; a host that does not answer empties the
+    // list. The index becomes the position of the unit in the list, 0 when it is not there.
+    void FillEinheitenListe(TStringList* pListe, AnsiString& sEinheit, int& nIndex);
+    // A combo row with the texts of the list as choices (valued by their position), the given style and
+    // cell flag; the selected position is chosen and shown. Help index as the TDataBasis builders.
+    void AddRowComboBoxStyle(TDrawGridSE* pGrid, const AnsiString& sCaption, int nRowId, TStringList* pItems,
+                             int nSelected, TComboBoxStyle eStyle, bool bCellFlag, int nHelpIndex,
+                             bool bAnhaengen);
+
+    int GetMaxDisplayBreite() const { return m_nMaxDisplayBreite; }
+
+protected:
+    // The six flags of a grid change, answered in this order by GridHandlerAbschluss.
+    struct TGridAenderung
+    {
+        bool bWrite = false;       // fetch the own record and Write it
+        bool bAbgleich = false;    // WM_USER_ABGLEICHFORMVERW (col, row)
+        bool bAnsicht = false;     // WM_USER_AKTUALISIEREANSICHT (col, row)
+        bool bAndere = false;      // WM_USER_AKTUALISIEREANDERE (0, 0)
+        bool bTreeNames = false;   // WM_USER_UPDATETREENAMES (0, 0)
+        bool bRessourcen = false;  // WM_USER_RESSOURCENCHANGED (0, this)
+    };
+    // The common tail of the change handlers.
+    void GridHandlerAbschluss(const TGridAenderung& Aenderung, int nCol, int nRow);
+    // Fetches the own record (WM_USER_GETNEBENDATENSATZ with MAKEWPARAM(parent, system), handle) and
+    // writes into it; false without an answer.
+    bool SchreibeEigenenDatensatz();
+    // The side record that a loaded record's Next names, or null when there is none. A record that the
+    // host inserts for an unknown handle is no side record (Typ is not 2) and counts as missing.
+    TDatenStruktur* GetGeladenenNebenDatensatz(int nNext) const;
+    // Sends a user-device request and answers the host's result.
+    LRESULT SendeUserDevice(NobexBasic::tagWmUserDevice& Anfrage) const;
+
+    // Number of characters of a display line for the function's text and value; a derived class that
+    // uses it sets it (the value function: 22).
+    int m_nMaxDisplayBreite = 22;
+    int m_nXPositionDesWertes = 18;
+    TEnumFktDrueckenDesDrehknopfes m_eFktDrueckenDesDrehknopfes = efdKeineFunktion;
+
+private:
+    // Codes 49 and 50: the line's answer; a missing line shows the box for the method.
+    bool FrageZeile(std::uint8_t bCode, const char* pszMethode, int nZeile);
+};
+
+} // namespace NobexKavFkt
