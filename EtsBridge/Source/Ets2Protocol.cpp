@@ -154,7 +154,7 @@ DWORD Ets2ReplyTimeoutMs(unsigned int nFkt)
 // ---------------------------------------------------------------------------------------------------
 // TBlockWriter
 
-TBlockWriter::TBlockWriter(std::size_t nSize, const char* sBlock) : m_Data(nSize, 0), m_sBlock(sBlock) {}
+TBlockWriter::TBlockWriter(std::size_t nSize, std::string sBlock) : m_Data(nSize, 0), m_sBlock(std::move(sBlock)) {}
 
 void TBlockWriter::Check(std::size_t nOffset, std::size_t n) const
 {
@@ -214,8 +214,8 @@ void TBlockWriter::AppendZeros(std::size_t n)
 // ---------------------------------------------------------------------------------------------------
 // TBlockReader
 
-TBlockReader::TBlockReader(const void* pData, std::size_t nSize, const char* sBlock)
-    : m_p(static_cast<const std::uint8_t*>(pData)), m_nSize(pData ? nSize : 0), m_sBlock(sBlock)
+TBlockReader::TBlockReader(const void* pData, std::size_t nSize, std::string sBlock)
+    : m_p(static_cast<const std::uint8_t*>(pData)), m_nSize(pData ? nSize : 0), m_sBlock(std::move(sBlock))
 {
 }
 

@@ -62,6 +62,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace EtsBridge
@@ -193,11 +195,12 @@ public:
 };
 
 // Writes a block of fixed size (growing only through the Append functions); every Set is bounds
-// checked against the current size and throws E_Ets2Block past it.
+// checked against the current size and throws E_Ets2Block past it. The block's name (for the errors)
+// is copied, so a temporary name is safe.
 class TBlockWriter
 {
 public:
-    explicit TBlockWriter(std::size_t nSize = 0, const char* sBlock = "block");
+    explicit TBlockWriter(std::size_t nSize = 0, std::string sBlock = "block");
     void SetU8(std::size_t nOffset, std::uint8_t v);
     void SetU16(std::size_t nOffset, std::uint16_t v);
     void SetI16(std::size_t nOffset, std::int16_t v) { SetU16(nOffset, static_cast<std::uint16_t>(v)); }
@@ -216,17 +219,18 @@ public:
 private:
     void Check(std::size_t nOffset, std::size_t n) const;
     std::vector<std::uint8_t> m_Data;
-    const char* m_sBlock;
+    std::string m_sBlock;
 };
 
 // Reads fields of a received block; every read is bounds checked and throws E_Ets2Block when the field
-// lies past the block's end. The reader does not own the bytes.
+// lies past the block's end. The reader does not own the bytes; it keeps a copy of the block's name
+// (for the errors), so a temporary name is safe.
 class TBlockReader
 {
 public:
-    TBlockReader(const void* pData, std::size_t nSize, const char* sBlock = "block");
-    explicit TBlockReader(const std::vector<std::uint8_t>& data, const char* sBlock = "block")
-        : TBlockReader(data.data(), data.size(), sBlock) {}
+    TBlockReader(const void* pData, std::size_t nSize, std::string sBlock = "block");
+    explicit TBlockReader(const std::vector<std::uint8_t>& data, std::string sBlock = "block")
+        : TBlockReader(data.data(), data.size(), std::move(sBlock)) {}
     std::uint8_t U8(std::size_t nOffset) const;
     std::uint16_t U16(std::size_t nOffset) const;
     std::int16_t I16(std::size_t nOffset) const { return static_cast<std::int16_t>(U16(nOffset)); }
@@ -246,7 +250,7 @@ private:
     void Check(std::size_t nOffset, std::size_t n) const;
     const std::uint8_t* m_p;
     std::size_t m_nSize;
-    const char* m_sBlock;
+    std::string m_sBlock;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -331,6 +331,34 @@ TEST(Ets2ProtocolErrors, MalformedBlocksNameWhatIsWrong)
     }
 }
 
+// Reader and writer keep their own copy of the block's name: a name that changes or dies after the
+// construction (a temporary's c_str()) still appears as it was in the errors.
+TEST(Ets2ProtocolErrors, BlockNameOutlivesTheTextItCameFrom)
+{
+    const TBytes twoBytes(2, 0);
+    std::string sName = "FKT_CdiCreateDevice";
+    const TBlockReader named(twoBytes, sName.c_str());
+    TBlockWriter writer(2, sName.c_str());
+    sName.assign(sName.size(), 'x'); // same buffer, other bytes: a kept pointer would read the x's
+    const TBlockReader fromTemporary(twoBytes, FktName(FKT_CdiEditParameters).c_str());
+
+    auto MessageOf = [](const std::function<void()>& fn) -> std::string {
+        try
+        {
+            fn();
+        }
+        catch (const E_Ets2Block& e)
+        {
+            return e.Message.str();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(MessageOf([&] { named.RequireAtLeast(16); }), "FKT_CdiCreateDevice: 2 bytes, expected 16 at least");
+    EXPECT_EQ(MessageOf([&] { writer.SetU32(0, 1); }),
+              "FKT_CdiCreateDevice: field at offset 0 (4 bytes) past the block's end (2 bytes)");
+    EXPECT_EQ(MessageOf([&] { fromTemporary.RequireExactly(4); }), "FKT_CdiEditParameters: 2 bytes, expected 4");
+}
+
 TEST(Ets2ProtocolBlocks, ProcedureEncodingChecksConnectAndEnd)
 {
     EIB_PROCEDURE proc[3];

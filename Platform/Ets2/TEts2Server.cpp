@@ -123,7 +123,9 @@ LRESULT TEts2Server::WindowProc(HWND, UINT nMsg, WPARAM wParam, LPARAM lParam)
         SendPending();
         return 0;
     case P::WM_USER_CL_RETURN:
-        if (m_bAwaiting)
+        // One request waits at a time: its first answer counts, a further one (late, or a second
+        // answer to the same request) must not overwrite it.
+        if (m_bAwaiting && !m_bAnswered)
         {
             m_bAnswered = true;
             m_nAnswer = static_cast<int>(lParam);

@@ -21,8 +21,9 @@
 class TCrossProcessListener
 {
 public:
-    // Throws ECrossProcess when the socket cannot be made (path too long, a file that is no socket
-    // in the way, bind or listen failing).
+    // A socket file left at the path by an ended run is replaced. Throws ECrossProcess when the socket
+    // cannot be made: path too long, a file that is no socket in the way, another server still
+    // listening on the path ("another server is listening on it"), bind or listen failing.
     TCrossProcessListener(const std::string& sPath, const std::vector<HWND>& Offered);
     ~TCrossProcessListener();
     TCrossProcessListener(const TCrossProcessListener&) = delete;
