@@ -6,7 +6,8 @@
 //                              which pump while they wait). Everything below runs on T.
 //   Listen(path)               opens the local socket (TCrossProcessListener); every connection
 //                              is offered the server window. The program finds the socket through
-//                              KAV_ETS2_SOCKET.
+//                              KAV_ETS2_SOCKET. A stale socket file is replaced; one on which
+//                              another server still answers is refused.
 //   the program connects       its connect message (registered "sWmEts2CdiConnect" + module name)
 //                              makes it the client; the server posts WM_USER_SV_ALIVE back
 //   calls of the program       WM_COPYDATA: TEts2Verteiler answers; an accepted call is
