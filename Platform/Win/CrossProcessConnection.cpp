@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <system_error>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -184,7 +185,35 @@ TCrossProcessConnection::~TCrossProcessConnection()
 
 void TCrossProcessConnection::Close()
 {
+    if (!m_bAlive.load())
+        return;
+    // The peer's sends that are being run have been or are being answered by their window; those
+    // answers go out before the connection ends. New sends are refused from now on.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bClosing = true;
+    }
+    WaitForDispatchers();
     Fail("connection closed");
+}
+
+void TCrossProcessConnection::WaitForDispatchers()
+{
+    // The reader has to go on reading while they run: their window procedures may call the peer.
+    if (std::this_thread::get_id() == m_reader.get_id())
+        return;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_cond.wait_for(lock, std::chrono::milliseconds(1),
+                                [this] { return m_nDispatching == 0 || !m_bAlive.load(); }))
+                return;
+        }
+        // A dispatcher may be waiting for a window procedure of this thread.
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
 }
 
 void TCrossProcessConnection::Fail(const std::string& sError)
@@ -197,8 +226,12 @@ void TCrossProcessConnection::Fail(const std::string& sError)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sError = sError;
+        // Calls still waiting answer 0; a call whose REPLY came keeps its result even when its sender
+        // has not picked it up yet.
         for (auto& [nId, pPending] : m_pending)
         {
+            if (pPending->bDone)
+                continue;
             pPending->bDone = true;
             pPending->nResult = 0;
         }
@@ -564,29 +597,74 @@ void TCrossProcessConnection::Handle(TCrossProcessFrame frame)
         return;
     }
 
+    StartDispatcher(hTarget, nMsg, wParam, std::move(frame));
+}
+
+void TCrossProcessConnection::StartDispatcher(HWND hTarget, UINT nMsg, WPARAM wParam, TCrossProcessFrame frame)
+{
     // A send runs on the target's owner thread; a thread of its own waits for it, so that the reader
     // goes on reading (the answer of a call the owner thread makes meanwhile comes through here). The
-    // thread keeps the connection only through a weak reference and is not joined.
-    std::weak_ptr<TCrossProcessConnection> pWeak = weak_from_this();
-    std::thread([pWeak, hTarget, nMsg, wParam, frame = std::move(frame)]() mutable {
-        LRESULT nResult;
-        if (frame.bCopyData)
+    // thread holds the connection until its REPLY is written: the window's answer must reach the
+    // peer even when the connection's last user lets go meanwhile. It is not joined.
+    const std::uint32_t nCallId = frame.nCallId;
+    // Empty while the connection is being destroyed (the reader may still be inside a frame).
+    std::shared_ptr<TCrossProcessConnection> pSelf = weak_from_this().lock();
+    bool bStarted = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (pSelf && !m_bClosing)
         {
-            COPYDATASTRUCT cds;
-            cds.dwData = static_cast<ULONG_PTR>(frame.dwData);
-            cds.cbData = static_cast<DWORD>(frame.Data.size());
-            cds.lpData = frame.Data.empty() ? nullptr : frame.Data.data();
-            nResult = SendMessage(hTarget, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds));
+            ++m_nDispatching;
+            try
+            {
+                std::thread([pSelf, hTarget, nMsg, wParam, frame = std::move(frame)]() mutable {
+                    LRESULT nResult;
+                    if (frame.bCopyData)
+                    {
+                        COPYDATASTRUCT cds;
+                        cds.dwData = static_cast<ULONG_PTR>(frame.dwData);
+                        cds.cbData = static_cast<DWORD>(frame.Data.size());
+                        cds.lpData = frame.Data.empty() ? nullptr : frame.Data.data();
+                        nResult = SendMessage(hTarget, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds));
+                    }
+                    else
+                        nResult = SendMessage(hTarget, nMsg, wParam, static_cast<LPARAM>(frame.lParam));
+                    TCrossProcessFrame reply;
+                    reply.eType = ECrossProcessFrame::Reply;
+                    reply.nCallId = frame.nCallId;
+                    reply.nResult = nResult;
+                    pSelf->Write(reply);
+                    pSelf->DispatcherEnded();
+                    // Dropping pSelf last may end the connection here.
+                }).detach();
+                bStarted = true;
+            }
+            catch (const std::system_error&)
+            {
+                --m_nDispatching;
+                m_sError = "no thread for the send of call " + std::to_string(nCallId);
+            }
         }
         else
-            nResult = SendMessage(hTarget, nMsg, wParam, static_cast<LPARAM>(frame.lParam));
-        TCrossProcessFrame reply;
-        reply.eType = ECrossProcessFrame::Reply;
-        reply.nCallId = frame.nCallId;
-        reply.nResult = nResult;
-        if (auto p = pWeak.lock())
-            p->Write(reply);
-    }).detach();
+            m_sError = "send of call " + std::to_string(nCallId) + " while the connection closes";
+    }
+    if (bStarted)
+        return;
+    m_cond.notify_all();
+    TCrossProcessFrame reply;
+    reply.eType = ECrossProcessFrame::Reply;
+    reply.nCallId = nCallId;
+    reply.nStatus = 1;
+    Write(reply);
+}
+
+void TCrossProcessConnection::DispatcherEnded()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_nDispatching;
+    }
+    m_cond.notify_all();
 }
 
 // ---------------------------------------------------------------------------------------------------

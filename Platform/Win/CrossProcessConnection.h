@@ -12,10 +12,15 @@
 //                               the peer's HELLO so that its windows exist as proxies on return
 //   running                     a reader thread takes the frames: a post is queued for the target
 //                               window, a send is run on the target's owner thread (by a dispatcher
-//                               thread that waits for it) and answered with a REPLY
+//                               thread that waits for it) and answered with a REPLY. A dispatcher
+//                               holds the connection until its REPLY is written, so letting go of the
+//                               last reference meanwhile does not lose the answer.
 //   SendMessage to a proxy      writes SEND and waits for the REPLY; while waiting the sending thread
 //                               serves the messages other threads send to it, so calls that cross
 //                               back and forth do not deadlock
+//   closing (Close())           the peer's sends that are being run are answered first - Close()
+//                               waits for them, serving the messages sent to the closing thread
+//                               meanwhile; sends that arrive now are answered "not delivered"
 //   closed                      the peer went away, a frame's length is out of range, or Close():
 //                               pending sends answer 0, the proxies are destroyed (SendMessage 0,
 //                               PostMessage FALSE), OnClosed is called once
@@ -33,7 +38,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,7 +73,8 @@ public:
     // The proxy of a window the peer offered under that name, nullptr when none.
     HWND RemoteWindow(const std::string& sName) const;
     bool IsConnected() const { return m_bAlive.load(); }
-    // Ends the connection (any thread but a window procedure run by this connection's dispatcher).
+    // Ends the connection once the peer's running sends are answered (any thread but a window
+    // procedure run by this connection's dispatcher, which would wait for itself).
     void Close();
     // The last error (a dropped frame, the reason the connection ended), "" when none.
     std::string LastError() const;
@@ -99,19 +104,18 @@ private:
     HWND LocalWindow(std::uint32_t nId) const;
     HWND ProxyFor(std::uint32_t nRemoteId, const std::string& sName);
     bool TranslateWParam(const TCrossProcessFrame& frame, WPARAM& wParam);
-    void ReapDispatchers(bool bAll);
+    // Runs a SEND of the peer on a dispatcher thread, or answers it "not delivered" when closing.
+    void StartDispatcher(HWND hTarget, UINT nMsg, WPARAM wParam, TCrossProcessFrame frame);
+    void DispatcherEnded();
+    // Waits until no dispatcher runs any more (or the connection ended), serving the messages sent
+    // to the calling thread meanwhile.
+    void WaitForDispatchers();
 
     struct TPending
     {
         bool bDone = false;
         LRESULT nResult = 0;
     };
-    struct TDispatcher
-    {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> pDone;
-    };
-
     int m_fd;
     std::atomic<bool> m_bAlive{true};
     std::thread m_reader;
@@ -125,7 +129,8 @@ private:
     std::map<std::string, HWND> m_remoteNames;        // offered remote windows by name
     std::map<std::uint32_t, std::shared_ptr<TPending>> m_pending;
     std::uint32_t m_nNextCall = 1;
-    std::list<TDispatcher> m_dispatchers;
+    bool m_bClosing = false;                          // Close() waits for the dispatchers
+    std::size_t m_nDispatching = 0;                   // dispatchers that have not written their REPLY
     std::string m_sError;
     std::function<void()> m_fnClosed;
 };
