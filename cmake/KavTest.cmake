@@ -1,5 +1,6 @@
 # kav_add_test_program(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program per deliverable, registered with CTest case by case.
+# One GoogleTest program per deliverable, registered with CTest case by case. Suites named ...Child
+# are the second process of a two-process test: the test starts them itself, CTest does not.
 function(kav_add_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -7,6 +8,7 @@ function(kav_add_test_program name)
   target_compile_definitions(${name} PRIVATE KAV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*Child.*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
