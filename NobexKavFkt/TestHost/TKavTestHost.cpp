@@ -61,6 +61,9 @@ TDatenStruktur* TKavTestHost::GetDatenSatz(int nSystem, int nParent, int nHandle
     Neu.System = nSystem;
     Neu.Parent = nParent;
     Neu.Handle = nHandle;
+    // A record inserted under a handle of its own holds that handle from now on.
+    if (m_pHandleManager && nHandle > 0)
+        m_pHandleManager->SetUsed(nHandle);
     return &Neu;
 }
 
@@ -233,18 +236,27 @@ LRESULT TKavTestHost::ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pListe
             return Aufruf.nAntwort = 0;
     }
 
-    // 1. Sort: creations of existing and removals of missing objects are dropped.
+    // 1. Sort: creations of existing and removals of missing objects are dropped. An object that the
+    //    same list removes does not count as existing, so a list that removes an object and creates it
+    //    again (same identifier and type) keeps both entries and the object survives.
     std::vector<const tagRecModifyE2iData*> lstObjNeu, lstObjWeg, lstRegNeu, lstRegWeg;
+    std::vector<const TKommObjekt*> lstEntfernt;
     for (const auto& Eintrag : *pListe) {
-        if (Eintrag.bArt == ncModifyArtObjekt) {
+        if (Eintrag.bArt != ncModifyArtObjekt || Eintrag.recObjekt.fNeu)
+            continue;
+        const auto& o = Eintrag.recObjekt;
+        if (TKommObjekt* pDa = FindeKommObjekt(o.nParentHandle, o.eIdentifier)) {
+            lstObjWeg.push_back(&Eintrag);
+            lstEntfernt.push_back(pDa);
+        }
+    }
+    for (const auto& Eintrag : *pListe) {
+        if (Eintrag.bArt == ncModifyArtObjekt && Eintrag.recObjekt.fNeu) {
             const auto& o = Eintrag.recObjekt;
             TKommObjekt* pDa = FindeKommObjekt(o.nParentHandle, o.eIdentifier);
-            if (o.fNeu) {
-                if (pDa == nullptr || pDa->eObjektTyp != o.eObjektTyp)
-                    lstObjNeu.push_back(&Eintrag);
-            } else if (pDa != nullptr) {
-                lstObjWeg.push_back(&Eintrag);
-            }
+            const bool bWirdEntfernt = std::find(lstEntfernt.begin(), lstEntfernt.end(), pDa) != lstEntfernt.end();
+            if (pDa == nullptr || pDa->eObjektTyp != o.eObjektTyp || bWirdEntfernt)
+                lstObjNeu.push_back(&Eintrag);
         } else if (Eintrag.bArt == ncModifyArtRegister) {
             (Eintrag.recRegister.fNeu ? lstRegNeu : lstRegWeg).push_back(&Eintrag);
         }

@@ -1,0 +1,103 @@
+// ReglerHostAnfragen: the requests that all four controller objects send to the host window, and the
+// record and editor helpers they share.
+//
+// The controller objects never create communication objects or records themselves: they ask the host
+// (the main window, which hands the requests on to the open device instance) through the messages of
+// NobexHostMessages.h. The request records live on the caller's stack while the message is sent.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <vector>
+
+#include "AnsiString.h"
+#include "NobexHostMessages.h"
+#include "TDataBasis.h"
+#include "TDatenManager.h"
+#include "TDatenStruktur.h"
+#include "TObject.h"
+#include "WinTypes.h"
+
+namespace NobexModulRtr {
+
+class TReglerFunktion;
+
+using TModifyListe = std::list<NobexBasic::tagRecModifyObject>;
+
+// User-device code 3: the sender's objects of the DON number take the variant (0 or negative: none);
+// bAbfrage lets the host ask before objects linked to group addresses go. The companion value is
+// carried, the host does not use it. True when the host answers not 0.
+bool SendeModifyDonToMultiTypeObject(NobexBasic::TDataBasis& Sender, int nVariante, int nDon, int nBegleitwert,
+                                     bool bAbfrage);
+
+// Data-transport code 17: may the existing objects of these DON numbers go? The host asks the user
+// where group addresses are linked. True to go on.
+bool FrageObjekteLoeschen(NobexBasic::TDataBasis& Sender, const std::list<int>& lstDon);
+
+// Data-transport code 15: the host's default name of the sender's type. False, sName unchanged, when
+// the host gives none.
+bool HoleStandardName(NobexBasic::TDataBasis& Sender, AnsiString& sName);
+
+// The controller function whose child the object is (WM_USER_GETDATAPOINTER with the parent handle),
+// null when the host knows none. Asked each time it is needed, so that no pointer outlives its object.
+TReglerFunktion* HoleReglerFunktion(const NobexBasic::TDataBasis& Kind);
+
+// WM_USER_GETHIGHACCESS: true when the main program runs with full access.
+bool HatVollzugriff(const NobexBasic::TDataBasis& Objekt);
+
+// Fetches the object's own record (WM_USER_GETNEBENDATENSATZ: parent and system handle, own handle)
+// and writes the object into it; nothing happens while no device is open.
+void SchreibeEigenenDatensatz(NobexBasic::TDataBasis& Objekt);
+
+void PosteAnHost(const NobexBasic::TDataBasis& Objekt, UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+// Appends one resource-check entry: only the DON number and the variant are set.
+void HaengeAn(TModifyListe& lstListe, int nDon, int nVariante);
+
+// Writes the chain of side records behind rHaupt: one writer per side record, in chain order. The new
+// chain is built completely before the old one (first handle nAlteKette, 0 none) is deleted, so that
+// a write that cannot finish (no device, no handle left) keeps the stored chain: the part already built
+// goes again and rHaupt.Next names the old chain. A failure of the handle manager is passed on after
+// that.
+using TNebenSchreiber = std::function<void(NobexBasic::TDatenStruktur&)>;
+void SchreibeNebenDatensaetze(NobexBasic::TDataBasis& Objekt, NobexBasic::TDatenStruktur& rHaupt, int nAlteKette,
+                              const std::vector<TNebenSchreiber>& lstSchreiber);
+
+// The side record that nNext names (GetDatensatz with the object's system handle), null when nNext is
+// not above 0 or the host has no side record there. The host inserts an empty record for a handle it
+// does not know; such a record is no side record and is not read.
+NobexBasic::TDatenStruktur* HoleNebenDatensatz(const NobexBasic::TDataBasis& Objekt, int nNext);
+
+// The low byte of a record field as a signed code (a field of 257 reads as 1, 255 as -1).
+constexpr std::int8_t LowByte(int nFeld)
+{
+    return static_cast<std::int8_t>(static_cast<std::uint8_t>(nFeld & 0xFF));
+}
+
+// The new value of a combo row from its in-place editor: the chosen position for a yes/no row, else the
+// stored value of the chosen entry. False when the sender is no combo editor or nothing is chosen.
+bool LiesComboWert(TObject* pEditor, bool bJaNein, int& nWert);
+// The value of the spin editor as a signed 16-bit number, or as its decimal value. False when the
+// sender is no spin editor.
+bool LiesSpinWert(TObject* pEditor, int& nWert);
+bool LiesSpinWert(TObject* pEditor, double& dWert);
+
+// Paste: the first record of the type on the clipboard into rZiel; false when there is none.
+bool KopiereErstenDatensatz(NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* pTabelle, int nTyp,
+                            NobexBasic::TDatenStruktur& rZiel);
+
+// The guarded change of a child of the controller function (set points, functionality, output) after
+// the caller has put the new value into the member:
+//   1. fnVorbereiten fills a fresh list with what the new value needs;
+//   2. the controller function runs the resource check on it (TReglerFunktion::CallDONRessourcenCheck);
+//      a child whose controller function the host does not know is refused, as no check can run;
+//   3. fnAendern changes the objects (the host may ask before linked objects go).
+// All three true: the record is written and WM_USER_ABGLEICHFORMVERW and WM_USER_AKTUALISIEREANSICHT
+// are posted with (column, row). Otherwise fnZuruecknehmen puts the old value back, nothing is written
+// and only WM_USER_AKTUALISIEREANSICHT is posted. Answers whether the change was taken.
+bool GeschuetzteAenderung(NobexBasic::TDataBasis& Kind, const std::function<bool(TModifyListe*)>& fnVorbereiten,
+                          const std::function<bool()>& fnAendern, const std::function<void()>& fnZuruecknehmen,
+                          int nSpalte, int nZeile);
+
+} // namespace NobexModulRtr

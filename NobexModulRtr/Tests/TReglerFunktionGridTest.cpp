@@ -1,0 +1,286 @@
+// TReglerFunktion: the rows of the property grid and the edits made through it.
+#include <gtest/gtest.h>
+
+#include "TDrawGridSE.h"
+#include "TReglerTestModul.h"
+
+namespace {
+
+using namespace RtrTest;
+using NobexBasic::TDatenStruktur;
+using NobexBasic::WM_USER_ABGLEICHFORMVERW;
+using NobexBasic::WM_USER_AKTUALISIEREANDERE;
+using NobexBasic::WM_USER_AKTUALISIEREANSICHT;
+using NobexBasic::WM_USER_SETACTIVECELL;
+
+using TSetze = std::function<void(TDatenStruktur&, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&)>;
+
+class ReglerGrid : public testing::Test
+{
+protected:
+    void SetUp() override { Modul.Erzeuge(); }
+
+    void Baue()
+    {
+        Grid.Reset(1);
+        Modul.Regler->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+    }
+    // The stored values of the controller: main record and side records, Param2 to Param19, Bools.
+    std::vector<int> Gespeichert()
+    {
+        std::vector<int> lst;
+        const auto Fuege = [&](const TDatenStruktur& d) {
+            for (int n : {d.Param2, d.Param3, d.Param4, d.Param5, d.Param6, d.Param7, d.Param8, d.Param9, d.Param10,
+                          d.Param11, d.Param12, d.Param13, d.Param14, d.Param15, d.Param16, d.Param17, d.Param18,
+                          d.Param19, int(d.Bool3), int(d.Bool4), int(d.Bool5)})
+                lst.push_back(n);
+        };
+        const TDatenStruktur& h = *Modul.Datensatz(*Modul.Regler);
+        Fuege(h);
+        for (const TDatenStruktur* p : Modul.Kette(h))
+            Fuege(*p);
+        return lst;
+    }
+    const TDatenStruktur& Haupt() { return *Modul.Datensatz(*Modul.Regler); }
+    const TDatenStruktur& Seite(int n) { return *Modul.Kette(Haupt())[n - 1]; }
+
+    TReglerTestModul Modul;
+    TDrawGridSE Grid;
+};
+
+struct TZeilenFall
+{
+    const char* pszName;
+    TSetze fnSetze;
+    bool bVollzugriff;
+    std::vector<int> lstZeilen;
+};
+
+class ReglerGridZeilen : public ReglerGrid, public testing::WithParamInterface<TZeilenFall>
+{
+};
+
+TEST_P(ReglerGridZeilen, TheRowsFollowModeCircuitsCommonObjectAndControlTypes)
+{
+    Modul.SetzeRegler(GetParam().fnSetze);
+    Modul.Host.SetHighAccess(GetParam().bVollzugriff);
+    Baue();
+    EXPECT_EQ(RowIds(Grid), GetParam().lstZeilen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ReglerGridZeilen,
+    testing::Values(
+        TZeilenFall{"Neu", [](auto&, auto&, auto&, auto&) {}, true, {56, 0, 2, 3, 4, 59, 38, 46}},
+        TZeilenFall{"OhneVollzugriff", [](auto&, auto&, auto&, auto&) {}, false, {56, 0, 59, 38, 46}},
+        TZeilenFall{"HeizenUeberRegelparameter", [](auto& h, auto&, auto&, auto&) { h.Param17 = 5; }, true,
+                    {56, 0, 2, 3, 4, 5, 6, 59, 38, 46}},
+        TZeilenFall{"Heizen2Punkt", [](auto& h, auto&, auto&, auto&) { h.Param16 = 2; }, true,
+                    {56, 0, 2, 3, 7, 8, 59, 38, 46}},
+        TZeilenFall{"KuehlenUeberRegelparameter", [](auto& h, auto&, auto&, auto&) { h.Param4 = 1, h.Param19 = 3; },
+                    true, {56, 0, 2, 9, 10, 11, 12, 59, 38, 46}},
+        TZeilenFall{"HeizenKuehlenGetrennt2Punkt",
+                    [](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Param16 = 2, h.Param18 = 2; }, true,
+                    {56, 0, 2, 15, 3, 8, 9, 13, 59, 38, 41, 44, 45, 46}},
+        TZeilenFall{"HeizenKuehlenGemeinsamUeberObjekt",
+                    [](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Bool4 = true, h.Param8 = 1; }, true,
+                    {56, 0, 2, 15, 16, 4, 10, 59, 38, 41, 43, 46}},
+        TZeilenFall{"HeizenKuehlenGemeinsam2Punkt",
+                    [](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Bool4 = true, h.Param16 = 2; }, true,
+                    {56, 0, 2, 15, 16, 8, 13, 59, 38, 41, 44, 45, 46}},
+        TZeilenFall{"GrundZusatzHeizen",
+                    [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 3, h.Param17 = 5, s1.Param10 = 2; }, true,
+                    {56, 0, 2, 17, 18, 19, 20, 21, 24, 28, 29, 59, 38, 46}},
+        TZeilenFall{"GrundZusatzKuehlen",
+                    [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 4, h.Param19 = 3, s1.Param11 = 2; }, true,
+                    {56, 0, 2, 17, 47, 30, 48, 49, 50, 34, 35, 59, 38, 46}},
+        TZeilenFall{"GrundZusatzGetrennt2Punkt",
+                    [](auto& h, auto& s1, auto&, auto&) {
+                        h.Param4 = 5, h.Param16 = 2, h.Param18 = 2, s1.Param10 = 2, s1.Param11 = 2;
+                    },
+                    true, {56, 0, 2, 17, 15, 18, 23, 24, 29, 47, 31, 50, 34, 59, 38, 41, 44, 45, 46}},
+        TZeilenFall{"GrundZusatzGemeinsam",
+                    [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 5, h.Bool4 = true, h.Param16 = 2, s1.Param10 = 0; },
+                    true, {56, 0, 2, 17, 15, 53, 23, 31, 54, 25, 33, 59, 38, 41, 44, 45, 46}},
+        TZeilenFall{"ZweiRegelkreiseHeizen", [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, s3.Param4 = 5; },
+                    true, {56, 0, 55, 57, 3, 4, 58, 60, 61, 62, 63, 59, 38, 46}},
+        TZeilenFall{"ZweiRegelkreiseKuehlen2Punkt",
+                    [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, h.Param4 = 1, s3.Param3 = 2; }, true,
+                    {56, 0, 55, 57, 9, 10, 58, 66, 70, 71, 59, 38, 46}}),
+    [](const testing::TestParamInfo<TZeilenFall>& i) { return std::string(i.param.pszName); });
+
+TEST_F(ReglerGrid, RowsCarryTheHelpIndexAndTheGridActivatesTheCellAsked)
+{
+    Grid.Reset(1);
+    Modul.Regler->BuildInfoWindow(&Grid, nullptr, false, 1, 3);
+    EXPECT_EQ(Grid.ColCount(), 2);
+    EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, 38))->nHelpIndex, 438);
+    EXPECT_EQ(Wertzelle(Grid, 38).nHelpIndex, 438);
+    Modul.Host.Pump();
+    const auto lstAktiv = Modul.Host.Kav().Gepostet(WM_USER_SETACTIVECELL);
+    ASSERT_EQ(lstAktiv.size(), 1u);
+    EXPECT_EQ(lstAktiv[0].wParam, 1u);
+    EXPECT_EQ(lstAktiv[0].lParam, 3);
+}
+
+// Heating -> heating and cooling: the mode's defaults are set before the check, then the objects change.
+TEST_F(ReglerGrid, ChangingTheModeSetsItsDefaultsAndTheObjectsOfBothStages)
+{
+    Modul.SetzeRegler([](auto& h, auto& s1, auto&, auto&) { h.Param16 = 1, h.Param9 = 2, s1.Param2 = 99; });
+    Baue();
+    Modul.Vergiss();
+
+    Waehle(Grid, 2, 2);
+
+    EXPECT_EQ(Haupt().Param4, 2);
+    EXPECT_EQ(Haupt().Param16, 0);
+    EXPECT_EQ(Haupt().Param18, 0);
+    EXPECT_EQ(Haupt().Param9, 0);
+    EXPECT_FALSE(Haupt().Bool4);
+    EXPECT_EQ((std::vector<int>{Seite(1).Param2, Seite(1).Param3, Seite(1).Param5, Seite(1).Param6}),
+              (std::vector<int>{50, 150, 50, 240}));
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 3);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3180), 3);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3090), 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3200), 0);
+    // The output's refreshes (the host's code 44) come before the controller's own.
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANDERE,
+                                                  WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT}));
+    EXPECT_EQ(Modul.Host.Codes().front(), 58);
+}
+
+TEST_F(ReglerGrid, ARefusedModeChangeRestoresEveryValueSavedBeforeIt)
+{
+    Modul.SetzeRegler([](auto& h, auto& s1, auto&, auto&) { h.Param16 = 1, h.Param9 = 2, s1.Param2 = 99; });
+    Modul.Regler->CreateObjects();
+    Baue();
+    const auto lstVorher = Gespeichert();
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(54, 0);
+
+    Waehle(Grid, 2, 2);
+
+    EXPECT_EQ(Gespeichert(), lstVorher);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    EXPECT_TRUE(Modul.Host.Aufrufe(3).empty());
+    // Written now, the object holds the old values again (not only the old mode).
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Regler);
+    EXPECT_EQ(Gespeichert(), lstVorher);
+}
+
+// A mode change that fails after some objects changed brings the objects back in line with the
+// restored values.
+TEST_F(ReglerGrid, AModeChangeFailingHalfwayLeavesTheObjectsOfTheOldMode)
+{
+    Baue();
+    Modul.Vergiss();
+    // Output message, lock of the additional stage, four heating deletions: then cooling fails.
+    for (int i = 0; i < 6; ++i)
+        Modul.Host.SkriptUserDevice(3, 1);
+    Modul.Host.SkriptUserDevice(3, 0);
+
+    Waehle(Grid, 2, 1);
+
+    EXPECT_EQ(Haupt().Param4, 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 3);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3180), 0);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANDERE,
+                                                  WM_USER_AKTUALISIEREANSICHT}));
+}
+
+TEST_F(ReglerGrid, AKindOfHeatingSetsItsPresetsAndEnteredParametersStay)
+{
+    Baue();
+    Modul.Vergiss();
+    Waehle(Grid, 4, 1); // "Fußbodenheizung"
+    EXPECT_EQ(Haupt().Param17, 1);
+    EXPECT_EQ((std::vector<int>{Seite(1).Param2, Seite(1).Param3}), (std::vector<int>{50, 240}));
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+
+    Waehle(Grid, 4, 2); // "Elektroheizung"
+    Waehle(Grid, 4, 5); // "Über Regelparameter"
+    EXPECT_EQ((std::vector<int>{Seite(1).Param2, Seite(1).Param3}), (std::vector<int>{40, 100}));
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{56, 0, 2, 3, 4, 5, 6, 59, 38, 46}));
+    EXPECT_EQ(Wertzelle(Grid, 5).nSpinWert, 40);
+}
+
+TEST_F(ReglerGrid, AutomaticSwitchOverForcesHeatingAfterReset)
+{
+    Modul.SetzeRegler([](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Param8 = 1, h.Param9 = 2; });
+    Modul.Regler->CreateObjects();
+    Baue();
+    Waehle(Grid, 41, 0);
+    EXPECT_EQ(Haupt().Param8, 0);
+    EXPECT_EQ(Haupt().Param9, 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3090), 1);
+}
+
+TEST_F(ReglerGrid, TheCommonControlTypeGoesIntoBothStagesOnlyWhenTheChangeSucceeds)
+{
+    Modul.SetzeRegler([](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Bool4 = true; });
+    Modul.Regler->CreateObjects();
+    Baue();
+    Modul.Host.SkriptUserDevice(54, 0);
+    Waehle(Grid, 16, 1);
+    EXPECT_EQ((std::vector<int>{Haupt().Param16, Haupt().Param18}), (std::vector<int>{0, 0}));
+    Baue();
+    EXPECT_EQ(Wertzelle(Grid, 16).nComboIndex, 0);
+
+    Waehle(Grid, 16, 1);
+    EXPECT_EQ((std::vector<int>{Haupt().Param16, Haupt().Param18}), (std::vector<int>{1, 1}));
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 5);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3200), 3);
+}
+
+TEST_F(ReglerGrid, TheCommonObjectRowIsRefusedOutsideHeatingAndCooling)
+{
+    Modul.SetzeRegler([](auto& h, auto&, auto&, auto&) { h.Param4 = 5; });
+    Baue();
+    Modul.Vergiss();
+    Waehle(Grid, 15, 1);
+    EXPECT_FALSE(Haupt().Bool4);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    EXPECT_TRUE(Modul.Host.Aufrufe(3).empty());
+}
+
+TEST_F(ReglerGrid, AnUnchangedChoiceOrSpinValueWritesAndPostsNothing)
+{
+    Modul.SetzeRegler([](auto& h, auto&, auto&, auto&) { h.Param17 = 5; });
+    Baue();
+    Modul.Vergiss();
+    Waehle(Grid, 3, 0);
+    Waehle(Grid, 46, 0);
+    Tippe(Grid, 5, 50);
+    EXPECT_TRUE(Modul.Refreshs().empty());
+    EXPECT_TRUE(Modul.Host.Aufrufe().empty());
+    EXPECT_EQ(Modul.Host.Kav().Anzahl(NobexBasic::WM_USER_SETMODIFIED), 0);
+
+    Tippe(Grid, 5, 60);
+    EXPECT_EQ(Seite(1).Param2, 60);
+    Waehle(Grid, 46, 1);
+    EXPECT_TRUE(Haupt().Bool3);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE, WM_USER_AKTUALISIEREANDERE}));
+}
+
+TEST_F(ReglerGrid, ACaptionClickTogglesItsGroupOnceForTheGridsTwoCalls)
+{
+    Baue();
+    Modul.Vergiss();
+    Grid.UserClickGroupTitle(Zeile(Grid, 56));
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{56, 59, 38, 46}));
+
+    // While printing every group is listed.
+    Modul.Regler->BeginPrinting();
+    Baue();
+    Modul.Regler->EndPrinting();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{56, 0, 2, 3, 4, 59, 38, 46}));
+
+    Grid.UserClickGroupTitle(Zeile(Grid, 56));
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{56, 0, 2, 3, 4, 59, 38, 46}));
+}
+
+} // namespace

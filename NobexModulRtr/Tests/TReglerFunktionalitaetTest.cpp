@@ -1,0 +1,166 @@
+// TReglerFunktionalitaet: records, rows, the presence object; and the refusal of every child's guarded
+// change while the host knows no controller function.
+#include <gtest/gtest.h>
+
+#include "TDatenManager.h"
+#include "TDrawGridSE.h"
+#include "TMemoryStream.h"
+#include "TReglerTestModul.h"
+
+namespace {
+
+using namespace RtrTest;
+using NobexBasic::TDatenStruktur;
+using NobexBasic::WM_USER_ABGLEICHFORMVERW;
+using NobexBasic::WM_USER_AKTUALISIEREANDERE;
+using NobexBasic::WM_USER_AKTUALISIEREANSICHT;
+
+class Funktionalitaet : public testing::Test
+{
+protected:
+    void SetUp() override { Modul.Erzeuge(); }
+
+    void Baue()
+    {
+        Grid.Reset(1);
+        Modul.Funktionalitaet->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+    }
+    const TDatenStruktur& Haupt() { return *Modul.Datensatz(*Modul.Funktionalitaet); }
+
+    TReglerTestModul Modul;
+    TDrawGridSE Grid;
+};
+
+TEST_F(Funktionalitaet, ANewObjectWritesItsDefaultsAndHasNoPresenceObject)
+{
+    const TDatenStruktur& h = Haupt();
+    EXPECT_EQ(h.Typ, 6344);
+    EXPECT_EQ((std::vector<int>{h.Param3, h.Param4, h.Param5, h.Param6}), (std::vector<int>{1, 0, 30, 0}));
+    EXPECT_TRUE(h.Bool3);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 0);
+    EXPECT_EQ(Modul.Funktionalitaet->GetValueOfAnwesenheitsErfassung(), 0);
+}
+
+TEST_F(Funktionalitaet, PresenceRowsFollowTheirChoices)
+{
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{0, 1}));
+    Modul.Vergiss();
+    Waehle(Grid, 1, 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 1);
+    EXPECT_EQ(Haupt().Param4, 1);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT}));
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    Modul.Vergiss();
+    Waehle(Grid, 2, 1); // "Präsenzmelder"
+    EXPECT_EQ(Haupt().Param6, 1);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{0, 1, 2}));
+    Waehle(Grid, 2, 0);
+    Baue();
+    Waehle(Grid, 3, 0);
+    Baue();
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{0, 1, 2, 3}));
+
+    Modul.Vergiss();
+    Waehle(Grid, 0, 3);
+    EXPECT_EQ(Haupt().Param3, 3);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE}));
+}
+
+TEST_F(Funktionalitaet, SwitchingPresenceOffDeletesItsObjectAndARefusalKeepsIt)
+{
+    Baue();
+    Waehle(Grid, 1, 1);
+    Baue();
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(3, 0);
+    Waehle(Grid, 1, 0);
+    EXPECT_EQ(Haupt().Param4, 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 1);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    Baue();
+    EXPECT_EQ(Wertzelle(Grid, 1).nComboIndex, 1);
+
+    Waehle(Grid, 1, 0);
+    EXPECT_EQ(Haupt().Param4, 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 0);
+}
+
+TEST_F(Funktionalitaet, ModeBeforeResetIsKeptAsStoredAndPasteCreatesNoObject)
+{
+    Modul.Setze(*Modul.Funktionalitaet, [](TDatenStruktur& h) { h.Param3 = 0; });
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Funktionalitaet);
+    EXPECT_EQ(Haupt().Param3, 0);
+
+    TMemoryStream Strom;
+    NobexBasic::TDatenManager<TDatenStruktur> Tabelle(&Strom);
+    TDatenStruktur Quelle = Haupt();
+    Quelle.Param4 = 1;
+    Quelle.Param5 = 99;
+    Tabelle.AddDatensatz(&Quelle);
+    AnsiString sText;
+    Modul.Vergiss();
+    EXPECT_TRUE(Modul.Funktionalitaet->Paste(&Tabelle, sText));
+    EXPECT_EQ(Modul.Funktionalitaet->GetValueOfAnwesenheitsErfassung(), 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 0);
+    EXPECT_TRUE(Modul.Host.Aufrufe().empty());
+    EXPECT_EQ(Haupt().Param4, 0);
+}
+
+TEST_F(Funktionalitaet, TheExtensionTimeIsTakenWhenItsCellIsLeft)
+{
+    Modul.Setze(*Modul.Funktionalitaet, [](TDatenStruktur& h) { h.Param4 = 1; });
+    Baue();
+    Modul.Vergiss();
+    Tippe(Grid, 4, 45);
+    EXPECT_EQ(Haupt().Param5, 45);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE}));
+}
+
+// Every child asks the host for its controller function when it checks a change; when the host knows
+// none the change is refused instead of being made without a resource check.
+TEST(ReglerKinder, WithoutTheControllerFunctionEveryGuardedChangeIsRefused)
+{
+    struct TFall
+    {
+        const char* pszName;
+        std::function<TDataBasis*(TReglerTestModul&)> fnKind;
+        int nRowId, nWert;
+    };
+    const TFall aFaelle[] = {
+        {"Sollwerte", [](TReglerTestModul& m) -> TDataBasis* { return m.Sollwerte; }, 4, 2},
+        {"Funktionalitaet", [](TReglerTestModul& m) -> TDataBasis* { return m.Funktionalitaet; }, 1, 1},
+        {"Ausgabe", [](TReglerTestModul& m) -> TDataBasis* { return m.Ausgabe; }, 8, 1},
+    };
+    for (const TFall& f : aFaelle) {
+        SCOPED_TRACE(f.pszName);
+        TReglerTestModul Modul;
+        Modul.Erzeuge();
+        Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 2; });
+        TDataBasis* pKind = f.fnKind(Modul);
+        TDrawGridSE Grid;
+        pKind->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+        const TDatenStruktur Vorher = *Modul.Datensatz(*pKind);
+        // From now on the host finds no controller function above the child.
+        const int nEltern = pKind->GetParentHandle();
+        pKind->SetParentHandle(0x6FFF);
+        Modul.Vergiss();
+
+        Waehle(Grid, f.nRowId, f.nWert);
+
+        EXPECT_TRUE(Modul.Host.Aufrufe().empty());
+        EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+        pKind->SetParentHandle(nEltern);
+        EXPECT_EQ(*Modul.Datensatz(*pKind), Vorher);
+        Modul.Host.Kav().SchreibeDatensatz(pKind);
+        TDatenStruktur Nachher = *Modul.Datensatz(*pKind);
+        Nachher.Next = Vorher.Next; // the set points' side record is written anew
+        EXPECT_EQ(Nachher, Vorher) << "the old value is back in the object";
+    }
+}
+
+} // namespace

@@ -1,0 +1,426 @@
+#include "TFunktionsContainer.h"
+
+#include "BasisTexte.h"
+#include "E_DataBasis.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TCell.h"
+#include "TComboBox.h"
+#include "TDrawGridSE.h"
+#include "TDrawGridSEComboBox.h"
+#include "TDrawGridSEEdit.h"
+#include "TEibHandle.h"
+#include "TNobSpinEdit.h"
+#include "TsTexte.h"
+
+namespace NobexModulTs {
+
+using namespace NobexBasic;
+
+TFunktionsContainer::TFunktionsContainer(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName,
+                                         int nHandle)
+    : TDataBasis(pMainHandle, nSystemHandle, nParentHandle, std::move(sName), nHandle),
+      m_nParentHandleContainer(nParentHandle)
+{
+    LOGFKT("TFunktionsContainer::TFunktionsContainer");
+}
+
+TFunktionsContainer::~TFunktionsContainer()
+{
+    LOGFKT("TFunktionsContainer::~TFunktionsContainer");
+}
+
+int TFunktionsContainer::GetQuickHelpIndexOffset() const
+{
+    LOGFKT("TFunktionsContainer::GetQuickHelpIndexOffset");
+    return m_nQuickHelpIndexOffset;
+}
+
+AnsiString TFunktionsContainer::GetName(bool bMitPosition) const
+{
+    LOGFKT("TFunktionsContainer::GetName");
+    AnsiString sName = TDataBasis::GetName(bMitPosition);
+    if (m_pFunktion != nullptr)
+        sName += " [" + m_pFunktion->GetName(bMitPosition) + "]";
+    return sName;
+}
+
+int TFunktionsContainer::ListStyle() const
+{
+    LOGFKT("TFunktionsContainer::ListStyle");
+    return 1;
+}
+
+bool TFunktionsContainer::AllowChild(int /*nTyp*/) const
+{
+    LOGFKT("TFunktionsContainer::AllowChild");
+    return false;
+}
+
+void TFunktionsContainer::Write(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TFunktionsContainer::Write");
+    TDataBasis::Write(rDatensatz);
+    if (m_pFunktion != nullptr)
+        m_nFunktionHandle = m_pFunktion->GetHandle();
+    rDatensatz.Param3 = m_nFunktionHandle;
+    rDatensatz.Param4 = m_nFunktionsNummer;
+}
+
+bool TFunktionsContainer::DatenAbgleich(bool /*bParameter1*/, bool /*bParameter2*/)
+{
+    LOGFKT("TFunktionsContainer::DatenAbgleich");
+    auto* pObjekt = reinterpret_cast<TDataBasis*>(
+        SendToHost(WM_USER_GETDATAPOINTER, static_cast<WPARAM>(m_nFunktionHandle), 0));
+    auto* pFunktion = dynamic_cast<TFunktionBasis*>(pObjekt);
+    if (pFunktion == nullptr)
+        return false;
+    m_pFunktion = pFunktion;
+    return true;
+}
+
+bool TFunktionsContainer::AllowDrop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TFunktionsContainer::AllowDrop");
+    return false;
+}
+
+void TFunktionsContainer::Drop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TFunktionsContainer::Drop");
+}
+
+void TFunktionsContainer::InitFromDB(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TFunktionsContainer::InitFromDB");
+    TDataBasis::InitFromDB(rDatensatz);
+    m_nFunktionHandle = rDatensatz.Param3;
+    m_nFunktionsNummer = rDatensatz.Param4;
+}
+
+bool TFunktionsContainer::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
+{
+    LOGFKT("TFunktionsContainer::Einfuegen");
+    return TDataBasis::Einfuegen(mapDatensaetze);
+}
+
+bool TFunktionsContainer::Reset(AnsiString& /*sText*/)
+{
+    LOGFKT("TFunktionsContainer::Reset");
+    return true;
+}
+
+// --- Property grid ----------------------------------------------------------------------------------
+
+void TFunktionsContainer::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, bool bErsteZeileAnhaengen,
+                                          int nSpalte, int nZeile)
+{
+    LOGFKT("TFunktionsContainer::BuildInfoWindow");
+    if (pGrid == nullptr)
+        return;
+    pGrid->SetColCount(2);
+    pGrid->OnComboChange = [this](TObject* p, TCell& c, int nCol, int nRow) { GridComboBoxChange(p, c, nCol, nRow); };
+    pGrid->OnEditChange = [this](TObject* p, TCell& c, int nCol, int nRow) { GridEditChange(p, c, nCol, nRow); };
+    pGrid->OnEllipsisClick = [this](TObject* p, TCell& c, int nCol, int nRow) { GridEllipseClick(p, c, nCol, nRow); };
+    pGrid->OnExit = [this](TDrawGridSE* g, TObject* p, TCell& c, int nCol, int nRow) { GridExit(g, p, c, nCol, nRow); };
+    pGrid->OnExitCell = [this](TDrawGridSE* g, TObject* p, TCell& c, int nCol, int nRow) {
+        GridExitCell(g, p, c, nCol, nRow);
+    };
+    pGrid->OnSpinChange = [this](TObject* p, TCell& c, int nCol, int nRow) { GridSpinEditChange(p, c, nCol, nRow); };
+    pGrid->OnSpinOverflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int nCol, int nRow, double d) {
+        GridSpinEditOverflow(g, p, c, nCol, nRow, d);
+    };
+    pGrid->OnSpinUnderflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int nCol, int nRow, double d) {
+        GridSpinEditUnderflow(g, p, c, nCol, nRow, d);
+    };
+
+    AddRowEditFeld(pGrid, GetTsText(12042), 0, m_sName, 0, bErsteZeileAnhaengen, 0);
+
+    const auto hWnd = static_cast<HWND>(m_pMainHandle);
+    if (!IsValidValue(m_lstFunktionen, m_nFunktionsNummer))
+        MessageBox(hWnd, GetTsText(12069), GetTsText(9199), MB_OK);
+    if (m_nFunktionsNummer < 0) {
+        AnsiString sText = GetTsText(12070) + " " + IntToStr(m_nFunktionsNummer);
+        if (!m_lstFunktionen.empty()) {
+            sText += "\n" + GetTsText(12065) + m_lstFunktionen.front().sText;
+            MessageBox(hWnd, sText, GetTsText(9199), MB_OK | MB_ICONWARNING);
+            m_nFunktionsNummer = 0;
+            CreateFunction(0);
+        } else {
+            MessageBox(hWnd, sText, GetTsText(9199), MB_OK | MB_ICONWARNING);
+        }
+    }
+
+    AddRowComboBox(pGrid, m_sFunktionCaption, 1, m_lstFunktionen, m_nFunktionsNummer, 0, true);
+    if (m_pFunktion != nullptr)
+        m_pFunktion->BuildInfoWindow(pGrid, pListView, true, nSpalte, nZeile);
+    if (nSpalte >= 0 || nZeile >= 0)
+        PostToHost(WM_USER_SETACTIVECELL, static_cast<WPARAM>(nSpalte), nZeile);
+}
+
+void TFunktionsContainer::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridComboBoxChange");
+    if (Cell.nRowId != 1) {
+        if (m_pFunktion != nullptr)
+            m_pFunktion->GridComboBoxChange(pSender, Cell, nCol, nRow);
+        return;
+    }
+    const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender);
+    int nNeu = -1;
+    if (pCombo == nullptr || !pCombo->ItemValue(nNeu))
+        return; // nothing chosen
+    if (nNeu == m_nFunktionsNummer)
+        return;
+    if (CreateFunction(nNeu)) {
+        // CreateFunction stored the number it made.
+        SchreibeEigenenDatensatz();
+        PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nCol), nRow);
+        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+        PostToHost(WM_USER_UPDATETREENAMES, 0, 0);
+    } else {
+        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    }
+}
+
+void TFunktionsContainer::GridEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridEditChange");
+    if (pSender != nullptr && m_pFunktion != nullptr)
+        m_pFunktion->GridEditChange(pSender, Cell, nCol, nRow);
+}
+
+void TFunktionsContainer::GridEllipseClick(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridEllipseClick");
+    if (m_pFunktion != nullptr)
+        m_pFunktion->GridEllipseClick(pSender, Cell, nCol, nRow);
+}
+
+void TFunktionsContainer::GridExit(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridExit");
+    if (m_pFunktion != nullptr)
+        m_pFunktion->GridExit(pGrid, pSender, Cell, nCol, nRow);
+}
+
+void TFunktionsContainer::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridExitCell");
+    if (Cell.nRowId == 0) {
+        const auto* pEdit = dynamic_cast<const TDrawGridSEEdit*>(pSender);
+        if (pGrid == nullptr || pEdit == nullptr)
+            return;
+        const AnsiString sNeu = pEdit->Text();
+        if (sNeu == m_sName)
+            return;
+        SetName(sNeu);
+        tagRecDatenTransport Anfrage;
+        Anfrage.nHandle = m_nHandle;
+        Anfrage.bCode = 18;
+        Anfrage.pObject = this;
+        Anfrage.sText = sNeu;
+        if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
+            MessageBox(nullptr, GetTsText(12191), GetTsText(12192), MB_OK);
+        SchreibeEigenenDatensatz();
+        PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
+        PostToHost(WM_USER_UPDATETREENAMES, 0, 0);
+        return;
+    }
+    if (m_pFunktion == nullptr || pSender == nullptr)
+        return;
+    // Each test that holds passes the event on once, as the grid's editors are told apart by class.
+    if (pSender->ClassName() == "TDrawGridSEEdit")
+        m_pFunktion->GridExitCell(pGrid, pSender, Cell, nCol, nRow);
+    if (m_pFunktion != nullptr && dynamic_cast<TComboBox*>(pSender) != nullptr)
+        m_pFunktion->GridExitCell(pGrid, pSender, Cell, nCol, nRow);
+    if (m_pFunktion != nullptr && dynamic_cast<TNobSpinEdit*>(pSender) != nullptr)
+        m_pFunktion->GridExitCell(pGrid, pSender, Cell, nCol, nRow);
+}
+
+void TFunktionsContainer::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TFunktionsContainer::GridSpinEditChange");
+    if (m_pFunktion != nullptr)
+        m_pFunktion->GridSpinEditChange(pSender, Cell, nCol, nRow);
+}
+
+void TFunktionsContainer::GridSpinEditOverflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow,
+                                               double dWert)
+{
+    LOGFKT("TFunktionsContainer::GridSpinEditOverflow");
+    if (m_pFunktion != nullptr)
+        m_pFunktion->GridSpinEditOverflow(pGrid, pSender, Cell, nCol, nRow, dWert);
+}
+
+void TFunktionsContainer::GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow,
+                                                double dWert)
+{
+    LOGFKT("TFunktionsContainer::GridSpinEditUnderflow");
+    if (m_pFunktion != nullptr)
+        m_pFunktion->GridSpinEditUnderflow(pGrid, pSender, Cell, nCol, nRow, dWert);
+}
+
+// --- Function operations ----------------------------------------------------------------------------
+
+bool TFunktionsContainer::DeleteFunction(bool /*bAbfrage*/)
+{
+    LOGFKT("TFunktionsContainer::DeleteFunction");
+    if (m_pFunktion == nullptr)
+        return true;
+    if (SendeUserDevice(1, m_pFunktion) == 0)
+        return false;
+    m_pFunktion = nullptr;
+    m_nFunktionHandle = 0;
+    return true;
+}
+
+bool TFunktionsContainer::SetFunctionType(int nNummer)
+{
+    LOGFKT("TFunktionsContainer::SetFunctionType");
+    if (nNummer == m_nFunktionsNummer)
+        return true;
+    if (!CreateFunction(nNummer))
+        return false;
+    // CreateFunction stored the number it made (a fallback to 0 included), so the record names the
+    // function that exists.
+    SchreibeEigenenDatensatz();
+    PostToHost(WM_USER_ABGLEICHFORMVERW, 0, 0);
+    PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
+    PostToHost(WM_USER_UPDATETREENAMES, 0, 0);
+    return true;
+}
+
+AnsiString TFunktionsContainer::GetStringFromList(const std::list<TComboWert>& lstFunktionen, int nWert) const
+{
+    LOGFKT("TFunktionsContainer::GetStringFromList");
+    for (const TComboWert& Wert : lstFunktionen)
+        if (Wert.nWert == nWert)
+            return Wert.sText;
+    return AnsiString();
+}
+
+bool TFunktionsContainer::IsValidValue(const std::list<TComboWert>& lstFunktionen, int nWert) const
+{
+    LOGFKT("TFunktionsContainer::IsValidValue");
+    for (const TComboWert& Wert : lstFunktionen)
+        if (Wert.nWert == nWert)
+            return true;
+    return false;
+}
+
+bool TFunktionsContainer::CallDONRessourcenCheck(TDataBasis* pObjekt, std::list<tagRecModifyObject> lstObjekte)
+{
+    LOGFKT("TFunktionsContainer::CallDONRessourcenCheck");
+    if (lstObjekte.empty())
+        return false;
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = pObjekt != nullptr ? pObjekt->GetHandle() : m_nHandle;
+    Anfrage.bCode = 54;
+    Anfrage.pObject = pObjekt;
+    Anfrage.pData = &lstObjekte;
+    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
+}
+
+bool TFunktionsContainer::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
+{
+    LOGFKT("TFunktionsContainer::Paste");
+    const AnsiString sPrefix = GetName(true) + ":\n";
+    TDatenStruktur Quelle;
+    {
+        std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
+            pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
+        if (!pGefiltert)
+            throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey);
+        const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
+        if (pErster == nullptr)
+            throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey);
+        Quelle = *pErster;
+    }
+    const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
+    if (!CreateFunction(Quelle.Param4))
+        return false;
+    return bErgebnis;
+}
+
+// --- Helpers ----------------------------------------------------------------------------------------
+
+bool TFunktionsContainer::SchreibeEigenenDatensatz()
+{
+    LOGFKT("TFunktionsContainer::SchreibeEigenenDatensatz");
+    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(
+        SendToHost(WM_USER_GETNEBENDATENSATZ,
+                   MAKEWPARAM(static_cast<WORD>(m_nParentHandleContainer), static_cast<WORD>(m_nSystemHandle)),
+                   m_nHandle));
+    if (pDatensatz == nullptr)
+        return false;
+    Write(*pDatensatz);
+    return true;
+}
+
+LRESULT TFunktionsContainer::SendeUserDevice(std::uint8_t bCode, void* pData, int nValue1, int nValue2, int nValue3,
+                                             std::uint8_t bValue)
+{
+    LOGFKT("TFunktionsContainer::SendeUserDevice");
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = m_nHandle;
+    Anfrage.bCode = bCode;
+    Anfrage.pObject = this;
+    Anfrage.pData = pData;
+    Anfrage.nValue1 = nValue1;
+    Anfrage.nValue2 = nValue2;
+    Anfrage.nValue3 = nValue3;
+    Anfrage.bValue = bValue;
+    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+}
+
+void TFunktionsContainer::VerwerfeFunktion(std::unique_ptr<TFunktionBasis> pFunktion)
+{
+    LOGFKT("TFunktionsContainer::VerwerfeFunktion");
+    if (!pFunktion)
+        return;
+    const int nHandle = pFunktion->GetHandle();
+    pFunktion.reset();
+    if (TEibHandle* pManager = GetHandleManager())
+        pManager->FreeHandle(nHandle);
+}
+
+bool TFunktionsContainer::WechsleFunktion(std::unique_ptr<TFunktionBasis> pNeu,
+                                          const std::function<bool()>& fnAlteObjekteEntfernen,
+                                          const std::function<bool()>& fnNeueObjekteAnlegen,
+                                          const std::function<void()>& fnAlteObjekteZurueck)
+{
+    LOGFKT("TFunktionsContainer::WechsleFunktion");
+    if (!pNeu)
+        return false;
+    auto Zurueck = [&] {
+        if (fnAlteObjekteZurueck)
+            fnAlteObjekteZurueck();
+    };
+    if (m_pFunktion != nullptr && fnAlteObjekteEntfernen && !fnAlteObjekteEntfernen()) {
+        VerwerfeFunktion(std::move(pNeu));
+        return false;
+    }
+    if (fnNeueObjekteAnlegen && !fnNeueObjekteAnlegen()) {
+        Zurueck();
+        VerwerfeFunktion(std::move(pNeu));
+        return false;
+    }
+    if (SendeUserDevice(0, pNeu.get()) == 0) {
+        Zurueck();
+        VerwerfeFunktion(std::move(pNeu));
+        return false;
+    }
+    TFunktionBasis* pRegistriert = pNeu.release(); // the device's from now on
+    if (!TFunktionsContainer::DeleteFunction(false)) {
+        SendeUserDevice(1, pRegistriert);
+        Zurueck();
+        return false;
+    }
+    m_pFunktion = pRegistriert;
+    m_nFunktionHandle = pRegistriert->GetHandle();
+    return true;
+}
+
+} // namespace NobexModulTs

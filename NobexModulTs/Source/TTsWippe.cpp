@@ -1,0 +1,274 @@
+#include "TTsWippe.h"
+
+#include <list>
+
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "TsTexte.h"
+#include "TWippenFunktionDimmen.h"
+#include "TWippenFunktionJalousie.h"
+#include "TWippenFunktionKeineFkt.h"
+#include "TWippenFunktionReglerBedienung.h"
+#include "TWippenFunktionSchalten.h"
+
+namespace NobexModulTs {
+
+using namespace NobexBasic;
+
+TTsWippe::TTsWippe(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName, int nWippenNummer,
+                   int nHandle)
+    : TFunktionsContainer(pMainHandle, nSystemHandle, nParentHandle, std::move(sName), nHandle),
+      m_nWippenNummer(nWippenNummer)
+{
+    LOGFKT("TTsWippe::TTsWippe");
+    m_sFunktionCaption = GetTsText(12053);
+    FillFunctionList();
+}
+
+TTsWippe::~TTsWippe()
+{
+    LOGFKT("TTsWippe::~TTsWippe");
+}
+
+int TTsWippe::GetTyp() const
+{
+    LOGFKT("TTsWippe::GetTyp");
+    return ncKavTsWippe;
+}
+
+int TTsWippe::GetIcon() const
+{
+    LOGFKT("TTsWippe::GetIcon");
+    return 64;
+}
+
+void TTsWippe::Write(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TTsWippe::Write");
+    TFunktionsContainer::Write(rDatensatz);
+    rDatensatz.Param5 = m_nWippenNummer;
+}
+
+void TTsWippe::InitFromDB(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TTsWippe::InitFromDB");
+    TFunktionsContainer::InitFromDB(rDatensatz);
+    m_nWippenNummer = rDatensatz.Param5;
+}
+
+void TTsWippe::FillFunctionList()
+{
+    LOGFKT("TTsWippe::FillFunctionList");
+    m_lstFunktionen.clear();
+    m_lstFunktionen.emplace_back(GetTsText(12171), ewfKeineFunktion);
+    m_lstFunktionen.emplace_back(GetTsText(12174), ewfSchalten);
+    m_lstFunktionen.emplace_back(GetTsText(12169), ewfDimmen);
+    m_lstFunktionen.emplace_back(GetTsText(12170), ewfJalousie);
+}
+
+int TTsWippe::GetFunctionType() const
+{
+    LOGFKT("TTsWippe::GetFunctionType");
+    return m_pFunktion != nullptr ? m_pFunktion->GetTyp() : -1;
+}
+
+int TTsWippe::GetFunctionTypeFromNumber(int nNummer) const
+{
+    LOGFKT("TTsWippe::GetFunctionTypeFromNumber");
+    switch (nNummer) {
+    case ewfKeineFunktion:
+        return TWippenFunktionKeineFkt::ncTyp;
+    case ewfSchalten:
+        return TWippenFunktionSchalten::ncTyp;
+    case ewfDimmen:
+        return TWippenFunktionDimmen::ncTyp;
+    case ewfJalousie:
+        return TWippenFunktionJalousie::ncTyp;
+    case ewfReglerBedienung:
+        return TWippenFunktionReglerBedienung::ncTyp;
+    default:
+        return -1;
+    }
+}
+
+bool TTsWippe::VarianteVonTyp(int nTyp, int& nVariante)
+{
+    LOGFKT("TTsWippe::VarianteVonTyp");
+    switch (nTyp) {
+    case TWippenFunktionKeineFkt::ncTyp:
+    case TWippenFunktionReglerBedienung::ncTyp:
+        nVariante = -1;
+        return true;
+    case TWippenFunktionSchalten::ncTyp:
+        nVariante = 1;
+        return true;
+    case TWippenFunktionDimmen::ncTyp:
+        nVariante = 2;
+        return true;
+    case TWippenFunktionJalousie::ncTyp:
+        nVariante = 3;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TTsWippe::GetDONObjectDataFromFktType(int nTyp, tagRecModifyObject& rObjekt)
+{
+    LOGFKT("TTsWippe::GetDONObjectDataFromFktType");
+    int nVariante = 0;
+    if (!VarianteVonTyp(nTyp, nVariante)) {
+        MessageBox(nullptr, "Unknown function", "Error", MB_OK);
+        return false;
+    }
+    rObjekt.wEtsObjektNr = static_cast<std::int16_t>(GetDonNummer());
+    rObjekt.nFunktion = nVariante;
+    return true;
+}
+
+bool TTsWippe::DoRessourcenCheck(int nTyp)
+{
+    LOGFKT("TTsWippe::DoRessourcenCheck");
+    if (nTyp < 0)
+        return false;
+    tagRecModifyObject Objekt;
+    if (!GetDONObjectDataFromFktType(nTyp, Objekt))
+        return false;
+    return CallDONRessourcenCheck(this, std::list<tagRecModifyObject>{Objekt});
+}
+
+std::unique_ptr<TFunktionBasis> TTsWippe::ErzeugeFunktion(int nNummer, const AnsiString& sName) const
+{
+    LOGFKT("TTsWippe::ErzeugeFunktion");
+    switch (nNummer) {
+    case ewfKeineFunktion:
+        return std::make_unique<TWippenFunktionKeineFkt>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
+    case ewfSchalten:
+        return std::make_unique<TWippenFunktionSchalten>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
+    case ewfDimmen:
+        return std::make_unique<TWippenFunktionDimmen>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
+    case ewfJalousie:
+        return std::make_unique<TWippenFunktionJalousie>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
+    case ewfReglerBedienung:
+        return std::make_unique<TWippenFunktionReglerBedienung>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
+    default:
+        return nullptr;
+    }
+}
+
+bool TTsWippe::CreateFunction(int nNummer)
+{
+    LOGFKT("TTsWippe::CreateFunction");
+    // The check runs for the type of the requested number, also where the list lacks it (4).
+    if (!DoRessourcenCheck(GetFunctionTypeFromNumber(nNummer)))
+        return false;
+
+    int nNeueNummer = nNummer;
+    AnsiString sName = GetStringFromList(m_lstFunktionen, nNummer);
+    if (sName.IsEmpty()) {
+        nNeueNummer = ewfKeineFunktion;
+        sName = GetStringFromList(m_lstFunktionen, nNeueNummer);
+        if (sName.IsEmpty())
+            return false;
+    }
+    std::unique_ptr<TFunktionBasis> pNeu = ErzeugeFunktion(nNeueNummer, sName);
+    if (!pNeu)
+        return false;
+    pNeu->SetDefaultFunctionValues();
+
+    int nNeueVariante = -1;
+    VarianteVonTyp(pNeu->GetTyp(), nNeueVariante);
+    int nAlteVariante = -1;
+    if (m_pFunktion != nullptr)
+        VarianteVonTyp(m_pFunktion->GetTyp(), nAlteVariante);
+
+    const bool bOk = WechsleFunktion(
+        std::move(pNeu), [this] { return DeleteObjects(true); },
+        [&] { return nNeueVariante < 0 || ModifyWippenFunktionObjekte(GetDonNummer(), nNeueVariante, -1000, false); },
+        [&] {
+            // Back to the objects of the old function: its variant, or none when it had none.
+            if (nAlteVariante > 0)
+                ModifyWippenFunktionObjekte(GetDonNummer(), nAlteVariante, -1000, false);
+            else if (nNeueVariante > 0)
+                ModifyWippenFunktionObjekte(GetDonNummer(), 0, 0, false);
+        });
+    if (!bOk)
+        return false;
+    m_nFunktionsNummer = nNeueNummer;
+    return true;
+}
+
+bool TTsWippe::CreateObjects(bool bAbfrage)
+{
+    LOGFKT("TTsWippe::CreateObjects");
+    if (m_pFunktion == nullptr)
+        return false;
+    tagRecModifyObject Objekt;
+    if (!GetDONObjectDataFromFktType(m_pFunktion->GetTyp(), Objekt))
+        return true;
+    if (Objekt.nFunktion < 0)
+        return true;
+    return ModifyWippenFunktionObjekte(GetDonNummer(), Objekt.nFunktion, -1000, bAbfrage);
+}
+
+bool TTsWippe::DeleteObjects(bool bAbfrage)
+{
+    LOGFKT("TTsWippe::DeleteObjects");
+    if (m_pFunktion == nullptr)
+        return true;
+    switch (m_pFunktion->GetTyp()) {
+    case TWippenFunktionKeineFkt::ncTyp:
+    case TWippenFunktionReglerBedienung::ncTyp:
+        return true;
+    case TWippenFunktionSchalten::ncTyp:
+    case TWippenFunktionDimmen::ncTyp:
+    case TWippenFunktionJalousie::ncTyp:
+        return ModifyWippenFunktionObjekte(GetDonNummer(), 0, 0, bAbfrage);
+    default:
+        MessageBox(nullptr, "unbekannte Funktion", GetTsText(12192), MB_OK);
+        return false;
+    }
+}
+
+bool TTsWippe::DeleteFunction(bool bAbfrage)
+{
+    LOGFKT("TTsWippe::DeleteFunction");
+    if (m_pFunktion == nullptr)
+        return false;
+    if (!DeleteObjects(bAbfrage))
+        return false;
+    if (TFunktionsContainer::DeleteFunction(bAbfrage))
+        return true;
+    // The host kept the function object: it gets its communication objects back.
+    CreateObjects(false);
+    return false;
+}
+
+bool TTsWippe::ModifyWippenFunktionObjekte(int nDonNummer, int nVariante, int nBegleitwert, bool bAbfrage)
+{
+    LOGFKT("TTsWippe::ModifyWippenFunktionObjekte");
+    return CallModifyDonToMultiTypeObject(nVariante, nDonNummer, nBegleitwert, bAbfrage);
+}
+
+bool TTsWippe::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage)
+{
+    LOGFKT("TTsWippe::CallModifyDonToMultiTypeObject");
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = m_nHandle;
+    Anfrage.bCode = 3;
+    Anfrage.pObject = this;
+    Anfrage.nHandle2 = m_nHandle;
+    Anfrage.nValue1 = nVariante;
+    Anfrage.nValue2 = nDonNummer;
+    Anfrage.nValue3 = nBegleitwert;
+    Anfrage.bValue = bAbfrage ? 1 : 0;
+    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
+}
+
+bool TTsWippe::CallCheckCreateFunction(int nNummer)
+{
+    LOGFKT("TTsWippe::CallCheckCreateFunction");
+    return SendeUserDevice(5, nullptr, nNummer) != 0;
+}
+
+} // namespace NobexModulTs
