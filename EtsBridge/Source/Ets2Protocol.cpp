@@ -52,6 +52,7 @@ const TFktEntry g_Fkts[] = {
     {FKT_CoSetDeviceParameterValueLong, "FKT_CoSetDeviceParameterValueLong", 0},
     {FKT_CoLinkObjectToSubGroup, "FKT_CoLinkObjectToSubGroup", 0},
     {FKT_CoUnlinkObjectFromSubGroup, "FKT_CoUnlinkObjectFromSubGroup", 0},
+    {FKT_CoCreateGroupAddress, "FKT_CoCreateGroupAddress", 0},
     {FKT_CoMeterDlgOpen, "FKT_CoMeterDlgOpen", 0},
     {FKT_CoMeterDlgClose, "FKT_CoMeterDlgClose", 0},
     {FKT_CoMeterSetCaption, "FKT_CoMeterSetCaption", 0},
@@ -568,6 +569,7 @@ void DAL_SUBGROUP::Write(TBlockWriter& w, std::size_t b) const
     w.SetI32(b + 6, lSubGroupId);
     w.SetText(b + 10, 100, sName);
     w.SetI32(b + 112, lSubGroupNumber);
+    w.SetI32(b + 116, lSizeCode);
 }
 
 void DAL_SUBGROUP::Read(const TBlockReader& r, std::size_t b)
@@ -577,6 +579,7 @@ void DAL_SUBGROUP::Read(const TBlockReader& r, std::size_t b)
     lSubGroupId = r.I32(b + 6);
     sName = r.Text(b + 10, 100);
     lSubGroupNumber = r.I32(b + 112);
+    lSizeCode = r.I32(b + 116);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -700,6 +703,44 @@ BLOCK_CO_UNLINK BLOCK_CO_UNLINK::Decode(const TBlockReader& r)
     b.lDeviceObjectId = r.I32(0);
     b.lSubGroupId = r.I32(4);
     b.bFlag = r.U8(8) != 0;
+    return b;
+}
+
+std::vector<std::uint8_t> BLOCK_CO_CREATEGROUPADDRESS::Encode() const
+{
+    TBlockWriter w(kSize, "BLOCK_CO_CREATEGROUPADDRESS");
+    w.SetI32(0, lDeviceId);
+    w.SetI16(4, nMain);
+    w.SetI16(6, nMiddle);
+    w.SetI16(8, nSub);
+    w.SetText(12, kNameSize, sName);
+    return w.Take();
+}
+
+BLOCK_CO_CREATEGROUPADDRESS BLOCK_CO_CREATEGROUPADDRESS::Decode(const TBlockReader& r)
+{
+    r.RequireExactly(kSize);
+    BLOCK_CO_CREATEGROUPADDRESS b;
+    b.lDeviceId = r.I32(0);
+    b.nMain = r.I16(4);
+    b.nMiddle = r.I16(6);
+    b.nSub = r.I16(8);
+    b.sName = r.Text(12, kNameSize);
+    return b;
+}
+
+std::vector<std::uint8_t> BLOCK_CO_SUBGROUP::Encode() const
+{
+    TBlockWriter w(kSize, "BLOCK_CO_SUBGROUP");
+    w.SetI32(0, lSubGroupId);
+    return w.Take();
+}
+
+BLOCK_CO_SUBGROUP BLOCK_CO_SUBGROUP::Decode(const TBlockReader& r)
+{
+    r.RequireExactly(kSize);
+    BLOCK_CO_SUBGROUP b;
+    b.lSubGroupId = r.I32(0);
     return b;
 }
 

@@ -113,6 +113,7 @@ constexpr WORD FKT_DalGetSubgroupData = 3302;
 constexpr WORD FKT_CoSetDeviceParameterValueLong = 4100;
 constexpr WORD FKT_CoLinkObjectToSubGroup = 4101;
 constexpr WORD FKT_CoUnlinkObjectFromSubGroup = 4102;
+constexpr WORD FKT_CoCreateGroupAddress = 4103;         // BLOCK_CO_CREATEGROUPADDRESS, reply BLOCK_CO_SUBGROUP
 constexpr WORD FKT_CoMeterDlgOpen = 4200;
 constexpr WORD FKT_CoMeterDlgClose = 4201;
 constexpr WORD FKT_CoMeterSetCaption = 4202;
@@ -483,7 +484,7 @@ struct DAL_MIDDLEGROUP
 };
 
 // DAL_SUBGROUP, 388 bytes: 0 u16 size, 2 i32 middle-group id, 6 i32 sub-group id, 10 text[100] name,
-// 112 i32 sub-group number.
+// 112 i32 sub-group number, 116 i32 size code of the objects linked to the group (-1 while it is free).
 struct DAL_SUBGROUP
 {
     static constexpr std::size_t kSize = 388;
@@ -493,6 +494,7 @@ struct DAL_SUBGROUP
     std::int32_t lSubGroupId = 0;
     AnsiString sName;
     std::int32_t lSubGroupNumber = 0;
+    std::int32_t lSizeCode = -1;
     void Write(TBlockWriter& w, std::size_t nBase) const;
     void Read(const TBlockReader& r, std::size_t nBase);
 };
@@ -539,7 +541,8 @@ struct BLOCK_DEVICE_ID
 };
 
 // ---------------------------------------------------------------------------------------------------
-// Co... and Sql... calls: 48-byte requests, 2-byte replies
+// Co... and Sql... calls: 48-byte requests (FKT_CoCreateGroupAddress: 112), 2-byte replies (meter open and
+// group-address creation: 4)
 
 // Reply of every Co.../Sql... call with a result (also of the meter calls but FKT_CoMeterDlgOpen):
 // 0 i16 result. Named BLOCK_CO_RETURN (Co...) and BLOCK_SQL_RETURN (Sql...) in the link's errors.
@@ -587,6 +590,31 @@ struct BLOCK_CO_UNLINK
     bool bFlag = false;
     std::vector<std::uint8_t> Encode() const;
     static BLOCK_CO_UNLINK Decode(const TBlockReader& r);
+};
+
+// FKT_CoCreateGroupAddress, 112 bytes: 0 i32 device id (the project is the device's), 4 i16 main group,
+// 6 i16 middle group, 8 i16 sub group (three-level numbers), 12 text[100] name of a new sub group.
+// Reply BLOCK_CO_SUBGROUP.
+struct BLOCK_CO_CREATEGROUPADDRESS
+{
+    static constexpr std::size_t kSize = 112;
+    static constexpr std::size_t kNameSize = 100;
+    std::int32_t lDeviceId = 0;
+    std::int16_t nMain = 0;
+    std::int16_t nMiddle = 0;
+    std::int16_t nSub = 0;
+    AnsiString sName;
+    std::vector<std::uint8_t> Encode() const;
+    static BLOCK_CO_CREATEGROUPADDRESS Decode(const TBlockReader& r);
+};
+
+// Reply of FKT_CoCreateGroupAddress, 4 bytes: 0 i32 id of the new or existing sub group (0 = refused).
+struct BLOCK_CO_SUBGROUP
+{
+    static constexpr std::size_t kSize = 4;
+    std::int32_t lSubGroupId = 0;
+    std::vector<std::uint8_t> Encode() const;
+    static BLOCK_CO_SUBGROUP Decode(const TBlockReader& r);
 };
 
 // FKT_CoMeterDlgOpen: 0 u32 parent window (low 32 bits, informative), 4 i32 kind (2 import/create,

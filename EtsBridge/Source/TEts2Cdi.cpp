@@ -437,6 +437,20 @@ int TEts2Cdi::CoSetDeviceParameterValueLong(long lDeviceParamId, long lValue, bo
     return CallForReturn(FKT_CoSetDeviceParameterValueLong, b.Encode(), "BLOCK_CO_RETURN", "Thread->");
 }
 
+long TEts2Cdi::CoCreateGroupAddress(short nMain, short nMiddle, short nSub, const AnsiString& sName, long lDeviceId)
+{
+    BLOCK_CO_CREATEGROUPADDRESS b;
+    b.lDeviceId = static_cast<std::int32_t>(lDeviceId);
+    b.nMain = nMain;
+    b.nMiddle = nMiddle;
+    b.nSub = nSub;
+    b.sName = sName;
+    Call(FKT_CoCreateGroupAddress, b.Encode(), true);
+    CheckReply(BLOCK_CO_SUBGROUP::kSize, "BLOCK_CO_SUBGROUP", "Thread->");
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return BLOCK_CO_SUBGROUP::Decode(TBlockReader(m_CdsRx, "BLOCK_CO_SUBGROUP")).lSubGroupId;
+}
+
 long TEts2Cdi::CoMeterDlgOpen(HWND hParent, int nKind)
 {
     BLOCK_CO_METER_OPEN b;

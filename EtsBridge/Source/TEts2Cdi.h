@@ -102,6 +102,10 @@ public:
                                  bool bFlag3);
     bool CoUnlinkObjectFromSubGroup(long lDeviceObjectId, long lSubGroupId, bool bFlag);
     int CoSetDeviceParameterValueLong(long lDeviceParamId, long lValue, bool bFlag1, bool bFlag2);
+    // Creates the group address main/middle/sub (three-level numbers) in the project of the device
+    // lDeviceId, with sName when it is new (cut to 99 characters). Answers the id of the new or the
+    // existing sub group, 0 when ETS2 refused (a number out of range, 0/0/0, an unknown device).
+    long CoCreateGroupAddress(short nMain, short nMiddle, short nSub, const AnsiString& sName, long lDeviceId);
 
     // ETS2's progress meter. Throw when the link fails.
     long CoMeterDlgOpen(HWND hParent, int nKind);

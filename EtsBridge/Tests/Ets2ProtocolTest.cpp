@@ -156,6 +156,73 @@ const TCodecCase kCodecCases[] = {
          EXPECT_EQ(p.lParameterId, 0x200);
          EXPECT_EQ(p.lValue, -1);
      }},
+    {"DAL_SUBGROUP_reply",
+     [] {
+         DAL_SUBGROUP g;
+         g.lMiddleGroupId = 0x0708;
+         g.lSubGroupId = 0x010203;
+         g.sName = "Bad";
+         g.lSubGroupNumber = 255;
+         g.lSizeCode = 3;
+         return EncodeDalReply(DAL_OK, g);
+     },
+     Block(2 + 388, {{2, {0x84, 0x01}},                 // own size 388
+                     {4, {0x08, 0x07, 0, 0}},           // middle-group id
+                     {8, {0x03, 0x02, 0x01, 0}},        // sub-group id
+                     {12, Text("Bad")},
+                     {114, {0xFF, 0, 0, 0}},            // sub-group number
+                     {118, {0x03, 0, 0, 0}}}),          // size code
+     [](const TBlockReader& r) {
+         DAL_SUBGROUP g;
+         ASSERT_EQ(DecodeDalReply(r, g), DAL_OK);
+         EXPECT_EQ(g.lMiddleGroupId, 0x0708);
+         EXPECT_EQ(g.lSubGroupId, 0x010203);
+         EXPECT_EQ(g.sName, "Bad");
+         EXPECT_EQ(g.lSubGroupNumber, 255);
+         EXPECT_EQ(g.lSizeCode, 3);
+     }},
+    {"DAL_SUBGROUP_free_reply",
+     [] {
+         DAL_SUBGROUP g;
+         g.lSubGroupId = 9;
+         return EncodeDalReply(DAL_OK, g);
+     },
+     Block(2 + 388, {{2, {0x84, 0x01}}, {8, {0x09}}, {118, {0xFF, 0xFF, 0xFF, 0xFF}}}),
+     [](const TBlockReader& r) {
+         DAL_SUBGROUP g;
+         g.lSizeCode = 0;
+         ASSERT_EQ(DecodeDalReply(r, g), DAL_OK);
+         EXPECT_EQ(g.lSizeCode, -1);
+     }},
+    {"create_group_address_4103",
+     [] {
+         BLOCK_CO_CREATEGROUPADDRESS b;
+         b.lDeviceId = 0x01020304;
+         b.nMain = 15;
+         b.nMiddle = -1;
+         b.nSub = 0x0102;
+         b.sName = Ansi("Küche");
+         return b.Encode();
+     },
+     Block(112, {{0, {0x04, 0x03, 0x02, 0x01}},
+                 {4, {0x0F, 0x00, 0xFF, 0xFF, 0x02, 0x01}},
+                 {12, {'K', 0xFC, 'c', 'h', 'e', 0}}}),
+     [](const TBlockReader& r) {
+         BLOCK_CO_CREATEGROUPADDRESS b = BLOCK_CO_CREATEGROUPADDRESS::Decode(r);
+         EXPECT_EQ(b.lDeviceId, 0x01020304);
+         EXPECT_EQ(b.nMain, 15);
+         EXPECT_EQ(b.nMiddle, -1);
+         EXPECT_EQ(b.nSub, 0x0102);
+         EXPECT_EQ(b.sName, Ansi("Küche"));
+     }},
+    {"subgroup_reply_4103",
+     [] {
+         BLOCK_CO_SUBGROUP b;
+         b.lSubGroupId = 0x12345678;
+         return b.Encode();
+     },
+     TBytes{0x78, 0x56, 0x34, 0x12},
+     [](const TBlockReader& r) { EXPECT_EQ(BLOCK_CO_SUBGROUP::Decode(r).lSubGroupId, 0x12345678); }},
     {"create_1100",
      [] {
          BLOCK_CDI_CREATEDEVICE b;
@@ -278,6 +345,17 @@ TEST(Ets2ProtocolText, OverlongTextIsCutInsideItsField)
     EXPECT_EQ(back.sName, "N");
 }
 
+TEST(Ets2ProtocolText, GroupAddressNameIsCutToItsField)
+{
+    BLOCK_CO_CREATEGROUPADDRESS b;
+    b.sName = AnsiString::StringOfChar('n', 150);
+    const TBytes bytes = b.Encode();
+    ASSERT_EQ(bytes.size(), 112u);
+    EXPECT_EQ(bytes[12 + 98], 'n');
+    EXPECT_EQ(bytes[111], 0);
+    EXPECT_EQ(BLOCK_CO_CREATEGROUPADDRESS::Decode(TBlockReader(bytes)).sName.Length(), 99);
+}
+
 TEST(Ets2ProtocolText, FieldWithoutZeroIsReadToItsEnd)
 {
     // A reconstruct path that fills all 260 bytes without a zero, followed by nothing else.
@@ -315,6 +393,11 @@ TEST(Ets2ProtocolErrors, MalformedBlocksNameWhatIsWrong)
         {"procedure", [&] { BLOCK_EIB_EXECUTEPROCEDURE::Decode(TBlockReader(proc)); }, "*lpByte != ADM1_Connect"},
         {"dal", [&] { DAL_LINE l; DecodeDalReply(TBlockReader(shortBlock, "BLOCK_DAL_LINE"), l); },
          "BLOCK_DAL_LINE: 10 bytes, expected 396"},
+        {"create group address",
+         [&] { BLOCK_CO_CREATEGROUPADDRESS::Decode(TBlockReader(TBytes(48, 0), "BLOCK_CO_CREATEGROUPADDRESS")); },
+         "BLOCK_CO_CREATEGROUPADDRESS: 48 bytes, expected 112"},
+        {"sub group reply", [&] { BLOCK_CO_SUBGROUP::Decode(TBlockReader(TBytes(2, 0), "BLOCK_CO_SUBGROUP")); },
+         "BLOCK_CO_SUBGROUP: 2 bytes, expected 4"},
     };
     for (const TBad& t : bad)
     {
@@ -421,6 +504,9 @@ TEST(Ets2ProtocolNames, FunctionNamesAndTimeouts)
 {
     EXPECT_EQ(FktName(FKT_ClBlobRead), "FKT_ClBlobRead");
     EXPECT_EQ(FktName(FKT_CdiDoDownload2), "FKT_CdiDoDownload2");
+    EXPECT_EQ(FktName(FKT_CoCreateGroupAddress), "FKT_CoCreateGroupAddress");
+    EXPECT_EQ(FKT_CoCreateGroupAddress, 4103);
+    EXPECT_FALSE(IsCdiRequest(FKT_CoCreateGroupAddress));
     EXPECT_EQ(FktName(4321), "FKT_4321");
     EXPECT_EQ(Ets2ReplyTimeoutMs(FKT_EibReadMemBlock), 20000u);
     EXPECT_EQ(Ets2ReplyTimeoutMs(FKT_EibReadUserMemBlock), 30000u);

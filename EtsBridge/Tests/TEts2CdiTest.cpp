@@ -151,6 +151,9 @@ TEST_F(TEts2CdiTest, RepliesOfTheWrongSizeNameTheExpectedBlock)
          "CdsRx->GetcbData() != sizeof(BLOCK_ETSINFO)"},
         {"co", FKT_CoLinkObjectToSubGroup, TBytes(4, 0), [&] { Link.CoLinkObjectToSubGroup(1, 2, -1, false, true, true); },
          "Thread->CdsRx->GetcbData() != sizeof(BLOCK_CO_RETURN)"},
+        {"create group address", FKT_CoCreateGroupAddress, TBytes(2, 0),
+         [&] { Link.CoCreateGroupAddress(1, 2, 3, "Bad", 7); },
+         "Thread->CdsRx->GetcbData() != sizeof(BLOCK_CO_SUBGROUP)"},
         {"sql", FKT_SqlSetDeviceObjectReadFlag, TBytes(3, 0), [&] { Link.SqlSetDeviceObjectReadFlag(5, true); },
          "CdsRx->GetcbData() != sizeof(BLOCK_SQL_RETURN)"},
         {"dal", FKT_DalGetDeviceData, TBytes(2436, 0), [&] { Link.DalGetDeviceData(3, 7, -1, -1, -1, -1, &dev); },
@@ -247,6 +250,13 @@ TEST_F(TEts2CdiTest, AssociationAndFlagCallsSendTheirBlocksAndAnswerTheResult)
     Server.Reply(FKT_CoUnlinkObjectFromSubGroup, TBytes{1, 0});
     EXPECT_TRUE(Link.CoUnlinkObjectFromSubGroup(0x11, 0x22, true));
     EXPECT_EQ(LastRequest(FKT_CoUnlinkObjectFromSubGroup), Block(48, {{0, {0x11}}, {4, {0x22}}, {8, {1}}}));
+
+    Server.Reply(FKT_CoCreateGroupAddress, TBytes{0x2A, 0x01, 0, 0});
+    EXPECT_EQ(Link.CoCreateGroupAddress(1, 2, 255, Ansi("Küche"), 0x44), 0x012A);
+    EXPECT_EQ(LastRequest(FKT_CoCreateGroupAddress),
+              Block(112, {{0, {0x44}}, {4, {1, 0, 2, 0, 0xFF, 0}}, {12, {'K', 0xFC, 'c', 'h', 'e'}}}));
+    Server.Reply(FKT_CoCreateGroupAddress, TBytes{0, 0, 0, 0});
+    EXPECT_EQ(Link.CoCreateGroupAddress(16, 0, 1, "", 0x44), 0) << "refused by ETS2";
 
     Server.Reply(FKT_SqlSetSubGroupToObjectSendFlag, TBytes{1, 0});
     EXPECT_EQ(Link.SqlSetSubGroupToObjectSendFlag(0x33, true), 1);

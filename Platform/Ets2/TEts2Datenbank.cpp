@@ -674,10 +674,39 @@ std::int32_t TEts2Datenbank::AddSubGroup(std::int32_t nMiddleGroupId, int nNumbe
 std::int32_t TEts2Datenbank::GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
                                                      const AnsiString& sName)
 {
+    TEts2SqlTransaktion t(*m_pDb);
+    const std::int32_t nId = GroupAddressIn(nProjectId, nMain, nMiddle, nSub, sName);
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::GetOrCreateGroupAddressOfDevice(std::int32_t nDeviceId, int nMain, int nMiddle, int nSub,
+                                                             const AnsiString& sName)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung p(*m_pDb,
+                        "SELECT a.project_id FROM device d JOIN line l ON l.id = d.line_id"
+                        " JOIN area a ON a.id = l.area_id WHERE d.id = ?1");
+    p.Bind(1, nDeviceId);
+    if (!p.Step())
+    {
+        AnsiString s;
+        s.printf("no device with id %d", static_cast<int>(nDeviceId));
+        throw EEts2Datenbank(s);
+    }
+    const std::int32_t nId = GroupAddressIn(Id(p.GetInt(0)), nMain, nMiddle, nSub, sName);
+    t.Commit();
+    return nId;
+}
+
+std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
+                                            const AnsiString& sName)
+{
     CheckRange("main group", nMain, 0, 15);
     CheckRange("middle group", nMiddle, 0, 7);
     CheckRange("sub group", nSub, 0, 255);
-    TEts2SqlTransaktion t(*m_pDb);
+    if (nMain == 0 && nMiddle == 0 && nSub == 0)
+        throw EEts2Datenbank("group address 0/0/0 is not allowed");
     RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
     // INSERT OR IGNORE relies on the UNIQUE (parent, number) keys: existing groups keep their names.
     TEts2SqlAnweisung m(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)");
@@ -698,9 +727,7 @@ std::int32_t TEts2Datenbank::GetOrCreateGroupAddress(std::int32_t nProjectId, in
     q.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Bind(4, nSub);
     if (!q.Step())
         throw EEts2Datenbank("group address could not be made");
-    const auto nId = Id(q.GetInt(0));
-    t.Commit();
-    return nId;
+    return Id(q.GetInt(0));
 }
 
 bool TEts2Datenbank::DeleteDevice(std::int32_t nDeviceId)

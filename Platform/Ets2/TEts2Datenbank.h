@@ -199,9 +199,15 @@ public:
     std::int32_t AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName);
     std::int32_t AddMiddleGroup(std::int32_t nMainGroupId, int nNumber, const AnsiString& sName);
     std::int32_t AddSubGroup(std::int32_t nMiddleGroupId, int nNumber, const AnsiString& sName);
-    // The sub group of main/middle/sub in the project; made (with its parents) when missing.
+    // The sub group of main/middle/sub in the project; made (with its parents) when missing. A new
+    // sub group gets sName, new parents no name; an existing sub group keeps its name. Numbers out of
+    // range and 0/0/0 (no group address) throw EEts2Datenbank.
     std::int32_t GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
                                          const AnsiString& sName);
+    // The same in the project of a device (the link's FKT_CoCreateGroupAddress); an unknown device
+    // throws EEts2Datenbank as well. One transaction.
+    std::int32_t GetOrCreateGroupAddressOfDevice(std::int32_t nDeviceId, int nMain, int nMiddle, int nSub,
+                                                 const AnsiString& sName);
     bool DeleteDevice(std::int32_t nDeviceId);
 
     // --- Changes asked through the link; each one transaction ---
@@ -232,6 +238,8 @@ private:
     void FillGroupAddressTexts(RecDeviceObject& rec);
     void ApplyProductDescription(std::int32_t nDeviceId);
     void PromoteSending(std::int32_t nDeviceObjectId);
+    // GetOrCreateGroupAddress inside the caller's transaction.
+    std::int32_t GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub, const AnsiString& sName);
 
     std::unique_ptr<TEts2SqlVerbindung> m_pDb;
 };

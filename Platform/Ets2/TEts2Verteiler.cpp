@@ -75,14 +75,16 @@ RecDalFilter Filter(const P::BLOCK_DAL_REQUEST& q)
     return f;
 }
 
-// Reply of a read: the record when one was delivered, zeros otherwise.
+// Reply of a read: the record when one was delivered, zeros otherwise (also where a record's own
+// default is not 0, as the sub group's free size code -1).
 template <class TRecord>
-std::vector<std::uint8_t> DalReply(int nResult, TRecord rec)
+std::vector<std::uint8_t> DalReply(int nResult, const TRecord& rec)
 {
     if (nResult != P::DAL_OK)
     {
-        rec = TRecord();
-        rec.wSize = 0;
+        P::TBlockWriter w(2 + TRecord::kSize, TRecord::kReplyName);
+        w.SetI16(0, static_cast<std::int16_t>(nResult));
+        return w.Take();
     }
     return P::EncodeDalReply(nResult, rec);
 }
@@ -184,6 +186,24 @@ RecEts2Antwort TEts2Verteiler::DispatchChecked(unsigned int nFkt, const void* pD
         const auto q = P::BLOCK_CO_UNLINK::Decode(r);
         return Change([&] { return m_db.UnlinkObjectFromSubGroup(q.lDeviceObjectId, q.lSubGroupId) ? 1 : 0; }, 0,
                       "FKT_CoUnlinkObjectFromSubGroup");
+    }
+    case P::FKT_CoCreateGroupAddress:
+    {
+        const auto q = P::BLOCK_CO_CREATEGROUPADDRESS::Decode(r);
+        P::BLOCK_CO_SUBGROUP b;
+        try
+        {
+            b.lSubGroupId = m_db.GetOrCreateGroupAddressOfDevice(q.lDeviceId, q.nMain, q.nMiddle, q.nSub, q.sName);
+            return Reply(b.Encode());
+        }
+        catch (const std::exception& e)
+        {
+            AnsiString s;
+            s.printf("FKT_CoCreateGroupAddress %d/%d/%d for device %d refused: ", q.nMain, q.nMiddle, q.nSub,
+                     static_cast<int>(q.lDeviceId));
+            b.lSubGroupId = 0;
+            return Reply(b.Encode(), s + Utf8ToAnsi(e.what()));
+        }
     }
     case P::FKT_CoSetDeviceObjectName:
     {
@@ -412,6 +432,7 @@ RecEts2Antwort TEts2Verteiler::DalRead(unsigned int nFkt, const void* pData, std
         d.lSubGroupId = rec.nId;
         d.sName = rec.sName;
         d.lSubGroupNumber = rec.nNumber;
+        d.lSizeCode = rec.nSizeCode;
         return Reply(DalReply(rc, d));
     }
     }

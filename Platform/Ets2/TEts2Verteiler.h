@@ -9,7 +9,8 @@
 // Refused: an unknown function code, or a block that does not have its function's layout (wrong
 // size, a size field that does not fit, a truncated transfer). Where a call is well formed but
 // cannot be carried out, the reply carries the function's own failure value instead (DAL_ERR,
-// 0 or -1 results, an EIB error) so that the program learns it at once; the blob calls have no
+// 0 or -1 results, sub-group id 0, an EIB error) with the reason in sError (the server logs it), so
+// that the program learns it at once; the blob calls have no
 // failure value and are refused. Nothing here throws to the caller. One object per client; used
 // on the server thread only.
 #pragma once

@@ -63,21 +63,24 @@ TEtsMiddleGroup* TEtsGruppenAdressen::AddMiddle(long lId, long lMainId, int nNum
     return p.get();
 }
 
-TEtsSubGroup* TEtsGruppenAdressen::AddSub(long lId, long lMiddleId, int nNummer, const AnsiString& sName)
+TEtsSubGroup* TEtsGruppenAdressen::AddSub(const DAL_SUBGROUP& rec)
 {
-    TEtsMiddleGroup* pMiddle = FindMiddleGroup(lMiddleId);
+    TEtsMiddleGroup* pMiddle = FindMiddleGroup(rec.lMiddleGroupId);
     if (!pMiddle)
         return nullptr;
     TEtsMainGroup* pMain = FindMainGroup(pMiddle->GetMainGroupId());
     if (!pMain)
         return nullptr;
-    auto& p = m_mapSub[lId];
+    auto& p = m_mapSub[rec.lSubGroupId];
     if (!p)
     {
-        p = std::make_unique<TEtsSubGroup>(this, lId, lMiddleId, nNummer,
-                                           AddressWord(pMain->GetNummer(), pMiddle->GetNummer(), nNummer), sName);
+        p = std::make_unique<TEtsSubGroup>(this, rec.lSubGroupId, rec.lMiddleGroupId, rec.lSubGroupNumber,
+                                           AddressWord(pMain->GetNummer(), pMiddle->GetNummer(), rec.lSubGroupNumber),
+                                           rec.sName, rec.lSizeCode);
         pMiddle->AddSubGroup(p.get());
     }
+    else
+        p->SetSizeType(rec.lSizeCode);
     return p.get();
 }
 
@@ -129,7 +132,7 @@ bool TEtsGruppenAdressen::LoadSubGroups(long lMiddleGroupId)
     int nResult;
     while ((nResult = m_pLink->DalGetSubgroupData(nMode, -1, lMiddleGroupId, &rec)) == DAL_OK)
     {
-        AddSub(rec.lSubGroupId, lMiddleGroupId, rec.lSubGroupNumber, rec.sName);
+        AddSub(rec);
         nMode = DAL_MODE_NEXT;
     }
     if (nResult != DAL_END)
@@ -158,7 +161,7 @@ bool TEtsGruppenAdressen::LoadMidSubGroups()
     nMode = DAL_MODE_FIRST;
     while ((nResult = m_pLink->DalGetSubgroupData(nMode, -1, -1, &sub)) == DAL_OK)
     {
-        AddSub(sub.lSubGroupId, sub.lMiddleGroupId, sub.lSubGroupNumber, sub.sName);
+        AddSub(sub);
         nMode = DAL_MODE_NEXT;
     }
     if (nResult != DAL_END)
@@ -249,7 +252,7 @@ TEtsSubGroup* TEtsGruppenAdressen::GetSubGroup(long lSubGroupId)
         return nullptr;
     if (!EnsureMiddle(sub.lMiddleGroupId))
         return nullptr;
-    return AddSub(sub.lSubGroupId, sub.lMiddleGroupId, sub.lSubGroupNumber, sub.sName);
+    return AddSub(sub);
 }
 
 std::uint16_t TEtsGruppenAdressen::GetAddrFromSubId(long lSubGroupId)
@@ -264,43 +267,21 @@ AnsiString TEtsGruppenAdressen::GrpAddrString(long lSubGroupId)
     return p ? AddressText(p->GetGrpAddr(), bDreiStufig) : AnsiString();
 }
 
-int TEtsGruppenAdressen::ReadSubGroupSizeType(long lSubGroupId)
-{
-    if (!m_pLink)
-        return -1;
-    DAL_SUB_TO_OBJECT assoc;
-    if (m_pLink->DalGetSubgroupToObjectData(DAL_MODE_FIRST, -1, lSubGroupId, -1, &assoc) != DAL_OK)
-        return -1;
-    DAL_DEVICE_OBJECT obj;
-    if (m_pLink->DalGetDeviceObjectData(DAL_MODE_BY_ID, assoc.lDeviceObjectId, -1, &obj) != DAL_OK)
-        return -1;
-    return obj.wSizeCode;
-}
-
 bool TEtsGruppenAdressen::CreateGroupAddress(TEtsSubGroup*& pSub, short nMain, short nMiddle, short nSub,
-                                             const AnsiString& /*sName*/)
+                                             const AnsiString& sName)
 {
     pSub = nullptr;
-    if (nMain < 0 || nMiddle < 0 || nSub < 0)
+    if (nMain < 0 || nMiddle < 0 || nSub < 0 || !m_pLink)
         return false;
-    const std::uint16_t wAddr = AddressWord(nMain, nMiddle, nSub);
-    for (TEtsMainGroup* pMain : m_lstMain)
+    // ETS2 keeps three levels; a two-level sub number carries the middle group in its bits 8 to 10.
+    if (!bDreiStufig && nMiddle == 0 && nSub <= 0x7FF)
     {
-        if (pMain->GetNummer() != nMain)
-            continue;
-        if (!pMain->bMiddleGroupsGeladen)
-            LoadMiddleGroups(pMain->GetEtsId());
-        for (TEtsMiddleGroup* pMiddle : pMain->MiddleGroups())
-        {
-            if (!pMiddle->bSubGroupsGeladen)
-                LoadSubGroups(pMiddle->GetEtsId());
-            for (TEtsSubGroup* p : pMiddle->SubGroups())
-                if (p->GetGrpAddr() == wAddr)
-                {
-                    pSub = p;
-                    return true;
-                }
-        }
+        nMiddle = static_cast<short>(nSub >> 8);
+        nSub = static_cast<short>(nSub & 0xFF);
     }
-    return false;
+    const long lSubGroupId = m_pLink->CoCreateGroupAddress(nMain, nMiddle, nSub, sName, m_lDeviceId);
+    if (lSubGroupId <= 0)
+        return false;
+    pSub = GetSubGroup(lSubGroupId);
+    return pSub != nullptr;
 }

@@ -7,7 +7,8 @@
 // failures of the link itself are the link's exceptions and pass through.
 //
 // Address word of a sub group: main * 2048 + middle * 256 + sub, whatever the level setting; the
-// level setting (bDreiStufig) decides only the printed form (GrpAddrString).
+// level setting (bDreiStufig) decides the printed form (GrpAddrString) and how CreateGroupAddress
+// reads its numbers.
 #pragma once
 
 #include "AnsiString.h"
@@ -23,6 +24,7 @@
 
 namespace EtsBridge {
 class TEts2Cdi;
+struct DAL_SUBGROUP;
 }
 
 class TEtsGruppenAdressen
@@ -34,7 +36,7 @@ public:
     TEtsGruppenAdressen& operator=(const TEtsGruppenAdressen&) = delete;
 
     // Three-level switch: set by the device instance before loading, true when the project shows
-    // three address levels. Only the printed form depends on it.
+    // three address levels.
     bool bDreiStufig = true;
 
     // Loads the main groups of the project the device belongs to. False when the device is not in
@@ -55,9 +57,12 @@ public:
     TEtsSubGroup* GetSubGroupFirst(TEtsMiddleGroup* pMiddle);
     TEtsSubGroup* GetSubGroupNext(TEtsMiddleGroup* pMiddle);
 
-    // Creates main/middle/sub with the name in the ETS2 project and gives its sub group. The link
-    // offers no call that creates a group address, so this answers false and leaves pSub null; an
-    // address that the project already has is given back (true) without creating anything.
+    // Creates main/middle/sub in the ETS2 project of the device (ETS2 makes missing main and middle
+    // groups) and gives its sub group, entered with its main and middle group into what is loaded.
+    // An address the project has already is given as it is (its name unchanged): the same object
+    // when it was loaded. With two levels the caller passes middle 0 and the 11-bit sub number
+    // (0 to 2047). False with pSub null for a negative number, no link, or ETS2's refusal (numbers
+    // out of range, 0/0/0). One link call, and up to three record reads for what is not loaded.
     bool CreateGroupAddress(TEtsSubGroup*& pSub, short nMain, short nMiddle, short nSub, const AnsiString& sName);
 
     // The address word of a sub group, loading it (and the groups above it) when needed; 0 when the
@@ -74,11 +79,6 @@ public:
     TEtsSubGroup* FindSubGroup(long lId) const;
     TEtsSubGroup* GetSubGroup(long lSubGroupId);
 
-    // Size code of a sub group from ETS2: the size code of the device object of its first
-    // association, -1 without one. Called by TEtsSubGroup::GetSizeType. It starts a walk of ETS2's
-    // association table, so it must not run inside such a walk of the caller.
-    int ReadSubGroupSizeType(long lSubGroupId);
-
     EtsBridge::TEts2Cdi* GetLink() const { return m_pLink; }
     long GetDeviceId() const { return m_lDeviceId; }
 
@@ -88,7 +88,8 @@ public:
 private:
     TEtsMainGroup* AddMain(long lId, int nNummer, const AnsiString& sName);
     TEtsMiddleGroup* AddMiddle(long lId, long lMainId, int nNummer, const AnsiString& sName);
-    TEtsSubGroup* AddSub(long lId, long lMiddleId, int nNummer, const AnsiString& sName);
+    // Enters a sub-group record (a record read again refreshes the size type of its object).
+    TEtsSubGroup* AddSub(const EtsBridge::DAL_SUBGROUP& rec);
     // The middle group of an id, read from ETS2 with its main group when not loaded; null when ETS2
     // has none.
     TEtsMiddleGroup* EnsureMiddle(long lMiddleId);

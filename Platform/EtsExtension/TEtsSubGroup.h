@@ -12,7 +12,7 @@ class TEtsSubGroup
 public:
     // Made by the group reader only; it owns the object for its own lifetime.
     TEtsSubGroup(TEtsGruppenAdressen* pOwner, long lEtsId, long lMiddleGroupId, int nNummer,
-                 std::uint16_t wGrpAddr, const AnsiString& sName);
+                 std::uint16_t wGrpAddr, const AnsiString& sName, int nSizeType = -1);
 
     long GetEtsId() const { return m_lEtsId; }
     // ETS id of the middle group above it.
@@ -21,10 +21,10 @@ public:
     int GetNummer() const { return m_nNummer; }
     // The full group address word: main * 2048 + middle * 256 + sub.
     std::uint16_t GetGrpAddr() const { return m_wGrpAddr; }
-    // Size code of the objects linked to the group (0 to 15), -1 while it is free. Asked from ETS2
-    // on first use (the size of its first association's device object) and kept afterwards.
-    int GetSizeType() const;
-    void SetSizeType(int nSizeType);
+    // Size code of the objects linked to the group (0 to 15), -1 while it is free: ETS2's value from
+    // the sub-group record, as of the last time the reader read that record.
+    int GetSizeType() const { return m_nSizeType; }
+    void SetSizeType(int nSizeType) { m_nSizeType = nSizeType; }
     const AnsiString& GetName() const { return m_sName; }
     TEtsGruppenAdressen* GetOwner() const { return m_pOwner; }
 
@@ -35,6 +35,5 @@ private:
     int m_nNummer;
     std::uint16_t m_wGrpAddr;
     AnsiString m_sName;
-    mutable int m_nSizeType = -1;
-    mutable bool m_bSizeTypeBekannt = false;
+    int m_nSizeType;
 };

@@ -422,6 +422,12 @@ TEST_F(Ets2DatenbankTest, BadInputIsRefusedWithClearMessages)
         {"unknown project", [&] { pDb->CreateArea(4711, 1, ""); }, "no project with id 4711"},
         {"middle group", [&] { pDb->GetOrCreateGroupAddress(nProject, 1, 8, 0, ""); },
          "middle group 8 out of range 0..7"},
+        {"no group address", [&] { pDb->GetOrCreateGroupAddress(nProject, 0, 0, 0, ""); },
+         "group address 0/0/0 is not allowed"},
+        {"group of an unknown device", [&] { pDb->GetOrCreateGroupAddressOfDevice(4711, 1, 2, 5, ""); },
+         "no device with id 4711"},
+        {"sub group of a device", [&] { pDb->GetOrCreateGroupAddressOfDevice(nDev5, 1, 2, 256, ""); },
+         "sub group 256 out of range 0..255"},
     };
     for (const Case& c : aCases)
     {

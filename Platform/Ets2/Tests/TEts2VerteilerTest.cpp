@@ -242,6 +242,97 @@ TEST_F(Ets2VerteilerTest, ChangesThroughBlocks)
     EXPECT_EQ(a.sError, "FKT_ClBlobWrite: no device with id 0");
 }
 
+// Creating a group address: in the project of the device, one sub group per address whatever the
+// name; the sub-group record carries the group's size code.
+TEST_F(Ets2VerteilerTest, CreateGroupAddressAnswersTheSubGroupOfTheDevicesProject)
+{
+    auto Create = [&](std::int32_t nDevice, int nMain, int nMiddle, int nSub, const char* pszName, AnsiString* pError) {
+        P::BLOCK_CO_CREATEGROUPADDRESS q;
+        q.lDeviceId = nDevice;
+        q.nMain = static_cast<std::int16_t>(nMain);
+        q.nMiddle = static_cast<std::int16_t>(nMiddle);
+        q.nSub = static_cast<std::int16_t>(nSub);
+        q.sName = pszName;
+        const RecEts2Antwort a = Call(P::FKT_CoCreateGroupAddress, q.Encode());
+        EXPECT_TRUE(a.bAccepted && a.bReply) << a.sError;
+        if (pError)
+            *pError = a.sError;
+        return P::BLOCK_CO_SUBGROUP::Decode(P::TBlockReader(a.reply)).lSubGroupId;
+    };
+    auto SubGroupCount = [&] {
+        int n = 0;
+        RecSubGroup g;
+        for (std::int64_t nAfter = -1; pDb->FindSubGroup(RecDalFilter{}, nAfter, g); nAfter = g.nId)
+            ++n;
+        return n;
+    };
+
+    AnsiString sError;
+    EXPECT_EQ(Create(nDev5, 1, 2, 3, "Anders", &sError), nSub);
+    EXPECT_TRUE(sError.IsEmpty()) << sError;
+    P::DAL_SUBGROUP s;
+    ASSERT_EQ(Dal(P::FKT_DalGetSubgroupData, 3, nSub, -1, -1, s), P::DAL_OK);
+    EXPECT_EQ(s.sName, "Licht") << "an existing address keeps its name";
+    EXPECT_EQ(s.lSizeCode, -1) << "free";
+
+    const std::int32_t nNeu = Create(nDev6, 4, 7, 255, "Garten", nullptr);
+    ASSERT_GT(nNeu, 0);
+    EXPECT_NE(nNeu, nSub);
+    EXPECT_EQ(Create(nDev5, 4, 7, 255, "Noch einmal", nullptr), nNeu) << "one project for both devices";
+    ASSERT_EQ(Dal(P::FKT_DalGetSubgroupData, 3, nNeu, -1, -1, s), P::DAL_OK);
+    EXPECT_EQ(s.sName, "Garten");
+    EXPECT_EQ(s.lSubGroupNumber, 255);
+    P::DAL_MIDDLEGROUP mg;
+    ASSERT_EQ(Dal(P::FKT_DalGetMiddlegroupData, 3, s.lMiddleGroupId, -1, -1, mg), P::DAL_OK);
+    EXPECT_EQ(mg.lMiddleGroupNumber, 7);
+    P::DAL_MAINGROUP m;
+    ASSERT_EQ(Dal(P::FKT_DalGetMaingroupData, 3, mg.lMainGroupId, nProject, -1, m), P::DAL_OK);
+    EXPECT_EQ(m.lMainGroupNumber, 4);
+
+    // The size code follows the first linked object (size code 0 here); a read without record is zeros.
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nNeu, -1), 1);
+    ASSERT_EQ(Dal(P::FKT_DalGetSubgroupData, 3, nNeu, -1, -1, s), P::DAL_OK);
+    EXPECT_EQ(s.lSizeCode, 0);
+    P::BLOCK_DAL_REQUEST q;
+    q.wMode = 3;
+    q.lId = 4711;
+    const RecEts2Antwort none = Call(P::FKT_DalGetSubgroupData, q.Encode());
+    ASSERT_TRUE(none.bReply);
+    EXPECT_EQ(Hex(none.reply), Hex(Bytes{0x04, 0x00}) + Hex(Bytes(388, 0)));
+
+    struct Case
+    {
+        std::int32_t nDevice;
+        int nMain, nMiddle, nSub;
+        const char* pszReason;
+    };
+    const std::string sMain16 = "FKT_CoCreateGroupAddress 16/0/1 for device " + std::to_string(nDev5) +
+                                " refused: main group 16 out of range 0..15";
+    const Case aCases[] = {
+        {nDev5, 16, 0, 1, sMain16.c_str()},
+        {nDev5, 1, 8, 0, "middle group 8 out of range 0..7"},
+        {nDev5, 1, 0, 256, "sub group 256 out of range 0..255"},
+        {nDev5, 1, -1, 3, "middle group -1 out of range 0..7"},
+        {nDev5, 0, 0, 0, "group address 0/0/0 is not allowed"},
+        {4711, 1, 2, 5, "no device with id 4711"},
+    };
+    const int nBefore = SubGroupCount();
+    for (const Case& c : aCases)
+    {
+        EXPECT_EQ(Create(c.nDevice, c.nMain, c.nMiddle, c.nSub, "Falsch", &sError), 0) << c.pszReason;
+        EXPECT_NE(sError.Pos(c.pszReason), 0) << sError;
+    }
+    EXPECT_EQ(SubGroupCount(), nBefore);
+    std::vector<int> vMain;
+    RecMainGroup mainRec;
+    for (std::int64_t nAfter = -1; pDb->FindMainGroup(RecDalFilter{}, nAfter, mainRec); nAfter = mainRec.nId)
+        vMain.push_back(mainRec.nNumber);
+    EXPECT_EQ(vMain, (std::vector<int>{1, 4})) << "no main group of a refused address";
+
+    // The old request size of the Co... calls is no create request.
+    EXPECT_FALSE(Call(P::FKT_CoCreateGroupAddress, Bytes(48, 0)).bAccepted);
+}
+
 TEST_F(Ets2VerteilerTest, MeterCallsAreAnsweredAndRecorded)
 {
     P::BLOCK_CO_METER_OPEN open;

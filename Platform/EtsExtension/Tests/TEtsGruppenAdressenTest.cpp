@@ -1,5 +1,5 @@
 // The group reader against the engineering-tool stand-in: loading on demand, walks, address words and
-// their printed forms, size types, and what it cannot create.
+// their printed forms, size types, and creating group addresses.
 #include "Ets2TestProjekt.h"
 #include "TEtsGruppenAdressen.h"
 
@@ -128,18 +128,160 @@ TEST_F(GruppenAdressen, SizeTypeComesFromTheLinkedObject)
     EXPECT_EQ(Reader.GetSubGroup(nSub123)->GetSizeType(), -1);
 }
 
-TEST_F(GruppenAdressen, CreateGivesAnExistingAddressOnly)
+// The size type is part of the sub-group record: reading it starts no walk of ETS2's associations,
+// so a walk of the caller goes on where it was; reading the record again brings a new size.
+TEST_F(GruppenAdressen, SizeTypeComesWithTheSubGroupRecord)
+{
+    ASSERT_EQ(pLink->CoLinkObjectToSubGroup(nDimmer, nSub123, -1, false, false, false), 1);
+    EtsBridge::DAL_SUB_TO_OBJECT Assoc;
+    ASSERT_EQ(pLink->DalGetSubgroupToObjectData(EtsBridge::DAL_MODE_FIRST, -1, -1, nDimmer, &Assoc), EtsBridge::DAL_OK);
+    EXPECT_EQ(Assoc.lSubGroupId, nSub125);
+
+    TEtsGruppenAdressen Reader(pLink.get(), nDevice);
+    EXPECT_EQ(Reader.GetSubGroup(nSub123)->GetSizeType(), 3);
+    ASSERT_EQ(pLink->DalGetSubgroupToObjectData(EtsBridge::DAL_MODE_NEXT, -1, -1, nDimmer, &Assoc), EtsBridge::DAL_OK);
+    EXPECT_EQ(Assoc.lSubGroupId, nSub123);
+
+    TEtsSubGroup* pFlur = Reader.GetSubGroup(nSub125);
+    ASSERT_TRUE(pLink->CoUnlinkObjectFromSubGroup(nDimmer, nSub125, false));
+    EXPECT_EQ(pFlur->GetSizeType(), 3) << "kept until the record is read again";
+    ASSERT_TRUE(Reader.LoadSubGroups(nMiddle12));
+    EXPECT_EQ(pFlur->GetSizeType(), -1);
+    EXPECT_EQ(Reader.FindSubGroup(nSub125), pFlur);
+}
+
+// A created address is entered with new main and middle groups into what is loaded, and a reader
+// that loads afresh finds it with its name.
+TEST_F(GruppenAdressen, CreatedAddressIsEnteredAndFoundByAFreshLoad)
 {
     TEtsGruppenAdressen Reader(pLink.get(), nDevice);
     ASSERT_TRUE(Reader.LoadAllMainGroups(nDevice));
+    ASSERT_TRUE(Reader.LoadMidSubGroups());
+
+    TEtsSubGroup* pNeu = nullptr;
+    ASSERT_TRUE(Reader.CreateGroupAddress(pNeu, 4, 1, 7, "Garten"));
+    ASSERT_NE(pNeu, nullptr);
+    EXPECT_GT(pNeu->GetEtsId(), 0);
+    EXPECT_EQ(pNeu->GetGrpAddr(), 4 * 2048 + 1 * 256 + 7);
+    EXPECT_EQ(pNeu->GetName(), "Garten");
+    EXPECT_EQ(pNeu->GetSizeType(), -1);
+    EXPECT_EQ(Reader.FindSubGroup(pNeu->GetEtsId()), pNeu);
+    EXPECT_EQ(MainWalk(Reader), (std::vector<std::string>{"1 Licht", "3 Heizung", "4 "}));
+    TEtsMiddleGroup* pMitte = Reader.FindMiddleGroup(pNeu->GetParentId());
+    ASSERT_NE(pMitte, nullptr);
+    EXPECT_EQ(pMitte->GetNummer(), 1);
+    EXPECT_EQ(Reader.FindMainGroup(pMitte->GetMainGroupId())->GetNummer(), 4);
+    EXPECT_EQ(SubWalk(Reader, pMitte), (std::vector<std::string>{"4/1/7 Garten"}));
+
+    // Below a loaded middle group it takes its place in the walk.
+    TEtsSubGroup* pFlurWc = nullptr;
+    ASSERT_TRUE(Reader.CreateGroupAddress(pFlurWc, 1, 2, 4, Ansi("Flur WC Lüftung")));
+    EXPECT_EQ(SubWalk(Reader, Reader.FindMiddleGroup(nMiddle12)),
+              (std::vector<std::string>{"1/2/3 Bad", Ansi("1/2/4 Flur WC Lüftung").str(), "1/2/5 Flur"}));
+
+    TEtsGruppenAdressen Frisch(pLink.get(), nDevice);
+    ASSERT_TRUE(Frisch.LoadAllMainGroups(nDevice));
+    ASSERT_TRUE(Frisch.LoadMidSubGroups());
+    ASSERT_NE(Frisch.FindSubGroup(pNeu->GetEtsId()), nullptr);
+    EXPECT_EQ(Frisch.GrpAddrString(pNeu->GetEtsId()), "4/1/7");
+    EXPECT_EQ(Frisch.FindSubGroup(pNeu->GetEtsId())->GetName(), "Garten");
+    EXPECT_EQ(Frisch.FindSubGroup(pFlurWc->GetEtsId())->GetName(), Ansi("Flur WC Lüftung"));
+    EXPECT_EQ(MainWalk(Frisch), MainWalk(Reader));
+}
+
+// Creating an address the project has gives its sub group, the same object when it was loaded,
+// and keeps its name.
+TEST_F(GruppenAdressen, SecondCreateGivesTheSameSubGroup)
+{
+    TEtsGruppenAdressen Reader(pLink.get(), nDevice);
+    TEtsSubGroup* pErst = nullptr;
+    TEtsSubGroup* pZweit = nullptr;
+    ASSERT_TRUE(Reader.CreateGroupAddress(pErst, 2, 0, 9, "Rollo"));
+    ASSERT_TRUE(Reader.CreateGroupAddress(pZweit, 2, 0, 9, "Anders"));
+    EXPECT_EQ(pZweit, pErst);
+    EXPECT_EQ(pZweit->GetName(), "Rollo");
+
+    TEtsSubGroup* pBad = nullptr;
+    ASSERT_TRUE(Reader.CreateGroupAddress(pBad, 1, 2, 3, "Umbenannt"));
+    EXPECT_EQ(pBad->GetEtsId(), nSub123);
+    EXPECT_EQ(pBad, Reader.FindSubGroup(nSub123));
+
+    TEtsGruppenAdressen Frisch(pLink.get(), nDevice);
+    EXPECT_EQ(Frisch.GetSubGroup(nSub123)->GetName(), "Bad");
+    EXPECT_EQ(Frisch.GetSubGroup(pErst->GetEtsId())->GetName(), "Rollo");
+}
+
+// With two levels the sub number carries the middle group.
+TEST_F(GruppenAdressen, TwoLevelNumbersNameTheSameAddresses)
+{
+    TEtsGruppenAdressen Reader(pLink.get(), nDevice);
+    Reader.bDreiStufig = false;
     TEtsSubGroup* pSub = nullptr;
-    EXPECT_TRUE(Reader.CreateGroupAddress(pSub, 1, 2, 3, "Bad"));
-    ASSERT_NE(pSub, nullptr);
-    EXPECT_EQ(pSub->GetEtsId(), nSub123);
-    // The link has no call that creates a group address.
+    ASSERT_TRUE(Reader.CreateGroupAddress(pSub, 1, 0, 517, ""));
+    EXPECT_EQ(pSub->GetEtsId(), nSub125);
+    ASSERT_TRUE(Reader.CreateGroupAddress(pSub, 3, 0, 2047, ""));
+    EXPECT_EQ(pSub->GetEtsId(), nSub37255);
+    ASSERT_TRUE(Reader.CreateGroupAddress(pSub, 5, 0, 1000, "Neu"));
+    EXPECT_EQ(pSub->GetGrpAddr(), 5 * 2048 + 1000);
+    EXPECT_EQ(Reader.GrpAddrString(pSub->GetEtsId()), "5/1000");
+    EXPECT_EQ(Reader.FindMiddleGroup(pSub->GetParentId())->GetNummer(), 3);
+}
+
+struct RecAbgelehnt
+{
+    const char* pszName;
+    short nMain, nMiddle, nSub;
+    bool bDreiStufig;
+};
+
+class GruppenAdresseAbgelehnt : public GruppenAdressen, public ::testing::WithParamInterface<RecAbgelehnt>
+{
+};
+
+// A refused address gives false and no sub group, and the project and what is loaded stay as they were.
+TEST_P(GruppenAdresseAbgelehnt, GivesNothingAndChangesNothing)
+{
+    const RecAbgelehnt& r = GetParam();
+    TEtsGruppenAdressen Reader(pLink.get(), nDevice);
+    Reader.bDreiStufig = r.bDreiStufig;
+    ASSERT_TRUE(Reader.LoadAllMainGroups(nDevice));
+    ASSERT_TRUE(Reader.LoadMidSubGroups());
+    const std::vector<std::string> lstVorher = MainWalk(Reader);
+
+    TEtsSubGroup* pSub = reinterpret_cast<TEtsSubGroup*>(1);
+    EXPECT_FALSE(Reader.CreateGroupAddress(pSub, r.nMain, r.nMiddle, r.nSub, "Falsch"));
+    EXPECT_EQ(pSub, nullptr);
+    EXPECT_EQ(MainWalk(Reader), lstVorher);
+
+    TEtsGruppenAdressen Frisch(pLink.get(), nDevice);
+    ASSERT_TRUE(Frisch.LoadAllMainGroups(nDevice));
+    ASSERT_TRUE(Frisch.LoadMidSubGroups());
+    EXPECT_EQ(MainWalk(Frisch), lstVorher);
+    std::size_t nSubs = 0;
+    for (TEtsMainGroup* pMain = Frisch.GetMainGroupFirst(); pMain; pMain = Frisch.GetMainGroupNext())
+        for (TEtsMiddleGroup* pMiddle : pMain->MiddleGroups())
+            nSubs += pMiddle->SubGroups().size();
+    EXPECT_EQ(nSubs, 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GruppenAdresseAbgelehnt,
+                         ::testing::Values(RecAbgelehnt{"main16", 16, 0, 1, true},
+                                           RecAbgelehnt{"middle8", 1, 8, 0, true},
+                                           RecAbgelehnt{"sub256", 1, 2, 256, true},
+                                           RecAbgelehnt{"null", 0, 0, 0, true},
+                                           RecAbgelehnt{"null2", 0, 0, 0, false},
+                                           RecAbgelehnt{"sub2048", 1, 0, 2048, false},
+                                           RecAbgelehnt{"negativ", -1, 2, 3, true}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(GruppenAdressen, CreateForADeviceOutsideTheProjectIsRefused)
+{
+    TEtsGruppenAdressen Reader(pLink.get(), 99999);
+    TEtsSubGroup* pSub = nullptr;
     EXPECT_FALSE(Reader.CreateGroupAddress(pSub, 1, 2, 4, "Neu"));
     EXPECT_EQ(pSub, nullptr);
-    EXPECT_FALSE(Reader.CreateGroupAddress(pSub, -1, 2, 3, "Neu"));
+    TEtsGruppenAdressen Ohne(nullptr, nDevice);
+    EXPECT_FALSE(Ohne.CreateGroupAddress(pSub, 1, 2, 4, "Neu"));
 }
 
 } // namespace
