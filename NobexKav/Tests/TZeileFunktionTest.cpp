@@ -244,6 +244,8 @@ TEST_F(TZeileFunktionTest, FirstFunctionWithoutResourcesLeavesNoFunction)
 
 TEST_F(TZeileFunktionTest, FunctionClassNotInThisBuildIsReportedAndNothingChanges)
 {
+    // The blind function as a class this build lacks: its creator is taken away for this test.
+    KavTestHost::TKavFktTestRegistrierung Ohne(7, nullptr);
     auto* pAlt = MitSchalten();
     Dialogs->Expect(IDOK, "Fehler", "Jalousie");
     const std::size_t nVorher = Host.Codes().size();

@@ -1,0 +1,400 @@
+#include "TKavFktHelligkeitswert.h"
+
+#include <list>
+#include <memory>
+
+#include "DetailMessageBox.h"
+#include "KavDatenTypen.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDrawGridSE.h"
+#include "TDrawGridSEComboBox.h"
+#include "TDrawGridSEEdit.h"
+#include "TKavFktRegister.h"
+#include "TNobSpinEdit.h"
+
+namespace NobexKavFkt {
+
+using namespace NobexBasic;
+
+namespace {
+
+// Source unit named in the detail error boxes of this class.
+constexpr const char* pszQuelle = "KavFktHelligkeitswert";
+
+// Row ids of the grid, also the ids of the shared parameters.
+constexpr int nRowGruppe = 15;
+constexpr int nRowDrehknopf = 16;
+constexpr int nRowMinWert = 17;
+constexpr int nRowMaxWert = 18;
+constexpr int nRowSchrittweite = 19;
+constexpr int nRowXPosition = 20;
+
+constexpr const char* pszFunktionsText = "Helligkeitswert, EIS 6";
+
+// The texts are stored as typed and read by the compiler as decimal numbers. The platform's StrToInt
+// also takes '$' and 0x hexadecimal, which the compiler could not read: those are refused as well,
+// with the conversion's own message.
+int DezimalZahl(const AnsiString& sText)
+{
+    const int nWert = StrToInt(sText);
+    for (const char c : sText.str())
+        if (c == '$' || c == 'x' || c == 'X')
+            throw EConvertError("'" + sText + "' is not a valid integer value");
+    return nWert;
+}
+
+const bool bRegistriert = TKavFktRegister::Registriere(6, [](const TKavFktRegister::TErzeugung& e) {
+    return std::make_unique<TKavFktHelligkeitswert>(e.pMainHandle, e.nSystemHandle, e.nParentHandle, e.sName, 0);
+});
+
+} // namespace
+
+TKavFktHelligkeitswert::TKavFktHelligkeitswert(void* pMainHandle, int nSystemHandle, int nParentHandle,
+                                               AnsiString sName, int nHandle)
+    : TFunktionBasisKav(pMainHandle, nSystemHandle, nParentHandle, std::move(sName), nHandle)
+{
+    LOGFKT("TKavFktHelligkeitswert::TKavFktHelligkeitswert");
+    SetGlobalParameter();
+}
+
+TKavFktHelligkeitswert::~TKavFktHelligkeitswert()
+{
+    LOGFKT("TKavFktHelligkeitswert::~TKavFktHelligkeitswert");
+}
+
+void TKavFktHelligkeitswert::SetGlobalParameter()
+{
+    LOGFKT("TKavFktHelligkeitswert::SetGlobalParameter");
+    ClearGlobalParameterMap();
+    for (const int nId : {nRowMinWert, nRowMaxWert, nRowSchrittweite, nRowDrehknopf, nRowXPosition}) {
+        auto pEintrag = std::make_unique<TGlobalParameter>();
+        pEintrag->nId = nId;
+        pEintrag->bFlag = true;
+        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
+    }
+}
+
+int TKavFktHelligkeitswert::GetQuickHelpIndexOffset() const
+{
+    LOGFKT("TKavFktHelligkeitswert::GetQuickHelpIndexOffset");
+    return m_nQuickHelpIndexOffset;
+}
+
+AnsiString TKavFktHelligkeitswert::GetName(bool /*bMitPosition*/) const
+{
+    LOGFKT("TKavFktHelligkeitswert::GetName");
+    return TFunktionBasisKav::GetName(false);
+}
+
+int TKavFktHelligkeitswert::GetTyp() const
+{
+    LOGFKT("TKavFktHelligkeitswert::GetTyp");
+    return ncKavFktHelligkeitswert;
+}
+
+int TKavFktHelligkeitswert::ListStyle() const
+{
+    LOGFKT("TKavFktHelligkeitswert::ListStyle");
+    return 1;
+}
+
+int TKavFktHelligkeitswert::GetIcon() const
+{
+    LOGFKT("TKavFktHelligkeitswert::GetIcon");
+    return 0;
+}
+
+bool TKavFktHelligkeitswert::AllowChild(int /*nTyp*/) const
+{
+    LOGFKT("TKavFktHelligkeitswert::AllowChild");
+    return false;
+}
+
+void TKavFktHelligkeitswert::Write(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TKavFktHelligkeitswert::Write");
+    TFunktionBasisKav::Write(rDatensatz);
+    rDatensatz.String3 = m_sMinWert;
+    rDatensatz.String4 = m_sMaxWert;
+    rDatensatz.String5 = m_sSchrittweite;
+}
+
+bool TKavFktHelligkeitswert::AllowDrop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::AllowDrop");
+    return false;
+}
+
+void TKavFktHelligkeitswert::Drop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::Drop");
+}
+
+void TKavFktHelligkeitswert::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView*/, bool bErsteZeileAnhaengen,
+                                             int /*nSpalte*/, int /*nZeile*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::BuildInfoWindow");
+    if (pGrid == nullptr)
+        return;
+    pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
+    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
+    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+        return;
+    AddRowSpinEdit(pGrid, Format("X-Position des Wertes (1..%d)", m_nMaxXPosition), nRowXPosition, m_nMaxXPosition,
+                   1, 1, m_nXPositionDesWertes, 0, true);
+    if (!GetParamAnwahlUeberDrehknopfMoeglich())
+        return;
+    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
+                                            TComboWert("Editieren", efdEditieren, -1, -1, -1)};
+    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
+                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    if (m_eFktDrueckenDesDrehknopfes != efdEditieren)
+        return;
+    AddRowEditFeld(pGrid, "Minimalwert", nRowMinWert, m_sMinWert, 0, true, 0);
+    AddRowEditFeld(pGrid, "Maximalwert", nRowMaxWert, m_sMaxWert, 0, true, 0);
+    AddRowEditFeld(pGrid, "Schrittweite", nRowSchrittweite, m_sSchrittweite, 0, true, 0);
+}
+
+void TKavFktHelligkeitswert::InitFromDB(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TKavFktHelligkeitswert::InitFromDB");
+    TFunktionBasisKav::InitFromDB(rDatensatz);
+    m_sMinWert = rDatensatz.String3;
+    m_sMaxWert = rDatensatz.String4;
+    m_sSchrittweite = rDatensatz.String5;
+}
+
+bool TKavFktHelligkeitswert::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
+{
+    LOGFKT("TKavFktHelligkeitswert::Einfuegen");
+    for (const auto& [nKey, Datensatz] : mapDatensaetze)
+        if (Datensatz.Typ == GetTyp())
+            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
+    return false;
+}
+
+bool TKavFktHelligkeitswert::GlobalParameterEnabled() const
+{
+    LOGFKT("TKavFktHelligkeitswert::GlobalParameterEnabled");
+    return false;
+}
+
+int TKavFktHelligkeitswert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,
+                                                 AnsiString& sMeldung)
+{
+    LOGFKT("TKavFktHelligkeitswert::WriteGlobalParameter");
+    if (pTabelle == nullptr || pDatensatz == nullptr)
+        return -9;
+    WriteParameter(pDatensatz->Param4, m_eFktDrueckenDesDrehknopfes, nRowDrehknopf);
+    WriteParameter(pDatensatz->Param7, m_nXPositionDesWertes, nRowXPosition);
+    WriteParameter(pDatensatz->String3, m_sMinWert, nRowMinWert);
+    WriteParameter(pDatensatz->String4, m_sMaxWert, nRowMaxWert);
+    WriteParameter(pDatensatz->String5, m_sSchrittweite, nRowSchrittweite);
+    sMeldung = "";
+    return 4;
+}
+
+void TKavFktHelligkeitswert::SetDefaultFunctionValues()
+{
+    LOGFKT("TKavFktHelligkeitswert::SetDefaultFunctionValues");
+    m_sMinWert = IntToStr(0);
+    m_sMaxWert = IntToStr(100);
+    m_sSchrittweite = IntToStr(1);
+    m_eFktDrueckenDesDrehknopfes = efdEditieren;
+}
+
+bool TKavFktHelligkeitswert::CheckWert(const AnsiString& sWert, const TCell& Cell)
+{
+    LOGFKT("TKavFktHelligkeitswert::CheckWert");
+    int nWert = 0;
+    int nMin = 0;
+    int nMax = 0;
+    try {
+        nWert = DezimalZahl(sWert);
+        nMin = DezimalZahl(m_sMinWert);
+        nMax = DezimalZahl(m_sMaxWert);
+    } catch (const EConvertError& e) {
+        MessageBox(nullptr, e.Message, AnsiString("Fehler"), MB_OK);
+        return false;
+    }
+
+    const AnsiString sBereich = Ansi("\n\rGültiger Wertebereich: ");
+    AnsiString sProblem;
+    switch (Cell.nRowId) {
+    case nRowMinWert:
+        if (nWert < m_nMinGrenze || nWert > m_nMaxGrenze || nWert > nMax)
+            sProblem = Ansi("Wert auserhalb des gültigen Wertebereichs.") + sBereich + IntToStr(m_nMinGrenze) + ".." +
+                       m_sMaxWert;
+        break;
+    case nRowMaxWert:
+        if (nWert < m_nMinGrenze || nWert > m_nMaxGrenze || nWert < nMin)
+            sProblem = Ansi("Wert auserhalb des gültigen Wertebereichs.") + sBereich + m_sMinWert + ".." +
+                       IntToStr(m_nMaxGrenze);
+        break;
+    case nRowSchrittweite:
+        if (nWert < m_nMinSchrittweite || nWert > m_nMaxSchrittweite)
+            sProblem = Ansi("Schrittweite auserhalb des gültigen Wertebereichs.") + sBereich +
+                       IntToStr(m_nMinSchrittweite) + ".." + IntToStr(m_nMaxSchrittweite);
+        break;
+    default:
+        return false;
+    }
+    if (sProblem.IsEmpty())
+        return true;
+    MessageBox(nullptr, sProblem, AnsiString("Fehler"), MB_OK);
+    return false;
+}
+
+// --- Grid handlers ----------------------------------------------------------------------------------
+
+void TKavFktHelligkeitswert::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridComboBoxChange");
+    const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender);
+    if (pCombo == nullptr)
+        return;
+    TGridAenderung Aenderung;
+    int nWert = -1;
+    if (Cell.nRowId == nRowDrehknopf && pCombo->ItemValue(nWert) && nWert != m_eFktDrueckenDesDrehknopfes) {
+        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
+        m_bRessourcenGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAnsicht = true; // rows 17 to 19 follow the knob action
+    }
+    GridHandlerAbschluss(Aenderung, nCol, nRow);
+}
+
+void TKavFktHelligkeitswert::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridExitCell");
+    if (pGrid == nullptr || pSender == nullptr)
+        return;
+    TGridAenderung Aenderung;
+    AnsiString* pText = Cell.nRowId == nRowMinWert        ? &m_sMinWert
+                        : Cell.nRowId == nRowMaxWert      ? &m_sMaxWert
+                        : Cell.nRowId == nRowSchrittweite ? &m_sSchrittweite
+                                                          : nullptr;
+    if (auto* pEdit = dynamic_cast<TDrawGridSEEdit*>(pSender); pEdit != nullptr && pText != nullptr) {
+        if (pEdit->Text() != *pText) {
+            if (CheckWert(pEdit->Text(), Cell)) {
+                *pText = pEdit->Text();
+                m_bRessourcenGeaendert = true;
+            } else {
+                // The cell shows the stored text again.
+                pEdit->SetText(*pText);
+                Cell.sText = *pText;
+            }
+            Aenderung.bWrite = true;
+            Aenderung.bAnsicht = true;
+        }
+    } else if (const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender);
+               pSpin != nullptr && Cell.nRowId == nRowXPosition) {
+        if (pSpin->Value() != m_nXPositionDesWertes) {
+            m_nXPositionDesWertes = pSpin->Value();
+            m_bRessourcenGeaendert = true;
+            Aenderung.bWrite = true;
+            Aenderung.bAndere = true;
+        }
+    }
+    if (m_bRessourcenGeaendert) {
+        Aenderung.bRessourcen = true;
+        m_bRessourcenGeaendert = false;
+    }
+    GridHandlerAbschluss(Aenderung, nCol, nRow);
+}
+
+void TKavFktHelligkeitswert::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow,
+                                                 int /*nState*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridGroupTitleClick");
+    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
+        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+}
+
+void TKavFktHelligkeitswert::GridEditChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridEditChange");
+}
+
+void TKavFktHelligkeitswert::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridEllipseClick");
+}
+
+void TKavFktHelligkeitswert::GridExit(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/,
+                                      int /*nRow*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridExit");
+}
+
+void TKavFktHelligkeitswert::GridSpinEditChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridSpinEditChange");
+}
+
+void TKavFktHelligkeitswert::GridSpinEditOverflow(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/,
+                                                  int /*nCol*/, int /*nRow*/, double /*dWert*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridSpinEditOverflow");
+}
+
+void TKavFktHelligkeitswert::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/,
+                                                   int /*nCol*/, int /*nRow*/, double /*dWert*/)
+{
+    LOGFKT("TKavFktHelligkeitswert::GridSpinEditUnderflow");
+}
+
+// --- Objects ----------------------------------------------------------------------------------------
+
+bool TKavFktHelligkeitswert::CreateObjects()
+{
+    LOGFKT("TKavFktHelligkeitswert::CreateObjects");
+    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
+    if (pZeile == nullptr) {
+        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
+                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
+                              IntToStr(__LINE__), AnsiString("TKavFktHelligkeitswert::CreateObjects"), MB_ICONWARNING);
+        return false;
+    }
+
+    std::list<tagRecModifyE2iData> lstEintraege(2);
+    tagRecModifyE2iData& Objekt = lstEintraege.front();
+    Objekt.bArt = ncModifyArtObjekt;
+    Objekt.emdMemory = 0;
+    Objekt.recObjekt.nParentHandle = m_nParentHandle;
+    Objekt.recObjekt.pParent = pZeile;
+    Objekt.recObjekt.nPosOffset = -10;
+    Objekt.recObjekt.sName = pZeile->GetName(false);
+    Objekt.recObjekt.sFunktionsName = pszFunktionsText;
+    Objekt.recObjekt.eObjektTyp = 8; // 1 byte
+    Objekt.recObjekt.eIdentifier = 9;
+    Objekt.recObjekt.fUebertragen = true;
+    Objekt.recObjekt.fKommunikation = true;
+    Objekt.recObjekt.fSchreiben = true;
+    Objekt.recObjekt.fNeu = true;
+
+    tagRecModifyE2iData& Register = lstEintraege.back();
+    Register.bArt = ncModifyArtRegister;
+    Register.emdMemory = 0;
+    Register.recRegister.nParentHandle = m_nParentHandle;
+    Register.recRegister.pParent = pZeile;
+    Register.recRegister.sName = AnsiString("Zeilenregister:") + pszFunktionsText;
+    Register.recRegister.eSizeType = 1;
+    Register.recRegister.nFunktionsNr = -1;
+    Register.recRegister.fNeu = true;
+    Register.recRegister.ePrioritaet = 3;
+    Register.recRegister.nWert = 3;
+    Register.recRegister.fSpeicherFlag1 = true;
+    Register.recRegister.fSpeicherFlag3 = true;
+    Register.recRegister.fSpeicherFlag4 = true;
+
+    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
+        return false;
+    // The host uses the pointer only while it names one of its objects.
+    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
+    return true;
+}
+
+} // namespace NobexKavFkt

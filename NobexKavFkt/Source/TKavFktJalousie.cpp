@@ -1,0 +1,435 @@
+#include "TKavFktJalousie.h"
+
+#include <algorithm>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "DetailMessageBox.h"
+#include "KavDatenTypen.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDrawGridSE.h"
+#include "TDrawGridSEComboBox.h"
+#include "TDrawGridSEEdit.h"
+#include "TKavFktRegister.h"
+#include "TNobSpinEdit.h"
+
+namespace NobexKavFkt {
+
+using namespace NobexBasic;
+
+namespace {
+
+// Source unit named in the detail error boxes of this class.
+constexpr const char* pszQuelle = "KavFktJalousie";
+
+// Row ids of the grid, also the ids of the shared parameters. The text rows 18 to 23 follow the
+// order of TKavFktJalousie::TText.
+constexpr int nRowGruppe = 15;
+constexpr int nRowDrehknopf = 16;
+constexpr int nRowXPosition = 17;
+constexpr int nRowErsterText = 18;
+constexpr int nRowLetzterText = 23;
+constexpr int nRowAuswahl = 24;
+
+// The records of a side-record chain in the filtered table, from the handle nNext on along Next. A
+// Next that names no record ends the chain, and no record is taken twice (a chain that runs in a
+// circle ends where it closes).
+std::vector<TDatenStruktur*> NebenKette(TDatenManager<TDatenStruktur>& Gefiltert, int nNext)
+{
+    std::map<int, TDatenStruktur*> mapNachHandle;
+    for (TDatenStruktur* p = Gefiltert.GetFirst(); p != nullptr; p = Gefiltert.GetNext())
+        mapNachHandle.emplace(p->Handle, p);
+    std::vector<TDatenStruktur*> lstKette;
+    while (nNext != 0) {
+        const auto it = mapNachHandle.find(nNext);
+        if (it == mapNachHandle.end() || std::find(lstKette.begin(), lstKette.end(), it->second) != lstKette.end())
+            break;
+        lstKette.push_back(it->second);
+        nNext = it->second->Next;
+    }
+    return lstKette;
+}
+
+// One 1-bit object of the drive below the line.
+tagRecModifyE2iData ObjektEintrag(TDataBasis* pZeile, int nZeile, int nIdentifier, int nPosOffset,
+                                  const AnsiString& sFunktion)
+{
+    tagRecModifyE2iData Eintrag;
+    Eintrag.bArt = ncModifyArtObjekt;
+    Eintrag.emdMemory = 0;
+    Eintrag.recObjekt.nParentHandle = nZeile;
+    Eintrag.recObjekt.pParent = pZeile;
+    Eintrag.recObjekt.nPosOffset = nPosOffset;
+    Eintrag.recObjekt.sName = pZeile->GetName(false);
+    Eintrag.recObjekt.sFunktionsName = sFunktion;
+    Eintrag.recObjekt.eObjektTyp = 1;
+    Eintrag.recObjekt.eIdentifier = nIdentifier;
+    Eintrag.recObjekt.fUebertragen = true;
+    Eintrag.recObjekt.fKommunikation = true;
+    Eintrag.recObjekt.fSchreiben = true;
+    Eintrag.recObjekt.fNeu = true;
+    return Eintrag;
+}
+
+const bool bRegistriert = TKavFktRegister::Registriere(7, [](const TKavFktRegister::TErzeugung& e) {
+    return std::make_unique<TKavFktJalousie>(e.pMainHandle, e.nSystemHandle, e.nParentHandle, e.sName, 0);
+});
+
+} // namespace
+
+TKavFktJalousie::TKavFktJalousie(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName,
+                                 int nHandle)
+    : TFunktionBasisKav(pMainHandle, nSystemHandle, nParentHandle, std::move(sName), nHandle)
+{
+    LOGFKT("TKavFktJalousie::TKavFktJalousie");
+    SetGlobalParameter();
+}
+
+TKavFktJalousie::~TKavFktJalousie()
+{
+    LOGFKT("TKavFktJalousie::~TKavFktJalousie");
+}
+
+void TKavFktJalousie::SetGlobalParameter()
+{
+    LOGFKT("TKavFktJalousie::SetGlobalParameter");
+    ClearGlobalParameterMap();
+    for (const int nId : {18, 19, 20, 21, 22, 23, nRowAuswahl, nRowDrehknopf, nRowXPosition}) {
+        auto pEintrag = std::make_unique<TGlobalParameter>();
+        pEintrag->nId = nId;
+        pEintrag->bFlag = true;
+        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
+    }
+}
+
+bool TKavFktJalousie::CheckDisplayLength(int nXPosition)
+{
+    LOGFKT("TKavFktJalousie::CheckDisplayLength");
+    for (const AnsiString& sText : m_asText) {
+        if (nXPosition + sText.Length() - 1 > m_nMaxZeilenLaenge) {
+            MessageBox(nullptr, Ansi("Die maximale Zeilenlänge wurde überschritten."), AnsiString("Fehler"), MB_OK);
+            return false;
+        }
+    }
+    return true;
+}
+
+int TKavFktJalousie::GetQuickHelpIndexOffset() const
+{
+    LOGFKT("TKavFktJalousie::GetQuickHelpIndexOffset");
+    return m_nQuickHelpIndexOffset;
+}
+
+int TKavFktJalousie::GetTyp() const
+{
+    LOGFKT("TKavFktJalousie::GetTyp");
+    return ncKavFktJalousie;
+}
+
+int TKavFktJalousie::ListStyle() const
+{
+    LOGFKT("TKavFktJalousie::ListStyle");
+    return 1;
+}
+
+int TKavFktJalousie::GetIcon() const
+{
+    LOGFKT("TKavFktJalousie::GetIcon");
+    return 0;
+}
+
+bool TKavFktJalousie::AllowChild(int /*nTyp*/) const
+{
+    LOGFKT("TKavFktJalousie::AllowChild");
+    return false;
+}
+
+void TKavFktJalousie::Write(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TKavFktJalousie::Write");
+    const int nAltNext = rDatensatz.Next;
+    TFunktionBasisKav::Write(rDatensatz);
+    rDatensatz.String3 = m_asText[etAuf1];
+    rDatensatz.String4 = m_asText[etAb1];
+    rDatensatz.String5 = m_asText[etStop1];
+    rDatensatz.Param10 = m_eAuswahlfunktion;
+    if (nAltNext > 0)
+        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
+    rDatensatz.Next = 0;
+    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+        pNeben->String3 = m_asText[etAuf2];
+        pNeben->String4 = m_asText[etAb2];
+        pNeben->String5 = m_asText[etStop2];
+    }
+}
+
+bool TKavFktJalousie::AllowDrop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TKavFktJalousie::AllowDrop");
+    return false;
+}
+
+void TKavFktJalousie::Drop(TDataBasis* /*pObjekt*/)
+{
+    LOGFKT("TKavFktJalousie::Drop");
+}
+
+void TKavFktJalousie::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView*/, bool bErsteZeileAnhaengen,
+                                      int /*nSpalte*/, int /*nZeile*/)
+{
+    LOGFKT("TKavFktJalousie::BuildInfoWindow");
+    if (pGrid == nullptr)
+        return;
+    pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
+    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
+    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+        return;
+    static const char* const apszCaption[etAnzahl] = {
+        "Abbildungstext für 'Auf' (Sprache 1)",  "Abbildungstext für 'Auf' (Sprache 2)",
+        "Abbildungstext für 'Ab' (Sprache 1)",   "Abbildungstext für 'Ab' (Sprache 2)",
+        "Abbildungstext für 'Stop' (Sprache 1)", "Abbildungstext für 'Stop' (Sprache 2)",
+    };
+    for (int i = 0; i < etAnzahl; ++i)
+        AddRowEditFeld(pGrid, Ansi(apszCaption[i]), nRowErsterText + i, m_asText[i], 0, true, m_nMaxZeilenLaenge);
+    AddRowSpinEdit(pGrid, Format("X-Position des Wertes (1..%d)", m_nMaxZeilenLaenge), nRowXPosition,
+                   m_nMaxZeilenLaenge, 1, 1, m_nXPositionDesWertes, 0, true);
+    if (!GetParamAnwahlUeberDrehknopfMoeglich())
+        return;
+    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
+                                            TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)};
+    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
+                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    if (m_eFktDrueckenDesDrehknopfes != efdAuswahlmenue)
+        return;
+    const std::list<TComboWert> lstAuswahl = {TComboWert("Auf / Stop / Ab ", eafAufStopAb, -1, -1, -1)};
+    AddRowComboBox(pGrid, "Auswahlfunktionen", nRowAuswahl, lstAuswahl, m_eAuswahlfunktion, 0, true);
+}
+
+void TKavFktJalousie::InitFromDB(TDatenStruktur& rDatensatz)
+{
+    LOGFKT("TKavFktJalousie::InitFromDB");
+    TFunktionBasisKav::InitFromDB(rDatensatz);
+    m_asText[etAuf1] = rDatensatz.String3;
+    m_asText[etAb1] = rDatensatz.String4;
+    m_asText[etStop1] = rDatensatz.String5;
+    m_eAuswahlfunktion = static_cast<TEnumAuswahlfunktion>(static_cast<std::int8_t>(LOBYTE(rDatensatz.Param10)));
+    if (const TDatenStruktur* pNeben = GetGeladenenNebenDatensatz(rDatensatz.Next)) {
+        m_asText[etAuf2] = pNeben->String3;
+        m_asText[etAb2] = pNeben->String4;
+        m_asText[etStop2] = pNeben->String5;
+    }
+}
+
+bool TKavFktJalousie::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
+{
+    LOGFKT("TKavFktJalousie::Einfuegen");
+    for (const auto& [nKey, Datensatz] : mapDatensaetze)
+        if (Datensatz.Typ == GetTyp())
+            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
+    return false;
+}
+
+bool TKavFktJalousie::GlobalParameterEnabled() const
+{
+    LOGFKT("TKavFktJalousie::GlobalParameterEnabled");
+    return false;
+}
+
+int TKavFktJalousie::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,
+                                          AnsiString& sMeldung)
+{
+    LOGFKT("TKavFktJalousie::WriteGlobalParameter");
+    if (pTabelle == nullptr || pDatensatz == nullptr)
+        return -9;
+    WriteParameter(pDatensatz->Param4, m_eFktDrueckenDesDrehknopfes, nRowDrehknopf);
+    WriteParameter(pDatensatz->Param7, m_nXPositionDesWertes, nRowXPosition);
+    WriteParameter(pDatensatz->String3, m_asText[etAuf1], 18);
+    WriteParameter(pDatensatz->String4, m_asText[etAb1], 20);
+    WriteParameter(pDatensatz->String5, m_asText[etStop1], 22);
+    WriteParameter(pDatensatz->Param10, m_eAuswahlfunktion, nRowAuswahl);
+
+    // Deleting the filtered table writes the changed side record back into the table.
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
+    if (!pGefiltert)
+        return -9;
+    const std::vector<TDatenStruktur*> lstKette = NebenKette(*pGefiltert, pDatensatz->Next);
+    if (lstKette.empty()) {
+        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
+        return 0;
+    }
+    TDatenStruktur& Neben = *lstKette.front();
+    WriteParameter(Neben.String3, m_asText[etAuf2], 19);
+    WriteParameter(Neben.String4, m_asText[etAb2], 21);
+    WriteParameter(Neben.String5, m_asText[etStop2], 23);
+    sMeldung = "";
+    return 4;
+}
+
+void TKavFktJalousie::SetDefaultFunctionValues()
+{
+    LOGFKT("TKavFktJalousie::SetDefaultFunctionValues");
+    m_eFktDrueckenDesDrehknopfes = efdAuswahlmenue;
+    m_asText[etAuf1] = "Auf";
+    m_asText[etAuf2] = "Up";
+    m_asText[etAb1] = "Ab";
+    m_asText[etAb2] = "Down";
+    m_asText[etStop1] = "Stop";
+    m_asText[etStop2] = "Stop";
+    m_eAuswahlfunktion = eafAufStopAb;
+}
+
+// --- Grid handlers ----------------------------------------------------------------------------------
+
+AnsiString* TKavFktJalousie::TextVonZeile(int nRowId)
+{
+    LOGFKT("TKavFktJalousie::TextVonZeile");
+    if (nRowId < nRowErsterText || nRowId > nRowLetzterText)
+        return nullptr;
+    return &m_asText[nRowId - nRowErsterText];
+}
+
+void TKavFktJalousie::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TKavFktJalousie::GridComboBoxChange");
+    const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender);
+    if (pCombo == nullptr)
+        return;
+    TGridAenderung Aenderung;
+    int nWert = -1;
+    if (!pCombo->ItemValue(nWert))
+        return;
+    if (Cell.nRowId == nRowDrehknopf && nWert != m_eFktDrueckenDesDrehknopfes) {
+        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
+        m_bGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAnsicht = true; // row 24 follows the knob action
+    } else if (Cell.nRowId == nRowAuswahl && nWert != m_eAuswahlfunktion) {
+        m_eAuswahlfunktion = static_cast<TEnumAuswahlfunktion>(nWert);
+        m_bGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAndere = true;
+    }
+    GridHandlerAbschluss(Aenderung, nCol, nRow);
+}
+
+void TKavFktJalousie::GridEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TKavFktJalousie::GridEditChange");
+    auto* pEdit = dynamic_cast<TDrawGridSEEdit*>(pSender);
+    AnsiString* pText = TextVonZeile(Cell.nRowId);
+    if (pEdit == nullptr || pText == nullptr)
+        return;
+    TGridAenderung Aenderung;
+    const AnsiString sAlt = *pText;
+    *pText = pEdit->Text();
+    if (*pText != sAlt) {
+        m_bGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAndere = true;
+    } else {
+        *pText = sAlt;
+        pEdit->SetText(sAlt);
+        Aenderung.bAnsicht = true;
+    }
+    GridHandlerAbschluss(Aenderung, nCol, nRow);
+}
+
+void TKavFktJalousie::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, int nRow)
+{
+    LOGFKT("TKavFktJalousie::GridSpinEditChange");
+    const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender);
+    if (pSpin == nullptr)
+        return;
+    TGridAenderung Aenderung;
+    if (Cell.nRowId == nRowXPosition && pSpin->Value() != m_nXPositionDesWertes) {
+        m_nXPositionDesWertes = pSpin->Value();
+        m_bGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAndere = true;
+    }
+    GridHandlerAbschluss(Aenderung, nCol, nRow);
+}
+
+void TKavFktJalousie::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
+{
+    LOGFKT("TKavFktJalousie::GridExitCell");
+    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+        return;
+    // The host resolves the line pointer against its object list when it handles the message.
+    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
+    m_bGeaendert = false;
+}
+
+void TKavFktJalousie::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
+{
+    LOGFKT("TKavFktJalousie::GridGroupTitleClick");
+    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
+        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+}
+
+void TKavFktJalousie::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
+{
+    LOGFKT("TKavFktJalousie::GridEllipseClick");
+}
+
+void TKavFktJalousie::GridExit(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/,
+                               int /*nRow*/)
+{
+    LOGFKT("TKavFktJalousie::GridExit");
+}
+
+void TKavFktJalousie::GridSpinEditOverflow(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/,
+                                           int /*nCol*/, int /*nRow*/, double /*dWert*/)
+{
+    LOGFKT("TKavFktJalousie::GridSpinEditOverflow");
+}
+
+void TKavFktJalousie::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/,
+                                            int /*nCol*/, int /*nRow*/, double /*dWert*/)
+{
+    LOGFKT("TKavFktJalousie::GridSpinEditUnderflow");
+}
+
+// --- Objects ----------------------------------------------------------------------------------------
+
+bool TKavFktJalousie::CreateObjects()
+{
+    LOGFKT("TKavFktJalousie::CreateObjects");
+    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
+    if (pZeile == nullptr) {
+        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
+                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
+                              IntToStr(__LINE__), AnsiString("TKavFktJalousie::CreateObjects"), MB_ICONWARNING);
+        return false;
+    }
+
+    std::list<tagRecModifyE2iData> lstEintraege;
+    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 12, -1500, AnsiString("Move, EIS 7")));
+    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 11, -1000, AnsiString("Step, EIS 7")));
+    tagRecModifyE2iData& Register = lstEintraege.emplace_back();
+    Register.bArt = ncModifyArtRegister;
+    Register.emdMemory = 0;
+    Register.recRegister.nParentHandle = m_nParentHandle;
+    Register.recRegister.pParent = pZeile;
+    Register.recRegister.sName = "Zeilenregister: Jalousie";
+    Register.recRegister.eSizeType = 1;
+    Register.recRegister.nFunktionsNr = -1;
+    Register.recRegister.fNeu = true;
+    Register.recRegister.ePrioritaet = 3;
+    Register.recRegister.nWert = 3;
+    Register.recRegister.fSpeicherFlag1 = true;
+    Register.recRegister.fSpeicherFlag3 = true;
+    Register.recRegister.fSpeicherFlag4 = true;
+
+    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
+        return false;
+    // The host uses the pointer only while it names one of its objects.
+    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
+    return true;
+}
+
+} // namespace NobexKavFkt
