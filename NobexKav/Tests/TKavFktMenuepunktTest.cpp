@@ -1,0 +1,231 @@
+// Tests of the menu item on real menu lines: the level-2 menu that it has the host create below a
+// level-1 line, its removal (after asking) when the action or the line's function changes, the menu item
+// on a level-2 line, and a replacement that is taken back.
+//
+// The host's codes 47, 51 and 52 for the menu item and its level-2 menu are added here as the module
+// editing host answers them.
+#include "TZeileTestBasis.h"
+
+#include "MessageBox.h"
+#include "Messages.h"
+#include "SysUtils.h"
+#include "TDisplayEbene2.h"
+#include "TKavFktMenuepunkt.h"
+
+using namespace KavZeileTest;
+using NobexKavFkt::TKavFktMenuepunkt;
+
+namespace {
+
+class TKavFktMenuepunktZeileTest : public TZeileTestBasis
+{
+protected:
+    TKavFktMenuepunktZeileTest()
+    {
+        // 47: a line with a menu item first lets it give up its level-2 menu.
+        Host.SetUserDeviceHandler(47, [](tagWmUserDevice& Anfrage) -> LRESULT {
+            auto* pLinie = dynamic_cast<TZeile*>(Anfrage.pObject);
+            if (pLinie == nullptr)
+                return 0;
+            if (pLinie->GetFunktionsNr() != T_DB_EnumFunktionsContainerKav::efMenuepunkt)
+                return 1;
+            auto* pMenue = dynamic_cast<TKavFktMenuepunkt*>(pLinie->GetFunktionObjekt());
+            return pMenue != nullptr && pMenue->ModifyDisplayEbene2(TKavFktMenuepunkt::efdKeineFunktion) ? 1 : 0;
+        });
+        // 51: a level-2 folder below the line with a first line, unless there is one.
+        Host.SetUserDeviceHandler(51, [this](tagWmUserDevice& Anfrage) -> LRESULT {
+            auto* pLinie = dynamic_cast<TZeile*>(Anfrage.pObject);
+            if (pLinie == nullptr || Ebene2(pLinie) != nullptr)
+                return 0;
+            auto* pEbene2 = Host.Uebernehme(std::make_unique<TDisplayEbene2>(
+                Host.Host(), pLinie->GetSystemHandle(), pLinie->GetHandle(),
+                "Display-Ebene 2-" + IntToStr(pLinie->GetZeilenNummer()), 0));
+            pEbene2->SetPosId(1);
+            Host.SchreibeDatensatz(pEbene2);
+            auto* pErste = Host.Uebernehme(
+                std::make_unique<TZeile>(Host.Host(), pLinie->GetSystemHandle(), pEbene2->GetHandle(), "Zeile", 0));
+            pErste->SetPosId(1);
+            pErste->SetZeilenNummer(1);
+            pErste->SetBezeichnungZeile("Zeile");
+            pErste->SetDisplayEbene(T_DB_EnumZeile::edeDisplayEbene2);
+            Host.SchreibeDatensatz(pErste);
+            return 1;
+        });
+        // 52: after asking, the level-2 folder goes with its lines and their functions.
+        Host.SetUserDeviceHandler(52, [this](tagWmUserDevice& Anfrage) -> LRESULT {
+            auto* pLinie = dynamic_cast<TZeile*>(Anfrage.pObject);
+            TDataBasis* pEbene2 = pLinie != nullptr ? Ebene2(pLinie) : nullptr;
+            if (pEbene2 == nullptr)
+                return 0;
+            if (MessageBox(nullptr, Ansi("Soll die Display-Ebene 2 und alle untergeordneten Zeilen gelöscht werden?"),
+                           AnsiString("Hinweis"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return 0;
+            for (TDataBasis* pZeile2 : Host.KinderVon(pEbene2->GetHandle())) {
+                for (TDataBasis* pKind : Host.KinderVon(pZeile2->GetHandle()))
+                    Entferne(pKind);
+                Entferne(pZeile2);
+            }
+            Entferne(pEbene2);
+            PostMessage(Host.Handle(), WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
+            return 1;
+        });
+    }
+
+    // The level-2 folder below the line, null when there is none.
+    TDataBasis* Ebene2(const TDataBasis* pLinie) const
+    {
+        for (TDataBasis* pKind : Host.KinderVon(pLinie->GetHandle()))
+            if (pKind->GetTyp() == NobexKavFkt::ncKavDisplayEbene2)
+                return pKind;
+        return nullptr;
+    }
+
+    void Entferne(TDataBasis* pObjekt)
+    {
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = 1;
+        Anfrage.pData = pObjekt;
+        Host.StandardUserDevice(Anfrage);
+    }
+
+    TKavFktMenuepunkt* Menuepunkt(const TZeile* p) const
+    {
+        return dynamic_cast<TKavFktMenuepunkt*>(p->GetFunktionObjekt());
+    }
+
+    // The line carries a menu item with its level-2 menu.
+    TKavFktMenuepunkt* MitMenuepunkt()
+    {
+        WaehleFunktion(T_DB_EnumFunktionsContainerKav::efMenuepunkt);
+        Host.Pump();
+        Host.ClearNachrichten();
+        return Menuepunkt(pZeile);
+    }
+
+    std::vector<int> CodesSeit(std::size_t nAb) const
+    {
+        const std::vector<int> lst = Host.Codes();
+        return std::vector<int>(lst.begin() + static_cast<std::ptrdiff_t>(std::min(nAb, lst.size())), lst.end());
+    }
+
+    const AnsiString sFrage = Ansi("Display-Ebene 2 und alle");
+};
+
+TEST_F(TKavFktMenuepunktZeileTest, MenuItemOnALevelOneLineCreatesItsLevelTwoMenu)
+{
+    pZeile->SetZeilenNummer(3);
+    Host.SchreibeDatensatz(pZeile);
+    TKavFktMenuepunkt* pMenue = MitMenuepunkt();
+    ASSERT_NE(pMenue, nullptr);
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 50, 51, 0}));
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
+    EXPECT_EQ(pZeile->GetDrehknopfFunktion(), 3);
+    EXPECT_EQ(AnsiToUtf8(pMenue->GetName(true)), "Menüpunkt");
+    const TDatenStruktur* pFkt = Datensatz(pMenue);
+    ASSERT_NE(pFkt, nullptr);
+    EXPECT_EQ(pFkt->Typ, NobexKavFkt::ncKavFktMenuepunkt);
+    EXPECT_EQ(pFkt->Param4, 3);
+
+    TDataBasis* pEbene2 = Ebene2(pZeile);
+    ASSERT_NE(pEbene2, nullptr);
+    EXPECT_EQ(pEbene2->GetName(false), "Display-Ebene 2-3");
+    const auto lstZeilen = Host.KinderVon(pEbene2->GetHandle());
+    ASSERT_EQ(lstZeilen.size(), 1u);
+    const auto* pErste = dynamic_cast<TZeile*>(lstZeilen[0]);
+    ASSERT_NE(pErste, nullptr);
+    EXPECT_EQ(pErste->GetDisplayEbene(), T_DB_EnumZeile::edeDisplayEbene2);
+}
+
+TEST_F(TKavFktMenuepunktZeileTest, ReplacingTheMenuItemAsksAndNoKeepsMenuItemAndLevelTwo)
+{
+    TKavFktMenuepunkt* pMenue = MitMenuepunkt();
+    TDataBasis* pEbene2 = Ebene2(pZeile);
+    ASSERT_NE(pEbene2, nullptr);
+    // The level-2 line carries a function of its own, which goes with it later.
+    auto* pZeile2 = dynamic_cast<TZeile*>(Host.KinderVon(pEbene2->GetHandle())[0]);
+    int nNummer = 5;
+    ASSERT_TRUE(pZeile2->CreateFunction(nNummer));
+    Host.Pump();
+
+    Dialogs->Expect(IDNO, "Hinweis", sFrage);
+    std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(5);
+    // Building the grid asks the line (49, 50) for the menu item's rows.
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52}));
+    EXPECT_EQ(Menuepunkt(pZeile), pMenue);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
+    EXPECT_TRUE(Host.IstLebendig(pEbene2));
+
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    nVorher = Host.Codes().size();
+    const int nFunktion2 = pZeile2->GetFunktionHandle();
+    WaehleFunktion(5);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 64, 0, 17, 1}));
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Ebene2(pZeile), nullptr);
+    EXPECT_FALSE(Host.IstLebendig(pZeile2));
+    EXPECT_EQ(Host.Objekt(nFunktion2), nullptr);
+    EXPECT_EQ(Host.AnzahlDatensaetze(NobexKavFkt::ncKavDisplayEbene2), 0);
+}
+
+TEST_F(TKavFktMenuepunktZeileTest, OnALevelTwoLineTheMenuItemOffersNoSubLevel)
+{
+    MitMenuepunkt();
+    auto* pZeile2 = dynamic_cast<TZeile*>(Host.KinderVon(Ebene2(pZeile)->GetHandle())[0]);
+    ASSERT_NE(pZeile2, nullptr);
+    const std::size_t nVorher = Host.Codes().size();
+    int nNummer = 12;
+    ASSERT_TRUE(pZeile2->CreateFunction(nNummer));
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 50, 0}));
+    TKavFktMenuepunkt* pMenue2 = Menuepunkt(pZeile2);
+    ASSERT_NE(pMenue2, nullptr);
+    EXPECT_EQ(pMenue2->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdKeineFunktion);
+    EXPECT_EQ(Ebene2(pZeile2), nullptr);
+
+    Grid.Reset(2);
+    pMenue2->BuildInfoWindow(&Grid, &ListView, true, -1, -1);
+    std::vector<int> lstWerte;
+    for (const auto& Wert : Grid.GetCell(1, Zeile(16))->lstComboWerte)
+        lstWerte.push_back(Wert.nWert);
+    EXPECT_EQ(lstWerte, (std::vector<int>{0, 4, 5, 6}));
+}
+
+TEST_F(TKavFktMenuepunktZeileTest, ActionChangeThroughTheLineDeletesAndRecreatesTheLevelTwoMenu)
+{
+    TKavFktMenuepunkt* pMenue = MitMenuepunkt();
+    const int nAlteEbene2 = Ebene2(pZeile)->GetHandle();
+    BaueGrid();
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    WaehleWert(16, TKavFktMenuepunkt::efdSprungZurLichtszenenseite);
+    EXPECT_EQ(pMenue->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdSprungZurLichtszenenseite);
+    EXPECT_EQ(Ebene2(pZeile), nullptr);
+    Grid.UserLeaveCell();
+    Host.Pump();
+    EXPECT_EQ(Host.Gepostet(WM_USER_RESSOURCENCHANGED).back().pObjekt, pZeile);
+
+    // Back to the sub-level: a new, empty level-2 menu with one line.
+    BaueGrid();
+    WaehleWert(16, TKavFktMenuepunkt::efdSprungInUnterebene);
+    TDataBasis* pNeu = Ebene2(pZeile);
+    ASSERT_NE(pNeu, nullptr);
+    EXPECT_NE(pNeu->GetHandle(), nAlteEbene2);
+    EXPECT_EQ(Host.KinderVon(pNeu->GetHandle()).size(), 1u);
+    EXPECT_EQ(Datensatz(pMenue)->Param4, 3);
+}
+
+TEST_F(TKavFktMenuepunktZeileTest, TakenBackReplacementGivesTheMenuItemANewLevelTwoMenu)
+{
+    TKavFktMenuepunkt* pMenue = MitMenuepunkt();
+    Host.SetMaxKommObjekte(0); // the new function's object does not fit
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(5);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 64, 48, 64, 51}));
+    EXPECT_EQ(Menuepunkt(pZeile), pMenue);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
+    EXPECT_EQ(pMenue->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdSprungInUnterebene);
+    // The jump into the sub-level has a sub-level to go to again.
+    EXPECT_NE(Ebene2(pZeile), nullptr);
+}
+
+} // namespace
