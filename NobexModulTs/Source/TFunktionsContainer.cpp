@@ -1,5 +1,7 @@
 #include "TFunktionsContainer.h"
 
+#include <optional>
+
 #include "BasisTexte.h"
 #include "E_DataBasis.h"
 #include "MessageBox.h"
@@ -386,41 +388,113 @@ void TFunktionsContainer::VerwerfeFunktion(std::unique_ptr<TFunktionBasis> pFunk
         pManager->FreeHandle(nHandle);
 }
 
-bool TFunktionsContainer::WechsleFunktion(std::unique_ptr<TFunktionBasis> pNeu,
-                                          const std::function<bool()>& fnAlteObjekteEntfernen,
-                                          const std::function<bool()>& fnNeueObjekteAnlegen,
-                                          const std::function<void()>& fnAlteObjekteZurueck)
+TFunktionsContainer::TAlteFunktion TFunktionsContainer::MerkeFunktion() const
+{
+    LOGFKT("TFunktionsContainer::MerkeFunktion");
+    TAlteFunktion Alt;
+    Alt.nNummer = m_nFunktionsNummer;
+    Alt.nSeite = m_pFunktion->GetTastenSeite();
+    // The stored record is what the project holds; without one (no device open) the object's own
+    // values are taken.
+    const TDatenStruktur* pGespeichert = GetDatensatz(m_nSystemHandle, m_pFunktion->GetHandle());
+    if (pGespeichert != nullptr && pGespeichert->Typ == m_pFunktion->GetTyp() &&
+        pGespeichert->Handle == m_pFunktion->GetHandle())
+        Alt.Datensatz = *pGespeichert;
+    else
+        m_pFunktion->Write(Alt.Datensatz);
+    return Alt;
+}
+
+std::unique_ptr<TFunktionBasis> TFunktionsContainer::ErzeugeFunktion(const TWechselSchritte& Schritte, int nTyp,
+                                                                     const AnsiString& sName, int nHandle) const
+{
+    LOGFKT("TFunktionsContainer::ErzeugeFunktion");
+    if (!Schritte.fnErzeuge)
+        return nullptr;
+    try {
+        return Schritte.fnErzeuge(nTyp, sName, nHandle);
+    } catch (const E_DataBasis&) {
+        // No handle manager or no free handle: the change fails and is undone like a refusal.
+        return nullptr;
+    }
+}
+
+bool TFunktionsContainer::WechsleFunktion(int nTyp, const AnsiString& sName, int nNummer,
+                                          const TWechselSchritte& Schritte)
 {
     LOGFKT("TFunktionsContainer::WechsleFunktion");
-    if (!pNeu)
-        return false;
-    auto Zurueck = [&] {
-        if (fnAlteObjekteZurueck)
-            fnAlteObjekteZurueck();
+    auto ObjekteAnlegen = [&] { return !Schritte.fnObjekteAnlegen || Schritte.fnObjekteAnlegen(); };
+    auto ObjekteEntfernen = [&] {
+        if (Schritte.fnObjekteEntfernen)
+            Schritte.fnObjekteEntfernen();
     };
-    if (m_pFunktion != nullptr && fnAlteObjekteEntfernen && !fnAlteObjekteEntfernen()) {
+
+    std::optional<TAlteFunktion> Alt;
+    if (m_pFunktion != nullptr) {
+        Alt = MerkeFunktion();
+        if (!DeleteFunction(true))
+            return false;
+    }
+
+    if (std::unique_ptr<TFunktionBasis> pNeu = ErzeugeFunktion(Schritte, nTyp, sName, 0)) {
+        // The objects are made for the function object, which is the new one from here on.
+        m_pFunktion = pNeu.get();
+        if (ObjekteAnlegen()) {
+            if (Schritte.fnVorbereiten)
+                Schritte.fnVorbereiten(*pNeu);
+            if (SendeUserDevice(0, pNeu.get()) != 0) {
+                pNeu.release(); // the device's from now on
+                m_nFunktionHandle = m_pFunktion->GetHandle();
+                m_nFunktionsNummer = nNummer;
+                return true;
+            }
+        }
+        // Whatever of the new function's objects was made goes again.
+        ObjekteEntfernen();
+        m_pFunktion = nullptr;
         VerwerfeFunktion(std::move(pNeu));
-        return false;
     }
-    if (fnNeueObjekteAnlegen && !fnNeueObjekteAnlegen()) {
-        Zurueck();
-        VerwerfeFunktion(std::move(pNeu));
-        return false;
+    if (Alt)
+        StelleWiederHer(*Alt, Schritte);
+    return false;
+}
+
+void TFunktionsContainer::StelleWiederHer(const TAlteFunktion& Alt, const TWechselSchritte& Schritte)
+{
+    LOGFKT("TFunktionsContainer::StelleWiederHer");
+    const int nAlterHandle = Alt.Datensatz.Handle;
+    const TEibHandle* pManager = GetHandleManager();
+    const int nHandle = pManager == nullptr || !pManager->IsUsed(nAlterHandle) ? nAlterHandle : 0;
+    if (std::unique_ptr<TFunktionBasis> pAlt = ErzeugeFunktion(Schritte, Alt.Datensatz.Typ, Alt.Datensatz.Name, nHandle)) {
+        TDatenStruktur Datensatz = Alt.Datensatz;
+        Datensatz.Handle = pAlt->GetHandle();
+        pAlt->InitFromDB(Datensatz);
+        pAlt->SetTastenSeite(Alt.nSeite);
+        if (SendeUserDevice(0, pAlt.get()) != 0) {
+            m_pFunktion = pAlt.release(); // the device's again
+            m_nFunktionHandle = m_pFunktion->GetHandle();
+            m_nFunktionsNummer = Alt.nNummer;
+            // Without its objects the function would not be what it was: it goes again.
+            if (!Schritte.fnObjekteAnlegen || Schritte.fnObjekteAnlegen()) {
+                if (m_nFunktionHandle != nAlterHandle)
+                    SchreibeEigenenDatensatz();
+                return;
+            }
+            if (Schritte.fnObjekteEntfernen)
+                Schritte.fnObjekteEntfernen();
+            if (!TFunktionsContainer::DeleteFunction(false)) {
+                // The host keeps it: the record names the function that is there.
+                SchreibeEigenenDatensatz();
+                return;
+            }
+        } else {
+            VerwerfeFunktion(std::move(pAlt));
+        }
     }
-    if (SendeUserDevice(0, pNeu.get()) == 0) {
-        Zurueck();
-        VerwerfeFunktion(std::move(pNeu));
-        return false;
-    }
-    TFunktionBasis* pRegistriert = pNeu.release(); // the device's from now on
-    if (!TFunktionsContainer::DeleteFunction(false)) {
-        SendeUserDevice(1, pRegistriert);
-        Zurueck();
-        return false;
-    }
-    m_pFunktion = pRegistriert;
-    m_nFunktionHandle = pRegistriert->GetHandle();
-    return true;
+    m_pFunktion = nullptr;
+    m_nFunktionHandle = 0;
+    m_nFunktionsNummer = ncKeineFunktionsNummer;
+    SchreibeEigenenDatensatz();
 }
 
 } // namespace NobexModulTs

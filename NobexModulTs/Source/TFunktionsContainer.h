@@ -124,26 +124,32 @@ protected:
     LRESULT SendeUserDevice(std::uint8_t bCode, void* pData = nullptr, int nValue1 = 0, int nValue2 = 0,
                             int nValue3 = 0, std::uint8_t bValue = 0);
 
-    // The steps of a function change that a subclass's CreateFunction hands over, for the new
-    // function object pNeu (constructed, its side and defaults set, not yet registered):
-    //   fnAlteObjekteEntfernen   removes the current function's communication objects (asking the
-    //                            user); only called when there is a current function. Null: nothing.
-    //   fnNeueObjekteAnlegen     creates pNeu's communication objects. Null: nothing.
-    //   fnAlteObjekteZurueck     puts the current function's objects back as they were (or removes
-    //                            pNeu's objects when there was no function). Null: nothing.
-    // Order, so that a refusal at any step leaves the old function, its objects and the records as
-    // they were (the old function object is removed only when the new one is registered):
-    //   1. fnAlteObjekteEntfernen; refused: pNeu discarded, false.
-    //   2. fnNeueObjekteAnlegen; refused: fnAlteObjekteZurueck, pNeu discarded, false.
-    //   3. registration of pNeu (code 0); refused: fnAlteObjekteZurueck, pNeu discarded, false.
-    //   4. removal of the old function object (code 1); refused: pNeu removed again (code 1),
-    //      fnAlteObjekteZurueck, false.
-    //   5. pNeu is the function object, its handle the function handle; true.
-    // Discarding gives pNeu's handle back to the handle manager. The function number is left to the
-    // caller.
-    bool WechsleFunktion(std::unique_ptr<TFunktionBasis> pNeu, const std::function<bool()>& fnAlteObjekteEntfernen,
-                         const std::function<bool()>& fnNeueObjekteAnlegen,
-                         const std::function<void()>& fnAlteObjekteZurueck);
+    // What a subclass's CreateFunction hands over for a function change.
+    struct TWechselSchritte
+    {
+        // A function object of the type id with that name and handle (0 draws a new handle), not
+        // registered; null for a type the subclass has no class for.
+        std::function<std::unique_ptr<TFunktionBasis>(int nTyp, const AnsiString& sName, int nHandle)> fnErzeuge;
+        // Side and default values of a newly made function object. Null: nothing.
+        std::function<void(TFunktionBasis&)> fnVorbereiten;
+        // Creates / removes the communication objects of the current function object, without asking.
+        std::function<bool()> fnObjekteAnlegen;
+        std::function<bool()> fnObjekteEntfernen;
+    };
+    // The function change after the resource check, for the function of the type (nNummer, name sName):
+    //   1. with a current function: its type, number, side and a copy of its record are kept; the
+    //      virtual DeleteFunction (asking) removes its objects (code 3) and the object itself
+    //      (code 1); refused: false, the old function as it was.
+    //   2. the new object (handle 0), its objects (fnObjekteAnlegen), fnVorbereiten, registration
+    //      (code 0); all accepted: it is the function object, nNummer the number, true.
+    //   3. otherwise the new object's objects are removed again, the object discarded (handle given
+    //      back), and the old function comes back: an object of its class with its old handle when
+    //      that is free, its record's values, registered (code 0), its objects created; the number
+    //      and, when the handle changed, the own record follow it.
+    //   4. when even that fails, the container is left without function (handle 0, number -1, its
+    //      record written so that it names none); the grid's next build reports the number and
+    //      repairs it to function 0.
+    bool WechsleFunktion(int nTyp, const AnsiString& sName, int nNummer, const TWechselSchritte& Schritte);
     // Destroys a function object that the host never accepted and gives its handle back.
     void VerwerfeFunktion(std::unique_ptr<TFunktionBasis> pFunktion);
 
@@ -154,6 +160,21 @@ protected:
     int m_nFunktionsNummer = ncKeineFunktionsNummer;
     TFunktionBasis* m_pFunktion = nullptr;  // the device's once registered
     std::list<TComboWert> m_lstFunktionen;
+
+private:
+    // The old function, as a refused change brings it back.
+    struct TAlteFunktion
+    {
+        TDatenStruktur Datensatz;  // its record (Typ, Name, Handle and its values)
+        int nNummer = ncKeineFunktionsNummer;
+        int nSeite = -1;
+    };
+    TAlteFunktion MerkeFunktion() const;
+    // A function object of the subclass's factory; null when it has no class or no handle is left.
+    std::unique_ptr<TFunktionBasis> ErzeugeFunktion(const TWechselSchritte& Schritte, int nTyp,
+                                                    const AnsiString& sName, int nHandle) const;
+    // Step 3 and 4 of WechsleFunktion.
+    void StelleWiederHer(const TAlteFunktion& Alt, const TWechselSchritte& Schritte);
 };
 
 } // namespace NobexModulTs

@@ -211,7 +211,13 @@ bool TTsTaste::DeleteFunction(bool bAbfrage)
     LOGFKT("TTsTaste::DeleteFunction");
     if (m_pFunktion == nullptr)
         return false;
-    return DeleteObjects(bAbfrage) && TFunktionsContainer::DeleteFunction(bAbfrage);
+    if (!DeleteObjects(bAbfrage))
+        return false;
+    if (TFunktionsContainer::DeleteFunction(bAbfrage))
+        return true;
+    // The host kept the function object: it gets its communication objects back.
+    ObjekteAnlegen();
+    return false;
 }
 
 int TTsTaste::GetTastenSeite(int nTastenNummer) const
@@ -228,28 +234,40 @@ T_DB_EnumFunktionBasis::TEnumFktStatusLed TTsTaste::GetFktStatusLed() const
     return m_pFunktion != nullptr ? m_pFunktion->GetFktStatusLed() : efslImmerAus;
 }
 
-std::unique_ptr<TFunktionBasis> TTsTaste::ErzeugeFunktion(int nNummer, const AnsiString& sName) const
+std::unique_ptr<TFunktionBasis> TTsTaste::ErzeugeFunktion(int nTyp, const AnsiString& sName, int nHandle) const
 {
     LOGFKT("TTsTaste::ErzeugeFunktion");
     void* pHost = m_pMainHandle;
-    switch (nNummer) {
-    case etfKeineFunktion:
-        return std::make_unique<TTastenFunktionKeineFkt>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfSchalten:
-        return std::make_unique<TTastenFunktionSchalten>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfDimmen:
-        return std::make_unique<TTastenFunktionDimmen>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfJalousie:
-        return std::make_unique<TTastenFunktionJalousie>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfLichtszenennebenstelle:
-        return std::make_unique<TTastenFunktionLichtszenennebenstelle>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfWertgeber:
-        return std::make_unique<TTastenFunktionWertgeber>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    case etfReglerBedienung:
-        return std::make_unique<TTastenFunktionReglerBedienung>(pHost, m_nSystemHandle, m_nHandle, sName, 0);
-    default: // 6, the analogue value transmitter, is refused before (no variant)
+    switch (nTyp) {
+    case TTastenFunktionKeineFkt::ncTyp:
+        return std::make_unique<TTastenFunktionKeineFkt>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionSchalten::ncTyp:
+        return std::make_unique<TTastenFunktionSchalten>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionDimmen::ncTyp:
+        return std::make_unique<TTastenFunktionDimmen>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionJalousie::ncTyp:
+        return std::make_unique<TTastenFunktionJalousie>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionLichtszenennebenstelle::ncTyp:
+        return std::make_unique<TTastenFunktionLichtszenennebenstelle>(pHost, m_nSystemHandle, m_nHandle, sName,
+                                                                       nHandle);
+    case TTastenFunktionWertgeber::ncTyp:
+        return std::make_unique<TTastenFunktionWertgeber>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionAnalogWertgeber::ncTyp: // only to bring a loaded one back after a refused change
+        return std::make_unique<TTastenFunktionAnalogWertgeber>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TTastenFunktionReglerBedienung::ncTyp:
+        return std::make_unique<TTastenFunktionReglerBedienung>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    default:
         return nullptr;
     }
+}
+
+bool TTsTaste::ObjekteAnlegen()
+{
+    LOGFKT("TTsTaste::ObjekteAnlegen");
+    // A loaded analogue value transmitter has no variant: there is nothing the key could make for it.
+    if (m_pFunktion != nullptr && !VarianteVonTyp(m_pFunktion->GetTyp()))
+        return true;
+    return CreateObjects(false);
 }
 
 bool TTsTaste::CreateFunction(int nNummer)
@@ -262,7 +280,7 @@ bool TTsTaste::CreateFunction(int nNummer)
     if (!DoRessourcenCheck(nTyp))
         return false;
 
-    // The name is settled before anything changes, so that this step cannot fail halfway.
+    // The name is settled before the old function goes, so that this step cannot fail halfway.
     AnsiString sName = GetStringFromList(m_lstFunktionen, nNummer);
     if (sName.IsEmpty()) {
         sName = GetStringFromList(m_lstFunktionen, etfKeineFunktion);
@@ -270,28 +288,17 @@ bool TTsTaste::CreateFunction(int nNummer)
         if (sName.IsEmpty())
             return false;
     }
-    std::unique_ptr<TFunktionBasis> pNeu = ErzeugeFunktion(nNummer, sName);
-    if (!pNeu)
-        return false;
-    pNeu->SetTastenSeite(nSeite);
-    pNeu->SetDefaultFunctionValues();
-
-    const std::optional<int> nNeueVariante = VarianteVonTyp(pNeu->GetTyp());
-    const std::optional<int> nAlteVariante =
-        m_pFunktion != nullptr ? VarianteVonTyp(m_pFunktion->GetTyp()) : std::optional<int>(0);
-    const bool bOk = WechsleFunktion(
-        std::move(pNeu), [this] { return DeleteObjects(true); },
-        [&] { return nNeueVariante && ModifyTastenFunktionObjekte(GetDonNummer(), *nNeueVariante, -1000, false); },
-        [&] {
-            // The old function's objects as they were (none when there was none, or for a type that
-            // has no objects of its own).
-            const int nVariante = nAlteVariante.value_or(0);
-            ModifyTastenFunktionObjekte(GetDonNummer(), nVariante, nVariante > 0 ? -1000 : 0, false);
-        });
-    if (!bOk)
-        return false;
-    m_nFunktionsNummer = nNummer;
-    return true;
+    TWechselSchritte Schritte;
+    Schritte.fnErzeuge = [this](int nFktTyp, const AnsiString& sFktName, int nHandle) {
+        return ErzeugeFunktion(nFktTyp, sFktName, nHandle);
+    };
+    Schritte.fnVorbereiten = [nSeite](TFunktionBasis& Funktion) {
+        Funktion.SetTastenSeite(nSeite);
+        Funktion.SetDefaultFunctionValues();
+    };
+    Schritte.fnObjekteAnlegen = [this] { return ObjekteAnlegen(); };
+    Schritte.fnObjekteEntfernen = [this] { return DeleteObjects(false); };
+    return WechsleFunktion(GetFunctionTypeFromNumber(nNummer), sName, nNummer, Schritte);
 }
 
 } // namespace NobexModulTs

@@ -8,12 +8,13 @@
 //
 // Function change (CreateFunction), each failure answering false:
 //   side of the key number -> type of the number -> resource check (54) -> name from the list ->
-//   new function object (handle 0, side, defaults) -> old function's objects removed (3, variant 0,
-//   asking) -> new function's objects (3, variant, -1000) -> new object registered (0) -> old
-//   function object removed (1) -> function handle and number taken over.
-//   A refusal after the old objects went puts them back (code 3 with the old variant); the old
-//   function object goes only once the new one is registered, so a refused change leaves the key, its
-//   function and both records as they were.
+//   old function's objects removed (3, variant 0, asking) -> old function object removed (1) ->
+//   new function object (handle 0) -> its objects (3, variant, -1000) -> side, defaults -> new
+//   object registered (0) -> function handle and number taken over.
+//   A refusal after the old function went brings it back (TFunktionsContainer::WechsleFunktion): the
+//   new objects removed (3, variant 0), the old function object made again from its record and
+//   registered (0), its objects made (3), so that the key, its function and both records are as
+//   they were.
 //
 // Record (type 6356): the container's fields (Param3 function handle, Param4 function number) and
 // Param5 = key number.
@@ -52,7 +53,8 @@ public:
     int GetFunctionType() const override;
     void FillFunctionList() override;
     // Without a function object false. Otherwise the function's objects (DeleteObjects) and then the
-    // function object (the container's DeleteFunction) are removed; true when both were.
+    // function object (the container's DeleteFunction) are removed; true when both were. When the host
+    // keeps the function object, its objects are made again.
     bool DeleteFunction(bool bAbfrage) override;
 
     // Type id of a function number (6358 to 6365 for 0 to 7), -1 for any other number.
@@ -83,8 +85,11 @@ public:
 private:
     // The variant of a type, without a message; empty for a type without one.
     static std::optional<int> VarianteVonTyp(int nTyp);
-    // A new, unregistered object of the factory's class for the number; null for a number without one.
-    std::unique_ptr<TFunktionBasis> ErzeugeFunktion(int nNummer, const AnsiString& sName) const;
+    // A new, unregistered object of the class of the type id, with that name and handle (0 draws a new
+    // one); null for a type without class.
+    std::unique_ptr<TFunktionBasis> ErzeugeFunktion(int nTyp, const AnsiString& sName, int nHandle) const;
+    // CreateObjects without asking; true without sending for a function whose type has no variant.
+    bool ObjekteAnlegen();
 
     int m_nTastenNummer = 0;
 };

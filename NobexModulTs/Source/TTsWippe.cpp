@@ -137,21 +137,22 @@ bool TTsWippe::DoRessourcenCheck(int nTyp)
     return CallDONRessourcenCheck(this, std::list<tagRecModifyObject>{Objekt});
 }
 
-std::unique_ptr<TFunktionBasis> TTsWippe::ErzeugeFunktion(int nNummer, const AnsiString& sName) const
+std::unique_ptr<TFunktionBasis> TTsWippe::ErzeugeFunktion(int nTyp, const AnsiString& sName, int nHandle) const
 {
     LOGFKT("TTsWippe::ErzeugeFunktion");
-    switch (nNummer) {
-    case ewfKeineFunktion:
-        return std::make_unique<TWippenFunktionKeineFkt>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
-    case ewfSchalten:
-        return std::make_unique<TWippenFunktionSchalten>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
-    case ewfDimmen:
-        return std::make_unique<TWippenFunktionDimmen>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
-    case ewfJalousie:
-        return std::make_unique<TWippenFunktionJalousie>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
-    case ewfReglerBedienung:
-        return std::make_unique<TWippenFunktionReglerBedienung>(m_pMainHandle, m_nSystemHandle, m_nHandle, sName, 0);
-    default:
+    void* pHost = m_pMainHandle;
+    switch (nTyp) {
+    case TWippenFunktionKeineFkt::ncTyp:
+        return std::make_unique<TWippenFunktionKeineFkt>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TWippenFunktionSchalten::ncTyp:
+        return std::make_unique<TWippenFunktionSchalten>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TWippenFunktionDimmen::ncTyp:
+        return std::make_unique<TWippenFunktionDimmen>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TWippenFunktionJalousie::ncTyp:
+        return std::make_unique<TWippenFunktionJalousie>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    case TWippenFunktionReglerBedienung::ncTyp: // only to bring a loaded one back after a refused change
+        return std::make_unique<TWippenFunktionReglerBedienung>(pHost, m_nSystemHandle, m_nHandle, sName, nHandle);
+    default: // the universal value transmitter cannot be removed, so it never has to come back
         return nullptr;
     }
 }
@@ -163,6 +164,7 @@ bool TTsWippe::CreateFunction(int nNummer)
     if (!DoRessourcenCheck(GetFunctionTypeFromNumber(nNummer)))
         return false;
 
+    // The name is settled before the old function goes, so that this step cannot fail halfway.
     int nNeueNummer = nNummer;
     AnsiString sName = GetStringFromList(m_lstFunktionen, nNummer);
     if (sName.IsEmpty()) {
@@ -171,31 +173,14 @@ bool TTsWippe::CreateFunction(int nNummer)
         if (sName.IsEmpty())
             return false;
     }
-    std::unique_ptr<TFunktionBasis> pNeu = ErzeugeFunktion(nNeueNummer, sName);
-    if (!pNeu)
-        return false;
-    pNeu->SetDefaultFunctionValues();
-
-    int nNeueVariante = -1;
-    VarianteVonTyp(pNeu->GetTyp(), nNeueVariante);
-    int nAlteVariante = -1;
-    if (m_pFunktion != nullptr)
-        VarianteVonTyp(m_pFunktion->GetTyp(), nAlteVariante);
-
-    const bool bOk = WechsleFunktion(
-        std::move(pNeu), [this] { return DeleteObjects(true); },
-        [&] { return nNeueVariante < 0 || ModifyWippenFunktionObjekte(GetDonNummer(), nNeueVariante, -1000, false); },
-        [&] {
-            // Back to the objects of the old function: its variant, or none when it had none.
-            if (nAlteVariante > 0)
-                ModifyWippenFunktionObjekte(GetDonNummer(), nAlteVariante, -1000, false);
-            else if (nNeueVariante > 0)
-                ModifyWippenFunktionObjekte(GetDonNummer(), 0, 0, false);
-        });
-    if (!bOk)
-        return false;
-    m_nFunktionsNummer = nNeueNummer;
-    return true;
+    TWechselSchritte Schritte;
+    Schritte.fnErzeuge = [this](int nFktTyp, const AnsiString& sFktName, int nHandle) {
+        return ErzeugeFunktion(nFktTyp, sFktName, nHandle);
+    };
+    Schritte.fnVorbereiten = [](TFunktionBasis& Funktion) { Funktion.SetDefaultFunctionValues(); };
+    Schritte.fnObjekteAnlegen = [this] { return CreateObjects(false); };
+    Schritte.fnObjekteEntfernen = [this] { return DeleteObjects(false); };
+    return WechsleFunktion(GetFunctionTypeFromNumber(nNeueNummer), sName, nNeueNummer, Schritte);
 }
 
 bool TTsWippe::CreateObjects(bool bAbfrage)

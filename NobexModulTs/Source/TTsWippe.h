@@ -8,9 +8,10 @@
 //   0 "Keine Funktion" 6367 -1 (no object)   1 "Schalten" 6368 1   2 "Dimmen" 6369 2
 //   3 "Jalousie" 6370 3   4 (not in the list) 6371 -1   type 6372 (stored records only): no variant
 //
-// Function change (CreateFunction): resource check for the requested type, then the container's
-// WechsleFunktion: old objects removed (asking), new objects created, new function registered, old
-// function removed; a refusal at any step puts the old objects back and keeps the old function.
+// Function change (CreateFunction): resource check for the requested type (54), then the container's
+// WechsleFunktion: old objects removed (3, variant 0, asking), old function removed (1), new
+// function object, its objects (3, none for a negative variant), registered (0); a refusal after the
+// old function went brings it back with its record and objects.
 //
 // Record (type 6366): the container's fields (Param3 function handle, Param4 function number) and
 // Param5 = rocker number. Children: the function object and the rocker status (TTsWippeStatus).
@@ -80,7 +81,9 @@ public:
 private:
     // The variant of a function type, without a message; false for a type without one.
     static bool VarianteVonTyp(int nTyp, int& nVariante);
-    std::unique_ptr<TFunktionBasis> ErzeugeFunktion(int nNummer, const AnsiString& sName) const;
+    // A new, unregistered object of the class of the type id (6367 to 6371), with that name and handle
+    // (0 draws a new one); null for another type.
+    std::unique_ptr<TFunktionBasis> ErzeugeFunktion(int nTyp, const AnsiString& sName, int nHandle) const;
 
     int m_nWippenNummer = 0;
 };

@@ -125,6 +125,21 @@ TEST_F(Betaetigung, PairChangeGoesToTheHostAndIsUndoneWhenRefused)
     EXPECT_TRUE(Gepostet().empty());
 }
 
+TEST_F(Betaetigung, RefusedRockerForPairOneShowsKeysAgain)
+{
+    TTsBetaetigung* p = Neue(4);
+    const TDatenStruktur Vorher = *Datensatz(p);
+    Host.SkriptUserDevice(41, 0);
+    Baue(p);
+    Waehle(0, "Wippe");
+    const auto a = Host.Aufrufe(41).at(0);
+    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2}), (std::vector<int>{1, 2}));
+    EXPECT_EQ(p->GetPaar(1), TTsBetaetigung::ewtfTasten);
+    EXPECT_EQ(*Datensatz(p), Vorher);
+    Baue(p);
+    EXPECT_EQ(Wert(0).sText, "Tasten");
+}
+
 TEST_F(Betaetigung, RecordNamePasteAndDefaultName)
 {
     TTsBetaetigung* p = Neue(8);

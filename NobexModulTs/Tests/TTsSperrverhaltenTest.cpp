@@ -164,6 +164,29 @@ TEST_F(Sperrverhalten, LockObjectFollowsTheBehaviour)
     EXPECT_EQ(Host.Aufrufe(3).at(0).nValue1, 0);
 }
 
+TEST_F(Sperrverhalten, KeptLinkedLockObjectLeavesBehaviourZeroInGridAndRecord)
+{
+    TTsSperrverhalten* p = Neues(4);
+    Baue(p);
+    Waehle(1, "Einzelne Wippe gesperrt");
+    ASSERT_EQ(Datensatz(p)->Param3, 0);
+    ASSERT_EQ(SperrObjekt(p), 1);
+
+    Host.Kav().FindeKommObjekt(p->GetHandle(), 25)->bVerknuepft = true;
+    Baue(p);
+    Vergiss();
+    Dialogs->Expect(IDNO);
+    Waehle(1, "Tastsensor nicht gesperrt");
+    const auto a = Host.Aufrufe(3).at(0);
+    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.bValue}), (std::vector<int>{0, 1810, 1}));
+    EXPECT_EQ(p->GetSperrverhalten(), TTsSperrverhalten::esvEinzelneWippe);
+    EXPECT_EQ(Datensatz(p)->Param3, 0);
+    EXPECT_EQ(SperrObjekt(p), 1);
+    EXPECT_EQ(Gepostet(), std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT});
+    Baue(p);
+    EXPECT_EQ(Wert(1).sText, "Einzelne Wippe gesperrt");
+}
+
 TEST_F(Sperrverhalten, OtherRowsWriteTheirFieldsAndRefreshTheView)
 {
     TTsSperrverhalten* p = Neues(8);

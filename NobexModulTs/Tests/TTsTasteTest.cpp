@@ -30,8 +30,9 @@ protected:
         auto* p = Host.Kav().Uebernehme(std::make_unique<TTsTaste>(Host.Host(), nSystem, nBetaetigung,
                                                                    "Taste " + std::to_string(nNummer), nNummer, 0));
         Host.Kav().SchreibeDatensatz(p);
-        if (nFunktion >= 0)
+        if (nFunktion >= 0) {
             EXPECT_TRUE(p->CreateFunction(nFunktion));
+        }
         Host.Kav().SchreibeDatensatz(p);
         Leeren();
         return p;
@@ -43,43 +44,6 @@ protected:
         p->BuildInfoWindow(&Grid, nullptr, true, nSpalte, nZeile);
     }
 };
-
-TEST_F(TTsTasteTest, FunctionChangeRunsItsStepsInOrder)
-{
-    TTsTaste* p = NeueTaste(1, 2);
-    TFunktionBasis* pAlt = p->GetFunktionObjekt();
-    const int nAltHandle = pAlt->GetHandle();
-    ASSERT_EQ(Variante(p), 2);
-
-    ASSERT_TRUE(p->CreateFunction(3));
-
-    // The new function is registered before the old one goes, so a refusal can leave the old one.
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{54, 3, 3, 0, 1}));
-    const auto a = Host.Aufrufe();
-    ASSERT_EQ(a[0].lstObjekte.size(), 1u);
-    EXPECT_EQ(a[0].lstObjekte[0].wEtsObjektNr, 100);
-    EXPECT_EQ(a[0].lstObjekte[0].nFunktion, 3);
-    EXPECT_EQ(a[0].pObject, p);
-    EXPECT_EQ((std::vector<int>{a[1].nValue1, a[1].nValue2, a[1].nValue3, a[1].bValue}), (std::vector<int>{0, 100, 0, 1}));
-    EXPECT_EQ((std::vector<int>{a[2].nValue1, a[2].nValue2, a[2].nValue3, a[2].bValue}),
-              (std::vector<int>{3, 100, -1000, 0}));
-    EXPECT_EQ(a[1].nHandle, p->GetHandle());
-    EXPECT_EQ(a[1].nHandle2, p->GetHandle());
-    EXPECT_EQ(a[3].pData, p->GetFunktionObjekt());
-    EXPECT_EQ(a[4].pData, static_cast<void*>(pAlt));
-
-    EXPECT_EQ(p->GetFunctionType(), 6361);
-    EXPECT_EQ(p->GetFunktionsNummer(), 3);
-    EXPECT_EQ(p->GetFunktionHandle(), p->GetFunktionObjekt()->GetHandle());
-    EXPECT_EQ(p->GetFunktionObjekt()->GetName(false), "Jalousie");
-    EXPECT_EQ(p->GetFunktionObjekt()->GetTastenSeite(), 0);
-    EXPECT_EQ(Variante(p), 3);
-    EXPECT_EQ(Datensatz(nAltHandle), nullptr);
-    const TDatenStruktur* pNeu = Datensatz(p->GetFunktionHandle());
-    ASSERT_NE(pNeu, nullptr);
-    EXPECT_EQ(pNeu->Typ, 6361);
-    EXPECT_EQ(pNeu->Parent, p->GetHandle());
-}
 
 struct TFabrikFall
 {
@@ -164,6 +128,14 @@ TEST_F(TTsTasteTest, WithoutFunctionObject)
 TEST_F(TTsTasteTest, DeleteFunctionRemovesObjectsThenTheFunction)
 {
     TTsTaste* p = NeueTaste(2, 2);
+    // The host keeps the function object: its objects come back.
+    Host.SkriptUserDevice(1, 0);
+    EXPECT_FALSE(p->DeleteFunction(true));
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{3, 1, 3}));
+    EXPECT_EQ(Variante(p), 2);
+    EXPECT_EQ(p->GetFunctionType(), 6360);
+
+    Leeren();
     EXPECT_TRUE(p->DeleteFunction(true));
     EXPECT_EQ(Host.Codes(), (std::vector<int>{3, 1}));
     EXPECT_EQ(p->GetFunktionObjekt(), nullptr);
@@ -180,7 +152,13 @@ struct TAblehnung
 {
     const char* pszName;
     TSchritt eSchritt;
+    std::vector<int> lstCodes; // what the key sends, its undo included
 };
+
+void PrintTo(const TAblehnung& a, std::ostream* os)
+{
+    *os << a.pszName;
+}
 
 class TTsTasteAblehnungTest : public TTsTasteTest, public ::testing::WithParamInterface<TAblehnung>
 {
@@ -189,7 +167,17 @@ class TTsTasteAblehnungTest : public TTsTasteTest, public ::testing::WithParamIn
 TEST_P(TTsTasteAblehnungTest, RefusedChangeLeavesKeyFunctionObjectsAndRecordsAsTheyWere)
 {
     TTsTaste* p = NeueTaste(1, 2);
+    // The old function with values of its own, so that they have to come back from its record.
     TFunktionBasis* pAlt = p->GetFunktionObjekt();
+    const int nAltHandle = pAlt->GetHandle();
+    pAlt->SetName("Dimmen Flur");
+    pAlt->SetPosId(2);
+    TDatenStruktur Eigen = *Datensatz(nAltHandle);
+    Eigen.Param10 = 7;
+    pAlt->InitFromDB(Eigen);
+    Host.Kav().SchreibeDatensatz(pAlt);
+    const TDatenStruktur FunktionVorher = *Datensatz(nAltHandle);
+    ASSERT_EQ(FunktionVorher.Param10, 7);
     const TDatenStruktur TasteVorher = *Datensatz(p->GetHandle());
     const int nDatensaetze = static_cast<int>(Host.Kav().Datensaetze().size());
     const int nHandles = Host.Kav().HandleManager().GetAnzahl();
@@ -222,13 +210,20 @@ TEST_P(TTsTasteAblehnungTest, RefusedChangeLeavesKeyFunctionObjectsAndRecordsAsT
     Leeren();
     WaehleWert(Grid, 1, 3);
 
-    EXPECT_EQ(p->GetFunktionObjekt(), pAlt);
-    EXPECT_TRUE(Host.Kav().IstLebendig(pAlt));
+    EXPECT_EQ(Host.Codes(), GetParam().lstCodes);
+    TFunktionBasis* pJetzt = p->GetFunktionObjekt();
+    ASSERT_NE(pJetzt, nullptr);
+    EXPECT_TRUE(Host.Kav().IstLebendig(pJetzt));
+    EXPECT_EQ(pJetzt->GetHandle(), nAltHandle);
+    EXPECT_EQ(pJetzt->GetTastenSeite(), 0);
+    EXPECT_EQ(p->GetFunktionHandle(), nAltHandle);
     EXPECT_EQ(p->GetFunktionsNummer(), 2);
     EXPECT_EQ(p->GetFunctionType(), 6360);
+    EXPECT_EQ(p->GetName(false), "Taste 1 [Dimmen Flur]");
     EXPECT_EQ(Variante(p), 2);
     EXPECT_EQ(*Datensatz(p->GetHandle()), TasteVorher);
-    EXPECT_NE(Datensatz(pAlt->GetHandle()), nullptr);
+    ASSERT_NE(Datensatz(nAltHandle), nullptr);
+    EXPECT_EQ(*Datensatz(nAltHandle), FunktionVorher);
     EXPECT_EQ(Host.Kav().AnzahlDatensaetze(6361), 0);
     EXPECT_EQ(static_cast<int>(Host.Kav().Datensaetze().size()), nDatensaetze);
     EXPECT_EQ(Host.Kav().HandleManager().GetAnzahl(), nHandles);
@@ -236,12 +231,14 @@ TEST_P(TTsTasteAblehnungTest, RefusedChangeLeavesKeyFunctionObjectsAndRecordsAsT
     EXPECT_EQ(Host.Kav().Anzahl(WM_USER_ABGLEICHFORMVERW, true), 0);
 }
 
+// After the old function went, a refusal removes the new objects (3, variant 0), registers the old
+// function again (0) and makes its objects (3).
 const TAblehnung g_aAblehnungen[] = {
-    {"ResourceCheck", TSchritt::Ressourcen},
-    {"UserKeepsLinkedObject", TSchritt::Nachfrage},
-    {"NewObjects", TSchritt::NeueObjekte},
-    {"Registration", TSchritt::Registrierung},
-    {"RemovalOfOldFunction", TSchritt::AlteFunktion},
+    {"ResourceCheck", TSchritt::Ressourcen, {54}},
+    {"UserKeepsLinkedObject", TSchritt::Nachfrage, {54, 3}},
+    {"RemovalOfOldFunction", TSchritt::AlteFunktion, {54, 3, 1, 3}},
+    {"NewObjects", TSchritt::NeueObjekte, {54, 3, 1, 3, 3, 0, 3}},
+    {"Registration", TSchritt::Registrierung, {54, 3, 1, 3, 0, 3, 0, 3}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Schritte, TTsTasteAblehnungTest, ::testing::ValuesIn(g_aAblehnungen),
@@ -253,7 +250,9 @@ TEST_F(TTsTasteTest, RefusedRegistrationOfAFirstFunctionLeavesNoObjects)
     const int nHandles = Host.Kav().HandleManager().GetAnzahl();
     Host.SkriptUserDevice(0, 0);
     EXPECT_FALSE(p->CreateFunction(1));
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{54, 3, 0, 3}));
     EXPECT_EQ(p->GetFunktionObjekt(), nullptr);
+    EXPECT_EQ(p->GetFunktionsNummer(), -1);
     EXPECT_EQ(Variante(p), 0);
     EXPECT_EQ(Host.Kav().HandleManager().GetAnzahl(), nHandles);
 }

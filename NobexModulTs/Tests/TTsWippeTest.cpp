@@ -92,29 +92,6 @@ TEST_F(Wippe, NewFunctionGetsItsObjectsUnderTheRockersDonNumber)
     EXPECT_EQ(p->GetName(false), "Wippe 2 [Dimmen]");
 }
 
-TEST_F(Wippe, ChangeToNoFunctionRemovesTheObjectsAndCreatesNone)
-{
-    TTsWippe* p = SchaltWippe();
-    TFunktionBasis* pAlt = Funktionen(p).at(0);
-    ASSERT_TRUE(p->CreateFunction(0));
-
-    // The new function is registered before the old one goes, so a refusal can keep the old one.
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{54, 3, 0, 1}));
-    const auto Check = Host.Aufrufe(54).at(0).lstObjekte;
-    ASSERT_EQ(Check.size(), 1u);
-    EXPECT_EQ(Check[0].wEtsObjektNr, 2100);
-    EXPECT_EQ(Check[0].nFunktion, -1);
-    const auto Entfernen = Host.Aufrufe(3);
-    ASSERT_EQ(Entfernen.size(), 1u);
-    EXPECT_EQ(Entfernen[0].nValue1, 0);
-    EXPECT_EQ(Entfernen[0].nValue2, 2100);
-    EXPECT_EQ(Entfernen[0].bValue, 1);
-    EXPECT_EQ(Host.Aufrufe(1).at(0).pData, pAlt);
-    EXPECT_EQ(Host.VarianteVon(p->GetHandle(), 2100), 0);
-    EXPECT_EQ(p->GetFunctionType(), 6367);
-    EXPECT_EQ(Host.Kav().AnzahlDatensaetze(6368), 0);
-}
-
 TEST_F(Wippe, NumberFourIsCheckedAsControllerOperationAndMadeNoFunction)
 {
     TTsWippe* p = NeueWippe(1);
@@ -147,7 +124,7 @@ TEST_F(Wippe, LoadedControllerOperationCanBeReplacedWithoutObjectRemoval)
     EXPECT_EQ(p->GetWippenNummer(), 1);
 
     ASSERT_TRUE(p->CreateFunction(2));
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{54, 3, 0, 1}));
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{54, 1, 3, 0}));
     ASSERT_EQ(Host.Aufrufe(3).size(), 1u);
     EXPECT_EQ(Host.Aufrufe(3)[0].nValue1, 2); // only the new objects
     EXPECT_EQ(p->GetFunctionType(), 6369);
@@ -179,12 +156,14 @@ struct TAblehnung
     std::vector<int> lstCodes; // what the rocker sends until it gives up
 };
 
+// After the old function went, a refusal removes the new objects (3, variant 0), registers the old
+// function again (0) and makes its objects (3).
 const TAblehnung g_aAblehnungen[] = {
     {"Ressourcen", {54}},
     {"NeinZumLoeschen", {54, 3}},
-    {"NeueObjekte", {54, 3, 3, 3}},
-    {"Registrierung", {54, 3, 3, 0, 3}},
-    {"AlteFunktionBleibt", {54, 3, 3, 0, 1, 1, 3}},
+    {"AlteFunktionBleibt", {54, 3, 1, 3}},
+    {"NeueObjekte", {54, 3, 1, 3, 3, 0, 3}},
+    {"Registrierung", {54, 3, 1, 3, 0, 3, 0, 3}},
 };
 
 void PrintTo(const TAblehnung& a, std::ostream* os)
@@ -200,8 +179,20 @@ TEST_P(WippeAblehnung, KeepsTheOldFunctionItsObjectsAndRecords)
 {
     const TAblehnung& a = GetParam();
     TTsWippe* p = SchaltWippe();
+    // The old function with values of its own, so that they have to come back from its record.
     TFunktionBasis* pAlt = Funktionen(p).at(0);
+    const int nAltHandle = pAlt->GetHandle();
+    pAlt->SetName("Schalten Flur");
+    pAlt->SetPosId(3);
+    TDatenStruktur Eigen = *Datensatz(pAlt);
+    Eigen.Param3 = 2;
+    Eigen.Bool3 = true;
+    pAlt->InitFromDB(Eigen);
+    Host.Kav().SchreibeDatensatz(pAlt);
+    const TDatenStruktur FunktionVorher = *Datensatz(pAlt);
+    ASSERT_TRUE(FunktionVorher.Bool3);
     const TDatenStruktur WippeVorher = *Datensatz(p);
+    const int nHandles = Host.Kav().HandleManager().GetAnzahl();
     const std::string sFall = a.pszName;
     if (sFall == "Ressourcen")
         Host.SkriptUserDevice(54, 0);
@@ -221,14 +212,19 @@ TEST_P(WippeAblehnung, KeepsTheOldFunctionItsObjectsAndRecords)
 
     EXPECT_FALSE(p->CreateFunction(2));
     EXPECT_EQ(Host.Codes(), a.lstCodes);
-    ASSERT_EQ(Funktionen(p), std::vector<TFunktionBasis*>{pAlt});
+    const std::vector<TFunktionBasis*> lstFunktionen = Funktionen(p);
+    ASSERT_EQ(lstFunktionen.size(), 1u);
+    EXPECT_EQ(lstFunktionen[0], p->GetFunktionObjekt());
     EXPECT_EQ(p->GetFunctionType(), 6368);
-    EXPECT_EQ(p->GetFunktionHandle(), pAlt->GetHandle());
+    EXPECT_EQ(p->GetFunktionHandle(), nAltHandle);
     EXPECT_EQ(p->GetFunktionsNummer(), 1);
+    EXPECT_EQ(p->GetName(false), "Wippe 1 [Schalten Flur]");
     EXPECT_EQ(Host.VarianteVon(p->GetHandle(), 2100), 1);
     EXPECT_EQ(Host.Kav().AnzahlDatensaetze(6369), 0);
-    EXPECT_NE(Datensatz(pAlt), nullptr);
+    ASSERT_NE(Datensatz(p->GetFunktionObjekt()), nullptr);
+    EXPECT_EQ(*Datensatz(p->GetFunktionObjekt()), FunktionVorher);
     EXPECT_EQ(*Datensatz(p), WippeVorher);
+    EXPECT_EQ(Host.Kav().HandleManager().GetAnzahl(), nHandles);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WippeAblehnung, ::testing::ValuesIn(g_aAblehnungen),
