@@ -202,12 +202,8 @@ void TDisplay::SetGlobalParameter()
 {
     LOGFKT("TDisplay::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (int nId : {3, 4, 6, 8, 9, 10, 13, 14, 15, 17, 19, 20, 21, 26, 28, 29, 30, 31, 32, 33, 34, 36, 38}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (int nId : {3, 4, 6, 8, 9, 10, 13, 14, 15, 17, 19, 20, 21, 26, 28, 29, 30, 31, 32, 33, 34, 36, 38})
+        InsertGlobalParameter(nId);
 }
 
 // --- Settings by row id -----------------------------------------------------------------------------
@@ -450,16 +446,7 @@ bool TDisplay::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TDisplay::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TDisplay::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -640,10 +627,7 @@ void TDisplay::Abschliessen(const TAbschluss& Abschluss, int nSpalte, int nZeile
 {
     LOGFKT("TDisplay::Abschliessen");
     if (Abschluss.bSchreiben) {
-        auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-            WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-        if (pDatensatz != nullptr)
-            Write(*pDatensatz);
+        SchreibeEigenenDatensatz();
     }
     if (Abschluss.bLayout)
         PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);

@@ -86,12 +86,8 @@ void TDisplayEbene0::SetGlobalParameter()
 {
     LOGFKT("TDisplayEbene0::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (int nId : {rowPasswortabfrage, rowSymbolHaus, rowSymbolInnenTemperatur, rowSymbolAussenTemperatur}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (int nId : {rowPasswortabfrage, rowSymbolHaus, rowSymbolInnenTemperatur, rowSymbolAussenTemperatur})
+        InsertGlobalParameter(nId);
 }
 
 AnsiString TDisplayEbene0::GetTextDarstellungDerZeilen() const
@@ -141,16 +137,7 @@ bool TDisplayEbene0::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TDisplayEbene0::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TDisplayEbene0::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -268,15 +255,6 @@ void TDisplayEbene0::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView*
         PostToHost(WM_USER_SETACTIVECELL, static_cast<WPARAM>(nSpalte), nZeile);
 }
 
-void TDisplayEbene0::SchreibeDatensatz()
-{
-    LOGFKT("TDisplayEbene0::SchreibeDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-    if (pDatensatz != nullptr)
-        Write(*pDatensatz);
-}
-
 void TDisplayEbene0::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile)
 {
     LOGFKT("TDisplayEbene0::GridComboBoxChange");
@@ -336,7 +314,7 @@ void TDisplayEbene0::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpal
         return;
     }
     if (bSchreiben)
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
     if (bLayout)
         PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
     if (bAnsicht)
@@ -369,7 +347,7 @@ void TDisplayEbene0::GridEllipseClick(TObject* /*pSender*/, TCell& Cell, int nSp
         if (nDarstellung == m_nDarstellung)
             return;
         m_nDarstellung = static_cast<std::uint8_t>(nDarstellung);
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
         PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
         PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
         m_bRessourcenGeaendert = true;
@@ -377,7 +355,7 @@ void TDisplayEbene0::GridEllipseClick(TObject* /*pSender*/, TCell& Cell, int nSp
         int nUnbenutzt = 0;
         if (SendeUserDevice(nCodeHintergrundbild, nUnbenutzt, &m_sHintergrundbild) == 0)
             return;
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
         PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
         m_bRessourcenGeaendert = true;
     }
@@ -391,7 +369,7 @@ void TDisplayEbene0::GridExitCell(TDrawGridSE* /*pGrid*/, TObject* pSender, TCel
         const int nWert = static_cast<const TNobSpinEdit*>(pSender)->Value();
         if (nWert != m_nWertMaster) {
             m_nWertMaster = nWert;
-            SchreibeDatensatz();
+            SchreibeEigenenDatensatz();
             PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
         }
     }

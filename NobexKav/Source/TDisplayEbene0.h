@@ -112,7 +112,6 @@ public:
     void SetSymbolAussenTemperatur(bool b) { m_bSymbolAussenTemperatur = b; }
 
 private:
-    void SchreibeDatensatz();
     LRESULT SendeUserDevice(std::uint8_t nCode, int& rWert, void* pData);
 
     int m_nQuickHelpIndexOffset = nQuickHelpIndexOffset;

@@ -75,16 +75,7 @@ int TDisplayEbene1::WriteGlobalParameter(TDatenManager<TDatenStruktur>* /*pTabel
 bool TDisplayEbene1::DatenAbgleich(bool /*bParameter1*/, bool /*bParameter2*/)
 {
     LOGFKT("TDisplayEbene1::DatenAbgleich");
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 } // namespace NobexKav

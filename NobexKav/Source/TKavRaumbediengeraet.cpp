@@ -283,19 +283,10 @@ void TKavRaumbediengeraet::GridExitCell(TDrawGridSE* pGrid, TObject* pEditor, TC
     NachAenderung(false, nSpalte, nZeile);
 }
 
-void TKavRaumbediengeraet::SchreibeDatensatz()
-{
-    LOGFKT("TKavRaumbediengeraet::SchreibeDatensatz");
-    const LRESULT nAntwort = SendToHost(WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(m_nParentHandle, m_nSystemHandle),
-                                        static_cast<LPARAM>(m_nHandle));
-    if (auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(nAntwort))
-        Write(*pDatensatz);
-}
-
 void TKavRaumbediengeraet::NachAenderung(bool bAnsicht, int nSpalte, int nZeile)
 {
     LOGFKT("TKavRaumbediengeraet::NachAenderung");
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     if (bAnsicht)
         PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);

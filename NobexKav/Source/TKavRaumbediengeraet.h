@@ -106,8 +106,6 @@ public:
 
 private:
     TSignal& Signal(int n);
-    // The own record, fetched from the device and written; nothing without a device.
-    void SchreibeDatensatz();
     // The refresh after a stored edit.
     void NachAenderung(bool bAnsicht, int nSpalte, int nZeile);
 

@@ -195,7 +195,7 @@ void TKavSystem::GridComboBoxChange(TObject* /*pEditor*/, TCell& Cell, int nSpal
         if (m_bAlarmFunktion == bAlarm && m_eAlarmDatenformat == eFormat)
             return;
         if (ModifyAlarmmeldungObjekt(false, true)) {
-            SchreibeDatensatz();
+            SchreibeEigenenDatensatz();
             PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
         } else {
             // The host keeps the object as it was: so does the setting.
@@ -218,7 +218,7 @@ void TKavSystem::GridComboBoxChange(TObject* /*pEditor*/, TCell& Cell, int nSpal
     default:
         return;
     }
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 
@@ -232,17 +232,8 @@ void TKavSystem::GridExitCell(TDrawGridSE* pGrid, TObject* pEditor, TCell& Cell,
     if (nWert == m_nAlarmWert)
         return;
     m_nAlarmWert = nWert;
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
-}
-
-void TKavSystem::SchreibeDatensatz()
-{
-    LOGFKT("TKavSystem::SchreibeDatensatz");
-    const LRESULT nAntwort = SendToHost(WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(m_nParentHandle, m_nSystemHandle),
-                                        static_cast<LPARAM>(m_nHandle));
-    if (auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(nAntwort))
-        Write(*pDatensatz);
 }
 
 } // namespace NobexKav

@@ -87,8 +87,6 @@ public:
     void SetWertZuruecksetzen(bool bWert) { m_bWertZuruecksetzen = bWert; }
 
 private:
-    void SchreibeDatensatz();
-
     bool m_bAlarmFunktion = false;
     int m_eAlarmDatenformat = eadSchalttelegramm;
     bool m_bSchaltwert = true;

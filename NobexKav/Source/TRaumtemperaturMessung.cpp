@@ -99,12 +99,8 @@ void TRaumtemperaturMessung::SetGlobalParameter()
 {
     LOGFKT("TRaumtemperaturMessung::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (int nId = rowMesswertbildung; nId <= rowZyklischesSenden; ++nId) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (int nId = rowMesswertbildung; nId <= rowZyklischesSenden; ++nId)
+        InsertGlobalParameter(nId);
 }
 
 // --- Record -----------------------------------------------------------------------------------------
@@ -140,16 +136,7 @@ bool TRaumtemperaturMessung::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TRaumtemperaturMessung::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TRaumtemperaturMessung::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -304,15 +291,6 @@ void TRaumtemperaturMessung::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pL
         PostToHost(WM_USER_SETACTIVECELL, static_cast<WPARAM>(nSpalte), nZeile);
 }
 
-void TRaumtemperaturMessung::SchreibeDatensatz()
-{
-    LOGFKT("TRaumtemperaturMessung::SchreibeDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-    if (pDatensatz != nullptr)
-        Write(*pDatensatz);
-}
-
 void TRaumtemperaturMessung::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile)
 {
     LOGFKT("TRaumtemperaturMessung::GridComboBoxChange");
@@ -326,7 +304,7 @@ void TRaumtemperaturMessung::GridComboBoxChange(TObject* pSender, TCell& Cell, i
             return;
         m_eTemperaturErfassung = static_cast<std::uint8_t>(nNeu);
         if (ModifyExternerTempFuehlerObjekt(false, true)) {
-            SchreibeDatensatz();
+            SchreibeEigenenDatensatz();
             PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
         } else {
             m_eTemperaturErfassung = eAlt;
@@ -336,7 +314,7 @@ void TRaumtemperaturMessung::GridComboBoxChange(TObject* pSender, TCell& Cell, i
         if (nNeu == m_eMesswertbildung)
             return;
         m_eMesswertbildung = static_cast<std::uint8_t>(nNeu);
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
         PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
     }
 }
@@ -371,7 +349,7 @@ void TRaumtemperaturMessung::GridExitCell(TDrawGridSE* /*pGrid*/, TObject* pSend
     if (nWert == *pWert)
         return;
     *pWert = nWert;
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

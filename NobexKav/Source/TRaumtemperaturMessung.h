@@ -109,7 +109,6 @@ public:
 
 private:
     bool ModifyObjekt(int nIdentifier, bool bVorhandenSoll, bool bAbfrage);
-    void SchreibeDatensatz();
 
     int m_nQuickHelpIndexOffset = nQuickHelpIndexOffset;
     std::uint8_t m_eTemperaturErfassung = eteInternerFuehler;

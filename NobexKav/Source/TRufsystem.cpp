@@ -84,12 +84,8 @@ void TRufsystem::SetGlobalParameter()
 {
     LOGFKT("TRufsystem::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (int nId : {rowLcdBeleuchtung, rowAkustischesSignal}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (int nId : {rowLcdBeleuchtung, rowAkustischesSignal})
+        InsertGlobalParameter(nId);
 }
 
 void TRufsystem::Write(TDatenStruktur& rDatensatz)
@@ -113,16 +109,7 @@ bool TRufsystem::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TRufsystem::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TRufsystem::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -227,10 +214,7 @@ void TRufsystem::GridComboBoxChange(TObject* pSender, TCell& Cell, int /*nSpalte
     if (pWert == nullptr || nNeu == *pWert)
         return;
     *pWert = static_cast<std::uint8_t>(nNeu);
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-    if (pDatensatz != nullptr)
-        Write(*pDatensatz);
+    SchreibeEigenenDatensatz();
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

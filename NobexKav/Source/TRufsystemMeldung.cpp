@@ -102,12 +102,8 @@ void TRufsystemMeldung::SetGlobalParameter()
 {
     LOGFKT("TRufsystemMeldung::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (int nId = rowZeile1Sprache1; nId < rowZeile1Sprache2 + nAnzahlZeilen; ++nId) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (int nId = rowZeile1Sprache1; nId < rowZeile1Sprache2 + nAnzahlZeilen; ++nId)
+        InsertGlobalParameter(nId);
 }
 
 const AnsiString& TRufsystemMeldung::GetZeile(int nSprache, int n) const
@@ -169,16 +165,7 @@ bool TRufsystemMeldung::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TRufsystemMeldung::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TRufsystemMeldung::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -273,10 +260,7 @@ void TRufsystemMeldung::GridExitCell(TDrawGridSE* /*pGrid*/, TObject* pSender, T
     if (sText == rZeile)
         return;
     rZeile = sText;
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-    if (pDatensatz != nullptr)
-        Write(*pDatensatz);
+    SchreibeEigenenDatensatz();
     PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

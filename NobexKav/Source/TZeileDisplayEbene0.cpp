@@ -120,12 +120,8 @@ void TZeileDisplayEbene0::SetGlobalParameter()
     LOGFKT("TZeileDisplayEbene0::SetGlobalParameter");
     ClearGlobalParameterMap();
     for (int nId : {rowBezeichnung, rowText1, rowText2, rowXPosText, rowVorkommastellen, rowNachkommastellen, rowXPosWert,
-                    rowXPosDatum, rowXPosUhrzeit}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+                    rowXPosDatum, rowXPosUhrzeit})
+        InsertGlobalParameter(nId);
 }
 
 // --- Height, texts, function ------------------------------------------------------------------------
@@ -406,15 +402,6 @@ void TZeileDisplayEbene0::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pList
         PostToHost(WM_USER_SETACTIVECELL, static_cast<WPARAM>(nSpalte), nZeile);
 }
 
-void TZeileDisplayEbene0::SchreibeDatensatz()
-{
-    LOGFKT("TZeileDisplayEbene0::SchreibeDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
-    if (pDatensatz != nullptr)
-        Write(*pDatensatz);
-}
-
 void TZeileDisplayEbene0::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile)
 {
     LOGFKT("TZeileDisplayEbene0::GridComboBoxChange");
@@ -423,7 +410,7 @@ void TZeileDisplayEbene0::GridComboBoxChange(TObject* pSender, TCell& Cell, int 
     if (pCombo == nullptr || Cell.nRowId != rowZeilenfunktion || !pCombo->ItemValue(nNeu) || nNeu == m_eZeilenFunktion)
         return;
     if (SetZeilenfunktion(static_cast<TEnumZeilenFunktion>(nNeu))) {
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
         PostToHost(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
         m_bRessourcenGeaendert = true;
     }
@@ -442,7 +429,7 @@ void TZeileDisplayEbene0::GridEditChange(TObject* pSender, TCell& Cell, int /*nS
     if (sText == rText)
         return;
     rText = sText;
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     m_bAndereGeaendert = true;
     m_bRessourcenGeaendert = true;
 }
@@ -477,7 +464,7 @@ void TZeileDisplayEbene0::GridSpinEditChange(TObject* pSender, TCell& Cell, int 
     if (nWert == *pWert)
         return;
     *pWert = nWert;
-    SchreibeDatensatz();
+    SchreibeEigenenDatensatz();
     m_bAndereGeaendert = true;
     m_bRessourcenGeaendert = true;
 }
@@ -533,7 +520,7 @@ void TZeileDisplayEbene0::GridExitCell(TDrawGridSE* /*pGrid*/, TObject* pSender,
     }
 
     if (bSchreiben)
-        SchreibeDatensatz();
+        SchreibeEigenenDatensatz();
     if (bAnsicht)
         PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
     if (bAndere || m_bAndereGeaendert) {

@@ -129,7 +129,6 @@ public:
     void SetNachkommastellen(int n) { m_nNachkommastellen = n; }
 
 private:
-    void SchreibeDatensatz();
     void Umbenennen(const AnsiString& sNeu, bool& bAnsicht, bool& bRessourcen);
 
     int m_nQuickHelpIndexOffset = nQuickHelpIndexOffset;

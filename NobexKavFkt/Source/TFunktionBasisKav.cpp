@@ -156,15 +156,24 @@ void TFunktionBasisKav::GridHandlerAbschluss(const TGridAenderung& Aenderung, in
         PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(this));
 }
 
-bool TFunktionBasisKav::SchreibeEigenenDatensatz()
+void TFunktionBasisKav::MeldeRessourcenAenderung(bool& rGeaendert)
 {
-    LOGFKT("TFunktionBasisKav::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(
-        SendToHost(WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)),
-                   m_nHandle));
-    if (pDatensatz == nullptr)
+    LOGFKT("TFunktionBasisKav::MeldeRessourcenAenderung");
+    if (!rGeaendert)
+        return;
+    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
+    rGeaendert = false;
+}
+
+bool TFunktionBasisKav::UebernimmXPosition(int nWert, bool& rGeaendert, TGridAenderung& Aenderung)
+{
+    LOGFKT("TFunktionBasisKav::UebernimmXPosition");
+    if (nWert == m_nXPositionDesWertes)
         return false;
-    Write(*pDatensatz);
+    m_nXPositionDesWertes = nWert;
+    rGeaendert = true;
+    Aenderung.bWrite = true;
+    Aenderung.bAndere = true;
     return true;
 }
 

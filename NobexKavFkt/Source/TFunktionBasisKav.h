@@ -125,9 +125,14 @@ protected:
     };
     // The common tail of the change handlers.
     void GridHandlerAbschluss(const TGridAenderung& Aenderung, int nCol, int nRow);
-    // Fetches the own record (WM_USER_GETNEBENDATENSATZ with MAKEWPARAM(parent, system), handle) and
-    // writes into it; false without an answer.
-    bool SchreibeEigenenDatensatz();
+    // The cell-exit report of a function whose edits change what the panel must hold: when rGeaendert
+    // is set, WM_USER_RESSOURCENCHANGED (0, the carrying line) is posted and rGeaendert cleared. The
+    // host uses the pointer only while it names one of its objects.
+    void MeldeRessourcenAenderung(bool& rGeaendert);
+    // A new x position of the value from the grid: stored, rGeaendert set (reported at the next cell
+    // exit) and Write plus WM_USER_AKTUALISIEREANDERE asked for. False, nothing changed, when it
+    // equals the stored one.
+    bool UebernimmXPosition(int nWert, bool& rGeaendert, TGridAenderung& Aenderung);
     // The side record that a loaded record's Next names, or null when there is none. A record that the
     // host inserts for an unknown handle is no side record (Typ is not 2) and counts as missing.
     TDatenStruktur* GetGeladenenNebenDatensatz(int nNext) const;

@@ -281,10 +281,7 @@ void TKavAlarmMeldung::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell&
         }
     }
     GridHandlerAbschluss(Aenderung, nCol, nRow);
-    if (m_bRessourcenGeaendert) {
-        PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-        m_bRessourcenGeaendert = false;
-    }
+    MeldeRessourcenAenderung(m_bRessourcenGeaendert);
 }
 
 void TKavAlarmMeldung::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -473,12 +470,8 @@ void TKavAlarmMeldung::SetGlobalParameter()
 {
     LOGFKT("TKavAlarmMeldung::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {37, 38, 39, 40, 41, 42, 43, 44, 46}) {
-        auto* pEintrag = new TGlobalParameter;
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag);
-    }
+    for (const int nId : {37, 38, 39, 40, 41, 42, 43, 44, 46})
+        InsertGlobalParameter(nId);
 }
 
 int TKavAlarmMeldung::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,

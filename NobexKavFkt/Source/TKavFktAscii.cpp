@@ -76,12 +76,8 @@ void TKavFktAscii::SetGlobalParameter()
 {
     LOGFKT("TKavFktAscii::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {nRowTextLaenge, nRowRueckmeldeArt, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : {nRowTextLaenge, nRowRueckmeldeArt, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktAscii::GetQuickHelpIndexOffset() const
@@ -256,11 +252,9 @@ void TKavFktAscii::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, i
 void TKavFktAscii::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
 {
     LOGFKT("TKavFktAscii::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+    if (pGrid == nullptr || pSender == nullptr)
         return;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-    m_bGeaendert = false;
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktAscii::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

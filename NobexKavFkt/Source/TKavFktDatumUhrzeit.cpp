@@ -71,12 +71,8 @@ void TKavFktDatumUhrzeit::SetGlobalParameter()
 {
     LOGFKT("TKavFktDatumUhrzeit::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {nRowDatum, nRowUhrzeit}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : {nRowDatum, nRowUhrzeit})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktDatumUhrzeit::GetQuickHelpIndexOffset() const
@@ -233,11 +229,9 @@ void TKavFktDatumUhrzeit::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCe
                                        int /*nRow*/)
 {
     LOGFKT("TKavFktDatumUhrzeit::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+    if (pGrid == nullptr || pSender == nullptr)
         return;
-    // The host resolves the line pointer against its object list when it handles the message.
-    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-    m_bGeaendert = false;
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktDatumUhrzeit::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

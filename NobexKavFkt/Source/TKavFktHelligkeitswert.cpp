@@ -68,12 +68,8 @@ void TKavFktHelligkeitswert::SetGlobalParameter()
 {
     LOGFKT("TKavFktHelligkeitswert::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {nRowMinWert, nRowMaxWert, nRowSchrittweite, nRowDrehknopf, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : {nRowMinWert, nRowMaxWert, nRowSchrittweite, nRowDrehknopf, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktHelligkeitswert::GetQuickHelpIndexOffset() const
@@ -291,12 +287,7 @@ void TKavFktHelligkeitswert::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, 
         }
     } else if (const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender);
                pSpin != nullptr && Cell.nRowId == nRowXPosition) {
-        if (pSpin->Value() != m_nXPositionDesWertes) {
-            m_nXPositionDesWertes = pSpin->Value();
-            m_bRessourcenGeaendert = true;
-            Aenderung.bWrite = true;
-            Aenderung.bAndere = true;
-        }
+        UebernimmXPosition(pSpin->Value(), m_bRessourcenGeaendert, Aenderung);
     }
     if (m_bRessourcenGeaendert) {
         Aenderung.bRessourcen = true;

@@ -98,12 +98,8 @@ void TKavFktJalousie::SetGlobalParameter()
 {
     LOGFKT("TKavFktJalousie::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {18, 19, 20, 21, 22, 23, nRowAuswahl, nRowDrehknopf, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : {18, 19, 20, 21, 22, 23, nRowAuswahl, nRowDrehknopf, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 bool TKavFktJalousie::CheckDisplayLength(int nXPosition)
@@ -345,23 +341,17 @@ void TKavFktJalousie::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol
     if (pSpin == nullptr)
         return;
     TGridAenderung Aenderung;
-    if (Cell.nRowId == nRowXPosition && pSpin->Value() != m_nXPositionDesWertes) {
-        m_nXPositionDesWertes = pSpin->Value();
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    }
+    if (Cell.nRowId == nRowXPosition)
+        UebernimmXPosition(pSpin->Value(), m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
 void TKavFktJalousie::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
 {
     LOGFKT("TKavFktJalousie::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+    if (pGrid == nullptr || pSender == nullptr)
         return;
-    // The host resolves the line pointer against its object list when it handles the message.
-    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-    m_bGeaendert = false;
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktJalousie::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

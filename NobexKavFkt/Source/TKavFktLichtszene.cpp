@@ -77,12 +77,8 @@ void TKavFktLichtszene::SetGlobalParameter()
     LOGFKT("TKavFktLichtszene::SetGlobalParameter");
     ClearGlobalParameterMap();
     for (const int nId : {nRowAbrufen1, nRowAbrufen2, nRowSpeichern1, nRowSpeichern2, nRowSzenenNummer,
-                          nRowAuswahlfunktionen, nRowDrehknopf, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+                          nRowAuswahlfunktionen, nRowDrehknopf, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktLichtszene::GetQuickHelpIndexOffset() const
@@ -323,12 +319,8 @@ void TKavFktLichtszene::GridSpinEditChange(TObject* pSender, TCell& Cell, int nC
     if (pSpin == nullptr)
         return;
     TGridAenderung Aenderung;
-    if (Cell.nRowId == nRowXPosition && pSpin->Value() != m_nXPositionDesWertes) {
-        m_nXPositionDesWertes = pSpin->Value();
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    }
+    if (Cell.nRowId == nRowXPosition)
+        UebernimmXPosition(pSpin->Value(), m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -357,12 +349,7 @@ void TKavFktLichtszene::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell
         }
     }
     GridHandlerAbschluss(Aenderung, nCol, nRow);
-    if (m_bGeaendert) {
-        // The host uses the pointer only while it names one of its objects.
-        PostToHost(WM_USER_RESSOURCENCHANGED, 0,
-                   reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-        m_bGeaendert = false;
-    }
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktLichtszene::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

@@ -75,12 +75,8 @@ void TKavFktMenuepunkt::SetGlobalParameter()
 {
     LOGFKT("TKavFktMenuepunkt::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {nRowUeberschrift, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : {nRowUeberschrift, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktMenuepunkt::GetQuickHelpIndexOffset() const
@@ -245,20 +241,10 @@ void TKavFktMenuepunkt::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell
     if (pGrid == nullptr || pSender == nullptr)
         return;
     TGridAenderung Aenderung;
-    if (const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender);
-        pSpin != nullptr && Cell.nRowId == nRowXPosition && pSpin->Value() != m_nXPositionDesWertes) {
-        m_nXPositionDesWertes = pSpin->Value();
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    }
+    if (const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender); pSpin != nullptr && Cell.nRowId == nRowXPosition)
+        UebernimmXPosition(pSpin->Value(), m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
-    if (m_bGeaendert) {
-        // The host uses the pointer only while it names one of its objects.
-        PostToHost(WM_USER_RESSOURCENCHANGED, 0,
-                   reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-        m_bGeaendert = false;
-    }
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktMenuepunkt::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

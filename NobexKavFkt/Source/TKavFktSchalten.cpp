@@ -296,12 +296,7 @@ void TKavFktSchalten::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol
     if (Cell.nRowId == 20) {
         const auto* pSpin = dynamic_cast<const TNobSpinEdit*>(pSender);
         const int nWert = pSpin != nullptr ? pSpin->Value() : Cell.nSpinWert;
-        if (nWert != m_nXPositionDesWertes) {
-            m_nXPositionDesWertes = nWert;
-            Aenderung.bWrite = true;
-            Aenderung.bAndere = true;
-            m_bAnzeigeGeaendert = true;
-        }
+        UebernimmXPosition(nWert, m_bAnzeigeGeaendert, Aenderung);
     } else if (m_pAlarmMeldung != nullptr) {
         m_pAlarmMeldung->GridSpinEditChange(pSender, Cell, nCol, nRow);
     }
@@ -335,10 +330,7 @@ void TKavFktSchalten::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& 
     if (bEditor && m_pAlarmMeldung != nullptr)
         m_pAlarmMeldung->GridExitCell(pGrid, pSender, Cell, nCol, nRow);
     GridHandlerAbschluss(TGridAenderung(), nCol, nRow);
-    if (m_bAnzeigeGeaendert) {
-        PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-        m_bAnzeigeGeaendert = false;
-    }
+    MeldeRessourcenAenderung(m_bAnzeigeGeaendert);
 }
 
 void TKavFktSchalten::GridSpinEditOverflow(TDrawGridSE* /*pGrid*/, TObject* /*pSender*/, TCell& /*Cell*/,
@@ -488,12 +480,8 @@ void TKavFktSchalten::SetGlobalParameter()
 {
     LOGFKT("TKavFktSchalten::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {21, 22, 23, 24, 16, 20}) {
-        auto* pEintrag = new TGlobalParameter;
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag);
-    }
+    for (const int nId : {21, 22, 23, 24, 16, 20})
+        InsertGlobalParameter(nId);
 }
 
 void TKavFktSchalten::BeginGlobalParameter()

@@ -805,12 +805,8 @@ void TKavFktWert::SetGlobalParameter()
 {
     LOGFKT("TKavFktWert::SetGlobalParameter");
     ClearGlobalParameterMap();
-    for (const int nId : {21, 22, 32, 33, 30, 31, 17, 29, 25, 26, 27, 28, 16, 18}) {
-        auto* pEintrag = new TGlobalParameter;
-        pEintrag->bFlag = true;
-        pEintrag->nId = nId;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag);
-    }
+    for (const int nId : {21, 22, 32, 33, 30, 31, 17, 29, 25, 26, 27, 28, 16, 18})
+        InsertGlobalParameter(nId);
 }
 
 void TKavFktWert::BeginGlobalParameter()

@@ -190,12 +190,8 @@ void TKavFktZugangskontrolle::SetGlobalParameter()
     LOGFKT("TKavFktZugangskontrolle::SetGlobalParameter");
     ClearGlobalParameterMap();
     for (const int nId : {nRowAnzeigeArt, nRowStatusByte, nRowText0Sprache1, nRowText1Sprache1, nRowText0Sprache2,
-                          nRowText1Sprache2, nRowXPosition}) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+                          nRowText1Sprache2, nRowXPosition})
+        InsertGlobalParameter(nId);
 }
 
 int TKavFktZugangskontrolle::GetQuickHelpIndexOffset() const
@@ -433,14 +429,8 @@ void TKavFktZugangskontrolle::GridSpinEditChange(TObject* pSender, TCell& Cell, 
     if (pSpin == nullptr || Cell.nRowId != nRowXPosition)
         return;
     TGridAenderung Aenderung;
-    if (pSpin->Value() != m_nXPositionDesWertes) {
-        m_nXPositionDesWertes = pSpin->Value();
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    } else {
+    if (!UebernimmXPosition(pSpin->Value(), m_bGeaendert, Aenderung))
         pSpin->SetValue(m_nXPositionDesWertes);
-    }
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -448,11 +438,9 @@ void TKavFktZugangskontrolle::GridExitCell(TDrawGridSE* pGrid, TObject* pSender,
                                            int /*nRow*/)
 {
     LOGFKT("TKavFktZugangskontrolle::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+    if (pGrid == nullptr || pSender == nullptr)
         return;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-    m_bGeaendert = false;
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktZugangskontrolle::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow,

@@ -110,12 +110,8 @@ void TKavFktZwangsfuehrung::SetGlobalParameter()
         lstIds.push_back(nId);
     lstIds.push_back(nRowDrehknopf);
     lstIds.push_back(nRowXPosition);
-    for (const int nId : lstIds) {
-        auto pEintrag = std::make_unique<TGlobalParameter>();
-        pEintrag->nId = nId;
-        pEintrag->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
-    }
+    for (const int nId : lstIds)
+        InsertGlobalParameter(nId);
 }
 
 bool TKavFktZwangsfuehrung::CheckDisplayLength(int nXPosition)
@@ -368,12 +364,8 @@ void TKavFktZwangsfuehrung::GridSpinEditChange(TObject* pSender, TCell& Cell, in
     if (pSpin == nullptr)
         return;
     TGridAenderung Aenderung;
-    if (Cell.nRowId == nRowXPosition && pSpin->Value() != m_nXPositionDesWertes) {
-        m_nXPositionDesWertes = pSpin->Value();
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    }
+    if (Cell.nRowId == nRowXPosition)
+        UebernimmXPosition(pSpin->Value(), m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -381,11 +373,9 @@ void TKavFktZwangsfuehrung::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, T
                                          int /*nRow*/)
 {
     LOGFKT("TKavFktZwangsfuehrung::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr || !m_bGeaendert)
+    if (pGrid == nullptr || pSender == nullptr)
         return;
-    // The host resolves the line pointer against its object list when it handles the message.
-    PostToHost(WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(GetDataPointerFromHandle(m_nParentHandle)));
-    m_bGeaendert = false;
+    MeldeRessourcenAenderung(m_bGeaendert);
 }
 
 void TKavFktZwangsfuehrung::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)

@@ -25,21 +25,6 @@ LRESULT SendeAnHost(const TDataBasis& Objekt, UINT nMsg, WPARAM wParam, LPARAM l
 
 } // namespace
 
-bool SendeModifyDonToMultiTypeObject(TDataBasis& Sender, int nVariante, int nDon, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("SendeModifyDonToMultiTypeObject");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = Sender.GetHandle();
-    Anfrage.bCode = 3;
-    Anfrage.pObject = &Sender;
-    Anfrage.nHandle2 = Sender.GetHandle();
-    Anfrage.nValue1 = nVariante;
-    Anfrage.nValue2 = nDon;
-    Anfrage.nValue3 = nBegleitwert;
-    Anfrage.bValue = bAbfrage ? 1 : 0;
-    return SendeAnHost(Sender, NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
-}
-
 bool FrageObjekteLoeschen(TDataBasis& Sender, const std::list<int>& lstDon)
 {
     LOGFKT("FrageObjekteLoeschen");
@@ -50,21 +35,6 @@ bool FrageObjekteLoeschen(TDataBasis& Sender, const std::list<int>& lstDon)
     Anfrage.pObject = &Sender;
     Anfrage.pData = &lstNummern;
     return SendeAnHost(Sender, NobexBasic::WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
-}
-
-bool HoleStandardName(TDataBasis& Sender, AnsiString& sName)
-{
-    LOGFKT("HoleStandardName");
-    AnsiString sText;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = Sender.GetHandle();
-    Anfrage.bCode = 15;
-    Anfrage.pObject = &Sender;
-    Anfrage.pData = &sText;
-    if (SendeAnHost(Sender, NobexBasic::WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    sName = sText;
-    return true;
 }
 
 TReglerFunktion* HoleReglerFunktion(const TDataBasis& Kind)

@@ -25,19 +25,10 @@ class TReglerFunktion;
 
 using TModifyListe = std::list<NobexBasic::tagRecModifyObject>;
 
-// User-device code 3: the sender's objects of the DON number take the variant (0 or negative: none);
-// bAbfrage lets the host ask before objects linked to group addresses go. The companion value is
-// carried, the host does not use it. True when the host answers not 0.
-bool SendeModifyDonToMultiTypeObject(NobexBasic::TDataBasis& Sender, int nVariante, int nDon, int nBegleitwert,
-                                     bool bAbfrage);
 
 // Data-transport code 17: may the existing objects of these DON numbers go? The host asks the user
 // where group addresses are linked. True to go on.
 bool FrageObjekteLoeschen(NobexBasic::TDataBasis& Sender, const std::list<int>& lstDon);
-
-// Data-transport code 15: the host's default name of the sender's type. False, sName unchanged, when
-// the host gives none.
-bool HoleStandardName(NobexBasic::TDataBasis& Sender, AnsiString& sName);
 
 // The controller function whose child the object is (WM_USER_GETDATAPOINTER with the parent handle),
 // null when the host knows none. Asked each time it is needed, so that no pointer outlives its object.

@@ -79,11 +79,7 @@ bool TReglerFunktion::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TReglerFunktion::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    if (!HoleStandardName(*this, sName))
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TReglerFunktion::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)

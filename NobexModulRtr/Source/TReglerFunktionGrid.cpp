@@ -500,7 +500,7 @@ void TReglerFunktion::ObjektAenderung(const std::function<bool(TModifyListe*)>& 
     if (bOk) {
         if (fnErfolg)
             fnErfolg();
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(nSpalte), nZeile);
     } else {
         fnZuruecknehmen();
@@ -544,14 +544,14 @@ void TReglerFunktion::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpa
             SetzeVoreinstellungHeizen(Stufe);
         else
             SetzeVoreinstellungKuehlen(Stufe);
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
     };
     const auto Einfach = [&](auto& rMember, auto neu) {
         if (rMember == neu)
             return;
         rMember = neu;
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
     };
 
@@ -693,7 +693,7 @@ void TReglerFunktion::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& 
     if (pMember == nullptr || *pMember == nWert)
         return;
     *pMember = nWert;
-    SchreibeEigenenDatensatz(*this);
+    SchreibeEigenenDatensatz();
     PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

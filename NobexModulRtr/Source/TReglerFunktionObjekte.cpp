@@ -175,7 +175,7 @@ bool TReglerFunktion::CallModifyDonToMultiTypeObject(int nVariante, int nDon, in
 {
     LOGFKT("TReglerFunktion::CallModifyDonToMultiTypeObject");
     ++m_nObjektAnfragen;
-    return SendeModifyDonToMultiTypeObject(*this, nVariante, nDon, nBegleitwert, bAbfrage);
+    return TDataBasis::CallModifyDonToMultiTypeObject(nVariante, nDon, nBegleitwert, bAbfrage);
 }
 
 bool TReglerFunktion::CallDONRessourcenCheck(TDataBasis* pObjekt, TModifyListe lstListe)

@@ -84,11 +84,7 @@ bool TReglerFunktionalitaet::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TReglerFunktionalitaet::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    if (!HoleStandardName(*this, sName))
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TReglerFunktionalitaet::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -158,12 +154,6 @@ bool TReglerFunktionalitaet::ModifyObject(int nVariante, int nDon, int nBegleitw
 {
     LOGFKT("TReglerFunktionalitaet::ModifyObject");
     return CallModifyDonToMultiTypeObject(nVariante, nDon, nBegleitwert, bAbfrage);
-}
-
-bool TReglerFunktionalitaet::CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("TReglerFunktionalitaet::CallModifyDonToMultiTypeObject");
-    return SendeModifyDonToMultiTypeObject(*this, nVariante, nDon, nBegleitwert, bAbfrage);
 }
 
 bool TReglerFunktionalitaet::ModifyPraesenzObjekt(bool bLoeschen, bool bAbfrage)
@@ -246,7 +236,7 @@ void TReglerFunktionalitaet::GridComboBoxChange(TObject* pSender, TCell& Cell, i
         return;
     const auto eNeu = static_cast<std::int8_t>(nWert);
     const auto Geaendert = [&](UINT nMsg, WPARAM wParam, LPARAM lParam) {
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(nMsg, wParam, lParam);
     };
     switch (nRowId) {
@@ -293,7 +283,7 @@ void TReglerFunktionalitaet::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, 
     if (pGrid == nullptr || Cell.nRowId != 4 || !LiesSpinWert(pSender, nWert) || nWert == m_nDauerKomfortverlaengerung)
         return;
     m_nDauerKomfortverlaengerung = nWert;
-    SchreibeEigenenDatensatz(*this);
+    SchreibeEigenenDatensatz();
     PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

@@ -57,7 +57,6 @@ public:
     // The presence object (DON 3070): variant 1 with presence detection, else 0.
     bool ModifyPraesenzObjekt(bool bLoeschen, bool bAbfrage);
     bool PrepareResCheckPraesenzObjekte(TModifyListe* pListe, bool bLoeschen);
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert, bool bAbfrage);
 
     // Grid handlers, bound by BuildInfoWindow.
     void GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile);

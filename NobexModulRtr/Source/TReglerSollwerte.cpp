@@ -137,11 +137,7 @@ bool TReglerSollwerte::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TReglerSollwerte::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    if (!HoleStandardName(*this, sName))
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TReglerSollwerte::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -322,12 +318,6 @@ bool TReglerSollwerte::ModifyObject(int nVariante, int nDon, int nBegleitwert, b
 {
     LOGFKT("TReglerSollwerte::ModifyObject");
     return CallModifyDonToMultiTypeObject(nVariante, nDon, nBegleitwert, bAbfrage);
-}
-
-bool TReglerSollwerte::CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("TReglerSollwerte::CallModifyDonToMultiTypeObject");
-    return SendeModifyDonToMultiTypeObject(*this, nVariante, nDon, nBegleitwert, bAbfrage);
 }
 
 bool TReglerSollwerte::ModifyDon(int nDon, bool bLoeschen, bool bAbfrage)
@@ -666,7 +656,7 @@ void TReglerSollwerte::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSp
         if (rMember == neu)
             return;
         rMember = neu;
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
     };
     const auto Geschuetzt = [&](std::int8_t& rMember, auto fnVorbereiten, auto fnAendern) {
@@ -733,7 +723,7 @@ void TReglerSollwerte::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell&
     if (pGrid == nullptr)
         return;
     const auto Geaendert = [this] {
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
     };
     if (Cell.nRowId == 0 || Cell.nRowId == 21) {

@@ -94,7 +94,6 @@ public:
     // What that change would need; the member is left as it was.
     bool PrepareResCheckValueEigeneSollwerteRk2(TEnumBool eWert, TModifyListe* pListe, bool bLoeschen);
 
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert, bool bAbfrage);
 
     // Grid handlers, bound by BuildInfoWindow.
     void GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile);

@@ -112,11 +112,7 @@ bool TReglerStellgroessenStatusAusgabe::DatenAbgleich(bool bParameter1, bool bPa
     LOGFKT("TReglerStellgroessenStatusAusgabe::DatenAbgleich");
     if (!TDataBasis::DatenAbgleich(bParameter1, bParameter2))
         return false;
-    AnsiString sName;
-    if (!HoleStandardName(*this, sName))
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TReglerStellgroessenStatusAusgabe::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
@@ -230,13 +226,6 @@ bool TReglerStellgroessenStatusAusgabe::ModifyObject(int nVariante, int nDon, in
 {
     LOGFKT("TReglerStellgroessenStatusAusgabe::ModifyObject");
     return CallModifyDonToMultiTypeObject(nVariante, nDon, nBegleitwert, bAbfrage);
-}
-
-bool TReglerStellgroessenStatusAusgabe::CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert,
-                                                                       bool bAbfrage)
-{
-    LOGFKT("TReglerStellgroessenStatusAusgabe::CallModifyDonToMultiTypeObject");
-    return SendeModifyDonToMultiTypeObject(*this, nVariante, nDon, nBegleitwert, bAbfrage);
 }
 
 bool TReglerStellgroessenStatusAusgabe::ModifyDon(int nDon, bool bLoeschen, bool bAbfrage)
@@ -503,7 +492,7 @@ void TReglerStellgroessenStatusAusgabe::GridComboBoxChange(TObject* pSender, TCe
     const bool bNeu = nWert != 0;
 
     const auto Geaendert = [this] {
-        SchreibeEigenenDatensatz(*this);
+        SchreibeEigenenDatensatz();
         PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
     };
     const auto Meldung = [&](bool& rMeldung, auto fnVorbereiten, auto fnAendern) {
@@ -587,7 +576,7 @@ void TReglerStellgroessenStatusAusgabe::GridExitCell(TDrawGridSE* pGrid, TObject
     if (pGrid == nullptr || pMember == nullptr || !LiesSpinWert(pSender, nWert) || *pMember == nWert)
         return;
     *pMember = nWert;
-    SchreibeEigenenDatensatz(*this);
+    SchreibeEigenenDatensatz();
     PostToHost(NobexBasic::WM_USER_AKTUALISIEREANDERE, 0, 0);
 }
 

@@ -85,7 +85,6 @@ public:
     bool PrepareResCheckValueMeldungHeizen(TEnumBool eWert, TModifyListe* pListe, bool bLoeschen);
     bool PrepareResCheckValueMeldungKuehlen(TEnumBool eWert, TModifyListe* pListe, bool bLoeschen);
 
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDon, int nBegleitwert, bool bAbfrage);
 
     // Grid handlers, bound by BuildInfoWindow.
     void GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpalte, int nZeile);

@@ -140,18 +140,6 @@ void TFunktionBasis::SetTastenSeite(int nSeite)
 
 // --- Helpers of the members -------------------------------------------------------------------------
 
-bool TFunktionBasis::SchreibeEigenenDatensatz()
-{
-    LOGFKT("TFunktionBasis::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(static_cast<WORD>(GetParentHandle()), static_cast<WORD>(m_nSystemHandle)),
-        m_nHandle));
-    if (pDatensatz == nullptr)
-        return false;
-    Write(*pDatensatz);
-    return true;
-}
-
 void TFunktionBasis::PostAktualisiereAnsicht(int nCol, int nRow) const
 {
     LOGFKT("TFunktionBasis::PostAktualisiereAnsicht");
@@ -266,20 +254,6 @@ void TFunktionBasis::AddRowStatusLed(TDrawGridSE* pGrid, const std::list<int>& l
     for (const int nCode : lstCodes)
         lstWerte.emplace_back(StatusLedText(nCode), nCode);
     AddRowComboBox(pGrid, GetTsText(12019), 6, lstWerte, nWert, nHelpIndex, true);
-}
-
-TDatenStruktur TFunktionBasis::PasteQuelle(TDatenManager<TDatenStruktur>* pTabelle, const std::source_location& Ort) const
-{
-    LOGFKT("TFunktionBasis::PasteQuelle");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-        pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-    if (!pGefiltert)
-        throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey, Ort);
-    const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-    if (pErster == nullptr)
-        throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey, Ort);
-    return *pErster;
 }
 
 } // namespace NobexModulTs

@@ -93,9 +93,6 @@ public:
     static int ParamAusByte(std::int8_t nByte) { return nByte; }
 
 protected:
-    // Fetches the own record (WM_USER_GETNEBENDATENSATZ with MAKEWPARAM(parent, system), handle) and
-    // writes into it; false when the host has no record (no device open).
-    bool SchreibeEigenenDatensatz();
     // The follow-up of an accepted edit: WM_USER_AKTUALISIEREANSICHT (column, row) when the rows shown
     // change, else WM_USER_AKTUALISIEREANDERE (0, 0).
     void PostAktualisiereAnsicht(int nCol, int nRow) const;
@@ -134,14 +131,6 @@ protected:
     void AddRowStatusLed(TDrawGridSE* pGrid, const std::list<int>& lstCodes, int nWert, int nHelpIndex);
     // Text of a status-LED code.
     static const AnsiString& StatusLedText(int nCode);
-
-    // The common start of Paste: the first record of the own type from the clipboard table, copied.
-    // No table from the filter: E_DataBasis 3 with GetName(true) + ":\n" + "Datenquelle für den Import
-    // wurde nicht gefunden."; no record: the same with "Es wurden keine gültigen Daten gefunden.".
-    // The filtered table is released in every case. The caller then runs TDataBasis::Paste and takes
-    // its fields from the copy.
-    TDatenStruktur PasteQuelle(TDatenManager<TDatenStruktur>* pTabelle,
-                               const std::source_location& Ort = std::source_location::current()) const;
 
     int m_nTastenSeite = -1;
 };

@@ -328,18 +328,7 @@ bool TFunktionsContainer::CallDONRessourcenCheck(TDataBasis* pObjekt, std::list<
 bool TFunktionsContainer::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
 {
     LOGFKT("TFunktionsContainer::Paste");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    TDatenStruktur Quelle;
-    {
-        std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-            pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-        if (!pGefiltert)
-            throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-        const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-        if (pErster == nullptr)
-            throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey);
-        Quelle = *pErster;
-    }
+    const TDatenStruktur Quelle = PasteQuelle(pTabelle);
     const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
     if (!CreateFunction(Quelle.Param4))
         return false;

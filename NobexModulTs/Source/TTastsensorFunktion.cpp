@@ -116,16 +116,7 @@ void TTastsensorFunktion::InitFromDB(TDatenStruktur& rDatensatz)
 bool TTastsensorFunktion::DatenAbgleich(bool /*bParameter1*/, bool /*bParameter2*/)
 {
     LOGFKT("TTastsensorFunktion::DatenAbgleich");
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 // --- Rockers and keys -------------------------------------------------------------------------------
@@ -307,18 +298,6 @@ void TTastsensorFunktion::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pList
                    true);
     if (nSpalte >= 0 || nZeile >= 0)
         PostToHost(WM_USER_SETACTIVECELL, static_cast<WPARAM>(nSpalte), nZeile);
-}
-
-bool TTastsensorFunktion::SchreibeEigenenDatensatz()
-{
-    LOGFKT("TTastsensorFunktion::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(static_cast<WORD>(m_nParentHandle), static_cast<WORD>(m_nSystemHandle)),
-        m_nHandle));
-    if (pDatensatz == nullptr)
-        return false;
-    Write(*pDatensatz);
-    return true;
 }
 
 void TTastsensorFunktion::Folge(const TFolge& f, int nCol, int nRow)

@@ -111,7 +111,6 @@ private:
     };
     // Carries out the follow-up of an edit in the fixed order.
     void Folge(const TFolge& f, int nCol, int nRow);
-    bool SchreibeEigenenDatensatz();
 
     int m_nQuickHelpIndexOffset = 1000;
     std::int8_t m_bAlarmfunktion = 0;

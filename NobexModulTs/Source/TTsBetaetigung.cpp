@@ -91,16 +91,7 @@ bool TTsBetaetigung::DatenAbgleich(bool bParameter1, bool bParameter2)
 {
     LOGFKT("TTsBetaetigung::DatenAbgleich");
     TDataBasis::DatenAbgleich(bParameter1, bParameter2);
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TTsBetaetigung::AllowDrop(TDataBasis* /*pObjekt*/)
@@ -123,18 +114,7 @@ bool TTsBetaetigung::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 bool TTsBetaetigung::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
 {
     LOGFKT("TTsBetaetigung::Paste");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    TDatenStruktur Quelle;
-    {
-        std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-            pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-        if (!pGefiltert)
-            throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-        const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-        if (pErster == nullptr)
-            throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey);
-        Quelle = *pErster;
-    }
+    const TDatenStruktur Quelle = PasteQuelle(pTabelle);
     const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
     m_aePaar[0] = static_cast<std::int8_t>(Quelle.Param3 & 0xFF);
     m_aePaar[1] = static_cast<std::int8_t>(Quelle.Param4 & 0xFF);
@@ -281,18 +261,6 @@ void TTsBetaetigung::GridSpinEditOverflow(TDrawGridSE*, TObject*, TCell&, int, i
 void TTsBetaetigung::GridSpinEditUnderflow(TDrawGridSE*, TObject*, TCell&, int, int, double)
 {
     LOGFKT("TTsBetaetigung::GridSpinEditUnderflow");
-}
-
-bool TTsBetaetigung::SchreibeEigenenDatensatz()
-{
-    LOGFKT("TTsBetaetigung::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(static_cast<WORD>(m_nParentHandle), static_cast<WORD>(m_nSystemHandle)),
-        m_nHandle));
-    if (pDatensatz == nullptr)
-        return false;
-    Write(*pDatensatz);
-    return true;
 }
 
 } // namespace NobexModulTs

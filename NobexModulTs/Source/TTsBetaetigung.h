@@ -86,7 +86,6 @@ public:
     void GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow, double dWert);
 
 private:
-    bool SchreibeEigenenDatensatz();
     int AnzahlPaare() const { return m_nAnzahlTasten / 2; }
 
     int m_nHelpOffset = 1035;

@@ -100,16 +100,7 @@ bool TTsSperrverhalten::DatenAbgleich(bool bParameter1, bool bParameter2)
 {
     LOGFKT("TTsSperrverhalten::DatenAbgleich");
     TDataBasis::DatenAbgleich(bParameter1, bParameter2);
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TTsSperrverhalten::AllowDrop(TDataBasis* /*pObjekt*/)
@@ -132,18 +123,7 @@ bool TTsSperrverhalten::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 bool TTsSperrverhalten::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
 {
     LOGFKT("TTsSperrverhalten::Paste");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    TDatenStruktur Quelle;
-    {
-        std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-            pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-        if (!pGefiltert)
-            throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-        const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-        if (pErster == nullptr)
-            throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey);
-        Quelle = *pErster;
-    }
+    const TDatenStruktur Quelle = PasteQuelle(pTabelle);
     const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
     LeseParameter(Quelle);
     return bErgebnis;
@@ -168,21 +148,6 @@ bool TTsSperrverhalten::ModifySperrObjekt(bool bLoeschen, bool bAbfrage)
     LOGFKT("TTsSperrverhalten::ModifySperrObjekt");
     const int nVariante = !bLoeschen && m_eSperrverhalten != esvNichtGesperrt ? 1 : 0;
     return CallModifyDonToMultiTypeObject(nVariante, ncDonSperrObjekt, 1, bAbfrage);
-}
-
-bool TTsSperrverhalten::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("TTsSperrverhalten::CallModifyDonToMultiTypeObject");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 3;
-    Anfrage.pObject = this;
-    Anfrage.nHandle2 = m_nHandle;
-    Anfrage.nValue1 = nVariante;
-    Anfrage.nValue2 = nDonNummer;
-    Anfrage.nValue3 = nBegleitwert;
-    Anfrage.bValue = bAbfrage ? 1 : 0;
-    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
 }
 
 void TTsSperrverhalten::SetTastenanzahl(int nAnzahlTasten)
@@ -322,18 +287,6 @@ void TTsSperrverhalten::GridSpinEditOverflow(TDrawGridSE*, TObject*, TCell&, int
 void TTsSperrverhalten::GridSpinEditUnderflow(TDrawGridSE*, TObject*, TCell&, int, int, double)
 {
     LOGFKT("TTsSperrverhalten::GridSpinEditUnderflow");
-}
-
-bool TTsSperrverhalten::SchreibeEigenenDatensatz()
-{
-    LOGFKT("TTsSperrverhalten::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(static_cast<WORD>(m_nParentHandle), static_cast<WORD>(m_nSystemHandle)),
-        m_nHandle));
-    if (pDatensatz == nullptr)
-        return false;
-    Write(*pDatensatz);
-    return true;
 }
 
 } // namespace NobexModulTs

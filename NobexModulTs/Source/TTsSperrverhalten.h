@@ -64,7 +64,6 @@ public:
     bool DeleteObjects();          // ModifySperrObjekt(true, false)
     // Variant 1 when not bLoeschen and the behaviour is not code 2, else 0; DON 1810, companion value 1.
     bool ModifySperrObjekt(bool bLoeschen, bool bAbfrage);
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage);
 
     // A value of 0 or more becomes the number of keys; nothing else happens.
     void SetTastenanzahl(int nAnzahlTasten);
@@ -94,7 +93,6 @@ public:
     void GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow, double dWert);
 
 private:
-    bool SchreibeEigenenDatensatz();
     void LeseParameter(const TDatenStruktur& rDatensatz);
 
     int m_nHelpOffset = 1025;

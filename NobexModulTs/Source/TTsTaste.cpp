@@ -191,21 +191,6 @@ bool TTsTaste::ModifyTastenFunktionObjekte(int nDonNummer, int nVariante, int nB
     return CallModifyDonToMultiTypeObject(nVariante, nDonNummer, nBegleitwert, bAbfrage);
 }
 
-bool TTsTaste::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("TTsTaste::CallModifyDonToMultiTypeObject");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 3;
-    Anfrage.pObject = this;
-    Anfrage.nHandle2 = m_nHandle;
-    Anfrage.nValue1 = nVariante;
-    Anfrage.nValue2 = nDonNummer;
-    Anfrage.nValue3 = nBegleitwert;
-    Anfrage.bValue = bAbfrage ? 1 : 0;
-    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
-}
-
 bool TTsTaste::DeleteFunction(bool bAbfrage)
 {
     LOGFKT("TTsTaste::DeleteFunction");

@@ -71,8 +71,6 @@ public:
     // outside 6358 to 6365 shows "Unknown Function" / "Error" and answers false.
     bool DeleteObjects(bool bAbfrage);
     bool ModifyTastenFunktionObjekte(int nDonNummer, int nVariante, int nBegleitwert, bool bAbfrage);
-    // User-device code 3: integer 1 variant, integer 2 DON number, integer 3 companion value, flag ask.
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage);
     // -1 for a number of 0 or less, 0 for an odd, 1 for an even number.
     int GetTastenSeite(int nTastenNummer) const;
     // The function's status LED; "Immer AUS" without function object.

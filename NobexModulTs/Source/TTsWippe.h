@@ -69,9 +69,6 @@ public:
     // without objects; a type the rocker does not know shows "unbekannte Funktion" / "Fehler", false.
     bool DeleteObjects(bool bAbfrage);
     bool ModifyWippenFunktionObjekte(int nDonNummer, int nVariante, int nBegleitwert, bool bAbfrage);
-    // User-device code 3: handle and handle field = own handle, integer 1 variant, 2 DON number, 3
-    // companion value (not read by the host), flag = ask. True on a nonzero answer.
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage);
     // User-device code 5 with the number; the host answers 1 for every number.
     bool CallCheckCreateFunction(int nNummer);
 

@@ -91,16 +91,7 @@ bool TTsWippeStatus::DatenAbgleich(bool bParameter1, bool bParameter2)
 {
     LOGFKT("TTsWippeStatus::DatenAbgleich");
     TDataBasis::DatenAbgleich(bParameter1, bParameter2);
-    AnsiString sName;
-    tagRecDatenTransport Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 15;
-    Anfrage.pObject = this;
-    Anfrage.pData = &sName;
-    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return false;
-    SetName(sName);
-    return true;
+    return FrageStandardName();
 }
 
 bool TTsWippeStatus::AllowDrop(TDataBasis* /*pObjekt*/)
@@ -123,18 +114,7 @@ bool TTsWippeStatus::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 bool TTsWippeStatus::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
 {
     LOGFKT("TTsWippeStatus::Paste");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    TDatenStruktur Quelle;
-    {
-        std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-            pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-        if (!pGefiltert)
-            throw E_DataBasis(3, sPrefix + GetTsText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-        const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-        if (pErster == nullptr)
-            throw E_DataBasis(3, sPrefix + GetTsText(btKeineGueltigenDaten), m_sErrorLogKey);
-        Quelle = *pErster;
-    }
+    const TDatenStruktur Quelle = PasteQuelle(pTabelle);
     const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
     m_eStatusObjektAnzeigenUeber = static_cast<std::int8_t>(Quelle.Param3 & 0xFF);
     return bErgebnis;
@@ -163,21 +143,6 @@ bool TTsWippeStatus::ModifyStatusObjekt(bool bEntfernen, bool bAbfrage)
     if (m_nWippenNummer <= 0)
         return true;
     return CallModifyDonToMultiTypeObject(nVariante, 1700 + 10 * (m_nWippenNummer - 1), 10, bAbfrage);
-}
-
-bool TTsWippeStatus::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage)
-{
-    LOGFKT("TTsWippeStatus::CallModifyDonToMultiTypeObject");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 3;
-    Anfrage.pObject = this;
-    Anfrage.nHandle2 = m_nHandle;
-    Anfrage.nValue1 = nVariante;
-    Anfrage.nValue2 = nDonNummer;
-    Anfrage.nValue3 = nBegleitwert;
-    Anfrage.bValue = bAbfrage ? 1 : 0;
-    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
 }
 
 // --- Property grid ----------------------------------------------------------------------------------
@@ -252,18 +217,6 @@ void TTsWippeStatus::GridSpinEditOverflow(TDrawGridSE*, TObject*, TCell&, int, i
 void TTsWippeStatus::GridSpinEditUnderflow(TDrawGridSE*, TObject*, TCell&, int, int, double)
 {
     LOGFKT("TTsWippeStatus::GridSpinEditUnderflow");
-}
-
-bool TTsWippeStatus::SchreibeEigenenDatensatz()
-{
-    LOGFKT("TTsWippeStatus::SchreibeEigenenDatensatz");
-    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
-        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(static_cast<WORD>(m_nParentHandle), static_cast<WORD>(m_nSystemHandle)),
-        m_nHandle));
-    if (pDatensatz == nullptr)
-        return false;
-    Write(*pDatensatz);
-    return true;
 }
 
 } // namespace NobexModulTs

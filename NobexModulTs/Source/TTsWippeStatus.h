@@ -64,7 +64,6 @@ public:
     // Variant 1 when not bEntfernen and the choice needs the object, else 0; companion value 10. True
     // without sending for a rocker number of 0 or less.
     bool ModifyStatusObjekt(bool bEntfernen, bool bAbfrage);
-    bool CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage);
 
     int GetWippenNummer() const { return m_nWippenNummer; }
     TEnumStatusObjektAnzeigenUeber GetStatusObjektAnzeigenUeber() const
@@ -83,7 +82,6 @@ public:
     void GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow, double dWert);
 
 private:
-    bool SchreibeEigenenDatensatz();
 
     int m_nWippenNummer = 0;
     int m_nHelpOffset = 1220;

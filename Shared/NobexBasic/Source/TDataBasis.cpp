@@ -250,16 +250,63 @@ bool TDataBasis::ModifyObject(int nWert, int nDisplayOrder, int nPosOffset, bool
 bool TDataBasis::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& /*sText*/)
 {
     LOGFKT("TDataBasis::Paste");
+    PasteQuelle(pTabelle);
+    return true;
+}
+
+TDatenStruktur TDataBasis::PasteQuelle(TDatenManager<TDatenStruktur>* pTabelle, const std::source_location& Ort) const
+{
+    LOGFKT("TDataBasis::PasteQuelle");
     const AnsiString sPrefix = GetName(true) + ":\n";
-    TDatenManager<TDatenStruktur>* pGefiltert =
-        pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr;
-    if (pGefiltert == nullptr)
-        throw E_DataBasis(3, sPrefix + GetBasisText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-    const bool bGefunden = pGefiltert->Count() > 0 && pGefiltert->GetFirst() != nullptr;
-    // The child writes its unchanged records back and leaves its parent.
-    delete pGefiltert;
-    if (!bGefunden)
-        throw E_DataBasis(3, sPrefix + GetBasisText(btKeineGueltigenDaten), m_sErrorLogKey);
+    // The filtered child writes its unchanged records back and leaves its parent when it is deleted.
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
+        pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
+    if (!pGefiltert)
+        throw E_DataBasis(3, sPrefix + GetBasisText(btDatenquelleNichtGefunden), m_sErrorLogKey, Ort);
+    const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
+    if (pErster == nullptr)
+        throw E_DataBasis(3, sPrefix + GetBasisText(btKeineGueltigenDaten), m_sErrorLogKey, Ort);
+    return *pErster;
+}
+
+bool TDataBasis::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage)
+{
+    LOGFKT("TDataBasis::CallModifyDonToMultiTypeObject");
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = m_nHandle;
+    Anfrage.bCode = 3;
+    Anfrage.pObject = this;
+    Anfrage.nHandle2 = m_nHandle;
+    Anfrage.nValue1 = nVariante;
+    Anfrage.nValue2 = nDonNummer;
+    Anfrage.nValue3 = nBegleitwert;
+    Anfrage.bValue = bAbfrage ? 1 : 0;
+    return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
+}
+
+bool TDataBasis::FrageStandardName()
+{
+    LOGFKT("TDataBasis::FrageStandardName");
+    AnsiString sName;
+    tagRecDatenTransport Anfrage;
+    Anfrage.nHandle = m_nHandle;
+    Anfrage.bCode = 15;
+    Anfrage.pObject = this;
+    Anfrage.pData = &sName;
+    if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
+        return false;
+    SetName(sName);
+    return true;
+}
+
+bool TDataBasis::SchreibeEigenenDatensatz()
+{
+    LOGFKT("TDataBasis::SchreibeEigenenDatensatz");
+    auto* pDatensatz = reinterpret_cast<TDatenStruktur*>(SendToHost(
+        WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(LOWORD(m_nParentHandle), LOWORD(m_nSystemHandle)), m_nHandle));
+    if (pDatensatz == nullptr)
+        return false;
+    Write(*pDatensatz);
     return true;
 }
 
@@ -612,6 +659,15 @@ void TDataBasis::InsertGlobalParameterDataIntoMap(int nId, TGlobalParameter* pEi
     if (pEintrag == nullptr)
         return;
     m_mapGlobalParameter[nId].reset(pEintrag);
+}
+
+void TDataBasis::InsertGlobalParameter(int nId)
+{
+    LOGFKT("TDataBasis::InsertGlobalParameter");
+    auto pEintrag = std::make_unique<TGlobalParameter>();
+    pEintrag->nId = nId;
+    pEintrag->bFlag = true;
+    InsertGlobalParameterDataIntoMap(nId, pEintrag.release());
 }
 
 TGlobalParameter* TDataBasis::GetGlobalParameter(int nId) const

@@ -24,6 +24,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <source_location>
 
 #include "AnsiString.h"
 #include "NobexHostMessages.h"
@@ -203,6 +204,12 @@ public:
     bool IsPrinting() const { return m_bPrinting; }
     bool IsGlobalParameter() const { return m_bGlobalParameter; }
 
+    // User-device code 3 for the objects of the module table: the object's communication objects of
+    // the DON number take the variant (0 or negative: none); the companion value is carried, the host
+    // does not read it; bAbfrage lets the host ask before objects linked to group addresses go.
+    // Handle and second handle are the own handle. True when the host answers not 0.
+    bool CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, int nBegleitwert, bool bAbfrage);
+
     // Exchanges the position ids of the two objects; a null partner throws E_DataBasis 4
     // "Error: change PositionsId".
     void SetPosId(TDataBasis* pAnderes);
@@ -237,6 +244,8 @@ public:
     // Enters the entry under nId; the map owns it from then on (an entry already there is replaced,
     // a null entry is ignored).
     void InsertGlobalParameterDataIntoMap(int nId, TGlobalParameter* pEintrag);
+    // Enters an enabled entry (flag set, no dependent ids) under nId, replacing one already there.
+    void InsertGlobalParameter(int nId);
     // The entry of an id, null when none.
     TGlobalParameter* GetGlobalParameter(int nId) const;
     // rFeld = Wert only when nId is marked for transfer (for WriteGlobalParameter).
@@ -310,6 +319,19 @@ protected:
     // SendMessage / PostMessage to the host window.
     LRESULT SendToHost(UINT nMsg, WPARAM wParam, LPARAM lParam) const;
     void PostToHost(UINT nMsg, WPARAM wParam, LPARAM lParam) const;
+
+    // Asks the host for the object's default name (data-transport code 15, the name answered into a
+    // text) and takes it through SetName; false, the name unchanged, when the host answers 0.
+    bool FrageStandardName();
+    // Fetches the own record (WM_USER_GETNEBENDATENSATZ with MAKEWPARAM(parent, system), own handle)
+    // and writes the object into it; false when the host has no record (no device open).
+    bool SchreibeEigenenDatensatz();
+    // The common start of a Paste: a copy of the first record of the own Typ in the clipboard table.
+    // No table from the filter: E_DataBasis 3 with GetName(true) + ":\n" + "Datenquelle für den
+    // Import wurde nicht gefunden."; no record: the same with "Es wurden keine gültigen Daten
+    // gefunden.". The filtered table is released in every case; the error carries the caller's place.
+    TDatenStruktur PasteQuelle(TDatenManager<TDatenStruktur>* pTabelle,
+                               const std::source_location& Ort = std::source_location::current()) const;
 
     int m_nHandle = 0;
     int m_nParentHandle = 0;

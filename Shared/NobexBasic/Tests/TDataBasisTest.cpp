@@ -36,6 +36,10 @@ public:
     int GetIcon() const override { return 0; }
     int GetQuickHelpIndexOffset() const override { return 1300; }
 
+    using TDataBasis::FrageStandardName;
+    using TDataBasis::PasteQuelle;
+    using TDataBasis::SchreibeEigenenDatensatz;
+
     // A global parameter as the model classes register theirs.
     void Registriere(int nId, bool bFlag = true, std::list<int> lstAbhaengig = {})
     {
@@ -278,6 +282,41 @@ TEST_F(DataBasis, PasteNeedsARecordOfTheOwnType)
     EXPECT_EQ(Tabelle.Count(), 2);
 }
 
+TEST_F(DataBasis, PasteQuelleCopiesTheFirstRecordOfTheOwnTypeAndReportsAtTheCaller)
+{
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    TDatenStruktur Datensatz;
+    Datensatz.Typ = 2;
+    Datensatz.Handle = 3;
+    Datensatz.Param3 = 99;
+    Tabelle.AddDatensatz(&Datensatz);
+
+    TTestObjekt Objekt(Host.Host(), 1, 1, "Taste", 0);
+    Objekt.SetPosId(4);
+    const E_DataBasis Keine = Fehler([&] { Objekt.PasteQuelle(&Tabelle); });
+    EXPECT_EQ(Keine.GetErrorNr(), 3);
+    EXPECT_EQ(Keine.Message, "[4] Taste:\n" + Ansi("Es wurden keine gültigen Daten gefunden."));
+    // The place of the error is the caller's, not the helper's.
+    EXPECT_GT(Keine.GetDatei().Pos("TDataBasisTest.cpp"), 0);
+    const E_DataBasis Ohne = Fehler([&] { Objekt.PasteQuelle(nullptr); });
+    EXPECT_EQ(Ohne.Message, "[4] Taste:\n" + Ansi("Datenquelle für den Import wurde nicht gefunden."));
+
+    Datensatz.Typ = ncTestTyp;
+    Datensatz.Handle = 5;
+    Datensatz.Param3 = 11;
+    Tabelle.AddDatensatz(&Datensatz);
+    Datensatz.Handle = 9;
+    Datensatz.Param3 = 22;
+    Tabelle.AddDatensatz(&Datensatz);
+    const TDatenStruktur Quelle = Objekt.PasteQuelle(&Tabelle);
+    EXPECT_EQ(Quelle.Handle, 5);
+    EXPECT_EQ(Quelle.Param3, 11);
+    // A copy: the object and the clipboard table stay as they were.
+    EXPECT_EQ(Objekt.GetName(false), "Taste");
+    EXPECT_EQ(Tabelle.Count(), 3);
+}
+
 // --- Host requests ---------------------------------------------------------------------------------
 
 TEST_F(DataBasis, GetDataPointerAndGetDatensatzAskTheHost)
@@ -388,6 +427,46 @@ TEST_F(DataBasis, ModifyObjectAndDeleteDSSendTheirRequests)
     const std::vector<TFakeHostWindow::TNachricht> Erwartet = {
         {WM_USER_DELETEDS, MAKEWPARAM(3, 2), Objekt.GetHandle(), false}};
     EXPECT_EQ(Host.Nachrichten(), Erwartet);
+}
+
+TEST_F(DataBasis, FrageStandardNameTakesTheHostsNameOnlyWhenItAnswers)
+{
+    TTestObjekt Objekt(Host.Host(), 1, 1, "alt", 0);
+    Host.SetAntwort(WM_USER_DATENTRANSPORT, [&](WPARAM, LPARAM lParam) {
+        auto* pAnfrage = reinterpret_cast<tagRecDatenTransport*>(lParam);
+        if (pAnfrage->bCode != 15 || pAnfrage->pObject != &Objekt || pAnfrage->nHandle != Objekt.GetHandle())
+            return LRESULT{0};
+        *static_cast<AnsiString*>(pAnfrage->pData) = "Sperrobjekt";
+        return LRESULT{1};
+    });
+    EXPECT_TRUE(Objekt.FrageStandardName());
+    EXPECT_EQ(Objekt.GetName(false), "Sperrobjekt");
+
+    Host.SetAntwort(WM_USER_DATENTRANSPORT, [](WPARAM, LPARAM) { return LRESULT{0}; });
+    Objekt.SetName("eigener");
+    EXPECT_FALSE(Objekt.FrageStandardName());
+    EXPECT_EQ(Objekt.GetName(false), "eigener");
+}
+
+TEST_F(DataBasis, SchreibeEigenenDatensatzWritesTheRecordUnderParentAndSystem)
+{
+    TTestObjekt Objekt(Host.Host(), 2, 3, "Wippe", 0);
+    Objekt.SetPosId(7);
+    TDatenStruktur* pEigen = Host.GetDatenSatz(2, 3, Objekt.GetHandle());
+    pEigen->Param5 = 42;
+    Host.ClearNachrichten();
+
+    EXPECT_TRUE(Objekt.SchreibeEigenenDatensatz());
+    const std::vector<TFakeHostWindow::TNachricht> Erwartet = {
+        {WM_USER_GETNEBENDATENSATZ, MAKEWPARAM(3, 2), Objekt.GetHandle(), false}};
+    EXPECT_EQ(Host.Nachrichten(), Erwartet);
+    EXPECT_EQ(pEigen->Name, "Wippe");
+    EXPECT_EQ(pEigen->Typ, ncTestTyp);
+    EXPECT_EQ(pEigen->Param1, 7);
+    EXPECT_EQ(pEigen->Param5, 42);
+
+    Host.OhneDevice();
+    EXPECT_FALSE(Objekt.SchreibeEigenenDatensatz());
 }
 
 // --- Numbers ---------------------------------------------------------------------------------------
@@ -651,6 +730,25 @@ TEST_F(RowBuilder, GlobalParameterModeAddsTheMarkOfEnabledParameters)
 }
 
 // --- Global parameters -------------------------------------------------------------------------------
+
+TEST_F(DataBasis, InsertGlobalParameterEntersAnEnabledEntryAndReplacesAnOldOne)
+{
+    TTestObjekt Objekt(Host.Host(), 1, 1, "x", 0);
+    Objekt.Registriere(7, false, {8});
+    Objekt.InsertGlobalParameter(7);
+    Objekt.InsertGlobalParameter(9);
+    for (const int nId : {7, 9}) {
+        const TGlobalParameter* pEintrag = Objekt.GetGlobalParameter(nId);
+        ASSERT_NE(pEintrag, nullptr);
+        EXPECT_TRUE(pEintrag->bFlag);
+        EXPECT_EQ(pEintrag->nId, nId);
+        EXPECT_TRUE(pEintrag->lstAbhaengigeIds.empty());
+    }
+    // Enabled: the dialog's mark takes.
+    EXPECT_TRUE(Objekt.SetGlobalParameterValue(7, egpUebertragen));
+    EXPECT_TRUE(Objekt.ChangeParameter(7));
+    EXPECT_FALSE(Objekt.ChangeParameter(8));
+}
 
 TEST_F(DataBasis, WriteParameterWritesOnlyMarkedIds)
 {
