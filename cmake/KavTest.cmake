@@ -5,7 +5,13 @@ function(kav_add_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  target_compile_definitions(${name} PRIVATE KAV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Golden files live in <Deliverable>/Tests/data, whether the program is declared there or one level up.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/Tests$")
+    set(data_dir "${CMAKE_CURRENT_SOURCE_DIR}/data")
+  else()
+    set(data_dir "${CMAKE_CURRENT_SOURCE_DIR}/Tests/data")
+  endif()
+  target_compile_definitions(${name} PRIVATE KAV_TEST_DATA_DIR="${data_dir}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*Child.*"

@@ -1,9 +1,5 @@
 #include "TFunktionsContainerKav.h"
 
-#include <memory>
-
-#include "BasisTexte.h"
-#include "E_DataBasis.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
@@ -157,17 +153,7 @@ bool TFunktionsContainerKav::Einfuegen(std::map<int, TDatenStruktur>& mapDatensa
 bool TFunktionsContainerKav::Paste(TDatenManager<TDatenStruktur>* pTabelle, AnsiString& sText)
 {
     LOGFKT("TFunktionsContainerKav::Paste");
-    const AnsiString sPrefix = GetName(true) + ":\n";
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(
-        pTabelle != nullptr ? pTabelle->Filter<int>("Typ", GetTyp()) : nullptr);
-    if (!pGefiltert)
-        throw E_DataBasis(3, sPrefix + GetBasisText(btDatenquelleNichtGefunden), m_sErrorLogKey);
-    const TDatenStruktur* pErster = pGefiltert->Count() > 0 ? pGefiltert->GetFirst() : nullptr;
-    if (pErster == nullptr)
-        throw E_DataBasis(3, sPrefix + GetBasisText(btKeineGueltigenDaten), m_sErrorLogKey);
-    const TDatenStruktur Kopie = *pErster;
-    pGefiltert.reset();
-
+    const TDatenStruktur Kopie = PasteQuelle(pTabelle);
     const bool bErgebnis = TDataBasis::Paste(pTabelle, sText);
     int nNummer = Kopie.Param4;
     const bool bErzeugt = CreateFunction(nNummer);

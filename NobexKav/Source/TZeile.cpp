@@ -11,7 +11,10 @@
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
 #include "TFunktionBasisKav.h"
+#include "TKavAlarmMeldung.h"
 #include "TKavFktRegister.h"
+#include "TKavFktSchalten.h"
+#include "TKavFktWert.h"
 #include "TNobSpinEdit.h"
 #include "TZeilenFunktionsKatalog.h"
 
@@ -19,7 +22,10 @@ namespace NobexKav {
 
 using namespace NobexBasic;
 using NobexKavFkt::TFunktionBasisKav;
+using NobexKavFkt::TKavAlarmMeldung;
 using NobexKavFkt::TKavFktRegister;
+using NobexKavFkt::TKavFktSchalten;
+using NobexKavFkt::TKavFktWert;
 
 TZeile::TZeile(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName, int nHandle)
     : TFunktionsContainerKav(pMainHandle, nSystemHandle, nParentHandle, std::move(sName), nHandle)
@@ -424,8 +430,14 @@ bool TZeile::DeleteFunction()
 bool TZeile::DeleteFunction(bool bAbfrage)
 {
     LOGFKT("TZeile::DeleteFunction");
+    return EntferneFunktion(bAbfrage) == TEntfernung::Fertig;
+}
+
+TZeile::TEntfernung TZeile::EntferneFunktion(bool bAbfrage)
+{
+    LOGFKT("TZeile::EntferneFunktion");
     if (SendeUserDevice(48, nullptr, 0, bAbfrage ? 1 : 0) == 0)
-        return false;
+        return TEntfernung::Abgelehnt;
     bool bErgebnis = true;
     if (SendeUserDevice(17, nullptr, m_eFunktionsNr) == 0)
         bErgebnis = false;
@@ -433,30 +445,175 @@ bool TZeile::DeleteFunction(bool bAbfrage)
         bErgebnis = TFunktionsContainerKav::DeleteFunction();
     if (SendeUserDevice(64) == 0)
         bErgebnis = false;
-    return bErgebnis;
+    return bErgebnis ? TEntfernung::Fertig : TEntfernung::Teilweise;
 }
 
 void TZeile::EntferneObjekteUnterZeile()
 {
     LOGFKT("TZeile::EntferneObjekteUnterZeile");
-    // What a new function created is not linked to group addresses yet, so nothing is asked.
+    // What a function made during a change is not linked to group addresses yet: nothing is asked.
     SendeUserDevice(48, nullptr, 0, 0);
     SendeUserDevice(64);
 }
 
-int TZeile::AlteFunktionWiederherstellen(TFunktionBasisKav* pAlt, int nAlteNummer)
+// --- Copy of the old function -----------------------------------------------------------------------
+
+TZeile::TObjektKopie TZeile::KopiereObjekt(const TDataBasis& Objekt) const
 {
-    LOGFKT("TZeile::AlteFunktionWiederherstellen");
-    if (pAlt == nullptr)
+    LOGFKT("TZeile::KopiereObjekt");
+    TObjektKopie Kopie;
+    Kopie.nHandle = Objekt.GetHandle();
+    const TDatenStruktur* pDatensatz = GetDatensatz(m_nSystemHandle, Objekt.GetHandle());
+    if (pDatensatz == nullptr)
+        return Kopie;
+    // The name the object was made with, as loading takes it from the record.
+    Kopie.sName = pDatensatz->Name;
+    Kopie.lstDatensaetze.push_back(*pDatensatz);
+    // The side records as the object's InitFromDB follows them: Typ 2 below the object, by Next, until
+    // a handle leads nowhere (or back into the chain).
+    for (int h = pDatensatz->Next; h > 0;) {
+        const TDatenStruktur* pNeben = GetDatensatz(m_nSystemHandle, h);
+        if (pNeben == nullptr || pNeben->Typ != NobexKavFkt::ncNebenDatensatz || pNeben->Parent != Objekt.GetHandle())
+            break;
+        const bool bSchonDa = std::any_of(Kopie.lstDatensaetze.begin(), Kopie.lstDatensaetze.end(),
+                                          [&](const TDatenStruktur& d) { return d.Handle == pNeben->Handle; });
+        if (bSchonDa)
+            break;
+        Kopie.lstDatensaetze.push_back(*pNeben);
+        h = pNeben->Next;
+    }
+    return Kopie;
+}
+
+std::optional<TZeile::TFunktionsKopie> TZeile::KopiereFunktion() const
+{
+    LOGFKT("TZeile::KopiereFunktion");
+    if (m_pFunktionObjekt == nullptr)
+        return std::nullopt;
+    TFunktionsKopie Kopie;
+    Kopie.nNummer = m_eFunktionsNr;
+    Kopie.nTyp = m_pFunktionObjekt->GetTyp();
+    Kopie.Funktion = KopiereObjekt(*m_pFunktionObjekt);
+    // The switching and value functions carry an alarm message; code 17 removes it with its records.
+    TKavAlarmMeldung* pAlarm = nullptr;
+    if (const auto* pSchalten = dynamic_cast<const TKavFktSchalten*>(m_pFunktionObjekt))
+        pAlarm = pSchalten->GetAlarmMeldung();
+    else if (const auto* pWert = dynamic_cast<const TKavFktWert*>(m_pFunktionObjekt))
+        pAlarm = pWert->GetAlarmMeldung();
+    if (pAlarm != nullptr)
+        Kopie.Alarm = KopiereObjekt(*pAlarm);
+    return Kopie;
+}
+
+// --- Restoring the old function ---------------------------------------------------------------------
+
+bool TZeile::LeseKopie(TDataBasis& Objekt, const TObjektKopie& Kopie)
+{
+    LOGFKT("TZeile::LeseKopie");
+    if (Kopie.lstDatensaetze.empty())
+        return false;
+    // The side records go back first under their own handles (the host gave them back when it deleted
+    // them), so that InitFromDB finds them by Next.
+    int nErster = 0;
+    TDatenStruktur* pVorher = nullptr;
+    bool bFrei = true;
+    for (std::size_t i = 1; i < Kopie.lstDatensaetze.size() && bFrei; ++i) {
+        const TDatenStruktur& Neben = Kopie.lstDatensaetze[i];
+        TDatenStruktur* pPlatz = GetDatensatz(m_nSystemHandle, Neben.Handle);
+        // A record that the host had to insert is empty; any other belongs to someone else.
+        bFrei = pPlatz != nullptr && pPlatz->Typ == 0;
+        if (bFrei) {
+            *pPlatz = Neben;
+            nErster = nErster != 0 ? nErster : Neben.Handle;
+            pVorher = pPlatz;
+        } else if (pVorher != nullptr) {
+            pVorher->Next = 0; // the chain that goes again ends before the foreign record
+        }
+    }
+    if (bFrei) {
+        TDatenStruktur Datensatz = Kopie.lstDatensaetze.front();
+        Objekt.InitFromDB(Datensatz);
+    }
+    // Registration writes a new chain into a new record, so the copies go again.
+    if (nErster != 0)
+        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(Kopie.nHandle), LOWORD(m_nSystemHandle)), nErster);
+    return bFrei;
+}
+
+TKavAlarmMeldung* TZeile::StelleAlarmWiederHer(const TObjektKopie& Kopie)
+{
+    LOGFKT("TZeile::StelleAlarmWiederHer");
+    // The function's record names the alarm message by its handle: it comes back with that handle,
+    // unless another object holds it by now.
+    if (Kopie.nHandle <= 0 || GetDataPointerFromHandle(Kopie.nHandle) != nullptr)
+        return nullptr;
+    auto pAlarm = std::make_unique<TKavAlarmMeldung>(m_pMainHandle, m_nSystemHandle, m_nHandle, Kopie.sName, Kopie.nHandle);
+    if (!LeseKopie(*pAlarm, Kopie) || SendeUserDevice(0, pAlarm.get()) == 0)
+        return nullptr;
+    // The host owns the alarm message from here on.
+    TKavAlarmMeldung* pRegistriert = pAlarm.release();
+    pRegistriert->DatenAbgleich(false, false);
+    return pRegistriert;
+}
+
+bool TZeile::StelleFunktionWiederHer(const TFunktionsKopie& Kopie, TKavAlarmMeldung*& pAlarm)
+{
+    LOGFKT("TZeile::StelleFunktionWiederHer");
+    pAlarm = nullptr;
+    const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(Kopie.nNummer);
+    if (pErzeuger == nullptr)
+        return false;
+    std::unique_ptr<TFunktionBasisKav> pFunktion = (*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, Kopie.Funktion.sName});
+    if (!pFunktion || pFunktion->GetTyp() != Kopie.nTyp || !LeseKopie(*pFunktion, Kopie.Funktion))
+        return false;
+    if (SendeUserDevice(0, pFunktion.get()) == 0)
+        return false;
+    // Registered: the host owns it, and the line carries it again.
+    m_pFunktionObjekt = pFunktion.release();
+    m_nFunktionHandle = m_pFunktionObjekt->GetHandle();
+    if (Kopie.Alarm) {
+        pAlarm = StelleAlarmWiederHer(*Kopie.Alarm);
+        if (pAlarm == nullptr)
+            return false;
+    }
+    // As after loading: the function finds its alarm message by its handle.
+    m_pFunktionObjekt->DatenAbgleich(false, false);
+    return m_pFunktionObjekt->RestoreObjects();
+}
+
+void TZeile::RaeumeAuf(TKavAlarmMeldung* pAlarm, int nAlarmHandle)
+{
+    LOGFKT("TZeile::RaeumeAuf");
+    if (m_pFunktionObjekt != nullptr)
+        DeleteFunction(false); // its DeleteAlarmMeldung takes the alarm message it found
+    else
+        EntferneObjekteUnterZeile();
+    // An alarm message that its function did not reach goes by itself. The pointer is compared with
+    // the host's object of that handle only, never used when the host no longer lists it.
+    if (pAlarm != nullptr && GetDataPointerFromHandle(nAlarmHandle) == pAlarm)
+        SendeUserDevice(1, pAlarm);
+}
+
+int TZeile::NachFehlschlag(const std::optional<TFunktionsKopie>& Kopie, int nAlteNummer)
+{
+    LOGFKT("TZeile::NachFehlschlag");
+    if (m_pFunktionObjekt != nullptr) {
+        // The old function's removal was refused after its objects had gone: it makes them again.
+        if (m_pFunktionObjekt->RestoreObjects())
+            return nAlteNummer;
+        DeleteFunction(false);
+        return m_pFunktionObjekt != nullptr ? nAlteNummer : static_cast<int>(efKeineFunktion);
+    }
+    if (!Kopie)
         return efKeineFunktion;
-    if (pAlt->RestoreObjects())
-        return nAlteNummer;
-    // The old function cannot get its objects back either: it goes, as a replacement would remove it.
-    EntferneObjekteUnterZeile();
-    SendeUserDevice(17, nullptr, nAlteNummer);
-    TFunktionsContainerKav::DeleteFunction();
+    TKavAlarmMeldung* pAlarm = nullptr;
+    if (StelleFunktionWiederHer(*Kopie, pAlarm))
+        return Kopie->nNummer;
+    RaeumeAuf(pAlarm, Kopie->Alarm ? Kopie->Alarm->nHandle : 0);
     return m_pFunktionObjekt != nullptr ? nAlteNummer : static_cast<int>(efKeineFunktion);
 }
+
+// --- The change -------------------------------------------------------------------------------------
 
 bool TZeile::CreateFunction(int& rNummer)
 {
@@ -469,76 +626,59 @@ bool TZeile::CreateFunction(int& rNummer)
         return false;
     }
 
-    // Everything that can fail without touching the old function is settled first: the number, the
-    // class, the new object with its defaults.
+    // A number outside the list, or a class this build lacks, is reported before anything goes.
     const TZeilenFunktionsKatalog::TEintrag* pEintrag = TZeilenFunktionsKatalog::Finde(rNummer);
     if (pEintrag == nullptr) {
         MessageBox(nullptr, AnsiString("unbekannte Funktion"), AnsiString("Fehler"), MB_OK);
         rNummer = nAlteNummer;
         return false;
     }
-
-    if (rNummer == efKeineFunktion) {
-        if (m_pFunktionObjekt != nullptr && !DeleteFunction(true)) {
-            rNummer = m_pFunktionObjekt != nullptr ? nAlteNummer : static_cast<int>(efKeineFunktion);
+    std::unique_ptr<TFunktionBasisKav> pNeu;
+    if (rNummer != efKeineFunktion) {
+        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(rNummer);
+        if (pErzeuger != nullptr)
+            pNeu = (*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, FunktionsText(rNummer)});
+        if (!pNeu || pNeu->GetTyp() != pEintrag->nTyp) {
+            MessageBox(nullptr,
+                       Format(Ansi("Die Zeilenfunktion \"%s\" (Typ %d) ist in diesem Programm nicht verfügbar."),
+                              pEintrag->sText, pEintrag->nTyp),
+                       AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
+            rNummer = nAlteNummer;
             return false;
         }
+    }
+
+    // The old function goes with everything below the line; the copy can bring it back.
+    const std::optional<TFunktionsKopie> Kopie = KopiereFunktion();
+    switch (EntferneFunktion(true)) {
+    case TEntfernung::Abgelehnt:
+        rNummer = nAlteNummer;
+        return false;
+    case TEntfernung::Teilweise:
+        rNummer = NachFehlschlag(Kopie, nAlteNummer);
+        return false;
+    case TEntfernung::Fertig:
+        break;
+    }
+    if (!pNeu) {
         rNummer = efKeineFunktion;
         return true;
     }
 
-    const AnsiString sName = FunktionsText(rNummer);
-    const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(rNummer);
-    std::unique_ptr<TFunktionBasisKav> pNeu;
-    if (pErzeuger != nullptr)
-        pNeu = (*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, sName});
-    if (!pNeu || pNeu->GetTyp() != pEintrag->nTyp) {
-        MessageBox(nullptr,
-                   Format(Ansi("Die Zeilenfunktion \"%s\" (Typ %d) ist in diesem Programm nicht verfügbar."),
-                          pEintrag->sText, pEintrag->nTyp),
-                   AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
-        rNummer = nAlteNummer;
-        return false;
-    }
     pNeu->SetDefaultFunctionValues();
-
-    TFunktionBasisKav* pAlt = m_pFunktionObjekt;
-    if (pAlt != nullptr) {
-        // The old function's objects and registers make room; the function object itself and its
-        // alarm messages stay until the new function is registered.
-        if (SendeUserDevice(48, nullptr, 0, 1) == 0) {
-            rNummer = nAlteNummer;
-            return false;
-        }
-        if (SendeUserDevice(64) == 0) {
-            rNummer = AlteFunktionWiederherstellen(pAlt, nAlteNummer);
-            return false;
-        }
+    bool bErzeugt = pNeu->CreateObjects();
+    if (bErzeugt && SendeUserDevice(0, pNeu.get()) != 0) {
+        // The host owns the new function from here on.
+        m_pFunktionObjekt = pNeu.release();
+        m_nFunktionHandle = m_pFunktionObjekt->GetHandle();
+        PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
+        return true;
     }
-
-    if (!pNeu->CreateObjects()) {
-        EntferneObjekteUnterZeile();
-        pNeu.reset();
-        rNummer = AlteFunktionWiederherstellen(pAlt, nAlteNummer);
-        return false;
-    }
-    if (SendeUserDevice(0, pNeu.get()) == 0) {
-        EntferneObjekteUnterZeile();
-        pNeu.reset();
-        rNummer = AlteFunktionWiederherstellen(pAlt, nAlteNummer);
-        return false;
-    }
-    // The host owns the new function from here on.
-    TFunktionBasisKav* pFunktion = pNeu.release();
-
-    if (pAlt != nullptr) {
-        SendeUserDevice(17, nullptr, nAlteNummer);
-        TFunktionsContainerKav::DeleteFunction();
-    }
-    m_pFunktionObjekt = pFunktion;
-    m_nFunktionHandle = pFunktion->GetHandle();
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    // Without its objects, or not registered: what it made below the line goes, and so does the object.
+    DeleteFunction(true);
+    pNeu.reset();
+    rNummer = NachFehlschlag(Kopie, nAlteNummer);
+    return false;
 }
 
 } // namespace NobexKav

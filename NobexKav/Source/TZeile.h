@@ -14,18 +14,32 @@
 // selectable with the rotary knob, Bool5 service line, Bool6 password protection, String4 text of
 // language 1. The side record (Typ 2) holds the text of language 2 in String4; every Write replaces it.
 //
-// Function change (CreateFunction), as the host sees it: code 47 (may the line change?), then for a
-// replacement 48 (communication objects below the line go, the user may be asked) and 64 (registers),
-// the new function with its defaults and objects, code 0 (registered), and only then 17 (alarm
-// messages) and 1 (old function object and records). When the new function cannot get its objects or
-// is not registered, the old one gets its objects back (RestoreObjects) and stays the line's function.
+// Function change (CreateFunction), as the host sees it: code 47 (may the line change?), 48
+// (communication objects below the line go, the user may be asked), 17 (alarm messages), 1 (old
+// function object and its records, only when there is one), 64 (registers), the new function with its
+// defaults and objects, and code 0 (registered). A number outside the list or a class that this build
+// lacks is reported after 47, before anything is removed.
+//
+// Taking a change back: before the old function goes, the line keeps a copy of it (number, type, name,
+// its record with its side records, and the same of its alarm message). When the new function cannot
+// get its objects or is not registered, what it made is removed (48, 17, 64) and the old function is
+// made again from the copy, as loading makes it: the factory's class for the old number, InitFromDB
+// from the copied records, code 0, the alarm message with its own handle and records, DatenAbgleich,
+// then RestoreObjects for its communication objects and registers. If that fails too, whatever it
+// made goes as well and the line ends without function (number 0), as a failed change is specified.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "TCell.h"
 #include "T_DB_EnumZeile.h"
 #include "TFunktionsContainerKav.h"
+
+namespace NobexKavFkt {
+class TKavAlarmMeldung;
+}
 
 namespace NobexKav {
 
@@ -110,11 +124,47 @@ public:
 private:
     // The rename of the designation when its edit is left: sets the two flags for the exit tail.
     void Umbenennen(const AnsiString& sNeu, bool& bSchreiben, bool& bCode66);
-    // Codes 48 and 64 for what a failed new function left below the line.
+    // A model object below the line as its records stand: own record first, then its side records in
+    // chain order.
+    struct TObjektKopie
+    {
+        int nHandle = 0;
+        AnsiString sName;
+        std::vector<TDatenStruktur> lstDatensaetze;
+    };
+    // What is needed to make a function again after it went: number, type, the function's records and
+    // those of its alarm message.
+    struct TFunktionsKopie
+    {
+        int nNummer = 0;
+        int nTyp = 0;
+        TObjektKopie Funktion;
+        std::optional<TObjektKopie> Alarm;
+    };
+    // How far DeleteFunction got: 48 refused (nothing changed), a later step failed, or all done.
+    enum class TEntfernung { Abgelehnt, Teilweise, Fertig };
+
+    TEntfernung EntferneFunktion(bool bAbfrage);
+    // Codes 48 (no question) and 64 for what a failed function left below the line.
     void EntferneObjekteUnterZeile();
-    // After a failed replacement: the old function gets its objects back; if it cannot, it is
-    // removed as well. Answers the number that the line now carries.
-    int AlteFunktionWiederherstellen(NobexKavFkt::TFunktionBasisKav* pAlt, int nAlteNummer);
+    // The copy of the current function; empty without one.
+    std::optional<TFunktionsKopie> KopiereFunktion() const;
+    TObjektKopie KopiereObjekt(const NobexBasic::TDataBasis& Objekt) const;
+    // After a failed change: the old function comes back from the copy (or keeps its object when its
+    // removal was refused), else the line is left without function. Answers the number it carries.
+    int NachFehlschlag(const std::optional<TFunktionsKopie>& Kopie, int nAlteNummer);
+    // Makes the copied function again and registers it; true when it carries its objects again. The
+    // alarm message it registered on the way is answered in pAlarm (null when none).
+    bool StelleFunktionWiederHer(const TFunktionsKopie& Kopie, NobexKavFkt::TKavAlarmMeldung*& pAlarm);
+    // Makes the copied alarm message again with its own handle and registers it; null when it cannot.
+    NobexKavFkt::TKavAlarmMeldung* StelleAlarmWiederHer(const TObjektKopie& Kopie);
+    // Reads the object's copied records: the side records are put back under their handles for
+    // InitFromDB and deleted again afterwards (registration writes a new chain). False when a handle
+    // is taken by another record.
+    bool LeseKopie(NobexBasic::TDataBasis& Objekt, const TObjektKopie& Kopie);
+    // Removes what a failed restore left: the restored function with everything below the line, and
+    // the restored alarm message while the host still lists it under that handle.
+    void RaeumeAuf(NobexKavFkt::TKavAlarmMeldung* pAlarm, int nAlarmHandle);
     // The text of the function list entry of a number, "---" when none.
     AnsiString FunktionsText(int nNummer) const;
 

@@ -117,7 +117,8 @@ TEST_F(TKavFktMenuepunktZeileTest, MenuItemOnALevelOneLineCreatesItsLevelTwoMenu
     Host.SchreibeDatensatz(pZeile);
     TKavFktMenuepunkt* pMenue = MitMenuepunkt();
     ASSERT_NE(pMenue, nullptr);
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 50, 51, 0}));
+    // The line's removal steps run before the new function is made (nothing to remove on a new line).
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 50, 51, 0}));
     EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
     EXPECT_EQ(pZeile->GetDrehknopfFunktion(), 3);
     EXPECT_EQ(AnsiToUtf8(pMenue->GetName(true)), "Menüpunkt");
@@ -160,7 +161,7 @@ TEST_F(TKavFktMenuepunktZeileTest, ReplacingTheMenuItemAsksAndNoKeepsMenuItemAnd
     nVorher = Host.Codes().size();
     const int nFunktion2 = pZeile2->GetFunktionHandle();
     WaehleFunktion(5);
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 64, 0, 17, 1}));
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 17, 1, 64, 0}));
     EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
     EXPECT_EQ(Ebene2(pZeile), nullptr);
     EXPECT_FALSE(Host.IstLebendig(pZeile2));
@@ -176,7 +177,7 @@ TEST_F(TKavFktMenuepunktZeileTest, OnALevelTwoLineTheMenuItemOffersNoSubLevel)
     const std::size_t nVorher = Host.Codes().size();
     int nNummer = 12;
     ASSERT_TRUE(pZeile2->CreateFunction(nNummer));
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 50, 0}));
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 64, 50, 0}));
     TKavFktMenuepunkt* pMenue2 = Menuepunkt(pZeile2);
     ASSERT_NE(pMenue2, nullptr);
     EXPECT_EQ(pMenue2->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdKeineFunktion);
@@ -215,13 +216,17 @@ TEST_F(TKavFktMenuepunktZeileTest, ActionChangeThroughTheLineDeletesAndRecreates
 
 TEST_F(TKavFktMenuepunktZeileTest, TakenBackReplacementGivesTheMenuItemANewLevelTwoMenu)
 {
-    TKavFktMenuepunkt* pMenue = MitMenuepunkt();
+    const int nAltHandle = MitMenuepunkt()->GetHandle();
     Host.SetMaxKommObjekte(0); // the new function's object does not fit
     Dialogs->Expect(IDYES, "Hinweis", sFrage);
     const std::size_t nVorher = Host.Codes().size();
     WaehleFunktion(5);
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 64, 48, 64, 51}));
-    EXPECT_EQ(Menuepunkt(pZeile), pMenue);
+    // The old menu item goes before the new function is made; it is made again from its record,
+    // registered (0) and asks for its level-2 menu again (51).
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{49, 50, 47, 52, 48, 17, 1, 64, 48, 17, 64, 0, 51}));
+    EXPECT_EQ(Host.Objekt(nAltHandle), nullptr);
+    TKavFktMenuepunkt* pMenue = Menuepunkt(pZeile);
+    ASSERT_NE(pMenue, nullptr);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
     EXPECT_EQ(pMenue->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdSprungInUnterebene);
     // The jump into the sub-level has a sub-level to go to again.

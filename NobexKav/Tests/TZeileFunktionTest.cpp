@@ -1,5 +1,6 @@
 // Tests of a line's function: the function list, the choice row, creating, replacing and removing a
-// function through the host, failures that keep the old function, paste and finding the function again.
+// function through the host in the order of its codes, failures that bring the old function back,
+// paste and finding the function again.
 #include "TZeileTestBasis.h"
 
 #include "E_DataBasis.h"
@@ -68,8 +69,10 @@ TEST_F(TZeileFunktionTest, ChoosingAFunctionCreatesRegistersAndStoresIt)
 
     auto* pFunktion = Funktion();
     ASSERT_NE(pFunktion, nullptr);
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 0}));
+    // A line without function runs the removal steps too (nothing to remove, so no code 1).
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 0}));
     EXPECT_EQ(Host.UserDeviceAufrufe()[0].nValue1, 5);
+    EXPECT_EQ(Host.UserDeviceAufrufe()[2].nValue1, 0); // code 17 names the current number
     EXPECT_TRUE(Host.IstLebendig(pFunktion));
     EXPECT_EQ(pFunktion->GetName(false), "Schalten");
     EXPECT_EQ(pFunktion->GetParentHandle(), pZeile->GetHandle());
@@ -107,7 +110,7 @@ TEST_F(TZeileFunktionTest, ChoosingAFunctionCreatesRegistersAndStoresIt)
     EXPECT_EQ(Host.Gepostet(WM_USER_TREESORT).back().pObjekt, pZeile);
 }
 
-TEST_F(TZeileFunktionTest, ReplacingAFunctionRemovesTheOldOneOnlyAfterTheNewIsRegistered)
+TEST_F(TZeileFunktionTest, ReplacingAFunctionRemovesTheOldOneBeforeTheNewIsMade)
 {
     auto* pAlt = MitSchalten();
     ASSERT_NE(pAlt, nullptr);
@@ -115,8 +118,9 @@ TEST_F(TZeileFunktionTest, ReplacingAFunctionRemovesTheOldOneOnlyAfterTheNewIsRe
     const std::size_t nVorher = Host.Codes().size();
 
     WaehleFunktion(4);
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 0, 17, 1}));
-    EXPECT_EQ(Host.UserDeviceAufrufe()[nVorher + 4].nValue1, 5); // code 17 names the old number
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 1, 64, 0}));
+    EXPECT_EQ(Host.UserDeviceAufrufe()[nVorher + 2].nValue1, 5); // code 17 names the old number
+    EXPECT_EQ(Host.UserDeviceAufrufe()[nVorher + 3].pData, static_cast<void*>(pAlt));
     EXPECT_FALSE(Host.IstLebendig(pAlt));
     EXPECT_EQ(Host.Finde(nSystem, -1, nAltHandle), nullptr);
 
@@ -184,62 +188,100 @@ TEST_F(TZeileFunktionTest, RefusalsKeepTheOldFunctionAndRebuildTheGrid)
     EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
 }
 
-TEST_F(TZeileFunktionTest, NewFunctionWithoutResourcesLeavesTheOldOneInPlace)
+// The old function goes before the new one is made; when the new one fails, the old one is made again
+// from its records (a new object with the old number, type and record, without new defaults) and gets
+// its objects back.
+TEST_F(TZeileFunktionTest, NewFunctionWithoutResourcesBringsTheOldOneBack)
 {
     auto* pAlt = MitSchalten();
+    const int nAltHandle = pAlt->GetHandle();
+    TDatenStruktur AltDatensatz = *Datensatz(pAlt);
     Host.SkriptModifyAntwort(0); // the new function's objects do not fit
     const std::size_t nVorher = Host.Codes().size();
     WaehleFunktion(4);
 
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 48, 64}));
-    EXPECT_EQ(Funktion(), pAlt);
-    EXPECT_TRUE(Host.IstLebendig(pAlt));
-    EXPECT_EQ(pAlt->nRestoreObjects, 1);
-    EXPECT_EQ(pAlt->nDeleteAlarm, 0);
+    // Old one removed, the new one's leftovers removed, the old one registered again.
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 1, 64, 48, 17, 64, 0}));
+    EXPECT_FALSE(Host.IstLebendig(pAlt));
+    auto* pZurueck = Funktion();
+    ASSERT_NE(pZurueck, nullptr);
+    EXPECT_TRUE(Host.IstLebendig(pZurueck));
+    EXPECT_EQ(pZurueck->GetTyp(), NobexKavFkt::ncKavFktSchalten);
+    EXPECT_EQ(pZurueck->GetName(false), "Schalten");
+    EXPECT_EQ(pZurueck->nDefaults, 0);
+    EXPECT_EQ(pZurueck->nCreateObjects, 1);
+    EXPECT_EQ(pZurueck->nRestoreObjects, 1);
+    EXPECT_NE(pZurueck->GetHandle(), nAltHandle);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
     EXPECT_EQ(Datensatz(pZeile)->Param4, 5);
-    EXPECT_EQ(Datensatz(pZeile)->Param5, pAlt->GetHandle());
+    EXPECT_EQ(Datensatz(pZeile)->Param5, pZurueck->GetHandle());
+    // Its record as before, apart from the handle.
+    TDatenStruktur Neu = *Datensatz(pZurueck);
+    AltDatensatz.Handle = Neu.Handle = 0;
+    EXPECT_EQ(AnsiToUtf8(Neu.GetDatensatzString()), AnsiToUtf8(AltDatensatz.GetDatensatzString()));
+    EXPECT_EQ(Host.Finde(nSystem, -1, nAltHandle), nullptr);
+    EXPECT_EQ(Host.AnzahlDatensaetze(NobexKavFkt::ncKavFktSchalten), 1);
+    EXPECT_EQ(Host.AnzahlDatensaetze(NobexKavFkt::ncKavFktWert), 0);
     const auto lstObjekte = Host.KommObjekteVon(pZeile->GetHandle());
     ASSERT_EQ(lstObjekte.size(), 1u);
-    EXPECT_EQ(lstObjekte[0]->nIdentifier, pAlt->nIdentifier);
+    EXPECT_EQ(lstObjekte[0]->nIdentifier, 11);
     EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
-    EXPECT_EQ(Host.AnzahlObjekte(), 3); // folder, line, old function: the new one was destroyed
+    EXPECT_EQ(Host.AnzahlObjekte(), 3); // folder, line, the function made again: the new one was destroyed
 }
 
-TEST_F(TZeileFunktionTest, NewFunctionThatTheHostDoesNotRegisterLeavesTheOldOneInPlace)
+TEST_F(TZeileFunktionTest, NewFunctionThatTheHostDoesNotRegisterBringsTheOldOneBack)
 {
-    auto* pAlt = MitSchalten();
-    Host.SetUserDeviceHandler(0, [](tagWmUserDevice&) { return LRESULT(0); });
+    MitSchalten();
+    // The host refuses the new function once and takes the old one back.
+    int nAnfragen = 0;
+    Host.SetUserDeviceHandler(0, [&](tagWmUserDevice& Anfrage) {
+        return ++nAnfragen == 1 ? LRESULT(0) : Host.StandardUserDevice(Anfrage);
+    });
+    const std::size_t nVorher = Host.Codes().size();
     WaehleFunktion(4);
-    EXPECT_EQ(Funktion(), pAlt);
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 1, 64, 0, 48, 17, 64, 0}));
+    ASSERT_NE(Funktion(), nullptr);
+    EXPECT_EQ(Funktion()->GetTyp(), NobexKavFkt::ncKavFktSchalten);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
-    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle()).size(), 1u);
-    EXPECT_EQ(Host.KommObjekteVon(pZeile->GetHandle())[0]->nIdentifier, pAlt->nIdentifier);
+    const auto lstObjekte = Host.KommObjekteVon(pZeile->GetHandle());
+    ASSERT_EQ(lstObjekte.size(), 1u);
+    EXPECT_EQ(lstObjekte[0]->nIdentifier, 11);
+    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+    EXPECT_EQ(Host.AnzahlObjekte(), 3);
 }
 
 TEST_F(TZeileFunktionTest, WhenTheOldFunctionCannotGetItsObjectsBackTheLineEndsWithout)
 {
     auto* pAlt = MitSchalten();
+    const std::size_t nDatensaetze = Host.Datensaetze().size();
     Host.SkriptModifyAntwort(0); // new function
     Host.SkriptModifyAntwort(0); // and the old one's restore
     const std::size_t nVorher = Host.Codes().size();
     WaehleFunktion(4);
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 64, 48, 64, 48, 64, 17, 1}));
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 1, 64, 48, 17, 64, 0, 48, 17, 1, 64}));
     EXPECT_FALSE(Host.IstLebendig(pAlt));
     EXPECT_EQ(Funktion(), nullptr);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
     EXPECT_EQ(Datensatz(pZeile)->Param4, 0);
     EXPECT_EQ(Datensatz(pZeile)->Param5, 0);
+    // Nothing of either function is left: no object, register or record.
+    EXPECT_TRUE(Host.KommObjekteVon(pZeile->GetHandle()).empty());
+    EXPECT_TRUE(Host.RegisterVon(pZeile->GetHandle()).empty());
+    EXPECT_EQ(Host.AnzahlObjekte(), 2);
+    EXPECT_EQ(Host.Datensaetze().size(), nDatensaetze - 1);
+    EXPECT_EQ(Host.AnzahlDatensaetze(NobexKavFkt::ncKavFktSchalten), 0);
 }
 
 TEST_F(TZeileFunktionTest, FirstFunctionWithoutResourcesLeavesNoFunction)
 {
+    const std::size_t nDatensaetze = Host.Datensaetze().size();
     Host.SkriptModifyAntwort(0);
     WaehleFunktion(5);
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 64}));
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 48, 17, 64}));
     EXPECT_EQ(Funktion(), nullptr);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
     EXPECT_EQ(Host.AnzahlObjekte(), 2);
+    EXPECT_EQ(Host.Datensaetze().size(), nDatensaetze);
 }
 
 TEST_F(TZeileFunktionTest, FunctionClassNotInThisBuildIsReportedAndNothingChanges)

@@ -1,10 +1,12 @@
 // TZeileTestBasis: the fixture of the menu-line tests: a test host with a level-1 folder and one new
-// line in it, two registered test functions (5 "Schalten", 4 "Wert") and grid helpers.
+// line in it, two registered test functions (5 "Schalten", 4 "Wert"; a fixture that works with the
+// real function classes passes false) and grid helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,10 @@ struct TKavTestFktRegistrierungen
 class TZeileTestBasis : public ::testing::Test
 {
 protected:
-    TZeileTestBasis()
+    explicit TZeileTestBasis(bool bTestFunktionen = true)
     {
+        if (bTestFunktionen)
+            Registrierungen.emplace();
         pOrdner = Host.Uebernehme(std::make_unique<TDisplayEbene1>(Host.Host(), nSystem, 20, "Display-Ebene 1", 0));
         Host.SchreibeDatensatz(pOrdner);
         pZeile = NeueZeile(1);
@@ -128,7 +132,7 @@ protected:
     std::vector<UINT> Gepostet() const { return Host.Nummern(true); }
 
     TScriptedDialogsGuard Dialogs;
-    TKavTestFktRegistrierungen Registrierungen;
+    std::optional<TKavTestFktRegistrierungen> Registrierungen;
     TKavTestHost Host;
     TDrawGridSE Grid;
     TListView ListView;

@@ -8,6 +8,8 @@
 #include "Messages.h"
 #include "SysUtils.h"
 #include "TFunktionBasisKav.h"
+#include "TKavAlarmMeldung.h"
+#include "TKavFktMenuepunkt.h"
 #include "TWindowManager.h"
 
 namespace KavTestHost {
@@ -218,6 +220,14 @@ LRESULT TKavTestHost::EntferneKommObjekteVon(int nOwner)
     return 1;
 }
 
+std::list<TKavTestHost::TRegister>::iterator TKavTestHost::FindeRegister(const tagRecModifyRegister& r)
+{
+    // By the function number as the register was created with it; -1 (numbered by the device) by name.
+    return std::find_if(m_lstRegister.begin(), m_lstRegister.end(), [&](const TRegister& Reg) {
+        return Reg.nOwner == r.nParentHandle && (r.nFunktionsNr != -1 ? Reg.nFunktionsNr == r.nFunktionsNr : Reg.sName == r.sName);
+    });
+}
+
 void TKavTestHost::EntferneRegisterVon(int nOwner)
 {
     m_lstRegister.remove_if([&](const TRegister& r) { return r.nOwner == nOwner; });
@@ -258,7 +268,11 @@ LRESULT TKavTestHost::ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pListe
             if (pDa == nullptr || pDa->eObjektTyp != o.eObjektTyp || bWirdEntfernt)
                 lstObjNeu.push_back(&Eintrag);
         } else if (Eintrag.bArt == ncModifyArtRegister) {
-            (Eintrag.recRegister.fNeu ? lstRegNeu : lstRegWeg).push_back(&Eintrag);
+            // As the device: a removal of a register that the owner does not have is dropped.
+            if (Eintrag.recRegister.fNeu)
+                lstRegNeu.push_back(&Eintrag);
+            else if (FindeRegister(Eintrag.recRegister) != m_lstRegister.end())
+                lstRegWeg.push_back(&Eintrag);
         }
     }
 
@@ -284,11 +298,10 @@ LRESULT TKavTestHost::ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pListe
     }
     for (const auto* pEintrag : lstRegWeg) {
         const auto& r = pEintrag->recRegister;
-        const auto it = std::find_if(m_lstRegister.begin(), m_lstRegister.end(), [&](const TRegister& Reg) {
-            return Reg.nOwner == r.nParentHandle && (r.nFunktionsNr >= 0 ? Reg.nFunktionsNr == r.nFunktionsNr : Reg.sName == r.sName);
-        });
+        // Found when the list was sorted; gone now only when an earlier entry removed it.
+        const auto it = FindeRegister(r);
         if (it == m_lstRegister.end()) {
-            _ShowDetailMessageBox(AnsiString("Fehler beim Löschen der Register."), AnsiString("Fehler"),
+            _ShowDetailMessageBox(Ansi("Fehler beim Löschen der Register."), AnsiString("Fehler"),
                                   Format("Funktions-Nummer Register: %d, Registername: %s", r.nFunktionsNr, r.sName),
                                   AnsiString("TKavTestHost"), AnsiString("0"),
                                   AnsiString("TKavTestHost::ModifyE2IMemoryData"), MB_ICONWARNING);
@@ -414,8 +427,8 @@ LRESULT TKavTestHost::StandardUserDevice(tagWmUserDevice& Anfrage)
                     pFunktion->DeleteAlarmMeldung();
         return 1;
     }
-    case 47: // may the line replace its function
-        return bZeile ? 1 : 0;
+    case 47: // may the line replace its function: a menu item first gives up its level-2 menu
+        return bZeile ? DarfFunktionWechseln(Anfrage.nHandle, pSender) : 0;
     case 48:
         return bZeile ? EntferneKommObjekteVon(Anfrage.nHandle) : 0;
     case 49:
@@ -426,6 +439,16 @@ LRESULT TKavTestHost::StandardUserDevice(tagWmUserDevice& Anfrage)
         if (pDatensatz == nullptr)
             return 0;
         return Anfrage.bCode == 49 ? (pDatensatz->Bool4 ? 1 : 0) : (LOBYTE(pDatensatz->Param12) == 0 ? 1 : 0);
+    }
+    case 62: { // remove an alarm message: its objects first, then the object with its records
+        auto* pAlarm = dynamic_cast<TKavAlarmMeldung*>(pSender);
+        if (nTyp != ncKavAlarmMeldung || pAlarm == nullptr || !IstLebendig(pAlarm))
+            return 0;
+        if (!pAlarm->DeleteObjects(Anfrage.bValue != 0))
+            return 0;
+        EntferneObjekt(pAlarm);
+        PostMessage(m_hWnd, WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
+        return 1;
     }
     case 63: { // another alarm message allowed while the system holds fewer than 12
         const int nSystem = pSender != nullptr ? pSender->GetSystemHandle()
@@ -449,6 +472,19 @@ LRESULT TKavTestHost::StandardUserDevice(tagWmUserDevice& Anfrage)
     default: // 13 and 29 are answered by no module handler; the others are not the room panel's
         return 0;
     }
+}
+
+LRESULT TKavTestHost::DarfFunktionWechseln(int nZeile, const TDataBasis* pZeile)
+{
+    for (TDataBasis* pKind : KinderVon(nZeile))
+        if (auto* pMenue = dynamic_cast<TKavFktMenuepunkt*>(pKind))
+            return pMenue->ModifyDisplayEbene2(TKavFktMenuepunkt::efdKeineFunktion) ? 1 : 0;
+    // A line whose record names a menu item (line function 12) that the device does not hold may not
+    // change.
+    constexpr int nFunktionMenuepunkt = 12;
+    const TDatenStruktur* pDatensatz =
+        pZeile != nullptr ? Finde(pZeile->GetSystemHandle(), -1, pZeile->GetHandle()) : nullptr;
+    return pDatensatz != nullptr && pDatensatz->Param4 == nFunktionMenuepunkt ? 0 : 1;
 }
 
 LRESULT TKavTestHost::DatenTransport(tagRecDatenTransport& Anfrage)

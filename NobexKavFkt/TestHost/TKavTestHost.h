@@ -15,13 +15,18 @@
 //   WM_USER_MODIFYE2IMEMORYDATA   the device's ModifyE2IMemoryData: drops creations of existing and
 //                                 removals of missing objects, checks the limits (SetMaxKommObjekte,
 //                                 SetMaxRegister) for the whole list, removes first (asking once
-//                                 before a linked object with the confirm flag goes), creates after,
+//                                 before a linked object with the confirm flag goes), creates after
+//                                 (a register to remove is found by its function number, by its name
+//                                 for -1; one that the owner lacks is dropped like a missing object),
 //                                 posts WM_USER_TREESORT (1, 0) and WM_USER_UPDATETREENAMES (-1, -1)
 //                                 and answers 1. A scripted answer (SkriptModifyAntwort) 0 refuses the
 //                                 next list without changing anything.
 //   WM_USER_FINDOBJECT            the communication object (an opaque TKommObjekt*) of the owner
 //                                 (lParam) with the identifier (low byte of wParam), else 0
-//   WM_USER_USERDEVICEMESSAGE     the room panel's codes (StandardUserDevice), or a test's handler
+//   WM_USER_USERDEVICEMESSAGE     the room panel's codes (StandardUserDevice), or a test's handler;
+//                                 47 lets a menu item below the line give up its level-2 menu first,
+//                                 62 removes an alarm message after its DeleteObjects. Codes 51 and 52
+//                                 need the panel's folder and line classes: a test adds them.
 //   WM_USER_DATENTRANSPORT        code 15 standard names, code 18 renames the sender's objects
 //   WM_USER_GETHIGHACCESS         1
 // Posted messages are logged when the test pumps them (Pump). A posted WM_USER_TREESORT or
@@ -219,6 +224,9 @@ private:
     // Code 48 and code 64 (objects / registers below the owner).
     LRESULT EntferneKommObjekteVon(int nOwner);
     void EntferneRegisterVon(int nOwner);
+    std::list<TRegister>::iterator FindeRegister(const NobexBasic::tagRecModifyRegister& r);
+    // Code 47: 1, or the answer of the line's menu item giving up its level-2 menu.
+    LRESULT DarfFunktionWechseln(int nZeile, const TDataBasis* pZeile);
     static int SenderTyp(const tagWmUserDevice& Anfrage);
     static bool FrageAssoziationen();
 
