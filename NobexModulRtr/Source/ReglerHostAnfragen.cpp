@@ -76,50 +76,6 @@ void HaengeAn(TModifyListe& lstListe, int nDon, int nVariante)
     lstListe.push_back(std::move(Eintrag));
 }
 
-void SchreibeNebenDatensaetze(TDataBasis& Objekt, TDatenStruktur& rHaupt, int nAlteKette,
-                              const std::vector<TNebenSchreiber>& lstSchreiber)
-{
-    LOGFKT("SchreibeNebenDatensaetze");
-    const WPARAM wEigene = MAKEWPARAM(Objekt.GetHandle() & 0xFFFF, Objekt.GetSystemHandle() & 0xFFFF);
-    // Takes the part of the new chain back and links the old chain again.
-    const auto Zuruecknehmen = [&] {
-        if (rHaupt.Next > 0 && rHaupt.Next != nAlteKette)
-            SendeAnHost(Objekt, NobexBasic::WM_USER_DELETENEXTDATENSATZ, wEigene, rHaupt.Next);
-        rHaupt.Next = nAlteKette;
-    };
-
-    rHaupt.Next = 0;
-    TDatenStruktur* pVorgaenger = &rHaupt;
-    try {
-        for (const TNebenSchreiber& fnSchreiben : lstSchreiber) {
-            TDatenStruktur* pNeben = Objekt.GetNewNebenDatensatz(*pVorgaenger);
-            if (pNeben == nullptr) {
-                Zuruecknehmen();
-                return;
-            }
-            pNeben->Next = 0;
-            fnSchreiben(*pNeben);
-            pVorgaenger = pNeben;
-        }
-    } catch (...) {
-        Zuruecknehmen();
-        throw;
-    }
-    if (nAlteKette > 0)
-        SendeAnHost(Objekt, NobexBasic::WM_USER_DELETENEXTDATENSATZ, wEigene, nAlteKette);
-}
-
-TDatenStruktur* HoleNebenDatensatz(const TDataBasis& Objekt, int nNext)
-{
-    LOGFKT("HoleNebenDatensatz");
-    if (nNext <= 0)
-        return nullptr;
-    TDatenStruktur* pNeben = Objekt.GetDatensatz(Objekt.GetSystemHandle(), nNext);
-    if (pNeben == nullptr || pNeben->Typ != ncNebenDatensatz)
-        return nullptr;
-    return pNeben;
-}
-
 bool LiesComboWert(TObject* pEditor, bool bJaNein, int& nWert)
 {
     LOGFKT("LiesComboWert");

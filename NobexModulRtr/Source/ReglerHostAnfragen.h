@@ -46,20 +46,6 @@ void PosteAnHost(const NobexBasic::TDataBasis& Objekt, UINT nMsg, WPARAM wParam,
 // Appends one resource-check entry: only the DON number and the variant are set.
 void HaengeAn(TModifyListe& lstListe, int nDon, int nVariante);
 
-// Writes the chain of side records behind rHaupt: one writer per side record, in chain order. The new
-// chain is built completely before the old one (first handle nAlteKette, 0 none) is deleted, so that
-// a write that cannot finish (no device, no handle left) keeps the stored chain: the part already built
-// goes again and rHaupt.Next names the old chain. A failure of the handle manager is passed on after
-// that.
-using TNebenSchreiber = std::function<void(NobexBasic::TDatenStruktur&)>;
-void SchreibeNebenDatensaetze(NobexBasic::TDataBasis& Objekt, NobexBasic::TDatenStruktur& rHaupt, int nAlteKette,
-                              const std::vector<TNebenSchreiber>& lstSchreiber);
-
-// The side record that nNext names (GetDatensatz with the object's system handle), null when nNext is
-// not above 0 or the host has no side record there. The host inserts an empty record for a handle it
-// does not know; such a record is no side record and is not read.
-NobexBasic::TDatenStruktur* HoleNebenDatensatz(const NobexBasic::TDataBasis& Objekt, int nNext);
-
 // The low byte of a record field as a signed code (a field of 257 reads as 1, 255 as -1).
 constexpr std::int8_t LowByte(int nFeld)
 {

@@ -203,7 +203,7 @@ void TReglerFunktion::InitFromDB(TDatenStruktur& rDatensatz)
     m_eArtRegelungGem = Heizen().eArtRegelung;
 
     // Reading stops at the first side record that is missing; the members behind keep their values.
-    const TDatenStruktur* pNeben1 = HoleNebenDatensatz(*this, rDatensatz.Next);
+    const TDatenStruktur* pNeben1 = HoleNebenDatensatz(rDatensatz.Next);
     if (pNeben1 == nullptr)
         return;
     Heizen().nProportionalbereich = pNeben1->Param2;
@@ -221,7 +221,7 @@ void TReglerFunktion::InitFromDB(TDatenStruktur& rDatensatz)
     m_eFensterstatus = LowByte(pNeben1->Param14);
     m_eArtRegelungZusatzstufeGem = ZusatzHeizen().eArtRegelung;
 
-    const TDatenStruktur* pNeben2 = HoleNebenDatensatz(*this, pNeben1->Next);
+    const TDatenStruktur* pNeben2 = HoleNebenDatensatz(pNeben1->Next);
     if (pNeben2 == nullptr)
         return;
     ZusatzHeizen().nProportionalbereich = pNeben2->Param2;
@@ -233,7 +233,7 @@ void TReglerFunktion::InitFromDB(TDatenStruktur& rDatensatz)
     ZusatzKuehlen().nObereHysterese = pNeben2->Param8;
     ZusatzKuehlen().nUntereHysterese = pNeben2->Param9;
 
-    const TDatenStruktur* pNeben3 = HoleNebenDatensatz(*this, pNeben2->Next);
+    const TDatenStruktur* pNeben3 = HoleNebenDatensatz(pNeben2->Next);
     if (pNeben3 == nullptr)
         return;
     HeizenRk2().eArtRegelung = LowByte(pNeben3->Param2);
@@ -314,7 +314,7 @@ void TReglerFunktion::Write(TDatenStruktur& rDatensatz)
         r.Param12 = KuehlenRk2().nObereHysterese;
         r.Param13 = KuehlenRk2().nUntereHysterese;
     };
-    SchreibeNebenDatensaetze(*this, rDatensatz, nAlteKette, {Seite1, Seite2, Seite3});
+    SchreibeNebenDatensaetze(rDatensatz, nAlteKette, {Seite1, Seite2, Seite3});
 }
 
 // --- Mode-dependent values ----------------------------------------------------------------------------

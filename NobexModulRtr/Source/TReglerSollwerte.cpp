@@ -175,7 +175,7 @@ void TReglerSollwerte::InitFromDB(TDatenStruktur& rDatensatz)
     m_bAenderungBasisDauerhaft = rDatensatz.Bool3;
     m_bVerschiebungDauerhaft = rDatensatz.Bool4;
 
-    const TDatenStruktur* pNeben = HoleNebenDatensatz(*this, rDatensatz.Next);
+    const TDatenStruktur* pNeben = HoleNebenDatensatz(rDatensatz.Next);
     if (pNeben == nullptr)
         return;
     m_bEigeneSollwerteRk2 = pNeben->Bool1;
@@ -212,7 +212,7 @@ void TReglerSollwerte::Write(TDatenStruktur& rDatensatz)
     rDatensatz.Param19 = m_eTotzonenVerschiebung;
     rDatensatz.Bool3 = m_bAenderungBasisDauerhaft;
     rDatensatz.Bool4 = m_bVerschiebungDauerhaft;
-    SchreibeNebenDatensaetze(*this, rDatensatz, nAlteKette, {[this](TDatenStruktur& r) {
+    SchreibeNebenDatensaetze(rDatensatz, nAlteKette, {[this](TDatenStruktur& r) {
                                  r.Bool1 = m_bEigeneSollwerteRk2;
                                  r.Param1 = m_eAenderungBasisRk2;
                                  r.Param2 = MakeDoubleToInt(m_dBasistemperaturRk2, 1);

@@ -445,6 +445,7 @@ LRESULT TModulTestHost::StandardDatenTransport(tagRecDatenTransport& Anfrage)
         static const std::map<int, const char*> mapStandard = {
             {6342, "Raumtemperaturregler-Funktion"}, {6343, "Sollwerte"}, {6344, "Funktionalität"},
             {6345, "Stellgrößen- und Status-Ausgabe"}, {6354, "Sperren"}, {6355, "Betätigung"},
+            {6385, "Lichtszenen-Funktion"},
         };
         const int nTyp = Anfrage.pObject != nullptr ? Anfrage.pObject->GetTyp()
                                                     : (Anfrage.pDatensatz != nullptr ? Anfrage.pDatensatz->Typ : 0);
@@ -461,14 +462,11 @@ LRESULT TModulTestHost::StandardDatenTransport(tagRecDatenTransport& Anfrage)
     }
     case 17:
         return LoeschenErlaubt(Anfrage);
-    case 18: {
-        bool bGefunden = false;
-        for (const auto* pObjekt : m_Kav.KommObjekteVon(SenderHandle(Anfrage))) {
+    case 18:
+        // A sender without objects has nothing to rename: done, as the device instance answers.
+        for (const auto* pObjekt : m_Kav.KommObjekteVon(SenderHandle(Anfrage)))
             const_cast<KavTestHost::TKavTestHost::TKommObjekt*>(pObjekt)->sName = Anfrage.sText;
-            bGefunden = true;
-        }
-        return bGefunden ? 1 : 0;
-    }
+        return 1;
     default:
         return 0;
     }

@@ -18,10 +18,11 @@
 //         done (a test installs a handler with SetUserDeviceHandler for what it needs)
 //     any other code           the panel's answer (KavTestHost::StandardUserDevice)
 //   WM_USER_DATENTRANSPORT
-//     15  default name of the sender's type (6342 to 6345, 6354, 6355, and SetStandardName), else 0
+//     15  default name of the sender's type (6342 to 6345, 6354, 6355, 6385, and SetStandardName),
+//         else 0
 //     17  may the objects of these DON numbers (pointer, std::list<int>*) be deleted: one yes/no
 //         question when an existing object of the sender under them is linked; 1 go on, 0 stop
-//     18  the sender's objects get the text as name; 0 when it has none
+//     18  the sender's objects get the text as name; 1, also when it has none
 //   WM_USER_GETHIGHACCESS   SetHighAccess (default 1)
 //   everything else         as KavTestHost (records, objects, WM_USER_FINDOBJECT, modify lists)
 //

@@ -149,7 +149,7 @@ TEST_F(TModulTestHostTest, DataTransportCodes)
     EXPECT_EQ(DatenTransport(15, pKnoten, &sName), 0);
     EXPECT_EQ(sName, "Sperren");
 
-    EXPECT_EQ(DatenTransport(18, pTaste, nullptr, "Neu"), 0);  // no objects to rename
+    EXPECT_EQ(DatenTransport(18, pTaste, nullptr, "Neu"), 1);  // no objects to rename: done
     ASSERT_EQ(Code3(2, 100, false), 1);
     EXPECT_EQ(DatenTransport(18, pTaste, nullptr, "Neu"), 1);
     EXPECT_EQ(Host.Kav().FindeKommObjekt(pTaste->GetHandle(), 8)->sName, "Neu");

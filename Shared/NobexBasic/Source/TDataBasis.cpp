@@ -310,6 +310,50 @@ bool TDataBasis::SchreibeEigenenDatensatz()
     return true;
 }
 
+void TDataBasis::SchreibeNebenDatensaetze(TDatenStruktur& rHaupt, int nAlteKette,
+                                          const std::vector<TNebenSchreiber>& lstSchreiber)
+{
+    LOGFKT("TDataBasis::SchreibeNebenDatensaetze");
+    const WPARAM wEigene = MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle));
+    // Takes the part of the new chain back and links the old chain again.
+    const auto Zuruecknehmen = [&] {
+        if (rHaupt.Next > 0 && rHaupt.Next != nAlteKette)
+            SendToHost(WM_USER_DELETENEXTDATENSATZ, wEigene, rHaupt.Next);
+        rHaupt.Next = nAlteKette;
+    };
+
+    rHaupt.Next = 0;
+    TDatenStruktur* pVorgaenger = &rHaupt;
+    try {
+        for (const TNebenSchreiber& fnSchreiben : lstSchreiber) {
+            TDatenStruktur* pNeben = GetNewNebenDatensatz(*pVorgaenger);
+            if (pNeben == nullptr) {
+                Zuruecknehmen();
+                return;
+            }
+            pNeben->Next = 0;
+            fnSchreiben(*pNeben);
+            pVorgaenger = pNeben;
+        }
+    } catch (...) {
+        Zuruecknehmen();
+        throw;
+    }
+    if (nAlteKette > 0)
+        SendToHost(WM_USER_DELETENEXTDATENSATZ, wEigene, nAlteKette);
+}
+
+TDatenStruktur* TDataBasis::HoleNebenDatensatz(int nNext) const
+{
+    LOGFKT("TDataBasis::HoleNebenDatensatz");
+    if (nNext <= 0)
+        return nullptr;
+    TDatenStruktur* pNeben = GetDatensatz(m_nSystemHandle, nNext);
+    if (pNeben == nullptr || pNeben->Typ != 2)
+        return nullptr;
+    return pNeben;
+}
+
 bool TDataBasis::Reset(AnsiString& /*sText*/)
 {
     LOGFKT("TDataBasis::Reset");

@@ -21,10 +21,12 @@
 // Handles are 16-bit values 1 to 0xFFFE kept in ints; 0xFFFF means none.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <source_location>
+#include <vector>
 
 #include "AnsiString.h"
 #include "NobexHostMessages.h"
@@ -326,6 +328,19 @@ protected:
     // Fetches the own record (WM_USER_GETNEBENDATENSATZ with MAKEWPARAM(parent, system), own handle)
     // and writes the object into it; false when the host has no record (no device open).
     bool SchreibeEigenenDatensatz();
+
+    // Writes the chain of side records behind rHaupt: one writer per side record, in chain order. The
+    // new chain is built completely before the old one (first handle nAlteKette, 0 none) is deleted
+    // (WM_USER_DELETENEXTDATENSATZ), so that a write that cannot finish (no device, no handle left)
+    // keeps the stored chain: the part already built goes again and rHaupt.Next names the old chain.
+    // A failure of the handle manager is passed on after that.
+    using TNebenSchreiber = std::function<void(TDatenStruktur&)>;
+    void SchreibeNebenDatensaetze(TDatenStruktur& rHaupt, int nAlteKette,
+                                  const std::vector<TNebenSchreiber>& lstSchreiber);
+    // The side record that nNext names (GetDatensatz with the own system handle), null when nNext is
+    // not above 0 or the host has no side record there. The host inserts an empty record for a handle
+    // it does not know; such a record is no side record (its Typ is not 2) and is not read.
+    TDatenStruktur* HoleNebenDatensatz(int nNext) const;
     // The common start of a Paste: a copy of the first record of the own Typ in the clipboard table.
     // No table from the filter: E_DataBasis 3 with GetName(true) + ":\n" + "Datenquelle für den
     // Import wurde nicht gefunden."; no record: the same with "Es wurden keine gültigen Daten
