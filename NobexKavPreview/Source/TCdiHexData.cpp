@@ -1,0 +1,190 @@
+#include "TCdiHexData.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "Exception.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TMemoryStream.h"
+
+namespace NobexKavPreview {
+
+TCdiHexData::TCdiHexData(std::uint32_t dwAddrStart, std::uint32_t dwAddrEnd)
+    : m_dwAddrStart(dwAddrStart), m_dwAddrEnd(dwAddrEnd), m_cbBufferSize(dwAddrEnd - dwAddrStart + 1)
+{
+}
+
+TCdiHexData::~TCdiHexData() = default;
+
+bool TCdiHexData::ReadLine(TStream* pStream, AnsiString& sZeile)
+{
+    std::string s;
+    char c = 0;
+    while (pStream->Read(&c, 1) == 1)
+    {
+        if (c == '\n')
+            break;
+        if (c != '\r')
+            s.push_back(c);
+    }
+    sZeile = AnsiString(s.c_str(), static_cast<int>(s.size()));
+    return !s.empty();
+}
+
+bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
+{
+    LOGFKT("TCdiHexData::Read");
+    pStream->Seek(0, soFromBeginning);
+    if (sMarke.IsEmpty())
+        m_nSektionsPosition = 0;
+    else
+    {
+        const AnsiString sSuche = "<" + sMarke + ">";
+        AnsiString sZeile;
+        for (;;)
+        {
+            if (!ReadLine(pStream, sZeile))
+                throw Exception("TCdiHexData::Read: <Marke> not found!");
+            if (sZeile == sSuche)
+                break;
+        }
+        m_nSektionsPosition = pStream->Position();
+    }
+    return ReadRecords(pStream);
+}
+
+bool TCdiHexData::ReadRecords(TStream* pStream)
+{
+    try
+    {
+        m_aDaten.clear();
+        m_aMaske.clear();
+        if (m_cbBufferSize == 0)
+            return true;
+        m_aDaten.assign(m_cbBufferSize, 0xFF);
+        m_aMaske.assign(m_cbBufferSize, 0);
+        pStream->Seek(m_nSektionsPosition, soFromBeginning);
+        const AnsiString sFenster = VclFormat::FormatC("Buffer[0x%04X-0x%04X]\n", m_dwAddrStart, m_dwAddrEnd);
+        AnsiString sZeile;
+        while (ReadLine(pStream, sZeile))
+        {
+            const char c0 = sZeile[1];
+            if (c0 == ':')
+                throw Exception("Intel-Hex not supported");
+            if (c0 == '<')
+                break;
+            if (c0 != 'S')
+                continue;
+            const char c1 = sZeile.Length() > 1 ? sZeile[2] : '\0';
+            if (c1 == '0' || c1 == 'X')
+                continue;
+            if (c1 == '9')
+                break;
+            if (c1 == '2')
+                throw Exception("unknown Motorola-S29 not supported '" + sZeile + "'!");
+            if (c1 != '1')
+                throw Exception("unknown Motorola-S not supported '" + sZeile + "'!");
+
+            std::uint32_t dwAdresse = 0;
+            std::uint32_t nLaenge = 0;
+            std::uint8_t aDaten[256];
+            if (!ReadS1Record(sZeile, dwAdresse, aDaten, nLaenge))
+                return false;
+            if (dwAdresse < m_dwAddrStart)
+                throw Exception("S1-Addr lower than Buffer-Start!\n" + sFenster + sZeile);
+            if (static_cast<std::uint64_t>(dwAdresse) + nLaenge > static_cast<std::uint64_t>(m_dwAddrEnd) + 1)
+                throw Exception("S1-Data bigger than Buffer-Size!\n" + sFenster + sZeile);
+            for (std::uint32_t i = 0; i < nLaenge; ++i)
+            {
+                m_aDaten[dwAdresse - m_dwAddrStart + i] = aDaten[i];
+                m_aMaske[dwAdresse - m_dwAddrStart + i] = 1;
+            }
+        }
+        return true;
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool TCdiHexData::ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdresse, std::uint8_t* pDaten,
+                               std::uint32_t& nLaenge)
+{
+    try
+    {
+        const int nZeichen = sZeile.Length();
+        if (nZeichen < 12)
+            return false;
+        const char* p = sZeile.c_str();
+        const std::uint8_t bCount = HexByte(p + 2);
+        if (bCount < 3)
+            return false;
+        const int n = bCount - 3;
+        if (nZeichen != 2 * n + 10)
+            return false;
+        const std::uint16_t wAdresse = HexWord(p + 4);
+        unsigned nSumme = bCount + (wAdresse >> 8) + (wAdresse & 0xFF);
+        for (int i = 0; i < n; ++i)
+        {
+            pDaten[i] = HexByte(p + 8 + 2 * i);
+            nSumme += pDaten[i];
+        }
+        nSumme += HexByte(p + 8 + 2 * n);
+        if ((nSumme & 0xFF) != 0xFF)
+            return false;
+        dwAdresse = wAdresse;
+        nLaenge = static_cast<std::uint32_t>(n);
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+std::uint8_t TCdiHexData::HexByte(const char* p)
+{
+    unsigned v = 0;
+    if (!std::isxdigit(static_cast<unsigned char>(p[0])) || !std::isxdigit(static_cast<unsigned char>(p[1])) ||
+        std::sscanf(p, "%2x", &v) != 1)
+        throw Exception("Convert-Error: HexByte()");
+    return static_cast<std::uint8_t>(v);
+}
+
+std::uint16_t TCdiHexData::HexWord(const char* p)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(p[i])))
+            throw Exception("Convert-Error: HexWord()");
+    unsigned v = 0;
+    if (std::sscanf(p, "%4x", &v) != 1)
+        throw Exception("Convert-Error: HexWord()");
+    return static_cast<std::uint16_t>(v);
+}
+
+std::uint8_t* TCdiHexData::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const
+{
+    if (pBuffer == nullptr)
+        return nullptr;
+    if (dwAddr < m_dwAddrStart)
+        throw Exception("* GetPointer(): dwAddr < dwAddrStart *");
+    if (dwAddr > m_dwAddrEnd)
+        throw Exception("* GetPointer(): dwAddr > dwAddrEnd *");
+    return pBuffer + (dwAddr - m_dwAddrStart);
+}
+
+std::uint8_t TCdiHexData::GetByte(std::uint32_t dwAddr)
+{
+    std::uint8_t* p = GetPointer(GetBuffer(), dwAddr);
+    return p == nullptr ? 0xFF : *p;
+}
+
+} // namespace NobexKavPreview

@@ -1,0 +1,121 @@
+#include "TZeichensatzLeser.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Exception.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "TCdiHexData.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
+
+namespace NobexKavPreview {
+
+TZeichensatzLeser::TZeichensatzLeser(MZeichenMap& mapZeichen, const TStringList* pTexte)
+    : m_mapZeichen(mapZeichen), m_pTexte(pTexte)
+{
+}
+
+AnsiString TZeichensatzLeser::Text(int nIndex) const
+{
+    if (m_pTexte != nullptr && nIndex < m_pTexte->Count())
+        return m_pTexte->Get(nIndex);
+    switch (nIndex)
+    {
+    case 2: return "Unbekannte Version";
+    case 3: return "Unbekannter Versionstyp.";
+    case 4: return AnsiString("Versions-\xDC" "berpr\xFC" "fung");
+    default: return AnsiString();
+    }
+}
+
+bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
+{
+    LOGFKT("TZeichensatzLeser::CheckHeader");
+    if (pS19 == nullptr)
+        return false;
+    pS19->Seek(0, soFromBeginning);
+    std::string sZeile;
+    char c = 0;
+    while (pS19->Read(&c, 1) == 1 && c != '\n')
+        if (c != '\r')
+            sZeile.push_back(c);
+    if (sZeile.empty())
+        return false;
+
+    int nMajor = 0;
+    int nMinor = 0;
+    // The type word goes into a bounded field: a longer word is cut, never read past.
+    char szTyp[256] = {};
+    if (std::sscanf(sZeile.c_str(), "SX Version:%2d.%2d Typ:%255s", &nMajor, &nMinor, szTyp) < 3)
+    {
+        MessageBox(nullptr, Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (nMajor != ncMajor || nMinor != ncMinor)
+        bKonvertiert = ConvertVersion(nMajor, nMinor, pS19);
+    if (std::strcmp(szTyp, ncTyp) != 0)
+    {
+        MessageBox(nullptr, Text(3), Text(4), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool TZeichensatzLeser::ConvertVersion(int, int, TStream*)
+{
+    TCdiHexData Leer(ncStart, ncEnde);
+    return true;
+}
+
+bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
+{
+    LOGFKT("TZeichensatzLeser::LoadS19Stream");
+    bool bKonvertiert = false;
+    if (!CheckHeader(pS19, bKonvertiert))
+        return false;
+    if (bKonvertiert)
+        return true;
+    TCdiHexData Leser(ncStart, ncEnde);
+    m_mapZeichen.clear();
+    try
+    {
+        if (!Leser.Read(pS19, AnsiString()))
+            return false;
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(nullptr, e.Message, AnsiString("Error"), MB_OK);
+        return false;
+    }
+    catch (...)
+    {
+        MessageBox(nullptr, AnsiString("Reading charset"), AnsiString("Error"), MB_OK);
+        return false;
+    }
+    int nCode = 0;
+    for (unsigned dwAdresse = ncStart; dwAdresse + 11 <= ncEnde; dwAdresse += 12, ++nCode)
+    {
+        std::vector<unsigned long> vecWorte;
+        for (unsigned k = 0; k < 6; ++k)
+            vecWorte.push_back((static_cast<unsigned long>(Leser.GetByte(dwAdresse + 2 * k)) << 8) |
+                               Leser.GetByte(dwAdresse + 2 * k + 1));
+        m_mapZeichen[nCode] = std::move(vecWorte);
+    }
+    return true;
+}
+
+bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte)
+{
+    LOGFKT("_LoadS19StreamToMap");
+    // The character table starts empty, as the hidden window of the editor does.
+    MZeichenMap mapNeu;
+    TZeichensatzLeser Leser(mapNeu, pTexte);
+    if (!Leser.LoadS19Stream(pS19))
+        return false;
+    mapZeichen = std::move(mapNeu);
+    return true;
+}
+
+} // namespace NobexKavPreview

@@ -1,0 +1,58 @@
+// TZeichensatzLeser: reads a character-set text (the panel display font in S-record form) into a
+// character map: the header check and the glyph reading of the character-table window, without the
+// window.
+//
+// Character-set text: "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano", an S0 record, the glyph
+// image (256 glyphs of 6 big-endian column words, 12 bytes each, at 0x0000..0x0BFF) as S1 records,
+// "S9030000FC" and an empty line. The map holds, per character code 0 to 255, the six column words.
+// A text of another version with the right type passes the header check as "converted" and is not
+// read (the map keeps what it held).
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "AnsiString.h"
+
+class TStream;
+class TStringList;
+class TMemoryStream;
+
+namespace NobexKavPreview {
+
+// Character code -> the glyph's six column words.
+using MZeichenMap = std::map<int, std::vector<unsigned long>>;
+
+class TZeichensatzLeser
+{
+public:
+    static constexpr int ncMajor = 1;
+    static constexpr int ncMinor = 0;
+    static constexpr const char* ncTyp = "ULVO/Characterset_Pertano";
+    static constexpr const char* ncFormat = "SX Version:%2d.%2d Typ:%s";
+    static constexpr unsigned ncStart = 0x0000;
+    static constexpr unsigned ncEnde = 0x0BFF;
+
+    // pTexte: the user-interface texts of the character table (entries 2, 3 and 4 are the header
+    // messages); null or a shorter list gives the system's own texts.
+    explicit TZeichensatzLeser(MZeichenMap& mapZeichen, const TStringList* pTexte = nullptr);
+
+    // Checks the header line; bKonvertiert is set when the version differs from 1.0.
+    bool CheckHeader(TStream* pS19, bool& bKonvertiert);
+    // Texts of another version: accepted, nothing converted.
+    bool ConvertVersion(int nMajor, int nMinor, TStream* pS19);
+    // Header check, then the glyphs into the map.
+    bool LoadS19Stream(TStream* pS19);
+
+private:
+    AnsiString Text(int nIndex) const;
+
+    MZeichenMap& m_mapZeichen;
+    const TStringList* m_pTexte;
+};
+
+// Reads a character-set text into the map (an empty map first); false when the text is no valid
+// character set.
+bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte);
+
+} // namespace NobexKavPreview
