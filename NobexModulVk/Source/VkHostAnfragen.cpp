@@ -24,7 +24,8 @@ tagRecModifyE2iData VkObjektAnforderung(TDataBasis& Owner, int nIdentifier, cons
     o.wEtsObjektNr = static_cast<std::int16_t>(0xFFFF);
     o.nFunktion = 0;
     o.nPosOffset = -10;
-    o.sName = Owner.GetName(false);
+    // The plain name: the gate's kind suffix belongs to the tree, not to the object's name.
+    o.sName = Owner.TDataBasis::GetName(false);
     o.sFunktionsName = sFunktionsName;
     o.eObjektTyp = 1; // one bit
     o.eIdentifier = nIdentifier;

@@ -24,7 +24,8 @@ struct TVkObjektFlags
 };
 
 // The modify record of one 1-bit communication object of the owner: no ETS object number (0xFFFF),
-// variant 0, position offset -10, the owner's current name, ask before links go; fNeu as given.
+// variant 0, position offset -10, the owner's current plain name (without
+// position or kind suffix), ask before links go; fNeu as given.
 NobexBasic::tagRecModifyE2iData VkObjektAnforderung(NobexBasic::TDataBasis& Owner, int nIdentifier,
                                                     const AnsiString& sFunktionsName, const TVkObjektFlags& Flags,
                                                     bool fNeu);
