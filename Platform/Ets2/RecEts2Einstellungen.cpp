@@ -53,25 +53,32 @@ void CheckFolder(const char* pszSetting, const AnsiString& sFolder)
     }
 }
 
-AnsiString Absolute(const AnsiString& sFolder)
+// The folder made absolute; the identification carries it as system text, so a current folder that
+// Windows-1252 cannot write is refused (SystemPath) instead of turned into another folder.
+AnsiString Absolute(const char* pszSetting, const AnsiString& sFolder)
 {
     std::error_code ec;
-    const auto p = std::filesystem::absolute(std::filesystem::path(AnsiToUtf8(sFolder)), ec);
-    return ec ? sFolder : Utf8ToAnsi(p.lexically_normal().string());
+    const auto p = sFolder.IsEmpty() ? std::filesystem::current_path(ec)
+                                     : std::filesystem::absolute(std::filesystem::path(NativePath(sFolder)), ec);
+    if (ec)
+        return sFolder;
+    try
+    {
+        return SystemPath(p.lexically_normal().string());
+    }
+    catch (const EPathNotSystemText& e)
+    {
+        throw EEts2Einstellungen(Utf8ToAnsi(std::string(pszSetting) + " '" + e.sPath + "' holds " + e.sBad
+                                            + ", which the identification's Windows-1252 cannot carry"));
+    }
 }
 
 } // namespace
 
 void RecEts2Einstellungen::Complete()
 {
-    if (sWorkFolder.IsEmpty())
-    {
-        std::error_code ec;
-        sWorkFolder = Utf8ToAnsi(std::filesystem::current_path(ec).string());
-    }
-    else
-        sWorkFolder = Absolute(sWorkFolder);
-    sPluginFolder = sPluginFolder.IsEmpty() ? sWorkFolder : Absolute(sPluginFolder);
+    sWorkFolder = Absolute("work folder", sWorkFolder);
+    sPluginFolder = sPluginFolder.IsEmpty() ? sWorkFolder : Absolute("plug-in folder", sPluginFolder);
     CheckFolder("work folder", sWorkFolder);
     CheckFolder("plug-in folder", sPluginFolder);
     if (!IsSafeFileName(sModulName) || static_cast<std::size_t>(sModulName.Length()) >= nPathField)

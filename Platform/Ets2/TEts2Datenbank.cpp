@@ -3,6 +3,9 @@
 #include "EEts2Fehler.h"
 #include "TEts2Sqlite.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 namespace Ets2
 {
 
@@ -148,10 +151,56 @@ void CheckRange(const char* pszWhat, long long nValue, long long nMin, long long
     }
 }
 
+// Refuses a file with content that is not a project database of this schema version, reading it
+// without a lock or side file. A missing or empty file is left to the caller.
+void CheckIsOurs(const std::string& sPath)
+{
+    struct stat st{};
+    if (::stat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return;
+    TEts2SqlVerbindung db(sPath, TEts2SqlVerbindung::TEnumOpen::Inspect);
+    long long nVersion = -1;
+    std::string sWhy;
+    sqlite3_stmt* pStmt = nullptr;
+    if (sqlite3_prepare_v2(db.Handle(), "SELECT value FROM schema_info WHERE key = 'version'", -1, &pStmt, nullptr)
+        != SQLITE_OK)
+        sWhy = sqlite3_errmsg(db.Handle());
+    else
+    {
+        const int rc = sqlite3_step(pStmt);
+        if (rc == SQLITE_ROW)
+            nVersion = sqlite3_column_int64(pStmt, 0);
+        else if (rc == SQLITE_DONE)
+            sWhy = "schema_info holds no version";
+        else
+            sWhy = sqlite3_errmsg(db.Handle());
+    }
+    sqlite3_finalize(pStmt);
+    if (!sWhy.empty())
+        throw EEts2Datenbank("'" + db.PathText() + "' is no project database of the stand-in (" + Utf8ToAnsi(sWhy)
+                             + "); it was left as it is");
+    if (nVersion != nSchemaVersion)
+    {
+        AnsiString s;
+        s.printf("project database '%s' has schema version %lld, expected %d; it was left as it is",
+                 db.PathText().c_str(), nVersion, nSchemaVersion);
+        throw EEts2Datenbank(s);
+    }
+}
+
 } // namespace
 
-TEts2Datenbank::TEts2Datenbank(const std::string& sPath) : m_pDb(std::make_unique<TEts2SqlVerbindung>(sPath))
+TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen)
 {
+    CheckIsOurs(sPath);
+    if (eOpen == TEnumOpen::Existing)
+    {
+        struct stat st{};
+        if (::stat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+            throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is empty, no project database");
+    }
+    m_pDb = std::make_unique<TEts2SqlVerbindung>(
+        sPath, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing : TEts2SqlVerbindung::TEnumOpen::Create);
     m_pDb->ExecuteFixed("PRAGMA foreign_keys = ON");
     {
         TEts2SqlAnweisung q(*m_pDb, "PRAGMA journal_mode = WAL");

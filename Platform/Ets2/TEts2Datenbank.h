@@ -161,9 +161,15 @@ class TEts2Datenbank
 {
 public:
     enum class TEnumFlag { Comm, Read, Write, Trans, Update };
+    // CreateOrOpen: a missing or empty file becomes a new project database. Existing: the file must
+    // be one already.
+    enum class TEnumOpen { CreateOrOpen, Existing };
 
-    // Opens or creates the file and brings the schema in place; throws EEts2Datenbank.
-    explicit TEts2Datenbank(const std::string& sPath);
+    // Opens the project database at sPath (a path of this machine) and completes its schema. A file
+    // with content must be a project database of this stand-in in this schema version; any other
+    // file (another program's SQLite database, no database at all) is refused before anything is
+    // written, so that it stays byte for byte as it was. Throws EEts2Datenbank naming the file.
+    explicit TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::CreateOrOpen);
     ~TEts2Datenbank();
     TEts2Datenbank(const TEts2Datenbank&) = delete;
     TEts2Datenbank& operator=(const TEts2Datenbank&) = delete;

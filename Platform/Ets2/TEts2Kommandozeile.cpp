@@ -4,6 +4,7 @@
 #include "EEts2Fehler.h"
 #include "Ets2Protocol.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "Process.h"
 #include "RecEts2Einstellungen.h"
 #include "TClock.h"
@@ -11,16 +12,23 @@
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2Server.h"
+#include "TEts2Sqlite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <csignal>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 
 namespace Ets2
 {
@@ -38,7 +46,7 @@ Project database (file ets2.db in the current folder unless --db names one):
   add-line A.L [NAME]            create line L (0..15) in area A (made when missing)
   add-device A.L.D               create device D (0..255) on line A.L (area and line made when
                                  missing); --name, --description, --product
-  add-group M/I/S [NAME]         create the group address M/I/S (0..15/0..7/0..255)
+  add-group M/I/S [NAME]         create the group address M/I/S (0..15/0..7/0..255, not 0/0/0)
   list                           show projects, areas, lines, devices and group addresses
   blob DEVICE-ID                 show a device's blob (--out FILE writes its exact bytes)
 
@@ -72,21 +80,94 @@ Options:
   --timeout-ms N         send: wait this long for the answer (default 120000)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
   --verbose              print the link's events and meter calls on the error stream
+
+Only init creates a database. Names are one line of Windows-1252 text that fits the link's field
+(project and device names 255 bytes, descriptions 163, area, line and group names 99).
+Exit codes: 0 done; 2 malformed command line (nothing is touched); 1 refused or failed at run time.
 )";
 
-class EUsage : public Exception
+// A malformed command line: exit 2, with the usage. Refused: a refusal at run time, exit 1. Their
+// texts are UTF-8 as the console shows them, so that what the user typed comes back unchanged.
+class EUsage : public std::runtime_error
 {
 public:
-    using Exception::Exception;
+    explicit EUsage(const std::string& sUtf8) : std::runtime_error(sUtf8) {}
+    explicit EUsage(const char* pszUtf8) : std::runtime_error(pszUtf8) {}
+    explicit EUsage(const AnsiString& s) : std::runtime_error(AnsiToUtf8(s)) {}
 };
 
-// Set by SIGINT / SIGTERM while serve runs.
-std::atomic<bool> g_bStop{false};
+class ERefused : public std::runtime_error
+{
+public:
+    explicit ERefused(const std::string& sUtf8) : std::runtime_error(sUtf8) {}
+};
 
-extern "C" void OnStopSignal(int)
+// Sizes of the link's text fields that carry the names (Ets2Protocol.h), closing zero included.
+constexpr std::size_t nProjectNameField = 256; // DAL_PROJECT
+constexpr std::size_t nAreaNameField = 100;    // DAL_AREA, DAL_LINE
+constexpr std::size_t nDeviceNameField = 256;  // DAL_DEVICE
+constexpr std::size_t nDescriptionField = 164; // DAL_DEVICE
+constexpr std::size_t nGroupNameField = 100;   // DAL_SUBGROUP
+
+// How long a program that send started gets to end after SIGTERM before it is killed.
+constexpr unsigned int nGraceS = 2;
+
+// Set by SIGINT / SIGTERM while serve or send runs; the program that send started, while it runs.
+std::atomic<bool> g_bStop{false};
+std::atomic<int> g_nStopSignal{0};
+std::atomic<pid_t> g_nProgram{0};
+
+// Async-signal-safe: only flags, kill() and alarm(). A stopped send terminates its program at once
+// (which also ends a wait for its answer), and kills it when the grace period is over.
+extern "C" void OnStopSignal(int nSignal)
 {
     g_bStop = true;
+    g_nStopSignal = nSignal;
+    const pid_t pid = g_nProgram;
+    if (pid > 0)
+    {
+        ::kill(pid, SIGTERM);
+        ::alarm(nGraceS);
+    }
 }
+
+extern "C" void OnGraceOver(int)
+{
+    const pid_t pid = g_nProgram;
+    if (pid > 0)
+        ::kill(pid, SIGKILL);
+}
+
+// Catches SIGINT, SIGTERM (and the grace alarm) for the lifetime of the object.
+class TStopSignals
+{
+public:
+    TStopSignals()
+    {
+        g_bStop = false;
+        g_nStopSignal = 0;
+        struct sigaction sa{};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &m_oldInt);
+        sigaction(SIGTERM, &sa, &m_oldTerm);
+        sa.sa_handler = OnGraceOver;
+        sigaction(SIGALRM, &sa, &m_oldAlarm);
+    }
+    ~TStopSignals()
+    {
+        ::alarm(0);
+        g_nProgram = 0;
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+        sigaction(SIGALRM, &m_oldAlarm, nullptr);
+    }
+    TStopSignals(const TStopSignals&) = delete;
+    TStopSignals& operator=(const TStopSignals&) = delete;
+
+private:
+    struct sigaction m_oldInt{}, m_oldTerm{}, m_oldAlarm{};
+};
 
 struct RecArgs
 {
@@ -117,13 +198,13 @@ RecArgs Parse(const std::vector<std::string>& args)
             else if (setValueOptions.count(s))
             {
                 if (i + 1 >= args.size())
-                    throw EUsage("option " + AnsiString(s) + " needs a value");
+                    throw EUsage("option " + s + " needs a value");
                 if (a.mapOption.count(s))
-                    throw EUsage("option " + AnsiString(s) + " given twice");
+                    throw EUsage("option " + s + " given twice");
                 a.mapOption[s] = args[++i];
             }
             else
-                throw EUsage("unknown option '" + Utf8ToAnsi(s) + "'");
+                throw EUsage("unknown option '" + s + "'");
         }
         else if (a.sCommand.empty())
             a.sCommand = s;
@@ -141,14 +222,14 @@ void Expect(const RecArgs& a, std::size_t nMin, std::size_t nMax, std::set<std::
     setAllowed.insert(setGlobalOptions.begin(), setGlobalOptions.end());
     for (const auto& [sOption, sValue] : a.mapOption)
         if (!setAllowed.count(sOption))
-            throw EUsage("option " + AnsiString(sOption) + " does not go with '" + Utf8ToAnsi(a.sCommand) + "'");
+            throw EUsage("option " + sOption + " does not go with '" + a.sCommand + "'");
     for (const std::string& sFlag : a.setFlag)
         if (!setAllowed.count(sFlag))
-            throw EUsage("option " + AnsiString(sFlag) + " does not go with '" + Utf8ToAnsi(a.sCommand) + "'");
+            throw EUsage("option " + sFlag + " does not go with '" + a.sCommand + "'");
     if (a.vPositional.size() < nMin || a.vPositional.size() > nMax)
-        throw EUsage("'" + Utf8ToAnsi(a.sCommand) + "' takes " + AnsiString(static_cast<int>(nMin))
-                     + (nMax == nMin ? AnsiString() : " to " + AnsiString(static_cast<int>(nMax))) + " argument(s), "
-                     + AnsiString(static_cast<int>(a.vPositional.size())) + " given");
+        throw EUsage("'" + a.sCommand + "' takes " + std::to_string(nMin)
+                     + (nMax == nMin ? std::string() : " to " + std::to_string(nMax)) + " argument(s), "
+                     + std::to_string(a.vPositional.size()) + " given");
 }
 
 long long Number(const std::string& s, const char* pszWhat, long long nMin, long long nMax)
@@ -156,8 +237,8 @@ long long Number(const std::string& s, const char* pszWhat, long long nMin, long
     long long n = 0;
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (s.empty() || ec != std::errc() || p != s.data() + s.size() || n < nMin || n > nMax)
-        throw EUsage(AnsiString(pszWhat) + " '" + Utf8ToAnsi(s) + "' is no number in " + AnsiString(nMin) + ".."
-                     + AnsiString(nMax));
+        throw EUsage(std::string(pszWhat) + " '" + s + "' is no number in " + std::to_string(nMin) + ".."
+                     + std::to_string(nMax));
     return n;
 }
 
@@ -188,7 +269,7 @@ std::vector<int> Parts(const std::string& s, char cSeparator, std::size_t nParts
         std::string sForm;
         for (std::size_t i = 0; i < nParts; ++i)
             sForm += (i ? std::string(1, cSeparator) : std::string()) + "0.." + std::to_string(vMax[i]);
-        throw EUsage(AnsiString(pszWhat) + " '" + Utf8ToAnsi(s) + "' is not of the form " + AnsiString(sForm));
+        throw EUsage(std::string(pszWhat) + " '" + s + "' is not of the form " + sForm);
     }
     return v;
 }
@@ -199,10 +280,49 @@ std::uint16_t PhysAdr(const std::string& s, const char* pszWhat)
     return static_cast<std::uint16_t>((v[0] << 12) | (v[1] << 8) | v[2]);
 }
 
+// A text argument as system text: exactly what the user typed, or refused with the first character
+// that Windows-1252 cannot write. sWhat says which argument it is.
+AnsiString Text(const std::string& sArg, const std::string& sWhat)
+{
+    AnsiString s;
+    std::string sBad;
+    if (!TryUtf8ToAnsi(sArg, s, &sBad))
+        throw EUsage(sWhat + " holds " + sBad + ", which Windows-1252 cannot write");
+    return s;
+}
+
+// A name to be stored: Text, one line (no control character) and short enough for the link's field
+// of nField bytes that will carry it, its closing zero included.
+AnsiString Name(const std::string& sArg, const std::string& sWhat, std::size_t nField)
+{
+    const AnsiString s = Text(sArg, sWhat);
+    for (char c : s.str())
+    {
+        const auto b = static_cast<unsigned char>(c);
+        // Below 0x20, DEL, and the five bytes Windows-1252 leaves to the C1 controls.
+        if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+        {
+            char aHex[8];
+            std::snprintf(aHex, sizeof aHex, "0x%02X", b);
+            throw EUsage(sWhat + " holds the control character " + aHex + "; a name is one line of text");
+        }
+    }
+    if (static_cast<std::size_t>(s.Length()) >= nField)
+        throw EUsage(sWhat + " is " + std::to_string(s.Length()) + " bytes long; the link's field holds at most "
+                     + std::to_string(nField - 1));
+    return s;
+}
+
 AnsiString Option(const RecArgs& a, const char* pszName, const char* pszDefault = "")
 {
     auto it = a.mapOption.find(pszName);
-    return Utf8ToAnsi(it == a.mapOption.end() ? pszDefault : it->second);
+    return it == a.mapOption.end() ? AnsiString(pszDefault) : Text(it->second, pszName);
+}
+
+AnsiString NameOption(const RecArgs& a, const char* pszName, std::size_t nField)
+{
+    auto it = a.mapOption.find(pszName);
+    return it == a.mapOption.end() ? AnsiString() : Name(it->second, pszName, nField);
 }
 
 long long NumberOption(const RecArgs& a, const char* pszName, long long nDefault, long long nMin, long long nMax)
@@ -211,28 +331,86 @@ long long NumberOption(const RecArgs& a, const char* pszName, long long nDefault
     return it == a.mapOption.end() ? nDefault : Number(it->second, pszName, nMin, nMax);
 }
 
-std::string Utf8(const AnsiString& s)
-{
-    return AnsiToUtf8(s);
-}
-
+// A name on the console: quoted, with '"' and '\' escaped and control bytes as \xNN, so that a
+// line of list stays one line and reads back unambiguously.
 std::string Quoted(const AnsiString& s)
 {
-    std::string sQuoted(1, '"');
-    sQuoted.append(AnsiToUtf8(s)).push_back('"');
-    return sQuoted;
+    AnsiString sEscaped;
+    for (char c : s.str())
+    {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            sEscaped += AnsiString("\\") + AnsiString(c);
+        else if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+        {
+            char aHex[8];
+            std::snprintf(aHex, sizeof aHex, "\\x%02X", b);
+            sEscaped += aHex;
+        }
+        else
+            sEscaped += c;
+    }
+    return "\"" + AnsiToUtf8(sEscaped) + "\"";
 }
 
-RecEts2Einstellungen Settings(const RecArgs& a)
+// The work and plug-in folders for the identification: paths of this machine, made absolute, as
+// system text. A folder that Windows-1252 cannot carry is refused, never changed.
+AnsiString Folder(const RecArgs& a, const char* pszOption, const AnsiString& sDefault)
+{
+    auto it = a.mapOption.find(pszOption);
+    std::error_code ec;
+    std::filesystem::path p;
+    if (it != a.mapOption.end())
+        p = std::filesystem::absolute(std::filesystem::path(it->second), ec).lexically_normal();
+    else if (!sDefault.IsEmpty())
+        return sDefault;
+    else
+        p = std::filesystem::current_path(ec);
+    if (!std::filesystem::is_directory(p, ec))
+        throw ERefused("folder '" + (it != a.mapOption.end() ? it->second : p.string()) + "' does not exist");
+    try
+    {
+        return SystemPath(p.string());
+    }
+    catch (const EPathNotSystemText& e)
+    {
+        const std::string sWhat = it != a.mapOption.end() ? std::string(pszOption) : "the current folder";
+        const std::string sMsg = sWhat + " '" + e.sPath + "' holds " + e.sBad
+                                 + ", which the identification's Windows-1252 cannot carry";
+        if (it != a.mapOption.end())
+            throw EUsage(sMsg);
+        throw ERefused(sMsg + "; give --work-dir");
+    }
+}
+
+// The settings; the folders only for the link commands, which carry them in the identification.
+// sDatabase keeps its default: the database file is a path of this machine and stays with the
+// command line.
+RecEts2Einstellungen Settings(const RecArgs& a, bool bLink)
 {
     RecEts2Einstellungen s;
-    s.sDatabase = Option(a, "--db", "ets2.db");
-    s.sWorkFolder = Option(a, "--work-dir");
-    s.sPluginFolder = Option(a, "--plugin-dir");
     s.sModulName = Option(a, "--module", "317_ID");
     s.dwVersion = static_cast<std::uint32_t>(NumberOption(a, "--version", 1299, 0, 0xFFFFFFFFLL));
     s.sVersion4 = Option(a, "--version4", "1.2.0.101");
-    s.Complete();
+    auto Complete = [&s] {
+        try
+        {
+            s.Complete();
+        }
+        catch (const EEts2Einstellungen& e)
+        {
+            throw EUsage(e.Message);
+        }
+    };
+    // Module and version first, with a folder that keeps Complete() away from the current one.
+    s.sWorkFolder = s.sPluginFolder = "/";
+    Complete();
+    if (bLink)
+    {
+        s.sWorkFolder = Folder(a, "--work-dir", AnsiString());
+        s.sPluginFolder = Folder(a, "--plugin-dir", s.sWorkFolder);
+        Complete();
+    }
     return s;
 }
 
@@ -244,28 +422,9 @@ std::int32_t Project(TEts2Datenbank& db, const RecArgs& a)
         f.nId = static_cast<std::int32_t>(NumberOption(a, "--project", 0, 1, 0x7FFFFFFF));
     RecProject rec;
     if (!db.FindProject(f, -1, rec))
-        throw EEts2Datenbank(f.nId == -1 ? AnsiString("the database holds no project; create one with 'init NAME'")
-                                         : "no project with id " + AnsiString(static_cast<int>(f.nId)));
+        throw ERefused(f.nId == -1 ? std::string("the database holds no project; create one with 'init NAME'")
+                                   : "no project with id " + std::to_string(f.nId));
     return rec.nId;
-}
-
-std::int32_t GetOrCreateArea(TEts2Datenbank& db, std::int32_t nProject, int nArea)
-{
-    RecArea area;
-    for (std::int64_t nAfter = -1; db.FindArea(RecDalFilter{-1, {nProject, -1, -1, -1}}, nAfter, area); nAfter = area.nId)
-        if (area.nNumber == nArea)
-            return area.nId;
-    return db.CreateArea(nProject, nArea, "");
-}
-
-std::int32_t GetOrCreateLine(TEts2Datenbank& db, std::int32_t nProject, int nArea, int nLine)
-{
-    const std::int32_t nAreaId = GetOrCreateArea(db, nProject, nArea);
-    RecLine line;
-    for (std::int64_t nAfter = -1; db.FindLine(RecDalFilter{-1, {nAreaId, -1, -1, -1}}, nAfter, line); nAfter = line.nId)
-        if (line.nNumber == nLine)
-            return line.nId;
-    return db.CreateLine(nAreaId, nLine, "");
 }
 
 template <class Rec, class Find>
@@ -276,6 +435,64 @@ std::vector<Rec> All(TEts2Datenbank& db, Find find, const RecDalFilter& f)
     for (std::int64_t nAfter = -1; (db.*find)(f, nAfter, rec); nAfter = rec.nId)
         v.push_back(rec);
     return v;
+}
+
+// The id of the child with the number below a parent, if there is one.
+template <class Rec, class Find>
+std::optional<std::int32_t> Child(TEts2Datenbank& db, Find find, std::int32_t nParent, int nNumber)
+{
+    for (const Rec& rec : All<Rec>(db, find, {-1, {nParent, -1, -1, -1}}))
+        if (rec.nNumber == nNumber)
+            return rec.nId;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> FindArea(TEts2Datenbank& db, std::int32_t nProject, int nArea)
+{
+    return Child<RecArea>(db, &TEts2Datenbank::FindArea, nProject, nArea);
+}
+
+std::optional<std::int32_t> FindLine(TEts2Datenbank& db, std::int32_t nProject, int nArea, int nLine)
+{
+    const auto nAreaId = FindArea(db, nProject, nArea);
+    return nAreaId ? Child<RecLine>(db, &TEts2Datenbank::FindLine, *nAreaId, nLine) : std::nullopt;
+}
+
+std::optional<std::int32_t> FindDevice(TEts2Datenbank& db, std::int32_t nProject, const std::vector<int>& v)
+{
+    const auto nLineId = FindLine(db, nProject, v[0], v[1]);
+    return nLineId ? Child<RecDevice>(db, &TEts2Datenbank::FindDevice, *nLineId, v[2]) : std::nullopt;
+}
+
+std::optional<std::int32_t> FindGroup(TEts2Datenbank& db, std::int32_t nProject, const std::vector<int>& v)
+{
+    const auto nMain = Child<RecMainGroup>(db, &TEts2Datenbank::FindMainGroup, nProject, v[0]);
+    const auto nMiddle = nMain ? Child<RecMiddleGroup>(db, &TEts2Datenbank::FindMiddleGroup, *nMain, v[1]) : std::nullopt;
+    return nMiddle ? Child<RecSubGroup>(db, &TEts2Datenbank::FindSubGroup, *nMiddle, v[2]) : std::nullopt;
+}
+
+// One wording on every level: "line 1.2 exists already (id 3)".
+void RequireFree(const std::optional<std::int32_t>& nId, const std::string& sWhat, const std::vector<int>& v, char cSep)
+{
+    if (!nId)
+        return;
+    std::string sAddress;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        sAddress += (i ? std::string(1, cSep) : std::string()) + std::to_string(v[i]);
+    throw ERefused(sWhat + " " + sAddress + " exists already (id " + std::to_string(*nId) + ")");
+}
+
+std::int32_t GetOrCreateArea(TEts2Datenbank& db, std::int32_t nProject, int nArea)
+{
+    const auto nId = FindArea(db, nProject, nArea);
+    return nId ? *nId : db.CreateArea(nProject, nArea, "");
+}
+
+std::int32_t GetOrCreateLine(TEts2Datenbank& db, std::int32_t nProject, int nArea, int nLine)
+{
+    const std::int32_t nAreaId = GetOrCreateArea(db, nProject, nArea);
+    const auto nId = Child<RecLine>(db, &TEts2Datenbank::FindLine, nAreaId, nLine);
+    return nId ? *nId : db.CreateLine(nAreaId, nLine, "");
 }
 
 void List(TEts2Datenbank& db, std::ostream& out)
@@ -307,8 +524,28 @@ void List(TEts2Datenbank& db, std::ostream& out)
                  All<RecMiddleGroup>(db, &TEts2Datenbank::FindMiddleGroup, {-1, {m.nId, -1, -1, -1}}))
                 for (const RecSubGroup& s :
                      All<RecSubGroup>(db, &TEts2Datenbank::FindSubGroup, {-1, {mg.nId, -1, -1, -1}}))
-                    out << "  group " << Utf8(TEts2Datenbank::GrpAdrText3(s.wGrpAdr)) << " (id " << s.nId << ") "
+                    out << "  group " << AnsiToUtf8(TEts2Datenbank::GrpAdrText3(s.wGrpAdr)) << " (id " << s.nId << ") "
                         << Quoted(s.sName) << "\n";
+    }
+}
+
+// Why a write to a file failed, in the user's terms.
+std::string WriteFailure(const std::string& sFile, int nErrno)
+{
+    const std::filesystem::path folder = std::filesystem::path(sFile).parent_path();
+    switch (nErrno)
+    {
+    case ENOENT:
+    case ENOTDIR:
+        return "the folder '" + (folder.empty() ? std::string(".") : folder.string()) + "' does not exist";
+    case EISDIR:
+        return "it is a folder";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "no permission to write it";
+    default:
+        return std::strerror(nErrno);
     }
 }
 
@@ -316,15 +553,24 @@ int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostrea
 {
     std::vector<std::uint8_t> data;
     if (!db.ReadBlob(nDevice, data))
-        throw EEts2Datenbank("no device with id " + AnsiString(static_cast<int>(nDevice)));
+        throw ERefused("no device with id " + std::to_string(nDevice));
     if (a.mapOption.count("--out"))
     {
-        const std::string sFile = a.mapOption.at("--out");
-        std::ofstream f(sFile, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        f.close();
-        if (!f)
-            throw EEts2Einstellungen("cannot write '" + Utf8ToAnsi(sFile) + "'");
+        const std::string& sFile = a.mapOption.at("--out");
+        const int fd = ::open(sFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int nErrno = fd < 0 ? errno : 0;
+        for (std::size_t nDone = 0; fd >= 0 && nErrno == 0 && nDone < data.size();)
+        {
+            const ssize_t n = ::write(fd, data.data() + nDone, data.size() - nDone);
+            if (n < 0 && errno != EINTR)
+                nErrno = errno;
+            else if (n > 0)
+                nDone += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0 && ::close(fd) != 0 && nErrno == 0)
+            nErrno = errno;
+        if (nErrno != 0)
+            throw ERefused("cannot write '" + sFile + "': " + WriteFailure(sFile, nErrno));
         return TEts2Kommandozeile::nExitOk;
     }
     out << AnsiToUtf8(AnsiString(std::string(data.begin(), data.end())));
@@ -343,13 +589,6 @@ void Pump(DWORD dwMs)
 
 int Serve(TEts2Server& server, std::ostream& out)
 {
-    g_bStop = false;
-    struct sigaction sa{};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    struct sigaction oldInt{}, oldTerm{};
-    sigaction(SIGINT, &sa, &oldInt);
-    sigaction(SIGTERM, &sa, &oldTerm);
     out << "ready " << server.GetSocketPath() << std::endl;
     while (!g_bStop)
     {
@@ -358,8 +597,6 @@ int Serve(TEts2Server& server, std::ostream& out)
     }
     server.SendStop();
     Pump(100);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
     return TEts2Kommandozeile::nExitOk;
 }
 
@@ -367,6 +604,7 @@ struct RecRequest
 {
     unsigned int nFkt = 0;       // 0: the stop message
     std::vector<std::uint8_t> block;
+    std::vector<std::int32_t> vDevices; // devices the request names; each must exist
 };
 
 // pDb null: only the arguments are checked (download's addresses are not looked up).
@@ -383,10 +621,12 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         s.insert(setSend.begin(), setSend.end());
         return s;
     };
-    auto DeviceId = [&](std::size_t i) {
-        return static_cast<std::int32_t>(Number(rest.vPositional[i], "device id", 0, 0x7FFFFFFF));
-    };
     RecRequest r;
+    auto DeviceId = [&](std::size_t i) {
+        const auto nId = static_cast<std::int32_t>(Number(rest.vPositional[i], "device id", 0, 0x7FFFFFFF));
+        r.vDevices.push_back(nId);
+        return nId;
+    };
     if (sKind == "create")
     {
         Expect(rest, 1, 1, With({"--mode", "--text"}));
@@ -434,14 +674,17 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         {
             RecDevice d;
             if (!pDb->FindDevice(RecDalFilter{b.lDeviceId, {-1, -1, -1, -1}}, -1, d))
-                throw EEts2Datenbank("no device with id " + AnsiString(static_cast<int>(b.lDeviceId))
-                                     + "; give --new-address and --old-address");
+                throw ERefused("no device with id " + std::to_string(b.lDeviceId)
+                               + "; give --new-address and --old-address");
             b.wNewPhysAddr = b.wOldPhysAddr = d.wPhysAdr;
         }
         if (rest.mapOption.count("--new-address"))
             b.wNewPhysAddr = PhysAdr(rest.mapOption.at("--new-address"), "--new-address");
         if (rest.mapOption.count("--old-address"))
             b.wOldPhysAddr = PhysAdr(rest.mapOption.at("--old-address"), "--old-address");
+        // With both addresses given, download may name a device the database does not know.
+        if (rest.mapOption.count("--new-address") && rest.mapOption.count("--old-address"))
+            r.vDevices.clear();
         r.nFkt = P::FKT_CdiDoDownload2;
         r.block = b.Encode();
     }
@@ -460,24 +703,66 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     else if (sKind == "stop")
         Expect(rest, 0, 0, With({}));
     else
-        throw EUsage("unknown request '" + Utf8ToAnsi(sKind) + "'");
+        throw EUsage("unknown request '" + sKind + "'");
     return r;
+}
+
+// After SIGINT / SIGTERM: the program was sent SIGTERM by the signal handler; it gets the grace
+// period to end and is killed after it. The caller's server removes the socket.
+int Stopped(TProcess& program, std::ostream& err)
+{
+    program.Terminate();
+    int nExit = 0;
+    if (!program.WaitFor((nGraceS + 1) * 1000, nExit))
+    {
+        program.Kill();
+        program.Wait();
+    }
+    g_nProgram = 0;
+    err << "kav-ets2: send stopped by " << (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+        << "; the program it started was ended\n";
+    return TEts2Kommandozeile::nExitFailed;
+}
+
+// A WaitFor that forgets the program's pid once it has been reaped.
+bool Ended(TProcess& program, int& nExit)
+{
+    if (!program.WaitFor(0, nExit))
+        return false;
+    g_nProgram = 0;
+    return true;
 }
 
 int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, const RecArgs& a,
          std::ostream& out, std::ostream& err)
 {
     const RecRequest request = BuildRequest(&db, a);
+    for (std::int32_t nDevice : request.vDevices)
+    {
+        RecDevice d;
+        if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
+            throw ERefused("no device with id " + std::to_string(nDevice));
+    }
     const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
     const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
 
+    if (g_bStop)
+    {
+        err << "kav-ets2: send stopped before the program was started\n";
+        return TEts2Kommandozeile::nExitFailed;
+    }
     TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)},
                                        {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}});
+    g_nProgram = program.Pid();
+    if (g_bStop)
+        return Stopped(program, err);
     int nExit = 0;
     const std::uint64_t nStart = GetTickCount64();
     while (!server.WaitForClient(50))
     {
-        if (program.WaitFor(0, nExit))
+        if (g_bStop)
+            return Stopped(program, err);
+        if (Ended(program, nExit))
         {
             err << "kav-ets2: the program ended with exit code " << nExit << " before it connected\n";
             return TEts2Kommandozeile::nExitFailed;
@@ -487,6 +772,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             err << "kav-ets2: the program did not connect within " << dwConnect << " ms\n";
             program.Terminate();
             program.Wait();
+            g_nProgram = 0;
             return TEts2Kommandozeile::nExitFailed;
         }
     }
@@ -496,7 +782,10 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     {
         int nResult = 0;
         AnsiString sError;
-        if (server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError))
+        const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
+        if (g_bStop)
+            return Stopped(program, err);
+        if (bAnswered)
         {
             out << "result " << nResult << "\n";
             if (request.nFkt == P::FKT_CdiExportDevice)
@@ -524,13 +813,16 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
     const std::uint64_t nStop = GetTickCount64();
-    while (!program.WaitFor(0, nExit))
+    while (!Ended(program, nExit))
     {
+        if (g_bStop)
+            return Stopped(program, err);
         if (GetTickCount64() - nStop >= 10000)
         {
             err << "kav-ets2: the program did not end after the stop message; terminated\n";
             program.Kill();
             program.Wait();
+            g_nProgram = 0;
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
@@ -541,13 +833,31 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     return nRc;
 }
 
+// Every command but init needs a project database with content at sDb; it never makes one.
+void RequireDatabase(const std::string& sDb, const RecArgs& a)
+{
+    const std::string sInit =
+        "make one with 'kav-ets2 " + (a.mapOption.count("--db") ? "--db " + sDb + " " : std::string()) + "init NAME'";
+    struct stat st{};
+    if (::stat(sDb.c_str(), &st) != 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw ERefused("there is no project database '" + sDb + "'; " + sInit);
+        throw ERefused("cannot open project database '" + sDb + "': " + std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        throw ERefused("'" + sDb + "' is a folder, no project database");
+    if (S_ISREG(st.st_mode) && st.st_size == 0)
+        throw ERefused("'" + sDb + "' is empty, no project database; " + sInit);
+}
+
 int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 {
     const std::string& c = a.sCommand;
     static const std::set<std::string> setCommands = {"init", "add-area", "add-line", "add-device", "add-group",
                                                       "list", "blob", "serve", "send"};
     if (!setCommands.count(c))
-        throw EUsage("unknown command '" + Utf8ToAnsi(c) + "'");
+        throw EUsage("unknown command '" + c + "'");
     if (c == "init")
         Expect(a, 1, 1, {});
     else if (c == "add-area" || c == "add-line" || c == "add-group")
@@ -570,7 +880,11 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "add-device")
         vAddress = Parts(a.vPositional[0], '.', 3, "device address", {15, 15, 255});
     else if (c == "add-group")
+    {
         vAddress = Parts(a.vPositional[0], '/', 3, "group address", {15, 7, 255});
+        if (vAddress == std::vector<int>{0, 0, 0})
+            throw EUsage("group address 0/0/0 is not allowed");
+    }
     const std::int32_t nProduct =
         c == "add-device" ? static_cast<std::int32_t>(NumberOption(a, "--product", 0, 0, 0x7FFFFFFF)) : 0;
     const std::int32_t nBlobDevice =
@@ -581,55 +895,70 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         if (!a.mapOption.count("--program"))
             throw EUsage("'send' needs --program FILE");
     }
+    std::size_t nNameField = 0;
+    if (c == "init")
+        nNameField = nProjectNameField;
+    else if (c == "add-area" || c == "add-line")
+        nNameField = nAreaNameField;
+    else if (c == "add-group")
+        nNameField = nGroupNameField;
+    const std::size_t nNameArg = c == "init" ? 0 : 1;
+    const AnsiString sName =
+        nNameField && a.vPositional.size() > nNameArg
+            ? Name(a.vPositional[nNameArg], "the name (argument " + std::to_string(nNameArg + 1) + " of '" + c + "')",
+                   nNameField)
+            : AnsiString();
+    const AnsiString sDeviceName = NameOption(a, "--name", nDeviceNameField);
+    const AnsiString sDescription = NameOption(a, "--description", nDescriptionField);
 
-    RecEts2Einstellungen settings;
-    try
-    {
-        settings = Settings(a);
-    }
-    catch (const EEts2Einstellungen& e)
-    {
-        throw EUsage(e.Message);
-    }
-    if (c == "serve" || c == "send")
-    {
-        // The program reads its profile and ETS2's INI file from these folders.
-        for (const AnsiString* pFolder : {&settings.sWorkFolder, &settings.sPluginFolder})
-        {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(AnsiToUtf8(*pFolder), ec))
-                throw EUsage("folder '" + *pFolder + "' does not exist");
-        }
-    }
-    TEts2Datenbank db(AnsiToUtf8(settings.sDatabase));
-    const AnsiString sName = a.vPositional.size() > 1 ? Utf8ToAnsi(a.vPositional[1]) : AnsiString();
+    const bool bLink = c == "serve" || c == "send";
+    const RecEts2Einstellungen settings = Settings(a, bLink);
+    // The database file is a path of this machine: it reaches the system as the user gave it.
+    const std::string sDb = a.mapOption.count("--db") ? a.mapOption.at("--db") : std::string("ets2.db");
+    if (sDb.empty())
+        throw EUsage("--db names no file");
 
     if (c == "init")
     {
-        const std::int32_t nId = db.CreateProject(Utf8ToAnsi(a.vPositional[0]));
+        const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
+        if (!sWhy.empty())
+            throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
+        TEts2Datenbank db(sDb);
+        const std::int32_t nId = db.CreateProject(sName);
         out << "project " << nId << "\n";
+        return TEts2Kommandozeile::nExitOk;
     }
-    else if (c == "add-area")
+    RequireDatabase(sDb, a);
+    TEts2Datenbank db(sDb, TEts2Datenbank::TEnumOpen::Existing);
+
+    if (c == "add-area")
     {
-        const std::int32_t nId = db.CreateArea(Project(db, a), vAddress[0], sName);
+        const std::int32_t nProject = Project(db, a);
+        RequireFree(FindArea(db, nProject, vAddress[0]), "area", vAddress, '.');
+        const std::int32_t nId = db.CreateArea(nProject, vAddress[0], sName);
         out << "area " << nId << "\n";
     }
     else if (c == "add-line")
     {
-        const std::int32_t nArea = GetOrCreateArea(db, Project(db, a), vAddress[0]);
+        const std::int32_t nProject = Project(db, a);
+        RequireFree(FindLine(db, nProject, vAddress[0], vAddress[1]), "line", vAddress, '.');
+        const std::int32_t nArea = GetOrCreateArea(db, nProject, vAddress[0]);
         const std::int32_t nId = db.CreateLine(nArea, vAddress[1], sName);
         out << "line " << nId << "\n";
     }
     else if (c == "add-device")
     {
-        const std::int32_t nLine = GetOrCreateLine(db, Project(db, a), vAddress[0], vAddress[1]);
-        const std::int32_t nId =
-            db.CreateDevice(nLine, vAddress[2], nProduct, Option(a, "--name"), Option(a, "--description"));
+        const std::int32_t nProject = Project(db, a);
+        RequireFree(FindDevice(db, nProject, vAddress), "device", vAddress, '.');
+        const std::int32_t nLine = GetOrCreateLine(db, nProject, vAddress[0], vAddress[1]);
+        const std::int32_t nId = db.CreateDevice(nLine, vAddress[2], nProduct, sDeviceName, sDescription);
         out << "device " << nId << "\n";
     }
     else if (c == "add-group")
     {
-        const std::int32_t nId = db.GetOrCreateGroupAddress(Project(db, a), vAddress[0], vAddress[1], vAddress[2], sName);
+        const std::int32_t nProject = Project(db, a);
+        RequireFree(FindGroup(db, nProject, vAddress), "group address", vAddress, '/');
+        const std::int32_t nId = db.GetOrCreateGroupAddress(nProject, vAddress[0], vAddress[1], vAddress[2], sName);
         out << "group " << nId << "\n";
     }
     else if (c == "list")
@@ -638,6 +967,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         return Blob(db, a, nBlobDevice, out);
     else
     {
+        TStopSignals signals;
         TEts2Fortschritt meter;
         TEts2BusOhneVerbindung bus;
         TEts2Server server(db, settings, meter, bus);

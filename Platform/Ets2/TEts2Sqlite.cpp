@@ -1,6 +1,10 @@
 #include "TEts2Sqlite.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace Ets2
 {
@@ -95,19 +99,79 @@ std::vector<std::uint8_t> TEts2SqlAnweisung::GetBlob(int nColumn) const
     return p ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>();
 }
 
-TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath) : m_sPath(sPath)
+namespace
 {
-    const int rc = sqlite3_open_v2(sPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+
+// "file:" URI of a path, every byte outside the plain ones percent-encoded.
+std::string FileUri(const std::string& sPath)
+{
+    static const char* const pszHex = "0123456789ABCDEF";
+    std::string sUri = "file:";
+    for (unsigned char c : sPath)
+    {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '.'
+            || c == '_' || c == '-' || c == '~')
+            sUri += static_cast<char>(c);
+        else
+        {
+            sUri += '%';
+            sUri += pszHex[c >> 4];
+            sUri += pszHex[c & 0x0F];
+        }
+    }
+    return sUri + "?immutable=1";
+}
+
+} // namespace
+
+std::string TEts2SqlVerbindung::WhyNotOpen(const std::string& sPath, bool bCreate)
+{
+    struct stat st{};
+    if (::stat(sPath.c_str(), &st) == 0)
+    {
+        if (S_ISDIR(st.st_mode))
+            return "it is a folder";
+        if (::access(sPath.c_str(), R_OK | W_OK) != 0)
+            return "no permission to read and write it";
+        return std::string();
+    }
+    if (!bCreate)
+        return "there is no such file";
+    const std::filesystem::path folder = std::filesystem::path(sPath).parent_path();
+    const std::string sFolder = folder.empty() ? std::string(".") : folder.string();
+    if (::stat(sFolder.c_str(), &st) != 0)
+        return "the folder '" + sFolder + "' does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return "'" + sFolder + "' is no folder";
+    if (::access(sFolder.c_str(), W_OK | X_OK) != 0)
+        return "no permission to write in the folder '" + sFolder + "'";
+    return std::string();
+}
+
+TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
+{
+    const bool bInspect = eOpen == TEnumOpen::Inspect;
+    const int nFlags = bInspect                      ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                       : eOpen == TEnumOpen::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                    : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(bInspect ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);
     if (rc != SQLITE_OK)
     {
-        std::string sMsg = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
+        std::string sMsg = WhyNotOpen(sPath, eOpen == TEnumOpen::Create);
+        if (sMsg.empty())
+            sMsg = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
         sqlite3_close(m_pDb);
         m_pDb = nullptr;
-        throw EEts2Datenbank(AnsiString("cannot open project database '" + sPath + "': " + sMsg));
+        throw EEts2Datenbank("cannot open project database '" + PathText() + "': " + Utf8ToAnsi(sMsg));
     }
     sqlite3_extended_result_codes(m_pDb, 1);
     // Another process (a second stand-in, the sqlite3 tool) may hold the file for a moment.
     sqlite3_busy_timeout(m_pDb, 5000);
+}
+
+AnsiString TEts2SqlVerbindung::PathText() const
+{
+    return Utf8ToAnsi(m_sPath);
 }
 
 TEts2SqlVerbindung::~TEts2SqlVerbindung()
@@ -122,7 +186,7 @@ void TEts2SqlVerbindung::ExecuteFixed(const char* pszSql)
     {
         std::string sMsg = pszErr ? pszErr : "unknown error";
         sqlite3_free(pszErr);
-        throw EEts2Datenbank(AnsiString("project database '" + m_sPath + "': " + sMsg));
+        throw EEts2Datenbank("project database '" + PathText() + "': " + Utf8ToAnsi(sMsg));
     }
 }
 
@@ -138,7 +202,7 @@ int TEts2SqlVerbindung::Changes() const
 
 void TEts2SqlVerbindung::Fail(const char* pszContext) const
 {
-    throw EEts2Datenbank(AnsiString("project database '" + m_sPath + "' (" + pszContext + "): " + sqlite3_errmsg(m_pDb)));
+    throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 
 TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db) : m_db(db)

@@ -54,8 +54,18 @@ private:
 class TEts2SqlVerbindung
 {
 public:
-    // Opens (and creates when missing) the file; throws EEts2Datenbank naming the file.
-    explicit TEts2SqlVerbindung(const std::string& sPath);
+    // Create: opens the file, made when missing. Existing: opens a file that is there. Inspect: reads
+    // the file without any lock, journal or side file (SQLite's immutable mode), for looking at a
+    // file that must stay byte for byte as it is. sPath is a path of this machine, used as it is.
+    enum class TEnumOpen { Create, Existing, Inspect };
+
+    // Throws EEts2Datenbank naming the file and why it cannot be opened (a missing folder, a folder,
+    // no permission, or SQLite's reason).
+    explicit TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::Create);
+    // Why a database file could not be opened (bCreate: or made), as the file system tells it
+    // ("it is a folder", "the folder 'x' does not exist", a missing permission); "" when it does not.
+    // UTF-8, the path as given.
+    static std::string WhyNotOpen(const std::string& sPath, bool bCreate);
     ~TEts2SqlVerbindung();
     TEts2SqlVerbindung(const TEts2SqlVerbindung&) = delete;
     TEts2SqlVerbindung& operator=(const TEts2SqlVerbindung&) = delete;
@@ -68,6 +78,8 @@ public:
 
     // Throws EEts2Datenbank with the context, SQLite's message and the file.
     [[noreturn]] void Fail(const char* pszContext) const;
+    // The file's name for a message (system text; exact wherever Windows-1252 can write it).
+    AnsiString PathText() const;
 
     sqlite3* Handle() const { return m_pDb; }
 

@@ -376,9 +376,22 @@ std::string AnsiToUtf8(const AnsiString& s)
     return sOut;
 }
 
-AnsiString Utf8ToAnsi(std::string_view sUtf8)
+namespace
 {
-    std::string sOut;
+
+// Where a strict decoding stopped: byte offset and length of the sequence, and its code point
+// (0 when the bytes are no UTF-8).
+struct RecUtf8Stop
+{
+    std::size_t nOffset = 0;
+    std::size_t nLength = 0;
+    char32_t cCodePoint = 0;
+};
+
+// Decodes UTF-8 into Windows-1252. bStrict: stops at the first sequence that is no UTF-8 or names a
+// character without a Windows-1252 byte and answers false; otherwise such a sequence becomes '?'.
+bool DecodeUtf8(std::string_view sUtf8, bool bStrict, std::string& sOut, RecUtf8Stop& stop)
+{
     sOut.reserve(sUtf8.size());
     const std::size_t n = sUtf8.size();
     std::size_t i = 0;
@@ -412,15 +425,9 @@ AnsiString Utf8ToAnsi(std::string_view sUtf8)
             if (b == 0xF0) bLow = 0x90;
             if (b == 0xF4) bHigh = 0x8F;
         }
-        if (nLength == 0)
-        {
-            sOut += '?';
-            ++i;
-            continue;
-        }
         // Take the longest valid prefix; an incomplete sequence counts as one unknown character.
         std::size_t k = 1;
-        for (; k < static_cast<std::size_t>(nLength) && i + k < n; ++k)
+        for (; nLength > 0 && k < static_cast<std::size_t>(nLength) && i + k < n; ++k)
         {
             const unsigned char t = at(i + k);
             const bool bOk = (k == 1) ? (t >= bLow && t <= bHigh) : (t >= 0x80 && t <= 0xBF);
@@ -428,8 +435,58 @@ AnsiString Utf8ToAnsi(std::string_view sUtf8)
                 break;
             c = (c << 6) | (t & 0x3F);
         }
-        sOut += (k == static_cast<std::size_t>(nLength)) ? ByteOf(c) : '?';
+        const bool bWhole = nLength > 0 && k == static_cast<std::size_t>(nLength);
+        const char cByte = bWhole ? ByteOf(c) : '?';
+        if (cByte == '?' && bStrict)
+        {
+            stop = {i, k, bWhole ? c : char32_t(0)};
+            return false;
+        }
+        sOut += cByte;
         i += k;
     }
+    return true;
+}
+
+} // namespace
+
+AnsiString Utf8ToAnsi(std::string_view sUtf8)
+{
+    std::string sOut;
+    RecUtf8Stop stop;
+    DecodeUtf8(sUtf8, false, sOut, stop);
     return AnsiString(std::move(sOut));
+}
+
+bool TryUtf8ToAnsi(std::string_view sUtf8, AnsiString& s, std::string* psBad)
+{
+    std::string sOut;
+    RecUtf8Stop stop;
+    if (DecodeUtf8(sUtf8, true, sOut, stop))
+    {
+        s = AnsiString(std::move(sOut));
+        return true;
+    }
+    if (psBad)
+    {
+        const std::string_view sSeq = sUtf8.substr(stop.nOffset, stop.nLength);
+        char aBuffer[32];
+        if (stop.cCodePoint != 0)
+        {
+            std::snprintf(aBuffer, sizeof aBuffer, "' (U+%04X)", static_cast<unsigned>(stop.cCodePoint));
+            *psBad = "'" + std::string(sSeq) + aBuffer;
+        }
+        else
+        {
+            std::string sBytes;
+            for (unsigned char b : sSeq)
+            {
+                std::snprintf(aBuffer, sizeof aBuffer, "%s0x%02X", sBytes.empty() ? "" : " ", b);
+                sBytes += aBuffer;
+            }
+            *psBad = sSeq.size() == 1 ? "the byte " + sBytes + ", which is no UTF-8"
+                                      : "the bytes " + sBytes + ", which are no UTF-8";
+        }
+    }
+    return false;
 }

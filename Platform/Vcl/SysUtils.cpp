@@ -205,6 +205,17 @@ AnsiString FloatToStr(double d)
         if (*p != '.')
             sDigits += *p;
     const int nExponent = *p ? std::atoi(p + 1) : 0;
+    if (nExponent == 308 && !std::isfinite(::strtod_l((sDigits + "e" + std::to_string(nExponent - 14)).c_str(), nullptr,
+                                                     CLocale())))
+    {
+        // Near the largest double the rounded 15 digits lie beyond it and would not read back:
+        // those values are cut to 15 digits instead (1.79769313486231E308).
+        const auto r = std::to_chars(aBuffer, aBuffer + sizeof aBuffer, std::fabs(d), std::chars_format::scientific, 16);
+        sDigits.clear();
+        for (const char* q = aBuffer; q < r.ptr && *q != 'e' && sDigits.size() < 15; ++q)
+            if (*q != '.')
+                sDigits += *q;
+    }
     while (sDigits.size() > 1 && sDigits.back() == '0')
         sDigits.pop_back();
 

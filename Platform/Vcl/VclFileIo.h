@@ -1,7 +1,8 @@
 // VclFileIo: whole-file reads and replacing writes shared by the Vcl stand-in's file functions.
 //
-// Paths arrive as Windows-1252 text with '/' or '\' as separators; NativePath turns them into the
-// UTF-8 path with '/' that the system calls take.
+// Paths arrive as Windows-1252 text with '/' or '\' as separators (system paths); NativePath turns
+// them into the UTF-8 path with '/' that the system calls take. Paths of this machine never pass
+// through here (the rule is in Paths.h).
 #pragma once
 
 #include "AnsiString.h"

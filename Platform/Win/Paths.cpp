@@ -10,42 +10,75 @@
 namespace
 {
 std::mutex g_programMutex;
-AnsiString g_sProgramFileName; // "" until asked for or set
+std::string g_sProgramFileName; // "" until asked for or set
 
-AnsiString RunningProgramFileName()
+std::string RunningProgramFileName()
 {
     char aBuffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", aBuffer, sizeof aBuffer - 1);
     if (n <= 0)
-        return AnsiString();
-    return Utf8ToAnsi(std::string_view(aBuffer, static_cast<std::size_t>(n)));
+        return std::string();
+    return std::string(aBuffer, static_cast<std::size_t>(n));
 }
 } // namespace
+
+EPathNotSystemText::EPathNotSystemText(const std::string& sPath_, const std::string& sBad_)
+    : Exception(Utf8ToAnsi("Path \"" + sPath_ + "\" holds " + sBad_ + ", which Windows-1252 cannot carry")),
+      sPath(sPath_), sBad(sBad_)
+{
+}
 
 std::string NativePath(const AnsiString& sPath)
 {
     return VclFileIo::NativePath(sPath);
 }
 
-AnsiString ProgramFileName()
+AnsiString SystemPath(const std::string& sNativePath)
+{
+    if (sNativePath.find('\\') != std::string::npos)
+        throw EPathNotSystemText(sNativePath, "'\\', which the system reads as a folder separator");
+    AnsiString s;
+    std::string sBad;
+    if (!TryUtf8ToAnsi(sNativePath, s, &sBad))
+        throw EPathNotSystemText(sNativePath, sBad);
+    return s;
+}
+
+std::string NativeProgramFileName()
 {
     std::lock_guard lock(g_programMutex);
-    if (g_sProgramFileName.IsEmpty())
+    if (g_sProgramFileName.empty())
         g_sProgramFileName = RunningProgramFileName();
     return g_sProgramFileName;
 }
 
+std::string NativeProgramFolder()
+{
+    const std::string sFile = NativeProgramFileName();
+    const std::size_t nSlash = sFile.rfind('/');
+    return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
+}
+
+AnsiString ProgramFileName()
+{
+    return SystemPath(NativeProgramFileName());
+}
+
 AnsiString ProgramFolder()
 {
-    const AnsiString sFile = ProgramFileName();
-    const int nSlash = sFile.LastDelimiter("/\\");
-    return nSlash > 0 ? sFile.SubString(1, nSlash - 1) + "/" : AnsiString("./");
+    return SystemPath(NativeProgramFolder());
 }
 
 void SetProgramFileName(const AnsiString& sFileName)
 {
     std::lock_guard lock(g_programMutex);
-    g_sProgramFileName = sFileName;
+    g_sProgramFileName = NativePath(sFileName);
+}
+
+void SetNativeProgramFileName(const std::string& sNativeFileName)
+{
+    std::lock_guard lock(g_programMutex);
+    g_sProgramFileName = sNativeFileName;
 }
 
 AnsiString ProgramPath(const AnsiString& sRelative)

@@ -1,5 +1,13 @@
 // Paths: the system's paths (backslashes, Windows-1252, program-relative folders) as native paths,
 // and the check for file names that come from files or the project database.
+//
+// One rule for paths. A path of this machine (a command-line argument, an environment value, the
+// running program's file, what a system call answers) is a std::string of the machine's own bytes:
+// it reaches the system as it is and never passes through Windows-1252, which lacks most of the
+// world's characters (a folder "日本" would become "??"). A system path (AnsiString, from an INI
+// file, the project database or a record of the link) is Windows-1252 text; NativePath turns it
+// into a path of this machine. Where a path of this machine must travel as system text (a record
+// field, an INI value), SystemPath converts it and refuses what would not come back unchanged.
 #pragma once
 
 #include "AnsiString.h"
@@ -14,16 +22,35 @@ public:
     using Exception::Exception;
 };
 
+// A path of this machine that Windows-1252 cannot carry unchanged. sPath is the path as given,
+// sBad names the first character that does not fit (both UTF-8, for messages at the console).
+class EPathNotSystemText : public Exception
+{
+public:
+    EPathNotSystemText(const std::string& sPath, const std::string& sBad);
+    std::string sPath;
+    std::string sBad;
+};
+
 // The native path of a system path: '\' becomes '/', the Windows-1252 text becomes UTF-8.
 std::string NativePath(const AnsiString& sPath);
+// The system text of a path of this machine, such that NativePath gives it back byte for byte.
+// A path that holds bytes that are no UTF-8, a character that Windows-1252 lacks, or '\' (which
+// NativePath would turn into a folder separator) raises EPathNotSystemText.
+AnsiString SystemPath(const std::string& sNativePath);
 
-// The running program's file and folder (the folder with a trailing '/'), as system text.
+// The running program's file and folder (the folder with a trailing '/'), as paths of this machine.
+std::string NativeProgramFileName();
+std::string NativeProgramFolder();
+// The same as system text (SystemPath): a program in a folder that Windows-1252 cannot write
+// raises EPathNotSystemText instead of answering a folder that does not exist.
 AnsiString ProgramFileName();
 AnsiString ProgramFolder();
 // Makes the program folder another one, for tests and for programs started from a temporary folder
 // (the main program's settings INI and data folders lie in the program folder). "" goes back to
-// the running program's own file.
+// the running program's own file. SetNativeProgramFileName takes a path of this machine.
 void SetProgramFileName(const AnsiString& sFileName);
+void SetNativeProgramFileName(const std::string& sNativeFileName);
 // A path below the program folder: ProgramPath("Pertano\\Blob\\") is ProgramFolder() + that.
 AnsiString ProgramPath(const AnsiString& sRelative);
 

@@ -70,8 +70,7 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
         {"request option", {"send", "edit", "5", "--mode", "1", "--program", "p"},
          "kav-ets2: option --mode does not go with 'send edit'"},
         {"copy with one id", {"send", "copy", "5", "--program", "p"}, "kav-ets2: 'send copy' takes 2 argument(s), 1 given"},
-        {"missing plug-in folder", {"serve", "--plugin-dir", "/nonexistent/plugin"},
-         "kav-ets2: folder '/nonexistent/plugin' does not exist"},
+        {"group address 0/0/0", {"add-group", "0/0/0"}, "kav-ets2: group address 0/0/0 is not allowed"},
     };
     for (const Case& c : aCases)
     {
@@ -95,7 +94,7 @@ TEST_F(Ets2KommandozeileTest, BuildAndListAProject)
     const RecRun dup = Run({"add-device", "1.1.5"});
     EXPECT_EQ(dup.nRc, TEts2Kommandozeile::nExitFailed);
     EXPECT_EQ(dup.sOut, "");
-    EXPECT_EQ(dup.sErr, "kav-ets2: device 5 exists already (id 1)\n");
+    EXPECT_EQ(dup.sErr, "kav-ets2: device 1.1.5 exists already (id 1)\n");
 
     const RecRun list = Run({"list"});
     EXPECT_EQ(list.nRc, 0) << list.sErr;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,64 @@ TEST_F(NumberConversionTest, FloatToStrGivesShortestFormWithFifteenDigits)
         EXPECT_EQ(FloatToStr(c.d), c.pComma);
         EXPECT_EQ(AnsiString(c.d), c.pComma);
     }
+}
+
+// Every finite double that FloatToStr writes reads back with StrToFloat, within the rounding to
+// 15 significant digits (one unit of the 15th digit: values near the largest double are cut
+// instead of rounded up past it), and writing the value read back gives the same text.
+TEST_F(NumberConversionTest, FloatToStrOfEveryFiniteDoubleReadsBack)
+{
+    using L = std::numeric_limits<double>;
+    std::vector<double> vValues = {L::max(), std::nextafter(L::max(), 0.0), 1.7976931348623150e308,
+                                   1.797693134862315e308, 1.7976931348623149e308, L::min(),
+                                   std::nextafter(L::min(), 0.0), L::denorm_min(), 2 * L::denorm_min(), -0.0,
+                                   1e-4, 9.99999999999999e-5, 1e15, 999999999999999.4, 0.1, 1.0 / 3.0};
+    // Random bit patterns from a fixed seed cover every exponent, subnormals included.
+    std::mt19937_64 gen(20261217);
+    while (vValues.size() < 20000)
+    {
+        double d = 0;
+        const std::uint64_t nBits = gen();
+        std::memcpy(&d, &nBits, sizeof d);
+        if (std::isfinite(d))
+            vValues.push_back(d);
+    }
+    for (char cSeparator : {'.', ','})
+    {
+        DecimalSeparator = cSeparator;
+        for (double x : vValues)
+        {
+            for (double v : {x, -x})
+            {
+                const AnsiString sText = FloatToStr(v);
+                double dBack = 0;
+                try
+                {
+                    dBack = StrToFloat(sText);
+                }
+                catch (const EConvertError& e)
+                {
+                    ADD_FAILURE() << std::hexfloat << v << " gave \"" << sText << "\", refused: " << e.Message;
+                    continue;
+                }
+                ASSERT_TRUE(std::isfinite(dBack)) << sText;
+                if (v != 0)
+                {
+                    const long double ldUnit = std::pow(10.0L, std::floor(std::log10(std::fabs(static_cast<long double>(v)))) - 14);
+                    EXPECT_LE(std::fabs(static_cast<long double>(dBack) - v), ldUnit)
+                        << std::hexfloat << v << " gave \"" << sText << "\"";
+                }
+                else
+                    EXPECT_EQ(dBack, 0.0) << sText;
+                EXPECT_EQ(FloatToStr(dBack), sText) << std::hexfloat << v;
+            }
+        }
+    }
+    DecimalSeparator = '.';
+    EXPECT_EQ(FloatToStr(L::max()), "1.79769313486231E308");
+    EXPECT_EQ(FloatToStr(-L::max()), "-1.79769313486231E308");
+    EXPECT_EQ(FloatToStr(1.7976931348623096e308), "1.79769313486231E308") << "below the cut it still rounds";
+    EXPECT_EQ(FloatToStr(L::denorm_min()), "4.94065645841247E-324");
 }
 
 TEST_F(NumberConversionTest, StrToFloatReadsTheSeparatorAndExponent)
