@@ -9,6 +9,7 @@
 // owns every object; the pointers stay valid until the object is deleted.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "NobexHostMessages.h"
@@ -19,6 +20,11 @@
 #include "TLogikgatterEingang.h"
 #include "TModulTestHost.h"
 #include "TOrdnerVerknuepfungsKontroller.h"
+
+namespace NobexBasic {
+// Shows a record as its text line in test failures.
+inline void PrintTo(const TDatenStruktur& d, std::ostream* os) { *os << AnsiToUtf8(d.GetDatensatzString()); }
+} // namespace NobexBasic
 
 namespace VkTest {
 
