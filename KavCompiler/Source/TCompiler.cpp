@@ -1,0 +1,301 @@
+// TCompiler: construction, the entry, the pipeline and its handlers, the character set.
+#include "TCompiler.h"
+
+#include "CompilerFehler.h"
+#include "CompilerTexte.h"
+#include "DetailMessageBox.h"
+#include "EAssemblerLinker.h"
+#include "Exception.h"
+#include "MessageBox.h"
+#include "TAssembler.h"
+#include "TCompilerLog.h"
+#include "TEts2Cdi.h"
+#include "TEtsProgressDialog.h"
+#include "TKavZielsystem.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
+#include "TZielsystem.h"
+
+#include "TAllgemeineParameter.h"
+#include "TGruppenAdressTabelle.h"
+#include "TKonfigTabelle.h"
+#include "TModulTabelle.h"
+#include "TModulTreiberTabelle.h"
+#include "TObjektTabelle.h"
+#include "TParameterRBGAlarm.h"
+#include "TParameterRBGAllgemein.h"
+#include "TParameterRBGLichtszenen.h"
+#include "TParameterRBGRufsystem.h"
+#include "TParameterRBGTemperatur.h"
+#include "TParameterRBGZeilen.h"
+#include "TParameterRBGeADWandler.h"
+#include "TParameterRBGeAlarm.h"
+#include "TParameterRBGeAnzeige.h"
+#include "TParameterRBGeDatenpunkt.h"
+#include "TParameterRBGeDisplay.h"
+#include "TParameterRBGeDrehgeber.h"
+#include "TParameterRBGeHeizungsUhr.h"
+#include "TParameterRBGeImage.h"
+#include "TParameterRBGePasswort.h"
+#include "TParameterRBGePiezoSummer.h"
+#include "TParameterRBGeRufsystem.h"
+#include "TParameterRBGeSzenen.h"
+#include "TParameterRBGeZeilen.h"
+#include "TParameterRegler.h"
+#include "TProjektId.h"
+#include "TRBGeRegisterTabelle.h"
+#include "TRBGeTexte.h"
+#include "TRegisterTabelle.h"
+#include "TTastenFunktionen.h"
+#include "TTimerTabelle.h"
+#include "TUniqueId.h"
+#include "TVariablenTabelle.h"
+#include "TVerbindungsTabelle.h"
+#include "TVerknuepfungsparameter.h"
+#include "TVkAusgangsparameter.h"
+#include "TVkEingangsparameter.h"
+
+#include <stdexcept>
+
+namespace KavCompiler {
+
+// ---- TSimulationsDaten
+
+TSimulationsDaten::TSimulationsDaten()
+{
+    for (auto& p : m_Streams)
+        p = std::make_unique<TMemoryStream>();
+}
+
+TSimulationsDaten::~TSimulationsDaten() = default;
+
+// ---- Entry
+
+bool _KavCompiler(KavZielsystem::TKavZielsystem* pKavZielsystem,
+                  NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* pDaten, TEtsDeviceParam* pEtsDeviceParam,
+                  TObjectAssociations* pObjectAssociations, TMemoryStream* pImageStream, int nRamSizeObjectFlags,
+                  int nRamSizeRegisterFlags, TMemoryStream* pZeichensatz, TMemoryStream* pNewData,
+                  TSimulationsDaten* pSimulationsDaten)
+{
+    std::unique_ptr<TCompiler> pCompiler;
+    try
+    {
+        pCompiler = std::make_unique<TCompiler>(pKavZielsystem, pDaten, pEtsDeviceParam, pObjectAssociations,
+                                                pImageStream, nRamSizeObjectFlags, nRamSizeRegisterFlags,
+                                                pZeichensatz, pNewData, pSimulationsDaten);
+        return pCompiler->Execute();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// ---- Construction and destruction
+
+TCompiler::TCompiler(KavZielsystem::TKavZielsystem* pKavZielsystemArg, TDaten* pDaten,
+                     TEtsDeviceParam* pEtsDeviceParam, TObjectAssociations* pObjectAssociations,
+                     TMemoryStream* pImageStream, int nRamSizeObjectFlags, int nRamSizeRegisterFlags,
+                     TMemoryStream* pZeichensatz, TMemoryStream* pNewData, TSimulationsDaten* pSimulationsDaten)
+    : NewData(pNewData), SimulationsDaten(pSimulationsDaten), EtsDeviceParam(pEtsDeviceParam),
+      pKavZielsystem(pKavZielsystemArg), ObjectAssociations(pObjectAssociations), ImageStream(pImageStream),
+      RamSizeObjectFlags(nRamSizeObjectFlags), RamSizeRegisterFlags(nRamSizeRegisterFlags), Zeichensatz(pZeichensatz)
+{
+    if (!pKavZielsystem || !pDaten || !NewData)
+        throw Exception("TCompiler: Zielsystem, Datensätze oder NewData fehlen"_ansi);
+    Ets2Cdi = pKavZielsystem->pEts2Cdi;
+    WndSupport = pKavZielsystem->GetWndSupport();
+    DeviceId = pKavZielsystem->GetDeviceId();
+    NewPhysAddr = pKavZielsystem->GetNewPhysAddr();
+
+    Src = std::make_unique<TCompilerQuelle>(pDaten);
+
+    EtsBridge::tagETSINFO Info;
+    if (!Ets2Cdi->GetEtsInfo(Info))
+        throw Exception("Ets2Cdi->GetEtsInfo()");
+    EtsInfo.sEtsWorkDir = Info.sEtsWorkDir;
+
+    const AnsiString sLogDatei = ProfileRW("Compiler", "LogDatei", "Compiler.log");
+    const AnsiString sLog = ProfileRW("Compiler", "Log", "0");
+    const AnsiString sPfad = PfadImEtsWorkDir(sLogDatei, "TCompiler::TCompiler()", "Fehler: LogDatei");
+    LogFile = std::make_unique<TCompilerLog>(sPfad, sLog == "1");
+
+    BlockListe = std::make_unique<TMemoryStream>();
+    for (auto* pListe :
+         {&ListeDevice, &ListeDevice0, &ListeDevice0Bcu, &ListeDevice0BcuEeprom, &ListeDevice0Firmware,
+          &ListeDevice0FirmwareFlash, &ListeDevice0Plugin, &ListeDevice0PluginFlash, &ListeDevice0Application,
+          &ListeDevice0ApplicationFlash, &ListeDevice0ApplicationEeprom, &ListeDevice0Parameter, &ListeDevice1,
+          &ListeDevice1Firmware, &ListeDevice1FirmwareFlash, &ListeDevice1Application, &ListeDevice1ApplicationFlash,
+          &ListeDevice1ApplicationEeprom, &ListeDevice1Parameter})
+        *pListe = std::make_unique<TStringList>();
+    for (auto* pStream : {&BcuSoftware, &BcuFirmware, &UserKonfigTabelle, &UserFirmwareBios, &UserFirmwareRTR,
+                          &UserFirmwareRBG, &UserFirmwareVK, &UserFirmwareTS, &UserSoftwareUPC, &UserSoftwareUPCEEPROM,
+                          &UserSoftwareRBG, &UserSoftwareRBGEEPROM})
+        *pStream = std::make_unique<TMemoryStream>();
+    ProgressDialog = std::make_unique<TEtsProgressDialog>(Ets2Cdi, WndSupport);
+}
+
+TCompiler::~TCompiler()
+{
+    AsmBcu.reset();
+    AsmUserKonfigTabelle.reset();
+    AsmUserUPC.reset();
+    AsmUserUPCEEPROM.reset();
+    AsmUserRBG.reset();
+    AsmUserRBGEEPROM.reset();
+    m_Bloecke.clear();
+
+    // The push-button builders kept in the module rows go before the module table.
+    if (ModulTabelle)
+        for (TDbKavModul& Zeile : ModulTabelle->ModulListe)
+        {
+            Zeile.KlassenDescriptor.AllgemeineParameter.reset();
+            Zeile.KlassenDescriptor.TastenFunktionen.reset();
+        }
+    ObjektTabelle.reset();
+    RegisterTabelle.reset();
+    TimerTabelle.reset();
+    VariablenTabelle.reset();
+    VerbindungsTabelle.reset();
+    ProjektId.reset();
+    UniqueId.reset();
+    ParameterRegler.reset();
+    ParameterRBGeDatenpunkt.reset();
+    ParameterRBGAllgemein.reset();
+    ParameterRBGZeilen.reset();
+    ParameterRBGLichtszenen.reset();
+    ParameterRBGAlarm.reset();
+    ParameterRBGRufsystem.reset();
+    ParameterRBGTemperatur.reset();
+    AllgemeineParameter.reset();
+    TastenFunktionen.reset();
+    Verknuepfungsparameter.reset();
+    VkEingangsparameter.reset();
+    VkAusgangsparameter.reset();
+    ParameterRBGeDrehgeber.reset();
+    ParameterRBGePiezoSummer.reset();
+    ParameterRBGeADWandler.reset();
+    ParameterRBGeDisplay.reset();
+    ParameterRBGeImage.reset();
+    ParameterRBGeAnzeige.reset();
+    ParameterRBGeZeilen.reset();
+    ParameterRBGeSzenen.reset();
+    ParameterRBGeAlarm.reset();
+    ParameterRBGeRufsystem.reset();
+    ParameterRBGePasswort.reset();
+    ParameterRBGeHeizungsUhr.reset();
+    RBGeTexte.reset();
+    RBGeRegisterTabelle.reset();
+    GruppenAdressTabelle.reset();
+    KonfigTabelle.reset();
+    ModulTreiberTabelle.reset();
+    ModulTabelle.reset();
+
+    for (auto* pStream : {&BcuSoftware, &BcuFirmware, &UserKonfigTabelle, &UserFirmwareBios, &UserFirmwareRTR,
+                          &UserFirmwareRBG, &UserFirmwareVK, &UserFirmwareTS, &UserSoftwareUPC, &UserSoftwareUPCEEPROM,
+                          &UserSoftwareRBG, &UserSoftwareRBGEEPROM})
+        pStream->reset();
+    for (auto* pListe :
+         {&ListeDevice, &ListeDevice0, &ListeDevice0Bcu, &ListeDevice0BcuEeprom, &ListeDevice0Firmware,
+          &ListeDevice0FirmwareFlash, &ListeDevice0Plugin, &ListeDevice0PluginFlash, &ListeDevice0Application,
+          &ListeDevice0ApplicationFlash, &ListeDevice0ApplicationEeprom, &ListeDevice0Parameter, &ListeDevice1,
+          &ListeDevice1Firmware, &ListeDevice1FirmwareFlash, &ListeDevice1Application, &ListeDevice1ApplicationFlash,
+          &ListeDevice1ApplicationEeprom, &ListeDevice1Parameter})
+        pListe->reset();
+    Src.reset();
+    ProgressDialog.reset();
+    LogFile.reset();
+    BlockListe.reset();
+}
+
+// ---- Small services
+
+void TCompiler::Log(const AnsiString& sText)
+{
+    if (LogFile)
+        LogFile->Write(sText);
+}
+
+void TCompiler::Schritt(const AnsiString& sText)
+{
+    ProgressDialog->EtsMeterSetText2(sText);
+    if (ProgressDialog->EtsGetAbortFlag())
+        throw Exception("Abbruch");
+}
+
+void TCompiler::Schritt(int nText)
+{
+    Schritt(CompilerText(nText));
+}
+
+bool TCompiler::GetZeichensatz(void* pBuffer, int n)
+{
+    if (!Zeichensatz)
+        return false;
+    Zeichensatz->SetPosition(0);
+    return Zeichensatz->Read(pBuffer, n) == n;
+}
+
+AnsiString TCompiler::ProfileRW(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
+{
+    AnsiString sWert = sDefault;
+    try
+    {
+        if (!Ets2Cdi->ProfileRead(sSection, sKey, sDefault, sWert))
+            sWert = sDefault;
+    }
+    catch (...)
+    {
+        return sDefault;
+    }
+    try
+    {
+        Ets2Cdi->ProfileWrite(sSection, sKey, sWert);
+    }
+    catch (...)
+    {
+    }
+    return sWert;
+}
+
+std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiString& sKey, std::uint32_t dwDefault)
+{
+    AnsiString sDefault;
+    sDefault.sprintf("0x%X", static_cast<unsigned>(dwDefault));
+    try
+    {
+        const AnsiString sWert = ProfileRW(sSection, sKey, sDefault);
+        char c1 = 0, c2 = 0;
+        unsigned long dwWert = 0;
+        if (std::sscanf(sWert.c_str(), "%c%c%lX", &c1, &c2, &dwWert) == 3 && c1 == '0' && c2 == 'x')
+            return static_cast<std::uint32_t>(dwWert);
+    }
+    catch (...)
+    {
+    }
+    return dwDefault;
+}
+
+AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName, const AnsiString& sWo, const AnsiString& sBefund)
+{
+    // A name from the profile stays below the work folder: no absolute path, no drive, no "..".
+    const std::string& s = sName.str();
+    bool bErlaubt = !s.empty() && s[0] != '\\' && s[0] != '/' && s.find(':') == std::string::npos &&
+                    s.find('\0') == std::string::npos;
+    std::size_t nAnfang = 0;
+    while (bErlaubt && nAnfang <= s.size())
+    {
+        const std::size_t nEnde = s.find_first_of("\\/", nAnfang);
+        const std::string sTeil = s.substr(nAnfang, nEnde == std::string::npos ? std::string::npos : nEnde - nAnfang);
+        if (sTeil == "..")
+            bErlaubt = false;
+        if (nEnde == std::string::npos)
+            break;
+        nAnfang = nEnde + 1;
+    }
+    if (!bErlaubt)
+        CompilerFehler(sWo, sBefund + "\n\r'" + sName + "'" + Ansi(" liegt nicht im ETS-Arbeitsordner"));
+    return EtsInfo.sEtsWorkDir + "\\" + sName;
+}
+
+} // namespace KavCompiler

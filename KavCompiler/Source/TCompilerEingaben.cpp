@@ -1,0 +1,165 @@
+// TCompiler: the firmware readers, the module of a record and the module-driver descriptors.
+#include "TCompiler.h"
+
+#include "CompilerFehler.h"
+#include "CompilerTexte.h"
+#include "Exception.h"
+#include "TEts2Cdi.h"
+#include "TKavZielsystem.h"
+#include "TMemoryStream.h"
+
+#include <set>
+
+namespace KavCompiler {
+
+namespace {
+
+AnsiString Einstellung(EtsBridge::TEts2Cdi* pCdi, const AnsiString& sSection, const AnsiString& sKey)
+{
+    AnsiString sWert;
+    if (!pCdi->ProfileRead(sSection, sKey, AnsiString(), sWert))
+        sWert = AnsiString();
+    return sWert;
+}
+
+} // namespace
+
+void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& sSection, AnsiString& /*sFirmware*/,
+                                     std::unique_ptr<TMemoryStream>& rStream, const AnsiString& sStepText)
+{
+    Log("TCompiler::UserFirmwareEinlesen()");
+    Log("Firmware: " + sSection);
+    const AnsiString sVersion(static_cast<unsigned>(wVersion));
+    const AnsiString sDatei = Einstellung(Ets2Cdi, sSection, sVersion);
+    if (sDatei.IsEmpty())
+        CompilerFehler(CompilerText(21007), CompilerText(21011) + "\n" + "sProfileName=" + sSection + "\n" +
+                                                "sFirmwareVersion=" + sVersion + "\n");
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, sStepText, CompilerText(21006));
+    rStream = std::make_unique<TMemoryStream>();
+    try
+    {
+        rStream->LoadFromFile(sPfad);
+    }
+    catch (...)
+    {
+        rStream = std::make_unique<TMemoryStream>();
+        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + sPfad + "'");
+    }
+}
+
+void TCompiler::BcuFirmwareEinlesen()
+{
+    Log("TCompiler::BcuFirmwareEinlesen()");
+    const AnsiString sVersion = Einstellung(Ets2Cdi, "Compiler", "BcuFirmwareVersion");
+    if (sVersion.IsEmpty())
+        CompilerFehler(CompilerText(21003), CompilerText(21008));
+    const AnsiString sDatei = Einstellung(Ets2Cdi, "BcuFirmware", sVersion);
+    if (sDatei.IsEmpty())
+        CompilerFehler(CompilerText(21003), CompilerText(21009));
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, CompilerText(21037), CompilerText(21006));
+    BcuFirmwareInfo = "Version: " + sVersion + " / " + "File: " + sPfad;
+    BcuFirmware = std::make_unique<TMemoryStream>();
+    try
+    {
+        BcuFirmware->LoadFromFile(sPfad);
+    }
+    catch (...)
+    {
+        BcuFirmware = std::make_unique<TMemoryStream>();
+        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + sPfad + "'");
+    }
+}
+
+void TCompiler::GetEtsDeviceInfo()
+{
+    Log("TCompiler::GetEtsDeviceInfo()");
+}
+
+tagModulInfo& TCompiler::GetModulInfo(int nHandle, tagModulInfo& rInfo)
+{
+    Log("TCompiler::GetModulInfo()");
+    tagModulInfo Ergebnis;
+    std::set<int> Besucht; // a Parent loop would otherwise be walked for ever
+    int h = nHandle;
+    while (true)
+    {
+        if (!Besucht.insert(h).second)
+            CompilerFehler("TCompiler::GetModulInfo()",
+                           Ansi("Schleife über Parent: Datensatz Handle=") + AnsiString(h) + " zweimal erreicht");
+        const NobexBasic::TDatenStruktur* pDs = Src->GetHandle(h);
+        if (!pDs)
+            CompilerFehler("TCompiler::GetModulInfo()", "Suchfehler: Src->Find<int>(Handle, iParent)");
+        if (pDs->Typ == ncKavRaumbediengeraet)
+        {
+            Ergebnis = {static_cast<std::uint32_t>(pDs->Handle), wModulTypRaumbediengeraet};
+            break;
+        }
+        if (pDs->Typ == ncKavExternTastsensorFunktion)
+        {
+            Ergebnis = {static_cast<std::uint32_t>(pDs->Handle), wModulTypExternTastsensor};
+            break;
+        }
+        h = pDs->Parent;
+        if (h == 0)
+            break;
+    }
+    if (Ergebnis.wModulTyp == 0)
+        CompilerFehler("TCompiler::GetModulInfo()", Ansi("Kein Modul für Datensatz gefunden"));
+    rInfo = Ergebnis;
+    return rInfo;
+}
+
+namespace {
+
+AnsiString KeineModulinformation(std::uint16_t wModulTyp)
+{
+    AnsiString s;
+    s.sprintf(Ansi("Keine Modulinformation für Modultyp %04X gefunden").c_str(), static_cast<unsigned>(wModulTyp));
+    return s;
+}
+
+} // namespace
+
+tagModulTreiberInfo& TCompiler::GetSollModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)
+{
+    Log("TCompiler::GetSollModulTreiberDescriptor()");
+    tagModulTreiberInfo Ergebnis;
+    bool bGefunden = false;
+    const std::uint16_t n = pKavZielsystem->GetSollModulTreiberDescriptorAnzahl();
+    for (std::uint16_t i = 0; i < n; ++i)
+    {
+        const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetSollModulTreiberDescriptor(i);
+        if (d.wModulTyp == wModulTyp)
+        {
+            Ergebnis = {d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i};
+            bGefunden = true;
+        }
+    }
+    if (!bGefunden)
+        CompilerFehler("TCompiler::GetSollModulTreiberDescriptor()", KeineModulinformation(wModulTyp));
+    rInfo = Ergebnis;
+    return rInfo;
+}
+
+tagModulTreiberInfo& TCompiler::GetModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)
+{
+    Log("TCompiler::GetModulTreiberDescriptor()");
+    tagModulTreiberInfo Ergebnis;
+    bool bGefunden = false;
+    const std::uint16_t n = pKavZielsystem->GetModulTreiberDescriptorAnzahl();
+    for (std::uint16_t i = 0; i < n; ++i)
+    {
+        const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetModulTreiberDescriptor(i);
+        if (d.wModulTyp == wModulTyp)
+        {
+            Ergebnis = {d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i};
+            bGefunden = true;
+        }
+    }
+    if (!bGefunden)
+        CompilerFehlerOhneBox(KeineModulinformation(wModulTyp));
+    rInfo = Ergebnis;
+    return rInfo;
+}
+
+} // namespace KavCompiler

@@ -1,0 +1,19 @@
+// TCompilerLog: the shared log writer in the compiler's form.
+#include "TCompilerLog.h"
+
+namespace KavCompiler {
+
+TCompilerLog::TCompilerLog(const AnsiString& sDatei, bool bLog) : TLogSchreiber(sDatei, bLog, CompilerArt())
+{
+}
+
+TCompilerLog::RecLogArt TCompilerLog::CompilerArt()
+{
+    RecLogArt Art;
+    Art.nHundertstelStellen = 3; // 5/100 s is written as 005
+    Art.sLogNewCaption = "Zielsystem.log::LogNew()";
+    Art.sLogWriteCaption = "Zielsystem.log::LogWrite()";
+    return Art;
+}
+
+} // namespace KavCompiler

@@ -1,0 +1,92 @@
+// TCompilerQuelle: the compiler's copy of the records with its Handle and Parent indexes.
+#include "TCompilerQuelle.h"
+
+namespace KavCompiler {
+
+using NobexBasic::TDatenStruktur;
+
+TCompilerQuelle::TCompilerQuelle(TBasis* pDaten) : TBasis(pDaten)
+{
+    // The walking order as keys: GetFirst/GetNext hand out the records held, whose keys the map gives.
+    std::map<const TDatenStruktur*, int> KeyVon;
+    for (const auto& [nKey, Ds] : GetDaten())
+        KeyVon.emplace(&Ds, nKey);
+    for (TDatenStruktur* p = GetFirst(); p; p = GetNext())
+    {
+        const int nKey = KeyVon.at(p);
+        m_HandleIndex.try_emplace(p->Handle, nKey);
+        m_ParentIndex[p->Parent].push_back(nKey);
+    }
+    GetFirst(); // leave the walk at its start, as a fresh copy has it
+}
+
+const TDatenStruktur* TCompilerQuelle::Datensatz(int nKey) const
+{
+    const auto it = GetDaten().find(nKey);
+    return it == GetDaten().end() ? nullptr : &it->second;
+}
+
+std::vector<int> TCompilerQuelle::Walk(const AnsiString& sFeld, int nWert) const
+{
+    // Only reached when a record was changed behind the index's back; a plain scan by key order
+    // would be wrong for a sorted table, so ask the table itself one record at a time.
+    std::vector<int> Keys;
+    TBasis* pKind = const_cast<TCompilerQuelle*>(this)->Filter<int>(sFeld, nWert);
+    if (!pKind)
+        return Keys;
+    // The child keeps the walking order of the table; take it from its own walk.
+    std::map<const TDatenStruktur*, int> KeyVon;
+    for (const auto& [nKey, Ds] : pKind->GetDaten())
+        KeyVon.emplace(&Ds, nKey);
+    for (TDatenStruktur* p = pKind->GetFirst(); p; p = pKind->GetNext())
+        Keys.push_back(KeyVon.at(p));
+    delete pKind; // writes the unchanged copies back
+    return Keys;
+}
+
+const TDatenStruktur* TCompilerQuelle::GetHandle(int nHandle) const
+{
+    const auto it = m_HandleIndex.find(nHandle);
+    if (it != m_HandleIndex.end())
+        if (const TDatenStruktur* p = Datensatz(it->second); p && p->Handle == nHandle)
+            return p;
+    TDatenStruktur Ds;
+    if (!TBasis::Find("Handle", nHandle, Ds))
+        return nullptr;
+    const std::vector<int> Keys = Walk("Handle", nHandle);
+    return Keys.empty() ? nullptr : Datensatz(Keys.front());
+}
+
+bool TCompilerQuelle::FindHandle(int nHandle, TDatenStruktur& rZiel) const
+{
+    const TDatenStruktur* p = GetHandle(nHandle);
+    if (!p)
+        return false;
+    rZiel = *p;
+    return true;
+}
+
+std::vector<const TDatenStruktur*> TCompilerQuelle::KinderVon(int nParent) const
+{
+    std::vector<const TDatenStruktur*> Kinder;
+    bool bGueltig = true;
+    if (const auto it = m_ParentIndex.find(nParent); it != m_ParentIndex.end())
+        for (int nKey : it->second)
+        {
+            const TDatenStruktur* p = Datensatz(nKey);
+            if (!p || p->Parent != nParent)
+            {
+                bGueltig = false;
+                break;
+            }
+            Kinder.push_back(p);
+        }
+    if (bGueltig)
+        return Kinder;
+    Kinder.clear();
+    for (int nKey : Walk("Parent", nParent))
+        Kinder.push_back(Datensatz(nKey));
+    return Kinder;
+}
+
+} // namespace KavCompiler

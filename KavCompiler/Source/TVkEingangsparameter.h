@@ -1,0 +1,29 @@
+// TVkEingangsparameter: the communication objects of the logic-gate inputs (writes no bytes of its own). Filled by its own compiler issue; here it reads and writes nothing yet.
+#pragma once
+
+#include <cstdint>
+
+class TAsmBlock;
+
+namespace KavCompiler {
+
+class TCompiler;
+
+class TVkEingangsparameter
+{
+public:
+    TVkEingangsparameter(TCompiler* pCompiler);
+    ~TVkEingangsparameter();
+    TVkEingangsparameter(const TVkEingangsparameter&) = delete;
+    TVkEingangsparameter& operator=(const TVkEingangsparameter&) = delete;
+
+    // Read phase (the pipeline's read table).
+    void Einlesen();
+    // Build phase (the pipeline's build table).
+    void Erstellen();
+
+    TCompiler* Compiler = nullptr;
+
+};
+
+} // namespace KavCompiler

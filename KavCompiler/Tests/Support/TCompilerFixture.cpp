@@ -1,0 +1,182 @@
+// TCompilerFixture: stand-in, link, target-system object, seeded profile and records for compiles.
+#include "TCompilerFixture.h"
+
+#include "Messages.h"
+#include "TEts2Server.h"
+#include "TZielsystem.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace KavCompilerTest {
+
+namespace {
+
+// The wanted drivers and the files the profile names for them.
+struct RecTreiber
+{
+    const char* sTyp;
+    const char* sZeile;
+    const char* sSection;
+    const char* sVersion;
+};
+constexpr RecTreiber aTreiber[] = {
+    {"0", "0x10 0x1  0x5  0xB000", "UserRTRFirmware", "5"},
+    {"1", "0x43 0x1  0x7  0x8C80", "UserRBGFirmware", "7"},
+    {"2", "0x11 0x1  0x9  0xEE00", "UserVKFirmware", "9"},
+    {"3", "0x800F 0x1  0x3  0x7480", "UserTSFirmware", "3"},
+};
+
+} // namespace
+
+void TCompilerFixture::SetUp()
+{
+    std::string sVorlage = (std::filesystem::temp_directory_path() / "kavcompiler-XXXXXX").string();
+    ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
+    m_Ordner = sVorlage;
+    m_WorkDir = m_Ordner / "work";
+    std::filesystem::create_directories(m_WorkDir);
+    std::filesystem::create_directories(m_Ordner / "plugin");
+    Einstellungen.sWorkFolder = AnsiString(m_WorkDir.string());
+    Einstellungen.sPluginFolder = AnsiString((m_Ordner / "plugin").string());
+    Einstellungen.Complete();
+    pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
+
+    ServerThread = std::thread([this] {
+        Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
+        hServer = Server.GetServerWnd();
+        while (!bStop)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    while (!hServer)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pLink = std::make_unique<EtsBridge::TEts2Cdi>(nullptr, Einstellungen.sModulName);
+    for (int i = 0; i < 5000 && !pLink->IsInOrder(); ++i)
+    {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(pLink->IsInOrder());
+
+    // The seeded module profile and the synthetic firmware files.
+    SetProfil("SollModulTreiberDescriptor", "Anzahl", "4");
+    for (const RecTreiber& t : aTreiber)
+    {
+        SetProfil("SollModulTreiberDescriptor", t.sTyp, t.sZeile);
+        const std::string sDatei = std::string("fw_") + t.sSection + ".hex";
+        SetProfil(t.sSection, t.sVersion, AnsiString(sDatei));
+        SchreibeDatei(sDatei, std::string(":00000001FF\r\n"));
+    }
+    SetProfil("UserBiosFirmware", "24", "bios24.hex");
+    SchreibeDatei("bios24.hex", ":020190001234B7\r\n:00000001FF\r\n");
+    SetProfil("Compiler", "BcuFirmwareVersion", "1");
+    SetProfil("BcuFirmware", "1", "bcu1.s19");
+    SchreibeDatei("bcu1.s19", "S9030000FC\r\n");
+    SetProfil("CompilerLog", "SaveToFileCompilerOutput", "0");
+
+    pZiel = std::make_unique<KavZielsystem::TKavZielsystem>(pLink.get(), nullptr, false);
+    pZiel->SetNewPhysAddr(0x1105);
+    pZiel->pZielsystem->SystemSoll[0].wFirmware = 24; // what the read-out leaves for the compiler
+}
+
+void TCompilerFixture::TearDown()
+{
+    pZiel.reset();
+    pDaten.reset();
+    pLink.reset();
+    bStop = true;
+    if (ServerThread.joinable())
+        ServerThread.join();
+    std::error_code ec;
+    std::filesystem::remove_all(m_Ordner, ec);
+}
+
+std::string TCompilerFixture::Satz(int nHandle, int nTyp, int nParent, int nNext, std::initializer_list<int> Params)
+{
+    std::ostringstream s;
+    s << nHandle << ",R" << nHandle << "," << nTyp << "," << nParent << ",0," << nNext;
+    int i = 0;
+    for (int n : Params)
+    {
+        s << "," << n;
+        ++i;
+    }
+    for (; i < 19; ++i)
+        s << ",0";
+    for (int b = 0; b < 10; ++b)
+        s << ",0";
+    s << ",,,,,,Ende\r\n";
+    return s.str();
+}
+
+NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* TCompilerFixture::Datensaetze(const std::string& sText)
+{
+    TMemoryStream Strom;
+    if (!sText.empty())
+        Strom.Write(sText.data(), static_cast<int>(sText.size()));
+    pDaten = std::make_unique<NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>>(&Strom);
+    return pDaten.get();
+}
+
+std::unique_ptr<KavCompiler::TCompiler> TCompilerFixture::NeuerCompiler(const std::string& sText)
+{
+    return std::make_unique<KavCompiler::TCompiler>(pZiel.get(), Datensaetze(sText), nullptr, &Associations,
+                                                    &ImageStream, nRamSizeObjectFlags, nRamSizeRegisterFlags,
+                                                    &Zeichensatz, &NewData, pSimulation.get());
+}
+
+bool TCompilerFixture::Kompilieren(const std::string& sText)
+{
+    return KavCompiler::_KavCompiler(pZiel.get(), Datensaetze(sText), nullptr, &Associations, &ImageStream,
+                                     nRamSizeObjectFlags, nRamSizeRegisterFlags, &Zeichensatz, &NewData,
+                                     pSimulation.get());
+}
+
+AnsiString TCompilerFixture::Profil(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
+{
+    Ets2::TEts2Profil Datei(Einstellungen.sPluginFolder, Einstellungen.sModulName);
+    return Datei.Read(sSection, sKey, sDefault);
+}
+
+void TCompilerFixture::SetProfil(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue)
+{
+    Ets2::TEts2Profil Datei(Einstellungen.sPluginFolder, Einstellungen.sModulName);
+    Datei.Write(sSection, sKey, sValue);
+}
+
+void TCompilerFixture::SchreibeDatei(const std::string& sName, const std::string& sInhalt)
+{
+    std::string sNativ = sName;
+    for (char& c : sNativ)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path Pfad = m_WorkDir / sNativ;
+    std::filesystem::create_directories(Pfad.parent_path());
+    std::ofstream(Pfad, std::ios::binary) << sInhalt;
+}
+
+std::string TCompilerFixture::LiesDatei(const std::string& sName) const
+{
+    std::ifstream f(m_WorkDir / sName, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool TCompilerFixture::DateiDa(const std::string& sName) const
+{
+    return std::filesystem::exists(m_WorkDir / sName);
+}
+
+std::string TCompilerFixture::Text(TMemoryStream* pStream)
+{
+    const auto* p = static_cast<const char*>(pStream->Memory());
+    return std::string(p, p + pStream->Size());
+}
+
+} // namespace KavCompilerTest
