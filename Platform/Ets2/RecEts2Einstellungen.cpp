@@ -69,7 +69,7 @@ AnsiString Absolute(const char* pszSetting, const AnsiString& sFolder)
     catch (const EPathNotSystemText& e)
     {
         throw EEts2Einstellungen(Utf8ToAnsi(std::string(pszSetting) + " '" + e.sPath + "' holds " + e.sBad
-                                            + ", which the identification's Windows-1252 cannot carry"));
+                                            + "; the identification carries folders in Windows-1252"));
     }
 }
 

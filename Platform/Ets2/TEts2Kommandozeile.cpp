@@ -287,7 +287,7 @@ AnsiString Text(const std::string& sArg, const std::string& sWhat)
     AnsiString s;
     std::string sBad;
     if (!TryUtf8ToAnsi(sArg, s, &sBad))
-        throw EUsage(sWhat + " holds " + sBad + ", which Windows-1252 cannot write");
+        throw EUsage(sWhat + " holds " + sBad);
     return s;
 }
 
@@ -375,8 +375,8 @@ AnsiString Folder(const RecArgs& a, const char* pszOption, const AnsiString& sDe
     catch (const EPathNotSystemText& e)
     {
         const std::string sWhat = it != a.mapOption.end() ? std::string(pszOption) : "the current folder";
-        const std::string sMsg = sWhat + " '" + e.sPath + "' holds " + e.sBad
-                                 + ", which the identification's Windows-1252 cannot carry";
+        const std::string sMsg =
+            sWhat + " '" + e.sPath + "' holds " + e.sBad + "; the identification carries folders in Windows-1252";
         if (it != a.mapOption.end())
             throw EUsage(sMsg);
         throw ERefused(sMsg + "; give --work-dir");

@@ -474,7 +474,7 @@ bool TryUtf8ToAnsi(std::string_view sUtf8, AnsiString& s, std::string* psBad)
         if (stop.cCodePoint != 0)
         {
             std::snprintf(aBuffer, sizeof aBuffer, "' (U+%04X)", static_cast<unsigned>(stop.cCodePoint));
-            *psBad = "'" + std::string(sSeq) + aBuffer;
+            *psBad = "'" + std::string(sSeq) + aBuffer + ", which Windows-1252 lacks";
         }
         else
         {

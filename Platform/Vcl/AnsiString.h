@@ -107,7 +107,7 @@ std::string AnsiToUtf8(const AnsiString& s);
 AnsiString Utf8ToAnsi(std::string_view sUtf8);
 // Utf8ToAnsi for text that must arrive unchanged: false, and s untouched, when sUtf8 holds bytes that
 // are no UTF-8 or a character that Windows-1252 lacks; *psBad then names the first one for a
-// message (UTF-8: "'日' (U+65E5)", "the byte 0xFF, which is no UTF-8").
+// message (UTF-8: "'日' (U+65E5), which Windows-1252 lacks", "the byte 0xFF, which is no UTF-8").
 bool TryUtf8ToAnsi(std::string_view sUtf8, AnsiString& s, std::string* psBad = nullptr);
 
 // A byte string whose plain byte order is the order of AnsiCompare (bIgnoreCase false) or

@@ -23,7 +23,7 @@ std::string RunningProgramFileName()
 } // namespace
 
 EPathNotSystemText::EPathNotSystemText(const std::string& sPath_, const std::string& sBad_)
-    : Exception(Utf8ToAnsi("Path \"" + sPath_ + "\" holds " + sBad_ + ", which Windows-1252 cannot carry")),
+    : Exception(Utf8ToAnsi("Path \"" + sPath_ + "\" holds " + sBad_ + "; it cannot be carried as system text")),
       sPath(sPath_), sBad(sBad_)
 {
 }
@@ -36,7 +36,7 @@ std::string NativePath(const AnsiString& sPath)
 AnsiString SystemPath(const std::string& sNativePath)
 {
     if (sNativePath.find('\\') != std::string::npos)
-        throw EPathNotSystemText(sNativePath, "'\\', which the system reads as a folder separator");
+        throw EPathNotSystemText(sNativePath, "'\\', which system paths read as a folder separator");
     AnsiString s;
     std::string sBad;
     if (!TryUtf8ToAnsi(sNativePath, s, &sBad))

@@ -23,7 +23,8 @@ public:
 };
 
 // A path of this machine that Windows-1252 cannot carry unchanged. sPath is the path as given,
-// sBad names the first character that does not fit (both UTF-8, for messages at the console).
+// sBad names the first character that does not fit and why (both UTF-8, for messages at the
+// console): "'日' (U+65E5), which Windows-1252 lacks".
 class EPathNotSystemText : public Exception
 {
 public:

@@ -3,13 +3,16 @@
 //   create   reads the device record and stores the blob "created:<device name>", result 1
 //   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
 //   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
+//   reconstruct with the path "wait" never answers (for the tests of a send that is stopped)
 // Link calls run on the main thread (the client window's thread): the request events, which run on
 // worker threads, hand them over with SendMessage to a window of the main thread.
 #include "Messages.h"
 #include "TEts2Cdi_Extended1.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace P = EtsBridge;
 
@@ -62,7 +65,11 @@ int main(int argc, char** argv)
     link.OnCdiCopyDevice = [](bool&, int& nResult, DWORD, long, long, bool) { nResult = 1; };
     link.OnCdiDoDownload2 = [](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
                                P::tagEIB_BASE_PROGRAMMING, unsigned short) { nResult = 1; };
-    link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString&) { nResult = 1; };
+    link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString& sPath) {
+        while (sPath == "wait")
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        nResult = 1;
+    };
     link.OnWmUserSvStop = [] { PostQuitMessage(0); };
     return RunMessageLoop();
 }

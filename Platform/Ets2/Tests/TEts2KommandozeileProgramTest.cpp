@@ -1,0 +1,418 @@
+// The real kav-ets2 on a temporary folder: a refused command leaves every file as it was, texts and
+// paths arrive as the user typed them, and a stopped send leaves no program and no socket behind.
+#include "Ets2TestProgram.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+using Ets2Test::RecProgramRun;
+using Ets2Test::RunKavEts2;
+using Ets2Test::TKavEts2;
+using Ets2Test::TTestFolder;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& sData)
+{
+    std::ofstream(p, std::ios::binary) << sData;
+}
+
+// Runs fixed SQL on a database file through SQLite itself (for files of "another program").
+void Sql(const fs::path& p, const char* pszSql)
+{
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open(p.string().c_str(), &pDb), SQLITE_OK);
+    char* pszErr = nullptr;
+    EXPECT_EQ(sqlite3_exec(pDb, pszSql, nullptr, nullptr, &pszErr), SQLITE_OK) << (pszErr ? pszErr : "");
+    sqlite3_free(pszErr);
+    sqlite3_close(pDb);
+}
+
+// The schema and every row of a SQLite file, read without a lock or side file.
+std::string Dump(const fs::path& p)
+{
+    std::string sUri = "file:";
+    for (unsigned char c : p.string())
+    {
+        char aHex[4];
+        std::snprintf(aHex, sizeof aHex, "%%%02X", c);
+        sUri += std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' ? std::string(1, static_cast<char>(c))
+                                                                                : std::string(aHex);
+    }
+    sUri += "?immutable=1";
+    sqlite3* pDb = nullptr;
+    std::string sDump;
+    if (sqlite3_open_v2(sUri.c_str(), &pDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(pDb);
+        return "(cannot open)";
+    }
+    auto Rows = [&](const std::string& sSql, const std::function<void(sqlite3_stmt*)>& fnRow) {
+        sqlite3_stmt* pStmt = nullptr;
+        if (sqlite3_prepare_v2(pDb, sSql.c_str(), -1, &pStmt, nullptr) != SQLITE_OK)
+            sDump += "(" + std::string(sqlite3_errmsg(pDb)) + ")\n";
+        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
+            fnRow(pStmt);
+        sqlite3_finalize(pStmt);
+    };
+    std::vector<std::string> vTables;
+    Rows("SELECT type, name, sql FROM sqlite_master ORDER BY type, name", [&](sqlite3_stmt* q) {
+        const auto* pSql = sqlite3_column_text(q, 2);
+        sDump += std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 1))) + ": "
+                 + (pSql ? reinterpret_cast<const char*>(pSql) : "") + "\n";
+        if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "table")
+            vTables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+    });
+    for (const std::string& sTable : vTables)
+        Rows("SELECT * FROM \"" + sTable + "\" ORDER BY rowid", [&](sqlite3_stmt* q) {
+            sDump += sTable + ":";
+            for (int i = 0; i < sqlite3_column_count(q); ++i)
+            {
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(q, i));
+                sDump += " [" + std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, i))) + "]";
+            }
+            sDump += "\n";
+        });
+    sqlite3_close(pDb);
+    return sDump;
+}
+
+// Names, sizes and checksums of everything below the folder; a SQLite file also with its dump.
+std::string Snapshot(const fs::path& folder)
+{
+    std::vector<std::string> vLines;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+    {
+        const std::string sName = fs::relative(e.path(), folder).string();
+        if (e.is_directory())
+        {
+            vLines.push_back(sName + "/");
+            continue;
+        }
+        const std::string sData = ReadFile(e.path());
+        std::uint64_t nHash = 14695981039346656037ull; // FNV-1a
+        for (unsigned char c : sData)
+            nHash = (nHash ^ c) * 1099511628211ull;
+        std::ostringstream s;
+        s << sName << " " << sData.size() << " bytes, " << std::hex << nHash;
+        if (sData.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0)
+            s << "\n" << Dump(e.path());
+        vLines.push_back(s.str());
+    }
+    std::sort(vLines.begin(), vLines.end());
+    std::string sAll;
+    for (const std::string& s : vLines)
+        sAll += s + "\n";
+    return sAll;
+}
+
+// The folder a row starts from.
+enum class TEnumStart
+{
+    Empty,   // nothing in it
+    Project, // ets2.db (project 1 "Haus", device 1.1.5 "Panel A", group 1/2/3 "Licht") and odd files
+};
+
+struct RecRefusal
+{
+    const char* pszName;
+    TEnumStart eStart;
+    std::vector<std::string> args;
+    int nRc;
+    const char* pszError; // first line; "{dir}" stands for the test folder
+};
+
+void PrintTo(const RecRefusal& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
+const std::string sLong99(99, 'x'), sLong100(100, 'x'), sLong163(163, 'x'), sLong164(164, 'x'), sLong256(256, 'x');
+
+const RecRefusal aRefusals[] = {
+    // Only init creates a database.
+    {"ListWithoutDatabase", TEnumStart::Empty, {"list"}, 1,
+     "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
+    {"ListOfATypo", TEnumStart::Empty, {"--db", "typo.db", "list"}, 1,
+     "kav-ets2: there is no project database 'typo.db'; make one with 'kav-ets2 --db typo.db init NAME'"},
+    {"BlobWithoutDatabase", TEnumStart::Empty, {"blob", "1"}, 1,
+     "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
+    {"SendWithoutDatabase", TEnumStart::Empty, {"send", "edit", "1", "--program", ETS2_TEST_CLIENT, "--socket", "s.sock"},
+     1, "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
+    {"ServeWithoutDatabase", TEnumStart::Empty, {"serve", "--socket", "s.sock"}, 1,
+     "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
+    {"AddAreaWithoutDatabase", TEnumStart::Empty, {"add-area", "3"}, 1,
+     "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
+    {"GroupAddressZero", TEnumStart::Empty, {"add-group", "0/0/0"}, 2, "kav-ets2: group address 0/0/0 is not allowed"},
+    {"GroupAddressZeroInAProject", TEnumStart::Project, {"add-group", "0/0/0", "x"}, 2,
+     "kav-ets2: group address 0/0/0 is not allowed"},
+    {"ListOfAnEmptyFile", TEnumStart::Project, {"--db", "empty.db", "list"}, 1,
+     "kav-ets2: 'empty.db' is empty, no project database; make one with 'kav-ets2 --db empty.db init NAME'"},
+    {"ListInANonAsciiFolder", TEnumStart::Project, {"--db", "日本/q.db", "list"}, 1,
+     "kav-ets2: there is no project database '日本/q.db'; make one with 'kav-ets2 --db 日本/q.db init NAME'"},
+    // Files that are no project database of ours stay byte for byte.
+    {"AnotherProgramsDatabase", TEnumStart::Project, {"--db", "other.db", "list"}, 1,
+     "kav-ets2: 'other.db' is no project database of the stand-in (no such table: schema_info); it was left as it is"},
+    {"InitOnAnotherProgramsWalDatabase", TEnumStart::Project, {"--db", "wal.db", "init", "X"}, 1,
+     "kav-ets2: 'wal.db' is no project database of the stand-in (no such table: schema_info); it was left as it is"},
+    {"AnotherSchemaVersion", TEnumStart::Project, {"--db", "v2.db", "add-area", "2"}, 1,
+     "kav-ets2: project database 'v2.db' has schema version 2, expected 1; it was left as it is"},
+    {"NoDatabaseAtAll", TEnumStart::Project, {"--db", "text.db", "list"}, 1,
+     "kav-ets2: 'text.db' is no project database of the stand-in (file is not a database); it was left as it is"},
+    {"DatabaseIsAFolder", TEnumStart::Project, {"--db", "日本", "list"}, 1,
+     "kav-ets2: '日本' is a folder, no project database"},
+    // A write that fails says why.
+    {"InitInAMissingFolder", TEnumStart::Empty, {"--db", "nope/p.db", "init", "X"}, 1,
+     "kav-ets2: cannot create project database 'nope/p.db': the folder 'nope' does not exist"},
+    {"InitOnAFolder", TEnumStart::Project, {"--db", "日本", "init", "X"}, 1,
+     "kav-ets2: cannot create project database '日本': it is a folder"},
+    {"BlobIntoAMissingFolder", TEnumStart::Project, {"blob", "1", "--out", "nope/b.bin"}, 1,
+     "kav-ets2: cannot write 'nope/b.bin': the folder 'nope' does not exist"},
+    {"BlobOntoAFolder", TEnumStart::Project, {"blob", "1", "--out", "日本"}, 1,
+     "kav-ets2: cannot write '日本': it is a folder"},
+    // Texts are stored as typed or refused.
+    {"TextBeyondWindows1252", TEnumStart::Project, {"add-group", "1/2/8", "日本語"}, 2,
+     "kav-ets2: the name (argument 2 of 'add-group') holds '日' (U+65E5), which Windows-1252 lacks"},
+    {"InvalidUtf8", TEnumStart::Project, {"add-device", "1.1.9", "--name", "a\xFF" "b"}, 2,
+     "kav-ets2: --name holds the byte 0xFF, which is no UTF-8"},
+    {"TruncatedUtf8", TEnumStart::Project, {"init", "Gr\xC3"}, 2,
+     "kav-ets2: the name (argument 1 of 'init') holds the byte 0xC3, which is no UTF-8"},
+    {"LineFeedInAName", TEnumStart::Project, {"add-area", "2", "a\nb"}, 2,
+     "kav-ets2: the name (argument 2 of 'add-area') holds the control character 0x0A; a name is one line of text"},
+    {"TabInADescription", TEnumStart::Project, {"add-device", "1.1.9", "--description", "a\tb"}, 2,
+     "kav-ets2: --description holds the control character 0x09; a name is one line of text"},
+    {"GroupNameTooLong", TEnumStart::Project, {"add-group", "1/2/8", sLong100}, 2,
+     "kav-ets2: the name (argument 2 of 'add-group') is 100 bytes long; the link's field holds at most 99"},
+    {"LineNameTooLong", TEnumStart::Project, {"add-line", "1.2", sLong100}, 2,
+     "kav-ets2: the name (argument 2 of 'add-line') is 100 bytes long; the link's field holds at most 99"},
+    {"DeviceNameTooLong", TEnumStart::Project, {"add-device", "1.1.9", "--name", sLong256}, 2,
+     "kav-ets2: --name is 256 bytes long; the link's field holds at most 255"},
+    {"DescriptionTooLong", TEnumStart::Project, {"add-device", "1.1.9", "--description", sLong164}, 2,
+     "kav-ets2: --description is 164 bytes long; the link's field holds at most 163"},
+    {"ProjectNameTooLong", TEnumStart::Project, {"init", sLong256}, 2,
+     "kav-ets2: the name (argument 1 of 'init') is 256 bytes long; the link's field holds at most 255"},
+    // Numbers that exist already, one wording on every level.
+    {"ExistingArea", TEnumStart::Project, {"add-area", "1", "Neu"}, 1, "kav-ets2: area 1 exists already (id 1)"},
+    {"ExistingLine", TEnumStart::Project, {"add-line", "1.1"}, 1, "kav-ets2: line 1.1 exists already (id 1)"},
+    {"ExistingDevice", TEnumStart::Project, {"add-device", "1.1.5"}, 1, "kav-ets2: device 1.1.5 exists already (id 1)"},
+    {"ExistingGroupAddress", TEnumStart::Project, {"add-group", "1/2/3", "Neu"}, 1,
+     "kav-ets2: group address 1/2/3 exists already (id 1)"},
+    {"UnknownProject", TEnumStart::Project, {"add-area", "3", "--project", "7"}, 1, "kav-ets2: no project with id 7"},
+    // send refuses before it starts anything (trace.sh would leave the file "started").
+    {"SendForAnUnknownDevice", TEnumStart::Project, {"send", "edit", "9", "--program", "./trace.sh", "--socket", "s.sock"},
+     1, "kav-ets2: no device with id 9"},
+    {"CopyFromAnUnknownDevice", TEnumStart::Project,
+     {"send", "copy", "1", "9", "--program", "./trace.sh", "--socket", "s.sock"}, 1, "kav-ets2: no device with id 9"},
+    {"SendWithAMissingPluginFolder", TEnumStart::Project,
+     {"send", "edit", "1", "--plugin-dir", "/nonexistent/plugin", "--program", "./trace.sh", "--socket", "s.sock"}, 1,
+     "kav-ets2: folder '/nonexistent/plugin' does not exist"},
+    {"WorkFolderBeyondWindows1252", TEnumStart::Project,
+     {"send", "edit", "1", "--work-dir", "日本", "--program", "./trace.sh", "--socket", "s.sock"}, 2,
+     "kav-ets2: --work-dir '{dir}/日本' holds '日' (U+65E5), which Windows-1252 lacks; the identification carries "
+     "folders in Windows-1252"},
+};
+
+class KavEts2RefusalTest : public ::testing::TestWithParam<RecRefusal>
+{
+protected:
+    // The project folder is made once (by the program itself) and copied for every row.
+    static void SetUpTestSuite()
+    {
+        s_pTemplate = new TTestFolder;
+        const fs::path& d = s_pTemplate->Path();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--name", "Panel A"},
+              {"add-group", "1/2/3", "Licht"}})
+            ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+        fs::copy_file(d / "ets2.db", d / "v2.db");
+        Sql(d / "v2.db", "UPDATE schema_info SET value = 2 WHERE key = 'version'");
+        Sql(d / "other.db", "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+        Sql(d / "wal.db", "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES ('wal');");
+        WriteFile(d / "text.db", "no database\n");
+        WriteFile(d / "empty.db", "");
+        WriteFile(d / "trace.sh", "#!/bin/sh\ntouch started\n");
+        fs::permissions(d / "trace.sh", fs::perms::owner_all);
+        fs::create_directory(d / "日本");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pTemplate;
+        s_pTemplate = nullptr;
+    }
+
+    static TTestFolder* s_pTemplate;
+};
+
+TTestFolder* KavEts2RefusalTest::s_pTemplate = nullptr;
+
+TEST_P(KavEts2RefusalTest, LeavesEveryFileAsItWas)
+{
+    const RecRefusal& c = GetParam();
+    TTestFolder folder;
+    if (c.eStart == TEnumStart::Project)
+        fs::copy(s_pTemplate->Path(), folder.Path(), fs::copy_options::recursive);
+    const std::string sBefore = Snapshot(folder.Path());
+
+    const RecProgramRun r = RunKavEts2(folder.Path(), c.args);
+
+    EXPECT_EQ(r.nRc, c.nRc) << r.sErr;
+    std::string sError = c.pszError;
+    if (const std::size_t nPos = sError.find("{dir}"); nPos != std::string::npos)
+        sError.replace(nPos, 5, folder.Path().string());
+    EXPECT_EQ(r.FirstErrorLine(), sError);
+    EXPECT_EQ(r.sErr.find("usage: kav-ets2") != std::string::npos, c.nRc == 2) << "the usage goes with exit 2 only";
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(Snapshot(folder.Path()), sBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KavEts2RefusalTest, ::testing::ValuesIn(aRefusals),
+                         [](const ::testing::TestParamInfo<RecRefusal>& info) { return info.param.pszName; });
+
+// A path reaches the system as given, and text arrives as typed.
+TEST(KavEts2Test, NonAsciiFolderAndNamesArriveAsTyped)
+{
+    TTestFolder folder;
+    fs::create_directory(folder.Path() / "日本");
+    EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "init", "Gerät \"A\" \\ B"}).sOut, "project 1\n");
+    EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-group", "1/2/3", "Lüftung – €"}).sOut, "group 1\n");
+    std::vector<std::string> vTop;
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        vTop.push_back(e.path().filename().string());
+    EXPECT_EQ(vTop, std::vector<std::string>{"日本"}) << "no folder '??' or other beside it";
+    EXPECT_TRUE(fs::exists(folder.Path() / "日本" / "p.db"));
+
+    const RecProgramRun list = RunKavEts2(folder.Path(), {"--db", "日本/p.db", "list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_EQ(list.sOut, "project 1 \"Gerät \\\"A\\\" \\\\ B\"\n"
+                         "  group 1/2/3 (id 1) \"Lüftung – €\"\n");
+
+    // The longest names that fit are taken.
+    EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-group", "1/2/4", sLong99}).nRc, 0);
+    EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-device", "1.1.1", "--description", sLong163}).nRc, 0);
+}
+
+// Polls a condition of another process; fails the test after a generous deadline.
+template <class F>
+bool Eventually(F fnDone)
+{
+    for (int i = 0; i < 3000; ++i)
+    {
+        if (fnDone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The child processes of a process.
+std::vector<pid_t> Children(pid_t nParent)
+{
+    std::vector<pid_t> v;
+    for (const auto& e : fs::directory_iterator("/proc"))
+    {
+        const std::string sName = e.path().filename().string();
+        if (sName.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string sStat = ReadFile(e.path() / "stat");
+        const std::size_t nClose = sStat.rfind(')');
+        if (nClose == std::string::npos)
+            continue;
+        std::istringstream in(sStat.substr(nClose + 2));
+        char cState = 0;
+        pid_t nPpid = 0;
+        in >> cState >> nPpid;
+        if (nPpid == nParent)
+            v.push_back(static_cast<pid_t>(std::stoi(sName)));
+    }
+    return v;
+}
+
+bool Gone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+struct RecStop
+{
+    const char* pszName;
+    int nSignal;
+    bool bIgnoresTerm; // the program ignores SIGTERM and never connects: killed after the grace period
+};
+
+void PrintTo(const RecStop& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
+class KavEts2StopTest : public ::testing::TestWithParam<RecStop>
+{
+};
+
+TEST_P(KavEts2StopTest, StoppedSendEndsItsProgramAndRemovesTheSocket)
+{
+    const RecStop& c = GetParam();
+    TTestFolder folder;
+    ASSERT_EQ(RunKavEts2(folder.Path(), {"init", "Haus"}).nRc, 0);
+    ASSERT_EQ(RunKavEts2(folder.Path(), {"add-device", "1.1.5"}).nRc, 0);
+    WriteFile(folder.Path() / "stubborn.sh", "#!/bin/sh\ntrap '' TERM\ntouch ready\nexec sleep 600\n");
+    fs::permissions(folder.Path() / "stubborn.sh", fs::perms::owner_all);
+    const fs::path socket = folder.Path() / "s.sock";
+
+    std::vector<std::string> args = {"--verbose", "send", "reconstruct", "1", "--path", "wait", "--socket", socket.string()};
+    args.insert(args.end(), {"--program", c.bIgnoresTerm ? "./stubborn.sh" : ETS2_TEST_CLIENT});
+    TKavEts2 send(folder.Path(), args);
+    // Waiting: for the answer that never comes, or for a program that never connects.
+    ASSERT_TRUE(Eventually([&] {
+        return c.bIgnoresTerm ? fs::exists(folder.Path() / "ready")
+                              : send.ErrorsSoFar().find("request FKT_CdiDoReconstruct") != std::string::npos;
+    })) << send.ErrorsSoFar();
+    const std::vector<pid_t> vProgram = Children(send.Pid());
+    ASSERT_EQ(vProgram.size(), 1u);
+    EXPECT_TRUE(fs::exists(socket));
+
+    ::kill(send.Pid(), c.nSignal);
+    const RecProgramRun r = send.Wait();
+
+    EXPECT_EQ(r.nRc, 1);
+    EXPECT_NE(r.sErr.find(std::string("kav-ets2: send stopped by ") + (c.nSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                          + "; the program it started was ended\n"),
+              std::string::npos)
+        << r.sErr;
+    EXPECT_TRUE(Gone(vProgram[0])) << "the program is still there";
+    EXPECT_FALSE(fs::exists(socket)) << "socket left behind";
+}
+
+const RecStop aStops[] = {
+    {"SigtermWhileWaitingForTheAnswer", SIGTERM, false},
+    {"SigintWhileWaitingForTheAnswer", SIGINT, false},
+    {"SigtermToAProgramThatIgnoresIt", SIGTERM, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, KavEts2StopTest, ::testing::ValuesIn(aStops),
+                         [](const ::testing::TestParamInfo<RecStop>& info) { return info.param.pszName; });
+
+} // namespace
