@@ -44,6 +44,9 @@ int ErsteLuecke(const std::vector<int>& lstSortiert)
 
 TVkTestModul::TVkTestModul()
 {
+    // The system and the software-module folder are no objects of this module; their handles are taken.
+    Host.Kav().HandleManager().SetUsed(ncSystem);
+    Host.Kav().HandleManager().SetUsed(ncSoftwareOrdner);
     Host.SetStandardName(ncKavVerknuepfungsKontroller, Ansi("Verknüpfungs-Kontroller"));
 }
 

@@ -39,7 +39,7 @@ class TVkTestModul
 {
 public:
     static constexpr int ncSystem = 1;
-    static constexpr int ncSoftwareOrdner = 0x7000;
+    static constexpr int ncSoftwareOrdner = 2; // no object here; the handle is taken
 
     TVkTestModul();
 
