@@ -320,6 +320,22 @@ TEST_F(VkModul, AnInputWhoseObjectIsRefusedIsTakenBack)
     EXPECT_EQ(Modul.Ausgang(*Modul.Gatter()[1]), nullptr);
 }
 
+// The output's object refused: the output stays (a gate has no way to get another one), but the
+// creation answers false instead of reporting success.
+TEST_F(VkModul, AnOutputWhoseObjectIsRefusedStaysAndTheCreationFails)
+{
+    TLogikgatter* pGatter = NeuesGatter();
+    ASSERT_TRUE(Modul.DeleteLogikgatterAusgang(Modul.Ausgang(*pGatter)));
+    Modul.Vergiss();
+    Modul.Host.Kav().SkriptModifyAntwort(0);
+    EXPECT_FALSE(Modul.CreateLogikgatterAusgang(pGatter));
+    TLogikgatterAusgang* pAusgang = Modul.Ausgang(*pGatter);
+    ASSERT_NE(pAusgang, nullptr);
+    EXPECT_EQ(Modul.Datensatz(*pAusgang)->Param1, 9);
+    EXPECT_TRUE(Modul.Host.Kav().KommObjekteVon(pAusgang->GetHandle()).empty());
+    EXPECT_EQ(Modul.Refreshs(), std::vector<UINT>{WM_USER_UPDATETREENAMES});
+}
+
 TEST_F(VkModul, DeletingAGateWithALinkedObjectAsksOnce)
 {
     TLogikgatter* pGatter = NeuesGatter();
