@@ -111,4 +111,37 @@ TEST(Utf8ConversionTest, InvalidOrUnmappableUtf8GivesQuestionMarks)
         EXPECT_EQ(Hex(Utf8ToAnsi(c.sUtf8).str()), Hex(c.sExpected)) << c.pName;
 }
 
+// The strict conversion takes what Utf8ToAnsi takes without a '?' and names the first sequence
+// that it would have turned into one.
+TEST(Utf8ConversionTest, TryUtf8ToAnsiRefusesWhereUtf8ToAnsiWritesQuestionMarks)
+{
+    struct Case { const char* pName; std::string sUtf8; const char* pBad; };
+    const Case aCases[] = {
+        {"plain and German", "Zurück? €", nullptr},
+        {"nul survives", std::string("a\0b", 3), nullptr},
+        {"undefined byte's C1 code point", "\xC2\x81", nullptr},
+        {"japanese", "ab日本", "'日' (U+65E5), which Windows-1252 lacks"},
+        {"emoji", "\xF0\x9F\x98\x80", "'\xF0\x9F\x98\x80' (U+1F600), which Windows-1252 lacks"},
+        {"U+0080", "\xC2\x80", "'\xC2\x80' (U+0080), which Windows-1252 lacks"},
+        {"invalid lead byte", "a\xFF", "the byte 0xFF, which is no UTF-8"},
+        {"truncated at end", "x\xE2\x82", "the bytes 0xE2 0x82, which are no UTF-8"},
+        {"surrogate", "\xED\xA0\x80", "the byte 0xED, which is no UTF-8"},
+        {"overlong slash", "\xC0\xAF", "the byte 0xC0, which is no UTF-8"},
+    };
+    for (const auto& c : aCases)
+    {
+        AnsiString s = "unchanged";
+        std::string sBad;
+        const bool bTaken = TryUtf8ToAnsi(c.sUtf8, s, &sBad);
+        EXPECT_EQ(bTaken, c.pBad == nullptr) << c.pName;
+        if (bTaken)
+            EXPECT_EQ(Hex(s.str()), Hex(Utf8ToAnsi(c.sUtf8).str())) << c.pName;
+        else
+        {
+            EXPECT_EQ(sBad, c.pBad) << c.pName;
+            EXPECT_EQ(s, "unchanged") << c.pName;
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
 {
     EXPECT_EQ(SafeFileName("/data/Blob", "Dev.blob"), "/data/Blob/Dev.blob");
@@ -39,4 +46,64 @@ TEST(ProgramFolder, IsTheRunningProgramsFolderUnlessSetOtherwise)
     EXPECT_EQ(ProgramPath("Pertano\\Blob\\"), "/tmp/kav/Pertano\\Blob\\");
     SetProgramFileName("");
     EXPECT_NE(ProgramFolder(), "/tmp/kav/");
+}
+
+// Paths of this machine go to the system unconverted; only system text passes NativePath, and
+// SystemPath takes a machine path only when NativePath gives it back byte for byte.
+TEST(SystemPath, TakesWhatComesBackUnchangedAndRefusesTheRest)
+{
+    for (const std::string& s : {std::string("/tmp/kav/Gerät – €/x.ini"), std::string("rel/ä"), std::string("/")})
+        EXPECT_EQ(NativePath(SystemPath(s)), s);
+    EXPECT_EQ(SystemPath("/tmp/Gerät"), Ansi("/tmp/Gerät"));
+
+    struct Case { std::string sPath; const char* pBad; };
+    const Case aCases[] = {
+        {"/tmp/日本/p.db", "'日' (U+65E5), which Windows-1252 lacks"},
+        {"/tmp/\xFF", "the byte 0xFF, which is no UTF-8"},
+        {"/tmp/a\\b", "'\\', which system paths read as a folder separator"},
+    };
+    for (const Case& c : aCases)
+    {
+        try
+        {
+            SystemPath(c.sPath);
+            ADD_FAILURE() << "taken: " << c.sPath;
+        }
+        catch (const EPathNotSystemText& e)
+        {
+            EXPECT_EQ(e.sPath, c.sPath);
+            EXPECT_EQ(e.sBad, c.pBad);
+        }
+    }
+}
+
+// A program in a non-ASCII folder: the machine path is the folder itself; the system text is the
+// same folder where Windows-1252 can write it and refused where it cannot, never "??".
+TEST(ProgramFolder, InANonAsciiFolderIsThatFolderOrRefused)
+{
+    std::string sTemplate = (std::filesystem::temp_directory_path() / "paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(sTemplate.data()), nullptr);
+    const std::filesystem::path root = sTemplate;
+    for (const char* pszFolder : {"Gerät", "日本"})
+    {
+        std::filesystem::create_directory(root / pszFolder);
+        SetNativeProgramFileName((root / pszFolder / "NobexKav").string());
+        EXPECT_EQ(NativeProgramFolder(), (root / pszFolder).string() + "/");
+        if (std::string(pszFolder) == "Gerät")
+        {
+            EXPECT_EQ(ProgramFolder(), SystemPath((root / pszFolder).string() + "/"));
+            // A file below the program folder lands in that very folder.
+            std::ofstream(NativePath(ProgramPath("Kav.ini"))) << "[x]\n";
+            EXPECT_TRUE(std::filesystem::exists(root / "Gerät" / "Kav.ini"));
+        }
+        else
+            EXPECT_THROW(ProgramFolder(), EPathNotSystemText);
+    }
+    SetProgramFileName("");
+    std::vector<std::string> vNames;
+    for (const auto& e : std::filesystem::directory_iterator(root))
+        vNames.push_back(e.path().filename().string());
+    std::sort(vNames.begin(), vNames.end());
+    EXPECT_EQ(vNames, (std::vector<std::string>{"Gerät", "日本"})) << "no folder made under another name";
+    std::filesystem::remove_all(root);
 }
