@@ -1,0 +1,114 @@
+#include "TFilehandling.h"
+
+#include "EZielsystem.h"
+#include "Paths.h"
+#include "SysUtils.h"
+#include "TLogSchreiber.h"
+#include "TZielsystem.h"
+#include "TZielsystemLog.h"
+#include "TZielsystemProfile.h"
+#include "ZielsystemTexte.h"
+
+namespace KavUlvoZielsystem {
+
+AnsiString TFilehandling::ProjektPfad()
+{
+    return pZielsystem->sEtsWorkDir + "\\" + pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
+}
+
+AnsiString TFilehandling::MakeFileName(std::uint32_t dwProjektId)
+{
+    AnsiString s;
+    s.printf("X%08X.lim", dwProjektId);
+    return s;
+}
+
+AnsiString TFilehandling::DateiPfad(std::uint32_t dwProjektId)
+{
+    return ProjektPfad() + "\\" + MakeFileName(dwProjektId);
+}
+
+void TFilehandling::WriteNewDataToFile(TMemoryStream* pStream)
+{
+    TZielsystemLog& log = *pZielsystem->pLog;
+    log.Write("*** TFilehandling::WriteNewDataToFile");
+    const std::uint32_t dwId = pZielsystem->dwNewProjektId;
+    if (dwId == 0)
+        ZS_THROW(ZsText(2263), "dwProjektId == NULL", "dwProjektId == NULL", "Filehandling",
+                 "TFilehandling::WriteNewDataToFile");
+    const AnsiString sPfad = DateiPfad(dwId);
+    const std::string sNativ = NativePath(sPfad);
+    // Written to a temporary file first: the old file is replaced only by a complete new one.
+    const AnsiString sTemp = AnsiString(sNativ + ".tmp");
+    pStream->SaveToFile(sTemp);
+    if (FileExists(AnsiString(sNativ)))
+    {
+        sText.printf("FileExists(): \"%s\"", sPfad.c_str());
+        log.Write(sText);
+        const bool bOk = DeleteFile(AnsiString(sNativ));
+        sText.printf("DeleteFile(): \"%s\" => %s", sPfad.c_str(), bOk ? "deleted" : "ERROR");
+        log.Write(sText);
+    }
+    if (!RenameFile(sTemp, AnsiString(sNativ)))
+    {
+        DeleteFile(sTemp);
+        ZS_THROW(ZsText(2263), "SaveToFile()", sPfad, "Filehandling", "TFilehandling::WriteNewDataToFile");
+    }
+    sText.printf("SaveToFile(): \"%s\"", sPfad.c_str());
+    log.Write(sText);
+    if (pStream->Size() == 0)
+        sText = "Size=\"keine Daten\"";
+    else
+        sText.printf("Size[Byte]=%lu", static_cast<unsigned long>(pStream->Size()));
+    log.WriteEingerueckt(sText);
+}
+
+void TFilehandling::DeleteOldDataFile()
+{
+    TZielsystemLog& log = *pZielsystem->pLog;
+    log.Write("*** TFilehandling::DeleteOldDataFile");
+    const std::uint32_t dwId = pZielsystem->dwProjektId;
+    if (dwId == 0)
+        log.WriteEingerueckt("-->!? dwProjektId == NULL");
+    const AnsiString sPfad = DateiPfad(dwId);
+    const AnsiString sNativ(NativePath(sPfad));
+    if (FileExists(sNativ))
+    {
+        const bool bOk = DeleteFile(sNativ);
+        sText.printf("DeleteFile(): \"%s\" => %s", sPfad.c_str(), bOk ? "deleted" : "ERROR");
+    }
+    else
+        sText.printf("DeleteFile(): \"%s\" => NICHT vorhanden!", sPfad.c_str());
+    log.WriteEingerueckt(sText);
+}
+
+bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
+{
+    TZielsystemLog& log = *pZielsystem->pLog;
+    log.Write("*** TFilehandling::ReadOldDataFromFile");
+    bool bErgebnis = false;
+    const AnsiString sPfad = DateiPfad(pZielsystem->dwProjektId);
+    const AnsiString sNativ(NativePath(sPfad));
+    if (FileExists(sNativ))
+    {
+        sText.printf("OldDataFile exists: \"%s\"", sPfad.c_str());
+        log.Write(sText);
+        try
+        {
+            pStream->LoadFromFile(sNativ);
+            bErgebnis = true;
+        }
+        catch (...)
+        {
+            bErgebnis = false;
+        }
+    }
+    if (pStream->Size() == 0)
+        sText = "Size=\"no data\"";
+    else
+        sText.printf("Size[Byte]=%lu", static_cast<unsigned long>(pStream->Size()));
+    log.WriteEingerueckt(sText);
+    return bErgebnis;
+}
+
+} // namespace KavUlvoZielsystem
