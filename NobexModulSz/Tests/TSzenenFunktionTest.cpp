@@ -1,0 +1,497 @@
+// TSzenenFunktion: record layout and chain, switching the function on and off, output data and value
+// types, grid rows and the group titles.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Messages.h"
+#include "TScriptedDialogsGTest.h"
+#include "TSzenenTestModul.h"
+
+namespace {
+
+using namespace SzTest;
+using NobexBasic::TDatenStruktur;
+using TEnumBool = TSzenenFunktion::TEnumBool;
+
+class SzenenFunktion : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Modul.CreateSzenenFunktion());
+        F = Modul.Funktion;
+    }
+
+    // The grid of an object as the project window builds it.
+    void Baue(TDataBasis* p)
+    {
+        Grid.Reset(2);
+        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+    }
+
+    // Switches the function on through its grid row and forgets what that logged.
+    void Einschalten()
+    {
+        Baue(F);
+        Waehle(Grid, 2, 1);
+        ASSERT_EQ(F->GetSzenenFunktion(), TEnumBool::ebTrue);
+        Modul.Vergiss();
+    }
+
+    TDatenStruktur& Haupt() { return *Modul.Datensatz(*F); }
+
+    TSzenenTestModul Modul;
+    TSzenenFunktion* F = nullptr;
+    TDrawGridSE Grid;
+};
+
+int Anzahl(const std::vector<int>& lst, int nWert)
+{
+    return static_cast<int>(std::count(lst.begin(), lst.end(), nWert));
+}
+
+std::string LiesDatei(const std::string& sName)
+{
+    std::ifstream Datei(std::string(SZ_TEST_DATA) + "/" + sName, std::ios::binary);
+    std::stringstream s;
+    s << Datei.rdbuf();
+    return s.str();
+}
+
+// The records of the function and its chain, one text line each (CR LF), in chain order.
+std::string RecordText(TSzenenTestModul& Modul, const TDataBasis& Objekt)
+{
+    const TDatenStruktur* p = Modul.Datensatz(Objekt);
+    std::string s = p->GetDatensatzString().c_str();
+    s += "\r\n";
+    for (const TDatenStruktur* pNeben : Modul.Kette(*p))
+        s += std::string(pNeben->GetDatensatzString().c_str()) + "\r\n";
+    return s;
+}
+
+// The layout that the compiler reads and the reconstruction writes.
+TEST_F(SzenenFunktion, NewFunctionWritesTheGoldenRecordsAndMakesNoObjectAndNoScene)
+{
+    EXPECT_EQ(RecordText(Modul, *F), LiesDatei("NeueSzenenFunktion.txt"));
+    const TDatenStruktur& d = Haupt();
+    EXPECT_EQ(d.Typ, 6385);
+    EXPECT_EQ(d.Name, "Lichtszenen-Funktion");
+    EXPECT_EQ(d.Param1, 4);
+    EXPECT_FALSE(d.Bool4);
+    EXPECT_EQ(d.Param3, 0);
+    const auto lstKette = Modul.Kette(d);
+    ASSERT_EQ(lstKette.size(), 24u);
+    for (std::size_t i = 0; i < lstKette.size(); ++i) {
+        const TDatenStruktur& n = *lstKette[i];
+        const int k = static_cast<int>(i / 2) + 1;
+        SCOPED_TRACE("side record " + std::to_string(i));
+        EXPECT_EQ(n.Typ, 2);
+        EXPECT_EQ(n.Parent, F->GetHandle());
+        EXPECT_EQ(n.Name, Ansi("Next from Lichtszenen-Funktion ") + AnsiString(F->GetHandle()));
+        if (i % 2 == 0) {
+            EXPECT_EQ((std::vector<int>{n.Param4, n.Param5}), (std::vector<int>{1, 1}));
+            EXPECT_EQ(n.String2, Ansi("Ausgang ") + AnsiString(k));
+            EXPECT_EQ(n.String3, Ansi("Port ") + AnsiString(k));
+        } else {
+            EXPECT_EQ((std::vector<AnsiString>{n.String2, n.String3, n.String4, n.String5}),
+                      (std::vector<AnsiString>{"Aus", "Off", "Ein", "On"}));
+        }
+    }
+    EXPECT_EQ(lstKette.back()->Next, 0);
+    EXPECT_TRUE(Modul.Objekte(*F).empty());
+    EXPECT_TRUE(Modul.Szenen().empty());
+    ASSERT_EQ(Modul.Host.Kav().ModifyAufrufe().size(), 1u);
+    EXPECT_TRUE(Modul.Host.Kav().ModifyAufrufe()[0].lstEintraege.empty());
+    // A second function below the same room panel is refused.
+    EXPECT_FALSE(Modul.CreateSzenenFunktion());
+}
+
+TEST_F(SzenenFunktion, NameIconAndOutputLookups)
+{
+    EXPECT_EQ(F->GetName(true), "Lichtszenen-Funktion");
+    EXPECT_EQ(F->GetIcon(), 35);
+    EXPECT_EQ(F->GetQuickHelpIndexOffset(), 1800);
+    EXPECT_EQ(F->GetDatentypAusgang(12), 1);
+    EXPECT_EQ(F->GetDatentypAusgang(13), 0);
+    EXPECT_EQ(F->GetDatentypAusgang(0), 0);
+    TSzenenFunktion Leer(Modul.Host.Host(), 1, 0, "x", 0);
+    EXPECT_EQ(Leer.GetDatentypAusgang(1), 0);
+    EXPECT_EQ(Leer.GetWerteTypAusgang(1), 0);
+
+    // Loading takes the host's default name back.
+    F->SetName("Meine Szenen");
+    EXPECT_TRUE(F->DatenAbgleich(false, false));
+    EXPECT_EQ(F->GetName(false), "Lichtszenen-Funktion");
+}
+
+TEST_F(SzenenFunktion, DelayIsStoredInTenthsOfASecond)
+{
+    Einschalten();
+    const std::pair<double, int> aFaelle[] = {{0.3, 3}, {2.3, 23}, {25.5, 255}, {0.0, 0}};
+    for (const auto& [dSekunden, nParam3] : aFaelle) {
+        SCOPED_TRACE(std::to_string(dSekunden));
+        Baue(F);
+        Tippe(Grid, 3, dSekunden);
+        EXPECT_EQ(Haupt().Param3, nParam3);
+        TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+        Geladen.InitFromDB(Haupt());
+        EXPECT_DOUBLE_EQ(Geladen.GetVerzoegerungszeit(), dSekunden);
+        TDatenStruktur Kopie = Haupt();
+        Geladen.Write(Kopie);
+        EXPECT_EQ(Kopie.Param3, nParam3);
+    }
+    EXPECT_EQ(Modul.Spur(F->GetHandle()).back(), "ANDERE");
+}
+
+TEST_F(SzenenFunktion, PercentValueOutputTextIsPaddedTo22Bytes)
+{
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 1 + 18, 2); // output 1 becomes a value output, 0..100 %
+    Baue(F);
+    Schreibe(Grid, 1 + 46, "Licht");
+    const auto lstKette = Modul.Kette(Haupt());
+    ASSERT_GE(lstKette.size(), 2u);
+    const AnsiString sGespeichert = Ansi("Licht") + AnsiString(std::string(16, ' ').c_str()) + "%";
+    EXPECT_EQ(lstKette[0]->String2, sGespeichert);
+    EXPECT_EQ(lstKette[0]->String2.Length(), 22);
+    EXPECT_EQ(lstKette[0]->String3, Ansi("Port 1") + AnsiString(std::string(15, ' ').c_str()) + "%");
+
+    TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+    Geladen.InitFromDB(Haupt());
+    EXPECT_EQ(Geladen.GetAusgaenge().front().sText1, Ansi("Licht") + AnsiString(std::string(11, ' ').c_str()));
+    TDatenStruktur Kopie = Haupt();
+    Kopie.Next = 0;
+    Geladen.Write(Kopie);
+    EXPECT_EQ(Modul.Kette(Kopie)[0]->String2, sGespeichert);
+}
+
+TEST_F(SzenenFunktion, WriteAndReadGiveTheSameRecordsAndOneChain)
+{
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 3 + 18, 3);
+    Baue(F);
+    Waehle(Grid, 5 + 18, 2);
+    Baue(F);
+    Waehle(Grid, 5 + 32, 2);
+    Baue(F);
+    Schreibe(Grid, 7 + 116, "Zu");
+    Tippe(Grid, 3, 1.7);
+
+    const std::string sVorher = RecordText(Modul, *F);
+    TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, Haupt().Name, F->GetHandle());
+    Geladen.InitFromDB(Haupt());
+    Modul.Host.Kav().SchreibeDatensatz(&Geladen);
+    Modul.Host.Kav().SchreibeDatensatz(&Geladen);
+    // Handles of the chain are new, the content is the same.
+    const auto lstKette = Modul.Kette(Haupt());
+    ASSERT_EQ(lstKette.size(), 24u);
+    EXPECT_EQ(lstKette[4]->Param4, 3);
+    EXPECT_EQ(lstKette[5]->String2, "Auf");
+    EXPECT_EQ((std::vector<int>{lstKette[8]->Param4, lstKette[8]->Param5}), (std::vector<int>{2, 2}));
+    EXPECT_EQ(lstKette[13]->String5, "Zu");
+    EXPECT_EQ(Haupt().Param3, 17);
+    int nNeben = 0;
+    for (const TDatenStruktur& d : Modul.Host.Kav().Datensaetze())
+        nNeben += d.Typ == 2 && d.Parent == F->GetHandle();
+    EXPECT_EQ(nNeben, 24);
+
+    TSzenenFunktion Nochmal(Modul.Host.Host(), 1, Haupt().Parent, Haupt().Name, F->GetHandle());
+    Nochmal.InitFromDB(Haupt());
+    EXPECT_EQ(Nochmal.GetAusgaenge().size(), 12u);
+    EXPECT_EQ(Nochmal.GetSzenenFunktion(), TEnumBool::ebTrue);
+    EXPECT_EQ(sVorher.size(), RecordText(Modul, *F).size());
+}
+
+TEST_F(SzenenFunktion, ChainWithoutPartBOfOutput3KeepsOutputs1And2)
+{
+    auto lstKette = Modul.Kette(Haupt());
+    lstKette[4]->Next = 0x6FFF; // part A of output 3 names a record that does not exist
+    TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+    Geladen.InitFromDB(Haupt());
+    EXPECT_EQ(Geladen.GetAusgaenge().size(), 2u);
+    // The record the host inserted for the unknown handle is no side record and reads as nothing.
+    lstKette[4]->Next = 0;
+    TSzenenFunktion Nochmal(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+    Nochmal.InitFromDB(Haupt());
+    EXPECT_EQ(Nochmal.GetAusgaenge().size(), 2u);
+
+    // A chain that comes back to itself ends instead of running on.
+    lstKette[3]->Next = lstKette[0]->Handle;
+    TSzenenFunktion Kreis(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+    Kreis.InitFromDB(Haupt());
+    EXPECT_EQ(Kreis.GetAusgaenge().size(), 2u);
+}
+
+// The records that the reconstruction writes: value type 2 for every output, output texts of 22 bytes.
+TEST_F(SzenenFunktion, ReconstructedRecordsLoad)
+{
+    TDatenStruktur& d = Haupt();
+    d.Param3 = 12;
+    d.Bool4 = true;
+    auto lstKette = Modul.Kette(d);
+    for (std::size_t i = 0; i < lstKette.size(); i += 2) {
+        lstKette[i]->Param4 = i == 2 ? 2 : 1;
+        lstKette[i]->Param5 = 2;
+        lstKette[i]->String2 = "Ausgang aus dem Panel!";
+    }
+    TSzenenFunktion Geladen(Modul.Host.Host(), 1, d.Parent, d.Name, F->GetHandle());
+    Geladen.InitFromDB(d);
+    ASSERT_EQ(Geladen.GetAusgaenge().size(), 12u);
+    EXPECT_EQ(Geladen.GetSzenenFunktion(), TEnumBool::ebTrue);
+    EXPECT_DOUBLE_EQ(Geladen.GetVerzoegerungszeit(), 1.2);
+    EXPECT_EQ(Geladen.GetDatentypAusgang(2), 2);
+    EXPECT_EQ(Geladen.GetWerteTypAusgang(2), 2);
+    EXPECT_EQ(Geladen.GetAusgaenge().front().sText1, "Ausgang aus dem ");
+}
+
+// Switching on makes the first scene, then the input and the twelve outputs in one list.
+TEST_F(SzenenFunktion, SwitchingOnCreatesTheFirstSceneThenAllObjects)
+{
+    Baue(F);
+    Modul.Vergiss();
+    Waehle(Grid, 2, 1);
+    std::vector<std::string> lstErwartet = {"TREEUPDATE 1", "CODE 56", "FIND 20"};
+    for (int k = 1; k <= 12; ++k)
+        lstErwartet.push_back("FIND " + std::to_string(146 + k));
+    lstErwartet.insert(lstErwartet.end(), {"MODIFY 13", "TREEUPDATE 0", "TREESORT", "ABGLEICH", "ANSICHT"});
+    auto lstSpur = Modul.Spur(F->GetHandle());
+    // The new scene's own (empty) object list lies inside code 56.
+    std::erase(lstSpur, "MODIFY 0");
+    EXPECT_EQ(lstSpur, lstErwartet);
+
+    const auto lstModify = Modul.Host.Kav().ModifyAufrufe();
+    const auto& lstListe = lstModify.back().lstEintraege;
+    ASSERT_EQ(lstListe.size(), 13u);
+    const auto& e = lstListe.front().recObjekt;
+    EXPECT_EQ((std::vector<int>{e.eIdentifier, e.eObjektTyp, e.nPosOffset, e.fNeu, e.fAbfrage}),
+              (std::vector<int>{20, 8, -1000, 1, 0}));
+    EXPECT_EQ(e.sName, "Lichtszenennebenstellen-Eingang");
+    EXPECT_EQ(e.sFunktionsName, "Wert, EIS 6");
+    EXPECT_EQ((std::vector<bool>{e.fUebertragen, e.fKommunikation, e.fLesen, e.fSchreiben, e.fAktualisieren,
+                                 e.fStatusabfrage}),
+              (std::vector<bool>{false, true, false, true, false, false}));
+    int k = 0;
+    for (auto it = std::next(lstListe.begin()); it != lstListe.end(); ++it) {
+        const auto& o = it->recObjekt;
+        ++k;
+        EXPECT_EQ((std::vector<int>{o.eIdentifier, o.eObjektTyp, o.nPosOffset, o.fNeu, o.fAbfrage, o.nParentHandle}),
+                  (std::vector<int>{146 + k, 1, -2000, 1, 1, F->GetHandle()}));
+        EXPECT_EQ(o.sName, Ansi("Lichtszenen-Ausgang ") + AnsiString(k));
+        EXPECT_EQ(o.sFunktionsName, "Schalten, EIS 1");
+        EXPECT_EQ((std::vector<bool>{o.fUebertragen, o.fKommunikation, o.fLesen, o.fSchreiben, o.fAktualisieren,
+                                     o.fStatusabfrage}),
+                  (std::vector<bool>{true, true, false, true, false, false}));
+    }
+    EXPECT_TRUE(Haupt().Bool4);
+    const auto lstSzenen = Modul.Szenen();
+    ASSERT_EQ(lstSzenen.size(), 1u);
+    EXPECT_EQ(lstSzenen[0]->GetName(false), "Lichtszene 1");
+    EXPECT_EQ(Modul.Datensatz(*lstSzenen[0])->Param1, 1);
+    EXPECT_EQ(Modul.Kette(*Modul.Datensatz(*lstSzenen[0])).size(), 12u);
+}
+
+TEST_F(SzenenFunktion, RefusedObjectListDeletesTheNewSceneAndStaysOff)
+{
+    Baue(F);
+    Modul.Vergiss();
+    Modul.Host.Kav().SkriptModifyAntwort(1); // the scene's own (empty) list
+    Modul.Host.Kav().SkriptModifyAntwort(0);
+    Waehle(Grid, 2, 1);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{56, 55}));
+    EXPECT_TRUE(Modul.Szenen().empty());
+    EXPECT_EQ(F->GetSzenenFunktion(), TEnumBool::ebFalse);
+    EXPECT_FALSE(Haupt().Bool4);
+    Modul.Host.Pump();
+    Baue(F);
+    EXPECT_EQ(Wertzelle(Grid, 2).sText, "Aus");
+}
+
+TEST_F(SzenenFunktion, NoToTheSwitchOffQuestionChangesNothing)
+{
+    Einschalten();
+    const std::string sVorher = RecordText(Modul, *F);
+    Baue(F);
+    Dialogs->Expect(IDNO, "Achtung", "Soll die Lichtszenen-Funktion ausgeschaltet werden?");
+    Waehle(Grid, 2, 0);
+    EXPECT_TRUE(Modul.Host.Codes().empty());
+    EXPECT_EQ(Modul.Szenen().size(), 1u);
+    EXPECT_EQ(Modul.Objekte(*F).size(), 13u);
+    EXPECT_EQ(RecordText(Modul, *F), sVorher);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()), (std::vector<std::string>{"TREEUPDATE 1", "TREEUPDATE 0", "ANSICHT"}));
+    Baue(F);
+    EXPECT_EQ(Wertzelle(Grid, 2).sText, "Ein");
+}
+
+// Mended: the scenes went (code 55) before the association question, so a "No" there left the
+// function on without scenes, and the links went without consent.
+TEST_F(SzenenFunktion, NoToTheAssociationQuestionKeepsScenesObjectsLinksAndRecords)
+{
+    Einschalten();
+    TSzene* pSzene = Modul.Szenen().front();
+    Modul.Host.Kav().FindeKommObjekt(F->GetHandle(), 150)->bVerknuepft = true;
+    const std::string sVorher = RecordText(Modul, *F);
+    Baue(F);
+    Dialogs->Expect(IDYES, "Achtung");
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    Waehle(Grid, 2, 0);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{53}));
+    EXPECT_EQ(Modul.Szenen(), (std::vector<TSzene*>{pSzene}));
+    EXPECT_EQ(Modul.Objekte(*F).size(), 13u);
+    EXPECT_TRUE(Modul.Host.Kav().FindeKommObjekt(F->GetHandle(), 150)->bVerknuepft);
+    EXPECT_EQ(F->GetSzenenFunktion(), TEnumBool::ebTrue);
+    EXPECT_EQ(RecordText(Modul, *F), sVorher);
+}
+
+// The scenes' call objects go with code 55 unasked: the association question covers them too.
+TEST_F(SzenenFunktion, LinkedCallObjectOfASceneIsAskedForBeforeSwitchingOff)
+{
+    Einschalten();
+    TSzene* pSzene = Modul.Szenen().front();
+    const int nSzene = pSzene->GetHandle();
+    ASSERT_TRUE(pSzene->ModifySzenenabrufUeberObjekt(TEnumBool::ebTrue));
+    Modul.Host.Kav().FindeKommObjekt(pSzene->GetHandle(), 16)->bVerknuepft = true;
+    Baue(F);
+    Dialogs->Expect(IDYES, "Achtung");
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    Waehle(Grid, 2, 0);
+    EXPECT_EQ(Modul.Objekte(*pSzene), (std::vector<int>{16}));
+
+    Baue(F);
+    Modul.Vergiss();
+    Dialogs->Expect(IDYES, "Achtung");
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
+    Waehle(Grid, 2, 0);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{53, 55}));
+    EXPECT_TRUE(Modul.Szenen().empty());
+    EXPECT_TRUE(Modul.Objekte(*F).empty());
+    EXPECT_TRUE(Modul.Host.Kav().KommObjekteVon(nSzene).empty());
+    EXPECT_EQ(F->GetSzenenFunktion(), TEnumBool::ebFalse);
+    EXPECT_FALSE(Haupt().Bool4);
+    EXPECT_EQ(Modul.Kette(Haupt()).size(), 24u);
+}
+
+TEST_F(SzenenFunktion, OutputToBlindAndToValueReplacesItsObjectInOneList)
+{
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 4 + 18, 3);
+    const auto lst60 = Modul.Host.Aufrufe(60);
+    ASSERT_EQ(lst60.size(), 1u);
+    EXPECT_EQ(lst60[0].nValue1, 4);
+    const auto lst59 = Modul.Host.Aufrufe(59);
+    ASSERT_EQ(lst59.size(), 1u);
+    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].bValue}), (std::vector<int>{4, 1}));
+    const auto& lstListe = Modul.Host.Kav().ModifyAufrufe().back().lstEintraege;
+    ASSERT_EQ(lstListe.size(), 2u);
+    EXPECT_EQ((std::vector<int>{lstListe.front().recObjekt.eIdentifier, lstListe.front().recObjekt.fNeu}),
+              (std::vector<int>{150, 0}));
+    const auto& n = lstListe.back().recObjekt;
+    EXPECT_EQ((std::vector<int>{n.eIdentifier, n.fNeu, n.eObjektTyp}), (std::vector<int>{176, 1, 1}));
+    EXPECT_EQ(n.sFunktionsName, "Jalousie, EIS 1");
+    const auto lstKette = Modul.Kette(Haupt());
+    EXPECT_EQ(lstKette[6]->Param4, 3);
+    EXPECT_EQ((std::vector<AnsiString>{lstKette[7]->String2, lstKette[7]->String3, lstKette[7]->String4,
+                                       lstKette[7]->String5}),
+              (std::vector<AnsiString>{"Auf", "Up", "Ab", "Down"}));
+    Baue(F);
+    EXPECT_EQ(Wertzelle(Grid, 4 + 74).sText, "Auf");
+    EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, 4 + 74))->sText, Ansi("Abbildungstext für 'Auf' (Sprache 1)"));
+
+    Waehle(Grid, 4 + 18, 2);
+    const auto& lstWert = Modul.Host.Kav().ModifyAufrufe().back().lstEintraege;
+    ASSERT_EQ(lstWert.size(), 2u);
+    EXPECT_EQ(lstWert.front().recObjekt.eIdentifier, 176);
+    const auto& w = lstWert.back().recObjekt;
+    EXPECT_EQ((std::vector<int>{w.eIdentifier, w.eObjektTyp}), (std::vector<int>{163, 8}));
+    EXPECT_EQ(w.sFunktionsName, "Wertgeber, EIS 6");
+    EXPECT_EQ(Modul.Objekte(*F).size(), 13u);
+}
+
+TEST_F(SzenenFunktion, RefusedDataTypeQuestionOrListKeepsTheOutput)
+{
+    Einschalten();
+    Modul.Host.SkriptUserDevice(60, 0);
+    Baue(F);
+    Waehle(Grid, 2 + 18, 3);
+    EXPECT_EQ(F->GetDatentypAusgang(2), 1);
+    Modul.Host.Kav().SkriptModifyAntwort(0);
+    Baue(F);
+    Waehle(Grid, 2 + 18, 3);
+    EXPECT_EQ(F->GetDatentypAusgang(2), 1);
+    EXPECT_TRUE(Modul.Host.Aufrufe(59).empty());
+    EXPECT_EQ(Modul.Kette(Haupt())[2]->Param4, 1);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()).back(), "ANSICHT");
+}
+
+TEST_F(SzenenFunktion, ValueTypeChangeAsksAndResetsTheScenesValuesOnly)
+{
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 6 + 18, 2);
+    Modul.Vergiss();
+    Baue(F);
+    Waehle(Grid, 6 + 32, 2);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{61, 59}));
+    const auto lst59 = Modul.Host.Aufrufe(59);
+    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].bValue}), (std::vector<int>{6, 0}));
+    EXPECT_EQ(F->GetWerteTypAusgang(6), 2);
+    EXPECT_EQ(Modul.Kette(Haupt())[10]->Param5, 2);
+}
+
+TEST_F(SzenenFunktion, GridRowsFollowTheSwitchAndTheDataTypes)
+{
+    Baue(F);
+    EXPECT_EQ(RowIds(Grid), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Wertzelle(Grid, 2).nHelpIndex, 1802);
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 2 + 18, 2);
+    Baue(F);
+    std::vector<int> lstErwartet = {1, 2, 3};
+    for (int k = 1; k <= 12; ++k) {
+        if (k == 2) {
+            lstErwartet.insert(lstErwartet.end(), {k + 4, k + 18, k + 32, k + 46, k + 60});
+            continue;
+        }
+        lstErwartet.insert(lstErwartet.end(), {k + 4, k + 18, k + 46, k + 60, k + 74, k + 88, k + 102, k + 116});
+    }
+    EXPECT_EQ(RowIds(Grid), lstErwartet);
+    EXPECT_EQ(Wertzelle(Grid, 1 + 46).nMaxLength, 16);
+    EXPECT_EQ(Wertzelle(Grid, 1 + 74).nMaxLength, 6);
+    EXPECT_EQ(Wertzelle(Grid, 1 + 18).nHelpIndex, 1818);
+    EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, 1 + 4))->sText, "Ausgang 1");
+}
+
+TEST_F(SzenenFunktion, CaptionClicksCollapseIgnoreAndExpand)
+{
+    Einschalten();
+    Baue(F);
+    TCell Caption;
+    Caption.nRowId = 5; // output 1
+    F->GridGroupTitleClick(&Grid, Caption, 0, 3, 2);
+    Baue(F);
+    EXPECT_EQ(Anzahl(RowIds(Grid), 1 + 18), 0);
+    F->GridGroupTitleClick(&Grid, Caption, 0, 3, 1);
+    Baue(F);
+    EXPECT_EQ(Anzahl(RowIds(Grid), 1 + 18), 0);
+    F->GridGroupTitleClick(&Grid, Caption, 0, 3, 1);
+    Baue(F);
+    EXPECT_EQ(Anzahl(RowIds(Grid), 1 + 18), 1);
+    // While printing, every group is open.
+    Caption.nRowId = 1;
+    F->GridGroupTitleClick(&Grid, Caption, 0, 0, 2);
+    F->GridGroupTitleClick(&Grid, Caption, 0, 0, 2);
+    Baue(F);
+    EXPECT_EQ(RowIds(Grid).front(), 1);
+    EXPECT_EQ(RowIds(Grid)[1], 5);
+    F->BeginPrinting();
+    Baue(F);
+    EXPECT_EQ((std::vector<int>{RowIds(Grid)[1], RowIds(Grid)[2]}), (std::vector<int>{2, 3}));
+    F->EndPrinting();
+}
+
+} // namespace
