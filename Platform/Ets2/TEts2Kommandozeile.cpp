@@ -38,6 +38,12 @@ namespace P = EtsBridge;
 namespace
 {
 
+RecEts2PanelAnschluss& PanelAnschluss()
+{
+    static RecEts2PanelAnschluss anschluss;
+    return anschluss;
+}
+
 const char* const pszUsage = R"(usage: kav-ets2 [options] <command> [arguments]
 
 Project database (file ets2.db in the current folder unless --db names one):
@@ -76,6 +82,8 @@ Options:
   --version4 A.B.C.D     four-part version (default 1.2.0.101)
   --project ID           project of add-... (default: the first project)
   --socket PATH          socket of serve and send (default $XDG_RUNTIME_DIR/kav-ets2-<pid>.sock)
+  --panel FILE           serve: the bus reaches the simulated panel kept in FILE (see panel new);
+                         without it every bus call fails as without bus interface
   --program FILE         program that send starts
   --timeout-ms N         send: wait this long for the answer (default 120000)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
@@ -180,7 +188,7 @@ struct RecArgs
 const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
-    "--mode", "--text", "--path", "--new-address", "--old-address"};
+    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel"};
 const std::set<std::string> setFlagOptions = {"--verbose", "--flag"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
                                                 "--version4", "--verbose"};
@@ -869,7 +877,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "blob")
         Expect(a, 1, 1, {"--out"});
     else if (c == "serve")
-        Expect(a, 0, 0, {"--socket"});
+        Expect(a, 0, 0, {"--socket", "--panel"});
 
     // Arguments are checked before the database is touched.
     std::vector<int> vAddress;
@@ -969,8 +977,17 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     {
         TStopSignals signals;
         TEts2Fortschritt meter;
-        TEts2BusOhneVerbindung bus;
-        TEts2Server server(db, settings, meter, bus);
+        std::unique_ptr<TEts2BusInterface> pBus;
+        if (a.mapOption.count("--panel"))
+        {
+            if (!PanelAnschluss().fnBus)
+                throw EUsage("--panel: this program has no simulated panel");
+            pBus = PanelAnschluss().fnBus(a.mapOption.at("--panel"), AnsiToUtf8(settings.sModulName),
+                                          [&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
+        }
+        else
+            pBus = std::make_unique<TEts2BusOhneVerbindung>();
+        TEts2Server server(db, settings, meter, *pBus);
         if (a.setFlag.count("--verbose"))
         {
             server.SetLogSink([&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
@@ -996,6 +1013,11 @@ const char* TEts2Kommandozeile::Usage()
     return pszUsage;
 }
 
+void TEts2Kommandozeile::SetPanelAnschluss(RecEts2PanelAnschluss anschluss)
+{
+    PanelAnschluss() = std::move(anschluss);
+}
+
 int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     try
@@ -1003,8 +1025,12 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
         if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help"))
         {
             out << pszUsage;
+            if (PanelAnschluss().fnKommando)
+                out << "\n" << PanelAnschluss().pszUsage;
             return nExitOk;
         }
+        if (!args.empty() && args[0] == "panel" && PanelAnschluss().fnKommando)
+            return PanelAnschluss().fnKommando(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
         return RunCommand(Parse(args), out, err);
     }
     catch (const EUsage& e)

@@ -9,12 +9,31 @@
 // --program) reach the system as they were given. Usage() gives the full text of the commands.
 #pragma once
 
+#include "AnsiString.h"
+
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Ets2
 {
+
+class TEts2BusInterface;
+
+// A simulated panel that a program linking one (kav-ets2) registers: the bus of
+// "serve --panel FILE" and the "panel ..." commands.
+struct RecEts2PanelAnschluss
+{
+    // The bus to the panel kept in sFile for the module sModul (UTF-8); throws naming the file.
+    std::function<std::unique_ptr<TEts2BusInterface>(const std::string& sFile, const std::string& sModul,
+                                                     std::function<void(const AnsiString&)> fnLog)>
+        fnBus;
+    // "kav-ets2 panel ARGS...": the arguments after "panel"; returns the exit code.
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> fnKommando;
+    const char* pszUsage = "";
+};
 
 class TEts2Kommandozeile
 {
@@ -26,6 +45,8 @@ public:
     // args without the program name.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     static const char* Usage();
+    // Registers the simulated panel (before Run).
+    static void SetPanelAnschluss(RecEts2PanelAnschluss anschluss);
 };
 
 } // namespace Ets2

@@ -1,0 +1,80 @@
+#include "RecTelegramm.h"
+
+namespace PanelSim
+{
+
+const char* TEnumTp1Dienst::Name(TEnum e)
+{
+    switch (e)
+    {
+    case TConnect: return "T_Connect";
+    case TDisconnect: return "T_Disconnect";
+    case TAck: return "T_ACK";
+    case MemoryRead: return "A_Memory_Read";
+    case MemoryResponse: return "A_Memory_Response";
+    case MemoryWrite: return "A_Memory_Write";
+    case UserMemoryRead: return "A_UserMemory_Read";
+    case UserMemoryResponse: return "A_UserMemory_Response";
+    case UserMemoryWrite: return "A_UserMemory_Write";
+    case DeviceDescriptorRead: return "A_DeviceDescriptor_Read";
+    case DeviceDescriptorResponse: return "A_DeviceDescriptor_Response";
+    case Restart: return "A_Restart";
+    case IndividualAddressRead: return "A_IndividualAddress_Read";
+    case IndividualAddressResponse: return "A_IndividualAddress_Response";
+    case IndividualAddressWrite: return "A_IndividualAddress_Write";
+    }
+    return "?";
+}
+
+std::size_t RecTelegramm::Oktette() const
+{
+    // TPDU: TPCI/APCI 2 octets; memory services add count and 16-bit address (the count shares the
+    // APCI octet), user memory one octet more for address bits 19..16 and the count.
+    switch (eDienst)
+    {
+    case TEnumTp1Dienst::TConnect:
+    case TEnumTp1Dienst::TDisconnect:
+    case TEnumTp1Dienst::TAck:
+        return 8;
+    case TEnumTp1Dienst::MemoryRead:
+        return 11;
+    case TEnumTp1Dienst::MemoryResponse:
+    case TEnumTp1Dienst::MemoryWrite:
+        return 11 + daten.size();
+    case TEnumTp1Dienst::UserMemoryRead:
+        return 12;
+    case TEnumTp1Dienst::UserMemoryResponse:
+    case TEnumTp1Dienst::UserMemoryWrite:
+        return 12 + daten.size();
+    case TEnumTp1Dienst::DeviceDescriptorRead:
+    case TEnumTp1Dienst::Restart:
+    case TEnumTp1Dienst::IndividualAddressRead:
+    case TEnumTp1Dienst::IndividualAddressResponse:
+        return 9;
+    case TEnumTp1Dienst::DeviceDescriptorResponse:
+    case TEnumTp1Dienst::IndividualAddressWrite:
+        return 11;
+    }
+    return 8;
+}
+
+bool RecTelegramm::IstVerbunden() const
+{
+    switch (eDienst)
+    {
+    case TEnumTp1Dienst::MemoryRead:
+    case TEnumTp1Dienst::MemoryResponse:
+    case TEnumTp1Dienst::MemoryWrite:
+    case TEnumTp1Dienst::UserMemoryRead:
+    case TEnumTp1Dienst::UserMemoryResponse:
+    case TEnumTp1Dienst::UserMemoryWrite:
+    case TEnumTp1Dienst::DeviceDescriptorRead:
+    case TEnumTp1Dienst::DeviceDescriptorResponse:
+    case TEnumTp1Dienst::Restart:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace PanelSim

@@ -1,0 +1,95 @@
+// RecTelegramm, RecEmpfang, ITp1Teilnehmer: one telegram on the simulated TP1 line, what a
+// participant answers to it, and the one narrow interface every participant (the panel, the fault
+// injection around it) offers the line.
+//
+// The line (TTp1Leitung) hands each telegram the tool sends to Empfang of the participant; the
+// answer is the link-layer acknowledgement and the telegrams the participant sends back at once
+// (T_ACK, a response, a T_Disconnect). The line counts and times every one of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PanelSim
+{
+
+class TEnumTp1Dienst
+{
+public:
+    enum TEnum : std::uint8_t
+    {
+        TConnect,
+        TDisconnect,
+        TAck,
+        MemoryRead,
+        MemoryResponse,
+        MemoryWrite,
+        UserMemoryRead,
+        UserMemoryResponse,
+        UserMemoryWrite,
+        DeviceDescriptorRead,
+        DeviceDescriptorResponse,
+        Restart,
+        IndividualAddressRead,
+        IndividualAddressResponse,
+        IndividualAddressWrite
+    };
+    static const char* Name(TEnum e);
+};
+
+// Link-layer acknowledgement of a telegram.
+class TEnumTp1Quittung
+{
+public:
+    enum TEnum : std::uint8_t
+    {
+        Ack,
+        Nak,     // corrupted: repeated
+        Busy,    // receiver busy: repeated
+        Keine    // nobody acknowledged: repeated
+    };
+};
+
+struct RecTelegramm
+{
+    TEnumTp1Dienst::TEnum eDienst = TEnumTp1Dienst::TAck;
+    std::uint16_t wZiel = 0;           // individual address of the receiver
+    bool bBroadcast = false;           // the address services
+    std::uint32_t dwAdresse = 0;       // memory services: first address (20 bits for user memory)
+    std::uint8_t bAnzahl = 0;          // read services: bytes asked for
+    std::vector<std::uint8_t> daten;   // write and response services; descriptor and address values
+    bool bAbgelehnt = false;           // response: the request was refused (a response with count 0)
+
+    // Set by the tool's bus for the fault injection: which call the telegram belongs to.
+    std::string sAufrufArt;            // kind of the call ("ReadUserMemBlock", "D", "Seite", ...)
+    std::uint64_t nAufrufDerArt = 0;   // that kind's count including this call
+    std::uint64_t nAufruf = 0;         // all calls including this one
+    std::uint64_t nNummer = 0;         // the telegram's number on the line (Telegramme after it)
+
+    // Octets on the wire: 7 + TPDU.
+    std::size_t Oktette() const;
+    // Bit times on the line: 13 per octet, 50 free before, 15 before the 11-bit acknowledgement.
+    std::uint64_t Bitzeiten() const { return 13 * Oktette() + 76; }
+    // Connection-oriented services (a T_ACK follows each).
+    bool IstVerbunden() const;
+};
+
+struct RecEmpfang
+{
+    TEnumTp1Quittung::TEnum eQuittung = TEnumTp1Quittung::Keine;
+    std::vector<RecTelegramm> antworten;   // sent by the participant right after the acknowledgement
+    bool bLeitungWeg = false;              // the bus interface lost the line: nothing went out
+};
+
+class ITp1Teilnehmer
+{
+public:
+    virtual ~ITp1Teilnehmer() = default;
+    // Called by the line for every transmission the tool sends, repetitions included.
+    virtual RecEmpfang Empfang(const RecTelegramm& t) = 0;
+    // The coupler restarts from outside (power cycle, injected reset).
+    virtual void Zuruecksetzen() = 0;
+};
+
+} // namespace PanelSim

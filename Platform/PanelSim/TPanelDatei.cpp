@@ -1,0 +1,514 @@
+#include "TPanelDatei.h"
+
+#include "EPanelSim.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace PanelSim
+{
+
+namespace
+{
+
+const char* const pszPanel = "Panel";
+const char* const pszZaehler = "Zaehler";
+const char* const pszFehler = "Fehler";
+const std::string sAufrufPrefix = "Aufruf.";
+
+std::string Hex(std::uint64_t n, int nStellen)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "0x%0*llX", nStellen, static_cast<unsigned long long>(n));
+    return sz;
+}
+
+bool ZahlAus(const std::string& s, int nBasis, std::uint64_t nMax, std::uint64_t& n)
+{
+    std::string t = s;
+    if (nBasis == 16 && t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+        t = t.substr(2);
+    if (t.empty() || t.size() > 16)
+        return false;
+    n = 0;
+    for (char c : t)
+    {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (nBasis == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (nBasis == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return false;
+        if (n > (nMax - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(nBasis))
+            return false;
+        n = n * static_cast<std::uint64_t>(nBasis) + static_cast<std::uint64_t>(d);
+    }
+    return true;
+}
+
+std::string BytesText(const std::vector<std::uint8_t>& v)
+{
+    std::string s;
+    char sz[4];
+    for (std::uint8_t b : v)
+    {
+        std::snprintf(sz, sizeof sz, s.empty() ? "%02X" : " %02X", b);
+        s += sz;
+    }
+    return s;
+}
+
+std::vector<std::string> Woerter(const std::string& s)
+{
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        v.push_back(w);
+    return v;
+}
+
+std::string PhysAddrText(std::uint16_t w)
+{
+    return std::to_string(w >> 12) + "." + std::to_string((w >> 8) & 0xF) + "." + std::to_string(w & 0xFF);
+}
+
+// One key of a key=value section: its text and how it is set back (false: the value is malformed).
+struct RecFeld
+{
+    const char* pszSektion;
+    const char* pszSchluessel;
+    const char* pszErwartet;    // for the error text
+    std::function<std::string(const RecPanelZustand&)> fnText;
+    std::function<bool(RecPanelZustand&, const std::string&)> fnSetzen;
+};
+
+template <class T>
+RecFeld HexFeld(const char* pszSektion, const char* pszSchluessel, T RecPanelZustand::*p, int nStellen)
+{
+    return {pszSektion, pszSchluessel, "a hexadecimal number",
+            [=](const RecPanelZustand& z) { return Hex(z.*p, nStellen); },
+            [=](RecPanelZustand& z, const std::string& s) {
+                std::uint64_t n = 0;
+                if (!ZahlAus(s, 16, static_cast<T>(~T{}), n))
+                    return false;
+                z.*p = static_cast<T>(n);
+                return true;
+            }};
+}
+
+RecFeld BoolFeld(const char* pszSchluessel, bool RecPanelZustand::*p)
+{
+    return {pszPanel, pszSchluessel, "0 or 1", [=](const RecPanelZustand& z) { return std::string(z.*p ? "1" : "0"); },
+            [=](RecPanelZustand& z, const std::string& s) {
+                if (s != "0" && s != "1")
+                    return false;
+                z.*p = s == "1";
+                return true;
+            }};
+}
+
+RecFeld DezFeld(const char* pszSektion, const char* pszSchluessel, std::function<std::uint64_t&(RecPanelZustand&)> fn)
+{
+    return {pszSektion, pszSchluessel, "a decimal number",
+            [=](const RecPanelZustand& z) { return std::to_string(fn(const_cast<RecPanelZustand&>(z))); },
+            [=](RecPanelZustand& z, const std::string& s) {
+                std::uint64_t n = 0;
+                if (!ZahlAus(s, 10, ~std::uint64_t{}, n))
+                    return false;
+                fn(z) = n;
+                return true;
+            }};
+}
+
+// The one description of the key=value sections, in the order of the file.
+const std::vector<RecFeld>& Felder()
+{
+    static const std::vector<RecFeld> v = {
+        // The physical address and the manufacturer code are coupler bytes (0x117-0x118, 0x104);
+        // the keys are read after the memory rows, so they win over the row.
+        {pszPanel, "PhysAddr", "an address A.L.D (0..15.0..15.0..255)",
+         [](const RecPanelZustand& z) { return PhysAddrText(z.PhysAddr()); },
+         [](RecPanelZustand& z, const std::string& s) {
+             std::uint64_t a = 0, l = 0, d = 0;
+             const std::size_t p1 = s.find('.'), p2 = p1 == std::string::npos ? p1 : s.find('.', p1 + 1);
+             if (p2 == std::string::npos || !ZahlAus(s.substr(0, p1), 10, 15, a)
+                 || !ZahlAus(s.substr(p1 + 1, p2 - p1 - 1), 10, 15, l) || !ZahlAus(s.substr(p2 + 1), 10, 255, d))
+                 return false;
+             z.SetPhysAddr(static_cast<std::uint16_t>(a << 12 | l << 8 | d));
+             return true;
+         }},
+        {pszPanel, "Hersteller", "a hexadecimal byte", [](const RecPanelZustand& z) { return Hex(z.Hersteller(), 2); },
+         [](RecPanelZustand& z, const std::string& s) {
+             std::uint64_t n = 0;
+             if (!ZahlAus(s, 16, 0xFF, n))
+                 return false;
+             z.SetHersteller(static_cast<std::uint8_t>(n));
+             return true;
+         }},
+        HexFeld(pszPanel, "Maske", &RecPanelZustand::wMaske, 4),
+        HexFeld(pszPanel, "BootloaderId", &RecPanelZustand::wBootloaderId, 4),
+        HexFeld(pszPanel, "HardwareId", &RecPanelZustand::wHardwareId, 4),
+        HexFeld(pszPanel, "FirmwareId", &RecPanelZustand::wFirmwareId, 4),
+        BoolFeld("ProgMode", &RecPanelZustand::bProgMode),
+        BoolFeld("Anwendung", &RecPanelZustand::bAnwendung),
+        BoolFeld("Verbunden", &RecPanelZustand::bVerbunden),
+        HexFeld(pszPanel, "Geraet", &RecPanelZustand::wGeraet, 4),
+        HexFeld(pszPanel, "Speicher", &RecPanelZustand::eSpeicher, 2),
+        {pszPanel, "Fenster", "- or start and size in hexadecimal",
+         [](const RecPanelZustand& z) {
+             return z.bFenster ? Hex(z.dwFensterStart, 6) + " " + Hex(z.dwFensterGroesse, 6) : std::string("-");
+         },
+         [](RecPanelZustand& z, const std::string& s) {
+             if (s == "-")
+             {
+                 z.bFenster = false;
+                 z.dwFensterStart = z.dwFensterGroesse = 0;
+                 return true;
+             }
+             const auto w = Woerter(s);
+             std::uint64_t a = 0, n = 0;
+             if (w.size() != 2 || !ZahlAus(w[0], 16, 0xFFFFFF, a) || !ZahlAus(w[1], 16, 0xFFFFFF, n))
+                 return false;
+             z.bFenster = true;
+             z.dwFensterStart = static_cast<std::uint32_t>(a);
+             z.dwFensterGroesse = static_cast<std::uint32_t>(n);
+             return true;
+         }},
+        {pszPanel, "Antwort", "up to 16 hexadecimal bytes", [](const RecPanelZustand& z) { return BytesText(z.antwort); },
+         [](RecPanelZustand& z, const std::string& s) {
+             std::vector<std::uint8_t> v;
+             for (const std::string& w : Woerter(s))
+             {
+                 std::uint64_t n = 0;
+                 if (w.size() != 2 || !ZahlAus(w, 16, 0xFF, n))
+                     return false;
+                 v.push_back(static_cast<std::uint8_t>(n));
+             }
+             if (v.size() > RecPanelZustand::nAntwortGroesse)
+                 return false;
+             z.antwort = v;
+             return true;
+         }},
+        DezFeld(pszPanel, "AntwortBereitUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwAntwortBereitUs; }),
+        {pszPanel, "WatchdogS", "a decimal number 0..255",
+         [](const RecPanelZustand& z) { return std::to_string(z.bWatchdogS); },
+         [](RecPanelZustand& z, const std::string& s) {
+             std::uint64_t n = 0;
+             if (!ZahlAus(s, 10, 255, n))
+                 return false;
+             z.bWatchdogS = static_cast<std::uint8_t>(n);
+             return true;
+         }},
+        DezFeld(pszPanel, "LetzterBefehlUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwLetzterBefehlUs; }),
+        DezFeld(pszPanel, "ZeitUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwZeitUs; }),
+        DezFeld(pszZaehler, "Telegramme", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nTelegramme; }),
+        DezFeld(pszZaehler, "Wiederholungen",
+                [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nWiederholungen; }),
+        DezFeld(pszZaehler, "Oktette", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nOktette; }),
+        DezFeld(pszZaehler, "Bitzeiten", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nBitzeiten; }),
+        DezFeld(pszZaehler, "Aufrufe", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nAufrufe; }),
+    };
+    return v;
+}
+
+void Zeile(std::string& s, const std::string& sZeile)
+{
+    s += sZeile;
+    s += "\r\n";
+}
+
+class EZeile
+{
+public:
+    std::string sText;
+};
+
+} // namespace
+
+std::string TPanelDatei::FehlerText(const RecFehler& f)
+{
+    std::string s = std::string(TEnumFehlerArt::Name(f.eArt)) + " " + f.sAusloeser + " " + std::to_string(f.nAb) + " "
+                    + (f.bImmer ? "always" : "once");
+    if (f.bErledigt)
+        s += " done " + std::to_string(f.nTreffer);
+    if (f.bOffen)
+        s += " pending";
+    return s;
+}
+
+bool TPanelDatei::FehlerAusText(const std::string& sZeile, RecFehler& f, std::string& sFehler)
+{
+    const auto w = Woerter(sZeile);
+    RecFehler r;
+    std::uint64_t n = 0;
+    if (w.size() < 4)
+    {
+        sFehler = "a fault needs kind, trigger, k and once/always";
+        return false;
+    }
+    if (!TEnumFehlerArt::AusName(w[0], r.eArt))
+    {
+        sFehler = "unknown fault '" + w[0] + "' (timeout, busy, corrupt, badsum, reset, linklost)";
+        return false;
+    }
+    r.sAusloeser = w[1];
+    if (!ZahlAus(w[2], 10, ~std::uint64_t{}, n) || n == 0)
+    {
+        sFehler = "k '" + w[2] + "' is no number from 1";
+        return false;
+    }
+    r.nAb = n;
+    if (w[3] != "once" && w[3] != "always")
+    {
+        sFehler = "'" + w[3] + "' is neither once nor always";
+        return false;
+    }
+    r.bImmer = w[3] == "always";
+    std::size_t i = 4;
+    if (i < w.size() && w[i] == "done")
+    {
+        if (i + 1 >= w.size() || !ZahlAus(w[i + 1], 10, ~std::uint64_t{}, n))
+        {
+            sFehler = "'done' needs the number it hit";
+            return false;
+        }
+        r.bErledigt = true;
+        r.nTreffer = n;
+        i += 2;
+    }
+    if (i < w.size() && w[i] == "pending")
+    {
+        r.bOffen = true;
+        ++i;
+    }
+    if (i != w.size())
+    {
+        sFehler = "unexpected '" + w[i] + "'";
+        return false;
+    }
+    f = r;
+    return true;
+}
+
+std::string TPanelDatei::Text(const RecPanelZustand& z)
+{
+    std::string s;
+    s.reserve(64 * 1024);
+    for (const char* pszSektion : {pszPanel, pszZaehler})
+    {
+        Zeile(s, std::string("<") + pszSektion + ">");
+        for (const RecFeld& f : Felder())
+            if (f.pszSektion == pszSektion)
+                Zeile(s, std::string(f.pszSchluessel) + "=" + f.fnText(z));
+        if (pszSektion == pszZaehler)
+            for (const auto& [sArt, n] : z.zaehler.mapAufrufe)
+                Zeile(s, sAufrufPrefix + sArt + "=" + std::to_string(n));
+        Zeile(s, std::string("</") + pszSektion + ">");
+    }
+    Zeile(s, std::string("<") + pszFehler + ">");
+    for (const RecFehler& f : z.vFehler)
+        Zeile(s, FehlerText(f));
+    Zeile(s, std::string("</") + pszFehler + ">");
+    static const char* const hex = "0123456789ABCDEF";
+    for (const RecSpeicher& m : z.speicher)
+    {
+        Zeile(s, std::string("<") + m.pszName + ">");
+        for (std::size_t r = 0; r < m.ab.size(); r += 32)
+        {
+            bool bLeer = true;
+            for (std::size_t i = r; i < r + 32 && bLeer; ++i)
+                bLeer = m.ab[i] == 0xFF;
+            if (bLeer)
+                continue;
+            char sz[8];
+            std::snprintf(sz, sizeof sz, "%05X:", static_cast<unsigned>(m.dwBasis + r));
+            s += sz;
+            for (std::size_t i = r; i < r + 32; ++i)
+            {
+                s += ' ';
+                s += hex[m.ab[i] >> 4];
+                s += hex[m.ab[i] & 0xF];
+            }
+            s += "\r\n";
+        }
+        Zeile(s, std::string("</") + m.pszName + ">");
+    }
+    return s;
+}
+
+RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string& sName)
+{
+    RecPanelZustand z;
+    std::set<std::string> setSektionen, setSchluessel;
+    std::set<std::uint32_t> setZeilen;
+    std::vector<std::pair<std::size_t, std::string>> vSpaeter;   // PhysAddr, Hersteller after the rows
+    std::string sSektion;
+    std::size_t nOffen = 0;
+    std::size_t nZeile = 0;
+    auto Fehler = [&](const std::string& sWas) {
+        return EPanelSim(AnsiString("panel file '" + sName + "', line " + std::to_string(nZeile) + ": " + sWas));
+    };
+    std::size_t nPos = 0;
+    while (nPos < sText.size())
+    {
+        std::size_t nEnde = sText.find('\n', nPos);
+        if (nEnde == std::string::npos)
+            nEnde = sText.size();
+        std::string l = sText.substr(nPos, nEnde - nPos);
+        nPos = nEnde + 1;
+        ++nZeile;
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        if (sSektion.empty())
+        {
+            if (l.empty())
+                continue;
+            if (l.size() < 3 || l.front() != '<' || l.back() != '>' || l[1] == '/')
+                throw Fehler("expected a section line such as <Panel>, found '" + l + "'");
+            sSektion = l.substr(1, l.size() - 2);
+            bool bBekannt = sSektion == pszPanel || sSektion == pszZaehler || sSektion == pszFehler;
+            for (const RecSpeicher& m : z.speicher)
+                bBekannt = bBekannt || sSektion == m.pszName;
+            if (!bBekannt)
+                throw Fehler("unknown section <" + sSektion + ">");
+            if (!setSektionen.insert(sSektion).second)
+                throw Fehler("section <" + sSektion + "> given twice");
+            nOffen = nZeile;
+            continue;
+        }
+        if (l == "</" + sSektion + ">")
+        {
+            if (sSektion == pszPanel || sSektion == pszZaehler)
+                for (const RecFeld& f : Felder())
+                    if (f.pszSektion == sSektion && !setSchluessel.count(f.pszSchluessel))
+                        throw Fehler("<" + sSektion + "> lacks the key " + f.pszSchluessel);
+            sSektion.clear();
+            continue;
+        }
+        if (sSektion == pszPanel || sSektion == pszZaehler)
+        {
+            const std::size_t p = l.find('=');
+            if (p == std::string::npos)
+                throw Fehler("expected key=value, found '" + l + "'");
+            const std::string sKey = l.substr(0, p), sWert = l.substr(p + 1);
+            if (sSektion == pszZaehler && sKey.compare(0, sAufrufPrefix.size(), sAufrufPrefix) == 0
+                && sKey.size() > sAufrufPrefix.size())
+            {
+                std::uint64_t n = 0;
+                if (!ZahlAus(sWert, 10, ~std::uint64_t{}, n))
+                    throw Fehler(sKey + "='" + sWert + "' is not a decimal number");
+                if (!z.zaehler.mapAufrufe.emplace(sKey.substr(sAufrufPrefix.size()), n).second)
+                    throw Fehler("key " + sKey + " given twice");
+                continue;
+            }
+            const RecFeld* pFeld = nullptr;
+            for (const RecFeld& f : Felder())
+                if (f.pszSektion == sSektion && sKey == f.pszSchluessel)
+                    pFeld = &f;
+            if (!pFeld)
+                throw Fehler("unknown key '" + sKey + "' in <" + sSektion + ">");
+            if (!setSchluessel.insert(sKey).second)
+                throw Fehler("key " + sKey + " given twice");
+            if (sKey == "PhysAddr" || sKey == "Hersteller")
+            {
+                RecPanelZustand probe;
+                if (!pFeld->fnSetzen(probe, sWert))
+                    throw Fehler(sKey + "='" + sWert + "' is not " + pFeld->pszErwartet);
+                vSpaeter.emplace_back(nZeile, l);
+            }
+            else if (!pFeld->fnSetzen(z, sWert))
+                throw Fehler(sKey + "='" + sWert + "' is not " + pFeld->pszErwartet);
+            continue;
+        }
+        if (sSektion == pszFehler)
+        {
+            if (l.empty())
+                continue;
+            RecFehler f;
+            std::string sWas;
+            if (!FehlerAusText(l, f, sWas))
+                throw Fehler(sWas);
+            z.vFehler.push_back(f);
+            continue;
+        }
+        RecSpeicher* pM = nullptr;
+        for (RecSpeicher& m : z.speicher)
+            if (sSektion == m.pszName)
+                pM = &m;
+        std::uint64_t a = 0;
+        const auto w = Woerter(l.size() > 6 ? l.substr(6) : std::string());
+        if (l.size() < 6 || l[5] != ':' || !ZahlAus(l.substr(0, 5), 16, 0xFFFFF, a) || w.size() != 32)
+            throw Fehler("expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '" + l + "'");
+        if (a % 32 != 0 || !pM->Enthaelt(static_cast<std::uint32_t>(a), 32))
+            throw Fehler("row " + l.substr(0, 5) + " is no 32-byte row of <" + sSektion + ">");
+        if (!setZeilen.insert(static_cast<std::uint32_t>(a) ^ static_cast<std::uint32_t>(pM - z.speicher.data()) << 24)
+                 .second)
+            throw Fehler("row " + l.substr(0, 5) + " given twice");
+        for (std::size_t i = 0; i < 32; ++i)
+        {
+            std::uint64_t b = 0;
+            if (w[i].size() != 2 || !ZahlAus(w[i], 16, 0xFF, b))
+                throw Fehler("'" + w[i] + "' in row " + l.substr(0, 5) + " is no hexadecimal byte");
+            pM->At(static_cast<std::uint32_t>(a + i)) = static_cast<std::uint8_t>(b);
+        }
+    }
+    if (!sSektion.empty())
+    {
+        nZeile = nOffen;
+        throw Fehler("section <" + sSektion + "> is not closed");
+    }
+    if (!setSektionen.count(pszPanel))
+    {
+        nZeile = 1;
+        throw Fehler("the file has no section <Panel>");
+    }
+    for (const auto& [nZ, l] : vSpaeter)
+    {
+        const std::size_t p = l.find('=');
+        for (const RecFeld& f : Felder())
+            if (f.pszSektion == std::string(pszPanel) && l.substr(0, p) == f.pszSchluessel)
+                f.fnSetzen(z, l.substr(p + 1));
+    }
+    return z;
+}
+
+RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
+{
+    std::ifstream in(sDatei, std::ios::binary);
+    if (!in)
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened"));
+    std::ostringstream s;
+    s << in.rdbuf();
+    return AusText(s.str(), sDatei);
+}
+
+void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z)
+{
+    const std::string sTemp = sDatei + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(sTemp, std::ios::binary | std::ios::trunc);
+        const std::string s = Text(z);
+        out.write(s.data(), static_cast<std::streamsize>(s.size()));
+        out.close();
+        if (!out)
+        {
+            std::remove(sTemp.c_str());
+            throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be written"));
+        }
+    }
+    if (std::rename(sTemp.c_str(), sDatei.c_str()) != 0)
+    {
+        std::remove(sTemp.c_str());
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be replaced"));
+    }
+}
+
+} // namespace PanelSim

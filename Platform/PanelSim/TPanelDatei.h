@@ -1,0 +1,36 @@
+// TPanelDatei: the state file of a simulated panel, written and read from one field description.
+//
+// Markentext with CR LF line ends (LF is read as well): the sections "<Panel>" and "<Zaehler>"
+// with key=value lines, "<Fehler>" with one armed fault per line, then one section per memory
+// ("<Koppler>", "<Device0Flash>", "<Device0Eeprom>", "<Device1Flash>", "<Device1Eeprom>") with a
+// row "%05X:" and 32 bytes " %02X" for every 32-byte row that is not all 0xFF. Every key and
+// section is taken from the same table for writing and reading, so a field cannot be forgotten in
+// one direction. A malformed file is refused with an EPanelSim that names the file and the line;
+// nothing is changed by the refusal.
+#pragma once
+
+#include "RecPanelZustand.h"
+
+#include <string>
+
+namespace PanelSim
+{
+
+class TPanelDatei
+{
+public:
+    static std::string Text(const RecPanelZustand& z);
+    // sName names the file in the error texts.
+    static RecPanelZustand AusText(const std::string& sText, const std::string& sName);
+
+    static RecPanelZustand Laden(const std::string& sDatei);
+    // Writes a temporary file beside sDatei and renames it over sDatei.
+    static void Speichern(const std::string& sDatei, const RecPanelZustand& z);
+
+    // "telegram" or a call kind, k, once/always: the text of a fault line and back.
+    static std::string FehlerText(const RecFehler& f);
+    // false with sFehler for a malformed line.
+    static bool FehlerAusText(const std::string& sZeile, RecFehler& f, std::string& sFehler);
+};
+
+} // namespace PanelSim

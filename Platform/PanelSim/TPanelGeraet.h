@@ -1,0 +1,49 @@
+// TPanelGeraet: the simulated panel as a state machine behind ITp1Teilnehmer - its bus coupler
+// (memory 0x100-0x1FF, mask, restart, physical address, transport connection) and the bootloader
+// of its two processors (command mailbox 0xFFB00, page words 0xFFC00+n, answers 0xFFD00, flash and
+// EEPROM of the selected device).
+//
+// States of the application: running --'A'--> stopped --'B', 'M', watchdog ('C' t s without a
+// command), coupler restart--> running. While it runs only '@' 'A' 'B' 'C' 'M' 'N' are served;
+// every other command and every memory access is refused. A stopped application serves all; 'E'
+// opens a download window [a, a+s) until 'F', 'B', 'M' or a restart.
+//
+// The panel keeps no state of its own: everything lives in the RecPanelZustand it is given, whose
+// clock (qwZeitUs) the line advances before each telegram.
+#pragma once
+
+#include "RecPanelZustand.h"
+#include "RecTelegramm.h"
+
+namespace PanelSim
+{
+
+class TPanelGeraet : public ITp1Teilnehmer
+{
+public:
+    // Device-side time of the bootloader's 16-bit sum per byte ('D').
+    static constexpr std::uint64_t qwSummeUsProByte = 1;
+
+    explicit TPanelGeraet(RecPanelZustand& z) : m_z(z) {}
+
+    RecEmpfang Empfang(const RecTelegramm& t) override;
+    // Coupler restart: the connection is dropped, the application restarts.
+    void Zuruecksetzen() override;
+    // Application restart ('M', watchdog): window closed, selection cleared, application running,
+    // firmware id taken again.
+    void Neustart();
+
+private:
+    bool Adressiert(const RecTelegramm& t) const;
+    // false: refused.
+    bool KopplerLesen(std::uint32_t dwAdr, std::size_t n, std::vector<std::uint8_t>& d) const;
+    bool KopplerSchreiben(std::uint32_t dwAdr, const std::vector<std::uint8_t>& d);
+    bool UserLesen(std::uint32_t dwAdr, std::size_t n, std::vector<std::uint8_t>& d);
+    bool UserSchreiben(std::uint32_t dwAdr, const std::vector<std::uint8_t>& d);
+    bool Befehl(const std::vector<std::uint8_t>& d);
+    void WatchdogPruefen();
+
+    RecPanelZustand& m_z;
+};
+
+} // namespace PanelSim

@@ -1,0 +1,152 @@
+#include "TPanelKommandozeile.h"
+
+#include "EPanelSim.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+
+#include <ostream>
+
+namespace PanelSim
+{
+
+namespace
+{
+
+const char* const pszUsage = R"(Simulated panel (a state file; serve --panel FILE puts it on the bus):
+  panel new FILE [--module NAME] [--address A.L.D]
+                                 create a panel for module NAME (default 317_ID: manufacturer
+                                 code 0x3D) at address A.L.D (default 15.15.255)
+  panel stats FILE               print the counters (telegrams, repetitions, octets, bus time,
+                                 calls per kind)
+  panel fault FILE KIND TRIGGER K [once|always]
+                                 arm a fault: KIND timeout, busy, corrupt, badsum, reset or
+                                 linklost, at the K-th telegram (TRIGGER telegram) or call of a
+                                 kind (TRIGGER StartComm, ..., @, A, ..., O, Seite, Koppler,
+                                 DbDoDownload2), counted from now; once (default) or always
+  panel fault FILE clear         disarm every fault
+)";
+
+class EUsage : public EPanelSim
+{
+public:
+    using EPanelSim::EPanelSim;
+};
+
+std::uint16_t PhysAddr(const std::string& s)
+{
+    unsigned a = 0, l = 0, d = 0;
+    char c = 0;
+    if (std::sscanf(s.c_str(), "%u.%u.%u%c", &a, &l, &d, &c) != 3 || a > 15 || l > 15 || d > 255)
+        throw EUsage(AnsiString("--address '" + s + "' is not of the form 0..15.0..15.0..255"));
+    return static_cast<std::uint16_t>(a << 12 | l << 8 | d);
+}
+
+int Kommando(const std::vector<std::string>& args, std::ostream& out)
+{
+    if (args.empty())
+        throw EUsage("'panel' needs a command: new, stats, fault");
+    const std::string& c = args[0];
+    if (args.size() < 2)
+        throw EUsage(AnsiString("'panel " + c + "' needs the panel file"));
+    const std::string& sDatei = args[1];
+    if (c == "new")
+    {
+        std::string sModul = "317_ID", sAdresse = "15.15.255";
+        for (std::size_t i = 2; i < args.size(); i += 2)
+        {
+            if (i + 1 >= args.size() || (args[i] != "--module" && args[i] != "--address"))
+                throw EUsage(AnsiString("'panel new' takes --module NAME and --address A.L.D, not '" + args[i] + "'"));
+            (args[i] == "--module" ? sModul : sAdresse) = args[i + 1];
+        }
+        std::uint8_t bHersteller = 0;
+        try
+        {
+            bHersteller = TPanelSimBus::HerstellerAusModul(sModul);
+        }
+        catch (const EPanelSim& e)
+        {
+            throw EUsage(e.Message);
+        }
+        TPanelSimBus::NeuesPanel(sDatei, bHersteller, PhysAddr(sAdresse));
+        out << "panel " << sDatei << "\n";
+        return 0;
+    }
+    if (c == "stats")
+    {
+        if (args.size() != 2)
+            throw EUsage("'panel stats' takes only the panel file");
+        const RecPanelZaehler z = TPanelSimBus(sDatei, 0).GetZustand().zaehler;
+        out << "Telegramme=" << z.nTelegramme << "\nWiederholungen=" << z.nWiederholungen << "\nOktette=" << z.nOktette
+            << "\nBitzeiten=" << z.nBitzeiten << "\nBuszeitUs=" << z.BuszeitUs() << "\nAufrufe=" << z.nAufrufe << "\n";
+        for (const auto& [sArt, n] : z.mapAufrufe)
+            out << "Aufruf." << sArt << "=" << n << "\n";
+        return 0;
+    }
+    if (c == "fault")
+    {
+        if (args.size() == 3 && args[2] == "clear")
+        {
+            TPanelSimBus(sDatei, 0).Aendern([](RecPanelZustand& z) { z.vFehler.clear(); });
+            return 0;
+        }
+        if (args.size() != 5 && args.size() != 6)
+            throw EUsage("'panel fault' takes FILE KIND TRIGGER K [once|always] or FILE clear");
+        RecFehler f;
+        std::string sFehler;
+        const std::string sZeile = args[2] + " " + args[3] + " " + args[4] + " " + (args.size() == 6 ? args[5] : "once");
+        if (!TPanelDatei::FehlerAusText(sZeile, f, sFehler))
+            throw EUsage(AnsiString(sFehler));
+        TPanelSimBus bus(sDatei, 0);
+        try
+        {
+            bus.FehlerSetzen(f.eArt, f.sAusloeser, f.nAb, f.bImmer);
+        }
+        catch (const EPanelSim& e)
+        {
+            throw EUsage(e.Message);
+        }
+        return 0;
+    }
+    throw EUsage(AnsiString("unknown panel command '" + c + "'"));
+}
+
+} // namespace
+
+const char* TPanelKommandozeile::Usage()
+{
+    return pszUsage;
+}
+
+int TPanelKommandozeile::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try
+    {
+        return Kommando(args, out);
+    }
+    catch (const EUsage& e)
+    {
+        err << "kav-ets2: " << e.what() << "\n" << pszUsage;
+        return Ets2::TEts2Kommandozeile::nExitUsage;
+    }
+    catch (const std::exception& e)
+    {
+        err << "kav-ets2: " << e.what() << "\n";
+        return Ets2::TEts2Kommandozeile::nExitFailed;
+    }
+}
+
+Ets2::RecEts2PanelAnschluss TPanelKommandozeile::Anschluss()
+{
+    Ets2::RecEts2PanelAnschluss a;
+    a.fnBus = [](const std::string& sDatei, const std::string& sModul,
+                 std::function<void(const AnsiString&)> fnLog) -> std::unique_ptr<Ets2::TEts2BusInterface> {
+        auto p = std::make_unique<TPanelSimBus>(sDatei, TPanelSimBus::HerstellerAusModul(sModul));
+        p->SetLogSink(std::move(fnLog));
+        return p;
+    };
+    a.fnKommando = &TPanelKommandozeile::Run;
+    a.pszUsage = pszUsage;
+    return a;
+}
+
+} // namespace PanelSim

@@ -1,0 +1,144 @@
+// TPanelSimBus: the stand-in's bus access to one simulated panel on a simulated TP1 line - the
+// TEts2BusInterface that TEts2Server calls for the program's Eib... requests.
+//
+// Each call: (file) lock and reload the state file when another process changed it, advance the
+// panel's clock by the one clock's time since the last call, count the call by its kind, turn it
+// into telegrams on the line (TTp1Leitung) to the panel (TPanelGeraet) through the fault injection
+// (TPanelFehlerInjektion), and save the state (temporary file, rename). A state file that has
+// become malformed is left as it is: the call answers as a missing bus interface does and the log
+// sink names the line.
+//
+// The tool's side: SetAddress names the device of the library calls; StartComm and the ADM1
+// connect send T_Connect (T_Disconnect first when a connection is open); a call without connection
+// opens one; a failed telegram drops it. Library results: 0, 0x1201 line lost, 0x1202 not
+// acknowledged (also a connection the panel no longer knows), 0x1203 busy, 0x3201 refused. Driver
+// results: 0, 3 no connection, 5 write not acknowledged or refused, 71 read-back differs, 20 no
+// panel in programming mode, 42 manufacturer differs, 34 line lost.
+#pragma once
+
+#include "AnsiString.h"
+#include "RecPanelZustand.h"
+#include "TEts2BusInterface.h"
+#include "TPanelFehlerInjektion.h"
+#include "TPanelGeraet.h"
+#include "TTp1Leitung.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace PanelSim
+{
+
+class TPanelSimBus : public Ets2::TEts2BusInterface
+{
+public:
+    static constexpr std::int16_t nLibLeitungWeg = 0x1201;
+    static constexpr std::int16_t nLibUnquittiert = 0x1202;
+    static constexpr std::int16_t nLibBesetzt = 0x1203;
+    static constexpr std::int16_t nLibAbgelehnt = 0x3201;
+    static constexpr std::int16_t nTreiberKeineVerbindung = 3;
+    static constexpr std::int16_t nTreiberSchreibfehler = 5;
+    static constexpr std::int16_t nTreiberKeinProgMode = 20;
+    static constexpr std::int16_t nTreiberLeitungWeg = 34;
+    static constexpr std::int16_t nTreiberHersteller = 42;
+    static constexpr std::int16_t nTreiberVergleich = 71;
+
+    // The panel kept in sDatei (loaded now; EPanelSim when it cannot be read or is malformed).
+    // bModulHersteller: the manufacturer code of the module ETS2 has for the device.
+    TPanelSimBus(std::string sDatei, std::uint8_t bModulHersteller);
+    // A panel in memory only.
+    TPanelSimBus(RecPanelZustand zustand, std::uint8_t bModulHersteller);
+
+    // The call kinds that are counted and can trigger a fault: the library and driver calls by name,
+    // a command write by its letter ("@" ... "O"), a procedure by what it writes ("Seite",
+    // "Koppler").
+    static const std::vector<std::string>& Aufrufarten();
+    // The first three characters of a module name as a decimal number, low 8 bits (317 -> 0x3D).
+    static std::uint8_t HerstellerAusModul(const std::string& sModul);
+    // Creates a new panel file (EPanelSim when it exists or cannot be written).
+    static void NeuesPanel(const std::string& sDatei, std::uint8_t bHersteller, std::uint16_t wPhysAddr);
+
+    // The state as it stands in the file (or memory).
+    RecPanelZustand GetZustand();
+    // Changes the state and saves it, as one call does.
+    void Aendern(const std::function<void(RecPanelZustand&)>& fn);
+    // Arms a fault at the k-th (k >= 1, counted from now) telegram or call of sAusloeser.
+    void FehlerSetzen(TEnumFehlerArt::TEnum eArt, const std::string& sAusloeser, std::uint64_t k, bool bImmer);
+
+    void SetLogSink(std::function<void(const AnsiString&)> fn) { m_fnLog = std::move(fn); }
+    // A line per telegram on the bus ("-> ..." from the tool, "<- ..." from the panel).
+    void SetSpur(std::function<void(const std::string&)> fn) { m_leitung.SetSpur(std::move(fn)); }
+
+    std::int16_t StartComm() override;
+    std::int16_t StopComm() override;
+    std::int16_t SetAddress(std::uint16_t wFirst, std::uint16_t wPhysAdr) override;
+    std::int16_t GetRomMask(std::uint16_t& wMask) override;
+    std::int16_t ResetBcu(std::uint16_t wPhysAdr) override;
+    std::int16_t ReadMemBlock(std::uint16_t wStart, std::uint16_t wEnd, std::vector<std::uint8_t>& data) override;
+    std::int16_t WriteMemBlock(std::uint16_t wStart, std::uint16_t wEnd, const std::vector<std::uint8_t>& data,
+                               const std::vector<std::uint8_t>& mask) override;
+    std::int16_t ReadUserMemBlock(std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data) override;
+    std::int16_t WriteUserMemBlock(std::uint32_t dwStart, std::uint32_t dwEnd, const std::vector<std::uint8_t>& data,
+                                   const std::vector<std::uint8_t>& mask) override;
+    std::int16_t ExecuteProcedure(std::uint16_t wWindow, std::uint16_t wPhysAdr, bool bLocal,
+                                  const std::vector<std::uint8_t>& procedure,
+                                  const std::vector<Ets2::RecEts2Segment>& segments) override;
+    std::int16_t DbDoDownload2(std::uint16_t wWindow, std::int32_t nDeviceId, std::uint16_t wNewPhysAdr,
+                               std::uint16_t wOldPhysAdr, const std::array<std::uint8_t, 12>& programming,
+                               std::uint16_t wMode) override;
+
+private:
+    enum TErgebnis { erOk, erUnquittiert, erBesetzt, erAbgelehnt, erLeitungWeg };
+    struct RecDateiStand
+    {
+        unsigned long long nGeraet = 0, nInode = 0, nGroesse = 0;
+        long long nZeitNs = 0;
+        bool operator==(const RecDateiStand&) const = default;
+    };
+
+    template <class F>
+    std::int16_t Aufruf(const std::string& sArt, std::int16_t nOhneLeitung, F fn);
+    bool Abgleichen();
+    void Sichern();
+    RecDateiStand Stand() const;
+
+    RecEmpfang Senden(RecTelegramm t);
+    TErgebnis Verbinden(std::uint16_t wZiel);
+    void Trennen();
+    TErgebnis Sicherstellen(std::uint16_t wZiel);
+    // A connection-oriented request, its T_ACK and, for reads, the response and the tool's T_ACK.
+    TErgebnis Austausch(RecTelegramm t, RecTelegramm* pAntwort);
+    TErgebnis Lesen(bool bUser, std::uint32_t dwStart, std::size_t n, std::vector<std::uint8_t>& data);
+    TErgebnis Schreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data);
+    // Writes the bytes whose mask is not 0, merging (old & ~mask) | (data & mask).
+    TErgebnis MaskiertSchreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data,
+                                const std::vector<std::uint8_t>& mask);
+    static std::int16_t Lib(TErgebnis e);
+    std::int16_t Verify(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd,
+                        const std::vector<Ets2::RecEts2Segment>& segments);
+
+    std::string m_sDatei;                 // empty: memory only
+    std::uint8_t m_bModulHersteller;
+    RecPanelZustand m_z;
+    TPanelGeraet m_geraet{m_z};
+    TPanelFehlerInjektion m_fehler{m_geraet, m_z};
+    TTp1Leitung m_leitung{m_z};
+    RecDateiStand m_stand;
+    std::mutex m_mutex;
+    std::function<void(const AnsiString&)> m_fnLog;
+
+    // The tool's side.
+    std::uint16_t m_wZiel = 0;            // SetAddress
+    bool m_bVerbunden = false;
+    std::uint16_t m_wVerbunden = 0;
+    bool m_bUhr = false;
+    std::uint64_t m_qwUhrMs = 0;
+
+    // The call under way.
+    std::string m_sArt;
+    std::uint64_t m_nArt = 0;
+};
+
+} // namespace PanelSim
