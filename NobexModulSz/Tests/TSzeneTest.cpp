@@ -113,6 +113,7 @@ TEST_F(Szene, SceneThreeFillsTheGapWithItsNameTextsAndDefaultRecord)
     EXPECT_EQ(p->GetText1(), "Lichtszene 3");
     EXPECT_EQ(p->GetText2(), "Lichtszene 3");
     EXPECT_EQ(p->GetIcon(), 36);
+    EXPECT_FALSE(p->GlobalParameterEnabled());
     const TDatenStruktur& d = *Modul.Datensatz(*p);
     EXPECT_EQ((std::vector<int>{d.Typ, d.Param1, d.Bool4, d.Param4, d.Parent}),
               (std::vector<int>{6386, 3, 0, 1, F->GetHandle()}));

@@ -47,6 +47,20 @@ protected:
     TDrawGridSE Grid;
 };
 
+// The record and its chain with handles and links cleared, to compare contents.
+std::vector<TDatenStruktur> Inhalt(TSzenenTestModul& Modul, const TDatenStruktur& Haupt)
+{
+    std::vector<TDatenStruktur> lst{Haupt};
+    for (const TDatenStruktur* p : Modul.Kette(Haupt))
+        lst.push_back(*p);
+    for (std::size_t i = 0; i < lst.size(); ++i) {
+        if (i > 0)
+            lst[i].Handle = 0;
+        lst[i].Next = 0;
+    }
+    return lst;
+}
+
 int Anzahl(const std::vector<int>& lst, int nWert)
 {
     return static_cast<int>(std::count(lst.begin(), lst.end(), nWert));
@@ -113,6 +127,8 @@ TEST_F(SzenenFunktion, NameIconAndOutputLookups)
     EXPECT_EQ(F->GetName(true), "Lichtszenen-Funktion");
     EXPECT_EQ(F->GetIcon(), 35);
     EXPECT_EQ(F->GetQuickHelpIndexOffset(), 1800);
+    // The scene module has no parameters to share between devices.
+    EXPECT_FALSE(F->GlobalParameterEnabled());
     EXPECT_EQ(F->GetDatentypAusgang(12), 1);
     EXPECT_EQ(F->GetDatentypAusgang(13), 0);
     EXPECT_EQ(F->GetDatentypAusgang(0), 0);
@@ -181,12 +197,13 @@ TEST_F(SzenenFunktion, WriteAndReadGiveTheSameRecordsAndOneChain)
     Schreibe(Grid, 7 + 116, "Zu");
     Tippe(Grid, 3, 1.7);
 
-    const std::string sVorher = RecordText(Modul, *F);
+    const std::vector<TDatenStruktur> lstVorher = Inhalt(Modul, Haupt());
     TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, Haupt().Name, F->GetHandle());
     Geladen.InitFromDB(Haupt());
     Modul.Host.Kav().SchreibeDatensatz(&Geladen);
     Modul.Host.Kav().SchreibeDatensatz(&Geladen);
-    // Handles of the chain are new, the content is the same.
+    // The chain has new handles; every field else is the same.
+    EXPECT_EQ(Inhalt(Modul, Haupt()), lstVorher);
     const auto lstKette = Modul.Kette(Haupt());
     ASSERT_EQ(lstKette.size(), 24u);
     EXPECT_EQ(lstKette[4]->Param4, 3);
@@ -194,16 +211,11 @@ TEST_F(SzenenFunktion, WriteAndReadGiveTheSameRecordsAndOneChain)
     EXPECT_EQ((std::vector<int>{lstKette[8]->Param4, lstKette[8]->Param5}), (std::vector<int>{2, 2}));
     EXPECT_EQ(lstKette[13]->String5, "Zu");
     EXPECT_EQ(Haupt().Param3, 17);
+    EXPECT_TRUE(Haupt().Bool4);
     int nNeben = 0;
     for (const TDatenStruktur& d : Modul.Host.Kav().Datensaetze())
         nNeben += d.Typ == 2 && d.Parent == F->GetHandle();
     EXPECT_EQ(nNeben, 24);
-
-    TSzenenFunktion Nochmal(Modul.Host.Host(), 1, Haupt().Parent, Haupt().Name, F->GetHandle());
-    Nochmal.InitFromDB(Haupt());
-    EXPECT_EQ(Nochmal.GetAusgaenge().size(), 12u);
-    EXPECT_EQ(Nochmal.GetSzenenFunktion(), TEnumBool::ebTrue);
-    EXPECT_EQ(sVorher.size(), RecordText(Modul, *F).size());
 }
 
 TEST_F(SzenenFunktion, ChainWithoutPartBOfOutput3KeepsOutputs1And2)

@@ -37,7 +37,10 @@ public:
     int GetQuickHelpIndexOffset() const override { return 1300; }
 
     using TDataBasis::FrageStandardName;
+    using TDataBasis::HoleNebenDatensatz;
     using TDataBasis::PasteQuelle;
+    using TDataBasis::SchreibeNebenDatensaetze;
+    using TDataBasis::TNebenSchreiber;
     using TDataBasis::SchreibeEigenenDatensatz;
 
     // A global parameter as the model classes register theirs.
@@ -379,6 +382,38 @@ TEST_F(DataBasis, GetNewNebenDatensatzFailures)
     Host.OhneDevice();
     EXPECT_EQ(Objekt.GetNewNebenDatensatz(Datensatz), nullptr);
     EXPECT_EQ(Datensatz.Next, 0);
+}
+
+// The chain is written anew before the old one goes; a write that cannot finish keeps the old chain.
+TEST_F(DataBasis, SideRecordChainIsReplacedOnlyWhenTheNewOneIsComplete)
+{
+    TTestObjekt Objekt(Host.Host(), 1, 1, "Kette", 0);
+    TDatenStruktur* pHaupt = Host.GetDatenSatz(1, 1, Objekt.GetHandle());
+    const std::vector<TTestObjekt::TNebenSchreiber> lstSchreiber = {[](TDatenStruktur& r) { r.Param1 = 11; },
+                                                                   [](TDatenStruktur& r) { r.Param1 = 22; }};
+    Objekt.SchreibeNebenDatensaetze(*pHaupt, 0, lstSchreiber);
+    const int nAlt = pHaupt->Next;
+    TDatenStruktur* pErster = Objekt.HoleNebenDatensatz(nAlt);
+    ASSERT_NE(pErster, nullptr);
+    EXPECT_EQ(pErster->Param1, 11);
+    ASSERT_NE(Objekt.HoleNebenDatensatz(pErster->Next), nullptr);
+    EXPECT_EQ(Objekt.HoleNebenDatensatz(pErster->Next)->Param1, 22);
+
+    Host.ClearNachrichten();
+    Objekt.SchreibeNebenDatensaetze(*pHaupt, nAlt, lstSchreiber);
+    EXPECT_NE(pHaupt->Next, nAlt);
+    ASSERT_FALSE(Host.Nachrichten().empty());
+    const auto& Letzte = Host.Nachrichten().back();
+    EXPECT_EQ((std::vector<LPARAM>{static_cast<LPARAM>(Letzte.nMsg), Letzte.lParam}),
+              (std::vector<LPARAM>{WM_USER_DELETENEXTDATENSATZ, nAlt}));
+    EXPECT_EQ(Objekt.HoleNebenDatensatz(nAlt), nullptr); // gone; the host's empty record is no side record
+
+    const int nStand = pHaupt->Next;
+    Host.OhneHandleManager();
+    EXPECT_EQ(Fehler([&] { Objekt.SchreibeNebenDatensaetze(*pHaupt, nStand, lstSchreiber); }).GetErrorNr(), 1);
+    EXPECT_EQ(pHaupt->Next, nStand);
+    EXPECT_EQ(Objekt.HoleNebenDatensatz(nStand)->Param1, 11);
+    EXPECT_EQ(Objekt.HoleNebenDatensatz(0), nullptr);
 }
 
 // A text cell writes on every keystroke; an object with a side record deletes its chain and draws a
