@@ -11,7 +11,7 @@ bool TPanelFehlerInjektion::Trifft(RecFehler& f, const RecTelegramm& t) const
     const std::uint64_t nZaehler = bTelegramm ? t.nNummer : t.nAufrufDerArt;
     const std::uint64_t nHier = bTelegramm ? t.nNummer : t.nAufruf;
     if (f.bErledigt)
-        return nHier == f.nTreffer;   // the rest of the call that was hit
+        return !bTelegramm && nHier == f.nTreffer;   // the rest of the call that was hit
     return nZaehler >= f.nAb;
 }
 

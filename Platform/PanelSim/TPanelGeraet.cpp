@@ -234,11 +234,18 @@ bool TPanelGeraet::Befehl(const std::vector<std::uint8_t>& d)
     if (d.size() < 2 || d[0] != 0xAA)
         return false;
     const char c = static_cast<char>(d[1]);
-    static const std::string sLaengen = "@2A2B2C3D8E10F2I4J3M2N2O6";
+    // Bytes of each command, lead byte and letter included.
     std::size_t nLaenge = 0;
-    for (std::size_t i = 0; i < sLaengen.size(); ++i)
-        if (sLaengen[i] == c)
-            nLaenge = static_cast<std::size_t>(std::stoi(sLaengen.substr(i + 1, 2)));
+    switch (c)
+    {
+    case '@': case 'A': case 'B': case 'F': case 'M': case 'N': nLaenge = 2; break;
+    case 'C': case 'J': nLaenge = 3; break;
+    case 'I': nLaenge = 4; break;
+    case 'O': nLaenge = 6; break;
+    case 'D': nLaenge = 8; break;
+    case 'E': nLaenge = 10; break;
+    default: break;
+    }
     if (nLaenge == 0 || d.size() != nLaenge)
         return false;
     if (m_z.bAnwendung && std::string("@ABCMN").find(c) == std::string::npos)
