@@ -1,0 +1,24 @@
+// TModulTabelle: building the module table.
+#include "TModulTabelle.h"
+
+#include "TAsmBlock.h"
+
+namespace KavCompiler {
+
+TModulTabelle::TModulTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Compiler(pCompiler), Block(pBlock)
+{
+}
+
+void TModulTabelle::Einlesen()
+{
+    TDbModulTabelle::Einlesen(Compiler);
+}
+
+void TModulTabelle::Erstellen()
+{
+    Block->AddData(static_cast<std::uint16_t>(nAnzahl));
+    for (const TDbKavModul& Modul : ModulListe)
+        Block->AddData(static_cast<std::uint16_t>(Modul.nStartAdresse >> 1));
+}
+
+} // namespace KavCompiler

@@ -1,0 +1,86 @@
+// TVariablenTabelle: building the variable table.
+#include "TVariablenTabelle.h"
+
+#include "CompilerFehler.h"
+#include "TAsmBlock.h"
+
+#include <algorithm>
+
+namespace KavCompiler {
+
+namespace {
+
+[[noreturn]] void EnumFehler(const char* sEnum, std::uint8_t bWert,
+                             const std::source_location& Ort = std::source_location::current())
+{
+    CompilerFehler("TVariablenTabelle::ErstellenVariablenDeskriptor()",
+                   AnsiString("Dieses enum '") + sEnum + " = " + AnsiString(static_cast<int>(static_cast<std::int8_t>(bWert))) +
+                       " wird nicht unterstützt!"_ansi,
+                   Ort);
+}
+
+} // namespace
+
+TVariablenTabelle::TVariablenTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Compiler(pCompiler), Block(pBlock)
+{
+}
+
+void TVariablenTabelle::Einlesen()
+{
+    TDbVariablenTabelle::Einlesen(Compiler);
+}
+
+void TVariablenTabelle::Erstellen()
+{
+    std::vector<std::uint16_t> Nummern;
+    std::uint16_t wHoechste = 0;
+    for (const TDbKavVariable& Zeile : Variablen)
+    {
+        Nummern.push_back(Zeile.wNr);
+        wHoechste = std::max(wHoechste, Zeile.wNr);
+    }
+    std::sort(Nummern.begin(), Nummern.end());
+    Block->AddData(static_cast<std::uint16_t>(wHoechste + 1));
+    for (std::uint16_t wNummer : Nummern)
+        for (const TDbKavVariable& Zeile : Variablen)
+            if (Zeile.wNr == wNummer)
+                ErstellenVariablenDeskriptor(Zeile);
+}
+
+void TVariablenTabelle::ErstellenVariablenDeskriptor(const TDbKavVariable& Zeile)
+{
+    std::uint16_t wSpeicher = Zeile.wAdresse;
+    switch (Zeile.eMemoryDirection)
+    {
+    case 0:
+    case 4: break;
+    case 3: wSpeicher = static_cast<std::uint16_t>(Zeile.wAdresse + 80); break;
+    default: EnumFehler("TEnumMemoryDirection", Zeile.eMemoryDirection);
+    }
+    Block->AddData(wSpeicher);
+    Block->AddData(Zeile.wFunctionNumber);
+
+    if (Zeile.eTransmissionPriority > 3)
+        EnumFehler("TEnumTransmissionPriority", Zeile.eTransmissionPriority);
+    std::uint8_t bFlags = Zeile.eTransmissionPriority;
+    bFlags |= static_cast<std::uint8_t>((Zeile.bBool4 & 1) << 2);
+    bFlags |= static_cast<std::uint8_t>((Zeile.bBool5 & 1) << 3);
+    bFlags |= static_cast<std::uint8_t>((Zeile.bBool7 & 1) << 4);
+    // Direction 4 passes the memory word but has no direction bit: refused here, after the words.
+    switch (Zeile.eMemoryDirection)
+    {
+    case 0: break;
+    case 3: bFlags |= 1 << 5; break;
+    default: EnumFehler("TEnumMemoryDirection", Zeile.eMemoryDirection);
+    }
+    bFlags |= static_cast<std::uint8_t>((Zeile.bBool6 & 1) << 6);
+    bFlags |= static_cast<std::uint8_t>((Zeile.bBool3 & 1) << 7);
+    Block->AddData(bFlags);
+
+    const int eSize = Zeile.eSizeType;
+    if (!((eSize >= 0 && eSize <= 14) || eSize == 22 || eSize == 33))
+        EnumFehler("TEnumSizeType", Zeile.eSizeType);
+    Block->AddData(Zeile.eSizeType);
+}
+
+} // namespace KavCompiler

@@ -1,0 +1,169 @@
+// Module table and module-driver table: rows, order, areas, codes, records below each module, the
+// table bytes, the drivers' code areas and the loop guards of the readers.
+#include "TTabellenFixture.h"
+
+#include "TDbModulTabelle.h"
+#include "TModulTabelle.h"
+#include "TModulTreiberTabelle.h"
+
+using namespace KavCompiler;
+
+namespace KavCompilerTest {
+
+namespace {
+
+class TModulTabelleTest : public TTabellenFixture
+{
+};
+
+} // namespace
+
+TEST_F(TModulTabelleTest, AllKindsInTableOrderWithAreasCodesAndChildren)
+{
+    auto pCompiler = Compiler({
+        TSatz(4, ncKavExternTastsensorFunktion).P(1, 7),
+        TSatz(5, ncKavExternTastsensorFunktion).P(1, 3),
+        TSatz(1, ncKavRaumbediengeraet),
+        TSatz(2, ncKavReglerFunktion),
+        TSatz(3, ncKavVerknuepfungsKontroller),
+        TSatz(10, 6332, 1),
+        TSatz(12, 6333, 10),
+        TSatz(11, 6334, 1),
+        TSatz(20, 6343, 2),
+    });
+    TAsmBlock* pBlock = NeuerBlock("UserModulTabelle", 0x7AE6, 32);
+    TModulTabelle Tabelle(pCompiler.get(), pBlock);
+    Tabelle.Einlesen();
+    Tabelle.Erstellen();
+
+    EXPECT_EQ(Hex(pBlock), "05 00 83 3D 03 41 83 41 03 42 45 42");
+    ASSERT_EQ(Tabelle.ModulListe.size(), 5u);
+    const std::vector<std::int32_t> aHandles = {1, 2, 3, 5, 4};
+    const std::vector<std::uint8_t> aCodes = {0x10, 0x00, 0x00, 0x20, 0x30};
+    const std::vector<std::uint16_t> aTypen = {0x43, 0x10, 0x11, 0x800F, 0x800F};
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        const TDbKavModul& Modul = Tabelle.ModulListe[i];
+        EXPECT_EQ(Modul.nHandle, aHandles[i]) << i;
+        EXPECT_EQ(Modul.wModulIndex, i) << i;
+        EXPECT_EQ(Modul.bModulKennung, aCodes[i]) << i;
+        EXPECT_EQ(Modul.wModulTyp, aTypen[i]) << i;
+    }
+    EXPECT_EQ(Tabelle.ModulListe[3].nStartAdresse, 0x8406u);
+    EXPECT_EQ(Tabelle.ModulListe[3].nEndAdresse, 0x8489u);
+    EXPECT_EQ(Tabelle.ModulListe[4].nStartAdresse, 0x848Au);
+    EXPECT_EQ(Tabelle.ModulListe[4].nEndAdresse, 0x850Du);
+    EXPECT_EQ(Tabelle.ModulListe[0].ChildList, (std::vector<std::int32_t>{10, 11, 12}));
+    EXPECT_EQ(Tabelle.ModulListe[1].ChildList, (std::vector<std::int32_t>{20}));
+    EXPECT_TRUE(Tabelle.ModulListe[2].ChildList.empty());
+    EXPECT_EQ(Tabelle.ExternTastsensorListe, (std::vector<std::int32_t>{5, 4}));
+    EXPECT_EQ(Tabelle.nAnzahl, 5);
+    EXPECT_EQ(Tabelle.nHandleRaumbediengeraet, 1);
+    EXPECT_EQ(Tabelle.nHandleRegler, 2);
+    EXPECT_EQ(Tabelle.nHandleVerknuepfungsKontroller, 3);
+    EXPECT_EQ(Tabelle.ModulZuHandle(5), &Tabelle.ModulListe[3]);
+    EXPECT_EQ(Tabelle.ModulZuHandle(99), nullptr);
+}
+
+TEST_F(TModulTabelleTest, PanelOnlyNoModulesAndTwoPanels)
+{
+    struct TFall
+    {
+        const char* sName;
+        std::string sSaetze;
+        const char* sBytes;
+    } const aFaelle[] = {
+        {"panel only", Text({TSatz(1, ncKavRaumbediengeraet)}), "01 00 83 3D"},
+        {"no modules", Text({TSatz(7, 806)}), "00 00"},
+        {"two panels share one area", Text({TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavRaumbediengeraet)}),
+         "02 00 83 3D 83 3D"},
+    };
+    for (const TFall& Fall : aFaelle)
+    {
+        auto pCompiler = NeuerCompiler(Fall.sSaetze);
+        TAsmBlock* pBlock = NeuerBlock("UserModulTabelle", 0x7AE6, 32);
+        TModulTabelle Tabelle(pCompiler.get(), pBlock);
+        Tabelle.Einlesen();
+        Tabelle.Erstellen();
+        EXPECT_EQ(Hex(pBlock), Fall.sBytes) << Fall.sName;
+    }
+}
+
+TEST_F(TModulTabelleTest, EqualParam1KeepTheRecordOrder)
+{
+    auto pCompiler = Compiler({TSatz(9, ncKavExternTastsensorFunktion).P(1, 2),
+                               TSatz(3, ncKavExternTastsensorFunktion).P(1, 2),
+                               TSatz(6, ncKavExternTastsensorFunktion).P(1, 1)});
+    TModulTabelle Tabelle(pCompiler.get(), NeuerBlock("UserModulTabelle", 0x7AE6, 32));
+    Tabelle.Einlesen();
+    EXPECT_EQ(Tabelle.ExternTastsensorListe, (std::vector<std::int32_t>{6, 9, 3}));
+}
+
+// A Parent loop below a module made the child walk recurse without end.
+TEST_F(TModulTabelleTest, AParentLoopStopsWithTheRecordMetTwice)
+{
+    auto pCompiler = Compiler({TSatz(1, ncKavRaumbediengeraet, 11), TSatz(10, 6332, 1), TSatz(11, 6333, 10)});
+    TModulTabelle Tabelle(pCompiler.get(), NeuerBlock("UserModulTabelle", 0x7AE6, 32));
+    ErwarteBefund("TDbKavModul::MakeChildList()",
+                  "Schleife in der Parent-Kette: der Datensatz mit dem Handle 1 kommt zweimal vor",
+                  [&] { Tabelle.Einlesen(); });
+}
+
+TEST_F(TModulTabelleTest, UnknownSideRecordAndModuleTypeAreFindings)
+{
+    {
+        auto pCompiler = Compiler({TSatz(1, ncKavRaumbediengeraet).Next(44)});
+        TModulTabelle Tabelle(pCompiler.get(), NeuerBlock("UserModulTabelle", 0x7AE6, 32));
+        ErwarteBefund("TDbKavModul::Einlesen()", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)",
+                      [&] { Tabelle.Einlesen(); });
+    }
+    {
+        auto pCompiler = Compiler({TSatz(1, 6400)});
+        TDbKavModul Zeile;
+        ErwarteBefund("TDbKavModul::Einlesen()", "Ungültiger Modultyp"_ansi,
+                      [&] { Zeile.Einlesen(pCompiler.get(), 1); });
+    }
+}
+
+// ---- module-driver table -----------------------------------------------------------------------
+
+TEST_F(TModulTabelleTest, DriverTableOfPanelAndControllerAndTheirCodeAreas)
+{
+    auto pCompiler = Compiler({TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavReglerFunktion)});
+    TAsmBlock* pBlock = NeuerBlock("UserModulTreiberTabelle", 0x7AA8, 62);
+    TModulTreiberTabelle Tabelle(pCompiler.get(), pBlock);
+    SetProfil("Download", "UnloadModules", "1");
+    Tabelle.Einlesen();
+    Tabelle.Erstellen();
+
+    // Controller first (0x10, word 0xB000), then the panel (0x43, word 0x8C80); descriptor bytes
+    // from the wanted list.
+    EXPECT_EQ(Hex(pBlock), "02 00 10 00 00 05 00 B0 43 00 00 07 80 8C");
+    EXPECT_EQ(Tabelle.nAnzahlRegler, 1);
+    EXPECT_EQ(Tabelle.nAnzahlRaumbediengeraet, 1);
+    EXPECT_EQ(Tabelle.nAnzahlExternTastsensor, 0);
+    EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "2");
+
+    const tagAdrRange Panel = Tabelle.GetdwAdrRange(0x43, 0);
+    EXPECT_EQ(Panel.dwStart, 0x11900u);
+    EXPECT_EQ(Panel.dwEnd, 0x15FFFu);
+    EXPECT_EQ(Panel.dwSize, 0x4700u);
+    EXPECT_EQ(Panel.wModulTyp, 0x43);
+    ErwarteBefund("TModulTreiberTabelle::GetdwAdrRange()", "Keine CodeAdresse zum Modul gefunden!",
+                  [&] { Tabelle.GetdwAdrRange(0x11, 0); });
+}
+
+TEST_F(TModulTabelleTest, OneDriverForAllExternPushButtonModules)
+{
+    // The lookups search as many wanted entries as the table has rows: here the first one.
+    SollTreiber({0x800F});
+    auto pCompiler = Compiler({TSatz(4, ncKavExternTastsensorFunktion), TSatz(5, ncKavExternTastsensorFunktion)});
+    TAsmBlock* pBlock = NeuerBlock("UserModulTreiberTabelle", 0x7AA8, 62);
+    TModulTreiberTabelle Tabelle(pCompiler.get(), pBlock);
+    Tabelle.Einlesen();
+    Tabelle.Erstellen();
+    EXPECT_EQ(Tabelle.nAnzahlExternTastsensor, 1);
+    EXPECT_EQ(Hex(pBlock), "01 00 0F 80 00 03 80 74");
+}
+
+} // namespace KavCompilerTest
