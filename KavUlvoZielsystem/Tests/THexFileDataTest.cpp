@@ -1,0 +1,346 @@
+// Memory image and hex files: the record reader's edge cases as a table, the writer byte for byte,
+// objcopy and srecord as independent readers and writers, offset windows, and a fuzzed reader.
+#include "EZielsystem.h"
+#include "THexFileData.h"
+#include "TSynthBeschreibung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace KavUlvoZielsystem;
+
+namespace {
+
+std::unique_ptr<TMemoryStream> Stream(const std::string& s)
+{
+    auto p = std::make_unique<TMemoryStream>();
+    p->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    p->SetPosition(0);
+    return p;
+}
+
+std::string Text(TMemoryStream& s)
+{
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+// The detail of the EZielsystem fn throws, "" when it throws none.
+std::string Detail(const std::function<void()>& fn)
+{
+    try
+    {
+        fn();
+    }
+    catch (const EZielsystem& e)
+    {
+        return e.sDetail.str();
+    }
+    return "";
+}
+
+std::map<std::uint32_t, std::uint8_t> Gepatcht(const THexFileData& img)
+{
+    std::map<std::uint32_t, std::uint8_t> m;
+    for (std::uint64_t a = img.dwAddrStart; a <= img.dwAddrEnd; ++a)
+        if (img.GetPatch(static_cast<std::uint32_t>(a)))
+            m[static_cast<std::uint32_t>(a)] = img.GetData(static_cast<std::uint32_t>(a));
+    return m;
+}
+
+// One row of the reader's edge cases: a section's records, a window, and what the image holds after
+// reading (patched bytes) or the beginning of the refusal's detail.
+struct RecLeseFall
+{
+    const char* sName;
+    std::string sText;
+    std::uint32_t dwStart, dwEnd;
+    std::map<std::uint32_t, std::uint8_t> Erwartet;
+    const char* sFehler;
+};
+
+void PrintTo(const RecLeseFall& f, std::ostream* os) { *os << f.sName; }
+
+class HexLesen : public ::testing::TestWithParam<RecLeseFall>
+{
+};
+
+TEST_P(HexLesen, ReadsOrRefuses)
+{
+    const RecLeseFall& f = GetParam();
+    THexFileData img(f.dwStart, f.dwEnd, 0, 0x00, 0);
+    auto s = Stream("<S>\r\n" + f.sText);
+    const std::string sDetail = Detail([&] { img.Read(s.get(), "S", "", nullptr); });
+    if (f.sFehler)
+    {
+        EXPECT_EQ(sDetail.rfind(f.sFehler, 0), 0u) << sDetail;
+        return;
+    }
+    EXPECT_EQ(sDetail, "");
+    EXPECT_EQ(Gepatcht(img), f.Erwartet);
+    // Unpatched bytes read as 0xFF, whatever the fill byte is.
+    for (std::uint64_t a = img.dwAddrStart; a <= img.dwAddrEnd; ++a)
+    {
+        if (!img.GetPatch(static_cast<std::uint32_t>(a)))
+            ASSERT_EQ(img.GetData(static_cast<std::uint32_t>(a)), 0xFF);
+    }
+}
+
+std::string Rec255()
+{
+    std::string s = ":FF000000";
+    unsigned sum = 0xFF;
+    for (int i = 0; i < 255; ++i)
+    {
+        char a[3];
+        std::snprintf(a, sizeof a, "%02X", i);
+        s += a;
+        sum += i;
+    }
+    char a[3];
+    std::snprintf(a, sizeof a, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return s + a + "\r\n";
+}
+
+std::map<std::uint32_t, std::uint8_t> Folge(std::uint32_t a, int n)
+{
+    std::map<std::uint32_t, std::uint8_t> m;
+    for (int i = 0; i < n; ++i)
+        m[a + i] = static_cast<std::uint8_t>(i);
+    return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, HexLesen,
+    ::testing::Values(
+        RecLeseFall{"NoRecords", "", 0, 0xFF, {}, nullptr},
+        RecLeseFall{"CrLfAndLf", ":0100000055AA\r\n:010001006698\n", 0, 0xFF, {{0, 0x55}, {1, 0x66}}, nullptr},
+        RecLeseFall{"LastLineWithoutLineFeed", ":0100000055AA", 0, 0xFF, {{0, 0x55}}, nullptr},
+        RecLeseFall{"Record255Bytes", Rec255(), 0, 0xFFF, Folge(0, 255), nullptr},
+        RecLeseFall{"EndRecordEndsReading", ":00000001FF\r\n:0100000055AA\r\n", 0, 0xFF, {}, nullptr},
+        RecLeseFall{"Type02Segment", ":020000021000EC\r\n:0100000055AA\r\n", 0x10000, 0x100FF, {{0x10000, 0x55}},
+                    nullptr},
+        RecLeseFall{"Type04Linear", ":020000040001F9\r\n:0100000055AA\r\n", 0x10000, 0x100FF, {{0x10000, 0x55}},
+                    nullptr},
+        RecLeseFall{"S1AndS9", "S00600004844521B\r\nS10410005596\r\nS9030000FC\r\nS10410015595\r\n", 0x1000, 0x10FF,
+                    {{0x1000, 0x55}}, nullptr},
+        RecLeseFall{"SXLineSkipped", "SX 1.0\r\nS10410005596\r\n", 0x1000, 0x10FF, {{0x1000, 0x55}}, nullptr},
+        RecLeseFall{"LengthFieldDoesNotMatch", ":0200000055A9\r\n", 0, 0xFF, {}, "IntelHex-Record too short '"},
+        RecLeseFall{"TooShort", ":000000\r\n", 0, 0xFF, {}, "IntelHex-Record too short '"},
+        RecLeseFall{"ChecksumWrong", ":0100000055AB\r\n", 0, 0xFF, {}, "checksumme-error '"},
+        RecLeseFall{"Type03Refused", ":0400000300001000E9\r\n", 0, 0xFF, {}, "unknown code '"},
+        RecLeseFall{"Type05Refused", ":0400000500001000E7\r\n", 0, 0xFF, {}, "unknown code '"},
+        RecLeseFall{"S5Refused", "S5030001FB\r\n", 0, 0xFF, {}, "unknown Motorola-S not supported '"},
+        RecLeseFall{"S2Refused", "S2050100005544\r\n", 0, 0xFF, {}, "unknown Motorola-S29 not supported '"},
+        RecLeseFall{"S1ChecksumWrong", "S10410005597\r\n", 0x1000, 0x10FF, {}, "Motorola-S1-Record ChkSum-Error '"},
+        RecLeseFall{"BelowWindow", ":0100000055AA\r\n", 0x10, 0xFF, {}, "Hex-Addr lower than Buffer-Start!\n"},
+        RecLeseFall{"AboveWindow", ":0200FF00556644\r\n", 0, 0xFF, {}, "Hex-Data bigger than Buffer-Size!\n"},
+        // 0xFFFFFFF8 + 16 wraps to 7 in 32 bits, which lies "inside" a window at 0.
+        RecLeseFall{"RecordWrappingTheAddressSpace",
+                    ":02000004FFFFFC\r\n:10FFF800000102030405060708090A0B0C0D0E0F81\r\n", 0, 0xFFFF, {},
+                    "Hex-Data bigger than Buffer-Size!\n"}),
+    [](const ::testing::TestParamInfo<RecLeseFall>& info) { return std::string(info.param.sName); });
+
+TEST(HexFileData, WindowOfOneByteAndRefusedWindow)
+{
+    THexFileData img(0x200, 0x200, 0, 0xFF, 0);
+    EXPECT_EQ(img.Size(), 1u);
+    EXPECT_EQ(Detail([] { THexFileData(0x201, 0x200, 0, 0xFF, 0); }), "dwOrgEnd=0x000200 < dwOrgStart=0x000201");
+    EXPECT_NE(Detail([&] { img.GetData(0x201); }).find("dwAddr > dwAddrEnd"), std::string::npos);
+    EXPECT_NE(Detail([&] { img.GetData(0x1FF); }).find("dwAddr < dwAddrStart"), std::string::npos);
+}
+
+TEST(HexFileData, MissingSectionNamesIt)
+{
+    THexFileData img(0, 0xFF, 0, 0xFF, 0);
+    auto s = Stream("<A>\r\n</A>\r\n");
+    EXPECT_EQ(Detail([&] { img.Read(s.get(), "B", "", nullptr); }), "THexFileData::Read: <B> not found!");
+}
+
+TEST(HexFileData, WritesTheComputedRecords)
+{
+    THexFileData img(0, 0x1FFFF, 0, 0xFF, 0);
+    img.Insert(0x10000, static_cast<std::uint8_t>(0x55));
+    TMemoryStream s;
+    ASSERT_TRUE(img.Write(&s, "S", "", "", nullptr));
+    EXPECT_EQ(Text(s), "<S>\r\n:020000040001F9\r\n:0100000055AA\r\n:00000001FF\r\n</S>\r\n");
+
+    THexFileData img17(0x100, 0x1FF, 0, 0xFF, 0);
+    for (int i = 0; i < 17; ++i)
+        img17.Insert(0x100 + i, static_cast<std::uint8_t>(i));
+    TMemoryStream s17;
+    ASSERT_TRUE(img17.Write(&s17, "", "", "", nullptr));
+    EXPECT_EQ(Text(s17), ":10010000000102030405060708090A0B0C0D0E0F77\r\n:0101100010DE\r\n:00000001FF\r\n");
+}
+
+// --- independent readers and writers -----------------------------------------------------------
+
+class HexWerkzeuge : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "hex-XXXXXX").string();
+        ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
+        Ordner = sVorlage;
+    }
+    void TearDown() override { std::filesystem::remove_all(Ordner); }
+
+    std::string Pfad(const char* s) const { return (Ordner / s).string(); }
+    static void Schreibe(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+    static std::string Lies(const std::string& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        std::ostringstream o;
+        o << f.rdbuf();
+        return o.str();
+    }
+    static int Aufruf(const std::string& s) { return std::system((s + " >/dev/null 2>&1").c_str()); }
+
+    std::filesystem::path Ordner;
+};
+
+TEST_F(HexWerkzeuge, ObjcopyAndSrecCmpReadOurFile)
+{
+    // Bytes on both sides of a 64 KiB boundary and a gap.
+    THexFileData img(0xFF00, 0x100FF, 0, 0xFF, 0);
+    std::map<std::uint32_t, std::uint8_t> soll;
+    for (std::uint32_t a = 0xFFE0; a < 0x10030; ++a)
+        if (a != 0xFFF7)
+            soll[a] = static_cast<std::uint8_t>(a * 7);
+    for (auto [a, b] : soll)
+        img.Insert(a, b);
+    TMemoryStream s;
+    ASSERT_TRUE(img.Write(&s, "", "", "", nullptr));
+    Schreibe(Pfad("ours.hex"), Text(s));
+    Schreibe(Pfad("ref.hex"), ZsTest::TSynthBeschreibung::IntelHex(soll));
+
+    ASSERT_EQ(Aufruf("srec_cmp " + Pfad("ours.hex") + " -intel " + Pfad("ref.hex") + " -intel"), 0) << Text(s);
+    ASSERT_EQ(Aufruf("objcopy -I ihex -O binary --gap-fill 0xEE " + Pfad("ours.hex") + " " + Pfad("ours.bin")), 0);
+    const std::string sBin = Lies(Pfad("ours.bin"));
+    ASSERT_EQ(sBin.size(), 0x10030u - 0xFFE0u);
+    for (std::uint32_t a = 0xFFE0; a < 0x10030; ++a)
+        EXPECT_EQ(static_cast<std::uint8_t>(sBin[a - 0xFFE0]), a == 0xFFF7 ? 0xEE : soll[a]) << std::hex << a;
+}
+
+TEST_F(HexWerkzeuge, FixturesOfObjcopyAndSrecCatReadToTheSameMemory)
+{
+    std::string sBin;
+    for (int i = 0; i < 40; ++i)
+        sBin += static_cast<char>(0x30 + i);
+    Schreibe(Pfad("in.bin"), sBin);
+    ASSERT_EQ(Aufruf("objcopy -I binary -O ihex --change-section-address .data=0x1FFF0 " + Pfad("in.bin") + " " +
+                     Pfad("t02.hex")),
+              0);
+    ASSERT_EQ(Aufruf("srec_cat " + Pfad("in.bin") + " -binary -offset 0x1FFF0 -o " + Pfad("t04.hex") + " -intel"), 0);
+    ASSERT_EQ(Aufruf("objcopy -I binary -O srec --change-section-address .data=0x1000 " + Pfad("in.bin") + " " +
+                     Pfad("s19.srec")),
+              0);
+    EXPECT_NE(Lies(Pfad("t02.hex")).find(":02000002"), std::string::npos) << "objcopy wrote no type 02 record";
+    EXPECT_NE(Lies(Pfad("t04.hex")).find(":02000004"), std::string::npos) << "srec_cat wrote no type 04 record";
+    const std::string sS19 = Lies(Pfad("s19.srec"));
+    EXPECT_EQ(sS19.rfind("S0", 0), 0u);
+    EXPECT_NE(sS19.find("S9"), std::string::npos);
+
+    for (const char* sDatei : {"t02.hex", "t04.hex"})
+    {
+        THexFileData img(0x1FF00, 0x200FF, 0, 0x00, 0);
+        auto s = Stream(Lies(Pfad(sDatei)));
+        ASSERT_TRUE(img.Read(s.get(), "", "", nullptr)) << sDatei;
+        EXPECT_EQ(img.PatchAnzahl(), 40u) << sDatei;
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(img.GetData(0x1FFF0 + i), 0x30 + i) << sDatei;
+    }
+    THexFileData img(0x1000, 0x10FF, 0, 0x00, 0);
+    auto s = Stream(sS19);
+    ASSERT_TRUE(img.Read(s.get(), "", "", nullptr));
+    EXPECT_EQ(img.PatchAnzahl(), 40u);
+    EXPECT_EQ(img.GetData(0x1027), 0x30 + 39);
+}
+
+// --- offset windows ------------------------------------------------------------------------------
+
+// The copy and the temporary image of ReadAdd lie over the original's window; built from the moved
+// window they would lie dwOffset higher.
+TEST(HexFileData, DupAndReadAddKeepTheWindowOfAnOffsetImage)
+{
+    THexFileData img(0x100, 0x1FF, 0x1000, 0xFF, 0);
+    ASSERT_EQ(img.dwAddrStart, 0x1100u);
+    img.Insert(0x1105, static_cast<std::uint8_t>(0x42));
+    std::unique_ptr<THexFileData> pDup(img.Dup());
+    EXPECT_EQ(pDup->dwAddrStart, 0x1100u);
+    EXPECT_EQ(pDup->dwAddrEnd, 0x11FFu);
+    EXPECT_TRUE(pDup->GetPatch(0x1105));
+    EXPECT_EQ(pDup->GetData(0x1105), 0x42);
+
+    auto s = Stream("<S>\r\n:01110000AA44\r\n</S>\r\n");
+    ASSERT_TRUE(img.ReadAdd(s.get(), "S", "", nullptr));
+    EXPECT_EQ(img.GetData(0x1100), 0xAA);
+    EXPECT_EQ(img.PatchAnzahl(), 2u);
+}
+
+TEST(HexFileData, PatchAbgleichMarksWhatDiffers)
+{
+    THexFileData alt(0, 0xF, 0, 0xFF, 0), neu(0, 0xF, 0, 0xFF, 0);
+    alt.Insert(1, static_cast<std::uint8_t>(0x11));   // only in the old image: marked, its byte is the fill
+    alt.Insert(2, static_cast<std::uint8_t>(0x22));
+    neu.Insert(2, static_cast<std::uint8_t>(0x22));   // equal: unmarked
+    neu.Insert(3, static_cast<std::uint8_t>(0x33));   // only in the new: marked
+    ASSERT_TRUE(neu.PatchAbgleich(&alt));
+    EXPECT_EQ(Gepatcht(neu), (std::map<std::uint32_t, std::uint8_t>{{1, 0xFF}, {3, 0x33}}));
+
+    THexFileData leer(0, 0xF, 0, 0xFF, 0), neu2(0, 0xF, 0, 0xFF, 0);
+    neu2.Insert(2, static_cast<std::uint8_t>(0xFF));
+    ASSERT_TRUE(neu2.PatchAbgleich(&leer));
+    EXPECT_EQ(neu2.PatchAnzahl(), 1u);
+}
+
+TEST(HexFileData, ChecksumsCountEveryByteOfTheRange)
+{
+    THexFileData img(0, 0xFF, 0, 0x00, 0);
+    img.SetData(0, 0xFF);
+    img.SetData(1, 0xFF);   // sum 0x1FE
+    EXPECT_EQ(img.Checksumme8Bit(0, 0x100, 0xFF), 0x01);
+    EXPECT_EQ(img.Checksumme16Bit(0, 0x100, 0xFFFF), 0xFFFF - 0x1FE);
+}
+
+// Every input is either refused with EZielsystem or read into the window; none crashes or writes
+// outside (run under the sanitizers as well).
+TEST(HexFileData, FuzzedRecordsAreRefusedOrReadInsideTheWindow)
+{
+    std::mt19937 rng(4711);
+    const char* aZeichen = "0123456789ABCDEF:S1249\r\n";
+    const std::vector<std::string> aKeime = {":0100000055AA", ":02000004FFFFFC", ":10FFF800000102030405060708090A0B0C0D0E0F81",
+                                             "S10410005596", ":020000021000EC"};
+    for (int n = 0; n < 3000; ++n)
+    {
+        std::string s;
+        for (int z = 0; z < 4; ++z)
+        {
+            std::string r = aKeime[rng() % aKeime.size()];
+            for (int m = rng() % 4; m > 0; --m)
+                r[rng() % r.size()] = aZeichen[rng() % 24];
+            s += r + "\r\n";
+        }
+        THexFileData img(0x1000, 0x10FF, 0, 0xFF, 0);
+        auto p = Stream(s);
+        try
+        {
+            img.Read(p.get(), "", "", nullptr);
+        }
+        catch (const EZielsystem&)
+        {
+        }
+        ASSERT_EQ(img.Size(), 0x100u);
+    }
+}
+
+} // namespace
