@@ -1,6 +1,5 @@
 #include "TSzenenFunktion.h"
 
-#include <algorithm>
 #include <set>
 
 #include "MessageBox.h"

@@ -129,7 +129,8 @@ private:
     // ModifySzenenFunktion; bAssoziationenGefragt: the association question has been answered.
     bool AendereObjekte(TEnumBool eEin, bool bAssoziationenGefragt);
     bool FrageAusschalten() const;
-    // The delay row and the combo rows of row 2.
+    // Grid row 2: switches the function on or off; says whether the record is to be written and the
+    // project windows brought into line.
     void SchalteFunktion(int nWert, bool& bSchreiben, bool& bAbgleich);
     bool GruppeOffen(TCell::TEnumGroupTitleState eState) const;
 

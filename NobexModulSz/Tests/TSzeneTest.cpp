@@ -49,8 +49,9 @@ protected:
         for (int i = 0; i < 7; ++i)
             Modul.CreateSzene(F);
         for (TSzene* p : Modul.Szenen())
-            if (std::find(lstPos.begin(), lstPos.end(), p->GetPosId()) == lstPos.end())
+            if (std::find(lstPos.begin(), lstPos.end(), p->GetPosId()) == lstPos.end()) {
                 ASSERT_TRUE(Modul.DeleteSzene(p));
+            }
         Modul.Vergiss();
     }
 
@@ -251,8 +252,10 @@ TEST_F(Szene, ValueRowsFollowTheOutputTypesOfTheFunction)
     Baue(F);
     Waehle(Grid, 4 + 18, 2); // output 4: value 0..100 %
     Baue(p);
-    for (const int k : {1, 2, 3, 4})
-        Waehle(Grid, k + 21, 1), Baue(p);
+    for (const int k : {1, 2, 3, 4}) {
+        Waehle(Grid, k + 21, 1);
+        Baue(p);
+    }
     const auto lstIds = RowIds(Grid);
     const auto Hat = [&](int n) { return std::find(lstIds.begin(), lstIds.end(), n) != lstIds.end(); };
     EXPECT_TRUE(Hat(1 + 35));
