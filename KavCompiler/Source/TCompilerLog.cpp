@@ -7,9 +7,9 @@ TCompilerLog::TCompilerLog(const AnsiString& sDatei, bool bLog) : TLogSchreiber(
 {
 }
 
-TCompilerLog::RecLogArt TCompilerLog::CompilerArt()
+KavUlvoZielsystem::RecLogArt TCompilerLog::CompilerArt()
 {
-    RecLogArt Art;
+    KavUlvoZielsystem::RecLogArt Art;
     Art.nHundertstelStellen = 3; // 5/100 s is written as 005
     Art.sLogNewCaption = "Zielsystem.log::LogNew()";
     Art.sLogWriteCaption = "Zielsystem.log::LogWrite()";

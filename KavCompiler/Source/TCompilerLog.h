@@ -11,7 +11,7 @@ class TCompilerLog : public KavUlvoZielsystem::TLogSchreiber
 public:
     TCompilerLog(const AnsiString& sDatei, bool bLog);
 
-    static RecLogArt CompilerArt();
+    static KavUlvoZielsystem::RecLogArt CompilerArt();
 };
 
 } // namespace KavCompiler

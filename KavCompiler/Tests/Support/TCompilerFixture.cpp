@@ -17,16 +17,16 @@ namespace {
 // The wanted drivers and the files the profile names for them.
 struct RecTreiber
 {
-    const char* sTyp;
-    const char* sZeile;
+    std::uint16_t wTyp;
+    unsigned bVersion;
+    unsigned wWort;
     const char* sSection;
-    const char* sVersion;
 };
 constexpr RecTreiber aTreiber[] = {
-    {"0", "0x10 0x1  0x5  0xB000", "UserRTRFirmware", "5"},
-    {"1", "0x43 0x1  0x7  0x8C80", "UserRBGFirmware", "7"},
-    {"2", "0x11 0x1  0x9  0xEE00", "UserVKFirmware", "9"},
-    {"3", "0x800F 0x1  0x3  0x7480", "UserTSFirmware", "3"},
+    {0x10, 5, 0xB000, "UserRTRFirmware"},
+    {0x43, 7, 0x8C80, "UserRBGFirmware"},
+    {0x11, 9, 0xEE00, "UserVKFirmware"},
+    {0x800F, 3, 0x7480, "UserTSFirmware"},
 };
 
 } // namespace
@@ -64,12 +64,11 @@ void TCompilerFixture::SetUp()
     ASSERT_TRUE(pLink->IsInOrder());
 
     // The seeded module profile and the synthetic firmware files.
-    SetProfil("SollModulTreiberDescriptor", "Anzahl", "4");
+    SollTreiber({0x10, 0x43, 0x11, 0x800F});
     for (const RecTreiber& t : aTreiber)
     {
-        SetProfil("SollModulTreiberDescriptor", t.sTyp, t.sZeile);
         const std::string sDatei = std::string("fw_") + t.sSection + ".hex";
-        SetProfil(t.sSection, t.sVersion, AnsiString(sDatei));
+        SetProfil(t.sSection, AnsiString(t.bVersion), AnsiString(sDatei));
         SchreibeDatei(sDatei, std::string(":00000001FF\r\n"));
     }
     SetProfil("UserBiosFirmware", "24", "bios24.hex");
@@ -82,6 +81,20 @@ void TCompilerFixture::SetUp()
     pZiel = std::make_unique<KavZielsystem::TKavZielsystem>(pLink.get(), nullptr, false);
     pZiel->SetNewPhysAddr(0x1105);
     pZiel->pZielsystem->SystemSoll[0].wFirmware = 24; // what the read-out leaves for the compiler
+}
+
+void TCompilerFixture::SollTreiber(std::initializer_list<std::uint16_t> Typen, unsigned bKennung)
+{
+    unsigned i = 0;
+    for (std::uint16_t wTyp : Typen)
+        for (const RecTreiber& t : aTreiber)
+            if (t.wTyp == wTyp)
+            {
+                AnsiString sZeile;
+                sZeile.sprintf("0x%X 0x%X  0x%X  0x%X", unsigned(t.wTyp), bKennung, t.bVersion, t.wWort);
+                SetProfil("SollModulTreiberDescriptor", AnsiString(i++), sZeile);
+            }
+    SetProfil("SollModulTreiberDescriptor", "Anzahl", AnsiString(i));
 }
 
 void TCompilerFixture::TearDown()

@@ -9,7 +9,8 @@
 //   }
 //
 // The seeded profile: wanted drivers "0".."3" of "SollModulTreiberDescriptor" for 0x10, 0x43, 0x11,
-// 0x800F with the words 0xB000, 0x8C80, 0xEE00, 0x7480 (versions 5, 7, 9, 3); "UserBiosFirmware"
+// 0x800F with identification byte 0 and the words 0xB000, 0x8C80, 0xEE00, 0x7480 (versions 5, 7, 9,
+// 3); "UserBiosFirmware"
 // version 24 and one file per driver type; the BCU firmware version "1". Boxes go through the
 // scripted dialog face (Dialogs).
 #pragma once
@@ -39,12 +40,12 @@ namespace KavCompilerTest {
 
 class TCompilerFixture : public TScriptedDialogsTest
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+public:
     // A record line: Handle, Typ, Parent, Next and the parameters from Param1 on.
     static std::string Satz(int nHandle, int nTyp, int nParent, int nNext = 0, std::initializer_list<int> Params = {});
+
+    void SetUp() override;
+    void TearDown() override;
 
     // The records of the text (one record line a line) as the caller's table.
     NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* Datensaetze(const std::string& sText);
@@ -52,6 +53,11 @@ protected:
     std::unique_ptr<KavCompiler::TCompiler> NeuerCompiler(const std::string& sText);
     // A whole run through the entry.
     bool Kompilieren(const std::string& sText);
+
+    // The wanted drivers, "0", "1", ... in this order (the module-driver table writes "Anzahl" as the
+    // number of drivers it reads, so the rows must stand in its reading order: 0x10, 0x43, 0x11,
+    // 0x800F). bKennung is the identification byte of every line.
+    void SollTreiber(std::initializer_list<std::uint16_t> Typen, unsigned bKennung = 0);
 
     // The module profile, read and written directly.
     AnsiString Profil(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault = AnsiString());

@@ -1,0 +1,69 @@
+// The compiler's copy of the records: its Handle and Parent lookups agree with the table's own walk.
+#include "TCompilerQuelle.h"
+#include "TMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using NobexBasic::TDatenStruktur;
+
+std::string Zeile(int nHandle, int nTyp, int nParent)
+{
+    std::ostringstream s;
+    s << nHandle << ",R," << nTyp << "," << nParent << ",0,0";
+    for (int i = 0; i < 29; ++i)
+        s << ",0";
+    s << ",,,,,,Ende\r\n";
+    return s.str();
+}
+
+std::unique_ptr<KavCompiler::TCompilerQuelle::TBasis> Tabelle(const std::string& sText)
+{
+    TMemoryStream Strom;
+    Strom.Write(sText.data(), static_cast<int>(sText.size()));
+    return std::make_unique<KavCompiler::TCompilerQuelle::TBasis>(&Strom);
+}
+
+TEST(TCompilerQuelleTest, HandleUndKinderWieDieTabelle)
+{
+    // Handle 7 twice: the first in walking order counts. Children of 1 in walking order.
+    auto pDaten = Tabelle(Zeile(1, 6331, 0) + Zeile(9, 5, 1) + Zeile(7, 6, 1) + Zeile(7, 8, 9) + Zeile(3, 5, 1));
+    KavCompiler::TCompilerQuelle Src(pDaten.get());
+    TDatenStruktur Ds;
+    ASSERT_TRUE(Src.Find<int>("Handle", 7, Ds));
+    EXPECT_EQ(Ds.Typ, 6);
+    EXPECT_FALSE(Src.Find<int>("Handle", 42, Ds));
+    ASSERT_TRUE(Src.Find<int>("Typ", 8, Ds)); // other fields: the table's own search
+    EXPECT_EQ(Ds.Parent, 9);
+
+    std::vector<int> Kinder;
+    for (const TDatenStruktur* p : Src.KinderVon(1))
+        Kinder.push_back(p->Handle);
+    std::vector<int> Erwartet;
+    auto* pFilter = Src.Filter<int>("Parent", 1);
+    for (TDatenStruktur* p = pFilter->GetFirst(); p; p = pFilter->GetNext())
+        Erwartet.push_back(p->Handle);
+    EXPECT_EQ(Kinder, Erwartet);
+    EXPECT_EQ(Kinder, (std::vector<int>{9, 7, 3}));
+    EXPECT_TRUE(Src.KinderVon(3).empty());
+}
+
+TEST(TCompilerQuelleTest, GeaenderterSatzFaelltAufDieSucheZurueck)
+{
+    auto pDaten = Tabelle(Zeile(1, 6331, 0) + Zeile(2, 5, 1));
+    KavCompiler::TCompilerQuelle Src(pDaten.get());
+    // A child changes a record behind the index and writes it back.
+    auto* pKind = Src.Filter<int>("Handle", 2);
+    pKind->GetFirst()->Parent = 0;
+    pKind->GetFirst()->Handle = 5;
+    delete pKind;
+    TDatenStruktur Ds;
+    EXPECT_FALSE(Src.Find<int>("Handle", 2, Ds));
+    ASSERT_TRUE(Src.Find<int>("Handle", 5, Ds));
+    EXPECT_TRUE(Src.KinderVon(1).empty());
+}
+
+} // namespace

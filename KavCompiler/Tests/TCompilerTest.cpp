@@ -1,0 +1,187 @@
+// The compiler object: construction and its settings, the character set, the hex settings, the
+// module of a record, the wanted descriptors, file names from the profile and the block map.
+#include "TCompilerFixture.h"
+
+#include "CompilerFehler.h"
+#include "TAssembler.h"
+#include "TModulTabelle.h"
+#include "TZielsystem.h"
+
+namespace KavCompilerTest {
+namespace {
+
+using KavCompiler::E_ErrorStr;
+using KavCompiler::tagModulInfo;
+using KavCompiler::tagModulTreiberInfo;
+
+class TCompilerObjektTest : public TCompilerFixture
+{
+};
+
+TEST_F(TCompilerObjektTest, KonstruktionSchreibtDieLogEinstellungenZurueck)
+{
+    auto pCompiler = NeuerCompiler("");
+    EXPECT_EQ(Profil("Compiler", "LogDatei").str(), "Compiler.log");
+    EXPECT_EQ(Profil("Compiler", "Log").str(), "0");
+    EXPECT_EQ(pCompiler->NewPhysAddr, 0x1105);
+    EXPECT_EQ(pCompiler->Src->Count(), 0);
+    pCompiler.reset();
+    EXPECT_FALSE(DateiDa("Compiler.log")); // switch off: no file at all
+}
+
+TEST_F(TCompilerObjektTest, LogAnMitHundertstelnInDreiStellen)
+{
+    SetProfil("Compiler", "Log", "1");
+    NeuerCompiler("").reset();
+    const std::string sLog = LiesDatei("Compiler.log");
+    ASSERT_NE(sLog.find("generated..."), std::string::npos);
+    // "2026-12-17 01:02:03,005: ENDE": three digits after the comma.
+    const std::size_t n = sLog.find(": ENDE");
+    ASSERT_NE(n, std::string::npos);
+    ASSERT_GE(n, 4u);
+    EXPECT_EQ(sLog[n - 4], ',');
+}
+
+TEST_F(TCompilerObjektTest, LogDateiAusserhalbDesArbeitsordnersWirdAbgelehnt)
+{
+    SetProfil("Compiler", "LogDatei", "..\\fremd.log");
+    Dialogs->Expect(IDOK, "TCompiler::TCompiler()-Error", "..\\fremd.log");
+    EXPECT_THROW(NeuerCompiler(""), E_ErrorStr);
+    Dialogs->Expect(IDOK, "TCompiler::TCompiler()-Error", "..\\fremd.log");
+    EXPECT_FALSE(Kompilieren("")) << "the entry catches the refusal";
+    EXPECT_FALSE(std::filesystem::exists(m_Ordner / "fremd.log"));
+}
+
+TEST_F(TCompilerObjektTest, Zeichensatz)
+{
+    auto pCompiler = NeuerCompiler("");
+    std::vector<char> Puffer(2048, 0);
+    EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 2048)) << "empty stream";
+    const std::string sZeichen(2048, 'Z');
+    Zeichensatz.Write(sZeichen.data(), 2048);
+    EXPECT_TRUE(pCompiler->GetZeichensatz(Puffer.data(), 2048));
+    EXPECT_EQ(Puffer[2047], 'Z');
+    Zeichensatz.SetSize(100);
+    Puffer.assign(2048, 0);
+    EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 2048));
+    EXPECT_EQ(Puffer[99], 'Z') << "the bytes read stay in the buffer";
+    pCompiler->Zeichensatz = nullptr;
+    EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 1));
+}
+
+TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)
+{
+    auto pCompiler = NeuerCompiler("");
+    const std::pair<const char*, std::uint32_t> aFaelle[] = {
+        {"0X10", 7}, {"10", 7}, {"0x", 7}, {"", 7}, {"0x10", 16}, {"0x1DFFF", 0x1DFFF}};
+    for (const auto& [sText, dwErwartet] : aFaelle)
+    {
+        SetProfil("Simulation", "Wert", sText);
+        EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "Wert", 7), dwErwartet) << sText;
+        EXPECT_EQ(Profil("Simulation", "Wert").str(), sText) << "written back as read";
+    }
+    SetProfil("Simulation", "Fehlt", "");
+    EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "Neu", 0xAA), 0xAAu);
+    EXPECT_EQ(Profil("Simulation", "Neu").str(), "0xAA");
+}
+
+// Records: panel 1 > 10 > 11; extern push-button module 2 > 20 > 21; 30 > 31 without a module.
+std::string Baum()
+{
+    return TCompilerFixture::Satz(1, 6331, 0) + TCompilerFixture::Satz(10, 6332, 1) +
+           TCompilerFixture::Satz(11, 6333, 10) + TCompilerFixture::Satz(2, 6353, 0) +
+           TCompilerFixture::Satz(20, 6354, 2) + TCompilerFixture::Satz(21, 6355, 20) +
+           TCompilerFixture::Satz(30, 6332, 0) + TCompilerFixture::Satz(31, 6333, 30);
+}
+
+TEST_F(TCompilerObjektTest, ModulEinesDatensatzes)
+{
+    auto pCompiler = NeuerCompiler(Baum());
+    tagModulInfo Info;
+    pCompiler->GetModulInfo(1, Info);
+    EXPECT_EQ(Info.dwHandle, 1u);
+    EXPECT_EQ(Info.wModulTyp, 0x43);
+    pCompiler->GetModulInfo(21, Info);
+    EXPECT_EQ(Info.dwHandle, 2u);
+    EXPECT_EQ(Info.wModulTyp, 0x800F);
+
+    Dialogs->Expect(IDOK, "TCompiler::GetModulInfo()-Error", "Kein Modul für Datensatz gefunden"_ansi);
+    EXPECT_THROW(pCompiler->GetModulInfo(31, Info), E_ErrorStr);
+    Dialogs->Expect(IDOK, "TCompiler::GetModulInfo()-Error", "Suchfehler: Src->Find<int>(Handle, iParent)");
+    EXPECT_THROW(pCompiler->GetModulInfo(99, Info), E_ErrorStr);
+    EXPECT_EQ(Info.dwHandle, 2u) << "a failure leaves the caller's record";
+}
+
+// Literally the walk follows Parent for ever; it stops at the first record met twice.
+TEST_F(TCompilerObjektTest, ParentSchleifeEndetMitDemHandle)
+{
+    auto pCompiler = NeuerCompiler(Satz(40, 6332, 41) + Satz(41, 6333, 42) + Satz(42, 6333, 40));
+    Dialogs->Expect(IDOK, "TCompiler::GetModulInfo()-Error", "Handle=40");
+    tagModulInfo Info;
+    EXPECT_THROW(pCompiler->GetModulInfo(40, Info), E_ErrorStr);
+}
+
+TEST_F(TCompilerObjektTest, SollDescriptorLetzterTrefferGilt)
+{
+    SetProfil("SollModulTreiberDescriptor", "Anzahl", "5");
+    SetProfil("SollModulTreiberDescriptor", "1", "0x10 0x0  0x1  0xB000");
+    SetProfil("SollModulTreiberDescriptor", "4", "0x10 0x2  0x6  0xB000");
+    auto pCompiler = NeuerCompiler("");
+    tagModulTreiberInfo d;
+    pCompiler->GetSollModulTreiberDescriptor(0x10, d);
+    EXPECT_EQ(d.wIndex, 4);
+    EXPECT_EQ(d.bKennung, 2);
+    EXPECT_EQ(d.bVersion, 6);
+
+    SetProfil("SollModulTreiberDescriptor", "Anzahl", "1"); // only entry 0 (0x10) is searched
+    Dialogs->Expect(IDOK, "TCompiler::GetSollModulTreiberDescriptor()-Error",
+                    "Keine Modulinformation für Modultyp 0043 gefunden"_ansi);
+    EXPECT_THROW(pCompiler->GetSollModulTreiberDescriptor(0x43, d), E_ErrorStr);
+    // The present table: none read out, no box.
+    EXPECT_THROW(pCompiler->GetModulTreiberDescriptor(0x43, d), E_ErrorStr);
+}
+
+TEST_F(TCompilerObjektTest, DateinamenBleibenImArbeitsordner)
+{
+    auto pCompiler = NeuerCompiler("");
+    EXPECT_EQ(pCompiler->PfadImEtsWorkDir(".\\317\\Nobex\\Kav\\a.x19", "W", "B").str(),
+              pCompiler->EtsInfo.sEtsWorkDir.str() + "\\.\\317\\Nobex\\Kav\\a.x19");
+    for (const char* sName : {"..\\a.hex", "x\\..\\..\\a.hex", "/etc/passwd", "\\a.hex", "C:\\a.hex", "a/../../b", ""})
+    {
+        Dialogs->Expect(IDOK, "W-Error", "B");
+        EXPECT_THROW(pCompiler->PfadImEtsWorkDir(sName, "W", "B"), E_ErrorStr) << sName;
+    }
+}
+
+TEST_F(TCompilerObjektTest, BlockKarteEinesPanels)
+{
+    SollTreiber({0x43, 0x800F});
+    const std::string sSatz = Satz(1, 6331, 0) + Satz(2, 6353, 0, 0, {7}) + Satz(3, 6353, 0, 0, {3});
+    auto pCompiler = NeuerCompiler(sSatz);
+    ASSERT_TRUE(pCompiler->Execute());
+    EXPECT_NE(pCompiler->Block("UserRBGFirmware"), nullptr);
+    EXPECT_EQ(pCompiler->Block("UserRTRFirmware"), nullptr);
+    EXPECT_EQ(pCompiler->Block("UserVKFirmware"), nullptr);
+    EXPECT_EQ(pCompiler->Klasse("UserRBGFirmware")->Start(), 0x11900u);
+    EXPECT_EQ(pCompiler->Klasse("UserRBGFirmware")->Ende(), 0x15FFFu);
+    EXPECT_EQ(pCompiler->Klasse("UserParameterRBGAllgemein")->Start(), 0x7B06u);
+    EXPECT_EQ(pCompiler->Klasse("UserParameterRBGTastenFkt")->Start(), 0x7B06u + 0x5D0);
+    EXPECT_EQ(pCompiler->Klasse("UserBiosFirmware")->Groesse(), 24232u);
+    EXPECT_EQ(pCompiler->Klasse("UserObjectTabelle")->Groesse(), 962u);
+    EXPECT_EQ(pCompiler->Klasse("UserModulTabelle")->Groesse(), 32u);
+    EXPECT_EQ(pCompiler->Klasse("UserParameterRBGeSzenen")->Groesse(), 1u);
+    EXPECT_EQ(pCompiler->Klasse("UserRBGeTexteEnum")->Ende(), 0x1DDFFu);
+    EXPECT_EQ(pCompiler->Klasse("BcuGrpAddrTabelle")->Ende(), 0x1FAu);
+    EXPECT_TRUE(pCompiler->Block("BcuGrpAddrTabelle")->HighByteFirst());
+    EXPECT_FALSE(pCompiler->Block("UserModulTabelle")->HighByteFirst());
+    // Each extern push-button row holds its own pair, Param1 3 first.
+    const auto& Zeilen = pCompiler->ModulTabelle->ModulListe;
+    ASSERT_EQ(Zeilen.size(), 3u);
+    EXPECT_EQ(Zeilen[1].KlassenDescriptor.KlasseAllgemein->Start(), 0x8406u);
+    EXPECT_EQ(Zeilen[1].KlassenDescriptor.KlasseFunktionen->Start(), 0x8406u + 18);
+    EXPECT_EQ(Zeilen[2].KlassenDescriptor.KlasseAllgemein->Start(), 0x848Au);
+    EXPECT_NE(Zeilen[2].KlassenDescriptor.AllgemeineParameter, nullptr);
+}
+
+} // namespace
+} // namespace KavCompilerTest
