@@ -1,0 +1,199 @@
+// The panel's state file: the golden file of a new panel, a round trip of every field, the refusal
+// of malformed files (naming the line, changing nothing) and a file changed by another process.
+#include "EPanelSim.h"
+#include "PanelSimTestHilfen.h"
+#include "TClock.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+
+#include <gtest/gtest.h>
+
+using namespace PanelSim;
+using namespace PanelSimTest;
+
+namespace
+{
+
+std::string Golden()
+{
+    return Lesen(std::string(KAV_TEST_DATA_DIR) + "/neues-panel.txt");
+}
+
+TEST(PanelDatei, NewPanelIsTheGoldenFile)
+{
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, TPanelSimBus::HerstellerAusModul("317_ID"), 0x1105);
+    EXPECT_EQ(Lesen(sDatei), Golden());
+    const RecPanelZustand z = TPanelDatei::Laden(sDatei);
+    EXPECT_EQ(z.PhysAddr(), 0x1105);
+    EXPECT_EQ(z.Hersteller(), 0x3D);
+    EXPECT_EQ(z.Koppler().At(0x116), 0x01);
+    EXPECT_EQ(z.wFirmwareId, 0xFFFF);
+    EXPECT_THROW(TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105), EPanelSim) << "an existing file is not replaced";
+    EXPECT_EQ(Lesen(sDatei), Golden());
+}
+
+TEST(PanelDatei, EveryFieldSurvivesTheRoundTrip)
+{
+    RecPanelZustand z = RecPanelZustand::Neu(0x2C);
+    z.SetPhysAddr(0xF0A3);
+    z.wMaske = 0x0701;
+    z.wBootloaderId = 0x0104;
+    z.wHardwareId = 0x0202;
+    z.wFirmwareId = 0x1234;
+    z.bProgMode = false;
+    z.bAnwendung = false;
+    z.bVerbunden = true;
+    z.wGeraet = 1;
+    z.eSpeicher = 2;
+    z.bFenster = true;
+    z.dwFensterStart = 0x10200;
+    z.dwFensterGroesse = 0x100;
+    z.antwort = {0xAA, 0x44};
+    z.qwAntwortBereitUs = 123456789012ULL;
+    z.bWatchdogS = 255;
+    z.qwLetzterBefehlUs = 42;
+    z.qwZeitUs = 99;
+    z.zaehler = {10, 2, 300, 4000, 5, {{"D", 3}, {"ReadUserMemBlock", 2}}};
+    z.vFehler = {{TEnumFehlerArt::Badsum, "D", 4, false, true, 17, true}, {TEnumFehlerArt::Linklost, "telegram", 9, true}};
+    for (RecSpeicher& m : z.speicher)
+    {
+        m.ab.front() = 0x01;
+        m.ab.back() = 0x00;
+    }
+    const std::string sText = TPanelDatei::Text(z);
+    const RecPanelZustand r = TPanelDatei::AusText(sText, "x");
+    EXPECT_EQ(TPanelDatei::Text(r), sText);
+    EXPECT_EQ(r.PhysAddr(), 0xF0A3);
+    EXPECT_EQ(r.zaehler, z.zaehler);
+    EXPECT_EQ(r.vFehler, z.vFehler);
+    for (std::size_t i = 0; i < z.speicher.size(); ++i)
+        EXPECT_EQ(r.speicher[i].ab, z.speicher[i].ab) << z.speicher[i].pszName;
+    EXPECT_NE(sText.find("PhysAddr=15.0.163\r\n"), std::string::npos);
+    EXPECT_NE(sText.find("Fenster=0x010200 0x000100\r\n"), std::string::npos);
+    EXPECT_NE(sText.find("badsum D 4 once done 17 pending\r\n"), std::string::npos);
+    EXPECT_NE(sText.find("<Device1Flash>\r\n10000: 01 FF"), std::string::npos);
+    EXPECT_NE(sText.find("1DDE0: FF FF"), std::string::npos) << "the row of the last byte";
+
+    // LF alone is read as well.
+    std::string sLf;
+    for (char c : sText)
+        if (c != '\r')
+            sLf += c;
+    EXPECT_EQ(TPanelDatei::Text(TPanelDatei::AusText(sLf, "x")), sText);
+}
+
+TEST(PanelDatei, PhysicalAddressKeyWinsOverTheCouplerRow)
+{
+    std::string s = Golden();
+    s.replace(s.find("PhysAddr=1.1.5"), 14, "PhysAddr=1.1.6");
+    EXPECT_EQ(TPanelDatei::AusText(s, "x").PhysAddr(), 0x1106);
+}
+
+// One row: a change of the golden file and the refusal it must give.
+struct RecKaputt
+{
+    const char* pszName;
+    const char* pszAlt;   // replaced in the golden file ("" appends)
+    const char* pszNeu;
+    const char* pszMeldung;
+};
+
+void PrintTo(const RecKaputt& k, std::ostream* os)
+{
+    *os << k.pszName;
+}
+
+class PanelDateiKaputt : public ::testing::TestWithParam<RecKaputt>
+{
+};
+
+TEST_P(PanelDateiKaputt, IsRefusedNamingTheLine)
+{
+    const RecKaputt& k = GetParam();
+    std::string s = Golden();
+    if (*k.pszAlt)
+    {
+        const std::size_t n = s.find(k.pszAlt);
+        ASSERT_NE(n, std::string::npos);
+        s.replace(n, std::string(k.pszAlt).size(), k.pszNeu);
+    }
+    else
+        s += k.pszNeu;
+    try
+    {
+        TPanelDatei::AusText(s, "p.txt");
+        FAIL() << "accepted";
+    }
+    catch (const EPanelSim& e)
+    {
+        EXPECT_EQ(std::string(e.Message.c_str()), std::string("panel file 'p.txt', ") + k.pszMeldung);
+    }
+}
+
+const RecKaputt aKaputt[] = {
+    {"ValueNotHexadecimal", "Maske=0x0012", "Maske=0x00G2", "line 4: Maske='0x00G2' is not a hexadecimal number"},
+    {"ValueTooLarge", "Maske=0x0012", "Maske=0x10000", "line 4: Maske='0x10000' is not a hexadecimal number"},
+    {"BadAddress", "PhysAddr=1.1.5", "PhysAddr=16.1.5", "line 2: PhysAddr='16.1.5' is not an address A.L.D (0..15.0..15.0..255)"},
+    {"UnknownKey", "ProgMode=1", "Farbe=rot", "line 8: unknown key 'Farbe' in <Panel>"},
+    {"MissingKey", "ProgMode=1\r\n", "", "line 18: <Panel> lacks the key ProgMode"},
+    {"KeyTwice", "ProgMode=1", "ProgMode=1\r\nProgMode=0", "line 9: key ProgMode given twice"},
+    {"UnknownSection", "<Device1Eeprom>\r\n</Device1Eeprom>", "<Device2Eeprom>\r\n</Device2Eeprom>",
+     "line 38: unknown section <Device2Eeprom>"},
+    {"UnclosedSection", "</Device1Eeprom>\r\n", "", "line 38: section <Device1Eeprom> is not closed"},
+    {"RowNotAligned", "00100:", "00101:", "line 30: row 00101 is no 32-byte row of <Koppler>"},
+    {"RowOutsideItsMemory", "<Device0Eeprom>\r\n",
+     "<Device0Eeprom>\r\n01000: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\r\n",
+     "line 35: row 01000 is no 32-byte row of <Device0Eeprom>"},
+    {"ShortRow", " 05 FF FF FF FF FF FF FF\r\n", " 05 FF FF FF FF FF FF\r\n",
+     "line 30: expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '00100: FF FF FF FF 3D FF FF FF FF FF 00 FF FF FF FF "
+     "FF 00 FF FF FF FF FF 01 11 05 FF FF FF FF FF FF'"},
+    {"BadFault", "<Fehler>\r\n", "<Fehler>\r\ntimeout D 0 once\r\n", "line 28: k '0' is no number from 1"},
+    {"UnknownFault", "<Fehler>\r\n", "<Fehler>\r\nflood D 1 once\r\n",
+     "line 28: unknown fault 'flood' (timeout, busy, corrupt, badsum, reset, linklost)"},
+    {"TextOutsideSections", "", "hallo\r\n", "line 40: expected a section line such as <Panel>, found 'hallo'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Datei, PanelDateiKaputt, ::testing::ValuesIn(aKaputt),
+                         [](const ::testing::TestParamInfo<RecKaputt>& i) { return std::string(i.param.pszName); });
+
+// A file that another process changed is read before the next call; a malformed one is left as it
+// is, and the call answers as without bus interface.
+TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    std::vector<std::string> vLog;
+    bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    EXPECT_NE(Lesen(sDatei).find("Aufruf.StartComm=1\r\n"), std::string::npos) << "saved after the call";
+
+    // Another process moves the panel to 1.1.6.
+    {
+        TPanelSimBus anderer(sDatei, 0x3D);
+        anderer.Aendern([](RecPanelZustand& z) { z.SetPhysAddr(0x1106); });
+    }
+    EXPECT_EQ(bus.StartComm(), TPanelSimBus::nLibUnquittiert) << "1.1.5 is gone";
+    ASSERT_EQ(bus.SetAddress(1, 0x1106), 0);
+    EXPECT_EQ(bus.StartComm(), 0);
+
+    std::string s = Lesen(sDatei);
+    s.replace(s.find("Maske=0x0012"), 12, "Maske=zwoelf");
+    Schreiben(sDatei, s);
+    EXPECT_EQ(bus.StartComm(), TPanelSimBus::nLibLeitungWeg);
+    std::vector<std::uint8_t> d;
+    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), TPanelSimBus::nLibLeitungWeg);
+    EXPECT_EQ(Lesen(sDatei), s) << "left as it is";
+    ASSERT_FALSE(vLog.empty());
+    EXPECT_EQ(vLog.back(), "simulated panel: panel file '" + sDatei
+                               + "', line 4: Maske='zwoelf' is not a hexadecimal number; the call is answered as "
+                                 "without bus interface");
+    EXPECT_THROW(TPanelSimBus(sDatei, 0x3D), EPanelSim);
+}
+
+} // namespace
