@@ -6,6 +6,9 @@
 #include "TModulTabelle.h"
 #include "TModulTreiberTabelle.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace KavCompiler;
 
 namespace KavCompilerTest {
@@ -164,6 +167,58 @@ TEST_F(TModulTabelleTest, OneDriverForAllExternPushButtonModules)
     Tabelle.Erstellen();
     EXPECT_EQ(Tabelle.nAnzahlExternTastsensor, 1);
     EXPECT_EQ(Hex(pBlock), "01 00 0F 80 00 03 80 74");
+}
+
+// An extern push-button driver already in the device is kept by a placeholder row when the wanted
+// one is the same and the profile does not unload modules.
+TEST_F(TModulTabelleTest, PlaceholderForAPresentExternPushButtonDriver)
+{
+    struct TFall
+    {
+        const char* sName;
+        const char* sUnload;
+        std::uint8_t bVorhandeneVersion;
+        bool bVorhanden;
+        bool bSimulation;
+        bool bPlatzhalter;
+    } const aFaelle[] = {
+        {"same driver present", "", 3, true, false, true},
+        {"modules unloaded", "1", 3, true, false, false},
+        {"other version present", "", 4, true, false, false},
+        {"no push-button driver present", "", 3, false, false, false},
+        {"preview", "", 3, true, true, false},
+    };
+    for (const TFall& Fall : aFaelle)
+    {
+        SollTreiber({0x10, 0x43, 0x800F});
+        SetProfil("Download", "UnloadModules", Fall.sUnload);
+        // The device's module-driver table: count, then 0x800F (or 0x11), 0, version, 0x7480.
+        const std::uint8_t aTabelle[] = {1, 0, Fall.bVorhanden ? std::uint8_t(0x0F) : std::uint8_t(0x11),
+                                         Fall.bVorhanden ? std::uint8_t(0x80) : std::uint8_t(0x00), 0,
+                                         Fall.bVorhandeneVersion, 0x80, 0x74};
+        pZiel->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(sizeof aTabelle);
+        std::copy(std::begin(aTabelle), std::end(aTabelle), pZiel->pModulTreiberTabelle.get());
+        pSimulation = Fall.bSimulation ? std::make_unique<TSimulationsDaten>() : nullptr;
+
+        auto pCompiler = Compiler({TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavReglerFunktion)});
+        TAsmBlock* pBlock = NeuerBlock("UserModulTreiberTabelle", 0x7AA8, 62);
+        TModulTreiberTabelle Tabelle(pCompiler.get(), pBlock);
+        Tabelle.Einlesen();
+        Tabelle.Erstellen();
+        const std::string sOhne = "02 00 10 00 00 05 00 B0 43 00 00 07 80 8C";
+        if (Fall.bPlatzhalter)
+        {
+            EXPECT_EQ(Hex(pBlock), "03 00 10 00 00 05 00 B0 43 00 00 07 80 8C 0F 80 00 03 80 74") << Fall.sName;
+            EXPECT_EQ(Tabelle.Treiber.back().nHandle, -1) << Fall.sName;
+            EXPECT_EQ(Tabelle.nAnzahlExternTastsensor, 1) << Fall.sName;
+            EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "3") << Fall.sName;
+        }
+        else
+        {
+            EXPECT_EQ(Hex(pBlock), sOhne) << Fall.sName;
+            EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "2") << Fall.sName;
+        }
+    }
 }
 
 } // namespace KavCompilerTest
