@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -859,6 +860,24 @@ void RequireDatabase(const std::string& sDb, const RecArgs& a)
         throw ERefused("'" + sDb + "' is empty, no project database; " + sInit);
 }
 
+// Opens the project database. Its messages carry the file as system text; the console shows the
+// file as it was typed.
+std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEnumOpen eOpen)
+{
+    try
+    {
+        return std::make_unique<TEts2Datenbank>(sDb, eOpen);
+    }
+    catch (const EEts2Datenbank& e)
+    {
+        std::string sMsg = e.what();
+        const std::string sShown = "'" + AnsiToUtf8(Utf8ToAnsi(sDb)) + "'";
+        if (const std::size_t nPos = sMsg.find(sShown); nPos != std::string::npos)
+            sMsg.replace(nPos, sShown.size(), "'" + sDb + "'");
+        throw ERefused(sMsg);
+    }
+}
+
 int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 {
     const std::string& c = a.sCommand;
@@ -931,13 +950,14 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
-        TEts2Datenbank db(sDb);
-        const std::int32_t nId = db.CreateProject(sName);
+        const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        const std::int32_t nId = pDb->CreateProject(sName);
         out << "project " << nId << "\n";
         return TEts2Kommandozeile::nExitOk;
     }
     RequireDatabase(sDb, a);
-    TEts2Datenbank db(sDb, TEts2Datenbank::TEnumOpen::Existing);
+    const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::Existing);
+    TEts2Datenbank& db = *pDb;
 
     if (c == "add-area")
     {

@@ -177,6 +177,9 @@ const RecRefusal aRefusals[] = {
     // Files that are no project database of ours stay byte for byte.
     {"AnotherProgramsDatabase", TEnumStart::Project, {"--db", "other.db", "list"}, 1,
      "kav-ets2: 'other.db' is no project database of the stand-in (no such table: schema_info); it was left as it is"},
+    {"AnotherProgramsDatabaseInANonAsciiFolder", TEnumStart::Project, {"--db", "日本/other.db", "blob", "1"}, 1,
+     "kav-ets2: '日本/other.db' is no project database of the stand-in (no such table: schema_info); it was left as it "
+     "is"},
     {"InitOnAnotherProgramsWalDatabase", TEnumStart::Project, {"--db", "wal.db", "init", "X"}, 1,
      "kav-ets2: 'wal.db' is no project database of the stand-in (no such table: schema_info); it was left as it is"},
     {"AnotherSchemaVersion", TEnumStart::Project, {"--db", "v2.db", "add-area", "2"}, 1,
@@ -257,6 +260,7 @@ protected:
         WriteFile(d / "trace.sh", "#!/bin/sh\ntouch started\n");
         fs::permissions(d / "trace.sh", fs::perms::owner_all);
         fs::create_directory(d / "日本");
+        fs::copy_file(d / "other.db", d / "日本" / "other.db");
     }
     static void TearDownTestSuite()
     {
