@@ -1,0 +1,11 @@
+#include "E_InstVerw.h"
+
+namespace KavConfig {
+
+E_InstVerw::E_InstVerw(int nFehlerNr, const AnsiString& sDatei, int nZeile, const AnsiString& sErrorLogKey,
+                       const AnsiString& sKommentar)
+    : E_Basis(nFehlerNr, "E_InstVerw", sDatei, nZeile, sErrorLogKey, sKommentar)
+{
+}
+
+} // namespace KavConfig

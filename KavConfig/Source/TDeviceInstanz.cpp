@@ -1,0 +1,526 @@
+// TDeviceInstanz: construction, record store, registry of model objects, consistency check of the
+// records, identity and file names.
+#include "TDeviceInstanz.h"
+
+#include <algorithm>
+
+#include "E_InstVerw.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "Paths.h"
+#include "SysUtils.h"
+#include "TDM.h"
+#include "TDataBasis.h"
+#include "TEibHandle.h"
+#include "TEts2Cdi.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsGruppenAdressen.h"
+#include "TFormMain.h"
+#include "TGrpAdrOrdner.h"
+#include "TMemoryStream.h"
+#include "TUlvoEtsDevice.h"
+#include "TUlvoGrpAdrBasis.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+
+TDeviceInstanz::TDeviceInstanz(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE& Device, TFormVerw* pFormVerw)
+    : m_pFormMain(pFormMain), m_pFormVerw(pFormVerw), m_Device(Device), m_lEtsDeviceId(Device.lDeviceId)
+{
+    LOGFKT("TDeviceInstanz::TDeviceInstanz");
+    m_pBlob = std::make_unique<TMemoryStream>();
+    m_pZeichensatz = std::make_unique<TMemoryStream>();
+    m_pCompilerDaten = std::make_unique<TMemoryStream>();
+    m_pCompiler = std::make_unique<TMemoryStream>();
+    DM().SetBlobExtern(false);
+    const AnsiString sId = IntToStr(static_cast<long>(m_lEtsDeviceId));
+    m_sRecoFileVtr = ProgrammOrdner() + "Pertano\\Reconstruction\\" + sId + ".vtr";
+    m_sRecoFileX19 = ProgrammOrdner() + "Pertano\\Reconstruction\\" + sId + ".x19";
+    m_sAutoSaveOrdner = ProgrammOrdner() + "Pertano\\AutoSave\\";
+    m_sAutoSaveFile = m_sAutoSaveOrdner + sId + ".kvq";
+    if (!DirectoryExists(m_sAutoSaveOrdner))
+        ForceDirectories(m_sAutoSaveOrdner);
+}
+
+TDeviceInstanz::~TDeviceInstanz()
+{
+    LOGFKT("TDeviceInstanz::~TDeviceInstanz");
+    m_pBlob.reset();
+    m_pHandleManager.reset();
+    m_pCompilerDaten.reset();
+    m_pCompiler.reset();
+    m_pZeichensatz.reset();
+    DeleteRegistry();
+    m_mapSysteme.clear();
+    m_mapIndex.clear();
+    m_lstOhneHandle.clear();
+    m_pEtsGruppenAdressen.reset();
+    m_mapMainGrp.clear();
+    m_mapMidSubGrp.clear();
+    m_pGrpAdrOrdner.reset();
+    m_pEtsDeviceParam.reset();
+}
+
+// Objects leave the registry before they are destroyed: a destructor may still ask the host.
+void TDeviceInstanz::DeleteRegistry()
+{
+    while (!m_mapObjekte.empty())
+    {
+        auto it = m_mapObjekte.begin();
+        std::unique_ptr<TDataBasis> pObjekt = std::move(it->second);
+        m_mapObjekte.erase(it);
+        pObjekt.reset();
+    }
+    m_pDevice = nullptr;
+    m_pGrpAdrOrdnerIntern = nullptr;
+}
+
+bool TDeviceInstanz::GetImage(const AnsiString&, TMemoryStream*&) { return false; }
+bool TDeviceInstanz::DeviceCommand(int, int) { return false; }
+bool TDeviceInstanz::ConvertDataVersion(TMemoryStream*, const AnsiString&) { return false; }
+int TDeviceInstanz::CreateDsRegisterVariablenAndTimerAfterReco() { return 0; }
+int TDeviceInstanz::OptimizeMemory() { return 0; }
+
+TDM& TDeviceInstanz::DM() const { return m_pFormMain->GetDM(); }
+EtsBridge::TEts2Cdi* TDeviceInstanz::Link() const { return m_pFormMain->GetEts2Cdi(); }
+HWND TDeviceInstanz::MainHandle() const { return m_pFormMain->GetHandle(); }
+
+AnsiString TDeviceInstanz::ProgrammOrdner() const { return ExtractFilePath(DM().GetExeFileName()); }
+
+// --- Record store ------------------------------------------------------------------------------------
+
+void TDeviceInstanz::Einfuegen(int nSystem, MMDaten&, MMDaten::iterator it)
+{
+    const int nHandle = it->second.Handle;
+    m_mapIndex[nHandle].push_back(TOrt{nSystem, it, ++m_nFolge});
+    if (nHandle == 0)
+        m_lstOhneHandle.push_back(TOrt{nSystem, it, m_nFolge});
+    if (m_pHandleManager && nHandle > 0)
+        m_pHandleManager->SetUsed(nHandle);
+}
+
+// Records handed out with handle 0 get their handle from their owner afterwards: index them under it.
+void TDeviceInstanz::IndexNachtragen()
+{
+    if (m_lstOhneHandle.empty())
+        return;
+    std::vector<TOrt> lstBleibt;
+    for (const TOrt& Ort : m_lstOhneHandle)
+    {
+        const int nHandle = Ort.it->second.Handle;
+        if (nHandle == 0)
+        {
+            lstBleibt.push_back(Ort);
+            continue;
+        }
+        auto& vecNull = m_mapIndex[0];
+        vecNull.erase(std::remove_if(vecNull.begin(), vecNull.end(), [&](const TOrt& o) { return o.it == Ort.it; }),
+                      vecNull.end());
+        if (vecNull.empty())
+            m_mapIndex.erase(0);
+        m_mapIndex[nHandle].push_back(Ort);
+    }
+    m_lstOhneHandle = std::move(lstBleibt);
+}
+
+TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandle)
+{
+    IndexNachtragen();
+    const auto itIndex = m_mapIndex.find(nHandle);
+    if (itIndex == m_mapIndex.end())
+        return nullptr;
+    // The first match in the store's order: the lowest parent key, then the earliest insertion.
+    TOrt* pBester = nullptr;
+    for (TOrt& Ort : itIndex->second)
+    {
+        if (Ort.nSystem != nSystem || (nParent >= 0 && Ort.it->first != nParent))
+            continue;
+        if (pBester == nullptr || Ort.it->first < pBester->it->first ||
+            (Ort.it->first == pBester->it->first && Ort.nFolge < pBester->nFolge))
+            pBester = &Ort;
+    }
+    return pBester;
+}
+
+void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
+{
+    const int nHandle = it->second.Handle;
+    auto itIndex = m_mapIndex.find(nHandle);
+    if (itIndex != m_mapIndex.end())
+    {
+        auto& vec = itIndex->second;
+        vec.erase(std::remove_if(vec.begin(), vec.end(), [&](const TOrt& o) { return o.nSystem == nSystem && o.it == it; }),
+                  vec.end());
+        if (vec.empty())
+            m_mapIndex.erase(itIndex);
+    }
+    m_lstOhneHandle.erase(std::remove_if(m_lstOhneHandle.begin(), m_lstOhneHandle.end(),
+                                         [&](const TOrt& o) { return o.it == it; }),
+                          m_lstOhneHandle.end());
+    Map.erase(it);
+    if (m_pHandleManager && nHandle > 0 && !HandleGehalten(nHandle))
+        m_pHandleManager->FreeHandle(nHandle);
+}
+
+bool TDeviceInstanz::HandleGehalten(int nHandle) const
+{
+    return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.count(nHandle) != 0;
+}
+
+int TDeviceInstanz::GetAnzahlDatensaetze() const
+{
+    std::size_t n = 0;
+    for (const auto& [nSystem, pMap] : m_mapSysteme)
+        n += pMap->size();
+    return static_cast<int>(n);
+}
+
+TDatenStruktur* TDeviceInstanz::GetDatenSatz(const TDataBasis* pObjekt)
+{
+    return GetDatenSatz(pObjekt->GetSystemHandle(), pObjekt->GetParentHandle(), pObjekt->GetHandle());
+}
+
+TDatenStruktur* TDeviceInstanz::GetDatenSatz(int nSystem, int nParent, int nHandle)
+{
+    LOGFKT("TDeviceInstanz::GetDatenSatz");
+    auto itSystem = m_mapSysteme.find(nSystem);
+    if (itSystem == m_mapSysteme.end())
+        itSystem = m_mapSysteme.emplace(nSystem, std::make_unique<MMDaten>()).first;
+    if (TOrt* pOrt = Suche(nSystem, nParent, nHandle))
+        return &pOrt->it->second;
+    TDatenStruktur Neu;
+    Neu.System = nSystem;
+    Neu.Parent = nParent;
+    Neu.Handle = nHandle;
+    MMDaten& Map = *itSystem->second;
+    const auto it = Map.emplace(nParent, Neu);
+    Einfuegen(nSystem, Map, it);
+    return &it->second;
+}
+
+TDatenStruktur* TDeviceInstanz::FindDatenSatz(int nSystem, int nParent, int nHandle)
+{
+    if (m_mapSysteme.count(nSystem) == 0)
+        return nullptr;
+    TOrt* pOrt = Suche(nSystem, nParent, nHandle);
+    return pOrt ? &pOrt->it->second : nullptr;
+}
+
+bool TDeviceInstanz::GetDataPointer(int nHandle, TDataBasis*& pObjekt) const
+{
+    pObjekt = FindHandle(nHandle);
+    return pObjekt != nullptr;
+}
+
+TDataBasis* TDeviceInstanz::FindHandle(int nHandle) const
+{
+    const auto it = m_mapObjekte.find(nHandle);
+    return it == m_mapObjekte.end() ? nullptr : it->second.get();
+}
+
+TDeviceInstanz::TIteratorPair TDeviceInstanz::GetChildIteratorPair(const TDataBasis* pParent, TIteratorPair& Paar)
+{
+    LOGFKT("TDeviceInstanz::GetChildIteratorPair");
+    if (pParent == nullptr)
+        throw E_InstVerw(5, __FILE__, __LINE__, m_sErrorLogKey, "GetGeschwisterIteratorPair: No Data Pointer");
+    const auto it = m_mapSysteme.find(pParent->GetSystemHandle());
+    if (it == m_mapSysteme.end())
+        throw E_InstVerw(4, __FILE__, __LINE__, m_sErrorLogKey,
+                         "GetGeschwisterIteratorPair: unknown systemhandle: " + IntToStr(pParent->GetSystemHandle()));
+    Paar = it->second->equal_range(pParent->GetHandle());
+    return Paar;
+}
+
+bool TDeviceInstanz::GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*>& lstObjekte, const TDataBasis* pParent)
+{
+    TIteratorPair Paar;
+    GetChildIteratorPair(pParent, Paar);
+    for (auto it = Paar.first; it != Paar.second; ++it)
+        if (TDataBasis* p = FindHandle(it->second.Handle); p != nullptr && p->GetTyp() == nTyp)
+            lstObjekte.push_back(p);
+    return true;
+}
+
+void TDeviceInstanz::SetPointer2List(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanz::SetPointer2List");
+    if (pObjekt == nullptr)
+        throw E_InstVerw(6, __FILE__, __LINE__, m_sErrorLogKey, "Pointer2List: invalid Pointer: ");
+    const auto [it, bNeu] = m_mapObjekte.try_emplace(pObjekt->GetHandle());
+    if (bNeu)
+        it->second.reset(pObjekt);
+}
+
+bool TDeviceInstanz::DeletePointerFromList(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanz::DeletePointerFromList");
+    if (pObjekt == nullptr)
+        return false;
+    const int nHandle = pObjekt->GetHandle();
+    auto it = m_mapObjekte.find(nHandle);
+    // Only the registered object itself: another object of the same handle stays with its caller
+    // and the registered one stays registered.
+    if (it == m_mapObjekte.end() || it->second.get() != pObjekt)
+        return false;
+    std::unique_ptr<TDataBasis> pWeg = std::move(it->second);
+    m_mapObjekte.erase(it);
+    if (pWeg.get() == m_pDevice)
+        m_pDevice = nullptr;
+    if (static_cast<void*>(pWeg.get()) == static_cast<void*>(m_pGrpAdrOrdnerIntern))
+        m_pGrpAdrOrdnerIntern = nullptr;
+    pWeg.reset();
+    if (m_pHandleManager && !HandleGehalten(nHandle))
+        m_pHandleManager->FreeHandle(nHandle);
+    return true;
+}
+
+void TDeviceInstanz::DeleteDatenSatzAndNext(const TDataBasis* pObjekt)
+{
+    if (pObjekt != nullptr)
+        DeleteDatenSatzAndNext(pObjekt->GetSystemHandle(), pObjekt->GetParentHandle(), pObjekt->GetHandle());
+}
+
+void TDeviceInstanz::DeleteDatenSatzAndNext(int nSystem, int nParent, int nHandle)
+{
+    LOGFKT("TDeviceInstanz::DeleteDatenSatzAndNext");
+    TDatenStruktur* p = GetDatenSatz(nSystem, nParent, nHandle);
+    if (p->Next != 0)
+        DeleteNextDatenSatz(nSystem, p->Handle, p->Next);
+    DeleteDatensatz(*GetDatenSatz(nSystem, nParent, nHandle));
+}
+
+void TDeviceInstanz::DeleteNextDatenSatz(int nSystem, int nParent, int nHandle)
+{
+    LOGFKT("TDeviceInstanz::DeleteNextDatenSatz");
+    // The chain is followed iteratively and at most once round: a chain that names a record twice
+    // (or itself) ends there instead of recursing for ever.
+    std::vector<int> lstKette;
+    for (int h = nHandle; h != 0 && std::find(lstKette.begin(), lstKette.end(), h) == lstKette.end();)
+    {
+        lstKette.push_back(h);
+        h = GetDatenSatz(nSystem, nParent, h)->Next;
+    }
+    for (auto it = lstKette.rbegin(); it != lstKette.rend(); ++it)
+        DeleteDatensatz(*GetDatenSatz(nSystem, nParent, *it));
+}
+
+void TDeviceInstanz::DeleteDatensatz(const TDatenStruktur& Datensatz)
+{
+    LOGFKT("TDeviceInstanz::DeleteDatensatz");
+    const int nSystem = Datensatz.System;
+    const int nParent = Datensatz.Parent;
+    const int nHandle = Datensatz.Handle;
+    const auto itSystem = m_mapSysteme.find(nSystem);
+    if (itSystem == m_mapSysteme.end())
+        throw E_InstVerw(4, __FILE__, __LINE__, m_sErrorLogKey, "DeleteIterator: unknown systemhandle: " + IntToStr(nSystem));
+    MMDaten& Map = *itSystem->second;
+    if (Map.empty())
+        return;
+    // The record itself when it is one of the store's (its Parent field may differ from the key it
+    // was filed under); else the first of its handle under its parent.
+    IndexNachtragen();
+    if (const auto itIndex = m_mapIndex.find(nHandle); itIndex != m_mapIndex.end())
+        for (const TOrt& Ort : itIndex->second)
+            if (&Ort.it->second == &Datensatz)
+            {
+                Entfernen(Ort.nSystem, *m_mapSysteme.at(Ort.nSystem), Ort.it);
+                return;
+            }
+    if (TOrt* pOrt = Suche(nSystem, nParent, nHandle))
+        Entfernen(nSystem, Map, pOrt->it);
+}
+
+bool TDeviceInstanz::WriteAll()
+{
+    LOGFKT("TDeviceInstanz::WriteAll");
+    bool bGeschrieben = false;
+    // A Write may register nothing, but may send requests: walk a copy of the handles.
+    std::vector<int> lstHandles;
+    for (const auto& [nHandle, pObjekt] : m_mapObjekte)
+        lstHandles.push_back(nHandle);
+    for (int nHandle : lstHandles)
+        if (TDataBasis* p = FindHandle(nHandle))
+        {
+            p->Write(*GetDatenSatz(p));
+            bGeschrieben = true;
+        }
+    return bGeschrieben;
+}
+
+void TDeviceInstanz::DeleteAll()
+{
+    LOGFKT("TDeviceInstanz::DeleteAll");
+    for (auto& [nSystem, pMap] : m_mapSysteme)
+        while (!pMap->empty())
+            Entfernen(nSystem, *pMap, pMap->begin());
+    m_mapSysteme.clear();
+    m_mapIndex.clear();
+    m_lstOhneHandle.clear();
+}
+
+bool TDeviceInstanz::CleanUpBlob(bool bAusfuehren)
+{
+    return bAusfuehren && CleanUpBlobDataDB();
+}
+
+bool TDeviceInstanz::CleanUpBlobDataDB()
+{
+    DeleteAll();
+    return WriteAll();
+}
+
+void TDeviceInstanz::ClearDataMaps()
+{
+    LOGFKT("TDeviceInstanz::ClearDataMaps");
+    m_mapLadeHandle.clear();
+    m_mapLadeTyp.clear();
+    m_mapLadeParent.clear();
+    DeleteRegistry();
+    m_mapSysteme.clear();
+    m_mapIndex.clear();
+    m_lstOhneHandle.clear();
+}
+
+void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
+{
+    if (!m_mapLadeHandle.emplace(Datensatz.Handle, Datensatz).second)
+        return; // the first record of a handle wins
+    m_mapLadeTyp.emplace(Datensatz.Typ, Datensatz);
+    m_mapLadeParent.emplace(Datensatz.Parent, Datensatz);
+    auto itSystem = m_mapSysteme.find(Datensatz.System);
+    if (itSystem == m_mapSysteme.end())
+        itSystem = m_mapSysteme.emplace(Datensatz.System, std::make_unique<MMDaten>()).first;
+    MMDaten& Map = *itSystem->second;
+    Einfuegen(Datensatz.System, Map, Map.emplace(Datensatz.Parent, Datensatz));
+}
+
+bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)
+{
+    LOGFKT("TDeviceInstanz::CheckDatensaetze");
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    CopyStrukturDatenToDB(&Tabelle, nullptr);
+
+    std::unordered_map<int, bool> mapHandles;
+    for (const auto& [nKey, d] : Tabelle.GetDaten())
+        mapHandles[d.Handle] = true;
+    std::vector<TDatenStruktur> lstWaisen;
+    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+    {
+        if (p->Parent == 0 || mapHandles.count(p->Parent) != 0)
+            continue;
+        if (lstWaisen.empty())
+            sBericht = AnsiString();
+        lstWaisen.push_back(*p);
+        sBericht += "\nHandle: " + IntToStr(p->Handle) + " / Name: " + p->Name;
+    }
+    if (lstWaisen.empty())
+        return true;
+    if (bFragen)
+    {
+        sBericht = AnsiString("F\xFC" "r folgende Datens\xE4" "tze k\xF6" "nnen keine Parent-Datens\xE4" "tze gefunden werden:\n") +
+                   sBericht;
+        const int nAntwort = MessageBox(MainHandle(),
+                                        AnsiString("Beim P\xFC" "rfen der Datensaetze ist folgender Fehler aufgetreten:\n\n") +
+                                            sBericht + "\n\nSollen die Datens\xE4" "tze gel\xF6" "scht werden?",
+                                        AnsiString("Fehler"), MB_YESNO | MB_ICONWARNING);
+        if (nAntwort != IDYES)
+            return false;
+    }
+    // Every orphan goes, with its model object when it has one: "corrected" must hold.
+    for (const TDatenStruktur& d : lstWaisen)
+    {
+        if (TDataBasis* p = FindHandle(d.Handle); p != nullptr && p->GetSystemHandle() == d.System)
+            DeletePointerFromList(p);
+        DeleteDatenSatzAndNext(d.System, d.Parent, d.Handle);
+    }
+    sBericht = "Die Daten wurden korrigiert";
+    return false;
+}
+
+// --- Identity and file names ------------------------------------------------------------------------
+
+long TDeviceInstanz::DeviceNummer() const
+{
+    if (const auto* pSystem = dynamic_cast<const NobexUlvoEts::TUlvoEtsDevice*>(m_pDevice))
+        return pSystem->GetDeviceNr();
+    return m_lEtsDeviceId;
+}
+
+AnsiString TDeviceInstanz::NeuerDateiName(const AnsiString& sOrdner, const AnsiString& sEndung) const
+{
+    const AnsiString sBasis = "Pertano" + IntToStr(DeviceNummer());
+    AnsiString sName = sBasis + "." + sEndung;
+    for (int n = 1; FileExists(sOrdner + sName); ++n)
+        sName = sBasis + "_" + IntToStr(n) + "." + sEndung;
+    return sName;
+}
+
+AnsiString TDeviceInstanz::GetCompilerFileName(bool bNurName)
+{
+    const AnsiString sOrdner = DM().GetCompilerFolder();
+    if (m_sCompilerFileName.IsEmpty())
+        m_sCompilerFileName = NeuerDateiName(sOrdner, "cmp");
+    return bNurName ? m_sCompilerFileName : sOrdner + m_sCompilerFileName;
+}
+
+AnsiString TDeviceInstanz::GetBlobFileName(bool bNurName)
+{
+    const AnsiString sOrdner = DM().GetBlobFolder();
+    if (!DirectoryExists(sOrdner))
+        ForceDirectories(sOrdner);
+    if (m_sBlobFileName.IsEmpty())
+        m_sBlobFileName = NeuerDateiName(sOrdner, DM().GetBlobExtension());
+    return bNurName ? m_sBlobFileName : sOrdner + m_sBlobFileName;
+}
+
+AnsiString TDeviceInstanz::GetPhysAdr(long lDeviceId)
+{
+    EtsBridge::TEts2Cdi* pLink = Link();
+    EtsBridge::DAL_DEVICE Device;
+    EtsBridge::DAL_LINE Linie;
+    EtsBridge::DAL_AREA Bereich;
+    if (pLink == nullptr || pLink->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0 ||
+        pLink->DalGetLineData(3, Device.lLineId, -1, &Linie) != 0 ||
+        pLink->DalGetAreaData(3, Linie.lAreaId, -1, &Bereich) != 0)
+        return AnsiString();
+    return VclFormat::FormatC("%02d.%02ld.%03ld", static_cast<int>(Bereich.wAreaNumber),
+                              static_cast<long>(Linie.wLineNumber), static_cast<long>(Device.dwDeviceAddress));
+}
+
+std::uint16_t TDeviceInstanz::GetPhysAdrValue(long lDeviceId)
+{
+    EtsBridge::TEts2Cdi* pLink = Link();
+    EtsBridge::DAL_DEVICE Device;
+    EtsBridge::DAL_LINE Linie;
+    EtsBridge::DAL_AREA Bereich;
+    if (pLink == nullptr || pLink->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0 ||
+        pLink->DalGetLineData(3, Device.lLineId, -1, &Linie) != 0 ||
+        pLink->DalGetAreaData(3, Linie.lAreaId, -1, &Bereich) != 0)
+        return 0;
+    return static_cast<std::uint16_t>((Bereich.wAreaNumber << 12) | (Linie.wLineNumber << 8) | Device.dwDeviceAddress);
+}
+
+tagRecDeviceEtsInfo TDeviceInstanz::GetDeviceEtsInfo()
+{
+    tagRecDeviceEtsInfo Info;
+    if (EtsBridge::TEts2Cdi* pLink = Link())
+    {
+        EtsBridge::DAL_DEVICE Device;
+        if (pLink->DalGetDeviceData(3, m_lEtsDeviceId, -1, -1, -1, -1, &Device) == 0)
+        {
+            Info.sGeraeteName = Device.sName;
+            Info.sBeschreibung = Device.sDescription;
+            EtsBridge::DAL_PROJECT Projekt;
+            if (pLink->DalGetProjectData(3, Device.lProjectId, &Projekt) == 0)
+                Info.sProjektName = Projekt.sProjectName;
+        }
+    }
+    Info.sPhysAdr = GetPhysAdr(m_lEtsDeviceId);
+    Info.wPhysAdr = GetPhysAdrValue(m_lEtsDeviceId);
+    Info.nEtsDeviceId = static_cast<std::int32_t>(m_lEtsDeviceId);
+    return Info;
+}
+
+} // namespace KavConfig

@@ -1,0 +1,336 @@
+// TDeviceInstanz: one engineering-tool device while the program creates, edits, imports, copies,
+// downloads or reconstructs it: its project records in a record store, the model objects built from
+// them, the handle table, the group-address nodes, the device blob and its binary sections, and the
+// names of the device's files. TDeviceInstanzKav (the panel) is the only derived class.
+//
+// Record store: system handle -> (parent handle -> records of that parent, in insertion order).
+// Every record of the device lies under its System and its Parent; a system object's System is its
+// own handle. The store keeps an index by Handle beside it, so that finding a record is not a walk
+// over the device (a loop over the device's records stays linear). A record handed out with handle 0
+// (a side record whose handle its owner draws afterwards) is indexed again under the handle written
+// into it at the next look-up.
+//
+// Handle table: InitData builds TEibHandle from the handles of the loaded records; a record the store
+// inserts is marked used (SetUsed), a record it erases gives its handle back (FreeHandle) unless a
+// registered model object or another record still holds it; DeletePointerFromList gives the handle
+// of the deleted object back when no record remains.
+//
+// Life: constructor -> CreateNewDevice (a new device) or GetDataFromServer (a stored one) -> editing
+// through the host messages -> WriteBlob -> destructor. GUI thread only; loading is not re-entrant.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "AnsiString.h"
+#include "Ets2Protocol.h"
+#include "NobexHostMessages.h"
+#include "TDatenManager.h"
+#include "TDatenStruktur.h"
+#include "TFormVerw.h"
+#include "WinTypes.h"
+
+class TMemoryStream;
+struct RecDlgProgress;
+class TEtsGruppenAdressen;
+class TEtsDeviceParam;
+struct tagDAL_OBJECT_INFO;
+
+namespace NobexBasic {
+class TDataBasis;
+class TEibHandle;
+}
+namespace EtsBridge {
+class TEts2Cdi;
+}
+namespace NobexUlvoEts {
+class TGrpAdrOrdner;
+class TGrpAdrOrdnerIntern;
+class TUlvoGrpAdrBasis;
+class TObjektBasis;
+class TEtsObjekt;
+class TUlvoInternGrpSub;
+class TUlvoGrpAdrSub;
+struct RecObjektData;
+class TVariable;
+class TRegister;
+class TMemoryTimer;
+}
+
+namespace KavConfig {
+
+class TDM;
+class TFormMain;
+
+// The ETS2 information of a device, as dialogs and the print show it.
+struct tagRecDeviceEtsInfo
+{
+    AnsiString sGeraeteName;
+    AnsiString sBeschreibung;
+    AnsiString sProjektName;
+    AnsiString sPhysAdr;
+    std::uint16_t wPhysAdr = 0;
+    AnsiString sReserve;
+    std::int32_t nReserve = 0;
+    std::int32_t nEtsDeviceId = 0;
+};
+
+class TDeviceInstanz
+{
+public:
+    using TDatenStruktur = NobexBasic::TDatenStruktur;
+    using TDataBasis = NobexBasic::TDataBasis;
+    using MMDaten = std::multimap<int, TDatenStruktur>;
+    using MDaten = std::map<int, TDatenStruktur>;
+    using MDatenSystemMap = std::map<int, std::unique_ptr<MMDaten>>;
+    using MPointerList = TFormVerw::MPointerList;
+    using MGrpAdr = TFormVerw::MGrpAdr;
+    using MZeichenMap = std::map<int, std::vector<unsigned long>>;
+    using TIteratorPair = std::pair<MMDaten::iterator, MMDaten::iterator>;
+
+    TDeviceInstanz(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE& Device, TFormVerw* pFormVerw);
+    virtual ~TDeviceInstanz();
+    TDeviceInstanz(const TDeviceInstanz&) = delete;
+    TDeviceInstanz& operator=(const TDeviceInstanz&) = delete;
+
+    // --- Virtual operations (the panel edition supplies the abstract ones).
+    virtual bool CreateNewDevice(HWND hMain) = 0;
+    virtual bool UserDeviceMessage(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage) = 0;
+    virtual bool WmUserDatenTransport(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage) = 0;
+    virtual AnsiString GetVersion(AnsiString& sText) = 0;
+    virtual bool VersionCheck(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, const AnsiString& sVersion,
+                              bool bMeldungen) = 0;
+    virtual void InitDataMainStruktur() = 0;
+    virtual bool CopyDBDatenToStruktur(std::list<int>& lstHandles) = 0;
+    virtual void CopyStrukturDatenToDB(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream) = 0;
+    virtual std::map<AnsiString, std::unique_ptr<TMemoryStream>>& GetImagesMap() = 0;
+    virtual bool DatenAbgleich(bool bParameter1, bool bParameter2) = 0;
+    virtual bool ModifyE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe) = 0;
+    virtual bool GetImage(const AnsiString& sName, TMemoryStream*& pBild);
+    virtual bool DeviceCommand(int nArgument1, int nArgument2);
+    virtual bool ConvertDataVersion(TMemoryStream* pBlob, const AnsiString& sVersion);
+    virtual int CreateDsRegisterVariablenAndTimerAfterReco();
+    virtual int OptimizeMemory();
+
+    // --- Record store and registry.
+    TDatenStruktur* GetDatenSatz(const TDataBasis* pObjekt);
+    // Found, or created under (system, parent); parent below 0: any parent, created under -1.
+    TDatenStruktur* GetDatenSatz(int nSystem, int nParent, int nHandle);
+    // Found only; null when there is none (no record is created).
+    TDatenStruktur* FindDatenSatz(int nSystem, int nParent, int nHandle);
+    bool GetDataPointer(int nHandle, TDataBasis*& pObjekt) const;
+    TDataBasis* FindHandle(int nHandle) const;
+    TIteratorPair GetChildIteratorPair(const TDataBasis* pParent, TIteratorPair& Paar);
+    bool GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*>& lstObjekte, const TDataBasis* pParent);
+    // Registers the object (owned from now on); a registered handle keeps its first object, and the
+    // caller keeps the second.
+    void SetPointer2List(TDataBasis* pObjekt);
+    bool DeletePointerFromList(TDataBasis* pObjekt);
+    void DeleteDatenSatzAndNext(const TDataBasis* pObjekt);
+    void DeleteDatenSatzAndNext(int nSystem, int nParent, int nHandle);
+    void DeleteNextDatenSatz(int nSystem, int nParent, int nHandle);
+    void DeleteDatensatz(const TDatenStruktur& Datensatz);
+    bool WriteAll();
+    void DeleteAll();
+    bool CleanUpBlob(bool bAusfuehren);
+    bool CleanUpBlobDataDB();
+    void ClearDataMaps();
+    void FillDataMaps(const TDatenStruktur& Datensatz);
+    bool CheckDatensaetze(AnsiString& sBericht, bool bFragen);
+    const MPointerList& GetPointerList() const { return m_mapObjekte; }
+    const MDatenSystemMap& GetDatenSystemMap() const { return m_mapSysteme; }
+    // Number of records in the store.
+    int GetAnzahlDatensaetze() const;
+
+    // --- Identity and file names.
+    void SetDevice(TDataBasis* pSystem) { m_pDevice = pSystem; }
+    TDataBasis* GetDevice() const { return m_pDevice; }
+    void SetCompilerFileName(const AnsiString& sName) { m_sCompilerFileName = sName; }
+    AnsiString GetCompilerFileName(bool bNurName);
+    void SetBlobFileName(const AnsiString& sName) { m_sBlobFileName = sName; }
+    AnsiString GetBlobFileName(bool bNurName);
+    AnsiString GetPhysAdr(long lDeviceId);
+    std::uint16_t GetPhysAdrValue(long lDeviceId);
+    tagRecDeviceEtsInfo GetDeviceEtsInfo();
+    long GetEtsDeviceId() const { return m_lEtsDeviceId; }
+    NobexBasic::TEibHandle* GetHandleManager() const { return m_pHandleManager.get(); }
+
+    // --- Blob.
+    bool ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, const AnsiString& sName);
+    bool ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName);
+    bool AddGlobalParamTagToBlob(TMemoryStream* pBlob);
+    AnsiString GetBlobInfoString(AnsiString& sText);
+    void LoadBlobInfo(TMemoryStream* pBlob);
+    void LoadHeaderData(TMemoryStream* pBlob);
+    void LoadCompilerData(TMemoryStream* pBlob);
+    void LoadCharSetData(TMemoryStream* pBlob, TMemoryStream* pZeichensatz);
+    bool VersionCheckCharData(TMemoryStream* pZeichensatz);
+    bool ClearDatenStream();
+    bool InitData();
+    // nSchritt: the caller's step counter, advanced by one per progress text.
+    bool GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgProgress* pProgress, int* pSchritt,
+                           int nBlobDestination);
+    void GetGrpAdrFromServer();
+    // Stores the device; true when the device was stored (blob file and engineering tool).
+    bool WriteBlob(int nBlobDestination);
+    TMemoryStream* GetBlobStream() const { return m_pBlob.get(); }
+    TMemoryStream* GetZeichensatzStream() const { return m_pZeichensatz.get(); }
+    TMemoryStream* GetCompilerDatenStream() const { return m_pCompilerDaten.get(); }
+    const MZeichenMap& GetZeichenMap() const { return m_mapZeichen; }
+
+    // --- Group addresses.
+    NobexUlvoEts::TGrpAdrOrdner* GetGrpAdrOrdner() const { return m_pGrpAdrOrdner.get(); }
+    NobexUlvoEts::TGrpAdrOrdnerIntern* GetGrpAdrOrdnerIntern() const { return m_pGrpAdrOrdnerIntern; }
+    const MGrpAdr& GetMainGrpMap() const { return m_mapMainGrp; }
+    const MGrpAdr& GetMidSubGrpMap() const { return m_mapMidSubGrp; }
+
+    // --- Communication objects, links and memory items.
+    using TEnumObjectIdentifier = std::uint8_t;
+    TEtsDeviceParam* GetEtsDeviceParam();
+    NobexUlvoEts::TObjektBasis* FindObject(TEnumObjectIdentifier eIdentifier, int nParentHandle);
+    NobexUlvoEts::TObjektBasis* FindObjectByIdent(TEnumObjectIdentifier eIdentifier);
+    std::uint8_t GetObjectType(TEnumObjectIdentifier eIdentifier, int nParentHandle);
+    NobexUlvoEts::TEtsObjekt* GetObjectFromDeviceObjectId(long lDeviceObjectId);
+    TDataBasis* AddEtsObjectByDisplayOrder(short nDisplayOrder, long lWert, int nPosOffset, TDataBasis* pParent,
+                                           bool bAbfrage, bool bKnoten);
+    bool DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAbfrage);
+    bool GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte);
+    TDataBasis* CreateMultiTypeObject(NobexBasic::tagRecModifyObject* pRec, bool bKnoten);
+    bool CheckObjectParamResult(char cErgebnis, short nDisplayOrder, int nWert);
+    bool DeleteObjektInstanzen(std::list<tagDAL_OBJECT_INFO>& lstInfos);
+    bool CheckIfDeleteObjectsAllowed(std::list<int> lstDisplayOrder);
+    bool GetUlvoObject(std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte);
+    bool ModifyUlvoObject(std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte);
+    // Throws Exception for an object that is no communication object.
+    bool CheckObjectVerbunden(TDataBasis* pObjekt);
+    bool UnLinkFromSubGroup(long lSubGroupId, long lDeviceObjectId);
+    bool UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt);
+    bool UnLinkAllSubGroups(TDataBasis* pObjekt);
+    bool UnLinkFromInternGroup(int nHandle, TDataBasis* pObjekt);
+    bool UnLinkAllInternGroups(TDataBasis* pObjekt);
+    void GetUsedGaIds(std::list<int>& lstIds, short nTyp);
+    static AnsiString GetGroupAddressString(short nAdresse, bool bDreiStufig);
+    bool GetSubGroupAddressInfo(long lSubGroupId, long& lId, std::uint16_t& wAdresse);
+    NobexUlvoEts::TUlvoInternGrpSub* CreateInternGrpAdr(int nNummer, const AnsiString& sName, bool bKnoten,
+                                                       bool bWarnen);
+    bool LinkToInternGroup(int nGruppe, int nObjekt);
+    bool GetObjektDataFromSubGroup(NobexUlvoEts::TUlvoGrpAdrSub* pGruppe, std::list<NobexUlvoEts::RecObjektData>* pZeilen);
+    bool GetObjektDataFromInternGroup(NobexUlvoEts::TUlvoInternGrpSub* pGruppe,
+                                      std::list<NobexUlvoEts::RecObjektData>* pZeilen);
+    bool GetGrpAdrNr(long lSubGroupId, AnsiString* pText);
+    bool GetGrpAdrNrAsZahl(long lSubGroupId, int* pAdresse);
+    bool ChangeObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
+    bool CheckObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
+    bool SetObjFktToData(int nHandle, char cWert);
+    bool SetObjectNameInETS3(NobexUlvoEts::TEtsObjekt* pObjekt);
+    bool UpdateObjNameFromAllChildObj(TDataBasis* pParent, const AnsiString& sName);
+    bool CheckUlvoObjectsForDelete(TDataBasis* pOwner, bool bRekursiv);
+    bool GetAllObjectHandleFromParent(std::list<int>* pHandles, TDataBasis* pOwner, bool bRekursiv);
+    bool DeleteAllUlvoObjectsFromParent(TDataBasis* pOwner, bool bAbfrage);
+    bool DeleteAllEtsObjectsFromParent(TDataBasis* pOwner, bool bAbfrage);
+    bool GetAllObjektPointer(std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte, TDataBasis* pOwner);
+    NobexUlvoEts::TVariable* CreateVariable(NobexBasic::tagRecModifyVariable* pRec, std::uint8_t emdMemory,
+                                           unsigned long dwPosition, unsigned char bBit);
+    NobexUlvoEts::TRegister* CreateRegister(NobexBasic::tagRecModifyRegister* pRec, std::uint8_t emdMemory,
+                                           unsigned long dwPosition, unsigned char bBit);
+    NobexUlvoEts::TMemoryTimer* CreateMemoryTimer(NobexBasic::tagRecModifyTimer* pRec, std::uint8_t emdMemory,
+                                                 unsigned long dwPosition, unsigned char bBit);
+    bool DeleteVariable(NobexBasic::tagRecModifyVariable* pRec);
+    bool DeleteRegister(NobexBasic::tagRecModifyRegister* pRec);
+    bool DeleteMemoryTimer(NobexBasic::tagRecModifyTimer* pRec);
+    // The association question: true for Yes.
+    bool FrageAssoziationenLoeschen();
+    // Removes a model object with its tree node, record and side records.
+    void EntferneObjekt(TDataBasis* pObjekt);
+
+    // Conversion marks of an older data version, read by the main window after a load.
+    bool bKonvWriteAll = false;
+    bool bKonvHardwareOrdner = false;
+    bool bKonvResetUpdateFlags = false;
+    bool bKonvCheckDatenstruktur = false;
+    // The association question may be asked (not during a bulk operation).
+    bool bAskAssociations = true;
+    bool bBulkOperation = false;
+
+protected:
+    TFormMain* GetFormMain() const { return m_pFormMain; }
+    TFormVerw* GetFormVerw() const { return m_pFormVerw; }
+    const EtsBridge::DAL_DEVICE& GetDeviceRecord() const { return m_Device; }
+    TDM& DM() const;
+    EtsBridge::TEts2Cdi* Link() const;
+    HWND MainHandle() const;
+    // Shows a progress step of the load.
+    void Fortschritt(RecDlgProgress* pProgress, int* pSchritt, const AnsiString& sText);
+    // The folder of the program file.
+    AnsiString ProgrammOrdner() const;
+    // The device number the file names carry: the system object's, else the ETS device id.
+    long DeviceNummer() const;
+    AnsiString NeuerDateiName(const AnsiString& sOrdner, const AnsiString& sEndung) const;
+
+    // Section names and tags.
+    AnsiString m_sVersion = "Version", m_sHeader = "Header", m_sDB = "DB", m_sCompData = "CompData",
+               m_sGlobalParam = "GlobalParam", m_sImage = "Image", m_sCharSet = "CharSet", m_sBlobInfo = "BlobInfo";
+
+    std::uint8_t DataSrc = 1;
+    AnsiString m_sErrorLogKey = "0";
+    AnsiString m_sDataSrcFileName = "0";
+    AnsiString m_sRecoFileVtr;
+    AnsiString m_sRecoFileX19;
+    AnsiString m_sAutoSaveOrdner;
+    AnsiString m_sAutoSaveFile;
+
+    // Load-time indexes: by handle, by type, by parent; empty outside loading.
+    MDaten m_mapLadeHandle;
+    MMDaten m_mapLadeTyp;
+    MMDaten m_mapLadeParent;
+    MMDaten::iterator m_itLadeTyp;
+    MMDaten::iterator m_itLadeTypEnde;
+
+    MZeichenMap m_mapZeichen;
+    std::unique_ptr<TMemoryStream> m_pBlob;
+    std::unique_ptr<TMemoryStream> m_pZeichensatz;
+    std::unique_ptr<TMemoryStream> m_pCompilerDaten;
+    std::unique_ptr<TMemoryStream> m_pCompiler;
+    std::unique_ptr<NobexBasic::TEibHandle> m_pHandleManager;
+    std::unique_ptr<TEtsDeviceParam> m_pEtsDeviceParam;
+    std::unique_ptr<TEtsGruppenAdressen> m_pEtsGruppenAdressen;
+    std::unique_ptr<NobexUlvoEts::TGrpAdrOrdner> m_pGrpAdrOrdner;
+    NobexUlvoEts::TGrpAdrOrdnerIntern* m_pGrpAdrOrdnerIntern = nullptr; // a registered object
+    MGrpAdr m_mapMainGrp;
+    MGrpAdr m_mapMidSubGrp;
+
+private:
+    struct TOrt
+    {
+        int nSystem = 0;
+        MMDaten::iterator it;
+        std::uint64_t nFolge = 0; // insertion order, for the first of several matches
+    };
+
+    // The record (system, parent below 0: any) of a handle; null when absent.
+    TOrt* Suche(int nSystem, int nParent, int nHandle);
+    void IndexNachtragen();
+    void Einfuegen(int nSystem, MMDaten& Map, MMDaten::iterator it);
+    void Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it);
+    bool HandleGehalten(int nHandle) const;
+    void DeleteRegistry();
+
+    TFormMain* m_pFormMain;
+    TFormVerw* m_pFormVerw;
+    EtsBridge::DAL_DEVICE m_Device;
+    long m_lEtsDeviceId;
+    AnsiString m_sCompilerFileName;
+    AnsiString m_sBlobFileName;
+    TDataBasis* m_pDevice = nullptr;
+    MDatenSystemMap m_mapSysteme;
+    MPointerList m_mapObjekte;
+    std::unordered_map<int, std::vector<TOrt>> m_mapIndex;
+    std::vector<TOrt> m_lstOhneHandle;  // records handed out with handle 0
+    std::uint64_t m_nFolge = 0;
+};
+
+} // namespace KavConfig

@@ -1,0 +1,568 @@
+// TDeviceInstanzKav: construction, data version, the new panel, the blob text into records and model
+// objects and back.
+#include "TDeviceInstanzKav.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "DetailMessageBox.h"
+#include "E_DatenManager.h"
+#include "Exception.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDM.h"
+#include "TDataBasis.h"
+#include "TDonToMultiTypeObject.h"
+#include "TEtsObjekt.h"
+#include "TFormMain.h"
+#include "TGrpAdrOrdnerIntern.h"
+#include "TKavSystem.h"
+#include "TMemoryStream.h"
+#include "TMemoryTimer.h"
+#include "TOrdnerHardwareModul.h"
+#include "TOrdnerSoftwareModul.h"
+#include "TRegister.h"
+#include "TStringList.h"
+#include "TUlvoInternGrpSub.h"
+#include "TUlvoObjekt.h"
+#include "TVariable.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+using namespace NobexUlvoEts;
+
+namespace {
+
+constexpr const char* ncDatei = "DevInstKav";
+
+AnsiString Umlaut(const char* s) { return AnsiString(s); }
+
+// "Versions-Überprüfung"
+const AnsiString& VersionsCaption()
+{
+    static const AnsiString s("Versions-\xDC" "berpr\xFC" "fung");
+    return s;
+}
+
+// Hexadecimal text (upper or lower case, two digits per byte) into bytes; false for an odd length or
+// a character that is no hexadecimal digit.
+bool HexZuBytes(const AnsiString& sHex, std::string& sBytes)
+{
+    const std::string& s = sHex.str();
+    if (s.size() % 2 != 0)
+        return false;
+    sBytes.clear();
+    const auto Wert = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < s.size(); i += 2)
+    {
+        const int h = Wert(s[i]);
+        const int l = Wert(s[i + 1]);
+        if (h < 0 || l < 0)
+            return false;
+        sBytes.push_back(static_cast<char>(h << 4 | l));
+    }
+    return true;
+}
+
+AnsiString BytesZuHex(TMemoryStream& Stream)
+{
+    static const char* aZiffern = "0123456789ABCDEF";
+    const auto* p = static_cast<const unsigned char*>(Stream.Memory());
+    std::string s;
+    s.reserve(static_cast<std::size_t>(Stream.Size()) * 2);
+    for (long long i = 0; i < Stream.Size(); ++i)
+    {
+        s.push_back(aZiffern[p[i] >> 4]);
+        s.push_back(aZiffern[p[i] & 0x0F]);
+    }
+    return AnsiString(std::move(s));
+}
+
+void Schreibe(TMemoryStream& Stream, const AnsiString& s)
+{
+    Stream.Write(s.c_str(), s.Length());
+}
+
+} // namespace
+
+TDeviceInstanzKav::TDeviceInstanzKav(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE& Device, TFormVerw* pFormVerw)
+    : TDeviceInstanz(pFormMain, Device, pFormVerw), m_pDonToMultiTypeObject(std::make_unique<TDonToMultiTypeObject>())
+{
+    LOGFKT("TDeviceInstanzKav::TDeviceInstanzKav");
+}
+
+TDeviceInstanzKav::~TDeviceInstanzKav()
+{
+    LOGFKT("TDeviceInstanzKav::~TDeviceInstanzKav");
+    m_mapImages.clear();
+    m_pRessourcenManager.reset();
+    m_pDonToMultiTypeObject.reset();
+}
+
+bool TDeviceInstanzKav::CheckForDeleteGlobalDeviceObjects(char) { return false; }
+
+// --- Versions ---------------------------------------------------------------------------------------
+
+AnsiString TDeviceInstanzKav::GetVersion(AnsiString& sText)
+{
+    sText = VclFormat::FormatC(m_sVersionFormat.c_str(), m_nMajorVersion, m_nMinorVersion, m_sVersionTyp.c_str());
+    return sText;
+}
+
+bool TDeviceInstanzKav::VersionCheck(TDatenManager<TDatenStruktur>* pDaten, const AnsiString& sVersion, bool bMeldungen)
+{
+    LOGFKT("TDeviceInstanzKav::VersionCheck");
+    AnsiString sAktuell;
+    GetVersion(sAktuell);
+    const auto Meldung = [&](const AnsiString& sText) {
+        if (bMeldungen)
+            MessageBox(MainHandle(), sText, VersionsCaption(), MB_OK | MB_ICONWARNING);
+        return false;
+    };
+    // The expected type is the type text followed by a device text that is always empty.
+    const AnsiString sErwartet = m_sVersionTyp;
+    if (sVersion.IsEmpty() || sVersion == "0")
+        return Meldung("Versionsinformation nicht gefunden.\nErwartete Version:\n" + sAktuell);
+
+    int nMajor = 0;
+    int nMinor = 0;
+    char szTyp[256] = {};
+    // The type word is read into a bounded field; a longer word is cut there.
+    if (std::sscanf(sVersion.c_str(), "SX Version:%2d.%2d Typ:%255s", &nMajor, &nMinor, szTyp) < 3)
+        return Meldung("Unbekannte Version\n" + sVersion + "\nErwartete Version:\n" + sAktuell);
+    const AnsiString sNummer = IntToStr(nMajor) + "." + IntToStr(nMinor);
+    if (nMajor != m_nMajorVersion && !VersionConvertDBData(pDaten, nMajor, nMinor))
+        return Meldung("Falsche Hauptversionsnummer: " + sNummer + "\nErwartete Version:" + sAktuell);
+    if (nMinor != m_nMinorVersion && !VersionConvertDBData(pDaten, nMajor, nMinor))
+        return Meldung("Falsche Nebenversionsnummer: " + sNummer + "\nErwartete Version:\n" + sAktuell);
+    if (std::strcmp(szTyp, sErwartet.c_str()) != 0)
+        return Meldung("Unbekannter Versionstyp.\nErwartete Version:\n" + sAktuell);
+    return true;
+}
+
+bool TDeviceInstanzKav::VersionConvertDBData(TDatenManager<TDatenStruktur>* pDaten, int nMajor, int nMinor)
+{
+    LOGFKT("TDeviceInstanzKav::VersionConvertDBData");
+    if (nMajor != 1 || nMinor < 0 || nMinor > 5)
+        return false;
+    int nStufe = nMinor;
+    if (nStufe == 0)
+    {
+        bKonvWriteAll = true;
+        bKonvHardwareOrdner = true;
+        nStufe = 1;
+    }
+    if (nStufe == 1)
+    {
+        bKonvResetUpdateFlags = true;
+        nStufe = 2;
+    }
+    if (nStufe == 2)
+    {
+        bKonvCheckDatenstruktur = true;
+        nStufe = 3;
+    }
+    if (pDaten == nullptr)
+        return true;
+    try
+    {
+        if (nStufe == 3)
+        {
+            if (auto* pKind = pDaten->Filter("Typ", 6332))
+            {
+                if (TDatenStruktur* p = pKind->GetFirst(); p != nullptr && p->Param8 >= 2)
+                    p->Param8 = 1;
+                delete pKind;
+            }
+            nStufe = 4;
+        }
+        if (nStufe == 4)
+        {
+            bool bGeaendert = false;
+            if (auto* pKind = pDaten->Filter("Typ", 6344))
+            {
+                if (TDatenStruktur* p = pKind->GetFirst(); p != nullptr && p->Param3 == 0)
+                {
+                    p->Param3 = 1;
+                    bGeaendert = true;
+                }
+                delete pKind;
+            }
+            if (bGeaendert)
+                _ShowDetailMessageBox(
+                    AnsiString("In der aktuellen Softwareversion sind die Parameter der Displaybeleuchtung ge\xE4"
+                               "ndert worden.\nIhre Projektierung wurde entsprechend angepa\xDF" "t."),
+                    "Pertano [" + GetPhysAdr(GetEtsDeviceId()) + "]",
+                    AnsiString("Der Parameter 'Betriebsmodus nach Reset' wurde angepasst."), AnsiString(ncDatei),
+                    IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::VersionConvertDBData"), MB_ICONINFORMATION);
+            nStufe = 5;
+        }
+        if (nStufe == 5)
+            if (auto* pKind = pDaten->Filter("Typ", 6354))
+            {
+                if (TDatenStruktur* p = pKind->GetFirst(); p != nullptr && p->Param3 == 3)
+                    p->Param3 = 0;
+                delete pKind;
+            }
+    }
+    catch (...)
+    {
+        return false;
+    }
+    return true;
+}
+
+// --- New device -------------------------------------------------------------------------------------
+
+bool TDeviceInstanzKav::CreateNewDevice(HWND hMain)
+{
+    LOGFKT("TDeviceInstanzKav::CreateNewDevice");
+    DM().SetCreatedVersion(DM().GetFileVersion());
+    DM().SetCreatedDate(FormatDateTime("dd.mm.yyyy hh:nn:ss", Now()));
+    NobexKav::TKavSystem* pSystem = CreateSystem(hMain, true);
+    if (pSystem == nullptr)
+        return false;
+    if (!CreateRaumbediengeraet(hMain, pSystem, true))
+        return false;
+    auto* pSoftware = new NobexKav::TOrdnerSoftwareModul(hMain, pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                         "Software-Module", 0);
+    pSoftware->SetPosId(40);
+    pSoftware->Write(*GetDatenSatz(pSoftware));
+    SetPointer2List(pSoftware);
+    if (!CreateReglerFunktion(hMain, pSoftware, false) || !CreateVerknuepfungsKontroller(hMain, pSoftware, true))
+        return false;
+    if (DM().GetCreateHWOrdner())
+    {
+        auto* pHardware = new NobexKav::TOrdnerHardwareModul(hMain, pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                             "e2i-Module", 0);
+        pHardware->SetPosId(45);
+        pHardware->Write(*GetDatenSatz(pHardware));
+        SetPointer2List(pHardware);
+    }
+    auto* pIntern = new TGrpAdrOrdnerIntern(hMain, pSystem->GetSystemHandle(), 0, "interne Gruppenadressen", 0);
+    pIntern->SetPosId(50);
+    pIntern->Write(*GetDatenSatz(pIntern));
+    SetPointer2List(pIntern);
+    m_pGrpAdrOrdnerIntern = pIntern;
+    AutoLink();
+    return true;
+}
+
+NobexKav::TKavSystem* TDeviceInstanzKav::CreateSystem(HWND hMain, bool)
+{
+    LOGFKT("TDeviceInstanzKav::CreateSystem");
+    ClearDatenStream();
+    if (!InitData())
+        return nullptr;
+    auto* pSystem = new NobexKav::TKavSystem(hMain, 0, 0, GetDeviceRecord().sName, GetEtsDeviceId(), -1, 0);
+    pSystem->SetPosId(1);
+    pSystem->Write(*GetDatenSatz(pSystem));
+    SetPointer2List(pSystem);
+    SetDevice(pSystem);
+    pSystem->CreateObjects();
+    return pSystem;
+}
+
+// --- Blob text into records ------------------------------------------------------------------------
+
+bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::list<int>& lstHandles)
+{
+    LOGFKT("TDeviceInstanzKav::CopyDBDatenToStruktur");
+    const AnsiString sCaption = "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]";
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pTabelle;
+    try
+    {
+        if (m_pBlob->Size() > 0)
+        {
+            TMemoryStream Version;
+            ParseData(m_pBlob.get(), &Version, m_sVersion);
+            TStringList Zeilen;
+            Version.Seek(0, soFromBeginning);
+            Zeilen.LoadFromStream(&Version);
+            const AnsiString sCreated = Zeilen.GetValue("SW-Created-Version");
+            const AnsiString sDatum = Zeilen.GetValue("SW-Created-Date");
+            DM().SetCreatedVersion(sCreated.IsEmpty() ? AnsiString("unknown") : sCreated);
+            DM().SetCreatedDate(sDatum.IsEmpty() ? AnsiString("unknown") : sDatum);
+            const AnsiString sDatenVersion = Zeilen.GetValue("Version");
+            if (sDatenVersion.IsEmpty())
+                return false;
+            TMemoryStream Db;
+            ParseData(m_pBlob.get(), &Db, m_sDB);
+            pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Db);
+            if (!VersionCheck(pTabelle.get(), sDatenVersion, true) && !ConvertDataVersion(m_pBlob.get(), sDatenVersion))
+            {
+                AnsiString sAktuell;
+                GetVersion(sAktuell);
+                MessageBox(MainHandle(),
+                           AnsiString("Versionskonflikt!\nDie installierte Software kann die Daten nicht lesen.\nBitte "
+                                      "installieren Sie die ben\xF6" "tigte Version.\n\nErwartet: ") +
+                               sAktuell + "\nVorhanden: " + sDatenVersion +
+                               "\n\nBitte installieren Sie eine neue Software.",
+                           AnsiString("Fehler"), MB_OK | MB_ICONSTOP);
+                return false;
+            }
+        }
+    }
+    catch (const E_DatenManager& e)
+    {
+        // Unreadable record text fails the load; the program goes on and nothing stored is touched.
+        MessageBox(MainHandle(), "Fehler beim Lesen der Datei:" + m_sDataSrcFileName + "\n" + e.Message, sCaption, MB_OK);
+        return false;
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(MainHandle(), e.Message, sCaption, MB_OK);
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        MessageBox(MainHandle(), AnsiString("Unknown Error occured"), sCaption, MB_OK);
+        return false;
+    }
+
+    LoadHeaderData(m_pBlob.get());
+
+    m_mapImages.clear();
+    TMemoryStream Bilder;
+    ParseData(m_pBlob.get(), &Bilder, m_sImage);
+    for (int n = 0; n < 10; ++n)
+    {
+        TMemoryStream Bild;
+        ParseData(&Bilder, &Bild, m_sImage + IntToStr(n));
+        TStringList Zeilen;
+        Bild.Seek(0, soFromBeginning);
+        Zeilen.LoadFromStream(&Bild);
+        const AnsiString sName = Zeilen.GetValue("Name");
+        std::string sBytes;
+        if (!HexZuBytes(Zeilen.GetValue("Value"), sBytes))
+        {
+            MessageBox(MainHandle(), "Beim einlesen des Bildes ist ein Fehler aufgetreten.\n" + sName, AnsiString("Fehler"),
+                       MB_OK);
+            continue;
+        }
+        if (sBytes.empty() || m_mapImages.count(sName) != 0)
+            continue;
+        auto pStream = std::make_unique<TMemoryStream>();
+        pStream->Write(sBytes.data(), static_cast<int>(sBytes.size()));
+        m_mapImages.emplace(sName, std::move(pStream));
+    }
+
+    LoadCompilerData(m_pBlob.get());
+    LoadCharSetData(m_pBlob.get(), m_pZeichensatz.get());
+    TMemoryStream GlobalParam;
+    DM().SetGlobalParameterMarker(ParseData(m_pBlob.get(), &GlobalParam, m_sGlobalParam));
+
+    if (!pTabelle)
+    {
+        TMemoryStream Leer;
+        pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Leer);
+    }
+    pTabelle->Sort("Typ");
+    ClearDataMaps();
+    for (TDatenStruktur* p = pTabelle->GetFirst(); p != nullptr; p = pTabelle->GetNext())
+    {
+        lstHandles.push_back(p->Handle);
+        FillDataMaps(*p);
+    }
+    return true;
+}
+
+// --- Records into model objects ---------------------------------------------------------------------
+
+void TDeviceInstanzKav::InitDataMainStruktur()
+{
+    LOGFKT("TDeviceInstanzKav::InitDataMainStruktur");
+    const HWND hMain = MainHandle();
+    for (m_itLadeTyp = m_mapLadeTyp.begin(), m_itLadeTypEnde = m_mapLadeTyp.end(); m_itLadeTyp != m_itLadeTypEnde;
+         ++m_itLadeTyp)
+    {
+        TDatenStruktur d = m_itLadeTyp->second;
+        TDataBasis* pNeu = nullptr;
+        switch (d.Typ)
+        {
+        case 1:
+        case 2:
+            continue;
+        case 204:
+        {
+            auto* p = new TGrpAdrOrdnerIntern(hMain, d.System, d.Parent, d.Name, d.Handle);
+            m_pGrpAdrOrdnerIntern = p;
+            pNeu = p;
+            break;
+        }
+        case TEtsObjekt::ncTyp:
+            pNeu = new TEtsObjekt(hMain, d.System, d.Parent, d.Name, -1, -1, -1, -1, -1, -1, TEnumEtsObjektArt(0),
+                                  TEnumObjectType(0), TEnumIOTyp(1), 0, d.Handle);
+            break;
+        case TUlvoObjekt::ncTyp:
+            pNeu = new TUlvoObjekt(hMain, d.System, d.Parent, d.Name, true, true, true, true, true, true, 0, 0, 0,
+                                   TEnumObjectType(1), 0, d.Handle);
+            break;
+        case TRegister::ncTyp:
+            pNeu = new TRegister(hMain, d.System, d.Parent, d.Name, d.Handle);
+            break;
+        case TMemoryTimer::ncTyp:
+            pNeu = new TMemoryTimer(hMain, d.System, d.Parent, d.Name, d.Handle);
+            break;
+        case TVariable::ncTyp:
+            pNeu = new TVariable(hMain, d.System, d.Parent, d.Name, d.Handle);
+            break;
+        case 5006:
+            pNeu = new TUlvoInternGrpSub(hMain, d.System, d.Parent, d.Name, 0, d.Handle);
+            break;
+        case 6391:
+            pNeu = new NobexKav::TOrdnerHardwareModul(hMain, d.System, d.Parent, d.Name, d.Handle);
+            break;
+        default:
+            if (InitDataMainStruktur_System(d) || InitDaten_Raumbediengeraet(d) || InitDaten_ModulTastsensorFunktion(d) ||
+                InitDaten_VerknuepfungsKontroller(d) || InitDaten_ModulReglerFunktion(d) ||
+                InitDaten_ModulSzenenFunktion(d))
+                continue;
+            MessageBox(hMain, "Unbekannter Typ: " + IntToStr(static_cast<int>(d.Typ)) + "\nName: " + d.Name,
+                       AnsiString("TDeviceInstanzKav::InitDataMainStruktur"), MB_OK);
+            continue;
+        }
+        pNeu->InitFromDB(d);
+        SetPointer2List(pNeu);
+    }
+    m_mapLadeHandle.clear();
+    m_mapLadeTyp.clear();
+    m_mapLadeParent.clear();
+}
+
+bool TDeviceInstanzKav::InitDataMainStruktur_System(const TDatenStruktur& Datensatz)
+{
+    if (Datensatz.Typ != 109)
+        return false;
+    TDatenStruktur d = Datensatz;
+    auto* pSystem = new NobexKav::TKavSystem(MainHandle(), d.System, d.Parent, d.Name, 0, 0, d.Handle);
+    pSystem->InitFromDB(d);
+    SetPointer2List(pSystem);
+    SetDevice(pSystem);
+    return true;
+}
+
+// --- Records into blob text -------------------------------------------------------------------------
+
+void TDeviceInstanzKav::CopyStrukturDatenToDB(TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream)
+{
+    LOGFKT("TDeviceInstanzKav::CopyStrukturDatenToDB");
+    TStringList Vorher;
+    TStringList Nachher;
+    AnsiString sVersion;
+    GetVersion(sVersion);
+    Vorher.Add("<" + m_sVersion + ">");
+    Vorher.Add(AnsiString("Application=") + (GetFormMain()->IsApplication8263(GetEtsDeviceId()) ? "0x8263" : "0x500F"));
+    Vorher.Add("Version=" + sVersion);
+    Vorher.Add("SW-Created-Version=" + DM().GetCreatedVersion());
+    Vorher.Add("SW-Created-Date=" + DM().GetCreatedDate());
+    Vorher.Add("SW-Name=" + DM().GetExeFileName());
+    Vorher.Add("SW-Version=" + DM().GetFileVersion());
+    Vorher.Add("</" + m_sVersion + ">");
+    Vorher.Add("<" + m_sHeader + ">");
+    Vorher.Add("fCompilerDataExtern=0");
+    Vorher.Add("CompilerFile=" + GetCompilerFileName(true));
+    Vorher.Add("</" + m_sHeader + ">");
+    Vorher.Add("<" + m_sDB + ">");
+    Nachher.Add("</" + m_sDB + ">");
+
+    std::unique_ptr<TMemoryStream> pLeer;
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pEigene;
+    if (pTabelle == nullptr)
+    {
+        pLeer = std::make_unique<TMemoryStream>();
+        pEigene = std::make_unique<TDatenManager<TDatenStruktur>>(pLeer.get());
+        pTabelle = pEigene.get();
+    }
+    pTabelle->Clear();
+    for (const auto& [nSystem, pMap] : GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+            pTabelle->AddDatensatz(&d);
+    if (pStream == nullptr)
+        return;
+
+    pTabelle->WriteToStream(pStream, &Vorher, &Nachher);
+    pStream->Seek(0, soFromEnd);
+    Schreibe(*pStream, "<" + m_sImage + ">\r\n");
+    int n = 0;
+    for (const auto& [sName, pBild] : m_mapImages)
+    {
+        const AnsiString sN = IntToStr(n++);
+        Schreibe(*pStream, "<" + m_sImage + sN + ">\r\n");
+        Schreibe(*pStream, "Name=" + sName + "\r\n");
+        Schreibe(*pStream, "Value=" + BytesZuHex(*pBild) + "\r\n");
+        Schreibe(*pStream, "\r\n");
+        Schreibe(*pStream, "</" + m_sImage + sN + ">\r\n");
+    }
+    Schreibe(*pStream, "\r\n</" + m_sImage + ">\r\n");
+    Schreibe(*pStream, "<" + m_sCompData + ">\r\n");
+    pStream->Write(m_pCompilerDaten->Memory(), static_cast<int>(m_pCompilerDaten->Size()));
+    Schreibe(*pStream, "\r\n</" + m_sCompData + ">\r\n");
+    Schreibe(*pStream, "<" + m_sCharSet + ">\r\n");
+    pStream->Write(m_pZeichensatz->Memory(), static_cast<int>(m_pZeichensatz->Size()));
+    Schreibe(*pStream, "\r\n</" + m_sCharSet + ">\r\n");
+    if (DM().GetGlobalParameterMarker())
+        Schreibe(*pStream, "<" + m_sGlobalParam + ">\r\n\r\n</" + m_sGlobalParam + ">\r\n");
+    pStream->Seek(0, soFromBeginning);
+}
+
+// --- Synchronisation --------------------------------------------------------------------------------
+
+bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
+{
+    LOGFKT("TDeviceInstanzKav::DatenAbgleich");
+    bool bErgebnis = true;
+    std::vector<int> lstHandles;
+    for (const auto& [nHandle, pObjekt] : GetPointerList())
+        lstHandles.push_back(nHandle);
+    const AnsiString sFehler = "Beim Abgleich der Daten sind Fehler aufgetreten.";
+    for (int nHandle : lstHandles)
+    {
+        TDataBasis* p = FindHandle(nHandle);
+        if (p == nullptr)
+            continue;
+        if (p->DatenAbgleich(bParameter1, bParameter2))
+        {
+            if (auto* pEts = dynamic_cast<TEtsObjekt*>(p))
+                if (TDataBasis* pOwner = FindHandle(pEts->GetParentHandle()))
+                    pOwner->AddObjekt2NeededList(pEts->GetIdentifier());
+            continue;
+        }
+        if (p->GetTyp() != TEtsObjekt::ncTyp)
+            continue;
+        // The panel cannot delete an ETS object that failed to synchronise: both reports come.
+        bBulkOperation = true;
+        const AnsiString sName = p->GetName(true);
+        MessageBox(MainHandle(), sFehler + "\n" + sName + "\nTDeviceInstanz::DatenAbgleich",
+                   AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
+        bBulkOperation = false;
+        MessageBox(MainHandle(), sFehler + "\n" + sName, AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
+        bErgebnis = false;
+    }
+    GetFormMain()->UpdateStatusBar();
+    return bErgebnis;
+}
+
+// --- System node ------------------------------------------------------------------------------------
+
+int TDeviceInstanzKav::UserDeviceMessage_System(HWND, tagWmUserDevice*, bool*) { return 0; }
+int TDeviceInstanzKav::WmUserDatenTransport_System(HWND, tagRecDatenTransport*, bool*) { return 0; }
+bool TDeviceInstanzKav::AddData_System(TDataBasis*, short) { return false; }
+bool TDeviceInstanzKav::DeleteData_System(TDataBasis*) { return false; }
+
+} // namespace KavConfig

@@ -1,0 +1,151 @@
+// TDeviceInstanzKav: the device instance of a room operating panel - its data version, the new
+// panel, the blob text into records and model objects and back, the message dispatch of the panel's
+// model objects, the communication-object table of its modules and the changes of its object table
+// (communication objects, registers, variables and timers placed through the resource manager).
+//
+// The module half (creating each module's objects, reading each module's records, the module
+// handlers, adding and deleting) belongs to the module host; until it is written, its members claim
+// nothing: loaders answer false, handlers 0, creations true without creating anything.
+//
+// Dispatch order of a request the instance does not answer itself: system, room panel, push-button
+// sensor, logic gates, controller, scenes; the first handler that answers non-zero gives the result.
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+
+#include "TDeviceInstanz.h"
+#include "TRessourcenManager.h"
+
+namespace NobexKav {
+class TKavSystem;
+}
+
+namespace KavConfig {
+
+class TDonToMultiTypeObject;
+
+class TDeviceInstanzKav : public TDeviceInstanz
+{
+public:
+    using MImages = std::map<AnsiString, std::unique_ptr<TMemoryStream>>;
+    using TEnumObjectIdentifier = std::uint8_t;
+
+    TDeviceInstanzKav(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE& Device, TFormVerw* pFormVerw);
+    ~TDeviceInstanzKav() override;
+
+    // --- Device instance operations.
+    bool CreateNewDevice(HWND hMain) override;
+    bool UserDeviceMessage(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage) override;
+    bool WmUserDatenTransport(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage) override;
+    AnsiString GetVersion(AnsiString& sText) override;
+    bool VersionCheck(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, const AnsiString& sVersion,
+                      bool bMeldungen) override;
+    bool VersionConvertDBData(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, int nMajor, int nMinor);
+    void InitDataMainStruktur() override;
+    bool CopyDBDatenToStruktur(std::list<int>& lstHandles) override;
+    void CopyStrukturDatenToDB(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream) override;
+    MImages& GetImagesMap() override { return m_mapImages; }
+    bool DatenAbgleich(bool bParameter1, bool bParameter2) override;
+    bool ModifyE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe) override;
+    virtual TRessourcenManager* GetPointerRessourcenManager();
+    virtual bool ModifyDatensatz(std::list<tagRecModifiedMemoryPos> lstMoves);
+    virtual bool CheckForDeleteGlobalDeviceObjects(char cArt);
+
+    NobexKav::TKavSystem* CreateSystem(HWND hMain, bool bKnoten);
+    bool InitDataMainStruktur_System(const TDatenStruktur& Datensatz);
+    bool AddData_System(TDataBasis* pParent, short nTyp);
+    bool DeleteData_System(TDataBasis* pObjekt);
+
+    // --- Module handlers: (main window, request, out handled) -> non-zero when handled, the
+    // answer in the result the dispatch preset to 1. Slot order as the dispatch asks them.
+    virtual int UserDeviceMessage_System(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage, bool* pErgebnis);
+    virtual int WmUserDatenTransport_System(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage, bool* pErgebnis);
+    virtual int UserDeviceMessage_Raumbediengeraet(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage, bool* pErgebnis);
+    virtual int WmUserDatenTransport_Raumbediengeraet(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage,
+                                                      bool* pErgebnis);
+    virtual int UserDeviceMessage_ModulTastsensorFunktion(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage,
+                                                          bool* pErgebnis);
+    virtual int WmUserDatenTransport_ModulTastsensorFunktion(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage,
+                                                             bool* pErgebnis);
+    virtual int UserDeviceMessage_VerknuepfungsKontroller(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage,
+                                                          bool* pErgebnis);
+    virtual int WmUserDatenTransport_VerknuepfungsKontroller(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage,
+                                                             bool* pErgebnis);
+    virtual int UserDeviceMessage_ModulReglerFunktion(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage,
+                                                      bool* pErgebnis);
+    virtual int WmUserDatenTransport_ModulReglerFunktion(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage,
+                                                         bool* pErgebnis);
+    virtual int UserDeviceMessage_ModulSzenenFunktion(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage,
+                                                      bool* pErgebnis);
+    virtual int WmUserDatenTransport_ModulSzenenFunktion(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage,
+                                                         bool* pErgebnis);
+
+    // --- Module half (module host): loaders, add and delete, creations of a new device.
+    bool InitDaten_Raumbediengeraet(const TDatenStruktur& Datensatz);
+    bool InitDaten_ModulTastsensorFunktion(const TDatenStruktur& Datensatz);
+    bool InitDaten_VerknuepfungsKontroller(const TDatenStruktur& Datensatz);
+    bool InitDaten_ModulReglerFunktion(const TDatenStruktur& Datensatz);
+    bool InitDaten_ModulSzenenFunktion(const TDatenStruktur& Datensatz);
+    bool AddData_Raumbediengeraet(TDataBasis* pParent, short nTyp);
+    bool AddData_ModulTastsensorFunktion(TDataBasis* pParent, short nTyp);
+    bool AddData_VerknuepfungsKontroller(TDataBasis* pParent, short nTyp);
+    bool AddData_ModulReglerFunktion(TDataBasis* pParent, short nTyp);
+    bool AddData_ModulSzenenFunktion(TDataBasis* pParent, short nTyp);
+    bool DeleteData_Raumbediengeraet(TDataBasis* pObjekt);
+    bool DeleteData_ModulTastsensorFunktion(TDataBasis* pObjekt);
+    bool DeleteData_VerknuepfungsKontroller(TDataBasis* pObjekt);
+    bool DeleteData_ModulReglerFunktion(TDataBasis* pObjekt);
+    bool DeleteData_ModulSzenenFunktion(TDataBasis* pObjekt);
+    bool CreateRaumbediengeraet(HWND hMain, TDataBasis* pSystem, bool bKnoten);
+    bool CreateReglerFunktion(HWND hMain, TDataBasis* pOrdner, bool bKnoten);
+    bool CreateVerknuepfungsKontroller(HWND hMain, TDataBasis* pOrdner, bool bKnoten);
+    virtual int GetAnzahlTastenFromInternalTsModul();
+
+    // --- Multi-type objects.
+    TDonToMultiTypeObject* GetDonToMultiTypeObject() const { return m_pDonToMultiTypeObject.get(); }
+    bool ModifyDonToMultiTypeObject(int nParentHandle, long lAuswahl, short nObjektNr, int nReserve, bool bAbfrage);
+    bool CheckIfDeleteMultiTypeObjectsAllowed(std::list<int> lstObjektNr);
+    bool FillObjectListFromE2iData(std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte,
+                                   std::list<NobexBasic::tagRecModifyE2iData>* pListe);
+    bool FillListWithObjectIdentFromE2iData(std::list<TEnumObjectIdentifier>* pIdents,
+                                            std::list<NobexBasic::tagRecModifyE2iData>* pListe);
+    TDataBasis* GetPointerFromDatenTyp(TDataBasis* pParent, short nTyp);
+    // 0 not linked (or null), 1 the user agreed to lose the links, 2 refused.
+    int CheckObjVerbundenMessageBox(TDataBasis* pObjekt);
+
+    // --- Object-table changes.
+    bool RessourcenCheckE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe);
+    bool DoDonRessourcenCheck(TDataBasis* pObjekt, std::list<NobexBasic::tagRecModifyObject>* pListe);
+    bool ModifyObject(NobexBasic::tagRecModifyObject* pRec, std::uint8_t emdMemory, bool* pGefragt);
+    bool ModifyRegister(NobexBasic::tagRecModifyRegister* pRec, std::uint8_t emdMemory);
+    bool ModifyVariable(NobexBasic::tagRecModifyVariable* pRec, std::uint8_t emdMemory);
+    bool ModifyMemoryTimer(NobexBasic::tagRecModifyTimer* pRec, std::uint8_t emdMemory);
+    NobexUlvoEts::TObjektBasis* FindObjectByIdentifier(std::uint8_t bIdentifier, int nParentHandle);
+    NobexUlvoEts::TRegister* GetRegister(int nParentHandle, int nFunktionsNr);
+    bool CheckUlvoObjectsForDeleteWithIdentifier(TDataBasis* pObjekt, bool bRekursiv,
+                                                 std::list<TEnumObjectIdentifier>* pIdents);
+
+    // --- Tree editing used here.
+    bool GetDefaultName(TDataBasis* pObjekt, AnsiString* pName);
+    bool ModifyTreePosId(TDataBasis* pObjekt, short nTyp);
+    bool AutoLink();
+
+private:
+    struct TAufteilung;
+    // Splits a modify list into deletions and creations and checks it against the resources.
+    bool Aufteilen(std::list<NobexBasic::tagRecModifyE2iData>& lstListe, TAufteilung& Ergebnis);
+    bool FrageAssoziationen();
+    void FehlerBox(const AnsiString& sMeldung, const AnsiString& sDetails, int nZeile, const char* sMethode);
+
+    std::unique_ptr<TDonToMultiTypeObject> m_pDonToMultiTypeObject;
+    int m_nMajorVersion = 1;
+    int m_nMinorVersion = 6;
+    AnsiString m_sVersionTyp = "ULVO/Pertano";
+    AnsiString m_sVersionFormat = "SX Version:%2d.%2d Typ:%s";
+    std::unique_ptr<TRessourcenManager> m_pRessourcenManager;
+    MImages m_mapImages;
+};
+
+} // namespace KavConfig

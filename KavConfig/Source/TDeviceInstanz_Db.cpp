@@ -1,0 +1,460 @@
+// TDeviceInstanz: the device blob - section scan and replace, the load road (GetDataFromServer) and
+// the save road (WriteBlob), the character-set and compiler-data sections.
+#include "TDeviceInstanz.h"
+
+#include <cstring>
+#include <new>
+
+#include "DetailMessageBox.h"
+#include "E_InstVerw.h"
+#include "Exception.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "NobexDialogs.h"
+#include "NobexLogFkt.h"
+#include "Paths.h"
+#include "SysUtils.h"
+#include "TDM.h"
+#include "TDataBasis.h"
+#include "TEibHandle.h"
+#include "TEts2Cdi.h"
+#include "TEtsGruppenAdressen.h"
+#include "TEtsMainGroup.h"
+#include "TFormMain.h"
+#include "TGrpAdrOrdner.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
+#include "TUlvoEtsDevice.h"
+#include "TUlvoGrpAdrMain.h"
+#include "TZeichensatzLeser.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+
+namespace {
+
+constexpr const char* ncDatei = "DevInst_Db";
+
+// The content of a stream as text lines (key=value lines of a section).
+void AlsZeilen(TMemoryStream& Stream, TStringList& Zeilen)
+{
+    Stream.Seek(0, soFromBeginning);
+    Zeilen.LoadFromStream(&Stream);
+}
+
+void Anhaengen(TMemoryStream& Stream, const AnsiString& s)
+{
+    Stream.Write(s.c_str(), s.Length());
+}
+
+} // namespace
+
+// --- Sections --------------------------------------------------------------------------------------
+
+bool TDeviceInstanz::ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, const AnsiString& sName)
+{
+    if (pQuelle == nullptr || pZiel == nullptr)
+        return false;
+    const std::string sAuf = "<" + sName.str() + ">";
+    const std::string sZu = "</" + sName.str() + ">";
+    const char* p = static_cast<const char*>(pQuelle->Memory());
+    const long long n = pQuelle->Size();
+    const auto Passt = [&](long long i, const std::string& sTag) {
+        return i >= 0 && i + static_cast<long long>(sTag.size()) <= n && std::memcmp(p + i, sTag.data(), sTag.size()) == 0;
+    };
+    const long long nAuf = static_cast<long long>(sAuf.size());
+    for (long long i = 0; i < n; ++i)
+    {
+        if (!Passt(i, sAuf))
+            continue;
+        // A line end after the opening tag is dropped only when it begins with CR.
+        if (i + nAuf < n && p[i + nAuf] == '\r')
+        {
+            ++i;
+            if (i + nAuf < n && p[i + nAuf] == '\n')
+                ++i;
+        }
+        const long long nStart = i + nAuf;
+        for (long long q = i + 1; q < n; ++q)
+        {
+            if (!Passt(q, sZu))
+                continue;
+            long long nEnde = q;
+            if (q >= 1 && p[q - 1] == '\n')
+            {
+                nEnde = q - 1;
+                if (q >= 2 && p[q - 2] == '\r')
+                    nEnde = q - 2;
+            }
+            if (nEnde - nStart > 0)
+                pZiel->Write(p + nStart, static_cast<int>(nEnde - nStart));
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool TDeviceInstanz::ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName)
+{
+    LOGFKT("TDeviceInstanz::ReplaceData");
+    if (pBlob == nullptr || pInhalt == nullptr || sName.IsEmpty())
+        return false;
+    const std::string sAuf = "<" + sName.str() + ">";
+    const std::string sZu = "</" + sName.str() + ">";
+    const std::string sAlt(static_cast<const char*>(pBlob->Memory()), static_cast<std::size_t>(pBlob->Size()));
+    const long long n = static_cast<long long>(sAlt.size());
+    const long long nAuf = static_cast<long long>(sAuf.size());
+    const std::size_t nTag = sAlt.find(sAuf);
+    if (nTag == std::string::npos)
+        return false;
+    long long i = static_cast<long long>(nTag);
+    if (i + nAuf < n && sAlt[i + nAuf] == '\r')
+    {
+        ++i;
+        if (i + nAuf < n && sAlt[i + nAuf] == '\n')
+            ++i;
+    }
+    const long long nStart = i + nAuf;
+    const std::size_t nZu = sAlt.find(sZu, static_cast<std::size_t>(i + 1));
+    if (nZu == std::string::npos)
+        return false;
+    const long long q = static_cast<long long>(nZu);
+    long long nEnde = q;
+    if (q >= 1 && sAlt[q - 1] == '\n')
+    {
+        nEnde = q - 1;
+        if (q >= 2 && sAlt[q - 2] == '\r')
+            nEnde = q - 2;
+    }
+    if (nEnde - nStart <= 0)
+        return false;
+    // The old text resumes at the end position itself, so the line end before the closing tag (or the
+    // tag's "<" when none precedes it) stays whole.
+    std::string sNeu = sAlt.substr(0, static_cast<std::size_t>(nStart));
+    sNeu.append(static_cast<const char*>(pInhalt->Memory()), static_cast<std::size_t>(pInhalt->Size()));
+    sNeu.append(sAlt, static_cast<std::size_t>(nEnde), std::string::npos);
+    pBlob->Clear();
+    pBlob->Write(sNeu.data(), static_cast<int>(sNeu.size()));
+    return true;
+}
+
+bool TDeviceInstanz::AddGlobalParamTagToBlob(TMemoryStream* pBlob)
+{
+    if (pBlob == nullptr)
+        return false;
+    TMemoryStream Inhalt;
+    if (!ParseData(pBlob, &Inhalt, m_sGlobalParam))
+    {
+        // Appended after the last byte; the text before stays whole.
+        pBlob->Seek(0, soFromEnd);
+        Anhaengen(*pBlob, "\r\n<" + m_sGlobalParam + ">\r\n</" + m_sGlobalParam + ">\r\n");
+    }
+    return true;
+}
+
+AnsiString TDeviceInstanz::GetBlobInfoString(AnsiString& sText)
+{
+    sText = "<" + m_sBlobInfo + ">\r\n";
+    sText += AnsiString("fBlobDataExtern=") + (DM().GetBlobExtern() ? "1" : "0") + "\r\n";
+    sText += "BlobFile=" + GetBlobFileName(true) + "\r\n";
+    sText += "</" + m_sBlobInfo + ">\r\n";
+    return sText;
+}
+
+void TDeviceInstanz::LoadBlobInfo(TMemoryStream* pBlob)
+{
+    LOGFKT("TDeviceInstanz::LoadBlobInfo");
+    TMemoryStream Inhalt;
+    ParseData(pBlob, &Inhalt, m_sBlobInfo);
+    TStringList Zeilen;
+    AlsZeilen(Inhalt, Zeilen);
+    DM().SetBlobExtern(Zeilen.GetValue("fBlobDataExtern").Trim().ToIntDef(0) != 0);
+    const AnsiString sDatei = Zeilen.GetValue("BlobFile");
+    SetBlobFileName(AnsiString());
+    if (sDatei.IsEmpty() || IsSafeFileName(sDatei))
+    {
+        SetBlobFileName(sDatei);
+        return;
+    }
+    // The blob file lies in the Blob folder: a name with a folder part would lead out of it.
+    const AnsiString sNeu = GetBlobFileName(true);
+    MessageBox(MainHandle(),
+               "Der Name der Blob-Datei \"" + sDatei + "\" ist kein einfacher Dateiname.\nEs wird \"" + sNeu +
+                   "\" verwendet.",
+               AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
+}
+
+void TDeviceInstanz::LoadHeaderData(TMemoryStream* pBlob)
+{
+    LOGFKT("TDeviceInstanz::LoadHeaderData");
+    TMemoryStream Inhalt;
+    ParseData(pBlob, &Inhalt, m_sHeader);
+    TStringList Zeilen;
+    AlsZeilen(Inhalt, Zeilen);
+    const AnsiString sDatei = Zeilen.GetValue("CompilerFile");
+    SetCompilerFileName(AnsiString());
+    if (sDatei.IsEmpty() || IsSafeFileName(sDatei))
+    {
+        SetCompilerFileName(sDatei);
+        return;
+    }
+    const AnsiString sNeu = GetCompilerFileName(true);
+    MessageBox(MainHandle(),
+               "Der Name der Compiler-Datei \"" + sDatei + "\" ist kein einfacher Dateiname.\nEs wird \"" + sNeu +
+                   "\" verwendet.",
+               AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
+}
+
+void TDeviceInstanz::LoadCompilerData(TMemoryStream* pBlob)
+{
+    m_pCompilerDaten->Clear();
+    ParseData(pBlob, m_pCompilerDaten.get(), m_sCompData);
+}
+
+void TDeviceInstanz::LoadCharSetData(TMemoryStream* pBlob, TMemoryStream* pZeichensatz)
+{
+    LOGFKT("TDeviceInstanz::LoadCharSetData");
+    if (pBlob == nullptr || pZeichensatz == nullptr)
+        return;
+    pZeichensatz->Clear();
+    ParseData(pBlob, pZeichensatz, m_sCharSet);
+    const AnsiString sStandard = DM().GetDefaultCharSetFile();
+    if (pZeichensatz->Size() > 0 && VersionCheckCharData(pZeichensatz))
+        return;
+    if (FileExists(sStandard))
+    {
+        try
+        {
+            pZeichensatz->LoadFromFile(sStandard);
+            return;
+        }
+        catch (const Exception&)
+        {
+            // reported below like a missing file
+        }
+    }
+    _ShowDetailMessageBox(AnsiString("Pertano:\n\nDer Zeichensatz konnte nicht geladen werden.\n\nImportieren Sie im "
+                                     "Zeichensatzeditor einen g\xFC" "ltigen Zeichensatz."),
+                          AnsiString("Zeichensatz laden"), "Fehler beim Lesen der Datei:\n" + sStandard,
+                          AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::LoadCharSetData"),
+                          MB_ICONERROR);
+}
+
+bool TDeviceInstanz::VersionCheckCharData(TMemoryStream* pZeichensatz)
+{
+    LOGFKT("TDeviceInstanz::VersionCheckCharData");
+    TStringList Texte;
+    DM().LoadZeichentabellenTexte(&Texte);
+    if (NobexKavPreview::_LoadS19StreamToMap(pZeichensatz, m_mapZeichen, &Texte))
+        return true;
+    _ShowDetailMessageBox(AnsiString("Der Zeichensatz konnte nicht geladen werden."), m_Device.sName,
+                          AnsiString("Importieren Sie im Zeichensatzeditor einen g\xFC" "ltigen Zeichensatz."),
+                          AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::VersionCheckCharData"),
+                          MB_ICONWARNING);
+    return false;
+}
+
+bool TDeviceInstanz::ClearDatenStream()
+{
+    m_pBlob->Clear();
+    return true;
+}
+
+// --- Load -------------------------------------------------------------------------------------------
+
+bool TDeviceInstanz::InitData()
+{
+    LOGFKT("TDeviceInstanz::InitData");
+    try
+    {
+        std::list<int> lstHandles;
+        if (!CopyDBDatenToStruktur(lstHandles))
+            return false;
+        m_pHandleManager = std::make_unique<TEibHandle>(lstHandles);
+        m_pHandleManager->BuildNewTable();
+        InitDataMainStruktur();
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw E_InstVerw(2, __FILE__, __LINE__, m_sErrorLogKey, "InitData: ram allocation");
+    }
+}
+
+void TDeviceInstanz::Fortschritt(RecDlgProgress* pProgress, int* pSchritt, const AnsiString& sText)
+{
+    if (pSchritt != nullptr)
+        ++*pSchritt;
+    if (pProgress != nullptr)
+    {
+        pProgress->sText = sText;
+        _SetDlgProgress(pSchritt ? *pSchritt : 0, *pProgress);
+    }
+}
+
+bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgProgress* pProgress, int* pSchritt,
+                                       int)
+{
+    LOGFKT("TDeviceInstanz::GetDataFromServer");
+    Fortschritt(pProgress, pSchritt, "Daten auslesen");
+    BYTE* pDaten = nullptr;
+    DWORD dwGroesse = 0;
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pLink == nullptr)
+        throw Exception("not in order");
+    pLink->BlobRead(&pDaten, &dwGroesse, m_lEtsDeviceId); // failures throw to the caller
+    if (dwGroesse == 0)
+    {
+        _ShowDetailMessageBox(AnsiString("Projektierungsdaten konnten nicht gelesen werden."), AnsiString("Pertano"),
+                              AnsiString("BlobSize == 0"), AnsiString(ncDatei), IntToStr(__LINE__),
+                              AnsiString("TDeviceInstanz::GetDataFromServer"), MB_ICONERROR);
+        return false;
+    }
+    m_pBlob->Clear();
+    m_pBlob->Write(pDaten, static_cast<int>(dwGroesse));
+    LoadBlobInfo(m_pBlob.get());
+    if (DM().GetBlobExtern())
+    {
+        const AnsiString sDatei = GetBlobFileName(false);
+        if (!FileExists(sDatei))
+        {
+            MessageBox(hMain, "Abbruch: Projektdaten nicht gefunden.\n\n" + sDatei, AnsiString("Fehler"), MB_OK | MB_ICONERROR);
+            return false;
+        }
+        m_pBlob->LoadFromFile(sDatei);
+    }
+    if (GetPrivateProfileInt("Debug", "WriteReadBlob", 0, DM().GetIniFileName()) != 0)
+    {
+        const AnsiString sDump = GetPrivateProfileString("Debug", "ReadBlob", "ReadBlob.txt", DM().GetIniFileName());
+        if (FileExists(sDump))
+            m_pBlob->SaveToFile(sDump);
+    }
+    Fortschritt(pProgress, pSchritt, "initialisiere Daten...");
+    if (!InitData())
+        return false;
+    Fortschritt(pProgress, pSchritt, "Lade Gruppenadressen...");
+    GetGrpAdrFromServer();
+    Fortschritt(pProgress, pSchritt, "interner Datenabgleich...");
+    if (!DatenAbgleich(true, false))
+    {
+        MessageBox(hMain,
+                   AnsiString("Die Daten konnten nicht vollst\xE4" "ndig abgeglichen werden.\nBitte \xFC" "berpr\xFC"
+                              "fen Sie die Projektierung."),
+                   AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    Fortschritt(pProgress, pSchritt, "Initialisiere Fenster...");
+    if (bFensterFuellen)
+        for (TFormVerw* pFenster : m_pFormMain->GetFormVerwListe())
+        {
+            pFenster->DeleteGrpAdr();
+            pFenster->InitData(m_mapObjekte, hMain);
+            pFenster->SetDeviceInstanz(this);
+            pFenster->InitGrpAdr(hMain, m_pGrpAdrOrdner.get(), m_mapMidSubGrp, m_mapMainGrp);
+        }
+    if (auto* pSystem = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(m_pDevice))
+    {
+        pSystem->SetPhysAdr(GetPhysAdr(m_lEtsDeviceId));
+        pSystem->Write(*GetDatenSatz(pSystem));
+    }
+    return true;
+}
+
+void TDeviceInstanz::GetGrpAdrFromServer()
+{
+    LOGFKT("TDeviceInstanz::GetGrpAdrFromServer");
+    if (Link() == nullptr)
+        return;
+    if (!m_pEtsGruppenAdressen)
+        m_pEtsGruppenAdressen = std::make_unique<TEtsGruppenAdressen>(Link(), m_lEtsDeviceId);
+    m_pEtsGruppenAdressen->bDreiStufig = DM().GetGrpAdrStufen() == 3;
+    m_pEtsGruppenAdressen->LoadAllMainGroups(m_lEtsDeviceId);
+    m_mapMainGrp.clear();
+    m_mapMidSubGrp.clear();
+    for (TEtsMainGroup* pMain = m_pEtsGruppenAdressen->GetMainGroupFirst(); pMain != nullptr;
+         pMain = m_pEtsGruppenAdressen->GetMainGroupNext())
+    {
+        auto pNode = std::make_unique<NobexUlvoEts::TUlvoGrpAdrMain>(MainHandle(), 0, 0, AnsiString(), 1, pMain);
+        pNode->SetPosId(pNode->GetGrpAddr());
+        const int nId = pNode->GetEtsId();
+        m_mapMainGrp[nId] = std::move(pNode);
+    }
+    if (!m_pGrpAdrOrdner)
+    {
+        m_pGrpAdrOrdner = std::make_unique<NobexUlvoEts::TGrpAdrOrdner>(MainHandle(), 0, 0, "Gruppenadressen", 1);
+        m_pGrpAdrOrdner->SetPosId(100);
+    }
+}
+
+// --- Save -------------------------------------------------------------------------------------------
+
+bool TDeviceInstanz::WriteBlob(int)
+{
+    LOGFKT("TDeviceInstanz::WriteBlob");
+    AnsiString sInfo;
+    GetBlobInfoString(sInfo);
+    if (m_pDevice != nullptr)
+        m_pDevice->Write(*GetDatenSatz(m_pDevice));
+    CopyStrukturDatenToDB(nullptr, m_pBlob.get());
+    const bool bExtern = DM().GetBlobExtern();
+
+    // Extern mode: the blob file first (written beside and renamed over the old one when complete),
+    // so that the engineering tool never points at a file that was not written.
+    if (bExtern)
+    {
+        const AnsiString sDatei = GetBlobFileName(false);
+        bool bGeschrieben = false;
+        try
+        {
+            m_pBlob->SaveToFile(sDatei);
+            bGeschrieben = true;
+        }
+        catch (const Exception& e)
+        {
+            const int nAntwort = MessageBox(
+                MainHandle(),
+                "Beim Schreiben der Projektdaten ist ein Fehler aufgetreten.\n\n" + e.Message +
+                    "\n\nBitte beseitigen Sie die Fehlerursache.\nMit Ok wird der Speichervorgang wiederholt, mit "
+                    "Abbrechen gehen alle Daten verloren.",
+                AnsiString("Fehler"), MB_OKCANCEL | MB_ICONSTOP);
+            if (nAntwort == IDOK)
+            {
+                try
+                {
+                    m_pBlob->SaveToFile(sDatei);
+                    bGeschrieben = true;
+                }
+                catch (const Exception& e2)
+                {
+                    MessageBox(MainHandle(), "Beim Schreiben der Projektdaten ist ein Fehler aufgetreten.\n\n" + e2.Message,
+                               AnsiString("Fehler"), MB_OK | MB_ICONSTOP);
+                }
+            }
+        }
+        if (!bGeschrieben)
+            return false;
+    }
+
+    std::string sPuffer = sInfo.str();
+    if (!bExtern)
+        sPuffer.append(static_cast<const char*>(m_pBlob->Memory()), static_cast<std::size_t>(m_pBlob->Size()));
+    EtsBridge::TEts2Cdi* pLink = Link();
+    const bool bGespeichert =
+        pLink != nullptr && pLink->BlobWrite(reinterpret_cast<const BYTE*>(sPuffer.data()),
+                                             static_cast<DWORD>(sPuffer.size()), m_lEtsDeviceId);
+    if (!bGespeichert)
+        MessageBox(MainHandle(), AnsiString("Beim Speichern der Daten ist ein Fehler aufgetreten."), AnsiString("Fehler"),
+                   MB_OK | MB_ICONWARNING);
+
+    if (GetPrivateProfileInt("Debug", "WriteSaveBlob", 0, DM().GetIniFileName()) != 0)
+    {
+        const AnsiString sDump = GetPrivateProfileString("Debug", "SaveBlob", "ReadBlob.txt", DM().GetIniFileName());
+        if (FileExists(sDump))
+            m_pBlob->SaveToFile(sDump);
+    }
+    return bGespeichert;
+}
+
+} // namespace KavConfig

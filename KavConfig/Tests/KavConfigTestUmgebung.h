@@ -1,0 +1,330 @@
+// KavConfigTestUmgebung: what the device instance's tests stand on - a temporary program folder, a
+// fake data module, project window and main window (whose window procedure routes the device
+// messages through TDeviceNachrichtenVerteiler, as the main program does), and optionally the
+// engineering-tool stand-in in the test process with a panel device of the panel product.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Messages.h"
+#include "TDM.h"
+#include "TDeviceInstanzKav.h"
+#include "TDeviceNachrichtenVerteiler.h"
+#include "TEts2BusInterface.h"
+#include "TEts2Cdi.h"
+#include "TEts2Datenbank.h"
+#include "TEts2Fortschritt.h"
+#include "TEts2PanelProdukt.h"
+#include "TEts2Server.h"
+#include "TFormMain.h"
+#include "TFormVerw.h"
+#include "TScriptedDialogsGTest.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
+#include "TWindowManager.h"
+#include "ZeichensatzText.h"
+
+namespace KavConfigTest {
+
+class TTempOrdner
+{
+public:
+    TTempOrdner()
+    {
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "kavconfig-XXXXXX").string();
+        if (char* p = mkdtemp(sVorlage.data()))
+            m_Pfad = p;
+    }
+    ~TTempOrdner()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Pfad, ec);
+    }
+    TTempOrdner(const TTempOrdner&) = delete;
+    TTempOrdner& operator=(const TTempOrdner&) = delete;
+    const std::filesystem::path& Pfad() const { return m_Pfad; }
+    AnsiString Text(const std::string& sRelativ = "") const { return AnsiString((m_Pfad / sRelativ).string()); }
+
+private:
+    std::filesystem::path m_Pfad;
+};
+
+class TFakeDM : public KavConfig::TDM
+{
+public:
+    explicit TFakeDM(const TTempOrdner& Ordner) : m_Ordner(Ordner) {}
+
+    AnsiString GetIniFileName() const override { return m_Ordner.Text("KavConfig.ini"); }
+    AnsiString GetExeFileName() const override { return m_Ordner.Text("KavConfig"); }
+    AnsiString GetFileVersion() const override { return "1.0.0.1"; }
+    void LoadZeichentabellenTexte(TStringList* pTexte) const override
+    {
+        for (const char* s : {"", "", "Unbekannte Version", "Unbekannter Versionstyp.", "Versions-\xDC" "berpr\xFC" "fung"})
+            pTexte->Add(s);
+    }
+    bool GetBlobExtern() const override { return bBlobExtern; }
+    void SetBlobExtern(bool b) override { bBlobExtern = b; }
+    void ClearCompilerExtern() override {}
+    bool GetGlobalParameterMarker() const override { return bGlobalParam; }
+    void SetGlobalParameterMarker(bool b) override { bGlobalParam = b; }
+    AnsiString GetCreatedVersion() const override { return sCreatedVersion; }
+    void SetCreatedVersion(const AnsiString& s) override { sCreatedVersion = s; }
+    AnsiString GetCreatedDate() const override { return sCreatedDate; }
+    void SetCreatedDate(const AnsiString& s) override { sCreatedDate = s; }
+    AnsiString GetCompilerFolder() const override { return m_Ordner.Text("Compiler") + "/"; }
+    AnsiString GetBlobFolder() const override { return m_Ordner.Text("Blob") + "/"; }
+    AnsiString GetBlobExtension() const override { return "blob"; }
+    AnsiString GetDefaultCharSetFile() const override { return m_Ordner.Text("CharSetPertano.nft"); }
+    bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
+    int GetBlobDestination() const override { return 0; }
+    int GetTextFolgtBezeichnungSprache() const override { return 0; }
+    int GetGrpAdrStufen() const override { return 3; }
+    int GetAnzGrpAdr() const override { return 112; }
+
+    bool bBlobExtern = false;
+    bool bGlobalParam = false;
+    bool bCreateHWOrdner = false;
+    AnsiString sCreatedVersion;
+    AnsiString sCreatedDate;
+
+private:
+    const TTempOrdner& m_Ordner;
+};
+
+class TFakeFormVerw : public KavConfig::TFormVerw
+{
+public:
+    void DeleteGrpAdr() override { ++nDeleteGrpAdr; }
+    void InitData(const MPointerList& mapObjekte, HWND) override { nObjekte = static_cast<int>(mapObjekte.size()); }
+    void SetDeviceInstanz(KavConfig::TDeviceInstanz* p) override { pInstanz = p; }
+    void InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner*, const MGrpAdr&, const MGrpAdr&) override { ++nInitGrpAdr; }
+    TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, bool) override { return nullptr; }
+    TTreeNode* GetNodeFromData(NobexBasic::TDataBasis*) override { return nullptr; }
+    void DeleteNode(TTreeNode*, NobexBasic::TDataBasis*) override { ++nDeleteNode; }
+    void UpdateTreeNamesAndIcon() override {}
+    void ClearTree() override {}
+
+    int nDeleteGrpAdr = 0;
+    int nInitGrpAdr = 0;
+    int nDeleteNode = 0;
+    int nObjekte = -1;
+    KavConfig::TDeviceInstanz* pInstanz = nullptr;
+};
+
+// The main window: its window procedure hands the device messages to the current instance.
+class TFakeFormMain : public KavConfig::TFormMain
+{
+public:
+    struct TNachricht
+    {
+        UINT nMsg = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+
+    explicit TFakeFormMain(const TTempOrdner& Ordner) : m_DM(Ordner)
+    {
+        m_hWnd = CreateStandInWindow(
+            [this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                LRESULT nErgebnis = 0;
+                if (KavConfig::TDeviceNachrichtenVerteiler::Verteile(pInstanz, m_hWnd, nMsg, wParam, lParam, nErgebnis))
+                    return nErgebnis;
+                lstNachrichten.push_back({nMsg, wParam, lParam});
+                return 0;
+            },
+            "TFakeFormMain");
+    }
+    ~TFakeFormMain() override { DestroyWindow(m_hWnd); }
+
+    HWND GetHandle() const override { return m_hWnd; }
+    EtsBridge::TEts2Cdi* GetEts2Cdi() const override { return pLink; }
+    KavConfig::TDM& GetDM() const override { return m_DM; }
+    std::vector<KavConfig::TFormVerw*> GetFormVerwListe() const override { return {&FormVerw}; }
+    bool IsApplication8263(long) override { return false; }
+    void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
+                                 NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
+    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
+    void SetStatusBar(int, int, const AnsiString&) override {}
+    void UpdateStatusBar() override {}
+
+    // Runs the posted messages (logged as every message the instance does not take).
+    void Pump()
+    {
+        MSG Msg;
+        while (PeekMessage(&Msg, m_hWnd, 0, 0, PM_REMOVE))
+            DispatchMessage(&Msg);
+    }
+    int Anzahl(UINT nMsg) const
+    {
+        int n = 0;
+        for (const auto& m : lstNachrichten)
+            n += m.nMsg == nMsg ? 1 : 0;
+        return n;
+    }
+    TFakeDM& DM() { return m_DM; }
+
+    KavConfig::TDeviceInstanzKav* pInstanz = nullptr;
+    EtsBridge::TEts2Cdi* pLink = nullptr;
+    mutable TFakeFormVerw FormVerw;
+    std::vector<TNachricht> lstNachrichten;
+
+private:
+    mutable TFakeDM m_DM;
+    HWND m_hWnd = nullptr;
+};
+
+inline EtsBridge::DAL_DEVICE Geraet(std::int32_t nId, const char* sName = "Panel")
+{
+    EtsBridge::DAL_DEVICE d;
+    d.lDeviceId = nId;
+    d.sName = sName;
+    return d;
+}
+
+inline std::string Lies(const std::filesystem::path& Pfad)
+{
+    std::ifstream f(Pfad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void Schreibe(const std::filesystem::path& Pfad, const std::string& s)
+{
+    std::filesystem::create_directories(Pfad.parent_path());
+    std::ofstream f(Pfad, std::ios::binary);
+    f << s;
+}
+
+inline std::string Text(TMemoryStream& s)
+{
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+inline void Fuelle(TMemoryStream& s, const std::string& sText)
+{
+    s.Clear();
+    s.Write(sText.data(), static_cast<int>(sText.size()));
+}
+
+// A character-set text as the character-set editor writes it.
+inline std::string Zeichensatz()
+{
+    return ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
+}
+
+// An instance without the engineering tool: the shell fakes and a default character-set file.
+class TInstanzTest : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
+        pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, Geraet(nDevice), &Main.FormVerw);
+        Main.pInstanz = pInstanz.get();
+    }
+    void TearDown() override
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+    }
+
+    std::int32_t nDevice = 4711;
+    TTempOrdner Ordner;
+    TFakeFormMain Main{Ordner};
+    std::unique_ptr<KavConfig::TDeviceInstanzKav> pInstanz;
+};
+
+// The engineering-tool stand-in in the test process with a project that holds one panel device of
+// the panel product (address 1.1.5) and the group addresses 1/2/3 and 1/2/5.
+class TEts2Test : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        Einstellungen.sWorkFolder = Ordner.Text("ets2");
+        Einstellungen.sPluginFolder = Ordner.Text("ets2");
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2");
+        Einstellungen.Complete();
+        pDb = std::make_unique<Ets2::TEts2Datenbank>((Ordner.Pfad() / "ets2" / "ets2.db").string());
+        Ets2::AddPanelProdukt(*pDb);
+        const auto nProjekt = pDb->CreateProject("Haus");
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
+        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        nSub123 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 3, "Bad");
+
+        ServerThread = std::thread([this] {
+            Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
+            hServer = Server.GetServerWnd();
+            while (!bStop)
+            {
+                ProcessMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        while (!hServer)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pLink = std::make_unique<EtsBridge::TEts2Cdi>(nullptr, Einstellungen.sModulName);
+        for (int i = 0; i < 5000 && !pLink->IsInOrder(); ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(pLink->IsInOrder());
+        Main.pLink = pLink.get();
+        Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
+        NeueInstanz();
+    }
+
+    void TearDown() override
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        Main.pLink = nullptr;
+        pLink.reset();
+        bStop = true;
+        if (ServerThread.joinable())
+            ServerThread.join();
+    }
+
+    void NeueInstanz()
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        EtsBridge::DAL_DEVICE d;
+        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+        pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+        Main.pInstanz = pInstanz.get();
+    }
+
+    std::string EtsBlob()
+    {
+        std::vector<std::uint8_t> aDaten;
+        pDb->ReadBlob(nDevice, aDaten);
+        return std::string(aDaten.begin(), aDaten.end());
+    }
+
+    TTempOrdner Ordner;
+    TFakeFormMain Main{Ordner};
+    Ets2::RecEts2Einstellungen Einstellungen;
+    std::unique_ptr<Ets2::TEts2Datenbank> pDb;
+    Ets2::TEts2Fortschritt Meter;
+    Ets2::TEts2BusOhneVerbindung Bus;
+    std::thread ServerThread;
+    std::atomic<HWND> hServer{nullptr};
+    std::atomic<bool> bStop{false};
+    std::unique_ptr<EtsBridge::TEts2Cdi> pLink;
+    std::unique_ptr<KavConfig::TDeviceInstanzKav> pInstanz;
+    std::int32_t nDevice = 0;
+    std::int32_t nSub123 = 0;
+};
+
+} // namespace KavConfigTest

@@ -1,0 +1,221 @@
+// The record store, the registry of model objects, the handle rules and the consistency check.
+#include <gtest/gtest.h>
+
+#include "E_InstVerw.h"
+#include "KavConfigTestUmgebung.h"
+#include "TEibHandle.h"
+#include "TOrdnerSoftwareModul.h"
+#include "TVariable.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDatenStruktur;
+
+class TStoreTest : public TInstanzTest
+{
+protected:
+    void SetUp() override
+    {
+        TInstanzTest::SetUp();
+        ASSERT_TRUE(pInstanz->InitData()); // an empty device with a fresh handle table
+    }
+
+    // A model object of the system 1 below the parent, registered, with its record written.
+    NobexBasic::TDataBasis* Objekt(int nParent, int nHandle = 0)
+    {
+        auto* p = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), 1, nParent, "Ordner", nHandle);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        pInstanz->SetPointer2List(p);
+        return p;
+    }
+
+    NobexBasic::TEibHandle& Handles() { return *pInstanz->GetHandleManager(); }
+};
+
+TEST_F(TStoreTest, GetDatenSatzCreatesOnceAndFindsUnderAnyParent)
+{
+    TDatenStruktur* p = pInstanz->GetDatenSatz(1, 5, 20);
+    EXPECT_EQ(p->System, 1);
+    EXPECT_EQ(p->Parent, 5);
+    EXPECT_EQ(p->Handle, 20);
+    EXPECT_EQ(pInstanz->GetDatenSatz(1, 5, 20), p);
+    EXPECT_EQ(pInstanz->GetDatenSatz(1, -1, 20), p) << "any parent finds it";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+
+    TDatenStruktur* pNeu = pInstanz->GetDatenSatz(1, -1, 21);
+    EXPECT_EQ(pNeu->Parent, -1);
+    EXPECT_EQ(pInstanz->GetDatenSatz(1, -1, 21), pNeu);
+    EXPECT_EQ(pInstanz->GetDatenSatz(2, -1, 20)->System, 2) << "another system is another record";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 3);
+}
+
+TEST_F(TStoreTest, SideRecordHandedOutWithoutHandleIsFoundUnderTheHandleItGets)
+{
+    TDatenStruktur* p = pInstanz->GetDatenSatz(1, 30, 0);
+    p->Handle = 31; // the owner draws the side record's handle and writes it in
+    EXPECT_EQ(pInstanz->GetDatenSatz(1, 30, 31), p);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, 30, 0), nullptr);
+}
+
+TEST_F(TStoreTest, DeletingAMainRecordDeletesItsSideChain)
+{
+    pInstanz->GetDatenSatz(1, 0, 5)->Next = 7;
+    pInstanz->GetDatenSatz(1, 5, 7)->Next = 9;
+    pInstanz->GetDatenSatz(1, 5, 9);
+    pInstanz->GetDatenSatz(1, 0, 6);
+    pInstanz->DeleteDatenSatzAndNext(1, 0, 5);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 5), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 7), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 9), nullptr);
+    EXPECT_NE(pInstanz->FindDatenSatz(1, -1, 6), nullptr);
+
+    pInstanz->DeleteDatenSatzAndNext(1, 0, 77);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 77), nullptr) << "created and removed again";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+}
+
+TEST_F(TStoreTest, SideChainThatNamesItselfEnds)
+{
+    pInstanz->GetDatenSatz(1, 0, 5)->Next = 7;
+    pInstanz->GetDatenSatz(1, 5, 7)->Next = 7;
+    pInstanz->DeleteDatenSatzAndNext(1, 0, 5);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 0);
+}
+
+TEST_F(TStoreTest, LoadedRecordsOfOneHandleKeepTheFirst)
+{
+    TDatenStruktur a;
+    a.Handle = 3;
+    a.Name = "erster";
+    a.System = 1;
+    TDatenStruktur b = a;
+    b.Name = "zweiter";
+    pInstanz->FillDataMaps(a);
+    pInstanz->FillDataMaps(b);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+    EXPECT_EQ(pInstanz->GetDatenSatz(1, -1, 3)->Name, AnsiString("erster"));
+}
+
+TEST_F(TStoreTest, RegistryKeepsTheFirstObjectOfAHandle)
+{
+    NobexBasic::TDataBasis* pErstes = Objekt(0);
+    auto* pZweites = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), 1, 0, "zweites", pErstes->GetHandle());
+    pInstanz->SetPointer2List(pZweites);
+    EXPECT_EQ(pInstanz->FindHandle(pErstes->GetHandle()), pErstes);
+    // The caller keeps the second object: deleting it through the registry is refused.
+    EXPECT_FALSE(pInstanz->DeletePointerFromList(pZweites));
+    EXPECT_EQ(pInstanz->FindHandle(pErstes->GetHandle()), pErstes);
+    delete pZweites;
+    EXPECT_FALSE(pInstanz->DeletePointerFromList(nullptr));
+}
+
+TEST_F(TStoreTest, HandleTableFollowsRecordsAndObjects)
+{
+    pInstanz->GetDatenSatz(1, 0, 500);
+    EXPECT_TRUE(Handles().IsUsed(500)) << "an inserted record marks its handle";
+    pInstanz->DeleteDatenSatzAndNext(1, 0, 500);
+    EXPECT_FALSE(Handles().IsUsed(500)) << "an erased record gives it back";
+
+    NobexBasic::TDataBasis* p = Objekt(0);
+    const int nHandle = p->GetHandle();
+    pInstanz->DeleteDatenSatzAndNext(p);
+    EXPECT_TRUE(Handles().IsUsed(nHandle)) << "the registered object still holds it";
+    EXPECT_TRUE(pInstanz->DeletePointerFromList(p));
+    EXPECT_FALSE(Handles().IsUsed(nHandle)) << "no record and no object: free";
+}
+
+TEST_F(TStoreTest, FaultsOfTheStoreRaiseTheirNumbers)
+{
+    const auto Nummer = [](auto f) {
+        try
+        {
+            f();
+        }
+        catch (const KavConfig::E_InstVerw& e)
+        {
+            return e.GetErrorNr();
+        }
+        return 0;
+    };
+    EXPECT_EQ(Nummer([&] { pInstanz->SetPointer2List(nullptr); }), 6);
+    KavConfig::TDeviceInstanz::TIteratorPair Paar;
+    EXPECT_EQ(Nummer([&] { pInstanz->GetChildIteratorPair(nullptr, Paar); }), 5);
+    NobexKav::TOrdnerSoftwareModul Fremd(Main.GetHandle(), 99, 0, "fremd", 900);
+    EXPECT_EQ(Nummer([&] { pInstanz->GetChildIteratorPair(&Fremd, Paar); }), 4);
+    TDatenStruktur d;
+    d.System = 98;
+    EXPECT_EQ(Nummer([&] { pInstanz->DeleteDatensatz(d); }), 4);
+}
+
+TEST_F(TStoreTest, ChildrenOfAParentComeInInsertionOrder)
+{
+    NobexBasic::TDataBasis* pParent = Objekt(0);
+    std::vector<int> lstHandles;
+    for (int i = 0; i < 3; ++i)
+        lstHandles.push_back(Objekt(pParent->GetHandle())->GetHandle());
+    std::list<NobexBasic::TDataBasis*> lstKinder;
+    pInstanz->GetAllPointerFromDatentyp(6390, lstKinder, pParent);
+    std::vector<int> lstGefunden;
+    for (auto* p : lstKinder)
+        lstGefunden.push_back(p->GetHandle());
+    EXPECT_EQ(lstGefunden, lstHandles);
+}
+
+TEST_F(TStoreTest, CheckWithoutOrphansLeavesTheReport)
+{
+    Objekt(Objekt(0)->GetHandle());
+    AnsiString sBericht = "unverändert";
+    EXPECT_TRUE(pInstanz->CheckDatensaetze(sBericht, true));
+    EXPECT_EQ(sBericht, AnsiString("unverändert"));
+}
+
+// Mended: the literal check kept orphans that have no model object and still reported
+// "Die Daten wurden korrigiert".
+TEST_F(TStoreTest, CheckRemovesEveryOrphanWithOrWithoutObject)
+{
+    NobexBasic::TDataBasis* pMitObjekt = Objekt(800);
+    TDatenStruktur* pOhne = pInstanz->GetDatenSatz(1, 801, 802);
+    pOhne->Name = "ohne";
+    Objekt(0);
+    AnsiString sBericht;
+    EXPECT_FALSE(pInstanz->CheckDatensaetze(sBericht, false));
+    EXPECT_EQ(sBericht, AnsiString("Die Daten wurden korrigiert"));
+    EXPECT_EQ(pInstanz->FindHandle(pMitObjekt->GetHandle()), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 802), nullptr);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+    AnsiString sNochmal = "x";
+    EXPECT_TRUE(pInstanz->CheckDatensaetze(sNochmal, false));
+}
+
+TEST_F(TStoreTest, CheckAsksAndNoKeepsTheOrphans)
+{
+    pInstanz->GetDatenSatz(1, 801, 802)->Name = "Waise";
+    Dialogs->Expect(IDNO, "Fehler", "Handle: 802 / Name: Waise");
+    AnsiString sBericht;
+    EXPECT_FALSE(pInstanz->CheckDatensaetze(sBericht, true));
+    EXPECT_NE(pInstanz->FindDatenSatz(1, -1, 802), nullptr);
+}
+
+TEST_F(TStoreTest, CleanUpDropsEveryRecordNoObjectWrites)
+{
+    NobexBasic::TDataBasis* p = Objekt(0);
+    pInstanz->GetDatenSatz(1, 0, 900);
+    EXPECT_TRUE(pInstanz->CleanUpBlob(true));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+    EXPECT_NE(pInstanz->FindDatenSatz(1, 0, p->GetHandle()), nullptr);
+    EXPECT_FALSE(pInstanz->CleanUpBlob(false));
+}
+
+// A loop over the device's records is linear: the store finds a record by its handle through its
+// index, so ten thousand look-ups among ten thousand records stay cheap.
+TEST_F(TStoreTest, ManyRecordsAreFoundByHandle)
+{
+    for (int h = 1; h <= 10000; ++h)
+        pInstanz->GetDatenSatz(1, h % 50, h);
+    for (int h = 1; h <= 10000; ++h)
+        ASSERT_EQ(pInstanz->GetDatenSatz(1, -1, h)->Handle, h);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 10000);
+}
+
+} // namespace
