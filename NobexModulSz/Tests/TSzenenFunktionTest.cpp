@@ -353,7 +353,9 @@ TEST_F(SzenenFunktion, NoToTheAssociationQuestionKeepsScenesObjectsLinksAndRecor
     EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{53}));
     EXPECT_EQ(Modul.Szenen(), (std::vector<TSzene*>{pSzene}));
     EXPECT_EQ(Modul.Objekte(*F).size(), 13u);
-    EXPECT_TRUE(Modul.Host.Kav().FindeKommObjekt(F->GetHandle(), 150)->bVerknuepft);
+    const auto* pVerknuepft = Modul.Host.Kav().FindeKommObjekt(F->GetHandle(), 150);
+    ASSERT_NE(pVerknuepft, nullptr);
+    EXPECT_TRUE(pVerknuepft->bVerknuepft);
     EXPECT_EQ(F->GetSzenenFunktion(), TEnumBool::ebTrue);
     EXPECT_EQ(RecordText(Modul, *F), sVorher);
 }
