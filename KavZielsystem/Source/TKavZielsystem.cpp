@@ -2,7 +2,9 @@
 // descriptors the compiler reads.
 #include "TKavZielsystem.h"
 
+#include "DetailMessageBox.h"
 #include "EZielsystem.h"
+#include "KavZielsystemTexte.h"
 #include "TZielsystem.h"
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
@@ -49,6 +51,41 @@ const EtsBridge::tagEIB_BASE_PROGRAMMING* TKavZielsystem::GetProg() const { retu
 void TKavZielsystem::SetMode(std::int16_t w) { pZielsystem->SetMode(w); }
 std::int16_t TKavZielsystem::GetMode() const { return pZielsystem->GetMode(); }
 
+bool TKavZielsystem::MitFehlerbericht(const std::function<bool()>& fnSchritte, const std::source_location& Ort)
+{
+    auto& Log = *pZielsystem->pLog;
+    const AnsiString sZeile(static_cast<unsigned>(Ort.line()));
+    try
+    {
+        return fnSchritte();
+    }
+    catch (const KavUlvoZielsystem::EBenutzerAbbruch& e)
+    {
+        Log.Write(KavZielsystemText(23036) + ": " + e.Message);
+        _ShowDetailMessageBox(KavZielsystemText(23036), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
+                              "TKavZielsystem", 0);
+    }
+    catch (const KavUlvoZielsystem::EZielsystem& e)
+    {
+        Log.Write("EZielsystem: Detail=\"" + e.sDetail + "\", File=\"" + e.sDatei + "\", Zeile=#" + e.sZeile +
+                  ", Funkt=" + e.sFunktion);
+        _ShowDetailMessageBox(e.sText, e.sTitel, e.sDetail, e.sDatei, e.sZeile, e.sFunktion, 16);
+    }
+    catch (const Exception& e)
+    {
+        Log.Write(e.Message);
+        _ShowDetailMessageBox(KavZielsystemText(23038), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
+                              "TKavZielsystem", 0);
+    }
+    catch (...)
+    {
+        Log.Write(KavZielsystemText(23037));
+        _ShowDetailMessageBox(KavZielsystemText(23037), KavZielsystemText(23000), AnsiString(), sQuelle, sZeile,
+                              "TKavZielsystem", 0);
+    }
+    return false;
+}
+
 AnsiString TKavZielsystem::SollModulTreiberSection() const
 {
     return bApplication8263 ? "SollModulTreiberDescriptor8263" : "SollModulTreiberDescriptor";
@@ -75,7 +112,7 @@ tagModulTreiberDescriptor TKavZielsystem::GetModulTreiberDescriptor(std::uint16_
     {
         AnsiString sDetail;
         sDetail.sprintf("wNr >= wModulTreiberAnzahl\nwNr = %u\nwModulTreiberAnzahl = %u", unsigned(wNr), unsigned(n));
-        ZS_THROW(Ansi("Zielsystem"), "GetModulTreiberDescriptor()", sDetail, sQuelle,
+        ZS_THROW(KavZielsystemText(23001), "GetModulTreiberDescriptor()", sDetail, sQuelle,
                  "TKavZielsystem::GetModulTreiberDescriptor");
     }
     const std::uint8_t* p = &pModulTreiberTabelle[2 + 6 * wNr];

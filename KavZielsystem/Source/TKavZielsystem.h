@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <source_location>
 
 class TEtsDeviceParam;
 
@@ -65,6 +67,12 @@ public:
     void SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl);
     std::uint16_t GetSollModulTreiberDescriptorAnzahl();
     tagModulTreiberDescriptor GetSollModulTreiberDescriptor(std::uint16_t wNr);
+
+    // The error reporting of every operation that talks to the panel: runs the steps under the four
+    // arms (user abort, EZielsystem, other Exception, anything else); each arm logs, shows the
+    // detailed error box and gives false. Nothing leaves it. Ort is the reporting operation's site.
+    bool MitFehlerbericht(const std::function<bool()>& fnSchritte,
+                          const std::source_location& Ort = std::source_location::current());
 
     // The profile section of the wanted module drivers.
     AnsiString SollModulTreiberSection() const;
