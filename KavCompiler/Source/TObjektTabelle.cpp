@@ -37,35 +37,37 @@ void TObjektTabelle::Einlesen()
 
 void TObjektTabelle::Erstellen()
 {
-    std::vector<std::uint16_t> Nummern;
-    std::uint16_t wHoechste = 0;
+    // The rows in ascending number order (stable, so equal numbers would keep the row order).
+    std::vector<const TDbKavObjekt*> Sortiert;
     for (const TDbKavObjekt& Objekt : Objekte)
-    {
-        Nummern.push_back(Objekt.wObjektNummer);
-        wHoechste = std::max(wHoechste, Objekt.wObjektNummer);
-    }
-    std::sort(Nummern.begin(), Nummern.end());
+        Sortiert.push_back(&Objekt);
+    std::stable_sort(Sortiert.begin(), Sortiert.end(), [](const TDbKavObjekt* a, const TDbKavObjekt* b) {
+        return a->wObjektNummer < b->wObjektNummer;
+    });
     // One entry per number: a number twice would write two entries and shift every later one.
-    if (const auto it = std::adjacent_find(Nummern.begin(), Nummern.end()); it != Nummern.end())
+    const auto itDoppelt =
+        std::adjacent_find(Sortiert.begin(), Sortiert.end(), [](const TDbKavObjekt* a, const TDbKavObjekt* b) {
+            return a->wObjektNummer == b->wObjektNummer;
+        });
+    if (itDoppelt != Sortiert.end())
         CompilerFehler("TObjektTabelle::Erstellen()",
-                       "Die Objektnummer " + AnsiString(static_cast<unsigned>(*it)) + " ist mehrfach vergeben");
+                       "Die Objektnummer " + AnsiString(static_cast<unsigned>((*itDoppelt)->wObjektNummer)) +
+                           " ist mehrfach vergeben");
 
+    const std::uint16_t wHoechste = Sortiert.empty() ? 0 : Sortiert.back()->wObjektNummer;
     Block->AddData(static_cast<std::uint16_t>(wHoechste + 1));
     std::uint32_t nGeschrieben = 0;
-    for (std::uint16_t wNummer : Nummern)
-        for (const TDbKavObjekt& Objekt : Objekte)
+    for (const TDbKavObjekt* pObjekt : Sortiert)
+    {
+        if (pObjekt->wObjektNummer > nGeschrieben)
         {
-            if (Objekt.wObjektNummer != wNummer)
-                continue;
-            if (wNummer > nGeschrieben)
-            {
-                const std::vector<std::uint8_t> Luecke((wNummer - nGeschrieben) * 8, 0xFF);
-                Block->AddData(Luecke.data(), static_cast<std::uint32_t>(Luecke.size()));
-                nGeschrieben = wNummer;
-            }
-            ErstellenObjektDeskriptor(Objekt);
-            ++nGeschrieben;
+            const std::vector<std::uint8_t> Luecke((pObjekt->wObjektNummer - nGeschrieben) * 8, 0xFF);
+            Block->AddData(Luecke.data(), static_cast<std::uint32_t>(Luecke.size()));
+            nGeschrieben = pObjekt->wObjektNummer;
         }
+        ErstellenObjektDeskriptor(*pObjekt);
+        ++nGeschrieben;
+    }
 }
 
 void TObjektTabelle::ErstellenObjektDeskriptor(const TDbKavObjekt& Objekt)

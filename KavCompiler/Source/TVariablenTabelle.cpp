@@ -32,19 +32,16 @@ void TVariablenTabelle::Einlesen()
 
 void TVariablenTabelle::Erstellen()
 {
-    std::vector<std::uint16_t> Nummern;
-    std::uint16_t wHoechste = 0;
+    // By number, stable; the reader numbers the rows 0 to n - 1, so this is the reading order.
+    std::vector<const TDbKavVariable*> Sortiert;
     for (const TDbKavVariable& Zeile : Variablen)
-    {
-        Nummern.push_back(Zeile.wNr);
-        wHoechste = std::max(wHoechste, Zeile.wNr);
-    }
-    std::sort(Nummern.begin(), Nummern.end());
+        Sortiert.push_back(&Zeile);
+    std::stable_sort(Sortiert.begin(), Sortiert.end(),
+                     [](const TDbKavVariable* a, const TDbKavVariable* b) { return a->wNr < b->wNr; });
+    const std::uint16_t wHoechste = Sortiert.empty() ? 0 : Sortiert.back()->wNr;
     Block->AddData(static_cast<std::uint16_t>(wHoechste + 1));
-    for (std::uint16_t wNummer : Nummern)
-        for (const TDbKavVariable& Zeile : Variablen)
-            if (Zeile.wNr == wNummer)
-                ErstellenVariablenDeskriptor(Zeile);
+    for (const TDbKavVariable* pZeile : Sortiert)
+        ErstellenVariablenDeskriptor(*pZeile);
 }
 
 void TVariablenTabelle::ErstellenVariablenDeskriptor(const TDbKavVariable& Zeile)
