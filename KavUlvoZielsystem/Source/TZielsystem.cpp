@@ -256,8 +256,12 @@ std::uint32_t TZielsystem::MakeProjektID()
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    std::uint32_t dwId =
-        ProjektIdAusZeit(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return FreieProjektId(
+        ProjektIdAusZeit(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec));
+}
+
+std::uint32_t TZielsystem::FreieProjektId(std::uint32_t dwId)
+{
     // Ids of different times collide (the product loses the date): an id whose last-image file already
     // lies in the folder belongs to another panel, so the next free one is taken. 0 and 0xFFFFFFFF
     // mean "none" and "invalidated" in the panel.

@@ -111,6 +111,8 @@ public:
     // project folder and is neither 0 nor 0xFFFFFFFF.
     std::uint32_t MakeProjektID();
     // The raw id of a date and time (day x year x month x 4096 + (hour+1)(min+1)(sec+1)).
+    // From dwRoh on, the first id that is neither 0 nor 0xFFFFFFFF and has no last-image file.
+    std::uint32_t FreieProjektId(std::uint32_t dwRoh);
     static std::uint32_t ProjektIdAusZeit(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde);
     std::uint8_t MakeHerstellerCodeFromFileName();
     bool ReadZeile(TMemoryStream* pStream, AnsiString& sZeile);

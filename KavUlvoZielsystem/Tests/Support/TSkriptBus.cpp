@@ -214,6 +214,7 @@ std::int16_t TSkriptBus::WriteUserMemBlock(std::uint32_t dwStart, std::uint32_t 
     {
         if (data.size() < 2 || data[0] != 0xAA)
             return nRefused;
+        Befehle.push_back(data);
         const std::string sArt = std::string("cmd:") + static_cast<char>(data[1]);
         if (auto f = Faellig(sArt))
         {

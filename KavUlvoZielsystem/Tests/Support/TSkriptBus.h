@@ -41,6 +41,8 @@ public:
     void Fehler(RecFehler f) { m_Fehler.push_back(std::move(f)); }
     void KeineFehler() { m_Fehler.clear(); }
     std::vector<std::string>& Trace() { return m_Trace; }
+    // Every command written to the mailbox, as its bytes.
+    std::vector<std::vector<std::uint8_t>> Befehle;
     // Calls of a kind so far.
     int Anzahl(const std::string& sArt) const;
 

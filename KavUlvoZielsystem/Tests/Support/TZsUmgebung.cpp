@@ -21,7 +21,7 @@ std::string Lies(const std::filesystem::path& p)
 
 } // namespace
 
-TZsUmgebung::TZsUmgebung(Ets2::TEts2BusInterface& bus)
+TZsUmgebung::TZsUmgebung(Ets2::TEts2BusInterface& bus, const char* sModulName)
 {
     std::string sVorlage = (std::filesystem::temp_directory_path() / "zs-XXXXXX").string();
     if (!mkdtemp(sVorlage.data()))
@@ -30,6 +30,7 @@ TZsUmgebung::TZsUmgebung(Ets2::TEts2BusInterface& bus)
     std::filesystem::create_directory(m_Ordner / "plugin");
     m_Einstellungen.sWorkFolder = AnsiString(m_Ordner.string());
     m_Einstellungen.sPluginFolder = AnsiString((m_Ordner / "plugin").string());
+    m_Einstellungen.sModulName = sModulName;
     m_Einstellungen.Complete();
     m_pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
     m_pServer = std::make_unique<Ets2::TEts2Server>(*m_pDb, m_Einstellungen, m_Meter, bus);
@@ -51,7 +52,7 @@ TZsUmgebung::~TZsUmgebung()
     std::filesystem::remove_all(m_Ordner, ec);
 }
 
-std::string TZsUmgebung::Profil() const { return Lies(m_Ordner / "plugin" / "317_ID.ini"); }
+std::string TZsUmgebung::Profil() const { return Lies(m_Ordner / "plugin" / (m_Einstellungen.sModulName.str() + ".ini")); }
 
 void TZsUmgebung::SetzeProfil(const char* sSection, const char* sKey, const char* sValue)
 {

@@ -24,7 +24,7 @@ namespace ZsTest {
 class TZsUmgebung
 {
 public:
-    explicit TZsUmgebung(Ets2::TEts2BusInterface& bus);
+    explicit TZsUmgebung(Ets2::TEts2BusInterface& bus, const char* sModulName = "317_ID");
     ~TZsUmgebung();
     TZsUmgebung(const TZsUmgebung&) = delete;
     TZsUmgebung& operator=(const TZsUmgebung&) = delete;

@@ -1,0 +1,291 @@
+// The facade, its profile and log, the coupler, the media, the bootloader protocol and ADM1 against
+// the scripted panel bus behind the stand-in.
+#include "ZsBusTest.h"
+
+#include "SysUtils.h"
+#include "TADM1.h"
+#include "TBootloaderProtokollUlvo1Eib.h"
+#include "TDownloadEibPage.h"
+#include "TFilehandling.h"
+#include "THexFileData.h"
+#include "TZielsystemEib.h"
+#include "TZielsystemLog.h"
+#include "TZielsystemProfile.h"
+
+#include <fstream>
+
+using namespace KavUlvoZielsystem;
+using ZsTest::ZsBusTest;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Facade : public ZsBusTest
+{
+};
+
+TEST_F(Facade, ProjectIdOfTheTimeAndTheNextFreeOne)
+{
+    EXPECT_EQ(TZielsystem::ProjektIdAusZeit(2005, 3, 14, 10, 20, 30), 344931321u);
+    auto z = Neu();
+    EXPECT_NE(z->dwNewProjektId, 0u);
+    // Another panel's last-image file holds the id of the time: the next id without a file is taken.
+    const std::uint32_t r = 344931321u;
+    for (std::uint32_t id : {r, r + 1})
+        std::ofstream(Umgebung.Ordner() / TFilehandling::MakeFileName(id).str()) << "x";
+    EXPECT_EQ(z->FreieProjektId(r), r + 2);
+    EXPECT_EQ(z->FreieProjektId(0xFFFFFFFFu), 1u);
+}
+
+TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
+{
+    auto z = Neu();
+    z->SetMode(2);
+    EXPECT_TRUE(z->ProgPhysAddress());
+    EXPECT_TRUE(Bus.Trace().empty());
+    EXPECT_FALSE(z->pMediumEib);
+    z->SetMedium(static_cast<TEnumMedium>(2));
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "Das gewählte Medium ist nicht bekannt! | "_ansi.str());
+    z->SetMedium(mdUndefined);
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "Das Medium ist nicht definiert! | "_ansi.str());
+    z->SetMedium(mdRS232);
+    EXPECT_NO_THROW(z->Connect());
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "RS232 wird nicht unterstützt! | "_ansi.str());
+}
+
+TEST_F(Facade, SectionReader)
+{
+    auto z = Neu();
+    auto Inhalt = [&](const std::string& s, const char* sName) {
+        TMemoryStream m;
+        m.WriteBuffer(s.data(), static_cast<int>(s.size()));
+        TStringList l;
+        z->GetMarkenInhalt(&m, &l, sName);
+        return l.Text().str();
+    };
+    EXPECT_EQ(Inhalt("x\r\n<A>\r\n1\r\n\r\n<B>\r\n</A>\r\n", "A"), "1\r\n\r\n<B>\r\n");
+    EXPECT_EQ(Inhalt("<A>\n</A>\n", "A"), "");
+    EXPECT_EQ(Inhalt("<A>\n1\n2", "A"), "1\r\n2\r\n");
+    EXPECT_EQ(Fehler([&] { Inhalt("<ListeDevice> \r\n", "ListeDevice"); }), "<ListeDevice> not found! | ");
+}
+
+TEST_F(Facade, ProfileConversions)
+{
+    auto z = Neu();
+    TZielsystemProfile& p = *z->pProfile;
+    EXPECT_EQ(p.ProfileRW<std::uint16_t>("T", "Fehlt", 5), 5);
+    EXPECT_NE(Umgebung.Profil().find("Fehlt=5"), std::string::npos);
+    Umgebung.SetzeProfil("T", "B", "300");
+    Umgebung.SetzeProfil("T", "W", "-1");
+    Umgebung.SetzeProfil("T", "Bool", "5");
+    Umgebung.SetzeProfil("T", "X", "abc");
+    EXPECT_EQ(p.ProfileRead("T", "B", std::uint8_t(0)), 44);
+    EXPECT_EQ(p.ProfileRead("T", "W", std::uint16_t(0)), 65535);
+    EXPECT_TRUE(p.ProfileRW("T", "Bool", false));
+    EXPECT_NE(Umgebung.Profil().find("Bool=1"), std::string::npos);
+    EXPECT_THROW(p.ProfileRead("T", "X", std::uint32_t(0)), EConvertError);
+    p.ProfileWrite("T", "Gross", std::uint32_t(3000000000u));
+    EXPECT_THROW(p.ProfileRead("T", "Gross", std::uint32_t(0)), EConvertError);
+}
+
+TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
+{
+    auto z = Neu();
+    z->pLog->Write("a\tb  c\r\nd");
+    z->pLog->PhysAddr(0x1105);
+    THexFileData img(0x290, 0x29F, 0, 0xFF, 0);
+    img.Insert(0x298, static_cast<std::uint16_t>(0x1234));
+    img.SetGeheim(0x298, 0x299);
+    z->pLog->Dump(&img);
+    z->pLog->Write(TEibLibResult::Text(0x2203));
+    const std::string s = Umgebung.Log();
+    EXPECT_NE(s.find(": a b c | d\n"), std::string::npos);
+    EXPECT_NE(s.find("PhysAddr=0x1105 1.1.5 1.5\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("000290: FF- FF- FF- FF- FF- FF- FF- FF- **+ **+ FF- FF- FF- FF- FF- FF-"), std::string::npos) << s;
+    EXPECT_EQ(s.find("12+"), std::string::npos);
+    EXPECT_NE(s.find("EIBLIB_RESULT: 0x2203=8707 | org=E_LIB | typ=E_ERROR | num=3"), std::string::npos);
+    EXPECT_EQ(TEibResult::Text(68), "EibResult-0x0044");
+}
+
+TEST(Adm1, RecordsAndLimits)
+{
+    TADM1 p(4000);
+    p.Connect();
+    p.WriteVerifyUserMem(0xFFC03, 2);
+    EXPECT_EQ(Bytes(p.Records()[2].abRecord.begin(), p.Records()[2].abRecord.begin() + 6),
+              (Bytes{0x39, 0xFC, 0x03, 0xFC, 0x04, 0xFF}));
+    const std::uint8_t a[12] = {};
+    EXPECT_NO_THROW(p.WriteDirectUserMem(0xFFF0 - 11 + 1, 11, a));
+    try
+    {
+        p.WriteDirectUserMem(0, 12, a);
+        ADD_FAILURE();
+    }
+    catch (const EZielsystem& e)
+    {
+        EXPECT_EQ(e.sText, "cbData: 12 > 11");
+    }
+    TADM1 q(1);
+    EXPECT_THROW(q.SetAddr16(0xFFF0, 0x11), EZielsystem);
+    q.Connect();
+    try
+    {
+        q.Ende();
+        ADD_FAILURE();
+    }
+    catch (const EZielsystem& e)
+    {
+        EXPECT_EQ(e.sText, "Programm-Array Overrrun");
+    }
+    TADM1_Segment s(3, 0xFFC00, 0xFFC01);
+    EXPECT_EQ(s.dwSize, 2u);
+    const std::uint8_t w[2] = {0xAA, 0x01};
+    EXPECT_EQ(s.Add(0xFFC00, 2, w, nullptr), 0xFFC02u);
+    EXPECT_EQ(s.Mask, (Bytes{0xFF, 0xFF}));
+}
+
+class Protokoll : public ZsBusTest
+{
+};
+
+// The mailbox bytes of the commands, as the panel receives them.
+TEST_F(Protokoll, CommandBytes)
+{
+    auto z = Neu();
+    std::uint16_t w = 0;
+    z->ChecksummeGet(&w, 0x023456, 0x10000, "");
+    z->DownloadStart(0x4000, 0x2000, edmInit, 0xFF, "");
+    z->SelectDevice(0x0102, "");
+    z->SelectMemory(static_cast<TEnumMemoryTyp>(7), "");
+    z->ProjectIdWrite(0xA1B2C3D4, "");
+    ASSERT_EQ(Bus.Befehle.size(), 5u);
+    EXPECT_EQ(Bus.Befehle[0], (Bytes{0xAA, 0x44, 0x02, 0x34, 0x56, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(Bus.Befehle[1], (Bytes{0xAA, 0x45, 0x00, 0x40, 0x00, 0x00, 0x20, 0x00, 0x01, 0xFF}));
+    EXPECT_EQ(Bus.Befehle[2], (Bytes{0xAA, 0x49, 0x01, 0x02}));
+    EXPECT_EQ(Bus.Befehle[3], (Bytes{0xAA, 0x4A, 0x07}));
+    EXPECT_EQ(Bus.Befehle[4], (Bytes{0xAA, 0x4F, 0xA1, 0xB2, 0xC3, 0xD4}));
+    EXPECT_EQ(z->wDevice, 0x0102);
+    const std::string s = Umgebung.Log();
+    EXPECT_NE(s.find("dwAddr=0x023456, Size=0x10000, sInfo=\"\""), std::string::npos);
+    EXPECT_NE(s.find("TEnumMemoryTyp=0x07 (???)"), std::string::npos);
+}
+
+// A failed try pauses and reopens the bus once; MaxRepeat tries in all.
+TEST_F(Protokoll, RetriesAndFailure)
+{
+    auto z = Neu();
+    z->ApplicationStart("");   // connects the coupler first
+    Bus.Trace().clear();
+    Bus.Fehler({"cmd:N", 1, 0x1203});
+    z->ProjectIdRead("");
+    EXPECT_EQ(z->dwProjektId, 0xFFFFFFFFu);
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd:N fault", "StartComm", "cmd N"}));
+
+    Bus.Fehler({"cmd:A", 1, 0x1202, true});
+    EXPECT_EQ(Fehler([&] { z->ApplicationStop(""); }),
+              "Fehler in der Zielsystem-Kommunikation | ETS->EibWriteUserMemBlock()\n"
+              "EIBLIB_RESULT: 0x1202=4610\norg=E_COM\ntyp=E_ERROR\nnum=2");
+    EXPECT_EQ(Bus.Anzahl("cmd:A"), 3);
+}
+
+TEST_F(Protokoll, SystemIdsAgainstTheWantedLists)
+{
+    auto z = Neu();
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "falsche Bootloader-ID | Ist = 0x0105\nSoll =");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader0", "257");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader3", "258");
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "falsche Bootloader-ID | Ist = 0x0105\nSoll = 0x0101 0x0102");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader3", "261");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wHardware0", "1");
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "");
+    EXPECT_EQ(z->wFirmware, 0x0200);
+}
+
+class Koppler : public ZsBusTest
+{
+};
+
+// Connect: wait for the coupler at its address, then mask version and manufacturer; with masks 0
+// neither sync rate nor ConfigDes is read.
+TEST_F(Koppler, ConnectTrace)
+{
+    auto z = Neu();
+    z->Connect();
+    EXPECT_EQ(Bus.Trace(),
+              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "StopComm",
+                                        "SetAddress 1105", "StartComm", "GetRomMask", "ReadMemBlock 0104..0104"}));
+    Bus.Trace().clear();
+    z->ApplicationStop("");   // the coupler is connected: no second wait
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd A"}));
+}
+
+TEST_F(Koppler, SyncRateWrittenUnderItsMaskThenRestart)
+{
+    Umgebung.SetzeProfil("ZielsystemEIB", "BCU.Maske.bSyncRate", "15");
+    Umgebung.SetzeProfil("ZielsystemEIB", "BCU.Soll.bSyncRate", "5");
+    Bus.Bcu[0x0A] = 0xF5;
+    auto z = Neu();
+    z->Connect();
+    EXPECT_EQ(Bus.Anzahl("WriteMemBlock"), 0);
+    Bus.Bcu[0x0A] = 0xF4;
+    z->Disconnect();
+    z->Connect();
+    EXPECT_EQ(Bus.Bcu[0x0A], 0xF5);
+    EXPECT_EQ(Bus.Anzahl("ResetBcu"), 1);
+}
+
+TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
+{
+    Bus.Bcu[0x04] = 0x3E;
+    auto z = Neu();
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "Falscher Hersteller-Code! | Ist = 0x003E\nSoll = 0x003D");
+    Bus.Bcu[0x04] = 0x3D;
+    auto y = Neu();
+    y->SetNewPhysAddr(0x1106);
+    Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
+    EXPECT_EQ(Fehler([&] { y->Connect(); }).substr(0, 14), "BCU nicht zu e");
+    EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's two, then four tests at 1.1.6
+}
+
+TEST_F(Koppler, PhysicalAddressThroughEts)
+{
+    auto z = Neu();
+    z->SetMode(1);
+    z->SetNewPhysAddr(0x1107);
+    EXPECT_TRUE(z->ProgPhysAddress());
+    EXPECT_EQ(Bus.wPhysAddr, 0x1107);
+    Bus.Fehler({"DbDoDownload2", 2, 42});
+    Dialogs->Expect(IDOK, "pysikalische", "Falscher Hersteller-Code!");
+    EXPECT_TRUE(z->ProgPhysAddress());
+    Bus.Fehler({"DbDoDownload2", 3, 20});
+    Dialogs->Expect(IDOK, "pysikalische", "konnte nicht geschrieben werden");
+    EXPECT_FALSE(z->ProgPhysAddress());
+}
+
+// Page 2 of a cluster: runs of at most 11 bytes to targets relative to the cluster, verification word
+// at 0xFFC02.
+TEST_F(Protokoll, PageProgram)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    THexFileData img(0x6000, 0x62FF, 0, 0xFF, 0);
+    for (int i = 0; i < 25; ++i)
+        img.Insert(0x6200 + i, static_cast<std::uint8_t>(i));
+    TDownloadEibPage page(z.get(), &img, 0x6200, 0x100, 2);
+    page.Erstellung();
+    const auto* r = page.pADM1->Records();
+    ASSERT_EQ(page.pADM1->Anzahl(), 1 + 1 + 3 + 1 + 1);
+    auto Ziel = [&](int i) { return (r[i].abRecord[1] << 8) | r[i].abRecord[2]; };
+    EXPECT_EQ(r[1].abRecord[0], 0x0E);
+    EXPECT_EQ(Ziel(2), 0x200);
+    EXPECT_EQ(Ziel(3), 0x20B);
+    EXPECT_EQ(Ziel(4), 0x216);
+    EXPECT_EQ(r[4].abRecord[4] - r[4].abRecord[2] + 1, 3);
+    EXPECT_EQ(Bytes(r[5].abRecord.begin(), r[5].abRecord.begin() + 6), (Bytes{0x39, 0xFC, 0x02, 0xFC, 0x03, 0xFF}));
+    EXPECT_EQ(r[6].abRecord[0], 0xFF);
+    const std::uint8_t bSumme = static_cast<std::uint8_t>(0xFF - (24 * 25 / 2) - 0xFF * (0x100 - 25));
+    EXPECT_EQ(page.pADM1->pSegment->Data, (Bytes{0xAA, bSumme}));
+}
+
+} // namespace
