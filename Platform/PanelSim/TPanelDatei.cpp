@@ -3,6 +3,7 @@
 #include "EPanelSim.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -298,7 +299,43 @@ bool TPanelDatei::FehlerAusText(const std::string& sZeile, RecFehler& f, std::st
     return true;
 }
 
-std::string TPanelDatei::Text(const RecPanelZustand& z)
+namespace
+{
+
+std::string SpeicherText(const RecSpeicher& m)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string s;
+    s += std::string("<") + m.pszName + ">\r\n";
+    for (std::size_t r = 0; r < m.ab.size(); r += 32)
+    {
+        bool bLeer = true;
+        for (std::size_t i = r; i < r + 32 && bLeer; ++i)
+            bLeer = m.ab[i] == 0xFF;
+        if (bLeer)
+            continue;
+        char sz[8];
+        std::snprintf(sz, sizeof sz, "%05X:", static_cast<unsigned>(m.dwBasis + r));
+        char zeile[6 + 32 * 3 + 2];
+        std::memcpy(zeile, sz, 6);
+        char* p = zeile + 6;
+        for (std::size_t i = r; i < r + 32; ++i)
+        {
+            *p++ = ' ';
+            *p++ = hex[m.ab[i] >> 4];
+            *p++ = hex[m.ab[i] & 0xF];
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        s.append(zeile, static_cast<std::size_t>(p - zeile));
+    }
+    s += std::string("</") + m.pszName + ">\r\n";
+    return s;
+}
+
+} // namespace
+
+std::string TPanelDatei::Text(const RecPanelZustand& z, RecTextCache* pCache)
 {
     std::string s;
     s.reserve(64 * 1024);
@@ -317,29 +354,20 @@ std::string TPanelDatei::Text(const RecPanelZustand& z)
     for (const RecFehler& f : z.vFehler)
         Zeile(s, FehlerText(f));
     Zeile(s, std::string("</") + pszFehler + ">");
-    static const char* const hex = "0123456789ABCDEF";
-    for (const RecSpeicher& m : z.speicher)
+    for (std::size_t i = 0; i < z.speicher.size(); ++i)
     {
-        Zeile(s, std::string("<") + m.pszName + ">");
-        for (std::size_t r = 0; r < m.ab.size(); r += 32)
+        const RecSpeicher& m = z.speicher[i];
+        if (!pCache)
+            s += SpeicherText(m);
+        else
         {
-            bool bLeer = true;
-            for (std::size_t i = r; i < r + 32 && bLeer; ++i)
-                bLeer = m.ab[i] == 0xFF;
-            if (bLeer)
-                continue;
-            char sz[8];
-            std::snprintf(sz, sizeof sz, "%05X:", static_cast<unsigned>(m.dwBasis + r));
-            s += sz;
-            for (std::size_t i = r; i < r + 32; ++i)
+            if (pCache->sText[i].empty() || pCache->ab[i] != m.ab)
             {
-                s += ' ';
-                s += hex[m.ab[i] >> 4];
-                s += hex[m.ab[i] & 0xF];
+                pCache->sText[i] = SpeicherText(m);
+                pCache->ab[i] = m.ab;
             }
-            s += "\r\n";
+            s += pCache->sText[i];
         }
-        Zeile(s, std::string("</") + m.pszName + ">");
     }
     return s;
 }
@@ -490,12 +518,12 @@ RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
     return AusText(s.str(), sDatei);
 }
 
-void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z)
+void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache)
 {
     const std::string sTemp = sDatei + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(sTemp, std::ios::binary | std::ios::trunc);
-        const std::string s = Text(z);
+        const std::string s = Text(z, pCache);
         out.write(s.data(), static_cast<std::streamsize>(s.size()));
         out.close();
         if (!out)

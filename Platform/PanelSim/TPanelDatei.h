@@ -11,7 +11,9 @@
 
 #include "RecPanelZustand.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace PanelSim
 {
@@ -19,13 +21,21 @@ namespace PanelSim
 class TPanelDatei
 {
 public:
-    static std::string Text(const RecPanelZustand& z);
+    // The text of each memory section as last written, so that a call that leaves a memory as it
+    // was does not format it again.
+    struct RecTextCache
+    {
+        std::array<std::vector<std::uint8_t>, 5> ab;
+        std::array<std::string, 5> sText;
+    };
+
+    static std::string Text(const RecPanelZustand& z, RecTextCache* pCache = nullptr);
     // sName names the file in the error texts.
     static RecPanelZustand AusText(const std::string& sText, const std::string& sName);
 
     static RecPanelZustand Laden(const std::string& sDatei);
     // Writes a temporary file beside sDatei and renames it over sDatei.
-    static void Speichern(const std::string& sDatei, const RecPanelZustand& z);
+    static void Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache = nullptr);
 
     // "telegram" or a call kind, k, once/always: the text of a fault line and back.
     static std::string FehlerText(const RecFehler& f);

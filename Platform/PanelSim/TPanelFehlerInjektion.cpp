@@ -38,9 +38,9 @@ RecEmpfang TPanelFehlerInjektion::Empfang(const RecTelegramm& t)
             // A pending 'D' answer is falsified whether or not this telegram hits.
             if (bAntwortLesen && f.bOffen)
                 bFalsch = true;
-            else if (bTreffer && (bSeiteLesen || bBefehlD))
+            else if (bTreffer && (bSeiteLesen || bBefehlD || (bAntwortLesen && t.bAnzahl == 2)))
             {
-                if (bSeiteLesen)
+                if (!bBefehlD)
                     bFalsch = true;
                 else
                     f.bOffen = true;

@@ -145,7 +145,7 @@ void TPanelSimBus::Sichern()
         return;
     try
     {
-        TPanelDatei::Speichern(m_sDatei, m_z);
+        TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
         m_stand = Stand();
     }
     catch (const EPanelSim& e)

@@ -19,6 +19,7 @@
 #include "AnsiString.h"
 #include "RecPanelZustand.h"
 #include "TEts2BusInterface.h"
+#include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
 #include "TTp1Leitung.h"
@@ -126,6 +127,7 @@ private:
     TPanelFehlerInjektion m_fehler{m_geraet, m_z};
     TTp1Leitung m_leitung{m_z};
     RecDateiStand m_stand;
+    TPanelDatei::RecTextCache m_cache;
     std::mutex m_mutex;
     std::function<void(const AnsiString&)> m_fnLog;
 
