@@ -84,8 +84,8 @@ tagModulInfo& TCompiler::GetModulInfo(int nHandle, tagModulInfo& rInfo)
     while (true)
     {
         if (!Besucht.insert(h).second)
-            CompilerFehler("TCompiler::GetModulInfo()",
-                           Ansi("Schleife über Parent: Datensatz Handle=") + AnsiString(h) + " zweimal erreicht");
+            CompilerFehler("TCompiler::GetModulInfo()", "Schleife in der Parent-Kette: der Datensatz mit dem Handle " +
+                                                            AnsiString(h) + " kommt zweimal vor");
         const NobexBasic::TDatenStruktur* pDs = Src->GetHandle(h);
         if (!pDs)
             CompilerFehler("TCompiler::GetModulInfo()", "Suchfehler: Src->Find<int>(Handle, iParent)");

@@ -101,6 +101,9 @@ TEST_F(TCompilerPipelineTest, SchrittTexteAllerModule)
 {
     ASSERT_TRUE(Kompilieren(AlleModule()));
     EXPECT_EQ(Schritte(), Folge(true, 2));
+    EXPECT_EQ(Profil("CDI", "EtsWorkDir"), Einstellungen.sWorkFolder);
+    EXPECT_EQ(Profil("CDI", "EtsVersion").str(), "1299");
+    EXPECT_EQ(Profil("CDI", "ModulName").str(), "317_ID");
     EXPECT_EQ(Folge(true, 1).size(), 86u) << "the pipeline's 86 steps with one extern module";
     EXPECT_FALSE(Beschreibung().empty());
     EXPECT_EQ(Beschreibung(), Text(&NewData));
@@ -118,6 +121,7 @@ TEST_F(TCompilerPipelineTest, SchrittTexteOhneRegler)
 
 TEST_F(TCompilerPipelineTest, AbbruchVorDemNaechstenSchritt)
 {
+    SetProfil("Compiler", "Log", "1");
     Meter.SetAbortFlag(true);
     Dialogs->Expect(IDOK, "Compiler", "Exception: ");
     EXPECT_FALSE(Kompilieren(AlleModule()));
@@ -125,6 +129,8 @@ TEST_F(TCompilerPipelineTest, AbbruchVorDemNaechstenSchritt)
     EXPECT_EQ(Dialogs->Shown()[0].sDetail.str(), "Abbruch");
     EXPECT_EQ(Dialogs->Shown()[0].Field("Function").str(), "TCompiler::Execute()");
     EXPECT_TRUE(Beschreibung().empty());
+    EXPECT_NE(CompilerLog().find(": Exception: Abbruch\n"), std::string::npos);
+    EXPECT_EQ(CompilerLog().find("CDI"), std::string::npos);
 }
 
 TEST_F(TCompilerPipelineTest, DebugAbbruchNachAllenAusgaben)
@@ -211,6 +217,7 @@ TEST_F(TCompilerPipelineTest, VorschauLiestKeineUserFirmware)
     // The sections of the firmware are there, empty; the description is handed over.
     EXPECT_NE(Beschreibung().find("<UserFirmwareBios>\r\n</UserFirmwareBios>"), std::string::npos);
     EXPECT_NE(Beschreibung().find("<UserFirmwareRBG>\r\n</UserFirmwareRBG>"), std::string::npos);
+    EXPECT_EQ(Bus.nAufrufe, 0) << "a preview compile sends nothing";
 }
 
 TEST_F(TCompilerPipelineTest, VorschauOhneAusgabeordnerIstEinFehler)
@@ -232,6 +239,7 @@ struct RecBefund
     const char* sCaption; // of the box
     const char* sBefund;  // literal finding (UTF-8)
     bool bBeschreibung;   // the description was handed over before the finding
+    const char* sLog = ": unbekannte Exception\n"; // the handler's log line
 };
 
 void PrintTo(const RecBefund& r, std::ostream* os)
@@ -254,12 +262,14 @@ class TBefundTest : public TCompilerFixture, public ::testing::WithParamInterfac
 TEST_P(TBefundTest, LaufFalsch)
 {
     const RecBefund& r = GetParam();
+    SetProfil("Compiler", "Log", "1");
     if (r.fnVorbereiten)
         r.fnVorbereiten(*this);
     Dialogs->Expect(IDOK, Ansi(r.sCaption), Ansi(r.sBefund));
     EXPECT_FALSE(Kompilieren(r.fnSaetze()));
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
     EXPECT_EQ(Text(pZiel->pZielsystem->pDescription.get()).empty(), !r.bBeschreibung);
+    EXPECT_NE(CompilerLog().find(r.sLog), std::string::npos) << CompilerLog();
 }
 
 // The default profile names all four drivers, so the runs use all four module kinds.
@@ -300,7 +310,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return Viele(6342, 51); }, "TCompiler::AsmUserErstellen()-Error",
                   "Zu viele Raumtemperaturreglermodule", false},
         RecBefund{"ModultabelleUeberlaeuft", [](TCompilerFixture& f) { f.SollTreiber({0x800F}); },
-                  [] { return Viele(6353, 16); }, "Assembler/Linker", "", false},
+                  [] { return Viele(6353, 16); }, "Assembler/Linker", "", false, ": EAssemblerLinker: "},
+        // Literally the walks below the module and along the side records never end.
+        RecBefund{"ParentSchleife", [](TCompilerFixture& f) { f.SollTreiber({0x43}); },
+                  [] { return TCompilerFixture::Satz(1, 6331, 10) + TCompilerFixture::Satz(10, 6332, 1); },
+                  "TDbKavModul::MakeChildList()-Error",
+                  "Schleife in der Parent-Kette: der Datensatz mit dem Handle 1 kommt zweimal vor", false},
+        RecBefund{"NextSchleife", [](TCompilerFixture& f) { f.SollTreiber({0x43}); },
+                  [] {
+                      return TCompilerFixture::Satz(1, 6331, 0, 50) + TCompilerFixture::Satz(50, 2, 1, 51) +
+                             TCompilerFixture::Satz(51, 2, 1, 50);
+                  },
+                  "-Error", "Schleife in der Next-Kette: der Datensatz mit dem Handle 50 kommt zweimal vor", false},
         RecBefund{"AusgabeOrdnerFehlt",
                   [](TCompilerFixture& f) { f.SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1"); },
                   AlleModule,

@@ -116,7 +116,8 @@ TEST_F(TCompilerObjektTest, ModulEinesDatensatzes)
 TEST_F(TCompilerObjektTest, ParentSchleifeEndetMitDemHandle)
 {
     auto pCompiler = NeuerCompiler(Satz(40, 6332, 41) + Satz(41, 6333, 42) + Satz(42, 6333, 40));
-    Dialogs->Expect(IDOK, "TCompiler::GetModulInfo()-Error", "Handle=40");
+    Dialogs->Expect(IDOK, "TCompiler::GetModulInfo()-Error",
+                    "Schleife in der Parent-Kette: der Datensatz mit dem Handle 40 kommt zweimal vor");
     tagModulInfo Info;
     EXPECT_THROW(pCompiler->GetModulInfo(40, Info), E_ErrorStr);
 }

@@ -38,6 +38,38 @@
 
 namespace KavCompilerTest {
 
+// The stand-in's bus without a panel, counting every call that would reach the bus.
+class TZaehlenderBus : public Ets2::TEts2BusOhneVerbindung
+{
+public:
+    std::int16_t StartComm() override { return Zaehle(TEts2BusOhneVerbindung::StartComm()); }
+    std::int16_t SetAddress(std::uint16_t a, std::uint16_t b) override
+    {
+        return Zaehle(TEts2BusOhneVerbindung::SetAddress(a, b));
+    }
+    std::int16_t ReadMemBlock(std::uint16_t a, std::uint16_t b, std::vector<std::uint8_t>& d) override
+    {
+        return Zaehle(TEts2BusOhneVerbindung::ReadMemBlock(a, b, d));
+    }
+    std::int16_t ReadUserMemBlock(std::uint32_t a, std::uint32_t b, std::vector<std::uint8_t>& d) override
+    {
+        return Zaehle(TEts2BusOhneVerbindung::ReadUserMemBlock(a, b, d));
+    }
+    std::int16_t WriteUserMemBlock(std::uint32_t a, std::uint32_t b, const std::vector<std::uint8_t>& d,
+                                   const std::vector<std::uint8_t>& m) override
+    {
+        return Zaehle(TEts2BusOhneVerbindung::WriteUserMemBlock(a, b, d, m));
+    }
+    std::atomic<int> nAufrufe{0};
+
+private:
+    std::int16_t Zaehle(std::int16_t r)
+    {
+        ++nAufrufe;
+        return r;
+    }
+};
+
 class TCompilerFixture : public TScriptedDialogsTest
 {
 public:
@@ -69,6 +101,8 @@ public:
     const std::filesystem::path& WorkDir() const { return m_WorkDir; }
     // The text of a stream.
     static std::string Text(TMemoryStream* pStream);
+    // The compiler log's lines (switch "Compiler"/"Log" on before the run).
+    std::string CompilerLog() const { return LiesDatei("Compiler.log"); }
     // The progress meter's trace (texts set by the compiler, in order).
     std::vector<AnsiString> MeterTrace() const { return Meter.GetTrace(); }
 
@@ -77,7 +111,7 @@ public:
     Ets2::RecEts2Einstellungen Einstellungen;
     std::unique_ptr<Ets2::TEts2Datenbank> pDb;
     Ets2::TEts2Fortschritt Meter;
-    Ets2::TEts2BusOhneVerbindung Bus;
+    TZaehlenderBus Bus;
     std::thread ServerThread;
     std::atomic<HWND> hServer{nullptr};
     std::atomic<bool> bStop{false};
