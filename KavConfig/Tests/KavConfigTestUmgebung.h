@@ -209,6 +209,19 @@ inline std::string Text(TMemoryStream& s)
     return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
 }
 
+// Empty when equal, otherwise the first line that differs in both texts (for short failure output).
+inline std::string ErsteAbweichung(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return "";
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    const std::size_t nZeile = a.rfind('\n', i == 0 ? 0 : i - 1);
+    const std::size_t nStart = nZeile == std::string::npos ? 0 : nZeile + 1;
+    return "byte " + std::to_string(i) + ": \"" + a.substr(nStart, 120) + "\" vs \"" + b.substr(nStart, 120) + "\"";
+}
+
 inline void Fuelle(TMemoryStream& s, const std::string& sText)
 {
     s.Clear();

@@ -1,0 +1,183 @@
+// The device against the engineering-tool stand-in: a new device, loading and saving its blob, the
+// extern mode, the physical address.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "KavConfigTestUmgebung.h"
+#include "TDataBasis.h"
+#include "TKavSystem.h"
+
+namespace {
+
+using namespace KavConfigTest;
+
+std::string DatenOrdner() { return KAV_TEST_DATA_DIR; }
+
+class TDeviceEts2Test : public TEts2Test
+{
+protected:
+    // The golden blob with this run's program file in its SW-Name line.
+    std::string Golden()
+    {
+        std::string s = Lies(std::filesystem::path(DatenOrdner()) / "Pertano.blob");
+        const std::string sMarke = "@SW-NAME@";
+        s.replace(s.find(sMarke), sMarke.size(), Main.DM().GetExeFileName().str());
+        return s;
+    }
+    void LegeBlobAb(const std::string& s)
+    {
+        ASSERT_TRUE(pDb->WriteBlob(nDevice, std::vector<std::uint8_t>(s.begin(), s.end())));
+    }
+    bool Lade() { return pInstanz->GetDataFromServer(Main.GetHandle(), true, nullptr, nullptr, 0); }
+};
+
+TEST_F(TDeviceEts2Test, NewDeviceHasItsRootObjectsAndIsStored)
+{
+    ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    std::map<int, NobexBasic::TDatenStruktur> mapNachTyp;
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+            mapNachTyp[d.Typ] = d;
+    ASSERT_EQ(mapNachTyp.size(), 3u);
+    const NobexBasic::TDatenStruktur& System = mapNachTyp[109];
+    EXPECT_EQ(System.Param1, 1);
+    EXPECT_EQ(System.System, System.Handle);
+    EXPECT_EQ(mapNachTyp[6390].Param1, 40);
+    EXPECT_EQ(mapNachTyp[6390].Parent, System.Handle);
+    EXPECT_EQ(mapNachTyp[204].Param1, 50);
+    EXPECT_EQ(mapNachTyp[204].Parent, 0);
+    EXPECT_EQ(mapNachTyp.count(6391), 0u) << "no hardware-module folder without CreateHWOrdner";
+    EXPECT_EQ(pInstanz->GetDevice()->GetTyp(), 109);
+
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    const std::string sBlob = EtsBlob();
+    EXPECT_EQ(sBlob.rfind("<BlobInfo>\r\nfBlobDataExtern=0\r\nBlobFile=Pertano" + std::to_string(nDevice) +
+                              ".blob\r\n</BlobInfo>\r\n#Handle,",
+                          0),
+              0u);
+    EXPECT_NE(sBlob.find("Version=SX Version: 1. 6 Typ:ULVO/Pertano\r\n"), std::string::npos);
+    EXPECT_NE(sBlob.find("<CharSet>\r\nSX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\n"), std::string::npos);
+    if (const char* sDump = std::getenv("KAV_BLOB_DUMP"))
+        Schreibe(sDump, sBlob);
+}
+
+TEST_F(TDeviceEts2Test, NewDeviceWithTheSettingHasTheHardwareFolder)
+{
+    Main.DM().bCreateHWOrdner = true;
+    ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    int nPos = 0;
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+            if (d.Typ == 6391)
+                nPos = d.Param1;
+    EXPECT_EQ(nPos, 45);
+}
+
+TEST_F(TDeviceEts2Test, GoldenBlobLoadsAndSavesByteIdentical)
+{
+    const std::string sGolden = Golden();
+    LegeBlobAb(sGolden);
+    ASSERT_TRUE(Lade());
+    EXPECT_EQ(pInstanz->GetImagesMap().size(), 2u);
+    EXPECT_TRUE(Main.DM().bGlobalParam);
+    EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("1.0.0.1"));
+    EXPECT_EQ(pInstanz->GetZeichenMap().size(), 256u);
+    EXPECT_EQ(Main.FormVerw.nInitGrpAdr, 1);
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    EXPECT_EQ(ErsteAbweichung(EtsBlob(), sGolden), "");
+}
+
+TEST_F(TDeviceEts2Test, ExternModeStoresOnlyTheBlobInfoInTheTool)
+{
+    const std::string sGolden = Golden();
+    const std::string sInfo = "<BlobInfo>\r\nfBlobDataExtern=1\r\nBlobFile=Pertano1.blob\r\n</BlobInfo>\r\n";
+    const std::string sRest = sGolden.substr(sGolden.find("</BlobInfo>\r\n") + 13);
+    LegeBlobAb(sInfo);
+    Dialogs->Expect(IDOK, "Fehler", "Abbruch: Projektdaten nicht gefunden.\n\n" + Main.DM().GetBlobFolder().str() +
+                                        "Pertano1.blob");
+    EXPECT_FALSE(Lade());
+
+    Schreibe(Ordner.Pfad() / "Blob" / "Pertano1.blob", sRest);
+    NeueInstanz();
+    ASSERT_TRUE(Lade());
+    pDb->WriteBlob(nDevice, {});
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    EXPECT_EQ(EtsBlob(), sInfo);
+    EXPECT_EQ(ErsteAbweichung(Lies(Ordner.Pfad() / "Blob" / "Pertano1.blob"), sRest), "");
+}
+
+// Mended: the literal save handed BlobInfo to the tool before the blob file was written and told
+// the caller nothing; a failed write left the tool pointing at a stale file.
+TEST_F(TDeviceEts2Test, FailedBlobFileWriteIsReportedAndLeavesTheToolAlone)
+{
+    const std::string sInfo = "<BlobInfo>\r\nfBlobDataExtern=1\r\nBlobFile=Pertano1.blob\r\n</BlobInfo>\r\n";
+    const std::string sGolden = Golden();
+    Schreibe(Ordner.Pfad() / "Blob" / "Pertano1.blob", sGolden.substr(sGolden.find("</BlobInfo>\r\n") + 13));
+    LegeBlobAb(sInfo);
+    ASSERT_TRUE(Lade());
+    pDb->WriteBlob(nDevice, {});
+    // The blob file's place is taken by a folder: the write fails twice (first box: retry).
+    std::filesystem::remove(Ordner.Pfad() / "Blob" / "Pertano1.blob");
+    std::filesystem::create_directories(Ordner.Pfad() / "Blob" / "Pertano1.blob" / "x");
+    Dialogs->Expect(IDOK, "Fehler", "Beim Schreiben der Projektdaten ist ein Fehler aufgetreten.");
+    Dialogs->Expect(IDOK, "Fehler", "Beim Schreiben der Projektdaten ist ein Fehler aufgetreten.");
+    EXPECT_FALSE(pInstanz->WriteBlob(0));
+    EXPECT_EQ(EtsBlob(), "") << "the tool's blob is not touched";
+}
+
+TEST_F(TDeviceEts2Test, EmptyBlobFailsTheLoad)
+{
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    EXPECT_FALSE(Lade());
+}
+
+TEST_F(TDeviceEts2Test, BlobWithoutDataVersionFailsSilently)
+{
+    LegeBlobAb("<BlobInfo>\r\nfBlobDataExtern=0\r\n</BlobInfo>\r\n<Version>\r\nSW-Name=x\r\n</Version>\r\n");
+    EXPECT_FALSE(Lade());
+}
+
+// Mended: unreadable record text ended the program with exit code 1.
+TEST_F(TDeviceEts2Test, UnreadableRecordTextFailsTheLoadAndTheProgramGoesOn)
+{
+    std::string s = Golden();
+    s.insert(s.find("<DB>\r\n") + 6, "kein,Datensatz\r\n");
+    LegeBlobAb(s);
+    Dialogs->Expect(IDOK, "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]", "Fehler beim Lesen der Datei:0\n");
+    EXPECT_FALSE(Lade());
+}
+
+TEST_F(TDeviceEts2Test, UnknownRecordTypesAreReportedOnceEachAndLoadOn)
+{
+    std::string s = Golden();
+    const std::size_t nDb = s.find("<DB>\r\n") + 6;
+    NobexBasic::TDatenStruktur d;
+    d.Handle = 900;
+    d.Name = "Fremd";
+    d.Typ = 4242;
+    std::string sZeilen = d.GetDatensatzString().str() + "\r\n";
+    d.Handle = 901;
+    d.Typ = 2;
+    sZeilen += d.GetDatensatzString().str() + "\r\n"; // a side record: no object, no message
+    s.insert(nDb, sZeilen);
+    LegeBlobAb(s);
+    Dialogs->Expect(IDOK, "TDeviceInstanzKav::InitDataMainStruktur", "Unbekannter Typ: 4242\nName: Fremd");
+    ASSERT_TRUE(Lade());
+    EXPECT_NE(pInstanz->FindDatenSatz(0, -1, 900), nullptr) << "the record stays";
+    EXPECT_EQ(pInstanz->FindHandle(900), nullptr);
+}
+
+TEST_F(TDeviceEts2Test, PhysicalAddressOfTheDevice)
+{
+    EXPECT_EQ(pInstanz->GetPhysAdr(nDevice), AnsiString("01.01.005"));
+    EXPECT_EQ(pInstanz->GetPhysAdrValue(nDevice), 0x1105);
+    EXPECT_EQ(pInstanz->GetPhysAdr(9999), AnsiString());
+    EXPECT_EQ(pInstanz->GetPhysAdrValue(9999), 0);
+    const KavConfig::tagRecDeviceEtsInfo Info = pInstanz->GetDeviceEtsInfo();
+    EXPECT_EQ(Info.sGeraeteName, AnsiString("Panel"));
+    EXPECT_EQ(Info.sProjektName, AnsiString("Haus"));
+    EXPECT_EQ(Info.wPhysAdr, 0x1105);
+}
+
+} // namespace
