@@ -4,6 +4,7 @@
 #include "TTabellenFixture.h"
 
 #include "EAssemblerLinker.h"
+#include "TZielsystem.h"
 #include "TDbGruppenAdressTabelle.h"
 #include "TDbModulTabelle.h"
 #include "TDbModulTreiberTabelle.h"
@@ -187,5 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
                          [](int n) { return Viele(n, ncRegister, [](TSatz& s, int) { s.P(16, 1); }); },
                          Bauen<TRegisterTabelle>, 0x6BF8, 2556, false}),
     [](const ::testing::TestParamInfo<TKapazitaetsFall>& Info) { return std::string(Info.param.sName); });
+
+} // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+// ---- through the whole run ---------------------------------------------------------------------
+
+namespace {
+
+class TTabellenLauf : public TTabellenFixture
+{
+};
+
+} // namespace
+
+TEST_F(TTabellenLauf, AnOverlongObjectTableEndsTheRunWithoutDescription)
+{
+    SollTreiber({0x43});
+    Dialogs->Expect(IDOK, "Assembler/Linker", "Block länger als seine Klasse"_ansi);
+    EXPECT_FALSE(Kompilieren(Text({TSatz(1, ncKavRaumbediengeraet), TSatz(10, ncEtsObjekt, 1).P(4, 120).P(8, 8)})));
+    EXPECT_TRUE(TCompilerFixture::Text(pZiel->pZielsystem->pDescription.get()).empty());
+}
+
+TEST_F(TTabellenLauf, AnObjectNumberUsedTwiceEndsTheRunWithoutDescription)
+{
+    SollTreiber({0x43});
+    Dialogs->Expect(IDOK, "TObjektTabelle::Erstellen()-Error", "Die Objektnummer 3 ist mehrfach vergeben");
+    EXPECT_FALSE(Kompilieren(Text({TSatz(1, ncKavRaumbediengeraet), TSatz(10, ncEtsObjekt, 1).P(4, 3).P(8, 8),
+                                   TSatz(11, ncEtsObjekt, 1).P(4, 3).P(8, 8)})));
+    EXPECT_TRUE(TCompilerFixture::Text(pZiel->pZielsystem->pDescription.get()).empty());
+}
 
 } // namespace KavCompilerTest
