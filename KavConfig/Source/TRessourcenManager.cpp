@@ -7,6 +7,8 @@
 #include "E_DetailMsgBox.h"
 #include "Exception.h"
 #include "Messages.h"
+#include <set>
+
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDataBasis.h"

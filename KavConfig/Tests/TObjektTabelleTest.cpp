@@ -1,0 +1,262 @@
+// Object-table changes through the engineering-tool stand-in: modify lists, multi-type objects,
+// deleting, flags and names in the tool.
+#include <gtest/gtest.h>
+
+#include "KavConfigTestUmgebung.h"
+#include "TDonToMultiTypeObject.h"
+#include "TEtsObjekt.h"
+#include "TKavSystem.h"
+#include "TRegister.h"
+#include "TUlvoInternGrpSub.h"
+#include "TVariable.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::tagRecModifyE2iData;
+
+class TObjektTabelleTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        pSystem = pInstanz->GetDevice();
+    }
+
+    tagRecModifyE2iData Objekt(int nIdentifier, std::uint8_t eTyp, bool bNeu, const char* sName = "Objekt")
+    {
+        tagRecModifyE2iData Rec;
+        Rec.bArt = NobexBasic::ncModifyArtObjekt;
+        Rec.recObjekt.nParentHandle = pSystem->GetHandle();
+        Rec.recObjekt.pParent = pSystem;
+        Rec.recObjekt.eIdentifier = nIdentifier;
+        Rec.recObjekt.eObjektTyp = eTyp;
+        Rec.recObjekt.sName = sName;
+        Rec.recObjekt.fNeu = bNeu;
+        Rec.recObjekt.fKommunikation = true;
+        Rec.recObjekt.fSchreiben = true;
+        return Rec;
+    }
+
+    std::vector<Ets2::RecDeviceObject> EtsObjekte()
+    {
+        std::vector<Ets2::RecDeviceObject> lst;
+        Ets2::RecDalFilter f;
+        f.aFilter[0] = nDevice;
+        Ets2::RecDeviceObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindDeviceObject(f, nNach, Rec); nNach = Rec.nId)
+            lst.push_back(Rec);
+        return lst;
+    }
+
+    bool Modify(std::list<tagRecModifyE2iData> lst)
+    {
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0,
+                           reinterpret_cast<LPARAM>(&lst)) != 0;
+    }
+
+    NobexBasic::TDataBasis* pSystem = nullptr;
+};
+
+TEST_F(TObjektTabelleTest, ModifyListCreatesToolObjectsAndModelObjects)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true, "Alarm"), Objekt(31, 8, true, "Wert")}));
+    const auto lstEts = EtsObjekte();
+    ASSERT_EQ(lstEts.size(), 2u);
+    EXPECT_EQ(lstEts[0].nNumber, 0);
+    EXPECT_EQ(lstEts[0].nSizeCode, 0) << "type 1 is size code 0";
+    EXPECT_EQ(lstEts[0].sName, AnsiString("Alarm")) << "the name reached the tool";
+    EXPECT_EQ(lstEts[1].nNumber, 1);
+    EXPECT_EQ(lstEts[1].nSizeCode, 7);
+
+    auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(31, pSystem->GetHandle()));
+    ASSERT_NE(p, nullptr);
+    const NobexBasic::TDatenStruktur& d = *pInstanz->GetDatenSatz(p);
+    EXPECT_EQ(d.Typ, 806);
+    EXPECT_EQ(d.Param4, 1);
+    EXPECT_EQ(d.Param16, 1001);
+    EXPECT_EQ(d.Param17, 8);
+    EXPECT_EQ(d.Param10, lstEts[1].nId);
+    Main.Pump();
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_TREESORT), 1);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 1);
+}
+
+TEST_F(TObjektTabelleTest, ExistingObjectOfTheSameTypeIsNotCreatedAgainAndMissingOneNotDeleted)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true)}));
+    ASSERT_TRUE(Modify({Objekt(30, 1, true), Objekt(40, 0, false)}));
+    EXPECT_EQ(EtsObjekte().size(), 1u);
+}
+
+TEST_F(TObjektTabelleTest, UnknownKindRefusesTheWholeList)
+{
+    tagRecModifyE2iData Falsch;
+    Falsch.bArt = 4;
+    EXPECT_FALSE(Modify({Objekt(30, 1, true), Falsch}));
+    EXPECT_TRUE(EtsObjekte().empty());
+    EXPECT_EQ(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
+}
+
+TEST_F(TObjektTabelleTest, DeletionRemovesTheObjectHereAndInTheTool)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true), Objekt(31, 1, true)}));
+    ASSERT_TRUE(Modify({Objekt(30, 0, false)}));
+    EXPECT_EQ(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
+    ASSERT_EQ(EtsObjekte().size(), 1u);
+    EXPECT_EQ(EtsObjekte()[0].nNumber, 1);
+    // The number becomes free again and is given first.
+    ASSERT_TRUE(Modify({Objekt(32, 4, true)}));
+    EXPECT_EQ(dynamic_cast<NobexUlvoEts::TObjektBasis*>(pInstanz->FindObject(32, pSystem->GetHandle()))->nObjektNummer, 0);
+}
+
+// Mended: the literal deletion answered true whatever happened to the object.
+TEST_F(TObjektTabelleTest, DeletionThatLeavesTheObjectAnswersFalse)
+{
+    auto* p = new NobexUlvoEts::TEtsObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(), "fremd",
+                                           0, 0, 7, 0, 5000, 0, NobexUlvoEts::TEnumEtsObjektArt(0),
+                                           NobexUlvoEts::TEnumObjectType(1), NobexUlvoEts::TEnumIOTyp(2), 44, 0);
+    pInstanz->SetPointer2List(p);
+    EXPECT_FALSE(Modify({Objekt(44, 0, false)})) << "display order 5000 has no parameter: the object stays";
+    EXPECT_NE(pInstanz->FindObject(44, pSystem->GetHandle()), nullptr);
+    EXPECT_FALSE(pInstanz->DeleteAllEtsObjectsFromParent(pSystem, false));
+}
+
+TEST_F(TObjektTabelleTest, LinkedObjectAsksOnceAndNoKeepsIt)
+{
+    tagRecModifyE2iData a = Objekt(30, 1, true);
+    tagRecModifyE2iData b = Objekt(31, 1, true);
+    ASSERT_TRUE(Modify({a, b}));
+    auto* pA = pInstanz->FindObject(30, pSystem->GetHandle());
+    auto* pB = pInstanz->FindObject(31, pSystem->GetHandle());
+    ASSERT_TRUE(pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false));
+    const int nGruppe = pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false)->GetHandle();
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(nGruppe, pA->GetHandle()));
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(nGruppe, pB->GetHandle()));
+    tagRecModifyE2iData wegA = Objekt(30, 0, false);
+    tagRecModifyE2iData wegB = Objekt(31, 0, false);
+    wegA.recObjekt.fAbfrage = wegB.recObjekt.fAbfrage = true;
+
+    Dialogs->Expect(IDNO, "Best", "Dieser Vorgang wird Assoziationen l");
+    EXPECT_FALSE(Modify({wegA, wegB}));
+    EXPECT_NE(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
+
+    Dialogs->Expect(IDYES, "Best", "Dieser Vorgang wird Assoziationen l");
+    EXPECT_TRUE(Modify({wegA, wegB}));
+    EXPECT_EQ(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
+    EXPECT_EQ(pInstanz->FindObject(31, pSystem->GetHandle()), nullptr);
+    EXPECT_TRUE(EtsObjekte().empty());
+}
+
+TEST_F(TObjektTabelleTest, MemoryItemsAreCreatedAndFoundByTheirNumber)
+{
+    tagRecModifyE2iData Reg;
+    Reg.bArt = NobexBasic::ncModifyArtRegister;
+    Reg.recRegister.pParent = pSystem;
+    Reg.recRegister.nParentHandle = pSystem->GetHandle();
+    Reg.recRegister.sName = "Helligkeit";
+    Reg.recRegister.nFunktionsNr = 4;
+    Reg.recRegister.fNeu = true;
+    tagRecModifyE2iData Var = Reg;
+    Var.bArt = NobexBasic::ncModifyArtVariable;
+    Var.recVariable.pParent = pSystem;
+    Var.recVariable.nParentHandle = pSystem->GetHandle();
+    Var.recVariable.nFunktionsNr = 2;
+    Var.recVariable.fNeu = true;
+    ASSERT_TRUE(Modify({Reg, Var}));
+    ASSERT_NE(pInstanz->GetRegister(pSystem->GetHandle(), 4), nullptr);
+
+    // A register that the owner lacks is dropped; a variable is not, and its deletion fails.
+    Reg.recRegister.fNeu = false;
+    Reg.recRegister.nFunktionsNr = 9;
+    EXPECT_TRUE(Modify({Reg}));
+    Var.recVariable.fNeu = false;
+    Var.recVariable.nFunktionsNr = 9;
+    Dialogs->Expect(IDOK, "Fehler", "Fehler beim L");
+    EXPECT_FALSE(Modify({Var}));
+    Var.recVariable.nFunktionsNr = 2;
+    EXPECT_TRUE(Modify({Var}));
+}
+
+TEST_F(TObjektTabelleTest, MovesOfTheOptimisationAreApplied)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true)}));
+    auto* p = dynamic_cast<NobexUlvoEts::TObjektBasis*>(pInstanz->FindObject(30, pSystem->GetHandle()));
+    EXPECT_TRUE(pInstanz->ModifyDatensatz({}));
+    ASSERT_TRUE(pInstanz->ModifyDatensatz({{p->GetHandle(), 12, 3}}));
+    EXPECT_EQ(p->dwRamPosition, 12u);
+    EXPECT_EQ(p->bRamBit, 3);
+    EXPECT_EQ(pInstanz->GetDatenSatz(p)->Param11, 12);
+    Dialogs->Expect(IDOK, "Fehler", "Bei der Bearbeitung sind Fehler aufgetreten.");
+    EXPECT_FALSE(pInstanz->ModifyDatensatz({{999, 1, 0}}));
+}
+
+// Mended: the literal name request waited 1 ms and answered true; its late reply met the link's
+// next call. Now the reply is awaited and answered.
+TEST_F(TObjektTabelleTest, NameRequestWaitsForTheToolsReply)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true, "Alarm")}));
+    auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(30, pSystem->GetHandle()));
+    p->SetName("Neuer Name");
+    EXPECT_TRUE(pInstanz->SetObjectNameInETS3(p));
+    EXPECT_EQ(EtsObjekte()[0].sName, AnsiString("Neuer Name"));
+    EXPECT_EQ(pInstanz->GetPhysAdr(nDevice), AnsiString("01.01.005")) << "the next call gets its own reply";
+    p->SetDeviceObjectId(99999);
+    EXPECT_FALSE(pInstanz->SetObjectNameInETS3(p)) << "the tool answers 0 for an unknown object";
+}
+
+TEST_F(TObjektTabelleTest, FlagRequestsOfAnObjectReachTheTool)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true)}));
+    auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(30, pSystem->GetHandle()));
+    EXPECT_TRUE(p->ChangeFlag(NobexUlvoEts::TObjektBasis::TEnumObjektFlag(2), false));
+    EXPECT_EQ(EtsObjekte()[0].nWriteFlag, 0);
+    EXPECT_NE(p->SendFlagRequest(NobexUlvoEts::TObjektBasis::TEnumObjektFlag(2), false, true), 0);
+    EXPECT_EQ(p->SendFlagRequest(NobexUlvoEts::TObjektBasis::TEnumObjektFlag(2), true, true), 0);
+    Dialogs->Expect(IDOK, "CheckObjektFlag", "unknown flag: 5");
+    Dialogs->Expect(IDOK, "Fehler", "unknown flag: 5");
+    EXPECT_EQ(p->SendFlagRequest(NobexUlvoEts::TObjektBasis::TEnumObjektFlag(5), true, true), 0);
+}
+
+TEST_F(TObjektTabelleTest, MultiTypeTableChangesTheVariantOfAnObjectNumber)
+{
+    KavConfig::TDonToMultiTypeObject& Tabelle = *pInstanz->GetDonToMultiTypeObject();
+    for (int nVariante = 1; nVariante <= 2; ++nVariante)
+    {
+        tagRecModifyE2iData Zeile = Objekt(60 + nVariante, nVariante == 1 ? 1 : 8, false);
+        Zeile.recObjekt.wEtsObjektNr = 100;
+        Zeile.recObjekt.nFunktion = nVariante;
+        Tabelle.AddZeile(Zeile);
+    }
+    std::list<tagRecModifyE2iData> lst;
+    ASSERT_TRUE(Tabelle.GetModifyDataList(&lst, pSystem->GetHandle(), 100, 2, true));
+    ASSERT_EQ(lst.size(), 2u);
+    EXPECT_FALSE(lst.front().recObjekt.fNeu);
+    EXPECT_TRUE(lst.back().recObjekt.fNeu);
+    EXPECT_TRUE(lst.back().recObjekt.fAbfrage);
+    EXPECT_FALSE(Tabelle.GetModifyDataList(nullptr, 0, 100, 2, true));
+
+    NobexBasic::tagWmUserDevice Anfrage;
+    Anfrage.bCode = 3;
+    Anfrage.pObject = pSystem;
+    Anfrage.nHandle2 = pSystem->GetHandle();
+    Anfrage.nValue1 = 1;
+    Anfrage.nValue2 = 100;
+    ASSERT_NE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+    EXPECT_NE(pInstanz->FindObject(61, pSystem->GetHandle()), nullptr);
+    Anfrage.nValue1 = 2;
+    ASSERT_NE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+    EXPECT_EQ(pInstanz->FindObject(61, pSystem->GetHandle()), nullptr);
+    EXPECT_NE(pInstanz->FindObject(62, pSystem->GetHandle()), nullptr);
+    ASSERT_EQ(EtsObjekte().size(), 1u);
+    EXPECT_EQ(EtsObjekte()[0].nSizeCode, 7);
+
+    Anfrage.nValue2 = 555; // an object number without variants
+    EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+    EXPECT_FALSE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({}));
+    EXPECT_TRUE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({100}));
+}
+
+} // namespace
