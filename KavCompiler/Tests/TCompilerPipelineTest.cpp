@@ -2,6 +2,7 @@
 // the download description and repeatable output.
 #include "TCompilerFixture.h"
 
+#include "Process.h"
 #include "TZielsystem.h"
 
 #include <functional>
@@ -327,6 +328,57 @@ INSTANTIATE_TEST_SUITE_P(
                   AlleModule,
                   "'NewData' in Datei schreiben-Error", "Schreibfehler: New-Data\n\r'", true}),
     [](const auto& info) { return std::string(info.param.sName); });
+
+} // namespace
+} // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+namespace {
+
+std::string Sektion(const std::string& s, const std::string& sName)
+{
+    const std::string sAuf = "<" + sName + ">\r\n";
+    const std::size_t a = s.find(sAuf);
+    const std::size_t e = s.find("</" + sName + ">\r\n");
+    if (a == std::string::npos || e == std::string::npos)
+        return "?";
+    return s.substr(a + sAuf.size(), e - a - sAuf.size());
+}
+
+// objcopy reads every image section of the description; the configuration table holds the areas.
+TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
+{
+    nRamSizeRegisterFlags = 10;
+    nRamSizeObjectFlags = 61;
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    const std::string s = Beschreibung();
+    EXPECT_EQ(Sektion(s, "UserKonfigTabelle").substr(0, 90),
+              ":10600000000800000600000034600000F663000095\r\n:10601000F86B0000F4750000C6780000A87A000054\r\n");
+    const std::pair<const char*, const char*> aSektionen[] = {{"UserKonfigTabelle", "ihex"},
+                                                              {"UserSoftwareUPC", "ihex"},
+                                                              {"UserSoftwareUPCEEPROM", "ihex"},
+                                                              {"UserSoftwareRBG", "ihex"},
+                                                              {"BcuSoftware", "srec"}};
+    for (const auto& [sName, sFormat] : aSektionen)
+    {
+        const std::string sText = Sektion(s, sName);
+        ASSERT_NE(sText, "?") << sName;
+        if (sText == ":00000001FF\r\n")
+            continue; // an image without data (its builders write nothing yet); objcopy wants data
+        SchreibeDatei(std::string(sName) + ".txt", sText);
+        const std::string sEin = (WorkDir() / (std::string(sName) + ".txt")).string();
+        const std::string sAus = (WorkDir() / (std::string(sName) + ".bin")).string();
+        TProcess p = TProcess::Start({"objcopy", "-I", sFormat, "-O", "binary", sEin, sAus});
+        EXPECT_EQ(p.Wait(), 0) << sName;
+    }
+    const std::string sKonfig = LiesDatei("UserKonfigTabelle.bin");
+    ASSERT_EQ(sKonfig.size(), 52u);
+    EXPECT_EQ(std::uint8_t(sKonfig[36]), 0xF5);
+    EXPECT_EQ(std::uint8_t(sKonfig[37]), 0x10);
+    EXPECT_EQ(std::uint8_t(sKonfig[40]), 0xB7);
+    EXPECT_EQ(std::uint8_t(sKonfig[41]), 0x10);
+    EXPECT_EQ(std::uint8_t(sKonfig[51]), 20);
+}
 
 } // namespace
 } // namespace KavCompilerTest
