@@ -2,6 +2,7 @@
 // cut out of its two images as hex text, the dump text and its file.
 #include "TCompiler.h"
 
+#include "CompilerFehler.h"
 #include "CompilerTexte.h"
 #include "THexFileData.h"
 #include "TMemoryStream.h"
@@ -33,6 +34,9 @@ constexpr RecTeil aEepromTeile[] = {
     {"Passwort", "Eeprom.Passwort", 0x298, 0x299, 10},
 };
 
+// The largest image window a setting may ask for (the display processor's flash is 128 KiB).
+constexpr std::uint32_t nMaxFenster = 0x100000;
+
 void Anhaengen(TMemoryStream* pZiel, const AnsiString& s)
 {
     pZiel->WriteBuffer(s.data(), s.Length());
@@ -61,6 +65,15 @@ void TCompiler::SimulationsDatenSchreiben()
         const std::uint32_t o = ProfileRWHex("Simulation", s + ".dwOffset", 0);
         const std::uint32_t b = ProfileRWHex("Simulation", s + ".bInit", 0xAA);
         const std::uint32_t c = ProfileRWHex("Simulation", s + ".bSollCheckSumme", 0);
+        // The window comes from the profile: a reversed or oversized one would make the image
+        // allocate gigabytes; refuse it with the setting's name.
+        if (e < a || e - a >= nMaxFenster)
+        {
+            AnsiString sBefund;
+            sBefund.sprintf("Simulation: Fenster %s.dwStart=0x%X dwEnd=0x%X ist ungültig", sFenster, unsigned(a),
+                            unsigned(e));
+            CompilerFehler("TCompiler::SimulationsDatenSchreiben()", Ansi(sBefund.str()));
+        }
         auto p = std::make_unique<KavUlvoZielsystem::THexFileData>(a, e, o, static_cast<std::uint8_t>(b),
                                                                    static_cast<std::uint8_t>(c));
         pHex->SetPosition(0);

@@ -323,6 +323,26 @@ INSTANTIATE_TEST_SUITE_P(
                              TCompilerFixture::Satz(51, 2, 1, 50);
                   },
                   "-Error", "Schleife in der Next-Kette: der Datensatz mit dem Handle 50 kommt zweimal vor", false},
+        RecBefund{"AusgabeDateiAusserhalb",
+                  [](TCompilerFixture& f) {
+                      f.SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
+                      f.SetProfil("CompilerLog", "FileCompilerOutput", "..\\out.x19");
+                  },
+                  AlleModule, "'NewData' in Datei schreiben-Error", "'..\\out.x19' liegt nicht im ETS-Arbeitsordner",
+                  true},
+        RecBefund{"SimulationsDateiAusserhalb",
+                  [](TCompilerFixture& f) {
+                      f.SetProfil("Simulation", "sOutputPfad", "..\\..\\RBGDaten.sim");
+                      f.pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
+                  },
+                  AlleModule, "TCompiler::SimulationsDatenSchreiben()-Error", "liegt nicht im ETS-Arbeitsordner",
+                  false},
+        RecBefund{"SimulationsFensterZuGross",
+                  [](TCompilerFixture& f) {
+                      f.SetProfil("Simulation", "DataFlash.dwEnd", "0xFFFFFFFF");
+                      f.pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
+                  },
+                  AlleModule, "TCompiler::SimulationsDatenSchreiben()-Error", "DataFlash.dwStart=0x10000", false},
         RecBefund{"AusgabeOrdnerFehlt",
                   [](TCompilerFixture& f) { f.SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1"); },
                   AlleModule,
