@@ -20,6 +20,7 @@
 #include <source_location>
 
 class TEtsDeviceParam;
+class TMemoryStream;
 
 namespace EtsBridge {
 class TEts2Cdi;
@@ -59,6 +60,35 @@ public:
     void SetMode(std::int16_t w);
     std::int16_t GetMode() const;
 
+    // Operations that talk to the panel: each reports its failures itself (log line and detailed
+    // error box) and answers false. Auslesen before the compiler, Download after it.
+    bool Auslesen();
+    bool Download();
+    bool ProgPhysAddress();
+
+    // Firmware: the hex file of the wanted (FirmwareLoadFromFile) or of the present version
+    // (OldFirmwareLoadFromFile) as a stream; EZielsystem when a name or file is missing, null after
+    // any other failure. DownloadFirmware sends a new image (null: nothing), as a difference against
+    // the old one when given; it reports its own failures and returns normally.
+    std::int32_t GetDlFwProfile(const AnsiString& sKey, std::uint32_t dwDefault);
+    std::unique_ptr<TMemoryStream> FirmwareLoadFromFile();
+    std::unique_ptr<TMemoryStream> OldFirmwareLoadFromFile();
+    void DownloadFirmware(TMemoryStream* pNeu, TMemoryStream* pAlt);
+    // The old images of device 0's firmware and module-driver segments from the hex files of the
+    // versions the panel reports, for a download without last-image file.
+    void RebuildOldData();
+
+    // The panel's tables, read with device 0 and its flash selected (ReadUniqueIds selects itself).
+    bool ReadKonfigTabelle();
+    bool ReadModulTreiberTabelle();
+    bool ReadModulTabelle();
+    bool ReadUniqueIds();
+    // The module table as read out; without one both raise EZielsystem "Keine Modul-Tabelle definiert".
+    std::uint16_t GetModulDescriptorAnzahl();
+    std::uint16_t GetModulDescriptor(std::uint16_t wNr);
+    // True when the wanted module drivers equal the panel's table, position by position.
+    bool SollPluginsGleichIstPlugins();
+
     // The panel's module-driver table as read out (count 0 without one); an index at or above the
     // count raises EZielsystem "wNr >= wModulTreiberAnzahl".
     std::uint16_t GetModulTreiberDescriptorAnzahl();
@@ -78,6 +108,8 @@ public:
     AnsiString SollModulTreiberSection() const;
     // The key of the wanted firmware version in section "Zielsystem".
     AnsiString SollFirmwareKey() const;
+    // The configuration table's 32-bit field at nOffset (little-endian).
+    std::uint32_t KonfigWert(int nOffset) const;
 
     EtsBridge::TEts2Cdi* pEts2Cdi = nullptr;
     TEtsDeviceParam* pDeviceParam = nullptr;
@@ -92,6 +124,19 @@ public:
     bool bUniqueIdsGelesen = false;
     AnsiString sText;
     bool bApplication8263 = false;
+
+private:
+    // Loads the hex file that section "UserBiosFirmware" names for sVersion (sFunktion: the caller).
+    std::unique_ptr<TMemoryStream> LadeFirmware(const AnsiString& sVersion, const char* sFunktion);
+    // Reads the module-driver or the module table (entry size, maximum setting) into pTabelle.
+    void ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int nAdressOffset, int nEintrag,
+                     const char* sMaxKey, std::uint16_t wMaxDefault, int nText);
+    // The wanted firmware version of the profile; EZielsystem when it is empty or 0 (not set).
+    std::uint16_t SollFirmware(const char* sFunktion);
+    // Loads the new firmware (and the present version's image where bMitAlt), downloads it and
+    // restarts the panel's application; nothing when no new image was loaded.
+    void FirmwareErneuern(bool bMitAlt);
+    void RestartSequenz();
 };
 
 } // namespace KavZielsystem

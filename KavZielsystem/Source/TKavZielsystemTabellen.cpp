@@ -1,0 +1,176 @@
+// TKavZielsystem: the panel's device tables - configuration table, module-driver and module tables,
+// unique ids - and the comparison of the wanted module drivers with the panel's.
+#include "TKavZielsystem.h"
+
+#include "EZielsystem.h"
+#include "KavZielsystemTexte.h"
+#include "TZielsystem.h"
+#include "TZielsystemLog.h"
+#include "TZielsystemProfile.h"
+
+#include <algorithm>
+
+namespace KavZielsystem {
+
+using KavUlvoZielsystem::TLogEinzug;
+
+namespace {
+
+const char* const sQuelle = "ZielsystemKav";
+
+// Tables lie in the flash below this limit; a larger address (an erased panel's 0xFFFFFFFF) names none.
+constexpr std::uint32_t dwTabellenGrenze = 0x1FFFF;
+constexpr std::uint32_t dwKonfigAdresse = 0x6000;
+
+} // namespace
+
+std::uint32_t TKavZielsystem::KonfigWert(int nOffset) const
+{
+    const std::uint8_t* p = &pKonfigTabelle[nOffset];
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+bool TKavZielsystem::ReadKonfigTabelle()
+{
+    pZielsystem->pLog->Write("TKavZielsystem::ReadKonfigTabelle");
+    pKonfigTabelle.reset();
+    pKonfigTabelle = std::make_unique<std::uint8_t[]>(nKonfigTabellenGroesse);
+    // The read-out stops at a false result without a word of its own, so the failure is reported
+    // here, as every operation that talks to the panel reports it.
+    return MitFehlerbericht([&] {
+        pZielsystem->DataRead(pKonfigTabelle.get(), dwKonfigAdresse, nKonfigTabellenGroesse, KavZielsystemText(23039));
+        return true;
+    });
+}
+
+void TKavZielsystem::ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int nAdressOffset, int nEintrag,
+                                 const char* sMaxKey, std::uint16_t wMaxDefault, int nText)
+{
+    pTabelle.reset();
+    if (!pKonfigTabelle)
+        return;
+    const std::uint32_t dwAdresse = KonfigWert(nAdressOffset);
+    if (dwAdresse > dwTabellenGrenze)
+        return;
+    std::uint8_t aAnzahl[2] = {0, 0};
+    pZielsystem->DataRead(aAnzahl, dwAdresse, 2, KavZielsystemText(nText));
+    const std::uint16_t wAnzahl = static_cast<std::uint16_t>(aAnzahl[0] | aAnzahl[1] << 8);
+    const std::uint16_t wMax = pZielsystem->pProfile->ProfileRW("Zielsystem", sMaxKey, wMaxDefault);
+    if (wAnzahl > wMax)
+    {
+        pTabelle = std::make_unique<std::uint8_t[]>(2);
+        return;
+    }
+    const std::uint32_t dwGroesse = 2 + std::uint32_t(wAnzahl) * std::uint32_t(nEintrag);
+    auto pNeu = std::make_unique<std::uint8_t[]>(dwGroesse);
+    pZielsystem->DataRead(pNeu.get(), dwAdresse, dwGroesse, KavZielsystemText(nText));
+    pTabelle = std::move(pNeu);
+}
+
+bool TKavZielsystem::ReadModulTreiberTabelle()
+{
+    pZielsystem->pLog->Write("TKavZielsystem::ReadModulTreiberTabelle");
+    ReadTabelle(pModulTreiberTabelle, 28, 6, "wMaxModulTreiberAnzahl", 25, 23040);
+    return true;
+}
+
+bool TKavZielsystem::ReadModulTabelle()
+{
+    pZielsystem->pLog->Write("TKavZielsystem::ReadModulTabelle");
+    ReadTabelle(pModulTabelle, 32, 2, "wMaxModulAnzahl", 50, 23045);
+    return true;
+}
+
+bool TKavZielsystem::ReadUniqueIds()
+{
+    abUniqueIds.fill(0xFF);
+    bUniqueIdsGelesen = false;
+    // An erased panel's configuration table names 0xFFFFFFFF: no read is tried (the range would wrap).
+    if (!pKonfigTabelle || KonfigWert(4) > dwTabellenGrenze)
+        return false;
+    const std::uint32_t dwAdresse = KonfigWert(4);
+    try
+    {
+        std::array<std::uint8_t, nUniqueIdGroesse> aGelesen{};
+        pZielsystem->SelectDevice(0, KavZielsystemText(23054));
+        pZielsystem->SelectMemory(KavUlvoZielsystem::mtEeprom, KavZielsystemText(23073));
+        pZielsystem->DataRead(aGelesen.data(), dwAdresse, nUniqueIdGroesse, KavZielsystemText(23074));
+        abUniqueIds = aGelesen;
+        bUniqueIdsGelesen = true;
+        return true;
+    }
+    catch (...)
+    {
+        abUniqueIds.fill(0xFF);
+        return false;
+    }
+}
+
+std::uint16_t TKavZielsystem::GetModulDescriptorAnzahl()
+{
+    pZielsystem->pLog->Write("TKavZielsystem::GetModulDescriptorAnzahl");
+    if (!pModulTabelle)
+        ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23044), KavZielsystemText(23044), sQuelle,
+                 "TKavZielsystem::GetModulDescriptorAnzahl");
+    return static_cast<std::uint16_t>(pModulTabelle[0] | pModulTabelle[1] << 8);
+}
+
+std::uint16_t TKavZielsystem::GetModulDescriptor(std::uint16_t wNr)
+{
+    pZielsystem->pLog->Write("TKavZielsystem::GetModulDescriptor");
+    const std::uint16_t n = GetModulDescriptorAnzahl();
+    if (wNr >= n)
+    {
+        AnsiString sDetail;
+        sDetail.sprintf("wNr >= wModulAnzahl\nwNr = %u\nwModulAnzahl = %u", unsigned(wNr), unsigned(n));
+        ZS_THROW(KavZielsystemText(23001), "GetModulDescriptor()", sDetail, sQuelle,
+                 "TKavZielsystem::GetModulDescriptor");
+    }
+    const std::uint8_t* p = &pModulTabelle[2 + 2 * wNr];
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+bool TKavZielsystem::SollPluginsGleichIstPlugins()
+{
+    auto& Log = *pZielsystem->pLog;
+    Log.Write("TKavZielsystem::SollPluginsGleichIstPlugins");
+    auto Zeile = [&](const AnsiString& s) {
+        sText = s;
+        TLogEinzug Einzug(Log);
+        Log.Write(sText);
+    };
+    std::uint16_t n = 0;
+    if (pModulTreiberTabelle)
+        n = GetModulTreiberDescriptorAnzahl();
+    else
+        Zeile("#*#*#*# Keine ModulTreiberTabelle vorhanden!");
+    const std::uint16_t s = GetSollModulTreiberDescriptorAnzahl();
+    AnsiString sZeile;
+    if (n != s)
+    {
+        sZeile.sprintf("#*#*#*# wAnzahl != wSollAnzahl (%u != %u)!", unsigned(n), unsigned(s));
+        Zeile(sZeile);
+        return false;
+    }
+    for (std::uint16_t i = 0; i < n; ++i)
+    {
+        const tagModulTreiberDescriptor soll = GetSollModulTreiberDescriptor(i);
+        const tagModulTreiberDescriptor ist = GetModulTreiberDescriptor(i);
+        sZeile.sprintf("%3u: soll: 0x%04X 0x%02X  0x%02X  0x%04X ist: 0x%04X 0x%02X  0x%02X  0x%04X", unsigned(i),
+                       unsigned(soll.wModulTyp), unsigned(soll.bKennung), unsigned(soll.bVersion),
+                       unsigned(soll.wCodeAdresse), unsigned(ist.wModulTyp), unsigned(ist.bKennung),
+                       unsigned(ist.bVersion), unsigned(ist.wCodeAdresse));
+        Zeile(sZeile);
+    }
+    for (std::uint16_t i = 0; i < n; ++i)
+        if (!(GetSollModulTreiberDescriptor(i) == GetModulTreiberDescriptor(i)))
+        {
+            sZeile.sprintf("#*#*#*# %u.er Eintrag ist anders!", unsigned(i));
+            Zeile(sZeile);
+            return false;
+        }
+    Zeile("#*#*#*# Ist == Soll");
+    return true;
+}
+
+} // namespace KavZielsystem
