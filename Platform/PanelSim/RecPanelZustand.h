@@ -119,6 +119,10 @@ struct RecPanelZustand
     const RecSpeicher& Koppler() const { return speicher[0]; }
     // The memory of a device and type as the bootloader serves it; null for any other.
     RecSpeicher* Speicher(std::uint16_t wDevice, std::uint8_t eTyp);
+    const RecSpeicher* Speicher(std::uint16_t wDevice, std::uint8_t eTyp) const
+    {
+        return const_cast<RecPanelZustand*>(this)->Speicher(wDevice, eTyp);
+    }
     // Physical address: coupler bytes 0x117 (high) and 0x118.
     std::uint16_t PhysAddr() const;
     void SetPhysAddr(std::uint16_t w);

@@ -281,6 +281,56 @@ TEST_F(PanelSimBus, PageProcedureWritesTheClusterAndVerifiesItsWord)
     EXPECT_EQ(z.zaehler.Aufrufe("Seite"), 2u);
 }
 
+// A cluster as the target system sends it: window, one page of three runs and its word, window
+// closed after a new StartComm, sum asked. The page procedure's telegrams are the golden trace.
+TEST_F(PanelSimBus, ClusterOfThreeRunsWithItsTelegrams)
+{
+    ASSERT_EQ(Cmd({0xAA, 'C', 0xFF}), 0);
+    Stoppen(1, 3);
+    ASSERT_EQ(Cmd({0xAA, 'E', 0x01, 0x02, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}), 0) << "0x10200, 0x100, copy";
+    Bytes run(25);
+    for (std::size_t i = 0; i < run.size(); ++i)
+        run[i] = static_cast<std::uint8_t>(0x10 + i);
+    auto Direkt = [&](std::uint16_t wZiel, std::size_t nVon, std::size_t n) {
+        Bytes r = {0x3A, static_cast<std::uint8_t>(wZiel >> 8), static_cast<std::uint8_t>(wZiel),
+                   static_cast<std::uint8_t>((wZiel + n - 1) >> 8), static_cast<std::uint8_t>(wZiel + n - 1)};
+        r.insert(r.end(), run.begin() + static_cast<std::ptrdiff_t>(nVon), run.begin() + static_cast<std::ptrdiff_t>(nVon + n));
+        r.resize(16, 0);
+        return r;
+    };
+    std::uint32_t nSumme = 0xFF * (0x100 - 25);
+    for (std::uint8_t b : run)
+        nSumme += b;
+    const std::uint8_t bWort = static_cast<std::uint8_t>(0xFF - nSumme);
+    const Bytes p = Prozedur({Record({0x0E}), Direkt(0x000, 0, 11), Direkt(0x00B, 11, 11), Direkt(0x016, 22, 3),
+                              Record({0x39, 0xFC, 0x00, 0xFC, 0x01, 0xFF}), Record({0xFF})});
+    spur.clear();
+    const RecPanelZaehler z0 = bus.GetZustand().zaehler;
+    ASSERT_EQ(bus.ExecuteProcedure(0, 0x1105, false, p, {{3, 0, 0, 0xFFC00, 0xFFC01, {0xAA, bWort}, {0xFF, 0xFF}}}), 0);
+    const RecPanelZaehler z = bus.GetZustand().zaehler;
+    EXPECT_EQ(spur, (std::vector<std::string>{
+                        "-> T_Disconnect", "-> T_Connect",
+                        "-> A_UserMemory_Write 0x00000: 10 11 12 13 14 15 16 17 18 19 1A", "<- T_ACK",
+                        "-> A_UserMemory_Write 0x0000B: 1B 1C 1D 1E 1F 20 21 22 23 24 25", "<- T_ACK",
+                        "-> A_UserMemory_Write 0x00016: 26 27 28", "<- T_ACK",
+                        "-> A_UserMemory_Write 0xFFC00: AA " + Hex({bWort}), "<- T_ACK",
+                        "-> A_UserMemory_Read 0xFFC00 n=2", "<- T_ACK", "<- A_UserMemory_Response 0xFFC00: AA " + Hex({bWort}),
+                        "-> T_ACK", "-> T_Disconnect"}));
+    EXPECT_EQ(z.nTelegramme - z0.nTelegramme, 15u);
+    EXPECT_EQ(z.nOktette - z0.nOktette, 173u);
+    EXPECT_EQ(z.nBitzeiten - z0.nBitzeiten, 13u * 173 + 76 * 15);
+
+    ASSERT_EQ(bus.StartComm(), 0);
+    ASSERT_EQ(Cmd({0xAA, 'F'}), 0);
+    ASSERT_EQ(Cmd({0xAA, 'D', 0x01, 0x02, 0x00, 0x00, 0x01, 0x00}), 0);
+    const std::uint16_t wSumme = static_cast<std::uint16_t>(0xFFFF - nSumme);
+    EXPECT_EQ(Read(0xFFD00, 2), (Bytes{static_cast<std::uint8_t>(wSumme >> 8), static_cast<std::uint8_t>(wSumme)}));
+    const RecPanelZustand zEnde = bus.GetZustand();
+    const RecSpeicher* pFlash = zEnde.Speicher(1, 3);
+    ASSERT_NE(pFlash, nullptr);
+    EXPECT_EQ(Bytes(pFlash->ab.begin() + 0x200, pFlash->ab.begin() + 0x219), run) << "device 1 flash 0x10200";
+}
+
 TEST_F(PanelSimBus, CouplerProcedureAndMaskedCouplerWrites)
 {
     Bytes data(0x100, 0xFF), mask(0x100, 0x00);
