@@ -38,7 +38,7 @@ public:
     {
         m_hHost = CreateStandInWindow(
             [this](HWND, UINT nMsg, WPARAM wParam, LPARAM) -> LRESULT {
-                if (nMsg != WM_USER_GETDATAPOINTER)
+                if (nMsg != NobexBasic::WM_USER_GETDATAPOINTER)
                     return 0;
                 const auto it = m_mapObjekte.find(static_cast<int>(wParam));
                 return it == m_mapObjekte.end() ? 0 : reinterpret_cast<LRESULT>(it->second.get());
