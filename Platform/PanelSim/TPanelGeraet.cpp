@@ -257,13 +257,13 @@ bool TPanelGeraet::Befehl(const std::vector<std::uint8_t>& d)
     switch (c)
     {
     case '@':
-        antwort.clear();
-        for (std::uint16_t w : {m_z.wBootloaderId, m_z.wHardwareId, m_z.wFirmwareId})
-        {
-            antwort.push_back(static_cast<std::uint8_t>(w >> 8));
-            antwort.push_back(static_cast<std::uint8_t>(w));
-        }
+    {
+        auto Hi = [](std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); };
+        auto Lo = [](std::uint16_t w) { return static_cast<std::uint8_t>(w); };
+        antwort = {Hi(m_z.wBootloaderId), Lo(m_z.wBootloaderId), Hi(m_z.wHardwareId),
+                   Lo(m_z.wHardwareId),   Hi(m_z.wFirmwareId),   Lo(m_z.wFirmwareId)};
         break;
+    }
     case 'A':
         m_z.bAnwendung = false;
         break;
