@@ -23,6 +23,7 @@ public:
     std::uint16_t wAdresse = 0;              // Param11
     std::uint8_t eMemoryDirection = 0;       // Param10
     std::uint16_t wFunctionNumber = 0;       // Param4
+    std::uint16_t wModulIndex = 0;           // set by the parameter builders; not in the table's bytes
     std::uint8_t eSizeType = 0;              // Param8
     std::uint8_t eTransmissionPriority = 0;  // Param14
     std::uint8_t bBool3 = 0;
