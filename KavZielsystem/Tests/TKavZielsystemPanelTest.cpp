@@ -9,6 +9,7 @@
 #include "RecPanelZustand.h"
 #include "TClock.h"
 #include "TEtsDevice.h"
+#include "TFilehandling.h"
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
 #include "TScriptedDialogsGTest.h"
@@ -76,6 +77,43 @@ protected:
         });
     }
     RecPanelZustand Panel() { return Bus.GetZustand(); }
+    bool LetztesBild(std::uint32_t dwId) const
+    {
+        return std::filesystem::exists(Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str());
+    }
+    // Every byte of the description's sections (the coupler's aside) stands in the panel.
+    ::testing::AssertionResult PanelGleichBeschreibung(const ZsTest::TSynthBeschreibung& b)
+    {
+        RecPanelZustand z = Panel();
+        for (const auto& r : ZsTest::TSynthBeschreibung::Layout())
+        {
+            const std::string sName = r.sName;
+            if (sName.find("Bcu") != std::string::npos)
+                continue;
+            const std::uint16_t wDev = sName.rfind("Device1", 0) == 0 ? 1 : 0;
+            const std::uint8_t eTyp = sName.find("Eeprom") != std::string::npos ? PanelSim::TEnumSpeicherTyp::mtEeprom
+                                                                              : PanelSim::TEnumSpeicherTyp::mtFlash;
+            PanelSim::RecSpeicher* m = z.Speicher(wDev, eTyp);
+            for (const char* h : r.HexSektionen)
+                for (const auto& [a, v] : b.Bytes(h))
+                    if (m->At(a) != v)
+                    {
+                        char sz[96];
+                        std::snprintf(sz, sizeof sz, " 0x%05X: panel 0x%02X, image 0x%02X", unsigned(a),
+                                      unsigned(m->At(a)), unsigned(v));
+                        return ::testing::AssertionFailure() << sName << sz;
+                    }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The project id in a device's EEPROM 2-5 (least significant byte first).
+    std::uint32_t PanelProjektId(std::uint16_t wDev)
+    {
+        RecPanelZustand z = Panel();
+        PanelSim::RecSpeicher* m = z.Speicher(wDev, PanelSim::TEnumSpeicherTyp::mtEeprom);
+        return std::uint32_t(m->At(2)) | std::uint32_t(m->At(3)) << 8 | std::uint32_t(m->At(4)) << 16 |
+               std::uint32_t(m->At(5)) << 24;
+    }
     std::uint64_t Aufrufe(const std::string& sArt) { return Bus.GetZustand().zaehler.Aufrufe(sArt); }
 
     TTestClock Uhr;
@@ -103,6 +141,76 @@ int VerschiedeneSeiten(std::uint16_t a, std::uint16_t b)
         if (!std::equal(x.begin() + p, x.begin() + p + 0x100, y.begin() + p))
             ++n;
     return n;
+}
+
+const std::vector<RecTreiber> aZweiTreiber = {{0x0043, 0x01, 0x05, 0x8C80}, {0x0010, 0x02, 0x03, 0x4800}};
+
+void Setze32(std::vector<std::uint8_t>& v, std::size_t i, std::uint32_t dw)
+{
+    for (int n = 0; n < 4; ++n)
+        v[i + n] = static_cast<std::uint8_t>(dw >> (8 * n));
+}
+
+// The configuration table the test's compile writes: unique ids at EEPROM 0x0006, module-driver
+// table at 0x6100, module table at 0x6200.
+std::vector<std::uint8_t> KonfigTabelle()
+{
+    std::vector<std::uint8_t> k(52);
+    for (std::size_t i = 0; i < k.size(); ++i)
+        k[i] = static_cast<std::uint8_t>(0xA0 + i);
+    Setze32(k, 4, 0x0006);
+    Setze32(k, 28, 0x6100);
+    Setze32(k, 32, 0x6200);
+    return k;
+}
+
+// What the compiler would leave: firmware, drivers, configuration, module-driver and module tables,
+// unique ids and the display processor's data.
+ZsTest::TSynthBeschreibung Beschreibung(std::uint16_t wFirmware, const std::vector<RecTreiber>& treiber)
+{
+    ZsTest::TSynthBeschreibung b;
+    const auto bild = TSynthFirmware::FirmwareBild(wFirmware);
+    b.Setze("UserFirmwareBios", 0x0100, std::vector<std::uint8_t>(bild.begin() + 0x100, bild.end()));
+    std::vector<std::uint8_t> mt = {static_cast<std::uint8_t>(treiber.size()), 0};
+    for (const RecTreiber& t : treiber)
+    {
+        const char* sHex = t.wModulTyp == 0x0010 ? "UserFirmwareRTR" : t.wModulTyp == 0x0011 ? "UserFirmwareVK"
+                           : t.wModulTyp == 0x0043 ? "UserFirmwareRBG" : "UserFirmwareTS";
+        for (const auto& [a, v] : TSynthFirmware::TreiberBytes(t))
+            b.Setze(sHex, a, v);
+        mt.insert(mt.end(), {static_cast<std::uint8_t>(t.wModulTyp), static_cast<std::uint8_t>(t.wModulTyp >> 8),
+                             t.bKennung, t.bVersion, static_cast<std::uint8_t>(t.wCodeAdresse),
+                             static_cast<std::uint8_t>(t.wCodeAdresse >> 8)});
+    }
+    b.Setze("UserKonfigTabelle", 0x6000, KonfigTabelle());
+    b.Setze("UserSoftwareUPC", 0x6100, mt);
+    b.Setze("UserSoftwareUPC", 0x6200, std::vector<std::uint8_t>{2, 0, 0x00, 0x34, 0x80, 0x34});
+    b.Fuelle("UserSoftwareUPCEEPROM", 0x0006, 0x0055, 0x21);
+    b.Fuelle("UserSoftwareRBG", 0x10000, 0x101FF, 0x50);
+    b.Fuelle("UserSoftwareRBGEEPROM", 0x0100, 0x02F4, 0x40);
+    return b;
+}
+
+// Plays the compiler: the description into the facade's stream, the wanted driver count.
+bool Kompilieren(TKavZielsystem& z, const ZsTest::TSynthBeschreibung& b, std::uint16_t wTreiber)
+{
+    const std::string s = b.Text();
+    z.pZielsystem->pDescription->Clear();
+    z.pZielsystem->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    z.SetSollModulTreiberDescriptorAnzahl(wTreiber);
+    return true;
+}
+
+// Plays the main program's order for one request: by the mode bits the physical address (bit 1,
+// unless bit 4), then read-out, compile and download (bits 2 or 4); a failure ends the request.
+bool Anfrage(TKavZielsystem& z, const std::function<bool(TKavZielsystem&)>& fnCompiler)
+{
+    const std::int16_t w = z.GetMode();
+    if ((w & 1) && !(w & 4) && !z.ProgPhysAddress())
+        return false;
+    if (w & 6)
+        return z.Auslesen() && fnCompiler(z) && z.Download();
+    return true;
 }
 
 // One row of the firmware phase of the read-out.
@@ -176,5 +284,79 @@ const RecFirmwareFall aFirmwareFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FirmwarePhase, ::testing::ValuesIn(aFirmwareFaelle),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
+{
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    ZsTest::TSynthBeschreibung b = Beschreibung(24, aZweiTreiber);
+    std::uint32_t dwErste = 0;
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        dwErste = z->pZielsystem->dwNewProjektId;
+        EXPECT_NE(Umgebung.Log().find("TKavZielsystem::RebuildOldData"), std::string::npos);
+    }
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+    EXPECT_EQ(Panel().wFirmwareId, 24);
+    EXPECT_EQ(PanelProjektId(0), dwErste);
+    EXPECT_EQ(PanelProjektId(1), dwErste);
+    EXPECT_TRUE(LetztesBild(dwErste));
+
+    auto z = Neu();
+    ASSERT_TRUE(z->Auslesen());
+    // The tables as downloaded.
+    const auto k = KonfigTabelle();
+    EXPECT_TRUE(std::equal(k.begin(), k.end(), z->pKonfigTabelle.get()));
+    EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 2);
+    EXPECT_EQ(z->GetModulTreiberDescriptor(1), (KavZielsystem::tagModulTreiberDescriptor{0x0010, 2, 3, 0x4800}));
+    EXPECT_EQ(z->GetModulDescriptorAnzahl(), 2);
+    EXPECT_EQ(z->GetModulDescriptor(1), 0x3480);
+    EXPECT_EQ(z->dwRBGProjektId, dwErste);
+    EXPECT_TRUE(z->bUniqueIdsGelesen);
+    const auto& ids = b.Bytes("UserSoftwareUPCEEPROM");
+    for (std::uint32_t i = 0; i < 80; ++i)
+        EXPECT_EQ(z->abUniqueIds[i], ids.at(0x0006 + i)) << i;
+
+    b.Setze("UserSoftwareRBGEEPROM", 0x0150, 0x99);
+    Kompilieren(*z, b, 2);
+    const std::uint64_t nFenster = Aufrufe("E");
+    ASSERT_TRUE(z->Download());
+    const std::uint32_t dwZweite = z->pZielsystem->dwNewProjektId;
+    // Firmware and drivers equal: both segments skipped; one cluster of device 1's EEPROM opened.
+    EXPECT_EQ(Aufrufe("E") - nFenster, 1u);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+    EXPECT_NE(dwZweite, dwErste);
+    EXPECT_TRUE(LetztesBild(dwZweite));
+    EXPECT_FALSE(LetztesBild(dwErste));
+    EXPECT_EQ(PanelProjektId(0), dwZweite);
+    EXPECT_EQ(PanelProjektId(1), dwZweite);
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("#*#*#*# Ist == Soll"), std::string::npos);
+    // The password word of device 1 is dumped as "**".
+    EXPECT_NE(sLog.find("**"), std::string::npos);
+}
+
+// A firmware download may fall back to writing its whole window (0-0x8FFF), which erases the tables
+// behind the firmware. The panel's last-image file must then not be trusted by the next download.
+TEST_F(PanelTest, AfterAFirmwareUpdateTheNextDownloadDoesNotTrustTheLastImage)
+{
+    Satz(FirmwareSatz({24, 25, 65535}, 24, aZweiTreiber));
+    const ZsTest::TSynthBeschreibung b24 = Beschreibung(24, aZweiTreiber);
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b24, 2); }));
+    }
+    Profil("Zielsystem", "System.Soll.wFirmware0", "25");
+    const ZsTest::TSynthBeschreibung b25 = Beschreibung(25, aZweiTreiber);
+    auto z = Neu();
+    ASSERT_TRUE(z->Auslesen());
+    EXPECT_EQ(Panel().wFirmwareId, 25);
+    EXPECT_EQ(PanelProjektId(0), 0xFFFFFFFFu);
+    // What a fall-back to mode Alles leaves: the window's tables and module areas erased.
+    Bus.Aendern([](RecPanelZustand& p) { std::fill(p.speicher[1].ab.begin() + 0x6000, p.speicher[1].ab.begin() + 0x9000, 0xFF); });
+    Kompilieren(*z, b25, 2);
+    ASSERT_TRUE(z->Download());
+    EXPECT_TRUE(PanelGleichBeschreibung(b25));
+}
 
 } // namespace
