@@ -10,6 +10,9 @@ bool TPanelFehlerInjektion::Trifft(RecFehler& f, const RecTelegramm& t) const
         return false;
     const std::uint64_t nZaehler = bTelegramm ? t.nNummer : t.nAufrufDerArt;
     const std::uint64_t nHier = bTelegramm ? t.nNummer : t.nAufruf;
+    // A reset restarts the coupler once per call: after the first telegram hit.
+    if (f.eArt == TEnumFehlerArt::Reset && !bTelegramm && f.nTreffer == t.nAufruf)
+        return false;
     if (f.bErledigt)
         return !bTelegramm && nHier == f.nTreffer;   // the rest of the call that was hit
     return nZaehler >= f.nAb;
@@ -71,6 +74,8 @@ RecEmpfang TPanelFehlerInjektion::Empfang(const RecTelegramm& t)
             return e;
         case TEnumFehlerArt::Reset:
             bReset = true;
+            if (f.sAusloeser != "telegram")
+                f.nTreffer = t.nAufruf;
             break;
         case TEnumFehlerArt::Badsum:
             break;

@@ -9,7 +9,8 @@
 //   busy      BUSY acknowledgement, not taken
 //   corrupt   NAK, not taken
 //   linklost  the bus interface loses the line: nothing goes out
-//   reset     the telegram is taken and answered, then the coupler restarts
+//   reset     the telegram is taken and answered, then the coupler restarts (a call fault: after
+//             the first telegram of the call)
 //   badsum    the checksum the panel answers is off by one: the page word read back at 0xFFC00+n,
 //             or the answer at 0xFFD00 of the 'D' that was hit (when it comes; an echo AA 44 is
 //             passed on unchanged)

@@ -258,6 +258,14 @@ const RecFehlerFall aFehlerFaelle[] = {
          ASSERT_EQ(t.Cmd({0xAA, 'E', 0x00, 0x60, 0x00, 0x00, 0x00, 0x20, 0x00, 0xFF}), 0);
          EXPECT_EQ(Seite(b, 0xD2), TPanelSimBus::nTreiberKeineVerbindung) << "its T_Connect is not acknowledged";
      }},
+    {"ResetInAPageProcedureRestartsOnce", TEnumFehlerArt::Reset, "Seite", true,
+     [](PanelSimBus& t, TPanelSimBus& b) {
+         ASSERT_EQ(t.Cmd({0xAA, 'E', 0x00, 0x60, 0x00, 0x00, 0x00, 0x20, 0x00, 0xFF}), 0);
+         const std::uint64_t n0 = b.GetZustand().zaehler.nTelegramme;
+         EXPECT_EQ(Seite(b, 0xD2), TPanelSimBus::nTreiberSchreibfehler) << "the restarted application refuses the write";
+         EXPECT_TRUE(b.GetZustand().bAnwendung);
+         EXPECT_EQ(b.GetZustand().zaehler.nTelegramme - n0, 4u) << "T_Disconnect, T_Connect, the write and its T_ACK";
+     }},
     {"LinklostInAPageProcedure", TEnumFehlerArt::Linklost, "Seite", false,
      [](PanelSimBus& t, TPanelSimBus& b) {
          ASSERT_EQ(t.Cmd({0xAA, 'E', 0x00, 0x60, 0x00, 0x00, 0x00, 0x20, 0x00, 0xFF}), 0);
