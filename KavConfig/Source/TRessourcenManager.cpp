@@ -7,8 +7,6 @@
 #include "E_DetailMsgBox.h"
 #include "Exception.h"
 #include "Messages.h"
-#include <set>
-
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDataBasis.h"
