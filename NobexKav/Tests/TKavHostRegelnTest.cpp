@@ -77,8 +77,7 @@ TEST_F(TKavHostRegelnTest, RegisterRemovalsAsTheDeviceCarriesThemOut)
     const AnsiString sAlarm = Host.RegisterVon(pZeile->GetHandle())[1]->sName;
 
     // A register the owner does not have is dropped; the list is carried out.
-    std::list<tagRecModifyE2iData> lstFehlt = {RegisterWeg(pZeile, "Zeilenregister: keines", 7),
-                                               RegisterWeg(pZeile, "Zeilenregister: keines", -1)};
+    std::list<tagRecModifyE2iData> lstFehlt = {RegisterWeg(pZeile, "Zeilenregister: keines", 7)};
     EXPECT_EQ(Host.ModifyE2IMemoryData(&lstFehlt), 1);
     EXPECT_EQ(Host.Register().size(), nRegister);
 

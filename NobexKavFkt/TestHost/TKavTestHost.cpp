@@ -222,9 +222,10 @@ LRESULT TKavTestHost::EntferneKommObjekteVon(int nOwner)
 
 std::list<TKavTestHost::TRegister>::iterator TKavTestHost::FindeRegister(const tagRecModifyRegister& r)
 {
-    // By the function number as the register was created with it; -1 (numbered by the device) by name.
+    // By the function number as the register was created with it, -1 included: the device stores
+    // -1 as it stands (the compiler numbers such registers) and removes the first entry of it.
     return std::find_if(m_lstRegister.begin(), m_lstRegister.end(), [&](const TRegister& Reg) {
-        return Reg.nOwner == r.nParentHandle && (r.nFunktionsNr != -1 ? Reg.nFunktionsNr == r.nFunktionsNr : Reg.sName == r.sName);
+        return Reg.nOwner == r.nParentHandle && Reg.nFunktionsNr == r.nFunktionsNr;
     });
 }
 
@@ -340,7 +341,7 @@ LRESULT TKavTestHost::ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pListe
         Neu.nOwner = r.nParentHandle;
         Neu.sName = r.sName;
         Neu.eSizeType = r.eSizeType;
-        Neu.nFunktionsNr = r.nFunktionsNr == -1 ? m_nNaechsteRegisterNr++ : r.nFunktionsNr;
+        Neu.nFunktionsNr = r.nFunktionsNr;
         Neu.ePrioritaet = r.ePrioritaet;
         Neu.nWert = r.nWert;
         const bool afFlags[5] = {r.fSpeicherFlag1, r.fSpeicherFlag2, r.fSpeicherFlag3, r.fSpeicherFlag4, r.fSpeicherFlag5};

@@ -16,8 +16,9 @@
 //                                 removals of missing objects, checks the limits (SetMaxKommObjekte,
 //                                 SetMaxRegister) for the whole list, removes first (asking once
 //                                 before a linked object with the confirm flag goes), creates after
-//                                 (a register to remove is found by its function number, by its name
-//                                 for -1; one that the owner lacks is dropped like a missing object),
+//                                 (a register to remove is found by its function number, -1 as well:
+//                                 the owner's first one; one that the owner lacks is dropped like a
+//                                 missing object),
 //                                 posts WM_USER_TREESORT (1, 0) and WM_USER_UPDATETREENAMES (-1, -1)
 //                                 and answers 1. A scripted answer (SkriptModifyAntwort) 0 refuses the
 //                                 next list without changing anything.
@@ -101,7 +102,7 @@ public:
         int nOwner = 0;
         AnsiString sName;
         std::uint8_t eSizeType = 0;
-        int nFunktionsNr = 0;        // as given, or numbered by the host for -1
+        int nFunktionsNr = 0;        // as given (-1 too: the compiler numbers it)
         std::uint8_t ePrioritaet = 0;
         int nWert = 0;
         bool afFlags[5] = {false, false, false, false, false};
@@ -239,7 +240,6 @@ private:
     std::list<TKommObjekt> m_lstKommObjekte;
     std::list<TRegister> m_lstRegister;
     int m_nNaechsteObjektNr = 0;
-    int m_nNaechsteRegisterNr = 1000;
     int m_nMaxKommObjekte = -1;
     int m_nMaxRegister = -1;
     std::deque<LRESULT> m_lstModifySkript;

@@ -152,7 +152,7 @@ TEST_F(TKavTestHostTest, ModifyCreatesDropsDuplicatesAndAnnouncesTheChange)
     ASSERT_EQ(Modify({Objekt(h, 15, true), Register(h, -1, true)}), 1);
     ASSERT_EQ(Host.KommObjekteVon(h).size(), 1u);
     ASSERT_EQ(Host.RegisterVon(h).size(), 1u);
-    EXPECT_GE(Host.RegisterVon(h).front()->nFunktionsNr, 0); // numbered by the host
+    EXPECT_EQ(Host.RegisterVon(h).front()->nFunktionsNr, -1); // stored as given; the compiler numbers it
     // The same object again is dropped; a removal of a missing object too.
     EXPECT_EQ(Modify({Objekt(h, 15, true), Objekt(h, 39, false)}), 1);
     EXPECT_EQ(Host.KommObjekteVon(h).size(), 1u);

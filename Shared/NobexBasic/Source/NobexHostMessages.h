@@ -187,7 +187,9 @@ struct tagRecModifyRegister
     TDataBasis* pParent = nullptr;
     AnsiString sName;
     std::uint8_t eSizeType = 0;         // TEnumSizeType
-    std::int32_t nFunktionsNr = 0;      // the owner finds the item again by it; -1 lets the device number it
+    std::int32_t nFunktionsNr = 0;      // the owner finds the item again by it; -1 is stored as it stands
+                                        // (the compiler numbers such items) and a removal with -1
+                                        // removes the owner's first item of -1
     bool fNeu = false;
     std::uint8_t bReserve = 0;          // passed as 0, not interpreted
     std::uint8_t ePrioritaet = 0;       // TEnumTransmissionPriority
