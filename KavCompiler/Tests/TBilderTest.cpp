@@ -84,13 +84,12 @@ protected:
 
 TEST_F(TBilderTest, EveryImageReadsBackWithItsBlocksInPlace)
 {
-    SollTreiber({0x10, 0x43, 0x11});
+    // No module records: the module builders, which have their own rules for their records, take
+    // no part; every table of this subsystem still writes its block.
+    SollTreiber({});
     nRamSizeObjectFlags = 2;
     nRamSizeRegisterFlags = 1;
     auto pCompiler = Compiler({
-        TSatz(1, ncKavRaumbediengeraet),
-        TSatz(2, ncKavReglerFunktion),
-        TSatz(3, ncKavVerknuepfungsKontroller),
         TSatz(10, ncEtsObjekt, 1).P(4, 0).P(8, 8).P(11, 0x100).P(15, 0x0A03).B(4).Next(11),
         TSatz(11, 2).P(1, 3).P(15, 0x0801),
         TSatz(12, ncEtsObjekt, 2).P(4, 2).P(8, 1).P(11, 0x101).P(15, 0x0801),
@@ -112,10 +111,11 @@ TEST_F(TBilderTest, EveryImageReadsBackWithItsBlocksInPlace)
     EXPECT_EQ(Hex(pCompiler->Block("UserObjectTabelle")),
               "03 00 50 01 00 00 00 00 27 07 FF FF FF FF FF FF FF FF 01 01 00 00 00 00 03 00");
     EXPECT_EQ(Hex(pCompiler->Block("UserVerbindungsTabelle")), "03 00 02 00 00 00 01 00 02 00 01 00 00 00");
-    EXPECT_EQ(Hex(pCompiler->Block("UserRegisterTabelle")), "01 00 10 05 00 02 00 00 05 01 23 02");
+    EXPECT_EQ(Hex(pCompiler->Block("UserRegisterTabelle")), "01 00 00 05 00 02 00 00 05 01 23 02");
     EXPECT_EQ(Hex(pCompiler->Block("UserTimerTabelle")), "01 00 80 02 00 00 09 05");
     EXPECT_EQ(Hex(pCompiler->Block("UserVariablenTabelle")), "01 00 80 02 00 01 26 16");
-    EXPECT_EQ(Hex(pCompiler->Block("UserModulTabelle")), "03 00 83 3D 03 41 83 41");
+    EXPECT_EQ(Hex(pCompiler->Block("UserModulTabelle")), "00 00");
+    EXPECT_EQ(Hex(pCompiler->Block("UserModulTreiberTabelle")), "00 00");
     EXPECT_EQ(Hex(pCompiler->Block("UserProjektId")), "FF FF FF FF");
 }
 

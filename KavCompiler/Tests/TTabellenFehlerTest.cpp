@@ -197,6 +197,7 @@ namespace KavCompilerTest {
 
 namespace {
 
+// Without module records, so that only this subsystem's tables take part.
 class TTabellenLauf : public TTabellenFixture
 {
 };
@@ -205,18 +206,18 @@ class TTabellenLauf : public TTabellenFixture
 
 TEST_F(TTabellenLauf, AnOverlongObjectTableEndsTheRunWithoutDescription)
 {
-    SollTreiber({0x43});
+    SollTreiber({});
     Dialogs->Expect(IDOK, "Assembler/Linker", "Block länger als seine Klasse"_ansi);
-    EXPECT_FALSE(Kompilieren(Text({TSatz(1, ncKavRaumbediengeraet), TSatz(10, ncEtsObjekt, 1).P(4, 120).P(8, 8)})));
+    EXPECT_FALSE(Kompilieren(Text({TSatz(10, ncEtsObjekt, 1).P(4, 120).P(8, 8)})));
     EXPECT_TRUE(TCompilerFixture::Text(pZiel->pZielsystem->pDescription.get()).empty());
 }
 
 TEST_F(TTabellenLauf, AnObjectNumberUsedTwiceEndsTheRunWithoutDescription)
 {
-    SollTreiber({0x43});
+    SollTreiber({});
     Dialogs->Expect(IDOK, "TObjektTabelle::Erstellen()-Error", "Die Objektnummer 3 ist mehrfach vergeben");
-    EXPECT_FALSE(Kompilieren(Text({TSatz(1, ncKavRaumbediengeraet), TSatz(10, ncEtsObjekt, 1).P(4, 3).P(8, 8),
-                                   TSatz(11, ncEtsObjekt, 1).P(4, 3).P(8, 8)})));
+    EXPECT_FALSE(Kompilieren(
+        Text({TSatz(10, ncEtsObjekt, 1).P(4, 3).P(8, 8), TSatz(11, ncEtsObjekt, 1).P(4, 3).P(8, 8)})));
     EXPECT_TRUE(TCompilerFixture::Text(pZiel->pZielsystem->pDescription.get()).empty());
 }
 
