@@ -18,8 +18,8 @@ TDownloadEibPage::TDownloadEibPage(TZielsystem* pZ, THexFileData* pImage, std::u
                                    std::uint32_t dwPageSizeArg, std::uint8_t bPageNrArg)
     : pZielsystem(pZ), pData(pImage), dwAddrStart(dwAddrStartArg), dwPageSize(dwPageSizeArg), bPageNr(bPageNrArg)
 {
-    dwDelayAfter0x100Block = pZielsystem->pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfter0x100Block", 100);
-    dwDelayAfterEibError = pZielsystem->pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfterEibError", 2500);
+    dwDelayAfter0x100Block = pZielsystem->PageDelayAfter0x100Block();
+    dwDelayAfterEibError = pZielsystem->PageDelayAfterEibError();
     pDaten.resize(dwPageSize);
     dwStart = std::max(dwAddrStart, pData->dwAddrStart);
     dwEnd = std::min(dwAddrStart + dwPageSize - 1, pData->dwAddrEnd);

@@ -231,17 +231,20 @@ void THexFileData::Insert(const THexFileData& other, std::uint32_t dwAddr, std::
     }
 }
 
-void THexFileData::Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, const AnsiString& sText) const
+template <class F>
+void THexFileData::Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, F fnText) const
 {
     if (!pZielsystem)
         return;
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    // The abort flag is a call to ETS2: it is asked on the progress schedule (every 100 ms and at the
+    // start), not for every byte, which would cost a round trip per byte of an image.
     const std::uint64_t nJetzt = GetTickCount64();
     if (nJetzt >= nNaechsteMs)
     {
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
         while (nNaechsteMs <= nJetzt)
             nNaechsteMs += 100;
-        pZielsystem->MeterText2(sText);
+        pZielsystem->MeterText2(fnText());
     }
 }
 
@@ -252,7 +255,7 @@ void THexFileData::Add(const THexFileData& other, const AnsiString& sInfoArg, TZ
     {
         const auto a32 = static_cast<std::uint32_t>(a);
         if (pZielsystem)
-            Fortschritt(pZielsystem, nNaechste, sInfoArg + Fmt(" 0x%06X", a32));
+            Fortschritt(pZielsystem, nNaechste, [&] { return sInfoArg + Fmt(" 0x%06X", a32); });
         if (other.pPatch[a - other.dwAddrStart])
             Insert(a32, other.pDaten[a - other.dwAddrStart]);
     }
@@ -331,7 +334,7 @@ bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, 
     {
         ++dwZeilen;
         if (pZielsystem)
-            Fortschritt(pZielsystem, nNaechste, sInfoRead + Fmt(" %ld", static_cast<long>(pStream->Position())));
+            Fortschritt(pZielsystem, nNaechste, [&] { return sInfoRead + Fmt(" %ld", static_cast<long>(pStream->Position())); });
         if (sZeile.Length() == 0)
             continue;
         const char c0 = sZeile[1];
@@ -566,7 +569,7 @@ bool THexFileData::Write(TMemoryStream* pStream, const AnsiString& sNameArg, con
         for (std::uint64_t a = dwAddrStart; a <= dwAddrEnd; ++a)
         {
             if (pZielsystem)
-                Fortschritt(pZielsystem, nNaechste, sInfoArg + Fmt(" 0x%06X", static_cast<std::uint32_t>(a)));
+                Fortschritt(pZielsystem, nNaechste, [&] { return sInfoArg + Fmt(" 0x%06X", static_cast<std::uint32_t>(a)); });
             const std::size_t i = a - dwAddrStart;
             if (pPatch[i])
             {

@@ -118,7 +118,9 @@ private:
     std::size_t Index(std::uint32_t dwAddr, const char* sFunktion) const;
     bool Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, TZielsystem* pZielsystem);
     [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion) const;
-    void Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, const AnsiString& sText) const;
+    // On the progress schedule: the abort check and progress line 2 (the text made only then).
+    template <class F>
+    void Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, F fnText) const;
 
     std::vector<std::uint8_t> pPatch;
     std::vector<std::uint8_t> pDaten;

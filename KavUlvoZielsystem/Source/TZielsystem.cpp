@@ -312,6 +312,20 @@ void TZielsystem::GetMarkenInhalt(TMemoryStream* pStream, TStringList* pListe, c
     }
 }
 
+std::uint32_t TZielsystem::PageDelayAfter0x100Block()
+{
+    if (m_nDelayAfter0x100Block < 0)
+        m_nDelayAfter0x100Block = pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfter0x100Block", 100);
+    return static_cast<std::uint32_t>(m_nDelayAfter0x100Block);
+}
+
+std::uint32_t TZielsystem::PageDelayAfterEibError()
+{
+    if (m_nDelayAfterEibError < 0)
+        m_nDelayAfterEibError = pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfterEibError", 2500);
+    return static_cast<std::uint32_t>(m_nDelayAfterEibError);
+}
+
 void SwapWord(std::uint16_t& w)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&w);

@@ -255,10 +255,11 @@ TEST_F(Koppler, PhysicalAddressThroughEts)
     z->SetNewPhysAddr(0x1107);
     EXPECT_TRUE(z->ProgPhysAddress());
     EXPECT_EQ(Bus.wPhysAddr, 0x1107);
-    Bus.Fehler({"DbDoDownload2", 2, 42});
+    Bus.Fehler({"DbDoDownload2", 1, 42});
     Dialogs->Expect(IDOK, "pysikalische", "Falscher Hersteller-Code!");
     EXPECT_TRUE(z->ProgPhysAddress());
-    Bus.Fehler({"DbDoDownload2", 3, 20});
+    Bus.KeineFehler();
+    Bus.Fehler({"DbDoDownload2", 1, 20});
     Dialogs->Expect(IDOK, "pysikalische", "konnte nicht geschrieben werden");
     EXPECT_FALSE(z->ProgPhysAddress());
 }

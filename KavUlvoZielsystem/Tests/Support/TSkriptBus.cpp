@@ -271,10 +271,15 @@ std::int16_t TSkriptBus::ReadUserMemBlock(std::uint32_t dwStart, std::uint32_t d
 std::int16_t TSkriptBus::ExecuteProcedure(std::uint16_t, std::uint16_t, bool, const std::vector<std::uint8_t>& procedure,
                                           const std::vector<Ets2::RecEts2Segment>& segments)
 {
+    const RecFehler* pTeilweise = nullptr;
     if (auto f = Faellig("ExecuteProcedure"))
     {
-        Log("Procedure fault");
-        return (*f)->nErgebnis;
+        if (!(*f)->bTeilweise)
+        {
+            Log("Procedure fault");
+            return (*f)->nErgebnis;
+        }
+        pTeilweise = *f;
     }
     std::string sZeile = "Procedure";
     auto Segmentbyte = [&](std::uint32_t a, std::uint8_t& b) {
@@ -306,6 +311,11 @@ std::int16_t TSkriptBus::ExecuteProcedure(std::uint16_t, std::uint16_t, bool, co
                 if (!m_bFenster || a < m_dwFensterStart || a >= m_dwFensterStart + m_dwFensterSize || !q)
                     return 5;
                 *q = p[5 + i];
+            }
+            if (pTeilweise)
+            {
+                Log(sZeile + " broken off");
+                return pTeilweise->nErgebnis;
             }
         }
         else if (p[0] == 0x39)

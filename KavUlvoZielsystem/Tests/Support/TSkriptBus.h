@@ -34,11 +34,17 @@ public:
         std::int16_t nErgebnis = 0x1202;
         bool bDauerhaft = false;
         bool bFalscheSumme = false;
+        bool bTeilweise = false;   // "ExecuteProcedure": the first direct write lands, then the result
     };
 
     TSkriptBus();
 
-    void Fehler(RecFehler f) { m_Fehler.push_back(std::move(f)); }
+    // Counting for the fault's kind starts anew.
+    void Fehler(RecFehler f)
+    {
+        m_Anzahl[f.sArt] = 0;
+        m_Fehler.push_back(std::move(f));
+    }
     void KeineFehler() { m_Fehler.clear(); }
     std::vector<std::string>& Trace() { return m_Trace; }
     // Every command written to the mailbox, as its bytes.

@@ -1,0 +1,379 @@
+// The download of a description into the scripted panel: device tree, segment fall-back, cluster
+// and page transfer, coupler image, last-image file - the cases of a new panel, a one-byte change,
+// a checksum wrong in every mode, a golden trace of one cluster and the fault matrix.
+#include "ZsBusTest.h"
+
+#include "SysUtils.h"
+#include "TDownloadEib.h"
+#include "TEtsDevice.h"
+#include "TFilehandling.h"
+#include "THexFileData.h"
+#include "TSynthBeschreibung.h"
+#include "TZielsystemLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace KavUlvoZielsystem;
+using ZsTest::TSkriptBus;
+using ZsTest::TSynthBeschreibung;
+
+namespace {
+
+class Download : public ZsTest::ZsBusTest
+{
+protected:
+    // A description with bytes in every memory: the firmware, drivers above the application window,
+    // the application up to its last byte, both EEPROMs and the coupler.
+    static TSynthBeschreibung Standard()
+    {
+        TSynthBeschreibung d;
+        d.Fuelle("UserFirmwareBios", 0x0000, 0x01FF, 0x20);
+        d.Fuelle("UserFirmwareRBG", 0x9000, 0x9033, 0x40);
+        d.Fuelle("UserKonfigTabelle", 0x6000, 0x6023, 0x50);
+        d.Fuelle("UserSoftwareUPC", 0x8700, 0x871D, 0x60);
+        d.Fuelle("UserSoftwareUPCEEPROM", 0x0002, 0x0010, 0x70);
+        d.Fuelle("UserSoftwareRBG", 0x10000, 0x10120, 0x80);
+        d.Fuelle("UserSoftwareRBGEEPROM", 0x0100, 0x0140, 0x90);
+        d.Setze("BcuSoftware", 0x0116, 0x05);
+        d.Fuelle("BcuSoftware", 0x0120, 0x012F, 0xA0);
+        return d;
+    }
+
+    std::string LimDatei(std::uint32_t id) const
+    {
+        return (Umgebung.Ordner() / TFilehandling::MakeFileName(id).str()).string();
+    }
+    static std::string Lies(const std::string& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // One download as the panel front runs it; the facade stays for inspection.
+    void Lauf(const TSynthBeschreibung& d, TEnumDownloadMode eMode = dlmFast) { Lauf(d.Text(), eMode); }
+    void Lauf(const std::string& sText, TEnumDownloadMode eMode = dlmFast)
+    {
+        z = Neu();
+        z->pDescription->WriteBuffer(sText.data(), static_cast<int>(sText.size()));
+        TEtsDevice& t = *z->pEtsDevice;
+        t.Einlesen();
+        z->Connect();
+        z->SelectDevice(1, "");
+        z->ProjectIdRead("");
+        if (!t.DatenReadFromFile(""))
+            for (auto& dev : t.ListDevice)
+                for (auto& s : dev->ListSpeicher)
+                    s->bOldDataAusDatei = false;
+        t.DatenErfassen();
+        if (fnVorDownload)
+            fnVorDownload(*z);
+        z->ApplicationStop("");
+        t.Download(eMode);
+        z->ApplicationStart("");
+        z->Disconnect();
+        t.DatenWriteToFile("");
+    }
+
+    // The panel holds the description's images: every window byte of device memory (the fill byte
+    // where the image has none), the coupler's written bytes.
+    void ErwarteGleich(const TSynthBeschreibung& d)
+    {
+        std::map<std::pair<int, std::uint32_t>, std::uint8_t> soll;   // (memory key, address)
+        for (const auto& r : TSynthBeschreibung::Layout())
+        {
+            bool bBenutzt = false;
+            for (const char* h : r.HexSektionen)
+                bBenutzt |= !d.Bytes(h).empty();
+            if (!bBenutzt || std::string(r.sName) == "Device0BcuEeprom")
+                continue;
+            const int nDev = r.sDevice[6] - '0';
+            const int nKey = nDev * 2 + (std::string(r.sName).find("Eeprom") != std::string::npos ? 1 : 0);
+            for (std::uint32_t a = r.dwStart; a <= r.dwEnd; ++a)
+                soll[{nKey, a}] = r.bInit;
+            for (const char* h : r.HexSektionen)
+                for (auto [a, b] : d.Bytes(h))
+                    soll[{nKey, a}] = b;
+        }
+        int nFalsch = 0;
+        for (auto [k, b] : soll)
+        {
+            const int nDev = k.first / 2;
+            const auto& m = k.first % 2 ? Bus.Eeprom[nDev] : Bus.Flash[nDev];
+            const std::uint32_t dwBasis = k.first % 2 ? 0 : TSkriptBus::FlashBasis(nDev);
+            if (m[k.second - dwBasis] != b && nFalsch++ < 5)
+                ADD_FAILURE() << "device " << nDev << (k.first % 2 ? " EEPROM " : " flash ") << std::hex << k.second
+                              << ": " << int(m[k.second - dwBasis]) << " instead of " << int(b);
+        }
+        for (auto [a, b] : d.Bytes("BcuSoftware"))
+            if (a != 0x10D && (a < 0x101 || a > 0x104) && a != 0x117 && a != 0x118 && a != 0x1FF)
+                EXPECT_EQ(Bus.Bcu[a - 0x100], b) << std::hex << a;
+        EXPECT_EQ(Bus.Bcu[0x0D], 0xFF);
+        for (const auto& dev : z->pEtsDevice->ListDevice)
+            EXPECT_EQ(Bus.dwProjektId[dev->wDeviceNr & 1], z->dwNewProjektId) << "device " << dev->wDeviceNr;
+    }
+
+    int Befehle(char c) const
+    {
+        int n = 0;
+        for (const auto& b : Bus.Befehle)
+            n += b[1] == c;
+        return n;
+    }
+
+    std::unique_ptr<TZielsystem> z;
+    std::function<void(TZielsystem&)> fnVorDownload;
+};
+
+TEST_F(Download, NewPanelHoldsTheImagesAndTheNewId)
+{
+    const TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    ErwarteGleich(d);
+    EXPECT_TRUE(std::filesystem::exists(LimDatei(z->dwNewProjektId)));
+    const std::uint32_t id = z->dwNewProjektId;
+    auto y = Neu();
+    y->SelectDevice(1, "");
+    y->ProjectIdRead("");
+    EXPECT_EQ(y->dwProjektId, id);
+}
+
+TEST_F(Download, FastAfterAOneByteChangeOpensOneCluster)
+{
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    const std::uint32_t idAlt = z->dwNewProjektId;
+    d.Setze("UserSoftwareRBG", 0x10105, 0x77);
+    Bus.Befehle.clear();
+    ASSERT_NO_THROW(Lauf(d));
+    EXPECT_EQ(Befehle('E'), 1);
+    EXPECT_EQ(Befehle('D'), 1);
+    ErwarteGleich(d);
+    EXPECT_FALSE(std::filesystem::exists(LimDatei(idAlt)));
+    EXPECT_TRUE(std::filesystem::exists(LimDatei(z->dwNewProjektId)));
+}
+
+TEST_F(Download, ChecksumWrongInEveryModeFallsBackTwiceThenFails)
+{
+    TSynthBeschreibung d;
+    d.Fuelle("UserSoftwareRBG", 0x10000, 0x10010, 0x80);
+    ASSERT_NO_THROW(Lauf(d));
+    const std::string sLim = Lies(LimDatei(z->dwNewProjektId));
+    d.Setze("UserSoftwareRBG", 0x10005, 0x77);
+    TSkriptBus::RecFehler f{"cmd:D", 1, 0, true};
+    f.bFalscheSumme = true;
+    Bus.Fehler(f);
+    EXPECT_EQ(Fehler([&] { Lauf(d); }), "Download konnte nicht korrekt beendet werden! | ");
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("-->-->-->-->--> dlmFast => dlmNormal <--<--<--<--<--"), std::string::npos);
+    EXPECT_NE(sLog.find("-->-->-->-->--> dlmNormal => dlmAlles <--<--<--<--<--"), std::string::npos);
+    EXPECT_EQ(Lies(LimDatei(Bus.dwProjektId[1] == 0xFFFFFFFFu ? z->dwProjektId : 0)), sLim);
+}
+
+// One cluster with one byte: watchdog, device, memory, window, the page's procedure, the bus
+// restarted before the window closes, the device's sum.
+TEST_F(Download, GoldenTraceOfACluster)
+{
+    auto y = Neu();
+    y->Connect();
+    Bus.Trace().clear();
+    THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+    img.Insert(0x6005, static_cast<std::uint8_t>(0x42));
+    ASSERT_TRUE(y->DownloadBlock(&img, 1, 0x100, edmInit, 0, smtApplication, mtFlash));
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd C FF", "cmd I 0000", "cmd J 03", "cmd E 006000 000100 01 FF",
+                                                     "Procedure 3A:0005+1 39:FFC00+2", "StartComm", "cmd F",
+                                                     "cmd D 006000 000100"}));
+    EXPECT_EQ(Bus.Flash[0][0x6005], 0x42);
+}
+
+// Mended: the coupler keeps the image's group-table length; 01 goes by a direct write of its own.
+TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
+{
+    TSynthBeschreibung d;
+    d.Setze("BcuSoftware", 0x0116, 0x05);
+    d.Setze("BcuSoftware", 0x0104, 0x99);   // never written
+    ASSERT_NO_THROW(Lauf(d));
+    EXPECT_EQ(Bus.Bcu[0x16], 0x05);
+    EXPECT_EQ(Bus.Bcu[0x04], 0x3D);
+    bool bDirekt = false;
+    for (const auto& s : Bus.Trace())
+        bDirekt |= s.find("Procedure 09:010D+1 0A:0116=01 09:0100+256 0A:010D=FF") == 0;
+    EXPECT_TRUE(bDirekt);
+}
+
+// Mended: a coupler procedure that ETS2 reports as failed is no success.
+TEST_F(Download, FailedCouplerProcedureIsAnError)
+{
+    TSynthBeschreibung d;
+    d.Setze("BcuSoftware", 0x0116, 0x05);
+    Bus.Fehler({"ExecuteProcedure", 1, 5, true});
+    EXPECT_EQ(Fehler([&] { Lauf(d); }), "Download konnte nicht korrekt beendet werden! | ");
+    EXPECT_EQ(Bus.Bcu[0x16], 0x01);
+}
+
+// Mended: after a broken attempt the next one opens every cluster of the segment, so a window the
+// broken attempt half wrote where the new image is empty takes the fill byte.
+TEST_F(Download, FallBackReopensAClusterTheBrokenAttemptHalfWrote)
+{
+    TSynthBeschreibung d;
+    d.Fuelle("UserSoftwareRBG", 0x10000, 0x10010, 0x80);
+    d.Fuelle("UserSoftwareRBG", 0x10100, 0x101FF, 0x30);
+    ASSERT_NO_THROW(Lauf(d));
+    TSynthBeschreibung d2;
+    d2.Fuelle("UserSoftwareRBG", 0x10000, 0x10010, 0x80);
+    TSkriptBus::RecFehler f{"ExecuteProcedure", 1, 34};
+    f.bTeilweise = true;
+    Bus.Fehler(f);
+    ASSERT_NO_THROW(Lauf(d2));
+    EXPECT_NE(Umgebung.Log().find("dlmFast => dlmNormal"), std::string::npos);
+    ErwarteGleich(d2);
+}
+
+// Mended: a panel that reports the invalidated id (a download broke off) starts in normal mode and
+// has every unmarked cluster checked, opening those that differ.
+TEST_F(Download, DownloadAfterABrokenOneChecksUnmarkedClusters)
+{
+    for (std::uint32_t a = 0x300; a < 0x380; ++a)
+        Bus.Flash[1][a] = 0x5A;   // half-written by the broken download
+    TSynthBeschreibung d;
+    d.Fuelle("UserSoftwareRBG", 0x10000, 0x10010, 0x80);
+    ASSERT_NO_THROW(Lauf(d));
+    ErwarteGleich(d);
+}
+
+// Mended: the work image of a segment with an offset lies over the segment's window.
+TEST_F(Download, SegmentWithAnOffsetIsWrittenAtItsWindow)
+{
+    const std::string s =
+        "<ListeDevice>\r\nDevice1\r\n</ListeDevice>\r\n<Device1>\r\nDevice1Application\r\n</Device1>\r\n"
+        "<Device1Application>\r\nDevice1ApplicationEeprom\r\n</Device1Application>\r\n"
+        "<Device1ApplicationEeprom>\r\nData: 0000 01F4 0100 00 00 0001 0100\r\nE\r\n</Device1ApplicationEeprom>\r\n"
+        "<E>\r\n:020100001234B7\r\n:00000001FF\r\n</E>\r\n";
+    ASSERT_NO_THROW(Lauf(s));
+    EXPECT_EQ(Bus.Eeprom[1][0x100], 0x12);
+    EXPECT_EQ(Bus.Eeprom[1][0x101], 0x34);
+    EXPECT_EQ(Bus.Eeprom[1][0x2F4], 0x00);
+}
+
+// Mended: bytes the panel front marks secret (the password word) show as "**" in the dumps and runs.
+TEST_F(Download, PasswordWordIsNotLogged)
+{
+    TSynthBeschreibung d;
+    d.Setze("UserSoftwareRBGEEPROM", 0x0298, {0xC3, 0x5A});
+    fnVorDownload = [](TZielsystem& zs) { zs.pEtsDevice->SetGeheim(1, mtEeprom, 0x298, 0x299); };
+    ASSERT_NO_THROW(Lauf(d));
+    EXPECT_EQ(Bus.Eeprom[1][0x298], 0xC3);
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("ADM1_WriteDirectUserMem 0x00098: ** **"), std::string::npos);
+    EXPECT_EQ(sLog.find("C3+"), std::string::npos);
+    EXPECT_EQ(sLog.find(" C3 5A"), std::string::npos);
+}
+
+// --- fault matrix -------------------------------------------------------------------------------
+
+struct RecFehlerFall
+{
+    const char* sName;
+    TSkriptBus::RecFehler Fehler;
+    const char* sErwartet;   // nullptr: the download succeeds
+    bool bBox = false;       // the unreachable coupler's message box comes first
+};
+
+void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
+
+class FehlerMatrix : public Download, public ::testing::WithParamInterface<RecFehlerFall>
+{
+};
+
+TSkriptBus::RecFehler Summe(int nAb, bool bDauerhaft)
+{
+    TSkriptBus::RecFehler f{"cmd:D", nAb, 0, bDauerhaft};
+    f.bFalscheSumme = true;
+    return f;
+}
+
+TEST_P(FehlerMatrix, SucceedsOrFailsWithTheFileUnchanged)
+{
+    const RecFehlerFall& f = GetParam();
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    const std::uint32_t idAlt = z->dwNewProjektId;
+    const std::string sLim = Lies(LimDatei(idAlt));
+    d.Setze("UserSoftwareRBG", 0x10105, 0x77);
+    d.Setze("UserSoftwareUPC", 0x8705, 0x78);
+    d.Setze("BcuSoftware", 0x0121, 0x79);
+    Bus.Fehler(f.Fehler);
+    if (f.bBox)
+        Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
+    const std::string sFehler = [&] {
+        try
+        {
+            Lauf(d);
+        }
+        catch (const EZielsystem& e)
+        {
+            return e.sText.str();
+        }
+        catch (const Exception& e)
+        {
+            return e.Message.str();
+        }
+        return std::string();
+    }();
+    if (f.sErwartet)
+    {
+        EXPECT_EQ(sFehler, Utf8ToAnsi(f.sErwartet).str());
+        EXPECT_EQ(Lies(LimDatei(idAlt)), sLim);
+        EXPECT_FALSE(std::filesystem::exists(LimDatei(z->dwNewProjektId)));
+    }
+    else
+    {
+        EXPECT_EQ(sFehler, "");
+        ErwarteGleich(d);
+    }
+    // A clean rerun verifies.
+    Bus.KeineFehler();
+    ASSERT_NO_THROW(Lauf(d));
+    ErwarteGleich(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phasen, FehlerMatrix,
+    ::testing::Values(
+        RecFehlerFall{"ConnectUnreachable", {"SetAddress", 1, 0x1204, true}, "BCU nicht zu erreichen, bitte prüfen Sie die physikalische Adresse.", true},
+        RecFehlerFall{"StopOnce", {"cmd:A", 1, 0x1202}, nullptr},
+        RecFehlerFall{"StopAlways", {"cmd:A", 1, 0x1202, true}, "Fehler in der Zielsystem-Kommunikation"},
+        RecFehlerFall{"IdInvalidationOnce", {"cmd:O", 1, 0x1203}, nullptr},
+        RecFehlerFall{"WindowOpenOnce", {"cmd:E", 1, 0x1202}, nullptr},
+        RecFehlerFall{"WindowOpenThreeTimes", {"cmd:E", 1, 0x1202}, nullptr},
+        RecFehlerFall{"PageUnacknowledgedOnce", {"ExecuteProcedure", 1, 5}, nullptr},
+        RecFehlerFall{"PageLinkLost", {"ExecuteProcedure", 1, 34}, nullptr},
+        RecFehlerFall{"PageAlways", {"ExecuteProcedure", 1, 5, true}, "Download konnte nicht korrekt beendet werden!"},
+        RecFehlerFall{"VerifyOffByOneOnce", Summe(1, false), nullptr},
+        RecFehlerFall{"VerifyAlways", Summe(1, true), "Download konnte nicht korrekt beendet werden!"},
+        RecFehlerFall{"WindowCloseOnce", {"cmd:F", 1, 0x1203}, nullptr},
+        RecFehlerFall{"ChecksumCommandOnce", {"cmd:D", 1, 0x1202}, nullptr},
+        RecFehlerFall{"IdWriteOnce", {"cmd:O", 2, 0x1202}, nullptr},
+        RecFehlerFall{"IdWriteAlways", {"cmd:O", 2, 0x1202, true}, "Fehler in der Zielsystem-Kommunikation"},
+        // The coupler image has no fall-back: its second procedure (after device 1's page) fails the download.
+        RecFehlerFall{"CouplerProcedureOnce", {"ExecuteProcedure", 2, 5}, "Download konnte nicht korrekt beendet werden!"},
+        RecFehlerFall{"StartAlways", {"cmd:B", 1, 0x1202, true}, "Fehler in der Zielsystem-Kommunikation"}),
+    [](const ::testing::TestParamInfo<RecFehlerFall>& info) { return std::string(info.param.sName); });
+
+TEST_F(Download, UserAbortLeavesTheFileUnchanged)
+{
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    const std::uint32_t idAlt = z->dwNewProjektId;
+    const std::string sLim = Lies(LimDatei(idAlt));
+    d.Setze("UserSoftwareRBG", 0x10105, 0x77);
+    fnVorDownload = [this](TZielsystem&) { Umgebung.Meter().SetAbortFlag(true); };
+    EXPECT_THROW(Lauf(d), EBenutzerAbbruch);
+    EXPECT_EQ(Lies(LimDatei(idAlt)), sLim);
+    EXPECT_EQ(Bus.dwProjektId[1], idAlt);
+}
+
+} // namespace
