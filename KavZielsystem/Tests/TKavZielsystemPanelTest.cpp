@@ -77,6 +77,21 @@ protected:
         });
     }
     RecPanelZustand Panel() { return Bus.GetZustand(); }
+    std::uint64_t BusAufrufe() { return Bus.GetZustand().zaehler.nAufrufe; }
+    // Connects, stops the application and selects device 0's flash, as the read-out does before the
+    // table readers.
+    void Vorbereiten(TKavZielsystem& z)
+    {
+        z.pZielsystem->Connect();
+        z.pZielsystem->ApplicationStop("");
+        z.pZielsystem->SelectDevice(0, "");
+        z.pZielsystem->SelectMemory(KavUlvoZielsystem::mtFlash, "");
+    }
+    // Writes bytes into the panel's device 0 flash.
+    void PanelFlash(std::uint32_t dwAddr, const std::vector<std::uint8_t>& b)
+    {
+        Bus.Aendern([&](RecPanelZustand& z) { std::copy(b.begin(), b.end(), z.speicher[1].ab.begin() + dwAddr); });
+    }
     bool LetztesBild(std::uint32_t dwId) const
     {
         return std::filesystem::exists(Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str());
@@ -357,6 +372,154 @@ TEST_F(PanelTest, AfterAFirmwareUpdateTheNextDownloadDoesNotTrustTheLastImage)
     Kompilieren(*z, b25, 2);
     ASSERT_TRUE(z->Download());
     EXPECT_TRUE(PanelGleichBeschreibung(b25));
+}
+
+TEST_F(PanelTest, ConfigurationTableUnreadableIsReported)
+{
+    FirmwareImPanel(24);
+    auto z = Neu();
+    Vorbereiten(*z);
+    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadUserMemBlock", 1, true);
+    // The read-out ends at a false result without a word of its own: the reader reports it.
+    Dialogs->Expect(IDOK);
+    EXPECT_FALSE(z->ReadKonfigTabelle());
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].eKind, TUserDialogKind::DetailBox);
+    ASSERT_NE(z->pKonfigTabelle, nullptr);
+}
+
+TEST_F(PanelTest, UniqueIdsOfAnErasedTableAreNotRead)
+{
+    auto z = Neu();
+    for (std::uint32_t dwAdresse : {0xFFFFFFFFu, 0x20000u})
+    {
+        z->pKonfigTabelle = std::make_unique<std::uint8_t[]>(52);
+        std::fill_n(z->pKonfigTabelle.get(), 52, 0xFF);
+        for (int n = 0; n < 4; ++n)
+            z->pKonfigTabelle[4 + n] = static_cast<std::uint8_t>(dwAdresse >> (8 * n));
+        z->abUniqueIds.fill(0);
+        const std::uint64_t nVorher = BusAufrufe();
+        EXPECT_FALSE(z->ReadUniqueIds());
+        EXPECT_EQ(BusAufrufe(), nVorher);
+        EXPECT_FALSE(z->bUniqueIdsGelesen);
+        EXPECT_TRUE(std::all_of(z->abUniqueIds.begin(), z->abUniqueIds.end(), [](auto b) { return b == 0xFF; }));
+    }
+}
+
+TEST_F(PanelTest, UniqueIdsInterruptedGiveFalseAndEmptyIds)
+{
+    FirmwareImPanel(24);
+    auto z = Neu();
+    Vorbereiten(*z);
+    z->pKonfigTabelle = std::make_unique<std::uint8_t[]>(52);
+    Umgebung.Meter().SetAbortFlag(true);
+    EXPECT_FALSE(z->ReadUniqueIds());
+    EXPECT_FALSE(z->bUniqueIdsGelesen);
+    EXPECT_EQ(z->abUniqueIds[0], 0xFF);
+    EXPECT_EQ(z->abUniqueIds[79], 0xFF);
+}
+
+TEST_F(PanelTest, ModuleDriverCountUpToTheMaximum)
+{
+    FirmwareImPanel(24);
+    std::vector<std::uint8_t> k(52, 0);
+    Setze32(k, 28, 0x6100);
+    Setze32(k, 32, 0x20000);
+    PanelFlash(0x6000, k);
+    std::vector<std::uint8_t> t = {25, 0};
+    for (int i = 0; i < 25; ++i)
+        t.insert(t.end(), {0x43, 0x00, 0x01, static_cast<std::uint8_t>(i), 0x80, 0x8C});
+    PanelFlash(0x6100, t);
+    auto z = Neu();
+    Vorbereiten(*z);
+    ASSERT_TRUE(z->ReadKonfigTabelle());
+    EXPECT_TRUE(z->ReadModulTreiberTabelle());
+    EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 25);
+    EXPECT_EQ(z->GetModulTreiberDescriptor(24).bVersion, 24);
+    // The module table's address lies beyond the flash: no table.
+    EXPECT_TRUE(z->ReadModulTabelle());
+    EXPECT_EQ(z->pModulTabelle, nullptr);
+    try
+    {
+        z->GetModulDescriptorAnzahl();
+        ADD_FAILURE();
+    }
+    catch (const KavUlvoZielsystem::EZielsystem& e)
+    {
+        EXPECT_EQ(e.sText.str(), "Keine Modul-Tabelle definiert");
+    }
+    const std::string sProfil = Umgebung.Profil();
+    EXPECT_NE(sProfil.find("wMaxModulTreiberAnzahl=25"), std::string::npos);
+    // No table address, no maximum read.
+    EXPECT_EQ(sProfil.find("wMaxModulAnzahl"), std::string::npos);
+
+    PanelFlash(0x6100, {26, 0});
+    EXPECT_TRUE(z->ReadModulTreiberTabelle());
+    ASSERT_NE(z->pModulTreiberTabelle, nullptr);
+    EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 0);
+}
+
+struct RecVergleichFall
+{
+    const char* sName;
+    std::vector<std::uint8_t> Ist;        // the panel's table; empty: none
+    std::vector<const char*> Soll;        // wanted lines
+    bool bGleich;
+    const char* sLetzteZeile;             // the last line logged (blanks normalised as the log does)
+};
+
+void PrintTo(const RecVergleichFall& f, std::ostream* os) { *os << f.sName; }
+
+class SollIstVergleich : public PanelTest, public ::testing::WithParamInterface<RecVergleichFall>
+{
+};
+
+TEST_P(SollIstVergleich, Lines)
+{
+    const RecVergleichFall& f = GetParam();
+    auto z = Neu();
+    if (!f.Ist.empty())
+    {
+        z->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(f.Ist.size());
+        std::copy(f.Ist.begin(), f.Ist.end(), z->pModulTreiberTabelle.get());
+    }
+    z->SetSollModulTreiberDescriptorAnzahl(static_cast<std::uint16_t>(f.Soll.size()));
+    for (std::size_t i = 0; i < f.Soll.size(); ++i)
+        Profil("SollModulTreiberDescriptor", std::to_string(i), f.Soll[i]);
+    EXPECT_EQ(z->SollPluginsGleichIstPlugins(), f.bGleich);
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find(std::string(":   ") + f.sLetzteZeile + "\n"), std::string::npos) << sLog;
+}
+
+const std::vector<std::uint8_t> aIstZwei = {2, 0, 0x43, 0, 1, 5, 0x80, 0x8C, 0x10, 0, 2, 3, 0x00, 0x48};
+
+const RecVergleichFall aVergleichFaelle[] = {
+    {"Gleich", aIstZwei, {"0x43 0x1  0x5  0x8C80", "0x10 0x2 0x3 0x4800"}, true, "#*#*#*# Ist == Soll"},
+    {"AndereReihenfolge", aIstZwei, {"0x10 0x2  0x3  0x4800", "0x43 0x1  0x5  0x8C80"}, false,
+     "#*#*#*# 0.er Eintrag ist anders!"},
+    {"AnzahlVerschieden", aIstZwei, {"0x43 0x1  0x5  0x8C80"}, false, "#*#*#*# wAnzahl != wSollAnzahl (2 != 1)!"},
+    {"DezimalGelesenAlsNull", {1, 0, 0, 0, 0, 0, 0, 0}, {"67 1 5 35968"}, true, "#*#*#*# Ist == Soll"},
+    {"BeideLeer", {}, {}, true, "#*#*#*# Ist == Soll"},
+    {"OhneTabelleMitSoll", {}, {"0x43 0x1  0x5  0x8C80"}, false, "#*#*#*# wAnzahl != wSollAnzahl (0 != 1)!"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, SollIstVergleich, ::testing::ValuesIn(aVergleichFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(PanelTest, CompareLogsEveryIndexLine)
+{
+    auto z = Neu();
+    z->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(aIstZwei.size());
+    std::copy(aIstZwei.begin(), aIstZwei.end(), z->pModulTreiberTabelle.get());
+    Satz(FirmwareSatz({}, 0, aZweiTreiber));
+    Profil("SollModulTreiberDescriptor", "1", "16 2 3 18432");
+    EXPECT_FALSE(z->SollPluginsGleichIstPlugins());
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find(":    0: soll: 0x0043 0x01 0x05 0x8C80 ist: 0x0043 0x01 0x05 0x8C80\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":    1: soll: 0x0000 0x00 0x00 0x0000 ist: 0x0010 0x02 0x03 0x4800\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":   sscanf-ERROR - '16 2 3 18432'\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":   #*#*#*# 1.er Eintrag ist anders!\n"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Keine ModulTreiberTabelle"), std::string::npos);
 }
 
 } // namespace
