@@ -116,17 +116,32 @@ RecFeld BoolFeld(const char* pszSchluessel, bool RecPanelZustand::*p)
             }};
 }
 
-RecFeld DezFeld(const char* pszSektion, const char* pszSchluessel, std::function<std::uint64_t&(RecPanelZustand&)> fn)
+RecFeld DezFeld(const char* pszSektion, const char* pszSchluessel,
+                std::function<const std::uint64_t&(const RecPanelZustand&)> fnLesen,
+                std::function<std::uint64_t&(RecPanelZustand&)> fnFeld)
 {
     return {pszSektion, pszSchluessel, "a decimal number",
-            [=](const RecPanelZustand& z) { return std::to_string(fn(const_cast<RecPanelZustand&>(z))); },
+            [=](const RecPanelZustand& z) { return std::to_string(fnLesen(z)); },
             [=](RecPanelZustand& z, const std::string& s) {
                 std::uint64_t n = 0;
                 if (!ZahlAus(s, 10, ~std::uint64_t{}, n))
                     return false;
-                fn(z) = n;
+                fnFeld(z) = n;
                 return true;
             }};
+}
+
+RecFeld DezFeld(const char* pszSchluessel, std::uint64_t RecPanelZustand::*p)
+{
+    return DezFeld(pszPanel, pszSchluessel, [=](const RecPanelZustand& z) -> const std::uint64_t& { return z.*p; },
+                   [=](RecPanelZustand& z) -> std::uint64_t& { return z.*p; });
+}
+
+RecFeld ZaehlerFeld(const char* pszSchluessel, std::uint64_t RecPanelZaehler::*p)
+{
+    return DezFeld(pszZaehler, pszSchluessel,
+                   [=](const RecPanelZustand& z) -> const std::uint64_t& { return z.zaehler.*p; },
+                   [=](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.*p; });
 }
 
 // The one description of the key=value sections, in the order of the file.
@@ -198,7 +213,7 @@ const std::vector<RecFeld>& Felder()
              z.antwort = v;
              return true;
          }},
-        DezFeld(pszPanel, "AntwortBereitUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwAntwortBereitUs; }),
+        DezFeld("AntwortBereitUs", &RecPanelZustand::qwAntwortBereitUs),
         {pszPanel, "WatchdogS", "a decimal number 0..255",
          [](const RecPanelZustand& z) { return std::to_string(z.bWatchdogS); },
          [](RecPanelZustand& z, const std::string& s) {
@@ -208,14 +223,13 @@ const std::vector<RecFeld>& Felder()
              z.bWatchdogS = static_cast<std::uint8_t>(n);
              return true;
          }},
-        DezFeld(pszPanel, "LetzterBefehlUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwLetzterBefehlUs; }),
-        DezFeld(pszPanel, "ZeitUs", [](RecPanelZustand& z) -> std::uint64_t& { return z.qwZeitUs; }),
-        DezFeld(pszZaehler, "Telegramme", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nTelegramme; }),
-        DezFeld(pszZaehler, "Wiederholungen",
-                [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nWiederholungen; }),
-        DezFeld(pszZaehler, "Oktette", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nOktette; }),
-        DezFeld(pszZaehler, "Bitzeiten", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nBitzeiten; }),
-        DezFeld(pszZaehler, "Aufrufe", [](RecPanelZustand& z) -> std::uint64_t& { return z.zaehler.nAufrufe; }),
+        DezFeld("LetzterBefehlUs", &RecPanelZustand::qwLetzterBefehlUs),
+        DezFeld("ZeitUs", &RecPanelZustand::qwZeitUs),
+        ZaehlerFeld("Telegramme", &RecPanelZaehler::nTelegramme),
+        ZaehlerFeld("Wiederholungen", &RecPanelZaehler::nWiederholungen),
+        ZaehlerFeld("Oktette", &RecPanelZaehler::nOktette),
+        ZaehlerFeld("Bitzeiten", &RecPanelZaehler::nBitzeiten),
+        ZaehlerFeld("Aufrufe", &RecPanelZaehler::nAufrufe),
     };
     return v;
 }
