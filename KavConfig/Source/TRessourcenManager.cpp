@@ -738,10 +738,25 @@ bool TRessourcenManager::CheckSystemRessourcen(std::list<tagRecObjectType> lstNe
     tagRecMemorySize Eeprom;
     tagRecMemorySize Klein;
     GetUsedRamEepromSize(Ram, Eeprom, Klein);
-    bool bOk = CheckSysResForNewObject(Ram, Eeprom, lstNeueObjekte, lstAlteObjekte) &&
-               CheckTimerNumber(static_cast<int>(lstNeueTimer.size()), static_cast<int>(lstAlteTimer.size())) &&
-               CheckSysResForMemoryData(Ram, Eeprom, Klein, lstNeueTimer, lstAlteTimer) &&
-               CheckSysResForMemoryData(Ram, Eeprom, Klein, lstNeueItems, lstAlteItems);
+    bool bOk = false;
+    // A planned item of an unknown kind or an object type without size refuses the change; the
+    // exception would otherwise leave the host's message handler.
+    try
+    {
+        bOk = CheckSysResForNewObject(Ram, Eeprom, lstNeueObjekte, lstAlteObjekte) &&
+              CheckTimerNumber(static_cast<int>(lstNeueTimer.size()), static_cast<int>(lstAlteTimer.size())) &&
+              CheckSysResForMemoryData(Ram, Eeprom, Klein, lstNeueTimer, lstAlteTimer) &&
+              CheckSysResForMemoryData(Ram, Eeprom, Klein, lstNeueItems, lstAlteItems);
+    }
+    catch (const E_DetailMsgBox&)
+    {
+        return false; // its box has been shown
+    }
+    catch (const Exception& e)
+    {
+        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::CheckSystemRessourcen");
+        return false;
+    }
     if (bOk)
     {
         // The highest object number after the change: new objects take the free numbers up to the

@@ -626,6 +626,17 @@ TEST_F(RessourcenManager, EmptyChangePassesAndAnObjectBeyondTheLimitFails)
     EXPECT_TRUE(M().CheckSystemRessourcen({{8, 0}}, {{8, 0}}, {}, {}, {}, {}));
 }
 
+// Bad planned entries refuse the change with a box instead of throwing out of the check.
+TEST_F(RessourcenManager, UnknownKindOrTypeInAPlannedChangeIsARefusal)
+{
+    Dialogs->Expect(IDOK, "Fehler", "Im Ressourcen-Manager ist ein Fehler aufgetreten.");
+    EXPECT_FALSE(M().CheckSystemRessourcen({}, {}, {{2, 5}}, {}, {}, {}));
+    EXPECT_EQ(LetzteDetails(), AnsiString("Unbekannter Enum-Typ\n _emdMemory == 5"));
+    Dialogs->Expect(IDOK, "Fehler", "unknown '_eotObjType = 16'");
+    EXPECT_FALSE(M().CheckSystemRessourcen({{16, 0}}, {}, {}, {}, {}, {}));
+    EXPECT_EQ(Dialogs->Shown().size(), 2u);
+}
+
 TEST_F(RessourcenManager, TimersBeyondTheLimitFail)
 {
     for (int i = 0; i < 80; ++i)
