@@ -10,6 +10,7 @@
 #include "TClock.h"
 #include "TEtsDevice.h"
 #include "TFilehandling.h"
+#include "THexFileData.h"
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
 #include "TScriptedDialogsGTest.h"
@@ -347,6 +348,8 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
     EXPECT_EQ(PanelProjektId(1), dwZweite);
     const std::string sLog = Umgebung.Log();
     EXPECT_NE(sLog.find("#*#*#*# Ist == Soll"), std::string::npos);
+    EXPECT_NE(sLog.find("wDeviceNr=0 Segment=Firmware\n"), std::string::npos);
+    EXPECT_NE(sLog.find("wDeviceNr=0 Segment=Plugin\n"), std::string::npos);
     // The password word of device 1 is dumped as "**".
     EXPECT_NE(sLog.find("**"), std::string::npos);
 }
@@ -520,6 +523,133 @@ TEST_F(PanelTest, CompareLogsEveryIndexLine)
     EXPECT_NE(sLog.find(":   sscanf-ERROR - '16 2 3 18432'\n"), std::string::npos);
     EXPECT_NE(sLog.find(":   #*#*#*# 1.er Eintrag ist anders!\n"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("Keine ModulTreiberTabelle"), std::string::npos);
+}
+
+// Loads a hex text as the firmware loaders do.
+std::unique_ptr<TMemoryStream> Strom(const std::string& s)
+{
+    auto p = std::make_unique<TMemoryStream>();
+    p->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    return p;
+}
+
+TEST_F(PanelTest, FirmwareDownloadCreatesItsSettingsAndInvalidatesTheProjectId)
+{
+    FirmwareImPanel(23);
+    Bus.Aendern([](RecPanelZustand& p) { std::fill_n(p.speicher[2].ab.begin() + 2, 4, 0x11); });
+    auto z = Neu();
+    Vorbereiten(*z);
+    z->DownloadFirmware(nullptr, Strom(TSynthFirmware::FirmwareHex(23)).get());
+    EXPECT_EQ(ProfilWert("DownloadFirmware", "dwEndAddr"), "<fehlt>");
+    EXPECT_EQ(PanelProjektId(0), 0x11111111u);
+
+    z->DownloadFirmware(Strom(TSynthFirmware::FirmwareHex(24)).get(), nullptr);
+    const std::pair<const char*, const char*> aKeys[] = {
+        {"dwStartAddr", "0"}, {"dwEndAddr", "36863"}, {"dwOffset", "0"},        {"bInit", "255"},
+        {"bChecksumme", "0"}, {"eInit", "1"},         {"dwPagePerCluster", "1"}, {"dwPageSize", "256"}};
+    for (const auto& [sKey, sWert] : aKeys)
+        EXPECT_EQ(ProfilWert("DownloadFirmware", sKey), sWert) << sKey;
+    const auto bild = TSynthFirmware::FirmwareBild(24);
+    const RecPanelZustand p = Panel();
+    EXPECT_TRUE(std::equal(bild.begin() + 0x100, bild.end(), p.speicher[1].ab.begin() + 0x100));
+    EXPECT_EQ(PanelProjektId(0), 0xFFFFFFFFu);
+
+    Profil("DownloadFirmware", "bInit", "511");
+    Profil("DownloadFirmware", "dwEndAddr", "40959");
+    z->DownloadFirmware(Strom(TSynthFirmware::FirmwareHex(24)).get(), nullptr);
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("dwStart=0x000000 dwEnde=0x009FFF dwOffset=0x000000"), std::string::npos);
+    EXPECT_NE(sLog.find("bInit=0xFF bChecksumme=0x00"), std::string::npos);
+
+    // An empty parameter: reported, nothing sent.
+    Profil("DownloadFirmware", "dwPageSize", "");
+    const std::uint64_t nFenster = Aufrufe("E");
+    Dialogs->Expect(IDOK, "Zielsystem", "Error");
+    z->DownloadFirmware(Strom(TSynthFirmware::FirmwareHex(24)).get(), nullptr);
+    EXPECT_EQ(Dialogs->Shown().back().sDetail.str(), "[DownloadFirmware] dwPageSize=''");
+    EXPECT_EQ(Aufrufe("E"), nFenster);
+}
+
+class RebuildTest : public PanelTest
+{
+protected:
+    std::unique_ptr<TKavZielsystem> MitTabelle(const std::vector<std::uint8_t>& tabelle)
+    {
+        auto z = Neu();
+        Kompilieren(*z, Beschreibung(24, aZweiTreiber), 2);
+        z->pZielsystem->pEtsDevice->Einlesen();
+        z->pZielsystem->wFirmware = 24;
+        z->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(tabelle.size());
+        std::copy(tabelle.begin(), tabelle.end(), z->pModulTreiberTabelle.get());
+        return z;
+    }
+    static KavUlvoZielsystem::TSpeicher* Segment(TKavZielsystem& z, KavUlvoZielsystem::TEnumSegmentTyp e)
+    {
+        for (auto& d : z.pZielsystem->pEtsDevice->ListDevice)
+            for (auto& sp : d->ListSpeicher)
+                if (d->wDeviceNr == 0 && sp->eSegment == e)
+                    return sp.get();
+        return nullptr;
+    }
+    static std::string Fehler(TKavZielsystem& z)
+    {
+        try
+        {
+            z.RebuildOldData();
+        }
+        catch (const KavUlvoZielsystem::EZielsystem& e)
+        {
+            return (e.sText + " | " + e.sDetail + " | " + e.sFunktion).str();
+        }
+        return "";
+    }
+};
+
+TEST_F(RebuildTest, TwoDriversAndTheFirmwareOfThePresentVersion)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    // The first driver file ends with two empty lines after its end record: all three are dropped.
+    const RecTreiber& t0 = aZweiTreiber[0];
+    std::ofstream(Umgebung.Ordner() / TSynthFirmware::TreiberDatei(t0), std::ios::binary)
+        << TSynthFirmware::TreiberHex(t0) << "\r\n\r\n";
+    auto z = MitTabelle(aIstZwei);
+    EXPECT_EQ(Fehler(*z), "");
+    auto* pFirmware = Segment(*z, KavUlvoZielsystem::smtFirmware);
+    auto* pPlugin = Segment(*z, KavUlvoZielsystem::smtPlugin);
+    ASSERT_TRUE(pFirmware && pPlugin);
+    const auto bild = TSynthFirmware::FirmwareBild(24);
+    EXPECT_EQ(pFirmware->OldData->PatchAnzahl(), 0x5F00u);
+    EXPECT_EQ(pFirmware->OldData->GetData(0x18C), bild[0x18C]);
+    // Both drivers are read: the end record of the first file is gone.
+    EXPECT_EQ(pPlugin->OldData->PatchAnzahl(), 128u);
+    for (const RecTreiber& t : aZweiTreiber)
+        for (const auto& [a, v] : TSynthFirmware::TreiberBytes(t))
+            ASSERT_EQ(pPlugin->OldData->GetData(a), v) << std::hex << a;
+    const std::string sLog = Umgebung.Log();
+    const std::string sOrdner = Umgebung.WorkDir();
+    EXPECT_NE(sLog.find(":   Ist Version: 5 / File: " + sOrdner + "\\Treiber0043_05.hex\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":   Ist Version: 3 / File: " + sOrdner + "\\Treiber0010_03.hex\n"), std::string::npos);
+}
+
+TEST_F(RebuildTest, Refusals)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    auto z = MitTabelle({1, 0, 0x21, 0x4A, 0, 1, 0, 0x48});
+    EXPECT_EQ(Fehler(*z), Ansi("Ungültiger Modultyp: | 18977 | TKavZielsystem::RebuildOldData").str());
+    z = MitTabelle({1, 0, 0x10, 0, 0, 9, 0, 0x48});
+    EXPECT_EQ(Fehler(*z), "Kein Firmware-Pfad definiert! | UserRTRFirmware ,Version =9 | TKavZielsystem::RebuildOldData");
+    EXPECT_EQ(ProfilWert("UserRTRFirmware", "9"), "");
+    Profil("UserRTRFirmware", "9", "Fehlt.hex");
+    EXPECT_EQ(Fehler(*z), "Keine Firmware-Datei vorhanden! | sHexPfad = \"" + Umgebung.WorkDir() +
+                              "\\Fehlt.hex\" | TKavZielsystem::RebuildOldData");
+    // A name that would leave the ETS folder is not looked up.
+    Profil("UserRTRFirmware", "9", "../Treiber0010_03.hex");
+    EXPECT_NE(Fehler(*z).find("Keine Firmware-Datei vorhanden!"), std::string::npos);
+    // Without a driver table only the firmware is rebuilt; the driver segment gets an empty text.
+    z = MitTabelle({0, 0});
+    EXPECT_EQ(Fehler(*z), "");
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 0u);
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
 }
 
 } // namespace

@@ -120,7 +120,9 @@ std::string TSynthFirmware::DescriptorZeile(const RecTreiber& t)
 std::string TSynthFirmware::IntelHex(const std::map<std::uint32_t, std::uint8_t>& bytes)
 {
     std::string s;
-    std::uint32_t dwHoch = 0;
+    // Every file opens with its upper address word: files joined one after the other (the old
+    // image of the module drivers) must not inherit the previous file's.
+    std::uint32_t dwHoch = 0xFFFFFFFFu;
     for (auto it = bytes.begin(); it != bytes.end();)
     {
         const std::uint32_t dwStart = it->first;

@@ -7,8 +7,8 @@
 // the panel's 16-bit sum (0xFFFF minus the byte sum) of 0x0190-0x5FFF, both least significant byte
 // first as the panel reads them. Two versions differ in page 1 (mark) and in the pages
 // VersionsSeiten names. Version 65535 (an erased panel) is a file with the end record only.
-// A driver (type, bVersion) is Intel HEX of 64 bytes at 2 x wCodeAdresse, with extended linear
-// address records, closed by ":00000001FF".
+// A driver (type, bVersion) is Intel HEX of 64 bytes at 2 x wCodeAdresse, opened by its extended
+// linear address record, closed by ":00000001FF".
 //
 // Schreiben puts a set of files into a folder (the ETS work folder) and answers the profile entries
 // that name them; the caller writes those into the module profile.
@@ -66,7 +66,8 @@ public:
     // A wanted-descriptor line as the profile holds it: "0x43 0x1  0x5  0x8C80".
     static std::string DescriptorZeile(const RecTreiber& t);
 
-    // Intel HEX text of bytes: records of up to 16 bytes, type 04 where the upper word changes.
+    // Intel HEX text of bytes: a type 04 record first and where the upper word changes, data records
+    // of up to 16 bytes.
     static std::string IntelHex(const std::map<std::uint32_t, std::uint8_t>& bytes);
 
     // Writes the set's files into sOrdner and answers its profile entries.
