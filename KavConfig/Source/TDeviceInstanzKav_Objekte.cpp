@@ -538,6 +538,8 @@ KAV_MODIFY_ITEM(ModifyMemoryTimer, tagRecModifyTimer,
 bool TDeviceInstanzKav::ModifyDatensatz(std::list<tagRecModifiedMemoryPos> lstMoves)
 {
     LOGFKT("TDeviceInstanzKav::ModifyDatensatz");
+    // The moves of an optimisation are applied as a whole: every entry is checked before the first
+    // is applied, so that a faulty entry never leaves items half moved and lying over each other.
     AnsiString sFehler;
     for (const tagRecModifiedMemoryPos& Move : lstMoves)
     {
@@ -547,24 +549,30 @@ bool TDeviceInstanzKav::ModifyDatensatz(std::list<tagRecModifiedMemoryPos> lstMo
             sFehler += "Datensatz wurde nicht gefunden.\n\rHandle: " + IntToStr(Move.nHandle);
             break;
         }
-        if (auto* pObjekt = dynamic_cast<TObjektBasis*>(p))
-            pObjekt->SetRamPosition(static_cast<unsigned long>(Move.nPosition), Move.bBit);
-        else if (auto* pItem = dynamic_cast<TMemoryData*>(p))
-            pItem->SetMemoryPos(static_cast<unsigned long>(Move.nPosition), Move.bBit);
-        else
+        if (dynamic_cast<TObjektBasis*>(p) == nullptr && dynamic_cast<TMemoryData*>(p) == nullptr)
         {
             sFehler += "Klasse hat den falschen Typ.\n\r\n\rType: " + IntToStr(p->GetTyp()) + "\n\rName: " +
                        p->GetName(true) + "\n\rHandle: " + IntToStr(p->GetHandle());
             break;
         }
+    }
+    if (!sFehler.IsEmpty())
+    {
+        _ShowDetailMessageBox(AnsiString("Bei der Bearbeitung sind Fehler aufgetreten."), AnsiString("Fehler"), sFehler,
+                              AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::ModifyDatensatz"),
+                              MB_ICONWARNING);
+        return false;
+    }
+    for (const tagRecModifiedMemoryPos& Move : lstMoves)
+    {
+        TDataBasis* p = FindHandle(Move.nHandle);
+        if (auto* pObjekt = dynamic_cast<TObjektBasis*>(p))
+            pObjekt->SetRamPosition(static_cast<unsigned long>(Move.nPosition), Move.bBit);
+        else if (auto* pItem = dynamic_cast<TMemoryData*>(p))
+            pItem->SetMemoryPos(static_cast<unsigned long>(Move.nPosition), Move.bBit);
         p->Write(*GetDatenSatz(p));
     }
-    if (sFehler.IsEmpty())
-        return true;
-    _ShowDetailMessageBox(AnsiString("Bei der Bearbeitung sind Fehler aufgetreten."), AnsiString("Fehler"), sFehler,
-                          AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::ModifyDatensatz"),
-                          MB_ICONWARNING);
-    return false;
+    return true;
 }
 
 bool TDeviceInstanzKav::DoDonRessourcenCheck(TDataBasis* pObjekt, std::list<tagRecModifyObject>* pListe)

@@ -189,8 +189,12 @@ TEST_F(TObjektTabelleTest, MovesOfTheOptimisationAreApplied)
     EXPECT_EQ(p->dwRamPosition, 12u);
     EXPECT_EQ(p->bRamBit, 3);
     EXPECT_EQ(pInstanz->GetDatenSatz(p)->Param11, 12);
+    // Mended: the literal walk applied the moves before a faulty entry, leaving items half moved.
     Dialogs->Expect(IDOK, "Fehler", "Bei der Bearbeitung sind Fehler aufgetreten.");
-    EXPECT_FALSE(pInstanz->ModifyDatensatz({{999, 1, 0}}));
+    EXPECT_FALSE(pInstanz->ModifyDatensatz({{p->GetHandle(), 20, 0}, {999, 1, 0}}));
+    EXPECT_EQ(p->dwRamPosition, 12u) << "no move of a faulty list is applied";
+    const auto lstBoxen = Dialogs->Shown();
+    EXPECT_NE(lstBoxen.back().sDetail.str().find("Datensatz wurde nicht gefunden.\n\rHandle: 999"), std::string::npos);
 }
 
 // Mended: the literal name request waited 1 ms and answered true; its late reply met the link's
