@@ -652,4 +652,252 @@ TEST_F(RebuildTest, Refusals)
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
 }
 
+class DownloadModes : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+    }
+    // One more request; answers its result and the log it wrote (each request starts a new log).
+    bool Nochmal(std::string& sLog)
+    {
+        bool bOk = false;
+        {
+            auto z = Neu();
+            bOk = Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); });
+        }
+        sLog = Umgebung.Log();
+        return bOk;
+    }
+    ZsTest::TSynthBeschreibung b = Beschreibung(24, aZweiTreiber);
+};
+
+TEST_F(DownloadModes, UserMemAllesAndForceModulesGiveNormalOnce)
+{
+    std::string sLog;
+    Profil("Download", "UserMemAlles", "1");
+    b.Setze("UserSoftwareRBGEEPROM", 0x0150, 0x98);
+    ASSERT_TRUE(Nochmal(sLog));
+    EXPECT_EQ(ProfilWert("Download", "UserMemAlles"), "0");
+    EXPECT_EQ(sLog.find("TEtsDevice::DatenReadFromFile"), std::string::npos);
+    EXPECT_EQ(sLog.find("TKavZielsystem::RebuildOldData"), std::string::npos);
+    EXPECT_NE(sLog.find("Speicher=CPU1 / Application / Eeprom StartMode=Normal"), std::string::npos);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+
+    Profil("Download", "ForceModules", "1");
+    ASSERT_TRUE(Nochmal(sLog));
+    EXPECT_EQ(ProfilWert("Download", "ForceModules"), "0");
+    EXPECT_NE(sLog.find("Speicher=CPU0 / Plugin / Flash StartMode=Normal"), std::string::npos);
+    EXPECT_EQ(sLog.find("wDeviceNr=0 Segment=Plugin\n"), std::string::npos);
+
+    // Both one-shot: the next request is Fast again and leaves the drivers out.
+    ASSERT_TRUE(Nochmal(sLog));
+    EXPECT_NE(sLog.find("Speicher=CPU1 / Application / Eeprom StartMode=Fast"), std::string::npos);
+    EXPECT_NE(sLog.find("wDeviceNr=0 Segment=Plugin\n"), std::string::npos);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+}
+
+TEST_F(DownloadModes, DebugStopBeforeAnythingIsSent)
+{
+    Profil("Compiler", "DebugAbbruch1", "1");
+    auto z = Neu();
+    ASSERT_TRUE(z->Auslesen());
+    Kompilieren(*z, b, 2);
+    const auto vorher = Panel().zaehler.mapAufrufe;
+    Dialogs->Expect(IDOK, "TKavZielsystem::Download-Error", "Automatischer Debug-Abbruch vor Download!!!!!");
+    Dialogs->Expect(IDOK, "Kav", "nicht spezifizierter Abbruch");
+    EXPECT_FALSE(z->Download());
+    const auto nachher = Panel().zaehler.mapAufrufe;
+    for (const std::string& sArt : PanelSim::TPanelSimBus::Aufrufarten())
+    {
+        const auto n = [&](const auto& m) { const auto it = m.find(sArt); return it == m.end() ? 0 : it->second; };
+        if (sArt == "C")
+            EXPECT_EQ(n(nachher) - n(vorher), 1u);
+        else if (sArt.size() == 1)
+            EXPECT_EQ(n(nachher), n(vorher)) << sArt;
+    }
+    const std::string sLog = Umgebung.Log();
+    const std::size_t nStop = sLog.find(": Automatischer Debug-Abbruch vor Download!\n");
+    ASSERT_NE(nStop, std::string::npos);
+    EXPECT_NE(sLog.find(": nicht spezifizierter Abbruch\n", nStop), std::string::npos);
+    EXPECT_EQ(ProfilWert("Compiler", "DebugAbbruch1"), "1");
+    const TUserDialogRequest box = Dialogs->Shown()[0];
+    EXPECT_EQ(box.nFlags & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_NE(box.sText.str().find("\nFile: ZielsystemKav\nLine: "), std::string::npos);
+}
+
+struct RecPhysFall
+{
+    const char* sName;
+    std::int16_t wMode;
+    std::uint8_t bPanelHersteller;
+    bool bProgMode;
+    bool bErgebnis;
+    std::uint16_t wPanelNachher;
+    const char* sBox;   // text part of the box, "" when none
+};
+
+void PrintTo(const RecPhysFall& f, std::ostream* os) { *os << f.sName; }
+
+class PhysAddress : public PanelTest, public ::testing::WithParamInterface<RecPhysFall>
+{
+};
+
+TEST_P(PhysAddress, Programmed)
+{
+    const RecPhysFall& f = GetParam();
+    Bus.Aendern([&](RecPanelZustand& z) {
+        z.SetHersteller(f.bPanelHersteller);
+        z.bProgMode = f.bProgMode;
+    });
+    auto z = Neu();
+    EtsBridge::tagEIB_BASE_PROGRAMMING prog;
+    z->SetProg(&prog);
+    z->SetMode(f.wMode);
+    z->SetNewPhysAddr(0x1107);
+    if (*f.sBox)
+        Dialogs->Expect(IDOK, "", Ansi(f.sBox));
+    const std::uint64_t nVorher = BusAufrufe();
+    EXPECT_EQ(z->ProgPhysAddress(), f.bErgebnis);
+    EXPECT_EQ(Panel().PhysAddr(), f.wPanelNachher);
+    if (!(f.wMode & 1))
+        EXPECT_EQ(BusAufrufe(), nVorher);
+    if (*f.sBox)
+        EXPECT_EQ(Dialogs->Shown().back().sText.str().rfind("ETS: ", 0), 0u);
+}
+
+const RecPhysFall aPhysFaelle[] = {
+    {"OhneBit1NichtsGesendet", 2, bHersteller, true, true, 0x1105, ""},
+    {"Geschrieben", 1, bHersteller, true, true, 0x1107, ""},
+    {"FalscherHersteller", 1, 0x22, true, true, 0x1107, "\n\nFalscher Hersteller-Code!"},
+    {"OhneProgrammiermodus", 1, bHersteller, false, false, 0x1105,
+     "\n\nDie physikalische Adresse konnte nicht geschrieben werden!"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, PhysAddress, ::testing::ValuesIn(aPhysFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(PanelTest, ModeBitsOfTheRequest)
+{
+    Satz(FirmwareSatz({24}, 24));
+    FirmwareImPanel(24);
+    EtsBridge::tagEIB_BASE_PROGRAMMING prog;
+    int nKompiliert = 0;
+    auto Kompiler = [&](TKavZielsystem&) { ++nKompiliert; return false; };
+    // Bit 1 alone: the address and nothing else.
+    auto z = Neu();
+    z->SetProg(&prog);
+    z->SetMode(1);
+    z->SetNewPhysAddr(0x1108);
+    EXPECT_TRUE(Anfrage(*z, Kompiler));
+    EXPECT_EQ(Panel().PhysAddr(), 0x1108);
+    EXPECT_EQ(Aufrufe("@"), 0u);
+    // Bits 1 and 4: no address, read-out and compile.
+    z = Neu();
+    z->SetProg(&prog);
+    z->SetMode(5);
+    z->SetNewPhysAddr(0x1108);
+    z->SetOldPhysAddr(0x1108);
+    EXPECT_FALSE(Anfrage(*z, Kompiler));
+    EXPECT_EQ(nKompiliert, 1);
+    EXPECT_EQ(Panel().PhysAddr(), 0x1108);
+    EXPECT_GT(Aufrufe("@"), 0u);
+}
+
+struct RecArmFall
+{
+    const char* sName;
+    bool b8263;
+    const char* sSollWert;   // nullptr: no wanted version in the profile
+    bool bAbbruch;           // the user pressed Cancel in the progress dialog
+    const char* sKopf;       // heading and title of the box
+    const char* sTitel;
+    const char* sDetail;
+    unsigned nIcon;
+    const char* sLog;        // the log line, "" when it is checked apart
+};
+
+void PrintTo(const RecArmFall& f, std::ostream* os) { *os << f.sName; }
+
+class ReadOutArms : public PanelTest, public ::testing::WithParamInterface<RecArmFall>
+{
+};
+
+TEST_P(ReadOutArms, LogAndBox)
+{
+    const RecArmFall& f = GetParam();
+    Satz(FirmwareSatz({24}, 0));
+    FirmwareImPanel(24);
+    if (f.sSollWert)
+        Profil("Zielsystem", f.b8263 ? "System8263.Soll.wFirmware0" : "System.Soll.wFirmware0", f.sSollWert);
+    if (f.bAbbruch)
+        Umgebung.Meter().SetAbortFlag(true);
+    Dialogs->Expect(IDOK, f.sTitel, f.sKopf);
+    auto z = Neu(f.b8263);
+    EXPECT_FALSE(z->Auslesen());
+    const TUserDialogRequest box = Dialogs->Shown().back();
+    EXPECT_EQ(box.sText.str(), f.sKopf);
+    EXPECT_EQ(box.sCaption.str(), f.sTitel);
+    EXPECT_EQ(box.sDetail.str(), f.sDetail);
+    EXPECT_EQ(box.nFlags & MB_ICONMASK, f.nIcon);
+    const std::string sLog = Umgebung.Log();
+    if (*f.sLog)
+        EXPECT_NE(sLog.find(std::string(": ") + f.sLog + "\n"), std::string::npos) << sLog;
+    else
+    {
+        const std::string sZeile = "EZielsystem: Detail=\"" + std::string(f.sDetail) +
+                                   "\", File=\"ZielsystemKav\", Zeile=#" + box.Field("Line").str() +
+                                   ", Funkt=TKavZielsystem::Auslesen\n";
+        EXPECT_NE(sLog.find(sZeile), std::string::npos) << sZeile;
+        EXPECT_EQ(box.Field("Function").str(), "TKavZielsystem::Auslesen");
+        EXPECT_EQ(box.Field("SourceFile").str(), "ZielsystemKav");
+    }
+}
+
+const RecArmFall aArmFaelle[] = {
+    {"SollFehlt", false, nullptr, false, "Error", "Zielsystem", "[Zielsystem]System.Soll.wFirmware0=''", 16, ""},
+    {"SollFehlt8263", true, nullptr, false, "Error", "Zielsystem", "[Zielsystem]System8263.Soll.wFirmware0=''", 16,
+     ""},
+    {"SollNullHeisstNichtGesetzt", false, "0", false, "Error", "Zielsystem",
+     "[Zielsystem]System.Soll.wFirmware0=''", 16, ""},
+    {"SollKeineZahl", false, "abc", false, "Exception", "Kav", "'abc' is not a valid integer value", 0,
+     "'abc' is not a valid integer value"},
+    {"BenutzerAbbruch", false, "24", true, "Benutzer-Abbruch", "Kav", "TZielsystemEib::BcuConnect", 0,
+     "Benutzer-Abbruch: TZielsystemEib::BcuConnect"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, ReadOutArms, ::testing::ValuesIn(aArmFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(PanelTest, ReadOutFailingAtTheTablesLeavesTheApplicationStopped)
+{
+    Satz(FirmwareSatz({24}, 24));
+    FirmwareImPanel(24);
+    {
+        auto z = Neu();
+        // The configuration table is the first user-memory read of the read-out.
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadUserMemBlock", 1, true);
+        Dialogs->Expect(IDOK);
+        EXPECT_FALSE(z->Auslesen());
+    }
+    Bus.Aendern([](RecPanelZustand& p) { p.vFehler.clear(); });
+    EXPECT_FALSE(Panel().bAnwendung);
+    Uhr.Advance(600000);
+    std::vector<std::uint8_t> d;
+    Bus.ReadMemBlock(0x104, 0x104, d);
+    EXPECT_FALSE(Panel().bAnwendung);
+    // A read-out that succeeds ends with the watchdog ('C' 255): the panel restarts by itself.
+    {
+        auto z = Neu();
+        EXPECT_TRUE(z->Auslesen());
+    }
+    EXPECT_FALSE(Panel().bAnwendung);
+    Uhr.Advance(256000);
+    Bus.ReadMemBlock(0x104, 0x104, d);
+    EXPECT_TRUE(Panel().bAnwendung);
+}
+
 } // namespace
