@@ -62,6 +62,7 @@ protected:
         TEtsDevice& t = *z->pEtsDevice;
         t.Einlesen();
         z->Connect();
+        z->ApplicationStop("");
         z->SelectDevice(1, "");
         z->ProjectIdRead("");
         if (!t.DatenReadFromFile(""))
@@ -71,7 +72,6 @@ protected:
         t.DatenErfassen();
         if (fnVorDownload)
             fnVorDownload(*z);
-        z->ApplicationStop("");
         t.Download(eMode);
         z->ApplicationStart("");
         z->Disconnect();
