@@ -18,7 +18,7 @@ namespace KavCompilerTest {
 
 class TBuilderFixture : public TTabellenFixture
 {
-protected:
+public:
     // A communication object of the owner with that number and identifier.
     static TSatz Objekt(int nHandle, int nOwner, int nNummer, int nIdentifier)
     {
