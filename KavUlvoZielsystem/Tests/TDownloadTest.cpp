@@ -21,6 +21,13 @@ using ZsTest::TSynthBeschreibung;
 
 namespace {
 
+TSkriptBus::RecFehler Summe(int nAb, bool bDauerhaft)
+{
+    TSkriptBus::RecFehler f{"cmd:D", nAb, 0, bDauerhaft};
+    f.bFalscheSumme = true;
+    return f;
+}
+
 class Download : public ZsTest::ZsBusTest
 {
 protected:
@@ -272,6 +279,39 @@ TEST_F(Download, PasswordWordIsNotLogged)
     EXPECT_EQ(sLog.find(" C3 5A"), std::string::npos);
 }
 
+// A segment that ended in everything has filled its whole window: a later segment of the same
+// memory that overlaps it ("Device0PluginFlash" over the end of "Device0ApplicationFlash") is sent
+// in normal mode with its unmarked clusters checked, not trusted from the last image.
+TEST_F(Download, SegmentOverlappingAnEverythingDownloadIsNotTrusted)
+{
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    d.Setze("UserFirmwareRBG", 0x9005, 0x66);
+    d.Setze("UserSoftwareUPC", 0x8705, 0x78);
+    Bus.Fehler(Summe(1, false));
+    Bus.Fehler(Summe(2, false));
+    ASSERT_NO_THROW(Lauf(d));
+    const std::string sLog = Umgebung.Log();
+    const auto nAlles = sLog.find("-->-->-->-->--> dlmNormal => dlmAlles");
+    ASSERT_NE(nAlles, std::string::npos);
+    EXPECT_NE(sLog.find("Fast->Normal: Inhalt des Geraets unbekannt", nAlles), std::string::npos);
+    EXPECT_EQ(sLog.find("dlmFast => dlmNormal", sLog.find("dlmFast => dlmNormal") + 1), std::string::npos);
+    ErwarteGleich(d);
+}
+
+// A panel whose id has no last-image file here (downloaded elsewhere) is treated as unknown: every
+// unmarked cluster is checked.
+TEST_F(Download, PanelWithoutLastImageFileHasItsClustersChecked)
+{
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    std::filesystem::remove(LimDatei(z->dwNewProjektId));
+    for (std::uint32_t a = 0x300; a < 0x310; ++a)
+        Bus.Flash[1][a] = 0x5A;
+    ASSERT_NO_THROW(Lauf(d));
+    ErwarteGleich(d);
+}
+
 // --- fault matrix -------------------------------------------------------------------------------
 
 struct RecFehlerFall
@@ -287,13 +327,6 @@ void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
 class FehlerMatrix : public Download, public ::testing::WithParamInterface<RecFehlerFall>
 {
 };
-
-TSkriptBus::RecFehler Summe(int nAb, bool bDauerhaft)
-{
-    TSkriptBus::RecFehler f{"cmd:D", nAb, 0, bDauerhaft};
-    f.bFalscheSumme = true;
-    return f;
-}
 
 TEST_P(FehlerMatrix, SucceedsOrFailsWithTheFileUnchanged)
 {
