@@ -38,6 +38,17 @@ TEST_F(Facade, ProjectIdOfTheTimeAndTheNextFreeOne)
     EXPECT_EQ(z->FreieProjektId(0xFFFFFFFFu), 1u);
 }
 
+TEST_F(Facade, LastImageFileNameAndFolder)
+{
+    EXPECT_EQ(TFilehandling::MakeFileName(0x4A21), "X00004A21.lim");
+    EXPECT_EQ(TFilehandling::MakeFileName(0xFFFFFFFFu), "XFFFFFFFF.lim");
+    auto z = Neu();
+    EXPECT_EQ(z->pFilehandling->ProjektPfad(), AnsiString(Umgebung.WorkDir()) + "\\");
+    Umgebung.SetzeProfil("Zielsystem", "ProjektPfad", "Panels\\..\\..\\x");
+    EXPECT_EQ(Fehler([&] { z->pFilehandling->ProjektPfad(); }),
+              "ProjektPfad | \"Panels\\..\\..\\x\": \"..\" leaves the ETS work folder");
+}
+
 TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
 {
     auto z = Neu();
