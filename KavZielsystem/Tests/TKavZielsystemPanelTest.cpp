@@ -35,6 +35,83 @@ using PanelSim::RecPanelZustand;
 
 constexpr std::uint8_t bHersteller = 0x3D;   // module "317_ID"
 
+// The bus access between the stand-in and the simulated panel, with faults by phase: a call of a
+// kind ("StartComm", "cmd:A" for a bootloader command, "read:6000" for a user-memory read from an
+// address) fails from its nAb-th occurrence on, once or always, answering "not acknowledged".
+class TFehlerBus : public Ets2::TEts2BusInterface
+{
+public:
+    explicit TFehlerBus(Ets2::TEts2BusInterface& bus) : m_Bus(bus) {}
+
+    void Setze(std::string sArt, int nAb, bool bImmer)
+    {
+        m_sArt = std::move(sArt);
+        m_nAb = nAb;
+        m_bImmer = bImmer;
+        m_nGesehen = 0;
+    }
+    void Aus() { m_sArt.clear(); }
+    int Treffer() const { return m_nTreffer; }
+
+    std::int16_t StartComm() override { return Faellig("StartComm") ? nFehler : m_Bus.StartComm(); }
+    std::int16_t StopComm() override { return m_Bus.StopComm(); }
+    std::int16_t SetAddress(std::uint16_t a, std::uint16_t b) override { return m_Bus.SetAddress(a, b); }
+    std::int16_t GetRomMask(std::uint16_t& w) override { return m_Bus.GetRomMask(w); }
+    std::int16_t ResetBcu(std::uint16_t w) override { return m_Bus.ResetBcu(w); }
+    std::int16_t ReadMemBlock(std::uint16_t a, std::uint16_t b, std::vector<std::uint8_t>& d) override
+    {
+        return m_Bus.ReadMemBlock(a, b, d);
+    }
+    std::int16_t WriteMemBlock(std::uint16_t a, std::uint16_t b, const std::vector<std::uint8_t>& d,
+                               const std::vector<std::uint8_t>& m) override
+    {
+        return m_Bus.WriteMemBlock(a, b, d, m);
+    }
+    std::int16_t ReadUserMemBlock(std::uint32_t a, std::uint32_t b, std::vector<std::uint8_t>& d) override
+    {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "read:%04X", unsigned(a));
+        return Faellig(sz) ? nFehler : m_Bus.ReadUserMemBlock(a, b, d);
+    }
+    std::int16_t WriteUserMemBlock(std::uint32_t a, std::uint32_t b, const std::vector<std::uint8_t>& d,
+                                   const std::vector<std::uint8_t>& m) override
+    {
+        if (a == RecPanelZustand::dwAdrBefehl && d.size() >= 2 && Faellig(std::string("cmd:") + char(d[1])))
+            return nFehler;
+        return m_Bus.WriteUserMemBlock(a, b, d, m);
+    }
+    std::int16_t ExecuteProcedure(std::uint16_t w, std::uint16_t p, bool b, const std::vector<std::uint8_t>& proc,
+                                  const std::vector<Ets2::RecEts2Segment>& seg) override
+    {
+        return m_Bus.ExecuteProcedure(w, p, b, proc, seg);
+    }
+    std::int16_t DbDoDownload2(std::uint16_t w, std::int32_t n, std::uint16_t a, std::uint16_t b,
+                               const std::array<std::uint8_t, 12>& prog, std::uint16_t m) override
+    {
+        return m_Bus.DbDoDownload2(w, n, a, b, prog, m);
+    }
+
+private:
+    static constexpr std::int16_t nFehler = 0x1202;
+    bool Faellig(const std::string& sArt)
+    {
+        if (m_sArt.empty() || sArt != m_sArt)
+            return false;
+        ++m_nGesehen;
+        const bool b = m_bImmer ? m_nGesehen >= m_nAb : m_nGesehen == m_nAb;
+        if (b)
+            ++m_nTreffer;
+        return b;
+    }
+
+    Ets2::TEts2BusInterface& m_Bus;
+    std::string m_sArt;
+    int m_nAb = 1;
+    bool m_bImmer = false;
+    int m_nGesehen = 0;
+    int m_nTreffer = 0;
+};
+
 class PanelTest : public ::testing::Test
 {
 protected:
@@ -122,6 +199,45 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    // The panel holds what the last-image file of the id in its device 0 names (when there is one).
+    ::testing::AssertionResult PanelGleichLetztemBild()
+    {
+        const std::uint32_t dwId = PanelProjektId(0);
+        const auto pfad = Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str();
+        if (!std::filesystem::exists(pfad))
+            return ::testing::AssertionSuccess() << "no last image";
+        TMemoryStream Datei;
+        Datei.LoadFromFile(AnsiString(pfad.string()));
+        RecPanelZustand z = Panel();
+        for (const auto& r : ZsTest::TSynthBeschreibung::Layout())
+        {
+            const std::string sName = r.sName;
+            if (sName.find("Bcu") != std::string::npos)
+                continue;
+            KavUlvoZielsystem::THexFileData Bild(r.dwStart, r.dwEnd, 0, r.bInit, 0);
+            try
+            {
+                Bild.Read(&Datei, sName.c_str(), "", nullptr);
+            }
+            catch (...)
+            {
+                continue;   // a segment the last download left out
+            }
+            const std::uint16_t wDev = sName.rfind("Device1", 0) == 0 ? 1 : 0;
+            const std::uint8_t eTyp = sName.find("Eeprom") != std::string::npos ? PanelSim::TEnumSpeicherTyp::mtEeprom
+                                                                              : PanelSim::TEnumSpeicherTyp::mtFlash;
+            PanelSim::RecSpeicher* m = z.Speicher(wDev, eTyp);
+            for (std::uint32_t a = r.dwStart; a <= r.dwEnd; ++a)
+                if (Bild.GetPatch(a) && Bild.GetData(a) != m->At(a))
+                {
+                    char sz[96];
+                    std::snprintf(sz, sizeof sz, " 0x%05X: panel 0x%02X, last image 0x%02X", unsigned(a),
+                                  unsigned(m->At(a)), unsigned(Bild.GetData(a)));
+                    return ::testing::AssertionFailure() << sName << sz;
+                }
+        }
+        return ::testing::AssertionSuccess();
+    }
     // The project id in a device's EEPROM 2-5 (least significant byte first).
     std::uint32_t PanelProjektId(std::uint16_t wDev)
     {
@@ -135,7 +251,8 @@ protected:
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
     PanelSim::TPanelSimBus Bus{RecPanelZustand::Neu(bHersteller), bHersteller};
-    ZsTest::TZsUmgebung Umgebung{Bus};
+    TFehlerBus FehlerBus{Bus};
+    ZsTest::TZsUmgebung Umgebung{FehlerBus};
 };
 
 RecFirmwareSatz FirmwareSatz(std::vector<std::uint16_t> versionen, std::uint16_t wSoll,
@@ -899,5 +1016,86 @@ TEST_F(PanelTest, ReadOutFailingAtTheTablesLeavesTheApplicationStopped)
     Bus.ReadMemBlock(0x104, 0x104, d);
     EXPECT_TRUE(Panel().bAnwendung);
 }
+
+// One fault of the panel during one phase of a request that updates the firmware (23 -> 24) and
+// downloads: the request either fails with a box and leaves the panel consistent with the
+// last-image file its id names, or succeeds and the panel holds the new image; a clean rerun then
+// succeeds.
+struct RecFehlerFall
+{
+    const char* sName;
+    const char* sArt;
+    int nAb;
+    bool bImmer;
+    bool bErgebnis;
+};
+
+void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
+
+class FaultMatrix : public PanelTest, public ::testing::WithParamInterface<RecFehlerFall>
+{
+};
+
+TEST_P(FaultMatrix, ConsistentAfterwards)
+{
+    const RecFehlerFall& f = GetParam();
+    Satz(FirmwareSatz({23, 24, 65535}, 23, aZweiTreiber));
+    FirmwareImPanel(23);
+    const ZsTest::TSynthBeschreibung b23 = Beschreibung(23, aZweiTreiber);
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b23, 2); }));
+    }
+    Profil("Zielsystem", "System.Soll.wFirmware0", "24");
+    const ZsTest::TSynthBeschreibung b24 = Beschreibung(24, aZweiTreiber);
+
+    FehlerBus.Setze(f.sArt, f.nAb, f.bImmer);
+    for (int i = 0; i < 4; ++i)
+        Dialogs->Expect(IDOK);
+    int nKompiliert = 0;
+    bool bOk = false;
+    {
+        auto z = Neu();
+        bOk = Anfrage(*z, [&](TKavZielsystem& k) {
+            ++nKompiliert;
+            return Kompilieren(k, b24, 2);
+        });
+    }
+    FehlerBus.Aus();
+    EXPECT_GT(FehlerBus.Treffer(), 0) << "the fault never hit";
+    EXPECT_EQ(bOk, f.bErgebnis);
+    EXPECT_TRUE(Dialogs->Failures().empty());
+    if (bOk)
+        EXPECT_TRUE(PanelGleichBeschreibung(b24));
+    else
+        EXPECT_FALSE(Dialogs->Shown().empty()) << "a failure without a word";
+    EXPECT_TRUE(PanelGleichLetztemBild());
+    Dialogs->Reset();
+
+    auto z = Neu();
+    ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b24, 2); }));
+    EXPECT_TRUE(PanelGleichBeschreibung(b24));
+    EXPECT_TRUE(PanelGleichLetztemBild());
+}
+
+const RecFehlerFall aFehlerFaelle[] = {
+    {"VerbindenEinmal", "StartComm", 1, false, true},
+    {"VerbindenImmer", "StartComm", 1, true, false},
+    {"AnhaltenImmer", "cmd:A", 1, true, false},
+    {"SystemInfoImmer", "cmd:@", 1, true, false},
+    {"FirmwareFensterEinmal", "cmd:E", 1, false, true},
+    {"FirmwareFensterImmer", "cmd:E", 1, true, false},
+    {"RestartImmer", "cmd:M", 1, true, false},
+    {"ProjektIdImmer", "cmd:N", 1, true, false},
+    {"KonfigTabelleImmer", "read:6000", 1, true, false},
+    {"UniqueIdsImmer", "read:0006", 1, true, true},
+    {"WatchdogImmer", "cmd:C", 1, true, false},
+    {"DownloadFensterEinmal", "cmd:E", 8, false, true},
+    {"DownloadFensterImmer", "cmd:E", 8, true, false},
+    {"StartImmer", "cmd:B", 1, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, FaultMatrix, ::testing::ValuesIn(aFehlerFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
 
 } // namespace
