@@ -384,6 +384,9 @@ bool TRessourcenManager::GetMemoryPosition(int& nPosition, unsigned char& bBit, 
                                            std::list<TElement> lstBelegt, int nHoechste)
 {
     LOGFKT("TRessourcenManager::GetMemoryPosition");
+    // An item of size 0 occupies nothing; taken as a piece of its own it would open a gap inside the
+    // item that starts at the same place.
+    lstBelegt.remove_if([](const TElement& e) { return e.nLaengeByte == 0 && e.bLaengeBit == 0; });
     if (lstBelegt.empty())
     {
         nPosition = 0;

@@ -299,6 +299,7 @@ const TPlatzFall aPlaetze[] = {
     {"BitsBetweenBitsOfOneByte", {{3, 0, 0, 1}, {3, 4, 0, 4}}, {0, 3}, 4, true, 3, 1},
     {"ByteNotIntoBits", {{0, 0, 0, 1}}, {1, 0}, 2, true, 1, 0},
     {"UnsortedInput", {{4, 0, 2, 0}, {0, 0, 2, 0}}, {2, 0}, 10, true, 2, 0},
+    {"ZeroSizeItemOccupiesNothing", {{5, 0, 2, 0}, {5, 0, 0, 0}}, {1, 0}, 10, true, 7, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Tabelle, Platzierung, testing::ValuesIn(aPlaetze),
                          [](const testing::TestParamInfo<TPlatzFall>& i) { return std::string(i.param.pszName); });
