@@ -18,18 +18,26 @@ TCdiHexData::TCdiHexData(std::uint32_t dwAddrStart, std::uint32_t dwAddrEnd)
 
 TCdiHexData::~TCdiHexData() = default;
 
-bool TCdiHexData::ReadLine(TStream* pStream, AnsiString& sZeile)
+bool TCdiHexData::ReadLine(TStream* pStream, AnsiString& sZeile, bool* pbEnde)
 {
     std::string s;
     char c = 0;
+    bool bEnde = true;
     while (pStream->Read(&c, 1) == 1)
     {
         if (c == '\n')
+        {
+            bEnde = false;
             break;
+        }
         if (c != '\r')
             s.push_back(c);
     }
+    if (!s.empty())
+        bEnde = false;
     sZeile = AnsiString(s.c_str(), static_cast<int>(s.size()));
+    if (pbEnde != nullptr)
+        *pbEnde = bEnde;
     return !s.empty();
 }
 
@@ -37,6 +45,8 @@ bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
 {
     LOGFKT("TCdiHexData::Read");
     pStream->Seek(0, soFromBeginning);
+    m_sFehler = AnsiString();
+    m_nSektionsZeile = 0;
     if (sMarke.IsEmpty())
         m_nSektionsPosition = 0;
     else
@@ -47,6 +57,7 @@ bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
         {
             if (!ReadLine(pStream, sZeile))
                 throw Exception("TCdiHexData::Read: <Marke> not found!");
+            ++m_nSektionsZeile;
             if (sZeile == sSuche)
                 break;
         }
@@ -57,6 +68,7 @@ bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
 
 bool TCdiHexData::ReadRecords(TStream* pStream)
 {
+    int nZeile = m_nSektionsZeile;
     try
     {
         m_aDaten.clear();
@@ -68,8 +80,15 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
         pStream->Seek(m_nSektionsPosition, soFromBeginning);
         const AnsiString sFenster = VclFormat::FormatC("Buffer[0x%04X-0x%04X]\n", m_dwAddrStart, m_dwAddrEnd);
         AnsiString sZeile;
-        while (ReadLine(pStream, sZeile))
+        for (;;)
         {
+            bool bEnde = false;
+            const bool bZeile = ReadLine(pStream, sZeile, &bEnde);
+            if (bEnde)
+                break;
+            ++nZeile;
+            if (!bZeile)
+                continue;
             const char c0 = sZeile[1];
             if (c0 == ':')
                 throw Exception("Intel-Hex not supported");
@@ -90,8 +109,12 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
             std::uint32_t dwAdresse = 0;
             std::uint32_t nLaenge = 0;
             std::uint8_t aDaten[256];
-            if (!ReadS1Record(sZeile, dwAdresse, aDaten, nLaenge))
+            AnsiString sGrund;
+            if (!ReadS1Record(sZeile, dwAdresse, aDaten, nLaenge, sGrund))
+            {
+                m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + sGrund + ": '" + sZeile + "'";
                 return false;
+            }
             if (dwAdresse < m_dwAddrStart)
                 throw Exception("S1-Addr lower than Buffer-Start!\n" + sFenster + sZeile);
             if (static_cast<std::uint64_t>(dwAdresse) + nLaenge > static_cast<std::uint64_t>(m_dwAddrEnd) + 1)
@@ -106,30 +129,36 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
     }
     catch (const Exception& e)
     {
+        m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + e.Message;
         MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
         return false;
     }
     catch (...)
     {
+        m_sFehler = "Zeile " + AnsiString(nZeile) + ": unbekannter Fehler";
         return false;
     }
 }
 
 bool TCdiHexData::ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdresse, std::uint8_t* pDaten,
-                               std::uint32_t& nLaenge)
+                               std::uint32_t& nLaenge, AnsiString& sGrund)
 {
+    sGrund = "S1-Record ohne Daten";
     try
     {
         const int nZeichen = sZeile.Length();
         if (nZeichen < 12)
             return false;
         const char* p = sZeile.c_str();
+        sGrund = "S1-Record mit ungültigen Zeichen"_ansi;
         const std::uint8_t bCount = HexByte(p + 2);
+        sGrund = "S1-Record mit falscher Länge"_ansi;
         if (bCount < 3)
             return false;
         const int n = bCount - 3;
         if (nZeichen != 2 * n + 10)
             return false;
+        sGrund = "S1-Record mit ungültigen Zeichen"_ansi;
         const std::uint16_t wAdresse = HexWord(p + 4);
         unsigned nSumme = bCount + (wAdresse >> 8) + (wAdresse & 0xFF);
         for (int i = 0; i < n; ++i)
@@ -138,8 +167,10 @@ bool TCdiHexData::ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdress
             nSumme += pDaten[i];
         }
         nSumme += HexByte(p + 8 + 2 * n);
+        sGrund = "S1-Record mit falscher Prüfsumme"_ansi;
         if ((nSumme & 0xFF) != 0xFF)
             return false;
+        sGrund = AnsiString();
         dwAdresse = wAdresse;
         nLaenge = static_cast<std::uint32_t>(n);
         return true;

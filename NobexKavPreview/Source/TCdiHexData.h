@@ -4,9 +4,12 @@
 //
 // A stream may hold named sections: a section starts after the line "<name>" and ends at the next
 // line that starts with "<". Bytes that no record wrote read 0xFF; the patch mask tells them apart.
-// Record errors (length, checksum, no hex digit) make Read answer false silently; structural errors
-// (Intel HEX, S2 and other record types, addresses outside the window) show one box
-// "ERROR: TCdiHexData" and answer false. A missing section throws out of Read.
+// Record errors (length, checksum, no hex digit) make Read answer false without a box; structural
+// errors (Intel HEX, S2 and other record types, addresses outside the window) show one box
+// "ERROR: TCdiHexData" and answer false. Either way GetFehler names the line (1-based, counted from
+// the stream's start) and what is wrong. Empty lines between records are skipped: the records end at
+// S9, at the next section tag or at the end of the stream (an empty line used to end the read as a
+// success, so that a text cut there read as complete). A missing section throws out of Read.
 #pragma once
 
 #include <cstdint>
@@ -39,12 +42,16 @@ public:
     std::uint8_t* GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const;
     // 0xFF without a data buffer.
     std::uint8_t GetByte(std::uint32_t dwAddr);
+    // Why the last Read failed ("Zeile 7: ..."); empty after a successful read.
+    const AnsiString& GetFehler() const { return m_sFehler; }
 
 private:
-    static bool ReadLine(TStream* pStream, AnsiString& sZeile);
+    // False at an empty line or the end of the stream; bEnde tells the end apart.
+    static bool ReadLine(TStream* pStream, AnsiString& sZeile, bool* pbEnde = nullptr);
     bool ReadRecords(TStream* pStream);
+    // sGrund: what is wrong with a refused record.
     static bool ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdresse, std::uint8_t* pDaten,
-                             std::uint32_t& nLaenge);
+                             std::uint32_t& nLaenge, AnsiString& sGrund);
     static std::uint8_t HexByte(const char* p);
     static std::uint16_t HexWord(const char* p);
 
@@ -54,6 +61,8 @@ private:
     std::vector<std::uint8_t> m_aDaten;
     std::vector<std::uint8_t> m_aMaske;
     long long m_nSektionsPosition = 0;
+    int m_nSektionsZeile = 0; // lines before the section's records
+    AnsiString m_sFehler;
 };
 
 } // namespace NobexKavPreview

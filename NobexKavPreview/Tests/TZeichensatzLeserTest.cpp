@@ -126,14 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TFehlerFall{"IntelHex", ":00000001FF", "Intel-Hex not supported"}),
     [](const auto& info) { return std::string(info.param.sName); });
 
-TEST(TCdiHexDataTest, RecordEndingAtTheWindowEndIsTakenAndEmptyLineEndsTheRead)
+TEST(TCdiHexDataTest, RecordEndingAtTheWindowEndIsTakenAndEmptyLinesAreSkipped)
 {
     TMemoryStream s;
-    Fuelle(s, S1(0x0008, 8) + "\r\n\r\n" + S1(0, 1) + "\r\n");
+    Fuelle(s, S1(0x0008, 8) + "\r\n\r\n" + S1(0, 1) + "\r\nS9030000FC\r\n" + S1(1, 1) + "\r\n");
     TCdiHexData Hex(0, 0x000F);
     ASSERT_TRUE(Hex.Read(&s, AnsiString()));
     EXPECT_EQ(Hex.GetByte(0x0F), 0x11);
-    EXPECT_EQ(Hex.GetByte(0), 0xFF) << "records after an empty line are not read";
+    EXPECT_EQ(Hex.GetByte(0), 0x11) << "an empty line does not end the records";
+    EXPECT_EQ(Hex.GetByte(1), 0xFF) << "S9 does";
+    EXPECT_TRUE(Hex.GetFehler().IsEmpty());
 }
 
 TEST(TCdiHexDataTest, NamedSectionIsReadUpToTheNextTagAndAMissingOneThrows)

@@ -1,0 +1,104 @@
+#include "ZeichensatzExport.h"
+
+#include <vector>
+
+#include "Exception.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TAsmS19.h"
+#include "TCdiHexData.h"
+#include "TMemoryStream.h"
+
+namespace NobexKavPreview {
+
+namespace {
+constexpr std::uint32_t ncBildStart = 0x0000;
+constexpr std::uint32_t ncBildEnde = 0x0BFF;
+} // namespace
+
+bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler)
+{
+    LOGFKT("_LoadS19ToHexStream");
+    if (pOut == nullptr || pS19 == nullptr)
+    {
+        sFehler = "Kein Zeichensatz";
+        return false;
+    }
+    try
+    {
+        TCdiHexData Hex(ncBildStart, ncBildEnde);
+        pS19->SetPosition(0);
+        bool bOk = Hex.Read(pS19, AnsiString());
+        sFehler = Hex.GetFehler();
+        // A text that leaves glyph bytes unwritten would give the display 0xFF glyphs.
+        if (bOk)
+        {
+            const std::uint8_t* pMaske = Hex.GetPatchMaske();
+            for (std::uint32_t a = ncBildStart; a <= ncBildEnde; ++a)
+                if (pMaske == nullptr || pMaske[a - ncBildStart] == 0)
+                {
+                    sFehler = "Zeichensatz unvollständig: Adresse "_ansi + VclFormat::FormatC("0x%04X", a) +
+                              " fehlt";
+                    bOk = false;
+                    break;
+                }
+        }
+        pOut->Clear();
+        pOut->SetPosition(0);
+        for (std::uint32_t a = ncBildStart; a < ncBildEnde; a += 2)
+        {
+            const std::uint8_t aWort[2] = {Hex.GetByte(a + 1), Hex.GetByte(a)};
+            pOut->WriteBuffer(aWort, 2);
+        }
+        return bOk;
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK | MB_ICONSTOP);
+        sFehler = e.Message;
+        return false;
+    }
+    catch (...)
+    {
+        sFehler = "Zeichensatz nicht lesbar";
+        return false;
+    }
+}
+
+bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19)
+{
+    AnsiString sFehler;
+    return _LoadS19ToHexStream(pOut, pS19, sFehler);
+}
+
+bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart)
+{
+    LOGFKT("_MakeStreamToS19");
+    if (pImage == nullptr || pOut == nullptr)
+        return false;
+    try
+    {
+        std::vector<std::uint8_t> aBild(static_cast<std::size_t>(pImage->Size()));
+        pImage->SetPosition(0);
+        if (!aBild.empty())
+            pImage->ReadBuffer(aBild.data(), static_cast<int>(aBild.size()));
+        pImage->SetPosition(0);
+        TAsmS19 Asm;
+        AnsiString sText;
+        AnsiString sZeile;
+        Asm.MakeS0(sText);
+        Asm.MakeS1Block(sText, wStart, static_cast<std::uint32_t>(aBild.size()), aBild.data());
+        Asm.MakeS9(sZeile);
+        sText += sZeile;
+        pOut->Clear();
+        pOut->WriteBuffer(sText.c_str(), sText.Length());
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+} // namespace NobexKavPreview

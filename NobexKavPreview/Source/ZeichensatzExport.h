@@ -1,0 +1,26 @@
+// ZeichensatzExport: the library's exports that read and write the character-set text for the
+// compile road: the glyph image with each column word low byte first, and bytes as S-record text.
+#pragma once
+
+#include <cstdint>
+
+#include "AnsiString.h"
+
+class TStream;
+class TMemoryStream;
+
+namespace NobexKavPreview {
+
+// Reads the glyph image (0x0000..0x0BFF) of a character-set text and writes it to pOut, 3072 bytes,
+// every column word low byte first (0xFF for bytes no record wrote). False when a stream is
+// missing, a record is refused or the records leave part of the image uncovered; sFehler then says
+// why, naming the line or the first missing address. The 3072 bytes are written in every case
+// but a missing stream.
+bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler);
+bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19);
+
+// The whole of pImage as S0, S1 records of 32 bytes from wStart on, and S9; no header line. pOut is
+// emptied first. False when a stream is missing or anything fails.
+bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart);
+
+} // namespace NobexKavPreview
