@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "E_InstVerw.h"
+#include "TCursorHourGlass.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "Paths.h"
@@ -398,6 +399,7 @@ void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
 bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)
 {
     LOGFKT("TDeviceInstanz::CheckDatensaetze");
+    TCursorHourGlass Sanduhr;
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Tabelle(&Leer);
     CopyStrukturDatenToDB(&Tabelle, nullptr);

@@ -11,6 +11,7 @@
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDM.h"
+#include "TCursorHourGlass.h"
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TFormMain.h"
@@ -330,6 +331,7 @@ bool TDeviceInstanzKav::ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pLis
     LOGFKT("TDeviceInstanzKav::ModifyE2IMemoryData");
     if (pListe == nullptr)
         return false;
+    TCursorHourGlass Sanduhr;
     TAufteilung e;
     if (!Aufteilen(*pListe, e))
         return false;

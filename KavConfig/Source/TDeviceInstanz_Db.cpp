@@ -43,6 +43,13 @@ void AlsZeilen(TMemoryStream& Stream, TStringList& Zeilen)
     Zeilen.LoadFromStream(&Stream);
 }
 
+// A bool of the settings file as the registry reads it: 1 or true (any case); missing: false.
+bool IniBool(const AnsiString& sDatei, const char* sSektion, const char* sSchluessel)
+{
+    const AnsiString s = GetPrivateProfileString(sSektion, sSchluessel, "0", sDatei).Trim();
+    return s == "1" || AnsiCompareText(s, "true") == 0;
+}
+
 void Anhaengen(TMemoryStream& Stream, const AnsiString& s)
 {
     Stream.Write(s.c_str(), s.Length());
@@ -325,7 +332,7 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
         }
         m_pBlob->LoadFromFile(sDatei);
     }
-    if (GetPrivateProfileInt("Debug", "WriteReadBlob", 0, DM().GetIniFileName()) != 0)
+    if (IniBool(DM().GetIniFileName(), "Debug", "WriteReadBlob"))
     {
         const AnsiString sDump = GetPrivateProfileString("Debug", "ReadBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))
@@ -448,7 +455,7 @@ bool TDeviceInstanz::WriteBlob(int)
         MessageBox(MainHandle(), AnsiString("Beim Speichern der Daten ist ein Fehler aufgetreten."), AnsiString("Fehler"),
                    MB_OK | MB_ICONWARNING);
 
-    if (GetPrivateProfileInt("Debug", "WriteSaveBlob", 0, DM().GetIniFileName()) != 0)
+    if (IniBool(DM().GetIniFileName(), "Debug", "WriteSaveBlob"))
     {
         const AnsiString sDump = GetPrivateProfileString("Debug", "SaveBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))

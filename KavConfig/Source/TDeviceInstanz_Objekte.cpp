@@ -13,6 +13,7 @@
 #include "SysUtils.h"
 #include "TDM.h"
 #include "TEts2Cdi.h"
+#include "TCursorHourGlass.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
 #include "TFormMain.h"
@@ -112,6 +113,7 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
                                                        TDataBasis* pParent, bool bAbfrage, bool bKnoten)
 {
     LOGFKT("TDeviceInstanz::AddEtsObjectByDisplayOrder");
+    TCursorHourGlass Sanduhr;
     TEtsDeviceParam* pParam = GetEtsDeviceParam();
     if (pParam == nullptr)
         return nullptr;
@@ -161,6 +163,7 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
 
 bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAbfrage)
 {
+    TCursorHourGlass Sanduhr;
     TEtsDeviceParam* pParam = GetEtsDeviceParam();
     if (pParam == nullptr)
         return false;
@@ -186,6 +189,7 @@ bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAb
 
 bool TDeviceInstanz::GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<TEtsObjekt*>* pObjekte)
 {
+    TCursorHourGlass Sanduhr;
     TEtsDeviceParam* pParam = GetEtsDeviceParam();
     if (pParam == nullptr)
         return false;

@@ -267,7 +267,8 @@ protected:
         Einstellungen.sPluginFolder = Ordner.Text("ets2");
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         Einstellungen.Complete();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>((Ordner.Pfad() / "ets2" / "ets2.db").string());
+        // In memory: the product description alone is some two thousand rows.
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
         Ets2::AddPanelProdukt(*pDb);
         const auto nProjekt = pDb->CreateProject("Haus");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");

@@ -6,6 +6,8 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "TDataBasis.h"
+#include "NobexDialogs.h"
+#include "TCursorHourGlass.h"
 #include "TKavSystem.h"
 
 namespace {
@@ -166,6 +168,45 @@ TEST_F(TDeviceEts2Test, UnknownRecordTypesAreReportedOnceEachAndLoadOn)
     ASSERT_TRUE(Lade());
     EXPECT_NE(pInstanz->FindDatenSatz(0, -1, 900), nullptr) << "the record stays";
     EXPECT_EQ(pInstanz->FindHandle(900), nullptr);
+}
+
+TEST_F(TDeviceEts2Test, LoadShowsItsStepsAndDumpsOnlyIntoAnExistingFile)
+{
+    LegeBlobAb(Golden());
+    const std::string sDump = (Ordner.Pfad() / "dump.txt").string();
+    Schreibe(Ordner.Pfad() / "KavConfig.ini", "[Debug]\r\nWriteReadBlob=true\r\nReadBlob=" + sDump + "\r\n");
+    RecDlgProgress Progress;
+    Progress.nMaximum = 5;
+    int nSchritt = 0;
+    ASSERT_TRUE(_StartDlgProgress(Progress));
+    ASSERT_TRUE(pInstanz->GetDataFromServer(Main.GetHandle(), false, &Progress, &nSchritt, 0));
+    _StopDlgProgress();
+    EXPECT_EQ(nSchritt, 5);
+    std::vector<std::string> lstTexte;
+    for (const auto& r : Dialogs->Shown())
+        if (r.eKind == TUserDialogKind::Progress && r.Field(DlgProgressField::State) == AnsiString("set"))
+            lstTexte.push_back(r.sText.str());
+    EXPECT_EQ(lstTexte, (std::vector<std::string>{"Daten auslesen", "initialisiere Daten...", "Lade Gruppenadressen...",
+                                                  "interner Datenabgleich...", "Initialisiere Fenster..."}));
+    EXPECT_FALSE(std::filesystem::exists(sDump)) << "no dump into a file that does not exist";
+    Schreibe(sDump, "alt");
+    NeueInstanz();
+    ASSERT_TRUE(Lade());
+    EXPECT_EQ(Lies(sDump), Golden());
+}
+
+TEST(TCursorHourGlassTest, NestedCursorsRestoreInReverseOrder)
+{
+    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    {
+        KavConfig::TCursorHourGlass Aussen;
+        {
+            KavConfig::TCursorHourGlass Innen;
+            EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+        }
+        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+    }
+    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
 }
 
 TEST_F(TDeviceEts2Test, PhysicalAddressOfTheDevice)

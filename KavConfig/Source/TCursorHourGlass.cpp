@@ -1,0 +1,24 @@
+#include "TCursorHourGlass.h"
+
+namespace KavConfig {
+
+namespace {
+int g_nScreenCursor = TCursorHourGlass::crDefault;
+}
+
+TCursorHourGlass::TCursorHourGlass() : m_nGespeichert(g_nScreenCursor)
+{
+    g_nScreenCursor = crHourGlass;
+}
+
+TCursorHourGlass::~TCursorHourGlass()
+{
+    g_nScreenCursor = m_nGespeichert;
+}
+
+int TCursorHourGlass::GetScreenCursor()
+{
+    return g_nScreenCursor;
+}
+
+} // namespace KavConfig
