@@ -37,17 +37,17 @@ constexpr std::uint8_t bHersteller = 0x3D;   // module "317_ID"
 
 // The bus access between the stand-in and the simulated panel, with faults by phase: a call of a
 // kind ("StartComm", "cmd:A" for a bootloader command, "read:6000" for a user-memory read from an
-// address) fails from its nAb-th occurrence on, once or always, answering "not acknowledged".
+// address) fails at its occurrences nAb to nBis (0: from nAb on), answering "not acknowledged".
 class TFehlerBus : public Ets2::TEts2BusInterface
 {
 public:
     explicit TFehlerBus(Ets2::TEts2BusInterface& bus) : m_Bus(bus) {}
 
-    void Setze(std::string sArt, int nAb, bool bImmer)
+    void Setze(std::string sArt, int nAb, int nBis)
     {
         m_sArt = std::move(sArt);
         m_nAb = nAb;
-        m_bImmer = bImmer;
+        m_nBis = nBis;
         m_nGesehen = 0;
     }
     void Aus() { m_sArt.clear(); }
@@ -98,7 +98,7 @@ private:
         if (m_sArt.empty() || sArt != m_sArt)
             return false;
         ++m_nGesehen;
-        const bool b = m_bImmer ? m_nGesehen >= m_nAb : m_nGesehen == m_nAb;
+        const bool b = m_nGesehen >= m_nAb && (m_nBis == 0 || m_nGesehen <= m_nBis);
         if (b)
             ++m_nTreffer;
         return b;
@@ -107,7 +107,7 @@ private:
     Ets2::TEts2BusInterface& m_Bus;
     std::string m_sArt;
     int m_nAb = 1;
-    bool m_bImmer = false;
+    int m_nBis = 0;
     int m_nGesehen = 0;
     int m_nTreffer = 0;
 };
@@ -1026,7 +1026,7 @@ struct RecFehlerFall
     const char* sName;
     const char* sArt;
     int nAb;
-    bool bImmer;
+    int nBis;   // 0: from nAb on
     bool bErgebnis;
 };
 
@@ -1049,7 +1049,7 @@ TEST_P(FaultMatrix, ConsistentAfterwards)
     Profil("Zielsystem", "System.Soll.wFirmware0", "24");
     const ZsTest::TSynthBeschreibung b24 = Beschreibung(24, aZweiTreiber);
 
-    FehlerBus.Setze(f.sArt, f.nAb, f.bImmer);
+    FehlerBus.Setze(f.sArt, f.nAb, f.nBis);
     for (int i = 0; i < 4; ++i)
         Dialogs->Expect(IDOK);
     int nKompiliert = 0;
@@ -1079,20 +1079,22 @@ TEST_P(FaultMatrix, ConsistentAfterwards)
 }
 
 const RecFehlerFall aFehlerFaelle[] = {
-    {"VerbindenEinmal", "StartComm", 1, false, true},
-    {"VerbindenImmer", "StartComm", 1, true, false},
-    {"AnhaltenImmer", "cmd:A", 1, true, false},
-    {"SystemInfoImmer", "cmd:@", 1, true, false},
-    {"FirmwareFensterEinmal", "cmd:E", 1, false, true},
-    {"FirmwareFensterImmer", "cmd:E", 1, true, false},
-    {"RestartImmer", "cmd:M", 1, true, false},
-    {"ProjektIdImmer", "cmd:N", 1, true, false},
-    {"KonfigTabelleImmer", "read:6000", 1, true, false},
-    {"UniqueIdsImmer", "read:0006", 1, true, true},
-    {"WatchdogImmer", "cmd:C", 1, true, false},
-    {"DownloadFensterEinmal", "cmd:E", 8, false, true},
-    {"DownloadFensterImmer", "cmd:E", 8, true, false},
-    {"StartImmer", "cmd:B", 1, true, false},
+    {"VerbindenEinmal", "StartComm", 1, 1, true},
+    {"VerbindenImmer", "StartComm", 1, 0, false},
+    {"AnhaltenImmer", "cmd:A", 1, 0, false},
+    {"SystemInfoImmer", "cmd:@", 1, 0, false},
+    {"FirmwareFensterEinmal", "cmd:E", 1, 1, true},
+    // Fast and normal exhausted (three tries each): the firmware goes in by writing the whole window.
+    {"FirmwareBisAlles", "cmd:E", 1, 6, true},
+    {"FirmwareFensterImmer", "cmd:E", 1, 0, false},
+    {"RestartImmer", "cmd:M", 1, 0, false},
+    {"ProjektIdImmer", "cmd:N", 1, 0, false},
+    {"KonfigTabelleImmer", "read:6000", 1, 0, false},
+    {"UniqueIdsImmer", "read:0006", 1, 0, true},
+    {"WatchdogImmer", "cmd:C", 1, 0, false},
+    {"DownloadFensterEinmal", "cmd:E", 8, 8, true},
+    {"DownloadFensterImmer", "cmd:E", 8, 0, false},
+    {"StartImmer", "cmd:B", 1, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FaultMatrix, ::testing::ValuesIn(aFehlerFaelle),
