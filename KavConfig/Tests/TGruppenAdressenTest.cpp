@@ -1,0 +1,165 @@
+// Group-address texts, internal groups, links and their removal, the fixed links of a new panel.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "KavConfigTestUmgebung.h"
+#include "TEtsObjekt.h"
+#include "TGrpAdrOrdnerIntern.h"
+#include "TUlvoInternGrpSub.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::tagRecModifyE2iData;
+
+struct TAdressFall
+{
+    std::uint16_t wAdresse;
+    bool bDreiStufig;
+    const char* sText;
+};
+
+void PrintTo(const TAdressFall& f, std::ostream* os) { *os << std::hex << f.wAdresse << (f.bDreiStufig ? " 3" : " 2"); }
+
+class TAdressTextTest : public ::testing::TestWithParam<TAdressFall>
+{
+};
+
+TEST_P(TAdressTextTest, TextOfTheAddressWord)
+{
+    EXPECT_EQ(KavConfig::TDeviceInstanz::GetGroupAddressString(static_cast<short>(GetParam().wAdresse),
+                                                               GetParam().bDreiStufig),
+              AnsiString(GetParam().sText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adressen, TAdressTextTest,
+                         ::testing::Values(TAdressFall{0x0A05, true, "1/2/5"}, TAdressFall{0x0A05, false, "1/517"},
+                                           TAdressFall{0x0000, true, "0/0/0"}, TAdressFall{0x7FFF, true, "15/7/255"},
+                                           TAdressFall{0x7FFF, false, "15/2047"}),
+                         [](const auto& info) {
+                             return "A" + std::to_string(info.param.wAdresse) + (info.param.bDreiStufig ? "Drei" : "Zwei");
+                         });
+
+class TGruppenTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        pSystem = pInstanz->GetDevice();
+    }
+
+    NobexUlvoEts::TObjektBasis* NeuesObjekt(int nIdentifier, std::uint8_t eTyp)
+    {
+        std::list<tagRecModifyE2iData> lst(1);
+        auto& o = lst.front().recObjekt;
+        o.nParentHandle = pSystem->GetHandle();
+        o.pParent = pSystem;
+        o.eIdentifier = nIdentifier;
+        o.eObjektTyp = eTyp;
+        o.sName = "Objekt";
+        o.fNeu = true;
+        EXPECT_TRUE(pInstanz->ModifyE2IMemoryData(&lst));
+        return pInstanz->FindObject(static_cast<std::uint8_t>(nIdentifier), pSystem->GetHandle());
+    }
+
+    NobexBasic::TDataBasis* pSystem = nullptr;
+};
+
+TEST_F(TGruppenTest, SubGroupAddressComesFromTheToolsDatabase)
+{
+    int nAdresse = 0;
+    EXPECT_TRUE(pInstanz->GetGrpAdrNrAsZahl(nSub123, &nAdresse));
+    EXPECT_EQ(nAdresse, 0x0A03);
+    AnsiString sText;
+    EXPECT_TRUE(pInstanz->GetGrpAdrNr(nSub123, &sText));
+    EXPECT_EQ(sText, AnsiString("1/2/3"));
+    Dialogs->Expect(IDOK, "Pertano", "Beim Laden der Gruppenadressen ist ein Fehler aufgetreten.");
+    EXPECT_FALSE(pInstanz->GetGrpAdrNrAsZahl(99999, &nAdresse));
+}
+
+TEST_F(TGruppenTest, InternalGroupsAreMadeOnceAndRefuseBadNumbers)
+{
+    auto* pGruppe = pInstanz->CreateInternGrpAdr(5, "Licht", false, false);
+    ASSERT_NE(pGruppe, nullptr);
+    EXPECT_EQ(pGruppe->GetPosId(), 5);
+    EXPECT_EQ(pGruppe->GetParentHandle(), pInstanz->GetGrpAdrOrdnerIntern()->GetHandle());
+    Dialogs->Expect(IDOK, "Interne Gruppe erstellen", "Die interne Gruppe ist schon vorhanden.");
+    EXPECT_EQ(pInstanz->CreateInternGrpAdr(5, "anders", false, true), pGruppe);
+    for (int nFalsch : {0, 32768})
+    {
+        Dialogs->Expect(IDOK, "Fehler", "zwischen 1 und 32767");
+        EXPECT_EQ(pInstanz->CreateInternGrpAdr(nFalsch, "x", false, false), nullptr);
+    }
+}
+
+TEST_F(TGruppenTest, LinkToAnInternalGroupTakesTheObjectsTypeAndRefusesAnother)
+{
+    auto* pBit = NeuesObjekt(30, 1);
+    auto* pByte = NeuesObjekt(31, 8);
+    auto* pGruppe = pInstanz->CreateInternGrpAdr(5, "Licht", false, false);
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pBit->GetHandle()));
+    EXPECT_EQ(pGruppe->GetGroupTyp(), pBit->GetEtsObjektTyp());
+    EXPECT_TRUE(pInstanz->CheckObjectVerbunden(pBit)) << "an internal link counts";
+    Dialogs->Expect(IDOK, "Verbindung Objekt <-> Gruppenadresse", "Objekt hat den falschen Typ.");
+    EXPECT_FALSE(pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pByte->GetHandle()));
+    Dialogs->Expect(IDOK, "Verbindung Objekt <-> Gruppenadresse", "schon mit einer Gruppenadresse verbunden");
+    EXPECT_TRUE(pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pBit->GetHandle()));
+
+    EXPECT_TRUE(pInstanz->UnLinkAllInternGroups(pBit));
+    EXPECT_FALSE(pInstanz->CheckObjectVerbunden(pBit));
+    EXPECT_EQ(pGruppe->GetGroupTyp(), -1) << "no object left: the group is free again";
+    EXPECT_THROW(pInstanz->CheckObjectVerbunden(pSystem), Exception);
+}
+
+TEST_F(TGruppenTest, UnlinkingRemovesTheAssociationInTheTool)
+{
+    auto* pObjekt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(NeuesObjekt(30, 1));
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(pObjekt->GetDeviceObjectId(), nSub123, -1), 1);
+    pObjekt->AddSubGroupLink(nSub123, 0x0A03, false);
+    std::list<int> lstIds;
+    pInstanz->GetUsedGaIds(lstIds, 806);
+    EXPECT_EQ(lstIds, std::list<int>{nSub123});
+    ASSERT_TRUE(pInstanz->UnLinkAllSubGroups(pObjekt));
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
+    Ets2::RecDalFilter f;
+    f.aFilter[1] = pObjekt->GetDeviceObjectId();
+    Ets2::RecSubToObject Rec;
+    EXPECT_FALSE(pDb->FindSubToObject(f, 0, Rec)) << "no association left in the tool";
+}
+
+TEST_F(TGruppenTest, AutoLinkLinksThePairsItFinds)
+{
+    auto* pIst = NeuesObjekt(72, 8);
+    auto* pAnzeige = NeuesObjekt(143, 8);
+    EXPECT_FALSE(pInstanz->AutoLink()) << "two of the three pairs are missing";
+    EXPECT_TRUE(pIst->ExistInternGroup(pAnzeige->vecInternGrp.empty() ? -1 : pAnzeige->vecInternGrp.front()));
+    int nGruppen = 0;
+    for (const auto& [h, p] : pInstanz->GetPointerList())
+        if (p->GetTyp() == 5006)
+        {
+            ++nGruppen;
+            EXPECT_EQ(p->GetName(false), AnsiString("Ist-Temperatur"));
+        }
+    EXPECT_EQ(nGruppen, 1);
+}
+
+TEST_F(TGruppenTest, QuestionWithIdentifiersAsksOnlyForLinkedObjectsOfThem)
+{
+    auto* pObjekt = NeuesObjekt(30, 1);
+    auto* pGruppe = pInstanz->CreateInternGrpAdr(5, "Licht", false, false);
+    pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pObjekt->GetHandle());
+    std::list<std::uint8_t> lstKeine;
+    EXPECT_TRUE(pInstanz->CheckUlvoObjectsForDeleteWithIdentifier(pSystem, true, &lstKeine));
+    std::list<std::uint8_t> lstMit = {30};
+    Dialogs->Expect(IDNO, "Best", "Assoziationen");
+    EXPECT_FALSE(pInstanz->CheckUlvoObjectsForDeleteWithIdentifier(pSystem, true, &lstMit));
+    EXPECT_FALSE(pInstanz->DoDonRessourcenCheck(pSystem, nullptr));
+    std::list<NobexBasic::tagRecModifyObject> lstPlan(1);
+    lstPlan.front().wEtsObjektNr = 4711;
+    EXPECT_FALSE(pInstanz->DoDonRessourcenCheck(pSystem, &lstPlan)) << "the table yields no records";
+}
+
+} // namespace
