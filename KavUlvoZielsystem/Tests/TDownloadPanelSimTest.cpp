@@ -149,6 +149,27 @@ TEST_F(PanelSimDownload, NewPanelThenAOneByteChangeInFastMode)
     EXPECT_EQ(nachher.Aufrufe("Seite") - vorher.Aufrufe("Seite"), 1u);
 }
 
+// One cluster with one byte, as calls and as telegrams on the line: watchdog 'C', 'I', 'J', 'E', the
+// page procedure, the bus restarted (T_Connect), 'F', 'D' with its answer.
+TEST_F(PanelSimDownload, GoldenTelegramTraceOfACluster)
+{
+    Bus.Aendern([](PanelSim::RecPanelZustand& s) { s.SetPhysAddr(0x1105); });
+    auto y = Neu();
+    y->Connect();
+    y->ApplicationStop("");
+    std::string sSpur;
+    Bus.SetSpur([&](const std::string& s) { sSpur += s + "\n"; });
+    THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+    img.Insert(0x6005, static_cast<std::uint8_t>(0x42));
+    ASSERT_TRUE(y->DownloadBlock(&img, 1, 0x100, edmInit, 0, smtApplication, mtFlash));
+    Bus.SetSpur(nullptr);
+    std::ifstream f(std::string(KAV_TEST_DATA_DIR) + "/ClusterTelegramme.txt", std::ios::binary);
+    std::ostringstream soll;
+    soll << f.rdbuf();
+    EXPECT_EQ(sSpur, soll.str());
+    EXPECT_EQ(Bus.GetZustand().speicher[1].At(0x6005), 0x42);
+}
+
 struct RecSimFehler
 {
     const char* sName;

@@ -196,6 +196,31 @@ TEST_F(Download, GoldenTraceOfACluster)
     EXPECT_EQ(Bus.Flash[0][0x6005], 0x42);
 }
 
+// Cluster geometry: the application window in 40 clusters, the last one clipped; a window inside
+// one cluster opened at its own start.
+TEST_F(Download, ClustersOfAWindow)
+{
+    auto y = Neu();
+    y->Connect();
+    THexFileData app(0x6000, 0x871D, 0, 0xFF, 0);
+    for (std::uint32_t a = 0x6000; a <= 0x871D; a += 0x80)
+        app.Insert(a, static_cast<std::uint8_t>(a >> 4));
+    app.Insert(0x871D, static_cast<std::uint8_t>(0x1D));
+    Bus.Befehle.clear();
+    ASSERT_TRUE(y->DownloadBlock(&app, 1, 0x100, edmInit, 0, smtApplication, mtFlash));
+    EXPECT_EQ(Befehle('E'), 40);
+    EXPECT_EQ(Bus.Befehle[Bus.Befehle.size() - 3],
+              (std::vector<std::uint8_t>{0xAA, 0x45, 0x00, 0x87, 0x00, 0x00, 0x00, 0x1E, 0x01, 0xFF}));
+    THexFileData ee(0x0002, 0x0055, 0, 0xFF, 0);
+    ee.Insert(0x0010, static_cast<std::uint8_t>(0x42));
+    Bus.Trace().clear();
+    y->dwBytesToWrite = y->dwBytesWritten = 0;   // as the segment download sets them
+    ASSERT_TRUE(y->DownloadBlock(&ee, 1, 0x100, edmInit, 0, smtApplication, mtEeprom));
+    EXPECT_NE(std::find(Bus.Trace().begin(), Bus.Trace().end(), "cmd E 000002 000054 01 FF"), Bus.Trace().end());
+    EXPECT_EQ(Bus.Eeprom[0][0x10], 0x42);
+    EXPECT_NE(Umgebung.Log().find("ANZEIGE: Adresse=0x00002: Daten=0/0 - 0.0%"), std::string::npos);
+}
+
 // Mended: the coupler keeps the image's group-table length; 01 goes by a direct write of its own.
 TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
 {

@@ -301,3 +301,35 @@ TEST_F(Protokoll, PageProgram)
 }
 
 } // namespace
+
+namespace {
+
+// Module names beginning "300": wanted manufacturer code 300 mod 256 = 44 (0x2C).
+TEST(Hersteller, CodeFromTheModuleName)
+{
+    TTestClock uhr;
+    TScriptedDialogsGuard dialogs;
+    ZsTest::TSkriptBus bus;
+    ZsTest::TZsUmgebung umgebung(bus, "300_Test");
+    TZielsystem z(&umgebung.Link(), false);
+    z.SetMedium(mdEib);
+    z.SetNewPhysAddr(0x1105);
+    EXPECT_EQ(z.MakeHerstellerCodeFromFileName(), 44);
+    bus.Bcu[0x04] = 0x2C;
+    EXPECT_NO_THROW(z.Connect());
+    EXPECT_NE(umgebung.Log().find("Ist = 0x002C | Soll = 0x002C"), std::string::npos);
+    bus.Bcu[0x04] = 0x2D;
+    z.Disconnect();
+    try
+    {
+        z.Connect();
+        ADD_FAILURE();
+    }
+    catch (const EZielsystem& e)
+    {
+        EXPECT_EQ(e.sText, "Falscher Hersteller-Code!");
+        EXPECT_EQ(e.sDetail, "Ist = 0x002D\nSoll = 0x002C");
+    }
+}
+
+} // namespace
