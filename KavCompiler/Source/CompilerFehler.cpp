@@ -18,6 +18,11 @@ void CompilerFehler(const AnsiString& sWo, const AnsiString& sBefund, const std:
     throw E_ErrorStr(sText);
 }
 
+void CompilerWarnung(const AnsiString& sWo, const AnsiString& sBefund, const std::source_location& Ort)
+{
+    MessageBox(nullptr, CompilerFehlerText(sBefund, Ort), sWo + "-Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 void CompilerFehlerOhneBox(const AnsiString& sBefund, const std::source_location& Ort)
 {
     throw E_ErrorStr(CompilerFehlerText(sBefund, Ort));

@@ -26,6 +26,10 @@ AnsiString CompilerFehlerText(const AnsiString& sBefund,
 [[noreturn]] void CompilerFehler(const AnsiString& sWo, const AnsiString& sBefund,
                                  const std::source_location& Ort = std::source_location::current());
 
+// The same box as a warning: nothing is thrown and the caller goes on.
+void CompilerWarnung(const AnsiString& sWo, const AnsiString& sBefund,
+                     const std::source_location& Ort = std::source_location::current());
+
 // Throws E_ErrorStr without a box (the present-descriptor lookup reports this way).
 [[noreturn]] void CompilerFehlerOhneBox(const AnsiString& sBefund,
                                         const std::source_location& Ort = std::source_location::current());
