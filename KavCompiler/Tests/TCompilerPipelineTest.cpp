@@ -10,10 +10,17 @@
 namespace KavCompilerTest {
 namespace {
 
+// Panel 1 with the records every panel the model writes has and the panel builders read: the
+// display record 60.
+std::string Panel()
+{
+    return TCompilerFixture::Satz(1, 6331, 0) + TCompilerFixture::Satz(60, 6332, 1);
+}
+
 // Panel 1, controller 2, logic gates 3, extern push-button modules 4 (Param1 7) and 5 (Param1 3).
 std::string AlleModule()
 {
-    return TCompilerFixture::Satz(1, 6331, 0) + TCompilerFixture::Satz(2, 6342, 0) +
+    return Panel() + TCompilerFixture::Satz(2, 6342, 0) +
            TCompilerFixture::Satz(3, 6346, 0) + TCompilerFixture::Satz(4, 6353, 0, 0, {7}) +
            TCompilerFixture::Satz(5, 6353, 0, 0, {3});
 }
@@ -113,7 +120,7 @@ TEST_F(TCompilerPipelineTest, SchrittTexteAllerModule)
 TEST_F(TCompilerPipelineTest, SchrittTexteOhneRegler)
 {
     SollTreiber({0x43, 0x11, 0x800F});
-    ASSERT_TRUE(Kompilieren(Satz(1, 6331, 0) + Satz(3, 6346, 0) + Satz(4, 6353, 0, 0, {7})));
+    ASSERT_TRUE(Kompilieren(Panel() + Satz(3, 6346, 0) + Satz(4, 6353, 0, 0, {7})));
     EXPECT_EQ(Schritte(), Folge(false, 1));
     // A kind the driver table does not count has no firmware section.
     EXPECT_EQ(Beschreibung().find("<UserFirmwareRTR>"), std::string::npos);
@@ -154,7 +161,7 @@ TEST_F(TCompilerPipelineTest, DebugAbbruchNachAllenAusgaben)
 TEST_F(TCompilerPipelineTest, KopfDerBeschreibung)
 {
     SollTreiber({0x43});
-    ASSERT_TRUE(Kompilieren(Satz(1, 6331, 0)));
+    ASSERT_TRUE(Kompilieren(Panel()));
     const std::string s = Beschreibung();
     const std::string sKopf = "<ListeDevice>\r\nDevice1\r\nDevice0\r\n</ListeDevice>\r\n\r\n"
                               "<Device0>\r\nDevice0Bcu\r\nDevice0Firmware\r\nDevice0Plugin\r\nDevice0Application\r\n"
@@ -202,7 +209,7 @@ TEST_F(TCompilerPipelineTest, VorschauLiestKeineUserFirmware)
     std::filesystem::remove(WorkDir() / "fw_UserRBGFirmware.hex");
     std::filesystem::create_directories(WorkDir() / "317/Nobex/Pertano/Log");
     pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
-    ASSERT_TRUE(Kompilieren(Satz(1, 6331, 0)));
+    ASSERT_TRUE(Kompilieren(Panel()));
     EXPECT_EQ(pSimulation->Stream(3)->Size(), 19880);
     EXPECT_EQ(pSimulation->Stream(10)->Size(), 4);
     long long nSumme = 0;
@@ -226,7 +233,7 @@ TEST_F(TCompilerPipelineTest, VorschauOhneAusgabeordnerIstEinFehler)
     SollTreiber({0x43});
     pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
     Dialogs->Expect(IDOK, "Compiler", "Exception: ");
-    EXPECT_FALSE(Kompilieren(Satz(1, 6331, 0)));
+    EXPECT_FALSE(Kompilieren(Panel()));
     EXPECT_TRUE(Beschreibung().empty());
 }
 
