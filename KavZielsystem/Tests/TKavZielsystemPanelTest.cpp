@@ -832,9 +832,13 @@ TEST_F(DownloadModes, DebugStopBeforeAnythingIsSent)
     {
         const auto n = [&](const auto& m) { const auto it = m.find(sArt); return it == m.end() ? 0 : it->second; };
         if (sArt == "C")
+        {
             EXPECT_EQ(n(nachher) - n(vorher), 1u);
+        }
         else if (sArt.size() == 1)
+        {
             EXPECT_EQ(n(nachher), n(vorher)) << sArt;
+        }
     }
     const std::string sLog = Umgebung.Log();
     const std::size_t nStop = sLog.find(": Automatischer Debug-Abbruch vor Download!\n");
@@ -881,9 +885,13 @@ TEST_P(PhysAddress, Programmed)
     EXPECT_EQ(z->ProgPhysAddress(), f.bErgebnis);
     EXPECT_EQ(Panel().PhysAddr(), f.wPanelNachher);
     if (!(f.wMode & 1))
+    {
         EXPECT_EQ(BusAufrufe(), nVorher);
+    }
     if (*f.sBox)
+    {
         EXPECT_EQ(Dialogs->Shown().back().sText.str().rfind("ETS: ", 0), 0u);
+    }
 }
 
 const RecPhysFall aPhysFaelle[] = {
@@ -1099,5 +1107,56 @@ const RecFehlerFall aFehlerFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FaultMatrix, ::testing::ValuesIn(aFehlerFaelle),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// The synthetic files through an independent reader: objcopy turns them into the bytes they hold.
+TEST_F(PanelTest, SyntheticFilesReadByObjcopy)
+{
+    const auto Datei = [&](const std::string& sName, const std::string& sText) {
+        std::ofstream(Umgebung.Ordner() / sName, std::ios::binary) << sText;
+        return (Umgebung.Ordner() / sName).string();
+    };
+    const auto Binaer = [&](const std::string& sHex) {
+        const std::string sBin = sHex + ".bin";
+        EXPECT_EQ(std::system(("objcopy -I ihex -O binary " + sHex + " " + sBin + " >/dev/null 2>&1").c_str()), 0);
+        std::ifstream f(sBin, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string sFirmware = TSynthFirmware::FirmwareHex(24);
+    const auto bild = TSynthFirmware::FirmwareBild(24);
+    EXPECT_EQ(Binaer(Datei("fw.hex", sFirmware)), std::vector<std::uint8_t>(bild.begin() + 0x100, bild.end()));
+    EXPECT_EQ(sFirmware.substr(sFirmware.size() - 13), ":00000001FF\r\n");
+    EXPECT_EQ(TSynthFirmware::FirmwareHex(65535), ":00000001FF\r\n");
+    // The mark the panel takes: the version, then its sum of 0x0190-0x5FFF.
+    RecPanelZustand z = RecPanelZustand::Neu(bHersteller);
+    std::copy(bild.begin(), bild.end(), z.speicher[1].ab.begin());
+    EXPECT_EQ(z.FirmwareIdAusFlash(), 24);
+    const RecTreiber t = aZweiTreiber[0];
+    std::vector<std::uint8_t> treiber;
+    for (const auto& [a, v] : TSynthFirmware::TreiberBytes(t))
+    {
+        EXPECT_GE(a, 0x871Eu);
+        treiber.push_back(v);
+    }
+    EXPECT_EQ(TSynthFirmware::TreiberBytes(t).begin()->first, 2u * t.wCodeAdresse);
+    EXPECT_EQ(Binaer(Datei("drv.hex", TSynthFirmware::TreiberHex(t))), treiber);
+    EXPECT_EQ(TSynthFirmware::DescriptorZeile(t), "0x43 0x1  0x5  0x8C80");
+}
+
+// Built, filled and read as a preview compile does, then deleted: nothing reaches the panel.
+TEST_F(PanelTest, PreviewCompileSendsNothing)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    {
+        auto z = Neu();
+        EXPECT_EQ(z->pEts2Cdi, &Umgebung.Link());
+        EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 0);
+        EXPECT_EQ(z->GetSollModulTreiberDescriptorAnzahl(), 2);
+        EXPECT_EQ(z->GetSollModulTreiberDescriptor(1), (KavZielsystem::tagModulTreiberDescriptor{0x10, 2, 3, 0x4800}));
+        EXPECT_FALSE(z->bUniqueIdsGelesen);
+        Kompilieren(*z, Beschreibung(24, aZweiTreiber), 2);
+    }
+    EXPECT_EQ(BusAufrufe(), 0u);
+    EXPECT_EQ(Panel().zaehler.nTelegramme, 0u);
+}
 
 } // namespace
