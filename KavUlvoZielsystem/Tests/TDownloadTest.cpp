@@ -221,6 +221,40 @@ TEST_F(Download, ClustersOfAWindow)
     EXPECT_NE(Umgebung.Log().find("ANZEIGE: Adresse=0x00002: Daten=0/0 - 0.0%"), std::string::npos);
 }
 
+// The segment download's modes on a segment the panel front makes itself.
+TEST_F(Download, ModesOfOneSegment)
+{
+    auto y = Neu();
+    y->Connect();
+    y->ApplicationStop("");
+    TSpeicher s(y.get(), "Device0ApplicationFlash", 0, smtApplication, mtFlash);
+    s.SetMemoryTyp(0, smtApplication, mtFlash, 0x6000, 0x60FF, 0, 0xFF, 0, edmCopy, 1, 0x100);
+    for (std::uint32_t a = 0x6000; a < 0x6010; ++a)
+        s.NewData->Insert(a, static_cast<std::uint8_t>(0xFF));
+
+    // Marked bytes that all equal the fill byte: normal mode writes nothing.
+    Bus.Befehle.clear();
+    s.Download(dlmNormal);
+    EXPECT_EQ(Befehle('E'), 0);
+    // Everything: the whole window.
+    s.Download(dlmAlles);
+    EXPECT_EQ(Befehle('E'), 1);
+    EXPECT_EQ(y->eDownloadMode, dlmAlles);
+    // No download: nothing sent, the facade's mode unchanged.
+    Bus.Befehle.clear();
+    s.Download(dlmNoDownload);
+    EXPECT_TRUE(Bus.Befehle.empty());
+    EXPECT_EQ(y->eDownloadMode, dlmAlles);
+    // The old image belongs to another project than the panel reports: normal mode.
+    s.OldData->Insert(0x6000, static_cast<std::uint8_t>(0x11));
+    s.bOldDataAusDatei = true;
+    s.dwIstProjectId = 0x11;
+    y->dwProjektId = 0x22;
+    s.Download(dlmFast);
+    EXPECT_EQ(y->eDownloadMode, dlmNormal);
+    EXPECT_NE(Umgebung.Log().find("Fast->Normal: ProjektId.dwIst != dwIstProjectId"), std::string::npos);
+}
+
 // Mended: the coupler keeps the image's group-table length; 01 goes by a direct write of its own.
 TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
 {
