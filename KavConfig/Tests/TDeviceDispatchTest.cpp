@@ -259,7 +259,29 @@ TEST_F(TDispatchTest, TestHostAndInstanceAnswerAlike)
         a.sText = "neu";
         EXPECT_EQ(SendMessage(h, NobexBasic::WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&a)), 1)
             << "no objects to rename: done";
+        EXPECT_NE(SendMessage(h, NobexBasic::WM_USER_GETHANDLEMANAGER, 0, 0), 0);
+
+        // A register is made; removing one the owner lacks is dropped, and the list still succeeds.
+        NobexBasic::TDataBasis* pOwner = pSystem;
+        if (h == Host.Handle())
+            pOwner = Host.Uebernehme(std::make_unique<NobexKav::TOrdnerSoftwareModul>(h, nSystem, 0, "Owner", 995));
+        std::list<NobexBasic::tagRecModifyE2iData> lst(1);
+        lst.front().bArt = NobexBasic::ncModifyArtRegister;
+        auto& r = lst.front().recRegister;
+        r.pParent = pOwner;
+        r.nParentHandle = pOwner->GetHandle();
+        r.sName = "Register";
+        r.nFunktionsNr = 3;
+        r.fNeu = true;
+        EXPECT_EQ(SendMessage(h, NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst)), 1);
+        r.fNeu = false;
+        r.nFunktionsNr = 8;
+        EXPECT_EQ(SendMessage(h, NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst)), 1);
+        r.nFunktionsNr = 3;
+        EXPECT_EQ(SendMessage(h, NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst)), 1);
     }
+    EXPECT_EQ(pInstanz->GetRegister(pSystem->GetHandle(), 3), nullptr);
+    EXPECT_TRUE(Host.Register().empty());
 }
 
 } // namespace
