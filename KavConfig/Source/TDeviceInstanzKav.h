@@ -4,8 +4,10 @@
 // (communication objects, registers, variables and timers placed through the resource manager).
 //
 // The module half (creating each module's objects, reading each module's records, the module
-// handlers, adding and deleting) belongs to the module host; until it is written, its members claim
-// nothing: loaders answer false, handlers 0, creations true without creating anything.
+// handlers, adding and deleting) lies in one source per module (TDeviceInstanzKav_<Module>.cpp) on the
+// frame of TDeviceInstanzKav_Module.cpp. A module handler's frame: handled false; no record 0; the
+// sender type (object, else record, else 0); handled true; by type and code the module's operation,
+// answered 1 or 0; a type the module does not claim: handled false, 0.
 //
 // Dispatch order of a request the instance does not answer itself: system, room panel, push-button
 // sensor, logic gates, controller, scenes; the first handler that answers non-zero gives the result.
@@ -14,6 +16,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "TDeviceInstanz.h"
 #include "TRessourcenManager.h"
@@ -102,6 +105,36 @@ public:
     bool CreateReglerFunktion(HWND hMain, TDataBasis* pOrdner, bool bKnoten);
     bool CreateVerknuepfungsKontroller(HWND hMain, TDataBasis* pOrdner, bool bKnoten);
     virtual int GetAnzahlTastenFromInternalTsModul();
+    // Push-button sensor below the parent: 1 created, 2 an existing sensor stopped it, 0 failure.
+    std::uint8_t CreateModulTastsensorFunktion(HWND hMain, TDataBasis* pParent, bool bExtern, bool bKnoten, int nTasten);
+    bool CreateSzenenFunktion(HWND hMain, TDataBasis* pParent, bool bKnoten);
+
+    // --- Frame shared by the modules (TDeviceInstanzKav_Module.cpp).
+    // The project window's add and delete: the modules in module order until one answers true; then
+    // WM_USER_ABGLEICHFORMVERW (0, 0) is posted whatever they answered. False only without parent / object.
+    bool AddData(TDataBasis* pParent, short nTyp);
+    bool DeleteData(TDataBasis* pObjekt);
+    // Sender type of a module request: the sender object's type, else its record's Typ, else 0.
+    static int GetModulSenderTyp(const NobexBasic::tagRecHostAnfrage* pAnfrage);
+    // Whether a child of the parent (by its records) has a model object of that type.
+    bool HasChildOfTyp(const TDataBasis* pParent, int nTyp);
+    // The registered model objects of the parent's child records, in record order.
+    std::list<TDataBasis*> GetChildObjects(const TDataBasis* pParent);
+    // Lowest free position id among the parent's child records of that Typ (a gap, else the largest
+    // + 1, 1 when there are none; equal ids count as no gap); answers their number.
+    int GetTreePosLowestFree(const TDataBasis* pParent, int nTyp, int* pPos);
+    // Rule on a list of position ids, for the callers that collect their ids otherwise.
+    static int GetLowestFreePos(std::vector<int> lstIds);
+    // A new object's position id, record, Write and registration (ownership moves to the instance).
+    void NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId);
+    // The object's tree node below the parent's; on failure the "Creating Treenode" box, false.
+    bool KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode);
+    // A named-resource list for the object: the detail box and false when the object is missing,
+    // else the answer of ModifyE2IMemoryData.
+    bool SpeicherDatenAnlegen(int nHandle, TDataBasis* pObjekt, std::list<NobexBasic::tagRecModifyE2iData>& lstListe,
+                              const AnsiString& sFehler, const char* sDatei, int nZeile, const char* sMethode);
+    // Posts a refresh message to the main window.
+    void PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam);
 
     // --- Multi-type objects.
     TDonToMultiTypeObject* GetDonToMultiTypeObject() const { return m_pDonToMultiTypeObject.get(); }

@@ -1,44 +1,144 @@
-// TDeviceInstanzKav: the module half - each module's loader, handlers, add and delete, and the
-// creations of a new device. Written by the module host; until then every member claims nothing.
+// TDeviceInstanzKav: the frame of the module half - what every module's creations, handlers and
+// named resources share. The modules themselves lie in TDeviceInstanzKav_<Module>.cpp.
 #include "TDeviceInstanzKav.h"
+
+#include <algorithm>
+
+#include "DetailMessageBox.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "NobexHostMessages.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDataBasis.h"
+#include "TFormMain.h"
 
 namespace KavConfig {
 
 using namespace NobexBasic;
 
-bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(const TDatenStruktur&) { return false; }
-bool TDeviceInstanzKav::InitDaten_ModulTastsensorFunktion(const TDatenStruktur&) { return false; }
-bool TDeviceInstanzKav::InitDaten_VerknuepfungsKontroller(const TDatenStruktur&) { return false; }
-bool TDeviceInstanzKav::InitDaten_ModulReglerFunktion(const TDatenStruktur&) { return false; }
-bool TDeviceInstanzKav::InitDaten_ModulSzenenFunktion(const TDatenStruktur&) { return false; }
+int TDeviceInstanzKav::GetModulSenderTyp(const tagRecHostAnfrage* pAnfrage)
+{
+    if (pAnfrage == nullptr)
+        return 0;
+    if (pAnfrage->pObject != nullptr)
+        return pAnfrage->pObject->GetTyp();
+    if (pAnfrage->pDatensatz != nullptr)
+        return pAnfrage->pDatensatz->Typ;
+    return 0;
+}
 
-bool TDeviceInstanzKav::AddData_Raumbediengeraet(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::AddData_ModulTastsensorFunktion(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::AddData_VerknuepfungsKontroller(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::AddData_ModulReglerFunktion(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::AddData_ModulSzenenFunktion(TDataBasis*, short) { return false; }
+std::list<TDataBasis*> TDeviceInstanzKav::GetChildObjects(const TDataBasis* pParent)
+{
+    std::list<TDataBasis*> lstKinder;
+    if (pParent == nullptr)
+        return lstKinder;
+    TIteratorPair Paar;
+    GetChildIteratorPair(pParent, Paar);
+    for (auto it = Paar.first; it != Paar.second; ++it)
+        if (TDataBasis* p = FindHandle(it->second.Handle))
+            lstKinder.push_back(p);
+    return lstKinder;
+}
 
-bool TDeviceInstanzKav::DeleteData_Raumbediengeraet(TDataBasis*) { return false; }
-bool TDeviceInstanzKav::DeleteData_ModulTastsensorFunktion(TDataBasis*) { return false; }
-bool TDeviceInstanzKav::DeleteData_VerknuepfungsKontroller(TDataBasis*) { return false; }
-bool TDeviceInstanzKav::DeleteData_ModulReglerFunktion(TDataBasis*) { return false; }
-bool TDeviceInstanzKav::DeleteData_ModulSzenenFunktion(TDataBasis*) { return false; }
+bool TDeviceInstanzKav::HasChildOfTyp(const TDataBasis* pParent, int nTyp)
+{
+    for (TDataBasis* p : GetChildObjects(pParent))
+        if (p->GetTyp() == nTyp)
+            return true;
+    return false;
+}
 
-bool TDeviceInstanzKav::CreateRaumbediengeraet(HWND, TDataBasis*, bool) { return true; }
-bool TDeviceInstanzKav::CreateReglerFunktion(HWND, TDataBasis*, bool) { return true; }
-bool TDeviceInstanzKav::CreateVerknuepfungsKontroller(HWND, TDataBasis*, bool) { return true; }
+int TDeviceInstanzKav::GetLowestFreePos(std::vector<int> lstIds)
+{
+    if (lstIds.empty())
+        return 1;
+    std::sort(lstIds.begin(), lstIds.end());
+    if (lstIds.front() > 1)
+        return 1;
+    for (std::size_t i = 0; i + 1 < lstIds.size(); ++i)
+        if (lstIds[i + 1] != lstIds[i] && lstIds[i + 1] != lstIds[i] + 1)
+            return lstIds[i] + 1;
+    return lstIds.back() + 1;
+}
 
-int TDeviceInstanzKav::GetAnzahlTastenFromInternalTsModul() { return 0; }
+int TDeviceInstanzKav::GetTreePosLowestFree(const TDataBasis* pParent, int nTyp, int* pPos)
+{
+    std::vector<int> lstIds;
+    if (pParent != nullptr)
+    {
+        TIteratorPair Paar;
+        GetChildIteratorPair(pParent, Paar);
+        for (auto it = Paar.first; it != Paar.second; ++it)
+            if (it->second.Typ == nTyp)
+                lstIds.push_back(it->second.Param1);
+    }
+    if (pPos != nullptr)
+        *pPos = GetLowestFreePos(lstIds);
+    return static_cast<int>(lstIds.size());
+}
 
-int TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet(HWND, tagRecDatenTransport*, bool*) { return 0; }
-int TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion(HWND, tagRecDatenTransport*, bool*) { return 0; }
-int TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller(HWND, tagRecDatenTransport*, bool*) { return 0; }
-int TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion(HWND, tagRecDatenTransport*, bool*) { return 0; }
-int TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion(HWND, tagRecDatenTransport*, bool*) { return 0; }
+void TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
+{
+    pObjekt->SetPosId(nPosId);
+    pObjekt->Write(*GetDatenSatz(pObjekt));
+    SetPointer2List(pObjekt);
+}
+
+bool TDeviceInstanzKav::KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode)
+{
+    if (GetFormMain()->MakeNode(pParent, pObjekt, 1))
+        return true;
+    MessageBox(MainHandle(), AnsiString("Creating Treenode"),
+               AnsiString("error (") + AnsiString("TDeviceInstanzKav") + "::" + AnsiString(sMethode) + ")", MB_OK);
+    return false;
+}
+
+bool TDeviceInstanzKav::SpeicherDatenAnlegen(int nHandle, TDataBasis* pObjekt, std::list<tagRecModifyE2iData>& lstListe,
+                                            const AnsiString& sFehler, const char* sDatei, int nZeile,
+                                            const char* sMethode)
+{
+    if (pObjekt == nullptr)
+    {
+        _ShowDetailMessageBox(sFehler, AnsiString("Fehler"), "Parent not found. Handle: " + IntToStr(nHandle),
+                              AnsiString(sDatei), IntToStr(nZeile), AnsiString("TDeviceInstanzKav::") + sMethode, 48);
+        return false;
+    }
+    for (tagRecModifyE2iData& d : lstListe)
+    {
+        d.recRegister.nParentHandle = d.recVariable.nParentHandle = d.recTimer.nParentHandle = nHandle;
+        d.recRegister.pParent = d.recVariable.pParent = d.recTimer.pParent = pObjekt;
+    }
+    return ModifyE2IMemoryData(&lstListe);
+}
+
+bool TDeviceInstanzKav::AddData(TDataBasis* pParent, short nTyp)
+{
+    LOGFKT("TDeviceInstanzKav::AddData");
+    if (pParent == nullptr)
+        return false;
+    AddData_System(pParent, nTyp) || AddData_Raumbediengeraet(pParent, nTyp) ||
+        AddData_ModulTastsensorFunktion(pParent, nTyp) || AddData_VerknuepfungsKontroller(pParent, nTyp) ||
+        AddData_ModulReglerFunktion(pParent, nTyp) || AddData_ModulSzenenFunktion(pParent, nTyp);
+    PostRefresh(WM_USER_ABGLEICHFORMVERW, 0, 0);
+    return true;
+}
+
+bool TDeviceInstanzKav::DeleteData(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteData");
+    if (pObjekt == nullptr)
+        return false;
+    DeleteData_System(pObjekt) || DeleteData_Raumbediengeraet(pObjekt) || DeleteData_ModulTastsensorFunktion(pObjekt) ||
+        DeleteData_VerknuepfungsKontroller(pObjekt) || DeleteData_ModulReglerFunktion(pObjekt) ||
+        DeleteData_ModulSzenenFunktion(pObjekt);
+    PostRefresh(WM_USER_ABGLEICHFORMVERW, 0, 0);
+    return true;
+}
+
+void TDeviceInstanzKav::PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    PostMessage(MainHandle(), nMsg, wParam, lParam);
+}
 
 } // namespace KavConfig
