@@ -450,7 +450,7 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
     for (std::uint32_t i = 0; i < 80; ++i)
         EXPECT_EQ(z->abUniqueIds[i], ids.at(0x0006 + i)) << i;
 
-    b.Setze("UserSoftwareRBGEEPROM", 0x0150, 0x99);
+    b.Setze("UserSoftwareRBGEEPROM", 0x0291, 0x99);
     Kompilieren(*z, b, 2);
     const std::uint64_t nFenster = Aufrufe("E");
     ASSERT_TRUE(z->Download());
@@ -467,8 +467,12 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
     EXPECT_NE(sLog.find("#*#*#*# Ist == Soll"), std::string::npos);
     EXPECT_NE(sLog.find("wDeviceNr=0 Segment=Firmware\n"), std::string::npos);
     EXPECT_NE(sLog.find("wDeviceNr=0 Segment=Plugin\n"), std::string::npos);
-    // The password word of device 1 is dumped as "**".
-    EXPECT_NE(sLog.find("**"), std::string::npos);
+    // The password word of device 1 (EEPROM 0x298-0x299) is dumped as "**", its neighbours are not.
+    const std::size_t nZeile = sLog.find(":   000290: ");
+    ASSERT_NE(nZeile, std::string::npos);
+    const std::string sZeile = sLog.substr(nZeile, sLog.find('\n', nZeile) - nZeile);
+    EXPECT_NE(sZeile.find(" E2- 99+ E4- E5- E6- E7- E8- E9- **- **- EC- "), std::string::npos) << sZeile;
+    EXPECT_NE(sZeile.find("........**......"), std::string::npos) << sZeile;
 }
 
 // A firmware download may fall back to writing its whole window (0-0x8FFF), which erases the tables
