@@ -1,0 +1,134 @@
+// Key and rocker function slots: the slot assignment, empty key and rocker records with their
+// status objects, the universal value sender's warning, and the findings of the frame.
+#include "TBuilderFixture.h"
+
+#include "TDbBetaetigung.h"
+#include "TDbWippeStatus.h"
+#include "TTastenFunktionen.h"
+
+using namespace KavCompiler;
+
+namespace KavCompilerTest {
+
+namespace {
+
+constexpr int ncTasteKeine = 6358;
+constexpr int ncWippeKeine = 6367;
+
+class TTastenFunktionenTest : public TBuilderFixture
+{
+public:
+    // Panel 1 with its actuation record and the given records.
+    std::string Baue(std::vector<TSatz> Saetze)
+    {
+        Saetze.insert(Saetze.begin(), {TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavTsBetaetigung, 1)});
+        std::string s;
+        for (const TSatz& Satz : Saetze)
+            s += Satz.Zeile();
+        pCompiler = CompilerMitTabellen(s);
+        pBlock = NeuerBlock("UserParameterRBGTastenFkt", 0x80D6, 112);
+        TTastenFunktionen Funktionen(pCompiler.get(), pBlock, 1, 0x43);
+        Funktionen.Einlesen();
+        Funktionen.Erstellen();
+        EXPECT_EQ(pBlock->Laenge(), 112u);
+        return Hex(pBlock);
+    }
+    static std::string Slot(const std::string& sHex, int i) { return sHex.substr(i * 14 * 3, 14 * 3 - 1); }
+    static TSatz Taste(int h, int n) { return TSatz(h, ncKavTsTaste, 1).P(5, n); }
+    static TSatz Wippe(int h, int m) { return TSatz(h, ncKavTsWippe, 1).P(5, m); }
+    static TSatz Status(int h, int nWippe, int nSetting) { return TSatz(h, ncTs2WippeStatus, nWippe).P(3, nSetting); }
+
+    std::unique_ptr<TCompiler> pCompiler;
+    TAsmBlock* pBlock = nullptr;
+};
+
+const char* sLeer = "FF 00 00 00 00 00 00 00 00 00 00 00 FF FF";
+
+} // namespace
+
+TEST_F(TTastenFunktionenTest, ModuleWithoutKeysGivesEightEmptyKeyRecords)
+{
+    std::string sErwartet;
+    for (int i = 0; i < 8; ++i)
+        sErwartet += std::string(i ? " " : "") + sLeer;
+    EXPECT_EQ(Baue({}), sErwartet);
+}
+
+TEST_F(TTastenFunktionenTest, EmptyKeyAndEmptyRockerWithTheirStatusObjects)
+{
+    const std::string s = Baue({Taste(10, 1), TSatz(11, ncTasteKeine, 10).P(3, 2),
+                                Taste(12, 3), TSatz(13, ncTasteKeine, 12), Objekt(14, 12, 5, 32),
+                                Wippe(20, 3), TSatz(21, ncWippeKeine, 20), Status(22, 20, 1), Objekt(23, 22, 9, 32),
+                                Wippe(30, 1), TSatz(31, ncWippeKeine, 30), Status(32, 30, 6)});
+    EXPECT_EQ(Slot(s, 0), "00 09 00 00 00 00 00 00 00 00 00 00 FF FF"); // rocker 1 replaces key 1
+    EXPECT_EQ(Slot(s, 1), "00 09 00 00 00 00 00 00 00 00 00 00 FF FF");
+    EXPECT_EQ(Slot(s, 2), "FF 00 00 00 00 00 00 00 00 00 00 00 05 00");
+    EXPECT_EQ(Slot(s, 3), sLeer);
+    EXPECT_EQ(Slot(s, 4), "00 0A 00 00 00 00 00 00 00 00 00 00 09 00");
+    EXPECT_EQ(Slot(s, 5), "00 08 00 00 00 00 00 00 00 00 00 00 09 00");
+    const std::uint16_t M = pCompiler->ModulTabelle->ModulZuHandle(1)->wModulIndex;
+    for (const TDbKavObjekt& Objekt : pCompiler->ObjektTabelle->Objekte)
+    {
+        EXPECT_EQ(Objekt.wModulIndex, M);
+        EXPECT_EQ(Objekt.wAdresse, Objekt.nParent == 12 ? 0x330 : 0x350);
+    }
+}
+
+TEST_F(TTastenFunktionenTest, KeyWithStatusLed2AndALaterKeyOfTheSameNumberReplacesIt)
+{
+    const std::string s = Baue({Taste(10, 2), TSatz(11, ncTasteKeine, 10).P(3, 4), Taste(12, 2),
+                                TSatz(13, ncTasteKeine, 12).P(3, 2)});
+    EXPECT_EQ(Slot(s, 1), "FF 02 00 00 00 00 00 00 00 00 00 00 FF FF");
+}
+
+TEST_F(TTastenFunktionenTest, UniversalValueSenderRockerGetsAWarningNamingIt)
+{
+    // The rocker's slots are left to key 3 and to the filler; the user is told.
+    Dialogs->Expect(IDOK, "TTastenFunktionen::WippenFunktionEinlesen()-Error",
+                    "Die Wippe 2 hat die Funktion Universalwertgeber"_ansi);
+    const std::string s = Baue({Taste(10, 3), TSatz(11, ncTasteKeine, 10).P(3, 1), Wippe(20, 2),
+                                TSatz(21, ncTs2WippeUniversalwertgeber, 20), Status(22, 20, 0)});
+    Dialogs.Check();
+    EXPECT_EQ(Slot(s, 2), "FF 01 00 00 00 00 00 00 00 00 00 00 FF FF");
+    EXPECT_EQ(Slot(s, 3), sLeer);
+}
+
+TEST_F(TTastenFunktionenTest, Findings)
+{
+    struct TFall
+    {
+        const char* sName;
+        std::vector<TSatz> Saetze;
+        const char* sWo;
+        const char* sBefund;
+    };
+    const std::vector<TFall> Faelle = {
+        {"key 0", {Taste(10, 0)}, "TTastenFunktionen::TastenFunktionEinlesen()", "DsTaste->TTS2TASTE_DS0_TastenNummer < 1"},
+        {"key 9", {Taste(10, 9)}, "TTastenFunktionen::TastenFunktionEinlesen()",
+         "DsTaste->TTS2TASTE_DS0_TastenNummer > MAX_TASTEN_FUNKTIONEN"},
+        {"key -1", {Taste(10, -1)}, "TTastenFunktionen::TastenFunktionEinlesen()",
+         "DsTaste->TTS2TASTE_DS0_TastenNummer > MAX_TASTEN_FUNKTIONEN"},
+        {"rocker 5", {Wippe(10, 5)}, "TTastenFunktionen::WippenFunktionEinlesen()",
+         "DsTaste->TTS2WIPPE_DS0_WippenNummer > (MAX_TASTEN_FUNKTIONEN/2)"},
+        {"rocker without status", {Wippe(10, 1), TSatz(11, ncWippeKeine, 10)}, "TDbWippeStatus::Einlesen()",
+         "Suchfehler: Find<int>(\"Typ\", ncTs2WippeStatus)"},
+        {"rocker status 8", {Wippe(10, 1), TSatz(11, ncWippeKeine, 10), Status(12, 10, 8)}, "TDbWippeStatus::Einlesen()",
+         "Dieses enum 'TEnumStatusObjektAnzeigenUeber' wird nicht unterstuetzt!"},
+        {"key status led 7", {Taste(10, 1), TSatz(11, ncTasteKeine, 10).P(3, 7)},
+         "TTastenFunktionBasis::GetStatusLedByte()", "unbekannte 'TEnumFktStatusLed'"},
+        {"two objects", {Taste(10, 1), TSatz(11, ncTasteKeine, 10), Objekt(12, 10, 1, 32), Objekt(13, 10, 2, 32)},
+         "TTastenFunktionKeine::Erstellen()", "Zu viele Objekte für Tastenfunktion keine Funktion"},
+        {"object identifier 3", {Taste(10, 1), TSatz(11, ncTasteKeine, 10), Objekt(12, 10, 1, 3)},
+         "TTastenFunktionKeine::Erstellen()", "Ungültiger Objekttyp!"},
+        {"rocker two objects",
+         {Wippe(10, 1), TSatz(11, ncWippeKeine, 10), Status(12, 10, 0), Objekt(13, 10, 1, 32), Objekt(14, 12, 2, 32)},
+         "TWippenFunktionKeine::Erstellen()", "Zu viele Objekte für Tastenfunktion keine Funktion"},
+    };
+    for (const TFall& Fall : Faelle)
+    {
+        SCOPED_TRACE(Fall.sName);
+        ErwarteBefund(Fall.sWo, Utf8ToAnsi(Fall.sBefund), [&] { Baue(Fall.Saetze); });
+    }
+}
+
+} // namespace KavCompilerTest
