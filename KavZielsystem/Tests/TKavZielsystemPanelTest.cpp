@@ -1061,7 +1061,15 @@ TEST_P(FaultMatrix, ConsistentAfterwards)
     Profil("Zielsystem", "System.Soll.wFirmware0", "24");
     const ZsTest::TSynthBeschreibung b24 = Beschreibung(24, aZweiTreiber);
 
-    FehlerBus.Setze(f.sArt, f.nAb, f.nBis);
+    // Faults of the files: the last-image file cannot be written, a driver file for the rebuild is gone.
+    const std::string sArt = f.sArt;
+    const auto treiberDatei = Umgebung.Ordner() / TSynthFirmware::TreiberDatei(aZweiTreiber[1]);
+    if (sArt == "datei:LetztesBild")
+        Profil("Zielsystem", "ProjektPfad", "fehlt");
+    else if (sArt == "datei:Treiber")
+        std::filesystem::rename(treiberDatei, treiberDatei.string() + ".weg");
+    else
+        FehlerBus.Setze(f.sArt, f.nAb, f.nBis);
     for (int i = 0; i < 4; ++i)
         Dialogs->Expect(IDOK);
     int nKompiliert = 0;
@@ -1074,7 +1082,12 @@ TEST_P(FaultMatrix, ConsistentAfterwards)
         });
     }
     FehlerBus.Aus();
-    EXPECT_GT(FehlerBus.Treffer(), 0) << "the fault never hit";
+    if (sArt == "datei:LetztesBild")
+        Profil("Zielsystem", "ProjektPfad", "");
+    else if (sArt == "datei:Treiber")
+        std::filesystem::rename(treiberDatei.string() + ".weg", treiberDatei);
+    else
+        EXPECT_GT(FehlerBus.Treffer(), 0) << "the fault never hit";
     EXPECT_EQ(bOk, f.bErgebnis);
     EXPECT_TRUE(Dialogs->Failures().empty());
     if (bOk)
@@ -1107,6 +1120,8 @@ const RecFehlerFall aFehlerFaelle[] = {
     {"DownloadFensterEinmal", "cmd:E", 8, 8, true},
     {"DownloadFensterImmer", "cmd:E", 8, 0, false},
     {"StartImmer", "cmd:B", 1, 0, false},
+    {"AltesBildOhneTreiberDatei", "datei:Treiber", 0, 0, false},
+    {"LetztesBildNichtGeschrieben", "datei:LetztesBild", 0, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FaultMatrix, ::testing::ValuesIn(aFehlerFaelle),
