@@ -132,3 +132,67 @@ TEST_F(TTastenFunktionenTest, Findings)
 }
 
 } // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+namespace {
+
+// Timers 0..2 of the panel with function numbers no slot uses, so that the next ones are 3 and 4.
+std::vector<TSatz> Fuelltimer()
+{
+    return {TBuilderFixture::Timer(90, 1, 20), TBuilderFixture::Timer(91, 1, 21), TBuilderFixture::Timer(92, 1, 22)};
+}
+
+} // namespace
+
+TEST_F(TTastenFunktionenTest, DimmingKeyAndRockerHalvesWithTheEditorsDefaults)
+{
+    auto v = Fuelltimer();
+    v.push_back(Timer(93, 1, 0));
+    v.push_back(Taste(10, 1));
+    v.push_back(TSatz(11, 6360, 10).P(3, 0).P(4, 1).P(5, 2).P(6, 4).P(7, 6).P(8, 6).P(9, 0).P(10, 4).P(11, 0));
+    v.push_back(Objekt(12, 10, 5, 31));
+    v.push_back(Objekt(13, 10, 6, 8));
+    std::string s = Baue(v);
+    EXPECT_EQ(Slot(s, 0), "02 64 91 01 04 FF 05 00 06 00 03 00 FF FF");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x311);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x312);
+
+    v = Fuelltimer();
+    v.push_back(Timer(93, 1, 0));
+    v.push_back(Timer(94, 1, 1));
+    v.push_back(Wippe(10, 1));
+    v.push_back(TSatz(11, 6369, 10).P(3, 0).P(4, 1).P(5, 0).P(6, 6).P(7, 6).P(8, 0).P(9, 4).P(10, 0));
+    v.push_back(Status(14, 10, 0));
+    v.push_back(Objekt(12, 10, 5, 31));
+    v.push_back(Objekt(13, 10, 6, 8));
+    s = Baue(v);
+    EXPECT_EQ(Slot(s, 0), "02 5A 91 01 04 00 05 00 06 00 03 00 FF FF");
+    EXPECT_EQ(Slot(s, 1), "02 7A 91 01 04 00 05 00 06 00 04 00 FF FF");
+}
+
+TEST_F(TTastenFunktionenTest, SwitchingKeyAndRocker)
+{
+    // Model defaults of a key: press toggle, release none, status LED 4 (actuation display).
+    std::string s = Baue({Taste(10, 8), TSatz(11, 6359, 10).P(3, 2).P(4, 0).P(5, 4), Objekt(12, 10, 0x21, 3),
+                          Objekt(13, 10, 0x22, 32)});
+    EXPECT_EQ(Slot(s, 7), "01 84 00 00 00 00 21 00 00 00 00 00 22 00");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x381);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x380);
+    // Rocker 2, pattern 1 (left off, right on), single-surface, status setting 0.
+    s = Baue({Wippe(10, 2), TSatz(11, 6368, 10).P(3, 1).B(3), Status(12, 10, 0), Objekt(13, 10, 0x30, 3),
+              Objekt(14, 12, 0x31, 32)});
+    EXPECT_EQ(Slot(s, 2), "01 CA 00 80 00 00 30 00 00 00 00 00 31 00");
+    EXPECT_EQ(Slot(s, 3), "01 4A 00 80 00 00 30 00 00 00 00 00 31 00");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x331);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x330);
+}
+
+TEST_F(TTastenFunktionenTest, FunctionsNotTranslatedAreRefusedNamingTheRecord)
+{
+    ErwarteBefund("TTastenFunktionen::TastenFunktionEinlesen()",
+                  "Die Funktion (Datensatz 11, Typ 6361) wird vom Compiler nicht unterstützt"_ansi,
+                  [&] { Baue({Taste(10, 1), TSatz(11, 6361, 10)}); });
+}
+
+} // namespace KavCompilerTest
