@@ -325,6 +325,18 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, long lDeviceObjectId)
     return bErgebnis;
 }
 
+namespace {
+
+// How often the sub group occurs among the links of the own objects (807).
+int AnzahlEigeneLinks(TDeviceInstanz& Instanz, long lSubGroupId)
+{
+    std::list<int> lstIds;
+    Instanz.GetUsedGaIds(lstIds, 807);
+    return static_cast<int>(std::count(lstIds.begin(), lstIds.end(), static_cast<int>(lSubGroupId)));
+}
+
+} // namespace
+
 bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
 {
     if (pObjekt == nullptr)
@@ -333,8 +345,46 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
     if (pObjekt->GetTyp() == TEtsObjekt::ncTyp)
     {
         auto* p = dynamic_cast<TEtsObjekt*>(pObjekt);
-        if (p == nullptr || !UnLinkFromSubGroup(lSubGroupId, p->GetDeviceObjectId()))
+        if (p == nullptr)
+        {
+            _ShowDetailMessageBox(AnsiString("Beim L\xF6" "schen der Gruppenadresse ist ein Fehler aufgetrreten."),
+                                  AnsiString("Fehler"),
+                                  AnsiString("Das \xFC" "bergebene Objekt konnte nicht auf TEtsObjekt gecastet werden"),
+                                  AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::UnLinkFromSubGroup"),
+                                  MB_ICONWARNING);
+            return false;
+        }
+        if (!UnLinkFromSubGroup(lSubGroupId, p->GetDeviceObjectId()))
+        {
+            _ShowDetailMessageBox(AnsiString("Abbinden der Gruppenadresse vom Objekt fehlgeschlagen!"), AnsiString("Fehler"),
+                                  AnsiString("Aufruf UnlinkFromSubGroup fehlerhaft"), AnsiString(ncDatei),
+                                  IntToStr(__LINE__), AnsiString("TDeviceInstanz::UnLinkFromSubGroup"), MB_ICONWARNING);
             bErgebnis = false;
+        }
+    }
+    else if (pObjekt->GetTyp() == 807)
+    {
+        // An own object carries its links into the tool through the ETS objects of its display order.
+        auto* pEigen = dynamic_cast<TObjektBasis*>(pObjekt);
+        long lWert = 0;
+        std::list<TEtsObjekt*> lstEts;
+        if (pEigen != nullptr && GetEtsObjectByDisplayOrder(static_cast<short>(pEigen->nDisplayOrder), lWert, &lstEts))
+        {
+            if (lstEts.empty())
+            {
+                MessageBox(MainHandle(), AnsiString("Objekt nicht gefunden."), AnsiString("Fehler"), MB_OK);
+                bErgebnis = false;
+            }
+            else
+            {
+                TEtsObjekt* pEts = lstEts.front();
+                if (AnzahlEigeneLinks(*this, lSubGroupId) == 1 && !UnLinkFromSubGroup(lSubGroupId, pEts->GetDeviceObjectId()))
+                    bErgebnis = false;
+                pEts->Write(*GetDatenSatz(pEts));
+                pEigen->DeleteSubGroupLink(lSubGroupId);
+                pEigen->Write(*GetDatenSatz(pEigen));
+            }
+        }
     }
     m_pFormMain->UpdateStatusBar();
     return bErgebnis;
@@ -356,10 +406,25 @@ bool TDeviceInstanz::UnLinkAllSubGroups(TDataBasis* pObjekt)
         p->Write(*GetDatenSatz(p));
         return true;
     }
-    // Own objects (807) carry their links through the ETS objects of their display order.
+    if (pObjekt->GetTyp() != 807)
+        return true;
+    // An own object: its links live in the tool on the first ETS object of its display order; a
+    // sub group goes there only when no other own object still uses it.
+    long lWert = 0;
+    std::list<TEtsObjekt*> lstEts;
+    if (!GetEtsObjectByDisplayOrder(static_cast<short>(p->nDisplayOrder), lWert, &lstEts))
+        return true;
+    if (lstEts.empty())
+        return false;
+    TEtsObjekt* pEts = lstEts.front();
+    bool bErgebnis = true;
+    for (const auto& Link : lstLinks)
+        if (AnzahlEigeneLinks(*this, Link.id) == 1 && !UnLinkFromSubGroup(Link.id, pEts->GetDeviceObjectId()))
+            bErgebnis = false;
+    pEts->Write(*GetDatenSatz(pEts));
     p->ClearAllSubGroupLink();
     p->Write(*GetDatenSatz(p));
-    return true;
+    return bErgebnis;
 }
 
 bool TDeviceInstanz::UnLinkFromInternGroup(int nHandle, TDataBasis* pObjekt)

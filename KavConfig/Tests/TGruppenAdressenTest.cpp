@@ -7,6 +7,7 @@
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TUlvoInternGrpSub.h"
+#include "TUlvoObjekt.h"
 
 namespace {
 
@@ -128,6 +129,32 @@ TEST_F(TGruppenTest, UnlinkingRemovesTheAssociationInTheTool)
     f.aFilter[1] = pObjekt->GetDeviceObjectId();
     Ets2::RecSubToObject Rec;
     EXPECT_FALSE(pDb->FindSubToObject(f, 0, Rec)) << "no association left in the tool";
+}
+
+TEST_F(TGruppenTest, OwnObjectsLeaveTheToolsLinkToTheLastOneThatUsesIt)
+{
+    auto* pEts = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(NeuesObjekt(30, 1));
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(pEts->GetDeviceObjectId(), nSub123, -1), 1);
+    pEts->AddSubGroupLink(nSub123, 0x0A03, false);
+    std::vector<NobexUlvoEts::TUlvoObjekt*> lstEigene;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* p = new NobexUlvoEts::TUlvoObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                "eigen", true, false, true, true, false, false, 0, pEts->nDisplayOrder, 0,
+                                                NobexUlvoEts::TEnumObjectType(1), 50 + i, 0);
+        pInstanz->SetPointer2List(p);
+        p->AddSubGroupLink(nSub123, 0x0A03, false);
+        lstEigene.push_back(p);
+    }
+    Ets2::RecDalFilter f;
+    f.aFilter[1] = pEts->GetDeviceObjectId();
+    Ets2::RecSubToObject Rec;
+    ASSERT_TRUE(pInstanz->UnLinkAllSubGroups(lstEigene[0]));
+    EXPECT_TRUE(lstEigene[0]->vecGrpAdrId.empty());
+    EXPECT_TRUE(pDb->FindSubToObject(f, 0, Rec)) << "the other own object still uses the sub group";
+    ASSERT_TRUE(pInstanz->UnLinkAllSubGroups(lstEigene[1]));
+    EXPECT_FALSE(pDb->FindSubToObject(f, 0, Rec));
+    EXPECT_TRUE(pEts->vecGrpAdrId.empty());
 }
 
 TEST_F(TGruppenTest, AutoLinkLinksThePairsItFinds)
