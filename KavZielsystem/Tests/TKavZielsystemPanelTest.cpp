@@ -386,6 +386,9 @@ TEST_P(FirmwarePhase, ReadOut)
     EXPECT_EQ(Panel().wFirmwareId, f.wNachher);
     const int nFenster = f.nFenster >= 0 ? f.nFenster : VerschiedeneSeiten(f.wIst, f.wSoll);
     EXPECT_EQ(Aufrufe("E"), static_cast<std::uint64_t>(nFenster));
+    // A downloaded firmware is followed by the restart sequence; '@' then reports the new version.
+    EXPECT_EQ(Aufrufe("M"), nFenster > 0 ? 1u : 0u);
+    EXPECT_EQ(z->pZielsystem->wFirmware, f.wNachher);
     if (f.nFrage)
     {
         const TUserDialogRequest frage = Dialogs->Shown().front();
