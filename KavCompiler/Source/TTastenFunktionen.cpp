@@ -8,9 +8,11 @@
 #include "TDbTsModulDatensatz.h"
 #include "TTastenFunktionDimmen.h"
 #include "TTastenFunktionKeine.h"
+#include "TTastenFunktionReglerBedienung.h"
 #include "TTastenFunktionSchalten.h"
 #include "TWippenFunktionDimmen.h"
 #include "TWippenFunktionKeine.h"
+#include "TWippenFunktionReglerBedienung.h"
 #include "TWippenFunktionSchalten.h"
 
 namespace KavCompiler {
@@ -34,6 +36,8 @@ std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, 
     case 6359: return std::make_unique<TTastenFunktionSchalten>(pCompiler, pBlock);
     case 6360: return std::make_unique<TTastenFunktionDimmen>(pCompiler, pBlock);
     case 6369: return std::make_unique<TWippenFunktionDimmen>(bSeite, pCompiler, pBlock);
+    case 6365: return std::make_unique<TTastenFunktionReglerBedienung>(pCompiler, pBlock);
+    case 6371: return std::make_unique<TWippenFunktionReglerBedienung>(bSeite, pCompiler, pBlock);
     case 6367: return std::make_unique<TWippenFunktionKeine>(bSeite, pCompiler, pBlock);
     case 6368: return std::make_unique<TWippenFunktionSchalten>(bSeite, pCompiler, pBlock);
     default: return nullptr;

@@ -196,3 +196,24 @@ TEST_F(TTastenFunktionenTest, FunctionsNotTranslatedAreRefusedNamingTheRecord)
 }
 
 } // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+TEST_F(TTastenFunktionenTest, ControllerOperationKeyAndRocker)
+{
+    std::string s = Baue({Taste(10, 3), TSatz(11, 6365, 10).P(3, 4).P(5, 0), Objekt(12, 10, 7, 78)});
+    EXPECT_EQ(Slot(s, 2), "08 24 00 00 00 00 07 00 00 00 00 00 FF FF");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x331);
+    s = Baue({Taste(10, 1), TSatz(11, 6365, 10).P(3, 1).P(5, 3)});
+    EXPECT_EQ(Slot(s, 0).substr(0, 5), "08 51");
+    s = Baue({Wippe(10, 2), TSatz(11, 6371, 10), Status(12, 10, 0)});
+    EXPECT_EQ(Slot(s, 2), "08 FA 00 02 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(Slot(s, 3), "08 FA 00 02 00 00 00 00 00 00 00 00 00 00");
+    s = Baue({Wippe(10, 2), TSatz(11, 6371, 10), Status(12, 10, 1)});
+    EXPECT_EQ(Slot(s, 3).substr(0, 5), "08 F8");
+    ErwarteBefund("TWippenFunktionReglerBedienung::Erstellen()",
+                  "Dieses enum 'TEnumBefehlDrueckenWippe = 1 wird nicht unterstützt!"_ansi,
+                  [&] { Baue({Wippe(10, 2), TSatz(11, 6371, 10).P(3, 1), Status(12, 10, 0)}); });
+}
+
+} // namespace KavCompilerTest
