@@ -230,24 +230,24 @@ TEST_F(TObjektTabelleTest, MultiTypeTableChangesTheVariantOfAnObjectNumber)
     for (int nVariante = 1; nVariante <= 2; ++nVariante)
     {
         tagRecModifyE2iData Zeile = Objekt(60 + nVariante, nVariante == 1 ? 1 : 8, false);
-        Zeile.recObjekt.wEtsObjektNr = 100;
+        Zeile.recObjekt.wEtsObjektNr = 31000; // a block the module table does not use
         Zeile.recObjekt.nFunktion = nVariante;
         Tabelle.AddZeile(Zeile);
     }
     std::list<tagRecModifyE2iData> lst;
-    ASSERT_TRUE(Tabelle.GetModifyDataList(&lst, pSystem->GetHandle(), 100, 2, true));
+    ASSERT_TRUE(Tabelle.GetModifyDataList(&lst, pSystem->GetHandle(), 31000, 2, true));
     ASSERT_EQ(lst.size(), 2u);
     EXPECT_FALSE(lst.front().recObjekt.fNeu);
     EXPECT_TRUE(lst.back().recObjekt.fNeu);
     EXPECT_TRUE(lst.back().recObjekt.fAbfrage);
-    EXPECT_FALSE(Tabelle.GetModifyDataList(nullptr, 0, 100, 2, true));
+    EXPECT_FALSE(Tabelle.GetModifyDataList(nullptr, 0, 31000, 2, true));
 
     NobexBasic::tagWmUserDevice Anfrage;
     Anfrage.bCode = 3;
     Anfrage.pObject = pSystem;
     Anfrage.nHandle2 = pSystem->GetHandle();
     Anfrage.nValue1 = 1;
-    Anfrage.nValue2 = 100;
+    Anfrage.nValue2 = 31000;
     ASSERT_NE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
     EXPECT_NE(pInstanz->FindObject(61, pSystem->GetHandle()), nullptr);
     Anfrage.nValue1 = 2;
@@ -257,10 +257,10 @@ TEST_F(TObjektTabelleTest, MultiTypeTableChangesTheVariantOfAnObjectNumber)
     ASSERT_EQ(EtsObjekte().size(), 1u);
     EXPECT_EQ(EtsObjekte()[0].nSizeCode, 7);
 
-    Anfrage.nValue2 = 555; // an object number without variants
+    Anfrage.nValue2 = 31555; // an object number without variants
     EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
     EXPECT_FALSE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({}));
-    EXPECT_TRUE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({100}));
+    EXPECT_TRUE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({31000}));
 }
 
 } // namespace
