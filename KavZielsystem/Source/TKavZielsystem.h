@@ -6,6 +6,14 @@
 // end, also after a failure. Construction, setters, getters and the compiler's reads send nothing.
 // The compiler reads pEts2Cdi, the facade's wanted firmware version, the module-driver descriptors
 // and the unique ids, and writes the download description into the facade's pDescription.
+//
+// The panel's application during a request:
+//
+//   Auslesen:  running --stop--> stopped --firmware, tables, ids, watchdog 255 s--> (disconnect)
+//   Download:  --watchdog--> connect --stop--> segments --start--> running --> last-image file
+//
+// A read-out that fails leaves the application stopped until the panel's watchdog restarts it; a
+// firmware download invalidates device 0's project id, so the next download takes no last image.
 #pragma once
 
 #include "AnsiString.h"
