@@ -12,8 +12,9 @@
 //   Auslesen:  running --stop--> stopped --firmware, tables, ids, watchdog 255 s--> (disconnect)
 //   Download:  --watchdog--> connect --stop--> segments --start--> running --> last-image file
 //
-// A read-out that fails leaves the application stopped until the panel's watchdog restarts it; a
-// firmware download invalidates device 0's project id, so the next download takes no last image.
+// A read-out that fails leaves the application stopped until a later watchdog command (255 s) lets
+// the panel restart it; a firmware download invalidates device 0's project id, so the download that
+// follows takes no last image.
 #pragma once
 
 #include "AnsiString.h"
