@@ -1,0 +1,90 @@
+// Sprdontomultitypeobject: the user-interface texts of the communication-object table: names and
+// function texts of the keys, rockers, lock and controller (UTF-8 here; KavTexte converts them).
+#include "KavTexte.h"
+
+namespace KavConfig {
+
+namespace {
+
+// "\n" is a line feed and "\r" a carriage return, as the texts have always been written.
+constexpr TKavTextEintrag aTexte[] = {
+    {24001, "Schalten, EIS 1"},
+    {24002, "Dimmen"},
+    {24003, "Kurzzeitbetrieb"},
+    {24004, "Langzeitbetrieb"},
+    {24005, "Dimmwertgeber"},
+    {24006, "Lichtszenennebenstelle"},
+    {24007, "Analogwert, EIS 5"},
+    {24008, "Universalwertgeber, EIS 6"},
+    {24009, "Status"},
+    {24010, "Analogwert, EIS 10"},
+    {24011, "Taste %d"},
+    {24012, "Wippe %d"},
+    {24013, "Szene %d"},
+    {24014, "Alarmmeldung"},
+    {24015, "Tastsensor"},
+    {24016, "Beschriftungsfeldbeleuchtung sperren"},
+    {24017, "Wippe %d"},
+    {24018, "Wertgeber, EIS 6"},
+    {24019, "Gemessener/angepasster Wert"},
+    {24020, "Ist-Temperatur"},
+    {24021, "Ext. Temperaturfühler"},
+    {24022, "Temperaturwert, EIS 5"},
+    {24023, "Außenfühler"},
+    {24024, "Basis-Sollwert"},
+    {24025, "Basis-Sollwert 2. Rk"},
+    {24026, "Temperaturvorgabe, EIS 5"},
+    {24027, "KONNEX Betriebsmodusumschaltung"},
+    {24028, "Betriebsmodusumsch."},
+    {24029, "Betriebsmodusumschaltung, EIS 1"},
+    {24030, "Komfortbetrieb"},
+    {24031, "Standby-Betrieb"},
+    {24032, "Frost-/Hitzeschutz"},
+    {24033, "Nachtbetrieb"},
+    {24034, "Zwangsobjekt-Betriebsmodus"},
+    {24035, "Präsenztaster/-melder, EIS 1"},
+    {24036, "Präsenzobjekt"},
+    {24037, "Fensterstatus"},
+    {24038, "Fensterkontakt, EIS 1"},
+    {24039, "Heizen/Kühlen Umschaltung"},
+    {24040, "Reglerstatus"},
+    {24041, "Statusmeldung allgemein"},
+    {24042, "Statusmeldung einzeln, EIS 1"},
+    {24043, "Meldung Heizen"},
+    {24044, "Meldung Kühlen"},
+    {24045, "Meldung, EIS 1"},
+    {24046, "Reglerbedienung sperren"},
+    {24047, "Sperrfunktion, EIS 1"},
+    {24048, "Regler sperren"},
+    {24049, "Zusatzstufe sperren"},
+    {24050, "2. Regelkreis sperren"},
+    {24051, "Heizen (Regelkreis 1)"},
+    {24052, "Heizen/Kuehlen (Regelkreis 1)"},
+    {24053, "Grundheizen/-kuehlen (Regelkreis 1)"},
+    {24054, "Grundheizen (Regelkreis 1)"},
+    {24055, "PWM Stellgroesse, EIS 1"},
+    {24056, "Stetige Stellgroesse, EIS 6"},
+    {24057, "Schaltende Stellgroesse, EIS 1"},
+    {24058, "Zusatzheizen (Regelkreis 1)"},
+    {24059, "Zusatzheizen/-kühlen (Regelkreis 1)"},
+    {24060, "Kühlen (Regelkreis 1)"},
+    {24061, "Grundkühlen (Regelkreis 1)"},
+    {24062, "Zusatzkühlen (Regelkreis 1)"},
+    {24063, "Heizen (Regelkreis 2)"},
+    {24064, "Kühlen (Regelkreis 2)"},
+    {24065, "Soll-Temperatur"},
+    {24066, "Soll-Temperatur 2. Regelkreis"},
+    {24067, "PWM Stellgroesse, EIS 6"},
+    {24068, "Basis-Sollwertverschiebung"},
+    {24069, "Basis-Sollwertverschiebung, EIS 5"},
+    {24070, "Standby-Temperatur"},
+    {24071, "Nacht-Temperatur"},
+    {24072, "Totzonenverschiebung"},
+    {24073, "Sperren, EIS 1"},
+};
+
+} // namespace
+
+std::span<const TKavTextEintrag> KavSprdontomultitypeobject() { return aTexte; }
+
+} // namespace KavConfig
