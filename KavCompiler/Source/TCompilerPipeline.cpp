@@ -73,6 +73,9 @@ bool TCompiler::Execute()
     try
     {
         Pipeline();
+        // A one-time request to clear the unique ids is used up only by a compile for a download.
+        if (SimulationsDaten == nullptr && UniqueId)
+            UniqueId->NachErfolgreichemDownloadCompile();
         return true;
     }
     catch (const EAssemblerLinker& e)

@@ -1,10 +1,11 @@
-// TParameterRBGeHeizungsUhr: nothing to read or write yet.
 #include "TParameterRBGeHeizungsUhr.h"
+
+#include "TAsmBlock.h"
 
 namespace KavCompiler {
 
 TParameterRBGeHeizungsUhr::TParameterRBGeHeizungsUhr(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg)
-    : Compiler(pCompiler), Block(pBlockArg), nHandle(nHandleArg)
+    : Compiler(pCompiler), Block(pBlockArg), nModulHandle(nHandleArg)
 {
 }
 
@@ -16,6 +17,7 @@ void TParameterRBGeHeizungsUhr::Einlesen()
 
 void TParameterRBGeHeizungsUhr::Erstellen()
 {
+    Block->AddData(static_cast<std::uint8_t>(0xFF));
 }
 
 } // namespace KavCompiler

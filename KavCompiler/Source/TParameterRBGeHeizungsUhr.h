@@ -1,4 +1,5 @@
-// TParameterRBGeHeizungsUhr: the display processor's heating clock. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGeHeizungsUhr: the heating-clock block of the display processor's EEPROM image; the
+// compiler writes only its first byte, 0xFF (the panel keeps the clock's switching data itself).
 #pragma once
 
 #include <cstdint>
@@ -17,14 +18,12 @@ public:
     TParameterRBGeHeizungsUhr(const TParameterRBGeHeizungsUhr&) = delete;
     TParameterRBGeHeizungsUhr& operator=(const TParameterRBGeHeizungsUhr&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    int nModulHandle = 0;
 };
 
 } // namespace KavCompiler

@@ -1,6 +1,15 @@
-// TParameterRBGeImage: the display's start image. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGeImage: the background picture of display level 0 - a one-bit image of 133 x 48
+// pixels in six pages of 133 bytes (bit 7 the page's top row), with its 17-byte header; 815 bytes.
+//
+// The picture is the compiler's background-image stream: an uncompressed bottom-up BMP of 1 bit per
+// pixel, 133 x 48, rows padded to 20 bytes; colour index 0 gives a dark pixel. Any other file is a
+// finding "Ungültiges Hintergrundbild: ..." (it used to give a garbage picture and success). No
+// stream gives the empty picture.
 #pragma once
 
+#include "TDbParameterRBGDisplayEbene0.h"
+
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -9,22 +18,36 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeImage
+class TParameterRBGeImage : public TDbParameterRBGDisplayEbene0
 {
 public:
+    static constexpr int nBreite = 133;
+    static constexpr int nHoehe = 48;
+    static constexpr int nSeiten = 6;
+    static constexpr int nBmpZeile = 20;
+
     TParameterRBGeImage(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
     ~TParameterRBGeImage();
     TParameterRBGeImage(const TParameterRBGeImage&) = delete;
     TParameterRBGeImage& operator=(const TParameterRBGeImage&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
+    void SetPixel(int x, int y, bool bAn);
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
     int nHandle = 0;
+    std::uint8_t eBlinkend = 0;
+    std::uint8_t eInvers = 0;
+    AnsiString sKopf;
+    std::uint8_t bBreite = 0;
+    std::uint8_t bHoehe = 0;
+    std::uint8_t bSeiten = 0;
+    std::array<std::uint8_t, nSeiten * nBreite> abPixel{};
+
+private:
+    void BildEinlesen();
 };
 
 } // namespace KavCompiler

@@ -1,6 +1,14 @@
-// TUniqueId: the 80-byte block of module unique ids. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TUniqueId: the 80-byte block of module unique ids in the bus-side EEPROM image - the ids read from
+// the panel before the download, or 80 x 0xFF when the profile asks for them to be cleared.
+//
+// Profile: section "Download", key "CleanModuleIds"; exactly "1" clears the ids once. The key is set
+// back to "0" only after a download compile has succeeded (NachErfolgreichemDownloadCompile), so a
+// preview or a failed compile does not use up the request. A download compile whose target-system
+// object could not read the ids stops unless the ids are to be cleared: 80 x 0xFF written as ids
+// would erase the panel's ids.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -12,18 +20,24 @@ class TCompiler;
 class TUniqueId
 {
 public:
+    static constexpr int nGroesse = 80;
+
     TUniqueId(TCompiler* pCompiler, TAsmBlock* pBlockArg);
     ~TUniqueId();
     TUniqueId(const TUniqueId&) = delete;
     TUniqueId& operator=(const TUniqueId&) = delete;
 
-    // Read phase (the pipeline's read table).
+    // Read phase: the ids of the target-system object, and whether they were read from the panel.
     void Einlesen();
-    // Build phase (the pipeline's build table).
+    // Write phase: the 80 bytes.
     void Erstellen();
+    // Called by the driver when a compile for a download has succeeded: resets "CleanModuleIds".
+    void NachErfolgreichemDownloadCompile();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
+    std::array<std::uint8_t, nGroesse> abUniqueIds{};
+    bool bGelesen = false;
 };
 
 } // namespace KavCompiler

@@ -81,6 +81,7 @@ void TCompilerFixture::SetUp()
     pZiel = std::make_unique<KavZielsystem::TKavZielsystem>(pLink.get(), nullptr, false);
     pZiel->SetNewPhysAddr(0x1105);
     pZiel->pZielsystem->SystemSoll[0].wFirmware = 24; // what the read-out leaves for the compiler
+    pZiel->bUniqueIdsGelesen = true;                  // and the panel's unique ids, read
 }
 
 void TCompilerFixture::SollTreiber(std::initializer_list<std::uint16_t> Typen, unsigned bKennung)
