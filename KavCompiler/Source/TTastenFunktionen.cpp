@@ -8,6 +8,7 @@
 #include "TDbTsModulDatensatz.h"
 #include "TTastenFunktionDimmen.h"
 #include "TTastenFunktionKeine.h"
+#include "TTastenFunktionLichtszenennebenstelle.h"
 #include "TTastenFunktionReglerBedienung.h"
 #include "TTastenFunktionSchalten.h"
 #include "TWippenFunktionDimmen.h"
@@ -38,6 +39,7 @@ std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, 
     case 6369: return std::make_unique<TWippenFunktionDimmen>(bSeite, pCompiler, pBlock);
     case 6365: return std::make_unique<TTastenFunktionReglerBedienung>(pCompiler, pBlock);
     case 6371: return std::make_unique<TWippenFunktionReglerBedienung>(bSeite, pCompiler, pBlock);
+    case 6362: return std::make_unique<TTastenFunktionLichtszenennebenstelle>(pCompiler, pBlock);
     case 6367: return std::make_unique<TWippenFunktionKeine>(bSeite, pCompiler, pBlock);
     case 6368: return std::make_unique<TWippenFunktionSchalten>(bSeite, pCompiler, pBlock);
     default: return nullptr;

@@ -217,3 +217,20 @@ TEST_F(TTastenFunktionenTest, ControllerOperationKeyAndRocker)
 }
 
 } // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+TEST_F(TTastenFunktionenTest, LightSceneExtensionKey)
+{
+    std::string s = Baue({Taste(10, 1), TSatz(11, 6362, 10).P(4, 4).P(5, 5).B(3), Objekt(12, 10, 105, 20),
+                          Objekt(13, 10, 109, 32)});
+    EXPECT_EQ(Slot(s, 0), "04 14 00 04 00 00 69 00 00 00 00 00 6D 00");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x311);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x310);
+    EXPECT_EQ(Slot(Baue({Taste(10, 2), TSatz(11, 6362, 10).P(5, 64)}), 1).substr(0, 11), "04 00 00 3F");
+    for (const auto& [nSzene, sBefund] : {std::pair{0, "nSzenenNummer < 1"}, {-1, "nSzenenNummer < 1"}, {65, "nSzenenNummer > 64"}})
+        ErwarteBefund("TTastenFunktionLichtszenennebenstelle::Einlesen()", sBefund,
+                      [&] { Baue({Taste(10, 1), TSatz(11, 6362, 10).P(5, nSzene)}); });
+}
+
+} // namespace KavCompilerTest
