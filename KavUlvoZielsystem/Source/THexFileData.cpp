@@ -37,9 +37,10 @@ AnsiString Fmt(const char* fmt, auto... args)
 
 } // namespace
 
-void THexFileData::Fehler(const AnsiString& sDetail, const char* sFunktion) const
+void THexFileData::Fehler(const AnsiString& sDetail, const char* sFunktion, int nZeile) const
 {
-    throw EZielsystem(ZsText(2263), ZsText(2227), sDetail, "HexFileData", 0, AnsiString("THexFileData::") + sFunktion);
+    throw EZielsystem(ZsText(2263), ZsText(2227), sDetail, "HexFileData", nZeile,
+                      AnsiString("THexFileData::") + sFunktion);
 }
 
 THexFileData::THexFileData(std::uint32_t dwOrgStartArg, std::uint32_t dwOrgEndArg, std::uint32_t dwOffsetArg,
@@ -70,11 +71,11 @@ void THexFileData::SetOffset(std::uint32_t dwOffsetArg)
     dwAddrEnd = dwOrgEnd + dwOffset;
 }
 
-void THexFileData::ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const char* sFunktion) const
+void THexFileData::ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const char* sFunktion, int nZeile) const
 {
     Fehler(Fmt("* %s *\n\ndwAddr \t\t= 0x%08X\ndwAddrStart \t= 0x%08X\ndwAddrEnd \t= 0x%08X\n", sText.c_str(), dwAddr,
                dwAddrStart, dwAddrEnd),
-           sFunktion);
+           sFunktion, nZeile);
 }
 
 std::size_t THexFileData::Index(std::uint32_t dwAddr, const char* sFunktion) const

@@ -48,7 +48,8 @@ public:
     std::uint32_t Size() const { return cbBufferSize; }
     std::uint8_t* Data() { return pDaten.data(); }
     std::uint8_t* Patch() { return pPatch.data(); }
-    [[noreturn]] void ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const char* sFunktion) const;
+    [[noreturn]] void ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const char* sFunktion,
+                              int nZeile = __builtin_LINE()) const;
 
     // Patch flags.
     void SetPatchAllData();
@@ -117,7 +118,7 @@ public:
 private:
     std::size_t Index(std::uint32_t dwAddr, const char* sFunktion) const;
     bool Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, TZielsystem* pZielsystem);
-    [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion) const;
+    [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion, int nZeile = __builtin_LINE()) const;
     // On the progress schedule: the abort check and progress line 2 (the text made only then).
     template <class F>
     void Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, F fnText) const;

@@ -178,6 +178,7 @@ struct RecSimFehler
     std::uint64_t k;
     bool bImmer;
     const char* sErwartet;   // nullptr: success
+    bool bBox = false;       // the unreachable coupler's message box comes first
 };
 
 void PrintTo(const RecSimFehler& f, std::ostream* os) { *os << f.sName; }
@@ -196,6 +197,8 @@ TEST_P(PanelSimFehler, SucceedsOrFailsWithTheFileUnchanged)
     d.Setze("UserSoftwareRBG", 0x10105, 0x77);
     d.Setze("UserSoftwareUPC", 0x8705, 0x78);
     Bus.FehlerSetzen(f.eArt, f.sAusloeser, f.k, f.bImmer);
+    if (f.bBox)
+        Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
     std::string sFehler;
     try
     {
@@ -207,7 +210,7 @@ TEST_P(PanelSimFehler, SucceedsOrFailsWithTheFileUnchanged)
     }
     if (f.sErwartet)
     {
-        EXPECT_EQ(sFehler, f.sErwartet);
+        EXPECT_EQ(sFehler, Utf8ToAnsi(f.sErwartet).str());
         EXPECT_EQ(Lim(idAlt), sLim);
     }
     else
@@ -235,7 +238,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RecSimFehler{"PageLinkLostAlways", FA::Linklost, "Seite", 1, true,
                                    "Download konnte nicht korrekt beendet werden!"},
                       RecSimFehler{"BadSumAlways", FA::Badsum, "D", 1, true,
-                                   "Download konnte nicht korrekt beendet werden!"}),
+                                   "Download konnte nicht korrekt beendet werden!"},
+                      RecSimFehler{"ConnectTimeoutAlways", FA::Timeout, "ReadMemBlock", 1, true,
+                                   "BCU nicht zu erreichen, bitte prüfen Sie die physikalische Adresse.", true},
+                      RecSimFehler{"StopBusyOnce", FA::Busy, "A", 1, false, nullptr},
+                      RecSimFehler{"IdInvalidationTimeoutOnce", FA::Timeout, "O", 1, false, nullptr},
+                      RecSimFehler{"IdWriteCorruptAlways", FA::Corrupt, "O", 2, true,
+                                   "Fehler in der Zielsystem-Kommunikation"},
+                      RecSimFehler{"CouplerProcedureTimeoutOnce", FA::Timeout, "Koppler", 1, false,
+                                   "Download konnte nicht korrekt beendet werden!"},
+                      RecSimFehler{"WindowCloseBusyOnce", FA::Busy, "F", 1, false, nullptr},
+                      RecSimFehler{"StartTimeoutAlways", FA::Timeout, "B", 1, true,
+                                   "Fehler in der Zielsystem-Kommunikation"}),
     [](const ::testing::TestParamInfo<RecSimFehler>& info) { return std::string(info.param.sName); });
 
 } // namespace

@@ -116,8 +116,12 @@ protected:
                               << ": " << int(m[k.second - dwBasis]) << " instead of " << int(b);
         }
         for (auto [a, b] : d.Bytes("BcuSoftware"))
+        {
             if (a != 0x10D && (a < 0x101 || a > 0x104) && a != 0x117 && a != 0x118 && a != 0x1FF)
+            {
                 EXPECT_EQ(Bus.Bcu[a - 0x100], b) << std::hex << a;
+            }
+        }
         EXPECT_EQ(Bus.Bcu[0x0D], 0xFF);
         for (const auto& dev : z->pEtsDevice->ListDevice)
             EXPECT_EQ(Bus.dwProjektId[dev->wDeviceNr & 1], z->dwNewProjektId) << "device " << dev->wDeviceNr;

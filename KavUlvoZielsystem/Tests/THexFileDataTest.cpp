@@ -90,7 +90,9 @@ TEST_P(HexLesen, ReadsOrRefuses)
     for (std::uint64_t a = img.dwAddrStart; a <= img.dwAddrEnd; ++a)
     {
         if (!img.GetPatch(static_cast<std::uint32_t>(a)))
+        {
             ASSERT_EQ(img.GetData(static_cast<std::uint32_t>(a)), 0xFF);
+        }
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(Protokoll, CommandBytes)
     EXPECT_EQ(z->wDevice, 0x0102);
     const std::string s = Umgebung.Log();
     EXPECT_NE(s.find("dwAddr=0x023456, Size=0x10000, sInfo=\"\""), std::string::npos);
-    EXPECT_NE(s.find("TEnumMemoryTyp=0x07 (???)"), std::string::npos);
+    EXPECT_NE(s.find("TEnumMemoryTyp=0x07 (??" "?)"), std::string::npos);
 }
 
 // A failed try pauses and reopens the bus once; MaxRepeat tries in all.
