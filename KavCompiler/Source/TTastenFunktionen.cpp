@@ -6,11 +6,13 @@
 #include "TCompiler.h"
 #include "TDbModulTabelle.h"
 #include "TDbTsModulDatensatz.h"
+#include "TTastenFunktionAnalogwertgeber.h"
 #include "TTastenFunktionDimmen.h"
 #include "TTastenFunktionKeine.h"
 #include "TTastenFunktionLichtszenennebenstelle.h"
 #include "TTastenFunktionReglerBedienung.h"
 #include "TTastenFunktionSchalten.h"
+#include "TTastenFunktionWertgeber.h"
 #include "TWippenFunktionDimmen.h"
 #include "TWippenFunktionKeine.h"
 #include "TWippenFunktionReglerBedienung.h"
@@ -40,6 +42,8 @@ std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, 
     case 6365: return std::make_unique<TTastenFunktionReglerBedienung>(pCompiler, pBlock);
     case 6371: return std::make_unique<TWippenFunktionReglerBedienung>(bSeite, pCompiler, pBlock);
     case 6362: return std::make_unique<TTastenFunktionLichtszenennebenstelle>(pCompiler, pBlock);
+    case 6363: return std::make_unique<TTastenFunktionWertgeber>(pCompiler, pBlock);
+    case 6364: return std::make_unique<TTastenFunktionAnalogwertgeber>(pCompiler, pBlock);
     case 6367: return std::make_unique<TWippenFunktionKeine>(bSeite, pCompiler, pBlock);
     case 6368: return std::make_unique<TWippenFunktionSchalten>(bSeite, pCompiler, pBlock);
     default: return nullptr;

@@ -234,3 +234,39 @@ TEST_F(TTastenFunktionenTest, LightSceneExtensionKey)
 }
 
 } // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+TEST_F(TTastenFunktionenTest, ValueSenderAndAnalogueValueSender)
+{
+    // Value sender in slot 2: value 200, step 10, 1 s, adjustment on, LED 4; timer 3, variable 5.
+    auto v = Fuelltimer();
+    v.push_back(Timer(93, 1, 2));
+    for (int i = 0; i < 5; ++i)
+        v.push_back(Variable(80 + i, 1, 0x1FF));
+    v.push_back(Variable(85, 1, 0x102));
+    v.push_back(Taste(10, 3));
+    v.push_back(TSatz(11, 6363, 10).P(3, 1).P(5, 4).P(6, 1).P(7, 10).P(8, 200));
+    v.push_back(Objekt(12, 10, 301, 9));
+    v.push_back(Objekt(13, 10, 309, 32));
+    std::string s = Baue(v);
+    EXPECT_EQ(Slot(s, 2), "05 C4 1A C8 00 00 2D 01 05 00 03 00 35 01");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x331);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x330);
+
+    // Analogue brightness 1500, adjustment off, interval 3 s: bytes 3-4 high byte first, interval 3
+    // in bits 7-4 (a two-bit field would have made it 0, like 0.5 s).
+    s = Baue({Timer(93, 1, 0), Taste(10, 1), TSatz(11, 6364, 10).P(4, 1).P(6, 3).P(8, 1500), Objekt(12, 10, 7, 19)});
+    EXPECT_EQ(Slot(s, 0), "06 20 31 05 DC 00 00 07 00 FF FF FF FF 00");
+    // The EIS 10 value object has identifier 33; 70000 keeps its low 16 bits.
+    s = Baue({Timer(93, 1, 0), Taste(10, 1), TSatz(11, 6364, 10).P(4, 2).P(11, 3).P(12, 70000), Objekt(12, 10, 8, 33)});
+    EXPECT_EQ(Slot(s, 0), "06 50 03 11 70 00 00 08 00 FF FF FF FF 00");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x311);
+    ErwarteBefund("TTastenFunktionAnalogwertgeber::Erstellen()",
+                  "Keinen Timer für Tastenfunktion Analogwertgeber EIS5 / EIS10 gefunden!"_ansi,
+                  [&] { Baue({Taste(10, 1), TSatz(11, 6364, 10)}); });
+    ErwarteBefund("TTastenFunktionWertgeber::Erstellen()", "Keine Variable für Tastenfunktion Wertgeber gefunden!"_ansi,
+                  [&] { Baue({Timer(93, 1, 0), Taste(10, 1), TSatz(11, 6363, 10)}); });
+}
+
+} // namespace KavCompilerTest
