@@ -144,7 +144,14 @@ TEST_F(Download, NewPanelHoldsTheImagesAndTheNewId)
     const TSynthBeschreibung d = Standard();
     ASSERT_NO_THROW(Lauf(d));
     ErwarteGleich(d);
-    EXPECT_TRUE(std::filesystem::exists(LimDatei(z->dwNewProjektId)));
+    // Device 1 first, its flash segment with the window, the last attempt's initialisation (normal
+    // mode on a new panel) and the patched bytes as Intel HEX.
+    const std::string sLim = Lies(LimDatei(z->dwNewProjektId));
+    EXPECT_EQ(sLim.substr(0, 146), "<Device1ApplicationFlash>\r\n"
+                                   "#Data: dwStart dwEnd dwOffset eInit bInit dwPagePerCluster dwPageSize\r\n"
+                                   "Data: 10000 1DDFF 0 1 0 1 100\r\n:020000040001F9\r\n");
+    EXPECT_NE(sLim.find(":00000001FF\r\n</Device1ApplicationFlash>\r\n\r\n<Device1ApplicationEeprom>"),
+              std::string::npos);
     const std::uint32_t id = z->dwNewProjektId;
     auto y = Neu();
     y->SelectDevice(1, "");
