@@ -23,15 +23,17 @@ TRBGeTexte::TRBGeTexte(TCompiler* pCompiler, TAsmBlock* pBlockSpr1Arg, TAsmBlock
     if (!Src.Find<int>("Typ", ncKavDisplay, Ds))
         CompilerFehler(sWo, "Suchfehler: Src->Find<int>(Typ, ncKavDisplay)");
     // The display record counts as the first of its chain; a chain that returns to one of its own
-    // records ends there instead of running on.
+    // records would be followed for ever and is a finding.
     std::vector<TDatenStruktur> Kette{Ds};
     std::set<int> Gesehen{Ds.Handle};
-    while (Kette.back().Next != 0 && !Gesehen.contains(Kette.back().Next))
+    while (Kette.back().Next != 0)
     {
         TDatenStruktur Neben;
         if (!Src.Find<int>("Handle", Kette.back().Next, Neben))
             CompilerFehler(sWo, "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)");
-        Gesehen.insert(Neben.Handle);
+        if (!Gesehen.insert(Neben.Handle).second)
+            CompilerFehler(sWo, "Schleife in der Next-Kette: der Datensatz mit dem Handle " + AnsiString(Neben.Handle) +
+                                    " kommt zweimal vor");
         Kette.push_back(Neben);
     }
     AnsiString sSpr1 = "NN", sSpr2 = "nn";
