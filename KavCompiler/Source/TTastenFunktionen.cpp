@@ -8,12 +8,14 @@
 #include "TDbTsModulDatensatz.h"
 #include "TTastenFunktionAnalogwertgeber.h"
 #include "TTastenFunktionDimmen.h"
+#include "TTastenFunktionJalousie.h"
 #include "TTastenFunktionKeine.h"
 #include "TTastenFunktionLichtszenennebenstelle.h"
 #include "TTastenFunktionReglerBedienung.h"
 #include "TTastenFunktionSchalten.h"
 #include "TTastenFunktionWertgeber.h"
 #include "TWippenFunktionDimmen.h"
+#include "TWippenFunktionJalousie.h"
 #include "TWippenFunktionKeine.h"
 #include "TWippenFunktionReglerBedienung.h"
 #include "TWippenFunktionSchalten.h"
@@ -44,6 +46,8 @@ std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, 
     case 6362: return std::make_unique<TTastenFunktionLichtszenennebenstelle>(pCompiler, pBlock);
     case 6363: return std::make_unique<TTastenFunktionWertgeber>(pCompiler, pBlock);
     case 6364: return std::make_unique<TTastenFunktionAnalogwertgeber>(pCompiler, pBlock);
+    case 6361: return std::make_unique<TTastenFunktionJalousie>(pCompiler, pBlock);
+    case 6370: return std::make_unique<TWippenFunktionJalousie>(bSeite, pCompiler, pBlock);
     case 6367: return std::make_unique<TWippenFunktionKeine>(bSeite, pCompiler, pBlock);
     case 6368: return std::make_unique<TWippenFunktionSchalten>(bSeite, pCompiler, pBlock);
     default: return nullptr;

@@ -188,11 +188,26 @@ TEST_F(TTastenFunktionenTest, SwitchingKeyAndRocker)
     EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x330);
 }
 
-TEST_F(TTastenFunktionenTest, FunctionsNotTranslatedAreRefusedNamingTheRecord)
+TEST_F(TTastenFunktionenTest, BlindKeyAndRocker)
 {
-    ErwarteBefund("TTastenFunktionen::TastenFunktionEinlesen()",
-                  "Die Funktion (Datensatz 11, Typ 6361) wird vom Compiler nicht unterstützt"_ansi,
-                  [&] { Baue({Taste(10, 1), TSatz(11, 6361, 10)}); });
+    // Model defaults: Step-Move-Step, up, both bases 100 ms, slat 6, step/move 3, LED 4; variable 0x100.
+    std::string s = Baue({Variable(80, 1, 0x100), Taste(10, 1),
+                          TSatz(11, 6361, 10).P(3, 1).P(4, 1).P(5, 4).P(6, 1).P(7, 6).P(8, 1).P(9, 3),
+                          Objekt(12, 10, 0x40, 11), Objekt(13, 10, 0x41, 12), Objekt(14, 10, 0x42, 32)});
+    EXPECT_EQ(Slot(s, 0), "03 04 11 00 03 06 40 00 41 00 00 00 42 00");
+    const std::vector<std::uint16_t> aAdressen = {0x311, 0x312, 0x310};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[i].wAdresse, aAdressen[i]);
+    // Rocker 4, pattern 0, Move-Step, 1 s bases: left up, right down; each half its own variable.
+    s = Baue({Variable(80, 1, 0x106), Variable(81, 1, 0x107), Wippe(10, 4),
+              TSatz(11, 6370, 10).P(3, 0).P(4, 4).P(5, 300).P(6, 0).P(7, 4).P(8, 6), Status(12, 10, 7)});
+    EXPECT_EQ(Slot(s, 6), "03 48 22 00 2C 06 FF FF FF FF 00 00 FF FF");
+    EXPECT_EQ(Slot(s, 7), "03 58 22 00 2C 06 FF FF FF FF 01 00 FF FF");
+    ErwarteBefund("TTastenFunktionJalousie::Erstellen()", "Keine Variable für Tastenfunktion Jalousie gefunden!"_ansi,
+                  [&] { Baue({Taste(10, 1), TSatz(11, 6361, 10).P(6, 1).P(8, 1)}); });
+    ErwarteBefund("TTastenFunktionJalousie::Erstellen()",
+                  "Dieses enum 'TEnumLamellenverstellzeitBasis' wird nicht unterstuetzt!",
+                  [&] { Baue({Variable(80, 1, 0x100), Taste(10, 1), TSatz(11, 6361, 10).P(6, 2)}); });
 }
 
 } // namespace KavCompilerTest
