@@ -47,10 +47,11 @@ void RecPanelZustand::SetPhysAddr(std::uint16_t w)
 std::uint16_t RecPanelZustand::FirmwareIdAusFlash() const
 {
     const std::vector<std::uint8_t>& f = speicher[1].ab;
-    const std::uint16_t wSumme = static_cast<std::uint16_t>(f[0x18E] | f[0x18F] << 8);
+    // Both words high byte first, as the panel reports its ids.
+    const std::uint16_t wSumme = static_cast<std::uint16_t>(f[0x18E] << 8 | f[0x18F]);
     if (wSumme != Summe16(f.data() + 0x190, 0x6000 - 0x190))
         return 0xFFFF;
-    return static_cast<std::uint16_t>(f[0x18C] | f[0x18D] << 8);
+    return static_cast<std::uint16_t>(f[0x18C] << 8 | f[0x18D]);
 }
 
 RecPanelZustand RecPanelZustand::Neu(std::uint8_t bHersteller)

@@ -60,10 +60,10 @@ std::vector<std::uint8_t> TSynthFirmware::FirmwareBild(std::uint16_t wVersion)
     for (std::uint32_t a = 0x0190; a <= dwFirmwareEnde; ++a)
         dwSumme += b[a];
     const std::uint16_t wSumme = static_cast<std::uint16_t>(0xFFFF - dwSumme);
-    b[dwMarke] = static_cast<std::uint8_t>(wVersion);
-    b[dwMarke + 1] = static_cast<std::uint8_t>(wVersion >> 8);
-    b[dwMarke + 2] = static_cast<std::uint8_t>(wSumme);
-    b[dwMarke + 3] = static_cast<std::uint8_t>(wSumme >> 8);
+    b[dwMarke] = static_cast<std::uint8_t>(wVersion >> 8);
+    b[dwMarke + 1] = static_cast<std::uint8_t>(wVersion);
+    b[dwMarke + 2] = static_cast<std::uint8_t>(wSumme >> 8);
+    b[dwMarke + 3] = static_cast<std::uint8_t>(wSumme);
     return b;
 }
 

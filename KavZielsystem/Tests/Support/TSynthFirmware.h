@@ -4,8 +4,8 @@
 // A firmware of version v is Intel HEX with records in 0x0100-0x5FFF only, every line ended by
 // CR LF, closed by ":00000001FF". Every page from 0x0100 holds bytes other than 0xFF (so a normal
 // download opens each). At 0x018C lies the mark the simulated panel takes at its restart: v, then
-// the panel's 16-bit sum (0xFFFF minus the byte sum) of 0x0190-0x5FFF, both least significant byte
-// first as the panel reads them. Two versions differ in page 1 (mark) and in the pages
+// the panel's 16-bit sum (0xFFFF minus the byte sum) of 0x0190-0x5FFF, both high byte first as the
+// panel reads them. Two versions differ in page 1 (mark) and in the pages
 // VersionsSeiten names. Version 65535 (an erased panel) is a file with the end record only.
 // A driver (type, bVersion) is Intel HEX of 64 bytes at 2 x wCodeAdresse, opened by its extended
 // linear address record, closed by ":00000001FF".

@@ -373,10 +373,10 @@ TEST_F(PanelSimBus, RestartsTakeTheFirmwareIdAgain)
     // Firmware id 0x0203 at 0x018C with the sum of 0x0190-0x5FFF (all 0xFF: 0xEE6F) at 0x018E.
     bus.Aendern([](RecPanelZustand& z) {
         std::uint8_t* f = z.speicher[1].ab.data();
-        f[0x18C] = 0x03;
-        f[0x18D] = 0x02;
-        f[0x18E] = 0x6F;
-        f[0x18F] = 0xEE;
+        f[0x18C] = 0x02;
+        f[0x18D] = 0x03;
+        f[0x18E] = 0xEE;
+        f[0x18F] = 0x6F;
     });
     ASSERT_EQ(Cmd({0xAA, 0x40}), 0);
     EXPECT_EQ(Hex(Read(0xFFD00, 6)), "01 05 00 01 FF FF") << "taken at the last restart";
