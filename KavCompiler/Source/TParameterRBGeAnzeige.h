@@ -1,6 +1,10 @@
-// TParameterRBGeAnzeige: the display processor's indication parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGeAnzeige: the display processor's presentation block: bar-graph and symbol style, backlight,
+// brightness and the date and time forms; 11 bytes.
 #pragma once
 
+#include "TRBGeAllgemeinLeser.h"
+
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -9,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeAnzeige
+class TParameterRBGeAnzeige : public TRBGeAllgemeinLeser
 {
 public:
     TParameterRBGeAnzeige(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
@@ -17,14 +21,20 @@ public:
     TParameterRBGeAnzeige(const TParameterRBGeAnzeige&) = delete;
     TParameterRBGeAnzeige& operator=(const TParameterRBGeAnzeige&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    std::uint8_t eCBarGrDarstellung = 0;
+    std::uint8_t eCBarGrInvers = 0;
+    std::uint8_t eCBarGrArt = 0;
+    std::uint8_t eCSymbInvers = 0;
+    std::uint8_t eCSymbGefuellt = 0;
+    std::uint16_t wBeleuchtungWert1 = 0;
+    std::uint16_t wBeleuchtungWert2 = 0;
+    std::uint8_t eCZAFormTrennzDatum = 0;
+    std::uint8_t eCZAFormTrennzUhrz = 0;
 };
 
 } // namespace KavCompiler

@@ -1,6 +1,10 @@
-// TParameterRBGeDrehgeber: the display processor's rotary-knob parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGeDrehgeber: the display processor's rotary-knob block: the long-press and service-mode times and the
+// knob's sensitivity, framed by five fixed bytes; 8 bytes.
 #pragma once
 
+#include "TRBGeAllgemeinLeser.h"
+
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -9,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeDrehgeber
+class TParameterRBGeDrehgeber : public TRBGeAllgemeinLeser
 {
 public:
     TParameterRBGeDrehgeber(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
@@ -17,14 +21,13 @@ public:
     TParameterRBGeDrehgeber(const TParameterRBGeDrehgeber&) = delete;
     TParameterRBGeDrehgeber& operator=(const TParameterRBGeDrehgeber&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    int nModulHandle = 0;
+    std::array<std::uint8_t, 5> abFest{}; // 30, 5, 10, 5, 10 after the read phase
 };
 
 } // namespace KavCompiler

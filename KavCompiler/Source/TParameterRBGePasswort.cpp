@@ -1,10 +1,49 @@
-// TParameterRBGePasswort: nothing to read or write yet.
 #include "TParameterRBGePasswort.h"
+
+#include "TAsmBlock.h"
+#include "TCompiler.h"
+#include "TCompilerLog.h"
+#include "TEts2Cdi.h"
+#include "TFunktionen.h"
+
+#include <cctype>
+#include <cstdlib>
 
 namespace KavCompiler {
 
-TParameterRBGePasswort::TParameterRBGePasswort(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg, int nHandleArg)
-    : Compiler(pCompiler), Block(pBlockArg), BlockEEPROM(pBlockEEPROMArg), nHandle(nHandleArg)
+namespace {
+
+bool VierZiffern(const AnsiString& s)
+{
+    if (s.Length() != 4)
+        return false;
+    for (int i = 1; i <= 4; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+// Optional sign and decimal digits, the whole text, within 32 bits.
+bool AlsZahl(const AnsiString& s, long& n)
+{
+    const char* p = s.c_str();
+    if (*p == '\0')
+        return false;
+    char* pEnde = nullptr;
+    errno = 0;
+    const long v = std::strtol(p, &pEnde, 10);
+    if (*pEnde != '\0' || errno != 0 || std::isspace(static_cast<unsigned char>(*p)) || v < INT32_MIN ||
+        v > INT32_MAX)
+        return false;
+    n = v;
+    return true;
+}
+
+} // namespace
+
+TParameterRBGePasswort::TParameterRBGePasswort(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg,
+                                               int nHandleArg)
+    : Compiler(pCompiler), Block(pBlockArg), BlockEEPROM(pBlockEEPROMArg), nModulHandle(nHandleArg)
 {
 }
 
@@ -12,10 +51,30 @@ TParameterRBGePasswort::~TParameterRBGePasswort() = default;
 
 void TParameterRBGePasswort::Einlesen()
 {
+    TRBGeAllgemeinLeser::Einlesen(Compiler);
+}
+
+std::uint16_t TParameterRBGePasswort::PasswortWert()
+{
+    long n = 0;
+    if (AlsZahl(sDisplayPasswort, n))
+        return static_cast<std::uint16_t>(n);
+    // The fallback is a setting, not a number in the code; neither value goes into the log.
+    AnsiString sDefault = sDefaultPasswort;
+    Compiler->Ets2Cdi->ProfileRead("Compiler", "DefaultPasswort", AnsiString(sDefaultPasswort), sDefault);
+    if (!VierZiffern(sDefault))
+        sDefault = sDefaultPasswort;
+    if (Compiler->LogFile)
+        Compiler->LogFile->Write("Display-Passwort ist keine Zahl: DefaultPasswort der Compiler-Einstellungen verwendet");
+    return static_cast<std::uint16_t>(std::atoi(sDefault.c_str()));
 }
 
 void TParameterRBGePasswort::Erstellen()
 {
+    std::uint8_t b = 0;
+    TFunktionen::SetBitfeld(b, 1, 0, bPasswort ? 1 : 0);
+    Block->AddData(b);
+    BlockEEPROM->AddData(PasswortWert());
 }
 
 } // namespace KavCompiler

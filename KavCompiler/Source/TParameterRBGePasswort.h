@@ -1,6 +1,14 @@
-// TParameterRBGePasswort: the display processor's password. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGePasswort: the display password - the password parameter byte of the display-processor image
+// and the password word of its EEPROM image.
+//
+// The password is the display record's four-digit text; anything else gives the compiler setting
+// "DefaultPasswort" (module profile, section "Compiler", default "7395"; a setting that is not four
+// digits gives 7395 too), and the log says so without either value.
 #pragma once
 
+#include "TRBGeAllgemeinLeser.h"
+
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -9,7 +17,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGePasswort
+class TParameterRBGePasswort : public TRBGeAllgemeinLeser
 {
 public:
     TParameterRBGePasswort(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg, int nHandleArg);
@@ -17,15 +25,18 @@ public:
     TParameterRBGePasswort(const TParameterRBGePasswort&) = delete;
     TParameterRBGePasswort& operator=(const TParameterRBGePasswort&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
     TAsmBlock* BlockEEPROM = nullptr;
-    int nHandle = 0;
+    int nModulHandle = 0;
+    bool bPasswort = false;
+
+    static constexpr const char* sDefaultPasswort = "7395";
+    // The number written for the display password text.
+    std::uint16_t PasswortWert();
 };
 
 } // namespace KavCompiler

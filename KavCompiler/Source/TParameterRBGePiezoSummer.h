@@ -1,6 +1,10 @@
-// TParameterRBGePiezoSummer: the display processor's buzzer parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGePiezoSummer: the display processor's buzzer block: pitch word, volume code, tone duration and
+// pause of the three signals, and a fourth slot of signal 3 with pause 0; 20 bytes.
 #pragma once
 
+#include "TRBGeAllgemeinLeser.h"
+
+#include <array>
 #include <cstdint>
 
 class TAsmBlock;
@@ -9,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGePiezoSummer
+class TParameterRBGePiezoSummer : public TRBGeAllgemeinLeser
 {
 public:
     TParameterRBGePiezoSummer(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
@@ -17,14 +21,12 @@ public:
     TParameterRBGePiezoSummer(const TParameterRBGePiezoSummer&) = delete;
     TParameterRBGePiezoSummer& operator=(const TParameterRBGePiezoSummer&) = delete;
 
-    // Read phase (the pipeline's read table).
     void Einlesen();
-    // Build phase (the pipeline's build table).
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    int nModulHandle = 0;
 };
 
 } // namespace KavCompiler
