@@ -1,5 +1,12 @@
-// TParameterRBGRufsystem: the panel's bus-side call-system parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGRufsystem: the bus-side call-system block "UserParameterRBGRufsystem" (18 bytes) - the
+// call system's three objects, the first of the four data points of the free call text and the
+// panel's five call-text variables; gives the objects, variables and the four call-text registers
+// (-3) the panel's module number, RAM positions and register numbers.
+//
+// Build order: after the alarm block, so that the call texts take their four numbers last.
 #pragma once
+
+#include "TDbParameterRBGRufsystem.h"
 
 #include <cstdint>
 
@@ -10,7 +17,7 @@ namespace KavCompiler {
 class TCompiler;
 class TParameterRBGeDatenpunkt;
 
-class TParameterRBGRufsystem
+class TParameterRBGRufsystem : public TDbParameterRBGRufsystem
 {
 public:
     TParameterRBGRufsystem(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg, TParameterRBGeDatenpunkt* pDatenpunktArg);
@@ -25,8 +32,9 @@ public:
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    int nModulHandle = 0;
     TParameterRBGeDatenpunkt* Datenpunkt = nullptr;
+    std::uint8_t bDatenpunktNr = 0xFF; // first of the four call-text data points; 0xFF none
 };
 
 } // namespace KavCompiler

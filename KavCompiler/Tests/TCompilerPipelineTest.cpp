@@ -11,10 +11,18 @@ namespace KavCompilerTest {
 namespace {
 
 // Panel 1 with the records every panel the model writes has and the panel builders read: the
-// display record 60.
+// display record 60 with its five side records 65..69 (system texts), display level 0 (70), the call system 71 and the
+// panel's call-text variables 72..76.
 std::string Panel()
 {
-    return TCompilerFixture::Satz(1, 6331, 0) + TCompilerFixture::Satz(60, 6332, 1);
+    using F = TCompilerFixture;
+    std::string s = F::Satz(1, 6331, 0) + F::Satz(60, 6332, 1, 65) + F::Satz(70, 6333, 60) + F::Satz(71, 6340, 1);
+    for (int h = 65; h <= 69; ++h)
+        s += F::Satz(h, 2, 60, h < 69 ? h + 1 : 0);
+    int h = 72;
+    for (int nFunktion : {5, 6, 7, 8, 10})
+        s += F::Satz(h++, 902, 1, 0, {0, 0, 0, nFunktion});
+    return s;
 }
 
 // Panel 1, controller 2, logic gates 3, extern push-button modules 4 (Param1 7) and 5 (Param1 3).
