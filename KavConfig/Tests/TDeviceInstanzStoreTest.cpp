@@ -174,14 +174,14 @@ TEST_F(TStoreTest, CheckWithoutOrphansLeavesTheReport)
 // "Die Daten wurden korrigiert".
 TEST_F(TStoreTest, CheckRemovesEveryOrphanWithOrWithoutObject)
 {
-    NobexBasic::TDataBasis* pMitObjekt = Objekt(800);
+    const int nMitObjekt = Objekt(800)->GetHandle();
     TDatenStruktur* pOhne = pInstanz->GetDatenSatz(1, 801, 802);
     pOhne->Name = "ohne";
     Objekt(0);
     AnsiString sBericht;
     EXPECT_FALSE(pInstanz->CheckDatensaetze(sBericht, false));
     EXPECT_EQ(sBericht, AnsiString("Die Daten wurden korrigiert"));
-    EXPECT_EQ(pInstanz->FindHandle(pMitObjekt->GetHandle()), nullptr);
+    EXPECT_EQ(pInstanz->FindHandle(nMitObjekt), nullptr);
     EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 802), nullptr);
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
     AnsiString sNochmal = "x";
