@@ -5,32 +5,21 @@
 #include "Process.h"
 #include "TZielsystem.h"
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace KavCompilerTest {
 namespace {
 
-// Panel 1 with the records every panel the model writes has and the panel builders read: the
-// display record 60 with its five side records 65..69 (system texts), display level 0 (70), the call system 71 and the
-// panel's call-text variables 72..76.
-std::string Panel()
-{
-    using F = TCompilerFixture;
-    std::string s = F::Satz(1, 6331, 0) + F::Satz(60, 6332, 1, 65) + F::Satz(70, 6333, 60) + F::Satz(71, 6340, 1);
-    for (int h = 65; h <= 69; ++h)
-        s += F::Satz(h, 2, 60, h < 69 ? h + 1 : 0);
-    int h = 72;
-    for (int nFunktion : {5, 6, 7, 8, 10})
-        s += F::Satz(h++, 902, 1, 0, {0, 0, 0, nFunktion});
-    return s;
-}
+std::string Regler() { return TCompilerFixture::Regler(); }
+std::string Panel() { return TCompilerFixture::Panel(); }
+std::string ExternTaster(int nHandle, int nParam1) { return TCompilerFixture::ExternTaster(nHandle, nParam1); }
 
-// Panel 1, controller 2, logic gates 3, extern push-button modules 4 (Param1 7) and 5 (Param1 3).
+// Panel 1, the controller, logic gates 3, extern push-button modules 4 (Param1 7) and 5 (Param1 3).
 std::string AlleModule()
 {
-    return Panel() + TCompilerFixture::Satz(2, 6342, 0) +
-           TCompilerFixture::Satz(3, 6346, 0) + TCompilerFixture::Satz(4, 6353, 0, 0, {7}) +
-           TCompilerFixture::Satz(5, 6353, 0, 0, {3});
+    return Panel() + Regler() + TCompilerFixture::Satz(3, 6346, 0) + ExternTaster(4, 7) + ExternTaster(5, 3);
 }
 
 class TCompilerPipelineTest : public TCompilerFixture
@@ -128,7 +117,7 @@ TEST_F(TCompilerPipelineTest, SchrittTexteAllerModule)
 TEST_F(TCompilerPipelineTest, SchrittTexteOhneRegler)
 {
     SollTreiber({0x43, 0x11, 0x800F});
-    ASSERT_TRUE(Kompilieren(Panel() + Satz(3, 6346, 0) + Satz(4, 6353, 0, 0, {7})));
+    ASSERT_TRUE(Kompilieren(Panel() + Satz(3, 6346, 0) + ExternTaster(4, 7)));
     EXPECT_EQ(Schritte(), Folge(false, 1));
     // A kind the driver table does not count has no firmware section.
     EXPECT_EQ(Beschreibung().find("<UserFirmwareRTR>"), std::string::npos);
@@ -263,11 +252,11 @@ void PrintTo(const RecBefund& r, std::ostream* os)
     *os << r.sName << ": " << r.sBefund;
 }
 
-std::string Viele(int nTyp, int n, int nErster = 100)
+std::string Viele(int nTyp, int n, int nErster = 1000)
 {
     std::string s;
     for (int i = 0; i < n; ++i)
-        s += TCompilerFixture::Satz(nErster + i, nTyp, 0, 0, {i});
+        s += nTyp == 6353 ? ExternTaster(nErster + i, i) : TCompilerFixture::Satz(nErster + i, nTyp, 0, 0, {i});
     return s;
 }
 
@@ -325,8 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecBefund{"ZuVieleRegler", [](TCompilerFixture& f) { f.SollTreiber({0x10}); },
                   [] { return Viele(6342, 51); }, "TCompiler::AsmUserErstellen()-Error",
                   "Zu viele Raumtemperaturreglermodule", false},
-        RecBefund{"ModultabelleUeberlaeuft", [](TCompilerFixture& f) { f.SollTreiber({0x800F}); },
-                  [] { return Viele(6353, 16); }, "Assembler/Linker", "", false, ": EAssemblerLinker: "},
+        // 16 modules: the module table's 2 + 32 bytes do not fit its 32-byte class.
+        RecBefund{"ModultabelleUeberlaeuft", [](TCompilerFixture& f) { f.SollTreiber({0x43, 0x800F}); },
+                  [] { return Panel() + Viele(6353, 15); }, "Assembler/Linker", "", false, ": EAssemblerLinker: "},
         // Literally the walks below the module and along the side records never end.
         RecBefund{"ParentSchleife", [](TCompilerFixture& f) { f.SollTreiber({0x43}); },
                   [] { return TCompilerFixture::Satz(1, 6331, 10) + TCompilerFixture::Satz(10, 6332, 1); },
@@ -413,6 +403,25 @@ TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
     EXPECT_EQ(std::uint8_t(sKonfig[40]), 0xB7);
     EXPECT_EQ(std::uint8_t(sKonfig[41]), 0x10);
     EXPECT_EQ(std::uint8_t(sKonfig[51]), 20);
+}
+
+} // namespace
+} // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+namespace {
+
+// The records of a new device as the device instance writes them today (system, software folder,
+// internal group addresses; the module host adds no modules yet): they compile without a finding.
+TEST_F(TCompilerPipelineTest, NeuesGeraetOhneBefund)
+{
+    std::ifstream f(std::string(KAV_TEST_DATA_DIR) + "/NeuesGeraet.txt", std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    ASSERT_FALSE(s.str().empty());
+    ASSERT_TRUE(Kompilieren(s.str()));
+    EXPECT_NE(Beschreibung().find("<UserSoftwareUPC>"), std::string::npos);
+    EXPECT_EQ(Beschreibung().find("<UserFirmwareRBG>"), std::string::npos);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ TEST_F(TCompilerObjektTest, Zeichensatz)
 {
     auto pCompiler = NeuerCompiler("");
     std::vector<char> Puffer(2048, 0);
+    Zeichensatz.SetSize(0);
     EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 2048)) << "empty stream";
     const std::string sZeichen(2048, 'Z');
     Zeichensatz.Write(sZeichen.data(), 2048);
@@ -157,7 +158,7 @@ TEST_F(TCompilerObjektTest, DateinamenBleibenImArbeitsordner)
 TEST_F(TCompilerObjektTest, BlockKarteEinesPanels)
 {
     SollTreiber({0x43, 0x800F});
-    const std::string sSatz = Satz(1, 6331, 0) + Satz(2, 6353, 0, 0, {7}) + Satz(3, 6353, 0, 0, {3});
+    const std::string sSatz = Panel() + ExternTaster(2, 7) + ExternTaster(3, 3);
     auto pCompiler = NeuerCompiler(sSatz);
     ASSERT_TRUE(pCompiler->Execute());
     EXPECT_NE(pCompiler->Block("UserRBGFirmware"), nullptr);

@@ -78,6 +78,10 @@ void TCompilerFixture::SetUp()
     SchreibeDatei("bcu1.s19", "S9030000FC\r\n");
     SetProfil("CompilerLog", "SaveToFileCompilerOutput", "0");
 
+    // A character set of the display controller's size, so that the display builder takes it.
+    const std::string sZeichen(2048, '\0');
+    Zeichensatz.Write(sZeichen.data(), static_cast<int>(sZeichen.size()));
+
     pZiel = std::make_unique<KavZielsystem::TKavZielsystem>(pLink.get(), nullptr, false);
     pZiel->SetNewPhysAddr(0x1105);
     pZiel->pZielsystem->SystemSoll[0].wFirmware = 24; // what the read-out leaves for the compiler
@@ -110,7 +114,8 @@ void TCompilerFixture::TearDown()
     std::filesystem::remove_all(m_Ordner, ec);
 }
 
-std::string TCompilerFixture::Satz(int nHandle, int nTyp, int nParent, int nNext, std::initializer_list<int> Params)
+std::string TCompilerFixture::Satz(int nHandle, int nTyp, int nParent, int nNext, std::initializer_list<int> Params,
+                                   std::initializer_list<int> Bools)
 {
     std::ostringstream s;
     s << nHandle << ",R" << nHandle << "," << nTyp << "," << nParent << ",0," << nNext;
@@ -122,10 +127,76 @@ std::string TCompilerFixture::Satz(int nHandle, int nTyp, int nParent, int nNext
     }
     for (; i < 19; ++i)
         s << ",0";
-    for (int b = 0; b < 10; ++b)
+    int b = 0;
+    for (int n : Bools)
+    {
+        s << "," << (n != 0 ? 1 : 0);
+        ++b;
+    }
+    for (; b < 10; ++b)
         s << ",0";
     s << ",,,,,,Ende\r\n";
     return s.str();
+}
+
+// A controller 2 with its side record and its set points, functionality and output records, values
+// inside every range the controller block checks.
+std::string TCompilerFixture::Regler()
+{
+    using F = TCompilerFixture;
+    return F::Satz(2, 6342, 0, 6) + F::Satz(6, 2, 2, 0, {0, 50, 150, 5, 50, 240, 5, -5, -5}) +
+           F::Satz(7, 6343, 2, 0, {0, 0, 210, 0, 0, 7, 35, 0, 20, 1, 0, 3, -3, -20, -40, 20, 40, 2}) +
+           F::Satz(8, 6344, 2, 0, {0, 0, 1, 0, 30}, {0, 0, 1}) +
+           F::Satz(9, 6345, 2, 0, {0, 0, 0, 15, 10, 1, 1}, {0, 0, 0, 1});
+}
+
+// Panel 1 with the records every panel the model writes has and the panel builders read: the
+// display record 60 with its five side records and its display level 0 (70); the system record 61, push-button sensor function 62, lock behaviour 63 and
+// actuation 64 of its own keys.
+std::string TCompilerFixture::Panel()
+{
+    using F = TCompilerFixture;
+    // The display's side records 65 to 69 hold the system texts the line builder reads.
+    std::string sSystemtexte;
+    for (int h = 65; h <= 69; ++h)
+        sSystemtexte += F::Satz(h, 2, 60, h < 69 ? h + 1 : 0);
+    return F::Satz(1, 6331, 0) + F::Satz(60, 6332, 1, 65) + sSystemtexte + F::Satz(70, 6333, 60) +
+           F::Satz(61, 109, 1, 0, {0, 0, 0, 0, 0, 0, 200}) +
+           F::Satz(62, 6352, 1, 0, {0, 0, 0, 0, 2, 8}) + F::Satz(63, 6354, 1) + F::Satz(64, 6355, 1) +
+           TasterSpeicher(1, 80) + Rufsystem();
+}
+
+// The call system 71 and the panel's call-text variables 72..76 (functions 5, 6, 7, 8, 10), which
+// the call block requires.
+std::string TCompilerFixture::Rufsystem()
+{
+    std::string s = Satz(71, 6340, 1);
+    int h = 72;
+    for (int nFunktion : {5, 6, 7, 8, 10})
+        s += Satz(h++, 902, 1, 0, {0, 0, 0, nFunktion});
+    return s;
+}
+
+std::string TCompilerFixture::TasterSpeicher(int nOwner, int nErster)
+{
+    // The variables 0..3 and timers 0..9 of a push-button module: variable 3 has the function 0x108,
+    // timer 9 the function 8 (the general key parameters take them).
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += Satz(nErster + i, 902, nOwner, 0, {0, 0, 0, i == 3 ? 0x108 : 1});
+    for (int i = 0; i < 10; ++i)
+        s += Satz(nErster + 4 + i, 901, nOwner, 0,
+                  {0, 0, 0, i == 9 ? 8 : 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    return s;
+}
+
+// An extern push-button module with its actuation record (handle + 100).
+std::string TCompilerFixture::ExternTaster(int nHandle, int nParam1)
+{
+    using F = TCompilerFixture;
+    return F::Satz(nHandle, 6353, 0, 0, {nParam1, 0, 1, 300, 0, 4}) + F::Satz(nHandle + 100, 6355, nHandle) +
+           TasterSpeicher(nHandle, 10000 + 20 * nHandle) +
+           Satz(nHandle + 200, 900, nHandle, 0, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}); // start register
 }
 
 NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* TCompilerFixture::Datensaetze(const std::string& sText)

@@ -73,8 +73,20 @@ private:
 class TCompilerFixture : public TScriptedDialogsTest
 {
 public:
-    // A record line: Handle, Typ, Parent, Next and the parameters from Param1 on.
-    static std::string Satz(int nHandle, int nTyp, int nParent, int nNext = 0, std::initializer_list<int> Params = {});
+    // A record line: Handle, Typ, Parent, Next, the parameters from Param1 on and the flags from
+    // Bool1 on.
+    static std::string Satz(int nHandle, int nTyp, int nParent, int nNext = 0, std::initializer_list<int> Params = {},
+                            std::initializer_list<int> Bools = {});
+
+    // Module records the builders accept (handles as named there): a controller 2 with its side and
+    // child records, a panel 1 with the records the panel builders read, an extern push-button
+    // module with its actuation record (handle + 100). Builders that need more add it here.
+    static std::string Regler();
+    static std::string Panel();
+    static std::string ExternTaster(int nHandle, int nParam1);
+    // The variables and timers of a push-button module, handles from nErster on.
+    static std::string Rufsystem();
+    static std::string TasterSpeicher(int nOwner, int nErster);
 
     void SetUp() override;
     void TearDown() override;
