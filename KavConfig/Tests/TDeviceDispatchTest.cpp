@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
 #include "TKavTestHost.h"
 #include "TOrdnerSoftwareModul.h"
 #include "TUlvoGrpAdrSub.h"
@@ -56,8 +57,14 @@ protected:
         Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
         pInstanz = std::make_unique<TProtokollInstanz>(&Main, Geraet(4711), &Main.FormVerw);
         Main.pInstanz = pInstanz.get();
-        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
         pSystem = pInstanz->GetDevice();
+        // A software-module folder below the system object.
+        auto* pOrdner = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), pSystem->GetSystemHandle(),
+                                                            pSystem->GetHandle(), "Software-Module", 0);
+        pOrdner->SetPosId(40);
+        pOrdner->Write(*pInstanz->GetDatenSatz(pOrdner));
+        pInstanz->SetPointer2List(pOrdner);
         pInstanz->lstAufrufe.clear();
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TUlvoInternGrpSub.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
         pSystem = pInstanz->GetDevice();
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TKavSystem.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
         pSystem = pInstanz->GetDevice();
     }
 
