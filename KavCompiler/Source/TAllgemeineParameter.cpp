@@ -60,7 +60,9 @@ void TAllgemeineParameter::Erstellen()
     const std::int32_t nAlarmOwner = bExtern ? nModulHandle : TDbKavSystem::nHandle;
     std::vector<TDbKavObjekt*> Objekte;
     for (TDbKavObjekt& Objekt : Compiler->ObjektTabelle->Objekte)
-        if (Objekt.nParent == TDbSperrverhalten::nHandle || Objekt.nParent == nAlarmOwner)
+        // Without a lock record its handle is 0, which names no owner.
+        if ((TDbSperrverhalten::nHandle != 0 && Objekt.nParent == TDbSperrverhalten::nHandle) ||
+            Objekt.nParent == nAlarmOwner)
         {
             if (Objekte.size() == 2)
                 CompilerFehler(sWo, bExtern ? "Zu viele Objekte für allg. TastsensorParameter"_ansi

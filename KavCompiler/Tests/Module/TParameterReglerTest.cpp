@@ -336,6 +336,27 @@ TEST_F(TParameterReglerTest, SideRecordIsTheOneTheControllersNextNames)
     EXPECT_EQ(Regler.nProportionalbereichHeizen, 99);
 }
 
+TEST_F(TParameterReglerTest, MeasurementByteAndBaseSetPointOfTenths)
+{
+    // The measurement part has no record; its encoding still applies to what the members hold.
+    std::vector<TSatz> Saetze = Beispiel();
+    Saetze[2].P(3, -5);
+    auto pCompiler = CompilerMitTabellen(Text(Saetze));
+    TAsmBlock* pBlock = NeuerBlock("UserParameterRTR", 0x8206, 222);
+    TParameterRegler Regler(pCompiler.get(), pBlock);
+    ASSERT_TRUE(Regler.Einlesen());
+    EXPECT_FLOAT_EQ(Regler.fBasisSollwert, -0.5f);
+    Regler.eTemperaturErfassung = 2;
+    Regler.eMesswertbildungInternExtern = 4;
+    Regler.Erstellen();
+    EXPECT_EQ(Ausschnitt(Hex(pBlock), 99, 1), "25");
+    EXPECT_EQ(Ausschnitt(Hex(pBlock), 110, 2), "87 CE");
+    Regler.eMesswertbildungInternExtern = 9;
+    ErwarteBefund("TParameterRegler::Erstellen()",
+                  "Dieses enum 'TEnumMesswertbildungInternExtern' = 9 wird nicht unterstützt!"_ansi,
+                  [&] { Regler.Erstellen(); });
+}
+
 // ---- FloatToDpt9 ----
 
 TEST(TFloatToDpt9Test, TheFirmwaresListAndClamps)
