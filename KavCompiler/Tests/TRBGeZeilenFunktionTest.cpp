@@ -1,0 +1,195 @@
+// The line-function step of the display processor's line table on single rows: brightness and value
+// lines with their number texts and arithmetic, enumerated states, widths, and the findings.
+#include "TTabellenFixture.h"
+
+#include "TDbFkt.h"
+#include "TModulTabelle.h"
+#include "TParameterRBGeDatenpunkt.h"
+#include "TParameterRBGeZeilen.h"
+#include "TRBGeTexte.h"
+
+#include <cstring>
+
+using namespace KavCompiler;
+
+namespace KavCompilerTest {
+
+namespace {
+
+float AlsFloat(std::uint32_t u)
+{
+    float f = 0;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+class TRBGeZeilenFunktionTest : public TTabellenFixture
+{
+protected:
+    void SetUp() override
+    {
+        TTabellenFixture::SetUp();
+        p = NeuerCompiler(Text({TSatz(4, 6331, 1), TSatz(5, 6332, 4)}));
+        p->ParameterRBGeDatenpunkt =
+            std::make_unique<TParameterRBGeDatenpunkt>(p.get(), NeuerBlock("UserParameterRBGeDatenpunkt", 0x113A9, 4680), 4);
+        p->RBGeTexte = std::make_unique<TRBGeTexte>(p.get(), NeuerBlock("S1", 0x12800, 6400), NeuerBlock("S2", 0x14200, 6400),
+                                                    NeuerBlock("E", 0x16100, 32000), 4);
+        pBlock = NeuerBlock("UserParameterRBGeZeilen", 0x10C29, 1920);
+        pZeilen = std::make_unique<TParameterRBGeZeilen>(p.get(), pBlock, nullptr, 4, nullptr, nullptr);
+        pZeilen->bDpAttribut1 = 1;
+        pZeilen->eBarGraphAnbindung = 0xFF;
+    }
+    // A menu line with function eFunktion and data point 1.
+    TDbKavRBGZeile Menue(int eFunktion)
+    {
+        TDbKavRBGZeile z;
+        z.nTyp = ncKavZeileDisplayEbene1;
+        z.TDbKavRBGZeile::nHandle = 30;
+        z.eFunktion = static_cast<std::uint8_t>(eFunktion);
+        z.bZeileAktiv = 1;
+        z.nDatenpunktNr = 1;
+        return z;
+    }
+    std::string Bauen(TDbKavRBGZeile& z)
+    {
+        pZeilen->ErstellenZeile(z);
+        return Hex(pBlock);
+    }
+    const TDbRBGeDatenpunkt& Punkt() const { return p->ParameterRBGeDatenpunkt->Datenpunkte.back(); }
+    void Helligkeit(const char* sMin, const char* sMax, const char* sSchritt)
+    {
+        TDbKavFktHelligkeitswert f;
+        f.nParent = 30;
+        f.nHandle = 31;
+        f.sMinWert = sMin;
+        f.sMaxWert = sMax;
+        f.sSchrittweite = sSchritt;
+        pZeilen->DbFktHelligkeitswert->Funktionen = {f};
+    }
+    TDbKavFktWert& Wert(int eEis, const char* sMin, const char* sMax)
+    {
+        TDbKavFktWert f;
+        f.nParent = 30;
+        f.nHandle = 32;
+        f.eEisTyp = static_cast<std::uint8_t>(eEis);
+        f.dVerstaerkung = 1.0;
+        f.sWertMinWf = sMin;
+        f.sWertMaxWf = sMax;
+        pZeilen->DbFktWert->Funktionen = {f};
+        return pZeilen->DbFktWert->Funktionen[0];
+    }
+
+    std::unique_ptr<TCompiler> p;
+    std::unique_ptr<TParameterRBGeZeilen> pZeilen;
+    TAsmBlock* pBlock = nullptr;
+};
+
+// Brightness percentages in double on the single-precision factor (single precision gives 128 for 50).
+TEST_F(TRBGeZeilenFunktionTest, BrightnessLine)
+{
+    Helligkeit("0", "100", "1");
+    auto z = Menue(6);
+    EXPECT_EQ(Bauen(z), "04 22 01 00 00 FF 03 00");
+    EXPECT_EQ(Punkt().eDatentyp, 1);
+    EXPECT_EQ(Punkt().nMinimum, 0u);
+    EXPECT_EQ(Punkt().nMaximum, 255u);
+    EXPECT_EQ(AlsFloat(Punkt().fSchritt1), 1.0f);
+    EXPECT_EQ(Punkt().fFaktor, 0x3EC8C8C9u);
+    Helligkeit("50", "100", "1");
+    z = Menue(6);
+    Bauen(z);
+    EXPECT_EQ(Punkt().nMinimum, 127u);
+    Helligkeit("5x", "100", "1");
+    z = Menue(6);
+    ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
+                  "Parameter enthält ungültige Zeichen!\r\nHandle: 31\r\nParameter: sMinWert\r\nWert: \"5x\""_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+}
+
+TEST_F(TRBGeZeilenFunktionTest, ValueLines)
+{
+    auto& f = Wert(3, "0", "100");
+    f.eEis6AnzeigeFormat = 1;
+    f.dVerstaerkung = 0.39215687;
+    auto z = Menue(4);
+    Bauen(z);
+    EXPECT_EQ(Punkt().nMaximum, 255u);
+    EXPECT_EQ(z.eWertKennung, 1);
+    Wert(3, "0", "100");
+    z = Menue(4);
+    Bauen(z);
+    EXPECT_EQ(Punkt().nMaximum, 100u) << "format 0 keeps the value";
+
+    Wert(10, "0", "4294967295");
+    z = Menue(4);
+    Bauen(z);
+    EXPECT_EQ(Punkt().eDatentyp, 5);
+    EXPECT_EQ(Punkt().nMaximum, 0xFFFFFFFFu);
+    Wert(10, "0", "12a");
+    z = Menue(4);
+    Bauen(z);
+    EXPECT_EQ(Punkt().nMaximum, 12u);
+    for (int eEis : {10, 5})
+    {
+        Wert(eEis, "0", eEis == 10 ? "abc" : "12a");
+        z = Menue(4);
+        ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
+                      AnsiString("Parameter enthält ungültige Zeichen!\r\nHandle: 32\r\nParameter: sWertMaxWf\r\nWert: \""_ansi) +
+                          (eEis == 10 ? "abc" : "12a") + "\"",
+                      [&] { pZeilen->ErstellenZeile(z); });
+    }
+    Wert(11, "0", "1");
+    z = Menue(4);
+    ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", "Dieses enum 'TEnumEISTyp = 11 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+}
+
+TEST_F(TRBGeZeilenFunktionTest, SwitchingLineEntersItsStates)
+{
+    TDbKavFktSchalten f;
+    f.nParent = 30;
+    f.sAbbildungstext = {"Ein", "On", "Aus", "Off"};
+    pZeilen->DbFktSchalten->Funktionen = {f};
+    const std::int32_t nVorher = p->RBGeTexte->EnumTextAdresse;
+    auto z = Menue(5);
+    EXPECT_EQ(Bauen(z), "04 22 01 00 00 FF 03 00");
+    EXPECT_EQ(p->RBGeTexte->EnumTextAdresse, nVorher + 15);
+    EXPECT_EQ(Punkt().nTextAdresse, nVorher);
+    EXPECT_EQ(Punkt().nMaxTextIndex, 1);
+    const auto& e = p->RBGeTexte->EnumTexte;
+    ASSERT_GE(e.size(), 4u);
+    EXPECT_EQ(std::string(e[e.size() - 4].c_str()) + e[e.size() - 3].c_str() + e[e.size() - 2].c_str() +
+                  e[e.size() - 1].c_str(),
+              "AusOffEinOn");
+}
+
+TEST_F(TRBGeZeilenFunktionTest, LevelZeroLinesAndLineModes)
+{
+    TDbKavRBGZeile z;
+    z.nTyp = ncKavZeileDisplayEbene0;
+    z.eZeilenFunktion = 1;
+    z.TDbKavRBGZeileE0::nVorkommastellen = 3;
+    z.TDbKavRBGZeileE0::nNachkommastellen = 1;
+    z.TDbKavRBGZeileE0::eZeilenHoehe = 2;
+    z.TDbKavRBGZeileE0::nXPosWert = 70;
+    EXPECT_EQ(Bauen(z), "06 22 00 00 18 FF 05 01") << "value column 280 mod 256, width 5";
+    TDbKavRBGZeile d;
+    d.nTyp = ncKavZeileDisplayEbene0;
+    d.eZeilenFunktion = 4;
+    d.TDbKavRBGZeileE0::eZeilenHoehe = 1;
+    d.TDbKavRBGZeileE0::nXPosDatum = 6;
+    d.TDbKavRBGZeileE0::nXPosUhrzeit = 0;
+    EXPECT_EQ(Bauen(d).substr(24), "11 22 00 00 00 FF 14 0C") << "date column doubled, width 20";
+    TDbKavRBGZeile t;
+    t.nTyp = ncKavZeileDisplayEbene0;
+    t.TDbKavRBGZeileE0::sTextSprache2 = "x";
+    EXPECT_EQ(Bauen(t).substr(48), "FC 22 00 00 00 FF 00 00") << "a text in language 2 gives line mode 1";
+    auto m = Menue(0);
+    m.bServiceZeile = 1;
+    m.nDatenpunktNr = 0xFFFF;
+    EXPECT_EQ(Bauen(m).substr(72), "FC 42 00 00 00 FF 00 00") << "line mode 2";
+}
+
+} // namespace
+
+} // namespace KavCompilerTest
