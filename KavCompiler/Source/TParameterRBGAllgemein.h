@@ -1,5 +1,14 @@
-// TParameterRBGAllgemein: the panel's general bus-side parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGAllgemein: the panel's general bus-side block "UserParameterRBGAllgemein" (64 bytes) -
+// the panel's objects in fixed slots by identifier, polarity and alarm flags, modes, the master
+// and alarm values, the controller status variable and the first register of the panel module.
+// Gives the placed objects the panel's module number and their slot as RAM position.
+//
+// Build order: after the line, alarm and call blocks and the register table.
 #pragma once
+
+#include "TDbKavSystem.h"
+#include "TDbParameterRBGAllgemein.h"
+#include "TDbParameterRBGDisplayEbene0.h"
 
 #include <cstdint>
 
@@ -9,17 +18,19 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGAllgemein
+class TParameterRBGAllgemein : public TDbParameterRBGAllgemein, public TDbKavSystem, public TDbParameterRBGDisplayEbene0
 {
 public:
+    static constexpr int nMaxObjekte = 23;
+
     TParameterRBGAllgemein(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
     ~TParameterRBGAllgemein();
     TParameterRBGAllgemein(const TParameterRBGAllgemein&) = delete;
     TParameterRBGAllgemein& operator=(const TParameterRBGAllgemein&) = delete;
 
-    // Read phase (the pipeline's read table).
+    // Read phase: panel and display, system record, display level 0.
     void Einlesen();
-    // Build phase (the pipeline's build table).
+    // Build phase: the 64 bytes, padded to the class.
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
