@@ -1,0 +1,121 @@
+// TDMKav: the main program's data module - program path, settings file, working folders, the
+// settings values and flags the program keeps, and the actions as data. Qt-free.
+#pragma once
+
+#include "AnsiString.h"
+#include "TDM.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace KavConfig {
+
+// One action of the program: what a menu item or tool button shows, and what it does.
+struct TAktion
+{
+    AnsiString sName;
+    AnsiString sCaption;
+    AnsiString sHint;
+    AnsiString sKategorie;
+    AnsiString sShortCut;
+    int nImageIndex = -1;
+    bool bEnabled = true;
+    bool bVisible = true;
+    bool bChecked = false;
+    std::function<void()> fnHandler;
+};
+
+class TDMKav : public TDM
+{
+public:
+    // Builds the paths from the program file of the platform and creates the working folders
+    // (every one but the help folder); a folder that cannot be made is not reported here.
+    TDMKav();
+
+    AnsiString GetIniFileName() const override { return sIniFileName; }
+    AnsiString GetExeFileName() const override { return sExeFileName; }
+    AnsiString GetFileVersion() const override;
+    void LoadZeichentabellenTexte(TStringList* pTexte) const override;
+    bool GetBlobExtern() const override { return bBlobExtern; }
+    void SetBlobExtern(bool b) override { bBlobExtern = b; }
+    void ClearCompilerExtern() override { bCompilerExtern = false; }
+    bool GetGlobalParameterMarker() const override { return bGlobalParameterMarker; }
+    void SetGlobalParameterMarker(bool b) override { bGlobalParameterMarker = b; }
+    AnsiString GetCreatedVersion() const override { return sCreatedVersion; }
+    void SetCreatedVersion(const AnsiString& s) override { sCreatedVersion = s; }
+    AnsiString GetCreatedDate() const override { return sCreatedDate; }
+    void SetCreatedDate(const AnsiString& s) override { sCreatedDate = s; }
+    AnsiString GetCompilerFolder() const override { return sCompilerOrdner; }
+    AnsiString GetBlobFolder() const override { return sBlobOrdner; }
+    AnsiString GetBlobExtension() const override { return "blob"; }
+    AnsiString GetDefaultCharSetFile() const override { return sCharSetOrdner + sFileCharSet; }
+    bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
+    int GetBlobDestination() const override { return nBlobDestination; }
+    int GetTextFolgtBezeichnungSprache() const override { return bEnableBezToSprache ? nBezToSpracheNr : 0; }
+    int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
+    int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
+
+    // Reads a number key. A missing key or an empty value gives the default; a value that holds no
+    // number is reported (file, section, key, text), gives the default and is remembered so that
+    // no write-back replaces the user's text.
+    int ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault);
+    bool ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault);
+    AnsiString ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault);
+    // Writes a number unless the key holds a text that is no number (see ReadNumber).
+    void WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
+    void WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
+    void WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert);
+    bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
+
+    // The action of that name, null when there is none.
+    TAktion* FindeAktion(const AnsiString& sName);
+    TAktion& Aktion(const AnsiString& sName);
+
+    // Paths; folders end with '/'.
+    AnsiString sExeFileName;
+    AnsiString sIniFileName;
+    AnsiString sDatenOrdner;
+    AnsiString sHelpOrdner;
+    AnsiString sBlobOrdner;
+    AnsiString sCompilerOrdner;
+    AnsiString sCharSetOrdner;
+    AnsiString sImagesOrdner;
+    AnsiString sAboutImageOrdner;
+
+    // Settings values.
+    int nAnzGrpAdr = 112;
+    int nBlobDestination = 0;
+    bool bAutoSave = true;
+    int nAutoSaveMinuten = 10;
+    bool bCreateHWOrdner = false;
+    AnsiString sFileCharSet = "CharSetPertano.nft";
+    AnsiString sStandardPasswort = "7395";
+    bool bHighAccess = true;
+    bool bEnableBezToSprache = true;
+    int nBezToSpracheNr = 1;
+    int nGrpAdrStufen = 3;
+    bool bLogStart = false;
+    int nPriority = 1024;
+    int nLogFreigabe = -1;
+    bool bLogTime = true;
+    bool bShowStartParam = false;
+
+    // Flags.
+    bool bDataChanged = false;
+    bool bLanguageChanged = false;
+    bool bBlobExtern = false;
+    bool bCompilerExtern = false;
+    bool bGlobalParameterMarker = false;
+    AnsiString sCreatedVersion;
+    AnsiString sCreatedDate;
+
+    std::vector<TAktion> Aktionen;
+
+private:
+    // Keys (section + "\n" + key) whose text is no number.
+    std::set<std::string> m_setKeinZahl;
+};
+
+} // namespace KavConfig

@@ -1,0 +1,855 @@
+// The main window's core: start, request handlers with the hand-over, opening and closing devices,
+// auto-save and recovery, settings, dispatch.
+#include "TFormMainKav.h"
+
+#include "IniFile.h"
+#include "KavTexte.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "NobexDialogs.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDeviceInstanzKav.h"
+#include "TDeviceNachrichtenVerteiler.h"
+#include "TEts2Cdi_Extended1.h"
+#include "TEtsProgressDialog.h"
+#include "TMemoryStream.h"
+#include "TObjektBasis.h"
+#include "TUlvoEtsDevice.h"
+#include "TWindowManager.h"
+#include "Timers.h"
+#include "VclFileIo.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+namespace KavConfig {
+
+namespace {
+
+const char* const sOptions = "Options";
+
+std::vector<AnsiString> KommaListe(const AnsiString& s)
+{
+    std::vector<AnsiString> lst;
+    std::stringstream ss(s.str());
+    std::string sTeil;
+    while (std::getline(ss, sTeil, ','))
+        if (!AnsiString(sTeil.c_str()).Trim().IsEmpty())
+            lst.push_back(AnsiString(sTeil.c_str()).Trim());
+    return lst;
+}
+
+AnsiString KommaText(const std::vector<AnsiString>& lst)
+{
+    AnsiString s;
+    for (std::size_t i = 0; i < lst.size(); ++i)
+        s += (i ? "," : "") + lst[i];
+    return s;
+}
+
+} // namespace
+
+TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName(sModulName), m_DM(DM)
+{
+    WmUserPreview = RegisterWindowMessage("sWmUserPreview" + ModulName);
+    m_nAnfrageMsg = RegisterWindowMessage("KavConfigAnfrage" + ModulName);
+    m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
+                                 "TFormMain");
+
+    // FormCreate.
+    GetRegData();
+    WindowState = TFensterZustand::fzMinimiert;
+    Visible = false;
+    m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
+    EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
+    L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiCreateDevice(b2, n2, lId, lMode); });
+    };
+    L.OnCdiDeleteDevice = [this](bool& b, int& n, DWORD, long lId) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiDeleteDevice(b2, n2, lId); });
+    };
+    L.OnCdiEditParameters = [this](bool& b, int& n, DWORD, long lId) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiEditParameters(b2, n2, lId); });
+    };
+    L.OnCdiEditObject = [this](bool& b, int& n, DWORD, unsigned short, long lObj) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiEditObject(b2, n2, lObj); });
+    };
+    L.OnCdiLinkObjToSubGroup = [this](bool& b, int& n, DWORD, unsigned short, long, unsigned short, long) {
+        Uebergabe(b, n, [this](bool& b2, int& n2) { OnCdiLinkObjToSubGroup(b2, n2); });
+    };
+    L.OnCdiUnlinkObjFromSubGroup = [this](bool& b, int& n, DWORD, unsigned short, long lId, unsigned short,
+                                          long lSub) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiUnlinkObjFromSubGroup(b2, n2, lId, lSub); });
+    };
+    L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
+
+    TimeoutCloseInterval = 1800000;
+    SetTimer(m_hWnd, tmHideWindow, 1);
+    TimerTimeoutCloseStart();
+}
+
+TFormMainKav::~TFormMainKav()
+{
+    {
+        // Workers still waiting get no answer: the tool is not answered for them.
+        std::lock_guard<std::mutex> lock(m_mtx);
+        m_bEnde = true;
+        for (auto& p : m_Warteschlange)
+        {
+            p->bSendReturn = false;
+            p->bFertig = true;
+        }
+        m_Warteschlange.clear();
+    }
+    m_cv.notify_all();
+    AktDevInst = nullptr;
+    EditDevInst = nullptr;
+    MapDevInst.clear();
+    m_pEts2Cdi.reset();
+    _CloseLogFkt();
+    DestroyWindow(m_hWnd);
+}
+
+EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const { return m_pEts2Cdi.get(); }
+TDM& TFormMainKav::GetDM() const { return m_DM; }
+
+// --- Hand-over.
+
+void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit)
+{
+    auto p = std::make_shared<TAuftrag>();
+    p->fnArbeit = std::move(fnArbeit);
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        if (m_bEnde)
+        {
+            bSendReturn = false;
+            return;
+        }
+        m_Warteschlange.push_back(p);
+    }
+    PostMessage(m_hWnd, m_nAnfrageMsg);
+    std::unique_lock<std::mutex> lock(m_mtx);
+    m_cv.wait(lock, [&] { return p->bFertig; });
+    bSendReturn = p->bSendReturn;
+    nResult = p->nResult;
+}
+
+void TFormMainKav::Fertig(const std::shared_ptr<TAuftrag>& pAuftrag)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        pAuftrag->bFertig = true;
+    }
+    m_cv.notify_all();
+}
+
+void TFormMainKav::RunQueue()
+{
+    if (m_bHandlerLaeuft)
+        return;   // runs when the running handler returned
+    m_bHandlerLaeuft = true;
+    for (;;)
+    {
+        std::shared_ptr<TAuftrag> p;
+        {
+            std::lock_guard<std::mutex> lock(m_mtx);
+            if (m_Warteschlange.empty() || m_bEnde)
+                break;
+            p = m_Warteschlange.front();
+            m_Warteschlange.pop_front();
+        }
+        bool bSendReturn = true;
+        int nResult = 0;
+        try
+        {
+            p->fnArbeit(bSendReturn, nResult);
+        }
+        catch (const std::exception& e)
+        {
+            ShowException(e.what());
+            bSendReturn = true;
+            nResult = 0;
+        }
+        catch (...)
+        {
+            ShowException("Unknown Exception");
+            bSendReturn = true;
+            nResult = 0;
+        }
+        p->bSendReturn = bSendReturn;
+        p->nResult = nResult;
+        Fertig(p);
+    }
+    m_bHandlerLaeuft = false;
+}
+
+AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs)
+{
+    char a[64];
+    std::snprintf(a, sizeof a, "%04d-%02d-%02d %02d:%02d:%02d,%03d", nJahr, nMonat, nTag, nStunde, nMinute, nSekunde,
+                  nMs);
+    return a;
+}
+
+AnsiString TFormMainKav::ZeitStempel()
+{
+    const auto t = std::chrono::system_clock::now();
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    const int nMs =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000);
+    return ZeitStempel(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nMs);
+}
+
+void TFormMainKav::ShowException(const AnsiString& sMeldung)
+{
+    MessageBox(m_hWnd, ZeitStempel() + ":\n" + sMeldung, "KavConfig", MB_OK | MB_ICONERROR);
+}
+
+void TFormMainKav::StartLog()
+{
+    if (m_DM.bLogStart)
+        _InitLogFkt(m_pEts2Cdi.get(), m_DM.nPriority, m_DM.nLogFreigabe, m_DM.bLogTime, "");
+}
+
+void TFormMainKav::RestoreEdited()
+{
+    if (EditDevInst)
+        AktDevInst = EditDevInst;
+}
+
+long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
+{
+    if (!pInstanz)
+        return 0;
+    if (auto* p = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pInstanz->GetDevice()))
+        return p->GetDeviceNr();
+    return 0;
+}
+
+// --- Timers and window.
+
+void TFormMainKav::TimerTimeoutCloseStart() { SetTimer(m_hWnd, tmTimeoutClose, TimeoutCloseInterval); }
+
+void TFormMainKav::SetTimerAutoSave(bool bStart)
+{
+    if (bStart && m_DM.bAutoSave && m_DM.nAutoSaveMinuten > 0)
+        SetTimer(m_hWnd, tmAutoSave, static_cast<UINT>(m_DM.nAutoSaveMinuten) * 60000u);
+    else
+        KillTimer(m_hWnd, tmAutoSave);
+}
+
+void TFormMainKav::HideWindow() { Visible = false; }
+
+void TFormMainKav::RestoreWindow() { WindowState = MainState; }
+
+void TFormMainKav::Close()
+{
+    if (Closed)
+        return;
+    Closed = true;
+    Visible = false;
+    PostQuitMessage(0);
+}
+
+LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT nErgebnis = 0;
+    if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
+        return nErgebnis;
+    if (nMsg == m_nAnfrageMsg)
+    {
+        RunQueue();
+        return 0;
+    }
+    switch (nMsg)
+    {
+    case WM_TIMER:
+        switch (wParam)
+        {
+        case tmHideWindow:
+            KillTimer(m_hWnd, tmHideWindow);
+            HideWindow();
+            break;
+        case tmTimeoutClose:
+            if (!Visible)
+                Close();
+            break;
+        case tmInit:
+            KillTimer(m_hWnd, tmInit);
+            Visible = true;
+            break;
+        case tmOpenChildWindow:
+            KillTimer(m_hWnd, tmOpenChildWindow);
+            break;
+        case tmAutoSave:
+            SaveToFile("0");
+            break;
+        }
+        return 0;
+    case WM_CLOSE:
+        if (EditDevInst)
+            ApplCloseOrHide(false, false);
+        return 1;
+    }
+    return 0;
+}
+
+// --- Requests.
+
+bool TFormMainKav::EtsVersionCheck()
+{
+    EtsBridge::tagETSINFO Info;
+    try
+    {
+        if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
+            return false;
+    }
+    catch (const std::exception&)
+    {
+        // The link could not ask: the request is answered 0 at once.
+        return false;
+    }
+    const unsigned short a[4] = {HIWORD(Info.dwVersionMS), LOWORD(Info.dwVersionMS), HIWORD(Info.dwVersionLS),
+                                 LOWORD(Info.dwVersionLS)};
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != EtsMinVersion[i])
+            return a[i] > EtsMinVersion[i];
+    return true;
+}
+
+void TFormMainKav::OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDeviceId)
+{
+    DeleteDeviceId = -1;
+    bSendReturn = true;
+    nResult = 0;
+    if (!EtsVersionCheck())
+        return;
+    if (EditDevInst)
+    {
+        // One device is edited at a time; the tool waits for its answer.
+        return;
+    }
+    StartLog();
+    KillTimer(m_hWnd, tmTimeoutClose);
+    if (OpenUlvoVisible(lDeviceId))
+    {
+        m_DM.bDataChanged = false;
+        nResult = 1;
+        bSendReturn = false;
+        return;
+    }
+    _CloseLogFkt();
+    TimeoutCloseInterval = 1000;
+    TimerTimeoutCloseStart();
+}
+
+void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDeviceId, long lMode)
+{
+    DeleteDeviceId = -1;
+    bSendReturn = true;
+    nResult = 0;
+    if (!EtsVersionCheck())
+        return;
+    StartLog();
+    if (lMode == -2)
+    {
+        const long lMeter = m_pEts2Cdi->CoMeterDlgOpen(m_hWnd, 2);
+        {
+            TEtsProgressDialog Dlg(m_pEts2Cdi.get(), lMeter);
+            m_pEts2Cdi->CoMeterSetCaption(lMeter, GetKavText(9098));
+            Dlg.EtsMeterSetText(GetKavText(9030));
+        }
+        m_pEts2Cdi->CoMeterDlgClose(lMeter);
+        nResult = 1;
+        return;
+    }
+    KillTimer(m_hWnd, tmTimeoutClose);
+    if (EditDevInst && DeviceIdOf(EditDevInst) == lDeviceId)
+        nResult = 0;   // the device being edited is not created anew
+    else
+    {
+        EtsBridge::DAL_DEVICE Device;
+        if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
+            MessageBox(m_hWnd, "TFormMain::OnCdiCreate::DalGetDeviceData", "Fehler", MB_OK);
+        else
+            nResult = CreateDevice(Device) ? 1 : 0;
+        RestoreEdited();
+    }
+    TimerTimeoutCloseStart();
+    if (!EditDevInst)
+        SetTimerAutoSave(false);
+    m_DM.bDataChanged = false;
+}
+
+void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId)
+{
+    StartLog();
+    bSendReturn = true;
+    nResult = 0;
+    if (EditDevInst && DeviceIdOf(EditDevInst) == lDeviceId)
+        return;   // not under the open window
+    DeleteDeviceId = lDeviceId;
+    DeleteDevice(lDeviceId);
+    RecoveryCheck(false, lDeviceId);
+    RestoreEdited();
+    if (!EditDevInst)
+    {
+        m_DM.bDataChanged = false;
+        SetTimerAutoSave(false);
+    }
+}
+
+void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDeviceObjectId)
+{
+    DeleteDeviceId = -1;
+    bSendReturn = true;
+    nResult = 0;
+    if (!EtsVersionCheck() || EditDevInst)
+        return;
+    StartLog();
+    KillTimer(m_hWnd, tmTimeoutClose);
+    EtsBridge::DAL_DEVICE_OBJECT Rec;
+    long lDeviceId = 0;
+    if (m_pEts2Cdi->DalGetDeviceObjectData(3, lDeviceObjectId, -1, &Rec) == 0)
+        lDeviceId = Rec.lDeviceId;
+    if (lDeviceId > 0 && OpenUlvoVisible(lDeviceId))
+    {
+        m_DM.bDataChanged = false;
+        nResult = 1;
+        bSendReturn = false;
+        return;
+    }
+    _CloseLogFkt();
+}
+
+void TFormMainKav::OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult)
+{
+    DeleteDeviceId = -1;
+    EtsVersionCheck();
+    bSendReturn = true;
+    nResult = 0;
+}
+
+void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, long lDeviceId, long lSubGroupId)
+{
+    bSendReturn = true;
+    nResult = 0;
+    if (!EtsVersionCheck())
+        return;
+    StartLog();
+    if (lDeviceId == DeleteDeviceId)
+    {
+        nResult = 1;
+        return;
+    }
+    nResult = 1;
+    KillTimer(m_hWnd, tmTimeoutClose);
+    if (!SetDevice(lDeviceId, false))
+        nResult = 0;
+    else if (AktDevInst)
+    {
+        if (!EditDevInst)
+            m_DM.bDataChanged = false;
+        std::vector<NobexUlvoEts::TObjektBasis*> lst;
+        for (const auto& [nHandle, pObjekt] : AktDevInst->GetPointerList())
+            if (auto* p = dynamic_cast<NobexUlvoEts::TObjektBasis*>(pObjekt.get()))
+                if (p->ExistSubGroupId(lSubGroupId))
+                    lst.push_back(p);
+        for (NobexUlvoEts::TObjektBasis* p : lst)
+        {
+            p->DeleteSubGroupLink(lSubGroupId);
+            if (NobexBasic::TDatenStruktur* pDs = AktDevInst->GetDatenSatz(p))
+                p->Write(*pDs);
+            if (!AktDevInst->WriteBlob(m_DM.nBlobDestination))
+                nResult = 0;   // the link is gone from the model but not from the project
+        }
+    }
+    RestoreEdited();
+    TimerTimeoutCloseStart();
+    if (!EditDevInst)
+        SetTimerAutoSave(false);
+}
+
+void TFormMainKav::OnWmUserSvStop() { Close(); }
+
+// --- Devices.
+
+bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
+{
+    if (m_DM.bShowStartParam)
+        MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
+    ProcessMessages();
+    if (MapDevInst.count(Device.lDeviceId))
+        return false;   // the stored device is neither replaced nor written over
+    TDeviceInstanzKav* p =
+        MapDevInst.emplace(Device.lDeviceId, std::make_unique<TDeviceInstanzKav>(this, Device, FormVerw))
+            .first->second.get();
+    // Current while it creates: its objects ask the window for the handle manager.
+    AktDevInst = p;
+    if (!p->CreateNewDevice(m_hWnd))
+    {
+        // No half-made device stays behind.
+        AktDevInst = nullptr;
+        MapDevInst.erase(Device.lDeviceId);
+        return false;
+    }
+    p->WriteBlob(m_DM.nBlobDestination);
+    SetParamDeviceIdToEts(Device.lDeviceId);
+    return true;
+}
+
+bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
+{
+    if (m_DM.bShowStartParam)
+        MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
+    RecDlgProgress Progress;
+    Progress.sCaption = GetKavText(9146);
+    Progress.sText = GetKavText(9030);
+    Progress.nMaximum = 10;
+    Progress.hOwner = m_hWnd;
+    Progress.nModus = 1;
+    ProgressAbbruch = false;
+    _StartDlgProgress(Progress);
+    struct TStop
+    {
+        ~TStop() { _StopDlgProgress(); }
+    } Stop;
+    int nSchritt = 1;
+    _SetDlgProgress(nSchritt, Progress);
+    if (ProgressAbbruch)
+        return false;
+    EtsBridge::DAL_DEVICE Device;
+    if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
+        Device.lDeviceId = lDeviceId;
+    auto it = MapDevInst.find(lDeviceId);
+    if (it != MapDevInst.end())
+    {
+        if (!it->second)
+            return false;
+        AktDevInst = it->second.get();
+        return true;   // already loaded and up to date
+    }
+    auto [itNeu, bNeu] = MapDevInst.emplace(lDeviceId, std::make_unique<TDeviceInstanzKav>(this, Device, FormVerw));
+    AktDevInst = itNeu->second.get();
+    const AnsiString sCaption = m_DM.ReadText(sOptions, "Caption", "");
+    (void)sCaption;
+    _SetDlgProgress(++nSchritt, Progress);
+    if (ProgressAbbruch)
+        return false;
+    if (!AktDevInst->GetDataFromServer(m_hWnd, bFenster, &Progress, &nSchritt, m_DM.nBlobDestination))
+    {
+        // The instance told the user; it is not kept half loaded.
+        AktDevInst = nullptr;
+        MapDevInst.erase(lDeviceId);
+        return false;
+    }
+    SetParamDeviceIdToEts(lDeviceId);
+    if (AktDevInst->bKonvHardwareOrdner)
+        AktDevInst->bKonvHardwareOrdner = false;
+    if (AktDevInst->bKonvResetUpdateFlags)
+        AktDevInst->bKonvResetUpdateFlags = false;
+    if (AktDevInst->bKonvCheckDatenstruktur)
+        AktDevInst->bKonvCheckDatenstruktur = false;
+    if (AktDevInst->bKonvWriteAll)
+    {
+        AktDevInst->bKonvWriteAll = false;
+        AktDevInst->WriteAll();
+    }
+    return true;
+}
+
+bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
+{
+    if (!SetDevice(lDeviceId, true))
+        return false;
+    EditDevInst = AktDevInst;
+    RecoveryCheck(true, lDeviceId);
+    RestoreWindow();
+    ShowPreview = m_DM.ReadBool("Window", "ShowPreview", true);
+    ShowResMon = m_DM.ReadBool("Window", "ShowResMon", false);
+    if (ShowPreview || ShowResMon)
+        SetTimer(m_hWnd, tmOpenChildWindow, 1);
+    SetTimerAutoSave(true);
+    SetTimer(m_hWnd, tmInit, 10);
+    return true;
+}
+
+bool TFormMainKav::DeleteDevice(long lDeviceId)
+{
+    auto it = MapDevInst.find(lDeviceId);
+    if (it == MapDevInst.end())
+        return false;
+    if (AktDevInst == it->second.get())
+        AktDevInst = nullptr;
+    MapDevInst.erase(it);
+    AktDevInst = nullptr;
+    return true;
+}
+
+void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
+{
+    RestoreEdited();
+    const long lDeviceId = DeviceIdOf(AktDevInst);
+    bool bNotClosedBehalten = true;
+    try
+    {
+        if (m_DM.bDataChanged)
+            ResetEtsParFlag();
+        MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
+        if (bClose)
+        {
+            if (!m_pEts2Cdi->ReturnToEts(bVerwerfen ? 0 : 1))
+                MessageBox(m_hWnd, "Error return to ETS", "Close", MB_OK);
+            if (!bVerwerfen)
+                SaveToFile("0");
+            AktDevInst = nullptr;
+            EditDevInst = nullptr;
+        }
+        else
+        {
+            bool bGeschrieben = true;
+            if (AktDevInst)
+                bGeschrieben = AktDevInst->WriteBlob(m_DM.nBlobDestination);
+            SaveToFile("0");
+            if (!bGeschrieben)
+            {
+                // The edits stay in the auto-save copy, offered at the next opening.
+                MessageBox(m_hWnd,
+                           "Das Ger\xE4t konnte nicht in das Ets-Projekt geschrieben werden.\nDie \xC4nderungen "
+                           "bleiben in der automatischen Sicherung.",
+                           "Close", MB_OK | MB_ICONERROR);
+            }
+            else
+                bNotClosedBehalten = false;
+            if (AktDevInst)
+            {
+                MapDevInst.erase(AktDevInst->GetEtsDeviceId());
+                AktDevInst = nullptr;
+            }
+            EditDevInst = nullptr;
+            SetRegData();
+            if (!m_pEts2Cdi->ReturnToEts(bGeschrieben ? 1 : 0))
+                MessageBox(m_hWnd, "return fehlgeschlagen", "Close", MB_OK);
+            if (m_DM.bLanguageChanged)
+                Close();
+            else
+                HideWindow();
+        }
+    }
+    catch (...)
+    {
+        if (bClose)
+            Close();
+        else
+        {
+            EditDevInst = nullptr;
+            SetTimerAutoSave(false);
+            TimerTimeoutCloseStart();
+            _CloseLogFkt();
+        }
+        throw;
+    }
+    if (bClose)
+        Close();
+    else
+    {
+        SetTimerAutoSave(false);
+        if (!bNotClosedBehalten)
+            RecoveryCheck(false, lDeviceId);
+        TimerTimeoutCloseStart();
+        _CloseLogFkt();
+    }
+}
+
+bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
+{
+    std::vector<EtsBridge::DAL_DEVICE_PARAM> lst;
+    EtsBridge::DAL_DEVICE_PARAM Rec;
+    for (int nModus = 1; m_pEts2Cdi->DalGetDeviceParamData(nModus, -1, lDeviceId, &Rec) == 0; nModus = 2)
+        lst.push_back(Rec);
+    for (const auto& r : lst)
+    {
+        EtsBridge::DAL_PARAMETER Par;
+        if (m_pEts2Cdi->DalGetParameterData(3, r.lParameterId, -1, -1, &Par) != 0)
+            break;
+        if (Par.sName == "DeviceId")
+        {
+            if (m_pEts2Cdi->CoSetDeviceParameterValueLong(r.lDeviceParamId, lDeviceId, false, false) != 1)
+            {
+                MessageBox(m_hWnd, GetKavText(9091) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
+                return false;
+            }
+            return true;
+        }
+    }
+    MessageBox(m_hWnd, GetKavText(9090) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool TFormMainKav::ResetEtsParFlag()
+{
+    const long lDeviceId = DeviceIdOf(AktDevInst);
+    if (lDeviceId < 1)
+        return true;
+    return SetParamDeviceIdToEts(lDeviceId);
+}
+
+// --- Auto-save and recovery.
+
+bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
+{
+    if (!AktDevInst)
+        return false;
+    const long lNr = DeviceIdOf(AktDevInst) > 0 ? DeviceIdOf(AktDevInst) : AktDevInst->GetEtsDeviceId();
+    const AnsiString sAutoSave = m_DM.sDatenOrdner + "AutoSave/" + AnsiString(lNr) + ".kvq";
+    const AnsiString sZiel = (sPfad.IsEmpty() || sPfad == "0") ? sAutoSave : sPfad;
+    _LogFktText(1536, "!!SaveFile:" + sAutoSave);
+    bool bGespeichert = false;
+    try
+    {
+        TMemoryStream Stream;
+        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Stream);
+        AktDevInst->CopyStrukturDatenToDB(&Tabelle, &Stream);
+        const AnsiString sOrdner = ExtractFilePath(sZiel);
+        _LogFktText(1536, "!!Path:" + sOrdner);
+        if (!DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
+        {
+            _LogFktText(1536, "!!Can't Create Directory" + sOrdner);
+            MessageBox(m_hWnd, "Cannot create save file:\n" + sZiel, "Error Autosave", MB_OK);
+        }
+        else
+        {
+            Stream.SaveToFile(sZiel);
+            bGespeichert = true;
+        }
+    }
+    catch (...)
+    {
+        _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
+    }
+    if (!bGespeichert)
+        MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
+    return bGespeichert;
+}
+
+void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
+{
+    const AnsiString sKey(lDeviceId);
+    std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
+    if (bOeffnen)
+    {
+        bool bGefunden = false;
+        for (const AnsiString& s : lst)
+            if (s == sKey)
+            {
+                bGefunden = true;
+                if (MessageBox(m_hWnd, GetKavText(9089), GetKavText(9013), MB_YESNO) == IDYES)
+                    RestoreSaveCopy();
+                break;
+            }
+        if (!bGefunden)
+        {
+            // Trimmed only when appending: a listed device keeps the others' entries.
+            while (lst.size() > 15)
+                lst.erase(lst.begin());
+            lst.push_back(sKey);
+        }
+    }
+    else
+        std::erase(lst, sKey);
+    m_DM.WriteText(sOptions, "NotClosed", KommaText(lst));
+}
+
+void TFormMainKav::RestoreSaveCopy()
+{
+    SetTimerAutoSave(false);
+    struct TNeustart
+    {
+        TFormMainKav* p;
+        ~TNeustart() { p->SetTimerAutoSave(true); }
+    } Neustart{this};
+    if (!AktDevInst)
+    {
+        MessageBox(m_hWnd, "Device not found!!!", GetKavText(9080), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const AnsiString sDatei =
+        m_DM.sDatenOrdner + "AutoSave/" + AnsiString(DeviceIdOf(AktDevInst) > 0 ? DeviceIdOf(AktDevInst)
+                                                                                : AktDevInst->GetEtsDeviceId()) +
+        ".kvq";
+    if (!FileExists(sDatei))
+    {
+        MessageBox(m_hWnd, GetKavText(9084) + ":\n" + sDatei, GetKavText(9080), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (MessageBox(m_hWnd, GetKavText(9085) + ":\n" + GetKavText(9086), GetKavText(9013), MB_YESNO) != IDYES)
+        return;
+    // The import of the copy comes with the import module; the device stays as loaded.
+    MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
+}
+
+// --- Settings.
+
+void TFormMainKav::GetRegData()
+{
+    TDMKav& D = m_DM;
+    MainState = D.ReadNumber("Window", "MainState", 0);
+    ShowResMon = D.ReadBool("Window", "ShowResMon", false);
+    ShowPreview = D.ReadBool("Window", "ShowPreview", false);
+    D.bAutoSave = D.ReadBool(sOptions, "AutoSave", true);
+    D.nAutoSaveMinuten = D.ReadNumber(sOptions, "AutoSaveMinuten", 10);
+    D.bCreateHWOrdner = D.ReadBool(sOptions, "CreateHWOrdner", false);
+    int n = D.ReadNumber(sOptions, "AnzGrpAdr", 112);
+    if (n > 112 || n < 0)
+        n = 112;
+    D.nAnzGrpAdr = n;
+    D.WriteNumber(sOptions, "AnzGrpAdr", n);
+    D.nBlobDestination = D.ReadNumber(sOptions, "BlobDestination", 0) & 0xFF;
+    // A bare file name in the character-set folder.
+    AnsiString sCharSet = D.ReadText(sOptions, "FileCharSet", "CharSetPertano.nft");
+    if (sCharSet.IsEmpty() || sCharSet.Pos("/") || sCharSet.Pos("\\") || sCharSet == "." || sCharSet == "..")
+    {
+        MessageBox(m_hWnd, "[Options] FileCharSet=\"" + sCharSet + "\" ist kein Dateiname; es gilt CharSetPertano.nft.",
+                   "Einstellungen", MB_OK | MB_ICONWARNING);
+        sCharSet = "CharSetPertano.nft";
+    }
+    D.sFileCharSet = sCharSet;
+    D.sStandardPasswort = D.ReadText(sOptions, "StandardPasswort", "7395");
+    D.bHighAccess = D.ReadBool(sOptions, "HighAccess", true);
+    SaveRecoDataInFile = D.ReadBool("Reconstruction", "SaveRecoDataInFile", true);
+    D.WriteBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
+    D.bShowStartParam = D.ReadBool("Debug", "ShowStartParam", false);
+    D.nPriority = D.ReadNumber("Debug", "Priority", 1024);
+    D.WriteNumber("Debug", "Priority", D.nPriority);
+    D.bLogStart = D.ReadBool("Debug", "LogStart", false);
+    D.WriteBool("Debug", "LogStart", D.bLogStart);
+    D.nLogFreigabe = D.ReadNumber("Debug", "LogFreigabe", -1);
+    D.WriteNumber("Debug", "LogFreigabe", D.nLogFreigabe);
+    D.bLogTime = D.ReadBool("Debug", "LogTime", true);
+    D.WriteBool("Debug", "LogTime", D.bLogTime);
+}
+
+void TFormMainKav::SetRegData()
+{
+    TDMKav& D = m_DM;
+    D.WriteNumber("Window", "MainState", MainState);
+    D.WriteBool(sOptions, "HighAccess", D.bHighAccess);
+    if (!D.KeyExists(sOptions, "ToolAccess"))
+        D.WriteBool(sOptions, "ToolAccess", false);
+    if (!D.KeyExists("Tools", "ToolName0"))
+    {
+        D.WriteText("Tools", "ToolName0", " ");
+        D.WriteText("Tools", "ToolFile0", " ");
+        D.WriteText("Tools", "ToolParam0", " ");
+    }
+}
+
+} // namespace KavConfig

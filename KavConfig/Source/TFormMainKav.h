@@ -1,0 +1,170 @@
+// TFormMainKav: the main window's core - host window of the model objects, the link to the
+// engineering tool with its request handlers, the device instances with the current one, the
+// timers, opening and closing devices, the auto-save copy and the list of devices not closed.
+//
+// Threads: everything runs on the thread that constructed the object (the GUI thread). The link
+// calls the request events on its workers; each event hands its whole work to the GUI thread
+// through one queue and waits for the answer there. A request that arrives while a handler runs,
+// also inside the nested loop of a box or progress dialog, waits until that handler returned.
+// An exception leaving a handler is shown and the request answered 0.
+//
+// Window state: headless, the window is a flag (shown, hidden, minimised, maximised); the project
+// windows are an interface that the windows module fills in; without one their operations do
+// nothing.
+#pragma once
+
+#include "AnsiString.h"
+#include "TFormMain.h"
+#include "WinTypes.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace EtsBridge {
+class TEts2Cdi_Extended1;
+struct DAL_DEVICE;
+}
+
+namespace KavConfig {
+
+class TDMKav;
+class TDeviceInstanzKav;
+
+// Window states as the settings store them.
+class TFensterZustand
+{
+public:
+    enum Enum
+    {
+        fzNormal = 0,
+        fzMinimiert = 1,
+        fzMaximiert = 2
+    };
+};
+
+class TFormMainKav : public TFormMain
+{
+public:
+    // Timer ids of the main window's timers.
+    enum TTimer : UINT_PTR
+    {
+        tmHideWindow = 1,
+        tmTimeoutClose = 2,
+        tmInit = 3,
+        tmOpenChildWindow = 4,
+        tmAutoSave = 5
+    };
+
+    // Construction and creation: settings, the link for the module name, its events, the timers.
+    TFormMainKav(TDMKav& DM, const AnsiString& sModulName);
+    ~TFormMainKav() override;
+    TFormMainKav(const TFormMainKav&) = delete;
+    TFormMainKav& operator=(const TFormMainKav&) = delete;
+
+    // TFormMain
+    HWND GetHandle() const override { return m_hWnd; }
+    EtsBridge::TEts2Cdi* GetEts2Cdi() const override;
+    TDM& GetDM() const override;
+    std::vector<TFormVerw*> GetFormVerwListe() const override { return ListFormVerw; }
+    bool IsApplication8263(long) override { return false; }
+    void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
+                                 NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
+    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
+    void SetStatusBar(int, int, const AnsiString&) override {}
+    void UpdateStatusBar() override {}
+
+    // The request handlers, on the GUI thread.
+    void OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDeviceId, long lMode);
+    void OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId);
+    void OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDeviceId);
+    void OnCdiEditObject(bool& bSendReturn, int& nResult, long lDeviceObjectId);
+    void OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult);
+    void OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, long lDeviceId, long lSubGroupId);
+    void OnWmUserSvStop();
+
+    bool EtsVersionCheck();
+    bool CreateDevice(const EtsBridge::DAL_DEVICE& Device);
+    bool SetDevice(long lDeviceId, bool bFenster);
+    bool OpenUlvoVisible(long lDeviceId);
+    bool DeleteDevice(long lDeviceId);
+    void ApplCloseOrHide(bool bClose, bool bVerwerfen);
+    bool SetParamDeviceIdToEts(long lDeviceId);
+    bool ResetEtsParFlag();
+    bool SaveToFile(const AnsiString& sPfad);
+    void RecoveryCheck(bool bOeffnen, long lDeviceId);
+    void RestoreSaveCopy();
+    void GetRegData();
+    void SetRegData();
+    void SetTimerAutoSave(bool bStart);
+    void TimerTimeoutCloseStart();
+    void HideWindow();
+    void RestoreWindow();
+    // Closes the main window: the message loop ends.
+    void Close();
+
+    // The window procedure: device messages to the current instance, then the own messages.
+    LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+    // The device id held by the instance's system object; 0 without.
+    static long DeviceIdOf(TDeviceInstanzKav* pInstanz);
+    // "2004-03-05 06:07:08,090": local time with milliseconds.
+    static AnsiString ZeitStempel();
+    static AnsiString ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs);
+    // Shows an exception that left a handler or the loop (the application's exception box).
+    void ShowException(const AnsiString& sMeldung);
+
+    AnsiString ModulName;
+    UINT WmUserPreview = 0;
+    unsigned short EtsMinVersion[4] = {1, 2, 0, 101};
+    std::map<long, std::unique_ptr<TDeviceInstanzKav>> MapDevInst;
+    TDeviceInstanzKav* AktDevInst = nullptr;
+    // The device being edited (window shown, the tool waiting); null while none is.
+    TDeviceInstanzKav* EditDevInst = nullptr;
+    std::vector<TFormVerw*> ListFormVerw;
+    TFormVerw* FormVerw = nullptr;
+    DWORD TimeoutCloseInterval = 1800000;
+    long DeleteDeviceId = -1;
+    bool ProgressAbbruch = false;
+    int MainState = TFensterZustand::fzNormal;
+    int WindowState = TFensterZustand::fzMinimiert;
+    bool Visible = false;
+    bool ShowPreview = false;
+    bool ShowResMon = false;
+    bool CdiLinkObjToSubGroup = false;
+    bool SaveRecoDataInFile = true;
+    bool MenueReadAndReconstructDeviceImage = false;
+    bool Closed = false;
+
+private:
+    struct TAuftrag
+    {
+        std::function<void(bool&, int&)> fnArbeit;
+        bool bSendReturn = true;
+        int nResult = 0;
+        bool bFertig = false;
+    };
+    // Worker side: queues the work for the GUI thread and waits for its flag and result.
+    void Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit);
+    // GUI side: runs the queued requests one after the other, unless a handler is running.
+    void RunQueue();
+    void Fertig(const std::shared_ptr<TAuftrag>& pAuftrag);
+    void StartLog();
+    // After a request for another device: the edited device is current again.
+    void RestoreEdited();
+
+    TDMKav& m_DM;
+    HWND m_hWnd = nullptr;
+    std::unique_ptr<EtsBridge::TEts2Cdi_Extended1> m_pEts2Cdi;
+    UINT m_nAnfrageMsg = 0;
+    std::mutex m_mtx;
+    std::condition_variable m_cv;
+    std::deque<std::shared_ptr<TAuftrag>> m_Warteschlange;
+    bool m_bEnde = false;
+    bool m_bHandlerLaeuft = false;
+};
+
+} // namespace KavConfig

@@ -1,0 +1,287 @@
+// Two processes: the engineering-tool stand-in's server runs in the test process, the real program
+// KavConfig is its child on a temporary program folder (own INI, data folder, auto-save copies).
+// Every wait is bounded; a child still running when the test ends is killed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CrossProcessConnection.h"
+#include "Ets2Protocol.h"
+#include "IniFile.h"
+#include "KavConfigTestUmgebung.h"
+#include "Messages.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace KavConfigTest;
+namespace P = EtsBridge;
+
+// The program as a child: its standard error into a file.
+class TProgramm
+{
+public:
+    TProgramm(const std::filesystem::path& Ordner, const std::string& sSocket, const std::string& sModul)
+        : m_sErr((Ordner / "kavconfig.err").string())
+    {
+        ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
+        ::setenv("KAV_PROGRAM_FILE", (Ordner / "KavConfig").c_str(), 1);
+        std::vector<std::string> argv = {KAV_CONFIG_PROGRAM, sModul};
+        std::vector<char*> v;
+        for (std::string& s : argv)
+            v.push_back(s.data());
+        v.push_back(nullptr);
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, m_sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        const int n = ::posix_spawn(&m_pid, v[0], &a, nullptr, v.data(), environ);
+        posix_spawn_file_actions_destroy(&a);
+        ::unsetenv(KAV_ETS2_SOCKET_ENV);
+        ::unsetenv("KAV_PROGRAM_FILE");
+        if (n != 0)
+            throw std::runtime_error("cannot start " + argv[0]);
+    }
+    ~TProgramm()
+    {
+        if (!m_bEnde)
+        {
+            ::kill(m_pid, SIGKILL);
+            int n = 0;
+            ::waitpid(m_pid, &n, 0);
+        }
+    }
+    TProgramm(const TProgramm&) = delete;
+    TProgramm& operator=(const TProgramm&) = delete;
+
+    // The exit code once the program ended (pumping the server meanwhile), -1 after 20 s.
+    int WarteEnde()
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            int n = 0;
+            if (::waitpid(m_pid, &n, WNOHANG) == m_pid)
+            {
+                m_bEnde = true;
+                return WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
+            }
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    bool Laeuft() { return !m_bEnde && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    std::string Fehler() const { return Lies(m_sErr); }
+
+private:
+    std::string m_sErr;
+    pid_t m_pid = -1;
+    bool m_bEnde = false;
+};
+
+class TZweiProzesseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Einstellungen.sWorkFolder = Ordner.Text("ets2");
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2");
+        Einstellungen.sVersion4 = sVersion;
+        Einstellungen.Complete();
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        Ets2::AddPanelProdukt(*pDb);
+        const auto nProjekt = pDb->CreateProject("Haus");
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
+        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        nSub123 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 3, "Bad");
+        Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
+        pServer = std::make_unique<Ets2::TEts2Server>(*pDb, Einstellungen, Meter, Bus);
+        sSocket = (Ordner.Pfad() / "s.sock").string();
+        pServer->Listen(sSocket);
+    }
+    void TearDown() override
+    {
+        pProgramm.reset();
+        pServer.reset();
+    }
+
+    void Starte()
+    {
+        pProgramm = std::make_unique<TProgramm>(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str());
+        ASSERT_TRUE(pServer->WaitForClient(20000)) << pProgramm->Fehler();
+    }
+    // The answer, or -1000 when none came within dwMs.
+    int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block, DWORD dwMs = 30000)
+    {
+        int n = 0;
+        AnsiString sFehler;
+        if (!pServer->SendRequest(nFkt, block, dwMs, n, sFehler))
+            return -1000;
+        return n;
+    }
+    int Create(std::int32_t nId, std::int32_t nMode = 0)
+    {
+        P::BLOCK_CDI_CREATEDEVICE b;
+        b.lDeviceId = nId;
+        b.lMode = nMode;
+        return Sende(P::FKT_CdiCreateDevice, b.Encode());
+    }
+    int Device(unsigned int nFkt, std::int32_t nId, DWORD dwMs = 30000)
+    {
+        P::BLOCK_CDI_DEVICE b;
+        b.lDeviceId = nId;
+        return Sende(nFkt, b.Encode(nFkt == P::FKT_CdiDeleteDevice ? P::BLOCK_CDI_DELETEDEVICE_SIZE
+                                                                    : P::BLOCK_CDI_EDITPARAMETERS_SIZE),
+                     dwMs);
+    }
+    int Unlink(std::int32_t nId, std::int32_t nSub)
+    {
+        P::BLOCK_CDI_LINK b;
+        b.lDeviceId = nId;
+        b.lSubGroupId = nSub;
+        return Sende(P::FKT_CdiUnlinkObjFromSubGroup, b.Encode());
+    }
+    std::string Blob()
+    {
+        std::vector<std::uint8_t> a;
+        pDb->ReadBlob(nDevice, a);
+        return std::string(a.begin(), a.end());
+    }
+    std::string Ini(const char* sSection, const char* sKey)
+    {
+        return GetPrivateProfileString(sSection, sKey, "", Ordner.Text("KavConfig.ini")).str();
+    }
+    // Ends the program with the stop message; its exit code.
+    int Stop()
+    {
+        pServer->SendStop();
+        return pProgramm->WarteEnde();
+    }
+
+    std::string sVersion = "1.2.0.101";
+    TTempOrdner Ordner;
+    Ets2::RecEts2Einstellungen Einstellungen;
+    std::unique_ptr<Ets2::TEts2Datenbank> pDb;
+    Ets2::TEts2Fortschritt Meter;
+    Ets2::TEts2BusOhneVerbindung Bus;
+    std::unique_ptr<Ets2::TEts2Server> pServer;
+    std::unique_ptr<TProgramm> pProgramm;
+    std::string sSocket;
+    std::int32_t nDevice = 0;
+    std::int32_t nSub123 = 0;
+};
+
+TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Fehler();
+    const std::string sBlob = Blob();
+    EXPECT_NE(sBlob.find("Typ:ULVO/Pertano"), std::string::npos);
+    // A second create of the same id changes nothing and answers 0.
+    pDb->WriteBlob(nDevice, std::vector<std::uint8_t>{'x'});
+    EXPECT_EQ(Create(nDevice), 0);
+    EXPECT_EQ(Blob(), "x");
+    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+}
+
+TEST_F(TZweiProzesseTest, CreateInAProjectImportMakesNoDevice)
+{
+    Starte();
+    EXPECT_EQ(Create(nDevice, -2), 1);
+    EXPECT_TRUE(Blob().empty());
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(TZweiProzesseTest, EditLeavesTheToolWaitingUntilTheStopMessage)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    // While the device is edited the tool gets no answer.
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1500), -1000);
+    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
+    // Delete and create of the edited device answer 0 and keep it.
+    EXPECT_EQ(Device(P::FKT_CdiDeleteDevice, nDevice), 0);
+    EXPECT_EQ(Create(nDevice), 0);
+    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
+    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the stop message leaves it listed";
+}
+
+TEST_F(TZweiProzesseTest, DeleteAnswersZeroAndTheUnlinkOfThatDeviceOneWithoutLoading)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Device(P::FKT_CdiDeleteDevice, nDevice), 0);
+    pDb->WriteBlob(nDevice, std::vector<std::uint8_t>{});
+    EXPECT_EQ(Unlink(nDevice, nSub123), 1);
+    EXPECT_TRUE(Blob().empty()) << "nothing loaded or written";
+    P::BLOCK_CDI_LINK b;
+    b.lDeviceId = nDevice;
+    EXPECT_EQ(Sende(P::FKT_CdiLinkObjToSubGroup, b.Encode()), 0);
+    P::BLOCK_CDI_WORD_ID o;
+    o.lId = 999999;
+    EXPECT_EQ(Sende(P::FKT_CdiEditObject, o.Encode()), 0) << "an unknown device object";
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(TZweiProzesseTest, GoldenSettingsAfterTheFirstStart)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"),
+              "[Options]\r\nAnzGrpAdr=112\r\n[Reconstruction]\r\nSaveRecoDataInFile=1\r\n[Debug]\r\nPriority=1024\r\n"
+              "LogStart=0\r\nLogFreigabe=-1\r\nLogTime=1\r\n");
+    for (const char* s : {"Blob", "Compiler", "CharacterSet", "Images", "AboutImage"})
+        EXPECT_TRUE(std::filesystem::is_directory(Ordner.Pfad() / "Pertano" / s)) << s;
+    EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "Help"));
+}
+
+class TEtsVersionZweiProzesseTest : public TZweiProzesseTest, public ::testing::WithParamInterface<std::pair<const char*, int>>
+{
+protected:
+    void SetUp() override
+    {
+        sVersion = GetParam().first;
+        TZweiProzesseTest::SetUp();
+    }
+};
+
+TEST_P(TEtsVersionZweiProzesseTest, CreateChecksTheToolsVersion)
+{
+    Starte();
+    EXPECT_EQ(Create(nDevice), GetParam().second);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_P(TEtsVersionZweiProzesseTest, EditWithAnOlderToolIsAnsweredZeroAtOnce)
+{
+    if (GetParam().second == 1)
+        GTEST_SKIP() << "a passing version opens the device";
+    Starte();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versionen, TEtsVersionZweiProzesseTest,
+                         ::testing::Values(std::pair<const char*, int>{"1.2.0.100", 0},
+                                           std::pair<const char*, int>{"1.2.0.101", 1},
+                                           std::pair<const char*, int>{"1.3.0.0", 1}),
+                         [](const auto& info) {
+                             std::string s = info.param.first;
+                             for (char& c : s)
+                                 if (c == '.')
+                                     c = '_';
+                             return "V" + s;
+                         });
+
+} // namespace
