@@ -166,13 +166,13 @@ std::string TCompilerFixture::Panel()
            TasterSpeicher(1, 80) + Rufsystem();
 }
 
-// The call system 71 and the panel's call-text variables 72..76 (functions 5, 6, 7, 8, 10), which
-// the call block requires.
+// The call system 71, the panel's call-text variables 72..76 (functions 5, 6, 7, 8, 10), which the
+// call block requires, and the controller status variable 77 (function 11) of the general block.
 std::string TCompilerFixture::Rufsystem()
 {
     std::string s = Satz(71, 6340, 1);
     int h = 72;
-    for (int nFunktion : {5, 6, 7, 8, 10})
+    for (int nFunktion : {5, 6, 7, 8, 10, 11})
         s += Satz(h++, 902, 1, 0, {0, 0, 0, nFunktion});
     return s;
 }
