@@ -23,6 +23,13 @@
 
 namespace NobexKav {
 class TKavSystem;
+class TKavRaumbediengeraet;
+class TRufsystem;
+}
+
+namespace NobexModulTs {
+class TTsTaste;
+class TTsWippe;
 }
 
 namespace KavConfig {
@@ -135,6 +142,88 @@ public:
                               const AnsiString& sFehler, const char* sDatei, int nZeile, const char* sMethode);
     // Posts a refresh message to the main window.
     void PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // Whether the device's memory takes the new communication objects once the removed ones are
+    // freed; the resource manager reports a shortage itself. False without a resource manager.
+    bool DeviceRessourceCheckObjects(std::list<tagRecObjectType> lstNeu, std::list<tagRecObjectType> lstAlt);
+    // Every register among the parent's children leaves the registry and the records; false for null.
+    bool DeleteAllRegisterFromParent(TDataBasis* pParent);
+    // The image dialog: the user picks one of the device's images, whose name goes through the pointer;
+    // true when it ended with OK. False for null.
+    bool ModifyBackgroundImage(AnsiString* pBild);
+
+    // --- Push-button sensor (TDeviceInstanzKav_ModulTastsensorFunktion.cpp).
+    bool CreateTsSperrverhalten(HWND hMain, TDataBasis* pSensor, bool bKnoten);
+    // The actuation with the keys or rockers of all pairs.
+    bool CreateTsBetaetigung(HWND hMain, TDataBasis* pSensor, bool bKnoten);
+    // A key (rocker) whose number exists already answers true and makes none.
+    bool CreateTsTaste(HWND hMain, TDataBasis* pBetaetigung, bool bKnoten, int nFunktion, int nTaste);
+    bool CreateTsWippe(HWND hMain, TDataBasis* pBetaetigung, bool bKnoten, int nFunktion, int nWippe);
+    bool CreateTsWippeStatus(HWND hMain, TDataBasis* pWippe, bool bKnoten, int nWippe);
+    bool CreateTastsensorRegister(int nHandle, TDataBasis* pObjekt);
+    bool CreateTastsensorTimer(int nHandle, TDataBasis* pObjekt);
+    bool CreateTastsensorVariablen(int nHandle, TDataBasis* pObjekt);
+    // A plugged-on module with everything below it.
+    bool DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int nReserve);
+    bool DeleteTsTaste(TDataBasis* pBetaetigung, int nTaste);
+    // 1 deleted, 2 the user declined, 0 failure (or nothing there).
+    std::uint8_t DeleteTastenPaar(TDataBasis* pBetaetigung, int nTaste1, bool bAbfrage, int nTaste2);
+    std::uint8_t DeleteTsWippe(TDataBasis* pBetaetigung, int nWippe, bool bAbfrage);
+    bool DeleteTsWippeStatus(TDataBasis* pWippe);
+    // Puts pair nPaar into mode bModus (1 two keys, 2 rocker, other: neither).
+    bool ModifyTsBetaetigung(HWND hMain, TDataBasis* pBetaetigung, bool bAbfrage, std::uint8_t bModus, int nPaar);
+    // Changes the sensor's number of rockers (pairs).
+    bool ModifyTastsensorFunktion(HWND hMain, TDataBasis* pSensor, int nPaare);
+    bool FillListNodeObjects(std::list<NobexUlvoEts::TEtsObjekt*>* pListe, TDataBasis* pObjekt);
+    // Asks at most once, at the first linked communication object below either object; false: declined.
+    bool CheckChildObjVerbunden(TDataBasis* pObjekt1, TDataBasis* pObjekt2);
+    // False when the parent already holds 6 children (with bAnzeigen after the detail box).
+    bool CheckCountModule(TDataBasis* pParent, bool bAnzeigen);
+    int GetTreePosModul(TDataBasis* pParent, int* pPos);
+    // The key or rocker behind key nTaste of the preview, or null.
+    TDataBasis* GetPointerFromPreviewTaste(int nTaste);
+    NobexModulTs::TTsTaste* GetTsTaste(TDataBasis* pBetaetigung, int nTaste);
+    NobexModulTs::TTsWippe* GetTsWippe(TDataBasis* pBetaetigung, int nWippe);
+    // The model objects below the parent, each before its own children.
+    void SammleNachkommen(TDataBasis* pParent, std::list<TDataBasis*>& lstObjekte);
+
+    // --- Room panel (TDeviceInstanzKav_Raumbediengeraet.cpp).
+    bool CreateRaumtemperaturMessung(HWND hMain, TDataBasis* pPanel, bool bKnoten);
+    // The call system with its five messages.
+    bool CreateRufsystem(HWND hMain, NobexKav::TKavRaumbediengeraet* pPanel, bool bKnoten);
+    // One further message of the call system.
+    bool CreateRufsystem(HWND hMain, NobexKav::TRufsystem* pRufsystem, bool bKnoten);
+    int GetTreePosMeldung(TDataBasis* pRufsystem, int* pPos);
+    bool CreateRaumbediengeraetVariablen(int nHandle, NobexKav::TKavRaumbediengeraet* pPanel);
+    bool CreateRaumbediengeraetRegister(int nHandle, NobexKav::TKavRaumbediengeraet* pPanel);
+    bool CreateRaumbediengeraetTimer(int nHandle, NobexKav::TKavRaumbediengeraet* pPanel);
+    bool DeleteAlarmFunktion(TDataBasis* pObjekt, std::uint8_t bAbfrage);
+    bool CheckAnzahlAlarmMeldungen(TDataBasis* pObjekt);
+    bool DeleteDependendFunction(TDataBasis* pObjekt);
+    bool CheckCreateKeyFunction(TDataBasis* pObjekt, int nNummer);
+    bool GetParamAnwahlUeberDrehknopfMoeglich(TDataBasis* pObjekt);
+    bool IsZeileFromDisplayEbene1(TDataBasis* pObjekt);
+    bool CheckAbgleichZeilenBezeichungZuSprache(int* pSprache);
+
+    // --- Display levels and lines (TDeviceInstanzKav_Display.cpp).
+    bool CreateDisplay(HWND hMain, TDataBasis* pPanel, bool bKnoten);
+    bool CreateDisplayEbene0(HWND hMain, TDataBasis* pDisplay, bool bKnoten);
+    bool CreateDisplayEbene1(HWND hMain, TDataBasis* pDisplay, bool bKnoten);
+    bool CreateDisplayEbene2(TDataBasis* pZeile);
+    bool DeleteDisplayEbene2(TDataBasis* pZeile, bool bAbfrage);
+    bool CreateZeile(TDataBasis* pParent);
+    bool DeleteZeile(TDataBasis* pZeile, bool bCheckLast, bool bAbfrage);
+    int GetTreePosZeile(TDataBasis* pParent, int* pPos);
+    bool CreateZeileDisplayEbene0(int nNummer, std::uint8_t bHoehe, int nPos, std::uint8_t bFunktion);
+    bool DeleteZeileDisplayEbene0(int nNummer, bool bAbfrage);
+    bool ModifyDarstellungDerZeilen(std::uint8_t* pDarstellung, bool bDialog);
+    bool CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung);
+    // The level-0 line with that number; the level-1 line with that position id; the line with that
+    // number of the level-2 display below the level-1 line with that position id. Null when none.
+    TDataBasis* GetPointerZeileDisplayEbene0(int nNummer);
+    TDataBasis* GetPointerZeileDisplayEbene1(int nPos);
+    TDataBasis* GetPointerZeileDisplayEbene2(int nPos, int nNummer);
+    // The line with that flat index (0..3 level 0, 4..15 level 1, 16.. level 2), or null.
+    TDataBasis* GetPointerZeileFromIndex(int nIndex);
 
     // --- Multi-type objects.
     TDonToMultiTypeObject* GetDonToMultiTypeObject() const { return m_pDonToMultiTypeObject.get(); }

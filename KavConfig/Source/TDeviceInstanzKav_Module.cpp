@@ -12,6 +12,7 @@
 #include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TFormMain.h"
+#include "TUserDialog.h"
 
 namespace KavConfig {
 
@@ -133,6 +134,60 @@ bool TDeviceInstanzKav::DeleteData(TDataBasis* pObjekt)
         DeleteData_VerknuepfungsKontroller(pObjekt) || DeleteData_ModulReglerFunktion(pObjekt) ||
         DeleteData_ModulSzenenFunktion(pObjekt);
     PostRefresh(WM_USER_ABGLEICHFORMVERW, 0, 0);
+    return true;
+}
+
+bool TDeviceInstanzKav::DeviceRessourceCheckObjects(std::list<tagRecObjectType> lstNeu, std::list<tagRecObjectType> lstAlt)
+{
+    LOGFKT("TDeviceInstanzKav::DeviceRessourceCheckObjects");
+    TRessourcenManager* pManager = GetPointerRessourcenManager();
+    if (pManager == nullptr)
+        return false;
+    return pManager->CheckSystemRessourcen(std::move(lstNeu), std::move(lstAlt), {}, {}, {}, {});
+}
+
+bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteAllRegisterFromParent");
+    if (pParent == nullptr)
+        return false;
+    constexpr int ncRegister = 900;
+    std::vector<TDatenStruktur> lstRegister;
+    TIteratorPair Paar;
+    GetChildIteratorPair(pParent, Paar);
+    for (auto it = Paar.first; it != Paar.second; ++it)
+        if (it->second.Typ == ncRegister)
+            lstRegister.push_back(it->second);
+    for (const TDatenStruktur& d : lstRegister)
+    {
+        if (TDataBasis* p = FindHandle(d.Handle))
+            DeletePointerFromList(p);
+        DeleteDatenSatzAndNext(d.System, d.Parent, d.Handle);
+    }
+    return true;
+}
+
+bool TDeviceInstanzKav::ModifyBackgroundImage(AnsiString* pBild)
+{
+    LOGFKT("TDeviceInstanzKav::ModifyBackgroundImage");
+    if (pBild == nullptr)
+        return false;
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::Custom;
+    Anfrage.sName = "TDlgBilder";
+    Anfrage.hOwner = MainHandle();
+    AnsiString sBilder;
+    for (const auto& [sName, pStream] : m_mapImages)
+        sBilder += (sBilder.IsEmpty() ? "" : "\r\n") + sName;
+    Anfrage.SetField("Bilder", sBilder);
+    Anfrage.SetField("Bild", *pBild);
+    if (UserDialogs().Show(Anfrage) != IDOK)
+        return false;
+    // Only a name of the device's images (or none) is taken.
+    const AnsiString sGewaehlt = Anfrage.Field("Bild");
+    if (!sGewaehlt.IsEmpty() && m_mapImages.find(sGewaehlt) == m_mapImages.end())
+        return false;
+    *pBild = sGewaehlt;
     return true;
 }
 

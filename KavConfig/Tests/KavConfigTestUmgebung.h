@@ -153,7 +153,8 @@ public:
     bool IsApplication8263(long) override { return false; }
     void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
                                  NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
-    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
+    // A failing stand-in when bMakeNode is false (the main window's own always answers true).
+    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return bMakeNode; }
     void SetStatusBar(int, int, const AnsiString&) override {}
     void UpdateStatusBar() override {}
 
@@ -175,6 +176,7 @@ public:
 
     KavConfig::TDeviceInstanzKav* pInstanz = nullptr;
     EtsBridge::TEts2Cdi* pLink = nullptr;
+    bool bMakeNode = true;
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 

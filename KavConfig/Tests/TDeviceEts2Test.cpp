@@ -41,7 +41,7 @@ TEST_F(TDeviceEts2Test, NewDeviceHasItsRootObjectsAndIsStored)
     for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
         for (const auto& [nParent, d] : *pMap)
             mapNachTyp[d.Typ] = d;
-    ASSERT_EQ(mapNachTyp.size(), 3u);
+    ASSERT_EQ(mapNachTyp.count(109) + mapNachTyp.count(6390) + mapNachTyp.count(204), 3u);
     const NobexBasic::TDatenStruktur& System = mapNachTyp[109];
     EXPECT_EQ(System.Param1, 1);
     EXPECT_EQ(System.System, System.Handle);

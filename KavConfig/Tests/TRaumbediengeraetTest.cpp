@@ -1,0 +1,370 @@
+// The room panel module on the real device instance: a new panel (device parameter 61 = 4) as golden
+// record text and its named items, the position rules, the flat line index, the limits with their
+// boxes, the line presentation, the handler's answers and the failing tree node.
+//
+// The golden text is Tests/data/NeuesGeraet61_4.txt (Windows-1252, CR LF; the records in handle
+// order). After a reviewed change, KAV_GOLDEN_UPDATE=1 writes the text the build makes.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "KavConfigTestUmgebung.h"
+#include "KavDatenTypen.h"
+#include "NobexHostMessages.h"
+#include "TDisplayEbene0.h"
+#include "TEtsDeviceParam.h"
+#include "TKavAlarmMeldung.h"
+#include "TKavRaumbediengeraet.h"
+#include "TRufsystem.h"
+#include "TZeile.h"
+#include "TZeileDisplayEbene0.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using KavConfig::TDeviceInstanzKav;
+using NobexBasic::TDataBasis;
+using NobexBasic::TDatenStruktur;
+using NobexBasic::tagWmUserDevice;
+
+class TRaumbediengeraetTest : public TEts2Test
+{
+protected:
+    // A new device whose panel has nTasten keys.
+    bool NeuesGeraet(long nTasten = 4)
+    {
+        std::list<tagDAL_OBJECT_INFO> lst;
+        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
+            return false;
+        return pInstanz->CreateNewDevice(Main.GetHandle());
+    }
+
+    std::vector<TDatenStruktur> Datensaetze() const
+    {
+        std::vector<TDatenStruktur> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                lst.push_back(d);
+        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+        return lst;
+    }
+
+    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
+    {
+        std::vector<TDatenStruktur> lst;
+        for (const TDatenStruktur& d : Datensaetze())
+            if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
+                lst.push_back(d);
+        return lst;
+    }
+
+    TDataBasis* Objekt(int nTyp, int nAb = 0) const
+    {
+        for (const TDatenStruktur& d : Datensaetze())
+            if (d.Typ == nTyp && nAb-- == 0)
+                return pInstanz->FindHandle(d.Handle);
+        return nullptr;
+    }
+
+    LRESULT Sende(tagWmUserDevice& Anfrage)
+    {
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    }
+
+    std::vector<int> PosIds(int nTyp, int nParent) const
+    {
+        std::vector<int> lst;
+        for (const TDatenStruktur& d : VomTyp(nTyp, nParent))
+            lst.push_back(d.Param1);
+        std::sort(lst.begin(), lst.end());
+        return lst;
+    }
+};
+
+TEST_F(TRaumbediengeraetTest, NewPanelEqualsItsGoldenRecordText)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    std::string sText;
+    for (const TDatenStruktur& d : Datensaetze())
+        sText += d.GetDatensatzString().str() + "\r\n";
+    const auto Pfad = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesGeraet61_4.txt";
+    if (std::getenv("KAV_GOLDEN_UPDATE") != nullptr)
+        Schreibe(Pfad, sText);
+    const std::string sGolden = Lies(Pfad);
+    EXPECT_EQ(ErsteAbweichung(sText, sGolden), "");
+}
+
+TEST_F(TRaumbediengeraetTest, NewPanelHasItsNamedItemsMessagesAndDisplay)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    const auto lstPanel = VomTyp(6331);
+    ASSERT_EQ(lstPanel.size(), 1u);
+    const int nPanel = lstPanel[0].Handle;
+    EXPECT_EQ(lstPanel[0].Param1, 2);
+    EXPECT_EQ(lstPanel[0].Name, Ansi("Raumbediengerät"));
+
+    // Variables, registers and timers in request order, with their numbers and names.
+    auto Nummern = [&](int nTyp) {
+        std::vector<std::pair<int, std::string>> lst;
+        for (const TDatenStruktur& d : VomTyp(nTyp, nPanel))
+            lst.push_back({d.Param1, AnsiToUtf8(d.Name)});
+        return lst;
+    };
+    const auto lstVariablen = Nummern(902);
+    const auto lstRegister = Nummern(900);
+    const auto lstTimer = Nummern(901);
+    EXPECT_EQ(lstVariablen.size(), 21u);
+    EXPECT_EQ(lstRegister.size(), 63u);
+    EXPECT_EQ(lstTimer.size(), 12u);
+    if (lstRegister.size() == 63u)
+    {
+        EXPECT_EQ(lstRegister[0].second, "Modultypregister RBG");
+        EXPECT_EQ(lstRegister[45].second, "Funktion | Szenennummer");
+        EXPECT_EQ(lstRegister[59].second, "Register Freier Ruftext A");
+        EXPECT_EQ(lstRegister[62].second, "Register Freier Ruftext D");
+    }
+    if (lstTimer.size() == 12u)
+    {
+        EXPECT_EQ(lstTimer[8].second, "Timer allgemeine Tastenfunktion");
+        EXPECT_EQ(lstTimer[9].second, "zyklisches Senden Raumtemperatur");
+    }
+
+    // Call system with five messages at 1 to 5, temperature measurement, display with its levels.
+    const auto lstRufsystem = VomTyp(6340, nPanel);
+    ASSERT_EQ(lstRufsystem.size(), 1u);
+    EXPECT_EQ(lstRufsystem[0].Param1, 6);
+    EXPECT_EQ(PosIds(6341, lstRufsystem[0].Handle), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(VomTyp(6336, nPanel).size(), 1u);
+    EXPECT_EQ(VomTyp(6332, nPanel).size(), 1u);
+    EXPECT_EQ(VomTyp(6334).size(), 4u) << "presentation 0: four level-0 lines";
+    EXPECT_EQ(VomTyp(6335).size(), 1u) << "level 1 starts with one line";
+}
+
+TEST_F(TRaumbediengeraetTest, ZeroKeysStopsThePanelBeforeTheSensor)
+{
+    EXPECT_FALSE(NeuesGeraet(0));
+    EXPECT_EQ(VomTyp(6332).size(), 1u) << "the display is made before the parameter is read";
+    EXPECT_TRUE(VomTyp(6336).empty());
+    EXPECT_TRUE(VomTyp(6340).empty());
+}
+
+TEST_F(TRaumbediengeraetTest, SecondPanelAndSixthMessageAreRefused)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    EXPECT_FALSE(pInstanz->CreateRaumbediengeraet(Main.GetHandle(), pInstanz->GetDevice(), true));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+
+    auto* pRufsystem = dynamic_cast<NobexKav::TRufsystem*>(Objekt(6340));
+    ASSERT_NE(pRufsystem, nullptr);
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Meldungen ist erreicht.");
+    EXPECT_FALSE(pInstanz->CreateRufsystem(Main.GetHandle(), pRufsystem, true));
+
+    // Message 2 deleted: the next message takes position 2.
+    TDataBasis* pMeldung2 = nullptr;
+    for (const TDatenStruktur& d : VomTyp(6341, pRufsystem->GetHandle()))
+        if (d.Param1 == 2)
+            pMeldung2 = pInstanz->FindHandle(d.Handle);
+    ASSERT_NE(pMeldung2, nullptr);
+    pInstanz->EntferneObjekt(pMeldung2);
+    ASSERT_TRUE(pInstanz->CreateRufsystem(Main.GetHandle(), pRufsystem, true));
+    EXPECT_EQ(PosIds(6341, pRufsystem->GetHandle()), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(TRaumbediengeraetTest, LinesUpToTwelveAndTheLastOneStays)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pEbene1 = Objekt(6374);
+    ASSERT_NE(pEbene1, nullptr);
+    for (int i = 2; i <= 12; ++i)
+        ASSERT_TRUE(pInstanz->AddData(pEbene1, 6335));
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()).size(), 12u);
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Zeilen ist erreicht.");
+    EXPECT_TRUE(pInstanz->AddData(pEbene1, 6335)) << "the add chain answers true whatever the module did";
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()).size(), 12u);
+
+    // Line 2 deleted: line 3 moves to 2, and a new line gets the free id 12.
+    ASSERT_TRUE(pInstanz->DeleteData(pInstanz->GetPointerZeileDisplayEbene1(2)));
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(2))->GetZeilenNummer(), 3);
+    ASSERT_TRUE(pInstanz->AddData(pEbene1, 6335));
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()).back(), 12);
+
+    while (PosIds(6335, pEbene1->GetHandle()).size() > 1)
+        ASSERT_TRUE(pInstanz->DeleteZeile(pInstanz->GetPointerZeileDisplayEbene1(1), true, true));
+    Dialogs->Expect(IDOK, "Hinweis", "Zeile darf nicht gel\xF6scht werden.\nEs muss eine Zeile bestehen bleiben.");
+    EXPECT_FALSE(pInstanz->DeleteZeile(pInstanz->GetPointerZeileDisplayEbene1(1), true, true));
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()).size(), 1u);
+}
+
+TEST_F(TRaumbediengeraetTest, FlatLineIndexNamesLevelsZeroOneAndTwo)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pEbene1 = Objekt(6374);
+    ASSERT_TRUE(pInstanz->AddData(pEbene1, 6335));
+    auto* pZeile1 = pInstanz->GetPointerZeileDisplayEbene1(1);
+    ASSERT_TRUE(pInstanz->CreateDisplayEbene2(pZeile1));
+    EXPECT_FALSE(pInstanz->CreateDisplayEbene2(pZeile1)) << "one level-2 display per line";
+    EXPECT_EQ(Objekt(6384)->GetName(false), "Display-Ebene 2-1");
+
+    struct TFall
+    {
+        int nIndex;
+        TDataBasis* pErwartet;
+    };
+    const TFall aFaelle[] = {
+        {0, pInstanz->GetPointerZeileDisplayEbene0(1)}, {3, pInstanz->GetPointerZeileDisplayEbene0(4)},
+        {4, pZeile1},                                   {5, pInstanz->GetPointerZeileDisplayEbene1(2)},
+        {15, nullptr},                                  {16, pInstanz->GetPointerZeileDisplayEbene2(1, 1)},
+        {28, nullptr},                                  {159, nullptr},
+        {160, nullptr},                                 {-1, nullptr},
+    };
+    EXPECT_NE(aFaelle[0].pErwartet, nullptr);
+    EXPECT_NE(aFaelle[5].pErwartet, nullptr);
+    for (const TFall& f : aFaelle)
+        EXPECT_EQ(pInstanz->GetPointerZeileFromIndex(f.nIndex), f.pErwartet) << "index " << f.nIndex;
+}
+
+TEST_F(TRaumbediengeraetTest, PresentationTwoLeavesOneFourRowLineAndCancelKeepsAll)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    std::uint8_t b = 2;
+    ASSERT_TRUE(pInstanz->ModifyDarstellungDerZeilen(&b, false));
+    const auto lstZeilen = VomTyp(6334);
+    ASSERT_EQ(lstZeilen.size(), 1u);
+    auto* pZeile = dynamic_cast<NobexKav::TZeileDisplayEbene0*>(pInstanz->FindHandle(lstZeilen[0].Handle));
+    ASSERT_NE(pZeile, nullptr);
+    EXPECT_EQ(pZeile->GetZeilenHoehe(), 2);
+    EXPECT_EQ(pZeile->GetZeilenfunktion(), 0);
+    b = 6;
+    EXPECT_FALSE(pInstanz->ModifyDarstellungDerZeilen(&b, false));
+
+    // Code 46 with the dialog cancelled: 0, nValue1 kept, lines kept.
+    tagWmUserDevice Anfrage;
+    Anfrage.bCode = 46;
+    Anfrage.pObject = Objekt(6333);
+    Anfrage.nValue1 = 2;
+    TScriptedDialogFace::TAnswer Abbruch;
+    Abbruch.nAnswer = 2;
+    Abbruch.sName = "TDlgDarstellungZeilen";
+    Dialogs->Expect(Abbruch);
+    EXPECT_EQ(Sende(Anfrage), 0);
+    EXPECT_EQ(Anfrage.nValue1, 2);
+    EXPECT_EQ(VomTyp(6334).size(), 1u);
+
+    // OK with another choice, confirmed: the lines of presentation 0 and nValue1 = 0.
+    TScriptedDialogFace::TAnswer Ok;
+    Ok.nAnswer = 1;
+    Ok.sName = "TDlgDarstellungZeilen";
+    Ok.Results = {{"Darstellung", "0"}};
+    Dialogs->Expect(Ok);
+    Dialogs->Expect(IDYES, "Achtung", "Durch den Wechsel der Zeilenanordnung");
+    EXPECT_EQ(Sende(Anfrage), 1);
+    EXPECT_EQ(Anfrage.nValue1, 0);
+    EXPECT_EQ(VomTyp(6334).size(), 4u);
+}
+
+TEST_F(TRaumbediengeraetTest, AlarmMessageCountAndLanguageAssignment)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pZeile = pInstanz->GetPointerZeileDisplayEbene1(1);
+    tagWmUserDevice Anfrage;
+    Anfrage.bCode = 63;
+    Anfrage.pObject = pZeile;
+    for (int i = 0; i < 11; ++i)
+    {
+        auto* pAlarm = new NobexKavFkt::TKavAlarmMeldung(Main.GetHandle(), pZeile->GetSystemHandle(),
+                                                        pZeile->GetHandle(), "Alarm", 0);
+        pAlarm->Write(*pInstanz->GetDatenSatz(pAlarm));
+        pInstanz->SetPointer2List(pAlarm);
+    }
+    EXPECT_EQ(Sende(Anfrage), 0) << "a line's code 63 is not the room panel's";
+    Anfrage.pObject = Objekt(6331);
+    EXPECT_EQ(Sende(Anfrage), 1) << "11 alarm messages";
+    Anfrage.pObject = nullptr; // type 0 reaches code 63 as well
+    EXPECT_EQ(Sende(Anfrage), 1);
+    auto* pAlarm = new NobexKavFkt::TKavAlarmMeldung(Main.GetHandle(), pZeile->GetSystemHandle(), pZeile->GetHandle(),
+                                                    "Alarm", 0);
+    pAlarm->Write(*pInstanz->GetDatenSatz(pAlarm));
+    pInstanz->SetPointer2List(pAlarm);
+    Anfrage.pObject = Objekt(6331);
+    EXPECT_EQ(Sende(Anfrage), 0) << "12 alarm messages";
+    Anfrage.pObject = nullptr;
+    EXPECT_EQ(Sende(Anfrage), 0);
+
+    // Code 66 with the assignment off answers 0 although a place for the number is given.
+    int nSprache = 7;
+    tagWmUserDevice Sprache;
+    Sprache.bCode = 66;
+    Sprache.pObject = pZeile;
+    Sprache.pData = &nSprache;
+    EXPECT_EQ(Sende(Sprache), 0);
+    EXPECT_EQ(nSprache, 7);
+}
+
+// Dispatch of the room panel's codes by sender type: (type, code) -> answer.
+TEST_F(TRaumbediengeraetTest, HandlerAnswersByTypeAndCode)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pZeile = pInstanz->GetPointerZeileDisplayEbene1(1);
+    struct TFall
+    {
+        const char* pszName;
+        TDataBasis* pSender;
+        std::uint8_t bCode;
+        LRESULT nAntwort;
+    };
+    const TFall aFaelle[] = {
+        {"line 49 knob selection on by default", pZeile, 49, 1},
+        {"line 50 on level 1", pZeile, 50, 1},
+        {"line 17 without function", pZeile, 17, 1},
+        {"line 47 without menu item", pZeile, 47, 1},
+        {"line 64 registers", pZeile, 64, 1},
+        {"line 52 without level 2", pZeile, 52, 0},
+        {"line unknown code", pZeile, 99, 0},
+        {"level-0 display unknown code", Objekt(6333), 47, 0},
+        {"level-0 line 66 off", Objekt(6334), 66, 0},
+        {"panel 50 not claimed", Objekt(6331), 50, 0},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = f.bCode;
+        Anfrage.pObject = f.pSender;
+        EXPECT_EQ(Sende(Anfrage), f.nAntwort) << f.pszName;
+    }
+    // A record without object stands for its type.
+    TDatenStruktur d;
+    d.Typ = 6335;
+    tagWmUserDevice Anfrage;
+    Anfrage.bCode = 50;
+    Anfrage.pDatensatz = &d;
+    EXPECT_EQ(Sende(Anfrage), 0) << "a line's code needs the line object";
+}
+
+TEST_F(TRaumbediengeraetTest, FailingTreeNodeShowsCreatingTreenode)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pEbene1 = Objekt(6374);
+    Main.bMakeNode = false;
+    Dialogs->Expect(IDOK, "error (TDeviceInstanzKav::CreateZeile)", "Creating Treenode");
+    EXPECT_FALSE(pInstanz->CreateZeile(pEbene1));
+    EXPECT_EQ(PosIds(6335, pEbene1->GetHandle()).size(), 2u) << "the object and its record stay";
+}
+
+// The position rules of lines, messages and modules: position ids -> lowest free id.
+TEST(TRaumbediengeraetRegelnTest, LowestFreePositionId)
+{
+    struct TFall
+    {
+        std::vector<int> lstIds;
+        int nPos;
+    };
+    const TFall aFaelle[] = {{{}, 1},        {{2, 3}, 1},    {{1, 2, 4}, 3}, {{1, 2, 3}, 4},
+                             {{1, 1, 3}, 2}, {{1, 1, 2}, 3}, {{3, 1, 2}, 4}};
+    for (const TFall& f : aFaelle)
+        EXPECT_EQ(TDeviceInstanzKav::GetLowestFreePos(f.lstIds), f.nPos) << ::testing::PrintToString(f.lstIds);
+}
+
+} // namespace
