@@ -1,0 +1,133 @@
+// The display processor's alarm records on single alarm and line rows: the default alarm on a
+// switching line, thresholds by data type with the EIS 6 arithmetic, codes and findings.
+#include "TTabellenFixture.h"
+
+#include "TParameterRBGeAlarm.h"
+#include "TParameterRBGeDatenpunkt.h"
+#include "TParameterRBGeZeilen.h"
+#include "TRBGeTexte.h"
+
+using namespace KavCompiler;
+
+namespace KavCompilerTest {
+
+namespace {
+
+class TParameterRBGeAlarmTest : public TTabellenFixture
+{
+protected:
+    void SetUp() override
+    {
+        TTabellenFixture::SetUp();
+        p = NeuerCompiler(Text({TSatz(4, 6331, 1), TSatz(5, 6332, 4)}));
+        p->ParameterRBGeDatenpunkt =
+            std::make_unique<TParameterRBGeDatenpunkt>(p.get(), NeuerBlock("DP", 0x113A9, 4680), 4);
+        p->RBGeTexte = std::make_unique<TRBGeTexte>(p.get(), NeuerBlock("S1", 0x12800, 6400), NeuerBlock("S2", 0x14200, 6400),
+                                                    NeuerBlock("E", 0x16100, 32000), 4);
+        p->ParameterRBGeZeilen = std::make_unique<TParameterRBGeZeilen>(p.get(), nullptr, nullptr, 4, nullptr, nullptr);
+        Zeile(0, 1);
+    }
+    void Zeile(int eDatentyp, int nDatenpunkt, int eWertKennung = 0)
+    {
+        TDbKavRBGZeile z;
+        z.TDbKavRBGZeile::nHandle = 30;
+        z.eDatentyp = static_cast<std::uint8_t>(eDatentyp);
+        z.eWertKennung = static_cast<std::uint8_t>(eWertKennung);
+        z.nDatenpunktNr = static_cast<std::uint16_t>(nDatenpunkt);
+        p->ParameterRBGeZeilen->Zeilen = {z};
+    }
+    // The model's default alarm: priority 1, backlight on, signal 1, no repeat, 10 min, alarm on 1.
+    static TDbKavAlarm Standard()
+    {
+        TDbKavAlarm a;
+        a.nParent = 30;
+        a.nHandle = 40;
+        a.nPrioritaet = 1;
+        a.eLcdBeleuchtung = 1;
+        a.eAkustischerAlarm = 1;
+        a.eZeitWiedervorlage = 31;
+        a.bAlarmWert = 1;
+        a.wDatenpunktNr = 2;
+        return a;
+    }
+    std::string Alarm(const TDbKavAlarm& a)
+    {
+        TAsmBlock* pBlock = NeuerBlock("UserParameterRBGeAlarm", 0x125F2, 264);
+        TParameterRBGeAlarm Alarm(p.get(), pBlock, 4, nullptr);
+        Alarm.Alarme = {a};
+        Alarm.Erstellen();
+        return Hex(pBlock);
+    }
+    std::string Schwelle(const TDbKavAlarm& a) { return Alarm(a).substr(18, 11); }
+    std::unique_ptr<TCompiler> p;
+};
+
+TEST_F(TParameterRBGeAlarmTest, DefaultAlarmOnASwitchingLine)
+{
+    EXPECT_EQ(Alarm(Standard()), "0B 01 00 00 00 00 01 00 00 00 16 00 00 00 00 00 00 01 03 70 17 02");
+    const auto& d = p->ParameterRBGeDatenpunkt->Datenpunkte.back();
+    EXPECT_EQ(d.nIndex, 2);
+    EXPECT_EQ(d.nMaxTextIndex, 1);
+    EXPECT_EQ(d.nMaximum, 255u);
+    EXPECT_EQ(d.fFaktor, 1u) << "the integer 1";
+    EXPECT_EQ(std::string(p->RBGeTexte->AlarmTexteSpr1[0].c_str()), "0");
+    auto a = Standard();
+    a.bAlarmWert = 0;
+    a.nPrioritaet = 12;
+    a.eLcdBeleuchtung = 0;
+    a.eAkustischerAlarm = 0;
+    a.eZeitWiedervorlage = 36;
+    EXPECT_EQ(Alarm(a), "00 01 00 00 00 00 01 00 00 00 12 00 00 00 00 00 00 20 03 F0 D2 02");
+}
+
+// EIS 6 products in double on the single-precision constants (single precision gives 255 for 100).
+TEST_F(TParameterRBGeAlarmTest, ThresholdsByDataType)
+{
+    auto a = Standard();
+    struct
+    {
+        int eDatentyp, eKennung;
+        const char* sWert;
+        const char* sSchwelle;
+    } aFaelle[] = {{1, 1, "100", "FE 00 00 00"}, {1, 1, "50", "7F 00 00 00"}, {2, 2, "360", "FE 00 00 00"},
+                   {2, 2, "180", "7F 00 00 00"}, {1, 0, "77", "4D 00 00 00"}, {4, 0, "-2", "FE FF FF FF"},
+                   {7, 0, "21.5", "00 00 AC 41"}, {8, 0, "egal", "00 00 00 00"}, {255, 0, "egal", "00 00 00 00"}};
+    for (const auto& f : aFaelle)
+    {
+        Zeile(f.eDatentyp, 1, f.eKennung);
+        a.sWert = f.sWert;
+        EXPECT_EQ(Schwelle(a), f.sSchwelle) << f.eDatentyp << " " << f.sWert;
+    }
+    Zeile(3, 0xFFFF);
+    a.sWert = "5";
+    EXPECT_EQ(Alarm(a).substr(0, 5), "0B FF") << "a line without data point";
+    a.eAlarmbedingung = 1;
+    EXPECT_EQ(Alarm(a).substr(30, 2), "12") << "condition 'less than'";
+}
+
+TEST_F(TParameterRBGeAlarmTest, Findings)
+{
+    const char* sWo = "TParameterRBGeAlarm::ErstellenAlarm()";
+    auto a = Standard();
+    a.nPrioritaet = 0;
+    ErwarteBefund(sWo, "Ungültige Priorität"_ansi, [&] { Alarm(a); });
+    a.nPrioritaet = 13;
+    ErwarteBefund(sWo, "Ungültige Priorität"_ansi, [&] { Alarm(a); });
+    a = Standard();
+    a.eZeitWiedervorlage = 28;
+    ErwarteBefund(sWo, "Dieses enum 'TEnumTime = 28 wird nicht unterstützt!"_ansi, [&] { Alarm(a); });
+    a = Standard();
+    a.eLcdBeleuchtung = 3;
+    ErwarteBefund(sWo, "Dieses enum 'TEnumLcdBeleuchtung = 3 wird nicht unterstützt!"_ansi, [&] { Alarm(a); });
+    Zeile(4, 1);
+    a = Standard();
+    a.sWert = "1x";
+    ErwarteBefund(sWo, "Parameter enthält ungültige Zeichen!\r\nHandle: 40\r\nParameter: pA->sWert\r\nWert: \"1x\""_ansi,
+                  [&] { Alarm(a); });
+    Zeile(9, 1);
+    ErwarteBefund(sWo, "Dieses enum 'TEnumDatentyp = 9 wird nicht unterstützt!"_ansi, [&] { Alarm(Standard()); });
+}
+
+} // namespace
+
+} // namespace KavCompilerTest
