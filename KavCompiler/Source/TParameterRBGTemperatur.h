@@ -1,5 +1,11 @@
-// TParameterRBGTemperatur: the panel's bus-side temperature-measurement parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGTemperatur: the bus-side temperature measurement block "UserParameterRBGTemperatur"
+// (26 bytes) - the two temperature objects, the sensors' mix and calibrations, the send and poll
+// intervals and the panel's two timers and five variables of the measurement.
+//
+// Build order: the last of the bus-side blocks.
 #pragma once
+
+#include "TDbParameterRBGTemperatur.h"
 
 #include <cstdint>
 
@@ -9,11 +15,11 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGTemperatur
+class TParameterRBGTemperatur : public TDbParameterRBGTemperatur
 {
 public:
     TParameterRBGTemperatur(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
-    virtual ~TParameterRBGTemperatur();
+    ~TParameterRBGTemperatur() override;
     TParameterRBGTemperatur(const TParameterRBGTemperatur&) = delete;
     TParameterRBGTemperatur& operator=(const TParameterRBGTemperatur&) = delete;
 

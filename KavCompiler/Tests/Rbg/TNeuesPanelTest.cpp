@@ -5,6 +5,7 @@
 
 #include "TParameterRBGAllgemein.h"
 #include "TParameterRBGRufsystem.h"
+#include "TParameterRBGTemperatur.h"
 #include "TTimerTabelle.h"
 #include "TVariablenTabelle.h"
 
@@ -63,7 +64,7 @@ protected:
     struct TLauf
     {
         std::unique_ptr<TCompiler> pCompiler;
-        TAsmBlock *pAllgemein, *pRuf;
+        TAsmBlock *pAllgemein, *pRuf, *pTemperatur;
     };
     TLauf Bauen(const std::string& sText)
     {
@@ -75,12 +76,16 @@ protected:
             v.wNr = static_cast<std::uint16_t>(0x20 + v.wFunctionNumber);
         l.pAllgemein = NeuerBlock("UserParameterRBGAllgemein", 0, 64);
         l.pRuf = NeuerBlock("UserParameterRBGRufsystem", 1432, 18);
+        l.pTemperatur = NeuerBlock("UserParameterRBGTemperatur", 1450, 26);
+        TParameterRBGTemperatur Temperatur(l.pCompiler.get(), l.pTemperatur, hRbg);
         TParameterRBGAllgemein Allgemein(l.pCompiler.get(), l.pAllgemein, hRbg);
         TParameterRBGRufsystem Ruf(l.pCompiler.get(), l.pRuf, hRbg, l.pCompiler->ParameterRBGeDatenpunkt.get());
         Allgemein.Einlesen();
         Ruf.Einlesen();
+        Temperatur.Einlesen();
         Ruf.Erstellen();
         Allgemein.Erstellen();
+        Temperatur.Erstellen();
         return l;
     }
 };
@@ -93,6 +98,7 @@ TEST_F(TNeuesPanelTest, GeneralAndCallBlocksOfANewPanel)
     EXPECT_EQ(Hex(l.pAllgemein), Bytes("43 00 01 05 00 00 00 00 00 09 FF FF FF FF 01 01 02 00 01 00 8x FF 03 00 18x FF "
                                        "06 00 6x FF 04 00 05 00 2B 00 FF FF"));
     EXPECT_EQ(Hex(l.pRuf), "08 00 09 00 FF FF 01 FF 25 00 26 00 27 00 28 00 2A 00");
+    EXPECT_EQ(Hex(l.pTemperatur), "FF FF 07 00 FF 00 00 03 5A 00 00 00 10 00 11 00 20 00 21 00 22 00 23 00 24 00");
     std::vector<int> Nummern;
     for (const TDbKavRegister& r : l.pCompiler->RegisterTabelle->Register)
         Nummern.push_back(r.nRegisterNummer);
@@ -127,6 +133,48 @@ TEST_F(TNeuesPanelTest, GeneralBlockLimitsAndFindings)
     Bauen(s21);
     ErwarteBefund("TParameterRBGRufsystem::Erstellen()", "Zu viele Variablen für Raumbediengerät"_ansi,
                   [&] { Bauen(s21 + Variable(320, hRbg, 60).Zeile()); });
+}
+
+// The measurement's own edges: mix, calibration and intervals, on the new panel's measurement 32.
+TEST_F(TNeuesPanelTest, TemperatureBlockEdges)
+{
+    struct TFall
+    {
+        const char* sName;
+        int nErfassung, nMittel, nIntern, nZyklisch;
+        const char* sBytes4bis9;
+    };
+    for (const TFall& f : {TFall{"NurExtern", 1, 9, 0, 0, "00 00 00 03 00 00"},
+                           TFall{"Mittel50", 2, 4, -128, 255, "80 80 00 03 FA 05"},
+                           TFall{"Mittel10", 2, 0, 127, 15, "1A 7F 00 03 5A 00"}})
+    {
+        std::string s = NeuesPanel();
+        const std::string sAlt = "32,Raumtemperaturmessung,6336,4,3,0,3,0,0,4,0,0,0,3,15,";
+        const std::size_t n = s.find(sAlt);
+        ASSERT_NE(n, std::string::npos);
+        s.replace(n, sAlt.size(), "32,Raumtemperaturmessung,6336,4,3,0,3,0," + std::to_string(f.nErfassung) + "," +
+                                      std::to_string(f.nMittel) + "," + std::to_string(f.nIntern) + ",0,0,3," +
+                                      std::to_string(f.nZyklisch) + ",");
+        auto l = Bauen(s);
+        EXPECT_EQ(Hex(l.pTemperatur).substr(12, 17), f.sBytes4bis9) << f.sName;
+    }
+}
+
+TEST_F(TNeuesPanelTest, TemperatureBlockLimitsAndFindings)
+{
+    const char* sWo = "TParameterRBGTemperatur::Erstellen()";
+    ErwarteBefund(sWo, "Zu viele Objekte für Temperaturerfassung"_ansi, [&] {
+        Bauen(NeuesPanel({Objekt(300, hMessung, 50, 73), Objekt(301, hMessung, 51, 72)}));
+    });
+    ErwarteBefund(sWo, "Ungültiger Objekttyp!"_ansi, [&] {
+        Bauen(NeuesPanel({Objekt(300, hMessung, 50, 3)}));
+    });
+    // 12 timers of the panel module pass, the 13th is refused.
+    std::string s12 = NeuesPanel();
+    for (int i = 0; i < 9; ++i)
+        s12 += Timer(300 + i, hRbg, 30 + i).Zeile();
+    Bauen(s12);
+    ErwarteBefund(sWo, "Zu viele Timer für Raumbediengerät"_ansi, [&] { Bauen(s12 + Timer(320, hRbg, 40).Zeile()); });
 }
 
 } // namespace KavCompilerTest
