@@ -167,13 +167,21 @@ std::string TCompilerFixture::Panel()
 }
 
 // The call system 71, the panel's call-text variables 72..76 (functions 5, 6, 7, 8, 10), which the
-// call block requires, and the controller status variable 77 (function 11) of the general block.
+// call block requires, the controller status variable 77 (function 11) of the general block, and
+// the temperature measurement with its timers and variables.
 std::string TCompilerFixture::Rufsystem()
 {
     std::string s = Satz(71, 6340, 1);
     int h = 72;
     for (int nFunktion : {5, 6, 7, 8, 10, 11})
         s += Satz(h++, 902, 1, 0, {0, 0, 0, nFunktion});
+    // The room temperature measurement 95 with the panel's measurement timers 96, 97 (functions 16,
+    // 17) and variables 98..102 (functions 0 to 4), which the temperature block requires.
+    s += Satz(95, 6336, 1);
+    for (int nFunktion : {16, 17})
+        s += Satz(80 + nFunktion, 901, 1, 0, {0, 0, 0, nFunktion, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    for (int nFunktion = 0; nFunktion <= 4; ++nFunktion)
+        s += Satz(98 + nFunktion, 902, 1, 0, {0, 0, 0, nFunktion});
     return s;
 }
 
