@@ -1,0 +1,429 @@
+// The push-button module on the real device instance: the panel's own sensor for each key count, a
+// plugged-on module with its named items and its limits, pair and rocker changes sent by the model
+// objects through the main window, the questions before linked objects go, the lock object after a
+// rocker reduction, and pair changes whose old keys or rocker cannot be deleted.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KavConfigTestUmgebung.h"
+#include "NobexHostMessages.h"
+#include "SysUtils.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
+#include "TTastsensorFunktion.h"
+#include "TTsBetaetigung.h"
+#include "TTsSperrverhalten.h"
+#include "TTsTaste.h"
+#include "TTsWippe.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDataBasis;
+using NobexBasic::TDatenStruktur;
+using NobexModulTs::T_DB_EnumTsBetaetigung;
+using NobexModulTs::T_DB_EnumTsSperrverhalten;
+using NobexModulTs::TTastsensorFunktion;
+using NobexModulTs::TTsBetaetigung;
+using NobexModulTs::TTsSperrverhalten;
+using NobexModulTs::TTsTaste;
+using NobexModulTs::TTsWippe;
+
+const char* const ncFrageWenigerWippen = "Der folgende Vorgang entfernt Tasten bzw. Wippen";
+const char* const ncFrageAssoziationen = "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?";
+
+class TTastsensorModulTest : public TEts2Test
+{
+protected:
+    bool NeuesGeraet(long nTasten = 4)
+    {
+        std::list<tagDAL_OBJECT_INFO> lst;
+        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
+            return false;
+        return pInstanz->CreateNewDevice(Main.GetHandle());
+    }
+
+    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
+    {
+        std::vector<TDatenStruktur> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, d] : *pMap)
+                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
+                    lst.push_back(d);
+        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+        return lst;
+    }
+
+    template <class T>
+    T* Erstes(int nTyp, int nParent = -1) const
+    {
+        const auto lst = VomTyp(nTyp, nParent);
+        return lst.empty() ? nullptr : dynamic_cast<T*>(pInstanz->FindHandle(lst.front().Handle));
+    }
+
+    // Position id -> name of the keys (6356) or rockers (6366) below the actuation.
+    std::vector<std::pair<int, std::string>> Belegung(int nTyp, const TDataBasis* pBetaetigung) const
+    {
+        std::vector<std::pair<int, std::string>> lst;
+        for (const TDatenStruktur& d : VomTyp(nTyp, pBetaetigung->GetHandle()))
+            lst.push_back({d.Param1, AnsiToUtf8(d.Name)});
+        std::sort(lst.begin(), lst.end());
+        return lst;
+    }
+
+    std::vector<int> Tasten(const TDataBasis* pBetaetigung) const
+    {
+        std::vector<int> lst;
+        for (const auto& [nPos, s] : Belegung(6356, pBetaetigung))
+            lst.push_back(nPos);
+        return lst;
+    }
+
+    std::vector<int> Wippen(const TDataBasis* pBetaetigung) const
+    {
+        std::vector<int> lst;
+        for (const auto& [nPos, s] : Belegung(6366, pBetaetigung))
+            lst.push_back(nPos);
+        return lst;
+    }
+
+    // The communication objects below an object, depth first.
+    std::vector<NobexUlvoEts::TEtsObjekt*> KommObjekte(const TDataBasis* pObjekt) const
+    {
+        std::vector<NobexUlvoEts::TEtsObjekt*> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, d] : *pMap)
+                if (d.Parent == pObjekt->GetHandle())
+                {
+                    TDataBasis* p = pInstanz->FindHandle(d.Handle);
+                    if (p == nullptr)
+                        continue;
+                    if (auto* pEts = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(p))
+                        lst.push_back(pEts);
+                    else
+                        for (auto* pTiefer : KommObjekte(p))
+                            lst.push_back(pTiefer);
+                }
+        return lst;
+    }
+
+    TTastsensorFunktion* Sensor() const { return Erstes<TTastsensorFunktion>(6352); }
+    TTsBetaetigung* Betaetigung(const TDataBasis* pSensor) const
+    {
+        return Erstes<TTsBetaetigung>(6355, pSensor->GetHandle());
+    }
+    TTsSperrverhalten* Sperre(const TDataBasis* pSensor) const
+    {
+        return Erstes<TTsSperrverhalten>(6354, pSensor->GetHandle());
+    }
+
+    // A key without function object below the actuation in place of key n: the host cannot delete it.
+    void KlemmendeTaste(TTsBetaetigung* pBetaetigung, int nTaste)
+    {
+        ASSERT_TRUE(pInstanz->DeleteTsTaste(pBetaetigung, nTaste));
+        auto* p = new TTsTaste(Main.GetHandle(), pBetaetigung->GetSystemHandle(), pBetaetigung->GetHandle(),
+                               "Taste " + IntToStr(nTaste), nTaste, 0);
+        pInstanz->NeuesObjektEintragen(p, nTaste);
+    }
+};
+
+// --- The panel's own sensor --------------------------------------------------------------------------
+
+struct TTastenFall
+{
+    long nTasten;
+    std::vector<int> lstTasten;
+};
+
+class TEigenerSensorTest : public TTastsensorModulTest, public ::testing::WithParamInterface<TTastenFall>
+{
+};
+
+TEST_P(TEigenerSensorTest, NewPanelHasTheSensorWithSwitchingKeys)
+{
+    ASSERT_TRUE(NeuesGeraet(GetParam().nTasten));
+    const auto lstSensor = VomTyp(6352);
+    ASSERT_EQ(lstSensor.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstSensor[0].Name), "Bedienwippen Raumbediengerät");
+    EXPECT_EQ(lstSensor[0].Param1, 2);
+    EXPECT_EQ(lstSensor[0].Parent, VomTyp(6331).at(0).Handle) << "below the room panel";
+    EXPECT_EQ(pInstanz->GetAnzahlTastenFromInternalTsModul(), GetParam().nTasten);
+
+    TTastsensorFunktion* pSensor = Sensor();
+    ASSERT_NE(pSensor, nullptr);
+    EXPECT_FALSE(pSensor->IsExtern());
+    const auto lstSperre = VomTyp(6354, pSensor->GetHandle());
+    ASSERT_EQ(lstSperre.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstSperre[0].Name), "Sperren");
+    EXPECT_EQ(lstSperre[0].Param1, 1);
+    TTsBetaetigung* pBetaetigung = Betaetigung(pSensor);
+    ASSERT_NE(pBetaetigung, nullptr);
+    EXPECT_EQ(AnsiToUtf8(VomTyp(6355).at(0).Name), "Betätigung");
+    EXPECT_EQ(VomTyp(6355).at(0).Param1, 2);
+    EXPECT_EQ(Tasten(pBetaetigung), GetParam().lstTasten);
+    EXPECT_TRUE(Wippen(pBetaetigung).empty());
+    // Each key has the switching function; the own sensor reserves no named items.
+    for (const TDatenStruktur& d : VomTyp(6356, pBetaetigung->GetHandle()))
+    {
+        const auto lstFunktion = VomTyp(6359, d.Handle);
+        EXPECT_EQ(lstFunktion.size(), 1u) << AnsiToUtf8(d.Name);
+    }
+    EXPECT_TRUE(VomTyp(900, pSensor->GetHandle()).empty());
+    EXPECT_EQ(VomTyp(6354).size() + VomTyp(6355).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasten, TEigenerSensorTest,
+                         ::testing::Values(TTastenFall{2, {1, 2}}, TTastenFall{4, {1, 2, 3, 4}},
+                                           TTastenFall{6, {1, 2, 3, 4, 5, 6}},
+                                           TTastenFall{8, {1, 2, 3, 4, 5, 6, 7, 8}}),
+                         [](const auto& Info) { return std::to_string(Info.param.nTasten) + "Tasten"; });
+
+TEST_F(TTastsensorModulTest, PreviewKeysMapToKeysOrRocker)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(3), pInstanz->GetTsTaste(pBetaetigung, 3));
+    EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(5), nullptr) << "outside the four keys";
+    pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfWippe);
+    ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfWippe));
+    ASSERT_NE(pInstanz->GetTsWippe(pBetaetigung, 2), nullptr);
+    EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(3), pInstanz->GetTsWippe(pBetaetigung, 2));
+    EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(4), pInstanz->GetTsWippe(pBetaetigung, 2));
+}
+
+// --- Plugged-on module -------------------------------------------------------------------------------
+
+TEST_F(TTastsensorModulTest, PluggedOnModuleHasEightKeysAndItsNamedItems)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TDataBasis* pOrdner = pInstanz->GetDevice();
+    ASSERT_TRUE(pInstanz->AddData(pOrdner, 6353));
+    const auto lstModul = VomTyp(6353, pOrdner->GetHandle());
+    ASSERT_EQ(lstModul.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstModul[0].Name), "Modul Bedienwippen");
+    EXPECT_EQ(lstModul[0].Param1, 1) << "the panel is at 2 below the system object";
+    TDataBasis* pModul = pInstanz->FindHandle(lstModul[0].Handle);
+    TTsBetaetigung* pBetaetigung = Betaetigung(pModul);
+    ASSERT_NE(pBetaetigung, nullptr);
+    EXPECT_EQ(Belegung(6356, pBetaetigung),
+              (std::vector<std::pair<int, std::string>>{{1, "Taste 1"}, {2, "Taste 2"}, {3, "Taste 3"}, {4, "Taste 4"},
+                                                        {5, "Taste 5"}, {6, "Taste 6"}, {7, "Taste 7"}, {8, "Taste 8"}}));
+    for (int nPaar = 1; nPaar <= 4; ++nPaar)
+        EXPECT_EQ(pBetaetigung->GetPaar(nPaar), T_DB_EnumTsBetaetigung::ewtfTasten);
+
+    auto Namen = [&](int nTyp) {
+        std::vector<std::string> lst;
+        for (const TDatenStruktur& d : VomTyp(nTyp, pModul->GetHandle()))
+            lst.push_back(AnsiToUtf8(d.Name));
+        return lst;
+    };
+    const auto lstRegister = Namen(900);
+    const auto lstTimer = Namen(901);
+    const auto lstVariablen = Namen(902);
+    ASSERT_EQ(lstRegister.size(), 20u);
+    EXPECT_EQ(lstRegister.front(), "Modultypregister Tastsensor");
+    EXPECT_EQ(lstRegister.back(), "Parameter Ausschalttimer Basis");
+    ASSERT_EQ(lstTimer.size(), 9u);
+    EXPECT_EQ(lstTimer.back(), "Timer allgemeine Tastenfunktion");
+    ASSERT_EQ(lstVariablen.size(), 9u);
+    EXPECT_EQ(lstVariablen.back(), "Variable alter Tastenzustand");
+
+    // Deleting it takes everything below it along; the panel's own sensor is never deleted here.
+    ASSERT_TRUE(pInstanz->DeleteData(pModul));
+    EXPECT_TRUE(VomTyp(6353).empty());
+    EXPECT_TRUE(VomTyp(900, lstModul[0].Handle).empty());
+    EXPECT_EQ(VomTyp(6355).size(), 1u);
+    EXPECT_FALSE(pInstanz->DeleteData_ModulTastsensorFunktion(Sensor()));
+}
+
+TEST_F(TTastsensorModulTest, PluggedOnModuleRefusedBesideTheOwnSensorAndAfterSixChildren)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TDataBasis* pPanel = pInstanz->FindHandle(VomTyp(6331).at(0).Handle);
+    Dialogs->Expect(IDOK, "e2i Modul hinzuf\xFCgen", "Die Maximale Anzahl von e2i-Modulen ist erreicht.");
+    EXPECT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pPanel, true, true, 8), 0)
+        << "the panel holds more than six children";
+
+    TDataBasis* pOrdner = pInstanz->GetDevice();
+    int nPos = 0;
+    for (int i = pInstanz->GetTreePosModul(pOrdner, &nPos); i < 6; ++i)
+        ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pOrdner, true, true, 8), 1) << i;
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, "e2i Modul hinzuf\xFCgen", "Die Maximale Anzahl von e2i-Modulen ist erreicht.");
+    EXPECT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pOrdner, true, true, 8), 0);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+}
+
+TEST_F(TTastsensorModulTest, ModulesTakeTheLowestFreePosition)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TDataBasis* pOrdner = pInstanz->GetDevice();
+    int nPos = 0;
+    const int nKinder = pInstanz->GetTreePosModul(pOrdner, &nPos);
+    EXPECT_EQ(nPos, 1) << "the panel is at 2";
+    ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pOrdner, true, true, 8), 1);
+    EXPECT_EQ(pInstanz->GetTreePosModul(pOrdner, &nPos), nKinder + 1);
+    EXPECT_EQ(nPos, 3);
+}
+
+// --- Pairs and rockers -------------------------------------------------------------------------------
+
+TEST_F(TTastsensorModulTest, PairTwoToRockerAndBack)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfWippe);
+    ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfWippe));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Belegung(6366, pBetaetigung), (std::vector<std::pair<int, std::string>>{{3, "Wippe 2"}}));
+    TTsWippe* pWippe = pInstanz->GetTsWippe(pBetaetigung, 2);
+    ASSERT_NE(pWippe, nullptr);
+    const auto lstStatus = VomTyp(6373, pWippe->GetHandle());
+    ASSERT_EQ(lstStatus.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstStatus[0].Name), "Status Wippe");
+    EXPECT_EQ(VomTyp(6368, pWippe->GetHandle()).size(), 1u) << "the rocker switches";
+
+    pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfTasten);
+    ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfTasten));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(Wippen(pBetaetigung).empty());
+    EXPECT_TRUE(VomTyp(6373).empty());
+}
+
+TEST_F(TTastsensorModulTest, LinkedObjectAsksOnceAndNoKeepsThePair)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    auto lstObjekte = KommObjekte(pInstanz->GetTsTaste(pBetaetigung, 3));
+    auto lstObjekte4 = KommObjekte(pInstanz->GetTsTaste(pBetaetigung, 4));
+    ASSERT_FALSE(lstObjekte.empty());
+    ASSERT_FALSE(lstObjekte4.empty());
+    lstObjekte.front()->vecGrpAdrId.push_back({});
+    lstObjekte4.front()->vecGrpAdrId.push_back({});
+
+    Dialogs->Expect(IDNO, "Best\xE4tigen", ncFrageAssoziationen);
+    EXPECT_FALSE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, true, 2, 2));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(Wippen(pBetaetigung).empty());
+}
+
+TEST_F(TTastsensorModulTest, FourToOneRockerAsksOnceAndRemovesPairsFourThreeTwo)
+{
+    ASSERT_TRUE(NeuesGeraet(8));
+    TTastsensorFunktion* pSensor = Sensor();
+    TTsBetaetigung* pBetaetigung = Betaetigung(pSensor);
+    ASSERT_NE(pBetaetigung, nullptr);
+    // A linked object on key 5 is not asked about again.
+    auto lstObjekte = KommObjekte(pInstanz->GetTsTaste(pBetaetigung, 5));
+    ASSERT_FALSE(lstObjekte.empty());
+    lstObjekte.front()->vecGrpAdrId.push_back({});
+
+    Dialogs->Expect(IDYES, "Hinweis", ncFrageWenigerWippen);
+    ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 1));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2}));
+    EXPECT_EQ(pBetaetigung->GetAnzahlTasten(), 2);
+    for (int nPaar = 2; nPaar <= 4; ++nPaar)
+        EXPECT_EQ(pBetaetigung->GetPaar(nPaar), T_DB_EnumTsBetaetigung::ewtfOhneFunktion) << nPaar;
+    EXPECT_EQ(Sperre(pSensor)->GetTastenanzahl(), 2);
+
+    // The sensor keeps its own key count (its setting sends the request); No changes nothing.
+    Dialogs->Expect(IDNO, "Hinweis", ncFrageWenigerWippen);
+    EXPECT_FALSE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 0));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 4)) << "nothing to do";
+}
+
+TEST_F(TTastsensorModulTest, TwoToFourRockersGrowsPairByPair)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTastsensorFunktion* pSensor = Sensor();
+    TTsBetaetigung* pBetaetigung = Betaetigung(pSensor);
+    ASSERT_NE(pBetaetigung, nullptr);
+    ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 4));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(pBetaetigung->GetAnzahlTasten(), 8);
+}
+
+// Lock mode 3 ("all rockers like a chosen rocker") falls back to 2 when rockers go; the lock object
+// exists exactly while the mode is not 2, so it goes with the mode.
+TEST_F(TTastsensorModulTest, RockerReductionRemovesTheLockObjectWithLockModeThree)
+{
+    ASSERT_TRUE(NeuesGeraet(8));
+    TTastsensorFunktion* pSensor = Sensor();
+    TTsSperrverhalten* pSperre = Sperre(pSensor);
+    ASSERT_NE(pSperre, nullptr);
+    EXPECT_TRUE(KommObjekte(pSperre).empty()) << "a new lock behaviour does not lock";
+    pSperre->SetSperrverhalten(T_DB_EnumTsSperrverhalten::esvWieWippe);
+    pSperre->SetVerhaltenWieWippe(T_DB_EnumTsSperrverhalten::evwWippe3);
+    ASSERT_TRUE(pSperre->CreateObjects());
+    const auto lstVorher = KommObjekte(pSperre);
+    ASSERT_EQ(lstVorher.size(), 1u);
+    EXPECT_EQ(LOBYTE(lstVorher.front()->GetIdentifier()), 25);
+
+    Dialogs->Expect(IDYES, "Hinweis", ncFrageWenigerWippen);
+    ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 2));
+    EXPECT_EQ(pSperre->GetSperrverhalten(), T_DB_EnumTsSperrverhalten::esvNichtGesperrt);
+    EXPECT_EQ(pSperre->GetVerhaltenWieWippe(), T_DB_EnumTsSperrverhalten::evwWippe1);
+    EXPECT_TRUE(KommObjekte(pSperre).empty()) << "the lock object goes with mode 3";
+}
+
+// A present key or rocker that cannot be deleted stops the pair change: nothing new beside it.
+TEST_F(TTastsensorModulTest, PairChangeStopsWhenThePresentKeyCannotBeDeleted)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    KlemmendeTaste(pBetaetigung, 3);
+    EXPECT_FALSE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 2, 2));
+    EXPECT_TRUE(Wippen(pBetaetigung).empty()) << "no rocker beside key 3";
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3}));
+
+    // An absent pair is no obstacle: pair 1 without keys becomes rocker 1.
+    ASSERT_TRUE(pInstanz->DeleteTsTaste(pBetaetigung, 1));
+    ASSERT_TRUE(pInstanz->DeleteTsTaste(pBetaetigung, 2));
+    EXPECT_TRUE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 2, 1));
+    EXPECT_EQ(Wippen(pBetaetigung), (std::vector<int>{1}));
+}
+
+TEST_F(TTastsensorModulTest, PairChangeStopsWhenThePresentRockerCannotBeDeleted)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    ASSERT_TRUE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 2, 2));
+    TTsWippe* pWippe = pInstanz->GetTsWippe(pBetaetigung, 2);
+    ASSERT_NE(pWippe, nullptr);
+    ASSERT_TRUE(pWippe->DeleteFunction(false)) << "a rocker without function cannot be deleted";
+    EXPECT_FALSE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 1, 2));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2})) << "no keys beside rocker 2";
+    EXPECT_EQ(Wippen(pBetaetigung), (std::vector<int>{3}));
+}
+
+TEST_F(TTastsensorModulTest, TransportMessagesAndForeignSendersPassOn)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    NobexBasic::tagRecDatenTransport Transport;
+    Transport.pObject = Sensor();
+    bool bErgebnis = true;
+    EXPECT_EQ(pInstanz->WmUserDatenTransport_ModulTastsensorFunktion(Main.GetHandle(), &Transport, &bErgebnis), 0);
+    EXPECT_FALSE(bErgebnis);
+
+    NobexBasic::tagWmUserDevice Anfrage;
+    Anfrage.pObject = Sensor();
+    Anfrage.bCode = 99;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulTastsensorFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
+    EXPECT_TRUE(bErgebnis) << "the sensor's unknown code is claimed and refused";
+    Anfrage.pObject = pInstanz->GetDevice();
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulTastsensorFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
+    EXPECT_FALSE(bErgebnis);
+    Anfrage.pObject = Sensor();
+    Anfrage.bCode = 41;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulTastsensorFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0)
+        << "a sensor is no actuation";
+}
+
+} // namespace
