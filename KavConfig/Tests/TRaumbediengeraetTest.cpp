@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "KavConfigTestUmgebung.h"
 #include "KavDatenTypen.h"
@@ -365,6 +366,80 @@ TEST(TRaumbediengeraetRegelnTest, LowestFreePositionId)
                              {{1, 1, 3}, 2}, {{1, 1, 2}, 3}, {{3, 1, 2}, 4}};
     for (const TFall& f : aFaelle)
         EXPECT_EQ(TDeviceInstanzKav::GetLowestFreePos(f.lstIds), f.nPos) << ::testing::PrintToString(f.lstIds);
+}
+
+} // namespace
+
+namespace {
+
+// A record line with Handle, Parent, System and Next (fields 1, 4, 5, 6) and the handle that ends a
+// side record's name renumbered by first appearance, so that trees made under other handles compare.
+class TNummerierung
+{
+public:
+    std::string Zeile(const std::string& sZeile)
+    {
+        std::vector<std::string> lstFelder;
+        std::size_t nAb = 0;
+        for (std::size_t n; (n = sZeile.find(',', nAb)) != std::string::npos; nAb = n + 1)
+            lstFelder.push_back(sZeile.substr(nAb, n - nAb));
+        lstFelder.push_back(sZeile.substr(nAb));
+        for (std::size_t i : {0u, 3u, 4u, 5u})
+            if (i < lstFelder.size() && lstFelder[i] != "0")
+                lstFelder[i] = Nummer(lstFelder[i]);
+        if (lstFelder.size() > 1 && lstFelder[1].rfind("Next from ", 0) == 0)
+            if (const auto nLeer = lstFelder[1].rfind(' '); nLeer != std::string::npos)
+                lstFelder[1] = lstFelder[1].substr(0, nLeer + 1) + Nummer(lstFelder[1].substr(nLeer + 1));
+        std::string s;
+        for (std::size_t i = 0; i < lstFelder.size(); ++i)
+            s += (i == 0 ? "" : ",") + lstFelder[i];
+        return s;
+    }
+
+private:
+    std::string Nummer(const std::string& sHandle)
+    {
+        const auto [it, bNeu] = m_mapNummern.try_emplace(sHandle, "h" + std::to_string(m_mapNummern.size() + 1));
+        return it->second;
+    }
+    std::map<std::string, std::string> m_mapNummern;
+};
+
+// The real panel's display, temperature measurement and call system against the model tests' golden
+// tree (its record part): the same records, communication objects aside, once handles are renumbered.
+TEST_F(TRaumbediengeraetTest, DisplaySubtreeEqualsTheModelsGoldenTree)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    const std::string sGolden =
+        Lies(std::filesystem::path(KAV_TEST_DATA_DIR) / ".." / ".." / ".." / "NobexKav" / "Tests" / "data" /
+             "KavDisplayBaum.txt");
+    std::vector<std::string> lstGolden;
+    {
+        TNummerierung N;
+        std::size_t nAb = sGolden.find("# Datensaetze\r\n");
+        ASSERT_NE(nAb, std::string::npos);
+        nAb += 15;
+        for (std::size_t n; (n = sGolden.find("\r\n", nAb)) != std::string::npos && sGolden[nAb] != '#'; nAb = n + 2)
+            lstGolden.push_back(N.Zeile(sGolden.substr(nAb, n - nAb)));
+    }
+    // The subtree below the panel of the display, the measurement and the call system, without the
+    // communication objects (the model's host keeps them outside its records).
+    const int nPanel = VomTyp(6331)[0].Handle;
+    std::set<int> setDrin;
+    std::vector<std::string> lstReal;
+    TNummerierung N;
+    for (const TDatenStruktur& d : Datensaetze())
+    {
+        const bool bWurzel = d.Parent == nPanel && (d.Typ == 6332 || d.Typ == 6336 || d.Typ == 6340);
+        if ((!bWurzel && setDrin.count(d.Parent) == 0) || d.Typ == 806 || d.Typ == 900)
+            continue;
+        setDrin.insert(d.Handle);
+        lstReal.push_back(N.Zeile(d.GetDatensatzString().str()));
+    }
+    ASSERT_EQ(lstGolden.size(), 30u);
+    ASSERT_EQ(lstReal.size(), lstGolden.size());
+    for (std::size_t i = 0; i < lstReal.size(); ++i)
+        EXPECT_EQ(lstReal[i], lstGolden[i]) << "record " << i;
 }
 
 } // namespace
