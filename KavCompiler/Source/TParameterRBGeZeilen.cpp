@@ -10,6 +10,7 @@
 #include "TModulTabelle.h"
 #include "TParameterRBGZeilen.h"
 #include "TParameterRBGeDatenpunkt.h"
+#include "TParameterRBGeSzenen.h"
 #include "TRBGeAllgemeinLeser.h"
 #include "TRBGeTexte.h"
 
@@ -25,7 +26,6 @@ namespace KavCompiler {
 namespace {
 
 constexpr const char* sWo = "TParameterRBGeZeilen::ErstellenZeile()";
-constexpr int ncKavSzene = 6386;
 constexpr std::int32_t nEnumTexteEnde = 0x16100 + 32000;
 // The single-precision number nearest to 100/255, the brightness lines' factor.
 constexpr std::uint32_t fHelligkeitsFaktor = 0x3EC8C8C9;
@@ -131,17 +131,10 @@ void TParameterRBGeZeilen::Einlesen()
 
 bool TParameterRBGeZeilen::SzeneVorhanden(int nFunktionsCode) const
 {
-    // The scenes of the panel module, as the scene reader takes them.
-    const TDbKavModul* pModul = nullptr;
-    for (const TDbKavModul& Zeile : Compiler->ModulTabelle->ModulListe)
-        if (Zeile.nHandle == nModulWert)
-            pModul = &Zeile;
-    auto* pSzenen = Compiler->Src->Filter<int>("Typ", ncKavSzene);
-    if (pSzenen == nullptr || pModul == nullptr)
+    if (!Compiler->ParameterRBGeSzenen)
         return false;
-    for (const auto* p = pSzenen->GetFirst(); p != nullptr; p = pSzenen->GetNext())
-        if (std::binary_search(pModul->ChildList.begin(), pModul->ChildList.end(), p->Handle) &&
-            p->Param1 == nFunktionsCode - 8)
+    for (const TParameterRBGeSzenen::tagSzene& s : Compiler->ParameterRBGeSzenen->Szenen)
+        if (s.nNummer == nFunktionsCode - 8)
             return true;
     return false;
 }

@@ -33,7 +33,7 @@ public:
     void Einlesen();
     void Erstellen();
     void ErstellenZeile(TDbKavRBGZeile& Zeile);
-    // True when the panel has a scene numbered nFunktionsCode - 8.
+    // True when the scene builder holds a scene numbered nFunktionsCode - 8.
     bool SzeneVorhanden(int nFunktionsCode) const;
 
     std::uint8_t eZeileInvers = 0;

@@ -163,7 +163,17 @@ std::string TCompilerFixture::Panel()
     return F::Satz(1, 6331, 0) + F::Satz(60, 6332, 1, 65) + sSystemtexte + F::Satz(70, 6333, 60) +
            F::Satz(61, 109, 1, 0, {0, 0, 0, 0, 0, 0, 200}) +
            F::Satz(62, 6352, 1, 0, {0, 0, 0, 0, 2, 8}) + F::Satz(63, 6354, 1) + F::Satz(64, 6355, 1) +
-           TasterSpeicher(1, 80) + Rufsystem();
+           TasterSpeicher(1, 80) + Rufsystem() + SzenenFunktion();
+}
+
+// The scene function 400 with twelve switching outputs, two side records each (401 to 424), as the
+// model writes it for a new panel; the display processor's scene builder requires it.
+std::string TCompilerFixture::SzenenFunktion()
+{
+    std::string s = Satz(400, 6385, 1, 401);
+    for (int h = 401; h <= 424; ++h)
+        s += (h - 401) % 2 == 0 ? Satz(h, 2, 400, h + 1, {0, 0, 0, 1}) : Satz(h, 2, 400, h < 424 ? h + 1 : 0);
+    return s;
 }
 
 // The call system 71, the panel's call-text variables 72..76 (functions 5, 6, 7, 8, 10), which the

@@ -83,6 +83,7 @@ public:
     // module with its actuation record (handle + 100). Builders that need more add it here.
     static std::string Regler();
     static std::string Panel();
+    static std::string SzenenFunktion();
     static std::string ExternTaster(int nHandle, int nParam1);
     // The variables and timers of a push-button module, handles from nErster on.
     static std::string Rufsystem();
