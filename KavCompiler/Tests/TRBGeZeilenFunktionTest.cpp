@@ -163,6 +163,23 @@ TEST_F(TRBGeZeilenFunktionTest, SwitchingLineEntersItsStates)
               "AusOffEinOn");
 }
 
+// The enumeration block holds 32000 bytes; texts past it used to be written beyond the class.
+TEST_F(TRBGeZeilenFunktionTest, EnumerationTextsUpTo32000Bytes)
+{
+    TDbKavFktSchalten f;
+    f.nParent = 30;
+    f.sAbbildungstext = {"Ein", "On", "Aus", "Off"}; // 15 bytes with their zero bytes
+    pZeilen->DbFktSchalten->Funktionen = {f};
+    p->RBGeTexte->EnumTextAdresse = 0x16100 + 32000 - 15;
+    auto z = Menue(5);
+    Bauen(z);
+    EXPECT_EQ(p->RBGeTexte->EnumTextAdresse, 0x16100 + 32000);
+    p->RBGeTexte->EnumTextAdresse = 0x16100 + 32000 - 14;
+    z = Menue(5);
+    ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", "Zu viele Aufzählungstexte für Raumbediengerät"_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+}
+
 TEST_F(TRBGeZeilenFunktionTest, LevelZeroLinesAndLineModes)
 {
     TDbKavRBGZeile z;
