@@ -27,6 +27,10 @@ class TKavRaumbediengeraet;
 class TRufsystem;
 }
 
+namespace NobexModulSz {
+class TSzene;
+}
+
 namespace NobexModulTs {
 class TTsTaste;
 class TTsWippe;
@@ -185,6 +189,39 @@ public:
     NobexModulTs::TTsWippe* GetTsWippe(TDataBasis* pBetaetigung, int nWippe);
     // The model objects below the parent, each before its own children.
     void SammleNachkommen(TDataBasis* pParent, std::list<TDataBasis*>& lstObjekte);
+
+    // --- Controller (TDeviceInstanzKav_ModulReglerFunktion.cpp).
+    bool CreateReglerSollwerte(HWND hMain, TDataBasis* pRegler, bool bKnoten);
+    bool CreateReglerFunktionalitaet(HWND hMain, TDataBasis* pRegler, bool bKnoten);
+    // The outputs, with the heating message switched on.
+    bool CreateReglerStellgroessenStatusAusgabe(HWND hMain, TDataBasis* pRegler, bool bKnoten);
+    bool CreateReglerVariablen(int nHandle, TDataBasis* pObjekt);
+    bool CreateReglerTimer(int nHandle, TDataBasis* pObjekt);
+    // After a change of the number of circuits: one circuit switches the own set points of circuit 2 off.
+    bool UpdateTableSollwerte(TDataBasis* pRegler, bool bAbfrage);
+    // After a change of the operating mode: the outputs, and the message the mode cannot use off.
+    bool UpdateTableStellgroessenStatusAusgabe(TDataBasis* pRegler, bool bAbfrage);
+    bool PrepareResCheckTableSollwerte(TDataBasis* pRegler, std::list<NobexBasic::tagRecModifyObject>* pListe,
+                                       bool bAbfrage);
+    bool PrepareResCheckTableStellgroessenStatusAusgabe(TDataBasis* pRegler,
+                                                        std::list<NobexBasic::tagRecModifyObject>* pListe, bool bAbfrage);
+
+    // --- Scenes (TDeviceInstanzKav_ModulSzenenFunktion.cpp).
+    // One scene at the lowest free position (its number, 1 to 8); the ninth is refused with a box.
+    bool CreateSzene(TDataBasis* pFunktion, bool bKnoten);
+    int GetTreePosSzene(TDataBasis* pFunktion, int* pPos);
+    bool DeleteSzene(TDataBasis* pSzene);
+    // The scene function's scenes in record order.
+    std::list<NobexModulSz::TSzene*> GetSzenen(TDataBasis* pFunktion);
+    // The association question for the objects of the function and of its scenes (first linked one).
+    bool CheckAssoziationenSzenenFunktionsObj(TDataBasis* pFunktion);
+    bool DeleteSzenenInstanzen(TDataBasis* pFunktion);
+    bool CreateSzenenInstanz(TDataBasis* pFunktion);
+    bool ModifyDefaultValueSzenenAusgaenge(TDataBasis* pFunktion, int nAusgang, bool bFlag);
+    bool AskUserBeforModifyDatentyp(TDataBasis* pFunktion, int nAusgang);
+    bool AskUserBeforModifyWerteTyp(TDataBasis* pFunktion, int nAusgang);
+    // The question listing the scenes that use the output (format and closing text by id); true without one.
+    bool FrageSzenenAusgang(TDataBasis* pFunktion, int nAusgang, int nFormat, int nSchluss);
 
     // --- Room panel (TDeviceInstanzKav_Raumbediengeraet.cpp).
     bool CreateRaumtemperaturMessung(HWND hMain, TDataBasis* pPanel, bool bKnoten);

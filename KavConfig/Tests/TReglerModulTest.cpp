@@ -1,0 +1,169 @@
+// The controller module on the real device instance: a new device's controller with its objects,
+// named items and heating message, a second controller refused, the set-point and output updates
+// after a change of the controller function, and the handler's answers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KavConfigTestUmgebung.h"
+#include "NobexHostMessages.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
+#include "TReglerFunktion.h"
+#include "TReglerStellgroessenStatusAusgabe.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDataBasis;
+using NobexBasic::TDatenStruktur;
+using NobexBasic::tagWmUserDevice;
+
+class TReglerModulTest : public TEts2Test
+{
+protected:
+    bool NeuesGeraet()
+    {
+        std::list<tagDAL_OBJECT_INFO> lst;
+        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst) != 0)
+            return false;
+        return pInstanz->CreateNewDevice(Main.GetHandle());
+    }
+
+    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
+    {
+        std::vector<TDatenStruktur> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, d] : *pMap)
+                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
+                    lst.push_back(d);
+        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+        return lst;
+    }
+
+    TDataBasis* Objekt(int nTyp) const
+    {
+        const auto lst = VomTyp(nTyp);
+        return lst.empty() ? nullptr : pInstanz->FindHandle(lst.front().Handle);
+    }
+
+    std::string Text(const TDataBasis* p) { return pInstanz->GetDatenSatz(p)->GetDatensatzString().str(); }
+
+    // The controller function's record with a changed field, read in again.
+    void SetzeRegler(const std::function<void(TDatenStruktur&)>& fnAendern)
+    {
+        TDataBasis* pRegler = Objekt(6342);
+        TDatenStruktur d = *pInstanz->GetDatenSatz(pRegler);
+        fnAendern(d);
+        pRegler->InitFromDB(d);
+    }
+};
+
+TEST_F(TReglerModulTest, NewDeviceHasTheControllerWithItsObjectsAndNamedItems)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    const auto lstRegler = VomTyp(6342);
+    ASSERT_EQ(lstRegler.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(lstRegler[0].Name), "Raumtemperaturregler-Funktion");
+    EXPECT_EQ(lstRegler[0].Param1, 3);
+    ASSERT_EQ(VomTyp(6390).size(), 1u);
+    EXPECT_EQ(lstRegler[0].Parent, VomTyp(6390).at(0).Handle) << "below the software-module folder";
+    const int nRegler = lstRegler[0].Handle;
+
+    // The three children at 1, 2, 3.
+    std::vector<std::pair<int, std::string>> lstKinder;
+    for (int nTyp : {6343, 6344, 6345})
+        for (const TDatenStruktur& d : VomTyp(nTyp, nRegler))
+            lstKinder.push_back({d.Param1, AnsiToUtf8(d.Name)});
+    EXPECT_EQ(lstKinder, (std::vector<std::pair<int, std::string>>{
+                             {1, "Sollwerte"}, {2, "Funktionalität"}, {3, "Stellgrößen- und Status-Ausgabe"}}));
+
+    const auto lstVariablen = VomTyp(902, nRegler);
+    const auto lstTimer = VomTyp(901, nRegler);
+    ASSERT_EQ(lstVariablen.size(), 26u);
+    EXPECT_EQ(AnsiToUtf8(lstVariablen.front().Name), "Aktuelle Regler Betriebsart");
+    EXPECT_EQ(AnsiToUtf8(lstVariablen.back().Name), "Regler-Betriebsart nach Reset");
+    ASSERT_EQ(lstTimer.size(), 12u);
+    EXPECT_EQ(AnsiToUtf8(lstTimer.front().Name), "Abtast-Timer");
+    EXPECT_EQ(AnsiToUtf8(lstTimer.back().Name), "PWM-Timer");
+
+    // The heating message is on.
+    const TDatenStruktur& Ausgabe = VomTyp(6345).at(0);
+    EXPECT_EQ(Ausgabe.Bool4, 1);
+
+    // A second controller below the same folder is refused and changes nothing.
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    EXPECT_FALSE(pInstanz->CreateReglerFunktion(Main.GetHandle(), Objekt(6390), false));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_FALSE(pInstanz->AddData_ModulReglerFunktion(Objekt(6390), 6342));
+    EXPECT_FALSE(pInstanz->DeleteData_ModulReglerFunktion(Objekt(6342)));
+}
+
+TEST_F(TReglerModulTest, TwoCircuitsUpdateOfTheSetPointsWritesNothing)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    SetzeRegler([](TDatenStruktur& d) { d.Param15 = 1; });
+    ASSERT_NE(dynamic_cast<NobexModulRtr::TReglerFunktion*>(Objekt(6342))->GetValueOfRegelkreise(), 0);
+    TDataBasis* pSollwerte = Objekt(6343);
+    const std::string sVorher = Text(pSollwerte);
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    EXPECT_TRUE(pInstanz->UpdateTableSollwerte(Objekt(6342), false));
+    Main.Pump();
+    EXPECT_EQ(Text(pSollwerte), sVorher);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_ABGLEICHFORMVERW), 0);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_AKTUALISIEREANDERE), 0);
+
+    // One circuit again: the set points are written and the two refreshes posted.
+    SetzeRegler([](TDatenStruktur& d) { d.Param15 = 0; });
+    EXPECT_TRUE(pInstanz->UpdateTableSollwerte(Objekt(6342), false));
+    Main.Pump();
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_ABGLEICHFORMVERW), 1);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_AKTUALISIEREANDERE), 1);
+    EXPECT_FALSE(pInstanz->UpdateTableSollwerte(nullptr, false));
+}
+
+TEST_F(TReglerModulTest, ModeTwoOnlyBringsTheOutputsInLineAndStillWritesAndPosts)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    SetzeRegler([](TDatenStruktur& d) { d.Param4 = 2; });
+    ASSERT_EQ(dynamic_cast<NobexModulRtr::TReglerFunktion*>(Objekt(6342))->GetValueOfReglerBetriebsart(), 2);
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    EXPECT_TRUE(pInstanz->UpdateTableStellgroessenStatusAusgabe(Objekt(6342), false));
+    Main.Pump();
+    EXPECT_EQ(VomTyp(6345).at(0).Bool4, 1) << "mode 2 keeps the heating message";
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_ABGLEICHFORMVERW), 1);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_AKTUALISIEREANDERE), 1);
+
+    // Mode 1 switches the heating message off.
+    SetzeRegler([](TDatenStruktur& d) { d.Param4 = 1; });
+    EXPECT_TRUE(pInstanz->UpdateTableStellgroessenStatusAusgabe(Objekt(6342), false));
+    EXPECT_EQ(VomTyp(6345).at(0).Bool4, 0);
+}
+
+TEST_F(TReglerModulTest, HandlerClaimsTheControllerTypesOnly)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    bool bErgebnis = false;
+    tagWmUserDevice Anfrage;
+    Anfrage.pObject = Objekt(6343);
+    Anfrage.bCode = 54;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulReglerFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
+    EXPECT_TRUE(bErgebnis) << "set points without a list: claimed, refused";
+    std::list<NobexBasic::tagRecModifyObject> lstLeer;
+    Anfrage.pObject = Objekt(6342);
+    Anfrage.bCode = 57;
+    Anfrage.pData = &lstLeer;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulReglerFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 1)
+        << "one circuit: switching the own set points of circuit 2 off is prepared";
+    Anfrage.bCode = 99;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulReglerFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
+    EXPECT_TRUE(bErgebnis);
+    Anfrage.pObject = Objekt(6352);
+    Anfrage.bCode = 54;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulReglerFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
+    EXPECT_FALSE(bErgebnis) << "a push-button sender is not the controller's";
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The scene module on the real device instance: the new panel's scene function (switched off, no
+// scene), scenes made through the scene function's messages at the lowest free number with the
+// ninth refused, the data-type question listing the scenes that use an output, the association
+// question covering the scenes' objects and the deletion of all scenes.
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "KavConfigTestUmgebung.h"
+#include "NobexHostMessages.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
+#include "TSzene.h"
+#include "TSzenenFunktion.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDataBasis;
+using NobexBasic::TDatenStruktur;
+using NobexBasic::tagWmUserDevice;
+using NobexModulSz::TSzene;
+using NobexModulSz::TSzenenFunktion;
+
+class TSzenenModulTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        std::list<tagDAL_OBJECT_INFO> lst;
+        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, d] : *pMap)
+                if (d.Typ == 6385)
+                    pFunktion = dynamic_cast<TSzenenFunktion*>(pInstanz->FindHandle(d.Handle));
+        ASSERT_NE(pFunktion, nullptr);
+    }
+
+    LRESULT Sende(std::uint8_t bCode, int nValue1 = 0)
+    {
+        tagWmUserDevice Anfrage;
+        Anfrage.pObject = pFunktion;
+        Anfrage.nHandle = pFunktion->GetHandle();
+        Anfrage.bCode = bCode;
+        Anfrage.nValue1 = nValue1;
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    }
+
+    std::vector<std::pair<int, std::string>> Szenen()
+    {
+        std::vector<std::pair<int, std::string>> lst;
+        for (TSzene* p : pInstanz->GetSzenen(pFunktion))
+            lst.push_back({pInstanz->GetDatenSatz(p)->Param1, AnsiToUtf8(p->GetName(false))});
+        std::sort(lst.begin(), lst.end());
+        return lst;
+    }
+
+    TSzene* Szene(int nPos)
+    {
+        for (TSzene* p : pInstanz->GetSzenen(pFunktion))
+            if (pInstanz->GetDatenSatz(p)->Param1 == nPos)
+                return p;
+        return nullptr;
+    }
+
+    // Output n of the scene is sent (the grid sets it; here its setting directly).
+    static void SendeAusgang(TSzene* p, int nAusgang)
+    {
+        auto& lst = const_cast<std::list<TSzene::tagRecParamAusgang>&>(p->GetAusgaenge());
+        std::next(lst.begin(), nAusgang - 1)->eAusgangSenden = NobexBasic::T_DB_EnumDataBasis::ebTrue;
+    }
+
+    TSzenenFunktion* pFunktion = nullptr;
+};
+
+TEST_F(TSzenenModulTest, NewPanelHasTheSceneFunctionSwitchedOffWithoutScenes)
+{
+    const TDatenStruktur* d = pInstanz->GetDatenSatz(pFunktion);
+    EXPECT_EQ(AnsiToUtf8(d->Name), "Lichtszenen-Funktion");
+    EXPECT_EQ(d->Param1, 4);
+    EXPECT_EQ(pInstanz->FindHandle(d->Parent)->GetTyp(), 6331);
+    EXPECT_EQ(pFunktion->GetSzenenFunktion(), NobexBasic::T_DB_EnumDataBasis::ebFalse);
+    EXPECT_TRUE(Szenen().empty());
+    EXPECT_FALSE(pInstanz->CreateSzenenFunktion(Main.GetHandle(), pInstanz->FindHandle(d->Parent), true))
+        << "one scene function per panel";
+}
+
+TEST_F(TSzenenModulTest, ScenesTakeTheLowestFreeNumberAndTheNinthIsRefused)
+{
+    ASSERT_EQ(Sende(56), 1);
+    EXPECT_EQ(Szenen(), (std::vector<std::pair<int, std::string>>{{1, "Lichtszene 1"}}));
+    for (int i = 2; i <= 4; ++i)
+        ASSERT_TRUE(pInstanz->AddData(pFunktion, 6385));
+    ASSERT_TRUE(pInstanz->DeleteData(Szene(3)));
+    ASSERT_EQ(Sende(56), 1);
+    EXPECT_EQ(Szenen(), (std::vector<std::pair<int, std::string>>{
+                            {1, "Lichtszene 1"}, {2, "Lichtszene 2"}, {3, "Lichtszene 3"}, {4, "Lichtszene 4"}}));
+    for (int i = 5; i <= 8; ++i)
+        ASSERT_EQ(Sende(56), 1);
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Lichtszenen ist erreicht.");
+    EXPECT_EQ(Sende(56), 0);
+    EXPECT_EQ(Szenen().size(), 8u);
+}
+
+TEST_F(TSzenenModulTest, DataTypeQuestionListsTheScenesUsingTheOutput)
+{
+    EXPECT_EQ(Sende(60, 5), 1) << "no scene: no question";
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_EQ(Sende(56), 1);
+    EXPECT_EQ(Sende(60, 5), 1) << "no scene sends output 5: no question";
+    SendeAusgang(Szene(1), 5);
+    SendeAusgang(Szene(2), 5);
+    Dialogs->Expect(IDNO, "Best\xE4tigen",
+                    "Die Datentyp\xE4nderung des Ausgangs 5 hat in den folgenden\n\rLichtszenen eine Deaktivierung des "
+                    "Ausgangs zur Folge.\n\r\n\r[1] Lichtszene 1\n\r[2] Lichtszene 2\n\r\n\rSoll der Datentyp "
+                    "ge\xE4ndert werden?");
+    EXPECT_EQ(Sende(60, 5), 0);
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Die \xC4nderung des Werte-Typs des Ausgangs 5");
+    EXPECT_EQ(Sende(61, 5), 1);
+}
+
+TEST_F(TSzenenModulTest, AssociationQuestionCoversTheScenesAndDeletingAllTakesThemAlong)
+{
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_EQ(Sende(56), 1);
+    EXPECT_EQ(Sende(53), 1) << "nothing linked: no question";
+    ASSERT_TRUE(Szene(2)->ModifySzenenabrufUeberObjekt(NobexBasic::T_DB_EnumDataBasis::ebTrue));
+    std::list<NobexUlvoEts::TEtsObjekt*> lstObjekte;
+    pInstanz->GetAllObjektPointer(&lstObjekte, Szene(2));
+    ASSERT_FALSE(lstObjekte.empty()) << "the scene's call object";
+    lstObjekte.front()->vecGrpAdrId.push_back({});
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Dieser Vorgang wird Assoziationen l\xF6schen.");
+    EXPECT_EQ(Sende(53), 0);
+
+    ASSERT_EQ(Sende(55), 1);
+    EXPECT_TRUE(Szenen().empty());
+    ASSERT_EQ(Sende(56), 1);
+    EXPECT_EQ(Szenen(), (std::vector<std::pair<int, std::string>>{{1, "Lichtszene 1"}}));
+}
+
+} // namespace
