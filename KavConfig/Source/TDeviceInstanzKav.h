@@ -36,6 +36,8 @@ class TTsTaste;
 class TTsWippe;
 }
 
+class TGraphic;
+
 namespace KavConfig {
 
 class TDonToMultiTypeObject;
@@ -285,6 +287,17 @@ public:
     NobexUlvoEts::TRegister* GetRegister(int nParentHandle, int nFunktionsNr);
     bool CheckUlvoObjectsForDeleteWithIdentifier(TDataBasis* pObjekt, bool bRekursiv,
                                                  std::list<TEnumObjectIdentifier>* pIdents);
+
+    // --- Pictures of the display (TDeviceInstanzKav_Bilder.cpp). Text form: two upper-case hex digits
+    // per byte, high nibble first; reading also takes a-f, ignores a last odd digit and stops at a bad
+    // digit with its message (false, the bytes before it kept).
+    static bool KonvertImageStringToStream(const AnsiString& sText, TMemoryStream* pStream);
+    static bool KonvertImageStringToStream(TMemoryStream* pStream, AnsiString& sText);
+    // The named picture's stream (position unchanged), or null.
+    TMemoryStream* LoadBackgroundImage(const AnsiString& sName);
+    using TDeviceInstanz::GetImage;
+    virtual bool GetImage(const AnsiString& sName, TGraphic* pGrafik);
+    TMemoryStream* GetUsedImageStream() override;
 
     // --- Tree editing used here.
     bool GetDefaultName(TDataBasis* pObjekt, AnsiString* pName);

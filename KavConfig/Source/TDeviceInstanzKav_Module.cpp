@@ -167,30 +167,6 @@ bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
     return true;
 }
 
-bool TDeviceInstanzKav::ModifyBackgroundImage(AnsiString* pBild)
-{
-    LOGFKT("TDeviceInstanzKav::ModifyBackgroundImage");
-    if (pBild == nullptr)
-        return false;
-    TUserDialogRequest Anfrage;
-    Anfrage.eKind = TUserDialogKind::Custom;
-    Anfrage.sName = "TDlgBilder";
-    Anfrage.hOwner = MainHandle();
-    AnsiString sBilder;
-    for (const auto& [sName, pStream] : m_mapImages)
-        sBilder += (sBilder.IsEmpty() ? "" : "\r\n") + sName;
-    Anfrage.SetField("Bilder", sBilder);
-    Anfrage.SetField("Bild", *pBild);
-    if (UserDialogs().Show(Anfrage) != IDOK)
-        return false;
-    // Only a name of the device's images (or none) is taken.
-    const AnsiString sGewaehlt = Anfrage.Field("Bild");
-    if (!sGewaehlt.IsEmpty() && m_mapImages.find(sGewaehlt) == m_mapImages.end())
-        return false;
-    *pBild = sGewaehlt;
-    return true;
-}
-
 void TDeviceInstanzKav::PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     PostMessage(MainHandle(), nMsg, wParam, lParam);

@@ -86,6 +86,10 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
                                           long lSub) {
         Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiUnlinkObjFromSubGroup(b2, n2, lId, lSub); });
     };
+    L.OnCdiDoDownload2 = [this](bool& b, int& n, DWORD, void* pWnd, long lId, unsigned short wNeu,
+                                unsigned short wAlt, EtsBridge::tagEIB_BASE_PROGRAMMING Prog, unsigned short wMode) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiDoDownload2(b2, n2, pWnd, lId, wNeu, wAlt, Prog, wMode); });
+    };
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
     TimeoutCloseInterval = 1800000;

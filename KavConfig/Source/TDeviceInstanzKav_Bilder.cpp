@@ -1,0 +1,120 @@
+// Pictures of the panel display: the images map, its text form in the blob and the picture dialog.
+#include "TDeviceInstanzKav.h"
+
+#include "Exception.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "TDataBasis.h"
+#include "TDisplayEbene0.h"
+#include "TFDlgImage.h"
+#include "TFormMain.h"
+#include "TGraphic.h"
+
+namespace KavConfig {
+
+namespace {
+
+constexpr int ncTypDisplayEbene0 = 6333;
+constexpr int ncMaxBilder = 10;
+
+// The value of one hex digit (0-9, A-F, a-f), or -1.
+int NibbleWert(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool TDeviceInstanzKav::KonvertImageStringToStream(const AnsiString& sText, TMemoryStream* pStream)
+{
+    LOGFKT("TDeviceInstanzKav::KonvertImageStringToStream");
+    if (pStream == nullptr)
+        return false;
+    pStream->Clear();
+    try
+    {
+        // A last single digit of an odd-length text is ignored.
+        for (int i = 1; i + 1 <= sText.Length(); i += 2)
+        {
+            const int nHigh = NibbleWert(sText[i]);
+            if (nHigh < 0)
+                throw Exception("HighNibble nicht gefunden");
+            const int nLow = NibbleWert(sText[i + 1]);
+            if (nLow < 0)
+                throw Exception("LowNibble nicht gefunden");
+            const auto b = static_cast<std::uint8_t>(nHigh * 16 + nLow);
+            pStream->Write(&b, 1);
+        }
+    }
+    catch (const Exception& e)
+    {
+        // The plain message box of the application (no caption, OK).
+        MessageBox(nullptr, e.Message, AnsiString(), MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool TDeviceInstanzKav::KonvertImageStringToStream(TMemoryStream* pStream, AnsiString& sText)
+{
+    static const char acZiffern[] = "0123456789ABCDEF";
+    sText = AnsiString();
+    if (pStream == nullptr)
+        return false;
+    const auto* p = static_cast<const std::uint8_t*>(static_cast<const TMemoryStream*>(pStream)->Memory());
+    std::string s;
+    s.reserve(static_cast<std::size_t>(pStream->Size()) * 2);
+    for (long long i = 0; i < pStream->Size(); ++i)
+    {
+        s.push_back(acZiffern[p[i] >> 4]);
+        s.push_back(acZiffern[p[i] & 0x0F]);
+    }
+    sText = AnsiString(s.data(), static_cast<int>(s.size()));
+    return true;
+}
+
+TMemoryStream* TDeviceInstanzKav::LoadBackgroundImage(const AnsiString& sName)
+{
+    const auto it = m_mapImages.find(sName);
+    return it == m_mapImages.end() ? nullptr : it->second.get();
+}
+
+bool TDeviceInstanzKav::GetImage(const AnsiString& sName, TGraphic* pGrafik)
+{
+    LOGFKT("TDeviceInstanzKav::GetImage");
+    TMemoryStream* pStream = LoadBackgroundImage(sName);
+    if (pStream == nullptr || pGrafik == nullptr)
+        return false;
+    pStream->SetPosition(0);
+    pGrafik->LoadFromStream(pStream);
+    return true;
+}
+
+TMemoryStream* TDeviceInstanzKav::GetUsedImageStream()
+{
+    for (const auto& [nHandle, pObjekt] : GetPointerList())
+    {
+        if (pObjekt == nullptr || pObjekt->GetTyp() != ncTypDisplayEbene0)
+            continue;
+        if (const auto* pEbene = dynamic_cast<const NobexKav::TDisplayEbene0*>(pObjekt.get()))
+            return LoadBackgroundImage(pEbene->GetHintergrundbild());
+    }
+    return nullptr;
+}
+
+bool TDeviceInstanzKav::ModifyBackgroundImage(AnsiString* pBild)
+{
+    LOGFKT("TDeviceInstanzKav::ModifyBackgroundImage");
+    if (pBild == nullptr)
+        return false;
+    TFDlgImage Dialog(nullptr, ncMaxBilder, pBild, &m_mapImages, MainHandle());
+    return Dialog.ShowModal() == TFDlgImage::mrOk;
+}
+
+} // namespace KavConfig
