@@ -8,7 +8,7 @@
 #include "TParameterRBGAlarm.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeZeilen.h"
-#include "TRBGeAllgemeinLeser.h"
+#include "RBGeEnumFehler.h"
 #include "TRBGeTexte.h"
 
 #include <cerrno>

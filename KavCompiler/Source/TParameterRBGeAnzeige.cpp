@@ -1,5 +1,6 @@
 #include "TParameterRBGeAnzeige.h"
 
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TFunktionen.h"
@@ -30,7 +31,7 @@ TParameterRBGeAnzeige::~TParameterRBGeAnzeige() = default;
 
 void TParameterRBGeAnzeige::Einlesen()
 {
-    TRBGeAllgemeinLeser::Einlesen(Compiler);
+    TDbParameterRBGAllgemein::Einlesen(Compiler);
     eCBarGrDarstellung = 0;
     eCBarGrInvers = 0;
     eCBarGrArt = 1;
@@ -46,7 +47,7 @@ void TParameterRBGeAnzeige::Erstellen()
 {
     bool bFreigabeObjekt = false;
     for (const TDbKavObjekt& o : Compiler->ObjektTabelle->Objekte)
-        if (o.nParent == nDisplayHandle && o.eObjectIdentifier == bIdBeleuchtungFreigabe)
+        if (o.nParent == nHandleDisplay && o.eObjectIdentifier == bIdBeleuchtungFreigabe)
             bFreigabeObjekt = true;
 
     std::uint8_t b = 0;
@@ -83,7 +84,7 @@ void TParameterRBGeAnzeige::Erstellen()
     b = 0;
     TFunktionen::SetBitfeld(b, 1, 0, Pruefen(eUhrzeitFormat, 1, "TEnumUhrzeitFormat"));
     TFunktionen::SetBitfeld(b, 1, 1, Pruefen(eCZAFormTrennzUhrz, 1, "TEnumCZAFormTrennzUhrz"));
-    TFunktionen::SetBitfeld(b, 1, 2, Pruefen(bAmPm, 1, "TEnumBool"));
+    TFunktionen::SetBitfeld(b, 1, 2, Pruefen(bAmPmAnzeige, 1, "TEnumBool"));
     Block->AddData(b);
 }
 

@@ -2,7 +2,7 @@
 // brightness and the date and time forms; 11 bytes.
 #pragma once
 
-#include "TRBGeAllgemeinLeser.h"
+#include "TDbParameterRBGAllgemein.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeAnzeige : public TRBGeAllgemeinLeser
+class TParameterRBGeAnzeige : public TDbParameterRBGAllgemein
 {
 public:
     TParameterRBGeAnzeige(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);

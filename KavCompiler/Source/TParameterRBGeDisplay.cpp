@@ -2,6 +2,7 @@
 
 #include "DetailMessageBox.h"
 #include "StandardZeichensatz.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TFunktionen.h"
@@ -40,7 +41,7 @@ void TParameterRBGeDisplay::Einlesen()
                               "Der Zeichensatz konnte nicht geladen werden, es wird der Standard-Zeichensatz geladen.",
                               "ParameterRBGeDisplay", AnsiString(__LINE__), "TParameterRBGeDisplay::Einlesen", 48);
     }
-    TRBGeAllgemeinLeser::Einlesen(Compiler);
+    TDbParameterRBGAllgemein::Einlesen(Compiler);
     bFest0 = 0;
     bFest1 = 5;
     bFest6 = 100;

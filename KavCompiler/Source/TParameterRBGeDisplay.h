@@ -5,7 +5,7 @@
 // cannot deliver them, the default character set is taken and a warning box says so.
 #pragma once
 
-#include "TRBGeAllgemeinLeser.h"
+#include "TDbParameterRBGAllgemein.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeDisplay : public TRBGeAllgemeinLeser
+class TParameterRBGeDisplay : public TDbParameterRBGAllgemein
 {
 public:
     TParameterRBGeDisplay(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);

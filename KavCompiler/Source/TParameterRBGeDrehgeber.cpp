@@ -1,5 +1,6 @@
 #include "TParameterRBGeDrehgeber.h"
 
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 
 namespace KavCompiler {
@@ -13,7 +14,7 @@ TParameterRBGeDrehgeber::~TParameterRBGeDrehgeber() = default;
 
 void TParameterRBGeDrehgeber::Einlesen()
 {
-    TRBGeAllgemeinLeser::Einlesen(Compiler);
+    TDbParameterRBGAllgemein::Einlesen(Compiler);
     abFest = {30, 5, 10, 5, 10};
 }
 
@@ -21,17 +22,17 @@ void TParameterRBGeDrehgeber::Erstellen()
 {
     Block->AddData(abFest[0]);
     Block->AddData(abFest[1]);
-    Block->AddData(bLangerTastendruck);
-    Block->AddData(bServiceTastendruck);
+    Block->AddData(bZeitLangerTastendruck);
+    Block->AddData(bZeitServiceModus);
     std::uint8_t bCode = 0;
-    switch (eEmpfindlichkeit)
+    switch (eEmpfindlichkeitDrehknopf)
     {
     case 0: bCode = 3; break;
     case 1: bCode = 2; break;
     case 2: bCode = 1; break;
     default:
         EnumNichtUnterstuetzt("TParameterRBGeDrehgeber::Erstellen()", "TEnumEmpfindlichkeitDrehknopf",
-                              static_cast<std::int8_t>(eEmpfindlichkeit));
+                              static_cast<std::int8_t>(eEmpfindlichkeitDrehknopf));
     }
     Block->AddData(bCode);
     Block->AddData(abFest[2]);

@@ -2,7 +2,7 @@
 // knob's sensitivity, framed by five fixed bytes; 8 bytes.
 #pragma once
 
-#include "TRBGeAllgemeinLeser.h"
+#include "TDbParameterRBGAllgemein.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGeDrehgeber : public TRBGeAllgemeinLeser
+class TParameterRBGeDrehgeber : public TDbParameterRBGAllgemein
 {
 public:
     TParameterRBGeDrehgeber(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);

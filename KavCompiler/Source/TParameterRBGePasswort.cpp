@@ -51,13 +51,13 @@ TParameterRBGePasswort::~TParameterRBGePasswort() = default;
 
 void TParameterRBGePasswort::Einlesen()
 {
-    TRBGeAllgemeinLeser::Einlesen(Compiler);
+    TDbParameterRBGAllgemein::Einlesen(Compiler);
 }
 
 std::uint16_t TParameterRBGePasswort::PasswortWert()
 {
     long n = 0;
-    if (AlsZahl(sDisplayPasswort, n))
+    if (AlsZahl(sPasswort, n))
         return static_cast<std::uint16_t>(n);
     // The fallback is a setting, not a number in the code; neither value goes into the log.
     AnsiString sDefault = sDefaultPasswort;

@@ -6,7 +6,7 @@
 // digits gives 7395 too), and the log says so without either value.
 #pragma once
 
-#include "TRBGeAllgemeinLeser.h"
+#include "TDbParameterRBGAllgemein.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGePasswort : public TRBGeAllgemeinLeser
+class TParameterRBGePasswort : public TDbParameterRBGAllgemein
 {
 public:
     TParameterRBGePasswort(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg, int nHandleArg);

@@ -1,5 +1,6 @@
 #include "TParameterRBGePiezoSummer.h"
 
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 
 namespace KavCompiler {
@@ -13,7 +14,7 @@ TParameterRBGePiezoSummer::~TParameterRBGePiezoSummer() = default;
 
 void TParameterRBGePiezoSummer::Einlesen()
 {
-    TRBGeAllgemeinLeser::Einlesen(Compiler);
+    TDbParameterRBGAllgemein::Einlesen(Compiler);
 }
 
 void TParameterRBGePiezoSummer::Erstellen()
@@ -22,28 +23,28 @@ void TParameterRBGePiezoSummer::Erstellen()
     // Slot 4 repeats signal 3 with a pause of 0.
     for (int nSlot = 0; nSlot < 4; ++nSlot)
     {
-        const tagSignal& s = Signale[static_cast<std::size_t>(nSlot < 3 ? nSlot : 2)];
+        const std::uint8_t* s = bSignal[nSlot < 3 ? nSlot : 2]; // pitch, volume, duration, pause
         std::uint16_t wTon = 0;
-        switch (s.eTonhoehe)
+        switch (s[0])
         {
         case 0: wTon = 1000; break;
         case 1: wTon = 2000; break;
         case 2: wTon = 3000; break;
-        default: EnumNichtUnterstuetzt(sWo, "TEnumTonhoehe", static_cast<std::int8_t>(s.eTonhoehe));
+        default: EnumNichtUnterstuetzt(sWo, "TEnumTonhoehe", static_cast<std::int8_t>(s[0]));
         }
         Block->AddData(wTon);
         std::uint8_t bLaut = 0;
-        switch (s.eLautstaerke)
+        switch (s[1])
         {
         case 0:
         case 1: bLaut = 1; break;
         case 2: bLaut = 2; break;
         case 3: bLaut = 3; break;
-        default: EnumNichtUnterstuetzt(sWo, "TEnumLautstaerke", static_cast<std::int8_t>(s.eLautstaerke));
+        default: EnumNichtUnterstuetzt(sWo, "TEnumLautstaerke", static_cast<std::int8_t>(s[1]));
         }
         Block->AddData(bLaut);
-        Block->AddData(s.bTondauer);
-        Block->AddData(static_cast<std::uint8_t>(nSlot < 3 ? s.bTonpause : 0));
+        Block->AddData(s[2]);
+        Block->AddData(static_cast<std::uint8_t>(nSlot < 3 ? s[3] : 0));
     }
 }
 

@@ -2,7 +2,7 @@
 // pause of the three signals, and a fourth slot of signal 3 with pause 0; 20 bytes.
 #pragma once
 
-#include "TRBGeAllgemeinLeser.h"
+#include "TDbParameterRBGAllgemein.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGePiezoSummer : public TRBGeAllgemeinLeser
+class TParameterRBGePiezoSummer : public TDbParameterRBGAllgemein
 {
 public:
     TParameterRBGePiezoSummer(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);

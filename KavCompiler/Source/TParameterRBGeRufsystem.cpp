@@ -6,7 +6,7 @@
 #include "TFunktionen.h"
 #include "TParameterRBGRufsystem.h"
 #include "TParameterRBGeDatenpunkt.h"
-#include "TRBGeAllgemeinLeser.h"
+#include "RBGeEnumFehler.h"
 #include "TRBGeTexte.h"
 
 namespace KavCompiler {

@@ -7,7 +7,7 @@
 #include "TFunktionen.h"
 #include "TModulTabelle.h"
 #include "TParameterRBGeDatenpunkt.h"
-#include "TRBGeAllgemeinLeser.h"
+#include "RBGeEnumFehler.h"
 #include "TRBGeTexte.h"
 
 #include <algorithm>

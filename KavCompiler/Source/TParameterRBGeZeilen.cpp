@@ -11,7 +11,7 @@
 #include "TParameterRBGZeilen.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeSzenen.h"
-#include "TRBGeAllgemeinLeser.h"
+#include "RBGeEnumFehler.h"
 #include "TRBGeTexte.h"
 
 #include <algorithm>
