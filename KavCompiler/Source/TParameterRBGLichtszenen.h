@@ -1,5 +1,13 @@
-// TParameterRBGLichtszenen: the panel's bus-side light-scene parameters. Filled by its own compiler issue; here it reads and writes nothing yet.
+// TParameterRBGLichtszenen: the bus-side light-scene block "UserParameterRBGLichtszenen" (50 bytes) -
+// the delay, the scenes' call-object polarities, which outputs are one-byte objects, the objects of
+// the twelve outputs, of the eight scene calls and of the extension input, the status variable and
+// the delay timer. Gives these objects, the timer and the variable the panel's module number and
+// the objects their RAM positions.
+//
+// Build order: after the general block, before the temperature block.
 #pragma once
+
+#include "TDbParameterLichtszenen.h"
 
 #include <cstdint>
 
@@ -9,22 +17,26 @@ namespace KavCompiler {
 
 class TCompiler;
 
-class TParameterRBGLichtszenen
+class TParameterRBGLichtszenen : public TDbParameterLichtszenen, public TDbParameterRBGLichtszFkt
 {
 public:
+    static constexpr int nMaxObjekte = 21;
+    static constexpr int nMaxSzenen = 8;
+
     TParameterRBGLichtszenen(TCompiler* pCompiler, TAsmBlock* pBlockArg, int nHandleArg);
     ~TParameterRBGLichtszenen();
     TParameterRBGLichtszenen(const TParameterRBGLichtszenen&) = delete;
     TParameterRBGLichtszenen& operator=(const TParameterRBGLichtszenen&) = delete;
 
-    // Read phase (the pipeline's read table).
+    // Read phase: the scene function, then the scenes.
     void Einlesen();
-    // Build phase (the pipeline's build table).
+    // Build phase: every test first, then the 50 bytes. A scene number outside 1 to 8 or used twice
+    // has no slot of its own and is a finding.
     void Erstellen();
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
-    int nHandle = 0;
+    int nHandleModul = 0;
 };
 
 } // namespace KavCompiler

@@ -4,6 +4,7 @@
 #include "TRbgFixture.h"
 
 #include "TParameterRBGAllgemein.h"
+#include "TParameterRBGLichtszenen.h"
 #include "TParameterRBGRufsystem.h"
 #include "TParameterRBGTemperatur.h"
 #include "TTimerTabelle.h"
@@ -21,7 +22,7 @@ namespace {
 class TNeuesPanelTest : public TRbgFixture
 {
 protected:
-    static constexpr int hSystem = 3, hRbg = 4, hDisp = 5, hMessung = 32, hRufsystem = 33;
+    static constexpr int hSystem = 3, hRbg = 4, hDisp = 5, hMessung = 32, hRufsystem = 33, hSzFkt = 44;
 
     // The record lines of the display tree (up to its request list).
     static std::string DisplayBaum()
@@ -49,7 +50,8 @@ protected:
                                               Objekt(204, hDisp, 5, 56).P(8, 1), Objekt(205, hDisp, 6, 61).P(8, 8),
                                               Objekt(206, hMessung, 7, 72).P(8, 9),
                                               Objekt(207, hRufsystem, 8, 144).P(8, 8),
-                                              Objekt(208, hRufsystem, 9, 145).P(8, 15)}});
+                                              Objekt(208, hRufsystem, 9, 145).P(8, 15),
+                                              TSatz(hSzFkt, 6385, hRbg)}});
         for (int f = 16; f <= 18; ++f)
             s += Timer(220 + f, hRbg, f).Zeile();
         for (int f = 0; f <= 11; ++f)
@@ -64,7 +66,7 @@ protected:
     struct TLauf
     {
         std::unique_ptr<TCompiler> pCompiler;
-        TAsmBlock *pAllgemein, *pRuf, *pTemperatur;
+        TAsmBlock *pAllgemein, *pRuf, *pTemperatur, *pSzenen;
     };
     TLauf Bauen(const std::string& sText)
     {
@@ -78,13 +80,17 @@ protected:
         l.pRuf = NeuerBlock("UserParameterRBGRufsystem", 1432, 18);
         l.pTemperatur = NeuerBlock("UserParameterRBGTemperatur", 1450, 26);
         TParameterRBGTemperatur Temperatur(l.pCompiler.get(), l.pTemperatur, hRbg);
+        l.pSzenen = NeuerBlock("UserParameterRBGLichtszenen", 1344, 50);
+        TParameterRBGLichtszenen Szenen(l.pCompiler.get(), l.pSzenen, hRbg);
         TParameterRBGAllgemein Allgemein(l.pCompiler.get(), l.pAllgemein, hRbg);
         TParameterRBGRufsystem Ruf(l.pCompiler.get(), l.pRuf, hRbg, l.pCompiler->ParameterRBGeDatenpunkt.get());
         Allgemein.Einlesen();
         Ruf.Einlesen();
+        Szenen.Einlesen();
         Temperatur.Einlesen();
         Ruf.Erstellen();
         Allgemein.Erstellen();
+        Szenen.Erstellen();
         Temperatur.Erstellen();
         return l;
     }
@@ -98,6 +104,7 @@ TEST_F(TNeuesPanelTest, GeneralAndCallBlocksOfANewPanel)
     EXPECT_EQ(Hex(l.pAllgemein), Bytes("43 00 01 05 00 00 00 00 00 09 FF FF FF FF 01 01 02 00 01 00 8x FF 03 00 18x FF "
                                        "06 00 6x FF 04 00 05 00 2B 00 FF FF"));
     EXPECT_EQ(Hex(l.pRuf), "08 00 09 00 FF FF 01 FF 25 00 26 00 27 00 28 00 2A 00");
+    EXPECT_EQ(Hex(l.pSzenen), Bytes("00 00 00 00 42x FF 29 00 12 00"));
     EXPECT_EQ(Hex(l.pTemperatur), "FF FF 07 00 FF 00 00 03 5A 00 00 00 10 00 11 00 20 00 21 00 22 00 23 00 24 00");
     std::vector<int> Nummern;
     for (const TDbKavRegister& r : l.pCompiler->RegisterTabelle->Register)
@@ -169,12 +176,75 @@ TEST_F(TNeuesPanelTest, TemperatureBlockLimitsAndFindings)
     ErwarteBefund(sWo, "Ungültiger Objekttyp!"_ansi, [&] {
         Bauen(NeuesPanel({Objekt(300, hMessung, 50, 3)}));
     });
-    // 12 timers of the panel module pass, the 13th is refused.
+    // 12 timers of the panel module pass, the 13th is refused (first by the light-scene block, which
+    // builds before the temperature block).
     std::string s12 = NeuesPanel();
     for (int i = 0; i < 9; ++i)
         s12 += Timer(300 + i, hRbg, 30 + i).Zeile();
     Bauen(s12);
-    ErwarteBefund(sWo, "Zu viele Timer für Raumbediengerät"_ansi, [&] { Bauen(s12 + Timer(320, hRbg, 40).Zeile()); });
+    ErwarteBefund("TParameterRBGLichtszenen::Erstellen()", "Zu viele Timer für Raumbediengerät"_ansi,
+                  [&] { Bauen(s12 + Timer(320, hRbg, 40).Zeile()); });
+}
+
+// The Parts' edges of the light-scene block, on the new panel with a scene function and scenes.
+TEST_F(TNeuesPanelTest, LightSceneBlockEdges)
+{
+    auto Szene = [](int h, int nNummer, int nPolaritaet) { return TSatz(h, 6386, hRbg).P(1, nNummer).P(4, nPolaritaet); };
+    // The scene function's delay is 2.5 s.
+    std::string s = NeuesPanel({Objekt(300, hSzFkt, 0x30, 162).P(8, 8), Objekt(301, hSzFkt, 0x31, 156).P(8, 1),
+                                Objekt(302, hSzFkt, 0x32, 20).P(8, 9), Szene(400, 5, 0), Szene(401, 3, 1),
+                                Objekt(303, 401, 120, 0)});
+    const std::string sAlt = TSatz(hSzFkt, 6385, hRbg).Zeile();
+    s.replace(s.find(sAlt), sAlt.size(), TSatz(hSzFkt, 6385, hRbg).P(3, 25).Zeile());
+    auto l = Bauen(s);
+    const std::string h = Hex(l.pSzenen);
+    EXPECT_EQ(h.substr(0, 11), "19 10 04 00");
+    EXPECT_EQ(h.substr(8 * 3, 5), "30 00");
+    EXPECT_EQ(h.substr(22 * 3, 5), "31 00");
+    EXPECT_EQ(h.substr(32 * 3, 5), "78 00");
+    EXPECT_EQ(h.substr(44 * 3, 5), "32 00");
+}
+
+TEST_F(TNeuesPanelTest, LightSceneFindings)
+{
+    const char* sWo = "TParameterRBGLichtszenen::Erstellen()";
+    const auto sTyp = "Ungültiger Objekttyp für Lichtszenenfunktion gefunden "_ansi;
+    ErwarteBefund(sWo, sTyp, [&] { Bauen(NeuesPanel({Objekt(300, hSzFkt, 1, 159)})); });
+    ErwarteBefund(sWo, sTyp, [&] { Bauen(NeuesPanel({Objekt(300, hSzFkt, 1, 160).P(8, 2)})); });
+    ErwarteBefund(sWo, "Dieses enum 'TEnumPolaritaetObjekt = 2 wird nicht unterstützt!"_ansi,
+                  [&] { Bauen(NeuesPanel({TSatz(400, 6386, hRbg).P(1, 1).P(4, 2)})); });
+    // 21 objects of the scene function pass, the 22nd is refused.
+    auto Objekte = [&](int n) {
+        std::string s = NeuesPanel();
+        for (int i = 0; i < n; ++i)
+            s += Objekt(300 + i, hSzFkt, 1 + i, 147 + i % 12).P(8, 1).Zeile();
+        return s;
+    };
+    Bauen(Objekte(21));
+    ErwarteBefund(sWo, "Zu viele Objekte für die Lichtszenenfkt"_ansi, [&] { Bauen(Objekte(22)); });
+}
+
+// Scene numbers outside 1 to 8 or used twice indexed past or into the eight slots, and more than 24
+// side records past the twelve outputs; each is a finding now.
+TEST_F(TNeuesPanelTest, SceneNumbersAndOutputsBeyondTheSlots)
+{
+    const char* sWo = "TParameterRBGLichtszenen::Erstellen()";
+    ErwarteBefund(sWo, "Ungültige Lichtszenennummer: 9"_ansi,
+                  [&] { Bauen(NeuesPanel({TSatz(400, 6386, hRbg).P(1, 9).P(4, 1)})); });
+    ErwarteBefund(sWo, "Lichtszenennummer mehrfach vergeben: 2"_ansi, [&] {
+        Bauen(NeuesPanel({TSatz(400, 6386, hRbg).P(1, 2).P(4, 1), TSatz(401, 6386, hRbg).P(1, 2).P(4, 1)}));
+    });
+    auto Kette = [&](int nNeben) {
+        std::string s = NeuesPanel();
+        const std::string sAlt = TSatz(hSzFkt, 6385, hRbg).Zeile();
+        s.replace(s.find(sAlt), sAlt.size(), TSatz(hSzFkt, 6385, hRbg).Next(nNeben > 0 ? 500 : 0).Zeile());
+        for (int i = 0; i < nNeben; ++i)
+            s += TSatz(500 + i, 2, hSzFkt).Next(i + 1 < nNeben ? 501 + i : 0).P(4, 1).Zeile();
+        return s;
+    };
+    Bauen(Kette(24));
+    ErwarteBefund("TDbParameterRBGLichtszFkt::Einlesen()", "Zu viele Ausgänge für die Lichtszenenfkt"_ansi,
+                  [&] { Bauen(Kette(25)); });
 }
 
 } // namespace KavCompilerTest
