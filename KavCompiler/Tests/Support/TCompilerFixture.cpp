@@ -163,7 +163,7 @@ std::string TCompilerFixture::Panel()
     return F::Satz(1, 6331, 0) + F::Satz(60, 6332, 1, 65) + sSystemtexte + F::Satz(70, 6333, 60) +
            F::Satz(61, 109, 1, 0, {0, 0, 0, 0, 0, 0, 200}) +
            F::Satz(62, 6352, 1, 0, {0, 0, 0, 0, 2, 8}) + F::Satz(63, 6354, 1) + F::Satz(64, 6355, 1) +
-           TasterSpeicher(1, 80) + Rufsystem() + SzenenFunktion();
+           TasterSpeicher(1, 80, 9) + Rufsystem() + SzenenFunktion();
 }
 
 // The scene function 400 with twelve switching outputs, two side records each (401 to 424), as the
@@ -192,19 +192,22 @@ std::string TCompilerFixture::Rufsystem()
         s += Satz(80 + nFunktion, 901, 1, 0, {0, 0, 0, nFunktion, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
     for (int nFunktion = 0; nFunktion <= 4; ++nFunktion)
         s += Satz(98 + nFunktion, 902, 1, 0, {0, 0, 0, nFunktion});
+    // The light-scene delay timer 103 (function 18) and status variable 104 (function 9).
+    s += Satz(103, 901, 1, 0, {0, 0, 0, 18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    s += Satz(104, 902, 1, 0, {0, 0, 0, 9});
     return s;
 }
 
-std::string TCompilerFixture::TasterSpeicher(int nOwner, int nErster)
+std::string TCompilerFixture::TasterSpeicher(int nOwner, int nErster, int nTimer)
 {
     // The variables 0..3 and timers 0..9 of a push-button module: variable 3 has the function 0x108,
     // timer 9 the function 8 (the general key parameters take them).
     std::string s;
     for (int i = 0; i < 4; ++i)
         s += Satz(nErster + i, 902, nOwner, 0, {0, 0, 0, i == 3 ? 0x108 : 1});
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < nTimer; ++i)
         s += Satz(nErster + 4 + i, 901, nOwner, 0,
-                  {0, 0, 0, i == 9 ? 8 : 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+                  {0, 0, 0, i == nTimer - 1 ? 8 : 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
     return s;
 }
 

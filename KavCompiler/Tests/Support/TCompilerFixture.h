@@ -87,7 +87,8 @@ public:
     static std::string ExternTaster(int nHandle, int nParam1);
     // The variables and timers of a push-button module, handles from nErster on.
     static std::string Rufsystem();
-    static std::string TasterSpeicher(int nOwner, int nErster);
+    // The panel module has room for 12 timers in all, so the panel's own keys take 9 of them there.
+    static std::string TasterSpeicher(int nOwner, int nErster, int nTimer = 10);
 
     void SetUp() override;
     void TearDown() override;
