@@ -7,6 +7,7 @@
 #include "TParameterRBGLichtszenen.h"
 #include "TParameterRBGRufsystem.h"
 #include "TParameterRBGTemperatur.h"
+#include "TParameterRBGZeilen.h"
 #include "TTimerTabelle.h"
 #include "TVariablenTabelle.h"
 
@@ -140,6 +141,34 @@ TEST_F(TNeuesPanelTest, GeneralBlockLimitsAndFindings)
     Bauen(s21);
     ErwarteBefund("TParameterRBGRufsystem::Erstellen()", "Zu viele Variablen für Raumbediengerät"_ansi,
                   [&] { Bauen(s21 + Variable(320, hRbg, 60).Zeile()); });
+}
+
+// The model's display tree through the line reader: four level-0 lines and one level-1 line, the
+// system texts of the display chain, the alarm-list pair centred; no line gets an entry.
+TEST_F(TNeuesPanelTest, LineReaderOnTheModelsDisplayTree)
+{
+    auto p = Lauf(NeuesPanel());
+    TAsmBlock* pBlock = NeuerBlock("UserParameterRBGZeilen", 64, 1280);
+    TParameterRBGZeilen Zeilen(p.get(), pBlock, hRbg, p->ParameterRBGeDatenpunkt.get());
+    Zeilen.Einlesen();
+    ASSERT_EQ(Zeilen.nAnzahlZeilen, 5 + 28);
+    std::vector<int> Indizes;
+    for (int i = 0; i < 5; ++i)
+        Indizes.push_back(Zeilen.Zeilen[static_cast<std::size_t>(i)].nZeilenIndex);
+    EXPECT_EQ(Indizes, (std::vector<int>{0, 1, 2, 3, 4}));
+    const TDbKavRBGZeile& z0 = Zeilen.Zeilen[0];
+    EXPECT_EQ(z0.TDbKavRBGZeileE0::sTextSprache1, "Zeile");
+    EXPECT_EQ(z0.TDbKavRBGZeileE0::sTextSprache2, "Line");
+    EXPECT_EQ(z0.eZeilenFunktion, 4);
+    EXPECT_EQ(Zeilen.sSpeichernSpr1, "Speichern");
+    EXPECT_EQ(Zeilen.sZurueckSpr2, "back");
+    EXPECT_EQ(Zeilen.sOkSpr1, "Ok");
+    EXPECT_EQ(Zeilen.sAlarmlisteSpr1, "Alarmliste");
+    EXPECT_EQ(Zeilen.sAlarmlisteSpr2, " Alarmlist");
+    EXPECT_EQ(p->RBGeTexte->ZeilenTexteSpr2[235], " Alarmlist");
+    EXPECT_EQ(p->RBGeTexte->EnumTexte.at(0), "NN");
+    Zeilen.Erstellen();
+    EXPECT_TRUE(pBlock->Daten().empty());
 }
 
 // The measurement's own edges: mix, calibration and intervals, on the new panel's measurement 32.
