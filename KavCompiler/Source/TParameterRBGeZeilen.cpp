@@ -8,6 +8,7 @@
 #include "TDbRBGeDatenpunkt.h"
 #include "TFunktionen.h"
 #include "TModulTabelle.h"
+#include "TParameterRBGAllgemein.h"
 #include "TParameterRBGZeilen.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeSzenen.h"
@@ -116,11 +117,16 @@ TParameterRBGeZeilen::~TParameterRBGeZeilen() = default;
 void TParameterRBGeZeilen::Einlesen()
 {
     TDbParameterRBGZeilen::Einlesen(Compiler);
-    // The bus-side general builder holds the same byte once its level-0 part is read; read here so
-    // that the line table stands on its own.
-    TDbParameterRBGDisplayEbene0 Ebene0(nModulWert);
-    Ebene0.Einlesen(Compiler);
-    bEbene0Passwort = Ebene0.bPasswortBeimVerlassen;
+    // The bus-side general builder holds the level-0 display record's Bool4 (its read phase runs
+    // before this one); without it the record is read here.
+    if (RBGAllgemein != nullptr)
+        bEbene0Passwort = RBGAllgemein->bPasswortBeimVerlassen;
+    else
+    {
+        TDbParameterRBGDisplayEbene0 Ebene0(nModulWert);
+        Ebene0.Einlesen(Compiler);
+        bEbene0Passwort = Ebene0.bPasswortBeimVerlassen;
+    }
     eZeileInvers = 0;
     eZeileBlinkend = 0;
     eZeileTrennzeichen = 0;
