@@ -3,7 +3,8 @@
 // boxes, the line presentation, the handler's answers and the failing tree node.
 //
 // The golden text is Tests/data/NeuesGeraet61_4.txt (Windows-1252, CR LF; the records in handle
-// order). After a reviewed change, KAV_GOLDEN_UPDATE=1 writes the text the build makes.
+// order, handles renumbered h1, h2 ... by first appearance, the other modules' subtrees left out).
+// After a reviewed change, KAV_GOLDEN_UPDATE=1 writes the text the build makes.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "KavDatenTypen.h"
 #include "NobexHostMessages.h"
 #include "TDisplayEbene0.h"
+#include "TDrawGridSE.h"
+#include "TListViewModel.h"
 #include "TEtsDeviceParam.h"
 #include "TKavAlarmMeldung.h"
 #include "TKavRaumbediengeraet.h"
@@ -28,6 +31,44 @@ using KavConfig::TDeviceInstanzKav;
 using NobexBasic::TDataBasis;
 using NobexBasic::TDatenStruktur;
 using NobexBasic::tagWmUserDevice;
+
+// A record line with Handle, Parent, System and Next (fields 1, 4, 5, 6) and the handle that ends a
+// side record's name renumbered by first appearance, so that trees made under other handles compare;
+// a communication object's tool id is numbered in order.
+class TNummerierung
+{
+public:
+    std::string Zeile(const std::string& sZeile)
+    {
+        std::vector<std::string> lstFelder;
+        std::size_t nAb = 0;
+        for (std::size_t n; (n = sZeile.find(',', nAb)) != std::string::npos; nAb = n + 1)
+            lstFelder.push_back(sZeile.substr(nAb, n - nAb));
+        lstFelder.push_back(sZeile.substr(nAb));
+        for (std::size_t i : {0u, 3u, 4u, 5u})
+            if (i < lstFelder.size() && lstFelder[i] != "0")
+                lstFelder[i] = Nummer(lstFelder[i]);
+        // A communication object's record carries the engineering tool's object id, drawn there.
+        if (lstFelder.size() > 10 && lstFelder[2] == "806")
+            lstFelder[10] = "e" + std::to_string(++m_nEtsIds);
+        if (lstFelder.size() > 1 && lstFelder[1].rfind("Next from ", 0) == 0)
+            if (const auto nLeer = lstFelder[1].rfind(' '); nLeer != std::string::npos)
+                lstFelder[1] = lstFelder[1].substr(0, nLeer + 1) + Nummer(lstFelder[1].substr(nLeer + 1));
+        std::string s;
+        for (std::size_t i = 0; i < lstFelder.size(); ++i)
+            s += (i == 0 ? "" : ",") + lstFelder[i];
+        return s;
+    }
+
+private:
+    std::string Nummer(const std::string& sHandle)
+    {
+        const auto [it, bNeu] = m_mapNummern.try_emplace(sHandle, "h" + std::to_string(m_mapNummern.size() + 1));
+        return it->second;
+    }
+    std::map<std::string, std::string> m_mapNummern;
+    int m_nEtsIds = 0;
+};
 
 class TRaumbediengeraetTest : public TEts2Test
 {
@@ -86,9 +127,21 @@ protected:
 TEST_F(TRaumbediengeraetTest, NewPanelEqualsItsGoldenRecordText)
 {
     ASSERT_TRUE(NeuesGeraet(4));
+    // The other modules' subtrees (push-button sensor, controller, logic gates, scenes) have their own
+    // tests; handles are renumbered so that their records do not move the panel's.
+    const std::set<int> setFremd = {6352, 6353, 6342, 6346, 6385};
+    std::set<int> setAus;
     std::string sText;
+    TNummerierung N;
     for (const TDatenStruktur& d : Datensaetze())
-        sText += d.GetDatensatzString().str() + "\r\n";
+    {
+        if (setFremd.count(d.Typ) != 0 || setAus.count(d.Parent) != 0)
+        {
+            setAus.insert(d.Handle);
+            continue;
+        }
+        sText += N.Zeile(d.GetDatensatzString().str()) + "\r\n";
+    }
     const auto Pfad = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesGeraet61_4.txt";
     if (std::getenv("KAV_GOLDEN_UPDATE") != nullptr)
         Schreibe(Pfad, sText);
@@ -372,39 +425,6 @@ TEST(TRaumbediengeraetRegelnTest, LowestFreePositionId)
 
 namespace {
 
-// A record line with Handle, Parent, System and Next (fields 1, 4, 5, 6) and the handle that ends a
-// side record's name renumbered by first appearance, so that trees made under other handles compare.
-class TNummerierung
-{
-public:
-    std::string Zeile(const std::string& sZeile)
-    {
-        std::vector<std::string> lstFelder;
-        std::size_t nAb = 0;
-        for (std::size_t n; (n = sZeile.find(',', nAb)) != std::string::npos; nAb = n + 1)
-            lstFelder.push_back(sZeile.substr(nAb, n - nAb));
-        lstFelder.push_back(sZeile.substr(nAb));
-        for (std::size_t i : {0u, 3u, 4u, 5u})
-            if (i < lstFelder.size() && lstFelder[i] != "0")
-                lstFelder[i] = Nummer(lstFelder[i]);
-        if (lstFelder.size() > 1 && lstFelder[1].rfind("Next from ", 0) == 0)
-            if (const auto nLeer = lstFelder[1].rfind(' '); nLeer != std::string::npos)
-                lstFelder[1] = lstFelder[1].substr(0, nLeer + 1) + Nummer(lstFelder[1].substr(nLeer + 1));
-        std::string s;
-        for (std::size_t i = 0; i < lstFelder.size(); ++i)
-            s += (i == 0 ? "" : ",") + lstFelder[i];
-        return s;
-    }
-
-private:
-    std::string Nummer(const std::string& sHandle)
-    {
-        const auto [it, bNeu] = m_mapNummern.try_emplace(sHandle, "h" + std::to_string(m_mapNummern.size() + 1));
-        return it->second;
-    }
-    std::map<std::string, std::string> m_mapNummern;
-};
-
 // The real panel's display, temperature measurement and call system against the model tests' golden
 // tree (its record part): the same records, communication objects aside, once handles are renumbered.
 TEST_F(TRaumbediengeraetTest, DisplaySubtreeEqualsTheModelsGoldenTree)
@@ -440,6 +460,60 @@ TEST_F(TRaumbediengeraetTest, DisplaySubtreeEqualsTheModelsGoldenTree)
     ASSERT_EQ(lstReal.size(), lstGolden.size());
     for (std::size_t i = 0; i < lstReal.size(); ++i)
         EXPECT_EQ(lstReal[i], lstGolden[i]) << "record " << i;
+}
+
+} // namespace
+
+namespace {
+
+// The model's menu-item session on the real host: a menu item opens its level-2 display (code 51),
+// a line that owns one is deleted only with it, and replacing the menu item asks and removes it.
+TEST_F(TRaumbediengeraetTest, MenuItemSessionOnTheRealHost)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    ASSERT_TRUE(pInstanz->AddData(Objekt(6374), 6335));
+    auto* pZeile = dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(1));
+    ASSERT_NE(pZeile, nullptr);
+    TDrawGridSE Grid(nullptr);
+    TListViewModel ListView;
+    // Chooses the line function as the user does: the combo item of row 0, then leaving the cell.
+    auto Waehle = [&](int nWert) {
+        Grid.Reset(2);
+        pZeile->BuildInfoWindow(&Grid, &ListView, false, -1, -1);
+        for (int r = 0; r < Grid.RowCount(); ++r)
+            if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == 0)
+            {
+                Grid.UserSelectCell(1, r);
+                const TCell* pCell = Grid.GetCell(1, r);
+                for (std::size_t i = 0; pCell != nullptr && i < pCell->lstComboWerte.size(); ++i)
+                    if (pCell->lstComboWerte[i].nWert == nWert)
+                    {
+                        Grid.UserSelectComboItem(static_cast<int>(i));
+                        Grid.UserLeaveCell();
+                        return;
+                    }
+            }
+        FAIL() << "no line function " << nWert;
+    };
+    Waehle(12);
+    ASSERT_EQ(pZeile->GetFunktionsNr(), 12);
+    ASSERT_EQ(VomTyp(6384).size(), 1u);
+    EXPECT_EQ(VomTyp(6384)[0].Name, "Display-Ebene 2-1");
+    EXPECT_EQ(VomTyp(6335, VomTyp(6384)[0].Handle).size(), 1u);
+    EXPECT_EQ(pInstanz->GetPointerZeileFromIndex(16), pInstanz->FindHandle(VomTyp(6335, VomTyp(6384)[0].Handle)[0].Handle));
+
+    // Without asking, a menu line with its level-2 display is not deleted.
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    EXPECT_FALSE(pInstanz->DeleteZeile(pZeile, true, false));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+
+    // Replacing the menu item: the question, Yes, the level-2 display goes, the new function comes.
+    Dialogs->Expect(IDYES, "Hinweis", "Soll die Display-Ebene 2 und alle untergeordneten Zeilen gel\xF6scht werden?");
+    Waehle(3);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 3);
+    EXPECT_TRUE(VomTyp(6384).empty());
+    EXPECT_TRUE(VomTyp(6383).empty()) << "the menu item's record is gone";
+    EXPECT_EQ(VomTyp(6375, pZeile->GetHandle()).size(), 1u);
 }
 
 } // namespace
