@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBefund{"ControllerMode", ReglerMit(F::Satz(2, 6342, 0, 6, {0, 0, 0, 6}), sNebenSatz),
                 "TParameterRegler::Erstellen()-Error", "Dieses enum 'TEnumReglerBetriebsart' = 6 wird nicht unterstützt!",
                 false, true},
-        TBefund{"SecondCircuitLock", F::Satz(400, 806, 2, 0, {0, 0, 0, 50, 0, 0, 0, 1, 95}),
+        TBefund{"SecondCircuitLock", F::Satz(450, 806, 2, 0, {0, 0, 0, 50, 0, 0, 0, 1, 95}),
                 "TParameterRegler::Erstellen()-Error", "Ungültiger Objekttyp!"},
         TBefund{"GateWithoutInput", F::Satz(310, 6347, 3, 0, {2, 0, 0, 0, 1, 0, 1, 0, 1, 1}),
                 "TVerknuepfungsparameter::ErstellenVerknuepfung()-Error", "Keinen Eingang für Verknüpfung gefunden"},
