@@ -180,6 +180,10 @@ public:
     TMemoryStream* GetBlobStream() const { return m_pBlob.get(); }
     TMemoryStream* GetZeichensatzStream() const { return m_pZeichensatz.get(); }
     TMemoryStream* GetCompilerDatenStream() const { return m_pCompilerDaten.get(); }
+    // The download description the compiler leaves for this device; nothing else reads it.
+    TMemoryStream* GetNewDataStream() const { return m_pCompiler.get(); }
+    // The picture of the first display level 0; null without one (TDeviceInstanz_Download.cpp).
+    virtual TMemoryStream* GetUsedImageStream();
     const MZeichenMap& GetZeichenMap() const { return m_mapZeichen; }
 
     // --- Group addresses.
@@ -191,6 +195,10 @@ public:
     // --- Communication objects, links and memory items.
     using TEnumObjectIdentifier = std::uint8_t;
     TEtsDeviceParam* GetEtsDeviceParam();
+    // Before a download (TDeviceInstanz_Download.cpp): the links' addresses refreshed from their
+    // ETS ids; and the addresses of every object's associations for the compiler.
+    bool UpdateGroupAddressFromId();
+    bool UpdateObjectAssociations(std::map<std::uint32_t, std::uint16_t>& mapAdressen);
     NobexUlvoEts::TObjektBasis* FindObject(TEnumObjectIdentifier eIdentifier, int nParentHandle);
     NobexUlvoEts::TObjektBasis* FindObjectByIdent(TEnumObjectIdentifier eIdentifier);
     std::uint8_t GetObjectType(TEnumObjectIdentifier eIdentifier, int nParentHandle);

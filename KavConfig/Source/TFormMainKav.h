@@ -14,6 +14,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TDownloadAblauf.h"
 #include "TFormMain.h"
 #include "WinTypes.h"
 
@@ -27,6 +28,7 @@
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
+struct tagEIB_BASE_PROGRAMMING;
 }
 
 namespace KavConfig {
@@ -70,7 +72,7 @@ public:
     EtsBridge::TEts2Cdi* GetEts2Cdi() const override;
     TDM& GetDM() const override;
     std::vector<TFormVerw*> GetFormVerwListe() const override { return ListFormVerw; }
-    bool IsApplication8263(long) override { return false; }
+    bool IsApplication8263(long lEtsDeviceId) override;
     void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
                                  NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
     bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
@@ -85,6 +87,16 @@ public:
     void OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult);
     void OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, long lDeviceId, long lSubGroupId);
     void OnWmUserSvStop();
+    // Download (TFormMain_Download.cpp): the request, the compile step (pSimulation null for a
+    // download) and the two commands of the download menu, which do nothing.
+    void OnCdiDoDownload2(bool& bSendReturn, int& nResult, void* pWndSupport, long lDeviceId,
+                          unsigned short wNewPhysAddr, unsigned short wOldPhysAddr,
+                          const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, unsigned short wMode);
+    bool Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten* pSimulation);
+    void ComSetup() {}
+    void ComDownload() {}
+    // The target-system object and the compiler of a download; tests put stand-ins here.
+    TDownloadNachbarn DownloadNachbarn = TDownloadNachbarn::Echt();
 
     bool EtsVersionCheck();
     bool CreateDevice(const EtsBridge::DAL_DEVICE& Device);
@@ -140,6 +152,7 @@ public:
     bool Closed = false;
 
 private:
+    friend class TFormMainDownloadHost;
     struct TAuftrag
     {
         std::function<void(bool&, int&)> fnArbeit;

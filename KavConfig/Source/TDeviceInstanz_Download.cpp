@@ -1,0 +1,99 @@
+// The device instance's part of a download: link addresses refreshed from their ETS ids, the
+// associations collected for the compiler, and the start picture of display level 0.
+#include "TDeviceInstanz.h"
+
+#include "DetailMessageBox.h"
+#include "Ets2Protocol.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TEts2Cdi.h"
+#include "TEtsObjekt.h"
+#include "TObjektBasis.h"
+#include "TUlvoObjekt.h"
+
+#include <vector>
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+using namespace NobexUlvoEts;
+
+namespace {
+const char* const ncDatei = "TDeviceInstanz_Download.cpp";
+const char* const ncGruppenFehler = "Beim Laden der Gruppenadressen ist ein Fehler aufgetreten.";
+} // namespace
+
+bool TDeviceInstanz::UpdateGroupAddressFromId()
+{
+    LOGFKT("TDeviceInstanz::UpdateGroupAddressFromId");
+    AnsiString sFehler;
+    bool bOk = true;
+    std::vector<int> lstHandles;
+    for (const auto& [nHandle, pObjekt] : m_mapObjekte)
+        lstHandles.push_back(nHandle);
+    for (int nHandle : lstHandles)
+    {
+        TDataBasis* p = FindHandle(nHandle);
+        auto* pObjekt = dynamic_cast<TObjektBasis*>(p);
+        if (pObjekt == nullptr || (p->GetTyp() != TEtsObjekt::ncTyp && p->GetTyp() != TUlvoObjekt::ncTyp))
+            continue;
+        if (!pObjekt->UpdateAssociatedAddress(sFehler))
+            bOk = false;
+        p->Write(*GetDatenSatz(p));
+    }
+    if (!bOk)
+        _ShowDetailMessageBox(AnsiString(ncGruppenFehler), AnsiString("Pertano"), sFehler, AnsiString(ncDatei),
+                              IntToStr(__LINE__), AnsiString("TDeviceInstanz::UpdateGroupAddressFromId"), MB_ICONERROR);
+    return bOk;
+}
+
+bool TDeviceInstanz::UpdateObjectAssociations(std::map<std::uint32_t, std::uint16_t>& mapAdressen)
+{
+    LOGFKT("TDeviceInstanz::UpdateObjectAssociations");
+    EtsBridge::TEts2Cdi* pLink = Link();
+    AnsiString sFehler;
+    bool bOk = true;
+    for (const auto& [nHandle, pDaten] : m_mapObjekte)
+    {
+        if (pDaten->GetTyp() != TEtsObjekt::ncTyp)
+            continue;
+        auto* pObjekt = dynamic_cast<TEtsObjekt*>(pDaten.get());
+        if (pObjekt == nullptr)
+            continue;
+        const long lDeviceObjectId = pObjekt->GetDeviceObjectId();
+        // The sending address first, then the others, as the association table orders them.
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> vecTabelle;
+        for (int nMode = 1; pLink != nullptr; nMode = 2)
+        {
+            EtsBridge::DAL_SUB_TO_OBJECT Rec;
+            if (pLink->DalGetSubgroupToObjectData(nMode, -1, -1, lDeviceObjectId, &Rec) != 0)
+                break;
+            long lId = 0;
+            std::uint16_t wAdresse = 0;
+            if (!GetSubGroupAddressInfo(Rec.lSubGroupId, lId, wAdresse))
+            {
+                bOk = false;
+                sFehler += "Sub group " + IntToStr(Rec.lSubGroupId) + " of object " + IntToStr(lDeviceObjectId) +
+                           " not read\n";
+                continue;
+            }
+            const std::pair<std::uint32_t, std::uint16_t> Eintrag(static_cast<std::uint32_t>(lId), wAdresse);
+            if (Rec.nSendFlag > 0)
+                vecTabelle.insert(vecTabelle.begin(), Eintrag);
+            else
+                vecTabelle.push_back(Eintrag);
+        }
+        // An id already present keeps its first address.
+        for (const auto& Eintrag : vecTabelle)
+            mapAdressen.insert(Eintrag);
+    }
+    if (!bOk)
+        _ShowDetailMessageBox(AnsiString(ncGruppenFehler), AnsiString("Pertano"), sFehler, AnsiString(ncDatei),
+                              IntToStr(__LINE__), AnsiString("TDeviceInstanz::GetAssociationTable"), MB_ICONERROR);
+    return bOk;
+}
+
+// Display level 0 names no picture in this model: the display has no start picture.
+TMemoryStream* TDeviceInstanz::GetUsedImageStream() { return nullptr; }
+
+} // namespace KavConfig

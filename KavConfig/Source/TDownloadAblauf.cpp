@@ -1,0 +1,248 @@
+#include "TDownloadAblauf.h"
+
+#include "DetailMessageBox.h"
+#include "Ets2Protocol.h"
+#include "Exception.h"
+#include "KavTexte.h"
+#include "TCharSetConverter.h"
+#include "TDatenManager.h"
+#include "TDatenStruktur.h"
+#include "TEts2Cdi.h"
+#include "TKavZielsystem.h"
+#include "TMemoryStream.h"
+#include "ZeichensatzExport.h"
+
+#include <string>
+
+namespace KavConfig {
+
+namespace {
+
+// The real target-system object behind the request's view of it.
+class TDownloadZielKav : public TDownloadZiel
+{
+public:
+    TDownloadZielKav(EtsBridge::TEts2Cdi* pEts2Cdi, TEtsDeviceParam* pParam, bool b8263) : m_Ziel(pEts2Cdi, pParam, b8263)
+    {
+    }
+    void SetMedium(int n) override { m_Ziel.SetMedium(static_cast<KavUlvoZielsystem::TEnumMedium>(n)); }
+    void SetWndSupport(void* p) override { m_Ziel.SetWndSupport(p); }
+    void SetDeviceId(std::int32_t l) override { m_Ziel.SetDeviceId(l); }
+    void SetNewPhysAddr(std::uint16_t w) override { m_Ziel.SetNewPhysAddr(w); }
+    void SetOldPhysAddr(std::uint16_t w) override { m_Ziel.SetOldPhysAddr(w); }
+    void SetProg(const EtsBridge::tagEIB_BASE_PROGRAMMING* p) override { m_Ziel.SetProg(p); }
+    void SetMode(std::int16_t w) override { m_Ziel.SetMode(w); }
+    std::int16_t GetMode() const override { return m_Ziel.GetMode(); }
+    bool ProgPhysAddress() override { return m_Ziel.ProgPhysAddress(); }
+    bool Auslesen() override { return m_Ziel.Auslesen(); }
+    bool Download() override { return m_Ziel.Download(); }
+    KavZielsystem::TKavZielsystem* Kav() override { return &m_Ziel; }
+
+private:
+    KavZielsystem::TKavZielsystem m_Ziel;
+};
+
+constexpr int nMediumEib = 1;
+constexpr int nVersionskennung8263 = 300;
+
+} // namespace
+
+TDownloadNachbarn TDownloadNachbarn::Echt()
+{
+    TDownloadNachbarn N;
+    N.fnZielsystem = [](EtsBridge::TEts2Cdi* pCdi, TEtsDeviceParam* pParam, bool b8263) -> std::unique_ptr<TDownloadZiel> {
+        return std::make_unique<TDownloadZielKav>(pCdi, pParam, b8263);
+    };
+    N.fnCompiler = [](TDownloadZiel* pZiel, TDatenTabelle* pDaten, TEtsDeviceParam* pParam,
+                      KavCompiler::TObjectAssociations* pMap, TMemoryStream* pImage, int nObj, int nReg,
+                      TMemoryStream* pZeichensatz, TMemoryStream* pNewData, KavCompiler::TSimulationsDaten* pSim) {
+        return KavCompiler::_KavCompiler(pZiel ? pZiel->Kav() : nullptr, pDaten, pParam, pMap, pImage, nObj, nReg,
+                                         pZeichensatz, pNewData, pSim);
+    };
+    return N;
+}
+
+void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& bSendReturn, int& nResult,
+                 void* pWndSupport, long lDeviceId, std::uint16_t wNewPhysAddr, std::uint16_t wOldPhysAddr,
+                 const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, std::uint16_t wMode)
+{
+    // Switched off in the module profile: the request is answered 0 at once; an error raised here
+    // would leave the tool waiting for an answer that never comes.
+    if (Host.ProfileRead("DEBUG", "DoOnCdiDoDownload2", "1") == "0")
+    {
+        nResult = 0;
+        bSendReturn = true;
+        Host.MessageBoxOk("OnCdiDoDownload2 ist ausgeschaltet!", "Fehler");
+        return;
+    }
+    Host.SetRequestDeviceId(-1);
+    nResult = 0;
+    if (!Host.EtsVersionCheck())
+        return;
+    Host.TimerTimeoutCloseStop();
+    Host.StartLog();
+
+    auto Abschluss = [&] {
+        Host.ClearDataChanged();
+        bSendReturn = true;
+        Host.TimerTimeoutCloseStart();
+        Host.SetTimerAutoSave(false);
+    };
+
+    if (!Host.SetDevice(lDeviceId) || !Host.HatGeraet())
+    {
+        Host.MessageBoxOk("TFormMain::OnCdiDoDownload2, SetDevice", "Fehler");
+        nResult = 0;
+        Abschluss();
+        return;
+    }
+    if (!Host.UpdateGroupAddressFromId())
+    {
+        nResult = 0;
+        bSendReturn = true;
+        Host.TimerTimeoutCloseStart();
+        Host.SetTimerAutoSave(false);
+        return;
+    }
+    const bool b8263 = Host.IsApplication8263(Host.GetEtsDeviceId());
+
+    // The object lives until the end of the request, also when an error passes through.
+    std::unique_ptr<TDownloadZiel> pZiel = Nachbarn.fnZielsystem(Host.GetEts2Cdi(), Host.GetEtsDeviceParam(), b8263);
+    pZiel->SetMedium(nMediumEib);
+    pZiel->SetWndSupport(pWndSupport);
+    pZiel->SetDeviceId(static_cast<std::int32_t>(lDeviceId));
+    pZiel->SetNewPhysAddr(wNewPhysAddr);
+    pZiel->SetOldPhysAddr(wOldPhysAddr);
+    pZiel->SetProg(&Prog);
+    pZiel->SetMode(static_cast<std::int16_t>(wMode));
+
+    const auto wGelesen = static_cast<std::uint16_t>(pZiel->GetMode());
+    bool bPhysAdr = (wGelesen & 1) != 0;
+    bool bDownload = (wGelesen & 2) != 0;
+    if (wGelesen & 4)
+    {
+        bPhysAdr = false;
+        bDownload = true;
+    }
+    bool bErfolg = true;
+    if (bPhysAdr)
+    {
+        nResult = 0;
+        bErfolg = pZiel->ProgPhysAddress();
+        if (bErfolg)
+            nResult = 1;
+    }
+    if (bErfolg && bDownload)
+    {
+        nResult = 0;
+        bErfolg = pZiel->Auslesen();
+        if (bErfolg)
+            bErfolg = Kompiliere(Host, Nachbarn, pZiel.get(), nullptr);
+        if (bErfolg)
+            nResult = pZiel->Download() ? 1 : 0;
+        // The project's data are stored whatever the outcome; a download whose data could not be
+        // stored is not a success.
+        if (!Host.WriteBlob())
+            nResult = 0;
+    }
+    Abschluss();
+}
+
+bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloadZiel* pZiel,
+                KavCompiler::TSimulationsDaten* pSimulation)
+{
+    KavCompiler::TObjectAssociations Map;
+    if (!Host.HatGeraet())
+        return false;
+    if (!Host.UpdateObjectAssociations(Map))
+        return false;
+    int nObjectFlags = 0;
+    int nRegisterFlags = 0;
+    if (!Host.GetRamSizes(nObjectFlags, nRegisterFlags))
+        return false;
+    TEtsDeviceParam* pParam = Host.GetEtsDeviceParam();
+
+    TMemoryStream Db;
+    TDatenTabelle Tabelle(&Db);
+    Host.CopyStrukturDatenToDB(&Tabelle);
+
+    // The font: S-record text -> swapped 16-bit words -> the display controller's 8-byte glyphs.
+    TMemoryStream Woerter;
+    TMemoryStream Zeichensatz;
+    AnsiString sFehler;
+    TMemoryStream* pQuelle = Host.GetZeichensatzStream();
+    bool bFont = pQuelle != nullptr;
+    if (bFont)
+    {
+        pQuelle->SetPosition(0);
+        bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
+    }
+    if (bFont)
+    {
+        Woerter.SetPosition(0);
+        bFont = NobexKavPreview::_ConvertZeichensatzToZarnFormat(&Woerter, &Zeichensatz, sFehler);
+    }
+    if (!bFont)
+    {
+        _ShowDetailMessageBox(GetKavText(9413), GetKavText(9199), sFehler, __FILE__, std::to_string(__LINE__).c_str(),
+                              "TFormMain::Compiler", MB_ICONWARNING);
+        return false;
+    }
+    Zeichensatz.SetPosition(0);
+
+    try
+    {
+        return Nachbarn.fnCompiler(pZiel, &Tabelle, pParam, &Map, Host.GetUsedImageStream(), nObjectFlags,
+                                   nRegisterFlags, &Zeichensatz, Host.GetNewDataStream(), pSimulation);
+    }
+    catch (const Exception& e)
+    {
+        Host.MessageBoxOk("Exception from Server:\r\n" + e.Message, "Compiler");
+    }
+    catch (...)
+    {
+        Host.MessageBoxOk("Unknown Exception from Server", "Compiler");
+    }
+    return false;
+}
+
+bool IsApplication8263(const std::function<int(int nMode, EtsBridge::DAL_DEVICE_PARAM& Rec)>& fnDeviceParam,
+                       const std::function<int(long lParameterId, EtsBridge::DAL_PARAMETER& Rec)>& fnParameter)
+{
+    std::vector<EtsBridge::DAL_DEVICE_PARAM> Records;
+    int nCode = 0;
+    for (int nMode = 1;; nMode = 2)
+    {
+        EtsBridge::DAL_DEVICE_PARAM Rec;
+        nCode = fnDeviceParam(nMode, Rec);
+        if (nCode != 0)
+            break;
+        Records.push_back(Rec);
+    }
+    if (nCode == 5)
+        return false;
+    for (const EtsBridge::DAL_DEVICE_PARAM& Rec : Records)
+    {
+        EtsBridge::DAL_PARAMETER Par;
+        if (fnParameter(Rec.lParameterId, Par) != 0)
+            return false;
+        if (Par.sName == "Versionskennung")
+            return Rec.lValue == nVersionskennung8263;
+    }
+    return false;
+}
+
+bool IsApplication8263(EtsBridge::TEts2Cdi* pEts2Cdi, long lEtsDeviceId)
+{
+    if (!pEts2Cdi)
+        return false;
+    return IsApplication8263(
+        [&](int nMode, EtsBridge::DAL_DEVICE_PARAM& Rec) {
+            return pEts2Cdi->DalGetDeviceParamData(nMode, -1, lEtsDeviceId, &Rec);
+        },
+        [&](long lParameterId, EtsBridge::DAL_PARAMETER& Rec) {
+            return pEts2Cdi->DalGetParameterData(3, lParameterId, -1, -1, &Rec);
+        });
+}
+
+} // namespace KavConfig
