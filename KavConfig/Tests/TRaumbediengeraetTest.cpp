@@ -22,6 +22,7 @@
 #include "TKavRaumbediengeraet.h"
 #include "TRufsystem.h"
 #include "TZeile.h"
+#include "TZeilenFunktionsKatalog.h"
 #include "TZeileDisplayEbene0.h"
 
 namespace {
@@ -465,6 +466,56 @@ TEST_F(TRaumbediengeraetTest, DisplaySubtreeEqualsTheModelsGoldenTree)
 } // namespace
 
 namespace {
+
+// Chooses a line function as the user does: the combo item of row 0 of the line's grid, then leaving
+// the cell. False when the grid offers no such function.
+bool WaehleZeilenfunktion(NobexKav::TZeile* pZeile, int nWert)
+{
+    TDrawGridSE Grid(nullptr);
+    TListViewModel ListView;
+    Grid.Reset(2);
+    pZeile->BuildInfoWindow(&Grid, &ListView, false, -1, -1);
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == 0)
+        {
+            Grid.UserSelectCell(1, r);
+            const TCell* pCell = Grid.GetCell(1, r);
+            for (std::size_t i = 0; pCell != nullptr && i < pCell->lstComboWerte.size(); ++i)
+                if (pCell->lstComboWerte[i].nWert == nWert)
+                {
+                    Grid.UserSelectComboItem(static_cast<int>(i));
+                    Grid.UserLeaveCell();
+                    return true;
+                }
+        }
+    return false;
+}
+
+// The factory matrix of the 14 line functions on the real host: each choice leaves exactly the
+// function of its type below the line (the menu item's level-2 display goes when it is replaced).
+TEST_F(TRaumbediengeraetTest, EveryLineFunctionIsMadeAndReplacedOnTheRealHost)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    auto* pZeile = dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(1));
+    ASSERT_NE(pZeile, nullptr);
+    int nAlt = 0;
+    for (const auto& e : NobexKav::TZeilenFunktionsKatalog::Eintraege())
+    {
+        if (e.nNummer == nAlt)
+            continue;
+        if (nAlt == 12)
+            Dialogs->Expect(IDYES, "Hinweis", "Display-Ebene 2");
+        ASSERT_TRUE(WaehleZeilenfunktion(pZeile, e.nNummer)) << e.nNummer;
+        EXPECT_EQ(pZeile->GetFunktionsNr(), e.nNummer);
+        std::vector<int> lstTypen;
+        for (const TDatenStruktur& d : Datensaetze())
+            if (d.Parent == pZeile->GetHandle() && d.Typ >= 6375 && d.Typ <= 6387 && d.Typ != 6384)
+                lstTypen.push_back(d.Typ);
+        EXPECT_EQ(lstTypen, (e.nTyp == 0 ? std::vector<int>{} : std::vector<int>{e.nTyp})) << e.nNummer;
+        EXPECT_EQ(VomTyp(6384).size(), e.nNummer == 12 ? 1u : 0u) << e.nNummer;
+        nAlt = e.nNummer;
+    }
+}
 
 // The model's menu-item session on the real host: a menu item opens its level-2 display (code 51),
 // a line that owns one is deleted only with it, and replacing the menu item asks and removes it.
