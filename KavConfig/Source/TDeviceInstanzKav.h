@@ -208,6 +208,10 @@ public:
     bool PrepareResCheckTableStellgroessenStatusAusgabe(TDataBasis* pRegler,
                                                         std::list<NobexBasic::tagRecModifyObject>* pListe, bool bAbfrage);
 
+    // --- Logic gates (TDeviceInstanzKav_VerknuepfungsKontroller.cpp).
+    // The gate variables "Gatter1" to "Gatter4" (256, 512, 768, 1024) for the controller folder.
+    bool CreateVerknuepfungsKontrollerVariablen(int nHandle, TDataBasis* pObjekt);
+
     // --- Scenes (TDeviceInstanzKav_ModulSzenenFunktion.cpp).
     // One scene at the lowest free position (its number, 1 to 8); the ninth is refused with a box.
     bool CreateSzene(TDataBasis* pFunktion, bool bKnoten);
