@@ -65,6 +65,7 @@ namespace KavConfig {
 
 class TDM;
 class TFormMain;
+class TRessourcenManager;
 
 // The ETS2 information of a device, as dialogs and the print show it.
 struct tagRecDeviceEtsInfo
@@ -115,6 +116,32 @@ public:
     virtual bool ConvertDataVersion(TMemoryStream* pBlob, const AnsiString& sVersion);
     virtual int CreateDsRegisterVariablenAndTimerAfterReco();
     virtual int OptimizeMemory();
+
+    // --- Checks of the whole device (TDeviceInstanz_Pruefung.cpp).
+    // The resource manager of the device; null here, the panel makes its own.
+    virtual TRessourcenManager* GetPointerRessourcenManager();
+    // Whether one more link to the sub group is allowed; the warning with bMeldung.
+    virtual bool DeviceRessourceCheckVerbindungen(int nNeueGruppenId, bool bMeldung);
+    // Records and ETS database; true when no fault was found. Without a report the findings are
+    // shown in one box; with one they are only appended.
+    virtual bool CheckDatenstruktur(AnsiString* pBericht);
+    // Major and minor number of the character set's version line into pVersion[0], [1].
+    bool GetCharSetVersion(long* pVersion);
+    // The device's ETS objects against the device objects of ETS2: a missing one is reported, a
+    // surplus one set to 0 in ETS2. True when nothing stays unrepaired.
+    bool EtsObjektCheck(AnsiString* pBericht);
+    bool GetObjectNrFromParameterId(long lParameterRef, long lWert, int* pObjektNr,
+                                    std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte);
+    // The device's device parameters and device objects in ETS2, appended to the lists.
+    void CreateEtsDBList(std::list<EtsBridge::DAL_DEVICE_PARAM>& lstParams,
+                         std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte);
+    bool GetEtsIdFromObjNr(std::list<EtsBridge::DAL_DEVICE_PARAM>& lstParams,
+                           std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte, int nObjektNr, char cSizeCode,
+                           long& lCommObjectId, long& lDeviceObjectId, long& lParameterId);
+    // The first ETS object of that object number, in handle order; null when none.
+    NobexUlvoEts::TEtsObjekt* GetObjectFromObjectNr(int nObjektNr);
+    // The detail text of the data-structure check's box.
+    static AnsiString DetailTextDatenstruktur();
 
     // --- Record store and registry.
     TDatenStruktur* GetDatenSatz(const TDataBasis* pObjekt);

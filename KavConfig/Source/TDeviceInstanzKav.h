@@ -303,6 +303,24 @@ public:
     virtual bool GetImage(const AnsiString& sName, TGraphic* pGrafik);
     TMemoryStream* GetUsedImageStream() override;
 
+    // --- Checks of the panel's data (TDeviceInstanzKav_Pruefung.cpp).
+    // The instance's check, then the display lines' registers; one box for all findings. True when
+    // no fault was found.
+    bool CheckDatenstruktur(AnsiString* pBericht) override;
+    // True when every display line whose function keeps a value has its register.
+    bool CheckDisplayFunktionRegister(AnsiString* pBericht);
+    // 1 when the resource manager placed everything anew and the records took the moves, else 0.
+    int OptimizeMemory() override;
+    // The modules' named registers, variables and timers after a reconstruction; 0 at the first failure.
+    int CreateDsRegisterVariablenAndTimerAfterReco() override;
+
+    // --- Tree editing (TDeviceInstanzKav_Baum.cpp). Direction 1: towards the next higher position
+    // id, else the next lower; at either end a beep and false, nothing changed.
+    virtual bool MoveNodeUpDown(TDataBasis* pObjekt, std::uint8_t bRichtung);
+    // The model object behind a preview event: 1 key, 2 LED (key index), 3 display line (flat index);
+    // null for any other kind.
+    virtual TDataBasis* GetEventData(unsigned int nArt, int nWert);
+
     // --- Tree editing used here.
     bool GetDefaultName(TDataBasis* pObjekt, AnsiString* pName);
     bool ModifyTreePosId(TDataBasis* pObjekt, short nTyp);
