@@ -655,7 +655,7 @@ bool TDeviceInstanzKav::GetDefaultName(TDataBasis* pObjekt, AnsiString* pName)
         {6342, "Raumtemperaturregler-Funktion"},
         {6343, "Sollwerte"},
         {6344, "Funktionalit\xE4t"},
-        {6345, "Stellgr\xF6\xDFen- und Status-Ausgabe"},
+        {6345, "Stellgr\xF6\xDF" "en- und Status-Ausgabe"},
         {6346, "Verkn\xFCpfungs-Kontroller"},
         {6354, "Sperren"},
         {6355, "Bet\xE4tigung"},

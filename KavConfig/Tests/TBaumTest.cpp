@@ -1,0 +1,143 @@
+// Tree editing of the panel: moving nodes among their siblings, the limit of hardware modules, the
+// preview events and the default names.
+#include <gtest/gtest.h>
+
+#include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "NobexHostMessages.h"
+#include "TOrdnerHardwareModul.h"
+#include "TReglerStellgroessenStatusAusgabe.h"
+#include "TZeile.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDataBasis;
+
+class TBaumTest : public TInstanzTest
+{
+protected:
+    void SetUp() override
+    {
+        TInstanzTest::SetUp();
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    }
+    // Registers the object with its record, at that position id below its parent.
+    TDataBasis* Eintragen(TDataBasis* p, int nPosId)
+    {
+        p->SetPosId(nPosId);
+        pInstanz->SetPointer2List(p);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        return p;
+    }
+    TDataBasis* Zeile(int nHandle, int nParent, int nPosId)
+    {
+        return Eintragen(new NobexKav::TZeile(Main.GetHandle(), 1, nParent, "Zeile", nHandle), nPosId);
+    }
+    TDataBasis* Ordner(int nHandle, int nPosId)
+    {
+        return Eintragen(new NobexKav::TOrdnerHardwareModul(Main.GetHandle(), 1, 1, "e2i-Module", nHandle), nPosId);
+    }
+    // Forgets what building the fixture posted.
+    void Vergessen()
+    {
+        Main.Pump();
+        Main.lstNachrichten.clear();
+    }
+    int Record(TDataBasis* p) { return pInstanz->GetDatenSatz(p)->Param1; }
+};
+
+TEST_F(TBaumTest, MoveAtEitherEndChangesNothing)
+{
+    TDataBasis* pErste = Zeile(20, 1, 1);
+    Zeile(21, 1, 2);
+    TDataBasis* pLetzte = Zeile(22, 1, 3);
+    Vergessen();
+    EXPECT_FALSE(pInstanz->MoveNodeUpDown(pErste, 0));
+    EXPECT_FALSE(pInstanz->MoveNodeUpDown(pLetzte, 1));
+    EXPECT_EQ(pErste->GetPosId(), 1);
+    EXPECT_EQ(pLetzte->GetPosId(), 3);
+    EXPECT_EQ(Record(pErste), 1);
+    EXPECT_EQ(Record(pLetzte), 3);
+    Main.Pump();
+    EXPECT_TRUE(Main.lstNachrichten.empty());
+    EXPECT_FALSE(pInstanz->MoveNodeUpDown(nullptr, 1));
+}
+
+TEST_F(TBaumTest, MovingALineSwapsWithTheNeighbourAndAlsoPostsTheResourceChange)
+{
+    TDataBasis* pErste = Zeile(20, 1, 1);
+    TDataBasis* pMitte = Zeile(21, 1, 5);
+    TDataBasis* pLetzte = Zeile(22, 1, 9);
+    Vergessen();
+    ASSERT_TRUE(pInstanz->MoveNodeUpDown(pMitte, 1));
+    EXPECT_EQ(pMitte->GetPosId(), 9);
+    EXPECT_EQ(pLetzte->GetPosId(), 5);
+    EXPECT_EQ(Record(pMitte), 9);
+    EXPECT_EQ(Record(pLetzte), 5);
+    ASSERT_TRUE(pInstanz->MoveNodeUpDown(pLetzte, 0));
+    EXPECT_EQ(pLetzte->GetPosId(), 1);
+    EXPECT_EQ(pErste->GetPosId(), 5);
+    Main.Pump();
+    // Two moves: each the two tree messages and, for a line, the resource change with the object.
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 2);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_TREESORT), 2);
+    std::vector<LPARAM> lstSortiert, lstRessourcen;
+    for (const auto& m : Main.lstNachrichten)
+    {
+        if (m.nMsg == NobexBasic::WM_USER_TREESORT)
+            lstSortiert.push_back(m.lParam);
+        if (m.nMsg == NobexBasic::WM_USER_RESSOURCENCHANGED)
+            lstRessourcen.push_back(m.lParam);
+    }
+    const auto lParent = reinterpret_cast<LPARAM>(pInstanz->GetDevice());
+    EXPECT_EQ(lstSortiert, (std::vector<LPARAM>{lParent, lParent}));
+    EXPECT_EQ(lstRessourcen, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(pMitte), reinterpret_cast<LPARAM>(pLetzte)}));
+}
+
+TEST_F(TBaumTest, MovingAnotherObjectPostsOnlyTheTreeMessages)
+{
+    TDataBasis* pA = Ordner(20, 1);
+    TDataBasis* pB = Ordner(21, 2);
+    Vergessen();
+    ASSERT_TRUE(pInstanz->MoveNodeUpDown(pA, 1));
+    EXPECT_EQ(pA->GetPosId(), 2);
+    EXPECT_EQ(pB->GetPosId(), 1);
+    Main.Pump();
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 1);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_TREESORT), 1);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_RESSOURCENCHANGED), 0);
+}
+
+TEST_F(TBaumTest, SixModulesReachTheLimit)
+{
+    TDataBasis* pOrdner = Ordner(20, 45);
+    for (int i = 0; i < 5; ++i)
+        Zeile(30 + i, 20, i + 1);
+    EXPECT_TRUE(pInstanz->CheckCountModule(pOrdner, true));
+    Zeile(35, 20, 6);
+    EXPECT_FALSE(pInstanz->CheckCountModule(pOrdner, false));  // silent
+    Dialogs->Expect(IDOK, Ansi("e2i Modul hinzufügen"), "Die Maximale Anzahl von e2i-Modulen ist erreicht.");
+    EXPECT_FALSE(pInstanz->CheckCountModule(pOrdner, true));
+    const std::string sDetail = Dialogs->Shown().back().sDetail.c_str();
+    const std::string sEnde = "Anzahl vorhandene Module:6";
+    ASSERT_GE(sDetail.size(), sEnde.size());
+    EXPECT_EQ(sDetail.substr(sDetail.size() - sEnde.size()), sEnde);
+}
+
+TEST_F(TBaumTest, PictureEventsHaveNoModelObject)
+{
+    for (unsigned nArt : {0u, 4u, 5u, 99u})
+        EXPECT_EQ(pInstanz->GetEventData(nArt, 0), nullptr) << nArt;
+}
+
+TEST_F(TBaumTest, DefaultNameKeepsTheSharpS)
+{
+    // "\xDF" directly before "en" once read as one hex escape and lost the letter.
+    NobexModulRtr::TReglerStellgroessenStatusAusgabe Ausgabe(Main.GetHandle(), 1, 1, "x", 20);
+    AnsiString sName = "alt";
+    EXPECT_TRUE(pInstanz->GetDefaultName(&Ausgabe, &sName));
+    EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
+}
+
+} // namespace
