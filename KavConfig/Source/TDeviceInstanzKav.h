@@ -321,6 +321,10 @@ public:
     // null for any other kind.
     virtual TDataBasis* GetEventData(unsigned int nArt, int nWert);
 
+    // The device back to its defaults: its communication objects leave ETS2, a new default device
+    // is built and the project windows are filled anew (TDeviceInstanzKav_Reset.cpp).
+    virtual bool Reset(bool bFortschritt);
+
     // --- Tree editing used here.
     bool GetDefaultName(TDataBasis* pObjekt, AnsiString* pName);
     bool ModifyTreePosId(TDataBasis* pObjekt, short nTyp);

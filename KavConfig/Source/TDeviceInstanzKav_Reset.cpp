@@ -1,0 +1,82 @@
+// Reset of the panel to a new default device: the old communication objects leave ETS2 first.
+#include "TDeviceInstanzKav.h"
+
+#include "MessageBox.h"
+#include "NobexDialogs.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDataBasis.h"
+#include "TFormMain.h"
+#include "TFormVerw.h"
+#include "TKavSystem.h"
+#include "TMemoryStream.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+
+bool TDeviceInstanzKav::Reset(bool bFortschritt)
+{
+    LOGFKT("TDeviceInstanzKav::Reset");
+    RecDlgProgress Fortschritt;
+    Fortschritt.sCaption = "Reset";
+    Fortschritt.sText = "Reset";
+    Fortschritt.nMaximum = 18;
+    Fortschritt.hOwner = MainHandle();
+    int nSchritt = 0;
+    auto Schritt = [&](const AnsiString& sText) {
+        if (!bFortschritt)
+            return;
+        Fortschritt.sText = sText;
+        _SetDlgProgress(++nSchritt, Fortschritt);
+    };
+    if (bFortschritt)
+        _StartDlgProgress(Fortschritt);
+    bBulkOperation = true;
+
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    const std::uint8_t bDataSrc = DataSrc;
+    DataSrc = 1;
+    CopyStrukturDatenToDB(&Tabelle, nullptr);
+    DataSrc = bDataSrc;
+
+    Schritt(Ansi("Lade Daten...\nLösche Ets-Objekte"));
+    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+    {
+        if (p->Typ != 806)
+            continue;
+        if (!DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), true))
+            MessageBox(MainHandle(),
+                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
+                           "\nNummer: " + IntToStr(p->Param4),
+                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
+    }
+
+    Schritt("Lade Daten...\nLade Daten");
+    const bool bNeu = CreateNewDevice(MainHandle());
+    if (auto* pSystem = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(GetDevice()))
+    {
+        pSystem->SetPhysAdr(GetPhysAdr(GetEtsDeviceId()));
+        pSystem->Write(*GetDatenSatz(pSystem));
+    }
+
+    Schritt("Lade Daten...\nAktualisiere Ansicht");
+    if (TFormMain* pMain = GetFormMain())
+        for (TFormVerw* pVerw : pMain->GetFormVerwListe())
+        {
+            if (pVerw == nullptr)
+                continue;
+            pVerw->DeleteGrpAdr();
+            pVerw->InitData(GetPointerList(), MainHandle());
+            if (GetGrpAdrOrdner() != nullptr)
+                pVerw->InitGrpAdr(MainHandle(), GetGrpAdrOrdner(), GetMainGrpMap(), GetMidSubGrpMap());
+        }
+    if (bFortschritt)
+        _StopDlgProgress();
+    // The bulk mark ends with the reset, so later deletions of linked objects ask again.
+    bBulkOperation = false;
+    return bNeu;
+}
+
+} // namespace KavConfig
