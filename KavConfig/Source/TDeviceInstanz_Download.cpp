@@ -93,7 +93,7 @@ bool TDeviceInstanz::UpdateObjectAssociations(std::map<std::uint32_t, std::uint1
     return bOk;
 }
 
-// Display level 0 names no picture in this model: the display has no start picture.
+// A device without display level 0 has no start picture; the panel's instance looks its picture up.
 TMemoryStream* TDeviceInstanz::GetUsedImageStream() { return nullptr; }
 
 } // namespace KavConfig

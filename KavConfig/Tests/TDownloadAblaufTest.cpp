@@ -256,6 +256,7 @@ TEST_F(TDownloadTest, FullRequestCallsInOrderAndLeavesTimers)
     EXPECT_FALSE(Host.bDataChanged);
     EXPECT_TRUE(Host.bLogGestartet);
     EXPECT_TRUE(Host.Boxen.empty());
+    EXPECT_EQ(Aufruf.pSim, nullptr); // a download passes no simulation record
 }
 
 struct TModusFall

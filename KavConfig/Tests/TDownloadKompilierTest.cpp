@@ -1,0 +1,124 @@
+// The compile step on its real neighbours: a new panel device of the engineering-tool stand-in, the
+// font conversion of the default font text, the target-system object and the compiler, on the
+// preview road (a simulation-data record, no bus traffic).
+#include "TDownloadAblauf.h"
+
+#include "KavConfigTestUmgebung.h"
+#include "TEts2Cdi.h"
+#include "TEts2Profil.h"
+#include "TKavZielsystem.h"
+#include "TSynthFirmware.h"
+#include "TZielsystem.h"
+#include "TMemoryStream.h"
+
+#include <string>
+
+namespace KavConfigTest {
+namespace {
+
+// The device part of the host over the test's instance; the window part is not used by the compile.
+class TInstanzHost : public KavConfig::TDownloadHost
+{
+public:
+    TInstanzHost(KavConfig::TDeviceInstanzKav& Instanz, EtsBridge::TEts2Cdi* pLink) : m_I(Instanz), m_pLink(pLink) {}
+    AnsiString ProfileRead(const AnsiString&, const AnsiString&, const AnsiString& sDefault) override { return sDefault; }
+    bool EtsVersionCheck() override { return true; }
+    void SetRequestDeviceId(long) override {}
+    void TimerTimeoutCloseStop() override {}
+    void TimerTimeoutCloseStart() override {}
+    void SetTimerAutoSave(bool) override {}
+    void StartLog() override {}
+    bool SetDevice(long) override { return true; }
+    bool IsApplication8263(long) override { return false; }
+    EtsBridge::TEts2Cdi* GetEts2Cdi() override { return m_pLink; }
+    void ClearDataChanged() override {}
+    void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
+    {
+        ADD_FAILURE() << sText.c_str() << " / " << sCaption.c_str();
+    }
+    bool HatGeraet() override { return true; }
+    long GetEtsDeviceId() override { return m_I.GetEtsDeviceId(); }
+    bool UpdateGroupAddressFromId() override { return m_I.UpdateGroupAddressFromId(); }
+    TEtsDeviceParam* GetEtsDeviceParam() override { return m_I.GetEtsDeviceParam(); }
+    bool WriteBlob() override { return m_I.WriteBlob(0); }
+    bool UpdateObjectAssociations(KavCompiler::TObjectAssociations& Map) override
+    {
+        return m_I.UpdateObjectAssociations(Map);
+    }
+    bool GetRamSizes(int& nObj, int& nReg) override
+    {
+        KavConfig::TRessourcenManager* p = m_I.GetPointerRessourcenManager();
+        if (!p)
+            return false;
+        nObj = p->GetRamSizeObjectFlags();
+        nReg = p->GetRamSizeRegisterFlags();
+        return true;
+    }
+    void CopyStrukturDatenToDB(KavConfig::TDatenTabelle* pTabelle) override { m_I.CopyStrukturDatenToDB(pTabelle, nullptr); }
+    TMemoryStream* GetZeichensatzStream() override { return m_I.GetZeichensatzStream(); }
+    TMemoryStream* GetUsedImageStream() override { return m_I.GetUsedImageStream(); }
+    TMemoryStream* GetNewDataStream() override { return m_I.GetNewDataStream(); }
+
+private:
+    KavConfig::TDeviceInstanzKav& m_I;
+    EtsBridge::TEts2Cdi* m_pLink;
+};
+
+// The module profile and the synthetic firmware and driver files the compiler reads.
+class TDownloadKompilierTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        KavZielTest::RecFirmwareSatz Satz;
+        Satz.Versionen = {24};
+        Satz.wSollFirmware = 24;
+        Satz.Treiber = {{0x10, 0, 5, 0xB000}, {0x43, 0, 7, 0x8C80}, {0x11, 0, 9, 0xEE00}, {0x800F, 0, 3, 0x7480}};
+        Ets2::TEts2Profil Profil(Einstellungen.sPluginFolder, Einstellungen.sModulName);
+        for (const auto& e : KavZielTest::TSynthFirmware::Schreiben(Ordner.Pfad() / "ets2", Satz))
+            Profil.Write(e.sSection.c_str(), e.sKey.c_str(), e.sWert.c_str());
+        Profil.Write("Compiler", "BcuFirmwareVersion", "1");
+        Profil.Write("BcuFirmware", "1", "bcu1.s19");
+        Profil.Write("CompilerLog", "SaveToFileCompilerOutput", "0");
+        Schreibe(Ordner.Pfad() / "ets2" / "bcu1.s19", "S9030000FC\r\n");
+        // The compiler saves the simulation text in its log folder.
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2" / "317" / "Nobex" / "Pertano" / "Log");
+    }
+};
+
+TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStreams)
+{
+    ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    TInstanzHost Host(*pInstanz, pLink.get());
+    const KavConfig::TDownloadNachbarn Nachbarn = KavConfig::TDownloadNachbarn::Echt();
+    auto pZiel = Nachbarn.fnZielsystem(pLink.get(), pInstanz->GetEtsDeviceParam(), false);
+    // What a read-out leaves for the compiler: the panel's firmware version and its unique ids.
+    pZiel->Kav()->pZielsystem->SystemSoll[0].wFirmware = 24;
+    pZiel->Kav()->bUniqueIdsGelesen = true;
+    KavCompiler::TSimulationsDaten Sim;
+    const bool bOk = KavConfig::Kompiliere(Host, Nachbarn, pZiel.get(), &Sim);
+    for (const auto& r : Dialogs->Shown())
+        ADD_FAILURE() << r.sCaption.c_str() << ": " << r.sText.c_str() << " | " << r.sDetail.c_str();
+    EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "ets2" / "317" / "Nobex" / "Pertano" / "Log" / "RBGDaten.sim"));
+    ASSERT_TRUE(bOk);
+
+    const long long anLaenge[] = {19880, 11968, 11968, 2448, 15872, 122, 816, 4};
+    for (int i = 3; i <= 10; ++i)
+        EXPECT_EQ(Sim.Stream(i)->Size(), anLaenge[i - 3]) << "stream " << i;
+    std::string s0(static_cast<std::size_t>(Sim.Stream(0)->Size()), '\0');
+    Sim.Stream(0)->SetPosition(0);
+    Sim.Stream(0)->Read(s0.data(), static_cast<int>(s0.size()));
+    std::size_t nPos = 0;
+    for (const char* sTeil : {"<Parameter>", "<Texte1>", "<Texte2>", "<RegisterTabelle>", "<TexteEnum>", "<Timer>",
+                              "<Szenen>", "<Passwort>"})
+    {
+        const std::size_t n = s0.find(sTeil, nPos);
+        ASSERT_NE(n, std::string::npos) << sTeil;
+        nPos = n;
+    }
+    EXPECT_GT(pInstanz->GetNewDataStream()->Size(), 0) << "the download description stays with the device";
+}
+
+} // namespace
+} // namespace KavConfigTest
