@@ -1,19 +1,15 @@
 #include "RtrTexte.h"
 
-#include <map>
-#include <string_view>
+#include <iterator>
 
 #include "NobexLogFkt.h"
+#include "TTextTabelle.h"
 
 namespace NobexModulRtr {
 
 namespace {
 
-struct TTextEintrag
-{
-    int nId;
-    std::string_view sUtf8;
-};
+using NobexBasic::TTextEintrag;
 
 constexpr TTextEintrag aTexte[] = {
     {rtAllgemein, "Allgemein"},
@@ -211,15 +207,10 @@ consteval bool TabelleGueltig()
 static_assert(TabelleGueltig(), "controller module text ids");
 
 // Converted once, when the library is loaded.
-const std::map<int, AnsiString>& Texte()
+const NobexBasic::TTextTabelle& Texte()
 {
-    static const std::map<int, AnsiString> mapTexte = [] {
-        std::map<int, AnsiString> map;
-        for (const TTextEintrag& Eintrag : aTexte)
-            map.emplace(Eintrag.nId, Ansi(Eintrag.sUtf8));
-        return map;
-    }();
-    return mapTexte;
+    static const NobexBasic::TTextTabelle Tabelle(aTexte);
+    return Tabelle;
 }
 
 [[maybe_unused]] const bool bGeladen = (Texte(), true);
@@ -229,10 +220,7 @@ const std::map<int, AnsiString>& Texte()
 const AnsiString& GetRtrText(int nTextId)
 {
     LOGFKT("GetRtrText");
-    static const AnsiString sLeer;
-    const auto& mapTexte = Texte();
-    const auto it = mapTexte.find(nTextId);
-    return it == mapTexte.end() ? sLeer : it->second;
+    return Texte().Text(nTextId);
 }
 
 } // namespace NobexModulRtr

@@ -1,20 +1,15 @@
 #include "SzTexte.h"
 
 #include <iterator>
-#include <map>
-#include <string_view>
 
 #include "NobexLogFkt.h"
+#include "TTextTabelle.h"
 
 namespace NobexModulSz {
 
 namespace {
 
-struct TTextEintrag
-{
-    int nId;
-    std::string_view sUtf8;
-};
+using NobexBasic::TTextEintrag;
 
 // "\n" is a line feed, "\r" a carriage return, as the questions have always been written.
 constexpr TTextEintrag aTexte[] = {
@@ -108,15 +103,10 @@ consteval bool TabelleGueltig()
 static_assert(TabelleGueltig(), "scene module text ids 16000 to 16072, in order");
 
 // Converted once, when the library is loaded.
-const std::map<int, AnsiString>& Texte()
+const NobexBasic::TTextTabelle& Texte()
 {
-    static const std::map<int, AnsiString> mapTexte = [] {
-        std::map<int, AnsiString> map;
-        for (const TTextEintrag& Eintrag : aTexte)
-            map.emplace(Eintrag.nId, Ansi(Eintrag.sUtf8));
-        return map;
-    }();
-    return mapTexte;
+    static const NobexBasic::TTextTabelle Tabelle(aTexte);
+    return Tabelle;
 }
 
 [[maybe_unused]] const bool bGeladen = (Texte(), true);
@@ -126,10 +116,7 @@ const std::map<int, AnsiString>& Texte()
 const AnsiString& GetSzText(int nTextId)
 {
     LOGFKT("GetSzText");
-    static const AnsiString sLeer;
-    const auto& mapTexte = Texte();
-    const auto it = mapTexte.find(nTextId);
-    return it == mapTexte.end() ? sLeer : it->second;
+    return Texte().Text(nTextId);
 }
 
 } // namespace NobexModulSz

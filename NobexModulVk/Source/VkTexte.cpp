@@ -1,19 +1,15 @@
 #include "VkTexte.h"
 
-#include <map>
-#include <string_view>
+#include <iterator>
 
 #include "NobexLogFkt.h"
+#include "TTextTabelle.h"
 
 namespace NobexModulVk {
 
 namespace {
 
-struct TTextEintrag
-{
-    int nId;
-    std::string_view sUtf8;
-};
+using NobexBasic::TTextEintrag;
 
 constexpr TTextEintrag aTexte[] = {
     {vkVerhaltenSperr0Freigegeben, "0=freigegeben / 1=gesperrt"},
@@ -69,15 +65,10 @@ constexpr bool TabelleGueltig()
 static_assert(TabelleGueltig(), "logic-gate module text ids");
 
 // Converted once, when the library is loaded.
-const std::map<int, AnsiString>& Texte()
+const NobexBasic::TTextTabelle& Texte()
 {
-    static const std::map<int, AnsiString> mapTexte = [] {
-        std::map<int, AnsiString> map;
-        for (const TTextEintrag& Eintrag : aTexte)
-            map.emplace(Eintrag.nId, Ansi(Eintrag.sUtf8));
-        return map;
-    }();
-    return mapTexte;
+    static const NobexBasic::TTextTabelle Tabelle(aTexte);
+    return Tabelle;
 }
 
 [[maybe_unused]] const bool bGeladen = (Texte(), true);
@@ -87,10 +78,7 @@ const std::map<int, AnsiString>& Texte()
 const AnsiString& GetVkText(int nTextId)
 {
     LOGFKT("GetVkText");
-    static const AnsiString sLeer;
-    const auto& mapTexte = Texte();
-    const auto it = mapTexte.find(nTextId);
-    return it == mapTexte.end() ? sLeer : it->second;
+    return Texte().Text(nTextId);
 }
 
 } // namespace NobexModulVk
