@@ -320,6 +320,16 @@ public:
     // The model object behind a preview event: 1 key, 2 LED (key index), 3 display line (flat index);
     // null for any other kind.
     virtual TDataBasis* GetEventData(unsigned int nArt, int nWert);
+    // The object's communication objects (after the association question with bAbfrage), its node,
+    // the object and its records; false when the user refused.
+    virtual bool DeleteInstanz(TDataBasis* pObjekt, bool bAbfrage);
+    // DeleteInstanz on each child of that type; the first refusal stops (later children stay).
+    bool DeleteAllChildsFromDatentyp(TDataBasis* pParent, short nTyp, bool bAbfrage);
+    // The hardware-module folder below the system object at position id 45.
+    virtual bool CreateHardwareModulOrdner(bool bKnoten);
+    virtual bool GetRessourceData(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle);
+    virtual bool GetCopyData(TDataBasis* pObjekt, TStringList* pZeilen);
+    virtual bool Einfuegen(TDataBasis* pObjekt, TStringList* pZeilen);
 
     // The device back to its defaults: its communication objects leave ETS2, a new default device
     // is built and the project windows are filled anew (TDeviceInstanzKav_Reset.cpp).

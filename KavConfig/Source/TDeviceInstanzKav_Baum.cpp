@@ -9,6 +9,9 @@
 #include "NobexHostMessages.h"
 #include "NobexLogFkt.h"
 #include "TDataBasis.h"
+#include "TFormMain.h"
+#include "TOrdnerHardwareModul.h"
+#include "TStringList.h"
 
 namespace KavConfig {
 
@@ -83,5 +86,54 @@ TDeviceInstanzKav::TDataBasis* TDeviceInstanzKav::GetEventData(unsigned int nArt
         return nullptr;
     }
 }
+
+bool TDeviceInstanzKav::DeleteInstanz(TDataBasis* pObjekt, bool bAbfrage)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteInstanz");
+    if (pObjekt == nullptr)
+        return false;
+    // A refused association question leaves the object, its node and its record untouched.
+    if (!DeleteAllEtsObjectsFromParent(pObjekt, bAbfrage))
+        return false;
+    EntferneObjekt(pObjekt);
+    PostRefresh(NobexBasic::WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+    PostRefresh(NobexBasic::WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+    return true;
+}
+
+bool TDeviceInstanzKav::DeleteAllChildsFromDatentyp(TDataBasis* pParent, short nTyp, bool bAbfrage)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteAllChildsFromDatentyp");
+    if (pParent == nullptr)
+        return false;
+    std::list<TDataBasis*> lstKinder;
+    GetAllPointerFromDatentyp(nTyp, lstKinder, pParent);
+    for (TDataBasis* p : lstKinder)
+        if (!DeleteInstanz(p, bAbfrage))
+            return false;
+    return true;
+}
+
+bool TDeviceInstanzKav::CreateHardwareModulOrdner(bool bKnoten)
+{
+    LOGFKT("TDeviceInstanzKav::CreateHardwareModulOrdner");
+    TDataBasis* pSystem = GetDevice();
+    if (pSystem == nullptr)
+        return false;
+    auto* pOrdner = new NobexKav::TOrdnerHardwareModul(MainHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                       "e2i-Module", 0);
+    pOrdner->SetPosId(45);
+    pOrdner->Write(*GetDatenSatz(pOrdner));
+    SetPointer2List(pOrdner);
+    if (bKnoten && GetFormMain() != nullptr)
+        GetFormMain()->MakeNode(pSystem, pOrdner, 1);
+    return true;
+}
+
+bool TDeviceInstanzKav::GetRessourceData(NobexBasic::TDatenManager<TDatenStruktur>*) { return true; }
+
+// No object type of the panel can be copied or pasted.
+bool TDeviceInstanzKav::GetCopyData(TDataBasis*, TStringList*) { return false; }
+bool TDeviceInstanzKav::Einfuegen(TDataBasis*, TStringList*) { return false; }
 
 } // namespace KavConfig

@@ -140,4 +140,37 @@ TEST_F(TBaumTest, DefaultNameKeepsTheSharpS)
     EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
 }
 
+TEST_F(TBaumTest, DeleteInstanzRemovesObjectNodeAndRecordAndPostsTheRefreshes)
+{
+    TDataBasis* pOrdner = Ordner(20, 45);
+    Zeile(30, 20, 1);
+    Zeile(31, 20, 2);
+    Zeile(32, 1, 1);
+    Vergessen();
+    ASSERT_TRUE(pInstanz->DeleteAllChildsFromDatentyp(pOrdner, 6335, true));
+    EXPECT_EQ(pInstanz->FindHandle(30), nullptr);
+    EXPECT_EQ(pInstanz->FindHandle(31), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, 20, 30), nullptr);
+    EXPECT_NE(pInstanz->FindHandle(32), nullptr) << "another parent's line stays";
+    EXPECT_EQ(Main.FormVerw.nDeleteNode, 2);
+    Main.Pump();
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_ABGLEICHFORMVERW), 2);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 2);
+    EXPECT_FALSE(pInstanz->DeleteInstanz(nullptr, true));
+    EXPECT_FALSE(pInstanz->DeleteAllChildsFromDatentyp(nullptr, 6335, true));
+}
+
+TEST_F(TBaumTest, HardwareFolderAtPositionFortyFiveAndNothingToCopy)
+{
+    ASSERT_TRUE(pInstanz->CreateHardwareModulOrdner(false));
+    TDataBasis* pOrdner = pInstanz->GetPointerFromDatenTyp(pInstanz->GetDevice(), 6391);
+    ASSERT_NE(pOrdner, nullptr);
+    EXPECT_EQ(pOrdner->GetPosId(), 45);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pOrdner)->Param1, 45);
+    TStringList Zeilen;
+    EXPECT_FALSE(pInstanz->GetCopyData(pOrdner, &Zeilen));
+    EXPECT_EQ(Zeilen.Count(), 0);
+    EXPECT_FALSE(pInstanz->Einfuegen(pOrdner, &Zeilen));
+}
+
 } // namespace
