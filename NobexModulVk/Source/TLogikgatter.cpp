@@ -5,6 +5,7 @@
 #include "TDrawGridSE.h"
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
+#include "VkGridAnbindung.h"
 #include "VkHostAnfragen.h"
 #include "VkTexte.h"
 #include "VkTypen.h"
@@ -177,13 +178,7 @@ bool TLogikgatter::ModifySperrobjektVorhanden(NobexBasic::T_DB_EnumDataBasis::TE
 void TLogikgatter::SetGlobalParameter()
 {
     LOGFKT("TLogikgatter::SetGlobalParameter");
-    ClearGlobalParameterMap();
-    for (const int nId : {ncRowBezeichnung, ncRowArt, ncRowSendenBei}) {
-        auto* pParameter = new NobexBasic::TGlobalParameter;
-        pParameter->nId = nId;
-        pParameter->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pParameter); // the map owns it
-    }
+    SetzeGlobaleParameter(*this, {ncRowBezeichnung, ncRowArt, ncRowSendenBei});
 }
 
 bool TLogikgatter::GlobalParameterEnabled() const
@@ -214,18 +209,7 @@ void TLogikgatter::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView*/,
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(IsGlobalParameter() ? 3 : 2);
-    pGrid->OnComboChange = [this](TObject* p, TCell& c, int s, int z) { GridComboBoxChange(p, c, s, z); };
-    pGrid->OnEditChange = [this](TObject* p, TCell& c, int s, int z) { GridEditChange(p, c, s, z); };
-    pGrid->OnSpinChange = [this](TObject* p, TCell& c, int s, int z) { GridSpinEditChange(p, c, s, z); };
-    pGrid->OnEllipsisClick = [this](TObject* p, TCell& c, int s, int z) { GridEllipseClick(p, c, s, z); };
-    pGrid->OnExitCell = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z) { GridExitCell(g, p, c, s, z); };
-    pGrid->OnExit = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z) { GridExit(g, p, c, s, z); };
-    pGrid->OnSpinOverflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z, double d) {
-        GridSpinEditOverflow(g, p, c, s, z, d);
-    };
-    pGrid->OnSpinUnderflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z, double d) {
-        GridSpinEditUnderflow(g, p, c, s, z, d);
-    };
+    BindeGridEreignisse(*pGrid, *this);
 
     const auto Wahl = [](int nText, int nWert) { return TComboWert(GetVkText(nText), nWert, -1, -1, -1); };
     AddRowEditFeld(pGrid, GetVkText(vkBezeichnung), ncRowBezeichnung, m_sName, 0, bErsteZeileAnhaengen, 33);

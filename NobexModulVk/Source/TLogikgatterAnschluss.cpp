@@ -6,6 +6,7 @@
 #include "TDrawGridSE.h"
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
+#include "VkGridAnbindung.h"
 #include "VkTexte.h"
 
 namespace NobexModulVk {
@@ -145,13 +146,7 @@ bool TLogikgatterAnschluss::CreateObjects()
 void TLogikgatterAnschluss::SetGlobalParameter()
 {
     LOGFKT("TLogikgatterAnschluss::SetGlobalParameter");
-    ClearGlobalParameterMap();
-    for (const int nId : {ncRowBezeichnung, ncRowVerhalten}) {
-        auto* pParameter = new NobexBasic::TGlobalParameter;
-        pParameter->nId = nId;
-        pParameter->bFlag = true;
-        InsertGlobalParameterDataIntoMap(nId, pParameter); // the map owns it
-    }
+    SetzeGlobaleParameter(*this, {ncRowBezeichnung, ncRowVerhalten});
 }
 
 bool TLogikgatterAnschluss::GlobalParameterEnabled() const
@@ -181,18 +176,7 @@ void TLogikgatterAnschluss::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pLi
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(IsGlobalParameter() ? 3 : 2);
-    pGrid->OnComboChange = [this](TObject* p, TCell& c, int s, int z) { GridComboBoxChange(p, c, s, z); };
-    pGrid->OnEditChange = [this](TObject* p, TCell& c, int s, int z) { GridEditChange(p, c, s, z); };
-    pGrid->OnSpinChange = [this](TObject* p, TCell& c, int s, int z) { GridSpinEditChange(p, c, s, z); };
-    pGrid->OnEllipsisClick = [this](TObject* p, TCell& c, int s, int z) { GridEllipseClick(p, c, s, z); };
-    pGrid->OnExitCell = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z) { GridExitCell(g, p, c, s, z); };
-    pGrid->OnExit = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z) { GridExit(g, p, c, s, z); };
-    pGrid->OnSpinOverflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z, double d) {
-        GridSpinEditOverflow(g, p, c, s, z, d);
-    };
-    pGrid->OnSpinUnderflow = [this](TDrawGridSE* g, TObject* p, TCell& c, int s, int z, double d) {
-        GridSpinEditUnderflow(g, p, c, s, z, d);
-    };
+    BindeGridEreignisse(*pGrid, *this);
 
     AddRowEditFeld(pGrid, GetVkText(vkBezeichnung), ncRowBezeichnung, m_sName, 0, bErsteZeileAnhaengen, 0);
     AddRowComboBox(pGrid, GetVkText(m_Art.nTextVerhalten), ncRowVerhalten,
