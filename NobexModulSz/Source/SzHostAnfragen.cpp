@@ -4,6 +4,7 @@
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "SzTexte.h"
+#include "SzTypen.h"
 #include "TDrawGridSEComboBox.h"
 
 namespace NobexModulSz {
@@ -11,6 +12,12 @@ namespace NobexModulSz {
 using NobexBasic::TDataBasis;
 using NobexBasic::tagRecModifyE2iData;
 using NobexBasic::tagWmUserDevice;
+
+int AusgangVonZeile(int nRowId, int nOffset)
+{
+    const int k = nRowId - nOffset;
+    return k >= 1 && k <= ncAnzahlAusgaenge ? k : 0;
+}
 
 LRESULT SendeAnHost(const TDataBasis& Objekt, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {

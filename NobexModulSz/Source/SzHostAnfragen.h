@@ -1,5 +1,6 @@
 // SzHostAnfragen: the requests that the scene function and its scenes send to the host window, the
-// modify records of their communication objects, and the reading of the grid's in-place editors.
+// modify records of their communication objects, the reading of the grid's in-place editors and the
+// grid rows both lay out per output.
 //
 // The request records live on the caller's stack while the message is sent (NobexHostMessages.h).
 #pragma once
@@ -46,6 +47,29 @@ AnsiString Kuerze(const AnsiString& sText, int nMax);
 
 // "Ausgang %d" and the like, filled with a number.
 AnsiString MitNummer(int nTextId, int nNummer);
+
+// The output number of a row id in [nOffset + 1, nOffset + 12], else 0.
+int AusgangVonZeile(int nRowId, int nOffset);
+
+// A click on a group title: every second call is passed over (bUeberspringen toggles). Otherwise the
+// general row nRowAllgemein folds with eAllgemein, the caption row of output k with the state that
+// fAusgangStatus(k) gives (nullptr when the output is missing), and a changed state refreshes the view.
+template <class FAusgangStatus>
+void GruppentitelKlick(const NobexBasic::TDataBasis& Objekt, bool& bUeberspringen,
+                       TCell::TEnumGroupTitleState& eAllgemein, const TCell& Cell, int nRowAllgemein,
+                       int nOffCaption, int nSpalte, int nZeile, FAusgangStatus fAusgangStatus)
+{
+    if (!bUeberspringen) {
+        TCell::TEnumGroupTitleState* pState = nullptr;
+        if (Cell.nRowId == nRowAllgemein)
+            pState = &eAllgemein;
+        else if (const int k = AusgangVonZeile(Cell.nRowId, nOffCaption); k != 0)
+            pState = fAusgangStatus(k);
+        if (pState != nullptr && NobexBasic::TDataBasis::ChangeGroupTitleState(*pState))
+            PosteAnHost(Objekt, NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
+    }
+    bUeberspringen = !bUeberspringen;
+}
 
 // Points the property grid's nine value events at the model object's handlers of the same names.
 template <class TZiel>

@@ -36,12 +36,6 @@ constexpr int ncOffJalousie = 77;
 constexpr int ncMaxSzenenText = 22;
 constexpr bool afAbrufFlags[6] = {false, true, false, true, false, false};
 
-int AusgangVonZeile(int nRowId, int nOffset)
-{
-    const int k = nRowId - nOffset;
-    return k >= 1 && k <= ncAnzahlAusgaenge ? k : 0;
-}
-
 TSzene::TEnumBool AlsBool(int n)
 {
     return n != 0 ? TSzene::TEnumBool::ebTrue : TSzene::TEnumBool::ebFalse;
@@ -471,17 +465,11 @@ void TSzene::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int
 void TSzene::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nSpalte, int nZeile, int /*nState*/)
 {
     LOGFKT("TSzene::GridGroupTitleClick");
-    if (!m_bGroupTitleClickSkip) {
-        TCell::TEnumGroupTitleState* pState = nullptr;
-        if (Cell.nRowId == ncRowAllgemein)
-            pState = &m_eGroupTitleState;
-        else if (const int k = AusgangVonZeile(Cell.nRowId, ncOffCaption); k != 0)
-            if (tagRecParamAusgang* p = Element(k))
-                pState = &p->eGroupTitleState;
-        if (pState != nullptr && ChangeGroupTitleState(*pState))
-            PosteAnHost(*this, NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
-    }
-    m_bGroupTitleClickSkip = !m_bGroupTitleClickSkip;
+    GruppentitelKlick(*this, m_bGroupTitleClickSkip, m_eGroupTitleState, Cell, ncRowAllgemein, ncOffCaption, nSpalte,
+                      nZeile, [this](int k) {
+                          auto* p = Element(k);
+                          return p != nullptr ? &p->eGroupTitleState : nullptr;
+                      });
 }
 
 void TSzene::GridEllipseClick(TObject*, TCell&, int, int)

@@ -40,13 +40,6 @@ constexpr int ncProzentBreite = 21;
 constexpr bool afEingangFlags[6] = {false, true, false, true, false, false};
 constexpr bool afAusgangFlags[6] = {true, true, false, true, false, false};
 
-// The output number of a row id in [nOffset + 1, nOffset + 12], else 0.
-int AusgangVonZeile(int nRowId, int nOffset)
-{
-    const int k = nRowId - nOffset;
-    return k >= 1 && k <= ncAnzahlAusgaenge ? k : 0;
-}
-
 AnsiString Gepolstert(const AnsiString& sText)
 {
     AnsiString s = sText;
@@ -597,17 +590,11 @@ void TSzenenFunktion::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& 
 void TSzenenFunktion::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nSpalte, int nZeile, int /*nState*/)
 {
     LOGFKT("TSzenenFunktion::GridGroupTitleClick");
-    if (!m_bGroupTitleClickSkip) {
-        TCell::TEnumGroupTitleState* pState = nullptr;
-        if (Cell.nRowId == ncRowAllgemein)
-            pState = &m_eGroupTitleState;
-        else if (const int k = AusgangVonZeile(Cell.nRowId, ncOffCaption); k != 0)
-            if (tagRecParamFunktionAusgang* pAusgang = Ausgang(k))
-                pState = &pAusgang->eGroupTitleState;
-        if (pState != nullptr && ChangeGroupTitleState(*pState))
-            PosteAnHost(*this, NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nSpalte), nZeile);
-    }
-    m_bGroupTitleClickSkip = !m_bGroupTitleClickSkip;
+    GruppentitelKlick(*this, m_bGroupTitleClickSkip, m_eGroupTitleState, Cell, ncRowAllgemein, ncOffCaption, nSpalte,
+                      nZeile, [this](int k) {
+                          auto* p = Ausgang(k);
+                          return p != nullptr ? &p->eGroupTitleState : nullptr;
+                      });
 }
 
 void TSzenenFunktion::GridEllipseClick(TObject*, TCell&, int, int)
