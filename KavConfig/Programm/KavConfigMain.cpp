@@ -4,24 +4,44 @@
 // with its time stamp and the program goes on.
 #include "Messages.h"
 #include "Paths.h"
+#include "TBenutzerSkript.h"
 #include "TDMKav.h"
 #include "TFormMainKav.h"
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     // The program folder may be pointed elsewhere (tests, the demo): settings and data lie there.
     if (const char* s = std::getenv("KAV_PROGRAM_FILE"))
         SetNativeProgramFileName(s);
+    // The headless user: answers the dialogs and drives the editing window.
+    std::unique_ptr<KavConfig::TBenutzerSkript> pSkript;
+    if (const char* s = std::getenv("KAV_USER_SCRIPT"))
+    {
+        try
+        {
+            pSkript = std::make_unique<KavConfig::TBenutzerSkript>(s);
+        }
+        catch (const std::exception& e)
+        {
+            std::cerr << "KavConfig: " << e.what() << std::endl;
+            return 2;
+        }
+        pSkript->InstalliereDialoge();
+    }
     KavConfig::TDMKav DM;
     KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
+    if (pSkript)
+        FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM); };
     for (;;)
     {
         try
         {
-            return RunMessageLoop() == 0 ? 0 : 0;
+            return RunMessageLoop();
         }
         catch (const std::exception& e)
         {

@@ -75,7 +75,8 @@ TDMKav::TDMKav()
                               "AReadDeviceImage", "AReconstructDeviceImage", "ARecoDataPrintToFile",
                               "AUeberlappend", "ANebeneinander", "AUebereinander", "AQuickHelp", "ADeviceHelp",
                               "AAbout", "AMoveNodeUp", "AMoveNodeDown", "ADisplayTextZuweisung", "ALogikgatterAdd",
-                              "ALogikgatterEingangAdd", "AZeileAdd", "ASzeneAdd", "ACreateInternGrp"})
+                              "ALogikgatterEingangAdd", "AZeileAdd", "ASzeneAdd", "ACreateInternGrp", "AShowDisplayOnly",
+                              "AAlwaysOnTop"})
     {
         TAktion a;
         a.sName = sName;

@@ -8,10 +8,12 @@
 #include "Messages.h"
 #include "NobexDialogs.h"
 #include "NobexLogFkt.h"
+#include "Paths.h"
 #include "SysUtils.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
+#include "TDisplay.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TEtsProgressDialog.h"
@@ -50,6 +52,15 @@ AnsiString KommaText(const std::vector<AnsiString>& lst)
     for (std::size_t i = 0; i < lst.size(); ++i)
         s += (i ? "," : "") + lst[i];
     return s;
+}
+
+// Copies a file; false when it could not be copied.
+bool CopyFileTo(const AnsiString& sVon, const AnsiString& sNach)
+{
+    std::error_code ec;
+    std::filesystem::copy_file(NativePath(sVon), NativePath(sNach), std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    return !ec;
 }
 
 } // namespace
@@ -92,6 +103,12 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     };
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
+    // The actions of this Part's commands.
+    DM.Aktion("ABeenden").fnHandler = [this] { ApplCloseOrHide(false, false); };
+    DM.Aktion("AVerwerfen").fnHandler = [this] { ApplCloseOrHide(true, true); };
+    DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
+    DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
+
     TimeoutCloseInterval = 1800000;
     SetTimer(m_hWnd, tmHideWindow, 1);
     TimerTimeoutCloseStart();
@@ -119,7 +136,11 @@ TFormMainKav::~TFormMainKav()
     DestroyWindow(m_hWnd);
 }
 
-EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const { return m_pEts2Cdi.get(); }
+// A link that is not (or no longer) connected counts as none for the device instance.
+EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const
+{
+    return m_pEts2Cdi && m_pEts2Cdi->IsInOrder() ? m_pEts2Cdi.get() : nullptr;
+}
 TDM& TFormMainKav::GetDM() const { return m_DM; }
 
 // --- Hand-over.
@@ -170,6 +191,7 @@ void TFormMainKav::RunQueue()
         }
         bool bSendReturn = true;
         int nResult = 0;
+        m_mapApplication8263.clear();
         try
         {
             p->fnArbeit(bSendReturn, nResult);
@@ -289,6 +311,8 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
         case tmInit:
             KillTimer(m_hWnd, tmInit);
             Visible = true;
+            if (OnFensterSichtbar)
+                OnFensterSichtbar();
             break;
         case tmOpenChildWindow:
             KillTimer(m_hWnd, tmOpenChildWindow);
@@ -796,8 +820,14 @@ void TFormMainKav::RestoreSaveCopy()
     }
     if (MessageBox(m_hWnd, GetKavText(9085) + ":\n" + GetKavText(9086), GetKavText(9013), MB_YESNO) != IDYES)
         return;
-    // The import of the copy comes with the import module; the device stays as loaded.
-    MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
+    // The device instance cannot import a copy yet: say so instead of reporting an import; the
+    // device stays as loaded and the copy is kept beside it.
+    const AnsiString sBehalten = ChangeFileExt(sDatei, ".kvq.bak");
+    CopyFileTo(sDatei, sBehalten);
+    MessageBox(m_hWnd,
+               "Die Sicherung kann noch nicht eingelesen werden; das Ger\xE4t bleibt wie geladen.\n"
+               "Die Sicherung bleibt erhalten:\n" + sBehalten,
+               GetKavText(9152), MB_OK | MB_ICONWARNING);
 }
 
 // --- Settings.
@@ -826,8 +856,21 @@ void TFormMainKav::GetRegData()
         sCharSet = "CharSetPertano.nft";
     }
     D.sFileCharSet = sCharSet;
-    D.sStandardPasswort = D.ReadText(sOptions, "StandardPasswort", "7395");
+    // The password a new display starts with: a setting, never a built-in only.
+    D.sStandardPasswort = D.ReadText(sOptions, "StandardPasswort", NobexKav::TDisplay::pszStandardPasswortVorgabe);
+    try
+    {
+        NobexKav::TDisplay::SetStandardPasswort(D.sStandardPasswort);
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(m_hWnd, D.sIniFileName + ", [Options] StandardPasswort: " + e.Message, "Einstellungen",
+                   MB_OK | MB_ICONWARNING);
+        D.sStandardPasswort = NobexKav::TDisplay::GetStandardPasswort();
+    }
     D.bHighAccess = D.ReadBool(sOptions, "HighAccess", true);
+    D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool("Preview", "PreviewDisplayOnly", false);
+    D.Aktion("AAlwaysOnTop").bChecked = D.ReadBool("Preview", "PreviewAlwaysOnTop", true);
     SaveRecoDataInFile = D.ReadBool("Reconstruction", "SaveRecoDataInFile", true);
     D.WriteBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
     D.bShowStartParam = D.ReadBool("Debug", "ShowStartParam", false);
@@ -846,6 +889,9 @@ void TFormMainKav::SetRegData()
     TDMKav& D = m_DM;
     D.WriteNumber("Window", "MainState", MainState);
     D.WriteBool(sOptions, "HighAccess", D.bHighAccess);
+    // Written where they are read, so that the choice survives.
+    D.WriteBool("Preview", "PreviewDisplayOnly", D.Aktion("AShowDisplayOnly").bChecked);
+    D.WriteBool("Preview", "PreviewAlwaysOnTop", D.Aktion("AAlwaysOnTop").bChecked);
     if (!D.KeyExists(sOptions, "ToolAccess"))
         D.WriteBool(sOptions, "ToolAccess", false);
     if (!D.KeyExists("Tools", "ToolName0"))

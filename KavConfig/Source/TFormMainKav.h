@@ -150,6 +150,8 @@ public:
     bool SaveRecoDataInFile = true;
     bool MenueReadAndReconstructDeviceImage = false;
     bool Closed = false;
+    // Called each time the editing window has become visible (the headless user script runs here).
+    std::function<void()> OnFensterSichtbar;
 
 private:
     friend class TFormMainDownloadHost;
@@ -178,6 +180,8 @@ private:
     std::deque<std::shared_ptr<TAuftrag>> m_Warteschlange;
     bool m_bEnde = false;
     bool m_bHandlerLaeuft = false;
+    // IsApplication8263 per device id, for the running request.
+    std::map<long, bool> m_mapApplication8263;
 };
 
 } // namespace KavConfig

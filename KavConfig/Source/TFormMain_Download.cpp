@@ -84,6 +84,14 @@ bool TFormMainKav::Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten
     return Kompiliere(Host, DownloadNachbarn, pZiel, pSimulation);
 }
 
-bool TFormMainKav::IsApplication8263(long lEtsDeviceId) { return KavConfig::IsApplication8263(GetEts2Cdi(), lEtsDeviceId); }
+// Asked at every save of the records: the answer is kept for the running request (each asking
+// walks all of the device's parameters over the link).
+bool TFormMainKav::IsApplication8263(long lEtsDeviceId)
+{
+    auto it = m_mapApplication8263.find(lEtsDeviceId);
+    if (it == m_mapApplication8263.end())
+        it = m_mapApplication8263.emplace(lEtsDeviceId, KavConfig::IsApplication8263(GetEts2Cdi(), lEtsDeviceId)).first;
+    return it->second;
+}
 
 } // namespace KavConfig

@@ -30,10 +30,16 @@ namespace P = EtsBridge;
 class TProgramm
 {
 public:
-    TProgramm(const std::filesystem::path& Ordner, const std::string& sSocket, const std::string& sModul)
+    TProgramm(const std::filesystem::path& Ordner, const std::string& sSocket, const std::string& sModul,
+              const std::string& sSkript)
         : m_sErr((Ordner / "kavconfig.err").string())
     {
         ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
+        if (!sSkript.empty())
+        {
+            Schreibe(Ordner / "user.script", sSkript);
+            ::setenv("KAV_USER_SCRIPT", (Ordner / "user.script").c_str(), 1);
+        }
         ::setenv("KAV_PROGRAM_FILE", (Ordner / "KavConfig").c_str(), 1);
         std::vector<std::string> argv = {KAV_CONFIG_PROGRAM, sModul};
         std::vector<char*> v;
@@ -48,6 +54,7 @@ public:
         posix_spawn_file_actions_destroy(&a);
         ::unsetenv(KAV_ETS2_SOCKET_ENV);
         ::unsetenv("KAV_PROGRAM_FILE");
+        ::unsetenv("KAV_USER_SCRIPT");
         if (n != 0)
             throw std::runtime_error("cannot start " + argv[0]);
     }
@@ -114,13 +121,13 @@ protected:
         pServer.reset();
     }
 
-    void Starte()
+    void Starte(const std::string& sSkript = "")
     {
-        pProgramm = std::make_unique<TProgramm>(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str());
+        pProgramm = std::make_unique<TProgramm>(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str(), sSkript);
         ASSERT_TRUE(pServer->WaitForClient(20000)) << pProgramm->Fehler();
     }
     // The answer, or -1000 when none came within dwMs.
-    int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block, DWORD dwMs = 30000)
+    int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block, DWORD dwMs = 120000)
     {
         int n = 0;
         AnsiString sFehler;
@@ -135,7 +142,7 @@ protected:
         b.lMode = nMode;
         return Sende(P::FKT_CdiCreateDevice, b.Encode());
     }
-    int Device(unsigned int nFkt, std::int32_t nId, DWORD dwMs = 30000)
+    int Device(unsigned int nFkt, std::int32_t nId, DWORD dwMs = 120000)
     {
         P::BLOCK_CDI_DEVICE b;
         b.lDeviceId = nId;
@@ -155,6 +162,19 @@ protected:
         std::vector<std::uint8_t> a;
         pDb->ReadBlob(nDevice, a);
         return std::string(a.begin(), a.end());
+    }
+    // The value of the device's parameter "DeviceId", -1 without one.
+    std::int32_t DeviceIdParameter()
+    {
+        Ets2::RecDeviceParam r;
+        for (std::int64_t nNach = 0; pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, nNach, r);
+             nNach = r.nId)
+        {
+            Ets2::RecParameter p;
+            if (pDb->FindParameter(Ets2::RecDalFilter{r.nParameterId, {-1, -1, -1, -1}}, 0, p) && p.sName == "DeviceId")
+                return r.nValue;
+        }
+        return -1;
     }
     std::string Ini(const char* sSection, const char* sKey)
     {
@@ -184,6 +204,7 @@ TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
 {
     Starte();
     ASSERT_EQ(Create(nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(DeviceIdParameter(), nDevice);
     const std::string sBlob = Blob();
     EXPECT_NE(sBlob.find("Typ:ULVO/Pertano"), std::string::npos);
     // A second create of the same id changes nothing and answers 0.
@@ -214,6 +235,27 @@ TEST_F(TZweiProzesseTest, EditLeavesTheToolWaitingUntilTheStopMessage)
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
     EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the stop message leaves it listed";
+}
+
+TEST_F(TZweiProzesseTest, EditClosedByTheUserScriptIsAnsweredOneAndLeavesTheList)
+{
+    Starte("action ABeenden\n");
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+    EXPECT_NE(Blob().find("Typ:ULVO/Pertano"), std::string::npos);
+    EXPECT_EQ(Ini("Window", "MainState"), "0");
+    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+}
+
+TEST_F(TZweiProzesseTest, UnexpectedDialogEndsTheScriptedRunNamingIt)
+{
+    // A create for a device the tool does not know shows an error box the script did not expect.
+    Starte("answer Yes Gibt es nicht\n");
+    EXPECT_EQ(Create(nDevice + 1000), -1000) << "no answer: the run ended";
+    EXPECT_EQ(pProgramm->WarteEnde(), 3);
+    EXPECT_NE(pProgramm->Fehler().find("unexpected message box caption \"Fehler\""), std::string::npos)
+        << pProgramm->Fehler();
 }
 
 TEST_F(TZweiProzesseTest, DeleteAnswersZeroAndTheUnlinkOfThatDeviceOneWithoutLoading)

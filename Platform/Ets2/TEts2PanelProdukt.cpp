@@ -14,6 +14,13 @@ void AddPanelProdukt(TEts2Datenbank& Db, std::int32_t nProductId)
     Tasten.nDefaultValue = 8;
     Db.AddParameter(Tasten);
 
+    RecParameter DeviceId;
+    DeviceId.nProductId = nProductId;
+    DeviceId.sName = "DeviceId";
+    DeviceId.nDisplayOrder = ncPanelDisplayOrderDeviceId;
+    DeviceId.nDefaultValue = 0;
+    Db.AddParameter(DeviceId);
+
     for (int n = 0; n < ncPanelObjekte; ++n)
     {
         RecParameter Param;
