@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "ModulGridBedienung.h"
 #include "NobexHostMessages.h"
 #include "TDatenStruktur.h"
 #include "TDrawGridSE.h"
@@ -70,15 +71,11 @@ public:
     void Vergiss();
 };
 
-// The row ids of the grid's rows (the caption cells), in row order.
-std::vector<int> RowIds(const TDrawGridSE& Grid);
-// The grid row of a row id; the test fails when there is none.
-int Zeile(const TDrawGridSE& Grid, int nRowId);
-// The cell that shows the value of a row id.
-const TCell& Wertzelle(const TDrawGridSE& Grid, int nRowId);
-// Chooses the entry of that value in the combo row, as the user does (raises the change event).
-void Waehle(TDrawGridSE& Grid, int nRowId, int nWert);
-// Types the value into the spin row and leaves the cell (raises exit cell).
-void Tippe(TDrawGridSE& Grid, int nRowId, double dWert);
+// Reading and user input of the grid, shared by the module tests.
+using ModulTestHost::RowIds;
+using ModulTestHost::Tippe;
+using ModulTestHost::Waehle;
+using ModulTestHost::Wertzelle;
+using ModulTestHost::Zeile;
 
 } // namespace RtrTest

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ModulGridBedienung.h"
 #include "NobexHostMessages.h"
 #include "TDatenStruktur.h"
 #include "TDrawGridSE.h"
@@ -89,15 +90,12 @@ private:
     std::size_t m_nModifyBasis = 0; // modify lists logged before the last Vergiss
 };
 
-// The row ids of the grid's rows (the caption cells), in row order.
-std::vector<int> RowIds(const TDrawGridSE& Grid);
-int Zeile(const TDrawGridSE& Grid, int nRowId);
-const TCell& Wertzelle(const TDrawGridSE& Grid, int nRowId);
-// Chooses the entry of that value in the combo row, as the user does.
-void Waehle(TDrawGridSE& Grid, int nRowId, int nWert);
-// Types the value into the spin row and leaves the cell.
-void Tippe(TDrawGridSE& Grid, int nRowId, double dWert);
-// Types the text into the edit row and leaves the cell.
-void Schreibe(TDrawGridSE& Grid, int nRowId, const AnsiString& sText);
+// Reading and user input of the grid, shared by the module tests.
+using ModulTestHost::RowIds;
+using ModulTestHost::Schreibe;
+using ModulTestHost::Tippe;
+using ModulTestHost::Waehle;
+using ModulTestHost::Wertzelle;
+using ModulTestHost::Zeile;
 
 } // namespace SzTest

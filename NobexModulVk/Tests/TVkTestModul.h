@@ -12,6 +12,7 @@
 #include <ostream>
 #include <vector>
 
+#include "ModulGridBedienung.h"
 #include "NobexHostMessages.h"
 #include "TDatenStruktur.h"
 #include "TDrawGridSE.h"
@@ -94,13 +95,15 @@ private:
     int m_nMaxKommObjekte = -1;
 };
 
-// The row ids of the grid's rows (the caption cells), in row order.
-std::vector<int> RowIds(const TDrawGridSE& Grid);
-int Zeile(const TDrawGridSE& Grid, int nRowId);
-const TCell& Wertzelle(const TDrawGridSE& Grid, int nRowId);
-// Chooses the entry of that value in the combo row, as the user does.
-void Waehle(TDrawGridSE& Grid, int nRowId, int nWert);
-// Types the text into the edit row and leaves the cell.
-void Tippe(TDrawGridSE& Grid, int nRowId, const AnsiString& sText);
+// Reading and user input of the grid, shared by the module tests.
+using ModulTestHost::RowIds;
+using ModulTestHost::Waehle;
+using ModulTestHost::Wertzelle;
+using ModulTestHost::Zeile;
+// Types the text into the edit row and leaves the cell (the gate rows edit only texts).
+inline void Tippe(TDrawGridSE& Grid, int nRowId, const AnsiString& sText)
+{
+    ModulTestHost::Schreibe(Grid, nRowId, sText);
+}
 
 } // namespace VkTest
