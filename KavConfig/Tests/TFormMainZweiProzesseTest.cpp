@@ -288,12 +288,23 @@ TEST_F(TZweiProzesseTest, GoldenSettingsAfterTheFirstStart)
     EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "Help"));
 }
 
-class TEtsVersionZweiProzesseTest : public TZweiProzesseTest, public ::testing::WithParamInterface<std::pair<const char*, int>>
+struct TEtsVersionFall
+{
+    const char* sVersion;
+    int nAntwort;
+};
+
+inline void PrintTo(const TEtsVersionFall& f, std::ostream* os)
+{
+    *os << "ETS " << f.sVersion << " -> " << f.nAntwort;
+}
+
+class TEtsVersionZweiProzesseTest : public TZweiProzesseTest, public ::testing::WithParamInterface<TEtsVersionFall>
 {
 protected:
     void SetUp() override
     {
-        sVersion = GetParam().first;
+        sVersion = GetParam().sVersion;
         TZweiProzesseTest::SetUp();
     }
 };
@@ -301,13 +312,13 @@ protected:
 TEST_P(TEtsVersionZweiProzesseTest, CreateChecksTheToolsVersion)
 {
     Starte();
-    EXPECT_EQ(Create(nDevice), GetParam().second);
+    EXPECT_EQ(Create(nDevice), GetParam().nAntwort);
     EXPECT_EQ(Stop(), 0);
 }
 
 TEST_P(TEtsVersionZweiProzesseTest, EditWithAnOlderToolIsAnsweredZeroAtOnce)
 {
-    if (GetParam().second == 1)
+    if (GetParam().nAntwort == 1)
         GTEST_SKIP() << "a passing version opens the device";
     Starte();
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 0);
@@ -315,11 +326,10 @@ TEST_P(TEtsVersionZweiProzesseTest, EditWithAnOlderToolIsAnsweredZeroAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versionen, TEtsVersionZweiProzesseTest,
-                         ::testing::Values(std::pair<const char*, int>{"1.2.0.100", 0},
-                                           std::pair<const char*, int>{"1.2.0.101", 1},
-                                           std::pair<const char*, int>{"1.3.0.0", 1}),
+                         ::testing::Values(TEtsVersionFall{"1.2.0.100", 0}, TEtsVersionFall{"1.2.0.101", 1},
+                                           TEtsVersionFall{"1.3.0.0", 1}),
                          [](const auto& info) {
-                             std::string s = info.param.first;
+                             std::string s = info.param.sVersion;
                              for (char& c : s)
                                  if (c == '.')
                                      c = '_';

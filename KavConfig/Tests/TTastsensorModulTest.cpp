@@ -136,6 +136,14 @@ struct TTastenFall
     std::vector<int> lstTasten;
 };
 
+// Shown in a failing row's name: the parameter value and the keys expected.
+inline void PrintTo(const TTastenFall& f, std::ostream* os)
+{
+    *os << f.nTasten << " keys:";
+    for (int n : f.lstTasten)
+        *os << ' ' << n;
+}
+
 class TEigenerSensorTest : public TTastsensorModulTest, public ::testing::WithParamInterface<TTastenFall>
 {
 };
