@@ -211,6 +211,21 @@ public:
     // --- Logic gates (TDeviceInstanzKav_VerknuepfungsKontroller.cpp).
     // The gate variables "Gatter1" to "Gatter4" (256, 512, 768, 1024) for the controller folder.
     bool CreateVerknuepfungsKontrollerVariablen(int nHandle, TDataBasis* pObjekt);
+    // A gate with two inputs and its output; the limit box at four gates.
+    bool CreateLogikgatter(TDataBasis* pOrdner);
+    // An input (limit box at eight) or the output (box at a second one); one whose object is
+    // refused is taken out again, false.
+    bool CreateLogikgatterEingang(TDataBasis* pGatter);
+    bool CreateLogikgatterAusgang(TDataBasis* pGatter);
+    // The gate with its connections after the association question; the last input is kept (box).
+    bool DeleteLogikgatter(TDataBasis* pGatter);
+    bool DeleteLogikgatterEingang(TDataBasis* pEingang);
+    bool DeleteLogikgatterAusgang(TDataBasis* pAusgang);
+    // True when the gate may go: no linked object below it, or the user agreed.
+    bool CheckLogikgatterChildObjVerbunden(TDataBasis* pGatter);
+    // The number of the parent's child records of the type; the position id is the lowest gap from
+    // nStart, the memory position the first gap above the smallest one in use (1 when none).
+    int GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nPosId, int nStart, short nTyp, int& nSpeicher);
 
     // --- Scenes (TDeviceInstanzKav_ModulSzenenFunktion.cpp).
     // One scene at the lowest free position (its number, 1 to 8); the ninth is refused with a box.

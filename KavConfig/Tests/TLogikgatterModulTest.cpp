@@ -1,0 +1,184 @@
+// The logic gates on the real device instance: a new gate's records and objects as the model gives
+// them (two inputs, one output), the position and memory rules after deletions, the limit boxes,
+// and an input or output whose object is refused taken out again.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "KavConfigTestUmgebung.h"
+#include "TDeviceInstanzKav.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
+#include "VkTexte.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexBasic::TDataBasis;
+using NobexBasic::TDatenStruktur;
+
+// Refuses every modify list that creates a communication object while bVerweigern is set.
+class TVerweigerndeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    bool ModifyE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe) override
+    {
+        if (bVerweigern && pListe != nullptr)
+            for (const auto& e : *pListe)
+                if (e.bArt == NobexBasic::ncModifyArtObjekt)
+                    return false;
+        return KavConfig::TDeviceInstanzKav::ModifyE2IMemoryData(pListe);
+    }
+    bool bVerweigern = false;
+};
+
+class TLogikgatterModulTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        EtsBridge::DAL_DEVICE d;
+        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+        auto p = std::make_unique<TVerweigerndeInstanz>(&Main, d, &Main.FormVerw);
+        pVerweigernd = p.get();
+        pInstanz = std::move(p);
+        Main.pInstanz = pInstanz.get();
+        std::list<tagDAL_OBJECT_INFO> lst;
+        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, r] : *pMap)
+                if (r.Typ == 6346)
+                    pOrdner = pInstanz->FindHandle(r.Handle);
+        ASSERT_NE(pOrdner, nullptr);
+    }
+
+    std::vector<TDataBasis*> Kinder(TDataBasis* pParent, int nTyp)
+    {
+        std::vector<TDataBasis*> lst;
+        for (TDataBasis* p : pInstanz->GetChildObjects(pParent))
+            if (p->GetTyp() == nTyp)
+                lst.push_back(p);
+        return lst;
+    }
+
+    TDataBasis* GatterAn(int nPos)
+    {
+        for (TDataBasis* p : Kinder(pOrdner, 6347))
+            if (pInstanz->GetDatenSatz(p)->Param1 == nPos)
+                return p;
+        return nullptr;
+    }
+
+    TVerweigerndeInstanz* pVerweigernd = nullptr;
+    TDataBasis* pOrdner = nullptr;
+};
+
+using TZeile = std::tuple<int, std::string, int, int, int>; // Typ, Name, Param1, Param4, Param5
+
+TEST_F(TLogikgatterModulTest, NewGateHasTwoInputsAndAnOutputWithTheirObjects)
+{
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_EQ(Kinder(pOrdner, 6347).size(), 1u);
+    TDataBasis* pGatter = Kinder(pOrdner, 6347).front();
+    std::vector<TZeile> lstZeilen;
+    std::vector<std::tuple<int, int, std::string>> lstObjekte; // owner type, identifier, name
+    std::vector<TDataBasis*> lstOwner{pGatter};
+    for (TDataBasis* p : pInstanz->GetChildObjects(pGatter))
+        lstOwner.push_back(p);
+    for (TDataBasis* p : lstOwner)
+    {
+        const TDatenStruktur* d = pInstanz->GetDatenSatz(p);
+        lstZeilen.emplace_back(d->Typ, AnsiToUtf8(d->Name), d->Param1, d->Param4, d->Param5);
+        std::list<NobexUlvoEts::TEtsObjekt*> lst;
+        pInstanz->GetAllObjektPointer(&lst, p);
+        for (NobexUlvoEts::TEtsObjekt* o : lst)
+            lstObjekte.emplace_back(d->Typ, static_cast<int>(o->GetIdentifier()), AnsiToUtf8(o->GetName(false)));
+    }
+    EXPECT_EQ(lstZeilen, (std::vector<TZeile>{{6347, "Logikgatter", 1, 1, 2},
+                                              {6349, "Eingang", 1, 1, 1},
+                                              {6349, "Eingang", 2, 2, 1},
+                                              {6350, "Ausgang", 9, 1, 1}}));
+    EXPECT_EQ(lstObjekte, (std::vector<std::tuple<int, int, std::string>>{
+                              {6349, 26, "Eingang"}, {6349, 26, "Eingang"}, {6350, 27, "Ausgang"}}));
+}
+
+// Three gates, one deleted: the position id fills the lowest gap, the memory position never goes
+// below the smallest one in use.
+struct TPosFall
+{
+    int nGeloescht;
+    int nPos;
+    int nSpeicher;
+};
+
+TEST_F(TLogikgatterModulTest, PositionAndMemoryRulesAfterADeletion)
+{
+    for (const TPosFall& f : {TPosFall{1, 1, 4}, TPosFall{2, 2, 2}})
+    {
+        SCOPED_TRACE(f.nGeloescht);
+        for (TDataBasis* p : Kinder(pOrdner, 6347))
+            ASSERT_TRUE(pInstanz->DeleteData(p));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+        ASSERT_TRUE(pInstanz->DeleteData(GatterAn(f.nGeloescht)));
+        int nPos = 0;
+        int nSpeicher = 0;
+        EXPECT_EQ(pInstanz->GetSpeicherAndTreePosModulVk(pOrdner, nPos, 1, 6347, nSpeicher), 2);
+        EXPECT_EQ(nPos, f.nPos);
+        EXPECT_EQ(nSpeicher, f.nSpeicher);
+        ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+        TDataBasis* pNeu = GatterAn(f.nPos);
+        ASSERT_NE(pNeu, nullptr);
+        EXPECT_EQ(pInstanz->GetDatenSatz(pNeu)->Param4, f.nSpeicher);
+    }
+}
+
+TEST_F(TLogikgatterModulTest, LimitBoxes)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Logikgattern ist erreicht.");
+    EXPECT_FALSE(pInstanz->CreateLogikgatter(pOrdner));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+
+    TDataBasis* pGatter = GatterAn(1);
+    for (int i = 3; i <= 8; ++i)
+        ASSERT_TRUE(pInstanz->CreateLogikgatterEingang(pGatter));
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Eing\xE4ngen ist erreicht.");
+    EXPECT_FALSE(pInstanz->CreateLogikgatterEingang(pGatter));
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 8u);
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Ausg\xE4ngen ist erreicht.");
+    EXPECT_FALSE(pInstanz->CreateLogikgatterAusgang(pGatter));
+    EXPECT_EQ(Kinder(pGatter, 6350).size(), 1u);
+
+    for (int i = 8; i > 1; --i)
+        ASSERT_TRUE(pInstanz->DeleteData(Kinder(pGatter, 6349).back()));
+    Dialogs->Expect(IDOK, "Hinweis", NobexModulVk::GetVkText(NobexModulVk::vkEingangNichtLoeschbar));
+    EXPECT_FALSE(pInstanz->DeleteLogikgatterEingang(Kinder(pGatter, 6349).front()));
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 1u);
+}
+
+TEST_F(TLogikgatterModulTest, ConnectionWhoseObjectIsRefusedIsTakenOut)
+{
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    TDataBasis* pGatter = GatterAn(1);
+    ASSERT_TRUE(pInstanz->DeleteData(Kinder(pGatter, 6350).front()));
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    pVerweigernd->bVerweigern = true;
+    EXPECT_FALSE(pInstanz->CreateLogikgatterEingang(pGatter));
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
+    EXPECT_FALSE(pInstanz->CreateLogikgatterAusgang(pGatter));
+    EXPECT_TRUE(Kinder(pGatter, 6350).empty());
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    pVerweigernd->bVerweigern = false;
+    EXPECT_TRUE(pInstanz->CreateLogikgatterEingang(pGatter));
+    EXPECT_EQ(pInstanz->GetDatenSatz(Kinder(pGatter, 6349).back())->Param1, 3) << "the refused one left no gap";
+}
+
+} // namespace
