@@ -165,6 +165,9 @@ public:
     int nCellReadOnlyColor = 0;
     bool bVisible = true;
     bool bEnabled = true;
+    bool bFocused = false;
+    bool bDoubleBuffered = false;
+    int nTopRow = 0; // first row shown; the wheel of the window's grid controller moves it
 
 private:
     using TZeile = std::vector<std::shared_ptr<TCell>>;

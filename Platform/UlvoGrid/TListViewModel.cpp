@@ -30,3 +30,34 @@ int TListViewModel::IndexOfData(const void* pData) const
             return i;
     return -1;
 }
+
+int TListViewModel::SelCount() const
+{
+    int n = 0;
+    for (const auto& p : m_lstItems)
+        n += p->bSelected ? 1 : 0;
+    return n;
+}
+
+TListItem* TListViewModel::Selected() const { return GetNextSelected(nullptr); }
+
+TListItem* TListViewModel::GetNextSelected(const TListItem* pItem) const
+{
+    bool bDanach = pItem == nullptr;
+    for (const auto& p : m_lstItems)
+    {
+        if (bDanach && p->bSelected)
+            return p.get();
+        if (p.get() == pItem)
+            bDanach = true;
+    }
+    return nullptr;
+}
+
+TListItem* TListViewModel::GetItemAt(int, int nY) const
+{
+    if (nY < 0 || nItemHeight <= 0)
+        return nullptr;
+    const int nIndex = nY / nItemHeight;
+    return nIndex < Count() ? m_lstItems[static_cast<std::size_t>(nIndex)].get() : nullptr;
+}

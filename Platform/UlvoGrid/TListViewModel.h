@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "TObject.h"
 
 class TListItem
 {
@@ -20,9 +21,12 @@ public:
     bool bSelected = false;
 };
 
-class TListViewModel
+class TListViewModel : public TObject
 {
 public:
+    AnsiString ClassName() const override { return AnsiString("TListView"); }
+
+
     int Count() const { return static_cast<int>(m_lstItems.size()); }
     // Appends an empty item and answers it.
     TListItem* Add();
@@ -33,12 +37,25 @@ public:
     // Position of the first item whose data is pData, -1 when none.
     int IndexOfData(const void* pData) const;
 
+    // Selection: the number of selected items; the first selected item, or null; the next selected
+    // item after pItem in list order, or null.
+    int SelCount() const;
+    TListItem* Selected() const;
+    TListItem* GetNextSelected(const TListItem* pItem) const;
+    // The item in the row under the point (client coordinates; one row of nItemHeight per item), or null.
+    TListItem* GetItemAt(int nX, int nY) const;
+
     // The view waits with redrawing while an update is open.
     void BeginUpdate() { ++m_nUpdateDepth; }
     void EndUpdate() { if (m_nUpdateDepth > 0) --m_nUpdateDepth; }
     bool IsUpdating() const { return m_nUpdateDepth > 0; }
 
     bool bVisible = true;
+    // Plain properties the project window sets and the view reads.
+    bool bFocused = false;
+    bool bDragAutomatic = true;
+    int nItemHeight = 18;
+    int nColumnWidth = 110;
 
 private:
     std::vector<std::unique_ptr<TListItem>> m_lstItems;
