@@ -1,0 +1,220 @@
+#include "TQtDialogFace.h"
+
+#include "MessageBox.h"
+#include "QtText.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+
+#include <iostream>
+#include <vector>
+
+namespace WinQt {
+
+namespace {
+
+QMessageBox::Icon Symbol(UINT nFlags)
+{
+    switch (nFlags & MB_ICONMASK)
+    {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole Rolle(int nAnswer)
+{
+    switch (nAnswer)
+    {
+    case IDOK:
+    case IDYES:
+    case IDRETRY: return QMessageBox::AcceptRole;
+    case IDNO: return QMessageBox::NoRole;
+    case IDCANCEL:
+    case IDABORT: return QMessageBox::RejectRole;
+    }
+    return QMessageBox::ActionRole;
+}
+
+} // namespace
+
+TQtDialogFace::TQtDialogFace(std::function<QWidget*()> fnParent) : m_fnParent(std::move(fnParent)) {}
+
+TQtDialogFace::~TQtDialogFace()
+{
+    if (m_pFortschritt)
+        delete m_pFortschritt.data();
+}
+
+void TQtDialogFace::RegisterCustomDialog(const AnsiString& sName, TZeichnung fnZeichnung)
+{
+    std::lock_guard lock(m_mutex);
+    m_Zeichnungen[sName] = std::move(fnZeichnung);
+}
+
+QString TQtDialogFace::QtFilter(const AnsiString& sFilter)
+{
+    const QStringList teile = ZuQt(sFilter).split('|');
+    QStringList filter;
+    for (int i = 0; i + 1 < teile.size(); i += 2)
+        filter << teile[i] + " (" + QString(teile[i + 1]).replace(';', ' ') + ")";
+    return filter.join(";;");
+}
+
+QString TQtDialogFace::ButtonText(int nAnswer)
+{
+    switch (nAnswer)
+    {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Abbrechen";
+    case IDABORT: return "Abbrechen";
+    case IDRETRY: return "Wiederholen";
+    case IDIGNORE: return "Ignorieren";
+    case IDYES: return "Ja";
+    case IDNO: return "Nein";
+    }
+    return "OK";
+}
+
+QWidget* TQtDialogFace::Parent() const
+{
+    if (m_fnParent)
+        if (QWidget* p = m_fnParent())
+            return p;
+    return QApplication::activeWindow();
+}
+
+int TQtDialogFace::Show(TUserDialogRequest& request)
+{
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (!pApp || QThread::currentThread() == pApp->thread())
+        return ShowHere(request);
+    int nAntwort = 0;
+    QMetaObject::invokeMethod(
+        pApp, [&] { nAntwort = ShowHere(request); }, Qt::BlockingQueuedConnection);
+    return nAntwort;
+}
+
+int TQtDialogFace::ShowHere(TUserDialogRequest& request)
+{
+    switch (request.eKind)
+    {
+    case TUserDialogKind::MessageBox: return MessageBoxZeigen(request, false);
+    case TUserDialogKind::DetailBox: return MessageBoxZeigen(request, true);
+    case TUserDialogKind::FileOpen:
+    case TUserDialogKind::FileSave: return DateiDialog(request);
+    case TUserDialogKind::Progress: return Fortschritt(request);
+    case TUserDialogKind::Custom: break;
+    }
+    TZeichnung fn;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_Zeichnungen.find(request.sName);
+        if (it != m_Zeichnungen.end())
+            fn = it->second;
+    }
+    if (!fn)
+    {
+        std::cerr << "KavConfig: no window for the dialog \"" << AnsiToUtf8(request.sName) << "\"" << std::endl;
+        return request.nDefaultAnswer;
+    }
+    return fn(request, Parent());
+}
+
+int TQtDialogFace::MessageBoxZeigen(TUserDialogRequest& request, bool bDetail)
+{
+    QMessageBox Box(Symbol(request.nFlags), ZuQt(request.sCaption), ZuQt(request.sText), QMessageBox::NoButton,
+                    Parent());
+    Box.setTextFormat(Qt::PlainText);
+    std::vector<std::pair<QAbstractButton*, int>> knoepfe;
+    const std::vector<int> antworten = bDetail ? std::vector<int>{IDOK} : MessageBoxButtons(request.nFlags);
+    const int nVorgabe = bDetail ? IDOK : request.nDefaultAnswer;
+    int nSchliessen = nVorgabe;
+    for (int n : antworten)
+    {
+        QPushButton* p = Box.addButton(ButtonText(n), Rolle(n));
+        knoepfe.emplace_back(p, n);
+        if (n == nVorgabe)
+            Box.setDefaultButton(p);
+        if (n == IDCANCEL || (antworten.size() == 1))
+        {
+            Box.setEscapeButton(p);
+            nSchliessen = n;
+        }
+    }
+    if (bDetail)
+    {
+        AnsiString sDetail = request.sDetail;
+        const AnsiString sOrt = "Datei: " + request.Field(UserDialogField::SourceFile) + "\nZeile: " +
+                                request.Field(UserDialogField::Line) + "\nFunktion: " +
+                                request.Field(UserDialogField::Function);
+        Box.setDetailedText(ZuQt(sDetail.IsEmpty() ? sOrt : sDetail + "\n\n" + sOrt));
+    }
+    Box.exec();
+    for (const auto& [p, n] : knoepfe)
+        if (Box.clickedButton() == p)
+            return n;
+    return nSchliessen;
+}
+
+int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
+{
+    QString sVorschlag = ZuQt(request.Field(UserDialogField::FileName));
+    const QString sOrdner = ZuQt(request.Field(UserDialogField::InitialDir));
+    if (!sOrdner.isEmpty() && !sVorschlag.contains('/'))
+        sVorschlag = sOrdner + "/" + sVorschlag;
+    QFileDialog Dlg(Parent(), ZuQt(request.sCaption), sVorschlag, QtFilter(request.Field(UserDialogField::Filter)));
+    Dlg.setAcceptMode(request.eKind == TUserDialogKind::FileSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Dlg.setFileMode(request.eKind == TUserDialogKind::FileSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    Dlg.setOption(QFileDialog::DontUseNativeDialog);
+    const QString sExt = ZuQt(request.Field(UserDialogField::DefaultExt));
+    if (!sExt.isEmpty())
+        Dlg.setDefaultSuffix(sExt.startsWith('.') ? sExt.mid(1) : sExt);
+    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
+        return IDCANCEL;
+    request.SetField(UserDialogField::FileName, VonQt(Dlg.selectedFiles().first()));
+    return IDOK;
+}
+
+int TQtDialogFace::Fortschritt(TUserDialogRequest& request)
+{
+    const AnsiString sZustand = request.Field("State");
+    if (sZustand == "stop")
+    {
+        const bool bAbbruch = m_pFortschritt && m_pFortschritt->wasCanceled();
+        if (m_pFortschritt)
+            delete m_pFortschritt.data();
+        return bAbbruch ? IDCANCEL : 0;
+    }
+    if (sZustand == "start" && m_pFortschritt)
+        delete m_pFortschritt.data();
+    if (!m_pFortschritt)
+    {
+        m_pFortschritt = new QProgressDialog(Parent());
+        m_pFortschritt->setAutoClose(false);
+        m_pFortschritt->setAutoReset(false);
+        m_pFortschritt->setMinimumDuration(0);
+        m_pFortschritt->setWindowModality(Qt::NonModal);
+        m_pFortschritt->setCancelButtonText(ButtonText(IDCANCEL));
+    }
+    QProgressDialog& Dlg = *m_pFortschritt;
+    Dlg.setWindowTitle(ZuQt(request.sCaption));
+    Dlg.setLabelText(ZuQt(request.sText));
+    Dlg.setRange(StrToIntDef(request.Field("Minimum"), 0), StrToIntDef(request.Field("Maximum"), 0));
+    Dlg.setValue(StrToIntDef(request.Field("Position"), 0));
+    Dlg.show();
+    // Paints the dialog and lets a click on Cancel arrive while the caller works.
+    QCoreApplication::processEvents();
+    return m_pFortschritt && m_pFortschritt->wasCanceled() ? IDCANCEL : 0;
+}
+
+} // namespace WinQt

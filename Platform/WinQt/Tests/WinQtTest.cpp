@@ -1,0 +1,194 @@
+// The Qt loop and the Qt dialog face, offscreen.
+#include "Clipboard.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "NobexDialogs.h"
+#include "DetailMessageBox.h"
+#include "TQtClipboardStore.h"
+#include "TQtDialogFace.h"
+#include "TQtMessageLoop.h"
+#include "Timers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace WinQt;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char sName[] = "WinQtTests";
+    static char* argv[] = {sName, nullptr};
+    static QApplication* p = new QApplication(argc, argv);
+    return *p;
+}
+
+// Presses the button with that text in the next modal box, once it is shown.
+void DrueckeSpaeter(const QString& sKnopf, QString* psGesehen = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        if (psGesehen)
+            *psGesehen = pBox->windowTitle() + "|" + pBox->text() + "|" +
+                         (pBox->defaultButton() ? pBox->defaultButton()->text() : QString()) + "|" +
+                         QString::number(pBox->icon()) + "|" + pBox->detailedText();
+        for (QAbstractButton* p : pBox->buttons())
+            if (p->text() == sKnopf)
+                p->click();
+    });
+}
+
+class TQtFace : public ::testing::Test
+{
+protected:
+    void SetUp() override { App(); }
+    std::shared_ptr<TQtDialogFace> pFace = std::make_shared<TQtDialogFace>();
+    TUserDialogFaceScope Scope{pFace};
+};
+
+TEST_F(TQtFace, MessageBoxShowsFlagsButtonsAndDefaultAndAnswersTheButtonPressed)
+{
+    QString sGesehen;
+    DrueckeSpaeter("Nein", &sGesehen);
+    EXPECT_EQ(MessageBox(nullptr, Ansi("Fortsetzen?"), "Bestätigen"_ansi, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+              IDNO);
+    EXPECT_EQ(sGesehen, QString("Bestätigen|Fortsetzen?|Nein|%1|").arg(int(QMessageBox::Question)));
+    DrueckeSpaeter("Abbrechen");
+    EXPECT_EQ(MessageBox(nullptr, "x", "y", MB_YESNOCANCEL), IDCANCEL);
+    DrueckeSpaeter("Wiederholen");
+    EXPECT_EQ(MessageBox(nullptr, "x", "y", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
+}
+
+TEST_F(TQtFace, DetailBoxKeepsTheSourcePositionBehindItsDetails)
+{
+    QString sGesehen;
+    DrueckeSpaeter("OK", &sGesehen);
+    EXPECT_EQ(_ShowDetailMessageBox("Fehler beim Lesen", "Lesen", "Wert 7", "TDatei.cpp", "42", "TDatei::Lies", 48),
+              IDOK);
+    EXPECT_EQ(sGesehen, QString("Lesen|Fehler beim Lesen|OK|%1|Wert 7\n\nDatei: TDatei.cpp\nZeile: 42\nFunktion: "
+                                "TDatei::Lies")
+                            .arg(int(QMessageBox::Warning)));
+}
+
+TEST_F(TQtFace, FiltersBecomeQtFilters)
+{
+    EXPECT_EQ(TQtDialogFace::QtFilter("Text|*.txt|Alle|*.*"), "Text (*.txt);;Alle (*.*)");
+    EXPECT_EQ(TQtDialogFace::QtFilter("Bilder|*.bmp;*.png"), "Bilder (*.bmp *.png)");
+    EXPECT_EQ(TQtDialogFace::QtFilter("Rest"), "");
+}
+
+TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
+{
+    RecDlgProgress rec;
+    rec.sCaption = "Laden";
+    rec.sText = "Schritt";
+    rec.nMaximum = 10;
+    ASSERT_TRUE(_StartDlgProgress(rec));
+    QProgressDialog* pGefunden = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+            pGefunden = p;
+    ASSERT_NE(pGefunden, nullptr);
+    EXPECT_FALSE(pGefunden->isModal());
+    EXPECT_EQ(pGefunden->windowTitle(), "Laden");
+    _SetDlgProgress(4, rec);
+    EXPECT_EQ(pGefunden->value(), 4);
+    EXPECT_EQ(pGefunden->maximum(), 10);
+    EXPECT_FALSE(_DlgProgressAbort());
+    pGefunden->cancel();
+    _SetDlgProgress(5, rec);
+    EXPECT_TRUE(_DlgProgressAbort());
+    _StopDlgProgress();
+}
+
+TEST_F(TQtFace, CustomDialogsAreDrawnByNameAndUnknownOnesGiveTheirDefault)
+{
+    pFace->RegisterCustomDialog("TDlgTest", [](TUserDialogRequest& r, QWidget*) {
+        r.SetField("Aus", r.Field("Ein") + "!");
+        return 1;
+    });
+    TUserDialogRequest r;
+    r.eKind = TUserDialogKind::Custom;
+    r.sName = "TDlgTest";
+    r.SetField("Ein", "a");
+    EXPECT_EQ(UserDialogs().Show(r), 1);
+    EXPECT_EQ(r.Field("Aus"), "a!");
+    r.sName = "TDlgUnbekannt";
+    r.nDefaultAnswer = 0;
+    EXPECT_EQ(UserDialogs().Show(r), IDCANCEL);
+}
+
+TEST(TQtLoop, PostedMessagesTimersAndQuitRunOnQtsLoop)
+{
+    App();
+    std::vector<std::string> spur;
+    HWND h = CreateStandInWindow(
+        [&](HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM) -> LRESULT {
+            if (nMsg == WM_USER + 1)
+                spur.push_back("post " + std::to_string(wParam));
+            if (nMsg == WM_USER + 2)
+                throw std::runtime_error("Fehler im Fenster");
+            if (nMsg == WM_TIMER)
+            {
+                KillTimer(hWnd, wParam);
+                spur.push_back("timer");
+                PostQuitMessage(7);
+            }
+            return 0;
+        },
+        "Test");
+    TQtMessageLoop Loop;
+    std::string sAusnahme;
+    Loop.OnException = [&](const std::string& s) { sAusnahme = s; };
+    PostMessage(h, WM_USER + 1, 1);
+    PostMessage(h, WM_USER + 2);
+    // From another thread: the notifier wakes Qt.
+    std::thread([h] { PostMessage(h, WM_USER + 1, 2); }).join();
+    SetTimer(h, 1, 20);
+    EXPECT_EQ(Loop.Run(), 7);
+    EXPECT_EQ(spur, (std::vector<std::string>{"post 1", "post 2", "timer"}));
+    EXPECT_EQ(sAusnahme, "Fehler im Fenster");
+    DestroyWindow(h);
+}
+
+TEST(TQtClipboard, FormatsTravelOnQtsClipboardBesideOtherData)
+{
+    App();
+    auto pAlt = SetClipboardStore(std::make_shared<TQtClipboardStore>());
+    auto* pFremd = new QMimeData;
+    pFremd->setText("fremd");
+    QGuiApplication::clipboard()->setMimeData(pFremd);
+    const UINT nFormat = RegisterClipboardFormat("KavConfig 1.0");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(GlobalLock(hBlock), "abc", 4);
+    GlobalUnlock(hBlock);
+    ASSERT_NE(SetClipboardData(nFormat, hBlock), nullptr);
+    CloseClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "fremd");
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(TQtClipboardStore::MimeTyp("KavConfig 1.0")),
+              QByteArray("abc", 4));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(nFormat);
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(h)), "abc");
+    GlobalUnlock(h);
+    CloseClipboard();
+    SetClipboardStore(pAlt);
+}
+
+} // namespace
