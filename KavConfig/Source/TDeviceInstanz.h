@@ -37,6 +37,9 @@
 class TMemoryStream;
 struct RecDlgProgress;
 class TEtsGruppenAdressen;
+class TEtsMainGroup;
+class TEtsMiddleGroup;
+class TEtsSubGroup;
 class TEtsDeviceParam;
 struct tagDAL_OBJECT_INFO;
 
@@ -66,6 +69,14 @@ namespace KavConfig {
 class TDM;
 class TFormMain;
 class TRessourcenManager;
+
+// One association of a device object in ETS2: its sub group and the group address.
+struct RecGroupAddress
+{
+    std::int32_t lSubGroupId = 0;
+    std::uint16_t wAdresse = 0;
+    friend bool operator==(const RecGroupAddress&, const RecGroupAddress&) = default;
+};
 
 // The ETS2 information of a device, as dialogs and the print show it.
 struct tagRecDeviceEtsInfo
@@ -218,6 +229,61 @@ public:
     NobexUlvoEts::TGrpAdrOrdnerIntern* GetGrpAdrOrdnerIntern() const { return m_pGrpAdrOrdnerIntern; }
     const MGrpAdr& GetMainGrpMap() const { return m_mapMainGrp; }
     const MGrpAdr& GetMidSubGrpMap() const { return m_mapMidSubGrp; }
+    // --- Group-address tree, new addresses and internal groups (TDeviceInstanz_Gruppenadressen.cpp).
+    // The nodes of the tree are made on demand: when a part of it is opened, an address is looked up
+    // or a new one is created. Three levels: the main program's level setting is 3 (read at every use).
+    bool DreiStufig() const;
+    TEtsGruppenAdressen* GetEtsGruppenAdressen() const;
+    // The node of a sub group, loaded first when needed; false when ETS2 has none.
+    bool GetGrpAdrDataPointer(int nSubGroupId, NobexUlvoEts::TUlvoGrpAdrBasis*& pKnoten);
+    // Loads the part of the tree below a node (null: only nodes for what the reader holds); the reader.
+    TEtsGruppenAdressen* LoadGrpAdr(TDataBasis* pKnoten);
+    // Loads the whole tree, once per instance; the reader (null without the engineering tool).
+    TEtsGruppenAdressen* LoadGrpAdrAll();
+    int GetAddrFromSubId(long lSubGroupId);
+    // Makes the nodes of every middle and sub group the reader holds and the group map lacks.
+    bool InitNewGrpAdr();
+    // The ETS id of the sub group with that address; false with the message when it is missing or its
+    // size type does not fit nTypPlusEins - 1 (a free group fits every type).
+    bool KonvertEtsGAId(long& lEtsId, short nAdresse, int nTypPlusEins, AnsiString& sMeldung);
+    // Creates the address in the ETS2 project and its nodes; null on failure. With two levels the
+    // caller passes middle 0 and the 11-bit sub number.
+    NobexUlvoEts::TUlvoGrpAdrSub* CreateGrpAddr(short nMain, short nMiddle, short nSub, const AnsiString& sName);
+    // The nodes of one address; groups not given are looked up by the address.
+    bool InsertGrpAddr(unsigned short wAdresse, TEtsMainGroup* pMain, TEtsMiddleGroup* pMiddle, TEtsSubGroup* pSub);
+    void LinkObjectToGrpAddr(NobexUlvoEts::TObjektBasis* pObjekt, short nMain, short nMiddle, short nSub,
+                             const AnsiString& sName);
+    // The text of the address to propose for a new group address; "" when none is free.
+    AnsiString GetNextHighestAndFreeGrpAdr(bool& bDreiStufig);
+    void GetUlvoObjWithLinkedSubGrp(long lSubGroupId, std::list<NobexUlvoEts::TObjektBasis*>* pObjekte);
+    AnsiString GetNextHighestAndFreeInternGrp();
+    bool CreateAndLinkInternGrpAdr(NobexUlvoEts::TObjektBasis* pObjekt, int nNummer, const AnsiString& sName);
+    bool DeleteInternGrpAdr(NobexUlvoEts::TUlvoInternGrpSub* pGruppe, bool bFragenWennVerbunden);
+
+    // --- Links to sub groups (TDeviceInstanz_Verbindungen.cpp): ETS2's association and the model's
+    // link are made together; a refusal leaves both alone.
+    bool LinkToSubGroup(long lSubGroupId, int nObjektHandle, bool bWriteToEts);
+    bool LinkEtsObjToSubGroup(TDataBasis* pObjekt, NobexUlvoEts::TUlvoGrpAdrSub* pGruppe, bool bQuietIfLinked,
+                              bool bWriteToEts);
+    bool LinkUlvoObjToSubGroup(TDataBasis* pObjekt, NobexUlvoEts::TUlvoGrpAdrSub* pGruppe, bool bWriteToEts);
+    // ETS2's side of a new (bSendend) or former sending address; the object orders its own links.
+    bool GrpAdrSendend(long lSubGroupId, long lDeviceObjectId, bool bSendend);
+    // The link in the ETS object only (its record is left to the caller).
+    void RemoveObjektVerbindung(long lSubGroupId, long lDeviceObjectId);
+    // The link dialog of one object; true when the user confirmed.
+    bool OpenDlgGrpAdrToObject(NobexUlvoEts::TObjektBasis* pObjekt);
+
+    // --- Names and associations in ETS2 (TDeviceInstanz_Assoziationen.cpp).
+    // The name request of an object (function 4500).
+    static std::vector<std::uint8_t> NamensBlock(const NobexUlvoEts::TEtsObjekt& Objekt);
+    bool UpdateAllEtsObjectName();
+    // Clears the update flag of every ETS object (opening, import, copy); the other flags stay.
+    void ResetAllObjectUpdateFlag();
+    // The associations of a device object, the sending one first; appended to the table.
+    bool GetEtsAssociationTable(long lDeviceObjectId, std::list<RecGroupAddress>& Tabelle, AnsiString& sFehler);
+    // Replaces the links of every ETS object by its associations in ETS2 (opening for editing).
+    bool UpdateObjectAssociations();
+
 
     // --- Communication objects, links and memory items.
     using TEnumObjectIdentifier = std::uint8_t;
@@ -337,6 +403,9 @@ protected:
     NobexUlvoEts::TGrpAdrOrdnerIntern* m_pGrpAdrOrdnerIntern = nullptr; // a registered object
     MGrpAdr m_mapMainGrp;
     MGrpAdr m_mapMidSubGrp;
+    bool m_bGrpAdrAllGeladen = false;   // the whole tree was loaded once
+    // The tree node of an object shows its icon anew.
+    void SetzeIcon(TDataBasis* pObjekt);
 
 private:
     struct TOrt

@@ -319,8 +319,9 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, long lDeviceObjectId)
                 break;
             }
     }
-    if (TEtsObjekt* p = GetObjectFromDeviceObjectId(lDeviceObjectId))
-        p->DeleteSubGroupLink(lSubGroupId);
+    // A link that only the model has goes; one that ETS2 refused to remove stays on both sides.
+    if (bErgebnis)
+        RemoveObjektVerbindung(lSubGroupId, lDeviceObjectId);
     m_pFormMain->UpdateStatusBar();
     return bErgebnis;
 }
@@ -379,9 +380,17 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
             {
                 TEtsObjekt* pEts = lstEts.front();
                 if (AnzahlEigeneLinks(*this, lSubGroupId) == 1 && !UnLinkFromSubGroup(lSubGroupId, pEts->GetDeviceObjectId()))
+                {
+                    _ShowDetailMessageBox(AnsiString("Abbinden der Gruppenadresse vom Objekt fehlgeschlagen!"),
+                                          AnsiString("Fehler"), AnsiString("Aufruf UnlinkFromSubGroup fehlerhaft"),
+                                          AnsiString(ncDatei), IntToStr(__LINE__),
+                                          AnsiString("TDeviceInstanz::UnLinkFromSubGroup"), MB_ICONWARNING);
                     bErgebnis = false;
+                }
                 pEts->Write(*GetDatenSatz(pEts));
-                pEigen->DeleteSubGroupLink(lSubGroupId);
+                // The link stays while ETS2 still has its association.
+                if (bErgebnis)
+                    pEigen->DeleteSubGroupLink(lSubGroupId);
                 pEigen->Write(*GetDatenSatz(pEigen));
             }
         }
@@ -418,11 +427,13 @@ bool TDeviceInstanz::UnLinkAllSubGroups(TDataBasis* pObjekt)
         return false;
     TEtsObjekt* pEts = lstEts.front();
     bool bErgebnis = true;
+    // A link whose association ETS2 refused to remove stays, as on an ETS object.
     for (const auto& Link : lstLinks)
         if (AnzahlEigeneLinks(*this, Link.id) == 1 && !UnLinkFromSubGroup(Link.id, pEts->GetDeviceObjectId()))
             bErgebnis = false;
+        else
+            p->DeleteSubGroupLink(Link.id);
     pEts->Write(*GetDatenSatz(pEts));
-    p->ClearAllSubGroupLink();
     p->Write(*GetDatenSatz(p));
     return bErgebnis;
 }
@@ -644,11 +655,7 @@ bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt)
     pLink->GetEtsInfo(Info);
     if (Info.dwEtsVersion != 1299)
         return false;
-    EtsBridge::BLOCK_CO_TEXT Block;
-    Block.wValue = static_cast<WORD>(pObjekt->nObjektNummer);
-    Block.lId = static_cast<std::int32_t>(pObjekt->GetDeviceObjectId());
-    Block.Texts[2] = pObjekt->GetName(true);
-    const std::vector<std::uint8_t> aDaten = Block.Encode();
+    const std::vector<std::uint8_t> aDaten = NamensBlock(*pObjekt);
     COPYDATASTRUCT cds;
     cds.dwData = EtsBridge::FKT_CoSetDeviceObjectName;
     cds.cbData = static_cast<DWORD>(aDaten.size());

@@ -33,6 +33,11 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
     case WM_USER_GETGRPADRNRASZAHL:
     case WM_USER_SETOBJFKTTODATA:
     case WM_USER_GETPHYSADR:
+    case WM_USER_LINKTOSUBGROUP:
+    case WM_USER_SETGRPADRSENDEND:
+    case WM_USER_RESETGRPADRSENDEND:
+    case WM_USER_OPENDLGGRPADRTOOBJECT:
+    case WM_USER_LINKTOINTERNGROUP:
         break;
     default:
         return false;
@@ -85,7 +90,8 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
         }
         catch (const Exception& e)
         {
-            MessageBox(hMain, e.Message, AnsiString("Fehler"), MB_OK | MB_ICONERROR);
+            MessageBox(hMain, "Fehler beim Zugriff auf die Ets Datenbank.\n\n" + e.Message, AnsiString("Fehler"),
+                       MB_OK | MB_ICONWARNING);
             nErgebnis = 0;
         }
         break;
@@ -102,6 +108,22 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
         if (auto* pText = reinterpret_cast<AnsiString*>(lParam))
             *pText = pInstanz->GetPhysAdr(static_cast<long>(wParam));
         nErgebnis = 1;
+        break;
+    case WM_USER_LINKTOSUBGROUP:
+        nErgebnis = pInstanz->LinkToSubGroup(static_cast<long>(wParam), static_cast<int>(lParam), true) ? 1 : 0;
+        break;
+    case WM_USER_SETGRPADRSENDEND:
+    case WM_USER_RESETGRPADRSENDEND:
+        nErgebnis = pInstanz->GrpAdrSendend(static_cast<long>(wParam), static_cast<long>(lParam),
+                                            nMsg == WM_USER_SETGRPADRSENDEND)
+                        ? 1
+                        : 0;
+        break;
+    case WM_USER_OPENDLGGRPADRTOOBJECT:
+        nErgebnis = pInstanz->OpenDlgGrpAdrToObject(reinterpret_cast<NobexUlvoEts::TObjektBasis*>(lParam)) ? 1 : 0;
+        break;
+    case WM_USER_LINKTOINTERNGROUP:
+        nErgebnis = pInstanz->LinkToInternGroup(static_cast<int>(wParam), static_cast<int>(lParam)) ? 1 : 0;
         break;
     default:
         break;

@@ -1,0 +1,140 @@
+// TDeviceInstanz: object names written into ETS2, the update flags cleared on opening, and the
+// associations of the device objects read back from ETS2 into the objects' links.
+#include "TDeviceInstanz.h"
+
+#include <vector>
+
+#include "DetailMessageBox.h"
+#include "Ets2Protocol.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TCursorHourGlass.h"
+#include "TEts2Cdi.h"
+#include "TEtsObjekt.h"
+#include "TObjektBasis.h"
+#include "TUlvoObjekt.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+using namespace NobexUlvoEts;
+
+namespace {
+
+constexpr const char* ncDatei = "TDeviceInstanz_Assoziationen.cpp";
+constexpr const char* ncGruppenFehler = "Beim Laden der Gruppenadressen ist ein Fehler aufgetreten.";
+
+} // namespace
+
+std::vector<std::uint8_t> TDeviceInstanz::NamensBlock(const TEtsObjekt& Objekt)
+{
+    EtsBridge::BLOCK_CO_TEXT Block;
+    Block.wValue = static_cast<WORD>(Objekt.nObjektNummer);
+    Block.lId = static_cast<std::int32_t>(Objekt.GetDeviceObjectId());
+    Block.Texts[2] = Objekt.GetName(true);
+    return Block.Encode();
+}
+
+bool TDeviceInstanz::UpdateAllEtsObjectName()
+{
+    LOGFKT("TDeviceInstanz::UpdateAllEtsObjectName");
+    TCursorHourGlass Sanduhr;
+    std::vector<TEtsObjekt*> lstObjekte;
+    for (const auto& [nHandle, pDaten] : m_mapObjekte)
+        if (pDaten->GetTyp() == TEtsObjekt::ncTyp)
+            if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
+                lstObjekte.push_back(p);
+    for (TEtsObjekt* p : lstObjekte)
+        if (!SetObjectNameInETS3(p))
+            return false;
+    return true;
+}
+
+void TDeviceInstanz::ResetAllObjectUpdateFlag()
+{
+    LOGFKT("TDeviceInstanz::ResetAllObjectUpdateFlag");
+    TCursorHourGlass Sanduhr;
+    std::vector<TEtsObjekt*> lstObjekte;
+    for (const auto& [nHandle, pDaten] : m_mapObjekte)
+        if (pDaten->GetTyp() == TEtsObjekt::ncTyp)
+            if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
+                lstObjekte.push_back(p);
+    for (TEtsObjekt* p : lstObjekte)
+    {
+        bool bLesen = false, bSchreiben = false, bKommunikation = false, bUebertragen = false, bAktualisieren = false,
+             bStatus = false;
+        p->GetFlags(bLesen, bSchreiben, bKommunikation, bUebertragen, bAktualisieren, bStatus);
+        if (p->SetFlags(bKommunikation, bLesen, bSchreiben, bUebertragen, false, bStatus, true))
+            p->Write(*GetDatenSatz(p));
+    }
+}
+
+bool TDeviceInstanz::GetEtsAssociationTable(long lDeviceObjectId, std::list<RecGroupAddress>& Tabelle,
+                                            AnsiString& sFehler)
+{
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pLink == nullptr)
+        return false;
+    // The records first: the address look-ups are calls of their own and would end the walk.
+    std::vector<EtsBridge::DAL_SUB_TO_OBJECT> lstRecs;
+    EtsBridge::DAL_SUB_TO_OBJECT Rec;
+    for (int nModus = 1; pLink->DalGetSubgroupToObjectData(nModus, -1, -1, lDeviceObjectId, &Rec) == 0; nModus = 2)
+        lstRecs.push_back(Rec);
+    bool bErgebnis = true;
+    for (const EtsBridge::DAL_SUB_TO_OBJECT& r : lstRecs)
+    {
+        long lId = 0;
+        std::uint16_t wAdresse = 0;
+        if (!GetSubGroupAddressInfo(r.lSubGroupId, lId, wAdresse))
+        {
+            bErgebnis = false;
+            sFehler += "SubGroupId " + IntToStr(r.lSubGroupId) + " / DeviceObjectId " + IntToStr(lDeviceObjectId) + "\n";
+            continue;
+        }
+        const RecGroupAddress Eintrag{static_cast<std::int32_t>(lId), wAdresse};
+        if (r.nSendFlag > 0)
+            Tabelle.push_front(Eintrag);
+        else
+            Tabelle.push_back(Eintrag);
+    }
+    return bErgebnis;
+}
+
+bool TDeviceInstanz::UpdateObjectAssociations()
+{
+    LOGFKT("TDeviceInstanz::UpdateObjectAssociations");
+    std::vector<TDataBasis*> lstObjekte;
+    for (const auto& [nHandle, pDaten] : m_mapObjekte)
+        lstObjekte.push_back(pDaten.get());
+    AnsiString sFehler;
+    bool bAlleGelesen = true;
+    for (TDataBasis* pDaten : lstObjekte)
+    {
+        if (pDaten->GetTyp() == TUlvoObjekt::ncTyp)
+        {
+            _ShowDetailMessageBox(AnsiString(ncGruppenFehler), AnsiString("Pertano"),
+                                  "internal objects (type = ncUlvoObjekt) cannot use the automatic association update "
+                                  "function!!!\nObject: " +
+                                      pDaten->GetName(true) + "\nHandle: " + IntToStr(pDaten->GetHandle()),
+                                  AnsiString(ncDatei), IntToStr(__LINE__),
+                                  AnsiString("TDeviceInstanz::UpdateObjectAssociations"), MB_ICONERROR);
+            return false;
+        }
+        auto* pObjekt = pDaten->GetTyp() == TEtsObjekt::ncTyp ? dynamic_cast<TEtsObjekt*>(pDaten) : nullptr;
+        if (pObjekt == nullptr)
+            continue;
+        std::list<RecGroupAddress> Tabelle;
+        if (!GetEtsAssociationTable(pObjekt->GetDeviceObjectId(), Tabelle, sFehler))
+            bAlleGelesen = false;
+        pObjekt->ClearAllSubGroupLink();
+        for (const RecGroupAddress& Eintrag : Tabelle)
+            pObjekt->AddSubGroupLink(Eintrag.lSubGroupId, Eintrag.wAdresse, false);
+        pObjekt->Write(*GetDatenSatz(pObjekt));
+    }
+    if (!bAlleGelesen)
+        _ShowDetailMessageBox(AnsiString(ncGruppenFehler), AnsiString("Pertano"), sFehler, AnsiString(ncDatei),
+                              IntToStr(__LINE__), AnsiString("TDeviceInstanz::UpdateObjectAssociations"), MB_ICONERROR);
+    return bAlleGelesen;
+}
+
+} // namespace KavConfig
