@@ -65,6 +65,8 @@ void TQtMessageLoop::Pump()
         QCoreApplication::exit(m_nExitCode);
         return;
     }
+    if (NachLauf)
+        NachLauf();
     const DWORD dwWarten = GetNextTimerDelay();
     if (dwWarten == INFINITE)
         m_Timer.stop();

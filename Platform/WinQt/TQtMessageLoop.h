@@ -34,6 +34,8 @@ public:
     // Called with the message of an exception that left a window procedure ("Unknown Exception" for
     // one that is no std::exception); without a handler the message goes to standard error.
     std::function<void(const std::string&)> OnException;
+    // Called after each run of the queue (the windows take over the state the run left).
+    std::function<void()> NachLauf;
 
 private:
     void Wecken();
