@@ -54,6 +54,9 @@ Project database (file ets2.db in the current folder unless --db names one):
   add-device A.L.D               create device D (0..255) on line A.L (area and line made when
                                  missing); --name, --description, --product
   add-group M/I/S [NAME]         create the group address M/I/S (0..15/0..7/0..255, not 0/0/0)
+  link-object DEVICE-ID NUMBER M/I/S
+                                 associate the device's object NUMBER with the group address M/I/S
+                                 of its project (--send: as the object's sending address)
   list                           show projects, areas, lines, devices and group addresses
   blob DEVICE-ID                 show a device's blob (--out FILE writes its exact bytes)
 
@@ -66,6 +69,9 @@ Link:
                                    create DEVICE-ID [--mode N] [--text T]
                                    delete DEVICE-ID
                                    edit DEVICE-ID
+                                   edit-object DEVICE-OBJECT-ID
+                                   link DEVICE-ID GROUP-ID
+                                   unlink DEVICE-ID GROUP-ID
                                    import DEVICE-ID
                                    export DEVICE-ID          (also prints "file NAME" lines)
                                    copy NEW-DEVICE-ID SOURCE-DEVICE-ID [--flag]
@@ -190,7 +196,7 @@ const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
     "--mode", "--text", "--path", "--new-address", "--old-address", "--panel"};
-const std::set<std::string> setFlagOptions = {"--verbose", "--flag"};
+const std::set<std::string> setFlagOptions = {"--verbose", "--flag", "--send"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
                                                 "--version4", "--verbose"};
 
@@ -558,6 +564,33 @@ std::string WriteFailure(const std::string& sFile, int nErrno)
     }
 }
 
+// Associates a device's object (by its number) with a group address of the device's project.
+void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vGruppe, std::ostream& out)
+{
+    const auto nDevice = static_cast<std::int32_t>(Number(a.vPositional[0], "device id", 1, 0x7FFFFFFF));
+    const auto nNummer = static_cast<int>(Number(a.vPositional[1], "object number", 0, 0x7FFFFFFF));
+    RecDevice d;
+    if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
+        throw ERefused("no device with id " + std::to_string(nDevice));
+    std::optional<std::int32_t> nObjekt;
+    for (const RecDeviceObject& o : All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {nDevice, -1, -1, -1}}))
+        if (o.nNumber == nNummer)
+            nObjekt = o.nId;
+    if (!nObjekt)
+        throw ERefused("device " + std::to_string(nDevice) + " has no object number " + std::to_string(nNummer));
+    const auto nGruppe = FindGroup(db, d.nProjectId, vGruppe);
+    const std::string sGruppe =
+        std::to_string(vGruppe[0]) + "/" + std::to_string(vGruppe[1]) + "/" + std::to_string(vGruppe[2]);
+    if (!nGruppe)
+        throw ERefused("the device's project has no group address " + sGruppe);
+    const int n = db.LinkObjectToSubGroup(*nObjekt, *nGruppe, a.setFlag.count("--send") ? 1 : 0);
+    if (n == -2)
+        throw ERefused("group address " + sGruppe + " carries objects of another size");
+    if (n != 1)
+        throw ERefused("object " + std::to_string(*nObjekt) + " could not be associated with " + sGruppe);
+    out << "linked object " << *nObjekt << " to group " << *nGruppe << "\n";
+}
+
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
 {
     std::vector<std::uint8_t> data;
@@ -620,7 +653,8 @@ struct RecRequest
 RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
 {
     if (a.vPositional.empty())
-        throw EUsage("'send' needs a request: create, delete, edit, import, export, copy, download, reconstruct, stop");
+        throw EUsage("'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, "
+                     "download, reconstruct, stop");
     const std::string& sKind = a.vPositional[0];
     RecArgs rest = a;
     rest.sCommand = "send " + sKind;
@@ -654,6 +688,24 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         const bool bDelete = sKind == "delete";
         r.nFkt = bDelete ? P::FKT_CdiDeleteDevice : P::FKT_CdiEditParameters;
         r.block = b.Encode(bDelete ? P::BLOCK_CDI_DELETEDEVICE_SIZE : P::BLOCK_CDI_EDITPARAMETERS_SIZE);
+    }
+    else if (sKind == "edit-object")
+    {
+        // The tool may name a device object it does not know: the id is not looked up.
+        Expect(rest, 1, 1, With({}));
+        P::BLOCK_CDI_WORD_ID b;
+        b.lId = static_cast<std::int32_t>(Number(rest.vPositional[0], "device-object id", 0, 0x7FFFFFFF));
+        r.nFkt = P::FKT_CdiEditObject;
+        r.block = b.Encode();
+    }
+    else if (sKind == "link" || sKind == "unlink")
+    {
+        Expect(rest, 2, 2, With({}));
+        P::BLOCK_CDI_LINK b;
+        b.lDeviceId = DeviceId(0);
+        b.lSubGroupId = static_cast<std::int32_t>(Number(rest.vPositional[1], "group id", 0, 0x7FFFFFFF));
+        r.nFkt = sKind == "link" ? P::FKT_CdiLinkObjToSubGroup : P::FKT_CdiUnlinkObjFromSubGroup;
+        r.block = b.Encode();
     }
     else if (sKind == "import" || sKind == "export")
     {
@@ -882,7 +934,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 {
     const std::string& c = a.sCommand;
     static const std::set<std::string> setCommands = {"init", "add-area", "add-line", "add-device", "add-group",
-                                                      "list", "blob", "serve", "send"};
+                                                      "link-object", "list", "blob", "serve", "send"};
     if (!setCommands.count(c))
         throw EUsage("unknown command '" + c + "'");
     if (c == "init")
@@ -891,6 +943,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         Expect(a, 1, 2, {"--project"});
     else if (c == "add-device")
         Expect(a, 1, 1, {"--project", "--name", "--description", "--product"});
+    else if (c == "link-object")
+        Expect(a, 3, 3, {"--send"});
     else if (c == "list")
         Expect(a, 0, 0, {});
     else if (c == "blob")
@@ -914,6 +968,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     }
     const std::int32_t nProduct =
         c == "add-device" ? static_cast<std::int32_t>(NumberOption(a, "--product", 0, 0, 0x7FFFFFFF)) : 0;
+    if (c == "link-object")
+    {
+        vAddress = Parts(a.vPositional[2], '/', 3, "group address", {15, 7, 255});
+        Number(a.vPositional[0], "device id", 1, 0x7FFFFFFF);
+        Number(a.vPositional[1], "object number", 0, 0x7FFFFFFF);
+    }
     const std::int32_t nBlobDevice =
         c == "blob" ? static_cast<std::int32_t>(Number(a.vPositional[0], "device id", 1, 0x7FFFFFFF)) : 0;
     if (c == "send")
@@ -989,6 +1049,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         const std::int32_t nId = db.GetOrCreateGroupAddress(nProject, vAddress[0], vAddress[1], vAddress[2], sName);
         out << "group " << nId << "\n";
     }
+    else if (c == "link-object")
+        LinkObject(db, a, vAddress, out);
     else if (c == "list")
         List(db, out);
     else if (c == "blob")

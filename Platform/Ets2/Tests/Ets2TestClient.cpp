@@ -62,6 +62,12 @@ int main(int argc, char** argv)
     link.OnCdiDeleteDevice = [](bool&, int& nResult, DWORD, long) { nResult = 0; };
     link.OnCdiEditParameters = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
     link.OnCdiImportDevice = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
+    // The request fields come back in the answer, so that a test sees what was sent.
+    link.OnCdiEditObject = [](bool&, int& nResult, DWORD, unsigned short, long lObjekt) { nResult = static_cast<int>(lObjekt); };
+    link.OnCdiLinkObjToSubGroup = [](bool&, int& nResult, DWORD, unsigned short, long lDevice, unsigned short,
+                                     long lSub) { nResult = static_cast<int>(lDevice * 1000 + lSub); };
+    link.OnCdiUnlinkObjFromSubGroup = [](bool&, int& nResult, DWORD, unsigned short, long lDevice, unsigned short,
+                                         long lSub) { nResult = static_cast<int>(-(lDevice * 1000 + lSub)); };
     link.OnCdiCopyDevice = [](bool&, int& nResult, DWORD, long, long, bool) { nResult = 1; };
     link.OnCdiDoDownload2 = [](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
                                P::tagEIB_BASE_PROGRAMMING, unsigned short) { nResult = 1; };

@@ -64,7 +64,7 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
         {"module with folder", {"list", "--module", "../x"},
          "kav-ets2: module name '../x' is no bare file name (no '/', '\\' or '..')"},
         {"send without request", {"send"},
-         "kav-ets2: 'send' needs a request: create, delete, edit, import, export, copy, download, reconstruct, stop"},
+         "kav-ets2: 'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, download, reconstruct, stop"},
         {"unknown request", {"send", "explode", "1"}, "kav-ets2: unknown request 'explode'"},
         {"send without program", {"send", "edit", "5"}, "kav-ets2: 'send' needs --program FILE"},
         {"request option", {"send", "edit", "5", "--mode", "1", "--program", "p"},
@@ -136,6 +136,47 @@ TEST_F(Ets2KommandozeileTest, BlobIsShownAndWrittenExactly)
     EXPECT_EQ(unknown.sErr, "kav-ets2: no device with id 9\n");
 }
 
+TEST_F(Ets2KommandozeileTest, LinkObjectAssociatesADeviceObjectWithAGroupAddress)
+{
+    Run({"init", "Haus"});
+    Run({"add-device", "1.1.5"});
+    Run({"add-group", "1/2/3", "Licht"});
+    std::int32_t nObjekt = 0;
+    {
+        TEts2Datenbank db(sDb);
+        RecDeviceObject o;
+        o.nDeviceId = 1;
+        o.nNumber = 4;
+        o.nSizeCode = 0;
+        nObjekt = db.AddDeviceObject(o);
+    }
+    RecRun r = Run({"link-object", "1", "4", "1/2/3", "--send"});
+    ASSERT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "linked object " + std::to_string(nObjekt) + " to group 1\n");
+    {
+        TEts2Datenbank db(sDb);
+        RecDeviceObject o;
+        ASSERT_TRUE(db.FindDeviceObject(RecDalFilter{nObjekt, {-1, -1, -1, -1}}, -1, o));
+        EXPECT_EQ(o.sGrpAdr3.str(), "1/2/3");
+    }
+    struct
+    {
+        std::vector<std::string> args;
+        std::string sErr;
+    } const aFaelle[] = {
+        {{"link-object", "1", "5", "1/2/3"}, "kav-ets2: device 1 has no object number 5"},
+        {{"link-object", "1", "4", "1/2/4"}, "kav-ets2: the device's project has no group address 1/2/4"},
+        {{"link-object", "9", "4", "1/2/3"}, "kav-ets2: no device with id 9"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        r = Run(f.args);
+        EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed) << f.sErr;
+        EXPECT_EQ(r.FirstErrorLine(), f.sErr);
+    }
+    EXPECT_EQ(Run({"link-object", "1", "4", "1/9/3"}).nRc, TEts2Kommandozeile::nExitUsage);
+}
+
 // send starts a real plug-in program (ets2-testclient) with the module name and the socket.
 TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
 {
@@ -164,6 +205,12 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sOut, "result 1\nfile 317_ID-1.kav\nfile 317_ID-1.txt\n");
     r = Send({"delete", "1"});
     EXPECT_EQ(r.sOut, "result 0\n");
+    r = Send({"edit-object", "77"});
+    EXPECT_EQ(r.sOut, "result 77\n") << "a device object the database does not know is sent all the same";
+    r = Send({"link", "1", "23"});
+    EXPECT_EQ(r.sOut, "result 1023\n") << r.sErr;
+    r = Send({"unlink", "1", "23"});
+    EXPECT_EQ(r.sOut, "result -1023\n") << r.sErr;
     r = Send({"download", "1", "--mode", "1"});
     EXPECT_EQ(r.sOut, "result 1\n") << r.sErr;
     r = Send({"stop"});
