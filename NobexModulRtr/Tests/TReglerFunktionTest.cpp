@@ -36,7 +36,10 @@ TEST_F(ReglerFunktion, NewControllerWritesTheDefaultRecordAndThreeChainedSideRec
     const TDatenStruktur* pHaupt = Modul.Datensatz(*Modul.Regler);
     ASSERT_NE(pHaupt, nullptr);
     EXPECT_EQ(pHaupt->Typ, 6342);
-    EXPECT_EQ(pHaupt->Param1, 4);
+    EXPECT_EQ(pHaupt->Param1, 3) << "the host's position below the software-module folder";
+    EXPECT_EQ((std::vector<int>{Modul.Datensatz(*Modul.Sollwerte)->Param1, Modul.Datensatz(*Modul.Funktionalitaet)->Param1,
+                                Modul.Datensatz(*Modul.Ausgabe)->Param1}),
+              (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Params(*pHaupt, 3, 19), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(pHaupt->Bool3 || pHaupt->Bool4 || pHaupt->Bool5);
 

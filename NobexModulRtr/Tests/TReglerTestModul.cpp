@@ -109,7 +109,7 @@ void TReglerTestModul::Erzeuge()
 {
     Regler = Host.Kav().Uebernehme(
         std::make_unique<TReglerFunktion>(Host.Host(), ncSystem, ncOrdner, Ansi("Raumtemperaturregler-Funktion"), 0));
-    Regler->SetPosId(4);
+    Regler->SetPosId(3);
     Host.Kav().SchreibeDatensatz(Regler);
     Regler->CreateObjects();
 
@@ -119,8 +119,10 @@ void TReglerTestModul::Erzeuge()
         std::make_unique<TReglerFunktionalitaet>(Host.Host(), ncSystem, nRegler, Ansi("Funktionalität"), 0));
     Ausgabe = Host.Kav().Uebernehme(std::make_unique<TReglerStellgroessenStatusAusgabe>(
         Host.Host(), ncSystem, nRegler, Ansi("Stellgrößen- und Status-Ausgabe"), 0));
+    // The positions the panel's host gives them: set points 1, functionality 2, outputs 3.
+    int nPos = 0;
     for (TDataBasis* pKind : std::initializer_list<TDataBasis*>{Sollwerte, Funktionalitaet, Ausgabe}) {
-        pKind->SetPosId(1);
+        pKind->SetPosId(++nPos);
         Host.Kav().SchreibeDatensatz(pKind);
         pKind->CreateObjects();
     }

@@ -42,9 +42,10 @@ public:
     TReglerFunktionalitaet* Funktionalitaet = nullptr;
     TReglerStellgroessenStatusAusgabe* Ausgabe = nullptr;
 
-    // A new module as the host creates it: each object constructed with handle 0, position id 1 (the
-    // controller 4), its record written, registered, CreateObjects; the output also switches its
-    // heating message on and writes its record again. Requests and messages logged so far are cleared.
+    // A new module as the panel's host creates it: each object constructed with handle 0 and the
+    // host's position id (controller 3; set points 1, functionality 2, outputs 3), its record written,
+    // registered, CreateObjects; the output also switches its heating message on and writes its record
+    // again. Requests and messages logged so far are cleared.
     void Erzeuge();
 
     // The object's own record in the host's store (null when there is none).
