@@ -290,7 +290,7 @@ TEST_F(VkModul, ResourceCheckComesBeforeAnythingIsMade)
     // Room for two more objects: a gate needs three, an input one.
     Modul.SetMaxKommObjekte(static_cast<int>(Modul.Host.Kav().KommObjekte().size()) + 2);
     const int nVorher = AnzahlDatensaetze();
-    Dialogs->Expect(IDOK, "Fehler", Ansi("keine weiteren Ressourcen"));
+    Dialogs->Expect(IDOK, "Fehler", Ansi("Nicht genügend System-Resourcen vorhanden."));
     EXPECT_FALSE(Modul.CreateLogikgatter(Modul.Ordner()));
     EXPECT_EQ(AnzahlDatensaetze(), nVorher);
     EXPECT_TRUE(Modul.Gatter().empty());
@@ -320,20 +320,21 @@ TEST_F(VkModul, AnInputWhoseObjectIsRefusedIsTakenBack)
     EXPECT_EQ(Modul.Ausgang(*Modul.Gatter()[1]), nullptr);
 }
 
-// The output's object refused: the output stays (a gate has no way to get another one), but the
-// creation answers false instead of reporting success.
-TEST_F(VkModul, AnOutputWhoseObjectIsRefusedStaysAndTheCreationFails)
+// The output's object refused: like an input, the output is taken out again and the creation
+// answers false; the gate may get one later.
+TEST_F(VkModul, AnOutputWhoseObjectIsRefusedIsTakenBack)
 {
     TLogikgatter* pGatter = NeuesGatter();
     ASSERT_TRUE(Modul.DeleteLogikgatterAusgang(Modul.Ausgang(*pGatter)));
+    const int nVorher = AnzahlDatensaetze();
     Modul.Vergiss();
     Modul.Host.Kav().SkriptModifyAntwort(0);
     EXPECT_FALSE(Modul.CreateLogikgatterAusgang(pGatter));
-    TLogikgatterAusgang* pAusgang = Modul.Ausgang(*pGatter);
-    ASSERT_NE(pAusgang, nullptr);
-    EXPECT_EQ(Modul.Datensatz(*pAusgang)->Param1, 9);
-    EXPECT_TRUE(Modul.Host.Kav().KommObjekteVon(pAusgang->GetHandle()).empty());
-    EXPECT_EQ(Modul.Refreshs(), std::vector<UINT>{WM_USER_UPDATETREENAMES});
+    EXPECT_EQ(Modul.Ausgang(*pGatter), nullptr);
+    EXPECT_EQ(AnzahlDatensaetze(), nVorher);
+    EXPECT_TRUE(Modul.Refreshs().empty());
+    ASSERT_TRUE(Modul.CreateLogikgatterAusgang(pGatter));
+    EXPECT_EQ(Modul.Datensatz(*Modul.Ausgang(*pGatter))->Param1, 9);
 }
 
 TEST_F(VkModul, DeletingAGateWithALinkedObjectAsksOnce)

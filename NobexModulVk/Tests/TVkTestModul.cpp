@@ -125,9 +125,10 @@ bool TVkTestModul::RessourcenCheck(int nNeueObjekte)
     if (m_nMaxKommObjekte < 0 ||
         static_cast<int>(Host.Kav().KommObjekte().size()) + nNeueObjekte <= m_nMaxKommObjekte)
         return true;
-    _ShowDetailMessageBox(Ansi("Das Objekt kann nicht eingefügt werden, da keine weiteren Ressourcen zur Verfügung stehen."),
-                          AnsiString("Fehler"), AnsiString(), AnsiString("TVkTestModul"), AnsiString("0"),
-                          AnsiString("TDeviceInstanz::DeviceRessourceCheckObjects"), MB_ICONWARNING);
+    // The box of the panel's resource manager, which the host's check uses.
+    _ShowDetailMessageBox(Ansi("Nicht genügend System-Resourcen vorhanden."), AnsiString("Fehler"), AnsiString(),
+                          AnsiString("TVkTestModul"), AnsiString("0"),
+                          AnsiString("TRessourcenManager::CheckSystemRessourcen"), MB_ICONWARNING);
     return false;
 }
 
@@ -198,10 +199,13 @@ bool TVkTestModul::CreateLogikgatterAusgang(TDataBasis* pGatter)
     pAusgang->SetPosId(9);
     pAusgang->SetSpeicherPosition(1);
     Host.Kav().SchreibeDatensatz(pAusgang);
-    // A refused object is reported, but the output stays: a gate has no way to get another one.
-    const bool bObjekt = pAusgang->CreateObjects();
+    // Like an input: an output without its object does not stay (the gate may get one again).
+    if (!pAusgang->CreateObjects()) {
+        NimmHeraus(pAusgang);
+        return false;
+    }
     Poste(NobexBasic::WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), -1);
-    return bObjekt;
+    return true;
 }
 
 // --- Deletion ---------------------------------------------------------------------------------------

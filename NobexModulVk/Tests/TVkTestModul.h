@@ -1,9 +1,9 @@
 // TVkTestModul: the logic-gate module in the module test host, doing what the module editing host does
 // for it: the controller folder with its four gate variables, gates with two inputs and their output,
 // inputs and output placed by the free-position rules, the limit and minimum boxes, the resource check
-// before a creation, an input taken back when its object is refused, deleting with the association
-// question, the loader and the add and delete chain members. The real module host must pass the same
-// tests.
+// before a creation, an input or the output taken back when its object is refused, deleting with the
+// association question, the loader and the add and delete chain members. The real module host must
+// pass the same tests.
 //
 // The controller folder hangs below a software-module folder handle that names no object. The host
 // owns every object; the pointers stay valid until the object is deleted.
