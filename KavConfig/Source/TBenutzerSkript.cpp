@@ -3,14 +3,19 @@
 
 #include "MessageBox.h"
 #include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDeviceInstanzKav.h"
+#include "TDrawGridSE.h"
+#include "TFormMainKav.h"
+#include "TListViewModel.h"
 #include "TScriptedDialogFace.h"
 #include "TUserDialog.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace KavConfig {
 
@@ -38,6 +43,38 @@ private:
     std::shared_ptr<TScriptedDialogFace> m_pFace;
 };
 
+// The words of a line: blanks separate them, a word in double quotes may hold blanks. False for a
+// quote that is not closed.
+bool Woerter(const std::string& sZeile, std::vector<std::string>& lstWoerter)
+{
+    std::size_t i = 0;
+    while (i < sZeile.size())
+    {
+        if (sZeile[i] == ' ' || sZeile[i] == '\t')
+        {
+            ++i;
+            continue;
+        }
+        if (sZeile[i] == '"')
+        {
+            const std::size_t nEnde = sZeile.find('"', i + 1);
+            if (nEnde == std::string::npos)
+                return false;
+            lstWoerter.push_back(sZeile.substr(i + 1, nEnde - i - 1));
+            i = nEnde + 1;
+            continue;
+        }
+        std::size_t nEnde = i;
+        while (nEnde < sZeile.size() && sZeile[nEnde] != ' ' && sZeile[nEnde] != '\t')
+            ++nEnde;
+        lstWoerter.push_back(sZeile.substr(i, nEnde - i));
+        i = nEnde;
+    }
+    return true;
+}
+
+std::string Zitat(const AnsiString& s) { return "\"" + AnsiToUtf8(s) + "\""; }
+
 } // namespace
 
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
@@ -51,26 +88,41 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
     {
         if (!sZeile.empty() && sZeile.back() == '\r')
             sZeile.pop_back();
-        std::istringstream ss(sZeile);
-        std::string sArt, sName;
-        ss >> sArt;
-        if (sArt.empty() || sArt[0] == '#')
-            continue;
-        ss >> sName;
-        std::string sRest;
-        std::getline(ss >> std::ws, sRest);
         const std::string sOrt = "user script " + sDatei + " line " + std::to_string(nZeile) + ": ";
-        if (sArt == "answer")
+        std::vector<std::string> w;
+        if (!Woerter(sZeile, w))
+            throw EBenutzerSkript((sOrt + "quote not closed: \"" + sZeile + "\"").c_str());
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        const std::string& sArt = w[0];
+        if (sArt == "answer" && w.size() >= 2)
         {
-            const int nAntwort = MessageBoxAnswerFromName(sName.c_str());
+            const int nAntwort = MessageBoxAnswerFromName(w[1].c_str());
             if (nAntwort == 0)
-                throw EBenutzerSkript((sOrt + "unknown answer \"" + sName + "\"").c_str());
-            m_pFace->Expect(nAntwort, AnsiString(sRest.c_str()));
+                throw EBenutzerSkript((sOrt + "unknown answer \"" + w[1] + "\"").c_str());
+            // The caption is the rest of the line as written (one pair of quotes around it dropped).
+            std::string sRest;
+            const std::size_t nName = sZeile.find(w[1], sZeile.find(sArt) + sArt.size());
+            if (const std::size_t n = sZeile.find_first_not_of(" \t", nName + w[1].size()); n != std::string::npos)
+                sRest = sZeile.substr(n);
+            if (sRest.size() >= 2 && sRest.front() == '"' && sRest.back() == '"')
+                sRest = sRest.substr(1, sRest.size() - 2);
+            m_pFace->Expect(nAntwort, Utf8ToAnsi(sRest));
         }
-        else if (sArt == "action" && !sName.empty() && sRest.empty())
-            m_Befehle.push_back({sArt, AnsiString(sName.c_str()), nZeile});
-        else if (sArt == "hold" && sName.empty())
-            m_Befehle.push_back({sArt, AnsiString(), nZeile});
+        else if (sArt == "action" && w.size() == 2)
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
+        else if (sArt == "hold" && w.size() == 1)
+            m_Befehle.push_back({sArt, AnsiString(), AnsiString(), 0, nZeile});
+        else if (sArt == "select" && w.size() == 3)
+        {
+            int nTyp = 0;
+            const auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), nTyp);
+            if (ec != std::errc() || p != w[1].data() + w[1].size())
+                throw EBenutzerSkript((sOrt + "select needs a type number, found \"" + w[1] + "\"").c_str());
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[2]), AnsiString(), nTyp, nZeile});
+        }
+        else if (sArt == "set" && w.size() == 3)
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), Utf8ToAnsi(w[2]), 0, nZeile});
         else
             throw EBenutzerSkript((sOrt + "not understood: \"" + sZeile + "\"").c_str());
     }
@@ -80,7 +132,25 @@ TBenutzerSkript::~TBenutzerSkript() = default;
 
 void TBenutzerSkript::InstalliereDialoge() { SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace)); }
 
-void TBenutzerSkript::Lauf(TDMKav& DM)
+void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
+{
+    try
+    {
+        Ausfuehren(DM, pGeraet);
+    }
+    catch (const EBenutzerSkript& e)
+    {
+        std::cerr << "KavConfig: " << e.what() << std::endl;
+        std::_Exit(3);
+    }
+}
+
+void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
+{
+    Lauf(DM, FormMain.EditDevInst ? FormMain.EditDevInst : FormMain.AktDevInst);
+}
+
+void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
 {
     while (!m_bHalt && m_nNaechster < m_Befehle.size())
     {
@@ -91,18 +161,127 @@ void TBenutzerSkript::Lauf(TDMKav& DM)
             std::cerr << "KavConfig: user script: hold" << std::endl;
             return;
         }
+        if (b.sArt == "select")
+        {
+            Waehle(b, pGeraet);
+            continue;
+        }
+        if (b.sArt == "set")
+        {
+            Setze(b, pGeraet);
+            continue;
+        }
         TAktion* p = DM.FindeAktion(b.sName);
         if (!p || !p->fnHandler)
+            Fehler(b, "no action " + Zitat(b.sName));
+        // A close hides the window and may end the device: the grid's rows go with it.
+        if (b.sName == "ABeenden" || b.sName == "AVerwerfen")
         {
-            std::cerr << "KavConfig: user script " << m_sDatei << " line " << b.nZeile << ": no action \""
-                      << b.sName.str() << "\"" << std::endl;
-            std::_Exit(3);
+            m_nAuswahl = -1;
+            m_pGrid.reset();
+            m_pListe.reset();
         }
         p->fnHandler();
-        // A close hides the window: the rest runs when it shows again.
+        // The rest runs when the window shows again.
         if (b.sName == "ABeenden" || b.sName == "AVerwerfen")
             return;
     }
+}
+
+void TBenutzerSkript::Waehle(const TBefehl& b, TDeviceInstanz* pGeraet)
+{
+    if (!pGeraet)
+        Fehler(b, "select: no device is being edited");
+    NobexBasic::TDataBasis* pGefunden = nullptr;
+    int nAnzahl = 0;
+    for (const auto& [nHandle, pObjekt] : pGeraet->GetPointerList())
+        if (pObjekt && pObjekt->GetTyp() == b.nTyp && pObjekt->GetName(false) == b.sName)
+        {
+            pGefunden = pObjekt.get();
+            ++nAnzahl;
+        }
+    if (nAnzahl == 0)
+        Fehler(b, "select: no object of type " + std::to_string(b.nTyp) + " named " + Zitat(b.sName));
+    if (nAnzahl > 1)
+        Fehler(b, "select: " + std::to_string(nAnzahl) + " objects of type " + std::to_string(b.nTyp) + " are named " +
+                      Zitat(b.sName));
+    m_nAuswahl = pGefunden->GetHandle();
+    if (!m_pGrid)
+    {
+        m_pGrid = std::make_unique<TDrawGridSE>();
+        m_pListe = std::make_unique<TListViewModel>();
+    }
+    FuelleGrid(b, pGeraet);
+}
+
+void TBenutzerSkript::FuelleGrid(const TBefehl& b, TDeviceInstanz* pGeraet)
+{
+    NobexBasic::TDataBasis* pObjekt = pGeraet ? pGeraet->FindHandle(m_nAuswahl) : nullptr;
+    if (!pObjekt)
+        Fehler(b, "the selected object is gone");
+    // As the project window fills its grid: emptied, then the object's rows.
+    m_pGrid->Reset(2);
+    pObjekt->BuildInfoWindow(m_pGrid.get(), m_pListe.get(), false, -1, -1);
+}
+
+void TBenutzerSkript::Setze(const TBefehl& b, TDeviceInstanz* pGeraet)
+{
+    if (m_nAuswahl < 0 || !m_pGrid)
+        Fehler(b, "set: no object is selected");
+    FuelleGrid(b, pGeraet);
+    TDrawGridSE& Grid = *m_pGrid;
+    int nRow = -1;
+    for (int n = 0; n < Grid.RowCount() && nRow < 0; ++n)
+        if (const TCell* p = Grid.GetCell(0, n); p && p->sText == b.sName)
+            nRow = n;
+    if (nRow < 0)
+        Fehler(b, "set: the selected object has no row " + Zitat(b.sName));
+    const TCell* pWert = Grid.GetCell(1, nRow);
+    if (!pWert || pWert->bReadOnly)
+        Fehler(b, "set: row " + Zitat(b.sName) + " cannot be changed");
+    switch (pWert->eTyp)
+    {
+    case TCell::ctComboBox:
+    {
+        int nIndex = -1;
+        std::string sAngebot;
+        for (std::size_t i = 0; i < pWert->lstComboWerte.size(); ++i)
+        {
+            if (pWert->lstComboWerte[i].sText == b.sWert && nIndex < 0)
+                nIndex = static_cast<int>(i);
+            sAngebot += (i ? ", " : "") + Zitat(pWert->lstComboWerte[i].sText);
+        }
+        if (nIndex < 0)
+            Fehler(b, "set: row " + Zitat(b.sName) + " offers no " + Zitat(b.sWert) + " (" + sAngebot + ")");
+        Grid.UserSelectCell(1, nRow);
+        Grid.UserSelectComboItem(nIndex);
+        break;
+    }
+    case TCell::ctEdit:
+        Grid.UserSelectCell(1, nRow);
+        Grid.UserEditText(b.sWert);
+        break;
+    case TCell::ctSpinEdit:
+    case TCell::ctSpinEditComma:
+    {
+        const std::string s = b.sWert.str();
+        double d = 0;
+        const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (ec != std::errc() || p != s.data() + s.size())
+            Fehler(b, "set: row " + Zitat(b.sName) + " takes a number, not " + Zitat(b.sWert));
+        Grid.UserSelectCell(1, nRow);
+        Grid.UserSetSpinValue(d);
+        break;
+    }
+    default:
+        Fehler(b, "set: row " + Zitat(b.sName) + " is no combo, edit or spin row");
+    }
+    Grid.UserLeaveCell();
+}
+
+void TBenutzerSkript::Fehler(const TBefehl& b, const std::string& sText) const
+{
+    throw EBenutzerSkript(("user script " + m_sDatei + " line " + std::to_string(b.nZeile) + ": " + sText).c_str());
 }
 
 } // namespace KavConfig

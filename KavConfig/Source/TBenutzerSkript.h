@@ -1,14 +1,24 @@
 // TBenutzerSkript: the headless user - a script file that answers the program's dialogs in order and,
 // each time the editing window shows, runs its commands until "hold" or its end.
 //
-// Lines (blank lines and lines starting with '#' are skipped):
+// Lines (blank lines and lines starting with '#' are skipped; a word with blanks is written in
+// double quotes; the file is UTF-8):
 //   answer NAME [CAPTION]   the next dialog gets the answer NAME (OK, Cancel, Yes, No ...); with
 //                           CAPTION it must have that text in its caption
 //   action NAME             runs the data module's action NAME
+//   select TYPE NAME        selects the edited device's model object of that type number (its
+//                           record type, e.g. 6332 for the display) and name: its rows fill the
+//                           script's property grid as the project window's grid is filled
+//   set CAPTION VALUE       sets the row of the selected object whose caption is CAPTION, through
+//                           the grid's user events as a user's edit makes them: a combo row chooses
+//                           the entry shown as VALUE, an edit row takes VALUE as typed text, a spin
+//                           row the number VALUE; then the cell is left. The grid is filled anew
+//                           from the object before each set.
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
 // A dialog that comes when no answer or another one is due ends the run with exit code 3, naming
-// the dialog on standard error. A line that is none of these is refused when the script is read.
+// the dialog on standard error; so does a command that cannot be carried out (no such action,
+// object, row or value). A line that is none of these is refused when the script is read.
 #pragma once
 
 #include "AnsiString.h"
@@ -19,10 +29,14 @@
 #include <vector>
 
 class TScriptedDialogFace;
+class TDrawGridSE;
+class TListViewModel;
 
 namespace KavConfig {
 
 class TDMKav;
+class TDeviceInstanz;
+class TFormMainKav;
 
 class EBenutzerSkript : public Exception
 {
@@ -39,21 +53,41 @@ public:
 
     // Installs the dialog face with the script's answers for the rest of the process.
     void InstalliereDialoge();
-    // Runs the commands from where the last run stopped; an unknown action ends the run naming it.
-    void Lauf(TDMKav& DM);
+    // Runs the commands from where the last run stopped on the edited device (null: none open); a
+    // command that cannot be carried out ends the process with exit code 3, naming it.
+    void Lauf(TDMKav& DM, TDeviceInstanz* pGeraet = nullptr);
+    // Lauf on the main window's edited device (its current one while none is edited).
+    void Lauf(TDMKav& DM, TFormMainKav& FormMain);
+    // As Lauf, but a command that cannot be carried out throws EBenutzerSkript naming file and line.
+    void Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet);
+
+    // The script's property grid (the selected object's rows); null before the first select.
+    TDrawGridSE* Grid() const { return m_pGrid.get(); }
 
 private:
     struct TBefehl
     {
         std::string sArt;
         AnsiString sName;
+        AnsiString sWert;
+        int nTyp = 0;
         int nZeile = 0;
     };
+    void Waehle(const TBefehl& b, TDeviceInstanz* pGeraet);
+    void Setze(const TBefehl& b, TDeviceInstanz* pGeraet);
+    // Fills the grid from the selected object; throws when it is gone.
+    void FuelleGrid(const TBefehl& b, TDeviceInstanz* pGeraet);
+    [[noreturn]] void Fehler(const TBefehl& b, const std::string& sText) const;
+
     std::string m_sDatei;
     std::vector<TBefehl> m_Befehle;
     std::size_t m_nNaechster = 0;
     bool m_bHalt = false;
     std::shared_ptr<TScriptedDialogFace> m_pFace;
+    // The selected object by handle (a rebuild may replace the object itself).
+    int m_nAuswahl = -1;
+    std::unique_ptr<TDrawGridSE> m_pGrid;
+    std::unique_ptr<TListViewModel> m_pListe;
 };
 
 } // namespace KavConfig

@@ -1,0 +1,145 @@
+// The headless user script's select and set steps on a new panel device: a row set through the
+// grid's user events reaches the object's record, and each step that cannot be carried out names
+// the script line and what is missing.
+#include "TBenutzerSkript.h"
+
+#include "KavConfigTestUmgebung.h"
+#include "Paths.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDrawGridSE.h"
+#include "KavDatenTypen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace KavConfigTest {
+namespace {
+
+class TBenutzerSkriptTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    }
+    void TearDown() override
+    {
+        pDM.reset();
+        SetNativeProgramFileName("");
+        TEts2Test::TearDown();
+    }
+    // The script from text, run on the test's device.
+    std::unique_ptr<KavConfig::TBenutzerSkript> Skript(const std::string& sText)
+    {
+        Schreibe(Ordner.Pfad() / "user.script", sText);
+        return std::make_unique<KavConfig::TBenutzerSkript>((Ordner.Pfad() / "user.script").string());
+    }
+    NobexBasic::TDataBasis* Display()
+    {
+        for (const auto& [n, p] : pInstanz->GetPointerList())
+            if (p->GetTyp() == NobexKavFkt::ncKavDisplay)
+                return p.get();
+        return nullptr;
+    }
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+};
+
+TEST_F(TBenutzerSkriptTest, SetChoosesTheComboEntryAndTheRecordTakesIt)
+{
+    ASSERT_NE(Display(), nullptr);
+    ASSERT_EQ(pInstanz->GetDatenSatz(Display())->Param15, 1) << "Kontrast starts at Mittel";
+    auto p = Skript("# the display's contrast\nselect 6332 \"Display\"\nset \"Kontrast\" \"Hoch\"\n");
+    p->Ausfuehren(*pDM, pInstanz.get());
+    Main.Pump();
+    EXPECT_EQ(pInstanz->GetDatenSatz(Display())->Param15, 2);
+    // The grid was filled from the object again and shows the new choice.
+    ASSERT_NE(p->Grid(), nullptr);
+    bool bGesehen = false;
+    for (int n = 0; n < p->Grid()->RowCount(); ++n)
+        if (const TCell* c = p->Grid()->GetCell(0, n); c && c->sText == "Kontrast")
+        {
+            bGesehen = true;
+            EXPECT_EQ(p->Grid()->GetCell(1, n)->sText, "Hoch");
+        }
+    EXPECT_TRUE(bGesehen);
+    int nCol = 0, nRow = 0;
+    EXPECT_FALSE(p->Grid()->GetActiveCell(nCol, nRow)) << "the cell was left";
+}
+
+struct TSkriptFehlerFall
+{
+    const char* sName;
+    const char* sSkript;
+    bool bGeraet;
+    const char* sMeldung;   // the end of the message, after "line N: "
+};
+
+void PrintTo(const TSkriptFehlerFall& f, std::ostream* os) { *os << f.sName; }
+
+class TBenutzerSkriptFehlerTest : public TBenutzerSkriptTest, public ::testing::WithParamInterface<TSkriptFehlerFall>
+{
+};
+
+TEST_P(TBenutzerSkriptFehlerTest, NamesTheLineAndWhatIsMissing)
+{
+    const TSkriptFehlerFall& f = GetParam();
+    auto p = Skript(f.sSkript);
+    const int nVorher = pInstanz->GetDatenSatz(Display())->Param15;
+    try
+    {
+        p->Ausfuehren(*pDM, f.bGeraet ? pInstanz.get() : nullptr);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const KavConfig::EBenutzerSkript& e)
+    {
+        const std::string s = e.what();
+        EXPECT_NE(s.find("user script "), std::string::npos) << s;
+        EXPECT_TRUE(s.size() >= std::strlen(f.sMeldung) && s.ends_with(f.sMeldung)) << s;
+    }
+    EXPECT_EQ(pInstanz->GetDatenSatz(Display())->Param15, nVorher) << "nothing changed";
+}
+
+const TSkriptFehlerFall aFehlerFaelle[] = {
+    {"OhneGeraet", "select 6332 Display\n", false, "line 1: select: no device is being edited"},
+    {"UnbekannterName", "select 6332 Anzeige\n", true, "line 1: select: no object of type 6332 named \"Anzeige\""},
+    {"FalscherTyp", "select 6333 Display\n", true, "line 1: select: no object of type 6333 named \"Display\""},
+    {"SetOhneAuswahl", "set Kontrast Hoch\n", true, "line 1: set: no object is selected"},
+    {"UnbekannteZeile", "select 6332 Display\n\nset Helligkeit Hoch\n", true,
+     "line 3: set: the selected object has no row \"Helligkeit\""},
+    {"WertNichtAngeboten", "select 6332 Display\nset Kontrast Maximal\n", true,
+     "line 2: set: row \"Kontrast\" offers no \"Maximal\" (\"Niedrig\", \"Mittel\", \"Hoch\")"},
+    {"UnbekannteAktion", "action AGibtEsNicht\n", true, "line 1: no action \"AGibtEsNicht\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, TBenutzerSkriptFehlerTest, ::testing::ValuesIn(aFehlerFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST(TBenutzerSkriptLesen, MalformedStepsAreRefusedWhenRead)
+{
+    TTempOrdner Ordner;
+    for (const auto& [sZeile, sMeldung] : std::vector<std::pair<std::string, std::string>>{
+             {"select Display", "line 1: not understood: \"select Display\""},
+             {"select x Display", "line 1: select needs a type number, found \"x\""},
+             {"set \"Kontrast Hoch", "line 1: quote not closed: \"set \"Kontrast Hoch\""},
+             {"set Kontrast", "line 1: not understood: \"set Kontrast\""}})
+    {
+        Schreibe(Ordner.Pfad() / "s", sZeile + "\n");
+        try
+        {
+            KavConfig::TBenutzerSkript s((Ordner.Pfad() / "s").string());
+            ADD_FAILURE() << sZeile;
+        }
+        catch (const KavConfig::EBenutzerSkript& e)
+        {
+            EXPECT_TRUE(std::string(e.what()).ends_with(sMeldung)) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace KavConfigTest
