@@ -1,0 +1,89 @@
+#include "TStatusBarAnsicht.h"
+
+#include "QtText.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace KavFenster {
+
+namespace {
+
+QColor Farbe(std::uint32_t n)
+{
+    if (n & 0x80000000u)
+        return QColor(0xF0, 0xF0, 0xF0);   // a system colour: the button face
+    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
+}
+
+} // namespace
+
+TStatusBarAnsicht::TStatusBarAnsicht(KavConfig::TStatusBar& Modell, QWidget* pParent)
+    : QStatusBar(pParent), m_Modell(Modell)
+{
+    setSizeGripEnabled(false);
+    setFixedHeight(m_Modell.Height + 2);
+    m_Modell.fnTextWidth = [this](const AnsiString& s) { return fontMetrics().horizontalAdvance(WinQt::ZuQt(s)); };
+    m_Modell.OnRefresh = [this] { repaint(); };
+}
+
+TStatusBarAnsicht::~TStatusBarAnsicht()
+{
+    m_Modell.fnTextWidth = nullptr;
+    m_Modell.OnRefresh = nullptr;
+}
+
+const KavConfig::TGaugePanel* TStatusBarAnsicht::GaugeBei(const QPoint& Punkt) const
+{
+    for (const auto* p : {m_Modell.pRam.get(), m_Modell.pEeprom.get(), m_Modell.pGrpAdr.get(),
+                          m_Modell.pVerbindungen.get(), m_Modell.pObjekte.get(), m_Modell.pTimer.get()})
+        if (p && QRect(p->Left, p->Top, p->Width, p->Height).contains(Punkt))
+            return p;
+    return nullptr;
+}
+
+void TStatusBarAnsicht::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    int nLinks = 0;
+    for (const KavConfig::TStatusPanel& Panel : m_Modell.Panels)
+    {
+        const QRect r(nLinks, 1, Panel.Width, m_Modell.Height - 2);
+        p.setPen(palette().mid().color());
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(palette().windowText().color());
+        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, WinQt::ZuQt(Panel.Text));
+        nLinks += Panel.Width + 1;
+    }
+    for (const auto* g : {m_Modell.pRam.get(), m_Modell.pEeprom.get(), m_Modell.pGrpAdr.get(),
+                          m_Modell.pVerbindungen.get(), m_Modell.pObjekte.get(), m_Modell.pTimer.get()})
+    {
+        if (!g)
+            continue;
+        const QRect r(g->Left, g->Top, g->Width, g->Height);
+        p.fillRect(r, Farbe(g->Gauge.BackColor));
+        QRect Fuellung = r;
+        Fuellung.setWidth(r.width() * g->Gauge.PercentDone() / 100);
+        p.fillRect(Fuellung, Farbe(g->Gauge.ForeColor));
+        p.setPen(palette().mid().color());
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+bool TStatusBarAnsicht::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip)
+    {
+        auto* pHilfe = static_cast<QHelpEvent*>(pEvent);
+        if (const KavConfig::TGaugePanel* g = GaugeBei(pHilfe->pos()); g && g->ShowHint)
+            QToolTip::showText(pHilfe->globalPos(), WinQt::ZuQt(g->Hint), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QStatusBar::event(pEvent);
+}
+
+} // namespace KavFenster
