@@ -36,6 +36,7 @@
 
 class TMemoryStream;
 struct RecDlgProgress;
+class TEtsProgressDialog;
 class TEtsGruppenAdressen;
 class TEtsMainGroup;
 class TEtsMiddleGroup;
@@ -347,6 +348,24 @@ public:
     bool FrageAssoziationenLoeschen();
     // Removes a model object with its tree node, record and side records.
     void EntferneObjekt(TDataBasis* pObjekt);
+
+    // --- Import, copy and reconstruction requests (TDeviceInstanz_Import.cpp). Each runs once on a
+    // fresh instance with the request's open meter: the device is built from the data, and the ids of
+    // its ETS objects and links are made those of this ETS2 device and project. The caller writes
+    // every object into its record and saves the blob afterwards. A set abort flag ends an entry point
+    // with false at its next test; steps that changed ETS2 already are not undone.
+    bool UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeter);
+    // A copy carries no links. bFlag is accepted and not read.
+    bool UlvoCdiCopy(TMemoryStream* pBlob, bool bFlag, TEtsProgressDialog* pMeter);
+    // Every exception, also of the link, ends it with false.
+    bool ReconstructionItToolImport(TMemoryStream* pText, TEtsProgressDialog* pMeter);
+    // cModus 0: the links take the ids of this project's sub groups (a link whose address the
+    // project lacks is dropped after its message); 1: every link is removed.
+    bool KonvertEtsIds(char cModus, TEtsProgressDialog* pMeter);
+    // False only for null; bUnbekannt tells whether a link had to be dropped.
+    bool KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt);
+    // Removes the object's associations in ETS2 that the model does not hold.
+    bool UnlinkUnknownGA(TDataBasis* pObjekt);
 
     // Conversion marks of an older data version, read by the main window after a load.
     bool bKonvWriteAll = false;

@@ -41,6 +41,7 @@ class TGraphic;
 namespace KavConfig {
 
 class TDonToMultiTypeObject;
+struct RecNewGroupAddr;
 
 class TDeviceInstanzKav : public TDeviceInstanz
 {
@@ -349,6 +350,28 @@ public:
     // The device back to its defaults: its communication objects leave ETS2, a new default device
     // is built and the project windows are filled anew (TDeviceInstanzKav_Reset.cpp).
     virtual bool Reset(bool bFortschritt);
+
+    // --- Import of device data in the blob text form (TDeviceInstanzKav_Import.cpp): an exported
+    // file, the auto-save copy or a configuration read back from a panel, called by the main window.
+    // The imported records replace the device's; its communication objects are deleted in ETS2 and
+    // made anew from them; with bMitGruppenAdressen the links are checked (the group-address check
+    // dialog), missing addresses created and changed ones renumbered, without it every link is dropped.
+    // False for a refused version, a missing group-address reader, an exception (shown with its text)
+    // or any failure of the merge; a cancelled check answers true and changes nothing.
+    virtual bool UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdressen);
+    // Replaces the device with the imported records (their ids are made this device's on the way).
+    bool UlvoImportAbgleich(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen);
+    // Creates the addresses in list order; the first failure is reported and stops (false).
+    bool ImportCreateNewGroupAddresses(std::list<RecNewGroupAddr> lstAdressen);
+    // Main, middle and sub number of an address word (two levels: middle 0, 11-bit sub).
+    static void GetMainMiddleAndSubGroupAddr(int nAdresse, bool bDreiStufig, short& nMain, short& nMiddle,
+                                             short& nSub);
+    // Param14 of the record from its address Param15; a failure clears both (with its message).
+    // The name is not used.
+    bool KonvertGaIdRecursivSub(TDatenStruktur* pDatensatz, int nErwartet, AnsiString& sMeldung, AnsiString sName);
+    // The record text of the table with the lines before and after (either may be null), position 0.
+    static void WriteDatenToStream(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, TMemoryStream* pStream,
+                                   TStringList* pVorher, TStringList* pNachher);
 
     // --- Tree editing used here.
     bool GetDefaultName(TDataBasis* pObjekt, AnsiString* pName);

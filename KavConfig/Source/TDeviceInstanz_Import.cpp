@@ -1,0 +1,361 @@
+// TDeviceInstanz: the import, copy and reconstruction requests of the engineering tool - the device
+// is built from data made for another ETS2 device, then the ids of its ETS objects and of its links
+// are converted into those of this device and project.
+#include "TDeviceInstanz.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "DetailMessageBox.h"
+#include "Ets2Protocol.h"
+#include "MessageBox.h"
+#include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TDM.h"
+#include "TDataBasis.h"
+#include "TEts2Cdi.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
+#include "TEtsProgressDialog.h"
+#include "TMemoryStream.h"
+#include "TObjektBasis.h"
+#include "TUlvoEtsDevice.h"
+
+namespace KavConfig {
+
+using namespace NobexBasic;
+using namespace NobexUlvoEts;
+
+namespace {
+
+constexpr const char* ncDatei = "DevInst";
+constexpr int ncTypEtsObjekt = 806;
+constexpr int ncTypEigenesObjekt = 807;
+
+// The request's meter; a missing meter shows nothing and is never aborted.
+class TMeter
+{
+public:
+    explicit TMeter(TEtsProgressDialog* pMeter) : m_pMeter(pMeter) {}
+    void Text(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText(s); }
+    void Text1(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText1(s); }
+    void Text2(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText2(s); }
+    // Moves the meter; true while the user has not aborted.
+    bool Position(int nPosition)
+    {
+        if (m_pMeter == nullptr)
+            return true;
+        m_pMeter->EtsMeterSetPosition(static_cast<unsigned short>(nPosition));
+        return !m_pMeter->EtsGetAbortFlag();
+    }
+    bool Abgebrochen() { return m_pMeter != nullptr && m_pMeter->EtsGetAbortFlag(); }
+
+private:
+    TEtsProgressDialog* m_pMeter;
+};
+
+void FehlerKonvertieren(const AnsiString& sDetail, int nZeile)
+{
+    _ShowDetailMessageBox(AnsiString("Fehler beim Konvertieren der Objektdaten aufgetreten."), AnsiString("Fehler"),
+                          sDetail, AnsiString(ncDatei), IntToStr(nZeile), AnsiString("TDeviceInstanz::KonvertEtsIds"),
+                          MB_ICONWARNING);
+}
+
+} // namespace
+
+// --- Entry points -----------------------------------------------------------------------------------
+
+bool TDeviceInstanz::UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeterDialog)
+{
+    LOGFKT("TDeviceInstanz::UlvoCdiImport");
+    TMeter Meter(pMeterDialog);
+    if (pBlob == nullptr || !Meter.Position(10))
+        return false;
+    ClearDatenStream();
+    m_pBlob->Write(pBlob->Memory(), static_cast<int>(pBlob->Size()));
+    if (!InitData())
+        return false;
+    Meter.Text("Lade Gruppenadressen...");
+    if (!Meter.Position(15))
+        return false;
+    LoadGrpAdrAll();
+    Meter.Text(Ansi("Konvertiere Ets-Datenbank Einträge ..."));
+    if (!Meter.Position(20))
+        return false;
+    return KonvertEtsIds(0, pMeterDialog);
+}
+
+bool TDeviceInstanz::UlvoCdiCopy(TMemoryStream* pBlob, bool, TEtsProgressDialog* pMeterDialog)
+{
+    LOGFKT("TDeviceInstanz::UlvoCdiCopy");
+    TMeter Meter(pMeterDialog);
+    if (pBlob == nullptr || !Meter.Position(10))
+        return false;
+    ClearDatenStream();
+    m_pBlob->Write(pBlob->Memory(), static_cast<int>(pBlob->Size()));
+    if (!InitData())
+        return false;
+    // The copy loses its links: the tree is needed only as far as the reader holds it.
+    Meter.Text("Lade Gruppenadressen...");
+    Meter.Position(15);
+    LoadGrpAdr(nullptr);
+    Meter.Text(Ansi("Konvertiere Ets-Datenbank Einträge ..."));
+    Meter.Position(20);
+    return KonvertEtsIds(1, pMeterDialog);
+}
+
+bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgressDialog* pMeterDialog)
+{
+    LOGFKT("TDeviceInstanz::ReconstructionItToolImport");
+    TMeter Meter(pMeterDialog);
+    try
+    {
+        bool bErgebnis = true;
+        if (pText == nullptr)
+            return false;
+        Meter.Text("Lade Ets Daten...");
+        if (!Meter.Position(10))
+            return false;
+
+        // The new device's objects leave ETS2. A failure is reported only when the parameter could
+        // not be set (a parameter that carries no object at 0 is the usual case, no failure); the
+        // loop goes on in any case.
+        {
+            TMemoryStream Leer;
+            TDatenManager<TDatenStruktur> Vorhanden(&Leer);
+            CopyStrukturDatenToDB(&Vorhanden, nullptr);
+            for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
+                if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), false))
+                    MessageBox(MainHandle(),
+                               Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") +
+                                   p->Name + "\nNummer: " + IntToStr(p->Param4),
+                               AnsiString("Import"), MB_OK | MB_ICONWARNING);
+        }
+
+        // The device objects of the reconstructed configuration are selected in ETS2.
+        TEtsDeviceParam* pParam = GetEtsDeviceParam();
+        TMemoryStream Db;
+        ParseData(pText, &Db, m_sDB);
+        TDatenManager<TDatenStruktur> Rekonstruiert(&Db);
+        for (TDatenStruktur* p = Rekonstruiert.GetFirst(); p != nullptr; p = Rekonstruiert.GetNext())
+        {
+            if (p->Typ != ncTypEtsObjekt)
+                continue;
+            std::list<tagDAL_OBJECT_INFO> lstInfos;
+            const char cErgebnis =
+                pParam != nullptr
+                    ? static_cast<char>(pParam->SetDeviceParamData(static_cast<short>(p->Param16), p->Param17, lstInfos))
+                    : static_cast<char>(TEtsDeviceParam::nFehlerLesen);
+            if (!CheckObjectParamResult(cErgebnis, static_cast<short>(p->Param16), p->Param17))
+                bErgebnis = false;
+        }
+
+        ClearDatenStream();
+        m_pBlob->Write(pText->Memory(), static_cast<int>(pText->Size()));
+        if (!InitData())
+            return false;
+        Meter.Text("Lade Gruppenadressen...");
+        if (!Meter.Position(15))
+            return false;
+        LoadGrpAdrAll();
+        Meter.Text(Ansi("Konvertiere Ets-Datenbank Einträge ..."));
+        if (!Meter.Position(20))
+            return false;
+        if (!KonvertEtsIds(0, pMeterDialog))
+            return false;
+        return bErgebnis;
+    }
+    catch (...)
+    {
+        // The reconstruction road answers every failure, also one of the link, with false.
+        return false;
+    }
+}
+
+// --- Conversion of the ids --------------------------------------------------------------------------
+
+bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog)
+{
+    LOGFKT("TDeviceInstanz::KonvertEtsIds");
+    TMeter Meter(pMeterDialog);
+    int nPosition = 21;
+    Meter.Text1(Ansi("Gerät"));
+    if (!Meter.Position(nPosition++))
+        return false;
+    if (auto* pSystem = dynamic_cast<TUlvoEtsDevice*>(m_pDevice))
+    {
+        pSystem->SetDeviceNr(m_lEtsDeviceId);
+        pSystem->Write(*GetDatenSatz(pSystem));
+    }
+    Meter.Text1("Objekt");
+    if (!Meter.Position(nPosition++))
+        return false;
+
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    CopyStrukturDatenToDB(&Tabelle, nullptr);
+    std::list<EtsBridge::DAL_DEVICE_PARAM> lstParams;
+    std::list<EtsBridge::DAL_DEVICE_OBJECT> lstObjekte;
+    CreateEtsDBList(lstParams, lstObjekte);
+
+    for (TDatenStruktur* d = Tabelle.GetFirst(); d != nullptr; d = Tabelle.GetNext())
+    {
+        if (d->Typ != ncTypEtsObjekt && d->Typ != ncTypEigenesObjekt)
+            continue;
+        auto* pObjekt = dynamic_cast<TObjektBasis*>(FindHandle(d->Handle));
+        if (pObjekt == nullptr)
+            continue;
+        const AnsiString sName = pObjekt->GetName(true);
+        Meter.Text2(sName);
+        if (!Meter.Position(nPosition++))
+            return false;
+
+        const int nTyp = pObjekt->GetTyp();
+        if (nTyp == ncTypEtsObjekt)
+        {
+            auto* pEts = dynamic_cast<TEtsObjekt*>(pObjekt);
+            if (pEts == nullptr)
+            {
+                FehlerKonvertieren(Ansi("Das übergebene Objekt konnte nicht auf TEtsObjekt gecastet werden"), __LINE__);
+                return false;
+            }
+            if (Meter.Abgebrochen())
+                return false;
+            long lCommObjectId = 0, lDeviceObjectId = 0, lParameterId = 0;
+            if (!GetEtsIdFromObjNr(lstParams, lstObjekte, pEts->GetObjektNummer(),
+                                   static_cast<char>(pEts->GetObjektTyp() - 1), lCommObjectId, lDeviceObjectId,
+                                   lParameterId))
+            {
+                MessageBox(MainHandle(), "Objekt nicht gefunden.\n" + sName, AnsiString("Fehler"), MB_OK);
+                return false;
+            }
+            pEts->SetObjectId(lCommObjectId);
+            pEts->SetDeviceObjectId(lDeviceObjectId);
+            pEts->SetParameterId(lParameterId);
+        }
+        else if (nTyp != ncTypEigenesObjekt)
+        {
+            FehlerKonvertieren("unbekannter Objekttyp\nName" + sName + "\nTyp" + IntToStr(nTyp), __LINE__);
+            return false;
+        }
+        // An own object keeps its parameter id: it names no device object of its own.
+
+        if (cModus == 0)
+        {
+            bool bUnbekannt = false;
+            if (!KonvertEtsGAIds(pObjekt, bUnbekannt))
+                return false;
+            if (bUnbekannt && !UnlinkUnknownGA(pObjekt))
+                return false;
+        }
+        else if (cModus == 1)
+            pObjekt->ClearAllSubGroupLink();
+        else
+            MessageBox(MainHandle(), "Groupaddress: Unknown convert.\nNumber: " + IntToStr(static_cast<int>(cModus)),
+                       AnsiString("TDeviceInstanz::KonvertEtsIds"), MB_OK);
+        pObjekt->Write(*GetDatenSatz(pObjekt));
+    }
+    return true;
+}
+
+bool TDeviceInstanz::KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt)
+{
+    LOGFKT("TDeviceInstanz::KonvertEtsGAIds");
+    auto* p = dynamic_cast<TObjektBasis*>(pObjekt);
+    if (p == nullptr)
+        return false;
+    bUnbekannt = false;
+    const bool bDreiStufig = DM().GetGrpAdrStufen() == 3;
+    // Each link takes the id of this project's sub group of its address; the ids it brought name
+    // the source project's groups.
+    std::vector<TObjektBasis::RecGrpAdrId> lstNeu;
+    for (const TObjektBasis::RecGrpAdrId& Link : std::vector<TObjektBasis::RecGrpAdrId>(p->vecGrpAdrId))
+    {
+        // The lookup gives the id of a sub group with that address whatever its size type.
+        long lId = 0;
+        AnsiString sUnbenutzt;
+        KonvertEtsGAId(lId, static_cast<short>(Link.address), 0, sUnbenutzt);
+        if (lId == 0)
+        {
+            MessageBox(MainHandle(),
+                       "Gruppenadresse konnte nicht konvertiert werden.\n" +
+                           GetGroupAddressString(static_cast<short>(Link.address), bDreiStufig) +
+                           "\nDie Gruppenadresse wird benutzt von: " + p->GetName(true),
+                       AnsiString("Fehler"), MB_OK);
+            bUnbekannt = true;
+            continue;
+        }
+        lstNeu.push_back({lId, Link.address});
+    }
+    // The sending address stays first; the others keep their order by address.
+    p->ClearAllSubGroupLink();
+    for (std::size_t i = 0; i < lstNeu.size(); ++i)
+        p->AddSubGroupLink(lstNeu[i].id, lstNeu[i].address, i == 0);
+    return true;
+}
+
+bool TDeviceInstanz::UnlinkUnknownGA(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanz::UnlinkUnknownGA");
+    auto* p = dynamic_cast<TObjektBasis*>(pObjekt);
+    if (p == nullptr)
+        return false;
+    long lDeviceObjectId = 0;
+    long lDisplayOrder = -1;
+    if (p->GetTyp() == ncTypEtsObjekt)
+    {
+        auto* pEts = dynamic_cast<TEtsObjekt*>(p);
+        if (pEts == nullptr)
+            return false;
+        lDeviceObjectId = pEts->GetDeviceObjectId();
+    }
+    else if (p->GetTyp() == ncTypEigenesObjekt)
+    {
+        long lWert = 0;
+        std::list<TEtsObjekt*> lstEts;
+        lDisplayOrder = p->nDisplayOrder;
+        if (GetEtsObjectByDisplayOrder(static_cast<short>(p->nDisplayOrder), lWert, &lstEts) && !lstEts.empty())
+            lDeviceObjectId = lstEts.front()->GetDeviceObjectId();
+    }
+    else
+        return false;
+
+    // The associations of that device object that some model object holds: the object's own links,
+    // and those of the ETS object and of the own objects whose links live on the same device object.
+    std::set<long> setGehalten;
+    for (const auto& Link : p->vecGrpAdrId)
+        setGehalten.insert(Link.id);
+    for (const auto& [nHandle, pAnderes] : m_mapObjekte)
+    {
+        const auto* q = dynamic_cast<const TObjektBasis*>(pAnderes.get());
+        if (q == nullptr || q == p)
+            continue;
+        const auto* qEts = dynamic_cast<const TEtsObjekt*>(q);
+        const bool bSelbes = (qEts != nullptr && lDeviceObjectId != 0 && qEts->GetDeviceObjectId() == lDeviceObjectId) ||
+                             (q->GetTyp() == ncTypEigenesObjekt && lDisplayOrder >= 0 && q->nDisplayOrder == lDisplayOrder);
+        if (bSelbes)
+            for (const auto& Link : q->vecGrpAdrId)
+                setGehalten.insert(Link.id);
+    }
+
+    // Collected first, removed afterwards: the walk does not run over records it removes.
+    std::vector<long> lstUeberzaehlig;
+    if (EtsBridge::TEts2Cdi* pLink = Link())
+    {
+        EtsBridge::DAL_SUB_TO_OBJECT Rec;
+        for (int nModus = 1; pLink->DalGetSubgroupToObjectData(nModus, -1, -1, lDeviceObjectId, &Rec) == 0; nModus = 2)
+            if (setGehalten.count(Rec.lSubGroupId) == 0)
+                lstUeberzaehlig.push_back(Rec.lSubGroupId);
+    }
+    for (long lSubGroupId : lstUeberzaehlig)
+        if (!UnLinkFromSubGroup(lSubGroupId, lDeviceObjectId))
+        {
+            MessageBox(MainHandle(), Ansi("Verbindung konnte nicht gelöscht werden.\n") + p->GetName(true),
+                       AnsiString("Fehler"), MB_OK | MB_ICONSTOP);
+            return false;
+        }
+    return true;
+}
+
+} // namespace KavConfig

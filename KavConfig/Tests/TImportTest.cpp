@@ -1,0 +1,495 @@
+// Import of device data, and the import, copy and reconstruction requests, against the
+// engineering-tool stand-in: device A's blob text is made on a real instance of A (its objects and
+// their associations in ETS2), then brought into device B of another project.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+
+#include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "TEtsObjekt.h"
+#include "TEtsProgressDialog.h"
+#include "TFDlgGaCheck.h"
+#include "TUlvoEtsDevice.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using KavConfig::TDeviceInstanzKav;
+using NobexBasic::tagRecModifyE2iData;
+using NobexUlvoEts::TEtsObjekt;
+using NobexUlvoEts::TObjektBasis;
+
+constexpr std::uint16_t Adr(int nMain, int nMiddle, int nSub) { return static_cast<std::uint16_t>(nMain << 11 | nMiddle << 8 | nSub); }
+
+class TImportTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        mapSubA[Adr(1, 2, 3)] = nSub123;
+        for (int nSub : {4, 5, 6})
+            mapSubA[Adr(1, 2, nSub)] = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, nSub, "A");
+        const auto nProjektB = pDb->CreateProject("Zweites Haus");
+        nDeviceB = pDb->CreateDevice(pDb->CreateLine(pDb->CreateArea(nProjektB, 2, ""), 3, ""), 7,
+                                     Ets2::ncPanelProduktId, "Panel B", "");
+        nSubB123 = pDb->GetOrCreateGroupAddress(nProjektB, 1, 2, 3, "Bad B");
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    }
+
+    // A communication object of device A (ETS object, made through the object-table change).
+    TEtsObjekt* NeuesObjekt(int nIdentifier, int nTyp, const char* pszName)
+    {
+        NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+        std::list<tagRecModifyE2iData> lst(1);
+        lst.front().bArt = NobexBasic::ncModifyArtObjekt;
+        auto& o = lst.front().recObjekt;
+        o.nParentHandle = pSystem->GetHandle();
+        o.pParent = pSystem;
+        o.eIdentifier = nIdentifier;
+        o.eObjektTyp = nTyp;
+        o.sName = pszName;
+        o.fNeu = true;
+        EXPECT_TRUE(pInstanz->ModifyE2IMemoryData(&lst));
+        return dynamic_cast<TEtsObjekt*>(pInstanz->FindObject(static_cast<std::uint8_t>(nIdentifier), pSystem->GetHandle()));
+    }
+
+    // Links in ETS2 and in the model (bNurModell: a link ETS2 would refuse, kept in the text only).
+    void Verbinde(TEtsObjekt* p, std::uint16_t wAdresse, bool bNurModell = false)
+    {
+        ASSERT_NE(p, nullptr);
+        const long lSub = mapSubA.at(wAdresse);
+        if (!bNurModell)
+        {
+            ASSERT_EQ(pLink->CoLinkObjectToSubGroup(p->GetDeviceObjectId(), lSub, -1, false, true, true), 1);
+        }
+        p->AddSubGroupLink(lSub, wAdresse, p->vecGrpAdrId.empty());
+        p->Write(*pInstanz->GetDatenSatz(p));
+    }
+
+    // The blob text of the instance as it is now.
+    void Blob(TMemoryStream& s) { pInstanz->CopyStrukturDatenToDB(nullptr, &s); }
+
+    // A fresh instance of device B.
+    void InstanzB(bool bLeeresGeraet)
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        EtsBridge::DAL_DEVICE d;
+        ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
+        pInstanz = std::make_unique<TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+        Main.pInstanz = pInstanz.get();
+        if (bLeeresGeraet)
+        {
+            ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+        }
+    }
+
+    // Device parameter 1000 + n of device B to nWert, as an ETS2 import or copy leaves it.
+    void ParameterB(int nNummer, long nWert)
+    {
+        Ets2::RecDalFilter f;
+        f.aFilter[0] = Ets2::ncPanelProduktId;
+        f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + nNummer;
+        Ets2::RecParameter Parameter;
+        ASSERT_TRUE(pDb->FindParameter(f, 0, Parameter));
+        Ets2::RecDalFilter g;
+        g.aFilter[0] = nDeviceB;
+        Ets2::RecDeviceParam Rec;
+        for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+            if (Rec.nParameterId == Parameter.nId)
+            {
+                ASSERT_EQ(pLink->CoSetDeviceParameterValueLong(Rec.nId, nWert, false, false), 1);
+            }
+    }
+
+    // Device B's objects in ETS2: number -> (device-object id, addresses of its associations).
+    std::map<int, std::pair<std::int32_t, std::string>> ObjekteB()
+    {
+        std::map<int, std::pair<std::int32_t, std::string>> map;
+        Ets2::RecDalFilter f;
+        f.aFilter[0] = nDeviceB;
+        Ets2::RecDeviceObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindDeviceObject(f, nNach, Rec); nNach = Rec.nId)
+            map[Rec.nNumber] = {Rec.nId, Rec.sGrpAdr3.str()};
+        return map;
+    }
+
+    // The sub group of an address in project B, 0 when missing.
+    std::int32_t SubB(int nMain, int nMiddle, int nSub)
+    {
+        Ets2::RecDalFilter f;
+        Ets2::RecSubGroup Rec;
+        for (std::int64_t nNach = 0; pDb->FindSubGroup(f, nNach, Rec); nNach = Rec.nId)
+            if (Rec.wGrpAdr == Adr(nMain, nMiddle, nSub) && SubProjekt(Rec) == nDeviceBProjekt())
+                return Rec.nId;
+        return 0;
+    }
+    std::int32_t SubProjekt(const Ets2::RecSubGroup& Sub)
+    {
+        Ets2::RecDalFilter f;
+        f.nId = Sub.nMiddleGroupId;
+        Ets2::RecMiddleGroup Middle;
+        if (!pDb->FindMiddleGroup(f, 0, Middle))
+            return 0;
+        Ets2::RecDalFilter g;
+        g.nId = Middle.nMainGroupId;
+        Ets2::RecMainGroup Main;
+        return pDb->FindMainGroup(g, 0, Main) ? Main.nProjectId : 0;
+    }
+    std::int32_t nDeviceBProjekt()
+    {
+        Ets2::RecDalFilter f;
+        f.nId = nDeviceB;
+        Ets2::RecDevice Rec;
+        return pDb->FindDevice(f, 0, Rec) ? Rec.nProjectId : 0;
+    }
+
+    TObjektBasis* Objekt(int nIdentifier)
+    {
+        return pInstanz->FindObject(static_cast<std::uint8_t>(nIdentifier), pInstanz->GetDevice()->GetHandle());
+    }
+    static std::vector<TObjektBasis::RecGrpAdrId> Links(const TObjektBasis* p)
+    {
+        return p != nullptr ? p->vecGrpAdrId : std::vector<TObjektBasis::RecGrpAdrId>{{-1, 0}};
+    }
+
+    std::map<std::uint16_t, std::int32_t> mapSubA;
+    std::int32_t nDeviceB = 0;
+    std::int32_t nSubB123 = 0;
+};
+
+TScriptedDialogFace::TAnswer GaCheck(int nAnswer, std::map<AnsiString, AnsiString> Results = {})
+{
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = nAnswer;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = KavConfig::TFDlgGaCheck::pszDialogName;
+    a.Results = std::move(Results);
+    return a;
+}
+
+const TUserDialogRequest* Letzter(const std::vector<TUserDialogRequest>& lst, const char* pszName)
+{
+    const TUserDialogRequest* p = nullptr;
+    for (const auto& r : lst)
+        if (r.sName == AnsiString(pszName))
+            p = &r;
+    return p;
+}
+
+// --- Import of a blob text (exported file, auto-save copy, read-back configuration) ---------------
+
+TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
+{
+    TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
+    TEtsObjekt* p1 = NeuesObjekt(31, 1, "Jalousie");
+    TEtsObjekt* p2 = NeuesObjekt(32, 8, "Wert");
+    Verbinde(p0, Adr(1, 2, 3));
+    Verbinde(p0, Adr(1, 2, 4));
+    Verbinde(p1, Adr(1, 2, 5));
+    Verbinde(p2, Adr(1, 2, 6));
+    const int n0 = p0->GetObjektNummer(), n1 = p1->GetObjektNummer(), n2 = p2->GetObjektNummer();
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    InstanzB(true);
+    // 1/2/3 exists in B; 1/2/4 is created, 1/2/5 goes to a new 1/2/7, the link to 1/2/6 is dropped.
+    Dialogs->Expect(GaCheck(1, {{"Adressen", "1/2/3=1/2/3\r\n1/2/4=1/2/4\r\n1/2/5=1/2/7\r\n1/2/6=\r\n"},
+                                {"Neu", "1/2/4=Vier\r\n1/2/7=Sieben\r\n"}}));
+    pInstanz->bAskAssociations = true;
+    ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_TRUE(pInstanz->bAskAssociations) << "later deletions of linked objects still ask";
+
+    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+    const TUserDialogRequest* pCheck = Letzter(lstGezeigt, "TFDlgGaCheck");
+    ASSERT_NE(pCheck, nullptr);
+    EXPECT_EQ(pCheck->Field("Status"), AnsiString("1/2/3=Ok\r\n1/2/4=fehlt\r\n1/2/5=fehlt\r\n1/2/6=fehlt\r\n"));
+
+    const std::int32_t nB124 = SubB(1, 2, 4), nB127 = SubB(1, 2, 7);
+    EXPECT_NE(nB124, 0);
+    EXPECT_NE(nB127, 0);
+    EXPECT_EQ(SubB(1, 2, 5), 0);
+    EXPECT_EQ(SubB(1, 2, 6), 0);
+
+    // The objects exist again in B with B's ids and with the associations of their links.
+    const auto mapEts = ObjekteB();
+    ASSERT_EQ(mapEts.size(), 3u);
+    EXPECT_EQ(mapEts.at(n0).second, "1/2/3 1/2/4");
+    EXPECT_EQ(mapEts.at(n1).second, "1/2/7");
+    EXPECT_EQ(mapEts.at(n2).second, "");
+    auto* q0 = dynamic_cast<TEtsObjekt*>(Objekt(30));
+    ASSERT_NE(q0, nullptr);
+    EXPECT_EQ(q0->GetDeviceObjectId(), mapEts.at(n0).first);
+    EXPECT_EQ(Links(q0), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}, {nB124, Adr(1, 2, 4)}}));
+    EXPECT_EQ(Links(Objekt(31)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB127, Adr(1, 2, 7)}}));
+    EXPECT_TRUE(Links(Objekt(32)).empty());
+    const NobexBasic::TDatenStruktur* pSatz = pInstanz->GetDatenSatz(Objekt(32));
+    EXPECT_EQ(pSatz->Param14, 0);
+    EXPECT_EQ(pSatz->Param15, 0);
+    EXPECT_EQ(pInstanz->GetCompilerDatenStream()->Size(), 0);
+}
+
+TEST_F(TImportTest, WithoutGroupAddressesNoObjectKeepsALink)
+{
+    TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
+    Verbinde(p0, Adr(1, 2, 3));
+    Verbinde(p0, Adr(1, 2, 4));
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    InstanzB(true);
+    ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, false));
+    EXPECT_TRUE(Links(Objekt(30)).empty());
+    const auto mapEts = ObjekteB();
+    ASSERT_EQ(mapEts.size(), 1u);
+    EXPECT_EQ(mapEts.begin()->second.second, "");
+    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+    EXPECT_EQ(Letzter(lstGezeigt, "TFDlgGaCheck"), nullptr) << "no check without group addresses";
+}
+
+TEST_F(TImportTest, LinkThatEts2RefusesLeavesNoLinkInTheRecordAndAnswersFalse)
+{
+    // Two objects of different sizes on one address: the text holds both links, ETS2 takes the first.
+    TEtsObjekt* p0 = NeuesObjekt(30, 1, "Schalten");
+    TEtsObjekt* p1 = NeuesObjekt(31, 8, "Wert");
+    Verbinde(p0, Adr(1, 2, 3));
+    Verbinde(p1, Adr(1, 2, 3), true);
+    const int n1 = p1->GetObjektNummer();
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    InstanzB(true);
+    Dialogs->Expect(IDOK, "Verbindung Objekt <-> Gruppenadresse",
+                    Ansi("Herstellen der Verbindung nicht möglich.\n Objekt hat den falschen Typ.\nDie Gruppenadresse "
+                         "wird benutzt von: Wert\n1/2/3"));
+    EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
+    EXPECT_TRUE(Links(Objekt(31)).empty()) << "the model claims no association that ETS2 lacks";
+    EXPECT_EQ(ObjekteB().at(n1).second, "");
+}
+
+TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
+{
+    NeuesObjekt(30, 1, "Licht");
+    Verbinde(dynamic_cast<TEtsObjekt*>(Objekt(30)), Adr(1, 2, 6)); // missing in B
+    pInstanz->GetImagesMap()["Neu"] = std::make_unique<TMemoryStream>();
+    pInstanz->GetImagesMap()["Neu"]->Write("\x01\x02", 2);
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    InstanzB(true);
+    pInstanz->GetImagesMap()["Alt"] = std::make_unique<TMemoryStream>();
+    pInstanz->GetImagesMap()["Alt"]->Write("\x0A", 1);
+    Fuelle(*pInstanz->GetZeichensatzStream(), "eigener Zeichensatz");
+    const int nSaetze = pInstanz->GetAnzahlDatensaetze();
+    pInstanz->bAskAssociations = false;
+
+    Dialogs->Expect(GaCheck(2));
+    EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true)) << "a cancelled check answers true";
+    ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
+    EXPECT_EQ(Text(*pInstanz->GetZeichensatzStream()), "eigener Zeichensatz");
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
+    EXPECT_TRUE(ObjekteB().empty());
+    EXPECT_FALSE(pInstanz->bAskAssociations);
+}
+
+TEST_F(TImportTest, NewAddressesStopAtTheFirstThatCannotBeCreated)
+{
+    InstanzB(true);
+    ASSERT_NE(pInstanz->LoadGrpAdrAll(), nullptr);
+    // 0 is 0/0/0, which ETS2 refuses.
+    std::list<KavConfig::RecNewGroupAddr> lst{{Adr(1, 2, 4), "Erste", 0}, {0, "Null", 0}, {Adr(1, 2, 6), "Dritte", 0}};
+    Dialogs->Expect(IDOK, "Hinweis", "Gruppenadresse [0/0/0] konnte nicht angelegt werden!");
+    EXPECT_FALSE(pInstanz->ImportCreateNewGroupAddresses(lst));
+    EXPECT_NE(SubB(1, 2, 4), 0);
+    EXPECT_EQ(SubB(1, 2, 6), 0) << "the last is not tried";
+    EXPECT_TRUE(pInstanz->ImportCreateNewGroupAddresses({}));
+}
+
+// --- Address words ---------------------------------------------------------------------------------
+
+TEST(TGruppenAdressWortTest, SplitsIntoMainMiddleAndSub)
+{
+    struct TFall
+    {
+        int nAdresse;
+        bool bDreiStufig;
+        short nMain, nMiddle, nSub;
+    };
+    for (const TFall& f : {TFall{0x0A0B, true, 1, 2, 11}, TFall{0x0A0B, false, 1, 0, 523}, TFall{0, true, 0, 0, 0},
+                           TFall{0x7FFF, true, 15, 7, 255}, TFall{0x7FFF, false, 15, 0, 2047}})
+    {
+        SCOPED_TRACE(std::to_string(f.nAdresse) + (f.bDreiStufig ? " three levels" : " two levels"));
+        short nMain = -1, nMiddle = -1, nSub = -1;
+        TDeviceInstanzKav::GetMainMiddleAndSubGroupAddr(f.nAdresse, f.bDreiStufig, nMain, nMiddle, nSub);
+        EXPECT_EQ(nMain, f.nMain);
+        EXPECT_EQ(nMiddle, f.nMiddle);
+        EXPECT_EQ(nSub, f.nSub);
+    }
+}
+
+// --- Import without the engineering tool -------------------------------------------------------------
+
+class TImportOhneEts2Test : public TInstanzTest
+{
+protected:
+    void SetUp() override
+    {
+        TInstanzTest::SetUp();
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+        pInstanz->GetImagesMap()["Alt"] = std::make_unique<TMemoryStream>();
+        pInstanz->GetImagesMap()["Alt"]->Write("\x0A", 1);
+        Fuelle(*pInstanz->GetZeichensatzStream(), "eigener Zeichensatz");
+    }
+    static std::string Daten(const std::string& sDb)
+    {
+        return "<Version>\r\nVersion=SX Version: 1. 6 Typ:ULVO/Pertano\r\nSW-Created-Version=2.0\r\n</Version>\r\n<DB>\r\n" +
+               sDb + "</DB>\r\n<Image>\r\n<Image0>\r\nName=Neu\r\nValue=0102\r\n</Image0>\r\n</Image>\r\n";
+    }
+};
+
+TEST_F(TImportOhneEts2Test, BrokenRecordLineIsNamedAndChangesNothing)
+{
+    TMemoryStream s;
+    Fuelle(s, Daten("1,Panel,109,0,1\r\n"));
+    Main.DM().sCreatedVersion = "1.0";
+    const int nSaetze = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, "Import", "Zeile 1");
+    EXPECT_FALSE(pInstanz->UlvoImport(&s, true));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
+    EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("1.0"));
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
+    EXPECT_TRUE(pInstanz->bAskAssociations);
+}
+
+TEST_F(TImportOhneEts2Test, MissingGroupAddressReaderAnswersFalseAndKeepsPicturesAndCharacterSet)
+{
+    TMemoryStream s;
+    Fuelle(s, Daten("1,Panel,109,0,1,0,1,0,0,1,-1,0,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,,,,,,Ende\r\n"));
+    pInstanz->bAskAssociations = false;
+    EXPECT_FALSE(pInstanz->UlvoImport(&s, false));
+    ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
+    EXPECT_EQ(Text(*pInstanz->GetZeichensatzStream()), "eigener Zeichensatz");
+    EXPECT_FALSE(pInstanz->bAskAssociations) << "the setting it had before the import";
+    EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("2.0"));
+}
+
+// --- Import, copy and reconstruction requests ----------------------------------------------------
+
+class TAnfrageImportTest : public TImportTest
+{
+protected:
+    // Device A with two objects: Licht on 1/2/3 and 1/2/4, Jalousie on 1/2/5; B has only 1/2/3.
+    void SetUp() override
+    {
+        TImportTest::SetUp();
+        TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
+        TEtsObjekt* p1 = NeuesObjekt(31, 1, "Jalousie");
+        Verbinde(p0, Adr(1, 2, 3));
+        Verbinde(p0, Adr(1, 2, 4));
+        Verbinde(p1, Adr(1, 2, 5));
+        n0 = p0->GetObjektNummer();
+        n1 = p1->GetObjektNummer();
+        sName0 = p0->GetName(true);
+        sName1 = p1->GetName(true);
+        Blob(BlobA);
+        InstanzB(false);
+        lMeter = pLink->CoMeterDlgOpen(Main.GetHandle(), 2);
+        pMeter = std::make_unique<TEtsProgressDialog>(pLink.get(), lMeter);
+    }
+    void TearDown() override
+    {
+        pMeter.reset();
+        if (lMeter != 0)
+            pLink->CoMeterDlgClose(lMeter);
+        TImportTest::TearDown();
+    }
+    // What ETS2's request left in B: the objects of both parameters.
+    void ObjekteInB()
+    {
+        ParameterB(n0, 1);
+        ParameterB(n1, 1);
+    }
+
+    TMemoryStream BlobA;
+    int n0 = 0, n1 = 0;
+    AnsiString sName0, sName1;
+    long lMeter = 0;
+    std::unique_ptr<TEtsProgressDialog> pMeter;
+};
+
+TEST_F(TAnfrageImportTest, CopyCarriesNoLinksAndTakesTheIdsOfThisDevice)
+{
+    ObjekteInB();
+    ASSERT_TRUE(pInstanz->UlvoCdiCopy(&BlobA, true, pMeter.get()));
+    const auto mapEts = ObjekteB();
+    auto* q0 = dynamic_cast<TEtsObjekt*>(Objekt(30));
+    ASSERT_NE(q0, nullptr);
+    EXPECT_EQ(q0->GetDeviceObjectId(), mapEts.at(n0).first);
+    EXPECT_TRUE(Links(q0).empty());
+    EXPECT_TRUE(Links(Objekt(31)).empty());
+    EXPECT_EQ(pInstanz->GetDatenSatz(q0)->Param15, 0) << "written into the record";
+    EXPECT_EQ(dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pInstanz->GetDevice())->GetDeviceNr(), nDeviceB);
+}
+
+TEST_F(TAnfrageImportTest, ImportReportsEachMissingAddressAndRemovesTheAssociationsTheModelLacks)
+{
+    ObjekteInB();
+    // The associations ETS2's import made in B: Licht on 1/2/3 and on 1/2/8, which the model lacks.
+    const std::int32_t nB128 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 8, "Acht");
+    const auto mapVorher = ObjekteB();
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(mapVorher.at(n0).first, nSubB123, -1), 1);
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(mapVorher.at(n0).first, nB128, -1), 1);
+
+    Dialogs->Expect(IDOK, "Fehler", "Gruppenadresse konnte nicht konvertiert werden.\n1/2/4\nDie Gruppenadresse wird "
+                                    "benutzt von: " + sName0);
+    Dialogs->Expect(IDOK, "Fehler", "Gruppenadresse konnte nicht konvertiert werden.\n1/2/5\nDie Gruppenadresse wird "
+                                    "benutzt von: " + sName1);
+    ASSERT_TRUE(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
+    EXPECT_TRUE(Links(Objekt(31)).empty());
+    EXPECT_EQ(ObjekteB().at(n0).second, "1/2/3");
+}
+
+TEST_F(TAnfrageImportTest, ObjectWithoutDeviceObjectEndsWithItsName)
+{
+    ParameterB(n0, 1); // Jalousie has no device object in B
+    Dialogs->Expect(IDOK, "Fehler", "Objekt nicht gefunden.\n" + sName1);
+    EXPECT_FALSE(pInstanz->UlvoCdiCopy(&BlobA, false, pMeter.get()));
+}
+
+TEST_F(TAnfrageImportTest, AbortFromTheMeterEndsWithFalse)
+{
+    ObjekteInB();
+    Meter.SetAbortFlag(true);
+    EXPECT_FALSE(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    EXPECT_EQ(pInstanz->GetDevice(), nullptr) << "nothing was loaded";
+    Ets2::TEts2Fortschritt::RecMeter Rec;
+    ASSERT_TRUE(Meter.GetMeter(static_cast<std::uint32_t>(lMeter), Rec));
+    EXPECT_EQ(Rec.nPosition, 10);
+}
+
+TEST_F(TAnfrageImportTest, ReconstructionSelectsTheObjectsOfTheTextAndReportsNoRemovalThatWorked)
+{
+    // B as the reconstruction finds it: a default object of its own, which leaves ETS2.
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    NeuesObjekt(40, 1, "Vorher");
+    const int nVorher = dynamic_cast<TEtsObjekt*>(Objekt(40))->GetObjektNummer();
+    ASSERT_EQ(ObjekteB().count(nVorher), 1u);
+
+    Dialogs->Expect(IDOK, "Fehler", "1/2/4");
+    Dialogs->Expect(IDOK, "Fehler", "1/2/5");
+    ASSERT_TRUE(pInstanz->ReconstructionItToolImport(&BlobA, pMeter.get()));
+    const auto mapEts = ObjekteB();
+    EXPECT_EQ(mapEts.size(), 2u);
+    EXPECT_EQ(mapEts.count(n0) + mapEts.count(n1), 2u);
+    EXPECT_EQ(Objekt(40), nullptr);
+    EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
+}
+
+} // namespace
