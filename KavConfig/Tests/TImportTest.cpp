@@ -196,9 +196,10 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
     Blob(BlobA);
 
     InstanzB(true);
-    // 1/2/3 exists in B; 1/2/4 is created, 1/2/5 goes to a new 1/2/7, the link to 1/2/6 is dropped.
-    Dialogs->Expect(GaCheck(1, {{"Adressen", "1/2/3=1/2/3\r\n1/2/4=1/2/4\r\n1/2/5=1/2/7\r\n1/2/6=\r\n"},
-                                {"Neu", "1/2/4=Vier\r\n1/2/7=Sieben\r\n"}}));
+    // 1/2/3 exists in B; 1/2/5 is created, 1/2/4 (a side record's link) goes to a new 1/2/7, the
+    // link to 1/2/6 is dropped.
+    Dialogs->Expect(GaCheck(1, {{"Adressen", "1/2/3=1/2/3\r\n1/2/4=1/2/7\r\n1/2/5=1/2/5\r\n1/2/6=\r\n"},
+                                {"Neu", "1/2/5=Fuenf\r\n1/2/7=Sieben\r\n"}}));
     pInstanz->bAskAssociations = true;
     ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, true));
     EXPECT_TRUE(pInstanz->bAskAssociations) << "later deletions of linked objects still ask";
@@ -208,23 +209,23 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
     ASSERT_NE(pCheck, nullptr);
     EXPECT_EQ(pCheck->Field("Status"), AnsiString("1/2/3=Ok\r\n1/2/4=fehlt\r\n1/2/5=fehlt\r\n1/2/6=fehlt\r\n"));
 
-    const std::int32_t nB124 = SubB(1, 2, 4), nB127 = SubB(1, 2, 7);
-    EXPECT_NE(nB124, 0);
+    const std::int32_t nB125 = SubB(1, 2, 5), nB127 = SubB(1, 2, 7);
+    EXPECT_NE(nB125, 0);
     EXPECT_NE(nB127, 0);
-    EXPECT_EQ(SubB(1, 2, 5), 0);
+    EXPECT_EQ(SubB(1, 2, 4), 0);
     EXPECT_EQ(SubB(1, 2, 6), 0);
 
     // The objects exist again in B with B's ids and with the associations of their links.
     const auto mapEts = ObjekteB();
     ASSERT_EQ(mapEts.size(), 3u);
-    EXPECT_EQ(mapEts.at(n0).second, "1/2/3 1/2/4");
-    EXPECT_EQ(mapEts.at(n1).second, "1/2/7");
+    EXPECT_EQ(mapEts.at(n0).second, "1/2/3 1/2/7");
+    EXPECT_EQ(mapEts.at(n1).second, "1/2/5");
     EXPECT_EQ(mapEts.at(n2).second, "");
     auto* q0 = dynamic_cast<TEtsObjekt*>(Objekt(30));
     ASSERT_NE(q0, nullptr);
     EXPECT_EQ(q0->GetDeviceObjectId(), mapEts.at(n0).first);
-    EXPECT_EQ(Links(q0), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}, {nB124, Adr(1, 2, 4)}}));
-    EXPECT_EQ(Links(Objekt(31)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB127, Adr(1, 2, 7)}}));
+    EXPECT_EQ(Links(q0), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}, {nB127, Adr(1, 2, 7)}}));
+    EXPECT_EQ(Links(Objekt(31)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB125, Adr(1, 2, 5)}}));
     EXPECT_TRUE(Links(Objekt(32)).empty());
     const NobexBasic::TDatenStruktur* pSatz = pInstanz->GetDatenSatz(Objekt(32));
     EXPECT_EQ(pSatz->Param14, 0);
