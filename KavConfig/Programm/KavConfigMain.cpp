@@ -37,19 +37,5 @@ int main(int argc, char** argv)
     KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
     if (pSkript)
         FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM); };
-    for (;;)
-    {
-        try
-        {
-            return RunMessageLoop();
-        }
-        catch (const std::exception& e)
-        {
-            FormMain.ShowException(e.what());
-        }
-        catch (...)
-        {
-            FormMain.ShowException("Unknown Exception");
-        }
-    }
+    return FormMain.MessageLoop();
 }

@@ -2,6 +2,9 @@
 #include "TDMKav.h"
 
 #include "IniFile.h"
+#include "KavTexte.h"
+#include "NobexKavTexte.h"
+#include "SzTexte.h"
 #include "MessageBox.h"
 #include "Paths.h"
 #include "SysUtils.h"
@@ -51,7 +54,107 @@ bool IstZahl(const AnsiString& sText, int& nWert)
     }
 }
 
+struct TAktionDaten
+{
+    const char* sName;
+    const char* sKategorie;
+    int nCaption;               // text id; 0: the form's caption
+    const char* sFormCaption;   // the form's caption when it is not the name
+    int nHint;
+    const char* sShortCut;
+    int nImage;
+    bool bEnabled;
+    bool bVisible;
+};
+
+// Module actions, placeholders, the program's commands.
+const std::vector<TAktionDaten>& AktionsTabelle()
+{
+    static const std::vector<TAktionDaten> a = {
+        {"ALogikgatterAdd", "VerknuepfungsKontroller", 11260, nullptr, 11249, "", 67, true, true},
+        {"ALogikgatterDelete", "VerknuepfungsKontroller", 11261, nullptr, 0, "", -1, true, true},
+        {"ALogikgatterEingangAdd", "VerknuepfungsKontroller", 11262, nullptr, 11250, "", 54, true, true},
+        {"ALogikgatterEingangDelete", "VerknuepfungsKontroller", 11263, nullptr, 0, "", -1, true, true},
+        {"AZeileAdd", "DisplayEbene", 11266, nullptr, 11253, "", 33, true, true},
+        {"AZeileDelete", "DisplayEbene", 11267, nullptr, 0, "", -1, true, true},
+        {"ASzeneAdd", "Szene", 16048, nullptr, 16047, "", 36, true, true},
+        {"ASzeneDelete", "Szene", 16049, nullptr, 0, "", -1, true, true},
+        {"ATastsensorAdd", "Hardwaremodule", 9424, nullptr, 9425, "", -1, true, true},
+        {"ATastsensorDelete", "Hardwaremodule", 9427, nullptr, 9426, "", -1, true, true},
+        {"AReconstructDevice", "Rekonstruktion", 24202, nullptr, 0, "", -1, true, true},
+        {"AReadDeviceImage", "Rekonstruktion", 24203, nullptr, 0, "", -1, true, true},
+        {"AReconstructDeviceImage", "Rekonstruktion", 24204, nullptr, 0, "", -1, true, true},
+        {"ARecoDataPrintToFile", "Rekonstruktion", 24250, nullptr, 0, "", -1, true, true},
+        {"AAdd", "Dummy", 9318, nullptr, 0, "", -1, true, true},
+        {"ADelete", "Dummy", 9319, nullptr, 0, "", -1, true, true},
+        {"AMenueAdd", "Dummy", 9318, nullptr, 0, "", -1, true, true},
+        {"AMenueDelete", "Dummy", 9319, nullptr, 0, "", -1, true, true},
+        {"APrint", "Datei", 9063, nullptr, 9312, "Ctrl+P", 1, true, true},
+        {"AImport", "Datei", 9061, nullptr, 0, "", -1, true, true},
+        {"AExport", "Datei", 9060, nullptr, 0, "", -1, true, true},
+        {"ABeenden", "Datei", 9057, nullptr, 9313, "Ctrl+Q", 0, true, true},
+        {"AVerwerfen", "Datei", 9068, nullptr, 0, "", -1, false, false},
+        {"APrintPreview", "Datei", 9064, nullptr, 9311, "", 2, true, true},
+        {"ARestoreSaveCopy", "Datei", 9065, nullptr, 0, "", -1, true, true},
+        {"AAutoSave", "Datei", 9194, nullptr, 0, "", -1, true, true},
+        {"ACollapseAll", "Projektierung", 9077, nullptr, 9309, "Ctrl+E", 7, true, true},
+        {"AExpandAll", "Projektierung", 9078, nullptr, 9310, "Ctrl+A", 8, true, true},
+        {"AExpand", "Projektierung", 9042, nullptr, 0, "", -1, true, true},
+        {"ACopy", "Projektierung", 9039, nullptr, 0, "Ctrl+C", -1, false, false},
+        {"APaste", "Projektierung", 9040, nullptr, 0, "Ctrl+V", -1, false, false},
+        {"AMoveNodeUp", "Projektierung", 9317, nullptr, 9308, "", 9, true, true},
+        {"AMoveNodeDown", "Projektierung", 9316, nullptr, 9307, "", 10, true, true},
+        {"ADefault", "Projektierung", 9041, nullptr, 0, "", -1, true, true},
+        {"ARename", "Projektierung", 9195, nullptr, 0, "", -1, true, true},
+        {"ATreeSort", "Projektierung", 0, nullptr, 0, "F5", -1, true, true},
+        {"ACollapse", "Projektierung", 9232, nullptr, 0, "", -1, true, true},
+        {"AVollzugriff", "Projektierung", 0, nullptr, 0, "", -1, true, true},
+        {"AJumpToObject", "Projektierung", 9408, nullptr, 9429, "Ctrl+G", 18, true, true},
+        {"AUpdateEtsObjectNames", "Projektierung", 0, nullptr, 0, "Ctrl+U", -1, true, true},
+        {"AProjektierungsfenster", "Ansicht", 9079, nullptr, 0, "Ctrl+N", -1, true, true},
+        {"AResMon", "Ansicht", 9227, nullptr, 0, "", 11, true, true},
+        {"ACharTab", "Ansicht", 9274, nullptr, 9275, "", 13, true, true},
+        {"APreviewLittleMode", "Ansicht", 9294, nullptr, 0, "", 15, false, false},
+        {"AUeberlappend", "Fenster", 9072, nullptr, 0, "Shift+F5", 3, true, true},
+        {"ANebeneinander", "Fenster", 9071, nullptr, 0, "Shift+F4", 5, true, true},
+        {"AUebereinander", "Fenster", 9070, nullptr, 0, "", 4, true, true},
+        {"ASymbole", "Fenster", 9076, nullptr, 0, "", -1, true, true},
+        {"AOption", "Einstellung", 9062, nullptr, 0, "", -1, true, true},
+        {"ASprache", "Einstellung", 9066, nullptr, 0, "", -1, true, true},
+        {"ADisplayTextZuweisung", "Einstellung", 11563, nullptr, 11562, "", 17, true, true},
+        {"AComSetup", "Download", 9315, nullptr, 0, "", -1, true, true},
+        {"ADownload", "Download", 9314, nullptr, 0, "", -1, true, true},
+        {"ADeviceHelp", "Hilfe", 9074, nullptr, 0, "F1", 6, false, true},
+        {"AQuickHelp", "Hilfe", 9043, nullptr, 0, "Ctrl+F1", -1, true, true},
+        {"AAbout", "Hilfe", 9073, nullptr, 0, "", -1, true, true},
+        {"ALinkObjToGrpAdr", "Gruppenadressen", 9181, nullptr, 0, "", -1, true, true},
+        {"ALinkObjToInternAdr", "Gruppenadressen", 9179, nullptr, 0, "", -1, true, true},
+        {"ACreateInternGrp", "Gruppenadressen", 9191, nullptr, 9268, "Shift+Ctrl+A", 12, true, true},
+        {"ADeleteInternGrp", "Gruppenadressen", 9192, nullptr, 0, "", -1, true, true},
+        {"ACreateGrpAdr", "Gruppenadressen", 9320, nullptr, 9306, "", -1, true, true},
+        {"APreview", "Preview", 0, nullptr, 9292, "", 14, true, true},
+        {"AAlwaysOnTop", "Preview", 9295, nullptr, 0, "", -1, true, true},
+        {"AProperty", "Preview", 0, nullptr, 0, "", -1, true, true},
+        {"AUpdatePreview", "Preview", 9421, nullptr, 9422, "Ctrl+F5", 16, false, true},
+        {"AShowDisplayOnly", "Preview", 9296, nullptr, 0, "", -1, true, true},
+        {"APreviewClose", "Preview", 0, nullptr, 0, "", -1, true, true},
+        {"ACheckDs", "Debug", 0, "Start", 0, "", -1, true, false},
+        {"ADefragMemory", "Debug", 0, "Start", 0, "", -1, true, false},
+        {"AGlobalParameter", "", 9472, nullptr, 0, "", -1, true, true},
+    };
+    return a;
+}
+
 } // namespace
+
+AnsiString TDMKav::Text(int nId)
+{
+    if (nId >= 11000 && nId <= 11614)
+        return NobexKav::GetNobexKavText(nId);
+    if (nId >= 16000 && nId <= 16072)
+        return NobexModulSz::GetSzText(nId);
+    return GetKavText(nId);
+}
 
 TDMKav::TDMKav()
 {
@@ -68,19 +171,19 @@ TDMKav::TDMKav()
         if (!DirectoryExists(s))
             ForceDirectories(s);
 
-    for (const char* sName : {"AExport", "AImport", "APrint", "APrintPreview", "AAutoSave", "ARestoreSaveCopy",
-                              "AVerwerfen", "ABeenden", "ACopy", "APaste", "AProjektierungsfenster", "ACharTab",
-                              "APreview", "AUpdatePreview", "AMenueAdd", "AMenueDelete", "AJumpToObject",
-                              "AExpandAll", "ACollapseAll", "ADefault", "AOption", "ASprache", "AReconstructDevice",
-                              "AReadDeviceImage", "AReconstructDeviceImage", "ARecoDataPrintToFile",
-                              "AUeberlappend", "ANebeneinander", "AUebereinander", "AQuickHelp", "ADeviceHelp",
-                              "AAbout", "AMoveNodeUp", "AMoveNodeDown", "ADisplayTextZuweisung", "ALogikgatterAdd",
-                              "ALogikgatterEingangAdd", "AZeileAdd", "ASzeneAdd", "ACreateInternGrp", "AShowDisplayOnly",
-                              "AAlwaysOnTop"})
+    // The actions with their category, caption, hint, short-cut, image and initial state; captions
+    // and hints with a text id come from the user-interface texts, the others keep the form's.
+    for (const TAktionDaten& d : AktionsTabelle())
     {
         TAktion a;
-        a.sName = sName;
-        a.sCaption = sName;
+        a.sName = d.sName;
+        a.sKategorie = d.sKategorie;
+        a.sCaption = d.nCaption ? Text(d.nCaption) : AnsiString(d.sFormCaption ? d.sFormCaption : d.sName);
+        a.sHint = d.nHint ? Text(d.nHint) : AnsiString();
+        a.sShortCut = d.sShortCut;
+        a.nImageIndex = d.nImage;
+        a.bEnabled = d.bEnabled;
+        a.bVisible = d.bVisible;
         Aktionen.push_back(std::move(a));
     }
 }
@@ -89,9 +192,26 @@ AnsiString TDMKav::GetFileVersion() const { return KAV_FILE_VERSION; }
 
 void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 {
-    for (const char* s : {"", "", "Unbekannte Version", "Unbekannter Versionstyp.",
-                          "Versions-\xDC" "berpr\xFC" "fung"})
-        pTexte->Add(s);
+    // The character-set editor takes them by position.
+    for (int nId : {9130, 9131, 9129, 9132, 9134, 9276, 9013, 9277, 9289, 9290, 9058, 9280, 9278, 9279, 9039, 9281,
+                    9282, 9288, 9283, 9284, 9285, 9286, 9287, 11203, 9411, 9410, 9049, 9050, 9412, 9409, 9417})
+        pTexte->Add(Text(nId));
+}
+
+void TDMKav::SetHighAccess(bool bHighAccess)
+{
+    if (bHighAccess == this->bHighAccess)
+        return;
+    this->bHighAccess = bHighAccess;
+    Aktion("AVollzugriff").bChecked = bHighAccess;
+    if (OnZugriffGeaendert)
+        OnZugriffGeaendert();
+}
+
+bool TDMKav::SectionHasEntry(const AnsiString& sSection) const
+{
+    char a[32000];
+    return GetPrivateProfileSection(sSection, a, sizeof a, sIniFileName) > 0;
 }
 
 int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault)

@@ -69,6 +69,16 @@ public:
     void WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert);
     bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
 
+    // True when the section holds at least one entry.
+    bool SectionHasEntry(const AnsiString& sSection) const;
+    // The full-access flag: a change checks AVollzugriff and rebuilds the project windows.
+    void SetHighAccess(bool bHighAccess);
+    bool GetHighAccess() const { return bHighAccess; }
+    // Called when the full-access flag changed (the main window rebuilds its project windows).
+    std::function<void()> OnZugriffGeaendert;
+    // A user-interface text of any of the program's text units.
+    static AnsiString Text(int nId);
+
     // The action of that name, null when there is none.
     TAktion* FindeAktion(const AnsiString& sName);
     TAktion& Aktion(const AnsiString& sName);
@@ -92,7 +102,8 @@ public:
     bool bCreateHWOrdner = false;
     AnsiString sFileCharSet = "CharSetPertano.nft";
     AnsiString sStandardPasswort = "7395";
-    bool bHighAccess = true;
+    // Full access: off until the settings are read.
+    bool bHighAccess = false;
     bool bEnableBezToSprache = true;
     int nBezToSpracheNr = 1;
     int nGrpAdrStufen = 3;
@@ -101,9 +112,38 @@ public:
     int nLogFreigabe = -1;
     bool bLogTime = true;
     bool bShowStartParam = false;
+    // The property grids: colours (VCL colour values, system colours 0x80000000 + index), grid
+    // lines, column sizes, the cell a chosen tree node activates.
+    int nColorGridCommmon = static_cast<int>(0x80000010u);
+    int nColorGridTitle = static_cast<int>(0x8000000Fu);
+    int nColorGridCell = static_cast<int>(0x80000018u);
+    int nColorGridCellReadOnly = static_cast<int>(0x8000000Fu);
+    int nGitternetzlinien = 1;
+    bool bGridAutoSize = true;
+    int nGridColDefSize = 150;
+    bool bTableAutoCellActivate = true;
+    int nTabelAutoCellActivateRowNumber = 0;
+    bool bEnableGlobalParameter = false;
+    bool bShowGlobalParameterTag = false;
+    int nVersionAnzahlStellen = 3;
+    // The preview: update interval and switch, the z-order place of its window (-1 top-most, 0 top,
+    // -2 not top-most).
+    int nPreviewUpdateTime = 60000;
+    bool bPreviewUpdateAutomaticEnabled = true;
+    int nPreviewZOrder = -1;
+    // [Debug] switches of the tree and the debug actions.
+    bool bShwInvTN = false;
+    bool bShwDbgMd = false;
+    // [InfoEx]: the about box's extra information, one line each.
+    AnsiString sInfoEx;
+    // ETS2's INI file and where in it the group-address level count stands.
+    AnsiString sEts20Ini;
+    AnsiString sGrpAdrLevelSection = "Common";
+    AnsiString sGrpAdrLevelName = "GroupAddressLevels";
 
     // Flags.
     bool bDataChanged = false;
+    bool bResourcesChanged = false;
     bool bLanguageChanged = false;
     bool bBlobExtern = false;
     bool bCompilerExtern = false;

@@ -367,6 +367,13 @@ public:
     // Removes the object's associations in ETS2 that the model does not hold.
     bool UnlinkUnknownGA(TDataBasis* pObjekt);
 
+    // The current project window (null: none); the main window sets it when a window becomes current.
+    void SetFormVerw(TFormVerw* pFormVerw) { m_pFormVerw = pFormVerw; }
+    // The character map, for the main window's reload after the character-set editor changed it.
+    MZeichenMap& GetZeichenMap() { return m_mapZeichen; }
+    // The device's auto-save copy: AutoSave folder of the data folder, the ETS2 device id, ".kvq".
+    const AnsiString& GetAutoSaveFileName() const { return m_sAutoSaveFile; }
+
     // Conversion marks of an older data version, read by the main window after a load.
     bool bKonvWriteAll = false;
     bool bKonvHardwareOrdner = false;

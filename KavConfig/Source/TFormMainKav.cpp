@@ -2,6 +2,7 @@
 // auto-save and recovery, settings, dispatch.
 #include "TFormMainKav.h"
 
+#include "Exception.h"
 #include "IniFile.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -10,12 +11,15 @@
 #include "NobexLogFkt.h"
 #include "Paths.h"
 #include "SysUtils.h"
+#include "Process.h"
+#include "TCursorHourGlass.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDisplay.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
 #include "TObjektBasis.h"
@@ -25,6 +29,7 @@
 #include "VclFileIo.h"
 
 #include <chrono>
+#include <cxxabi.h>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -73,9 +78,11 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
                                  "TFormMain");
 
     // FormCreate.
+    DM.OnZugriffGeaendert = [this] { BuildAllProjectForms(); };
     GetRegData();
     WindowState = TFensterZustand::fzMinimiert;
     Visible = false;
+    LadeTexte();
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
@@ -108,6 +115,13 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("AVerwerfen").fnHandler = [this] { ApplCloseOrHide(true, true); };
     DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
+
+    // The reconstruction menu: hidden; its image items only with the setting.
+    Menue["MRekonstruktion"].bEnabled = Menue["MRekonstruktion"].bVisible = false;
+    for (const char* s : {"MReadDeviceImage", "MReconstructDeviceImage"})
+        Menue[s].bEnabled = Menue[s].bVisible = MenueReadAndReconstructDeviceImage;
+    Menue["MRecoDataPrintToFile"].bVisible = MenueReadAndReconstructDeviceImage;
+    Menue["MTool"].bVisible = ToolMenueVisible;
 
     TimeoutCloseInterval = 1800000;
     SetTimer(m_hWnd, tmHideWindow, 1);
@@ -198,7 +212,7 @@ void TFormMainKav::RunQueue()
         }
         catch (const std::exception& e)
         {
-            ShowException(e.what());
+            ApplicationEventsException("TFormMain", e);
             bSendReturn = true;
             nResult = 0;
         }
@@ -234,9 +248,53 @@ AnsiString TFormMainKav::ZeitStempel()
     return ZeitStempel(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nMs);
 }
 
+AnsiString TFormMainKav::ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
+                                       const AnsiString& sSender, const AnsiString& sZeitStempel)
+{
+    return sMeldung + "\n\nErrorType: " + sKlasse + "\nSender: " + sSender + "\nDate/Time: " + sZeitStempel;
+}
+
+void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const std::exception& e)
+{
+    // The class name without its namespaces, as the box names it.
+    std::string sKlasse = typeid(e).name();
+    int nStatus = 0;
+    if (char* p = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &nStatus))
+    {
+        sKlasse = p;
+        std::free(p);
+    }
+    if (const auto n = sKlasse.rfind("::"); n != std::string::npos)
+        sKlasse = sKlasse.substr(n + 2);
+    const auto* pVcl = dynamic_cast<const Exception*>(&e);
+    MessageBox(m_hWnd, ExceptionText(pVcl ? pVcl->Message : AnsiString(e.what()), sKlasse.c_str(), sSender, ZeitStempel()),
+               "KavConfig", MB_OK | MB_ICONERROR);
+}
+
 void TFormMainKav::ShowException(const AnsiString& sMeldung)
 {
-    MessageBox(m_hWnd, ZeitStempel() + ":\n" + sMeldung, "KavConfig", MB_OK | MB_ICONERROR);
+    MessageBox(m_hWnd, ExceptionText(sMeldung, "Unknown Exception", "TApplication", ZeitStempel()), "KavConfig",
+               MB_OK | MB_ICONERROR);
+}
+
+int TFormMainKav::MessageLoop()
+{
+    // The program goes on after the box: the edits and the waiting request are not lost.
+    for (;;)
+    {
+        try
+        {
+            return RunMessageLoop();
+        }
+        catch (const std::exception& e)
+        {
+            ApplicationEventsException("TApplication", e);
+        }
+        catch (...)
+        {
+            ShowException("Unknown Exception");
+        }
+    }
 }
 
 void TFormMainKav::StartLog()
@@ -283,51 +341,6 @@ void TFormMainKav::Close()
     Closed = true;
     Visible = false;
     PostQuitMessage(0);
-}
-
-LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT nErgebnis = 0;
-    if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
-        return nErgebnis;
-    if (nMsg == m_nAnfrageMsg)
-    {
-        RunQueue();
-        return 0;
-    }
-    switch (nMsg)
-    {
-    case WM_TIMER:
-        switch (wParam)
-        {
-        case tmHideWindow:
-            KillTimer(m_hWnd, tmHideWindow);
-            HideWindow();
-            break;
-        case tmTimeoutClose:
-            if (!Visible)
-                Close();
-            break;
-        case tmInit:
-            KillTimer(m_hWnd, tmInit);
-            Visible = true;
-            if (OnFensterSichtbar)
-                OnFensterSichtbar();
-            break;
-        case tmOpenChildWindow:
-            KillTimer(m_hWnd, tmOpenChildWindow);
-            break;
-        case tmAutoSave:
-            SaveToFile("0");
-            break;
-        }
-        return 0;
-    case WM_CLOSE:
-        if (EditDevInst)
-            ApplCloseOrHide(false, false);
-        return 1;
-    }
-    return 0;
 }
 
 // --- Requests.
@@ -554,6 +567,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     _SetDlgProgress(nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
+    GetEtsRegData();
     EtsBridge::DAL_DEVICE Device;
     if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
         Device.lDeviceId = lDeviceId;
@@ -736,8 +750,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
 {
     if (!AktDevInst)
         return false;
-    const long lNr = DeviceIdOf(AktDevInst) > 0 ? DeviceIdOf(AktDevInst) : AktDevInst->GetEtsDeviceId();
-    const AnsiString sAutoSave = m_DM.sDatenOrdner + "AutoSave/" + AnsiString(lNr) + ".kvq";
+    const AnsiString sAutoSave = AktDevInst->GetAutoSaveFileName();
     const AnsiString sZiel = (sPfad.IsEmpty() || sPfad == "0") ? sAutoSave : sPfad;
     _LogFktText(1536, "!!SaveFile:" + sAutoSave);
     bool bGespeichert = false;
@@ -809,10 +822,7 @@ void TFormMainKav::RestoreSaveCopy()
         MessageBox(m_hWnd, "Device not found!!!", GetKavText(9080), MB_OK | MB_ICONWARNING);
         return;
     }
-    const AnsiString sDatei =
-        m_DM.sDatenOrdner + "AutoSave/" + AnsiString(DeviceIdOf(AktDevInst) > 0 ? DeviceIdOf(AktDevInst)
-                                                                                : AktDevInst->GetEtsDeviceId()) +
-        ".kvq";
+    const AnsiString sDatei = AktDevInst->GetAutoSaveFileName();
     if (!FileExists(sDatei))
     {
         MessageBox(m_hWnd, GetKavText(9084) + ":\n" + sDatei, GetKavText(9080), MB_OK | MB_ICONWARNING);
@@ -835,17 +845,40 @@ void TFormMainKav::RestoreSaveCopy()
 void TFormMainKav::GetRegData()
 {
     TDMKav& D = m_DM;
+    Top = D.ReadNumber("Window", "MainTop", 0);
+    Left = D.ReadNumber("Window", "MainLeft", 0);
+    Height = D.ReadNumber("Window", "MainHeight", 480);
+    Width = D.ReadNumber("Window", "MainWidth", 640);
     MainState = D.ReadNumber("Window", "MainState", 0);
     ShowResMon = D.ReadBool("Window", "ShowResMon", false);
-    ShowPreview = D.ReadBool("Window", "ShowPreview", false);
-    D.bAutoSave = D.ReadBool(sOptions, "AutoSave", true);
+    D.nColorGridCommmon = D.ReadNumber(sOptions, "ColorGridCommmon", static_cast<int>(0x80000010u));
+    D.nColorGridTitle = D.ReadNumber(sOptions, "ColorGridTitle", static_cast<int>(0x8000000Fu));
+    D.nColorGridCell = D.ReadNumber(sOptions, "ColorGridCell", static_cast<int>(0x80000018u));
+    D.nColorGridCellReadOnly = D.ReadNumber(sOptions, "ColorGridCellReadOnly", static_cast<int>(0x8000000Fu));
+    D.nGitternetzlinien = D.ReadNumber(sOptions, "Gitternetzlinien", 1);
+    D.bGridAutoSize = D.ReadBool(sOptions, "GridAutoSize", true);
+    D.nGridColDefSize = D.ReadNumber(sOptions, "GridColDefSize", 150);
+    D.bTableAutoCellActivate = D.ReadBool(sOptions, "TableAutoCellActivate", true);
+    D.nTabelAutoCellActivateRowNumber = D.ReadNumber(sOptions, "TabelAutoCellActivateRowNumber", 0);
     D.nAutoSaveMinuten = D.ReadNumber(sOptions, "AutoSaveMinuten", 10);
+    D.bAutoSave = D.ReadBool(sOptions, "AutoSave", true);
+    SetTimerAutoSave(false);
+    D.bEnableBezToSprache = D.ReadBool(sOptions, "EnableBezToSprache", true);
+    D.Aktion("ADisplayTextZuweisung").bChecked = D.bEnableBezToSprache;
+    D.nBezToSpracheNr = D.ReadNumber(sOptions, "BezToSpracheNr", 1);
     D.bCreateHWOrdner = D.ReadBool(sOptions, "CreateHWOrdner", false);
     int n = D.ReadNumber(sOptions, "AnzGrpAdr", 112);
     if (n > 112 || n < 0)
         n = 112;
     D.nAnzGrpAdr = n;
     D.WriteNumber(sOptions, "AnzGrpAdr", n);
+    ShowPreview = D.ReadBool("Window", "ShowPreview", false);
+    D.Aktion("APreview").sCaption = GetKavText(ShowPreview ? 9423 : 9291);
+    D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool("Preview", "PreviewDisplayOnly", false);
+    D.Aktion("AAlwaysOnTop").bChecked = D.ReadBool("Preview", "PreviewAlwaysOnTop", true);
+    D.nPreviewZOrder = D.Aktion("AAlwaysOnTop").bChecked ? -1 : 0;
+    D.nPreviewUpdateTime = D.ReadNumber("Preview", "PreviewUpdateTime", 60000);
+    D.bPreviewUpdateAutomaticEnabled = D.ReadBool("Preview", "PreviewUpdateAutomaticEnabled", true);
     D.nBlobDestination = D.ReadNumber(sOptions, "BlobDestination", 0) & 0xFF;
     // A bare file name in the character-set folder.
     AnsiString sCharSet = D.ReadText(sOptions, "FileCharSet", "CharSetPertano.nft");
@@ -868,11 +901,13 @@ void TFormMainKav::GetRegData()
                    MB_OK | MB_ICONWARNING);
         D.sStandardPasswort = NobexKav::TDisplay::GetStandardPasswort();
     }
-    D.bHighAccess = D.ReadBool(sOptions, "HighAccess", true);
-    D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool("Preview", "PreviewDisplayOnly", false);
-    D.Aktion("AAlwaysOnTop").bChecked = D.ReadBool("Preview", "PreviewAlwaysOnTop", true);
+    D.SetHighAccess(D.ReadBool(sOptions, "HighAccess", true));
     SaveRecoDataInFile = D.ReadBool("Reconstruction", "SaveRecoDataInFile", true);
     D.WriteBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
+    MenueReadAndReconstructDeviceImage = D.ReadBool("Reconstruction", "MenueReadAndReconstructDeviceImage", false);
+    D.bEnableGlobalParameter = D.ReadBool(sOptions, "EnableGlobalParameter", false);
+    D.bShowGlobalParameterTag = D.bEnableGlobalParameter && D.ReadBool(sOptions, "ShowGlobalParameterTag", false);
+    D.nVersionAnzahlStellen = D.ReadNumber(sOptions, "VersionAnzahlStellen", 3);
     D.bShowStartParam = D.ReadBool("Debug", "ShowStartParam", false);
     D.nPriority = D.ReadNumber("Debug", "Priority", 1024);
     D.WriteNumber("Debug", "Priority", D.nPriority);
@@ -882,24 +917,99 @@ void TFormMainKav::GetRegData()
     D.WriteNumber("Debug", "LogFreigabe", D.nLogFreigabe);
     D.bLogTime = D.ReadBool("Debug", "LogTime", true);
     D.WriteBool("Debug", "LogTime", D.bLogTime);
+    AlleRessourcenInStatusbarAnzeigen = D.ReadBool("Debug", "AlleRessourcenInStatusbarAnzeigen", false);
+    D.bShwInvTN = D.ReadBool("Debug", "ShwInvTN", false);
+    D.bShwDbgMd = D.ReadBool("Debug", "ShwDbgMd", false);
+    for (const char* sName : {"ACheckDs", "ADefragMemory"})
+        D.Aktion(sName).bEnabled = D.Aktion(sName).bVisible = D.bShwDbgMd;
+    // The tools menu: its items up to the first empty name.
+    ToolMenue.clear();
+    ToolMenueVisible = D.ReadBool(sOptions, "ToolAccess", false);
+    if (ToolMenueVisible)
+        for (int i = 0;; ++i)
+        {
+            const AnsiString sName = D.ReadText("Tools", "ToolName" + AnsiString(i), "");
+            if (sName.IsEmpty())
+                break;
+            ToolMenue.push_back(sName);
+        }
+    D.sInfoEx = "";
+    const int nInfoEx = D.ReadNumber("InfoEx", "Count", 0);
+    for (int i = 0; i < nInfoEx; ++i)
+        if (const AnsiString s = D.ReadText("InfoEx", "Extension" + AnsiString(i), ""); !s.IsEmpty())
+            D.sInfoEx += s + "\n";
 }
 
 void TFormMainKav::SetRegData()
 {
     TDMKav& D = m_DM;
-    D.WriteNumber("Window", "MainState", MainState);
+    if (WindowState == TFensterZustand::fzNormal)
+    {
+        D.WriteNumber("Window", "MainTop", Top);
+        D.WriteNumber("Window", "MainLeft", Left);
+        D.WriteNumber("Window", "MainHeight", Height);
+        D.WriteNumber("Window", "MainWidth", Width);
+    }
+    D.WriteNumber("Window", "MainState", WindowState == TFensterZustand::fzMinimiert ? 0 : WindowState);
+    D.WriteNumber(sOptions, "ColorGridCommmon", D.nColorGridCommmon);
+    D.WriteNumber(sOptions, "ColorGridTitle", D.nColorGridTitle);
+    D.WriteNumber(sOptions, "ColorGridCell", D.nColorGridCell);
+    D.WriteNumber(sOptions, "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
+    D.WriteNumber(sOptions, "Gitternetzlinien", D.nGitternetzlinien);
     D.WriteBool(sOptions, "HighAccess", D.bHighAccess);
     // Written where they are read, so that the choice survives.
     D.WriteBool("Preview", "PreviewDisplayOnly", D.Aktion("AShowDisplayOnly").bChecked);
     D.WriteBool("Preview", "PreviewAlwaysOnTop", D.Aktion("AAlwaysOnTop").bChecked);
-    if (!D.KeyExists(sOptions, "ToolAccess"))
-        D.WriteBool(sOptions, "ToolAccess", false);
-    if (!D.KeyExists("Tools", "ToolName0"))
+    if (!D.SectionHasEntry("Tools"))
     {
         D.WriteText("Tools", "ToolName0", " ");
         D.WriteText("Tools", "ToolFile0", " ");
         D.WriteText("Tools", "ToolParam0", " ");
     }
+    if (!D.KeyExists(sOptions, "ToolAccess"))
+        D.WriteBool(sOptions, "ToolAccess", false);
+}
+
+void TFormMainKav::GetEtsRegData()
+{
+    TDMKav& D = m_DM;
+    EtsBridge::tagETSINFO Info;
+    if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
+    {
+        MessageBox(m_hWnd,
+                   "Can't read EtsInfo\n\nTFormMain::GetEtsRegData\nFile: " + AnsiString(ExtractFileName(__FILE__)) +
+                       "\nLine: " + AnsiString(__LINE__),
+                   GetKavText(9003), MB_OK | MB_ICONERROR);
+        Info = EtsBridge::tagETSINFO();
+    }
+    const AnsiString sEtsIniName = D.ReadText("Ets", "EtsIniName", "Ets20.ini");
+    D.sEts20Ini = D.ReadText("Ets", "Ets20Ini", Info.sEtsWorkDir + "\\" + sEtsIniName);
+    D.sGrpAdrLevelSection = D.ReadText("Ets", "GrpAdrLevelSection", "Common");
+    D.sGrpAdrLevelName = D.ReadText("Ets", "GrpAdrLevelName", "GroupAddressLevels");
+    D.nGrpAdrStufen = static_cast<int>(GetPrivateProfileInt(D.sGrpAdrLevelSection, D.sGrpAdrLevelName, 3, D.sEts20Ini));
+    TEtsProfile Profil(m_pEts2Cdi.get());
+    bool b = false;
+    CdiLinkObjToSubGroup = Profil.Read("[Switches]", "CdiLinkObjToSubGroup", false, b) && b;
+}
+
+void TFormMainKav::LadeTexte()
+{
+    const std::pair<const char*, int> aTexte[] = {
+        {"MDatei", 9305},  {"MProjektierung", 9133}, {"MEinstellung", 9059},    {"MFenster", 9135},
+        {"MAbout", 9073},  {"MTool", 9075},          {"MHilfe", 9074},          {"MRekonstruktion", 24210},
+        {"ToolBarWork", 9327}, {"ToolBarSystem", 9326}};
+    for (const auto& [sName, nText] : aTexte)
+        Menue[sName].sCaption = GetKavText(nText);
+}
+
+void TFormMainKav::ClickMenuTool(int nTag)
+{
+    const AnsiString sDatei = m_DM.ReadText("Tools", "ToolFile" + AnsiString(nTag), "").Trim();
+    if (sDatei.IsEmpty())
+        return;
+    const AnsiString sParam = m_DM.ReadText("Tools", "ToolParam" + AnsiString(nTag), "").Trim();
+    ShellExecute(m_hWnd, "open", NativePath(sDatei).c_str(), sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
+                 SW_SHOWNORMAL);
 }
 
 } // namespace KavConfig

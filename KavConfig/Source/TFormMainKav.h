@@ -20,10 +20,13 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
@@ -33,6 +36,7 @@ struct tagEIB_BASE_PROGRAMMING;
 
 namespace KavConfig {
 
+class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
 
@@ -111,6 +115,8 @@ public:
     void RestoreSaveCopy();
     void GetRegData();
     void SetRegData();
+    // [Ets] keys, the group-address level count of ETS2's INI file, the ETS-side switch.
+    void GetEtsRegData();
     void SetTimerAutoSave(bool bStart);
     void TimerTimeoutCloseStart();
     void HideWindow();
@@ -118,8 +124,30 @@ public:
     // Closes the main window: the message loop ends.
     void Close();
 
-    // The window procedure: device messages to the current instance, then the own messages.
+    // The window procedure (TFormMain_Dispatch.cpp): device messages to the current instance, the
+    // host messages of the model objects, the system messages. A posted object pointer is used only
+    // while it names a live object of the current device.
     LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // Every project window takes over the source window's tree; nothing for null.
+    void AbgleichFormVerw(TFormVerw* pQuelle);
+    // Every project window rebuilds its tree from the current device; nothing without one.
+    void BuildAllProjectForms();
+    // Records the function code only; no time-out runs.
+    void TimeOutStart(int nFunktion, int nTimeout);
+    // Whether p is a model object of the current device instance (compared by address only).
+    bool IstLebendig(const void* p) const;
+    // The menu captions and the tool bars' texts.
+    void LadeTexte();
+    // Tools menu item n: opens [Tools] ToolFile<n> with ToolParam<n>; nothing when the file is empty.
+    void ClickMenuTool(int nTag);
+    // The message loop until the window is closed; an exception that reaches it is shown
+    // (ApplicationEventsException) and the loop goes on.
+    int MessageLoop();
+    // The box text of an unhandled exception: the message, its class, the reporting object's class
+    // and the time stamp.
+    static AnsiString ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
+                                    const AnsiString& sSender, const AnsiString& sZeitStempel);
+    void ApplicationEventsException(const AnsiString& sSender, const std::exception& e);
 
     // The device id held by the instance's system object; 0 without.
     static long DeviceIdOf(TDeviceInstanzKav* pInstanz);
@@ -150,6 +178,26 @@ public:
     bool SaveRecoDataInFile = true;
     bool MenueReadAndReconstructDeviceImage = false;
     bool Closed = false;
+    // The window's bounds (headless: kept for the settings).
+    int Top = 0;
+    int Left = 0;
+    int Height = 480;
+    int Width = 640;
+    bool AlleRessourcenInStatusbarAnzeigen = false;
+    // The items of the tools menu, by tag; empty while [Options] ToolAccess is off.
+    std::vector<AnsiString> ToolMenue;
+    bool ToolMenueVisible = false;
+    // Menu items and tool bars by name: caption, enabled, visible (set by LadeTexte and FormCreate).
+    struct TMenuePunkt
+    {
+        AnsiString sCaption;
+        bool bEnabled = true;
+        bool bVisible = true;
+    };
+    std::map<std::string, TMenuePunkt> Menue;
+    // The character-set editor's table window while it is open.
+    void* CharTabWindow = nullptr;
+    int TimeOutFunktion = 0;
     // Called each time the editing window has become visible (the headless user script runs here).
     std::function<void()> OnFensterSichtbar;
 
@@ -182,6 +230,13 @@ private:
     bool m_bHandlerLaeuft = false;
     // IsApplication8263 per device id, for the running request.
     std::map<long, bool> m_mapApplication8263;
+    // Guards of the view refresh and of the project-window synchronisation (one handler at a time).
+    bool m_bAktualisiereAnsichtLaeuft = false;
+    bool m_bAbgleichLaeuft = false;
+    // The hourglass between the begin and the end of a bulk tree update.
+    std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
+    LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
+    void SetAktFormVerw(TFormVerw* pFormVerw);
 };
 
 } // namespace KavConfig

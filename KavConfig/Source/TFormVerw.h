@@ -7,7 +7,10 @@
 
 #include "WinTypes.h"
 
+class TDrawGridSE;
+class TListViewModel;
 class TTreeNode;
+using TListView = TListViewModel;
 
 namespace NobexBasic {
 class TDataBasis;
@@ -44,6 +47,32 @@ public:
     virtual void DeleteNode(TTreeNode* pNode, NobexBasic::TDataBasis* pObjekt) = 0;
     virtual void UpdateTreeNamesAndIcon() = 0;
     virtual void ClearTree() = 0;
+
+    // What the main window's message dispatch asks of a project window. A window without these
+    // controls leaves them as they are: nothing happens.
+    // Rebuilds the right-hand view of the node (null: the selected node); a column and row of 0 or
+    // more re-activate that grid cell afterwards.
+    virtual void AktualisiereAnsicht(TTreeNode* /*pNode*/, int /*nCol*/, int /*nRow*/) {}
+    // The five grid colour settings: common, title, cell, read-only cell, grid lines.
+    virtual void LoadColor(int /*nCommon*/, int /*nTitle*/, int /*nCell*/, int /*nCellReadOnly*/, int /*nLinien*/) {}
+    virtual void LoadSize(bool /*bAutoSize*/, int /*nColWidth*/) {}
+    virtual void UpdateIcon(NobexBasic::TDataBasis* /*pObjekt*/) {}
+    // Sorts the children of the object's node (the first root node for null), recursively when asked.
+    virtual void TreeSort(NobexBasic::TDataBasis* /*pObjekt*/, bool /*bRekursiv*/) {}
+    // Rebuilds the system node from the device's objects (after the access level changed).
+    virtual void UpdateSystemNode(const MPointerList& /*mapObjekte*/) {}
+    // Suspends and resumes the repainting of the tree's items.
+    virtual void TreeBeginUpdate() {}
+    virtual void TreeEndUpdate() {}
+    // The tree selects the object's node (nothing when it has none).
+    virtual void SelectNode(NobexBasic::TDataBasis* /*pObjekt*/) {}
+    // Every other project window takes over the source window's tree and rebuilds its view.
+    virtual void Abgleich(TFormVerw* /*pQuelle*/) {}
+    // Makes the host of the message window visible; false when the window has no message window.
+    virtual bool ZeigeMeldungsfenster() { return false; }
+    // The property grid and the list view; null while the window has none.
+    virtual TDrawGridSE* GetGrid() { return nullptr; }
+    virtual TListView* GetListView() { return nullptr; }
 };
 
 } // namespace KavConfig

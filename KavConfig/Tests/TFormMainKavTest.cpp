@@ -4,6 +4,9 @@
 
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "Messages.h"
+#include "TClock.h"
 #include "MessageBox.h"
 #include "Paths.h"
 #include "TDMKav.h"
@@ -34,6 +37,26 @@ protected:
     {
         pDM = std::make_unique<KavConfig::TDMKav>();
         pMain = std::make_unique<TFormMainKav>(*pDM, "317_ID");
+    }
+    // A loaded panel (system object and internal-group folder) as the current device 4711.
+    void Geraet()
+    {
+        auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), KavConfigTest::Geraet(4711), nullptr);
+        pMain->AktDevInst = p.get();
+        ASSERT_TRUE(LadeLeeresGeraet(*p));
+        pMain->MapDevInst[4711] = std::move(p);
+    }
+    // Runs the due messages; true when the main window asked the loop to end (the request is taken).
+    bool Beendet()
+    {
+        MSG Msg;
+        while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (Msg.message == WM_QUIT)
+                return true;
+            DispatchMessage(&Msg);
+        }
+        return false;
     }
     std::string Ini(const char* sSection, const char* sKey)
     {
@@ -168,6 +191,99 @@ TEST_F(TFormMainKavTest, DisplayPasswordComesFromTheSettings)
     Dialogs->Expect(IDOK, "Einstellungen", "StandardPasswort");
     Starte();
     EXPECT_EQ(NobexKav::TDisplay::GetStandardPasswort(), "1234") << "a bad text leaves the setting";
+}
+
+TEST_F(TFormMainKavTest, HiddenProgramClosesItselfAfterTheIdleTime)
+{
+    TTestClock Uhr;
+    Starte();
+    Uhr.Advance(1799999);
+    EXPECT_FALSE(Beendet());
+    Uhr.Advance(1);
+    EXPECT_TRUE(Beendet());
+    EXPECT_TRUE(pMain->Closed);
+}
+
+TEST_F(TFormMainKavTest, SaveToFileAnswersTrueOnlyWhenTheFileWasWritten)
+{
+    Starte();
+    Geraet();
+    const auto Kopie = Ordner.Pfad() / "Pertano" / "AutoSave" / "4711.kvq";
+    for (const char* s : {"", "0"})
+    {
+        std::filesystem::remove(Kopie);
+        EXPECT_TRUE(pMain->SaveToFile(s)) << '"' << s << '"';
+        EXPECT_NE(Lies(Kopie).find(",Panel,109,"), std::string::npos) << Lies(Kopie);
+    }
+    EXPECT_TRUE(pMain->SaveToFile(Ordner.Text("neu/Export.rbg"))) << "a missing folder is made";
+    EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "neu" / "Export.rbg"));
+
+    // The target is a folder: nothing written, false.
+    std::filesystem::create_directories(Ordner.Pfad() / "Ordner.rbg");
+    Dialogs->Expect(IDOK, "Hinweis", "Fehler beim Schreiben der Datei.");
+    EXPECT_FALSE(pMain->SaveToFile(Ordner.Text("Ordner.rbg")));
+    // The folder cannot be made (a file stands in its place).
+    Schreibe(Ordner.Pfad() / "Datei", "x");
+    Dialogs->Expect(IDOK, "Error Autosave", "Cannot create save file:");
+    Dialogs->Expect(IDOK, "Hinweis", "Fehler beim Schreiben der Datei.");
+    EXPECT_FALSE(pMain->SaveToFile(Ordner.Text("Datei/x.rbg")));
+}
+
+TEST_F(TFormMainKavTest, SettingsOfTheFirstCloseAndTheWindowState)
+{
+    SetIni("InfoEx", "Count", "3");
+    SetIni("InfoEx", "Extension0", "eins");
+    SetIni("InfoEx", "Extension2", "drei");
+    Starte();
+    EXPECT_EQ(pDM->sInfoEx, "eins\ndrei\n") << "an empty line is left out";
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    pMain->Top = 5;
+    pMain->SetRegData();
+    EXPECT_EQ(Ini("Window", "MainTop"), "5");
+    EXPECT_EQ(Ini("Window", "MainState"), "0");
+    EXPECT_EQ(Ini("Options", "ColorGridCommmon"), std::to_string(static_cast<int>(0x80000010u)));
+    EXPECT_EQ(Ini("Options", "Gitternetzlinien"), "1");
+    EXPECT_EQ(Ini("Options", "HighAccess"), "1");
+    // Maximised: the state, the position keys stay; minimised writes 0.
+    pMain->WindowState = KavConfig::TFensterZustand::fzMaximiert;
+    pMain->Top = 99;
+    pMain->SetRegData();
+    EXPECT_EQ(Ini("Window", "MainState"), "2");
+    EXPECT_EQ(Ini("Window", "MainTop"), "5");
+    pMain->WindowState = KavConfig::TFensterZustand::fzMinimiert;
+    pMain->SetRegData();
+    EXPECT_EQ(Ini("Window", "MainState"), "0");
+}
+
+TEST_F(TFormMainKavTest, ToolsMenuEndsAtTheFirstEmptyName)
+{
+    SetIni("Options", "ToolAccess", "1");
+    SetIni("Tools", "ToolName0", "Eins");
+    SetIni("Tools", "ToolName1", "Zwei");
+    SetIni("Tools", "ToolName3", "Vier");
+    Starte();
+    EXPECT_EQ(pMain->ToolMenue, (std::vector<AnsiString>{"Eins", "Zwei"}));
+    EXPECT_TRUE(pMain->Menue["MTool"].bVisible);
+    pMain->ClickMenuTool(0);   // no ToolFile0: nothing happens
+}
+
+TEST_F(TFormMainKavTest, MenuCaptionsAndTheCharacterSetTexts)
+{
+    Starte();
+    EXPECT_EQ(pMain->Menue["MDatei"].sCaption, "&Ger\xE4t");
+    EXPECT_EQ(pMain->Menue["MRekonstruktion"].sCaption, "&Rekonstruktion");
+    EXPECT_FALSE(pMain->Menue["MRekonstruktion"].bVisible);
+    EXPECT_EQ(pMain->Menue["ToolBarSystem"].sCaption, "System");
+    EXPECT_EQ(pDM->Aktion("ABeenden").sCaption, "&Zur\xFC" "ck zur Ets");
+    EXPECT_EQ(pDM->Aktion("ABeenden").sShortCut, "Ctrl+Q");
+    EXPECT_EQ(pDM->Aktion("APreview").sCaption, "&Vorschau \xF6" "ffnen") << "[Window] ShowPreview absent";
+    EXPECT_FALSE(pDM->Aktion("AVerwerfen").bVisible);
+    TStringList Texte;
+    pDM->LoadZeichentabellenTexte(&Texte);
+    ASSERT_EQ(Texte.Count(), 31);
+    EXPECT_EQ(Texte.Strings[0], "Falsche Hauptversionsnummer");
+    EXPECT_EQ(Texte.Strings[23], "Pertano");
+    EXPECT_EQ(Texte.Strings[30], "Z&eichen \xE4ndern...");
 }
 
 } // namespace

@@ -1,0 +1,280 @@
+// The main window's message dispatch through recording project windows: device messages without a
+// device, the refresh and synchronisation guards, the project-window list, posted object pointers
+// of objects that are gone, and the system messages.
+#include <gtest/gtest.h>
+
+#include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "NobexHostMessages.h"
+#include "Paths.h"
+#include "TCursorHourGlass.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDisplay.h"
+#include "TDrawGridSE.h"
+#include "TFormMainKav.h"
+#include "TOrdnerSoftwareModul.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using namespace NobexBasic;
+using KavConfig::TFormMainKav;
+
+// A project window that logs what the dispatch asks of it; an optional action runs inside the
+// refresh or the synchronisation (to dispatch a nested message there).
+class TAufzeichnungsFormVerw : public TFakeFormVerw
+{
+public:
+    explicit TAufzeichnungsFormVerw(std::string sName, std::vector<std::string>& lstLog)
+        : m_sName(std::move(sName)), m_lstLog(lstLog)
+    {
+    }
+    void AktualisiereAnsicht(TTreeNode*, int nCol, int nRow) override
+    {
+        Log("Ansicht " + std::to_string(nCol) + "," + std::to_string(nRow));
+        if (auto f = std::exchange(fnInnen, nullptr))
+            f();
+    }
+    void Abgleich(KavConfig::TFormVerw* pQuelle) override
+    {
+        Log(std::string("Abgleich ") + (pQuelle == this ? "self" : "other"));
+        if (auto f = std::exchange(fnInnen, nullptr))
+            f();
+    }
+    void TreeSort(TDataBasis* pObjekt, bool bRekursiv) override
+    {
+        Log(std::string("Sort ") + (pObjekt ? "object" : "root") + (bRekursiv ? " recursive" : ""));
+    }
+    void UpdateIcon(TDataBasis*) override { Log("Icon"); }
+    void UpdateTreeNamesAndIcon() override { Log("Namen"); }
+    void SelectNode(TDataBasis*) override { Log("Select"); }
+    void TreeBeginUpdate() override { Log("BeginUpdate"); }
+    void TreeEndUpdate() override { Log("EndUpdate"); }
+    bool ZeigeMeldungsfenster() override
+    {
+        Log("Meldungsfenster");
+        return true;
+    }
+    TDrawGridSE* GetGrid() override { return &Grid; }
+
+    std::function<void()> fnInnen;
+    TDrawGridSE Grid{nullptr};
+
+private:
+    void Log(const std::string& s) { m_lstLog.push_back(m_sName + ": " + s); }
+    std::string m_sName;
+    std::vector<std::string>& m_lstLog;
+};
+
+class TFormMainDispatchTest : public TScriptedDialogsTest
+{
+protected:
+    TFormMainDispatchTest()
+    {
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pMain = std::make_unique<TFormMainKav>(*pDM, "317_ID");
+    }
+    ~TFormMainDispatchTest() override
+    {
+        pMain.reset();
+        pDM.reset();
+        SetNativeProgramFileName("");
+        NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
+    }
+    // A loaded panel (system object and internal-group folder) as the current device.
+    void Geraet()
+    {
+        auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), KavConfigTest::Geraet(4711), nullptr);
+        pMain->AktDevInst = p.get();
+        ASSERT_TRUE(LadeLeeresGeraet(*p));
+        pMain->MapDevInst[4711] = std::move(p);
+    }
+    // Two windows in the list, A current.
+    void Fenster()
+    {
+        Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&A));
+        Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&B));
+        Post(WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(&A));
+        lstLog.clear();
+    }
+    LRESULT Send(UINT n, WPARAM w = 0, LPARAM l = 0) { return SendMessage(pMain->GetHandle(), n, w, l); }
+    // Posts and runs the message as the loop would.
+    void Post(UINT n, WPARAM w = 0, LPARAM l = 0)
+    {
+        PostMessage(pMain->GetHandle(), n, w, l);
+        MSG Msg;
+        while (PeekMessage(&Msg, pMain->GetHandle(), 0, 0, PM_REMOVE))
+            DispatchMessage(&Msg);
+    }
+
+    TTempOrdner Ordner;
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<TFormMainKav> pMain;
+    std::vector<std::string> lstLog;
+    TAufzeichnungsFormVerw A{"A", lstLog};
+    TAufzeichnungsFormVerw B{"B", lstLog};
+};
+
+TEST_F(TFormMainDispatchTest, WithoutADeviceTheDeviceMessagesAnswerZero)
+{
+    tagWmUserDevice Anfrage;
+    tagRecDatenTransport Daten;
+    for (UINT n : {WM_USER_GETDATAPOINTER, WM_USER_GETNEBENDATENSATZ, WM_USER_GETHANDLEMANAGER,
+                   WM_USER_GETDATENSATZ, WM_USER_FINDOBJECT})
+        EXPECT_EQ(Send(n, 1, 1), 0) << n - WM_USER;
+    EXPECT_EQ(Send(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+    EXPECT_EQ(Send(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Daten)), 0);
+    EXPECT_EQ(Send(WM_USER_MODIFYE2IMEMORYDATA, 0, 0), 0);
+    // Numbers the table takes and drops, and numbers it leaves alone.
+    for (UINT n : {100u, 104u, 118u, 119u, 157u, 116u, 135u, 153u, 170u, 181u})
+        EXPECT_EQ(Send(WM_USER + n), 0) << n;
+    pDM->bHighAccess = true;
+    EXPECT_EQ(Send(WM_USER_GETHIGHACCESS), 1);
+    pDM->bHighAccess = false;
+    EXPECT_EQ(Send(WM_USER_GETHIGHACCESS), 0);
+}
+
+TEST_F(TFormMainDispatchTest, WithADeviceTheDeviceMessagesReachIt)
+{
+    Geraet();
+    EXPECT_EQ(Send(WM_USER_GETDATAPOINTER, 1), reinterpret_cast<LRESULT>(pMain->AktDevInst->GetDevice()));
+    EXPECT_EQ(Send(WM_USER_GETHANDLEMANAGER), reinterpret_cast<LRESULT>(pMain->AktDevInst->GetHandleManager()));
+}
+
+TEST_F(TFormMainDispatchTest, ProjectWindowListKeepsEachWindowOnceAndChoosesTheNextCurrent)
+{
+    Geraet();
+    Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&A));
+    Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&A));
+    EXPECT_EQ(pMain->ListFormVerw.size(), 1u) << "a second create lists it once";
+    Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&B));
+    Post(WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(&B));
+    EXPECT_EQ(pMain->FormVerw, &B);
+
+    // A window that is not listed changes nothing, not even the current window.
+    TAufzeichnungsFormVerw C{"C", lstLog};
+    Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&C));
+    EXPECT_EQ(pMain->ListFormVerw.size(), 2u);
+    EXPECT_EQ(pMain->FormVerw, &B);
+    // A window that is not current goes; the current one stays.
+    Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&A));
+    EXPECT_EQ(pMain->FormVerw, &B);
+    // The current and last one: none is current afterwards.
+    Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&B));
+    EXPECT_TRUE(pMain->ListFormVerw.empty());
+    EXPECT_EQ(pMain->FormVerw, nullptr);
+    // An activation posted by a window destroyed before it ran makes nothing current.
+    Post(WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(&A));
+    EXPECT_EQ(pMain->FormVerw, nullptr);
+}
+
+TEST_F(TFormMainDispatchTest, NestedRefreshDoesNothingAndNestedSortStillSorts)
+{
+    Geraet();
+    Fenster();
+    A.fnInnen = [&] { Send(WM_USER_AKTUALISIEREANSICHT, 2, 3); };
+    Post(WM_USER_AKTUALISIEREANSICHT, 1, 4);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"B: Ansicht -1,-1", "A: Ansicht 1,4"}));
+
+    lstLog.clear();
+    A.fnInnen = [&] {
+        Send(WM_USER_ABGLEICHFORMVERW);
+        Send(WM_USER_TREESORT, 1, 0);
+    };
+    Post(WM_USER_TREESORT, 0, 0);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Abgleich self", "A: Sort root recursive", "B: Sort root recursive",
+                                                "B: Abgleich other", "A: Sort root", "B: Sort root"}));
+    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+}
+
+TEST_F(TFormMainDispatchTest, PostedObjectsThatAreGoneAreNotUsed)
+{
+    Geraet();
+    Fenster();
+    TDataBasis* pSystem = pMain->AktDevInst->GetDevice();
+    auto* pOrdner = new NobexKav::TOrdnerSoftwareModul(pMain->GetHandle(), pSystem->GetSystemHandle(),
+                                                        pSystem->GetHandle(), "Software-Module", 0);
+    pMain->AktDevInst->SetPointer2List(pOrdner);
+    // Posted while the folder lives, run after it was deleted.
+    PostMessage(pMain->GetHandle(), WM_USER_UPDATEICON, reinterpret_cast<WPARAM>(pOrdner), 0);
+    PostMessage(pMain->GetHandle(), WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(pOrdner));
+    PostMessage(pMain->GetHandle(), WM_USER_SELECTNODE, 0, reinterpret_cast<LPARAM>(pOrdner));
+    pMain->AktDevInst->DeletePointerFromList(pOrdner);
+    Post(WM_NULL);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Abgleich self", "B: Abgleich other"}));
+    // A live object is used.
+    lstLog.clear();
+    Post(WM_USER_UPDATEICON, reinterpret_cast<WPARAM>(pSystem), 0);
+    Post(WM_USER_SELECTNODE, 0, reinterpret_cast<LPARAM>(pSystem));
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Icon", "B: Icon", "A: Select"}));
+}
+
+TEST_F(TFormMainDispatchTest, TreeUpdateBracketsAndViewsOfTheOthers)
+{
+    Geraet();
+    Fenster();
+    Send(WM_USER_TREEUPDATE, 1);
+    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+    Send(WM_USER_TREEUPDATE, 7);
+    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    Post(WM_USER_AKTUALISIEREANDERE);
+    // The names of every window; the others keep their active cell.
+    B.Grid.SetColCount(2);
+    B.Grid.SetRowCount(3);
+    ASSERT_TRUE(B.Grid.SetActiveCell(1, 2));
+    Post(WM_USER_UPDATETREENAMES);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: BeginUpdate", "B: BeginUpdate", "A: EndUpdate", "B: EndUpdate",
+                                                "B: Ansicht -1,-1", "A: Namen", "B: Namen", "B: Ansicht 1,2"}));
+}
+
+TEST_F(TFormMainDispatchTest, SystemMessages)
+{
+    // Without project windows the restore request answers 0.
+    EXPECT_EQ(Send(WM_QUERYOPEN), 0);
+    Fenster();
+    EXPECT_EQ(Send(WM_QUERYOPEN), 1);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Meldungsfenster", "B: Meldungsfenster"}));
+    // The close request answers 1 and keeps the window.
+    EXPECT_EQ(Send(WM_CLOSE), 1);
+    EXPECT_FALSE(pMain->Closed);
+    EXPECT_TRUE(IsWindow(pMain->GetHandle()));
+}
+
+TEST_F(TFormMainDispatchTest, FlagsAndCancel)
+{
+    Post(WM_USER_DATACHANGED);
+    EXPECT_TRUE(pDM->bDataChanged);
+    Post(WM_USER_RESSOURCENCHANGED);
+    EXPECT_TRUE(pDM->bResourcesChanged);
+    Post(WM_USER_PROGRESSSTOP, 0, 0);
+    EXPECT_FALSE(pMain->ProgressAbbruch);
+    Post(WM_USER_PROGRESSSTOP, 0, 1);
+    EXPECT_TRUE(pMain->ProgressAbbruch) << "also without an open progress dialog";
+    pDM->bShowGlobalParameterTag = true;
+    EXPECT_EQ(Send(WM_USER_GETSHOWGLOBALPARAMETERTAG), 1);
+    EXPECT_EQ(Send(WM_USER_OBJECTTOGRID, 0, 0), 0);
+    TDataBasis* pNichts = nullptr;
+    EXPECT_EQ(Send(WM_USER_OBJECTTOGRID, 0, reinterpret_cast<LPARAM>(&pNichts)), 1)
+        << "answered 1, and a pointer that names no object is not used";
+}
+
+TEST_F(TFormMainDispatchTest, UnhandledExceptionIsShownWithItsClassAndTheProgramGoesOn)
+{
+    EXPECT_EQ(TFormMainKav::ExceptionText("x", "Exception", "TApplication",
+                                          TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 90)),
+              "x\n\nErrorType: Exception\nSender: TApplication\nDate/Time: 2004-03-05 06:07:08,090");
+    // An action that throws inside the loop: the box, then the loop goes on to its end.
+    pDM->Aktion("AProjektierungsfenster").fnHandler = [] { throw Exception("x"); };
+    PostMessage(pMain->GetHandle(), WM_USER_OPENPROJEKTIERUNGSFENSTER);
+    PostMessage(pMain->GetHandle(), WM_USER_DATACHANGED);
+    PostMessage(pMain->GetHandle(), WM_CLOSE);
+    Dialogs->Expect(IDOK, "KavConfig", "x\n\nErrorType: Exception\nSender: TApplication\nDate/Time: ");
+    PostQuitMessage(0);
+    EXPECT_EQ(pMain->MessageLoop(), 0);
+    EXPECT_TRUE(pDM->bDataChanged) << "the message after the exception ran";
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The main window's core with the engineering-tool stand-in in the test process: the handlers run on
+// the test thread (the GUI thread) as the hand-over runs them, the stand-in's server on a thread of
+// its own.
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "KavConfigTestUmgebung.h"
+#include "Paths.h"
+#include "TClock.h"
+#include "TDMKav.h"
+#include "TDisplay.h"
+#include "TFormMainKav.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using KavConfig::TFormMainKav;
+
+class TFormMainLinkTest : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
+        Einstellungen.sWorkFolder = Ordner.Text("ets2");
+        Einstellungen.sPluginFolder = Ordner.Text("ets2");
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2");
+        Einstellungen.Complete();
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        Ets2::AddPanelProdukt(*pDb);
+        const auto nProjekt = pDb->CreateProject("Haus");
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
+        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        ServerThread = std::thread([this] {
+            Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
+            hServer = Server.GetServerWnd();
+            while (!bStop)
+            {
+                ProcessMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        while (!hServer)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override
+    {
+        pMain.reset();
+        pDM.reset();
+        bStop = true;
+        if (ServerThread.joinable())
+            ServerThread.join();
+        SetNativeProgramFileName("");
+        NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
+    }
+    void Starte()
+    {
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pMain = std::make_unique<TFormMainKav>(*pDM, Einstellungen.sModulName);
+        for (int i = 0; i < 5000 && !pMain->GetEts2Cdi(); ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(pMain->GetEts2Cdi(), nullptr);
+    }
+    // Runs the due messages; true when the main window asked the loop to end (the request is taken).
+    bool Beendet()
+    {
+        MSG Msg;
+        while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (Msg.message == WM_QUIT)
+                return true;
+            DispatchMessage(&Msg);
+        }
+        return false;
+    }
+    std::string Ini(const char* sSection, const char* sKey)
+    {
+        return GetPrivateProfileString(sSection, sKey, "", Ordner.Text("KavConfig.ini")).str();
+    }
+    std::string Blob()
+    {
+        std::vector<std::uint8_t> a;
+        pDb->ReadBlob(nDevice, a);
+        return std::string(a.begin(), a.end());
+    }
+
+    TTempOrdner Ordner;
+    Ets2::RecEts2Einstellungen Einstellungen;
+    std::unique_ptr<Ets2::TEts2Datenbank> pDb;
+    Ets2::TEts2Fortschritt Meter;
+    Ets2::TEts2BusOhneVerbindung Bus;
+    std::thread ServerThread;
+    std::atomic<HWND> hServer{nullptr};
+    std::atomic<bool> bStop{false};
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<TFormMainKav> pMain;
+    std::int32_t nDevice = 0;
+};
+
+TEST_F(TFormMainLinkTest, AfterAFailedEditTheHiddenProgramClosesOneSecondAfterEachRestart)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 7;
+    // A device without its blob does not open.
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(pMain->TimeoutCloseInterval, 1000u);
+    // A later request restarts the idle close with the short interval: the program ends soon.
+    Dialogs->Expect(IDOK, "Fehler", "DalGetDeviceData");
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice + 100, 0);
+    bool bEnde = false;
+    for (int i = 0; i < 2000 && !bEnde; ++i)
+    {
+        bEnde = Beendet();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(bEnde);
+}
+
+TEST_F(TFormMainLinkTest, CloseWhoseBlobIsNotWrittenKeepsTheDeviceListedAndAnswersZero)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    ASSERT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
+    // The device leaves the project while it is edited: its blob cannot be written.
+    pDb->DeleteDevice(nDevice);
+    Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
+    Dialogs->Expect(IDOK, "Close", "nicht in das Ets-Projekt geschrieben");
+    pMain->ApplCloseOrHide(false, false);
+    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the recovery question comes next time";
+    EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq")));
+}
+
+} // namespace
