@@ -111,6 +111,8 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
         }
         else if (sArt == "action" && w.size() == 2)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
+        else if (sArt == "screenshot" && w.size() == 2)
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
         else if (sArt == "hold" && w.size() == 1)
             m_Befehle.push_back({sArt, AnsiString(), AnsiString(), 0, nZeile});
         else if (sArt == "select" && w.size() == 3)
@@ -169,6 +171,15 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
         if (b.sArt == "set")
         {
             Setze(b, pGeraet);
+            continue;
+        }
+        if (b.sArt == "screenshot")
+        {
+            if (!fnScreenshot)
+                Fehler(b, "screenshot: the program shows no windows");
+            NobexBasic::TDataBasis* pAuswahl = pGeraet && m_nAuswahl >= 0 ? pGeraet->FindHandle(m_nAuswahl) : nullptr;
+            if (!fnScreenshot(AnsiToUtf8(b.sName), pAuswahl))
+                Fehler(b, "screenshot: " + AnsiToUtf8(b.sName) + " could not be written");
             continue;
         }
         TAktion* p = DM.FindeAktion(b.sName);

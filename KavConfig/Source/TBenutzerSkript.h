@@ -14,6 +14,9 @@
 //                           the entry shown as VALUE, an edit row takes VALUE as typed text, a spin
 //                           row the number VALUE; then the cell is left. The grid is filled anew
 //                           from the object before each set.
+//   screenshot FILE         the program with windows grabs its main window into the PNG file FILE,
+//                           the selected object's node chosen in the project window first;
+//                           headless it cannot be carried out
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
 // A dialog that comes when no answer or another one is due ends the run with exit code 3, naming
@@ -24,11 +27,15 @@
 #include "AnsiString.h"
 #include "Exception.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TScriptedDialogFace;
+namespace NobexBasic {
+class TDataBasis;
+}
 class TDrawGridSE;
 class TListViewModel;
 
@@ -60,6 +67,10 @@ public:
     void Lauf(TDMKav& DM, TFormMainKav& FormMain);
     // As Lauf, but a command that cannot be carried out throws EBenutzerSkript naming file and line.
     void Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet);
+
+    // The screenshot step: the file and the selected object (null for none); false when the picture
+    // could not be written. Set by the program with windows; without it the step cannot be carried out.
+    std::function<bool(const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl)> fnScreenshot;
 
     // The script's property grid (the selected object's rows); null before the first select.
     TDrawGridSE* Grid() const { return m_pGrid.get(); }
