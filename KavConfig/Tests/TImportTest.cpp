@@ -12,6 +12,7 @@
 #include "TEtsProgressDialog.h"
 #include "TFDlgGaCheck.h"
 #include "TUlvoEtsDevice.h"
+#include "TUlvoObjekt.h"
 
 namespace {
 
@@ -67,6 +68,19 @@ protected:
         }
         p->AddSubGroupLink(lSub, wAdresse, p->vecGrpAdrId.empty());
         p->Write(*pInstanz->GetDatenSatz(p));
+    }
+
+    // An own object of device A on the display order of an ETS object, linked in the model to 1/2/3.
+    TObjektBasis* EigenesObjekt(long lDisplayOrder, long lParameterId)
+    {
+        NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+        auto* p = new NobexUlvoEts::TUlvoObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(), "Eigen",
+                                                true, true, true, true, true, false, 50, lDisplayOrder, lParameterId,
+                                                NobexUlvoEts::TEnumObjectType(1), 50, 0);
+        pInstanz->SetPointer2List(p);
+        p->AddSubGroupLink(nSub123, Adr(1, 2, 3), true);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        return p;
     }
 
     // The blob text of the instance as it is now.
@@ -270,6 +284,31 @@ TEST_F(TImportTest, LinkThatEts2RefusesLeavesNoLinkInTheRecordAndAnswersFalse)
     EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
     EXPECT_TRUE(Links(Objekt(31)).empty()) << "the model claims no association that ETS2 lacks";
     EXPECT_EQ(ObjekteB().at(n1).second, "");
+}
+
+TEST_F(TImportTest, OwnObjectTakesThisProjectsLinkAndKeepsItsParameterId)
+{
+    TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
+    Verbinde(p0, Adr(1, 2, 3));
+    const int nEigen = EigenesObjekt(p0->nDisplayOrder, 4242)->GetHandle();
+    const int n0 = p0->GetObjektNummer();
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    const std::vector<TObjektBasis::RecGrpAdrId> lstErwartet{{nSubB123, Adr(1, 2, 3)}};
+
+    // The blob text: its one link converted; its side record without a link needs no conversion.
+    InstanzB(true);
+    ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_EQ(Links(dynamic_cast<TObjektBasis*>(pInstanz->FindHandle(nEigen))), lstErwartet);
+
+    // The import request: the own object names no device object and keeps its parameter id.
+    InstanzB(false);
+    ParameterB(n0, 1);
+    ASSERT_TRUE(pInstanz->UlvoCdiImport(&BlobA, nullptr));
+    auto* pEigen = dynamic_cast<TObjektBasis*>(pInstanz->FindHandle(nEigen));
+    ASSERT_NE(pEigen, nullptr);
+    EXPECT_EQ(pEigen->GetParameterId(), 4242);
+    EXPECT_EQ(Links(pEigen), lstErwartet);
 }
 
 TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
