@@ -98,7 +98,8 @@ void TTreeNode::Expand(bool bRecurse)
         bool bAllow = true;
         if (m_pTree->OnExpanding)
             m_pTree->OnExpanding(m_pTree, this, bAllow);
-        if (bAllow)
+        // The handler may have found that there is nothing below: no children, no expansion.
+        if (bAllow && (m_bHasChildren || !m_lstKinder.empty()))
         {
             m_bExpanded = true;
             if (m_pTree->OnExpanded)

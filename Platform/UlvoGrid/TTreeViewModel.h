@@ -50,7 +50,8 @@ public:
     void SetHasChildren(bool b);
 
     // --- Structure.
-    TTreeNode* Parent() const { return m_pParent; }
+    // Null for a root.
+    TTreeNode* Parent() const { return m_pParent != nullptr && m_pParent->m_pParent != nullptr ? m_pParent : nullptr; }
     int Count() const { return static_cast<int>(m_lstKinder.size()); }
     TTreeNode* Item(int nIndex) const; // ERangeError outside 0 .. Count() - 1
     TTreeNode* GetFirstChild() const { return m_lstKinder.empty() ? nullptr : m_lstKinder.front().get(); }

@@ -1,0 +1,382 @@
+// Tests of the tree controller: the natural-order split and the sibling order as tables, building
+// from an object map (empty map, no system object, invisible objects, records in a circle), the
+// rebuilds that keep states, taking over another window's tree, drops from the list, and the tree
+// outline of a new panel on the real device instance.
+#include "TCtrlTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "IniFile.h"
+#include "KavConfigTestUmgebung.h"
+#include "Paths.h"
+#include "TEtsDeviceParam.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TFormVerwKav.h"
+#include "TListViewModel.h"
+#include "TTreeViewModel.h"
+
+namespace {
+
+using KavConfig::TCtrlTree;
+using NobexBasic::TDataBasis;
+
+// A model object whose type, icon, position, visibility and drop answer the test sets.
+class TTestObjekt : public TDataBasis
+{
+public:
+    TTestObjekt(int nHandle, int nParent, int nTyp, const char* sName, int nIcon = 1)
+        : TDataBasis(nullptr, 1, nParent, sName, nHandle), nTyp(nTyp), nIcon(nIcon)
+    {
+    }
+    int GetTyp() const override { return nTyp; }
+    int ListStyle() const override { return nListStyle; }
+    int GetIcon() const override { return nIcon; }
+    bool IsVisible() const override { return bSichtbar; }
+    bool AllowDrop(TDataBasis* p) override { return p != nullptr && bDropErlaubt; }
+    void Drop(TDataBasis* p) override { lstDrops.push_back(p); }
+    int HasMember(bool) const override { return pMember ? 1 : 0; }
+    TDataBasis* GetMember(int nIndex, bool) const override { return nIndex == 0 ? pMember.get() : nullptr; }
+    void BuildInfoWindow(TDrawGridSE*, TListView*, bool, int nCol, int nRow) override
+    {
+        nBuildCol = nCol;
+        nBuildRow = nRow;
+        ++nBuilds;
+    }
+
+    int nTyp;
+    int nIcon;
+    int nListStyle = 0;
+    bool bSichtbar = true;
+    bool bDropErlaubt = true;
+    std::unique_ptr<TTestObjekt> pMember;
+    std::list<TDataBasis*> lstDrops;
+    int nBuilds = 0, nBuildCol = -2, nBuildRow = -2;
+};
+
+TTestObjekt* Neu(KavConfig::TFormVerw::MPointerList& M, int nHandle, int nParent, int nTyp, const char* sName, int nIcon = 1)
+{
+    auto p = std::make_unique<TTestObjekt>(nHandle, nParent, nTyp, sName, nIcon);
+    TTestObjekt* pRoh = p.get();
+    M[nHandle] = std::move(p);
+    return pRoh;
+}
+
+// The tree as indented text: "[2] Name (icon)" per line, two blanks per level.
+std::string Umriss(const TTreeView& Tree)
+{
+    std::string s;
+    for (TTreeNode* p = Tree.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
+        s += std::string(2 * static_cast<std::size_t>(p->Level()), ' ') + AnsiToUtf8(p->Text()) + " (" +
+             std::to_string(p->ImageIndex) + ")\n";
+    return s;
+}
+
+// --- Natural order ------------------------------------------------------------------------------------
+
+struct TTrennFall
+{
+    const char* sText;
+    bool bErgebnis;
+    const char* sTeil;
+    int nZahl;
+};
+
+void PrintTo(const TTrennFall& f, std::ostream* os) { *os << '"' << f.sText << '"'; }
+
+class TTrenneZahlenUndStringTest : public ::testing::TestWithParam<TTrennFall>
+{
+};
+
+TEST_P(TTrenneZahlenUndStringTest, SplitsTextAndNumber)
+{
+    const TTrennFall& f = GetParam();
+    AnsiString sTeil = "unberuehrt";
+    int nZahl = 4711;
+    ASSERT_EQ(TCtrlTree::TrenneZahlenUndString(f.sText, sTeil, nZahl), f.bErgebnis);
+    if (f.bErgebnis)
+    {
+        EXPECT_EQ(sTeil, f.sTeil);
+        EXPECT_EQ(nZahl, f.nZahl);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TTrenneZahlenUndStringTest,
+    ::testing::Values(TTrennFall{"Taste 12", true, "Taste ", 12}, TTrennFall{"Gatter1", true, "Gatter", 1},
+                      TTrennFall{"Zeile", false, "", 0}, TTrennFall{"K[1,3] Licht", true, "", 3},
+                      TTrennFall{"K[13] Licht", true, "", -1}, TTrennFall{"E[3]", false, "", 0},
+                      TTrennFall{"Taste 1,2", true, "Taste ", -1}, TTrennFall{"42", true, "", 42},
+                      TTrennFall{"", false, "", 0}),
+    [](const ::testing::TestParamInfo<TTrennFall>& info) {
+        std::string s;
+        for (const char* p = info.param.sText; *p != '\0'; ++p)
+            s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return "Nr" + std::to_string(info.index) + "_" + s;
+    });
+
+struct TVergleichFall
+{
+    const char* sName;
+    const char* sText1;
+    int nPos1;
+    const char* sText2;
+    int nPos2;
+    int nVorzeichen; // -1 first before second, 0 equal, 1 after
+};
+
+void PrintTo(const TVergleichFall& f, std::ostream* os) { *os << f.sName; }
+
+class TCompareTest : public ::testing::TestWithParam<TVergleichFall>
+{
+};
+
+TEST_P(TCompareTest, OrdersSiblings)
+{
+    const TVergleichFall& f = GetParam();
+    TTestObjekt o1(10, 1, 6335, f.sText1), o2(11, 1, 6335, f.sText2);
+    o1.SetPosId(f.nPos1);
+    o2.SetPosId(f.nPos2);
+    TTreeView Tree;
+    TTreeNode* p1 = Tree.Items().AddChildObject(nullptr, f.sText1, &o1);
+    TTreeNode* p2 = Tree.Items().AddChildObject(nullptr, f.sText2, &o2);
+    int n = 99;
+    TCtrlTree::Compare(p1, p2, n);
+    EXPECT_EQ((n > 0) - (n < 0), f.nVorzeichen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TCompareTest,
+    ::testing::Values(TVergleichFall{"NumbersNaturally", "Taste 2", 0, "Taste 10", 0, -1},
+                      TVergleichFall{"CaseIgnored", "taste 2", 0, "Taste 2", 0, 0},
+                      TVergleichFall{"UnsplitTextFirst", "Gatter", 0, "Gatter1", 0, -1},
+                      TVergleichFall{"PositionFirst", "A", 2, "B", 1, 1},
+                      TVergleichFall{"BracketNumbers", "K[1,10] x", 0, "K[1,9] y", 0, 1}),
+    [](const ::testing::TestParamInfo<TVergleichFall>& info) { return std::string(info.param.sName); });
+
+TEST(TCtrlTreeCompare, NodeWithoutObjectIsEqual)
+{
+    TTestObjekt o(10, 1, 6335, "Zeile 1");
+    TTreeView Tree;
+    TTreeNode* p1 = Tree.Items().AddChildObject(nullptr, "Zeile 1", &o);
+    TTreeNode* p2 = Tree.Items().Add("A");
+    int n = 99;
+    TCtrlTree::Compare(p1, p2, n);
+    EXPECT_EQ(n, 0);
+}
+
+// --- Building from an object map ----------------------------------------------------------------------
+
+class TCtrlTreeTest : public ::testing::Test
+{
+protected:
+    TTreeView Tree;
+    TCtrlTree Ctrl{&Tree};
+    KavConfig::TFormVerw::MPointerList M;
+};
+
+TEST_F(TCtrlTreeTest, EmptyMapKeepsTheTreeAndMapWithoutSystemEmptiesIt)
+{
+    Tree.Items().Add("alt");
+    Ctrl.InitTree(M);
+    EXPECT_EQ(Tree.Items().Count(), 1);
+    Neu(M, 5, 0, 6331, "Panel");
+    Ctrl.InitTree(M);
+    EXPECT_EQ(Tree.Items().Count(), 0);
+}
+
+TEST_F(TCtrlTreeTest, InvisibleObjectsAndTheirIconsWithShwInvTN)
+{
+    Neu(M, 1, 0, 109, "System");
+    Neu(M, 2, 1, 6331, "Panel");
+    for (auto [nHandle, nTyp] : {std::pair{3, 900}, {4, 901}, {5, 902}, {6, 6335}})
+    {
+        TTestObjekt* p = Neu(M, nHandle, 2, nTyp, ("T" + std::to_string(nTyp)).c_str(), -1);
+        p->bSichtbar = false;
+    }
+    Neu(M, 7, 2, 6332, "ohne Icon", -1);
+    Neu(M, 8, 0, 204, "intern");
+    Neu(M, 9, 8, 5006, "int 1");
+    Ctrl.InitTree(M);
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Panel (1)\n    ohne Icon (-1)\nintern (1)\n  int 1 (1)\n");
+    EXPECT_EQ(AnsiToUtf8(Tree.Selected()->Text()), "System");
+    EXPECT_TRUE(Tree.Selected()->Expanded());
+
+    Ctrl.bShwInvTN = true;
+    Ctrl.InitTree(M);
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Panel (1)\n    T900 (23)\n    T901 (25)\n    T902 (24)\n    T6335 (0)\n"
+                            "    ohne Icon (0)\nintern (1)\n  int 1 (1)\n");
+}
+
+TEST_F(TCtrlTreeTest, MembersAndRecordsInACircle)
+{
+    Neu(M, 1, 0, 109, "System");
+    TTestObjekt* pTaste = Neu(M, 2, 1, 6356, "Taste 1");
+    pTaste->pMember = std::make_unique<TTestObjekt>(0x7000, 2, 6359, "Schalten");
+    // Two records that name each other as parent: no root reaches them, a walk from one of them
+    // shows each once.
+    Neu(M, 3, 4, 6335, "A");
+    Neu(M, 4, 3, 6335, "B");
+    Ctrl.InitTree(M);
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Taste 1 (1)\n    Schalten (1)\n");
+    Ctrl.InitChildNode(3, M, Tree.Items().GetFirstNode());
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Taste 1 (1)\n    Schalten (1)\n  B (1)\n    A (1)\n");
+    Ctrl.InitChildNode(3, M, nullptr); // no node: nothing
+}
+
+TEST_F(TCtrlTreeTest, UpdateTreeKeepsExpansionAndSelectionByHandle)
+{
+    Neu(M, 1, 0, 109, "System");
+    Neu(M, 2, 1, 6331, "Panel");
+    Neu(M, 3, 2, 6332, "Display");
+    Neu(M, 4, 3, 6333, "Ebene 0");
+    Ctrl.InitTree(M);
+    Ctrl.GetNodeFromData(M[3].get())->MakeVisible();
+    Ctrl.SelectNode(M[3].get());
+    // The same handles with new objects, as after reading the records again.
+    KavConfig::TFormVerw::MPointerList M2;
+    Neu(M2, 1, 0, 109, "System");
+    Neu(M2, 2, 1, 6331, "Panel");
+    Neu(M2, 3, 2, 6332, "Display neu");
+    Neu(M2, 4, 3, 6333, "Ebene 0");
+    Ctrl.UpdateTree(M2);
+    EXPECT_EQ(AnsiToUtf8(Tree.Selected()->Text()), "Display neu");
+    EXPECT_TRUE(Ctrl.GetNodeFromData(M2[2].get())->Expanded());
+    EXPECT_FALSE(Ctrl.GetNodeFromData(M2[3].get())->Expanded());
+}
+
+TEST_F(TCtrlTreeTest, AbgleichKeepsTheOwnGroupFolderAndCopiesNoMiddleOrSubGroups)
+{
+    Neu(M, 1, 0, 109, "System");
+    Neu(M, 2, 1, 6331, "Panel");
+    TTestObjekt Ordner(1, 0, 203, "Gruppenadressen"), Main(1, 0, 5001, "0 Licht"), Middle(1, 0, 5002, "0/1 EG"),
+        Fremd(1, 0, 203, "anderer Ordner");
+    Ordner.SetPosId(100);
+    Fremd.SetPosId(100);
+
+    auto Ordnung = [](TTreeView*, TTreeNode* p1, TTreeNode* p2, int& n) { TCtrlTree::Compare(p1, p2, n); };
+    Tree.OnCompare = Ordnung;
+    TTreeView Anderer;
+    TCtrlTree CtrlAnderer(&Anderer);
+    CtrlAnderer.InitTree(M);
+    CtrlAnderer.MakeNode(CtrlAnderer.MakeNode(nullptr, &Fremd), &Main);
+    Anderer.Items().AddChildObject(CtrlAnderer.GetNodeFromData(&Main), "0/1 EG", &Middle);
+    CtrlAnderer.SelectNode(M[2].get());
+
+    // The own tree: an old copy of the system subtree and its own folder with an opened group.
+    Tree.Items().AddChildObject(nullptr, "alt", M[1].get());
+    TTreeNode* pOrdner = Tree.Items().AddChildObject(nullptr, "Gruppenadressen", &Ordner);
+    TTreeNode* pMain = Tree.Items().AddChildObject(pOrdner, "0 Licht", &Main);
+    Tree.Items().AddChildObject(pMain, "0/1 EG", &Middle);
+    int nChanges = 0;
+    Tree.OnChange = [&](TTreeView*, TTreeNode*) { ++nChanges; };
+    Ctrl.Abgleich(&Anderer, true);
+    EXPECT_EQ(nChanges, 0);
+    EXPECT_TRUE(static_cast<bool>(Tree.OnChange));
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Panel (1)\nGruppenadressen (-1)\n  0 Licht (-1)\n    0/1 EG (-1)\n");
+    EXPECT_EQ(Tree.Selected()->Data(), M[2].get());
+
+    // Into a tree without folder: the other's folder comes, its middle group does not.
+    TTreeView Dritter;
+    Dritter.OnCompare = Ordnung;
+    TCtrlTree CtrlDritter(&Dritter);
+    CtrlDritter.Abgleich(&Anderer, true);
+    EXPECT_EQ(Umriss(Dritter), "System (1)\n  Panel (1)\n[100] anderer Ordner (1)\n  0 Licht (1)\n");
+}
+
+TEST_F(TCtrlTreeTest, DropOfSeveralListItemsGoesToTheTargetOncePerItemInListOrder)
+{
+    TTestObjekt* pSystem = Neu(M, 1, 0, 109, "System");
+    TTestObjekt* pZiel = Neu(M, 2, 1, 5003, "1/2/3");
+    Ctrl.InitTree(M);
+    TTestObjekt a(20, 1, 806, "a"), b(21, 1, 806, "b"), c(22, 1, 806, "c");
+    TListViewModel Liste;
+    for (TTestObjekt* p : {&a, &b, &c})
+    {
+        TListItem* pItem = Liste.Add();
+        pItem->pData = p;
+        pItem->bSelected = p != &b;
+    }
+    bool bAccept = false;
+    const int nY = Tree.nItemHeight + 1; // the second row: the target
+    Ctrl.DragOver(&Tree, &Liste, 0, nY, 0, bAccept);
+    EXPECT_TRUE(bAccept);
+    Ctrl.DragDrop(&Tree, &Liste, 0, nY);
+    EXPECT_EQ(pZiel->lstDrops, (std::list<TDataBasis*>{&a, &c}));
+    EXPECT_TRUE(pSystem->lstDrops.empty());
+    // From the tree onto itself: the selected node's object is dropped.
+    pZiel->bDropErlaubt = false;
+    Ctrl.DragOver(&Tree, &Tree, 0, nY, 0, bAccept);
+    EXPECT_FALSE(bAccept);
+    Ctrl.DragDrop(&Tree, &Tree, 0, nY);
+    EXPECT_EQ(pZiel->lstDrops.back(), pSystem);
+}
+
+// --- The tree of a new panel on the real device instance -----------------------------------------------
+
+class TNeuesPanelBaumTest : public KavConfigTest::TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        std::list<tagDAL_OBJECT_INFO> lst;
+        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    }
+    void TearDown() override
+    {
+        SetNativeProgramFileName("");
+        TEts2Test::TearDown();
+    }
+};
+
+TEST_F(TNeuesPanelBaumTest, OutlineEqualsTheGolden)
+{
+    KavConfig::TDMKav DM;
+    KavConfig::TFormVerwKav Verw(DM, nullptr, false);
+    Verw.InitData(pInstanz->GetPointerList(), Main.GetHandle());
+    const std::string sUmriss = Umriss(Verw.GetTree());
+    const std::filesystem::path Golden = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesPanelBaum.txt";
+    if (std::getenv("KAV_GOLDEN_SCHREIBEN") != nullptr)
+        KavConfigTest::Schreibe(Golden, sUmriss);
+    EXPECT_EQ(KavConfigTest::ErsteAbweichung(sUmriss, KavConfigTest::Lies(Golden)), "");
+}
+
+// With ShwInvTN the objects that hide themselves (the key functions) get nodes too; the memory items
+// are shown anyway and keep their own icons (70, 71, 72), so the icons by type stay for objects
+// without an icon of their own.
+TEST_F(TNeuesPanelBaumTest, ShwInvTNShowsTheHiddenObjects)
+{
+    KavConfig::TDMKav DM;
+    std::map<int, std::set<int>> mapIcons;
+    auto Zaehle = [&] {
+        mapIcons.clear();
+        KavConfig::TFormVerwKav Verw(DM, nullptr, false);
+        Verw.InitData(pInstanz->GetPointerList(), Main.GetHandle());
+        int n = 0;
+        for (TTreeNode* p = Verw.GetTree().Items().GetFirstNode(); p != nullptr; p = p->GetNext(), ++n)
+            if (const auto* pObjekt = static_cast<const TDataBasis*>(p->Data()))
+                mapIcons[pObjekt->GetTyp()].insert(p->ImageIndex);
+        return n;
+    };
+    const int nOhne = Zaehle();
+    EXPECT_EQ(mapIcons.count(6359), 0u); // the keys' switching functions
+    WritePrivateProfileString("Debug", "ShwInvTN", "1", DM.sIniFileName);
+    EXPECT_GT(Zaehle(), nOhne);
+    EXPECT_EQ(mapIcons[6359], std::set<int>{0});
+    EXPECT_EQ(mapIcons[900], std::set<int>{70});
+    EXPECT_EQ(mapIcons[901], std::set<int>{71});
+    EXPECT_EQ(mapIcons[902], std::set<int>{72});
+}
+
+} // namespace
