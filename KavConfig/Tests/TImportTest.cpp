@@ -337,6 +337,22 @@ TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
     EXPECT_FALSE(pInstanz->bAskAssociations);
 }
 
+TEST_F(TImportTest, CheckAnswerThatCannotBeReadCountsAsCancelled)
+{
+    Verbinde(NeuesObjekt(30, 1, "Licht"), Adr(1, 2, 6));
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    InstanzB(true);
+    for (const char* pszZeile : {"1/9/3=1/2/3\r\n", "1/2/6=1/2\r\n"})
+    {
+        SCOPED_TRACE(pszZeile);
+        Dialogs->Expect(GaCheck(1, {{"Adressen", pszZeile}}));
+        Dialogs->Expect(IDOK, Ansi("Gruppenadressen prüfen"), AnsiString("Zeile nicht lesbar: ") + AnsiString(pszZeile).Trim());
+        EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true));
+        EXPECT_TRUE(ObjekteB().empty()) << "nothing changed";
+    }
+}
+
 TEST_F(TImportTest, NewAddressesStopAtTheFirstThatCannotBeCreated)
 {
     InstanzB(true);
