@@ -70,7 +70,7 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
             pVerw->DeleteGrpAdr();
             pVerw->InitData(GetPointerList(), MainHandle());
             if (GetGrpAdrOrdner() != nullptr)
-                pVerw->InitGrpAdr(MainHandle(), GetGrpAdrOrdner(), GetMainGrpMap(), GetMidSubGrpMap());
+                pVerw->InitGrpAdr(MainHandle(), GetGrpAdrOrdner(), GetMidSubGrpMap(), GetMainGrpMap());
         }
     if (bFortschritt)
         _StopDlgProgress();
