@@ -88,12 +88,13 @@ public:
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
-    int GetGrpAdrStufen() const override { return 3; }
+    int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return 112; }
 
     bool bBlobExtern = false;
     bool bGlobalParam = false;
     bool bCreateHWOrdner = false;
+    int nGrpAdrStufen = 3;
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

@@ -678,6 +678,10 @@ std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
     return nId;
 }
 
+// Middle groups draw their ids from a range of their own above the sub groups' ids: the program keeps
+// middle and sub groups in one map by id, so the two must never meet.
+#define NEUE_MITTELGRUPPEN_ID "(SELECT MAX(COALESCE(MAX(id), 0), 1000000) + 1 FROM middle_group)"
+
 std::int32_t TEts2Datenbank::AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
 {
     CheckRange("main group", nNumber, 0, 15);
@@ -699,7 +703,8 @@ std::int32_t TEts2Datenbank::AddMiddleGroup(std::int32_t nMainGroupId, int nNumb
     RequireParent(*m_pDb, "SELECT 1 FROM main_group WHERE id = ?1", "main group", nMainGroupId);
     RequireFreeNumber(*m_pDb, "SELECT id FROM middle_group WHERE main_group_id = ?1 AND number = ?2", "middle group",
                       nMainGroupId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO middle_group (main_group_id, number, name) VALUES (?1, ?2, ?3)");
+    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO middle_group (id, main_group_id, number, name)"
+                                " VALUES (" NEUE_MITTELGRUPPEN_ID ", ?1, ?2, ?3)");
     q.Bind(1, nMainGroupId).Bind(2, nNumber).Bind(3, sName).Execute();
     const auto nId = Id(m_pDb->LastInsertId());
     t.Commit();
@@ -761,8 +766,9 @@ std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, 
     TEts2SqlAnweisung m(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)");
     m.Bind(1, nProjectId).Bind(2, nMain).Execute();
     TEts2SqlAnweisung mg(*m_pDb,
-                         "INSERT OR IGNORE INTO middle_group (main_group_id, number)"
-                         " SELECT id, ?3 FROM main_group WHERE project_id = ?1 AND number = ?2");
+                         "INSERT OR IGNORE INTO middle_group (id, main_group_id, number)"
+                         " SELECT " NEUE_MITTELGRUPPEN_ID ", id, ?3 FROM main_group"
+                         " WHERE project_id = ?1 AND number = ?2");
     mg.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Execute();
     TEts2SqlAnweisung sg(*m_pDb,
                          "INSERT OR IGNORE INTO sub_group (middle_group_id, number, name)"

@@ -1,0 +1,163 @@
+// TEts2ProzessTest: the engineering-tool stand-in as a process of its own ("kav-ets2 serve" on a
+// project file of the temporary folder); the test process holds the link, the device instance and
+// a second connection to the project file, through which it prepares and inspects the project.
+// The project holds one panel device of the panel product (address 1.1.5) and the group address
+// 1/2/3 "Bad". Every wait is bounded; the child is killed when the test ends.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CrossProcessConnection.h"
+#include "KavConfigTestUmgebung.h"
+#include "TEts2Sqlite.h"
+
+extern char** environ;
+
+namespace KavConfigTest {
+
+// A child process; its standard output through a pipe, its standard error into a file.
+class TKindProzess
+{
+public:
+    TKindProzess(const std::vector<std::string>& argv, const std::string& sErr) : m_sErr(sErr)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        m_fd = fds[0];
+        std::vector<char*> v;
+        for (const std::string& s : argv)
+            v.push_back(const_cast<char*>(s.c_str()));
+        v.push_back(nullptr);
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int n = ::posix_spawn(&m_pid, v[0], &a, nullptr, v.data(), environ);
+        posix_spawn_file_actions_destroy(&a);
+        ::close(fds[1]);
+        if (n != 0)
+            throw std::runtime_error("cannot start " + argv[0]);
+    }
+    ~TKindProzess()
+    {
+        ::kill(m_pid, SIGKILL);
+        int n = 0;
+        ::waitpid(m_pid, &n, 0);
+        ::close(m_fd);
+    }
+    TKindProzess(const TKindProzess&) = delete;
+    TKindProzess& operator=(const TKindProzess&) = delete;
+
+    // The first output line, "" after 20 s or at the end of the output.
+    std::string ErsteZeile()
+    {
+        const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string s;
+        while (std::chrono::steady_clock::now() < tEnde)
+        {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            char c = 0;
+            if (::read(m_fd, &c, 1) != 1)
+                return "";
+            if (c == '\n')
+                return s;
+            s += c;
+        }
+        return "";
+    }
+    std::string Fehler() const { return Lies(m_sErr); }
+
+private:
+    std::string m_sErr;
+    pid_t m_pid = -1;
+    int m_fd = -1;
+};
+
+class TEts2ProzessTest : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2");
+        const std::string sDb = (Ordner.Pfad() / "ets2" / "ets2.db").string();
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(sDb);
+        Ets2::AddPanelProdukt(*pDb);
+        nProjekt = pDb->CreateProject("Haus");
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
+        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        nSub123 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 3, "Bad");
+        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(sDb, Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+
+        const std::string sSocket = (Ordner.Pfad() / "s.sock").string();
+        const std::string sWork = (Ordner.Pfad() / "ets2").string();
+        pStandIn = std::make_unique<TKindProzess>(
+            std::vector<std::string>{KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve",
+                                     "--socket", sSocket},
+            (Ordner.Pfad() / "serve.err").string());
+        ASSERT_EQ(pStandIn->ErsteZeile(), "ready " + sSocket) << pStandIn->Fehler();
+        ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
+        pLink = std::make_unique<EtsBridge::TEts2Cdi>(nullptr, "317_ID");
+        ::unsetenv(KAV_ETS2_SOCKET_ENV);
+        for (int i = 0; i < 5000 && !pLink->IsInOrder(); ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(pLink->IsInOrder()) << pStandIn->Fehler();
+        Main.pLink = pLink.get();
+        Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
+        EtsBridge::DAL_DEVICE d;
+        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+        pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+        Main.pInstanz = pInstanz.get();
+    }
+
+    void TearDown() override
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        Main.pLink = nullptr;
+        pLink.reset();
+        pStandIn.reset();
+    }
+
+    // Runs fixed SQL of the test on the project file (triggers, a changed size code).
+    void Sql(const std::string& s) { pSql->ExecuteFixed(s.c_str()); }
+
+    // The associations of a device object in the project, in the order ETS2 keeps them.
+    std::vector<Ets2::RecSubToObject> Assoziationen(std::int32_t nDeviceObjectId)
+    {
+        std::vector<Ets2::RecSubToObject> lst;
+        Ets2::RecDalFilter f;
+        f.aFilter[1] = nDeviceObjectId;
+        Ets2::RecSubToObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindSubToObject(f, nNach, Rec); nNach = Rec.nId)
+            lst.push_back(Rec);
+        return lst;
+    }
+
+    TTempOrdner Ordner;
+    TFakeFormMain Main{Ordner};
+    std::unique_ptr<Ets2::TEts2Datenbank> pDb;
+    std::unique_ptr<Ets2::TEts2SqlVerbindung> pSql;
+    std::unique_ptr<TKindProzess> pStandIn;
+    std::unique_ptr<EtsBridge::TEts2Cdi> pLink;
+    std::unique_ptr<KavConfig::TDeviceInstanzKav> pInstanz;
+    std::int32_t nProjekt = 0;
+    std::int32_t nDevice = 0;
+    std::int32_t nSub123 = 0;
+};
+
+} // namespace KavConfigTest

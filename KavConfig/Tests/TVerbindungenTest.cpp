@@ -1,0 +1,330 @@
+// Links of communication objects to group addresses through the stand-in in its own process: drops,
+// the sending address, own objects, unlinking, the link dialog; names, associations and update
+// flags in ETS2.
+#include <gtest/gtest.h>
+
+#include "SysUtils.h"
+
+#include "LeeresGeraet.h"
+#include "TEts2ProzessTest.h"
+#include "TEtsObjekt.h"
+#include "TGrpAdrOrdnerIntern.h"
+#include "TUlvoGrpAdrSub.h"
+#include "TUlvoInternGrpSub.h"
+#include "TUlvoObjekt.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using NobexUlvoEts::TEtsObjekt;
+using NobexUlvoEts::TUlvoObjekt;
+
+constexpr const char* ncVerbindung = "Verbindung Objekt <-> Gruppenadresse";
+
+class TVerbindungenTest : public TEts2ProzessTest
+{
+protected:
+    void SetUp() override
+    {
+        TEts2ProzessTest::SetUp();
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+        pSystem = pInstanz->GetDevice();
+        nSub124 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 4, "Flur");
+        nSub125 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 5, Ansi("Küche"));
+    }
+
+    // ETS object n of the panel product with type nTyp (size code nTyp - 1), made through ETS2.
+    TEtsObjekt* EtsObjekt(int n, int nTyp)
+    {
+        return dynamic_cast<TEtsObjekt*>(pInstanz->AddEtsObjectByDisplayOrder(static_cast<short>(1000 + n), nTyp, 0,
+                                                                               pSystem, false, true));
+    }
+    TUlvoObjekt* EigenesObjekt(long nDisplayOrder, int nTyp = 1)
+    {
+        auto* p = new TUlvoObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(), "eigen", true,
+                                  false, true, true, false, false, 0, nDisplayOrder, 0,
+                                  NobexUlvoEts::TEnumObjectType(nTyp), 60, 0);
+        pInstanz->SetPointer2List(p);
+        return p;
+    }
+    bool Drop(long lSub, NobexBasic::TDataBasis* p)
+    {
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_LINKTOSUBGROUP, static_cast<WPARAM>(lSub), p->GetHandle()) != 0;
+    }
+    std::int32_t Id(const TEtsObjekt* p) const { return static_cast<std::int32_t>(p->GetDeviceObjectId()); }
+    std::vector<long> Links(const NobexUlvoEts::TObjektBasis* p) const
+    {
+        std::vector<long> v;
+        for (const auto& l : p->vecGrpAdrId)
+            v.push_back(l.id);
+        return v;
+    }
+
+    NobexBasic::TDataBasis* pSystem = nullptr;
+    std::int32_t nSub124 = 0;
+    std::int32_t nSub125 = 0;
+};
+
+TEST_F(TVerbindungenTest, DropMakesTheAssociationTheLinkAndTheGroupsSizeAndASecondDropSendsNothing)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_NE(pObjekt, nullptr);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    auto lst = Assoziationen(Id(pObjekt));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().nSubGroupId, nSub123);
+    ASSERT_EQ(pObjekt->vecGrpAdrId.size(), 1u);
+    EXPECT_EQ(pObjekt->vecGrpAdrId.front().address, 0x0A03);
+    NobexUlvoEts::TUlvoGrpAdrBasis* pKnoten = nullptr;
+    ASSERT_TRUE(pInstanz->GetGrpAdrDataPointer(nSub123, pKnoten));
+    EXPECT_EQ(dynamic_cast<NobexUlvoEts::TUlvoGrpAdrSub*>(pKnoten)->GetSubAdrTyp(), 0);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pObjekt)->Param14, nSub123) << "the record holds the link";
+
+    // The second drop: the message, ETS2 keeps its one association (the stand-in would answer 1).
+    pDb->UnlinkObjectFromSubGroup(Id(pObjekt), nSub123);
+    Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
+    EXPECT_FALSE(Drop(nSub123, pObjekt));
+    EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty()) << "nothing was sent to ETS2";
+
+    Dialogs->Expect(IDOK, "LinkToSubGroup", "Group Address not found.\nAbort function");
+    EXPECT_FALSE(Drop(99999, pObjekt));
+    Dialogs->Expect(IDOK, "LinkToSubGroup", "Invalid DataPointer");
+    EXPECT_FALSE(Drop(nSub123, pSystem));
+}
+
+TEST_F(TVerbindungenTest, WrongTypeNamesObjectAndGroup)
+{
+    TEtsObjekt* pBit = EtsObjekt(3, 1);
+    TEtsObjekt* pByte = EtsObjekt(4, 8);
+    ASSERT_TRUE(Drop(nSub123, pBit));
+    Dialogs->Expect(IDOK, ncVerbindung,
+                    Ansi("Herstellen der Verbindung nicht möglich.\n Objekt hat den falschen Typ.\n\nObjekt: ") +
+                        pByte->GetName(false) + "\nGruppenadressen: ");
+    EXPECT_FALSE(Drop(nSub123, pByte));
+    EXPECT_TRUE(pByte->vecGrpAdrId.empty());
+    EXPECT_TRUE(Assoziationen(Id(pByte)).empty());
+}
+
+TEST_F(TVerbindungenTest, SendingMarkMovesWithTheObjectsSendingAddress)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    ASSERT_TRUE(Drop(nSub124, pObjekt));
+    auto Sendend = [&] {
+        for (const auto& a : Assoziationen(Id(pObjekt)))
+            if (a.bSending)
+                return a.nSubGroupId;
+        return 0;
+    };
+    EXPECT_EQ(Sendend(), nSub123);
+    // The object sends NobexBasic::WM_USER_RESETGRPADRSENDEND for 1/2/3, then NobexBasic::WM_USER_SETGRPADRSENDEND for 1/2/4.
+    ASSERT_TRUE(pObjekt->SetGrpAdrSend(nSub124));
+    EXPECT_EQ(Sendend(), nSub124);
+    EXPECT_EQ(Links(pObjekt), (std::vector<long>{nSub124, nSub123}));
+    EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 2u);
+    // Taking the mark away clears it in ETS2.
+    EXPECT_TRUE(pInstanz->GrpAdrSendend(nSub124, Id(pObjekt), false));
+    EXPECT_EQ(Sendend(), 0);
+    EXPECT_FALSE(pInstanz->GrpAdrSendend(nSub125, Id(pObjekt), true)) << "no such association";
+}
+
+TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinked)
+{
+    TUlvoObjekt* pEigen = EigenesObjekt(1000 + 20);
+    ASSERT_TRUE(Drop(nSub123, pEigen));
+    long lWert = 0;
+    std::list<TEtsObjekt*> lstEts;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 20, lWert, &lstEts));
+    EXPECT_EQ(lWert, 1);
+    ASSERT_EQ(lstEts.size(), 1u);
+    EXPECT_EQ(Links(lstEts.front()), std::vector<long>{nSub123});
+    EXPECT_EQ(Assoziationen(Id(lstEts.front())).size(), 1u);
+    EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
+    Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
+    EXPECT_FALSE(Drop(nSub123, pEigen));
+    // A second own object of the same display order uses the ETS object's association.
+    TUlvoObjekt* pZweites = EigenesObjekt(1000 + 20);
+    EXPECT_TRUE(Drop(nSub123, pZweites));
+    EXPECT_EQ(Assoziationen(Id(lstEts.front())).size(), 1u);
+}
+
+TEST_F(TVerbindungenTest, UnlinkingAnAssociationThatEtsLacksStillRemovesTheModelLink)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    pObjekt->AddSubGroupLink(nSub123, 0x0A03, false);
+    EXPECT_TRUE(pInstanz->UnLinkFromSubGroup(nSub123, pObjekt->GetDeviceObjectId()));
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
+}
+
+// --- Mended faults -----------------------------------------------------------------------------
+
+TEST_F(TVerbindungenTest, LinkBeyondTheObjectsLimitIsRefusedBeforeEtsIsAsked)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    pObjekt->SetNumberSelectableGrpAdr(1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    Dialogs->Expect(IDOK, ncVerbindung, "mit h\xF6" "chstens 1 Gruppenadressen");
+    EXPECT_FALSE(Drop(nSub124, pObjekt));
+    EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 1u) << "ETS2 has no association the object lacks";
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
+}
+
+TEST_F(TVerbindungenTest, OwnObjectKeepsTheLinksEtsRefusedToRemove)
+{
+    TUlvoObjekt* pEigen = EigenesObjekt(1000 + 20);
+    ASSERT_TRUE(Drop(nSub123, pEigen));
+    ASSERT_TRUE(Drop(nSub124, pEigen));
+    std::list<TEtsObjekt*> lstEts;
+    long lWert = 0;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 20, lWert, &lstEts));
+    TEtsObjekt* pEts = lstEts.front();
+    // ETS2 refuses to remove the association of 1/2/3.
+    Sql("CREATE TRIGGER halte BEFORE DELETE ON association WHEN OLD.sub_group_id = " + std::to_string(nSub123) +
+        " BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    EXPECT_FALSE(pInstanz->UnLinkAllSubGroups(pEigen));
+    EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
+    EXPECT_EQ(Links(pEts), std::vector<long>{nSub123});
+    const auto lst = Assoziationen(Id(pEts));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().nSubGroupId, nSub123);
+}
+
+TEST_F(TVerbindungenTest, SendingAddressThatCannotBeMadeAgainLeavesBothSidesAgreeing)
+{
+    TEtsObjekt* pErstes = EtsObjekt(3, 1);
+    TEtsObjekt* pObjekt = EtsObjekt(4, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    ASSERT_TRUE(Drop(nSub124, pErstes));
+    ASSERT_TRUE(Drop(nSub124, pObjekt));
+    ASSERT_EQ(Links(pObjekt).front(), nSub123);
+    // The object's size changes in ETS2: 1/2/4 (sized by the first object) no longer takes it.
+    Sql("UPDATE device_object SET size_code = 7 WHERE id = " + std::to_string(Id(pObjekt)));
+    Dialogs->Expect(IDOK, ncVerbindung, "Objekt hat den falschen Typ.");
+    EXPECT_FALSE(pObjekt->SetGrpAdrSend(nSub124));
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123}) << "the model lost the link ETS2 lost";
+    const auto lst = Assoziationen(Id(pObjekt));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().nSubGroupId, nSub123);
+}
+
+// --- The link dialog -----------------------------------------------------------------------------
+
+TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    auto* pIntern = pInstanz->CreateInternGrpAdr(5, "Intern", false, false);
+    auto* pByteGruppe = pInstanz->CreateInternGrpAdr(6, "Byte", false, false);
+    pByteGruppe->SetGroupTyp(7);
+
+    TScriptedDialogFace::TAnswer Abbruch;
+    Abbruch.nAnswer = 3;
+    Abbruch.sName = "TDlgSelGrpAddr";
+    Abbruch.Results = {{"Zugewiesen", "E:" + IntToStr(nSub124)}};
+    Dialogs->Expect(Abbruch);
+    EXPECT_FALSE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_OPENDLGGRPADRTOOBJECT, 0, reinterpret_cast<LPARAM>(pObjekt)));
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
+    const TUserDialogRequest Gezeigt = Dialogs->Shown().back();
+    const std::string sAuswahl = Gezeigt.Field("Auswahl").str();
+    EXPECT_EQ(Gezeigt.Field("Limit"), AnsiString("0"));
+    EXPECT_NE(sAuswahl.find("E:" + std::to_string(nSub124) + ";1/2/4;"), std::string::npos) << sAuswahl;
+    EXPECT_NE(sAuswahl.find("I:" + std::to_string(pIntern->GetHandle()) + ";int/5;Intern"), std::string::npos);
+    EXPECT_EQ(sAuswahl.find("int/6"), std::string::npos) << "a group of another size is not offered";
+
+    TScriptedDialogFace::TAnswer Ok;
+    Ok.nAnswer = 1;
+    Ok.sName = "TDlgSelGrpAddr";
+    Ok.Results = {{"Zugewiesen", "E:" + IntToStr(nSub124) + "\r\nI:" + IntToStr(pIntern->GetHandle()) + "\r\n"}};
+    Dialogs->Expect(Ok);
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub124});
+    EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
+    const auto lst = Assoziationen(Id(pObjekt));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().nSubGroupId, nSub124);
+
+    // A choice outside the offer changes nothing.
+    Ok.Results = {{"Zugewiesen", "I:" + IntToStr(pByteGruppe->GetHandle())}};
+    Dialogs->Expect(Ok);
+    Dialogs->Expect(IDOK, "Gruppenadressen", "nicht w\xE4hlbar");
+    EXPECT_FALSE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
+}
+
+// --- Names, associations and update flags ------------------------------------------------------
+
+TEST(TNamensBlockTest, FiveLetterNameGivesFiftyNineBytes)
+{
+    TEtsObjekt Objekt(nullptr, 1, 1, "Licht", 0, 0x01020304, 7, 0, 1007, 0, NobexUlvoEts::TEnumEtsObjektArt(0),
+                      NobexUlvoEts::TEnumObjectType(1), NobexUlvoEts::TEnumIOTyp(2), 0, 9);
+    std::vector<std::uint8_t> aErwartet(59, 0);
+    aErwartet[0] = 7;
+    aErwartet[4] = 0x04, aErwartet[5] = 0x03, aErwartet[6] = 0x02, aErwartet[7] = 0x01;
+    aErwartet[24 + 8] = 6;
+    const std::string s = "Licht";
+    std::copy(s.begin(), s.end(), aErwartet.begin() + 48);
+    EXPECT_EQ(KavConfig::TDeviceInstanz::NamensBlock(Objekt), aErwartet);
+}
+
+TEST_F(TVerbindungenTest, NameReachesTheProject)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    pObjekt->SetName("Licht");
+    EXPECT_TRUE(pInstanz->UpdateAllEtsObjectName());
+    Ets2::RecDalFilter f;
+    f.nId = Id(pObjekt);
+    Ets2::RecDeviceObject Rec;
+    ASSERT_TRUE(pDb->FindDeviceObject(f, 0, Rec));
+    EXPECT_EQ(Rec.sName, pObjekt->GetName(true));
+}
+
+TEST_F(TVerbindungenTest, AssociationTableHasTheSendingOneFirstAndReplacesTheLinks)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    for (std::int32_t nSub : {nSub123, nSub124, nSub125})
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pObjekt), nSub, -1), 1);
+    ASSERT_EQ(pDb->SetSubGroupToObjectSendFlag(Assoziationen(Id(pObjekt))[1].nId, true), 1);
+    std::list<KavConfig::RecGroupAddress> Tabelle;
+    AnsiString sFehler;
+    ASSERT_TRUE(pInstanz->GetEtsAssociationTable(Id(pObjekt), Tabelle, sFehler));
+    EXPECT_EQ(Tabelle, (std::list<KavConfig::RecGroupAddress>{{nSub124, 0x0A04}, {nSub123, 0x0A03}, {nSub125, 0x0A05}}));
+
+    pObjekt->AddSubGroupLink(4242, 0x1111, false);
+    ASSERT_TRUE(pInstanz->UpdateObjectAssociations());
+    EXPECT_EQ(Links(pObjekt), (std::vector<long>{nSub124, nSub123, nSub125}));
+}
+
+TEST_F(TVerbindungenTest, OwnObjectBeforeTheFirstEtsObjectStopsTheAssociationUpdate)
+{
+    EigenesObjekt(1000 + 20);
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pObjekt), nSub123, -1), 1);
+    Dialogs->Expect(IDOK, "Pertano", "Beim Laden der Gruppenadressen ist ein Fehler aufgetreten.");
+    EXPECT_FALSE(pInstanz->UpdateObjectAssociations());
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty()) << "objects after the own one keep their links";
+    EXPECT_NE(Dialogs->Shown().back().sDetail.Pos("internal objects (type = ncUlvoObjekt)"), 0);
+}
+
+TEST_F(TVerbindungenTest, UpdateFlagIsClearedAndTheOthersStay)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(pObjekt->SetFlags(true, true, false, true, true, false, true));
+    pInstanz->ResetAllObjectUpdateFlag();
+    bool bL = false, bS = true, bK = false, bU = false, bA = true, bStatus = true;
+    pObjekt->GetFlags(bL, bS, bK, bU, bA, bStatus);
+    EXPECT_TRUE(bK);
+    EXPECT_TRUE(bL);
+    EXPECT_FALSE(bS);
+    EXPECT_TRUE(bU);
+    EXPECT_FALSE(bA);
+    EXPECT_FALSE(bStatus);
+    Ets2::RecDalFilter f;
+    f.nId = Id(pObjekt);
+    Ets2::RecDeviceObject Rec;
+    ASSERT_TRUE(pDb->FindDeviceObject(f, 0, Rec));
+    EXPECT_EQ(Rec.nUpdateFlag, 0);
+    EXPECT_EQ(Rec.nReadFlag, 1);
+    EXPECT_EQ(Rec.nWriteFlag, 0);
+}
+
+} // namespace
