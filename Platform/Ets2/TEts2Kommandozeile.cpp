@@ -89,7 +89,7 @@ Options:
   --version4 A.B.C.D     four-part version (default 1.2.0.101)
   --project ID           project of add-... (default: the first project)
   --socket PATH          socket of serve and send (default $XDG_RUNTIME_DIR/kav-ets2-<pid>.sock)
-  --panel FILE           serve: the bus reaches the simulated panel kept in FILE (see panel new);
+  --panel FILE           serve, send: the bus reaches the simulated panel kept in FILE (see panel new);
                          without it every bus call fails as without bus interface
   --program FILE         program that send starts
   --timeout-ms N         send: wait this long for the answer (default 120000)
@@ -659,7 +659,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     RecArgs rest = a;
     rest.sCommand = "send " + sKind;
     rest.vPositional.erase(rest.vPositional.begin());
-    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms"};
+    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel"};
     auto With = [&](std::set<std::string> s) {
         s.insert(setSend.begin(), setSend.end());
         return s;
