@@ -17,6 +17,7 @@
 #include "TUlvoGrpAdrMiddle.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
+#include "TUlvoObjekt.h"
 
 namespace {
 
@@ -186,6 +187,36 @@ TEST_F(TInterneGruppenTest, DeletingAGroupWithoutLinksAsksOnceAndRemovesItsRecor
     EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
     EXPECT_EQ(pInstanz->FindDatenSatz(pInstanz->GetGrpAdrOrdnerIntern()->GetSystemHandle(), -1, nHandle), nullptr);
     EXPECT_EQ(Main.FormVerw.nDeleteNode, 1);
+}
+
+TEST_F(TInterneGruppenTest, LinkedGroupIsDeletedOnlyAfterTheAssociationQuestion)
+{
+    NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+    auto* pObjekt = new NobexUlvoEts::TUlvoObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                  "eigen", true, false, true, true, false, false, 0, 1020, 0,
+                                                  NobexUlvoEts::TEnumObjectType(1), 60, 0);
+    pInstanz->SetPointer2List(pObjekt);
+    ASSERT_TRUE(pInstanz->CreateAndLinkInternGrpAdr(pObjekt, 9, "Neun"));
+    auto* pGruppe = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(pInstanz->FindHandle(pObjekt->vecInternGrp.at(0)));
+    ASSERT_NE(pGruppe, nullptr);
+    EXPECT_EQ(pGruppe->GetGrpAddr(), 9);
+    EXPECT_EQ(pGruppe->GetGroupTyp(), 0) << "the group takes the object's size";
+    // The drop of an object on an internal group reaches the same link.
+    auto* pZweite = pInstanz->CreateInternGrpAdr(10, "Zehn", false, false);
+    EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_LINKTOINTERNGROUP, pZweite->GetHandle(),
+                          pObjekt->GetHandle()),
+              1);
+    EXPECT_TRUE(pObjekt->ExistInternGroup(pZweite->GetHandle()));
+
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Interne Gruppe wirklich l\xF6schen?");
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Dieser Vorgang wird Assoziationen l\xF6schen.");
+    EXPECT_FALSE(pInstanz->DeleteInternGrpAdr(pGruppe, true));
+    EXPECT_TRUE(pObjekt->ExistInternGroup(pGruppe->GetHandle()));
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Interne Gruppe wirklich l\xF6schen?");
+    const int nHandle = pGruppe->GetHandle();
+    EXPECT_TRUE(pInstanz->DeleteInternGrpAdr(pGruppe, false));
+    EXPECT_FALSE(pObjekt->ExistInternGroup(nHandle));
+    EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
 }
 
 // --- The tree through the stand-in in its own process -------------------------------------------

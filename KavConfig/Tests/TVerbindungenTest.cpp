@@ -251,6 +251,22 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
     EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
 }
 
+TEST_F(TVerbindungenTest, LinkDialogRefusesMoreThanTheObjectsLimit)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    pObjekt->SetNumberSelectableGrpAdr(1);
+    TScriptedDialogFace::TAnswer Ok;
+    Ok.nAnswer = 1;
+    Ok.sName = "TDlgSelGrpAddr";
+    Ok.Results = {{"Zugewiesen", "E:" + IntToStr(nSub123) + "\r\nE:" + IntToStr(nSub124)}};
+    Dialogs->Expect(Ok);
+    Dialogs->Expect(IDOK, "Achtung", "Die maximale Anzahl an zuweisbaren\nGruppenadressen ist erreicht!");
+    EXPECT_FALSE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(Dialogs->Shown().front().Field("Limit"), AnsiString("1"));
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
+    EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty());
+}
+
 // --- Names, associations and update flags ------------------------------------------------------
 
 TEST(TNamensBlockTest, FiveLetterNameGivesFiftyNineBytes)
