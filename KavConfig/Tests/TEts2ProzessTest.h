@@ -92,12 +92,12 @@ protected:
     {
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         const std::string sDb = (Ordner.Pfad() / "ets2" / "ets2.db").string();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(sDb);
-        Ets2::AddPanelProdukt(*pDb);
-        nProjekt = pDb->CreateProject("Haus");
-        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
-        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
-        nSub123 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 3, "Bad");
+        const RecVorlage& Vorlage = ProjektVorlage();
+        std::filesystem::copy_file(Vorlage.Ordner.Pfad() / "ets2.db", sDb);
+        nProjekt = Vorlage.nProjekt;
+        nDevice = Vorlage.nDevice;
+        nSub123 = Vorlage.nSub123;
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(sDb, Ets2::TEts2Datenbank::TEnumOpen::Existing);
         pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(sDb, Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
 
         const std::string sSocket = (Ordner.Pfad() / "s.sock").string();
@@ -131,6 +131,30 @@ protected:
         Main.pLink = nullptr;
         pLink.reset();
         pStandIn.reset();
+    }
+
+    // The project file of every test, made once per test program and copied: the product
+    // description alone is some two thousand rows, each a transaction of its own on a file.
+    struct RecVorlage
+    {
+        TTempOrdner Ordner;
+        std::int32_t nProjekt = 0;
+        std::int32_t nDevice = 0;
+        std::int32_t nSub123 = 0;
+    };
+    static const RecVorlage& ProjektVorlage()
+    {
+        static const std::unique_ptr<RecVorlage> pVorlage = [] {
+            auto p = std::make_unique<RecVorlage>();
+            Ets2::TEts2Datenbank Db((p->Ordner.Pfad() / "ets2.db").string());
+            Ets2::AddPanelProdukt(Db);
+            p->nProjekt = Db.CreateProject("Haus");
+            const auto nLinie = Db.CreateLine(Db.CreateArea(p->nProjekt, 1, ""), 1, "");
+            p->nDevice = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+            p->nSub123 = Db.GetOrCreateGroupAddress(p->nProjekt, 1, 2, 3, "Bad");
+            return p;
+        }();
+        return *pVorlage;
     }
 
     // Runs fixed SQL of the test on the project file (triggers, a changed size code).
