@@ -36,6 +36,6 @@ int main(int argc, char** argv)
     KavConfig::TDMKav DM;
     KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
     if (pSkript)
-        FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM); };
+        FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
     return FormMain.MessageLoop();
 }

@@ -17,6 +17,8 @@
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDisplay.h"
+#include "TDrawGridSE.h"
+#include "TFormVerw.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TEtsProfile.h"
@@ -60,12 +62,24 @@ AnsiString KommaText(const std::vector<AnsiString>& lst)
 }
 
 // Copies a file; false when it could not be copied.
-bool CopyFileTo(const AnsiString& sVon, const AnsiString& sNach)
+// The file's date as " mmmm d, yyyy , hh:mm" with the German month names.
+AnsiString DateiDatum(const AnsiString& sDatei)
 {
+    static const char* const aMonat[] = {"Januar", "Februar", "M\xE4rz",    "April",   "Mai",      "Juni",
+                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     std::error_code ec;
-    std::filesystem::copy_file(NativePath(sVon), NativePath(sNach), std::filesystem::copy_options::overwrite_existing,
-                               ec);
-    return !ec;
+    const auto t = std::filesystem::last_write_time(NativePath(sDatei), ec);
+    if (ec)
+        return "";
+    const auto tSystem = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        t - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::time_t tt = std::chrono::system_clock::to_time_t(tSystem);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char a[64];
+    std::snprintf(a, sizeof a, " %s %d, %04d , %02d:%02d", aMonat[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min);
+    return a;
 }
 
 } // namespace
@@ -828,16 +842,53 @@ void TFormMainKav::RestoreSaveCopy()
         MessageBox(m_hWnd, GetKavText(9084) + ":\n" + sDatei, GetKavText(9080), MB_OK | MB_ICONWARNING);
         return;
     }
-    if (MessageBox(m_hWnd, GetKavText(9085) + ":\n" + GetKavText(9086), GetKavText(9013), MB_YESNO) != IDYES)
+    if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
+                   MB_YESNO) != IDYES)
         return;
-    // The device instance cannot import a copy yet: say so instead of reporting an import; the
-    // device stays as loaded and the copy is kept beside it.
-    const AnsiString sBehalten = ChangeFileExt(sDatei, ".kvq.bak");
-    CopyFileTo(sDatei, sBehalten);
-    MessageBox(m_hWnd,
-               "Die Sicherung kann noch nicht eingelesen werden; das Ger\xE4t bleibt wie geladen.\n"
-               "Die Sicherung bleibt erhalten:\n" + sBehalten,
-               GetKavText(9152), MB_OK | MB_ICONWARNING);
+    TMemoryStream Stream;
+    Stream.LoadFromFile(sDatei);
+    // The whole copy is read first: a damaged one changes nothing of the device.
+    try
+    {
+        TMemoryStream Pruefung;
+        AktDevInst->ParseData(&Stream, &Pruefung, "DB");
+        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Pruefung);
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(m_hWnd, GetKavText(9165) + "\n\n" + sDatei + ":\n" + e.Message, GetKavText(9152),
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
+    Stream.SetPosition(0);
+    const std::vector<TFormVerw*> lstFenster = ListFormVerw;
+    for (TFormVerw* p : lstFenster)
+    {
+        if (TDrawGridSE* pGrid = p->GetGrid())
+            pGrid->Clear();
+        p->TreeBeginUpdate();
+    }
+    if (FormVerw)
+    {
+        if (TDrawGridSE* pGrid = FormVerw->GetGrid())
+            pGrid->DeleteZellenKomponente();
+        FormVerw->ClearTree();
+    }
+    const bool bImportiert = AktDevInst->UlvoImport(&Stream, true);
+    AbgleichFormVerw(FormVerw);
+    if (FormVerw)
+        FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
+    if (bImportiert)
+        MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
+    else
+        MessageBox(m_hWnd, GetKavText(9165), GetKavText(9152), MB_OK | MB_ICONWARNING);
+    for (TFormVerw* p : lstFenster)
+    {
+        p->TreeEndUpdate();
+        p->TreeSort(nullptr, true);
+    }
+    if (AktDevInst)
+        AktDevInst->CheckDatenstruktur(nullptr);
 }
 
 // --- Settings.

@@ -130,6 +130,8 @@ public:
     LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
     // Every project window takes over the source window's tree; nothing for null.
     void AbgleichFormVerw(TFormVerw* pQuelle);
+    // The current project window; every device instance is told.
+    void SetAktFormVerw(TFormVerw* pFormVerw);
     // Every project window rebuilds its tree from the current device; nothing without one.
     void BuildAllProjectForms();
     // Records the function code only; no time-out runs.
@@ -236,7 +238,6 @@ private:
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
-    void SetAktFormVerw(TFormVerw* pFormVerw);
 };
 
 } // namespace KavConfig

@@ -286,4 +286,28 @@ TEST_F(TFormMainKavTest, MenuCaptionsAndTheCharacterSetTexts)
     EXPECT_EQ(Texte.Strings[30], "Z&eichen \xE4ndern...");
 }
 
+TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
+{
+    Starte();
+    Geraet();
+    const std::string sKopie = pMain->AktDevInst->GetAutoSaveFileName().str();
+    ASSERT_TRUE(pMain->SaveToFile("0"));
+    const int nVorher = pMain->AktDevInst->GetAnzahlDatensaetze();
+    // A record line cut short in the middle of the copy.
+    std::string sText = Lies(NativePath(sKopie));
+    const std::size_t n = sText.find(",Panel,109,");
+    ASSERT_NE(n, std::string::npos);
+    sText.insert(n, "\r\n7,kaputt\r\n");
+    Schreibe(NativePath(sKopie), sText);
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
+    Dialogs->Expect(IDOK, "Import", "Zeile");
+    pMain->RestoreSaveCopy();
+    EXPECT_EQ(pMain->AktDevInst->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_NE(pMain->AktDevInst->GetDevice(), nullptr);
+    // No copy: said so, nothing else.
+    std::filesystem::remove(NativePath(sKopie));
+    Dialogs->Expect(IDOK, "Wiederherstellen", "Datei nicht gefunden.");
+    pMain->RestoreSaveCopy();
+}
+
 } // namespace

@@ -6,7 +6,10 @@
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "Paths.h"
+#include "TBenutzerSkript.h"
 #include "TClock.h"
+#include "TDeviceInstanzKav.h"
+#include "TUserDialog.h"
 #include "TDMKav.h"
 #include "TDisplay.h"
 #include "TFormMainKav.h"
@@ -88,6 +91,21 @@ protected:
         return std::string(a.begin(), a.end());
     }
 
+    // Runs the user script's steps on the edited device.
+    void Skript(const std::string& sText)
+    {
+        Schreibe(Ordner.Pfad() / "user.script", sText);
+        KavConfig::TBenutzerSkript((Ordner.Pfad() / "user.script").string()).Ausfuehren(*pDM, pMain->EditDevInst);
+    }
+    // The contrast of the display (Param15 of its record: 0 low, 1 middle, 2 high).
+    int Kontrast()
+    {
+        for (const auto& [nHandle, pObjekt] : pMain->EditDevInst->GetPointerList())
+            if (pObjekt->GetTyp() == 6332)
+                return pMain->EditDevInst->GetDatenSatz(pObjekt.get())->Param15;
+        return -1;
+    }
+
     TTempOrdner Ordner;
     Ets2::RecEts2Einstellungen Einstellungen;
     std::unique_ptr<Ets2::TEts2Datenbank> pDb;
@@ -141,6 +159,45 @@ TEST_F(TFormMainLinkTest, CloseWhoseBlobIsNotWrittenKeepsTheDeviceListedAndAnswe
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the recovery question comes next time";
     EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq")));
+}
+
+// Answers the association question of the import Yes, however often it comes; every other dialog
+// goes to the scripted face.
+class TAssoziationenJa : public IUserDialogFace
+{
+public:
+    explicit TAssoziationenJa(std::shared_ptr<IUserDialogFace> pSonst) : m_pSonst(std::move(pSonst)) {}
+    int Show(TUserDialogRequest& r) override
+    {
+        if (r.sText.Pos("Assoziationen l\xF6schen"))
+            return IDYES;
+        return m_pSonst->Show(r);
+    }
+
+private:
+    std::shared_ptr<IUserDialogFace> m_pSonst;
+};
+
+TEST_F(TFormMainLinkTest, RestoreTakesTheAutoSaveCopyOverTheEditedDevice)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    ASSERT_TRUE(pMain->SaveToFile("0"));
+    Skript("select 6332 Display\nset Kontrast Niedrig\n");
+    ASSERT_EQ(Kontrast(), 0);
+
+    TUserDialogFaceScope Face(std::make_shared<TAssoziationenJa>(
+        std::shared_ptr<IUserDialogFace>(&Dialogs.Face(), [](IUserDialogFace*) {})));
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
+    Dialogs->Expect(IDOK, "Import", "Import beendet");
+    pMain->RestoreSaveCopy();
+    EXPECT_EQ(Kontrast(), 2);
 }
 
 } // namespace

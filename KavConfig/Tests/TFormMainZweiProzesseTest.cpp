@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -286,6 +287,51 @@ TEST_F(TZweiProzesseTest, GoldenSettingsAfterTheFirstStart)
     for (const char* s : {"Blob", "Compiler", "CharacterSet", "Images", "AboutImage"})
         EXPECT_TRUE(std::filesystem::is_directory(Ordner.Pfad() / "Pertano" / s)) << s;
     EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "Help"));
+}
+
+// Param15 of the display's record (its contrast: 0 low, 1 middle, 2 high) in a blob text; -1 without.
+int Kontrast(const std::string& sBlob)
+{
+    const std::size_t n = sBlob.find(",Display,6332,");
+    if (n == std::string::npos)
+        return -1;
+    const std::size_t nStart = sBlob.rfind('\n', n) + 1;
+    std::stringstream ss(sBlob.substr(nStart, sBlob.find('\r', n) - nStart));
+    std::string sFeld;
+    for (int i = 0; i <= 20 && std::getline(ss, sFeld, ','); ++i)
+        if (i == 20)
+            return std::stoi(sFeld);
+    return -1;
+}
+
+TEST_F(TZweiProzesseTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopyTheLastAutoSave)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Stop(), 0);
+    ASSERT_EQ(Kontrast(Blob()), 1);
+
+    // Change A, auto-save, change B, then the program is killed.
+    Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nset Kontrast Niedrig\nhold\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
+    for (int i = 0; i < 6000 && pProgramm->Fehler().find("hold") == std::string::npos; ++i)
+    {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(pProgramm->Fehler().find("hold"), std::string::npos) << pProgramm->Fehler();
+    pProgramm.reset();   // SIGKILL
+    EXPECT_EQ(Kontrast(Blob()), 1) << "the project blob is unchanged";
+    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
+    EXPECT_EQ(Kontrast(Lies(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq"))), 2);
+
+    // The next edit asks for the copy (taking it over is shown with the program's own restore);
+    // answered No the device stays as the project holds it, and the normal close ends the listing.
+    Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(Kontrast(Blob()), 1);
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
 }
 
 struct TEtsVersionFall

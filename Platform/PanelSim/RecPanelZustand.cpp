@@ -44,6 +44,12 @@ void RecPanelZustand::SetPhysAddr(std::uint16_t w)
     Koppler().At(0x118) = static_cast<std::uint8_t>(w);
 }
 
+bool RecPanelZustand::FensterImFirmwareBereich() const
+{
+    return bFenster && wGeraet == 0 && (eSpeicher == TEnumSpeicherTyp::mtFlash || eSpeicher == TEnumSpeicherTyp::mtDefault) &&
+           static_cast<std::uint64_t>(dwFensterStart) + dwFensterGroesse <= dwFirmwareEnde + 1;
+}
+
 std::uint16_t RecPanelZustand::FirmwareIdAusFlash() const
 {
     const std::vector<std::uint8_t>& f = speicher[1].ab;

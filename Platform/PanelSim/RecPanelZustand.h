@@ -65,6 +65,11 @@ struct RecPanelZaehler
     std::uint64_t nBitzeiten = 0;         // at 9600 bit/s
     std::uint64_t nAufrufe = 0;           // calls of the bus interface
     std::map<std::string, std::uint64_t> mapAufrufe;   // calls per kind
+    // The share of the telegrams above sent while a window in the firmware area (device 0 flash
+    // 0x0000-0x5FFF) was open, so that a firmware download can be shown apart.
+    std::uint64_t nFirmwareTelegramme = 0;
+    std::uint64_t nFirmwareOktette = 0;
+    std::uint64_t nFirmwareBitzeiten = 0;
 
     std::uint64_t BuszeitUs() const { return nBitzeiten * 625 / 6; }
     std::uint64_t Aufrufe(const std::string& sArt) const
@@ -129,6 +134,11 @@ struct RecPanelZustand
     // Manufacturer code: coupler byte 0x104.
     std::uint8_t Hersteller() const { return Koppler().At(0x104); }
     void SetHersteller(std::uint8_t b) { Koppler().At(0x104) = b; }
+
+    // The firmware area: device 0 flash up to and including this address.
+    static constexpr std::uint32_t dwFirmwareEnde = 0x5FFF;
+    // True while a download window lies in the firmware area.
+    bool FensterImFirmwareBereich() const;
 
     // The firmware id the panel takes at a restart: the word at device 0 flash 0x018C when
     // 0x018E-0x018F hold the 16-bit sum of 0x0190-0x5FFF, else 0xFFFF.

@@ -230,6 +230,9 @@ const std::vector<RecFeld>& Felder()
         ZaehlerFeld("Oktette", &RecPanelZaehler::nOktette),
         ZaehlerFeld("Bitzeiten", &RecPanelZaehler::nBitzeiten),
         ZaehlerFeld("Aufrufe", &RecPanelZaehler::nAufrufe),
+        ZaehlerFeld("FirmwareTelegramme", &RecPanelZaehler::nFirmwareTelegramme),
+        ZaehlerFeld("FirmwareOktette", &RecPanelZaehler::nFirmwareOktette),
+        ZaehlerFeld("FirmwareBitzeiten", &RecPanelZaehler::nFirmwareBitzeiten),
     };
     return v;
 }

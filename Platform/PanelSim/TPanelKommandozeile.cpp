@@ -77,7 +77,9 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out)
             throw EUsage("'panel stats' takes only the panel file");
         const RecPanelZaehler z = TPanelSimBus(sDatei, 0).GetZustand().zaehler;
         out << "Telegramme=" << z.nTelegramme << "\nWiederholungen=" << z.nWiederholungen << "\nOktette=" << z.nOktette
-            << "\nBitzeiten=" << z.nBitzeiten << "\nBuszeitUs=" << z.BuszeitUs() << "\nAufrufe=" << z.nAufrufe << "\n";
+            << "\nBitzeiten=" << z.nBitzeiten << "\nBuszeitUs=" << z.BuszeitUs() << "\nAufrufe=" << z.nAufrufe
+            << "\nFirmwareTelegramme=" << z.nFirmwareTelegramme << "\nFirmwareOktette=" << z.nFirmwareOktette
+            << "\nFirmwareBitzeiten=" << z.nFirmwareBitzeiten << "\n";
         for (const auto& [sArt, n] : z.mapAufrufe)
             out << "Aufruf." << sArt << "=" << n << "\n";
         return 0;

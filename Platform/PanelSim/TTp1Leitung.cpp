@@ -44,6 +44,12 @@ void TTp1Leitung::Zaehlen(const RecTelegramm& t, bool bWiederholung)
         ++c.nWiederholungen;
     c.nOktette += t.Oktette();
     c.nBitzeiten += t.Bitzeiten();
+    if (m_z.FensterImFirmwareBereich())
+    {
+        ++c.nFirmwareTelegramme;
+        c.nFirmwareOktette += t.Oktette();
+        c.nFirmwareBitzeiten += t.Bitzeiten();
+    }
     m_z.qwZeitUs += t.Bitzeiten() * 625 / 6;
 }
 

@@ -55,7 +55,7 @@ TEST(PanelDatei, EveryFieldSurvivesTheRoundTrip)
     z.bWatchdogS = 255;
     z.qwLetzterBefehlUs = 42;
     z.qwZeitUs = 99;
-    z.zaehler = {10, 2, 300, 4000, 5, {{"D", 3}, {"ReadUserMemBlock", 2}}};
+    z.zaehler = {10, 2, 300, 4000, 5, {{"D", 3}, {"ReadUserMemBlock", 2}}, 6, 70, 800};
     z.vFehler = {{TEnumFehlerArt::Badsum, "D", 4, false, true, 17, true}, {TEnumFehlerArt::Linklost, "telegram", 9, true}};
     for (RecSpeicher& m : z.speicher)
     {
@@ -140,19 +140,19 @@ const RecKaputt aKaputt[] = {
     {"MissingKey", "ProgMode=1\r\n", "", "line 18: <Panel> lacks the key ProgMode"},
     {"KeyTwice", "ProgMode=1", "ProgMode=1\r\nProgMode=0", "line 9: key ProgMode given twice"},
     {"UnknownSection", "<Device1Eeprom>\r\n</Device1Eeprom>", "<Device2Eeprom>\r\n</Device2Eeprom>",
-     "line 38: unknown section <Device2Eeprom>"},
-    {"UnclosedSection", "</Device1Eeprom>\r\n", "", "line 38: section <Device1Eeprom> is not closed"},
-    {"RowNotAligned", "00100:", "00101:", "line 30: row 00101 is no 32-byte row of <Koppler>"},
+     "line 41: unknown section <Device2Eeprom>"},
+    {"UnclosedSection", "</Device1Eeprom>\r\n", "", "line 41: section <Device1Eeprom> is not closed"},
+    {"RowNotAligned", "00100:", "00101:", "line 33: row 00101 is no 32-byte row of <Koppler>"},
     {"RowOutsideItsMemory", "<Device0Eeprom>\r\n",
      "<Device0Eeprom>\r\n01000: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\r\n",
-     "line 35: row 01000 is no 32-byte row of <Device0Eeprom>"},
+     "line 38: row 01000 is no 32-byte row of <Device0Eeprom>"},
     {"ShortRow", " 05 FF FF FF FF FF FF FF\r\n", " 05 FF FF FF FF FF FF\r\n",
-     "line 30: expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '00100: FF FF FF FF 3D FF FF FF FF FF 00 FF FF FF FF "
+     "line 33: expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '00100: FF FF FF FF 3D FF FF FF FF FF 00 FF FF FF FF "
      "FF 00 FF FF FF FF FF 01 11 05 FF FF FF FF FF FF'"},
-    {"BadFault", "<Fehler>\r\n", "<Fehler>\r\ntimeout D 0 once\r\n", "line 28: k '0' is no number from 1"},
+    {"BadFault", "<Fehler>\r\n", "<Fehler>\r\ntimeout D 0 once\r\n", "line 31: k '0' is no number from 1"},
     {"UnknownFault", "<Fehler>\r\n", "<Fehler>\r\nflood D 1 once\r\n",
-     "line 28: unknown fault 'flood' (timeout, busy, corrupt, badsum, reset, linklost)"},
-    {"TextOutsideSections", "", "hallo\r\n", "line 40: expected a section line such as <Panel>, found 'hallo'"},
+     "line 31: unknown fault 'flood' (timeout, busy, corrupt, badsum, reset, linklost)"},
+    {"TextOutsideSections", "", "hallo\r\n", "line 43: expected a section line such as <Panel>, found 'hallo'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Datei, PanelDateiKaputt, ::testing::ValuesIn(aKaputt),

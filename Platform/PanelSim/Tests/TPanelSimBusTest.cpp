@@ -427,4 +427,33 @@ TEST_F(PanelSimBus, PhysicalAddressIsProgrammedInProgrammingMode)
     EXPECT_EQ(bus.StartComm(), 0);
 }
 
+// A window in the firmware area (device 0 flash up to 0x5FFF) is counted apart: its telegrams from
+// the one that opens it ('E' and its T_ACK, a 3-byte write and its T_ACK) to the one that closes it;
+// the same window at 0x6000 adds nothing there.
+TEST_F(PanelSimBus, FirmwareWindowsAreCountedApart)
+{
+    Stoppen();
+    auto Fenster = [&](std::uint8_t bSeite) {
+        const RecPanelZaehler a = bus.GetZustand().zaehler;
+        EXPECT_EQ(Cmd({0xAA, 'E', 0x00, bSeite, 0x00, 0x00, 0x00, 0x20, 0x01, 0x00}), 0);
+        EXPECT_EQ(Write(0x0000, {1, 2, 3}), 0);
+        EXPECT_EQ(Cmd({0xAA, 'F'}), 0);
+        const RecPanelZaehler b = bus.GetZustand().zaehler;
+        EXPECT_EQ(b.nTelegramme - a.nTelegramme, 6u);
+        RecPanelZaehler f;
+        f.nTelegramme = b.nFirmwareTelegramme - a.nFirmwareTelegramme;
+        f.nOktette = b.nFirmwareOktette - a.nFirmwareOktette;
+        f.nBitzeiten = b.nFirmwareBitzeiten - a.nFirmwareBitzeiten;
+        return f;
+    };
+    const RecPanelZaehler f = Fenster(0x01);
+    EXPECT_EQ(f.nTelegramme, 4u);
+    EXPECT_EQ(f.nOktette, (12u + 10) + 8 + (12 + 3) + 8);
+    EXPECT_EQ(f.nBitzeiten, 13u * 53 + 4 * 76);
+    EXPECT_EQ(bus.GetZustand().speicher[1].At(0x0100), 1);
+    const RecPanelZaehler g = Fenster(0x60);
+    EXPECT_EQ(g.nTelegramme, 0u);
+    EXPECT_EQ(g.nBitzeiten, 0u);
+}
+
 } // namespace
