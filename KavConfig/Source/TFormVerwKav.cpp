@@ -103,7 +103,7 @@ TFormVerwKav::TFormVerwKav(TDMKav& DM, HWND hMain, bool bMitHost)
     m_sCaption = GetKavText(ncTextProjektierung) + ":" + AnsiString(m_nNummer);
     sQuickHelpFile = m_DM.sHelpOrdner + NobexKav::GetNobexKavText(NobexKav::ktQuickHelpDatei);
     GetRegData();
-    LoadColor(nColorGridCommon, nColorGridCell, nColorGridTitle, nColorGridCellReadOnly, nGitterlinien);
+    LoadColor(nColorGridCommon, nColorGridTitle, nColorGridCell, nColorGridCellReadOnly, nGitterlinien);
     nHelpIndex = 0;
     if (m_hMain != nullptr)
         PostMessage(m_hMain, NobexBasic::WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(static_cast<TFormVerw*>(this)));
@@ -247,6 +247,9 @@ void TFormVerwKav::TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv)
     TreeSort(pObjekt != nullptr ? m_pCtrlTree->GetNodeFromData(pObjekt) : m_pTree->Items().GetFirstNode(), bRekursiv);
 }
 
+void TFormVerwKav::TreeBeginUpdate() { m_pTree->Items().BeginUpdate(); }
+void TFormVerwKav::TreeEndUpdate() { m_pTree->Items().EndUpdate(); }
+
 void TFormVerwKav::TreeCollapseAll() { m_pCtrlTree->CollapseAll(); }
 void TFormVerwKav::TreeExpandAll() { m_pCtrlTree->ExpandAll(); }
 void TFormVerwKav::TreeExpand() { m_pCtrlTree->Expand(); }
@@ -264,7 +267,7 @@ void TFormVerwKav::DeleteTreeViewNodes()
     bAufbau = false;
 }
 
-void TFormVerwKav::LoadColor(int nCommon, int nCell, int nTitle, int nCellReadOnly, int nLinien)
+void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOnly, int nLinien)
 {
     nColorGridCommon = nCommon;
     nColorGridCell = nCell;
@@ -283,8 +286,9 @@ void TFormVerwKav::LoadSize(bool bAutoSize, int nColWidth)
 
 void TFormVerwKav::DeactivateActiveGridCell() { m_pCtrlGrid->DeactivateActiveGridCell(); }
 
-void TFormVerwKav::Abgleich(TFormVerwKav* pAnderes)
+void TFormVerwKav::Abgleich(TFormVerw* pQuelle)
 {
+    auto* pAnderes = dynamic_cast<TFormVerwKav*>(pQuelle);
     if (pAnderes == nullptr || pAnderes == this)
         return;
     m_pCtrlTree->Abgleich(&pAnderes->GetTree(), false);

@@ -83,24 +83,26 @@ public:
     void ClearTree() override { DeleteTreeViewNodes(); }
 
     // --- Operations of the main window and the device instance.
-    void AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow);
-    void UpdateSystemNode(const MPointerList& mapObjekte);
+    void AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow) override;
+    void UpdateSystemNode(const MPointerList& mapObjekte) override;
     void UpdateTree(const MPointerList& mapObjekte);
-    void UpdateIcon(NobexBasic::TDataBasis* pObjekt);
-    void SelectNode(NobexBasic::TDataBasis* pObjekt);
+    void UpdateIcon(NobexBasic::TDataBasis* pObjekt) override;
+    void SelectNode(NobexBasic::TDataBasis* pObjekt) override;
     void TreeSort(TTreeNode* pNode, bool bRekursiv);
-    void TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv);
+    void TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv) override;
+    void TreeBeginUpdate() override;
+    void TreeEndUpdate() override;
     void TreeCollapseAll();
     void TreeExpandAll();
     void TreeExpand();
     void TreeCollapse();
     NobexBasic::TDataBasis* GetSelData(int nIndex);
     void DeleteTreeViewNodes();
-    void LoadColor(int nCommon, int nCell, int nTitle, int nCellReadOnly, int nGitterlinien);
-    void LoadSize(bool bAutoSize, int nColWidth);
+    void LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOnly, int nGitterlinien) override;
+    void LoadSize(bool bAutoSize, int nColWidth) override;
     void DeactivateActiveGridCell();
     // This window takes over another window's tree (nothing for itself).
-    void Abgleich(TFormVerwKav* pAnderes);
+    void Abgleich(TFormVerw* pAnderes) override;
     // A new window opens as a further view of another one.
     void Assign(TFormVerwKav* pQuelle);
     void GetRegData();
@@ -158,11 +160,14 @@ public:
     // The message window floats (panel and splitter hidden) or is docked again (shown).
     void MeldeFensterSchwebt(bool bSchwebt);
     bool HatMeldeFenster() const { return bRichEdit; }
+    bool ZeigeMeldungsfenster() override;
 
     // --- Models and controllers.
     TTreeView& GetTree() { return *m_pTree; }
     TListViewModel& GetListViewModel() { return *m_pListView; }
     TDrawGridSE& GetGridModel() { return *m_pGrid; }
+    TDrawGridSE* GetGrid() override { return m_pGrid.get(); }
+    TListView* GetListView() override { return m_pListView.get(); }
     TCtrlTree& GetCtrlTree() { return *m_pCtrlTree; }
     TCtrlListView& GetCtrlListView() { return *m_pCtrlListView; }
     TCtrlGrid& GetCtrlGrid() { return *m_pCtrlGrid; }

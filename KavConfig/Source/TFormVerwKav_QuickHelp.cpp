@@ -78,6 +78,16 @@ void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
     bSplitter = bRichEdit;
 }
 
+bool TFormVerwKav::ZeigeMeldungsfenster()
+{
+    if (!bRichEdit)
+        return false;
+    bRichEditVisible = true;
+    if (OnMeldeFensterGeaendert)
+        OnMeldeFensterGeaendert();
+    return true;
+}
+
 void TFormVerwKav::MeldeFensterGeschlossen()
 {
     bRichEdit = false;

@@ -1,0 +1,320 @@
+// Tests of the main window's editing and group-address commands on project windows of the data side:
+// the physical-address text to its word (the mended range), copy and paste through the private
+// clipboard format, jumping to an object, rename, reset (No changes nothing, Yes keeps window 0 only)
+// and deleting a selection whose second object goes with the first.
+#include "TFormMainBearbeitung.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "Clipboard.h"
+#include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "Messages.h"
+#include "Paths.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TEtsDeviceParam.h"
+#include "TFormMainKav.h"
+#include "TFormVerwKav.h"
+#include "TListViewModel.h"
+#include "TStringList.h"
+#include "TTreeViewModel.h"
+
+namespace {
+
+using KavConfig::TFormMainBearbeitung;
+using KavConfig::TFormVerwKav;
+
+struct TAdressFall
+{
+    const char* sText;
+    std::uint16_t wWort;
+};
+
+void PrintTo(const TAdressFall& f, std::ostream* os) { *os << '"' << f.sText << '"'; }
+
+class TMergeGrpAdrTest : public ::testing::TestWithParam<TAdressFall>
+{
+};
+
+TEST_P(TMergeGrpAdrTest, TextToWord)
+{
+    EXPECT_EQ(TFormMainBearbeitung::MergeGrpAdrStringToWord(GetParam().sText), GetParam().wWort);
+}
+
+// The last three rows would overlap their neighbours as plain shifts (0x1000, 0x0105, 0x0100).
+INSTANTIATE_TEST_SUITE_P(Faelle, TMergeGrpAdrTest,
+                         ::testing::Values(TAdressFall{"1.2.3", 0x1203}, TAdressFall{"15.7.255", 0xF7FF},
+                                           TAdressFall{"1.1.5", 0x1105}, TAdressFall{"01.01.005", 0x1105},
+                                           TAdressFall{"1.2", 0}, TAdressFall{"a.2.3", 0}, TAdressFall{"", 0},
+                                           TAdressFall{"1.-1.3", 0}, TAdressFall{"1.16.0", 0},
+                                           TAdressFall{"16.1.5", 0}, TAdressFall{"0.0.256", 0}),
+                         [](const ::testing::TestParamInfo<TAdressFall>& info) {
+                             return "Nr" + std::to_string(info.index);
+                         });
+
+// A panel instance that records what copy and paste hand it.
+class TKopierGeraet : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using TDeviceInstanzKav::TDeviceInstanzKav;
+    bool GetCopyData(TDataBasis*, TStringList* pZeilen) override
+    {
+        for (const std::string& s : lstKopie)
+            pZeilen->Add(s.c_str());
+        return bKopieOk;
+    }
+    bool Einfuegen(TDataBasis* pZiel, TStringList* pZeilen) override
+    {
+        pEinfuegeZiel = pZiel;
+        lstEingefuegt.clear();
+        for (int i = 0; i < pZeilen->Count(); ++i)
+            lstEingefuegt.push_back((*pZeilen)[i].str());
+        return bEinfuegenOk;
+    }
+    bool Reset(bool) override
+    {
+        ++nResets;
+        return true;
+    }
+    int nResets = 0;
+    std::vector<std::string> lstKopie{"1,a,6347", "2,b,6349"};
+    bool bKopieOk = true;
+    bool bEinfuegenOk = true;
+    TDataBasis* pEinfuegeZiel = nullptr;
+    std::vector<std::string> lstEingefuegt{"unberuehrt"};
+};
+
+class TBearbeitungTest : public TScriptedDialogsTest
+{
+protected:
+    TBearbeitungTest()
+    {
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        KavConfigTest::Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft",
+                                KavConfigTest::Zeichensatz());
+        TFormVerwKav::ResetZaehler();
+        // The process's clipboard outlives a test.
+        if (OpenClipboard(nullptr))
+        {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pMain = std::make_unique<KavConfig::TFormMainKav>(*pDM, "317_ID");
+        pBefehle = std::make_unique<TFormMainBearbeitung>(*pMain);
+        auto p = std::make_unique<TKopierGeraet>(pMain.get(), KavConfigTest::Geraet(4711), nullptr);
+        pGeraet = p.get();
+        pMain->AktDevInst = p.get();
+        EXPECT_TRUE(KavConfigTest::LadeLeeresGeraet(*p));
+        pMain->MapDevInst[4711] = std::move(p);
+        NeuesFenster();
+        pBefehle->FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
+            lstFenster.erase(std::remove_if(lstFenster.begin(), lstFenster.end(),
+                                            [p](const auto& q) { return q.get() == p; }),
+                             lstFenster.end());
+        };
+    }
+    ~TBearbeitungTest() override
+    {
+        lstFenster.clear();
+        pMain.reset();
+        pDM.reset();
+        SetNativeProgramFileName("");
+    }
+    TFormVerwKav* NeuesFenster()
+    {
+        lstFenster.push_back(std::make_unique<TFormVerwKav>(*pDM, pMain->GetHandle(), true));
+        TFormVerwKav* p = lstFenster.back().get();
+        Pump();
+        p->InitData(pGeraet->GetPointerList(), pMain->GetHandle());
+        p->SetDeviceInstanz(pGeraet);
+        Aktuell(lstFenster.front().get());
+        return p;
+    }
+    void Aktuell(TFormVerwKav* p)
+    {
+        pMain->FormVerw = p;
+        pGeraet->SetFormVerw(p);
+    }
+    void Pump()
+    {
+        MSG Msg;
+        while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&Msg);
+    }
+    TFormVerwKav& Fenster0() { return *lstFenster.front(); }
+    std::string Zwischenablage(const AnsiString& sFormat)
+    {
+        std::string s = "(keine)";
+        if (OpenClipboard(nullptr))
+        {
+            if (HANDLE h = GetClipboardData(RegisterClipboardFormat(sFormat)))
+                s = static_cast<const char*>(GlobalLock(h));
+            CloseClipboard();
+        }
+        return s;
+    }
+    void LegeAb(const AnsiString& sFormat, const std::string& sText)
+    {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sText.size() + 1);
+        std::copy(sText.c_str(), sText.c_str() + sText.size() + 1, static_cast<char*>(GlobalLock(h)));
+        GlobalUnlock(h);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        SetClipboardData(RegisterClipboardFormat(sFormat), h);
+        CloseClipboard();
+    }
+    AnsiString Version()
+    {
+        AnsiString s;
+        return pGeraet->GetVersion(s);
+    }
+
+    KavConfigTest::TTempOrdner Ordner;
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<KavConfig::TFormMainKav> pMain;
+    TKopierGeraet* pGeraet = nullptr;
+    std::vector<std::unique_ptr<TFormVerwKav>> lstFenster;
+    std::unique_ptr<TFormMainBearbeitung> pBefehle;
+};
+
+TEST_F(TBearbeitungTest, CopyAndPasteThroughThePrivateFormat)
+{
+    LegeAb(Version(), "alt");
+    // A device that gives no copy data leaves the clipboard as it was.
+    pGeraet->bKopieOk = false;
+    pBefehle->Kopieren();
+    EXPECT_EQ(Zwischenablage(Version()), "alt");
+    pGeraet->bKopieOk = true;
+    LegeAb("Text", "fremd");
+    pBefehle->Kopieren();
+    EXPECT_EQ(Zwischenablage(Version()), "1,a,6347\r\n2,b,6349");
+    EXPECT_EQ(Zwischenablage("Text"), "fremd"); // other formats stay
+
+    pBefehle->Einfuegen();
+    EXPECT_EQ(pGeraet->pEinfuegeZiel, pGeraet->GetDevice());
+    EXPECT_EQ(pGeraet->lstEingefuegt, (std::vector<std::string>{"1,a,6347", "2,b,6349"}));
+}
+
+TEST_F(TBearbeitungTest, PasteOfAnotherVersionFindsNothingAndARefusalIsShown)
+{
+    LegeAb("SX Version: 9. 9 Typ:ULVO/Pertano", "1,x,6347");
+    pGeraet->bEinfuegenOk = false;
+    Dialogs->Expect(IDOK, "Fehler", Ansi("Einfügen abgebrochen"));
+    pBefehle->Einfuegen();
+    EXPECT_TRUE(pGeraet->lstEingefuegt.empty());
+}
+
+TEST_F(TBearbeitungTest, JumpToObjectWithoutAnObjectOfThatNumber)
+{
+    for (const char* sEingabe : {"", "x", "-1", "999"})
+    {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = 1;
+        a.sName = "TDlgJumpToObj";
+        a.Results["EditObjNr"] = sEingabe;
+        Dialogs->Expect(a);
+        Dialogs->Expect(IDOK, "Gehe zu Objekt", "Objekt nicht gefunden.");
+        pBefehle->JumpToObject();
+    }
+    // Cancel: nothing follows.
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = 2;
+    a.sName = "TDlgJumpToObj";
+    Dialogs->Expect(a);
+    pBefehle->JumpToObject();
+}
+
+TEST_F(TBearbeitungTest, RenameWritesTheNameIntoTheRecord)
+{
+    Fenster0().SetFokus(TFormVerwKav::TFokus::fkTree);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = 1;
+    a.sName = "TDlgMyInputQuery";
+    a.sCaptionPart = "Umbenennen";
+    a.Results["EditText"] = "Mein Panel";
+    Dialogs->Expect(a);
+    pBefehle->RenameNode();
+    EXPECT_EQ(pGeraet->GetDevice()->GetName(false), "Mein Panel");
+    EXPECT_EQ(pGeraet->GetDatenSatz(pGeraet->GetDevice())->Name, "Mein Panel");
+}
+
+TEST_F(TBearbeitungTest, ResetAnsweredNoChangesNothingAndYesKeepsWindowZeroOnly)
+{
+    NeuesFenster();
+    NeuesFenster();
+    Pump();
+    ASSERT_EQ(pMain->ListFormVerw.size(), 3u);
+    Aktuell(lstFenster[2].get());
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "ALLE parametrierten Daten");
+    pBefehle->ResetAktDevInst();
+    EXPECT_EQ(pMain->ListFormVerw.size(), 3u);
+    EXPECT_GT(Fenster0().GetTree().Items().Count(), 0);
+
+    EXPECT_EQ(pGeraet->nResets, 0);
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"));
+    pBefehle->ResetAktDevInst();
+    Pump();
+    EXPECT_EQ(pGeraet->nResets, 1);
+    ASSERT_EQ(pMain->ListFormVerw.size(), 1u);
+    EXPECT_EQ(pMain->FormVerw, lstFenster.front().get());
+    EXPECT_EQ(lstFenster.front()->GetNummer(), 0);
+    EXPECT_FALSE(lstFenster.front()->GetTree().Items().IsUpdating());
+}
+
+// A gate and its own input selected: deleting the gate takes the input with it, and the command
+// does not hand the freed input to the device afterwards.
+class TLoeschTest : public KavConfigTest::TEts2Test
+{
+};
+
+TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
+{
+    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    std::list<tagDAL_OBJECT_INFO> lst;
+    ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
+    ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    NobexBasic::TDataBasis* pOrdner = pInstanz->GetPointerFromDatenTyp(pInstanz->GetDevice(), 6346);
+    ASSERT_NE(pOrdner, nullptr);
+    ASSERT_TRUE(pInstanz->AddData(pOrdner, 6347));
+    ASSERT_TRUE(pInstanz->AddData(pOrdner, 6347));
+    std::list<NobexBasic::TDataBasis*> lstGatter;
+    pInstanz->GetAllPointerFromDatentyp(6347, lstGatter, pOrdner);
+    ASSERT_EQ(lstGatter.size(), 2u);
+    std::list<NobexBasic::TDataBasis*> lstEingaenge;
+    pInstanz->GetAllPointerFromDatentyp(6349, lstEingaenge, lstGatter.front());
+    ASSERT_FALSE(lstEingaenge.empty());
+
+    // The main window of the program core over the same instance, with one project window.
+    KavConfig::TDMKav DM;
+    KavConfig::TFormMainKav Haupt(DM, "317_ID");
+    Haupt.AktDevInst = pInstanz.get();
+    TFormVerwKav Verw(DM, Haupt.GetHandle(), true);
+    Haupt.FormVerw = &Verw;
+    Verw.InitData(pInstanz->GetPointerList(), Haupt.GetHandle());
+    for (NobexBasic::TDataBasis* p : {lstGatter.front(), lstEingaenge.front()})
+    {
+        TListItem* pItem = Verw.GetListViewModel().Add();
+        pItem->pData = p;
+        pItem->bSelected = true;
+    }
+    Verw.SetFokus(TFormVerwKav::TFokus::fkListView);
+    Dialogs->Expect(IDYES); // the association question, should one come
+    TFormMainBearbeitung Befehle(Haupt);
+    Befehle.DeleteData();
+    Dialogs.Face().Reset();
+    std::list<NobexBasic::TDataBasis*> lstRest;
+    pInstanz->GetAllPointerFromDatentyp(6347, lstRest, pOrdner);
+    EXPECT_EQ(lstRest.size(), 1u);
+    Haupt.AktDevInst = nullptr;
+    Haupt.FormVerw = nullptr;
+    SetNativeProgramFileName("");
+}
+
+} // namespace
