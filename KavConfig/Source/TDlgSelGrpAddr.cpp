@@ -91,6 +91,7 @@ int TDlgSelGrpAddr::ShowModal()
     Anfrage.SetField("Auswahl", Auswahl.Text());
     Anfrage.SetField("Zugewiesen", Zugewiesen.Text());
     Anfrage.SetField("Limit", IntToStr(nLimit));
+    Anfrage.SetField("Stufen", IntToStr(m_nStufen));
     if (UserDialogs().Show(Anfrage) != mrOk)
         return mrAbort;
 

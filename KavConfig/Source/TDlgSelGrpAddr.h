@@ -10,6 +10,7 @@
 //   "Auswahl"     the entries that fit: "E:<ETS id>;<address>;<name>" or "I:<handle>;int/<n>;<name>"
 //   "Zugewiesen"  in: the entries linked now ("E:<id>" / "I:<handle>"); out: the user's choice
 //   "Limit"       how many links the object may have (0: no limit)
+//   "Stufen"      the address levels of the printed addresses (2 or 3)
 // The face answers 1 for "&Ok". A choice that names no entry of "Auswahl", or more entries than the
 // limit, is refused with a message and changes nothing.
 #pragma once
