@@ -36,6 +36,12 @@ constexpr int ncPosAusgang = 9;
 
 const AnsiString& TextHinweis() { static const AnsiString s = Ansi("Hinweis"); return s; }
 
+// The resource-check entries of n new 1-bit objects in RAM (each input and output has one).
+std::list<tagRecObjectType> EinBitObjekte(int n)
+{
+    return std::list<tagRecObjectType>(static_cast<std::size_t>(n), tagRecObjectType{1, 0});
+}
+
 // The first gap of a sorted list (equal neighbours are no gap), else the largest + 1.
 int ErsteLuecke(const std::vector<int>& lstSortiert)
 {
@@ -119,6 +125,7 @@ int TDeviceInstanzKav::GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nP
 
 // --- Gates, inputs, output ---------------------------------------------------------------------------
 
+// Its one caller, the add chain, wants the gate's tree node.
 bool TDeviceInstanzKav::CreateLogikgatter(TDataBasis* pOrdner)
 {
     LOGFKT("TDeviceInstanzKav::CreateLogikgatter");
@@ -131,8 +138,13 @@ bool TDeviceInstanzKav::CreateLogikgatter(TDataBasis* pOrdner)
         MessageBox(MainHandle(), GetVkText(vkMaxLogikgatter), TextHinweis(), MB_OK);
         return false;
     }
+    // The objects of the two inputs and the output, before anything is made.
+    if (!DeviceRessourceCheckObjects(EinBitObjekte(3), {}))
+        return false;
     auto* pGatter = new TLogikgatter(MainHandle(), pOrdner->GetSystemHandle(), pOrdner->GetHandle(),
                                      GetVkText(vkLogikgatter), 0);
+    pGatter->SetPosId(nPos);
+    GetFormMain()->MakeNode(pOrdner, pGatter, 1);
     pGatter->SetSpeicherPosition(nSpeicher);
     NeuesObjektEintragen(pGatter, nPos);
     pGatter->CreateObjects();
@@ -151,8 +163,12 @@ bool TDeviceInstanzKav::CreateLogikgatterEingang(TDataBasis* pGatter)
         MessageBox(MainHandle(), GetVkText(vkMaxEingaenge), TextHinweis(), MB_OK);
         return false;
     }
+    if (!DeviceRessourceCheckObjects(EinBitObjekte(1), {}))
+        return false;
     auto* pEingang = new TLogikgatterEingang(MainHandle(), pGatter->GetSystemHandle(), pGatter->GetHandle(),
                                              GetVkText(vkEingang), 0);
+    pEingang->SetPosId(nPos);
+    GetFormMain()->MakeNode(pGatter, pEingang, 1);
     pEingang->SetSpeicherPosition(nSpeicher);
     NeuesObjektEintragen(pEingang, nPos);
     if (!pEingang->CreateObjects())
@@ -179,8 +195,12 @@ bool TDeviceInstanzKav::CreateLogikgatterAusgang(TDataBasis* pGatter)
         MessageBox(MainHandle(), GetVkText(vkMaxAusgaenge), TextHinweis(), MB_OK);
         return false;
     }
+    if (!DeviceRessourceCheckObjects(EinBitObjekte(1), {}))
+        return false;
     auto* pAusgang = new TLogikgatterAusgang(MainHandle(), pGatter->GetSystemHandle(), pGatter->GetHandle(),
                                              GetVkText(vkAusgang), 0);
+    pAusgang->SetPosId(ncPosAusgang);
+    GetFormMain()->MakeNode(pGatter, pAusgang, 1);
     pAusgang->SetSpeicherPosition(1);
     NeuesObjektEintragen(pAusgang, ncPosAusgang);
     if (!pAusgang->CreateObjects())

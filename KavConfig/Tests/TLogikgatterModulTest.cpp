@@ -1,11 +1,13 @@
 // The logic gates on the real device instance: a new gate's records and objects as the model gives
-// them (two inputs, one output), the position and memory rules after deletions, the limit boxes,
-// and an input or output whose object is refused taken out again.
+// them (two inputs, one output), the position and memory rules after deletions, the limit boxes, the
+// resource check before a gate or a connection is made, an input or output whose object is refused
+// taken out again, and the association question before a gate goes.
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "KavConfigTestUmgebung.h"
+#include "TBeobachteteInstanz.h"
 #include "TDeviceInstanzKav.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
@@ -18,17 +20,17 @@ using NobexBasic::TDataBasis;
 using NobexBasic::TDatenStruktur;
 
 // Refuses every modify list that creates a communication object while bVerweigern is set.
-class TVerweigerndeInstanz : public KavConfig::TDeviceInstanzKav
+class TVerweigerndeInstanz : public TBeobachteteInstanz
 {
 public:
-    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    using TBeobachteteInstanz::TBeobachteteInstanz;
     bool ModifyE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe) override
     {
         if (bVerweigern && pListe != nullptr)
             for (const auto& e : *pListe)
                 if (e.bArt == NobexBasic::ncModifyArtObjekt)
                     return false;
-        return KavConfig::TDeviceInstanzKav::ModifyE2IMemoryData(pListe);
+        return TBeobachteteInstanz::ModifyE2IMemoryData(pListe);
     }
     bool bVerweigern = false;
 };
@@ -179,6 +181,73 @@ TEST_F(TLogikgatterModulTest, ConnectionWhoseObjectIsRefusedIsTakenOut)
     pVerweigernd->bVerweigern = false;
     EXPECT_TRUE(pInstanz->CreateLogikgatterEingang(pGatter));
     EXPECT_EQ(pInstanz->GetDatenSatz(Kinder(pGatter, 6349).back())->Param1, 3) << "the refused one left no gap";
+}
+
+// The memory is checked for the objects of the gate's two inputs and output (three 1-bit objects), or
+// of one connection, before anything is made; a refusal shows the resource manager's box.
+TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade)
+{
+    const char* const sKnapp = "Nicht gen\xFCgend System-Resourcen vorhanden.";
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    pVerweigernd->Vergiss();
+    pVerweigernd->Begrenze(2);
+    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    EXPECT_FALSE(pInstanz->CreateLogikgatter(pOrdner));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher) << "nothing made before the check";
+    EXPECT_TRUE(pVerweigernd->lstListen.empty());
+
+    pVerweigernd->Begrenze(3);
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    TDataBasis* pGatter = GatterAn(1);
+    ASSERT_NE(pGatter, nullptr);
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
+    EXPECT_EQ(Kinder(pGatter, 6350).size(), 1u);
+
+    ASSERT_TRUE(pInstanz->DeleteData(Kinder(pGatter, 6350).front()));
+    pVerweigernd->Begrenze(0);
+    const int nMitGatter = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    EXPECT_FALSE(pInstanz->CreateLogikgatterEingang(pGatter));
+    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    EXPECT_FALSE(pInstanz->CreateLogikgatterAusgang(pGatter));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nMitGatter);
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
+    EXPECT_TRUE(Kinder(pGatter, 6350).empty());
+    pVerweigernd->Begrenze(1);
+    EXPECT_TRUE(pInstanz->CreateLogikgatterAusgang(pGatter));
+}
+
+// Linked objects on an input and on the output: one question; No keeps gate, connections and links,
+// Yes removes them all.
+TEST_F(TLogikgatterModulTest, DeletingALinkedGateAsksOnce)
+{
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    TDataBasis* pGatter = GatterAn(1);
+    ASSERT_NE(pGatter, nullptr);
+    for (TDataBasis* p : {Kinder(pGatter, 6349).back(), Kinder(pGatter, 6350).front()})
+    {
+        std::list<NobexUlvoEts::TEtsObjekt*> lst;
+        pInstanz->GetAllObjektPointer(&lst, p);
+        ASSERT_EQ(lst.size(), 1u);
+        lst.front()->vecGrpAdrId.push_back({});
+    }
+    const char* const sFrage = "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?";
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDNO, "Best\xE4tigen", sFrage);
+    EXPECT_TRUE(pInstanz->DeleteData(pGatter)) << "the add and delete chain answers true";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    ASSERT_EQ(GatterAn(1), pGatter);
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
+    EXPECT_EQ(Kinder(pGatter, 6350).size(), 1u);
+
+    Dialogs->Expect(IDYES, "Best\xE4tigen", sFrage);
+    EXPECT_TRUE(pInstanz->DeleteLogikgatter(pGatter));
+    EXPECT_TRUE(Kinder(pOrdner, 6347).empty());
+    int nReste = 0;
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nP, r] : *pMap)
+            nReste += r.Typ == 6349 || r.Typ == 6350 ? 1 : 0;
+    EXPECT_EQ(nReste, 0);
 }
 
 } // namespace
