@@ -120,6 +120,23 @@ std::list<tagRecModifyE2iData> ReglerAnforderungen(std::uint8_t bArt, const std:
     return lst;
 }
 
+// The creation steps of a child of the controller function: at most one of its type below the
+// controller; the object with its position id, record and registration, its tree node when asked
+// (the "Creating Treenode" box on failure), then its communication objects. Null when it stopped.
+template <class T>
+T* ReglerKindAnlegen(TDeviceInstanzKav& Instanz, HWND hMain, TDataBasis* pRegler, int nTyp, int nPos,
+                     const AnsiString& sName, bool bKnoten, const char* sMethode)
+{
+    if (pRegler == nullptr || Instanz.HasChildOfTyp(pRegler, nTyp))
+        return nullptr;
+    auto* p = new T(hMain, pRegler->GetSystemHandle(), pRegler->GetHandle(), sName, 0);
+    Instanz.NeuesObjektEintragen(p, nPos);
+    if (bKnoten && !Instanz.KnotenAnlegen(pRegler, p, sMethode))
+        return nullptr;
+    p->CreateObjects();
+    return p;
+}
+
 } // namespace
 
 // --- Creation ----------------------------------------------------------------------------------------
@@ -144,42 +161,26 @@ bool TDeviceInstanzKav::CreateReglerFunktion(HWND hMain, TDataBasis* pOrdner, bo
 bool TDeviceInstanzKav::CreateReglerSollwerte(HWND, TDataBasis* pRegler, bool bKnoten)
 {
     LOGFKT("TDeviceInstanzKav::CreateReglerSollwerte");
-    if (pRegler == nullptr || HasChildOfTyp(pRegler, ncKavReglerSollwerte))
-        return false;
-    auto* p = new TReglerSollwerte(MainHandle(), pRegler->GetSystemHandle(), pRegler->GetHandle(),
-                                   GetNobexKavText(ktSollwerte), 0);
-    NeuesObjektEintragen(p, 1);
-    if (bKnoten && !KnotenAnlegen(pRegler, p, "CreateReglerSollwerte"))
-        return false;
-    p->CreateObjects();
-    return true;
+    return ReglerKindAnlegen<TReglerSollwerte>(*this, MainHandle(), pRegler, ncKavReglerSollwerte, 1,
+                                               GetNobexKavText(ktSollwerte), bKnoten, "CreateReglerSollwerte") != nullptr;
 }
 
 bool TDeviceInstanzKav::CreateReglerFunktionalitaet(HWND, TDataBasis* pRegler, bool bKnoten)
 {
     LOGFKT("TDeviceInstanzKav::CreateReglerFunktionalitaet");
-    if (pRegler == nullptr || HasChildOfTyp(pRegler, ncKavReglerFunktionalitaet))
-        return false;
-    auto* p = new TReglerFunktionalitaet(MainHandle(), pRegler->GetSystemHandle(), pRegler->GetHandle(),
-                                         GetNobexKavText(ktFunktionalitaet), 0);
-    NeuesObjektEintragen(p, 2);
-    if (bKnoten && !KnotenAnlegen(pRegler, p, "CreateReglerFunktionalitaet"))
-        return false;
-    p->CreateObjects();
-    return true;
+    return ReglerKindAnlegen<TReglerFunktionalitaet>(*this, MainHandle(), pRegler, ncKavReglerFunktionalitaet, 2,
+                                                     GetNobexKavText(ktFunktionalitaet), bKnoten,
+                                                     "CreateReglerFunktionalitaet") != nullptr;
 }
 
 bool TDeviceInstanzKav::CreateReglerStellgroessenStatusAusgabe(HWND, TDataBasis* pRegler, bool bKnoten)
 {
     LOGFKT("TDeviceInstanzKav::CreateReglerStellgroessenStatusAusgabe");
-    if (pRegler == nullptr || HasChildOfTyp(pRegler, ncKavReglerStellgroessenStatusAusgabe))
+    auto* p = ReglerKindAnlegen<TReglerStellgroessenStatusAusgabe>(
+        *this, MainHandle(), pRegler, ncKavReglerStellgroessenStatusAusgabe, 3,
+        GetNobexKavText(ktStellgroessenUndStatusAusgabe), bKnoten, "CreateReglerStellgroessenStatusAusgabe");
+    if (p == nullptr)
         return false;
-    auto* p = new TReglerStellgroessenStatusAusgabe(MainHandle(), pRegler->GetSystemHandle(), pRegler->GetHandle(),
-                                                    GetNobexKavText(ktStellgroessenUndStatusAusgabe), 0);
-    NeuesObjektEintragen(p, 3);
-    if (bKnoten && !KnotenAnlegen(pRegler, p, "CreateReglerStellgroessenStatusAusgabe"))
-        return false;
-    p->CreateObjects();
     // A new controller reports heating.
     p->ModifyValueMeldungHeizen(T_DB_EnumDataBasis::ebTrue, false);
     p->Write(*GetDatenSatz(p));

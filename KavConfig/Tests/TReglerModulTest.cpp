@@ -1,11 +1,12 @@
 // The controller module on the real device instance: a new device's controller with its objects,
 // named items and heating message, a second controller refused, the set-point and output updates
-// after a change of the controller function, and the handler's answers.
+// after a change of the controller function, the resource check of code 54 and the handler's answers.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "KavConfigTestUmgebung.h"
+#include "TBeobachteteInstanz.h"
 #include "NobexHostMessages.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
@@ -164,6 +165,64 @@ TEST_F(TReglerModulTest, HandlerClaimsTheControllerTypesOnly)
     Anfrage.bCode = 54;
     EXPECT_EQ(pInstanz->UserDeviceMessage_ModulReglerFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0);
     EXPECT_FALSE(bErgebnis) << "a push-button sender is not the controller's";
+}
+
+// Code 54 checks the sender's new objects against the memory, counting the objects of the DON that
+// the sender holds already as freed: DON 3050 selection 2 makes 80 to 83 and removes 78, which the
+// controller function holds and its set points do not.
+TEST_F(TReglerModulTest, Code54ChecksTheSendersNewObjectsAgainstTheMemory)
+{
+    Main.pInstanz = nullptr;
+    pInstanz.reset();
+    EtsBridge::DAL_DEVICE Geraet;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &Geraet), 0);
+    auto pNeu = std::make_unique<TBeobachteteInstanz>(&Main, Geraet, &Main.FormVerw);
+    TBeobachteteInstanz* pBeobachtet = pNeu.get();
+    pInstanz = std::move(pNeu);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(NeuesGeraet());
+    pBeobachtet->Vergiss();
+
+    auto Sende = [&](TDataBasis* pSender, std::list<NobexBasic::tagRecModifyObject>* pListe,
+                     const TDatenStruktur* pDatensatz = nullptr) {
+        tagWmUserDevice Anfrage;
+        Anfrage.pObject = pSender;
+        Anfrage.pDatensatz = const_cast<TDatenStruktur*>(pDatensatz);
+        Anfrage.bCode = 54;
+        Anfrage.pData = pListe;
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    };
+    auto Liste = [](int nDon, int nAuswahl) {
+        std::list<NobexBasic::tagRecModifyObject> lst(1);
+        lst.front().wEtsObjektNr = static_cast<std::int16_t>(nDon);
+        lst.front().nFunktion = nAuswahl;
+        return lst;
+    };
+    auto lst3050 = Liste(3050, 2);
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    for (int nTyp : {6342, 6343, 6344, 6345})
+        EXPECT_EQ(Sende(Objekt(nTyp), &lst3050), 1) << nTyp;
+
+    // Room for three more: enough for the controller function (four new, one freed), not for the
+    // set points (four new).
+    pBeobachtet->Begrenze(3);
+    EXPECT_EQ(Sende(Objekt(6342), &lst3050), 1);
+    Dialogs->Expect(IDOK, "Fehler", "Nicht gen\xFCgend System-Resourcen vorhanden.");
+    EXPECT_EQ(Sende(Objekt(6343), &lst3050), 0);
+    pBeobachtet->Begrenze(2);
+    Dialogs->Expect(IDOK, "Fehler", "Nicht gen\xFCgend System-Resourcen vorhanden.");
+    EXPECT_EQ(Sende(Objekt(6342), &lst3050), 0);
+    pBeobachtet->Begrenze(-1);
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher) << "a check makes nothing";
+
+    // No rows for the DON, an empty list, no list, no sender object: 0 without a box.
+    auto lstUnbekannt = Liste(4242, 1);
+    std::list<NobexBasic::tagRecModifyObject> lstLeer;
+    EXPECT_EQ(Sende(Objekt(6342), &lstUnbekannt), 0);
+    EXPECT_EQ(Sende(Objekt(6342), &lstLeer), 0);
+    EXPECT_EQ(Sende(Objekt(6344), nullptr), 0);
+    EXPECT_EQ(Sende(nullptr, &lst3050, pInstanz->GetDatenSatz(Objekt(6343))), 0) << "a record is no set-point object";
+    EXPECT_TRUE(pBeobachtet->lstListen.empty()) << "nothing was carried out";
 }
 
 } // namespace
