@@ -1,11 +1,14 @@
 // The dispatch of the model objects' requests: codes the instance answers itself, the module
-// handlers in their order, and the answers the panel's test host gives alike.
+// handlers in their order, the module that answers each sender type and code on a new device, and
+// the answers the panel's test host gives alike.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "TBeobachteteInstanz.h"
+#include "TEtsDeviceParam.h"
 #include "TKavTestHost.h"
 #include "TOrdnerSoftwareModul.h"
 #include "TUlvoGrpAdrSub.h"
@@ -289,6 +292,112 @@ TEST_F(TDispatchTest, TestHostAndInstanceAnswerAlike)
     }
     EXPECT_EQ(pInstanz->GetRegister(pSystem->GetHandle(), 3), nullptr);
     EXPECT_TRUE(Host.Register().empty());
+}
+
+// --- Which module answers: sender type x code on a new device -----------------------------------------
+
+// The real instance, noting the module whose handler ended the dispatch.
+class TModulNotierendeInstanz : public TBeobachteteInstanz
+{
+public:
+    using TBeobachteteInstanz::TBeobachteteInstanz;
+    std::string sModul = "none";
+
+#define KAV_NOTIERE(NAME)                                                                                         \
+    int UserDeviceMessage_##NAME(HWND h, tagWmUserDevice* p, bool* pErgebnis) override                         \
+    {                                                                                                             \
+        const int n = TBeobachteteInstanz::UserDeviceMessage_##NAME(h, p, pErgebnis);                             \
+        if (n != 0)                                                                                               \
+            sModul = #NAME;                                                                                       \
+        return n;                                                                                                 \
+    }
+    KAV_NOTIERE(System)
+    KAV_NOTIERE(Raumbediengeraet)
+    KAV_NOTIERE(ModulTastsensorFunktion)
+    KAV_NOTIERE(VerknuepfungsKontroller)
+    KAV_NOTIERE(ModulReglerFunktion)
+    KAV_NOTIERE(ModulSzenenFunktion)
+#undef KAV_NOTIERE
+};
+
+struct TModulFall
+{
+    const char* pszName;
+    int nSenderTyp; // 0: no sender object nor record
+    std::uint8_t bCode;
+    int nDon;       // code 54: the list's DON (selection 1, 3050 selection 2), 0 no list
+    const char* pszModul;
+    LRESULT nAntwort;
+};
+
+class TModulTabelleTest : public TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        TEts2Test::SetUp();
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+        EtsBridge::DAL_DEVICE d;
+        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+        auto p = std::make_unique<TModulNotierendeInstanz>(&Main, d, &Main.FormVerw);
+        pNotierend = p.get();
+        pInstanz = std::move(p);
+        Main.pInstanz = pInstanz.get();
+        std::list<tagDAL_OBJECT_INFO> lst;
+        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
+        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    }
+    NobexBasic::TDataBasis* Erstes(int nTyp) const
+    {
+        int nHandle = 0;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, r] : *pMap)
+                if (r.Typ == nTyp && (nHandle == 0 || r.Handle < nHandle))
+                    nHandle = r.Handle;
+        return pInstanz->FindHandle(nHandle);
+    }
+    TModulNotierendeInstanz* pNotierend = nullptr;
+};
+
+// One new device for the whole table (building one costs seconds); no row changes the device.
+TEST_F(TModulTabelleTest, SenderTypeAndCodeReachTheirModule)
+{
+    const TModulFall aFaelle[] = {
+        {"LineRegisters", 6335, 64, 0, "Raumbediengeraet", 1},
+        {"NoSenderAlarmCount", 0, 63, 0, "Raumbediengeraet", 1},
+        {"SensorAlarmCount", 6352, 63, 0, "Raumbediengeraet", 1},
+        {"NoSenderLanguageOff", 0, 66, 0, "none", 0},
+        {"KeyCheck", 6356, 54, 100, "ModulTastsensorFunktion", 1},
+        {"ControllerCheck", 6342, 54, 3050, "ModulReglerFunktion", 1},
+        {"OutputsCheck", 6345, 54, 3050, "ModulReglerFunktion", 1},
+        {"KeyCheckWithoutList", 6356, 54, 0, "none", 0},
+        {"SetPointsCheckWithoutList", 6343, 54, 0, "none", 0},
+        {"SensorIsNoActuation", 6352, 41, 0, "none", 0},
+        {"GateFolderClaimsNothing", 6346, 54, 100, "none", 0},
+        {"KeyFunctionMayBeMade", 6356, 5, 0, "ModulTastsensorFunktion", 1},
+        {"InstancesOwnCodeBeforeTheModules", 6342, 38, 0, "none", 1},
+    };
+    for (const TModulFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.pszName);
+        tagWmUserDevice a;
+        a.bCode = f.bCode;
+        if (f.nSenderTyp != 0)
+        {
+            a.pObject = Erstes(f.nSenderTyp);
+            ASSERT_NE(a.pObject, nullptr) << f.nSenderTyp;
+        }
+        std::list<NobexBasic::tagRecModifyObject> lstListe(1);
+        lstListe.front().wEtsObjektNr = static_cast<std::int16_t>(f.nDon);
+        lstListe.front().nFunktion = f.nDon == 3050 ? 2 : 1;
+        if (f.nDon != 0)
+            a.pData = &lstListe;
+        pNotierend->sModul = "none";
+        EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&a)),
+                  f.nAntwort);
+        EXPECT_EQ(pNotierend->sModul, f.pszModul);
+    }
 }
 
 } // namespace
