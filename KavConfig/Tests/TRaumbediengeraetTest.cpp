@@ -3,7 +3,8 @@
 // boxes, the line presentation, the handler's answers and the failing tree node.
 //
 // The golden text is Tests/data/NeuesGeraet61_4.txt (Windows-1252, CR LF; the records in handle
-// order, handles renumbered h1, h2 ... by first appearance, the other modules' subtrees left out).
+// order, handles renumbered h1, h2 ... by first appearance, the other modules' subtrees left out);
+// those subtrees are Tests/data/NeuesGeraetModule61_4.txt, in the same form.
 // After a reviewed change, KAV_GOLDEN_UPDATE=1 writes the text the build makes.
 #include <algorithm>
 #include <cstdlib>
@@ -144,6 +145,29 @@ TEST_F(TRaumbediengeraetTest, NewPanelEqualsItsGoldenRecordText)
         sText += N.Zeile(d.GetDatensatzString().str()) + "\r\n";
     }
     const auto Pfad = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesGeraet61_4.txt";
+    if (std::getenv("KAV_GOLDEN_UPDATE") != nullptr)
+        Schreibe(Pfad, sText);
+    const std::string sGolden = Lies(Pfad);
+    EXPECT_EQ(ErsteAbweichung(sText, sGolden), "");
+}
+
+// The other modules of the same new device: the panel's own push-button sensor, the controller, the
+// logic-gate folder (and a scene function, where one is made), each with everything below it.
+TEST_F(TRaumbediengeraetTest, NewDevicesOtherModulesEqualTheirGoldenRecordText)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    const std::set<int> setModul = {6352, 6342, 6346, 6385};
+    std::set<int> setIn;
+    std::string sText;
+    TNummerierung N;
+    for (const TDatenStruktur& d : Datensaetze())
+    {
+        if (setModul.count(d.Typ) == 0 && setIn.count(d.Parent) == 0)
+            continue;
+        setIn.insert(d.Handle);
+        sText += N.Zeile(d.GetDatensatzString().str()) + "\r\n";
+    }
+    const auto Pfad = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesGeraetModule61_4.txt";
     if (std::getenv("KAV_GOLDEN_UPDATE") != nullptr)
         Schreibe(Pfad, sText);
     const std::string sGolden = Lies(Pfad);
