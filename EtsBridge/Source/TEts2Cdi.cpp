@@ -185,7 +185,8 @@ bool TEts2Cdi::WaitMark(std::atomic<int>& mark, unsigned short nFkt, unsigned lo
             return nMark == nFkt;
         if (GetTickCount64() - nStart >= dwTimeoutMs)
             return false;
-        Sleep(POLL_INTERVAL_MS);
+        // The ack and the reply arrive as messages: wake for them, at the latest after the interval.
+        WaitMessageFor(POLL_INTERVAL_MS);
     }
 }
 

@@ -243,10 +243,11 @@ TEST_F(TZweiProzesseTest, EditClosedByTheUserScriptIsAnsweredOneAndLeavesTheList
     Starte("action ABeenden\n");
     ASSERT_EQ(Create(nDevice), 1);
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
-    EXPECT_EQ(Ini("Options", "NotClosed"), "");
     EXPECT_NE(Blob().find("Typ:ULVO/Pertano"), std::string::npos);
-    EXPECT_EQ(Ini("Window", "MainState"), "0");
+    // The program answers before it updates its settings: they are read once it has ended.
     EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+    EXPECT_EQ(Ini("Window", "MainState"), "0");
 }
 
 TEST_F(TZweiProzesseTest, UnexpectedDialogEndsTheScriptedRunNamingIt)

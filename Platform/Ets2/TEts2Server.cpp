@@ -87,7 +87,7 @@ bool TEts2Server::WaitForClient(DWORD dwTimeoutMs)
             return true;
         if (GetTickCount64() - nStart >= dwTimeoutMs)
             return false;
-        Sleep(POLL_MS);
+        WaitMessageFor(POLL_MS);
     }
 }
 
@@ -252,7 +252,7 @@ bool TEts2Server::SendRequest(unsigned int nFkt, const std::vector<std::uint8_t>
                      + " ms";
             return false;
         }
-        Sleep(POLL_MS);
+        WaitMessageFor(POLL_MS);
     }
     m_bAwaiting = false;
     nResult = m_nAnswer;

@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 #include "TClock.h"
 #include "TThreadQueue.h"
+#include "Timers.h"
 
 #include <map>
 #include <mutex>
@@ -104,6 +105,20 @@ BOOL WaitMessage()
 {
     TThreadQueue::Current()->WaitForAny();
     return TRUE;
+}
+
+void WaitMessageFor(DWORD dwMs)
+{
+    // A pending quit request would end every wait at once: the interval is slept out then.
+    if (TClock::Current().IsManual() || TThreadQueue::Current()->QuitPending())
+    {
+        Sleep(dwMs);
+        return;
+    }
+    // A thread timer bounds the wait; it is gone before any WM_TIMER of it could be taken.
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, dwMs);
+    WaitMessage();
+    KillTimer(nullptr, nTimer);
 }
 
 BOOL TranslateMessage(const MSG* /*pMsg*/)

@@ -51,6 +51,10 @@ BOOL PeekMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax, UINT nRemove);
 BOOL GetMessage(MSG* pMsg, HWND hWnd, UINT nMin, UINT nMax);
 // Waits until the calling thread has a message, or until it served a send from another thread.
 BOOL WaitMessage();
+// As WaitMessage, but at most dwMs of the one clock; under a test clock it is Sleep(dwMs), so that
+// a polling wait still moves time on. For waits that poll a flag set by a message: they wake as soon
+// as the message is there instead of sleeping out the interval.
+void WaitMessageFor(DWORD dwMs);
 // No keyboard translation in the stand-in; answers FALSE.
 BOOL TranslateMessage(const MSG* pMsg);
 // Calls the procedure of a window of the calling thread, or for a WM_TIMER with a TIMERPROC that
