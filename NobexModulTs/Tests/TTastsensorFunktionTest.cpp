@@ -292,22 +292,24 @@ TEST_F(TTastsensorFunktionTest, RockerCountGoesThroughTheHost)
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT,
                                              WM_USER_PREVIEWMESSAGE}));
 
-    // The host reached fewer rockers than asked and set the node's numbers itself.
+    // The host reached fewer rockers than asked and set the node's numbers itself: asked for four
+    // with room for three, the panel's host keeps two (it never keeps a third rocker alone).
     Host.SetUserDeviceHandler(65, [p](tagWmUserDevice&) -> LRESULT {
-        p->SetWippenFromAnzahlTasten(6);
-        p->SetAnzahlTasten(6);
+        p->SetWippenFromAnzahlTasten(4);
+        p->SetAnzahlTasten(4);
         return 1;
     });
     Baue(p);
     WaehleWert(Grid, 7, 3);
-    EXPECT_EQ(Datensatz(p->GetHandle())->Param6, 6);
+    EXPECT_EQ(p->GetAnzahlWippen(), 1);
+    EXPECT_EQ(Datensatz(p->GetHandle())->Param6, 4);
 
     // Refused: the old number stays, nothing is written.
     Host.SkriptUserDevice(65, 0);
     Baue(p);
     WaehleWert(Grid, 7, 0);
-    EXPECT_EQ(p->GetAnzahlWippen(), 2);
-    EXPECT_EQ(Datensatz(p->GetHandle())->Param6, 6);
+    EXPECT_EQ(p->GetAnzahlWippen(), 1);
+    EXPECT_EQ(Datensatz(p->GetHandle())->Param6, 4);
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT, WM_USER_PREVIEWMESSAGE}));
 }
 

@@ -1,0 +1,395 @@
+#include "TDemoAblauf.h"
+
+#include "TDemoDateien.h"
+#include "TEts2Datenbank.h"
+#include "TPanelDatei.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace KavDemo {
+
+namespace {
+
+// A failed step: its name and why.
+struct EDemoSchritt : std::runtime_error
+{
+    EDemoSchritt(std::string sSchritt, const std::string& sGrund) : std::runtime_error(sGrund), sSchritt(std::move(sSchritt)) {}
+    std::string sSchritt;
+};
+
+struct RecLauf
+{
+    int nExit = -1;
+    std::string sOut;
+};
+
+// Runs a program with an argument vector (no shell) and extra environment; its standard output is
+// collected, its standard error appended to sLog. Ended after nSekunden.
+RecLauf Starte(const std::vector<std::string>& argv, const std::map<std::string, std::string>& mapEnv,
+               const std::filesystem::path& Log, int nSekunden)
+{
+    std::vector<std::string> env;
+    for (char** p = environ; p && *p; ++p)
+    {
+        const std::string s = *p;
+        const std::string sName = s.substr(0, s.find('='));
+        if (!mapEnv.count(sName))
+            env.push_back(s);
+    }
+    for (const auto& [k, v] : mapEnv)
+        if (!v.empty())
+            env.push_back(k + "=" + v);
+    std::vector<char*> vArgv, vEnv;
+    for (const std::string& s : argv)
+        vArgv.push_back(const_cast<char*>(s.c_str()));
+    vArgv.push_back(nullptr);
+    for (const std::string& s : env)
+        vEnv.push_back(const_cast<char*>(s.c_str()));
+    vEnv.push_back(nullptr);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    posix_spawn_file_actions_t a;
+    posix_spawn_file_actions_init(&a);
+    posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&a, STDERR_FILENO, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int n = ::posix_spawn(&pid, vArgv[0], &a, nullptr, vArgv.data(), vEnv.data());
+    posix_spawn_file_actions_destroy(&a);
+    ::close(fds[1]);
+    if (n != 0)
+    {
+        ::close(fds[0]);
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(n));
+    }
+    RecLauf r;
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(nSekunden);
+    for (;;)
+    {
+        if (std::chrono::steady_clock::now() > tEnde)
+        {
+            ::kill(pid, SIGTERM);
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t nGelesen = ::read(fds[0], buf, sizeof buf);
+        if (nGelesen <= 0)
+            break;
+        r.sOut.append(buf, static_cast<std::size_t>(nGelesen));
+    }
+    ::close(fds[0]);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    r.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+    return r;
+}
+
+class TDemo
+{
+public:
+    TDemo(const RecDemoOptionen& opt, std::ostream& out) : m_Opt(opt), m_out(out)
+    {
+        m_o.Basis = opt.Ordner;
+        m_sEts2 = (opt.Programme / "kav-ets2").string();
+        m_sKavConfig = (opt.Programme / "KavConfig").string();
+    }
+
+    void Einrichten()
+    {
+        const std::string s = "setup";
+        for (const std::string& p : {m_sEts2, m_sKavConfig})
+            if (::access(p.c_str(), X_OK) != 0)
+                throw EDemoSchritt(s, "no program " + p + " (build it with ./kav build)");
+        Ets2(s, {"init", "Demo"});
+        Ets2(s, {"add-area", "1", "Haus"});
+        Ets2(s, {"add-line", "1.1", "Erdgeschoss"});
+        {
+            Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+            TDemoDateien::PanelProdukt(Db);
+        }
+        const std::string sDevice = Ets2(s, {"add-device", "1.1.5", "--product", "317", "--name", "Panel", "--description", "Flur"});
+        if (std::sscanf(sDevice.c_str(), "device %d", &m_nDevice) != 1)
+            throw EDemoSchritt(s, "add-device answered \"" + sDevice + "\"");
+        {
+            Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+            TDemoDateien::SetzeTasten(Db, m_nDevice);
+        }
+        Ets2(s, {"panel", "new", m_o.Panel().string(), "--module", m_o.sModul, "--address", "1.1.5"});
+        TDemoDateien::Schreiben(m_o);
+        m_out << "setup: project database, line 1.1, panel device " << m_nDevice << " at 1.1.5 with "
+              << TDemoDateien::nTasten << " keys, simulated panel, synthetic firmware " << TDemoDateien::wFirmware
+              << ", drivers and font in " << m_o.Basis.string() << std::endl;
+    }
+
+    // One request through the stand-in and the real program; "result 1" or the step fails.
+    void Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage, const std::string& sSkript = "")
+    {
+        std::vector<std::string> a = {"send"};
+        a.insert(a.end(), Anfrage.begin(), Anfrage.end());
+        a.insert(a.end(), {"--program", m_sKavConfig, "--panel", m_o.Panel().string()});
+        std::map<std::string, std::string> env = {{"KAV_PROGRAM_FILE", m_o.ProgrammDatei().string()},
+                                                  {"KAV_USER_SCRIPT", ""}};
+        if (!sSkript.empty())
+        {
+            const auto p = m_o.Basis / "edit.script";
+            std::ofstream(p, std::ios::binary) << sSkript;
+            env["KAV_USER_SCRIPT"] = p.string();
+        }
+        const std::string sOut = Ets2(sSchritt, a, env);
+        m_out << sSchritt << ": " << sOut << std::endl;
+        if (sOut != "result 1")
+            throw EDemoSchritt(sSchritt, "kav-ets2 send printed \"" + sOut + "\" instead of \"result 1\"");
+    }
+
+    PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(m_o.Panel().string()); }
+
+    // After a download: the panel holds every compiled byte; the images go to images/.
+    TDemoBeschreibung Pruefe(const std::string& sSchritt)
+    {
+        TDemoBeschreibung d = [&] {
+            try
+            {
+                return TDemoBeschreibung::AusDatei(m_o.Beschreibung());
+            }
+            catch (const std::exception& e)
+            {
+                throw EDemoSchritt(sSchritt, e.what());
+            }
+        }();
+        const std::string s = d.Abweichung(Panel());
+        if (!s.empty())
+            throw EDemoSchritt(sSchritt, "the simulated panel does not hold the compiled images: " + s);
+        d.SchreibeBilder(m_o.Bilder());
+        m_out << sSchritt << ": the simulated panel holds the compiled images (" << d.Bloecke().size() << " blocks)" << std::endl;
+        return d;
+    }
+
+    int Ablauf(std::ostream& err)
+    {
+        try
+        {
+            Einrichten();
+            const std::string sId = std::to_string(m_nDevice);
+            Sende("step 1 create (1100)", {"create", sId});
+            const auto p0 = Panel();
+            Sende("step 2 download (1501, mode 2)", {"download", sId, "--mode", "2"});
+            const auto p1 = Panel();
+            const TDemoBeschreibung d1 = Pruefe("step 2 download (1501, mode 2)");
+            if (p1.wFirmwareId != TDemoDateien::wFirmware)
+                throw EDemoSchritt("step 2 download (1501, mode 2)",
+                                   "the panel runs firmware " + std::to_string(p1.wFirmwareId) + ", not " +
+                                       std::to_string(TDemoDateien::wFirmware));
+            Sende("step 3 edit (1201)", {"edit", sId}, TDemoAblauf::EditSkript());
+            if (!m_Opt.sFehlerSchritt4.empty())
+            {
+                std::vector<std::string> a = {"panel", "fault", m_o.Panel().string()};
+                std::istringstream ss(m_Opt.sFehlerSchritt4);
+                for (std::string w; ss >> w;)
+                    a.push_back(w);
+                Ets2("step 4 download (1501, mode 2)", a);
+                m_out << "step 4: fault armed in the simulated panel: " << m_Opt.sFehlerSchritt4 << "\n";
+            }
+            const auto p2 = Panel();
+            Sende("step 4 download (1501, mode 2)", {"download", sId, "--mode", "2"});
+            const auto p3 = Panel();
+            const TDemoBeschreibung d2 = Pruefe("step 4 download (1501, mode 2)");
+            RecDemoKosten Firmware;
+            const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
+            m_out << "\n"
+                  << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
+                                                  p1.wFirmwareId);
+            m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
+                     "last images, Zielsystem.log), images/, panel.txt, device.blob, program/\n";
+            Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
+            return 0;
+        }
+        catch (const EDemoSchritt& e)
+        {
+            err << "kav demo: failed at " << e.sSchritt << ": " << e.what() << "\n";
+            err << "kav demo: the programs' messages are in " << Log().string() << "\n";
+            return 1;
+        }
+        catch (const std::exception& e)
+        {
+            err << "kav demo: failed at setup: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+private:
+    std::filesystem::path Log() const { return m_o.Basis / "demo.log"; }
+
+    // kav-ets2 with the demo's database and folders; its first output line, or the step fails.
+    std::string Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,
+                     const std::map<std::string, std::string>& env = {})
+    {
+        std::vector<std::string> a = {m_sEts2, "--db", m_o.Datenbank().string(), "--work-dir", m_o.Ets().string(),
+                                      "--plugin-dir", m_o.Plugin().string(), "--module", m_o.sModul};
+        if (Args[0] == "panel")
+            a.resize(1);
+        a.insert(a.end(), Args.begin(), Args.end());
+        std::filesystem::create_directories(m_o.Ets());
+        std::filesystem::create_directories(m_o.Plugin());
+        {
+            std::ofstream f(Log(), std::ios::app);
+            f << "--- " << sSchritt << ":";
+            for (const auto& s : a)
+                f << " " << s;
+            f << "\n";
+        }
+        const RecLauf r = Starte(a, env, Log(), 600);
+        std::string sErste = r.sOut.substr(0, r.sOut.find('\n'));
+        if (r.nExit != 0)
+            throw EDemoSchritt(sSchritt, "kav-ets2 " + Args[0] + " ended with exit code " + std::to_string(r.nExit) +
+                                             (sErste.empty() ? std::string() : " after \"" + sErste + "\""));
+        return sErste;
+    }
+
+    RecDemoOptionen m_Opt;
+    std::ostream& m_out;
+    RecDemoOrdner m_o;
+    std::string m_sEts2, m_sKavConfig;
+    int m_nDevice = 0;
+};
+
+double Quote(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b); }
+
+} // namespace
+
+RecDemoKosten RecDemoKosten::Zwischen(const PanelSim::RecPanelZustand& Vorher, const PanelSim::RecPanelZustand& Nachher,
+                                      RecDemoKosten* pFirmware)
+{
+    const PanelSim::RecPanelZaehler &a = Vorher.zaehler, &b = Nachher.zaehler;
+    RecDemoKosten f{b.nFirmwareTelegramme - a.nFirmwareTelegramme, b.nFirmwareOktette - a.nFirmwareOktette,
+                    b.nFirmwareBitzeiten - a.nFirmwareBitzeiten, 0};
+    if (pFirmware)
+        *pFirmware = f;
+    return {b.nTelegramme - a.nTelegramme - f.nTelegramme, b.nOktette - a.nOktette - f.nOktette,
+            b.nBitzeiten - a.nBitzeiten - f.nBitzeiten, b.Aufrufe("E") - a.Aufrufe("E")};
+}
+
+std::string TDemoAblauf::EditSkript()
+{
+    return std::string("# step 3 of the demo: the display's contrast changed, the window closed\r\n") + "select " +
+           pszDisplayTyp + " \"Display\"\r\nset \"Kontrast\" \"" + pszKontrastNeu + "\"\r\naction ABeenden\r\n";
+}
+
+std::string TDemoAblauf::Tausender(std::uint64_t n)
+{
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<std::size_t>(i), ",");
+    return s;
+}
+
+std::string TDemoAblauf::Sekunden(std::uint64_t nUs)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%.1f s", static_cast<double>(nUs) / 1e6);
+    return sz;
+}
+
+std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
+                                         const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
+                                         const RecDemoKosten& Differenz, std::uint16_t wFirmware)
+{
+    std::ostringstream s;
+    char sz[256];
+    s << "blocks compiled (from the download description):\n";
+    for (const auto& b : Zweite.Bloecke())
+    {
+        std::snprintf(sz, sizeof sz, "  %-24s start 0x%05X  %s bytes\n", b.sName.c_str(), unsigned(b.dwStart),
+                      Tausender(b.nBytes).c_str());
+        s << sz;
+    }
+    auto Zeile = [&](const std::string& sName, const RecDemoKosten& k) {
+        s << sName << ": " << Tausender(k.nTelegramme) << " telegrams, " << Sekunden(k.BuszeitUs()) << " bus time, "
+          << Tausender(k.nOktette) << " bytes";
+    };
+    // The erased panel's firmware comes with the first download's read-out; its windows are
+    // counted apart and left out of the full download's figures.
+    Zeile("firmware " + std::to_string(wFirmware) + " (first download, apart)", Firmware);
+    s << "\n";
+    Zeile("full download", Voll);
+    s << ", " << Voll.nFenster << " windows opened\n";
+    Zeile("difference download", Differenz);
+    s << ", " << Differenz.nFenster << " windows opened\n";
+    const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
+    s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
+      << Tausender(b.nTelegramme) << " telegrams, " << Sekunden(b.BuszeitUs()) << " bus time, "
+      << Tausender(b.nOktette) << " bytes\n";
+    std::snprintf(sz, sizeof sz, "difference/floor %.2f, difference/full %.3f (goal: at most 1.2 and 0.03)\n",
+                  Quote(Differenz.BuszeitUs(), b.BuszeitUs()), Quote(Differenz.BuszeitUs(), Voll.BuszeitUs()));
+    s << sz;
+    return s.str();
+}
+
+int TDemoAblauf::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err)
+{
+    RecDemoOptionen opt = Optionen;
+    const bool bTemporaer = opt.Ordner.empty();
+    if (bTemporaer)
+    {
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-demo-XXXXXX").string();
+        if (!::mkdtemp(sVorlage.data()))
+        {
+            err << "kav demo: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        opt.Ordner = sVorlage;
+    }
+    else
+    {
+        std::error_code ec;
+        if (std::filesystem::exists(opt.Ordner) &&
+            (!std::filesystem::is_directory(opt.Ordner) || !std::filesystem::is_empty(opt.Ordner, ec)))
+        {
+            err << "kav demo: " << opt.Ordner.string() << " is not an empty folder; name a new or empty one\n";
+            return 2;
+        }
+        std::filesystem::create_directories(opt.Ordner, ec);
+        if (ec)
+        {
+            err << "kav demo: cannot make " << opt.Ordner.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+        opt.Ordner = std::filesystem::absolute(opt.Ordner);
+    }
+    TDemo Demo(opt, out);
+    const int n = Demo.Ablauf(err);
+    if (bTemporaer && n == 0)
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(opt.Ordner, ec);
+        out << "(the temporary folder was removed; --dir FOLDER keeps one)\n";
+    }
+    else if (bTemporaer)
+        err << "kav demo: the folder " << opt.Ordner.string() << " is kept for a look\n";
+    return n;
+}
+
+} // namespace KavDemo

@@ -1,0 +1,65 @@
+// TDemoAblauf: the demo - a panel created, compiled and downloaded through the real programs, then
+// changed by a user script and downloaded again as a difference download, with the summary.
+//
+// Order: setup (kav-ets2 init, an area, a line, the panel device with parameter 61 = 4, the
+// simulated panel, the synthetic files) -> step 1 create (1100) -> step 2 download (1501, mode 2) ->
+// step 3 edit (1201) with a user script: select "Display", set "Kontrast", ABeenden -> step 4
+// download (mode 2). Each step is one "kav-ets2 send", which starts KavConfig as its child and must
+// print "result 1"; after each download the simulated panel's memory must equal the compiled
+// images. The first failure ends the run naming its step.
+#pragma once
+
+#include "RecDemoOrdner.h"
+#include "TDemoBeschreibung.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace KavDemo {
+
+struct RecDemoOptionen
+{
+    std::filesystem::path Ordner;       // empty: a new temporary folder, removed after success
+    std::filesystem::path Programme;    // the folder of kav-ets2 and KavConfig
+    // A fault armed in the simulated panel before step 4 ("KIND TRIGGER K once|always" as
+    // "kav-ets2 panel fault" takes it); empty: none.
+    std::string sFehlerSchritt4;
+};
+
+// What a download cost on the simulated line (counter differences).
+struct RecDemoKosten
+{
+    std::uint64_t nTelegramme = 0;
+    std::uint64_t nOktette = 0;
+    std::uint64_t nBitzeiten = 0;
+    std::uint64_t nFenster = 0;          // download windows opened ('E')
+    std::uint64_t BuszeitUs() const { return nBitzeiten * 625 / 6; }
+
+    // The counters' difference between two states of the panel: the firmware windows' share
+    // apart (in Firmware), the rest here.
+    static RecDemoKosten Zwischen(const PanelSim::RecPanelZustand& Vorher, const PanelSim::RecPanelZustand& Nachher,
+                                  RecDemoKosten* pFirmware = nullptr);
+};
+
+class TDemoAblauf
+{
+public:
+    static constexpr const char* pszDisplayTyp = "6332";
+    static constexpr const char* pszKontrastNeu = "Hoch";
+
+    // Runs the demo; the exit code (0 only when every step succeeded).
+    static int Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
+
+    // The user script of step 3.
+    static std::string EditSkript();
+    // The summary's number formats: "41,216", "48.3 s".
+    static std::string Tausender(std::uint64_t n);
+    static std::string Sekunden(std::uint64_t nUs);
+    // The summary lines after both downloads.
+    static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
+                                       const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
+                                       const RecDemoKosten& Differenz, std::uint16_t wFirmware);
+};
+
+} // namespace KavDemo

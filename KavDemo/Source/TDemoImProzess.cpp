@@ -1,0 +1,107 @@
+#include "TDemoImProzess.h"
+
+#include "Ets2Protocol.h"
+#include "Messages.h"
+#include "Paths.h"
+#include "RecEts2Einstellungen.h"
+#include "TBenutzerSkript.h"
+#include "TClock.h"
+#include "TDMKav.h"
+#include "TDemoAblauf.h"
+#include "TDemoDateien.h"
+#include "TDeviceInstanzKav.h"
+#include "TEts2Cdi_Extended1.h"
+#include "TEts2Datenbank.h"
+#include "TEts2Fortschritt.h"
+#include "TEts2PanelProdukt.h"
+#include "TEts2Server.h"
+#include "TFormMainKav.h"
+#include "TPanelSimBus.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace KavDemo {
+
+TDemoImProzess::TDemoImProzess() : m_pUhr(std::make_unique<TTestClock>())
+{
+    std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-demo1p-XXXXXX").string();
+    if (!::mkdtemp(sVorlage.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    m_o.Basis = sVorlage;
+    TDemoDateien::Schreiben(m_o);
+    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_o.Datenbank().string());
+    TDemoDateien::PanelProdukt(*m_pDb);
+    const auto nLinie = m_pDb->CreateLine(m_pDb->CreateArea(m_pDb->CreateProject("Demo"), 1, "Haus"), 1, "Erdgeschoss");
+    m_nDevice = m_pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+    TDemoDateien::SetzeTasten(*m_pDb, m_nDevice);
+    m_pEinstellungen = std::make_unique<Ets2::RecEts2Einstellungen>();
+    m_pEinstellungen->sWorkFolder = AnsiString(m_o.Ets().string());
+    m_pEinstellungen->sPluginFolder = AnsiString(m_o.Plugin().string());
+    m_pEinstellungen->sModulName = AnsiString(m_o.sModul);
+    m_pEinstellungen->Complete();
+    PanelSim::RecPanelZustand Neu = PanelSim::RecPanelZustand::Neu(0x3D);
+    Neu.SetPhysAddr(0x1105);
+    m_pBus = std::make_unique<PanelSim::TPanelSimBus>(Neu, 0x3D);
+    m_pMeter = std::make_unique<Ets2::TEts2Fortschritt>();
+    m_pServer = std::make_unique<Ets2::TEts2Server>(*m_pDb, *m_pEinstellungen, *m_pMeter, *m_pBus);
+    SetNativeProgramFileName(m_o.ProgrammDatei().string());
+    m_pDM = std::make_unique<KavConfig::TDMKav>();
+    m_pForm = std::make_unique<KavConfig::TFormMainKav>(*m_pDM, AnsiString(m_o.sModul));
+    // GetEts2Cdi answers the link once it is in order.
+    for (int i = 0; i < 1000 && !m_pForm->GetEts2Cdi(); ++i)
+        ProcessMessages();
+    if (!m_pForm->GetEts2Cdi())
+        throw std::runtime_error("the main window's link is not in order");
+}
+
+TDemoImProzess::~TDemoImProzess()
+{
+    m_pForm.reset();
+    m_pDM.reset();
+    for (int i = 0; i < 10; ++i)
+        ProcessMessages();
+    m_pServer.reset();
+    SetNativeProgramFileName("");
+    m_pDb.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_o.Basis, ec);
+}
+
+int TDemoImProzess::Create()
+{
+    bool bSendReturn = true;
+    int nResult = 0;
+    m_pForm->OnCdiCreateDevice(bSendReturn, nResult, m_nDevice, 0);
+    return nResult;
+}
+
+int TDemoImProzess::Download(std::uint16_t wMode)
+{
+    bool bSendReturn = true;
+    int nResult = 0;
+    const EtsBridge::tagEIB_BASE_PROGRAMMING Prog;
+    m_pForm->OnCdiDoDownload2(bSendReturn, nResult, nullptr, m_nDevice, 0x1105, 0x1105, Prog, wMode);
+    return nResult;
+}
+
+void TDemoImProzess::AendereKontrast()
+{
+    const auto Skript = m_o.Basis / "change.script";
+    std::ofstream(Skript) << "select " << TDemoAblauf::pszDisplayTyp << " \"Display\"\nset \"Kontrast\" \""
+                          << TDemoAblauf::pszKontrastNeu << "\"\n";
+    KavConfig::TBenutzerSkript(Skript.string()).Ausfuehren(*m_pDM, m_pForm->AktDevInst);
+    ProcessMessages();
+    if (!m_pForm->AktDevInst || !m_pForm->AktDevInst->WriteBlob(m_pDM->GetBlobDestination()))
+        throw std::runtime_error("the changed blob was not written");
+}
+
+std::vector<std::uint8_t> TDemoImProzess::Blob() const
+{
+    std::vector<std::uint8_t> a;
+    m_pDb->ReadBlob(m_nDevice, a);
+    return a;
+}
+
+} // namespace KavDemo

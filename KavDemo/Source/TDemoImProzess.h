@@ -1,0 +1,73 @@
+// TDemoImProzess: the demo panel in one process - the stand-in's server with the simulated panel
+// (in memory) and the main window with its data module on one thread, under a test clock so that
+// the target system's pauses cost nothing. The requests are the main window's handlers, called as
+// the link's hand-over calls them on the GUI thread. For the benchmark and the tests of the
+// download request on the simulated panel.
+//
+// Members are made in this order and go in the reverse one: clock, folder and files, database with
+// the panel device, panel, server, data module, main window.
+#pragma once
+
+#include "RecDemoOrdner.h"
+#include "TDemoBeschreibung.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TTestClock;
+
+namespace Ets2 {
+class TEts2Datenbank;
+class TEts2Fortschritt;
+class TEts2Server;
+struct RecEts2Einstellungen;
+} // namespace Ets2
+namespace PanelSim {
+class TPanelSimBus;
+}
+namespace KavConfig {
+class TDMKav;
+class TFormMainKav;
+} // namespace KavConfig
+
+namespace KavDemo {
+
+class TDemoImProzess
+{
+public:
+    TDemoImProzess();
+    ~TDemoImProzess();
+    TDemoImProzess(const TDemoImProzess&) = delete;
+    TDemoImProzess& operator=(const TDemoImProzess&) = delete;
+
+    // The requests' answers (nResult).
+    int Create();
+    int Download(std::uint16_t wMode);
+    // The one-parameter change of the demo, through the user script's grid steps on the current
+    // device; its blob is written as the close of the editing window writes it.
+    void AendereKontrast();
+
+    PanelSim::TPanelSimBus& Bus() { return *m_pBus; }
+    KavConfig::TFormMainKav& Form() { return *m_pForm; }
+    const RecDemoOrdner& Ordner() const { return m_o; }
+    std::int32_t Device() const { return m_nDevice; }
+    // The device's blob in the project database.
+    std::vector<std::uint8_t> Blob() const;
+    // The last download description the compiler wrote.
+    TDemoBeschreibung Beschreibung() const { return TDemoBeschreibung::AusDatei(m_o.Beschreibung()); }
+
+private:
+    std::unique_ptr<TTestClock> m_pUhr;
+    RecDemoOrdner m_o;
+    std::unique_ptr<Ets2::TEts2Datenbank> m_pDb;
+    std::int32_t m_nDevice = 0;
+    std::unique_ptr<Ets2::RecEts2Einstellungen> m_pEinstellungen;
+    std::unique_ptr<PanelSim::TPanelSimBus> m_pBus;
+    std::unique_ptr<Ets2::TEts2Fortschritt> m_pMeter;
+    std::unique_ptr<Ets2::TEts2Server> m_pServer;
+    std::unique_ptr<KavConfig::TDMKav> m_pDM;
+    std::unique_ptr<KavConfig::TFormMainKav> m_pForm;
+};
+
+} // namespace KavDemo

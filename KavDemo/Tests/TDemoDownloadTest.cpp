@@ -1,0 +1,218 @@
+// The download across the programs: the stand-in's server in the test process with the simulated
+// panel behind its bus access (state file in the folder), the real program KavConfig as its child.
+// Create, full download, an edit by the user script (the display's contrast), difference download:
+// after each download the panel holds the compiled images; the second opens only the clusters of
+// the changed pages, costs fewer telegrams than the full download and not less than the floor.
+#include "CrossProcessConnection.h"
+#include "Ets2Protocol.h"
+#include "Messages.h"
+#include "RecEts2Einstellungen.h"
+#include "TDemoAblauf.h"
+#include "TDemoBeschreibung.h"
+#include "TDemoDateien.h"
+#include "TEts2Datenbank.h"
+#include "TEts2Fortschritt.h"
+#include "TEts2PanelProdukt.h"
+#include "TEts2Server.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace KavDemo;
+namespace P = EtsBridge;
+
+std::string Lies(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The program as a child with the demo's environment; its standard error into a file; killed when
+// it is still running at the end.
+class TKind
+{
+public:
+    TKind(const RecDemoOrdner& o, const std::string& sSocket) : m_sErr((o.Basis / "kavconfig.err").string())
+    {
+        ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
+        ::setenv("KAV_PROGRAM_FILE", o.ProgrammDatei().c_str(), 1);
+        std::ofstream(o.Basis / "edit.script", std::ios::binary) << TDemoAblauf::EditSkript();
+        ::setenv("KAV_USER_SCRIPT", (o.Basis / "edit.script").c_str(), 1);
+        std::string sProgramm = KAV_CONFIG_PROGRAM, sModul = o.sModul;
+        char* argv[] = {sProgramm.data(), sModul.data(), nullptr};
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, m_sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        const int n = ::posix_spawn(&m_pid, argv[0], &a, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&a);
+        for (const char* s : {KAV_ETS2_SOCKET_ENV, "KAV_PROGRAM_FILE", "KAV_USER_SCRIPT"})
+            ::unsetenv(s);
+        if (n != 0)
+            throw std::runtime_error("cannot start " + sProgramm);
+    }
+    ~TKind()
+    {
+        if (!m_bEnde)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    TKind(const TKind&) = delete;
+    TKind& operator=(const TKind&) = delete;
+
+    // The exit code once ended (pumping the server meanwhile), -1 after 20 s.
+    int WarteEnde()
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            int n = 0;
+            if (::waitpid(m_pid, &n, WNOHANG) == m_pid)
+            {
+                m_bEnde = true;
+                return WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
+            }
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    std::string Fehler() const { return Lies(m_sErr); }
+
+private:
+    std::string m_sErr;
+    pid_t m_pid = -1;
+    bool m_bEnde = false;
+};
+
+class TDemoDownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-demotest-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
+        o.Basis = sVorlage;
+        TDemoDateien::Schreiben(o);
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(o.Datenbank().string());
+        TDemoDateien::PanelProdukt(*pDb);
+        const auto nProjekt = pDb->CreateProject("Demo");
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
+        nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        TDemoDateien::SetzeTasten(*pDb, nDevice);
+        PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
+        z.SetPhysAddr(0x1105);
+        PanelSim::TPanelDatei::Speichern(o.Panel().string(), z);
+
+        Einstellungen.sWorkFolder = AnsiString(o.Ets().string());
+        Einstellungen.sPluginFolder = AnsiString(o.Plugin().string());
+        Einstellungen.sModulName = AnsiString(o.sModul);
+        Einstellungen.Complete();
+        pBus = std::make_unique<PanelSim::TPanelSimBus>(o.Panel().string(), 0x3D);
+        pServer = std::make_unique<Ets2::TEts2Server>(*pDb, Einstellungen, Meter, *pBus);
+        sSocket = (o.Basis / "s.sock").string();
+        pServer->Listen(sSocket);
+    }
+    void TearDown() override
+    {
+        pKind.reset();
+        pServer.reset();
+        pBus.reset();
+        pDb.reset();
+        if (!HasFailure())
+            std::filesystem::remove_all(o.Basis);
+        else
+            std::cerr << "the test's folder is kept: " << o.Basis << "\n";
+    }
+
+    int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block)
+    {
+        int n = 0;
+        AnsiString sFehler;
+        if (!pServer->SendRequest(nFkt, block, 300000, n, sFehler))
+            return -1000;
+        return n;
+    }
+    int Download()
+    {
+        P::BLOCK_CDI_DOWNLOAD2 b;
+        b.lDeviceId = nDevice;
+        b.wNewPhysAddr = b.wOldPhysAddr = 0x1105;
+        b.wMode = 2;
+        return Sende(P::FKT_CdiDoDownload2, b.Encode());
+    }
+    PanelSim::RecPanelZustand Panel() { return PanelSim::TPanelDatei::Laden(o.Panel().string()); }
+
+    RecDemoOrdner o;
+    std::unique_ptr<Ets2::TEts2Datenbank> pDb;
+    std::int32_t nDevice = 0;
+    Ets2::RecEts2Einstellungen Einstellungen;
+    Ets2::TEts2Fortschritt Meter;
+    std::unique_ptr<PanelSim::TPanelSimBus> pBus;
+    std::unique_ptr<Ets2::TEts2Server> pServer;
+    std::unique_ptr<TKind> pKind;
+    std::string sSocket;
+};
+
+TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
+{
+    pKind = std::make_unique<TKind>(o, sSocket);
+    ASSERT_TRUE(pServer->WaitForClient(20000)) << pKind->Fehler();
+    P::BLOCK_CDI_CREATEDEVICE c;
+    c.lDeviceId = nDevice;
+    ASSERT_EQ(Sende(P::FKT_CdiCreateDevice, c.Encode()), 1) << pKind->Fehler();
+
+    const auto z0 = Panel();
+    ASSERT_EQ(Download(), 1) << pKind->Fehler() << Lies(o.ZielsystemLog());
+    const auto z1 = Panel();
+    const TDemoBeschreibung d1 = TDemoBeschreibung::AusDatei(o.Beschreibung());
+    EXPECT_EQ(d1.Abweichung(z1), "");
+    EXPECT_EQ(z1.wFirmwareId, TDemoDateien::wFirmware) << "the erased panel got the firmware";
+
+    P::BLOCK_CDI_DEVICE e;
+    e.lDeviceId = nDevice;
+    ASSERT_EQ(Sende(P::FKT_CdiEditParameters, e.Encode(P::BLOCK_CDI_EDITPARAMETERS_SIZE)), 1) << pKind->Fehler();
+
+    const auto z2 = Panel();
+    ASSERT_EQ(Download(), 1) << pKind->Fehler() << Lies(o.ZielsystemLog());
+    const auto z3 = Panel();
+    const TDemoBeschreibung d2 = TDemoBeschreibung::AusDatei(o.Beschreibung());
+    EXPECT_EQ(d2.Abweichung(z3), "");
+
+    const auto Seiten = d2.GeaenderteSeiten(d1);
+    ASSERT_FALSE(Seiten.empty()) << "the contrast changed the images";
+    RecDemoKosten Firmware, Ohne;
+    const RecDemoKosten Voll = RecDemoKosten::Zwischen(z0, z1, &Firmware), Differenz = RecDemoKosten::Zwischen(z2, z3, &Ohne);
+    EXPECT_GT(Firmware.nTelegramme, 0u) << "the firmware's windows are counted apart";
+    EXPECT_EQ(Ohne.nTelegramme, 0u) << "no firmware in the second download";
+    const TDemoBeschreibung::RecBoden Boden = d2.Boden(d1);
+    EXPECT_EQ(Differenz.nFenster, Seiten.size()) << "one cluster opened per changed page";
+    EXPECT_LT(Differenz.nTelegramme, Voll.nTelegramme);
+    EXPECT_GE(Differenz.nTelegramme, Boden.nTelegramme);
+    EXPECT_GE(Differenz.nBitzeiten, Boden.nBitzeiten);
+    std::cout << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, Differenz, z1.wFirmwareId);
+
+    pServer->SendStop();
+    EXPECT_EQ(pKind->WarteEnde(), 0) << pKind->Fehler();
+}
+
+} // namespace
