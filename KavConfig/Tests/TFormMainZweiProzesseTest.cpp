@@ -331,8 +331,9 @@ TEST_F(TZweiProzesseTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopyTheL
     Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
     EXPECT_EQ(Kontrast(Blob()), 1);
-    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+    // The list is written after the answer: read once the program has ended.
     EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 
 struct TEtsVersionFall

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
+
+#include "Ets2Protocol.h"
 
 namespace EtsBridge {
 class TEts2Cdi;
@@ -65,4 +68,10 @@ private:
 
     EtsBridge::TEts2Cdi* m_pLink;
     long m_lDeviceId;
+    // What stays while the device exists: its parameters by display order, and the communication
+    // objects of each parameter of the product (by parameter id).
+    std::map<short, RecParam> m_mapDisplayOrder;
+    long m_lProduktId = -1;
+    std::map<std::int32_t, RecParam> m_mapGeraeteParameter;   // by parameter id
+    std::map<std::int32_t, std::map<std::int32_t, EtsBridge::DAL_COMM_OBJECT>> m_mapCommObjekte;
 };
