@@ -12,6 +12,7 @@
 #include "TUserDialog.h"
 #include "TDMKav.h"
 #include "TDisplay.h"
+#include "TEts2Cdi_Extended1.h"
 #include "TFormMainKav.h"
 
 namespace {
@@ -198,6 +199,65 @@ TEST_F(TFormMainLinkTest, RestoreTakesTheAutoSaveCopyOverTheEditedDevice)
     Dialogs->Expect(IDOK, "Import", "Import beendet");
     pMain->RestoreSaveCopy();
     EXPECT_EQ(Kontrast(), 2);
+}
+
+TEST_F(TFormMainLinkTest, RequestsForAnotherDeviceLeaveTheEditedOneCurrent)
+{
+    const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 2, ""), 1, "");
+    const std::int32_t nZweites = pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", "Bad");
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
+    ASSERT_NE(pEdit, nullptr);
+
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nZweites, 0);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(pMain->AktDevInst, pEdit) << "the window's messages reach the edited device";
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nZweites, 4711);
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(pMain->AktDevInst, pEdit);
+    // Delete and create of the edited device answer 0 and keep it.
+    pMain->OnCdiDeleteDevice(bSendReturn, nResult, nDevice);
+    EXPECT_EQ(nResult, 0);
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(pMain->EditDevInst, pEdit);
+    EXPECT_EQ(pMain->MapDevInst.at(nDevice).get(), pEdit);
+    pMain->OnCdiDeleteDevice(bSendReturn, nResult, nZweites);
+    EXPECT_EQ(pMain->AktDevInst, pEdit);
+    EXPECT_EQ(pMain->MapDevInst.count(nZweites), 0u);
+}
+
+TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnsweredZero)
+{
+    Starte();
+    auto* pLink = dynamic_cast<EtsBridge::TEts2Cdi_Extended1*>(pMain->GetEts2Cdi());
+    ASSERT_NE(pLink, nullptr);
+    // The handler's own box throws (the scripted face expects another one); the box of the
+    // exception is the one expected.
+    Dialogs->Expect(IDOK, "KavConfig", "ErrorType: ");
+    bool bSendReturn = false;
+    int nResult = 7;
+    std::atomic<bool> bFertig{false};
+    std::thread Worker([&] {
+        pLink->OnCdiCreateDevice(bSendReturn, nResult, 0, nDevice + 100, 0, "");
+        bFertig = true;
+    });
+    for (int i = 0; i < 20000 && !bFertig; ++i)
+    {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Worker.join();
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Dialogs->Failures().size(), 1u) << "the handler's own box";
+    Dialogs->Reset();
 }
 
 } // namespace
