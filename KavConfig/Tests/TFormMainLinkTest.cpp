@@ -12,6 +12,7 @@
 #include "TUserDialog.h"
 #include "TDMKav.h"
 #include "TDisplay.h"
+#include "TObjektBasis.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TFormMainKav.h"
 
@@ -258,6 +259,29 @@ TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnswered
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Dialogs->Failures().size(), 1u) << "the handler's own box";
     Dialogs->Reset();
+}
+
+TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    // A communication object of the loaded device carries the group address 4711.
+    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
+    for (const auto& [nHandle, p] : pMain->MapDevInst.at(nDevice)->GetPointerList())
+        if (!pObjekt)
+            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
+    ASSERT_NE(pObjekt, nullptr);
+    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x1203, true));
+    // The device leaves the project: the link goes from the model, the blob cannot be written.
+    pDb->DeleteDevice(nDevice);
+    Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, 4711);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_FALSE(pObjekt->ExistSubGroupId(4711));
 }
 
 } // namespace
