@@ -363,18 +363,16 @@ LRESULT TModulTestHost::SetzeVariante(tagWmUserDevice& Anfrage)
         GetObjectList(nOwner, Anfrage.pObject, static_cast<std::int16_t>(Anfrage.nValue2 & 0xFFFF), Anfrage.nValue1, false);
     if (lst.empty())
         return 0;
+    // As the panel's host: one question at the first linked object the owner holds under the DON
+    // (whether the change keeps it or not); Yes goes on, No changes nothing.
     if (Anfrage.bValue != 0) {
         for (const auto& Eintrag : lst) {
-            const auto& o = Eintrag.recObjekt;
-            if (o.fNeu)
-                continue;
-            const auto* pDa = m_Kav.FindeKommObjekt(nOwner, o.eIdentifier);
+            const auto* pDa = m_Kav.FindeKommObjekt(nOwner, Eintrag.recObjekt.eIdentifier);
             if (pDa == nullptr || !pDa->bVerknuepft)
                 continue;
-            const AnsiString sFrage = Ansi("Das Objekt \"") + pDa->sName + " - " + pDa->sFunktionsName +
-                                      Ansi("\" ist mit Gruppenadressen verknüpft.\nSoll es gelöscht werden?");
-            if (MessageBox(nullptr, sFrage, Ansi("Bestätigen"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (!FrageAssoziationen())
                 return 0;
+            break;
         }
     }
     return SendMessage(m_Kav.Handle(), NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst));
@@ -486,10 +484,13 @@ LRESULT TModulTestHost::LoeschenErlaubt(tagRecDatenTransport& Anfrage)
         }
     if (!bVerknuepft)
         return 1;
-    return MessageBox(nullptr, Ansi("Die Objekte sind mit Gruppenadressen verknüpft.\nSollen sie gelöscht werden?"),
-                      Ansi("Bestätigen"), MB_YESNO | MB_ICONQUESTION) == IDYES
-               ? 1
-               : 0;
+    return FrageAssoziationen() ? 1 : 0;
+}
+
+bool TModulTestHost::FrageAssoziationen()
+{
+    return MessageBox(nullptr, Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"), Ansi("Bestätigen"),
+                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace ModulTestHost

@@ -8,8 +8,9 @@
 //     1   remove a function object (pointer) with its record and Next chain                     (Kav)
 //     3   set the variant (integer 1) of a DON number (integer 2) for the sender (handle field):
 //         the table's rows of that DON, the variant's marked to exist, all others not; with the
-//         flag set, one yes/no question per linked object that would go ("no": 0, nothing done);
-//         then carried out as WM_USER_MODIFYE2IMEMORYDATA. A DON without rows answers 0.
+//         flag set, the host's one question ("Dieser Vorgang wird Assoziationen löschen.") at the
+//         first linked object the owner holds under the DON ("no": 0, nothing done); then carried
+//         out as WM_USER_MODIFYE2IMEMORYDATA. A DON without rows answers 0.
 //     5   may this function number be created: 1
 //     54  resource check of the list (pointer, std::list<tagRecModifyObject>*) for the sender
 //         object: the rows of each entry's DON with the entry's variant marked; 0 when no row at
@@ -20,7 +21,7 @@
 //   WM_USER_DATENTRANSPORT
 //     15  default name of the sender's type (6342 to 6345, 6354, 6355, 6385, and SetStandardName),
 //         else 0
-//     17  may the objects of these DON numbers (pointer, std::list<int>*) be deleted: one yes/no
+//     17  may the objects of these DON numbers (pointer, std::list<int>*) be deleted: the same
 //         question when an existing object of the sender under them is linked; 1 go on, 0 stop
 //     18  the sender's objects get the text as name; 1, also when it has none
 //   WM_USER_GETHIGHACCESS   SetHighAccess (default 1)
@@ -135,6 +136,7 @@ private:
     LRESULT SetzeVariante(tagWmUserDevice& Anfrage);
     LRESULT RessourcenCheck(tagWmUserDevice& Anfrage);
     LRESULT LoeschenErlaubt(tagRecDatenTransport& Anfrage);
+    static bool FrageAssoziationen();
     void BaueTabelle();
     static int SenderHandle(const NobexBasic::tagRecHostAnfrage& Anfrage);
     static bool Skript(std::map<std::uint8_t, std::deque<LRESULT>>& mapSkript, std::uint8_t bCode, LRESULT& nAntwort);

@@ -106,7 +106,8 @@ TEST_F(TModulTestHostTest, Code3AsksBeforeALinkedObjectGoes)
     Host.Kav().FindeKommObjekt(pTaste->GetHandle(), 3)->bVerknuepft = true;
     EXPECT_EQ(Code3(2, 100, false), 1);  // no question without the flag
     Host.Kav().FindeKommObjekt(pTaste->GetHandle(), 31)->bVerknuepft = true;
-    Dialogs->Expect(IDNO, "Bestätigen"_ansi, "Taste 1 - Schalten, EIS 1");
+    // One question, the panel's host's, however many linked objects the change touches.
+    Dialogs->Expect(IDNO, "Bestätigen"_ansi, "Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"_ansi);
     EXPECT_EQ(Code3(3, 100, true), 0);
     EXPECT_EQ(Host.VarianteVon(pTaste->GetHandle(), 100), 2);
     Dialogs->Expect(IDYES, "Bestätigen"_ansi);
