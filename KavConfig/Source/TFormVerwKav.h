@@ -39,6 +39,7 @@ struct TAktion;
 // state and visibility, and a click runs the action's handler (TFormVerwKav::MenuKlick).
 struct TMenuItem
 {
+    explicit TMenuItem(const char* sItemName = "") : sName(sItemName) {}
     AnsiString sName;
     AnsiString sAktion;
     AnsiString sCaption;

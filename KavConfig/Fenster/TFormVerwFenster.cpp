@@ -1,0 +1,444 @@
+// TFormVerwFenster: the project window on Qt.
+#include "TFormVerwFenster.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "TCell.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDrawGridSE.h"
+#include "TFormVerwKav.h"
+#include "TGlyphen.h"
+#include "TListViewModel.h"
+#include "TTreeViewModel.h"
+
+namespace KavFenster {
+
+namespace {
+
+QString QText(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
+AnsiString AnsiVon(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
+
+// A colour as the settings keep it (0x00BBGGRR); system colours (high bit set) are left to the style.
+QVariant Farbe(int nFarbe)
+{
+    if (nFarbe < 0)
+        return QVariant();
+    return QColor(nFarbe & 0xFF, (nFarbe >> 8) & 0xFF, (nFarbe >> 16) & 0xFF);
+}
+
+} // namespace
+
+// --- Tree model ----------------------------------------------------------------------------------------
+
+TBaumModell::TBaumModell(TTreeView& Tree, QObject* pParent) : QAbstractItemModel(pParent), m_Tree(Tree) {}
+
+TTreeNode* TBaumModell::NodeVon(const QModelIndex& Index)
+{
+    return Index.isValid() ? static_cast<TTreeNode*>(Index.internalPointer()) : nullptr;
+}
+
+QModelIndex TBaumModell::index(int nRow, int nCol, const QModelIndex& Parent) const
+{
+    TTreeNode* pParent = NodeVon(Parent);
+    const int nAnzahl = pParent != nullptr ? pParent->Count() : m_Tree.Items().RootCount();
+    if (nRow < 0 || nRow >= nAnzahl || nCol != 0)
+        return QModelIndex();
+    return createIndex(nRow, 0, pParent != nullptr ? pParent->Item(nRow) : m_Tree.Items().Root(nRow));
+}
+
+QModelIndex TBaumModell::parent(const QModelIndex& Index) const
+{
+    TTreeNode* p = NodeVon(Index);
+    return p != nullptr ? IndexVon(p->Parent()) : QModelIndex();
+}
+
+QModelIndex TBaumModell::IndexVon(TTreeNode* pNode) const
+{
+    return pNode != nullptr ? createIndex(pNode->Index(), 0, pNode) : QModelIndex();
+}
+
+int TBaumModell::rowCount(const QModelIndex& Parent) const
+{
+    TTreeNode* p = NodeVon(Parent);
+    return p != nullptr ? p->Count() : m_Tree.Items().RootCount();
+}
+
+bool TBaumModell::hasChildren(const QModelIndex& Parent) const
+{
+    TTreeNode* p = NodeVon(Parent);
+    return p != nullptr ? (p->HasChildren() || p->Count() > 0) : m_Tree.Items().RootCount() > 0;
+}
+
+QVariant TBaumModell::data(const QModelIndex& Index, int nRole) const
+{
+    TTreeNode* p = NodeVon(Index);
+    if (p == nullptr)
+        return QVariant();
+    if (nRole == Qt::DisplayRole)
+        return QText(p->Text());
+    if (nRole == Qt::DecorationRole)
+        return TGlyphen::Icon(p->ImageIndex);
+    return QVariant();
+}
+
+void TBaumModell::Neu()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// --- Grid model ----------------------------------------------------------------------------------------
+
+TGridModell::TGridModell(TDrawGridSE& Grid, QObject* pParent) : QAbstractTableModel(pParent), m_Grid(Grid) {}
+
+int TGridModell::rowCount(const QModelIndex&) const { return m_Grid.RowCount(); }
+int TGridModell::columnCount(const QModelIndex&) const { return m_Grid.ColCount(); }
+
+QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
+{
+    // The grid may have changed since the view last counted: a position without cell shows nothing.
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p == nullptr)
+        return QVariant();
+    switch (nRole)
+    {
+    case Qt::DisplayRole:
+        return p->eTyp == TCell::ctCheckBox ? QVariant() : QVariant(QText(p->sText));
+    case Qt::CheckStateRole:
+        return p->eTyp == TCell::ctCheckBox ? QVariant(p->bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::FontRole:
+        if (p->eTyp == TCell::ctGroupTitle)
+        {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+        if (p->eTyp == TCell::ctCaption || p->eTyp == TCell::ctGroupTitle)
+            return Farbe(m_Grid.nFixedColor);
+        return Farbe(p->bReadOnly ? m_Grid.nCellReadOnlyColor : m_Grid.nCellColor);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags TGridModell::flags(const QModelIndex& Index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p != nullptr && !p->bReadOnly &&
+        (p->eTyp == TCell::ctEdit || p->eTyp == TCell::ctComboBox || p->eTyp == TCell::ctSpinEdit ||
+         p->eTyp == TCell::ctSpinEditComma || p->eTyp == TCell::ctEllipsis))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void TGridModell::Neu()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// --- Grid editors --------------------------------------------------------------------------------------
+
+TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}
+
+QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
+{
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p == nullptr)
+        return nullptr;
+    const TCell Cell = *p; // the grid may rebuild the cell while the editor lives
+    m_Grid.UserSelectCell(Index.column(), Index.row());
+    switch (Cell.eTyp)
+    {
+    case TCell::ctComboBox:
+    {
+        auto* pCombo = new QComboBox(pParent);
+        for (const TComboWert& w : Cell.lstComboWerte)
+            pCombo->addItem(QText(w.sText));
+        pCombo->setCurrentIndex(Cell.nComboIndex);
+        return pCombo;
+    }
+    case TCell::ctSpinEdit:
+    case TCell::ctSpinEditComma:
+    {
+        auto* pSpin = new QDoubleSpinBox(pParent);
+        const bool bKomma = Cell.eTyp == TCell::ctSpinEditComma;
+        pSpin->setDecimals(bKomma ? Cell.nDecimals : 0);
+        pSpin->setRange(bKomma ? Cell.dSpinMin : Cell.nSpinMin, bKomma ? Cell.dSpinMax : Cell.nSpinMax);
+        pSpin->setValue(bKomma ? Cell.dSpinWert : Cell.nSpinWert);
+        return pSpin;
+    }
+    case TCell::ctEllipsis:
+    {
+        // The ellipsis opens the object's dialog at once; the text stays the grid's.
+        QTimer::singleShot(0, [this] {
+            int nCol = 0, nRow = 0;
+            if (m_Grid.GetActiveCell(nCol, nRow) && m_Grid.GetZellenKomponente() != nullptr)
+                m_Grid.UserClickEllipsis();
+        });
+        auto* pEdit = new QLineEdit(pParent);
+        pEdit->setText(QText(Cell.sText));
+        pEdit->setReadOnly(true);
+        return pEdit;
+    }
+    default:
+    {
+        auto* pEdit = new QLineEdit(pParent);
+        pEdit->setText(QText(Cell.sText));
+        if (Cell.nMaxLength > 0)
+            pEdit->setMaxLength(Cell.nMaxLength);
+        return pEdit;
+    }
+    }
+}
+
+void TGridDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*, const QModelIndex&) const
+{
+    if (m_Grid.GetZellenKomponente() == nullptr)
+        return;
+    if (auto* pCombo = qobject_cast<QComboBox*>(pEditor))
+    {
+        if (pCombo->currentIndex() >= 0)
+            m_Grid.UserSelectComboItem(pCombo->currentIndex());
+    }
+    else if (auto* pSpin = qobject_cast<QDoubleSpinBox*>(pEditor))
+        m_Grid.UserSetSpinValue(pSpin->value());
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor); pEdit != nullptr && !pEdit->isReadOnly())
+        m_Grid.UserEditText(AnsiVon(pEdit->text()));
+}
+
+void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) const
+{
+    QStyledItemDelegate::destroyEditor(pEditor, Index);
+    int nCol = 0, nRow = 0;
+    if (m_Grid.GetActiveCell(nCol, nRow))
+        m_Grid.UserLeaveCell();
+}
+
+// --- The window ----------------------------------------------------------------------------------------
+
+TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitHost, QWidget* pParent)
+    : QWidget(pParent), m_pDaten(std::make_unique<KavConfig::TFormVerwKav>(DM, hMain, bMitHost))
+{
+    KavConfig::TFormVerwKav& D = *m_pDaten;
+    setWindowTitle(QText(D.GetCaption()));
+    resize(D.nWidth, D.nHeight);
+
+    m_pBaum = new QTreeView;
+    m_pBaum->setHeaderHidden(true);
+    m_pBaum->setIndentation(D.GetTree().nIndent);
+    m_pBaum->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    m_pBaum->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pBaum->setObjectName("Tree");
+    m_pBaumModell = new TBaumModell(D.GetTree(), this);
+    m_pBaum->setModel(m_pBaumModell);
+
+    m_pListe = new QListWidget;
+    m_pListe->setObjectName("ListView");
+    m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    m_pTabelle = new QTableView;
+    m_pTabelle->setObjectName("Grid");
+    m_pGridModell = new TGridModell(D.GetGridModel(), this);
+    m_pTabelle->setModel(m_pGridModell);
+    m_pDelegate = new TGridDelegate(D.GetGridModel(), this);
+    m_pTabelle->setItemDelegate(m_pDelegate);
+    m_pTabelle->horizontalHeader()->hide();
+    m_pTabelle->verticalHeader()->hide();
+    m_pTabelle->horizontalHeader()->setStretchLastSection(true);
+    m_pTabelle->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                                QAbstractItemView::DoubleClicked);
+    m_pRechts = new QStackedWidget;
+    m_pRechts->addWidget(m_pListe);
+    m_pRechts->addWidget(m_pTabelle);
+    m_pHilfe = new QPlainTextEdit;
+    m_pHilfe->setObjectName("QuickHelp");
+    m_pHilfe->setReadOnly(true);
+    m_pHilfe->hide();
+    auto* pRechtsSplitter = new QSplitter(Qt::Vertical);
+    pRechtsSplitter->addWidget(m_pRechts);
+    pRechtsSplitter->addWidget(m_pHilfe);
+
+    m_pSplitter = new QSplitter(Qt::Horizontal);
+    m_pSplitter->addWidget(m_pBaum);
+    m_pSplitter->addWidget(pRechtsSplitter);
+    m_pSplitter->setSizes({D.nTreeWidth, std::max(100, D.nWidth - D.nTreeWidth)});
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pSplitter);
+
+    // Model -> view.
+    D.GetTree().OnModelChanged = [this](TTreeView*) { BaumNeu(); };
+    D.GetGridModel().OnModelChanged = [this](TDrawGridSE*) {
+        // Queued: a grid handler may rebuild the grid while an editor of the view is still open.
+        QMetaObject::invokeMethod(m_pGridModell, [this] { m_pGridModell->Neu(); }, Qt::QueuedConnection);
+    };
+    D.OnAnsichtGeaendert = [this] { AnsichtNeu(); };
+    D.OnMeldeFensterGeaendert = [this] { MeldeFensterNeu(); };
+
+    // View -> model.
+    connect(m_pBaum->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Neu, const QModelIndex&) {
+                if (!m_bAbgleich)
+                    m_pDaten->GetTree().SetSelected(TBaumModell::NodeVon(Neu));
+            });
+    connect(m_pBaum, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        if (m_bAbgleich)
+            return;
+        if (TTreeNode* p = TBaumModell::NodeVon(i))
+        {
+            p->Expand(false);
+            if (!p->Expanded())
+                QTimer::singleShot(0, this, [this] { BaumNeu(); });
+        }
+    });
+    connect(m_pBaum, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (!m_bAbgleich)
+            if (TTreeNode* p = TBaumModell::NodeVon(i))
+                p->Collapse(false);
+    });
+    connect(m_pBaum, &QTreeView::customContextMenuRequested, this, &TFormVerwFenster::KontextMenue);
+    connect(m_pListe, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_bAbgleich)
+            return;
+        TListViewModel& L = m_pDaten->GetListViewModel();
+        for (int i = 0; i < L.Count() && i < m_pListe->count(); ++i)
+        {
+            const bool b = m_pListe->item(i)->isSelected();
+            if (L.Item(i)->bSelected != b)
+            {
+                L.Item(i)->bSelected = b;
+                m_pDaten->ListViewSelectItem(i, b);
+            }
+        }
+    });
+    connect(m_pListe, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* p) {
+        m_pDaten->ListViewDblClick(0, m_pListe->row(p) * m_pDaten->GetListViewModel().nItemHeight);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNeu) {
+        using F = KavConfig::TFormVerwKav::TFokus;
+        if (pNeu == m_pBaum)
+            m_pDaten->SetFokus(F::fkTree);
+        else if (pNeu == m_pListe)
+            m_pDaten->SetFokus(F::fkListView);
+        else if (pNeu != nullptr && m_pTabelle->isAncestorOf(pNeu))
+            m_pDaten->SetFokus(F::fkGrid);
+    });
+    BaumNeu();
+    AnsichtNeu();
+    MeldeFensterNeu();
+}
+
+TFormVerwFenster::~TFormVerwFenster()
+{
+    // The data side goes first: no model event may reach a view that is being destroyed.
+    m_pDaten->GetTree().OnModelChanged = nullptr;
+    m_pDaten->GetGridModel().OnModelChanged = nullptr;
+    m_pDaten->OnAnsichtGeaendert = nullptr;
+    m_pDaten->OnMeldeFensterGeaendert = nullptr;
+    m_pDaten->nWidth = width();
+    m_pDaten->nHeight = height();
+    if (!m_pSplitter->sizes().isEmpty())
+        m_pDaten->nTreeWidth = m_pSplitter->sizes().front();
+    m_pBaum->setModel(nullptr);
+    m_pTabelle->setModel(nullptr);
+    m_pDaten.reset();
+}
+
+void TFormVerwFenster::BaumNeu()
+{
+    if (m_bAbgleich)
+        return;
+    m_bAbgleich = true;
+    m_pBaumModell->Neu();
+    TTreeView& T = m_pDaten->GetTree();
+    for (TTreeNode* p = T.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
+        if (p->Expanded())
+            m_pBaum->setExpanded(m_pBaumModell->IndexVon(p), true);
+    if (TTreeNode* p = T.Selected())
+    {
+        const QModelIndex i = m_pBaumModell->IndexVon(p);
+        m_pBaum->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        m_pBaum->scrollTo(i);
+    }
+    m_bAbgleich = false;
+}
+
+void TFormVerwFenster::AnsichtNeu()
+{
+    TListViewModel& L = m_pDaten->GetListViewModel();
+    const bool bAlt = m_bAbgleich;
+    m_bAbgleich = true;
+    m_pListe->clear();
+    for (int i = 0; i < L.Count(); ++i)
+    {
+        TListItem* p = L.Item(i);
+        auto* pItem = new QListWidgetItem(TGlyphen::Icon(p->nImageIndex), QText(p->sCaption), m_pListe);
+        pItem->setSelected(p->bSelected);
+    }
+    m_pListe->setGridSize(QSize(L.nColumnWidth, L.nItemHeight + 4));
+    m_bAbgleich = bAlt;
+    m_pRechts->setCurrentWidget(m_pDaten->GetGridModel().bVisible ? static_cast<QWidget*>(m_pTabelle)
+                                                                   : static_cast<QWidget*>(m_pListe));
+    m_pGridModell->Neu();
+    int nCol = 0, nRow = 0;
+    if (m_pDaten->GetGridModel().GetActiveCell(nCol, nRow))
+        m_pTabelle->setCurrentIndex(m_pGridModell->index(nRow, nCol));
+}
+
+void TFormVerwFenster::MeldeFensterNeu()
+{
+    KavConfig::TFormVerwKav& D = *m_pDaten;
+    m_pHilfe->setVisible(D.bRichEdit && D.bRichEditVisible && D.bMeldPanelVisible);
+    QString s;
+    for (const AnsiString& z : D.lstQuickHelp)
+        s += QText(z) + "\n";
+    m_pHilfe->setPlainText(s);
+}
+
+void TFormVerwFenster::KontextMenue(const QPoint& Pos)
+{
+    TTreeNode* pNode = TBaumModell::NodeVon(m_pBaum->indexAt(Pos));
+    if (pNode == nullptr)
+        return;
+    m_pDaten->GetTree().SetSelected(pNode);
+    if (pNode->Data() != nullptr)
+        m_pDaten->CheckActionList(static_cast<NobexBasic::TDataBasis*>(pNode->Data()), pNode);
+    QMenu Menue(this);
+    for (const KavConfig::TMenuItem* p : {&m_pDaten->MAdd, &m_pDaten->MDelete})
+        if (p->bVisible)
+        {
+            QAction* a = Menue.addAction(QText(p->sCaption), [this, p] { m_pDaten->MenuKlick(*p); });
+            a->setEnabled(p->bEnabled);
+        }
+    if (!Menue.isEmpty())
+        Menue.exec(m_pBaum->viewport()->mapToGlobal(Pos));
+}
+
+void TFormVerwFenster::Abgleichen()
+{
+    BaumNeu();
+    AnsichtNeu();
+    MeldeFensterNeu();
+}
+
+} // namespace KavFenster

@@ -1,0 +1,121 @@
+// TFormVerwFenster: the project window on Qt - the data side (TFormVerwKav) with a tree view over its
+// tree model on the left and, on the right, a list view over its list model or a table view over its
+// property grid. The views only show the models and pass the user's doing on: a selection, an
+// expansion, a click, a key; every grid edit goes through the grid's User... calls, so that the model
+// objects see it as the tests do. The main window puts the widget into its MDI area.
+#pragma once
+
+#include <memory>
+
+#include <QAbstractItemModel>
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "WinTypes.h"
+
+class QListWidget;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QTreeView;
+class TDrawGridSE;
+class TTreeNode;
+class TTreeView;
+
+namespace KavConfig {
+class TDMKav;
+class TFormVerwKav;
+}
+
+namespace KavFenster {
+
+// The tree model as Qt sees it: an index's internal pointer is its TTreeNode.
+class TBaumModell : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit TBaumModell(TTreeView& Tree, QObject* pParent = nullptr);
+    QModelIndex index(int nRow, int nCol, const QModelIndex& Parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& Index) const override;
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    bool hasChildren(const QModelIndex& Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int nRole) const override;
+    QModelIndex IndexVon(TTreeNode* pNode) const;
+    static TTreeNode* NodeVon(const QModelIndex& Index);
+    void Neu();
+
+private:
+    TTreeView& m_Tree;
+};
+
+// The property grid as a table: column 0 the captions, column 1 the values.
+class TGridModell : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TGridModell(TDrawGridSE& Grid, QObject* pParent = nullptr);
+    int rowCount(const QModelIndex& = QModelIndex()) const override;
+    int columnCount(const QModelIndex& = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int nRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    void Neu();
+
+private:
+    TDrawGridSE& m_Grid;
+};
+
+// The in-place editors after the grid's own: a line edit for edit and ellipsis cells, a combo box
+// for choices, a spin box for numbers. Opening one makes the cell active, every change is typed into
+// the grid, closing it leaves the cell.
+class TGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit TGridDelegate(TDrawGridSE& Grid, QObject* pParent = nullptr);
+    QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& Index) const override;
+    void destroyEditor(QWidget* pEditor, const QModelIndex& Index) const override;
+
+private:
+    TDrawGridSE& m_Grid;
+};
+
+class TFormVerwFenster : public QWidget
+{
+    Q_OBJECT
+public:
+    TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitHost, QWidget* pParent = nullptr);
+    ~TFormVerwFenster() override;
+
+    KavConfig::TFormVerwKav& Daten() { return *m_pDaten; }
+    QTreeView* Baum() const { return m_pBaum; }
+    QTableView* Tabelle() const { return m_pTabelle; }
+    QListWidget* Liste() const { return m_pListe; }
+    TGridDelegate* Delegate() const { return m_pDelegate; }
+    // The views again from the models (after changes made outside the views' events).
+    void Abgleichen();
+
+private:
+    void BaumNeu();
+    void AnsichtNeu();
+    void MeldeFensterNeu();
+    void KontextMenue(const QPoint& Pos);
+
+    std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
+    QSplitter* m_pSplitter = nullptr;
+    QTreeView* m_pBaum = nullptr;
+    QStackedWidget* m_pRechts = nullptr;
+    QListWidget* m_pListe = nullptr;
+    QTableView* m_pTabelle = nullptr;
+    QPlainTextEdit* m_pHilfe = nullptr;
+    TBaumModell* m_pBaumModell = nullptr;
+    TGridModell* m_pGridModell = nullptr;
+    TGridDelegate* m_pDelegate = nullptr;
+    bool m_bAbgleich = false;
+};
+
+} // namespace KavFenster
