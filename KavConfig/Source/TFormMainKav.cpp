@@ -62,6 +62,15 @@ AnsiString KommaText(const std::vector<AnsiString>& lst)
 }
 
 // Copies a file; false when it could not be copied.
+// Every CR LF of the text as one blank.
+AnsiString ZeilenumbruchZuLeerzeichen(const AnsiString& sText)
+{
+    std::string s = sText.str();
+    for (std::size_t n; (n = s.find("\r\n")) != std::string::npos;)
+        s.replace(n, 2, " ");
+    return s.c_str();
+}
+
 // The file's date as " mmmm d, yyyy , hh:mm" with the German month names.
 AnsiString DateiDatum(const AnsiString& sDatei)
 {
@@ -595,8 +604,12 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     }
     auto [itNeu, bNeu] = MapDevInst.emplace(lDeviceId, std::make_unique<TDeviceInstanzKav>(this, Device, FormVerw));
     AktDevInst = itNeu->second.get();
-    const AnsiString sCaption = m_DM.ReadText(sOptions, "Caption", "");
-    (void)sCaption;
+    // The window's caption: the device's name, its description in brackets, the Caption setting.
+    Title = Device.sName;
+    Caption = Device.sName;
+    if (!Device.sDescription.IsEmpty())
+        Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
+    Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
     _SetDlgProgress(++nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
@@ -608,6 +621,14 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
         return false;
     }
     SetParamDeviceIdToEts(lDeviceId);
+    bool bErgebnis = true;
+    if (!CdiLinkObjToSubGroup)
+    {
+        // The links of the communication objects as the project holds them now.
+        bErgebnis = AktDevInst->UpdateObjectAssociations();
+        if (bFenster && FormVerw)
+            FormVerw->UpdateTreeNamesAndIcon();
+    }
     if (AktDevInst->bKonvHardwareOrdner)
         AktDevInst->bKonvHardwareOrdner = false;
     if (AktDevInst->bKonvResetUpdateFlags)
@@ -619,7 +640,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
         AktDevInst->bKonvWriteAll = false;
         AktDevInst->WriteAll();
     }
-    return true;
+    return bErgebnis;
 }
 
 bool TFormMainKav::OpenUlvoVisible(long lDeviceId)

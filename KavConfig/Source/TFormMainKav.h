@@ -180,6 +180,9 @@ public:
     bool SaveRecoDataInFile = true;
     bool MenueReadAndReconstructDeviceImage = false;
     bool Closed = false;
+    // The application title and the window caption of the device set last.
+    AnsiString Title;
+    AnsiString Caption = "FormMain";
     // The window's bounds (headless: kept for the settings).
     int Top = 0;
     int Left = 0;
