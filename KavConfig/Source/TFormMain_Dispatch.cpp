@@ -90,6 +90,10 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
         if (nMsg == WM_USER_DEVICECOMMAND && AktDevInst && FormVerw)
             FormVerw->UpdateTreeNamesAndIcon();
+        // After a link every view shows it.
+        if (nMsg == WM_USER_LINKTOSUBGROUP || nMsg == WM_USER_LINKTOINTERNGROUP)
+            for (TFormVerw* p : std::vector<TFormVerw*>(ListFormVerw))
+                p->AktualisiereAnsicht(nullptr, 0, 0);
         return nErgebnis;
     }
     if (nMsg == m_nAnfrageMsg)
@@ -312,13 +316,6 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
     case WM_USER_SETSTATUSBAR:
         SetStatusBar(static_cast<int>(wParam), static_cast<int>(lParam), "");
         return 0;
-    case WM_USER_LINKTOINTERNGROUP:
-    {
-        const bool b = AktDevInst && AktDevInst->LinkToInternGroup(static_cast<int>(wParam), static_cast<int>(lParam));
-        for (TFormVerw* p : lstFenster)
-            p->AktualisiereAnsicht(nullptr, 0, 0);
-        return b ? 1 : 0;
-    }
     case WM_USER_TREESORT:
     {
         TCursorHourGlass Sanduhr;

@@ -230,6 +230,14 @@ TEST_F(TFormMainDispatchTest, TreeUpdateBracketsAndViewsOfTheOthers)
                                                 "B: Ansicht -1,-1", "A: Namen", "B: Namen", "B: Ansicht 1,2"}));
 }
 
+TEST_F(TFormMainDispatchTest, LinkMessagesRefreshEveryView)
+{
+    Geraet();
+    Fenster();
+    Send(WM_USER_LINKTOINTERNGROUP, 99, 98);
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Ansicht 0,0", "B: Ansicht 0,0"}));
+}
+
 TEST_F(TFormMainDispatchTest, SystemMessages)
 {
     // Without project windows the restore request answers 0.
