@@ -276,6 +276,8 @@ private:
     int m_nDevice = 0;
 };
 
+std::string Fenster(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " window opened" : " windows opened"); }
+
 double Quote(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b); }
 
 } // namespace
@@ -335,9 +337,9 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     Zeile("firmware " + std::to_string(wFirmware) + " (first download, apart)", Firmware);
     s << "\n";
     Zeile("full download", Voll);
-    s << ", " << Voll.nFenster << " windows opened\n";
+    s << ", " << Fenster(Voll.nFenster) << "\n";
     Zeile("difference download", Differenz);
-    s << ", " << Differenz.nFenster << " windows opened\n";
+    s << ", " << Fenster(Differenz.nFenster) << "\n";
     const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
     s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
       << Tausender(b.nTelegramme) << " telegrams, " << Sekunden(b.BuszeitUs()) << " bus time, "

@@ -1,0 +1,86 @@
+// The demo's reading of a download description: blocks with start and size, the comparison with the
+// simulated panel (the project id at EEPROM 2-5 aside), the floor of the changed pages, and the
+// summary's number formats.
+#include "TDemoAblauf.h"
+#include "TDemoBeschreibung.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using KavDemo::TDemoAblauf;
+using KavDemo::TDemoBeschreibung;
+
+// Device 1's EEPROM with two bytes at 0x0100 and device 0's EEPROM with the project-id bytes 2-3.
+std::string Text(const char* sRbg)
+{
+    return std::string("<ListeDevice>\r\nDevice1\r\nDevice0\r\n</ListeDevice>\r\n"
+                       "<Device1ApplicationEeprom>\r\n#Data: dwStart dwEnd\r\nData: 0100 02F4 0000 00 00 0001 0100\r\n"
+                       "UserSoftwareRBGEEPROM\r\n</Device1ApplicationEeprom>\r\n"
+                       "<Device0ApplicationEeprom>\r\nData: 0002 0055 0000 00 FF 0001 0100\r\nUserSoftwareUPCEEPROM\r\n"
+                       "</Device0ApplicationEeprom>\r\n"
+                       "<UserSoftwareRBGEEPROM>\r\n") +
+           sRbg + "\r\n:00000001FF\r\n</UserSoftwareRBGEEPROM>\r\n<UserSoftwareUPCEEPROM>\r\n:02000200FFFFFE\r\n"
+                  ":00000001FF\r\n</UserSoftwareUPCEEPROM>\r\n";
+}
+
+TEST(TDemoBeschreibung, BlocksPanelAndFloor)
+{
+    const TDemoBeschreibung a = TDemoBeschreibung::AusText(Text(":020100000102FA"), "a");
+    ASSERT_EQ(a.Bloecke().size(), 2u);
+    EXPECT_EQ(a.Bloecke()[0].sName, "UserSoftwareRBGEEPROM");
+    EXPECT_EQ(a.Bloecke()[0].dwStart, 0x0100u);
+    EXPECT_EQ(a.Bloecke()[0].nBytes, 2u);
+
+    PanelSim::RecPanelZustand p = PanelSim::RecPanelZustand::Neu(0x3D);
+    p.speicher[4].At(0x0100) = 0x01;
+    p.speicher[4].At(0x0101) = 0x02;
+    p.speicher[2].At(0x0002) = 0x12;   // the project id the target system wrote
+    EXPECT_EQ(a.Abweichung(p), "");
+    p.speicher[4].At(0x0101) = 0x07;
+    EXPECT_EQ(a.Abweichung(p), "UserSoftwareRBGEEPROM 0x00101: panel 0x07, image 0x02");
+
+    // One byte changed: its page goes whole, 23 writes of 11 bytes and one of 3, each with a T_ACK.
+    const TDemoBeschreibung b = TDemoBeschreibung::AusText(Text(":020100000103F9"), "b");
+    const TDemoBeschreibung::RecBoden r = b.Boden(a);
+    EXPECT_EQ(r.nSeiten, 1u);
+    EXPECT_EQ(r.nGeaendert, 1u);
+    EXPECT_EQ(r.nBytes, 256u);
+    EXPECT_EQ(r.nTelegramme, 48u);
+    EXPECT_EQ(r.nOktette, 23u * (12 + 11 + 8) + (12 + 3 + 8));
+    EXPECT_EQ(r.nBitzeiten, 23u * (13 * 23 + 76 + 13 * 8 + 76) + (13 * 15 + 76 + 13 * 8 + 76));
+    EXPECT_TRUE(a.GeaenderteSeiten(a).empty());
+}
+
+TEST(TDemoBeschreibung, MalformedPartsAreNamed)
+{
+    for (const auto& [sText, sMeldung] : std::vector<std::pair<std::string, std::string>>{
+             {"<ListeDevice>\r\nDevice1\r\n", "x line 1: section <ListeDevice> not closed"},
+             {Text(":0201000001G2FA"), "x line 15: 'G' is no hex digit"},
+             {"<Device2Flash>\r\nData: 0 1\r\n</Device2Flash>\r\n", "x line 1: memory Device2Flash is none of the panel's"},
+             {"<Device0ApplicationFlash>\r\nData: 0 1\r\nUserSoftwareUPC\r\n</Device0ApplicationFlash>\r\n",
+              "x: block UserSoftwareUPC of Device0ApplicationFlash has no section"}})
+    {
+        try
+        {
+            TDemoBeschreibung::AusText(sText, "x");
+            ADD_FAILURE() << sMeldung;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_EQ(std::string(e.what()), sMeldung);
+        }
+    }
+}
+
+TEST(TDemoAblauf, SummaryNumberFormats)
+{
+    EXPECT_EQ(TDemoAblauf::Tausender(0), "0");
+    EXPECT_EQ(TDemoAblauf::Tausender(999), "999");
+    EXPECT_EQ(TDemoAblauf::Tausender(41216), "41,216");
+    EXPECT_EQ(TDemoAblauf::Tausender(1234567), "1,234,567");
+    EXPECT_EQ(TDemoAblauf::Sekunden(48'300'000), "48.3 s");
+    EXPECT_EQ(TDemoAblauf::Sekunden(49'999), "0.0 s");
+}
+
+} // namespace
