@@ -14,6 +14,7 @@
 #include "Process.h"
 #include "TCursorHourGlass.h"
 #include "TDMKav.h"
+#include "TDlgMyInputQuery.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDisplay.h"
@@ -106,6 +107,9 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     WindowState = TFensterZustand::fzMinimiert;
     Visible = false;
     LadeTexte();
+    // Without a module name on the command line the user names it; Cancel leaves it empty.
+    if (ModulName.IsEmpty())
+        TDlgMyInputQuery(this, "Devicetype", "Set module name, e.g. 317_ID", &ModulName, true).ShowModal();
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {

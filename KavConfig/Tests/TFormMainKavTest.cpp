@@ -310,4 +310,19 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     pMain->RestoreSaveCopy();
 }
 
+TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForIt)
+{
+    pDM = std::make_unique<KavConfig::TDMKav>();
+    TScriptedDialogFace::TAnswer Antwort;
+    Antwort.nAnswer = 1;
+    Antwort.eKind = TUserDialogKind::Custom;
+    Antwort.sName = "TDlgMyInputQuery";
+    Antwort.sCaptionPart = "Devicetype";
+    Antwort.Results["EditText"] = "317_ID";
+    Dialogs->Expect(Antwort);
+    pMain = std::make_unique<TFormMainKav>(*pDM, "");
+    EXPECT_EQ(pMain->ModulName, "317_ID");
+    EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+}
+
 } // namespace
