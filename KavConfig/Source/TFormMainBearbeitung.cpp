@@ -11,6 +11,7 @@
 #include "SysUtils.h"
 #include "TCtrlTree.h"
 #include "TCursorHourGlass.h"
+#include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDlgJumpToObj.h"
@@ -60,6 +61,46 @@ private:
 };
 
 } // namespace
+
+void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
+{
+    const std::pair<const char*, std::function<void()>> aBindung[] = {
+        {"ACollapseAll", [this] { TreeCollapseAll(); }},
+        {"AExpandAll", [this] { TreeExpandAll(); }},
+        {"AExpand", [this] { TreeExpand(); }},
+        {"ACollapse", [this] { TreeCollapse(); }},
+        {"ACopy", [this] { Kopieren(); }},
+        {"APaste", [this] { Einfuegen(); }},
+        {"ADefault", [this] { ResetAktDevInst(); }},
+        {"AQuickHelp", [this] { StartQuickHelp(); }},
+        {"ARename", [this] { RenameNode(); }},
+        {"AZeileAdd", [this] { AddData(6335); }},
+        {"ALogikgatterAdd", [this] { AddData(6347); }},
+        {"ALogikgatterEingangAdd", [this] { AddData(6349); }},
+        {"ATastsensorAdd", [this] { AddData(6353); }},
+        {"ASzeneAdd", [this] { AddData(6385); }},
+        {"ADelete", [this] { DeleteData(); }},
+        {"ATastsensorDelete", [this] { DeleteData(); }},
+        {"AZeileDelete", [this] { DeleteData(); }},
+        {"ALogikgatterDelete", [this] { DeleteData(); }},
+        {"ALogikgatterEingangDelete", [this] { DeleteData(); }},
+        {"ASzeneDelete", [this] { DeleteData(); }},
+        {"AMoveNodeUp", [this] { MoveNodeUpDown(false); }},
+        {"AMoveNodeDown", [this] { MoveNodeUpDown(true); }},
+        {"AJumpToObject", [this] { JumpToObject(); }},
+        {"ACheckDs", [this] { CheckDatensaetze(); }},
+        {"ADefragMemory", [this] { OptimizeMemory(); }},
+        {"ALinkObjToGrpAdr", [this] { CreateDlgLinkToGrpAdr(true); }},
+        {"ACreateGrpAdr", [this] { CreateDlgLinkToGrpAdr(false); }},
+        {"ALinkObjToInternAdr", [this] { CreateDlgLinkInternGrpAdr(); }},
+        {"ACreateInternGrp", [this] { CreateInternGrpAdr(); }},
+        {"ADeleteInternGrp", [this] { DeleteInternGrpAdr(); }},
+        {"AUpdateEtsObjectNames", [this] { UpdateEtsObjectNames(); }},
+    };
+    for (const auto& [sName, fn] : aBindung)
+        if (TAktion* p = DM.FindeAktion(sName))
+            p->fnHandler = fn;
+}
 
 TFormVerwKav* TFormMainBearbeitung::Fenster() const { return dynamic_cast<TFormVerwKav*>(m_Main.FormVerw); }
 

@@ -24,6 +24,7 @@ class TUlvoGrpAdrBasis;
 
 namespace KavConfig {
 
+class TDMKav;
 class TDeviceInstanzKav;
 class TFormMainKav;
 class TFormVerw;
@@ -35,6 +36,9 @@ public:
     using TDataBasis = NobexBasic::TDataBasis;
 
     explicit TFormMainBearbeitung(TFormMainKav& Main) : m_Main(Main) {}
+
+    // The data module's actions of these commands run them (the main window calls this once).
+    void BindeAktionen(TDMKav& DM);
 
     // --- Editing commands.
     void TreeCollapseAll();

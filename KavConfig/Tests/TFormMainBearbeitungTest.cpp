@@ -23,7 +23,9 @@
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TListViewModel.h"
+#include "TGrpAdrOrdnerIntern.h"
 #include "TStringList.h"
+#include "TUlvoInternGrpSub.h"
 #include "TTreeViewModel.h"
 
 namespace {
@@ -200,6 +202,40 @@ TEST_F(TBearbeitungTest, CopyAndPasteThroughThePrivateFormat)
     pBefehle->Einfuegen();
     EXPECT_EQ(pGeraet->pEinfuegeZiel, pGeraet->GetDevice());
     EXPECT_EQ(pGeraet->lstEingefuegt, (std::vector<std::string>{"1,a,6347", "2,b,6349"}));
+}
+
+TEST_F(TBearbeitungTest, ActionsRunTheCommands)
+{
+    pBefehle->BindeAktionen(*pDM);
+    pDM->Aktion("ACopy").fnHandler();
+    EXPECT_EQ(Zwischenablage(Version()), "1,a,6347\r\n2,b,6349");
+    pDM->Aktion("APaste").fnHandler();
+    EXPECT_EQ(pGeraet->lstEingefuegt.size(), 2u);
+}
+
+TEST_F(TBearbeitungTest, DeleteInternGrpAdrTakesOnlyInternalGroupsOfAMixedSelection)
+{
+    auto* pA = pGeraet->CreateInternGrpAdr(1, "A", false, false);
+    auto* pB = pGeraet->CreateInternGrpAdr(2, "B", false, false);
+    ASSERT_NE(pA, nullptr);
+    ASSERT_NE(pB, nullptr);
+    TFormVerwKav& F = Fenster0();
+    for (NobexBasic::TDataBasis* p : {static_cast<NobexBasic::TDataBasis*>(pA), pGeraet->GetDevice(),
+                                      static_cast<NobexBasic::TDataBasis*>(pB)})
+    {
+        TListItem* pItem = F.GetListViewModel().Add();
+        pItem->pData = p;
+        pItem->bSelected = true;
+    }
+    F.SetFokus(TFormVerwKav::TFokus::fkListView);
+    // The first goes, the panel between is skipped, the second is refused and stays.
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Interne Gruppe");
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Interne Gruppe");
+    pBefehle->DeleteInternGrpAdr();
+    std::list<NobexBasic::TDataBasis*> lstRest;
+    pGeraet->GetAllPointerFromDatentyp(5006, lstRest, pGeraet->GetGrpAdrOrdnerIntern());
+    EXPECT_EQ(lstRest, std::list<NobexBasic::TDataBasis*>{pB});
+    EXPECT_NE(pGeraet->GetDevice(), nullptr);
 }
 
 TEST_F(TBearbeitungTest, PasteOfAnotherVersionFindsNothingAndARefusalIsShown)
