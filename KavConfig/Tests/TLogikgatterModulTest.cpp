@@ -250,4 +250,45 @@ TEST_F(TLogikgatterModulTest, DeletingALinkedGateAsksOnce)
     EXPECT_EQ(nReste, 0);
 }
 
+// The refreshes in the model test's order: per input the modify list's sort and names, the input's
+// sort, then the creation's three; for the output the modify list's two, its sort and the names.
+TEST_F(TLogikgatterModulTest, NewGateRefreshesInTheModelTestsOrder)
+{
+    using namespace NobexBasic;
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    Main.Pump();
+    std::vector<UINT> lstIst;
+    for (const auto& n : Main.lstNachrichten)
+        if (n.nMsg == WM_USER_ABGLEICHFORMVERW || n.nMsg == WM_USER_AKTUALISIEREANSICHT ||
+            n.nMsg == WM_USER_AKTUALISIEREANDERE || n.nMsg == WM_USER_UPDATETREENAMES || n.nMsg == WM_USER_SETACTIVECELL ||
+            n.nMsg == WM_USER_TREESORT)
+            lstIst.push_back(n.nMsg);
+    const std::vector<UINT> lstEingang{WM_USER_TREESORT, WM_USER_UPDATETREENAMES, WM_USER_TREESORT,
+                                       WM_USER_AKTUALISIEREANSICHT, WM_USER_ABGLEICHFORMVERW, WM_USER_TREESORT};
+    std::vector<UINT> lstSoll = lstEingang;
+    lstSoll.insert(lstSoll.end(), lstEingang.begin(), lstEingang.end());
+    lstSoll.insert(lstSoll.end(), {WM_USER_TREESORT, WM_USER_UPDATETREENAMES, WM_USER_TREESORT, WM_USER_UPDATETREENAMES});
+    EXPECT_EQ(lstIst, lstSoll);
+}
+
+TEST_F(TLogikgatterModulTest, DeletingALinkedInputAsksAndNoKeepsIt)
+{
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    TDataBasis* pGatter = GatterAn(1);
+    ASSERT_NE(pGatter, nullptr);
+    TDataBasis* pEingang = Kinder(pGatter, 6349).front();
+    std::list<NobexUlvoEts::TEtsObjekt*> lst;
+    pInstanz->GetAllObjektPointer(&lst, pEingang);
+    ASSERT_EQ(lst.size(), 1u);
+    lst.front()->vecGrpAdrId.push_back({});
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?");
+    EXPECT_FALSE(pInstanz->DeleteLogikgatterEingang(pEingang));
+    EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
+    lst.clear();
+    pInstanz->GetAllObjektPointer(&lst, pEingang);
+    EXPECT_EQ(lst.size(), 1u);
+}
+
 } // namespace
