@@ -11,6 +11,7 @@
 #include "TDeviceInstanzKav.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TDrawGridSE.h"
+#include "TFormMainBearbeitung.h"
 #include "TFormVerw.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
@@ -309,6 +310,9 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
                 p->UpdateIcon(reinterpret_cast<TDataBasis*>(lParam));
         }
         return 0;
+    case WM_USER_LADEGRUPPENADRESSEN:
+        // Sent by the project window while its node lives.
+        return TFormMainBearbeitung(*this).LadeGruppenAdressen(reinterpret_cast<TDataBasis*>(lParam)) ? 1 : 0;
     case WM_USER_OPENPROJEKTIERUNGSFENSTER:
         if (TAktion* a = m_DM.FindeAktion("AProjektierungsfenster"); a && a->fnHandler)
             a->fnHandler();

@@ -128,6 +128,7 @@ TEST_F(TFormMainDispatchTest, WithoutADeviceTheDeviceMessagesAnswerZero)
     EXPECT_EQ(Send(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
     EXPECT_EQ(Send(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Daten)), 0);
     EXPECT_EQ(Send(WM_USER_MODIFYE2IMEMORYDATA, 0, 0), 0);
+    EXPECT_EQ(Send(WM_USER_LADEGRUPPENADRESSEN, 0, 0), 0);
     // Numbers the table takes and drops, and numbers it leaves alone.
     for (UINT n : {100u, 104u, 118u, 119u, 157u, 116u, 135u, 153u, 170u, 181u})
         EXPECT_EQ(Send(WM_USER + n), 0) << n;
