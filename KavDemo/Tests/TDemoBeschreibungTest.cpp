@@ -3,6 +3,7 @@
 // summary's number formats.
 #include "TDemoAblauf.h"
 #include "TDemoBeschreibung.h"
+#include "TPanelSimBus.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,35 @@ TEST(TDemoBeschreibung, BlocksPanelAndFloor)
     EXPECT_EQ(r.nOktette, 23u * (12 + 11 + 8) + (12 + 3 + 8));
     EXPECT_EQ(r.nBitzeiten, 23u * (13 * 23 + 76 + 13 * 8 + 76) + (13 * 15 + 76 + 13 * 8 + 76));
     EXPECT_TRUE(a.GeaenderteSeiten(a).empty());
+}
+
+// The floor frames its telegrams as the simulated line does: the changed page written through the
+// line as one memory block costs exactly the floor's telegrams, octets and bit times.
+TEST(TDemoBeschreibung, FloorCostsWhatTheLineCountsForThePage)
+{
+    const TDemoBeschreibung a = TDemoBeschreibung::AusText(Text(":020100000102FA"), "a");
+    const TDemoBeschreibung::RecBoden r = TDemoBeschreibung::AusText(Text(":020100000103F9"), "b").Boden(a);
+
+    PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
+    z.SetPhysAddr(0x1105);
+    PanelSim::TPanelSimBus bus(z, 0x3D);
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    // Application stopped, device 1, EEPROM: the page is then plain memory.
+    for (const std::vector<std::uint8_t>& befehl : {std::vector<std::uint8_t>{0xAA, 0x41},
+                                                    std::vector<std::uint8_t>{0xAA, 0x49, 0x00, 0x01},
+                                                    std::vector<std::uint8_t>{0xAA, 0x4A, 0x02}})
+        ASSERT_EQ(bus.WriteUserMemBlock(0xFFB00, 0xFFB00 + static_cast<std::uint32_t>(befehl.size()) - 1, befehl,
+                                        std::vector<std::uint8_t>(befehl.size(), 0xFF)),
+                  0);
+    const PanelSim::RecPanelZaehler vorher = bus.GetZustand().zaehler;
+    const std::vector<std::uint8_t> seite(256, 0x5A);
+    ASSERT_EQ(bus.WriteUserMemBlock(0x100, 0x1FF, seite, std::vector<std::uint8_t>(256, 0xFF)), 0);
+    const PanelSim::RecPanelZustand nachher = bus.GetZustand();
+    EXPECT_EQ(nachher.speicher[4].At(0x1FF), 0x5A);
+    EXPECT_EQ(nachher.zaehler.nTelegramme - vorher.nTelegramme, r.nTelegramme);
+    EXPECT_EQ(nachher.zaehler.nOktette - vorher.nOktette, r.nOktette);
+    EXPECT_EQ(nachher.zaehler.nBitzeiten - vorher.nBitzeiten, r.nBitzeiten);
 }
 
 TEST(TDemoBeschreibung, MalformedPartsAreNamed)
