@@ -142,6 +142,8 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("AVerwerfen").fnHandler = [this] { ApplCloseOrHide(true, true); };
     DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
+    DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
+    DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
 
     // The reconstruction menu: hidden; its image items only with the setting.
     Menue["MRekonstruktion"].bEnabled = Menue["MRekonstruktion"].bVisible = false;
@@ -153,6 +155,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     TimeoutCloseInterval = 1800000;
     SetTimer(m_hWnd, tmHideWindow, 1);
     TimerTimeoutCloseStart();
+    CreateProgressStatusBar();
 }
 
 TFormMainKav::~TFormMainKav()
@@ -174,6 +177,7 @@ TFormMainKav::~TFormMainKav()
     MapDevInst.clear();
     m_pEts2Cdi.reset();
     _CloseLogFkt();
+    DeleteProgressStatusBar();
     DestroyWindow(m_hWnd);
 }
 

@@ -16,9 +16,12 @@
 #include "AnsiString.h"
 #include "TDownloadAblauf.h"
 #include "TFormMain.h"
+#include "TStatusBar.h"
+#include "TUlvoReport.h"
 #include "WinTypes.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -39,6 +42,8 @@ namespace KavConfig {
 class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
+struct tagRecRessourcenStatus;
+struct tagRecDeviceEtsInfo;
 
 // Window states as the settings store them.
 class TFensterZustand
@@ -80,8 +85,8 @@ public:
     void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
                                  NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
     bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
-    void SetStatusBar(int, int, const AnsiString&) override {}
-    void UpdateStatusBar() override {}
+    void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override;
+    void UpdateStatusBar() override;
 
     // The request handlers, on the GUI thread.
     void OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDeviceId, long lMode);
@@ -151,6 +156,36 @@ public:
                                     const AnsiString& sSender, const AnsiString& sZeitStempel);
     void ApplicationEventsException(const AnsiString& sSender, const std::exception& e);
 
+    // Status bar (TFormMainKav_StatusBar.cpp): the resource gauges and the activity texts.
+    static constexpr std::uint32_t clGaugeGruen = 0x00FF00;
+    static constexpr std::uint32_t clGaugeGelb = 0x00FFFF;
+    static constexpr std::uint32_t clGaugeRot = 0x0000FF;
+    void CreateProgressStatusBar();
+    void DeleteProgressStatusBar();
+    void InitPanelAtStatusBar(TGaugePanel& Panel);
+    void InitProgBarAtStatusBar(TCGauge& Gauge, TGaugePanel& Panel);
+    // Steps 3 to 5 of UpdateStatusBar with the figures read.
+    void ZeigeRessourcen(const tagRecRessourcenStatus& Status);
+    void UpdateColorProgBars(unsigned int nGrpAdr, unsigned int nVerbindungen, unsigned int nObjekte,
+                             unsigned int nTimer, unsigned int nRamBytes, unsigned int nRamBits,
+                             unsigned int nEepromBytes, unsigned int nEepromBits);
+    // Opens nothing (the resource monitor is not part of this program).
+    void OpenRessourceMonitor();
+    // Green below 80 percent, yellow below 90, red from 90 (percent cut off); a limit of 0 is red
+    // once anything is used.
+    static std::uint32_t GaugeFarbe(unsigned int nWert, unsigned int nGrenze);
+
+    // Printing (TFormMainKav_Drucken.cpp): the page preview and the print of the current project
+    // window's tree with the device's header; without a project window or device nothing happens.
+    void SeitenVorschau();
+    void Drucken();
+    void MakeDrucken(NobexReport::TRecReportInfo Info);
+    // The actions APrint and APrintPreview: every grid's cell editing ends, then the print.
+    void DruckAktion(bool bVorschau);
+    // "Projekt: p" CR LF "Gerät: n, Phys.Adr.: a", with a description CR LF "[d]" (its line breaks
+    // as blanks).
+    static AnsiString DruckKopf(const tagRecDeviceEtsInfo& Info);
+
     // The device id held by the instance's system object; 0 without.
     static long DeviceIdOf(TDeviceInstanzKav* pInstanz);
     // "2004-03-05 06:07:08,090": local time with milliseconds.
@@ -200,6 +235,13 @@ public:
         bool bVisible = true;
     };
     std::map<std::string, TMenuePunkt> Menue;
+    // The status bar's model; the GUI draws it.
+    TStatusBar StatusBar;
+    // Whether the preview control exists and shows itself; unset while there is none.
+    std::function<bool()> IsPreviewVisible;
+    // The last print's report object (until the next print or the end); the tree icons it draws.
+    std::unique_ptr<NobexReport::TUlvoReport> Report;
+    NobexReport::TImageList ReportBilder;
     // The character-set editor's table window while it is open.
     void* CharTabWindow = nullptr;
     int TimeOutFunktion = 0;
@@ -241,6 +283,8 @@ private:
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
+    // The print asks for no character-set table: an empty map.
+    NobexReport::MCharBitmaps m_mapReportZeichen;
 };
 
 } // namespace KavConfig

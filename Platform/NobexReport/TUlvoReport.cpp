@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <atomic>
+
 namespace NobexReport {
 
 namespace {
@@ -48,16 +50,21 @@ private:
     std::unique_ptr<QGuiApplication> m_pApp;
 };
 
+std::atomic<int> nAnzahl{0};
+
 } // namespace
+
+int TUlvoReport::Anzahl() { return nAnzahl; }
 
 TUlvoReport::TUlvoReport(TTreeNodes* pItems, TDrawGridSE* pGrid, HWND hOwner, TRecReportInfo Info,
                          const TImageList* pImages, const MCharBitmaps* pCharBitmaps, TRecCharTabInfo CharTabInfo)
     : m_pItems(pItems), m_pGrid(pGrid), m_hOwner(hOwner), m_Info(std::move(Info)), m_pImages(pImages),
       m_pCharBitmaps(pCharBitmaps), m_CharTabInfo(std::move(CharTabInfo))
 {
+    ++nAnzahl;
 }
 
-TUlvoReport::~TUlvoReport() = default;
+TUlvoReport::~TUlvoReport() { --nAnzahl; }
 
 void TUlvoReport::SetHeader(const AnsiString& sHeader) { m_sHeader = sHeader; }
 

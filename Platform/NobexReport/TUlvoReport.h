@@ -76,6 +76,8 @@ public:
     std::vector<AnsiString> KopfZeilen() const;
     std::vector<AnsiString> BaumZeilen();
     const TRecReportInfo& Info() const { return m_Info; }
+    // Report objects alive in the process (the main window keeps at most one).
+    static int Anzahl();
 
 private:
     TTreeNodes* m_pItems;

@@ -1,0 +1,33 @@
+#include "TFDockMeld.h"
+
+#include "KavTexte.h"
+#include "TFormVerwKav.h"
+
+namespace KavConfig {
+
+TFDockMeld::TFDockMeld(int nBildschirmBreite) : Caption(GetKavText(9038)), Left(nBildschirmBreite + 10) {}
+
+void TFDockMeld::FormEndDock(TFormVerwKav* pFormVerw, bool bSchwebendJetzt, int nPanelLinks, int nPanelOben,
+                             int nPanelBreite, int nPanelHoehe)
+{
+    bSchwebend = bSchwebendJetzt;
+    if (!pFormVerw)
+        return;
+    if (bSchwebend)
+    {
+        aDockRect[0] = nPanelLinks;
+        aDockRect[1] = nPanelOben;
+        aDockRect[2] = nPanelLinks + nPanelBreite;
+        aDockRect[3] = nPanelOben + nPanelHoehe;
+    }
+    pFormVerw->MeldeFensterSchwebt(bSchwebend);
+}
+
+void TFDockMeld::FormClose(TFormVerwKav* pFormVerw)
+{
+    Visible = false;
+    if (pFormVerw)
+        pFormVerw->MeldeFensterGeschlossen();
+}
+
+} // namespace KavConfig

@@ -1,0 +1,74 @@
+// Printing of the device documentation: the page preview and the print of the current project
+// window's tree through the report library.
+#include "TFormMainKav.h"
+
+#include "TCursorHourGlass.h"
+#include "TDeviceInstanzKav.h"
+#include "TDrawGridSE.h"
+#include "TFormVerwKav.h"
+#include "TTreeViewModel.h"
+#include "TUlvoReport.h"
+
+namespace KavConfig {
+
+void TFormMainKav::DruckAktion(bool bVorschau)
+{
+    // The cell editing of every project window ends first.
+    for (TFormVerw* p : ListFormVerw)
+        if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
+            pKav->DeactivateActiveGridCell();
+    if (bVorschau)
+        SeitenVorschau();
+    else
+        Drucken();
+}
+
+AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
+{
+    AnsiString s = AnsiString("Projekt") + ": " + Info.sProjektName + "\r\n" + "Ger\xE4t" + ": " + Info.sGeraeteName +
+                   ", " + "Phys.Adr." + ": " + Info.sPhysAdr;
+    if (!Info.sBeschreibung.IsEmpty())
+    {
+        // One line: every line break of the description becomes a blank.
+        std::string sText = Info.sBeschreibung.str();
+        for (std::size_t n; (n = sText.find("\r\n")) != std::string::npos;)
+            sText.replace(n, 2, " ");
+        s += "\r\n[" + AnsiString(sText.c_str()) + "]";
+    }
+    return s;
+}
+
+void TFormMainKav::SeitenVorschau()
+{
+    NobexReport::TRecReportInfo Info;
+    Info.bPreview = 1;
+    MakeDrucken(Info);
+}
+
+void TFormMainKav::Drucken()
+{
+    NobexReport::TRecReportInfo Info;
+    Info.bPreview = 0;
+    MakeDrucken(Info);
+}
+
+void TFormMainKav::MakeDrucken(NobexReport::TRecReportInfo Info)
+{
+    auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
+    if (!pFenster || !AktDevInst)
+        return;
+    TCursorHourGlass Sanduhr;
+    // The hidden grid each object renders its rows into.
+    TDrawGridSE Grid;
+    const tagRecDeviceEtsInfo EtsInfo = AktDevInst->GetDeviceEtsInfo();
+    Info.bFlag2 = 1;
+    Info.sTitel = EtsInfo.sGeraeteName;
+    Report.reset();
+    Report = std::make_unique<NobexReport::TUlvoReport>(&pFenster->GetTree().Items(), &Grid, m_hWnd, Info,
+                                                        &ReportBilder, &m_mapReportZeichen,
+                                                        NobexReport::TRecCharTabInfo{AnsiString()});
+    Report->SetHeader(DruckKopf(EtsInfo));
+    Report->Start();
+}
+
+} // namespace KavConfig

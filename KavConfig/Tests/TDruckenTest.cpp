@@ -1,0 +1,100 @@
+// Printing of the device documentation: the header text, the report made anew for each print, the
+// tree of the current project window in the PDF (read back with pdftotext).
+#include <gtest/gtest.h>
+
+#include "KavConfigTestUmgebung.h"
+#include "LeeresGeraet.h"
+#include "Paths.h"
+#include "TDMKav.h"
+#include "TFormMainKav.h"
+#include "TFormVerwKav.h"
+#include "TTreeViewModel.h"
+#include "TUlvoReport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace KavConfigTest;
+using KavConfig::TFormMainKav;
+
+TEST(TDruckKopf, DescriptionOnOneLineInBracketsOrTwoLinesWithout)
+{
+    KavConfig::tagRecDeviceEtsInfo Info;
+    Info.sProjektName = "Haus";
+    Info.sGeraeteName = "Panel A";
+    Info.sPhysAdr = "01.01.005";
+    EXPECT_EQ(TFormMainKav::DruckKopf(Info), "Projekt: Haus\r\nGer\xE4t: Panel A, Phys.Adr.: 01.01.005");
+    Info.sBeschreibung = "Zeile 1\r\nZeile 2";
+    EXPECT_EQ(TFormMainKav::DruckKopf(Info),
+              "Projekt: Haus\r\nGer\xE4t: Panel A, Phys.Adr.: 01.01.005\r\n[Zeile 1 Zeile 2]");
+}
+
+// Answers the save dialog with a file and notes how many report objects live at that moment.
+class TSpeichernFace : public IUserDialogFace
+{
+public:
+    explicit TSpeichernFace(std::string sDatei) : m_sDatei(std::move(sDatei)) {}
+    int Show(TUserDialogRequest& r) override
+    {
+        if (r.eKind != TUserDialogKind::FileSave)
+            return r.nDefaultAnswer;
+        lstLebend.push_back(NobexReport::TUlvoReport::Anzahl());
+        r.SetField(UserDialogField::FileName, m_sDatei.c_str());
+        return IDOK;
+    }
+    std::vector<int> lstLebend;
+
+private:
+    std::string m_sDatei;
+};
+
+TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
+{
+    TTempOrdner Ordner;
+    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
+    const std::string sPdf = (Ordner.Pfad() / "doku.pdf").string();
+    auto pFace = std::make_shared<TSpeichernFace>(sPdf);
+    TUserDialogFaceScope Scope(pFace);
+    {
+        KavConfig::TDMKav DM;
+        TFormMainKav Main(DM, "317_ID");
+        // Without a project window nothing is printed.
+        Main.Drucken();
+        EXPECT_TRUE(pFace->lstLebend.empty());
+
+        KavConfig::TFormVerwKav Fenster(DM, Main.GetHandle(), true);
+        Main.FormVerw = &Fenster;
+        auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, KavConfigTest::Geraet(4711), &Fenster);
+        Main.AktDevInst = p.get();
+        ASSERT_TRUE(LadeLeeresGeraet(*p));
+        Main.MapDevInst[4711] = std::move(p);
+        Fenster.InitData(Main.AktDevInst->GetPointerList(), Main.GetHandle());
+        ASSERT_GT(Fenster.GetTree().Items().Count(), 0);
+        const AnsiString sErster = Fenster.GetTree().Items().GetFirstNode()->Text();
+
+        DM.Aktion("APrint").fnHandler();
+        DM.Aktion("APrintPreview").fnHandler();   // headless: the preview goes to the file as well
+        EXPECT_EQ(pFace->lstLebend, (std::vector<int>{1, 1}));
+        EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 1);
+        EXPECT_EQ(Main.Report->Info().bPreview, 1);
+        EXPECT_EQ(Main.Report->Info().bFlag2, 1);
+
+        ASSERT_EQ(std::system(("pdftotext -layout '" + sPdf + "' '" + sPdf + ".txt'").c_str()), 0);
+        std::ifstream f(sPdf + ".txt");
+        std::stringstream ss;
+        ss << f.rdbuf();
+        EXPECT_NE(ss.str().find("Projekt:"), std::string::npos) << ss.str();
+        EXPECT_NE(ss.str().find("Phys.Adr.:"), std::string::npos) << ss.str();
+        EXPECT_NE(ss.str().find(AnsiToUtf8(sErster)), std::string::npos) << AnsiToUtf8(sErster) << "\n" << ss.str();
+        Main.FormVerw = nullptr;
+        Main.ListFormVerw.clear();
+    }
+    EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 0);
+    SetNativeProgramFileName("");
+}
+
+} // namespace
