@@ -1,7 +1,9 @@
 // KavConfig: the plug-in program the engineering tool starts for one module name (first argument).
-// Headless: the console face answers the dialogs with their default buttons; the message loop of
-// the platform runs until the main window is closed. An exception that reaches the loop is shown
-// with its time stamp and the program goes on.
+// With windows (a display, KavConfigFenster.h): Qt runs the loop and shows the dialogs, unless a user
+// script answers them. Headless: the console face answers the dialogs with their default buttons; the
+// message loop of the platform runs until the main window is closed. An exception that reaches the
+// loop is shown with its time stamp and the program goes on.
+#include "KavConfigFenster.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "TBenutzerSkript.h"
@@ -37,5 +39,7 @@ int main(int argc, char** argv)
     KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
     if (pSkript)
         FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
+    if (KavFenster::FensterGewuenscht())
+        return KavFenster::FensterLauf(argc, argv, DM, FormMain, pSkript.get());
     return FormMain.MessageLoop();
 }

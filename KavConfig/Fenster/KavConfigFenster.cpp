@@ -1,0 +1,93 @@
+#include "KavConfigFenster.h"
+
+#include "TBenutzerSkript.h"
+#include "TDMKav.h"
+#include "TFormMainFenster.h"
+#include "TFormMainKav.h"
+#include "TFormVerw.h"
+#include "TFormVerwFenster.h"
+#include "TFormVerwKav.h"
+#include "TKavDialogeQt.h"
+#include "TQtClipboardStore.h"
+#include "TQtDialogFace.h"
+#include "TQtMessageLoop.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace KavFenster {
+
+namespace {
+
+bool Gesetzt(const char* sName)
+{
+    const char* s = std::getenv(sName);
+    return s && *s;
+}
+
+} // namespace
+
+bool FensterGewuenscht()
+{
+    if (const char* s = std::getenv("KAV_WINDOWS"); s && *s)
+        return std::strcmp(s, "0") != 0;
+    if (const char* s = std::getenv("QT_QPA_PLATFORM"); s && (std::strncmp(s, "offscreen", 9) == 0 ||
+                                                             std::strncmp(s, "minimal", 7) == 0))
+        return false;
+    return Gesetzt("DISPLAY") || Gesetzt("WAYLAND_DISPLAY");
+}
+
+int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
+                KavConfig::TBenutzerSkript* pSkript)
+{
+    QApplication App(argc, argv);
+    App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
+    WinQt::TQtMessageLoop Loop;
+    Loop.OnException = [&](const std::string& s) { FormMain.ShowException(s.c_str()); };
+
+    QPointer<TFormMainFenster> pFenster;
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>([&]() -> QWidget* { return pFenster.data(); });
+    RegistriereKavDialoge(*pFace);
+    std::shared_ptr<IUserDialogFace> pAlt;
+    if (!pSkript)
+        pAlt = SetUserDialogFace(pFace);
+    auto pAltClipboard = SetClipboardStore(std::make_shared<WinQt::TQtClipboardStore>());
+
+    int nErgebnis = 0;
+    {
+        TFormMainFenster Fenster(FormMain, DM);
+        pFenster = &Fenster;
+        // The project window of the start (number 0, no host yet): its data side announces itself to
+        // the main window, which fills it when a device opens.
+        auto* pProjekt = new TFormVerwFenster(DM, FormMain.GetHandle(), false);
+        QMdiSubWindow* pSub = Fenster.AddProjektFenster(pProjekt);
+        pSub->resize(pProjekt->Daten().nWidth, pProjekt->Daten().nHeight);
+        pSub->move(pProjekt->Daten().nLeft, pProjekt->Daten().nTop);
+        Loop.NachLauf = [&] { Fenster.Abgleichen(); };
+        if (pSkript)
+            pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl) {
+                // The selected object shows in the project windows as a user's choice would.
+                if (pAuswahl)
+                    for (KavConfig::TFormVerw* p : FormMain.ListFormVerw)
+                        p->SelectNode(pAuswahl);
+                for (TFormVerwFenster* p : Fenster.findChildren<TFormVerwFenster*>())
+                    p->Abgleichen();
+                return Fenster.Screenshot(QString::fromStdString(sDatei));
+            };
+        nErgebnis = Loop.Run();
+        Loop.NachLauf = nullptr;
+        if (pSkript)
+            pSkript->fnScreenshot = nullptr;
+    }
+    SetClipboardStore(pAltClipboard);
+    if (!pSkript)
+        SetUserDialogFace(pAlt);
+    return nErgebnis;
+}
+
+} // namespace KavFenster

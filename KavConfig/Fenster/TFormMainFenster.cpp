@@ -1,0 +1,272 @@
+#include "TFormMainFenster.h"
+
+#include "Messages.h"
+#include "QtText.h"
+#include "TDMKav.h"
+#include "TFormMainKav.h"
+#include "TGlyphen.h"
+#include "TStatusBarAnsicht.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QToolBar>
+
+#include <exception>
+
+namespace KavFenster {
+
+using WinQt::ZuQt;
+
+namespace {
+
+struct TMenueEintrag
+{
+    const char* sMenue;
+    const char* sDesign;   // the design caption, until the core gives its text
+    std::vector<const char*> aktionen;
+};
+
+// The main menu: separators where the design has them ("-").
+const TMenueEintrag aMenues[] = {
+    {"MDatei", "Datei",
+     {"AExport", "AImport", "-", "APrint", "APrintPreview", "-", "AAutoSave", "ARestoreSaveCopy", "-", "AVerwerfen",
+      "ABeenden"}},
+    {"MProjektierung", "Projektierung",
+     {"ACopy", "APaste", "-", "AProjektierungsfenster", "ACharTab", "APreview", "AUpdatePreview", "-", "AMenueAdd",
+      "AMenueDelete", "-", "AJumpToObject", "AExpandAll", "ACollapseAll", "-", "ADefault"}},
+    {"MEinstellung", "Einstellung", {"AOption", "ASprache"}},
+    {"MTool", "Tools", {}},
+    {"MRekonstruktion", "Rekonstruktion",
+     {"AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage", "ARecoDataPrintToFile"}},
+    {"MFenster", "Fenster", {"AUeberlappend", "ANebeneinander", "AUebereinander"}},
+    {"MHilfe", "Hilfe", {"AQuickHelp", "ADeviceHelp", "-", "AAbout"}},
+};
+
+const std::pair<const char*, std::vector<const char*>> aToolBars[] = {
+    {"ToolBarSystem",
+     {"ABeenden", "-", "APrint", "APrintPreview", "-", "ACollapseAll", "AExpandAll", "-", "AMoveNodeUp",
+      "AMoveNodeDown", "-", "AJumpToObject", "-", "APreview", "AUpdatePreview", "-", "ADisplayTextZuweisung"}},
+    {"ToolBarWork", {"ALogikgatterAdd", "ALogikgatterEingangAdd", "AZeileAdd", "ASzeneAdd"}},
+    {"ToolBar1", {"ACreateInternGrp"}},
+};
+
+// "kurz|lang": the short part for tool tips, the long part for the status bar.
+QString HintTeil(const AnsiString& sHint, bool bLang)
+{
+    const QString s = ZuQt(sHint);
+    const int n = s.indexOf('|');
+    if (n < 0)
+        return s;
+    return bLang ? s.mid(n + 1) : s.left(n);
+}
+
+} // namespace
+
+QKeySequence TFormMainFenster::ShortCut(const AnsiString& sText)
+{
+    QString s = ZuQt(sText).trimmed();
+    const std::pair<const char*, const char*> aNamen[] = {{"Strg", "Ctrl"}, {"Umsch", "Shift"}, {"Entf", "Del"},
+                                                          {"Einfg", "Ins"}, {"Pos1", "Home"},   {"Ende", "End"},
+                                                          {"Bild auf", "PgUp"}, {"Bild ab", "PgDown"}};
+    for (const auto& [sDeutsch, sQt] : aNamen)
+        s.replace(QString(sDeutsch), QString(sQt), Qt::CaseInsensitive);
+    return QKeySequence::fromString(s, QKeySequence::PortableText);
+}
+
+TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDMKav& DM) : m_Main(Main), m_DM(DM)
+{
+    setObjectName("FormMain");
+    setWindowTitle("FormMain");
+    resize(1024, 720);
+    m_pMdi = new QMdiArea(this);
+    m_pMdi->setObjectName("MdiArea");
+    setCentralWidget(m_pMdi);
+    // Window arrangement belongs to the window.
+    const std::pair<const char*, std::function<void()>> aFenster[] = {
+        {"AUeberlappend", [this] { m_pMdi->cascadeSubWindows(); }},
+        {"ANebeneinander", [this] { m_pMdi->tileSubWindows(); }},
+        {"AUebereinander", [this] { m_pMdi->tileSubWindows(); }}};
+    for (const auto& [sName, fn] : aFenster)
+        if (KavConfig::TAktion* p = m_DM.FindeAktion(sName); p && !p->fnHandler)
+            p->fnHandler = fn;
+    BaueMenues();
+    m_pStatus = new TStatusBarAnsicht(m_Main.StatusBar, this);
+    setStatusBar(m_pStatus);
+    // Measured in the bar's own font now.
+    m_Main.CreateProgressStatusBar();
+    m_Main.UpdateStatusBar();
+    Abgleichen();
+}
+
+TFormMainFenster::~TFormMainFenster() = default;
+
+QAction* TFormMainFenster::NeueAktion(const char* sName)
+{
+    if (auto it = m_Aktionen.find(sName); it != m_Aktionen.end())
+        return it->second;
+    if (!m_DM.FindeAktion(sName))
+        return nullptr;
+    auto* pAktion = new QAction(this);
+    pAktion->setObjectName(sName);
+    const std::string sSchluessel = sName;
+    connect(pAktion, &QAction::triggered, this, [this, sSchluessel] {
+        KavConfig::TAktion* p = m_DM.FindeAktion(sSchluessel.c_str());
+        if (!p || !p->fnHandler || !p->bEnabled)
+            return;
+        try
+        {
+            p->fnHandler();
+        }
+        catch (const std::exception& e)
+        {
+            m_Main.ShowException(e.what());
+        }
+        Abgleichen();
+    });
+    connect(pAktion, &QAction::hovered, this, [this, pAktion] {
+        if (!m_Main.StatusBar.Panels.empty())
+        {
+            m_Main.StatusBar.Panels[0].Text = WinQt::VonQt(pAktion->statusTip());
+            m_Main.StatusBar.Refresh();
+        }
+    });
+    m_Aktionen[sName] = pAktion;
+    return pAktion;
+}
+
+void TFormMainFenster::BaueMenues()
+{
+    for (const TMenueEintrag& e : aMenues)
+    {
+        QMenu* pMenue = menuBar()->addMenu(QString("&") + e.sDesign);
+        pMenue->setObjectName(e.sMenue);
+        m_Menues[e.sMenue] = pMenue;
+        for (const char* s : e.aktionen)
+        {
+            if (std::string(s) == "-")
+                pMenue->addSeparator();
+            else if (QAction* p = NeueAktion(s))
+                pMenue->addAction(p);
+        }
+        connect(pMenue, &QMenu::aboutToShow, this, [this] { Abgleichen(); });
+    }
+    for (const auto& [sBar, aktionen] : aToolBars)
+    {
+        QToolBar* pBar = addToolBar(sBar);
+        pBar->setObjectName(sBar);
+        pBar->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+        m_ToolBars[sBar] = pBar;
+        for (const char* s : aktionen)
+        {
+            if (std::string(s) == "-")
+                pBar->addSeparator();
+            else if (QAction* p = NeueAktion(s))
+                pBar->addAction(p);
+        }
+    }
+}
+
+QAction* TFormMainFenster::Aktion(const std::string& sName) const
+{
+    auto it = m_Aktionen.find(sName);
+    return it == m_Aktionen.end() ? nullptr : it->second;
+}
+
+QMenu* TFormMainFenster::Menue(const std::string& sName) const
+{
+    auto it = m_Menues.find(sName);
+    return it == m_Menues.end() ? nullptr : it->second;
+}
+
+QToolBar* TFormMainFenster::ToolBar(const std::string& sName) const
+{
+    auto it = m_ToolBars.find(sName);
+    return it == m_ToolBars.end() ? nullptr : it->second;
+}
+
+QMdiSubWindow* TFormMainFenster::AddProjektFenster(QWidget* pFenster)
+{
+    QMdiSubWindow* pSub = m_pMdi->addSubWindow(pFenster);
+    pSub->show();
+    return pSub;
+}
+
+void TFormMainFenster::Abgleichen()
+{
+    for (const auto& [sName, pAktion] : m_Aktionen)
+    {
+        const KavConfig::TAktion* p = m_DM.FindeAktion(sName.c_str());
+        if (!p)
+            continue;
+        pAktion->setText(ZuQt(p->sCaption));
+        pAktion->setToolTip(HintTeil(p->sHint, false));
+        pAktion->setStatusTip(HintTeil(p->sHint, true));
+        pAktion->setShortcut(ShortCut(p->sShortCut));
+        if (pAktion->icon().isNull() && p->nImageIndex >= 0)
+            pAktion->setIcon(TGlyphen::Icon(p->nImageIndex));
+        pAktion->setEnabled(p->bEnabled);
+        pAktion->setVisible(p->bVisible);
+        pAktion->setCheckable(p->bChecked || pAktion->isCheckable());
+        pAktion->setChecked(p->bChecked);
+    }
+    // Menu captions and states as the core keeps them; the tools menu from its list.
+    for (const auto& [sName, pMenue] : m_Menues)
+    {
+        auto it = m_Main.Menue.find(sName);
+        if (it == m_Main.Menue.end())
+            continue;
+        if (!it->second.sCaption.IsEmpty())
+            pMenue->setTitle(ZuQt(it->second.sCaption));
+        pMenue->menuAction()->setVisible(it->second.bVisible);
+        pMenue->setEnabled(it->second.bEnabled);
+    }
+    for (const auto& [sName, pBar] : m_ToolBars)
+        if (auto it = m_Main.Menue.find(sName); it != m_Main.Menue.end() && !it->second.sCaption.IsEmpty())
+            pBar->setWindowTitle(ZuQt(it->second.sCaption));
+    if (QMenu* pTool = Menue("MTool"); pTool && pTool->actions().size() != static_cast<int>(m_Main.ToolMenue.size()))
+    {
+        pTool->clear();
+        for (std::size_t i = 0; i < m_Main.ToolMenue.size(); ++i)
+        {
+            const int nTag = static_cast<int>(i);
+            connect(pTool->addAction(ZuQt(m_Main.ToolMenue[i])), &QAction::triggered, this,
+                    [this, nTag] { m_Main.ClickMenuTool(nTag); });
+        }
+    }
+    setWindowTitle(ZuQt(m_Main.Caption));
+    using Zustand = KavConfig::TFensterZustand;
+    if (m_Main.Visible)
+    {
+        const Qt::WindowStates eSoll = m_Main.WindowState == Zustand::fzMinimiert   ? Qt::WindowMinimized
+                                       : m_Main.WindowState == Zustand::fzMaximiert ? Qt::WindowMaximized
+                                                                                    : Qt::WindowNoState;
+        if (!isVisible() || windowState() != eSoll)
+        {
+            setWindowState(eSoll);
+            show();
+        }
+    }
+    else if (isVisible())
+        hide();
+}
+
+bool TFormMainFenster::Screenshot(const QString& sDatei)
+{
+    Abgleichen();
+    QCoreApplication::processEvents();
+    return grab().save(sDatei, "PNG");
+}
+
+void TFormMainFenster::closeEvent(QCloseEvent* pEvent)
+{
+    // The core decides: closing ends the editing and hides the window.
+    pEvent->ignore();
+    PostMessage(m_Main.GetHandle(), WM_CLOSE);
+}
+
+} // namespace KavFenster

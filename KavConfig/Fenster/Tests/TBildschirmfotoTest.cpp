@@ -1,0 +1,121 @@
+// The main window under a real X server (xvfb-run): the stand-in creates a panel, the program opens
+// it for editing with windows, and the user script selects the display, takes the screenshot and
+// closes. CTest runs this suite under xvfb-run only (the suite name ends in Child, so the offscreen
+// run of the other tests leaves it out); the picture goes to KAV_SCREENSHOT_FILE.
+#include "TEts2Datenbank.h"
+#include "TEts2PanelProdukt.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program with extra environment; its standard output, and the exit code in nRc.
+std::string Lauf(const std::vector<std::string>& argv, const std::vector<std::string>& env, int& nRc,
+                 const fs::path& Fehler)
+{
+    std::vector<std::string> umgebung;
+    for (char** p = environ; *p; ++p)
+        umgebung.push_back(*p);
+    umgebung.insert(umgebung.end(), env.begin(), env.end());
+    std::vector<char*> a, e;
+    for (const std::string& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    for (const std::string& s : umgebung)
+        e.push_back(const_cast<char*>(s.c_str()));
+    e.push_back(nullptr);
+    const fs::path Aus = Fehler.parent_path() / "stdout.txt";
+    posix_spawn_file_actions_t f;
+    posix_spawn_file_actions_init(&f);
+    posix_spawn_file_actions_addopen(&f, 1, Aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&f, 2, Fehler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    pid_t pid = -1;
+    nRc = posix_spawn(&pid, a[0], &f, nullptr, a.data(), e.data()) == 0 ? 0 : -1;
+    posix_spawn_file_actions_destroy(&f);
+    if (nRc == 0)
+    {
+        int n = 0;
+        waitpid(pid, &n, 0);
+        nRc = WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
+    }
+    std::ifstream in(Aus);
+    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+std::string Lies(const fs::path& p)
+{
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
+{
+    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
+    ASSERT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the picture";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    const fs::path Ordner = fs::temp_directory_path() / ("kav-screenshot-" + std::to_string(::getpid()));
+    fs::create_directories(Ordner / "Pertano" / "CharacterSet");
+    fs::copy_file(KAV_CHARSET_FILE, Ordner / "Pertano" / "CharacterSet" / "CharSetPertano.nft");
+    fs::create_directories(fs::path(sBild).parent_path());
+    fs::remove(sBild);
+
+    const fs::path Db = Ordner / "ets2.db";
+    std::int32_t nDevice = 0;
+    {
+        Ets2::TEts2Datenbank Datenbank(Db.string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        Ets2::AddPanelProdukt(Datenbank);
+        const auto nProjekt = Datenbank.CreateProject("Haus");
+        const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
+        nDevice = Datenbank.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "Flur");
+    }
+    const fs::path Fehler = Ordner / "stderr.txt";
+    const std::vector<std::string> basis = {KAV_ETS2_PROGRAM, "--db", Db.string(), "--work-dir", Ordner.string()};
+    const std::string sProgramm = "KAV_PROGRAM_FILE=" + (Ordner / "KavConfig").string();
+    int nRc = 0;
+    auto a = basis;
+    a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=0"}, nRc, Fehler), "result 1") << Lies(Fehler);
+
+    const fs::path Skript = Ordner / "edit.script";
+    std::ofstream(Skript) << "select 6332 \"Display\"\nscreenshot \"" << sBild << "\"\naction ABeenden\n";
+    a = basis;
+    a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=1", "QT_QPA_PLATFORM=xcb", "KAV_USER_SCRIPT=" + Skript.string()}, nRc,
+                   Fehler),
+              "result 1")
+        << Lies(Fehler);
+
+    QImage Bild(QString::fromStdString(sBild));
+    ASSERT_FALSE(Bild.isNull()) << Lies(Fehler);
+    EXPECT_GE(Bild.width(), 400);
+    EXPECT_GE(Bild.height(), 300);
+    std::set<QRgb> farben;
+    for (int y = 0; y < Bild.height(); y += 7)
+        for (int x = 0; x < Bild.width(); x += 7)
+            farben.insert(Bild.pixel(x, y));
+    EXPECT_GT(farben.size(), 8u) << "the picture shows more than a blank window";
+    fs::remove_all(Ordner);
+}
+
+} // namespace
