@@ -164,8 +164,8 @@ TEST_P(TCheckActionListTest, EnablesAndBindsTheFittingActions)
     if (*f.sAdd != '\0')
     {
         EXPECT_EQ(pVerw->MAdd.sAktion, f.sAdd);
-        const bool bMitKuerzel = f.nTyp != 204;
-        EXPECT_EQ(pVerw->MAdd.sShortCut, bMitKuerzel ? "Strg+H" : "");
+        // The internal-group row gives no short-cut: the action keeps its own.
+        EXPECT_EQ(pVerw->MAdd.sShortCut, f.nTyp == 204 ? pDM->Aktion(f.sAdd).sShortCut : AnsiString("Strg+H"));
         EXPECT_EQ(pDM->Aktion("AMenueAdd").sShortCut, pVerw->MAdd.sShortCut);
         // The main menu's entry runs the bound action.
         int nLaeufe = 0;
@@ -178,7 +178,7 @@ TEST_P(TCheckActionListTest, EnablesAndBindsTheFittingActions)
     if (*f.sDelete != '\0')
     {
         EXPECT_EQ(pVerw->MDelete.sAktion, f.sDelete);
-        EXPECT_EQ(pVerw->MDelete.sShortCut, f.nTyp == 5006 ? "" : "Strg+L");
+        EXPECT_EQ(pVerw->MDelete.sShortCut, f.nTyp == 5006 ? pDM->Aktion(f.sDelete).sShortCut : AnsiString("Strg+L"));
         EXPECT_EQ(pDM->Aktion("AMenueDelete").sCaption, pDM->Aktion(f.sDelete).sCaption);
     }
 }
