@@ -237,7 +237,7 @@ void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) co
 // --- The window ----------------------------------------------------------------------------------------
 
 TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitHost, QWidget* pParent)
-    : QWidget(pParent), m_pDaten(std::make_unique<KavConfig::TFormVerwKav>(DM, hMain, bMitHost))
+    : QWidget(pParent), m_DM(DM), m_pDaten(std::make_unique<KavConfig::TFormVerwKav>(DM, hMain, bMitHost))
 {
     KavConfig::TFormVerwKav& D = *m_pDaten;
     setWindowTitle(QText(D.GetCaption()));
@@ -343,6 +343,9 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         else if (pNeu != nullptr && m_pTabelle->isAncestorOf(pNeu))
             m_pDaten->SetFokus(F::fkGrid);
     });
+    m_pBaum->installEventFilter(this);
+    m_pListe->installEventFilter(this);
+    m_pTabelle->installEventFilter(this);
     BaumNeu();
     AnsichtNeu();
     MeldeFensterNeu();
@@ -423,15 +426,69 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
     m_pDaten->GetTree().SetSelected(pNode);
     if (pNode->Data() != nullptr)
         m_pDaten->CheckActionList(static_cast<NobexBasic::TDataBasis*>(pNode->Data()), pNode);
+    // PopupMenu1: the data module's actions, the add and delete entries as bound just now.
     QMenu Menue(this);
-    for (const KavConfig::TMenuItem* p : {&m_pDaten->MAdd, &m_pDaten->MDelete})
-        if (p->bVisible)
+    auto Aktion = [&](const char* sName) {
+        KavConfig::TAktion* a = m_DM.FindeAktion(sName);
+        if (a == nullptr || !a->bVisible)
+            return;
+        QAction* q = Menue.addAction(QText(a->sCaption), [a] {
+            if (a->bEnabled && a->fnHandler)
+                a->fnHandler();
+        });
+        q->setEnabled(a->bEnabled);
+    };
+    auto Eintrag = [&](const KavConfig::TMenuItem& Item) {
+        if (!Item.bVisible)
+            return;
+        QAction* q = Menue.addAction(QText(Item.sCaption), [this, &Item] { m_pDaten->MenuKlick(Item); });
+        q->setEnabled(Item.bEnabled);
+    };
+    Aktion("ALinkObjToGrpAdr");
+    Aktion("ALinkObjToInternAdr");
+    Menue.addSeparator();
+    Aktion("ARename");
+    Menue.addSeparator();
+    Eintrag(m_pDaten->MAdd);
+    Eintrag(m_pDaten->MDelete);
+    Menue.addSeparator();
+    Aktion("AMoveNodeUp");
+    Aktion("AMoveNodeDown");
+    Menue.addSeparator();
+    Aktion("AExpand");
+    Aktion("ACollapse");
+    if (m_pDaten->bMGlobalParamSeparatorVisible)
+    {
+        Menue.addSeparator();
+        Aktion("AGlobalParameter");
+    }
+    Menue.exec(m_pBaum->viewport()->mapToGlobal(Pos));
+}
+
+bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress)
+    {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pObjekt == m_pBaum && (pKey->modifiers() & Qt::ControlModifier) &&
+            (pKey->key() == Qt::Key_C || pKey->key() == Qt::Key_V))
         {
-            QAction* a = Menue.addAction(QText(p->sCaption), [this, p] { m_pDaten->MenuKlick(*p); });
-            a->setEnabled(p->bEnabled);
+            m_pDaten->TreeKeyDown(pKey->key() == Qt::Key_C ? 'C' : 'V', true);
+            return true;
         }
-    if (!Menue.isEmpty())
-        Menue.exec(m_pBaum->viewport()->mapToGlobal(Pos));
+        if (pKey->key() == Qt::Key_F1 || pKey->key() == Qt::Key_F6)
+        {
+            m_pDaten->FormKeyDown(pKey->key() == Qt::Key_F1 ? 0x70 : 0x75);
+            using F = KavConfig::TFormVerwKav::TFokus;
+            const F e = m_pDaten->GetFokus();
+            QWidget* pZiel = e == F::fkGrid ? static_cast<QWidget*>(m_pTabelle)
+                             : e == F::fkListView ? static_cast<QWidget*>(m_pListe)
+                                                  : static_cast<QWidget*>(m_pBaum);
+            pZiel->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(pObjekt, pEvent);
 }
 
 void TFormVerwFenster::Abgleichen()

@@ -99,12 +99,17 @@ public:
     // The views again from the models (after changes made outside the views' events).
     void Abgleichen();
 
+protected:
+    // Ctrl+C and Ctrl+V on the tree, F1 and F6 anywhere in the window.
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
+
 private:
     void BaumNeu();
     void AnsichtNeu();
     void MeldeFensterNeu();
     void KontextMenue(const QPoint& Pos);
 
+    KavConfig::TDMKav& m_DM;
     std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
     QSplitter* m_pSplitter = nullptr;
     QTreeView* m_pBaum = nullptr;
