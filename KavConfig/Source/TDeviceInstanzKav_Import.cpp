@@ -343,8 +343,16 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     DataSrc = bDataSrc;
 
     Schritt(Ansi("Lade Daten...\nLösche Ets-Objekte"));
+    // One association question for the whole merge, before anything is deleted: Yes covers every
+    // object, No ends the import with the device and ETS2 as they were.
+    std::list<int> lstOrdnungen;
     for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
-        if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), true))
+        if (p->Typ == ncTypEtsObjekt)
+            lstOrdnungen.push_back(p->Param16);
+    if (bAskAssociations && !CheckIfDeleteObjectsAllowed(lstOrdnungen))
+        return false;
+    for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
+        if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), false))
             MessageBox(MainHandle(),
                        Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
                            "\nNummer: " + IntToStr(p->Param4),

@@ -1,8 +1,6 @@
 // TFDlgGaCheck: the group-address check of an import - the group addresses that the imported
 // communication objects use, compared with those of the ETS2 project; shown through the user-dialog
 // service only when an address is missing or of the wrong type.
-//
-// (Header restored from its source after an accidental overwrite; its author may replace it.)
 #pragma once
 
 #include <cstdint>

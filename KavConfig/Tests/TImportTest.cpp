@@ -247,6 +247,47 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
     EXPECT_EQ(pInstanz->GetCompilerDatenStream()->Size(), 0);
 }
 
+// A device's own blob imported over it (the auto-save copy's restore): the linked objects that the
+// merge deletes ask the association question once for the whole import; No changes nothing.
+TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
+{
+    Verbinde(NeuesObjekt(30, 1, "Licht"), Adr(1, 2, 3));
+    Verbinde(NeuesObjekt(31, 1, "Jalousie"), Adr(1, 2, 4));
+    Verbinde(NeuesObjekt(32, 1, "Wert"), Adr(1, 2, 5));
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    const auto Assoziationen = [this] {
+        std::string s;
+        Ets2::RecDalFilter f;
+        f.aFilter[0] = nDevice;
+        Ets2::RecDeviceObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindDeviceObject(f, nNach, Rec); nNach = Rec.nId)
+            s += std::to_string(Rec.nNumber) + ":" + Rec.sGrpAdr3.str() + ";";
+        return s;
+    };
+    const std::string sVorher = Assoziationen();
+    const auto Fragen = [this] {
+        int n = 0;
+        for (const auto& r : Dialogs->Shown())
+            if (r.sText.Pos("Assoziationen") > 0)
+                ++n;
+        return n;
+    };
+    // Every address exists here, so no group-address check is shown.
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    BlobA.Seek(0, soFromBeginning);
+    EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_EQ(Fragen(), 1);
+    EXPECT_EQ(Assoziationen(), sVorher) << "nothing deleted in ETS2";
+    EXPECT_EQ(Links(Objekt(31)).size(), 1u) << "the model keeps its links";
+
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
+    BlobA.Seek(0, soFromBeginning);
+    EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_EQ(Fragen(), 2) << "one question for the second import too";
+    EXPECT_EQ(Links(Objekt(31)).size(), 1u);
+}
+
 TEST_F(TImportTest, WithoutGroupAddressesNoObjectKeepsALink)
 {
     TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
