@@ -7,6 +7,7 @@
 // step reported).
 #include "TDemoAblauf.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -28,6 +29,9 @@ std::filesystem::path EigenerOrdner()
 
 int main(int argc, char** argv)
 {
+    // The scripts play the user: the main program started through the stand-in stays headless,
+    // also on a desktop.
+    ::setenv("KAV_WINDOWS", "0", 1);
     KavDemo::RecDemoOptionen opt;
     opt.Programme = EigenerOrdner();
     for (int i = 1; i < argc; ++i)
