@@ -305,34 +305,60 @@ int Kontrast(const std::string& sBlob)
     return -1;
 }
 
-TEST_F(TZweiProzesseTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopyTheLastAutoSave)
+// A created device edited by program 1: change A (contrast high), auto-save, change B (contrast low),
+// then program 1 is killed while the device is still open.
+class TZweiProzesseKillTest : public TZweiProzesseTest
 {
-    Starte();
-    ASSERT_EQ(Create(nDevice), 1);
-    EXPECT_EQ(Stop(), 0);
-    ASSERT_EQ(Kontrast(Blob()), 1);
-
-    // Change A, auto-save, change B, then the program is killed.
-    Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nset Kontrast Niedrig\nhold\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
-    for (int i = 0; i < 6000 && pProgramm->Fehler().find("hold") == std::string::npos; ++i)
+protected:
+    void KilledAfterAutoSave()
     {
-        ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_NE(pProgramm->Fehler().find("hold"), std::string::npos) << pProgramm->Fehler();
-    pProgramm.reset();   // SIGKILL
-    EXPECT_EQ(Kontrast(Blob()), 1) << "the project blob is unchanged";
-    EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
-    EXPECT_EQ(Kontrast(Lies(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq"))), 2);
+        Starte();
+        ASSERT_EQ(Create(nDevice), 1);
+        EXPECT_EQ(Stop(), 0);
+        ASSERT_EQ(Kontrast(Blob()), 1);
 
-    // The next edit asks for the copy (taking it over is shown with the program's own restore);
+        Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nset Kontrast Niedrig\nhold\n");
+        EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
+        for (int i = 0; i < 6000 && pProgramm->Fehler().find("hold") == std::string::npos; ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(pProgramm->Fehler().find("hold"), std::string::npos) << pProgramm->Fehler();
+        pProgramm.reset();   // SIGKILL
+        EXPECT_EQ(Kontrast(Blob()), 1) << "the project blob is unchanged";
+        EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
+        EXPECT_EQ(Kontrast(Lies(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq"))), 2);
+    }
+};
+
+TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopyTheLastAutoSave)
+{
+    ASSERT_NO_FATAL_FAILURE(KilledAfterAutoSave());
+
+    // The next edit asks for the copy (taking it over: the next test);
     // answered No the device stays as the project holds it, and the normal close ends the listing.
     Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
     EXPECT_EQ(Kontrast(Blob()), 1);
     // The list is written after the answer: read once the program has ended.
     EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+}
+
+TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheNextEditRestoresTheLastAutoSave)
+{
+    ASSERT_NO_FATAL_FAILURE(KilledAfterAutoSave());
+
+    // The next edit asks for the copy (Yes), then whether to overwrite the current settings (Yes).
+    // The import replaces the panel's objects, which the new panel links internally to its own
+    // group addresses: one association question for the whole merge (Yes; a second one would end the
+    // scripted run). Then the import's end is confirmed and the normal close writes the device back.
+    Starte("answer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\n"
+           "answer OK Import\naction ABeenden\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Kontrast(Blob()), 2) << "the blob has change A and not change B";
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 
