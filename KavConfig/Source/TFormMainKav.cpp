@@ -19,6 +19,7 @@
 #include "TDeviceInstanzKav.h"
 #include "TDisplay.h"
 #include "TDrawGridSE.h"
+#include "TFormMainBearbeitung.h"
 #include "TFormVerw.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
@@ -347,6 +348,20 @@ long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
     if (auto* p = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pInstanz->GetDevice()))
         return p->GetDeviceNr();
     return 0;
+}
+
+// --- Tree nodes of new objects and group addresses, carried out by the editing commands.
+
+bool TFormMainKav::MakeNode(NobexBasic::TDataBasis* pOrdner, NobexBasic::TDataBasis* pObjekt, int nSichtbar)
+{
+    return TFormMainBearbeitung(*this).MakeNode(pOrdner, pObjekt, nSichtbar != 0);
+}
+
+void TFormMainKav::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis* pMain,
+                                           NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
+                                           NobexUlvoEts::TUlvoGrpAdrBasis* pSub)
+{
+    TFormMainBearbeitung(*this).CreateGroupAddressNodes(pMain, pMiddle, pSub);
 }
 
 // --- Timers and window.

@@ -82,9 +82,11 @@ public:
     TDM& GetDM() const override;
     std::vector<TFormVerw*> GetFormVerwListe() const override { return ListFormVerw; }
     bool IsApplication8263(long lEtsDeviceId) override;
-    void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
-                                 NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
-    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return true; }
+    // Every project window adds the missing nodes of a new group address's levels.
+    void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis* pMain, NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
+                                 NobexUlvoEts::TUlvoGrpAdrBasis* pSub) override;
+    // The current project window adds the new object's node under its parent's; true in every case.
+    bool MakeNode(NobexBasic::TDataBasis* pOrdner, NobexBasic::TDataBasis* pObjekt, int nSichtbar) override;
     void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override;
     void UpdateStatusBar() override;
 

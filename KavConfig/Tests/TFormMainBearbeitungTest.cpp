@@ -1,7 +1,8 @@
 // Tests of the main window's editing and group-address commands on project windows of the data side:
 // the physical-address text to its word (the mended range), copy and paste through the private
 // clipboard format, jumping to an object, rename, reset (No changes nothing, Yes keeps window 0 only)
-// and deleting a selection whose second object goes with the first.
+// and deleting a selection whose second object goes with the first; the nodes of objects and group
+// addresses the device makes, handed on by the main window to its project windows.
 #include "TFormMainBearbeitung.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,18 @@
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TEtsDeviceParam.h"
+#include "TEtsMainGroup.h"
+#include "TEtsMiddleGroup.h"
+#include "TEtsSubGroup.h"
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TListViewModel.h"
+#include "TGrpAdrOrdner.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TStringList.h"
 #include "TUlvoInternGrpSub.h"
 #include "TTreeViewModel.h"
+#include "TUlvoGrpAdrBasis.h"
 
 namespace {
 
@@ -302,6 +308,96 @@ TEST_F(TBearbeitungTest, ResetAnsweredNoChangesNothingAndYesKeepsWindowZeroOnly)
     EXPECT_EQ(pMain->FormVerw, lstFenster.front().get());
     EXPECT_EQ(lstFenster.front()->GetNummer(), 0);
     EXPECT_FALSE(lstFenster.front()->GetTree().Items().IsUpdating());
+}
+
+// Objects the device makes get their nodes in the current project window through the main window;
+// other windows learn of them when they are brought in step later. Without a current window the
+// creation still succeeds.
+TEST_F(TBearbeitungTest, NewObjectsOfTheDeviceGetTheirNodesInTheCurrentWindow)
+{
+    NeuesFenster();
+    TFormVerwKav& F = Fenster0();
+    auto Knoten = [](TFormVerwKav& V, const NobexBasic::TDataBasis* p) { return V.GetTree().Items().FindData(p); };
+    auto Erstes = [this](int nTyp, NobexBasic::TDataBasis* pParent) -> NobexBasic::TDataBasis* {
+        std::list<NobexBasic::TDataBasis*> lst;
+        pGeraet->GetAllPointerFromDatentyp(nTyp, lst, pParent);
+        return lst.empty() ? nullptr : lst.front();
+    };
+
+    // Folders through the module host: the logic-gate folder (with its variables) and the folder of
+    // hardware modules, both below the panel.
+    ASSERT_TRUE(pGeraet->CreateVerknuepfungsKontroller(pMain->GetHandle(), pGeraet->GetDevice(), true));
+    ASSERT_TRUE(pGeraet->CreateHardwareModulOrdner(true));
+    for (int nTyp : {6346, 6391})
+    {
+        NobexBasic::TDataBasis* pOrdner = Erstes(nTyp, pGeraet->GetDevice());
+        ASSERT_NE(pOrdner, nullptr) << nTyp;
+        ASSERT_NE(Knoten(F, pOrdner), nullptr) << nTyp;
+        EXPECT_EQ(Knoten(F, pOrdner)->Parent(), Knoten(F, pGeraet->GetDevice()));
+        EXPECT_EQ(Knoten(*lstFenster[1], pOrdner), nullptr) << "only the current window";
+    }
+
+    // An internal group below the folder of internal groups.
+    auto* pGruppe = pGeraet->CreateInternGrpAdr(7, "Licht", true, false);
+    ASSERT_NE(pGruppe, nullptr);
+    ASSERT_NE(Knoten(F, pGruppe), nullptr);
+    EXPECT_EQ(Knoten(F, pGruppe)->Parent(), Knoten(F, pGeraet->GetGrpAdrOrdnerIntern()));
+    Pump();
+    EXPECT_NE(Knoten(F, pGruppe), nullptr);
+
+    // No current window: nothing to add to, and no "Creating Treenode" box.
+    Aktuell(nullptr);
+    const int nVorher = F.GetTree().Items().Count();
+    auto* pZweite = pGeraet->CreateInternGrpAdr(8, "Jalousie", true, false);
+    ASSERT_NE(pZweite, nullptr);
+    EXPECT_EQ(Knoten(F, pZweite), nullptr);
+    EXPECT_EQ(F.GetTree().Items().Count(), nVorher);
+}
+
+// The project windows of a device with a group-address folder, over the device's group maps.
+class TBearbeitungGruppenTest : public TBearbeitungTest
+{
+protected:
+    TBearbeitungGruppenTest()
+    {
+        pMainEts->AddMiddleGroup(pMiddleEts.get());
+        pMiddleEts->AddSubGroup(pSubEts.get());
+        NeuesFenster();
+        for (const auto& p : lstFenster)
+            p->InitGrpAdr(pMain->GetHandle(), &Ordner, pGeraet->GetMidSubGrpMap(), pGeraet->GetMainGrpMap());
+    }
+    // The windows show the folder and the device's groups, which point into the ETS groups here.
+    ~TBearbeitungGruppenTest() override { lstFenster.clear(); }
+
+    std::unique_ptr<TEtsMainGroup> pMainEts = std::make_unique<TEtsMainGroup>(nullptr, 100, 1, "Licht");
+    std::unique_ptr<TEtsMiddleGroup> pMiddleEts = std::make_unique<TEtsMiddleGroup>(nullptr, 110, 100, 2, "EG");
+    std::unique_ptr<TEtsSubGroup> pSubEts = std::make_unique<TEtsSubGroup>(nullptr, 111, 110, 3, 0x0A03, "Bad");
+    NobexUlvoEts::TGrpAdrOrdner Ordner{nullptr, 0, 0, "Gruppenadressen", 1};
+};
+
+TEST_F(TBearbeitungGruppenTest, NewGroupAddressGetsItsChainInEveryWindow)
+{
+    ASSERT_TRUE(pGeraet->InsertGrpAddr(0x0A03, pMainEts.get(), pMiddleEts.get(), pSubEts.get()));
+    ASSERT_EQ(pGeraet->GetMainGrpMap().count(100), 1u);
+    NobexBasic::TDataBasis* pHaupt = pGeraet->GetMainGrpMap().at(100).get();
+    NobexBasic::TDataBasis* pMitte = pGeraet->GetMidSubGrpMap().at(110).get();
+    NobexBasic::TDataBasis* pUnter = pGeraet->GetMidSubGrpMap().at(111).get();
+    for (const auto& p : lstFenster)
+    {
+        const TTreeNodes& Nodes = p->GetTree().Items();
+        ASSERT_NE(Nodes.FindData(pUnter), nullptr) << "window " << p->GetNummer();
+        EXPECT_EQ(Nodes.FindData(pUnter)->Parent(), Nodes.FindData(pMitte));
+        ASSERT_NE(Nodes.FindData(pMitte), nullptr);
+        EXPECT_EQ(Nodes.FindData(pMitte)->Parent(), Nodes.FindData(pHaupt));
+        ASSERT_NE(Nodes.FindData(pHaupt), nullptr);
+        EXPECT_EQ(Nodes.FindData(pHaupt)->Parent(), Nodes.FindData(&Ordner));
+    }
+    // The same address again: the chain is there and stays single.
+    const int nVorher = Fenster0().GetTree().Items().Count();
+    ASSERT_TRUE(pGeraet->InsertGrpAddr(0x0A03, pMainEts.get(), pMiddleEts.get(), pSubEts.get()));
+    EXPECT_EQ(Fenster0().GetTree().Items().Count(), nVorher);
+    Pump();
+    EXPECT_NE(Fenster0().GetTree().Items().FindData(pUnter), nullptr);
 }
 
 // A gate and its own input selected: deleting the gate takes the input with it, and the command
