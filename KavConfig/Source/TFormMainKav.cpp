@@ -21,6 +21,7 @@
 #include "TDrawGridSE.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormVerw.h"
+#include "TFormVerwKav.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TEtsProfile.h"
@@ -1063,6 +1064,15 @@ void TFormMainKav::SetRegData()
     }
     if (!D.KeyExists(sOptions, "ToolAccess"))
         D.WriteBool(sOptions, "ToolAccess", false);
+    // The first project window's placement, in any state.
+    if (!ListFormVerw.empty())
+        if (const auto* pVerw = dynamic_cast<const TFormVerwKav*>(ListFormVerw.front()))
+        {
+            D.WriteNumber("Window", "VerwTop", pVerw->nTop);
+            D.WriteNumber("Window", "VerwLeft", pVerw->nLeft);
+            D.WriteNumber("Window", "VerwHeight", pVerw->nHeight);
+            D.WriteNumber("Window", "VerwWidth", pVerw->nWidth);
+        }
 }
 
 void TFormMainKav::GetEtsRegData()

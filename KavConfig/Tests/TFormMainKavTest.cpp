@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "TDMKav.h"
+#include "TFormVerwKav.h"
 #include "TDisplay.h"
 #include "TFormMainKav.h"
 
@@ -171,6 +172,28 @@ TEST_F(TFormMainKavTest, FirstCloseAddsTheToolsTemplateOnce)
     const std::string sVorher = Lies(Ordner.Pfad() / "KavConfig.ini");
     pMain->SetRegData();
     EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"), sVorher);
+}
+
+TEST_F(TFormMainKavTest, CloseWritesThePlacementOfTheFirstProjectWindow)
+{
+    Starte();
+    pMain->SetRegData();
+    EXPECT_EQ(Ini("Window", "VerwTop"), "##") << "no project window, no placement";
+    KavConfig::TFormVerwKav Erstes(*pDM, pMain->GetHandle(), false);
+    KavConfig::TFormVerwKav Zweites(*pDM, pMain->GetHandle(), false);
+    Erstes.nTop = 40;
+    Erstes.nLeft = 50;
+    Erstes.nHeight = 333;
+    Erstes.nWidth = 444;
+    Erstes.nWindowState = 2;
+    Zweites.nTop = 99;
+    pMain->ListFormVerw = {&Erstes, &Zweites};
+    pMain->SetRegData();
+    pMain->ListFormVerw.clear();
+    EXPECT_EQ(Ini("Window", "VerwTop"), "40");
+    EXPECT_EQ(Ini("Window", "VerwLeft"), "50");
+    EXPECT_EQ(Ini("Window", "VerwHeight"), "333");
+    EXPECT_EQ(Ini("Window", "VerwWidth"), "444");
 }
 
 TEST_F(TFormMainKavTest, CharacterSetFileIsABareName)
