@@ -350,6 +350,9 @@ public:
     // The device back to its defaults: its communication objects leave ETS2, a new default device
     // is built and the project windows are filled anew (TDeviceInstanzKav_Reset.cpp).
     virtual bool Reset(bool bFortschritt);
+    // Fills every project window anew from the model objects and rebuilds its group-address part
+    // (after a reset or an import).
+    void FensterNeuAufbauen();
 
     // --- Import of device data in the blob text form (TDeviceInstanzKav_Import.cpp): an exported
     // file, the auto-save copy or a configuration read back from a panel, called by the main window.

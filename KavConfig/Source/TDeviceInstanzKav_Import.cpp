@@ -524,16 +524,7 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     }
 
     Schritt("Lade Daten...\nAktualisiere Ansicht");
-    if (TFormMain* pMain = GetFormMain())
-        for (TFormVerw* pVerw : pMain->GetFormVerwListe())
-        {
-            if (pVerw == nullptr)
-                continue;
-            pVerw->DeleteGrpAdr();
-            pVerw->InitData(GetPointerList(), MainHandle());
-            if (GetGrpAdrOrdner() != nullptr)
-                pVerw->InitGrpAdr(MainHandle(), GetGrpAdrOrdner(), GetMidSubGrpMap(), GetMainGrpMap());
-        }
+    FensterNeuAufbauen();
     return bErgebnis;
 }
 

@@ -62,6 +62,17 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
     }
 
     Schritt("Lade Daten...\nAktualisiere Ansicht");
+    FensterNeuAufbauen();
+    if (bFortschritt)
+        _StopDlgProgress();
+    // The bulk mark ends with the reset, so later deletions of linked objects ask again.
+    bBulkOperation = false;
+    return bNeu;
+}
+
+// Every project window of the main window again from the model objects, with its group-address part.
+void TDeviceInstanzKav::FensterNeuAufbauen()
+{
     if (TFormMain* pMain = GetFormMain())
         for (TFormVerw* pVerw : pMain->GetFormVerwListe())
         {
@@ -72,11 +83,6 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
             if (GetGrpAdrOrdner() != nullptr)
                 pVerw->InitGrpAdr(MainHandle(), GetGrpAdrOrdner(), GetMidSubGrpMap(), GetMainGrpMap());
         }
-    if (bFortschritt)
-        _StopDlgProgress();
-    // The bulk mark ends with the reset, so later deletions of linked objects ask again.
-    bBulkOperation = false;
-    return bNeu;
 }
 
 } // namespace KavConfig
