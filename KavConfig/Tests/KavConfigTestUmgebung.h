@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "TEts2Fortschritt.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2Server.h"
+#include "TEtsDeviceParam.h"
 #include "TFormMain.h"
 #include "TFormVerw.h"
 #include "TScriptedDialogsGTest.h"
@@ -327,6 +330,35 @@ protected:
         std::vector<std::uint8_t> aDaten;
         pDb->ReadBlob(nDevice, aDaten);
         return std::string(aDaten.begin(), aDaten.end());
+    }
+
+    // A new panel with nTasten keys (device parameter 61), built as a create request builds it.
+    bool NeuesGeraet(long nTasten = 4)
+    {
+        std::list<tagDAL_OBJECT_INFO> lst;
+        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
+            return false;
+        return pInstanz->CreateNewDevice(Main.GetHandle());
+    }
+
+    // The records of a type (below a parent, -1: any), in handle order.
+    std::vector<NobexBasic::TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
+    {
+        std::vector<NobexBasic::TDatenStruktur> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nP, d] : *pMap)
+                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
+                    lst.push_back(d);
+        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
+        return lst;
+    }
+
+    // The model object of the first record of a type, as T.
+    template <class T>
+    T* Erstes(int nTyp, int nParent = -1) const
+    {
+        const auto lst = VomTyp(nTyp, nParent);
+        return lst.empty() ? nullptr : dynamic_cast<T*>(pInstanz->FindHandle(lst.front().Handle));
     }
 
     TTempOrdner Ordner;

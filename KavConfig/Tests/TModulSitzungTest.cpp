@@ -61,32 +61,6 @@ protected:
         Main.pInstanz = pInstanz.get();
     }
 
-    bool NeuesGeraet(long nTasten)
-    {
-        std::list<tagDAL_OBJECT_INFO> lst;
-        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
-            return false;
-        return pInstanz->CreateNewDevice(Main.GetHandle());
-    }
-
-    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
-    {
-        std::vector<TDatenStruktur> lst;
-        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
-            for (const auto& [nP, d] : *pMap)
-                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
-                    lst.push_back(d);
-        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
-        return lst;
-    }
-
-    template <class T>
-    T* Erstes(int nTyp, int nParent = -1) const
-    {
-        const auto lst = VomTyp(nTyp, nParent);
-        return lst.empty() ? nullptr : dynamic_cast<T*>(pInstanz->FindHandle(lst.front().Handle));
-    }
-
     NobexModulTs::TTsBetaetigung* Betaetigung() const { return Erstes<NobexModulTs::TTsBetaetigung>(6355); }
 
     std::vector<int> PosIds(int nTyp, int nParent) const

@@ -76,14 +76,6 @@ class TRaumbediengeraetTest : public TEts2Test
 {
 protected:
     // A new device whose panel has nTasten keys.
-    bool NeuesGeraet(long nTasten = 4)
-    {
-        std::list<tagDAL_OBJECT_INFO> lst;
-        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
-            return false;
-        return pInstanz->CreateNewDevice(Main.GetHandle());
-    }
-
     std::vector<TDatenStruktur> Datensaetze() const
     {
         std::vector<TDatenStruktur> lst;
@@ -91,15 +83,6 @@ protected:
             for (const auto& [nParent, d] : *pMap)
                 lst.push_back(d);
         std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
-        return lst;
-    }
-
-    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
-    {
-        std::vector<TDatenStruktur> lst;
-        for (const TDatenStruktur& d : Datensaetze())
-            if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
-                lst.push_back(d);
         return lst;
     }
 

@@ -23,25 +23,6 @@ using NobexBasic::tagWmUserDevice;
 class TReglerModulTest : public TEts2Test
 {
 protected:
-    bool NeuesGeraet()
-    {
-        std::list<tagDAL_OBJECT_INFO> lst;
-        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst) != 0)
-            return false;
-        return pInstanz->CreateNewDevice(Main.GetHandle());
-    }
-
-    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
-    {
-        std::vector<TDatenStruktur> lst;
-        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
-            for (const auto& [nP, d] : *pMap)
-                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
-                    lst.push_back(d);
-        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
-        return lst;
-    }
-
     TDataBasis* Objekt(int nTyp) const
     {
         const auto lst = VomTyp(nTyp);

@@ -36,32 +36,6 @@ const char* const ncFrageAssoziationen = "Dieser Vorgang wird Assoziationen l\xF
 class TTastsensorModulTest : public TEts2Test
 {
 protected:
-    bool NeuesGeraet(long nTasten = 4)
-    {
-        std::list<tagDAL_OBJECT_INFO> lst;
-        if (pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, nTasten, lst) != 0)
-            return false;
-        return pInstanz->CreateNewDevice(Main.GetHandle());
-    }
-
-    std::vector<TDatenStruktur> VomTyp(int nTyp, int nParent = -1) const
-    {
-        std::vector<TDatenStruktur> lst;
-        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
-            for (const auto& [nP, d] : *pMap)
-                if (d.Typ == nTyp && (nParent == -1 || d.Parent == nParent))
-                    lst.push_back(d);
-        std::sort(lst.begin(), lst.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
-        return lst;
-    }
-
-    template <class T>
-    T* Erstes(int nTyp, int nParent = -1) const
-    {
-        const auto lst = VomTyp(nTyp, nParent);
-        return lst.empty() ? nullptr : dynamic_cast<T*>(pInstanz->FindHandle(lst.front().Handle));
-    }
-
     // Position id -> name of the keys (6356) or rockers (6366) below the actuation.
     std::vector<std::pair<int, std::string>> Belegung(int nTyp, const TDataBasis* pBetaetigung) const
     {
