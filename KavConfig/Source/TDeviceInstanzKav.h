@@ -127,7 +127,7 @@ public:
     // The project window's add and delete: the modules in module order until one answers true; then
     // WM_USER_ABGLEICHFORMVERW (0, 0) is posted whatever they answered. False only without parent / object.
     bool AddData(TDataBasis* pParent, short nTyp);
-    bool DeleteData(TDataBasis* pObjekt);
+    virtual bool DeleteData(TDataBasis* pObjekt);
     // Sender type of a module request: the sender object's type, else its record's Typ, else 0.
     static int GetModulSenderTyp(const NobexBasic::tagRecHostAnfrage* pAnfrage);
     // Whether a child of the parent (by its records) has a model object of that type.

@@ -1,8 +1,9 @@
 // Tests of the main window's editing and group-address commands on project windows of the data side:
 // the physical-address text to its word (the mended range), copy and paste through the private
 // clipboard format, jumping to an object, rename, reset (No changes nothing, Yes keeps window 0 only)
-// and deleting a selection whose second object goes with the first; the nodes of objects and group
-// addresses the device makes, handed on by the main window to its project windows.
+// and deleting a selection (the device refusing the second object, the second going with the
+// first); the nodes of objects and group addresses the device makes, handed on by the main window
+// to its project windows.
 #include "TFormMainBearbeitung.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,14 @@ public:
         ++nResets;
         return true;
     }
+    // Refuses the object named in pLoeschFehler; deletes nothing.
+    bool DeleteData(TDataBasis* pObjekt) override
+    {
+        lstGeloescht.push_back(pObjekt);
+        return pObjekt != pLoeschFehler;
+    }
+    std::vector<TDataBasis*> lstGeloescht;
+    TDataBasis* pLoeschFehler = nullptr;
     int nResets = 0;
     std::vector<std::string> lstKopie{"1,a,6347", "2,b,6349"};
     bool bKopieOk = true;
@@ -217,6 +226,24 @@ TEST_F(TBearbeitungTest, ActionsRunTheCommands)
     EXPECT_EQ(Zwischenablage(Version()), "1,a,6347\r\n2,b,6349");
     pDM->Aktion("APaste").fnHandler();
     EXPECT_EQ(pGeraet->lstEingefuegt.size(), 2u);
+}
+
+TEST_F(TBearbeitungTest, DeleteStopsAtTheFirstObjectTheDeviceRefuses)
+{
+    std::vector<NobexBasic::TDataBasis*> lstAuswahl;
+    for (int n = 1; n <= 3; ++n)
+        lstAuswahl.push_back(pGeraet->CreateInternGrpAdr(n, AnsiString("G") + AnsiString(n), false, false));
+    ASSERT_EQ(std::count(lstAuswahl.begin(), lstAuswahl.end(), nullptr), 0);
+    for (NobexBasic::TDataBasis* p : lstAuswahl)
+    {
+        TListItem* pItem = Fenster0().GetListViewModel().Add();
+        pItem->pData = p;
+        pItem->bSelected = true;
+    }
+    Fenster0().SetFokus(TFormVerwKav::TFokus::fkListView);
+    pGeraet->pLoeschFehler = lstAuswahl[1];
+    pBefehle->DeleteData();
+    EXPECT_EQ(pGeraet->lstGeloescht, (std::vector<NobexBasic::TDataBasis*>{lstAuswahl[0], lstAuswahl[1]}));
 }
 
 TEST_F(TBearbeitungTest, DeleteInternGrpAdrTakesOnlyInternalGroupsOfAMixedSelection)
