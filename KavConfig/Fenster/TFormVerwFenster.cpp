@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -22,6 +26,7 @@
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
+#include "TFDockMeld.h"
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TListViewModel.h"
@@ -270,17 +275,16 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pRechts = new QStackedWidget;
     m_pRechts->addWidget(m_pListe);
     m_pRechts->addWidget(m_pTabelle);
-    m_pHilfe = new QPlainTextEdit;
-    m_pHilfe->setObjectName("QuickHelp");
-    m_pHilfe->setReadOnly(true);
-    m_pHilfe->hide();
-    auto* pRechtsSplitter = new QSplitter(Qt::Vertical);
-    pRechtsSplitter->addWidget(m_pRechts);
-    pRechtsSplitter->addWidget(m_pHilfe);
+    // The right-hand side: a main window used as a plain widget, so that the quick-help pane can dock
+    // at its bottom and float off it.
+    m_pInfoSeite = new QMainWindow;
+    m_pInfoSeite->setWindowFlags(Qt::Widget);
+    m_pInfoSeite->setObjectName("PanelInfoSeite");
+    m_pInfoSeite->setCentralWidget(m_pRechts);
 
     m_pSplitter = new QSplitter(Qt::Horizontal);
     m_pSplitter->addWidget(m_pBaum);
-    m_pSplitter->addWidget(pRechtsSplitter);
+    m_pSplitter->addWidget(m_pInfoSeite);
     m_pSplitter->setSizes({D.nTreeWidth, std::max(100, D.nWidth - D.nTreeWidth)});
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -353,7 +357,13 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
 
 TFormVerwFenster::~TFormVerwFenster()
 {
-    // The data side goes first: no model event may reach a view that is being destroyed.
+    // The data side goes first: no model event may reach a view that is being destroyed, and no event
+    // of the quick-help pane while the widgets go.
+    if (m_pMeldDock != nullptr)
+    {
+        m_pMeldDock->removeEventFilter(this);
+        m_pMeldDock->disconnect(this);
+    }
     m_pDaten->GetTree().OnModelChanged = nullptr;
     m_pDaten->GetGridModel().OnModelChanged = nullptr;
     m_pDaten->OnAnsichtGeaendert = nullptr;
@@ -411,11 +421,86 @@ void TFormVerwFenster::AnsichtNeu()
 void TFormVerwFenster::MeldeFensterNeu()
 {
     KavConfig::TFormVerwKav& D = *m_pDaten;
-    m_pHilfe->setVisible(D.bRichEdit && D.bRichEditVisible && D.bMeldPanelVisible);
+    if (!D.HatMeldeFenster())
+    {
+        MeldeFensterEntfernen();
+        return;
+    }
+    if (m_pMeldDock == nullptr)
+        MeldeFensterBauen();
+    // Docked while the core shows its panel, floating while the panel is hidden. A drag in progress
+    // already floats, so this never fights Qt's drag.
+    if (m_pMeldDock->isFloating() == D.bMeldPanelVisible)
+    {
+        m_bMeldAbgleich = true;
+        m_pMeldDock->setFloating(!D.bMeldPanelVisible);
+        m_bMeldAbgleich = false;
+    }
+    if (m_pMeldDock->isHidden() == D.bRichEditVisible)
+        m_pMeldDock->setVisible(D.bRichEditVisible);
     QString s;
     for (const AnsiString& z : D.lstQuickHelp)
         s += QText(z) + "\n";
     m_pHilfe->setPlainText(s);
+}
+
+void TFormVerwFenster::MeldeFensterBauen()
+{
+    const QScreen* pBildschirm = QGuiApplication::primaryScreen();
+    m_pDockMeld = std::make_unique<KavConfig::TFDockMeld>(pBildschirm != nullptr ? pBildschirm->geometry().width() : 0);
+    m_DockRect = QRect();
+
+    m_pMeldDock = new QDockWidget(QText(m_pDockMeld->Caption), m_pInfoSeite);
+    m_pMeldDock->setObjectName("DockMeld");
+    m_pMeldDock->setAllowedAreas(Qt::BottomDockWidgetArea);
+    m_pMeldDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    // The pane and its floating window in the tooltip background colour.
+    QPalette Farben = m_pMeldDock->palette();
+    Farben.setColor(QPalette::Window, Farben.color(QPalette::ToolTipBase));
+    Farben.setColor(QPalette::Base, Farben.color(QPalette::ToolTipBase));
+    Farben.setColor(QPalette::Text, Farben.color(QPalette::ToolTipText));
+    m_pMeldDock->setPalette(Farben);
+    m_pMeldDock->setAutoFillBackground(true);
+
+    m_pHilfe = new QPlainTextEdit;
+    m_pHilfe->setObjectName("QuickHelp");
+    m_pHilfe->setReadOnly(true);
+    m_pHilfe->setMinimumHeight(20);
+    m_pMeldDock->setWidget(m_pHilfe);
+    m_pInfoSeite->addDockWidget(Qt::BottomDockWidgetArea, m_pMeldDock);
+    m_pInfoSeite->resizeDocks({m_pMeldDock}, {100}, Qt::Vertical);
+
+    connect(m_pMeldDock, &QDockWidget::topLevelChanged, this, [this](bool bSchwebend) {
+        if (!m_bMeldAbgleich)
+            MeldeFensterGedockt(bSchwebend);
+    });
+    m_pMeldDock->installEventFilter(this);
+}
+
+void TFormVerwFenster::MeldeFensterEntfernen()
+{
+    if (m_pMeldDock == nullptr)
+        return;
+    m_pMeldDock->removeEventFilter(this);
+    m_pMeldDock->disconnect(this);
+    m_pInfoSeite->removeDockWidget(m_pMeldDock);
+    // Later: this may run inside the dock widget's own close event.
+    m_pMeldDock->deleteLater();
+    m_pMeldDock = nullptr;
+    m_pHilfe = nullptr;
+    m_pDockMeld.reset();
+    m_DockRect = QRect();
+}
+
+void TFormVerwFenster::MeldeFensterGedockt(bool bSchwebend)
+{
+    if (m_pDockMeld == nullptr)
+        return;
+    // The rectangle the pane was docked in, in screen coordinates.
+    const QRect r = m_DockRect.isValid() ? QRect(m_pInfoSeite->mapToGlobal(m_DockRect.topLeft()), m_DockRect.size())
+                                         : QRect();
+    m_pDockMeld->FormEndDock(m_pDaten.get(), bSchwebend, r.left(), r.top(), r.width(), r.height());
 }
 
 void TFormVerwFenster::KontextMenue(const QPoint& Pos)
@@ -467,6 +552,20 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    if (pObjekt == m_pMeldDock && m_pMeldDock != nullptr)
+    {
+        const QEvent::Type eTyp = pEvent->type();
+        if (eTyp == QEvent::Close && m_pDockMeld != nullptr)
+        {
+            // The user closed the pane: it goes for good. The window state dies after its handler,
+            // not while it runs (the core's change removes the pane's widgets and state).
+            const std::unique_ptr<KavConfig::TFDockMeld> pMeld = std::move(m_pDockMeld);
+            pMeld->FormClose(m_pDaten.get());
+        }
+        else if ((eTyp == QEvent::Move || eTyp == QEvent::Resize) && !m_pMeldDock->isFloating())
+            m_DockRect = m_pMeldDock->geometry();
+        return false;
+    }
     if (pEvent->type() == QEvent::KeyPress)
     {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);

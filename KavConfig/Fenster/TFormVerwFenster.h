@@ -2,19 +2,25 @@
 // tree model on the left and, on the right, a list view over its list model or a table view over its
 // property grid. The views only show the models and pass the user's doing on: a selection, an
 // expansion, a click, a key; every grid edit goes through the grid's User... calls, so that the model
-// objects see it as the tests do. The main window puts the widget into its MDI area.
+// objects see it as the tests do. The quick-help pane sits in a dock widget at the bottom of the
+// right-hand side; the user can tear it off into a floating tool window (TFDockMeld keeps that
+// window's state), dock it again or close it for good. The main window puts the widget into its MDI
+// area.
 #pragma once
 
 #include <memory>
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
+#include <QRect>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
 #include "WinTypes.h"
 
+class QDockWidget;
 class QListWidget;
+class QMainWindow;
 class QPlainTextEdit;
 class QSplitter;
 class QStackedWidget;
@@ -26,6 +32,7 @@ class TTreeView;
 
 namespace KavConfig {
 class TDMKav;
+class TFDockMeld;
 class TFormVerwKav;
 }
 
@@ -96,6 +103,11 @@ public:
     QTableView* Tabelle() const { return m_pTabelle; }
     QListWidget* Liste() const { return m_pListe; }
     TGridDelegate* Delegate() const { return m_pDelegate; }
+    // The quick-help pane while it exists (null otherwise): its dock widget, its text and the state
+    // of its floating window.
+    QDockWidget* MeldeFenster() const { return m_pMeldDock; }
+    QPlainTextEdit* Hilfe() const { return m_pHilfe; }
+    KavConfig::TFDockMeld* DockMeld() const { return m_pDockMeld.get(); }
     // The views again from the models (after changes made outside the views' events).
     void Abgleichen();
 
@@ -107,16 +119,25 @@ private:
     void BaumNeu();
     void AnsichtNeu();
     void MeldeFensterNeu();
+    void MeldeFensterBauen();
+    void MeldeFensterEntfernen();
+    // The pane floats now or is docked again (the user's drag, the float button).
+    void MeldeFensterGedockt(bool bSchwebend);
     void KontextMenue(const QPoint& Pos);
 
     KavConfig::TDMKav& m_DM;
     std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
     QSplitter* m_pSplitter = nullptr;
     QTreeView* m_pBaum = nullptr;
+    QMainWindow* m_pInfoSeite = nullptr;   // the right-hand side, dock site of the quick help
     QStackedWidget* m_pRechts = nullptr;
     QListWidget* m_pListe = nullptr;
     QTableView* m_pTabelle = nullptr;
+    QDockWidget* m_pMeldDock = nullptr;
     QPlainTextEdit* m_pHilfe = nullptr;
+    std::unique_ptr<KavConfig::TFDockMeld> m_pDockMeld;   // one per pane
+    QRect m_DockRect;   // where the pane was docked last, in the right-hand side's coordinates
+    bool m_bMeldAbgleich = false;   // the view follows the core: no drag is reported back
     TBaumModell* m_pBaumModell = nullptr;
     TGridModell* m_pGridModell = nullptr;
     TGridDelegate* m_pDelegate = nullptr;

@@ -76,6 +76,8 @@ void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 {
     bMeldPanelVisible = !bSchwebt;
     bSplitter = bRichEdit;
+    if (OnMeldeFensterGeaendert)
+        OnMeldeFensterGeaendert();
 }
 
 bool TFormVerwKav::ZeigeMeldungsfenster()
