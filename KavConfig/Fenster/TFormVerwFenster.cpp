@@ -441,7 +441,9 @@ void TFormVerwFenster::MeldeFensterNeu()
     QString s;
     for (const AnsiString& z : D.lstQuickHelp)
         s += QText(z) + "\n";
-    m_pHilfe->setPlainText(s);
+    // Only a new text resets the pane (floating and docking keep the reader's place).
+    if (m_pHilfe->toPlainText() != s)
+        m_pHilfe->setPlainText(s);
 }
 
 void TFormVerwFenster::MeldeFensterBauen()
