@@ -7,6 +7,7 @@
 #include "TFormVerw.h"
 #include "TFormVerwFenster.h"
 #include "TFormVerwKav.h"
+#include "TGlyphen.h"
 #include "TKavDialogeQt.h"
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
@@ -62,6 +63,9 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
     {
         TFormMainFenster Fenster(FormMain, DM);
         pFenster = &Fenster;
+        // The printout draws the tree's icons as the windows do.
+        FormMain.ReportBilder.nWidth = FormMain.ReportBilder.nHeight = TGlyphen::nGroesse;
+        FormMain.ReportBilder.fnBild = &TGlyphen::Pixel;
         // The project window of the start (number 0, no host yet): its data side announces itself to
         // the main window, which fills it when a device opens.
         auto* pProjekt = new TFormVerwFenster(DM, FormMain.GetHandle(), false);
@@ -81,6 +85,7 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
             };
         nErgebnis = Loop.Run();
         Loop.NachLauf = nullptr;
+        FormMain.ReportBilder.fnBild = nullptr;
         if (pSkript)
             pSkript->fnScreenshot = nullptr;
     }

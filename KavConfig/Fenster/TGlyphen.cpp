@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -32,6 +33,23 @@ QIcon TGlyphen::Icon(int nIndex)
     p.drawText(QRect(0, 0, nGroesse, nGroesse), Qt::AlignCenter, QString::number(nIndex));
     p.end();
     return cache[nIndex] = QIcon(Bild);
+}
+
+std::vector<std::uint32_t> TGlyphen::Pixel(int nIndex)
+{
+    std::vector<std::uint32_t> lst;
+    if (nIndex < 0)
+        return lst;
+    const QImage Bild = Icon(nIndex).pixmap(nGroesse, nGroesse).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (Bild.width() != nGroesse || Bild.height() != nGroesse)
+        return lst;
+    lst.reserve(static_cast<std::size_t>(nGroesse) * nGroesse);
+    for (int y = 0; y < nGroesse; ++y)
+    {
+        const auto* pZeile = reinterpret_cast<const QRgb*>(Bild.constScanLine(y));
+        lst.insert(lst.end(), pZeile, pZeile + nGroesse);
+    }
+    return lst;
 }
 
 } // namespace KavFenster

@@ -4,6 +4,9 @@
 
 #include <QIcon>
 
+#include <cstdint>
+#include <vector>
+
 namespace KavFenster {
 
 class TGlyphen
@@ -12,6 +15,9 @@ public:
     static constexpr int nGroesse = 18;
     // The icon of an image index; a null icon for a negative index.
     static QIcon Icon(int nIndex);
+    // The same glyph as pixels for the printout's image list: nGroesse x nGroesse, row by row,
+    // 0xAARRGGBB; empty for a negative index.
+    static std::vector<std::uint32_t> Pixel(int nIndex);
 };
 
 } // namespace KavFenster

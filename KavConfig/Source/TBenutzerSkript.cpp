@@ -109,6 +109,8 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
                 sRest = sRest.substr(1, sRest.size() - 2);
             m_pFace->Expect(nAntwort, Utf8ToAnsi(sRest));
         }
+        else if (sArt == "save" && w.size() == 2)
+            m_pFace->ExpectFile(TUserDialogKind::FileSave, Utf8ToAnsi(w[1]));
         else if (sArt == "action" && w.size() == 2)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
         else if (sArt == "screenshot" && w.size() == 2)

@@ -5,6 +5,7 @@
 // double quotes; the file is UTF-8):
 //   answer NAME [CAPTION]   the next dialog gets the answer NAME (OK, Cancel, Yes, No ...); with
 //                           CAPTION it must have that text in its caption
+//   save FILE               the next file-save dialog gets FILE and OK
 //   action NAME             runs the data module's action NAME
 //   select TYPE NAME        selects the edited device's model object of that type number (its
 //                           record type, e.g. 6332 for the display) and name: its rows fill the

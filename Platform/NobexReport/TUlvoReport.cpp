@@ -15,7 +15,12 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <QImage>
+#include <QUrl>
+
+#include <algorithm>
 #include <atomic>
+#include <map>
 
 namespace NobexReport {
 
@@ -49,6 +54,22 @@ private:
     char* m_apArgv[4] = {m_sName, m_sOption, m_sPlattform, nullptr};
     std::unique_ptr<QGuiApplication> m_pApp;
 };
+
+// The icon of an image index into the document as resource "bild:N"; false when the list has none
+// or its pixels do not fill the list's size.
+bool BildEintragen(QTextDocument& Dokument, const TImageList& Bilder, int nIndex)
+{
+    const std::vector<std::uint32_t> lstPixel = Bilder.fnBild(nIndex);
+    if (Bilder.nWidth <= 0 || Bilder.nHeight <= 0 ||
+        lstPixel.size() != static_cast<std::size_t>(Bilder.nWidth) * static_cast<std::size_t>(Bilder.nHeight))
+        return false;
+    QImage Bild(Bilder.nWidth, Bilder.nHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < Bilder.nHeight; ++y)
+        std::copy_n(lstPixel.begin() + static_cast<std::ptrdiff_t>(y) * Bilder.nWidth, Bilder.nWidth,
+                    reinterpret_cast<QRgb*>(Bild.scanLine(y)));
+    Dokument.addResource(QTextDocument::ImageResource, QUrl(QString("bild:%1").arg(nIndex)), Bild);
+    return true;
+}
 
 std::atomic<int> nAnzahl{0};
 
@@ -96,17 +117,14 @@ std::vector<AnsiString> TUlvoReport::KopfZeilen() const
     return lst;
 }
 
-std::vector<AnsiString> TUlvoReport::BaumZeilen()
+std::vector<TUlvoReport::TBaumZeile> TUlvoReport::BaumEintraege()
 {
-    std::vector<AnsiString> lst;
+    std::vector<TBaumZeile> lst;
     if (!m_pItems)
         return lst;
     for (TTreeNode* pNode = m_pItems->GetFirstNode(); pNode; pNode = pNode->GetNext())
     {
-        AnsiString sEinzug;
-        for (int i = 0; i < pNode->Level(); ++i)
-            sEinzug += "    ";
-        lst.push_back(sEinzug + pNode->Text());
+        lst.push_back({pNode->Level(), true, pNode->ImageIndex, pNode->Text()});
         auto* pObjekt = static_cast<NobexBasic::TDataBasis*>(pNode->Data());
         if (!pObjekt || !m_pGrid)
             continue;
@@ -122,8 +140,21 @@ std::vector<AnsiString> TUlvoReport::BaumZeilen()
             const AnsiString sWert = pWert ? ZellText(*pWert) : AnsiString();
             if (sCaption.IsEmpty() && sWert.IsEmpty())
                 continue;
-            lst.push_back(sEinzug + "  " + sCaption + (sWert.IsEmpty() ? AnsiString() : ": " + sWert));
+            lst.push_back({pNode->Level(), false, -1, sCaption + (sWert.IsEmpty() ? AnsiString() : ": " + sWert)});
         }
+    }
+    return lst;
+}
+
+std::vector<AnsiString> TUlvoReport::BaumZeilen()
+{
+    std::vector<AnsiString> lst;
+    for (const TBaumZeile& z : BaumEintraege())
+    {
+        AnsiString sEinzug;
+        for (int i = 0; i < z.nEbene; ++i)
+            sEinzug += "    ";
+        lst.push_back(sEinzug + (z.bKnoten ? AnsiString() : AnsiString("  ")) + z.sText);
     }
     return lst;
 }
@@ -131,7 +162,7 @@ std::vector<AnsiString> TUlvoReport::BaumZeilen()
 bool TUlvoReport::Start()
 {
     const std::vector<AnsiString> lstKopf = KopfZeilen();
-    const std::vector<AnsiString> lstBaum = BaumZeilen();
+    const std::vector<TBaumZeile> lstBaum = BaumEintraege();
     const bool bVorschau = m_Info.bPreview != 0 && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                            QGuiApplication::platformName() != "offscreen";
     AnsiString sDatei;
@@ -152,18 +183,37 @@ bool TUlvoReport::Start()
             return false;
     }
     TQtFuerDruck Qt;
+    QTextDocument Dokument;
     QString sHtml = "<html><body><h2>" + ZuQt(lstKopf[0]).toHtmlEscaped() + "</h2><p>";
     for (std::size_t i = 1; i < lstKopf.size(); ++i)
         sHtml += ZuQt(lstKopf[i]).toHtmlEscaped() + "<br/>";
-    sHtml += "</p><pre style=\"font-family: sans-serif\">";
-    for (const AnsiString& s : lstBaum)
-        sHtml += ZuQt(s).toHtmlEscaped() + "\n";
-    sHtml += "</pre></body></html>";
-    QTextDocument Dokument;
+    sHtml += "</p>";
+    // The tree: a node's icon before its text, as the project window shows it; the rows of its
+    // object one step further in. Each icon goes into the document once.
+    constexpr int nEinzug = 24;
+    std::map<int, bool> mapBilder;
+    for (const TBaumZeile& z : lstBaum)
+    {
+        const int nLinks = z.nEbene * nEinzug + (z.bKnoten ? 0 : nEinzug);
+        sHtml += QString("<p style=\"margin-top:0px; margin-bottom:0px; margin-left:%1px\">").arg(nLinks);
+        if (z.bKnoten && z.nBild >= 0 && m_pImages && m_pImages->fnBild)
+        {
+            auto it = mapBilder.find(z.nBild);
+            if (it == mapBilder.end())
+                it = mapBilder.emplace(z.nBild, BildEintragen(Dokument, *m_pImages, z.nBild)).first;
+            if (it->second)
+                sHtml += QString("<img src=\"bild:%1\" width=\"%2\" height=\"%3\" style=\"vertical-align: middle\"/> ")
+                             .arg(z.nBild)
+                             .arg(m_pImages->nWidth)
+                             .arg(m_pImages->nHeight);
+        }
+        sHtml += ZuQt(z.sText).toHtmlEscaped() + "</p>";
+    }
+    sHtml += "</body></html>";
     Dokument.setHtml(sHtml);
     if (bVorschau)
     {
-        QPrinter Drucker(QPrinter::HighResolution);
+        QPrinter Drucker(QPrinter::ScreenResolution);   // pixel sizes as in the PDF
         QPrintPreviewDialog Dlg(&Drucker, QApplication::activeWindow());
         Dlg.setWindowTitle(ZuQt(m_Info.sTitel));
         QObject::connect(&Dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { Dokument.print(p); });
@@ -172,6 +222,7 @@ bool TUlvoReport::Start()
     }
     QPdfWriter Pdf(QString::fromStdString(AnsiToUtf8(sDatei)));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
+    Pdf.setResolution(96);   // pixel sizes (indents, icons) as on the screen
     Pdf.setTitle(ZuQt(m_Info.sTitel));
     Dokument.print(&Pdf);
     return true;

@@ -3,9 +3,9 @@
 // Calling order: construct with the project tree's items, a hidden grid, the owner window, the
 // request and the character-set parts; SetHeader(text); Start(). Start lays out a title (the
 // request's title), the header lines, then every node of the tree in index order (each node before
-// its children, indented by its level) with its text and, for a node holding a model object, the
-// object's grid rows ("caption: value"), which the object writes into the hidden grid through
-// BuildInfoWindow (between BeginPrinting and EndPrinting). With the preview flag and a running GUI
+// its children, indented by its level) with its icon from the image list, its text and, for a node
+// holding a model object, the object's grid rows ("caption: value"), which the object writes into
+// the hidden grid through BuildInfoWindow (between BeginPrinting and EndPrinting). With the preview flag and a running GUI
 // the page preview shows it; otherwise the file named in a save dialog of the user-dialog service
 // ("PDF-Datei|*.pdf") receives it as PDF. Nothing is written when the dialog is cancelled.
 //
@@ -46,7 +46,8 @@ struct TRecCharTabInfo
     AnsiString sVersion;
 };
 
-// The tree icons by image index: RGBA rows of nWidth x nHeight pixels, or empty for none.
+// The tree icons by image index: nWidth x nHeight pixels row by row, each 0xAARRGGBB; an empty
+// answer (or no function) prints the node without an icon.
 struct TImageList
 {
     int nWidth = 18;
@@ -80,6 +81,16 @@ public:
     static int Anzahl();
 
 private:
+    // One line of the tree part: a node (with its image index) or one of its object's grid rows.
+    struct TBaumZeile
+    {
+        int nEbene = 0;
+        bool bKnoten = true;
+        int nBild = -1;
+        AnsiString sText;
+    };
+    std::vector<TBaumZeile> BaumEintraege();
+
     TTreeNodes* m_pItems;
     TDrawGridSE* m_pGrid;
     HWND m_hOwner;

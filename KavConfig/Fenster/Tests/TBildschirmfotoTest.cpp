@@ -1,6 +1,6 @@
 // The main window under a real X server (xvfb-run): the stand-in creates a panel, the program opens
-// it for editing with windows, and the user script selects the display, takes the screenshot and
-// closes. CTest runs this suite under xvfb-run only (the suite name ends in Child, so the offscreen
+// it for editing with windows, and the user script selects the display, takes the screenshot,
+// prints the device into a PDF (its tree with the windows' icons) and closes. CTest runs this suite under xvfb-run only (the suite name ends in Child, so the offscreen
 // run of the other tests leaves it out); the picture goes to KAV_SCREENSHOT_FILE.
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
@@ -98,7 +98,10 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
     EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=0"}, nRc, Fehler), "result 1") << Lies(Fehler);
 
     const fs::path Skript = Ordner / "edit.script";
-    std::ofstream(Skript) << "select 6332 \"Display\"\nscreenshot \"" << sBild << "\"\naction ABeenden\n";
+    // Then the print of the open device into a PDF: its tree with the windows' icons.
+    const fs::path Pdf = Ordner / "doku.pdf";
+    std::ofstream(Skript) << "select 6332 \"Display\"\nscreenshot \"" << sBild << "\"\nsave \"" << Pdf.string()
+                          << "\"\naction APrint\naction ABeenden\n";
     a = basis;
     a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
     EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=1", "QT_QPA_PLATFORM=xcb", "KAV_USER_SCRIPT=" + Skript.string()}, nRc,
@@ -115,6 +118,21 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
         for (int x = 0; x < Bild.width(); x += 7)
             farben.insert(Bild.pixel(x, y));
     EXPECT_GT(farben.size(), 8u) << "the picture shows more than a blank window";
+
+    // pdfimages lists one line per image drawn after two header lines; pdftotext gives the text.
+    const fs::path Liste = Ordner / "bilder.txt";
+    ASSERT_EQ(std::system(("pdfimages -list '" + Pdf.string() + "' > '" + Liste.string() + "'").c_str()), 0)
+        << Lies(Fehler);
+    std::ifstream in(Liste);
+    int nBilder = -2;
+    for (std::string z; std::getline(in, z);)
+        ++nBilder;
+    EXPECT_GT(nBilder, 10) << "every node of the tree with its icon";
+    const fs::path Text = Ordner / "doku.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + Pdf.string() + "' '" + Text.string() + "'").c_str()), 0);
+    const std::string sText = Lies(Text);
+    for (const char* sTeil : {"Projekt: Haus", "Panel A", "Display"})
+        EXPECT_NE(sText.find(sTeil), std::string::npos) << sTeil << " in\n" << sText;
     fs::remove_all(Ordner);
 }
 

@@ -1,4 +1,4 @@
-// The printout as PDF, read back with pdftotext.
+// The printout as PDF, read back with pdftotext (text) and pdfimages (the tree icons).
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TScriptedDialogsGTest.h"
@@ -81,6 +81,57 @@ TEST_F(TUlvoReportTest, PdfHoldsTitleHeaderAndEveryNodeWithItsRowsDepthFirst)
     EXPECT_LT(s.find("[3] Display"), s.find("Ordner ohne Objekt"));
     EXPECT_LT(s.find("Ordner ohne Objekt"), s.find("Taste 1"));
     EXPECT_EQ(Display.nDruck, 1);
+}
+
+// The images of a PDF as pdfimages lists them: one line per image drawn, after two header lines.
+int PdfBilder(const std::filesystem::path& Datei)
+{
+    const std::string sTxt = Datei.string() + ".bilder";
+    if (std::system(("pdfimages -list '" + Datei.string() + "' > '" + sTxt + "'").c_str()) != 0)
+        return -1;
+    std::ifstream f(sTxt);
+    int nZeilen = 0;
+    for (std::string s; std::getline(f, s);)
+        ++nZeilen;
+    return nZeilen - 2;
+}
+
+TEST_F(TUlvoReportTest, NodesCarryTheIconsOfTheImageListThatHasThem)
+{
+    TTreeView Tree;
+    TTreeNode* pSystem = Tree.Items().AddChild(nullptr, "[2] System");
+    pSystem->ImageIndex = 2;
+    Tree.Items().AddChild(pSystem, "[3] Display")->ImageIndex = 3;
+    Tree.Items().AddChild(pSystem, "[4] Taste")->ImageIndex = 3;   // the same icon again
+    Tree.Items().AddChild(pSystem, "Ordner")->ImageIndex = 9;       // the list has none for it
+    Tree.Items().AddChild(pSystem, "ohne Bild");
+    NobexReport::TImageList Bilder;
+    Bilder.nWidth = 4;
+    Bilder.nHeight = 2;
+    std::vector<int> lstGefragt;
+    Bilder.fnBild = [&](int n) {
+        lstGefragt.push_back(n);
+        return n == 9 ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>(8, 0xFF000000u | (n * 40u));
+    };
+    struct TFall
+    {
+        const char* sName;
+        const NobexReport::TImageList* pBilder;
+        int nBilder;
+    };
+    const NobexReport::TImageList Leer;
+    for (const TFall& f : {TFall{"mit", &Bilder, 3}, TFall{"ohne", nullptr, 0}, TFall{"leer", &Leer, 0}})
+    {
+        SCOPED_TRACE(f.sName);
+        NobexReport::TUlvoReport Report(&Tree.Items(), nullptr, nullptr, {}, f.pBilder, nullptr, {});
+        const auto Datei = Ordner / (std::string(f.sName) + ".pdf");
+        Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+        ASSERT_TRUE(Report.Start());
+        // Icon 3 is drawn twice from one image.
+        EXPECT_EQ(PdfBilder(Datei), f.nBilder);
+        EXPECT_NE(PdfText(Datei).find("ohne Bild"), std::string::npos);
+    }
+    EXPECT_EQ(lstGefragt, (std::vector<int>{2, 3, 9}));
 }
 
 TEST_F(TUlvoReportTest, CancelledSaveDialogWritesNothing)
