@@ -96,6 +96,7 @@ void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
         {"ACreateInternGrp", [this] { CreateInternGrpAdr(); }},
         {"ADeleteInternGrp", [this] { DeleteInternGrpAdr(); }},
         {"AUpdateEtsObjectNames", [this] { UpdateEtsObjectNames(); }},
+        {"AProjektierungsfenster", [this] { CreateFormVerw(m_Main.FensterErzeugen); }},
     };
     for (const auto& [sName, fn] : aBindung)
         if (TAktion* p = DM.FindeAktion(sName))
@@ -303,14 +304,24 @@ void TFormMainBearbeitung::StartQuickHelp()
         p->CreateMeldeFenster();
 }
 
-void TFormMainBearbeitung::CreateFormVerw(const std::function<TFormVerwKav*()>& fnNeuesFenster)
+void TFormMainBearbeitung::CreateFormVerw(const std::function<TFormVerwKav*(bool bMitHost)>& fnNeuesFenster)
 {
+    LOGFKT("TFormMain::CreateFormVerw");
     TCursorHourGlass Sanduhr;
-    TFormVerwKav* pNeu = fnNeuesFenster ? fnNeuesFenster() : nullptr;
+    TFormVerwKav* pNeu = fnNeuesFenster ? fnNeuesFenster(true) : nullptr;
     if (pNeu == nullptr)
         return;
     pNeu->Assign(Fenster());
     pNeu->SetDeviceInstanz(Geraet());
+}
+
+void TFormMainBearbeitung::test1Click()
+{
+    LOGFKT("TFormMain::test1Click");
+    TFormVerwKav* pFenster = Fenster();
+    TDeviceInstanzKav* pGeraet = Geraet();
+    if (pFenster != nullptr && pGeraet != nullptr)
+        pFenster->UpdateTree(pGeraet->GetPointerList());
 }
 
 void TFormMainBearbeitung::RenameNode()

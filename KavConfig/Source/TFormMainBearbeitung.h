@@ -59,8 +59,11 @@ public:
     void DeactivateActiveGridCell();
     void CheckDatensaetze();
     void OptimizeMemory();
-    // A new project window as a further view of the current one; the program makes the window.
-    void CreateFormVerw(const std::function<TFormVerwKav*()>& fnNeuesFenster);
+    // A new project window (made by fnNeuesFenster with the main window as host) as a further view of
+    // the current one, with the current device; nothing without a maker (headless).
+    void CreateFormVerw(const std::function<TFormVerwKav*(bool bMitHost)>& fnNeuesFenster);
+    // The hidden menu item "test" (Ctrl+F5): the current window rebuilds its tree from the device.
+    void test1Click();
 
     // --- Group-address commands.
     bool LadeGruppenAdressen(TDataBasis* pKnoten);

@@ -146,6 +146,8 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
+    m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
+    m_pBearbeitung->BindeAktionen(DM);
 
     // The reconstruction menu: hidden; its image items only with the setting.
     Menue["MRekonstruktion"].bEnabled = Menue["MRekonstruktion"].bVisible = false;
@@ -634,6 +636,18 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     if (!Device.sDescription.IsEmpty())
         Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
     Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
+    if (bFenster && FormVerw == nullptr)
+    {
+        // The window the device is shown in: the listed one, or a new one when there is none.
+        const bool bNeu = ListFormVerw.empty();
+        if (auto* pVerw = dynamic_cast<TFormVerwKav*>(FormVerwSicherstellen()); pVerw != nullptr && bNeu)
+        {
+            pVerw->SetCaption(GetKavText(9095) + (pVerw->GetNummer() > 0 ? ":" + AnsiString(pVerw->GetNummer()) : ""));
+            pVerw->SetDeviceInstanz(AktDevInst);
+            pVerw->LoadColor(m_DM.nColorGridCommmon, m_DM.nColorGridTitle, m_DM.nColorGridCell,
+                             m_DM.nColorGridCellReadOnly, m_DM.nGitternetzlinien);
+        }
+    }
     _SetDlgProgress(++nSchritt, Progress);
     if (ProgressAbbruch)
         return false;

@@ -10,7 +10,8 @@
 //
 // Window state: headless, the window is a flag (shown, hidden, minimised, maximised); the project
 // windows are an interface that the windows module fills in; without one their operations do
-// nothing.
+// nothing. Further project windows are made by FensterErzeugen, which the windows module sets; headless
+// it stays empty and no window is made.
 #pragma once
 
 #include "AnsiString.h"
@@ -42,6 +43,8 @@ namespace KavConfig {
 class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
+class TFormMainBearbeitung;
+class TFormVerwKav;
 struct tagRecRessourcenStatus;
 struct tagRecDeviceEtsInfo;
 
@@ -139,6 +142,12 @@ public:
     void AbgleichFormVerw(TFormVerw* pQuelle);
     // The current project window; every device instance is told.
     void SetAktFormVerw(TFormVerw* pFormVerw);
+    // Lists a project window once (the list is kept sorted by identity).
+    void FormVerwEintragen(TFormVerw* pFormVerw);
+    // Without a current project window: the first listed one becomes current, or, when none is listed,
+    // FensterErzeugen makes one with the main window as host, which is listed and becomes current.
+    // The current window afterwards (null headless, where no window is made).
+    TFormVerw* FormVerwSicherstellen();
     // Every project window rebuilds its tree from the current device; nothing without one.
     void BuildAllProjectForms();
     // Records the function code only; no time-out runs.
@@ -249,6 +258,11 @@ public:
     int TimeOutFunktion = 0;
     // Called each time the editing window has become visible (the headless user script runs here).
     std::function<void()> OnFensterSichtbar;
+    // Makes a further project window (bMitHost: the main window is its host window) and returns its data
+    // side; the windows module owns the window. Empty headless.
+    std::function<TFormVerwKav*(bool bMitHost)> FensterErzeugen;
+    // The editing commands whose actions the data module runs (bound at construction).
+    TFormMainBearbeitung& Bearbeitung() { return *m_pBearbeitung; }
 
 private:
     friend class TFormMainDownloadHost;
@@ -270,6 +284,7 @@ private:
 
     TDMKav& m_DM;
     HWND m_hWnd = nullptr;
+    std::unique_ptr<TFormMainBearbeitung> m_pBearbeitung;
     std::unique_ptr<EtsBridge::TEts2Cdi_Extended1> m_pEts2Cdi;
     UINT m_nAnfrageMsg = 0;
     std::mutex m_mtx;

@@ -13,6 +13,7 @@
 #include "TDrawGridSE.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormVerw.h"
+#include "TFormVerwKav.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
 #include "TZeichensatzLeser.h"
@@ -59,6 +60,26 @@ void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
     for (auto& [lId, pInstanz] : MapDevInst)
         if (pInstanz)
             pInstanz->SetFormVerw(pFormVerw);
+}
+
+void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
+{
+    ListFormVerw.push_back(pFormVerw);
+    std::sort(ListFormVerw.begin(), ListFormVerw.end());
+    ListFormVerw.erase(std::unique(ListFormVerw.begin(), ListFormVerw.end()), ListFormVerw.end());
+}
+
+TFormVerw* TFormMainKav::FormVerwSicherstellen()
+{
+    if (FormVerw != nullptr)
+        return FormVerw;
+    TFormVerw* p = !ListFormVerw.empty() ? ListFormVerw.front() : nullptr;
+    if (p == nullptr && FensterErzeugen)
+        if ((p = FensterErzeugen(true)) != nullptr)
+            FormVerwEintragen(p);
+    if (p != nullptr)
+        SetAktFormVerw(p);
+    return p;
 }
 
 void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
@@ -244,11 +265,7 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
         return 0;
     case WM_USER_FORMVERWCREATE:
         if (TFormVerw* p = AlsFormVerw(lParam))
-        {
-            ListFormVerw.push_back(p);
-            std::sort(ListFormVerw.begin(), ListFormVerw.end());
-            ListFormVerw.erase(std::unique(ListFormVerw.begin(), ListFormVerw.end()), ListFormVerw.end());
-        }
+            FormVerwEintragen(p);
         return 0;
     case WM_USER_FORMVERWDESTROY:
         if (TFormVerw* p = AlsFormVerw(lParam))

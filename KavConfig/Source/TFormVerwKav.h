@@ -174,7 +174,9 @@ public:
     TCtrlGrid& GetCtrlGrid() { return *m_pCtrlGrid; }
     int GetNummer() const { return m_nNummer; }
     AnsiString GetCaption() const { return m_sCaption; }
+    void SetCaption(const AnsiString& sCaption) { m_sCaption = sCaption; }
     HWND GetHostWindow() const { return m_hHost; }
+    TDeviceInstanz* GetDeviceInstanz() const { return m_pInstanz; }
     // The class-wide window counter back to 0 (tests).
     static void ResetZaehler();
 

@@ -15,6 +15,8 @@
 #include "TObjektBasis.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TFormMainKav.h"
+#include "TFormVerwKav.h"
+#include "TTreeViewModel.h"
 
 namespace {
 
@@ -259,6 +261,43 @@ TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnswered
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Dialogs->Failures().size(), 1u) << "the handler's own box";
     Dialogs->Reset();
+}
+
+TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
+{
+    Starte();
+    KavConfig::TFormVerwKav::ResetZaehler();
+    std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
+    std::vector<bool> lstMitHost;
+    pMain->FensterErzeugen = [&](bool bMitHost) {
+        lstFenster.push_back(std::make_unique<KavConfig::TFormVerwKav>(*pDM, pMain->GetHandle(), bMitHost));
+        lstMitHost.push_back(bMitHost);
+        return lstFenster.back().get();
+    };
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    EXPECT_TRUE(lstFenster.empty()) << "creating a device shows no window";
+    pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob
+    pDM->nColorGridCommmon = 0x123456;
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    ASSERT_EQ(lstFenster.size(), 1u);
+    KavConfig::TFormVerwKav& F = *lstFenster.front();
+    EXPECT_TRUE(lstMitHost.front()) << "the main window is its host";
+    EXPECT_EQ(pMain->ListFormVerw, std::vector<KavConfig::TFormVerw*>{&F});
+    EXPECT_EQ(pMain->FormVerw, &F);
+    EXPECT_EQ(F.GetDeviceInstanz(), pMain->EditDevInst);
+    EXPECT_EQ(F.GetCaption(), "Projektierung") << "window 0 is named without its number";
+    EXPECT_EQ(F.nColorGridCommon, 0x123456) << "the data module's grid colours";
+    ASSERT_NE(F.GetTree().Items().GetFirstNode(), nullptr);
+    EXPECT_EQ(F.GetTree().Items().GetFirstNode()->Data(), pMain->EditDevInst->GetDevice()) << "filled by the load";
+
+    pMain->ApplCloseOrHide(false, false);
+    EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
+    pMain->FensterErzeugen = nullptr;
+    lstFenster.clear();
 }
 
 TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
