@@ -14,7 +14,6 @@
 #include "TQtMessageLoop.h"
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <cstdlib>
@@ -67,11 +66,8 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
         FormMain.ReportBilder.nWidth = FormMain.ReportBilder.nHeight = TGlyphen::nGroesse;
         FormMain.ReportBilder.fnBild = &TGlyphen::Pixel;
         // The project window of the start (number 0, no host yet): its data side announces itself to
-        // the main window, which fills it when a device opens.
-        auto* pProjekt = new TFormVerwFenster(DM, FormMain.GetHandle(), false);
-        QMdiSubWindow* pSub = Fenster.AddProjektFenster(pProjekt);
-        pSub->resize(pProjekt->Daten().nWidth, pProjekt->Daten().nHeight);
-        pSub->move(pProjekt->Daten().nLeft, pProjekt->Daten().nTop);
+        // the main window, which fills it when a device opens. Further windows come on demand.
+        Fenster.NeuesProjektFenster(false);
         Loop.NachLauf = [&] { Fenster.Abgleichen(); };
         if (pSkript)
             pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl) {

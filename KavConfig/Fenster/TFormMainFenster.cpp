@@ -3,7 +3,10 @@
 #include "Messages.h"
 #include "QtText.h"
 #include "TDMKav.h"
+#include "TFormMainBearbeitung.h"
 #include "TFormMainKav.h"
+#include "TFormVerwFenster.h"
+#include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TStatusBarAnsicht.h"
 
@@ -95,6 +98,21 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
         if (KavConfig::TAktion* p = m_DM.FindeAktion(sName); p && !p->fnHandler)
             p->fnHandler = fn;
     BaueMenues();
+    // The hidden item "test" of the file menu: on the window, so that its short cut works.
+    m_pTest = new QAction("test", this);
+    m_pTest->setObjectName("test1");
+    m_pTest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    addAction(m_pTest);
+    connect(m_pTest, &QAction::triggered, this, [this] { Ausfuehren([this] { m_Main.Bearbeitung().test1Click(); }); });
+    // Further project windows on the core's demand, and their activation.
+    m_Main.FensterErzeugen = [this](bool bMitHost) { return &NeuesProjektFenster(bMitHost)->Daten(); };
+    m_Main.Bearbeitung().FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
+        for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
+            if (TFormVerwFenster* pFenster = ProjektFensterVon(pSub);
+                pFenster && static_cast<KavConfig::TFormVerw*>(&pFenster->Daten()) == p)
+                delete pSub;
+    };
+    connect(m_pMdi, &QMdiArea::subWindowActivated, this, &TFormMainFenster::ProjektFensterAktiviert);
     m_pStatus = new TStatusBarAnsicht(m_Main.StatusBar, this);
     setStatusBar(m_pStatus);
     // Measured in the bar's own font now.
@@ -103,7 +121,27 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     Abgleichen();
 }
 
-TFormMainFenster::~TFormMainFenster() = default;
+TFormMainFenster::~TFormMainFenster()
+{
+    // The sub-windows go with the MDI area after this: no activation reaches this window then, and
+    // the core makes no window here any more.
+    m_pMdi->disconnect(this);
+    m_Main.FensterErzeugen = nullptr;
+    m_Main.Bearbeitung().FensterZerstoeren = nullptr;
+}
+
+void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
+{
+    try
+    {
+        fnBefehl();
+    }
+    catch (const std::exception& e)
+    {
+        m_Main.ShowException(e.what());
+    }
+    Abgleichen();
+}
 
 QAction* TFormMainFenster::NeueAktion(const char* sName)
 {
@@ -118,15 +156,7 @@ QAction* TFormMainFenster::NeueAktion(const char* sName)
         KavConfig::TAktion* p = m_DM.FindeAktion(sSchluessel.c_str());
         if (!p || !p->fnHandler || !p->bEnabled)
             return;
-        try
-        {
-            p->fnHandler();
-        }
-        catch (const std::exception& e)
-        {
-            m_Main.ShowException(e.what());
-        }
-        Abgleichen();
+        Ausfuehren(p->fnHandler);
     });
     connect(pAktion, &QAction::hovered, this, [this, pAktion] {
         if (!m_Main.StatusBar.Panels.empty())
@@ -192,8 +222,49 @@ QToolBar* TFormMainFenster::ToolBar(const std::string& sName) const
 QMdiSubWindow* TFormMainFenster::AddProjektFenster(QWidget* pFenster)
 {
     QMdiSubWindow* pSub = m_pMdi->addSubWindow(pFenster);
+    pSub->installEventFilter(this);
     pSub->show();
     return pSub;
+}
+
+TFormVerwFenster* TFormMainFenster::NeuesProjektFenster(bool bMitHost)
+{
+    auto* pFenster = new TFormVerwFenster(m_DM, m_Main.GetHandle(), bMitHost);
+    const KavConfig::TFormVerwKav& D = pFenster->Daten();
+    QMdiSubWindow* pSub = AddProjektFenster(pFenster);
+    pSub->resize(D.nWidth, D.nHeight);
+    pSub->move(D.nLeft, D.nTop);
+    return pFenster;
+}
+
+TFormVerwFenster* TFormMainFenster::ProjektFensterVon(QMdiSubWindow* pSub)
+{
+    // A sub-window being destroyed no longer holds a whole project window: the cast gives null.
+    return pSub ? qobject_cast<TFormVerwFenster*>(pSub->widget()) : nullptr;
+}
+
+void TFormMainFenster::ProjektFensterAktiviert(QMdiSubWindow* pSub)
+{
+    if (pSub == m_pAktiv)
+        return;
+    if (TFormVerwFenster* pAlt = ProjektFensterVon(m_pAktiv))
+        pAlt->Daten().FormDeactivate();
+    m_pAktiv = pSub;
+    if (TFormVerwFenster* pNeu = ProjektFensterVon(pSub))
+        pNeu->Daten().FormActivate();
+}
+
+bool TFormMainFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Close)
+        if (TFormVerwFenster* p = ProjektFensterVon(qobject_cast<QMdiSubWindow*>(pObjekt));
+            p && p->Daten().GetNummer() == 0)
+        {
+            pEvent->ignore();
+            static_cast<QMdiSubWindow*>(pObjekt)->showMinimized();
+            return true;
+        }
+    return QMainWindow::eventFilter(pObjekt, pEvent);
 }
 
 void TFormMainFenster::Abgleichen()
@@ -238,6 +309,16 @@ void TFormMainFenster::Abgleichen()
                     [this, nTag] { m_Main.ClickMenuTool(nTag); });
         }
     }
+    // The hidden item's key belongs to an enabled action of the data module first.
+    bool bTestFrei = true;
+    for (const auto& [sName, pAktion] : m_Aktionen)
+        if (pAktion->isEnabled() && pAktion->isVisible() && pAktion->shortcut() == m_pTest->shortcut())
+            bTestFrei = false;
+    m_pTest->setEnabled(bTestFrei);
+    for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
+        if (TFormVerwFenster* p = ProjektFensterVon(pSub))
+            if (const QString s = ZuQt(p->Daten().GetCaption()); p->windowTitle() != s)
+                p->setWindowTitle(s);
     setWindowTitle(ZuQt(m_Main.Caption));
     using Zustand = KavConfig::TFensterZustand;
     if (m_Main.Visible)

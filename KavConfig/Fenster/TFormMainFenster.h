@@ -6,11 +6,18 @@
 // and the core's window state (visible, minimised, maximised) are taken over after every run of the
 // message loop and when a menu opens; triggering a menu item or tool button runs its action's
 // handler. Closing the window by its frame sends WM_CLOSE to the core, which ends the editing.
+//
+// Project windows: the window makes the core's further project windows (TFormMainKav::FensterErzeugen)
+// in its MDI area and destroys them for the core's reset; the MDI area owns them. Activating a
+// sub-window runs its data side's activate handler, which makes it the current project window.
+// Closing a sub-window destroys it (its data side leaves the core's list), but window 0, which is
+// minimised. The hidden menu item "test" is an action of the window with its short cut alone.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,6 +34,7 @@ class TFormMainKav;
 
 namespace KavFenster {
 
+class TFormVerwFenster;
 class TStatusBarAnsicht;
 
 class TFormMainFenster : public QMainWindow
@@ -39,6 +47,11 @@ public:
     QMdiArea* MdiArea() const { return m_pMdi; }
     // Puts a project window into the MDI area and shows it.
     QMdiSubWindow* AddProjektFenster(QWidget* pFenster);
+    // A new project window in the MDI area at its stored placement (bMitHost: the main window is its
+    // host window; every window but the one of the start).
+    TFormVerwFenster* NeuesProjektFenster(bool bMitHost);
+    // The hidden item "test" (Ctrl+F5): in no menu, its short cut works on the window.
+    QAction* TestAktion() const { return m_pTest; }
     // The Qt action of a data-module action; null for an unknown name.
     QAction* Aktion(const std::string& sName) const;
     QMenu* Menue(const std::string& sName) const;
@@ -55,10 +68,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    // Closing a project sub-window: window 0 is minimised instead.
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
     void BaueMenues();
     QAction* NeueAktion(const char* sName);
+    // Runs a command of the core; an exception is shown; then the window follows the core's state.
+    void Ausfuehren(const std::function<void()>& fnBefehl);
+    void ProjektFensterAktiviert(QMdiSubWindow* pSub);
+    static TFormVerwFenster* ProjektFensterVon(QMdiSubWindow* pSub);
 
     KavConfig::TFormMainKav& m_Main;
     KavConfig::TDMKav& m_DM;
@@ -67,6 +86,9 @@ private:
     std::map<std::string, QAction*> m_Aktionen;
     std::map<std::string, QMenu*> m_Menues;
     std::map<std::string, QToolBar*> m_ToolBars;
+    QAction* m_pTest = nullptr;
+    // The sub-window whose project window was activated last.
+    QPointer<QMdiSubWindow> m_pAktiv;
 };
 
 } // namespace KavFenster

@@ -1,11 +1,21 @@
 // The windows offscreen: the main window's menus, tool bars and actions from the data module, the
-// status bar's view, the screenshot, and the choice of windows or headless.
+// status bar's view, the screenshot, the project windows made on demand with their activation and
+// closing, the hidden test item, and the choice of windows or headless.
 #include "KavConfigFenster.h"
+#include "LeeresGeraet.h"
+#include "Messages.h"
 #include "Paths.h"
 #include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDeviceInstanzKav.h"
 #include "TFormMainFenster.h"
 #include "TFormMainKav.h"
+#include "TFormVerwFenster.h"
+#include "TFormVerwKav.h"
+#include "TGrpAdrOrdnerIntern.h"
 #include "TStatusBarAnsicht.h"
+#include "TTreeViewModel.h"
+#include "Timers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +24,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <map>
@@ -134,6 +146,131 @@ TEST_F(TFensterTest, StatusBarViewShowsTheGaugesTooltipsWhereTheModelPlacesThem)
     EXPECT_EQ(Fenster.StatusBarAnsicht()->GaugeBei(QPoint(2, 2)), nullptr);
     pMain->SetStatusBar(1, 1, "");
     EXPECT_EQ(Bar.Panels[6].Text, "Lade Gruppenadressen...");
+}
+
+// The main window shown, window 0 of the start with an empty panel loaded and current.
+class TProjektFensterQtTest : public TFensterTest
+{
+protected:
+    TProjektFensterQtTest()
+    {
+        std::filesystem::create_directories(Ordner / "Pertano" / "CharacterSet");
+        std::filesystem::copy_file(KAV_CHARSET_FILE, Ordner / "Pertano" / "CharacterSet" / "CharSetPertano.nft");
+        KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+        KavConfig::TFormVerwKav::ResetZaehler();
+        pFenster = std::make_unique<TFormMainFenster>(*pMain, *pDM);
+        pMain->Visible = true;
+        pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+        pFenster->Abgleichen();
+        p0 = pFenster->NeuesProjektFenster(false);
+        EtsBridge::DAL_DEVICE Device;
+        Device.lDeviceId = 4711;
+        auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), Device, nullptr);
+        pGeraet = p.get();
+        pMain->AktDevInst = pGeraet;
+        EXPECT_TRUE(KavConfigTest::LadeLeeresGeraet(*p));
+        pMain->MapDevInst[4711] = std::move(p);
+        p0->Daten().InitData(pGeraet->GetPointerList(), pMain->GetHandle());
+        p0->Daten().SetDeviceInstanz(pGeraet);
+        Aktiviere(p0);
+    }
+    ~TProjektFensterQtTest() override
+    {
+        pFenster.reset();
+        Pump();
+    }
+    // Qt's events, the deferred deletions and the platform's messages, until nothing is left.
+    void Pump()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            MSG Msg;
+            while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&Msg);
+        }
+    }
+    static QMdiSubWindow* SubVon(TFormVerwFenster* p) { return qobject_cast<QMdiSubWindow*>(p->parentWidget()); }
+    void Aktiviere(TFormVerwFenster* p)
+    {
+        pFenster->MdiArea()->setActiveSubWindow(SubVon(p));
+        Pump();
+    }
+    std::vector<TFormVerwFenster*> ProjektFenster() const
+    {
+        std::vector<TFormVerwFenster*> lst;
+        for (QMdiSubWindow* p : pFenster->MdiArea()->subWindowList())
+            lst.push_back(qobject_cast<TFormVerwFenster*>(p->widget()));
+        return lst;
+    }
+    NobexBasic::TDataBasis* Intern() const { return pGeraet->GetGrpAdrOrdnerIntern(); }
+
+    std::unique_ptr<TFormMainFenster> pFenster;
+    TFormVerwFenster* p0 = nullptr;
+    KavConfig::TDeviceInstanzKav* pGeraet = nullptr;
+};
+
+TEST_F(TProjektFensterQtTest, NewWindowsComeInTheMdiAreaTheActivatedOneIsCurrentAndClosingDropsThem)
+{
+    ASSERT_EQ(pMain->FormVerw, &p0->Daten()) << "activating a sub-window makes its project window current";
+    p0->Daten().SelectNode(Intern());
+    pFenster->Aktion("AProjektierungsfenster")->trigger();
+    Pump();
+    const std::vector<TFormVerwFenster*> lst = ProjektFenster();
+    ASSERT_EQ(lst.size(), 2u);
+    TFormVerwFenster* p1 = lst[0] == p0 ? lst[1] : lst[0];
+    EXPECT_EQ(SubVon(p1)->windowTitle(), "Projektierung:1");
+    EXPECT_EQ(pMain->ListFormVerw.size(), 2u);
+    EXPECT_EQ(p1->Daten().GetDeviceInstanz(), pGeraet);
+    // The new window's view shows the copied tree with the same selection.
+    QAbstractItemModel* pModell = p1->Baum()->model();
+    ASSERT_EQ(pModell->rowCount(), p0->Baum()->model()->rowCount());
+    EXPECT_EQ(TBaumModell::NodeVon(p1->Baum()->currentIndex())->Data(), Intern());
+    EXPECT_EQ(pMain->FormVerw, &p1->Daten()) << "the new sub-window is the active one";
+
+    Aktiviere(p0);
+    EXPECT_EQ(pMain->FormVerw, &p0->Daten());
+    EXPECT_FALSE(p1->Daten().bAktiv);
+    Aktiviere(p1);
+    EXPECT_EQ(pMain->FormVerw, &p1->Daten());
+    EXPECT_TRUE(p1->Daten().bAktiv);
+
+    // Closing window 1 destroys it: it leaves the list, window 0 is current again.
+    SubVon(p1)->close();
+    Pump();
+    EXPECT_EQ(ProjektFenster(), std::vector<TFormVerwFenster*>{p0});
+    EXPECT_EQ(pMain->ListFormVerw, std::vector<KavConfig::TFormVerw*>{&p0->Daten()});
+    EXPECT_EQ(pMain->FormVerw, &p0->Daten());
+    // Window 0 is minimised, not destroyed.
+    SubVon(p0)->close();
+    Pump();
+    ASSERT_EQ(ProjektFenster(), std::vector<TFormVerwFenster*>{p0});
+    EXPECT_TRUE(SubVon(p0)->isMinimized());
+    EXPECT_EQ(pMain->ListFormVerw.size(), 1u);
+}
+
+TEST_F(TProjektFensterQtTest, HiddenTestItemIsInNoMenuAndItsShortCutRebuildsTheTree)
+{
+    QAction* pTest = pFenster->TestAktion();
+    ASSERT_NE(pTest, nullptr);
+    EXPECT_EQ(pTest->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    EXPECT_TRUE(pFenster->actions().contains(pTest)) << "on the window, so that the short cut works";
+    for (QMenu* pMenue : pFenster->menuBar()->findChildren<QMenu*>())
+        EXPECT_FALSE(pMenue->actions().contains(pTest)) << pMenue->objectName().toStdString();
+    EXPECT_TRUE(pTest->isEnabled());
+
+    const int nKnoten = p0->Daten().GetTree().Items().Count();
+    p0->Daten().DeleteNode(nullptr, Intern());
+    ASSERT_EQ(p0->Daten().GetTree().Items().Count(), nKnoten - 1);
+    pTest->trigger();
+    EXPECT_EQ(p0->Daten().GetTree().Items().Count(), nKnoten);
+    EXPECT_NE(p0->Daten().GetNodeFromData(Intern()), nullptr);
+
+    // While the preview's update action takes Ctrl+F5, the hidden item leaves the key to it.
+    pDM->Aktion("AUpdatePreview").bEnabled = true;
+    pFenster->Abgleichen();
+    EXPECT_FALSE(pTest->isEnabled());
 }
 
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
