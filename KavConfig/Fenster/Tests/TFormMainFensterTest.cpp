@@ -4,10 +4,12 @@
 #include "KavConfigFenster.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
+#include "NobexHostMessages.h"
 #include "Paths.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
+#include "TFormMainBearbeitung.h"
 #include "TFormMainFenster.h"
 #include "TFormMainKav.h"
 #include "TFormVerwFenster.h"
@@ -242,6 +244,15 @@ TEST_F(TProjektFensterQtTest, NewWindowsComeInTheMdiAreaTheActivatedOneIsCurrent
     EXPECT_EQ(ProjektFenster(), std::vector<TFormVerwFenster*>{p0});
     EXPECT_EQ(pMain->ListFormVerw, std::vector<KavConfig::TFormVerw*>{&p0->Daten()});
     EXPECT_EQ(pMain->FormVerw, &p0->Daten());
+    // The message makes a window as the action does; the core's reset destroys it through the window.
+    PostMessage(pMain->GetHandle(), NobexBasic::WM_USER_OPENPROJEKTIERUNGSFENSTER);
+    Pump();
+    ASSERT_EQ(ProjektFenster().size(), 2u);
+    TFormVerwFenster* p2 = ProjektFenster()[0] == p0 ? ProjektFenster()[1] : ProjektFenster()[0];
+    EXPECT_EQ(p2->Daten().GetNummer(), 2);
+    pMain->Bearbeitung().FensterZerstoeren(&p2->Daten());
+    EXPECT_EQ(ProjektFenster(), std::vector<TFormVerwFenster*>{p0});
+    EXPECT_EQ(pMain->ListFormVerw.size(), 1u);
     // Window 0 is minimised, not destroyed.
     SubVon(p0)->close();
     Pump();
