@@ -211,7 +211,8 @@ public:
     bool bRichEditVisible = false;
     bool bRichEditReadOnly = true;
     std::vector<AnsiString> lstQuickHelp;
-    // Called when the pane was created or closed, so that the Qt window builds or removes its widgets.
+    // Called when the pane was created, floated, docked or closed, so that the Qt window builds, moves
+    // or removes its widgets.
     std::function<void()> OnMeldeFensterGeaendert;
     // Called after the right-hand view was refreshed (the Qt window shows the list or the grid).
     std::function<void()> OnAnsichtGeaendert;
