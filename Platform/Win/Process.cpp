@@ -4,17 +4,21 @@
 #include "Exception.h"
 #include "Paths.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <strings.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -33,14 +37,40 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& addEnv)
+// A file descriptor closed at the end of its scope unless released.
+class TFd
+{
+public:
+    explicit TFd(int fd = -1) : m_fd(fd) {}
+    ~TFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& addEnv,
+                                           const std::vector<std::string>& vUnset)
 {
     std::vector<std::string> env;
     for (char** p = environ; p && *p; ++p)
     {
         const char* sEq = std::strchr(*p, '=');
         const std::string sName = sEq ? std::string(*p, static_cast<std::size_t>(sEq - *p)) : std::string(*p);
-        if (!addEnv.count(sName))
+        if (!addEnv.count(sName) && std::find(vUnset.begin(), vUnset.end(), sName) == vUnset.end())
             env.emplace_back(*p);
     }
     for (const auto& [sName, sValue] : addEnv)
@@ -67,6 +97,13 @@ int ExitCodeOf(int nStatus)
     return -1;
 }
 
+// How long one poll of a bounded wait lasts: short when the caller has work between the polls.
+int PollMs(std::chrono::steady_clock::time_point tEnd, bool bIdle)
+{
+    const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(nLeft, 0, bIdle ? 2 : 100));
+}
+
 bool IsUrl(const std::string& s)
 {
     return s.find("://") != std::string::npos || ::strncasecmp(s.c_str(), "mailto:", 7) == 0;
@@ -74,28 +111,59 @@ bool IsUrl(const std::string& s)
 } // namespace
 
 TProcess TProcess::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv,
-                         const std::string& sWorkDir)
+                         const std::string& sWorkDir, const RecProcessOptions& options)
 {
     if (argv.empty() || argv[0].empty())
         throw Exception("Cannot start a program: no program named");
+    auto Refused = [&](const std::string& sWhy) {
+        return Exception(Utf8ToAnsi("Cannot start \"" + argv[0] + "\": " + sWhy));
+    };
+    auto Reason = [](int nError) { return std::error_code(nError, std::generic_category()).message(); };
     std::vector<std::string> args = argv;
-    std::vector<std::string> env = MergedEnvironment(addEnv);
+    std::vector<std::string> env = MergedEnvironment(addEnv, options.vUnsetEnv);
     std::vector<char*> argPointers = Pointers(args);
     std::vector<char*> envPointers = Pointers(env);
 
     TSpawnFileActions actions;
+    // The parent's descriptors are close-on-exec; the child gets them as its standard streams.
+    if (options.bStdinNull && ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0)
+        throw Refused("standard input refused");
+    TFd fdRead, fdWrite;
+    if (options.bStdoutPipe)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw Refused("no pipe for its output: " + Reason(errno));
+        fdRead.Reset(fds[0]);
+        fdWrite.Reset(fds[1]);
+        if (::posix_spawn_file_actions_adddup2(actions.Get(), fdWrite.Get(), STDOUT_FILENO) != 0)
+            throw Refused("standard output refused");
+    }
+    // Opened here, so that a file that cannot be opened is named as such, relative to this folder.
+    TFd fdErr;
+    if (!options.sStderrFile.empty())
+    {
+        fdErr.Reset(::open(options.sStderrFile.c_str(),
+                           O_WRONLY | O_CREAT | O_CLOEXEC | (options.bStderrAppend ? O_APPEND : O_TRUNC), 0644));
+        if (fdErr.Get() < 0)
+            throw Refused("standard error file \"" + options.sStderrFile + "\": " + Reason(errno));
+        if (::posix_spawn_file_actions_adddup2(actions.Get(), fdErr.Get(), STDERR_FILENO) != 0)
+            throw Refused("standard error refused");
+    }
     if (!sWorkDir.empty() && ::posix_spawn_file_actions_addchdir_np(actions.Get(), sWorkDir.c_str()) != 0)
-        throw Exception(Utf8ToAnsi("Cannot start \"" + argv[0] + "\": working folder \"" + sWorkDir + "\" refused"));
+        throw Refused("working folder \"" + sWorkDir + "\" refused");
     pid_t pid = -1;
     const int nError = ::posix_spawnp(&pid, args[0].c_str(), actions.Get(), nullptr, argPointers.data(), envPointers.data());
     if (nError != 0)
-        throw Exception(Utf8ToAnsi("Cannot start \"" + argv[0] + "\": " + std::error_code(nError, std::generic_category()).message()));
-    return TProcess(pid);
+        throw Refused(Reason(nError));
+    return TProcess(pid, fdRead.Release());
 }
 
-TProcess::TProcess(TProcess&& other) noexcept : m_pid(other.m_pid), m_bEnded(other.m_bEnded), m_nExitCode(other.m_nExitCode)
+TProcess::TProcess(TProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, -1)), m_bEnded(other.m_bEnded), m_nExitCode(other.m_nExitCode),
+      m_fdOutput(std::exchange(other.m_fdOutput, -1)), m_sOutput(std::move(other.m_sOutput)),
+      m_nLineStart(std::exchange(other.m_nLineStart, 0))
 {
-    other.m_pid = -1;
 }
 
 TProcess& TProcess::operator=(TProcess&& other) noexcept
@@ -103,10 +171,12 @@ TProcess& TProcess::operator=(TProcess&& other) noexcept
     if (this != &other)
     {
         Release();
-        m_pid = other.m_pid;
+        m_pid = std::exchange(other.m_pid, -1);
         m_bEnded = other.m_bEnded;
         m_nExitCode = other.m_nExitCode;
-        other.m_pid = -1;
+        m_fdOutput = std::exchange(other.m_fdOutput, -1);
+        m_sOutput = std::move(other.m_sOutput);
+        m_nLineStart = std::exchange(other.m_nLineStart, 0);
     }
     return *this;
 }
@@ -118,6 +188,7 @@ TProcess::~TProcess()
 
 void TProcess::Release()
 {
+    CloseOutput();
     if (m_pid > 0 && !m_bEnded && !Reap(false))
     {
         // Reap it when it ends, so that no zombie stays behind.
@@ -170,17 +241,77 @@ int TProcess::Wait()
     return m_nExitCode;
 }
 
-bool TProcess::WaitFor(DWORD dwMs, int& nExitCode)
+bool TProcess::WaitFor(DWORD dwMs, int& nExitCode, const TIdle& fnIdle)
 {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMs);
     while (!Reap(false))
     {
+        if (fnIdle)
+            fnIdle();
         if (std::chrono::steady_clock::now() >= tEnd)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     nExitCode = m_nExitCode;
     return true;
+}
+
+void TProcess::CloseOutput()
+{
+    if (m_fdOutput >= 0)
+        ::close(m_fdOutput);
+    m_fdOutput = -1;
+}
+
+void TProcess::ReadSome(int nMs)
+{
+    pollfd pfd{m_fdOutput, POLLIN, 0};
+    const int nReady = ::poll(&pfd, 1, nMs);
+    if (nReady < 0 && errno != EINTR)
+        CloseOutput();
+    if (nReady <= 0)
+        return;
+    char buf[4096];
+    const ssize_t n = ::read(m_fdOutput, buf, sizeof buf);
+    if (n > 0)
+        m_sOutput.append(buf, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR)
+        CloseOutput();
+}
+
+bool TProcess::ReadLine(std::string& sLine, DWORD dwMs, const TIdle& fnIdle)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMs);
+    for (;;)
+    {
+        const std::size_t nEnd = m_sOutput.find('\n', m_nLineStart);
+        if (nEnd != std::string::npos)
+        {
+            sLine = m_sOutput.substr(m_nLineStart, nEnd - m_nLineStart);
+            m_nLineStart = nEnd + 1;
+            return true;
+        }
+        if (fnIdle)
+            fnIdle();
+        if (m_fdOutput < 0 || std::chrono::steady_clock::now() >= tEnd)
+            return false;
+        ReadSome(PollMs(tEnd, static_cast<bool>(fnIdle)));
+    }
+}
+
+bool TProcess::ReadToEnd(DWORD dwMs, const TIdle& fnIdle)
+{
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMs);
+    for (;;)
+    {
+        if (m_fdOutput < 0)
+            return true;
+        if (fnIdle)
+            fnIdle();
+        if (std::chrono::steady_clock::now() >= tEnd)
+            return false;
+        ReadSome(PollMs(tEnd, static_cast<bool>(fnIdle)));
+    }
 }
 
 void TProcess::Terminate()

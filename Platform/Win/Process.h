@@ -8,23 +8,38 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 class AnsiString;
 
+// Where a child's standard streams go, and what it does not inherit; by default it shares this
+// process's streams.
+struct RecProcessOptions
+{
+    bool bStdinNull = false;             // standard input from /dev/null
+    bool bStdoutPipe = false;            // standard output into a pipe, read with ReadLine and ReadToEnd
+    std::string sStderrFile;             // standard error into this file (created), when one is named
+    bool bStderrAppend = false;          // appended to it rather than replacing what it held
+    std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
+};
+
 // A started child process. Arguments, environment and folder are native text (UTF-8). The object
 // may be moved; destroying it does not stop the child - a child not waited for is reaped in the
-// background.
+// background - but closes the pipe of its standard output.
 class TProcess
 {
 public:
+    // Called between the polls of a bounded wait (a test pumps its messages there).
+    using TIdle = std::function<void()>;
+
     // argv[0] is looked up in PATH when it holds no '/'. Environment entries in addEnv are added to
     // (or replace those of) this process's environment. A failed start raises Exception naming the
-    // program and the reason.
+    // program and the reason (also a standard error file that cannot be opened).
     static TProcess Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv = {},
-                          const std::string& sWorkDir = std::string());
+                          const std::string& sWorkDir = std::string(), const RecProcessOptions& options = {});
 
     TProcess() = default;
     TProcess(TProcess&& other) noexcept;
@@ -38,18 +53,32 @@ public:
     int Wait();
     // Waits at most dwMs of real time (a child runs on the real clock, not the test clock);
     // true with the exit code when it ended.
-    bool WaitFor(DWORD dwMs, int& nExitCode);
+    bool WaitFor(DWORD dwMs, int& nExitCode, const TIdle& fnIdle = {});
     void Terminate();   // SIGTERM
     void Kill();        // SIGKILL
 
+    // With standard output in a pipe: the next line of it (without its '\n'); false when the output
+    // ended before a whole line came, or after dwMs of real time.
+    bool ReadLine(std::string& sLine, DWORD dwMs, const TIdle& fnIdle = {});
+    // Reads standard output until its end (every holder of the pipe closed it); false after dwMs.
+    bool ReadToEnd(DWORD dwMs, const TIdle& fnIdle = {});
+    // Everything read from standard output so far, lines already taken by ReadLine included.
+    const std::string& Output() const { return m_sOutput; }
+
 private:
-    explicit TProcess(pid_t pid) : m_pid(pid) {}
+    TProcess(pid_t pid, int fdOutput) : m_pid(pid), m_fdOutput(fdOutput) {}
     bool Reap(bool bBlock);
     void Release();
+    // Waits at most nMs for output and appends what came; closes the pipe at its end.
+    void ReadSome(int nMs);
+    void CloseOutput();
 
     pid_t m_pid = -1;
     bool m_bEnded = false;
     int m_nExitCode = 0;
+    int m_fdOutput = -1;            // read end of the standard output's pipe, -1 without or at its end
+    std::string m_sOutput;
+    std::size_t m_nLineStart = 0;   // where the next line of m_sOutput begins
 };
 
 // Show commands (accepted and ignored: the started program places its own window).

@@ -1,6 +1,7 @@
 #include "AnsiString.h"
 #include "Exception.h"
 #include "Process.h"
+#include "TTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <signal.h>
 #include <unistd.h>
 
 namespace
@@ -60,6 +63,66 @@ TEST_F(TProcessTest, AProgramThatCannotStartRaisesAnExceptionNamingIt)
         EXPECT_EQ(e.Message, "Cannot start \"kav-no-such-program\": No such file or directory");
     }
     EXPECT_THROW(TProcess::Start({}), Exception);
+    try
+    {
+        TProcess::Start({"true"}, {}, {}, {.sStderrFile = (m_dir / "no-folder" / "err.txt").string()});
+        FAIL() << "no exception";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message, "Cannot start \"true\": standard error file \"" + (m_dir / "no-folder" / "err.txt").string() +
+                                 "\": No such file or directory");
+    }
+}
+
+TEST_F(TProcessTest, RedirectsTheStandardStreamsAndLeavesOutEnvironmentEntries)
+{
+    const std::string sErr = (m_dir / "err.txt").string();
+    std::ofstream(sErr) << "old\n";
+    ::setenv("KAV_PROCESS_GONE", "here", 1);
+    // cat would wait for input that never comes if standard input were not /dev/null.
+    const std::string sScript = "echo ready; echo err >&2; cat; echo \"${KAV_PROCESS_GONE-unset} $KAV_CODE\"; exit 3";
+    const RecProcessOptions options{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = sErr,
+                                    .vUnsetEnv = {"KAV_PROCESS_GONE"}};
+    TProcess process = TProcess::Start({"/bin/sh", "-c", sScript}, {{"KAV_CODE", "7"}}, {}, options);
+    std::string sLine;
+    ASSERT_TRUE(process.ReadLine(sLine, 20000));
+    EXPECT_EQ(sLine, "ready");
+    EXPECT_TRUE(process.ReadToEnd(20000));
+    EXPECT_EQ(process.Output(), "ready\nunset 7\n");
+    EXPECT_TRUE(process.ReadLine(sLine, 20000)) << "a line read to the end is still there";
+    EXPECT_EQ(sLine, "unset 7");
+    EXPECT_FALSE(process.ReadLine(sLine, 20000)) << "the end of the output";
+    int nExit = -1;
+    EXPECT_TRUE(process.WaitFor(20000, nExit));
+    EXPECT_EQ(nExit, 3);
+    EXPECT_EQ(ReadFile(sErr), "err\n") << "the file is emptied first";
+
+    RecProcessOptions append;
+    append.sStderrFile = sErr;
+    append.bStderrAppend = true;
+    EXPECT_EQ(TProcess::Start({"/bin/sh", "-c", "echo more >&2"}, {}, {}, append).Wait(), 0);
+    EXPECT_EQ(ReadFile(sErr), "err\nmore\n");
+    ::unsetenv("KAV_PROCESS_GONE");
+}
+
+TEST_F(TProcessTest, TestProcessWaitsForALineBoundedAndKillsTheChildAtItsEnd)
+{
+    pid_t pid = -1;
+    {
+        TTestProcess child({"/bin/sh", "-c", "echo one; echo two; exec sleep 30"}, {},
+                           {.bStdoutPipe = true, .sStderrFile = (m_dir / "err.txt").string()});
+        pid = child.Pid();
+        EXPECT_EQ(child.WaitForLine("tw", 20000), "two") << "the line before is passed over";
+        int nIdle = 0;
+        EXPECT_EQ(child.WaitForLine("", 50, [&] { ++nIdle; }), "") << "nothing more within the time";
+        EXPECT_GT(nIdle, 0);
+        EXPECT_EQ(child.WaitForExit(50), -1);
+        EXPECT_TRUE(child.IsRunning());
+        EXPECT_EQ(child.Transcript(), "--- stdout:\none\ntwo\n--- stderr:\n");
+    }
+    EXPECT_EQ(::kill(pid, 0), -1) << "killed and reaped";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(TProcessTest, TerminateEndsAChildAndTheExitCodeTellsTheSignal)
