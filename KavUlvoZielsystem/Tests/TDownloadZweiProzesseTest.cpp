@@ -10,130 +10,27 @@
 #include "TPanelSimBus.h"
 #include "TScriptedDialogsGTest.h"
 #include "TSynthBeschreibung.h"
+#include "TTestProcess.h"
 #include "TZielsystem.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace KavUlvoZielsystem;
 
 namespace {
 
-std::string Lies(const std::string& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A child process; its standard output through a pipe, its standard error into a file.
-class TKind
-{
-public:
-    TKind(const std::vector<std::string>& argv, const std::string& sErr) : m_sErr(sErr)
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        m_fd = fds[0];
-        std::vector<char*> v;
-        for (const std::string& s : argv)
-            v.push_back(const_cast<char*>(s.c_str()));
-        v.push_back(nullptr);
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::posix_spawn(&m_pid, v[0], &a, nullptr, v.data(), environ);
-        posix_spawn_file_actions_destroy(&a);
-        ::close(fds[1]);
-        if (n != 0)
-            throw std::runtime_error("cannot start " + argv[0]);
-    }
-    ~TKind()
-    {
-        if (!m_bEnde)
-        {
-            ::kill(m_pid, SIGKILL);
-            int n = 0;
-            ::waitpid(m_pid, &n, 0);
-        }
-        ::close(m_fd);
-    }
-    TKind(const TKind&) = delete;
-    TKind& operator=(const TKind&) = delete;
-
-    // The first output line, "" after 20 s or at the end of the output.
-    std::string ErsteZeile()
-    {
-        const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::string s;
-        while (std::chrono::steady_clock::now() < tEnde)
-        {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            char c = 0;
-            if (::read(m_fd, &c, 1) != 1)
-                return "";
-            if (c == '\n')
-                return s;
-            s += c;
-        }
-        return "";
-    }
-    // Ends the child with SIGTERM; its exit code, -1 when it did not end within 20 s.
-    int Beenden()
-    {
-        ::kill(m_pid, SIGTERM);
-        for (int i = 0; i < 2000; ++i)
-        {
-            int n = 0;
-            if (::waitpid(m_pid, &n, WNOHANG) == m_pid)
-            {
-                m_bEnde = true;
-                return WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    std::string Fehler() const { return Lies(m_sErr); }
-
-private:
-    std::string m_sErr;
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    bool m_bEnde = false;
-};
-
+// Runs a command of the stand-in, its standard error into the file sErr: its exit code, -1 when it
+// did not end within 20 s.
 int Lauf(const std::vector<std::string>& argv, const std::string& sErr)
 {
-    TKind k(argv, sErr);
-    k.ErsteZeile();
-    for (int i = 0; i < 2000; ++i)
-    {
-        int n = 0;
-        if (::waitpid(-1, &n, WNOHANG) > 0)
-            return WIFEXITED(n) ? WEXITSTATUS(n) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+    TTestProcess kind(argv, {}, {.bStdoutPipe = true, .sStderrFile = sErr});
+    kind.WaitForLine("", 20000);
+    return kind.WaitForExit(20000);
 }
 
 TEST(DownloadZweiProzesse, StandInWithThePanelFileTakesTheDownload)
@@ -157,10 +54,10 @@ TEST(DownloadZweiProzesse, StandInWithThePanelFileTakesTheDownload)
     d.Fuelle("UserSoftwareRBGEEPROM", 0x0250, 0x0260, 0xA0);
     std::uint32_t dwNeu = 0;
     {
-        TKind standIn({KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve", "--socket",
-                       sSocket, "--panel", sPanel},
-                      (ordner / "serve.err").string());
-        ASSERT_EQ(standIn.ErsteZeile(), "ready " + sSocket) << standIn.Fehler();
+        TTestProcess standIn({KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve",
+                              "--socket", sSocket, "--panel", sPanel},
+                             {}, {.bStdoutPipe = true, .sStderrFile = (ordner / "serve.err").string()});
+        ASSERT_EQ(standIn.WaitForLine("", 20000), "ready " + sSocket) << standIn.Errors();
         ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
         {
             EtsBridge::TEts2Cdi link(nullptr, "317_ID");
@@ -170,7 +67,7 @@ TEST(DownloadZweiProzesse, StandInWithThePanelFileTakesTheDownload)
                 ProcessMessages();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            ASSERT_TRUE(link.IsInOrder()) << standIn.Fehler();
+            ASSERT_TRUE(link.IsInOrder()) << standIn.Errors();
             TZielsystem z(&link, false);
             z.SetMedium(mdEib);
             z.SetNewPhysAddr(0x1105);
@@ -193,11 +90,12 @@ TEST(DownloadZweiProzesse, StandInWithThePanelFileTakesTheDownload)
             }
             catch (const Exception& e)
             {
-                ADD_FAILURE() << e.what() << "\n" << standIn.Fehler();
+                ADD_FAILURE() << e.what() << "\n" << standIn.Errors();
             }
             dwNeu = z.dwNewProjektId;
         }
-        EXPECT_EQ(standIn.Beenden(), 0) << standIn.Fehler();
+        standIn.Terminate();
+        EXPECT_EQ(standIn.WaitForExit(20000), 0) << standIn.Errors();
     }
     const PanelSim::RecPanelZustand p = PanelSim::TPanelSimBus(sPanel, 0x3D).GetZustand();
     EXPECT_EQ(p.speicher[4].At(0x0111), 0x00) << "the fill byte of the display processor's EEPROM";

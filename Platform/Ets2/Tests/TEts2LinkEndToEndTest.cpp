@@ -16,6 +16,7 @@
 #include "TEts2Server.h"
 
 #include "CrossProcessConnection.h"
+#include "TTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace Ets2;
 namespace P = EtsBridge;
@@ -75,129 +68,12 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A child process whose standard output is read line by line through a pipe and whose standard error
-// goes to a file. Destroying the object kills a child that still runs, so a failed test leaves none.
-class TChild
+// A child whose standard output is read line by line through a pipe and whose standard error goes
+// to the file sErrFile; destroying it kills a child that still runs, so a failed test leaves none.
+RecProcessOptions ChildStreams(const std::string& sErrFile)
 {
-public:
-    TChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv,
-           const std::string& sErrFile)
-        : m_sErrFile(sErrFile)
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-        m_fd = fds[0];
-        std::vector<std::string> env;
-        for (char** p = environ; *p; ++p)
-        {
-            const std::string s = *p;
-            if (!addEnv.count(s.substr(0, s.find('='))))
-                env.push_back(s);
-        }
-        for (const auto& [sName, sValue] : addEnv)
-            env.push_back(sName + "=" + sValue);
-        std::vector<char*> vArgv, vEnv;
-        for (const std::string& s : argv)
-            vArgv.push_back(const_cast<char*>(s.c_str()));
-        vArgv.push_back(nullptr);
-        for (const std::string& s : env)
-            vEnv.push_back(const_cast<char*>(s.c_str()));
-        vEnv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_sErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int nErr = ::posix_spawn(&m_pid, vArgv[0], &actions, nullptr, vArgv.data(), vEnv.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (nErr != 0)
-        {
-            ::close(m_fd);
-            throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(nErr));
-        }
-    }
-    ~TChild()
-    {
-        if (!m_bReaped)
-        {
-            ::kill(m_pid, SIGKILL);
-            int nStatus = 0;
-            ::waitpid(m_pid, &nStatus, 0);
-        }
-        ::close(m_fd);
-    }
-    TChild(const TChild&) = delete;
-    TChild& operator=(const TChild&) = delete;
-
-    // The next line of standard output that starts with sPrefix (earlier lines are passed over), or ""
-    // when the output ended or nMaxMs passed. Pumps this thread's messages while it waits.
-    std::string WaitForLine(const std::string& sPrefix, int nMaxMs = kStartMs)
-    {
-        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMaxMs);
-        for (;;)
-        {
-            for (; m_nNext < m_vLines.size(); ++m_nNext)
-                if (m_vLines[m_nNext].compare(0, sPrefix.size(), sPrefix) == 0)
-                    return m_vLines[m_nNext++];
-            ProcessMessages();
-            if (m_bEof || std::chrono::steady_clock::now() > tEnd)
-                return std::string();
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (::poll(&pfd, 1, 2) > 0)
-            {
-                char buf[4096];
-                const ssize_t n = ::read(m_fd, buf, sizeof buf);
-                if (n <= 0)
-                    m_bEof = true;
-                else
-                    m_sPartial.append(buf, static_cast<std::size_t>(n));
-                for (std::size_t nEnd; (nEnd = m_sPartial.find('\n')) != std::string::npos;)
-                {
-                    m_vLines.push_back(m_sPartial.substr(0, nEnd));
-                    m_sPartial.erase(0, nEnd + 1);
-                }
-            }
-        }
-    }
-    void Terminate() { ::kill(m_pid, SIGTERM); }
-    void Kill() { ::kill(m_pid, SIGKILL); }
-    // True with the exit code (128 + signal for a child ended by a signal) when the child ended within
-    // nMaxMs. Pumps this thread's messages meanwhile.
-    bool WaitForExit(int& nExit, int nMaxMs = kStartMs)
-    {
-        return PumpUntil([&] {
-            if (m_bReaped)
-                return true;
-            int nStatus = 0;
-            if (::waitpid(m_pid, &nStatus, WNOHANG) != m_pid)
-                return false;
-            m_bReaped = true;
-            m_nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
-            return true;
-        }, nMaxMs) && (nExit = m_nExit, true);
-    }
-    // What the child wrote so far, for the message of a failed expectation.
-    std::string Output() const
-    {
-        std::string s = "--- stdout:\n";
-        for (const std::string& sLine : m_vLines)
-            s += sLine + "\n";
-        return s + m_sPartial + "--- stderr:\n" + ReadFile(m_sErrFile);
-    }
-
-private:
-    std::string m_sErrFile;
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    bool m_bEof = false;
-    bool m_bReaped = false;
-    int m_nExit = 0;
-    std::string m_sPartial;
-    std::vector<std::string> m_vLines;
-    std::size_t m_nNext = 0;
-};
+    return {.bStdoutPipe = true, .sStderrFile = sErrFile};
+}
 
 // The client link; records when the client window took a request (on the window's thread).
 class TRecordingLink : public P::TEts2Cdi_Extended1
@@ -269,11 +145,11 @@ protected:
     // Starts "kav-ets2 serve" on the folder and waits for its ready line.
     void StartStandIn()
     {
-        pStandIn = std::make_unique<TChild>(
+        pStandIn = std::make_unique<TTestProcess>(
             std::vector<std::string>{KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", workDir.string(), "--plugin-dir",
                                      pluginDir.string(), "--verbose", "serve", "--socket", sSocket},
-            std::map<std::string, std::string>{}, folder.File("stand-in.err"));
-        ASSERT_EQ(pStandIn->WaitForLine("ready "), "ready " + sSocket) << pStandIn->Output();
+            std::map<std::string, std::string>{}, ChildStreams(folder.File("stand-in.err")));
+        ASSERT_EQ(pStandIn->WaitForLine("ready ", kStartMs, ProcessMessages), "ready " + sSocket) << pStandIn->Transcript();
     }
 
     void Connect()
@@ -281,7 +157,7 @@ protected:
         ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
         pLink = std::make_unique<TRecordingLink>(nullptr, kModul);
         ::unsetenv(KAV_ETS2_SOCKET_ENV);
-        ASSERT_TRUE(PumpUntil([&] { return pLink->IsInOrder(); })) << pStandIn->Output();
+        ASSERT_TRUE(PumpUntil([&] { return pLink->IsInOrder(); })) << pStandIn->Transcript();
     }
 
     std::string StandInErrors() const { return ReadFile(folder.File("stand-in.err")); }
@@ -295,7 +171,7 @@ protected:
     std::int32_t nDev5 = 0, nDev6 = 0, nDev7 = 0, nDev8 = 0;
     std::int32_t nObj1 = 0, nObj2 = 0, nObj3 = 0, nObj4 = 0;
     std::int32_t nMain1 = 0, nMain2 = 0, nMiddle12 = 0, nSub123 = 0, nSub124 = 0, nSub201 = 0;
-    std::unique_ptr<TChild> pStandIn;
+    std::unique_ptr<TTestProcess> pStandIn;
     std::unique_ptr<TRecordingLink> pLink;
 };
 
@@ -327,11 +203,12 @@ TEST_F(Ets2LinkEndToEnd, IdentificationBlobAndProfileAcrossTheProcesses)
     EXPECT_TRUE(std::equal(blob.begin(), blob.end(), pData));
     // What the stand-in stored, read from the database by another process while it serves.
     {
-        TChild reader({KAV_ETS2_PROGRAM, "--db", sDb, "blob", std::to_string(nDev5), "--out", folder.File("blob.bin")},
-                      {}, folder.File("reader.err"));
+        TTestProcess reader(
+            {KAV_ETS2_PROGRAM, "--db", sDb, "blob", std::to_string(nDev5), "--out", folder.File("blob.bin")}, {},
+            ChildStreams(folder.File("reader.err")));
         int nExit = -1;
-        ASSERT_TRUE(reader.WaitForExit(nExit));
-        EXPECT_EQ(nExit, 0) << reader.Output();
+        ASSERT_TRUE(reader.WaitFor(kStartMs, nExit, ProcessMessages));
+        EXPECT_EQ(nExit, 0) << reader.Transcript();
         const std::string sStored = ReadFile(folder.Path() / "blob.bin");
         EXPECT_TRUE(std::vector<BYTE>(sStored.begin(), sStored.end()) == blob) << sStored.size() << " bytes stored";
     }
@@ -356,9 +233,10 @@ TEST_F(Ets2LinkEndToEnd, IdentificationBlobAndProfileAcrossTheProcesses)
 
     // A second stand-in on the socket of a live one is refused; the first goes on serving.
     {
-        TChild second({KAV_ETS2_PROGRAM, "--db", sDb, "serve", "--socket", sSocket}, {}, folder.File("second.err"));
+        TTestProcess second({KAV_ETS2_PROGRAM, "--db", sDb, "serve", "--socket", sSocket}, {},
+                            ChildStreams(folder.File("second.err")));
         int nExit = -1;
-        ASSERT_TRUE(second.WaitForExit(nExit));
+        ASSERT_TRUE(second.WaitFor(kStartMs, nExit, ProcessMessages));
         EXPECT_EQ(nExit, 1);
         EXPECT_EQ(ReadFile(folder.File("second.err")),
                   "kav-ets2: cross-process socket '" + sSocket + "': another server is listening on it\n");
@@ -369,10 +247,10 @@ TEST_F(Ets2LinkEndToEnd, IdentificationBlobAndProfileAcrossTheProcesses)
     std::atomic<bool> bStopped{false};
     pLink->OnWmUserSvStop = [&] { bStopped = true; };
     pStandIn->Terminate();
-    EXPECT_TRUE(PumpUntil([&] { return bStopped.load(); })) << pStandIn->Output();
+    EXPECT_TRUE(PumpUntil([&] { return bStopped.load(); })) << pStandIn->Transcript();
     int nExit = -1;
-    ASSERT_TRUE(pStandIn->WaitForExit(nExit));
-    EXPECT_EQ(nExit, 0) << pStandIn->Output();
+    ASSERT_TRUE(pStandIn->WaitFor(kStartMs, nExit, ProcessMessages));
+    EXPECT_EQ(nExit, 0) << pStandIn->Transcript();
     EXPECT_FALSE(std::filesystem::exists(sSocket));
     EXPECT_TRUE(PumpUntil([&] { return !pLink->IsInOrder(); }));
 }
@@ -575,7 +453,7 @@ TEST_F(Ets2LinkEndToEnd, AssociationsAndFlagsOutliveARestartOfTheStandIn)
     pLink.reset();
     pStandIn->Kill();
     int nExit = 0;
-    ASSERT_TRUE(pStandIn->WaitForExit(nExit));
+    ASSERT_TRUE(pStandIn->WaitFor(kStartMs, nExit, ProcessMessages));
     ASSERT_TRUE(std::filesystem::is_socket(sSocket)) << "the killed stand-in left no socket";
     ASSERT_NO_FATAL_FAILURE(StartStandIn());
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -617,7 +495,7 @@ TEST_F(Ets2LinkEndToEnd, UnacknowledgedCallFailsAfterItsTimeout)
         EXPECT_GE(GetTickCount64() - t0, P::ETS2_ACK_TIMEOUT_MS);
         EXPECT_LT(GetTickCount64() - t0, P::ETS2_ACK_TIMEOUT_MS + 100);
     }
-    EXPECT_NE(StandInErrors().find("no device with id 9999"), std::string::npos) << pStandIn->Output();
+    EXPECT_NE(StandInErrors().find("no device with id 9999"), std::string::npos) << pStandIn->Transcript();
     P::tagETSINFO info;
     EXPECT_TRUE(pLink->GetEtsInfo(info));
 }
@@ -714,10 +592,10 @@ TEST(Ets2LinkEndToEndChild, StandInSendingRequests)
 // requests of one kind run one after the other; each event's result reaches the stand-in.
 TEST_F(Ets2LinkEndToEnd, RequestsOfTheStandInReachTheEvents)
 {
-    TChild standIn({"/proc/self/exe", "--gtest_filter=Ets2LinkEndToEndChild.StandInSendingRequests"},
-                   {{kChildSocketEnv, sSocket}, {kChildDbEnv, sDb}, {kChildWorkEnv, workDir.string()}},
-                   folder.File("child.err"));
-    ASSERT_EQ(standIn.WaitForLine("ready "), "ready " + sSocket) << standIn.Output();
+    TTestProcess standIn({"/proc/self/exe", "--gtest_filter=Ets2LinkEndToEndChild.StandInSendingRequests"},
+                         {{kChildSocketEnv, sSocket}, {kChildDbEnv, sDb}, {kChildWorkEnv, workDir.string()}},
+                         ChildStreams(folder.File("child.err")));
+    ASSERT_EQ(standIn.WaitForLine("ready ", kStartMs, ProcessMessages), "ready " + sSocket) << standIn.Transcript();
 
     ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
     pLink = std::make_unique<TRecordingLink>(nullptr, kModul);
@@ -757,19 +635,19 @@ TEST_F(Ets2LinkEndToEnd, RequestsOfTheStandInReachTheEvents)
     std::atomic<bool> bStopped{false};
     pLink->OnWmUserSvStop = [&] { bStopped = true; };
 
-    EXPECT_EQ(standIn.WaitForLine("result 1100"), "result 1100 1") << standIn.Output();
+    EXPECT_EQ(standIn.WaitForLine("result 1100", kStartMs, ProcessMessages), "result 1100 1") << standIn.Transcript();
     for (const std::int32_t nDevice : {nDev5, nDev6})
-        EXPECT_EQ(standIn.WaitForLine("accepted 1201"), "accepted 1201 " + std::to_string(nDevice) + " 1")
-            << standIn.Output();
+        EXPECT_EQ(standIn.WaitForLine("accepted 1201", kStartMs, ProcessMessages), "accepted 1201 " + std::to_string(nDevice) + " 1")
+            << standIn.Transcript();
     for (const std::int32_t nDevice : {nDev5, nDev6})
-        EXPECT_EQ(standIn.WaitForLine("answer to 1201"),
+        EXPECT_EQ(standIn.WaitForLine("answer to 1201", kStartMs, ProcessMessages),
                   "answer to 1201: answer " + std::to_string(2000 + nDevice) + " without request")
-            << standIn.Output();
+            << standIn.Transcript();
     EXPECT_TRUE(PumpUntil([&] { return bStopped.load(); }));
     pLink.reset();
     int nExit = -1;
-    ASSERT_TRUE(standIn.WaitForExit(nExit)) << standIn.Output();
-    EXPECT_EQ(nExit, 0) << standIn.Output();
+    ASSERT_TRUE(standIn.WaitFor(kStartMs, nExit, ProcessMessages)) << standIn.Transcript();
+    EXPECT_EQ(nExit, 0) << standIn.Transcript();
 
     std::lock_guard lock(mutex);
     const std::vector<std::string> expectedTrace = {

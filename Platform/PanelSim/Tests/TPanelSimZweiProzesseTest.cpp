@@ -8,25 +8,13 @@
 #include "PanelSimTestHilfen.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TPanelSimBus.h"
+#include "TTestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <functional>
-#include <map>
-#include <memory>
-#include <stdexcept>
 #include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace PanelSim;
 using namespace PanelSimTest;
@@ -51,106 +39,20 @@ bool PumpenBis(const std::function<bool()>& fnFertig, int nMaxMs = kWarteMs)
     }
 }
 
-// A child whose standard output is read through a pipe; standard error goes to a file.
-class TKind
+// The whole output of a child until it ended, and its exit code (-1 when it did not end in time).
+int Ende(TTestProcess& kind, std::string& sAusgabe)
 {
-public:
-    TKind(const std::vector<std::string>& argv, const std::string& sErrDatei) : m_sErrDatei(sErrDatei)
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        m_fd = fds[0];
-        std::vector<char*> vArgv;
-        for (const std::string& s : argv)
-            vArgv.push_back(const_cast<char*>(s.c_str()));
-        vArgv.push_back(nullptr);
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, m_sErrDatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int nErr = ::posix_spawn(&m_pid, vArgv[0], &a, nullptr, vArgv.data(), environ);
-        posix_spawn_file_actions_destroy(&a);
-        ::close(fds[1]);
-        if (nErr != 0)
-            throw std::runtime_error("cannot start " + argv[0]);
-    }
-    ~TKind()
-    {
-        if (!m_bBeendet)
-        {
-            ::kill(m_pid, SIGKILL);
-            int n = 0;
-            ::waitpid(m_pid, &n, 0);
-        }
-        ::close(m_fd);
-    }
-    TKind(const TKind&) = delete;
-    TKind& operator=(const TKind&) = delete;
+    kind.ReadToEnd(kWarteMs, ProcessMessages);
+    const int nExit = kind.WaitForExit(kWarteMs, ProcessMessages);
+    sAusgabe = kind.Output();
+    return nExit;
+}
 
-    // The next output line that starts with sPrefix, "" at the end of the output or after nMaxMs.
-    std::string ZeileAbwarten(const std::string& sPrefix, int nMaxMs = kWarteMs)
-    {
-        const auto tEnde = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMaxMs);
-        for (;;)
-        {
-            for (std::size_t n; (n = m_sRest.find('\n')) != std::string::npos;)
-            {
-                const std::string s = m_sRest.substr(0, n);
-                m_sRest.erase(0, n + 1);
-                m_sAusgabe += s + "\n";
-                if (s.compare(0, sPrefix.size(), sPrefix) == 0)
-                    return s;
-            }
-            ProcessMessages();
-            if (m_bEof || std::chrono::steady_clock::now() > tEnde)
-                return std::string();
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (::poll(&pfd, 1, 2) > 0)
-            {
-                char buf[4096];
-                const ssize_t n = ::read(m_fd, buf, sizeof buf);
-                if (n <= 0)
-                    m_bEof = true;
-                else
-                    m_sRest.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    // The whole output until the child ended, and its exit code (-1 when it did not end in time).
-    int Ende(std::string& sAusgabe)
-    {
-        while (!m_bEof)
-            if (ZeileAbwarten("\x01").empty() && !m_bEof)
-                break;
-        int nExit = -1;
-        PumpenBis([&] {
-            int n = 0;
-            if (::waitpid(m_pid, &n, WNOHANG) != m_pid)
-                return false;
-            m_bBeendet = true;
-            nExit = WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
-            return true;
-        });
-        sAusgabe = m_sAusgabe + m_sRest;
-        return nExit;
-    }
-    void Beenden() { ::kill(m_pid, SIGTERM); }
-    std::string Fehler() const { return Lesen(m_sErrDatei); }
-
-private:
-    std::string m_sErrDatei;
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    bool m_bEof = false;
-    bool m_bBeendet = false;
-    std::string m_sRest, m_sAusgabe;
-};
-
+// Runs a child whose standard output is read through a pipe; standard error goes to the file sErr.
 int Lauf(const std::vector<std::string>& argv, const std::string& sErr, std::string& sAusgabe)
 {
-    TKind k(argv, sErr);
-    return k.Ende(sAusgabe);
+    TTestProcess kind(argv, {}, {.bStdoutPipe = true, .sStderrFile = sErr});
+    return Ende(kind, sAusgabe);
 }
 
 Bytes Befehl(std::initializer_list<std::uint8_t> b)
@@ -191,14 +93,14 @@ TEST(PanelSimZweiProzesse, ServeAnswersTheReadOutWithTheDownloadedBytes)
         ASSERT_EQ(bus.StopComm(), 0);
     }
 
-    TKind standIn({KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve", "--socket",
-                   sSocket, "--panel", sPanel},
-                  ordner.File("serve.err"));
-    ASSERT_EQ(standIn.ZeileAbwarten("ready "), "ready " + sSocket) << standIn.Fehler();
+    TTestProcess standIn({KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve", "--socket",
+                          sSocket, "--panel", sPanel},
+                         {}, {.bStdoutPipe = true, .sStderrFile = ordner.File("serve.err")});
+    ASSERT_EQ(standIn.WaitForLine("ready ", kWarteMs, ProcessMessages), "ready " + sSocket) << standIn.Errors();
     ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
     P::TEts2Cdi_Extended1 link(nullptr, "317_ID");
     ::unsetenv(KAV_ETS2_SOCKET_ENV);
-    ASSERT_TRUE(PumpenBis([&] { return link.IsInOrder(); })) << standIn.Fehler();
+    ASSERT_TRUE(PumpenBis([&] { return link.IsInOrder(); })) << standIn.Errors();
 
     auto Cmd = [&](const Bytes& v) {
         const Bytes mask(v.size(), 0xFF);
@@ -254,8 +156,8 @@ TEST(PanelSimZweiProzesse, ServeAnswersTheReadOutWithTheDownloadedBytes)
     EXPECT_NE(sAusgabe.find("\nAufruf.GetRomMask=1\n"), std::string::npos) << sAusgabe;
     EXPECT_EQ(TPanelSimBus(sPanel, 0x3D).GetZustand().zaehler.Aufrufe("B"), 2u) << "the download's and the read-out's";
 
-    standIn.Beenden();
-    EXPECT_EQ(standIn.Ende(sAusgabe), 0) << standIn.Fehler();
+    standIn.Terminate();
+    EXPECT_EQ(Ende(standIn, sAusgabe), 0) << standIn.Errors();
 }
 
 TEST(PanelSimZweiProzesse, CommandLineRefusesBadPanelArguments)
