@@ -8,12 +8,15 @@
 
 namespace {
 
+const char* const sDlgInfoEx = "TDlgInfoEx";
+
 struct TZustand
 {
     std::mutex mutex;
     bool bOffen = false;
     bool bAbbruch = false;
     RecDlgProgress rec;
+    AnsiString sProgrammVersion;
 };
 
 TZustand& Zustand()
@@ -90,4 +93,61 @@ bool _DlgProgressAbort()
     TZustand& z = Zustand();
     std::lock_guard lock(z.mutex);
     return z.bAbbruch;
+}
+
+void SetDlgInfoExProgramVersion(const AnsiString& sVersion)
+{
+    TZustand& z = Zustand();
+    std::lock_guard lock(z.mutex);
+    z.sProgrammVersion = sVersion;
+}
+
+AnsiString DlgInfoExVersion(const AnsiString& sVersion, int nStellen)
+{
+    if (nStellen <= 0)
+        return sVersion;
+    const std::string& s = sVersion.str();
+    std::size_t nAb = 0;
+    for (int i = 1;; ++i)
+    {
+        const std::size_t n = s.find('.', nAb);
+        if (n == std::string::npos)
+            return sVersion;
+        if (i == nStellen)
+            return AnsiString(s.substr(0, n).c_str());
+        nAb = n + 1;
+    }
+}
+
+int StartDlgInfoEx(HWND hOwner, RecDlgInfoEx rec)
+{
+    AnsiString sVersion;
+    {
+        TZustand& z = Zustand();
+        std::lock_guard lock(z.mutex);
+        sVersion = z.sProgrammVersion;
+    }
+    TUserDialogRequest request;
+    request.eKind = TUserDialogKind::Custom;
+    request.sName = sDlgInfoEx;
+    request.sCaption = rec.sCaption;
+    request.sText = rec.sText;
+    request.hOwner = hOwner;
+    request.nDefaultAnswer = IDOK;
+    for (int i = 0; i < 9; ++i)
+    {
+        request.SetField("Text" + IntToStr(i + 1), rec.asText[i]);
+        request.SetField("ModulText" + IntToStr(i + 1), rec.asModulText[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        request.SetField("Wert" + IntToStr(i + 1), IntToStr(rec.abWert[i]));
+    if (rec.bVersion && !sVersion.IsEmpty())
+        request.SetField(DlgInfoExField::Version,
+                         rec.asText[itVersion] + " " + DlgInfoExVersion(sVersion, rec.abWert[iwVersionStellen]));
+    if (rec.abWert[iwInfoEx] != 0)
+        request.SetField(DlgInfoExField::InfoEx, rec.asText[itInfoEx]);
+    if (rec.abWert[iwBild] != 0 && !rec.asText[itBild].IsEmpty() && FileExists(rec.asText[itBild]))
+        request.SetField(DlgInfoExField::Picture, rec.asText[itBild]);
+    request.SetField(DlgInfoExField::Ok, rec.asText[itOk]);
+    return UserDialogs().Show(request);
 }

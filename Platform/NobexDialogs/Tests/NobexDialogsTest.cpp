@@ -3,6 +3,10 @@
 #include "NobexDialogs.h"
 #include "TScriptedDialogsGTest.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 class NobexDialogsTest : public TScriptedDialogsTest
@@ -46,6 +50,60 @@ TEST_F(NobexDialogsTest, CancelOfTheFaceIsKeptUntilTheNextStart)
     ASSERT_TRUE(_StartDlgProgress(rec));
     EXPECT_FALSE(_DlgProgressAbort());
     _StopDlgProgress();
+}
+
+TEST(DlgInfoExVersion, CutsToTheNumberOfParts)
+{
+    EXPECT_EQ(DlgInfoExVersion("1.2.3.4", 3), AnsiString("1.2.3"));
+    EXPECT_EQ(DlgInfoExVersion("1.2.3.4", 1), AnsiString("1"));
+    EXPECT_EQ(DlgInfoExVersion("1.2.3.4", 4), AnsiString("1.2.3.4"));
+    EXPECT_EQ(DlgInfoExVersion("1.2", 3), AnsiString("1.2")) << "fewer parts than asked: all";
+    EXPECT_EQ(DlgInfoExVersion("1.2.3.4", 0), AnsiString("1.2.3.4"));
+}
+
+TEST_F(NobexDialogsTest, AboutBoxShowsTheVersionTheInformationAndAnExistingPictureOnly)
+{
+    const std::filesystem::path Bild =
+        std::filesystem::temp_directory_path() / ("infoex-" + std::to_string(::getpid()) + ".bmp");
+    RecDlgInfoEx rec;
+    rec.sCaption = "Info";
+    rec.asText[itVersion] = "Version";
+    rec.asText[itInfoEx] = "Zeile 1\nZeile 2\n";
+    rec.asText[itBild] = Bild.string().c_str();
+    rec.asText[itOk] = "&Ok";
+    rec.asModulText[0] = "Installierte Module";
+    rec.abWert[iwVersionStellen] = 3;
+    SetDlgInfoExProgramVersion("1.0.0.1");
+
+    TScriptedDialogFace::TAnswer ok;
+    ok.nAnswer = IDOK;
+    ok.sName = "TDlgInfoEx";
+    Dialogs->Expect(ok);
+    EXPECT_EQ(StartDlgInfoEx(nullptr, rec), IDOK);
+    std::ofstream(Bild) << "BM";
+    Dialogs->Expect(ok);
+    StartDlgInfoEx(nullptr, rec);
+    rec.abWert[iwBild] = 0;
+    rec.abWert[iwInfoEx] = 0;
+    Dialogs->Expect(ok);
+    StartDlgInfoEx(nullptr, rec);
+    std::filesystem::remove(Bild);
+
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].eKind, TUserDialogKind::Custom);
+    EXPECT_EQ(shown[0].sCaption, AnsiString("Info"));
+    EXPECT_EQ(shown[0].Field(DlgInfoExField::Version), AnsiString("Version 1.0.0"));
+    EXPECT_EQ(shown[0].Field(DlgInfoExField::InfoEx), AnsiString("Zeile 1\nZeile 2\n"));
+    EXPECT_EQ(shown[0].Field(DlgInfoExField::Picture), AnsiString()) << "no picture file yet";
+    EXPECT_EQ(shown[0].Field(DlgInfoExField::Ok), AnsiString("&Ok"));
+    EXPECT_EQ(shown[0].Field("Text7"), AnsiString(Bild.string().c_str()));
+    EXPECT_EQ(shown[0].Field("Wert3"), AnsiString("3"));
+    EXPECT_EQ(shown[0].Field("ModulText1"), AnsiString("Installierte Module"));
+    EXPECT_EQ(shown[1].Field(DlgInfoExField::Picture), AnsiString(Bild.string().c_str()));
+    EXPECT_EQ(shown[2].Field(DlgInfoExField::Picture), AnsiString()) << "picture switched off";
+    EXPECT_EQ(shown[2].Field(DlgInfoExField::InfoEx), AnsiString()) << "information switched off";
+    SetDlgInfoExProgramVersion("");
 }
 
 } // namespace
