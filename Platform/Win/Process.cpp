@@ -139,17 +139,20 @@ TProcess TProcess::Start(const std::vector<std::string>& argv, const std::map<st
         if (::posix_spawn_file_actions_adddup2(actions.Get(), fdWrite.Get(), STDOUT_FILENO) != 0)
             throw Refused("standard output refused");
     }
-    // Opened here, so that a file that cannot be opened is named as such, relative to this folder.
-    TFd fdErr;
+    // Files are opened here, so that one that cannot be opened is named as such, relative to this
+    // process's folder.
+    auto Redirect = [&](TFd& fd, const std::string& sFile, int nTarget, int nMode, const char* pszWhat) {
+        fd.Reset(::open(sFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | nMode, 0644));
+        if (fd.Get() < 0)
+            throw Refused(std::string(pszWhat) + " file \"" + sFile + "\": " + Reason(errno));
+        if (::posix_spawn_file_actions_adddup2(actions.Get(), fd.Get(), nTarget) != 0)
+            throw Refused(std::string(pszWhat) + " refused");
+    };
+    TFd fdOut, fdErr;
+    if (!options.bStdoutPipe && !options.sStdoutFile.empty())
+        Redirect(fdOut, options.sStdoutFile, STDOUT_FILENO, O_TRUNC, "standard output");
     if (!options.sStderrFile.empty())
-    {
-        fdErr.Reset(::open(options.sStderrFile.c_str(),
-                           O_WRONLY | O_CREAT | O_CLOEXEC | (options.bStderrAppend ? O_APPEND : O_TRUNC), 0644));
-        if (fdErr.Get() < 0)
-            throw Refused("standard error file \"" + options.sStderrFile + "\": " + Reason(errno));
-        if (::posix_spawn_file_actions_adddup2(actions.Get(), fdErr.Get(), STDERR_FILENO) != 0)
-            throw Refused("standard error refused");
-    }
+        Redirect(fdErr, options.sStderrFile, STDERR_FILENO, options.bStderrAppend ? O_APPEND : O_TRUNC, "standard error");
     if (!sWorkDir.empty() && ::posix_spawn_file_actions_addchdir_np(actions.Get(), sWorkDir.c_str()) != 0)
         throw Refused("working folder \"" + sWorkDir + "\" refused");
     pid_t pid = -1;

@@ -19,9 +19,14 @@ class AnsiString;
 // process's streams.
 struct RecProcessOptions
 {
-    bool bStdinNull = false;             // standard input from /dev/null
-    bool bStdoutPipe = false;            // standard output into a pipe, read with ReadLine and ReadToEnd
-    std::string sStderrFile;             // standard error into this file (created), when one is named
+    bool bStdinNull = false;                  // standard input from /dev/null
+    bool bStdoutPipe = false;                 // standard output into a pipe, read with ReadLine and ReadToEnd
+    std::string sStdoutFile = {};             // or into this file (created and emptied), when one is named
+    std::string sStderrFile = {};             // standard error into this file (created), when one is named
+    bool bStderrAppend = false;               // appended to it rather than replacing what it held
+    std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
+};          // or into this file (created and emptied), when one is named
+    std::string sStderrFile = {};          // standard error into this file (created), when one is named
     bool bStderrAppend = false;          // appended to it rather than replacing what it held
     std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
 };
@@ -37,7 +42,7 @@ public:
 
     // argv[0] is looked up in PATH when it holds no '/'. Environment entries in addEnv are added to
     // (or replace those of) this process's environment. A failed start raises Exception naming the
-    // program and the reason (also a standard error file that cannot be opened).
+    // program and the reason (also a file for standard output or error that cannot be opened).
     static TProcess Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv = {},
                           const std::string& sWorkDir = std::string(), const RecProcessOptions& options = {});
 

@@ -21,8 +21,8 @@ class TTestProcess : public TProcess
 {
 public:
     TTestProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv,
-                 const RecProcessOptions& options)
-        : TProcess(TProcess::Start(argv, addEnv, std::string(), options)), m_sErrFile(options.sStderrFile)
+                 const RecProcessOptions& options, const std::string& sWorkDir = std::string())
+        : TProcess(TProcess::Start(argv, addEnv, sWorkDir, options)), m_sErrFile(options.sStderrFile)
     {
     }
     ~TTestProcess()

@@ -98,11 +98,13 @@ TEST_F(TProcessTest, RedirectsTheStandardStreamsAndLeavesOutEnvironmentEntries)
     EXPECT_EQ(nExit, 3);
     EXPECT_EQ(ReadFile(sErr), "err\n") << "the file is emptied first";
 
-    RecProcessOptions append;
-    append.sStderrFile = sErr;
-    append.bStderrAppend = true;
-    EXPECT_EQ(TProcess::Start({"/bin/sh", "-c", "echo more >&2"}, {}, {}, append).Wait(), 0);
+    RecProcessOptions toFiles;
+    toFiles.sStdoutFile = (m_dir / "out.txt").string();
+    toFiles.sStderrFile = sErr;
+    toFiles.bStderrAppend = true;
+    EXPECT_EQ(TProcess::Start({"/bin/sh", "-c", "echo more >&2; echo out"}, {}, {}, toFiles).Wait(), 0);
     EXPECT_EQ(ReadFile(sErr), "err\nmore\n");
+    EXPECT_EQ(ReadFile(m_dir / "out.txt"), "out\n");
     ::unsetenv("KAV_PROCESS_GONE");
 }
 
