@@ -25,10 +25,6 @@ struct RecProcessOptions
     std::string sStderrFile = {};             // standard error into this file (created), when one is named
     bool bStderrAppend = false;               // appended to it rather than replacing what it held
     std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
-};          // or into this file (created and emptied), when one is named
-    std::string sStderrFile = {};          // standard error into this file (created), when one is named
-    bool bStderrAppend = false;          // appended to it rather than replacing what it held
-    std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
 };
 
 // A started child process. Arguments, environment and folder are native text (UTF-8). The object
