@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QToolBar>
 
+#include <algorithm>
 #include <exception>
 
 namespace KavFenster {
@@ -49,6 +51,9 @@ const TMenueEintrag aMenues[] = {
     {"MFenster", "Fenster", {"AUeberlappend", "ANebeneinander", "AUebereinander"}},
     {"MHilfe", "Hilfe", {"AQuickHelp", "ADeviceHelp", "-", "AAbout"}},
 };
+
+// The window-arrangement actions, bound by the window for its lifetime.
+const char* const aAnordnung[] = {"AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole"};
 
 const std::pair<const char*, std::vector<const char*>> aToolBars[] = {
     {"ToolBarSystem",
@@ -89,14 +94,13 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     m_pMdi = new QMdiArea(this);
     m_pMdi->setObjectName("MdiArea");
     setCentralWidget(m_pMdi);
-    // Window arrangement belongs to the window.
-    const std::pair<const char*, std::function<void()>> aFenster[] = {
-        {"AUeberlappend", [this] { m_pMdi->cascadeSubWindows(); }},
-        {"ANebeneinander", [this] { m_pMdi->tileSubWindows(); }},
-        {"AUebereinander", [this] { m_pMdi->tileSubWindows(); }}};
-    for (const auto& [sName, fn] : aFenster)
-        if (KavConfig::TAktion* p = m_DM.FindeAktion(sName); p && !p->fnHandler)
-            p->fnHandler = fn;
+    // Window arrangement belongs to the window: vertical tiles stand side by side, horizontal ones
+    // are stacked.
+    const std::function<void()> aAnordnen[] = {[this] { m_pMdi->cascadeSubWindows(); }, [this] { Kacheln(true); },
+                                               [this] { Kacheln(false); }, [this] { SymboleAnordnen(); }};
+    for (std::size_t i = 0; i < std::size(aAnordnung); ++i)
+        if (KavConfig::TAktion* p = m_DM.FindeAktion(aAnordnung[i]))
+            p->fnHandler = aAnordnen[i];
     BaueMenues();
     // The hidden item "test" of the file menu: on the window, so that its short cut works.
     m_pTest = new QAction("test", this);
@@ -126,6 +130,9 @@ TFormMainFenster::~TFormMainFenster()
     // The sub-windows go with the MDI area after this: no activation reaches this window then, and
     // the core makes no window here any more.
     m_pMdi->disconnect(this);
+    for (const char* sName : aAnordnung)
+        if (KavConfig::TAktion* p = m_DM.FindeAktion(sName))
+            p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
 }
@@ -153,10 +160,13 @@ QAction* TFormMainFenster::NeueAktion(const char* sName)
     pAktion->setObjectName(sName);
     const std::string sSchluessel = sName;
     connect(pAktion, &QAction::triggered, this, [this, sSchluessel] {
+        // A self-checking action turns the core's state over; Qt's own check follows the core (also
+        // when nothing ran).
         KavConfig::TAktion* p = m_DM.FindeAktion(sSchluessel.c_str());
-        if (!p || !p->fnHandler || !p->bEnabled)
-            return;
-        Ausfuehren(p->fnHandler);
+        if (p && p->fnHandler && p->bEnabled)
+            Ausfuehren([p] { p->Execute(); });
+        else
+            Abgleichen();
     });
     connect(pAktion, &QAction::hovered, this, [this, pAktion] {
         if (!m_Main.StatusBar.Panels.empty())
@@ -282,7 +292,7 @@ void TFormMainFenster::Abgleichen()
             pAktion->setIcon(TGlyphen::Icon(p->nImageIndex));
         pAktion->setEnabled(p->bEnabled);
         pAktion->setVisible(p->bVisible);
-        pAktion->setCheckable(p->bChecked || pAktion->isCheckable());
+        pAktion->setCheckable(p->bAutoCheck || p->bChecked || pAktion->isCheckable());
         pAktion->setChecked(p->bChecked);
     }
     // Menu captions and states as the core keeps them; the tools menu from its list.
@@ -334,6 +344,91 @@ void TFormMainFenster::Abgleichen()
     }
     else if (isVisible())
         hide();
+}
+
+std::vector<QMdiSubWindow*> TFormMainFenster::SubFenster(bool bMinimiert) const
+{
+    std::vector<QMdiSubWindow*> lst;
+    for (QMdiSubWindow* p : m_pMdi->subWindowList(QMdiArea::CreationOrder))
+        if (!p->isHidden() && p->isMinimized() == bMinimiert)
+            lst.push_back(p);
+    return lst;
+}
+
+int TFormMainFenster::SymboleAnordnen()
+{
+    // Left to right along the bottom of the area, a new row above when a row is full.
+    const QRect Flaeche = m_pMdi->viewport()->rect();
+    int nX = 0;
+    int nUnten = Flaeche.bottom() + 1;
+    int nZeile = 0;
+    int nOben = nUnten;
+    for (QMdiSubWindow* p : SubFenster(true))
+    {
+        const QSize Groesse = p->size();
+        if (nX > 0 && nX + Groesse.width() > Flaeche.width())
+        {
+            nX = 0;
+            nUnten -= nZeile;
+            nZeile = 0;
+        }
+        p->move(nX, nUnten - Groesse.height());
+        nX += Groesse.width();
+        nZeile = std::max(nZeile, Groesse.height());
+        nOben = std::min(nOben, nUnten - Groesse.height());
+    }
+    return Flaeche.bottom() + 1 - nOben;
+}
+
+void TFormMainFenster::Kacheln(bool bNebeneinander)
+{
+    // The icons of minimised windows keep their strip at the bottom; the others share the rest.
+    const int nSymbole = SymboleAnordnen();
+    const std::vector<QMdiSubWindow*> lst = SubFenster(false);
+    if (lst.empty())
+        return;
+    QRect Flaeche = m_pMdi->viewport()->rect();
+    Flaeche.setBottom(Flaeche.bottom() - nSymbole);
+    const int n = static_cast<int>(lst.size());
+    const int nGesamt = bNebeneinander ? Flaeche.width() : Flaeche.height();
+    for (int i = 0; i < n; ++i)
+    {
+        const int nAb = nGesamt * i / n;
+        const int nBis = nGesamt * (i + 1) / n;
+        QMdiSubWindow* p = lst[static_cast<std::size_t>(i)];
+        if (p->isMaximized())
+            p->showNormal();
+        p->setGeometry(bNebeneinander ? QRect(Flaeche.left() + nAb, Flaeche.top(), nBis - nAb, Flaeche.height())
+                                      : QRect(Flaeche.left(), Flaeche.top() + nAb, Flaeche.width(), nBis - nAb));
+    }
+}
+
+void TFormMainFenster::changeEvent(QEvent* pEvent)
+{
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() != QEvent::WindowStateChange)
+        return;
+    // The core keeps the state the user gave the window, so that keeping in step does not undo it.
+    using Zustand = KavConfig::TFensterZustand;
+    const bool bMinimiert = isMinimized();
+    if (m_Main.Visible)
+        m_Main.WindowState = bMinimiert ? Zustand::fzMinimiert : isMaximized() ? Zustand::fzMaximiert : Zustand::fzNormal;
+    // The floating quick-help window of the current project window goes and comes with the window.
+    const bool bVorher = static_cast<QWindowStateChangeEvent*>(pEvent)->oldState() & Qt::WindowMinimized;
+    QDockWidget* pHilfe = nullptr;
+    for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
+        if (TFormVerwFenster* p = ProjektFensterVon(pSub);
+            p && static_cast<KavConfig::TFormVerw*>(&p->Daten()) == m_Main.FormVerw)
+            pHilfe = p->MeldeFenster();
+    if (pHilfe == nullptr || !pHilfe->isFloating())
+        return;
+    if (bMinimiert)
+        pHilfe->hide();
+    else if (bVorher)
+    {
+        pHilfe->show();
+        pHilfe->raise();
+    }
 }
 
 bool TFormMainFenster::Screenshot(const QString& sDatei)

@@ -12,6 +12,10 @@
 // sub-window runs its data side's activate handler, which makes it the current project window.
 // Closing a sub-window destroys it (its data side leaves the core's list), but window 0, which is
 // minimised. The hidden menu item "test" is an action of the window with its short cut alone.
+//
+// Window arrangement: cascading, tiling side by side (vertical) or stacked (horizontal) in the area
+// above the icons of the minimised windows, and arranging those icons along the bottom. Minimising
+// the window hides the floating quick-help window of the current project window, restoring shows it.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -68,6 +73,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
     // Closing a project sub-window: window 0 is minimised instead.
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
@@ -77,6 +83,11 @@ private:
     // Runs a command of the core; an exception is shown; then the window follows the core's state.
     void Ausfuehren(const std::function<void()>& fnBefehl);
     void ProjektFensterAktiviert(QMdiSubWindow* pSub);
+    // The shown sub-windows in the order they were made: the minimised ones, or the others.
+    std::vector<QMdiSubWindow*> SubFenster(bool bMinimiert) const;
+    // Arranges the icons; answers the height of their strip at the bottom (0 without).
+    int SymboleAnordnen();
+    void Kacheln(bool bNebeneinander);
     static TFormVerwFenster* ProjektFensterVon(QMdiSubWindow* pSub);
 
     KavConfig::TFormMainKav& m_Main;

@@ -1,5 +1,8 @@
 #include "TKavDialogeQt.h"
 
+#include "MessageBox.h"
+#include "NobexDialogs.h"
+#include "Paths.h"
 #include "QtText.h"
 #include "SysUtils.h"
 
@@ -10,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -182,6 +186,39 @@ int SysText(TUserDialogRequest& r, QWidget* pParent)
     return nErgebnis;
 }
 
+// The about box: caption, version, the extra information, the picture when its file exists, OK.
+int InfoEx(TUserDialogRequest& r, QWidget* pParent)
+{
+    QDialog Dlg(pParent);
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto Zeile = [&](const AnsiString& sText, const char* sName) {
+        if (sText.IsEmpty())
+            return;
+        auto* p = new QLabel(ZuQt(sText).trimmed());
+        p->setObjectName(sName);
+        pLayout->addWidget(p);
+    };
+    if (const AnsiString sBild = r.Field(DlgInfoExField::Picture); !sBild.IsEmpty())
+        if (QPixmap Bild(QString::fromStdString(NativePath(sBild))); !Bild.isNull())
+        {
+            auto* p = new QLabel;
+            p->setObjectName(DlgInfoExField::Picture);
+            p->setPixmap(Bild);
+            pLayout->addWidget(p);
+        }
+    Zeile(r.sText, "Text");
+    Zeile(r.Field(DlgInfoExField::Version), DlgInfoExField::Version);
+    Zeile(r.Field(DlgInfoExField::InfoEx), DlgInfoExField::InfoEx);
+    auto* pBox = new QDialogButtonBox;
+    QPushButton* pOk = pBox->addButton(ZuQt(r.Field(DlgInfoExField::Ok)), QDialogButtonBox::AcceptRole);
+    pOk->setDefault(true);
+    QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, &QDialog::accept);
+    pLayout->addWidget(pBox);
+    Dlg.exec();
+    return IDOK;
+}
+
 } // namespace
 
 void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
@@ -192,6 +229,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgLinkToInternpAdr", Verbinden);
     Face.RegisterCustomDialog("TDlgDarstellungZeilen", DarstellungZeilen);
     Face.RegisterCustomDialog("TFDlgSysText", SysText);
+    Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
 }
 
 } // namespace KavFenster

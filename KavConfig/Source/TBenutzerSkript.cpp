@@ -194,7 +194,7 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
             m_pGrid.reset();
             m_pListe.reset();
         }
-        p->fnHandler();
+        p->Execute();
         // The rest runs when the window shows again.
         if (b.sName == "ABeenden" || b.sName == "AVerwerfen")
             return;

@@ -6,7 +6,9 @@
 #include "NobexKavTexte.h"
 #include "SzTexte.h"
 #include "MessageBox.h"
+#include "NobexDialogs.h"
 #include "Paths.h"
+#include "Process.h"
 #include "SysUtils.h"
 #include "TStringList.h"
 
@@ -22,6 +24,8 @@ namespace KavConfig {
 namespace {
 
 const char* const sKeinEintrag = "##kein Eintrag gefunden##";
+// The product folder: the data folder in the program's folder, and the about picture's name.
+const char* const sProduktOrdner = "Pertano";
 
 std::string Schluessel(const AnsiString& sSection, const AnsiString& sKey)
 {
@@ -65,6 +69,7 @@ struct TAktionDaten
     int nImage;
     bool bEnabled;
     bool bVisible;
+    bool bAutoCheck = false;
 };
 
 // Module actions, placeholders, the program's commands.
@@ -108,7 +113,7 @@ const std::vector<TAktionDaten>& AktionsTabelle()
         {"ARename", "Projektierung", 9195, nullptr, 0, "", -1, true, true},
         {"ATreeSort", "Projektierung", 0, nullptr, 0, "F5", -1, true, true},
         {"ACollapse", "Projektierung", 9232, nullptr, 0, "", -1, true, true},
-        {"AVollzugriff", "Projektierung", 0, nullptr, 0, "", -1, true, true},
+        {"AVollzugriff", "Projektierung", 0, nullptr, 0, "", -1, true, true, true},
         {"AJumpToObject", "Projektierung", 9408, nullptr, 9429, "Ctrl+G", 18, true, true},
         {"AUpdateEtsObjectNames", "Projektierung", 0, nullptr, 0, "Ctrl+U", -1, true, true},
         {"AProjektierungsfenster", "Ansicht", 9079, nullptr, 0, "Ctrl+N", -1, true, true},
@@ -121,7 +126,7 @@ const std::vector<TAktionDaten>& AktionsTabelle()
         {"ASymbole", "Fenster", 9076, nullptr, 0, "", -1, true, true},
         {"AOption", "Einstellung", 9062, nullptr, 0, "", -1, true, true},
         {"ASprache", "Einstellung", 9066, nullptr, 0, "", -1, true, true},
-        {"ADisplayTextZuweisung", "Einstellung", 11563, nullptr, 11562, "", 17, true, true},
+        {"ADisplayTextZuweisung", "Einstellung", 11563, nullptr, 11562, "", 17, true, true, true},
         {"AComSetup", "Download", 9315, nullptr, 0, "", -1, true, true},
         {"ADownload", "Download", 9314, nullptr, 0, "", -1, true, true},
         {"ADeviceHelp", "Hilfe", 9074, nullptr, 0, "F1", 6, false, true},
@@ -132,7 +137,7 @@ const std::vector<TAktionDaten>& AktionsTabelle()
         {"ACreateInternGrp", "Gruppenadressen", 9191, nullptr, 9268, "Shift+Ctrl+A", 12, true, true},
         {"ADeleteInternGrp", "Gruppenadressen", 9192, nullptr, 0, "", -1, true, true},
         {"ACreateGrpAdr", "Gruppenadressen", 9320, nullptr, 9306, "", -1, true, true},
-        {"APreview", "Preview", 0, nullptr, 9292, "", 14, true, true},
+        {"APreview", "Preview", 0, nullptr, 9292, "", 14, true, true, true},
         {"AAlwaysOnTop", "Preview", 9295, nullptr, 0, "", -1, true, true},
         {"AProperty", "Preview", 0, nullptr, 0, "", -1, true, true},
         {"AUpdatePreview", "Preview", 9421, nullptr, 9422, "Ctrl+F5", 16, false, true},
@@ -147,6 +152,16 @@ const std::vector<TAktionDaten>& AktionsTabelle()
 
 } // namespace
 
+bool TAktion::Execute()
+{
+    if (!fnHandler)
+        return false;
+    if (bAutoCheck)
+        bChecked = !bChecked;
+    fnHandler();
+    return true;
+}
+
 AnsiString TDMKav::Text(int nId)
 {
     if (nId >= 11000 && nId <= 11614)
@@ -160,7 +175,7 @@ TDMKav::TDMKav()
 {
     sExeFileName = ProgramFileName();
     sIniFileName = ChangeFileExt(sExeFileName, ".ini");
-    sDatenOrdner = ExtractFilePath(sExeFileName) + "Pertano/";
+    sDatenOrdner = ExtractFilePath(sExeFileName) + sProduktOrdner + "/";
     sHelpOrdner = sDatenOrdner + "Help/";
     sBlobOrdner = sDatenOrdner + "Blob/";
     sCompilerOrdner = sDatenOrdner + "Compiler/";
@@ -184,8 +199,48 @@ TDMKav::TDMKav()
         a.nImageIndex = d.nImage;
         a.bEnabled = d.bEnabled;
         a.bVisible = d.bVisible;
+        a.bAutoCheck = d.bAutoCheck;
         Aktionen.push_back(std::move(a));
     }
+    // The data module's own commands; the main window binds the others.
+    Aktion("AVollzugriff").fnHandler = [this] { SetHighAccess(Aktion("AVollzugriff").bChecked); };
+    Aktion("ADisplayTextZuweisung").fnHandler = [this] {
+        bEnableBezToSprache = Aktion("ADisplayTextZuweisung").bChecked;
+        WriteBool("Options", "EnableBezToSprache", bEnableBezToSprache);
+    };
+    Aktion("AAbout").fnHandler = [this] { ShowAbout(); };
+}
+
+AnsiString TDMKav::GetHelpFile() const { return sHelpOrdner + Text(11246); }
+
+bool TDMKav::OpenHelpFile(HWND hOwner) const
+{
+    // No help viewer here: the shell opens the file with the program the desktop gives it.
+    const AnsiString sDatei = GetHelpFile();
+    if (!FileExists(sDatei))
+        return false;
+    ShellExecute(hOwner, "open", NativePath(sDatei).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return true;
+}
+
+void TDMKav::ShowAbout() const
+{
+    RecDlgInfoEx rec;
+    rec.sCaption = Text(9045);
+    rec.bVersion = true;
+    rec.asText[itVersion] = Text(9046);
+    rec.asText[itInfoEx] = sInfoEx;
+    rec.asText[itBild] = sAboutImageOrdner + sProduktOrdner + ".bmp";
+    rec.asText[itOk] = Text(9049);
+    rec.asText[itInfo] = Text(9462);
+    rec.abWert[0] = 1;
+    rec.abWert[1] = 1;
+    rec.abWert[2] = static_cast<std::uint8_t>(nVersionAnzahlStellen & 0xFF);
+    int i = 0;
+    for (int nId : {9458, 9460, 9464, 9461, 9459, 9463, 9443, 9453, 9455})
+        rec.asModulText[i++] = Text(nId);
+    SetDlgInfoExProgramVersion(GetFileVersion());
+    StartDlgInfoEx(nullptr, rec);
 }
 
 AnsiString TDMKav::GetFileVersion() const { return KAV_FILE_VERSION; }

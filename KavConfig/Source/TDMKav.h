@@ -4,6 +4,7 @@
 
 #include "AnsiString.h"
 #include "TDM.h"
+#include "WinTypes.h"
 
 #include <functional>
 #include <set>
@@ -12,7 +13,8 @@
 
 namespace KavConfig {
 
-// One action of the program: what a menu item or tool button shows, and what it does.
+// One action of the program: what a menu item or tool button shows, and what it does. A
+// self-checking action (bAutoCheck) turns its checked state over before its handler runs.
 struct TAktion
 {
     AnsiString sName;
@@ -24,7 +26,12 @@ struct TAktion
     bool bEnabled = true;
     bool bVisible = true;
     bool bChecked = false;
+    bool bAutoCheck = false;
     std::function<void()> fnHandler;
+
+    // Runs the action as a menu item, a tool button or the user script does: false without a handler
+    // (nothing changes then).
+    bool Execute();
 };
 
 class TDMKav : public TDM
@@ -78,6 +85,13 @@ public:
     std::function<void()> OnZugriffGeaendert;
     // A user-interface text of any of the program's text units.
     static AnsiString Text(int nId);
+
+    // The help file (the help folder and its name from the texts).
+    AnsiString GetHelpFile() const;
+    // Opens the help file with the shell, owned by the window; false when there is no such file.
+    bool OpenHelpFile(HWND hOwner) const;
+    // The about box: caption, version, the [InfoEx] lines, the about picture.
+    void ShowAbout() const;
 
     // The action of that name, null when there is none.
     TAktion* FindeAktion(const AnsiString& sName);

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
+#include "NobexHostMessages.h"
 #include "NobexLogFkt.h"
 #include "Paths.h"
 #include "SysUtils.h"
@@ -146,6 +147,8 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
+    DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
+    DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
     m_pBearbeitung->BindeAktionen(DM);
 

@@ -13,6 +13,11 @@
 #include "TFormVerwKav.h"
 #include "TDisplay.h"
 #include "TFormMainKav.h"
+#include "NobexHostMessages.h"
+
+#include <chrono>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -346,6 +351,148 @@ TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForIt)
     pMain = std::make_unique<TFormMainKav>(*pDM, "");
     EXPECT_EQ(pMain->ModulName, "317_ID");
     EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+}
+
+// --- The data module's actions -------------------------------------------------------------------------
+
+TEST_F(TFormMainKavTest, TreeSortPostsTheRecursiveSortToTheMainWindow)
+{
+    Starte();
+    KavConfig::TAktion& a = pDM->Aktion("ATreeSort");
+    EXPECT_EQ(a.sShortCut, "F5");
+    ASSERT_TRUE(a.Execute());
+    MSG Msg;
+    ASSERT_TRUE(PeekMessage(&Msg, pMain->GetHandle(), NobexBasic::WM_USER_TREESORT, NobexBasic::WM_USER_TREESORT,
+                            PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, 1u);
+    EXPECT_EQ(Msg.lParam, 0);
+}
+
+TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
+{
+    SetIni("Options", "HighAccess", "1");
+    SetIni("Options", "EnableBezToSprache", "1");
+    Starte();
+    int nNeuAufgebaut = 0;
+    pDM->OnZugriffGeaendert = [&] { ++nNeuAufgebaut; };
+    KavConfig::TAktion& Voll = pDM->Aktion("AVollzugriff");
+    KavConfig::TAktion& Text = pDM->Aktion("ADisplayTextZuweisung");
+    EXPECT_TRUE(Voll.bAutoCheck && Text.bAutoCheck && pDM->Aktion("APreview").bAutoCheck);
+    EXPECT_FALSE(pDM->Aktion("AAlwaysOnTop").bAutoCheck) << "toggles in its own handler";
+    ASSERT_TRUE(Voll.bChecked && Text.bChecked) << "checked as the settings say";
+
+    // Full access: off, rebuilt once, written with the settings.
+    ASSERT_TRUE(Voll.Execute());
+    EXPECT_FALSE(Voll.bChecked);
+    EXPECT_FALSE(pDM->GetHighAccess());
+    EXPECT_EQ(nNeuAufgebaut, 1);
+    pMain->SetRegData();
+    EXPECT_EQ(Ini("Options", "HighAccess"), "0");
+    // A checked state equal to the flag changes nothing.
+    pDM->SetHighAccess(false);
+    EXPECT_EQ(nNeuAufgebaut, 1);
+    Voll.Execute();
+    EXPECT_TRUE(pDM->GetHighAccess());
+    EXPECT_EQ(nNeuAufgebaut, 2);
+
+    // Text assignment: the data module's value and the settings file at once.
+    ASSERT_TRUE(Text.Execute());
+    EXPECT_FALSE(Text.bChecked);
+    EXPECT_FALSE(pDM->bEnableBezToSprache);
+    EXPECT_EQ(pDM->GetTextFolgtBezeichnungSprache(), 0);
+    EXPECT_EQ(Ini("Options", "EnableBezToSprache"), "0");
+    Text.Execute();
+    EXPECT_TRUE(pDM->bEnableBezToSprache);
+    EXPECT_EQ(Ini("Options", "EnableBezToSprache"), "1");
+
+    // Without a handler nothing turns over.
+    KavConfig::TAktion& Vorschau = pDM->Aktion("APreview");
+    Vorschau.fnHandler = nullptr;
+    EXPECT_FALSE(Vorschau.Execute());
+    EXPECT_FALSE(Vorschau.bChecked);
+}
+
+TEST_F(TFormMainKavTest, HelpOpensTheHelpFileOnlyWhenItExists)
+{
+    // A stand-in opener first on PATH records what it was asked to open.
+    const auto Protokoll = Ordner.Pfad() / "geoeffnet.txt";
+    const auto Oeffner = Ordner.Pfad() / "bin" / "xdg-open";
+    Schreibe(Oeffner, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + Protokoll.string() + "'\n");
+    std::filesystem::permissions(Oeffner, std::filesystem::perms::owner_all);
+    const std::string sPfad = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((Ordner.Pfad() / "bin").string() + ":" + sPfad).c_str(), 1);
+    Starte();
+    KavConfig::TAktion& Hilfe = pDM->Aktion("ADeviceHelp");
+    EXPECT_FALSE(Hilfe.bEnabled) << "the table starts it disabled";
+    EXPECT_EQ(Hilfe.sShortCut, "F1");
+    const std::filesystem::path Datei = Ordner.Pfad() / "Pertano" / "Help" / "Pertano_de.hlp";
+    EXPECT_EQ(NativePath(pDM->GetHelpFile()), Datei.string());
+
+    EXPECT_FALSE(pDM->OpenHelpFile(pMain->GetHandle()));
+    ASSERT_TRUE(Hilfe.Execute());
+    Schreibe(Datei, "Hilfe");
+    EXPECT_TRUE(pDM->OpenHelpFile(pMain->GetHandle()));
+    for (int i = 0; i < 500 && Lies(Protokoll).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::setenv("PATH", sPfad.c_str(), 1);
+    EXPECT_EQ(Lies(Protokoll), Datei.string() + "\n") << "opened once, after the file came";
+}
+
+TEST_F(TFormMainKavTest, AboutBoxGetsTheRecordOfTheDataModule)
+{
+    SetIni("InfoEx", "Count", "2");
+    SetIni("InfoEx", "Extension0", "Service: 0815");
+    SetIni("InfoEx", "Extension1", "Lizenz: Test");
+    SetIni("Options", "VersionAnzahlStellen", "2");
+    Starte();
+    TScriptedDialogFace::TAnswer Ok;
+    Ok.nAnswer = IDOK;
+    Ok.eKind = TUserDialogKind::Custom;
+    Ok.sName = "TDlgInfoEx";
+    Dialogs->Expect(Ok);
+    ASSERT_TRUE(pDM->Aktion("AAbout").Execute());
+    const auto Gezeigt = Dialogs->Shown();
+    ASSERT_EQ(Gezeigt.size(), 1u);
+    const TUserDialogRequest& r = Gezeigt[0];
+    EXPECT_EQ(r.sCaption, "Info");
+    EXPECT_EQ(r.sText, "");
+    const std::pair<const char*, AnsiString> aFelder[] = {
+        {"Text1", "Version"},
+        {"Text2", ""},
+        {"Text5", ""},
+        {"Text6", "Service: 0815\nLizenz: Test\n"},
+        {"Text7", pDM->sAboutImageOrdner + "Pertano.bmp"},
+        {"Text8", "&Ok"},
+        {"Text9", "&Info"},
+        {"Wert1", "1"},
+        {"Wert2", "1"},
+        {"Wert3", "2"},
+        {"ModulText1", "Installierte Module"},
+        {"ModulText4", "Gr\xF6\xDF" "e"},
+        {"ModulText9", "Text-Dateien"},
+        {"Version", "Version 1.0"},
+        {"Picture", ""},
+    };
+    for (const auto& [sFeld, sWert] : aFelder)
+        EXPECT_EQ(r.Field(sFeld), sWert) << sFeld;
+}
+
+// Every action of the table has its handler, but the placeholders, those that do nothing on purpose,
+// the window arrangement (bound by the windows) and the commands still to come.
+TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
+{
+    Starte();
+    std::set<std::string> Ohne;
+    for (const KavConfig::TAktion& a : pDM->Aktionen)
+        if (!a.fnHandler)
+            Ohne.insert(a.sName.str());
+    const std::set<std::string> Erwartet = {
+        "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
+        "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
+        "AImport", "AExport", "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
+        "ARecoDataPrintToFile", "ACharTab", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
+        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
+    EXPECT_EQ(Ohne, Erwartet);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The windows offscreen: the main window's menus, tool bars and actions from the data module, the
 // status bar's view, the screenshot, the project windows made on demand with their activation and
-// closing, the hidden test item, and the choice of windows or headless.
+// closing, the hidden test item, the window arrangement, the check marks of self-checking actions,
+// the quick help with the minimised window, and the choice of windows or headless.
 #include "KavConfigFenster.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -282,6 +284,133 @@ TEST_F(TProjektFensterQtTest, HiddenTestItemIsInNoMenuAndItsShortCutRebuildsTheT
     pDM->Aktion("AUpdatePreview").bEnabled = true;
     pFenster->Abgleichen();
     EXPECT_FALSE(pTest->isEnabled());
+}
+
+TEST_F(TProjektFensterQtTest, WindowArrangementTilesCascadesAndArrangesTheIcons)
+{
+    for (int i = 0; i < 2; ++i)
+        pFenster->Aktion("AProjektierungsfenster")->trigger();
+    Pump();
+    std::vector<QMdiSubWindow*> lst;
+    for (QMdiSubWindow* p : pFenster->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+        lst.push_back(p);
+    ASSERT_EQ(lst.size(), 3u);
+    const QRect Flaeche = pFenster->MdiArea()->viewport()->rect();
+    auto Geometrien = [&] {
+        std::vector<QRect> g;
+        for (QMdiSubWindow* p : lst)
+            g.push_back(p->geometry());
+        return g;
+    };
+
+    // Vertical: side by side, each the whole height, together the whole width.
+    pFenster->Aktion("ANebeneinander")->trigger();
+    std::vector<QRect> g = Geometrien();
+    for (std::size_t i = 0; i < g.size(); ++i)
+    {
+        EXPECT_EQ(g[i].top(), 0);
+        EXPECT_EQ(g[i].height(), Flaeche.height());
+        EXPECT_EQ(g[i].left(), i == 0 ? 0 : g[i - 1].right() + 1) << i;
+    }
+    EXPECT_EQ(g.back().right(), Flaeche.right());
+
+    // Horizontal: stacked, each the whole width.
+    pFenster->Aktion("AUebereinander")->trigger();
+    g = Geometrien();
+    for (std::size_t i = 0; i < g.size(); ++i)
+    {
+        EXPECT_EQ(g[i].left(), 0);
+        EXPECT_EQ(g[i].width(), Flaeche.width());
+        EXPECT_EQ(g[i].top(), i == 0 ? 0 : g[i - 1].bottom() + 1) << i;
+    }
+    EXPECT_EQ(g.back().bottom(), Flaeche.bottom());
+
+    // Cascaded: each one further down and to the right.
+    pFenster->Aktion("AUeberlappend")->trigger();
+    g = Geometrien();
+    for (std::size_t i = 1; i < g.size(); ++i)
+    {
+        EXPECT_GT(g[i].left(), g[i - 1].left());
+        EXPECT_GT(g[i].top(), g[i - 1].top());
+    }
+
+    // A minimised window: its icon at the bottom left, the others tiled above it.
+    lst[0]->showMinimized();
+    lst[0]->move(300, 40);
+    Pump();
+    ASSERT_TRUE(pDM->Aktion("ASymbole").Execute());
+    const QRect Symbol = lst[0]->geometry();
+    EXPECT_EQ(Symbol.left(), 0);
+    EXPECT_EQ(Symbol.bottom(), Flaeche.bottom());
+    pFenster->Aktion("ANebeneinander")->trigger();
+    EXPECT_EQ(lst[0]->geometry(), Symbol);
+    for (QMdiSubWindow* p : {lst[1], lst[2]})
+    {
+        EXPECT_EQ(p->geometry().top(), 0);
+        EXPECT_EQ(p->geometry().bottom() + 1, Symbol.top());
+        EXPECT_EQ(p->width(), Flaeche.width() / 2);
+    }
+}
+
+TEST_F(TFensterTest, SelfCheckingActionShowsTheCoresCheckMarkOnEveryRoad)
+{
+    KavConfig::TAktion& a = pDM->Aktion("ADisplayTextZuweisung");
+    ASSERT_TRUE(a.bChecked);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    QAction* q = Fenster.Aktion("ADisplayTextZuweisung");
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->isCheckable());
+    EXPECT_TRUE(q->isChecked());
+    // The tool button: the core turns over once, Qt shows its state.
+    q->trigger();
+    EXPECT_FALSE(a.bChecked);
+    EXPECT_FALSE(pDM->bEnableBezToSprache);
+    EXPECT_FALSE(q->isChecked());
+    q->trigger();
+    EXPECT_TRUE(a.bChecked);
+    EXPECT_TRUE(q->isChecked());
+    // Another road (the user script) turns the core over; the window follows.
+    a.Execute();
+    Fenster.Abgleichen();
+    EXPECT_FALSE(q->isChecked());
+    EXPECT_TRUE(q->isCheckable()) << "stays checkable when unchecked";
+    // A checkable action without a handler keeps the core's state.
+    QAction* pVorschau = Fenster.Aktion("APreview");
+    ASSERT_NE(pVorschau, nullptr);
+    EXPECT_TRUE(pVorschau->isCheckable());
+    pVorschau->trigger();
+    EXPECT_FALSE(pDM->Aktion("APreview").bChecked);
+    EXPECT_FALSE(pVorschau->isChecked());
+}
+
+TEST_F(TProjektFensterQtTest, MinimisingHidesTheFloatingQuickHelpAndRestoringShowsIt)
+{
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.CreateMeldeFenster();
+    D.lstQuickHelp = {"Zeile A"};
+    D.ZeigeMeldungsfenster();
+    Pump();
+    QDockWidget* pDock = p0->MeldeFenster();
+    ASSERT_NE(pDock, nullptr);
+    // Docked, it goes with the project window: minimising leaves it alone.
+    pFenster->showMinimized();
+    Pump();
+    EXPECT_FALSE(pDock->isHidden());
+    pFenster->showNormal();
+    pDock->setFloating(true);
+    Pump();
+    ASSERT_TRUE(pDock->isVisible());
+
+    pFenster->showMinimized();
+    Pump();
+    EXPECT_EQ(pMain->WindowState, KavConfig::TFensterZustand::fzMinimiert) << "the core keeps the user's state";
+    pFenster->Abgleichen();
+    EXPECT_TRUE(pFenster->isMinimized()) << "keeping in step does not undo it";
+    EXPECT_FALSE(pDock->isVisible());
+    pFenster->showNormal();
+    Pump();
+    EXPECT_EQ(pMain->WindowState, KavConfig::TFensterZustand::fzNormal);
+    EXPECT_TRUE(pDock->isVisible());
 }
 
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)

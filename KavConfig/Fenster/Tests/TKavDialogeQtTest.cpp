@@ -2,6 +2,8 @@
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
 #include "TDlgMyInputQuery.h"
+#include "MessageBox.h"
+#include "NobexDialogs.h"
 #include "TKavDialogeQt.h"
 #include "TQtDialogFace.h"
 
@@ -9,9 +11,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace KavFenster;
 
@@ -72,6 +79,44 @@ TEST(TKavDialogeQt, DrawingsHandTheTypedTextsToTheDialogClasses)
     EXPECT_EQ(m * 10000 + mi * 1000 + s, 23004);
     BedieneSpaeter("EditGrpAdrName", "x", "Abbre&chen");
     EXPECT_EQ(Link.ShowModal(), KavConfig::TDlgLinkToGrpAdr::mrCancel);
+}
+
+TEST(TKavDialogeQt, AboutBoxShowsVersionInformationAndPictureAndClosesWithOk)
+{
+    App();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    const auto Bild = std::filesystem::temp_directory_path() / ("about-" + std::to_string(::getpid()) + ".bmp");
+    QImage(40, 20, QImage::Format_RGB32).save(QString::fromStdString(Bild.string()), "BMP");
+
+    RecDlgInfoEx rec;
+    rec.sCaption = "Info";
+    rec.asText[itVersion] = "Version";
+    rec.asText[itInfoEx] = "Service: 0815\n";
+    rec.asText[itBild] = Bild.string().c_str();
+    rec.asText[itOk] = "&Ok";
+    SetDlgInfoExProgramVersion("1.0.0.1");
+    QStringList Texte;
+    QSize BildGroesse;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        EXPECT_EQ(pDlg->windowTitle(), "Info");
+        for (QLabel* p : pDlg->findChildren<QLabel*>())
+            if (p->pixmap().isNull())
+                Texte << p->text();
+            else
+                BildGroesse = p->pixmap().size();
+        for (QPushButton* p : pDlg->findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                p->click();
+    });
+    EXPECT_EQ(StartDlgInfoEx(nullptr, rec), IDOK);
+    SetDlgInfoExProgramVersion("");
+    std::filesystem::remove(Bild);
+    EXPECT_EQ(Texte, (QStringList{"Version 1.0.0", "Service: 0815"}));
+    EXPECT_EQ(BildGroesse, QSize(40, 20));
 }
 
 } // namespace
