@@ -415,16 +415,17 @@ void TFormMainFenster::changeEvent(QEvent* pEvent)
         m_Main.WindowState = bMinimiert ? Zustand::fzMinimiert : isMaximized() ? Zustand::fzMaximiert : Zustand::fzNormal;
     // The floating quick-help window of the current project window goes and comes with the window.
     const bool bVorher = static_cast<QWindowStateChangeEvent*>(pEvent)->oldState() & Qt::WindowMinimized;
-    QDockWidget* pHilfe = nullptr;
+    TFormVerwFenster* pAktuell = nullptr;
     for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
         if (TFormVerwFenster* p = ProjektFensterVon(pSub);
             p && static_cast<KavConfig::TFormVerw*>(&p->Daten()) == m_Main.FormVerw)
-            pHilfe = p->MeldeFenster();
+            pAktuell = p;
+    QDockWidget* pHilfe = pAktuell != nullptr ? pAktuell->MeldeFenster() : nullptr;
     if (pHilfe == nullptr || !pHilfe->isFloating())
         return;
     if (bMinimiert)
         pHilfe->hide();
-    else if (bVorher)
+    else if (bVorher && pAktuell->Daten().bRichEditVisible)
     {
         pHilfe->show();
         pHilfe->raise();
