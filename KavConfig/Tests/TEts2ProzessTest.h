@@ -6,84 +6,14 @@
 #pragma once
 
 #include <chrono>
-#include <csignal>
-#include <stdexcept>
 #include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "CrossProcessConnection.h"
 #include "KavConfigTestUmgebung.h"
 #include "TEts2Sqlite.h"
-
-extern char** environ;
+#include "TTestProcess.h"
 
 namespace KavConfigTest {
-
-// A child process; its standard output through a pipe, its standard error into a file.
-class TKindProzess
-{
-public:
-    TKindProzess(const std::vector<std::string>& argv, const std::string& sErr) : m_sErr(sErr)
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        m_fd = fds[0];
-        std::vector<char*> v;
-        for (const std::string& s : argv)
-            v.push_back(const_cast<char*>(s.c_str()));
-        v.push_back(nullptr);
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::posix_spawn(&m_pid, v[0], &a, nullptr, v.data(), environ);
-        posix_spawn_file_actions_destroy(&a);
-        ::close(fds[1]);
-        if (n != 0)
-            throw std::runtime_error("cannot start " + argv[0]);
-    }
-    ~TKindProzess()
-    {
-        ::kill(m_pid, SIGKILL);
-        int n = 0;
-        ::waitpid(m_pid, &n, 0);
-        ::close(m_fd);
-    }
-    TKindProzess(const TKindProzess&) = delete;
-    TKindProzess& operator=(const TKindProzess&) = delete;
-
-    // The first output line, "" after 20 s or at the end of the output.
-    std::string ErsteZeile()
-    {
-        const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::string s;
-        while (std::chrono::steady_clock::now() < tEnde)
-        {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            char c = 0;
-            if (::read(m_fd, &c, 1) != 1)
-                return "";
-            if (c == '\n')
-                return s;
-            s += c;
-        }
-        return "";
-    }
-    std::string Fehler() const { return Lies(m_sErr); }
-
-private:
-    std::string m_sErr;
-    pid_t m_pid = -1;
-    int m_fd = -1;
-};
 
 class TEts2ProzessTest : public TScriptedDialogsTest
 {
@@ -102,11 +32,12 @@ protected:
 
         const std::string sSocket = (Ordner.Pfad() / "s.sock").string();
         const std::string sWork = (Ordner.Pfad() / "ets2").string();
-        pStandIn = std::make_unique<TKindProzess>(
+        pStandIn = std::make_unique<TTestProcess>(
             std::vector<std::string>{KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve",
                                      "--socket", sSocket},
-            (Ordner.Pfad() / "serve.err").string());
-        ASSERT_EQ(pStandIn->ErsteZeile(), "ready " + sSocket) << pStandIn->Fehler();
+            std::map<std::string, std::string>{},
+            RecProcessOptions{.bStdoutPipe = true, .sStderrFile = (Ordner.Pfad() / "serve.err").string()});
+        ASSERT_EQ(pStandIn->WaitForLine("", 20000), "ready " + sSocket) << pStandIn->Errors();
         ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
         pLink = std::make_unique<EtsBridge::TEts2Cdi>(nullptr, "317_ID");
         ::unsetenv(KAV_ETS2_SOCKET_ENV);
@@ -115,7 +46,7 @@ protected:
             ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(pLink->IsInOrder()) << pStandIn->Fehler();
+        ASSERT_TRUE(pLink->IsInOrder()) << pStandIn->Errors();
         Main.pLink = pLink.get();
         Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
         EtsBridge::DAL_DEVICE d;
@@ -176,7 +107,7 @@ protected:
     TFakeFormMain Main{Ordner};
     std::unique_ptr<Ets2::TEts2Datenbank> pDb;
     std::unique_ptr<Ets2::TEts2SqlVerbindung> pSql;
-    std::unique_ptr<TKindProzess> pStandIn;
+    std::unique_ptr<TTestProcess> pStandIn;
     std::unique_ptr<EtsBridge::TEts2Cdi> pLink;
     std::unique_ptr<KavConfig::TDeviceInstanzKav> pInstanz;
     std::int32_t nProjekt = 0;

@@ -4,97 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "CrossProcessConnection.h"
 #include "Ets2Protocol.h"
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "Messages.h"
-
-extern char** environ;
+#include "TTestProcess.h"
 
 namespace {
 
 using namespace KavConfigTest;
 namespace P = EtsBridge;
 
-// The program as a child: its standard error into a file.
-class TProgramm
+// The program as a child on the program folder Ordner and the stand-in's socket, with the user
+// script sSkript when one is given; its standard error into a file.
+std::unique_ptr<TTestProcess> StarteProgramm(const std::filesystem::path& Ordner, const std::string& sSocket,
+                                             const std::string& sModul, const std::string& sSkript)
 {
-public:
-    TProgramm(const std::filesystem::path& Ordner, const std::string& sSocket, const std::string& sModul,
-              const std::string& sSkript)
-        : m_sErr((Ordner / "kavconfig.err").string())
+    std::map<std::string, std::string> env = {{KAV_ETS2_SOCKET_ENV, sSocket},
+                                              {"KAV_PROGRAM_FILE", (Ordner / "KavConfig").string()}};
+    if (!sSkript.empty())
     {
-        ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
-        if (!sSkript.empty())
-        {
-            Schreibe(Ordner / "user.script", sSkript);
-            ::setenv("KAV_USER_SCRIPT", (Ordner / "user.script").c_str(), 1);
-        }
-        ::setenv("KAV_PROGRAM_FILE", (Ordner / "KavConfig").c_str(), 1);
-        std::vector<std::string> argv = {KAV_CONFIG_PROGRAM, sModul};
-        std::vector<char*> v;
-        for (std::string& s : argv)
-            v.push_back(s.data());
-        v.push_back(nullptr);
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, m_sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const int n = ::posix_spawn(&m_pid, v[0], &a, nullptr, v.data(), environ);
-        posix_spawn_file_actions_destroy(&a);
-        ::unsetenv(KAV_ETS2_SOCKET_ENV);
-        ::unsetenv("KAV_PROGRAM_FILE");
-        ::unsetenv("KAV_USER_SCRIPT");
-        if (n != 0)
-            throw std::runtime_error("cannot start " + argv[0]);
+        Schreibe(Ordner / "user.script", sSkript);
+        env["KAV_USER_SCRIPT"] = (Ordner / "user.script").string();
     }
-    ~TProgramm()
-    {
-        if (!m_bEnde)
-        {
-            ::kill(m_pid, SIGKILL);
-            int n = 0;
-            ::waitpid(m_pid, &n, 0);
-        }
-    }
-    TProgramm(const TProgramm&) = delete;
-    TProgramm& operator=(const TProgramm&) = delete;
-
-    // The exit code once the program ended (pumping the server meanwhile), -1 after 20 s.
-    int WarteEnde()
-    {
-        for (int i = 0; i < 2000; ++i)
-        {
-            int n = 0;
-            if (::waitpid(m_pid, &n, WNOHANG) == m_pid)
-            {
-                m_bEnde = true;
-                return WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
-            }
-            ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    bool Laeuft() { return !m_bEnde && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
-    std::string Fehler() const { return Lies(m_sErr); }
-
-private:
-    std::string m_sErr;
-    pid_t m_pid = -1;
-    bool m_bEnde = false;
-};
+    return std::make_unique<TTestProcess>(
+        std::vector<std::string>{KAV_CONFIG_PROGRAM, sModul}, env,
+        RecProcessOptions{.bStdinNull = true, .sStderrFile = (Ordner / "kavconfig.err").string()});
+}
 
 class TZweiProzesseTest : public ::testing::Test
 {
@@ -124,8 +65,8 @@ protected:
 
     void Starte(const std::string& sSkript = "")
     {
-        pProgramm = std::make_unique<TProgramm>(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str(), sSkript);
-        ASSERT_TRUE(pServer->WaitForClient(20000)) << pProgramm->Fehler();
+        pProgramm = StarteProgramm(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str(), sSkript);
+        ASSERT_TRUE(pServer->WaitForClient(20000)) << pProgramm->Errors();
     }
     // The answer, or -1000 when none came within dwMs.
     int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block, DWORD dwMs = 120000)
@@ -181,11 +122,13 @@ protected:
     {
         return GetPrivateProfileString(sSection, sKey, "", Ordner.Text("KavConfig.ini")).str();
     }
+    // The exit code once the program ended (pumping the server meanwhile), -1 after 20 s.
+    int WarteEnde() { return pProgramm->WaitForExit(20000, ProcessMessages); }
     // Ends the program with the stop message; its exit code.
     int Stop()
     {
         pServer->SendStop();
-        return pProgramm->WarteEnde();
+        return WarteEnde();
     }
 
     std::string sVersion = "1.2.0.101";
@@ -195,7 +138,7 @@ protected:
     Ets2::TEts2Fortschritt Meter;
     Ets2::TEts2BusOhneVerbindung Bus;
     std::unique_ptr<Ets2::TEts2Server> pServer;
-    std::unique_ptr<TProgramm> pProgramm;
+    std::unique_ptr<TTestProcess> pProgramm;
     std::string sSocket;
     std::int32_t nDevice = 0;
     std::int32_t nSub123 = 0;
@@ -204,7 +147,7 @@ protected:
 TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
 {
     Starte();
-    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Fehler();
+    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Errors();
     EXPECT_EQ(DeviceIdParameter(), nDevice);
     const std::string sBlob = Blob();
     EXPECT_NE(sBlob.find("Typ:ULVO/Pertano"), std::string::npos);
@@ -212,7 +155,7 @@ TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
     pDb->WriteBlob(nDevice, std::vector<std::uint8_t>{'x'});
     EXPECT_EQ(Create(nDevice), 0);
     EXPECT_EQ(Blob(), "x");
-    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
 }
 
 TEST_F(TZweiProzesseTest, CreateInAProjectImportMakesNoDevice)
@@ -234,7 +177,7 @@ TEST_F(TZweiProzesseTest, EditLeavesTheToolWaitingUntilTheStopMessage)
     EXPECT_EQ(Device(P::FKT_CdiDeleteDevice, nDevice), 0);
     EXPECT_EQ(Create(nDevice), 0);
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
-    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the stop message leaves it listed";
 }
 
@@ -242,10 +185,10 @@ TEST_F(TZweiProzesseTest, EditClosedByTheUserScriptIsAnsweredOneAndLeavesTheList
 {
     Starte("action ABeenden\n");
     ASSERT_EQ(Create(nDevice), 1);
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
     EXPECT_NE(Blob().find("Typ:ULVO/Pertano"), std::string::npos);
     // The program answers before it updates its settings: they are read once it has ended.
-    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
     EXPECT_EQ(Ini("Window", "MainState"), "0");
 }
@@ -255,9 +198,9 @@ TEST_F(TZweiProzesseTest, UnexpectedDialogEndsTheScriptedRunNamingIt)
     // A create for a device the tool does not know shows an error box the script did not expect.
     Starte("answer Yes Gibt es nicht\n");
     EXPECT_EQ(Create(nDevice + 1000), -1000) << "no answer: the run ended";
-    EXPECT_EQ(pProgramm->WarteEnde(), 3);
-    EXPECT_NE(pProgramm->Fehler().find("unexpected message box caption \"Fehler\""), std::string::npos)
-        << pProgramm->Fehler();
+    EXPECT_EQ(WarteEnde(), 3);
+    EXPECT_NE(pProgramm->Errors().find("unexpected message box caption \"Fehler\""), std::string::npos)
+        << pProgramm->Errors();
 }
 
 TEST_F(TZweiProzesseTest, DeleteAnswersZeroAndTheUnlinkOfThatDeviceOneWithoutLoading)
@@ -319,12 +262,12 @@ protected:
 
         Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nset Kontrast Niedrig\nhold\n");
         EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
-        for (int i = 0; i < 6000 && pProgramm->Fehler().find("hold") == std::string::npos; ++i)
+        for (int i = 0; i < 6000 && pProgramm->Errors().find("hold") == std::string::npos; ++i)
         {
             ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_NE(pProgramm->Fehler().find("hold"), std::string::npos) << pProgramm->Fehler();
+        ASSERT_NE(pProgramm->Errors().find("hold"), std::string::npos) << pProgramm->Errors();
         pProgramm.reset();   // SIGKILL
         EXPECT_EQ(Kontrast(Blob()), 1) << "the project blob is unchanged";
         EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
@@ -339,10 +282,10 @@ TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopy
     // The next edit asks for the copy (taking it over: the next test);
     // answered No the device stays as the project holds it, and the normal close ends the listing.
     Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
     EXPECT_EQ(Kontrast(Blob()), 1);
     // The list is written after the answer: read once the program has ended.
-    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 
@@ -356,8 +299,8 @@ TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheNextEditRestoresTheLastAutoSa
     // scripted run). Then the import's end is confirmed and the normal close writes the device back.
     Starte("answer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\n"
            "answer OK Import\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Fehler();
-    EXPECT_EQ(Stop(), 0) << pProgramm->Fehler();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
     EXPECT_EQ(Kontrast(Blob()), 2) << "the blob has change A and not change B";
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }

@@ -1,12 +1,11 @@
 #include "TDemoAblauf.h"
 
+#include "Process.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "TPanelDatei.h"
 
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,13 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace KavDemo {
 
@@ -42,69 +35,25 @@ struct RecLauf
     std::string sOut;
 };
 
-// Runs a program with an argument vector (no shell) and extra environment; its standard output is
-// collected, its standard error appended to sLog. Ended after nSekunden.
+// Runs a program with an argument vector (no shell) and extra environment (an empty value leaves the
+// name out); its standard output is collected, its standard error appended to Log. Ended after
+// nSekunden.
 RecLauf Starte(const std::vector<std::string>& argv, const std::map<std::string, std::string>& mapEnv,
                const std::filesystem::path& Log, int nSekunden)
 {
-    std::vector<std::string> env;
-    for (char** p = environ; p && *p; ++p)
-    {
-        const std::string s = *p;
-        const std::string sName = s.substr(0, s.find('='));
-        if (!mapEnv.count(sName))
-            env.push_back(s);
-    }
+    RecProcessOptions Optionen{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = Log.string(), .bStderrAppend = true};
+    std::map<std::string, std::string> Env;
     for (const auto& [k, v] : mapEnv)
-        if (!v.empty())
-            env.push_back(k + "=" + v);
-    std::vector<char*> vArgv, vEnv;
-    for (const std::string& s : argv)
-        vArgv.push_back(const_cast<char*>(s.c_str()));
-    vArgv.push_back(nullptr);
-    for (const std::string& s : env)
-        vEnv.push_back(const_cast<char*>(s.c_str()));
-    vEnv.push_back(nullptr);
-
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    posix_spawn_file_actions_t a;
-    posix_spawn_file_actions_init(&a);
-    posix_spawn_file_actions_adddup2(&a, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&a, STDERR_FILENO, Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    const int n = ::posix_spawn(&pid, vArgv[0], &a, nullptr, vArgv.data(), vEnv.data());
-    posix_spawn_file_actions_destroy(&a);
-    ::close(fds[1]);
-    if (n != 0)
-    {
-        ::close(fds[0]);
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(n));
-    }
+        if (v.empty())
+            Optionen.vUnsetEnv.push_back(k);
+        else
+            Env[k] = v;
+    TProcess Prozess = TProcess::Start(argv, Env, std::string(), Optionen);
+    if (!Prozess.ReadToEnd(static_cast<DWORD>(nSekunden) * 1000))
+        Prozess.Terminate();
     RecLauf r;
-    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(nSekunden);
-    for (;;)
-    {
-        if (std::chrono::steady_clock::now() > tEnde)
-        {
-            ::kill(pid, SIGTERM);
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        char buf[4096];
-        const ssize_t nGelesen = ::read(fds[0], buf, sizeof buf);
-        if (nGelesen <= 0)
-            break;
-        r.sOut.append(buf, static_cast<std::size_t>(nGelesen));
-    }
-    ::close(fds[0]);
-    int nStatus = 0;
-    ::waitpid(pid, &nStatus, 0);
-    r.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+    r.nExit = Prozess.Wait();
+    r.sOut = Prozess.Output();
     return r;
 }
 

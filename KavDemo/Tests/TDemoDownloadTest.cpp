@@ -16,21 +16,12 @@
 #include "TEts2Server.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
+#include "TTestProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <sstream>
-#include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -47,62 +38,16 @@ std::string Lies(const std::filesystem::path& p)
 
 // The program as a child with the demo's environment; its standard error into a file; killed when
 // it is still running at the end.
-class TKind
+std::unique_ptr<TTestProcess> StarteProgramm(const RecDemoOrdner& o, const std::string& sSocket)
 {
-public:
-    TKind(const RecDemoOrdner& o, const std::string& sSocket) : m_sErr((o.Basis / "kavconfig.err").string())
-    {
-        ::setenv(KAV_ETS2_SOCKET_ENV, sSocket.c_str(), 1);
-        ::setenv("KAV_PROGRAM_FILE", o.ProgrammDatei().c_str(), 1);
-        std::ofstream(o.Basis / "edit.script", std::ios::binary) << TDemoAblauf::EditSkript();
-        ::setenv("KAV_USER_SCRIPT", (o.Basis / "edit.script").c_str(), 1);
-        std::string sProgramm = KAV_CONFIG_PROGRAM, sModul = o.sModul;
-        char* argv[] = {sProgramm.data(), sModul.data(), nullptr};
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_addopen(&a, STDERR_FILENO, m_sErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&a, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const int n = ::posix_spawn(&m_pid, argv[0], &a, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&a);
-        for (const char* s : {KAV_ETS2_SOCKET_ENV, "KAV_PROGRAM_FILE", "KAV_USER_SCRIPT"})
-            ::unsetenv(s);
-        if (n != 0)
-            throw std::runtime_error("cannot start " + sProgramm);
-    }
-    ~TKind()
-    {
-        if (!m_bEnde)
-        {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    TKind(const TKind&) = delete;
-    TKind& operator=(const TKind&) = delete;
-
-    // The exit code once ended (pumping the server meanwhile), -1 after 20 s.
-    int WarteEnde()
-    {
-        for (int i = 0; i < 2000; ++i)
-        {
-            int n = 0;
-            if (::waitpid(m_pid, &n, WNOHANG) == m_pid)
-            {
-                m_bEnde = true;
-                return WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
-            }
-            ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    std::string Fehler() const { return Lies(m_sErr); }
-
-private:
-    std::string m_sErr;
-    pid_t m_pid = -1;
-    bool m_bEnde = false;
-};
+    std::ofstream(o.Basis / "edit.script", std::ios::binary) << TDemoAblauf::EditSkript();
+    return std::make_unique<TTestProcess>(
+        std::vector<std::string>{KAV_CONFIG_PROGRAM, o.sModul},
+        std::map<std::string, std::string>{{KAV_ETS2_SOCKET_ENV, sSocket},
+                                           {"KAV_PROGRAM_FILE", o.ProgrammDatei().string()},
+                                           {"KAV_USER_SCRIPT", (o.Basis / "edit.script").string()}},
+        RecProcessOptions{.bStdinNull = true, .sStderrFile = (o.Basis / "kavconfig.err").string()});
+}
 
 class TDemoDownloadTest : public ::testing::Test
 {
@@ -169,20 +114,20 @@ protected:
     Ets2::TEts2Fortschritt Meter;
     std::unique_ptr<PanelSim::TPanelSimBus> pBus;
     std::unique_ptr<Ets2::TEts2Server> pServer;
-    std::unique_ptr<TKind> pKind;
+    std::unique_ptr<TTestProcess> pKind;
     std::string sSocket;
 };
 
 TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
 {
-    pKind = std::make_unique<TKind>(o, sSocket);
-    ASSERT_TRUE(pServer->WaitForClient(20000)) << pKind->Fehler();
+    pKind = StarteProgramm(o, sSocket);
+    ASSERT_TRUE(pServer->WaitForClient(20000)) << pKind->Errors();
     P::BLOCK_CDI_CREATEDEVICE c;
     c.lDeviceId = nDevice;
-    ASSERT_EQ(Sende(P::FKT_CdiCreateDevice, c.Encode()), 1) << pKind->Fehler();
+    ASSERT_EQ(Sende(P::FKT_CdiCreateDevice, c.Encode()), 1) << pKind->Errors();
 
     const auto z0 = Panel();
-    ASSERT_EQ(Download(), 1) << pKind->Fehler() << Lies(o.ZielsystemLog());
+    ASSERT_EQ(Download(), 1) << pKind->Errors() << Lies(o.ZielsystemLog());
     const auto z1 = Panel();
     const TDemoBeschreibung d1 = TDemoBeschreibung::AusDatei(o.Beschreibung());
     EXPECT_EQ(d1.Abweichung(z1), "");
@@ -190,10 +135,10 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
 
     P::BLOCK_CDI_DEVICE e;
     e.lDeviceId = nDevice;
-    ASSERT_EQ(Sende(P::FKT_CdiEditParameters, e.Encode(P::BLOCK_CDI_EDITPARAMETERS_SIZE)), 1) << pKind->Fehler();
+    ASSERT_EQ(Sende(P::FKT_CdiEditParameters, e.Encode(P::BLOCK_CDI_EDITPARAMETERS_SIZE)), 1) << pKind->Errors();
 
     const auto z2 = Panel();
-    ASSERT_EQ(Download(), 1) << pKind->Fehler() << Lies(o.ZielsystemLog());
+    ASSERT_EQ(Download(), 1) << pKind->Errors() << Lies(o.ZielsystemLog());
     const auto z3 = Panel();
     const TDemoBeschreibung d2 = TDemoBeschreibung::AusDatei(o.Beschreibung());
     EXPECT_EQ(d2.Abweichung(z3), "");
@@ -212,7 +157,7 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     std::cout << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, Differenz, z1.wFirmwareId);
 
     pServer->SendStop();
-    EXPECT_EQ(pKind->WarteEnde(), 0) << pKind->Fehler();
+    EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
 }
 
 } // namespace

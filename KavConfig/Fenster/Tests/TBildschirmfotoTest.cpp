@@ -4,60 +4,35 @@
 // run of the other tests leaves it out); the picture goes to KAV_SCREENSHOT_FILE.
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
+#include "TTestProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a program with extra environment; its standard output, and the exit code in nRc.
-std::string Lauf(const std::vector<std::string>& argv, const std::vector<std::string>& env, int& nRc,
+// Runs a program with extra environment, its standard error appended to Fehler; its standard
+// output without the line ends at its end, and the exit code in nRc.
+std::string Lauf(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int& nRc,
                  const fs::path& Fehler)
 {
-    std::vector<std::string> umgebung;
-    for (char** p = environ; *p; ++p)
-        umgebung.push_back(*p);
-    umgebung.insert(umgebung.end(), env.begin(), env.end());
-    std::vector<char*> a, e;
-    for (const std::string& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    for (const std::string& s : umgebung)
-        e.push_back(const_cast<char*>(s.c_str()));
-    e.push_back(nullptr);
-    const fs::path Aus = Fehler.parent_path() / "stdout.txt";
-    posix_spawn_file_actions_t f;
-    posix_spawn_file_actions_init(&f);
-    posix_spawn_file_actions_addopen(&f, 1, Aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&f, 2, Fehler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    pid_t pid = -1;
-    nRc = posix_spawn(&pid, a[0], &f, nullptr, a.data(), e.data()) == 0 ? 0 : -1;
-    posix_spawn_file_actions_destroy(&f);
-    if (nRc == 0)
-    {
-        int n = 0;
-        waitpid(pid, &n, 0);
-        nRc = WIFEXITED(n) ? WEXITSTATUS(n) : 128 + WTERMSIG(n);
-    }
-    std::ifstream in(Aus);
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TTestProcess Prozess(argv, env, {.bStdoutPipe = true, .sStderrFile = Fehler.string(), .bStderrAppend = true});
+    Prozess.ReadToEnd(INFINITE);
+    nRc = Prozess.Wait();
+    std::string s = Prozess.Output();
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
         s.pop_back();
     return s;
@@ -91,11 +66,11 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
     }
     const fs::path Fehler = Ordner / "stderr.txt";
     const std::vector<std::string> basis = {KAV_ETS2_PROGRAM, "--db", Db.string(), "--work-dir", Ordner.string()};
-    const std::string sProgramm = "KAV_PROGRAM_FILE=" + (Ordner / "KavConfig").string();
+    const std::string sProgramm = (Ordner / "KavConfig").string();
     int nRc = 0;
     auto a = basis;
     a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
-    EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=0"}, nRc, Fehler), "result 1") << Lies(Fehler);
+    EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
 
     const fs::path Skript = Ordner / "edit.script";
     // Then the print of the open device into a PDF: its tree with the windows' icons.
@@ -104,8 +79,12 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
                           << "\"\naction APrint\naction ABeenden\n";
     a = basis;
     a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
-    EXPECT_EQ(Lauf(a, {sProgramm, "KAV_WINDOWS=1", "QT_QPA_PLATFORM=xcb", "KAV_USER_SCRIPT=" + Skript.string()}, nRc,
-                   Fehler),
+    EXPECT_EQ(Lauf(a,
+                   {{"KAV_PROGRAM_FILE", sProgramm},
+                    {"KAV_WINDOWS", "1"},
+                    {"QT_QPA_PLATFORM", "xcb"},
+                    {"KAV_USER_SCRIPT", Skript.string()}},
+                   nRc, Fehler),
               "result 1")
         << Lies(Fehler);
 
