@@ -19,29 +19,6 @@ namespace VclFileIo
 namespace
 {
 
-class TFd
-{
-public:
-    explicit TFd(int fd) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return m_fd; }
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
 // The file a write should replace: the target of a symbolic link, else the path itself.
 std::string ResolveTarget(const std::string& sPath)
 {
@@ -56,6 +33,13 @@ std::string ResolveTarget(const std::string& sPath)
 }
 
 } // namespace
+
+void TFd::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
 
 std::string NativePath(const AnsiString& sPath)
 {

@@ -9,9 +9,27 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace VclFileIo
 {
+
+// A file descriptor closed at the end of its scope unless released (-1: none).
+class TFd
+{
+public:
+    explicit TFd(int fd = -1) : m_fd(fd) {}
+    ~TFd() { Reset(-1); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    // Closes the descriptor held and takes fd.
+    void Reset(int fd);
+
+private:
+    int m_fd;
+};
 
 std::string NativePath(const AnsiString& sPath);
 

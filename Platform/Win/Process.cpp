@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 #include "Exception.h"
 #include "Paths.h"
+#include "VclFileIo.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -37,30 +38,7 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-// A file descriptor closed at the end of its scope unless released.
-class TFd
-{
-public:
-    explicit TFd(int fd = -1) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
+using VclFileIo::TFd;
 
 std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& addEnv,
                                            const std::vector<std::string>& vUnset)
