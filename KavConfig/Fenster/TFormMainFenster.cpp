@@ -209,6 +209,11 @@ void TFormMainFenster::BaueMenues()
                 pBar->addAction(p);
         }
     }
+    // An action in no menu and no tool bar still answers its short cut (F5 sorts the tree).
+    for (const KavConfig::TAktion& a : m_DM.Aktionen)
+        if (!a.sShortCut.IsEmpty() && m_Aktionen.count(a.sName.str()) == 0)
+            if (QAction* p = NeueAktion(a.sName.c_str()))
+                addAction(p);
 }
 
 QAction* TFormMainFenster::Aktion(const std::string& sName) const

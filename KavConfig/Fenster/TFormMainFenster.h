@@ -11,7 +11,8 @@
 // in its MDI area and destroys them for the core's reset; the MDI area owns them. Activating a
 // sub-window runs its data side's activate handler, which makes it the current project window.
 // Closing a sub-window destroys it (its data side leaves the core's list), but window 0, which is
-// minimised. The hidden menu item "test" is an action of the window with its short cut alone.
+// minimised. The hidden menu item "test" is an action of the window with its short cut alone, as is
+// every data-module action with a short cut that no menu or tool bar carries.
 //
 // Window arrangement: cascading, tiling side by side (vertical) or stacked (horizontal) in the area
 // above the icons of the minimised windows, and arranging those icons along the bottom. Minimising

@@ -383,6 +383,24 @@ TEST_F(TFensterTest, SelfCheckingActionShowsTheCoresCheckMarkOnEveryRoad)
     EXPECT_FALSE(pVorschau->isChecked());
 }
 
+TEST_F(TFensterTest, ShortCutOfAnActionInNoMenuWorksOnTheWindow)
+{
+    TFormMainFenster Fenster(*pMain, *pDM);
+    QAction* p = Fenster.Aktion("ATreeSort");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_TRUE(Fenster.actions().contains(p));
+    for (QMenu* pMenue : Fenster.menuBar()->findChildren<QMenu*>())
+        EXPECT_FALSE(pMenue->actions().contains(p)) << pMenue->objectName().toStdString();
+    p->trigger();
+    MSG Msg;
+    ASSERT_TRUE(PeekMessage(&Msg, pMain->GetHandle(), NobexBasic::WM_USER_TREESORT, NobexBasic::WM_USER_TREESORT,
+                            PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, 1u);
+    ASSERT_NE(Fenster.Aktion("AUpdateEtsObjectNames"), nullptr);
+    EXPECT_EQ(Fenster.Aktion("AUpdateEtsObjectNames")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+}
+
 TEST_F(TProjektFensterQtTest, MinimisingHidesTheFloatingQuickHelpAndRestoringShowsIt)
 {
     KavConfig::TFormVerwKav& D = p0->Daten();
