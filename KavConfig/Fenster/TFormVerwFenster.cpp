@@ -1,6 +1,9 @@
 // TFormVerwFenster: the project window on Qt.
 #include "TFormVerwFenster.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -38,6 +41,18 @@ namespace {
 
 QString QText(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
 AnsiString AnsiVon(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
+
+// The live project windows, for the sources of drags (GUI thread only).
+std::vector<TFormVerwFenster*>& LebendeFenster()
+{
+    static std::vector<TFormVerwFenster*> lst;
+    return lst;
+}
+
+QObject* g_pErsatzQuelle = nullptr;
+
+// The model object a list entry stands for, kept with the entry to match it against the model.
+constexpr int ncDatenRolle = Qt::UserRole;
 
 // A colour as the settings keep it (0x00BBGGRR); system colours (high bit set) are left to the style.
 QVariant Farbe(int nFarbe)
@@ -107,6 +122,78 @@ void TBaumModell::Neu()
     beginResetModel();
     endResetModel();
 }
+
+Qt::ItemFlags TBaumModell::flags(const QModelIndex& Index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(Index);
+    if (Index.isValid())
+        f |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return f;
+}
+
+// --- Views with drag and drop --------------------------------------------------------------------------
+
+template <class TBasis>
+TAblageAnsicht<TBasis>::TAblageAnsicht()
+{
+    this->setDragDropMode(QAbstractItemView::DragDrop);
+    this->viewport()->setAcceptDrops(true);
+    this->setDefaultDropAction(Qt::LinkAction);
+    // A drop goes onto the node or item under the cursor, never between two.
+    this->setDragDropOverwriteMode(true);
+    this->setDropIndicatorShown(false);
+}
+
+template <class TBasis>
+void TAblageAnsicht<TBasis>::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    TBasis::dragEnterEvent(pEvent);
+    // Only a drag from a project window's view comes further; every move then decides.
+    if (fnQuelle && fnQuelle(*pEvent))
+    {
+        this->setState(QAbstractItemView::DraggingState);
+        pEvent->setDropAction(Qt::LinkAction);
+        pEvent->accept();
+    }
+    else
+        pEvent->ignore();
+}
+
+template <class TBasis>
+void TAblageAnsicht<TBasis>::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    const bool bAccept = fnUeber && fnUeber(*pEvent);
+    // Qt's move marks the target while the window accepts it and scrolls near the edges.
+    this->setDropIndicatorShown(bAccept);
+    TBasis::dragMoveEvent(pEvent);
+    if (bAccept)
+    {
+        pEvent->setDropAction(Qt::LinkAction);
+        pEvent->accept();
+    }
+    else
+        pEvent->ignore();
+}
+
+template <class TBasis>
+void TAblageAnsicht<TBasis>::dropEvent(QDropEvent* pEvent)
+{
+    // The view's own state first: the drop may rebuild the window's views.
+    this->stopAutoScroll();
+    this->setState(QAbstractItemView::NoState);
+    this->setDropIndicatorShown(false);
+    this->viewport()->update();
+    if (fnAb && fnAb(*pEvent))
+    {
+        pEvent->setDropAction(Qt::LinkAction);
+        pEvent->accept();
+    }
+    else
+        pEvent->ignore();
+}
+
+template class TAblageAnsicht<QTreeView>;
+template class TAblageAnsicht<QListWidget>;
 
 // --- Grid model ----------------------------------------------------------------------------------------
 
@@ -248,7 +335,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     setWindowTitle(QText(D.GetCaption()));
     resize(D.nWidth, D.nHeight);
 
-    m_pBaum = new QTreeView;
+    m_pBaum = new TBaumAnsicht;
     m_pBaum->setHeaderHidden(true);
     m_pBaum->setIndentation(D.GetTree().nIndent);
     m_pBaum->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
@@ -257,9 +344,10 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pBaumModell = new TBaumModell(D.GetTree(), this);
     m_pBaum->setModel(m_pBaumModell);
 
-    m_pListe = new QListWidget;
+    m_pListe = new TListeAnsicht;
     m_pListe->setObjectName("ListView");
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pListe->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
     m_pTabelle = new QTableView;
     m_pTabelle->setObjectName("Grid");
@@ -321,6 +409,36 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
                 p->Collapse(false);
     });
     connect(m_pBaum, &QTreeView::customContextMenuRequested, this, &TFormVerwFenster::KontextMenue);
+    connect(m_pListe, &QListWidget::customContextMenuRequested, this, &TFormVerwFenster::ListenKontextMenue);
+    connect(m_pTabelle, &QTableView::clicked, this, &TFormVerwFenster::GridKlick);
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, &TFormVerwFenster::SplitterGezogen);
+
+    // Drag and drop: the tree takes drops from any project window's tree or list, the list from any
+    // project window's tree; the core's controllers decide at the model point of the node or item
+    // under the cursor.
+    const auto Quelle = [](const QDropEvent& e) { return QuelleVon(e) != nullptr; };
+    m_pBaum->fnQuelle = Quelle;
+    m_pBaum->fnUeber = [this](const QDropEvent& e) {
+        TObject* pQuelle = QuelleVon(e);
+        const QPoint p = BaumPunkt(e.position().toPoint());
+        return pQuelle != nullptr && p.y() >= 0 && m_pDaten->TreeDragOver(pQuelle, p.x(), p.y());
+    };
+    m_pBaum->fnAb = [this](const QDropEvent& e) {
+        TObject* pQuelle = QuelleVon(e);
+        const QPoint p = BaumPunkt(e.position().toPoint());
+        return pQuelle != nullptr && p.y() >= 0 && m_pDaten->TreeDragDrop(pQuelle, p.x(), p.y());
+    };
+    m_pListe->fnQuelle = Quelle;
+    m_pListe->fnUeber = [this](const QDropEvent& e) {
+        TObject* pQuelle = QuelleVon(e);
+        const QPoint p = ListenPunkt(e.position().toPoint());
+        return pQuelle != nullptr && p.y() >= 0 && m_pDaten->ListViewDragOver(pQuelle, p.x(), p.y());
+    };
+    m_pListe->fnAb = [this](const QDropEvent& e) {
+        TObject* pQuelle = QuelleVon(e);
+        const QPoint p = ListenPunkt(e.position().toPoint());
+        return pQuelle != nullptr && p.y() >= 0 && m_pDaten->ListViewDragDrop(pQuelle, p.x(), p.y());
+    };
     connect(m_pListe, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_bAbgleich)
             return;
@@ -339,6 +457,8 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         m_pDaten->ListViewDblClick(0, m_pListe->row(p) * m_pDaten->GetListViewModel().nItemHeight);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNeu) {
+        // The core's enter and exit handlers follow; a focus outside the window (another window,
+        // none while this one is inactive) keeps the window's focused control, as it comes back.
         using F = KavConfig::TFormVerwKav::TFokus;
         if (pNeu == m_pBaum)
             m_pDaten->SetFokus(F::fkTree);
@@ -346,6 +466,8 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             m_pDaten->SetFokus(F::fkListView);
         else if (pNeu != nullptr && m_pTabelle->isAncestorOf(pNeu))
             m_pDaten->SetFokus(F::fkGrid);
+        else if (pNeu != nullptr && isAncestorOf(pNeu))
+            m_pDaten->SetFokus(F::fkKeiner);
     });
     m_pBaum->installEventFilter(this);
     m_pListe->installEventFilter(this);
@@ -353,10 +475,14 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     BaumNeu();
     AnsichtNeu();
     MeldeFensterNeu();
+    LebendeFenster().push_back(this);
 }
 
 TFormVerwFenster::~TFormVerwFenster()
 {
+    // No drag from this window's views is taken any more.
+    std::vector<TFormVerwFenster*>& lst = LebendeFenster();
+    lst.erase(std::remove(lst.begin(), lst.end(), this), lst.end());
     // The data side goes first: no model event may reach a view that is being destroyed, and no event
     // of the quick-help pane while the widgets go.
     if (m_pMeldDock != nullptr)
@@ -406,9 +532,12 @@ void TFormVerwFenster::AnsichtNeu()
     {
         TListItem* p = L.Item(i);
         auto* pItem = new QListWidgetItem(TGlyphen::Icon(p->nImageIndex), QText(p->sCaption), m_pListe);
+        pItem->setData(ncDatenRolle, QVariant::fromValue(reinterpret_cast<quintptr>(p->pData)));
+        pItem->setFlags(pItem->flags() | Qt::ItemIsDropEnabled);
         pItem->setSelected(p->bSelected);
     }
     m_pListe->setGridSize(QSize(L.nColumnWidth, L.nItemHeight + 4));
+    m_pListe->setDragEnabled(L.bDragAutomatic);
     m_bAbgleich = bAlt;
     m_pRechts->setCurrentWidget(m_pDaten->GetGridModel().bVisible ? static_cast<QWidget*>(m_pTabelle)
                                                                    : static_cast<QWidget*>(m_pListe));
@@ -525,19 +654,13 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         });
         q->setEnabled(a->bEnabled);
     };
-    auto Eintrag = [&](const KavConfig::TMenuItem& Item) {
-        if (!Item.bVisible)
-            return;
-        QAction* q = Menue.addAction(QText(Item.sCaption), [this, &Item] { m_pDaten->MenuKlick(Item); });
-        q->setEnabled(Item.bEnabled);
-    };
     Aktion("ALinkObjToGrpAdr");
     Aktion("ALinkObjToInternAdr");
     Menue.addSeparator();
     Aktion("ARename");
     Menue.addSeparator();
-    Eintrag(m_pDaten->MAdd);
-    Eintrag(m_pDaten->MDelete);
+    MenueEintrag(Menue, m_pDaten->MAdd);
+    MenueEintrag(Menue, m_pDaten->MDelete);
     Menue.addSeparator();
     Aktion("AMoveNodeUp");
     Aktion("AMoveNodeDown");
@@ -550,6 +673,137 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         Aktion("AGlobalParameter");
     }
     Menue.exec(m_pBaum->viewport()->mapToGlobal(Pos));
+}
+
+void TFormVerwFenster::MenueEintrag(QMenu& Menue, const KavConfig::TMenuItem& Item)
+{
+    if (!Item.bVisible)
+        return;
+    QAction* q = Menue.addAction(QText(Item.sCaption), [this, &Item] { m_pDaten->MenuKlick(Item); });
+    q->setEnabled(Item.bEnabled);
+}
+
+void TFormVerwFenster::ListenKontextMenue(const QPoint& Pos)
+{
+    // Qt's right press has selected the item under the cursor (or kept a selection it belongs to).
+    if (!m_pDaten->ListViewRechtsKlick())
+        return;
+    if (m_pListenMenue == nullptr)
+    {
+        m_pListenMenue = new QMenu(this);
+        m_pListenMenue->setObjectName("PopupMenuListView");
+    }
+    m_pListenMenue->clear();
+    MenueEintrag(*m_pListenMenue, m_pDaten->MLvDummyAdd);
+    MenueEintrag(*m_pListenMenue, m_pDaten->MLvDummyDelete);
+    if (!m_pListenMenue->actions().isEmpty())
+        m_pListenMenue->popup(m_pListe->viewport()->mapToGlobal(Pos));
+}
+
+void TFormVerwFenster::GridKlick(const QModelIndex& Index)
+{
+    // A group-title row opens or closes its group: the object rebuilds the grid and the view follows.
+    TDrawGridSE& G = m_pDaten->GetGridModel();
+    for (int nCol = 0; nCol < G.ColCount(); ++nCol)
+        if (const TCell* p = G.GetCell(nCol, Index.row()); p != nullptr && p->eTyp == TCell::ctGroupTitle)
+        {
+            G.UserClickGroupTitle(Index.row());
+            return;
+        }
+}
+
+void TFormVerwFenster::SplitterGezogen()
+{
+    using F = KavConfig::TFormVerwKav::TFokus;
+    if (m_pDaten->GetFokus() != F::fkGrid)
+        return;
+    // The open editor's value reaches the grid first, as the grid's own editor had it while typing;
+    // then the core removes the grid's editor and the view's editor closes without a second commit.
+    TDrawGridSE& G = m_pDaten->GetGridModel();
+    QWidget* pEditor = nullptr;
+    QModelIndex Index;
+    if (int nCol = 0, nRow = 0; G.GetActiveCell(nCol, nRow))
+    {
+        Index = m_pGridModell->index(nRow, nCol);
+        pEditor = m_pTabelle->indexWidget(Index);
+    }
+    if (pEditor != nullptr)
+        m_pDelegate->setModelData(pEditor, m_pGridModell, Index);
+    m_pDaten->Splitter1CanResize();
+    // Closing the editor hands Qt's focus to the table for a moment; the tree takes it after.
+    const bool bBaum = m_pDaten->GetFokus() == F::fkTree;
+    if (pEditor != nullptr)
+        emit m_pDelegate->closeEditor(pEditor, QAbstractItemDelegate::NoHint);
+    if (bBaum)
+    {
+        m_pBaum->setFocus();
+        m_pDaten->SetFokus(F::fkTree);
+    }
+}
+
+TObject* TFormVerwFenster::ModellSteuerung(const QObject* pAnsicht)
+{
+    if (pAnsicht == nullptr)
+        return nullptr;
+    for (TFormVerwFenster* p : LebendeFenster())
+    {
+        if (pAnsicht == p->m_pBaum || pAnsicht == p->m_pBaum->viewport())
+            return &p->m_pDaten->GetTree();
+        if (pAnsicht == p->m_pListe || pAnsicht == p->m_pListe->viewport())
+            return &p->m_pDaten->GetListViewModel();
+    }
+    return nullptr;
+}
+
+void TFormVerwFenster::SetErsatzQuelle(QObject* pQuelle) { g_pErsatzQuelle = pQuelle; }
+
+TObject* TFormVerwFenster::QuelleVon(const QDropEvent& Event)
+{
+    return ModellSteuerung(Event.source() != nullptr ? Event.source() : g_pErsatzQuelle);
+}
+
+QPoint TFormVerwFenster::BaumPunkt(const QPoint& Pos)
+{
+    TTreeView& T = m_pDaten->GetTree();
+    TTreeNode* pNode = TBaumModell::NodeVon(m_pBaum->indexAt(Pos));
+    if (pNode == nullptr)
+        return {Pos.x(), -1};
+    // The model's top item follows the view's first row; the view shows it already, so the model's
+    // change notice is not passed on.
+    if (TTreeNode* pOben = TBaumModell::NodeVon(m_pBaum->indexAt(QPoint(0, 0))); pOben != nullptr && pOben != T.TopItem())
+    {
+        const bool bAlt = m_bAbgleich;
+        m_bAbgleich = true;
+        T.SetTopItem(pOben);
+        m_bAbgleich = bAlt;
+    }
+    const std::vector<TTreeNode*> lstZeilen = T.VisibleNodes();
+    const auto itNode = std::find(lstZeilen.begin(), lstZeilen.end(), pNode);
+    if (itNode == lstZeilen.end())
+        return {Pos.x(), -1};
+    const auto itOben = std::find(lstZeilen.begin(), lstZeilen.end(), T.TopItem());
+    const long nZeile = (itNode - lstZeilen.begin()) - (itOben == lstZeilen.end() ? 0 : itOben - lstZeilen.begin());
+    const int nY = static_cast<int>(nZeile) * T.nItemHeight + T.nItemHeight / 2;
+    if (nZeile < 0 || T.GetNodeAt(Pos.x(), nY) != pNode)
+        return {Pos.x(), -1};
+    return {Pos.x(), nY};
+}
+
+QPoint TFormVerwFenster::ListenPunkt(const QPoint& Pos) const
+{
+    const TListViewModel& L = m_pDaten->GetListViewModel();
+    const QListWidgetItem* pItem = m_pListe->itemAt(Pos);
+    if (pItem == nullptr)
+        return {Pos.x(), -1};
+    // The entry must still stand for the model's item in its row (the model may have lost one since).
+    const int nZeile = m_pListe->row(pItem);
+    const auto pDaten = reinterpret_cast<void*>(pItem->data(ncDatenRolle).value<quintptr>());
+    if (nZeile >= L.Count() || L.Item(nZeile)->pData != pDaten)
+        return {Pos.x(), -1};
+    const int nY = nZeile * L.nItemHeight + L.nItemHeight / 2;
+    if (L.GetItemAt(Pos.x(), nY) != L.Item(nZeile))
+        return {Pos.x(), -1};
+    return {Pos.x(), nY};
 }
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)

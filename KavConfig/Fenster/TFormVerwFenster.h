@@ -1,32 +1,37 @@
 // TFormVerwFenster: the project window on Qt - the data side (TFormVerwKav) with a tree view over its
 // tree model on the left and, on the right, a list view over its list model or a table view over its
 // property grid. The views only show the models and pass the user's doing on: a selection, an
-// expansion, a click, a key; every grid edit goes through the grid's User... calls, so that the model
-// objects see it as the tests do. The quick-help pane sits in a dock widget at the bottom of the
-// right-hand side; the user can tear it off into a floating tool window (TFDockMeld keeps that
-// window's state), dock it again or close it for good. The main window puts the widget into its MDI
-// area.
+// expansion, a click, a key, a drag; every grid edit goes through the grid's User... calls, so that
+// the model objects see it as the tests do. Drags go between the trees and lists of all live project
+// windows; the core's controllers decide them at the model point of the row under the cursor. The
+// quick-help pane sits in a dock widget at the bottom of the right-hand side; the user can tear it off
+// into a floating tool window (TFDockMeld keeps that window's state), dock it again or close it for
+// good. The main window puts the widget into its MDI area.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
+#include <QDropEvent>
+#include <QListWidget>
 #include <QRect>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QWidget>
 
 #include "WinTypes.h"
 
 class QDockWidget;
-class QListWidget;
 class QMainWindow;
+class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
-class QTreeView;
 class TDrawGridSE;
+class TObject;
 class TTreeNode;
 class TTreeView;
 
@@ -34,6 +39,7 @@ namespace KavConfig {
 class TDMKav;
 class TFDockMeld;
 class TFormVerwKav;
+struct TMenuItem;
 }
 
 namespace KavFenster {
@@ -53,6 +59,11 @@ public:
     QModelIndex IndexVon(TTreeNode* pNode) const;
     static TTreeNode* NodeVon(const QModelIndex& Index);
     void Neu();
+    // Drag and drop: nodes can be dragged and dropped on, as a link only, so that Qt never removes a
+    // dragged row; a drop is the window's (the model takes no data).
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::LinkAction; }
+    bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override { return false; }
 
 private:
     TTreeView& m_Tree;
@@ -91,6 +102,41 @@ private:
     TDrawGridSE& m_Grid;
 };
 
+// The tree and the list of the window as Qt views that hand drag and drop to the window: Qt starts
+// the drag, scrolls near the edges and shows the node under the cursor as the target while the
+// window accepts it; the window decides every move and carries out the drop. Qt's own drop never
+// runs, so no row of a Qt model is moved or removed by a drag.
+template <class TBasis>
+class TAblageAnsicht : public TBasis
+{
+public:
+    TAblageAnsicht();
+    // Whether the drag's source may drop here at all (asked when the drag enters).
+    std::function<bool(const QDropEvent&)> fnQuelle;
+    // Whether a drop at the event's position is accepted; the drop itself (true when carried out).
+    std::function<bool(const QDropEvent&)> fnUeber;
+    std::function<bool(const QDropEvent&)> fnAb;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+};
+
+// Made once, in the window's source.
+extern template class TAblageAnsicht<QTreeView>;
+extern template class TAblageAnsicht<QListWidget>;
+
+class TBaumAnsicht : public TAblageAnsicht<QTreeView>
+{
+};
+
+class TListeAnsicht : public TAblageAnsicht<QListWidget>
+{
+protected:
+    Qt::DropActions supportedDropActions() const override { return Qt::LinkAction; }
+};
+
 class TFormVerwFenster : public QWidget
 {
     Q_OBJECT
@@ -102,6 +148,15 @@ public:
     QTreeView* Baum() const { return m_pBaum; }
     QTableView* Tabelle() const { return m_pTabelle; }
     QListWidget* Liste() const { return m_pListe; }
+    QSplitter* Splitter() const { return m_pSplitter; }
+    // The list's context menu while it is open or after it was shown (null before).
+    QMenu* ListenMenue() const { return m_pListenMenue; }
+    // The model control (tree or list) of a project window's view, or null when the widget is no
+    // view of a live project window: drags from anywhere else are refused.
+    static TObject* ModellSteuerung(const QObject* pAnsicht);
+    // The source of a drag whose drop event names none (events sent without Qt's drag manager, as
+    // tests send them); null for none.
+    static void SetErsatzQuelle(QObject* pQuelle);
     TGridDelegate* Delegate() const { return m_pDelegate; }
     // The quick-help pane while it exists (null otherwise): its dock widget, its text and the state
     // of its floating window.
@@ -124,14 +179,30 @@ private:
     // The pane floats now or is docked again (the user's drag, the float button).
     void MeldeFensterGedockt(bool bSchwebend);
     void KontextMenue(const QPoint& Pos);
+    // A context-menu entry for an item bound to an action (nothing when the item is hidden).
+    void MenueEintrag(QMenu& Menue, const KavConfig::TMenuItem& Item);
+    // The list's right click: its selected item's object binds the list entries.
+    void ListenKontextMenue(const QPoint& Pos);
+    // A click on a grid cell: a group-title row opens or closes its group.
+    void GridKlick(const QModelIndex& Index);
+    // The splitter is dragged: an open grid editor hands its value to the grid first.
+    void SplitterGezogen();
+    // The drag's source as a model control (null: not a project-window view).
+    static TObject* QuelleVon(const QDropEvent& Event);
+    // The model point of the node or item under a view position: the model counts rows of
+    // nItemHeight from its top item, which follows the view's first row. y is -1 when the model would
+    // find another node there or none is under the position.
+    QPoint BaumPunkt(const QPoint& Pos);
+    QPoint ListenPunkt(const QPoint& Pos) const;
 
     KavConfig::TDMKav& m_DM;
     std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
     QSplitter* m_pSplitter = nullptr;
-    QTreeView* m_pBaum = nullptr;
+    TBaumAnsicht* m_pBaum = nullptr;
     QMainWindow* m_pInfoSeite = nullptr;   // the right-hand side, dock site of the quick help
     QStackedWidget* m_pRechts = nullptr;
-    QListWidget* m_pListe = nullptr;
+    TListeAnsicht* m_pListe = nullptr;
+    QMenu* m_pListenMenue = nullptr;       // PopupMenuListView
     QTableView* m_pTabelle = nullptr;
     QDockWidget* m_pMeldDock = nullptr;
     QPlainTextEdit* m_pHilfe = nullptr;

@@ -330,10 +330,17 @@ bool TFormVerwKav::Dispatch(UINT nMsg, WPARAM, LPARAM lParam)
 
 void TFormVerwKav::SetFokus(TFokus eFokus)
 {
+    const TFokus eAlt = m_eFokus;
     m_eFokus = eFokus;
     m_pTree->bFocused = eFokus == TFokus::fkTree;
     m_pListView->bFocused = eFokus == TFokus::fkListView;
     m_pGrid->bFocused = eFokus == TFokus::fkGrid;
+    if (eAlt == eFokus)
+        return;
+    if (eAlt == TFokus::fkTree)
+        TreeExit();
+    if (eFokus == TFokus::fkTree)
+        TreeEnter();
 }
 
 void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
@@ -538,6 +545,44 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
         }
         bAufbau = false;
     }
+}
+
+bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
+{
+    bool bAccept = false;
+    m_pCtrlTree->DragOver(m_pTree.get(), pSource, nX, nY, 0, bAccept);
+    return bAccept;
+}
+
+bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
+{
+    if (!TreeDragOver(pSource, nX, nY))
+        return false;
+    m_pCtrlTree->DragDrop(m_pTree.get(), pSource, nX, nY);
+    return true;
+}
+
+bool TFormVerwKav::ListViewDragOver(TObject* pSource, int nX, int nY)
+{
+    bool bAccept = false;
+    m_pCtrlListView->DragOver(m_pListView.get(), pSource, nX, nY, 0, bAccept);
+    return bAccept;
+}
+
+bool TFormVerwKav::ListViewDragDrop(TObject* pSource, int nX, int nY)
+{
+    if (!ListViewDragOver(pSource, nX, nY))
+        return false;
+    m_pCtrlListView->DragDrop(m_pListView.get(), pSource, nX, nY);
+    return true;
+}
+
+void TFormVerwKav::Splitter1CanResize()
+{
+    if (m_eFokus != TFokus::fkGrid)
+        return;
+    m_pGrid->DeleteZellenKomponente();
+    SetFokus(TFokus::fkTree);
 }
 
 // --- Context actions ---------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 class TCell;
 class TDrawGridSE;
+class TObject;
 class TListViewModel;
 class TTreeView;
 
@@ -127,7 +128,19 @@ public:
     void ListViewDblClick(int nX, int nY);
     // Key on the form or the list: Tab, F1, F6 (VK codes).
     void FormKeyDown(WORD nTaste);
-    // Sets the focus as the view's controls report it.
+    // Drag and drop onto this window's tree or list at a model point (rows of nItemHeight from the
+    // top item). pSource: the model control where the drag started (a tree or list of any project
+    // window). The controllers decide; a drop asks again before the objects act and answers whether
+    // it was carried out.
+    bool TreeDragOver(TObject* pSource, int nX, int nY);
+    bool TreeDragDrop(TObject* pSource, int nX, int nY);
+    bool ListViewDragOver(TObject* pSource, int nX, int nY);
+    bool ListViewDragDrop(TObject* pSource, int nX, int nY);
+    // The splitter is dragged: a grid with the focus loses its in-place editor, the tree takes the
+    // focus. The resize is always allowed.
+    void Splitter1CanResize();
+    // Sets the focus as the view's controls report it; the tree's enter and exit handlers run when
+    // the focus moves onto or off the tree.
     void SetFokus(TFokus eFokus);
     TFokus GetFokus() const { return m_eFokus; }
 

@@ -48,6 +48,8 @@ public:
     int ListStyle() const override { return nListStyle; }
     int GetIcon() const override { return 3; }
     bool GlobalParameterEnabled() const override { return bGlobal; }
+    bool AllowDrop(TDataBasis* p) override { return p != nullptr && p->GetTyp() == nNimmt; }
+    void Drop(TDataBasis* p) override { lstAbgelegt.push_back(p); }
     void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int nCol, int nRow) override
     {
         lstBuilds.push_back({nCol, nRow});
@@ -58,6 +60,8 @@ public:
     int nTyp;
     int nListStyle = 0;
     bool bGlobal = false;
+    int nNimmt = -1; // the type it takes in a drop
+    std::vector<TDataBasis*> lstAbgelegt;
     std::vector<std::pair<int, int>> lstBuilds;
 };
 
@@ -303,6 +307,82 @@ TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
     pVerw->FormKeyDown(0x75);
     EXPECT_EQ(Grid.GetZellenKomponente(), nullptr);
     EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkTree);
+}
+
+TEST_F(TFormVerwKavTest, FocusOnAndOffTheTreeChecksItsActionsAndTheSplitterEndsAGridEdit)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    TObjekt* pGatter = Neu(2, 1, 6347, "Gatter");
+    pVerw->InitData(M, hMain);
+    pVerw->SelectNode(pGatter);
+    pVerw->SetFokus(TFormVerwKav::TFokus::fkTree);
+
+    // Leaving the tree and entering it again binds the gate's actions each time.
+    for (const auto eWohin : {TFormVerwKav::TFokus::fkListView, TFormVerwKav::TFokus::fkTree})
+    {
+        pDM->Aktion("AMoveNodeUp").bEnabled = false;
+        pVerw->MDelete.sAktion = "ADelete";
+        pVerw->SetFokus(eWohin);
+        EXPECT_TRUE(pDM->Aktion("AMoveNodeUp").bEnabled);
+        EXPECT_EQ(pVerw->MDelete.sAktion, "ALogikgatterDelete");
+    }
+    // Moving the focus within the tree runs nothing.
+    pDM->Aktion("AMoveNodeUp").bEnabled = false;
+    pVerw->SetFokus(TFormVerwKav::TFokus::fkTree);
+    EXPECT_FALSE(pDM->Aktion("AMoveNodeUp").bEnabled);
+
+    // The splitter: a grid edit ends and the tree takes the focus; with the list focused nothing.
+    TDrawGridSE& Grid = pVerw->GetGridModel();
+    Grid.SetColCount(2);
+    TCell c;
+    c.eTyp = TCell::ctEdit;
+    Grid.SetCell(1, 0, c);
+    Grid.UserSelectCell(1, 0);
+    pVerw->SetFokus(TFormVerwKav::TFokus::fkListView);
+    pVerw->Splitter1CanResize();
+    EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
+    EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkListView);
+    pVerw->SetFokus(TFormVerwKav::TFokus::fkGrid);
+    pDM->Aktion("AMoveNodeUp").bEnabled = false;
+    pVerw->Splitter1CanResize();
+    EXPECT_EQ(Grid.GetZellenKomponente(), nullptr);
+    EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkTree);
+    EXPECT_TRUE(pDM->Aktion("AMoveNodeUp").bEnabled);
+}
+
+TEST_F(TFormVerwKavTest, DropsOnTheTreeAndTheListAskTheTargetFirst)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    TObjekt* pGruppe = Neu(2, 1, 5003, "Gruppe");
+    TObjekt* pObjekt = Neu(3, 1, 807, "Objekt");
+    pGruppe->nNimmt = 807;
+    pVerw->InitData(M, hMain);
+    TTreeView& Tree = pVerw->GetTree();
+    TListViewModel& Liste = pVerw->GetListViewModel();
+    const int h = Tree.nItemHeight;
+    // The rows: System, Gruppe, Objekt; the list shows the system's children.
+    ASSERT_EQ(Tree.GetNodeAt(0, h + 1)->Data(), pGruppe);
+    ASSERT_EQ(Liste.Count(), 2);
+
+    // From the tree (the object selected) onto the group's node and onto its list item.
+    pVerw->SelectNode(pObjekt);
+    pVerw->AktualisiereAnsicht(Tree.Items().GetFirstNode(), -1, -1);
+    EXPECT_TRUE(pVerw->TreeDragOver(&Tree, 0, h + 1));
+    EXPECT_TRUE(pVerw->TreeDragDrop(&Tree, 0, h + 1));
+    EXPECT_TRUE(pVerw->ListViewDragOver(&Tree, 0, 1));
+    EXPECT_TRUE(pVerw->ListViewDragDrop(&Tree, 0, 1));
+    EXPECT_EQ(pGruppe->lstAbgelegt, (std::vector<TDataBasis*>{pObjekt, pObjekt}));
+    // The list onto itself is refused.
+    Liste.Item(1)->bSelected = true;
+    EXPECT_FALSE(pVerw->ListViewDragOver(&Liste, 0, 1));
+
+    // A target that refuses gets no drop, even when the drop comes without a move before it.
+    pVerw->SelectNode(pGruppe);
+    EXPECT_FALSE(pVerw->TreeDragOver(&Tree, 0, 2 * h + 1));
+    EXPECT_FALSE(pVerw->TreeDragDrop(&Tree, 0, 2 * h + 1));
+    EXPECT_TRUE(pObjekt->lstAbgelegt.empty());
 }
 
 // --- Group-address nodes ----------------------------------------------------------------------------------

@@ -1,24 +1,32 @@
 // The project window on Qt, offscreen: the tree view shows the tree model and passes a selection on,
 // the right-hand side shows the list or the grid, and a grid edit in the view reaches the model
 // object's handler through the grid's own input calls. The quick-help pane floats off the right-hand
-// side, docks again and, closed from its window, goes for good.
+// side, docks again and, closed from its window, goes for good. Drags onto the tree and the list
+// reach the objects under the cursor as the core decides; a group title opens and closes its rows;
+// the list's right click shows its own entries; the splitter ends a grid edit.
 #include "TFormVerwFenster.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeView>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "IniFile.h"
 #include "Paths.h"
@@ -28,6 +36,7 @@
 #include "TDrawGridSE.h"
 #include "TFDockMeld.h"
 #include "TFormVerwKav.h"
+#include "TListViewModel.h"
 #include "TTreeViewModel.h"
 
 namespace {
@@ -63,7 +72,12 @@ public:
         pGrid->SetCell(1, 0, Wert);
         pGrid->OnExitCell = [this](TDrawGridSE*, TObject*, TCell& c, int, int) { sGeschrieben = c.sText; };
     }
+    // Takes objects of the type nNimmt in a drop and keeps what was dropped.
+    bool AllowDrop(NobexBasic::TDataBasis* p) override { return p != nullptr && p->GetTyp() == nNimmt; }
+    void Drop(NobexBasic::TDataBasis* p) override { lstAbgelegt.push_back(p); }
     AnsiString sGeschrieben;
+    int nNimmt = -1;
+    std::vector<NobexBasic::TDataBasis*> lstAbgelegt;
 
 private:
     int m_nTyp;
@@ -217,6 +231,288 @@ TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
     }
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
+}
+
+// A group title with two rows below while it is open; a click toggles it (on every other call of the
+// grid's event, as the model objects do) and asks for the refresh the main window makes.
+class TGruppe : public TObjekt
+{
+public:
+    TGruppe(int nHandle, int nParent) : TObjekt(nHandle, nParent, 6332, "Display", 1) {}
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
+    {
+        pGrid->OnGroupTitleClick = [this](TObject*, TCell& c, int nCol, int nRow, int) {
+            m_bZweiter = !m_bZweiter;
+            if (m_bZweiter && c.nRowId == 1 && ChangeGroupTitleState(eZustand) && fnAktualisieren)
+                fnAktualisieren(nCol, nRow);
+        };
+        AddRowCaption(pGrid, 1, "LCD", "", eZustand, false);
+        if (eZustand == TCell::gtsOffen)
+        {
+            AddRowEditFeld(pGrid, "Helligkeit", 2, "5", 0, true);
+            AddRowEditFeld(pGrid, "Kontrast", 3, "7", 0, true);
+        }
+    }
+    TCell::TEnumGroupTitleState eZustand = TCell::gtsOffen;
+    std::function<void(int, int)> fnAktualisieren;
+
+private:
+    bool m_bZweiter = false;
+};
+
+// A window over a system with the communication objects "Objekt 1" to "Objekt 30" between the groups
+// "Gruppe" and "Ziel" that take them, in a window too small for all rows.
+class TProjektFensterZiehenTest : public ::testing::Test
+{
+protected:
+    TProjektFensterZiehenTest()
+    {
+        App();
+        std::filesystem::create_directories(Ordner);
+        SetNativeProgramFileName((Ordner / "KavConfig").string());
+        KavConfig::TFormVerwKav::ResetZaehler();
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pFenster = std::make_unique<KavFenster::TFormVerwFenster>(*pDM, nullptr, false);
+    }
+    ~TProjektFensterZiehenTest() override
+    {
+        KavFenster::TFormVerwFenster::SetErsatzQuelle(nullptr);
+        pFenster.reset();
+        pDM.reset();
+        SetNativeProgramFileName("");
+        std::filesystem::remove_all(Ordner);
+    }
+    TObjekt* Neu(int nHandle, int nParent, int nTyp, const AnsiString& sName, int nStil = 0)
+    {
+        auto p = std::make_unique<TObjekt>(nHandle, nParent, nTyp, sName, nStil);
+        TObjekt* pRoh = p.get();
+        M[nHandle] = std::move(p);
+        return pRoh;
+    }
+    void BaueObjekte()
+    {
+        Neu(1, 0, 109, "System");
+        for (int n = 1; n <= 30; ++n)
+            lstObjekte.push_back(Neu(1 + n, 1, 807, AnsiString("Objekt ") + AnsiString(n)));
+        pZiel = Neu(40, 1, 5003, "Ziel");
+        pZiel->nNimmt = 807;
+        pGruppe = Neu(41, 1, 5003, "Gruppe");
+        pGruppe->nNimmt = 807;
+        Zeige();
+    }
+    void Zeige()
+    {
+        D().InitData(M, nullptr);
+        pFenster->resize(400, 200);
+        pFenster->show();
+        QApplication::processEvents();
+    }
+    KavConfig::TFormVerwKav& D() { return pFenster->Daten(); }
+    // The tree row of an object, scrolled into the view.
+    QRect Zeile(KavFenster::TFormVerwFenster& F, NobexBasic::TDataBasis* p)
+    {
+        const QModelIndex i =
+            static_cast<KavFenster::TBaumModell*>(F.Baum()->model())->IndexVon(F.Daten().GetNodeFromData(p));
+        F.Baum()->scrollTo(i);
+        QApplication::processEvents();
+        return F.Baum()->visualRect(i);
+    }
+    // A drag from pQuelle entering the view and moving to the point: true when the move is accepted.
+    // With bAblegen it is dropped there (also after a refused move): true when the drop is accepted.
+    // Qt hands the move and the drop to the widget that took the drag's entry.
+    static bool Ziehen(QAbstractItemView* pZiel, QObject* pQuelle, const QPoint& Pos, bool bAblegen = false)
+    {
+        KavFenster::TFormVerwFenster::SetErsatzQuelle(pQuelle);
+        QMimeData Daten;
+        QDragEnterEvent Enter(Pos, Qt::LinkAction, &Daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pZiel->viewport(), &Enter);
+        if (!Enter.isAccepted())
+            return false;
+        QDragMoveEvent Move(Pos, Qt::LinkAction, &Daten, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pZiel->viewport(), &Move);
+        if (bAblegen)
+        {
+            QDropEvent Drop(QPointF(Pos), Qt::LinkAction, &Daten, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pZiel->viewport(), &Drop);
+            return Drop.isAccepted();
+        }
+        QDragLeaveEvent Leave;
+        QApplication::sendEvent(pZiel->viewport(), &Leave);
+        return Move.isAccepted();
+    }
+    static void Klick(QWidget* pWidget, const QPoint& Pos, Qt::MouseButton eTaste)
+    {
+        const QPointF Global = pWidget->mapToGlobal(QPointF(Pos));
+        QMouseEvent Druck(QEvent::MouseButtonPress, QPointF(Pos), Global, eTaste, eTaste, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &Druck);
+        QMouseEvent Los(QEvent::MouseButtonRelease, QPointF(Pos), Global, eTaste, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &Los);
+    }
+
+    // One folder per test: ctest runs the tests of this fixture side by side.
+    const std::filesystem::path Ordner =
+        std::filesystem::temp_directory_path() /
+        (std::string("kav-formverw-qt-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<KavFenster::TFormVerwFenster> pFenster;
+    KavConfig::TFormVerw::MPointerList M;
+    std::vector<TObjekt*> lstObjekte;
+    TObjekt* pZiel = nullptr;
+    TObjekt* pGruppe = nullptr;
+};
+
+TEST_F(TProjektFensterZiehenTest, TreeDropsReachTheObjectUnderTheCursorAsTheCoreDecides)
+{
+    BaueObjekte();
+    QTreeView* pBaum = pFenster->Baum();
+    // Dragging "Objekt 1" onto the group in the tree scrolled to its end: the model finds the row the
+    // user points at although the view no longer starts at the first row.
+    D().SelectNode(lstObjekte[0]);
+    QApplication::processEvents();
+    const QRect Ziel = Zeile(*pFenster, pZiel);
+    ASSERT_NE(pBaum->indexAt(QPoint(0, 0)), pBaum->model()->index(0, 0));
+    EXPECT_TRUE(Ziehen(pBaum, pBaum, Ziel.center()));
+    EXPECT_TRUE(Ziehen(pBaum, pBaum, Ziel.center(), true));
+    EXPECT_EQ(pZiel->lstAbgelegt, (std::vector<NobexBasic::TDataBasis*>{lstObjekte[0]}));
+    // Expanding all makes the selected "Objekt 30" the model's top item; the user scrolls up and drags
+    // it onto the group above: the model's rows follow the view's.
+    D().SelectNode(lstObjekte[29]);
+    D().TreeExpandAll();
+    ASSERT_EQ(D().GetTree().TopItem()->Data(), lstObjekte[29]);
+    const QRect Oben = Zeile(*pFenster, pGruppe);
+    EXPECT_TRUE(Ziehen(pBaum, pBaum, Oben.center(), true));
+    EXPECT_EQ(pGruppe->lstAbgelegt, (std::vector<NobexBasic::TDataBasis*>{lstObjekte[29]}));
+
+    // An object takes nothing: neither the move nor the drop is accepted, its Drop does not run.
+    const QRect Objekt29 = Zeile(*pFenster, lstObjekte[28]);
+    EXPECT_FALSE(Ziehen(pBaum, pBaum, Objekt29.center()));
+    EXPECT_FALSE(Ziehen(pBaum, pBaum, Objekt29.center(), true));
+    EXPECT_TRUE(lstObjekte[28]->lstAbgelegt.empty());
+    // A view of no project window is no source.
+    QTreeView Fremd;
+    const QRect Ziel2 = Zeile(*pFenster, pZiel);
+    EXPECT_FALSE(Ziehen(pBaum, &Fremd, Ziel2.center()));
+
+    // From a second window's tree, with its own selection, onto this tree and onto this list.
+    {
+        KavFenster::TFormVerwFenster Zweites(*pDM, nullptr, false);
+        Zweites.Daten().Assign(&D());
+        Zweites.Daten().SelectNode(lstObjekte[1]);
+        EXPECT_TRUE(Ziehen(pBaum, Zweites.Baum(), Ziel2.center()));
+        EXPECT_TRUE(Ziehen(pBaum, Zweites.Baum(), Ziel2.center(), true));
+
+        D().SelectNode(M[1].get());
+        QApplication::processEvents();
+        QListWidget* pListe = pFenster->Liste();
+        ASSERT_EQ(pListe->count(), 32);
+        QListWidgetItem* pZielEintrag = pListe->item(31);
+        ASSERT_EQ(pZielEintrag->text(), "Ziel");
+        pListe->scrollToItem(pZielEintrag);
+        QApplication::processEvents();
+        const QPoint Eintrag = pListe->visualItemRect(pZielEintrag).center();
+        EXPECT_TRUE(Ziehen(pListe, Zweites.Baum(), Eintrag));
+        EXPECT_TRUE(Ziehen(pListe, Zweites.Baum(), Eintrag, true));
+        // The list onto itself is refused.
+        pZielEintrag->setSelected(true);
+        EXPECT_FALSE(Ziehen(pListe, pListe, pListe->visualItemRect(pListe->item(30)).center()));
+    }
+    EXPECT_EQ(pZiel->lstAbgelegt,
+              (std::vector<NobexBasic::TDataBasis*>{lstObjekte[0], lstObjekte[1], lstObjekte[1]}));
+    // No row of the views went with a drag.
+    EXPECT_EQ(pBaum->model()->rowCount(pBaum->model()->index(0, 0)), 32);
+    EXPECT_EQ(pFenster->Liste()->count(), 32);
+}
+
+TEST_F(TProjektFensterZiehenTest, ListDropOnTheTreeHandsEverySelectedItemInListOrder)
+{
+    BaueObjekte();
+    QListWidget* pListe = pFenster->Liste();
+    ASSERT_EQ(pListe->count(), 32);
+    // Chosen in another order than the list's ("Objekt 5", then "Objekt 2"): the drop follows the list.
+    for (const char* sText : {"Objekt 5", "Objekt 2"})
+        pListe->findItems(sText, Qt::MatchExactly).at(0)->setSelected(true);
+    const QRect Ziel = Zeile(*pFenster, pZiel);
+    EXPECT_TRUE(Ziehen(pFenster->Baum(), pListe, Ziel.center()));
+    EXPECT_TRUE(Ziehen(pFenster->Baum(), pListe, Ziel.center(), true));
+    EXPECT_EQ(pZiel->lstAbgelegt, (std::vector<NobexBasic::TDataBasis*>{lstObjekte[1], lstObjekte[4]}));
+}
+
+TEST_F(TProjektFensterZiehenTest, GroupTitleClickClosesAndReopensItsRows)
+{
+    Neu(1, 0, 109, "System");
+    auto p = std::make_unique<TGruppe>(2, 1);
+    TGruppe* pDisplay = p.get();
+    M[2] = std::move(p);
+    pDisplay->fnAktualisieren = [this](int nCol, int nRow) { D().AktualisiereAnsicht(nullptr, nCol, nRow); };
+    Zeige();
+    D().SelectNode(pDisplay);
+    QApplication::processEvents();
+    QTableView* pTabelle = pFenster->Tabelle();
+    ASSERT_EQ(pTabelle->model()->rowCount(), 3);
+    for (const int nZeilen : {1, 3})
+    {
+        Klick(pTabelle->viewport(), pTabelle->visualRect(pTabelle->model()->index(0, 0)).center(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(pTabelle->model()->rowCount(), nZeilen);
+        EXPECT_EQ(pTabelle->model()->data(pTabelle->model()->index(0, 0)).toString(), "LCD");
+    }
+    EXPECT_EQ(pDisplay->eZustand, TCell::gtsOffen);
+    // A click on a row of the group is no title click.
+    Klick(pTabelle->viewport(), pTabelle->visualRect(pTabelle->model()->index(1, 0)).center(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pTabelle->model()->rowCount(), 3);
+}
+
+TEST_F(TProjektFensterZiehenTest, ListRightClickShowsTheListEntriesOfTheItemsObject)
+{
+    Neu(1, 0, 109, "System");
+    Neu(2, 1, 6347, "Gatter");
+    Zeige();
+    int nGeloescht = 0;
+    pDM->Aktion("ALogikgatterDelete").fnHandler = [&nGeloescht] { ++nGeloescht; };
+    QListWidget* pListe = pFenster->Liste();
+    ASSERT_EQ(pListe->count(), 1);
+    const QPoint Pos = pListe->visualItemRect(pListe->item(0)).center();
+    // The right press selects the item, the context menu follows.
+    Klick(pListe->viewport(), Pos, Qt::RightButton);
+    QContextMenuEvent Menue(QContextMenuEvent::Mouse, Pos, pListe->viewport()->mapToGlobal(Pos));
+    QApplication::sendEvent(pListe->viewport(), &Menue);
+    QMenu* pMenue = pFenster->ListenMenue();
+    ASSERT_NE(pMenue, nullptr);
+    EXPECT_TRUE(pMenue->isVisible());
+    QStringList lstTexte;
+    for (QAction* a : pMenue->actions())
+        lstTexte << a->text();
+    EXPECT_EQ(lstTexte, (QStringList{QString::fromStdString(AnsiToUtf8(pDM->Aktion("ALogikgatterEingangAdd").sCaption)),
+                                     QString::fromStdString(AnsiToUtf8(pDM->Aktion("ALogikgatterDelete").sCaption))}));
+    EXPECT_EQ(D().MLvDummyDelete.sAktion, "ALogikgatterDelete");
+    EXPECT_EQ(D().MDelete.sAktion, "ADelete");
+    pMenue->actions().at(1)->trigger();
+    EXPECT_EQ(nGeloescht, 1);
+    pMenue->close();
+}
+
+TEST_F(TProjektFensterZiehenTest, SplitterDragEndsTheGridEditAndFocusesTheTree)
+{
+    Neu(1, 0, 109, "System");
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
+    Zeige();
+    D().SelectNode(pPanel);
+    QApplication::processEvents();
+    QTableView* pTabelle = pFenster->Tabelle();
+    const QModelIndex Wert = pTabelle->model()->index(0, 1);
+    pTabelle->edit(Wert);
+    auto* pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Wert));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->setText("Flur");
+    D().SetFokus(KavConfig::TFormVerwKav::TFokus::fkGrid);
+    emit pFenster->Splitter()->splitterMoved(150, 1);
+    QApplication::processEvents();
+    // The typed value reached the object, the editors are gone, the tree has the focus.
+    EXPECT_EQ(pPanel->sGeschrieben, "Flur");
+    EXPECT_EQ(pTabelle->indexWidget(Wert), nullptr);
+    EXPECT_EQ(D().GetGridModel().GetZellenKomponente(), nullptr);
+    EXPECT_EQ(D().GetFokus(), KavConfig::TFormVerwKav::TFokus::fkTree);
 }
 
 } // namespace
