@@ -119,7 +119,21 @@ QVariant TBaumModell::data(const QModelIndex& Index, int nRole) const
 
 void TBaumModell::Neu()
 {
+    // The nodes with their parents in index order: while they stay (a new selection, new texts or
+    // icons, an expansion), the view only lays itself out again and keeps its indexes, so that a press
+    // that selects a node can still start a drag from it. Nodes are only compared, never read here.
+    std::vector<std::pair<const TTreeNode*, const TTreeNode*>> lstAufbau;
+    lstAufbau.reserve(static_cast<std::size_t>(m_Tree.Items().Count()));
+    for (const TTreeNode* p = m_Tree.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
+        lstAufbau.emplace_back(p, p->Parent());
+    if (lstAufbau == m_lstAufbau)
+    {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
     beginResetModel();
+    m_lstAufbau = std::move(lstAufbau);
     endResetModel();
 }
 
@@ -511,8 +525,8 @@ void TFormVerwFenster::BaumNeu()
     m_pBaumModell->Neu();
     TTreeView& T = m_pDaten->GetTree();
     for (TTreeNode* p = T.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
-        if (p->Expanded())
-            m_pBaum->setExpanded(m_pBaumModell->IndexVon(p), true);
+        if (const QModelIndex i = m_pBaumModell->IndexVon(p); m_pBaum->isExpanded(i) != p->Expanded())
+            m_pBaum->setExpanded(i, p->Expanded());
     if (TTreeNode* p = T.Selected())
     {
         const QModelIndex i = m_pBaumModell->IndexVon(p);

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
@@ -58,6 +60,7 @@ public:
     QVariant data(const QModelIndex& Index, int nRole) const override;
     QModelIndex IndexVon(TTreeNode* pNode) const;
     static TTreeNode* NodeVon(const QModelIndex& Index);
+    // After a change of the tree: a new layout while the nodes stay, else a reset.
     void Neu();
     // Drag and drop: nodes can be dragged and dropped on, as a link only, so that Qt never removes a
     // dragged row; a drop is the window's (the model takes no data).
@@ -67,6 +70,7 @@ public:
 
 private:
     TTreeView& m_Tree;
+    std::vector<std::pair<const TTreeNode*, const TTreeNode*>> m_lstAufbau; // as the view last saw it
 };
 
 // The property grid as a table: column 0 the captions, column 1 the values.

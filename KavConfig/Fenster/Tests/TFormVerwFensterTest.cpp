@@ -365,10 +365,15 @@ TEST_F(TProjektFensterZiehenTest, TreeDropsReachTheObjectUnderTheCursorAsTheCore
 {
     BaueObjekte();
     QTreeView* pBaum = pFenster->Baum();
-    // Dragging "Objekt 1" onto the group in the tree scrolled to its end: the model finds the row the
-    // user points at although the view no longer starts at the first row.
-    D().SelectNode(lstObjekte[0]);
-    QApplication::processEvents();
+    // The press on "Objekt 1" selects it and keeps the view's indexes, so that Qt can start the drag
+    // from the pressed row.
+    const QRect Erstes = Zeile(*pFenster, lstObjekte[0]);
+    const QPersistentModelIndex Gedrueckt = pBaum->indexAt(Erstes.center());
+    Klick(pBaum->viewport(), Erstes.center(), Qt::LeftButton);
+    EXPECT_EQ(D().GetTree().Selected()->Data(), lstObjekte[0]);
+    EXPECT_TRUE(Gedrueckt.isValid());
+    // Dragged onto the group in the tree scrolled to its end: the model finds the row the user points
+    // at although the view no longer starts at the first row.
     const QRect Ziel = Zeile(*pFenster, pZiel);
     ASSERT_NE(pBaum->indexAt(QPoint(0, 0)), pBaum->model()->index(0, 0));
     EXPECT_TRUE(Ziehen(pBaum, pBaum, Ziel.center()));
