@@ -30,6 +30,7 @@
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TFDockMeld.h"
+#include "TFormMainFenster.h"
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TListViewModel.h"
@@ -41,6 +42,14 @@ namespace {
 
 QString QText(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
 AnsiString AnsiVon(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
+
+// A context-menu entry's text: the caption, and the shortcut in the menu's shortcut column (shown
+// only: the keys themselves belong to the main window's actions).
+QString MenueText(const AnsiString& sCaption, const AnsiString& sShortCut)
+{
+    const QKeySequence Taste = TFormMainFenster::ShortCut(sShortCut);
+    return Taste.isEmpty() ? QText(sCaption) : QText(sCaption) + "\t" + Taste.toString(QKeySequence::NativeText);
+}
 
 // The live project windows, for the sources of drags (GUI thread only).
 std::vector<TFormVerwFenster*>& LebendeFenster()
@@ -662,7 +671,7 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         KavConfig::TAktion* a = m_DM.FindeAktion(sName);
         if (a == nullptr || !a->bVisible)
             return;
-        QAction* q = Menue.addAction(QText(a->sCaption), [a] {
+        QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [a] {
             if (a->bEnabled && a->fnHandler)
                 a->fnHandler();
         });
@@ -693,7 +702,7 @@ void TFormVerwFenster::MenueEintrag(QMenu& Menue, const KavConfig::TMenuItem& It
 {
     if (!Item.bVisible)
         return;
-    QAction* q = Menue.addAction(QText(Item.sCaption), [this, &Item] { m_pDaten->MenuKlick(Item); });
+    QAction* q = Menue.addAction(MenueText(Item.sCaption, Item.sShortCut), [this, &Item] { m_pDaten->MenuKlick(Item); });
     q->setEnabled(Item.bEnabled);
 }
 

@@ -488,8 +488,11 @@ TEST_F(TProjektFensterZiehenTest, ListRightClickShowsTheListEntriesOfTheItemsObj
     QStringList lstTexte;
     for (QAction* a : pMenue->actions())
         lstTexte << a->text();
-    EXPECT_EQ(lstTexte, (QStringList{QString::fromStdString(AnsiToUtf8(pDM->Aktion("ALogikgatterEingangAdd").sCaption)),
-                                     QString::fromStdString(AnsiToUtf8(pDM->Aktion("ALogikgatterDelete").sCaption))}));
+    // The captions of the bound actions with their shortcuts.
+    const auto Text = [this](const char* sAktion, const char* sTaste) {
+        return QString::fromStdString(AnsiToUtf8(pDM->Aktion(sAktion).sCaption)) + "\t" + sTaste;
+    };
+    EXPECT_EQ(lstTexte, (QStringList{Text("ALogikgatterEingangAdd", "Ctrl+H"), Text("ALogikgatterDelete", "Ctrl+L")}));
     EXPECT_EQ(D().MLvDummyDelete.sAktion, "ALogikgatterDelete");
     EXPECT_EQ(D().MDelete.sAktion, "ADelete");
     pMenue->actions().at(1)->trigger();
