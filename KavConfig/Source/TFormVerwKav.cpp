@@ -9,7 +9,6 @@
 #include "NobexHostMessages.h"
 #include "NobexKavTexte.h"
 #include "NobexLogFkt.h"
-#include "Process.h"
 #include "SysUtils.h"
 #include "TCtrlGrid.h"
 #include "TCtrlListView.h"
@@ -514,11 +513,7 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
 {
     // Tab is not consumed: the view passes it on to the grid, which moves to its next cell.
     if (nTaste == ncVkF1)
-    {
-        const AnsiString sHilfe = m_DM.sHelpOrdner + NobexKav::GetNobexKavText(NobexKav::ktHilfeDatei);
-        if (FileExists(sHilfe))
-            ShellExecute(m_hMain, "open", sHilfe.c_str(), nullptr, nullptr, 1);
-    }
+        m_DM.OpenHelpFile(m_hMain);
     else if (nTaste == ncVkF6)
     {
         bAufbau = true;
