@@ -233,9 +233,9 @@ void TDMKav::ShowAbout() const
     rec.asText[itBild] = sAboutImageOrdner + sProduktOrdner + ".bmp";
     rec.asText[itOk] = Text(9049);
     rec.asText[itInfo] = Text(9462);
-    rec.abWert[0] = 1;
-    rec.abWert[1] = 1;
-    rec.abWert[2] = static_cast<std::uint8_t>(nVersionAnzahlStellen & 0xFF);
+    rec.abWert[iwInfoEx] = 1;
+    rec.abWert[iwBild] = 1;
+    rec.abWert[iwVersionStellen] = static_cast<std::uint8_t>(nVersionAnzahlStellen & 0xFF);
     int i = 0;
     for (int nId : {9458, 9460, 9464, 9461, 9459, 9463, 9443, 9453, 9455})
         rec.asModulText[i++] = Text(nId);
