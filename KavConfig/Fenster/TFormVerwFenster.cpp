@@ -381,6 +381,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pTabelle->horizontalHeader()->hide();
     m_pTabelle->verticalHeader()->hide();
     m_pTabelle->horizontalHeader()->setStretchLastSection(true);
+    m_pTabelle->setWordWrap(false);
     m_pTabelle->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::DoubleClicked);
     m_pRechts = new QStackedWidget;
@@ -405,7 +406,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     D.GetTree().OnModelChanged = [this](TTreeView*) { BaumNeu(); };
     D.GetGridModel().OnModelChanged = [this](TDrawGridSE*) {
         // Queued: a grid handler may rebuild the grid while an editor of the view is still open.
-        QMetaObject::invokeMethod(m_pGridModell, [this] { m_pGridModell->Neu(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_pGridModell, [this] { GridNeu(); }, Qt::QueuedConnection);
     };
     D.OnAnsichtGeaendert = [this] { AnsichtNeu(); };
     D.OnMeldeFensterGeaendert = [this] { MeldeFensterNeu(); };
@@ -545,6 +546,20 @@ void TFormVerwFenster::BaumNeu()
     m_bAbgleich = false;
 }
 
+void TFormVerwFenster::GridNeu()
+{
+    m_pGridModell->Neu();
+    // The caption column: as wide as its texts with the grid's auto size (at most half the view, so
+    // that the values stay readable in a small window), else the default width; the value column
+    // takes the rest. One line per row.
+    const TDrawGridSE& Grid = m_pDaten->GetGridModel();
+    if (Grid.bAutoSize)
+        m_pTabelle->setColumnWidth(0, std::min(static_cast<QAbstractItemView*>(m_pTabelle)->sizeHintForColumn(0),
+                                               std::max(100, m_pTabelle->viewport()->width() / 2)));
+    else if (Grid.nDefaultColWidth > 1)
+        m_pTabelle->setColumnWidth(0, Grid.nDefaultColWidth);
+}
+
 void TFormVerwFenster::AnsichtNeu()
 {
     TListViewModel& L = m_pDaten->GetListViewModel();
@@ -564,7 +579,7 @@ void TFormVerwFenster::AnsichtNeu()
     m_bAbgleich = bAlt;
     m_pRechts->setCurrentWidget(m_pDaten->GetGridModel().bVisible ? static_cast<QWidget*>(m_pTabelle)
                                                                    : static_cast<QWidget*>(m_pListe));
-    m_pGridModell->Neu();
+    GridNeu();
     int nCol = 0, nRow = 0;
     if (m_pDaten->GetGridModel().GetActiveCell(nCol, nRow))
         m_pTabelle->setCurrentIndex(m_pGridModell->index(nRow, nCol));

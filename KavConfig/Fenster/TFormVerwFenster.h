@@ -177,6 +177,8 @@ protected:
 private:
     void BaumNeu();
     void AnsichtNeu();
+    // The grid view again from the grid, its column widths as the grid's size settings say.
+    void GridNeu();
     void MeldeFensterNeu();
     void MeldeFensterBauen();
     void MeldeFensterEntfernen();
