@@ -603,8 +603,10 @@ void TFormVerwFenster::MeldeFensterNeu()
         m_pMeldDock->setFloating(!D.bMeldPanelVisible);
         m_bMeldAbgleich = false;
     }
-    if (m_pMeldDock->isHidden() == D.bRichEditVisible)
-        m_pMeldDock->setVisible(D.bRichEditVisible);
+    // A floating pane stays hidden while the main window is minimised; restoring shows it again.
+    const bool bSichtbar = D.bRichEditVisible && !(m_pMeldDock->isFloating() && window()->isMinimized());
+    if (m_pMeldDock->isHidden() == bSichtbar)
+        m_pMeldDock->setVisible(bSichtbar);
     QString s;
     for (const AnsiString& z : D.lstQuickHelp)
         s += QText(z) + "\n";
@@ -687,8 +689,8 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         if (a == nullptr || !a->bVisible)
             return;
         QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [a] {
-            if (a->bEnabled && a->fnHandler)
-                a->fnHandler();
+            if (a->bEnabled)
+                a->Execute();
         });
         q->setEnabled(a->bEnabled);
     };
@@ -750,23 +752,27 @@ void TFormVerwFenster::GridKlick(const QModelIndex& Index)
         }
 }
 
+QWidget* TFormVerwFenster::EditorUebernehmen()
+{
+    // The open editor's value reaches the grid first, as the grid's own editor had it while typing.
+    TDrawGridSE& G = m_pDaten->GetGridModel();
+    int nCol = 0, nRow = 0;
+    if (!G.GetActiveCell(nCol, nRow))
+        return nullptr;
+    const QModelIndex Index = m_pGridModell->index(nRow, nCol);
+    QWidget* pEditor = m_pTabelle->indexWidget(Index);
+    if (pEditor != nullptr)
+        m_pDelegate->setModelData(pEditor, m_pGridModell, Index);
+    return pEditor;
+}
+
 void TFormVerwFenster::SplitterGezogen()
 {
     using F = KavConfig::TFormVerwKav::TFokus;
     if (m_pDaten->GetFokus() != F::fkGrid)
         return;
-    // The open editor's value reaches the grid first, as the grid's own editor had it while typing;
-    // then the core removes the grid's editor and the view's editor closes without a second commit.
-    TDrawGridSE& G = m_pDaten->GetGridModel();
-    QWidget* pEditor = nullptr;
-    QModelIndex Index;
-    if (int nCol = 0, nRow = 0; G.GetActiveCell(nCol, nRow))
-    {
-        Index = m_pGridModell->index(nRow, nCol);
-        pEditor = m_pTabelle->indexWidget(Index);
-    }
-    if (pEditor != nullptr)
-        m_pDelegate->setModelData(pEditor, m_pGridModell, Index);
+    // Then the core removes the grid's editor and the view's editor closes without a second commit.
+    QWidget* pEditor = EditorUebernehmen();
     m_pDaten->Splitter1CanResize();
     // Closing the editor hands Qt's focus to the table for a moment; the tree takes it after.
     const bool bBaum = m_pDaten->GetFokus() == F::fkTree;
@@ -871,9 +877,18 @@ bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
         }
         if (pKey->key() == Qt::Key_F1 || pKey->key() == Qt::Key_F6)
         {
-            m_pDaten->FormKeyDown(pKey->key() == Qt::Key_F1 ? 0x70 : 0x75);
             using F = KavConfig::TFormVerwKav::TFokus;
+            // F6 leaves the grid: what was typed into its editor is kept, as on the splitter.
+            QWidget* pEditor = pKey->key() == Qt::Key_F6 && m_pDaten->GetFokus() == F::fkGrid ? EditorUebernehmen()
+                                                                                              : nullptr;
+            m_pDaten->FormKeyDown(pKey->key() == Qt::Key_F1 ? 0x70 : 0x75);
+            // Closing the editor hands Qt's focus to the table for a moment; the core's choice holds.
             const F e = m_pDaten->GetFokus();
+            if (pEditor != nullptr && e != F::fkGrid)
+            {
+                emit m_pDelegate->closeEditor(pEditor, QAbstractItemDelegate::NoHint);
+                m_pDaten->SetFokus(e);
+            }
             QWidget* pZiel = e == F::fkGrid ? static_cast<QWidget*>(m_pTabelle)
                              : e == F::fkListView ? static_cast<QWidget*>(m_pListe)
                                                   : static_cast<QWidget*>(m_pBaum);

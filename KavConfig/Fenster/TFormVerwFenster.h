@@ -193,6 +193,8 @@ private:
     void GridKlick(const QModelIndex& Index);
     // The splitter is dragged: an open grid editor hands its value to the grid first.
     void SplitterGezogen();
+    // Hands the open grid editor's value to the grid; the editor, or null when none is open.
+    QWidget* EditorUebernehmen();
     // The drag's source as a model control (null: not a project-window view).
     static TObject* QuelleVon(const QDropEvent& Event);
     // The model point of the node or item under a view position: the model counts rows of

@@ -470,15 +470,15 @@ void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
         return;
     if (cTaste == 'C' || cTaste == 'c')
     {
-        if (TAktion* p = m_DM.FindeAktion("ACopy"); p != nullptr && p->fnHandler)
-            p->fnHandler();
+        if (TAktion* p = m_DM.FindeAktion("ACopy"))
+            p->Execute();
     }
     else if (cTaste == 'V' || cTaste == 'v')
     {
         m_pGrid->DeleteZellenKomponente();
         AktualisiereAnsicht(nullptr, 0, 0);
-        if (TAktion* p = m_DM.FindeAktion("APaste"); p != nullptr && p->fnHandler)
-            p->fnHandler();
+        if (TAktion* p = m_DM.FindeAktion("APaste"))
+            p->Execute();
     }
 }
 
@@ -701,8 +701,8 @@ void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
     if (!Item.bVisible || !Item.bEnabled)
         return;
-    if (TAktion* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled && p->fnHandler)
-        p->fnHandler();
+    if (TAktion* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
+        p->Execute();
 }
 
 } // namespace KavConfig

@@ -500,27 +500,42 @@ TEST_F(TProjektFensterZiehenTest, ListRightClickShowsTheListEntriesOfTheItemsObj
     pMenue->close();
 }
 
-TEST_F(TProjektFensterZiehenTest, SplitterDragEndsTheGridEditAndFocusesTheTree)
+// Leaving the grid by the splitter or by F6 keeps what was typed into its open editor.
+class TGridVerlassenTest : public TProjektFensterZiehenTest
 {
-    Neu(1, 0, 109, "System");
-    TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
-    Zeige();
-    D().SelectNode(pPanel);
-    QApplication::processEvents();
-    QTableView* pTabelle = pFenster->Tabelle();
-    const QModelIndex Wert = pTabelle->model()->index(0, 1);
-    pTabelle->edit(Wert);
-    auto* pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Wert));
-    ASSERT_NE(pEdit, nullptr);
-    pEdit->setText("Flur");
-    D().SetFokus(KavConfig::TFormVerwKav::TFokus::fkGrid);
-    emit pFenster->Splitter()->splitterMoved(150, 1);
-    QApplication::processEvents();
-    // The typed value reached the object, the editors are gone, the tree has the focus.
-    EXPECT_EQ(pPanel->sGeschrieben, "Flur");
-    EXPECT_EQ(pTabelle->indexWidget(Wert), nullptr);
-    EXPECT_EQ(D().GetGridModel().GetZellenKomponente(), nullptr);
-    EXPECT_EQ(D().GetFokus(), KavConfig::TFormVerwKav::TFokus::fkTree);
-}
+protected:
+    void Verlasse(bool bF6)
+    {
+        Neu(1, 0, 109, "System");
+        TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
+        Zeige();
+        D().SelectNode(pPanel);
+        QApplication::processEvents();
+        QTableView* pTabelle = pFenster->Tabelle();
+        const QModelIndex Wert = pTabelle->model()->index(0, 1);
+        pTabelle->edit(Wert);
+        auto* pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Wert));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setText("Flur");
+        D().SetFokus(KavConfig::TFormVerwKav::TFokus::fkGrid);
+        if (bF6)
+        {
+            QKeyEvent Taste(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+            QApplication::sendEvent(pTabelle, &Taste);
+        }
+        else
+            emit pFenster->Splitter()->splitterMoved(150, 1);
+        QApplication::processEvents();
+        // The typed value reached the object, the editors are gone, the tree has the focus.
+        EXPECT_EQ(pPanel->sGeschrieben, "Flur");
+        EXPECT_EQ(pTabelle->indexWidget(Wert), nullptr);
+        EXPECT_EQ(D().GetGridModel().GetZellenKomponente(), nullptr);
+        EXPECT_EQ(D().GetFokus(), KavConfig::TFormVerwKav::TFokus::fkTree);
+    }
+};
+
+TEST_F(TGridVerlassenTest, SplitterDragEndsTheGridEditAndFocusesTheTree) { Verlasse(false); }
+
+TEST_F(TGridVerlassenTest, F6EndsTheGridEditAndFocusesTheTree) { Verlasse(true); }
 
 } // namespace
