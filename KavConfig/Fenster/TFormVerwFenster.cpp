@@ -507,13 +507,15 @@ TFormVerwFenster::~TFormVerwFenster()
     // No drag from this window's views is taken any more.
     std::vector<TFormVerwFenster*>& lst = LebendeFenster();
     lst.erase(std::remove(lst.begin(), lst.end(), this), lst.end());
-    // The data side goes first: no model event may reach a view that is being destroyed, and no event
-    // of the quick-help pane while the widgets go.
-    if (m_pMeldDock != nullptr)
+    // Nothing may reach this window while its widgets go after this body (focus changes, selection
+    // and dock signals, filtered events): Qt would drop these connections only after the widgets.
+    qApp->disconnect(this);
+    for (QObject* p : findChildren<QObject*>())
     {
-        m_pMeldDock->removeEventFilter(this);
-        m_pMeldDock->disconnect(this);
+        p->disconnect(this);
+        p->removeEventFilter(this);
     }
+    // The data side goes first: no model event may reach a view that is being destroyed.
     m_pDaten->GetTree().OnModelChanged = nullptr;
     m_pDaten->GetGridModel().OnModelChanged = nullptr;
     m_pDaten->OnAnsichtGeaendert = nullptr;
