@@ -579,6 +579,10 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
     if (m_DM.bShowStartParam)
         MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
+    // The device gets a project window: the listed one, or a new one with the main window as host
+    // (none headless).
+    if (FormVerw == nullptr)
+        FormVerwSicherstellen();
     ProcessMessages();
     if (MapDevInst.count(Device.lDeviceId))
         return false;   // the stored device is neither replaced nor written over

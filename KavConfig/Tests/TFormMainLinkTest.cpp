@@ -263,10 +263,21 @@ TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnswered
     Dialogs->Reset();
 }
 
-TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
+TEST_F(TFormMainLinkTest, CreateWithoutAProjectWindowMakesOneWhenWindowsCanBeMade)
 {
+    const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 2, ""), 1, "");
+    const std::int32_t nZweites = pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", "Bad");
     Starte();
     KavConfig::TFormVerwKav::ResetZaehler();
+    bool bSendReturn = true;
+    int nResult = 0;
+    // Headless there is no window maker: the device is made without a window.
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    EXPECT_EQ(pMain->FormVerw, nullptr);
+    EXPECT_TRUE(pMain->ListFormVerw.empty());
+    pMain->DeleteDevice(nDevice);
+
     std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
     std::vector<bool> lstMitHost;
     pMain->FensterErzeugen = [&](bool bMitHost) {
@@ -274,12 +285,38 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
         lstMitHost.push_back(bMitHost);
         return lstFenster.back().get();
     };
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    ASSERT_EQ(lstFenster.size(), 1u);
+    KavConfig::TFormVerwKav& F = *lstFenster.front();
+    EXPECT_TRUE(lstMitHost.front()) << "the main window is its host";
+    EXPECT_EQ(pMain->ListFormVerw, std::vector<KavConfig::TFormVerw*>{&F}) << "listed once";
+    EXPECT_EQ(pMain->FormVerw, &F);
+    // A further device takes the window that exists.
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nZweites, 0);
+    ASSERT_EQ(nResult, 1);
+    EXPECT_EQ(lstFenster.size(), 1u);
+    EXPECT_EQ(pMain->ListFormVerw.size(), 1u);
+    pMain->FensterErzeugen = nullptr;
+    lstFenster.clear();
+}
+
+TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
+{
+    Starte();
+    KavConfig::TFormVerwKav::ResetZaehler();
     bool bSendReturn = true;
     int nResult = 0;
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
-    EXPECT_TRUE(lstFenster.empty()) << "creating a device shows no window";
     pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob
+    std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
+    std::vector<bool> lstMitHost;
+    pMain->FensterErzeugen = [&](bool bMitHost) {
+        lstFenster.push_back(std::make_unique<KavConfig::TFormVerwKav>(*pDM, pMain->GetHandle(), bMitHost));
+        lstMitHost.push_back(bMitHost);
+        return lstFenster.back().get();
+    };
     pDM->nColorGridCommmon = 0x123456;
     pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
     ASSERT_FALSE(bSendReturn);
