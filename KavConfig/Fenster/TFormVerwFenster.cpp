@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -265,9 +267,17 @@ Qt::ItemFlags TGridModell::flags(const QModelIndex& Index) const
     return f;
 }
 
-void TGridModell::Neu()
+void TGridModell::Neu(bool bZellenBleiben)
 {
+    if (bZellenBleiben && m_nZeilen == m_Grid.RowCount() && m_nSpalten == m_Grid.ColCount())
+    {
+        if (m_nZeilen > 0 && m_nSpalten > 0)
+            emit dataChanged(index(0, 0), index(m_nZeilen - 1, m_nSpalten - 1));
+        return;
+    }
     beginResetModel();
+    m_nZeilen = m_Grid.RowCount();
+    m_nSpalten = m_Grid.ColCount();
     endResetModel();
 }
 
@@ -277,11 +287,21 @@ TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemD
 
 QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
 {
+    if (m_Grid.GetCell(Index.column(), Index.row()) == nullptr)
+        return nullptr;
+    // Entering the cell may rebuild the grid (the exit handler of the cell left): the editor shows
+    // the cell as it stands then, and stays while the grid does not change after.
+    m_Grid.UserSelectCell(Index.column(), Index.row());
     const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
     if (p == nullptr)
+    {
+        int nCol = 0, nRow = 0;
+        if (m_Grid.GetActiveCell(nCol, nRow))
+            m_Grid.UserLeaveCell();
         return nullptr;
+    }
     const TCell Cell = *p; // the grid may rebuild the cell while the editor lives
-    m_Grid.UserSelectCell(Index.column(), Index.row());
+    m_nEditorStand = m_nAenderungen;
     switch (Cell.eTyp)
     {
     case TCell::ctComboBox:
@@ -406,10 +426,13 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     D.GetTree().OnModelChanged = [this](TTreeView*) { BaumNeu(); };
     D.GetGridModel().OnModelChanged = [this](TDrawGridSE*) {
         // Queued: a grid handler may rebuild the grid while an editor of the view is still open.
+        m_pDelegate->GridGeaendert();
         QMetaObject::invokeMethod(m_pGridModell, [this] { GridNeu(); }, Qt::QueuedConnection);
     };
     D.OnAnsichtGeaendert = [this] { AnsichtNeu(); };
     D.OnMeldeFensterGeaendert = [this] { MeldeFensterNeu(); };
+    D.OnMeldeFensterNachVorn = [this] { MeldeFensterNachVorn(); };
+    D.OnFokusGeaendert = [this] { FokusFolgenSpaeter(); };
 
     // View -> model.
     connect(m_pBaum->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -484,6 +507,8 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         // The core's enter and exit handlers follow; a focus outside the window (another window,
         // none while this one is inactive) keeps the window's focused control, as it comes back.
         using F = KavConfig::TFormVerwKav::TFokus;
+        if (m_bFokusFolgt)
+            return;   // the core's own choice, carried out here
         if (pNeu == m_pBaum)
             m_pDaten->SetFokus(F::fkTree);
         else if (pNeu == m_pListe)
@@ -520,6 +545,8 @@ TFormVerwFenster::~TFormVerwFenster()
     m_pDaten->GetGridModel().OnModelChanged = nullptr;
     m_pDaten->OnAnsichtGeaendert = nullptr;
     m_pDaten->OnMeldeFensterGeaendert = nullptr;
+    m_pDaten->OnMeldeFensterNachVorn = nullptr;
+    m_pDaten->OnFokusGeaendert = nullptr;
     m_pDaten->nWidth = width();
     m_pDaten->nHeight = height();
     if (!m_pSplitter->sizes().isEmpty())
@@ -550,7 +577,15 @@ void TFormVerwFenster::BaumNeu()
 
 void TFormVerwFenster::GridNeu()
 {
-    m_pGridModell->Neu();
+    // The cell that the grid edits and the view's editor on it stay: entering a cell changes the
+    // grid too, and a reset would close the editor the user just opened.
+    const TDrawGridSE& Aktiv = m_pDaten->GetGridModel();
+    int nAktivCol = 0, nAktivRow = 0;
+    const bool bEditorBleibt = m_pDelegate->EditorAktuell() && Aktiv.GetActiveCell(nAktivCol, nAktivRow) &&
+                               Aktiv.GetZellenKomponente() != nullptr &&
+                               nAktivRow < m_pGridModell->rowCount() && nAktivCol < m_pGridModell->columnCount() &&
+                               m_pTabelle->indexWidget(m_pGridModell->index(nAktivRow, nAktivCol)) != nullptr;
+    m_pGridModell->Neu(bEditorBleibt);
     // The caption column: as wide as its texts with the grid's auto size (at most half the view, so
     // that the values stay readable in a small window), else the default width; the value column
     // takes the rest. One line per row.
@@ -615,6 +650,61 @@ void TFormVerwFenster::MeldeFensterNeu()
     // Only a new text resets the pane (floating and docking keep the reader's place).
     if (m_pHilfe->toPlainText() != s)
         m_pHilfe->setPlainText(s);
+}
+
+void TFormVerwFenster::MeldeFensterNachVorn()
+{
+    MeldeFensterNeu();
+    if (m_pMeldDock != nullptr && m_pMeldDock->isFloating() && m_pMeldDock->isVisible() && NachVorn)
+        NachVorn(*m_pMeldDock);
+}
+
+void TFormVerwFenster::FokusFolgenSpaeter()
+{
+    // Queued: the core moves its focus in the middle of a refresh, before the view shows the list
+    // or the grid it is about to focus; the follow-up reads the core's focus as it is then.
+    if (m_bFokusAusstehend)
+        return;
+    m_bFokusAusstehend = true;
+    QMetaObject::invokeMethod(this, [this] { FokusFolgen(); }, Qt::QueuedConnection);
+}
+
+void TFormVerwFenster::FokusFolgen()
+{
+    m_bFokusAusstehend = false;
+    using F = KavConfig::TFormVerwKav::TFokus;
+    QWidget* pZiel = nullptr;
+    switch (m_pDaten->GetFokus())
+    {
+    case F::fkTree:
+        pZiel = m_pBaum;
+        break;
+    case F::fkListView:
+        pZiel = m_pListe;
+        break;
+    case F::fkGrid:
+        pZiel = m_pTabelle;
+        break;
+    default:
+        return;   // none: Qt's focus stays where it is
+    }
+    // Already there (an open grid editor counts as the grid), or not this window's turn.
+    const QWidget* pJetzt = QApplication::focusWidget();
+    if (pJetzt == pZiel || (pJetzt != nullptr && pZiel->isAncestorOf(pJetzt)))
+        return;
+    if (!pZiel->isVisible() || !pZiel->isEnabled() || !DarfFokusNehmen())
+        return;
+    m_bFokusFolgt = true;
+    pZiel->setFocus(Qt::OtherFocusReason);
+    m_bFokusFolgt = false;
+}
+
+bool TFormVerwFenster::DarfFokusNehmen() const
+{
+    if (!isActiveWindow() || QApplication::activePopupWidget() != nullptr)
+        return false;
+    const auto* pSub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return pSub == nullptr || pSub->mdiArea() == nullptr || pSub->mdiArea()->activeSubWindow() == pSub;
 }
 
 void TFormVerwFenster::MeldeFensterBauen()

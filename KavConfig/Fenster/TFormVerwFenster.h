@@ -83,10 +83,14 @@ public:
     int columnCount(const QModelIndex& = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int nRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
-    void Neu();
+    // After a change of the grid. bZellenBleiben: the cells stand where the view saw them (the grid
+    // only entered the cell that the view's editor opened): with the same size the view only
+    // repaints and keeps its editor; else a reset.
+    void Neu(bool bZellenBleiben = false);
 
 private:
     TDrawGridSE& m_Grid;
+    int m_nZeilen = 0, m_nSpalten = 0;   // as the view last saw them
 };
 
 // The in-place editors after the grid's own: a line edit for edit and ellipsis cells, a combo box
@@ -101,9 +105,15 @@ public:
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& Index) const override;
     void destroyEditor(QWidget* pEditor, const QModelIndex& Index) const override;
+    // Counts the grid's changes; an editor is current while the grid did not change after the editor
+    // entered its cell.
+    void GridGeaendert() { ++m_nAenderungen; }
+    bool EditorAktuell() const { return m_nEditorStand == m_nAenderungen; }
 
 private:
     TDrawGridSE& m_Grid;
+    unsigned m_nAenderungen = 0;
+    mutable unsigned m_nEditorStand = ~0u;
 };
 
 // The tree and the list of the window as Qt views that hand drag and drop to the window: Qt starts
@@ -169,6 +179,9 @@ public:
     KavConfig::TFDockMeld* DockMeld() const { return m_pDockMeld.get(); }
     // The views again from the models (after changes made outside the views' events).
     void Abgleichen();
+    // How the floating quick-help pane is brought to the front: raised, not activated, so that the
+    // keyboard focus stays where it is (tests watch the call here).
+    std::function<void(QWidget&)> NachVorn = [](QWidget& Fenster) { Fenster.raise(); };
 
 protected:
     // Ctrl+C and Ctrl+V on the tree, F1 and F6 anywhere in the window.
@@ -180,6 +193,14 @@ private:
     // The grid view again from the grid, its column widths as the grid's size settings say.
     void GridNeu();
     void MeldeFensterNeu();
+    // A grid cell's help was shown: a floating pane comes to the front.
+    void MeldeFensterNachVorn();
+    // The core moved its focus: Qt's keyboard focus follows, once the events queued before ran.
+    void FokusFolgenSpaeter();
+    void FokusFolgen();
+    // Whether this window may take the keyboard focus: its window is the active one (no dialog or
+    // other window in front), no popup is open, and in an MDI area it is the active sub-window.
+    bool DarfFokusNehmen() const;
     void MeldeFensterBauen();
     void MeldeFensterEntfernen();
     // The pane floats now or is docked again (the user's drag, the float button).
@@ -217,6 +238,8 @@ private:
     std::unique_ptr<KavConfig::TFDockMeld> m_pDockMeld;   // one per pane
     QRect m_DockRect;   // where the pane was docked last, in the right-hand side's coordinates
     bool m_bMeldAbgleich = false;   // the view follows the core: no drag is reported back
+    bool m_bFokusAusstehend = false;   // a focus follow-up is queued
+    bool m_bFokusFolgt = false;        // the view moves Qt's focus after the core: not reported back
     TBaumModell* m_pBaumModell = nullptr;
     TGridModell* m_pGridModell = nullptr;
     TGridDelegate* m_pDelegate = nullptr;

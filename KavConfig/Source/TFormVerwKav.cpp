@@ -334,12 +334,15 @@ void TFormVerwKav::SetFokus(TFokus eFokus)
     m_pTree->bFocused = eFokus == TFokus::fkTree;
     m_pListView->bFocused = eFokus == TFokus::fkListView;
     m_pGrid->bFocused = eFokus == TFokus::fkGrid;
-    if (eAlt == eFokus)
-        return;
-    if (eAlt == TFokus::fkTree)
-        TreeExit();
-    if (eFokus == TFokus::fkTree)
-        TreeEnter();
+    if (eAlt != eFokus)
+    {
+        if (eAlt == TFokus::fkTree)
+            TreeExit();
+        if (eFokus == TFokus::fkTree)
+            TreeEnter();
+    }
+    if (OnFokusGeaendert)
+        OnFokusGeaendert();
 }
 
 void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)

@@ -139,8 +139,9 @@ public:
     // The splitter is dragged: a grid with the focus loses its in-place editor, the tree takes the
     // focus. The resize is always allowed.
     void Splitter1CanResize();
-    // Sets the focus as the view's controls report it; the tree's enter and exit handlers run when
-    // the focus moves onto or off the tree.
+    // Sets the focus as the view's controls report it or as the window's own handling moves it; the
+    // tree's enter and exit handlers run when the focus moves onto or off the tree. OnFokusGeaendert
+    // follows every call.
     void SetFokus(TFokus eFokus);
     TFokus GetFokus() const { return m_eFokus; }
 
@@ -229,6 +230,12 @@ public:
     std::function<void()> OnMeldeFensterGeaendert;
     // Called after the right-hand view was refreshed (the Qt window shows the list or the grid).
     std::function<void()> OnAnsichtGeaendert;
+    // Called after every SetFokus (the Qt window moves its keyboard focus to the control while it is
+    // the active window).
+    std::function<void()> OnFokusGeaendert;
+    // Called when a grid cell was entered while the pane shows its help: the pane's host comes to the
+    // front (the Qt window raises the floating pane; the keyboard focus stays where it is).
+    std::function<void()> OnMeldeFensterNachVorn;
 
 private:
     TDMKav& m_DM;

@@ -112,6 +112,8 @@ void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
         ShowOnlineHilfe(nHelpIndex);
     }
     bRichEditVisible = true;
+    if (OnMeldeFensterNachVorn)
+        OnMeldeFensterNachVorn();
 }
 
 void TFormVerwKav::ShowOnlineHilfe(int nIndex)

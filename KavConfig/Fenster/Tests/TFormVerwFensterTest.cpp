@@ -3,7 +3,8 @@
 // object's handler through the grid's own input calls. The quick-help pane floats off the right-hand
 // side, docks again and, closed from its window, goes for good. Drags onto the tree and the list
 // reach the objects under the cursor as the core decides; a group title opens and closes its rows;
-// the list's right click shows its own entries; the splitter ends a grid edit.
+// the list's right click shows its own entries; the splitter ends a grid edit. The core's focus moves
+// Qt's focus while the window is active; entering a grid cell raises a floating quick help.
 #include "TFormVerwFenster.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -24,9 +26,12 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "IniFile.h"
 #include "Paths.h"
@@ -69,6 +74,7 @@ public:
         TCell Wert;
         Wert.eTyp = TCell::ctEdit;
         Wert.sText = GetName(false);
+        Wert.nHelpIndex = nHilfe;
         pGrid->SetCell(1, 0, Wert);
         pGrid->OnExitCell = [this](TDrawGridSE*, TObject*, TCell& c, int, int) { sGeschrieben = c.sText; };
     }
@@ -77,6 +83,7 @@ public:
     void Drop(NobexBasic::TDataBasis* p) override { lstAbgelegt.push_back(p); }
     AnsiString sGeschrieben;
     int nNimmt = -1;
+    int nHilfe = 0;   // the quick-help section of the value cell
     std::vector<NobexBasic::TDataBasis*> lstAbgelegt;
 
 private:
@@ -537,5 +544,137 @@ protected:
 TEST_F(TGridVerlassenTest, SplitterDragEndsTheGridEditAndFocusesTheTree) { Verlasse(false); }
 
 TEST_F(TGridVerlassenTest, F6EndsTheGridEditAndFocusesTheTree) { Verlasse(true); }
+
+// The core moves its focus (a refresh, F6, a message); Qt's keyboard focus follows while the window
+// is the active one.
+class TFokusTest : public TProjektFensterZiehenTest
+{
+protected:
+    using F = KavConfig::TFormVerwKav::TFokus;
+    static bool Aktiviere(QWidget& Fenster)
+    {
+        Fenster.activateWindow();
+        for (int i = 0; i < 500 && !Fenster.isActiveWindow(); ++i)
+        {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Fenster.isActiveWindow();
+    }
+    // Qt's focus is on the view or inside it (an open editor of the grid).
+    static bool HatFokus(const QWidget* pAnsicht)
+    {
+        const QWidget* p = QApplication::focusWidget();
+        return p != nullptr && (p == pAnsicht || pAnsicht->isAncestorOf(p));
+    }
+};
+
+TEST_F(TFokusTest, TheCoresFocusMovesQtsFocusOnlyWhileTheWindowIsActive)
+{
+    Neu(1, 0, 109, "System");
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
+    Zeige();
+    ASSERT_TRUE(Aktiviere(*pFenster));
+    pFenster->Baum()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(D().GetFokus(), F::fkTree);
+    ASSERT_TRUE(pFenster->Liste()->isVisible()) << "the system's list";
+
+    struct TFall
+    {
+        const char* sName;
+        F eFokus;
+        QWidget* pAnsicht;
+    };
+    for (const TFall& Fall : {TFall{"list", F::fkListView, pFenster->Liste()}, TFall{"tree", F::fkTree, pFenster->Baum()},
+                              TFall{"list again", F::fkListView, pFenster->Liste()}})
+    {
+        SCOPED_TRACE(Fall.sName);
+        D().SetFokus(Fall.eFokus);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), Fall.pAnsicht);
+        EXPECT_EQ(D().GetFokus(), Fall.eFokus);
+    }
+
+    // Choosing the panel activates a cell of its grid (TableAutoCellActivate): keys go to the grid.
+    D().SetFokus(F::fkTree);
+    QApplication::processEvents();
+    D().SelectNode(pPanel);
+    QApplication::processEvents();
+    EXPECT_EQ(D().GetFokus(), F::fkGrid);
+    EXPECT_TRUE(HatFokus(pFenster->Tabelle()));
+    // F6 out of the grid: the core chooses the tree, Qt follows.
+    QKeyEvent Taste(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(pFenster->Tabelle(), &Taste);
+    QApplication::processEvents();
+    EXPECT_EQ(D().GetFokus(), F::fkTree);
+    EXPECT_EQ(QApplication::focusWidget(), pFenster->Baum());
+
+    // Another window in front: the core keeps its choice, the focus stays in the other window.
+    QWidget Anderes;
+    auto* pEingabe = new QLineEdit(&Anderes);
+    Anderes.show();
+    ASSERT_TRUE(Aktiviere(Anderes));
+    pEingabe->setFocus();
+    QApplication::processEvents();
+    D().SetFokus(F::fkGrid);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), pEingabe);
+    EXPECT_TRUE(Anderes.isActiveWindow());
+    EXPECT_EQ(D().GetFokus(), F::fkGrid);
+}
+
+TEST_F(TFokusTest, AGridCellEnterRaisesTheFloatingQuickHelpAndTheGridKeepsTheFocus)
+{
+    Neu(1, 0, 109, "System");
+    TObjekt* pSystem = static_cast<TObjekt*>(M[1].get());
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
+    pPanel->nHilfe = 7;
+    const auto Datei = Ordner / "Hilfe.txt";
+    {
+        std::ofstream(Datei) << "#id7\nName des Panels\n#id8\nanderes\n";
+    }
+    Zeige();
+    D().sQuickHelpFile = AnsiString(Datei.string());
+    D().CreateMeldeFenster();
+    QApplication::processEvents();
+    QDockWidget* pDock = pFenster->MeldeFenster();
+    ASSERT_NE(pDock, nullptr);
+    std::vector<QWidget*> lstNachVorn;
+    pFenster->NachVorn = [&](QWidget& Fenster) {
+        lstNachVorn.push_back(&Fenster);
+        Fenster.raise();
+    };
+    QTableView* pTabelle = pFenster->Tabelle();
+    const auto BetreteZelle = [&] {
+        // The cell's section is shown again after another node was chosen.
+        D().SelectNode(pSystem);
+        QApplication::processEvents();
+        D().SelectNode(pPanel);
+        QApplication::processEvents();
+        pTabelle->edit(pTabelle->model()->index(0, 1));
+        QApplication::processEvents();
+    };
+
+    // Docked, the pane is in the window already: the help shows, nothing is raised.
+    ASSERT_TRUE(Aktiviere(*pFenster));
+    BetreteZelle();
+    EXPECT_EQ(pFenster->Hilfe()->toPlainText(), "Name des Panels\n");
+    EXPECT_TRUE(lstNachVorn.empty());
+    EXPECT_NE(pTabelle->indexWidget(pTabelle->model()->index(0, 1)), nullptr) << "the cell is being edited";
+
+    // Floating: the pane's window comes to the front; the project window stays active and the
+    // grid's editor keeps the keyboard focus.
+    pDock->setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(Aktiviere(*pFenster));
+    BetreteZelle();
+    EXPECT_EQ(lstNachVorn, std::vector<QWidget*>{pDock});
+    EXPECT_EQ(pFenster->Hilfe()->toPlainText(), "Name des Panels\n");
+    EXPECT_TRUE(pFenster->isActiveWindow());
+    EXPECT_FALSE(pDock->isActiveWindow());
+    EXPECT_TRUE(HatFokus(pTabelle));
+    EXPECT_NE(pTabelle->indexWidget(pTabelle->model()->index(0, 1)), nullptr) << "the cell is being edited";
+}
 
 } // namespace
