@@ -70,7 +70,7 @@ TEST_F(TReglerModulTest, NewDeviceHasTheControllerWithItsObjectsAndNamedItems)
     EXPECT_EQ(AnsiToUtf8(lstTimer.back().Name), "PWM-Timer");
 
     // The heating message is on.
-    const TDatenStruktur& Ausgabe = VomTyp(6345).at(0);
+    const TDatenStruktur Ausgabe = VomTyp(6345).at(0);
     EXPECT_EQ(Ausgabe.Bool4, 1);
 
     // A second controller below the same folder is refused and changes nothing.

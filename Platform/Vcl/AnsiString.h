@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class AnsiString
 {
@@ -34,8 +35,11 @@ public:
     bool IsEmpty() const { return m_s.empty(); }
     const char* c_str() const { return m_s.c_str(); }
     const char* data() const { return m_s.data(); }
-    const std::string& str() const { return m_s; }
-    std::string& str() { return m_s; }
+    // The bytes; a temporary hands them over by value, so that "for (char c : s.Trim().str())" and
+    // "const std::string& r = s.UpperCase().str();" do not outlive the text they come from.
+    const std::string& str() const& { return m_s; }
+    std::string& str() & { return m_s; }
+    std::string str() && { return std::move(m_s); }
     // 1-based; an index outside 1..Length() throws ERangeError.
     char& operator[](int nIndex);
     char operator[](int nIndex) const;

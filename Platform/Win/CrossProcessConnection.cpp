@@ -218,14 +218,16 @@ void TCrossProcessConnection::WaitForDispatchers()
 
 void TCrossProcessConnection::Fail(const std::string& sError)
 {
-    if (!m_bAlive.exchange(false))
-        return;
-    ::shutdown(m_fd, SHUT_RDWR);
     std::vector<HWND> proxies;
     std::function<void()> fnClosed;
     {
+        // The reason is there before the connection reads as closed: whoever sees it closed can
+        // ask why. Only the first failure counts.
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bAlive.load())
+            return;
         m_sError = sError;
+        m_bAlive = false;
         // Calls still waiting answer 0; a call whose REPLY came keeps its result even when its sender
         // has not picked it up yet.
         for (auto& [nId, pPending] : m_pending)
@@ -242,6 +244,7 @@ void TCrossProcessConnection::Fail(const std::string& sError)
         m_remoteNames.clear();
         fnClosed = std::move(m_fnClosed);
     }
+    ::shutdown(m_fd, SHUT_RDWR);
     m_cond.notify_all();
     for (HWND h : proxies)
         DestroyWindow(h);

@@ -8,7 +8,7 @@ namespace WinQt {
 
 QString TQtClipboardStore::MimeTyp(const AnsiString& sFormat)
 {
-    const std::string& s = sFormat.UpperCase().str();
+    const std::string s = sFormat.UpperCase().str();
     return "application/x-kav-clipboard-" + QString::fromLatin1(QByteArray(s.data(), static_cast<int>(s.size())).toHex());
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include <sstream>
 
 namespace
@@ -51,6 +54,21 @@ TEST(AnsiStringTest, IndexIsOneBasedAndChecked)
     EXPECT_THROW(s[4], ERangeError);
     const AnsiString sEmpty;
     EXPECT_THROW(sEmpty[1], ERangeError);
+}
+
+// The bytes of a temporary come by value, so that a loop or a reference over them does not outlive
+// the text; a named text still hands out a reference to its own bytes.
+TEST(AnsiStringTest, BytesOfATemporaryOutliveIt)
+{
+    static_assert(std::is_same_v<decltype(AnsiString(" a ").Trim().str()), std::string>);
+    AnsiString s("ab");
+    static_assert(std::is_same_v<decltype(s.str()), std::string&>);
+    std::string sGelesen;
+    for (char c : AnsiString("  Gruppe 1/2/3  ").Trim().str())
+        sGelesen += c;
+    EXPECT_EQ(sGelesen, "Gruppe 1/2/3");
+    s.str() += "c";
+    EXPECT_EQ(s, "abc");
 }
 
 TEST(AnsiStringTest, TrimRemovesControlsAndBlanksButKeepsHighBytes)
