@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <type_traits>
-
-#include <sstream>
 
 namespace
 {
