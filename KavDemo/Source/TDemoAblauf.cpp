@@ -100,6 +100,11 @@ public:
         std::vector<std::string> a = {"send"};
         a.insert(a.end(), Anfrage.begin(), Anfrage.end());
         a.insert(a.end(), {"--program", m_sKavConfig, "--panel", m_o.Panel().string()});
+#ifdef KAV_DEMO_ANTWORT_MS
+        // A build with sanitizers runs the programs several times slower than the answer time the
+        // stand-in grants a request by default.
+        a.insert(a.end(), {"--timeout-ms", std::to_string(KAV_DEMO_ANTWORT_MS)});
+#endif
         std::map<std::string, std::string> env = {{"KAV_PROGRAM_FILE", m_o.ProgrammDatei().string()},
                                                   {"KAV_USER_SCRIPT", ""}};
         if (!sSkript.empty())
