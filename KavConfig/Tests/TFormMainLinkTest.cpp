@@ -53,6 +53,9 @@ protected:
     }
     void TearDown() override
     {
+        if (pMain)
+            pMain->FensterErzeugen = nullptr;
+        lstFenster.clear();   // before the main window and the data module they report to
         pMain.reset();
         pDM.reset();
         bStop = true;
@@ -61,6 +64,23 @@ protected:
         SetNativeProgramFileName("");
         NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
     }
+    // The main window's window maker as the windows module sets it; the windows are kept here.
+    void FensterMacherSetzen()
+    {
+        pMain->FensterErzeugen = [this](bool bMitHost) {
+            lstFenster.push_back(std::make_unique<KavConfig::TFormVerwKav>(*pDM, pMain->GetHandle(), bMitHost));
+            lstMitHost.push_back(bMitHost);
+            return lstFenster.back().get();
+        };
+    }
+    void FensterMacherEntfernen()
+    {
+        pMain->FensterErzeugen = nullptr;
+        lstFenster.clear();
+    }
+    std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
+    std::vector<bool> lstMitHost;
+
     void Starte()
     {
         pDM = std::make_unique<KavConfig::TDMKav>();
@@ -278,13 +298,7 @@ TEST_F(TFormMainLinkTest, CreateWithoutAProjectWindowMakesOneWhenWindowsCanBeMad
     EXPECT_TRUE(pMain->ListFormVerw.empty());
     pMain->DeleteDevice(nDevice);
 
-    std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
-    std::vector<bool> lstMitHost;
-    pMain->FensterErzeugen = [&](bool bMitHost) {
-        lstFenster.push_back(std::make_unique<KavConfig::TFormVerwKav>(*pDM, pMain->GetHandle(), bMitHost));
-        lstMitHost.push_back(bMitHost);
-        return lstFenster.back().get();
-    };
+    FensterMacherSetzen();
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
     ASSERT_EQ(lstFenster.size(), 1u);
@@ -297,8 +311,7 @@ TEST_F(TFormMainLinkTest, CreateWithoutAProjectWindowMakesOneWhenWindowsCanBeMad
     ASSERT_EQ(nResult, 1);
     EXPECT_EQ(lstFenster.size(), 1u);
     EXPECT_EQ(pMain->ListFormVerw.size(), 1u);
-    pMain->FensterErzeugen = nullptr;
-    lstFenster.clear();
+    FensterMacherEntfernen();
 }
 
 TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
@@ -310,13 +323,7 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
     pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob
-    std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
-    std::vector<bool> lstMitHost;
-    pMain->FensterErzeugen = [&](bool bMitHost) {
-        lstFenster.push_back(std::make_unique<KavConfig::TFormVerwKav>(*pDM, pMain->GetHandle(), bMitHost));
-        lstMitHost.push_back(bMitHost);
-        return lstFenster.back().get();
-    };
+    FensterMacherSetzen();
     pDM->nColorGridCommmon = 0x123456;
     pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
     ASSERT_FALSE(bSendReturn);
@@ -333,8 +340,7 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
 
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
-    pMain->FensterErzeugen = nullptr;
-    lstFenster.clear();
+    FensterMacherEntfernen();
 }
 
 TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
