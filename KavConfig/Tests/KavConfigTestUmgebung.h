@@ -315,14 +315,22 @@ protected:
             ServerThread.join();
     }
 
-    void NeueInstanz()
+    // A new instance of the device (a test's own instance class when given); null when the device
+    // record cannot be read (the test has failed then).
+    template <class TInstanz = KavConfig::TDeviceInstanzKav>
+    TInstanz* NeueInstanz()
     {
         Main.pInstanz = nullptr;
         pInstanz.reset();
         EtsBridge::DAL_DEVICE d;
-        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
-        pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+        EXPECT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+        if (::testing::Test::HasFailure())
+            return nullptr;
+        auto p = std::make_unique<TInstanz>(&Main, d, &Main.FormVerw);
+        TInstanz* pNeu = p.get();
+        pInstanz = std::move(p);
         Main.pInstanz = pInstanz.get();
+        return pNeu;
     }
 
     std::string EtsBlob()

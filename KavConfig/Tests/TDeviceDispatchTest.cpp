@@ -336,17 +336,9 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        Main.pInstanz = nullptr;
-        pInstanz.reset();
-        EtsBridge::DAL_DEVICE d;
-        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
-        auto p = std::make_unique<TModulNotierendeInstanz>(&Main, d, &Main.FormVerw);
-        pNotierend = p.get();
-        pInstanz = std::move(p);
-        Main.pInstanz = pInstanz.get();
-        std::list<tagDAL_OBJECT_INFO> lst;
-        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
-        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        pNotierend = NeueInstanz<TModulNotierendeInstanz>();
+        ASSERT_NE(pNotierend, nullptr);
+        ASSERT_TRUE(NeuesGeraet());
     }
     NobexBasic::TDataBasis* Erstes(int nTyp) const
     {

@@ -81,6 +81,18 @@ protected:
     std::vector<std::unique_ptr<KavConfig::TFormVerwKav>> lstFenster;
     std::vector<bool> lstMitHost;
 
+    // The program with the device created and open for editing (the tool waits for its answer).
+    void StarteUndBearbeite()
+    {
+        Starte();
+        bool bSendReturn = true;
+        int nResult = 0;
+        pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+        ASSERT_EQ(nResult, 1);
+        pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+        ASSERT_FALSE(bSendReturn);
+    }
+
     void Starte()
     {
         pDM = std::make_unique<KavConfig::TDMKav>();
@@ -168,13 +180,7 @@ TEST_F(TFormMainLinkTest, AfterAFailedEditTheHiddenProgramClosesOneSecondAfterEa
 
 TEST_F(TFormMainLinkTest, CloseWhoseBlobIsNotWrittenKeepsTheDeviceListedAndAnswersZero)
 {
-    Starte();
-    bool bSendReturn = true;
-    int nResult = 0;
-    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
-    ASSERT_EQ(nResult, 1);
-    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
-    ASSERT_FALSE(bSendReturn);
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
     ASSERT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
     // The device leaves the project while it is edited: its blob cannot be written.
     pDb->DeleteDevice(nDevice);
@@ -204,13 +210,7 @@ private:
 
 TEST_F(TFormMainLinkTest, RestoreTakesTheAutoSaveCopyOverTheEditedDevice)
 {
-    Starte();
-    bool bSendReturn = true;
-    int nResult = 0;
-    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
-    ASSERT_EQ(nResult, 1);
-    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
-    ASSERT_FALSE(bSendReturn);
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
     Skript("select 6332 Display\nset Kontrast Hoch\n");
     ASSERT_TRUE(pMain->SaveToFile("0"));
     Skript("select 6332 Display\nset Kontrast Niedrig\n");
@@ -228,13 +228,9 @@ TEST_F(TFormMainLinkTest, RequestsForAnotherDeviceLeaveTheEditedOneCurrent)
 {
     const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 2, ""), 1, "");
     const std::int32_t nZweites = pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", "Bad");
-    Starte();
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
     bool bSendReturn = true;
     int nResult = 0;
-    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
-    ASSERT_EQ(nResult, 1);
-    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
-    ASSERT_FALSE(bSendReturn);
     KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
     ASSERT_NE(pEdit, nullptr);
 

@@ -41,17 +41,9 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        Main.pInstanz = nullptr;
-        pInstanz.reset();
-        EtsBridge::DAL_DEVICE d;
-        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
-        auto p = std::make_unique<TVerweigerndeInstanz>(&Main, d, &Main.FormVerw);
-        pVerweigernd = p.get();
-        pInstanz = std::move(p);
-        Main.pInstanz = pInstanz.get();
-        std::list<tagDAL_OBJECT_INFO> lst;
-        ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
-        ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+        pVerweigernd = NeueInstanz<TVerweigerndeInstanz>();
+        ASSERT_NE(pVerweigernd, nullptr);
+        ASSERT_TRUE(NeuesGeraet());
         for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
             for (const auto& [nP, r] : *pMap)
                 if (r.Typ == 6346)

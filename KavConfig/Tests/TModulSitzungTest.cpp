@@ -51,14 +51,8 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        Main.pInstanz = nullptr;
-        pInstanz.reset();
-        EtsBridge::DAL_DEVICE d;
-        ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
-        auto p = std::make_unique<TBeobachteteInstanz>(&Main, d, &Main.FormVerw);
-        pGeraet = p.get();
-        pInstanz = std::move(p);
-        Main.pInstanz = pInstanz.get();
+        pGeraet = NeueInstanz<TBeobachteteInstanz>();
+        ASSERT_NE(pGeraet, nullptr);
     }
 
     NobexModulTs::TTsBetaetigung* Betaetigung() const { return Erstes<NobexModulTs::TTsBetaetigung>(6355); }

@@ -16,6 +16,7 @@
 #include "TFormVerwFenster.h"
 #include "TFormVerwKav.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "TQtTestApplication.h"
 #include "TStatusBarAnsicht.h"
 #include "TTreeViewModel.h"
 #include "Timers.h"
@@ -44,21 +45,12 @@ using namespace KavFenster;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char sName[] = "KavConfigFensterTests";
-    static char* argv[] = {sName, nullptr};
-    static QApplication* p = new QApplication(argc, argv);
-    return *p;
-}
-
 class TFensterTest : public ::testing::Test
 {
 protected:
     TFensterTest()
     {
-        App();
+        WinQt::TestApplication();
         SetNativeProgramFileName((Ordner / "KavConfig").string());
         pDM = std::make_unique<KavConfig::TDMKav>();
         pMain = std::make_unique<KavConfig::TFormMainKav>(*pDM, "317_ID");

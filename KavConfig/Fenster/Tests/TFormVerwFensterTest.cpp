@@ -42,18 +42,10 @@
 #include "TFDockMeld.h"
 #include "TFormVerwKav.h"
 #include "TListViewModel.h"
+#include "TQtTestApplication.h"
 #include "TTreeViewModel.h"
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char sName[] = "KavConfigFensterTests";
-    static char* argv[] = {sName, nullptr};
-    static QApplication* p = new QApplication(argc, argv);
-    return *p;
-}
 
 class TObjekt : public NobexBasic::TDataBasis
 {
@@ -93,7 +85,7 @@ private:
 
 TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
 {
-    App();
+    WinQt::TestApplication();
     const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-qt";
     std::filesystem::create_directories(Ordner);
     SetNativeProgramFileName((Ordner / "KavConfig").string());
@@ -150,7 +142,7 @@ TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
 
 TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
 {
-    App();
+    WinQt::TestApplication();
     const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-qt-hilfe";
     std::filesystem::remove_all(Ordner);
     std::filesystem::create_directories(Ordner);
@@ -274,7 +266,7 @@ class TProjektFensterZiehenTest : public ::testing::Test
 protected:
     TProjektFensterZiehenTest()
     {
-        App();
+        WinQt::TestApplication();
         std::filesystem::create_directories(Ordner);
         SetNativeProgramFileName((Ordner / "KavConfig").string());
         KavConfig::TFormVerwKav::ResetZaehler();

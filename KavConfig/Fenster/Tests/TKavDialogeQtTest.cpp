@@ -6,6 +6,7 @@
 #include "NobexDialogs.h"
 #include "TKavDialogeQt.h"
 #include "TQtDialogFace.h"
+#include "TQtTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@
 using namespace KavFenster;
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char sName[] = "KavConfigFensterTests";
-    static char* argv[] = {sName, nullptr};
-    static QApplication* p = new QApplication(argc, argv);
-    return *p;
-}
 
 // Types into a field of the next modal dialog and presses its button; tells whether OK was disabled
 // before the typing.
@@ -54,7 +46,7 @@ void BedieneSpaeter(const char* sFeld, const QString& sText, const QString& sKno
 
 TEST(TKavDialogeQt, DrawingsHandTheTypedTextsToTheDialogClasses)
 {
-    App();
+    WinQt::TestApplication();
     auto pFace = std::make_shared<WinQt::TQtDialogFace>();
     RegistriereKavDialoge(*pFace);
     TUserDialogFaceScope Scope(pFace);
@@ -83,7 +75,7 @@ TEST(TKavDialogeQt, DrawingsHandTheTypedTextsToTheDialogClasses)
 
 TEST(TKavDialogeQt, AboutBoxShowsVersionInformationAndPictureAndClosesWithOk)
 {
-    App();
+    WinQt::TestApplication();
     auto pFace = std::make_shared<WinQt::TQtDialogFace>();
     RegistriereKavDialoge(*pFace);
     TUserDialogFaceScope Scope(pFace);

@@ -7,6 +7,7 @@
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
+#include "TQtTestApplication.h"
 #include "Timers.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,6 @@ using namespace WinQt;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char sName[] = "WinQtTests";
-    static char* argv[] = {sName, nullptr};
-    static QApplication* p = new QApplication(argc, argv);
-    return *p;
-}
-
 // Presses the button with that text in the next modal box, once it is shown.
 void DrueckeSpaeter(const QString& sKnopf, QString* psGesehen = nullptr)
 {
@@ -55,7 +47,7 @@ void DrueckeSpaeter(const QString& sKnopf, QString* psGesehen = nullptr)
 class TQtFace : public ::testing::Test
 {
 protected:
-    void SetUp() override { App(); }
+    void SetUp() override { WinQt::TestApplication(); }
     std::shared_ptr<TQtDialogFace> pFace = std::make_shared<TQtDialogFace>();
     TUserDialogFaceScope Scope{pFace};
 };
@@ -134,7 +126,7 @@ TEST_F(TQtFace, CustomDialogsAreDrawnByNameAndUnknownOnesGiveTheirDefault)
 
 TEST(TQtLoop, PostedMessagesTimersAndQuitRunOnQtsLoop)
 {
-    App();
+    WinQt::TestApplication();
     std::vector<std::string> spur;
     HWND h = CreateStandInWindow(
         [&](HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM) -> LRESULT {
@@ -167,7 +159,7 @@ TEST(TQtLoop, PostedMessagesTimersAndQuitRunOnQtsLoop)
 
 TEST(TQtClipboard, FormatsTravelOnQtsClipboardBesideOtherData)
 {
-    App();
+    WinQt::TestApplication();
     auto pAlt = SetClipboardStore(std::make_shared<TQtClipboardStore>());
     auto* pFremd = new QMimeData;
     pFremd->setText("fremd");
