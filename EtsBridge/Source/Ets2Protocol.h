@@ -1,7 +1,7 @@
 // Ets2Protocol: the window-message protocol between the engineering tool ETS2 (server) and the plug-in
 // program (client): message names and numbers, function codes, and every block with its byte layout.
 //
-// Both ends use this header: the client link (TEts2Cdi) and the ETS2 stand-in (Platform/Ets2). Blocks
+// Both ends use this header: the client link (TEts2Cdi) and the ETS2 stand-in (Host/Ets2). Blocks
 // are serialised explicitly, little-endian, field by field at the offsets given below; no struct is
 // ever sent as raw memory (pointer fields of the original 32-bit layouts do not exist on the wire in
 // any usable form, see _EIB_DOWNLOAD_IMAGE_SEGMENT).

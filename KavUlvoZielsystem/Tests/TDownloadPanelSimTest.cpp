@@ -1,4 +1,4 @@
-// The download in-process against the stand-in with the simulated panel (Platform/PanelSim) behind
+// The download in-process against the stand-in with the simulated panel (Host/PanelSim) behind
 // it: the same descriptions as against the scripted bus, checked by the panel's own memory model,
 // its TP1 counters and its fault injection.
 #include "EZielsystem.h"

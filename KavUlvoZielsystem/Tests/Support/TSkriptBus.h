@@ -7,7 +7,7 @@
 // 'E' (filled with the fill byte for edmInit) into which ADM1 direct writes at offsets from
 // (start & ~0xFF) land; page verification words at 0xFFC00 + n; 'D' answers 0xFFFF minus the sum of
 // the range; the coupler procedure (0x09 from the segments, 0x0A direct). It is deliberately small:
-// the simulated panel of Platform/PanelSim is the full one.
+// the simulated panel of Host/PanelSim is the full one.
 #pragma once
 
 #include "TEts2BusInterface.h"
