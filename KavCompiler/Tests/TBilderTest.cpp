@@ -51,8 +51,9 @@ protected:
         if (nBloecke == 0)
         {
             // Both readers refuse a file without data; the text holds the end record alone.
-            if (!bS19)
+            if (!bS19) {
                 EXPECT_EQ(TCompilerFixture::Text(pText), ":00000001FF\r\n") << sName;
+            }
             return;
         }
         ASSERT_EQ(Ausfuehren({"srec_cat", Ein.string(), bS19 ? "-Motorola" : "-Intel", "-o", AusSrec.string(),

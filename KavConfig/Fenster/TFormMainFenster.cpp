@@ -99,7 +99,7 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     const std::function<void()> aAnordnen[] = {[this] { m_pMdi->cascadeSubWindows(); }, [this] { Kacheln(true); },
                                                [this] { Kacheln(false); }, [this] { SymboleAnordnen(); }};
     for (std::size_t i = 0; i < std::size(aAnordnung); ++i)
-        if (KavConfig::TAktion* p = m_DM.FindeAktion(aAnordnung[i]))
+        if (KavConfig::TAction* p = m_DM.FindeAktion(aAnordnung[i]))
             p->fnHandler = aAnordnen[i];
     BaueMenues();
     // The hidden item "test" of the file menu: on the window, so that its short cut works.
@@ -131,7 +131,7 @@ TFormMainFenster::~TFormMainFenster()
     // the core makes no window here any more.
     m_pMdi->disconnect(this);
     for (const char* sName : aAnordnung)
-        if (KavConfig::TAktion* p = m_DM.FindeAktion(sName))
+        if (KavConfig::TAction* p = m_DM.FindeAktion(sName))
             p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
@@ -162,7 +162,7 @@ QAction* TFormMainFenster::NeueAktion(const char* sName)
     connect(pAktion, &QAction::triggered, this, [this, sSchluessel] {
         // A self-checking action turns the core's state over; Qt's own check follows the core (also
         // when nothing ran).
-        KavConfig::TAktion* p = m_DM.FindeAktion(sSchluessel.c_str());
+        KavConfig::TAction* p = m_DM.FindeAktion(sSchluessel.c_str());
         if (p && p->fnHandler && p->bEnabled)
             Ausfuehren([p] { p->Execute(); });
         else
@@ -210,7 +210,7 @@ void TFormMainFenster::BaueMenues()
         }
     }
     // An action in no menu and no tool bar still answers its short cut (F5 sorts the tree).
-    for (const KavConfig::TAktion& a : m_DM.Aktionen)
+    for (const KavConfig::TAction& a : m_DM.Aktionen)
         if (!a.sShortCut.IsEmpty() && m_Aktionen.count(a.sName.str()) == 0)
             if (QAction* p = NeueAktion(a.sName.c_str()))
                 addAction(p);
@@ -286,7 +286,7 @@ void TFormMainFenster::Abgleichen()
 {
     for (const auto& [sName, pAktion] : m_Aktionen)
     {
-        const KavConfig::TAktion* p = m_DM.FindeAktion(sName.c_str());
+        const KavConfig::TAction* p = m_DM.FindeAktion(sName.c_str());
         if (!p)
             continue;
         pAktion->setText(ZuQt(p->sCaption));

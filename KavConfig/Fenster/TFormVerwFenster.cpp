@@ -777,7 +777,7 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
     // PopupMenu1: the data module's actions, the add and delete entries as bound just now.
     QMenu Menue(this);
     auto Aktion = [&](const char* sName) {
-        KavConfig::TAktion* a = m_DM.FindeAktion(sName);
+        KavConfig::TAction* a = m_DM.FindeAktion(sName);
         if (a == nullptr || !a->bVisible)
             return;
         QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [a] {

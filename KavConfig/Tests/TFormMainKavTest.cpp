@@ -358,7 +358,7 @@ TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForIt)
 TEST_F(TFormMainKavTest, TreeSortPostsTheRecursiveSortToTheMainWindow)
 {
     Starte();
-    KavConfig::TAktion& a = pDM->Aktion("ATreeSort");
+    KavConfig::TAction& a = pDM->Aktion("ATreeSort");
     EXPECT_EQ(a.sShortCut, "F5");
     ASSERT_TRUE(a.Execute());
     MSG Msg;
@@ -375,8 +375,8 @@ TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
     Starte();
     int nNeuAufgebaut = 0;
     pDM->OnZugriffGeaendert = [&] { ++nNeuAufgebaut; };
-    KavConfig::TAktion& Voll = pDM->Aktion("AVollzugriff");
-    KavConfig::TAktion& Text = pDM->Aktion("ADisplayTextZuweisung");
+    KavConfig::TAction& Voll = pDM->Aktion("AVollzugriff");
+    KavConfig::TAction& Text = pDM->Aktion("ADisplayTextZuweisung");
     EXPECT_TRUE(Voll.bAutoCheck && Text.bAutoCheck && pDM->Aktion("APreview").bAutoCheck);
     EXPECT_FALSE(pDM->Aktion("AAlwaysOnTop").bAutoCheck) << "toggles in its own handler";
     ASSERT_TRUE(Voll.bChecked && Text.bChecked) << "checked as the settings say";
@@ -406,7 +406,7 @@ TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
     EXPECT_EQ(Ini("Options", "EnableBezToSprache"), "1");
 
     // Without a handler nothing turns over.
-    KavConfig::TAktion& Vorschau = pDM->Aktion("APreview");
+    KavConfig::TAction& Vorschau = pDM->Aktion("APreview");
     Vorschau.fnHandler = nullptr;
     EXPECT_FALSE(Vorschau.Execute());
     EXPECT_FALSE(Vorschau.bChecked);
@@ -422,7 +422,7 @@ TEST_F(TFormMainKavTest, HelpOpensTheHelpFileOnlyWhenItExists)
     const std::string sPfad = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((Ordner.Pfad() / "bin").string() + ":" + sPfad).c_str(), 1);
     Starte();
-    KavConfig::TAktion& Hilfe = pDM->Aktion("ADeviceHelp");
+    KavConfig::TAction& Hilfe = pDM->Aktion("ADeviceHelp");
     EXPECT_FALSE(Hilfe.bEnabled) << "the table starts it disabled";
     EXPECT_EQ(Hilfe.sShortCut, "F1");
     const std::filesystem::path Datei = Ordner.Pfad() / "Pertano" / "Help" / "Pertano_de.hlp";
@@ -483,7 +483,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
 {
     Starte();
     std::set<std::string> Ohne;
-    for (const KavConfig::TAktion& a : pDM->Aktionen)
+    for (const KavConfig::TAction& a : pDM->Aktionen)
         if (!a.fnHandler)
             Ohne.insert(a.sName.str());
     const std::set<std::string> Erwartet = {

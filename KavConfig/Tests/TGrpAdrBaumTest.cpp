@@ -134,8 +134,9 @@ TEST_P(TKonvertTest, AddressIntoEtsId)
     EXPECT_EQ(pInstanz->KonvertEtsGAId(lId, static_cast<short>(GetParam().wAdresse), GetParam().nTypPlusEins, sMeldung),
               GetParam().bOk);
     EXPECT_EQ(sMeldung, AnsiString(GetParam().sMeldung));
-    if (GetParam().wAdresse == 0x0A03)
+    if (GetParam().wAdresse == 0x0A03) {
         EXPECT_EQ(lId, pGruppe->GetEtsId()) << "the id is given with a type that does not fit as well";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

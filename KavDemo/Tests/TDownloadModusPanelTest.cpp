@@ -67,13 +67,16 @@ TEST_P(TDownloadModusPanelTest, AnswersAndBusCalls)
     if (f.wMode == 0 || f.wMode == 1 || f.wMode == 3)
     {
         EXPECT_EQ(Demo.Blob(), Blob) << "no blob write";
-        if (f.wMode == 0)
+        if (f.wMode == 0) {
             EXPECT_EQ(b.nAufrufe, a.nAufrufe) << "nothing on the bus";
+        }
     }
-    if (f.bKompiliert && f.nAntwort == 1)
+    if (f.bKompiliert && f.nAntwort == 1) {
         EXPECT_EQ(Demo.Beschreibung().Abweichung(Demo.Bus().GetZustand()), "");
-    if (f.nAntwort == 0 && f.wMode != 0)
+    }
+    if (f.nAntwort == 0 && f.wMode != 0) {
         EXPECT_FALSE(pDialoge->lstGezeigt.empty()) << "the failure was shown";
+    }
     EXPECT_FALSE(Demo.Form().AktDevInst == nullptr && f.nAntwort == 1);
 }
 

@@ -136,8 +136,9 @@ TEST_P(TTastenFunktionKlasseTest, NewObjectWritesDefaultsAndShowsItsRows)
     EXPECT_EQ(Caption(Grid, 6), Ansi("Funktion der Status-LED"));
     EXPECT_EQ(ComboWerte(Grid, 6), k.lstStatusLed);
     EXPECT_EQ(Wert(Grid, 6).nHelpIndex, 1054);
-    if (k.lstRowIds.size() > 1)
+    if (k.lstRowIds.size() > 1) {
         EXPECT_EQ(Wert(Grid, 7).nHelpIndex, k.nHelpOffset + 7);
+    }
     EXPECT_TRUE(Gepostet().empty()); // no active cell asked for
     EXPECT_EQ(p->GetQuickHelpIndexOffset(), k.nHelpOffset);
     EXPECT_FALSE(p->IsVisible());

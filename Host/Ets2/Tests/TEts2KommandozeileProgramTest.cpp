@@ -306,7 +306,7 @@ TEST(KavEts2Test, NonAsciiFolderAndNamesArriveAsTyped)
     std::vector<std::string> vTop;
     for (const auto& e : fs::directory_iterator(folder.Path()))
         vTop.push_back(e.path().filename().string());
-    EXPECT_EQ(vTop, std::vector<std::string>{"日本"}) << "no folder '??' or other beside it";
+    EXPECT_EQ(vTop, std::vector<std::string>{"日本"}) << "no folder of question marks or other beside it";
     EXPECT_TRUE(fs::exists(folder.Path() / "日本" / "p.db"));
 
     const RecProgramRun list = RunKavEts2(folder.Path(), {"--db", "日本/p.db", "list"});

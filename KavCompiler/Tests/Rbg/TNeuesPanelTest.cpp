@@ -114,8 +114,9 @@ TEST_F(TNeuesPanelTest, GeneralAndCallBlocksOfANewPanel)
     EXPECT_EQ(l.pCompiler->ParameterRBGeDatenpunkt->nNaechsterIndex, 5);
     // Slot numbers become the objects' RAM positions.
     for (const TDbKavObjekt& o : l.pCompiler->ObjektTabelle->Objekte)
-        if (o.nHandle == 202)
+        if (o.nHandle == 202) {
             EXPECT_EQ(o.wAdresse, 8);
+        }
 }
 
 TEST_F(TNeuesPanelTest, GeneralBlockLimitsAndFindings)

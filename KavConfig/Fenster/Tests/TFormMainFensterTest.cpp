@@ -82,7 +82,7 @@ TEST(TFormMainFensterShortCut, GermanAndEnglishKeyNames)
 
 TEST_F(TFensterTest, MenusAndToolBarsCarryTheDataModulesActions)
 {
-    KavConfig::TAktion& a = pDM->Aktion("APrint");
+    KavConfig::TAction& a = pDM->Aktion("APrint");
     a.sCaption = "&Drucken...";
     a.sHint = "Drucken|Druckt die Dokumentation des Ger\xE4ts";
     a.sShortCut = "Ctrl+P";
@@ -346,7 +346,7 @@ TEST_F(TProjektFensterQtTest, WindowArrangementTilesCascadesAndArrangesTheIcons)
 
 TEST_F(TFensterTest, SelfCheckingActionShowsTheCoresCheckMarkOnEveryRoad)
 {
-    KavConfig::TAktion& a = pDM->Aktion("ADisplayTextZuweisung");
+    KavConfig::TAction& a = pDM->Aktion("ADisplayTextZuweisung");
     ASSERT_TRUE(a.bChecked);
     TFormMainFenster Fenster(*pMain, *pDM);
     QAction* q = Fenster.Aktion("ADisplayTextZuweisung");

@@ -38,8 +38,6 @@ namespace {
 
 constexpr const char* ncDatei = "DevInstKav";
 
-AnsiString Umlaut(const char* s) { return AnsiString(s); }
-
 // "Versions-Überprüfung"
 const AnsiString& VersionsCaption()
 {

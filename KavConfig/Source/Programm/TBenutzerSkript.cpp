@@ -184,7 +184,7 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
                 Fehler(b, "screenshot: " + AnsiToUtf8(b.sName) + " could not be written");
             continue;
         }
-        TAktion* p = DM.FindeAktion(b.sName);
+        TAction* p = DM.FindeAktion(b.sName);
         if (!p || !p->fnHandler)
             Fehler(b, "no action " + Zitat(b.sName));
         // A close hides the window and may end the device: the grid's rows go with it.

@@ -152,16 +152,6 @@ const std::vector<TAktionDaten>& AktionsTabelle()
 
 } // namespace
 
-bool TAktion::Execute()
-{
-    if (!fnHandler)
-        return false;
-    if (bAutoCheck)
-        bChecked = !bChecked;
-    fnHandler();
-    return true;
-}
-
 AnsiString TDMKav::Text(int nId)
 {
     if (nId >= 11000 && nId <= 11614)
@@ -190,7 +180,7 @@ TDMKav::TDMKav()
     // and hints with a text id come from the user-interface texts, the others keep the form's.
     for (const TAktionDaten& d : AktionsTabelle())
     {
-        TAktion a;
+        TAction a;
         a.sName = d.sName;
         a.sKategorie = d.sKategorie;
         a.sCaption = d.nCaption ? Text(d.nCaption) : AnsiString(d.sFormCaption ? d.sFormCaption : d.sName);
@@ -320,17 +310,17 @@ bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const
     return GetPrivateProfileString(sSection, sKey, sKeinEintrag, sIniFileName) != sKeinEintrag;
 }
 
-TAktion* TDMKav::FindeAktion(const AnsiString& sName)
+TAction* TDMKav::FindeAktion(const AnsiString& sName)
 {
-    for (TAktion& a : Aktionen)
+    for (TAction& a : Aktionen)
         if (a.sName == sName)
             return &a;
     return nullptr;
 }
 
-TAktion& TDMKav::Aktion(const AnsiString& sName)
+TAction& TDMKav::Aktion(const AnsiString& sName)
 {
-    if (TAktion* p = FindeAktion(sName))
+    if (TAction* p = FindeAktion(sName))
         return *p;
     throw std::invalid_argument("unknown action " + sName.str());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TAction.h"
 #include "TDM.h"
 #include "WinTypes.h"
 
@@ -12,27 +13,6 @@
 #include <vector>
 
 namespace KavConfig {
-
-// One action of the program: what a menu item or tool button shows, and what it does. A
-// self-checking action (bAutoCheck) turns its checked state over before its handler runs.
-struct TAktion
-{
-    AnsiString sName;
-    AnsiString sCaption;
-    AnsiString sHint;
-    AnsiString sKategorie;
-    AnsiString sShortCut;
-    int nImageIndex = -1;
-    bool bEnabled = true;
-    bool bVisible = true;
-    bool bChecked = false;
-    bool bAutoCheck = false;
-    std::function<void()> fnHandler;
-
-    // Runs the action as a menu item, a tool button or the user script does: false without a handler
-    // (nothing changes then).
-    bool Execute();
-};
 
 class TDMKav : public TDM
 {
@@ -94,8 +74,8 @@ public:
     void ShowAbout() const;
 
     // The action of that name, null when there is none.
-    TAktion* FindeAktion(const AnsiString& sName);
-    TAktion& Aktion(const AnsiString& sName);
+    TAction* FindeAktion(const AnsiString& sName);
+    TAction& Aktion(const AnsiString& sName);
 
     // Paths; folders end with '/'.
     AnsiString sExeFileName;
@@ -165,7 +145,7 @@ public:
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 
-    std::vector<TAktion> Aktionen;
+    std::vector<TAction> Aktionen;
 
 private:
     // Keys (section + "\n" + key) whose text is no number.

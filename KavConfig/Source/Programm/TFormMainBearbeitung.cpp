@@ -99,7 +99,7 @@ void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
         {"AProjektierungsfenster", [this] { CreateFormVerw(m_Main.FensterErzeugen); }},
     };
     for (const auto& [sName, fn] : aBindung)
-        if (TAktion* p = DM.FindeAktion(sName))
+        if (TAction* p = DM.FindeAktion(sName))
             p->fnHandler = fn;
 }
 

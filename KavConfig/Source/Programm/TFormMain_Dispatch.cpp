@@ -331,7 +331,7 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
         // Sent by the project window while its node lives.
         return TFormMainBearbeitung(*this).LadeGruppenAdressen(reinterpret_cast<TDataBasis*>(lParam)) ? 1 : 0;
     case WM_USER_OPENPROJEKTIERUNGSFENSTER:
-        if (TAktion* a = m_DM.FindeAktion("AProjektierungsfenster"))
+        if (TAction* a = m_DM.FindeAktion("AProjektierungsfenster"))
             a->Execute();
         return 0;
     case WM_USER_SETSTATUSBAR:

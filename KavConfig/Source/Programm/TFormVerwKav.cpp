@@ -42,7 +42,7 @@ int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
 
 } // namespace
 
-void TMenuItem::Binde(const TAktion& Aktion)
+void TMenuItem::Binde(const TAction& Aktion)
 {
     sAktion = Aktion.sName;
     sCaption = Aktion.sCaption;
@@ -74,7 +74,7 @@ TFormVerwKav::TFormVerwKav(TDMKav& DM, HWND hMain, bool bMitHost)
     for (const char* sName : KontextAktionen())
         if (m_DM.FindeAktion(sName) == nullptr)
         {
-            TAktion a;
+            TAction a;
             a.sName = sName;
             a.sCaption = sName;
             m_DM.Aktionen.push_back(std::move(a));
@@ -109,7 +109,7 @@ TFormVerwKav::TFormVerwKav(TDMKav& DM, HWND hMain, bool bMitHost)
     m_pGrid->bDoubleBuffered = true;
     m_pTree->bDoubleBuffered = true;
     bMGlobalParamSeparatorVisible = bEnableGlobalParameter;
-    if (TAktion* p = m_DM.FindeAktion("AGlobalParameter"))
+    if (TAction* p = m_DM.FindeAktion("AGlobalParameter"))
         p->bVisible = bEnableGlobalParameter;
 }
 
@@ -473,14 +473,14 @@ void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
         return;
     if (cTaste == 'C' || cTaste == 'c')
     {
-        if (TAktion* p = m_DM.FindeAktion("ACopy"))
+        if (TAction* p = m_DM.FindeAktion("ACopy"))
             p->Execute();
     }
     else if (cTaste == 'V' || cTaste == 'v')
     {
         m_pGrid->DeleteZellenKomponente();
         AktualisiereAnsicht(nullptr, 0, 0);
-        if (TAktion* p = m_DM.FindeAktion("APaste"))
+        if (TAction* p = m_DM.FindeAktion("APaste"))
             p->Execute();
     }
 }
@@ -595,7 +595,7 @@ void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* p
     }
     TMenuItem& Add = pAdd != nullptr ? *pAdd : MAdd;
     TMenuItem& Delete = pDelete != nullptr ? *pDelete : MDelete;
-    auto A = [this](const char* sName) -> TAktion& { return m_DM.Aktion(sName); };
+    auto A = [this](const char* sName) -> TAction& { return m_DM.Aktion(sName); };
     if (pNode != nullptr)
     {
         const bool bKinder = pNode->HasChildren();
@@ -615,7 +615,7 @@ void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* p
         return;
 
     auto Binde = [&](TMenuItem& Item, const char* sAktion, const char* sShortCut) {
-        TAktion& a = A(sAktion);
+        TAction& a = A(sAktion);
         a.bEnabled = true;
         a.bVisible = true;
         if (sShortCut != nullptr)
@@ -676,8 +676,8 @@ void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* p
     auto Spiegeln = [&](const TMenuItem& Item, const char* sDummy) {
         if (!Item.bVisible)
             return;
-        const TAktion& Quelle = A(Item.sAktion.c_str());
-        TAktion& Dummy = A(sDummy);
+        const TAction& Quelle = A(Item.sAktion.c_str());
+        TAction& Dummy = A(sDummy);
         Dummy.sCaption = Quelle.sCaption;
         Dummy.nImageIndex = Quelle.nImageIndex;
         Dummy.sShortCut = Quelle.sShortCut;
@@ -704,7 +704,7 @@ void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
     if (!Item.bVisible || !Item.bEnabled)
         return;
-    if (TAktion* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
+    if (TAction* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
         p->Execute();
 }
 

@@ -34,7 +34,7 @@ class TCtrlGrid;
 class TCtrlListView;
 class TCtrlTree;
 class TDMKav;
-struct TAktion;
+class TAction;
 
 // A menu item bound to an action (by name): it shows the action's caption, image, shortcut, enabled
 // state and visibility, and a click runs the action's handler (TFormVerwKav::MenuKlick).
@@ -49,7 +49,7 @@ struct TMenuItem
     bool bEnabled = true;
     bool bVisible = true;
     // Takes over the action's properties.
-    void Binde(const TAktion& Aktion);
+    void Binde(const TAction& Aktion);
 };
 
 class TFormVerwKav : public TFormVerw
