@@ -1,7 +1,6 @@
 // The data module: paths, settings access and the actions.
 #include "TDMKav.h"
 
-#include "IniFile.h"
 #include "KavTexte.h"
 #include "NobexKavTexte.h"
 #include "SzTexte.h"
@@ -10,6 +9,7 @@
 #include "Paths.h"
 #include "Process.h"
 #include "SysUtils.h"
+#include "TMyRegistry.h"
 #include "TStringList.h"
 
 #include <cstdlib>
@@ -23,7 +23,6 @@ namespace KavConfig {
 
 namespace {
 
-const char* const sKeinEintrag = "##kein Eintrag gefunden##";
 // The product folder: the data folder in the program's folder, and the about picture's name.
 const char* const sProduktOrdner = "Pertano";
 
@@ -255,14 +254,15 @@ void TDMKav::SetHighAccess(bool bHighAccess)
 
 bool TDMKav::SectionHasEntry(const AnsiString& sSection) const
 {
-    char a[32000];
-    return GetPrivateProfileSection(sSection, a, sizeof a, sIniFileName) > 0;
+    return TMyRegistry().ReadIniSection(sIniFileName, sSection);
 }
 
 int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault)
 {
-    const AnsiString s = GetPrivateProfileString(sSection, sKey, sKeinEintrag, sIniFileName);
-    if (s == sKeinEintrag || s.Trim().IsEmpty())
+    // Read as text first: the registry's integer read takes a text that is no number for 0, which
+    // the user is told about here instead.
+    AnsiString s;
+    if (!TMyRegistry().ReadIniString(sIniFileName, sSection, "", s, sKey) || s.Trim().IsEmpty())
         return nDefault;
     int nWert = 0;
     if (IstZahl(s, nWert))
@@ -285,29 +285,33 @@ bool TDMKav::ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool b
 
 AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
 {
-    return GetPrivateProfileString(sSection, sKey, sDefault, sIniFileName);
+    AnsiString s;
+    TMyRegistry().ReadIniString(sIniFileName, sSection, sDefault, s, sKey);
+    return s;
 }
 
 void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
 {
     if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
         return;
-    WritePrivateProfileString(sSection, sKey, AnsiString(nWert), sIniFileName);
+    TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey);
 }
 
 void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
 {
-    WriteNumber(sSection, sKey, bWert ? 1 : 0);
+    if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
+        return;
+    TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey);
 }
 
 void TDMKav::WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert)
 {
-    WritePrivateProfileString(sSection, sKey, sWert, sIniFileName);
+    TMyRegistry().WriteIniString(sIniFileName, sSection, sWert, sKey);
 }
 
 bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const
 {
-    return GetPrivateProfileString(sSection, sKey, sKeinEintrag, sIniFileName) != sKeinEintrag;
+    return TMyRegistry().IniKeyExists(sIniFileName, sSection, sKey);
 }
 
 TAction* TDMKav::FindeAktion(const AnsiString& sName)

@@ -1,0 +1,154 @@
+// The settings utility on literal INI text: what each read answers for a present, empty, missing
+// and malformed key, the bytes each write leaves in the file, and the data module's reads on top of
+// it, which report a value that is no number and keep it from being overwritten.
+#include "TMyRegistry.h"
+
+#include "KavConfigTestUmgebung.h"
+#include "MessageBox.h"
+#include "Paths.h"
+#include "TDMKav.h"
+
+#include <gtest/gtest.h>
+
+namespace KavConfigTest {
+namespace {
+
+const char* const sIni = "[Options]\r\n"
+                         "Zahl=42\r\n"
+                         "Negativ= -7\r\n"
+                         "KeinZahl=abc\r\n"
+                         "Leer=\r\n"
+                         "Text=\"Hallo Welt\"\r\n"
+                         "[Tools]\r\n"
+                         "; nur ein Kommentar\r\n";
+
+class TMyRegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Schreibe(Ordner.Pfad() / "KavConfig.ini", sIni); }
+    AnsiString Datei() const { return Ordner.Text("KavConfig.ini"); }
+
+    TTempOrdner Ordner;
+    KavConfig::TMyRegistry Reg;
+};
+
+struct TZahlFall
+{
+    const char* sName;
+    const char* sKey;
+    int nErwartet;   // the default is 5
+};
+
+void PrintTo(const TZahlFall& f, std::ostream* os) { *os << f.sName << ": " << f.sKey << " -> " << f.nErwartet; }
+
+class TMyRegistryZahlTest : public TMyRegistryTest, public ::testing::WithParamInterface<TZahlFall>
+{
+};
+
+TEST_P(TMyRegistryZahlTest, IntegerAndFlagReadAlwaysSucceed)
+{
+    const TZahlFall& f = GetParam();
+    int n = -1;
+    EXPECT_TRUE(Reg.ReadIniInteger(Datei(), "Options", 5, n, f.sKey));
+    EXPECT_EQ(n, f.nErwartet);
+    bool b = f.nErwartet == 0;
+    EXPECT_TRUE(Reg.ReadIniBool(Datei(), "Options", 5, b, f.sKey));
+    EXPECT_EQ(b, f.nErwartet != 0);
+}
+
+const TZahlFall aZahlFaelle[] = {
+    {"Zahl", "Zahl", 42},   {"Negativ", "Negativ", -7}, {"KeineZahlIstNull", "KeinZahl", 0},
+    {"LeerGibtDefault", "Leer", 5}, {"FehltGibtDefault", "Fehlt", 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, TMyRegistryZahlTest, ::testing::ValuesIn(aZahlFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TMyRegistryTest, TextReadIsTrueOnlyForANonEmptyText)
+{
+    AnsiString s;
+    EXPECT_TRUE(Reg.ReadIniString(Datei(), "Options", "d", s, "Text"));
+    EXPECT_EQ(s, "Hallo Welt");
+    EXPECT_FALSE(Reg.ReadIniString(Datei(), "Options", "d", s, "Leer")) << "an empty value is no default";
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(Reg.ReadIniString(Datei(), "Options", "d", s, "Fehlt"));
+    EXPECT_EQ(s, "d");
+    EXPECT_FALSE(Reg.ReadIniString(Ordner.Text("gibt-es-nicht.ini"), "Options", "", s, "Text"));
+    EXPECT_EQ(s, "");
+    // At most 1024 characters are read.
+    ASSERT_TRUE(Reg.WriteIniString(Datei(), "Options", AnsiString(std::string(2000, 'a').c_str()), "Lang"));
+    EXPECT_TRUE(Reg.ReadIniString(Datei(), "Options", "", s, "Lang"));
+    EXPECT_EQ(s.Length(), 1024);
+}
+
+TEST_F(TMyRegistryTest, KeyAndSectionQueries)
+{
+    EXPECT_TRUE(Reg.IniKeyExists(Datei(), "Options", "Leer")) << "an empty value counts";
+    EXPECT_FALSE(Reg.IniKeyExists(Datei(), "Options", "Fehlt"));
+    EXPECT_FALSE(Reg.IniKeyExists(Datei(), "Tools", "Zahl"));
+    EXPECT_TRUE(Reg.ReadIniSection(Datei(), "Options"));
+    EXPECT_FALSE(Reg.ReadIniSection(Datei(), "Tools")) << "a comment is no entry";
+    EXPECT_FALSE(Reg.ReadIniSection(Datei(), "Window"));
+}
+
+TEST_F(TMyRegistryTest, WritesLeaveTheirTextAndKeepTheRest)
+{
+    Schreibe(Ordner.Pfad() / "KavConfig.ini", "; Kopf\r\n[Window]\r\nTop=1\r\n");
+    EXPECT_TRUE(Reg.WriteIniInteger(Datei(), "Window", -2147483647 - 1, "Top"));
+    EXPECT_TRUE(Reg.WriteIniBool(Datei(), "Window", true, "An"));
+    EXPECT_TRUE(Reg.WriteIniBool(Datei(), "Window", false, "Aus"));
+    EXPECT_TRUE(Reg.WriteIniString(Datei(), "Options", "Wert mit Blank", "Name"));
+    const std::string sErwartet =
+        "; Kopf\r\n[Window]\r\nTop=-2147483648\r\nAn=1\r\nAus=0\r\n[Options]\r\nName=Wert mit Blank\r\n";
+    EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"), sErwartet);
+    // A key that would break the file's lines is not written, and the file stays as it was.
+    EXPECT_FALSE(Reg.WriteIniInteger(Datei(), "Window", 3, "a=b"));
+    EXPECT_FALSE(Reg.WriteIniString(Ordner.Text("fehlt/KavConfig.ini"), "Window", "x", "Top"));
+    EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"), sErwartet);
+}
+
+// The data module's reads go through the utility and keep their own report of a value that is no
+// number.
+class TDMKavEinstellungenTest : public TScriptedDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        Schreibe(Ordner.Pfad() / "KavConfig.ini", sIni);
+        pDM = std::make_unique<KavConfig::TDMKav>();
+    }
+    void TearDown() override
+    {
+        pDM.reset();
+        SetNativeProgramFileName("");
+    }
+    TTempOrdner Ordner;
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+};
+
+TEST_F(TDMKavEinstellungenTest, ANonNumberIsReportedGivesTheDefaultAndIsNotOverwritten)
+{
+    EXPECT_EQ(pDM->ReadNumber("Options", "Zahl", 5), 42);
+    EXPECT_EQ(pDM->ReadNumber("Options", "Leer", 5), 5);
+    EXPECT_TRUE(pDM->ReadBool("Options", "Fehlt", true));
+    EXPECT_EQ(pDM->ReadText("Options", "Text", ""), "Hallo Welt");
+    EXPECT_TRUE(pDM->KeyExists("Options", "Leer"));
+    EXPECT_FALSE(pDM->SectionHasEntry("Tools"));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    Dialogs->Expect(IDOK, "Einstellungen",
+                    "Einstellung ohne Zahl: " + Ordner.Text("KavConfig.ini") + ", [Options] KeinZahl=\"abc\"; es gilt 5.");
+    EXPECT_EQ(pDM->ReadNumber("Options", "KeinZahl", 5), 5);
+    Dialogs.Check();
+    pDM->WriteNumber("Options", "KeinZahl", 5);
+    pDM->WriteBool("Options", "KeinZahl", true);
+    pDM->WriteNumber("Options", "Zahl", 43);
+    AnsiString s;
+    KavConfig::TMyRegistry().ReadIniString(Ordner.Text("KavConfig.ini"), "Options", "", s, "KeinZahl");
+    EXPECT_EQ(s, "abc") << "the user's text stays";
+    EXPECT_EQ(pDM->ReadNumber("Options", "Zahl", 5), 43);
+}
+
+} // namespace
+} // namespace KavConfigTest
