@@ -15,6 +15,7 @@
 #include "TListViewModel.h"
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrBasis.h"
+#include "TUpdateGuard.h"
 
 namespace KavConfig {
 
@@ -223,32 +224,23 @@ void TCtrlTree::UpdateSystemNode(const MPointerList& mapObjekte)
     if (m_pInstanz == nullptr)
         return;
     TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
-    try
+    const TUpdateGuard Update(Nodes);
+    const void* pAuswahl = ObjektVon(m_pTree->Selected());
+    std::map<const void*, bool> mapSichtbar;
+    for (TTreeNode* p = Nodes.GetFirstNode(); p != nullptr; p = p->GetNext())
+        mapSichtbar[p->Data()] = p->IsVisible();
+    if (TTreeNode* pSystemNode = GetNodeFromData(m_pInstanz->GetDevice()))
     {
-        const void* pAuswahl = ObjektVon(m_pTree->Selected());
-        std::map<const void*, bool> mapSichtbar;
+        pSystemNode->Delete();
+        InitTree(mapObjekte);
         for (TTreeNode* p = Nodes.GetFirstNode(); p != nullptr; p = p->GetNext())
-            mapSichtbar[p->Data()] = p->IsVisible();
-        if (TTreeNode* pSystemNode = GetNodeFromData(m_pInstanz->GetDevice()))
         {
-            pSystemNode->Delete();
-            InitTree(mapObjekte);
-            for (TTreeNode* p = Nodes.GetFirstNode(); p != nullptr; p = p->GetNext())
-            {
-                if (const auto it = mapSichtbar.find(p->Data()); it != mapSichtbar.end() && it->second)
-                    p->MakeVisible();
-                if (p->Data() != nullptr && p->Data() == pAuswahl)
-                    m_pTree->SetSelected(p);
-            }
+            if (const auto it = mapSichtbar.find(p->Data()); it != mapSichtbar.end() && it->second)
+                p->MakeVisible();
+            if (p->Data() != nullptr && p->Data() == pAuswahl)
+                m_pTree->SetSelected(p);
         }
     }
-    catch (...)
-    {
-        Nodes.EndUpdate();
-        throw;
-    }
-    Nodes.EndUpdate();
 }
 
 void TCtrlTree::UpdateTree(const MPointerList& mapObjekte)
@@ -300,46 +292,46 @@ void TCtrlTree::Abgleich(TTreeView* pAnderer, bool bVonAnderem)
     TTreeView::TChangeEvent fnOnChange = std::move(m_pTree->OnChange);
     m_pTree->OnChange = nullptr;
     TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
-
-    TTreeView* pStand = bVonAnderem ? pAnderer : m_pTree;
-    const void* pAuswahl = ObjektVon(pStand->Selected());
-    std::map<const void*, bool> mapSichtbar;
-    for (TTreeNode* p = pStand->Items().GetFirstNode(); p != nullptr; p = p->GetNext())
-        mapSichtbar[p->Data()] = p->IsVisible();
-
-    bool bOrdnerBehalten = false;
-    for (int i = Nodes.RootCount() - 1; i >= 0; --i)
-    {
-        TTreeNode* pRoot = Nodes.Root(i);
-        const TDataBasis* pObjekt = ObjektVon(pRoot);
-        if (pObjekt == nullptr)
-            continue;
-        if (pObjekt->GetTyp() == ncTypGrpAdrOrdner)
-            bOrdnerBehalten = true;
-        else
-            pRoot->Delete();
-    }
-    for (int i = 0; i < pAnderer->Items().RootCount(); ++i)
-    {
-        TTreeNode* pRoot = pAnderer->Items().Root(i);
-        const TDataBasis* pObjekt = ObjektVon(pRoot);
-        if (pObjekt == nullptr || (pObjekt->GetTyp() == ncTypGrpAdrOrdner && bOrdnerBehalten))
-            continue;
-        TTreeNode* pNeu = Nodes.Add(pRoot->Text());
-        KopiereNode(pRoot, pNeu);
-        CopyNodes(pRoot, pNeu);
-    }
-
     TTreeNode* pNeueAuswahl = nullptr;
-    for (TTreeNode* p = Nodes.GetFirstNode(); p != nullptr; p = p->GetNext())
     {
-        if (const auto it = mapSichtbar.find(p->Data()); it != mapSichtbar.end() && it->second)
-            p->MakeVisible();
-        if (pNeueAuswahl == nullptr && p->Data() != nullptr && p->Data() == pAuswahl)
-            pNeueAuswahl = p;
+        const TUpdateGuard Update(Nodes);
+        TTreeView* pStand = bVonAnderem ? pAnderer : m_pTree;
+        const void* pAuswahl = ObjektVon(pStand->Selected());
+        std::map<const void*, bool> mapSichtbar;
+        for (TTreeNode* p = pStand->Items().GetFirstNode(); p != nullptr; p = p->GetNext())
+            mapSichtbar[p->Data()] = p->IsVisible();
+
+        bool bOrdnerBehalten = false;
+        for (int i = Nodes.RootCount() - 1; i >= 0; --i)
+        {
+            TTreeNode* pRoot = Nodes.Root(i);
+            const TDataBasis* pObjekt = ObjektVon(pRoot);
+            if (pObjekt == nullptr)
+                continue;
+            if (pObjekt->GetTyp() == ncTypGrpAdrOrdner)
+                bOrdnerBehalten = true;
+            else
+                pRoot->Delete();
+        }
+        for (int i = 0; i < pAnderer->Items().RootCount(); ++i)
+        {
+            TTreeNode* pRoot = pAnderer->Items().Root(i);
+            const TDataBasis* pObjekt = ObjektVon(pRoot);
+            if (pObjekt == nullptr || (pObjekt->GetTyp() == ncTypGrpAdrOrdner && bOrdnerBehalten))
+                continue;
+            TTreeNode* pNeu = Nodes.Add(pRoot->Text());
+            KopiereNode(pRoot, pNeu);
+            CopyNodes(pRoot, pNeu);
+        }
+
+        for (TTreeNode* p = Nodes.GetFirstNode(); p != nullptr; p = p->GetNext())
+        {
+            if (const auto it = mapSichtbar.find(p->Data()); it != mapSichtbar.end() && it->second)
+                p->MakeVisible();
+            if (pNeueAuswahl == nullptr && p->Data() != nullptr && p->Data() == pAuswahl)
+                pNeueAuswahl = p;
+        }
     }
-    Nodes.EndUpdate();
     m_pTree->AlphaSort(false);
     m_pTree->SetSelected(pNeueAuswahl != nullptr ? pNeueAuswahl : Nodes.GetFirstNode());
     m_pTree->OnChange = std::move(fnOnChange);
@@ -428,40 +420,33 @@ void TCtrlTree::Compare(TTreeNode* pNode1, TTreeNode* pNode2, int& nErgebnis)
 void TCtrlTree::CollapseAll()
 {
     TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
+    const TUpdateGuard Update(Nodes);
     m_pTree->SetSelected(nullptr);
     m_pTree->FullCollapse();
     m_pTree->SetSelected(Nodes.GetFirstNode());
-    Nodes.EndUpdate();
 }
 
 void TCtrlTree::ExpandAll()
 {
     TTreeNode* pAuswahl = m_pTree->Selected();
-    TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
+    const TUpdateGuard Update(m_pTree->Items());
     m_pTree->FullExpand();
     if (pAuswahl != nullptr)
         m_pTree->SetTopItem(pAuswahl);
-    Nodes.EndUpdate();
 }
 
 void TCtrlTree::Expand()
 {
-    TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
+    const TUpdateGuard Update(m_pTree->Items());
     if (TTreeNode* p = m_pTree->Selected())
         p->Expand(true);
-    Nodes.EndUpdate();
 }
 
 void TCtrlTree::Collapse()
 {
-    TTreeNodes& Nodes = m_pTree->Items();
-    Nodes.BeginUpdate();
+    const TUpdateGuard Update(m_pTree->Items());
     if (TTreeNode* p = m_pTree->Selected())
         p->Collapse(true);
-    Nodes.EndUpdate();
 }
 
 NobexBasic::TDataBasis* TCtrlTree::GetSelData(int nIndex) const

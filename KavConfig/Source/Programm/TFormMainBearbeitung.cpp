@@ -1,6 +1,7 @@
 // TFormMainBearbeitung: the editing and group-address commands of the main window.
 #include "TFormMainBearbeitung.h"
 
+#include <optional>
 #include <vector>
 
 #include "Clipboard.h"
@@ -25,6 +26,7 @@
 #include "TStringList.h"
 #include "TTreeViewModel.h"
 #include "TUlvoInternGrpSub.h"
+#include "TUpdateGuard.h"
 
 namespace KavConfig {
 
@@ -38,27 +40,6 @@ bool IstKommObjekt(const NobexBasic::TDataBasis* p)
 {
     return p != nullptr && (p->GetTyp() == ncTypEtsObjekt || p->GetTyp() == ncTypUlvoObjekt);
 }
-
-// The suspended tree updates of a window, ended on every path.
-class TBaumPause
-{
-public:
-    explicit TBaumPause(TFormVerwKav* p) : m_p(p)
-    {
-        if (m_p)
-            m_p->TreeBeginUpdate();
-    }
-    ~TBaumPause()
-    {
-        if (m_p)
-            m_p->TreeEndUpdate();
-    }
-    TBaumPause(const TBaumPause&) = delete;
-    TBaumPause& operator=(const TBaumPause&) = delete;
-
-private:
-    TFormVerwKav* m_p;
-};
 
 } // namespace
 
@@ -133,7 +114,7 @@ void TFormMainBearbeitung::TreeExpandAll()
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
-        TBaumPause Pause(p);
+        const TUpdateGuard Pause(p);
         p->TreeExpandAll();
     }
 }
@@ -143,7 +124,7 @@ void TFormMainBearbeitung::TreeExpand()
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
-        TBaumPause Pause(p);
+        const TUpdateGuard Pause(p);
         p->TreeExpand();
     }
 }
@@ -256,6 +237,8 @@ void TFormMainBearbeitung::ResetAktDevInst()
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pGeraet != nullptr)
         m_Main.SetTimerAutoSave(false);
+    // The remaining window's tree stays in update until the device is rebuilt.
+    std::optional<TUpdateGuard<TFormVerw>> Pause;
     if (Fenster() != nullptr)
     {
         std::vector<TFormVerw*> lstWeg;
@@ -276,7 +259,7 @@ void TFormMainBearbeitung::ResetAktDevInst()
             for (auto& [lId, pInstanz] : m_Main.MapDevInst)
                 if (pInstanz)
                     pInstanz->SetFormVerw(pNull);
-            pNull->TreeBeginUpdate();
+            Pause.emplace(pNull);
         }
         // Each leaves the main window's list through WM_USER_FORMVERWDESTROY.
         for (TFormVerw* p : lstWeg)
@@ -293,8 +276,7 @@ void TFormMainBearbeitung::ResetAktDevInst()
         m_Main.AbgleichFormVerw(m_Main.FormVerw);
         Fenster()->AktualisiereAnsicht(Fenster()->GetTree().Selected(), 1, 0);
     }
-    for (TFormVerw* p : m_Main.ListFormVerw)
-        p->TreeEndUpdate();
+    Pause.reset();
     m_Main.SetTimerAutoSave(true);
 }
 
@@ -331,7 +313,7 @@ void TFormMainBearbeitung::RenameNode()
     if (pFenster == nullptr)
         return;
     TCursorHourGlass Sanduhr;
-    TBaumPause Pause(pFenster);
+    const TUpdateGuard Pause(pFenster);
     TDataBasis* pObjekt = Auswahl(0);
     if (pFenster->GetTree().Selected() == nullptr || pObjekt == nullptr)
         return;
@@ -353,7 +335,7 @@ void TFormMainBearbeitung::AddData(short nTyp)
     if (pFenster == nullptr)
         return;
     TCursorHourGlass Sanduhr;
-    TBaumPause Pause(pFenster);
+    const TUpdateGuard Pause(pFenster);
     TTreeNode* pNode = pFenster->GetTree().Selected();
     auto* pObjekt = pNode != nullptr ? static_cast<TDataBasis*>(pNode->Data()) : nullptr;
     if (pObjekt == nullptr || Geraet() == nullptr)
@@ -369,7 +351,7 @@ void TFormMainBearbeitung::DeleteData()
     if (pFenster == nullptr)
         return;
     TCursorHourGlass Sanduhr;
-    TBaumPause Pause(pFenster);
+    const TUpdateGuard Pause(pFenster);
     std::vector<TDataBasis*> lstObjekte;
     for (int i = 0; TDataBasis* p = pFenster->GetSelData(i); ++i)
         lstObjekte.push_back(p);
@@ -403,7 +385,7 @@ void TFormMainBearbeitung::MoveNodeUpDown(bool bAbwaerts)
     TFormVerwKav* pFenster = Fenster();
     if (pFenster == nullptr)
         return;
-    TBaumPause Pause(pFenster);
+    const TUpdateGuard Pause(pFenster);
     TTreeNode* pNode = pFenster->GetTree().Selected();
     auto* pObjekt = pNode != nullptr ? static_cast<TDataBasis*>(pNode->Data()) : nullptr;
     if (pObjekt != nullptr && Geraet() != nullptr)

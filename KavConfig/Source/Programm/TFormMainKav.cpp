@@ -3,7 +3,6 @@
 #include "TFormMainKav.h"
 
 #include "Exception.h"
-#include "IniFile.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -28,8 +27,10 @@
 #include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
+#include "TMyRegistry.h"
 #include "TObjektBasis.h"
 #include "TUlvoEtsDevice.h"
+#include "TUpdateGuard.h"
 #include "TWindowManager.h"
 #include "Timers.h"
 #include "VclFileIo.h"
@@ -929,30 +930,27 @@ void TFormMainKav::RestoreSaveCopy()
     Stream.SetPosition(0);
     const std::vector<TFormVerw*> lstFenster = ListFormVerw;
     for (TFormVerw* p : lstFenster)
-    {
         if (TDrawGridSE* pGrid = p->GetGrid())
             pGrid->Clear();
-        p->TreeBeginUpdate();
-    }
-    if (FormVerw)
     {
-        if (TDrawGridSE* pGrid = FormVerw->GetGrid())
-            pGrid->DeleteZellenKomponente();
-        FormVerw->ClearTree();
+        const TUpdateGuard<TFormVerw> Update(lstFenster);
+        if (FormVerw)
+        {
+            if (TDrawGridSE* pGrid = FormVerw->GetGrid())
+                pGrid->DeleteZellenKomponente();
+            FormVerw->ClearTree();
+        }
+        const bool bImportiert = AktDevInst->UlvoImport(&Stream, true);
+        AbgleichFormVerw(FormVerw);
+        if (FormVerw)
+            FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
+        if (bImportiert)
+            MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
+        else
+            MessageBox(m_hWnd, GetKavText(9165), GetKavText(9152), MB_OK | MB_ICONWARNING);
     }
-    const bool bImportiert = AktDevInst->UlvoImport(&Stream, true);
-    AbgleichFormVerw(FormVerw);
-    if (FormVerw)
-        FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
-    if (bImportiert)
-        MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
-    else
-        MessageBox(m_hWnd, GetKavText(9165), GetKavText(9152), MB_OK | MB_ICONWARNING);
     for (TFormVerw* p : lstFenster)
-    {
-        p->TreeEndUpdate();
         p->TreeSort(nullptr, true);
-    }
     if (AktDevInst)
         AktDevInst->CheckDatenstruktur(nullptr);
 }
@@ -1112,7 +1110,7 @@ void TFormMainKav::GetEtsRegData()
     D.sEts20Ini = D.ReadText("Ets", "Ets20Ini", Info.sEtsWorkDir + "\\" + sEtsIniName);
     D.sGrpAdrLevelSection = D.ReadText("Ets", "GrpAdrLevelSection", "Common");
     D.sGrpAdrLevelName = D.ReadText("Ets", "GrpAdrLevelName", "GroupAddressLevels");
-    D.nGrpAdrStufen = static_cast<int>(GetPrivateProfileInt(D.sGrpAdrLevelSection, D.sGrpAdrLevelName, 3, D.sEts20Ini));
+    TMyRegistry().ReadIniInteger(D.sEts20Ini, D.sGrpAdrLevelSection, 3, D.nGrpAdrStufen, D.sGrpAdrLevelName);
     TEtsProfile Profil(m_pEts2Cdi.get());
     bool b = false;
     CdiLinkObjToSubGroup = Profil.Read("[Switches]", "CdiLinkObjToSubGroup", false, b) && b;

@@ -16,6 +16,7 @@
 #include "TFormVerwKav.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "TUpdateGuard.h"
 #include "TZeichensatzLeser.h"
 #include "NobexDialogs.h"
 #include "Timers.h"
@@ -97,9 +98,8 @@ void TFormMainKav::BuildAllProjectForms()
     TCursorHourGlass Sanduhr;
     for (TFormVerw* p : std::vector<TFormVerw*>(ListFormVerw))
     {
-        p->TreeBeginUpdate();
+        const TUpdateGuard Update(p);
         p->UpdateSystemNode(AktDevInst->GetPointerList());
-        p->TreeEndUpdate();
     }
 }
 
@@ -220,9 +220,10 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
         TDrawGridSE* pGrid = FormVerw ? FormVerw->GetGrid() : nullptr;
         if (pGrid && pGrid->bVisible)
         {
-            pGrid->BeginUpdate();
-            pGrid->ResizeAktivFeld();
-            pGrid->EndUpdate();
+            {
+                const TUpdateGuard Update(pGrid);
+                pGrid->ResizeAktivFeld();
+            }
             pGrid->Repaint();
             pGrid->SetActiveCell(static_cast<int>(wParam), static_cast<int>(lParam));
         }

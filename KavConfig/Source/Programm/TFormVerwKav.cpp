@@ -20,6 +20,7 @@
 #include "TDrawGridSE.h"
 #include "TListViewModel.h"
 #include "TTreeViewModel.h"
+#include "TUpdateGuard.h"
 
 namespace KavConfig {
 
@@ -394,8 +395,8 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
     }
     else if (nStyle == 1)
     {
-        m_pGrid->BeginUpdate();
-        m_pListView->BeginUpdate();
+        const TUpdateGuard UpdateGrid(m_pGrid.get());
+        const TUpdateGuard UpdateListe(m_pListView.get());
         m_pGrid->Clear();
         m_pGrid->bAutoSize = bGridAutoSize;
         m_pGrid->nDefaultColWidth = bGridAutoSize ? 1 : nGridColDefSize;
@@ -411,8 +412,6 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
             SetFokus(TFokus::fkGrid);
         pObjekt->BuildInfoWindow(m_pGrid.get(), m_pListView.get(), false, nCol, nRow);
         m_pGrid->nFixedCols = 0;
-        m_pListView->EndUpdate();
-        m_pGrid->EndUpdate();
     }
     PostMessage(m_hMain, ncWmAnsichtAktualisiert, 0, reinterpret_cast<LPARAM>(pZuletzt));
     if (OnAnsichtGeaendert)
