@@ -48,6 +48,56 @@ bool TFunktionBasisKav::IsVisible() const
     return false;
 }
 
+// --- Global parameters: the own marks, then the carried functions'. ----------------------------------
+
+std::vector<TFunktionBasisKav*> TFunktionBasisKav::GetUnterfunktionen() const { return {}; }
+
+void TFunktionBasisKav::BeginGlobalParameter()
+{
+    LOGFKT("TFunktionBasisKav::BeginGlobalParameter");
+    TDataBasis::BeginGlobalParameter();
+    for (TFunktionBasisKav* p : GetUnterfunktionen())
+        p->BeginGlobalParameter();
+}
+
+void TFunktionBasisKav::EndGlobalParameter()
+{
+    LOGFKT("TFunktionBasisKav::EndGlobalParameter");
+    TDataBasis::EndGlobalParameter();
+    for (TFunktionBasisKav* p : GetUnterfunktionen())
+        p->EndGlobalParameter();
+}
+
+bool TFunktionBasisKav::SetGlobalParameterValue(int nId, tagEnumGlobalParameterValue eWert)
+{
+    LOGFKT("TFunktionBasisKav::SetGlobalParameterValue");
+    // Every function takes the mark of its own id, so none is skipped once one has answered.
+    bool bGeaendert = TDataBasis::SetGlobalParameterValue(nId, eWert);
+    for (TFunktionBasisKav* p : GetUnterfunktionen())
+        bGeaendert = p->SetGlobalParameterValue(nId, eWert) || bGeaendert;
+    return bGeaendert;
+}
+
+bool TFunktionBasisKav::SetGlobalParameterValue(int nId, TComboBox* pComboBox)
+{
+    LOGFKT("TFunktionBasisKav::SetGlobalParameterValue");
+    bool bGeaendert = TDataBasis::SetGlobalParameterValue(nId, pComboBox);
+    for (TFunktionBasisKav* p : GetUnterfunktionen())
+        bGeaendert = p->SetGlobalParameterValue(nId, pComboBox) || bGeaendert;
+    return bGeaendert;
+}
+
+bool TFunktionBasisKav::ChangeGlobalParameter() const
+{
+    LOGFKT("TFunktionBasisKav::ChangeGlobalParameter");
+    if (TDataBasis::ChangeGlobalParameter())
+        return true;
+    for (const TFunktionBasisKav* p : GetUnterfunktionen())
+        if (p->ChangeGlobalParameter())
+            return true;
+    return false;
+}
+
 void TFunktionBasisKav::Write(TDatenStruktur& rDatensatz)
 {
     LOGFKT("TFunktionBasisKav::Write");

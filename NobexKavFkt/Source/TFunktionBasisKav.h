@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AnsiString.h"
 #include "T_DB_EnumFunktionBasisKav.h"
@@ -54,6 +55,14 @@ public:
     // from Param7.
     void InitFromDB(TDatenStruktur& rDatensatz) override;
     bool GlobalParameterEnabled() const override = 0;
+    // The global-parameter dialog's calls: the function's own marks (TDataBasis), then those of each
+    // function it carries (GetUnterfunktionen); a set is true when any of them changed, a change
+    // query when any of them has a mark.
+    void BeginGlobalParameter() override;
+    void EndGlobalParameter() override;
+    bool SetGlobalParameterValue(int nId, NobexBasic::tagEnumGlobalParameterValue eWert) override;
+    bool SetGlobalParameterValue(int nId, TComboBox* pComboBox) override;
+    bool ChangeGlobalParameter() const override;
 
     // --- Operations of the line functions.
     // Called by the line's factory after construction of a new function: the values of a new function.
@@ -113,6 +122,10 @@ public:
     int GetMaxDisplayBreite() const { return m_nMaxDisplayBreite; }
 
 protected:
+    // The functions this one carries whose global parameters go with its own (a line function's alarm
+    // message), asked at every global-parameter call. Base: none.
+    virtual std::vector<TFunktionBasisKav*> GetUnterfunktionen() const;
+
     // The six flags of a grid change, answered in this order by GridHandlerAbschluss.
     struct TGridAenderung
     {

@@ -484,44 +484,11 @@ void TKavFktSchalten::SetGlobalParameter()
         InsertGlobalParameter(nId);
 }
 
-void TKavFktSchalten::BeginGlobalParameter()
+std::vector<TFunktionBasisKav*> TKavFktSchalten::GetUnterfunktionen() const
 {
-    LOGFKT("TKavFktSchalten::BeginGlobalParameter");
-    TFunktionBasisKav::BeginGlobalParameter();
-    if (m_pAlarmMeldung != nullptr)
-        m_pAlarmMeldung->BeginGlobalParameter();
-}
-
-void TKavFktSchalten::EndGlobalParameter()
-{
-    LOGFKT("TKavFktSchalten::EndGlobalParameter");
-    TFunktionBasisKav::EndGlobalParameter();
-    if (m_pAlarmMeldung != nullptr)
-        m_pAlarmMeldung->EndGlobalParameter();
-}
-
-bool TKavFktSchalten::SetGlobalParameterValue(int nId, tagEnumGlobalParameterValue eWert)
-{
-    LOGFKT("TKavFktSchalten::SetGlobalParameterValue");
-    const bool bEigen = TFunktionBasisKav::SetGlobalParameterValue(nId, eWert);
-    const bool bAlarm = m_pAlarmMeldung != nullptr && m_pAlarmMeldung->SetGlobalParameterValue(nId, eWert);
-    return bEigen || bAlarm;
-}
-
-bool TKavFktSchalten::SetGlobalParameterValue(int nId, TComboBox* pComboBox)
-{
-    LOGFKT("TKavFktSchalten::SetGlobalParameterValue");
-    const bool bEigen = TFunktionBasisKav::SetGlobalParameterValue(nId, pComboBox);
-    const bool bAlarm = m_pAlarmMeldung != nullptr && m_pAlarmMeldung->SetGlobalParameterValue(nId, pComboBox);
-    return bEigen || bAlarm;
-}
-
-bool TKavFktSchalten::ChangeGlobalParameter() const
-{
-    LOGFKT("TKavFktSchalten::ChangeGlobalParameter");
-    if (TFunktionBasisKav::ChangeGlobalParameter())
-        return true;
-    return m_pAlarmMeldung != nullptr && m_pAlarmMeldung->ChangeGlobalParameter();
+    if (m_pAlarmMeldung == nullptr)
+        return {};
+    return {m_pAlarmMeldung};
 }
 
 int TKavFktSchalten::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,

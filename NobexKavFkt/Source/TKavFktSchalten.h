@@ -32,9 +32,6 @@ public:
 
     // --- TDataBasis operations.
     int GetQuickHelpIndexOffset() const override;  // 1510
-    // Passed on to the alarm message too.
-    void BeginGlobalParameter() override;
-    void EndGlobalParameter() override;
     int GetTyp() const override;                   // 6377
     int ListStyle() const override;                // 1
     int GetIcon() const override;                  // 0
@@ -47,10 +44,6 @@ public:
                          int nZeile) override;
     void InitFromDB(TDatenStruktur& rDatensatz) override;
     bool GlobalParameterEnabled() const override;  // true
-    // The own mark, then the alarm message's; true when either changed.
-    bool SetGlobalParameterValue(int nId, NobexBasic::tagEnumGlobalParameterValue eWert) override;
-    bool SetGlobalParameterValue(int nId, TComboBox* pComboBox) override;
-    bool ChangeGlobalParameter() const override;
     // Marked ids into the target function record and its side record, then the alarm message's into
     // the alarm record of the target line: 4, 0 when the target lacks the alarm record or the side
     // record ("Handle: %d; Index: %d"), -9 without table, target or side-record lookup.
@@ -99,6 +92,10 @@ public:
     int GetAlarmfunktion() const { return m_eAlarmfunktion; }
     int GetAlarmMeldungHandle() const { return m_nAlarmMeldungHandle; }
     TKavAlarmMeldung* GetAlarmMeldung() const { return m_pAlarmMeldung; }
+
+protected:
+    // The alarm message, while there is one: its global parameters go with the function's.
+    std::vector<TFunktionBasisKav*> GetUnterfunktionen() const override;
 
 private:
     int m_nQuickHelpIndexOffset = 1510;

@@ -809,44 +809,11 @@ void TKavFktWert::SetGlobalParameter()
         InsertGlobalParameter(nId);
 }
 
-void TKavFktWert::BeginGlobalParameter()
+std::vector<TFunktionBasisKav*> TKavFktWert::GetUnterfunktionen() const
 {
-    LOGFKT("TKavFktWert::BeginGlobalParameter");
-    TFunktionWertBasis::BeginGlobalParameter();
-    if (m_pAlarmMeldung != nullptr)
-        m_pAlarmMeldung->BeginGlobalParameter();
-}
-
-void TKavFktWert::EndGlobalParameter()
-{
-    LOGFKT("TKavFktWert::EndGlobalParameter");
-    TFunktionWertBasis::EndGlobalParameter();
-    if (m_pAlarmMeldung != nullptr)
-        m_pAlarmMeldung->EndGlobalParameter();
-}
-
-bool TKavFktWert::SetGlobalParameterValue(int nId, tagEnumGlobalParameterValue eWert)
-{
-    LOGFKT("TKavFktWert::SetGlobalParameterValue");
-    const bool bEigen = TFunktionWertBasis::SetGlobalParameterValue(nId, eWert);
-    const bool bAlarm = m_pAlarmMeldung != nullptr && m_pAlarmMeldung->SetGlobalParameterValue(nId, eWert);
-    return bEigen || bAlarm;
-}
-
-bool TKavFktWert::SetGlobalParameterValue(int nId, TComboBox* pComboBox)
-{
-    LOGFKT("TKavFktWert::SetGlobalParameterValue");
-    const bool bEigen = TFunktionWertBasis::SetGlobalParameterValue(nId, pComboBox);
-    const bool bAlarm = m_pAlarmMeldung != nullptr && m_pAlarmMeldung->SetGlobalParameterValue(nId, pComboBox);
-    return bEigen || bAlarm;
-}
-
-bool TKavFktWert::ChangeGlobalParameter() const
-{
-    LOGFKT("TKavFktWert::ChangeGlobalParameter");
-    if (TFunktionWertBasis::ChangeGlobalParameter())
-        return true;
-    return m_pAlarmMeldung != nullptr && m_pAlarmMeldung->ChangeGlobalParameter();
+    if (m_pAlarmMeldung == nullptr)
+        return {};
+    return {m_pAlarmMeldung};
 }
 
 int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDatenStruktur* pDatensatz,

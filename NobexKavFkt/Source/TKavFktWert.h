@@ -35,9 +35,6 @@ public:
 
     // --- TDataBasis operations.
     int GetQuickHelpIndexOffset() const override;  // 1720
-    // Passed on to the alarm message too.
-    void BeginGlobalParameter() override;
-    void EndGlobalParameter() override;
     int GetTyp() const override;                   // 6387
     int ListStyle() const override;                // 1
     int GetIcon() const override;                  // 0
@@ -52,9 +49,6 @@ public:
     // No value is checked while loading.
     void InitFromDB(TDatenStruktur& rDatensatz) override;
     bool GlobalParameterEnabled() const override;  // true
-    bool SetGlobalParameterValue(int nId, NobexBasic::tagEnumGlobalParameterValue eWert) override;
-    bool SetGlobalParameterValue(int nId, TComboBox* pComboBox) override;
-    bool ChangeGlobalParameter() const override;
     // Only into a target of the same EIS type (and EIS 6 format): the marked ids into the function
     // record and its side record, then the alarm message's into the alarm record of the target line.
     // 4; 0 for another type or format, a missing alarm record or side record ("Handle: %d; Index: %d");
@@ -112,6 +106,10 @@ public:
     int GetAlarmfunktion() const { return m_eAlarmfunktion; }
     int GetAlarmMeldungHandle() const { return m_nAlarmMeldungHandle; }
     TKavAlarmMeldung* GetAlarmMeldung() const { return m_pAlarmMeldung; }
+
+protected:
+    // The alarm message, while there is one: its global parameters go with the function's.
+    std::vector<TFunktionBasisKav*> GetUnterfunktionen() const override;
 
 private:
     // The modify list of a type's value object and line register (removing the current type's when

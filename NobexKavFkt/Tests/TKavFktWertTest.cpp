@@ -468,6 +468,23 @@ TEST_F(TKavFktWertGlobalTest, WithAnAlarmMessageTheTargetLineNeedsOneToo)
     EXPECT_EQ(Satz(502)->Param10, 1); // written through the filtered copy
 }
 
+TEST_F(TKavFktWertGlobalTest, EveryGlobalParameterCallReachesTheAlarmMessage)
+{
+    AlarmEin();
+    TKavAlarmMeldung* pAlarm = pWert->GetAlarmMeldung();
+    pWert->BeginGlobalParameter();
+    EXPECT_TRUE(pWert->IsGlobalParameter());
+    EXPECT_TRUE(pAlarm->IsGlobalParameter());
+    EXPECT_FALSE(pWert->ChangeGlobalParameter());
+    // Id 39 is the alarm message's alone: the set and the change query answer through it.
+    EXPECT_TRUE(pWert->SetGlobalParameterValue(39, egpUebertragen));
+    EXPECT_TRUE(pAlarm->ChangeGlobalParameter());
+    EXPECT_TRUE(pWert->ChangeGlobalParameter());
+    pWert->EndGlobalParameter();
+    EXPECT_FALSE(pWert->IsGlobalParameter());
+    EXPECT_FALSE(pAlarm->IsGlobalParameter());
+}
+
 TEST_F(TKavFktWertTest, LoadedFunctionFindsItsAlarmAndRestoresAllObjects)
 {
     AlarmEin();
