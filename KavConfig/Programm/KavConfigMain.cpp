@@ -2,7 +2,9 @@
 // With windows (a display, KavConfigFenster.h): Qt runs the loop and shows the dialogs, unless a user
 // script answers them. Headless: the console face answers the dialogs with their default buttons; the
 // message loop of the platform runs until the main window is closed. An exception that reaches the
-// loop is shown with its time stamp and the program goes on.
+// loop is shown with its time stamp and the program goes on. Without the link to the engineering tool
+// (whose socket KAV_ETS2_SOCKET names) no request could ever come: the program says so and ends.
+#include "CrossProcessConnection.h"
 #include "KavConfigFenster.h"
 #include "Messages.h"
 #include "Paths.h"
@@ -14,12 +16,28 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 int main(int argc, char** argv)
 {
     // The program folder may be pointed elsewhere (tests, the demo): settings and data lie there.
     if (const char* s = std::getenv("KAV_PROGRAM_FILE"))
         SetNativeProgramFileName(s);
+    // Held for the whole run: the link of the main window shares this connection.
+    std::shared_ptr<TCrossProcessConnection> pLink;
+    try
+    {
+        pLink = CrossProcessConnectFromEnvironment();
+        if (!pLink)
+            throw std::runtime_error(std::string(KAV_ETS2_SOCKET_ENV) +
+                                     " is not set (the engineering tool starts this program with it)");
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "KavConfig: no link to the engineering tool: " << e.what() << std::endl;
+        return 2;
+    }
     // The headless user: answers the dialogs and drives the editing window.
     std::unique_ptr<KavConfig::TBenutzerSkript> pSkript;
     if (const char* s = std::getenv("KAV_USER_SCRIPT"))

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace KavConfigTest {
 namespace {
@@ -137,6 +139,37 @@ TEST(TBenutzerSkriptLesen, MalformedStepsAreRefusedWhenRead)
         catch (const KavConfig::EBenutzerSkript& e)
         {
             EXPECT_TRUE(std::string(e.what()).ends_with(sMeldung)) << e.what();
+        }
+    }
+}
+
+// A file that is no UTF-8 text is refused as such; the message names the file and the line and
+// shows no raw byte of it.
+TEST(TBenutzerSkriptLesen, AFileThatIsNoUtf8TextIsRefusedAsSuch)
+{
+    TTempOrdner Ordner;
+    std::string sUtf16 = "\xFF\xFE";
+    for (char c : std::string("action ABeenden\r\n"))
+        sUtf16 += std::string{c, '\0'};
+    for (const auto& [sName, sInhalt, sMeldung] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"UTF-16", sUtf16,
+              "line 1: the file is UTF-16 text (it begins with the byte order mark FF FE); a user script is UTF-8 text"},
+             {"Latin-1", "# Kontrast\nset Kontrast \xE4hnlich\n", "line 2: not UTF-8 text (the byte E4 at column 14)"},
+             {"NUL", std::string("hold\0\n", 6), "line 1: not UTF-8 text (the byte 00 at column 5)"}})
+    {
+        const std::filesystem::path Pfad = Ordner.Pfad() / "s.script";
+        Schreibe(Pfad, sInhalt);
+        try
+        {
+            KavConfig::TBenutzerSkript s(Pfad.string());
+            ADD_FAILURE() << sName;
+        }
+        catch (const KavConfig::EBenutzerSkript& e)
+        {
+            const std::string sText = e.what();
+            EXPECT_EQ(sText, "user script " + Pfad.string() + " " + sMeldung) << sName;
+            EXPECT_TRUE(std::all_of(sText.begin(), sText.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+                << sName << ": " << sText;
         }
     }
 }

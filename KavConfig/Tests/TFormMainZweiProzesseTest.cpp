@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "CrossProcessConnection.h"
 #include "Ets2Protocol.h"
@@ -248,6 +253,25 @@ int Kontrast(const std::string& sBlob)
     return -1;
 }
 
+TEST_F(TZweiProzesseTest, AScriptThatRunsOutWithTheDeviceOpenDiscardsItAndTheEditIsAnsweredZero)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Stop(), 0);
+    const std::string sBlob = Blob();
+    ASSERT_EQ(Kontrast(sBlob), 1);
+
+    // An edit after the script's last step: no ABeenden, no hold.
+    Starte("select 6332 Display\nset Kontrast Hoch\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 20000), 0) << pProgramm->Errors();
+    EXPECT_EQ(Blob(), sBlob) << "nothing is saved";
+    EXPECT_EQ(WarteEnde(), 0) << pProgramm->Errors();
+    EXPECT_NE(pProgramm->Errors().find("user script " + (Ordner.Pfad() / "user.script").string() +
+                                       ": ended with the device open"),
+              std::string::npos)
+        << pProgramm->Errors();
+}
+
 // A created device edited by program 1: change A (contrast high), auto-save, change B (contrast low),
 // then program 1 is killed while the device is still open.
 class TZweiProzesseKillTest : public TZweiProzesseTest
@@ -352,5 +376,36 @@ INSTANTIATE_TEST_SUITE_P(Versionen, TEtsVersionZweiProzesseTest,
                                      c = '_';
                              return "V" + s;
                          });
+
+// Without the link no request could ever come: the program says so and ends at once.
+TEST(TProgrammOhneLinkTest, EndsWithAnErrorWhenTheSocketIsNotSetOrItsPeerIsGone)
+{
+    TTempOrdner Ordner;
+    // A socket whose listener has gone: the file stays, a connect is refused.
+    const std::string sVerwaist = (Ordner.Pfad() / "verwaist.sock").string();
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", sVerwaist.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ::close(fd);
+    }
+    for (const auto& [sSocket, sMeldung] : std::vector<std::pair<std::string, std::string>>{
+             {"", "KavConfig: no link to the engineering tool: KAV_ETS2_SOCKET is not set"},
+             {sVerwaist, "KavConfig: no link to the engineering tool: cross-process connection: cannot connect to '" +
+                             sVerwaist + "'"}})
+    {
+        const std::string sErr = (Ordner.Pfad() / "kavconfig.err").string();
+        TTestProcess Programm({KAV_CONFIG_PROGRAM, "317_ID"},
+                              {{KAV_ETS2_SOCKET_ENV, sSocket}, {"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()}},
+                              RecProcessOptions{.bStdinNull = true, .sStderrFile = sErr});
+        const int nExit = Programm.WaitForExit(20000);
+        EXPECT_NE(nExit, -1) << "still waiting: " << sSocket;
+        EXPECT_NE(nExit, 0) << sSocket;
+        EXPECT_NE(Programm.Errors().find(sMeldung), std::string::npos) << Programm.Errors();
+    }
+}
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace KavConfig {
 
@@ -75,6 +76,47 @@ bool Woerter(const std::string& sZeile, std::vector<std::string>& lstWoerter)
 
 std::string Zitat(const AnsiString& s) { return "\"" + AnsiToUtf8(s) + "\""; }
 
+// The offset of the first byte that is no UTF-8 text in the line (a malformed, cut or overlong
+// sequence, a surrogate, a code point above U+10FFFF, a NUL byte), npos for a line of UTF-8 text.
+std::size_t KeinUtf8Ab(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size())
+    {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == 0)
+            return i;
+        if (b < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        const std::size_t nLaenge = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (nLaenge == 0 || i + nLaenge > s.size())
+            return i;
+        char32_t c = b & (0xFF >> (nLaenge + 1));
+        for (std::size_t k = 1; k < nLaenge; ++k)
+        {
+            const auto f = static_cast<unsigned char>(s[i + k]);
+            if ((f & 0xC0) != 0x80)
+                return i;
+            c = (c << 6) | (f & 0x3F);
+        }
+        const char32_t cKleinster = nLaenge == 2 ? 0x80 : nLaenge == 3 ? 0x800 : 0x10000;
+        if (c < cKleinster || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return i;
+        i += nLaenge;
+    }
+    return std::string_view::npos;
+}
+
+std::string Hex(unsigned char b)
+{
+    char a[8];
+    std::snprintf(a, sizeof a, "%02X", b);
+    return a;
+}
+
 } // namespace
 
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
@@ -89,6 +131,17 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
         if (!sZeile.empty() && sZeile.back() == '\r')
             sZeile.pop_back();
         const std::string sOrt = "user script " + sDatei + " line " + std::to_string(nZeile) + ": ";
+        // A file of another encoding is named as such, never shown as its raw bytes.
+        if (nZeile == 1 && sZeile.size() >= 2 &&
+            ((sZeile[0] == '\xFF' && sZeile[1] == '\xFE') || (sZeile[0] == '\xFE' && sZeile[1] == '\xFF')))
+            throw EBenutzerSkript((sOrt + "the file is UTF-16 text (it begins with the byte order mark " +
+                                   Hex(static_cast<unsigned char>(sZeile[0])) + " " +
+                                   Hex(static_cast<unsigned char>(sZeile[1])) + "); a user script is UTF-8 text")
+                                      .c_str());
+        if (const std::size_t n = KeinUtf8Ab(sZeile); n != std::string_view::npos)
+            throw EBenutzerSkript((sOrt + "not UTF-8 text (the byte " + Hex(static_cast<unsigned char>(sZeile[n])) +
+                                   " at column " + std::to_string(n + 1) + ")")
+                                      .c_str());
         std::vector<std::string> w;
         if (!Woerter(sZeile, w))
             throw EBenutzerSkript((sOrt + "quote not closed: \"" + sZeile + "\"").c_str());
@@ -152,10 +205,22 @@ void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
 {
     Lauf(DM, FormMain.EditDevInst ? FormMain.EditDevInst : FormMain.AktDevInst);
+    // Nobody is left to close the edited device, and the engineering tool would wait for ever: it is
+    // discarded as the user's discard does it, and the request is answered 0.
+    if (m_bHalt || m_bGeschlossen || m_nNaechster < m_Befehle.size() || FormMain.EditDevInst == nullptr)
+        return;
+    std::cerr << "KavConfig: user script " << m_sDatei
+              << ": ended with the device open (no ABeenden or hold); the device is closed without saving"
+              << std::endl;
+    m_nAuswahl = -1;
+    m_pGrid.reset();
+    m_pListe.reset();
+    DM.Aktion("AVerwerfen").Execute();
 }
 
 void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
 {
+    m_bGeschlossen = false;
     while (!m_bHalt && m_nNaechster < m_Befehle.size())
     {
         const TBefehl b = m_Befehle[m_nNaechster++];
@@ -197,7 +262,10 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
         p->Execute();
         // The rest runs when the window shows again.
         if (b.sName == "ABeenden" || b.sName == "AVerwerfen")
+        {
+            m_bGeschlossen = true;
             return;
+        }
     }
 }
 

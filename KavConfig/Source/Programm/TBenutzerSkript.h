@@ -20,6 +20,9 @@
 //                           headless it cannot be carried out
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
+// A script that has run out while a device is edited (its last run reached neither hold nor a close)
+// reports that on standard error and discards the device (AVerwerfen): the request is answered 0
+// and nothing stored changes.
 // A dialog that comes when no answer or another one is due ends the run with exit code 3, naming
 // the dialog on standard error; so does a command that cannot be carried out (no such action,
 // object, row or value). A line that is none of these is refused when the script is read.
@@ -64,7 +67,8 @@ public:
     // Runs the commands from where the last run stopped on the edited device (null: none open); a
     // command that cannot be carried out ends the process with exit code 3, naming it.
     void Lauf(TDMKav& DM, TDeviceInstanz* pGeraet = nullptr);
-    // Lauf on the main window's edited device (its current one while none is edited).
+    // Lauf on the main window's edited device (its current one while none is edited); a script that
+    // has run out with the device still edited discards it.
     void Lauf(TDMKav& DM, TFormMainKav& FormMain);
     // As Lauf, but a command that cannot be carried out throws EBenutzerSkript naming file and line.
     void Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet);
@@ -95,6 +99,8 @@ private:
     std::vector<TBefehl> m_Befehle;
     std::size_t m_nNaechster = 0;
     bool m_bHalt = false;
+    // The last run ended with a close of the device (ABeenden, AVerwerfen).
+    bool m_bGeschlossen = false;
     std::shared_ptr<TScriptedDialogFace> m_pFace;
     // The selected object by handle (a rebuild may replace the object itself).
     int m_nAuswahl = -1;
