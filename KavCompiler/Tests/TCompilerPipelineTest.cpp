@@ -178,7 +178,7 @@ TEST_F(TCompilerPipelineTest, KopfDerBeschreibung)
           "Data: 10000 1DDFF 0000 00 00 0001 0100\r\nUserSoftwareRBG\r\n",
           "Data: 0100 02F4 0000 00 00 0001 0100\r\nUserSoftwareRBGEEPROM\r\n",
           "<BcuFirmware>\r\nSX Version: 1 / File: ", "S9030000FC\r\n</BcuFirmware>\r\n<BcuSoftware>\r\nS0",
-          "<UserFirmwareBios>\r\n:020190001234B7\r\n:00000001FF\r\n</UserFirmwareBios>\r\n"})
+          "<UserFirmwareBios>\r\n:02019000123427\r\n:00000001FF\r\n</UserFirmwareBios>\r\n"})
         EXPECT_NE(s.find(sZeile), std::string::npos) << sZeile;
     EXPECT_EQ(s.find("Device0Parameter"), std::string::npos);
     EXPECT_EQ(s.find("Device1Firmware"), std::string::npos);
@@ -383,6 +383,7 @@ TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
                                                               {"UserSoftwareUPC", "ihex"},
                                                               {"UserSoftwareUPCEEPROM", "ihex"},
                                                               {"UserSoftwareRBG", "ihex"},
+                                                              {"UserFirmwareBios", "ihex"},
                                                               {"BcuSoftware", "srec"}};
     for (const auto& [sName, sFormat] : aSektionen)
     {
@@ -403,6 +404,7 @@ TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
     EXPECT_EQ(std::uint8_t(sKonfig[40]), 0xB7);
     EXPECT_EQ(std::uint8_t(sKonfig[41]), 0x10);
     EXPECT_EQ(std::uint8_t(sKonfig[51]), 20);
+    EXPECT_EQ(LiesDatei("UserFirmwareBios.bin"), "\x12\x34"); // the fixture's BIOS file, taken as it stands
 }
 
 } // namespace
