@@ -345,8 +345,10 @@ TPanelSimBus::TErgebnis TPanelSimBus::MaskiertSchreiben(bool bUser, std::uint32_
         }
         std::size_t j = i;
         bool bTeilweise = false;
-        while (j < data.size() && j < mask.size() && mask[j] != 0)
-            bTeilweise = bTeilweise || mask[j++] != 0xFF;
+        // The run ends at the first unmasked byte; every byte of it advances the scan, partly set or not.
+        for (; j < data.size() && j < mask.size() && mask[j] != 0; ++j)
+            if (mask[j] != 0xFF)
+                bTeilweise = true;
         std::vector<std::uint8_t> run(data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(j));
         if (bTeilweise)
         {
