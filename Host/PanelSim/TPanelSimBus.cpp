@@ -147,11 +147,15 @@ void TPanelSimBus::Sichern()
     {
         TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
         m_stand = Stand();
+        m_bSichernGescheitert = false;
     }
     catch (const EPanelSim& e)
     {
-        if (m_fnLog)
+        // A full disk fails every call of a download: one report for the whole run of failures;
+        // the state stays in memory and goes into the file with the next save that succeeds.
+        if (m_fnLog && !m_bSichernGescheitert)
             m_fnLog("simulated panel: " + e.Message);
+        m_bSichernGescheitert = true;
     }
 }
 
