@@ -196,6 +196,9 @@ public:
     // A file name from the module profile as a path below the ETS work folder; an absolute name or
     // one that climbs out with ".." fails with that step's box (caption sWo).
     AnsiString PfadImEtsWorkDir(const AnsiString& sName, const AnsiString& sWo, const AnsiString& sBefund);
+    // Such a path as a message shows it: the work folder's separator throughout ('\\' becomes '/'),
+    // without "." steps, so the user reads one path and not a mix of two forms.
+    static AnsiString PfadFuerMeldung(const AnsiString& sPfad);
 
     // ---- Inputs of the caller (not owned) ----
     EtsBridge::TEts2Cdi* Ets2Cdi = nullptr;

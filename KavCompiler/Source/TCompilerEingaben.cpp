@@ -43,7 +43,7 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
     catch (...)
     {
         rStream = std::make_unique<TMemoryStream>();
-        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + sPfad + "'");
+        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
     }
 }
 
@@ -66,7 +66,7 @@ void TCompiler::BcuFirmwareEinlesen()
     catch (...)
     {
         BcuFirmware = std::make_unique<TMemoryStream>();
-        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + sPfad + "'");
+        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
     }
 }
 

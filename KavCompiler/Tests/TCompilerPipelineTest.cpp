@@ -386,6 +386,21 @@ std::string Sektion(const std::string& s, const std::string& sName)
     return s.substr(a + sAuf.size(), e - a - sAuf.size());
 }
 
+// A description that cannot be written (the disk full, here its folder missing) names its path in
+// the work folder's form alone, without the profile's backslashes and "." steps.
+TEST_F(TCompilerPipelineTest, AusgabePfadMitEinerArtTrenner)
+{
+    SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
+    Dialogs->Expect(IDOK, "'NewData' in Datei schreiben-Error", "Schreibfehler: New-Data");
+    EXPECT_FALSE(Kompilieren(AlleModule()));
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const std::string sText = Dialogs->Shown()[0].sText.str();
+    EXPECT_NE(sText.find("Schreibfehler: New-Data\n\r'" + WorkDir().string() + "/317/Nobex/Kav/CompilerOutput.x19'\n"),
+              std::string::npos)
+        << sText;
+    EXPECT_EQ(sText.find('\\'), std::string::npos) << sText;
+}
+
 // objcopy reads every image section of the description; the configuration table holds the areas.
 TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
 {
