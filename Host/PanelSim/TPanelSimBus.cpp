@@ -147,11 +147,15 @@ void TPanelSimBus::Sichern()
     {
         TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
         m_stand = Stand();
+        m_bSichernGescheitert = false;
     }
     catch (const EPanelSim& e)
     {
-        if (m_fnLog)
+        // A full disk fails every call of a download: one report for the whole run of failures;
+        // the state stays in memory and goes into the file with the next save that succeeds.
+        if (m_fnLog && !m_bSichernGescheitert)
             m_fnLog("simulated panel: " + e.Message);
+        m_bSichernGescheitert = true;
     }
 }
 
@@ -345,8 +349,10 @@ TPanelSimBus::TErgebnis TPanelSimBus::MaskiertSchreiben(bool bUser, std::uint32_
         }
         std::size_t j = i;
         bool bTeilweise = false;
-        while (j < data.size() && j < mask.size() && mask[j] != 0)
-            bTeilweise = bTeilweise || mask[j++] != 0xFF;
+        // The run ends at the first unmasked byte; every byte of it advances the scan, partly set or not.
+        for (; j < data.size() && j < mask.size() && mask[j] != 0; ++j)
+            if (mask[j] != 0xFF)
+                bTeilweise = true;
         std::vector<std::uint8_t> run(data.begin() + static_cast<std::ptrdiff_t>(i), data.begin() + static_cast<std::ptrdiff_t>(j));
         if (bTeilweise)
         {

@@ -128,6 +128,7 @@ private:
     TTp1Leitung m_leitung{m_z};
     RecDateiStand m_stand;
     TPanelDatei::RecTextCache m_cache;
+    bool m_bSichernGescheitert = false;   // the last save failed: the next failure is not reported again
     std::mutex m_mutex;
     std::function<void(const AnsiString&)> m_fnLog;
 

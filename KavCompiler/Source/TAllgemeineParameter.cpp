@@ -2,6 +2,7 @@
 #include "TAllgemeineParameter.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TDbModulTabelle.h"
@@ -23,10 +24,7 @@ constexpr const char* sWo = "TAllgemeineParameter::Erstellen()";
 [[noreturn]] void EnumFehler(const char* sTyp, std::uint8_t bWert,
                              const std::source_location& Ort = std::source_location::current())
 {
-    CompilerFehler(sWo,
-                   AnsiString("Dieses enum '") + sTyp + "' = " + AnsiString(static_cast<int>(static_cast<std::int8_t>(bWert))) +
-                       " wird nicht unterstützt!"_ansi,
-                   Ort);
+    EnumNichtUnterstuetzt(sWo, sTyp, static_cast<std::int8_t>(bWert), Ort);
 }
 
 } // namespace

@@ -55,6 +55,7 @@
 #include "TVkAusgangsparameter.h"
 #include "TVkEingangsparameter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace KavCompiler {
@@ -296,6 +297,15 @@ AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName, const AnsiString
     if (!bErlaubt)
         CompilerFehler(sWo, sBefund + "\n\r'" + sName + "'" + Ansi(" liegt nicht im ETS-Arbeitsordner"));
     return EtsInfo.sEtsWorkDir + "\\" + sName;
+}
+
+AnsiString TCompiler::PfadFuerMeldung(const AnsiString& sPfad)
+{
+    std::string s = sPfad.str();
+    std::replace(s.begin(), s.end(), '\\', '/');
+    for (std::size_t i = s.find("/./"); i != std::string::npos; i = s.find("/./", i))
+        s.erase(i, 2);
+    return AnsiString(std::move(s));
 }
 
 } // namespace KavCompiler

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class TAssembler;
 class TAsmBlock;
@@ -178,7 +179,10 @@ public:
     void BcuFirmwareEinlesen();
     void GetEtsDeviceInfo();
     tagModulInfo& GetModulInfo(int nHandle, tagModulInfo& rInfo);
+    // The wanted list is read from the profile once per compile and kept; a change of its count
+    // through SetSollModulTreiberDescriptorAnzahl reads it again at the next lookup.
     tagModulTreiberInfo& GetSollModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo);
+    void SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl);
     tagModulTreiberInfo& GetModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo);
 
     // Outputs.
@@ -192,6 +196,9 @@ public:
     // A file name from the module profile as a path below the ETS work folder; an absolute name or
     // one that climbs out with ".." fails with that step's box (caption sWo).
     AnsiString PfadImEtsWorkDir(const AnsiString& sName, const AnsiString& sWo, const AnsiString& sBefund);
+    // Such a path as a message shows it: the work folder's separator throughout ('\\' becomes '/'),
+    // without "." steps, so the user reads one path and not a mix of two forms.
+    static AnsiString PfadFuerMeldung(const AnsiString& sPfad);
 
     // ---- Inputs of the caller (not owned) ----
     EtsBridge::TEts2Cdi* Ets2Cdi = nullptr;
@@ -299,6 +306,8 @@ private:
     void DebugAbbruch();
 
     std::map<AnsiString, TBlockRef> m_Bloecke; // by name: the class and block made last
+    std::vector<tagModulTreiberInfo> m_SollTreiber; // the wanted list as read, in its order
+    bool m_bSollTreiberGelesen = false;
     std::uint8_t m_bGruppenAdressTabellenLaenge = 0;
 };
 

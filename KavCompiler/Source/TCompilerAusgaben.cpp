@@ -161,7 +161,7 @@ void TCompiler::ggfSaveToDateiNewData()
     }
     catch (...)
     {
-        CompilerFehler(CompilerText(21012), CompilerText(21013) + "\n\r'" + sPfad + "'");
+        CompilerFehler(CompilerText(21012), CompilerText(21013) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
     }
 }
 

@@ -43,7 +43,7 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
     catch (...)
     {
         rStream = std::make_unique<TMemoryStream>();
-        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + sPfad + "'");
+        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
     }
 }
 
@@ -66,7 +66,7 @@ void TCompiler::BcuFirmwareEinlesen()
     catch (...)
     {
         BcuFirmware = std::make_unique<TMemoryStream>();
-        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + sPfad + "'");
+        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
     }
 }
 
@@ -123,22 +123,37 @@ AnsiString KeineModulinformation(std::uint16_t wModulTyp)
 tagModulTreiberInfo& TCompiler::GetSollModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)
 {
     Log("TCompiler::GetSollModulTreiberDescriptor()");
+    if (!m_bSollTreiberGelesen)
+    {
+        // Each entry is a read with write-back through the link; a compile looks the list up many
+        // times, and nothing but this compiler changes it while the compile runs.
+        m_SollTreiber.clear();
+        const std::uint16_t n = pKavZielsystem->GetSollModulTreiberDescriptorAnzahl();
+        for (std::uint16_t i = 0; i < n; ++i)
+        {
+            const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetSollModulTreiberDescriptor(i);
+            m_SollTreiber.push_back({d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i});
+        }
+        m_bSollTreiberGelesen = true;
+    }
     tagModulTreiberInfo Ergebnis;
     bool bGefunden = false;
-    const std::uint16_t n = pKavZielsystem->GetSollModulTreiberDescriptorAnzahl();
-    for (std::uint16_t i = 0; i < n; ++i)
-    {
-        const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetSollModulTreiberDescriptor(i);
+    for (const tagModulTreiberInfo& d : m_SollTreiber)
         if (d.wModulTyp == wModulTyp)
         {
-            Ergebnis = {d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i};
+            Ergebnis = d; // the last entry of the type counts
             bGefunden = true;
         }
-    }
     if (!bGefunden)
         CompilerFehler("TCompiler::GetSollModulTreiberDescriptor()", KeineModulinformation(wModulTyp));
     rInfo = Ergebnis;
     return rInfo;
+}
+
+void TCompiler::SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl)
+{
+    pKavZielsystem->SetSollModulTreiberDescriptorAnzahl(wAnzahl);
+    m_bSollTreiberGelesen = false;
 }
 
 tagModulTreiberInfo& TCompiler::GetModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)

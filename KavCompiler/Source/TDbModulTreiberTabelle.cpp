@@ -71,7 +71,7 @@ bool TDbModulTreiberTabelle::PlatzhalterGewuenscht(TCompiler* pCompiler)
     {
         return false; // the device holds no extern push-button driver
     }
-    pCompiler->pKavZielsystem->SetSollModulTreiberDescriptorAnzahl(static_cast<std::uint16_t>(nAnzahl + 1));
+    pCompiler->SetSollModulTreiberDescriptorAnzahl(static_cast<std::uint16_t>(nAnzahl + 1));
     tagModulTreiberInfo Soll;
     pCompiler->GetSollModulTreiberDescriptor(wModulTypExternTastsensor, Soll);
     // The list positions are not compared.
@@ -129,7 +129,7 @@ void TDbModulTreiberTabelle::Einlesen(TCompiler* pCompiler)
         ++nAnzahlExternTastsensor;
     }
 
-    pCompiler->pKavZielsystem->SetSollModulTreiberDescriptorAnzahl(static_cast<std::uint16_t>(nAnzahl));
+    pCompiler->SetSollModulTreiberDescriptorAnzahl(static_cast<std::uint16_t>(nAnzahl));
     for (const TDatenStruktur& Ds : Module)
     {
         TDbKavModulTreiber Zeile;

@@ -2,6 +2,7 @@
 #include "TObjektTabelle.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 
@@ -75,9 +76,8 @@ void TObjektTabelle::ErstellenObjektDeskriptor(const TDbKavObjekt& Objekt)
     std::uint16_t wAdresseWert = 0;
     bool bSpeicherFlag = false;
     if (!Speicherrichtung(Objekt.eMemoryDirection, Objekt.wWertAdresse, wAdresseWert, bSpeicherFlag))
-        CompilerFehler("TObjektTabelle::ErstellenObjektDeskriptor()",
-                       AnsiString("Dieses enum '") + "TEnumMemoryDirection" + " = " +
-                           AnsiString(static_cast<int>(Objekt.eMemoryDirection)) + " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt("TObjektTabelle::ErstellenObjektDeskriptor()", "TEnumMemoryDirection",
+                              static_cast<int>(Objekt.eMemoryDirection));
     Block->AddData(wAdresseWert);
     Block->AddData(Objekt.wModulIndex);
     Block->AddData(static_cast<std::uint8_t>((Objekt.bBitPosition & 0x0F) | ((Objekt.wAdresse >> 4) & 0xF0)));

@@ -2,6 +2,7 @@
 #include "TParameterRBGAlarm.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TModulTabelle.h"
@@ -99,9 +100,7 @@ void TParameterRBGAlarm::ErstellenAlarm(TDbKavAlarm& Alarm)
     else if (Alarm.bQuittierWert == 1)
         bQuittierMit0[nSlot] = 0;
     else
-        CompilerFehler(sWo, "Dieses enum 'TEnumBool = "_ansi +
-                                AnsiString(static_cast<int>(static_cast<std::int8_t>(Alarm.bQuittierWert))) +
-                                " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt(sWo, "TEnumBool", static_cast<std::int8_t>(Alarm.bQuittierWert));
 }
 
 } // namespace KavCompiler

@@ -2,6 +2,7 @@
 #include "TParameterRBGAllgemein.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TModulTabelle.h"
@@ -21,10 +22,7 @@ constexpr const char* sWo = "TParameterRBGAllgemein::Erstellen()";
 [[noreturn]] void EnumFehler(const char* sEnum, std::uint8_t eWert,
                              const std::source_location& Ort = std::source_location::current())
 {
-    CompilerFehler(sWo,
-                   AnsiString("Dieses enum '") + sEnum + " = " +
-                       AnsiString(static_cast<int>(static_cast<std::int8_t>(eWert))) + " wird nicht unterstützt!"_ansi,
-                   Ort);
+    EnumNichtUnterstuetzt(sWo, sEnum, static_cast<std::int8_t>(eWert), Ort);
 }
 
 // Identifier -> slot 0..23; -1 outside the table.

@@ -2,6 +2,7 @@
 #include "TParameterRBGLichtszenen.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TModulTabelle.h"
@@ -104,9 +105,7 @@ void TParameterRBGLichtszenen::Erstellen()
         if (Szene.ePolaritaetObjekt == 0)
             bInvertiert[static_cast<std::size_t>(s - 1)] = 1;
         else if (Szene.ePolaritaetObjekt != 1)
-            CompilerFehler(sWo, "Dieses enum 'TEnumPolaritaetObjekt = "_ansi +
-                                    AnsiString(static_cast<int>(static_cast<std::int8_t>(Szene.ePolaritaetObjekt))) +
-                                    " wird nicht unterstützt!"_ansi);
+            EnumNichtUnterstuetzt(sWo, "TEnumPolaritaetObjekt", static_cast<std::int8_t>(Szene.ePolaritaetObjekt));
         for (TDbKavObjekt& Objekt : Compiler->ObjektTabelle->Objekte)
             if (Objekt.nParent == Szene.nHandle)
             {

@@ -2,6 +2,7 @@
 #include "TParameterRBGTemperatur.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TModulTabelle.h"
@@ -111,10 +112,7 @@ void TParameterRBGTemperatur::Erstellen()
     Block->AddData(wExtern);
     Block->AddData(wIst);
     auto EnumFehler = [](const char* sEnum, std::uint8_t e, const std::source_location& Ort) {
-        CompilerFehler(sWo,
-                       AnsiString("Dieses enum '") + sEnum + " = " + AnsiString(static_cast<int>(static_cast<std::int8_t>(e))) +
-                           " wird nicht unterstützt!"_ansi,
-                       Ort);
+        EnumNichtUnterstuetzt(sWo, sEnum, static_cast<std::int8_t>(e), Ort);
     };
     // The internal sensor's weight in 1/255, rounded half up.
     static constexpr std::uint8_t aAnteil[9] = {0x1A, 0x33, 0x4D, 0x66, 0x80, 0x99, 0xB3, 0xCC, 0xE6};

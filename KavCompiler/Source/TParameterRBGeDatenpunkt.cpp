@@ -2,6 +2,7 @@
 #include "TParameterRBGeDatenpunkt.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "CompilerTexte.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
@@ -87,9 +88,8 @@ void TParameterRBGeDatenpunkt::ErstellenDatenpunkt(const TDbRBGeDatenpunkt& Punk
     else if ((Punkt.eDatentyp >= 1 && Punkt.eDatentyp <= 8) || Punkt.eDatentyp == 255)
         Block->AddData(Punkt.nMinimum);
     else
-        CompilerFehler("TParameterRBGeDatenpunkt::ErstellenDatenpunkt()",
-                       "Dieses enum 'TEnumDatentyp = " + AnsiString(static_cast<int>(Punkt.eDatentyp)) +
-                           " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt("TParameterRBGeDatenpunkt::ErstellenDatenpunkt()", "TEnumDatentyp",
+                              static_cast<int>(Punkt.eDatentyp));
     Block->AddData(Punkt.nMaximum);
     Block->AddData(Punkt.fOffset);
     Block->AddData(Punkt.fFaktor);

@@ -2,6 +2,7 @@
 #include "TParameterRegler.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TCompilerLog.h"
@@ -33,10 +34,7 @@ std::uint8_t Abbilden(const char* sTyp, std::int8_t eWert, std::initializer_list
     for (const auto& [nWert, nCode] : Tabelle)
         if (nWert == eWert)
             return static_cast<std::uint8_t>(nCode);
-    CompilerFehler(sWo,
-                   AnsiString("Dieses enum '") + sTyp + "' = " + AnsiString(static_cast<int>(eWert)) +
-                       " wird nicht unterstützt!"_ansi,
-                   Ort);
+    EnumNichtUnterstuetzt(sWo, sTyp, eWert, Ort);
 }
 
 std::uint8_t Flag(std::uint8_t b)

@@ -1,6 +1,7 @@
 #include "TRBGeRegisterTabelle.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TRegisterTabelle.h"
@@ -74,8 +75,7 @@ void TRBGeRegisterTabelle::ErstellenRegisterDescriptor(const TDbKavRegister& Zei
     if (m_nDescriptoren >= nMaxDescriptoren)
         CompilerFehler(sWo, "Zu viele Register für Raumbediengerät"_ansi);
     if (!GroesseErlaubt(Zeile.eSizeType))
-        CompilerFehler(sWo, "Dieses enum 'TEnumSizeType = "_ansi + AnsiString(static_cast<int>(Zeile.eSizeType)) +
-                                " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt(sWo, "TEnumSizeType", static_cast<int>(Zeile.eSizeType));
     const auto bGroesse = static_cast<std::uint8_t>(Zeile.eSizeType);
     const std::int32_t n = Zeile.nRegisterNummer;
     tagFesterPlatz Platz{};

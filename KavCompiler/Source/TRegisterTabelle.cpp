@@ -2,6 +2,7 @@
 #include "TRegisterTabelle.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TModulTabelle.h"
@@ -11,11 +12,6 @@
 namespace KavCompiler {
 
 namespace {
-
-AnsiString EnumNichtUnterstuetzt(const char* sEnum, int nWert)
-{
-    return AnsiString("Dieses enum '") + sEnum + " = " + AnsiString(nWert) + " wird nicht unterstützt!"_ansi;
-}
 
 bool GroessenTypGueltig(int eSizeType)
 {
@@ -73,8 +69,8 @@ void TRegisterTabelle::ErstellenRegisterDescriptor(TDbKavRegister& Zeile)
     case 3: wAdresse = static_cast<std::uint16_t>(wAdresse + 0x50); bSpeicherFlag = true; break;
     case 4: bSpeicherFlag = true; break;
     default:
-        CompilerFehler("TRegisterTabelle::ErstellenRegisterDescriptor()",
-                       EnumNichtUnterstuetzt("TEnumMemoryDirection", Zeile.eMemoryDirection));
+        EnumNichtUnterstuetzt("TRegisterTabelle::ErstellenRegisterDescriptor()", "TEnumMemoryDirection",
+                              Zeile.eMemoryDirection);
     }
     Block->AddData(wAdresse);
     Block->AddData(Zeile.wModulIndex);
@@ -90,8 +86,7 @@ void TRegisterTabelle::ErstellenRegisterDescriptor(TDbKavRegister& Zeile)
     Block->AddData(bFlags);
 
     if (!GroessenTypGueltig(Zeile.eSizeType))
-        CompilerFehler("TRegisterTabelle::ErstellenRegisterDescriptor()",
-                       EnumNichtUnterstuetzt("TEnumSizeType", Zeile.eSizeType));
+        EnumNichtUnterstuetzt("TRegisterTabelle::ErstellenRegisterDescriptor()", "TEnumSizeType", Zeile.eSizeType);
     Block->AddData(static_cast<std::uint8_t>(Zeile.eSizeType));
 }
 

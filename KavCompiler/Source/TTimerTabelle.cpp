@@ -2,6 +2,7 @@
 #include "TTimerTabelle.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TFunktionen.h"
 
@@ -32,10 +33,8 @@ void TTimerTabelle::ErstellenTimerDescriptor(const TDbKavTimer& Zeile)
     case 4: break;
     case 3: wSpeicher = static_cast<std::uint16_t>(Zeile.wAdresse + 80); break;
     default:
-        CompilerFehler("TTimerTabelle::ErstellenTimerDescriptor()",
-                       AnsiString("Dieses enum '") + "TEnumMemoryDirection" + " = " +
-                           AnsiString(static_cast<int>(static_cast<std::int8_t>(Zeile.eMemoryDirection))) +
-                           " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt("TTimerTabelle::ErstellenTimerDescriptor()", "TEnumMemoryDirection",
+                              static_cast<std::int8_t>(Zeile.eMemoryDirection));
     }
     Block->AddData(wSpeicher);
     Block->AddData(Zeile.wModulIndex);

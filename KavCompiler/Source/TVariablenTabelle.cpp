@@ -2,6 +2,7 @@
 #include "TVariablenTabelle.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 
 #include <algorithm>
@@ -13,10 +14,8 @@ namespace {
 [[noreturn]] void EnumFehler(const char* sEnum, std::uint8_t bWert,
                              const std::source_location& Ort = std::source_location::current())
 {
-    CompilerFehler("TVariablenTabelle::ErstellenVariablenDeskriptor()",
-                   AnsiString("Dieses enum '") + sEnum + " = " + AnsiString(static_cast<int>(static_cast<std::int8_t>(bWert))) +
-                       " wird nicht unterstützt!"_ansi,
-                   Ort);
+    EnumNichtUnterstuetzt("TVariablenTabelle::ErstellenVariablenDeskriptor()", sEnum, static_cast<std::int8_t>(bWert),
+                          Ort);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TWippenFunktionReglerBedienung.h"
 
 #include "CompilerFehler.h"
+#include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
 #include "TFunktionen.h"
@@ -33,10 +34,7 @@ void TWippenFunktionReglerBedienung::Erstellen()
     Block->AddData(b);
     Block->AddData(static_cast<std::uint8_t>(0));
     if (eBefehlDrueckenWippe != 0)
-        // The firmware's own text: no quote mark closes the enumeration's name.
-        CompilerFehler(sWo, "Dieses enum 'TEnumBefehlDrueckenWippe = " +
-                                AnsiString(static_cast<int>(static_cast<std::int8_t>(eBefehlDrueckenWippe))) +
-                                " wird nicht unterstützt!"_ansi);
+        EnumNichtUnterstuetzt(sWo, "TEnumBefehlDrueckenWippe", static_cast<std::int8_t>(eBefehlDrueckenWippe));
     Block->AddData(static_cast<std::uint8_t>(2)); // toggle comfort, standby, night
     Block->AddData(static_cast<std::uint8_t>(0));
     Block->AddData(static_cast<std::uint8_t>(0));

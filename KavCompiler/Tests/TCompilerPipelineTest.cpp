@@ -178,10 +178,26 @@ TEST_F(TCompilerPipelineTest, KopfDerBeschreibung)
           "Data: 10000 1DDFF 0000 00 00 0001 0100\r\nUserSoftwareRBG\r\n",
           "Data: 0100 02F4 0000 00 00 0001 0100\r\nUserSoftwareRBGEEPROM\r\n",
           "<BcuFirmware>\r\nSX Version: 1 / File: ", "S9030000FC\r\n</BcuFirmware>\r\n<BcuSoftware>\r\nS0",
-          "<UserFirmwareBios>\r\n:020190001234B7\r\n:00000001FF\r\n</UserFirmwareBios>\r\n"})
+          "<UserFirmwareBios>\r\n:02019000123427\r\n:00000001FF\r\n</UserFirmwareBios>\r\n"})
         EXPECT_NE(s.find(sZeile), std::string::npos) << sZeile;
     EXPECT_EQ(s.find("Device0Parameter"), std::string::npos);
     EXPECT_EQ(s.find("Device1Firmware"), std::string::npos);
+}
+
+// A compile reads the wanted driver list once: the count and each of the four entries (through the
+// target system, whose log shows every read), not once per lookup.
+TEST_F(TCompilerPipelineTest, SollTreiberListeEinmalGelesen)
+{
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    const std::string sLog = LiesDatei("Zielsystem.log");
+    auto Anzahl = [&](const std::string& sText) {
+        std::size_t n = 0;
+        for (std::size_t i = sLog.find(sText); i != std::string::npos; i = sLog.find(sText, i + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(Anzahl(": TKavZielsystem::GetSollModulTreiberDescriptorAnzahl\n"), 1u) << sLog;
+    EXPECT_EQ(Anzahl(": TKavZielsystem::GetSollModulTreiberDescriptor\n"), 4u);
 }
 
 TEST_F(TCompilerPipelineTest, ZweiLaeufeBytegleich)
@@ -370,6 +386,21 @@ std::string Sektion(const std::string& s, const std::string& sName)
     return s.substr(a + sAuf.size(), e - a - sAuf.size());
 }
 
+// A description that cannot be written (the disk full, here its folder missing) names its path in
+// the work folder's form alone, without the profile's backslashes and "." steps.
+TEST_F(TCompilerPipelineTest, AusgabePfadMitEinerArtTrenner)
+{
+    SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
+    Dialogs->Expect(IDOK, "'NewData' in Datei schreiben-Error", "Schreibfehler: New-Data");
+    EXPECT_FALSE(Kompilieren(AlleModule()));
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const std::string sText = Dialogs->Shown()[0].sText.str();
+    EXPECT_NE(sText.find("Schreibfehler: New-Data\n\r'" + WorkDir().string() + "/317/Nobex/Kav/CompilerOutput.x19'\n"),
+              std::string::npos)
+        << sText;
+    EXPECT_EQ(sText.find('\\'), std::string::npos) << sText;
+}
+
 // objcopy reads every image section of the description; the configuration table holds the areas.
 TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
 {
@@ -383,6 +414,7 @@ TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
                                                               {"UserSoftwareUPC", "ihex"},
                                                               {"UserSoftwareUPCEEPROM", "ihex"},
                                                               {"UserSoftwareRBG", "ihex"},
+                                                              {"UserFirmwareBios", "ihex"},
                                                               {"BcuSoftware", "srec"}};
     for (const auto& [sName, sFormat] : aSektionen)
     {
@@ -403,6 +435,7 @@ TEST_F(TCompilerPipelineTest, AbbilderLiestObjcopy)
     EXPECT_EQ(std::uint8_t(sKonfig[40]), 0xB7);
     EXPECT_EQ(std::uint8_t(sKonfig[41]), 0x10);
     EXPECT_EQ(std::uint8_t(sKonfig[51]), 20);
+    EXPECT_EQ(LiesDatei("UserFirmwareBios.bin"), "\x12\x34"); // the fixture's BIOS file, taken as it stands
 }
 
 } // namespace

@@ -135,7 +135,13 @@ TEST_F(TCompilerObjektTest, SollDescriptorLetzterTrefferGilt)
     EXPECT_EQ(d.bKennung, 2);
     EXPECT_EQ(d.bVersion, 6);
 
-    SetProfil("SollModulTreiberDescriptor", "Anzahl", "1"); // only entry 0 (0x10) is searched
+    // The list is kept for the compile: a change of the profile behind its back is not read ...
+    SetProfil("SollModulTreiberDescriptor", "4", "0x10 0x3  0x7  0xB000");
+    pCompiler->GetSollModulTreiberDescriptor(0x10, d);
+    EXPECT_EQ(d.bVersion, 6);
+    // ... the compiler's own change of the count reads it again: only entry 0 (0x10) is searched.
+    pCompiler->SetSollModulTreiberDescriptorAnzahl(1);
+    EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "1");
     Dialogs->Expect(IDOK, "TCompiler::GetSollModulTreiberDescriptor()-Error",
                     "Keine Modulinformation für Modultyp 0043 gefunden"_ansi);
     EXPECT_THROW(pCompiler->GetSollModulTreiberDescriptor(0x43, d), E_ErrorStr);

@@ -322,8 +322,20 @@ bool THexFileData::Read(TMemoryStream* pStream, const AnsiString& sNameArg, cons
     return Fuellen(pStream, sInfoArg, pZielsystem);
 }
 
+AnsiString THexFileData::ZeilenInfo() const
+{
+    return m_dwLeseZeile > 0 ? Fmt("Line=%u\n", m_dwLeseZeile) : AnsiString();
+}
+
 bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, TZielsystem* pZielsystem)
 {
+    // Record faults name the line of the section (of the stream when no section is named) they stand
+    // on; outside a read there is no line.
+    struct TZeileVergessen
+    {
+        std::uint32_t& r;
+        ~TZeileVergessen() { r = 0; }
+    } ZeileVergessen{m_dwLeseZeile};
     std::fill(pPatch.begin(), pPatch.end(), 0);
     std::fill(pDaten.begin(), pDaten.end(), 0xFF);
     std::uint32_t dwBase = 0;
@@ -334,6 +346,7 @@ bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, 
     while (ReadZeile(pStream, sZeile))
     {
         ++dwZeilen;
+        m_dwLeseZeile = dwZeilen;
         if (pZielsystem)
             Fortschritt(pZielsystem, nNaechste, [&] { return sInfoRead + Fmt(" %ld", static_cast<long>(pStream->Position())); });
         if (sZeile.Length() == 0)
@@ -354,7 +367,8 @@ bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, 
                 return AnsiString(sKopf) + Fmt("Buffer[0x%04X-0x%04X]\n", dwAddrStart, dwAddrEnd) + "Name=\"" + sName +
                        "\"\n" + "Info=\"" + sInfoRead + "\"\n" + sZeile +
                        Fmt("\ndwStart=0x%06X\ncbSize=0x%06X\ndwStart+cbSize=0x%06llX\n", dwAddr, nCount,
-                           static_cast<unsigned long long>(std::uint64_t(dwAddr) + nCount));
+                           static_cast<unsigned long long>(std::uint64_t(dwAddr) + nCount)) +
+                       ZeilenInfo();
             };
             if (dwAddr < dwAddrStart)
                 Fehler(Detail("Hex-Addr lower than Buffer-Start!\n"), "Read");
@@ -374,9 +388,9 @@ bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, 
             if (c1 == '9')
                 break;
             if (c1 == '2')
-                Fehler("unknown Motorola-S29 not supported '" + sZeile + "'!", "Read");
+                Fehler("unknown Motorola-S29 not supported '" + sZeile + "'!\n" + ZeilenInfo(), "Read");
             if (c1 != '1')
-                Fehler("unknown Motorola-S not supported '" + sZeile + "'!", "Read");
+                Fehler("unknown Motorola-S not supported '" + sZeile + "'!\n" + ZeilenInfo(), "Read");
             std::uint32_t dwAddr = 0;
             int nCount = 0;
             AuswertungS1(sZeile, dwAddr, nCount, aDaten);
@@ -385,9 +399,9 @@ bool THexFileData::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, 
             const std::uint64_t nLetzte = std::uint64_t(dwAddr) + std::uint64_t(nCount) - 1;
             const AnsiString sBuffer = Fmt("Buffer[0x%04X-0x%04X]\n", dwAddrStart, dwAddrEnd);
             if (dwAddr < dwAddrStart)
-                Fehler("S1-Addr lower than Buffer-Start!\n" + sBuffer + sZeile, "Read");
+                Fehler("S1-Addr lower than Buffer-Start!\n" + sBuffer + sZeile + "\n" + ZeilenInfo(), "Read");
             if (nLetzte > dwAddrEnd)
-                Fehler("S1-Data bigger than Buffer-Size!\n" + sBuffer + sZeile, "Read");
+                Fehler("S1-Data bigger than Buffer-Size!\n" + sBuffer + sZeile + "\n" + ZeilenInfo(), "Read");
             for (int i = 0; i < nCount; ++i)
             {
                 pDaten[dwAddr - dwAddrStart + i] = aDaten[i];
@@ -437,7 +451,7 @@ std::uint16_t THexFileData::HexWord(const char* s) const
 int THexFileData::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dwBase, std::uint32_t& dwAddr,
                                      int& nCount, std::uint8_t* pData)
 {
-    const AnsiString sNameInfo = "Name=\"" + sName + "\"\n" + "Info=\"" + sInfo + "\"\n";
+    const AnsiString sNameInfo = "Name=\"" + sName + "\"\n" + "Info=\"" + sInfo + "\"\n" + ZeilenInfo();
     const AnsiString sKurz = "IntelHex-Record too short '" + sZeile + "!\n" + sNameInfo;
     const char* s = sZeile.c_str();
     if (sZeile.Length() < 11)
@@ -487,7 +501,7 @@ int THexFileData::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dw
 
 bool THexFileData::AuswertungS1(const AnsiString& sZeile, std::uint32_t& dwAddr, int& nCount, std::uint8_t* pData)
 {
-    const AnsiString sKurz = "Motorola-S1-Record too short '" + sZeile + "'!";
+    const AnsiString sKurz = "Motorola-S1-Record too short '" + sZeile + "'!\n" + ZeilenInfo();
     const char* s = sZeile.c_str();
     if (sZeile.Length() < 12)
         Fehler(sKurz, "AuswertungS1");
@@ -504,7 +518,7 @@ bool THexFileData::AuswertungS1(const AnsiString& sZeile, std::uint32_t& dwAddr,
     }
     nSumme += HexByte(s + 8 + 2 * n);
     if ((nSumme & 0xFF) != 0xFF)
-        Fehler("Motorola-S1-Record ChkSum-Error '" + sZeile + "'!", "AuswertungS1");
+        Fehler("Motorola-S1-Record ChkSum-Error '" + sZeile + "'!\n" + ZeilenInfo(), "AuswertungS1");
     nCount = n;
     return true;
 }
@@ -515,7 +529,9 @@ bool THexFileData::ReadAdd(TMemoryStream* pStream, const AnsiString& sNameArg, c
     // The temporary image takes the constructor's window and offset (as Dup does).
     THexFileData Tmp(dwOrgStart, dwOrgEnd, dwOffset, bInit, bChecksumme);
     Tmp.sName = "AddData: " + sName;
-    Tmp.sInfo = "AddData: " + sInfo;
+    // An image without a description of its own (the download's images) names the section it reads,
+    // so that a record fault says where it stands.
+    Tmp.sInfo = "AddData: " + (sInfo.IsEmpty() && sNameArg.Length() > 0 ? "<" + sNameArg + ">" : sInfo);
     if (!Tmp.Read(pStream, sNameArg, sInfoArg, pZielsystem))
         return false;
     Add(Tmp, sInfoArg, pZielsystem);

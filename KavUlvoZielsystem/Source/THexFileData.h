@@ -118,6 +118,8 @@ public:
 private:
     std::size_t Index(std::uint32_t dwAddr, const char* sFunktion) const;
     bool Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, TZielsystem* pZielsystem);
+    // "Line=<n>\n" for the line being read, empty outside a read.
+    AnsiString ZeilenInfo() const;
     [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion, int nZeile = __builtin_LINE()) const;
     // On the progress schedule: the abort check and progress line 2 (the text made only then).
     template <class F>
@@ -126,6 +128,7 @@ private:
     std::vector<std::uint8_t> pPatch;
     std::vector<std::uint8_t> pDaten;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Geheim;
+    std::uint32_t m_dwLeseZeile = 0; // the line Fuellen reads, counted from the section's first line
 };
 
 } // namespace KavUlvoZielsystem

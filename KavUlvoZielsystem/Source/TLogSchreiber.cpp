@@ -6,7 +6,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace KavUlvoZielsystem {
 
@@ -44,6 +49,7 @@ void TLogSchreiber::LogNew()
 {
     if (!bLog)
         return;
+    m_pDatei.reset();
     const std::string sPfad = NativePath(sDatei);
     std::FILE* f = std::fopen(sPfad.c_str(), "wb");
     if (!f)
@@ -63,22 +69,61 @@ void TLogSchreiber::LogNew()
     std::fclose(f);
 }
 
+namespace {
+
+// The size of the held file; its buffer is empty, every entry being flushed.
+std::uint64_t Groesse(std::FILE* f)
+{
+    struct stat st{};
+    return fstat(fileno(f), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+} // namespace
+
+void TLogSchreiber::Rotieren(std::size_t nZeile)
+{
+    if (m_Art.nRotationAbBytes == 0)
+        return;
+    std::uint64_t nGroesse = 0;
+    if (m_pDatei)
+        nGroesse = Groesse(m_pDatei.get());
+    else
+    {
+        std::error_code ec;
+        nGroesse = std::filesystem::file_size(NativePath(sDatei), ec);
+        if (ec)
+            return; // no file yet: the open below starts one
+    }
+    if (nGroesse == 0 || nGroesse + nZeile <= m_Art.nRotationAbBytes)
+        return;
+    m_pDatei.reset();
+    const std::string sPfad = NativePath(sDatei);
+    std::error_code ec;
+    std::filesystem::rename(sPfad, sPfad + ".1", ec); // replaces the older copy; on failure the file goes on
+}
+
 bool TLogSchreiber::LogWrite(const char* pszZeile)
 {
-    const std::string sPfad = NativePath(sDatei);
-    std::FILE* f = std::fopen(sPfad.c_str(), "ab");
-    if (!f)
+    Rotieren(std::strlen(pszZeile) + 1);
+    if (!m_pDatei)
     {
-        AnsiString sText;
-        sText.printf("fopen('%s')", sDatei.c_str());
-        MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
-        return false;
+        const std::string sPfad = NativePath(sDatei);
+        std::FILE* f = std::fopen(sPfad.c_str(), "ab");
+        if (!f)
+        {
+            AnsiString sText;
+            sText.printf("fopen('%s')", sDatei.c_str());
+            MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
+            return false;
+        }
+        m_pDatei.reset(f);
     }
+    std::FILE* f = m_pDatei.get();
     bool bOk = true;
-    if (std::ftell(f) == 0)
+    if (Groesse(f) == 0)
     {
         const AnsiString sKopf = MakeZeit() + "\tgenerated...\n";
-        if (std::fputs(sKopf.c_str(), f) < 0)
+        if (std::fputs(sKopf.c_str(), f) < 0 || std::fflush(f) != 0)
         {
             AnsiString sText;
             sText.printf("fputs('%s generated...')", sDatei.c_str());
@@ -86,14 +131,16 @@ bool TLogSchreiber::LogWrite(const char* pszZeile)
             bOk = false;
         }
     }
-    if (bOk && (std::fputs(pszZeile, f) < 0 || std::fputc('\n', f) == EOF))
+    // Flushed at once: a crash keeps every entry written so far.
+    if (bOk && (std::fputs(pszZeile, f) < 0 || std::fputc('\n', f) == EOF || std::fflush(f) != 0))
     {
         AnsiString sText;
         sText.printf("fputs('%s')\nInfo=%s", sDatei.c_str(), pszZeile);
         MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
         bOk = false;
     }
-    std::fclose(f);
+    if (!bOk)
+        m_pDatei.reset(); // what did not reach the file is dropped; the next entry opens the file again
     return bOk;
 }
 

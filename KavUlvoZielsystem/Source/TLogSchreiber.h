@@ -1,13 +1,21 @@
 // TLogSchreiber: the plain-text log writer shared by the target-system log and the compiler log.
 //
 // One entry per line: time stamp, ": ", the indentation prefix sEinzug, the normalised text (runs of
-// TAB or of blanks become one blank, runs of CR/LF become " | "). Each entry opens, appends and closes
-// the file, so the file is complete after every entry; a new file starts with "<stamp>\tgenerated...".
-// The destructor writes "ENDE". Nothing is written when the switch is off. File failures are shown in
-// a message box with the kind's caption; no error of the log reaches the caller.
+// TAB or of blanks become one blank, runs of CR/LF become " | "). The file is opened for appending
+// at the first entry and held until the writer ends; every entry is flushed at once, so the file is
+// complete after every entry (also after a crash) without an open and close per line. A new or empty
+// file starts with "<stamp>\tgenerated...". An entry that would take the file past the kind's limit
+// first moves the file to "<file>.1" (replacing the older copy) and starts a new one, so a log kept
+// across many runs cannot fill the disk. The destructor writes "ENDE". Nothing is written when the
+// switch is off. File failures are shown in a message box with the kind's caption; no error of the
+// log reaches the caller.
 #pragma once
 
 #include "AnsiString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 
 namespace KavUlvoZielsystem {
 
@@ -17,6 +25,8 @@ struct RecLogArt
     int nHundertstelStellen = 2;                        // digits of the 1/100 s in the stamp (compiler: 3)
     AnsiString sLogNewCaption = "ZielsystemLog::LogNew()";   // compiler: "Zielsystem.log::LogNew()"
     AnsiString sLogWriteCaption = "Zielsystem.log::LogWrite()";
+    // Size in bytes from which the file moves to "<file>.1"; 0 keeps one file for ever (compiler).
+    std::uint64_t nRotationAbBytes = 4u * 1024u * 1024u;
 };
 
 class TLogSchreiber
@@ -41,7 +51,15 @@ public:
     AnsiString sEinzug;
 
 private:
+    struct TDateiSchliessen
+    {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    // Moves a file that the line would take past the limit to "<file>.1"; the next open starts anew.
+    void Rotieren(std::size_t nZeile);
+
     RecLogArt m_Art;
+    std::unique_ptr<std::FILE, TDateiSchliessen> m_pDatei; // held from the first entry to the end
 };
 
 // Saves the prefix, lengthens it by two blanks and restores it at the end of the scope.

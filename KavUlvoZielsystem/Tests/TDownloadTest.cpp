@@ -335,6 +335,30 @@ TEST_F(Download, SegmentWithAnOffsetIsWrittenAtItsWindow)
     EXPECT_EQ(Bus.Eeprom[1][0x2F4], 0x00);
 }
 
+// Mended: a record with a bad checksum in a section of the description names the section and its
+// line there (the section holds the file the compiler took, line for line); the panel is not written.
+TEST_F(Download, BadChecksumNamesTheSectionAndTheLine)
+{
+    const std::string s =
+        "<ListeDevice>\r\nDevice1\r\n</ListeDevice>\r\n<Device1>\r\nDevice1Application\r\n</Device1>\r\n"
+        "<Device1Application>\r\nDevice1ApplicationEeprom\r\n</Device1Application>\r\n"
+        "<Device1ApplicationEeprom>\r\nData: 0000 01F4 0100 00 00 0001 0100\r\nE\r\n</Device1ApplicationEeprom>\r\n"
+        "<E>\r\n:020100001234B7\r\n:02010200567811\r\n:00000001FF\r\n</E>\r\n";
+    const std::uint8_t bVorher = Bus.Eeprom[1][0x100];
+    std::string sDetail;
+    try
+    {
+        Lauf(s);
+    }
+    catch (const EZielsystem& e)
+    {
+        sDetail = e.sDetail.str();
+    }
+    EXPECT_TRUE(sDetail.starts_with("checksumme-error ':02010200567811!\nName=\"AddData: NewData: ")) << sDetail;
+    EXPECT_TRUE(sDetail.ends_with("\"\nInfo=\"AddData: <E>\"\nLine=2\n")) << sDetail;
+    EXPECT_EQ(Bus.Eeprom[1][0x100], bVorher) << "nothing written";
+}
+
 // Mended: bytes the panel front marks secret (the password word) show as "**" in the dumps and runs.
 TEST_F(Download, PasswordWordIsNotLogged)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace PanelSim;
 using namespace PanelSimTest;
 
@@ -194,6 +196,44 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
                                + "', line 4: Maske='zwoelf' is not a hexadecimal number; the call is answered as "
                                  "without bus interface");
     EXPECT_THROW(TPanelSimBus(sDatei, 0x3D), EPanelSim);
+}
+
+// A file that cannot be written (a full disk, here a folder where the temporary file goes) is
+// reported once for a run of failing calls, which go on in memory; after a save that succeeds, a
+// new failure is reported again.
+TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    std::vector<std::string> vLog;
+    bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    const std::string sSperre = sDatei + ".tmp" + std::to_string(::getpid());
+    // A folder that is not empty: the failed save's clean-up cannot remove it.
+    auto Sperren = [&] {
+        ASSERT_TRUE(std::filesystem::create_directory(sSperre));
+        Schreiben(sSperre + "/x", "x");
+    };
+    std::vector<std::uint8_t> d;
+
+    ASSERT_NO_FATAL_FAILURE(Sperren());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0) << i;
+    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei + "' cannot be written"};
+    EXPECT_EQ(vLog, vEinmal);
+    EXPECT_EQ(Lesen(sDatei).find("Aufruf.ReadMemBlock="), std::string::npos) << "the file stays as it was";
+
+    std::filesystem::remove_all(sSperre);
+    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
+    EXPECT_NE(Lesen(sDatei).find("Aufruf.ReadMemBlock=6\r\n"), std::string::npos) << "the calls in memory are saved";
+    ASSERT_NO_FATAL_FAILURE(Sperren());
+    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
+    EXPECT_EQ(vLog.size(), 2u);
+    std::filesystem::remove_all(sSperre);
 }
 
 } // namespace

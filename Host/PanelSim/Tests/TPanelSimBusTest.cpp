@@ -368,6 +368,46 @@ TEST_F(PanelSimBus, CouplerProcedureAndMaskedCouplerWrites)
     EXPECT_EQ(bus.ReadMemBlock(0x0FF, 0x100, d), TPanelSimBus::nLibAbgelehnt) << "below the coupler's memory";
 }
 
+// A masked write whose run holds a partly set byte and further set bytes: each byte is
+// (old & ~mask) | (data & mask), the old bytes A5 at 0x130.., and the scan reaches the run's end.
+struct RecMaskenFall
+{
+    const char* pszName;
+    Bytes data;
+    Bytes mask;
+    Bytes erwartet;
+};
+
+void PrintTo(const RecMaskenFall& f, std::ostream* os)
+{
+    *os << f.pszName << ": data " << Hex(f.data) << ", mask " << Hex(f.mask);
+}
+
+class PanelSimMaske : public PanelSimBus, public ::testing::WithParamInterface<RecMaskenFall>
+{
+};
+
+TEST_P(PanelSimMaske, MergesEveryByteOfTheRun)
+{
+    const RecMaskenFall& f = GetParam();
+    const std::uint32_t dwAb = 0x130, dwBis = dwAb + static_cast<std::uint32_t>(f.data.size()) - 1;
+    ASSERT_EQ(bus.WriteMemBlock(dwAb, dwBis, Bytes(f.data.size(), 0xA5), Bytes(f.data.size(), 0xFF)), 0);
+    ASSERT_EQ(bus.WriteMemBlock(dwAb, dwBis, f.data, f.mask), 0);
+    Bytes d;
+    ASSERT_EQ(bus.ReadMemBlock(dwAb, dwBis, d), 0);
+    EXPECT_EQ(Hex(d), Hex(f.erwartet));
+}
+
+const RecMaskenFall aMaskenFaelle[] = {
+    {"PartlyThenFull", {0x12, 0x34}, {0x0F, 0xFF}, {0xA2, 0x34}},
+    {"PartlyThenPartly", {0x12, 0x34}, {0x0F, 0x0F}, {0xA2, 0xA4}},
+    {"FullPartlyFull", {0x12, 0x34, 0x56}, {0xFF, 0x0F, 0xFF}, {0x12, 0xA4, 0x56}},
+    {"PartlyGapPartly", {0x12, 0x34, 0x56}, {0xF0, 0x00, 0x0F}, {0x15, 0xA5, 0xA6}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Maske, PanelSimMaske, ::testing::ValuesIn(aMaskenFaelle),
+                         [](const ::testing::TestParamInfo<RecMaskenFall>& i) { return std::string(i.param.pszName); });
+
 TEST_F(PanelSimBus, RestartsTakeTheFirmwareIdAgain)
 {
     // Firmware id 0x0203 at 0x018C with the sum of 0x0190-0x5FFF (all 0xFF: 0xEE6F) at 0x018E.

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBefund{"ControllerBand", ReglerMit(sReglerSatz, F::Satz(6, 2, 2, 0, {0, 9, 150, 5, 50, 240, 5, -5, -5})),
                 "TParameterRegler::Erstellen-Error", "nProportionalbereichHeizen=9 < 10", false, true},
         TBefund{"ControllerMode", ReglerMit(F::Satz(2, 6342, 0, 6, {0, 0, 0, 6}), sNebenSatz),
-                "TParameterRegler::Erstellen()-Error", "Dieses enum 'TEnumReglerBetriebsart' = 6 wird nicht unterstützt!",
+                "TParameterRegler::Erstellen()-Error", "Dieses enum 'TEnumReglerBetriebsart = 6 wird nicht unterstützt!",
                 false, true},
         TBefund{"SecondCircuitLock", F::Satz(450, 806, 2, 0, {0, 0, 0, 50, 0, 0, 0, 1, 95}),
                 "TParameterRegler::Erstellen()-Error", "Ungültiger Objekttyp!"},

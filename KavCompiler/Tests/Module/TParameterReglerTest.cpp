@@ -295,26 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
         TByteFall{"window_delay_300", AENDERE(0, .P(12, 300)), 81, nullptr, sBereich,
                   "nVerzoegerungFensterstatus=300 > 255"},
         TByteFall{"mode_6", AENDERE(0, .P(4, 6)), 80, nullptr, sEnum,
-                  "Dieses enum 'TEnumReglerBetriebsart' = 6 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumReglerBetriebsart = 6 wird nicht unterstützt!"},
         TByteFall{"mode_255_prints_minus1", AENDERE(0, .P(4, 255)), 80, nullptr, sEnum,
-                  "Dieses enum 'TEnumReglerBetriebsart' = -1 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumReglerBetriebsart = -1 wird nicht unterstützt!"},
         TByteFall{"frost_6", AENDERE(0, .P(11, 6)), 83, nullptr, sEnum,
-                  "Dieses enum 'TEnumFrostschutzAutomatik' = 6 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumFrostschutzAutomatik = 6 wird nicht unterstützt!"},
         TByteFall{"single_state_8", AENDERE(4, .P(9, 8)), 85, nullptr, sEnum,
-                  "Dieses enum 'TEnumEinzelStatus' = 8 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumEinzelStatus = 8 wird nicht unterstützt!"},
         TByteFall{"heating_lower_limit_minus4", AENDERE(1, .P(8, -4)), 91, nullptr, sBereich,
                   "nUntereHysteresegrenze2PunktReglerHeizen=-4 > -5"},
         TByteFall{"cycle_time_0", AENDERE(4, .P(4, 0)), 95, nullptr, sBereich, "nZykluszeitSchaltendeStellgroesse=0 < 1"},
         TByteFall{"change_101", AENDERE(4, .P(3, 101)), 97, nullptr, sBereich, "nAutoSendenAenderungUm=101 > 100"},
         TByteFall{"deadzone_shift_1_before_polarity_2", [](auto& v) { v[2].P(19, 1); v[4].P(6, 2); }, 98, nullptr,
-                  sEnum, "Dieses enum 'TEnumTempAenderung' = 1 wird nicht unterstützt!"},
+                  sEnum, "Dieses enum 'TEnumTempAenderung = 1 wird nicht unterstützt!"},
         TByteFall{"down_minus11", AENDERE(2, .P(13, -11)), 107, nullptr, sBereich,
                   "nVerstellungBasisSolltempUnten=-11 < -10"},
         TByteFall{"presence_kind_2", AENDERE(3, .P(4, 1).P(6, 2)), 108, nullptr, sEnum,
-                  "Dieses enum 'TEnumArtPraesenz' = 2 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumArtPraesenz = 2 wird nicht unterstützt!"},
         TByteFall{"comfort_256", AENDERE(3, .P(5, 256)), 109, nullptr, sBereich, "nDauerKomfortVerlaengerung=256 > 255"},
         TByteFall{"base_change_4", AENDERE(2, .P(18, 4)), 112, nullptr, sEnum,
-                  "Dieses enum 'TEnumAenderungSollwertBasisTemp' = 4 wird nicht unterstützt!"},
+                  "Dieses enum 'TEnumAenderungSollwertBasisTemp = 4 wird nicht unterstützt!"},
         TByteFall{"offset_128", AENDERE(2, .P(14, 128)), 113, nullptr, sBereich,
                   "nAbsenkenSolltempStandbyHeizen=128 > 127"},
         TByteFall{"deadzone_128", AENDERE(2, .P(9, 128)), 122, nullptr, sBereich, "nTotzoneHeizenKuehlen=128 > 127"}));
@@ -353,7 +353,7 @@ TEST_F(TParameterReglerTest, MeasurementByteAndBaseSetPointOfTenths)
     EXPECT_EQ(Ausschnitt(Hex(pBlock), 110, 2), "87 CE");
     Regler.eMesswertbildungInternExtern = 9;
     ErwarteBefund("TParameterRegler::Erstellen()",
-                  "Dieses enum 'TEnumMesswertbildungInternExtern' = 9 wird nicht unterstützt!"_ansi,
+                  "Dieses enum 'TEnumMesswertbildungInternExtern = 9 wird nicht unterstützt!"_ansi,
                   [&] { Regler.Erstellen(); });
 }
 

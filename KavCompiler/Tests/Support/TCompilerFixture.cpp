@@ -72,7 +72,7 @@ void TCompilerFixture::SetUp()
         SchreibeDatei(sDatei, std::string(":00000001FF\r\n"));
     }
     SetProfil("UserBiosFirmware", "24", "bios24.hex");
-    SchreibeDatei("bios24.hex", ":020190001234B7\r\n:00000001FF\r\n");
+    SchreibeDatei("bios24.hex", ":02019000123427\r\n:00000001FF\r\n");
     SetProfil("Compiler", "BcuFirmwareVersion", "1");
     SetProfil("BcuFirmware", "1", "bcu1.s19");
     SchreibeDatei("bcu1.s19", "S9030000FC\r\n");

@@ -1,0 +1,148 @@
+// The log writer: the file held from the first entry with every entry flushed at once (a process
+// that dies keeps every line), and the move to "<file>.1" when the file would pass its limit.
+#include "TLogSchreiber.h"
+#include "TZielsystemLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace KavUlvoZielsystem;
+
+namespace {
+
+class TLogSchreiberTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string s = (std::filesystem::temp_directory_path() / "logschreiber-XXXXXX").string();
+        ASSERT_NE(mkdtemp(s.data()), nullptr);
+        m_Ordner = s;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Ordner, ec);
+    }
+    std::string Pfad(const char* sName = "Zielsystem.log") const { return (m_Ordner / sName).string(); }
+    static std::string Lies(const std::string& sPfad)
+    {
+        std::ifstream f(sPfad, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    // The descriptors of this process open on the file.
+    static int OffeneHandles(const std::string& sPfad)
+    {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec))
+        {
+            std::error_code ec2;
+            if (std::filesystem::read_symlink(e.path(), ec2) == std::filesystem::path(sPfad))
+                ++n;
+        }
+        return n;
+    }
+
+    std::filesystem::path m_Ordner;
+};
+
+TEST_F(TLogSchreiberTest, HoldsTheFileAndEveryEntryIsInItAtOnce)
+{
+    TLogSchreiber Log(AnsiString(Pfad()), true);
+    EXPECT_EQ(OffeneHandles(Pfad()), 0) << "the new file's header is written and closed";
+    Log.Write("eins");
+    Log.Write("zwei");
+    EXPECT_EQ(OffeneHandles(Pfad()), 1) << "one handle for all entries";
+    const std::string s = Lies(Pfad());
+    EXPECT_NE(s.find("\tgenerated...\n"), std::string::npos);
+    EXPECT_NE(s.find(": eins\n"), std::string::npos);
+    EXPECT_NE(s.find(": zwei\n"), std::string::npos) << "flushed, read while the writer holds the file";
+}
+
+TEST_F(TLogSchreiberTest, AProcessThatDiesKeepsEveryLine)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        TLogSchreiber Log(AnsiString(Pfad()), true);
+        for (int i = 0; i < 3; ++i)
+            Log.Write("Zeile " + AnsiString(i));
+        std::_Exit(0); // no destructor, no flush of the C library at exit
+    }
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    const std::string s = Lies(Pfad());
+    for (const char* sZeile : {": Zeile 0\n", ": Zeile 1\n", ": Zeile 2\n"})
+        EXPECT_NE(s.find(sZeile), std::string::npos) << sZeile << " in\n" << s;
+    EXPECT_EQ(s.find("ENDE"), std::string::npos);
+}
+
+// A limit of 200 bytes: each entry of about 40 bytes that would pass it moves the file to ".1"
+// (one old copy, replaced each time) and starts a new file with its header.
+TEST_F(TLogSchreiberTest, MovesToDotOneAtTheLimit)
+{
+    RecLogArt Art;
+    Art.nRotationAbBytes = 200;
+    {
+        TLogSchreiber Log(AnsiString(Pfad()), true, Art);
+        for (int i = 0; i < 20; ++i)
+        {
+            Log.Write("Eintrag " + AnsiString(100 + i));
+            EXPECT_LE(std::filesystem::file_size(Pfad()), 200u) << i;
+        }
+    }
+    const std::string sNeu = Lies(Pfad()), sAlt = Lies(Pfad("Zielsystem.log.1"));
+    for (const std::string& sDatei : {sNeu, sAlt})
+        EXPECT_TRUE(sDatei.substr(0, sDatei.find('\n') + 1).ends_with("\tgenerated...\n")) << sDatei;
+    EXPECT_TRUE(sNeu.ends_with(": ENDE\n")) << sNeu;
+    // The entries of the old copy and the new file follow each other without a gap or a repeat,
+    // up to the last one.
+    std::vector<int> Nummern;
+    for (const std::string& sDatei : {sAlt, sNeu})
+        for (std::size_t i = sDatei.find(": Eintrag "); i != std::string::npos; i = sDatei.find(": Eintrag ", i + 1))
+            Nummern.push_back(std::stoi(sDatei.substr(i + 10, 3)));
+    ASSERT_GE(Nummern.size(), 2u);
+    for (std::size_t i = 1; i < Nummern.size(); ++i)
+        EXPECT_EQ(Nummern[i], Nummern[i - 1] + 1) << i;
+    EXPECT_EQ(Nummern.back(), 119);
+    EXPECT_FALSE(std::filesystem::exists(Pfad("Zielsystem.log.2")));
+    int nDateien = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_Ordner))
+        ++nDateien;
+    EXPECT_EQ(nDateien, 2);
+}
+
+// The target-system log's own limit: a file filled to just under 4 MB moves when the next entry
+// would pass 4 MB.
+TEST_F(TLogSchreiberTest, TargetSystemLogMovesAtFourMegabytes)
+{
+    TZielsystemLog Log(AnsiString(Pfad()), true);
+    const std::uint64_t nGrenze = 4u * 1024u * 1024u;
+    Log.Write("vorher");
+    const std::uint64_t nJetzt = std::filesystem::file_size(Pfad());
+    {
+        std::ofstream f(Pfad(), std::ios::binary | std::ios::app);
+        f << std::string(nGrenze - nJetzt - 20, 'x');
+    }
+    Log.Write("a"); // stamp, ": ", "a" and LF: 26 bytes, past the limit
+    EXPECT_EQ(std::filesystem::file_size(Pfad("Zielsystem.log.1")), nGrenze - 20);
+    const std::string sNeu = Lies(Pfad());
+    EXPECT_NE(sNeu.find("\tgenerated...\n"), std::string::npos);
+    EXPECT_NE(sNeu.find(": a\n"), std::string::npos);
+    EXPECT_EQ(sNeu.find("vorher"), std::string::npos);
+}
+
+} // namespace
