@@ -221,6 +221,9 @@ private:
     std::string m_sBlob;
 };
 
+// A benchmark ended with an error: the program ends non-zero.
+bool g_bFehler = false;
+
 TGrossesGeraet& Gross()
 {
     static TGrossesGeraet g;
@@ -277,6 +280,7 @@ void BM_BlobStoreBlob(benchmark::State& state)
     {
         if (!BlobLesen(i, sBlob))
         {
+            g_bFehler = true;
             state.SkipWithError("the blob did not load");
             break;
         }
@@ -356,7 +360,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        return Verhaeltnisse() ? 0 : 1;
+        return Verhaeltnisse() && !g_bFehler ? 0 : 1;
     }
     catch (const std::exception& e)
     {
