@@ -2,13 +2,20 @@
 // the resource manager handed out (a fresh snapshot of the records each time), and the resource check
 // of a 13-object modify list. The panel's module objects (display lines and their functions, scenes,
 // gates, controller) arrive with the module host; until then records of type 1, which the instance
-// keeps without a model object, stand in for them.
+// keeps without a model object, stand in for them. After the benchmarks it prints the blob read and
+// the blob write each as a multiple of one copy of the device's records ("blob read/copy R").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 
+#include "LeeresGeraet.h"
 #include "NobexHostMessages.h"
 #include "TDM.h"
 #include "TDeviceInstanzKav.h"
@@ -127,13 +134,20 @@ public:
         SetUserDialogFace(std::make_shared<TStilleDialoge>());
         m_pInstanz = std::make_unique<TDeviceInstanzKav>(&m_Main, Geraet(), &m_Verw);
         m_Main.pInstanz = m_pInstanz.get();
-        m_pInstanz->CreateNewDevice(m_Main.GetHandle());
+        // The system object and the internal-group folder; the groups below go into that folder.
+        if (!KavConfigTest::LadeLeeresGeraet(*m_pInstanz))
+            throw std::runtime_error("the empty device did not load (no system object or internal-group folder)");
         NobexBasic::TDataBasis* pSystem = m_pInstanz->GetDevice();
         const HWND h = m_Main.GetHandle();
         const int s = pSystem->GetSystemHandle();
         std::vector<int> lstGruppen;
         for (int g = 1; g <= 112; ++g)
-            lstGruppen.push_back(m_pInstanz->CreateInternGrpAdr(g, "Gruppe", false, false)->GetHandle());
+        {
+            auto* pGruppe = m_pInstanz->CreateInternGrpAdr(g, "Gruppe", false, false);
+            if (!pGruppe)
+                throw std::runtime_error("internal group " + std::to_string(g) + " was not created");
+            lstGruppen.push_back(pGruppe->GetHandle());
+        }
         int nLink = 0;
         for (int n = 0; n < 102; ++n)
         {
@@ -207,10 +221,55 @@ private:
     std::string m_sBlob;
 };
 
+// A benchmark ended with an error: the program ends non-zero.
+bool g_bFehler = false;
+
 TGrossesGeraet& Gross()
 {
     static TGrossesGeraet g;
     return g;
+}
+
+// Reading the blob into the record table and the model objects.
+bool BlobLesen(TDeviceInstanzKav& i, const std::string& sBlob)
+{
+    i.ClearDatenStream();
+    i.GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
+    return i.InitData();
+}
+
+// Writing the blob text of the record table.
+std::int64_t BlobSchreiben(TDeviceInstanzKav& i)
+{
+    TMemoryStream Aus;
+    i.CopyStrukturDatenToDB(nullptr, &Aus);
+    return Aus.Size();
+}
+
+// The measure of both: one copy of every record into a record table of the instance's form.
+std::size_t DatensaetzeKopieren(const TDeviceInstanzKav& i)
+{
+    std::size_t n = 0;
+    for (const auto& [nSystem, pDaten] : i.GetDatenSystemMap())
+    {
+        TDeviceInstanzKav::MMDaten Kopie = *pDaten;
+        n += Kopie.size();
+        benchmark::DoNotOptimize(Kopie);
+    }
+    return n;
+}
+
+// The shortest of n runs, in seconds.
+double Kuerzeste(int n, const std::function<void()>& fn)
+{
+    double dMin = 1e9;
+    for (int k = 0; k < n; ++k)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        fn();
+        dMin = std::min(dMin, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return dMin;
 }
 
 void BM_BlobStoreBlob(benchmark::State& state)
@@ -219,18 +278,27 @@ void BM_BlobStoreBlob(benchmark::State& state)
     const std::string& sBlob = Gross().Blob();
     for (auto _ : state)
     {
-        i.ClearDatenStream();
-        i.GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
-        if (!i.InitData())
+        if (!BlobLesen(i, sBlob))
+        {
+            g_bFehler = true;
             state.SkipWithError("the blob did not load");
-        TMemoryStream Aus;
-        i.CopyStrukturDatenToDB(nullptr, &Aus);
-        benchmark::DoNotOptimize(Aus.Size());
+            break;
+        }
+        benchmark::DoNotOptimize(BlobSchreiben(i));
     }
     state.counters["records"] = i.GetAnzahlDatensaetze();
     state.counters["blob_bytes"] = static_cast<double>(sBlob.size());
 }
 BENCHMARK(BM_BlobStoreBlob)->Unit(benchmark::kMillisecond);
+
+void BM_DatensaetzeKopieren(benchmark::State& state)
+{
+    const TDeviceInstanzKav& i = Gross().Instanz();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DatensaetzeKopieren(i));
+    state.counters["records"] = i.GetAnzahlDatensaetze();
+}
+BENCHMARK(BM_DatensaetzeKopieren)->Unit(benchmark::kMillisecond);
 
 void BM_GetPointerRessourcenManager(benchmark::State& state)
 {
@@ -262,6 +330,41 @@ void BM_ModifyListCheck13(benchmark::State& state)
 }
 BENCHMARK(BM_ModifyListCheck13)->Unit(benchmark::kMillisecond);
 
+// Blob read and blob write against one copy of the records, each the shortest of several runs.
+bool Verhaeltnisse()
+{
+    TDeviceInstanzKav& i = Gross().Instanz();
+    const std::string& sBlob = Gross().Blob();
+    bool bGelesen = true;
+    const double dLesen = Kuerzeste(5, [&] { bGelesen = BlobLesen(i, sBlob) && bGelesen; });
+    if (!bGelesen)
+    {
+        std::fprintf(stderr, "bench_device: the blob of the large device did not load\n");
+        return false;
+    }
+    const double dSchreiben = Kuerzeste(5, [&] { benchmark::DoNotOptimize(BlobSchreiben(i)); });
+    const double dKopie = Kuerzeste(20, [&] { benchmark::DoNotOptimize(DatensaetzeKopieren(i)); });
+    std::printf("largest device: %d records, %zu blob bytes; one copy of its records %.3f ms\n",
+                i.GetAnzahlDatensaetze(), sBlob.size(), dKopie * 1000);
+    std::printf("blob read/copy %.1f\n", dLesen / dKopie);
+    std::printf("blob write/copy %.1f\n", dSchreiben / dKopie);
+    return true;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    try
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return Verhaeltnisse() && !g_bFehler ? 0 : 1;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "bench_device: %s\n", e.what());
+        return 1;
+    }
+}

@@ -63,6 +63,7 @@ TEts2Cdi::~TEts2Cdi()
         std::lock_guard<std::mutex> lock(m_mutex);
         hServer = m_hServer ? m_hServer : m_hLastServer;
     }
+    FlushPrivateProfiles();
     if (hServer && IsWindow(hServer))
         PostMessage(hServer, WM_USER_CL_STOP, reinterpret_cast<WPARAM>(m_hClient), 0);
     DestroyWindow(m_hClient);
@@ -154,6 +155,9 @@ void TEts2Cdi::OnCdiRequest(WORD, std::vector<std::uint8_t>, HWND)
 
 void TEts2Cdi::PostReturn(HWND hServer, int nResult)
 {
+    // ETS2 goes on when it hears of the end: what another request running keeps of the profile
+    // files is written before.
+    FlushPrivateProfiles();
     if (hServer)
         PostMessage(hServer, WM_USER_CL_RETURN, reinterpret_cast<WPARAM>(m_hClient), nResult);
 }

@@ -3,6 +3,7 @@
 
 #include "TEts2CdiWorker.h"
 
+#include "IniFile.h"
 #include "Messages.h"
 
 namespace EtsBridge
@@ -53,13 +54,17 @@ void TEts2Cdi_Extended1::RunRequest(WORD nFkt, HWND hServer, std::function<void(
     pWorker->Post([this, hServer, dwRunTime, fnEvent = std::move(fnEvent)] {
         bool bSendReturn = true;
         int nResult = 0;
-        try
         {
-            fnEvent(bSendReturn, nResult, dwRunTime);
-        }
-        catch (...)
-        {
-            return; // the request stays unanswered
+            // The request's profile writes stay in memory while it runs and reach their files once.
+            TProfilAnfrage Anfrage;
+            try
+            {
+                fnEvent(bSendReturn, nResult, dwRunTime);
+            }
+            catch (...)
+            {
+                return; // the request stays unanswered
+            }
         }
         if (bSendReturn)
             PostReturn(hServer, nResult);
@@ -79,6 +84,8 @@ void TEts2Cdi_Extended1::AnswerExport(HWND hServer, const TStringList& files)
             sFiles += BLOCK_CDI_EXPORT_FILES::kSeparator;
         sFiles += sName;
     }
+    // ETS2 takes the files now.
+    FlushPrivateProfiles();
     BLOCK_CDI_EXPORT_FILES b;
     b.sFiles = sFiles;
     const std::vector<std::uint8_t> Block = b.Encode();

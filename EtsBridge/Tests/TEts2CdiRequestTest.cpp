@@ -3,6 +3,7 @@
 #include "TEts2Cdi_Extended1.h"
 #include "TFakeEts2Server.h"
 
+#include "IniFile.h"
 #include "Messages.h"
 #include "TClock.h"
 
@@ -10,10 +11,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace EtsBridge;
 using namespace EtsBridgeTest;
@@ -249,6 +255,31 @@ TEST_F(TRequestTest, ExportAnswersTheFileListThenTheResult)
     EXPECT_EQ(lists[0].hSender, Link.GetClientWnd());
     EXPECT_EQ(BLOCK_CDI_EXPORT_FILES::Decode(TBlockReader(lists[0].Block)).sFiles, "/tmp/AutoSave/42.rbg\n/tmp/b.rbg");
     EXPECT_EQ(Server.Returns()[0].second, 1);
+}
+
+TEST_F(TRequestTest, TheProfileWritesOfARequestReachTheFileOnceBeforeETS2HasTheResult)
+{
+    const std::filesystem::path Datei =
+        std::filesystem::temp_directory_path() / ("kav-request-" + std::to_string(::getpid()) + ".ini");
+    std::filesystem::remove(Datei);
+    const auto Lesen = [&] {
+        std::ifstream in(Datei, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string sWaehrend = "?";
+    Link.OnCdiDeleteDevice = [&](bool&, int& r, DWORD, long) {
+        const std::string s = Datei.string();
+        WritePrivateProfileString("Zielsystem", "Log", "1", s.c_str());
+        WritePrivateProfileString("Zielsystem", "LogDatei", "Zielsystem.log", s.c_str());
+        r = static_cast<int>(GetPrivateProfileInt("Zielsystem", "Log", 0, s.c_str()));
+        sWaehrend = Lesen();
+    };
+    Server.SendRequest(Link.GetClientWnd(), FKT_CdiDeleteDevice, Block(16, {{0, {1}}}));
+    ASSERT_TRUE(WaitReturns(1));
+    EXPECT_EQ(Server.Returns()[0].second, 1) << "the request reads its own writes";
+    EXPECT_EQ(sWaehrend, "") << "nothing is written while the request runs";
+    EXPECT_EQ(Lesen(), "[Zielsystem]\r\nLog=1\r\nLogDatei=Zielsystem.log\r\n");
+    std::filesystem::remove(Datei);
 }
 
 TEST_F(TRequestTest, StopMessageCallsItsEventOnTheWindowThread)

@@ -5,10 +5,15 @@
 #include "VclFileIo.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,8 +21,6 @@
 
 namespace
 {
-std::mutex g_iniMutex;
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -199,14 +202,15 @@ public:
         return bChanged;
     }
 
-    void SetValue(const std::string& sSection, const std::string& sKey, const std::string& sValue)
+    // True when a line changed or was added.
+    bool SetValue(const std::string& sSection, const std::string& sKey, const std::string& sValue)
     {
         auto nHeader = FindSection(sSection);
         if (!nHeader)
         {
             m_lines.push_back(Classify("[" + sSection + "]"));
             m_lines.push_back(Classify(sKey + "=" + sValue));
-            return;
+            return true;
         }
         const std::size_t nEnd = SectionEnd(*nHeader);
         std::size_t nInsert = *nHeader + 1;
@@ -216,8 +220,11 @@ public:
             if (line.eKind == TIniLine::Entry && SameName(line.sName, sKey))
             {
                 // The key keeps its spelling and place.
-                line = Classify(line.sName + "=" + sValue);
-                return;
+                std::string sText = line.sName + "=" + sValue;
+                if (sText == line.sText)
+                    return false;
+                line = Classify(std::move(sText));
+                return true;
             }
             // A new key goes after the last entry, before blank lines and comments that lead into
             // the next section.
@@ -225,6 +232,7 @@ public:
                 nInsert = i + 1;
         }
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(nInsert), Classify(sKey + "=" + sValue));
+        return true;
     }
 
 private:
@@ -254,6 +262,208 @@ private:
 
     std::vector<TIniLine> m_lines;
 };
+
+// What a file looked like when its content was taken: a file replaced through a temporary file
+// gets a new inode, one written in place a new size or change time.
+struct TDateiStand
+{
+    bool bDa = false;
+    dev_t nGeraet = 0;
+    ino_t nInode = 0;
+    off_t nGroesse = 0;
+    std::int64_t nMtimeNs = 0;
+    std::int64_t nCtimeNs = 0;
+
+    static TDateiStand Von(const std::string& sNativePath)
+    {
+        TDateiStand st;
+        struct stat s{};
+        if (::stat(sNativePath.c_str(), &s) != 0)
+            return st;
+        st.bDa = true;
+        st.nGeraet = s.st_dev;
+        st.nInode = s.st_ino;
+        st.nGroesse = s.st_size;
+        st.nMtimeNs = std::int64_t(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+        st.nCtimeNs = std::int64_t(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec;
+        return st;
+    }
+    bool operator==(const TDateiStand&) const = default;
+};
+
+// The profile files' content kept in memory while a request runs (TProfilAnfrage). A read takes
+// the kept content: a changed one always, an unchanged one while the file on disk is as it was
+// read. A write changes the kept content; the file is written once, when the last request ends or
+// a flush asks for it. Outside requests every read loads the file and every write replaces it.
+// All members are used under m_mutex.
+class TIniSpeicher
+{
+public:
+    ~TIniSpeicher()
+    {
+        // A program that ends inside a request still writes what the request changed (unless a
+        // thread is stuck inside a profile call at the end).
+        std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (lock.owns_lock())
+            Flush(nullptr);
+    }
+
+    std::mutex m_mutex;
+
+    // The content to read; a file not kept is loaded into Ersatz.
+    const TIniText& Text(const char* sFileName, TIniText& Ersatz)
+    {
+        if (!sFileName || !*sFileName)
+            return Ersatz;
+        const std::string sNative = VclFileIo::NativePath(AnsiString(sFileName));
+        const std::string sKey = Schluessel(sNative);
+        auto it = m_map.find(sKey);
+        if (it != m_map.end() && it->second.bGeaendert)
+            return it->second.Text;
+        if (m_nAnfragen == 0)
+        {
+            Ersatz = TIniText::Load(sFileName);
+            return Ersatz;
+        }
+        const TDateiStand Stand = TDateiStand::Von(sNative);
+        if (it != m_map.end() && it->second.Stand == Stand)
+            return it->second.Text;
+        bool bFailed = false;
+        TIniText ini = TIniText::Load(sFileName, &bFailed);
+        if (bFailed)
+        {
+            // Unreadable now: read as empty, as ever, and keep nothing.
+            if (it != m_map.end())
+                m_map.erase(it);
+            Ersatz = std::move(ini);
+            return Ersatz;
+        }
+        TEintrag& e = m_map[sKey];
+        e = TEintrag{sFileName, std::move(ini), Stand, false};
+        return e.Text;
+    }
+
+    // fnAendern changes the text and answers whether a line changed. bAuchUnveraendert: outside a
+    // request, the file is written even when nothing changed (a value written anew).
+    BOOL Schreiben(const char* sFileName, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert)
+    {
+        const std::string sNative = VclFileIo::NativePath(AnsiString(sFileName));
+        const std::string sKey = Schluessel(sNative);
+        auto it = m_map.find(sKey);
+        TIniText ini;
+        if (it != m_map.end() && (it->second.bGeaendert ||
+                                  (m_nAnfragen > 0 && it->second.Stand == TDateiStand::Von(sNative))))
+            ini = it->second.Text;
+        else
+        {
+            const TDateiStand Stand = TDateiStand::Von(sNative);
+            bool bFailed = false;
+            ini = TIniText::Load(sFileName, &bFailed);
+            if (bFailed)
+                return FALSE;
+            if (m_nAnfragen > 0)
+            {
+                it = m_map.insert_or_assign(sKey, TEintrag{sFileName, ini, Stand, false}).first;
+            }
+        }
+        const bool bGeaendert = fnAendern(ini);
+        if (m_nAnfragen > 0)
+        {
+            if (!bGeaendert)
+                return TRUE;
+            // A file that cannot be written is refused now, not only when the request ends.
+            if (!it->second.bGeaendert && !Schreibbar(sNative))
+                return FALSE;
+            it->second.Text = std::move(ini);
+            it->second.bGeaendert = true;
+            return TRUE;
+        }
+        if (!bGeaendert && !bAuchUnveraendert)
+            return TRUE;
+        if (!ini.Save(sFileName))
+            return FALSE;
+        if (it != m_map.end())
+            m_map.erase(it);
+        return TRUE;
+    }
+
+    // Writes the changed files (only that one when sFileName is given), each once; false when one
+    // could not be written: it stays changed and the next flush tries again.
+    bool Flush(const char* sFileName)
+    {
+        const std::string sNur = sFileName ? Schluessel(VclFileIo::NativePath(AnsiString(sFileName))) : std::string();
+        bool bOk = true;
+        for (auto& [sKey, e] : m_map)
+        {
+            if (!e.bGeaendert || (sFileName && sKey != sNur))
+                continue;
+            if (!e.Text.Save(e.sDateiName.c_str()))
+            {
+                bOk = false;
+                continue;
+            }
+            e.bGeaendert = false;
+            e.Stand = TDateiStand::Von(VclFileIo::NativePath(AnsiString(e.sDateiName)));
+        }
+        return bOk;
+    }
+
+    void Beginn() { ++m_nAnfragen; }
+
+    void Ende()
+    {
+        if (--m_nAnfragen > 0)
+            return;
+        Flush(nullptr);
+        // Outside requests files are read anew; only what could not be written is kept.
+        std::erase_if(m_map, [](const auto& p) { return !p.second.bGeaendert; });
+    }
+
+private:
+    struct TEintrag
+    {
+        std::string sDateiName; // as the caller named it
+        TIniText Text;
+        TDateiStand Stand;      // of the file on disk when read or last written
+        bool bGeaendert = false;
+    };
+
+    // One entry per file, however its name is spelt (relative, through a symbolic link).
+    static std::string Schluessel(const std::string& sNative)
+    {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::absolute(sNative, ec);
+        if (ec)
+            return sNative;
+        std::filesystem::path c = std::filesystem::weakly_canonical(p, ec);
+        return ec ? p.lexically_normal().string() : c.string();
+    }
+
+    // Whether a replacing write can succeed: the file (when it exists) and its folder are writable.
+    static bool Schreibbar(const std::string& sNative)
+    {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(sNative, ec), ec);
+        if (ec)
+            p = sNative;
+        struct stat s{};
+        if (::stat(p.c_str(), &s) == 0 && (S_ISDIR(s.st_mode) || ::access(p.c_str(), W_OK) != 0))
+            return false;
+        std::filesystem::path dir = p.parent_path();
+        if (dir.empty())
+            dir = ".";
+        return ::access(dir.c_str(), W_OK | X_OK) == 0;
+    }
+
+    std::map<std::string, TEintrag> m_map;
+    int m_nAnfragen = 0;
+};
+
+TIniSpeicher& Speicher()
+{
+    static TIniSpeicher s_Speicher;
+    return s_Speicher;
+}
 
 std::string Unquote(const std::string& sValue)
 {
@@ -339,8 +549,9 @@ DWORD GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileAr
         return 0;
     const char* sSection = aSection.Get();
     const char* sKey = aKey.Get();
-    std::lock_guard lock(g_iniMutex);
-    const TIniText ini = TIniText::Load(aFileName.Get());
+    std::lock_guard lock(Speicher().m_mutex);
+    TIniText Ersatz;
+    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
     if (!sSection)
         return CopyList(ini.SectionNames(), pBuffer, nSize);
     if (!sKey)
@@ -361,8 +572,9 @@ AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProf
 {
     if (!aSection.Get() || !aKey.Get())
         return AnsiString(DefaultText(aDefault.Get()));
-    std::lock_guard lock(g_iniMutex);
-    const TIniText ini = TIniText::Load(aFileName.Get());
+    std::lock_guard lock(Speicher().m_mutex);
+    TIniText Ersatz;
+    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
     const TIniLine* pEntry = ini.FindEntry(Trim(aSection.Get()), Trim(aKey.Get()));
     return AnsiString(pEntry ? Unquote(pEntry->sValue) : DefaultText(aDefault.Get()));
 }
@@ -373,8 +585,9 @@ UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, 
         return static_cast<UINT>(nDefault);
     std::string sValue;
     {
-        std::lock_guard lock(g_iniMutex);
-        const TIniText ini = TIniText::Load(aFileName.Get());
+        std::lock_guard lock(Speicher().m_mutex);
+        TIniText Ersatz;
+        const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
         const TIniLine* pEntry = ini.FindEntry(Trim(aSection.Get()), Trim(aKey.Get()));
         if (!pEntry)
             return static_cast<UINT>(nDefault);
@@ -401,8 +614,9 @@ DWORD GetPrivateProfileSection(TProfileArg aSection, char* pBuffer, DWORD nSize,
         return 0;
     if (!aSection.Get())
         return CopyList({}, pBuffer, nSize);
-    std::lock_guard lock(g_iniMutex);
-    const TIniText ini = TIniText::Load(aFileName.Get());
+    std::lock_guard lock(Speicher().m_mutex);
+    TIniText Ersatz;
+    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
     std::vector<std::string> entries;
     for (const TIniLine* pEntry : ini.Entries(Trim(aSection.Get())))
         entries.push_back(pEntry->sName + "=" + pEntry->sValue);
@@ -413,8 +627,9 @@ DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, TProfileArg aFil
 {
     if (!pBuffer || nSize == 0)
         return 0;
-    std::lock_guard lock(g_iniMutex);
-    return CopyList(TIniText::Load(aFileName.Get()).SectionNames(), pBuffer, nSize);
+    std::lock_guard lock(Speicher().m_mutex);
+    TIniText Ersatz;
+    return CopyList(Speicher().Text(aFileName.Get(), Ersatz).SectionNames(), pBuffer, nSize);
 }
 
 BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aValue, TProfileArg aFileName)
@@ -424,19 +639,41 @@ BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileA
     const char* sValue = aValue.Get();
     const char* sFileName = aFileName.Get();
     if (!sSection)
-        return sKey || sValue ? FALSE : TRUE;
+    {
+        if (sKey || sValue)
+            return FALSE;
+        if (!sFileName || !*sFileName)
+            return TRUE;
+        std::lock_guard lock(Speicher().m_mutex);
+        return Speicher().Flush(sFileName) ? TRUE : FALSE;
+    }
     if (!sFileName || !*sFileName || !WriteAllowed(sSection, sKey, sValue))
         return FALSE;
     const std::string sSectionName = Trim(sSection);
-    std::lock_guard lock(g_iniMutex);
-    bool bFailed = false;
-    TIniText ini = TIniText::Load(sFileName, &bFailed);
-    if (bFailed)
-        return FALSE;
+    std::lock_guard lock(Speicher().m_mutex);
     if (!sKey)
-        return !ini.DeleteSection(sSectionName) || ini.Save(sFileName) ? TRUE : FALSE;
+        return Speicher().Schreiben(sFileName, [&](TIniText& ini) { return ini.DeleteSection(sSectionName); }, false);
     if (!sValue)
-        return !ini.DeleteKey(sSectionName, Trim(sKey)) || ini.Save(sFileName) ? TRUE : FALSE;
-    ini.SetValue(sSectionName, Trim(sKey), sValue);
-    return ini.Save(sFileName) ? TRUE : FALSE;
+        return Speicher().Schreiben(
+            sFileName, [&](TIniText& ini) { return ini.DeleteKey(sSectionName, Trim(sKey)); }, false);
+    return Speicher().Schreiben(
+        sFileName, [&](TIniText& ini) { return ini.SetValue(sSectionName, Trim(sKey), sValue); }, true);
+}
+
+BOOL FlushPrivateProfiles()
+{
+    std::lock_guard lock(Speicher().m_mutex);
+    return Speicher().Flush(nullptr) ? TRUE : FALSE;
+}
+
+TProfilAnfrage::TProfilAnfrage()
+{
+    std::lock_guard lock(Speicher().m_mutex);
+    Speicher().Beginn();
+}
+
+TProfilAnfrage::~TProfilAnfrage()
+{
+    std::lock_guard lock(Speicher().m_mutex);
+    Speicher().Ende();
 }

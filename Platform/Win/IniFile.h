@@ -14,6 +14,17 @@
 //     file. A NULL key deletes the section, a NULL value the key.
 // The file name may use '\' or '/'. All functions may be called from any thread; calls of one
 // process are serialised.
+//
+// Requests: while a TProfilAnfrage exists in the process, the files' content is kept in memory.
+//   read     takes the kept content; a file this process changed is never loaded again, another
+//            one only when it changed on disk
+//   write    changes the kept content (a write that changes nothing writes nothing); a file that
+//            cannot be replaced is refused at once
+//   flush    when the last TProfilAnfrage ends, at FlushPrivateProfiles(), at
+//            WritePrivateProfileString(NULL, NULL, NULL, file) and when the process ends: each
+//            changed file is written once, through a temporary file
+// So a crash loses at most the changes of the requests running. Outside requests every read loads
+// the file and every write replaces it at once.
 #pragma once
 
 #include "AnsiString.h"
@@ -53,5 +64,21 @@ DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, TProfileArg sFil
 // Writes, or deletes with a NULL key (the whole section) or a NULL value (the key). FALSE when the
 // file cannot be written, and for names or values that would break the file's lines: a line break
 // anywhere, an empty key, a key with '=' or starting with '[' or ';', a section with ']'.
-// A NULL section with NULL key and value does nothing and answers TRUE.
+// A NULL section with NULL key and value writes that file now if a request changed it (TRUE when
+// there was nothing to write or the write succeeded; a NULL file name does nothing).
 BOOL WritePrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sValue, TProfileArg sFileName);
+
+// Writes every file changed in memory, each once; FALSE when one could not be written (its changes
+// stay in memory and the next flush tries again). Called before another process gets to read them.
+BOOL FlushPrivateProfiles();
+
+// One request of the program: the profile writes made while it runs reach their files when the
+// last request running ends (see "Requests" above).
+class TProfilAnfrage
+{
+public:
+    TProfilAnfrage();
+    ~TProfilAnfrage();
+    TProfilAnfrage(const TProfilAnfrage&) = delete;
+    TProfilAnfrage& operator=(const TProfilAnfrage&) = delete;
+};

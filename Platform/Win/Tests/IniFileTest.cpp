@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -220,6 +221,85 @@ TEST_F(TIniFileTest, AFailedWriteAnswersFalseAndLeavesTheOldFile)
         GTEST_SKIP() << "root writes into read-only folders";
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+}
+
+namespace
+{
+// A file replaced through a temporary file gets a new inode.
+ino_t Inode(const std::string& sFile)
+{
+    struct stat st{};
+    return ::stat(sFile.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+TEST_F(TIniFileTest, ARequestsWritesReachTheFileOnceWhenTheLastRequestEnds)
+{
+    const ino_t nVorher = Inode(m_sFile);
+    {
+        TProfilAnfrage Anfrage;
+        {
+            TProfilAnfrage Zweite; // a second request running at the same time
+            ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+        }
+        ASSERT_TRUE(WritePrivateProfileString("Tools", "ToolFile1", "a", m_sFile.c_str()));
+        // Read back from memory; the file is as it was while the request runs.
+        EXPECT_EQ(Read("options", "autosave"), "0");
+        EXPECT_EQ(GetPrivateProfileInt("Tools", "ToolFile1", 7, m_sFile.c_str()), 0u);
+        EXPECT_EQ(Read("Tools", "ToolFile1"), "a");
+        EXPECT_EQ(ReadFile(), INI_TEXT);
+        EXPECT_EQ(Inode(m_sFile), nVorher);
+    }
+    const std::string sErwartet = "; Einstellungen\r\n[Options]\r\nAutoSave=0\r\nNumber=12abc\r\nNegative=-42\r\n"
+                                  "Plus=+7\r\nText=abc\r\nEmpty=\r\nQuoted=\" padded \"\r\nUmlaut=Gr\xE4"
+                                  "fin\r\n\r\n; Fenster\r\n[Window]\r\nMainTop=10\r\n[Tools]\r\nToolFile1=a\r\n";
+    EXPECT_EQ(ReadFile(), sErwartet);
+    // Outside requests the file is read anew: a change by another writer shows at once.
+    WriteFile("[Tools]\nToolFile1=b\n");
+    EXPECT_EQ(Read("Tools", "ToolFile1"), "b");
+}
+
+TEST_F(TIniFileTest, InARequestAFileThisProcessChangedIsNotReloadedAnUnchangedOneIs)
+{
+    const std::string sOther = (m_dir / "Other.ini").string();
+    std::ofstream(sOther, std::ios::binary) << "[A]\nB=1\n";
+    TProfilAnfrage Anfrage;
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, sOther.c_str()), 1u);
+    ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+    // Another writer replaces both files (a longer text, so that even a coarse clock shows it).
+    WriteFile("[Options]\nAutoSave=5\nText=other\n");
+    std::ofstream(sOther, std::ios::binary) << "[A]\nB=22\n";
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, sOther.c_str()), 22u);
+    EXPECT_EQ(Read("Options", "AutoSave"), "0");
+    EXPECT_EQ(Read("Options", "Text"), "abc");
+    // An explicit flush of that file writes what this process holds; the other stays untouched.
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, m_sFile.c_str()));
+    EXPECT_NE(ReadFile().find("AutoSave=0\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile().find("other"), std::string::npos);
+}
+
+TEST_F(TIniFileTest, InARequestAWriteThatChangesNothingWritesNothingAndAnUnwritableFileIsRefusedAtOnce)
+{
+    const ino_t nVorher = Inode(m_sFile);
+    {
+        TProfilAnfrage Anfrage;
+        // The key as it stands and a key deleted that does not exist.
+        ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "10", m_sFile.c_str()));
+        ASSERT_TRUE(WritePrivateProfileString("Window", "Missing", nullptr, m_sFile.c_str()));
+        EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", (m_sFile + "/x.ini").c_str()));
+    }
+    EXPECT_EQ(Inode(m_sFile), nVorher);
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    {
+        TProfilAnfrage Anfrage;
+        EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+        EXPECT_EQ(Read("Options", "AutoSave"), "1");
+    }
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(), INI_TEXT);
 }
