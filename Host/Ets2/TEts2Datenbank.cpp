@@ -193,15 +193,20 @@ void CheckIsOurs(const std::string& sPath)
 TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen)
 {
     CheckIsOurs(sPath);
-    if (eOpen == TEnumOpen::Existing)
+    if (eOpen != TEnumOpen::CreateOrOpen)
     {
         struct stat st{};
         if (::stat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
             throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is empty, no project database");
     }
-    m_pDb = std::make_unique<TEts2SqlVerbindung>(
-        sPath, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing : TEts2SqlVerbindung::TEnumOpen::Create);
+    m_pDb = std::make_unique<TEts2SqlVerbindung>(sPath, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing
+                                                        : eOpen == TEnumOpen::ReadOnly
+                                                            ? TEts2SqlVerbindung::TEnumOpen::ReadOnly
+                                                            : TEts2SqlVerbindung::TEnumOpen::Create);
     m_pDb->ExecuteFixed("PRAGMA foreign_keys = ON");
+    // CheckIsOurs found the schema of this version: there is nothing to complete.
+    if (eOpen == TEnumOpen::ReadOnly)
+        return;
     {
         TEts2SqlAnweisung q(*m_pDb, "PRAGMA journal_mode = WAL");
         q.Execute();

@@ -162,8 +162,9 @@ class TEts2Datenbank
 public:
     enum class TEnumFlag { Comm, Read, Write, Trans, Update };
     // CreateOrOpen: a missing or empty file becomes a new project database. Existing: the file must
-    // be one already.
-    enum class TEnumOpen { CreateOrOpen, Existing };
+    // be one already. ReadOnly: as Existing, for reading only (also in a folder that cannot be
+    // written); every change fails.
+    enum class TEnumOpen { CreateOrOpen, Existing, ReadOnly };
 
     // Opens the project database at sPath (a path of this machine) and completes its schema. A file
     // with content must be a project database of this stand-in in this schema version; any other

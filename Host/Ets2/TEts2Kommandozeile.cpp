@@ -11,6 +11,7 @@
 #include "TEts2BusInterface.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
+#include "TEts2PanelProdukt.h"
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
 
@@ -52,20 +53,22 @@ Project database (file ets2.db in the current folder unless --db names one):
   add-area A [NAME]              create area A (0..15)
   add-line A.L [NAME]            create line L (0..15) in area A (made when missing)
   add-device A.L.D               create device D (0..255) on line A.L (area and line made when
-                                 missing); --name, --description, --product
+                                 missing); --name, --description, --product (317, the room
+                                 operating panel: its product description is entered with it)
   add-group M/I/S [NAME]         create the group address M/I/S (0..15/0..7/0..255, not 0/0/0)
   link-object DEVICE-ID NUMBER M/I/S
                                  associate the device's object NUMBER with the group address M/I/S
                                  of its project (--send: as the object's sending address)
   list                           show projects, areas, lines, devices and group addresses
   blob DEVICE-ID                 show a device's blob (--out FILE writes its exact bytes)
+                                 (list and blob only read: they work in a read-only folder)
 
 Link:
   serve                          serve the link on the socket until SIGINT/SIGTERM; prints
                                  "ready <socket>" once listening
   send REQUEST [arguments]       start --program with the module name as its only argument and the
-                                 socket in KAV_ETS2_SOCKET, send one request, print "result N",
-                                 then stop the program. REQUEST is one of
+                                 socket in KAV_ETS2_SOCKET, send one request, print "result N"
+                                 (exit 1 for "result 0"), then stop the program. REQUEST is one of
                                    create DEVICE-ID [--mode N] [--text T]
                                    delete DEVICE-ID
                                    edit DEVICE-ID
@@ -98,10 +101,11 @@ Options:
 
 Only init creates a database. Names are one line of Windows-1252 text that fits the link's field
 (project and device names 255 bytes, descriptions 163, area, line and group names 99).
-Exit codes: 0 done; 2 malformed command line (nothing is touched); 1 refused or failed at run time.
+Exit codes: 0 done; 2 malformed command line (nothing is touched); 1 refused or failed at run time
+(send: also when the program answers "result 0").
 )";
 
-// A malformed command line: exit 2, with the usage. Refused: a refusal at run time, exit 1. Their
+// A malformed command line: exit 2, with a pointer to the usage. Refused: a refusal at run time, exit 1. Their
 // texts are UTF-8 as the console shows them, so that what the user typed comes back unchanged.
 class EUsage : public std::runtime_error
 {
@@ -849,6 +853,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (bAnswered)
         {
             out << "result " << nResult << "\n";
+            // 0 is the program's "no": the request was refused or failed.
+            if (nResult == 0)
+            {
+                err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+                nRc = TEts2Kommandozeile::nExitFailed;
+            }
             if (request.nFkt == P::FKT_CdiExportDevice)
             {
                 const std::string sFiles = AnsiToUtf8(server.GetExportFiles());
@@ -910,6 +920,31 @@ void RequireDatabase(const std::string& sDb, const RecArgs& a)
         throw ERefused("'" + sDb + "' is a folder, no project database");
     if (S_ISREG(st.st_mode) && st.st_size == 0)
         throw ERefused("'" + sDb + "' is empty, no project database; " + sInit);
+}
+
+// A command that changes the project database needs to write its file and, for the database's
+// journal, its folder. "" when both can be written, else which of them cannot.
+std::string ReadOnlyPart(const std::string& sDb)
+{
+    auto ReadOnly = [](const std::string& sPath) {
+        return ::access(sPath.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    const std::filesystem::path folder = std::filesystem::path(sDb).parent_path();
+    std::error_code ec;
+    const std::string sFolder = folder.empty() ? std::filesystem::current_path(ec).string() : folder.string();
+    if (ReadOnly(sFolder))
+        return "the project folder '" + sFolder + "'";
+    if (ReadOnly(sDb))
+        return "the project database '" + sDb + "'";
+    return std::string();
+}
+
+// Refuses a command that would change a database that cannot be written, naming what is read-only.
+void RequireWritable(const std::string& sDb, const std::string& sCommand)
+{
+    const std::string sPart = ReadOnlyPart(sDb);
+    if (!sPart.empty())
+        throw ERefused(sPart + " is read-only; '" + sCommand + "' changes the project database (list and blob only read it)");
 }
 
 // Opens the project database. Its messages carry the file as system text; the console shows the
@@ -1005,8 +1040,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     if (sDb.empty())
         throw EUsage("--db names no file");
 
+    const bool bReadOnly = c == "list" || c == "blob";
     if (c == "init")
     {
+        struct stat st{};
+        if (::stat(sDb.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            RequireWritable(sDb, c);
         const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
@@ -1016,7 +1055,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         return TEts2Kommandozeile::nExitOk;
     }
     RequireDatabase(sDb, a);
-    const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::Existing);
+    if (!bReadOnly)
+        RequireWritable(sDb, c);
+    // list and blob open a database that cannot be written read-only; one that can be written is
+    // opened as every command opens it, which leaves no side file of SQLite's behind.
+    const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
+                                                                        : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
 
     if (c == "add-area")
@@ -1039,6 +1083,11 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         const std::int32_t nProject = Project(db, a);
         RequireFree(FindDevice(db, nProject, vAddress), "device", vAddress, '.');
         const std::int32_t nLine = GetOrCreateLine(db, nProject, vAddress[0], vAddress[1]);
+        // The panel's product description comes with its first device: the device gets its
+        // parameters, and the objects the program makes through them.
+        RecParameter rec;
+        if (nProduct == ncPanelProduktId && !db.FindParameter(RecDalFilter{-1, {nProduct, -1, -1, -1}}, -1, rec))
+            AddPanelProdukt(db, nProduct);
         const std::int32_t nId = db.CreateDevice(nLine, vAddress[2], nProduct, sDeviceName, sDescription);
         out << "device " << nId << "\n";
     }
@@ -1117,7 +1166,7 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
     }
     catch (const EUsage& e)
     {
-        err << "kav-ets2: " << e.what() << "\n" << pszUsage;
+        err << "kav-ets2: " << e.what() << "\nsee kav-ets2 --help\n";
         return nExitUsage;
     }
     catch (const std::exception& e)

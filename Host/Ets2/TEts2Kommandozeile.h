@@ -1,9 +1,11 @@
 // TEts2Kommandozeile: the command line of the stand-in (kav-ets2, ./kav ets2 ...).
 //
 // Run() parses the arguments, runs one command and answers the exit code: 0 done, 2 a malformed
-// command line (with the usage on the error stream; nothing is touched), 1 a refusal or failure at
-// run time (no project database, a number that exists already, database, socket, program, no
-// answer). Only init creates a database; a refused command leaves every file as it was.
+// command line (its message and "see kav-ets2 --help" on the error stream; nothing is touched), 1 a
+// refusal or failure at run time (no project database, a number that exists already, a read-only
+// project folder, database, socket, program, no answer, the program's answer 0). list and blob
+// only read the database, also in a folder that cannot be written. Only init creates a database;
+// a refused command leaves every file as it was.
 // Texts on the command line and on the console are UTF-8; inside they are Windows-1252, and a text
 // that Windows-1252 cannot write is refused, never changed. Paths (--db, --out, --socket,
 // --program) reach the system as they were given. Usage() gives the full text of the commands.

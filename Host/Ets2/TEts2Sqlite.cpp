@@ -150,14 +150,26 @@ std::string TEts2SqlVerbindung::WhyNotOpen(const std::string& sPath, bool bCreat
 
 TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
 {
-    const bool bInspect = eOpen == TEnumOpen::Inspect;
-    const int nFlags = bInspect                      ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                       : eOpen == TEnumOpen::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                    : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(bInspect ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);
+    bool bImmutable = eOpen == TEnumOpen::Inspect;
+    if (eOpen == TEnumOpen::ReadOnly)
+    {
+        // SQLite reads a database in WAL mode through side files beside it; where none can be made
+        // and no log holds changes, the file alone is the whole database.
+        const std::filesystem::path folder = std::filesystem::path(sPath).parent_path();
+        struct stat st{};
+        bImmutable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 &&
+                     ::stat((sPath + "-wal").c_str(), &st) != 0;
+    }
+    const int nFlags = bImmutable                    ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                       : eOpen == TEnumOpen::ReadOnly ? SQLITE_OPEN_READONLY
+                       : eOpen == TEnumOpen::Create   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                      : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(bImmutable ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);
     if (rc != SQLITE_OK)
     {
-        std::string sMsg = WhyNotOpen(sPath, eOpen == TEnumOpen::Create);
+        std::string sMsg = eOpen == TEnumOpen::ReadOnly ? std::string() : WhyNotOpen(sPath, eOpen == TEnumOpen::Create);
+        if (sMsg.empty() && eOpen == TEnumOpen::ReadOnly && ::access(sPath.c_str(), R_OK) != 0)
+            sMsg = "no permission to read it";
         if (sMsg.empty())
             sMsg = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
         sqlite3_close(m_pDb);

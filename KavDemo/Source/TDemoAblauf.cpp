@@ -1,8 +1,7 @@
 #include "TDemoAblauf.h"
 
-#include "Process.h"
 #include "TDemoDateien.h"
-#include "TEts2Datenbank.h"
+#include "TDemoProgramme.h"
 #include "TPanelDatei.h"
 
 #include <cerrno>
@@ -22,101 +21,18 @@ namespace KavDemo {
 
 namespace {
 
-// A failed step: its name and why.
-struct EDemoSchritt : std::runtime_error
-{
-    EDemoSchritt(std::string sSchritt, const std::string& sGrund) : std::runtime_error(sGrund), sSchritt(std::move(sSchritt)) {}
-    std::string sSchritt;
-};
-
-struct RecLauf
-{
-    int nExit = -1;
-    std::string sOut;
-};
-
-// Runs a program with an argument vector (no shell) and extra environment (an empty value leaves the
-// name out); its standard output is collected, its standard error appended to Log. Ended after
-// nSekunden.
-RecLauf Starte(const std::vector<std::string>& argv, const std::map<std::string, std::string>& mapEnv,
-               const std::filesystem::path& Log, int nSekunden)
-{
-    RecProcessOptions Optionen{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = Log.string(), .bStderrAppend = true};
-    std::map<std::string, std::string> Env;
-    for (const auto& [k, v] : mapEnv)
-        if (v.empty())
-            Optionen.vUnsetEnv.push_back(k);
-        else
-            Env[k] = v;
-    TProcess Prozess = TProcess::Start(argv, Env, std::string(), Optionen);
-    if (!Prozess.ReadToEnd(static_cast<DWORD>(nSekunden) * 1000))
-        Prozess.Terminate();
-    RecLauf r;
-    r.nExit = Prozess.Wait();
-    r.sOut = Prozess.Output();
-    return r;
-}
-
 class TDemo
 {
 public:
-    TDemo(const RecDemoOptionen& opt, std::ostream& out) : m_Opt(opt), m_out(out)
+    // bBehalten: the folder stays after the run (its files are listed at the end).
+    TDemo(const RecDemoOptionen& opt, std::ostream& out, bool bBehalten)
+        : m_Opt(opt), m_out(out), m_p(RecDemoOrdner{opt.Ordner}, opt.Programme), m_bBehalten(bBehalten)
     {
-        m_o.Basis = opt.Ordner;
-        m_sEts2 = (opt.Programme / "kav-ets2").string();
-        m_sKavConfig = (opt.Programme / "KavConfig").string();
     }
 
-    void Einrichten()
-    {
-        const std::string s = "setup";
-        for (const std::string& p : {m_sEts2, m_sKavConfig})
-            if (::access(p.c_str(), X_OK) != 0)
-                throw EDemoSchritt(s, "no program " + p + " (build it with ./kav build)");
-        Ets2(s, {"init", "Demo"});
-        Ets2(s, {"add-area", "1", "Haus"});
-        Ets2(s, {"add-line", "1.1", "Erdgeschoss"});
-        {
-            Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-            TDemoDateien::PanelProdukt(Db);
-        }
-        const std::string sDevice = Ets2(s, {"add-device", "1.1.5", "--product", "317", "--name", "Panel", "--description", "Flur"});
-        if (std::sscanf(sDevice.c_str(), "device %d", &m_nDevice) != 1)
-            throw EDemoSchritt(s, "add-device answered \"" + sDevice + "\"");
-        {
-            Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-            TDemoDateien::SetzeTasten(Db, m_nDevice);
-        }
-        Ets2(s, {"panel", "new", m_o.Panel().string(), "--module", m_o.sModul, "--address", "1.1.5"});
-        TDemoDateien::Schreiben(m_o);
-        m_out << "setup: project database, line 1.1, panel device " << m_nDevice << " at 1.1.5 with "
-              << TDemoDateien::nTasten << " keys, simulated panel, synthetic firmware " << TDemoDateien::wFirmware
-              << ", drivers and font in " << m_o.Basis.string() << std::endl;
-    }
-
-    // One request through the stand-in and the real program; "result 1" or the step fails.
     void Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage, const std::string& sSkript = "")
     {
-        std::vector<std::string> a = {"send"};
-        a.insert(a.end(), Anfrage.begin(), Anfrage.end());
-        a.insert(a.end(), {"--program", m_sKavConfig, "--panel", m_o.Panel().string()});
-#ifdef KAV_DEMO_ANTWORT_MS
-        // A build with sanitizers runs the programs several times slower than the answer time the
-        // stand-in grants a request by default.
-        a.insert(a.end(), {"--timeout-ms", std::to_string(KAV_DEMO_ANTWORT_MS)});
-#endif
-        std::map<std::string, std::string> env = {{"KAV_PROGRAM_FILE", m_o.ProgrammDatei().string()},
-                                                  {"KAV_USER_SCRIPT", ""}};
-        if (!sSkript.empty())
-        {
-            const auto p = m_o.Basis / "edit.script";
-            std::ofstream(p, std::ios::binary) << sSkript;
-            env["KAV_USER_SCRIPT"] = p.string();
-        }
-        const std::string sOut = Ets2(sSchritt, a, env);
-        m_out << sSchritt << ": " << sOut << std::endl;
-        if (sOut != "result 1")
-            throw EDemoSchritt(sSchritt, "kav-ets2 send printed \"" + sOut + "\" instead of \"result 1\"");
+        m_out << sSchritt << ": " << m_p.Sende(sSchritt, Anfrage, {.sSkript = sSkript}) << std::endl;
     }
 
     PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(m_o.Panel().string()); }
@@ -146,7 +62,7 @@ public:
     {
         try
         {
-            Einrichten();
+            m_nDevice = m_p.Einrichten(m_out);
             const std::string sId = std::to_string(m_nDevice);
             Sende("step 1 create (1100)", {"create", sId});
             const auto p0 = Panel();
@@ -164,7 +80,7 @@ public:
                 std::istringstream ss(m_Opt.sFehlerSchritt4);
                 for (std::string w; ss >> w;)
                     a.push_back(w);
-                Ets2("step 4 download (1501, mode 2)", a);
+                m_p.Ets2("step 4 download (1501, mode 2)", a);
                 m_out << "step 4: fault armed in the simulated panel: " << m_Opt.sFehlerSchritt4 << "\n";
             }
             const auto p2 = Panel();
@@ -176,9 +92,10 @@ public:
             m_out << "\n"
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
                                                   p1.wFirmwareId);
-            m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
-                     "last images, Zielsystem.log), images/, panel.txt, device.blob, program/\n";
-            Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
+            m_p.Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
+            if (m_bBehalten)
+                m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
+                         "last images, Zielsystem.log), images/, panel.txt, device.blob, program/\n";
             return 0;
         }
         catch (const EDemoSchritt& e)
@@ -195,38 +112,13 @@ public:
     }
 
 private:
-    std::filesystem::path Log() const { return m_o.Basis / "demo.log"; }
-
-    // kav-ets2 with the demo's database and folders; its first output line, or the step fails.
-    std::string Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,
-                     const std::map<std::string, std::string>& env = {})
-    {
-        std::vector<std::string> a = {m_sEts2, "--db", m_o.Datenbank().string(), "--work-dir", m_o.Ets().string(),
-                                      "--plugin-dir", m_o.Plugin().string(), "--module", m_o.sModul};
-        if (Args[0] == "panel")
-            a.resize(1);
-        a.insert(a.end(), Args.begin(), Args.end());
-        std::filesystem::create_directories(m_o.Ets());
-        std::filesystem::create_directories(m_o.Plugin());
-        {
-            std::ofstream f(Log(), std::ios::app);
-            f << "--- " << sSchritt << ":";
-            for (const auto& s : a)
-                f << " " << s;
-            f << "\n";
-        }
-        const RecLauf r = Starte(a, env, Log(), 600);
-        std::string sErste = r.sOut.substr(0, r.sOut.find('\n'));
-        if (r.nExit != 0)
-            throw EDemoSchritt(sSchritt, "kav-ets2 " + Args[0] + " ended with exit code " + std::to_string(r.nExit) +
-                                             (sErste.empty() ? std::string() : " after \"" + sErste + "\""));
-        return sErste;
-    }
+    std::filesystem::path Log() const { return m_p.Log(); }
 
     RecDemoOptionen m_Opt;
     std::ostream& m_out;
-    RecDemoOrdner m_o;
-    std::string m_sEts2, m_sKavConfig;
+    TDemoProgramme m_p;
+    const RecDemoOrdner& m_o = m_p.Ordner();
+    bool m_bBehalten = false;
     int m_nDevice = 0;
 };
 
@@ -335,7 +227,7 @@ int TDemoAblauf::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::o
         }
         opt.Ordner = std::filesystem::absolute(opt.Ordner);
     }
-    TDemo Demo(opt, out);
+    TDemo Demo(opt, out, !bTemporaer);
     const int n = Demo.Ablauf(err);
     if (bTemporaer && n == 0)
     {

@@ -1,5 +1,6 @@
 #include "TDemoDateien.h"
 
+#include "Paths.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2Profil.h"
@@ -61,7 +62,9 @@ void TDemoDateien::Schreiben(const RecDemoOrdner& o)
     Datei(o.Ets() / "bcu1.s19", "S9030000FC\r\n");
     Datei(o.Programm() / "Pertano" / "CharacterSet" / "CharSetPertano.nft",
           ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort)));
-    const Ets2::TEts2Profil Profil(AnsiString(o.Plugin().string()), AnsiString(o.sModul));
+    // The profile takes the plug-in folder as system text, as the identification carries it; the
+    // folder's bytes are converted once (a folder that Windows-1252 cannot write is refused).
+    const Ets2::TEts2Profil Profil(SystemPath(o.Plugin().string()), AnsiString(o.sModul));
     for (const auto& e : v)
         if (!Profil.Write(e.sSection.c_str(), e.sKey.c_str(), e.sWert.c_str()))
             throw std::runtime_error("cannot write " + o.Profil().string());

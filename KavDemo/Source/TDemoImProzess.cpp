@@ -37,8 +37,8 @@ TDemoImProzess::TDemoImProzess() : m_pUhr(std::make_unique<TTestClock>())
     m_nDevice = m_pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
     TDemoDateien::SetzeTasten(*m_pDb, m_nDevice);
     m_pEinstellungen = std::make_unique<Ets2::RecEts2Einstellungen>();
-    m_pEinstellungen->sWorkFolder = AnsiString(m_o.Ets().string());
-    m_pEinstellungen->sPluginFolder = AnsiString(m_o.Plugin().string());
+    m_pEinstellungen->sWorkFolder = SystemPath(m_o.Ets().string());
+    m_pEinstellungen->sPluginFolder = SystemPath(m_o.Plugin().string());
     m_pEinstellungen->sModulName = AnsiString(m_o.sModul);
     m_pEinstellungen->Complete();
     PanelSim::RecPanelZustand Neu = PanelSim::RecPanelZustand::Neu(0x3D);

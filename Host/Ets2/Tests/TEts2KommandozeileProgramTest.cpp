@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -288,7 +289,8 @@ TEST_P(KavEts2RefusalTest, LeavesEveryFileAsItWas)
     if (const std::size_t nPos = sError.find("{dir}"); nPos != std::string::npos)
         sError.replace(nPos, 5, folder.Path().string());
     EXPECT_EQ(r.FirstErrorLine(), sError);
-    EXPECT_EQ(r.sErr.find("usage: kav-ets2") != std::string::npos, c.nRc == 2) << "the usage goes with exit 2 only";
+    EXPECT_EQ(r.sErr.find("usage: kav-ets2"), std::string::npos) << "a message, not the usage";
+    EXPECT_EQ(r.sErr.find("\nsee kav-ets2 --help\n") != std::string::npos, c.nRc == 2) << r.sErr;
     EXPECT_EQ(r.sOut, "");
     EXPECT_EQ(Snapshot(folder.Path()), sBefore);
 }
@@ -317,6 +319,57 @@ TEST(KavEts2Test, NonAsciiFolderAndNamesArriveAsTyped)
     // The longest names that fit are taken.
     EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-group", "1/2/4", sLong99}).nRc, 0);
     EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-device", "1.1.1", "--description", sLong163}).nRc, 0);
+}
+
+// A project folder that cannot be written: list and blob read the database, a command that would
+// change it names the read-only folder, and nothing is changed. Root writes whatever the
+// permissions say: there the commands run as the user nobody.
+TEST(KavEts2Test, ReadOnlyFolderIsReadAndAWriteIsRefusedNamingIt)
+{
+    TTestFolder folder;
+    ASSERT_EQ(RunKavEts2(folder.Path(), {"init", "Haus"}).nRc, 0);
+    ASSERT_EQ(RunKavEts2(folder.Path(), {"add-device", "1.1.5", "--name", "Panel A"}).nRc, 0);
+    std::vector<std::string> vProgramm = {KAV_ETS2_PROGRAM};
+    if (::geteuid() == 0)
+    {
+        if (::access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "runs as root, where a folder's permissions do not stop writes, and setpriv is missing";
+        vProgramm.insert(vProgramm.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    const std::string sBefore = Snapshot(folder.Path());
+    using fs::perms;
+    const perms eLesen = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec
+                         | perms::others_read | perms::others_exec;
+    fs::permissions(folder.Path(), eLesen);
+    TTestFolder capture;
+    auto Run = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> a = vProgramm;
+        a.insert(a.end(), args.begin(), args.end());
+        TTestProcess p(a, {}, {.sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                       folder.Path().string());
+        RecProgramRun r;
+        r.nRc = p.Wait();
+        r.sOut = ReadFile(capture.File("out"));
+        r.sErr = p.Errors();
+        return r;
+    };
+
+    RecProgramRun r = Run({"list"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_NE(r.sOut.find("device 1.1.5 (id 1) product 0 \"Panel A\""), std::string::npos) << r.sOut;
+    r = Run({"blob", "1"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add-group", "1/2/3", "Licht"}, {"add-device", "1.1.6"}, {"init", "Zwei"}})
+    {
+        r = Run(args);
+        EXPECT_EQ(r.nRc, 1) << args[0];
+        EXPECT_EQ(r.sErr, "kav-ets2: the project folder '" + folder.Path().string() + "' is read-only; '" + args[0]
+                              + "' changes the project database (list and blob only read it)\n");
+    }
+    fs::permissions(folder.Path(), perms::owner_all);
+    EXPECT_EQ(Snapshot(folder.Path()), sBefore);
 }
 
 // Polls a condition of another process; fails the test after a generous deadline.

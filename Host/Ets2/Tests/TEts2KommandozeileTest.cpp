@@ -76,8 +76,7 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
     {
         const RecRun r = Run(c.args);
         EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitUsage) << c.pszName;
-        EXPECT_EQ(r.FirstErrorLine(), c.pszError) << c.pszName;
-        EXPECT_NE(r.sErr.find("usage: kav-ets2"), std::string::npos) << c.pszName;
+        EXPECT_EQ(r.sErr, std::string(c.pszError) + "\nsee kav-ets2 --help\n") << c.pszName << ": the message, not the usage";
     }
     EXPECT_FALSE(std::filesystem::exists(sDb)) << "a usage error created the database";
 }
@@ -106,6 +105,23 @@ TEST_F(Ets2KommandozeileTest, BuildAndListAProject)
                          "  area 2 (id 2) \"\"\n"
                          "    line 2.3 (id 2) \"Linie 2.3\"\n"
                          "  group 1/2/3 (id 1) \"Licht\"\n");
+
+    // The panel's product description came with its device, once: device 1 has its parameters,
+    // the device of no product none.
+    {
+        TEts2Datenbank db(sDb);
+        auto Anzahl = [&](auto fnFind, const RecDalFilter& f, auto rec) {
+            int n = 0;
+            for (std::int64_t nNach = -1; (db.*fnFind)(f, nNach, rec); nNach = rec.nId)
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(Anzahl(&TEts2Datenbank::FindDeviceParam, {-1, {1, -1, -1, -1}}, RecDeviceParam{}), 122);
+        EXPECT_EQ(Anzahl(&TEts2Datenbank::FindDeviceParam, {-1, {2, -1, -1, -1}}, RecDeviceParam{}), 0);
+        EXPECT_EQ(Run({"add-device", "1.1.7", "--product", "317"}).sOut, "device 3\n");
+        EXPECT_EQ(Anzahl(&TEts2Datenbank::FindParameter, {-1, {317, -1, -1, -1}}, RecParameter{}), 122);
+        EXPECT_EQ(Anzahl(&TEts2Datenbank::FindDeviceParam, {-1, {3, -1, -1, -1}}, RecDeviceParam{}), 122);
+    }
 
     const RecRun noProject = Run({"add-area", "3", "--project", "7"});
     EXPECT_EQ(noProject.nRc, TEts2Kommandozeile::nExitFailed);
@@ -205,8 +221,11 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sOut, "result 1\nfile 317_ID-1.kav\nfile 317_ID-1.txt\n");
     r = Send({"delete", "1"});
     EXPECT_EQ(r.sOut, "result 0\n");
+    EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed) << "0 is the program's refusal";
+    EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: the request was refused or failed\n");
     r = Send({"edit-object", "77"});
     EXPECT_EQ(r.sOut, "result 77\n") << "a device object the database does not know is sent all the same";
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
     r = Send({"link", "1", "23"});
     EXPECT_EQ(r.sOut, "result 1023\n") << r.sErr;
     r = Send({"unlink", "1", "23"});

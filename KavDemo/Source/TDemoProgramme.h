@@ -1,0 +1,65 @@
+// TDemoProgramme: a demo folder (RecDemoOrdner) driven through the real programs - kav-ets2 with the
+// folder's database and folders, requests through "kav-ets2 send" to KavConfig, and the set-up of a
+// new folder: a project with line 1.1, the panel device at 1.1.5 with TDemoDateien::nTasten keys,
+// the simulated panel and the files of TDemoDateien. The demo and "kav gui" share it, so that both
+// work on the same panel. Every program's standard error goes to the folder's demo.log.
+#pragma once
+
+#include "RecDemoOrdner.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace KavDemo {
+
+// A failed step: its name and why.
+class EDemoSchritt : public std::runtime_error
+{
+public:
+    EDemoSchritt(std::string sSchritt, const std::string& sGrund)
+        : std::runtime_error(sGrund), sSchritt(std::move(sSchritt))
+    {
+    }
+    std::string sSchritt;
+};
+
+// How a request runs besides its arguments.
+struct RecDemoAnfrage
+{
+    std::string sSkript = {};                        // the user script (KAV_USER_SCRIPT); empty: none
+    std::map<std::string, std::string> mapEnv = {};  // further environment of the programs
+    int nSekunden = 600;                             // the request is ended after this long
+};
+
+class TDemoProgramme
+{
+public:
+    // Programme: the folder of kav-ets2 and KavConfig.
+    TDemoProgramme(RecDemoOrdner o, const std::filesystem::path& Programme);
+
+    const RecDemoOrdner& Ordner() const { return m_o; }
+    std::filesystem::path Log() const { return m_o.Basis / "demo.log"; }
+
+    // Sets up the folder (new or empty) and answers the panel device's id; prints one line on out.
+    // Throws EDemoSchritt("setup", ...) naming what failed.
+    int Einrichten(std::ostream& out);
+    // The id of the panel device at 1.1.5 of a folder that Einrichten made; 0 when there is none.
+    int PanelGeraet();
+    // One request through the stand-in and the real program; "result 1" or EDemoSchritt. Answers the
+    // stand-in's output line.
+    std::string Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage,
+                      const RecDemoAnfrage& Art = {});
+    // kav-ets2 with the folder's database and folders ("panel ..." without them); its first output
+    // line, or EDemoSchritt when it ends with an exit code other than 0.
+    std::string Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,
+                     const std::map<std::string, std::string>& env = {}, int nSekunden = 600);
+
+private:
+    RecDemoOrdner m_o;
+    std::string m_sEts2, m_sKavConfig;
+};
+
+} // namespace KavDemo
