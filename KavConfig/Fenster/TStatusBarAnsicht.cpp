@@ -1,5 +1,6 @@
 #include "TStatusBarAnsicht.h"
 
+#include "QtFarbe.h"
 #include "QtText.h"
 
 #include <QHelpEvent>
@@ -7,17 +8,6 @@
 #include <QToolTip>
 
 namespace KavFenster {
-
-namespace {
-
-QColor Farbe(std::uint32_t n)
-{
-    if (n & 0x80000000u)
-        return QColor(0xF0, 0xF0, 0xF0);   // a system colour: the button face
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
-}
-
-} // namespace
 
 TStatusBarAnsicht::TStatusBarAnsicht(KavConfig::TStatusBar& Modell, QWidget* pParent)
     : QStatusBar(pParent), m_Modell(Modell)
@@ -63,6 +53,11 @@ void TStatusBarAnsicht::paintEvent(QPaintEvent*)
         if (!g)
             continue;
         const QRect r(g->Left, g->Top, g->Width, g->Height);
+        // A colour the palette does not know (an unknown system colour) leaves the bar's own.
+        const auto Farbe = [this](std::uint32_t n) {
+            const QColor c = WinQt::ZuQtFarbe(n, palette());
+            return c.isValid() ? c : palette().window().color();
+        };
         p.fillRect(r, Farbe(g->Gauge.BackColor));
         QRect Fuellung = r;
         Fuellung.setWidth(r.width() * g->Gauge.PercentDone() / 100);
