@@ -39,9 +39,9 @@ const TBild aBaum[] = {
     {36, "actions/22/brightness-high"},          // light scene
     {38, "actions/22/notifications"},            // call system
     {40, "actions/22/object"},                   // communication object (and call message 1)
-    {41, "actions/22/object-group"},             // linked communication object (call message 2)
-    {42, "actions/22/object"},                   // object of the panel's own (call message 3)
-    {43, "actions/22/object-group"},             // linked object of the panel's own (call message 4)
+    {41, "actions/22/format-connect-node"},      // linked communication object (call message 2)
+    {42, "actions/22/object"},                   // object of the program's own (call message 3)
+    {43, "actions/22/format-connect-node"},      // linked object of the program's own (call message 4)
     {44, "actions/22/object"},                   // call message 5
     {45, "actions/22/adjustlevels"},             // controller
     {46, "status/22/temperature-warm"},          // controller set points

@@ -47,17 +47,17 @@ void TStatusBarAnsicht::paintEvent(QPaintEvent*)
         p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, WinQt::ZuQt(Panel.Text));
         nLinks += Panel.Width + 1;
     }
+    // A colour the palette does not know (an unknown system colour) leaves the bar's own.
+    const auto Farbe = [this](std::uint32_t n) {
+        const QColor c = WinQt::ZuQtFarbe(n, palette());
+        return c.isValid() ? c : palette().window().color();
+    };
     for (const auto* g : {m_Modell.pRam.get(), m_Modell.pEeprom.get(), m_Modell.pGrpAdr.get(),
                           m_Modell.pVerbindungen.get(), m_Modell.pObjekte.get(), m_Modell.pTimer.get()})
     {
         if (!g)
             continue;
         const QRect r(g->Left, g->Top, g->Width, g->Height);
-        // A colour the palette does not know (an unknown system colour) leaves the bar's own.
-        const auto Farbe = [this](std::uint32_t n) {
-            const QColor c = WinQt::ZuQtFarbe(n, palette());
-            return c.isValid() ? c : palette().window().color();
-        };
         p.fillRect(r, Farbe(g->Gauge.BackColor));
         QRect Fuellung = r;
         Fuellung.setWidth(r.width() * g->Gauge.PercentDone() / 100);
