@@ -294,7 +294,7 @@ void TFormMainFenster::Abgleichen()
         pAktion->setStatusTip(HintTeil(p->sHint, true));
         pAktion->setShortcut(ShortCut(p->sShortCut));
         if (pAktion->icon().isNull() && p->nImageIndex >= 0)
-            pAktion->setIcon(TGlyphen::Icon(p->nImageIndex));
+            pAktion->setIcon(TGlyphen::Icon(p->nImageIndex, TGlyphen::ListeDerAktion(p->sKategorie)));
         pAktion->setEnabled(p->bEnabled);
         pAktion->setVisible(p->bVisible);
         pAktion->setCheckable(p->bAutoCheck || p->bChecked || pAktion->isCheckable());

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -27,6 +28,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "QtFarbe.h"
 #include "TCell.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
@@ -65,12 +67,12 @@ QObject* g_pErsatzQuelle = nullptr;
 // The model object a list entry stands for, kept with the entry to match it against the model.
 constexpr int ncDatenRolle = Qt::UserRole;
 
-// A colour as the settings keep it (0x00BBGGRR); system colours (high bit set) are left to the style.
+// A colour as the settings keep it: 0x00BBGGRR, or a system colour of the application's palette;
+// nothing (the style's) for an unknown system colour.
 QVariant Farbe(int nFarbe)
 {
-    if (nFarbe < 0)
-        return QVariant();
-    return QColor(nFarbe & 0xFF, (nFarbe >> 8) & 0xFF, (nFarbe >> 16) & 0xFF);
+    const QColor c = WinQt::ZuQtFarbe(static_cast<std::uint32_t>(nFarbe), QGuiApplication::palette());
+    return c.isValid() ? QVariant(c) : QVariant();
 }
 
 } // namespace
@@ -369,6 +371,38 @@ void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) co
         m_Grid.UserLeaveCell();
 }
 
+// --- The splitter --------------------------------------------------------------------------------------
+
+TSeitenSplitter::TSeitenSplitter() : QSplitter(Qt::Horizontal)
+{
+    setObjectName("Splitter1");
+    setHandleWidth(4);
+}
+
+int TSeitenSplitter::BaumAnteil(int nZuwachs, int nBaumFehlt, int nRechtsFehlt)
+{
+    if (nZuwachs <= 0 || nBaumFehlt <= 0)
+        return 0;
+    if (nZuwachs >= nBaumFehlt + std::max(0, nRechtsFehlt))
+        return nBaumFehlt;
+    return static_cast<int>(static_cast<long long>(nZuwachs) * nBaumFehlt / (nBaumFehlt + std::max(0, nRechtsFehlt)));
+}
+
+void TSeitenSplitter::resizeEvent(QResizeEvent* pEvent)
+{
+    // The stretch gives the whole change to the right-hand side; of a widening, the tree takes its share.
+    QSplitter::resizeEvent(pEvent);
+    const int nZuwachs = pEvent->size().width() - pEvent->oldSize().width();
+    const QList<int> lst = sizes();
+    if (pEvent->oldSize().width() <= 0 || nZuwachs <= 0 || lst.size() != 2 || !fnBedarf)
+        return;
+    const int nBaum = lst[0];
+    const int nRechtsVorher = lst[1] - nZuwachs;
+    const int nAnteil = BaumAnteil(nZuwachs, fnBedarf(0) - nBaum, fnBedarf(1) - nRechtsVorher);
+    if (nAnteil > 0)
+        setSizes({nBaum + nAnteil, lst[1] - nAnteil});
+}
+
 // --- The window ----------------------------------------------------------------------------------------
 
 TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitHost, QWidget* pParent)
@@ -414,10 +448,13 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pInfoSeite->setObjectName("PanelInfoSeite");
     m_pInfoSeite->setCentralWidget(m_pRechts);
 
-    m_pSplitter = new QSplitter(Qt::Horizontal);
+    m_pSplitter = new TSeitenSplitter;
     m_pSplitter->addWidget(m_pBaum);
     m_pSplitter->addWidget(m_pInfoSeite);
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
     m_pSplitter->setSizes({D.nTreeWidth, std::max(100, D.nWidth - D.nTreeWidth)});
+    m_pSplitter->fnBedarf = [this](int nSeite) { return Bedarf(nSeite); };
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pSplitter);
@@ -521,6 +558,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pBaum->installEventFilter(this);
     m_pListe->installEventFilter(this);
     m_pTabelle->installEventFilter(this);
+    m_pTabelle->viewport()->installEventFilter(this);
     BaumNeu();
     AnsichtNeu();
     MeldeFensterNeu();
@@ -535,6 +573,7 @@ TFormVerwFenster::~TFormVerwFenster()
     // Nothing may reach this window while its widgets go after this body (focus changes, selection
     // and dock signals, filtered events): Qt would drop these connections only after the widgets.
     qApp->disconnect(this);
+    m_pSplitter->fnBedarf = nullptr;
     for (QObject* p : findChildren<QObject*>())
     {
         p->disconnect(this);
@@ -586,15 +625,40 @@ void TFormVerwFenster::GridNeu()
                                nAktivRow < m_pGridModell->rowCount() && nAktivCol < m_pGridModell->columnCount() &&
                                m_pTabelle->indexWidget(m_pGridModell->index(nAktivRow, nAktivCol)) != nullptr;
     m_pGridModell->Neu(bEditorBleibt);
-    // The caption column: as wide as its texts with the grid's auto size (at most half the view, so
-    // that the values stay readable in a small window), else the default width; the value column
-    // takes the rest. One line per row.
+    SpaltenAnpassen();
+}
+
+void TFormVerwFenster::SpaltenAnpassen()
+{
+    // The value column (the last) takes the rest. One line per row.
     const TDrawGridSE& Grid = m_pDaten->GetGridModel();
+    const auto* pAnsicht = static_cast<const QAbstractItemView*>(m_pTabelle);
     if (Grid.bAutoSize)
-        m_pTabelle->setColumnWidth(0, std::min(static_cast<QAbstractItemView*>(m_pTabelle)->sizeHintForColumn(0),
-                                               std::max(100, m_pTabelle->viewport()->width() / 2)));
+    {
+        const int nBreite = m_pTabelle->viewport()->width();
+        int nWerte = 0;
+        for (int nCol = 1; nCol < m_pGridModell->columnCount(); ++nCol)
+            nWerte += pAnsicht->sizeHintForColumn(nCol);
+        m_pTabelle->setColumnWidth(0, std::min(pAnsicht->sizeHintForColumn(0),
+                                               std::max({100, nBreite / 2, nBreite - nWerte})));
+    }
     else if (Grid.nDefaultColWidth > 1)
         m_pTabelle->setColumnWidth(0, Grid.nDefaultColWidth);
+}
+
+int TFormVerwFenster::Bedarf(int nSeite) const
+{
+    // The texts' width and what lies around the view's viewport (frame, scroll bar).
+    if (nSeite == 0)
+        return static_cast<const QAbstractItemView*>(m_pBaum)->sizeHintForColumn(0) + m_pBaum->width() -
+               m_pBaum->viewport()->width();
+    if (m_pRechts->currentWidget() != m_pTabelle)
+        return 0;
+    const auto* pAnsicht = static_cast<const QAbstractItemView*>(m_pTabelle);
+    int nTexte = 0;
+    for (int nCol = 0; nCol < m_pGridModell->columnCount(); ++nCol)
+        nTexte += pAnsicht->sizeHintForColumn(nCol);
+    return nTexte + m_pInfoSeite->width() - m_pTabelle->viewport()->width();
 }
 
 void TFormVerwFenster::AnsichtNeu()
@@ -944,6 +1008,12 @@ QPoint TFormVerwFenster::ListenPunkt(const QPoint& Pos) const
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    if (pObjekt == m_pTabelle->viewport())
+    {
+        if (pEvent->type() == QEvent::Resize)
+            SpaltenAnpassen();
+        return false;
+    }
     if (pObjekt == m_pMeldDock && m_pMeldDock != nullptr)
     {
         const QEvent::Type eTyp = pEvent->type();

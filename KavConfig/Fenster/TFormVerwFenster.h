@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QListWidget>
 #include <QRect>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
@@ -29,7 +30,6 @@ class QDockWidget;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
-class QSplitter;
 class QStackedWidget;
 class QTableView;
 class TDrawGridSE;
@@ -151,6 +151,23 @@ protected:
     Qt::DropActions supportedDropActions() const override { return Qt::LinkAction; }
 };
 
+// The splitter between the tree and the right-hand side. The tree keeps its width when the window
+// changes size; when the window is widened, the growth goes first to what the tree's and the right-hand
+// side's longest visible texts still need (fnBedarf: the width side 0 or 1 needs), the rest to the
+// right-hand side.
+class TSeitenSplitter : public QSplitter
+{
+public:
+    TSeitenSplitter();
+    std::function<int(int nSeite)> fnBedarf;
+    // The tree's share of a widening by nZuwachs when the tree lacks nBaumFehlt and the right-hand
+    // side nRechtsFehlt: what the tree lacks when the growth covers both, else its proportional part.
+    static int BaumAnteil(int nZuwachs, int nBaumFehlt, int nRechtsFehlt);
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+};
+
 class TFormVerwFenster : public QWidget
 {
     Q_OBJECT
@@ -162,7 +179,7 @@ public:
     QTreeView* Baum() const { return m_pBaum; }
     QTableView* Tabelle() const { return m_pTabelle; }
     QListWidget* Liste() const { return m_pListe; }
-    QSplitter* Splitter() const { return m_pSplitter; }
+    TSeitenSplitter* Splitter() const { return m_pSplitter; }
     // The list's context menu while it is open or after it was shown (null before).
     QMenu* ListenMenue() const { return m_pListenMenue; }
     // The model control (tree or list) of a project window's view, or null when the widget is no
@@ -192,6 +209,12 @@ private:
     void AnsichtNeu();
     // The grid view again from the grid, its column widths as the grid's size settings say.
     void GridNeu();
+    // The caption column's width: with the grid's auto size as wide as its texts while the values
+    // keep the room their texts need, in a narrow view at least half of it; else the default width.
+    void SpaltenAnpassen();
+    // The width the tree's (0) or the right-hand side's (1) longest visible text needs, frame and
+    // scroll bar included; 0 for the right-hand side while it shows the list.
+    int Bedarf(int nSeite) const;
     void MeldeFensterNeu();
     // A grid cell's help was shown: a floating pane comes to the front.
     void MeldeFensterNachVorn();
@@ -226,7 +249,7 @@ private:
 
     KavConfig::TDMKav& m_DM;
     std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
-    QSplitter* m_pSplitter = nullptr;
+    TSeitenSplitter* m_pSplitter = nullptr;
     TBaumAnsicht* m_pBaum = nullptr;
     QMainWindow* m_pInfoSeite = nullptr;   // the right-hand side, dock site of the quick help
     QStackedWidget* m_pRechts = nullptr;

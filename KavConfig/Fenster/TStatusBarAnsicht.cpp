@@ -1,5 +1,6 @@
 #include "TStatusBarAnsicht.h"
 
+#include "QtFarbe.h"
 #include "QtText.h"
 
 #include <QHelpEvent>
@@ -7,17 +8,6 @@
 #include <QToolTip>
 
 namespace KavFenster {
-
-namespace {
-
-QColor Farbe(std::uint32_t n)
-{
-    if (n & 0x80000000u)
-        return QColor(0xF0, 0xF0, 0xF0);   // a system colour: the button face
-    return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
-}
-
-} // namespace
 
 TStatusBarAnsicht::TStatusBarAnsicht(KavConfig::TStatusBar& Modell, QWidget* pParent)
     : QStatusBar(pParent), m_Modell(Modell)
@@ -57,6 +47,11 @@ void TStatusBarAnsicht::paintEvent(QPaintEvent*)
         p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, WinQt::ZuQt(Panel.Text));
         nLinks += Panel.Width + 1;
     }
+    // A colour the palette does not know (an unknown system colour) leaves the bar's own.
+    const auto Farbe = [this](std::uint32_t n) {
+        const QColor c = WinQt::ZuQtFarbe(n, palette());
+        return c.isValid() ? c : palette().window().color();
+    };
     for (const auto* g : {m_Modell.pRam.get(), m_Modell.pEeprom.get(), m_Modell.pGrpAdr.get(),
                           m_Modell.pVerbindungen.get(), m_Modell.pObjekte.get(), m_Modell.pTimer.get()})
     {

@@ -15,6 +15,7 @@
 #include "TFormMainKav.h"
 #include "TFormVerwFenster.h"
 #include "TFormVerwKav.h"
+#include "TGlyphen.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TQtTestApplication.h"
 #include "TStatusBarAnsicht.h"
@@ -26,12 +27,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -111,6 +115,98 @@ TEST_F(TFensterTest, MenusAndToolBarsCarryTheDataModulesActions)
     EXPECT_FALSE(p->isEnabled());
 }
 
+// The theme's picture of a file at the glyph size, rendered by Qt's own icon engine and drawn over a
+// background colour as a button draws it.
+QImage ThemaUeber(const QString& sDatei, QRgb Grund)
+{
+    QImage Bild(TGlyphen::nGroesse, TGlyphen::nGroesse, QImage::Format_ARGB32);
+    Bild.fill(Grund);
+    QPainter p(&Bild);
+    p.drawPixmap(0, 0, QIcon(sDatei).pixmap(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    p.end();
+    return Bild;
+}
+
+// Whether Teil lies somewhere in Bild, each channel of each pixel within nToleranz.
+bool Enthaelt(const QImage& Bild, const QImage& Teil, int nToleranz = 2)
+{
+    const QImage B = Bild.convertToFormat(QImage::Format_ARGB32);
+    const QImage T = Teil.convertToFormat(QImage::Format_ARGB32);
+    const auto Nah = [nToleranz](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= nToleranz && std::abs(qGreen(a) - qGreen(b)) <= nToleranz &&
+               std::abs(qBlue(a) - qBlue(b)) <= nToleranz;
+    };
+    for (int y0 = 0; y0 + T.height() <= B.height(); ++y0)
+        for (int x0 = 0; x0 + T.width() <= B.width(); ++x0)
+        {
+            bool bGleich = true;
+            for (int y = 0; y < T.height() && bGleich; ++y)
+                for (int x = 0; x < T.width() && bGleich; ++x)
+                    bGleich = Nah(B.pixel(x0 + x, y0 + y), T.pixel(x, y));
+            if (bGleich)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(TFensterTest, ToolButtonsShowTheThemesIconOfTheirCommand)
+{
+    TFormMainFenster Fenster(*pMain, *pDM);
+    Fenster.show();
+    QApplication::processEvents();
+    // A program command (back to the engineering tool: image 0 of the commands' list) and a module
+    // action (add a display line: image 33 of the tree's list).
+    const std::pair<const char*, const char*> aFaelle[] = {
+        {"ABeenden", "actions/22/application-exit.svg"},
+        {"AZeileAdd", "actions/22/text-field.svg"},
+    };
+    for (const auto& [sAktion, sDatei] : aFaelle)
+    {
+        SCOPED_TRACE(sAktion);
+        const QString sPfad = QString(TGlyphen::sThemaOrdner) + sDatei;
+        ASSERT_TRUE(QFile::exists(sPfad)) << "the breeze icon theme is installed (breeze-icon-theme)";
+        QAction* pAktion = Fenster.Aktion(sAktion);
+        ASSERT_NE(pAktion, nullptr);
+        ASSERT_TRUE(pAktion->isEnabled());
+        QWidget* pKnopf = nullptr;
+        for (QToolBar* pBar : Fenster.findChildren<QToolBar*>())
+            if (QWidget* p = pBar->widgetForAction(pAktion))
+                pKnopf = p;
+        ASSERT_NE(pKnopf, nullptr);
+        const QImage Knopf = pKnopf->grab().toImage();
+        EXPECT_TRUE(Enthaelt(Knopf, ThemaUeber(sPfad, Knopf.pixel(1, 1))))
+            << "the button shows " << sDatei << " at " << TGlyphen::nGroesse << " pixels";
+    }
+}
+
+TEST(TGlyphen, EveryTableEntryIsAThemeFileAndAnIndexWithoutOneGetsOnePlainGlyph)
+{
+    WinQt::TestApplication();
+    for (const auto eListe : {TGlyphen::TListe::ilBaum, TGlyphen::TListe::ilMenue})
+        for (const auto& [nIndex, sDatei] : TGlyphen::Tabelle(eListe))
+            EXPECT_TRUE(QFile::exists(sDatei)) << nIndex << ": " << sDatei.toStdString();
+    // The printout's pixels are the theme's picture (a display line, index 33 of the tree's list).
+    const std::vector<std::uint32_t> lstZeile = TGlyphen::Pixel(33);
+    const QImage Zeile = ThemaUeber(TGlyphen::Datei(33, TGlyphen::TListe::ilBaum), 0);
+    ASSERT_EQ(lstZeile.size(), static_cast<std::size_t>(TGlyphen::nGroesse * TGlyphen::nGroesse));
+    int nAbweichend = 0;
+    for (int y = 0; y < TGlyphen::nGroesse; ++y)
+        for (int x = 0; x < TGlyphen::nGroesse; ++x)
+            if (qAlpha(lstZeile[static_cast<std::size_t>(y * TGlyphen::nGroesse + x)]) != qAlpha(Zeile.pixel(x, y)))
+                ++nAbweichend;
+    EXPECT_LE(nAbweichend, 2);
+    // Indexes without an icon (53 in the tree's list, 40 in the commands') share one glyph: no
+    // number is drawn; it differs from a theme icon.
+    EXPECT_TRUE(TGlyphen::Datei(53, TGlyphen::TListe::ilBaum).isEmpty());
+    EXPECT_EQ(TGlyphen::Pixel(53), TGlyphen::Pixel(99));
+    const auto Bild = [](int n, TGlyphen::TListe e) { return TGlyphen::Icon(n, e).pixmap(18, 18).toImage(); };
+    EXPECT_EQ(Bild(40, TGlyphen::TListe::ilMenue), Bild(53, TGlyphen::TListe::ilBaum));
+    EXPECT_NE(TGlyphen::Pixel(53), lstZeile);
+    // The same index means another picture in each list.
+    EXPECT_NE(Bild(0, TGlyphen::TListe::ilMenue), Bild(0, TGlyphen::TListe::ilBaum));
+    EXPECT_TRUE(TGlyphen::Icon(-1).isNull());
+}
+
 TEST_F(TFensterTest, WindowFollowsTheCoresStateAndTheScreenshotIsAPng)
 {
     TFormMainFenster Fenster(*pMain, *pDM);
@@ -142,6 +238,14 @@ TEST_F(TFensterTest, StatusBarViewShowsTheGaugesTooltipsWhereTheModelPlacesThem)
     EXPECT_EQ(Fenster.StatusBarAnsicht()->GaugeBei(QPoint(2, 2)), nullptr);
     pMain->SetStatusBar(1, 1, "");
     EXPECT_EQ(Bar.Panels[6].Text, "Lade Gruppenadressen...");
+    // The gauges' background is the system's button face: the bar's palette has it.
+    QPalette Farben = Fenster.StatusBarAnsicht()->palette();
+    Farben.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+    Fenster.StatusBarAnsicht()->setPalette(Farben);
+    Bar.pGrpAdr->Gauge.Progress = 0;
+    const QImage Bild = Fenster.StatusBarAnsicht()->grab().toImage();
+    EXPECT_EQ(QColor(Bild.pixel(Bar.pGrpAdr->Left + Bar.pGrpAdr->Width / 2, Bar.pGrpAdr->Top + Bar.pGrpAdr->Height / 2)),
+              QColor(0x12, 0x34, 0x56));
 }
 
 // The main window shown, window 0 of the start with an empty panel loaded and current.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QTreeView>
 
 #include <chrono>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,7 +63,7 @@ public:
     {
         TCell Caption;
         Caption.eTyp = TCell::ctCaption;
-        Caption.sText = "Bezeichnung";
+        Caption.sText = sBeschriftung;
         pGrid->SetCell(0, 0, Caption);
         TCell Wert;
         Wert.eTyp = TCell::ctEdit;
@@ -74,6 +76,7 @@ public:
     bool AllowDrop(NobexBasic::TDataBasis* p) override { return p != nullptr && p->GetTyp() == nNimmt; }
     void Drop(NobexBasic::TDataBasis* p) override { lstAbgelegt.push_back(p); }
     AnsiString sGeschrieben;
+    AnsiString sBeschriftung = "Bezeichnung";   // the caption of the one row
     int nNimmt = -1;
     int nHilfe = 0;   // the quick-help section of the value cell
     std::vector<NobexBasic::TDataBasis*> lstAbgelegt;
@@ -120,6 +123,12 @@ TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
         QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
         ASSERT_EQ(pGrid->rowCount(), 1);
         EXPECT_EQ(pGrid->data(pGrid->index(0, 0)).toString(), "Bezeichnung");
+        // The grid's colours are system colours by default: the caption on the button face, the
+        // value on the window colour (a view's base) of the palette.
+        EXPECT_EQ(pGrid->data(pGrid->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+                  QGuiApplication::palette().color(QPalette::Button));
+        EXPECT_EQ(pGrid->data(pGrid->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+                  QGuiApplication::palette().color(QPalette::Base));
 
         // An edit through the view's editor: typed into the grid, the object sees it on leaving.
         const QModelIndex Wert = pGrid->index(0, 1);
@@ -135,6 +144,114 @@ TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
         QApplication::processEvents();
         EXPECT_EQ(pPanel->sGeschrieben, "Flur");
         EXPECT_EQ(pGrid->data(Wert).toString(), "Flur");
+    }
+    SetNativeProgramFileName("");
+    std::filesystem::remove_all(Ordner);
+}
+
+struct TAnteilFall
+{
+    const char* sName;
+    int nZuwachs, nBaumFehlt, nRechtsFehlt, nAnteil;
+};
+
+void PrintTo(const TAnteilFall& f, std::ostream* os)
+{
+    *os << f.sName << ": +" << f.nZuwachs << ", tree lacks " << f.nBaumFehlt << ", right side lacks " << f.nRechtsFehlt;
+}
+
+class TBaumAnteil : public ::testing::TestWithParam<TAnteilFall>
+{
+};
+
+TEST_P(TBaumAnteil, TreeTakesWhatItLacksOrItsProportionalPart)
+{
+    const TAnteilFall& f = GetParam();
+    EXPECT_EQ(KavFenster::TSeitenSplitter::BaumAnteil(f.nZuwachs, f.nBaumFehlt, f.nRechtsFehlt), f.nAnteil);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, TBaumAnteil,
+                         ::testing::Values(TAnteilFall{"nothing_lacking", 100, 0, 0, 0},
+                                           TAnteilFall{"tree_lacks_less", 100, 40, 0, 40},
+                                           TAnteilFall{"tree_lacks_more", 100, 150, 0, 100},
+                                           TAnteilFall{"both_covered", 100, 30, 50, 30},
+                                           TAnteilFall{"both_lack_equally", 100, 80, 80, 50},
+                                           TAnteilFall{"right_side_lacks_more", 90, 30, 60, 30},
+                                           TAnteilFall{"right_side_covered_already", 100, 40, -20, 40},
+                                           TAnteilFall{"only_the_right_side_lacks", 100, 0, 80, 0},
+                                           TAnteilFall{"tree_wider_than_needed", 100, -30, 0, 0},
+                                           TAnteilFall{"narrowing", -50, 100, 0, 0}),
+                         [](const ::testing::TestParamInfo<TAnteilFall>& i) { return std::string(i.param.sName); });
+
+// Whether every shown text of a view fits its cell: the cell is as wide as the delegate wants it.
+template <class TAnsicht>
+void TexteGanz(TAnsicht& Ansicht, const QModelIndex& Index)
+{
+    QStyleOptionViewItem Option;
+    Option.initFrom(&Ansicht);
+    Option.decorationSize = Ansicht.iconSize().isValid() ? Ansicht.iconSize() : QSize(16, 16);
+    Option.features |= QStyleOptionViewItem::HasDisplay;
+    const int nSoll = Ansicht.itemDelegate()->sizeHint(Option, Index).width();
+    EXPECT_GE(Ansicht.visualRect(Index).width(), nSoll) << Index.data().toString().toStdString();
+}
+
+TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNeed)
+{
+    WinQt::TestApplication();
+    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-breite";
+    std::filesystem::create_directories(Ordner);
+    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    KavConfig::TFormVerwKav::ResetZaehler();
+    int nBaumBreite = 0;
+    {
+        KavConfig::TDMKav DM;
+        KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
+        KavConfig::TFormVerw::MPointerList M;
+        M[1] = std::make_unique<TObjekt>(1, 0, 109, "Panel", 0);
+        M[2] = std::make_unique<TObjekt>(2, 1, 6331, Ansi("Raumbediengerät im Erdgeschoss, Flur links neben der Treppe"), 1);
+        M[3] = std::make_unique<TObjekt>(3, 2, 6332, "Nachtbetrieb am Wochenende", 1);
+        static_cast<TObjekt*>(M[3].get())->sBeschriftung = "Aktiviert ohne Bedienung in der Nacht und am Wochenende";
+        Fenster.Daten().InitData(M, nullptr);
+        Fenster.show();
+        QApplication::processEvents();
+        // The stored sizes of a first start: 620 x 300, the tree 200 wide, the splitter 4.
+        EXPECT_EQ(Fenster.size(), QSize(620, 300));
+        EXPECT_EQ(Fenster.Splitter()->sizes().front(), 200);
+        EXPECT_EQ(Fenster.Splitter()->handleWidth(), 4);
+        // The node below the long one selected: its grid shows a long caption and its name as the value.
+        QAbstractItemModel* pModell = Fenster.Baum()->model();
+        const QModelIndex Raum = pModell->index(0, 0, pModell->index(0, 0));
+        Fenster.Baum()->setExpanded(Raum, true);
+        Fenster.Baum()->setCurrentIndex(pModell->index(0, 0, Raum));
+        QApplication::processEvents();
+        ASSERT_TRUE(Fenster.Tabelle()->isVisible());
+        QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
+        const QModelIndex Wert = pGrid->index(0, 1);
+        ASSERT_EQ(pGrid->data(Wert).toString(), "Nachtbetrieb am Wochenende");
+        // At this size the texts are cut.
+        EXPECT_LT(Fenster.Baum()->visualRect(Raum).width() + 40, Fenster.Baum()->fontMetrics().horizontalAdvance(
+                                                                     pModell->data(Raum).toString()));
+
+        // Narrowing keeps the tree; widening gives both what their texts need, the rest to the grid.
+        Fenster.resize(560, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(Fenster.Splitter()->sizes().front(), 200);
+        Fenster.resize(1100, 300);
+        QApplication::processEvents();
+        for (QModelIndex i = pModell->index(0, 0); i.isValid(); i = Fenster.Baum()->indexBelow(i))
+            TexteGanz(*Fenster.Baum(), i);
+        TexteGanz(*Fenster.Tabelle(), pGrid->index(0, 0));
+        TexteGanz(*Fenster.Tabelle(), Wert);
+        nBaumBreite = Fenster.Splitter()->sizes().front();
+        EXPECT_LT(nBaumBreite, 600) << "the tree takes what it needs, the grid the rest";
+        EXPECT_GT(nBaumBreite, 200);
+    }
+    // The tree's width is remembered for the next window.
+    {
+        KavConfig::TDMKav DM;
+        EXPECT_EQ(DM.ReadNumber("Window", "TreeWidth", 0), nBaumBreite);
+        KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
+        EXPECT_EQ(Fenster.Splitter()->sizes().front(), nBaumBreite);
     }
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
