@@ -266,8 +266,9 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    // Each device holds what the last-image file of the id in it names (when there is one): a
-    // download that broke between the devices leaves them with different ids.
+    // Each device holds what the last-image file of the id in it names (when there is one), the fill
+    // byte where the image has none, as a download in fast mode takes it; a download that broke
+    // between the devices leaves them with different ids.
     ::testing::AssertionResult PanelGleichLetztemBild()
     {
         RecPanelZustand z = Panel();
@@ -296,13 +297,18 @@ protected:
                                                                               : PanelSim::TEnumSpeicherTyp::mtFlash;
             PanelSim::RecSpeicher* m = z.Speicher(wDev, eTyp);
             for (std::uint32_t a = r.dwStart; a <= r.dwEnd; ++a)
-                if (Bild.GetPatch(a) && Bild.GetData(a) != m->At(a))
+            {
+                if (wDev == 0 && eTyp == PanelSim::TEnumSpeicherTyp::mtEeprom && a >= 2 && a <= 5)
+                    continue;   // the project id
+                const std::uint8_t v = Bild.GetPatch(a) ? Bild.GetData(a) : r.bInit;
+                if (v != m->At(a))
                 {
                     char sz[96];
                     std::snprintf(sz, sizeof sz, " 0x%05X: panel 0x%02X, last image 0x%02X", unsigned(a),
-                                  unsigned(m->At(a)), unsigned(Bild.GetData(a)));
+                                  unsigned(m->At(a)), unsigned(v));
                     return ::testing::AssertionFailure() << sName << sz;
                 }
+            }
         }
         return ::testing::AssertionSuccess();
     }
