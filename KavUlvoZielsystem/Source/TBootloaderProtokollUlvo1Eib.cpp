@@ -170,6 +170,18 @@ void TBootloaderProtokollUlvo1Eib::DownloadStop(const AnsiString& sInfo)
     Befehl("DownloadStop", {bStartByte, 'F'}, 0, nullptr);
 }
 
+void TBootloaderProtokollUlvo1Eib::DownloadStopNachFehler()
+{
+    Kopf("DownloadStopNachFehler", "", "");
+    const std::uint8_t aBefehl[2] = {bStartByte, 'F'};
+    std::uint8_t aMaske[2] = {0xFF, 0xFF};
+    pZielsystem->pEts2Cdi->EibStartComm();
+    pZielsystem->pLog->EibWriteUserMemBlock(aBefehl, dwAddrBefehl, dwAddrBefehl, dwAddrBefehl + 1, aMaske);
+    const std::int32_t r =
+        pZielsystem->pEts2Cdi->EibWriteUserMemBlock(aBefehl, dwAddrBefehl, dwAddrBefehl, dwAddrBefehl + 1, aMaske);
+    pZielsystem->pLog->EibLibResult(r);
+}
+
 void TBootloaderProtokollUlvo1Eib::SelectDevice(std::uint16_t wDevice, const AnsiString& sInfo)
 {
     AnsiString s;

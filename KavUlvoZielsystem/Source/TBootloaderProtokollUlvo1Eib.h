@@ -30,6 +30,10 @@ public:
     void DownloadStart(std::uint32_t dwAddr, std::uint32_t dwSize, TEnumDownloadInit eInit, std::uint8_t bInit,
                        const AnsiString& sInfo);
     void DownloadStop(const AnsiString& sInfo);
+    // Closes a download window on the way out of a failure or user abort: the bus communication
+    // restarted, then one 'F', without the abort check (the abort may be what is passing) and
+    // without repeats; its result is only logged.
+    void DownloadStopNachFehler();
     void SelectDevice(std::uint16_t wDevice, const AnsiString& sInfo);
     void SelectMemory(TEnumMemoryTyp eTyp, const AnsiString& sInfo);
     void Restart(const AnsiString& sInfo);

@@ -13,6 +13,31 @@
 
 namespace KavUlvoZielsystem {
 
+namespace {
+
+// Between DownloadStart and the closing DownloadStop of a cluster: an exception that leaves the
+// window (a failed page, the user's abort) closes it on its way out, or the panel would refuse the
+// next request until its watchdog restarts it.
+class TOffenesFenster
+{
+public:
+    explicit TOffenesFenster(TZielsystem* pZ) : pZielsystem(pZ) {}
+    ~TOffenesFenster()
+    {
+        if (bOffen)
+            pZielsystem->DownloadStopNachFehler();
+    }
+    TOffenesFenster(const TOffenesFenster&) = delete;
+    TOffenesFenster& operator=(const TOffenesFenster&) = delete;
+    void Geschlossen() { bOffen = false; }
+
+private:
+    TZielsystem* pZielsystem;
+    bool bOffen = true;
+};
+
+} // namespace
+
 TDownloadEibCluster::TDownloadEibCluster(TZielsystem* pZ, THexFileData* pImage, std::uint32_t dwAddrArg,
                                          std::uint32_t dwPageAnzahlArg, std::uint32_t dwPageSizeArg,
                                          TEnumDownloadInit eInitArg)
@@ -124,16 +149,20 @@ void TDownloadEibCluster::Uebertragung(int eLeereCluster)
         }
         // Opened with the fill byte and no page: the unmarked bytes take the fill byte.
         pZielsystem->pLog->Write("*** TDownloadEibCluster::Uebertragung");
+        TOffenesFenster Leer(pZielsystem);
         pZielsystem->DownloadStart(dwStart, dwSize, edmInit, pData->bInit, "");
         DownloadStop();
+        Leer.Geschlossen();
         ChecksummenPruefung();
         return;
     }
     pZielsystem->pLog->Write("*** TDownloadEibCluster::Uebertragung");
+    TOffenesFenster Fenster(pZielsystem);
     DownloadStart();
     for (auto& p : ListPage)
         p->Uebertragung();
     DownloadStop();
+    Fenster.Geschlossen();
     ChecksummenPruefung();
 }
 

@@ -81,10 +81,13 @@ void TSpeicher::DownloadUser(TEnumDownloadMode eMode)
         log.WriteEingerueckt("OldData->PatchAnzahl() == 0: wechsel DownloadMode: NORMAL");
     }
     // What the panel holds outside the marked bytes is not known when it reports the invalidated id
-    // (a broken download), when the old image is not this panel's last image, or when an earlier
-    // segment filled this window: then start in normal mode and check every unmarked cluster.
+    // (a broken download), when the old image is not this panel's last image, when the device holds
+    // another id than the one the old image belongs to (a download that broke after this device took
+    // its new id), or when an earlier segment filled this window: then start in normal mode and check
+    // every unmarked cluster.
     const std::uint32_t dwIst = dwIstProjectId != 0 ? dwIstProjectId : pZielsystem->dwProjektId;
-    const bool bPruefen = bLeereClusterPruefen || dwIst == 0xFFFFFFFFu || !bOldDataAusDatei;
+    const bool bPruefen = bLeereClusterPruefen || dwIst == 0xFFFFFFFFu || !bOldDataAusDatei ||
+                          dwIst != pZielsystem->dwProjektId;
     if (bPruefen && eMode == dlmFast)
     {
         eMode = dlmNormal;

@@ -503,4 +503,21 @@ TEST_F(Download, UserAbortLeavesTheFileUnchanged)
     EXPECT_EQ(Bus.dwProjektId[1], idAlt);
 }
 
+// A page that fails in every mode: each attempt's window is closed once on the way out, without a
+// checksum, and the error passes on.
+TEST_F(Download, WindowOfAFailedPageIsClosedOnceWithoutChecksum)
+{
+    TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    d.Setze("UserSoftwareRBG", 0x10105, 0x77);
+    Bus.Fehler({"ExecuteProcedure", 1, 5, true});
+    const std::size_t nVorher = Bus.Befehle.size();
+    EXPECT_THROW(Lauf(d), EZielsystem);
+    std::string sFenster;
+    for (std::size_t i = nVorher; i < Bus.Befehle.size(); ++i)
+        if (std::string("DEF").find(char(Bus.Befehle[i][1])) != std::string::npos)
+            sFenster += char(Bus.Befehle[i][1]);
+    EXPECT_EQ(sFenster, "EFEFEF");
+}
+
 } // namespace

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -50,8 +52,21 @@ public:
         m_nBis = nBis;
         m_nGesehen = 0;
     }
-    void Aus() { m_sArt.clear(); }
+    void Aus()
+    {
+        m_sArt.clear();
+        m_fnAbbruch = nullptr;
+    }
     int Treffer() const { return m_nTreffer; }
+    // The user presses Cancel while the nAb-th call of a kind of the panel's counters ("E",
+    // "Seite", "WriteUserMemBlock") is under way: the call goes through, fnAbbruch sets the flag.
+    void AbbruchBei(std::string sArt, int nAb, std::function<void()> fnAbbruch)
+    {
+        m_sAbbruchArt = std::move(sArt);
+        m_nAbbruchAb = nAb;
+        m_nAbbruchGesehen = 0;
+        m_fnAbbruch = std::move(fnAbbruch);
+    }
 
     std::int16_t StartComm() override { return Faellig("StartComm") ? nFehler : m_Bus.StartComm(); }
     std::int16_t StopComm() override { return m_Bus.StopComm(); }
@@ -76,13 +91,16 @@ public:
     std::int16_t WriteUserMemBlock(std::uint32_t a, std::uint32_t b, const std::vector<std::uint8_t>& d,
                                    const std::vector<std::uint8_t>& m) override
     {
-        if (a == RecPanelZustand::dwAdrBefehl && d.size() >= 2 && Faellig(std::string("cmd:") + char(d[1])))
+        const bool bBefehl = a == RecPanelZustand::dwAdrBefehl && d.size() >= 2;
+        if (bBefehl && Faellig(std::string("cmd:") + char(d[1])))
             return nFehler;
+        Abbruch(bBefehl ? std::string(1, char(d[1])) : std::string("WriteUserMemBlock"));
         return m_Bus.WriteUserMemBlock(a, b, d, m);
     }
     std::int16_t ExecuteProcedure(std::uint16_t w, std::uint16_t p, bool b, const std::vector<std::uint8_t>& proc,
                                   const std::vector<Ets2::RecEts2Segment>& seg) override
     {
+        Abbruch("Seite");
         return m_Bus.ExecuteProcedure(w, p, b, proc, seg);
     }
     std::int16_t DbDoDownload2(std::uint16_t w, std::int32_t n, std::uint16_t a, std::uint16_t b,
@@ -104,7 +122,20 @@ private:
         return b;
     }
 
+    void Abbruch(const std::string& sArt)
+    {
+        if (m_fnAbbruch && sArt == m_sAbbruchArt && ++m_nAbbruchGesehen == m_nAbbruchAb)
+        {
+            m_fnAbbruch();
+            ++m_nTreffer;
+        }
+    }
+
     Ets2::TEts2BusInterface& m_Bus;
+    std::string m_sAbbruchArt;
+    int m_nAbbruchAb = 1;
+    int m_nAbbruchGesehen = 0;
+    std::function<void()> m_fnAbbruch;
     std::string m_sArt;
     int m_nAb = 1;
     int m_nBis = 0;
@@ -199,21 +230,59 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-    // The panel holds what the last-image file of the id in its device 0 names (when there is one).
+    // The application windows of both devices hold the images, the fill byte where an image has
+    // none (device 0's project id aside); the other memories hold the description's bytes.
+    ::testing::AssertionResult PanelGleichBildern(const ZsTest::TSynthBeschreibung& b)
+    {
+        if (auto r = PanelGleichBeschreibung(b); !r)
+            return r;
+        RecPanelZustand z = Panel();
+        for (const auto& r : ZsTest::TSynthBeschreibung::Layout())
+        {
+            const std::string sName = r.sName;
+            if (sName.find("Application") == std::string::npos)
+                continue;
+            const std::uint16_t wDev = sName.rfind("Device1", 0) == 0 ? 1 : 0;
+            const bool bEeprom = sName.find("Eeprom") != std::string::npos;
+            PanelSim::RecSpeicher* m =
+                z.Speicher(wDev, bEeprom ? PanelSim::TEnumSpeicherTyp::mtEeprom : PanelSim::TEnumSpeicherTyp::mtFlash);
+            std::map<std::uint32_t, std::uint8_t> soll;
+            for (const char* h : r.HexSektionen)
+                soll.insert(b.Bytes(h).begin(), b.Bytes(h).end());
+            for (std::uint32_t a = r.dwStart; a <= r.dwEnd; ++a)
+            {
+                if (wDev == 0 && bEeprom && a >= 2 && a <= 5)
+                    continue;
+                const auto it = soll.find(a);
+                const std::uint8_t v = it == soll.end() ? r.bInit : it->second;
+                if (m->At(a) != v)
+                {
+                    char sz[96];
+                    std::snprintf(sz, sizeof sz, " 0x%05X: panel 0x%02X, image 0x%02X", unsigned(a),
+                                  unsigned(m->At(a)), unsigned(v));
+                    return ::testing::AssertionFailure() << sName << sz;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Each device holds what the last-image file of the id in it names (when there is one), the fill
+    // byte where the image has none, as a download in fast mode takes it; a download that broke
+    // between the devices leaves them with different ids.
     ::testing::AssertionResult PanelGleichLetztemBild()
     {
-        const std::uint32_t dwId = PanelProjektId(0);
-        const auto pfad = Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str();
-        if (!std::filesystem::exists(pfad))
-            return ::testing::AssertionSuccess() << "no last image";
-        TMemoryStream Datei;
-        Datei.LoadFromFile(AnsiString(pfad.string()));
         RecPanelZustand z = Panel();
         for (const auto& r : ZsTest::TSynthBeschreibung::Layout())
         {
             const std::string sName = r.sName;
             if (sName.find("Bcu") != std::string::npos)
                 continue;
+            const std::uint32_t dwId = PanelProjektId(sName.rfind("Device1", 0) == 0 ? 1 : 0);
+            const auto pfad = Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str();
+            if (!std::filesystem::exists(pfad))
+                continue;
+            TMemoryStream Datei;
+            Datei.LoadFromFile(AnsiString(pfad.string()));
             KavUlvoZielsystem::THexFileData Bild(r.dwStart, r.dwEnd, 0, r.bInit, 0);
             try
             {
@@ -228,13 +297,18 @@ protected:
                                                                               : PanelSim::TEnumSpeicherTyp::mtFlash;
             PanelSim::RecSpeicher* m = z.Speicher(wDev, eTyp);
             for (std::uint32_t a = r.dwStart; a <= r.dwEnd; ++a)
-                if (Bild.GetPatch(a) && Bild.GetData(a) != m->At(a))
+            {
+                if (wDev == 0 && eTyp == PanelSim::TEnumSpeicherTyp::mtEeprom && a >= 2 && a <= 5)
+                    continue;   // the project id
+                const std::uint8_t v = Bild.GetPatch(a) ? Bild.GetData(a) : r.bInit;
+                if (v != m->At(a))
                 {
                     char sz[96];
                     std::snprintf(sz, sizeof sz, " 0x%05X: panel 0x%02X, last image 0x%02X", unsigned(a),
-                                  unsigned(m->At(a)), unsigned(Bild.GetData(a)));
+                                  unsigned(m->At(a)), unsigned(v));
                     return ::testing::AssertionFailure() << sName << sz;
                 }
+            }
         }
         return ::testing::AssertionSuccess();
     }
@@ -1129,6 +1203,142 @@ const RecFehlerFall aFehlerFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FaultMatrix, ::testing::ValuesIn(aFehlerFaelle),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// One fault armed in the panel (or the user's Cancel) at one phase of download B, after a clean
+// download A; then at once download C, which is A with one parameter changed. B fails with a box or
+// succeeds with the panel equal to its images, and leaves no download window open; every device
+// holds what the last-image file of its id names; C succeeds without waiting for the panel's
+// watchdog, and the panel equals C's images, the fill byte where they have none.
+struct RecArmFehler
+{
+    const char* sName;
+    bool bAbbruch;   // the user's Cancel instead of a fault of the panel
+    PanelSim::TEnumFehlerArt::TEnum eArt;
+    bool bImmer;
+};
+
+// A phase of download B: the k-th call of a kind of the panel's counters, counted from the end of
+// the read-out. B writes one cluster in device 1's flash (0x10300), one in its EEPROM (0x0100) and
+// one in device 0's EEPROM (0x0000), in the description's order: device 1, then device 0.
+struct RecPhase
+{
+    const char* sName;
+    const char* sArt;
+    std::uint64_t k;
+};
+
+struct RecNachFehlerFall
+{
+    RecArmFehler Fehler;
+    RecPhase Phase;
+};
+
+void PrintTo(const RecNachFehlerFall& f, std::ostream* os) { *os << f.Fehler.sName << "_" << f.Phase.sName; }
+
+std::vector<RecNachFehlerFall> NachFehlerFaelle()
+{
+    using FA = PanelSim::TEnumFehlerArt;
+    const RecArmFehler aFehler[] = {
+        {"Timeout", false, FA::Timeout, true}, {"Busy", false, FA::Busy, true},
+        {"Reset", false, FA::Reset, false},    {"LinkLost", false, FA::Linklost, true},
+        {"BadSum", false, FA::Badsum, true},   {"Abbruch", true, FA::Timeout, false},
+    };
+    const RecPhase aPhasen[] = {
+        {"Watchdog", "C", 1},        {"Anhalten", "A", 1},         {"Id1Ungueltig", "WriteUserMemBlock", 1},
+        {"Fenster1", "E", 1},        {"Seite1", "Seite", 1},       {"Schliessen1", "F", 1},
+        {"Summe1", "D", 1},          {"Id1Neu", "WriteUserMemBlock", 2}, {"Id0Ungueltig", "O", 1},
+        {"Fenster0", "E", 3},        {"Seite0", "Seite", 3},       {"Schliessen0", "F", 3},
+        {"Summe0", "D", 3},          {"Id0Neu", "O", 2},           {"Start", "B", 1},
+    };
+    std::vector<RecNachFehlerFall> v;
+    for (const RecArmFehler& f : aFehler)
+        for (const RecPhase& p : aPhasen)
+        {
+            // A wrong checksum has only the checksums to hit.
+            const std::string sArt = p.sArt;
+            if (f.eArt == FA::Badsum && !f.bAbbruch && sArt != "D" && sArt != "Seite")
+                continue;
+            v.push_back({f, p});
+        }
+    return v;
+}
+
+class DownloadAfterAFault : public PanelTest, public ::testing::WithParamInterface<RecNachFehlerFall>
+{
+};
+
+TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
+{
+    const RecNachFehlerFall& f = GetParam();
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    FirmwareImPanel(24);
+    const ZsTest::TSynthBeschreibung a = Beschreibung(24, aZweiTreiber);
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, a, 2); }));
+    }
+    ZsTest::TSynthBeschreibung b = a;
+    b.Fuelle("UserSoftwareRBG", 0x10300, 0x1030F, 0x91);
+    b.Setze("UserSoftwareRBGEEPROM", 0x0150, 0x98);
+    b.Setze("UserSoftwareUPCEEPROM", 0x0010, 0x77);
+    ZsTest::TSynthBeschreibung c = a;
+    c.Setze("UserSoftwareRBGEEPROM", 0x0291, 0x99);
+
+    for (int i = 0; i < 4; ++i)
+        Dialogs->Expect(IDOK);
+    bool bOk = false;
+    {
+        auto z = Neu();
+        bOk = Anfrage(*z, [&](TKavZielsystem& k) {
+            Kompilieren(k, b, 2);
+            if (f.Fehler.bAbbruch)
+                FehlerBus.AbbruchBei(f.Phase.sArt, static_cast<int>(f.Phase.k),
+                                     [&] { Umgebung.Meter().SetAbortFlag(true); });
+            else if (f.Fehler.bImmer && std::string(f.Phase.sArt) == "F")
+            {
+                // A fault that kept every 'F' from the panel would leave the window open whatever the
+                // tool does: at the closing phases it lasts for the three tries of the one command.
+                for (std::uint64_t n = 0; n < 3; ++n)
+                    Bus.FehlerSetzen(f.Fehler.eArt, f.Phase.sArt, f.Phase.k + n, false);
+            }
+            else
+                Bus.FehlerSetzen(f.Fehler.eArt, f.Phase.sArt, f.Phase.k, f.Fehler.bImmer);
+            return true;
+        });
+    }
+    const bool bGetroffen = f.Fehler.bAbbruch ? FehlerBus.Treffer() > 0 : true;
+    FehlerBus.Aus();
+    Umgebung.Meter().SetAbortFlag(false);
+    Bus.Aendern([](RecPanelZustand& p) { p.vFehler.clear(); });
+    EXPECT_TRUE(bGetroffen) << "the Cancel never came";
+    EXPECT_TRUE(Dialogs->Failures().empty());
+    if (bOk)
+        EXPECT_TRUE(PanelGleichBildern(b));
+    else
+        EXPECT_FALSE(Dialogs->Shown().empty()) << "a failure without a word";
+    EXPECT_FALSE(Panel().bFenster) << "a download window left open";
+    EXPECT_TRUE(PanelGleichLetztemBild());
+    Dialogs->Reset();
+
+    const std::size_t nBoxen = Dialogs->Shown().size();
+    std::uint32_t dwId = 0;
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, c, 2); }));
+        dwId = z->pZielsystem->dwNewProjektId;
+    }
+    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
+    EXPECT_TRUE(PanelGleichBildern(c));
+    EXPECT_EQ(PanelProjektId(0), dwId);
+    EXPECT_EQ(PanelProjektId(1), dwId);
+    EXPECT_TRUE(LetztesBild(dwId));
+    EXPECT_TRUE(PanelGleichLetztemBild());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, DownloadAfterAFault, ::testing::ValuesIn(NachFehlerFaelle()),
+                         [](const auto& info) {
+                             return std::string(info.param.Fehler.sName) + "_" + info.param.Phase.sName;
+                         });
 
 // The synthetic files through an independent reader: objcopy turns them into the bytes they hold.
 TEST_F(PanelTest, SyntheticFilesReadByObjcopy)
