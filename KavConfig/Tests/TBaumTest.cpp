@@ -120,6 +120,7 @@ TEST_F(TBaumTest, SixModulesReachTheLimit)
     Dialogs->Expect(IDOK, Ansi("e2i Modul hinzufügen"), "Die Maximale Anzahl von e2i-Modulen ist erreicht.");
     EXPECT_FALSE(pInstanz->CheckCountModule(pOrdner, true));
     const std::string sDetail = Dialogs->Shown().back().sDetail.c_str();
+    EXPECT_EQ(Dialogs->Shown().back().nFlags & 0xF0u, static_cast<unsigned>(MB_ICONINFORMATION)) << "an information";
     const std::string sEnde = "Anzahl vorhandene Module:6";
     ASSERT_GE(sDetail.size(), sEnde.size());
     EXPECT_EQ(sDetail.substr(sDetail.size() - sEnde.size()), sEnde);

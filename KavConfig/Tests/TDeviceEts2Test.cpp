@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "KavConfigTestUmgebung.h"
 #include "TDataBasis.h"
 #include "NobexDialogs.h"
+#include "Paths.h"
 #include "TCursorHourGlass.h"
 #include "TKavSystem.h"
 
@@ -148,6 +150,84 @@ TEST_F(TDeviceEts2Test, UnreadableRecordTextFailsTheLoadAndTheProgramGoesOn)
     LegeBlobAb(s);
     Dialogs->Expect(IDOK, "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]", "Fehler beim Lesen der Datei:0\n");
     EXPECT_FALSE(Lade());
+    EXPECT_EQ(EtsBlob(), s);
+}
+
+// Mended: a blob cut short inside a section loaded without a word and was written back without the
+// rest of its records.
+struct TGekuerzt
+{
+    const char* pszName;
+    const char* pszSchnitt;   // the blob ends before this text
+    const char* pszSektion;   // the section named in the report
+};
+
+void PrintTo(const TGekuerzt& f, std::ostream* os) { *os << f.pszName << " (ends before \"" << f.pszSchnitt << "\")"; }
+
+class TGekuerzterBlobTest : public TDeviceEts2Test, public ::testing::WithParamInterface<TGekuerzt>
+{
+};
+
+TEST_P(TGekuerzterBlobTest, IsRefusedAndTheStoredBlobStaysAsItWas)
+{
+    const std::string sGolden = Golden();
+    const std::string sGekuerzt = sGolden.substr(0, sGolden.find(GetParam().pszSchnitt));
+    LegeBlobAb(sGekuerzt);
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    EXPECT_FALSE(Lade());
+    EXPECT_EQ(Dialogs->Shown().back().sDetail,
+              "Error Read Blob\n<" + AnsiString(GetParam().pszSektion) + "> ohne </" + GetParam().pszSektion + ">");
+    EXPECT_EQ(EtsBlob(), sGekuerzt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blob, TGekuerzterBlobTest,
+    ::testing::Values(TGekuerzt{"InDenDatensaetzen", "Ende\r\n</DB>", "DB"},
+                      TGekuerzt{"VorDemEndeDerDatensaetze", "</DB>", "DB"},
+                      TGekuerzt{"ImZeichensatz", "S123000000", "CharSet"},
+                      TGekuerzt{"InDerBlobInfo", "</BlobInfo>", "BlobInfo"}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(TDeviceEts2Test, TruncatedBlobOffersTheAutoSaveCopyInItsPlace)
+{
+    const std::string sGolden = Golden();
+    const std::string sGekuerzt = sGolden.substr(0, sGolden.find("</DB>"));
+    LegeBlobAb(sGekuerzt);
+    const std::string sKopie = NativePath(pInstanz->GetAutoSaveFileName());
+    Schreibe(sKopie, sGolden.substr(sGolden.find("</BlobInfo>\r\n") + 13));
+
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    Dialogs->Expect(IDNO, "Wiederherstellen", "Projektierungsdaten konnten nicht gelesen werden.\nSollen die Daten");
+    EXPECT_FALSE(Lade());
+    EXPECT_EQ(EtsBlob(), sGekuerzt);
+
+    NeueInstanz();
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    Dialogs->Expect(IDYES, "Wiederherstellen", "Projektierungsdaten konnten nicht gelesen werden.");
+    ASSERT_TRUE(Lade());
+    EXPECT_EQ(pInstanz->GetImagesMap().size(), 2u);
+    EXPECT_EQ(EtsBlob(), sGekuerzt) << "loading writes nothing";
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    EXPECT_EQ(ErsteAbweichung(EtsBlob(), sGolden), "") << "the copy is stored whole";
+}
+
+// Mended: the load had a conversion of its own that dropped a picture of odd length and did not
+// name a bad digit.
+TEST_F(TDeviceEts2Test, PicturesOfTheBlobConvertAsTheImportDoes)
+{
+    std::string s = Golden();
+    s.replace(s.find("Value=0102ABFF"), 14, "Value=ABC");
+    s.replace(s.find("Value=424D0010"), 14, "Value=424X");
+    LegeBlobAb(s);
+    Dialogs->Expect(IDOK, AnsiString(), "LowNibble nicht gefunden");
+    Dialogs->Expect(IDOK, "Fehler", "Beim einlesen des Bildes ist ein Fehler aufgetreten.\nStart");
+    ASSERT_TRUE(Lade());
+    const auto& mapBilder = pInstanz->GetImagesMap();
+    ASSERT_EQ(mapBilder.size(), 1u);
+    ASSERT_EQ(mapBilder.count(AnsiString("Logo")), 1u);
+    TMemoryStream& Logo = *mapBilder.at(AnsiString("Logo"));
+    ASSERT_EQ(Logo.Size(), 1);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(static_cast<const TMemoryStream&>(Logo).Memory())[0], 0xAB);
 }
 
 TEST_F(TDeviceEts2Test, UnknownRecordTypesAreReportedOnceEachAndLoadOn)

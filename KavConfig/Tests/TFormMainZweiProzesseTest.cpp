@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -238,6 +239,62 @@ TEST_F(TZweiProzesseTest, GoldenSettingsAfterTheFirstStart)
     EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "Help"));
 }
 
+// Mended: a blob cut short inside its records opened without a word, the edit answered 1 and the
+// close wrote the blob back without the records after the cut.
+TEST_F(TZweiProzesseTest, TruncatedBlobIsRefusedAndNotWrittenBack)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Stop(), 0);
+    const std::string sBlob = Blob();
+    const std::string sGekuerzt = sBlob.substr(0, sBlob.find("</DB>") - 40);
+    pDb->WriteBlob(nDevice, std::vector<std::uint8_t>(sGekuerzt.begin(), sGekuerzt.end()));
+    Starte();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Blob(), sGekuerzt);
+    EXPECT_NE(pProgramm->Errors().find("Error Read Blob"), std::string::npos) << pProgramm->Errors();
+}
+
+// Mended: two programs on one program folder shared its settings file and auto-save copies, and an
+// edit of the same device by both lost one of them without a word.
+TEST_F(TZweiProzesseTest, SecondProgramOnTheSameFolderAnswersZeroNamingTheFirst)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1500), -1000) << "the first program edits the device";
+    const std::string sBlob = Blob();
+    const std::string sIni = Lies(Ordner.Pfad() / "KavConfig.ini");
+
+    Ets2::TEts2Server Server2(*pDb, Einstellungen, Meter, Bus);
+    const std::string sSocket2 = (Ordner.Pfad() / "s2.sock").string();
+    Server2.Listen(sSocket2);
+    TTestProcess Programm2({KAV_CONFIG_PROGRAM, Einstellungen.sModulName.str()},
+                           {{KAV_ETS2_SOCKET_ENV, sSocket2}, {"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()}},
+                           RecProcessOptions{.bStdinNull = true, .sStderrFile = (Ordner.Pfad() / "zweites.err").string()});
+    ASSERT_TRUE(Server2.WaitForClient(20000)) << Programm2.Errors();
+    P::BLOCK_CDI_DEVICE b;
+    b.lDeviceId = nDevice;
+    int nAntwort = -1;
+    AnsiString sFehler;
+    ASSERT_TRUE(Server2.SendRequest(P::FKT_CdiEditParameters, b.Encode(P::BLOCK_CDI_EDITPARAMETERS_SIZE), 20000,
+                                    nAntwort, sFehler))
+        << sFehler << Programm2.Errors();
+    EXPECT_EQ(nAntwort, 0);
+    EXPECT_NE(Programm2.Errors().find("(Prozess " + std::to_string(pProgramm->Pid()) + ")"), std::string::npos)
+        << Programm2.Errors();
+    Server2.SendStop();
+    EXPECT_EQ(Programm2.WaitForExit(20000, ProcessMessages), 0) << Programm2.Errors();
+    EXPECT_EQ(Blob(), sBlob);
+    EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"), sIni) << "the second program wrote no settings";
+
+    // Once the first program has ended, the next start on the folder works as usual.
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+}
+
 // Param15 of the display's record (its contrast: 0 low, 1 middle, 2 high) in a blob text; -1 without.
 int Kontrast(const std::string& sBlob)
 {
@@ -277,6 +334,26 @@ TEST_F(TZweiProzesseTest, AScriptThatRunsOutWithTheDeviceOpenDiscardsItAndTheEdi
 class TZweiProzesseKillTest : public TZweiProzesseTest
 {
 protected:
+    // True once the user script reported "hold" (within 60 s).
+    bool WarteAufHold()
+    {
+        for (int i = 0; i < 6000 && pProgramm->Errors().find("hold") == std::string::npos; ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return pProgramm->Errors().find("hold") != std::string::npos;
+    }
+    // The number of the device's objects in the project.
+    std::size_t Objekte()
+    {
+        std::size_t n = 0;
+        Ets2::RecDeviceObject r;
+        for (std::int64_t nNach = 0; pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, nNach, r);
+             nNach = r.nId)
+            ++n;
+        return n;
+    }
     void KilledAfterAutoSave()
     {
         Starte();
@@ -326,6 +403,33 @@ TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheNextEditRestoresTheLastAutoSa
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
     EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
     EXPECT_EQ(Kontrast(Blob()), 2) << "the blob has change A and not change B";
+    EXPECT_EQ(Ini("Options", "NotClosed"), "");
+}
+
+// The whole road of an interrupted edit: open, change, auto-save, SIGINT, reopen, restore (Yes, Yes and
+// the association question), close; the change is in the blob and the device's objects are back in
+// the project (the merge removes them first and makes them again from the copy).
+TEST_F(TZweiProzesseKillTest, InterruptedBySigintTheNextEditRestoresTheChangeAndTheObjects)
+{
+    Starte();
+    ASSERT_EQ(Create(nDevice), 1);
+    EXPECT_EQ(Stop(), 0);
+    const std::size_t nObjekte = Objekte();
+    ASSERT_GT(nObjekte, 0u);
+
+    Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nhold\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
+    ASSERT_TRUE(WarteAufHold()) << pProgramm->Errors();
+    ::kill(pProgramm->Pid(), SIGINT);
+    EXPECT_NE(WarteEnde(), 0) << "ended by the signal";
+    EXPECT_EQ(Kontrast(Blob()), 1);
+
+    Starte("answer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\n"
+           "answer OK Import\naction ABeenden\n");
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Kontrast(Blob()), 2) << "the change is there";
+    EXPECT_EQ(Objekte(), nObjekte);
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 

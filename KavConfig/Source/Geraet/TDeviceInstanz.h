@@ -23,6 +23,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -199,7 +200,22 @@ public:
     NobexBasic::TEibHandle* GetHandleManager() const { return m_pHandleManager.get(); }
 
     // --- Blob.
+    // One section of a blob text: where its content lies, found by FindeSektion.
+    struct TSektion
+    {
+        bool bGefunden = false;      // the opening tag is there
+        bool bGeschlossen = false;   // ... and its closing tag after it
+        std::string_view sInhalt;    // the content (line ends next to the tags dropped), in the text
+        std::size_t nNachEnde = 0;   // the position after the closing tag
+    };
+    // The first section of that name from position nAb on, by the rules of ParseData.
+    static TSektion FindeSektion(std::string_view sText, std::string_view sName, std::size_t nAb = 0);
+    // The bytes of a memory stream as text, in place.
+    static std::string_view TextVon(TMemoryStream& Stream);
     bool ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, const AnsiString& sName);
+    // The name of the first section of the blob text that opens and does not close; empty when every
+    // section that opens closes.
+    AnsiString OffeneSektion(TMemoryStream& Blob) const;
     bool ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName);
     bool AddGlobalParamTagToBlob(TMemoryStream* pBlob);
     AnsiString GetBlobInfoString(AnsiString& sText);
@@ -214,6 +230,9 @@ public:
     bool GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgProgress* pProgress, int* pSchritt,
                            int nBlobDestination);
     void GetGrpAdrFromServer();
+    // A blob whose section sOffen does not close: reports it and offers the auto-save copy in its
+    // place; true when the copy (complete itself) is now the blob stream's content.
+    bool AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen);
     // Stores the device; true when the device was stored (blob file and engineering tool).
     bool WriteBlob(int nBlobDestination);
     TMemoryStream* GetBlobStream() const { return m_pBlob.get(); }

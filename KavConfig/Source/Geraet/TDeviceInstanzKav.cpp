@@ -45,48 +45,6 @@ const AnsiString& VersionsCaption()
     return s;
 }
 
-// Hexadecimal text (upper or lower case, two digits per byte) into bytes; false for an odd length or
-// a character that is no hexadecimal digit.
-bool HexZuBytes(const AnsiString& sHex, std::string& sBytes)
-{
-    const std::string& s = sHex.str();
-    if (s.size() % 2 != 0)
-        return false;
-    sBytes.clear();
-    const auto Wert = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (std::size_t i = 0; i < s.size(); i += 2)
-    {
-        const int h = Wert(s[i]);
-        const int l = Wert(s[i + 1]);
-        if (h < 0 || l < 0)
-            return false;
-        sBytes.push_back(static_cast<char>(h << 4 | l));
-    }
-    return true;
-}
-
-AnsiString BytesZuHex(TMemoryStream& Stream)
-{
-    static const char* aZiffern = "0123456789ABCDEF";
-    const auto* p = static_cast<const unsigned char*>(Stream.Memory());
-    std::string s;
-    s.reserve(static_cast<std::size_t>(Stream.Size()) * 2);
-    for (long long i = 0; i < Stream.Size(); ++i)
-    {
-        s.push_back(aZiffern[p[i] >> 4]);
-        s.push_back(aZiffern[p[i] & 0x0F]);
-    }
-    return AnsiString(std::move(s));
-}
-
 void Schreibe(TMemoryStream& Stream, const AnsiString& s)
 {
     Stream.Write(s.c_str(), s.Length());
@@ -336,29 +294,7 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::list<int>& lstHandles)
     LoadHeaderData(m_pBlob.get());
 
     m_mapImages.clear();
-    TMemoryStream Bilder;
-    ParseData(m_pBlob.get(), &Bilder, m_sImage);
-    for (int n = 0; n < 10; ++n)
-    {
-        TMemoryStream Bild;
-        ParseData(&Bilder, &Bild, m_sImage + IntToStr(n));
-        TStringList Zeilen;
-        Bild.Seek(0, soFromBeginning);
-        Zeilen.LoadFromStream(&Bild);
-        const AnsiString sName = Zeilen.GetValue("Name");
-        std::string sBytes;
-        if (!HexZuBytes(Zeilen.GetValue("Value"), sBytes))
-        {
-            MessageBox(MainHandle(), "Beim einlesen des Bildes ist ein Fehler aufgetreten.\n" + sName, AnsiString("Fehler"),
-                       MB_OK);
-            continue;
-        }
-        if (sBytes.empty() || m_mapImages.count(sName) != 0)
-            continue;
-        auto pStream = std::make_unique<TMemoryStream>();
-        pStream->Write(sBytes.data(), static_cast<int>(sBytes.size()));
-        m_mapImages.emplace(sName, std::move(pStream));
-    }
+    BilderLesen(*m_pBlob, m_mapImages);
 
     LoadCompilerData(m_pBlob.get());
     LoadCharSetData(m_pBlob.get(), m_pZeichensatz.get());
@@ -503,7 +439,9 @@ void TDeviceInstanzKav::CopyStrukturDatenToDB(TDatenManager<TDatenStruktur>* pTa
         const AnsiString sN = IntToStr(n++);
         Schreibe(*pStream, "<" + m_sImage + sN + ">\r\n");
         Schreibe(*pStream, "Name=" + sName + "\r\n");
-        Schreibe(*pStream, "Value=" + BytesZuHex(*pBild) + "\r\n");
+        AnsiString sHex;
+        KonvertImageStringToStream(pBild.get(), sHex);
+        Schreibe(*pStream, "Value=" + sHex + "\r\n");
         Schreibe(*pStream, "\r\n");
         Schreibe(*pStream, "</" + m_sImage + sN + ">\r\n");
     }

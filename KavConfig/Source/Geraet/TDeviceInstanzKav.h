@@ -313,6 +313,10 @@ public:
     // digit with its message (false, the bytes before it kept).
     static bool KonvertImageStringToStream(const AnsiString& sText, TMemoryStream* pStream);
     static bool KonvertImageStringToStream(TMemoryStream* pStream, AnsiString& sText);
+    // The pictures of the Image section of a blob text (sub-sections Image0 to Image9, Name and Value)
+    // into the map; a name already there keeps its picture, a picture that does not convert is
+    // reported and left out.
+    void BilderLesen(TMemoryStream& Blob, MImages& mapBilder);
     // The named picture's stream (position unchanged), or null.
     TMemoryStream* LoadBackgroundImage(const AnsiString& sName);
     using TDeviceInstanz::GetImage;

@@ -1,6 +1,9 @@
 // Pictures of the panel display: the images map, its text form in the blob and the picture dialog.
 #include "TDeviceInstanzKav.h"
 
+#include <array>
+#include <string_view>
+
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -9,6 +12,8 @@
 #include "TFDlgImage.h"
 #include "TFormMain.h"
 #include "TGraphic.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
 
 namespace KavConfig {
 
@@ -77,6 +82,43 @@ bool TDeviceInstanzKav::KonvertImageStringToStream(TMemoryStream* pStream, AnsiS
     }
     sText = AnsiString(s.data(), static_cast<int>(s.size()));
     return true;
+}
+
+void TDeviceInstanzKav::BilderLesen(TMemoryStream& Blob, MImages& mapBilder)
+{
+    LOGFKT("TDeviceInstanzKav::BilderLesen");
+    const std::string_view sBilder = FindeSektion(TextVon(Blob), m_sImage.str()).sInhalt;
+    // One walk through the section: the first sub-section of each number, as a search by name finds it.
+    std::array<std::string_view, ncMaxBilder> aInhalt;
+    std::array<bool, ncMaxBilder> aGesehen{};
+    const std::string sAnfang = "<" + m_sImage.str();
+    for (std::size_t i = sBilder.find(sAnfang); i != std::string_view::npos; i = sBilder.find(sAnfang, i + 1))
+    {
+        const std::size_t nZiffer = i + sAnfang.size();
+        if (nZiffer + 1 >= sBilder.size() || sBilder[nZiffer] < '0' || sBilder[nZiffer] > '9' ||
+            sBilder[nZiffer + 1] != '>')
+            continue;
+        const int n = sBilder[nZiffer] - '0';
+        if (aGesehen[n])
+            continue;
+        aGesehen[n] = true;
+        aInhalt[n] = FindeSektion(sBilder, m_sImage.str() + sBilder[nZiffer], i).sInhalt;
+    }
+    for (int n = 0; n < ncMaxBilder; ++n)
+    {
+        TStringList Zeilen;
+        Zeilen.SetText(AnsiString(aInhalt[n]));
+        const AnsiString sName = Zeilen.GetValue("Name");
+        auto pStream = std::make_unique<TMemoryStream>();
+        if (!KonvertImageStringToStream(Zeilen.GetValue("Value"), pStream.get()))
+        {
+            MessageBox(MainHandle(), "Beim einlesen des Bildes ist ein Fehler aufgetreten.\n" + sName, AnsiString("Fehler"),
+                       MB_OK);
+            continue;
+        }
+        if (pStream->Size() > 0)
+            mapBilder.emplace(sName, std::move(pStream));
+    }
 }
 
 TMemoryStream* TDeviceInstanzKav::LoadBackgroundImage(const AnsiString& sName)

@@ -204,26 +204,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
             // when the import goes on. Reading the character set fills the character map at once,
             // so that is kept aside as well.
             MImages mapBilder;
-            TMemoryStream Bilder;
-            ParseData(pDaten, &Bilder, m_sImage);
-            for (int n = 0; n < 10; ++n)
-            {
-                TMemoryStream Bild;
-                ParseData(&Bilder, &Bild, m_sImage + IntToStr(n));
-                TStringList Werte;
-                Bild.Seek(0, soFromBeginning);
-                Werte.LoadFromStream(&Bild);
-                const AnsiString sName = Werte.GetValue("Name");
-                auto pStream = std::make_unique<TMemoryStream>();
-                if (!KonvertImageStringToStream(Werte.GetValue("Value"), pStream.get()))
-                {
-                    MessageBox(MainHandle(), "Beim einlesen des Bildes ist ein Fehler aufgetreten.\n" + sName,
-                               AnsiString("Fehler"), MB_OK);
-                    continue;
-                }
-                if (pStream->Size() > 0)
-                    mapBilder.emplace(sName, std::move(pStream));
-            }
+            BilderLesen(*pDaten, mapBilder);
             const MZeichenMap mapZeichenVorher = m_mapZeichen;
             TMemoryStream Zeichensatz;
             LoadCharSetData(pDaten, &Zeichensatz);

@@ -9,6 +9,7 @@
 #include "E_InstVerw.h"
 #include "Exception.h"
 #include "IniFile.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "NobexLogFkt.h"
@@ -63,44 +64,64 @@ bool TDeviceInstanz::ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, con
 {
     if (pQuelle == nullptr || pZiel == nullptr)
         return false;
-    const std::string sAuf = "<" + sName.str() + ">";
-    const std::string sZu = "</" + sName.str() + ">";
-    const char* p = static_cast<const char*>(pQuelle->Memory());
-    const long long n = pQuelle->Size();
-    const auto Passt = [&](long long i, const std::string& sTag) {
-        return i >= 0 && i + static_cast<long long>(sTag.size()) <= n && std::memcmp(p + i, sTag.data(), sTag.size()) == 0;
-    };
-    const long long nAuf = static_cast<long long>(sAuf.size());
-    for (long long i = 0; i < n; ++i)
-    {
-        if (!Passt(i, sAuf))
-            continue;
-        // A line end after the opening tag is dropped only when it begins with CR.
-        if (i + nAuf < n && p[i + nAuf] == '\r')
-        {
-            ++i;
-            if (i + nAuf < n && p[i + nAuf] == '\n')
-                ++i;
-        }
-        const long long nStart = i + nAuf;
-        for (long long q = i + 1; q < n; ++q)
-        {
-            if (!Passt(q, sZu))
-                continue;
-            long long nEnde = q;
-            if (q >= 1 && p[q - 1] == '\n')
-            {
-                nEnde = q - 1;
-                if (q >= 2 && p[q - 2] == '\r')
-                    nEnde = q - 2;
-            }
-            if (nEnde - nStart > 0)
-                pZiel->Write(p + nStart, static_cast<int>(nEnde - nStart));
-            return true;
-        }
+    const TSektion Sektion = FindeSektion(TextVon(*pQuelle), sName.str());
+    if (!Sektion.bGeschlossen)
         return false;
+    if (!Sektion.sInhalt.empty())
+        pZiel->Write(Sektion.sInhalt.data(), static_cast<int>(Sektion.sInhalt.size()));
+    return true;
+}
+
+std::string_view TDeviceInstanz::TextVon(TMemoryStream& Stream)
+{
+    return {static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size())};
+}
+
+TDeviceInstanz::TSektion TDeviceInstanz::FindeSektion(std::string_view sText, std::string_view sName,
+                                                      std::size_t nAb)
+{
+    TSektion Sektion;
+    const std::string sAuf = "<" + std::string(sName) + ">";
+    const std::string sZu = "</" + std::string(sName) + ">";
+    std::size_t i = sText.find(sAuf, nAb);
+    if (i == std::string_view::npos)
+        return Sektion;
+    Sektion.bGefunden = true;
+    const std::size_t n = sText.size();
+    const std::size_t nAuf = sAuf.size();
+    // A line end after the opening tag is dropped only when it begins with CR.
+    if (i + nAuf < n && sText[i + nAuf] == '\r')
+    {
+        ++i;
+        if (i + nAuf < n && sText[i + nAuf] == '\n')
+            ++i;
     }
-    return false;
+    const std::size_t nStart = i + nAuf;
+    const std::size_t q = sText.find(sZu, i + 1);
+    if (q == std::string_view::npos)
+        return Sektion;
+    std::size_t nEnde = q;
+    if (q >= 1 && sText[q - 1] == '\n')
+    {
+        nEnde = q - 1;
+        if (q >= 2 && sText[q - 2] == '\r')
+            nEnde = q - 2;
+    }
+    Sektion.bGeschlossen = true;
+    Sektion.nNachEnde = q + sZu.size();
+    if (nEnde > nStart)
+        Sektion.sInhalt = sText.substr(nStart, nEnde - nStart);
+    return Sektion;
+}
+
+AnsiString TDeviceInstanz::OffeneSektion(TMemoryStream& Blob) const
+{
+    const std::string_view sText = TextVon(Blob);
+    for (const AnsiString* p : {&m_sBlobInfo, &m_sVersion, &m_sHeader, &m_sDB, &m_sImage, &m_sCompData, &m_sCharSet,
+                                &m_sGlobalParam})
+        if (const TSektion Sektion = FindeSektion(sText, p->str()); Sektion.bGefunden && !Sektion.bGeschlossen)
+            return *p;
+    return AnsiString();
 }
 
 bool TDeviceInstanz::ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName)
@@ -338,6 +359,9 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
         if (FileExists(sDump))
             m_pBlob->SaveToFile(sDump);
     }
+    // A blob cut short (a section without its end) is not loaded: a save would write the part back.
+    if (const AnsiString sOffen = OffeneSektion(*m_pBlob); !sOffen.IsEmpty() && !AutoSaveStattBlob(hMain, sOffen))
+        return false;
     Fortschritt(pProgress, pSchritt, "initialisiere Daten...");
     if (!InitData())
         return false;
@@ -366,6 +390,44 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
         pSystem->SetPhysAdr(GetPhysAdr(m_lEtsDeviceId));
         pSystem->Write(*GetDatenSatz(pSystem));
     }
+    return true;
+}
+
+bool TDeviceInstanz::AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen)
+{
+    LOGFKT("TDeviceInstanz::AutoSaveStattBlob");
+    _ShowDetailMessageBox(GetKavText(9416), AnsiString("Pertano"),
+                          "Error Read Blob\n<" + sOffen + "> ohne </" + sOffen + ">", AnsiString(ncDatei),
+                          IntToStr(__LINE__), AnsiString("TDeviceInstanz::GetDataFromServer"), MB_ICONERROR);
+    if (!FileExists(m_sAutoSaveFile))
+        return false;
+    if (MessageBox(hMain,
+                   GetKavText(9416) + "\nSollen die Daten der letzten automatischen Sicherung wiederhergestellt "
+                                      "werden?\n\n" + m_sAutoSaveFile,
+                   GetKavText(9080), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    TMemoryStream Kopie;
+    try
+    {
+        Kopie.LoadFromFile(m_sAutoSaveFile);
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(hMain, GetKavText(9010) + m_sAutoSaveFile + "\n" + e.Message, GetKavText(9080),
+                   MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (const AnsiString s = OffeneSektion(Kopie); !s.IsEmpty())
+    {
+        _ShowDetailMessageBox(GetKavText(9416), AnsiString("Pertano"),
+                              "Error Read Blob\n" + m_sAutoSaveFile + ": <" + s + "> ohne </" + s + ">",
+                              AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::GetDataFromServer"),
+                              MB_ICONERROR);
+        return false;
+    }
+    // The copy holds the sections after BlobInfo; the storage mode stays the one the blob named.
+    m_pBlob->Clear();
+    m_pBlob->Write(Kopie.Memory(), static_cast<int>(Kopie.Size()));
     return true;
 }
 

@@ -394,7 +394,7 @@ bool TDeviceInstanzKav::CheckCountModule(TDataBasis* pParent, bool bAnzeigen)
             Ansi("In dem Gerät sind schon e2i-Module vorhanden. Weitere Module können nicht verwaltet werden. Um neue "
                  "Module einzufügen, müssen erst bestehende Module gelöscht werden. Anzahl vorhandene Module:") +
                 IntToStr(nAnzahl),
-            AnsiString(ncUnit), IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::CheckCountModule"), 48);
+            AnsiString(ncUnit), IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::CheckCountModule"), MB_ICONINFORMATION);
     return false;
 }
 

@@ -105,9 +105,20 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
                                  "TFormMain");
 
-    // FormCreate.
+    // FormCreate. The program folder (settings, auto-save copies) belongs to one running program: a
+    // second start on it reads and writes nothing there and answers every request 0.
+    m_pSperre = std::make_unique<TProgrammSperre>(ChangeFileExt(DM.GetIniFileName(), ".lock"));
+    if (!m_pSperre->IstGehalten())
+        MessageBox(m_hWnd,
+                   (m_pSperre->GetHalter() != 0
+                        ? Ansi("Das Programm läuft bereits mit diesem Programmordner (Prozess ") +
+                              AnsiString(m_pSperre->GetHalter()) + ")"
+                        : Ansi("Der Programmordner kann nicht gesperrt werden: ") + m_pSperre->GetFehler()) +
+                       "\n" + m_pSperre->GetDatei() + Ansi("\nAnfragen werden abgewiesen."),
+                   "KavConfig", MB_OK | MB_ICONSTOP);
     DM.OnZugriffGeaendert = [this] { BuildAllProjectForms(); };
-    GetRegData();
+    if (m_pSperre->IstGehalten())
+        GetRegData();
     WindowState = TFensterZustand::fzMinimiert;
     Visible = false;
     LadeTexte();
@@ -200,6 +211,12 @@ TDM& TFormMainKav::GetDM() const { return m_DM; }
 
 void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit)
 {
+    if (!m_pSperre->IstGehalten())
+    {
+        bSendReturn = true;
+        nResult = 0;
+        return;
+    }
     auto p = std::make_shared<TAuftrag>();
     p->fnArbeit = std::move(fnArbeit);
     {

@@ -17,6 +17,7 @@
 #include "AnsiString.h"
 #include "TDownloadAblauf.h"
 #include "TFormMain.h"
+#include "TProgrammSperre.h"
 #include "TStatusBar.h"
 #include "TUlvoReport.h"
 #include "WinTypes.h"
@@ -286,6 +287,8 @@ private:
     HWND m_hWnd = nullptr;
     std::unique_ptr<TFormMainBearbeitung> m_pBearbeitung;
     std::unique_ptr<EtsBridge::TEts2Cdi_Extended1> m_pEts2Cdi;
+    // The hold on the program folder; without it every request is answered 0.
+    std::unique_ptr<TProgrammSperre> m_pSperre;
     UINT m_nAnfrageMsg = 0;
     std::mutex m_mtx;
     std::condition_variable m_cv;
