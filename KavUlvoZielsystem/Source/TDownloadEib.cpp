@@ -206,10 +206,20 @@ bool TDownloadEib::Download(THexFileData* pImage, std::uint32_t dwPagePerCluster
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
     Pool.Erstellen();
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    pZielsystem->SelectDevice(wDeviceNr, "");
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    pZielsystem->SelectMemory(eMemory, "");
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    // A segment whose clusters are all left out sends nothing and needs no selection; a device and
+    // memory that are still selected are not selected again.
+    if (Pool.dwDataToWrite != 0 || eLeereCluster != lcUeberspringen)
+    {
+        if (pZielsystem->wDevice != wDeviceNr)
+        {
+            pZielsystem->SelectDevice(wDeviceNr, "");
+            pZielsystem->eMemoryTyp = mtUndefined;
+        }
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+        if (pZielsystem->eMemoryTyp != eMemory)
+            pZielsystem->SelectMemory(eMemory, "");
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    }
     Pool.Uebertragung(eLeereCluster);
     return true;
 }
