@@ -51,15 +51,14 @@ bool TZielsystemEibBasis::TestBcuVerbindung(std::uint16_t wPhysAddr)
     // takes it from here instead of reading it again.
     if (r == 0)
         r = pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
-    bHerstellerGelesen = r == 0;
-    // For the connect the probe's connection stays open and serves it.
-    if (r == 0 && bVerbindungBehalten)
+    // For the connect the probe's connection stays open and serves it, with the byte read.
+    bHerstellerGelesen = r == 0 && bVerbindungBehalten;
+    if (bHerstellerGelesen)
         return true;
     if (r == 0)
         r = EibStopComm();
     if (r == 0)
         return true;
-    bHerstellerGelesen = false;
     pZielsystem->Delay(100);
     return false;
 }

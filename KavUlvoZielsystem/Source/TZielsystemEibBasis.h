@@ -71,7 +71,7 @@ public:
     tagBcu BCU;
     // Set by the connect around its coupler probe: a probe that succeeds leaves its connection open.
     bool bVerbindungBehalten = false;
-    // The last probe read BCU.Ist.bHersteller and the connect has not used it yet.
+    // The probe of the connect under way read BCU.Ist.bHersteller; its check uses it once.
     bool bHerstellerGelesen = false;
 
 private:

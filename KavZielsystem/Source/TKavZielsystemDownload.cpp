@@ -103,7 +103,7 @@ bool TKavZielsystem::Auslesen()
         pZielsystem->MeterText1(KavZielsystemText(23001));
         pZielsystem->ProjectIdRead(KavZielsystemText(23056));
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);
-        // Device 0's flash is mostly still selected from the system info: then it is not selected again.
+        // Device 0's flash, when the selection of the system info still stands, is not selected again.
         pZielsystem->ggfSelectDeviceMemory(0, mtFlash, KavZielsystemText(23054), KavZielsystemText(23073));
         if (!ReadKonfigTabelle())
             return false;

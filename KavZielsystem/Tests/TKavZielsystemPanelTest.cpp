@@ -509,8 +509,8 @@ protected:
 
 // Read-out and download send only what is used: the manufacturer byte once, of the configuration
 // table the two addresses, the module-driver table's count once with its entries, no module table;
-// the unique ids share device 0's selection with the tables; segments without a changed cluster and
-// a device still selected are not selected again.
+// the unique ids share device 0's selection with the tables; segments without a changed cluster get
+// neither watchdog nor selection, and a device and memory still selected are not selected again.
 TEST_F(DifferenzSpur, OnlyWhatIsUsed)
 {
     const std::vector<std::string> v = Lauf();
@@ -542,6 +542,8 @@ TEST_F(DifferenzSpur, OnlyWhatIsUsed)
     // changed segment; device 0 for its id. Device 1's flash and device 0's segments are unchanged.
     EXPECT_EQ(Auswahl, (std::vector<std::string>{"49 00 00", "4A 03", "4A 02", "49 00 01", "4A 02", "49 00 01",
                                                  "4A 02", "49 00 00"}));
+    // The watchdog at the read-out's end, at the download's start and before the one segment that sends.
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 43 FF"), 3);
     EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 45 00 02 00 00 00 F5 00 00"), 1);
     EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.find("AA 45 ") != std::string::npos; }), 1);
     EXPECT_TRUE(PanelGleichBeschreibung(b));
