@@ -1,7 +1,9 @@
 #include "TDemoAblauf.h"
 
 #include "TDemoDateien.h"
+#include "TDemoImProzess.h"
 #include "TDemoProgramme.h"
+#include "TEts2Datenbank.h"
 #include "TPanelDatei.h"
 
 #include <cerrno>
@@ -89,9 +91,21 @@ public:
             const TDemoBeschreibung d2 = Pruefe("step 4 download (1501, mode 2)");
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
+            // Each request's read-out again on a copy of the panel as the request found it.
+            RecDemoKosten AuslesenVoll, AuslesenDifferenz;
+            try
+            {
+                TDemoImProzess Kopie;
+                AuslesenVoll = Kopie.AuslesenAuf(p0);
+                AuslesenDifferenz = Kopie.AuslesenAuf(p2);
+            }
+            catch (const std::exception& e)
+            {
+                throw EDemoSchritt("summary (read-out on a copy of the panel)", e.what());
+            }
             m_out << "\n"
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
-                                                  p1.wFirmwareId);
+                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz);
             m_p.Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
             if (m_bBehalten)
                 m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
@@ -163,7 +177,8 @@ std::string TDemoAblauf::Sekunden(std::uint64_t nUs)
 
 std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                          const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
-                                         const RecDemoKosten& Differenz, std::uint16_t wFirmware)
+                                         const RecDemoKosten& Differenz, std::uint16_t wFirmware,
+                                         const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz)
 {
     std::ostringstream s;
     char sz[256];
@@ -184,14 +199,22 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     s << "\n";
     Zeile("full download", Voll);
     s << ", " << Fenster(Voll.nFenster) << "\n";
+    Zeile("  read-out", AuslesenVoll);
+    s << "\n";
     Zeile("difference download", Differenz);
     s << ", " << Fenster(Differenz.nFenster) << "\n";
+    Zeile("  read-out", AuslesenDifferenz);
+    s << "\n";
     const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
     s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
       << Tausender(b.nTelegramme) << " telegrams, " << Sekunden(b.BuszeitUs()) << " bus time, "
       << Tausender(b.nOktette) << " bytes\n";
     std::snprintf(sz, sizeof sz, "difference/floor %.2f, difference/full %.3f (goal: at most 1.2 and 0.03)\n",
                   Quote(Differenz.BuszeitUs(), b.BuszeitUs()), Quote(Differenz.BuszeitUs(), Voll.BuszeitUs()));
+    s << sz;
+    const std::uint64_t nOhneAuslesen =
+        Differenz.BuszeitUs() > AuslesenDifferenz.BuszeitUs() ? Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() : 0;
+    std::snprintf(sz, sizeof sz, "difference without read-out/floor %.2f\n", Quote(nOhneAuslesen, b.BuszeitUs()));
     s << sz;
     return s.str();
 }

@@ -56,10 +56,12 @@ public:
     // The summary's number formats: "41,216", "48.3 s".
     static std::string Tausender(std::uint64_t n);
     static std::string Sekunden(std::uint64_t nUs);
-    // The summary lines after both downloads.
+    // The summary lines after both downloads; each download's read-out (firmware apart) is shown
+    // on its own as well.
     static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                        const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
-                                       const RecDemoKosten& Differenz, std::uint16_t wFirmware);
+                                       const RecDemoKosten& Differenz, std::uint16_t wFirmware,
+                                       const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz);
 };
 
 } // namespace KavDemo

@@ -16,6 +16,7 @@
 #include "TEts2PanelProdukt.h"
 #include "TEts2Server.h"
 #include "TFormMainKav.h"
+#include "TKavZielsystem.h"
 #include "TPanelSimBus.h"
 
 #include <cstdlib>
@@ -95,6 +96,28 @@ void TDemoImProzess::AendereKontrast()
     ProcessMessages();
     if (!m_pForm->AktDevInst || !m_pForm->AktDevInst->WriteBlob(m_pDM->GetBlobDestination()))
         throw std::runtime_error("the changed blob was not written");
+}
+
+RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware)
+{
+    m_pBus->Aendern([&](PanelSim::RecPanelZustand& z) {
+        z = Panel;
+        z.vFehler.clear();
+    });
+    const PanelSim::RecPanelZustand Vorher = m_pBus->GetZustand();
+    bool bErfolg = false;
+    {
+        KavZielsystem::TKavZielsystem Ziel(m_pForm->GetEts2Cdi(), nullptr, false);
+        Ziel.SetMedium(KavUlvoZielsystem::mdEib);
+        Ziel.SetDeviceId(m_nDevice);
+        Ziel.SetNewPhysAddr(Panel.PhysAddr());
+        Ziel.SetOldPhysAddr(Panel.PhysAddr());
+        Ziel.SetMode(2);
+        bErfolg = Ziel.Auslesen();
+    }
+    if (!bErfolg)
+        throw std::runtime_error("the read-out on the copy of the panel failed");
+    return RecDemoKosten::Zwischen(Vorher, m_pBus->GetZustand(), pFirmware);
 }
 
 std::vector<std::uint8_t> TDemoImProzess::Blob() const

@@ -25,6 +25,7 @@ struct RecEts2Einstellungen;
 } // namespace Ets2
 namespace PanelSim {
 class TPanelSimBus;
+struct RecPanelZustand;
 }
 namespace KavConfig {
 class TDMKav;
@@ -32,6 +33,8 @@ class TFormMainKav;
 } // namespace KavConfig
 
 namespace KavDemo {
+
+struct RecDemoKosten;
 
 class TDemoImProzess
 {
@@ -47,6 +50,12 @@ public:
     // The one-parameter change of the demo, through the user script's grid steps on the current
     // device; its blob is written as the close of the editing window writes it.
     void AendereKontrast();
+    // The read-out of a download request run on a copy of a panel as it stood before the request
+    // (the in-process panel takes its state): what it costs on the simulated line, the firmware
+    // windows' share apart in pFirmware. The read-out sends what the panel's state and the demo's
+    // settings decide, so the copy costs what the request's read-out cost. std::runtime_error when
+    // the read-out fails.
+    RecDemoKosten AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware = nullptr);
 
     PanelSim::TPanelSimBus& Bus() { return *m_pBus; }
     KavConfig::TFormMainKav& Form() { return *m_pForm; }

@@ -4,12 +4,14 @@
 // after each download the panel holds the compiled images; the second opens only the clusters of
 // the changed pages, costs fewer telegrams than the full download and not less than the floor.
 #include "CrossProcessConnection.h"
+#include "KavZielsystemTexte.h"
 #include "Ets2Protocol.h"
 #include "Messages.h"
 #include "RecEts2Einstellungen.h"
 #include "TDemoAblauf.h"
 #include "TDemoBeschreibung.h"
 #include "TDemoDateien.h"
+#include "TDemoImProzess.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2PanelProdukt.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -137,9 +140,18 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     e.lDeviceId = nDevice;
     ASSERT_EQ(Sende(P::FKT_CdiEditParameters, e.Encode(P::BLOCK_CDI_EDITPARAMETERS_SIZE)), 1) << pKind->Errors();
 
+    // The read-out ends where the download shows its first progress line: the line's counters there.
+    const std::string sDownload = " " + KavZielsystem::KavZielsystemText(23047).str();
+    std::optional<PanelSim::RecPanelZustand> zAusgelesen;
+    Meter.SetTraceSink([&](const AnsiString& s) {
+        if (!zAusgelesen && s.str().rfind("text1 ", 0) == 0 && s.str().ends_with(sDownload))
+            zAusgelesen = pBus->GetZustand();
+    });
     const auto z2 = Panel();
     ASSERT_EQ(Download(), 1) << pKind->Errors() << Lies(o.ZielsystemLog());
     const auto z3 = Panel();
+    Meter.SetTraceSink(nullptr);
+    ASSERT_TRUE(zAusgelesen) << "no progress line of the download";
     const TDemoBeschreibung d2 = TDemoBeschreibung::AusDatei(o.Beschreibung());
     EXPECT_EQ(d2.Abweichung(z3), "");
 
@@ -154,10 +166,25 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     EXPECT_LT(Differenz.nTelegramme, Voll.nTelegramme);
     EXPECT_GE(Differenz.nTelegramme, Boden.nTelegramme);
     EXPECT_GE(Differenz.nBitzeiten, Boden.nBitzeiten);
-    std::cout << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, Differenz, z1.wFirmwareId);
+    EXPECT_LE(Differenz.nTelegramme, 165u);
 
     pServer->SendStop();
     EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
+    pKind.reset();
+    pServer.reset();
+
+    // The summary's read-out, run on a copy of the panel as the request found it, costs what the
+    // request's own read-out cost.
+    const RecDemoKosten Ausgelesen = RecDemoKosten::Zwischen(z2, *zAusgelesen);
+    TDemoImProzess Kopie;
+    RecDemoKosten AuslesenVoll, AuslesenFirmware;
+    AuslesenVoll = Kopie.AuslesenAuf(z0, &AuslesenFirmware);
+    const RecDemoKosten AuslesenDifferenz = Kopie.AuslesenAuf(z2);
+    EXPECT_EQ(AuslesenDifferenz.nTelegramme, Ausgelesen.nTelegramme);
+    EXPECT_EQ(AuslesenDifferenz.nBitzeiten, Ausgelesen.nBitzeiten);
+    EXPECT_EQ(AuslesenFirmware.nTelegramme, Firmware.nTelegramme) << "the first read-out brings the firmware";
+    std::cout << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, Differenz, z1.wFirmwareId, AuslesenVoll,
+                                              AuslesenDifferenz);
 }
 
 } // namespace

@@ -68,6 +68,8 @@ void TBootloaderProtokollUlvo1Eib::Schreiben(const char* sMethode, const std::ui
             return;
         if (r == 1)
             throw EBenutzerAbbruch(Name(sMethode));
+        // The coupler may have restarted and cleared the bootloader's selection.
+        pZielsystem->AuswahlUnbekannt();
         pZielsystem->Delay(dwDelayAfterEibError);
         pZielsystem->pEts2Cdi->EibStartComm();
     }
@@ -88,6 +90,8 @@ void TBootloaderProtokollUlvo1Eib::Lesen(const char* sMethode, std::uint8_t* pDa
             return;
         if (r == 1)
             throw EBenutzerAbbruch(Name(sMethode));
+        // The coupler may have restarted and cleared the bootloader's selection.
+        pZielsystem->AuswahlUnbekannt();
         pZielsystem->Delay(dwDelayAfterEibError);
         pZielsystem->pEts2Cdi->EibStartComm();
     }
@@ -209,6 +213,7 @@ void TBootloaderProtokollUlvo1Eib::Restart(const AnsiString& sInfo)
 {
     Kopf("Restart", sInfo, "");
     Befehl("Restart", {bStartByte, 'M'}, 0, nullptr);
+    pZielsystem->AuswahlUnbekannt();
 }
 
 void TBootloaderProtokollUlvo1Eib::ProjectIdRead(const AnsiString& sInfo)

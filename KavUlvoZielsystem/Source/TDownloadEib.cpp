@@ -231,14 +231,25 @@ bool TDownloadEib::Download(THexFileData* pImage, std::uint32_t dwPagePerCluster
     pZielsystem->pLog->Write("*** TDownloadEib::Download(THexFileData)");
     TDownloadEibClusterPool Pool(pZielsystem, pImage, dwPagePerCluster, dwPageSize, eInit);
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    pZielsystem->WatchdogRetrigger(255, "Watchdog retrigger");
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
     Pool.Erstellen();
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    pZielsystem->SelectDevice(wDeviceNr, "");
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    pZielsystem->SelectMemory(eMemory, "");
-    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    // A segment whose clusters are all left out sends nothing: the watchdog retrigger before its
+    // transfer and its selection are not needed. A device and memory that are still selected are not
+    // selected again.
+    if (Pool.dwDataToWrite != 0 || eLeereCluster != lcUeberspringen)
+    {
+        pZielsystem->WatchdogRetrigger(255, "Watchdog retrigger");
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+        if (pZielsystem->wDevice != wDeviceNr)
+        {
+            pZielsystem->SelectDevice(wDeviceNr, "");
+            pZielsystem->eMemoryTyp = mtUndefined;
+        }
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+        if (pZielsystem->eMemoryTyp != eMemory)
+            pZielsystem->SelectMemory(eMemory, "");
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    }
     Pool.Uebertragung(eLeereCluster);
     return true;
 }

@@ -184,6 +184,22 @@ void TZielsystem::SelectMemory(TEnumMemoryTyp eTyp, const AnsiString& sInfo)
 {
     Eib("SelectMemory").SelectMemory(eTyp, sInfo);
 }
+void TZielsystem::ggfSelectDeviceMemory(std::uint16_t wDev, TEnumMemoryTyp eTyp, const AnsiString& sInfoDevice,
+                                        const AnsiString& sInfoMemory)
+{
+    if (wDevice != wDev)
+    {
+        SelectDevice(wDev, sInfoDevice);
+        eMemoryTyp = mtUndefined;
+    }
+    if (eMemoryTyp != eTyp)
+        SelectMemory(eTyp, sInfoMemory);
+}
+void TZielsystem::AuswahlUnbekannt()
+{
+    wDevice = 0xFFFF;
+    eMemoryTyp = mtUndefined;
+}
 void TZielsystem::Restart(const AnsiString& sInfo) { Eib("Restart").Restart(sInfo); }
 void TZielsystem::ProjectIdRead(const AnsiString& sInfo) { Eib("ProjectIdRead").ProjectIdRead(sInfo); }
 void TZielsystem::ProjectIdWrite(std::uint32_t dwId, const AnsiString& sInfo)

@@ -97,6 +97,13 @@ public:
     void Restart(const AnsiString& sInfo);
     void ProjectIdRead(const AnsiString& sInfo);
     void ProjectIdWrite(std::uint32_t dwId, const AnsiString& sInfo);
+    // Selects device and memory, each only when it is not the one selected last (a new device
+    // selects its memory again).
+    void ggfSelectDeviceMemory(std::uint16_t wDev, TEnumMemoryTyp eTyp, const AnsiString& sInfoDevice,
+                               const AnsiString& sInfoMemory);
+    // The panel's selection is no longer known (a new connection, a restart, a failed bus call):
+    // the next ggfSelectDeviceMemory selects both again.
+    void AuswahlUnbekannt();
     // One prepared image into one memory (cluster transfer). eLeer says what happens to clusters
     // without marked bytes (TDownloadEib.h).
     bool DownloadBlock(THexFileData* pImage, std::uint32_t dwPagePerCluster, std::uint32_t dwPageSize,

@@ -21,8 +21,19 @@ void TZielsystemEib::Connect()
 {
     auto& log = *pZielsystem->pLog;
     log.Write("*** TZielsystemEib::Connect");
+    pZielsystem->AuswahlUnbekannt();
+    bool bProbeOffen = false;
     if (!bBcuConnected)
+    {
+        struct TBehalten
+        {
+            bool& b;
+            explicit TBehalten(bool& r) : b(r) { b = true; }
+            ~TBehalten() { b = false; }
+        } Behalten(bVerbindungBehalten);
         BcuConnect();
+        bProbeOffen = bHerstellerGelesen;
+    }
     BCU.Soll.bHersteller = pZielsystem->MakeHerstellerCodeFromFileName();
     auto& prof = *pZielsystem->pProfile;
     BCU.Soll.bSyncRate = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Soll.bSyncRate", 0);
@@ -30,22 +41,33 @@ void TZielsystemEib::Connect()
     BCU.Maske.bSyncRate = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Maske.bSyncRate", 0);
     BCU.Maske.bConfigDes = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Maske.bConfigDes", 0);
 
-    std::int32_t r = pZielsystem->pEts2Cdi->EibSetAddress(1, pZielsystem->wNewPhysAddr);
-    if (r != 0)
+    // The probe just addressed the coupler and left its connection open: that connection serves.
+    if (!bProbeOffen)
     {
-        AnsiString s;
-        s.printf("Ets22Cdi->EibSetAddress() = %d", r);
-        ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
+        std::int32_t r = pZielsystem->pEts2Cdi->EibSetAddress(1, pZielsystem->wNewPhysAddr);
+        if (r != 0)
+        {
+            AnsiString s;
+            s.printf("Ets22Cdi->EibSetAddress() = %d", r);
+            ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
+        }
+        r = pZielsystem->pEts2Cdi->EibStartComm();
+        if (r != 0)
+        {
+            AnsiString s;
+            s.printf("Ets22Cdi->EibStartComm() = %d", r);
+            ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
+        }
     }
-    r = pZielsystem->pEts2Cdi->EibStartComm();
-    if (r != 0)
+    // Mask version and manufacturer were checked by an earlier connect of this request (the
+    // read-out's): the coupler is the same, the result is kept.
+    if (bBcuGeprueft)
+        log.WriteEingerueckt("BCU: Maskenversion und Hersteller bereits geprüft"_ansi);
+    else
     {
-        AnsiString s;
-        s.printf("Ets22Cdi->EibStartComm() = %d", r);
-        ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
+        CheckBcuMaskenVersion();
+        CheckBcuHersteller();
     }
-    CheckBcuMaskenVersion();
-    CheckBcuHersteller();
     if (BCU.Maske.bSyncRate != 0 || BCU.Maske.bConfigDes != 0)
     {
         bool bGeaendert = false;
@@ -65,6 +87,7 @@ void TZielsystemEib::Connect()
             ResetBcu(pZielsystem->wNewPhysAddr);
     }
     bConnected = true;
+    bBcuGeprueft = true;
 }
 
 void TZielsystemEib::Disconnect()
@@ -80,6 +103,13 @@ bool TZielsystemEib::BcuConnect()
     pZielsystem->ggfBenutzerAbbruch("TZielsystemEib::BcuConnect");
     if (bBcuConnected)
         BcuDisconnect();
+    // The coupler answered and was checked by a connect of this request: it is connected again
+    // without a new probe.
+    if (bBcuGeprueft)
+    {
+        bBcuConnected = true;
+        return true;
+    }
     const bool b = WarteAufLayerumschaltung(pZielsystem->wNewPhysAddr);
     bBcuConnected = true;
     return b;

@@ -47,11 +47,14 @@ bool TZielsystemEibBasis::TestBcuVerbindung(std::uint16_t wPhysAddr)
     std::int32_t r = EibSetAddress(wPhysAddr);
     if (r == 0)
         r = EibStartComm();
+    // The probe reads the manufacturer byte; the manufacturer check of the connect that follows
+    // takes it from here instead of reading it again.
     if (r == 0)
-    {
-        BYTE b = 0;
-        r = pZielsystem->pEts2Cdi->EibReadMemBlock(&b, 0x0104, 0x0104, 0x0104);
-    }
+        r = pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
+    // For the connect the probe's connection stays open and serves it, with the byte read.
+    bHerstellerGelesen = r == 0 && bVerbindungBehalten;
+    if (bHerstellerGelesen)
+        return true;
     if (r == 0)
         r = EibStopComm();
     if (r == 0)
@@ -94,6 +97,8 @@ void TZielsystemEibBasis::MitWiederholung(const char* sOperation, int nFortschri
         pZielsystem->ggfBenutzerAbbruch(sName);
         if (fnAufruf() == 0)
             return;
+        // The coupler may have restarted and cleared the bootloader's selection.
+        pZielsystem->AuswahlUnbekannt();
         pZielsystem->Delay(dwDelayAfterEibError);
         pZielsystem->pEts2Cdi->EibStartComm();
     }
@@ -127,6 +132,7 @@ void TZielsystemEibBasis::ResetBcu(std::uint16_t wPhysAddr)
     pZielsystem->MeterText2(ZsText(2253));
     MitWiederholung("ResetBcu", 2253, "ETS->EibGetRomMask",
                     [&] { return pZielsystem->pEts2Cdi->EibResetEibBcu(wPhysAddr); });
+    pZielsystem->AuswahlUnbekannt();
 }
 
 void TZielsystemEibBasis::CheckBcuMaskenVersion()
@@ -142,9 +148,12 @@ void TZielsystemEibBasis::CheckBcuHersteller()
 {
     pZielsystem->pLog->Write("*** TZielsystemEibBasis::CheckBcuHersteller");
     pZielsystem->MeterText2(ZsText(2208));
-    MitWiederholung("CheckBcuHersteller", 2208, "ETS->EibReadMemBlock(BcuHersteller)", [&] {
-        return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
-    });
+    // Read by the coupler probe of this connect: not read again.
+    if (!bHerstellerGelesen)
+        MitWiederholung("CheckBcuHersteller", 2208, "ETS->EibReadMemBlock(BcuHersteller)", [&] {
+            return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
+        });
+    bHerstellerGelesen = false;
     VergleichA("CheckBcuHersteller", 2229, BCU.Ist.bHersteller, BCU.Soll.bHersteller);
 }
 

@@ -217,18 +217,23 @@ class Koppler : public ZsBusTest
 {
 };
 
-// Connect: wait for the coupler at its address, then mask version and manufacturer; with masks 0
-// neither sync rate nor ConfigDes is read.
+// Connect: wait for the coupler at its address (the probe's manufacturer byte and connection serve
+// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. A second
+// connect of the same request connects again without probe and checks.
 TEST_F(Koppler, ConnectTrace)
 {
     auto z = Neu();
     z->Connect();
     EXPECT_EQ(Bus.Trace(),
-              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "StopComm",
-                                        "SetAddress 1105", "StartComm", "GetRomMask", "ReadMemBlock 0104..0104"}));
+              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "GetRomMask"}));
     Bus.Trace().clear();
     z->ApplicationStop("");   // the coupler is connected: no second wait
     EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd A"}));
+    z->Disconnect();
+    Bus.Trace().clear();
+    z->WatchdogRetrigger(255, "");
+    z->Connect();
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd C FF", "SetAddress 1105", "StartComm"}));
 }
 
 TEST_F(Koppler, SyncRateWrittenUnderItsMaskThenRestart)
@@ -256,7 +261,7 @@ TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
     y->SetNewPhysAddr(0x1106);
     Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
     EXPECT_EQ(Fehler([&] { y->Connect(); }).substr(0, 14), "BCU nicht zu e");
-    EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's two, then four tests at 1.1.6
+    EXPECT_EQ(Bus.Anzahl("SetAddress"), 1 + 4);   // z's probe, then four tests at 1.1.6
 }
 
 TEST_F(Koppler, PhysicalAddressThroughEts)
@@ -318,11 +323,14 @@ TEST(Hersteller, CodeFromTheModuleName)
     bus.Bcu[0x04] = 0x2C;
     EXPECT_NO_THROW(z.Connect());
     EXPECT_NE(umgebung.Log().find("Ist = 0x002C | Soll = 0x002C"), std::string::npos);
+    // The next request's connect checks again.
     bus.Bcu[0x04] = 0x2D;
-    z.Disconnect();
+    TZielsystem y(&umgebung.Link(), false);
+    y.SetMedium(mdEib);
+    y.SetNewPhysAddr(0x1105);
     try
     {
-        z.Connect();
+        y.Connect();
         ADD_FAILURE();
     }
     catch (const EZielsystem& e)

@@ -88,6 +88,8 @@ public:
     void RebuildOldData();
 
     // The panel's tables, read with device 0 and its flash selected (ReadUniqueIds selects itself).
+    // The read-out reads the configuration table's two used fields, the module-driver table and the
+    // unique ids; ReadModulTabelle is not part of it.
     bool ReadKonfigTabelle();
     bool ReadModulTreiberTabelle();
     bool ReadModulTabelle();
@@ -123,7 +125,8 @@ public:
     EtsBridge::TEts2Cdi* pEts2Cdi = nullptr;
     TEtsDeviceParam* pDeviceParam = nullptr;
     std::unique_ptr<KavUlvoZielsystem::TZielsystem> pZielsystem;
-    std::unique_ptr<std::uint8_t[]> pKonfigTabelle;       // 52 bytes; null until read
+    std::unique_ptr<std::uint8_t[]> pKonfigTabelle;       // 52 bytes, only the fields at 4 and 28 read
+                                                          // (the others 0xFF); null until read
     std::unique_ptr<std::uint8_t[]> pModulTreiberTabelle; // count word + 6-byte descriptors; null until read
     std::unique_ptr<std::uint8_t[]> pModulTabelle;        // count word + 2-byte entries; null until read
     std::uint32_t dwRBGProjektId = 0;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -514,13 +515,14 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
 
     auto z = Neu();
     ASSERT_TRUE(z->Auslesen());
-    // The tables as downloaded.
-    const auto k = KonfigTabelle();
-    EXPECT_TRUE(std::equal(k.begin(), k.end(), z->pKonfigTabelle.get()));
+    // The tables as downloaded: of the configuration table the two addresses that are used, the
+    // module-driver table whole; the module table is not read.
+    EXPECT_EQ(z->KonfigWert(4), 0x0006u);
+    EXPECT_EQ(z->KonfigWert(28), 0x6100u);
+    EXPECT_EQ(z->pKonfigTabelle[0], 0xFF);
     EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 2);
     EXPECT_EQ(z->GetModulTreiberDescriptor(1), (KavZielsystem::tagModulTreiberDescriptor{0x0010, 2, 3, 0x4800}));
-    EXPECT_EQ(z->GetModulDescriptorAnzahl(), 2);
-    EXPECT_EQ(z->GetModulDescriptor(1), 0x3480);
+    EXPECT_EQ(z->pModulTabelle, nullptr);
     EXPECT_EQ(z->dwRBGProjektId, dwErste);
     EXPECT_TRUE(z->bUniqueIdsGelesen);
     const auto& ids = b.Bytes("UserSoftwareUPCEEPROM");
@@ -550,6 +552,93 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
     const std::string sZeile = sLog.substr(nZeile, sLog.find('\n', nZeile) - nZeile);
     EXPECT_NE(sZeile.find(" E2- 99+ E4- E5- E6- E7- E8- E9- **- **- EC- "), std::string::npos) << sZeile;
     EXPECT_NE(sZeile.find("........**......"), std::string::npos) << sZeile;
+}
+
+// The bus trace of a difference download (one byte of device 1's EEPROM changed after a full
+// download): what the read-out and the download send.
+class DifferenzSpur : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+        b = Beschreibung(24, aZweiTreiber);
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        b.Setze("UserSoftwareRBGEEPROM", 0x0291, 0x99);
+    }
+    // One request; the trace of its telegrams from the tool ("-> ...").
+    std::vector<std::string> Lauf()
+    {
+        std::vector<std::string> v;
+        Bus.SetSpur([&](const std::string& s) { if (s.rfind("-> ", 0) == 0) v.push_back(s.substr(3)); });
+        auto z = Neu();
+        bErfolg = Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); });
+        Bus.SetSpur(nullptr);
+        return v;
+    }
+    ZsTest::TSynthBeschreibung b;
+    bool bErfolg = false;
+};
+
+// Read-out and download send only what is used: the manufacturer byte once, of the configuration
+// table the two addresses, the module-driver table's count once with its entries, no module table;
+// the unique ids share device 0's selection with the tables; segments without a changed cluster get
+// neither watchdog nor selection, and a device and memory still selected are not selected again.
+TEST_F(DifferenzSpur, OnlyWhatIsUsed)
+{
+    const std::vector<std::string> v = Lauf();
+    ASSERT_TRUE(bErfolg);
+    auto Lesen = [&](std::uint32_t dwVon, std::uint32_t dwBis) {
+        std::vector<std::string> r;
+        for (const std::string& s : v)
+        {
+            unsigned a = 0, n = 0;
+            if (std::sscanf(s.c_str(), "A_UserMemory_Read 0x%X n=%u", &a, &n) == 2 && a >= dwVon && a <= dwBis)
+                r.push_back(s.substr(18));
+        }
+        return r;
+    };
+    std::vector<std::string> Auswahl;
+    for (const std::string& s : v)
+        if (s.rfind("A_UserMemory_Write 0xFFB00: AA 49", 0) == 0 || s.rfind("A_UserMemory_Write 0xFFB00: AA 4A", 0) == 0)
+            Auswahl.push_back(s.substr(31));
+    std::string sSpur;
+    for (const std::string& s : v)
+        sSpur += s + "\n";
+    SCOPED_TRACE(sSpur);
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_Memory_Read 0x00104 n=1"), 1);
+    EXPECT_EQ(Lesen(0x6000, 0x6033), (std::vector<std::string>{"0x06004 n=4", "0x0601C n=4"}));
+    EXPECT_EQ(Lesen(0x6100, 0x61FF), (std::vector<std::string>{"0x06100 n=11", "0x0610B n=3"}));
+    EXPECT_EQ(Lesen(0x6200, 0x62FF), std::vector<std::string>{});
+    // Read-out: device 0's flash for system info and tables, its EEPROM for the unique ids, device 1's
+    // EEPROM for its id. Download: device 1's EEPROM for the invalidated id, which also serves the
+    // changed segment; device 0 for its id. Device 1's flash and device 0's segments are unchanged.
+    EXPECT_EQ(Auswahl, (std::vector<std::string>{"49 00 00", "4A 03", "4A 02", "49 00 01", "4A 02", "49 00 01",
+                                                 "4A 02", "49 00 00"}));
+    // The watchdog at the read-out's end, at the download's start and before the one segment that sends.
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 43 FF"), 3);
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 45 00 02 00 00 00 F5 00 00"), 1);
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.find("AA 45 ") != std::string::npos; }), 1);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+    EXPECT_TRUE(PanelGleichLetztemBild());
+}
+
+// Device 1's id changed by another tool: its segments fall back to the normal download and the
+// panel ends equal to the images.
+TEST_F(DifferenzSpur, DeviceOneIdChangedByHandFallsBack)
+{
+    Bus.Aendern([](RecPanelZustand& p) { std::fill_n(p.Speicher(1, PanelSim::TEnumSpeicherTyp::mtEeprom)->ab.begin() + 2, 4, 0x5A); });
+    const std::uint64_t nFenster = Aufrufe("E");
+    const std::vector<std::string> v = Lauf();
+    ASSERT_TRUE(bErfolg);
+    EXPECT_NE(Umgebung.Log().find("Fast->Normal: ProjektId.dwIst != dwIstProjectId"), std::string::npos);
+    // Device 1's two segments go in normal mode, each cluster that holds data (four); device 0's
+    // segments stay closed.
+    EXPECT_EQ(Aufrufe("E") - nFenster, 4u);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+    EXPECT_TRUE(PanelGleichLetztemBild());
+    EXPECT_EQ(PanelProjektId(1), PanelProjektId(0));
 }
 
 // A firmware download may fall back to writing its whole window (0-0x8FFF), which erases the tables
@@ -1191,7 +1280,7 @@ const RecFehlerFall aFehlerFaelle[] = {
     {"FirmwareFensterImmer", "cmd:E", 1, 0, false},
     {"RestartImmer", "cmd:M", 1, 0, false},
     {"ProjektIdImmer", "cmd:N", 1, 0, false},
-    {"KonfigTabelleImmer", "read:6000", 1, 0, false},
+    {"KonfigTabelleImmer", "read:6004", 1, 0, false},
     {"UniqueIdsImmer", "read:0006", 1, 0, true},
     {"WatchdogImmer", "cmd:C", 1, 0, false},
     {"DownloadFensterEinmal", "cmd:E", 8, 8, true},
