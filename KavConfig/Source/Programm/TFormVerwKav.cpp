@@ -364,6 +364,7 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
     const int nStyle = pObjekt != nullptr ? pObjekt->ListStyle() : 0;
     if (nStyle == 0)
     {
+        const TUpdateGuard UpdateListe(m_pListView.get());
         std::vector<int> lstBreiten{60};
         if (bAktiv && m_pTree->bVisible)
             SetFokus(TFokus::fkTree);
