@@ -6,57 +6,27 @@
 // folder). --fault arms a fault of the simulated panel before the second download (to see a failed
 // step reported).
 #include "TDemoAblauf.h"
+#include "TDemoKommandozeile.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <string>
-
-#include <unistd.h>
-
-namespace {
-
-const char* const pszUsage = "usage: kav-demo [--dir FOLDER] [--bin DIR] [--fault \"KIND TRIGGER K once|always\"]\n";
-
-std::filesystem::path EigenerOrdner()
-{
-    std::error_code ec;
-    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : p.parent_path();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
+    using KavDemo::TDemoKommandozeile;
     // The scripts play the user: the main program started through the stand-in stays headless,
     // also on a desktop.
     ::setenv("KAV_WINDOWS", "0", 1);
     KavDemo::RecDemoOptionen opt;
-    opt.Programme = EigenerOrdner();
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string s = argv[i];
-        if ((s == "--dir" || s == "--bin" || s == "--fault") && i + 1 < argc)
-        {
-            const std::string w = argv[++i];
-            if (s == "--dir")
-                opt.Ordner = w;
-            else if (s == "--bin")
-                opt.Programme = w;
-            else
-                opt.sFehlerSchritt4 = w;
-        }
-        else if (s == "-h" || s == "--help")
-        {
-            std::cout << pszUsage;
-            return 0;
-        }
-        else
-        {
-            std::cerr << "kav-demo: unknown argument '" << s << "'\n" << pszUsage;
-            return 2;
-        }
-    }
+    opt.Programme = TDemoKommandozeile::EigenerOrdner();
+    const int nEnde = TDemoKommandozeile::Lies(
+        argc, argv, "kav-demo",
+        "usage: kav-demo [--dir FOLDER] [--bin DIR] [--fault \"KIND TRIGGER K once|always\"]\n",
+        {{"--dir", [&](const std::string& w) { opt.Ordner = w; }},
+         {"--bin", [&](const std::string& w) { opt.Programme = w; }},
+         {"--fault", [&](const std::string& w) { opt.sFehlerSchritt4 = w; }}},
+        std::cout, std::cerr);
+    if (nEnde >= 0)
+        return nEnde;
     return KavDemo::TDemoAblauf::Lauf(opt, std::cout, std::cerr);
 }

@@ -388,56 +388,65 @@ struct RecUtf8Stop
     char32_t cCodePoint = 0;
 };
 
+// The UTF-8 sequence at offset i: its length k (of the longest valid prefix, at least 1) and its code
+// point c. False when the bytes are no whole sequence (overlong forms, surrogates and code points
+// above U+10FFFF are none).
+bool Utf8Sequence(std::string_view sUtf8, std::size_t i, std::size_t& k, char32_t& c)
+{
+    const std::size_t n = sUtf8.size();
+    auto at = [&](std::size_t j) { return static_cast<unsigned char>(sUtf8[j]); };
+    const unsigned char b = at(i);
+    k = 1;
+    if (b < 0x80)
+    {
+        c = b;
+        return true;
+    }
+    // Length and the allowed range of the second byte.
+    int nLength = 0;
+    unsigned char bLow = 0x80, bHigh = 0xBF;
+    c = 0;
+    if (b >= 0xC2 && b <= 0xDF) { nLength = 2; c = b & 0x1F; }
+    else if (b >= 0xE0 && b <= 0xEF)
+    {
+        nLength = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) bLow = 0xA0;
+        if (b == 0xED) bHigh = 0x9F;
+    }
+    else if (b >= 0xF0 && b <= 0xF4)
+    {
+        nLength = 4;
+        c = b & 0x07;
+        if (b == 0xF0) bLow = 0x90;
+        if (b == 0xF4) bHigh = 0x8F;
+    }
+    // Take the longest valid prefix; an incomplete sequence counts as one unknown character.
+    for (; nLength > 0 && k < static_cast<std::size_t>(nLength) && i + k < n; ++k)
+    {
+        const unsigned char t = at(i + k);
+        const bool bOk = (k == 1) ? (t >= bLow && t <= bHigh) : (t >= 0x80 && t <= 0xBF);
+        if (!bOk)
+            break;
+        c = (c << 6) | (t & 0x3F);
+    }
+    return nLength > 0 && k == static_cast<std::size_t>(nLength);
+}
+
 // Decodes UTF-8 into Windows-1252. bStrict: stops at the first sequence that is no UTF-8 or names a
 // character without a Windows-1252 byte and answers false; otherwise such a sequence becomes '?'.
 bool DecodeUtf8(std::string_view sUtf8, bool bStrict, std::string& sOut, RecUtf8Stop& stop)
 {
     sOut.reserve(sUtf8.size());
-    const std::size_t n = sUtf8.size();
     std::size_t i = 0;
-    auto at = [&](std::size_t k) { return static_cast<unsigned char>(sUtf8[k]); };
-    while (i < n)
+    while (i < sUtf8.size())
     {
-        const unsigned char b = at(i);
-        if (b < 0x80)
-        {
-            sOut += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte (excludes overlong forms, surrogates
-        // and code points above U+10FFFF).
-        int nLength = 0;
-        unsigned char bLow = 0x80, bHigh = 0xBF;
-        char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) { nLength = 2; c = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF)
-        {
-            nLength = 3;
-            c = b & 0x0F;
-            if (b == 0xE0) bLow = 0xA0;
-            if (b == 0xED) bHigh = 0x9F;
-        }
-        else if (b >= 0xF0 && b <= 0xF4)
-        {
-            nLength = 4;
-            c = b & 0x07;
-            if (b == 0xF0) bLow = 0x90;
-            if (b == 0xF4) bHigh = 0x8F;
-        }
-        // Take the longest valid prefix; an incomplete sequence counts as one unknown character.
         std::size_t k = 1;
-        for (; nLength > 0 && k < static_cast<std::size_t>(nLength) && i + k < n; ++k)
-        {
-            const unsigned char t = at(i + k);
-            const bool bOk = (k == 1) ? (t >= bLow && t <= bHigh) : (t >= 0x80 && t <= 0xBF);
-            if (!bOk)
-                break;
-            c = (c << 6) | (t & 0x3F);
-        }
-        const bool bWhole = nLength > 0 && k == static_cast<std::size_t>(nLength);
-        const char cByte = bWhole ? ByteOf(c) : '?';
-        if (cByte == '?' && bStrict)
+        char32_t c = 0;
+        const bool bWhole = Utf8Sequence(sUtf8, i, k, c);
+        const char cByte = !bWhole ? '?' : c < 0x80 ? static_cast<char>(c) : ByteOf(c);
+        // No UTF-8, or a character that Windows-1252 lacks ('?' itself is ASCII).
+        if (bStrict && (!bWhole || (c >= 0x80 && cByte == '?')))
         {
             stop = {i, k, bWhole ? c : char32_t(0)};
             return false;
@@ -449,6 +458,20 @@ bool DecodeUtf8(std::string_view sUtf8, bool bStrict, std::string& sOut, RecUtf8
 }
 
 } // namespace
+
+std::size_t Utf8ErrorOffset(std::string_view sUtf8)
+{
+    std::size_t i = 0;
+    while (i < sUtf8.size())
+    {
+        std::size_t k = 1;
+        char32_t c = 0;
+        if (!Utf8Sequence(sUtf8, i, k, c))
+            return i;
+        i += k;
+    }
+    return std::string_view::npos;
+}
 
 AnsiString Utf8ToAnsi(std::string_view sUtf8)
 {

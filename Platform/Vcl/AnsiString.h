@@ -113,6 +113,9 @@ AnsiString Utf8ToAnsi(std::string_view sUtf8);
 // are no UTF-8 or a character that Windows-1252 lacks; *psBad then names the first one for a
 // message (UTF-8: "'日' (U+65E5), which Windows-1252 lacks", "the byte 0xFF, which is no UTF-8").
 bool TryUtf8ToAnsi(std::string_view sUtf8, AnsiString& s, std::string* psBad = nullptr);
+// The offset of the first byte that starts no whole UTF-8 sequence (a malformed, cut or overlong
+// sequence, a surrogate, a code point above U+10FFFF), npos for UTF-8 text.
+std::size_t Utf8ErrorOffset(std::string_view sUtf8);
 
 // A byte string whose plain byte order is the order of AnsiCompare (bIgnoreCase false) or
 // AnsiCompareIC (true); for sorting many texts without folding them at every comparison.

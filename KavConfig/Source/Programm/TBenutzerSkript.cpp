@@ -11,6 +11,7 @@
 #include "TScriptedDialogFace.h"
 #include "TUserDialog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -76,38 +77,11 @@ bool Woerter(const std::string& sZeile, std::vector<std::string>& lstWoerter)
 
 std::string Zitat(const AnsiString& s) { return "\"" + AnsiToUtf8(s) + "\""; }
 
-// The offset of the first byte that is no UTF-8 text in the line (a malformed, cut or overlong
-// sequence, a surrogate, a code point above U+10FFFF, a NUL byte), npos for a line of UTF-8 text.
+// The offset of the first byte that is no UTF-8 text in the line (a NUL byte counts as none), npos
+// for a line of UTF-8 text.
 std::size_t KeinUtf8Ab(std::string_view s)
 {
-    std::size_t i = 0;
-    while (i < s.size())
-    {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b == 0)
-            return i;
-        if (b < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        const std::size_t nLaenge = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        if (nLaenge == 0 || i + nLaenge > s.size())
-            return i;
-        char32_t c = b & (0xFF >> (nLaenge + 1));
-        for (std::size_t k = 1; k < nLaenge; ++k)
-        {
-            const auto f = static_cast<unsigned char>(s[i + k]);
-            if ((f & 0xC0) != 0x80)
-                return i;
-            c = (c << 6) | (f & 0x3F);
-        }
-        const char32_t cKleinster = nLaenge == 2 ? 0x80 : nLaenge == 3 ? 0x800 : 0x10000;
-        if (c < cKleinster || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return i;
-        i += nLaenge;
-    }
-    return std::string_view::npos;
+    return std::min(s.find('\0'), Utf8ErrorOffset(s));
 }
 
 std::string Hex(unsigned char b)

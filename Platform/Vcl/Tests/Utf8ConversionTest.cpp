@@ -127,6 +127,7 @@ TEST(Utf8ConversionTest, TryUtf8ToAnsiRefusesWhereUtf8ToAnsiWritesQuestionMarks)
         {"truncated at end", "x\xE2\x82", "the bytes 0xE2 0x82, which are no UTF-8"},
         {"surrogate", "\xED\xA0\x80", "the byte 0xED, which is no UTF-8"},
         {"overlong slash", "\xC0\xAF", "the byte 0xC0, which is no UTF-8"},
+        {"cut after a continuation worth '?'", "\xE0\xBF", "the bytes 0xE0 0xBF, which are no UTF-8"},
     };
     for (const auto& c : aCases)
     {
@@ -142,6 +143,23 @@ TEST(Utf8ConversionTest, TryUtf8ToAnsiRefusesWhereUtf8ToAnsiWritesQuestionMarks)
             EXPECT_EQ(s, "unchanged") << c.pName;
         }
     }
+}
+
+// Where text stops being UTF-8, whatever Windows-1252 can hold of it.
+TEST(Utf8ConversionTest, Utf8ErrorOffsetNamesTheFirstByteOfNoWholeSequence)
+{
+    struct Case { const char* pName; std::string sUtf8; std::size_t nOffset; };
+    const Case aCases[] = {
+        {"plain, German and japanese", "Zurück 日本", std::string_view::npos},
+        {"nul is text", std::string("a\0b", 3), std::string_view::npos},
+        {"lone continuation", "ab\x80", 2},
+        {"utf-16 byte order mark", "\xFF\xFE" "a", 0},
+        {"cut at end", "x\xE2\x82", 1},
+        {"surrogate", "a\xED\xA0\x80", 1},
+        {"overlong", "\xC0\xAF", 0},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(Utf8ErrorOffset(c.sUtf8), c.nOffset) << c.pName;
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// The command line of the demo's programs (kav-demo, kav-gui): options that take one value each,
+// -h/--help, anything else refused with the usage.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace KavDemo {
+
+class TDemoKommandozeile
+{
+public:
+    // Each option's name with what to do with its value.
+    using TOptionen = std::map<std::string, std::function<void(const std::string&)>>;
+
+    // Reads argv[1..]: answers -1 when the program goes on, else its exit code (0 after the usage
+    // was asked for, 2 for an unknown argument or an option without its value).
+    static int Lies(int argc, char** argv, const char* pszProgramm, const char* pszUsage, const TOptionen& Optionen,
+                    std::ostream& out, std::ostream& err);
+    // The folder of the running program (where kav-ets2 and KavConfig are built beside it).
+    static std::filesystem::path EigenerOrdner();
+};
+
+} // namespace KavDemo
