@@ -25,11 +25,11 @@ constexpr RecTeil aFlashTeile[] = {
     {"Texte1", "Flash.Text1", 0x12800, 0x13F5F, 4},
     {"Texte2", "Flash.Text2", 0x14200, 0x1595F, 5},
     {"RegisterTabelle", "Flash.RegisterTabelle", 0x15C00, 0x160C7, 6},
-    {"TexteEnum", "Flash.TexteEnum", 0x16100, 0x17FFF, 7},
+    {"TexteEnum", "Flash.TexteEnum", 0x16100, 0x1DDFF, 7}, // the 32000-byte enumeration block
 };
 
 constexpr RecTeil aEepromTeile[] = {
-    {"Timer", "Eeprom.Timer", 0x7, 0x43, 8},
+    {"Timer", "Eeprom.Timer", 0x29A, 0x2F4, 8}, // the 91-byte heating-clock block
     {"Szenen", "Eeprom.Szenen", 0x100, 0x297, 9},
     {"Passwort", "Eeprom.Passwort", 0x298, 0x299, 10},
 };

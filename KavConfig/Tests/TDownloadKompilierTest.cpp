@@ -103,7 +103,7 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
     EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "ets2" / "317" / "Nobex" / "Pertano" / "Log" / "RBGDaten.sim"));
     ASSERT_TRUE(bOk);
 
-    const long long anLaenge[] = {19880, 11968, 11968, 2448, 15872, 122, 816, 4};
+    const long long anLaenge[] = {19880, 11968, 11968, 2448, 64000, 182, 816, 4};
     for (int i = 3; i <= 10; ++i)
         EXPECT_EQ(Sim.Stream(i)->Size(), anLaenge[i - 3]) << "stream " << i;
     std::string s0(static_cast<std::size_t>(Sim.Stream(0)->Size()), '\0');

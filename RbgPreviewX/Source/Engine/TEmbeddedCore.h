@@ -1,0 +1,78 @@
+// TEmbeddedCore: hosts the panel engine without a window - the parameter parts read and written as
+// hex text, the register write of the bus side, the reset, the time query and the knob input.
+//
+// Calling order: construct (the engine holds the built-in demonstration panel and is reset), then
+// the host calls OnTimerEmbedded() every 50 ms and hands on the knob's presses and rotations; while
+// the knob is held, the host fires OnTimerKnobPush() when KnopfTimerFaellig() is reached (a due time
+// on the one clock, GetTickCount). The window of the preview builds on this class.
+#pragma once
+
+#include "TPanelEngine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace RbgPreviewEngine {
+
+class TEmbeddedCore : public IPanelUmgebung
+{
+public:
+    // The PC's date and time at a reset.
+    struct TDatumZeit { int nTag, nMonat, nJahr, nStunde, nMinute, nSekunde; };
+    using TDatumsQuelle = std::function<TDatumZeit()>;
+
+    // One parameter part: entry size, entry count, the memory it lies in and its offset there.
+    struct TTeil { int nEintrag; int nAnzahl; int nBereich; std::size_t nOffset; };
+    static constexpr int nTeile = 31;
+    static const TTeil& Teil(int nPart);
+
+    // The panel password before part 25 arrives ("Passwort" of the simulation's settings).
+    static constexpr std::uint16_t wStandardPasswort = 7395;
+
+    explicit TEmbeddedCore(TDatumsQuelle fnDatum = {}, std::uint16_t wPasswort = wStandardPasswort);
+
+    bool SetParametersHexString(int ePart, const std::string& strData) { return SetParametersHexStringIndex(ePart, strData, -1); }
+    std::string GetParametersHexString(int ePart) const { return GetParametersHexStringIndex(ePart, -1); }
+    bool SetParametersHexStringIndex(int ePart, const std::string& strData, int iOff);
+    std::string GetParametersHexStringIndex(int ePart, int iOff) const;
+    std::string SimulateE2IWrite(int iSubAddress, const std::string& strData, bool bASCII);
+
+    void Reset();
+    // One engine step: the time step, then the main step.
+    void OnTimerEmbedded();
+    void KnopfDruecken();
+    void KnopfLoslassen();
+    void OnTimerKnobPush();
+    std::optional<std::uint32_t> KnopfTimerFaellig() const { return m_dwKnopfFaellig; }
+    // Fires OnTimerKnobPush when its due time has come; for hosts that poll.
+    void KnopfTimerPruefen();
+    void KnopfDrehen(int nDetents);
+
+    TPanelEngine& Engine() { return m_Engine; }
+    const TPanelEngine& Engine() const { return m_Engine; }
+    // The beeper configuration the engine asked for last (0: silent).
+    int PiepserAnfrage() const { return m_nPiepser; }
+    // Called whenever the display or the backlight changed.
+    std::function<void()> fnAnzeigeGeaendert;
+
+    // IPanelUmgebung
+    std::uint32_t ZeitAbfrage() override;
+    void Piepser(int nKonfiguration) override { m_nPiepser = nKonfiguration; }
+    void AnzeigeGeaendert() override { if (fnAnzeigeGeaendert) fnAnzeigeGeaendert(); }
+
+private:
+    std::vector<std::uint8_t>& Bereich(int n);
+    const std::vector<std::uint8_t>& Bereich(int n) const { return const_cast<TEmbeddedCore*>(this)->Bereich(n); }
+    void Demonstration();
+    void KnopfTimerStarten(std::uint32_t dwMs);
+
+    TDatumsQuelle m_fnDatum;
+    std::uint16_t m_wPasswort;
+    TPanelEngine m_Engine{*this};
+    std::uint32_t m_dwLetzterTick = 0;
+    std::optional<std::uint32_t> m_dwKnopfFaellig;
+    int m_nPiepser = 0;
+};
+
+} // namespace RbgPreviewEngine

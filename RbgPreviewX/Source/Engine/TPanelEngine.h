@@ -1,0 +1,253 @@
+// TPanelEngine: the display processor's logic as the panel runs it - memory, time base, clock,
+// registers, drawing, menu, alarms, calls, scenes and heating clock - over one simulation memory.
+//
+// The object owns all of the simulation's state; nothing is process-wide. Its host (TEmbeddedCore)
+// calls Initialisieren() once for a reset, then ZeitSchritt() and HauptSchritt() every 50 ms and
+// after each knob rotation, and answers the calls of IPanelUmgebung (time, beeper, display notice).
+//
+//   host ──Initialisieren/ZeitSchritt/HauptSchritt/Auffrischen──▶ engine ──IPanelUmgebung──▶ host
+//
+// Memory: the parameter block (9940 bytes), two text blocks (5984), the enumeration texts (32511),
+// the three EEPROM areas (2, 408, 91), the register table (206 entries of 6 bytes) and the panel's
+// RAM 0x0000-0x1FFF, into which every register address points (the offset between the panel's RAM
+// and the simulation is 0).
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RbgPreviewEngine {
+
+// What the engine asks of its host. Called on the engine's thread, from within its steps.
+class IPanelUmgebung
+{
+public:
+    virtual ~IPanelUmgebung() = default;
+    // Milliseconds since the previous query, at most 255; called once per time step.
+    virtual std::uint32_t ZeitAbfrage() = 0;
+    // Beeper configuration 1-4, or 0 to stop the sound.
+    virtual void Piepser(int nKonfiguration) = 0;
+    // A display update finished, or the backlight changed.
+    virtual void AnzeigeGeaendert() = 0;
+};
+
+class TPanelEngine
+{
+public:
+    static constexpr int nSpalten = 133;
+    static constexpr int nSeiten = 7;
+    static constexpr int nRegister = 206;
+    static constexpr std::size_t nRam = 0x2000;
+    static constexpr std::size_t nParameter = 9940;
+    static constexpr std::size_t nTexte = 5984;
+    static constexpr std::size_t nEnumTexte = 32511;
+    static constexpr std::uint32_t dwEnumAdresse = 90368;
+
+    // Offsets of the parameter parts inside the parameter block.
+    static constexpr std::size_t oKnopf = 0, oPiepser = 8, oTemperatur = 28, oDisplay = 139, oBild = 2212,
+                                 oBalken = 3027, oSymbole = 3028, oBeleuchtung = 3029, oDatumZeit = 3036,
+                                 oZeilen = 3038, oDatenpunkte = 4958, oAlarme = 9639, oRufe = 9903,
+                                 oPasswoerter = 9939, oZeichensatz = oDisplay + 25;
+
+    // Display state bits.
+    enum : std::uint16_t
+    {
+        stEdit = 1 << 0, stSzenenEinstellung = 1 << 1, stSzenenAuswahl = 1 << 2, stStunden = 1 << 3,
+        stLeer = 1 << 4, stErweitert = 1 << 5, stHeizBlock = 1 << 8, stHeizListe = 1 << 9,
+        stPasswortEbene0 = 1 << 10, stHilfe = 1 << 11, stVersion = 1 << 12, stRuf = 1 << 13,
+        stAlarmListe = 1 << 14, stAlarmBild = 1 << 15
+    };
+    // Knob-key states: 1 held, 2 short press, 3 long reached, 4 released after long, 5 very long
+    // reached, 6 released after very long, 0 idle.
+    enum TTaste : std::uint8_t { tsFrei = 0, tsGedrueckt = 1, tsKurz = 2, tsLang = 3, tsLangLos = 4,
+                                 tsSehrLang = 5, tsSehrLangLos = 6 };
+
+    using TAnzeige = std::array<std::array<std::uint8_t, nSpalten>, nSeiten>;
+
+    explicit TPanelEngine(IPanelUmgebung& Umgebung);
+
+    // --- memory -----------------------------------------------------------------------------------
+    std::vector<std::uint8_t> abParameter = std::vector<std::uint8_t>(nParameter);
+    std::array<std::vector<std::uint8_t>, 2> abTexte{std::vector<std::uint8_t>(nTexte),
+                                                     std::vector<std::uint8_t>(nTexte)};
+    std::vector<std::uint8_t> abEnum = std::vector<std::uint8_t>(nEnumTexte);
+    std::vector<std::uint8_t> abPasswort = std::vector<std::uint8_t>(2);
+    std::vector<std::uint8_t> abSzenen = std::vector<std::uint8_t>(408);
+    std::vector<std::uint8_t> abTimer = std::vector<std::uint8_t>(91);
+    std::vector<std::uint8_t> abRegisterTabelle = std::vector<std::uint8_t>(6 * nRegister);
+    std::vector<std::uint8_t> abRam = std::vector<std::uint8_t>(nRam);
+
+    // The register's data in RAM, or null when the number or its table entry names no register
+    // (a kind other than RAM, or an address whose data would leave the RAM).
+    std::uint8_t* Register(int nRegister);
+    int RegisterLaenge(int nRegister) const;
+    // Checks an entry taken from outside: a bad one is made no register (length 0). True when valid.
+    bool RegisterEintragPruefen(int nEintrag);
+    void MarkiereEmpfangen(int nRegister);
+    void MarkiereSenden(int nRegister);
+    bool IstGesendetOderEmpfangen(int n) const { return n >= 0 && n < nRegister && m_Gesehen[std::size_t(n)]; }
+    bool IstZuSenden(int n) const { return n >= 0 && n < nRegister && m_Senden[std::size_t(n)]; }
+    void SendenQuittieren(int n) { if (n >= 0 && n < nRegister) m_Senden[std::size_t(n)] = false; }
+
+    // --- host calls ---------------------------------------------------------------------------------
+    // The reset's engine part: display state cleared, line 4 with a long press through the menu
+    // handler (level 0 shown), backlight off and on, blink clock restarted, timers started.
+    void Initialisieren();
+    void ZeitSchritt();
+    void HauptSchritt();
+    // After a part was written: level 0 recomputes its rows; other pages are redrawn.
+    void Auffrischen();
+    // Loads the default scene and heating-clock copies (the demonstration values).
+    void EepromVorbelegen(std::uint16_t wPasswort);
+
+    std::uint8_t& TastenZustand() { return m_nTaste; }
+    std::uint8_t& Drehung() { return m_nDrehung; }            // bit 7 negative, bits 0-6 detents
+    std::uint8_t& BeschleunigungsZaehler() { return m_nBeschleunigung; }
+    bool BeschleunigungLaeuft() const { return m_tBeschleunigung.dwStart != 0; }
+    void BeschleunigungStarten() { Starten(m_tBeschleunigung, 1); }
+    void BeschleunigungStoppen() { m_tBeschleunigung.dwStart = 0; }
+
+    // --- what the window shows ----------------------------------------------------------------------
+    const TAnzeige& Anzeige() const { return m_Anzeige; }
+    bool Beleuchtung() const { return m_bBeleuchtung; }
+    std::uint16_t Zustand() const { return m_wZustand; }
+    int AktuelleZeile() const { return m_nZeile; }
+    int ZeileInReihe(int nReihe) const { return m_anReihe[std::size_t(nReihe & 3)]; }
+    int Wochentag() const { return m_Uhr.nWochentag; }
+    // Hardware in the low, software in the high 16 bits, as register 39 holds the bus side's.
+    std::uint32_t& EigeneVersion() { return m_dwVersion; }
+
+    // Clock (second, minute, hour, day, month, year 0-99); a write sets it as the bus would.
+    struct TUhr { int nSekunde = 0, nMinute = 0, nStunde = 0, nTag = 1, nMonat = 1, nJahr = 0, nWochentag = 6; };
+    const TUhr& Uhr() const { return m_Uhr; }
+    void UhrStellen(const TUhr& Uhr);
+    static int BerechneWochentag(int nTag, int nMonat, int nJahr);
+    static int TageImMonat(int nMonat, int nJahr);
+    // Weekday set of a heating-clock day code (bit n for weekday n, Monday 1 ... Sunday 7).
+    static std::uint8_t TagesSatz(std::uint8_t nCode);
+    // Switching points fired (counted: the preview sends nothing for them).
+    int GefeuerteSchaltpunkte() const { return m_nGefeuert; }
+
+    // --- alarms -------------------------------------------------------------------------------------
+    // Zone of value v against threshold t with hysteresis h under rule 0-3: 1 low, 2 band, 3 high.
+    static int Zone(double v, double t, double h, int nRegel);
+    std::uint16_t AlarmeNeu() const { return m_wAlarmNeu; }
+    std::uint16_t AlarmeAktiv() const { return m_wAlarmAktiv; }
+    std::uint16_t AlarmeQuittiert() const { return m_wAlarmQuittiert; }
+    const std::vector<int>& AlarmListe() const { return m_anAlarmListe; } // entry numbers, -1 back, -2 empty
+    void AlarmQuittieren(int nAlarm, bool bTaste);
+
+    // Float or integer value of data point n (1-180) as its type reads it.
+    double DatenpunktWert(int nDatenpunkt) const;
+    void DatenpunktSchreiben(int nDatenpunkt, double dWert);
+    int DatenpunktRegister(int nDatenpunkt) const;
+
+private:
+    struct TTimer { int nBasis = 0; std::uint32_t dwStart = 0; };
+    void Starten(TTimer& t, int nBasis);
+    bool Abgelaufen(TTimer& t, std::uint32_t dwDauer);
+    std::uint32_t Basis(int n) const { return m_adwBasis[std::size_t(n)]; }
+
+    void UhrSekunde();
+    void RegisterEingang();
+    void RegisterBehandeln(int n);
+    void BeleuchtungSchalten(bool bEin);
+    void Zeichnen();
+
+    // Drawing (TPanelEngineZeichnen.cpp).
+    void Punkt(int x, int y, bool b);
+    void Rechteck(int x0, int y0, int x1, int y1, int nArt); // 0 clear, 1 fill, 2 invert
+    void Zeichen(int nSpalte, int y, std::uint8_t c, int nGroesse, bool bInvers = false);
+    void Text(int nSpalte, int y, const std::string& s, int nGroesse, std::size_t nMax, bool bStopBeiNull);
+    void Startbild();
+    void ReiheZeichnen(int nReihe, int nZeile);
+    std::string FeldText(int nZeile, bool& bRechts);
+    std::string ZahlText(int nDatenpunkt, double dWert, int nStellen, bool bPunkt) const;
+    std::string EnumText(int nDatenpunkt, int nWert) const;
+    std::string ReservierterText() const;
+    std::string ZeitText() const;
+    std::string DatumText() const;
+    void Segmente();
+    void StatusReihe();
+    void Symbol(int nNummer, bool bEin);
+    void Versionsbild();
+    void Positionsanzeige();
+    const std::uint8_t* Zeile(int n) const { return &abParameter[oZeilen + 8 * std::size_t(n)]; }
+    const std::uint8_t* Datenpunkt(int n) const { return &abParameter[oDatenpunkte + 26 * std::size_t(n - 1)]; }
+    int Sprache() const;
+    void ReihenAbZeile();
+    void ReihenEbene0();
+    bool Sichtbar(int nZeile) const;
+
+    // Menu (TPanelEngineMenue.cpp).
+    void MenueHandler();
+    void Drehen(int nSchritte, bool bNegativ);
+    void KurzerDruck();
+    void LangerDruck(bool bSehrLang);
+    void SehrLangerDruck();
+    void Melden(int nZeile, int nAktion);
+    void ZurEbene0();
+    void Oeffnen(int nZeile);
+    void EditStart();
+    void EditSchritt(int nSchritte, bool bNegativ);
+    void EditBestaetigen();
+    void PasswortSeite(int nZeile, bool bVonEbene0);
+    void Seite(int nZeile, int& nErste, int& nLetzte) const;
+
+    // Alarms, calls, scenes, heating clock (TPanelEngineAlarme.cpp).
+    void AlarmAuswerten(int nAlarm);
+    void AlarmTimer();
+    void AlarmListeBauen();
+    void AlarmBild();
+    void RufZeigen(int nRuf);
+    void RufQuittieren(bool bTaste);
+    void RufBild();
+    void SzeneAbrufen(int nSzene);
+    void SzeneSpeichern(int nSzene);
+    void HeizUhr();
+
+    IPanelUmgebung& m_Umgebung;
+    TAnzeige m_Anzeige{};
+    std::array<std::uint32_t, 3> m_adwBasis{};
+    std::uint32_t m_dwMsRest = 0, m_dwZehntelRest = 0;
+    TUhr m_Uhr;
+    std::bitset<nRegister> m_Empfangen, m_Senden, m_Gesehen, m_Ungueltig;
+    std::uint16_t m_wZustand = 0;
+    std::uint32_t m_dwVersion = 0x00300000;
+    std::array<int, 16> m_anSymbol{};
+    std::array<int, 7> m_anMarke{};
+    int m_nZeile = 4;
+    std::array<int, 4> m_anReihe{255, 255, 255, 255};
+    std::uint8_t m_nTaste = 0, m_nDrehung = 0, m_nBeschleunigung = 0;
+    TTimer m_tBeschleunigung, m_tMenue, m_tBlink, m_tTemporaer, m_tBeleuchtung, m_tEingabe, m_tTemperatur,
+        m_tAlarmLeer;
+    bool m_bBlinkEin = true, m_bBeleuchtung = false, m_bNeuZeichnen = false, m_bEbene0Gemeldet = false;
+    bool m_bGesperrt43 = false;
+    // Menu state.
+    std::array<int, 4> m_anRueck{4, 4, 4, 4};
+    bool m_bEdit = false;
+    double m_dEdit = 0;
+    int m_nPasswortStelle = 3;
+    std::array<int, 4> m_anPasswort{};
+    bool m_bPasswortAktiv = false, m_bEntsperrt = false, m_bBusEntsperrt = false;
+    int m_nPasswortZeile = -1;
+    int m_nSzene = 0;
+    std::uint16_t m_wSzenenMaske = 0;
+    int m_nHeizBlock = 0;
+    std::array<std::uint8_t, 13> m_abHeizKopie{};
+    int m_nPositionsMarke = 0; // 0 middle, 1 start, 2 end (editing)
+    // Alarms and calls.
+    std::uint16_t m_wAlarmNeu = 0, m_wAlarmAktiv = 0, m_wAlarmQuittiert = 0, m_wQuittTaste = 0, m_wQuittBus = 0;
+    std::array<std::uint32_t, 12> m_adwAlarmZeit{};
+    std::vector<int> m_anAlarmListe;
+    int m_nAlarmAuswahl = 0, m_nAlarmOben = 0;
+    int m_nRuf = -1;
+    bool m_bRufTaste = false, m_bRufBus = false;
+    int m_nHeizPruefung = -1, m_nLetzteMinute = -1;
+    int m_nGefeuert = 0;
+};
+
+} // namespace RbgPreviewEngine
