@@ -10,6 +10,10 @@
 #include "TSynthFirmware.h"
 #include "TZielsystem.h"
 #include "TMemoryStream.h"
+#include "TEmbeddedCore.h"
+
+#include <cstdlib>
+#include <fstream>
 
 #include <string>
 
@@ -118,6 +122,26 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
         nPos = n;
     }
     EXPECT_GT(pInstanz->GetNewDataStream()->Size(), 0) << "the download description stays with the device";
+
+    // The preview control takes every part whole, the enumeration and heating-clock blocks too.
+    RbgPreviewEngine::TEmbeddedCore Vorschau;
+    for (const auto [nStream, nTeil] : {std::pair{3, 0}, {4, 16}, {5, 17}, {7, 24}, {6, 30}, {10, 25}, {9, 26}, {8, 27}})
+    {
+        std::string s(static_cast<std::size_t>(Sim.Stream(nStream)->Size()), '\0');
+        Sim.Stream(nStream)->SetPosition(0);
+        Sim.Stream(nStream)->Read(s.data(), static_cast<int>(s.size()));
+        EXPECT_TRUE(Vorschau.SetParametersHexString(nTeil, s)) << "part " << nTeil;
+        if (nTeil != 30)
+            EXPECT_EQ(Vorschau.GetParametersHexString(nTeil).substr(0, s.size()), s) << "part " << nTeil;
+    }
+    // The preview engine's tests run on this compile's parts: the dump is their fixture.
+    const std::filesystem::path Fixture = std::filesystem::path(KAV_TEST_DATA_DIR) / ".." / ".." / ".." / "RbgPreviewX" /
+                                          "Tests" / "data" / "NeuesGeraet61_4.sim";
+    if (std::getenv("KAV_FIXTURE_SCHREIBEN"))
+        std::ofstream(Fixture, std::ios::binary) << s0;
+    std::ifstream Datei(Fixture, std::ios::binary);
+    const std::string sFixture((std::istreambuf_iterator<char>(Datei)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(sFixture == s0) << Fixture << " differs from the compile (KAV_FIXTURE_SCHREIBEN=1 rewrites it)";
 }
 
 } // namespace

@@ -169,7 +169,7 @@ void TPanelEngine::Starten(TTimer& t, int nBasis)
 
 bool TPanelEngine::Abgelaufen(TTimer& t, std::uint32_t dwDauer)
 {
-    if (t.dwStart == 0 || Basis(t.nBasis) - t.dwStart < dwDauer)
+    if (t.dwStart == 0 || Seit(t) < dwDauer)
         return false;
     t.dwStart = 0;
     return true;
@@ -517,7 +517,7 @@ void TPanelEngine::HauptSchritt()
     const bool bAusnahme = m_wZustand & (stRuf | stAlarmBild | stVersion);
     if (m_tEingabe.dwStart != 0)
     {
-        const std::uint32_t dwVergangen = Basis(2) - m_tEingabe.dwStart;
+        const std::uint32_t dwVergangen = Seit(m_tEingabe);
         if (bAusnahme && ((dwMinMenue && dwVergangen >= 60 * dwMinMenue) || (dwMinLeer && dwVergangen >= 60 * dwMinLeer)))
             Starten(m_tEingabe, 2);
         else if (dwMinLeer && dwVergangen >= 60 * dwMinLeer && !(m_wZustand & stLeer))

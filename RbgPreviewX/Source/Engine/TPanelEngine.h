@@ -61,9 +61,9 @@ public:
         stAlarmListe = 1 << 14, stAlarmBild = 1 << 15
     };
     // Knob-key states: 1 held, 2 short press, 3 long reached, 4 released after long, 5 very long
-    // reached, 6 released after very long, 0 idle.
+    // reached, 6 released after very long, 0 idle; 7 held after the menu took the press.
     enum TTaste : std::uint8_t { tsFrei = 0, tsGedrueckt = 1, tsKurz = 2, tsLang = 3, tsLangLos = 4,
-                                 tsSehrLang = 5, tsSehrLangLos = 6 };
+                                 tsSehrLang = 5, tsSehrLangLos = 6, tsGenommen = 7 };
 
     using TAnzeige = std::array<std::array<std::uint8_t, nSpalten>, nSeiten>;
 
@@ -150,6 +150,8 @@ private:
     void Starten(TTimer& t, int nBasis);
     bool Abgelaufen(TTimer& t, std::uint32_t dwDauer);
     std::uint32_t Basis(int n) const { return m_adwBasis[std::size_t(n)]; }
+    // Units of its base since the timer started (a start at 0 was recorded as 1).
+    std::uint32_t Seit(const TTimer& t) const { return Basis(t.nBasis) >= t.dwStart ? Basis(t.nBasis) - t.dwStart : 0; }
 
     void UhrSekunde();
     void RegisterEingang();

@@ -93,7 +93,7 @@ void TPanelEngine::AlarmTimer()
     {
         const std::uint8_t* e = &abParameter[oAlarme + 22 * std::size_t(a)];
         const std::uint16_t m = static_cast<std::uint16_t>(1 << a);
-        const std::uint32_t dwSeit = Basis(1) - m_adwAlarmZeit[std::size_t(a)];
+        const std::uint32_t dwSeit = Seit(TTimer{1, m_adwAlarmZeit[std::size_t(a)]});
         if ((m_wAlarmNeu & m) && dwSeit >= std::uint32_t(e[15] | e[16] << 8))
         {
             m_wAlarmNeu &= ~m;

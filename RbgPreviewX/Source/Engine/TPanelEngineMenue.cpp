@@ -153,20 +153,22 @@ void TPanelEngine::MenueHandler()
     }
     else if (nSchritte > 0)
         m_nDrehung = static_cast<std::uint8_t>((m_nDrehung & 0x80) | (nDetents % nTeiler));
+    // The key result; a press released before the handler saw it still counts. A taken press held
+    // on becomes tsGenommen, which the release and the push timer leave alone.
     int nTaste = 0;
-    if (m_nTaste == tsKurz || m_nTaste == tsSehrLang)
+    const bool bEbene0 = m_nZeile < 4 && !(m_wZustand & (stAlarmBild | stRuf | stLeer)) && !m_bPasswortAktiv;
+    switch (m_nTaste)
     {
-        nTaste = m_nTaste;
-        m_nTaste = m_nTaste == tsKurz ? tsFrei : tsSehrLangLos;
-    }
-    else if (m_nTaste == tsLang)
-    {
+    case tsKurz: nTaste = tsKurz; m_nTaste = tsFrei; break;
+    case tsLang:
         // On level 0 a long press is ignored and kept, so that holding on reaches the very long one.
-        if (m_nZeile >= 4 || (m_wZustand & (stAlarmBild | stRuf | stLeer)) || m_bPasswortAktiv)
-        {
-            nTaste = tsLang;
-            m_nTaste = tsLangLos;
-        }
+        if (!bEbene0)
+            nTaste = tsLang, m_nTaste = tsGenommen;
+        break;
+    case tsLangLos: nTaste = bEbene0 ? 0 : tsLang; m_nTaste = tsFrei; break;
+    case tsSehrLang: nTaste = tsSehrLang; m_nTaste = tsGenommen; break;
+    case tsSehrLangLos: nTaste = tsSehrLang; m_nTaste = tsFrei; break;
+    default: break;
     }
     if (nSchritte == 0 && nTaste == 0)
     {

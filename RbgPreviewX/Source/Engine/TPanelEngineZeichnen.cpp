@@ -63,6 +63,9 @@ void TPanelEngine::Rechteck(int x0, int y0, int x1, int y1, int nArt)
 // A character replaces its whole cell: 6 x 10 dots, each nGroesse x nGroesse.
 void TPanelEngine::Zeichen(int nSpalte, int y, std::uint8_t c, int nGroesse, bool bInvers)
 {
+    // Only whole cells of the 22 columns: column 132 stays empty.
+    if (nSpalte < 0 || 6 * (nSpalte + nGroesse) > 132)
+        return;
     const std::uint8_t* g = &abParameter[oZeichensatz + 8 * std::size_t(c)];
     for (int gx = 0; gx < 6; ++gx)
         for (int gy = 0; gy < 10; ++gy)
@@ -333,10 +336,9 @@ void TPanelEngine::Versionsbild()
     // The display side keeps hardware in the low and software in the high half of its version word.
     for (int r = 0; r < 4; ++r)
     {
-        Text(0, 10 * r, asText[r], 1, 22, false);
-        char ac[8];
-        std::snprintf(ac, sizeof ac, "%02X.%02X", aw[r] >> 8, aw[r] & 0xFF);
-        Text(17, 10 * r, ac, 1, 5, false);
+        char ac[32];
+        std::snprintf(ac, sizeof ac, "%-17s%02X.%02X", asText[r], aw[r] >> 8, aw[r] & 0xFF);
+        Text(0, 10 * r, ac, 1, 22, false);
     }
 }
 
