@@ -12,7 +12,9 @@
 #include "TMemoryStream.h"
 #include "TEmbeddedCore.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <fstream>
 
 #include <string>
@@ -133,6 +135,36 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
         EXPECT_TRUE(Vorschau.SetParametersHexString(nTeil, s)) << "part " << nTeil;
         if (nTeil != 30)
             EXPECT_EQ(Vorschau.GetParametersHexString(nTeil).substr(0, s.size()), s) << "part " << nTeil;
+    }
+    // A byte of the parameter part that no record of the flash image wrote reaches the preview as
+    // "FF", as in the panel's erased flash (not the window's fill setting 0xAA).
+    {
+        std::string sHex(static_cast<std::size_t>(Sim.Stream(1)->Size()), '\0');
+        Sim.Stream(1)->SetPosition(0);
+        Sim.Stream(1)->Read(sHex.data(), static_cast<int>(sHex.size()));
+        std::vector<bool> abGeschrieben(0x1271F - 0x1004B);
+        std::uint32_t dwBasis = 0;
+        std::istringstream Zeilen(sHex);
+        for (std::string z; std::getline(Zeilen, z);)
+        {
+            if (z.size() < 11 || z[0] != ':')
+                continue;
+            const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
+            const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
+            if (t == 4)
+                dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
+            else if (t == 0)
+                for (std::uint32_t i = 0; i < n; ++i)
+                    if (const std::uint32_t dw = dwBasis + a + i; dw >= 0x1004B && dw <= 0x1271E)
+                        abGeschrieben[dw - 0x1004B] = true;
+        }
+        std::string s3(static_cast<std::size_t>(Sim.Stream(3)->Size()), '\0');
+        Sim.Stream(3)->SetPosition(0);
+        Sim.Stream(3)->Read(s3.data(), static_cast<int>(s3.size()));
+        const auto it = std::find(abGeschrieben.begin(), abGeschrieben.end(), false);
+        ASSERT_NE(it, abGeschrieben.end()) << "the parameter window has an unwritten byte";
+        const std::size_t nOffset = static_cast<std::size_t>(it - abGeschrieben.begin());
+        EXPECT_EQ(s3.substr(2 * nOffset, 2), "FF") << "parameter offset " << nOffset;
     }
     // The preview engine's tests run on this compile's parts: the dump is their fixture.
     const std::filesystem::path Fixture = std::filesystem::path(KAV_TEST_DATA_DIR) / ".." / ".." / ".." / "RbgPreviewX" /
