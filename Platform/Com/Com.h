@@ -1,0 +1,149 @@
+// Com: the in-process object model the preview host calls - result codes, class and interface ids,
+// IUnknown, IClassFactory, IDispatch with late-bound calls by name, variants and the per-thread
+// start and end of the library, CoCreateInstance over a registry of plug-ins.
+//
+// Calling order of a host: CoInitialize on its thread; CoCreateInstance with a class id; ask the
+// object for IDispatch; GetIDsOfNames, Invoke (arguments last first, no named arguments); Release;
+// CoUninitialize. The registry is an INI file (KAV_COM_REGISTRY, default "ComRegistry.ini" beside
+// the program) whose section "/CLSID/{id}/InProcServer32" names the plug-in by its bare file name
+// (key "@") and its "ThreadingModel"; the plug-in is loaded from the program's plug-in folder only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using HRESULT = std::int32_t;
+using SCODE = HRESULT;
+using ULONG = std::uint32_t;
+using DISPID = std::int32_t;
+using LCID = std::uint32_t;
+using VARTYPE = std::uint16_t;
+using VARIANT_BOOL = std::int16_t;
+using OLECHAR = char16_t;
+using BSTR = OLECHAR*;
+using LPOLESTR = OLECHAR*;
+
+constexpr HRESULT Hr(std::uint32_t u) { return static_cast<HRESULT>(u); }
+constexpr HRESULT S_OK = 0, S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = Hr(0x80004001), E_NOINTERFACE = Hr(0x80004002), E_POINTER = Hr(0x80004003),
+                  E_FAIL = Hr(0x80004005), E_UNEXPECTED = Hr(0x8000FFFF), E_OUTOFMEMORY = Hr(0x8007000E),
+                  E_INVALIDARG = Hr(0x80070057);
+constexpr HRESULT CLASS_E_NOAGGREGATION = Hr(0x80040110), CLASS_E_CLASSNOTAVAILABLE = Hr(0x80040111),
+                  REGDB_E_CLASSNOTREG = Hr(0x80040154), CO_E_NOTINITIALIZED = Hr(0x800401F0),
+                  CO_E_DLLNOTFOUND = Hr(0x800401F8), SELFREG_E_CLASS = Hr(0x80040201);
+constexpr HRESULT DISP_E_UNKNOWNINTERFACE = Hr(0x80020001), DISP_E_MEMBERNOTFOUND = Hr(0x80020003),
+                  DISP_E_PARAMNOTFOUND = Hr(0x80020004), DISP_E_TYPEMISMATCH = Hr(0x80020005),
+                  DISP_E_UNKNOWNNAME = Hr(0x80020006), DISP_E_NONAMEDARGS = Hr(0x80020007),
+                  DISP_E_BADVARTYPE = Hr(0x80020008), DISP_E_EXCEPTION = Hr(0x80020009),
+                  DISP_E_OVERFLOW = Hr(0x8002000A), DISP_E_UNKNOWNLCID = Hr(0x8002000C),
+                  DISP_E_BADPARAMCOUNT = Hr(0x8002000E), DISP_E_PARAMNOTOPTIONAL = Hr(0x8002000F);
+constexpr DISPID DISPID_UNKNOWN = -1;
+constexpr std::uint16_t DISPATCH_METHOD = 1, DISPATCH_PROPERTYGET = 2;
+constexpr std::uint32_t CLSCTX_INPROC_SERVER = 1;
+constexpr LCID LOCALE_USER_DEFAULT = 1024;
+
+// Class and interface ids, compared as numbers.
+struct GUID
+{
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0, Data3 = 0;
+    std::uint8_t Data4[8] = {};
+    friend bool operator==(const GUID& a, const GUID& b);
+};
+using IID = GUID;
+using CLSID = GUID;
+using REFIID = const IID&;
+using REFCLSID = const CLSID&;
+
+// "{2B4D2CB6-B211-416d-8C7A-6A6ADC222AAC}" in either case; false when it is no such text.
+bool GuidAusText(const std::string& s, GUID& g);
+// The text in capitals with braces.
+std::string GuidText(const GUID& g);
+
+extern const IID IID_NULL, IID_IUnknown, IID_IClassFactory, IID_IDispatch;
+
+class IUnknown
+{
+public:
+    virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
+
+class IClassFactory : public IUnknown
+{
+public:
+    // CLASS_E_NOAGGREGATION for an outer object; E_NOINTERFACE for an interface the object lacks.
+    virtual HRESULT CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) = 0;
+    virtual HRESULT LockServer(bool bLock) = 0;
+};
+
+// Variants: the kinds the host and the control exchange.
+enum : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_BOOL = 11, VT_BYREF = 0x4000 };
+constexpr VARIANT_BOOL VARIANT_TRUE = -1, VARIANT_FALSE = 0;
+
+struct VARIANT
+{
+    VARTYPE vt = VT_EMPTY;
+    union
+    {
+        std::int32_t lVal;
+        VARIANT_BOOL boolVal;
+        BSTR bstrVal;
+        std::int32_t* plVal;
+        BSTR* pbstrVal;
+    };
+    VARIANT() : lVal(0) {}
+};
+using VARIANTARG = VARIANT;
+
+struct DISPPARAMS
+{
+    VARIANTARG* rgvarg = nullptr; // the arguments, last first
+    DISPID* rgdispidNamedArgs = nullptr;
+    unsigned cArgs = 0;
+    unsigned cNamedArgs = 0;
+};
+
+struct EXCEPINFO
+{
+    std::uint16_t wCode = 0, wReserved = 0;
+    BSTR bstrSource = nullptr, bstrDescription = nullptr, bstrHelpFile = nullptr;
+    std::uint32_t dwHelpContext = 0;
+    void* pvReserved = nullptr;
+    void* pfnDeferredFillIn = nullptr;
+    SCODE scode = 0;
+};
+
+class IDispatch : public IUnknown
+{
+public:
+    virtual HRESULT GetTypeInfoCount(unsigned* pn) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* asNamen, unsigned nNamen, LCID lcid, DISPID* aId) = 0;
+    // puArgErr, when given, receives the index within rgvarg of the argument of the wrong type.
+    virtual HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, std::uint16_t wFlags, DISPPARAMS* pParams,
+                           VARIANT* pErgebnis, EXCEPINFO* pExcep, unsigned* puArgErr) = 0;
+};
+
+// Strings of the object model: UTF-16 with their length before them.
+BSTR SysAllocString(const OLECHAR* s);
+BSTR SysAllocStringLen(const OLECHAR* s, unsigned n);
+void SysFreeString(BSTR s);
+unsigned SysStringLen(BSTR s);
+void VariantInit(VARIANT* p);
+HRESULT VariantClear(VARIANT* p);
+
+// Per thread: the first call answers S_OK, each further one S_FALSE; each needs its CoUninitialize.
+HRESULT CoInitialize(void* pReserved);
+void CoUninitialize();
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t dwKontext, REFIID riid, void** ppv);
+
+// The registry file in effect (KAV_COM_REGISTRY, else beside the program) and the plug-in folder.
+std::string ComRegistryFile();
+std::string ComPluginFolder();
+// What a plug-in's DllRegisterServer and DllUnregisterServer write and remove for one class.
+bool ComRegisterClass(const CLSID& clsid, const std::string& sDateiname, const std::string& sThreadingModel);
+bool ComUnregisterClass(const CLSID& clsid);
