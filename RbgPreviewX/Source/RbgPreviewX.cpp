@@ -1,0 +1,163 @@
+#include "RbgPreviewX.h"
+
+#include "TDlgKavPreviewProxy.h"
+#include "TEnumProcessorProxy.h"
+#include "TQtDispatch.h"
+
+#include <QApplication>
+
+#include <atomic>
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace RbgPreviewX {
+
+namespace {
+
+constexpr GUID G(std::uint32_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d, std::uint64_t e)
+{
+    return GUID{a, b, c, {std::uint8_t(d >> 8), std::uint8_t(d), std::uint8_t(e >> 40), std::uint8_t(e >> 32),
+                          std::uint8_t(e >> 24), std::uint8_t(e >> 16), std::uint8_t(e >> 8), std::uint8_t(e)}};
+}
+
+const RecKlasse aKlassen[nKlassen] = {
+    {"Vexa_Bramwel_KavRbgPreview", G(0x2B4D2CB6, 0xB211, 0x416D, 0x8C7A, 0x6A6ADC222AAC),
+     G(0x9F5C4A32, 0xEAAF, 0x44A0, 0x8E80, 0xEC7A1818DF8B), G(0xE21AA51C, 0x40B2, 0x44B3, 0x8EF3, 0x82E320712FEC)},
+    {"Vexa_Bramwel_EnumProcessor", G(0x23CB9441, 0x4851, 0x4B13, 0x8D08, 0x367AA24C525A),
+     G(0x25330C1A, 0xF882, 0x4A71, 0xAE67, 0xE5C7C97ADB88), G(0x3DDA6821, 0x512E, 0x4629, 0xA689, 0x1CFA1E60C9AB)},
+    {"Vexa_Bramwel_CharacterSetCtrl", G(0xDCE319FE, 0xC1A4, 0x4C01, 0x9493, 0xD01564B40048),
+     G(0x49FB9676, 0xF779, 0x4B7E, 0x9E0A, 0x2C9BDF26647C), G(0xB257D2FA, 0x4F14, 0x47A4, 0x9B85, 0x98817C98B9B0)},
+};
+
+std::atomic<int> g_nObjekte{0};
+
+class TFabrik final : public IClassFactory
+{
+public:
+    explicit TFabrik(int nKlasse) : m_nKlasse(nKlasse) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory)
+        {
+            *ppv = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_nReferenzen; }
+    ULONG Release() override
+    {
+        const ULONG n = --m_nReferenzen;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (pOuter)
+            return CLASS_E_NOAGGREGATION;
+        // The controls are widgets: they need the caller's application object.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return E_UNEXPECTED;
+        TQtDispatch* p = nullptr;
+        const RecKlasse& k = aKlassen[m_nKlasse];
+        if (m_nKlasse == 0)
+            p = new TQtDispatch(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject, k.iid);
+        else
+            p = new TQtDispatch(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject, k.iid);
+        const HRESULT hr = p->QueryInterface(riid, ppv);
+        p->Release();
+        return hr;
+    }
+    HRESULT LockServer(bool) override { return S_OK; }
+
+private:
+    ~TFabrik() override = default;
+    int m_nKlasse;
+    ULONG m_nReferenzen = 1;
+};
+
+// The plug-in's own bare file name, as the registry names it.
+std::string EigenerDateiname()
+{
+    Dl_info Info{};
+    if (!::dladdr(reinterpret_cast<void*>(&DllRegisterServer), &Info) || !Info.dli_fname)
+        return {};
+    return std::filesystem::path(Info.dli_fname).filename().string();
+}
+
+} // namespace
+
+const GUID LIBID_RbgPreviewX = G(0xB2300433, 0x5298, 0x4351, 0x9DA8, 0x64879AF9B412);
+const GUID APPID_RbgPreviewX = G(0x2F7DDA3E, 0x7816, 0x4F5A, 0x9537, 0x5D3E625F9C55);
+
+const RecKlasse* Klassen()
+{
+    return aKlassen;
+}
+
+bool KlassenIds(const std::string& sKey, CLSID& clsid, IID& iid, IID& iidEvents)
+{
+    for (const RecKlasse& k : aKlassen)
+        if (sKey == k.sKey)
+        {
+            clsid = k.clsid, iid = k.iid, iidEvents = k.iidEvents;
+            return true;
+        }
+    clsid = iid = iidEvents = IID_NULL;
+    return false;
+}
+
+} // namespace RbgPreviewX
+
+using RbgPreviewX::aKlassen;
+
+// The character-set control joins with the preview window; until then it has no class object.
+constexpr int nErzeugbar = 2;
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    for (int i = 0; i < nErzeugbar; ++i)
+        if (clsid == aKlassen[i].clsid)
+        {
+            auto* p = new RbgPreviewX::TFabrik(i);
+            const HRESULT hr = p->QueryInterface(riid, ppv);
+            p->Release();
+            return hr;
+        }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
+{
+    return S_FALSE; // Qt's meta objects of the plug-in stay in use: it is never unloaded
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
+{
+    const std::string sName = RbgPreviewX::EigenerDateiname();
+    if (sName.empty())
+        return SELFREG_E_CLASS;
+    for (int i = 0; i < nErzeugbar; ++i)
+        if (!ComRegisterClass(aKlassen[i].clsid, sName, "Both"))
+            return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
+{
+    bool bOk = true;
+    for (int i = 0; i < nErzeugbar; ++i)
+        bOk = ComUnregisterClass(aKlassen[i].clsid) && bOk;
+    return bOk ? S_OK : SELFREG_E_CLASS;
+}

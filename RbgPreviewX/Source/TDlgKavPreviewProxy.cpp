@@ -1,0 +1,120 @@
+#include "TDlgKavPreviewProxy.h"
+
+#include "Messages.h"
+
+namespace RbgPreviewX {
+
+TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent)
+{
+    // The engine step every 50 ms on the user-interface thread; the knob-push timer is checked with it.
+    connect(&m_TimerEmbedded, &QTimer::timeout, this, [this] {
+        m_Core.KnopfTimerPruefen();
+        m_Core.OnTimerEmbedded();
+    });
+    m_TimerEmbedded.start(50);
+}
+
+void TDlgKavPreviewProxy::Posten(int nArt, int nWert)
+{
+    if (m_iEventTarget != 0)
+        PostMessage(reinterpret_cast<HWND>(static_cast<std::intptr_t>(m_iEventTarget)), static_cast<UINT>(m_idEventMessage),
+                    static_cast<WPARAM>(nArt), static_cast<LPARAM>(nWert));
+}
+
+void TDlgKavPreviewProxy::ForwardButtonClick(int i) { emit ButtonClicked(i); Posten(1, i); }
+void TDlgKavPreviewProxy::ForwardLEDClick(int i) { emit LEDClicked(i); Posten(2, i); }
+void TDlgKavPreviewProxy::ForwardLineClick(int i) { emit LineClicked(i); Posten(3, i); }
+void TDlgKavPreviewProxy::ForwardBackgroundImageChanged() { emit BackgroundImageChanged(); Posten(4, 0); }
+void TDlgKavPreviewProxy::ForwardCharacterImageChanged(int n) { emit CharacterImageChanged(n); Posten(5, n); }
+
+// --- on the engine core -------------------------------------------------------------------------------
+
+bool TDlgKavPreviewProxy::SetParametersHexString(int ePart, const QByteArray& s)
+{
+    return m_Core.SetParametersHexString(ePart, s.toStdString());
+}
+
+QByteArray TDlgKavPreviewProxy::GetParametersHexString(int ePart)
+{
+    return QByteArray::fromStdString(m_Core.GetParametersHexString(ePart));
+}
+
+bool TDlgKavPreviewProxy::SetParametersHexStringIndex(int ePart, const QByteArray& s, int iOff)
+{
+    return m_Core.SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
+}
+
+QByteArray TDlgKavPreviewProxy::GetParametersHexStringIndex(int ePart, int iOff)
+{
+    return QByteArray::fromStdString(m_Core.GetParametersHexStringIndex(ePart, iOff));
+}
+
+QByteArray TDlgKavPreviewProxy::SimulateE2IWrite(int iSubAddress, const QByteArray& s, bool bASCII)
+{
+    return QByteArray::fromStdString(m_Core.SimulateE2IWrite(iSubAddress, s.toStdString(), bASCII));
+}
+
+void TDlgKavPreviewProxy::SetEventTargetHWND(int i) { m_iEventTarget = i; }
+int TDlgKavPreviewProxy::GetEventTargetHWND() { return m_iEventTarget; }
+void TDlgKavPreviewProxy::SetEventMessageId(int i) { m_idEventMessage = i; }
+int TDlgKavPreviewProxy::GetEventMessageId() { return m_idEventMessage; }
+
+// --- bound to the preview window, which joins later: false, 0 or empty -------------------------------
+
+void TDlgKavPreviewProxy::ShowPreview(bool) {}
+bool TDlgKavPreviewProxy::IsPreviewVisible() { return false; }
+void TDlgKavPreviewProxy::ShowBroken(bool) {}
+bool TDlgKavPreviewProxy::IsBroken() { return false; }
+void TDlgKavPreviewProxy::SetOverrideFlags(int) {}
+int TDlgKavPreviewProxy::GetOverrideFlags() { return 0; }
+void TDlgKavPreviewProxy::SetDisplayIllumination(bool) {}
+bool TDlgKavPreviewProxy::IsDisplayIlluminated() { return false; }
+void TDlgKavPreviewProxy::SetSymbol(int, bool) {}
+bool TDlgKavPreviewProxy::GetSymbol(int) { return false; }
+void TDlgKavPreviewProxy::SetSymbols(int) {}
+int TDlgKavPreviewProxy::GetSymbols() { return 0; }
+void TDlgKavPreviewProxy::Set7Segment(int) {}
+int TDlgKavPreviewProxy::Get7Segment() { return 0; }
+void TDlgKavPreviewProxy::SetLEDs(int) {}
+int TDlgKavPreviewProxy::GetLEDs() { return 0; }
+void TDlgKavPreviewProxy::SetButtonConfig(int) {}
+int TDlgKavPreviewProxy::GetButtonConfig() { return 0; }
+void TDlgKavPreviewProxy::SetDisplayIlluminationColor(const QColor&) {}
+QColor TDlgKavPreviewProxy::GetDisplayIlluminationColor() { return {}; }
+void TDlgKavPreviewProxy::SetLEDIlluminationColor(const QColor&) {}
+QColor TDlgKavPreviewProxy::GetLEDIlluminationColor() { return {}; }
+void TDlgKavPreviewProxy::SetContrastRatio(int, int) {}
+void TDlgKavPreviewProxy::GetContrastRatio(int& nOn, int& nOff) { nOn = nOff = 0; }
+void TDlgKavPreviewProxy::SetLogicalButtonAdressing(bool) {}
+bool TDlgKavPreviewProxy::HasLogicalButtonAdressing() { return false; }
+void TDlgKavPreviewProxy::SetBackgroundImage(const QImage&) {}
+QImage TDlgKavPreviewProxy::GetBackgroundImage() { return {}; }
+void TDlgKavPreviewProxy::SetPreviewSize(int) {}
+int TDlgKavPreviewProxy::GetPreviewSize() { return 0; }
+int TDlgKavPreviewProxy::GetPreviewSizeX() { return 0; }
+int TDlgKavPreviewProxy::GetPreviewSizeY() { return 0; }
+void TDlgKavPreviewProxy::SetPreviewPos(int, int) {}
+int TDlgKavPreviewProxy::GetPreviewPosX() { return 0; }
+int TDlgKavPreviewProxy::GetPreviewPosY() { return 0; }
+bool TDlgKavPreviewProxy::PlayBeeperConfig(int) { return false; }
+void TDlgKavPreviewProxy::StopBeeper() {}
+void TDlgKavPreviewProxy::ShowImageEditor(bool) {}
+bool TDlgKavPreviewProxy::IsImageEditorVisible() { return false; }
+bool TDlgKavPreviewProxy::IsImageEditorDirty() { return false; }
+void TDlgKavPreviewProxy::ShowCharacterSet(bool) {}
+bool TDlgKavPreviewProxy::IsCharacterSetVisible() { return false; }
+bool TDlgKavPreviewProxy::IsCharacterEditorDirty() { return false; }
+void TDlgKavPreviewProxy::SetCharacterImage(int, const QImage&) {}
+QImage TDlgKavPreviewProxy::GetCharacterImage(int) { return {}; }
+void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor&) {}
+QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return {}; }
+void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor&) {}
+QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return {}; }
+void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor&) {}
+QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return {}; }
+void TDlgKavPreviewProxy::SetLanguage(const QString&, int) {}
+int TDlgKavPreviewProxy::GetPreviewHWND() { return 0; }
+void TDlgKavPreviewProxy::EnableContextMenu(bool) {}
+bool TDlgKavPreviewProxy::IsContextMenuEnabled() { return false; }
+
+} // namespace RbgPreviewX

@@ -1,0 +1,212 @@
+// The real plug-in through Platform/Com, offscreen: registered in a temporary registry, created by
+// class id, called late-bound by name as the preview host calls it.
+#include "Com.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const CLSID clsidPreview{0x2B4D2CB6, 0xB211, 0x416D, {0x8C, 0x7A, 0x6A, 0x6A, 0xDC, 0x22, 0x2A, 0xAC}};
+const CLSID clsidEnum{0x23CB9441, 0x4851, 0x4B13, {0x8D, 0x08, 0x36, 0x7A, 0xA2, 0x4C, 0x52, 0x5A}};
+
+const char* const asMitglieder[64] = {
+    "ShowPreview", "IsPreviewVisible", "ShowBroken", "IsBroken", "SetOverrideFlags", "GetOverrideFlags",
+    "SetDisplayIllumination", "IsDisplayIlluminated", "SetSymbol", "GetSymbol", "SetSymbols", "GetSymbols",
+    "Set7Segment", "Get7Segment", "SetLEDs", "GetLEDs", "SetButtonConfig", "GetButtonConfig",
+    "SetDisplayIlluminationColor", "GetDisplayIlluminationColor", "SetLEDIlluminationColor",
+    "GetLEDIlluminationColor", "SetContrastRatio", "GetContrastRatio", "SetLogicalButtonAdressing",
+    "HasLogicalButtonAdressing", "SetParametersHexString", "GetParametersHexString", "SetParametersHexStringIndex",
+    "GetParametersHexStringIndex", "SetBackgroundImage", "GetBackgroundImage", "SetPreviewSize", "GetPreviewSize",
+    "GetPreviewSizeX", "GetPreviewSizeY", "SetPreviewPos", "GetPreviewPosX", "GetPreviewPosY", "PlayBeeperConfig",
+    "StopBeeper", "ShowImageEditor", "IsImageEditorVisible", "IsImageEditorDirty", "ShowCharacterSet",
+    "IsCharacterSetVisible", "IsCharacterEditorDirty", "SetCharacterImage", "GetCharacterImage", "SimulateE2IWrite",
+    "SetEditorBackgroundColor", "GetEditorBackgroundColor", "SetEditorPixelOffColor", "GetEditorPixelOffColor",
+    "SetEditorPixelOnColor", "GetEditorPixelOnColor", "SetLanguage", "GetPreviewHWND", "SetEventTargetHWND",
+    "GetEventTargetHWND", "SetEventMessageId", "GetEventMessageId", "EnableContextMenu", "IsContextMenuEnabled"};
+
+std::u16string W(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+HRESULT Id(IDispatch* p, const std::string& sName, DISPID& id)
+{
+    std::u16string w = W(sName);
+    LPOLESTR ap[] = {w.data()};
+    return p->GetIDsOfNames(IID_NULL, ap, 1, LOCALE_USER_DEFAULT, &id);
+}
+
+class TPluginTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char sName[] = "RbgPreviewXPluginTests";
+        static char* argv[] = {sName, nullptr};
+        if (!QApplication::instance())
+            s_pApp = new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        Registry = std::filesystem::temp_directory_path() / ("RbgPreviewXRegistry" + std::to_string(::getpid()) + ".ini");
+        std::filesystem::remove(Registry);
+        std::ofstream(Registry) << "[Anderes]\r\nWert=1\r\n";
+        setenv("KAV_COM_REGISTRY", Registry.c_str(), 1);
+        pPlugin = ::dlopen(KAV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(pPlugin, nullptr) << ::dlerror();
+        ASSERT_EQ(Aufruf("DllRegisterServer"), S_OK);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    }
+    void TearDown() override
+    {
+        if (pDispatch)
+            pDispatch->Release();
+        CoUninitialize();
+        unsetenv("KAV_COM_REGISTRY");
+        std::filesystem::remove(Registry);
+    }
+    HRESULT Aufruf(const char* sFunktion)
+    {
+        auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(pPlugin, sFunktion));
+        return fn ? fn() : E_FAIL;
+    }
+    void Erzeugen(const CLSID& clsid)
+    {
+        IUnknown* pUnknown = nullptr;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&pUnknown)), S_OK);
+        ASSERT_EQ(pUnknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch)), S_OK);
+        pUnknown->Release();
+    }
+    // A call by name with its arguments given first to last; they go last first.
+    HRESULT Rufe(const std::string& sName, std::vector<VARIANT> aArgumente, VARIANT* pErgebnis)
+    {
+        DISPID id = 0;
+        const HRESULT hr = Id(pDispatch, sName, id);
+        if (hr < 0)
+            return hr;
+        std::reverse(aArgumente.begin(), aArgumente.end());
+        DISPPARAMS d;
+        d.rgvarg = aArgumente.data();
+        d.cArgs = static_cast<unsigned>(aArgumente.size());
+        EXCEPINFO e;
+        unsigned nArgErr = 0;
+        const HRESULT r = pDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &d, pErgebnis, &e, &nArgErr);
+        for (VARIANT& v : aArgumente)
+            VariantClear(&v);
+        return r;
+    }
+    static VARIANT I4(int n) { VARIANT v; v.vt = VT_I4; v.lVal = n; return v; }
+    static VARIANT Text(const std::string& s) { VARIANT v; v.vt = VT_BSTR; v.bstrVal = SysAllocString(W(s).c_str()); return v; }
+    static VARIANT Bool(bool b) { VARIANT v; v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
+
+    static QApplication* s_pApp;
+    std::filesystem::path Registry;
+    void* pPlugin = nullptr;
+    IDispatch* pDispatch = nullptr;
+};
+
+QApplication* TPluginTest::s_pApp = nullptr;
+
+TEST_F(TPluginTest, RegisteredCreatedByClassIdAndItsSixtyFourMembersResolveInOrder)
+{
+    std::ifstream f(Registry);
+    const std::string sText((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sText.find("[/CLSID/{2B4D2CB6-B211-416D-8C7A-6A6ADC222AAC}/InProcServer32]\r\n@=" KAV_PLUGIN_FILE
+                         "\r\nThreadingModel=Both"),
+              std::string::npos)
+        << sText;
+    Erzeugen(clsidPreview);
+    ASSERT_NE(pDispatch, nullptr);
+    for (int i = 0; i < 64; ++i)
+    {
+        DISPID id = 0;
+        EXPECT_EQ(Id(pDispatch, asMitglieder[i], id), S_OK) << asMitglieder[i];
+        EXPECT_EQ(id, i + 1) << asMitglieder[i];
+    }
+    for (const char* s : {"deleteLater", "ForwardButtonClick", "ButtonClicked", "Core"})
+    {
+        DISPID id = 0;
+        EXPECT_EQ(Id(pDispatch, s, id), DISP_E_UNKNOWNNAME) << s;
+    }
+}
+
+TEST_F(TPluginTest, PartZeroWrittenAndReadBackByNameInCapitals)
+{
+    Erzeugen(clsidPreview);
+    std::string sHex;
+    for (int i = 0; i < 9940; ++i)
+        sHex += "ab"[i % 2] == 'a' ? "a5" : "0f";
+    VARIANT r;
+    ASSERT_EQ(Rufe("SetParametersHexString", {I4(0), Text(sHex + "\r\n")}, &r), S_OK);
+    EXPECT_EQ(r.vt, VT_BOOL);
+    EXPECT_EQ(r.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Rufe("GetParametersHexString", {I4(0)}, &r), S_OK);
+    ASSERT_EQ(r.vt, VT_BSTR);
+    std::string sZurueck(r.bstrVal, r.bstrVal + SysStringLen(r.bstrVal));
+    VariantClear(&r);
+    std::string sGross = sHex;
+    for (char& c : sGross)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(sZurueck, sGross);
+    ASSERT_EQ(Rufe("SimulateE2IWrite", {I4(34), Text("0E0C19"), Bool(false)}, &r), S_OK);
+    EXPECT_EQ(std::u16string(r.bstrVal), u"Success");
+    VariantClear(&r);
+    ASSERT_EQ(Rufe("SetEventMessageId", {I4(49500)}, &r), S_OK);
+    ASSERT_EQ(Rufe("GetEventMessageId", {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, 49500);
+    EXPECT_EQ(Rufe("GetEventTargetHWND", {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, 0);
+    EXPECT_EQ(Rufe("SetParametersHexString", {I4(0)}, &r), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(Rufe("SetParametersHexString", {Text("00"), I4(0)}, &r), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(TPluginTest, TheEnumProcessorIsCreatedAndAnswersByReference)
+{
+    Erzeugen(clsidEnum);
+    VARIANT r;
+    ASSERT_EQ(Rufe("EnumSetConfigHexStrings", {Text(std::string(2 * 4680, '0')), Text("4E4E006E6E00")}, &r), S_OK);
+    EXPECT_EQ(r.boolVal, VARIANT_TRUE);
+    BSTR s1 = nullptr, s2 = nullptr;
+    VARIANT a, b;
+    a.vt = b.vt = VT_BSTR | VT_BYREF;
+    a.pbstrVal = &s1, b.pbstrVal = &s2;
+    ASSERT_EQ(Rufe("EnumGetValue", {I4(-1), I4(0), a, b}, &r), S_OK);
+    EXPECT_EQ(r.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(std::u16string(s1), u"NN");
+    EXPECT_EQ(std::u16string(s2), u"nn");
+    SysFreeString(s1);
+    SysFreeString(s2);
+}
+
+TEST_F(TPluginTest, UnregisteredNotInitialisedAndPathEntriesAreRefused)
+{
+    ASSERT_EQ(Aufruf("DllUnregisterServer"), S_OK);
+    std::ifstream f(Registry);
+    const std::string sText((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sText.find("[Anderes]\r\nWert=1"), std::string::npos) << "only its own entries go";
+    EXPECT_EQ(sText.find("CLSID"), std::string::npos) << sText;
+    void* pv = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsidPreview, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), REGDB_E_CLASSNOTREG);
+    ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_PLUGIN_PATH, "Both"));
+    EXPECT_EQ(CoCreateInstance(clsidPreview, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), CO_E_DLLNOTFOUND)
+        << "a path in the registry must not choose the code";
+    ASSERT_EQ(Aufruf("DllRegisterServer"), S_OK);
+    CoUninitialize();
+    EXPECT_EQ(CoCreateInstance(clsidPreview, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), CO_E_NOTINITIALIZED);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    IUnknown* pOuter = reinterpret_cast<IUnknown*>(&pv);
+    EXPECT_EQ(CoCreateInstance(clsidPreview, pOuter, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), CLASS_E_NOAGGREGATION);
+    const IID iidFremd{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    EXPECT_EQ(CoCreateInstance(clsidPreview, nullptr, CLSCTX_INPROC_SERVER, iidFremd, &pv), E_NOINTERFACE);
+}
+
+} // namespace
