@@ -222,8 +222,9 @@ void TPanelEngine::Drehen(int nSchritte, bool bNegativ)
         return;
     if (m_bPasswortAktiv)
     {
+        // Password digits behave as data point 241: the positive direction counts down.
         int& d = m_anPasswort[std::size_t(m_nPasswortStelle)];
-        d = (d + (bNegativ ? 9 : 1)) % 10;
+        d = (d + (bNegativ ? 1 : 9)) % 10;
         m_bNeuZeichnen = true;
         return;
     }
@@ -384,7 +385,10 @@ void TPanelEngine::KurzerDruck()
     case 6:
         if (m_wZustand & stHeizListe)
         {
-            m_nHeizBlock = std::clamp(m_nZeile - 184, 0, 6);
+            // Lines 184-190 name blocks 0-6; any other line of the list opens nothing.
+            if (m_nZeile < 184 || m_nZeile > 190)
+                break;
+            m_nHeizBlock = m_nZeile - 184;
             std::copy_n(abTimer.begin() + 13 * m_nHeizBlock, 13, m_abHeizKopie.begin());
             m_anRueck[3] = m_nZeile;
             m_wZustand |= stHeizBlock;

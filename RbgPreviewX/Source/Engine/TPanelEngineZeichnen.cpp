@@ -304,7 +304,10 @@ void TPanelEngine::ReiheZeichnen(int nReihe, int nZeile)
         // The value field: blanks, then the content.
         const int nArt = z[0] >> 2;
         const int nBreite = z[6];
-        if (nBreite > 0 || nArt == 4)
+        // Only lines with a value have a field; text, link and back lines show their text alone.
+        const bool bFeld = (nArt >= 1 && nArt <= 4) || (nArt >= 9 && nArt <= 16) || nArt == 18 || nArt == 19 ||
+                           z[2] == 240 || z[2] == 241;
+        if (bFeld && (nBreite > 0 || nArt == 4))
         {
             Text(z[4], y, std::string(std::size_t(nBreite), ' '), nFaktor, std::size_t(nBreite), false);
             if (nArt == 4)

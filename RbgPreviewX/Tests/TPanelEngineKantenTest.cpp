@@ -1,0 +1,293 @@
+// Edge tables of the panel engine: fields, menu navigation and editing, alarms and scenes, each on
+// the new panel with a few lines, data points and registers of its own.
+#include "PanelTestUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace RbgPreviewTest {
+namespace {
+
+using RbgPreviewEngine::BytesZuHex;
+using RbgPreviewEngine::TBytes;
+using RbgPreviewEngine::TPanelEngine;
+
+std::string Invers(const std::string& s)
+{
+    std::string r = s;
+    for (char& c : r)
+        c = static_cast<char>(~c);
+    return r;
+}
+
+TBytes Float(float f)
+{
+    std::uint8_t a[4];
+    std::memcpy(a, &f, 4);
+    return TBytes(a, a + 4);
+}
+
+// A bench with line 4 (and more) on level 1 and data points whose registers lie at 0x1000 + 4n.
+struct TBank : TPanelTest
+{
+    void Zeile(int n, TBytes a) { ASSERT_TRUE(Core.SetParametersHexStringIndex(10, BytesZuHex(a), n)); }
+    void Datenpunkt(int nDp, std::uint8_t nTyp, int nLaenge, TBytes abRest = {})
+    {
+        TBytes a(26, 0);
+        a[0] = nTyp;
+        std::copy(abRest.begin(), abRest.end(), a.begin() + 1);
+        ASSERT_TRUE(Core.SetParametersHexStringIndex(11, BytesZuHex(a), nDp - 1));
+        const int nReg = nDp <= 148 ? nDp + 57 : nDp - 103;
+        const std::uint32_t dw = 0x1000 + 4 * static_cast<std::uint32_t>(nDp);
+        ASSERT_TRUE(Core.SetParametersHexStringIndex(
+            30, BytesZuHex(TBytes{std::uint8_t(nLaenge), 0, std::uint8_t(dw), std::uint8_t(dw >> 8), 0, 0}), nReg));
+    }
+    std::string Wert(int nDp, TBytes a) { return SchreibeRegister(nDp <= 148 ? nDp + 57 : nDp - 103, a); }
+    TBytes DpWert(int nDp) { return Register(nDp <= 148 ? nDp + 57 : nDp - 103); }
+    void Drehe(int n)
+    {
+        Core.KnopfDrehen(n);
+        Schritte(2);
+    }
+};
+
+// --- fields -------------------------------------------------------------------------------------------
+
+struct RecFeld
+{
+    const char* sName;
+    std::uint8_t nTyp;
+    int nLaenge;
+    TBytes abWert;
+    std::uint8_t nStellen, b1, nBreite;
+    std::string sSoll; // the field's cells on the inverted row
+    TBytes abRest = {}; // data point bytes from 1 on
+};
+
+std::ostream& operator<<(std::ostream& os, const RecFeld& r)
+{
+    return os << r.sName;
+}
+
+class TFeldTest : public testing::TestWithParam<RecFeld>
+{
+};
+
+TEST_P(TFeldTest, ShowsTheValueInItsField)
+{
+    const RecFeld& r = GetParam();
+    TBank t;
+    t.Datenpunkt(3, r.nTyp, r.nLaenge, r.nTyp == 0 ? TBytes{0x00, 0x61, 0x01, 3} : r.abRest);
+    t.Zeile(4, {0x04, r.b1, 3, 0, 10, 0xFF, r.nBreite, r.nStellen});
+    // Enumeration texts: the reserved pair, then "A/a", "B/b" and an empty text ending the list.
+    TBytes abEnum;
+    for (const char* s : {"-", "-", "A", "a", "B", "b", ""})
+        abEnum.insert(abEnum.end(), s, s + std::strlen(s) + 1);
+    abEnum.erase(abEnum.begin(), abEnum.begin() + 4); // the list itself starts at offset 0
+    ASSERT_TRUE(t.Core.SetParametersHexString(24, BytesZuHex(abEnum)));
+    EXPECT_EQ(t.Wert(3, r.abWert), "Success");
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(10, r.sSoll.size()), Invers(r.sSoll));
+}
+
+INSTANTIATE_TEST_SUITE_P(Felder, TFeldTest,
+    testing::Values(RecFeld{"Width4With56789", 3, 2, {0xD5, 0xDD}, 0, 0x20, 4, "#####"},
+                    RecFeld{"Minus5OneDecimalComma", 2, 1, {0xFB}, 1, 0x20, 6, "  -5,0"},
+                    RecFeld{"Minus5OneDecimalPoint", 2, 1, {0xFB}, 1, 0xA0, 6, "  -5.0"},
+                    RecFeld{"MinusHalfWithLeadingZero", 2, 1, {0xFB}, 1, 0x20, 5, " -0,5",
+                            {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xCD, 0xCC, 0xCC, 0x3D}},
+                    RecFeld{"EnumValue1", 0, 1, {1}, 0, 0x20, 4, "   B"},
+                    RecFeld{"EnumValuePastTheListsEnd", 0, 1, {2}, 0, 0x20, 4, "    "},
+                    RecFeld{"EnumValuePastHighest", 0, 1, {4}, 0, 0x20, 4, "    "}),
+    [](const testing::TestParamInfo<RecFeld>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineKantenTest, ABlinkingLineFollowsTheBlinkClock)
+{
+    TBank t;
+    t.Zeile(0, {0x10, 0x2A, 0, 0, 14, 0xFF, 20, 0}); // line 0 blinks
+    t.Schritte(1);
+    const std::string sEin = t.Reihentext(0);
+    EXPECT_EQ(sEin.substr(0, 2), "14");
+    // The new panel's blink clock: 1000 ms on, 1000 ms off.
+    bool bAus = false;
+    int nSchritte = 0;
+    for (; nSchritte < 60 && !bAus; ++nSchritte)
+    {
+        t.Schritte(1);
+        bAus = t.Reihentext(0)[0] == 0;
+    }
+    EXPECT_TRUE(bAus);
+    t.Schritte(20);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 2), "14") << "back after the off phase";
+}
+
+// --- menu ---------------------------------------------------------------------------------------------
+
+TEST(TPanelEngineKantenTest, VisibilityTwoNeedsTheExtendedAccess)
+{
+    TBank t;
+    t.Zeile(5, {0xFC, 0x40, 255, 0, 0, 0xFF, 0, 0});
+    t.Zeile(6, {0xFC, 0x20, 255, 0, 0, 0xFF, 0, 0});
+    t.Druck(0);
+    t.Drehe(-1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 6);
+    EXPECT_EQ(t.Anzeige()[6][3], 0x80) << "last line: SYMBOL_UP only";
+    EXPECT_EQ(t.Anzeige()[6][2], 0x00);
+    t.Drehe(-1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 6) << "no wrap at the page's end";
+    t.Druck(600); // back to level 0
+    t.Druck(15000); // extended access and the version screen
+    t.Drehe(1);     // ends it on line 4
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Anzeige()[6][2], 0x80) << "first line: SYMBOL_DOWN only";
+    t.Drehe(-1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+}
+
+TEST(TPanelEngineKantenTest, EditingClampsWrapsAndALongPressKeepsTheValue)
+{
+    TBank t;
+    // Unsigned 8-bit, minimum 0, maximum 10, factor 1, behaviour 0x10, decrement 1, increment 3.
+    TBytes abRest = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& a : {Float(1), TBytes{0x10}, Float(1), Float(3)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, 1, 1, abRest);
+    t.Datenpunkt(4, 0, 1, {0x00, 0x61, 0x01, 3});
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+    t.Zeile(5, {0x04, 0x20, 4, 0, 10, 0xFF, 4, 0});
+    EXPECT_EQ(t.Wert(3, {9}), "Success");
+    EXPECT_EQ(t.Wert(4, {3}), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit
+    t.Drehe(1);
+    t.Druck(0); // confirm
+    EXPECT_EQ(t.DpWert(3), TBytes{10}) << "9 + 3 stops at the maximum 10";
+    EXPECT_EQ(t.Register(41), (TBytes{1, 4, 2}));
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(60));
+    t.Druck(0);
+    t.Drehe(-1);
+    t.Drehe(-1);
+    t.Druck(600); // a long press cancels
+    EXPECT_EQ(t.DpWert(3), TBytes{10});
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+
+    t.Drehe(-1);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+    t.Druck(0);
+    t.Drehe(1);
+    t.Druck(0);
+    EXPECT_EQ(t.DpWert(4), TBytes{0}) << "enumeration 3 wraps to 0";
+}
+
+TEST(TPanelEngineKantenTest, AWrongPasswordReturnsToLevelZero)
+{
+    TBank t;
+    t.Zeile(0, {0x10, 0x32, 0, 0, 14, 0xFF, 20, 0}); // password protected
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort") << "the password page";
+    for (int i = 0; i < 4; ++i)
+        t.Druck(0); // 0000
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 8), "14.12.25");
+    // 7395, the new panel's password, opens level 1.
+    t.Druck(0);
+    // One digit step per rotation; the negative direction counts up.
+    for (const int nZiffer : {7, 3, 9, 5})
+    {
+        for (int i = 0; i < nZiffer; ++i)
+            t.Drehe(-1);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+}
+
+// --- alarms and scenes --------------------------------------------------------------------------------
+
+TBytes Alarm(std::uint8_t nPrio, std::uint8_t nDp, std::uint8_t b10, std::uint8_t nQuitt = 1, std::uint8_t nQuittDp = 0)
+{
+    TBytes a(22, 0);
+    a[0] = nPrio, a[1] = nDp, a[2] = 10, a[6] = 20, a[10] = b10, a[11] = 1, a[18] = nQuitt, a[21] = nQuittDp;
+    return a;
+}
+
+TEST(TPanelEngineKantenTest, OutsideTheBandWithHysteresisRuleThree)
+{
+    TBank t;
+    t.Datenpunkt(3, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0, 3, 0x03 | 2 << 2 | 3 << 5)), 0));
+    const auto Ausgeloest = [&] { return ((t.Core.Engine().AlarmeNeu() | t.Core.Engine().AlarmeAktiv()) & 1) != 0; };
+    for (const auto& [nWert, bSoll] : {std::pair{8, true}, {12, false}, {9, false}, {20, false}, {21, true}, {9, true}})
+    {
+        EXPECT_EQ(t.Wert(3, {std::uint8_t(nWert)}), "Success");
+        t.Schritte(1);
+        EXPECT_EQ(Ausgeloest(), bSoll) << nWert;
+    }
+    EXPECT_EQ(TPanelEngine::Zone(9, 10, 1, 3), 2);
+    EXPECT_EQ(TPanelEngine::Zone(20, 20, 1, 3), 2);
+}
+
+TEST(TPanelEngineKantenTest, PriorityOrderAndAcknowledgementByKeyAndBus)
+{
+    TBank t;
+    t.Datenpunkt(3, 1, 1);
+    t.Datenpunkt(4, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(3, 3, 0x01, 4, 4)), 0));
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(1, 3, 0x01)), 1));
+    EXPECT_EQ(t.Wert(3, {5}), "Success");
+    t.Schritte(2);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_EQ(t.Core.Engine().AlarmListe(), (std::vector<int>{1, 0, -1})) << "priority 1 before 3";
+    EXPECT_EQ(t.Anzeige()[6][129], 0x80) << "SYMBOL_ATTENTION";
+    t.Druck(0); // acknowledges alarm 1 (mode 1: key)
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 1);
+    t.Druck(0); // alarm 0, mode 4: the key alone is not enough
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 1);
+    EXPECT_EQ(t.Wert(4, {1}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 0) << "the bus acknowledgement follows";
+    EXPECT_EQ(t.Core.Engine().AlarmeQuittiert(), 3);
+}
+
+TEST(TPanelEngineKantenTest, AnEmptyAlarmListClosesAfter120Seconds)
+{
+    TBank t;
+    t.Zeile(4, {0x1C, 0x20, 255, 0, 0, 0xFF, 0, 0}); // kind 7: the alarm list
+    t.Druck(0);
+    t.Druck(0);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_EQ(t.Core.Engine().AlarmListe(), (std::vector<int>{-2, -1}));
+    EXPECT_EQ(t.Reihentext(0).substr(0, 11), std::string("Alarmliste") + '\0') << "the title";
+    EXPECT_EQ(t.Reihentext(1).substr(0, 19), Invers("Alarmliste ist leer")) << "the empty list, selected";
+    t.Schritte(2300);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    t.Schritte(110);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+}
+
+TEST(TPanelEngineKantenTest, ScenesSaveOnlyWhenInUseAndEightToTwelveTouchNoStorage)
+{
+    TBank t;
+    t.Datenpunkt(149, 1, 1);
+    TBytes abSzenen(408, 0);
+    abSzenen[51 * 1] = 1, abSzenen[51 * 1 + 49] = 1; // scene 1 in use, output 1
+    abSzenen[51 * 2 + 49] = 1;                       // scene 2 not in use
+    ASSERT_TRUE(t.Core.SetParametersHexString(26, BytesZuHex(abSzenen)));
+    EXPECT_EQ(t.Wert(149, {0x2A}), "Success");
+    for (const std::uint8_t n : {0x81, 0x82, 0x89, 0x8C})
+    {
+        EXPECT_EQ(t.SchreibeRegister(45, {n}), "Success");
+        t.Schritte(1);
+        EXPECT_EQ(t.Register(45), TBytes{n}) << "echoed";
+    }
+    TBytes abSoll = abSzenen;
+    abSoll[51 * 1 + 1] = 0x2A;
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(26)), abSoll);
+    EXPECT_EQ(t.Wert(149, {0}), "Success");
+    EXPECT_EQ(t.SchreibeRegister(45, {0x01}), "Success"); // recall scene 1
+    t.Schritte(1);
+    EXPECT_EQ(t.DpWert(149), TBytes{0x2A});
+}
+
+} // namespace
+} // namespace RbgPreviewTest
