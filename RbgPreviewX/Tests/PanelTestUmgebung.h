@@ -51,6 +51,46 @@ inline std::string SchriftG()
     return RbgPreviewEngine::BytesZuHex(a);
 }
 
+// A readable 5 x 7 font for the pictures: the characters the renders show; the position indicator's
+// codes 10-19 as the digits 0-9, code 1 as 'N' and 2 as 'E' (normal and extended access).
+inline std::string SchriftLesbar()
+{
+    static const std::pair<int, const char*> aGlyphen[] = {
+        {'0', "01110100011001110101110011000101110"}, {'1', "00100011000010000100001000010001110"},
+        {'2', "01110100010000100010001000100011111"}, {'3', "11111000100010000010000011000101110"},
+        {'4', "00010001100101010010111110001000010"}, {'5', "11111100001111000001000011000101110"},
+        {'6', "00110010001000011110100011000101110"}, {'7', "11111000010001000100010000100001000"},
+        {'8', "01110100011000101110100011000101110"}, {'9', "01110100011000101111000010001001100"},
+        {'.', "00000000000000000000000000110001100"}, {':', "00000011000110000000011000110000000"},
+        {'-', "00000000000000011111000000000000000"}, {'#', "01010010101111101010111110101001010"},
+        {'Z', "11111000010001000100010001000011111"}, {'e', "00000000000111010001111111000001110"},
+        {'i', "00100000000110000100001000010001110"}, {'l', "01100001000010000100001000010001110"},
+        {'U', "10001100011000110001100011000101110"}, {'P', "11110100011000111110100001000010000"},
+        {'R', "11110100011000111110101001001010001"}, {'C', "01110100011000010000100001000101110"},
+        {'H', "10001100011000111111100011000110001"}, {'W', "10001100011000110101101011010101010"},
+        {'E', "11111100001000011110100001000011111"}, {'V', "10001100011000110001100010101000100"},
+        {'S', "01111100001000001110000010000111110"}, {'B', "11110100011000111110100011000111110"},
+        {'G', "01110100011000010111100011000101111"}, {'N', "10001110011010110011100011000110001"}};
+    TBytes a(2048, 0);
+    const auto Setze = [&](int c, const char* sBits) {
+        for (int r = 0; r < 7; ++r)
+            for (int x = 0; x < 5; ++x)
+                if (sBits[5 * r + x] == '1')
+                    a[std::size_t(8 * c + x)] |= static_cast<std::uint8_t>(0x80 >> (r + 1));
+    };
+    for (const auto& [c, sBits] : aGlyphen)
+    {
+        Setze(c, sBits);
+        if (c >= '0' && c <= '9')
+            Setze(10 + c - '0', sBits);
+        if (c == 'N')
+            Setze(1, sBits);
+        if (c == 'E')
+            Setze(2, sBits);
+    }
+    return RbgPreviewEngine::BytesZuHex(a);
+}
+
 inline std::string Bild(const RbgPreviewEngine::TPanelEngine::TAnzeige& a)
 {
     std::string s = "\n";
@@ -62,7 +102,7 @@ inline std::string Bild(const RbgPreviewEngine::TPanelEngine::TAnzeige& a)
 class TPanelTest
 {
 public:
-    // The host's order of the parts; bSchriftG false keeps the compiled font.
+    // The host's order of the parts; then the test font G or, for pictures, the readable font.
     explicit TPanelTest(bool bSchriftG = true)
         : Core([] { return RbgPreviewEngine::TEmbeddedCore::TDatumZeit{14, 12, 2025, 12, 34, 56}; })
     {
@@ -74,10 +114,7 @@ public:
         {
             EXPECT_TRUE(Core.SetParametersHexString(nTeil, m.at(sTag))) << sTag;
         }
-        if (bSchriftG)
-        {
-            EXPECT_TRUE(Core.SetParametersHexString(29, SchriftG()));
-        }
+        EXPECT_TRUE(Core.SetParametersHexString(29, bSchriftG ? SchriftG() : SchriftLesbar()));
         Core.Reset();
         Schritte(1);
     }
