@@ -127,14 +127,16 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
 
     // The preview control takes every part whole, the enumeration and heating-clock blocks too.
     RbgPreviewEngine::TEmbeddedCore Vorschau;
-    for (const auto [nStream, nTeil] : {std::pair{3, 0}, {4, 16}, {5, 17}, {7, 24}, {6, 30}, {10, 25}, {9, 26}, {8, 27}})
+    for (const auto& [nStream, nTeil] : {std::pair{3, 0}, {4, 16}, {5, 17}, {7, 24}, {6, 30}, {10, 25}, {9, 26}, {8, 27}})
     {
         std::string s(static_cast<std::size_t>(Sim.Stream(nStream)->Size()), '\0');
         Sim.Stream(nStream)->SetPosition(0);
         Sim.Stream(nStream)->Read(s.data(), static_cast<int>(s.size()));
         EXPECT_TRUE(Vorschau.SetParametersHexString(nTeil, s)) << "part " << nTeil;
         if (nTeil != 30)
+        {
             EXPECT_EQ(Vorschau.GetParametersHexString(nTeil).substr(0, s.size()), s) << "part " << nTeil;
+        }
     }
     // A byte of the parameter part that no record of the flash image wrote reaches the preview as
     // "FF", as in the panel's erased flash (not the window's fill setting 0xAA).

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
+#include "HexDigit.h"
 #include "TDataBasis.h"
 #include "TDisplayEbene0.h"
 #include "TFDlgImage.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr int ncTypDisplayEbene0 = 6333;
 constexpr int ncMaxBilder = 10;
 
-// The value of one hex digit (0-9, A-F, a-f), or -1.
-int NibbleWert(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -47,10 +37,10 @@ bool TDeviceInstanzKav::KonvertImageStringToStream(const AnsiString& sText, TMem
         // A last single digit of an odd-length text is ignored.
         for (int i = 1; i + 1 <= sText.Length(); i += 2)
         {
-            const int nHigh = NibbleWert(sText[i]);
+            const int nHigh = HexDigitValue(sText[i]);
             if (nHigh < 0)
                 throw Exception("HighNibble nicht gefunden");
-            const int nLow = NibbleWert(sText[i + 1]);
+            const int nLow = HexDigitValue(sText[i + 1]);
             if (nLow < 0)
                 throw Exception("LowNibble nicht gefunden");
             const auto b = static_cast<std::uint8_t>(nHigh * 16 + nLow);

@@ -1,19 +1,8 @@
 #include "HexText.h"
 
-namespace RbgPreviewEngine {
+#include "HexDigit.h"
 
-namespace {
-int Ziffer(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-} // namespace
+namespace RbgPreviewEngine {
 
 TBytes HexZuBytes(std::string_view sHex)
 {
@@ -22,7 +11,7 @@ TBytes HexZuBytes(std::string_view sHex)
     int nHoch = -1;
     for (char c : sHex)
     {
-        const int n = Ziffer(c);
+        const int n = HexDigitValue(c);
         if (n < 0)
             continue;
         if (nHoch < 0)

@@ -35,6 +35,29 @@ void Schreibe32(std::uint8_t* p, std::uint32_t dw)
 
 } // namespace
 
+float LeseFloat(const std::uint8_t* p)
+{
+    const std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+    float f;
+    std::memcpy(&f, &dw, 4);
+    return f;
+}
+
+double LeseMitTyp(int nTyp, const std::uint8_t* p)
+{
+    const std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+    switch (nTyp)
+    {
+    case 2: return static_cast<std::int8_t>(p[0]);
+    case 3: return static_cast<std::uint16_t>(dw);
+    case 4: return static_cast<std::int16_t>(dw);
+    case 5: return dw;
+    case 6: return static_cast<std::int32_t>(dw);
+    case 7: return LeseFloat(p);
+    default: return p[0];
+    }
+}
+
 TPanelEngine::TPanelEngine(IPanelUmgebung& Umgebung) : m_Umgebung(Umgebung)
 {
     std::uint32_t dw = dwEigeneAdresse;
@@ -118,17 +141,7 @@ double TPanelEngine::DatenpunktWert(int nDatenpunkt) const
     const int nLaenge = RegisterLaenge(nReg);
     std::uint8_t a[4] = {};
     std::memcpy(a, p, std::size_t(std::min(nLaenge, 4)));
-    const std::uint32_t dw = a[0] | a[1] << 8 | a[2] << 16 | std::uint32_t(a[3]) << 24;
-    switch (Datenpunkt(nDatenpunkt)[0])
-    {
-    case 2: return static_cast<std::int8_t>(a[0]);
-    case 3: return static_cast<std::uint16_t>(dw);
-    case 4: return static_cast<std::int16_t>(dw);
-    case 5: return dw;
-    case 6: return static_cast<std::int32_t>(dw);
-    case 7: { float f; std::memcpy(&f, &dw, 4); return f; }
-    default: return a[0];
-    }
+    return LeseMitTyp(Datenpunkt(nDatenpunkt)[0], a);
 }
 
 void TPanelEngine::DatenpunktSchreiben(int nDatenpunkt, double d)

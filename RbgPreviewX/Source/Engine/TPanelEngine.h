@@ -21,6 +21,11 @@
 
 namespace RbgPreviewEngine {
 
+// A little-endian float of the parameter memory, and a 4-byte field read with a data point's type
+// (0 enumeration and 8 text read their first byte).
+float LeseFloat(const std::uint8_t* p);
+double LeseMitTyp(int nTyp, const std::uint8_t* p);
+
 // What the engine asks of its host. Called on the engine's thread, from within its steps.
 class IPanelUmgebung
 {

@@ -7,25 +7,6 @@
 
 namespace RbgPreviewEngine {
 
-namespace {
-
-double Schwelle(int nTyp, const std::uint8_t* p)
-{
-    const std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-    switch (nTyp)
-    {
-    case 2: return static_cast<std::int8_t>(p[0]);
-    case 3: return static_cast<std::uint16_t>(dw);
-    case 4: return static_cast<std::int16_t>(dw);
-    case 5: return dw;
-    case 6: return static_cast<std::int32_t>(dw);
-    case 7: { float f; std::memcpy(&f, &dw, 4); return f; }
-    default: return p[0];
-    }
-}
-
-} // namespace
-
 int TPanelEngine::Zone(double v, double t, double h, int nRegel)
 {
     switch (nRegel)
@@ -51,8 +32,8 @@ void TPanelEngine::AlarmAuswerten(int a)
     const double v = DatenpunktWert(e[1]);
     const int nArt = (e[10] >> 2) & 7, nRegel = e[10] >> 5;
     const bool b1 = e[10] & 1, b2 = e[10] & 2;
-    const double h = Schwelle(nTyp, e + 11);
-    const int z1 = Zone(v, Schwelle(nTyp, e + 2), h, nRegel), z2 = Zone(v, Schwelle(nTyp, e + 6), h, nRegel);
+    const double h = LeseMitTyp(nTyp, e + 11);
+    const int z1 = Zone(v, LeseMitTyp(nTyp, e + 2), h, nRegel), z2 = Zone(v, LeseMitTyp(nTyp, e + 6), h, nRegel);
     int nErgebnis = 0; // 1 raise, -1 clear
     switch (nArt)
     {

@@ -9,31 +9,6 @@ namespace RbgPreviewEngine {
 
 namespace {
 
-float Float(const std::uint8_t* p)
-{
-    std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-    float f;
-    std::memcpy(&f, &dw, 4);
-    return f;
-}
-
-// A 4-byte limit of a data point read with its type.
-double Grenze(int nTyp, const std::uint8_t* p)
-{
-    const std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-    switch (nTyp)
-    {
-    case 1: return p[0];
-    case 2: return static_cast<std::int8_t>(p[0]);
-    case 3: return static_cast<std::uint16_t>(dw);
-    case 4: return static_cast<std::int16_t>(dw);
-    case 5: return dw;
-    case 6: return static_cast<std::int32_t>(dw);
-    case 7: return Float(p);
-    default: return 0;
-    }
-}
-
 int Reihen(std::uint8_t b0)
 {
     return (b0 & 3) == 1 ? 2 : (b0 & 3) == 2 ? 4 : 1;
@@ -548,11 +523,11 @@ void TPanelEngine::EditSchritt(int nSchritte, bool bNegativ)
     const int nTyp = d ? d[0] : 0;
     if (d && nTyp >= 1 && nTyp <= 7)
     {
-        double dFaktor = Float(d + 13);
+        double dFaktor = LeseFloat(d + 13);
         if (!(dFaktor > 0))
             dFaktor = 1;
-        const double dSchritt = (bMehr ? Float(d + 22) : -Float(d + 18)) / dFaktor;
-        m_dEdit = std::clamp(m_dEdit + nSchritte * dSchritt, Grenze(nTyp, d + 1), Grenze(nTyp, d + 5));
+        const double dSchritt = (bMehr ? LeseFloat(d + 22) : -LeseFloat(d + 18)) / dFaktor;
+        m_dEdit = std::clamp(m_dEdit + nSchritte * dSchritt, LeseMitTyp(nTyp, d + 1), LeseMitTyp(nTyp, d + 5));
     }
     else
     {

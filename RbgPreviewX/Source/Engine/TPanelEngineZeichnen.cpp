@@ -11,14 +11,6 @@ namespace RbgPreviewEngine {
 
 namespace {
 
-float Float(const std::uint8_t* p)
-{
-    std::uint32_t dw = p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-    float f;
-    std::memcpy(&f, &dw, 4);
-    return f;
-}
-
 // Columns of page 6 for the engine's symbols 1-18.
 constexpr int anSymbolSpalte[19] = {0, 2, 3, 13, 14, 15, 27, 36, 45, 54, 60, 59, 71, 78, 88, 96, 113, 121, 129};
 constexpr std::uint8_t abZiffer[10] = {0x5F, 0x06, 0x3B, 0x2F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -161,10 +153,10 @@ std::string TPanelEngine::ZahlText(int nDatenpunkt, double d, int nStellen, bool
 {
     const std::uint8_t* p = Datenpunkt(nDatenpunkt);
     const int nTyp = p[0];
-    const float fFaktor = Float(p + 13);
+    const float fFaktor = LeseFloat(p + 13);
     if (fFaktor != 0)
         d *= fFaktor;
-    d += Float(p + 9);
+    d += LeseFloat(p + 9);
     d *= std::pow(10.0, nStellen);
     const long long n = std::llround(d);
     const bool bSigned = nTyp == 2 || nTyp == 4 || nTyp == 6 || nTyp == 7;
@@ -405,11 +397,7 @@ void TPanelEngine::StatusReihe()
     if (zEdit && zEdit[5] <= 3 && zEdit[2] >= 1 && zEdit[2] <= 180)
     {
         const std::uint8_t* d = Datenpunkt(zEdit[2]);
-        auto Grenze = [&](const std::uint8_t* p) {
-            const std::int32_t n = static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
-            return d[0] == 7 ? double(Float(p)) : double(n);
-        };
-        const double dMin = Grenze(d + 1), dMax = Grenze(d + 5);
+        const double dMin = LeseMitTyp(d[0], d + 1), dMax = LeseMitTyp(d[0], d + 5);
         const double g = dMax > dMin ? (m_dEdit - dMin) * 200 / (dMax - dMin) : 0;
         const int nStil = zEdit[5];
         const double dProzent = nStil <= 1 ? g / 2 : g - 100;

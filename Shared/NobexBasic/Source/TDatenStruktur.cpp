@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NobexLogFkt.h"
+#include "HexDigit.h"
 
 namespace NobexBasic {
 
@@ -114,16 +115,7 @@ void TextAnhaengen(std::string& sZiel, const AnsiString& sText)
     }
 }
 
-int HexWert(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+
 
 AnsiString TextLesen(std::string_view sItem)
 {
@@ -131,9 +123,9 @@ AnsiString TextLesen(std::string_view sItem)
     sText.reserve(sItem.size());
     for (std::size_t i = 0; i < sItem.size(); ++i)
     {
-        if (sItem[i] == '%' && i + 2 < sItem.size() && HexWert(sItem[i + 1]) >= 0 && HexWert(sItem[i + 2]) >= 0)
+        if (sItem[i] == '%' && i + 2 < sItem.size() && HexDigitValue(sItem[i + 1]) >= 0 && HexDigitValue(sItem[i + 2]) >= 0)
         {
-            const char c = static_cast<char>(HexWert(sItem[i + 1]) * 16 + HexWert(sItem[i + 2]));
+            const char c = static_cast<char>(HexDigitValue(sItem[i + 1]) * 16 + HexDigitValue(sItem[i + 2]));
             if (MussKodiert(c))
             {
                 sText += c;
