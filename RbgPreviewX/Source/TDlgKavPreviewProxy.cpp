@@ -2,9 +2,21 @@
 
 #include "Messages.h"
 
+#include <QSettings>
+
 namespace RbgPreviewX {
 
-TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent)
+namespace {
+// The panel password the simulation holds until the host sends part 25: a per-user setting.
+std::uint16_t StandardPasswort()
+{
+    const QSettings Einstellungen("Vexa", "RbgPreviewX");
+    const int n = Einstellungen.value("Simulation/Passwort", RbgPreviewEngine::TEmbeddedCore::wStandardPasswort).toInt();
+    return static_cast<std::uint16_t>(n >= 0 && n <= 9999 ? n : RbgPreviewEngine::TEmbeddedCore::wStandardPasswort);
+}
+} // namespace
+
+TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent), m_Core({}, StandardPasswort())
 {
     // The engine step every 50 ms on the user-interface thread; the knob-push timer is checked with it.
     connect(&m_TimerEmbedded, &QTimer::timeout, this, [this] {

@@ -102,7 +102,8 @@ inline std::string Bild(const RbgPreviewEngine::TPanelEngine::TAnzeige& a)
 class TPanelTest
 {
 public:
-    // The host's order of the parts; then the test font G or, for pictures, the readable font.
+    // Reset at construction on 14.12.2025 12:34:56; the parts in the host's order, then the test
+    // font G or, for pictures, the readable font; one main step.
     explicit TPanelTest(bool bSchriftG = true)
         : Core([] { return RbgPreviewEngine::TEmbeddedCore::TDatumZeit{14, 12, 2025, 12, 34, 56}; })
     {
@@ -115,7 +116,6 @@ public:
             EXPECT_TRUE(Core.SetParametersHexString(nTeil, m.at(sTag))) << sTag;
         }
         EXPECT_TRUE(Core.SetParametersHexString(29, bSchriftG ? SchriftG() : SchriftLesbar()));
-        Core.Reset();
         Schritte(1);
     }
 
