@@ -228,7 +228,7 @@ TEST_F(TCompilerPipelineTest, VorschauLiestKeineUserFirmware)
     long long nSumme = 0;
     for (int i = 3; i <= 10; ++i)
         nSumme += pSimulation->Stream(i)->Size();
-    EXPECT_EQ(nSumme, 63078);
+    EXPECT_EQ(nSumme, 111266) << "with the 32000-byte enumeration block and the 91-byte heating clock";
     EXPECT_EQ(Text(pSimulation->Stream(1)), Text(pSimulation->Stream(1))); // copy of the flash image
     const std::string sDump = Text(pSimulation->Stream(0));
     EXPECT_EQ(sDump.rfind("<Parameter>\r\n", 0), 0u);

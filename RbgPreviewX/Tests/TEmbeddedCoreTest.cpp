@@ -163,5 +163,24 @@ TEST(TEmbeddedCoreTest, RegisterFortyFourClearsTheMarkOfRegistersUpTo205Only)
     EXPECT_EQ(t.Reihentext(0).substr(10, 4), std::string(4, static_cast<char>(~'-')));
 }
 
+TEST(TEmbeddedCoreTest, LineAtRowSymbolsAndDigitForTheWindow)
+{
+    TPanelTest t;
+    for (const auto& [y, nSoll] : {std::pair{0, 0}, {9, 0}, {10, 1}, {39, 3}, {40, -1}, {-1, -1}})
+        EXPECT_EQ(t.Core.LineAtRow(y), nSoll) << y;
+    // Line 4 double on level 1: its row and the next; rows 2 and 3 are empty.
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(10, "FD22000000FF0000", 4));
+    t.Druck(0);
+    for (const auto& [y, nSoll] : {std::pair{5, 4}, {15, 4}, {25, -1}, {35, -1}})
+        EXPECT_EQ(t.Core.LineAtRow(y), nSoll) << y;
+    EXPECT_EQ(t.Core.Symbole(), 0) << "one visible line: no arrows";
+    t.Druck(15000 - 600);
+    t.Druck(600);
+    // Register 30: digit 2 shown (state 1): engine segments 0x3B, the window's bits 0x5B.
+    EXPECT_EQ(t.SchreibeRegister(30, {0x42}), "Success");
+    t.Schritte(2);
+    EXPECT_EQ(t.Core.SiebenSegment(), 0x5B);
+}
+
 } // namespace
 } // namespace RbgPreviewTest

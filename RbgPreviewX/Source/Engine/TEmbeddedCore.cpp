@@ -274,6 +274,49 @@ void TEmbeddedCore::KnopfTimerPruefen()
         OnTimerKnobPush();
 }
 
+int TEmbeddedCore::LineAtRow(int y) const
+{
+    if (y < 0 || y / 10 >= 4)
+        return -1;
+    const int r = y / 10;
+    if (const int l = m_Engine.ZeileInReihe(r); l < 240)
+        return l;
+    for (int k = r - 1; k >= 0; --k)
+        if (const int l = m_Engine.ZeileInReihe(k); l < 240)
+            return (m_Engine.abParameter[TPanelEngine::oZeilen + 8 * std::size_t(l)] & 3) >= r - k ? l : -1;
+    return -1;
+}
+
+int TEmbeddedCore::Symbole() const
+{
+    // Set bit i (0-15) is engine symbol i + 3; bits 16 and 17 are the arrows, symbols 1 and 2.
+    static constexpr int anSpalte[19] = {0, 2, 3, 13, 14, 15, 27, 36, 45, 54, 60, 59, 71, 78, 88, 96, 113, 121, 129};
+    const auto& s = m_Engine.Anzeige()[6];
+    int n = 0;
+    for (int i = 0; i < 16; ++i)
+        if (s[std::size_t(anSpalte[i + 3])] & 0x80)
+            n |= 1 << i;
+    if (s[std::size_t(anSpalte[1])] & 0x80)
+        n |= 1 << 16;
+    if (s[std::size_t(anSpalte[2])] & 0x80)
+        n |= 1 << 17;
+    return n;
+}
+
+int TEmbeddedCore::SiebenSegment() const
+{
+    const auto& s = m_Engine.Anzeige()[6];
+    int n = 0;
+    for (int i = 0; i < 5; ++i)
+        if (s[std::size_t(107 - i)] & 0x80)
+            n |= 1 << i;
+    if (s[101] & 0x80)
+        n |= 1 << 5;
+    if (s[102] & 0x80)
+        n |= 1 << 6;
+    return n;
+}
+
 void TEmbeddedCore::KnopfDrehen(int nDetents)
 {
     if (nDetents == 0)

@@ -49,6 +49,13 @@ public:
     void KnopfTimerPruefen();
     void KnopfDrehen(int nDetents);
 
+    // The parameter line shown at dot row y (0-47): the line of its text row, or the nearest line
+    // above that reaches down to it by its size code; -1 for none.
+    int LineAtRow(int y) const;
+    // The lit symbols as an eSymbols_t set, and the 7-segment digit's segments (bit 0 a ... bit 6 g).
+    int Symbole() const;
+    int SiebenSegment() const;
+
     TPanelEngine& Engine() { return m_Engine; }
     const TPanelEngine& Engine() const { return m_Engine; }
     // The beeper configuration the engine asked for last (0: silent).

@@ -397,9 +397,10 @@ void TPanelEngine::RegisterBehandeln(int n)
         m_bNeuZeichnen = true;
         break;
     case 36:
+        // Calls 0-4; the call list shows by its data points, 6 and 7 show nothing.
         if (p[0] & 8)
             RufQuittieren(false);
-        else
+        else if ((p[0] & 7) <= 4)
             RufZeigen(p[0] & 7);
         break;
     case 42:
@@ -528,12 +529,15 @@ void TPanelEngine::HauptSchritt()
     // Display timeouts after the last input.
     const std::uint32_t dwMinMenue = abParameter[oDisplay + 4], dwMinLeer = abParameter[oDisplay + 5];
     const bool bAusnahme = m_wZustand & (stRuf | stAlarmBild | stVersion);
+    // Register 21 bit 1 held at 0 suppresses the blank display.
+    const std::uint8_t* p21 = Register(21);
+    const bool bLeerGesperrt = p21 && (p21[1] & 2) && !(p21[0] & 2);
     if (m_tEingabe.dwStart != 0)
     {
         const std::uint32_t dwVergangen = Seit(m_tEingabe);
         if (bAusnahme && ((dwMinMenue && dwVergangen >= 60 * dwMinMenue) || (dwMinLeer && dwVergangen >= 60 * dwMinLeer)))
             Starten(m_tEingabe, 2);
-        else if (dwMinLeer && dwVergangen >= 60 * dwMinLeer && !(m_wZustand & stLeer))
+        else if (dwMinLeer && dwVergangen >= 60 * dwMinLeer && !(m_wZustand & stLeer) && !bLeerGesperrt)
         {
             m_wZustand = stLeer;
             m_bEdit = false;
