@@ -1,10 +1,13 @@
 // The real plug-in through Platform/Com, offscreen: registered in a temporary registry, created by
 // class id, called late-bound by name as the preview host calls it.
 #include "Com.h"
+#include "Messages.h"
+#include "TQtDispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -167,6 +170,34 @@ TEST_F(TPluginTest, PartZeroWrittenAndReadBackByNameInCapitals)
     EXPECT_EQ(r.lVal, 0);
     EXPECT_EQ(Rufe("SetParametersHexString", {I4(0)}, &r), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(Rufe("SetParametersHexString", {Text("00"), I4(0)}, &r), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(TPluginTest, EventsAreEmittedAndPostedToTheTargetWithTheMessageId)
+{
+    Erzeugen(clsidPreview);
+    QObject* pProxy = dynamic_cast<TQtDispatch*>(pDispatch)->Objekt();
+    std::vector<std::array<std::uintptr_t, 3>> aPost;
+    const HWND hZiel = CreateStandInWindow([&](HWND, UINT nMsg, WPARAM w, LPARAM l) {
+        aPost.push_back({nMsg, static_cast<std::uintptr_t>(w), static_cast<std::uintptr_t>(l)});
+        return LRESULT(0);
+    }, "Vorschau-Host");
+    VARIANT r;
+    ASSERT_EQ(Rufe("SetEventTargetHWND", {I4(static_cast<int>(reinterpret_cast<std::intptr_t>(hZiel)))}, &r), S_OK);
+    QSignalSpy Knopf(pProxy, SIGNAL(ButtonClicked(int))), Zeile(pProxy, SIGNAL(LineClicked(int)));
+    QMetaObject::invokeMethod(pProxy, "ForwardButtonClick", Q_ARG(int, 3));
+    QMetaObject::invokeMethod(pProxy, "ForwardLineClick", Q_ARG(int, 17));
+    ProcessMessages();
+    ASSERT_EQ(aPost.size(), 2u);
+    EXPECT_EQ(aPost[0], (std::array<std::uintptr_t, 3>{17969, 1, 3})) << "the initial message id";
+    EXPECT_EQ(aPost[1], (std::array<std::uintptr_t, 3>{17969, 3, 17}));
+    // Target 0: nothing is posted, the signal still goes out.
+    ASSERT_EQ(Rufe("SetEventTargetHWND", {I4(0)}, &r), S_OK);
+    QMetaObject::invokeMethod(pProxy, "ForwardButtonClick", Q_ARG(int, 5));
+    ProcessMessages();
+    EXPECT_EQ(aPost.size(), 2u);
+    EXPECT_EQ(Knopf.count(), 2);
+    EXPECT_EQ(Zeile.count(), 1);
+    DestroyWindow(hZiel);
 }
 
 TEST_F(TPluginTest, TheEnumProcessorIsCreatedAndAnswersByReference)
