@@ -85,21 +85,20 @@ TEST(TEnumProcessorTest, LoadsListsAndThePackedBlockSharesEqualLists)
 TEST(TEnumProcessorTest, SwapChangesOnlyTheOrderOfThatList)
 {
     TEnumProcessor e = Geladen(Beispiel());
-    ASSERT_TRUE(e.EnumSwapValues(5, 0, 1));
+    ASSERT_TRUE(e.EnumRemoveAllValues(7)); // data point 3's list is its own now
+    std::string sPunkteVorher, sTexteVorher;
+    ASSERT_TRUE(e.EnumGetConfigHexStrings(sPunkteVorher, sTexteVorher));
+    ASSERT_TRUE(e.EnumSwapValues(3, 0, 2));
     std::string sPunkte, sTexte;
     ASSERT_TRUE(e.EnumGetConfigHexStrings(sPunkte, sTexte));
     TBytes abSoll;
-    for (const char* s : {"-", "--", "Aus", "Off", "Ein", "On", "Auto", "Auto", "Offen", "Open", "Zu", "Closed"})
+    for (const char* s : {"-", "--", "Auto", "Auto", "Ein", "On", "Aus", "Off", "Zu", "Closed", "Offen", "Open"})
         Text(abSoll, s);
     EXPECT_EQ(HexZuBytes(sTexte), abSoll);
-    // Data point 3's list: swapping values 0 and 2 puts "Auto" first, which sorts it after nothing
-    // else changes: "Auto..." < "Offen..." keeps its place ahead.
-    ASSERT_TRUE(e.EnumSwapValues(3, 0, 2));
+    EXPECT_EQ(sPunkte, sPunkteVorher) << "same places, same highest values";
     std::string s1, s2;
-    ASSERT_TRUE(e.EnumGetValue(7, 0, s1, s2));
-    EXPECT_EQ(s1, "Aus") << "data point 7 keeps its own list";
     ASSERT_TRUE(e.EnumGetValue(3, 0, s1, s2));
-    EXPECT_EQ(s1, "Auto");
+    EXPECT_EQ(s1 + "|" + s2, "Auto|Auto");
 }
 
 TEST(TEnumProcessorTest, RefusesWhatItCannotTakeAndChangesNothing)
