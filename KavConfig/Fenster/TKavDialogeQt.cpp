@@ -1,5 +1,7 @@
 #include "TKavDialogeQt.h"
 
+#include "TGrpAdrDialogeQt.h"
+
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "Paths.h"
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +145,40 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
     return n;
 }
 
+// The import choice: two radio buttons with their explanations; "without" is checked at first.
+int Import(TUserDialogRequest& r, QWidget* pParent)
+{
+    QDialog Dlg(pParent);
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pRahmen = new QFrame;
+    pRahmen->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* pRahmenLayout = new QVBoxLayout(pRahmen);
+    QButtonGroup Gruppe;
+    const auto Wahl = [&](const char* sFeld, const char* sLabel) {
+        auto* p = new QRadioButton(ZuQt(r.Field(AnsiString(sFeld) + ".Caption")));
+        p->setObjectName(sFeld);
+        p->setChecked(r.Field(sFeld) == "1");
+        Gruppe.addButton(p);
+        pRahmenLayout->addWidget(p);
+        auto* pText = new QLabel(ZuQt(r.Field(sLabel)));
+        pText->setWordWrap(true);
+        pText->setIndent(20);
+        pRahmenLayout->addWidget(pText);
+        return p;
+    };
+    QRadioButton* pOhne = Wahl("RBWithoutGroupAddress", "LabelOhneGa");
+    QRadioButton* pMit = Wahl("RBWithGroupAddress", "LabelMitGa");
+    pLayout->addWidget(pRahmen);
+    QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "ButtonOk", "ButtonCancel");
+    Dlg.resize(556, 318);
+    pOk->setFocus();
+    const int n = Ergebnis(Dlg);
+    r.SetField("RBWithoutGroupAddress", pOhne->isChecked() ? "1" : "0");
+    r.SetField("RBWithGroupAddress", pMit->isChecked() ? "1" : "0");
+    return n;
+}
+
 int SysText(TUserDialogRequest& r, QWidget* pParent)
 {
     QDialog Dlg(pParent);
@@ -230,6 +267,8 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgDarstellungZeilen", DarstellungZeilen);
     Face.RegisterCustomDialog("TFDlgSysText", SysText);
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
+    Face.RegisterCustomDialog("TFDlgImport", Import);
+    RegistriereGrpAdrDialoge(Face);
 }
 
 } // namespace KavFenster

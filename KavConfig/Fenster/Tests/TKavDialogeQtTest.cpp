@@ -2,6 +2,11 @@
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
 #include "TDlgMyInputQuery.h"
+#include "TFDlgGaCheck.h"
+#include "TFDlgGrpAddrChange.h"
+#include "TFDlgImport.h"
+#include "TMemoryStream.h"
+#include "TUlvoGrpAdrBasis.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "TKavDialogeQt.h"
@@ -16,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 
 #include <filesystem>
@@ -109,6 +117,84 @@ TEST(TKavDialogeQt, AboutBoxShowsVersionInformationAndPictureAndClosesWithOk)
     std::filesystem::remove(Bild);
     EXPECT_EQ(Texte, (QStringList{"Version 1.0.0", "Service: 0815"}));
     EXPECT_EQ(BildGroesse, QSize(40, 20));
+}
+
+// Presses the button with that text in the next modal dialog (after fn has looked at it).
+void KlickeSpaeter(const QString& sKnopf, std::function<void(QDialog&)> fn = {})
+{
+    QTimer::singleShot(0, [=] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        if (fn)
+            fn(*pDlg);
+        for (QPushButton* p : pDlg->findChildren<QPushButton*>())
+            if (p->text() == sKnopf)
+                p->click();
+    });
+}
+
+TEST(TKavDialogeQt, ImportChoiceReachesTheDialogClass)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    KavConfig::TFDlgImport Dlg(nullptr);
+    KlickeSpaeter("&Ok", [](QDialog& d) {
+        auto* p = d.findChild<QRadioButton*>("RBWithGroupAddress");
+        ASSERT_NE(p, nullptr);
+        p->click();
+    });
+    ASSERT_EQ(Dlg.ShowModal(), KavConfig::TFDlgImport::mrOk);
+    EXPECT_TRUE(Dlg.MitGruppenAdressen());
+}
+
+// The check and the change dialog hand their clicks to the models.
+TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    const KavConfig::TFDlgGaCheck::MGrpAdr mapLeer;
+    std::list<KavConfig::RecNewGroupAddr> lstNeu;
+    KavConfig::TFDlgGaCheck::MKonvertierung mapTabelle;
+    TMemoryStream Leer;
+    NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Leer);
+    NobexBasic::TDatenStruktur d;
+    d.Typ = 806;
+    d.Handle = 5;
+    d.Name = "Licht";
+    d.Param8 = 1;
+    d.Param15 = 0x0A03;
+    Tabelle.AddDatensatz(&d);
+    int nZeilen = 0;
+    KlickeSpaeter("Fehlende GA erzeugen", [&](QDialog& Dlg) {
+        auto* pListe = Dlg.findChild<QTreeWidget*>("ListView");
+        ASSERT_NE(pListe, nullptr);
+        nZeilen = pListe->topLevelItemCount();
+        KlickeSpaeter("&Ok");
+    });
+    KavConfig::TFDlgGaCheck Pruefung(&lstNeu, &mapTabelle, true, mapLeer, mapLeer);
+    EXPECT_EQ(Pruefung.CheckGaConsistence(&Tabelle), KavConfig::TFDlgGaCheck::mrOk);
+    EXPECT_EQ(nZeilen, 1);
+    ASSERT_EQ(lstNeu.size(), 1u);
+    EXPECT_EQ(lstNeu.front().nAdresse, 0x0A03);
+
+    int nErgebnis = 99;
+    const KavConfig::TRecGroupAddrInfo Eintrag = mapTabelle.at(0x0A03);
+    KavConfig::TFDlgGrpAddrChange Wechsel(nullptr, &Eintrag, mapLeer, mapLeer, true, &lstNeu, &nErgebnis);
+    QString sBaum;
+    KlickeSpaeter("Kei&ne Adresse", [&](QDialog& Dlg) {
+        auto* pBaum = Dlg.findChild<QTreeWidget*>("TreeView");
+        ASSERT_NE(pBaum, nullptr);
+        for (QTreeWidgetItemIterator it(pBaum); *it != nullptr; ++it)
+            sBaum += (*it)->text(0) + ";";
+        KlickeSpaeter("&Ok");
+    });
+    EXPECT_EQ(Wechsel.ShowModal(), KavConfig::TFDlgGrpAddrChange::mrOk);
+    EXPECT_EQ(nErgebnis, 0);
+    EXPECT_EQ(sBaum, "Gruppenadressen;[1] Neue Hauptgruppe;[2] Neue Mittelgruppe;[3]Neue Untergruppe;");
 }
 
 } // namespace
