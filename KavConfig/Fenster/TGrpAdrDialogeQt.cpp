@@ -1,6 +1,9 @@
 #include "TGrpAdrDialogeQt.h"
 
+#include "TModellZeichnung.h"
+
 #include "QtText.h"
+#include "TDlgSelGrpAddr.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
 
@@ -45,15 +48,44 @@ QIcon StatusBild(int nBild)
     }
 }
 
-int GaCheck(TUserDialogRequest& r, QWidget* pParent)
+// A typed character for a model's key filter: 0 for a key that is no character (cursor keys),
+// -1 for a character the filters know nothing of.
+int Zeichen(const QKeyEvent& Taste)
 {
-    auto* pModell = dynamic_cast<KavConfig::TFDlgGaCheck*>(r.pModel);
-    if (pModell == nullptr)
-        return r.nDefaultAnswer;
-    KavConfig::TFDlgGaCheck& M = *pModell;
-    QDialog Dlg(pParent);
-    Dlg.setWindowTitle(ZuQt(r.sCaption));
-    Dlg.resize(544, 450);
+    if (Taste.key() == Qt::Key_Return || Taste.key() == Qt::Key_Enter)
+        return '\r';
+    if (Taste.key() == Qt::Key_Backspace)
+        return '\b';
+    if (Taste.text().isEmpty())
+        return 0;
+    if (Taste.text().size() == 1 && Taste.text()[0].unicode() < 128)
+        return Taste.text()[0].unicode();
+    return -1;
+}
+
+// Hands every typed character to a model's key filter; what it refuses does not reach the edit.
+class TTastenFilter : public QObject
+{
+public:
+    TTastenFilter(std::function<bool(char)> fnTaste) : m_fnTaste(std::move(fnTaste)) {}
+
+protected:
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::KeyPress)
+            return QObject::eventFilter(pObjekt, pEvent);
+        const int c = Zeichen(*static_cast<QKeyEvent*>(pEvent));
+        if (c == 0)
+            return QObject::eventFilter(pObjekt, pEvent);
+        return c < 0 || !m_fnTaste(static_cast<char>(c));
+    }
+
+private:
+    std::function<bool(char)> m_fnTaste;
+};
+
+int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
+{
     auto* pLayout = new QVBoxLayout(&Dlg);
     auto* pListe = new QTreeWidget;
     pListe->setObjectName("ListView");
@@ -131,42 +163,6 @@ int GaCheck(TUserDialogRequest& r, QWidget* pParent)
     return n == QDialog::Rejected ? KavConfig::TFDlgGaCheck::mrCancel : n;
 }
 
-// Hands every typed character to the change dialog's key filter.
-class TTastenFilter : public QObject
-{
-public:
-    TTastenFilter(KavConfig::TFDlgGrpAddrChange& M, std::function<void()> fnZeigen)
-        : m_M(M), m_fnZeigen(std::move(fnZeigen))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
-    {
-        if (pEvent->type() != QEvent::KeyPress)
-            return QObject::eventFilter(pObjekt, pEvent);
-        auto* pTaste = static_cast<QKeyEvent*>(pEvent);
-        char c = 0;
-        if (pTaste->key() == Qt::Key_Return || pTaste->key() == Qt::Key_Enter)
-            c = '\r';
-        else if (pTaste->key() == Qt::Key_Backspace)
-            c = '\b';
-        else if (pTaste->text().size() == 1 && pTaste->text()[0].unicode() < 128)
-            c = static_cast<char>(pTaste->text()[0].unicode());
-        else if (!pTaste->text().isEmpty())
-            return true;   // no character the filter takes
-        else
-            return QObject::eventFilter(pObjekt, pEvent);   // cursor keys and the like
-        const bool bDurch = m_M.EditSollGaKeyPress(c);
-        m_fnZeigen();
-        return !bDurch;
-    }
-
-private:
-    KavConfig::TFDlgGrpAddrChange& m_M;
-    std::function<void()> m_fnZeigen;
-};
-
 void Knoten(QTreeWidgetItem* pParent, QTreeWidget* pBaum, TTreeNode* pNode, const KavConfig::TFDlgGrpAddrChange& M,
             QTreeWidgetItem*& pAuswahl)
 {
@@ -184,15 +180,8 @@ void Knoten(QTreeWidgetItem* pParent, QTreeWidget* pBaum, TTreeNode* pNode, cons
     p->setExpanded(pNode->Expanded());
 }
 
-int GrpAddrChange(TUserDialogRequest& r, QWidget* pParent)
+int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDialog& Dlg)
 {
-    auto* pModell = dynamic_cast<KavConfig::TFDlgGrpAddrChange*>(r.pModel);
-    if (pModell == nullptr)
-        return r.nDefaultAnswer;
-    KavConfig::TFDlgGrpAddrChange& M = *pModell;
-    QDialog Dlg(pParent);
-    Dlg.setWindowTitle(ZuQt(r.sCaption));
-    Dlg.resize(469, 478);
     auto* pLayout = new QVBoxLayout(&Dlg);
     auto* pOben = new QHBoxLayout;
     auto* pIst = new QGroupBox(ZuQt(r.Field("GroupBoxIst")));
@@ -242,9 +231,11 @@ int GrpAddrChange(TUserDialogRequest& r, QWidget* pParent)
         pOk->setEnabled(M.OkEnabled());
         bFuellen = false;
     };
-    TTastenFilter Filter(M, [&] {
-        if (!bFuellen)
-            QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+    // Every key disables OK first: the view follows after the key.
+    TTastenFilter Filter([&](char c) {
+        const bool bDurch = M.EditSollGaKeyPress(c);
+        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+        return bDurch;
     });
     pEdit->installEventFilter(&Filter);
     QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
@@ -281,12 +272,166 @@ int GrpAddrChange(TUserDialogRequest& r, QWidget* pParent)
     return n == QDialog::Rejected ? KavConfig::TFDlgGrpAddrChange::mrCancel : n;
 }
 
+
+QTreeWidget* AdressListe(const char* sName, const QString& sHinweis)
+{
+    auto* p = new QTreeWidget;
+    p->setObjectName(sName);
+    p->setRootIsDecorated(false);
+    p->setColumnCount(2);
+    p->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    p->setToolTip(sHinweis);
+    p->header()->setSectionsClickable(true);
+    return p;
+}
+
+int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg)
+{
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pMitte = new QHBoxLayout;
+    auto* pLinks = new QGroupBox(ZuQt(r.Field("GroupBoxSource")));
+    auto* pLinksLayout = new QVBoxLayout(pLinks);
+    auto* pSuche = new QHBoxLayout;
+    pSuche->addWidget(new QLabel(ZuQt(r.Field("Label"))));
+    auto* pEdit = new QLineEdit;
+    pEdit->setObjectName("edtGrpAddr");
+    pEdit->setFixedWidth(73);
+    pSuche->addWidget(pEdit);
+    QPushButton* pSuchen = Knopf(r, "btnSearchAdd", *pSuche);
+    pSuche->addStretch();
+    pLinksLayout->addLayout(pSuche);
+    QTreeWidget* pQuelle = AdressListe("lvGrpAddrSource", ZuQt(r.Field("HintSource")));
+    pLinksLayout->addWidget(pQuelle);
+    auto* pKnoepfe = new QVBoxLayout;
+    const auto Pfeil = [&](const char* sText, const char* sName) {
+        auto* p = new QPushButton(sText);
+        p->setObjectName(sName);
+        p->setAutoDefault(false);
+        pKnoepfe->addWidget(p);
+        return p;
+    };
+    QPushButton* pEin = Pfeil(">", "btnInclude");
+    QPushButton* pAlleEin = Pfeil(">>", "btnIncludeAll");
+    QPushButton* pAus = Pfeil("<", "btnExclude");
+    QPushButton* pAlleAus = Pfeil("<<", "btnExcludeAll");
+    pKnoepfe->addStretch();
+    auto* pRechts = new QGroupBox(ZuQt(r.Field("GroupBoxDest")));
+    auto* pRechtsLayout = new QVBoxLayout(pRechts);
+    QTreeWidget* pZiel = AdressListe("lvGrpAddrDest", ZuQt(r.Field("HintDest")));
+    pRechtsLayout->addWidget(pZiel);
+    pMitte->addWidget(pLinks);
+    pMitte->addLayout(pKnoepfe);
+    pMitte->addWidget(pRechts);
+    pLayout->addLayout(pMitte);
+    auto* pUnten = new QHBoxLayout;
+    pUnten->addStretch();
+    QPushButton* pOk = Knopf(r, "BitBtnOk", *pUnten);
+    QPushButton* pAbbrechen = Knopf(r, "BitBtnCancel", *pUnten);
+    Knopf(r, "BitBtnHelp", *pUnten)->setEnabled(false);
+    pLayout->addLayout(pUnten);
+
+    bool bFuellen = false;
+    const auto Liste = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
+        QStringList Spalten;
+        for (const AnsiString& s : M.Spalten(Liste))
+            Spalten << ZuQt(s);
+        pWidget->setHeaderLabels(Spalten);
+        pWidget->clear();
+        for (int i = 0; i < Liste.Count(); ++i)
+        {
+            const TListItem& Item = *Liste.Item(i);
+            auto* p = new QTreeWidgetItem(pWidget, QStringList{ZuQt(Item.sCaption), ZuQt(Item.lstSubItems.at(0))});
+            p->setSelected(Item.bSelected);
+            if (Item.bSelected)
+                pWidget->scrollToItem(p);
+        }
+        pWidget->resizeColumnToContents(0);
+    };
+    const auto Knoepfe = [&] {
+        pEin->setEnabled(M.IncludeEnabled());
+        pAlleEin->setEnabled(M.IncludeAllEnabled());
+        pAus->setEnabled(M.ExcludeEnabled());
+        pAlleAus->setEnabled(M.ExcludeAllEnabled());
+        pSuchen->setEnabled(M.SearchAddEnabled());
+    };
+    const std::function<void()> Zeigen = [&] {
+        bFuellen = true;
+        Liste(pQuelle, M.Source());
+        Liste(pZiel, M.Dest());
+        if (pEdit->text() != ZuQt(M.EditGrpAddr()))
+            pEdit->setText(ZuQt(M.EditGrpAddr()));
+        Knoepfe();
+        bFuellen = false;
+    };
+    const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
+    const auto Auswahl = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
+        for (int i = 0; i < Liste.Count() && i < pWidget->topLevelItemCount(); ++i)
+            Liste.Item(i)->bSelected = pWidget->topLevelItem(i)->isSelected();
+    };
+    for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
+    {
+        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&, pWidget, pListe] {
+            if (bFuellen)
+                return;
+            Auswahl(pWidget, *pListe);
+            M.ListClick();
+            Knoepfe();
+        });
+        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg, [&, pListe](int nSpalte) {
+            M.ListColumnClick(*pListe, nSpalte);
+            Spaeter();
+        });
+        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, [&, pWidget, pListe] {
+            Auswahl(pWidget, *pListe);
+            M.ListDblClick(*pListe);
+            Spaeter();
+        });
+    }
+    TTastenFilter Filter([&](char c) {
+        const bool bDurch = M.edtGrpAddrKeyPress(c);
+        if (!bDurch)
+            Spaeter();
+        return bDurch;
+    });
+    pEdit->installEventFilter(&Filter);
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
+        if (bFuellen)
+            return;
+        M.edtGrpAddrChange(VonQt(s));
+        Knoepfe();
+    });
+    const auto Klick = [&](QPushButton* p, void (KavConfig::TDlgSelGrpAddr::*fn)()) {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, [&M, fn, &Zeigen] {
+            (M.*fn)();
+            Zeigen();
+        });
+    };
+    Klick(pEin, &KavConfig::TDlgSelGrpAddr::btnIncludeClick);
+    Klick(pAlleEin, &KavConfig::TDlgSelGrpAddr::btnIncludeAllClick);
+    Klick(pAus, &KavConfig::TDlgSelGrpAddr::btnExcludeClick);
+    Klick(pAlleAus, &KavConfig::TDlgSelGrpAddr::btnExcludeAllClick);
+    Klick(pSuchen, &KavConfig::TDlgSelGrpAddr::btnSearchAddClick);
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+        if (const int n = M.PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); });
+    Zeigen();
+    pEdit->setFocus();
+    const int n = Dlg.exec();
+    return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;
+}
+
 } // namespace
 
 void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
 {
-    Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName, GaCheck);
-    Face.RegisterCustomDialog(KavConfig::TFDlgGrpAddrChange::pszDialogName, GrpAddrChange);
+    Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName,
+                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck));
+    Face.RegisterCustomDialog(KavConfig::TFDlgGrpAddrChange::pszDialogName,
+                              ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange));
+    Face.RegisterCustomDialog(KavConfig::TDlgSelGrpAddr::pszDialogName,
+                              ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr));
 }
 
 } // namespace KavFenster

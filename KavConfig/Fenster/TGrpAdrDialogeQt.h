@@ -1,6 +1,7 @@
-// TGrpAdrDialogeQt: the Qt drawings of the group-address check (TFDlgGaCheck) and its change dialog
-// (TFDlgGrpAddrChange). Each shows its request's model and hands every click and key to the model's
-// handlers, then shows the model again; the drawing decides nothing.
+// TGrpAdrDialogeQt: the Qt drawings of the group-address selection (TDlgSelGrpAddr), the check
+// (TFDlgGaCheck) and its change dialog (TFDlgGrpAddrChange). Each shows its request's model, hands
+// every click and key to the model's handlers and then shows the model again; a drawing decides
+// nothing.
 #pragma once
 
 #include "TQtDialogFace.h"

@@ -1,7 +1,10 @@
 // The Qt drawings of the program's dialogs, offscreen: what the user types reaches the dialog classes.
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
+#include "TDlgDarstellungZeilen.h"
 #include "TDlgMyInputQuery.h"
+#include "TDlgSelGrpAddr.h"
+#include "TFDlgImage.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
 #include "TFDlgImport.h"
@@ -22,11 +25,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <unistd.h>
 
 using namespace KavFenster;
@@ -195,6 +203,94 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     EXPECT_EQ(Wechsel.ShowModal(), KavConfig::TFDlgGrpAddrChange::mrOk);
     EXPECT_EQ(nErgebnis, 0);
     EXPECT_EQ(sBaum, "Gruppenadressen;[1] Neue Hauptgruppe;[2] Neue Mittelgruppe;[3]Neue Untergruppe;");
+}
+
+TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirModels)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+
+    // Selection: typing enables the search button; OK runs the model's OK (the empty right list).
+    std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId> lstLinks{{5, 0}};
+    std::vector<int> lstIntern{7};
+    KavConfig::TDlgSelGrpAddr Auswahl(nullptr, nullptr, nullptr, &lstLinks, nullptr, 3, nullptr, &lstIntern);
+    bool bSuchen = false;
+    KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
+        auto* pEdit = Dlg.findChild<QLineEdit*>("edtGrpAddr");
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setText("1/2/3");
+        bSuchen = Dlg.findChild<QPushButton*>("btnSearchAdd")->isEnabled();
+    });
+    EXPECT_EQ(Auswahl.ShowModal(), KavConfig::TDlgSelGrpAddr::mrOk);
+    EXPECT_TRUE(bSuchen);
+    EXPECT_EQ(Auswahl.EditGrpAddr(), "1/2/3");
+    EXPECT_TRUE(lstLinks.empty() && lstIntern.empty());
+
+    // Picture list: a click on "[kein Bild]" and OK give an empty name.
+    KavConfig::TFDlgImage::MImages mapBilder;
+    mapBilder["start"] = std::make_unique<TMemoryStream>();
+    AnsiString sBild = "start";
+    KavConfig::TFDlgImage Bilder(nullptr, 10, &sBild, &mapBilder, nullptr);
+    KlickeSpaeter("&Ok", [](QDialog& Dlg) {
+        auto* pListe = Dlg.findChild<QListWidget*>("ListView");
+        ASSERT_NE(pListe, nullptr);
+        ASSERT_EQ(pListe->count(), 2);
+        pListe->setCurrentRow(0);
+    });
+    EXPECT_EQ(Bilder.ShowModal(), KavConfig::TFDlgImage::mrOk);
+    EXPECT_EQ(sBild, "");
+    EXPECT_EQ(mapBilder.size(), 1u);
+
+    // Line arrangement: OK disabled for the choice at opening; arrangement 3, OK, Yes.
+    std::uint8_t b = 0;
+    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, "");
+    bool bOkAnfangs = true;
+    KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
+        for (QPushButton* p : Dlg.findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                bOkAnfangs = p->isEnabled();
+        Dlg.findChild<QRadioButton*>("RbtnDarstellung3")->click();
+        KlickeSpaeter(WinQt::TQtDialogFace::ButtonText(IDYES));
+    });
+    EXPECT_EQ(Zeilen.ShowModal(), KavConfig::TDlgDarstellungZeilen::mrOk);
+    EXPECT_FALSE(bOkAnfangs);
+    EXPECT_EQ(b, 2);
+}
+
+// Every custom dialog the program's sources send has a drawing in the program's face.
+TEST(TKavDialogeQt, EveryCustomDialogOfTheSourcesCanBeDrawn)
+{
+    WinQt::TestApplication();
+    WinQt::TQtDialogFace Face;
+    RegistriereKavDialoge(Face);
+    namespace fs = std::filesystem;
+    const std::regex Name(R"x((?:pszDialogName|\.sName)\s*=\s*"(T\w+)")x");
+    std::set<std::string> setNamen;
+    for (const char* pszOrdner : {"KavConfig/Source", "NobexKav/Source", "Platform/NobexDialogs", "Platform/FaultReport"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(KAV_SOURCE_DIR) / pszOrdner))
+        {
+            if (!e.is_regular_file() || e.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(e.path());
+            const std::string sText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (sText.find("TUserDialogKind::Custom") == std::string::npos)
+                continue;
+            std::string sMitKopf = sText;
+            fs::path Kopf = e.path();
+            Kopf.replace_extension(".h");
+            if (fs::exists(Kopf))
+            {
+                std::ifstream k(Kopf);
+                sMitKopf.append((std::istreambuf_iterator<char>(k)), std::istreambuf_iterator<char>());
+            }
+            for (std::sregex_iterator it(sMitKopf.begin(), sMitKopf.end(), Name), ende; it != ende; ++it)
+                setNamen.insert((*it)[1]);
+        }
+    EXPECT_GE(setNamen.size(), 12u) << "the scan found the dialogs";
+    for (const std::string& s : setNamen)
+        EXPECT_TRUE(Face.HasCustomDialog(s.c_str())) << "no drawing for " << s;
 }
 
 } // namespace
