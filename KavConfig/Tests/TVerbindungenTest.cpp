@@ -243,18 +243,30 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
     auto* pByteGruppe = pInstanz->CreateInternGrpAdr(6, "Byte", false, false);
     pByteGruppe->SetGroupTyp(7);
 
-    // Cancel after moving leaves the links.
+    const std::int32_t nSub126 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 6, "Flur");
+    ASSERT_NE(nSub126, 0);
+
+    // Cancel after moving leaves the links. Equal names keep their order in both directions.
     std::string sLinks, sRechts;
+    std::vector<std::string> lstNamen;
     Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
         sLinks = Liste(Dlg.Source());
         sRechts = Liste(Dlg.Dest());
+        for (int i = 0; i < 2; ++i)
+        {
+            Dlg.ListColumnClick(Dlg.Source(), 1);
+            lstNamen.push_back(Liste(Dlg.Source()));
+        }
         Dlg.btnIncludeAllClick();
         return KavConfig::TDlgSelGrpAddr::mrAbort;
     });
     EXPECT_FALSE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_OPENDLGGRPADRTOOBJECT, 0, reinterpret_cast<LPARAM>(pObjekt)));
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
-    EXPECT_EQ(sLinks, Ansi("1/2/4 Flur;1/2/5 Küche;int/5 Intern;").str()) << "a group of another size is not offered";
+    EXPECT_EQ(sLinks, Ansi("1/2/4 Flur;1/2/5 Küche;1/2/6 Flur;int/5 Intern;").str())
+        << "a group of another size is not offered";
     EXPECT_EQ(sRechts, "1/2/3 Bad;");
+    EXPECT_EQ(lstNamen, (std::vector<std::string>{Ansi("1/2/4 Flur;1/2/6 Flur;int/5 Intern;1/2/5 Küche;").str(),
+                                                  Ansi("1/2/5 Küche;int/5 Intern;1/2/4 Flur;1/2/6 Flur;").str()}));
 
     Spiele(Dialogs, [](KavConfig::TDlgSelGrpAddr& Dlg) {
         KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Dest(), 0);
