@@ -291,13 +291,14 @@ void TFormCharTab::BuildTable()
         m_Bild.fill(Qt::white);
         DrawTable();
     }
-    if (m_bSchliessenNachBau)
+    // A close or delete that came during the build runs once the command that built has ended.
+    if (m_bOhneFrage)
+        deleteLater();
+    else if (m_bSchliessenNachBau)
     {
         m_bSchliessenNachBau = false;
-        close();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    else if (m_bOhneFrage)
-        deleteLater();
 }
 
 void TFormCharTab::DrawTable()
