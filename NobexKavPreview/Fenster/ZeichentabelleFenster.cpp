@@ -10,6 +10,13 @@ namespace NobexKavPreviewFenster {
 
 namespace {
 
+// A null caller gets nothing (a null handle would post to the calling thread).
+void Poste(HWND hCaller, UINT nMsg, LPARAM lParam)
+{
+    if (hCaller != nullptr)
+        PostMessage(hCaller, nMsg, 0, lParam);
+}
+
 // The window deletes itself after a close; the pointer then reads null.
 QPointer<TFormCharTab>& Fenster()
 {
@@ -30,8 +37,7 @@ bool _Zeichentabelle(QWidget* pOwner, HWND hCaller, void*, void*, void*, TStream
 {
     if (!Fenster())
         Fenster() = new TFormCharTab(pOwner, hCaller, pCharSet, pTexte);
-    PostMessage(hCaller, TCharTabMessages::WM_USER_SETCHARTABWINDOW, 0,
-                reinterpret_cast<LPARAM>(Fenster().data()));
+    Poste(hCaller, TCharTabMessages::WM_USER_SETCHARTABWINDOW, reinterpret_cast<LPARAM>(Fenster().data()));
     Vorne(*Fenster());
     return true;
 }
@@ -40,7 +46,7 @@ bool _ZeichentabelleModal(QWidget* pOwner, HWND hCaller, void*, void*, void*, TS
 {
     QPointer<TFormCharTab> p = new TFormCharTab(pOwner, hCaller, pCharSet, pTexte);
     Fenster() = p;
-    PostMessage(hCaller, TCharTabMessages::WM_USER_SETMODALCHARTABWINDOW, 0, reinterpret_cast<LPARAM>(p.data()));
+    Poste(hCaller, TCharTabMessages::WM_USER_SETMODALCHARTABWINDOW, reinterpret_cast<LPARAM>(p.data()));
     p->setWindowModality(Qt::ApplicationModal);
     QEventLoop Schleife;
     QObject::connect(p, &QObject::destroyed, &Schleife, &QEventLoop::quit);
@@ -58,7 +64,7 @@ bool _DeleteZeichentabelle(HWND hCaller)
         Fenster() = nullptr;
         p->OhneFrageLoeschen();
     }
-    PostMessage(hCaller, TCharTabMessages::WM_USER_CHARTABCLOSED, 0, 0);
+    Poste(hCaller, TCharTabMessages::WM_USER_CHARTABCLOSED, 0);
     return true;
 }
 

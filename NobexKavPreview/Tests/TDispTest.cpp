@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "TDispBitmap.h"
 #include "TDispIdRow.h"
 
 namespace {
@@ -197,6 +198,33 @@ TEST(TDispIdRowTest, TableGeometryAtZoomTwo)
     EXPECT_EQ(r.GetCharRect(0), (TRect{20, 10, 32, 30}));
     EXPECT_EQ(r.GetCharRect(1).Right - r.GetCharRect(0).Right, 22);
     EXPECT_EQ(r.GetBottom() - r.GetTop(), 21);
+}
+
+} // namespace
+
+namespace {
+
+// The printout's glyph picture: a 6 x 10 character at zoom 1 in column mode on a bitmap.
+TEST(TDispBitmapTest, GlyphPictureAsBmp)
+{
+    NobexKavPreview::TDispBitmap Bild(6, 10);
+    NobexKavPreview::TDispChar z(&Bild);
+    z.SetColor(NobexKavPreview::clBlack);
+    z.SetCountRow(10);
+    z.SetCountCol(6);
+    z.SetData({0x0001, 0, 0, 0, 0, 0x0200});
+    z.Paint();
+    EXPECT_EQ(Bild.Pixel(0, 0), NobexKavPreview::clBlack);
+    EXPECT_EQ(Bild.Pixel(5, 9), NobexKavPreview::clBlack);
+    EXPECT_EQ(Bild.Pixel(1, 0), NobexKavPreview::clWhite);
+    const std::string s = Bild.BmpBytes();
+    ASSERT_EQ(s.size(), 54u + 10 * 20) << "rows of 18 bytes padded to 20";
+    EXPECT_EQ(s.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(s[18]), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(s[22]), 10u);
+    // The last stored row is the top row: its first pixel black, the second white.
+    const std::size_t nOben = 54 + 9 * 20;
+    EXPECT_EQ(s.substr(nOben, 6), std::string("\0\0\0\xFF\xFF\xFF", 6));
 }
 
 } // namespace
