@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -279,6 +280,31 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     Dialogs->Expect(IDYES, "Best\xE4tigen");
     Schliesse();
     EXPECT_EQ(Text(Stream), sMuster);
+}
+
+// The table of the default font with A framed, compared with the golden picture (no text in it, so
+// the pixels do not depend on fonts); a mismatch leaves the actual picture in build/screenshots.
+TEST_F(TFormCharTabTest, TableOfTheDefaultFontMatchesTheGoldenPicture)
+{
+    TMemoryStream Font;
+    Font.LoadFromFile(KAV_CHARSET_FILE);
+    TFormCharTab& f = Oeffne(Font);
+    f.PaintBox1Click(45, 100);
+    ASSERT_EQ(f.GetSelected(), 65);
+    const QImage Bild = f.Bild().convertToFormat(QImage::Format_RGB32);
+    const QImage Golden = QImage(KAV_TEST_DATA_DIR "/chartab-table.png").convertToFormat(QImage::Format_RGB32);
+    if (Bild != Golden)
+    {
+        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
+        Bild.save(KAV_SCREENSHOT_DIR "/chartab-table.png", "PNG");
+        ADD_FAILURE() << "the table differs from " << KAV_TEST_DATA_DIR "/chartab-table.png; the actual picture is "
+                      << KAV_SCREENSHOT_DIR "/chartab-table.png";
+    }
+    // The frame is drawn by inversion: a second one removes it.
+    f.DrawSelection();
+    f.PaintBox1Click(2, 2);
+    EXPECT_NE(f.Bild().convertToFormat(QImage::Format_RGB32), Bild);
+    Schliesse();
 }
 
 // Commands that arrive while the table is built wait or are refused: the close comes after the build.
