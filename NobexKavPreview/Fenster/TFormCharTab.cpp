@@ -82,6 +82,20 @@ void Kopiere(TStream& Quelle, TStream& Ziel)
     Ziel.SetPosition(0);
 }
 
+// A file dialog of the user-dialog service for a character-set file; false when none was chosen.
+bool FrageDatei(TUserDialogKind eKind, const AnsiString& sCaption, const AnsiString& sFilter, AnsiString& sDatei)
+{
+    TUserDialogRequest Request;
+    Request.eKind = eKind;
+    Request.sCaption = sCaption;
+    Request.SetField(UserDialogField::Filter, sFilter);
+    Request.SetField(UserDialogField::DefaultExt, "nft");
+    if (UserDialogs().Show(Request) != IDOK)
+        return false;
+    sDatei = Request.Field(UserDialogField::FileName);
+    return !sDatei.IsEmpty();
+}
+
 } // namespace
 
 TFormCharTab::TFormCharTab(QWidget* pOwner, HWND hCaller, TStream* pCharSet, const TStringList* pTexte)
@@ -463,17 +477,13 @@ void TFormCharTab::MImportClick()
 {
     if (m_bBaut)
         return;
-    TUserDialogRequest Request;
-    Request.eKind = TUserDialogKind::FileOpen;
-    Request.sCaption = Text(8);
-    Request.SetField(UserDialogField::Filter, Text(11));
-    Request.SetField(UserDialogField::DefaultExt, "nft");
-    if (UserDialogs().Show(Request) != IDOK || Request.Field(UserDialogField::FileName).IsEmpty())
+    AnsiString sDatei;
+    if (!FrageDatei(TUserDialogKind::FileOpen, Text(8), Text(11), sDatei))
         return;
     TMemoryStream Datei;
     try
     {
-        Datei.LoadFromFile(Request.Field(UserDialogField::FileName));
+        Datei.LoadFromFile(sDatei);
     }
     catch (const Exception& e)
     {
@@ -492,19 +502,15 @@ void TFormCharTab::MExportClick()
 {
     if (m_bBaut)
         return;
-    TUserDialogRequest Request;
-    Request.eKind = TUserDialogKind::FileSave;
-    Request.sCaption = Text(9);
-    Request.SetField(UserDialogField::Filter, Text(11));
-    Request.SetField(UserDialogField::DefaultExt, "nft");
-    if (UserDialogs().Show(Request) != IDOK || Request.Field(UserDialogField::FileName).IsEmpty())
+    AnsiString sDatei;
+    if (!FrageDatei(TUserDialogKind::FileSave, Text(9), Text(11), sDatei))
         return;
     TMemoryStream Text;
     SaveS19Stream(&Text);
     try
     {
         // Written beside the file and renamed over it when complete.
-        Text.SaveToFile(Request.Field(UserDialogField::FileName));
+        Text.SaveToFile(sDatei);
     }
     catch (const Exception& e)
     {
