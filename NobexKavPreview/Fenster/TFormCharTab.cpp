@@ -421,7 +421,16 @@ void TFormCharTab::EditSelectedChar()
         if (j < 0)
             continue;
         TDlgCharMod Dlg(this, Row.GetCharData(j), &m_Texte);
-        if (Dlg.exec() == TDlgCharMod::ncOk)
+        m_pDialog = &Dlg;
+        const int nErgebnis = Dlg.exec();
+        m_pDialog = nullptr;
+        // Deleted meanwhile by the main program: the caller's stream may be gone with its device.
+        if (m_bOhneFrage)
+        {
+            deleteLater();
+            return;
+        }
+        if (nErgebnis == TDlgCharMod::ncOk)
         {
             Row.SetCharData(j, Dlg.GetWorte());
             DrawTable();
@@ -493,6 +502,8 @@ void TFormCharTab::MImportClick()
     if (!LoadS19Stream(&Datei))
         return;
     BuildTable();
+    if (m_bOhneFrage)
+        return;
     m_bModified = true;
     SchreibeStream();
     Poste(TCharTabMessages::WM_USER_UPDATEPREVIEWCHARDATA);
@@ -540,8 +551,13 @@ void TFormCharTab::MCopyClick()
 void TFormCharTab::OhneFrageLoeschen()
 {
     m_bOhneFrage = true;
-    // Inside its own build the window goes when the build has ended.
-    if (m_bBaut)
+    // Inside its own build or dialog the window goes when that has ended, writing nothing more.
+    if (m_pDialog != nullptr)
+    {
+        hide();
+        m_pDialog->done(TDlgCharMod::ncCancel);
+    }
+    else if (m_bBaut)
         hide();
     else
         delete this;

@@ -33,6 +33,7 @@ class TStream;
 
 namespace NobexKavPreviewFenster {
 
+class TDlgCharMod;
 class TQtCanvas;
 
 // The numbers of the messages posted to the caller and received from the progress dialog.
@@ -133,6 +134,7 @@ private:
     bool m_bBaut = false;
     bool m_bSchliessenNachBau = false;
     bool m_bOhneFrage = false;
+    TDlgCharMod* m_pDialog = nullptr;
 };
 
 } // namespace NobexKavPreviewFenster

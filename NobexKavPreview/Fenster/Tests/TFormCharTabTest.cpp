@@ -211,6 +211,28 @@ TEST_F(TFormCharTabTest, DeleteWithoutWindowStillPostsClosedAndDeleteSkipsTheQue
     EXPECT_EQ(Text(Stream), sGeaendert) << "the changes made so far stay";
 }
 
+// The main program closing its device while the one-character dialog is open: the dialog closes,
+// nothing more is written into the stream (it may be gone with the device), the window goes.
+TEST_F(TFormCharTabTest, DeleteWhileTheDialogIsOpenWritesNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    bool bGesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<TDlgCharMod*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        bGesehen = true;
+        pDlg->PaintBoxEditMouseDown(15, 25);
+        _DeleteZeichentabelle(m_hCaller);
+    });
+    f.PaintBox1DblClick(45, 100);
+    EXPECT_TRUE(bGesehen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ZeichentabelleFenster(), nullptr);
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
+}
+
 TEST_F(TFormCharTabTest, CancelledBuildLeavesNoRows)
 {
     TScriptedDialogFace::TAnswer Abbruch;
