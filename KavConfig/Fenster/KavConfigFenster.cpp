@@ -42,6 +42,15 @@ bool FensterGewuenscht()
     return Gesetzt("DISPLAY") || Gesetzt("WAYLAND_DISPLAY");
 }
 
+bool FensterFoto(const std::string& sDatei, const std::string& sFenster)
+{
+    QCoreApplication::processEvents();
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (p->isVisible() && p->objectName() == QString::fromStdString(sFenster))
+            return p->grab().save(QString::fromStdString(sDatei), "PNG");
+    return false;
+}
+
 int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
                 KavConfig::TBenutzerSkript* pSkript)
 {
@@ -70,7 +79,10 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
         Fenster.NeuesProjektFenster(false);
         Loop.NachLauf = [&] { Fenster.Abgleichen(); };
         if (pSkript)
-            pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl) {
+            pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl,
+                                        const std::string& sFenster) {
+                if (!sFenster.empty())
+                    return FensterFoto(sDatei, sFenster);
                 // The selected object shows in the project windows as a user's choice would.
                 if (pAuswahl)
                     for (KavConfig::TFormVerw* p : FormMain.ListFormVerw)

@@ -2,6 +2,8 @@
 // (unless a user script answers), Qt's clipboard, the main window with its project window.
 #pragma once
 
+#include <string>
+
 namespace KavConfig {
 class TBenutzerSkript;
 class TDMKav;
@@ -15,6 +17,10 @@ namespace KavFenster {
 // (QT_QPA_PLATFORM offscreen or minimal). Headless runs keep the platform's own loop and the console
 // face or the user script.
 bool FensterGewuenscht();
+
+// Grabs the shown top-level window whose object name is sFenster (e.g. FormCharTab) into the PNG
+// file sDatei; false when there is none or the file could not be written.
+bool FensterFoto(const std::string& sDatei, const std::string& sFenster);
 
 // Runs the program with its windows until the main window is closed; the exit code. pSkript (may be
 // null) answers the dialogs and gets its screenshot step on the main window.

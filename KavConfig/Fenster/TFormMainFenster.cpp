@@ -9,6 +9,7 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TStatusBarAnsicht.h"
+#include "ZeichentabelleFenster.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -117,6 +118,13 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
                 delete pSub;
     };
     connect(m_pMdi, &QMdiArea::subWindowActivated, this, &TFormMainFenster::ProjektFensterAktiviert);
+    // The character-set editor's table window, owned by this window.
+    m_Main.Zeichentabelle.fnOeffnen = [this](HWND hCaller, TMemoryStream* pCharSet, TStringList* pTexte) {
+        NobexKavPreviewFenster::_Zeichentabelle(this, hCaller, this, nullptr, nullptr, pCharSet, pTexte);
+    };
+    m_Main.Zeichentabelle.fnNachVorne = &NobexKavPreviewFenster::ZeichentabelleNachVorne;
+    m_Main.Zeichentabelle.fnLoeschen = [](HWND hCaller) { NobexKavPreviewFenster::_DeleteZeichentabelle(hCaller); };
+    m_Main.Zeichentabelle.fnZeigerVergessen = [] { NobexKavPreviewFenster::_ClearPointerZeichentabelle(); };
     m_pStatus = new TStatusBarAnsicht(m_Main.StatusBar, this);
     setStatusBar(m_pStatus);
     // Measured in the bar's own font now.
@@ -135,6 +143,9 @@ TFormMainFenster::~TFormMainFenster()
             p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
+    if (NobexKavPreviewFenster::ZeichentabelleFenster())
+        NobexKavPreviewFenster::_DeleteZeichentabelle(m_Main.GetHandle());
+    m_Main.Zeichentabelle = {};
 }
 
 void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)

@@ -18,7 +18,7 @@ TEST(TBenutzerSkriptScreenshot, GrabsThroughTheWindowsOrNamesWhyNot)
     SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
     KavConfig::TDMKav DM;
     const auto Skript = Ordner.Pfad() / "user.script";
-    std::ofstream(Skript) << "screenshot \"bild eins.png\"\nscreenshot zwei.png\n";
+    std::ofstream(Skript) << "screenshot \"bild eins.png\" FormCharTab\nscreenshot zwei.png\n";
 
     KavConfig::TBenutzerSkript Ohne(Skript.string());
     try
@@ -34,8 +34,10 @@ TEST(TBenutzerSkriptScreenshot, GrabsThroughTheWindowsOrNamesWhyNot)
 
     KavConfig::TBenutzerSkript Mit(Skript.string());
     std::vector<std::string> lstDateien;
-    Mit.fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl) {
+    std::vector<std::string> lstFenster;
+    Mit.fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl, const std::string& sFenster) {
         lstDateien.push_back(sDatei);
+        lstFenster.push_back(sFenster);
         EXPECT_EQ(pAuswahl, nullptr);
         return lstDateien.size() == 1;
     };
@@ -50,6 +52,7 @@ TEST(TBenutzerSkriptScreenshot, GrabsThroughTheWindowsOrNamesWhyNot)
         EXPECT_NE(std::string(e.what()).find("zwei.png could not be written"), std::string::npos) << e.what();
     }
     EXPECT_EQ(lstDateien, (std::vector<std::string>{"bild eins.png", "zwei.png"}));
+    EXPECT_EQ(lstFenster, (std::vector<std::string>{"FormCharTab", ""})) << "the window's name is optional";
     SetNativeProgramFileName("");
 }
 

@@ -10,6 +10,7 @@
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
+#include "TZeichensatzLeser.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -71,6 +72,8 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, KavConfigTest::Geraet(4711), &Fenster);
         Main.AktDevInst = p.get();
         ASSERT_TRUE(LadeLeeresGeraet(*p));
+        Fuelle(*p->GetZeichensatzStream(), Zeichensatz());
+        ASSERT_TRUE(NobexKavPreview::_LoadS19StreamToMap(p->GetZeichensatzStream(), p->GetZeichenMap(), nullptr));
         Main.MapDevInst[4711] = std::move(p);
         Fenster.InitData(Main.AktDevInst->GetPointerList(), Main.GetHandle());
         ASSERT_GT(Fenster.GetTree().Items().Count(), 0);
@@ -82,6 +85,16 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 1);
         EXPECT_EQ(Main.Report->Info().bPreview, 1);
         EXPECT_EQ(Main.Report->Info().bFlag2, 1);
+        // The device's glyphs as 6 x 10 pictures (BMP), keyed by position.
+        ASSERT_EQ(Main.ReportZeichen().size(), 256u);
+        EXPECT_EQ(Main.ReportZeichen().rbegin()->first, 255);
+        for (const auto& [n, pBild] : Main.ReportZeichen())
+        {
+            const std::vector<std::uint8_t>& a = pBild->GetBytes();
+            ASSERT_GE(a.size(), 26u) << n;
+            EXPECT_EQ(a[18] | (a[19] << 8), 6) << n;
+            EXPECT_EQ(a[22] | (a[23] << 8), 10) << n;
+        }
 
         ASSERT_EQ(std::system(("pdftotext -layout '" + sPdf + "' '" + sPdf + ".txt'").c_str()), 0);
         std::ifstream f(sPdf + ".txt");

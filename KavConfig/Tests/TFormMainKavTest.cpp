@@ -14,6 +14,8 @@
 #include "TDisplay.h"
 #include "TFormMainKav.h"
 #include "NobexHostMessages.h"
+#include "TMemoryStream.h"
+#include "TStringList.h"
 
 #include <chrono>
 #include <set>
@@ -479,6 +481,51 @@ TEST_F(TFormMainKavTest, AboutBoxGetsTheRecordOfTheDataModule)
 
 // Every action of the table has its handler, but the placeholders, those that do nothing on purpose,
 // the window arrangement (bound by the windows) and the commands still to come.
+// The command ACharTab on the editor's window functions, here stand-ins that post what the editor
+// posts: the first call opens the table on the device's stream, a second only brings it to the
+// front, and closing the device deletes it without its question.
+TEST_F(TFormMainKavTest, CharTabOpensOnceAndGoesWithTheDevice)
+{
+    Starte();
+    std::vector<std::string> aAufrufe;
+    const int nFenster = 0;
+    const LPARAM lFenster = reinterpret_cast<LPARAM>(&nFenster);
+    auto& Z = pMain->Zeichentabelle;
+    Z.fnOeffnen = [&](HWND h, TMemoryStream* pCharSet, TStringList* pTexte) {
+        aAufrufe.push_back("oeffnen");
+        EXPECT_EQ(h, pMain->GetHandle());
+        EXPECT_EQ(pCharSet, pMain->AktDevInst->GetZeichensatzStream());
+        EXPECT_EQ(pCharSet->Position(), 0);
+        ASSERT_EQ(pTexte->Count(), 31);
+        EXPECT_EQ(pTexte->Get(7), AnsiString("Zeichensatz"));
+        PostMessage(h, NobexBasic::WM_USER_SETCHARTABWINDOW, 0, lFenster);
+    };
+    Z.fnNachVorne = [&](void* p) {
+        aAufrufe.push_back("vorne");
+        EXPECT_EQ(p, &nFenster);
+    };
+    Z.fnLoeschen = [&](HWND h) {
+        aAufrufe.push_back("loeschen");
+        PostMessage(h, NobexBasic::WM_USER_CHARTABCLOSED, 0, 0);
+    };
+    Z.fnZeigerVergessen = [&] { aAufrufe.push_back("vergessen"); };
+
+    pDM->Aktion("ACharTab").Execute();
+    EXPECT_TRUE(aAufrufe.empty()) << "no device: nothing opens";
+    Geraet();
+    pMain->AktDevInst->GetZeichensatzStream()->SetPosition(5);
+    pDM->Aktion("ACharTab").Execute();
+    Beendet();
+    EXPECT_EQ(pMain->CharTabWindow, &nFenster);
+    pDM->Aktion("ACharTab").Execute();
+    EXPECT_EQ(aAufrufe, (std::vector<std::string>{"oeffnen", "vorne"}));
+
+    pMain->ApplCloseOrHide(true, true);   // closed with discard
+    Beendet();
+    EXPECT_EQ(aAufrufe, (std::vector<std::string>{"oeffnen", "vorne", "loeschen", "vergessen"}));
+    EXPECT_EQ(pMain->CharTabWindow, nullptr);
+}
+
 TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
 {
     Starte();
@@ -490,7 +537,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
         "AImport", "AExport", "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
-        "ARecoDataPrintToFile", "ACharTab", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
+        "ARecoDataPrintToFile", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
         "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
     EXPECT_EQ(Ohne, Erwartet);
 }

@@ -46,9 +46,11 @@ void TAsmS19::MakeS0(AnsiString& sOut) const
     MakeRecord(sOut, sS0, 3, aHdr, 0);
 }
 
-void TAsmS19::MakeS1Block(AnsiString& sOut, std::uint16_t wAdresse, std::uint32_t nGroesse,
+bool TAsmS19::MakeS1Block(AnsiString& sOut, std::uint16_t wAdresse, std::uint32_t nGroesse,
                           const std::uint8_t* pDaten) const
 {
+    if (static_cast<std::uint64_t>(wAdresse) + nGroesse > 0x10000)
+        return false;
     while (nGroesse > 0)
     {
         const std::uint32_t n = std::min(nGroesse, nS1Laenge);
@@ -59,6 +61,7 @@ void TAsmS19::MakeS1Block(AnsiString& sOut, std::uint16_t wAdresse, std::uint32_
         pDaten += n;
         nGroesse -= n;
     }
+    return true;
 }
 
 void TAsmS19::MakeS9(AnsiString& sOut) const

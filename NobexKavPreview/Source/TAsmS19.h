@@ -17,8 +17,9 @@ public:
                     std::uint16_t wAdresse) const;
     // The S0 record of "HDR" at address 0.
     void MakeS0(AnsiString& sOut) const;
-    // Appends S1 records of up to 32 bytes from wAdresse on (the 16-bit address wraps).
-    void MakeS1Block(AnsiString& sOut, std::uint16_t wAdresse, std::uint32_t nGroesse, const std::uint8_t* pDaten) const;
+    // Appends S1 records of up to 32 bytes from wAdresse on. False, with sOut untouched, when the
+    // bytes would pass 0xFFFF: the 16-bit address would wrap and a reader would overwrite the start.
+    bool MakeS1Block(AnsiString& sOut, std::uint16_t wAdresse, std::uint32_t nGroesse, const std::uint8_t* pDaten) const;
     void MakeS9(AnsiString& sOut) const;
     static AnsiString ByteToHex(std::uint8_t b);
 };

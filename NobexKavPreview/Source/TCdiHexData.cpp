@@ -46,6 +46,7 @@ bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
     LOGFKT("TCdiHexData::Read");
     pStream->Seek(0, soFromBeginning);
     m_sFehler = AnsiString();
+    m_bFehlerGezeigt = false;
     m_nSektionsZeile = 0;
     if (sMarke.IsEmpty())
         m_nSektionsPosition = 0;
@@ -130,6 +131,7 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
     catch (const Exception& e)
     {
         m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + e.Message;
+        m_bFehlerGezeigt = true;
         MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -210,6 +212,15 @@ std::uint8_t* TCdiHexData::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAdd
     if (dwAddr > m_dwAddrEnd)
         throw Exception("* GetPointer(): dwAddr > dwAddrEnd *");
     return pBuffer + (dwAddr - m_dwAddrStart);
+}
+
+AnsiString TCdiHexData::LueckenFehler() const
+{
+    for (std::uint32_t i = 0; i < m_cbBufferSize; ++i)
+        if (m_aMaske.size() != m_cbBufferSize || m_aMaske[i] == 0)
+            return "Zeichensatz unvollständig: Adresse "_ansi + VclFormat::FormatC("0x%04X", m_dwAddrStart + i) +
+                   " fehlt";
+    return AnsiString();
 }
 
 std::uint8_t TCdiHexData::GetByte(std::uint32_t dwAddr)

@@ -6,6 +6,8 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TAsmS19.h"
 #include "TCdiHexData.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
@@ -54,7 +56,14 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
         return false;
     }
     if (nMajor != ncMajor || nMinor != ncMinor)
+    {
         bKonvertiert = ConvertVersion(nMajor, nMinor, pS19);
+        if (!bKonvertiert)
+        {
+            MessageBox(nullptr, Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
     if (std::strcmp(szTyp, ncTyp) != 0)
     {
         MessageBox(nullptr, Text(3), Text(4), MB_OK | MB_ICONWARNING);
@@ -63,10 +72,9 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
     return true;
 }
 
-bool TZeichensatzLeser::ConvertVersion(int, int, TStream*)
+bool TZeichensatzLeser::ConvertVersion(int nMajor, int nMinor, TStream*)
 {
-    TCdiHexData Leer(ncStart, ncEnde);
-    return true;
+    return nMajor == ncMajor && nMinor == ncMinor;
 }
 
 bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
@@ -75,14 +83,16 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
     bool bKonvertiert = false;
     if (!CheckHeader(pS19, bKonvertiert))
         return false;
-    if (bKonvertiert)
-        return true;
     TCdiHexData Leser(ncStart, ncEnde);
-    m_mapZeichen.clear();
     try
     {
         if (!Leser.Read(pS19, AnsiString()))
+        {
+            // Record errors show no box of the reader's own.
+            if (!Leser.GetFehlerGezeigt())
+                MessageBox(nullptr, Leser.GetFehler(), Text(4), MB_OK | MB_ICONWARNING);
             return false;
+        }
     }
     catch (const Exception& e)
     {
@@ -94,6 +104,13 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
         MessageBox(nullptr, AnsiString("Reading charset"), AnsiString("Error"), MB_OK);
         return false;
     }
+    // The compile road refuses an image with gaps; the editor takes the same rule.
+    if (const AnsiString sLuecke = Leser.LueckenFehler(); !sLuecke.IsEmpty())
+    {
+        MessageBox(nullptr, sLuecke, Text(4), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    MZeichenMap mapNeu;
     int nCode = 0;
     for (unsigned dwAdresse = ncStart; dwAdresse + 11 <= ncEnde; dwAdresse += 12, ++nCode)
     {
@@ -101,15 +118,39 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
         for (unsigned k = 0; k < 6; ++k)
             vecWorte.push_back((static_cast<unsigned long>(Leser.GetByte(dwAdresse + 2 * k)) << 8) |
                                Leser.GetByte(dwAdresse + 2 * k + 1));
-        m_mapZeichen[nCode] = std::move(vecWorte);
+        mapNeu[nCode] = std::move(vecWorte);
     }
+    m_mapZeichen.swap(mapNeu);
     return true;
+}
+
+void TZeichensatzLeser::SaveS19Stream(TMemoryStream* pOut, const std::vector<unsigned long>& vecWorte)
+{
+    LOGFKT("TZeichensatzLeser::SaveS19Stream");
+    std::vector<std::uint8_t> aBild(ncEnde - ncStart + 1, 0);
+    for (std::size_t i = 0; i < vecWorte.size() && 2 * i + 1 < aBild.size(); ++i)
+    {
+        aBild[2 * i] = static_cast<std::uint8_t>((vecWorte[i] >> 8) & 0xFF);
+        aBild[2 * i + 1] = static_cast<std::uint8_t>(vecWorte[i] & 0xFF);
+    }
+    TAsmS19 Asm;
+    AnsiString sText = VclFormat::FormatC(ncFormat, ncMajor, ncMinor, ncTyp) + "\r\n";
+    AnsiString sZeile;
+    Asm.MakeS0(sZeile);
+    sText += sZeile;
+    Asm.MakeS1Block(sText, static_cast<std::uint16_t>(ncStart), static_cast<std::uint32_t>(aBild.size()),
+                    aBild.data());
+    Asm.MakeS9(sZeile);
+    sText += sZeile;
+    sText += "\r\n";
+    pOut->Clear();
+    pOut->WriteBuffer(sText.c_str(), sText.Length());
+    pOut->SetPosition(0);
 }
 
 bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte)
 {
     LOGFKT("_LoadS19StreamToMap");
-    // The character table starts empty, as the hidden window of the editor does.
     MZeichenMap mapNeu;
     TZeichensatzLeser Leser(mapNeu, pTexte);
     if (!Leser.LoadS19Stream(pS19))

@@ -5,8 +5,10 @@
 // Character-set text: "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano", an S0 record, the glyph
 // image (256 glyphs of 6 big-endian column words, 12 bytes each, at 0x0000..0x0BFF) as S1 records,
 // "S9030000FC" and an empty line. The map holds, per character code 0 to 255, the six column words.
-// A text of another version with the right type passes the header check as "converted" and is not
-// read (the map keeps what it held).
+// Only version 1.0 is read: no conversion of another version exists, so such a text is refused
+// (it used to pass unread, which emptied a device's map silently). A load reads into a new map and
+// takes it over only when every record was read and the records cover the whole glyph image; a
+// failed load shows one box and leaves the map as it was.
 #pragma once
 
 #include <map>
@@ -37,12 +39,17 @@ public:
     // messages); null or a shorter list gives the system's own texts.
     explicit TZeichensatzLeser(MZeichenMap& mapZeichen, const TStringList* pTexte = nullptr);
 
-    // Checks the header line; bKonvertiert is set when the version differs from 1.0.
+    // Checks the header line; bKonvertiert is set when the version differs from 1.0 and a
+    // conversion took it (none exists, so a check that passes leaves it false).
     bool CheckHeader(TStream* pS19, bool& bKonvertiert);
-    // Texts of another version: accepted, nothing converted.
+    // The conversion of a text of another version: true only for 1.0, which needs none.
     bool ConvertVersion(int nMajor, int nMinor, TStream* pS19);
     // Header check, then the glyphs into the map.
     bool LoadS19Stream(TStream* pS19);
+    // Writes a complete character-set text of the glyphs into pOut (emptied first): header line,
+    // S0, 96 S1 records of 32 bytes, S9, an empty line. vecWorte holds six column words per glyph in
+    // code order; only the low 16 bits of each are written, glyphs past its end are written as 0.
+    static void SaveS19Stream(TMemoryStream* pOut, const std::vector<unsigned long>& vecWorte);
 
 private:
     AnsiString Text(int nIndex) const;
@@ -51,7 +58,7 @@ private:
     const TStringList* m_pTexte;
 };
 
-// Reads a character-set text into the map (an empty map first); false when the text is no valid
+// Reads a character-set text into the map; false, with the map unchanged, when the text is no valid
 // character set.
 bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte);
 

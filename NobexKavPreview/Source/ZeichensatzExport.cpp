@@ -34,15 +34,8 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler
         // A text that leaves glyph bytes unwritten would give the display 0xFF glyphs.
         if (bOk)
         {
-            const std::uint8_t* pMaske = Hex.GetPatchMaske();
-            for (std::uint32_t a = ncBildStart; a <= ncBildEnde; ++a)
-                if (pMaske == nullptr || pMaske[a - ncBildStart] == 0)
-                {
-                    sFehler = "Zeichensatz unvollständig: Adresse "_ansi + VclFormat::FormatC("0x%04X", a) +
-                              " fehlt";
-                    bOk = false;
-                    break;
-                }
+            sFehler = Hex.LueckenFehler();
+            bOk = sFehler.IsEmpty();
         }
         pOut->Clear();
         pOut->SetPosition(0);
@@ -72,6 +65,32 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19)
     return _LoadS19ToHexStream(pOut, pS19, sFehler);
 }
 
+bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwStart, std::uint32_t dwEnde)
+{
+    LOGFKT("_LoadS19ToStream");
+    if (pOut == nullptr || dwEnde < dwStart || !FileExists(sDatei))
+        return false;
+    try
+    {
+        TMemoryStream Kopie;
+        Kopie.LoadFromFile(sDatei);
+        TCdiHexData Hex(dwStart, dwEnde);
+        const bool bOk = Hex.Read(&Kopie, AnsiString());
+        if (Hex.GetBuffer() != nullptr)
+            pOut->WriteBuffer(Hex.GetBuffer(), static_cast<int>(Hex.GetBufferSize()));
+        return bOk;
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart)
 {
     LOGFKT("_MakeStreamToS19");
@@ -88,7 +107,8 @@ bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart
         AnsiString sText;
         AnsiString sZeile;
         Asm.MakeS0(sText);
-        Asm.MakeS1Block(sText, wStart, static_cast<std::uint32_t>(aBild.size()), aBild.data());
+        if (!Asm.MakeS1Block(sText, wStart, static_cast<std::uint32_t>(aBild.size()), aBild.data()))
+            return false;
         Asm.MakeS9(sZeile);
         sText += sZeile;
         pOut->Clear();

@@ -10,7 +10,7 @@
 #include "TMemoryStream.h"
 #include "TScriptedDialogsGTest.h"
 #include "ZeichensatzExport.h"
-#include "ZeichensatzText.h"
+#include "ZeichensatzFehlerFaelle.h"
 
 namespace {
 
@@ -84,6 +84,45 @@ TEST(TAsmS19Test, StreamToS19SplitsIntoRecordsOf32Bytes)
     EXPECT_NE(s.find("\r\nS1231000"), std::string::npos) << s;
     EXPECT_NE(s.find("\r\nS104102011BA\r\nS9030000FC\r\n"), std::string::npos) << s;
     EXPECT_FALSE(_MakeStreamToS19(nullptr, &Aus, 0));
+}
+
+// The 16-bit address used to wrap: 64 bytes at 0xFFE0 gave records at FFE0 and 0000, and true.
+TEST(TAsmS19Test, BytesPastAddressFFFFAreRefusedWithTheOutputUntouched)
+{
+    TMemoryStream Bild;
+    TMemoryStream Aus;
+    Fuelle(Aus, std::string("alt"));
+    Fuelle(Bild, Bytes(64, 0x22));
+    EXPECT_FALSE(_MakeStreamToS19(&Bild, &Aus, 0xFFE0));
+    EXPECT_EQ(Text(Aus), "alt");
+    Fuelle(Bild, Bytes(32, 0x22));
+    EXPECT_TRUE(_MakeStreamToS19(&Bild, &Aus, 0xFFE0)) << "ending exactly at 0xFFFF";
+
+    TAsmS19 Asm;
+    AnsiString sText("x");
+    EXPECT_FALSE(Asm.MakeS1Block(sText, 0xFFFF, 2, Bytes(2).data()));
+    EXPECT_EQ(std::string(sText.c_str()), "x");
+}
+
+TEST(TLoadS19ToStreamTest, ReadsTheWindowAndLeavesTheStreamAloneForAMissingFile)
+{
+    TMemoryStream Aus;
+    Fuelle(Aus, std::string("ab"));
+    Aus.SetPosition(2);
+    EXPECT_FALSE(_LoadS19ToStream(&Aus, "/nonexistent/kav/zeichensatz.nft", 0, 0x0BFF));
+    EXPECT_EQ(Text(Aus), "ab");
+
+    const std::string sDatei = ::testing::TempDir() + "kav-load-s19-to-stream.s19";
+    {
+        std::FILE* f = std::fopen(sDatei.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string s = "S1050010AABB85\r\nS9030000FC\r\n";
+        std::fwrite(s.data(), 1, s.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(_LoadS19ToStream(&Aus, sDatei, 0x000F, 0x0012));
+    EXPECT_EQ(Inhalt(Aus), (Bytes{'a', 'b', 0xFF, 0xAA, 0xBB, 0xFF}));
+    std::remove(sDatei.c_str());
 }
 
 struct TGlyphFall
@@ -189,27 +228,8 @@ TEST_F(TLoadS19ToHexStreamTest, ColumnWordsLeaveLowByteFirst)
     EXPECT_FALSE(_LoadS19ToHexStream(nullptr, &S19));
 }
 
-// Every line of the text, CR LF removed.
-std::vector<std::string> Zeilen(const std::string& s)
-{
-    std::vector<std::string> a;
-    std::size_t p = 0;
-    while (p < s.size())
-    {
-        const std::size_t e = s.find("\r\n", p);
-        a.push_back(s.substr(p, e - p));
-        p = e + 2;
-    }
-    return a;
-}
-
-std::string Zusammen(const std::vector<std::string>& a)
-{
-    std::string s;
-    for (const std::string& z : a)
-        s += z + "\r\n";
-    return s;
-}
+using ZeichensatzText::Zeilen;
+using ZeichensatzText::Zusammen;
 
 // A damaged or incomplete text used to read as success with 0xFF glyphs (a dark display): each case
 // fails and names the line or the address.

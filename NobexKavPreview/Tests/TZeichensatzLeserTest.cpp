@@ -6,7 +6,14 @@
 #include "TMemoryStream.h"
 #include "TScriptedDialogsGTest.h"
 #include "TZeichensatzLeser.h"
-#include "ZeichensatzText.h"
+#include "ZeichensatzFehlerFaelle.h"
+#include "Process.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -35,19 +42,101 @@ TEST_F(TZeichensatzLeserTest, ReadsAllGlyphsOfAWrittenText)
     EXPECT_EQ(map[255][5], static_cast<unsigned long>((255 * 6 + 5) & 0x3FF));
 }
 
-TEST_F(TZeichensatzLeserTest, TextWithoutS1RecordsGivesBlankGlyphs)
+// Each damaged text shows one box and leaves a loaded map as it was (a text of another version used to
+// pass unread and empty the map; a bad record emptied it without a box; a text without records gave
+// 0xFFFF glyphs that the download then refused).
+class TZeichensatzLeserFehler : public TZeichensatzLeserTest,
+                                public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
 {
-    Fuelle(s, "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\nS00600004844521B\r\nS9030000FC\r\n\r\n");
+};
+
+TEST_P(TZeichensatzLeserFehler, ShowsOneBoxAndKeepsTheMap)
+{
+    Fuelle(s, ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort)));
     ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
-    ASSERT_EQ(map.size(), 256u);
-    EXPECT_EQ(map[17], std::vector<unsigned long>(6, 0xFFFF));
+    const MZeichenMap mapVorher = map;
+    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    Fuelle(s, GetParam().sText);
+    EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
+    EXPECT_EQ(map, mapVorher);
+
+    MZeichenMap mapEigen = mapVorher;
+    TZeichensatzLeser Leser(mapEigen);
+    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    EXPECT_FALSE(Leser.LoadS19Stream(&s));
+    EXPECT_EQ(mapEigen, mapVorher) << "the reader's own map as well";
 }
 
-TEST_F(TZeichensatzLeserTest, OtherVersionPassesUnreadAndLeavesTheMapEmpty)
+INSTANTIATE_TEST_SUITE_P(Texte, TZeichensatzLeserFehler, ::testing::ValuesIn(ZeichensatzText::FehlerTexte()),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TZeichensatzLeserTest, TextWithoutS1RecordsIsRefusedNamingTheFirstAddress)
 {
-    Fuelle(s, "SX Version: 2. 0 Typ:ULVO/Characterset_Pertano\r\nS9030000FC\r\n");
-    EXPECT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
+    Dialogs->Expect(IDOK, "Versions-", "Zeichensatz unvollst\xE4ndig: Adresse 0x0000 fehlt");
+    Fuelle(s, "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\nS00600004844521B\r\nS9030000FC\r\n\r\n");
+    EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
     EXPECT_TRUE(map.empty());
+}
+
+TEST_F(TZeichensatzLeserTest, OnlyVersionOneZeroNeedsNoConversion)
+{
+    TZeichensatzLeser Leser(map);
+    EXPECT_TRUE(Leser.ConvertVersion(1, 0, &s));
+    EXPECT_FALSE(Leser.ConvertVersion(2, 0, &s));
+    EXPECT_FALSE(Leser.ConvertVersion(1, 1, &s));
+}
+
+// The writer: an all-zero font as golden lines, read back by srec_cat and by the reader.
+TEST_F(TZeichensatzLeserTest, SaveS19StreamWritesTheWholeFont)
+{
+    TZeichensatzLeser::SaveS19Stream(&s, std::vector<unsigned long>(1536, 0));
+    const std::string sText(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    const std::vector<std::string> a = ZeichensatzText::Zeilen(sText);
+    ASSERT_EQ(a.size(), 100u);
+    EXPECT_EQ(a[0], "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano");
+    EXPECT_EQ(a[1], "S00600004844521B");
+    const std::string sNullen(64, '0');
+    EXPECT_EQ(a[2], "S1230000" + sNullen + "DC");
+    EXPECT_EQ(a[3], "S1230020" + sNullen + "BC");
+    EXPECT_EQ(a[97], "S1230BE0" + sNullen + "F1");
+    for (std::size_t i = 2; i < 98; ++i)
+        EXPECT_EQ(a[i].size(), 74u) << i;
+    EXPECT_EQ(a[98], "S9030000FC");
+    EXPECT_EQ(a[99], "");
+    EXPECT_EQ(sText.substr(sText.size() - 4), "\r\n\r\n");
+
+    ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
+    EXPECT_EQ(map.size(), 256u);
+    EXPECT_EQ(map[255], std::vector<unsigned long>(6, 0));
+
+    // Words keep their low 16 bits, high byte first.
+    std::vector<unsigned long> vecWorte(1536, 0);
+    vecWorte[0] = 0x12345;
+    TZeichensatzLeser::SaveS19Stream(&s, vecWorte);
+    ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
+    EXPECT_EQ(map[0][0], 0x2345u);
+}
+
+TEST_F(TZeichensatzLeserTest, SrecCatReadsTheWrittenFont)
+{
+    TZeichensatzLeser::SaveS19Stream(&s, std::vector<unsigned long>(1536, 0));
+    std::string sText(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    sText = sText.substr(sText.find("\r\n") + 2);  // srec_cat does not know the header line
+    const std::filesystem::path Ordner = std::filesystem::temp_directory_path() /
+                                         ("kav-zeichensatz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    {
+        std::ofstream f(Ordner / "z.s19", std::ios::binary);
+        f << sText;
+    }
+    ASSERT_EQ(TProcess::Start({"srec_cat", (Ordner / "z.s19").string(), "-Motorola", "-o",
+                               (Ordner / "z.bin").string(), "-Binary"})
+                  .Wait(),
+              0);
+    std::ifstream f(Ordner / "z.bin", std::ios::binary);
+    const std::vector<char> aBild((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(aBild, std::vector<char>(3072, 0));
+    std::filesystem::remove_all(Ordner);
 }
 
 TEST_F(TZeichensatzLeserTest, HeaderFaultsShowTheirTextAndFail)

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "DlgProgressStop.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
 #include "TUserDialog.h"
@@ -52,6 +53,8 @@ bool _StartDlgProgress(const RecDlgProgress& rec)
         z.rec = rec;
     }
     const bool bAbbruch = Zeige(rec, rec.nPosition, "start");
+    if (bAbbruch)
+        NobexDialogs::DlgProgressStopPosten(rec);
     std::lock_guard lock(z.mutex);
     z.bAbbruch = z.bAbbruch || bAbbruch;
     return true;
@@ -68,6 +71,8 @@ bool _SetDlgProgress(int nPosition, const RecDlgProgress& rec)
         z.rec.nPosition = nPosition;
     }
     const bool bAbbruch = Zeige(rec, nPosition, "set");
+    if (bAbbruch)
+        NobexDialogs::DlgProgressStopPosten(rec);
     std::lock_guard lock(z.mutex);
     z.bAbbruch = z.bAbbruch || bAbbruch;
     return true;
@@ -86,6 +91,13 @@ bool _StopDlgProgress()
     }
     Zeige(rec, rec.nPosition, "stop");
     return true;
+}
+
+bool _DlgProgressActive()
+{
+    TZustand& z = Zustand();
+    std::lock_guard lock(z.mutex);
+    return z.bOffen;
 }
 
 bool _DlgProgressAbort()

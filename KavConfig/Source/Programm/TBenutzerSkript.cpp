@@ -140,8 +140,8 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
             m_pFace->ExpectFile(TUserDialogKind::FileSave, Utf8ToAnsi(w[1]));
         else if (sArt == "action" && w.size() == 2)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
-        else if (sArt == "screenshot" && w.size() == 2)
-            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
+        else if (sArt == "screenshot" && (w.size() == 2 || w.size() == 3))
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), w.size() == 3 ? Utf8ToAnsi(w[2]) : AnsiString(), 0, nZeile});
         else if (sArt == "hold" && w.size() == 1)
             m_Befehle.push_back({sArt, AnsiString(), AnsiString(), 0, nZeile});
         else if (sArt == "select" && w.size() == 3)
@@ -219,8 +219,9 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
             if (!fnScreenshot)
                 Fehler(b, "screenshot: the program shows no windows");
             NobexBasic::TDataBasis* pAuswahl = pGeraet && m_nAuswahl >= 0 ? pGeraet->FindHandle(m_nAuswahl) : nullptr;
-            if (!fnScreenshot(AnsiToUtf8(b.sName), pAuswahl))
-                Fehler(b, "screenshot: " + AnsiToUtf8(b.sName) + " could not be written");
+            if (!fnScreenshot(AnsiToUtf8(b.sName), pAuswahl, AnsiToUtf8(b.sWert)))
+                Fehler(b, "screenshot: " + AnsiToUtf8(b.sName) + " could not be written" +
+                              (b.sWert.IsEmpty() ? std::string() : " (no open window " + Zitat(b.sWert) + "?)"));
             continue;
         }
         TAction* p = DM.FindeAktion(b.sName);

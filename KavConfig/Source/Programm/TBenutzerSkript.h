@@ -15,7 +15,8 @@
 //                           the entry shown as VALUE, an edit row takes VALUE as typed text, a spin
 //                           row the number VALUE; then the cell is left. The grid is filled anew
 //                           from the object before each set.
-//   screenshot FILE         the program with windows grabs its main window into the PNG file FILE,
+//   screenshot FILE [WINDOW] the program with windows grabs its main window (or its open window
+//                           whose object name is WINDOW, e.g. FormCharTab) into the PNG file FILE,
 //                           the selected object's node chosen in the project window first;
 //                           headless it cannot be carried out
 //   hold                    reports "hold" on standard error and runs nothing more (the program
@@ -73,9 +74,11 @@ public:
     // As Lauf, but a command that cannot be carried out throws EBenutzerSkript naming file and line.
     void Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet);
 
-    // The screenshot step: the file and the selected object (null for none); false when the picture
-    // could not be written. Set by the program with windows; without it the step cannot be carried out.
-    std::function<bool(const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl)> fnScreenshot;
+    // The screenshot step: the file, the selected object (null for none) and the window's name
+    // (empty: the main window); false when the picture could not be written. Set by the program with
+    // windows; without it the step cannot be carried out.
+    std::function<bool(const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl, const std::string& sFenster)>
+        fnScreenshot;
 
     // The script's property grid (the selected object's rows); null before the first select.
     TDrawGridSE* Grid() const { return m_pGrid.get(); }

@@ -29,6 +29,7 @@
 #include "TMemoryStream.h"
 #include "TMyRegistry.h"
 #include "TObjektBasis.h"
+#include "TStringList.h"
 #include "TUlvoEtsDevice.h"
 #include "TUpdateGuard.h"
 #include "TWindowManager.h"
@@ -161,6 +162,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
+    DM.Aktion("ACharTab").fnHandler = [this] { OpenCharTab(); };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
     m_pBearbeitung->BindeAktionen(DM);
 
@@ -706,6 +708,22 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     return bErgebnis;
 }
 
+void TFormMainKav::OpenCharTab()
+{
+    if (CharTabWindow != nullptr)
+    {
+        if (Zeichentabelle.fnNachVorne)
+            Zeichentabelle.fnNachVorne(CharTabWindow);
+        return;
+    }
+    if (!AktDevInst || !AktDevInst->GetZeichensatzStream() || !Zeichentabelle.fnOeffnen)
+        return;
+    TStringList Texte;
+    m_DM.LoadZeichentabellenTexte(&Texte);
+    AktDevInst->GetZeichensatzStream()->SetPosition(0);
+    Zeichentabelle.fnOeffnen(m_hWnd, AktDevInst->GetZeichensatzStream(), &Texte);
+}
+
 bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 {
     if (!SetDevice(lDeviceId, true))
@@ -744,6 +762,10 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
         if (m_DM.bDataChanged)
             ResetEtsParFlag();
         MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
+        // The character table of the main window goes without its question; its changes are in the
+        // device's stream already.
+        if (Zeichentabelle.fnLoeschen)
+            Zeichentabelle.fnLoeschen(m_hWnd);
         if (bClose)
         {
             if (!m_pEts2Cdi->ReturnToEts(bVerwerfen ? 0 : 1))

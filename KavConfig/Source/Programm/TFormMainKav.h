@@ -33,6 +33,9 @@
 #include <string>
 #include <vector>
 
+class TMemoryStream;
+class TStringList;
+
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
@@ -256,6 +259,19 @@ public:
     NobexReport::TImageList ReportBilder;
     // The character-set editor's table window while it is open.
     void* CharTabWindow = nullptr;
+    // The character-set editor's window functions, set by the windows module; headless they stay
+    // unset and the command opens nothing.
+    struct TZeichentabelle
+    {
+        std::function<void(HWND hCaller, TMemoryStream* pCharSet, TStringList* pTexte)> fnOeffnen;
+        std::function<void(void* pFenster)> fnNachVorne;
+        std::function<void(HWND hCaller)> fnLoeschen;
+        std::function<void()> fnZeigerVergessen;
+    } Zeichentabelle;
+    // The command ACharTab: the open table comes to the front, otherwise the device's font opens.
+    void OpenCharTab();
+    // The glyph pictures the last print was given, by position in the character set.
+    const NobexReport::MCharBitmaps& ReportZeichen() const { return m_mapReportZeichen; }
     int TimeOutFunktion = 0;
     // Called each time the editing window has become visible (the headless user script runs here).
     std::function<void()> OnFensterSichtbar;
@@ -303,7 +319,7 @@ private:
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
-    // The print asks for no character-set table: an empty map.
+    // The device's glyphs as 6 x 10 pictures for the print.
     NobexReport::MCharBitmaps m_mapReportZeichen;
 };
 

@@ -251,6 +251,8 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
     }
     case WM_USER_CHARTABCLOSED:
         CharTabWindow = nullptr;
+        if (Zeichentabelle.fnZeigerVergessen)
+            Zeichentabelle.fnZeigerVergessen();
         return 0;
     case WM_USER_UNLINKTOSUBGROUP:
         if (AktDevInst)

@@ -1,0 +1,363 @@
+// The character-table window offscreen, driven as a user would: the table's geometry, the status
+// bar, an edit through the one-character dialog, the message trace to the caller, import, export
+// and the window exports' edges.
+#include "CharTabTexte.h"
+#include "DlgProgressStop.h"
+#include "Messages.h"
+#include "TDlgCharMod.h"
+#include "TFormCharTab.h"
+#include "TMemoryStream.h"
+#include "TZeichensatzLeser.h"
+#include "ZeichensatzFehlerFaelle.h"
+#include "ZeichentabelleFenster.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace NobexKavPreviewFenster;
+using TMsg = TCharTabMessages;
+
+std::string Text(TMemoryStream& s)
+{
+    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+}
+
+void Fuelle(TMemoryStream& s, const std::string& sText)
+{
+    s.Clear();
+    s.Write(sText.data(), static_cast<int>(sText.size()));
+    s.SetPosition(0);
+}
+
+class TFormCharTabTest : public CharTabTest::TQtTest
+{
+protected:
+    TFormCharTabTest()
+    {
+        m_hCaller = CreateStandInWindow(
+            [this](HWND, UINT n, WPARAM, LPARAM l) {
+                aPost.push_back({n, l});
+                return LRESULT(0);
+            },
+            "Caller");
+        NobexKavPreview::TZeichensatzLeser::SaveS19Stream(&Stream, std::vector<unsigned long>(1536, 0));
+        sNullFont = Text(Stream);
+    }
+    ~TFormCharTabTest() override
+    {
+        _DeleteZeichentabelle(m_hCaller);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DestroyWindow(m_hCaller);
+    }
+
+    TFormCharTab& Oeffne(TMemoryStream& s)
+    {
+        _Zeichentabelle(nullptr, m_hCaller, nullptr, nullptr, nullptr, &s, pTexte.get());
+        TFormCharTab* p = ZeichentabelleFenster();
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    // The messages posted to the caller since the last call.
+    std::vector<std::pair<UINT, LPARAM>> Trace()
+    {
+        ProcessMessages();
+        return std::exchange(aPost, {});
+    }
+    static void Schliesse()
+    {
+        if (TFormCharTab* p = ZeichentabelleFenster())
+            p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    HWND m_hCaller = nullptr;
+    std::vector<std::pair<UINT, LPARAM>> aPost;
+    std::unique_ptr<TStringList> pTexte = CharTabTest::Texte();
+    TMemoryStream Stream;
+    std::string sNullFont;
+};
+
+// Click the top-left dot of the next one-character dialog and press OK; bGesehen tells it came.
+void EditiereSpaeter(bool* pbGesehen, bool bKlick = true)
+{
+    QTimer::singleShot(0, [=] {
+        auto* pDlg = qobject_cast<TDlgCharMod*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        *pbGesehen = true;
+        if (bKlick)
+            pDlg->PaintBoxEditMouseDown(15, 25);
+        pDlg->BitBtn1->click();
+    });
+}
+
+TEST_F(TFormCharTabTest, TableStatusBarEditAndCloseWithNo)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    const LPARAM lFenster = reinterpret_cast<LPARAM>(&f);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_SETCHARTABWINDOW, lFenster}}));
+    ASSERT_EQ(f.Rows().size(), 16u);
+    for (const auto& r : f.Rows())
+        EXPECT_EQ(r.GetCount(), 16);
+    EXPECT_EQ(f.Gitter.nCellWidth, 22);
+    EXPECT_EQ(f.Gitter.nCellHeight, 21);
+    EXPECT_EQ(f.Gitter.nRight - f.Gitter.nLeft, 352);
+    EXPECT_EQ(f.Gitter.nBottom - f.Gitter.nTop, 336);
+    EXPECT_EQ(f.Image1->width(), 382);
+    EXPECT_EQ(f.Image1->height(), 357);
+    EXPECT_EQ(f.windowTitle(), "Zeichensatz");
+
+    f.PaintBox1MouseMove(45, 100);
+    EXPECT_EQ(f.aPanels[0]->text(), "Tastenkombination: Alt + 0065");
+    EXPECT_EQ(f.aPanels[1]->text(), "Zeichen = A");
+    f.PaintBox1MouseMove(2, 2);
+    EXPECT_EQ(f.aPanels[1]->text(), "Zeichen = A") << "over no character the panels keep their texts";
+
+    bool bGesehen = false;
+    EditiereSpaeter(&bGesehen);
+    f.PaintBox1DblClick(45, 100);
+    ASSERT_TRUE(bGesehen);
+    EXPECT_EQ(f.GetSelected(), 65);
+    EXPECT_TRUE(f.GetModified());
+    auto aAlt = ZeichensatzText::Zeilen(sNullFont);
+    auto aNeu = ZeichensatzText::Zeilen(Text(Stream));
+    ASSERT_EQ(aNeu.size(), aAlt.size());
+    aAlt[2 + 0x300 / 32] = "S12303000000000000000000000000000001000000000000000000000000000000000000D8";
+    EXPECT_EQ(aNeu, aAlt) << "only the record at 0x0300 changes";
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0}}));
+
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Sollen die \xC4nderungen");
+    Schliesse();
+    EXPECT_EQ(ZeichentabelleFenster(), nullptr);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0},
+                                                             {TMsg::WM_USER_CHARTABCLOSED, 0}}));
+    EXPECT_EQ(Text(Stream), sNullFont) << "the stream has its content at opening back";
+}
+
+TEST_F(TFormCharTabTest, OkWithoutChangeWritesNothingAndCloseAsksNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    bool bGesehen = false;
+    EditiereSpaeter(&bGesehen, false);
+    f.PaintBox1DblClick(45, 100);
+    ASSERT_TRUE(bGesehen);
+    EXPECT_FALSE(f.GetModified());
+    Schliesse();
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
+    EXPECT_EQ(Text(Stream), sNullFont);
+}
+
+TEST_F(TFormCharTabTest, SecondCallOnlyRaisesCodeZeroAndCopy)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    TMemoryStream Anders;
+    Fuelle(Anders, "anders");
+    _Zeichentabelle(nullptr, m_hCaller, nullptr, nullptr, nullptr, &Anders, pTexte.get());
+    EXPECT_EQ(ZeichentabelleFenster(), &f);
+    EXPECT_EQ(Text(Anders), "anders");
+    const LPARAM l = reinterpret_cast<LPARAM>(&f);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_SETCHARTABWINDOW, l},
+                                                             {TMsg::WM_USER_SETCHARTABWINDOW, l}}));
+
+    // Code 0 can be framed and edited, but its menu items stay disabled.
+    bool bGesehen = false;
+    EditiereSpaeter(&bGesehen, false);
+    f.PaintBox1DblClick(25, 15);
+    EXPECT_TRUE(bGesehen);
+    EXPECT_EQ(f.GetSelected(), 0);
+    EXPECT_GE(f.GetFrame().Top, 0);
+    f.MBearbeitenClick();
+    EXPECT_FALSE(f.MWork->isEnabled());
+    EXPECT_FALSE(f.MCopy->isEnabled());
+
+    f.PaintBox1Click(45, 100);
+    f.MBearbeitenClick();
+    EXPECT_TRUE(f.MCopy->isEnabled());
+    f.MCopyClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "A");
+    f.PaintBox1Click(2, 2);
+    EXPECT_EQ(f.GetSelected(), -1);
+    EXPECT_LT(f.GetFrame().Top, 0) << "a click beside every character clears the frame";
+}
+
+TEST_F(TFormCharTabTest, DeleteWithoutWindowStillPostsClosedAndDeleteSkipsTheQuestion)
+{
+    _DeleteZeichentabelle(m_hCaller);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
+
+    TFormCharTab& f = Oeffne(Stream);
+    bool bGesehen = false;
+    EditiereSpaeter(&bGesehen);
+    f.PaintBox1DblClick(45, 100);
+    const std::string sGeaendert = Text(Stream);
+    Trace();
+    _DeleteZeichentabelle(m_hCaller);
+    EXPECT_EQ(ZeichentabelleFenster(), nullptr);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
+    EXPECT_EQ(Text(Stream), sGeaendert) << "the changes made so far stay";
+}
+
+// The main program closing its device while the one-character dialog is open: the dialog closes,
+// nothing more is written into the stream (it may be gone with the device), the window goes.
+TEST_F(TFormCharTabTest, DeleteWhileTheDialogIsOpenWritesNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    bool bGesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<TDlgCharMod*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        bGesehen = true;
+        pDlg->PaintBoxEditMouseDown(15, 25);
+        _DeleteZeichentabelle(m_hCaller);
+    });
+    f.PaintBox1DblClick(45, 100);
+    EXPECT_TRUE(bGesehen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ZeichentabelleFenster(), nullptr);
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
+}
+
+TEST_F(TFormCharTabTest, CancelledBuildLeavesNoRows)
+{
+    TScriptedDialogFace::TAnswer Abbruch;
+    Abbruch.nAnswer = IDCANCEL;
+    Abbruch.eKind = TUserDialogKind::Progress;
+    Dialogs->Expect(Abbruch);
+    TFormCharTab& f = Oeffne(Stream);
+    EXPECT_TRUE(f.Rows().empty());
+    EXPECT_FALSE(_DlgProgressActive());
+    f.PaintBox1MouseMove(45, 100);
+    EXPECT_EQ(f.aPanels[0]->text(), "");
+    Schliesse();
+    EXPECT_EQ(Text(Stream), sNullFont);
+}
+
+class TFormCharTabImport : public TFormCharTabTest,
+                           public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
+{
+};
+
+// A refused import shows one box and changes nothing: stream, map, rows, flag; no message posted.
+TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const auto mapVorher = f.ZeichenMap();
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-import.nft";
+    std::ofstream(sDatei, std::ios::binary) << GetParam().sText;
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    f.MImportClick();
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_EQ(f.ZeichenMap(), mapVorher);
+    EXPECT_EQ(f.Rows().size(), 16u);
+    EXPECT_FALSE(f.GetModified());
+    EXPECT_TRUE(Trace().empty());
+    f.MDateiClick();
+    EXPECT_TRUE(f.MExport->isEnabled());
+    std::remove(sDatei.c_str());
+    Schliesse();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texte, TFormCharTabImport, ::testing::ValuesIn(ZeichensatzText::FehlerTexte()),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-muster.nft";
+    const std::string sMuster = ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
+    std::ofstream(sDatei, std::ios::binary) << sMuster;
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    f.MImportClick();
+    EXPECT_TRUE(f.GetModified());
+    EXPECT_EQ(Text(Stream), sMuster) << "the writer gives the same text";
+    EXPECT_EQ(f.Rows()[15].GetCharData(15)[5], static_cast<unsigned long>((255 * 6 + 5) & 0x3FF));
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0}}));
+
+    const std::string sAus = ::testing::TempDir() + "kav-chartab-export.nft";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, sAus.c_str());
+    f.MExportClick();
+    std::ifstream in(sAus, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), sMuster);
+    std::remove(sDatei.c_str());
+    std::remove(sAus.c_str());
+    Dialogs->Expect(IDYES, "Best\xE4tigen");
+    Schliesse();
+    EXPECT_EQ(Text(Stream), sMuster);
+}
+
+// The table of the default font with A framed, compared with the golden picture (no text in it, so
+// the pixels do not depend on fonts); a mismatch leaves the actual picture in build/screenshots.
+TEST_F(TFormCharTabTest, TableOfTheDefaultFontMatchesTheGoldenPicture)
+{
+    TMemoryStream Font;
+    Font.LoadFromFile(KAV_CHARSET_FILE);
+    TFormCharTab& f = Oeffne(Font);
+    f.PaintBox1Click(45, 100);
+    ASSERT_EQ(f.GetSelected(), 65);
+    const QImage Bild = f.Bild().convertToFormat(QImage::Format_RGB32);
+    const QImage Golden = QImage(KAV_TEST_DATA_DIR "/chartab-table.png").convertToFormat(QImage::Format_RGB32);
+    if (Bild != Golden)
+    {
+        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
+        Bild.save(KAV_SCREENSHOT_DIR "/chartab-table.png", "PNG");
+        ADD_FAILURE() << "the table differs from " << KAV_TEST_DATA_DIR "/chartab-table.png; the actual picture is "
+                      << KAV_SCREENSHOT_DIR "/chartab-table.png";
+    }
+    // The frame is drawn by inversion: a second one removes it.
+    f.DrawSelection();
+    f.PaintBox1Click(2, 2);
+    EXPECT_NE(f.Bild().convertToFormat(QImage::Format_RGB32), Bild);
+    Schliesse();
+}
+
+// Commands that arrive while the table is built wait or are refused: the close comes after the build.
+TEST_F(TFormCharTabTest, CloseDuringTheBuildWaitsForItsEnd)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-bau.nft";
+    std::ofstream(sDatei, std::ios::binary) << sNullFont;
+    int nWaehrend = 0;
+    HWND hStoerer = CreateStandInWindow([&](HWND, UINT n, WPARAM, LPARAM) {
+        if (n != WM_USER)
+            return LRESULT(0);
+        ++nWaehrend;
+        f.close();
+        f.MImportClick();   // refused: no file dialog comes
+        return LRESULT(0);
+    });
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    PostMessage(hStoerer, WM_USER, 0, 0);
+    Dialogs->Expect(IDYES, "Best\xE4tigen");
+    f.MImportClick();
+    EXPECT_EQ(nWaehrend, 1);
+    EXPECT_EQ(ZeichentabelleFenster(), &f) << "the import ends first";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ZeichentabelleFenster(), nullptr) << "closed after the build";
+    EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0},
+                                                             {TMsg::WM_USER_CHARTABCLOSED, 0}}));
+    DestroyWindow(hStoerer);
+    std::remove(sDatei.c_str());
+}
+
+} // namespace
