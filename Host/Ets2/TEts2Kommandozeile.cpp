@@ -12,6 +12,7 @@
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2PanelProdukt.h"
+#include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
 
@@ -75,7 +76,10 @@ Link:
                                    edit-object DEVICE-OBJECT-ID
                                    link DEVICE-ID GROUP-ID
                                    unlink DEVICE-ID GROUP-ID
-                                   import DEVICE-ID
+                                   import DEVICE-ID [--unpack FILE --former-id N]
+                                                     (first as the tool's project import: N into
+                                                     the device's "DeviceId", FILE into the work
+                                                     folder as N.rbg)
                                    export DEVICE-ID          (also prints "file NAME" lines)
                                    copy NEW-DEVICE-ID SOURCE-DEVICE-ID [--flag]
                                    download DEVICE-ID [--mode N] [--new-address A.L.D]
@@ -201,7 +205,8 @@ struct RecArgs
 const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
-    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--refuse-blob-write"};
+    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--refuse-blob-write",
+    "--unpack", "--former-id"};
 const std::set<std::string> setFlagOptions = {"--verbose", "--flag", "--send"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
                                                 "--version4", "--verbose"};
@@ -717,7 +722,10 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     }
     else if (sKind == "import" || sKind == "export")
     {
-        Expect(rest, 1, 1, With({}));
+        Expect(rest, 1, 1, With(sKind == "import" ? std::set<std::string>{"--unpack", "--former-id"} : std::set<std::string>{}));
+        if (rest.mapOption.count("--unpack") != rest.mapOption.count("--former-id"))
+            throw EUsage("'send import' takes --unpack FILE and --former-id N together");
+        NumberOption(rest, "--former-id", 1, 1, 0x7FFFFFFF);
         P::BLOCK_CDI_WORD_ID b;
         b.lId = DeviceId(0);
         r.nFkt = sKind == "import" ? P::FKT_CdiImportDevice : P::FKT_CdiExportDevice;
@@ -811,6 +819,21 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         RecDevice d;
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
+    }
+    // The tool made the new device as a copy of the source: it has the source's parameters.
+    if (request.nFkt == P::FKT_CdiCopyDevice)
+        UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
+    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
+    {
+        try
+        {
+            EntpackeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                  static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
+        }
+        catch (const std::runtime_error& e)
+        {
+            throw ERefused(std::string("--unpack: ") + e.what());
+        }
     }
     const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
     const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
