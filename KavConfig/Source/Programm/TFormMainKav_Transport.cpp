@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "NobexKavTexte.h"
 #include "NobexLogFkt.h"
+#include "Paths.h"
 #include "SysUtils.h"
 #include "TCursorHourGlass.h"
 #include "TDMKav.h"
@@ -165,8 +166,9 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
             // The file holds the compiler data itself (the device instance always writes them).
             if (SaveToFile(sDatei))
             {
+                // The tool opens the file: it gets the path the file system knows.
                 if (pDateien)
-                    pDateien->Add(sDatei);
+                    pDateien->Add(SystemPath(NativePath(sDatei)));
             }
             else
             {
