@@ -1,8 +1,13 @@
 #include "TKavDialogeQt.h"
 
+#include "TFDlgImage.h"
+#include "TGrpAdrDialogeQt.h"
+#include "TModellZeichnung.h"
+
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "Paths.h"
+#include "QtFarbe.h"
 #include "QtText.h"
 #include "SysUtils.h"
 
@@ -10,13 +15,21 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace KavFenster {
@@ -121,24 +134,232 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     return n;
 }
 
+// Six arrangements with their line strips (the picked one's in the request's colour), the quick
+// help of the picked one below, OK only for another choice than the one at opening.
 int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
 {
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
     auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pGitter = new QGridLayout;
     QButtonGroup Gruppe;
-    const int nWahl = StrToIntDef(r.Field("Darstellung"), 0);
+    const int nStart = StrToIntDef(r.Field("DarstellungStart"), -1);
+    const int nWahl = StrToIntDef(r.Field("Darstellung"), -1);
+    const QColor Auswahl = WinQt::ZuQtFarbe(ZuQt(r.Field("FarbeAuswahl")).toUInt(nullptr, 0), Dlg.palette());
+    std::vector<std::vector<QLabel*>> Streifen(6);
     for (int i = 0; i < 6; ++i)
     {
+        auto* pPanel = new QFrame;
+        pPanel->setObjectName(ZuQt("PanelDarstellung" + IntToStr(i + 1)));
+        pPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        auto* pPanelLayout = new QVBoxLayout(pPanel);
         auto* p = new QRadioButton(ZuQt(r.Field("RbtnDarstellung" + IntToStr(i + 1))));
         p->setObjectName(ZuQt("RbtnDarstellung" + IntToStr(i + 1)));
-        p->setChecked(i == nWahl);
         Gruppe.addButton(p, i);
-        pLayout->addWidget(p);
+        pPanelLayout->addWidget(p);
+        auto* pBild = new QFrame;
+        pBild->setFrameStyle(QFrame::Box | QFrame::Plain);
+        pBild->setFixedSize(131, 70);
+        auto* pBildLayout = new QVBoxLayout(pBild);
+        pBildLayout->setContentsMargins(1, 1, 1, 1);
+        pBildLayout->setSpacing(0);
+        const QStringList Zeilen = ZuQt(r.Field("PanelDarstellung" + IntToStr(i + 1))).split(',', Qt::SkipEmptyParts);
+        for (int z = 0; z < Zeilen.size(); ++z)
+        {
+            auto* pStreifen = new QLabel(ZuQt(r.Field("Zeile")) + " " + QString::number(z + 1));
+            pStreifen->setAlignment(Qt::AlignCenter);
+            pStreifen->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            pStreifen->setAutoFillBackground(true);
+            pStreifen->setFixedHeight(17 * Zeilen[z].toInt());
+            pBildLayout->addWidget(pStreifen);
+            Streifen[i].push_back(pStreifen);
+        }
+        pBildLayout->addStretch();
+        pPanelLayout->addWidget(pBild);
+        pGitter->addWidget(pPanel, i / 3, i % 3);
     }
-    Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
+    pLayout->addLayout(pGitter);
+    auto* pHilfe = new QTextEdit;
+    pHilfe->setObjectName("RichEditFeld");
+    pHilfe->setReadOnly(true);
+    pHilfe->setTabChangesFocus(true);
+    pHilfe->setFixedHeight(89);
+    pHilfe->setPalette(QToolTip::palette());
+    pLayout->addWidget(pHilfe);
+    QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
+    const auto Zeigen = [&] {
+        const int n = Gruppe.checkedId();
+        for (int i = 0; i < 6; ++i)
+            for (QLabel* p : Streifen[i])
+            {
+                QPalette Farben = p->palette();
+                Farben.setColor(QPalette::Window, i == n ? Auswahl : Dlg.palette().color(QPalette::Button));
+                p->setPalette(Farben);
+            }
+        pOk->setEnabled(n >= 0 && n != nStart);
+    };
+    if (nWahl >= 0 && nWahl < 6)
+    {
+        Gruppe.button(nWahl)->setChecked(true);
+        pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(nWahl))));
+    }
+    QObject::connect(&Gruppe, &QButtonGroup::idClicked, &Dlg, [&](int n) {
+        Zeigen();
+        pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(n))));
+    });
+    Zeigen();
     const int n = Ergebnis(Dlg);
     r.SetField("Darstellung", IntToStr(Gruppe.checkedId()));
+    return n;
+}
+
+// The panel front behind the picture preview: our own drawing of the device with its display.
+QPixmap PanelBild(const std::optional<KavConfig::TMonoBild>& Bild)
+{
+    QPixmap Panel(228, 220);
+    Panel.fill(Qt::transparent);
+    QPainter Maler(&Panel);
+    Maler.setRenderHint(QPainter::Antialiasing);
+    Maler.setBrush(QColor(0xE8, 0xE8, 0xE4));
+    Maler.setPen(QColor(0x90, 0x90, 0x90));
+    Maler.drawRoundedRect(QRectF(2, 2, 224, 216), 14, 14);
+    Maler.setBrush(QColor(0x30, 0x30, 0x30));
+    Maler.drawRect(QRect(26, 31, 176, 71));
+    const QRect Anzeige(32, 37, 164, 59);
+    Maler.fillRect(Anzeige, QColor(0xB8, 0xD0, 0x98));
+    for (int i = 0; i < 4; ++i)
+    {
+        Maler.setBrush(QColor(0xC8, 0xC8, 0xC4));
+        Maler.drawRoundedRect(QRectF(24 + i * 47, 130, 38, 60), 6, 6);
+    }
+    if (Bild.has_value())
+    {
+        // White is transparent; the dark pixels lie on the display.
+        QImage Punkte(Bild->Breite(), Bild->Hoehe(), QImage::Format_ARGB32);
+        Punkte.fill(Qt::transparent);
+        for (int y = 0; y < Bild->Hoehe(); ++y)
+            for (int x = 0; x < Bild->Breite(); ++x)
+                if (!Bild->Weiss(x, y))
+                    Punkte.setPixel(x, y, qRgb(0x10, 0x20, 0x10));
+        Maler.drawImage(Anzeige, Punkte);
+    }
+    return Panel;
+}
+
+int Bilderliste(TUserDialogRequest& r, KavConfig::TFDlgImage& M, QDialog& Dlg)
+{
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pOben = new QHBoxLayout;
+    auto* pPanel = new QLabel;
+    pPanel->setObjectName("Panel");
+    pPanel->setFixedSize(228, 220);
+    pOben->addWidget(pPanel);
+    auto* pKnoepfe = new QVBoxLayout;
+    const auto Knopf = [&](const char* sFeld) {
+        auto* p = new QPushButton(ZuQt(r.Field(sFeld)));
+        p->setObjectName(sFeld);
+        p->setAutoDefault(false);
+        pKnoepfe->addWidget(p);
+        return p;
+    };
+    QPushButton* pHinzu = Knopf("ButtonAdd");
+    QPushButton* pNeu = Knopf("ButtonNew");
+    QPushButton* pLoeschen = Knopf("ButtonDelete");
+    QPushButton* pBearbeiten = Knopf("ButtonBearbeiten");
+    pKnoepfe->addStretch();
+    pOben->addLayout(pKnoepfe);
+    pLayout->addLayout(pOben);
+    auto* pListe = new QListWidget;
+    pListe->setObjectName("ListView");
+    pLayout->addWidget(pListe);
+    auto* pUnten = new QHBoxLayout;
+    pUnten->addStretch();
+    auto* pOk = new QPushButton(ZuQt(r.Field("ButtonOk")));
+    auto* pAbbrechen = new QPushButton(ZuQt(r.Field("ButtonCancel")));
+    auto* pHilfe = new QPushButton(ZuQt(r.Field("ButtonHelp")));
+    pHilfe->setEnabled(false);
+    for (QPushButton* p : {pOk, pAbbrechen, pHilfe})
+        pUnten->addWidget(p);
+    pLayout->addLayout(pUnten);
+
+    bool bFuellen = false;
+    const QStyle* pStil = QApplication::style();
+    const std::function<void()> Zeigen = [&] {
+        bFuellen = true;
+        pListe->clear();
+        for (int i = 0; i < M.ListView().Count(); ++i)
+        {
+            const TListItem& Item = *M.ListView().Item(i);
+            auto* p = new QListWidgetItem(
+                pStil->standardIcon(Item.nImageIndex == 0 ? QStyle::SP_DialogCancelButton : QStyle::SP_FileIcon),
+                ZuQt(Item.sCaption), pListe);
+            if (Item.bSelected)
+                pListe->setCurrentItem(p);
+        }
+        pPanel->setPixmap(PanelBild(M.Vorschau()));
+        pHinzu->setEnabled(M.AddEnabled());
+        pLoeschen->setEnabled(M.DeleteEnabled());
+        pBearbeiten->setEnabled(M.BearbeitenEnabled());
+        bFuellen = false;
+    };
+    QObject::connect(pListe, &QListWidget::currentRowChanged, &Dlg, [&](int n) {
+        if (bFuellen)
+            return;
+        M.Auswaehlen(n);
+        pPanel->setPixmap(PanelBild(M.Vorschau()));
+        pLoeschen->setEnabled(M.DeleteEnabled());
+        pBearbeiten->setEnabled(M.BearbeitenEnabled());
+    });
+    const auto Klick = [&](QPushButton* p, void (KavConfig::TFDlgImage::*fn)()) {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, [&M, fn, &Zeigen] {
+            (M.*fn)();
+            Zeigen();
+        });
+    };
+    Klick(pHinzu, &KavConfig::TFDlgImage::ButtonAddClick);
+    Klick(pNeu, &KavConfig::TFDlgImage::ButtonNewClick);
+    Klick(pLoeschen, &KavConfig::TFDlgImage::ButtonDeleteClick);
+    Klick(pBearbeiten, &KavConfig::TFDlgImage::ButtonBearbeitenClick);
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+        if (const int n = M.PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, &QDialog::reject);
+    Zeigen();
+    return Dlg.exec() == KavConfig::TFDlgImage::mrOk ? KavConfig::TFDlgImage::mrOk : KavConfig::TFDlgImage::mrCancel;
+}
+
+// The import choice: two radio buttons with their explanations; "without" is checked at first.
+int Import(TUserDialogRequest& r, QWidget* pParent)
+{
+    QDialog Dlg(pParent);
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pRahmen = new QFrame;
+    pRahmen->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* pRahmenLayout = new QVBoxLayout(pRahmen);
+    QButtonGroup Gruppe;
+    const auto Wahl = [&](const char* sFeld, const char* sLabel) {
+        auto* p = new QRadioButton(ZuQt(r.Field(AnsiString(sFeld) + ".Caption")));
+        p->setObjectName(sFeld);
+        p->setChecked(r.Field(sFeld) == "1");
+        Gruppe.addButton(p);
+        pRahmenLayout->addWidget(p);
+        auto* pText = new QLabel(ZuQt(r.Field(sLabel)));
+        pText->setWordWrap(true);
+        pText->setIndent(20);
+        pRahmenLayout->addWidget(pText);
+        return p;
+    };
+    QRadioButton* pOhne = Wahl("RBWithoutGroupAddress", "LabelOhneGa");
+    QRadioButton* pMit = Wahl("RBWithGroupAddress", "LabelMitGa");
+    pLayout->addWidget(pRahmen);
+    QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "ButtonOk", "ButtonCancel");
+    Dlg.resize(556, 318);
+    pOk->setFocus();
+    const int n = Ergebnis(Dlg);
+    r.SetField("RBWithoutGroupAddress", pOhne->isChecked() ? "1" : "0");
+    r.SetField("RBWithGroupAddress", pMit->isChecked() ? "1" : "0");
     return n;
 }
 
@@ -230,6 +451,10 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgDarstellungZeilen", DarstellungZeilen);
     Face.RegisterCustomDialog("TFDlgSysText", SysText);
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
+    Face.RegisterCustomDialog("TFDlgImport", Import);
+    Face.RegisterCustomDialog(KavConfig::TFDlgImage::pszDialogName,
+                              ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste));
+    RegistriereGrpAdrDialoge(Face);
 }
 
 } // namespace KavFenster

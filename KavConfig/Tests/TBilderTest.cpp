@@ -14,6 +14,7 @@ namespace {
 
 using namespace KavConfigTest;
 using KavConfig::TDeviceInstanzKav;
+using KavConfig::TFDlgImage;
 
 std::vector<std::uint8_t> Bytes(TMemoryStream& s)
 {
@@ -107,57 +108,44 @@ TEST_F(TBilderTest, LookUpAndGraphicReadTheWholePictureFromItsStart)
     EXPECT_EQ(pInstanz->GetUsedImageStream(), nullptr);
 }
 
+// The device's picture dialog: Cancel after a delete leaves the map, OK takes the selection.
 TEST_F(TBilderTest, DialogWritesItsEditedCopyBackOnlyOnOk)
 {
     AnsiString sBild = "Logo";
     EXPECT_FALSE(pInstanz->ModifyBackgroundImage(nullptr));
-
-    // Cancel: the map and the name stay.
-    TScriptedDialogFace::TAnswer Abbruch;
-    Abbruch.nAnswer = 2;
-    Abbruch.sName = "TFDlgImage";
-    Abbruch.Results = {{"Bilder", "Neu=00"}, {"Bild", "Neu"}};
-    Dialogs->Expect(Abbruch);
+    const auto Spiele = [this](std::function<int(TFDlgImage&)> fn) {
+        Dialogs->ExpectPlay(TFDlgImage::pszDialogName,
+                            [fn](TUserDialogRequest& r) { return fn(*dynamic_cast<TFDlgImage*>(r.pModel)); });
+    };
+    Spiele([](TFDlgImage& Dlg) {
+        Dlg.Auswaehlen(1);
+        Dlg.ButtonDeleteClick();
+        return TFDlgImage::mrCancel;
+    });
+    Dialogs->Expect(IDOK, Ansi("Löschen"));
     EXPECT_FALSE(pInstanz->ModifyBackgroundImage(&sBild));
     EXPECT_EQ(sBild, AnsiString("Logo"));
     EXPECT_EQ(pInstanz->GetImagesMap().size(), 2u);
+    EXPECT_EQ(Dialogs->Shown().front().sCaption, "Bilderliste");
 
-    // OK with only another selection: the copy the dialog was given comes back whole.
-    TScriptedDialogFace::TAnswer Ok;
-    Ok.nAnswer = 1;
-    Ok.sName = "TFDlgImage";
-    Ok.Results = {{"Bild", "Start"}};
-    Dialogs->Expect(Ok);
+    Spiele([](TFDlgImage& Dlg) {
+        Dlg.Auswaehlen(2);
+        return Dlg.PressOk();
+    });
     EXPECT_TRUE(pInstanz->ModifyBackgroundImage(&sBild));
     EXPECT_EQ(sBild, AnsiString("Start"));
     ASSERT_EQ(pInstanz->GetImagesMap().size(), 2u);
     EXPECT_EQ(Bytes(*pInstanz->LoadBackgroundImage("Start")), (std::vector<std::uint8_t>{0xFF, 0xEE}));
-    EXPECT_EQ(Dialogs->Shown().back().Field("Bilder"), AnsiString("Logo=0102\r\nStart=FFEE\r\n"));
-    EXPECT_EQ(Dialogs->Shown().back().Field("MaxBilder"), AnsiString("10"));
 
-    // OK: Start removed, Logo replaced, Neu added and selected.
-    Ok.Results = {{"Bilder", "Logo=0A0B\r\nNeu=FF\r\n"}, {"Bild", "Neu"}};
-    Dialogs->Expect(Ok);
+    Spiele([](TFDlgImage& Dlg) {
+        Dlg.Auswaehlen(1);
+        Dlg.ButtonDeleteClick();
+        return Dlg.PressOk();
+    });
+    Dialogs->Expect(IDOK, Ansi("Löschen"));
     EXPECT_TRUE(pInstanz->ModifyBackgroundImage(&sBild));
-    EXPECT_EQ(sBild, AnsiString("Neu"));
-    EXPECT_EQ(pInstanz->LoadBackgroundImage("Start"), nullptr);
-    EXPECT_EQ(Bytes(*pInstanz->LoadBackgroundImage("Logo")), (std::vector<std::uint8_t>{0x0A, 0x0B}));
-
-    // OK with an entry without picture selected: the name becomes empty.
-    Ok.Results = {{"Bilder", "Logo=0A0B\r\nLeer=\r\n"}, {"Bild", "Leer"}};
-    Dialogs->Expect(Ok);
-    EXPECT_TRUE(pInstanz->ModifyBackgroundImage(&sBild));
-    EXPECT_TRUE(sBild.IsEmpty());
-
-    // A copy that does not read changes nothing.
-    Ok.Results = {{"Bilder", "Logo=XY"}, {"Bild", "Logo"}};
-    Dialogs->Expect(Ok);
-    Dialogs->Expect(IDOK, AnsiString(), "HighNibble nicht gefunden");
-    Dialogs->Expect(IDOK, "Bilder", "Bild nicht lesbar: Logo");
-    sBild = "Leer";
-    EXPECT_FALSE(pInstanz->ModifyBackgroundImage(&sBild));
-    EXPECT_EQ(sBild, AnsiString("Leer"));
-    EXPECT_EQ(pInstanz->GetImagesMap().size(), 2u);
+    EXPECT_EQ(sBild, AnsiString("Start"));
+    EXPECT_EQ(pInstanz->LoadBackgroundImage("Logo"), nullptr);
 }
 
 } // namespace

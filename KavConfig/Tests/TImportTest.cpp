@@ -10,7 +10,9 @@
 #include "LeeresGeraet.h"
 #include "TEtsObjekt.h"
 #include "TEtsProgressDialog.h"
+#include "TDlgMyInputQuery.h"
 #include "TFDlgGaCheck.h"
+#include "TFDlgGrpAddrChange.h"
 #include "TUlvoEtsDevice.h"
 #include "TUlvoObjekt.h"
 
@@ -175,14 +177,32 @@ protected:
     std::int32_t nSubB123 = 0;
 };
 
-TScriptedDialogFace::TAnswer GaCheck(int nAnswer, std::map<AnsiString, AnsiString> Results = {})
+TScriptedDialogFace::TAnswer GaCheck(int nAnswer)
 {
     TScriptedDialogFace::TAnswer a;
     a.nAnswer = nAnswer;
     a.eKind = TUserDialogKind::Custom;
     a.sName = KavConfig::TFDlgGaCheck::pszDialogName;
-    a.Results = std::move(Results);
     return a;
+}
+
+// The change dialog as a user plays it: the address typed, Enter, Yes to the creation question, the
+// name typed, OK.
+void NeueAdresseImWechsel(TScriptedDialogsGuard& Dialogs, const char* pszAdresse, const char* pszName)
+{
+    Dialogs->ExpectPlay(KavConfig::TFDlgGrpAddrChange::pszDialogName, [pszAdresse](TUserDialogRequest& r) {
+        auto& Dlg = *dynamic_cast<KavConfig::TFDlgGrpAddrChange*>(r.pModel);
+        Dlg.EditSollGaChange(pszAdresse);
+        Dlg.EditSollGaKeyPress('\r');
+        return Dlg.PressOk();
+    });
+    Dialogs->Expect(IDYES, "Hinweis", "wurde nicht gefunden");
+    TScriptedDialogFace::TAnswer Name;
+    Name.nAnswer = KavConfig::TDlgMyInputQuery::mrOk;
+    Name.eKind = TUserDialogKind::Custom;
+    Name.sName = KavConfig::TDlgMyInputQuery::pszDialogName;
+    Name.Results["EditText"] = pszName;
+    Dialogs->Expect(Name);
 }
 
 const TUserDialogRequest* Letzter(const std::vector<TUserDialogRequest>& lst, const char* pszName)
@@ -210,18 +230,26 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
     Blob(BlobA);
 
     InstanzB(true);
-    // 1/2/3 exists in B; 1/2/5 is created, 1/2/4 (a side record's link) goes to a new 1/2/7, the
-    // link to 1/2/6 is dropped.
-    Dialogs->Expect(GaCheck(1, {{"Adressen", "1/2/3=1/2/3\r\n1/2/4=1/2/7\r\n1/2/5=1/2/5\r\n1/2/6=\r\n"},
-                                {"Neu", "1/2/5=Fuenf\r\n1/2/7=Sieben\r\n"}}));
+    // 1/2/3 exists in B; 1/2/4 (a side record's link) goes to a new 1/2/7 and 1/2/5 is created, both
+    // through the change dialog; the link to 1/2/6 is dropped.
+    AnsiString sStatus;
+    Dialogs->ExpectPlay(KavConfig::TFDlgGaCheck::pszDialogName, [&sStatus](TUserDialogRequest& r) {
+        auto& Dlg = *dynamic_cast<KavConfig::TFDlgGaCheck*>(r.pModel);
+        for (int i = 0; i < Dlg.ListView().Count(); ++i)
+            sStatus += Dlg.ListView().Item(i)->sCaption + "=" + Dlg.ListView().Item(i)->lstSubItems.at(2) + ";";
+        Dlg.Auswaehlen(1);
+        Dlg.ButtonChangeClick();
+        Dlg.Auswaehlen(2);
+        Dlg.ButtonChangeClick();
+        return Dlg.PressOk();
+    });
+    NeueAdresseImWechsel(Dialogs, "1/2/7", "Sieben");
+    NeueAdresseImWechsel(Dialogs, "1/2/5", "Fuenf");
     pInstanz->bAskAssociations = true;
     ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, true));
     EXPECT_TRUE(pInstanz->bAskAssociations) << "later deletions of linked objects still ask";
 
-    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
-    const TUserDialogRequest* pCheck = Letzter(lstGezeigt, "TFDlgGaCheck");
-    ASSERT_NE(pCheck, nullptr);
-    EXPECT_EQ(pCheck->Field("Status"), AnsiString("1/2/3=Ok\r\n1/2/4=fehlt\r\n1/2/5=fehlt\r\n1/2/6=fehlt\r\n"));
+    EXPECT_EQ(sStatus, "1/2/3=Ok;1/2/4=fehlt;1/2/5=fehlt;1/2/6=fehlt;");
 
     const std::int32_t nB125 = SubB(1, 2, 5), nB127 = SubB(1, 2, 7);
     EXPECT_NE(nB125, 0);
@@ -368,7 +396,7 @@ TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
     const int nSaetze = pInstanz->GetAnzahlDatensaetze();
     pInstanz->bAskAssociations = false;
 
-    Dialogs->Expect(GaCheck(2));
+    Dialogs->Expect(GaCheck(KavConfig::TFDlgGaCheck::mrAbort));
     EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true)) << "a cancelled check answers true";
     EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieAbgebrochen) << "told apart from a success";
     ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
@@ -377,22 +405,6 @@ TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
     EXPECT_TRUE(ObjekteB().empty());
     EXPECT_FALSE(pInstanz->bAskAssociations);
-}
-
-TEST_F(TImportTest, CheckAnswerThatCannotBeReadCountsAsCancelled)
-{
-    Verbinde(NeuesObjekt(30, 1, "Licht"), Adr(1, 2, 6));
-    TMemoryStream BlobA;
-    Blob(BlobA);
-    InstanzB(true);
-    for (const char* pszZeile : {"1/9/3=1/2/3\r\n", "1/2/6=1/2\r\n"})
-    {
-        SCOPED_TRACE(pszZeile);
-        Dialogs->Expect(GaCheck(1, {{"Adressen", pszZeile}}));
-        Dialogs->Expect(IDOK, Ansi("Gruppenadressen prüfen"), AnsiString("Zeile nicht lesbar: ") + AnsiString(pszZeile).Trim());
-        EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true));
-        EXPECT_TRUE(ObjekteB().empty()) << "nothing changed";
-    }
 }
 
 TEST_F(TImportTest, NewAddressesStopAtTheFirstThatCannotBeCreated)

@@ -3,6 +3,7 @@
 #include "TDlgLinkToGrpAdr.h"
 #include "TDlgLinkToInternpAdr.h"
 #include "TDlgMyInputQuery.h"
+#include "TFDlgImport.h"
 #include "TScriptedDialogsGTest.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,33 @@ TEST_F(TKleineDialoge, JumpDialogGivesTheTypedNumberOrMinusOne)
     EXPECT_EQ(Dlg.ObjNr(), -1);
     Dialogs->Expect(Eingabe("TDlgJumpToObj", 2, {{"EditObjNr", "5"}}));
     EXPECT_EQ(Dlg.ShowModal(), TDlgJumpToObj::mrCancel);
+}
+
+TEST_F(TKleineDialoge, ImportDialogOkUntouchedMeansWithoutGroupAddresses)
+{
+    TFDlgImport Dlg(nullptr);
+    Dialogs->Expect(Eingabe("TFDlgImport", 1, {}));
+    ASSERT_EQ(Dlg.ShowModal(), TFDlgImport::mrOk);
+    EXPECT_FALSE(Dlg.MitGruppenAdressen());
+    const TUserDialogRequest r = Dialogs->Shown().at(0);
+    EXPECT_EQ(r.sCaption, "Vorlage importierten");
+    EXPECT_EQ(r.Field("RBWithoutGroupAddress"), "1");
+    EXPECT_EQ(r.Field("RBWithGroupAddress"), "0");
+    EXPECT_EQ(r.Field("RBWithoutGroupAddress.Caption"), "&Import ohne Gruppenadressen");
+    EXPECT_EQ(r.Field("RBWithGroupAddress.Caption"), "Import &mit Gruppenadressen");
+    EXPECT_EQ(r.Field("LabelOhneGa"),
+              Ansi("Die projektieren Daten werden importiert, ETS-Gruppenadressen werden nicht berücksichtigt."));
+    EXPECT_EQ(r.Field("LabelMitGa"), Ansi("Bei dem Import werden aus der Vorlage alle Daten inklusive der verbundenen "
+                                          "ETS-Gruppenadressen berücksichtigt."));
+    EXPECT_EQ(r.Field("ButtonHelp"), "&Hilfe");
+
+    Dialogs->Expect(Eingabe("TFDlgImport", 1, {{"RBWithGroupAddress", "1"}, {"RBWithoutGroupAddress", "0"}}));
+    ASSERT_EQ(Dlg.ShowModal(), TFDlgImport::mrOk);
+    EXPECT_TRUE(Dlg.MitGruppenAdressen());
+    TFDlgImport Abbruch(nullptr);
+    Dialogs->Expect(Eingabe("TFDlgImport", 2, {{"RBWithGroupAddress", "1"}}));
+    EXPECT_EQ(Abbruch.ShowModal(), TFDlgImport::mrCancel);
+    EXPECT_FALSE(Abbruch.MitGruppenAdressen());
 }
 
 struct TGrpAdrFall

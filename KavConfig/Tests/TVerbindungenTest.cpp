@@ -3,6 +3,8 @@
 // flags in ETS2.
 #include <gtest/gtest.h>
 
+#include "TDlgSelGrpAddr.h"
+
 #include "SysUtils.h"
 
 #include "LeeresGeraet.h"
@@ -209,6 +211,30 @@ TEST_F(TVerbindungenTest, SendingAddressThatCannotBeMadeAgainLeavesBothSidesAgre
 
 // --- The link dialog -----------------------------------------------------------------------------
 
+// The selection dialog as a user plays it: fn on the dialog, then its result.
+void Spiele(TScriptedDialogsGuard& Dialogs, std::function<int(KavConfig::TDlgSelGrpAddr&)> fn)
+{
+    Dialogs->ExpectPlay(KavConfig::TDlgSelGrpAddr::pszDialogName, [fn](TUserDialogRequest& r) {
+        return fn(*dynamic_cast<KavConfig::TDlgSelGrpAddr*>(r.pModel));
+    });
+}
+
+std::string Liste(const TListViewModel& l)
+{
+    std::string s;
+    for (int i = 0; i < l.Count(); ++i)
+        s += l.Item(i)->sCaption.str() + " " + l.Item(i)->lstSubItems.at(0).str() + ";";
+    return s;
+}
+
+int Zeile(const TListViewModel& l, const char* pszAdresse)
+{
+    for (int i = 0; i < l.Count(); ++i)
+        if (l.Item(i)->sCaption == pszAdresse)
+            return i;
+    return -1;
+}
+
 TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
 {
     TEtsObjekt* pObjekt = EtsObjekt(3, 1);
@@ -217,25 +243,28 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
     auto* pByteGruppe = pInstanz->CreateInternGrpAdr(6, "Byte", false, false);
     pByteGruppe->SetGroupTyp(7);
 
-    TScriptedDialogFace::TAnswer Abbruch;
-    Abbruch.nAnswer = 3;
-    Abbruch.sName = "TDlgSelGrpAddr";
-    Abbruch.Results = {{"Zugewiesen", "E:" + IntToStr(nSub124)}};
-    Dialogs->Expect(Abbruch);
+    // Cancel after moving leaves the links.
+    std::string sLinks, sRechts;
+    Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
+        sLinks = Liste(Dlg.Source());
+        sRechts = Liste(Dlg.Dest());
+        Dlg.btnIncludeAllClick();
+        return KavConfig::TDlgSelGrpAddr::mrAbort;
+    });
     EXPECT_FALSE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_OPENDLGGRPADRTOOBJECT, 0, reinterpret_cast<LPARAM>(pObjekt)));
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
-    const TUserDialogRequest Gezeigt = Dialogs->Shown().back();
-    const std::string sAuswahl = Gezeigt.Field("Auswahl").str();
-    EXPECT_EQ(Gezeigt.Field("Limit"), AnsiString("0"));
-    EXPECT_NE(sAuswahl.find("E:" + std::to_string(nSub124) + ";1/2/4;"), std::string::npos) << sAuswahl;
-    EXPECT_NE(sAuswahl.find("I:" + std::to_string(pIntern->GetHandle()) + ";int/5;Intern"), std::string::npos);
-    EXPECT_EQ(sAuswahl.find("int/6"), std::string::npos) << "a group of another size is not offered";
+    EXPECT_EQ(sLinks, Ansi("1/2/4 Flur;1/2/5 Küche;int/5 Intern;").str()) << "a group of another size is not offered";
+    EXPECT_EQ(sRechts, "1/2/3 Bad;");
 
-    TScriptedDialogFace::TAnswer Ok;
-    Ok.nAnswer = 1;
-    Ok.sName = "TDlgSelGrpAddr";
-    Ok.Results = {{"Zugewiesen", "E:" + IntToStr(nSub124) + "\r\nI:" + IntToStr(pIntern->GetHandle()) + "\r\n"}};
-    Dialogs->Expect(Ok);
+    Spiele(Dialogs, [](KavConfig::TDlgSelGrpAddr& Dlg) {
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Dest(), 0);
+        Dlg.ListDblClick(Dlg.Dest());
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "1/2/4"));
+        Dlg.btnIncludeClick();
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "int/5"));
+        Dlg.btnIncludeClick();
+        return Dlg.PressOk();
+    });
     EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub124});
     EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
@@ -243,28 +272,86 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
     ASSERT_EQ(lst.size(), 1u);
     EXPECT_EQ(lst.front().nSubGroupId, nSub124);
 
-    // A choice outside the offer changes nothing.
-    Ok.Results = {{"Zugewiesen", "I:" + IntToStr(pByteGruppe->GetHandle())}};
-    Dialogs->Expect(Ok);
-    Dialogs->Expect(IDOK, "Gruppenadressen", "nicht w\xE4hlbar");
-    EXPECT_FALSE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
-    EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
+    // OK as the dialog opened keeps the links.
+    Dialogs->Expect(IDOK);
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub124});
 }
 
-TEST_F(TVerbindungenTest, LinkDialogRefusesMoreThanTheObjectsLimit)
+TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates)
+{
+    ASSERT_TRUE(Drop(nSub124, EtsObjekt(3, 1)));   // 1/2/4 takes 1-bit objects now
+    ASSERT_TRUE(Drop(nSub125, EtsObjekt(4, 8)));   // 1/2/5 1-byte objects
+    TEtsObjekt* pObjekt = EtsObjekt(5, 8);
+    std::vector<std::string> lstReihen;
+    std::vector<AnsiString> lstSpalten;
+    Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
+        lstReihen.push_back(Liste(Dlg.Source()));
+        for (int i = 0; i < 2; ++i)
+        {
+            Dlg.ListColumnClick(Dlg.Source(), 1);
+            lstReihen.push_back(Liste(Dlg.Source()));
+            lstSpalten.push_back(Dlg.Spalten(Dlg.Source())[1]);
+        }
+        Dlg.ListColumnClick(Dlg.Source(), 0);
+        // In the left list: selected.
+        Dlg.edtGrpAddrChange("1.2 3");
+        EXPECT_FALSE(Dlg.edtGrpAddrKeyPress('\r'));
+        EXPECT_EQ(Dlg.EditGrpAddr(), "1.2 3");
+        EXPECT_EQ(Dlg.Source().Selected() ? Dlg.Source().Selected()->sCaption : AnsiString(), "1/2/3");
+        EXPECT_TRUE(Dlg.IncludeEnabled());
+        // In the right list: not suitable here.
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "1/2/5"));
+        Dlg.btnIncludeClick();
+        Dlg.edtGrpAddrChange("1/2/5");
+        Dlg.btnSearchAddClick();
+        // Missing: asked, named and created, last in the left list.
+        Dlg.edtGrpAddrChange(" 1/2/9 ");
+        Dlg.btnSearchAddClick();
+        lstReihen.push_back(Liste(Dlg.Source()));
+        return Dlg.PressOk();
+    });
+    Dialogs->Expect(IDOK, "Hinweis", "Die Gruppenadresse [1/2/5] ist fuer diesen Objekt-Typ nicht geeignet!");
+    Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [1/2/9] wurde nicht gefunden!\n\nSoll diese angelegt werden?");
+    TScriptedDialogFace::TAnswer Name;
+    Name.nAnswer = 1;
+    Name.eKind = TUserDialogKind::Custom;
+    Name.sName = "TDlgMyInputQuery";
+    Name.Results["EditText"] = "Neu";
+    Dialogs->Expect(Name);
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    // A 1-byte object: 1/2/5 of its size and the free 1/2/3, not 1/2/4.
+    EXPECT_EQ(lstReihen, (std::vector<std::string>{Ansi("1/2/3 Bad;1/2/5 Küche;").str(), Ansi("1/2/3 Bad;1/2/5 Küche;").str(),
+                                                   Ansi("1/2/5 Küche;1/2/3 Bad;").str(), "1/2/3 Bad;1/2/9 Neu;"}));
+    EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Name *", "Name *"}));
+    const std::int32_t nSub129 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 9, "anders");
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub125});
+    EXPECT_NE(nSub129, 0);
+    EXPECT_TRUE(pInstanz->GetMidSubGrpMap().count(nSub129) == 1) << "created through ETS2";
+}
+
+TEST_F(TVerbindungenTest, LinkDialogKeepsTheObjectsLimit)
 {
     TEtsObjekt* pObjekt = EtsObjekt(3, 1);
     pObjekt->SetNumberSelectableGrpAdr(1);
-    TScriptedDialogFace::TAnswer Ok;
-    Ok.nAnswer = 1;
-    Ok.sName = "TDlgSelGrpAddr";
-    Ok.Results = {{"Zugewiesen", "E:" + IntToStr(nSub123) + "\r\nE:" + IntToStr(nSub124)}};
-    Dialogs->Expect(Ok);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    bool bEin = true, bAlle = true;
+    std::string sLinks;
+    Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), 0);
+        Dlg.ListClick();
+        bEin = Dlg.IncludeEnabled();
+        bAlle = Dlg.IncludeAllEnabled();
+        Dlg.ListDblClick(Dlg.Source());
+        sLinks = Liste(Dlg.Source());
+        return Dlg.PressOk();
+    });
     Dialogs->Expect(IDOK, "Achtung", "Die maximale Anzahl an zuweisbaren\nGruppenadressen ist erreicht!");
-    EXPECT_FALSE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
-    EXPECT_EQ(Dialogs->Shown().front().Field("Limit"), AnsiString("1"));
-    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
-    EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty());
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_FALSE(bEin);
+    EXPECT_FALSE(bAlle);
+    EXPECT_EQ(sLinks, Ansi("1/2/4 Flur;1/2/5 Küche;").str()) << "nothing moved";
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
 }
 
 // --- Names, associations and update flags ------------------------------------------------------

@@ -31,6 +31,7 @@ constexpr TTextEintrag aTexte[] = {
     {ktAktionLogikgatterEingangLoeschen, "Logikgatter-Eingang &löschen"},
     {ktAktionZeileHinzufuegen, "Zeile &Hinzufügen"},
     {ktAktionZeileLoeschen, "Zeile &löschen"},
+    {ktZeilenanordnung, "Zeilenanordnung"},
     {ktDisplay, "Display"},
     {ktDisplayEbene0, "Display-Ebene 0"},
     {ktDisplayEbene1, "Display-Ebene 1"},

@@ -29,6 +29,7 @@ enum TEnumKavText
     ktAktionLogikgatterEingangLoeschen = 11263,
     ktAktionZeileHinzufuegen = 11266,
     ktAktionZeileLoeschen = 11267,
+    ktZeilenanordnung = 11498,
     ktDisplay = 11505,
     ktDisplayEbene0 = 11506,
     ktDisplayEbene1 = 11507,

@@ -61,6 +61,12 @@ void TQtDialogFace::RegisterCustomDialog(const AnsiString& sName, TZeichnung fnZ
     m_Zeichnungen[sName] = std::move(fnZeichnung);
 }
 
+bool TQtDialogFace::HasCustomDialog(const AnsiString& sName)
+{
+    std::lock_guard lock(m_mutex);
+    return m_Zeichnungen.count(sName) != 0;
+}
+
 QString TQtDialogFace::QtFilter(const AnsiString& sFilter)
 {
     const QStringList teile = ZuQt(sFilter).split('|');

@@ -40,6 +40,8 @@ public:
     ~TQtDialogFace() override;
 
     void RegisterCustomDialog(const AnsiString& sName, TZeichnung fnZeichnung);
+    // Whether a drawing is registered for the custom dialog of that name.
+    bool HasCustomDialog(const AnsiString& sName);
     int Show(TUserDialogRequest& request) override;
 
     // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"; a last name without pattern is dropped.

@@ -1,7 +1,15 @@
 // The Qt drawings of the program's dialogs, offscreen: what the user types reaches the dialog classes.
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
+#include "TDlgDarstellungZeilen.h"
 #include "TDlgMyInputQuery.h"
+#include "TDlgSelGrpAddr.h"
+#include "TFDlgImage.h"
+#include "TFDlgGaCheck.h"
+#include "TFDlgGrpAddrChange.h"
+#include "TFDlgImport.h"
+#include "TMemoryStream.h"
+#include "TUlvoGrpAdrBasis.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "TKavDialogeQt.h"
@@ -16,9 +24,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <unistd.h>
 
 using namespace KavFenster;
@@ -109,6 +125,172 @@ TEST(TKavDialogeQt, AboutBoxShowsVersionInformationAndPictureAndClosesWithOk)
     std::filesystem::remove(Bild);
     EXPECT_EQ(Texte, (QStringList{"Version 1.0.0", "Service: 0815"}));
     EXPECT_EQ(BildGroesse, QSize(40, 20));
+}
+
+// Presses the button with that text in the next modal dialog (after fn has looked at it).
+void KlickeSpaeter(const QString& sKnopf, std::function<void(QDialog&)> fn = {})
+{
+    QTimer::singleShot(0, [=] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        if (fn)
+            fn(*pDlg);
+        for (QPushButton* p : pDlg->findChildren<QPushButton*>())
+            if (p->text() == sKnopf)
+                p->click();
+    });
+}
+
+TEST(TKavDialogeQt, ImportChoiceReachesTheDialogClass)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    KavConfig::TFDlgImport Dlg(nullptr);
+    KlickeSpaeter("&Ok", [](QDialog& d) {
+        auto* p = d.findChild<QRadioButton*>("RBWithGroupAddress");
+        ASSERT_NE(p, nullptr);
+        p->click();
+    });
+    ASSERT_EQ(Dlg.ShowModal(), KavConfig::TFDlgImport::mrOk);
+    EXPECT_TRUE(Dlg.MitGruppenAdressen());
+}
+
+// The check and the change dialog hand their clicks to the models.
+TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    const KavConfig::TFDlgGaCheck::MGrpAdr mapLeer;
+    std::list<KavConfig::RecNewGroupAddr> lstNeu;
+    KavConfig::TFDlgGaCheck::MKonvertierung mapTabelle;
+    TMemoryStream Leer;
+    NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Leer);
+    NobexBasic::TDatenStruktur d;
+    d.Typ = 806;
+    d.Handle = 5;
+    d.Name = "Licht";
+    d.Param8 = 1;
+    d.Param15 = 0x0A03;
+    Tabelle.AddDatensatz(&d);
+    int nZeilen = 0;
+    KlickeSpaeter("Fehlende GA erzeugen", [&](QDialog& Dlg) {
+        auto* pListe = Dlg.findChild<QTreeWidget*>("ListView");
+        ASSERT_NE(pListe, nullptr);
+        nZeilen = pListe->topLevelItemCount();
+        KlickeSpaeter("&Ok");
+    });
+    KavConfig::TFDlgGaCheck Pruefung(&lstNeu, &mapTabelle, true, mapLeer, mapLeer);
+    EXPECT_EQ(Pruefung.CheckGaConsistence(&Tabelle), KavConfig::TFDlgGaCheck::mrOk);
+    EXPECT_EQ(nZeilen, 1);
+    ASSERT_EQ(lstNeu.size(), 1u);
+    EXPECT_EQ(lstNeu.front().nAdresse, 0x0A03);
+
+    int nErgebnis = 99;
+    const KavConfig::TRecGroupAddrInfo Eintrag = mapTabelle.at(0x0A03);
+    KavConfig::TFDlgGrpAddrChange Wechsel(nullptr, &Eintrag, mapLeer, mapLeer, true, &lstNeu, &nErgebnis);
+    QString sBaum;
+    KlickeSpaeter("Kei&ne Adresse", [&](QDialog& Dlg) {
+        auto* pBaum = Dlg.findChild<QTreeWidget*>("TreeView");
+        ASSERT_NE(pBaum, nullptr);
+        for (QTreeWidgetItemIterator it(pBaum); *it != nullptr; ++it)
+            sBaum += (*it)->text(0) + ";";
+        KlickeSpaeter("&Ok");
+    });
+    EXPECT_EQ(Wechsel.ShowModal(), KavConfig::TFDlgGrpAddrChange::mrOk);
+    EXPECT_EQ(nErgebnis, 0);
+    EXPECT_EQ(sBaum, "Gruppenadressen;[1] Neue Hauptgruppe;[2] Neue Mittelgruppe;[3]Neue Untergruppe;");
+}
+
+TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirModels)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+
+    // Selection: typing enables the search button; OK runs the model's OK (the empty right list).
+    std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId> lstLinks{{5, 0}};
+    std::vector<int> lstIntern{7};
+    KavConfig::TDlgSelGrpAddr Auswahl(nullptr, nullptr, nullptr, &lstLinks, nullptr, 3, nullptr, &lstIntern);
+    bool bSuchen = false;
+    KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
+        auto* pEdit = Dlg.findChild<QLineEdit*>("edtGrpAddr");
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setText("1/2/3");
+        bSuchen = Dlg.findChild<QPushButton*>("btnSearchAdd")->isEnabled();
+    });
+    EXPECT_EQ(Auswahl.ShowModal(), KavConfig::TDlgSelGrpAddr::mrOk);
+    EXPECT_TRUE(bSuchen);
+    EXPECT_EQ(Auswahl.EditGrpAddr(), "1/2/3");
+    EXPECT_TRUE(lstLinks.empty() && lstIntern.empty());
+
+    // Picture list: a click on "[kein Bild]" and OK give an empty name.
+    KavConfig::TFDlgImage::MImages mapBilder;
+    mapBilder["start"] = std::make_unique<TMemoryStream>();
+    AnsiString sBild = "start";
+    KavConfig::TFDlgImage Bilder(nullptr, 10, &sBild, &mapBilder, nullptr);
+    KlickeSpaeter("&Ok", [](QDialog& Dlg) {
+        auto* pListe = Dlg.findChild<QListWidget*>("ListView");
+        ASSERT_NE(pListe, nullptr);
+        ASSERT_EQ(pListe->count(), 2);
+        pListe->setCurrentRow(0);
+    });
+    EXPECT_EQ(Bilder.ShowModal(), KavConfig::TFDlgImage::mrOk);
+    EXPECT_EQ(sBild, "");
+    EXPECT_EQ(mapBilder.size(), 1u);
+
+    // Line arrangement: OK disabled for the choice at opening; arrangement 3, OK, Yes.
+    std::uint8_t b = 0;
+    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, "");
+    bool bOkAnfangs = true;
+    KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
+        for (QPushButton* p : Dlg.findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                bOkAnfangs = p->isEnabled();
+        Dlg.findChild<QRadioButton*>("RbtnDarstellung3")->click();
+        KlickeSpaeter(WinQt::TQtDialogFace::ButtonText(IDYES));
+    });
+    EXPECT_EQ(Zeilen.ShowModal(), KavConfig::TDlgDarstellungZeilen::mrOk);
+    EXPECT_FALSE(bOkAnfangs);
+    EXPECT_EQ(b, 2);
+}
+
+// Every custom dialog the program's sources send has a drawing in the program's face.
+TEST(TKavDialogeQt, EveryCustomDialogOfTheSourcesCanBeDrawn)
+{
+    WinQt::TestApplication();
+    WinQt::TQtDialogFace Face;
+    RegistriereKavDialoge(Face);
+    namespace fs = std::filesystem;
+    const std::regex Name(R"x((?:pszDialogName|\.sName)\s*=\s*"(T\w+)")x");
+    std::set<std::string> setNamen;
+    for (const char* pszOrdner : {"KavConfig/Source", "NobexKav/Source", "Platform/NobexDialogs", "Platform/FaultReport"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(KAV_SOURCE_DIR) / pszOrdner))
+        {
+            if (!e.is_regular_file() || e.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(e.path());
+            const std::string sText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (sText.find("TUserDialogKind::Custom") == std::string::npos)
+                continue;
+            std::string sMitKopf = sText;
+            fs::path Kopf = e.path();
+            Kopf.replace_extension(".h");
+            if (fs::exists(Kopf))
+            {
+                std::ifstream k(Kopf);
+                sMitKopf.append((std::istreambuf_iterator<char>(k)), std::istreambuf_iterator<char>());
+            }
+            for (std::sregex_iterator it(sMitKopf.begin(), sMitKopf.end(), Name), ende; it != ende; ++it)
+                setNamen.insert((*it)[1]);
+        }
+    EXPECT_GE(setNamen.size(), 12u) << "the scan found the dialogs";
+    for (const std::string& s : setNamen)
+        EXPECT_TRUE(Face.HasCustomDialog(s.c_str())) << "no drawing for " << s;
 }
 
 } // namespace

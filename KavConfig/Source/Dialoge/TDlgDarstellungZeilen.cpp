@@ -1,11 +1,23 @@
 #include "TDlgDarstellungZeilen.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
+#include "NobexKavTexte.h"
 #include "SysUtils.h"
+#include "THilfeAbschnitt.h"
 
 namespace KavConfig {
+
+namespace {
+
+// The rows of the four that each line of an arrangement takes.
+constexpr const char* apszZeilen[6] = {"1,1,1,1", "2,2", "4", "2,1,1", "1,1,2", "1,2,1"};
+
+} // namespace
 
 TDlgDarstellungZeilen::TDlgDarstellungZeilen(void* pOwner, std::uint8_t* pDarstellung, bool bShowQuickHelpIndex,
                                              const AnsiString& sRtfHilfe)
@@ -15,37 +27,60 @@ TDlgDarstellungZeilen::TDlgDarstellungZeilen(void* pOwner, std::uint8_t* pDarste
         throw Exception("TDlgDarstellungZeilen: no presentation");
 }
 
-TUserDialogRequest TDlgDarstellungZeilen::Anfrage() const
+AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung) const
+{
+    if (nDarstellung < 0 || nDarstellung > 5)
+        return AnsiString();
+    std::vector<AnsiString> lstZeilen;
+    THilfeAbschnitt::Lesen(m_sRtfHilfe, nErsterAbschnitt + nDarstellung, m_bShowQuickHelpIndex, lstZeilen);
+    AnsiString s;
+    for (std::size_t i = 0; i < lstZeilen.size(); ++i)
+        s += (i > 0 ? "\r\n" : "") + lstZeilen[i];
+    return s;
+}
+
+TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl) const
 {
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
     a.sName = pszDialogName;
-    a.sCaption = "Zeilenanordnung";
+    a.sCaption = GetKavText(9383);
     a.hOwner = static_cast<HWND>(m_pOwner);
-    a.SetField("Darstellung", IntToStr(*m_pDarstellung));
-    for (int i = 1; i <= 6; ++i)
-        a.SetField("RbtnDarstellung" + IntToStr(i), "Zeilenanordnung " + IntToStr(i));
+    a.nDefaultAnswer = mrCancel;
+    a.SetField("Darstellung", IntToStr(nWahl));
+    a.SetField("DarstellungStart", IntToStr(*m_pDarstellung));
+    const AnsiString& sAnordnung = NobexKav::GetNobexKavText(NobexKav::ktZeilenanordnung);
+    for (int i = 0; i < 6; ++i)
+    {
+        a.SetField("RbtnDarstellung" + IntToStr(i + 1), sAnordnung + " " + IntToStr(i + 1));
+        a.SetField("PanelDarstellung" + IntToStr(i + 1), apszZeilen[i]);
+        a.SetField("Hilfe" + IntToStr(i), ShowHelpSection(i));
+    }
+    a.SetField("Zeile", NobexKav::GetNobexKavText(NobexKav::ktZeile));
+    char sFarbe[16];
+    std::snprintf(sFarbe, sizeof sFarbe, "0x%06X", static_cast<unsigned>(dwFarbeAuswahl));
+    a.SetField("FarbeAuswahl", sFarbe);
     a.SetField("BtnOk", GetKavText(9049));
     a.SetField("BtnAbbrechen", GetKavText(9050));
-    a.SetField("ShowQuickHelpIndex", m_bShowQuickHelpIndex ? "1" : "0");
-    a.SetField("HelpFile", m_sRtfHilfe);
     return a;
 }
 
 int TDlgDarstellungZeilen::ShowModal()
 {
+    int nWahl = *m_pDarstellung;
     for (;;)
     {
-        TUserDialogRequest a = Anfrage();
+        TUserDialogRequest a = Anfrage(nWahl);
         if (UserDialogs().Show(a) != mrOk)
             return mrCancel;
-        const int nWahl = StrToIntDef(a.Field("Darstellung"), -1);
-        if (nWahl < 0 || nWahl > 5 || nWahl == *m_pDarstellung)
+        const int n = StrToIntDef(a.Field("Darstellung"), -1);
+        if (n < 0 || n > 5 || n == *m_pDarstellung)
             continue;
-        if (MessageBox(static_cast<HWND>(m_pOwner), GetKavText(9385), GetKavText(9001), MB_YESNO | MB_ICONQUESTION) ==
+        nWahl = n;
+        if (MessageBox(static_cast<HWND>(m_pOwner), GetKavText(9385), GetKavText(9384), MB_YESNO | MB_ICONQUESTION) ==
             IDYES)
         {
-            *m_pDarstellung = static_cast<std::uint8_t>(nWahl);
+            *m_pDarstellung = static_cast<std::uint8_t>(n);
             return mrOk;
         }
     }

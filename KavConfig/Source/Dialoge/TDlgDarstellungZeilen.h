@@ -1,19 +1,22 @@
-// TDlgDarstellungZeilen: the modal dialog that chooses the presentation of display level 0 (six line
-// arrangements), shown through the user-dialog service (the GUI's face draws it; tests answer it with
-// the scripted face).
+// TDlgDarstellungZeilen: the modal dialog "Auswahl der Zeilenanordnung" that picks one of the six
+// line arrangements of a display level (0..5, shown as Zeilenanordnung 1..6), with the quick-help
+// section of the picked one; shown through the user-dialog service.
 //
-// Calling order: the caller keeps the presentation byte (0..5), constructs the dialog with its
-// address and calls ShowModal. OK with the current choice keeps the dialog open; OK with another one
-// asks text 9385 ("Achtung", Yes/No) and on Yes writes the choice and closes with 1 (mrOk); on No
-// the dialog stays open. Abbrechen closes with 2 (mrCancel) and leaves the byte alone.
+// Calling order: the caller keeps the arrangement byte, constructs the dialog with its address and
+// calls ShowModal. OK is enabled only for another choice than the one at opening; OK asks text 9385
+// (caption 9384, Yes/No): Yes writes the choice and closes with 1 (mrOk), No keeps the dialog open
+// with that choice. Abbrechen closes with 2 (mrCancel) and leaves the byte alone.
 //
-// The request (kind Custom, name "TDlgDarstellungZeilen") carries, Windows-1252 like every text:
-//   "Darstellung"          the chosen presentation 0..5 in, the user's choice out
-//   "RbtnDarstellung1".."RbtnDarstellung6"  the captions "Zeilenanordnung 1" .. "Zeilenanordnung 6"
-//   "BtnOk", "BtnAbbrechen" the button captions; the face answers 1 for OK, 2 (or anything else) for
-//                          Abbrechen
-//   "ShowQuickHelpIndex"   "1" or "0"; "HelpFile" the quick-help file
-// A choice the face writes outside 0..5 counts as no choice (the dialog stays open).
+// The request (kind Custom, name "TDlgDarstellungZeilen", caption 9383) carries, Windows-1252:
+//   "Darstellung"        the picked arrangement in (a number outside 0..5 picks none), the user's out
+//   "DarstellungStart"   the arrangement at opening; OK is enabled when "Darstellung" differs
+//   "RbtnDarstellung1".."RbtnDarstellung6"   "Zeilenanordnung 1" .. "Zeilenanordnung 6"
+//   "PanelDarstellung1".."PanelDarstellung6" the rows (of four) of each line, e.g. "2,1,1"
+//   "Zeile"              the strips' caption before the line number ("Zeile")
+//   "FarbeAuswahl"       the colour of the picked arrangement's strips, 0x00BBGGRR ("0xF0CAA6")
+//   "Hilfe0".."Hilfe5"   the quick-help section #id2200 .. #id2205 of each arrangement, CR LF lines
+//   "BtnOk", "BtnAbbrechen"  the button captions; the face answers 1 for OK
+// A choice the face writes outside 0..5, or the one at opening, is no OK (the dialog stays open).
 #pragma once
 
 #include <cstdint>
@@ -29,15 +32,20 @@ public:
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
     static constexpr const char* pszDialogName = "TDlgDarstellungZeilen";
+    static constexpr int nErsterAbschnitt = 2200;
+    static constexpr std::uint32_t dwFarbeAuswahl = 0xF0CAA6;
 
     // pDarstellung must not be null (else Exception); it must outlive the dialog.
     TDlgDarstellungZeilen(void* pOwner, std::uint8_t* pDarstellung, bool bShowQuickHelpIndex,
                           const AnsiString& sRtfHilfe);
 
     int ShowModal();
+    // The lines of the quick-help section of an arrangement (0..5) as CR LF text; empty for any
+    // other number or without help.
+    AnsiString ShowHelpSection(int nDarstellung) const;
 
 private:
-    TUserDialogRequest Anfrage() const;
+    TUserDialogRequest Anfrage(int nWahl) const;
 
     void* m_pOwner;
     std::uint8_t* m_pDarstellung;

@@ -1,21 +1,22 @@
 #include "TDlgSelGrpAddr.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Exception.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
+#include "TDeviceInstanz.h"
+#include "TDlgMyInputQuery.h"
 #include "TEtsGruppenAdressen.h"
-#include "TStringList.h"
+#include "TGrpAddrText.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
-#include "TUserDialog.h"
 
 namespace KavConfig {
 
 using namespace NobexUlvoEts;
-
-AnsiString TDlgSelGrpAddr::RAdr::Schluessel() const { return (bIntern ? "I:" : "E:") + IntToStr(lId); }
 
 TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, const TFormVerw::MGrpAdr* pMapGrpAdr,
                                std::vector<TObjektBasis::RecGrpAdrId>* pGrpAdrId, TObjektBasis* pObjekt, int nStufen,
@@ -26,6 +27,11 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
     if (m_pGrpAdrId == nullptr || m_pInternGrp == nullptr)
         throw Exception("TDlgSelGrpAddr: no link lists");
     MakeAdrList();
+    FillListView(m_Source, false);
+    FillListView(m_Dest, true);
+    Sortieren(m_Source);
+    Sortieren(m_Dest);
+    SetButtons();
 }
 
 void TDlgSelGrpAddr::MakeAdrList()
@@ -40,93 +46,346 @@ void TDlgSelGrpAddr::MakeAdrList()
         auto* pSub = dynamic_cast<TUlvoGrpAdrSub*>(pKnoten.get());
         if (pSub == nullptr || !Passt(pSub->GetSubAdrTyp()))
             continue;
-        RAdr a;
-        a.lId = pSub->GetEtsId();
-        a.sName = pSub->GetName(false);
-        a.sAdresse = m_pEtsGrpAdr->GrpAddrString(a.lId);
-        a.wAdresse = pSub->GetKomplettGrpAdr(0);
-        a.bZugewiesen = std::any_of(m_pGrpAdrId->begin(), m_pGrpAdrId->end(),
-                                    [&a](const TObjektBasis::RecGrpAdrId& l) { return l.id == a.lId; });
-        m_lstAdr.push_back(a);
+        auto a = std::make_unique<RAdr>();
+        a->lId = pSub->GetEtsId();
+        a->sName = pSub->GetName(false);
+        a->sAdresse = m_pEtsGrpAdr->GrpAddrString(a->lId);
+        a->wAdresse = pSub->GetKomplettGrpAdr(0);
+        const long lId = a->lId;
+        a->bZugewiesen = std::any_of(m_pGrpAdrId->begin(), m_pGrpAdrId->end(),
+                                     [lId](const TObjektBasis::RecGrpAdrId& l) { return l.id == lId; });
+        m_lstAdr.push_back(std::move(a));
     }
     if (m_pInterne != nullptr)
         for (TUlvoInternGrpSub* pGruppe : *m_pInterne)
         {
             if (pGruppe == nullptr || !Passt(pGruppe->GetGroupTyp()))
                 continue;
-            RAdr a;
-            a.lId = pGruppe->GetEtsId();
-            a.sName = pGruppe->GetName(false);
-            a.sAdresse = pGruppe->GetKomplettGrpAdrString(0);
-            a.wAdresse = pGruppe->GetKomplettGrpAdr(0);
-            a.bIntern = true;
-            a.bZugewiesen = std::find(m_pInternGrp->begin(), m_pInternGrp->end(), static_cast<int>(a.lId)) !=
-                            m_pInternGrp->end();
-            m_lstAdr.push_back(a);
+            auto a = std::make_unique<RAdr>();
+            a->lId = pGruppe->GetEtsId();
+            a->sName = pGruppe->GetName(false);
+            a->sAdresse = pGruppe->GetKomplettGrpAdrString(0);
+            a->wAdresse = pGruppe->GetKomplettGrpAdr(0);
+            a->bIntern = true;
+            a->bZugewiesen = std::find(m_pInternGrp->begin(), m_pInternGrp->end(), static_cast<int>(a->lId)) !=
+                             m_pInternGrp->end();
+            m_lstAdr.push_back(std::move(a));
         }
+}
+
+TListItem* TDlgSelGrpAddr::NeuesItem(TListViewModel& Liste, const RAdr& a)
+{
+    TListItem* p = Liste.Add();
+    p->pData = const_cast<RAdr*>(&a);
+    p->sCaption = a.sAdresse;
+    p->lstSubItems = {a.sName};
+    return p;
+}
+
+void TDlgSelGrpAddr::FillListView(TListViewModel& Liste, bool bZugewiesen)
+{
+    for (const auto& a : m_lstAdr)
+        if (a->bZugewiesen == bZugewiesen)
+            NeuesItem(Liste, *a);
 }
 
 int TDlgSelGrpAddr::ShowModal()
 {
-    // Both lists start sorted by address.
-    std::vector<const RAdr*> lstSortiert;
-    for (const RAdr& a : m_lstAdr)
-        lstSortiert.push_back(&a);
-    std::stable_sort(lstSortiert.begin(), lstSortiert.end(),
-                     [](const RAdr* a, const RAdr* b) { return a->wAdresse < b->wAdresse; });
-    TStringList Auswahl, Zugewiesen;
-    for (const RAdr* a : lstSortiert)
-    {
-        Auswahl.Add(a->Schluessel() + ";" + a->sAdresse + ";" + a->sName);
-        if (a->bZugewiesen)
-            Zugewiesen.Add(a->Schluessel());
-    }
-    const int nLimit = m_pObjekt ? std::max(0, m_pObjekt->GetNumberSelectableGrpAdr()) : 0;
-
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
     Anfrage.sCaption = "Gruppenadressen";
     Anfrage.hOwner = static_cast<HWND>(nullptr);
-    Anfrage.SetField("Auswahl", Auswahl.Text());
-    Anfrage.SetField("Zugewiesen", Zugewiesen.Text());
-    Anfrage.SetField("Limit", IntToStr(nLimit));
-    Anfrage.SetField("Stufen", IntToStr(m_nStufen));
-    if (UserDialogs().Show(Anfrage) != mrOk)
-        return mrAbort;
+    Anfrage.nDefaultAnswer = mrAbort;
+    Anfrage.pModel = this;
+    Anfrage.SetField("GroupBoxSource", Ansi("Auswählbare Gruppenadressen"));
+    Anfrage.SetField("GroupBoxDest", "Zugewiesene Gruppenadressen");
+    Anfrage.SetField("Label", "Gruppenadresse:");
+    Anfrage.SetField("btnSearchAdd", GetKavText(9263));
+    Anfrage.SetField("HintSource",
+                     Ansi("Diese Gruppenadressen können zur Verbindung mit dem Komm.-Objekt ausgewählt werden."));
+    Anfrage.SetField("HintDest", "Diese Gruppenadressen wurden bereits zur Verbindung mit dem Komm.-Objekt ausgewählt.");
+    Anfrage.SetField("BitBtnOk", GetKavText(9049));
+    Anfrage.SetField("BitBtnCancel", GetKavText(9050));
+    Anfrage.SetField("BitBtnHelp", GetKavText(9166));
+    const int n = UserDialogs().Show(Anfrage);
+    return n == mrOk ? mrOk : mrAbort;
+}
 
-    // The choice is taken over only when every line names an entry and the limit holds.
-    std::vector<TObjektBasis::RecGrpAdrId> lstGrpAdr;
-    std::vector<int> lstIntern;
-    TStringList Zeilen;
-    Zeilen.SetText(Anfrage.Field("Zugewiesen"));
-    int nAnzahl = 0;
-    for (int i = 0; i < Zeilen.Count(); ++i)
+std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) const
+{
+    const RSortierung& s = &Liste == &m_Source ? m_SortSource : m_SortDest;
+    return {AnsiString("Adresse") + (s.nSpalte == 0 ? " *" : ""), AnsiString("Name") + (s.nSpalte == 1 ? " *" : "")};
+}
+
+void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
+{
+    // A strict order, stable: equal keys keep their order in both directions.
+    const RSortierung s = Sortierung(Liste);
+    const auto Kleiner = [&s](const TListItem& i1, const TListItem& i2) {
+        const RAdr* a = Eintrag(&i1);
+        const RAdr* b = Eintrag(&i2);
+        if (a == nullptr || b == nullptr)
+            return false;
+        if (!s.bAufsteigend)
+            std::swap(a, b);
+        if (s.nSpalte == 0)
+            return a->wAdresse < b->wAdresse;
+        return std::strcmp(a->sName.c_str(), b->sName.c_str()) < 0;
+    };
+    std::vector<TListItem> lst;
+    for (int i = 0; i < Liste.Count(); ++i)
+        lst.push_back(*Liste.Item(i));
+    std::stable_sort(lst.begin(), lst.end(), Kleiner);
+    Liste.Clear();
+    for (TListItem& i : lst)
+        *Liste.Add() = std::move(i);
+}
+
+void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
+{
+    if (nSpalte != 0 && nSpalte != 1)
+        return;
+    RSortierung& s = Sortierung(Liste);
+    if (s.nSpalte == nSpalte)
+        s.bAufsteigend = !s.bAufsteigend;
+    else
     {
-        const AnsiString sZeile = Zeilen.Strings[i].Trim();
-        if (sZeile.IsEmpty())
-            continue;
-        const auto it = std::find_if(m_lstAdr.begin(), m_lstAdr.end(), [&sZeile](const RAdr& a) { return a.Schluessel() == sZeile; });
-        if (it == m_lstAdr.end())
+        s.nSpalte = nSpalte;
+        s.bAufsteigend = true;
+    }
+    Sortieren(Liste);
+}
+
+int TDlgSelGrpAddr::Limit() const { return m_pObjekt ? m_pObjekt->GetNumberSelectableGrpAdr() : 0; }
+
+TListItem* TDlgSelGrpAddr::MoveSelected(TListViewModel& Von, TListViewModel& Nach, int nLimit)
+{
+    TListItem* pLetzter = nullptr;
+    for (int i = 0; i < Von.Count();)
+    {
+        TListItem* p = Von.Item(i);
+        if (!p->bSelected)
         {
-            MessageBox(nullptr, Ansi("Gruppenadresse nicht wählbar: ") + sZeile, AnsiString("Gruppenadressen"),
-                       MB_OK | MB_ICONWARNING);
-            return mrAbort;
+            ++i;
+            continue;
         }
-        if (it->bIntern)
-            lstIntern.push_back(static_cast<int>(it->lId));
-        else
-            lstGrpAdr.push_back(TObjektBasis::RecGrpAdrId{it->lId, 0});
-        ++nAnzahl;
+        if (nLimit > 0 && Nach.Count() >= nLimit)
+        {
+            MessageBox(nullptr, AnsiString("Die maximale Anzahl an zuweisbaren\nGruppenadressen ist erreicht!"),
+                       AnsiString("Achtung"), MB_OK | MB_ICONSTOP);
+            break;
+        }
+        if (const RAdr* a = Eintrag(p))
+            pLetzter = NeuesItem(Nach, *a);
+        Von.Delete(i);
     }
-    if (nLimit > 0 && nAnzahl > nLimit)
+    return pLetzter;
+}
+
+int TDlgSelGrpAddr::GetFirstSelection(const TListViewModel& Liste)
+{
+    for (int i = 0; i < Liste.Count(); ++i)
+        if (Liste.Item(i)->bSelected)
+            return i;
+    return -1;
+}
+
+void TDlgSelGrpAddr::Auswaehlen(TListViewModel& Liste, int nIndex)
+{
+    for (int i = 0; i < Liste.Count(); ++i)
+        Liste.Item(i)->bSelected = i == nIndex;
+}
+
+void TDlgSelGrpAddr::SetButtons()
+{
+    if (m_pObjekt == nullptr)
+        return;
+    const int n = Limit();
+    const bool bPlatz = n <= 0 || m_Dest.Count() < n;
+    m_bInclude = m_Source.SelCount() > 0 && bPlatz;
+    m_bIncludeAll = m_Source.Count() > 0 && bPlatz;
+    m_bExclude = m_Dest.SelCount() > 0;
+    m_bExcludeAll = m_Dest.Count() > 0;
+}
+
+void TDlgSelGrpAddr::SetButtons(TListViewModel& Liste, int nIndex)
+{
+    if (nIndex >= 0)
     {
-        MessageBox(nullptr, AnsiString("Die maximale Anzahl an zuweisbaren\nGruppenadressen ist erreicht!"),
-                   AnsiString("Achtung"), MB_OK | MB_ICONSTOP);
-        return mrAbort;
+        Liste.bFocused = true;
+        Auswaehlen(Liste, std::min(nIndex, Liste.Count() - 1));
     }
-    *m_pGrpAdrId = std::move(lstGrpAdr);
-    *m_pInternGrp = std::move(lstIntern);
+    SetButtons();
+}
+
+void TDlgSelGrpAddr::btnIncludeClick()
+{
+    if (m_pObjekt == nullptr)
+        return;
+    const int nIndex = GetFirstSelection(m_Source);
+    Auswaehlen(m_Dest, -1);
+    MoveSelected(m_Source, m_Dest, std::max(0, Limit()));
+    SetButtons(m_Source, nIndex);
+    Sortieren(m_Dest);
+}
+
+void TDlgSelGrpAddr::btnExcludeClick()
+{
+    const int nIndex = GetFirstSelection(m_Dest);
+    Auswaehlen(m_Source, -1);
+    MoveSelected(m_Dest, m_Source, 0);
+    SetButtons(m_Dest, nIndex);
+    Sortieren(m_Source);
+}
+
+void TDlgSelGrpAddr::btnIncludeAllClick()
+{
+    if (m_Source.Count() == 0)
+        return;
+    for (int i = 0; i < m_Source.Count(); ++i)
+        m_Source.Item(i)->bSelected = true;
+    btnIncludeClick();
+    SetButtons(m_Dest, 0);
+}
+
+void TDlgSelGrpAddr::btnExcludeAllClick()
+{
+    if (m_Dest.Count() == 0)
+        return;
+    for (int i = 0; i < m_Dest.Count(); ++i)
+        m_Dest.Item(i)->bSelected = true;
+    btnExcludeClick();
+    SetButtons(m_Source, 0);
+}
+
+void TDlgSelGrpAddr::ListDblClick(TListViewModel& Liste)
+{
+    if (Liste.SelCount() == 0)
+        return;
+    if (&Liste == &m_Source)
+        btnIncludeClick();
+    else
+        btnExcludeClick();
+}
+
+void TDlgSelGrpAddr::ListKeyUp(char cKey)
+{
+    // Space, and the cursor keys up and down as the faces pass them.
+    if (cKey == ' ' || cKey == 'U' || cKey == 'D')
+        SetButtons();
+}
+
+void TDlgSelGrpAddr::edtGrpAddrChange(const AnsiString& sText)
+{
+    m_sEdit = sText;
+    m_bSearchAdd = !sText.IsEmpty();
+}
+
+bool TDlgSelGrpAddr::edtGrpAddrKeyPress(char cKey)
+{
+    if (cKey == '\r')
+    {
+        btnSearchAddClick();
+        return false;
+    }
+    return TGrpAddrText::SelectionKeyAllowed(cKey);
+}
+
+bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
+{
+    const AnsiString sForm = TGrpAddrText::StringToSearchGrpAddr(sSuche, "/", m_nStufen).Trim();
+    if (sSuche.Trim().IsEmpty())
+        return false;
+    for (const auto& [nId, pKnoten] : *m_pMapGrpAdr)
+        if (const auto* pSub = dynamic_cast<const TUlvoGrpAdrSub*>(pKnoten.get()))
+            if (m_pEtsGrpAdr->GrpAddrString(pSub->GetEtsId()).Trim() == sForm)
+                return true;
+    return false;
+}
+
+void TDlgSelGrpAddr::btnSearchAddClick()
+{
+    Auswaehlen(m_Source, -1);
+    if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
+        return;
+    short nMain = 0, nMiddle = 0, nSub = 0;
+    if (!TGrpAddrText::StringToGrpAddr(m_sEdit, m_nStufen, TGrpAddrText::EForm::MitIntern, nMain, nMiddle, nSub))
+        return;
+    edtGrpAddrChange(m_sEdit.Trim());
+    const AnsiString sSuche = TGrpAddrText::StringToSearchGrpAddr(m_sEdit, "/", m_nStufen);
+    if (sSuche.IsEmpty())
+        return;
+    for (int i = 0; i < m_Source.Count(); ++i)
+        if (m_Source.Item(i)->sCaption == sSuche)
+        {
+            Auswaehlen(m_Source, i);
+            m_Source.bFocused = true;
+            SetButtons();
+            return;
+        }
+    if (SearchAllGrpAddr(sSuche))
+    {
+        MessageBox(nullptr, Format("Die Gruppenadresse [%s] ist fuer diesen Objekt-Typ nicht geeignet!", sSuche),
+                   GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (MessageBox(nullptr, Format(GetKavText(9256), sSuche), GetKavText(9149), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    AnsiString sName;
+    TDlgMyInputQuery Name(m_pOwner, GetKavText(9257), GetKavText(9258), &sName, true);
+    if (Name.ShowModal() != TDlgMyInputQuery::mrOk || m_pInstanz == nullptr)
+        return;
+    auto a = std::make_unique<RAdr>();
+    const AnsiString sFehler = Format("Gruppenadresse [%s] konnte nicht angelegt werden!", sSuche);
+    if (m_sEdit.Pos("int") == 1)
+    {
+        if (sName.IsEmpty())
+            sName = "Neue interne Gruppe";
+        TUlvoInternGrpSub* pGruppe = m_pInstanz->CreateInternGrpAdr(nSub, sName, true, false);
+        if (pGruppe == nullptr)
+        {
+            MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        a->lId = pGruppe->GetEtsId();
+        a->sName = pGruppe->GetName(false);
+        a->sAdresse = pGruppe->GetKomplettGrpAdrString(0);
+        a->wAdresse = pGruppe->GetKomplettGrpAdr(0);
+        a->bIntern = true;
+    }
+    else
+    {
+        TUlvoGrpAdrSub* pSub = m_pInstanz->CreateGrpAddr(nMain, nMiddle, nSub, sName);
+        if (pSub == nullptr)
+        {
+            MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONQUESTION);
+            return;
+        }
+        a->lId = pSub->GetEtsId();
+        a->sName = pSub->GetName(false);
+        a->sAdresse = m_pEtsGrpAdr->GrpAddrString(a->lId);
+        a->wAdresse = pSub->GetKomplettGrpAdr(0);
+    }
+    m_lstAdr.push_back(std::move(a));
+    TListItem* p = NeuesItem(m_Source, *m_lstAdr.back());
+    p->bSelected = true;
+    m_Source.bFocused = true;
+    SetButtons();
+}
+
+int TDlgSelGrpAddr::OkHandler()
+{
+    m_pGrpAdrId->clear();
+    m_pInternGrp->clear();
+    for (int i = 0; i < m_Dest.Count(); ++i)
+        if (const RAdr* a = Eintrag(m_Dest.Item(i)))
+        {
+            if (a->bIntern)
+                m_pInternGrp->push_back(static_cast<int>(a->lId));
+            else
+                m_pGrpAdrId->push_back(TObjektBasis::RecGrpAdrId{a->lId, 0});
+        }
     return mrOk;
 }
 

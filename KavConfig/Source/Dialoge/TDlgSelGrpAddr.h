@@ -1,26 +1,26 @@
 // TDlgSelGrpAddr: the selection dialog of the links of one communication object - the group
-// addresses of the project and the internal groups of the device that fit the object's type, the
-// ones linked now, and OK hands the chosen ones back; shown through the user-dialog service.
+// addresses of the project and the internal groups of the device that fit the object's type (left),
+// the ones assigned (right), moving between them, sorting each list by address or name, and search
+// and add of a typed address (created in the project after asking). OK hands the right list back.
 //
 // Calling order: construct with copies of the object's two link lists (both must outlive the
-// dialog), ShowModal, delete. Only OK (1) overwrites the two vectors (sub-group links with address 0
-// in the order chosen, internal groups by handle); any other answer leaves them alone.
+// dialog), SetInstanz (the device instance that creates typed addresses), ShowModal, delete. Only
+// OK (1) overwrites the two vectors (sub-group links with address 0 in the order shown, internal
+// groups by handle); Cancel gives Abort (3) and leaves them alone.
 //
-// The request (kind Custom, name "TDlgSelGrpAddr") carries, Windows-1252, lines separated by CR LF:
-//   "Auswahl"     the entries that fit: "E:<ETS id>;<address>;<name>" or "I:<handle>;int/<n>;<name>"
-//   "Zugewiesen"  in: the entries linked now ("E:<id>" / "I:<handle>"); out: the user's choice
-//   "Limit"       how many links the object may have (0: no limit)
-//   "Stufen"      the address levels of the printed addresses (2 or 3)
-// The face answers 1 for "&Ok". A choice that names no entry of "Auswahl", or more entries than the
-// limit, is refused with a message and changes nothing.
+// The dialog is a model (TUserDialogRequest::pModel, name "TDlgSelGrpAddr"): a face shows Source()
+// and Dest() with Spalten(), the edit and the buttons' states, and calls the handlers.
 #pragma once
 
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
 #include "TFormVerw.h"
+#include "TListViewModel.h"
 #include "TObjektBasis.h"
+#include "TUserDialog.h"
 
 class TEtsGruppenAdressen;
 
@@ -30,22 +30,16 @@ class TUlvoInternGrpSub;
 
 namespace KavConfig {
 
-class TDlgSelGrpAddr
+class TDeviceInstanz;
+
+class TDlgSelGrpAddr : public TUserDialogModel
 {
 public:
     static constexpr int mrOk = 1;
     static constexpr int mrAbort = 3;
     static constexpr const char* pszDialogName = "TDlgSelGrpAddr";
 
-    // pGrpAdrId and pInternGrp must not be null (else Exception).
-    TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, const TFormVerw::MGrpAdr* pMapGrpAdr,
-                   std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId>* pGrpAdrId, NobexUlvoEts::TObjektBasis* pObjekt,
-                   int nStufen, const std::list<NobexUlvoEts::TUlvoInternGrpSub*>* pInterne,
-                   std::vector<int>* pInternGrp);
-
-    int ShowModal();
-
-private:
+    // One selectable address; the dialog owns them, list items point at them.
     struct RAdr
     {
         AnsiString sName;
@@ -54,10 +48,68 @@ private:
         bool bZugewiesen = false;
         long lId = 0;
         bool bIntern = false;
-        AnsiString Schluessel() const;
+    };
+
+    // pGrpAdrId and pInternGrp must not be null (else Exception).
+    TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, const TFormVerw::MGrpAdr* pMapGrpAdr,
+                   std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId>* pGrpAdrId, NobexUlvoEts::TObjektBasis* pObjekt,
+                   int nStufen, const std::list<NobexUlvoEts::TUlvoInternGrpSub*>* pInterne,
+                   std::vector<int>* pInternGrp);
+
+    void SetInstanz(TDeviceInstanz* pInstanz) { m_pInstanz = pInstanz; }
+    int ShowModal();
+
+    // --- The dialog, for the faces and play steps.
+    TListViewModel& Source() { return m_Source; }
+    TListViewModel& Dest() { return m_Dest; }
+    static const RAdr* Eintrag(const TListItem* pItem) { return pItem ? static_cast<const RAdr*>(pItem->pData) : nullptr; }
+    // "Adresse" and "Name", the sorted column's with " *".
+    std::vector<AnsiString> Spalten(const TListViewModel& Liste) const;
+    const AnsiString& EditGrpAddr() const { return m_sEdit; }
+    bool IncludeEnabled() const { return m_bInclude; }
+    bool IncludeAllEnabled() const { return m_bIncludeAll; }
+    bool ExcludeEnabled() const { return m_bExclude; }
+    bool ExcludeAllEnabled() const { return m_bExcludeAll; }
+    bool SearchAddEnabled() const { return m_bSearchAdd; }
+
+    void btnIncludeClick();
+    void btnIncludeAllClick();
+    void btnExcludeClick();
+    void btnExcludeAllClick();
+    void btnSearchAddClick();
+    void edtGrpAddrChange(const AnsiString& sText);
+    // The key filter: answers whether the key goes into the edit (Enter searches and is swallowed).
+    bool edtGrpAddrKeyPress(char cKey);
+    // A click on a list (after its selection changed), a column click, a double click; the keys
+    // Space, Up and Down released in a list.
+    void ListClick() { SetButtons(); }
+    void ListColumnClick(TListViewModel& Liste, int nSpalte);
+    void ListDblClick(TListViewModel& Liste);
+    void ListKeyUp(char cKey);
+    // Selects only the item at nIndex of the list (none outside it).
+    static void Auswaehlen(TListViewModel& Liste, int nIndex);
+
+protected:
+    int OkHandler() override;   // BitBtnOkClick
+
+private:
+    struct RSortierung
+    {
+        int nSpalte = 0;
+        bool bAufsteigend = true;
     };
 
     void MakeAdrList();
+    void FillListView(TListViewModel& Liste, bool bZugewiesen);
+    TListItem* MoveSelected(TListViewModel& Von, TListViewModel& Nach, int nLimit);
+    static int GetFirstSelection(const TListViewModel& Liste);
+    void SetButtons();
+    void SetButtons(TListViewModel& Liste, int nIndex);
+    bool SearchAllGrpAddr(const AnsiString& sSuche) const;
+    void Sortieren(TListViewModel& Liste);
+    RSortierung& Sortierung(const TListViewModel& Liste) { return &Liste == &m_Source ? m_SortSource : m_SortDest; }
+    TListItem* NeuesItem(TListViewModel& Liste, const RAdr& a);
+    int Limit() const;
 
     void* m_pOwner;
     TEtsGruppenAdressen* m_pEtsGrpAdr;
@@ -67,7 +119,15 @@ private:
     int m_nStufen;
     const std::list<NobexUlvoEts::TUlvoInternGrpSub*>* m_pInterne;
     std::vector<int>* m_pInternGrp;
-    std::vector<RAdr> m_lstAdr;
+    TDeviceInstanz* m_pInstanz = nullptr;
+    std::vector<std::unique_ptr<RAdr>> m_lstAdr;
+    TListViewModel m_Source;
+    TListViewModel m_Dest;
+    RSortierung m_SortSource;
+    RSortierung m_SortDest;
+    AnsiString m_sEdit;
+    bool m_bInclude = true, m_bIncludeAll = true, m_bExclude = true, m_bExcludeAll = true;
+    bool m_bSearchAdd = false;
 };
 
 } // namespace KavConfig

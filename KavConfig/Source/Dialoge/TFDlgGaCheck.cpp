@@ -1,16 +1,15 @@
 #include "TFDlgGaCheck.h"
 
+#include <algorithm>
 #include <unordered_map>
-#include <vector>
 
 #include "Exception.h"
-#include "MessageBox.h"
+#include "KavTexte.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
-#include "TDeviceInstanz.h"
-#include "TStringList.h"
+#include "TFDlgGrpAddrChange.h"
+#include "TGrpAddrText.h"
 #include "TUlvoGrpAdrSub.h"
-#include "TUserDialog.h"
 
 namespace KavConfig {
 
@@ -19,27 +18,7 @@ using NobexBasic::TDatenStruktur;
 namespace {
 
 constexpr int ncTypEtsObjekt = 806;
-
-const AnsiString& Caption()
-{
-    static const AnsiString s = Ansi("Gruppenadressen prüfen");
-    return s;
-}
-
-// A decimal number of the text within 0..nMax; false for anything else.
-bool Zahl(const std::string& s, int nMax, int& nWert)
-{
-    if (s.empty() || s.size() > 5)
-        return false;
-    nWert = 0;
-    for (char c : s)
-    {
-        if (c < '0' || c > '9')
-            return false;
-        nWert = nWert * 10 + (c - '0');
-    }
-    return nWert <= nMax;
-}
+constexpr int anSpaltenTexte[4] = {8000, 8001, 8003, 8002};
 
 } // namespace
 
@@ -52,78 +31,99 @@ TFDlgGaCheck::TFDlgGaCheck(std::list<RecNewGroupAddr>* pNeu, MKonvertierung* pTa
         throw Exception("TFDlgGaCheck: no list or no conversion table");
 }
 
-bool TFDlgGaCheck::AdresseAusText(const AnsiString& sText, bool bDreiStufig, std::uint16_t& wAdresse)
+AnsiString TFDlgGaCheck::GetGroupAddressString(std::uint32_t dwAdresse, bool bDreiStufig)
 {
-    std::vector<std::string> lstTeile(1);
-    for (char c : sText.Trim().str())
-    {
-        if (c == '/')
-            lstTeile.emplace_back();
-        else
-            lstTeile.back().push_back(c);
-    }
-    int nMain = 0, nMiddle = 0, nSub = 0;
-    if (bDreiStufig)
-    {
-        if (lstTeile.size() != 3 || !Zahl(lstTeile[0], 15, nMain) || !Zahl(lstTeile[1], 7, nMiddle) ||
-            !Zahl(lstTeile[2], 255, nSub))
-            return false;
-    }
-    else if (lstTeile.size() != 2 || !Zahl(lstTeile[0], 15, nMain) || !Zahl(lstTeile[1], 2047, nSub))
-        return false;
-    const int nWort = nMain << 11 | nMiddle << 8 | nSub;
-    if (nWort == 0)
-        return false;
-    wAdresse = static_cast<std::uint16_t>(nWort);
-    return true;
+    return TGrpAddrText::GrpAddrString(static_cast<std::uint16_t>(dwAdresse), bDreiStufig);
 }
 
-bool TFDlgGaCheck::SubGruppenTyp(std::uint16_t wAdresse, int& nTyp) const
+AnsiString TFDlgGaCheck::GetObjTypText(int nCode)
 {
-    for (const auto& [nId, pNode] : m_mapMidSubGrp)
-        if (auto* pSub = dynamic_cast<const NobexUlvoEts::TUlvoGrpAdrSub*>(pNode.get()))
-            if (pSub->GetKomplettGrpAdr(0) == wAdresse)
-            {
-                nTyp = pSub->GetSubAdrTyp();
-                return true;
-            }
-    return false;
+    const int n = nCode & 0xFF;
+    if (n <= 11)
+        return GetKavText(1000 + n);
+    switch (n)
+    {
+    case 12: return GetKavText(1013);
+    case 13: return GetKavText(1015);
+    case 14: return GetKavText(1016);
+    case 15: return GetKavText(1033);
+    case 16: return GetKavText(1017);
+    default: break;
+    }
+    return GetKavText(1018) + " " + IntToStr(static_cast<signed char>(n));
 }
 
-void TFDlgGaCheck::Eintragen(std::uint16_t wAdresse, const TDatenStruktur& Objekt)
+void TFDlgGaCheck::CheckAndSaveGroupAddr(const TDatenStruktur& r, const TDatenStruktur& o)
 {
-    if (m_pTabelle->count(wAdresse) != 0)
-        return; // the first object linked to an address decides its entry
+    const auto a = static_cast<std::uint32_t>(r.Param15);
+    if (a == 0)
+        return;
+    const AnsiString sZeile = GetKavText(9024) + IntToStr(o.Param4) + ": " + o.Name;
+    const auto it = m_pTabelle->find(a);
+    if (it != m_pTabelle->end())
+    {
+        // The first object in table order decides the entry's type.
+        if (it->second.sVerknuepfteObjekte.IsEmpty())
+            it->second.sVerknuepfteObjekte = GetKavText(8020);
+        it->second.sVerknuepfteObjekte += "\r\n" + sZeile;
+        return;
+    }
     TRecGroupAddrInfo Info;
-    Info.wIstAdresse = wAdresse;
-    Info.wSollAdresse = wAdresse;
-    Info.nTyp = Objekt.Param8 > 0 ? Objekt.Param8 - 1 : -1;
-    int nGruppenTyp = -1;
-    if (!SubGruppenTyp(wAdresse, nGruppenTyp))
+    Info.dwIstAdresse = a;
+    Info.nObjektTyp = o.Param8;
+    Info.sObjektTypText = GetObjTypText(o.Param8);
+    Info.sVerknuepfteObjekte = GetKavText(8020) + "\r\n" + sZeile;
+    (*m_pTabelle)[a] = Info;
+}
+
+bool TFDlgGaCheck::KonvertEtsGAId(int nCode, std::uint32_t dwAdresse, int& nStatus, long& lEtsId) const
+{
+    nStatus = stFehlt;
+    bool bErgebnis = false;
+    for (const auto& [nId, pKnoten] : m_mapMidSubGrp)
     {
-        Info.sStatus = "fehlt";
-        RecNewGroupAddr Neu;
-        Neu.nAdresse = wAdresse;
-        Neu.sName = Objekt.Name;
-        Neu.nTyp = Info.nTyp;
-        m_pNeu->push_back(Neu);
-        m_bBefund = true;
+        const auto* pSub = dynamic_cast<const NobexUlvoEts::TUlvoGrpAdrSub*>(pKnoten.get());
+        if (pSub == nullptr || pSub->GetKomplettGrpAdr(0) != static_cast<std::uint16_t>(dwAdresse))
+            continue;
+        const int t = pSub->GetSubAdrTyp();
+        if (t != -1 && t != nCode - 1)
+        {
+            // A match of the wrong type ends the walk, even after a fitting one.
+            nStatus = stFalscherTyp;
+            return false;
+        }
+        lEtsId = pSub->GetEtsId();
+        nStatus = stOk;
+        bErgebnis = true;
     }
-    else if (nGruppenTyp != -1 && nGruppenTyp != Info.nTyp)
+    return bErgebnis;
+}
+
+bool TFDlgGaCheck::AbgleichStatusUsedGroupAddr(bool bUebernehmen)
+{
+    bool bAlleOk = true;
+    for (auto& [nKey, Info] : *m_pTabelle)
     {
-        Info.sStatus = "falscher Typ";
-        m_bBefund = true;
+        int nStatus = stOk;
+        if (Info.dwSollAdresse == 0 && Info.dwSollAdresse != Info.dwIstAdresse)
+        {
+            long lId = 0;
+            KonvertEtsGAId(Info.nObjektTyp, Info.dwIstAdresse, nStatus, lId);
+            if (nStatus == stOk && bUebernehmen)
+                Info.dwSollAdresse = Info.dwIstAdresse;
+        }
+        Info.byStatus = static_cast<std::uint8_t>(nStatus);
+        Info.sStatusText = GetKavText(nStatus == stOk ? 8005 : nStatus == stFalscherTyp ? 8006 : 8004);
+        bAlleOk = bAlleOk && nStatus == stOk;
     }
-    else
-        Info.sStatus = "Ok";
-    (*m_pTabelle)[wAdresse] = Info;
+    return bAlleOk;
 }
 
 int TFDlgGaCheck::CheckGaConsistence(NobexBasic::TDatenManager<TDatenStruktur>* pDaten)
 {
     LOGFKT("TFDlgGaCheck::CheckGaConsistence");
     if (pDaten == nullptr)
-        return mrCancel;
+        return mrOk;
     std::unordered_map<int, std::vector<const TDatenStruktur*>> mapKinder;
     for (const auto& [nKey, d] : pDaten->GetDaten())
         mapKinder[d.Parent].push_back(&d);
@@ -131,94 +131,170 @@ int TFDlgGaCheck::CheckGaConsistence(NobexBasic::TDatenManager<TDatenStruktur>* 
     {
         if (d.Typ != ncTypEtsObjekt)
             continue;
-        if (d.Param15 > 0)
-            Eintragen(static_cast<std::uint16_t>(d.Param15), d);
+        CheckAndSaveGroupAddr(d, d);
         if (const auto it = mapKinder.find(d.Handle); it != mapKinder.end())
             for (const TDatenStruktur* pKind : it->second)
-                if (pKind != &d && pKind->Param15 > 0)
-                    Eintragen(static_cast<std::uint16_t>(pKind->Param15), d);
+                if (pKind != &d)
+                    CheckAndSaveGroupAddr(*pKind, d);
     }
-    return m_bBefund ? ShowModal() : mrOk;
+    if (AbgleichStatusUsedGroupAddr(true))
+        return mrOk;
+    return ShowDialog();
 }
 
-int TFDlgGaCheck::ShowModal()
+int TFDlgGaCheck::ShowDialog()
 {
-    const auto Text = [this](std::uint16_t w) {
-        return TDeviceInstanz::GetGroupAddressString(static_cast<short>(w), m_bDreiStufig);
-    };
-    TStringList Adressen, Status, Neu;
-    for (const auto& [nKey, Info] : *m_pTabelle)
-    {
-        Adressen.Add(Text(Info.wIstAdresse) + "=" + (Info.wSollAdresse != 0 ? Text(Info.wSollAdresse) : AnsiString()));
-        Status.Add(Text(Info.wIstAdresse) + "=" + Info.sStatus);
-    }
-    for (const RecNewGroupAddr& r : *m_pNeu)
-        Neu.Add(Text(static_cast<std::uint16_t>(r.nAdresse)) + "=" + r.sName);
-
+    InitListView();
+    FillListView();
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
-    Anfrage.sCaption = Caption();
+    Anfrage.sCaption = GetKavText(8014);
+    Anfrage.nDefaultAnswer = mrCancel;
+    Anfrage.pModel = this;
     Anfrage.SetField("DreiStufig", m_bDreiStufig ? "1" : "0");
-    Anfrage.SetField("Adressen", Adressen.Text());
-    Anfrage.SetField("Status", Status.Text());
-    Anfrage.SetField("Neu", Neu.Text());
-    if (UserDialogs().Show(Anfrage) != mrOk)
-        return mrCancel;
+    Anfrage.SetField("ButtonCreateFailedGa", GetKavText(8021));
+    Anfrage.SetField("ButtonChange", GetKavText(8017));
+    Anfrage.SetField("ButtonOk", GetKavText(9049));
+    Anfrage.SetField("ButtonCancel", GetKavText(9050));
+    SetFocusListView();
+    return UserDialogs().Show(Anfrage);
+}
 
-    // The user's table and list are taken over only when they read completely.
-    MKonvertierung mapTabelle = *m_pTabelle;
-    std::list<RecNewGroupAddr> lstNeu;
-    AnsiString sFehler;
-    TStringList Zeilen;
-    Zeilen.SetText(Anfrage.Field("Adressen"));
-    for (int i = 0; i < Zeilen.Count() && sFehler.IsEmpty(); ++i)
+std::vector<AnsiString> TFDlgGaCheck::Spalten() const
+{
+    std::vector<AnsiString> lst;
+    for (int i = 0; i < 4; ++i)
+        lst.push_back(GetKavText(anSpaltenTexte[i]) + (i == m_nSortSpalte ? " *" : ""));
+    return lst;
+}
+
+void TFDlgGaCheck::InitListView()
+{
+    m_ListView.Clear();
+    m_lstKopien.clear();
+}
+
+void TFDlgGaCheck::ZeileSetzen(TListItem& Item, const TRecGroupAddrInfo& Info)
+{
+    Item.sCaption = GrpAddrString(Info.dwIstAdresse);
+    Item.lstSubItems = {GrpAddrString(Info.dwSollAdresse), Info.sObjektTypText, Info.sStatusText};
+    Item.nImageIndex = 3 + std::min<int>(Info.byStatus, 2);
+}
+
+void TFDlgGaCheck::FillListView()
+{
+    for (const auto& [nKey, Info] : *m_pTabelle)
     {
-        const AnsiString sZeile = Zeilen.Strings[i];
-        if (sZeile.Trim().IsEmpty())
-            continue;
-        const int nGleich = sZeile.Pos("=");
-        std::uint16_t wIst = 0, wSoll = 0;
-        const AnsiString sSoll = nGleich > 0 ? sZeile.SubString(nGleich + 1, sZeile.Length() - nGleich).Trim() : "";
-        if (nGleich <= 1 || !AdresseAusText(sZeile.SubString(1, nGleich - 1), m_bDreiStufig, wIst) ||
-            mapTabelle.count(wIst) == 0 || (!sSoll.IsEmpty() && !AdresseAusText(sSoll, m_bDreiStufig, wSoll)))
-            sFehler = "Zeile nicht lesbar: " + sZeile;
-        else
-            mapTabelle[wIst].wSollAdresse = wSoll;
+        TListItem* pItem = m_ListView.Add();
+        m_lstKopien.push_back(std::make_unique<TRecGroupAddrInfo>(Info));
+        ZeileSetzen(*pItem, Info);
+        pItem->pData = m_lstKopien.back().get();
     }
-    Zeilen.SetText(Anfrage.Field("Neu"));
-    for (int i = 0; i < Zeilen.Count() && sFehler.IsEmpty(); ++i)
-    {
-        const AnsiString sZeile = Zeilen.Strings[i];
-        if (sZeile.Trim().IsEmpty())
-            continue;
-        const int nGleich = sZeile.Pos("=");
-        std::uint16_t wAdresse = 0;
-        if (nGleich <= 1 || !AdresseAusText(sZeile.SubString(1, nGleich - 1), m_bDreiStufig, wAdresse))
+    // The list shows the stored sort order, which a rebuild keeps.
+    Sortieren();
+}
+
+void TFDlgGaCheck::SetFocusListView()
+{
+    m_ListView.bFocused = m_ListView.Count() > 0;
+    Auswaehlen(0);
+}
+
+void TFDlgGaCheck::Auswaehlen(int nIndex)
+{
+    for (int i = 0; i < m_ListView.Count(); ++i)
+        m_ListView.Item(i)->bSelected = i == nIndex;
+}
+
+void TFDlgGaCheck::Sortieren()
+{
+    // A strict order, stable: equal keys keep the order they had.
+    const int nSpalte = m_nSortSpalte;
+    const auto Schluessel = [nSpalte](const TListItem& i) -> long long {
+        const auto* p = static_cast<const TRecGroupAddrInfo*>(i.pData);
+        switch (nSpalte)
         {
-            sFehler = "Zeile nicht lesbar: " + sZeile;
-            break;
+        case 0: return p->dwIstAdresse;
+        case 1: return p->dwSollAdresse;
+        case 2: return p->nObjektTyp;
+        default: return p->byStatus;
         }
-        RecNewGroupAddr r;
-        r.nAdresse = wAdresse;
-        r.sName = sZeile.SubString(nGleich + 1, sZeile.Length() - nGleich);
-        // The type the objects linked to it need; an address no object uses is free.
-        for (const auto& [nKey, Info] : mapTabelle)
-            if (Info.wSollAdresse == wAdresse)
-            {
-                r.nTyp = Info.nTyp;
-                break;
-            }
-        lstNeu.push_back(r);
-    }
-    if (!sFehler.IsEmpty())
+    };
+    std::vector<TListItem> lstItems;
+    for (int i = 0; i < m_ListView.Count(); ++i)
+        lstItems.push_back(*m_ListView.Item(i));
+    const bool bAuf = m_bAufsteigend;
+    std::stable_sort(lstItems.begin(), lstItems.end(), [&](const TListItem& a, const TListItem& b) {
+        // Items without an entry compare equal with every item.
+        if (a.pData == nullptr || b.pData == nullptr)
+            return false;
+        return bAuf ? Schluessel(a) < Schluessel(b) : Schluessel(b) < Schluessel(a);
+    });
+    m_ListView.Clear();
+    for (TListItem& i : lstItems)
+        *m_ListView.Add() = std::move(i);
+}
+
+void TFDlgGaCheck::ListViewColumnClick(int nSpalte)
+{
+    if (nSpalte < 0 || nSpalte > 3)
+        return;
+    if (nSpalte == m_nSortSpalte)
+        m_bAufsteigend = !m_bAufsteigend;
+    else
     {
-        MessageBox(Anfrage.hOwner, sFehler, Caption(), MB_OK | MB_ICONWARNING);
-        return mrCancel;
+        m_nSortSpalte = nSpalte;
+        m_bAufsteigend = true;
     }
-    *m_pTabelle = std::move(mapTabelle);
-    *m_pNeu = std::move(lstNeu);
-    return mrOk;
+    Sortieren();
+}
+
+AnsiString TFDlgGaCheck::ListViewInfoTip(const TListItem* pItem) const
+{
+    if (pItem == nullptr || pItem->pData == nullptr)
+        return AnsiString();
+    return static_cast<const TRecGroupAddrInfo*>(pItem->pData)->sVerknuepfteObjekte;
+}
+
+void TFDlgGaCheck::EditGroupAddress()
+{
+    TListItem* pItem = m_ListView.Selected();
+    if (pItem == nullptr || pItem->pData == nullptr)
+        return;
+    auto* pKopie = static_cast<TRecGroupAddrInfo*>(pItem->pData);
+    int nErgebnis = 0;
+    TFDlgGrpAddrChange Dlg(this, pKopie, m_mapMainGrp, m_mapMidSubGrp, m_bDreiStufig, m_pNeu, &nErgebnis);
+    if (Dlg.ShowModal() != TFDlgGrpAddrChange::mrOk)
+        return;
+    const auto it = m_pTabelle->find(pKopie->dwIstAdresse);
+    if (it == m_pTabelle->end() || static_cast<std::uint32_t>(nErgebnis) == it->second.dwSollAdresse)
+        return;
+    it->second.dwSollAdresse = static_cast<std::uint32_t>(nErgebnis);
+    AbgleichStatusUsedGroupAddr(false);
+    *pKopie = it->second;
+    ZeileSetzen(*pItem, *pKopie);
+}
+
+void TFDlgGaCheck::ButtonCreateFailedGaClick()
+{
+    for (auto& [nKey, Info] : *m_pTabelle)
+    {
+        if (Info.dwSollAdresse == Info.dwIstAdresse || Info.dwSollAdresse != 0)
+            continue;
+        int nStatus = stOk;
+        long lId = 0;
+        KonvertEtsGAId(Info.nObjektTyp, Info.dwIstAdresse, nStatus, lId);
+        if (nStatus != stFehlt)
+            continue;
+        Info.dwSollAdresse = Info.dwIstAdresse;
+        Info.byStatus = stOk;
+        Info.sStatusText = GetKavText(8005);
+        m_pNeu->push_back(RecNewGroupAddr{static_cast<int>(Info.dwIstAdresse), GetKavText(8016), Info.nObjektTyp - 1});
+    }
+    InitListView();
+    FillListView();
+    SetFocusListView();
 }
 
 } // namespace KavConfig

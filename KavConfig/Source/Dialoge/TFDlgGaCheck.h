@@ -1,26 +1,43 @@
-// TFDlgGaCheck: the group-address check of an import - the group addresses that the imported
-// communication objects use, compared with those of the ETS2 project; shown through the user-dialog
-// service only when an address is missing or of the wrong type.
+// TFDlgGaCheck: the group-address check of an import ("Gruppenadressen prüfen") - every group address
+// that the imported communication objects use, compared with those of the ETS2 project. When all
+// exist with a fitting object type the check passes without a dialog; otherwise the dialog lists each
+// address with its status, and the user picks replacements (TFDlgGrpAddrChange), lets the missing
+// ones be created, accepts the list or drops the import.
+//
+// Calling order: construct with the caller's creation list and conversion table (both empty, both
+// must outlive the dialog) and the device instance's two group maps; CheckGaConsistence once. Its
+// result 1 means the import goes on: the table maps each old address to its new one (0: the links
+// are dropped) and the list holds the addresses to create. Any other result drops the import.
+//
+// The dialog is a model (TUserDialogRequest::pModel, name "TFDlgGaCheck"): a face shows ListView()
+// with Spalten() and calls the handlers below; "&Ok" gives 1, "Abbre&chen" 3, closing 2.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "AnsiString.h"
 #include "TDatenManager.h"
 #include "TDatenStruktur.h"
 #include "TFormVerw.h"
+#include "TListViewModel.h"
+#include "TUserDialog.h"
 
 namespace KavConfig {
 
 // One used address of the conversion table; the key is the old address.
 struct TRecGroupAddrInfo
 {
-    std::uint16_t wIstAdresse = 0;   // as found in the imported records
-    int nTyp = -1;                   // size type the first object linked to it needs
-    AnsiString sStatus;              // "Ok", "falscher Typ" or "fehlt"
-    std::uint16_t wSollAdresse = 0;  // the address to use instead; 0 drops the link
+    std::uint32_t dwIstAdresse = 0;   // as found in the imported records (equals the key)
+    int nObjektTyp = 0;               // object-type code (Param8, KNX code + 1) of the first object using it
+    AnsiString sObjektTypText;
+    std::uint8_t byStatus = 0;        // 0 Ok, 1 wrong type, 2 missing
+    AnsiString sStatusText;           // "Ok", "falscher Typ", "fehlt"
+    AnsiString sVerknuepfteObjekte;   // "Im Gerät verknüpfte Objekte:" and per use CR LF "Objekt<n>: <name>"
+    std::uint32_t dwSollAdresse = 0;  // the address to use instead; 0 drops the links
 };
 
 // A group address to be created in the ETS2 project.
@@ -28,39 +45,79 @@ struct RecNewGroupAddr
 {
     int nAdresse = 0;
     AnsiString sName;
-    int nTyp = -1;
+    int nTyp = -1;   // KNX object-type code (record code - 1)
 };
 
-class TFDlgGaCheck
+class TFDlgGaCheck : public TUserDialogModel
 {
 public:
     using MGrpAdr = TFormVerw::MGrpAdr;
     using MKonvertierung = std::map<unsigned long, TRecGroupAddrInfo>;
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
+    static constexpr int mrAbort = 3;
     static constexpr const char* pszDialogName = "TFDlgGaCheck";
+    enum EStatus : std::uint8_t
+    {
+        stOk = 0,
+        stFalscherTyp = 1,
+        stFehlt = 2
+    };
 
     // pNeu and pTabelle must not be null (else Exception); the maps are read only.
     TFDlgGaCheck(std::list<RecNewGroupAddr>* pNeu, MKonvertierung* pTabelle, bool bDreiStufig,
                  const MGrpAdr& mapMidSubGrp, const MGrpAdr& mapMainGrp);
 
-    // 1 when the import may go on; otherwise the dialog's answer.
+    // 1 when the import may go on without the dialog (also without records), else the dialog's result.
     int CheckGaConsistence(NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* pDaten);
 
-    // A printed address (main/middle/sub or main/sub) into its word; false for anything else.
-    static bool AdresseAusText(const AnsiString& sText, bool bDreiStufig, std::uint16_t& wAdresse);
+    // Status (EStatus) of an address for an object-type code, with the ETS id of the matching sub group.
+    bool KonvertEtsGAId(int nCode, std::uint32_t dwAdresse, int& nStatus, long& lEtsId) const;
+    // Sets every entry's status; with bUebernehmen an existing fitting address is kept (new = old).
+    // True when all are Ok.
+    bool AbgleichStatusUsedGroupAddr(bool bUebernehmen);
+
+    static AnsiString GetGroupAddressString(std::uint32_t dwAdresse, bool bDreiStufig);
+    AnsiString GrpAddrString(std::uint32_t dwAdresse) const { return GetGroupAddressString(dwAdresse, m_bDreiStufig); }
+    static AnsiString GetObjTypText(int nCode);
+
+    // --- The dialog, for the faces and play steps.
+    TListViewModel& ListView() { return m_ListView; }
+    // The four column captions, the sort column's with " *".
+    std::vector<AnsiString> Spalten() const;
+    int SortSpalte() const { return m_nSortSpalte; }
+    bool Aufsteigend() const { return m_bAufsteigend; }
+    void FormShow() { SetFocusListView(); }
+    void ListViewColumnClick(int nSpalte);
+    AnsiString ListViewInfoTip(const TListItem* pItem) const;
+    void ListViewDblClick() { EditGroupAddress(); }
+    void ButtonChangeClick() { EditGroupAddress(); }
+    void ButtonCreateFailedGaClick();
+    // Selects only the item at nIndex (none outside the list).
+    void Auswaehlen(int nIndex);
+
+protected:
+    int OkHandler() override { return mrOk; }
 
 private:
-    bool SubGruppenTyp(std::uint16_t wAdresse, int& nTyp) const;
-    void Eintragen(std::uint16_t wAdresse, const NobexBasic::TDatenStruktur& Objekt);
-    int ShowModal();
+    void CheckAndSaveGroupAddr(const NobexBasic::TDatenStruktur& r, const NobexBasic::TDatenStruktur& o);
+    int ShowDialog();
+    void InitListView();
+    void FillListView();
+    void SetFocusListView();
+    void EditGroupAddress();
+    void Sortieren();
+    void ZeileSetzen(TListItem& Item, const TRecGroupAddrInfo& Info);
 
     std::list<RecNewGroupAddr>* m_pNeu;
     MKonvertierung* m_pTabelle;
     bool m_bDreiStufig;
     const MGrpAdr& m_mapMidSubGrp;
     const MGrpAdr& m_mapMainGrp;
-    bool m_bBefund = false;
+    bool m_bAufsteigend = true;
+    int m_nSortSpalte = 0;
+    TListViewModel m_ListView;
+    std::vector<std::unique_ptr<TRecGroupAddrInfo>> m_lstKopien;   // the items' entry copies
 };
 
 } // namespace KavConfig

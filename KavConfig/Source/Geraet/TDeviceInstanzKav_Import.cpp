@@ -242,8 +242,8 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
                     // address is not renumbered again by another entry.
                     std::unordered_map<int, int> mapNeu;
                     for (const auto& [nSchluessel, Info] : mapTabelle)
-                        if (Info.wIstAdresse != Info.wSollAdresse)
-                            mapNeu[Info.wIstAdresse] = Info.wSollAdresse;
+                        if (Info.dwIstAdresse != Info.dwSollAdresse)
+                            mapNeu[static_cast<int>(Info.dwIstAdresse)] = static_cast<int>(Info.dwSollAdresse);
                     if (!mapNeu.empty())
                     {
                         const TIndex Index(Tabelle);

@@ -272,6 +272,7 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
         m_pFormMain->SetStatusBar(4, 1, AnsiString());
         pDialog = std::make_unique<TDlgSelGrpAddr>(m_pFormMain, m_pEtsGruppenAdressen.get(), &m_mapMidSubGrp, &lstNeu,
                                                    pObjekt, DM().GetGrpAdrStufen(), &lstInterne, &lstInternNeu);
+        pDialog->SetInstanz(this);
         m_pFormMain->SetStatusBar(4, 0, AnsiString());
     }
     if (pDialog->ShowModal() != TDlgSelGrpAddr::mrOk)

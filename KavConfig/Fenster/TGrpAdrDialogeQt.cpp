@@ -1,0 +1,437 @@
+#include "TGrpAdrDialogeQt.h"
+
+#include "TModellZeichnung.h"
+
+#include "QtText.h"
+#include "TDlgSelGrpAddr.h"
+#include "TFDlgGaCheck.h"
+#include "TFDlgGrpAddrChange.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace KavFenster {
+
+using WinQt::VonQt;
+using WinQt::ZuQt;
+
+namespace {
+
+QPushButton* Knopf(const TUserDialogRequest& r, const char* sFeld, QBoxLayout& Layout)
+{
+    auto* p = new QPushButton(ZuQt(r.Field(sFeld)));
+    p->setObjectName(sFeld);
+    p->setAutoDefault(false);
+    Layout.addWidget(p);
+    return p;
+}
+
+QIcon StatusBild(int nBild)
+{
+    const QStyle* pStil = QApplication::style();
+    switch (nBild)
+    {
+    case 3: return pStil->standardIcon(QStyle::SP_DialogApplyButton);
+    case 4: return pStil->standardIcon(QStyle::SP_MessageBoxWarning);
+    default: return pStil->standardIcon(QStyle::SP_MessageBoxCritical);
+    }
+}
+
+// A typed character for a model's key filter: 0 for a key that is no character (cursor keys),
+// -1 for a character the filters know nothing of.
+int Zeichen(const QKeyEvent& Taste)
+{
+    if (Taste.key() == Qt::Key_Return || Taste.key() == Qt::Key_Enter)
+        return '\r';
+    if (Taste.key() == Qt::Key_Backspace)
+        return '\b';
+    if (Taste.text().isEmpty())
+        return 0;
+    if (Taste.text().size() == 1 && Taste.text()[0].unicode() < 128)
+        return Taste.text()[0].unicode();
+    return -1;
+}
+
+// Hands every typed character to a model's key filter; what it refuses does not reach the edit.
+class TTastenFilter : public QObject
+{
+public:
+    TTastenFilter(std::function<bool(char)> fnTaste) : m_fnTaste(std::move(fnTaste)) {}
+
+protected:
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::KeyPress)
+            return QObject::eventFilter(pObjekt, pEvent);
+        const int c = Zeichen(*static_cast<QKeyEvent*>(pEvent));
+        if (c == 0)
+            return QObject::eventFilter(pObjekt, pEvent);
+        return c < 0 || !m_fnTaste(static_cast<char>(c));
+    }
+
+private:
+    std::function<bool(char)> m_fnTaste;
+};
+
+int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
+{
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pListe = new QTreeWidget;
+    pListe->setObjectName("ListView");
+    pListe->setRootIsDecorated(false);
+    pListe->setColumnCount(4);
+    pListe->setMinimumSize(305, 270);
+    pListe->header()->setSectionsClickable(true);
+    pLayout->addWidget(pListe);
+    auto* pKnoepfe = new QHBoxLayout;
+    QPushButton* pErzeugen = Knopf(r, "ButtonCreateFailedGa", *pKnoepfe);
+    QPushButton* pAendern = Knopf(r, "ButtonChange", *pKnoepfe);
+    pKnoepfe->addStretch();
+    QPushButton* pOk = Knopf(r, "ButtonOk", *pKnoepfe);
+    QPushButton* pAbbrechen = Knopf(r, "ButtonCancel", *pKnoepfe);
+    pLayout->addLayout(pKnoepfe);
+
+    bool bFuellen = false;
+    const auto Zeigen = [&] {
+        bFuellen = true;
+        QStringList Spalten;
+        for (const AnsiString& s : M.Spalten())
+            Spalten << ZuQt(s);
+        pListe->setHeaderLabels(Spalten);
+        pListe->clear();
+        for (int i = 0; i < M.ListView().Count(); ++i)
+        {
+            const TListItem& Item = *M.ListView().Item(i);
+            QStringList Texte{ZuQt(Item.sCaption)};
+            for (const AnsiString& s : Item.lstSubItems)
+                Texte << ZuQt(s);
+            auto* p = new QTreeWidgetItem(pListe, Texte);
+            p->setIcon(0, StatusBild(Item.nImageIndex));
+            const QString sTip = ZuQt(M.ListViewInfoTip(&Item));
+            for (int s = 0; s < 4; ++s)
+                p->setToolTip(s, sTip);
+            p->setSelected(Item.bSelected);
+            if (Item.bSelected)
+                pListe->setCurrentItem(p);
+        }
+        for (int s = 0; s < 4; ++s)
+            pListe->resizeColumnToContents(s);
+        bFuellen = false;
+    };
+    QObject::connect(pListe, &QTreeWidget::itemSelectionChanged, &Dlg, [&] {
+        if (!bFuellen)
+            M.Auswaehlen(pListe->indexOfTopLevelItem(pListe->currentItem()));
+    });
+    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [&](int nSpalte) {
+        M.ListViewColumnClick(nSpalte);
+        Zeigen();
+    });
+    // The list is rebuilt after the item's own signal has ended.
+    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, [&] {
+        M.ListViewDblClick();
+        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+    });
+    QObject::connect(pAendern, &QPushButton::clicked, &Dlg, [&] {
+        M.ButtonChangeClick();
+        Zeigen();
+    });
+    QObject::connect(pErzeugen, &QPushButton::clicked, &Dlg, [&] {
+        M.ButtonCreateFailedGaClick();
+        Zeigen();
+    });
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+        if (const int n = M.PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
+                     [&] { Dlg.done(KavConfig::TFDlgGaCheck::mrAbort); });
+    M.FormShow();
+    Zeigen();
+    pListe->setFocus();
+    const int n = Dlg.exec();
+    return n == QDialog::Rejected ? KavConfig::TFDlgGaCheck::mrCancel : n;
+}
+
+void Knoten(QTreeWidgetItem* pParent, QTreeWidget* pBaum, TTreeNode* pNode, const KavConfig::TFDlgGrpAddrChange& M,
+            QTreeWidgetItem*& pAuswahl)
+{
+    auto* p = pParent ? new QTreeWidgetItem(pParent, QStringList{ZuQt(pNode->Text())})
+                      : new QTreeWidgetItem(pBaum, QStringList{ZuQt(pNode->Text())});
+    p->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(pNode)));
+    const QStyle* pStil = QApplication::style();
+    p->setIcon(0, M.Overlay(pNode) ? pStil->standardIcon(QStyle::SP_MessageBoxWarning)
+                  : pNode->ImageIndex == KavConfig::TFDlgGrpAddrChange::biUnter ? pStil->standardIcon(QStyle::SP_FileIcon)
+                                                                                 : pStil->standardIcon(QStyle::SP_DirIcon));
+    if (pNode->Selected())
+        pAuswahl = p;
+    for (TTreeNode* k = pNode->GetFirstChild(); k != nullptr; k = k->GetNextSibling())
+        Knoten(p, pBaum, k, M, pAuswahl);
+    p->setExpanded(pNode->Expanded());
+}
+
+int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDialog& Dlg)
+{
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pOben = new QHBoxLayout;
+    auto* pIst = new QGroupBox(ZuQt(r.Field("GroupBoxIst")));
+    auto* pIstLayout = new QVBoxLayout(pIst);
+    pIstLayout->addWidget(new QLabel(ZuQt(M.LabelIstAdresse())));
+    pIstLayout->addWidget(new QLabel(ZuQt(M.LabelStatus())));
+    auto* pSoll = new QGroupBox(ZuQt(r.Field("GroupBoxSoll")));
+    auto* pSollLayout = new QVBoxLayout(pSoll);
+    pSollLayout->addWidget(new QLabel(ZuQt(M.LabelTyp())));
+    auto* pEdit = new QLineEdit;
+    pEdit->setObjectName("EditSollGa");
+    pEdit->setFixedWidth(75);
+    pSollLayout->addWidget(pEdit);
+    auto* pSollKnoepfe = new QHBoxLayout;
+    QPushButton* pSuchen = Knopf(r, "btnSearchAdd", *pSollKnoepfe);
+    QPushButton* pKeine = Knopf(r, "btnNoGroupAddr", *pSollKnoepfe);
+    pSollLayout->addLayout(pSollKnoepfe);
+    pOben->addWidget(pIst);
+    pOben->addWidget(pSoll);
+    pLayout->addLayout(pOben);
+    auto* pBaum = new QTreeWidget;
+    pBaum->setObjectName("TreeView");
+    pBaum->setHeaderHidden(true);
+    pBaum->setIndentation(19);
+    pLayout->addWidget(pBaum);
+    auto* pUnten = new QHBoxLayout;
+    pUnten->addStretch();
+    QPushButton* pOk = Knopf(r, "ButtonOk", *pUnten);
+    QPushButton* pAbbrechen = Knopf(r, "ButtonCancel", *pUnten);
+    pLayout->addLayout(pUnten);
+
+    bool bFuellen = false;
+    const std::function<void()> Zeigen = [&] {
+        bFuellen = true;
+        pBaum->clear();
+        QTreeWidgetItem* pAuswahl = nullptr;
+        for (TTreeNode* p = M.TreeView().Items().GetFirstNode(); p != nullptr; p = p->GetNextSibling())
+            Knoten(nullptr, pBaum, p, M, pAuswahl);
+        if (pAuswahl != nullptr)
+        {
+            pBaum->setCurrentItem(pAuswahl);
+            pBaum->scrollToItem(pAuswahl);
+        }
+        if (pEdit->text() != ZuQt(M.EditSollGa()))
+            pEdit->setText(ZuQt(M.EditSollGa()));
+        pSuchen->setEnabled(M.SearchAddEnabled());
+        pOk->setEnabled(M.OkEnabled());
+        bFuellen = false;
+    };
+    // Every key disables OK first: the view follows after the key.
+    TTastenFilter Filter([&](char c) {
+        const bool bDurch = M.EditSollGaKeyPress(c);
+        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+        return bDurch;
+    });
+    pEdit->installEventFilter(&Filter);
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
+        if (bFuellen)
+            return;
+        M.EditSollGaChange(VonQt(s));
+        pSuchen->setEnabled(M.SearchAddEnabled());
+    });
+    QObject::connect(pBaum, &QTreeWidget::itemClicked, &Dlg, [&](QTreeWidgetItem* p) {
+        M.TreeViewSelect(reinterpret_cast<TTreeNode*>(p->data(0, Qt::UserRole).value<quintptr>()));
+        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+    });
+    QObject::connect(pSuchen, &QPushButton::clicked, &Dlg, [&] {
+        M.btnSearchAddClick();
+        Zeigen();
+    });
+    QObject::connect(pKeine, &QPushButton::clicked, &Dlg, [&] {
+        M.btnNoGroupAddrClick();
+        Zeigen();
+    });
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+        if (const int n = M.PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
+                     [&] { Dlg.done(KavConfig::TFDlgGrpAddrChange::mrAbort); });
+    M.FormActivate();
+    Zeigen();
+    if (M.EditFocused())
+        pEdit->setFocus();
+    else
+        pBaum->setFocus();
+    const int n = Dlg.exec();
+    return n == QDialog::Rejected ? KavConfig::TFDlgGrpAddrChange::mrCancel : n;
+}
+
+
+QTreeWidget* AdressListe(const char* sName, const QString& sHinweis)
+{
+    auto* p = new QTreeWidget;
+    p->setObjectName(sName);
+    p->setRootIsDecorated(false);
+    p->setColumnCount(2);
+    p->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    p->setToolTip(sHinweis);
+    p->header()->setSectionsClickable(true);
+    return p;
+}
+
+int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg)
+{
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pMitte = new QHBoxLayout;
+    auto* pLinks = new QGroupBox(ZuQt(r.Field("GroupBoxSource")));
+    auto* pLinksLayout = new QVBoxLayout(pLinks);
+    auto* pSuche = new QHBoxLayout;
+    pSuche->addWidget(new QLabel(ZuQt(r.Field("Label"))));
+    auto* pEdit = new QLineEdit;
+    pEdit->setObjectName("edtGrpAddr");
+    pEdit->setFixedWidth(73);
+    pSuche->addWidget(pEdit);
+    QPushButton* pSuchen = Knopf(r, "btnSearchAdd", *pSuche);
+    pSuche->addStretch();
+    pLinksLayout->addLayout(pSuche);
+    QTreeWidget* pQuelle = AdressListe("lvGrpAddrSource", ZuQt(r.Field("HintSource")));
+    pLinksLayout->addWidget(pQuelle);
+    auto* pKnoepfe = new QVBoxLayout;
+    const auto Pfeil = [&](const char* sText, const char* sName) {
+        auto* p = new QPushButton(sText);
+        p->setObjectName(sName);
+        p->setAutoDefault(false);
+        pKnoepfe->addWidget(p);
+        return p;
+    };
+    QPushButton* pEin = Pfeil(">", "btnInclude");
+    QPushButton* pAlleEin = Pfeil(">>", "btnIncludeAll");
+    QPushButton* pAus = Pfeil("<", "btnExclude");
+    QPushButton* pAlleAus = Pfeil("<<", "btnExcludeAll");
+    pKnoepfe->addStretch();
+    auto* pRechts = new QGroupBox(ZuQt(r.Field("GroupBoxDest")));
+    auto* pRechtsLayout = new QVBoxLayout(pRechts);
+    QTreeWidget* pZiel = AdressListe("lvGrpAddrDest", ZuQt(r.Field("HintDest")));
+    pRechtsLayout->addWidget(pZiel);
+    pMitte->addWidget(pLinks);
+    pMitte->addLayout(pKnoepfe);
+    pMitte->addWidget(pRechts);
+    pLayout->addLayout(pMitte);
+    auto* pUnten = new QHBoxLayout;
+    pUnten->addStretch();
+    QPushButton* pOk = Knopf(r, "BitBtnOk", *pUnten);
+    QPushButton* pAbbrechen = Knopf(r, "BitBtnCancel", *pUnten);
+    Knopf(r, "BitBtnHelp", *pUnten)->setEnabled(false);
+    pLayout->addLayout(pUnten);
+
+    bool bFuellen = false;
+    const auto Liste = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
+        QStringList Spalten;
+        for (const AnsiString& s : M.Spalten(Liste))
+            Spalten << ZuQt(s);
+        pWidget->setHeaderLabels(Spalten);
+        pWidget->clear();
+        for (int i = 0; i < Liste.Count(); ++i)
+        {
+            const TListItem& Item = *Liste.Item(i);
+            auto* p = new QTreeWidgetItem(pWidget, QStringList{ZuQt(Item.sCaption), ZuQt(Item.lstSubItems.at(0))});
+            p->setSelected(Item.bSelected);
+            if (Item.bSelected)
+                pWidget->scrollToItem(p);
+        }
+        pWidget->resizeColumnToContents(0);
+    };
+    const auto Knoepfe = [&] {
+        pEin->setEnabled(M.IncludeEnabled());
+        pAlleEin->setEnabled(M.IncludeAllEnabled());
+        pAus->setEnabled(M.ExcludeEnabled());
+        pAlleAus->setEnabled(M.ExcludeAllEnabled());
+        pSuchen->setEnabled(M.SearchAddEnabled());
+    };
+    const std::function<void()> Zeigen = [&] {
+        bFuellen = true;
+        Liste(pQuelle, M.Source());
+        Liste(pZiel, M.Dest());
+        if (pEdit->text() != ZuQt(M.EditGrpAddr()))
+            pEdit->setText(ZuQt(M.EditGrpAddr()));
+        Knoepfe();
+        bFuellen = false;
+    };
+    const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
+    const auto Auswahl = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
+        for (int i = 0; i < Liste.Count() && i < pWidget->topLevelItemCount(); ++i)
+            Liste.Item(i)->bSelected = pWidget->topLevelItem(i)->isSelected();
+    };
+    for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
+    {
+        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&, pWidget, pListe] {
+            if (bFuellen)
+                return;
+            Auswahl(pWidget, *pListe);
+            M.ListClick();
+            Knoepfe();
+        });
+        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg, [&, pListe](int nSpalte) {
+            M.ListColumnClick(*pListe, nSpalte);
+            Spaeter();
+        });
+        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, [&, pWidget, pListe] {
+            Auswahl(pWidget, *pListe);
+            M.ListDblClick(*pListe);
+            Spaeter();
+        });
+    }
+    TTastenFilter Filter([&](char c) {
+        const bool bDurch = M.edtGrpAddrKeyPress(c);
+        if (!bDurch)
+            Spaeter();
+        return bDurch;
+    });
+    pEdit->installEventFilter(&Filter);
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
+        if (bFuellen)
+            return;
+        M.edtGrpAddrChange(VonQt(s));
+        Knoepfe();
+    });
+    const auto Klick = [&](QPushButton* p, void (KavConfig::TDlgSelGrpAddr::*fn)()) {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, [&M, fn, &Zeigen] {
+            (M.*fn)();
+            Zeigen();
+        });
+    };
+    Klick(pEin, &KavConfig::TDlgSelGrpAddr::btnIncludeClick);
+    Klick(pAlleEin, &KavConfig::TDlgSelGrpAddr::btnIncludeAllClick);
+    Klick(pAus, &KavConfig::TDlgSelGrpAddr::btnExcludeClick);
+    Klick(pAlleAus, &KavConfig::TDlgSelGrpAddr::btnExcludeAllClick);
+    Klick(pSuchen, &KavConfig::TDlgSelGrpAddr::btnSearchAddClick);
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+        if (const int n = M.PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); });
+    Zeigen();
+    pEdit->setFocus();
+    const int n = Dlg.exec();
+    return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;
+}
+
+} // namespace
+
+void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
+{
+    Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName,
+                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck));
+    Face.RegisterCustomDialog(KavConfig::TFDlgGrpAddrChange::pszDialogName,
+                              ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange));
+    Face.RegisterCustomDialog(KavConfig::TDlgSelGrpAddr::pszDialogName,
+                              ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr));
+}
+
+} // namespace KavFenster

@@ -1,0 +1,31 @@
+// TModellZeichnung: the frame of a drawing of a dialog with a model - the model cast from the
+// request (a request without one answers its default answer) and the dialog with the request's
+// caption and its size; the drawing fills the dialog and runs it.
+#pragma once
+
+#include "QtText.h"
+#include "TQtDialogFace.h"
+
+#include <QDialog>
+#include <QSize>
+
+#include <functional>
+
+namespace KavFenster {
+
+template <class TModell>
+WinQt::TQtDialogFace::TZeichnung ModellZeichnung(QSize Groesse,
+                                                 std::function<int(TUserDialogRequest&, TModell&, QDialog&)> fnZeichnung)
+{
+    return [Groesse, fnZeichnung](TUserDialogRequest& r, QWidget* pParent) {
+        auto* pModell = dynamic_cast<TModell*>(r.pModel);
+        if (pModell == nullptr)
+            return r.nDefaultAnswer;
+        QDialog Dlg(pParent);
+        Dlg.setWindowTitle(WinQt::ZuQt(r.sCaption));
+        Dlg.resize(Groesse);
+        return fnZeichnung(r, *pModell, Dlg);
+    };
+}
+
+} // namespace KavFenster

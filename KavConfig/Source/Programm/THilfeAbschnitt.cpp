@@ -1,0 +1,88 @@
+#include "THilfeAbschnitt.h"
+
+#include <algorithm>
+
+#include "SysUtils.h"
+#include "TMemoryStream.h"
+#include "TRtfText.h"
+
+namespace KavConfig {
+
+namespace {
+
+// The lines of a text, split at CR LF, LF or CR.
+std::vector<AnsiString> Zeilen(const AnsiString& sText)
+{
+    std::vector<AnsiString> lst;
+    const std::string& s = sText.str();
+    std::size_t nStart = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '\r' || s[i] == '\n')
+        {
+            lst.emplace_back(s.substr(nStart, i - nStart));
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+            nStart = i + 1;
+        }
+    if (nStart < s.size())
+        lst.emplace_back(s.substr(nStart));
+    return lst;
+}
+
+AnsiString DateiText(const AnsiString& sDatei)
+{
+    TMemoryStream Stream;
+    Stream.LoadFromFile(sDatei);
+    return AnsiString(static_cast<const char*>(Stream.Memory()), static_cast<int>(Stream.Size()));
+}
+
+// Position of sWas in sIn from nAb on, without regard to case; npos when absent.
+std::size_t FindeOhneFall(const AnsiString& sIn, const AnsiString& sWas, std::size_t nAb)
+{
+    if (nAb > static_cast<std::size_t>(sIn.Length()))
+        return std::string::npos;
+    return sIn.LowerCase().str().find(sWas.LowerCase().str(), nAb);
+}
+
+} // namespace
+
+bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen)
+{
+    if (!FileExists(sDatei))
+        return false;
+    const AnsiString sKey = "#id" + AnsiString(nIndex);
+    const AnsiString sEndung = ExtractFileExt(sDatei);
+    if (sEndung == ".txt")
+    {
+        const std::vector<AnsiString> lstDatei = Zeilen(DateiText(sDatei));
+        lstZeilen.clear();
+        for (std::size_t i = 0; i < lstDatei.size(); ++i)
+        {
+            if (lstDatei[i].LowerCase() != sKey.LowerCase())
+                continue;
+            for (std::size_t j = i + 1; j < lstDatei.size(); ++j)
+            {
+                if (lstDatei[j].SubString(1, 3).LowerCase() == "#id")
+                    break;
+                lstZeilen.push_back(lstDatei[j]);
+            }
+            break;
+        }
+        return true;
+    }
+    if (sEndung != ".rtf")
+        return false;
+    const AnsiString sText = TRtfText::PlainText(DateiText(sDatei));
+    const std::size_t nL = static_cast<std::size_t>(sText.Length());
+    const std::size_t p = FindeOhneFall(sText, sKey, 0);
+    // The marker and its line break go with the text before the section.
+    const std::size_t nStart = p != std::string::npos ? std::min(nL, p + static_cast<std::size_t>(sKey.Length()) + 2) : nL;
+    const std::size_t e = FindeOhneFall(sText, "#id", nStart);
+    const std::size_t nEnde = e != std::string::npos ? e : nL;
+    lstZeilen = Zeilen(AnsiString(sText.str().substr(0, nEnde).substr(std::min(nStart, nEnde))));
+    if (bIndexZeigen)
+        lstZeilen.insert(lstZeilen.begin(), "Index: " + sKey);
+    return true;
+}
+
+} // namespace KavConfig

@@ -1,0 +1,102 @@
+// The line-arrangement dialog: texts, the picked arrangement, OK only for another choice with its
+// question, and the quick-help sections of text and rich-text files.
+#include <gtest/gtest.h>
+
+#include "KavConfigTestUmgebung.h"
+#include "TDlgDarstellungZeilen.h"
+
+namespace {
+
+using namespace KavConfigTest;
+using KavConfig::TDlgDarstellungZeilen;
+
+TScriptedDialogFace::TAnswer Wahl(int nAntwort, const char* pszDarstellung = nullptr)
+{
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = nAntwort;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = TDlgDarstellungZeilen::pszDialogName;
+    if (pszDarstellung != nullptr)
+        a.Results["Darstellung"] = pszDarstellung;
+    return a;
+}
+
+class TDarstellungZeilenTest : public TScriptedDialogsTest
+{
+protected:
+    AnsiString Hilfe(const char* pszName, const std::string& sText)
+    {
+        Schreibe(Ordner.Pfad() / pszName, sText);
+        return Ordner.Text(pszName);
+    }
+    TTempOrdner Ordner;
+};
+
+TEST_F(TDarstellungZeilenTest, OpensWithTheTextsThePickAndItsHelp)
+{
+    const AnsiString sHilfe = Hilfe("hilfe.txt", "#id2200\r\nVier Zeilen\r\n#ID2201\r\nZwei\r\n");
+    std::uint8_t b = 0;
+    TDlgDarstellungZeilen Dlg(nullptr, &b, false, sHilfe);
+    Dialogs->Expect(Wahl(2));
+    EXPECT_EQ(Dlg.ShowModal(), TDlgDarstellungZeilen::mrCancel);
+    const TUserDialogRequest r = Dialogs->Shown().at(0);
+    EXPECT_EQ(r.sCaption, "Auswahl der Zeilenanordnung");
+    EXPECT_EQ(r.Field("RbtnDarstellung1"), "Zeilenanordnung 1");
+    EXPECT_EQ(r.Field("RbtnDarstellung6"), "Zeilenanordnung 6");
+    EXPECT_EQ(r.Field("PanelDarstellung4"), "2,1,1");
+    EXPECT_EQ(r.Field("Zeile"), "Zeile");
+    EXPECT_EQ(r.Field("FarbeAuswahl"), "0xF0CAA6");
+    EXPECT_EQ(r.Field("Darstellung"), "0");
+    EXPECT_EQ(r.Field("DarstellungStart"), "0") << "OK disabled: the choice is the one at opening";
+    EXPECT_EQ(r.Field("Hilfe0"), "Vier Zeilen") << "#ID2201 in capitals ends the section";
+    EXPECT_EQ(r.Field("Hilfe1"), "Zwei");
+    EXPECT_EQ(r.Field("Hilfe2"), "");
+
+    // 7 picks nothing.
+    b = 7;
+    TDlgDarstellungZeilen Sieben(nullptr, &b, false, sHilfe);
+    Dialogs->Expect(Wahl(2));
+    Sieben.ShowModal();
+    EXPECT_EQ(Dialogs->Shown().back().Field("Darstellung"), "7");
+    EXPECT_EQ(Sieben.ShowHelpSection(7), "");
+    EXPECT_EQ(b, 7);
+}
+
+TEST_F(TDarstellungZeilenTest, AnotherChoiceAsksNoStaysYesTakesIt)
+{
+    std::uint8_t b = 0;
+    TDlgDarstellungZeilen Dlg(nullptr, &b, false, "");
+    // OK on the choice at opening is no OK; then arrangement 3, No stays with it, Yes takes it.
+    Dialogs->Expect(Wahl(1, "0"));
+    Dialogs->Expect(Wahl(1, "2"));
+    Dialogs->Expect(IDNO, "Achtung", "Durch den Wechsel der Zeilenanordnung werden eventuell");
+    Dialogs->Expect(Wahl(1));
+    Dialogs->Expect(IDYES, "Achtung");
+    EXPECT_EQ(Dlg.ShowModal(), TDlgDarstellungZeilen::mrOk);
+    EXPECT_EQ(b, 2);
+    const auto lst = Dialogs->Shown();
+    ASSERT_EQ(lst.size(), 5u);
+    EXPECT_EQ(lst[3].Field("Darstellung"), "2") << "No keeps the dialog with the current choice";
+    EXPECT_EQ(lst[2].nFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(TDarstellungZeilenTest, HelpSectionsOfTextAndRichTextFiles)
+{
+    std::uint8_t b = 3;
+    // The last section runs to the end of the file.
+    TDlgDarstellungZeilen Text(nullptr, &b, true, Hilfe("a.txt", "#id2202\nx\n#id2203\nEins\nZwei\n"));
+    EXPECT_EQ(Text.ShowHelpSection(3), "Eins\r\nZwei");
+    // The extension is compared exactly.
+    TDlgDarstellungZeilen Gross(nullptr, &b, false, Hilfe("b.TXT", "#id2203\nEins\n"));
+    EXPECT_EQ(Gross.ShowHelpSection(3), "");
+    TDlgDarstellungZeilen Fehlt(nullptr, &b, false, Ordner.Text("fehlt.txt"));
+    EXPECT_EQ(Fehlt.ShowHelpSection(3), "");
+    // Rich text with the index flag: "Index: #id2201" on top.
+    TDlgDarstellungZeilen Rtf(nullptr, &b, true,
+                              Hilfe("c.rtf", "{\\rtf1\\ansi #id2200\\par Vier\\par #id2201\\par Zwei Zeilen\\par #id2202\\par}"));
+    EXPECT_EQ(Rtf.ShowHelpSection(1).SubString(1, 14), "Index: #id2201");
+    EXPECT_NE(Rtf.ShowHelpSection(1).Pos("Zwei Zeilen"), 0);
+    EXPECT_EQ(Rtf.ShowHelpSection(1).Pos("Vier"), 0);
+}
+
+} // namespace
