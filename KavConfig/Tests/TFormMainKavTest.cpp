@@ -489,7 +489,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
     const std::set<std::string> Erwartet = {
         "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
-        "AImport", "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
+        "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
         "ARecoDataPrintToFile", "ACharTab", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
         "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
     EXPECT_EQ(Ohne, Erwartet);

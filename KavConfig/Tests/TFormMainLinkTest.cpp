@@ -17,6 +17,7 @@
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TFDlgGaCheck.h"
+#include "TFDlgImport.h"
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
@@ -709,26 +710,39 @@ TEST_F(TFormMainTransportTest, MenuExportCreatesTheFolderAndReportsTheEnd)
     pMain->Export();
 }
 
+// The group-address check of an import, cancelled by the user.
+TScriptedDialogFace::TAnswer GaCheckAbgebrochen()
+{
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = KavConfig::TFDlgGaCheck::mrAbort;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = KavConfig::TFDlgGaCheck::pszDialogName;
+    return a;
+}
+
+// An object of the instance linked to 1/2/3 (the project has no group address), in its record.
+void VerbindeMit123(KavConfig::TDeviceInstanzKav& Instanz)
+{
+    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
+    for (const auto& [nHandle, p] : Instanz.GetPointerList())
+        if (!pObjekt)
+            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
+    ASSERT_NE(pObjekt, nullptr);
+    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x0A03, true));
+    pObjekt->Write(*Instanz.GetDatenSatz(pObjekt));
+}
+
 // Mended: a group-address check cancelled inside the import was reported "Import beendet".
 TEST_F(TFormMainTransportTest, RestoreWhoseGroupAddressCheckIsCancelledShowsNoResult)
 {
     ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
     // The copy links an object to 1/2/3, which the project lacks: the check asks.
-    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
-    for (const auto& [nHandle, p] : pMain->EditDevInst->GetPointerList())
-        if (!pObjekt)
-            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
-    ASSERT_NE(pObjekt, nullptr);
-    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x0A03, true));
-    pObjekt->Write(*pMain->EditDevInst->GetDatenSatz(pObjekt));
+    ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
     Skript("select 6332 Display\nset Kontrast Hoch\n");
     ASSERT_TRUE(pMain->SaveToFile("0"));
     Skript("select 6332 Display\nset Kontrast Niedrig\n");
 
-    TScriptedDialogFace::TAnswer Abbruch;
-    Abbruch.nAnswer = KavConfig::TFDlgGaCheck::mrCancel;
-    Abbruch.eKind = TUserDialogKind::Custom;
-    Abbruch.sName = KavConfig::TFDlgGaCheck::pszDialogName;
+    const TScriptedDialogFace::TAnswer Abbruch = GaCheckAbgebrochen();
     Dialogs->Expect(Abbruch);
     EXPECT_EQ(pMain->DateiImportieren(pMain->EditDevInst->GetAutoSaveFileName(), true),
               KavConfig::TImportErgebnis::ieAbgebrochen);
@@ -737,6 +751,101 @@ TEST_F(TFormMainTransportTest, RestoreWhoseGroupAddressCheckIsCancelledShowsNoRe
     Dialogs->Expect(Abbruch);
     pMain->RestoreSaveCopy();
     EXPECT_EQ(Kontrast(), 0);
+}
+
+// The menu import: A (edited, the display's contrast high, one object linked to 1/2/3, which the
+// project lacks) exported through the menu, imported into C.
+TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    const auto Frage = [this](int nAntwort) {
+        Dialogs->Expect(nAntwort, "Import", "Beim Import werden alle aktuellen Daten verworfen.\nFortfahren?");
+    };
+    const auto Optionen = [this](int nAntwort, bool bMitGruppenAdressen) {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = nAntwort;
+        a.eKind = TUserDialogKind::Custom;
+        a.sName = KavConfig::TFDlgImport::pszDialogName;
+        if (bMitGruppenAdressen)
+            a.Results = {{"RBWithGroupAddress", "1"}, {"RBWithoutGroupAddress", "0"}};
+        Dialogs->Expect(a);
+    };
+    ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    const auto Datei = Ordner.Pfad() / "export" / "a.rbg";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->Expect(IDOK, "Export", "Export beendet");
+    pDM->Aktion("AExport").fnHandler();
+
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nC, 0);
+    ASSERT_EQ(nResult, 1);
+    KavConfig::TDeviceInstanzKav* pC = pMain->MapDevInst.at(nC).get();
+    pMain->AktDevInst = pC;
+    const auto KontrastC = [pC] {
+        for (const auto& [nHandle, pObjekt] : pC->GetPointerList())
+            if (pObjekt->GetTyp() == 6332)
+                return pC->GetDatenSatz(pObjekt.get())->Param15;
+        return -1;
+    };
+    ASSERT_EQ(KontrastC(), 1);
+
+    // No to the question: nothing.
+    Frage(IDNO);
+    pDM->Aktion("AImport").fnHandler();
+    // The options dialog cancelled, the group-address check cancelled: no result box, C unchanged.
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrCancel, false);
+    pMain->Import();
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, true);
+    const TScriptedDialogFace::TAnswer Abbruch = GaCheckAbgebrochen();
+    Dialogs->Expect(Abbruch);
+    pMain->Import();
+    EXPECT_EQ(KontrastC(), 1);
+    // OK without group addresses: imported without its link.
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, false);
+    // The new panel links objects internally: the merge asks once.
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Assoziationen l\xF6schen");
+    Dialogs->Expect(IDOK, "Import", "Import beendet");
+    pMain->Import();
+    EXPECT_EQ(KontrastC(), 2);
+    for (const auto& [nHandle, p] : pC->GetPointerList())
+    {
+        if (auto* pO = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get()))
+        {
+            EXPECT_FALSE(pO->ExistSubGroupId(4711)) << pO->GetName(true).str();
+        }
+    }
+    const TUserDialogRequest* pOffen = nullptr;
+    const std::vector<TUserDialogRequest> lst = Dialogs->Shown();
+    for (const TUserDialogRequest& r : lst)
+        if (r.eKind == TUserDialogKind::FileOpen)
+            pOffen = &r;
+    ASSERT_NE(pOffen, nullptr);
+    EXPECT_EQ(pOffen->Field(UserDialogField::Filter), "Pertano (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(pOffen->sCaption, "Import");
+
+    // A file that is no export: the failure with the warning icon, C as it was.
+    Schreibe(Ordner.Pfad() / "kaputt.rbg", "<DB>\r\n1,Panel\r\n</DB>\r\n");
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, (Ordner.Pfad() / "kaputt.rbg").string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, false);
+    Dialogs->Expect(IDOK, "Import", "Beim Import des Ger");
+    pMain->Import();
+    EXPECT_NE(Dialogs->Shown().back().nFlags & MB_ICONWARNING, 0u);
+    EXPECT_EQ(KontrastC(), 2);
+
+    // Without a current device.
+    pMain->AktDevInst = nullptr;
+    Frage(IDYES);
+    Dialogs->Expect(IDOK, "Fehler", "Device not found!!!");
+    pMain->Import();
 }
 
 } // namespace

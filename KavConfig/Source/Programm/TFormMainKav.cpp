@@ -167,6 +167,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
+    DM.Aktion("AImport").fnHandler = [this] { Import(); };
     DM.Aktion("AExport").fnHandler = [this] {
         for (TFormVerw* p : ListFormVerw)
             if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))

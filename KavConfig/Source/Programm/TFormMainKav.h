@@ -126,6 +126,9 @@ public:
     bool ImportDevice(long lDeviceId);
     bool CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag);
     void Export();
+    void Import();
+    // The import options dialog, then DateiImportieren with its choice; cancelled: nothing changed.
+    TImportErgebnis::Enum DatenImport(const AnsiString& sDatei);
     // Replaces the current device's data by a file in the blob text form: the whole file is read
     // first (a damaged one changes nothing), the windows wait, the device imports it, the windows
     // follow; the result box unless the user cancelled. The menu import and the restore of the

@@ -17,6 +17,7 @@
 #include "TDrawGridSE.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TEtsProgressDialog.h"
+#include "TFDlgImport.h"
 #include "TFormVerw.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
@@ -73,6 +74,24 @@ private:
 AnsiString RbgFilter(const AnsiString& sBeschreibung)
 {
     return sBeschreibung + " (*.rbg)|*.rbg|" + NobexKav::GetNobexKavText(NobexKav::ktAlleDateienFilter);
+}
+
+// The open or save dialog of a file in the blob text form; the chosen name, empty when cancelled.
+AnsiString RbgDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString& sCaption,
+                           const AnsiString& sBeschreibung, const AnsiString& sOrdner = AnsiString())
+{
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = eArt;
+    Anfrage.sCaption = sCaption;
+    Anfrage.hOwner = hOwner;
+    Anfrage.SetField(UserDialogField::Filter, RbgFilter(sBeschreibung));
+    Anfrage.SetField(UserDialogField::DefaultExt, "rbg");
+    Anfrage.SetField(UserDialogField::FileName, "");
+    if (!sOrdner.IsEmpty())
+        Anfrage.SetField(UserDialogField::InitialDir, sOrdner);
+    if (UserDialogs().Show(Anfrage) != IDOK)
+        return AnsiString();
+    return Anfrage.Field(UserDialogField::FileName);
 }
 
 } // namespace
@@ -238,17 +257,9 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
             if (!FileExists(sDatei))
             {
                 MessageBox(m_hWnd, GetKavText(9101) + "\nDeviceId = " + AnsiString(lAlteId), GetKavText(9098), MB_OK);
-                TUserDialogRequest Anfrage;
-                Anfrage.eKind = TUserDialogKind::FileOpen;
-                Anfrage.sCaption = GetKavText(9098);
-                Anfrage.hOwner = m_hWnd;
-                Anfrage.SetField(UserDialogField::Filter, RbgFilter(""));
-                Anfrage.SetField(UserDialogField::DefaultExt, "rbg");
-                Anfrage.SetField(UserDialogField::FileName, "");
-                Anfrage.SetField(UserDialogField::InitialDir, ExtractFilePath(sDatei));
-                if (UserDialogs().Show(Anfrage) != IDOK || Anfrage.Field(UserDialogField::FileName).IsEmpty())
+                sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(9098), "", ExtractFilePath(sDatei));
+                if (sDatei.IsEmpty())
                     return Fehler();
-                sDatei = Anfrage.Field(UserDialogField::FileName);
                 bEntpackt = false;   // the user's own file: it stays
             }
             TMemoryStream Stream;
@@ -373,16 +384,8 @@ void TFormMainKav::Export()
         MessageBox(m_hWnd, "Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
         return;
     }
-    TUserDialogRequest Anfrage;
-    Anfrage.eKind = TUserDialogKind::FileSave;
-    Anfrage.sCaption = GetKavText(9151);
-    Anfrage.hOwner = m_hWnd;
-    Anfrage.SetField(UserDialogField::Filter, RbgFilter(NobexKav::GetNobexKavText(NobexKav::ktProduktName)));
-    Anfrage.SetField(UserDialogField::DefaultExt, "rbg");
-    Anfrage.SetField(UserDialogField::FileName, "");
-    if (UserDialogs().Show(Anfrage) != IDOK)
-        return;
-    const AnsiString sDatei = Anfrage.Field(UserDialogField::FileName);
+    const AnsiString sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileSave, GetKavText(9151),
+                                              NobexKav::GetNobexKavText(NobexKav::ktProduktName));
     if (sDatei.IsEmpty())
         return;
     const AnsiString sOrdner = ExtractFilePath(sDatei);
@@ -394,6 +397,38 @@ void TFormMainKav::Export()
     // The complete blob text through a temporary file; a failed write shows its own box.
     if (SaveToFile(sDatei))
         MessageBox(m_hWnd, GetKavText(9200), GetKavText(9151), MB_OK);
+}
+
+void TFormMainKav::Import()
+{
+    if (MessageBox(m_hWnd, GetKavText(9153), GetKavText(9152), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    if (!AktDevInst)
+    {
+        MessageBox(m_hWnd, "Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const AnsiString sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(9152),
+                                              NobexKav::GetNobexKavText(NobexKav::ktProduktName));
+    if (!sDatei.IsEmpty())
+        DatenImport(sDatei);   // its result box, unless cancelled
+    if (AktDevInst)
+        AktDevInst->UpdateAllEtsObjectName();
+}
+
+TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
+{
+    SetTimerAutoSave(false);
+    struct TNeustart
+    {
+        TFormMainKav* p;
+        ~TNeustart() { p->SetTimerAutoSave(true); }
+    } Neustart{this};
+    TFDlgImport Dialog(m_hWnd);
+    if (Dialog.ShowModal() != TFDlgImport::mrOk)
+        return TImportErgebnis::ieAbgebrochen;
+    const TCursorHourGlass Sanduhr;
+    return DateiImportieren(sDatei, Dialog.MitGruppenAdressen());
 }
 
 TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, bool bMitGruppenAdressen)
