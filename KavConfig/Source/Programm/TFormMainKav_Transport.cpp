@@ -25,6 +25,8 @@
 #include "TUserDialog.h"
 #include "Timers.h"
 
+#include <functional>
+
 namespace KavConfig {
 
 namespace {
@@ -68,6 +70,29 @@ private:
     EtsBridge::TEts2Cdi& m_Link;
     long m_lMeter;
     std::unique_ptr<TEtsProgressDialog> m_pDialog;
+};
+
+// Runs its action when it ends before Erfolg() was called: on a failure and on an exception alike.
+class TBeiFehler
+{
+public:
+    explicit TBeiFehler(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    ~TBeiFehler()
+    {
+        if (!m_bErfolg)
+            m_fn();
+    }
+    TBeiFehler(const TBeiFehler&) = delete;
+    TBeiFehler& operator=(const TBeiFehler&) = delete;
+    bool Erfolg(bool b)
+    {
+        m_bErfolg = b;
+        return b;
+    }
+
+private:
+    std::function<void()> m_fn;
+    bool m_bErfolg = false;
 };
 
 // " (*.rbg)|*.rbg|" and the filter of all files, after the description.
@@ -235,7 +260,11 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
     TDeviceInstanzKav* pInstanz = AnfrageInstanz(Device);
     if (!pInstanz)
         return false;
-    bool bImportiert = false;
+    // No half-read device stays behind: a later request loads it from the project.
+    TBeiFehler Entfernen([this, lDeviceId] {
+        AktDevInst = nullptr;
+        MapDevInst.erase(lDeviceId);
+    });
     {
         TAnfrageMeter Meter(*m_pEts2Cdi, m_hWnd, 2, GetKavText(9098));
         const auto Fehler = [&] {
@@ -281,15 +310,8 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
             Meter.Abschluss();
             return true;
         };
-        bImportiert = Importieren();
+        return Entfernen.Erfolg(Importieren());
     }
-    if (!bImportiert)
-    {
-        // No half-read device stays behind: a later request loads it from the project.
-        AktDevInst = nullptr;
-        MapDevInst.erase(lDeviceId);
-    }
-    return bImportiert;
 }
 
 // --- Copy request.
@@ -316,15 +338,18 @@ void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDev
 
 bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag)
 {
-    bool bKopiert = false;
+    TAnfrageMeter Meter(*m_pEts2Cdi, m_hWnd, 13, GetKavText(9103));
+    EtsBridge::DAL_DEVICE Device;
+    if (m_pEts2Cdi->DalGetDeviceData(3, lNewDeviceId, -1, -1, -1, -1, &Device) != 0)
+        Device.lDeviceId = lNewDeviceId;
+    TDeviceInstanzKav* pInstanz = AnfrageInstanz(Device);
+    if (!pInstanz)
+        return false;
+    TBeiFehler Entfernen([this, lNewDeviceId] {
+        AktDevInst = nullptr;
+        MapDevInst.erase(lNewDeviceId);
+    });
     {
-        TAnfrageMeter Meter(*m_pEts2Cdi, m_hWnd, 13, GetKavText(9103));
-        EtsBridge::DAL_DEVICE Device;
-        if (m_pEts2Cdi->DalGetDeviceData(3, lNewDeviceId, -1, -1, -1, -1, &Device) != 0)
-            Device.lDeviceId = lNewDeviceId;
-        TDeviceInstanzKav* pInstanz = AnfrageInstanz(Device);
-        if (!pInstanz)
-            return false;
         const auto Fehler = [&] {
             MessageBox(m_hWnd, GetKavText(9102), GetKavText(9103), MB_OK | MB_ICONERROR);
             return false;
@@ -364,14 +389,8 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
             Meter.Abschluss();
             return true;
         };
-        bKopiert = Kopieren();
+        return Entfernen.Erfolg(Kopieren());
     }
-    if (!bKopiert)
-    {
-        AktDevInst = nullptr;
-        MapDevInst.erase(lNewDeviceId);
-    }
-    return bKopiert;
 }
 
 // --- Menu commands.
