@@ -12,6 +12,7 @@
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2PanelProdukt.h"
+#include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
 
@@ -75,7 +76,10 @@ Link:
                                    edit-object DEVICE-OBJECT-ID
                                    link DEVICE-ID GROUP-ID
                                    unlink DEVICE-ID GROUP-ID
-                                   import DEVICE-ID
+                                   import DEVICE-ID [--unpack FILE --former-id N]
+                                                     (first as the tool's project import: N into
+                                                     the device's "DeviceId", FILE into the work
+                                                     folder as N.rbg)
                                    export DEVICE-ID          (also prints "file NAME" lines)
                                    copy NEW-DEVICE-ID SOURCE-DEVICE-ID [--flag]
                                    download DEVICE-ID [--mode N] [--new-address A.L.D]
@@ -94,6 +98,8 @@ Options:
   --socket PATH          socket of serve and send (default $XDG_RUNTIME_DIR/kav-ets2-<pid>.sock)
   --panel FILE           serve, send: the bus reaches the simulated panel kept in FILE (see panel new);
                          without it every bus call fails as without bus interface
+  --refuse-blob-write ID serve, send: the device's blob writes are not acknowledged (the program's
+                         write runs into its time-out and fails); nothing is stored
   --program FILE         program that send starts
   --timeout-ms N         send: wait this long for the answer (default 120000)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
@@ -199,7 +205,8 @@ struct RecArgs
 const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
-    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel"};
+    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--refuse-blob-write",
+    "--unpack", "--former-id"};
 const std::set<std::string> setFlagOptions = {"--verbose", "--flag", "--send"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
                                                 "--version4", "--verbose"};
@@ -429,6 +436,7 @@ RecEts2Einstellungen Settings(const RecArgs& a, bool bLink)
         s.sWorkFolder = Folder(a, "--work-dir", AnsiString());
         s.sPluginFolder = Folder(a, "--plugin-dir", s.sWorkFolder);
         Complete();
+        s.nBlobWriteRefused = static_cast<std::int32_t>(NumberOption(a, "--refuse-blob-write", 0, 1, 0x7FFFFFFF));
     }
     return s;
 }
@@ -663,7 +671,8 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     RecArgs rest = a;
     rest.sCommand = "send " + sKind;
     rest.vPositional.erase(rest.vPositional.begin());
-    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel"};
+    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel",
+                                           "--refuse-blob-write"};
     auto With = [&](std::set<std::string> s) {
         s.insert(setSend.begin(), setSend.end());
         return s;
@@ -713,7 +722,10 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     }
     else if (sKind == "import" || sKind == "export")
     {
-        Expect(rest, 1, 1, With({}));
+        Expect(rest, 1, 1, With(sKind == "import" ? std::set<std::string>{"--unpack", "--former-id"} : std::set<std::string>{}));
+        if (rest.mapOption.count("--unpack") != rest.mapOption.count("--former-id"))
+            throw EUsage("'send import' takes --unpack FILE and --former-id N together");
+        NumberOption(rest, "--former-id", 1, 1, 0x7FFFFFFF);
         P::BLOCK_CDI_WORD_ID b;
         b.lId = DeviceId(0);
         r.nFkt = sKind == "import" ? P::FKT_CdiImportDevice : P::FKT_CdiExportDevice;
@@ -807,6 +819,21 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         RecDevice d;
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
+    }
+    // The tool made the new device as a copy of the source: it has the source's parameters.
+    if (request.nFkt == P::FKT_CdiCopyDevice)
+        UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
+    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
+    {
+        try
+        {
+            EntpackeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                  static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
+        }
+        catch (const std::runtime_error& e)
+        {
+            throw ERefused(std::string("--unpack: ") + e.what());
+        }
     }
     const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
     const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
@@ -985,7 +1012,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "blob")
         Expect(a, 1, 1, {"--out"});
     else if (c == "serve")
-        Expect(a, 0, 0, {"--socket", "--panel"});
+        Expect(a, 0, 0, {"--socket", "--panel", "--refuse-blob-write"});
 
     // Arguments are checked before the database is touched.
     std::vector<int> vAddress;
@@ -1106,6 +1133,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         return Blob(db, a, nBlobDevice, out);
     else
     {
+        if (settings.nBlobWriteRefused != 0)
+        {
+            RecDevice d;
+            if (!db.FindDevice(RecDalFilter{settings.nBlobWriteRefused, {-1, -1, -1, -1}}, -1, d))
+                throw ERefused("--refuse-blob-write: no device with id " + std::to_string(settings.nBlobWriteRefused));
+        }
         TStopSignals signals;
         TEts2Fortschritt meter;
         std::unique_ptr<TEts2BusInterface> pBus;

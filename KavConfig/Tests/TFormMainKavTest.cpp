@@ -536,7 +536,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
     const std::set<std::string> Erwartet = {
         "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
-        "AImport", "AExport", "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
+        "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
         "ARecoDataPrintToFile", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
         "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
     EXPECT_EQ(Ohne, Erwartet);

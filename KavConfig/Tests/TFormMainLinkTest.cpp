@@ -13,7 +13,11 @@
 #include "TDMKav.h"
 #include "TDisplay.h"
 #include "TObjektBasis.h"
+#include "TEts2ProjektImport.h"
+#include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TFDlgGaCheck.h"
+#include "TFDlgImport.h"
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
@@ -39,6 +43,7 @@ protected:
         const auto nProjekt = pDb->CreateProject("Haus");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
         nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
+        VorDemServer();
         ServerThread = std::thread([this] {
             Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
             hServer = Server.GetServerWnd();
@@ -51,6 +56,8 @@ protected:
         while (!hServer)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The project and the settings as a test needs them, before the server serves them.
+    virtual void VorDemServer() {}
     void TearDown() override
     {
         if (pMain)
@@ -360,6 +367,485 @@ TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
     EXPECT_FALSE(pObjekt->ExistSubGroupId(4711));
+}
+
+// Export, import and copy: panel A (1.1.5, project "Haus"), panel C (1.1.6, same project) and
+// panel B (1.1.7) in a second project; nVerweigert's blob writes are refused by the stand-in.
+class TFormMainTransportTest : public TFormMainLinkTest
+{
+protected:
+    void VorDemServer() override
+    {
+        const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 1, ""), 1, "");
+        nB = pDb->CreateDevice(nLinie, 7, Ets2::ncPanelProduktId, "Panel B", "");
+        Ets2::RecDevice a;
+        ASSERT_TRUE(pDb->FindDevice(Ets2::RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, a));
+        nC = pDb->CreateDevice(a.nLineId, 6, Ets2::ncPanelProduktId, "Panel C", "");
+        Einstellungen.nBlobWriteRefused = nVerweigert;
+        if (!sVersion4.empty())
+        {
+            Einstellungen.sVersion4 = sVersion4.c_str();
+            Einstellungen.Complete();
+        }
+    }
+    std::string BlobVon(std::int32_t nId)
+    {
+        std::vector<std::uint8_t> a;
+        pDb->ReadBlob(nId, a);
+        return std::string(a.begin(), a.end());
+    }
+    // The device's parameter record "DeviceId".
+    Ets2::RecDeviceParam DeviceIdRecord(std::int32_t nId)
+    {
+        Ets2::RecDeviceParam r;
+        for (std::int64_t nNach = 0; pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nId, -1, -1, -1}}, nNach, r);
+             nNach = r.nId)
+        {
+            Ets2::RecParameter p;
+            if (pDb->FindParameter(Ets2::RecDalFilter{r.nParameterId, {-1, -1, -1, -1}}, 0, p) && p.sName == "DeviceId")
+                return r;
+        }
+        ADD_FAILURE() << "no DeviceId of device " << nId;
+        return r;
+    }
+    // A created and its export file in the AutoSave folder; the file's path.
+    std::filesystem::path ExportiereA()
+    {
+        bool bSendReturn = true;
+        int nResult = 0;
+        pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+        EXPECT_EQ(nResult, 1);
+        TStringList Dateien;
+        pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Dateien);
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(Dateien.Count(), 1);
+        return Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg");
+    }
+    // The tool's unpacking of a project import: B carries A's id, A's file lies in the work folder.
+    std::filesystem::path Entpacke(const std::filesystem::path& Datei)
+    {
+        Ets2::EntpackeProjektImport(*pDb, Einstellungen.sWorkFolder, nB, Datei.string(), nDevice);
+        return Ordner.Pfad() / "ets2" / (std::to_string(nDevice) + ".rbg");
+    }
+    int Import(std::int32_t nId)
+    {
+        bool bSendReturn = false;
+        int nResult = 7;
+        pMain->OnCdiImportDevice(bSendReturn, nResult, nId);
+        EXPECT_TRUE(bSendReturn);
+        return nResult;
+    }
+    // The tool's copy: the new device made with the source's parameters, then the request.
+    int Copy(std::int32_t nNeu, std::int32_t nQuelle, bool bParameter = true)
+    {
+        if (bParameter)
+            Ets2::UebernimmParameter(*pDb, nQuelle, nNeu);
+        bool bSendReturn = false;
+        int nResult = 7;
+        pMain->OnCdiCopyDevice(bSendReturn, nResult, nNeu, nQuelle, false);
+        EXPECT_TRUE(bSendReturn);
+        return nResult;
+    }
+    std::string Trace()
+    {
+        std::string s;
+        for (const AnsiString& z : Meter.GetTrace())
+            s += z.str() + "\n";
+        return s;
+    }
+
+    std::int32_t nB = 0, nC = 0;
+    std::int32_t nVerweigert = 0;
+    std::string sVersion4;
+};
+
+TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNamesIt)
+{
+    Starte();
+    bool bSendReturn = false;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    // A saved by this program after a load, as a close saves it.
+    pMain->DeleteDevice(nDevice);
+    ASSERT_TRUE(pMain->SetDevice(nDevice, false));
+    ASSERT_TRUE(pMain->AktDevInst->WriteBlob(0));
+    pMain->DeleteDevice(nDevice);
+    TStringList Dateien;
+    pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Dateien);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 1);
+    ASSERT_EQ(Dateien.Count(), 1);
+    const auto Datei = Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg");
+    EXPECT_EQ(NativePath(Dateien[0]), Datei.string());
+    const std::string sBlob = Blob();
+    const std::string sEnde = "</BlobInfo>\r\n";
+    ASSERT_NE(sBlob.find(sEnde), std::string::npos);
+    EXPECT_EQ(Lies(Datei), sBlob.substr(sBlob.find(sEnde) + sEnde.size()));
+    EXPECT_EQ(DeviceIdRecord(nDevice).nValue, nDevice);
+
+    // A device without blob is not exported.
+    Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");
+    TStringList Keine;
+    pMain->OnCdiExportDevice(bSendReturn, nResult, nC, &Keine);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Keine.Count(), 0);
+
+    // A plain file where the AutoSave folder belongs: the save's boxes, then the export's.
+    pMain->DeleteDevice(nDevice);
+    std::filesystem::remove_all(Ordner.Pfad() / "Pertano" / "AutoSave");
+    Schreibe(Ordner.Pfad() / "Pertano" / "AutoSave", "kein Ordner");
+    Dialogs->Expect(IDOK, "Error Autosave", "Cannot create save file:\n");
+    Dialogs->Expect(IDOK, "Hinweis", "Fehler beim Schreiben der Datei.\n");
+    Dialogs->Expect(IDOK, "Export", "Export Fehler : 1");
+    pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Keine);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Keine.Count(), 0);
+}
+
+class TFormMainAlteEtsTest : public TFormMainTransportTest
+{
+protected:
+    TFormMainAlteEtsTest() { sVersion4 = "1.2.0.100"; }
+};
+
+TEST_F(TFormMainAlteEtsTest, ExportForAnOlderToolAnswersZeroAtOnce)
+{
+    Starte();
+    bool bSendReturn = false;
+    int nResult = 7;
+    TStringList Dateien;
+    pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Dateien);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Dateien.Count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg")));
+}
+
+TEST_F(TFormMainTransportTest, ImportReadsTheUnpackedFileIntoTheNewDeviceAndDeletesIt)
+{
+    Starte();
+    const auto Datei = Entpacke(ExportiereA());
+    Meter.SetTraceSink(nullptr);
+    const std::size_t nVorher = Meter.GetTrace().size();
+    EXPECT_EQ(Import(nB), 1);
+    EXPECT_FALSE(std::filesystem::exists(Datei));
+    EXPECT_EQ(DeviceIdRecord(nB).nValue, nB);
+    const std::string sB = BlobVon(nB);
+    EXPECT_NE(sB.find("Typ:ULVO/Pertano"), std::string::npos);
+    EXPECT_EQ(pMain->AktDevInst, pMain->MapDevInst.at(nB).get());
+    // The meter: kind 2, its caption and text, position 2, ..., 80 to 99, one close.
+    const std::vector<AnsiString> lst = Meter.GetTrace();
+    std::string s;
+    for (std::size_t i = nVorher; i < lst.size(); ++i)
+        s += lst[i].str() + "\n";
+    EXPECT_NE(s.find("kind=2\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("caption 1 Ets-Projekt-Import\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("Lade Ets Daten..."), std::string::npos) << s;
+    EXPECT_NE(s.find("position 1 2\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("position 1 80\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("position 1 99\nclose 1\n"), std::string::npos) << s;
+}
+
+// Mended: a device whose record the tool cannot deliver was answered 1 with nothing imported.
+TEST_F(TFormMainTransportTest, ImportOfADeviceWithoutRecordAnswersZeroWithoutMeter)
+{
+    Starte();
+    const std::size_t nVorher = Meter.GetTrace().size();
+    EXPECT_EQ(Import(nB + 100), 0);
+    EXPECT_EQ(Meter.GetTrace().size(), nVorher) << "no meter opened";
+    EXPECT_EQ(pMain->MapDevInst.count(nB + 100), 0u);
+}
+
+// Mended: a file the user picked in place of the missing one was deleted after the import.
+TEST_F(TFormMainTransportTest, ImportWithoutUnpackedFileAsksAndKeepsThePickedFile)
+{
+    Starte();
+    const auto Export = ExportiereA();
+    std::filesystem::remove(Entpacke(Export));
+    const std::string sFehlt = "Import-Datei nicht gefunden.\nDeviceId = " + std::to_string(nDevice);
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", sFehlt.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, "", IDCANCEL);
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import",
+                    Ansi("Beim Import des Gerätes sind Fehler aufgetreten.\nFolgendes Gerät konnte nicht "
+                         "wiederhergestellt werden.\n01.01.007"));
+    EXPECT_EQ(Import(nB), 0);
+    EXPECT_TRUE(BlobVon(nB).empty());
+    EXPECT_EQ(pMain->MapDevInst.count(nB), 0u) << "no half-read device stays";
+    const TUserDialogRequest* pOffen = nullptr;
+    const std::vector<TUserDialogRequest> lst = Dialogs->Shown();
+    for (const TUserDialogRequest& r : lst)
+        if (r.eKind == TUserDialogKind::FileOpen)
+            pOffen = &r;
+    ASSERT_NE(pOffen, nullptr);
+    EXPECT_EQ(NativePath(pOffen->Field(UserDialogField::InitialDir)), (Ordner.Pfad() / "ets2").string() + "/");
+    EXPECT_EQ(pOffen->Field(UserDialogField::Filter), " (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
+
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", sFehlt.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Export.string().c_str());
+    EXPECT_EQ(Import(nB), 1);
+    EXPECT_TRUE(std::filesystem::exists(Export)) << "the user's own file stays";
+    EXPECT_NE(BlobVon(nB).find("Typ:ULVO/Pertano"), std::string::npos);
+}
+
+TEST_F(TFormMainTransportTest, ImportOfADamagedFileWritesNothingAndKeepsIt)
+{
+    Starte();
+    const auto Datei = Entpacke(ExportiereA());
+    std::string s = Lies(Datei);
+    const std::size_t nDb = s.find("<DB>");
+    ASSERT_NE(nDb, std::string::npos);
+    const std::size_t nZeile = s.find("\r\n", s.find("\r\n", nDb) + 2);
+    s.erase(nZeile - 10, 10);   // the first record line cut
+    Schreibe(Datei, s);
+    Dialogs->Expect(IDOK, "", "");
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", "01.01.007");
+    EXPECT_EQ(Import(nB), 0);
+    EXPECT_TRUE(BlobVon(nB).empty());
+    EXPECT_TRUE(std::filesystem::exists(Datei));
+}
+
+// Mended: a refused blob write was not looked at: the file was deleted and the tool told 1.
+class TFormMainVerweigertTest : public TFormMainTransportTest
+{
+protected:
+    void VorDemServer() override
+    {
+        nVerweigert = 0;
+        TFormMainTransportTest::VorDemServer();
+        Einstellungen.nBlobWriteRefused = nB;
+    }
+};
+
+TEST_F(TFormMainVerweigertTest, RefusedBlobWriteKeepsTheImportFileAndAnswersZero)
+{
+    Starte();
+    const auto Datei = Entpacke(ExportiereA());
+    Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", "01.01.007");
+    EXPECT_EQ(Import(nB), 0);
+    EXPECT_TRUE(std::filesystem::exists(Datei));
+    EXPECT_TRUE(BlobVon(nB).empty());
+    // The copy into it, too (mended: it answered 1 whatever the write answered).
+    Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
+    Dialogs->Expect(IDOK, Ansi("Ets-Gerät kopieren"), "Beim Kopieren des Ger");
+    EXPECT_EQ(Copy(nB, nDevice), 0);
+    EXPECT_TRUE(BlobVon(nB).empty());
+}
+
+TEST_F(TFormMainTransportTest, CopyTakesTheSourceBlobWithoutLinks)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    const std::string sA = Blob();
+    // A source without blob: the empty error box, nothing written.
+    Dialogs->Expect(IDOK, "", "");
+    EXPECT_EQ(Copy(nC, nB), 0);
+    ASSERT_FALSE(Dialogs->Shown().empty());
+    EXPECT_EQ(Dialogs->Shown().back().sText, "");
+    EXPECT_EQ(Dialogs->Shown().back().sCaption, "");
+    EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(BlobVon(nC).empty());
+    EXPECT_EQ(pMain->MapDevInst.count(nC), 0u);
+
+    const std::size_t nVorher = Meter.GetTrace().size();
+    EXPECT_EQ(Copy(nC, nDevice), 1);
+    EXPECT_EQ(Blob(), sA) << "the source stays as it was";
+    EXPECT_NE(BlobVon(nC).find("Typ:ULVO/Pertano"), std::string::npos);
+    EXPECT_EQ(DeviceIdRecord(nC).nValue, nC);
+    const std::vector<AnsiString> lst = Meter.GetTrace();
+    ASSERT_GT(lst.size(), nVorher);
+    EXPECT_NE(lst[nVorher].Pos("kind=13"), 0) << lst[nVorher].str();
+    EXPECT_EQ(lst[nVorher + 1].SubString(lst[nVorher + 1].Pos(" ") + 3, 100), Ansi("Ets-Gerät kopieren"));
+}
+
+// Mended: an import or copy for the device open for editing replaced its data under the window.
+TEST_F(TFormMainTransportTest, ImportAndCopyForTheEditedDeviceAnswerZeroAndKeepItsEdits)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    ASSERT_EQ(Kontrast(), 2);
+    const std::string sBlob = Blob();
+    EXPECT_EQ(Import(nDevice), 0);
+    EXPECT_EQ(Copy(nDevice, nC, false), 0);
+    EXPECT_EQ(pMain->EditDevInst, pEdit);
+    EXPECT_EQ(pMain->MapDevInst.at(nDevice).get(), pEdit);
+    EXPECT_EQ(Kontrast(), 2) << "the unsaved edit";
+    EXPECT_EQ(Blob(), sBlob);
+    // A copy into another device leaves the edited one current.
+    EXPECT_EQ(Copy(nC, nDevice), 1);
+    EXPECT_EQ(pMain->AktDevInst, pEdit);
+}
+
+TEST_F(TFormMainTransportTest, MenuExportCreatesTheFolderAndReportsTheEnd)
+{
+    Starte();
+    Dialogs->Expect(IDOK, "Fehler", "Device not found!!!");
+    pMain->Export();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    const auto Datei = Ordner.Pfad() / "neu" / "tiefer" / "a.rbg";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->Expect(IDOK, "Export", "Export beendet");
+    pDM->Aktion("AExport").fnHandler();
+    ASSERT_TRUE(std::filesystem::exists(Datei));
+    EXPECT_NE(Lies(Datei).find("<DB>"), std::string::npos);
+    const TUserDialogRequest* pSpeichern = nullptr;
+    const std::vector<TUserDialogRequest> lst = Dialogs->Shown();
+    for (const TUserDialogRequest& r : lst)
+        if (r.eKind == TUserDialogKind::FileSave)
+            pSpeichern = &r;
+    ASSERT_NE(pSpeichern, nullptr);
+    EXPECT_EQ(pSpeichern->Field(UserDialogField::Filter), "Pertano (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
+    // A folder that cannot be made: its box, no success.
+    Schreibe(Ordner.Pfad() / "datei", "x");
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, (Ordner.Pfad() / "datei" / "b.rbg").string().c_str());
+    Dialogs->Expect(IDOK, "Export", "Can not create file :\n");
+    pMain->Export();
+}
+
+// The group-address check of an import, cancelled by the user.
+TScriptedDialogFace::TAnswer GaCheckAbgebrochen()
+{
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = KavConfig::TFDlgGaCheck::mrAbort;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = KavConfig::TFDlgGaCheck::pszDialogName;
+    return a;
+}
+
+// An object of the instance linked to 1/2/3 (the project has no group address), in its record.
+void VerbindeMit123(KavConfig::TDeviceInstanzKav& Instanz)
+{
+    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
+    for (const auto& [nHandle, p] : Instanz.GetPointerList())
+        if (!pObjekt)
+            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
+    ASSERT_NE(pObjekt, nullptr);
+    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x0A03, true));
+    pObjekt->Write(*Instanz.GetDatenSatz(pObjekt));
+}
+
+// Mended: a group-address check cancelled inside the import was reported "Import beendet".
+TEST_F(TFormMainTransportTest, RestoreWhoseGroupAddressCheckIsCancelledShowsNoResult)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    // The copy links an object to 1/2/3, which the project lacks: the check asks.
+    ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    ASSERT_TRUE(pMain->SaveToFile("0"));
+    Skript("select 6332 Display\nset Kontrast Niedrig\n");
+
+    const TScriptedDialogFace::TAnswer Abbruch = GaCheckAbgebrochen();
+    Dialogs->Expect(Abbruch);
+    EXPECT_EQ(pMain->DateiImportieren(pMain->EditDevInst->GetAutoSaveFileName(), true),
+              KavConfig::TImportErgebnis::ieAbgebrochen);
+    EXPECT_EQ(Kontrast(), 0) << "nothing imported";
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
+    Dialogs->Expect(Abbruch);
+    pMain->RestoreSaveCopy();
+    EXPECT_EQ(Kontrast(), 0);
+}
+
+// The menu import: A (edited, the display's contrast high, one object linked to 1/2/3, which the
+// project lacks) exported through the menu, imported into C.
+TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    const auto Frage = [this](int nAntwort) {
+        Dialogs->Expect(nAntwort, "Import", "Beim Import werden alle aktuellen Daten verworfen.\nFortfahren?");
+    };
+    const auto Optionen = [this](int nAntwort, bool bMitGruppenAdressen) {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = nAntwort;
+        a.eKind = TUserDialogKind::Custom;
+        a.sName = KavConfig::TFDlgImport::pszDialogName;
+        if (bMitGruppenAdressen)
+            a.Results = {{"RBWithGroupAddress", "1"}, {"RBWithoutGroupAddress", "0"}};
+        Dialogs->Expect(a);
+    };
+    ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    const auto Datei = Ordner.Pfad() / "export" / "a.rbg";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->Expect(IDOK, "Export", "Export beendet");
+    pDM->Aktion("AExport").fnHandler();
+
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nC, 0);
+    ASSERT_EQ(nResult, 1);
+    KavConfig::TDeviceInstanzKav* pC = pMain->MapDevInst.at(nC).get();
+    pMain->AktDevInst = pC;
+    const auto KontrastC = [pC] {
+        for (const auto& [nHandle, pObjekt] : pC->GetPointerList())
+            if (pObjekt->GetTyp() == 6332)
+                return pC->GetDatenSatz(pObjekt.get())->Param15;
+        return -1;
+    };
+    ASSERT_EQ(KontrastC(), 1);
+
+    // No to the question: nothing.
+    Frage(IDNO);
+    pDM->Aktion("AImport").fnHandler();
+    // The options dialog cancelled, the group-address check cancelled: no result box, C unchanged.
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrCancel, false);
+    pMain->Import();
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, true);
+    const TScriptedDialogFace::TAnswer Abbruch = GaCheckAbgebrochen();
+    Dialogs->Expect(Abbruch);
+    pMain->Import();
+    EXPECT_EQ(KontrastC(), 1);
+    // OK without group addresses: imported without its link.
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, false);
+    // The new panel links objects internally: the merge asks once.
+    Dialogs->Expect(IDYES, "Best\xE4tigen", "Assoziationen l\xF6schen");
+    Dialogs->Expect(IDOK, "Import", "Import beendet");
+    pMain->Import();
+    EXPECT_EQ(KontrastC(), 2);
+    for (const auto& [nHandle, p] : pC->GetPointerList())
+    {
+        if (auto* pO = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get()))
+        {
+            EXPECT_FALSE(pO->ExistSubGroupId(4711)) << pO->GetName(true).str();
+        }
+    }
+    const TUserDialogRequest* pOffen = nullptr;
+    const std::vector<TUserDialogRequest> lst = Dialogs->Shown();
+    for (const TUserDialogRequest& r : lst)
+        if (r.eKind == TUserDialogKind::FileOpen)
+            pOffen = &r;
+    ASSERT_NE(pOffen, nullptr);
+    EXPECT_EQ(pOffen->Field(UserDialogField::Filter), "Pertano (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(pOffen->sCaption, "Import");
+
+    // A file that is no export: the failure with the warning icon, C as it was.
+    Schreibe(Ordner.Pfad() / "kaputt.rbg", "<DB>\r\n1,Panel\r\n</DB>\r\n");
+    Frage(IDYES);
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, (Ordner.Pfad() / "kaputt.rbg").string().c_str());
+    Optionen(KavConfig::TFDlgImport::mrOk, false);
+    Dialogs->Expect(IDOK, "Import", "Beim Import des Ger");
+    pMain->Import();
+    EXPECT_NE(Dialogs->Shown().back().nFlags & MB_ICONWARNING, 0u);
+    EXPECT_EQ(KontrastC(), 2);
+
+    // Without a current device.
+    pMain->AktDevInst = nullptr;
+    Frage(IDYES);
+    Dialogs->Expect(IDOK, "Fehler", "Device not found!!!");
+    pMain->Import();
 }
 
 } // namespace

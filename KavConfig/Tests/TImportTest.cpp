@@ -398,6 +398,7 @@ TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
 
     Dialogs->Expect(GaCheck(KavConfig::TFDlgGaCheck::mrAbort));
     EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true)) << "a cancelled check answers true";
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieAbgebrochen) << "told apart from a success";
     ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
     EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
     EXPECT_EQ(Text(*pInstanz->GetZeichensatzStream()), "eigener Zeichensatz");

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -60,6 +62,50 @@ public:
         return d;
     }
 
+    // The panel's configuration travels: its export file, then a copy into a second panel device
+    // of the project, which must hold as many records as the panel.
+    void ExportUndKopie(const std::string& sId)
+    {
+        const std::string s5 = "step 5 export (1102)";
+        Sende(s5, {"export", sId});
+        const auto Datei = m_o.Programm() / "Pertano" / "AutoSave" / (sId + ".rbg");
+        if (Datensaetze(Lies(Datei)) == 0)
+            throw EDemoSchritt(s5, "the export file " + Datei.string() + " holds no records");
+        const std::string s6 = "step 6 copy (1605)";
+        const std::string sZweites = m_p.Ets2(s6, {"add-device", "1.1.6", "--product", "317", "--name", "Panel 2"});
+        int nZweites = 0;
+        if (std::sscanf(sZweites.c_str(), "device %d", &nZweites) != 1)
+            throw EDemoSchritt(s6, "add-device answered \"" + sZweites + "\"");
+        Sende(s6, {"copy", std::to_string(nZweites), sId});
+        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        std::vector<std::uint8_t> a, b;
+        Db.ReadBlob(m_nDevice, a);
+        Db.ReadBlob(nZweites, b);
+        const std::size_t nPanel = Datensaetze(std::string(a.begin(), a.end()));
+        const std::size_t nKopie = Datensaetze(std::string(b.begin(), b.end()));
+        if (nKopie != nPanel)
+            throw EDemoSchritt(s6, "the copy holds " + std::to_string(nKopie) + " records, the panel " +
+                                       std::to_string(nPanel));
+        m_out << "step 6: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
+    }
+    // The record lines of a blob text's records section.
+    static std::size_t Datensaetze(const std::string& sText)
+    {
+        const std::size_t nAnfang = sText.find("<DB>\r\n");
+        const std::size_t nEnde = sText.find("</DB>");
+        if (nAnfang == std::string::npos || nEnde == std::string::npos || nEnde < nAnfang)
+            return 0;
+        std::size_t n = 0;
+        for (std::size_t i = nAnfang + 6; i < nEnde; ++i)
+            n += sText[i] == '\n';
+        return n;
+    }
+    static std::string Lies(const std::filesystem::path& Datei)
+    {
+        std::ifstream f(Datei, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
     int Ablauf(std::ostream& err)
     {
         try
@@ -89,6 +135,7 @@ public:
             Sende("step 4 download (1501, mode 2)", {"download", sId, "--mode", "2"});
             const auto p3 = Panel();
             const TDemoBeschreibung d2 = Pruefe("step 4 download (1501, mode 2)");
+            ExportUndKopie(sId);
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
             // Each request's read-out again on a copy of the panel as the request found it.

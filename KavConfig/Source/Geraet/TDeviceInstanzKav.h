@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "TDeviceInstanz.h"
+#include "TImportErgebnis.h"
 #include "TRessourcenManager.h"
 
 namespace NobexKav {
@@ -364,8 +365,10 @@ public:
     // made anew from them; with bMitGruppenAdressen the links are checked (the group-address check
     // dialog), missing addresses created and changed ones renumbered, without it every link is dropped.
     // False for a refused version, a missing group-address reader, an exception (shown with its text)
-    // or any failure of the merge; a cancelled check answers true and changes nothing.
+    // or any failure of the merge; a cancelled check answers true and changes nothing, and
+    // GetImportErgebnis tells it apart from a success.
     virtual bool UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdressen);
+    TImportErgebnis::Enum GetImportErgebnis() const { return m_eImportErgebnis; }
     // Replaces the device with the imported records (their ids are made this device's on the way).
     bool UlvoImportAbgleich(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen);
     // Creates the addresses in list order; the first failure is reported and stops (false).
@@ -393,6 +396,7 @@ private:
     void FehlerBox(const AnsiString& sMeldung, const AnsiString& sDetails, int nZeile, const char* sMethode);
 
     std::unique_ptr<TDonToMultiTypeObject> m_pDonToMultiTypeObject;
+    TImportErgebnis::Enum m_eImportErgebnis = TImportErgebnis::ieImportiert;
     int m_nMajorVersion = 1;
     int m_nMinorVersion = 6;
     AnsiString m_sVersionTyp = "ULVO/Pertano";

@@ -170,6 +170,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     const bool bFragenVorher = bAskAssociations;
     bAskAssociations = true;
     bool bErgebnis = true;
+    bool bAbgebrochen = false;
     try
     {
         if (pDaten == nullptr)
@@ -222,6 +223,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
                 nPruefung = Pruefung.CheckGaConsistence(&Tabelle);
                 // A cancelled check ends the import: nothing changed, the answer stays true.
                 bWeiter = nPruefung == 1;
+                bAbgebrochen = !bWeiter;
             }
             if (!bWeiter)
                 m_mapZeichen = mapZeichenVorher;
@@ -289,6 +291,8 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
         bErgebnis = false;
     }
     bAskAssociations = bFragenVorher;
+    m_eImportErgebnis =
+        !bErgebnis ? TImportErgebnis::ieFehler : bAbgebrochen ? TImportErgebnis::ieAbgebrochen : TImportErgebnis::ieImportiert;
     return bErgebnis;
 }
 

@@ -151,6 +151,15 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
                                 unsigned short wAlt, EtsBridge::tagEIB_BASE_PROGRAMMING Prog, unsigned short wMode) {
         Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiDoDownload2(b2, n2, pWnd, lId, wNeu, wAlt, Prog, wMode); });
     };
+    L.OnCdiExportDevice = [this](bool& b, int& n, DWORD, long lId, TStringList* pDateien) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiExportDevice(b2, n2, lId, pDateien); });
+    };
+    L.OnCdiImportDevice = [this](bool& b, int& n, DWORD, long lId) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiImportDevice(b2, n2, lId); });
+    };
+    L.OnCdiCopyDevice = [this](bool& b, int& n, DWORD, long lNeu, long lQuelle, bool bFlag) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiCopyDevice(b2, n2, lNeu, lQuelle, bFlag); });
+    };
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
     // The actions of this Part's commands.
@@ -159,6 +168,13 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
+    DM.Aktion("AImport").fnHandler = [this] { Import(); };
+    DM.Aktion("AExport").fnHandler = [this] {
+        for (TFormVerw* p : ListFormVerw)
+            if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
+                pKav->DeactivateActiveGridCell();
+        Export();
+    };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
@@ -831,7 +847,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
     }
 }
 
-bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
+bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARAM& Gefunden, const char* pszCaption)
 {
     std::vector<EtsBridge::DAL_DEVICE_PARAM> lst;
     EtsBridge::DAL_DEVICE_PARAM Rec;
@@ -844,16 +860,34 @@ bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
             break;
         if (Par.sName == "DeviceId")
         {
-            if (m_pEts2Cdi->CoSetDeviceParameterValueLong(r.lDeviceParamId, lDeviceId, false, false) != 1)
-            {
-                MessageBox(m_hWnd, GetKavText(9091) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
-                return false;
-            }
+            Gefunden = r;
             return true;
         }
     }
-    MessageBox(m_hWnd, GetKavText(9090) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
+    MessageBox(m_hWnd, GetKavText(9090) + "\n\nDeviceId", pszCaption, MB_OK | MB_ICONERROR);
     return false;
+}
+
+bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
+{
+    EtsBridge::DAL_DEVICE_PARAM Rec;
+    if (!FindeParamDeviceId(lDeviceId, Rec, "SetDeviceParameter"))
+        return false;
+    if (m_pEts2Cdi->CoSetDeviceParameterValueLong(Rec.lDeviceParamId, lDeviceId, false, false) != 1)
+    {
+        MessageBox(m_hWnd, GetKavText(9091) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool TFormMainKav::GetParamDeviceIdFromEts(long lDeviceId, long& lWert)
+{
+    EtsBridge::DAL_DEVICE_PARAM Rec;
+    if (!FindeParamDeviceId(lDeviceId, Rec, "GetDeviceParameter"))
+        return false;
+    lWert = Rec.lValue;
+    return true;
 }
 
 bool TFormMainKav::ResetEtsParFlag()
@@ -951,46 +985,7 @@ void TFormMainKav::RestoreSaveCopy()
     if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
                    MB_YESNO) != IDYES)
         return;
-    TMemoryStream Stream;
-    Stream.LoadFromFile(sDatei);
-    // The whole copy is read first: a damaged one changes nothing of the device.
-    try
-    {
-        TMemoryStream Pruefung;
-        AktDevInst->ParseData(&Stream, &Pruefung, "DB");
-        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Pruefung);
-    }
-    catch (const Exception& e)
-    {
-        MessageBox(m_hWnd, GetKavText(9165) + "\n\n" + sDatei + ":\n" + e.Message, GetKavText(9152),
-                   MB_OK | MB_ICONWARNING);
-        return;
-    }
-    Stream.SetPosition(0);
-    const std::vector<TFormVerw*> lstFenster = ListFormVerw;
-    for (TFormVerw* p : lstFenster)
-        if (TDrawGridSE* pGrid = p->GetGrid())
-            pGrid->Clear();
-    {
-        const TUpdateGuard<TFormVerw> Update(lstFenster);
-        if (FormVerw)
-        {
-            if (TDrawGridSE* pGrid = FormVerw->GetGrid())
-                pGrid->DeleteZellenKomponente();
-            FormVerw->ClearTree();
-        }
-        const bool bImportiert = AktDevInst->UlvoImport(&Stream, true);
-        AbgleichFormVerw(FormVerw);
-        if (FormVerw)
-            FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
-        if (bImportiert)
-            MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
-        else
-            MessageBox(m_hWnd, GetKavText(9165), GetKavText(9152), MB_OK | MB_ICONWARNING);
-    }
-    for (TFormVerw* p : lstFenster)
-        p->TreeSort(nullptr, true);
-    if (AktDevInst)
+    if (DateiImportieren(sDatei, true) == TImportErgebnis::ieImportiert && AktDevInst)
         AktDevInst->CheckDatenstruktur(nullptr);
 }
 

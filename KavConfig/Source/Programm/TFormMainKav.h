@@ -17,6 +17,7 @@
 #include "AnsiString.h"
 #include "TDownloadAblauf.h"
 #include "TFormMain.h"
+#include "TImportErgebnis.h"
 #include "TProgrammSperre.h"
 #include "TStatusBar.h"
 #include "TUlvoReport.h"
@@ -39,6 +40,7 @@ class TStringList;
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
+struct DAL_DEVICE_PARAM;
 struct tagEIB_BASE_PROGRAMMING;
 }
 
@@ -116,6 +118,24 @@ public:
     // The target-system object and the compiler of a download; tests put stand-ins here.
     TDownloadNachbarn DownloadNachbarn = TDownloadNachbarn::Echt();
 
+    // Export, import and copy (TFormMainKav_Transport.cpp): the tool's three requests and the menu
+    // commands Import and Export. A request for the device open for editing answers 0 and touches
+    // nothing; a request for another device leaves the edited one current.
+    void OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDeviceId, TStringList* pDateien);
+    void OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDeviceId);
+    void OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDeviceId, long lSourceDeviceId, bool bFlag);
+    bool ImportDevice(long lDeviceId);
+    bool CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag);
+    void Export();
+    void Import();
+    // The import options dialog, then DateiImportieren with its choice; cancelled: nothing changed.
+    TImportErgebnis::Enum DatenImport(const AnsiString& sDatei);
+    // Replaces the current device's data by a file in the blob text form: the whole file is read
+    // first (a damaged one changes nothing), the windows wait, the device imports it, the windows
+    // follow; the result box unless the user cancelled. The menu import and the restore of the
+    // auto-save copy.
+    TImportErgebnis::Enum DateiImportieren(const AnsiString& sDatei, bool bMitGruppenAdressen);
+
     bool EtsVersionCheck();
     bool CreateDevice(const EtsBridge::DAL_DEVICE& Device);
     bool SetDevice(long lDeviceId, bool bFenster);
@@ -123,6 +143,8 @@ public:
     bool DeleteDevice(long lDeviceId);
     void ApplCloseOrHide(bool bClose, bool bVerwerfen);
     bool SetParamDeviceIdToEts(long lDeviceId);
+    // The value of the device's parameter "DeviceId" (the id it had when it was exported).
+    bool GetParamDeviceIdFromEts(long lDeviceId, long& lWert);
     bool ResetEtsParFlag();
     bool SaveToFile(const AnsiString& sPfad);
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
@@ -296,6 +318,16 @@ private:
     void RunQueue();
     void Fertig(const std::shared_ptr<TAuftrag>& pAuftrag);
     void StartLog();
+    // The device's parameter record "DeviceId"; the box with sCaption when it has none.
+    bool FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARAM& Rec, const char* pszCaption);
+    // Whether the device is the one open for editing.
+    bool IstBearbeitet(long lDeviceId) const;
+    // The instance of an import or copy request, made current: the table's, or a new one entered
+    // into the table; null for an entry without an instance.
+    TDeviceInstanzKav* AnfrageInstanz(const EtsBridge::DAL_DEVICE& Device);
+    // After an import or copy step: the conversion marks the instance set while reading, then the
+    // object names.
+    void NachImport(TDeviceInstanzKav& Instanz);
     // After a request for another device: the edited device is current again.
     void RestoreEdited();
 

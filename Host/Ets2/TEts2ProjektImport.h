@@ -1,0 +1,28 @@
+// TEts2ProjektImport: what the tool does with a device before it asks the program to import or copy
+// it. A project import: the device takes the parameters it had in the exporting project, keeps its
+// former id in its parameter "DeviceId", and the exported file lies in the work folder as
+// "<id>.rbg". A copy: the new device takes the source device's parameters.
+#pragma once
+
+#include "AnsiString.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Ets2
+{
+
+class TEts2Datenbank;
+
+// nDevice: the device imported; nFormer: the id it had. When nFormer is a device of this database
+// (another project), its parameter values are given to nDevice (the device objects follow them).
+// sFile is copied into sWorkFolder (a system path) as "<nFormer>.rbg". Throws std::runtime_error
+// naming what is missing: the parameter "DeviceId", the file, or the copy that failed.
+// nZiel takes the parameter values of nQuelle (both of one product; "DeviceId" excluded), and so the
+// device objects they carry. Nothing for a device that does not exist.
+void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t nZiel);
+
+void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
+                           const std::string& sFile, std::int32_t nFormer);
+
+} // namespace Ets2
