@@ -21,6 +21,15 @@ void TScriptedDialogFace::ExpectFile(TUserDialogKind eKind, const AnsiString& sF
     Expect(std::move(answer));
 }
 
+void TScriptedDialogFace::ExpectPlay(const AnsiString& sName, std::function<int(TUserDialogRequest&)> fnPlay)
+{
+    TAnswer answer;
+    answer.eKind = TUserDialogKind::Custom;
+    answer.sName = sName;
+    answer.Play = std::move(fnPlay);
+    Expect(std::move(answer));
+}
+
 void TScriptedDialogFace::Expect(TAnswer answer)
 {
     std::lock_guard lock(m_mutex);
@@ -43,6 +52,7 @@ bool TScriptedDialogFace::Fits(const TAnswer& answer, const TUserDialogRequest& 
 int TScriptedDialogFace::Show(TUserDialogRequest& request)
 {
     std::string sFailure;
+    std::function<int(TUserDialogRequest&)> fnPlay;
     {
         std::lock_guard lock(m_mutex);
         m_shown.push_back(request);
@@ -53,17 +63,25 @@ int TScriptedDialogFace::Show(TUserDialogRequest& request)
             for (const auto& [sField, sValue] : answer.Results)
                 request.Fields[sField] = sValue;
             m_shown.back() = request;
-            return answer.nAnswer;
+            if (!answer.Play)
+                return answer.nAnswer;
+            fnPlay = std::move(answer.Play);
         }
-        if (request.eKind == TUserDialogKind::Progress)
+        else if (request.eKind == TUserDialogKind::Progress)
             return 0;
-        sFailure = "unexpected " + Describe(request);
-        if (!m_answers.empty())
-            sFailure += "; the next queued answer is " + Describe(m_answers.front());
         else
-            sFailure += "; no answer queued";
-        m_failures.push_back(sFailure);
+        {
+            sFailure = "unexpected " + Describe(request);
+            if (!m_answers.empty())
+                sFailure += "; the next queued answer is " + Describe(m_answers.front());
+            else
+                sFailure += "; no answer queued";
+            m_failures.push_back(sFailure);
+        }
     }
+    // Outside the lock: a box the play step raises takes the next queued answer.
+    if (fnPlay)
+        return fnPlay(request);
     throw EUnexpectedDialog(Utf8ToAnsi(sFailure));
 }
 
@@ -109,6 +127,8 @@ std::string TScriptedDialogFace::Describe(const TAnswer& answer)
     std::string s = answer.eKind ? UserDialogKindName(*answer.eKind) : "any box";
     if (!answer.sName.IsEmpty())
         s.append(" ").append(AnsiToUtf8(answer.sName));
+    if (answer.Play)
+        return s + " -> play step";
     const char* sName = MessageBoxAnswerName(answer.nAnswer);
     s += " -> " + (*sName ? std::string(sName) : std::to_string(answer.nAnswer));
     if (!answer.sCaptionPart.IsEmpty())

@@ -8,6 +8,10 @@
 // code under test may catch the exception, the failure is also kept: a test checks Failures() and
 // Unused() at its end - TScriptedDialogsGTest.h does that for GoogleTest.
 //
+// A play step (TAnswer::Play) plays a dialog with a model as a user would: it calls the model's
+// handlers and answers the modal result. It runs outside the face's lock, so a box raised inside it
+// takes the next queued answer.
+//
 // Progress requests need no answer: they are recorded and answered 0 unless the next queued answer
 // is one for a progress dialog (e.g. IDCANCEL to press its cancel button).
 #pragma once
@@ -17,6 +21,7 @@
 #include "TUserDialog.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +44,7 @@ public:
         AnsiString sCaptionPart;                // must occur in the caption, when not empty
         AnsiString sTextPart;                   // must occur in the text, when not empty
         std::map<AnsiString, AnsiString> Results;   // fields written into the request (e.g. FileName)
+        std::function<int(TUserDialogRequest&)> Play;   // when set: plays the dialog, answers its result
     };
 
     // Queues an answer for the next message box or detail box.
@@ -46,6 +52,8 @@ public:
     // Queues an answer for the next file dialog: IDOK with the file name, or IDCANCEL.
     void ExpectFile(TUserDialogKind eKind, const AnsiString& sFileName, int nAnswer = IDOK);
     void Expect(TAnswer answer);
+    // Queues a play step for the next custom dialog of that name.
+    void ExpectPlay(const AnsiString& sName, std::function<int(TUserDialogRequest&)> fnPlay);
 
     int Show(TUserDialogRequest& request) override;
 

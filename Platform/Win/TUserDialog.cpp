@@ -38,7 +38,18 @@ int TUserDialogService::Show(TUserDialogRequest& request)
         }
     }
     // The face runs without the lock, so that it may show further dialogs or be replaced meanwhile.
-    return Face()->Show(request);
+    if (request.pModel == nullptr)
+        return Face()->Show(request);
+    request.pModel->ResetOkPressed();
+    int nAnswer = Face()->Show(request);
+    if (nAnswer == IDOK && !request.pModel->OkPressed())
+    {
+        // OK on the dialog as it opened; an OK the model refuses leaves it as Cancel would.
+        nAnswer = request.pModel->PressOk();
+        if (nAnswer == 0)
+            nAnswer = IDCANCEL;
+    }
+    return nAnswer;
 }
 
 std::shared_ptr<IUserDialogFace> TUserDialogService::SetFace(std::shared_ptr<IUserDialogFace> pFace)

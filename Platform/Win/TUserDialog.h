@@ -7,6 +7,11 @@
 // thread, and returns the face's answer; the face may write results back into the request (the
 // chosen file name, fields of a custom dialog).
 //
+// Custom dialogs with a model: the request's pModel is the caller's object behind the dialog (valid
+// during Show). A face shows that object and hands every click and key to its handlers; a face
+// decides nothing itself. An OK answered without the model's OK handler having run (a scripted or
+// console answer) is run by the service after the face returns: OK on the dialog as it opened.
+//
 // Faces:  a Qt face           the GUI's dialogs (added with the main program's windows)
 //         TScriptedDialogFace answers queued by a test; an unexpected box fails the test
 //         TConsoleDialogFace  headless runs: text to standard error, the default button
@@ -45,6 +50,29 @@ inline constexpr const char* DefaultExt = "DefaultExt";   // FileOpen/FileSave
 inline constexpr const char* FilterIndex = "FilterIndex"; // FileOpen/FileSave: 1-based filter shown in, chosen out
 } // namespace UserDialogField
 
+// The object behind a custom dialog that has one; its handlers are the dialog's behaviour.
+class TUserDialogModel
+{
+public:
+    virtual ~TUserDialogModel() = default;
+    // Presses OK as a user does: runs the OK handler and answers the modal result it gives
+    // (0: the dialog stays open).
+    int PressOk()
+    {
+        m_bOkPressed = true;
+        return OkHandler();
+    }
+    bool OkPressed() const { return m_bOkPressed; }
+    // The service calls this before each Show.
+    void ResetOkPressed() { m_bOkPressed = false; }
+
+protected:
+    virtual int OkHandler() = 0;
+
+private:
+    bool m_bOkPressed = false;
+};
+
 struct TUserDialogRequest
 {
     TUserDialogKind eKind = TUserDialogKind::MessageBox;
@@ -56,6 +84,7 @@ struct TUserDialogRequest
     int nDefaultAnswer = 0;         // answer of the default button; the service fills it from nFlags
     HWND hOwner = nullptr;
     std::map<AnsiString, AnsiString> Fields;
+    TUserDialogModel* pModel = nullptr;   // Custom: the dialog's model, or none (a dialog on fields)
 
     AnsiString Field(const AnsiString& sField) const;
     void SetField(const AnsiString& sField, const AnsiString& sValue) { Fields[sField] = sValue; }

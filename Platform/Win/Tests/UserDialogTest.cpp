@@ -94,6 +94,66 @@ TEST_F(TScriptedDialogs, QueuedAnswersAreReturnedInOrderAndEveryRequestIsRecorde
     EXPECT_EQ(shown[3].Field(UserDialogField::FileName), "/tmp/x.bmp");
 }
 
+// A dialog model whose OK asks a question and closes only on Yes.
+class TFrageModell : public TUserDialogModel
+{
+public:
+    int nOk = 0;
+    int nWert = 0;
+
+protected:
+    int OkHandler() override
+    {
+        ++nOk;
+        return MessageBox(nullptr, "Sicher?", "Frage", MB_YESNO) == IDYES ? IDOK : 0;
+    }
+};
+
+int ZeigeModell(TFrageModell& Modell)
+{
+    TUserDialogRequest r;
+    r.eKind = TUserDialogKind::Custom;
+    r.sName = "TFrage";
+    r.pModel = &Modell;
+    return UserDialogs().Show(r);
+}
+
+TEST_F(TScriptedDialogs, APlayStepCallsTheModelAndABoxInsideTakesTheNextAnswer)
+{
+    TFrageModell Modell;
+    Dialogs->ExpectPlay("TFrage", [&Modell](TUserDialogRequest& r) {
+        EXPECT_EQ(r.pModel, &Modell);
+        Modell.nWert = 5;
+        return Modell.PressOk();
+    });
+    Dialogs->Expect(IDYES, "Frage");
+    EXPECT_EQ(ZeigeModell(Modell), IDOK);
+    EXPECT_EQ(Modell.nOk, 1);   // the play step pressed OK: the service does not press it again
+    EXPECT_EQ(Modell.nWert, 5);
+}
+
+TEST_F(TScriptedDialogs, AnOkAnsweredWithoutTheModelsOkHandlerRunsIt)
+{
+    TFrageModell Modell;
+    Dialogs->Expect(IDOK);
+    Dialogs->Expect(IDYES, "Frage");
+    EXPECT_EQ(ZeigeModell(Modell), IDOK);
+    EXPECT_EQ(Modell.nOk, 1);
+
+    // The handler refuses: the dialog ends as with Cancel.
+    Dialogs->Expect(IDOK);
+    Dialogs->Expect(IDNO, "Frage");
+    EXPECT_EQ(ZeigeModell(Modell), IDCANCEL);
+
+    // A play step that answers OK without pressing it gets it pressed; Cancel presses nothing.
+    Dialogs->ExpectPlay("TFrage", [](TUserDialogRequest&) { return IDOK; });
+    Dialogs->Expect(IDYES, "Frage");
+    EXPECT_EQ(ZeigeModell(Modell), IDOK);
+    Dialogs->Expect(IDCANCEL);
+    EXPECT_EQ(ZeigeModell(Modell), IDCANCEL);
+    EXPECT_EQ(Modell.nOk, 3);
+}
+
 TEST(ScriptedDialogFace, AnUnexpectedBoxThrowsAndTheGuardFailsTheTest)
 {
     // No answer queued: the box throws, and the guard reports it even when the code swallowed it.
