@@ -7,6 +7,8 @@
 // sPluginFolder    the work folder      plug-in folder: holds the module profile <module>.ini
 // sModulName       "317_ID"             module name: the program's only argument, the profile's name
 // sDatabase        "ets2.db"            project database file (relative: in the current folder)
+// nBlobWriteRefused 0                   a device whose blob writes are refused (not acknowledged, so the
+//                                       program's write runs into its time-out); 0: none
 // Folders are native paths; in the identification record each must fit a 260-byte field with its
 // terminating zero. The module name is a bare file name.
 #pragma once
@@ -26,6 +28,7 @@ struct RecEts2Einstellungen
     AnsiString sPluginFolder;   // empty: the work folder
     AnsiString sModulName = "317_ID";
     AnsiString sDatabase = "ets2.db";
+    std::int32_t nBlobWriteRefused = 0;
 
     // Fills the empty folders with their defaults (absolute paths) and checks every setting;
     // throws EEts2Einstellungen naming the setting, the value and what is expected.

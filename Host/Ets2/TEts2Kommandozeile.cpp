@@ -94,6 +94,8 @@ Options:
   --socket PATH          socket of serve and send (default $XDG_RUNTIME_DIR/kav-ets2-<pid>.sock)
   --panel FILE           serve, send: the bus reaches the simulated panel kept in FILE (see panel new);
                          without it every bus call fails as without bus interface
+  --refuse-blob-write ID serve, send: the device's blob writes are not acknowledged (the program's
+                         write runs into its time-out and fails); nothing is stored
   --program FILE         program that send starts
   --timeout-ms N         send: wait this long for the answer (default 120000)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
@@ -199,7 +201,7 @@ struct RecArgs
 const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
-    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel"};
+    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--refuse-blob-write"};
 const std::set<std::string> setFlagOptions = {"--verbose", "--flag", "--send"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
                                                 "--version4", "--verbose"};
@@ -429,6 +431,7 @@ RecEts2Einstellungen Settings(const RecArgs& a, bool bLink)
         s.sWorkFolder = Folder(a, "--work-dir", AnsiString());
         s.sPluginFolder = Folder(a, "--plugin-dir", s.sWorkFolder);
         Complete();
+        s.nBlobWriteRefused = static_cast<std::int32_t>(NumberOption(a, "--refuse-blob-write", 0, 1, 0x7FFFFFFF));
     }
     return s;
 }
@@ -663,7 +666,8 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     RecArgs rest = a;
     rest.sCommand = "send " + sKind;
     rest.vPositional.erase(rest.vPositional.begin());
-    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel"};
+    const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel",
+                                           "--refuse-blob-write"};
     auto With = [&](std::set<std::string> s) {
         s.insert(setSend.begin(), setSend.end());
         return s;
@@ -985,7 +989,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "blob")
         Expect(a, 1, 1, {"--out"});
     else if (c == "serve")
-        Expect(a, 0, 0, {"--socket", "--panel"});
+        Expect(a, 0, 0, {"--socket", "--panel", "--refuse-blob-write"});
 
     // Arguments are checked before the database is touched.
     std::vector<int> vAddress;
@@ -1106,6 +1110,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         return Blob(db, a, nBlobDevice, out);
     else
     {
+        if (settings.nBlobWriteRefused != 0)
+        {
+            RecDevice d;
+            if (!db.FindDevice(RecDalFilter{settings.nBlobWriteRefused, {-1, -1, -1, -1}}, -1, d))
+                throw ERefused("--refuse-blob-write: no device with id " + std::to_string(settings.nBlobWriteRefused));
+        }
         TStopSignals signals;
         TEts2Fortschritt meter;
         std::unique_ptr<TEts2BusInterface> pBus;

@@ -141,6 +141,9 @@ RecEts2Antwort TEts2Verteiler::DispatchChecked(unsigned int nFkt, const void* pD
     case P::FKT_ClBlobWrite:
     {
         const P::BLOCK_BLOB b = P::BLOCK_BLOB::Decode(r);
+        if (m_settings.nBlobWriteRefused != 0 && b.lDeviceId == m_settings.nBlobWriteRefused)
+            return Refuse("FKT_ClBlobWrite: blob writes of device " + AnsiString(static_cast<int>(b.lDeviceId))
+                          + " are refused (--refuse-blob-write)");
         if (!m_db.WriteBlob(b.lDeviceId, b.Data))
             return Refuse("FKT_ClBlobWrite: no device with id " + AnsiString(static_cast<int>(b.lDeviceId)));
         return Acknowledge();

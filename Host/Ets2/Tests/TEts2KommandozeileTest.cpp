@@ -71,6 +71,8 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
          "kav-ets2: option --mode does not go with 'send edit'"},
         {"copy with one id", {"send", "copy", "5", "--program", "p"}, "kav-ets2: 'send copy' takes 2 argument(s), 1 given"},
         {"group address 0/0/0", {"add-group", "0/0/0"}, "kav-ets2: group address 0/0/0 is not allowed"},
+        {"refused blob writes of no device", {"serve", "--refuse-blob-write", "0"},
+         "kav-ets2: --refuse-blob-write '0' is no number in 1..2147483647"},
     };
     for (const Case& c : aCases)
     {

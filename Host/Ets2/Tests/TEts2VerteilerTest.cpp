@@ -240,6 +240,20 @@ TEST_F(Ets2VerteilerTest, ChangesThroughBlocks)
     a = Call(P::FKT_ClBlobWrite, blob.Encode());
     EXPECT_FALSE(a.bAccepted);
     EXPECT_EQ(a.sError, "FKT_ClBlobWrite: no device with id 0");
+
+    // The refusing setting: that device's writes are not acknowledged and store nothing; others go on.
+    settings.nBlobWriteRefused = nDev6;
+    blob.lDeviceId = nDev6;
+    const Bytes written = back.Data;
+    blob.Data = {'X'};
+    a = Call(P::FKT_ClBlobWrite, blob.Encode());
+    EXPECT_FALSE(a.bAccepted);
+    EXPECT_EQ(a.sError, "FKT_ClBlobWrite: blob writes of device " + AnsiString(nDev6) + " are refused (--refuse-blob-write)");
+    Bytes stored;
+    ASSERT_TRUE(pDb->ReadBlob(nDev6, stored));
+    EXPECT_EQ(Hex(stored), Hex(written));
+    blob.lDeviceId = nDev5;
+    EXPECT_TRUE(Call(P::FKT_ClBlobWrite, blob.Encode()).bAccepted);
 }
 
 // Creating a group address: in the project of the device, one sub group per address whatever the
