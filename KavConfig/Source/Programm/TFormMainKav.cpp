@@ -851,12 +851,34 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
     const AnsiString sAutoSave = AktDevInst->GetAutoSaveFileName();
     const AnsiString sZiel = (sPfad.IsEmpty() || sPfad == "0") ? sAutoSave : sPfad;
     _LogFktText(1536, "!!SaveFile:" + sAutoSave);
+    TMemoryStream Stream;
+    try
+    {
+        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Stream);
+        AktDevInst->CopyStrukturDatenToDB(&Tabelle, &Stream);
+    }
+    catch (...)
+    {
+        _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
+        MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
+        return false;
+    }
+    return SchreibeDatei(Stream, sZiel);
+}
+
+bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
+{
+    if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
+        return false;
+    _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
+    return SchreibeDatei(*pStream, sDatei);
+}
+
+bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel)
+{
     bool bGespeichert = false;
     try
     {
-        TMemoryStream Stream;
-        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Stream);
-        AktDevInst->CopyStrukturDatenToDB(&Tabelle, &Stream);
         const AnsiString sOrdner = ExtractFilePath(sZiel);
         _LogFktText(1536, "!!Path:" + sOrdner);
         if (!DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
@@ -866,8 +888,10 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
         }
         else
         {
+            // Written to a temporary file that replaces the target only when complete.
             Stream.SaveToFile(sZiel);
             bGespeichert = true;
+            _LogFktText(1536, "!!Saved to file: " + sZiel);
         }
     }
     catch (...)

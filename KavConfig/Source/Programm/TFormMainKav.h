@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+class TMemoryStream;
+
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
@@ -122,6 +124,8 @@ public:
     bool SetParamDeviceIdToEts(long lDeviceId);
     bool ResetEtsParFlag();
     bool SaveToFile(const AnsiString& sPfad);
+    // The backup of another device's blob (global parameters): the stream into the file, folders made.
+    bool SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei);
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
     void RestoreSaveCopy();
     void GetRegData();
@@ -303,6 +307,8 @@ private:
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
+    // The stream into the file (missing folders made); the boxes of a failure. True when written.
+    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel);
     // The print asks for no character-set table: an empty map.
     NobexReport::MCharBitmaps m_mapReportZeichen;
 };
