@@ -491,7 +491,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
         "AImport", "AExport", "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
         "ARecoDataPrintToFile", "ACharTab", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
-        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
+        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 

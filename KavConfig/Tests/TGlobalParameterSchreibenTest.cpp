@@ -14,7 +14,13 @@
 #include "TDataBasis.h"
 #include "TDatenManager.h"
 #include "TDatenStruktur.h"
+#include "TCell.h"
+#include "TDMKav.h"
+#include "TDlgGlobalParameter.h"
 #include "TDlgSelectDevice.h"
+#include "TDrawGridSE.h"
+#include "TListViewModel.h"
+#include "TTreeViewModel.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProzessTest.h"
 #include "TMemoryStream.h"
@@ -352,6 +358,191 @@ TEST(TGlobalParameterSortierung, EqualAddressesCompareEqualAndTheSortIsStable)
     EXPECT_EQ(TDlgSelectDevice::lvProjectDevicesCompare(&a, &b, 0, true), -1);
     EXPECT_EQ(TDlgSelectDevice::lvProjectDevicesCompare(&a, &b, 0, false), 1);
     EXPECT_EQ(TDlgSelectDevice::lvProjectDevicesCompare(nullptr, &b, 0, false), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The first step: the object's grid with its marks, the text table, "&Alle", the refresh request.
+class TGlobalParameterDialogTest : public TGlobalParameterSchreibenTest
+{
+protected:
+    std::unique_ptr<KavConfig::TDlgGlobalParameter> Dialog(TTreeNode* pNode)
+    {
+        TDlgSelectDevice::THost Host;
+        Host.pMain = &Main;
+        Host.pInstanz = pInstanz.get();
+        auto p = std::make_unique<KavConfig::TDlgGlobalParameter>(Main.GetHandle(), pLink.get(), nDevice, pNode, DM, Host);
+        p->FormCreate();
+        return p;
+    }
+    int MarkierteZeilen(KavConfig::TDlgGlobalParameter& Dlg)
+    {
+        int n = 0;
+        for (int r = 0; r < Dlg.Grid()->RowCount(); ++r)
+            if (const TCell* p = Dlg.Grid()->GetCell(2, r); p != nullptr && pObjekt->ChangeParameter(p->nRowId))
+                ++n;
+        return n;
+    }
+    std::vector<TFakeFormMain::TNachricht> Refresh()
+    {
+        Main.lstNachrichten.clear();
+        Main.Pump();
+        std::vector<TFakeFormMain::TNachricht> lst;
+        for (const auto& m : Main.lstNachrichten)
+            if (m.nMsg == NobexBasic::WM_USER_GLOBALPARAMETERINITDATA)
+                lst.push_back(m);
+        return lst;
+    }
+
+    KavConfig::TDMKav DM;
+    TTreeView Baum;
+};
+
+TEST_F(TGlobalParameterDialogTest, TextTableHasThreeColumnBordersAndPaddedCells)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    TDrawGridSE& g = *pDlg->Grid();
+    g.Reset(3);
+    g.SetRowCount(2);
+    const char* aText[2][3] = {{"Abgleich", "5", "ja"}, {"Zeit", "10 min", "-"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            TCell z;
+            z.sText = aText[r][c];
+            g.SetCell(c, r, z);
+        }
+    TStringList lst;
+    ASSERT_TRUE(pDlg->ParamTableToStringList(&lst));
+    ASSERT_EQ(lst.Count(), 5);
+    EXPECT_EQ(lst[0], AnsiString("+--------+------+--+"));
+    EXPECT_EQ(lst[1], AnsiString("|Abgleich|5     |ja|"));
+    EXPECT_EQ(lst[2], lst[0]);
+    EXPECT_EQ(lst[3], AnsiString("|Zeit    |10 min|- |"));
+    EXPECT_EQ(lst[4], lst[0]);
+
+    g.Reset(2);
+    g.SetRowCount(1);
+    TCell z;
+    z.sText = "abc";
+    g.SetCell(0, 0, z);
+    ASSERT_TRUE(pDlg->ParamTableToStringList(&lst));
+    EXPECT_EQ(lst[0], AnsiString("+---+++")) << "always three sections: the border ends \"++\"";
+    EXPECT_EQ(lst[1], AnsiString("|abc||")) << "the cells of the columns that exist";
+    g.SetColCount(4);
+    EXPECT_FALSE(pDlg->ParamTableToStringList(&lst));
+
+    EXPECT_EQ(KavConfig::TDlgGlobalParameter::SetNewStringLength("abcdef", 3), AnsiString("abc"));
+    EXPECT_EQ(KavConfig::TDlgGlobalParameter::SetNewStringLength("ab", 4), AnsiString("ab  "));
+    EXPECT_EQ(KavConfig::TDlgGlobalParameter::SetNewStringLength("ab", 0), AnsiString());
+}
+
+TEST_F(TGlobalParameterDialogTest, WidthsSevenFiveThreeGiveTheBorderOfNineteen)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    TDrawGridSE& g = *pDlg->Grid();
+    g.Reset(3);
+    g.SetRowCount(1);
+    for (int c = 0; c < 3; ++c)
+    {
+        TCell z;
+        z.sText = AnsiString(std::string(static_cast<std::size_t>(7 - 2 * c), 'x'));
+        g.SetCell(c, 0, z);
+    }
+    TStringList lst;
+    ASSERT_TRUE(pDlg->ParamTableToStringList(&lst));
+    EXPECT_EQ(lst[0], AnsiString("+-------+-----+---+"));
+}
+
+TEST_F(TGlobalParameterDialogTest, MarksComeFromTheObjectAndAllTogglesThemWithDependants)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    EXPECT_FALSE(pDlg->bListeSichtbar);
+    EXPECT_EQ(pDlg->Grid()->ColCount(), 3) << "the object's global-parameter mode";
+    EXPECT_TRUE(pDlg->bBtnNextEnabled) << "one parameter is marked";
+    EXPECT_EQ(MarkierteZeilen(*pDlg), 1);
+    EXPECT_FALSE(pDlg->Grid()->OnEditChange) << "the object's own edit handlers do not act here";
+
+    pDlg->BtnAllClick();
+    auto lst = Refresh();
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst[0].wParam, 2u);
+    EXPECT_EQ(lst[0].lParam, 0);
+    pDlg->InitData(static_cast<int>(lst[0].wParam), static_cast<int>(lst[0].lParam));
+    EXPECT_EQ(MarkierteZeilen(*pDlg), 0) << "one was marked: all are cleared";
+    EXPECT_FALSE(pDlg->bBtnNextEnabled);
+
+    pDlg->BtnAllClick();
+    Refresh();
+    pDlg->InitData(2, 0);
+    int nZeilen = 0;
+    for (int r = 0; r < pDlg->Grid()->RowCount(); ++r)
+        nZeilen += pDlg->Grid()->GetCell(2, r) != nullptr ? 1 : 0;
+    EXPECT_GT(nZeilen, 1);
+    EXPECT_EQ(MarkierteZeilen(*pDlg), nZeilen) << "none was marked: all are marked";
+    EXPECT_TRUE(pDlg->bBtnNextEnabled);
+}
+
+TEST_F(TGlobalParameterDialogTest, AComboChangePostsTheCellAndTheRebuildActivatesItAgain)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    TDrawGridSE& g = *pDlg->Grid();
+    int nZeile = -1;
+    for (int r = 0; r < g.RowCount() && nZeile < 0; ++r)
+        if (const TCell* p = g.GetCell(2, r); p != nullptr && !pObjekt->ChangeParameter(p->nRowId))
+            nZeile = r;
+    ASSERT_GE(nZeile, 0);
+    const int nId = g.GetCell(2, nZeile)->nRowId;
+    g.UserSelectCell(2, nZeile);
+    g.UserSelectComboItem(1);
+    EXPECT_TRUE(pObjekt->ChangeParameter(nId));
+    const auto lst = Refresh();
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst[0].wParam, 2u);
+    EXPECT_EQ(lst[0].lParam, nZeile);
+    pDlg->InitData(2, nZeile);
+    int nC = -1, nR = -1;
+    ASSERT_TRUE(pDlg->Grid()->GetActiveCell(nC, nR));
+    EXPECT_EQ(nC, 2);
+    EXPECT_EQ(nR, nZeile);
+}
+
+TEST_F(TGlobalParameterDialogTest, AFolderShowsItsChildrenAndNextStaysDisabled)
+{
+    TTreeNode* pOrdner = Baum.Items().AddChildObject(nullptr, "Intern", pInstanz->GetGrpAdrOrdnerIntern());
+    Baum.Items().AddChildObject(pOrdner, "Kind 1", nullptr);
+    Baum.Items().AddChildObject(pOrdner, "Kind 2", nullptr);
+    auto pDlg = Dialog(pOrdner);
+    ASSERT_TRUE(pDlg->bListeSichtbar);
+    ASSERT_EQ(pDlg->ListView()->Count(), 2);
+    EXPECT_EQ(pDlg->ListView()->Item(1)->sCaption, AnsiString("Kind 2"));
+    EXPECT_FALSE(pDlg->bBtnNextEnabled);
+}
+
+TEST_F(TGlobalParameterDialogTest, BackAndCancelOfTheDeviceSelectionKeepTheMarksAndTheDialogOpen)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    std::vector<std::string> lstTabellen;
+    for (int nAntwort : {TDlgSelectDevice::mrBack, TDlgSelectDevice::mrCancel, TDlgSelectDevice::mrOk})
+    {
+        pDlg->fnSelectDevice = [&](TStringList* p) {
+            lstTabellen.push_back(p->Text().str());
+            return nAntwort;
+        };
+        pDlg->BtnNextClick();
+        EXPECT_EQ(MarkierteZeilen(*pDlg), 1);
+        EXPECT_EQ(pDlg->bSichtbar, nAntwort != TDlgSelectDevice::mrOk);
+        EXPECT_EQ(pDlg->nModalResult, nAntwort == TDlgSelectDevice::mrOk ? 1 : 0);
+    }
+    ASSERT_EQ(lstTabellen.size(), 3u);
+    EXPECT_EQ(lstTabellen[0].rfind("+", 0), 0u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Process.h"
 #include "TCursorHourGlass.h"
 #include "TDMKav.h"
+#include "TDlgGlobalParameter.h"
 #include "TDlgMyInputQuery.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
@@ -27,6 +28,7 @@
 #include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
+#include "TTreeViewModel.h"
 #include "TMyRegistry.h"
 #include "TObjektBasis.h"
 #include "TUlvoEtsDevice.h"
@@ -159,6 +161,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
+    DM.Aktion("AGlobalParameter").fnHandler = [this] { CreateDlgGlobalParameter(); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
@@ -872,6 +875,38 @@ bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiS
         return false;
     _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
     return SchreibeDatei(*pStream, sDatei);
+}
+
+void TFormMainKav::CreateDlgGlobalParameter()
+{
+    auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
+    if (!m_pEts2Cdi || !AktDevInst || pFenster == nullptr || pFenster->GetTree().Selected() == nullptr)
+        return;
+    TDlgSelectDevice::THost Host;
+    Host.pMain = this;
+    Host.pInstanz = AktDevInst;
+    Host.fnSichern = [this](TMemoryStream& Stream, const AnsiString& sDatei) {
+        return SaveGlobalParameterToFile(&Stream, sDatei);
+    };
+    Host.fnGeschrieben = [this](long lDeviceId) { DropStaleInstance(lDeviceId); };
+    TDlgGlobalParameter Dlg(m_hWnd, m_pEts2Cdi.get(), DeviceIdOf(AktDevInst), pFenster->GetTree().Selected(), m_DM,
+                            std::move(Host));
+    DlgGlobalParameter = &Dlg;
+    struct TVergessen
+    {
+        TDlgGlobalParameter*& p;
+        ~TVergessen() { p = nullptr; }
+    } Vergessen{DlgGlobalParameter};
+    Dlg.FormCreate();
+    Dlg.ShowModal();
+}
+
+void TFormMainKav::DropStaleInstance(long lDeviceId)
+{
+    const auto it = MapDevInst.find(lDeviceId);
+    if (it == MapDevInst.end() || it->second.get() == AktDevInst || it->second.get() == EditDevInst)
+        return;
+    MapDevInst.erase(it);
 }
 
 bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel)

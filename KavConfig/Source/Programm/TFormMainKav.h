@@ -46,6 +46,7 @@ namespace KavConfig {
 class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
+class TDlgGlobalParameter;
 class TFormMainBearbeitung;
 class TFormVerwKav;
 struct tagRecRessourcenStatus;
@@ -126,6 +127,12 @@ public:
     bool SaveToFile(const AnsiString& sPfad);
     // The backup of another device's blob (global parameters): the stream into the file, folders made.
     bool SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei);
+    // The global-parameter dialog for the object of the selected node of the current project window;
+    // nothing without link, device or selection. The open dialog is kept in DlgGlobalParameter.
+    void CreateDlgGlobalParameter();
+    // A device's blob was written by another road: a loaded instance of it (never the current or the
+    // edited one) would write the old blob back, so it goes.
+    void DropStaleInstance(long lDeviceId);
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
     void RestoreSaveCopy();
     void GetRegData();
@@ -217,6 +224,8 @@ public:
     TDeviceInstanzKav* AktDevInst = nullptr;
     // The device being edited (window shown, the tool waiting); null while none is.
     TDeviceInstanzKav* EditDevInst = nullptr;
+    // The global-parameter dialog while it is open.
+    TDlgGlobalParameter* DlgGlobalParameter = nullptr;
     std::vector<TFormVerw*> ListFormVerw;
     TFormVerw* FormVerw = nullptr;
     DWORD TimeoutCloseInterval = 1800000;
