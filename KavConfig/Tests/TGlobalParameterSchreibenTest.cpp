@@ -15,7 +15,10 @@
 #include "TDatenManager.h"
 #include "TDatenStruktur.h"
 #include "TCell.h"
+#include "Paths.h"
 #include "TDMKav.h"
+#include "TDeviceInstanzKav.h"
+#include "TFormMainKav.h"
 #include "TDlgGlobalParameter.h"
 #include "TDlgSelectDevice.h"
 #include "TDrawGridSE.h"
@@ -543,6 +546,31 @@ TEST_F(TGlobalParameterDialogTest, BackAndCancelOfTheDeviceSelectionKeepTheMarks
     }
     ASSERT_EQ(lstTabellen.size(), 3u);
     EXPECT_EQ(lstTabellen[0].rfind("+", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A loaded instance of a device the run wrote would write the old blob back at its next download.
+TEST(TGlobalParameterInstanzen, AWrittenDevicesLoadedInstanceIsDroppedNeverTheCurrentOne)
+{
+    TTempOrdner Ordner;
+    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    {
+        KavConfig::TDMKav DM;
+        KavConfig::TFormMainKav Main(DM, "317_ID");
+        for (long l : {4711L, 4712L})
+            Main.MapDevInst[l] = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, KavConfigTest::Geraet(l), nullptr);
+        Main.AktDevInst = Main.MapDevInst[4711].get();
+        Main.DropStaleInstance(4712);
+        Main.DropStaleInstance(4711);
+        Main.DropStaleInstance(9999);
+        EXPECT_EQ(Main.MapDevInst.size(), 1u);
+        EXPECT_EQ(Main.MapDevInst.count(4711), 1u) << "the current device stays";
+        Main.AktDevInst = nullptr;
+    }
+    SetNativeProgramFileName("");
 }
 
 } // namespace
