@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "QtText.h"
 #include "SysUtils.h"
+#include "TGlobalParameterDialogeQt.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -230,6 +231,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgDarstellungZeilen", DarstellungZeilen);
     Face.RegisterCustomDialog("TFDlgSysText", SysText);
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
+    RegistriereGlobalParameterDialoge(Face);
 }
 
 } // namespace KavFenster

@@ -55,6 +55,7 @@ int TDlgGlobalParameterStatus::ShowModal()
     Anfrage.sCaption = Caption;
     Anfrage.hOwner = m_pMain != nullptr ? m_pMain->GetHandle() : nullptr;
     Anfrage.nDefaultAnswer = mrOk;
+    Anfrage.pModel = this;
     Anfrage.SetField("Text", Text());
     Anfrage.SetField("Rtf", Rtf());
     Anfrage.SetField("Speichern", bBtnSaveAsEnabled ? "1" : "0");

@@ -6,8 +6,8 @@
 // Calling order: construct (none of the pointers is owned; all must outlive the dialog), FormCreate
 // (texts and the report), ShowModal, delete. The modal result is always OK (1).
 //
-// The request (kind Custom, name "TDlgGlobalParameterStatus") carries the report as "Text" (plain,
-// CR LF) and "Rtf", and "Speichern"/"Drucken" ("1"/"0") for the two buttons' states.
+// The request (kind Custom, name "TDlgGlobalParameterStatus") carries the dialog as its model and the
+// report as "Text" (plain, CR LF) and "Rtf", "Speichern"/"Drucken" ("1"/"0") for the buttons' states.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "SDeviceData.h"
 #include "SysUtils.h"
 #include "TTextDruck.h"
+#include "TUserDialog.h"
 
 class TStringList;
 
@@ -29,7 +30,7 @@ namespace KavConfig {
 class TDeviceInstanz;
 class TFormMain;
 
-class TDlgGlobalParameterStatus
+class TDlgGlobalParameterStatus : public TUserDialogModel
 {
 public:
     static constexpr int mrOk = 1;
@@ -74,6 +75,9 @@ public:
     bool bBtnPrintEnabled = false;
     // The clock of the time stamp; tests fix it.
     std::function<TDateTime()> fnJetzt = [] { return Now(); };
+
+protected:
+    int OkHandler() override { return mrOk; }
 
 private:
     void OutText(const AnsiString& sText, const NobexReport::TTextLauf* pSchrift);
