@@ -1,5 +1,6 @@
 #include "TKavDialogeQt.h"
 
+#include "DlgSprache.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "Paths.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -220,6 +222,29 @@ int InfoEx(TUserDialogRequest& r, QWidget* pParent)
     return IDOK;
 }
 
+// The language dialog: the prompt, the list of languages (the current one chosen), OK and Cancel.
+int Sprache(TUserDialogRequest& r, QWidget* pParent)
+{
+    QDialog Dlg(pParent);
+    Dlg.setObjectName("TDlgSpracheinstellung");
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    pLayout->addWidget(new QLabel(ZuQt(r.Field(DlgSpracheField::Prompt))));
+    auto* pListe = new QListWidget;
+    pListe->setObjectName(DlgSpracheField::Sprachen);
+    QString sNamen = ZuQt(r.Field(DlgSpracheField::Sprachen));
+    sNamen.remove('\r');
+    if (!sNamen.isEmpty())
+        pListe->addItems(sNamen.split('\n'));
+    pListe->setCurrentRow(StrToIntDef(r.Field(DlgSpracheField::Auswahl), -1));
+    pLayout->addWidget(pListe);
+    Knoepfe(Dlg, *pLayout, r, DlgSpracheField::Ok, DlgSpracheField::Abbrechen);
+    if (Dlg.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    r.SetField(DlgSpracheField::Auswahl, IntToStr(pListe->currentRow()));
+    return IDOK;
+}
+
 } // namespace
 
 void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
@@ -231,6 +256,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgDarstellungZeilen", DarstellungZeilen);
     Face.RegisterCustomDialog("TFDlgSysText", SysText);
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
+    Face.RegisterCustomDialog("TDlgSpracheinstellung", Sprache);
     RegistriereGlobalParameterDialoge(Face);
 }
 

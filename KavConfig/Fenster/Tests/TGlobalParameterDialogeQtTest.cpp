@@ -1,10 +1,12 @@
 // The Qt drawings of the global-parameter tool, offscreen: the buttons reach the dialogs' models.
+#include "MessageBox.h"
 #include "SDeviceData.h"
 #include "TDMKav.h"
 #include "TDlgGlobalParameter.h"
 #include "TDlgGlobalParameterStatus.h"
 #include "TDlgSelectDevice.h"
 #include "TGlobalParameterDialogeQt.h"
+#include "TKavDialogeQt.h"
 #include "TListViewModel.h"
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
@@ -118,6 +120,37 @@ TEST_F(TGlobalParameterDialogeQtTest, StatusOkReachesTheModelAndSaveFollowsTheLi
     EXPECT_EQ(Dlg.ShowModal(), 1);
     EXPECT_FALSE(bSpeichern) << "an empty list: nothing to save";
     EXPECT_TRUE(Dlg.OkPressed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TSpracheQt, TheChosenLineGoesBackAndOkAnswersOk)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    KavFenster::RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    TUserDialogRequest r;
+    r.eKind = TUserDialogKind::Custom;
+    r.sName = "TDlgSpracheinstellung";
+    r.SetField("Sprachen", "Deutsch\r\nEnglish");
+    r.SetField("Auswahl", "0");
+    r.SetField("Ok", "&Ok");
+    int nZeilen = 0;
+    Spaeter([&](QDialog& q) {
+        auto* pListe = q.findChild<QListWidget*>("Sprachen");
+        ASSERT_NE(pListe, nullptr);
+        nZeilen = pListe->count();
+        pListe->setCurrentRow(1);
+        for (QPushButton* p : q.findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                p->click();
+    });
+    EXPECT_EQ(UserDialogs().Show(r), IDOK);
+    EXPECT_EQ(nZeilen, 2);
+    EXPECT_EQ(r.Field("Auswahl"), AnsiString("1"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // auto-save and recovery, settings, dispatch.
 #include "TFormMainKav.h"
 
+#include "DlgSprache.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -37,6 +38,7 @@
 #include "Timers.h"
 #include "VclFileIo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cxxabi.h>
 #include <ctime>
@@ -162,6 +164,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
     DM.Aktion("AGlobalParameter").fnHandler = [this] { CreateDlgGlobalParameter(); };
+    DM.Aktion("ASprache").fnHandler = [this] { Spracheinstellung(); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
@@ -899,6 +902,38 @@ void TFormMainKav::CreateDlgGlobalParameter()
     } Vergessen{DlgGlobalParameter};
     Dlg.FormCreate();
     Dlg.ShowModal();
+}
+
+void TFormMainKav::Spracheinstellung()
+{
+    RecDlgSprache Rec;
+    const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
+    m_DM.WriteNumber("Sprache", "Count", nAnzahl);
+    for (int n = 0; n < nAnzahl; ++n)
+    {
+        const AnsiString sName = m_DM.ReadText("Sprache", "Sprache" + IntToStr(n), "");
+        const AnsiString sExt = m_DM.ReadText("Sprache", "SprachExt" + IntToStr(n), "");
+        m_DM.WriteText("Sprache", "Sprache" + IntToStr(n), sName);
+        m_DM.WriteText("Sprache", "SprachExt" + IntToStr(n), sExt);
+        // An extension already listed keeps its first name.
+        if (std::none_of(Rec.lstSprachen.begin(), Rec.lstSprachen.end(), [&](const auto& p) { return p.first == sExt; }))
+            Rec.lstSprachen.emplace_back(sExt, sName);
+    }
+    Rec.sCaption = GetKavText(9048);
+    Rec.sOk = GetKavText(9049);
+    Rec.sAbbrechen = GetKavText(9050);
+    Rec.sAufforderung = GetKavText(9051);
+    Rec.sNeustart = GetKavText(9052);
+    Rec.sGeaendert = GetKavText(9053);
+    Rec.sFehler = GetKavText(9054);
+    Rec.sFehlerCaption = GetKavText(9003);
+    Rec.sRegistrySchreiben = GetKavText(9055);
+    Rec.sRegistryOeffnen = GetKavText(9056);
+    Rec.nModus = 1;
+    Rec.hOwner = m_hWnd;
+    Rec.sIniDatei = m_DM.GetIniFileName();
+    if (StartDlgSpracheinstellung(Rec))
+        m_DM.bLanguageChanged = true;
 }
 
 void TFormMainKav::DropStaleInstance(long lDeviceId)

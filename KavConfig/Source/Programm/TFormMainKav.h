@@ -133,6 +133,9 @@ public:
     // A device's blob was written by another road: a loaded instance of it (never the current or the
     // edited one) would write the old blob back, so it goes.
     void DropStaleInstance(long lDeviceId);
+    // The language dialog over the languages of [Sprache]; a change closes the program at the end of
+    // the editing instead of hiding it.
+    void Spracheinstellung();
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
     void RestoreSaveCopy();
     void GetRegData();
