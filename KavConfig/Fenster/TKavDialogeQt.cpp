@@ -1,5 +1,6 @@
 #include "TKavDialogeQt.h"
 
+#include "DlgSprache.h"
 #include "TFDlgImage.h"
 #include "TGrpAdrDialogeQt.h"
 #include "TModellZeichnung.h"
@@ -10,6 +11,7 @@
 #include "QtFarbe.h"
 #include "QtText.h"
 #include "SysUtils.h"
+#include "TGlobalParameterDialogeQt.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,6 +443,29 @@ int InfoEx(TUserDialogRequest& r, QWidget* pParent)
     return IDOK;
 }
 
+// The language dialog: the prompt, the list of languages (the current one chosen), OK and Cancel.
+int Sprache(TUserDialogRequest& r, QWidget* pParent)
+{
+    QDialog Dlg(pParent);
+    Dlg.setObjectName("TDlgSpracheinstellung");
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    pLayout->addWidget(new QLabel(ZuQt(r.Field(DlgSpracheField::Prompt))));
+    auto* pListe = new QListWidget;
+    pListe->setObjectName(DlgSpracheField::Sprachen);
+    QString sNamen = ZuQt(r.Field(DlgSpracheField::Sprachen));
+    sNamen.remove('\r');
+    if (!sNamen.isEmpty())
+        pListe->addItems(sNamen.split('\n'));
+    pListe->setCurrentRow(StrToIntDef(r.Field(DlgSpracheField::Auswahl), -1));
+    pLayout->addWidget(pListe);
+    Knoepfe(Dlg, *pLayout, r, DlgSpracheField::Ok, DlgSpracheField::Abbrechen);
+    if (Dlg.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    r.SetField(DlgSpracheField::Auswahl, IntToStr(pListe->currentRow()));
+    return IDOK;
+}
+
 } // namespace
 
 void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
@@ -455,6 +481,8 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog(KavConfig::TFDlgImage::pszDialogName,
                               ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste));
     RegistriereGrpAdrDialoge(Face);
+    Face.RegisterCustomDialog("TDlgSpracheinstellung", Sprache);
+    RegistriereGlobalParameterDialoge(Face);
 }
 
 } // namespace KavFenster

@@ -32,9 +32,14 @@ protected:
 
         const std::string sSocket = (Ordner.Pfad() / "s.sock").string();
         const std::string sWork = (Ordner.Pfad() / "ets2").string();
+        std::vector<std::string> lstArgumente{KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork};
+        for (const std::string& s : ServeOptionen())
+            lstArgumente.push_back(s);
+        for (const char* s : {"serve", "--socket"})
+            lstArgumente.push_back(s);
+        lstArgumente.push_back(sSocket);
         pStandIn = std::make_unique<TTestProcess>(
-            std::vector<std::string>{KAV_ETS2_PROGRAM, "--db", sDb, "--work-dir", sWork, "--plugin-dir", sWork, "serve",
-                                     "--socket", sSocket},
+            lstArgumente,
             std::map<std::string, std::string>{},
             RecProcessOptions{.bStdoutPipe = true, .sStderrFile = (Ordner.Pfad() / "serve.err").string()});
         ASSERT_EQ(pStandIn->WaitForLine("", 20000), "ready " + sSocket) << pStandIn->Errors();
@@ -54,6 +59,9 @@ protected:
         pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
         Main.pInstanz = pInstanz.get();
     }
+
+    // Options of the stand-in before its command; pDb is open, the stand-in not yet started.
+    virtual std::vector<std::string> ServeOptionen() { return {}; }
 
     void TearDown() override
     {

@@ -538,8 +538,46 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
         "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
         "ARecoDataPrintToFile", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
-        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption", "ASprache", "AGlobalParameter"};
+        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption"};
     EXPECT_EQ(Ohne, Erwartet);
+}
+
+} // namespace
+
+namespace {
+
+// The language command: the languages of [Sprache] (an extension listed twice keeps its first name),
+// the choice stored as [Sprache] Aktuell, the flag that closes the program after the editing.
+TEST_F(TFormMainKavTest, LanguageCommandListsTheLanguagesAndAChangeSetsTheFlag)
+{
+    Starte();
+    const AnsiString sIni = pDM->GetIniFileName();
+    for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
+             {"Count", "3"}, {"Sprache0", "Deutsch"}, {"SprachExt0", "DEU"}, {"Sprache1", "English"},
+             {"SprachExt1", "ENU"}, {"Sprache2", "Doppelt"}, {"SprachExt2", "DEU"}, {"Aktuell", "DEU"}})
+        WritePrivateProfileString("Sprache", k, v, sIni);
+    WritePrivateProfileString(nullptr, nullptr, nullptr, sIni);
+
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.sName = "TDlgSpracheinstellung";
+    a.Results["Auswahl"] = "1";
+    Dialogs->Expect(a);
+    Dialogs->Expect(IDOK, Ansi("Sprache geändert."), "Neustart");
+    pDM->Aktion("ASprache").fnHandler();
+    EXPECT_TRUE(pDM->bLanguageChanged);
+    EXPECT_EQ(GetPrivateProfileString("Sprache", "Aktuell", "", sIni), AnsiString("ENU"));
+    const auto shown = Dialogs->Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].sCaption, Ansi("Spracheinstellung ändern"));
+    EXPECT_EQ(shown[0].Field("Sprachen"), AnsiString("Deutsch\r\nEnglish"));
+    EXPECT_EQ(shown[0].Field("Prompt"), Ansi("Bitte wählen Sie eine Sprache:"));
+
+    pDM->bLanguageChanged = false;
+    a.Results["Auswahl"] = "1";
+    Dialogs->Expect(a);
+    pDM->Aktion("ASprache").fnHandler();
+    EXPECT_FALSE(pDM->bLanguageChanged) << "the same language again";
 }
 
 } // namespace

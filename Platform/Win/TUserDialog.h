@@ -47,6 +47,7 @@ inline constexpr const char* FileName = "FileName";       // FileOpen/FileSave: 
 inline constexpr const char* Filter = "Filter";           // FileOpen/FileSave: "Text|*.txt|All|*.*"
 inline constexpr const char* InitialDir = "InitialDir";   // FileOpen/FileSave
 inline constexpr const char* DefaultExt = "DefaultExt";   // FileOpen/FileSave
+inline constexpr const char* FilterIndex = "FilterIndex"; // FileOpen/FileSave: 1-based filter shown in, chosen out
 } // namespace UserDialogField
 
 // The object behind a custom dialog that has one; its handlers are the dialog's behaviour.

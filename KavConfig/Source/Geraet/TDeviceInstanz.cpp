@@ -2,6 +2,8 @@
 // records, identity and file names.
 #include "TDeviceInstanz.h"
 
+#include "GeraeteAnzeige.h"
+
 #include <algorithm>
 
 #include "E_InstVerw.h"
@@ -487,8 +489,7 @@ AnsiString TDeviceInstanz::GetPhysAdr(long lDeviceId)
         pLink->DalGetLineData(3, Device.lLineId, -1, &Linie) != 0 ||
         pLink->DalGetAreaData(3, Linie.lAreaId, -1, &Bereich) != 0)
         return AnsiString();
-    return VclFormat::FormatC("%02d.%02ld.%03ld", static_cast<int>(Bereich.wAreaNumber),
-                              static_cast<long>(Linie.wLineNumber), static_cast<long>(Device.dwDeviceAddress));
+    return PhysAdrText(Bereich.wAreaNumber, Linie.wLineNumber, static_cast<int>(Device.dwDeviceAddress));
 }
 
 std::uint16_t TDeviceInstanz::GetPhysAdrValue(long lDeviceId)

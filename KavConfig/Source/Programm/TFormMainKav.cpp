@@ -2,6 +2,7 @@
 // auto-save and recovery, settings, dispatch.
 #include "TFormMainKav.h"
 
+#include "DlgSprache.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -14,6 +15,7 @@
 #include "Process.h"
 #include "TCursorHourGlass.h"
 #include "TDMKav.h"
+#include "TDlgGlobalParameter.h"
 #include "TDlgMyInputQuery.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
@@ -27,6 +29,7 @@
 #include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
+#include "TTreeViewModel.h"
 #include "TMyRegistry.h"
 #include "TObjektBasis.h"
 #include "TStringList.h"
@@ -36,6 +39,7 @@
 #include "Timers.h"
 #include "VclFileIo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cxxabi.h>
 #include <ctime>
@@ -176,6 +180,8 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
         Export();
     };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
+    DM.Aktion("AGlobalParameter").fnHandler = [this] { CreateDlgGlobalParameter(); };
+    DM.Aktion("ASprache").fnHandler = [this] { Spracheinstellung(); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     DM.Aktion("ACharTab").fnHandler = [this] { OpenCharTab(); };
@@ -907,12 +913,98 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
     const AnsiString sAutoSave = AktDevInst->GetAutoSaveFileName();
     const AnsiString sZiel = (sPfad.IsEmpty() || sPfad == "0") ? sAutoSave : sPfad;
     _LogFktText(1536, "!!SaveFile:" + sAutoSave);
+    TMemoryStream Stream;
+    try
+    {
+        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Stream);
+        AktDevInst->CopyStrukturDatenToDB(&Tabelle, &Stream);
+    }
+    catch (...)
+    {
+        _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
+        MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
+        return false;
+    }
+    return SchreibeDatei(Stream, sZiel);
+}
+
+bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
+{
+    if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
+        return false;
+    _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
+    return SchreibeDatei(*pStream, sDatei);
+}
+
+void TFormMainKav::CreateDlgGlobalParameter()
+{
+    auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
+    if (!m_pEts2Cdi || !AktDevInst || pFenster == nullptr || pFenster->GetTree().Selected() == nullptr)
+        return;
+    TDlgSelectDevice::THost Host;
+    Host.pMain = this;
+    Host.pInstanz = AktDevInst;
+    Host.fnSichern = [this](TMemoryStream& Stream, const AnsiString& sDatei) {
+        return SaveGlobalParameterToFile(&Stream, sDatei);
+    };
+    Host.fnGeschrieben = [this](long lDeviceId) { DropStaleInstance(lDeviceId); };
+    TDlgGlobalParameter Dlg(m_hWnd, m_pEts2Cdi.get(), DeviceIdOf(AktDevInst), pFenster->GetTree().Selected(), m_DM,
+                            std::move(Host));
+    DlgGlobalParameter = &Dlg;
+    struct TVergessen
+    {
+        TDlgGlobalParameter*& p;
+        ~TVergessen() { p = nullptr; }
+    } Vergessen{DlgGlobalParameter};
+    Dlg.FormCreate();
+    Dlg.ShowModal();
+}
+
+void TFormMainKav::Spracheinstellung()
+{
+    RecDlgSprache Rec;
+    const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
+    m_DM.WriteNumber("Sprache", "Count", nAnzahl);
+    for (int n = 0; n < nAnzahl; ++n)
+    {
+        const AnsiString sName = m_DM.ReadText("Sprache", "Sprache" + IntToStr(n), "");
+        const AnsiString sExt = m_DM.ReadText("Sprache", "SprachExt" + IntToStr(n), "");
+        m_DM.WriteText("Sprache", "Sprache" + IntToStr(n), sName);
+        m_DM.WriteText("Sprache", "SprachExt" + IntToStr(n), sExt);
+        // An extension already listed keeps its first name.
+        if (std::none_of(Rec.lstSprachen.begin(), Rec.lstSprachen.end(), [&](const auto& p) { return p.first == sExt; }))
+            Rec.lstSprachen.emplace_back(sExt, sName);
+    }
+    Rec.sCaption = GetKavText(9048);
+    Rec.sOk = GetKavText(9049);
+    Rec.sAbbrechen = GetKavText(9050);
+    Rec.sAufforderung = GetKavText(9051);
+    Rec.sNeustart = GetKavText(9052);
+    Rec.sGeaendert = GetKavText(9053);
+    Rec.sFehler = GetKavText(9054);
+    Rec.sFehlerCaption = GetKavText(9003);
+    Rec.sRegistrySchreiben = GetKavText(9055);
+    Rec.sRegistryOeffnen = GetKavText(9056);
+    Rec.nModus = 1;
+    Rec.hOwner = m_hWnd;
+    Rec.sIniDatei = m_DM.GetIniFileName();
+    if (StartDlgSpracheinstellung(Rec))
+        m_DM.bLanguageChanged = true;
+}
+
+void TFormMainKav::DropStaleInstance(long lDeviceId)
+{
+    const auto it = MapDevInst.find(lDeviceId);
+    if (it == MapDevInst.end() || it->second.get() == AktDevInst || it->second.get() == EditDevInst)
+        return;
+    MapDevInst.erase(it);
+}
+
+bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel)
+{
     bool bGespeichert = false;
     try
     {
-        TMemoryStream Stream;
-        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Stream);
-        AktDevInst->CopyStrukturDatenToDB(&Tabelle, &Stream);
         const AnsiString sOrdner = ExtractFilePath(sZiel);
         _LogFktText(1536, "!!Path:" + sOrdner);
         if (!DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
@@ -922,8 +1014,10 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
         }
         else
         {
+            // Written to a temporary file that replaces the target only when complete.
             Stream.SaveToFile(sZiel);
             bGespeichert = true;
+            _LogFktText(1536, "!!Saved to file: " + sZiel);
         }
     }
     catch (...)

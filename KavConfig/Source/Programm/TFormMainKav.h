@@ -49,6 +49,7 @@ namespace KavConfig {
 class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
+class TDlgGlobalParameter;
 class TFormMainBearbeitung;
 class TFormVerwKav;
 struct tagRecRessourcenStatus;
@@ -147,6 +148,17 @@ public:
     bool GetParamDeviceIdFromEts(long lDeviceId, long& lWert);
     bool ResetEtsParFlag();
     bool SaveToFile(const AnsiString& sPfad);
+    // The backup of another device's blob (global parameters): the stream into the file, folders made.
+    bool SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei);
+    // The global-parameter dialog for the object of the selected node of the current project window;
+    // nothing without link, device or selection. The open dialog is kept in DlgGlobalParameter.
+    void CreateDlgGlobalParameter();
+    // A device's blob was written by another road: a loaded instance of it (never the current or the
+    // edited one) would write the old blob back, so it goes.
+    void DropStaleInstance(long lDeviceId);
+    // The language dialog over the languages of [Sprache]; a change closes the program at the end of
+    // the editing instead of hiding it.
+    void Spracheinstellung();
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
     void RestoreSaveCopy();
     void GetRegData();
@@ -238,6 +250,8 @@ public:
     TDeviceInstanzKav* AktDevInst = nullptr;
     // The device being edited (window shown, the tool waiting); null while none is.
     TDeviceInstanzKav* EditDevInst = nullptr;
+    // The global-parameter dialog while it is open.
+    TDlgGlobalParameter* DlgGlobalParameter = nullptr;
     std::vector<TFormVerw*> ListFormVerw;
     TFormVerw* FormVerw = nullptr;
     DWORD TimeoutCloseInterval = 1800000;
@@ -351,6 +365,8 @@ private:
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
+    // The stream into the file (missing folders made); the boxes of a failure. True when written.
+    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel);
     // The device's glyphs as 6 x 10 pictures for the print.
     NobexReport::MCharBitmaps m_mapReportZeichen;
 };

@@ -2,6 +2,8 @@
 // window's tree through the report library.
 #include "TFormMainKav.h"
 
+#include "GeraeteAnzeige.h"
+
 #include "TCursorHourGlass.h"
 #include "TDispBitmap.h"
 #include "TDispChar.h"
@@ -65,13 +67,7 @@ AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
     AnsiString s = AnsiString("Projekt") + ": " + Info.sProjektName + "\r\n" + "Ger\xE4t" + ": " + Info.sGeraeteName +
                    ", " + "Phys.Adr." + ": " + Info.sPhysAdr;
     if (!Info.sBeschreibung.IsEmpty())
-    {
-        // One line: every line break of the description becomes a blank.
-        std::string sText = Info.sBeschreibung.str();
-        for (std::size_t n; (n = sText.find("\r\n")) != std::string::npos;)
-            sText.replace(n, 2, " ");
-        s += "\r\n[" + AnsiString(sText.c_str()) + "]";
-    }
+        s += "\r\n[" + EinZeilig(Info.sBeschreibung) + "]";
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDeviceNachrichtenVerteiler.h"
+#include "TDlgGlobalParameter.h"
 #include "TDrawGridSE.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormVerw.h"
@@ -381,6 +382,13 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
     case WM_USER_GETSHOWGLOBALPARAMETERTAG:
         return m_DM.bShowGlobalParameterTag ? 1 : 0;
     case WM_USER_GLOBALPARAMETERINITDATA:
+        // The open global-parameter dialog rebuilds its grid outside the grid's own event.
+        if (DlgGlobalParameter)
+        {
+            TCursorHourGlass Sanduhr;
+            DlgGlobalParameter->InitData(static_cast<int>(wParam), static_cast<int>(lParam));
+        }
+        return 0;
     case WM_USER_PREVIEWMESSAGE:
     case WM_USER_PROGRESSSTOPEX:
         // The global-parameter dialog, the preview and the read-out are not open here.

@@ -1,0 +1,244 @@
+#include "TGlobalParameterDialogeQt.h"
+
+#include "QtText.h"
+#include "SDeviceData.h"
+#include "TDlgGlobalParameter.h"
+#include "TDlgGlobalParameterStatus.h"
+#include "TDlgSelectDevice.h"
+#include "TDrawGridSE.h"
+#include "TFormVerwFenster.h"
+#include "TListViewModel.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace KavFenster {
+
+using WinQt::ZuQt;
+
+namespace {
+
+QPushButton* Knopf(QBoxLayout& Layout, const AnsiString& sText, const char* sName)
+{
+    auto* p = new QPushButton(ZuQt(sText));
+    p->setObjectName(sName);
+    Layout.addWidget(p);
+    return p;
+}
+
+QString Html(const std::vector<NobexReport::TTextLauf>& lst)
+{
+    QString s = "<html><body style=\"white-space: pre\">";
+    for (const auto& l : lst)
+    {
+        QString sText = ZuQt(l.sText).toHtmlEscaped();
+        sText.remove('\r');
+        sText.replace('\n', "<br/>");
+        s += QString("<span style=\"font-family:'%1'; font-size:%2pt; color:#%3%4%5;%6%7\">%8</span>")
+                 .arg(ZuQt(l.sSchrift))
+                 .arg(l.nGroesse)
+                 .arg(l.dwFarbe & 0xFF, 2, 16, QChar('0'))
+                 .arg((l.dwFarbe >> 8) & 0xFF, 2, 16, QChar('0'))
+                 .arg((l.dwFarbe >> 16) & 0xFF, 2, 16, QChar('0'))
+                 .arg(l.bFett ? " font-weight:bold;" : "")
+                 .arg(l.bUnterstrichen ? " text-decoration:underline;" : "")
+                 .arg(sText);
+    }
+    return s + "</body></html>";
+}
+
+} // namespace
+
+int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
+{
+    auto* pM = dynamic_cast<KavConfig::TDlgGlobalParameter*>(r.pModel);
+    if (pM == nullptr)
+        return r.nDefaultAnswer;
+    QDialog Dlg(pParent);
+    Dlg.setObjectName("TDlgGlobalParameter");
+    Dlg.setWindowTitle(ZuQt(pM->Caption));
+    Dlg.setMinimumSize(300, 300);
+    Dlg.resize(pM->nWidth, pM->nHeight);
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pStapel = new QStackedWidget;
+    auto* pListe = new QListWidget;
+    pListe->setObjectName("ListView");
+    auto* pTabelle = new QTableView;
+    pTabelle->setObjectName("Grid");
+    auto* pModell = new TGridModell(*pM->Grid(), pTabelle);
+    pTabelle->setModel(pModell);
+    pTabelle->setItemDelegate(new TGridDelegate(*pM->Grid(), pTabelle));
+    pTabelle->horizontalHeader()->hide();
+    pTabelle->verticalHeader()->hide();
+    pTabelle->horizontalHeader()->setStretchLastSection(true);
+    pTabelle->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    pStapel->addWidget(pListe);
+    pStapel->addWidget(pTabelle);
+    pLayout->addWidget(pStapel, 1);
+    auto* pKnoepfe = new QHBoxLayout;
+    QPushButton* pAlle = Knopf(*pKnoepfe, pM->sBtnAll, "BtnAll");
+    pKnoepfe->addStretch(1);
+    QPushButton* pWeiter = Knopf(*pKnoepfe, pM->sBtnNext, "BtnNext");
+    QPushButton* pAbbrechen = Knopf(*pKnoepfe, pM->sBtnCancel, "BtnCancel");
+    pLayout->addLayout(pKnoepfe);
+
+    const auto Zeigen = [=, &Dlg] {
+        pModell->Neu();
+        pListe->clear();
+        for (int i = 0; i < pM->ListView()->Count(); ++i)
+            pListe->addItem(ZuQt(pM->ListView()->Item(i)->sCaption));
+        pStapel->setCurrentIndex(pM->bListeSichtbar ? 0 : 1);
+        pWeiter->setEnabled(pM->bBtnNextEnabled);
+        if (Dlg.width() < pM->nWidth)
+            Dlg.resize(pM->nWidth, Dlg.height());
+    };
+    pM->fnCellWidth = [pTabelle] { return pTabelle->horizontalScrollBar()->maximum(); };
+    pM->Grid()->OnModelChanged = [=](TDrawGridSE*) {
+        QMetaObject::invokeMethod(pModell, [=] { Zeigen(); }, Qt::QueuedConnection);
+    };
+    Zeigen();
+    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, [=] { pM->BtnAllClick(); });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+        pM->BtnCancelClick();
+        Dlg.done(KavConfig::TDlgGlobalParameter::mrCancel);
+    });
+    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+        Dlg.hide();
+        if (pM->PressOk() == KavConfig::TDlgGlobalParameter::mrOk)
+            Dlg.done(KavConfig::TDlgGlobalParameter::mrOk);
+        else
+            Dlg.show();
+    });
+    const int n = Dlg.exec();
+    pM->Grid()->OnModelChanged = nullptr;
+    pM->fnCellWidth = nullptr;
+    return n == QDialog::Rejected ? KavConfig::TDlgGlobalParameter::mrCancel : n;
+}
+
+int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
+{
+    auto* pM = dynamic_cast<KavConfig::TDlgSelectDevice*>(r.pModel);
+    if (pM == nullptr)
+        return r.nDefaultAnswer;
+    QDialog Dlg(pParent);
+    Dlg.setObjectName("TDlgSelectDevice");
+    Dlg.setWindowTitle(ZuQt(pM->Caption));
+    Dlg.setMinimumSize(495, 300);
+    Dlg.resize(495, 327);
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pListe = new QTreeWidget;
+    pListe->setObjectName("lvProjectDevices");
+    pListe->setRootIsDecorated(false);
+    pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    pListe->setColumnCount(3);
+    pListe->header()->setSectionsClickable(true);
+    pLayout->addWidget(pListe, 1);
+    auto* pKnoepfe = new QHBoxLayout;
+    QPushButton* pAlle = Knopf(*pKnoepfe, pM->sBtnAll, "BtnAll");
+    pKnoepfe->addStretch(1);
+    QPushButton* pZurueck = Knopf(*pKnoepfe, pM->sBtnBack, "BtnBack");
+    QPushButton* pWeiter = Knopf(*pKnoepfe, pM->sBtnNext, "BtnNext");
+    QPushButton* pAbbrechen = Knopf(*pKnoepfe, pM->sBtnCancel, "BtnCancel");
+    pLayout->addLayout(pKnoepfe);
+
+    auto bFuellen = std::make_shared<bool>(false);
+    const auto Fuellen = [=] {
+        *bFuellen = true;
+        pListe->clear();
+        pListe->setHeaderLabels({ZuQt(pM->asSpalte[0]), ZuQt(pM->asSpalte[1]), ZuQt(pM->asSpalte[2])});
+        for (const auto& e : pM->Items)
+        {
+            auto* p = new QTreeWidgetItem(pListe, {ZuQt(e.sCaption), ZuQt(e.sName), ZuQt(e.sBeschreibung)});
+            p->setSelected(e.bSelected);
+        }
+        pListe->setColumnWidth(0, 65);
+        pListe->setColumnWidth(1, 150);
+        pWeiter->setEnabled(pM->bBtnNextEnabled);
+        *bFuellen = false;
+    };
+    Fuellen();
+    QObject::connect(pListe, &QTreeWidget::itemSelectionChanged, &Dlg, [=] {
+        if (*bFuellen)
+            return;
+        for (int i = 0; i < pListe->topLevelItemCount() && i < static_cast<int>(pM->Items.size()); ++i)
+            pM->Items[static_cast<std::size_t>(i)].bSelected = pListe->topLevelItem(i)->isSelected();
+        pM->lvProjectDevicesClick();
+        pWeiter->setEnabled(pM->bBtnNextEnabled);
+    });
+    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [=](int n) {
+        pM->lvProjectDevicesColumnClick(n);
+        Fuellen();
+    });
+    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, [=] {
+        pM->BtnAllClick();
+        Fuellen();
+    });
+    QObject::connect(pZurueck, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+        pM->BtnBackClick();
+        Dlg.done(KavConfig::TDlgSelectDevice::mrBack);
+    });
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+        pM->BtnCancelClick();
+        Dlg.done(KavConfig::TDlgSelectDevice::mrCancel);
+    });
+    const auto Weiter = [&Dlg, pM] {
+        if (pM->PressOk() == KavConfig::TDlgSelectDevice::mrOk)
+            Dlg.done(KavConfig::TDlgSelectDevice::mrOk);
+    };
+    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, Weiter);
+    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, Weiter);
+    const int n = Dlg.exec();
+    return n == QDialog::Rejected ? KavConfig::TDlgSelectDevice::mrCancel : n;
+}
+
+int ZeichneDlgGlobalParameterStatus(TUserDialogRequest& r, QWidget* pParent)
+{
+    auto* pM = dynamic_cast<KavConfig::TDlgGlobalParameterStatus*>(r.pModel);
+    if (pM == nullptr)
+        return r.nDefaultAnswer;
+    QDialog Dlg(pParent);
+    Dlg.setObjectName("TDlgGlobalParameterStatus");
+    Dlg.setWindowTitle(ZuQt(pM->Caption));
+    Dlg.setMinimumSize(340, 200);
+    Dlg.resize(724, 442);
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pText = new QTextEdit;
+    pText->setObjectName("RichEdit");
+    pText->setReadOnly(true);
+    pText->setLineWrapMode(QTextEdit::NoWrap);
+    pText->setHtml(Html(pM->Bericht()));
+    pLayout->addWidget(pText, 1);
+    auto* pKnoepfe = new QHBoxLayout;
+    pKnoepfe->addStretch(1);
+    QPushButton* pOk = Knopf(*pKnoepfe, "&Ok", "BtnOk");
+    QPushButton* pDrucken = Knopf(*pKnoepfe, "&Drucken...", "BtnPrint");
+    QPushButton* pSpeichern = Knopf(*pKnoepfe, "&Speichern unter...", "BtnSaveAs");
+    pDrucken->setEnabled(pM->bBtnPrintEnabled);
+    pSpeichern->setEnabled(pM->bBtnSaveAsEnabled);
+    pLayout->addLayout(pKnoepfe);
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, &QDialog::accept);
+    QObject::connect(pDrucken, &QPushButton::clicked, &Dlg, [pM] { pM->BtnPrintClick(); });
+    QObject::connect(pSpeichern, &QPushButton::clicked, &Dlg, [pM] { pM->BtnSaveAsClick(); });
+    Dlg.exec();
+    // OK and the close box alike.
+    return pM->PressOk();
+}
+
+void RegistriereGlobalParameterDialoge(WinQt::TQtDialogFace& Face)
+{
+    Face.RegisterCustomDialog(KavConfig::TDlgGlobalParameter::pszDialogName, ZeichneDlgGlobalParameter);
+    Face.RegisterCustomDialog(KavConfig::TDlgSelectDevice::pszDialogName, ZeichneDlgSelectDevice);
+    Face.RegisterCustomDialog(KavConfig::TDlgGlobalParameterStatus::pszDialogName, ZeichneDlgGlobalParameterStatus);
+}
+
+} // namespace KavFenster

@@ -1,0 +1,272 @@
+#include "TDlgGlobalParameter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "KavTexte.h"
+#include "Messages.h"
+#include "NobexHostMessages.h"
+#include "NobexLogFkt.h"
+#include "TCell.h"
+#include "TComboBox.h"
+#include "TCtrlGrid.h"
+#include "TCtrlListView.h"
+#include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDrawGridSE.h"
+#include "TGlobalParameter.h"
+#include "TListViewModel.h"
+#include "TStringList.h"
+#include "TTreeViewModel.h"
+#include "TUpdateGuard.h"
+#include "TWindowManager.h"
+
+namespace KavConfig {
+
+namespace {
+
+// The width the list view gives a caption (the project window measures the same way).
+int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
+
+} // namespace
+
+TDlgGlobalParameter::TDlgGlobalParameter(HWND hOwner, EtsBridge::TEts2Cdi* pLink, long lEtsDeviceId, TTreeNode* pNode,
+                                         TDMKav& DM, TDlgSelectDevice::THost Host)
+    : m_hOwner(hOwner), m_pLink(pLink), m_lEtsDeviceId(lEtsDeviceId), m_pNode(pNode), m_DM(DM), m_Host(std::move(Host))
+{
+    if (m_pNode != nullptr)
+        m_pObjekt = static_cast<NobexBasic::TDataBasis*>(m_pNode->Data());
+    if (m_pObjekt != nullptr)
+        m_pObjekt->BeginGlobalParameter();
+    m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
+                                 "TDlgGlobalParameter");
+}
+
+TDlgGlobalParameter::~TDlgGlobalParameter()
+{
+    if (m_pObjekt != nullptr)
+        m_pObjekt->EndGlobalParameter();
+    DestroyWindow(m_hWnd);
+}
+
+void TDlgGlobalParameter::FormCreate()
+{
+    LOGFKT("TDlgGlobalParameter::FormCreate");
+    Caption = GetKavText(9476);
+    sBtnNext = GetKavText(9437);
+    sBtnCancel = GetKavText(9050);
+    sBtnAll = GetKavText(9438);
+    Init();
+    InitData(1, 0);
+    m_pCtrlGrid->LoadColor(m_DM.nColorGridCommmon, m_DM.nColorGridCell, m_DM.nColorGridTitle, m_DM.nColorGridCellReadOnly,
+                           m_DM.nGitternetzlinien);
+    m_pGrid->bDoubleBuffered = true;
+}
+
+void TDlgGlobalParameter::Init()
+{
+    m_pListView = std::make_unique<TListViewModel>();
+    m_pCtrlListView = std::make_unique<TCtrlListView>(m_pListView.get());
+    m_pGrid = std::make_unique<TDrawGridSE>();
+    m_pGrid->OnEnterCell = [](TDrawGridSE*, TCell&) {};
+    m_pCtrlGrid = std::make_unique<TCtrlGrid>(m_pGrid.get());
+}
+
+int TDlgGlobalParameter::ShowModal()
+{
+    nModalResult = 0;
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::Custom;
+    Anfrage.sName = pszDialogName;
+    Anfrage.sCaption = Caption;
+    Anfrage.hOwner = m_hOwner;
+    Anfrage.nDefaultAnswer = mrCancel;
+    Anfrage.pModel = this;
+    const int nAntwort = UserDialogs().Show(Anfrage);
+    if (nModalResult == 0)
+        nModalResult = nAntwort == mrOk ? mrCancel : nAntwort;
+    return nModalResult;
+}
+
+int TDlgGlobalParameter::OkHandler()
+{
+    if (!bBtnNextEnabled)
+        return 0;
+    BtnNextClick();
+    return nModalResult;
+}
+
+LRESULT TDlgGlobalParameter::Dispatch(UINT nMsg, WPARAM, LPARAM)
+{
+    if (nMsg == NobexBasic::WM_USER_DELETEZELLENKOMPONENTE && m_pGrid)
+        m_pGrid->DeleteZellenKomponente();
+    return 0;
+}
+
+void TDlgGlobalParameter::InitData(int nCol, int nRow)
+{
+    LOGFKT("TDlgGlobalParameter::InitData");
+    AktualisiereAnsicht(m_pNode, nCol, nRow);
+    const int nBreite = GetCellWidth();
+    if (nWidth < nBreite)
+        nWidth = nBreite + 20;
+}
+
+int TDlgGlobalParameter::GetCellWidth() const
+{
+    if (!m_pGrid || !fnCellWidth)
+        return -1;
+    return fnCellWidth();
+}
+
+void TDlgGlobalParameter::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
+{
+    LOGFKT("TDlgGlobalParameter::AktualisiereAnsicht");
+    if (!m_pGrid || pNode == nullptr)
+        return;
+    m_pGrid->Clear();
+    m_pGrid->ClearEventHandlers();
+    const int nStyle = m_pObjekt != nullptr ? m_pObjekt->ListStyle() : 0;
+    if (nStyle == 0)
+    {
+        const TUpdateGuard Update(m_pListView.get());
+        m_pListView->Clear();
+        bListeSichtbar = true;
+        m_pListView->bVisible = true;
+        m_pGrid->bVisible = false;
+        m_pListView->bDragAutomatic = true;
+        std::vector<int> lstBreiten{60};
+        for (TTreeNode* pKind = pNode->GetFirstChild(); pKind != nullptr; pKind = pKind->GetNextSibling())
+        {
+            TListItem* pItem = m_pListView->Add();
+            pItem->nImageIndex = pKind->ImageIndex;
+            pItem->pData = pKind->Data();
+            pItem->sCaption = pKind->Text();
+            lstBreiten.push_back(TextBreite(pKind->Text()));
+        }
+        m_pListView->nColumnWidth = *std::max_element(lstBreiten.begin(), lstBreiten.end()) + 50;
+    }
+    else if (nStyle == 1)
+    {
+        {
+            const TUpdateGuard Update(m_pGrid.get());
+            m_pGrid->Clear();
+            m_pGrid->nDefaultColWidth = m_DM.bGridAutoSize ? 1 : m_DM.nGridColDefSize;
+            bListeSichtbar = false;
+            m_pGrid->bVisible = true;
+            m_pListView->bVisible = false;
+            m_pListView->bDragAutomatic = false;
+            m_pGrid->nGridLineWidth = 1;
+            m_pGrid->SetRowCount(0);
+            m_pGrid->SetColCount(2);
+            m_pGrid->nFixedCols = 0;
+            m_pObjekt->BuildInfoWindow(m_pGrid.get(), m_pListView.get(), false, nCol, nRow);
+        }
+        // The cell named (the one whose mark changed) is the active one again.
+        if (nCol >= 0 && nRow >= 0 && m_pGrid->GetCell(nCol, nRow) != nullptr)
+            m_pGrid->SetActiveCell(nCol, nRow);
+        // The object's own edit handlers must not act here: only the marks can change.
+        m_pGrid->ClearEventHandlers();
+        m_pGrid->OnComboChange = [this](TObject* pSender, TCell& Zelle, int nC, int nR) {
+            GridComboBoxChange(pSender, Zelle.nRowId, nC, nR);
+        };
+        m_pGrid->OnGroupTitleClick = [](TObject*, TCell&, int, int, int) {};
+    }
+    bBtnNextEnabled = m_pObjekt != nullptr && m_pObjekt->ChangeGlobalParameter();
+}
+
+void TDlgGlobalParameter::GridComboBoxChange(TObject* pSender, int nRowId, int nCol, int nRow)
+{
+    if (pSender == nullptr || m_pObjekt == nullptr)
+        return;
+    m_pObjekt->SetGlobalParameterValue(nRowId, dynamic_cast<TComboBox*>(pSender));
+    PostMessage(m_hOwner, NobexBasic::WM_USER_GLOBALPARAMETERINITDATA, static_cast<WPARAM>(nCol), static_cast<LPARAM>(nRow));
+}
+
+void TDlgGlobalParameter::BtnAllClick()
+{
+    if (m_pObjekt == nullptr || !m_pGrid)
+        return;
+    bool bMarkiert = false;
+    for (int nRow = 0; nRow < m_pGrid->RowCount() && !bMarkiert; ++nRow)
+        if (const TCell* p = m_pGrid->GetCell(2, nRow))
+            bMarkiert = m_pObjekt->ChangeParameter(p->nRowId);
+    const auto eWert = bMarkiert ? NobexBasic::egpBeibehalten : NobexBasic::egpUebertragen;
+    bool bGesetzt = false;
+    for (int nRow = 0; nRow < m_pGrid->RowCount(); ++nRow)
+        if (const TCell* p = m_pGrid->GetCell(2, nRow))
+        {
+            m_pObjekt->SetGlobalParameterValue(p->nRowId, eWert);
+            m_pObjekt->SetGlobalParameterDependenciesToValue(p->nRowId, eWert);
+            bGesetzt = true;
+        }
+    if (bGesetzt)
+        PostMessage(m_hOwner, NobexBasic::WM_USER_GLOBALPARAMETERINITDATA, 2, 0);
+}
+
+void TDlgGlobalParameter::BtnNextClick()
+{
+    LOGFKT("TDlgGlobalParameter::BtnNextClick");
+    nModalResult = mrOk;
+    bSichtbar = false;
+    TStringList Zeilen;
+    if (!ParamTableToStringList(&Zeilen))
+        return;
+    if (CreateDlgSelectDevice(&Zeilen) != TDlgSelectDevice::mrOk)
+    {
+        bSichtbar = true;
+        nModalResult = 0;
+    }
+}
+
+int TDlgGlobalParameter::CreateDlgSelectDevice(TStringList* pZeilen)
+{
+    if (fnSelectDevice)
+        return fnSelectDevice(pZeilen);
+    TDlgSelectDevice Dlg(this, pZeilen, m_lEtsDeviceId, m_pObjekt, m_pLink, m_Host);
+    Dlg.FormCreate();
+    return Dlg.ShowModal();
+}
+
+bool TDlgGlobalParameter::ParamTableToStringList(TStringList* pZeilen) const
+{
+    if (pZeilen == nullptr || !m_pGrid || m_pGrid->ColCount() > 3)
+        return false;
+    pZeilen->Clear();
+    const int nSpalten = m_pGrid->ColCount();
+    int anBreite[3] = {0, 0, 0};
+    for (int nRow = 0; nRow < m_pGrid->RowCount(); ++nRow)
+        for (int nCol = 0; nCol < nSpalten; ++nCol)
+            if (const TCell* p = m_pGrid->GetCell(nCol, nRow))
+                anBreite[nCol] = std::max(anBreite[nCol], p->sText.Length());
+    AnsiString sRand = "+";
+    for (int n : anBreite)
+        sRand += AnsiString(std::string(static_cast<std::size_t>(n), '-')) + "+";
+    pZeilen->Add(sRand);
+    for (int nRow = 0; nRow < m_pGrid->RowCount(); ++nRow)
+    {
+        AnsiString s = "|";
+        for (int nCol = 0; nCol < nSpalten; ++nCol)
+        {
+            const TCell* p = m_pGrid->GetCell(nCol, nRow);
+            s += SetNewStringLength(p != nullptr ? p->sText : AnsiString(), anBreite[nCol]) + "|";
+        }
+        pZeilen->Add(s);
+        if (nRow + 1 < m_pGrid->RowCount())
+            pZeilen->Add(sRand);
+    }
+    pZeilen->Add(sRand);
+    return true;
+}
+
+AnsiString TDlgGlobalParameter::SetNewStringLength(const AnsiString& sText, int n)
+{
+    if (n <= 0)
+        return AnsiString();
+    std::string s(static_cast<std::size_t>(n), ' ');
+    const std::size_t nKopie = std::min(sText.str().size(), s.size());
+    s.replace(0, nKopie, sText.str(), 0, nKopie);
+    return AnsiString(s);
+}
+
+} // namespace KavConfig
