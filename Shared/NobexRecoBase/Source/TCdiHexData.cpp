@@ -161,8 +161,7 @@ bool TCdiHexData::AuswertungS1(const char* sZeile, std::uint32_t& dwAddr, int& n
 std::uint8_t TCdiHexData::AuswertungIntelHex(const char* sZeile, std::uint32_t& dwBase, std::uint32_t& dwAddr,
                                              int& nCount, std::uint8_t* pData)
 {
-    // The engine answers 0 data, 1 address record, 2 end record; here an address record is 1 and the
-    // end record 2 as well.
+    // 0 data record, 1 address record (type 02 or 04), 2 end record.
     return static_cast<std::uint8_t>(THexBild::AuswertungIntelHex(AnsiString(sZeile), dwBase, dwAddr, nCount, pData));
 }
 

@@ -593,7 +593,7 @@ TEST_F(CdiHexWerkzeuge, ToolsReadWhatWeWrite)
     EXPECT_EQ(Text(s), ":020000040001F9\r\n:10FFF800000102030405060708090A0B0C0D0E0F81\r\n:00000001FF\r\n");
 
     // Images with gaps, across 64 KiB boundaries, and the all-flagged window; each read back by
-    // objcopy (gap-filled binary) and compared by srec_cmp with a file srec_cat made from the bytes.
+    // objcopy (gap-filled binary) and compared by srec_cmp with a reference of the flagged bytes.
     TCdiHexData luecken(0xFF00, 0x100FF, 0, 0xFF, 0);
     for (std::uint32_t a = 0xFFE0; a < 0x10030; ++a)
         if (a % 7 != 0)
@@ -615,7 +615,7 @@ TEST_F(CdiHexWerkzeuge, ToolsReadWhatWeWrite)
             const auto it = soll.find(dwErstes + i);
             ASSERT_EQ(static_cast<std::uint8_t>(sBin[i]), it == soll.end() ? 0xEE : it->second) << std::hex << dwErstes + i;
         }
-        // srec_cat builds the reference from the same bytes, one -fill-free binary piece per run.
+        // The reference: one record per flagged byte, each behind its own address record.
         std::string sRef;
         for (auto [a, b] : soll)
         {
