@@ -226,10 +226,12 @@ bool TRecoDataManagament::GetMemoryBlock(std::uint32_t dwAddress, std::uint32_t 
 {
     if (!CheckMemoryStreamExist())
         return false;
+    if (!pDest)
+        return false;
     if (dwLength == 0)
         return true;
     const std::uint64_t nLetzte = std::uint64_t(dwAddress) + dwLength - 1;
-    if (dwAddress < m_dwStartAddress || nLetzte > m_dwEndAddress || !pDest)
+    if (dwAddress < m_dwStartAddress || nLetzte > m_dwEndAddress)
     {
         Melden("The readable data subarea is out of range.", "Error",
                Fmt("Adressbereich Memory-Stream: 0x%04X - 0x%04X \r\nAdressbereich auszulesender Block: 0x%04X - 0x%04llX",

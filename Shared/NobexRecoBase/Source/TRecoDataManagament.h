@@ -36,7 +36,7 @@ public:
     bool GetBitsFromAddr(std::uint32_t dwAddress, std::uint8_t byStartBit, std::uint8_t byBitCount,
                          std::uint8_t& byValue);
     // Appends dwLength bytes from dwAddress to pDest (at its position). Length 0 copies nothing and
-    // answers true. An incomplete copy empties pDest.
+    // answers true; a null pDest answers false. An incomplete copy empties pDest.
     bool GetMemoryBlock(std::uint32_t dwAddress, std::uint32_t dwLength, TMemoryStream* pDest);
     bool GetFirst(TMemoryStream* pDest);
     bool GetNext(TMemoryStream* pDest);
