@@ -69,7 +69,7 @@ void THexFileData::Fehler(const AnsiString& sDetail, const char* sFunktion, int 
 
 THexFileData::THexFileData(std::uint32_t dwOrgStartArg, std::uint32_t dwOrgEndArg, std::uint32_t dwOffsetArg,
                            std::uint8_t bInitArg, std::uint8_t bChecksummeArg)
-    : THexBild(dwOrgStartArg, dwOrgEndArg, dwOffsetArg, bInitArg, bChecksummeArg, ZsRegeln())
+    : THexBild(dwOrgStartArg, dwOrgEndArg, dwOffsetArg, bInitArg, bChecksummeArg, ZsRegeln(), *this)
 {
     Anlegen("THexFileData");
 }

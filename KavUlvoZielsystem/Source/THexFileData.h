@@ -26,7 +26,7 @@ namespace KavUlvoZielsystem {
 
 class TZielsystem;
 
-class THexFileData : private HexBild::THexBild
+class THexFileData : private HexBild::THexHaken, private HexBild::THexBild
 {
 public:
     // Window dwOrgStart..dwOrgEnd (inclusive) moved by dwOffset; data bInit, no flag set. bChecksumme

@@ -34,10 +34,18 @@ AnsiString Fmt(const char* fmt, auto... args)
 } // namespace
 
 THexBild::THexBild(std::uint32_t dwOrgStartArg, std::uint32_t dwOrgEndArg, std::uint32_t dwOffsetArg,
-                   std::uint8_t bInitArg, std::uint8_t bChecksummeArg, const THexRegeln& Regeln)
+                   std::uint8_t bInitArg, std::uint8_t bChecksummeArg, const THexRegeln& Regeln, THexHaken& Haken)
     : dwOffset(dwOffsetArg), bInit(bInitArg), bChecksumme(bChecksummeArg), dwOrgStart(dwOrgStartArg),
-      dwOrgEnd(dwOrgEndArg), m_Regeln(Regeln)
+      dwOrgEnd(dwOrgEndArg), m_Regeln(Regeln), m_Haken(Haken)
 {
+}
+
+THexHaken::~THexHaken() = default;
+
+void THexBild::Fehler(const AnsiString& sText, const char* sOperation, int nZeile) const
+{
+    m_Haken.Fehler(sText, sOperation, nZeile);
+    std::terminate();   // the hook throws; a virtual call does not tell the compiler so
 }
 
 THexBild::~THexBild() = default;
@@ -74,7 +82,6 @@ void THexBild::ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const cha
     Fehler(Fmt("* %s *\n\ndwAddr \t\t= 0x%08X\ndwAddrStart \t= 0x%08X\ndwAddrEnd \t= 0x%08X\n", sText.c_str(), dwAddr,
                dwAddrStart, dwAddrEnd),
            m_Regeln.bAdressFehlerAlsThrowGPE ? "ThrowGPE" : sOperation, nZeile);
-    std::terminate();   // the hook throws; a virtual call does not tell the compiler so
 }
 
 std::size_t THexBild::Index(std::uint32_t dwAddr, const char* sOperation) const

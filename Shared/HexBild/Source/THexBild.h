@@ -1,16 +1,16 @@
 // THexBild: the hex engine - the memory image of one address window (a data byte and a patch flag
 // per address) with its Intel HEX / Motorola S1 reader and its Intel HEX writer.
 //
-// Two image classes stand on it, each as a private base: THexFileData of the target system and
-// TCdiHexData of the reconstruction. They differ in how a failure reaches the user, in the names of
+// Two image classes stand on it, each with it and its hooks (THexHaken) as private bases:
+// THexFileData of the target system and TCdiHexData of the reconstruction. They differ in how a failure reaches the user, in the names of
 // their labels and counters, and in a few rules (THexRegeln). Calling order for a class on top:
 //
-//     THexBild(window, rules)   stores the window, allocates nothing
+//     THexBild(window, rules, hooks)   stores the window, allocates nothing
 //     Anlegen()                 called by the derived constructor: checks the window, makes the arrays
 //     ... byte access, flags, merges, reading, writing ...
 //
 // Every failure goes to the hook Fehler (text, operation, line), which never returns; the engine
-// calls it only once the derived object exists. A window larger than 16 MiB (the whole 2^32 window
+// calls it only once the image object exists. A window larger than 16 MiB (the whole 2^32 window
 // included) is refused, so an image always has both arrays.
 #pragma once
 
@@ -61,12 +61,30 @@ protected:
     virtual ~TFortschritt();
 };
 
+// The hooks of an image class: how a failure reaches the user (never returns), and the labels and
+// the two reading counters as the class names them. The image class implements them and hands
+// itself to the engine; the engine itself has no virtual operation (so that nothing outside the
+// owning library needs its type information).
+class THexHaken
+{
+public:
+    [[noreturn]] virtual void Fehler(const AnsiString& sText, const char* sOperation, int nZeile) const = 0;
+    virtual const AnsiString& BildName() const = 0;
+    virtual const AnsiString& BildInfo() const = 0;
+    virtual std::uint32_t& LesePos() = 0;
+    virtual std::uint32_t& ZeilenZahl() = 0;
+
+protected:
+    HEXBILD_INTERN THexHaken() = default;
+    virtual ~THexHaken();
+};
+
 class THexBild
 {
 public:
     THexBild(std::uint32_t dwOrgStart, std::uint32_t dwOrgEnd, std::uint32_t dwOffset, std::uint8_t bInit,
-             std::uint8_t bChecksumme, const THexRegeln& Regeln);
-    virtual ~THexBild();
+             std::uint8_t bChecksumme, const THexRegeln& Regeln, THexHaken& Haken);
+    ~THexBild();
     THexBild(const THexBild&) = delete;
     THexBild& operator=(const THexBild&) = delete;
 
@@ -154,21 +172,19 @@ protected:
     // Checks the window and makes the arrays; the derived constructor calls it.
     void Anlegen(const char* sOperation);
 
-    // The failure hook: shows or wraps the text and throws; never returns.
-    [[noreturn]] virtual void Fehler(const AnsiString& sText, const char* sOperation, int nZeile) const = 0;
-    // The labels in the record texts and the two reading counters, as the derived class names them.
-    virtual const AnsiString& BildName() const = 0;
-    virtual const AnsiString& BildInfo() const = 0;
-    virtual std::uint32_t& LesePos() = 0;
-    virtual std::uint32_t& ZeilenZahl() = 0;
-
 
 private:
+    [[noreturn]] void Fehler(const AnsiString& sText, const char* sOperation, int nZeile) const;
+    const AnsiString& BildName() const { return m_Haken.BildName(); }
+    const AnsiString& BildInfo() const { return m_Haken.BildInfo(); }
+    std::uint32_t& LesePos() { return m_Haken.LesePos(); }
+    std::uint32_t& ZeilenZahl() { return m_Haken.ZeilenZahl(); }
     // "Line=<n>\n" of the line being read (empty outside a pass, or when the rules omit it).
     AnsiString ZeilenInfo() const;
     AnsiString SAnhang() const;
 
     THexRegeln m_Regeln;
+    THexHaken& m_Haken;
     std::vector<std::uint8_t> pPatch;
     std::vector<std::uint8_t> pDaten;
     std::uint32_t m_dwLeseZeile = 0;

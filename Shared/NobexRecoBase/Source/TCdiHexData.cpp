@@ -37,7 +37,7 @@ void TCdiHexData::Fehler(const AnsiString& sText, const char* sOperation, int nZ
 
 TCdiHexData::TCdiHexData(std::uint32_t dwOrgStartArg, std::uint32_t dwOrgEndArg, std::uint32_t dwOffsetArg,
                          std::uint8_t bInitArg, std::uint8_t bChecksummeArg)
-    : THexBild(dwOrgStartArg, dwOrgEndArg, dwOffsetArg, bInitArg, bChecksummeArg, RecoRegeln())
+    : THexBild(dwOrgStartArg, dwOrgEndArg, dwOffsetArg, bInitArg, bChecksummeArg, RecoRegeln(), *this)
 {
     Anlegen("TCdiHexData");
 }

@@ -23,7 +23,7 @@ struct _EIB_DOWNLOAD_IMAGE_SEGMENT;
 
 namespace NobexRecoBase {
 
-class TCdiHexData : private HexBild::THexBild
+class TCdiHexData : private HexBild::THexHaken, private HexBild::THexBild
 {
 public:
     TCdiHexData(std::uint32_t dwOrgStart, std::uint32_t dwOrgEnd, std::uint32_t dwOffset, std::uint8_t bInit,
