@@ -8,7 +8,7 @@
 #include "Messages.h"
 #include "MessageBox.h"
 #include "RecoFehler.h"
-#include "RecoFortschritt.h"
+#include "DlgProgressEx.h"
 #include "TEts2Cdi.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "KavRecoTexte.h"
 #include "MessageBox.h"
 #include "RecoFehler.h"
-#include "RecoFortschritt.h"
+#include "DlgProgressEx.h"
 #include "SysUtils.h"
 #include "TEts2Cdi.h"
 

@@ -363,10 +363,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
 {
+    // The dialog's start, then Cancel on its first move (the bar at 0, before the first chunk).
     TScriptedDialogFace::TAnswer a;
-    a.nAnswer = IDCANCEL;
+    a.nAnswer = 0;
     a.eKind = TUserDialogKind::Progress;
     a.sTextPart = Ansi("Raumbediengerät-Parameter (Flash) auslesen.");
+    Dialogs->Expect(a);
+    a.nAnswer = IDCANCEL;
     Dialogs->Expect(a);
     EXPECT_FALSE(Auslesen());
     EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
