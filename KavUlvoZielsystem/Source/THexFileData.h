@@ -5,10 +5,13 @@
 // constructor's window moved by the offset. Every refusal throws EZielsystem ("EIB-Zielsystem",
 // "Fehler im Treiber: THexFileData", a detail naming what is wrong, "THexFileData::<operation>");
 // Write and PatchAbgleich answer false instead. Where pZielsystem is given, reading, writing and
-// adding poll the user's abort and show progress through it; it may be null.
+// adding poll the user's abort and show progress through it; it may be null. The image is the hex
+// engine (THexBild) with the target system's rules: an S1 record below the window is refused, a
+// copy must match in size, record faults name their line.
 #pragma once
 
 #include "AnsiString.h"
+#include "THexBild.h"
 #include "TMemoryStream.h"
 
 #include <cstdint>
@@ -23,7 +26,7 @@ namespace KavUlvoZielsystem {
 
 class TZielsystem;
 
-class THexFileData
+class THexFileData : private HexBild::THexBild
 {
 public:
     // Window dwOrgStart..dwOrgEnd (inclusive) moved by dwOffset; data bInit, no flag set. bChecksumme
@@ -32,6 +35,7 @@ public:
                  std::uint8_t bChecksumme);
     THexFileData(const THexFileData&) = delete;
     THexFileData& operator=(const THexFileData&) = delete;
+    ~THexFileData() override;
 
     void SetOffset(std::uint32_t dwOffset);
 
@@ -45,9 +49,9 @@ public:
     void Insert(std::uint32_t dwAddr, std::uint16_t w);   // big-endian, both bytes patched
     void Insert(std::uint32_t dwAddr, const std::uint8_t* pData, std::uint16_t wCount);
     bool IsValidAddr(std::uint32_t dwAddr) const;
-    std::uint32_t Size() const { return cbBufferSize; }
-    std::uint8_t* Data() { return pDaten.data(); }
-    std::uint8_t* Patch() { return pPatch.data(); }
+    using THexBild::Size;
+    using THexBild::Data;
+    using THexBild::Patch;
     [[noreturn]] void ThrowGPE(std::uint32_t dwAddr, const AnsiString& sText, const char* sFunktion,
                               int nZeile = __builtin_LINE()) const;
 
@@ -102,33 +106,28 @@ public:
     void SetGeheim(std::uint32_t dwVon, std::uint32_t dwBis);
     bool IsGeheim(std::uint32_t dwAddr) const;
 
-    std::uint32_t dwAddrStart = 0;
-    std::uint32_t dwAddrEnd = 0;
-    std::uint32_t dwOffset = 0;
-    std::uint8_t bInit = 0xFF;
-    std::uint8_t bChecksumme = 0;
+    using THexBild::dwAddrStart;
+    using THexBild::dwAddrEnd;
+    using THexBild::dwOffset;
+    using THexBild::bInit;
+    using THexBild::bChecksumme;
     std::uint32_t dwDatenPos = 0;
-    std::uint32_t dwOrgStart = 0;
-    std::uint32_t dwOrgEnd = 0;
-    std::uint32_t cbBufferSize = 0;
+    using THexBild::dwOrgStart;
+    using THexBild::dwOrgEnd;
+    using THexBild::cbBufferSize;
     AnsiString sName;
     AnsiString sInfo;
     std::uint32_t dwZeilen = 0;
 
 private:
-    std::size_t Index(std::uint32_t dwAddr, const char* sFunktion) const;
-    bool Fuellen(TMemoryStream* pStream, const AnsiString& sInfoRead, TZielsystem* pZielsystem);
-    // "Line=<n>\n" for the line being read, empty outside a read.
-    AnsiString ZeilenInfo() const;
-    [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion, int nZeile = __builtin_LINE()) const;
-    // On the progress schedule: the abort check and progress line 2 (the text made only then).
-    template <class F>
-    void Fortschritt(TZielsystem* pZielsystem, std::uint64_t& nNaechsteMs, F fnText) const;
+    // The engine's hooks: a failure is EZielsystem; labels and reading counters are the fields above.
+    [[noreturn]] void Fehler(const AnsiString& sDetail, const char* sFunktion, int nZeile) const override;
+    const AnsiString& BildName() const override { return sName; }
+    const AnsiString& BildInfo() const override { return sInfo; }
+    std::uint32_t& LesePos() override { return dwDatenPos; }
+    std::uint32_t& ZeilenZahl() override { return dwZeilen; }
 
-    std::vector<std::uint8_t> pPatch;
-    std::vector<std::uint8_t> pDaten;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Geheim;
-    std::uint32_t m_dwLeseZeile = 0; // the line Fuellen reads, counted from the section's first line
 };
 
 } // namespace KavUlvoZielsystem
