@@ -7,19 +7,14 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "E_ErrorStr.h"
 
 #include <source_location>
 
 namespace NobexKavReco {
 
-// Stands in for the reconstruction base's E_ErrorStr (one text, no base class) until that library
-// has landed; then this becomes a using-declaration of it.
-class E_ErrorStr
-{
-public:
-    explicit E_ErrorStr(const AnsiString& sText) : Text(sText) {}
-    AnsiString Text;
-};
+// The exception both reconstruction libraries throw (one text, no base class).
+using NobexRecoBase::E_ErrorStr;
 
 // The source unit the read-out's boxes name.
 inline constexpr const char* sQuelleRecoKavZielsystem = "RecoKavZielsystem";

@@ -4,7 +4,7 @@
 #include "DetailMessageBox.h"
 #include "E_DetailMsgBox.h"
 #include "Exception.h"
-#include "KavRecoTexte.h"
+#include "RecoTexte.h"
 #include "Messages.h"
 #include "MessageBox.h"
 #include "RecoFehler.h"
@@ -15,6 +15,8 @@
 #include <cstdlib>
 
 namespace NobexKavReco {
+
+using NobexRecoBase::GetRecoText;
 
 namespace {
 
@@ -90,7 +92,7 @@ void TRecoKavZielsystem::Fortschritt(const AnsiString& sSchritt)
 {
     RecDlgProgressEx rec;
     rec.sCaption = sCaptionFortschritt;
-    rec.sText = RecoText(24214) + ": " + sSchritt;
+    rec.sText = GetRecoText(24214) + ": " + sSchritt;
     rec.hOwner = hWnd;
     rec.bFlag1 = true;
     rec.bFlag2 = true;
@@ -108,9 +110,9 @@ bool TRecoKavZielsystem::Pruefpunkt()
 
 void TRecoKavZielsystem::Wiederholfehler(const char* sDetail, int nZeile)
 {
-    const AnsiString sMeldung = RecoText(24256) + "\n\n" + RecoText(24257);
+    const AnsiString sMeldung = GetRecoText(24256) + "\n\n" + GetRecoText(24257);
     const AnsiString sDetailText = AnsiString(sDetail) + "possible causes: heightened bus traffic, activated ets-logging";
-    _ShowDetailMessageBox(sMeldung, RecoText(24248), sDetailText, sQuelleRecoKavZielsystem, AnsiString(nZeile),
+    _ShowDetailMessageBox(sMeldung, GetRecoText(24248), sDetailText, sQuelleRecoKavZielsystem, AnsiString(nZeile),
                           sCheckTargetDevice, MB_ICONERROR);
     throw E_DetailMsgBox(sMeldung);
 }
@@ -118,9 +120,9 @@ void TRecoKavZielsystem::Wiederholfehler(const char* sDetail, int nZeile)
 void TRecoKavZielsystem::Abweichung(int nTextId, const AnsiString& sFormat, unsigned nSoll, unsigned nIst, int nZeile)
 {
     AnsiString sDetail;
-    sDetail.sprintf(sFormat.c_str(), RecoText(nTextId).c_str(), RecoText(24228).c_str(), nSoll,
-                    RecoText(24229).c_str(), nIst);
-    const AnsiString& sMeldung = RecoText(24218);
+    sDetail.sprintf(sFormat.c_str(), GetRecoText(nTextId).c_str(), GetRecoText(24228).c_str(), nSoll,
+                    GetRecoText(24229).c_str(), nIst);
+    const AnsiString& sMeldung = GetRecoText(24218);
     _ShowDetailMessageBox(sMeldung, "Pertano", sDetail, sQuelleRecoKavZielsystem, AnsiString(nZeile),
                           sCheckTargetDevice, MB_ICONERROR);
     throw E_DetailMsgBox(sMeldung);
@@ -151,13 +153,13 @@ bool TRecoKavZielsystem::CheckTargetDevice()
 
         RecDlgProgressEx rec;
         rec.sCaption = sCaptionFortschritt;
-        rec.sText = RecoText(24214);
+        rec.sText = GetRecoText(24214);
         rec.hOwner = hWnd;
         rec.bFlag1 = true;
         rec.bFlag2 = true;
         _StartDlgProgressEx(rec);
         fAbbruch = false;
-        Fortschritt(RecoText(24237));
+        Fortschritt(GetRecoText(24237));
 
         if (!Ets2Cdi || Ets2Cdi->EibSetAddress(1, wPhysAddr) != 0)
             QuellortFehler(sCheckTargetDevice, "Ets2Cdi->EibSetAddress()");
@@ -169,12 +171,12 @@ bool TRecoKavZielsystem::CheckTargetDevice()
                 "Beim Auslesen des Pertano ist ein Fehler aufgetreten.\n\r\n\r Dies kann die folgenden Ursachen "
                 "haben:\n\r- Das Plug-In wurde nicht in der Inbetriebnahme gestartet.\n\r- Die Verbindung zum EIB ist "
                 "gestört.\n\r- Das Gerät ist am EIB nicht vorhanden."_ansi;
-            MessageBox(nullptr, sText.c_str(), RecoText(24218).c_str(), MB_ICONWARNING);
+            MessageBox(nullptr, sText.c_str(), GetRecoText(24218).c_str(), MB_ICONWARNING);
             throw Exception(sText);
         }
 
         // Mask version of the bus coupler.
-        Fortschritt(RecoText(24225));
+        Fortschritt(GetRecoText(24225));
         {
             bool bGelesen = false;
             for (unsigned n = 0; n < wMaxRepeat && !bGelesen; ++n)
@@ -200,7 +202,7 @@ bool TRecoKavZielsystem::CheckTargetDevice()
         if (Pruefpunkt())
             return false;
 
-        Fortschritt(RecoText(24235));
+        Fortschritt(GetRecoText(24235));
         if (!KopplerLesen(&DeviceInfoIst.bSyncRate, 0x10A, 0x10A))
             Wiederholfehler("Error reading Syncrate: reached max repeat.", __LINE__);
         if (DeviceInfoIst.bSyncRate != DeviceInfoSoll.bSyncRate)
@@ -210,7 +212,7 @@ bool TRecoKavZielsystem::CheckTargetDevice()
             return false;
         WatchdogRetrigger(0xFF);
 
-        Fortschritt(RecoText(24237));
+        Fortschritt(GetRecoText(24237));
         if (!KopplerLesen(&DeviceInfoIst.bConfigDes, 0x110, 0x110, true))
             Wiederholfehler("Error reading ConfigDes / configuration byte: reached max repeat.", __LINE__);
         if (DeviceInfoIst.bConfigDes != DeviceInfoSoll.bConfigDes)
@@ -219,7 +221,7 @@ bool TRecoKavZielsystem::CheckTargetDevice()
         if (Pruefpunkt())
             return false;
 
-        Fortschritt(RecoText(24239));
+        Fortschritt(GetRecoText(24239));
         std::uint16_t wBootloader = 0, wHardware = 0, wFirmware = 0;
         ReadSystemInfo(wBootloader, wHardware, wFirmware);
         SwapWord(wBootloader);
@@ -247,8 +249,8 @@ bool TRecoKavZielsystem::CheckTargetDevice()
         {
             // Both whole words: a difference in the high byte alone shows.
             AnsiString sText;
-            sText.sprintf("%s\n%s = 0x%04X\n%s = 0x%04X", RecoText(24242).c_str(), RecoText(24228).c_str(),
-                          unsigned(DeviceInfoSoll.wHardwareId), RecoText(24229).c_str(), unsigned(wHardware));
+            sText.sprintf("%s\n%s = 0x%04X\n%s = 0x%04X", GetRecoText(24242).c_str(), GetRecoText(24228).c_str(),
+                          unsigned(DeviceInfoSoll.wHardwareId), GetRecoText(24229).c_str(), unsigned(wHardware));
             MessageBox(nullptr, sText.c_str(), "Pertano", MB_ICONINFORMATION | MB_SETFOREGROUND);
             throw Exception(sText);
         }
@@ -258,8 +260,8 @@ bool TRecoKavZielsystem::CheckTargetDevice()
             // The newest wanted firmware stands for the list; an empty list shows v0.0 [0].
             const std::uint16_t wSoll = soll.empty() ? 0 : soll.back();
             AnsiString sText;
-            sText.sprintf("%s\n%s = %s\n%s = %s", RecoText(24244).c_str(), RecoText(24228).c_str(),
-                          FirmwareText(wSoll).c_str(), RecoText(24229).c_str(), FirmwareText(wFirmware).c_str());
+            sText.sprintf("%s\n%s = %s\n%s = %s", GetRecoText(24244).c_str(), GetRecoText(24228).c_str(),
+                          FirmwareText(wSoll).c_str(), GetRecoText(24229).c_str(), FirmwareText(wFirmware).c_str());
             MessageBox(nullptr, sText.c_str(), "Pertano", MB_ICONINFORMATION | MB_SETFOREGROUND);
             throw Exception(sText);
         }

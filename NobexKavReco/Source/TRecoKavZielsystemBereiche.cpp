@@ -3,7 +3,7 @@
 
 #include "DetailMessageBox.h"
 #include "Exception.h"
-#include "KavRecoTexte.h"
+#include "RecoTexte.h"
 #include "MessageBox.h"
 #include "RecoFehler.h"
 #include "DlgProgressEx.h"
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace NobexKavReco {
+
+using NobexRecoBase::GetRecoText;
 
 // One area of the read-out, in the order of its table.
 struct TRecoKavZielsystem::RecBereichsDaten
@@ -47,7 +49,7 @@ bool TRecoKavZielsystem::BereichLesen(TRecoBereich& b, const RecBereichsDaten& d
     const std::uint32_t nGroesse = d.dwEnde - d.dwStart + 1;
     RecDlgProgressEx rec;
     rec.sCaption = sCaptionFortschritt;
-    rec.sText = d.nTextId ? RecoText(d.nTextId) : Ansi(d.sText);
+    rec.sText = d.nTextId ? GetRecoText(d.nTextId) : Ansi(d.sText);
     rec.hOwner = hWnd;
     rec.bFlag1 = true;
     rec.bFlag2 = !d.bSchritte;
@@ -101,14 +103,14 @@ bool TRecoKavZielsystem::BereichLesen(TRecoBereich& b, const RecBereichsDaten& d
         AnsiString sDetail;
         if (d.bSchritte)
             sDetail.sprintf("%s\n%s: 0x%06X - 0x%06X\n%s: %03u %%", Ansi(d.sFehler).c_str(), "Speicher Bereich",
-                            unsigned(dwVon), unsigned(dwBis), RecoText(24217).c_str(), nProzent);
+                            unsigned(dwVon), unsigned(dwBis), GetRecoText(24217).c_str(), nProzent);
         else if (d.bKoppler)
             sDetail.sprintf("%s\n%s: 0x%06X - 0x%06X", Ansi(d.sFehler).c_str(), "Speicher Bereich", unsigned(dwVon),
                             unsigned(dwBis));
         else
             sDetail.sprintf("%s\n%s: 0x%06X - 0x%06X", Ansi(d.sFehler).c_str(), "Speicher Bereich",
                             unsigned(d.dwStart), unsigned(d.dwEnde));
-        _ShowDetailMessageBox(RecoText(24218), "Pertano", sDetail, sQuelleRecoKavZielsystem, AnsiString(__LINE__),
+        _ShowDetailMessageBox(GetRecoText(24218), "Pertano", sDetail, sQuelleRecoKavZielsystem, AnsiString(__LINE__),
                               d.sMethode, MB_ICONERROR);
     }
     _StopDlgProgressEx();
@@ -189,7 +191,7 @@ bool TRecoKavZielsystem::SaveDeviceDataToX19File()
     if (!sOrdner.IsEmpty() && !DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
     {
         AnsiString sText;
-        sText.sprintf(RecoText(24221).c_str(), sOrdner.c_str());
+        sText.sprintf(GetRecoText(24221).c_str(), sOrdner.c_str());
         MessageBox(nullptr, sText.c_str(), "Fehler", MB_ICONWARNING);
         return false;
     }
