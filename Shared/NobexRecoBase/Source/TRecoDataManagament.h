@@ -42,6 +42,11 @@ public:
     bool GetNext(TMemoryStream* pDest);
     bool GetIndex(std::uint32_t dwIndex, TMemoryStream* pDest);
 
+    // The area's start, end and size (end - start + 1, 0 for the whole 2^32 window).
+    std::uint32_t GetStartAddress() const { return m_dwStartAddress; }
+    std::uint32_t GetEndAddress() const { return m_dwEndAddress; }
+    std::uint32_t GetMemorySize() const { return m_dwMemorySize; }
+
     bool CheckMemoryStreamExist();
     bool CheckDataBlockSize();
     static void SwapWord(std::uint16_t& w);
