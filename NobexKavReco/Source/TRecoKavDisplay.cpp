@@ -158,11 +158,11 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
         }
     }
 
-    // Contrast; its object always exists.
+    // Contrast; its object has no condition, but a word 0xFFFF still means none.
     if (!f.GetByteFromAddr(0x100D9, b))
         return false;
     pD->Param15 = Abbilden(b, {{20, 0}, {40, 1}, {60, 2}}, 1, "Kontrast", "Mittel");
-    if (!a.GetWord(28, w) || !RecoObjekt("LCD-Kontrast", "Wert, EIS 6", 42, -7000, w))
+    if (!objekt(28, "LCD-Kontrast", "Wert, EIS 6", 42, -7000, true))
         return false;
 
     // Display symbols: presence of the object and the polarity of its bit (1 without object).
