@@ -2,6 +2,7 @@
 #include "TRecoKav.h"
 
 #include "Exception.h"
+#include "RecoTexte.h"
 #include "TEts2Cdi.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
@@ -45,6 +46,27 @@ bool TRecoKav::RecoDeviceImage(TMemoryStream* pOut, bool bSaveToFile, const Ansi
 {
     if (!pOut || !m_pDb)
         return false;
+    try
+    {
+        return Rekonstruieren(pOut, bSaveToFile, sSaveFileName, sDeviceText, sVersionText, std::move(ObjectData),
+                              sErrorText);
+    }
+    catch (const Exception& e)
+    {
+        // A full handle table, a record text that cannot be written: a failure, not a crash.
+        sErrorText += e.Message + "\r\n";
+    }
+    catch (...)
+    {
+        sErrorText += NobexRecoBase::GetRecoText(24249) + "\r\n";
+    }
+    return false;
+}
+
+bool TRecoKav::Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
+                              const AnsiString& sDeviceText, const AnsiString& sVersionText,
+                              std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText)
+{
     if (!CreateAllRequiredDataManager(std::move(ObjectData), sErrorText))
         return false;
     if (!RecoSystemParam(sDeviceText))
@@ -70,19 +92,9 @@ bool TRecoKav::RecoDeviceImage(TMemoryStream* pOut, bool bSaveToFile, const Ansi
         return false;
     }
     m_pFehler->ShowErrors();
+    // A copy on disk that cannot be written is a failure (the exception's text goes to the caller).
     if (bSaveToFile)
-    {
-        try
-        {
-            pOut->SaveToFile(sSaveFileName);
-        }
-        catch (const Exception& e)
-        {
-            // Not reported as done when the copy on disk could not be written.
-            sErrorText += e.Message + "\r\n";
-            return false;
-        }
-    }
+        pOut->SaveToFile(sSaveFileName);
     return true;
 }
 

@@ -82,6 +82,9 @@ public:
     TRecoObjectManagement* Objekte() const { return m_pObjekte.get(); }
 
 private:
+    bool Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
+                        const AnsiString& sDeviceText, const AnsiString& sVersionText,
+                        std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
     bool HexBlock(TEnumBereich e, const char* sBlock, std::uint32_t dwStart, std::uint32_t dwEnde);
     bool Teilbereich(TEnumBereich eQuelle, TEnumBereich eZiel, std::uint32_t dwStart, std::uint32_t nGrenze,
                      std::uint32_t nKopie, bool bLowByteFirst);

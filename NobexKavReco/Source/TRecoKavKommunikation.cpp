@@ -131,7 +131,15 @@ bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
         s.WriteBuffer(t.data(), t.Length());
     }
     s.Seek(0, soFromBeginning);
-    s.SaveToFile(sFileName);
+    try
+    {
+        s.SaveToFile(sFileName);
+    }
+    catch (const Exception& e)
+    {
+        // The file is replaced only once written whole; the user learns why there is none.
+        return Melden("Die Kommunikationsdaten konnten nicht gespeichert werden.", __LINE__, e.Message);
+    }
     return true;
 }
 

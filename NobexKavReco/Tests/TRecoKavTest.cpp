@@ -207,3 +207,57 @@ TEST_F(RecoKav, ModuleTableWithoutThePanelModuleFailsWithTheModuleText)
 }
 
 } // namespace
+
+namespace {
+
+class RecoKavLauf : public RecoKav
+{
+protected:
+    RecoKavLauf()
+    {
+        // The first line of display level 0 names data point 1, its text at 0x16200.
+        Datei.Setze("UserSoftwareRBG", 0x11179, {0, 0, 1, 0, 0, 0, 0, 0});
+        Datei.Setze("UserSoftwareRBG", 0x113A9, {0, 0x00, 0x62, 0x01, 0x00});
+        Datei.Setze("UserSoftwareRBG", 0x16200, {'O', 'k', 0, 'o', 'k', 0});
+    }
+    bool Lauf(TMemoryStream& Out, bool bSpeichern, AnsiString& sFehler)
+    {
+        // The erased image takes defaults: one list at the end.
+        Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+        TRecoKav r(Auslesedatei(), nullptr);
+        return r.RecoDeviceImage(&Out, bSpeichern, AnsiString(Pfad("Kopie.txt")), "Pertano 1", "1.0", {}, sFehler);
+    }
+};
+
+TEST_F(RecoKavLauf, RecordTextWithoutImageDataAndNothingOnDiskUnlessAsked)
+{
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(Lauf(Out, false, sFehler)) << AnsiToUtf8(sFehler);
+    EXPECT_EQ(sFehler, "");
+    const std::string s(static_cast<const char*>(Out.Memory()), static_cast<std::size_t>(Out.Size()));
+    EXPECT_EQ(s.rfind("#Handle,Name,Typ,", 0), 0u);
+    EXPECT_NE(s.find("\r\n<Version>\r\nVersion=1.0\r\n</Version>\r\n<DB>\r\n1,Pertano 1,109,0,1,"), std::string::npos);
+    // The record text ends the stream: no image data follows.
+    EXPECT_TRUE(s.ends_with("</DB>\r\n")) << s.substr(s.size() - 40);
+    EXPECT_FALSE(std::filesystem::exists(Pfad("Kopie.txt")));
+}
+
+TEST_F(RecoKavLauf, SavedCopyEqualsTheStreamAndAFailedCopyIsNoSuccess)
+{
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(Lauf(Out, true, sFehler));
+    EXPECT_EQ(Lesen(Pfad("Kopie.txt")),
+              std::string(static_cast<const char*>(Out.Memory()), static_cast<std::size_t>(Out.Size())));
+
+    // A copy into a folder that does not exist.
+    TMemoryStream Out2;
+    AnsiString sFehler2;
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    TRecoKav r(Auslesedatei(), nullptr);
+    EXPECT_FALSE(r.RecoDeviceImage(&Out2, true, AnsiString(Pfad("fehlt/Kopie.txt")), "Pertano 1", "1.0", {}, sFehler2));
+    EXPECT_FALSE(sFehler2.IsEmpty());
+}
+
+} // namespace
