@@ -130,22 +130,18 @@ bool TRecoKav::RecoRaumbediengeraetParam()
     return r.RecoParameter();
 }
 
-bool TRecoKav::RecoSoftwareModuleParam()
+// The software and hardware modules take the same areas and group text.
+template <class TModul>
+bool TRecoKav::ModulTeil()
 {
     if (!Bereich(bUserSoftware))
         return false;
-    TRecoKavSoftwareModule m(Bereich(bUserSoftware), nullptr, m_pDb.get(), "Raumtemperaturregler-Funktion",
-                             m_pFehler.get(), m_pObjekte.get(), Bereich(bKonfig), m_bByteOrderAsStored ? 1 : 0);
+    TModul m(Bereich(bUserSoftware), nullptr, m_pDb.get(), "Raumtemperaturregler-Funktion", m_pFehler.get(),
+             m_pObjekte.get(), Bereich(bKonfig), m_bByteOrderAsStored ? 1 : 0);
     return m.RecoParameter();
 }
 
-bool TRecoKav::RecoHardwareModuleParam()
-{
-    if (!Bereich(bUserSoftware))
-        return false;
-    TRecoKavHardwareModule m(Bereich(bUserSoftware), nullptr, m_pDb.get(), "Raumtemperaturregler-Funktion",
-                             m_pFehler.get(), m_pObjekte.get(), Bereich(bKonfig), m_bByteOrderAsStored ? 1 : 0);
-    return m.RecoParameter();
-}
+bool TRecoKav::RecoSoftwareModuleParam() { return ModulTeil<TRecoKavSoftwareModule>(); }
+bool TRecoKav::RecoHardwareModuleParam() { return ModulTeil<TRecoKavHardwareModule>(); }
 
 } // namespace NobexKavReco

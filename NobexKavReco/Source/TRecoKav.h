@@ -82,6 +82,8 @@ public:
     TRecoObjectManagement* Objekte() const { return m_pObjekte.get(); }
 
 private:
+    template <class TModul>
+    bool ModulTeil();
     bool Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
                         const AnsiString& sDeviceText, const AnsiString& sVersionText,
                         std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
