@@ -350,3 +350,73 @@ TEST_F(RecoTeile, TextWithFirstByteZeroIsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// Display: one flash byte (and the module's flag byte 9) changed from the valid panel, the field of
+// the display record (side 0) or of its first side record (side 1), the value and the error line.
+struct RecDisplayFall
+{
+    const char* sName;
+    std::uint32_t dwAdresse;
+    std::uint8_t bWert;
+    std::uint8_t bByte9;
+    int nSeite;
+    int TDatenStruktur::*pFeld;
+    int nErwartet;
+    const char* sFehler;
+};
+void PrintTo(const RecDisplayFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoDisplay : public RecoTeile, public ::testing::WithParamInterface<RecDisplayFall>
+{
+};
+
+TEST_P(RecoDisplay, MapsTheSettingWithItsDefault)
+{
+    const RecDisplayFall& f = GetParam();
+    Bank.Flash.Setze(0x10C22, {0x80}); // a valid brightness wherever the backlight is on
+    Bank.Flash.Setze(f.dwAdresse, {f.bWert});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 9, {f.bByte9});
+    ASSERT_TRUE(Raumbediengeraet());
+    EXPECT_EQ(Seite(Bank, f.nSeite)->*f.pFeld, f.nErwartet);
+    const auto z = Bank.FehlerZeilen(Dialogs);
+    EXPECT_EQ(z, f.sFehler[0] ? std::vector<std::string>{f.sFehler} : std::vector<std::string>{});
+}
+
+// Byte 9: bits 0-1 knob illumination, bits 2-3 backlight mode.
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoDisplay,
+    ::testing::Values(
+        RecDisplayFall{"Standby2Min", 0x100DB, 2, 0x01, 0, &D::Param6, 0, ""},
+        RecDisplayFall{"Standby60Min", 0x100DB, 60, 0x01, 0, &D::Param6, 4, ""},
+        RecDisplayFall{"Standby7Min", 0x100DB, 7, 0x01, 0, &D::Param6, 3, "Display: Zeit ohne Bedienung = 30 min"},
+        RecDisplayFall{"StandbyWithoutObjectIsMode1", 0x100DB, 5, 0x01, 0, &D::Param4, 1, ""},
+        RecDisplayFall{"BacklightTimed60", 0x10C21, 60, 0x09, 0, &D::Param8, 5, ""},
+        RecDisplayFall{"BacklightTimed2", 0x10C21, 2, 0x09, 0, &D::Param8, 1,
+                       "Display: Dauer Hintergrundbeleuchtung = 3 min"},
+        RecDisplayFall{"BacklightAlwaysKeepsDuration", 0x10C21, 60, 0x05, 0, &D::Param8, 1, ""},
+        RecDisplayFall{"BrightnessHigh", 0x10C22, 0xA0, 0x05, 0, &D::Param11, 1, ""},
+        RecDisplayFall{"BrightnessUnknown", 0x10C22, 0x90, 0x05, 0, &D::Param11, 0,
+                       "Display: Beleuchtungsstärken-Vorgabe = Normal"},
+        RecDisplayFall{"Contrast60", 0x100D9, 60, 0x01, 0, &D::Param15, 2, ""},
+        RecDisplayFall{"Contrast50", 0x100D9, 50, 0x01, 0, &D::Param15, 1, "Display: Kontrast = Mittel"},
+        RecDisplayFall{"ReturnNever", 0x100DA, 0, 0x01, 1, &D::Param4, 0, ""},
+        RecDisplayFall{"Return60", 0x100DA, 60, 0x01, 1, &D::Param4, 5, ""},
+        RecDisplayFall{"Return1", 0x100DA, 1, 0x01, 1, &D::Param4, 2, "Display: Automatisch zur Display-Ebene 0 = 5 min"},
+        RecDisplayFall{"KnobOff", 0x100DA, 5, 0x00, 1, &D::Param5, 0, ""},
+        RecDisplayFall{"KnobBitsThree", 0x100DA, 5, 0x03, 1, &D::Param5, 1, "Display: Drehknopf-Beleuchtung = Immer EIN"},
+        RecDisplayFall{"LongPress4", 0x1004D, 4, 0x01, 1, &D::Param7, 4, ""},
+        RecDisplayFall{"LongPress51", 0x1004D, 51, 0x01, 1, &D::Param7, 6,
+                       "Display: Zeit für 'Langen Tastendruck' (0,4..5) * 1 sek = 0.6"},
+        RecDisplayFall{"Service60", 0x1004E, 60, 0x01, 1, &D::Param8, 60, ""},
+        RecDisplayFall{"Service59", 0x1004E, 59, 0x01, 1, &D::Param8, 150,
+                       "Display: Zeit für Tastendruck 'Servicemodus' (6..15) * 1 sek = 15"},
+        RecDisplayFall{"SensitivityLow", 0x1004F, 3, 0x01, 1, &D::Param9, 0, ""},
+        RecDisplayFall{"SensitivityFour", 0x1004F, 4, 0x01, 1, &D::Param9, 2,
+                       "Display: Empfindlichkeit des Drehknopfes = Hoch"},
+        RecDisplayFall{"Language2", 0x100D8, 1, 0x01, 1, &D::Param10, 1, ""},
+        RecDisplayFall{"LanguageTwo", 0x100D8, 2, 0x01, 1, &D::Param10, 0, "Display: Sprachen-Vorgabe = Sprache 1"}),
+    [](const auto& i) { return std::string(i.param.sName); });
+
+} // namespace
