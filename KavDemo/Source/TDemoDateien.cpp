@@ -47,6 +47,14 @@ std::vector<KavZielTest::RecProfilEintrag> TDemoDateien::ProfilEintraege()
         {"Download", "CleanModuleIds", "1"},
         // The simulated panel answers at once: the pause after each page would only cost real time.
         {"Zielsystem", "DelayAfter0x100Block", "0"},
+        // The panel a read-out for reconstruction wants (decimal): the simulated panel's ids, the
+        // coupler bytes the download leaves as they are (0) and the demo's firmware.
+        {"Reconstruction", "BootloaderId", "261"},
+        {"Reconstruction", "HardwareId", "1"},
+        {"Reconstruction", "SyncRate", "0"},
+        {"Reconstruction", "ConfigDes", "0"},
+        {"Reconstruction", "BcuMaskVersion", "18"},
+        {"Reconstruction", "wRecoFirmwareId0", std::to_string(wFirmware)},
     };
     return v;
 }

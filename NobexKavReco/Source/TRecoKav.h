@@ -1,0 +1,106 @@
+// TRecoKav: the reconstruction driver - turns a read-out file into project-record text, and
+// writes the communication data text of a read-out.
+//
+// Calling order: construct (read-out file, host window) -> RecoDeviceImage (or
+// CreateCommunicationPart) once -> delete. The first call opens the image's areas (five blocks of
+// the file, the three communication tables, the six parameter areas of the panel module) and the
+// object tables; they stay until destruction. RecoDeviceImage runs the system, room panel,
+// software-module and hardware-module parts in this order into one record database and hands back
+// its text followed by the start image's data. Nothing throws to the caller: a failure is false and
+// a line in the error text; default values are collected and shown once at the end.
+#pragma once
+
+#include "AnsiString.h"
+#include "TMemoryStream.h"
+#include "TRecoObjectManagement.h"
+
+#include <map>
+#include <memory>
+
+namespace EtsBridge {
+class TEts2Cdi;
+}
+namespace NobexRecoBase {
+class TRecoDataManagament;
+class TRecoErrors;
+class TUlvoDatenbank;
+} // namespace NobexRecoBase
+
+namespace NobexKavReco {
+
+using NobexRecoBase::tagRecEtsDbObjectData;
+using NobexRecoBase::TRecoDataManagament;
+using NobexRecoBase::TRecoObjectManagement;
+
+class TRecoKav
+{
+public:
+    TRecoKav(const AnsiString& sReadOutFile, void* hHost);
+    ~TRecoKav();
+    TRecoKav(const TRecoKav&) = delete;
+    TRecoKav& operator=(const TRecoKav&) = delete;
+
+    bool RecoDeviceImage(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
+                         const AnsiString& sDeviceText, const AnsiString& sVersionText,
+                         std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
+    static bool AddImageDataToBlobData(TMemoryStream* pOut, TMemoryStream* pImageData);
+    bool RecoSystemParam(const AnsiString& sDeviceText);
+    bool RecoRaumbediengeraetParam();
+    bool RecoSoftwareModuleParam();
+    bool RecoHardwareModuleParam();
+    // The communication data text ("ItRecoCommunicationData.txt") of the image's tables.
+    bool CreateCommunicationPart(const AnsiString& sFileName);
+
+    // Areas of the image.
+    bool CreateAllRequiredDataManager(std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
+    bool CreateDataManagementUserSoftware();
+    bool CreateDataManagementBcuSoftware();
+    bool CreateDataManagementKonfigTabelle();
+    bool CreateDataManagementRaumbediengeraetFlash();
+    bool CreateDataManagementRaumbediengeraetEeprom();
+    bool CreateObjektManagement(std::multimap<int, tagRecEtsDbObjectData> ObjectData);
+    bool GetUpControllerRbgModulparameterStartAdresse(std::uint32_t& dwStart);
+    bool CreateDataManagementUpControllerAllgemeineRbgParam(std::uint32_t dwStart);
+    bool CreateDataManagementUpControllerLichtszenenParameter(std::uint32_t dwStart);
+    bool CreateDataManagementUpControllerRbgRufsystem(std::uint32_t dwStart);
+    bool CreateDataManagementUpControllerRbgTemperaturErfassung(std::uint32_t dwStart);
+    bool CreateDataManagementUpControllerAllgemeineRbgTastsensorParam(std::uint32_t dwStart);
+    bool CreateDataManagementUpControllerRbgTastsensorTastenParam(std::uint32_t dwStart);
+
+    // The password a display password that is no number is rebuilt as: the compiler's setting
+    // ("Compiler"/"DefaultPasswort" of the module profile, four digits), read through the link
+    // when one is given; "7395" without.
+    void SetEts2Cdi(EtsBridge::TEts2Cdi* pEts2Cdi);
+
+    // The areas, for the tests and the part readers' owners.
+    enum TEnumBereich
+    {
+        bUserSoftware, bBcuSoftware, bFlash, bEeprom, bGruppenAdressen, bObjekte, bVerbindungen, bKonfig,
+        bAllgemein, bTastsensorAllgemein, bTastsensorTasten, bTemperatur, bRufsystem, bSzenen, nBereiche
+    };
+    TRecoDataManagament* Bereich(TEnumBereich e) const { return m_apBereich[e].get(); }
+    TRecoObjectManagement* Objekte() const { return m_pObjekte.get(); }
+
+private:
+    template <class TModul>
+    bool ModulTeil();
+    bool Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
+                        const AnsiString& sDeviceText, const AnsiString& sVersionText,
+                        std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
+    bool HexBlock(TEnumBereich e, const char* sBlock, std::uint32_t dwStart, std::uint32_t dwEnde);
+    bool Teilbereich(TEnumBereich eQuelle, TEnumBereich eZiel, std::uint32_t dwStart, std::uint32_t nGrenze,
+                     std::uint32_t nKopie, bool bLowByteFirst);
+
+    std::unique_ptr<NobexRecoBase::TUlvoDatenbank> m_pDb;
+    std::unique_ptr<TRecoDataManagament> m_apBereich[nBereiche];
+    std::unique_ptr<TRecoObjectManagement> m_pObjekte;
+    std::unique_ptr<NobexRecoBase::TRecoErrors> m_pFehler;
+    std::unique_ptr<TMemoryStream> m_apStream[nBereiche];
+    std::unique_ptr<TMemoryStream> m_pBildDaten;
+    AnsiString m_sReadOutFile;
+    bool m_bByteOrderAsStored = true;
+    void* m_hHost;
+    AnsiString m_sStandardPasswort = "7395";
+};
+
+} // namespace NobexKavReco

@@ -1,0 +1,263 @@
+// The driver on read-out files from the test writer: the image's areas and their bounds, the
+// steps' error texts, the record text, and the communication data text with its mended faults.
+#include "TAuslesedateiSchreiber.h"
+#include "TRecoAuslesenHilfen.h"
+#include "TRecoDataManagament.h"
+#include "TRecoKav.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace NobexKavReco;
+using namespace RecoTest;
+
+namespace {
+
+constexpr std::uint32_t dwObjekte = 0x6400;
+constexpr std::uint32_t dwVerbindungen = 0x63F6 + 0x400;
+constexpr std::uint32_t dwModulTabelle = 0x6100;
+
+class RecoKav : public ::testing::Test
+{
+protected:
+    RecoKav()
+    {
+        char sz[] = "/tmp/recokav-XXXXXX";
+        m_Ordner = mkdtemp(sz);
+        // Configuration table: object table at offset 8, links at 12, module table at 0x20.
+        Datei.SetzeDWort("UserKonfigTabelle", 0x6008, dwObjekte);
+        Datei.SetzeDWort("UserKonfigTabelle", 0x600C, dwVerbindungen);
+        Datei.SetzeDWort("UserKonfigTabelle", 0x6020, dwModulTabelle);
+        // Module table 01 00 83 3D: one module at word address 0x3D83, i.e. S = 0x7B06, type 0x43.
+        Datei.Setze("UserSoftwareUPC", dwModulTabelle, {0x01, 0x00, 0x83, 0x3D});
+        Datei.SetzeWort("UserSoftwareUPC", 0x7B06, 0x43);
+        // Group table 03 11 05 08 01 0A 03 and the compiler's links of objects 3 and 5.
+        Datei.Setze("BcuSoftware", 0x116, {0x03, 0x11, 0x05, 0x08, 0x01, 0x0A, 0x03});
+        Verbindungen({0x03, 0x00, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00, 0x01, 0x00, 0x03, 0x00});
+        // Six objects; object j has the flags 0x5C + j and the type code 2j.
+        Datei.SetzeWort("UserSoftwareUPC", dwObjekte, 6);
+        for (std::uint8_t j = 0; j < 6; ++j)
+            Datei.Setze("UserSoftwareUPC", dwObjekte + 2 + 8 * j,
+                        {static_cast<std::uint8_t>(0x50 + j), 0, 0, 0, 0, 0, static_cast<std::uint8_t>(0x5C + j),
+                         static_cast<std::uint8_t>(2 * j)});
+    }
+    ~RecoKav() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Ordner, ec);
+    }
+
+    void Verbindungen(const std::vector<std::uint8_t>& v) { Datei.Setze("UserSoftwareUPC", dwVerbindungen, v); }
+
+    std::string Pfad(const char* sName) const { return (m_Ordner / sName).string(); }
+    AnsiString Auslesedatei()
+    {
+        Datei.Schreiben(Pfad("Panel.x19"));
+        return AnsiString(Pfad("Panel.x19"));
+    }
+    std::string Kommunikation(bool bErwarteDatei = true)
+    {
+        TRecoKav r(Auslesedatei(), nullptr);
+        const bool b = r.CreateCommunicationPart(Pfad("ItRecoCommunicationData.txt"));
+        EXPECT_EQ(b, bErwarteDatei);
+        return Lesen(Pfad("ItRecoCommunicationData.txt"));
+    }
+
+    TScriptedDialogsGuard Dialogs;
+    TAuslesedateiSchreiber Datei;
+    std::filesystem::path m_Ordner;
+};
+
+std::string Zeilen(std::initializer_list<const char*> l)
+{
+    std::string s;
+    for (const char* z : l)
+        s += std::string(z) + "\r\n";
+    return s;
+}
+
+std::string Objekte6()
+{
+    std::string s = "[Group_Object_Entry]\r\nNumberOfObjects=6\r\n";
+    const int aBits[6] = {1, 3, 5, 7, 16, 32};
+    for (int j = 0; j < 6; ++j)
+    {
+        const bool bDa = j == 3 || j == 5;
+        s += "Object-Number=" + std::to_string(j) + "\r\n" + std::to_string(j) + (bDa ? "_fPresent=1" : "_fPresent=0") +
+             "\r\n" + std::to_string(j) + "_Flags=" + std::to_string(0x5C + j) + "\r\n" + std::to_string(j) +
+             "_DataPointType=" + std::to_string(2 * j) + "\r\n" + std::to_string(j) + "_LengthInBits=" +
+             std::to_string(aBits[j]) + "\r\n";
+    }
+    return s;
+}
+
+TEST_F(RecoKav, CommunicationTextGolden)
+{
+    const std::string sSoll =
+        Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=3", "NumberOfGroupAddresses=2", "1=2049", "2=2563",
+                "[Group_Association_Entry]", "1_ObjectNumber=3", "1_NumberGaConnection=2", "1_fSending=1",
+                "2_ObjectNumber=5", "2_NumberGaConnection=1", "2_fSending=1", "3_ObjectNumber=3",
+                "3_NumberGaConnection=1", "3_fSending=0"}) +
+        Objekte6();
+    EXPECT_EQ(Kommunikation(), sSoll);
+}
+
+TEST_F(RecoKav, CommunicationTextLeavesInternalLinksOutKeepingTheTablePositions)
+{
+    // The internal link first: (0x8003, 3), then (2, 3) and (1, 5).
+    Verbindungen({0x03, 0x00, 0x03, 0x80, 0x03, 0x00, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00});
+    const std::string s = Kommunikation();
+    EXPECT_NE(s.find(Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=2"})), std::string::npos);
+    EXPECT_NE(s.find(Zeilen({"[Group_Association_Entry]", "2_ObjectNumber=3", "2_NumberGaConnection=2", "2_fSending=1",
+                             "3_ObjectNumber=5", "3_NumberGaConnection=1", "3_fSending=1", "[Group_Object_Entry]"})),
+              std::string::npos)
+        << s;
+    EXPECT_EQ(s.find("1_ObjectNumber"), std::string::npos);
+}
+
+TEST_F(RecoKav, AssociationWithoutSendingAddressGetsAnEmptyFlagAndTheSectionGoesOn)
+{
+    // Only the device's own address: no group address, so no object has a sending address.
+    Datei.Setze("BcuSoftware", 0x116, {0x01, 0x11, 0x05});
+    Verbindungen({0x02, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00});
+    // The object tables report the links whose address they cannot read.
+    Dialogs->Expect(IDOK, "", "out of range");
+    const std::string s = Kommunikation();
+    EXPECT_NE(s.find(Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=2", "NumberOfGroupAddresses=0",
+                             "[Group_Association_Entry]", "1_ObjectNumber=3", "1_NumberGaConnection=1", "1_fSending=",
+                             "2_ObjectNumber=5", "2_NumberGaConnection=1", "2_fSending=", "[Group_Object_Entry]"})),
+              std::string::npos)
+        << s;
+}
+
+TEST_F(RecoKav, CountByteZeroGivesNoGroupAddresses)
+{
+    Datei.Setze("BcuSoftware", 0x116, {0x00});
+    Verbindungen({0x00, 0x00});
+    const std::string s = Kommunikation();
+    EXPECT_NE(s.find(Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
+                             "[Group_Association_Entry]", "[Group_Object_Entry]"})),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("3_fPresent=0"), std::string::npos);
+}
+
+TEST_F(RecoKav, MoreObjectsThanTheTableHoldsGiveOneBoxAndNoFile)
+{
+    Datei.SetzeWort("UserSoftwareUPC", dwObjekte, 0xFFFF);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = TUserDialogKind::DetailBox;
+    a.sCaptionPart = "Pertano";
+    Dialogs->Expect(a);
+    EXPECT_EQ(Kommunikation(false), "");
+    EXPECT_FALSE(std::filesystem::exists(Pfad("ItRecoCommunicationData.txt")));
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
+}
+
+TEST_F(RecoKav, ModuleTableGivesTheSixParameterAreasBoundedExactly)
+{
+    TRecoKav r(Auslesedatei(), nullptr);
+    AnsiString sFehler;
+    ASSERT_TRUE(r.CreateAllRequiredDataManager({}, sFehler)) << sFehler;
+    std::uint32_t dwS = 0;
+    ASSERT_TRUE(r.GetUpControllerRbgModulparameterStartAdresse(dwS));
+    EXPECT_EQ(dwS, 0x7B06u);
+    struct
+    {
+        TRecoKav::TEnumBereich e;
+        std::uint32_t dwVon, dwBis;
+    } const aBereiche[] = {{TRecoKav::bAllgemein, 0x7B06, 0x7B45},   {TRecoKav::bSzenen, 0x8046, 0x8077},
+                           {TRecoKav::bRufsystem, 0x809E, 0x80AF},   {TRecoKav::bTemperatur, 0x80B0, 0x80C9},
+                           {TRecoKav::bTastsensorAllgemein, 0x80CA, 0x80D5},
+                           {TRecoKav::bTastsensorTasten, 0x80D6, 0x8145}};
+    for (const auto& b : aBereiche)
+    {
+        TRecoDataManagament* p = r.Bereich(b.e);
+        ASSERT_NE(p, nullptr);
+        std::uint8_t by = 0;
+        EXPECT_TRUE(p->GetByteFromAddr(b.dwVon, by));
+        EXPECT_TRUE(p->GetByteFromAddr(b.dwBis, by));
+        Dialogs->Expect(IDOK, "Error", "Data could not read.");
+        EXPECT_FALSE(p->GetByteFromAddr(b.dwBis + 1, by)) << std::hex << b.dwBis;
+    }
+}
+
+TEST_F(RecoKav, MissingConfigurationTableFailsWithItsTextAndNoRecordText)
+{
+    Datei.Ohne("UserKonfigTabelle");
+    Dialogs->Expect(IDOK);
+    TRecoKav r(Auslesedatei(), nullptr);
+    TMemoryStream Out;
+    AnsiString sFehler;
+    EXPECT_FALSE(r.RecoDeviceImage(&Out, false, "", "Pertano", "1.0", {}, sFehler));
+    EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Konfig-Tabelle konnte nicht erstellt werden.\r\n");
+    EXPECT_EQ(Out.Size(), 0);
+}
+
+TEST_F(RecoKav, ModuleTableWithoutThePanelModuleFailsWithTheModuleText)
+{
+    Datei.SetzeWort("UserSoftwareUPC", 0x7B06, 0x10);
+    TRecoKav r(Auslesedatei(), nullptr);
+    AnsiString sFehler;
+    EXPECT_FALSE(r.CreateAllRequiredDataManager({}, sFehler));
+    EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Raumbediengerät-Modulparameter im UP-Controller konnte "
+                                   "nicht erstellt werden.\r\n");
+}
+
+} // namespace
+
+namespace {
+
+class RecoKavLauf : public RecoKav
+{
+protected:
+    RecoKavLauf()
+    {
+        // The first line of display level 0 names data point 1, its text at 0x16200.
+        Datei.Setze("UserSoftwareRBG", 0x11179, {0, 0, 1, 0, 0, 0, 0, 0});
+        Datei.Setze("UserSoftwareRBG", 0x113A9, {0, 0x00, 0x62, 0x01, 0x00});
+        Datei.Setze("UserSoftwareRBG", 0x16200, {'O', 'k', 0, 'o', 'k', 0});
+    }
+    bool Lauf(TMemoryStream& Out, bool bSpeichern, AnsiString& sFehler)
+    {
+        // The erased image takes defaults: one list at the end.
+        Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+        TRecoKav r(Auslesedatei(), nullptr);
+        return r.RecoDeviceImage(&Out, bSpeichern, AnsiString(Pfad("Kopie.txt")), "Pertano 1", "1.0", {}, sFehler);
+    }
+};
+
+TEST_F(RecoKavLauf, RecordTextWithoutImageDataAndNothingOnDiskUnlessAsked)
+{
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(Lauf(Out, false, sFehler)) << AnsiToUtf8(sFehler);
+    EXPECT_EQ(sFehler, "");
+    const std::string s(static_cast<const char*>(Out.Memory()), static_cast<std::size_t>(Out.Size()));
+    EXPECT_EQ(s.rfind("#Handle,Name,Typ,", 0), 0u);
+    EXPECT_NE(s.find("\r\n<Version>\r\nVersion=1.0\r\n</Version>\r\n<DB>\r\n1,Pertano 1,109,0,1,"), std::string::npos);
+    // The record text ends the stream: no image data follows.
+    EXPECT_TRUE(s.ends_with("</DB>\r\n")) << s.substr(s.size() - 40);
+    EXPECT_FALSE(std::filesystem::exists(Pfad("Kopie.txt")));
+}
+
+TEST_F(RecoKavLauf, SavedCopyEqualsTheStreamAndAFailedCopyIsNoSuccess)
+{
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(Lauf(Out, true, sFehler));
+    EXPECT_EQ(Lesen(Pfad("Kopie.txt")),
+              std::string(static_cast<const char*>(Out.Memory()), static_cast<std::size_t>(Out.Size())));
+
+    // A copy into a folder that does not exist.
+    TMemoryStream Out2;
+    AnsiString sFehler2;
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    TRecoKav r(Auslesedatei(), nullptr);
+    EXPECT_FALSE(r.RecoDeviceImage(&Out2, true, AnsiString(Pfad("fehlt/Kopie.txt")), "Pertano 1", "1.0", {}, sFehler2));
+    EXPECT_FALSE(sFehler2.IsEmpty());
+}
+
+} // namespace

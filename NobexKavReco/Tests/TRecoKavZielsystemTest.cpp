@@ -1,0 +1,450 @@
+// The read-out of a panel over the stand-in's bus into a read-out file, on the simulated panel:
+// the golden call trace and the panel's own counters, the file read back by srec_cat, the
+// identification's reports, faults in every phase, cancel, and the communication-image mode.
+#include "TRecoAuslesenHilfen.h"
+#include "TRecoKavZielsystem.h"
+
+#include "TUserDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace NobexKavReco;
+using namespace RecoTest;
+
+namespace {
+
+std::string Utf8(const AnsiString& s) { return AnsiToUtf8(s); }
+
+class RecoAuslesen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BeispielProfil(Umgebung);
+        sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+    }
+
+    bool Auslesen(bool bKommunikation = false, std::uint16_t wAdresse = 0x1105)
+    {
+        TRecoKavZielsystem r(&Umgebung.Link(), wAdresse, Host.Handle(), false, sDatei, bKommunikation);
+        pAbbruch = &r.fAbbruch;
+        const bool b = r.ReadoutDeviceImage();
+        pAbbruch = nullptr;
+        return b;
+    }
+
+    // The panel runs its application and has no open connection.
+    void ErwarteWiederhergestellt()
+    {
+        const PanelSim::RecPanelZustand z = Bus.GetZustand();
+        EXPECT_TRUE(z.bAnwendung);
+        EXPECT_FALSE(z.bVerbunden);
+        ASSERT_FALSE(Spur.Zeilen.empty());
+        EXPECT_EQ(Spur.Zeilen.back(), "StopComm");
+    }
+
+    void FehlerLoeschen()
+    {
+        Bus.Aendern([](PanelSim::RecPanelZustand& z) { z.vFehler.clear(); });
+    }
+
+    TTestClock Uhr;
+    TScriptedDialogsGuard Dialogs;
+    PanelSim::TPanelSimBus Bus{Beispielpanel(), 0x3D};
+    TAufrufSpur Spur{Bus};
+    ZsTest::TZsUmgebung Umgebung{Spur};
+    bool* pAbbruch = nullptr;
+    THostFenster Host{pAbbruch};
+    AnsiString sDatei;
+};
+
+TEST_F(RecoAuslesen, GoldenTraceCountersAndFileReadBackBySrecCat)
+{
+    ASSERT_TRUE(Auslesen());
+
+    // The trace, each bootloader memory read as one line.
+    const std::vector<std::string> v = Spur.Verdichtet();
+    const std::string sGolden = std::string(KAV_TEST_DATA_DIR) + "/Auslesen.spur";
+    std::string sIst;
+    for (const std::string& s : v)
+        sIst += s + "\n";
+    if (!std::filesystem::exists(sGolden))
+    {
+        Schreiben(sGolden, sIst);
+        FAIL() << "golden trace written to " << sGolden << "; review it";
+    }
+    EXPECT_EQ(sIst, Lesen(sGolden));
+    // The coupler's area in one read, ending at its end.
+    EXPECT_EQ(std::count(Spur.Zeilen.begin(), Spur.Zeilen.end(), "ReadMemBlock 0x116-0x1FA"), 1);
+
+    // The panel's counters (TP1 rule), from a line with no connection open before.
+    const PanelSim::RecPanelZustand z = Bus.GetZustand();
+    EXPECT_EQ(z.zaehler.nAufrufe, 7382u);
+    std::uint64_t nBefehle = 0;   // command writes are counted by their letter
+    for (const char* k : {"@", "A", "B", "C", "I", "J"})
+        nBefehle += z.zaehler.Aufrufe(k);
+    EXPECT_EQ(nBefehle, 1064u);
+    EXPECT_EQ(z.zaehler.Aufrufe("ReadUserMemBlock"), 6310u);
+    EXPECT_EQ(z.zaehler.nTelegramme, 27464u);
+    EXPECT_EQ(z.zaehler.nBitzeiten, 6575735u);
+    EXPECT_EQ(z.zaehler.nOktette, 345267u);
+    EXPECT_EQ((z.zaehler.BuszeitUs() + 50000) / 100000, 6850u);   // 685.0 s
+    ErwarteWiederhergestellt();
+
+    // Five sections in the read-out's order; each is the panel's memory of its window.
+    const auto s = Sektionen(sDatei.str());
+    ASSERT_EQ(s.size(), 5u);
+    struct
+    {
+        const char* sName;
+        const char* sFormat;
+        int nSpeicher;
+        std::uint32_t dwStart, dwEnde;
+    } const aBereiche[] = {{"BcuSoftware", "motorola", 0, 0x116, 0x1FA},
+                           {"UserKonfigTabelle", "intel", 1, 0x6000, 0x6033},
+                           {"UserSoftwareUPC", "intel", 1, 0x6034, 0x871D},
+                           {"UserSoftwareRBG", "intel", 3, 0x10000, 0x1DDFF},
+                           {"UserSoftwareRBGEEPROM", "intel", 4, 0x100, 0x299}};
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        const auto& b = aBereiche[i];
+        EXPECT_EQ(s[i].first, b.sName);
+        const std::vector<std::uint8_t> ist = SrecCat(s[i].second, b.sFormat, b.dwStart);
+        const auto& m = z.speicher[b.nSpeicher];
+        const std::vector<std::uint8_t> soll(m.ab.begin() + (b.dwStart - m.dwBasis),
+                                             m.ab.begin() + (b.dwEnde - m.dwBasis + 1));
+        EXPECT_EQ(ist, soll) << b.sName;
+    }
+    // The file is exactly its sections.
+    std::string sNeu;
+    for (const auto& [sName, sInhalt] : s)
+        sNeu += "<" + sName + ">\r\nSX \r\n" + sInhalt + "</" + sName + ">\r\n";
+    EXPECT_EQ(sNeu, Lesen(sDatei.str()));
+
+    // The coupler's section: the assembler's name "0" in S0, the group table, no end gap.
+    const std::string& sBcu = s[0].second;
+    EXPECT_EQ(sBcu.substr(0, 14), "S004000030CB\r\n");
+    EXPECT_EQ(sBcu.substr(14, 44), "S113011603110508010A03FFFFFFFFFFFFFFFFFFAF\r\n");
+    EXPECT_NE(sBcu.find("\r\nS10801F6FFFFFFFFFF05\r\nS9030000FC\r\n"), std::string::npos);
+    // The configuration table: records of 16, 16, 16 and 4 bytes, then the end record.
+    const std::string& sKonfig = s[1].second;
+    std::vector<std::string> aSaetze;
+    for (std::size_t p = 0; p < sKonfig.size();)
+    {
+        const std::size_t e = sKonfig.find("\r\n", p);
+        aSaetze.push_back(sKonfig.substr(p, e - p));
+        p = e + 2;
+    }
+    ASSERT_EQ(aSaetze.size(), 5u);
+    EXPECT_EQ(aSaetze[0].substr(0, 9), ":10600000");
+    EXPECT_EQ(aSaetze[1].substr(0, 9), ":10601000");
+    EXPECT_EQ(aSaetze[2].substr(0, 9), ":10602000");
+    EXPECT_EQ(aSaetze[3].substr(0, 9), ":04603000");
+    EXPECT_EQ(aSaetze[4], ":00000001FF");
+}
+
+// Identification: what the panel or the profile holds, and the one box it gives.
+struct RecIdentFall
+{
+    const char* sName;
+    void (*fnPanel)(PanelSim::RecPanelZustand&);
+    std::vector<std::pair<const char*, const char*>> Profil;
+    TUserDialogKind eKind;
+    const char* sCaption;
+    const char* sText;     // UTF-8; the box's text (message) must contain it
+    const char* sDetail;   // UTF-8; the detail box's detail must equal it ("" for a message box)
+};
+
+void PrintTo(const RecIdentFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoIdentifikation : public RecoAuslesen, public ::testing::WithParamInterface<RecIdentFall>
+{
+};
+
+TEST_P(RecoIdentifikation, FailsWithItsBoxAndLeavesThePanelAsItWas)
+{
+    const RecIdentFall& f = GetParam();
+    if (f.fnPanel)
+        Bus.Aendern(f.fnPanel);
+    for (const auto& [k, w] : f.Profil)
+        Umgebung.SetzeProfil("Reconstruction", k, w);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = f.eKind;
+    a.sCaptionPart = Ansi(f.sCaption);
+    a.sTextPart = Ansi(f.sText);
+    Dialogs->Expect(a);
+
+    EXPECT_FALSE(Auslesen());
+    const auto shown = Dialogs->Shown();
+    for (const auto& r : shown)
+        if (r.eKind == f.eKind)
+        {
+            if (f.eKind == TUserDialogKind::DetailBox)
+            {
+                EXPECT_EQ(Utf8(r.sDetail), f.sDetail);
+                EXPECT_EQ(Utf8(r.Field(UserDialogField::Function)), "TRecoKavZielsystem::CheckTargetDevice");
+            }
+            else
+                EXPECT_EQ(Utf8(r.sText), f.sText);
+        }
+    EXPECT_EQ(std::count(Spur.Zeilen.begin(), Spur.Zeilen.end(), "Command AA 41"), 0);
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    ErwarteWiederhergestellt();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoIdentifikation,
+    ::testing::Values(
+        RecIdentFall{"MaskVersion", [](PanelSim::RecPanelZustand& z) { z.wMaske = 0x0013; }, {},
+                     TUserDialogKind::DetailBox, "Pertano", "Fehler beim Auslesen des Gerätes",
+                     "Die BCU hat die falsche Maskenversion.\nETS = 0x0012\nGerät = 0x0013"},
+        RecIdentFall{"SyncRate", [](PanelSim::RecPanelZustand& z) { z.Koppler().At(0x10A) = 11; }, {},
+                     TUserDialogKind::DetailBox, "Pertano", "Fehler beim Auslesen des Gerätes",
+                     "Das Gerät hat die falsche SyncRate.\nETS = 0x0A\nGerät = 0x0B"},
+        RecIdentFall{"ConfigDesWholeByte", [](PanelSim::RecPanelZustand& z) { z.Koppler().At(0x110) = 0x83; }, {},
+                     TUserDialogKind::DetailBox, "Pertano", "Fehler beim Auslesen des Gerätes",
+                     "Das Gerät hat die falsche ConfigDes.\nETS = 0x03\nGerät = 0x83"},
+        RecIdentFall{"BootloaderOlderNotSupported", [](PanelSim::RecPanelZustand& z) { z.wBootloaderId = 0x0104; }, {},
+                     TUserDialogKind::DetailBox, "Pertano",
+                     "Die Rekonstruktion wird vom Gerät nicht unterstützt.\r\nDer Vorhgang wird abgebrochen.",
+                     "Gerät: Bootloader-Version = 1v4 [260]"},
+        RecIdentFall{"BootloaderNewerNeedsPlugin", [](PanelSim::RecPanelZustand& z) { z.wBootloaderId = 0x0106; }, {},
+                     TUserDialogKind::DetailBox, "Pertano",
+                     "Die installierte Plugin Software unterstützt das vorhandene Gerät nicht.\r\nInstallieren Sie "
+                     "die neueste Plugin Software.",
+                     "Gerät: Bootloader-Version = 1v6 [262]"},
+        RecIdentFall{"HardwareHighByteOnlyShowsWholeWords",
+                     [](PanelSim::RecPanelZustand& z) { z.wHardwareId = 0x0101; }, {}, TUserDialogKind::MessageBox,
+                     "Pertano", "Falsche Geräte-Version\nETS = 0x0001\nGerät = 0x0101", ""},
+        RecIdentFall{"FirmwareNotInList", nullptr, {{"wRecoFirmwareId0", "25"}}, TUserDialogKind::MessageBox, "Pertano",
+                     "Die Firmware des zu rekonstruierenden Gerätes wird von der Plugin-Software nicht unterstützt.\n"
+                     "Bitte installieren Sie eine aktuelle Plugin-Software.\nETS = v0.25 [25]\nGerät = v0.24 [24]",
+                     ""},
+        RecIdentFall{"FirmwareListEmpty", nullptr, {{"wRecoFirmwareId0", "0"}}, TUserDialogKind::MessageBox,
+                     "Pertano",
+                     "Die Firmware des zu rekonstruierenden Gerätes wird von der Plugin-Software nicht unterstützt.\n"
+                     "Bitte installieren Sie eine aktuelle Plugin-Software.\nETS = v0.0 [0]\nGerät = v0.24 [24]",
+                     ""}),
+    [](const ::testing::TestParamInfo<RecIdentFall>& i) { return std::string(i.param.sName); });
+
+TEST_F(RecoAuslesen, FirmwareFoundInAnyPositionOfTheSortedList)
+{
+    Umgebung.SetzeProfil("Reconstruction", "wRecoFirmwareId0", "30");
+    Umgebung.SetzeProfil("Reconstruction", "wRecoFirmwareId1", "24");
+    TRecoKavZielsystem r(&Umgebung.Link(), 0x1105, Host.Handle(), false, sDatei, false);
+    EXPECT_TRUE(r.CheckTargetDevice());
+    EXPECT_EQ(r.DeviceInfoSoll.FirmwareIds, (std::list<std::uint16_t>{24, 30}));
+    EXPECT_EQ(r.DeviceInfoIst.wBootloaderId, 0x0105);
+    EXPECT_EQ(r.DeviceInfoIst.wHardwareId, 0x0001);
+    EXPECT_EQ(r.DeviceInfoIst.FirmwareIds, (std::list<std::uint16_t>{24}));
+    // The list ends at the first 0, which the profile then holds.
+    EXPECT_NE(Umgebung.Profil().find("wRecoFirmwareId2=0"), std::string::npos);
+}
+
+TEST_F(RecoAuslesen, ProfileWithoutKeysGainsThemWithZero)
+{
+    ZsTest::TZsUmgebung leer{Spur};
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = TUserDialogKind::DetailBox;
+    a.sCaptionPart = "Pertano";
+    Dialogs->Expect(a);
+    TRecoKavZielsystem r(&leer.Link(), 0x1105, Host.Handle(), false, sDatei, false);
+    EXPECT_FALSE(r.ReadoutDeviceImage());
+    const std::string p = leer.Profil();
+    for (const char* k : {"BootloaderId=0", "HardwareId=0", "SyncRate=0", "ConfigDes=0", "BcuMaskVersion=0"})
+        EXPECT_NE(p.find(k), std::string::npos) << k;
+}
+
+TEST_F(RecoAuslesen, TwoTimeoutsCostTwoWaitsAndNoBoxThreeGiveOneRetryReport)
+{
+    {
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "GetRomMask", 1, false);
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "GetRomMask", 2, false);
+        const std::uint64_t nVorher = Uhr.SleptMs();
+        TRecoKavZielsystem r(&Umgebung.Link(), 0x1105, Host.Handle(), false, sDatei, false);
+        EXPECT_TRUE(r.CheckTargetDevice());
+        EXPECT_EQ(Uhr.SleptMs() - nVorher, 10000u);
+        EXPECT_EQ(std::count(Spur.Zeilen.begin(), Spur.Zeilen.end(), "GetRomMask"), 3);
+    }
+    FehlerLoeschen();
+    Spur.Zeilen.clear();
+    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "GetRomMask", 1, true);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = TUserDialogKind::DetailBox;
+    a.sCaptionPart = "Rekonstruktion";
+    a.sTextPart = Ansi("Beim Auslesen des Gerätes ist ein Fehler aufgetreten.\nMögliche Ursachen:\n");
+    Dialogs->Expect(a);
+    const std::uint64_t nVorher = Uhr.SleptMs();
+    EXPECT_FALSE(Auslesen());
+    EXPECT_EQ(Uhr.SleptMs() - nVorher, 15000u);
+    const auto shown = Dialogs->Shown();
+    ASSERT_FALSE(shown.empty());
+    const auto& box = *std::find_if(shown.begin(), shown.end(),
+                                    [](const auto& r) { return r.eKind == TUserDialogKind::DetailBox; });
+    EXPECT_EQ(Utf8(box.sDetail),
+              "Error reading mask version: reached max repeat.possible causes: heightened bus traffic, activated "
+              "ets-logging");
+    EXPECT_TRUE(Utf8(box.sText).ends_with(
+        "PC-Powermanagment)\n\nBitte überprüfen Sie die möglichen Ursachen und starten Sie den Vorgang erneut."));
+    ErwarteWiederhergestellt();
+}
+
+// A fault of the panel in a phase of the read-out: the boxes it gives, then the panel runs again,
+// the line is closed, the old file is untouched, and a rerun without the fault passes.
+struct RecFehlerFall
+{
+    const char* sName;
+    PanelSim::TEnumFehlerArt::TEnum eArt;
+    const char* sAusloeser;
+    std::uint64_t k;
+    std::vector<std::pair<TUserDialogKind, const char*>> Boxen;   // kind, caption
+};
+
+void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoFehlerPhase : public RecoAuslesen, public ::testing::WithParamInterface<RecFehlerFall>
+{
+};
+
+TEST_P(RecoFehlerPhase, FalseWithItsBoxPanelRunningLineClosedOldFileKept)
+{
+    const RecFehlerFall& f = GetParam();
+    std::filesystem::create_directories(Umgebung.Ordner() / "aus");
+    Schreiben(sDatei.str(), "older read-out");
+    Bus.FehlerSetzen(f.eArt, f.sAusloeser, f.k, true);
+    for (const auto& [eKind, sCaption] : f.Boxen)
+    {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = IDOK;
+        a.eKind = eKind;
+        a.sCaptionPart = sCaption;
+        Dialogs->Expect(a);
+    }
+    EXPECT_FALSE(Auslesen());
+    EXPECT_EQ(Lesen(sDatei.str()), "older read-out");
+    ErwarteWiederhergestellt();
+    Dialogs.Check();
+
+    FehlerLoeschen();
+    EXPECT_TRUE(Auslesen());
+    EXPECT_EQ(Sektionen(sDatei.str()).size(), 5u);
+}
+
+const std::vector<std::pair<TUserDialogKind, const char*>> aIdent = {{TUserDialogKind::DetailBox, "Rekonstruktion"}};
+const std::vector<std::pair<TUserDialogKind, const char*>> aBcu = {
+    {TUserDialogKind::MessageBox, "TRecoKavZielsystem::BcuSoftwareRead-Error"}, {TUserDialogKind::DetailBox, "Pertano"}};
+const std::vector<std::pair<TUserDialogKind, const char*>> aSpeicher = {
+    {TUserDialogKind::MessageBox, "TRecoKavZielsystem::GetMemoryData"}, {TUserDialogKind::DetailBox, "Pertano"}};
+const std::vector<std::pair<TUserDialogKind, const char*>> aBefehl = {
+    {TUserDialogKind::MessageBox, "TRecoKavZielsystem::SelectDevice-Error"}, {TUserDialogKind::DetailBox, "Pertano"}};
+
+using F = PanelSim::TEnumFehlerArt;
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoFehlerPhase,
+    ::testing::Values(RecFehlerFall{"TimeoutIdentification", F::Timeout, "GetRomMask", 1, aIdent},
+                      RecFehlerFall{"BusyIdentification", F::Busy, "ReadMemBlock", 2, aIdent},
+                      RecFehlerFall{"LinklostIdentification", F::Linklost, "GetRomMask", 1, aIdent},
+                      RecFehlerFall{"TimeoutBcuSoftware", F::Timeout, "ReadMemBlock", 3, aBcu},
+                      RecFehlerFall{"LinklostBcuSoftware", F::Linklost, "ReadMemBlock", 3, aBcu},
+                      RecFehlerFall{"TimeoutUserSoftware", F::Timeout, "ReadUserMemBlock", 100, aSpeicher},
+                      RecFehlerFall{"BusyUserSoftware", F::Busy, "ReadUserMemBlock", 100, aSpeicher},
+                      RecFehlerFall{"LinklostPanelFlash", F::Linklost, "ReadUserMemBlock", 2000, aSpeicher},
+                      RecFehlerFall{"BusyPanelFlash", F::Busy, "ReadUserMemBlock", 3000, aSpeicher},
+                      RecFehlerFall{"TimeoutPanelEeprom", F::Timeout, "ReadUserMemBlock", 6300, aSpeicher},
+                      RecFehlerFall{"TimeoutSelectDevice", F::Timeout, "I", 100, aBefehl},
+                      RecFehlerFall{"LinklostSelectDevice", F::Linklost, "I", 250, aBefehl}),
+    [](const ::testing::TestParamInfo<RecFehlerFall>& i) { return std::string(i.param.sName); });
+
+TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
+{
+    // The dialog's start, then Cancel on its first move (the bar at 0, before the first chunk).
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = 0;
+    a.eKind = TUserDialogKind::Progress;
+    a.sTextPart = Ansi("Raumbediengerät-Parameter (Flash) auslesen.");
+    Dialogs->Expect(a);
+    a.nAnswer = IDCANCEL;
+    Dialogs->Expect(a);
+    EXPECT_FALSE(Auslesen());
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    const auto v = Spur.Verdichtet();
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_EQ(v[v.size() - 4], "Memory dev 00 01 type 03 0x10000-0x100FF: 11 x23 3");
+    EXPECT_EQ(v[v.size() - 3], "Command AA 43 05");
+    EXPECT_EQ(v[v.size() - 2], "Command AA 42");
+    ErwarteWiederhergestellt();
+    // No box; the progress dialog is closed.
+    const auto shown = Dialogs->Shown();
+    for (const auto& r : shown)
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << Utf8(r.sText);
+    EXPECT_EQ(Utf8(shown.back().Field("State")), "stop");
+}
+
+TEST_F(RecoAuslesen, CommunicationImageNamesTheFileAfterTheAddressReadFromThePanel)
+{
+    for (std::uint16_t wAdresse : {0x1105, 0x0A0B})
+    {
+        Bus.Aendern([wAdresse](PanelSim::RecPanelZustand& z) { z.SetPhysAddr(wAdresse); });
+        Spur.Zeilen.clear();
+        ASSERT_TRUE(Auslesen(true, 0));
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "%04X.x19", wAdresse);
+        EXPECT_EQ(sDatei.str(), (Umgebung.Ordner() / "aus" / sz).string());
+        EXPECT_TRUE(std::filesystem::exists(sDatei.str()));
+        EXPECT_EQ(Spur.Zeilen[0], "SetAddress 1 0x0000");
+        // The address is read after the identification, before the areas.
+        const auto it = std::find(Spur.Zeilen.begin(), Spur.Zeilen.end(), "ReadMemBlock 0x117-0x118");
+        ASSERT_NE(it, Spur.Zeilen.end());
+        EXPECT_EQ(*(it - 1), "ReadUserMemBlock 0xFFD00 6");
+        EXPECT_EQ(*(it + 1), "ReadMemBlock 0x116-0x1FA");
+        sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+    }
+}
+
+TEST_F(RecoAuslesen, CommunicationImageWithAnUnreadableAddressFailsInsteadOfSavingFourZeros)
+{
+    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadMemBlock", 3, true);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = TUserDialogKind::DetailBox;
+    a.sCaptionPart = "Rekonstruktion";
+    Dialogs->Expect(a);
+    EXPECT_FALSE(Auslesen(true, 0));
+    const auto shown = Dialogs->Shown();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const auto& r) { return r.eKind == TUserDialogKind::DetailBox; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_EQ(Utf8(it->sDetail), "Error reading physical address: reached max repeat.possible causes: heightened "
+                                 "bus traffic, activated ets-logging");
+    EXPECT_FALSE(std::filesystem::exists(Umgebung.Ordner() / "aus" / "0000.x19"));
+    EXPECT_FALSE(std::filesystem::exists(Umgebung.Ordner() / "aus"));
+    ErwarteWiederhergestellt();
+}
+
+TEST_F(RecoAuslesen, FolderThatCannotBeCreatedWarnsAndStillRestartsThePanel)
+{
+    Schreiben((Umgebung.Ordner() / "datei").string(), "x");
+    sDatei = AnsiString((Umgebung.Ordner() / "datei" / "unter" / "Panel.x19").string());
+    Dialogs->Expect(IDOK, "Fehler", "konnte nicht angelegt werden.");
+    EXPECT_FALSE(Auslesen());
+    const auto shown = Dialogs->Shown();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const auto& r) { return r.eKind == TUserDialogKind::MessageBox; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_EQ(Utf8(it->sText), "Das Verzeichnis " + (Umgebung.Ordner() / "datei" / "unter").string() +
+                                   "/ konnte nicht angelegt werden.");
+    EXPECT_EQ(it->nFlags, MB_ICONWARNING);
+    // The read-out's own end: watchdog 5, start, StopComm.
+    const auto v = Spur.Verdichtet();
+    EXPECT_EQ(v[v.size() - 3], "Command AA 43 05");
+    EXPECT_EQ(v[v.size() - 2], "Command AA 42");
+    ErwarteWiederhergestellt();
+}
+
+} // namespace
