@@ -336,16 +336,18 @@ bool Verhaeltnisse()
     TDeviceInstanzKav& i = Gross().Instanz();
     const std::string& sBlob = Gross().Blob();
     bool bGelesen = true;
-    const double dLesen = Kuerzeste(5, [&] { bGelesen = BlobLesen(i, sBlob) && bGelesen; });
+    // The shortest of many runs, so that a busy machine shows the work and not the waiting.
+    const double dLesen = Kuerzeste(30, [&] { bGelesen = BlobLesen(i, sBlob) && bGelesen; });
     if (!bGelesen)
     {
         std::fprintf(stderr, "bench_device: the blob of the large device did not load\n");
         return false;
     }
-    const double dSchreiben = Kuerzeste(5, [&] { benchmark::DoNotOptimize(BlobSchreiben(i)); });
-    const double dKopie = Kuerzeste(20, [&] { benchmark::DoNotOptimize(DatensaetzeKopieren(i)); });
+    const double dSchreiben = Kuerzeste(30, [&] { benchmark::DoNotOptimize(BlobSchreiben(i)); });
+    const double dKopie = Kuerzeste(100, [&] { benchmark::DoNotOptimize(DatensaetzeKopieren(i)); });
     std::printf("largest device: %d records, %zu blob bytes; one copy of its records %.3f ms\n",
                 i.GetAnzahlDatensaetze(), sBlob.size(), dKopie * 1000);
+    std::printf("blob read %.3f ms, blob write %.3f ms\n", dLesen * 1000, dSchreiben * 1000);
     std::printf("blob read/copy %.1f\n", dLesen / dKopie);
     std::printf("blob write/copy %.1f\n", dSchreiben / dKopie);
     return true;

@@ -1,6 +1,9 @@
 // The record store, the registry of model objects, the handle rules and the consistency check.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "E_InstVerw.h"
 #include "KavConfigTestUmgebung.h"
 #include "TEibHandle.h"
@@ -95,6 +98,49 @@ TEST_F(TStoreTest, LoadedRecordsOfOneHandleKeepTheFirst)
     pInstanz->FillDataMaps(b);
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
     EXPECT_EQ(pInstanz->GetDatenSatz(1, -1, 3)->Name, AnsiString("erster"));
+}
+
+// A record line of the system 1 with every other field 0 or empty.
+std::string Zeile(int nHandle, const char* pszName, int nTyp, int nParent)
+{
+    std::string s = std::to_string(nHandle) + "," + pszName + "," + std::to_string(nTyp) + "," + std::to_string(nParent) +
+                    ",1,0,";
+    for (int i = 0; i < 29; ++i)
+        s += "0,";
+    return s + ",,,,,Ende\r\n";
+}
+
+TEST_F(TStoreTest, LoadTakesTheFirstRecordOfAHandleByTypeAndKeepsEachParentsOrder)
+{
+    // Line order: a side record before the records of type 1, and handle 10 twice.
+    const std::string sBlob =
+        "<Version>\r\nVersion=SX Version: 1. 6 Typ:ULVO/Pertano\r\n</Version>\r\n<DB>\r\n" +
+        Zeile(12, "seite", 2, 5) + Zeile(10, "erster", 1, 5) + Zeile(10, "zweiter", 1, 5) + Zeile(11, "b", 1, 5) +
+        Zeile(3, "interne Gruppenadressen", 204, 0) + Zeile(1, "Panel", 109, 0) + "</DB>\r\n";
+    pInstanz->ClearDatenStream();
+    pInstanz->GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
+    ASSERT_TRUE(pInstanz->InitData());
+
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 5);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, 5, 10)->Name, AnsiString("erster"));
+    for (int nHandle : {1, 3, 10, 11, 12})
+        EXPECT_TRUE(Handles().IsUsed(nHandle)) << nHandle;
+    EXPECT_NE(pInstanz->GetDevice(), nullptr);
+    EXPECT_NE(pInstanz->GetGrpAdrOrdnerIntern(), nullptr);
+    EXPECT_EQ(pInstanz->FindHandle(10), nullptr) << "records of type 1 and 2 make no object";
+
+    // Each parent's records in the order of their types, the equal ones in line order.
+    TMemoryStream Text;
+    pInstanz->CopyStrukturDatenToDB(nullptr, &Text);
+    const std::string sText(static_cast<const char*>(Text.Memory()), static_cast<std::size_t>(Text.Size()));
+    const std::size_t nDb = sText.find("<DB>\r\n");
+    ASSERT_NE(nDb, std::string::npos);
+    std::vector<std::string> lstZeilen;
+    for (std::size_t i = nDb + 6; sText.compare(i, 5, "</DB>") != 0; i = sText.find('\n', i) + 1)
+        lstZeilen.push_back(sText.substr(i, sText.find('\n', i) + 1 - i));
+    EXPECT_EQ(lstZeilen, (std::vector<std::string>{Zeile(1, "Panel", 109, 0), Zeile(3, "interne Gruppenadressen", 204, 0),
+                                                   Zeile(10, "erster", 1, 5), Zeile(11, "b", 1, 5),
+                                                   Zeile(12, "seite", 2, 5)}));
 }
 
 TEST_F(TStoreTest, RegistryKeepsTheFirstObjectOfAHandle)

@@ -87,6 +87,14 @@ int TMemoryStream::Write(const void* pBuffer, int nCount)
     const long long nEnd = m_nPosition + nCount;
     if (nEnd > c_nMaxSize)
         return 0;
+    const auto* pBytes = static_cast<const unsigned char*>(pBuffer);
+    if (m_nPosition == Size())
+    {
+        // Appended without first filling the new room with zeros.
+        m_aData.insert(m_aData.end(), pBytes, pBytes + nCount);
+        m_nPosition = nEnd;
+        return nCount;
+    }
     if (nEnd > Size())
         m_aData.resize(static_cast<std::size_t>(nEnd), 0);
     std::memcpy(m_aData.data() + m_nPosition, pBuffer, static_cast<std::size_t>(nCount));

@@ -96,7 +96,7 @@ AnsiString TDeviceInstanz::ProgrammOrdner() const { return ExtractFilePath(DM().
 void TDeviceInstanz::Einfuegen(int nSystem, MMDaten&, MMDaten::iterator it)
 {
     const int nHandle = it->second.Handle;
-    m_mapIndex[nHandle].push_back(TOrt{nSystem, it, ++m_nFolge});
+    m_mapIndex.emplace(nHandle, TOrt{nSystem, it, ++m_nFolge});
     if (nHandle == 0)
         m_lstOhneHandle.push_back(TOrt{nSystem, it, m_nFolge});
     if (m_pHandleManager && nHandle > 0)
@@ -117,12 +117,9 @@ void TDeviceInstanz::IndexNachtragen()
             lstBleibt.push_back(Ort);
             continue;
         }
-        auto& vecNull = m_mapIndex[0];
-        vecNull.erase(std::remove_if(vecNull.begin(), vecNull.end(), [&](const TOrt& o) { return o.it == Ort.it; }),
-                      vecNull.end());
-        if (vecNull.empty())
-            m_mapIndex.erase(0);
-        m_mapIndex[nHandle].push_back(Ort);
+        for (auto [it, itEnde] = m_mapIndex.equal_range(0); it != itEnde;)
+            it = it->second.it == Ort.it ? m_mapIndex.erase(it) : std::next(it);
+        m_mapIndex.emplace(nHandle, Ort);
     }
     m_lstOhneHandle = std::move(lstBleibt);
 }
@@ -130,13 +127,11 @@ void TDeviceInstanz::IndexNachtragen()
 TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandle)
 {
     IndexNachtragen();
-    const auto itIndex = m_mapIndex.find(nHandle);
-    if (itIndex == m_mapIndex.end())
-        return nullptr;
     // The first match in the store's order: the lowest parent key, then the earliest insertion.
     TOrt* pBester = nullptr;
-    for (TOrt& Ort : itIndex->second)
+    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde; ++itIndex)
     {
+        TOrt& Ort = itIndex->second;
         if (Ort.nSystem != nSystem || (nParent >= 0 && Ort.it->first != nParent))
             continue;
         if (pBester == nullptr || Ort.it->first < pBester->it->first ||
@@ -149,15 +144,9 @@ TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandl
 void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 {
     const int nHandle = it->second.Handle;
-    auto itIndex = m_mapIndex.find(nHandle);
-    if (itIndex != m_mapIndex.end())
-    {
-        auto& vec = itIndex->second;
-        vec.erase(std::remove_if(vec.begin(), vec.end(), [&](const TOrt& o) { return o.nSystem == nSystem && o.it == it; }),
-                  vec.end());
-        if (vec.empty())
-            m_mapIndex.erase(itIndex);
-    }
+    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde;)
+        itIndex = itIndex->second.nSystem == nSystem && itIndex->second.it == it ? m_mapIndex.erase(itIndex)
+                                                                                 : std::next(itIndex);
     m_lstOhneHandle.erase(std::remove_if(m_lstOhneHandle.begin(), m_lstOhneHandle.end(),
                                          [&](const TOrt& o) { return o.it == it; }),
                           m_lstOhneHandle.end());
@@ -168,7 +157,7 @@ void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 
 bool TDeviceInstanz::HandleGehalten(int nHandle) const
 {
-    return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.count(nHandle) != 0;
+    return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.find(nHandle) != m_mapIndex.end();
 }
 
 int TDeviceInstanz::GetAnzahlDatensaetze() const
@@ -323,13 +312,12 @@ void TDeviceInstanz::DeleteDatensatz(const TDatenStruktur& Datensatz)
     // The record itself when it is one of the store's (its Parent field may differ from the key it
     // was filed under); else the first of its handle under its parent.
     IndexNachtragen();
-    if (const auto itIndex = m_mapIndex.find(nHandle); itIndex != m_mapIndex.end())
-        for (const TOrt& Ort : itIndex->second)
-            if (&Ort.it->second == &Datensatz)
-            {
-                Entfernen(Ort.nSystem, *m_mapSysteme.at(Ort.nSystem), Ort.it);
-                return;
-            }
+    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde; ++itIndex)
+        if (const TOrt Ort = itIndex->second; &Ort.it->second == &Datensatz)
+        {
+            Entfernen(Ort.nSystem, *m_mapSysteme.at(Ort.nSystem), Ort.it);
+            return;
+        }
     if (TOrt* pOrt = Suche(nSystem, nParent, nHandle))
         Entfernen(nSystem, Map, pOrt->it);
 }
@@ -373,29 +361,64 @@ bool TDeviceInstanz::CleanUpBlobDataDB()
     return WriteAll();
 }
 
-void TDeviceInstanz::ClearDataMaps()
+void TDeviceInstanz::ClearDataMaps(std::size_t nErwartet)
 {
     LOGFKT("TDeviceInstanz::ClearDataMaps");
-    m_mapLadeHandle.clear();
-    m_mapLadeTyp.clear();
-    m_mapLadeParent.clear();
+    m_lstLadeTyp.clear();
+    m_aGeladen.assign(0x10000, false);
+    m_setGeladenSonst.clear();
     DeleteRegistry();
     m_mapSysteme.clear();
     m_mapIndex.clear();
     m_lstOhneHandle.clear();
+    m_mapIndex.reserve(nErwartet);
+    m_lstLadeTyp.reserve(nErwartet);
+}
+
+void TDeviceInstanz::LadeDatenVerwerfen()
+{
+    m_lstLadeTyp.clear();
+    m_lstLadeTyp.shrink_to_fit();
+    m_aGeladen.clear();
+    m_aGeladen.shrink_to_fit();
+    m_setGeladenSonst.clear();
+}
+
+bool TDeviceInstanz::ErsterGeladener(int nHandle)
+{
+    if (nHandle >= 0 && nHandle <= 0xFFFF)
+    {
+        if (m_aGeladen.empty())
+            m_aGeladen.assign(0x10000, false);
+        if (m_aGeladen[static_cast<std::size_t>(nHandle)])
+            return false;
+        m_aGeladen[static_cast<std::size_t>(nHandle)] = true;
+        return true;
+    }
+    return m_setGeladenSonst.insert(nHandle).second;
 }
 
 void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
 {
-    if (!m_mapLadeHandle.emplace(Datensatz.Handle, Datensatz).second)
+    MDaten Tabelle;
+    FillDataMaps(Tabelle.extract(Tabelle.emplace(0, Datensatz).first), true);
+}
+
+void TDeviceInstanz::FillDataMaps(MDaten::node_type&& Knoten, bool bFuerObjekte)
+{
+    const TDatenStruktur& Datensatz = Knoten.mapped();
+    if (!ErsterGeladener(Datensatz.Handle))
         return; // the first record of a handle wins
-    m_mapLadeTyp.emplace(Datensatz.Typ, Datensatz);
-    m_mapLadeParent.emplace(Datensatz.Parent, Datensatz);
-    auto itSystem = m_mapSysteme.find(Datensatz.System);
+    if (bFuerObjekte)
+        m_lstLadeTyp.push_back(Datensatz);
+    const int nSystem = Datensatz.System;
+    auto itSystem = m_mapSysteme.find(nSystem);
     if (itSystem == m_mapSysteme.end())
-        itSystem = m_mapSysteme.emplace(Datensatz.System, std::make_unique<MMDaten>()).first;
+        itSystem = m_mapSysteme.emplace(nSystem, std::make_unique<MMDaten>()).first;
     MMDaten& Map = *itSystem->second;
-    Einfuegen(Datensatz.System, Map, Map.emplace(Datensatz.Parent, Datensatz));
+    // Behind the records of the same parent, as an insertion without a node would put it.
+    Knoten.key() = Datensatz.Parent;
+    Einfuegen(nSystem, Map, Map.insert(std::move(Knoten)));
 }
 
 bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AnsiString.h"
@@ -119,7 +120,7 @@ public:
     virtual bool VersionCheck(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, const AnsiString& sVersion,
                               bool bMeldungen) = 0;
     virtual void InitDataMainStruktur() = 0;
-    virtual bool CopyDBDatenToStruktur(std::list<int>& lstHandles) = 0;
+    virtual bool CopyDBDatenToStruktur(std::vector<int>& lstHandles) = 0;
     virtual void CopyStrukturDatenToDB(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream) = 0;
     virtual std::map<AnsiString, std::unique_ptr<TMemoryStream>>& GetImagesMap() = 0;
     virtual bool DatenAbgleich(bool bParameter1, bool bParameter2) = 0;
@@ -178,8 +179,14 @@ public:
     void DeleteAll();
     bool CleanUpBlob(bool bAusfuehren);
     bool CleanUpBlobDataDB();
-    void ClearDataMaps();
+    // Empties the store, the registry and the load-time records before a load; nErwartet: the number
+    // of records the load brings (room is made for their index).
+    void ClearDataMaps(std::size_t nErwartet = 0);
+    // One loaded record into the store and the load-time records; the first record of a handle wins.
     void FillDataMaps(const TDatenStruktur& Datensatz);
+    // The same for a record of the load's table, which moves into the store without a copy;
+    // bFuerObjekte: InitDataMainStruktur makes an object of it (only then a copy stays beside).
+    void FillDataMaps(MDaten::node_type&& Knoten, bool bFuerObjekte);
     bool CheckDatensaetze(AnsiString& sBericht, bool bFragen);
     const MPointerList& GetPointerList() const { return m_mapObjekte; }
     const MDatenSystemMap& GetDatenSystemMap() const { return m_mapSysteme; }
@@ -429,12 +436,12 @@ protected:
     AnsiString m_sAutoSaveOrdner;
     AnsiString m_sAutoSaveFile;
 
-    // Load-time indexes: by handle, by type, by parent; empty outside loading.
-    MDaten m_mapLadeHandle;
-    MMDaten m_mapLadeTyp;
-    MMDaten m_mapLadeParent;
-    MMDaten::iterator m_itLadeTyp;
-    MMDaten::iterator m_itLadeTypEnde;
+    // Load-time records, empty outside loading: the records InitDataMainStruktur makes the model
+    // objects from, the first of each handle in the order FillDataMaps got them (the load sorts them
+    // by type). They are the load's own copies; the store holds every loaded record itself.
+    std::vector<TDatenStruktur> m_lstLadeTyp;
+    // Ends the load: the load-time records and the handles noted as loaded are dropped.
+    void LadeDatenVerwerfen();
 
     MZeichenMap m_mapZeichen;
     std::unique_ptr<TMemoryStream> m_pBlob;
@@ -467,6 +474,8 @@ private:
     void Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it);
     bool HandleGehalten(int nHandle) const;
     void DeleteRegistry();
+    // True for the first loaded record of the handle since ClearDataMaps (and notes the handle).
+    bool ErsterGeladener(int nHandle);
 
     TFormMain* m_pFormMain;
     TFormVerw* m_pFormVerw;
@@ -477,7 +486,9 @@ private:
     TDataBasis* m_pDevice = nullptr;
     MDatenSystemMap m_mapSysteme;
     MPointerList m_mapObjekte;
-    std::unordered_map<int, std::vector<TOrt>> m_mapIndex;
+    std::unordered_multimap<int, TOrt> m_mapIndex;
+    std::vector<bool> m_aGeladen;              // load-time: handles 0 to 0xFFFF loaded so far
+    std::unordered_set<int> m_setGeladenSonst; // ... and the other handles
     std::vector<TOrt> m_lstOhneHandle;  // records handed out with handle 0
     std::uint64_t m_nFolge = 0;
 };

@@ -2,6 +2,7 @@
 // objects and back.
 #include "TDeviceInstanzKav.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -232,7 +233,7 @@ NobexKav::TKavSystem* TDeviceInstanzKav::CreateSystem(HWND hMain, bool)
 
 // --- Blob text into records ------------------------------------------------------------------------
 
-bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::list<int>& lstHandles)
+bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
 {
     LOGFKT("TDeviceInstanzKav::CopyDBDatenToStruktur");
     const AnsiString sCaption = "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]";
@@ -253,9 +254,11 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::list<int>& lstHandles)
             const AnsiString sDatenVersion = Zeilen.GetValue("Version");
             if (sDatenVersion.IsEmpty())
                 return false;
-            TMemoryStream Db;
-            ParseData(m_pBlob.get(), &Db, m_sDB);
-            pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Db);
+            // The record text is read where it stands in the blob, without a copy of the section.
+            TMemoryStream Leer;
+            pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Leer);
+            const TSektion Db = FindeSektion(TextVon(*m_pBlob), m_sDB.str());
+            pTabelle->LoadFromText(Db.bGeschlossen ? Db.sInhalt : std::string_view());
             if (!VersionCheck(pTabelle.get(), sDatenVersion, true) && !ConvertDataVersion(m_pBlob.get(), sDatenVersion))
             {
                 AnsiString sAktuell;
@@ -306,12 +309,24 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::list<int>& lstHandles)
         TMemoryStream Leer;
         pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Leer);
     }
-    pTabelle->Sort("Typ");
-    ClearDataMaps();
-    for (TDatenStruktur* p = pTabelle->GetFirst(); p != nullptr; p = pTabelle->GetNext())
+    // The records in the order of their type (stable), each moved from the table into the store.
+    // Records of the types 1 and 2 (no model object) keep no copy for InitDataMainStruktur.
+    MDaten Tabelle = pTabelle->Entnehmen();
+    pTabelle.reset();
+    std::vector<MDaten::iterator> lstNachTyp;
+    lstNachTyp.reserve(Tabelle.size());
+    for (auto it = Tabelle.begin(); it != Tabelle.end(); ++it)
+        lstNachTyp.push_back(it);
+    std::stable_sort(lstNachTyp.begin(), lstNachTyp.end(),
+                     [](MDaten::iterator a, MDaten::iterator b) { return a->second.Typ < b->second.Typ; });
+    ClearDataMaps(Tabelle.size());
+    lstHandles.reserve(Tabelle.size());
+    for (const MDaten::iterator it : lstNachTyp)
     {
-        lstHandles.push_back(p->Handle);
-        FillDataMaps(*p);
+        const TDatenStruktur& d = it->second;
+        lstHandles.push_back(d.Handle);
+        const bool bFuerObjekte = d.Typ != 1 && d.Typ != 2;
+        FillDataMaps(Tabelle.extract(it), bFuerObjekte);
     }
     return true;
 }
@@ -322,10 +337,13 @@ void TDeviceInstanzKav::InitDataMainStruktur()
 {
     LOGFKT("TDeviceInstanzKav::InitDataMainStruktur");
     const HWND hMain = MainHandle();
-    for (m_itLadeTyp = m_mapLadeTyp.begin(), m_itLadeTypEnde = m_mapLadeTyp.end(); m_itLadeTyp != m_itLadeTypEnde;
-         ++m_itLadeTyp)
+    // In the order of the types (FillDataMaps may have been given another); the objects read the
+    // load's own copies, which are dropped afterwards.
+    const auto NachTyp = [](const TDatenStruktur& a, const TDatenStruktur& b) { return a.Typ < b.Typ; };
+    if (!std::is_sorted(m_lstLadeTyp.begin(), m_lstLadeTyp.end(), NachTyp))
+        std::stable_sort(m_lstLadeTyp.begin(), m_lstLadeTyp.end(), NachTyp);
+    for (TDatenStruktur& d : m_lstLadeTyp)
     {
-        TDatenStruktur d = m_itLadeTyp->second;
         TDataBasis* pNeu = nullptr;
         switch (d.Typ)
         {
@@ -374,16 +392,14 @@ void TDeviceInstanzKav::InitDataMainStruktur()
         pNeu->InitFromDB(d);
         SetPointer2List(pNeu);
     }
-    m_mapLadeHandle.clear();
-    m_mapLadeTyp.clear();
-    m_mapLadeParent.clear();
+    LadeDatenVerwerfen();
 }
 
-bool TDeviceInstanzKav::InitDataMainStruktur_System(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDataMainStruktur_System(TDatenStruktur& Datensatz)
 {
     if (Datensatz.Typ != 109)
         return false;
-    TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     auto* pSystem = new NobexKav::TKavSystem(MainHandle(), d.System, d.Parent, d.Name, 0, 0, d.Handle);
     pSystem->InitFromDB(d);
     SetPointer2List(pSystem);
@@ -415,22 +431,28 @@ void TDeviceInstanzKav::CopyStrukturDatenToDB(TDatenManager<TDatenStruktur>* pTa
     Vorher.Add("<" + m_sDB + ">");
     Nachher.Add("</" + m_sDB + ">");
 
-    std::unique_ptr<TMemoryStream> pLeer;
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pEigene;
-    if (pTabelle == nullptr)
+    if (pTabelle != nullptr)
     {
-        pLeer = std::make_unique<TMemoryStream>();
-        pEigene = std::make_unique<TDatenManager<TDatenStruktur>>(pLeer.get());
-        pTabelle = pEigene.get();
+        pTabelle->Clear();
+        for (const auto& [nSystem, pMap] : GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                pTabelle->AddDatensatz(&d);
     }
-    pTabelle->Clear();
-    for (const auto& [nSystem, pMap] : GetDatenSystemMap())
-        for (const auto& [nParent, d] : *pMap)
-            pTabelle->AddDatensatz(&d);
     if (pStream == nullptr)
         return;
 
-    pTabelle->WriteToStream(pStream, &Vorher, &Nachher);
+    if (pTabelle != nullptr)
+        pTabelle->WriteToStream(pStream, &Vorher, &Nachher);
+    else
+    {
+        // The store's records straight into the text, in the order a table filled from it walks them.
+        std::vector<const TDatenStruktur*> lstDatensaetze;
+        lstDatensaetze.reserve(static_cast<std::size_t>(GetAnzahlDatensaetze()));
+        for (const auto& [nSystem, pMap] : GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                lstDatensaetze.push_back(&d);
+        TDatenManager<TDatenStruktur>::WriteToStream(pStream, lstDatensaetze, &Vorher, &Nachher);
+    }
     pStream->Seek(0, soFromEnd);
     Schreibe(*pStream, "<" + m_sImage + ">\r\n");
     int n = 0;

@@ -62,7 +62,7 @@ public:
                       bool bMeldungen) override;
     bool VersionConvertDBData(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, int nMajor, int nMinor);
     void InitDataMainStruktur() override;
-    bool CopyDBDatenToStruktur(std::list<int>& lstHandles) override;
+    bool CopyDBDatenToStruktur(std::vector<int>& lstHandles) override;
     void CopyStrukturDatenToDB(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream) override;
     MImages& GetImagesMap() override { return m_mapImages; }
     bool DatenAbgleich(bool bParameter1, bool bParameter2) override;
@@ -72,7 +72,7 @@ public:
     virtual bool CheckForDeleteGlobalDeviceObjects(char cArt);
 
     NobexKav::TKavSystem* CreateSystem(HWND hMain, bool bKnoten);
-    bool InitDataMainStruktur_System(const TDatenStruktur& Datensatz);
+    bool InitDataMainStruktur_System(TDatenStruktur& Datensatz);
     bool AddData_System(TDataBasis* pParent, short nTyp);
     bool DeleteData_System(TDataBasis* pObjekt);
 
@@ -101,11 +101,11 @@ public:
                                                          bool* pErgebnis);
 
     // --- Module half (module host): loaders, add and delete, creations of a new device.
-    bool InitDaten_Raumbediengeraet(const TDatenStruktur& Datensatz);
-    bool InitDaten_ModulTastsensorFunktion(const TDatenStruktur& Datensatz);
-    bool InitDaten_VerknuepfungsKontroller(const TDatenStruktur& Datensatz);
-    bool InitDaten_ModulReglerFunktion(const TDatenStruktur& Datensatz);
-    bool InitDaten_ModulSzenenFunktion(const TDatenStruktur& Datensatz);
+    bool InitDaten_Raumbediengeraet(TDatenStruktur& Datensatz);
+    bool InitDaten_ModulTastsensorFunktion(TDatenStruktur& Datensatz);
+    bool InitDaten_VerknuepfungsKontroller(TDatenStruktur& Datensatz);
+    bool InitDaten_ModulReglerFunktion(TDatenStruktur& Datensatz);
+    bool InitDaten_ModulSzenenFunktion(TDatenStruktur& Datensatz);
     bool AddData_Raumbediengeraet(TDataBasis* pParent, short nTyp);
     bool AddData_ModulTastsensorFunktion(TDataBasis* pParent, short nTyp);
     bool AddData_VerknuepfungsKontroller(TDataBasis* pParent, short nTyp);

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "Exception.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "HexDigit.h"
@@ -23,7 +22,6 @@ namespace {
 constexpr int ncTypDisplayEbene0 = 6333;
 constexpr int ncMaxBilder = 10;
 
-
 } // namespace
 
 bool TDeviceInstanzKav::KonvertImageStringToStream(const AnsiString& sText, TMemoryStream* pStream)
@@ -32,25 +30,34 @@ bool TDeviceInstanzKav::KonvertImageStringToStream(const AnsiString& sText, TMem
     if (pStream == nullptr)
         return false;
     pStream->Clear();
-    try
+    // The bytes are decoded into a buffer and written in one piece; on a fault the stream holds the
+    // bytes before it.
+    const std::string& s = sText.str();
+    std::string sBytes;
+    sBytes.reserve(s.size() / 2);
+    const char* pszFehler = nullptr;
+    // A last single digit of an odd-length text is ignored.
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2)
     {
-        // A last single digit of an odd-length text is ignored.
-        for (int i = 1; i + 1 <= sText.Length(); i += 2)
+        const int nHigh = HexDigitValue(s[i]);
+        if (nHigh < 0)
         {
-            const int nHigh = HexDigitValue(sText[i]);
-            if (nHigh < 0)
-                throw Exception("HighNibble nicht gefunden");
-            const int nLow = HexDigitValue(sText[i + 1]);
-            if (nLow < 0)
-                throw Exception("LowNibble nicht gefunden");
-            const auto b = static_cast<std::uint8_t>(nHigh * 16 + nLow);
-            pStream->Write(&b, 1);
+            pszFehler = "HighNibble nicht gefunden";
+            break;
         }
+        const int nLow = HexDigitValue(s[i + 1]);
+        if (nLow < 0)
+        {
+            pszFehler = "LowNibble nicht gefunden";
+            break;
+        }
+        sBytes.push_back(static_cast<char>(nHigh * 16 + nLow));
     }
-    catch (const Exception& e)
+    pStream->Write(sBytes.data(), static_cast<int>(sBytes.size()));
+    if (pszFehler != nullptr)
     {
         // The plain message box of the application (no caption, OK).
-        MessageBox(nullptr, e.Message, AnsiString(), MB_OK);
+        MessageBox(nullptr, AnsiString(pszFehler), AnsiString(), MB_OK);
         return false;
     }
     return true;

@@ -297,11 +297,10 @@ bool TDeviceInstanz::InitData()
     LOGFKT("TDeviceInstanz::InitData");
     try
     {
-        std::list<int> lstHandles;
+        std::vector<int> lstHandles;
         if (!CopyDBDatenToStruktur(lstHandles))
             return false;
-        m_pHandleManager = std::make_unique<TEibHandle>(lstHandles);
-        m_pHandleManager->BuildNewTable();
+        m_pHandleManager = std::make_unique<TEibHandle>(std::span<const int>(lstHandles)); // built at once
         InitDataMainStruktur();
         return true;
     }

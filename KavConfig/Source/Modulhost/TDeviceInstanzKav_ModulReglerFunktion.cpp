@@ -286,10 +286,10 @@ bool TDeviceInstanzKav::PrepareResCheckTableStellgroessenStatusAusgabe(TDataBasi
 
 // --- Loading, adding, deleting -----------------------------------------------------------------------
 
-bool TDeviceInstanzKav::InitDaten_ModulReglerFunktion(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDaten_ModulReglerFunktion(TDatenStruktur& Datensatz)
 {
     LOGFKT("TDeviceInstanzKav::InitDaten_ModulReglerFunktion");
-    TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     const HWND hMain = MainHandle();
     TDataBasis* p = nullptr;
     switch (d.Typ)

@@ -102,10 +102,10 @@ bool TDeviceInstanzKav::DeleteSzene(TDataBasis* pSzene)
 
 // --- Loading, adding, deleting -----------------------------------------------------------------------
 
-bool TDeviceInstanzKav::InitDaten_ModulSzenenFunktion(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDaten_ModulSzenenFunktion(TDatenStruktur& Datensatz)
 {
     LOGFKT("TDeviceInstanzKav::InitDaten_ModulSzenenFunktion");
-    TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     TDataBasis* p = nullptr;
     if (d.Typ == ncKavSzenenFunktion)
         p = new TSzenenFunktion(MainHandle(), d.System, d.Parent, d.Name, d.Handle);

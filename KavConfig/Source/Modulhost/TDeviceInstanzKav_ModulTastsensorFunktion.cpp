@@ -438,10 +438,10 @@ TDataBasis* TDeviceInstanzKav::GetPointerFromPreviewTaste(int nTaste)
 
 // --- Loading, adding, deleting -----------------------------------------------------------------------
 
-bool TDeviceInstanzKav::InitDaten_ModulTastsensorFunktion(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDaten_ModulTastsensorFunktion(TDatenStruktur& Datensatz)
 {
     LOGFKT("TDeviceInstanzKav::InitDaten_ModulTastsensorFunktion");
-    TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     const HWND hMain = MainHandle();
     TDataBasis* pParent = FindHandle(d.Parent);
     TDataBasis* p = nullptr;

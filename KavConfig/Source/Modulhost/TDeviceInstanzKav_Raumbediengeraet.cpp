@@ -341,9 +341,9 @@ bool TDeviceInstanzKav::CreateRaumbediengeraetTimer(int nHandle, TKavRaumbedieng
 
 // --- Records, adding, deleting -----------------------------------------------------------------------
 
-bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(TDatenStruktur& Datensatz)
 {
-    const TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     const HWND hMain = MainHandle();
     TDataBasis* p = nullptr;
     switch (d.Typ)
@@ -373,8 +373,7 @@ bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(const TDatenStruktur& Datensa
     case ncKavOrdnerSoftwareModul: p = Baue<TOrdnerSoftwareModul>(hMain, d); break;
     default: return false;
     }
-    TDatenStruktur Kopie = d;
-    p->InitFromDB(Kopie);
+    p->InitFromDB(d);
     SetPointer2List(p);
     return true;
 }

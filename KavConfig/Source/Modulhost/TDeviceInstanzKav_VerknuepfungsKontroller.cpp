@@ -293,10 +293,10 @@ bool TDeviceInstanzKav::DeleteLogikgatterAusgang(TDataBasis* pAusgang)
 
 // --- Loading, adding, deleting -------------------------------------------------------------------------
 
-bool TDeviceInstanzKav::InitDaten_VerknuepfungsKontroller(const TDatenStruktur& Datensatz)
+bool TDeviceInstanzKav::InitDaten_VerknuepfungsKontroller(TDatenStruktur& Datensatz)
 {
     LOGFKT("TDeviceInstanzKav::InitDaten_VerknuepfungsKontroller");
-    TDatenStruktur d = Datensatz;
+    TDatenStruktur& d = Datensatz;
     TDataBasis* p = nullptr;
     switch (d.Typ)
     {

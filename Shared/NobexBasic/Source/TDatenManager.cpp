@@ -13,15 +13,6 @@ namespace NobexBasic {
 
 namespace {
 
-// The whole content of the stream, from position 0.
-std::string StreamText(TMemoryStream* pStream)
-{
-    std::string sText(static_cast<std::size_t>(pStream->Size()), '\0');
-    if (!sText.empty())
-        std::copy_n(static_cast<const char*>(pStream->Memory()), sText.size(), sText.data());
-    return sText;
-}
-
 // Replaces the stream's content with the text and leaves the position at 0.
 void StreamErsetzen(TMemoryStream* pStream, const std::string& sText)
 {
@@ -161,8 +152,14 @@ void TDatenManager<T>::LoadFromStream(TMemoryStream* pStream)
     LOGFKT("TDatenManager::LoadFromStream");
     if (!pStream)
         throw E_DatenManager("TDatenManager::LoadFromStream: kein Datenstrom angegeben");
-    const std::string sText = StreamText(pStream);
+    // Read in place: the stream is not touched while the lines are read.
+    LoadFromText(std::string_view(static_cast<const char*>(pStream->Memory()), static_cast<std::size_t>(pStream->Size())));
+}
 
+template <class T>
+void TDatenManager<T>::LoadFromText(std::string_view sText)
+{
+    LOGFKT("TDatenManager::LoadFromText");
     std::map<int, T> Neu;
     int nKey = 1;
     int nZeile = 0;
@@ -179,16 +176,16 @@ void TDatenManager<T>::LoadFromStream(TMemoryStream* pStream)
             sZeile.remove_suffix(1);
         if (sZeile.empty() || sZeile.front() == '#')
             continue;
-        T Datensatz;
+        // Read straight into the table's new record; a bad line drops the whole new content.
+        T& Datensatz = Neu.emplace_hint(Neu.end(), nKey++, T())->second;
         try
         {
-            Datensatz.Fill(AnsiString(sZeile));
+            Datensatz.FillNeu(sZeile);
         }
         catch (const E_DatenStruktur& e)
         {
             throw E_DatenManager("Zeile " + AnsiString(nZeile) + ": " + e.Message);
         }
-        Neu.emplace(nKey++, std::move(Datensatz));
     }
     RecordsErsetzen(std::move(Neu));
 }
@@ -197,6 +194,19 @@ template <class T>
 void TDatenManager<T>::WriteToStream(TMemoryStream* pStream, TStringList* pZeilenVorher, TStringList* pZeilenNachher)
 {
     LOGFKT("TDatenManager::WriteToStream");
+    std::vector<const T*> lstDatensaetze;
+    lstDatensaetze.reserve(m_Daten.size());
+    Durchlaufen([&](int, const T& Datensatz) {
+        lstDatensaetze.push_back(&Datensatz);
+        return false;
+    });
+    WriteToStream(pStream, lstDatensaetze, pZeilenVorher, pZeilenNachher);
+}
+
+template <class T>
+void TDatenManager<T>::WriteToStream(TMemoryStream* pStream, const std::vector<const T*>& lstDatensaetze,
+                                     TStringList* pZeilenVorher, TStringList* pZeilenNachher)
+{
     if (!pStream)
         throw E_DatenManager("TDatenManager::WriteToStream: kein Datenstrom angegeben");
     const T Muster;
@@ -204,11 +214,11 @@ void TDatenManager<T>::WriteToStream(TMemoryStream* pStream, TStringList* pZeile
     sText += Muster.GetHeaderString("").str() + "\r\n";
     sText += Muster.GetKommentarString("").str() + "\r\n";
     ZeilenAnhaengen(sText, pZeilenVorher);
-    Durchlaufen([&](int, const T& Datensatz) {
-        sText += Datensatz.GetDatensatzString("").str();
+    for (const T* pDatensatz : lstDatensaetze)
+    {
+        pDatensatz->DatensatzAnhaengen(sText);
         sText += "\r\n";
-        return false;
-    });
+    }
     ZeilenAnhaengen(sText, pZeilenNachher);
     StreamErsetzen(pStream, sText);
 }
@@ -251,6 +261,15 @@ void TDatenManager<T>::Clear()
 {
     LOGFKT("TDatenManager::Clear");
     RecordsErsetzen({});
+}
+
+template <class T>
+std::map<int, T> TDatenManager<T>::Entnehmen()
+{
+    LOGFKT("TDatenManager::Entnehmen");
+    std::map<int, T> Daten = std::move(m_Daten);
+    RecordsErsetzen({});
+    return Daten;
 }
 
 template <class T>

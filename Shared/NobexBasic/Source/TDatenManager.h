@@ -29,6 +29,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -64,11 +65,17 @@ public:
     // non-empty line that does not begin with "#" is one record (LF or CR LF line ends). A malformed
     // line raises E_DatenManager "Zeile n: " + what is wrong, and the table stays as it was.
     void LoadFromStream(TMemoryStream* pStream);
+    // The same from a record text in place (a part of a larger text read without a copy of it).
+    void LoadFromText(std::string_view sText);
 
     // Replaces the stream's content with the header line, the comment line, the lines before, one line
     // per record in walking order and the lines after, each ended by CR LF; the position is left at 0.
     void WriteToStream(TMemoryStream* pStream, TStringList* pZeilenVorher = nullptr,
                        TStringList* pZeilenNachher = nullptr);
+    // The same text of the records given, in their order, without a table (a writer whose records
+    // lie elsewhere takes no copy of them).
+    static void WriteToStream(TMemoryStream* pStream, const std::vector<const T*>& lstDatensaetze,
+                              TStringList* pZeilenVorher, TStringList* pZeilenNachher);
 
     // Stores a copy of the record under a new key (see above); the caller keeps the record.
     void AddDatensatz(const T* pDatensatz);
@@ -101,6 +108,9 @@ public:
 
     // The records by key.
     const std::map<int, T>& GetDaten() const { return m_Daten; }
+    // Hands every record over by key and leaves the table empty, as Clear does (a reader that keeps
+    // the records takes them without a copy).
+    std::map<int, T> Entnehmen();
     // The table this one writes back into; null for a root table.
     TDatenManager* GetParent() const { return m_pParent; }
 

@@ -1,5 +1,6 @@
 #include "TDatenStruktur.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -98,7 +99,8 @@ bool MussKodiert(char c)
     return c == ',' || c == '"' || c == '\r' || c == '\n' || c == '<' || c == '>' || c == '%';
 }
 
-void TextAnhaengen(std::string& sZiel, const AnsiString& sText)
+// Writes the text by the quoting rule from p on (room for three bytes per byte); the end.
+char* TextSchreiben(char* p, const AnsiString& sText)
 {
     static const char g_Hex[] = "0123456789ABCDEF";
     for (char c : sText.str())
@@ -106,13 +108,14 @@ void TextAnhaengen(std::string& sZiel, const AnsiString& sText)
         if (MussKodiert(c))
         {
             const auto b = static_cast<unsigned char>(c);
-            sZiel += '%';
-            sZiel += g_Hex[b >> 4];
-            sZiel += g_Hex[b & 0x0F];
+            *p++ = '%';
+            *p++ = g_Hex[b >> 4];
+            *p++ = g_Hex[b & 0x0F];
         }
         else
-            sZiel += c;
+            *p++ = c;
     }
+    return p;
 }
 
 
@@ -157,37 +160,208 @@ long long ZahlLesen(std::string_view sItem, int nFeld, long long nMin, long long
     return n;
 }
 
-} // namespace
-
-AnsiString TDatenStruktur::GetDatensatzString(const AnsiString&) const
+// The line's items split at every comma and checked in line order, each fault with its own message
+// (the road of a line that the quick reader does not take).
+void GenauLesen(std::string_view sRest, TDatenStruktur& d)
 {
-    LOGFKT("TDatenStruktur::GetDatensatzString");
-    std::string sZeile;
-    sZeile.reserve(160);
-    char Puffer[16];
+    std::vector<std::string_view> Items;
+    Items.reserve(TDatenStruktur::nAnzahlEintraege);
+    for (;;)
+    {
+        const auto nKomma = sRest.find(',');
+        Items.push_back(sRest.substr(0, nKomma));
+        if (nKomma == std::string_view::npos)
+            break;
+        sRest.remove_prefix(nKomma + 1);
+    }
+
+    constexpr int nAnzahl = TDatenStruktur::nAnzahlEintraege;
+    const int nItems = static_cast<int>(Items.size());
+    const bool bEnde = Items.back() == g_pszEnde;
+    if (nItems < nAnzahl)
+        throw E_DatenStruktur(Ansi("Datensatz unvollständig: ") + AnsiString(nItems) + " statt " +
+                              AnsiString(nAnzahl) + Ansi(" Einträge") +
+                              (bEnde ? AnsiString() : AnsiString(", Endekennung \"Ende\" fehlt")));
+    if (nItems > nAnzahl)
+        throw E_DatenStruktur("Datensatz zu lang: " + AnsiString(nItems) + " statt " + AnsiString(nAnzahl) +
+                              Ansi(" Einträge"));
+    if (!bEnde)
+        throw E_DatenStruktur("Eintrag " + AnsiString(nAnzahl) + " (Endekennung): \"" + AnsiString(Items.back()) +
+                              "\" statt \"Ende\"");
+
     for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
     {
         const tagFeld& f = g_Felder[i];
         switch (f.eArt)
         {
         case TArt::Text:
-            TextAnhaengen(sZeile, this->*(f.psText));
+            d.*(f.psText) = TextLesen(Items[i]);
             break;
         case TArt::Flag:
-            sZeile += (this->*(f.pbFlag)) ? '1' : '0';
+            d.*(f.pbFlag) = ZahlLesen(Items[i], i, INT_MIN, INT_MAX) != 0;
+            break;
+        case TArt::Typ:
+            d.Typ = static_cast<short>(ZahlLesen(Items[i], i, SHRT_MIN, SHRT_MAX));
             break;
         case TArt::Zahl:
-        case TArt::Typ:
-        {
-            const auto [p, ec] = std::to_chars(Puffer, Puffer + sizeof Puffer, ZahlVon(*this, i));
-            sZeile.append(Puffer, p);
+            d.*(f.pnZahl) = static_cast<int>(ZahlLesen(Items[i], i, INT_MIN, INT_MAX));
             break;
         }
-        }
-        sZeile += ',';
     }
-    sZeile += g_pszEnde;
+}
+
+// The quick reader: one pass over the line, each item read where it is found. It keeps to the
+// line order of the fields; any item that is not as usual ends it with false, and the exact reader
+// decides on the line then.
+class TSchnellLeser
+{
+public:
+    explicit TSchnellLeser(std::string_view sZeile) : p(sZeile.data()), pEnde(sZeile.data() + sZeile.size()) {}
+
+    // A decimal number of 1 to 18 digits with an optional minus sign, in the range, and its comma.
+    bool Zahl(long long nMin, long long nMax, long long& n)
+    {
+        if (pEnde - p >= 2 && p[0] == '0' && p[1] == ',')
+        {
+            // Most numbers of a record are 0.
+            n = 0;
+            p += 2;
+            return nMin <= 0 && nMax >= 0;
+        }
+        const char* q = p;
+        const bool bMinus = q != pEnde && *q == '-';
+        if (bMinus)
+            ++q;
+        const char* const pZiffern = q;
+        long long nWert = 0;
+        for (; q != pEnde; ++q)
+        {
+            const unsigned nZiffer = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
+            if (nZiffer > 9)
+                break;
+            if (q - pZiffern >= 18)
+                return false;
+            nWert = nWert * 10 + nZiffer;
+        }
+        if (q == pEnde || *q != ',' || q == pZiffern)
+            return false;
+        n = bMinus ? -nWert : nWert;
+        p = q + 1;
+        return n >= nMin && n <= nMax;
+    }
+    bool Int(int& n)
+    {
+        long long nWert = 0;
+        if (!Zahl(INT_MIN, INT_MAX, nWert))
+            return false;
+        n = static_cast<int>(nWert);
+        return true;
+    }
+    // A text item and its comma.
+    bool Text(AnsiString& s)
+    {
+        const char* q = p;
+        bool bProzent = false;
+        for (; q != pEnde && *q != ','; ++q)
+            bProzent |= *q == '%';
+        if (q == pEnde)
+            return false;
+        const std::string_view sItem(p, static_cast<std::size_t>(q - p));
+        if (bProzent)
+            s = TextLesen(sItem);
+        else
+            s.str().assign(sItem);
+        p = q + 1;
+        return true;
+    }
+    bool Ende() const { return std::string_view(p, static_cast<std::size_t>(pEnde - p)) == g_pszEnde; }
+
+private:
+    const char* p;
+    const char* const pEnde;
+};
+
+// The number fields between Typ and the flags, in line order.
+constexpr int TDatenStruktur::*g_ZahlenNachTyp[] = {
+    &D::Parent,  &D::System,  &D::Next,    &D::Param1,  &D::Param2,  &D::Param3,  &D::Param4,  &D::Param5,
+    &D::Param6,  &D::Param7,  &D::Param8,  &D::Param9,  &D::Param10, &D::Param11, &D::Param12, &D::Param13,
+    &D::Param14, &D::Param15, &D::Param16, &D::Param17, &D::Param18, &D::Param19};
+constexpr bool TDatenStruktur::*g_Flags[] = {&D::Bool1, &D::Bool2, &D::Bool3, &D::Bool4, &D::Bool5,
+                                             &D::Bool6, &D::Bool7, &D::Bool8, &D::Bool9, &D::Bool10};
+constexpr AnsiString TDatenStruktur::*g_Texte[] = {&D::String1, &D::String2, &D::String3, &D::String4, &D::String5};
+
+// The usual line; false as soon as something is not as usual (the record may then be partly read).
+bool SchnellLesen(std::string_view sZeile, TDatenStruktur& d)
+{
+    TSchnellLeser Leser(sZeile);
+    long long n = 0;
+    if (!Leser.Int(d.Handle) || !Leser.Text(d.Name) || !Leser.Zahl(SHRT_MIN, SHRT_MAX, n))
+        return false;
+    d.Typ = static_cast<short>(n);
+    for (int TDatenStruktur::*pnZahl : g_ZahlenNachTyp)
+        if (!Leser.Int(d.*pnZahl))
+            return false;
+    for (bool TDatenStruktur::*pbFlag : g_Flags)
+    {
+        if (!Leser.Zahl(INT_MIN, INT_MAX, n))
+            return false;
+        d.*pbFlag = n != 0;
+    }
+    for (AnsiString TDatenStruktur::*psText : g_Texte)
+        if (!Leser.Text(d.*psText))
+            return false;
+    return Leser.Ende();
+}
+
+} // namespace
+
+AnsiString TDatenStruktur::GetDatensatzString(const AnsiString&) const
+{
+    LOGFKT("TDatenStruktur::GetDatensatzString");
+    std::string sZeile;
+    DatensatzAnhaengen(sZeile);
     return AnsiString(std::move(sZeile));
+}
+
+void TDatenStruktur::DatensatzAnhaengen(std::string& sZiel) const
+{
+    // No trace here: called once for every record of a table that is written.
+    // The line is made in a buffer with room for its longest form (a number 11 bytes, a text byte 3)
+    // and appended in one piece.
+    std::size_t nPlatz = 30 * 11 + 10 + 40 + 4 + 3 * Name.str().size();
+    for (AnsiString TDatenStruktur::*psText : g_Texte)
+        nPlatz += 3 * (this->*psText).str().size();
+    char aPuffer[1024];
+    std::string sGross;
+    if (nPlatz > sizeof aPuffer)
+        sGross.resize(nPlatz);
+    char* const pAnfang = nPlatz > sizeof aPuffer ? sGross.data() : aPuffer;
+    char* p = pAnfang;
+    const auto Zahl = [&p](int n) {
+        if (n >= 0 && n <= 9)
+            *p++ = static_cast<char>('0' + n);
+        else
+            p = std::to_chars(p, p + 11, n).ptr;
+        *p++ = ',';
+    };
+    const auto Text = [&p](const AnsiString& sText) {
+        p = TextSchreiben(p, sText);
+        *p++ = ',';
+    };
+    Zahl(Handle);
+    Text(Name);
+    Zahl(Typ);
+    for (int TDatenStruktur::*pnZahl : g_ZahlenNachTyp)
+        Zahl(this->*pnZahl);
+    for (bool TDatenStruktur::*pbFlag : g_Flags)
+    {
+        *p++ = (this->*pbFlag) ? '1' : '0';
+        *p++ = ',';
+    }
+    for (AnsiString TDatenStruktur::*psText : g_Texte)
+        Text(this->*psText);
+    p = std::copy_n(g_pszEnde, 4, p);
+    sZiel.append(pAnfang, p);
 }
 
 AnsiString TDatenStruktur::GetHeaderString(const AnsiString&) const
@@ -208,56 +382,19 @@ AnsiString TDatenStruktur::GetKommentarString(const AnsiString&) const
 void TDatenStruktur::Fill(const AnsiString& sZeile)
 {
     LOGFKT("TDatenStruktur::Fill");
-    std::string_view sRest(sZeile.str());
-    while (!sRest.empty() && (sRest.back() == '\n' || sRest.back() == '\r'))
-        sRest.remove_suffix(1);
-
-    std::vector<std::string_view> Items;
-    Items.reserve(nAnzahlEintraege);
-    for (;;)
-    {
-        const auto nKomma = sRest.find(',');
-        Items.push_back(sRest.substr(0, nKomma));
-        if (nKomma == std::string_view::npos)
-            break;
-        sRest.remove_prefix(nKomma + 1);
-    }
-
-    const int nItems = static_cast<int>(Items.size());
-    const bool bEnde = Items.back() == g_pszEnde;
-    if (nItems < nAnzahlEintraege)
-        throw E_DatenStruktur(Ansi("Datensatz unvollständig: ") + AnsiString(nItems) + " statt " +
-                              AnsiString(nAnzahlEintraege) + Ansi(" Einträge") +
-                              (bEnde ? AnsiString() : AnsiString(", Endekennung \"Ende\" fehlt")));
-    if (nItems > nAnzahlEintraege)
-        throw E_DatenStruktur("Datensatz zu lang: " + AnsiString(nItems) + " statt " + AnsiString(nAnzahlEintraege) +
-                              Ansi(" Einträge"));
-    if (!bEnde)
-        throw E_DatenStruktur("Eintrag " + AnsiString(nAnzahlEintraege) + " (Endekennung): \"" +
-                              AnsiString(Items.back()) + "\" statt \"Ende\"");
-
     // Read into a copy first, so that a bad item leaves this record as it was.
     TDatenStruktur Neu;
-    for (int i = 0; i < static_cast<int>(g_Felder.size()); ++i)
-    {
-        const tagFeld& f = g_Felder[i];
-        switch (f.eArt)
-        {
-        case TArt::Text:
-            Neu.*(f.psText) = TextLesen(Items[i]);
-            break;
-        case TArt::Flag:
-            Neu.*(f.pbFlag) = ZahlLesen(Items[i], i, INT_MIN, INT_MAX) != 0;
-            break;
-        case TArt::Typ:
-            Neu.Typ = static_cast<short>(ZahlLesen(Items[i], i, SHRT_MIN, SHRT_MAX));
-            break;
-        case TArt::Zahl:
-            Neu.*(f.pnZahl) = static_cast<int>(ZahlLesen(Items[i], i, INT_MIN, INT_MAX));
-            break;
-        }
-    }
+    Neu.FillNeu(sZeile.str());
     *this = std::move(Neu);
+}
+
+void TDatenStruktur::FillNeu(std::string_view sZeile)
+{
+    // No trace here: called once for every line of a record text.
+    while (!sZeile.empty() && (sZeile.back() == '\n' || sZeile.back() == '\r'))
+        sZeile.remove_suffix(1);
+    if (!SchnellLesen(sZeile, *this))
+        GenauLesen(sZeile, *this);
 }
 
 bool TDatenStruktur::IsEqual(const AnsiString& sFeld, int nWert) const

@@ -26,6 +26,9 @@
 // A name that is no field of the asked kind raises E_DatenStruktur "Feld nicht vorhanden: " + name.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "AnsiString.h"
 #include "E_DatenStruktur.h"
 
@@ -88,6 +91,8 @@ public:
 
     // The record as one line of the record text form (no line end). The argument is not used.
     AnsiString GetDatensatzString(const AnsiString& sUnbenutzt = AnsiString()) const;
+    // The same line appended to sZiel (a table's text is written without one string per line).
+    void DatensatzAnhaengen(std::string& sZiel) const;
     // "#Handle,Name,...,String5,Endekennung"; the same for every record. The argument is not used.
     AnsiString GetHeaderString(const AnsiString& sUnbenutzt = AnsiString()) const;
     // "#Vexa Diveroziri GmbH"; the same for every record. The argument is not used.
@@ -97,6 +102,10 @@ public:
     // A malformed line raises E_DatenStruktur naming the item and what is wrong; the record is then
     // unchanged.
     void Fill(const AnsiString& sZeile);
+    // Reads the line into a record that was just made, as Fill does. On a malformed line it raises
+    // the same E_DatenStruktur as Fill, but the record is then left partly read: for a table that
+    // drops every record of a text with a bad line (one record less copied per line).
+    void FillNeu(std::string_view sZeile);
 
     // True when the named field equals the value; the three forms know the numbers, the flags and
     // the texts. An unknown name raises E_DatenStruktur "Feld nicht vorhanden: " + name.

@@ -15,10 +15,16 @@ bool IstImBereich(int nHandle)
 
 } // namespace
 
-TEibHandle::TEibHandle(const std::list<int>& lstHandles) : m_lstStartHandles(lstHandles)
+TEibHandle::TEibHandle(const std::list<int>& lstHandles) : m_lstStartHandles(lstHandles.begin(), lstHandles.end())
 {
     LOGFKT("TEibHandle::TEibHandle");
     // Built at once, so that a table used before BuildNewTable never hands out a loaded handle.
+    BuildNewTable();
+}
+
+TEibHandle::TEibHandle(std::span<const int> lstHandles) : m_lstStartHandles(lstHandles.begin(), lstHandles.end())
+{
+    LOGFKT("TEibHandle::TEibHandle");
     BuildNewTable();
 }
 

@@ -20,7 +20,9 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace NobexBasic {
 
@@ -33,6 +35,7 @@ public:
 
     // The handles in use; values outside 1 to 0xFFFE are ignored. The table is usable at once.
     explicit TEibHandle(const std::list<int>& lstHandles = {});
+    explicit TEibHandle(std::span<const int> lstHandles);
     ~TEibHandle();
 
     // Rebuilds the table from the constructor's handles: everything issued, marked or freed since is
@@ -66,7 +69,7 @@ private:
     void MarkiereFrei(int nHandle);
     int NiedrigsterFreier() const;
 
-    std::list<int> m_lstStartHandles;
+    std::vector<int> m_lstStartHandles;
 
     // Three-level bitmap of the free handles (bit set = free), so that the lowest free handle is
     // found with three bit scans: m_aFrei holds one bit per handle, m_aFreiWort one bit per word of

@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,41 @@ TEST(TDatenManagerText, WritesLinesBeforeRecordsAfterAndReadsThemBack)
     ASSERT_EQ(Keys(wieder), Keys(t));
     for (const auto& [nKey, d] : t.GetDaten())
         EXPECT_EQ(wieder.GetDaten().at(nKey), d);
+}
+
+TEST(TDatenManagerText, PartOfATextReadsInPlaceAndGivenRecordsWriteAsTheTable)
+{
+    // LoadFromText reads exactly the part given; the lines around it are not records.
+    const std::string sText = "<DB>\r\n" + DateiLesen("records.txt") + "</DB>";
+    TMemoryStream leer;
+    TTabelle t(&leer);
+    t.LoadFromText(std::string_view(sText).substr(6, sText.size() - 6 - 5));
+    ASSERT_EQ(t.Count(), 3);
+
+    // The records written from a list, without a table, give the table's own text.
+    TStringList Vorher, Nachher;
+    Vorher.Add("<Version>");
+    Vorher.Add("Version=SX 1.6");
+    Vorher.Add("</Version>");
+    Vorher.Add("<DB>");
+    Nachher.Add("</DB>");
+    std::vector<const TDatenStruktur*> lstSaetze;
+    for (const auto& [nKey, d] : t.GetDaten())
+        lstSaetze.push_back(&d);
+    TMemoryStream Ziel;
+    Ziel.WriteBuffer("old content that must go", 24);
+    TTabelle::WriteToStream(&Ziel, lstSaetze, &Vorher, &Nachher);
+    EXPECT_EQ(Ziel.Position(), 0);
+    EXPECT_EQ(Inhalt(Ziel), DateiLesen("table_written.txt"));
+
+    // Entnehmen hands the records over by key and leaves the table empty.
+    const std::vector<TDatenStruktur> Erwartet = FixtureSaetze();
+    const std::map<int, TDatenStruktur> Daten = t.Entnehmen();
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.GetFirst(), nullptr);
+    ASSERT_EQ(Daten.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Daten.at(i + 1), Erwartet[static_cast<std::size_t>(i)]) << "record " << i + 1;
 }
 
 TEST(TDatenManagerText, TableOfSpecialRecordsRoundTrips)

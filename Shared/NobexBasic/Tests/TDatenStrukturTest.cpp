@@ -115,6 +115,25 @@ TEST(TDatenStrukturText, OlderLinesWithBarePercentReadUnchanged)
     EXPECT_EQ(d.String3, "100%");
 }
 
+TEST(TDatenStrukturText, NumbersInEveryFormTheReaderTakes)
+{
+    // Leading zeros, a minus zero and more digits than a quick read takes all give the same number.
+    const struct
+    {
+        const char* pszItem;
+        int nWert;
+    } Faelle[] = {{"0", 0}, {"-0", 0}, {"007", 7}, {"-0042", -42}, {"0000000000000000000000001", 1},
+                  {"-2147483648", INT_MIN}, {"00002147483647", INT_MAX}};
+    for (const auto& f : Faelle)
+    {
+        TDatenStruktur d;
+        d.Fill(AnsiString(MitEintrag(MitEintrag(g_pszMusterZeile, 7, f.pszItem), 26, f.pszItem)));
+        EXPECT_EQ(d.Param1, f.nWert) << f.pszItem;
+        EXPECT_EQ(d.Bool1, f.nWert != 0) << f.pszItem;
+        EXPECT_EQ(d.Param2, 102) << f.pszItem;
+    }
+}
+
 TEST(TDatenStrukturText, LineEndsAfterTheEndMarkAreIgnored)
 {
     for (const char* pszEnde : {"\r\n", "\n", "\r"})
@@ -171,6 +190,13 @@ std::vector<tagRundreise> Rundreisen()
         d.Param10 = -1;
         d.Param19 = INT_MAX;
         v.push_back({"extreme_numbers", d});
+    }
+    {
+        // Longer than the writer's line buffer, every byte of it quoted.
+        TDatenStruktur d = Muster();
+        d.String5 = std::string(700, ',');
+        d.Name = std::string(400, 'x') + "%";
+        v.push_back({"long_quoted_texts", d});
     }
     {
         TDatenStruktur d = Muster();
