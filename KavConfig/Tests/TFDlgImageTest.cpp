@@ -237,7 +237,12 @@ TEST_F(TFDlgImageTest, NewAndExportedFilesAreWrittenAndOpened)
     Dialogs->ExpectFile(TUserDialogKind::FileSave, sExport);
     Dlg.ButtonBearbeitenClick();
     EXPECT_EQ(Dialogs->Shown().back().Field(UserDialogField::FileName), sExport);
-    for (int i = 0; i < 500 && Lies(Protokoll).find("start.bmp") == std::string::npos; ++i)
+    // The two openers run on their own: wait until both have written their line, in either order.
+    const auto BeideGeoeffnet = [&] {
+        const std::string s = Lies(Protokoll);
+        return s.find("leer.bmp") != std::string::npos && s.find("start.bmp") != std::string::npos;
+    };
+    for (int i = 0; i < 500 && !BeideGeoeffnet(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::setenv("PATH", sPfad.c_str(), 1);
     const std::string sLeer = Lies(Ordner.Pfad() / "leer.bmp");
