@@ -16,14 +16,8 @@ std::uint16_t StandardPasswort()
 }
 } // namespace
 
-TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent), m_Core({}, StandardPasswort())
+TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent), m_Wrapper(nullptr, nullptr, StandardPasswort())
 {
-    // The engine step every 50 ms on the user-interface thread; the knob-push timer is checked with it.
-    connect(&m_TimerEmbedded, &QTimer::timeout, this, [this] {
-        m_Core.KnopfTimerPruefen();
-        m_Core.OnTimerEmbedded();
-    });
-    m_TimerEmbedded.start(50);
 }
 
 void TDlgKavPreviewProxy::Posten(int nArt, int nWert)
@@ -43,27 +37,27 @@ void TDlgKavPreviewProxy::ForwardCharacterImageChanged(int n) { emit CharacterIm
 
 bool TDlgKavPreviewProxy::SetParametersHexString(int ePart, const QByteArray& s)
 {
-    return m_Core.SetParametersHexString(ePart, s.toStdString());
+    return m_Wrapper.SetParametersHexStringIndex(ePart, s.toStdString(), -1);
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexString(int ePart)
 {
-    return QByteArray::fromStdString(m_Core.GetParametersHexString(ePart));
+    return QByteArray::fromStdString(m_Wrapper.GetParametersHexStringIndex(ePart, -1));
 }
 
 bool TDlgKavPreviewProxy::SetParametersHexStringIndex(int ePart, const QByteArray& s, int iOff)
 {
-    return m_Core.SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
+    return m_Wrapper.SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexStringIndex(int ePart, int iOff)
 {
-    return QByteArray::fromStdString(m_Core.GetParametersHexStringIndex(ePart, iOff));
+    return QByteArray::fromStdString(m_Wrapper.GetParametersHexStringIndex(ePart, iOff));
 }
 
 QByteArray TDlgKavPreviewProxy::SimulateE2IWrite(int iSubAddress, const QByteArray& s, bool bASCII)
 {
-    return QByteArray::fromStdString(m_Core.SimulateE2IWrite(iSubAddress, s.toStdString(), bASCII));
+    return QByteArray::fromStdString(m_Wrapper.SimulateE2IWrite(iSubAddress, s.toStdString(), bASCII));
 }
 
 void TDlgKavPreviewProxy::SetEventTargetHWND(int i) { m_iEventTarget = i; }
@@ -99,8 +93,8 @@ void TDlgKavPreviewProxy::SetContrastRatio(int, int) {}
 void TDlgKavPreviewProxy::GetContrastRatio(int& nOn, int& nOff) { nOn = nOff = 0; }
 void TDlgKavPreviewProxy::SetLogicalButtonAdressing(bool) {}
 bool TDlgKavPreviewProxy::HasLogicalButtonAdressing() { return false; }
-void TDlgKavPreviewProxy::SetBackgroundImage(const QImage&) {}
-QImage TDlgKavPreviewProxy::GetBackgroundImage() { return {}; }
+void TDlgKavPreviewProxy::SetBackgroundImage(const QImage& img) { m_Wrapper.SetBackgroundImage(img); }
+QImage TDlgKavPreviewProxy::GetBackgroundImage() { return m_Wrapper.GetBackgroundImage(); }
 void TDlgKavPreviewProxy::SetPreviewSize(int) {}
 int TDlgKavPreviewProxy::GetPreviewSize() { return 0; }
 int TDlgKavPreviewProxy::GetPreviewSizeX() { return 0; }
@@ -108,16 +102,16 @@ int TDlgKavPreviewProxy::GetPreviewSizeY() { return 0; }
 void TDlgKavPreviewProxy::SetPreviewPos(int, int) {}
 int TDlgKavPreviewProxy::GetPreviewPosX() { return 0; }
 int TDlgKavPreviewProxy::GetPreviewPosY() { return 0; }
-bool TDlgKavPreviewProxy::PlayBeeperConfig(int) { return false; }
-void TDlgKavPreviewProxy::StopBeeper() {}
+bool TDlgKavPreviewProxy::PlayBeeperConfig(int k) { return m_Wrapper.PlayBeeperConfig(k); }
+void TDlgKavPreviewProxy::StopBeeper() { m_Wrapper.StopBeeper(); }
 void TDlgKavPreviewProxy::ShowImageEditor(bool) {}
 bool TDlgKavPreviewProxy::IsImageEditorVisible() { return false; }
 bool TDlgKavPreviewProxy::IsImageEditorDirty() { return false; }
 void TDlgKavPreviewProxy::ShowCharacterSet(bool) {}
 bool TDlgKavPreviewProxy::IsCharacterSetVisible() { return false; }
 bool TDlgKavPreviewProxy::IsCharacterEditorDirty() { return false; }
-void TDlgKavPreviewProxy::SetCharacterImage(int, const QImage&) {}
-QImage TDlgKavPreviewProxy::GetCharacterImage(int) { return {}; }
+void TDlgKavPreviewProxy::SetCharacterImage(int n, const QImage& img) { m_Wrapper.SetCharacterImage(n, img); }
+QImage TDlgKavPreviewProxy::GetCharacterImage(int n) { return m_Wrapper.GetCharacterImage(n); }
 void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor&) {}
 QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return {}; }
 void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor&) {}

@@ -7,11 +7,10 @@
 // while the target is 0) with the message id, wParam = the event's kind, lParam = its number.
 #pragma once
 
-#include "TEmbeddedCore.h"
+#include "TEmbeddedWrapper.h"
 
 #include <QColor>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 namespace RbgPreviewX {
@@ -23,7 +22,8 @@ public:
     static constexpr int nStandardMessageId = 17969;
 
     explicit TDlgKavPreviewProxy(QWidget* pParent = nullptr);
-    RbgPreviewEngine::TEmbeddedCore& Core() { return m_Core; }
+    RbgPreviewEngine::TEmbeddedCore& Core() { return m_Wrapper.Core(); }
+    TEmbeddedWrapper& Wrapper() { return m_Wrapper; }
 
 public slots:
     void ShowPreview(bool bShow);
@@ -109,8 +109,7 @@ protected slots:
 private:
     void Posten(int nArt, int nWert);
 
-    RbgPreviewEngine::TEmbeddedCore m_Core;
-    QTimer m_TimerEmbedded;
+    TEmbeddedWrapper m_Wrapper;
     int m_iEventTarget = 0;
     int m_idEventMessage = nStandardMessageId;
 };
