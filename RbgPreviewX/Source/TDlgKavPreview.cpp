@@ -2,6 +2,11 @@
 
 #include "TWindowManager.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -249,6 +254,12 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pt = Ungezoomt(e->position());
     if (e->button() == Qt::MiddleButton)
         m_Wrapper.KnopfLoslassen();
+    if (e->button() == Qt::RightButton && m_nElement == elKein)
+    {
+        if (auto pMenue = KontextMenue(pt, e->modifiers() & Qt::ShiftModifier))
+            pMenue->exec(e->globalPosition().toPoint());
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     const int nElement = std::exchange(m_nElement, elKein);
@@ -278,6 +289,52 @@ void TDlgKavPreview::wheelEvent(QWheelEvent* e)
         return;
     m_dWinkel += n * dZweiPi / 30;
     Drehen(n);
+}
+
+// --- context menu -----------------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
+{
+    if (!m_bKontextMenue && !bShift)
+        return nullptr;
+    auto pMenue = std::make_unique<QMenu>(this);
+    QMenu* m = pMenue.get();
+    if (m_bKontextMenue)
+    {
+        const int nElement = ElementAn(pt);
+        if (nElement >= 1 && nElement <= 8)
+        {
+            m->addAction(tr("Configure button"), this, [this, nElement] { emit ButtonClicked(nElement); });
+            m->addAction(tr("Configure LED"), this, [this, nElement] { emit LEDClicked(nElement); });
+            m->addSeparator();
+        }
+        else if (nElement == elKnopfDruck || nElement == elKnopfRing)
+        {
+            m->addAction(tr("Configure knob"), this, [this] { emit ButtonClicked(0); });
+            m->addSeparator();
+        }
+    }
+    m->addAction(tr("Copy display snapshot"), this, [this] { QApplication::clipboard()->setImage(Anzeigebild()); });
+    m->addAction(tr("Copy preview snapshot"), this, [this] { QApplication::clipboard()->setImage(Fensterbild()); });
+    m->addSeparator();
+    m->addAction(tr("Copy background image"), this, [this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); });
+    const QMimeData* pDaten = QApplication::clipboard()->mimeData();
+    QAction* pEinfuegen = m->addAction(tr("Paste background image"), this, [this] {
+        m_Wrapper.SetBackgroundImage(QApplication::clipboard()->image());
+        update();
+    });
+    pEinfuegen->setEnabled(pDaten && pDaten->hasImage());
+    if (bShift)
+    {
+        m->addSeparator();
+        if (m_bKontextMenue)
+            m->addAction(tr("Restore Zarn test"), this, [this] {
+                m_Wrapper.Core().Demonstrationsdaten();
+                update();
+            });
+        m->addAction(tr("Show Qt version"), this, [this] { QMessageBox::aboutQt(this); });
+    }
+    return pMenue;
 }
 
 // --- painting ----------------------------------------------------------------------------------------

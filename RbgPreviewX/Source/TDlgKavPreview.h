@@ -15,6 +15,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+class QMenu;
+
 #include <vector>
 
 namespace RbgPreviewX {
@@ -81,6 +85,10 @@ public:
     // The key number of a point (1-8, 0 for none) and whether it lies on the key's LED part.
     int TasteAn(QPoint ptUngezoomt, bool* pLED = nullptr) const;
     int ElementAn(QPoint ptUngezoomt) const;
+
+    // The right-click menu for an unzoomed point: the configure entries (context menu enabled),
+    // the snapshot and background entries, and with Shift the test entries. Null when it has none.
+    std::unique_ptr<QMenu> KontextMenue(QPoint ptUngezoomt, bool bShift);
 
     // The whole unzoomed window picture and its display area.
     QImage Fensterbild() const;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 
 #include <filesystem>
@@ -168,6 +170,48 @@ TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
     F().Wrapper().KnopfLoslassen();
     Schritte(2);
     VergleicheMitGolden(F().Anzeigebild(), "preview-window-level1.png");
+}
+
+} // namespace
+
+namespace {
+
+QStringList Eintraege(QMenu* p)
+{
+    QStringList a;
+    for (QAction* pA : p->actions())
+        a << (pA->isSeparator() ? QString("-") : pA->text());
+    return a;
+}
+
+TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
+{
+    auto p = F().KontextMenue({205, 400}, false);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Eintraege(p.get()), (QStringList{"Configure button", "Configure LED", "-", "Copy display snapshot", "Copy preview snapshot",
+                                               "-", "Copy background image", "Paste background image"}));
+    p->actions()[1]->trigger();
+    ProcessMessages();
+    EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 2, 1}));
+    p = F().KontextMenue(TDlgKavPreview::ptKnopf, false);
+    p->actions()[0]->trigger();
+    ProcessMessages();
+    EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 1, 0}));
+
+    QApplication::clipboard()->setImage(QImage(200, 100, QImage::Format_RGB32));
+    EXPECT_TRUE(F().KontextMenue({300, 20}, false)->actions().last()->isEnabled());
+
+    pProxy->EnableContextMenu(false);
+    EXPECT_FALSE(F().KontextMenue({205, 400}, false));
+    EXPECT_EQ(Eintraege(F().KontextMenue({205, 400}, true).get()).last(), "Show Qt version");
+    pProxy->EnableContextMenu(true);
+
+    // "Restore Zarn test" brings the demonstration panel back.
+    ASSERT_TRUE(pProxy->SetParametersHexStringIndex(16, QByteArray(44, '0'), -1) == false);
+    ASSERT_TRUE(pProxy->SetParametersHexString(16, QByteArray(2 * 5984, '0')));
+    p = F().KontextMenue({300, 20}, true);
+    p->actions()[p->actions().size() - 2]->trigger();
+    EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
 }
 
 } // namespace

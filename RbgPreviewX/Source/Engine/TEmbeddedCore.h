@@ -41,6 +41,8 @@ public:
     std::string SimulateE2IWrite(int iSubAddress, const std::string& strData, bool bASCII);
 
     void Reset();
+    // The built-in demonstration panel back in parts 0, 16, 17 and 24, then a reset.
+    void Demonstrationsdaten();
     // One engine step: the time step, then the main step.
     void OnTimerEmbedded();
     void KnopfDruecken();
