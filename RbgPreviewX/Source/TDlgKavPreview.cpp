@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -86,14 +87,46 @@ int TDlgKavPreview::SiebenSegmentMuster(int n)
 
 void TDlgKavPreview::GroesseSetzen(int nZoom)
 {
-    const QPoint ptMitte = geometry().center();
-    const bool bErstes = !testAttribute(Qt::WA_Resized);
+    const QRect rcAlt = geometry();
+    const QRect rcFrei = screen() ? screen()->availableGeometry() : QRect();
     m_nZoom = nZoom;
     const QSize sz(nBreite * m_nZoom / 1000, nHoehe * m_nZoom / 1000);
     setFixedSize(sz);
-    if (!bErstes)
-        move(ptMitte - QPoint(sz.width() / 2, sz.height() / 2));
+    if (!m_bPositioniert || rcFrei.isEmpty())
+    {
+        update();
+        return;
+    }
+    QPoint pt = rcAlt.center() - QPoint(sz.width() / 2, sz.height() / 2);
+    if (rcAlt.right() == rcFrei.right())
+        pt.setX(rcAlt.right() + 1 - sz.width());
+    if (rcAlt.bottom() == rcFrei.bottom())
+        pt.setY(rcAlt.bottom() + 1 - sz.height());
+    pt.setX(std::max(std::min(pt.x(), rcFrei.right() + 1 - sz.width()), rcFrei.left()));
+    pt.setY(std::max(std::min(pt.y(), rcFrei.bottom() + 1 - sz.height()), rcFrei.top()));
+    move(pt);
     update();
+}
+
+void TDlgKavPreview::Zeigen(bool bShow)
+{
+    if (!bShow)
+    {
+        hide();
+        return;
+    }
+    const QRect rcFrei = screen() ? screen()->availableGeometry() : QRect();
+    if (!rcFrei.isEmpty())
+    {
+        if (!m_bPositioniert)
+            Platzieren(rcFrei.right() + 1 - width(), rcFrei.top() + (rcFrei.height() - height()) / 2);
+        const QRect rcInnen = geometry().intersected(rcFrei);
+        if (rcInnen.width() < nRand || rcInnen.height() < nRand)
+            move(std::max(std::min(x(), rcFrei.right() + 1 - width()), rcFrei.left()),
+                 std::max(std::min(y(), rcFrei.bottom() + 1 - height()), rcFrei.top()));
+    }
+    show();
+    raise();
 }
 
 void TDlgKavPreview::SetPreviewSize(int nPerMille)

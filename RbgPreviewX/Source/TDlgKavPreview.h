@@ -56,6 +56,13 @@ public:
     static int SiebenSegmentMuster(int n);
     static constexpr int nZoomMin = 250, nZoomMax = 4000;
 
+    // Shows or hides the window. Showing places it at the right edge of the available desktop area,
+    // vertically centred, the first time when no position was set; afterwards moves it inside that
+    // area when less than 12 pixels of it lie inside in width or height.
+    void Zeigen(bool bShow);
+    void Platzieren(int x, int y) { move(x, y), m_bPositioniert = true; }
+    // The zoom keeps the right (bottom) edge when it lay on the available area's right (bottom)
+    // edge, else the centre; then the window is moved inside the available area.
     void SetPreviewSize(int nPerMille);
     int GetPreviewSize() const { return m_nZoom; }
     void ShowBroken(bool b);
@@ -125,6 +132,7 @@ private:
     TEmbeddedWrapper m_Wrapper;
     HWND m_hStandIn = nullptr;
     int m_nZoom = 501;
+    bool m_bPositioniert = false;
     bool m_bBroken = false;
     int m_nOverride = 0;
     bool m_bBeleuchtung = false;

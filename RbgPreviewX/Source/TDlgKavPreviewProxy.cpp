@@ -80,13 +80,10 @@ int TDlgKavPreviewProxy::GetEventMessageId() { return m_idEventMessage; }
 
 void TDlgKavPreviewProxy::ShowPreview(bool bShow)
 {
-    m_pFenster->setVisible(bShow);
+    m_pFenster->Zeigen(bShow);
     if (bShow)
-    {
-        m_pFenster->raise();
         if (QWidget* p = parentWidget())
             p->activateWindow();
-    }
 }
 bool TDlgKavPreviewProxy::IsPreviewVisible() { return m_pFenster->isVisible(); }
 void TDlgKavPreviewProxy::ShowBroken(bool b) { m_pFenster->ShowBroken(b); }
@@ -122,7 +119,7 @@ void TDlgKavPreviewProxy::SetPreviewSize(int n) { m_pFenster->SetPreviewSize(n);
 int TDlgKavPreviewProxy::GetPreviewSize() { return m_pFenster->GetPreviewSize(); }
 int TDlgKavPreviewProxy::GetPreviewSizeX() { return m_pFenster->width(); }
 int TDlgKavPreviewProxy::GetPreviewSizeY() { return m_pFenster->height(); }
-void TDlgKavPreviewProxy::SetPreviewPos(int x, int y) { m_pFenster->move(x, y); }
+void TDlgKavPreviewProxy::SetPreviewPos(int x, int y) { m_pFenster->Platzieren(x, y); }
 int TDlgKavPreviewProxy::GetPreviewPosX() { return m_pFenster->x(); }
 int TDlgKavPreviewProxy::GetPreviewPosY() { return m_pFenster->y(); }
 bool TDlgKavPreviewProxy::PlayBeeperConfig(int k) { return Wrapper().PlayBeeperConfig(k); }

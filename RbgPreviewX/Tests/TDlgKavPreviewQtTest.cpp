@@ -74,6 +74,28 @@ TEST_F(TDlgKavPreviewTest, ZoomIsClampedAndSnapped)
     EXPECT_EQ(TDlgKavPreview::ZoomEinrasten(545), 501);
 }
 
+TEST_F(TDlgKavPreviewTest, PlacedOnTheDesktopAndKeptInsideOnZoom)
+{
+    const QRect rcFrei = F().screen()->availableGeometry();
+    pProxy->SetPreviewSize(250);
+    pProxy->ShowPreview(true); // first show without a position: right edge, vertically centred
+    EXPECT_TRUE(pProxy->IsPreviewVisible());
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+    EXPECT_EQ(F().geometry().center().y(), rcFrei.center().y());
+    pProxy->SetPreviewSize(501); // the right edge stays on the desktop's
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+
+    pProxy->SetPreviewPos(rcFrei.right() - 5, rcFrei.top() + 10); // 6 pixels inside
+    pProxy->ShowPreview(false);
+    pProxy->ShowPreview(true);
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+    pProxy->SetPreviewPos(rcFrei.left() + 20, rcFrei.top() + 20);
+    pProxy->ShowPreview(true);
+    EXPECT_EQ(pProxy->GetPreviewPosX(), rcFrei.left() + 20);
+    pProxy->ShowPreview(false);
+    EXPECT_FALSE(pProxy->IsPreviewVisible());
+}
+
 TEST_F(TDlgKavPreviewTest, KeyLayoutReadBackAndLogicalKeyNumbers)
 {
     for (const auto& [n, nSoll] : std::vector<std::pair<int, int>>{{1111, 1111}, {13, 3100}, {0, 4000}, {22, 2200}, {211, 1120}})
