@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 #include <filesystem>
@@ -192,6 +193,23 @@ TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
     F().Wrapper().KnopfLoslassen();
     Schritte(2);
     VergleicheMitGolden(F().Anzeigebild(), "preview-window-level1.png");
+
+    // Back on level 0 with a start image under the lines: a frame and a dark disc.
+    F().Wrapper().Reset();
+    EXPECT_EQ(pProxy->SimulateE2IWrite(34, "0E0C19", false), "Success");
+    EXPECT_EQ(pProxy->SimulateE2IWrite(33, "0C2238", false), "Success");
+    QImage Bild(133, 48, QImage::Format_RGB32);
+    Bild.fill(Qt::white);
+    {
+        QPainter p(&Bild);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 132, 47);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(81, 24), 12, 12);
+    }
+    pProxy->SetBackgroundImage(Bild);
+    Schritte(2);
+    VergleicheMitGolden(F().Anzeigebild(), "preview-window-start-image.png");
 }
 
 } // namespace
