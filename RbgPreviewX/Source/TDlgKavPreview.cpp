@@ -1,6 +1,7 @@
 #include "TDlgKavPreview.h"
 
 #include "TWindowManager.h"
+#include "WindowPos.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,7 +37,14 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
     setObjectName("TDlgKavPreview");
     setWindowTitle("Preview");
     setMouseTracking(true);
-    m_hStandIn = CreateStandInWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, "TDlgKavPreview");
+    // The window calls of the host on the preview's handle reach the widget here.
+    m_hStandIn = CreateStandInWindow(
+        [this](HWND, UINT nMsg, WPARAM, LPARAM lParam) -> LRESULT {
+            if (nMsg == WM_WINDOWPOSCHANGING)
+                Fensterlage(*reinterpret_cast<const WINDOWPOS*>(lParam));
+            return 0;
+        },
+        "TDlgKavPreview");
     m_TimerDelle.setSingleShot(true);
     connect(&m_TimerDelle, &QTimer::timeout, this, &TDlgKavPreview::OnTimerDent);
     connect(&m_Wrapper, &TEmbeddedWrapper::DisplayChanged, this, &TDlgKavPreview::OnUpdateDisplay);
@@ -106,6 +114,28 @@ void TDlgKavPreview::GroesseSetzen(int nZoom)
     pt.setY(std::max(std::min(pt.y(), rcFrei.bottom() + 1 - sz.height()), rcFrei.top()));
     move(pt);
     update();
+}
+
+void TDlgKavPreview::Fensterlage(const WINDOWPOS& wp)
+{
+    if (!(wp.flags & SWP_NOMOVE))
+        Platzieren(wp.x, wp.y);
+    if (!(wp.flags & SWP_NOSIZE) && wp.cx > 0)
+        SetPreviewSize(wp.cx * 1000 / nBreite);
+    if (wp.flags & SWP_NOZORDER)
+        return;
+    const bool bSichtbar = isVisible();
+    if (wp.hwndInsertAfter == HWND_TOPMOST || wp.hwndInsertAfter == HWND_NOTOPMOST)
+    {
+        // Changing the flag re-creates the native window: it is shown again as it was.
+        setWindowFlag(Qt::WindowStaysOnTopHint, wp.hwndInsertAfter == HWND_TOPMOST);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus, (wp.flags & SWP_NOACTIVATE) != 0);
+        setVisible(bSichtbar);
+    }
+    if (wp.hwndInsertAfter == HWND_BOTTOM)
+        lower();
+    else if (bSichtbar)
+        raise();
 }
 
 void TDlgKavPreview::Zeigen(bool bShow)

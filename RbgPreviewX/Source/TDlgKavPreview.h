@@ -7,6 +7,7 @@
 #pragma once
 
 #include "TEmbeddedWrapper.h"
+#include "WindowPos.h"
 
 #include <QColor>
 #include <QImage>
@@ -61,6 +62,8 @@ public:
     // area when less than 12 pixels of it lie inside in width or height.
     void Zeigen(bool bShow);
     void Platzieren(int x, int y) { move(x, y), m_bPositioniert = true; }
+    // SetWindowPos on the stand-in window: Z order (top-most or not, top, bottom), place, size.
+    void Fensterlage(const WINDOWPOS& wp);
     // The zoom keeps the right (bottom) edge when it lay on the available area's right (bottom)
     // edge, else the centre; then the window is moved inside the available area.
     void SetPreviewSize(int nPerMille);

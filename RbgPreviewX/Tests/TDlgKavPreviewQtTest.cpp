@@ -1,6 +1,7 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
 #include "Messages.h"
+#include "WindowPos.h"
 #include "PanelTestUmgebung.h"
 #include "TDlgKavPreviewProxy.h"
 #include "TQtTestApplication.h"
@@ -95,6 +96,23 @@ TEST_F(TDlgKavPreviewTest, PlacedOnTheDesktopAndKeptInsideOnZoom)
     EXPECT_EQ(pProxy->GetPreviewPosX(), rcFrei.left() + 20);
     pProxy->ShowPreview(false);
     EXPECT_FALSE(pProxy->IsPreviewVisible());
+}
+
+TEST_F(TDlgKavPreviewTest, WindowCallsOnThePreviewHandleReachTheWindow)
+{
+    pProxy->SetPreviewPos(40, 50);
+    pProxy->ShowPreview(true);
+    const HWND h = reinterpret_cast<HWND>(static_cast<std::intptr_t>(pProxy->GetPreviewHWND()));
+    ASSERT_TRUE(IsWindow(h));
+    EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE));
+    EXPECT_TRUE(F().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(F().isVisible());
+    EXPECT_EQ(pProxy->GetPreviewPosX(), 40);
+    EXPECT_TRUE(SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE));
+    EXPECT_FALSE(F().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(SetWindowPos(h, HWND_TOP, 60, 70, 0, 0, SWP_NOSIZE));
+    EXPECT_EQ(pProxy->GetPreviewPosY(), 70);
+    EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE));
 }
 
 TEST_F(TDlgKavPreviewTest, KeyLayoutReadBackAndLogicalKeyNumbers)
