@@ -11,4 +11,5 @@
 #include "TUserDialog.h"
 #include "TWindowManager.h"
 #include "Timers.h"
+#include "WindowPos.h"
 #include "WinTypes.h"

@@ -1,6 +1,9 @@
 #include "TDlgKavPreviewProxy.h"
 
+#include "MessageBox.h"
 #include "Messages.h"
+
+#include <string>
 
 #include <QSettings>
 
@@ -16,15 +19,17 @@ std::uint16_t StandardPasswort()
 }
 } // namespace
 
-TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent) : QWidget(pParent), m_Core({}, StandardPasswort())
+TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent)
+    : QWidget(pParent), m_pFenster(std::make_unique<TDlgKavPreview>(this, StandardPasswort()))
 {
-    // The engine step every 50 ms on the user-interface thread; the knob-push timer is checked with it.
-    connect(&m_TimerEmbedded, &QTimer::timeout, this, [this] {
-        m_Core.KnopfTimerPruefen();
-        m_Core.OnTimerEmbedded();
-    });
-    m_TimerEmbedded.start(50);
+    connect(m_pFenster.get(), &TDlgKavPreview::ButtonClicked, this, &TDlgKavPreviewProxy::ForwardButtonClick);
+    connect(m_pFenster.get(), &TDlgKavPreview::LEDClicked, this, &TDlgKavPreviewProxy::ForwardLEDClick);
+    connect(m_pFenster.get(), &TDlgKavPreview::LineClicked, this, &TDlgKavPreviewProxy::ForwardLineClick);
+    connect(m_pFenster.get(), &TDlgKavPreview::BackgroundImageChanged, this, &TDlgKavPreviewProxy::ForwardBackgroundImageChanged);
+    connect(m_pFenster.get(), &TDlgKavPreview::CharacterImageChanged, this, &TDlgKavPreviewProxy::ForwardCharacterImageChanged);
 }
+
+TDlgKavPreviewProxy::~TDlgKavPreviewProxy() = default;
 
 void TDlgKavPreviewProxy::Posten(int nArt, int nWert)
 {
@@ -43,27 +48,27 @@ void TDlgKavPreviewProxy::ForwardCharacterImageChanged(int n) { emit CharacterIm
 
 bool TDlgKavPreviewProxy::SetParametersHexString(int ePart, const QByteArray& s)
 {
-    return m_Core.SetParametersHexString(ePart, s.toStdString());
+    return Wrapper().SetParametersHexStringIndex(ePart, s.toStdString(), -1);
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexString(int ePart)
 {
-    return QByteArray::fromStdString(m_Core.GetParametersHexString(ePart));
+    return QByteArray::fromStdString(Wrapper().GetParametersHexStringIndex(ePart, -1));
 }
 
 bool TDlgKavPreviewProxy::SetParametersHexStringIndex(int ePart, const QByteArray& s, int iOff)
 {
-    return m_Core.SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
+    return Wrapper().SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexStringIndex(int ePart, int iOff)
 {
-    return QByteArray::fromStdString(m_Core.GetParametersHexStringIndex(ePart, iOff));
+    return QByteArray::fromStdString(Wrapper().GetParametersHexStringIndex(ePart, iOff));
 }
 
 QByteArray TDlgKavPreviewProxy::SimulateE2IWrite(int iSubAddress, const QByteArray& s, bool bASCII)
 {
-    return QByteArray::fromStdString(m_Core.SimulateE2IWrite(iSubAddress, s.toStdString(), bASCII));
+    return QByteArray::fromStdString(Wrapper().SimulateE2IWrite(iSubAddress, s.toStdString(), bASCII));
 }
 
 void TDlgKavPreviewProxy::SetEventTargetHWND(int i) { m_iEventTarget = i; }
@@ -71,62 +76,79 @@ int TDlgKavPreviewProxy::GetEventTargetHWND() { return m_iEventTarget; }
 void TDlgKavPreviewProxy::SetEventMessageId(int i) { m_idEventMessage = i; }
 int TDlgKavPreviewProxy::GetEventMessageId() { return m_idEventMessage; }
 
-// --- bound to the preview window, which joins later: false, 0 or empty -------------------------------
+// --- forwarded to the preview window ------------------------------------------------------------------
 
-void TDlgKavPreviewProxy::ShowPreview(bool) {}
-bool TDlgKavPreviewProxy::IsPreviewVisible() { return false; }
-void TDlgKavPreviewProxy::ShowBroken(bool) {}
-bool TDlgKavPreviewProxy::IsBroken() { return false; }
-void TDlgKavPreviewProxy::SetOverrideFlags(int) {}
-int TDlgKavPreviewProxy::GetOverrideFlags() { return 0; }
-void TDlgKavPreviewProxy::SetDisplayIllumination(bool) {}
-bool TDlgKavPreviewProxy::IsDisplayIlluminated() { return false; }
-void TDlgKavPreviewProxy::SetSymbol(int, bool) {}
-bool TDlgKavPreviewProxy::GetSymbol(int) { return false; }
-void TDlgKavPreviewProxy::SetSymbols(int) {}
-int TDlgKavPreviewProxy::GetSymbols() { return 0; }
-void TDlgKavPreviewProxy::Set7Segment(int) {}
-int TDlgKavPreviewProxy::Get7Segment() { return 0; }
-void TDlgKavPreviewProxy::SetLEDs(int) {}
-int TDlgKavPreviewProxy::GetLEDs() { return 0; }
-void TDlgKavPreviewProxy::SetButtonConfig(int) {}
-int TDlgKavPreviewProxy::GetButtonConfig() { return 0; }
-void TDlgKavPreviewProxy::SetDisplayIlluminationColor(const QColor&) {}
-QColor TDlgKavPreviewProxy::GetDisplayIlluminationColor() { return {}; }
-void TDlgKavPreviewProxy::SetLEDIlluminationColor(const QColor&) {}
-QColor TDlgKavPreviewProxy::GetLEDIlluminationColor() { return {}; }
-void TDlgKavPreviewProxy::SetContrastRatio(int, int) {}
-void TDlgKavPreviewProxy::GetContrastRatio(int& nOn, int& nOff) { nOn = nOff = 0; }
-void TDlgKavPreviewProxy::SetLogicalButtonAdressing(bool) {}
-bool TDlgKavPreviewProxy::HasLogicalButtonAdressing() { return false; }
-void TDlgKavPreviewProxy::SetBackgroundImage(const QImage&) {}
-QImage TDlgKavPreviewProxy::GetBackgroundImage() { return {}; }
-void TDlgKavPreviewProxy::SetPreviewSize(int) {}
-int TDlgKavPreviewProxy::GetPreviewSize() { return 0; }
-int TDlgKavPreviewProxy::GetPreviewSizeX() { return 0; }
-int TDlgKavPreviewProxy::GetPreviewSizeY() { return 0; }
-void TDlgKavPreviewProxy::SetPreviewPos(int, int) {}
-int TDlgKavPreviewProxy::GetPreviewPosX() { return 0; }
-int TDlgKavPreviewProxy::GetPreviewPosY() { return 0; }
-bool TDlgKavPreviewProxy::PlayBeeperConfig(int) { return false; }
-void TDlgKavPreviewProxy::StopBeeper() {}
+void TDlgKavPreviewProxy::ShowPreview(bool bShow)
+{
+    m_pFenster->Zeigen(bShow);
+    if (bShow)
+        if (QWidget* p = parentWidget())
+            p->activateWindow();
+}
+bool TDlgKavPreviewProxy::IsPreviewVisible() { return m_pFenster->isVisible(); }
+void TDlgKavPreviewProxy::ShowBroken(bool b) { m_pFenster->ShowBroken(b); }
+bool TDlgKavPreviewProxy::IsBroken() { return m_pFenster->IsBroken(); }
+void TDlgKavPreviewProxy::SetOverrideFlags(int n) { m_pFenster->SetOverrideFlags(n); }
+int TDlgKavPreviewProxy::GetOverrideFlags() { return m_pFenster->GetOverrideFlags(); }
+void TDlgKavPreviewProxy::SetDisplayIllumination(bool b) { m_pFenster->SetDisplayIllumination(b); }
+bool TDlgKavPreviewProxy::IsDisplayIlluminated() { return m_pFenster->IsDisplayIlluminated(); }
+void TDlgKavPreviewProxy::SetSymbol(int iSymbol, bool bOn)
+{
+    m_pFenster->SetSymbols(bOn ? m_pFenster->GetSymbols() | iSymbol : m_pFenster->GetSymbols() & ~iSymbol);
+}
+bool TDlgKavPreviewProxy::GetSymbol(int iSymbol) { return (m_pFenster->GetSymbols() & iSymbol) != 0; }
+void TDlgKavPreviewProxy::SetSymbols(int n) { m_pFenster->SetSymbols(n); }
+int TDlgKavPreviewProxy::GetSymbols() { return m_pFenster->GetSymbols(); }
+void TDlgKavPreviewProxy::Set7Segment(int n) { m_pFenster->Set7Segment(n); }
+int TDlgKavPreviewProxy::Get7Segment() { return m_pFenster->Get7Segment(); }
+void TDlgKavPreviewProxy::SetLEDs(int n) { m_pFenster->SetLEDs(n); }
+int TDlgKavPreviewProxy::GetLEDs() { return m_pFenster->GetLEDs(); }
+void TDlgKavPreviewProxy::SetButtonConfig(int n) { m_pFenster->SetButtonConfig(n); }
+int TDlgKavPreviewProxy::GetButtonConfig() { return m_pFenster->GetButtonConfig(); }
+void TDlgKavPreviewProxy::SetDisplayIlluminationColor(const QColor& c) { m_pFenster->SetDisplayIlluminationColor(c); }
+QColor TDlgKavPreviewProxy::GetDisplayIlluminationColor() { return m_pFenster->GetDisplayIlluminationColor(); }
+void TDlgKavPreviewProxy::SetLEDIlluminationColor(const QColor& c) { m_pFenster->SetLEDIlluminationColor(c); }
+QColor TDlgKavPreviewProxy::GetLEDIlluminationColor() { return m_pFenster->GetLEDIlluminationColor(); }
+void TDlgKavPreviewProxy::SetContrastRatio(int nOn, int nOff) { m_pFenster->SetContrastRatio(nOn, nOff); }
+void TDlgKavPreviewProxy::GetContrastRatio(int& nOn, int& nOff) { m_pFenster->GetContrastRatio(nOn, nOff); }
+void TDlgKavPreviewProxy::SetLogicalButtonAdressing(bool b) { m_pFenster->SetLogicalButtonAdressing(b); }
+bool TDlgKavPreviewProxy::HasLogicalButtonAdressing() { return m_pFenster->HasLogicalButtonAdressing(); }
+void TDlgKavPreviewProxy::SetBackgroundImage(const QImage& img) { Wrapper().SetBackgroundImage(img); }
+QImage TDlgKavPreviewProxy::GetBackgroundImage() { return Wrapper().GetBackgroundImage(); }
+void TDlgKavPreviewProxy::SetPreviewSize(int n) { m_pFenster->SetPreviewSize(n); }
+int TDlgKavPreviewProxy::GetPreviewSize() { return m_pFenster->GetPreviewSize(); }
+int TDlgKavPreviewProxy::GetPreviewSizeX() { return m_pFenster->width(); }
+int TDlgKavPreviewProxy::GetPreviewSizeY() { return m_pFenster->height(); }
+void TDlgKavPreviewProxy::SetPreviewPos(int x, int y) { m_pFenster->Platzieren(x, y); }
+int TDlgKavPreviewProxy::GetPreviewPosX() { return m_pFenster->x(); }
+int TDlgKavPreviewProxy::GetPreviewPosY() { return m_pFenster->y(); }
+bool TDlgKavPreviewProxy::PlayBeeperConfig(int k) { return Wrapper().PlayBeeperConfig(k); }
+void TDlgKavPreviewProxy::StopBeeper() { Wrapper().StopBeeper(); }
+void TDlgKavPreviewProxy::SetCharacterImage(int n, const QImage& img) { Wrapper().SetCharacterImage(n, img); }
+QImage TDlgKavPreviewProxy::GetCharacterImage(int n) { return Wrapper().GetCharacterImage(n); }
+void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor& c) { m_clrEditorHintergrund = c; }
+QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return m_clrEditorHintergrund; }
+void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor& c) { m_clrEditorAus = c; }
+QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return m_clrEditorAus; }
+void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor& c) { m_clrEditorAn = c; }
+QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return m_clrEditorAn; }
+void TDlgKavPreviewProxy::SetLanguage(const QString&, int idLang)
+{
+    // 0 German, 1000 English; any other code is reported and German is used.
+    if (idLang != 0 && idLang != 1000)
+        MessageBox(nullptr, ("Unknown language code " + std::to_string(idLang)).c_str(), "Preview warning", MB_OK | MB_ICONWARNING);
+}
+int TDlgKavPreviewProxy::GetPreviewHWND() { return static_cast<int>(reinterpret_cast<std::intptr_t>(m_pFenster->StandInWindow())); }
+void TDlgKavPreviewProxy::EnableContextMenu(bool b) { m_pFenster->EnableContextMenu(b); }
+bool TDlgKavPreviewProxy::IsContextMenuEnabled() { return m_pFenster->IsContextMenuEnabled(); }
+
+// --- the editors, which have not joined yet: false or empty -----------------------------------------
+
 void TDlgKavPreviewProxy::ShowImageEditor(bool) {}
 bool TDlgKavPreviewProxy::IsImageEditorVisible() { return false; }
 bool TDlgKavPreviewProxy::IsImageEditorDirty() { return false; }
 void TDlgKavPreviewProxy::ShowCharacterSet(bool) {}
 bool TDlgKavPreviewProxy::IsCharacterSetVisible() { return false; }
 bool TDlgKavPreviewProxy::IsCharacterEditorDirty() { return false; }
-void TDlgKavPreviewProxy::SetCharacterImage(int, const QImage&) {}
-QImage TDlgKavPreviewProxy::GetCharacterImage(int) { return {}; }
-void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor&) {}
-QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return {}; }
-void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor&) {}
-QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return {}; }
-void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor&) {}
-QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return {}; }
-void TDlgKavPreviewProxy::SetLanguage(const QString&, int) {}
-int TDlgKavPreviewProxy::GetPreviewHWND() { return 0; }
-void TDlgKavPreviewProxy::EnableContextMenu(bool) {}
-bool TDlgKavPreviewProxy::IsContextMenuEnabled() { return false; }
 
 } // namespace RbgPreviewX

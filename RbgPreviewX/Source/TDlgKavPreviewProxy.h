@@ -2,17 +2,18 @@
 // name, the five events and their posted messages.
 //
 // The members on parts, registers, the event target and the message id work on the preview's
-// engine core; the members bound to the preview window answer false, 0 or an empty value until the
-// window joins. Each event is emitted as a signal and then posted to the event target window (none
+// engine core; the others forward to the preview window. The editors have not joined yet: their
+// members answer false or empty. Each event is emitted as a signal and then posted to the event target window (none
 // while the target is 0) with the message id, wParam = the event's kind, lParam = its number.
 #pragma once
 
-#include "TEmbeddedCore.h"
+#include "TDlgKavPreview.h"
 
 #include <QColor>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace RbgPreviewX {
 
@@ -23,7 +24,10 @@ public:
     static constexpr int nStandardMessageId = 17969;
 
     explicit TDlgKavPreviewProxy(QWidget* pParent = nullptr);
-    RbgPreviewEngine::TEmbeddedCore& Core() { return m_Core; }
+    ~TDlgKavPreviewProxy() override;
+    RbgPreviewEngine::TEmbeddedCore& Core() { return m_pFenster->Wrapper().Core(); }
+    TEmbeddedWrapper& Wrapper() { return m_pFenster->Wrapper(); }
+    TDlgKavPreview& Fenster() { return *m_pFenster; }
 
 public slots:
     void ShowPreview(bool bShow);
@@ -109,8 +113,8 @@ protected slots:
 private:
     void Posten(int nArt, int nWert);
 
-    RbgPreviewEngine::TEmbeddedCore m_Core;
-    QTimer m_TimerEmbedded;
+    std::unique_ptr<TDlgKavPreview> m_pFenster;
+    QColor m_clrEditorHintergrund{0xE0, 0xFF, 0xC0}, m_clrEditorAus{0xD0, 0xF0, 0xB0}, m_clrEditorAn{0x10, 0x20, 0x08};
     int m_iEventTarget = 0;
     int m_idEventMessage = nStandardMessageId;
 };

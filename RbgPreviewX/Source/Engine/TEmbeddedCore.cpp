@@ -193,6 +193,18 @@ std::string TEmbeddedCore::SimulateE2IWrite(int iSubAddress, const std::string& 
     return "Success";
 }
 
+void TEmbeddedCore::Demonstrationsdaten()
+{
+    TPanelEngine& e = m_Engine;
+    std::fill(e.abParameter.begin(), e.abParameter.end(), std::uint8_t(0));
+    for (auto& t : e.abTexte)
+        std::fill(t.begin(), t.end(), std::uint8_t(0));
+    std::fill(e.abEnum.begin(), e.abEnum.end(), std::uint8_t(0));
+    Demonstration();
+    Reset();
+    m_Engine.Auffrischen();
+}
+
 void TEmbeddedCore::Reset()
 {
     m_Engine.Initialisieren();

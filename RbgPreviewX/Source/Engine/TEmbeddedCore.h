@@ -7,8 +7,10 @@
 // on the one clock, GetTickCount). The window of the preview builds on this class.
 #pragma once
 
+#include "HexText.h"
 #include "TPanelEngine.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +41,8 @@ public:
     std::string SimulateE2IWrite(int iSubAddress, const std::string& strData, bool bASCII);
 
     void Reset();
+    // The built-in demonstration panel back in parts 0, 16, 17 and 24, then a reset.
+    void Demonstrationsdaten();
     // One engine step: the time step, then the main step.
     void OnTimerEmbedded();
     void KnopfDruecken();
@@ -56,16 +60,42 @@ public:
     int Symbole() const;
     int SiebenSegment() const;
 
+    // Pictures, as dots (true: dark). The start image (part 28) takes the top-left 133 x 48 dots of
+    // a picture of any size, dots outside a smaller one are clear; the display is refreshed.
+    using TPunktQuelle = std::function<bool(int x, int y)>;
+    void StartbildSetzen(int nBreite, int nHoehe, const TPunktQuelle& fnDunkel);
+    bool StartbildPunkt(int x, int y) const;
+    // The glyph of code c (part 29, 6 x 10 dots in an 8-byte record); bits 3-0 of byte 7 are ignored.
+    void GlyphSetzen(int c, int nBreite, int nHoehe, const TPunktQuelle& fnDunkel);
+    bool GlyphPunkt(int c, int x, int y) const;
+    static std::array<std::uint8_t, 8> GlyphAusPunkten(int nBreite, int nHoehe, const TPunktQuelle& fnDunkel);
+    static bool GlyphPunkt(const std::uint8_t* pGlyph, int x, int y);
+    // A dot of the 133 x 48 display.
+    bool AnzeigePunkt(int x, int y) const;
+
+    // The sound of beeper configuration k (0-3, an entry of part 2) as a complete RIFF/WAVE image:
+    // 22050 samples/s, mono, 16 bits, a triangle wave for the on-time, silence for the off-time.
+    // Empty when nothing plays (another number, volume step above 3, frequency 0).
+    TBytes PiepserWelle(int k) const;
+    static TBytes PiepserWelle(int nFrequenz, int nStufe, int nEinMs, int nAusMs);
+
     TPanelEngine& Engine() { return m_Engine; }
     const TPanelEngine& Engine() const { return m_Engine; }
     // The beeper configuration the engine asked for last (0: silent).
     int PiepserAnfrage() const { return m_nPiepser; }
+    // Called with every beeper request of the engine (1-4: configuration + 1, 0: silence).
+    std::function<void(int)> fnPiepser;
     // Called whenever the display or the backlight changed.
     std::function<void()> fnAnzeigeGeaendert;
 
     // IPanelUmgebung
     std::uint32_t ZeitAbfrage() override;
-    void Piepser(int nKonfiguration) override { m_nPiepser = nKonfiguration; }
+    void Piepser(int nKonfiguration) override
+    {
+        m_nPiepser = nKonfiguration;
+        if (fnPiepser)
+            fnPiepser(nKonfiguration);
+    }
     void AnzeigeGeaendert() override { if (fnAnzeigeGeaendert) fnAnzeigeGeaendert(); }
 
 private:

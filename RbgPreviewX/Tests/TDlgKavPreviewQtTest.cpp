@@ -1,0 +1,275 @@
+// TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
+// posted click events, the language warning, and golden renders of the display area at zoom 1000.
+#include "Messages.h"
+#include "WindowPos.h"
+#include "PanelTestUmgebung.h"
+#include "TDlgKavPreviewProxy.h"
+#include "TQtTestApplication.h"
+#include "TScriptedDialogsGTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+using RbgPreviewX::TDlgKavPreview;
+using RbgPreviewX::TDlgKavPreviewProxy;
+
+class TDlgKavPreviewTest : public testing::Test
+{
+protected:
+    TDlgKavPreviewTest()
+    {
+        WinQt::TestApplication();
+        m_hZiel = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM w, LPARAM l) -> LRESULT {
+            aPost.push_back({int(nMsg), int(w), int(l)});
+            return 0;
+        }, "Ziel");
+        pProxy = std::make_unique<TDlgKavPreviewProxy>();
+        pProxy->SetEventTargetHWND(int(reinterpret_cast<std::intptr_t>(m_hZiel)));
+    }
+    ~TDlgKavPreviewTest() override
+    {
+        pProxy.reset();
+        DestroyWindow(m_hZiel);
+    }
+    TDlgKavPreview& F() { return pProxy->Fenster(); }
+    // A left click at an unzoomed point (the window at zoom 1000).
+    void Klick(QPoint pt)
+    {
+        pProxy->SetPreviewSize(1000);
+        QTest::mouseClick(&F(), Qt::LeftButton, {}, pt);
+        ProcessMessages();
+    }
+    void Schritte(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Uhr.Advance(50), ProcessMessages();
+    }
+
+    TTestClock Uhr;
+    TScriptedDialogsGuard Dialoge;
+    HWND m_hZiel = nullptr;
+    std::vector<std::array<int, 3>> aPost;
+    std::unique_ptr<TDlgKavPreviewProxy> pProxy;
+};
+
+TEST_F(TDlgKavPreviewTest, ZoomIsClampedAndSnapped)
+{
+    EXPECT_EQ(pProxy->GetPreviewSize(), 501);
+    pProxy->SetPreviewSize(100);
+    EXPECT_EQ(pProxy->GetPreviewSize(), 250);
+    pProxy->SetPreviewSize(100000); // a zoom from the settings file
+    EXPECT_EQ(pProxy->GetPreviewSize(), 4000);
+    EXPECT_EQ(pProxy->GetPreviewSizeX(), 4 * TDlgKavPreview::nBreite);
+    pProxy->SetPreviewSize(1000);
+    EXPECT_EQ(pProxy->GetPreviewSizeY(), TDlgKavPreview::nHoehe);
+    EXPECT_EQ(TDlgKavPreview::ZoomEinrasten(1030), 1000);
+    EXPECT_EQ(TDlgKavPreview::ZoomEinrasten(1060), 1060);
+    EXPECT_EQ(TDlgKavPreview::ZoomEinrasten(545), 501);
+}
+
+TEST_F(TDlgKavPreviewTest, PlacedOnTheDesktopAndKeptInsideOnZoom)
+{
+    const QRect rcFrei = F().screen()->availableGeometry();
+    pProxy->SetPreviewSize(250);
+    pProxy->ShowPreview(true); // first show without a position: right edge, vertically centred
+    EXPECT_TRUE(pProxy->IsPreviewVisible());
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+    EXPECT_EQ(F().geometry().center().y(), rcFrei.center().y());
+    pProxy->SetPreviewSize(501); // the right edge stays on the desktop's
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+
+    pProxy->SetPreviewPos(rcFrei.right() - 5, rcFrei.top() + 10); // 6 pixels inside
+    pProxy->ShowPreview(false);
+    pProxy->ShowPreview(true);
+    EXPECT_EQ(F().geometry().right(), rcFrei.right());
+    pProxy->SetPreviewPos(rcFrei.left() + 20, rcFrei.top() + 20);
+    pProxy->ShowPreview(true);
+    EXPECT_EQ(pProxy->GetPreviewPosX(), rcFrei.left() + 20);
+    pProxy->ShowPreview(false);
+    EXPECT_FALSE(pProxy->IsPreviewVisible());
+}
+
+TEST_F(TDlgKavPreviewTest, WindowCallsOnThePreviewHandleReachTheWindow)
+{
+    pProxy->SetPreviewPos(40, 50);
+    pProxy->ShowPreview(true);
+    const HWND h = reinterpret_cast<HWND>(static_cast<std::intptr_t>(pProxy->GetPreviewHWND()));
+    ASSERT_TRUE(IsWindow(h));
+    EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE));
+    EXPECT_TRUE(F().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(F().isVisible());
+    EXPECT_EQ(pProxy->GetPreviewPosX(), 40);
+    EXPECT_TRUE(SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE));
+    EXPECT_FALSE(F().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(SetWindowPos(h, HWND_TOP, 60, 70, 0, 0, SWP_NOSIZE));
+    EXPECT_EQ(pProxy->GetPreviewPosY(), 70);
+    EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE));
+}
+
+TEST_F(TDlgKavPreviewTest, KeyLayoutReadBackAndLogicalKeyNumbers)
+{
+    for (const auto& [n, nSoll] : std::vector<std::pair<int, int>>{{1111, 1111}, {13, 3100}, {0, 4000}, {22, 2200}, {211, 1120}})
+    {
+        pProxy->SetButtonConfig(n);
+        EXPECT_EQ(pProxy->GetButtonConfig(), nSoll) << n;
+    }
+    pProxy->SetButtonConfig(22);
+    EXPECT_EQ(F().TasteAn({205, 372 + 2 * 68 + 30}), 3);
+    Klick({205, 372 + 2 * 68 + 30}); // row 2: the lower plate's left key
+    ASSERT_EQ(aPost.size(), 1u);
+    EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 1, 3}));
+    Klick({220, 372 + 30}); // the LED part of the first key
+    ASSERT_EQ(aPost.size(), 2u);
+    EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 2, 1}));
+    pProxy->SetLogicalButtonAdressing(false);
+    Klick({205, 372 + 2 * 68 + 30});
+    EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 1, 5}));
+}
+
+TEST_F(TDlgKavPreviewTest, SevenSegmentDigitAndWheelDetents)
+{
+    EXPECT_EQ(TDlgKavPreview::SiebenSegmentMuster(10), 0x77);
+    EXPECT_EQ(TDlgKavPreview::SiebenSegmentMuster(2), 0x5B);
+    EXPECT_EQ(TDlgKavPreview::SiebenSegmentMuster(16), 0);
+    pProxy->SetOverrideFlags(TDlgKavPreview::OVERRIDE_7SEGMENT);
+    pProxy->Set7Segment(10);
+    // Segment d (bottom) is off in "A", g (middle) on.
+    const QImage a = F().Fensterbild();
+    EXPECT_GT(qGray(a.pixel(290 + 20, 236 + 74)), 150);
+    EXPECT_LT(qGray(a.pixel(290 + 20, 236 + 38)), 100);
+    pProxy->Set7Segment(16);
+    EXPECT_GT(qGray(F().Fensterbild().pixel(290 + 20, 236 + 38)), 150);
+
+    QWheelEvent e1(QPointF(109, 287), QPointF(109, 287), {}, {0, 60}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&F(), &e1);
+    EXPECT_EQ(F().KnopfWinkel(), 0.0);
+    QWheelEvent e2(QPointF(109, 287), QPointF(109, 287), {}, {0, 60}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&F(), &e2);
+    EXPECT_NEAR(F().KnopfWinkel(), 2 * 3.14159265358979 / 30, 1e-9);
+}
+
+TEST_F(TDlgKavPreviewTest, DisplayClickPostsTheLineOfTheDotRow)
+{
+    Schritte(2);
+    const QRect r = TDlgKavPreview::rcPunkte;
+    Klick({r.left() + 40, r.top() + 2 * 25});
+    Klick({r.left() + 40, r.top() + 2 * 45});
+    ASSERT_EQ(aPost.size(), 2u);
+    EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 3, 2}));
+    EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 3, -1}));
+}
+
+TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReported)
+{
+    Dialoge->Expect(IDOK, "Preview warning", "Unknown language code 7");
+    pProxy->SetLanguage({}, 7);
+    pProxy->SetLanguage({}, 1000);
+}
+
+// Golden renders of the display area: the new 4-key panel's compile, and after a short knob press.
+void VergleicheMitGolden(const QImage& img, const std::string& sName)
+{
+    QByteArray ab;
+    QBuffer Puffer(&ab);
+    Puffer.open(QIODevice::WriteOnly);
+    img.save(&Puffer, "PNG");
+    std::ifstream f(std::string(KAV_TEST_DATA_DIR) + "/" + sName, std::ios::binary);
+    const std::string sSoll((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (sSoll == ab.toStdString())
+        return;
+    std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
+    const std::string sIst = std::string(KAV_SCREENSHOT_DIR) + "/" + sName;
+    std::ofstream(sIst, std::ios::binary).write(ab.constData(), ab.size());
+    ADD_FAILURE() << sName << " differs from the golden picture; the actual one is " << sIst;
+}
+
+TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
+{
+    const auto m = RbgPreviewTest::KompilierteTeile();
+    for (const auto& [nTeil, sTag] : std::vector<std::pair<int, const char*>>{{0, "Parameter"}, {16, "Texte1"}, {17, "Texte2"},
+                                                                             {24, "TexteEnum"}, {30, "RegisterTabelle"}, {25, "Passwort"},
+                                                                             {26, "Szenen"}, {27, "Timer"}})
+        ASSERT_TRUE(pProxy->SetParametersHexString(nTeil, QByteArray::fromStdString(m.at(sTag)))) << sTag;
+    ASSERT_TRUE(pProxy->SetParametersHexString(29, QByteArray::fromStdString(RbgPreviewTest::SchriftLesbar())));
+    EXPECT_EQ(pProxy->SimulateE2IWrite(34, "0E0C19", false), "Success");
+    EXPECT_EQ(pProxy->SimulateE2IWrite(33, "0C2238", false), "Success");
+    pProxy->SetPreviewSize(1000);
+    Schritte(2);
+    VergleicheMitGolden(F().Anzeigebild(), "preview-window-display.png");
+
+    F().Wrapper().KnopfDruecken();
+    Schritte(2);
+    F().Wrapper().KnopfLoslassen();
+    Schritte(2);
+    VergleicheMitGolden(F().Anzeigebild(), "preview-window-level1.png");
+
+    // Back on level 0 with a start image under the lines: a frame and a dark disc.
+    F().Wrapper().Reset();
+    EXPECT_EQ(pProxy->SimulateE2IWrite(34, "0E0C19", false), "Success");
+    EXPECT_EQ(pProxy->SimulateE2IWrite(33, "0C2238", false), "Success");
+    QImage Bild(133, 48, QImage::Format_RGB32);
+    Bild.fill(Qt::white);
+    {
+        QPainter p(&Bild);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 132, 47);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPoint(81, 24), 12, 12);
+    }
+    pProxy->SetBackgroundImage(Bild);
+    Schritte(2);
+    VergleicheMitGolden(F().Anzeigebild(), "preview-window-start-image.png");
+}
+
+} // namespace
+
+namespace {
+
+QStringList Eintraege(QMenu* p)
+{
+    QStringList a;
+    for (QAction* pA : p->actions())
+        a << (pA->isSeparator() ? QString("-") : pA->text());
+    return a;
+}
+
+TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
+{
+    auto p = F().KontextMenue({205, 400}, false);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Eintraege(p.get()), (QStringList{"Configure button", "Configure LED", "-", "Copy display snapshot", "Copy preview snapshot",
+                                               "-", "Copy background image", "Paste background image"}));
+    p->actions()[1]->trigger();
+    ProcessMessages();
+    EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 2, 1}));
+    p = F().KontextMenue(TDlgKavPreview::ptKnopf, false);
+    p->actions()[0]->trigger();
+    ProcessMessages();
+    EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 1, 0}));
+
+    QApplication::clipboard()->setImage(QImage(200, 100, QImage::Format_RGB32));
+    EXPECT_TRUE(F().KontextMenue({300, 20}, false)->actions().last()->isEnabled());
+
+    pProxy->EnableContextMenu(false);
+    EXPECT_FALSE(F().KontextMenue({205, 400}, false));
+    EXPECT_EQ(Eintraege(F().KontextMenue({205, 400}, true).get()).last(), "Show Qt version");
+    pProxy->EnableContextMenu(true);
+
+    // "Restore Zarn test" brings the demonstration panel back.
+    ASSERT_TRUE(pProxy->SetParametersHexStringIndex(16, QByteArray(44, '0'), -1) == false);
+    ASSERT_TRUE(pProxy->SetParametersHexString(16, QByteArray(2 * 5984, '0')));
+    p = F().KontextMenue({300, 20}, true);
+    p->actions()[p->actions().size() - 2]->trigger();
+    EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+}
+
+} // namespace
