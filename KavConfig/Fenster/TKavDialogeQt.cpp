@@ -9,6 +9,7 @@
 #include "NobexDialogs.h"
 #include "Paths.h"
 #include "QtFarbe.h"
+#include "TOptionenDialogQt.h"
 #include "QtText.h"
 #include "SysUtils.h"
 #include "TGlobalParameterDialogeQt.h"
@@ -483,6 +484,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     RegistriereGrpAdrDialoge(Face);
     Face.RegisterCustomDialog("TDlgSpracheinstellung", Sprache);
     RegistriereGlobalParameterDialoge(Face);
+    RegistriereOptionenDialog(Face);
 }
 
 } // namespace KavFenster

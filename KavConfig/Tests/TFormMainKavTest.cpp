@@ -538,7 +538,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
         "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
         "ARecoDataPrintToFile", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
-        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose", "AOption"};
+        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 
@@ -578,6 +578,31 @@ TEST_F(TFormMainKavTest, LanguageCommandListsTheLanguagesAndAChangeSetsTheFlag)
     Dialogs->Expect(a);
     pDM->Aktion("ASprache").fnHandler();
     EXPECT_FALSE(pDM->bLanguageChanged) << "the same language again";
+}
+
+} // namespace
+
+namespace {
+
+// The options command opens the dialog only with a current device; without a link the profile's
+// boxes come on opening and at OK, after the settings file was written.
+TEST_F(TFormMainKavTest, OptionsCommandOpensTheDialogOnlyWithADevice)
+{
+    Starte();
+    pDM->Aktion("AOption").fnHandler();
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    Geraet();
+    Dialogs->Expect(IDOK, "TDlgOptionen::GetEtsRegData-Error");
+    TScriptedDialogFace::TAnswer Ok;
+    Ok.nAnswer = IDOK;
+    Ok.sName = "TDlgOptionen";
+    Dialogs->Expect(Ok);
+    Dialogs->Expect(IDOK, "TDlgOptionen::SetEtsRegData-Error");
+    SetIni("Options", "DlgOptregKarte", "5");
+    pDM->Aktion("AOption").fnHandler();
+    EXPECT_EQ(Ini("Options", "DlgOptregKarte"), "0");
+    EXPECT_EQ(Ini("Options", "AutoSaveMinuten"), "10");
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The dialogs of the group-address tools, the picture list, the line arrangement and the import
 // choice, drawn by the Qt face over fixture models under a real X server (xvfb-run, like the main
 // window's screenshot) and grabbed into the screenshot folder as <dialog>.png.
+#include "MessageBox.h"
+#include "Paths.h"
+#include "TDMKav.h"
 #include "TDlgDarstellungZeilen.h"
+#include "TDlgOptionen.h"
+#include "TScriptedDialogFace.h"
 #include "TDlgSelGrpAddr.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
@@ -157,3 +162,30 @@ TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
     Foto("TDlgDarstellungZeilen", [&] { Zeilen.ShowModal(); });
     fs::remove(Hilfe);
 }
+
+namespace {
+
+// The options dialog on its defaults (no link: the profile's box on opening is answered by a
+// scripted face), grabbed into options.png.
+TEST_F(TDialogFotoChild, OptionsDialog)
+{
+    const fs::path Programm = Ordner / "options-programm";
+    fs::create_directories(Programm);
+    SetNativeProgramFileName((Programm / "KavConfig").string());
+    {
+        KavConfig::TDMKav DM;
+        KavConfig::TDlgOptionen Dlg(DM, nullptr, nullptr, KavConfig::tagRecDeviceEtsInfo());
+        {
+            auto pSkript = std::make_shared<TScriptedDialogFace>();
+            pSkript->Expect(IDOK, "GetEtsRegData-Error");
+            TUserDialogFaceScope Skript(pSkript);
+            Dlg.FormCreate();
+        }
+        Dlg.sEditRepeat = "3";
+        Foto("options", [&] { Dlg.ShowModal(); });
+    }
+    SetNativeProgramFileName("");
+    fs::remove_all(Programm);
+}
+
+} // namespace

@@ -26,6 +26,7 @@
 #include "TFormVerwKav.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TDlgOptionen.h"
 #include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
@@ -182,6 +183,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
     DM.Aktion("AGlobalParameter").fnHandler = [this] { CreateDlgGlobalParameter(); };
     DM.Aktion("ASprache").fnHandler = [this] { Spracheinstellung(); };
+    DM.Aktion("AOption").fnHandler = [this] { Optionen(); };
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     DM.Aktion("ACharTab").fnHandler = [this] { OpenCharTab(); };
@@ -957,6 +959,20 @@ void TFormMainKav::CreateDlgGlobalParameter()
         ~TVergessen() { p = nullptr; }
     } Vergessen{DlgGlobalParameter};
     Dlg.FormCreate();
+    Dlg.ShowModal();
+}
+
+void TFormMainKav::Optionen()
+{
+    for (TFormVerw* p : ListFormVerw)
+        if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
+            pKav->DeactivateActiveGridCell();
+    if (AktDevInst == nullptr)
+        return;
+    TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
+                     [this](bool bStart) { SetTimerAutoSave(bStart); });
+    Dlg.FormCreate();
+    // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
     Dlg.ShowModal();
 }
 

@@ -159,6 +159,8 @@ public:
     // The language dialog over the languages of [Sprache]; a change closes the program at the end of
     // the editing instead of hiding it.
     void Spracheinstellung();
+    // The options dialog over the current device (none without one); cell editing ends first.
+    void Optionen();
     void RecoveryCheck(bool bOeffnen, long lDeviceId);
     void RestoreSaveCopy();
     void GetRegData();

@@ -1,0 +1,256 @@
+#include "TOptionenDialogQt.h"
+
+#include "MessageBox.h"
+#include "QtFarbe.h"
+#include "QtText.h"
+#include "SysUtils.h"
+#include "TDlgOptionen.h"
+#include "TModellZeichnung.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
+
+namespace KavFenster {
+
+namespace {
+
+using KavConfig::TDlgOptionen;
+using WinQt::VonQt;
+using WinQt::ZuQt;
+
+int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
+{
+    Dlg.setObjectName(TDlgOptionen::pszDialogName);
+    std::vector<std::function<void()>> Zeigen;
+    const auto Alles = [&] {
+        for (const auto& f : Zeigen)
+            f();
+    };
+    const auto Text = [&](const char* s) { return ZuQt(r.Field(s)); };
+    const auto Box = [&](QLayout* pIn, const char* sName, bool& bWert, std::function<void()> fnClick) {
+        auto* p = new QCheckBox(Text(sName));
+        p->setObjectName(sName);
+        pIn->addWidget(p);
+        Zeigen.push_back([p, &bWert] { p->setChecked(bWert); });
+        QObject::connect(p, &QCheckBox::clicked, [&bWert, fnClick, &Alles](bool b) {
+            bWert = b;
+            if (fnClick)
+                fnClick();
+            Alles();
+        });
+        return p;
+    };
+    const auto Feld = [&](QLayout* pIn, const char* sName, AnsiString& sWert, std::function<void()> fnEnde,
+                          const bool* pEnabled) {
+        auto* p = new QLineEdit;
+        p->setObjectName(sName);
+        pIn->addWidget(p);
+        Zeigen.push_back([p, &sWert, pEnabled] {
+            p->setText(ZuQt(sWert));
+            if (pEnabled)
+                p->setEnabled(*pEnabled);
+        });
+        QObject::connect(p, &QLineEdit::editingFinished, [p, &sWert, fnEnde, &Alles] {
+            sWert = VonQt(p->text());
+            fnEnde();
+            Alles();
+        });
+        return p;
+    };
+    const auto Knopf = [&](QLayout* pIn, const char* sName, std::function<void()> fn) {
+        auto* p = new QPushButton(Text(sName));
+        p->setObjectName(sName);
+        p->setAutoDefault(false);
+        pIn->addWidget(p);
+        QObject::connect(p, &QPushButton::clicked, [fn, &Alles] {
+            fn();
+            Alles();
+        });
+        return p;
+    };
+
+    auto* pLayout = new QVBoxLayout(&Dlg);
+    auto* pSeiten = new QTabWidget;
+    pSeiten->setObjectName("PageControl");
+    pLayout->addWidget(pSeiten);
+
+    // Tabelle.
+    auto* pTabelle = new QWidget;
+    auto* pT = new QVBoxLayout(pTabelle);
+    auto* pSpalten = new QGroupBox(Text("GroupSpalten"));
+    auto* pS = new QHBoxLayout(pSpalten);
+    Box(pS, "CBGridAutoSize", M.bCBGridAutoSize, [&] { M.CBGridAutoSizeClick(); });
+    pS->addWidget(new QLabel(Text("LabelGridColDefSize")));
+    Feld(pS, "EditGridColDefSize", M.sEditGridColDefSize, [&] { M.EditGridColDefSizeExit(); },
+         &M.bEditGridColDefSizeEnabled);
+    pT->addWidget(pSpalten);
+    auto* pFarben = new QGroupBox(Text("GroupFarben"));
+    auto* pF = new QGridLayout(pFarben);
+    const std::pair<const char*, TDlgOptionen::TFarbe> aFarben[] = {
+        {"ColorGridCommon", TDlgOptionen::fbGridCommon},
+        {"ColorGridCell", TDlgOptionen::fbGridCell},
+        {"ColorGridTitle", TDlgOptionen::fbGridTitle},
+        {"ColorGridCellReadOnly", TDlgOptionen::fbGridCellReadOnly}};
+    int nZeile = 0;
+    for (const auto& [sName, eFarbe] : aFarben)
+    {
+        const std::string sLabel = std::string("Label") + sName;
+        pF->addWidget(new QLabel(Text(sLabel.c_str())), nZeile, 0);
+        auto* pMuster = new QPushButton;
+        pMuster->setObjectName(QString("Edit") + sName);
+        pMuster->setFixedSize(60, 20);
+        pMuster->setAutoDefault(false);
+        pF->addWidget(pMuster, nZeile++, 1);
+        const TDlgOptionen::TFarbe e = eFarbe;
+        Zeigen.push_back([pMuster, &M, e] {
+            const QColor c = WinQt::ZuQtFarbe(static_cast<std::uint32_t>(M.Farbe(e)), pMuster->palette());
+            pMuster->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
+        });
+        QObject::connect(pMuster, &QPushButton::clicked, [&M, e, &Alles] {
+            M.EditColorDblClick(e);
+            Alles();
+        });
+    }
+    auto* pLinien = new QHBoxLayout;
+    Box(pLinien, "CBGridLine", M.bCBGridLine, [&] { M.CBGridLineClick(); });
+    Knopf(pLinien, "ButtonColorPreview", [&] { M.ButtonColorPreviewClick(); });
+    pF->addLayout(pLinien, nZeile, 0, 1, 2);
+    pT->addWidget(pFarben);
+    auto* pAuto = new QGroupBox(Text("GroupAutoCell"));
+    auto* pA = new QHBoxLayout(pAuto);
+    Box(pA, "CheckBoxAutoCell", M.bCheckBoxAutoCell, [&] { M.CheckBoxAutoCellClick(); });
+    pA->addWidget(new QLabel(Text("LabelAutoCellRow")));
+    Feld(pA, "EditAutoCellRow", M.sEditAutoCellRow, [&] { M.EditAutoCellRowExit(); }, &M.bEditAutoCellRowEnabled);
+    pT->addWidget(pAuto);
+    auto* pGlobal = new QGroupBox(Text("GroupGlobalParameter"));
+    auto* pG = new QHBoxLayout(pGlobal);
+    Box(pG, "CBShowGlobalParameterTag", M.bCBShowGlobalParameterTag, [&] { M.CBShowGlobalParameterTagClick(); });
+    pGlobal->setVisible(M.bGlobalParameterVisible);
+    pT->addWidget(pGlobal);
+    pT->addStretch();
+    pSeiten->addTab(pTabelle, Text("TabTabelle"));
+
+    // Optionen.
+    auto* pOptionen = new QWidget;
+    auto* pO = new QVBoxLayout(pOptionen);
+    const auto Intervall = [&](const char* sBox, bool& bWert, std::function<void()> fnClick, const char* sFeld,
+                               AnsiString& sWert, std::function<void()> fnChange, const bool* pEnabled) {
+        auto* pZeile = new QHBoxLayout;
+        Box(pZeile, sBox, bWert, fnClick);
+        Feld(pZeile, sFeld, sWert, fnChange, pEnabled);
+        pZeile->addWidget(new QLabel(Text("LabelAutoSave")));
+        pZeile->addStretch();
+        pO->addLayout(pZeile);
+    };
+    Intervall("CBAutoSave", M.bCBAutoSave, [&] { M.CBAutoSaveClick(); }, "EditAutoSave", M.sEditAutoSave,
+              [&] { M.EditAutoSaveChange(); }, nullptr);
+    Intervall("CBPreviewAutoUpdate", M.bCBPreviewAutoUpdate, [&] { M.CBPreviewAutoUpdateClick(); }, "EditAutoUpdate",
+              M.sEditAutoUpdate, [&] { M.EditAutoUpdateChange(); }, &M.bEditAutoUpdateEnabled);
+    auto* pPruefen = new QHBoxLayout;
+    pPruefen->addWidget(new QLabel(Text("LabelDBCheck")));
+    Knopf(pPruefen, "ButtonDBCheck", [&] { M.ButtonDBCheckClick(); });
+    pPruefen->addStretch();
+    pO->addLayout(pPruefen);
+    auto* pDisplay = new QGroupBox(Text("GroupDisplay"));
+    auto* pD = new QVBoxLayout(pDisplay);
+    Box(pD, "CheckBoxZuweisung", M.bCheckBoxZuweisung, {});
+    auto* pListe = new QComboBox;
+    pListe->setObjectName("ComboBoxZuweisung");
+    for (const AnsiString& s : M.ComboBoxZuweisungItems)
+        pListe->addItem(ZuQt(s));
+    pD->addWidget(pListe);
+    Zeigen.push_back([pListe, &M] { pListe->setCurrentIndex(M.nComboBoxZuweisung); });
+    QObject::connect(pListe, &QComboBox::activated, [&M](int n) { M.nComboBoxZuweisung = n; });
+    pO->addWidget(pDisplay);
+    pO->addStretch();
+    pSeiten->addTab(pOptionen, Text("TabOptionen"));
+
+    // Hardware.
+    auto* pHardware = new QWidget;
+    auto* pH = new QVBoxLayout(pHardware);
+    auto* pDownload = new QGroupBox(Text("GroupDownload"));
+    auto* pDl = new QVBoxLayout(pDownload);
+    auto* pWdh = new QHBoxLayout;
+    pWdh->addWidget(new QLabel(Text("LabelRepeat")));
+    Feld(pWdh, "EditRepeat", M.sEditRepeat, [&] { M.EditRepeatExit(); }, nullptr);
+    pWdh->addStretch();
+    pDl->addLayout(pWdh);
+    Box(pDl, "CheckBoxModuleVerlernen", M.bCheckBoxModuleVerlernen, {});
+    Box(pDl, "CheckBoxAllTransfer", M.bCheckBoxAllTransfer, {});
+    Box(pDl, "CheckBoxFirmware", M.bCheckBoxFirmware, {});
+    Box(pDl, "CheckBoxModule", M.bCheckBoxModule, {});
+    pH->addWidget(pDownload);
+    auto* pReset = new QHBoxLayout;
+    Knopf(pReset, "ButtonDefault", [&] { M.ButtonDefaultClick(); });
+    pReset->addStretch();
+    pH->addLayout(pReset);
+    pH->addStretch();
+    pSeiten->addTab(pHardware, Text("TabHardware"));
+    QObject::connect(pSeiten, &QTabWidget::currentChanged, [&M](int n) { M.nPage = n; });
+
+    // OK, Cancel, Help (disabled).
+    auto* pUnten = new QHBoxLayout;
+    pUnten->addStretch();
+    int nErgebnis = TDlgOptionen::mrCancel;
+    Knopf(pUnten, "BtnOk", [&] {
+        nErgebnis = M.PressOk();
+        Dlg.accept();
+    });
+    Knopf(pUnten, "BtnCancel", [&] {
+        nErgebnis = M.BtnCancelClick();
+        Dlg.reject();
+    });
+    Knopf(pUnten, "BtnHelp", [] {})->setEnabled(false);
+    pLayout->addLayout(pUnten);
+
+    Alles();
+    pSeiten->setCurrentIndex(M.nPage);
+    Dlg.exec();
+    return nErgebnis;
+}
+
+// The colour dialog: QColorDialog over the colour value of "Color" and the custom colours.
+int Farbdialog(TUserDialogRequest& r, QWidget* pParent)
+{
+    QColorDialog Dlg(pParent);
+    Dlg.setObjectName("TColorDialog");
+    Dlg.setOption(QColorDialog::DontUseNativeDialog);
+    int nBenutzer = 0;
+    for (const QString& s : ZuQt(r.Field("CustomColors")).split('\n'))
+    {
+        const int nGleich = static_cast<int>(s.indexOf('='));
+        bool bOk = false;
+        const unsigned n = s.mid(nGleich + 1).toUInt(&bOk, 16);
+        if (nGleich > 0 && bOk && nBenutzer < QColorDialog::customCount())
+            QColorDialog::setCustomColor(nBenutzer++, WinQt::ZuQtFarbe(n, Dlg.palette()));
+    }
+    Dlg.setCurrentColor(WinQt::ZuQtFarbe(static_cast<std::uint32_t>(StrToIntDef(r.Field("Color"), 0)), Dlg.palette()));
+    if (Dlg.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    const QColor c = Dlg.selectedColor();
+    r.SetField("Color", IntToStr(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    return IDOK;
+}
+
+} // namespace
+
+void RegistriereOptionenDialog(WinQt::TQtDialogFace& Face)
+{
+    Face.RegisterCustomDialog(TDlgOptionen::pszDialogName,
+                              ModellZeichnung<TDlgOptionen>(QSize(583, 463), Optionen));
+    Face.RegisterCustomDialog(TDlgOptionen::pszColorDialogName, Farbdialog);
+}
+
+} // namespace KavFenster

@@ -1,0 +1,397 @@
+#include "TDlgOptionen.h"
+
+#include "MessageBox.h"
+#include "Messages.h"
+#include "NobexHostMessages.h"
+#include "SysColor.h"
+#include "SysUtils.h"
+#include "TDMKav.h"
+#include "TEtsProfile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace KavConfig {
+
+namespace {
+
+// The text as a decimal integer, nDefault when it is no number.
+int Zahl(const AnsiString& s, int nDefault) { return StrToIntDef(s.Trim(), nDefault); }
+
+AnsiString Text(int nId) { return TDMKav::Text(nId); }
+
+AnsiString Hex(std::uint32_t n)
+{
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%03X", static_cast<unsigned>(n));
+    return sz;
+}
+
+} // namespace
+
+TDlgOptionen::TDlgOptionen(TDMKav& DM, HWND hMain, EtsBridge::TEts2Cdi* pLink, tagRecDeviceEtsInfo Info,
+                           std::function<void(bool)> fnSetTimerAutoSave)
+    : m_DM(DM), m_hMain(hMain), m_pLink(pLink), m_DeviceEtsInfo(std::move(Info)),
+      m_fnSetTimerAutoSave(std::move(fnSetTimerAutoSave))
+{
+}
+
+int& TDlgOptionen::Farbe(TFarbe eFarbe)
+{
+    switch (eFarbe)
+    {
+    case fbGridCommon: return nColorGridCommon;
+    case fbGridCell: return nColorGridCell;
+    case fbGridTitle: return nColorGridTitle;
+    case fbGridCellReadOnly: break;
+    }
+    return nColorGridCellReadOnly;
+}
+
+int& TDlgOptionen::DMFarbe(TFarbe eFarbe)
+{
+    switch (eFarbe)
+    {
+    case fbGridCommon: return m_DM.nColorGridCommmon;
+    case fbGridCell: return m_DM.nColorGridCell;
+    case fbGridTitle: return m_DM.nColorGridTitle;
+    case fbGridCellReadOnly: break;
+    }
+    return m_DM.nColorGridCellReadOnly;
+}
+
+void TDlgOptionen::FormCreate()
+{
+    LadeTexte();
+    GetRegData();
+    GetEtsRegData();
+    nColorGridCommon = m_nAltColorGridCommon = m_DM.nColorGridCommmon;
+    nColorGridCell = m_nAltColorGridCell = m_DM.nColorGridCell;
+    nColorGridTitle = m_nAltColorGridTitle = m_DM.nColorGridTitle;
+    nColorGridCellReadOnly = m_nAltColorGridCellReadOnly = m_DM.nColorGridCellReadOnly;
+    bCBGridLine = m_DM.nGitternetzlinien > 0;
+    m_nAltGitternetzlinien = m_DM.nGitternetzlinien;
+    sCustomColors = "ColorA=E1FFFF\nColorB=" + Hex(GetSysColor(COLOR_INFOBK));
+    bDebugVisible = m_DM.bShwDbgMd;
+    bGlobalParameterVisible = m_DM.bEnableGlobalParameter;
+    if (bGlobalParameterVisible)
+        bCBShowGlobalParameterTag = m_DM.bShowGlobalParameterTag;
+}
+
+void TDlgOptionen::LadeTexte()
+{
+    const std::pair<const char*, int> aTexte[] = {
+        {"Caption", 9104},
+        {"TabTabelle", 9109},
+        {"TabOptionen", 9106},
+        {"TabHardware", 9208},
+        {"BtnOk", 9049},
+        {"BtnCancel", 9050},
+        {"BtnHelp", 9166},
+        {"GroupSpalten", 9117},
+        {"CBGridAutoSize", 9118},
+        {"LabelGridColDefSize", 9119},
+        {"GroupFarben", 9110},
+        {"LabelColorGridCommon", 9111},
+        {"LabelColorGridCell", 9112},
+        {"LabelColorGridTitle", 9113},
+        {"LabelColorGridCellReadOnly", 9114},
+        {"CBGridLine", 9115},
+        {"ButtonColorPreview", 9297},
+        {"GroupAutoCell", 9169},
+        {"CheckBoxAutoCell", 9167},
+        {"LabelAutoCellRow", 9168},
+        {"GroupGlobalParameter", 9474},
+        {"CBShowGlobalParameterTag", 9475},
+        {"CBAutoSave", 9107},
+        {"LabelAutoSave", 9108},
+        {"CBPreviewAutoUpdate", 9428},
+        {"LabelAutoUpdate", 9108},
+        {"LabelDBCheck", 9120},
+        {"ButtonDBCheck", 9121},
+        {"GroupDisplay", 11561},
+        {"CheckBoxZuweisung", 11560},
+        {"GroupDownload", 9203},
+        {"LabelRepeat", 9205},
+        {"CheckBoxModuleVerlernen", 11557},
+        {"CheckBoxAllTransfer", 9204},
+        {"CheckBoxFirmware", 9431},
+        {"CheckBoxModule", 9430},
+        {"ButtonDefault", 9206},
+    };
+    for (const auto& [sName, nId] : aTexte)
+        Texte[sName] = Text(nId);
+    Texte["LabelCheckDs"] = Ansi("Datensatz-Überprüfung");
+    Texte["LabelDefragMemory"] = "Memory defragmentieren";
+    if (const TAction* p = m_DM.FindeAktion("ACheckDs"))
+        Texte["ButtonCheckDs"] = p->sCaption;
+    if (const TAction* p = m_DM.FindeAktion("ADefragMemory"))
+        Texte["ButtonDefragMemory"] = p->sCaption;
+    ComboBoxZuweisungItems.push_back(Text(11558));
+    ComboBoxZuweisungItems.push_back(Text(11559));
+}
+
+void TDlgOptionen::GetRegData()
+{
+    TDMKav& D = m_DM;
+    m_bAutoSave = bCBAutoSave = D.ReadBool("Options", "AutoSave", true);
+    D.bPreviewUpdateAutomaticEnabled = D.ReadBool("Preview", "PreviewUpdateAutomaticEnabled", true);
+    bCBPreviewAutoUpdate = bEditAutoUpdateEnabled = D.bPreviewUpdateAutomaticEnabled;
+    D.bGridAutoSize = bCBGridAutoSize = D.ReadBool("Options", "GridAutoSize", true);
+    D.nGridColDefSize = D.ReadNumber("Options", "GridColDefSize", 150);
+    sEditGridColDefSize = IntToStr(D.nGridColDefSize);
+    bEditGridColDefSizeEnabled = !D.bGridAutoSize;
+    D.bTableAutoCellActivate = bCheckBoxAutoCell = D.ReadBool("Options", "TableAutoCellActivate", true);
+    bEditAutoCellRowEnabled = bCheckBoxAutoCell;
+    D.nTabelAutoCellActivateRowNumber = D.ReadNumber("Options", "TabelAutoCellActivateRowNumber", 0);
+    sEditAutoCellRow = IntToStr(D.nTabelAutoCellActivateRowNumber + 1);
+    m_bShowGlobalParameterTag = bCBShowGlobalParameterTag = D.ReadBool("Options", "ShowGlobalParameterTag", false);
+    bCheckBoxZuweisung = D.ReadBool("Options", "EnableBezToSprache", true);
+    const int nSprache = D.ReadNumber("Options", "BezToSpracheNr", 1) - 1;
+    nComboBoxZuweisung = nSprache >= 0 && nSprache < static_cast<int>(ComboBoxZuweisungItems.size()) ? nSprache : -1;
+    SetzeUpDownAutoSave(D.ReadNumber("Options", "AutoSaveMinuten", 10));
+    SetzeUpDownAutoUpdate(D.nPreviewUpdateTime / 60000);
+    const int nSeite = D.ReadNumber("Options", "DlgOptregKarte", 0);
+    nPage = nSeite >= pgTabelle && nSeite <= pgHardware ? nSeite : pgTabelle;
+}
+
+void TDlgOptionen::SetzeUpDownAutoSave(int n)
+{
+    nUpDownAutoSave = std::clamp(n, 1, 60);
+    sEditAutoSave = IntToStr(nUpDownAutoSave);
+    m_nAutoSaveMinuten = nUpDownAutoSave;
+}
+
+void TDlgOptionen::SetzeUpDownAutoUpdate(int n)
+{
+    nUpDownAutoUpdate = std::clamp(n, 1, 100);
+    sEditAutoUpdate = IntToStr(nUpDownAutoUpdate);
+    m_nPreviewMinuten = nUpDownAutoUpdate;
+}
+
+void TDlgOptionen::Fehler(const char* pszMethode, const char* pszWas, const AnsiString& sKey, int nLine)
+{
+    MessageBox(nullptr,
+               AnsiString(pszWas) + sKey + "\nFile: " + ExtractFileName(__FILE__) + "\nLine: " + IntToStr(nLine) + "\n",
+               AnsiString("TDlgOptionen::") + pszMethode + "-Error", MB_OK | MB_ICONSTOP);
+}
+
+void TDlgOptionen::GetEtsRegData()
+{
+    TEtsProfile Profil(m_pLink);
+    const char* pszRead = "Can't read: ";
+    if (!Profil.Read("Download", "CleanModuleIds", false, bCheckBoxModuleVerlernen))
+        return Fehler("GetEtsRegData", pszRead, "CleanModuleIds", __LINE__);
+    if (!Profil.Read("Download", "MaxRepeat", 3, m_nMaxRepeat))
+        return Fehler("GetEtsRegData", pszRead, "MaxRepeat", __LINE__);
+    sEditRepeat = IntToStr(m_nMaxRepeat);
+    if (!Profil.Read("Download", "UserMemAlles", false, m_bUserMemAlles))
+        return Fehler("GetEtsRegData", pszRead, "UserMemAlles", __LINE__);
+    bCheckBoxAllTransfer = m_bUserMemAlles;
+    if (!Profil.Read("Download", "ForceFirmware", false, bCheckBoxFirmware))
+        return Fehler("GetEtsRegData", pszRead, "ForceFirmware", __LINE__);
+    if (!Profil.Read("Download", "ForceModules", false, bCheckBoxModule))
+        return Fehler("GetEtsRegData", pszRead, "ForceModules", __LINE__);
+}
+
+void TDlgOptionen::SetEtsRegData()
+{
+    TEtsProfile Profil(m_pLink);
+    const char* pszWrite = "Can't write: ";
+    if (!Profil.Write("Download", "CleanModuleIds", bCheckBoxModuleVerlernen))
+        return Fehler("SetEtsRegData", pszWrite, "CleanModuleIds", __LINE__);
+    if (!Profil.Write("Download", "MaxRepeat", Zahl(sEditRepeat, m_nMaxRepeat)))
+        return Fehler("SetEtsRegData", pszWrite, "MaxRepeat", __LINE__);
+    if (!Profil.Write("Download", "UserMemAlles", bCheckBoxAllTransfer))
+        return Fehler("SetEtsRegData", pszWrite, "UserMemAlles", __LINE__);
+    if (!Profil.Write("Download", "ForceFirmware", bCheckBoxFirmware))
+        return Fehler("SetEtsRegData", pszWrite, "ForceFirmware", __LINE__);
+    if (!Profil.Write("Download", "ForceModules", bCheckBoxModule))
+        return Fehler("SetEtsRegData", pszWrite, "ForceModules", __LINE__);
+}
+
+void TDlgOptionen::SetRegData()
+{
+    TDMKav& D = m_DM;
+    D.WriteBool("Options", "AutoSave", m_bAutoSave);
+    D.WriteNumber("Options", "AutoSaveMinuten", m_nAutoSaveMinuten);
+    D.WriteBool("Options", "GridAutoSize", D.bGridAutoSize);
+    D.WriteNumber("Options", "GridColDefSize", D.nGridColDefSize);
+    D.bTableAutoCellActivate = bCheckBoxAutoCell;
+    D.WriteBool("Options", "TableAutoCellActivate", bCheckBoxAutoCell);
+    D.nTabelAutoCellActivateRowNumber = Zahl(sEditAutoCellRow, 1) - 1;
+    D.WriteNumber("Options", "TabelAutoCellActivateRowNumber", D.nTabelAutoCellActivateRowNumber);
+    D.WriteNumber("Options", "ColorGridCommmon", D.nColorGridCommmon);
+    D.WriteNumber("Options", "ColorGridTitle", D.nColorGridTitle);
+    D.WriteNumber("Options", "ColorGridCell", D.nColorGridCell);
+    D.WriteNumber("Options", "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
+    D.WriteNumber("Options", "Gitternetzlinien", D.nGitternetzlinien);
+    D.WriteBool("Options", "ShowGlobalParameterTag", m_bShowGlobalParameterTag);
+    D.bPreviewUpdateAutomaticEnabled = bCBPreviewAutoUpdate;
+    D.WriteBool("Preview", "PreviewUpdateAutomaticEnabled", bCBPreviewAutoUpdate);
+    D.nPreviewUpdateTime = m_nPreviewMinuten * 60000;
+    D.WriteNumber("Preview", "PreviewUpdateTime", D.nPreviewUpdateTime);
+    D.bEnableBezToSprache = bCheckBoxZuweisung;
+    D.WriteBool("Options", "EnableBezToSprache", bCheckBoxZuweisung);
+    if (TAction* p = D.FindeAktion("ADisplayTextZuweisung"))
+        p->bChecked = bCheckBoxZuweisung;
+    D.nBezToSpracheNr = nComboBoxZuweisung + 1;
+    D.WriteNumber("Options", "BezToSpracheNr", D.nBezToSpracheNr);
+    D.WriteNumber("Options", "DlgOptregKarte", nPage);
+}
+
+// --- Editing.
+
+void TDlgOptionen::EditColorDblClick(TFarbe eFarbe)
+{
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::Custom;
+    Anfrage.sName = pszColorDialogName;
+    Anfrage.hOwner = m_hMain;
+    Anfrage.nDefaultAnswer = IDCANCEL;
+    Anfrage.SetField("Color", IntToStr(DMFarbe(eFarbe)));
+    Anfrage.SetField("CustomColors", sCustomColors);
+    if (UserDialogs().Show(Anfrage) != IDOK)
+        return;
+    // A face that answers no colour value changes nothing.
+    const int nFarbe = Zahl(Anfrage.Field("Color"), INT_MIN);
+    if (nFarbe == INT_MIN)
+        return;
+    DMFarbe(eFarbe) = Farbe(eFarbe) = nFarbe;
+    sCustomColors = Anfrage.Field("CustomColors");
+}
+
+void TDlgOptionen::ButtonColorPreviewClick() { SendMessage(m_hMain, NobexBasic::WM_USER_LOADCOLOR, 0, 0); }
+
+void TDlgOptionen::CBGridLineClick() { m_DM.nGitternetzlinien = bCBGridLine ? 1 : 0; }
+
+void TDlgOptionen::CBGridAutoSizeClick()
+{
+    m_DM.bGridAutoSize = bCBGridAutoSize;
+    bEditGridColDefSizeEnabled = !bCBGridAutoSize;
+}
+
+void TDlgOptionen::EditGridColDefSizeEnter() { m_nAltGridColDefSize = m_DM.nGridColDefSize; }
+
+void TDlgOptionen::EditGridColDefSizeExit()
+{
+    const int n = Zahl(sEditGridColDefSize, 0);
+    m_DM.nGridColDefSize = n > 0 ? n : m_nAltGridColDefSize;
+}
+
+void TDlgOptionen::CheckBoxAutoCellClick() { bEditAutoCellRowEnabled = bCheckBoxAutoCell; }
+
+void TDlgOptionen::EditAutoCellRowExit()
+{
+    const int n = Zahl(sEditAutoCellRow, 1);
+    sEditAutoCellRow = IntToStr(n > 0 ? n : 1);
+}
+
+void TDlgOptionen::CBShowGlobalParameterTagClick() { m_bShowGlobalParameterTag = bCBShowGlobalParameterTag; }
+
+void TDlgOptionen::CBAutoSaveClick() { m_bAutoSave = bCBAutoSave; }
+
+void TDlgOptionen::EditAutoSaveChange()
+{
+    const int n = Zahl(sEditAutoSave, -1);
+    if (n >= 0)
+        SetzeUpDownAutoSave(n);
+    else
+        sEditAutoSave = IntToStr(nUpDownAutoSave);
+}
+
+void TDlgOptionen::UpDownAutoSaveChanging(int nPosition) { SetzeUpDownAutoSave(nPosition); }
+
+void TDlgOptionen::CBPreviewAutoUpdateClick() { bEditAutoUpdateEnabled = bCBPreviewAutoUpdate; }
+
+void TDlgOptionen::EditAutoUpdateChange()
+{
+    const int n = Zahl(sEditAutoUpdate, -1);
+    if (n >= 0)
+        SetzeUpDownAutoUpdate(n);
+    else
+        sEditAutoUpdate = IntToStr(nUpDownAutoUpdate);
+}
+
+void TDlgOptionen::UpDownAutoUpdateChanging(int nPosition) { SetzeUpDownAutoUpdate(nPosition); }
+
+void TDlgOptionen::ButtonDBCheckClick()
+{
+    SendMessage(m_hMain, NobexBasic::WM_USER_CHECKDATENSTRUKTUR, 0, 0);
+    MessageBox(m_hMain, Text(9036), Text(9120), MB_OK | MB_ICONINFORMATION);
+}
+
+void TDlgOptionen::EditRepeatExit() { sEditRepeat = IntToStr(Zahl(sEditRepeat, m_nMaxRepeat)); }
+
+void TDlgOptionen::ButtonDefaultClick()
+{
+    TEtsProfile Profil(m_pLink);
+    if (!Profil.Read("Default", "MaxRepeat", 3, m_nMaxRepeat))
+        return Fehler("ButtonDefaultClick", "Can't read: ", "MaxRepeat", __LINE__);
+    if (!Profil.Write("Default", "MaxRepeat", m_nMaxRepeat))
+        return Fehler("ButtonDefaultClick", "Can't write: ", "MaxRepeat", __LINE__);
+    sEditRepeat = IntToStr(m_nMaxRepeat);
+    if (!Profil.Read("Default", "UserMemAlles", false, m_bUserMemAlles))
+        return Fehler("ButtonDefaultClick", "Can't read: ", "UserMemAlles", __LINE__);
+    if (!Profil.Write("Default", "UserMemAlles", m_bUserMemAlles))
+        return Fehler("ButtonDefaultClick", "Can't write: ", "UserMemAlles", __LINE__);
+    bCheckBoxAllTransfer = m_bUserMemAlles;
+    bCheckBoxModuleVerlernen = false;
+}
+
+// --- OK and Cancel.
+
+int TDlgOptionen::BtnOkClick()
+{
+    for (TFarbe e : {fbGridCommon, fbGridCell, fbGridTitle, fbGridCellReadOnly})
+        DMFarbe(e) = Farbe(e);
+    m_DM.nGitternetzlinien = bCBGridLine ? 1 : 0;
+    SendMessage(m_hMain, NobexBasic::WM_USER_LOADCOLOR, 0, 0);
+    SendMessage(m_hMain, NobexBasic::WM_USER_LOADSIZE, 0, 0);
+    SetRegData();
+    SetEtsRegData();
+    m_DM.bAutoSave = m_bAutoSave;
+    m_DM.nAutoSaveMinuten = m_nAutoSaveMinuten;
+    if (m_fnSetTimerAutoSave)
+        m_fnSetTimerAutoSave(m_bAutoSave);
+    if (m_DM.bShowGlobalParameterTag != m_bShowGlobalParameterTag)
+        PostMessage(m_hMain, NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(-1), -1);
+    m_DM.bShowGlobalParameterTag = m_bShowGlobalParameterTag;
+    return mrNo;
+}
+
+int TDlgOptionen::BtnCancelClick()
+{
+    m_DM.nColorGridCommmon = m_nAltColorGridCommon;
+    m_DM.nColorGridCell = m_nAltColorGridCell;
+    m_DM.nColorGridTitle = m_nAltColorGridTitle;
+    m_DM.nColorGridCellReadOnly = m_nAltColorGridCellReadOnly;
+    m_DM.nGitternetzlinien = m_nAltGitternetzlinien;
+    SendMessage(m_hMain, NobexBasic::WM_USER_LOADCOLOR, 0, 0);
+    m_bAbgebrochen = true;
+    return mrCancel;
+}
+
+int TDlgOptionen::ShowModal()
+{
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::Custom;
+    Anfrage.sName = pszDialogName;
+    Anfrage.sCaption = Texte["Caption"];
+    Anfrage.hOwner = m_hMain;
+    Anfrage.nDefaultAnswer = mrCancel;
+    Anfrage.pModel = this;
+    for (const auto& [sName, sText] : Texte)
+        Anfrage.SetField(sName, sText);
+    m_bAbgebrochen = false;
+    const int nErgebnis = UserDialogs().Show(Anfrage);
+    if (nErgebnis == mrNo && OkPressed())
+        return mrNo;
+    // Cancel, the close box or a face that did not play the dialog: the colour preview is undone.
+    if (!m_bAbgebrochen)
+        BtnCancelClick();
+    return mrCancel;
+}
+
+} // namespace KavConfig
