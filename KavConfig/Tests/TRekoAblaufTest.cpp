@@ -3,10 +3,17 @@
 #include "TRekoAblauf.h"
 
 #include "KavTexte.h"
+#include "SysUtils.h"
+#include "TClock.h"
 #include "TMemoryStream.h"
+#include "TPanelSimBus.h"
+#include "TScriptedDialogsGTest.h"
+#include "TSynthFirmware.h"
+#include "TZsUmgebung.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -275,6 +282,62 @@ TEST(TRekoAblaufTest, PrintRequestIsNotImplementedAndAnswers0)
     EXPECT_EQ(Log, (TLog{"Fehlerbox not implemented / TFormMain::OnCdiDoPrint()"}));
     EXPECT_EQ(nResult, 0);
     EXPECT_TRUE(bSendReturn);
+}
+
+
+// Mode 0 with the real read-out on a simulated panel that holds no application: the image is named
+// after the panel's address; the driver cannot read the blank panel's tables (its box) and writes no
+// communication file, which does not change the read-out's answer.
+TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
+{
+    TTestClock Uhr;
+    TScriptedDialogsGuard Dialogs;
+    PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
+    z.Koppler().At(0x10A) = 10;
+    z.Koppler().At(0x110) = 3;
+    const std::uint8_t abTabelle[] = {0x03, 0x11, 0x05, 0x08, 0x01, 0x0A, 0x03};
+    for (std::size_t i = 0; i < sizeof abTabelle; ++i)
+        z.Koppler().At(static_cast<std::uint32_t>(0x116 + i)) = abTabelle[i];
+    const std::vector<std::uint8_t> fw = KavZielTest::TSynthFirmware::FirmwareBild(24);
+    std::copy(fw.begin(), fw.end(), z.speicher[1].ab.begin());
+    z.wFirmwareId = z.FirmwareIdAusFlash();
+    z.SetPhysAddr(0x1105);
+    PanelSim::TPanelSimBus Bus{z, 0x3D};
+    ZsTest::TZsUmgebung Umgebung{Bus};
+    for (auto [k, v] : {std::pair{"BootloaderId", "261"}, {"HardwareId", "1"}, {"SyncRate", "10"}, {"ConfigDes", "3"},
+                        {"BcuMaskVersion", "18"}, {"wRecoFirmwareId0", "24"}})
+        Umgebung.SetzeProfil("Reconstruction", k, v);
+
+    struct THost : TFakeHost
+    {
+        using TFakeHost::TFakeHost;
+        EtsBridge::TEts2Cdi* pCdi = nullptr;
+        EtsBridge::TEts2Cdi* GetEts2Cdi() override { return pCdi; }
+        HWND GetHandle() override { return nullptr; }
+    };
+    TLog Log;
+    THost Host(Log, {});
+    Host.pCdi = &Umgebung.Link();
+    const std::filesystem::path Ordner = Umgebung.Ordner() / "readout";
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = IDOK;
+    a.eKind = TUserDialogKind::DetailBox;
+    a.sTextPart = "The readable data subarea is out of range.";
+    Dialogs->Expect(a);
+    a.sTextPart = Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden.");
+    Dialogs->Expect(a);
+    bool bSendReturn = false;
+    int nResult = -1;
+    DoReconstruct(Host, TRekoNachbarn::Echt(), bSendReturn, nResult, 77, 0, 0,
+                  AnsiString((Ordner / "image.x19").string()));
+    EXPECT_EQ(nResult, 1);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_TRUE(std::filesystem::exists(Ordner / "1105.x19"));
+    EXPECT_FALSE(std::filesystem::exists(Ordner / "ItRecoCommunicationData.txt"));
+    Dialogs.Check();
+    EXPECT_FALSE(std::filesystem::exists(Ordner / "image.x19"));
+    EXPECT_TRUE(Bus.GetZustand().bAnwendung);
+    EXPECT_EQ(Host.pAuslesung, nullptr);
 }
 
 } // namespace
