@@ -85,6 +85,7 @@ Link:
                                    download DEVICE-ID [--mode N] [--new-address A.L.D]
                                                       [--old-address A.L.D]
                                    reconstruct DEVICE-ID [--mode N] [--path P]
+                                   print DEVICE-ID
                                    stop
 
 Options:
@@ -666,7 +667,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
 {
     if (a.vPositional.empty())
         throw EUsage("'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, "
-                     "download, reconstruct, stop");
+                     "download, reconstruct, print, stop");
     const std::string& sKind = a.vPositional[0];
     RecArgs rest = a;
     rest.sCommand = "send " + sKind;
@@ -775,6 +776,14 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         if (static_cast<std::size_t>(b.sPath.Length()) >= P::BLOCK_CDI_DORECONSTRUCT::kPathSize)
             throw EUsage("--path is longer than 259 bytes");
         r.nFkt = P::FKT_CdiDoReconstruct;
+        r.block = b.Encode();
+    }
+    else if (sKind == "print")
+    {
+        Expect(rest, 1, 1, With({}));
+        P::BLOCK_CDI_WORD_ID b;
+        b.lId = DeviceId(0);
+        r.nFkt = P::FKT_CdiDoPrint;
         r.block = b.Encode();
     }
     else if (sKind == "stop")

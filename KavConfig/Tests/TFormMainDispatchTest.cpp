@@ -270,6 +270,45 @@ TEST_F(TFormMainDispatchTest, FlagsAndCancel)
         << "answered 1, and a pointer that names no object is not used";
 }
 
+// The stop button of the read-out's progress dialog: the message reaches the running read-out and
+// nothing outside one.
+TEST_F(TFormMainDispatchTest, ProgressStopExCancelsTheRunningReadout)
+{
+    EXPECT_EQ(Send(WM_USER_PROGRESSSTOPEX), 0) << "no read-out runs";
+    // The stand-in read-out presses the stop button while it runs.
+    struct TAuslesung : KavConfig::TRekoAuslesung
+    {
+        HWND hMain = nullptr;
+        bool* pAbbruch = nullptr;
+        bool ReadoutDeviceImage() override
+        {
+            SendMessage(hMain, WM_USER_PROGRESSSTOPEX, 0, 0);
+            return !*pAbbruch;
+        }
+        void Abbrechen() override { *pAbbruch = true; }
+    };
+    bool bAbgebrochen = false;
+    bool bKommunikation = false;
+    pMain->RekoNachbarn.fnAuslesung = [&](EtsBridge::TEts2Cdi*, std::uint16_t, HWND h, bool, AnsiString&, bool) {
+        auto p = std::make_unique<TAuslesung>();
+        p->hMain = h;
+        p->pAbbruch = &bAbgebrochen;
+        return std::unique_ptr<KavConfig::TRekoAuslesung>(std::move(p));
+    };
+    pMain->RekoNachbarn.fnKommunikation = [&](const AnsiString&, HWND, const AnsiString&) {
+        bKommunikation = true;
+        return true;
+    };
+    bool bSendReturn = false;
+    int nResult = -1;
+    pMain->OnCdiDoReconstruct(bSendReturn, nResult, 4711, 0, 0, Ordner.Text("image.x19"));
+    EXPECT_TRUE(bAbgebrochen);
+    EXPECT_FALSE(bKommunikation);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(pMain->AktAuslesung, nullptr);
+}
+
 TEST_F(TFormMainDispatchTest, UnhandledExceptionIsShownWithItsClassAndTheProgramGoesOn)
 {
     EXPECT_EQ(TFormMainKav::ExceptionText("x", "Exception", "TApplication",

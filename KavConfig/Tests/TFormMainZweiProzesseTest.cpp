@@ -164,6 +164,24 @@ TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
     EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
 }
 
+TEST_F(TZweiProzesseTest, PrintAndReconstructOfAnUnknownModeAnswerZeroAndTouchNothing)
+{
+    Starte("answer OK \"TFormMain::OnCdiDoPrint()\"\n");
+    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Errors();
+    const std::string sBlob = Blob();
+    P::BLOCK_CDI_WORD_ID Druck;
+    Druck.lId = nDevice;
+    EXPECT_EQ(Sende(P::FKT_CdiDoPrint, Druck.Encode()), 0) << pProgramm->Errors();
+    P::BLOCK_CDI_DORECONSTRUCT Reko;
+    Reko.lDeviceId = nDevice;
+    Reko.lMode = 1;
+    Reko.sPath = Ordner.Text("reko/image.x19");
+    EXPECT_EQ(Sende(P::FKT_CdiDoReconstruct, Reko.Encode()), 0) << pProgramm->Errors();
+    EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "reko"));
+    EXPECT_EQ(Blob(), sBlob);
+    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+}
+
 TEST_F(TZweiProzesseTest, CreateInAProjectImportMakesNoDevice)
 {
     Starte();

@@ -64,7 +64,7 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
         {"module with folder", {"list", "--module", "../x"},
          "kav-ets2: module name '../x' is no bare file name (no '/', '\\' or '..')"},
         {"send without request", {"send"},
-         "kav-ets2: 'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, download, reconstruct, stop"},
+         "kav-ets2: 'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, download, reconstruct, print, stop"},
         {"unknown request", {"send", "explode", "1"}, "kav-ets2: unknown request 'explode'"},
         {"send without program", {"send", "edit", "5"}, "kav-ets2: 'send' needs --program FILE"},
         {"request option", {"send", "edit", "5", "--mode", "1", "--program", "p"},

@@ -204,6 +204,9 @@ public:
     std::uint16_t GetPhysAdrValue(long lDeviceId);
     tagRecDeviceEtsInfo GetDeviceEtsInfo();
     long GetEtsDeviceId() const { return m_lEtsDeviceId; }
+    // The default read-out image ("x19") and reconstruction text ("vtr") of the device.
+    const AnsiString& GetRecoFileX19() const { return m_sRecoFileX19; }
+    const AnsiString& GetRecoFileVtr() const { return m_sRecoFileVtr; }
     NobexBasic::TEibHandle* GetHandleManager() const { return m_pHandleManager.get(); }
 
     // --- Blob.

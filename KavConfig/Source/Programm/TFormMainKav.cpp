@@ -165,6 +165,12 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     L.OnCdiCopyDevice = [this](bool& b, int& n, DWORD, long lNeu, long lQuelle, bool bFlag) {
         Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiCopyDevice(b2, n2, lNeu, lQuelle, bFlag); });
     };
+    L.OnCdiDoReconstruct = [this](bool& b, int& n, DWORD, long lId, long lWert8, long lMode, const AnsiString& sPfad) {
+        Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiDoReconstruct(b2, n2, lId, lWert8, lMode, sPfad); });
+    };
+    L.OnCdiDoPrint = [this](bool& b, int& n, DWORD, unsigned short, long) {
+        Uebergabe(b, n, [this](bool& b2, int& n2) { OnCdiDoPrint(b2, n2); });
+    };
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
     // The actions of this Part's commands.

@@ -16,6 +16,7 @@
 
 #include "AnsiString.h"
 #include "TDownloadAblauf.h"
+#include "TRekoAblauf.h"
 #include "TFormMain.h"
 #include "TImportErgebnis.h"
 #include "TProgrammSperre.h"
@@ -118,6 +119,15 @@ public:
     void ComDownload() {}
     // The target-system object and the compiler of a download; tests put stand-ins here.
     TDownloadNachbarn DownloadNachbarn = TDownloadNachbarn::Echt();
+
+    // Reconstruct and print requests (TFormMain_Reko.cpp).
+    void OnCdiDoReconstruct(bool& bSendReturn, int& nResult, long lDeviceId, long lValue8, long lMode,
+                            const AnsiString& sPath);
+    void OnCdiDoPrint(bool& bSendReturn, int& nResult);
+    // The read-out object and the reconstruction driver; tests put stand-ins here.
+    TRekoNachbarn RekoNachbarn = TRekoNachbarn::Echt();
+    // The running read-out, null outside one; WM_USER_PROGRESSSTOPEX cancels it.
+    TRekoAuslesung* AktAuslesung = nullptr;
 
     // Export, import and copy (TFormMainKav_Transport.cpp): the tool's three requests and the menu
     // commands Import and Export. A request for the device open for editing answers 0 and touches
@@ -321,6 +331,7 @@ public:
 
 private:
     friend class TFormMainDownloadHost;
+    friend class TFormMainRekoHost;
     struct TAuftrag
     {
         std::function<void(bool&, int&)> fnArbeit;

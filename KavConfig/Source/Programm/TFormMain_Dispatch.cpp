@@ -389,9 +389,13 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
             DlgGlobalParameter->InitData(static_cast<int>(wParam), static_cast<int>(lParam));
         }
         return 0;
-    case WM_USER_PREVIEWMESSAGE:
     case WM_USER_PROGRESSSTOPEX:
-        // The global-parameter dialog, the preview and the read-out are not open here.
+        // The stop button of the read-out's progress dialog.
+        if (AktAuslesung)
+            AktAuslesung->Abbrechen();
+        return 0;
+    case WM_USER_PREVIEWMESSAGE:
+        // The global-parameter dialog and the preview are not open here.
         return 0;
     default:
         bBehandelt = false;

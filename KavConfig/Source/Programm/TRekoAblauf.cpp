@@ -1,0 +1,157 @@
+#include "TRekoAblauf.h"
+
+#include "KavTexte.h"
+#include "SysUtils.h"
+#include "TMemoryStream.h"
+#include "TRecoKav.h"
+#include "TRecoKavZielsystem.h"
+
+#include <map>
+
+namespace KavConfig {
+
+namespace {
+
+// The product name, the caption of the reconstruction's boxes.
+const char* const sProdukt = "Pertano";
+const char* const sKommunikationsDatei = "ItRecoCommunicationData.txt";
+constexpr int nMeterImport = 2;
+
+class TRekoAuslesungKav : public TRekoAuslesung
+{
+public:
+    TRekoAuslesungKav(EtsBridge::TEts2Cdi* pCdi, std::uint16_t wPhys, HWND hOwner, bool bAsk, AnsiString& sFile,
+                      bool bComm)
+        : m_Ziel(pCdi, wPhys, hOwner, bAsk, sFile, bComm)
+    {
+    }
+    bool ReadoutDeviceImage() override { return m_Ziel.ReadoutDeviceImage(); }
+    void Abbrechen() override { m_Ziel.fAbbruch = true; }
+
+private:
+    NobexKavReco::TRecoKavZielsystem m_Ziel;
+};
+
+// The main window's member points at the read-out only while it runs.
+class TLaufendeAuslesung
+{
+public:
+    TLaufendeAuslesung(TRekoHost& Host, TRekoAuslesung* p) : m_Host(Host) { m_Host.SetAuslesung(p); }
+    ~TLaufendeAuslesung() { m_Host.SetAuslesung(nullptr); }
+    TLaufendeAuslesung(const TLaufendeAuslesung&) = delete;
+    TLaufendeAuslesung& operator=(const TLaufendeAuslesung&) = delete;
+
+private:
+    TRekoHost& m_Host;
+};
+
+// ETS2's meter, closed on every path.
+class TImportMeter
+{
+public:
+    TImportMeter(TRekoHost& Host) : m_Host(Host), m_lMeter(Host.MeterOpen(nMeterImport))
+    {
+        m_Host.MeterSetCaption(m_lMeter, GetKavText(9098));
+    }
+    ~TImportMeter() { m_Host.MeterClose(m_lMeter); }
+    TImportMeter(const TImportMeter&) = delete;
+    TImportMeter& operator=(const TImportMeter&) = delete;
+    long Handle() const { return m_lMeter; }
+
+private:
+    TRekoHost& m_Host;
+    long m_lMeter;
+};
+
+} // namespace
+
+TRekoNachbarn TRekoNachbarn::Echt()
+{
+    TRekoNachbarn N;
+    N.fnAuslesung = [](EtsBridge::TEts2Cdi* pCdi, std::uint16_t wPhys, HWND hOwner, bool bAsk, AnsiString& sFile,
+                       bool bComm) -> std::unique_ptr<TRekoAuslesung> {
+        return std::make_unique<TRekoAuslesungKav>(pCdi, wPhys, hOwner, bAsk, sFile, bComm);
+    };
+    N.fnKommunikation = [](const AnsiString& sImage, HWND hOwner, const AnsiString& sTextFile) {
+        NobexKavReco::TRecoKav Reco(sImage, hOwner);
+        return Reco.CreateCommunicationPart(sTextFile);
+    };
+    N.fnRekonstruktion = [](const AnsiString& sImage, HWND hOwner, TMemoryStream* pOut, bool bSave,
+                            const AnsiString& sSaveFile, const AnsiString& sDeviceText,
+                            const AnsiString& sVersionText, AnsiString& sErrorText) {
+        NobexKavReco::TRecoKav Reco(sImage, hOwner);
+        return Reco.RecoDeviceImage(pOut, bSave, sSaveFile, sDeviceText, sVersionText, {}, sErrorText);
+    };
+    return N;
+}
+
+bool ReadDeviceCommunicationImage(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath, long /*lValue8*/)
+{
+    std::unique_ptr<TRekoAuslesung> pAuslesung =
+        Nachbarn.fnAuslesung(Host.GetEts2Cdi(), 0, Host.GetHandle(), false, sPath, true);
+    bool bOk = false;
+    {
+        TLaufendeAuslesung Laufend(Host, pAuslesung.get());
+        bOk = pAuslesung->ReadoutDeviceImage();
+    }
+    if (bOk)
+        // The communication text is an addition; its result does not change the read-out's.
+        Nachbarn.fnKommunikation(sPath, Host.GetHandle(), ExtractFilePath(sPath) + sKommunikationsDatei);
+    return bOk;
+}
+
+bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile)
+{
+    TMemoryStream Daten;
+    const bool bSpeichern = Host.GetSaveRecoDataInFile();
+    const AnsiString sVtr = bSpeichern ? Host.GetRecoFileVtr() : AnsiString();
+    AnsiString sFehler;
+    if (!Nachbarn.fnRekonstruktion(sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
+                                   Host.GetVersionText(), sFehler))
+    {
+        Host.DetailBox(GetKavText(24209), sProdukt, sFehler, "TFormMain::ReconstructDeviceImage");
+        return false;
+    }
+    {
+        TImportMeter Meter(Host);
+        if (!Host.ItToolImport(&Daten, Meter.Handle()))
+        {
+            Host.MessageBoxOk(GetKavText(24207), sProdukt);
+            return false;
+        }
+    }
+    // The imported records carry no named registers, variables and timers yet; without them the
+    // next compile of the device fails.
+    return Host.NachRekonstruktion();
+}
+
+void DoReconstruct(TRekoHost& Host, const TRekoNachbarn& Nachbarn, bool& bSendReturn, int& nResult, long lDeviceId,
+                   long lValue8, long lMode, const AnsiString& sPath)
+{
+    Host.TimerTimeoutCloseStart();
+    nResult = 0;
+    if (lMode == 0)
+    {
+        AnsiString sDatei = sPath;
+        nResult = ReadDeviceCommunicationImage(Host, Nachbarn, sDatei, lValue8) ? 1 : 0;
+    }
+    else if (lMode == 2)
+    {
+        // A failed load leaves another device current (or none): rebuilding that one would
+        // overwrite the wrong device's blob.
+        if (!Host.SetDevice(lDeviceId) || !Host.HatGeraet())
+            Host.MessageBoxOk("TFormMain::OnCdiDoReconstruct", "Fehler");
+        else if (ReconstructDeviceImageEts(Host, Nachbarn, sPath) && Host.WriteBlob())
+            nResult = 1;
+    }
+    bSendReturn = true;
+}
+
+void DoPrint(TRekoHost& Host, bool& bSendReturn, int& nResult)
+{
+    Host.MessageBoxFehler("not implemented ", "TFormMain::OnCdiDoPrint()");
+    nResult = 0;
+    bSendReturn = true;
+}
+
+} // namespace KavConfig
