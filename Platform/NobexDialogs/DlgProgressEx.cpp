@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "DlgProgressAnfrage.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
@@ -26,15 +27,7 @@ TZustandEx& ZustandEx()
 
 int Zeige(const RecDlgProgressEx& rec, int nPosition, const char* sState)
 {
-    TUserDialogRequest request;
-    request.eKind = TUserDialogKind::Progress;
-    request.sCaption = rec.sCaption;
-    request.sText = rec.sText;
-    request.hOwner = rec.hOwner;
-    request.SetField(DlgProgressField::Position, IntToStr(nPosition));
-    request.SetField(DlgProgressField::Minimum, IntToStr(rec.nMinimum));
-    request.SetField(DlgProgressField::Maximum, IntToStr(rec.nMaximum));
-    request.SetField(DlgProgressField::State, sState);
+    TUserDialogRequest request = NobexDialogsIntern::ProgressAnfrage(rec, nPosition, sState);
     request.SetField(DlgProgressExField::Extended, "1");
     request.SetField(DlgProgressExField::Flag, rec.bFlag ? "1" : "0");
     request.SetField(DlgProgressExField::Modus, IntToStr(rec.nModus));

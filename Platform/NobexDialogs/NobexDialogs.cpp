@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "DlgProgressAnfrage.h"
 #include "DlgProgressStop.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
@@ -29,15 +30,7 @@ TZustand& Zustand()
 // One progress request for the face; answers whether the user asked to stop.
 bool Zeige(const RecDlgProgress& rec, int nPosition, const char* sState)
 {
-    TUserDialogRequest request;
-    request.eKind = TUserDialogKind::Progress;
-    request.sCaption = rec.sCaption;
-    request.sText = rec.sText;
-    request.hOwner = rec.hOwner;
-    request.SetField(DlgProgressField::Position, IntToStr(nPosition));
-    request.SetField(DlgProgressField::Minimum, IntToStr(rec.nMinimum));
-    request.SetField(DlgProgressField::Maximum, IntToStr(rec.nMaximum));
-    request.SetField(DlgProgressField::State, sState);
+    TUserDialogRequest request = NobexDialogsIntern::ProgressAnfrage(rec, nPosition, sState);
     return UserDialogs().Show(request) == IDCANCEL;
 }
 
