@@ -91,11 +91,20 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
                     p->Abgleichen();
                 return Fenster.Screenshot(QString::fromStdString(sDatei));
             };
+        if (pSkript)
+            pSkript->fnDialogFoto = [pFace](TUserDialogRequest& r, const std::string& sDatei, int& nAntwort) {
+                bool bGeschrieben = false;
+                nAntwort = pFace->ZeigeMitFoto(r, QString::fromStdString(sDatei), bGeschrieben);
+                return bGeschrieben;
+            };
         nErgebnis = Loop.Run();
         Loop.NachLauf = nullptr;
         FormMain.ReportBilder.fnBild = nullptr;
         if (pSkript)
+        {
             pSkript->fnScreenshot = nullptr;
+            pSkript->fnDialogFoto = nullptr;
+        }
     }
     SetClipboardStore(pAltClipboard);
     if (!pSkript)

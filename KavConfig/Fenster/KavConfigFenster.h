@@ -23,7 +23,8 @@ bool FensterGewuenscht();
 bool FensterFoto(const std::string& sDatei, const std::string& sFenster);
 
 // Runs the program with its windows until the main window is closed; the exit code. pSkript (may be
-// null) answers the dialogs and gets its screenshot step on the main window.
+// null) answers the dialogs and gets its screenshot steps on the main window and the Qt face's
+// dialogs.
 int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
                 KavConfig::TBenutzerSkript* pSkript);
 

@@ -22,6 +22,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace KavFenster {
 
 using WinQt::ZuQt;
@@ -94,6 +97,9 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
 
     const auto Zeigen = [=, &Dlg] {
         pModell->Neu();
+        // The captions as wide as they need, up to half the dialog; the marks take the rest.
+        pTabelle->resizeColumnToContents(0);
+        pTabelle->setColumnWidth(0, std::min(pTabelle->columnWidth(0), pM->nWidth / 2));
         pListe->clear();
         for (int i = 0; i < pM->ListView()->Count(); ++i)
             pListe->addItem(ZuQt(pM->ListView()->Item(i)->sCaption));
@@ -161,8 +167,12 @@ int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
             auto* p = new QTreeWidgetItem(pListe, {ZuQt(e.sCaption), ZuQt(e.sName), ZuQt(e.sBeschreibung)});
             p->setSelected(e.bSelected);
         }
-        pListe->setColumnWidth(0, 65);
-        pListe->setColumnWidth(1, 150);
+        // At least the dialog's widths, wider where the font needs it.
+        for (const auto& [nSpalte, nBreite] : {std::pair{0, 65}, std::pair{1, 150}})
+        {
+            pListe->resizeColumnToContents(nSpalte);
+            pListe->setColumnWidth(nSpalte, std::max(nBreite, pListe->columnWidth(nSpalte)));
+        }
         pWeiter->setEnabled(pM->bBtnNextEnabled);
         *bFuellen = false;
     };

@@ -5,12 +5,14 @@
 #include "SysUtils.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <iostream>
 #include <vector>
@@ -108,6 +110,41 @@ int TQtDialogFace::Show(TUserDialogRequest& request)
     QMetaObject::invokeMethod(
         pApp, [&] { nAntwort = ShowHere(request); }, Qt::BlockingQueuedConnection);
     return nAntwort;
+}
+
+int TQtDialogFace::ZeigeMitFoto(TUserDialogRequest& request, const QString& sDatei, bool& bGeschrieben)
+{
+    bGeschrieben = false;
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (pApp && QThread::currentThread() != pApp->thread())
+    {
+        int nAntwort = 0;
+        QMetaObject::invokeMethod(
+            pApp, [&] { nAntwort = ZeigeMitFoto(request, sDatei, bGeschrieben); }, Qt::BlockingQueuedConnection);
+        return nAntwort;
+    }
+    // The drawing runs its own loop; the timer looks for its window there.
+    const QString sName = ZuQt(request.sName);
+    bool bFertig = false;
+    QTimer Uhr;
+    Uhr.setInterval(50);
+    QObject::connect(&Uhr, &QTimer::timeout, [&] {
+        if (bFertig)
+            return;
+        QDialog* pDlg = nullptr;
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (p->isVisible() && p->objectName() == sName)
+                pDlg = qobject_cast<QDialog*>(p);
+        if (!pDlg)
+            pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        bFertig = true;
+        bGeschrieben = pDlg->grab().save(sDatei, "PNG");
+        pDlg->reject();
+    });
+    Uhr.start();
+    return ShowHere(request);
 }
 
 int TQtDialogFace::ShowHere(TUserDialogRequest& request)

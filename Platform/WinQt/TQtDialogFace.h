@@ -10,7 +10,8 @@
 // - Progress: one non-modal dialog, opened by "start", moved by "set", closed by "stop"; the answer
 //   is IDCANCEL once the user pressed its Cancel button, else 0.
 // - Custom: the drawing registered for the request's name; an unregistered name answers the request's
-//   default answer and says so on standard error.
+//   default answer and says so on standard error. ZeigeMitFoto grabs the drawing once shown and
+//   closes it as Cancel (the user script's dialog screenshots).
 // Calls from another thread are run on the GUI thread while the caller waits.
 #pragma once
 
@@ -43,6 +44,10 @@ public:
     // Whether a drawing is registered for the custom dialog of that name.
     bool HasCustomDialog(const AnsiString& sName);
     int Show(TUserDialogRequest& request) override;
+    // Shows a custom dialog as Show does, grabs it into the PNG file sDatei once it is shown (the
+    // shown top-level window named as the request, else the modal dialog) and closes it as the
+    // Escape key does; bGeschrieben tells whether the picture was written.
+    int ZeigeMitFoto(TUserDialogRequest& request, const QString& sDatei, bool& bGeschrieben);
 
     // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)"; a last name without pattern is dropped.
     static QString QtFilter(const AnsiString& sFilter);

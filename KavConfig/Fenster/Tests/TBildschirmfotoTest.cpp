@@ -1,7 +1,10 @@
 // The main window under a real X server (xvfb-run): the stand-in creates a panel, the program opens
 // it for editing with windows, and the user script selects the display, takes the screenshot,
-// prints the device into a PDF (its tree with the windows' icons) and closes. CTest runs this suite under xvfb-run only (the suite name ends in Child, so the offscreen
-// run of the other tests leaves it out); the picture goes to KAV_SCREENSHOT_FILE.
+// prints the device into a PDF (its tree with the windows' icons) and closes; a second run grabs
+// the options dialog and confirms it. CTest runs this suite under xvfb-run only (the suite name
+// ends in Child, so the offscreen run of the other tests leaves it out); the pictures go to
+// KAV_SCREENSHOT_FILE and beside it.
+#include "IniFile.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
 #include "TTestProcess.h"
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,49 +48,71 @@ std::string Lies(const fs::path& p)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
+// A panel device in a project of the stand-in, created by the program (headless), in a temporary
+// folder; Edit opens it with windows under the user script.
+class TBildschirmfotoChild : public ::testing::Test
 {
-    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
-    ASSERT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the picture";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-    const fs::path Ordner = fs::temp_directory_path() / ("kav-screenshot-" + std::to_string(::getpid()));
-    fs::create_directories(Ordner / "Pertano" / "CharacterSet");
-    fs::copy_file(KAV_CHARSET_FILE, Ordner / "Pertano" / "CharacterSet" / "CharSetPertano.nft");
-    fs::create_directories(fs::path(sBild).parent_path());
-    fs::remove(sBild);
-
-    const fs::path Db = Ordner / "ets2.db";
-    std::int32_t nDevice = 0;
+protected:
+    void SetUp() override
     {
-        Ets2::TEts2Datenbank Datenbank(Db.string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
-        Ets2::AddPanelProdukt(Datenbank);
-        const auto nProjekt = Datenbank.CreateProject("Haus");
-        const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
-        nDevice = Datenbank.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "Flur");
+        const char* s = std::getenv("KAV_SCREENSHOT_FILE");
+        ASSERT_NE(s, nullptr) << "KAV_SCREENSHOT_FILE names the picture";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+        sBild = s;
+        fs::create_directories(Ordner / "Pertano" / "CharacterSet");
+        fs::copy_file(KAV_CHARSET_FILE, Ordner / "Pertano" / "CharacterSet" / "CharSetPertano.nft");
+        fs::create_directories(fs::path(sBild).parent_path());
+        fs::create_directories(Plugin);
+        {
+            Ets2::TEts2Datenbank Datenbank(Db.string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+            Ets2::AddPanelProdukt(Datenbank);
+            const auto nProjekt = Datenbank.CreateProject("Haus");
+            const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
+            nDevice = Datenbank.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "Flur");
+        }
+        int nRc = 0;
+        EXPECT_EQ(Lauf(Befehl("create"), {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1")
+            << Lies(Fehler);
     }
-    const fs::path Fehler = Ordner / "stderr.txt";
-    const std::vector<std::string> basis = {KAV_ETS2_PROGRAM, "--db", Db.string(), "--work-dir", Ordner.string()};
-    const std::string sProgramm = (Ordner / "KavConfig").string();
-    int nRc = 0;
-    auto a = basis;
-    a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
-    EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
+    void TearDown() override { fs::remove_all(Ordner); }
 
-    const fs::path Skript = Ordner / "edit.script";
+    std::vector<std::string> Befehl(const char* sAnfrage) const
+    {
+        return {KAV_ETS2_PROGRAM, "--db", Db.string(), "--work-dir", Ordner.string(), "--plugin-dir", Plugin.string(),
+                "send", sAnfrage, std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM};
+    }
+    // `send edit` with windows and the user script; what it prints.
+    std::string Edit(const std::string& sSkript)
+    {
+        const fs::path Skript = Ordner / "edit.script";
+        std::ofstream(Skript) << sSkript;
+        int nRc = 0;
+        return Lauf(Befehl("edit"),
+                    {{"KAV_PROGRAM_FILE", sProgramm},
+                     {"KAV_WINDOWS", "1"},
+                     {"QT_QPA_PLATFORM", "xcb"},
+                     {"KAV_USER_SCRIPT", Skript.string()}},
+                    nRc, Fehler);
+    }
+
+    std::string sBild;
+    const fs::path Ordner = fs::temp_directory_path() / ("kav-screenshot-" + std::to_string(::getpid()));
+    const fs::path Db = Ordner / "ets2.db";
+    const fs::path Plugin = Ordner / "plugin";
+    const fs::path Fehler = Ordner / "stderr.txt";
+    const std::string sProgramm = (Ordner / "KavConfig").string();
+    std::int32_t nDevice = 0;
+};
+
+TEST_F(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
+{
+    fs::remove(sBild);
     // Then the print of the open device into a PDF: its tree with the windows' icons.
     const fs::path Pdf = Ordner / "doku.pdf";
-    std::ofstream(Skript) << "select 6332 \"Display\"\nscreenshot \"" << sBild << "\"\nsave \"" << Pdf.string()
-                          << "\"\naction APrint\naction ABeenden\n";
-    a = basis;
-    a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
-    EXPECT_EQ(Lauf(a,
-                   {{"KAV_PROGRAM_FILE", sProgramm},
-                    {"KAV_WINDOWS", "1"},
-                    {"QT_QPA_PLATFORM", "xcb"},
-                    {"KAV_USER_SCRIPT", Skript.string()}},
-                   nRc, Fehler),
-              "result 1")
-        << Lies(Fehler);
+    std::ostringstream Skript;
+    Skript << "select 6332 \"Display\"\nscreenshot \"" << sBild << "\"\nsave \"" << Pdf.string()
+           << "\"\naction APrint\naction ABeenden\n";
+    EXPECT_EQ(Edit(Skript.str()), "result 1") << Lies(Fehler);
 
     QImage Bild(QString::fromStdString(sBild));
     ASSERT_FALSE(Bild.isNull()) << Lies(Fehler);
@@ -112,7 +138,33 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
     const std::string sText = Lies(Text);
     for (const char* sTeil : {"Projekt: Haus", "Panel A", "Display"})
         EXPECT_NE(sText.find(sTeil), std::string::npos) << sTeil << " in\n" << sText;
-    fs::remove_all(Ordner);
+}
+
+// The options dialog through the programs: the script grabs it on its first opening (closed as
+// Cancel), answers OK on the second; OK writes the dialog's defaults into the module profile and
+// the program's settings. The picture is options.png beside the main window's.
+TEST_F(TBildschirmfotoChild, OptionsDialogGrabbedThenOkWritesTheProfile)
+{
+    const fs::path Foto = fs::path(sBild).parent_path() / "options.png";
+    fs::remove(Foto);
+    std::ostringstream Skript;
+    Skript << "screenshot-dialog TDlgOptionen \"" << Foto.string()
+           << "\"\naction AOption\nanswer OK\naction AOption\naction ABeenden\n";
+    EXPECT_EQ(Edit(Skript.str()), "result 1") << Lies(Fehler);
+
+    QImage Bild(QString::fromStdString(Foto.string()));
+    ASSERT_FALSE(Bild.isNull()) << Lies(Fehler);
+    EXPECT_GE(Bild.width(), 300);
+    EXPECT_GE(Bild.height(), 200);
+
+    const auto Wert = [](const fs::path& Ini, const char* sAbschnitt, const char* sSchluessel) {
+        return GetPrivateProfileString(sAbschnitt, sSchluessel, "(missing)", AnsiString(Ini.string())).str();
+    };
+    const fs::path Profil = Plugin / "317_ID.ini";
+    for (const auto& [sSchluessel, sWert] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CleanModuleIds", "0"}, {"MaxRepeat", "3"}, {"UserMemAlles", "0"}, {"ForceFirmware", "0"}, {"ForceModules", "0"}})
+        EXPECT_EQ(Wert(Profil, "Download", sSchluessel), sWert) << sSchluessel << " in\n" << Lies(Profil);
+    EXPECT_EQ(Wert(Ordner / "KavConfig.ini", "Options", "DlgOptregKarte"), "0") << Lies(Ordner / "KavConfig.ini");
 }
 
 } // namespace

@@ -1,13 +1,20 @@
-// The dialogs of the group-address tools, the picture list, the line arrangement and the import
-// choice, drawn by the Qt face over fixture models under a real X server (xvfb-run, like the main
-// window's screenshot) and grabbed into the screenshot folder as <dialog>.png.
+// The dialogs of the group-address tools, the picture list, the line arrangement, the import
+// choice, the global-parameter tool and the language choice, drawn by the Qt face over fixture
+// models under a real X server (xvfb-run, like the main window's screenshot) and grabbed into the
+// screenshot folder as <dialog>.png.
+#include "DlgSprache.h"
+#include "IniFile.h"
+#include "KavConfigTestUmgebung.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "Paths.h"
-#include "TDMKav.h"
+#include "SDeviceData.h"
+#include "SysUtils.h"
 #include "TDlgDarstellungZeilen.h"
-#include "TDlgOptionen.h"
-#include "TScriptedDialogFace.h"
+#include "TDlgGlobalParameter.h"
+#include "TDlgSelectDevice.h"
 #include "TDlgSelGrpAddr.h"
+#include "TDMKav.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
 #include "TFDlgImage.h"
@@ -16,6 +23,8 @@
 #include "TMemoryStream.h"
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
+#include "TRaumtemperaturMessung.h"
+#include "TTreeViewModel.h"
 #include "TUlvoGrpAdrBasis.h"
 
 #include <gtest/gtest.h>
@@ -35,36 +44,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The screenshot folder (beside KAV_SCREENSHOT_FILE), made; empty when the run is no screenshot run.
+fs::path FotoOrdner()
+{
+    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
+    EXPECT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the screenshot folder's main picture";
+    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    if (sBild == nullptr)
+        return {};
+    const fs::path Ordner = fs::path(sBild).parent_path();
+    fs::create_directories(Ordner);
+    return Ordner;
+}
+
+// Grabs the next modal dialog into <sName>.png (after fnVorher, when given, arranged it) and closes
+// it with Cancel.
+void FotoIn(const fs::path& Ordner, const std::string& sName, const std::function<void()>& fnZeigen,
+            const std::function<void(QDialog&)>& fnVorher = {})
+{
+    const fs::path Datei = Ordner / (sName + ".png");
+    fs::remove(Datei);
+    QTimer::singleShot(100, [Datei, fnVorher] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        if (fnVorher)
+        {
+            fnVorher(*pDlg);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(pDlg->grab().save(QString::fromStdString(Datei.string()), "PNG"));
+        pDlg->reject();
+    });
+    fnZeigen();
+    EXPECT_GT(fs::file_size(Datei), 1000u) << Datei;
+}
+
 class TDialogFoto : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
-        ASSERT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the screenshot folder's main picture";
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-        Ordner = fs::path(sBild).parent_path();
-        fs::create_directories(Ordner);
+        Ordner = FotoOrdner();
+        ASSERT_FALSE(Ordner.empty());
         WinQt::TestApplication();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
         pScope = std::make_unique<TUserDialogFaceScope>(pFace);
     }
 
-    // Grabs the next modal dialog into <sName>.png and closes it with Cancel.
-    void Foto(const std::string& sName, const std::function<void()>& fnZeigen)
-    {
-        const fs::path Datei = Ordner / (sName + ".png");
-        fs::remove(Datei);
-        QTimer::singleShot(100, [Datei] {
-            auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(pDlg, nullptr);
-            EXPECT_TRUE(pDlg->grab().save(QString::fromStdString(Datei.string()), "PNG"));
-            pDlg->reject();
-        });
-        fnZeigen();
-        EXPECT_GT(fs::file_size(Datei), 1000u) << Datei;
-    }
+    void Foto(const std::string& sName, const std::function<void()>& fnZeigen) { FotoIn(Ordner, sName, fnZeigen); }
 
     fs::path Ordner;
     std::shared_ptr<WinQt::TQtDialogFace> pFace;
@@ -165,27 +193,120 @@ TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
 
 namespace {
 
-// The options dialog on its defaults (no link: the profile's box on opening is answered by a
-// scripted face), grabbed into options.png.
-TEST_F(TDialogFotoChild, OptionsDialog)
+// A panel with a room temperature measurement (position 1, internal trim nAbgleich) as its blob.
+std::string PanelBlob(int nAbgleich, const char* sVersion = "SX Version: 1. 6 Typ:ULVO/Pertano")
 {
-    const fs::path Programm = Ordner / "options-programm";
-    fs::create_directories(Programm);
-    SetNativeProgramFileName((Programm / "KavConfig").string());
-    {
-        KavConfig::TDMKav DM;
-        KavConfig::TDlgOptionen Dlg(DM, nullptr, nullptr, KavConfig::tagRecDeviceEtsInfo());
-        {
-            auto pSkript = std::make_shared<TScriptedDialogFace>();
-            pSkript->Expect(IDOK, "GetEtsRegData-Error");
-            TUserDialogFaceScope Skript(pSkript);
-            Dlg.FormCreate();
-        }
-        Dlg.sEditRepeat = "3";
-        Foto("options", [&] { Dlg.ShowModal(); });
-    }
-    SetNativeProgramFileName("");
-    fs::remove_all(Programm);
+    NobexBasic::TDatenStruktur r;
+    r.Handle = 10;
+    r.Name = "Raumtemperatur";
+    r.Typ = 6336;
+    r.Parent = 1;
+    r.System = 1;
+    r.Param1 = 1;
+    r.Param5 = nAbgleich;
+    r.Param6 = 7;
+    return std::string("<Version>\r\nApplication=0x500F\r\nVersion=") + sVersion + "\r\n</Version>\r\n<DB>\r\n" +
+           "1,Panel,109,0,1,0,1,0,0,1,-1,0,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,,,,,,Ende\r\n"
+           "3,interne Gruppenadressen,204,0,1,0,50,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,,,,,,Ende\r\n" +
+           r.GetDatensatzString().str() + "\r\n</DB>\r\n";
 }
 
 } // namespace
+
+// The global-parameter tool's three dialogs on a project of the stand-in in the test process (the
+// edited panel 1.1.5 with its room temperature measurement, three more panels of the product), and
+// the language dialog: each drawn by the Qt face and grabbed as <dialog>.png.
+class TGlobalParameterFotoChild : public KavConfigTest::TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        KavConfigTest::TEts2Test::SetUp();
+        Bilder = FotoOrdner();
+        ASSERT_FALSE(Bilder.empty());
+        WinQt::TestApplication();
+        pFace = std::make_shared<WinQt::TQtDialogFace>();
+        KavFenster::RegistriereKavDialoge(*pFace);
+    }
+
+    fs::path Bilder;
+    std::shared_ptr<WinQt::TQtDialogFace> pFace;
+};
+
+TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
+{
+    using namespace KavConfig;
+    EtsBridge::DAL_DEVICE Edited;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &Edited), 0);
+    const auto nLinie = pDb->CreateLine(pDb->CreateArea(Edited.lProjectId, 2, "Obergeschoss"), 1, "Zimmer");
+    const auto nBad = pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel Bad", "Bad oben");
+    const auto nKueche = pDb->CreateDevice(nLinie, 7, Ets2::ncPanelProduktId, "Panel K\xFC" "che", "");
+    const auto nAlt = pDb->CreateDevice(nLinie, 8, Ets2::ncPanelProduktId, "Panel Kind", "altes Ger\xE4t");
+    const auto Blob = [&](std::int32_t nId, const std::string& s) {
+        pDb->WriteBlob(nId, std::vector<std::uint8_t>(s.begin(), s.end()));
+    };
+    Blob(nBad, PanelBlob(9));
+    Blob(nAlt, PanelBlob(9, "SX Version: 1. 4 Typ:ULVO/Pertano"));
+    (void)nKueche;   // no blob yet
+
+    const std::string sA = PanelBlob(5);
+    Blob(nDevice, sA);
+    pInstanz->ClearDatenStream();
+    pInstanz->GetBlobStream()->Write(sA.data(), static_cast<int>(sA.size()));
+    ASSERT_TRUE(pInstanz->InitData());
+    auto* pObjekt = Erstes<NobexKav::TRaumtemperaturMessung>(6336);
+    ASSERT_NE(pObjekt, nullptr);
+    pObjekt->BeginGlobalParameter();
+    pObjekt->SetGlobalParameterValue(NobexKav::TRaumtemperaturMessung::rowAbgleichIntern, NobexBasic::egpUebertragen);
+
+    TUserDialogFaceScope Qt(pFace);
+    TDMKav DM;
+    TTreeView Baum;
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Raumtemperatur", pObjekt);
+    TDlgSelectDevice::THost Host;
+    Host.pMain = &Main;
+    Host.pInstanz = pInstanz.get();
+    Host.fnSichern = [](TMemoryStream& s, const AnsiString& sDatei) {
+        ForceDirectories(ExtractFilePath(sDatei));
+        s.SaveToFile(sDatei);
+        return true;
+    };
+    TStringList Tabelle;
+    {
+        TDlgGlobalParameter Marken(Main.GetHandle(), pLink.get(), nDevice, pNode, DM, Host);
+        Marken.FormCreate();
+        FotoIn(Bilder, "TDlgGlobalParameter", [&] { Marken.ShowModal(); });
+        ASSERT_TRUE(Marken.ParamTableToStringList(&Tabelle));
+    }
+
+    // The other panels of the project, the bathroom's chosen; then the run over all three.
+    TDlgSelectDevice Auswahl(nullptr, &Tabelle, nDevice, pObjekt, pLink.get(), Host);
+    Auswahl.FormCreate();
+    ASSERT_EQ(Auswahl.Items.size(), 3u);
+    for (auto& e : Auswahl.Items)
+        e.bSelected = e.sName == "Panel Bad";
+    Auswahl.SetButtons();
+    FotoIn(Bilder, "TDlgSelectDevice", [&] { Auswahl.ShowModal(); });
+    for (auto& e : Auswahl.Items)
+        e.bSelected = true;
+    std::vector<SDeviceData*> lst = Auswahl.AddSelectedDevicesToList();
+    Auswahl.EditDevicesFromList(lst);
+    // The report window made tall enough for the whole report, the devices included.
+    FotoIn(
+        Bilder, "TDlgGlobalParameterStatus", [&] { Auswahl.CreateDlgGlobalParameterStatus(lst); },
+        [](QDialog& Dlg) { Dlg.resize(Dlg.width(), 700); });
+
+    // The language dialog on three languages, German the current one.
+    const AnsiString sIni = Ordner.Text("KavConfig.ini");
+    WritePrivateProfileString("Sprache", "Aktuell", "DEU", sIni);
+    RecDlgSprache Rec;
+    Rec.lstSprachen = {{"DEU", "Deutsch"}, {"ENU", "English"}, {"FRA", "Fran\xE7" "ais"}};
+    Rec.sCaption = GetKavText(9048);
+    Rec.sOk = GetKavText(9049);
+    Rec.sAbbrechen = GetKavText(9050);
+    Rec.sAufforderung = GetKavText(9051);
+    Rec.sIniDatei = sIni;
+    bool bGeaendert = true;
+    FotoIn(Bilder, "TDlgSpracheinstellung", [&] { bGeaendert = StartDlgSpracheinstellung(Rec); });
+    EXPECT_FALSE(bGeaendert) << "closed as Cancel";
+}

@@ -15,21 +15,58 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace KavConfig {
 
 namespace {
 
-// Ends the run at the first dialog the script did not expect.
+} // namespace
+
+// A dialog-screenshot step waiting for its dialog: the dialog's name, the picture, where the step
+// stands in the script, and the windows' drawing.
+struct TBenutzerSkript::TDialogFotos
+{
+    struct TAuftrag
+    {
+        AnsiString sName;
+        std::string sDatei;
+        std::string sOrt;
+        std::function<bool(TUserDialogRequest&, const std::string&, int&)> fnFoto;
+    };
+    std::mutex mutex;
+    std::deque<TAuftrag> lstOffen;
+};
+
+namespace {
+
+// Ends the run at the first dialog the script did not expect; a custom dialog a screenshot step
+// waits for is drawn and grabbed instead of answered.
 class TSkriptFace : public IUserDialogFace
 {
 public:
-    explicit TSkriptFace(std::shared_ptr<TScriptedDialogFace> pFace) : m_pFace(std::move(pFace)) {}
+    TSkriptFace(std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TBenutzerSkript::TDialogFotos> pFotos)
+        : m_pFace(std::move(pFace)), m_pFotos(std::move(pFotos))
+    {
+    }
     int Show(TUserDialogRequest& request) override
     {
+        if (std::optional<TBenutzerSkript::TDialogFotos::TAuftrag> a = FotoAuftrag(request))
+        {
+            int nAntwort = IDCANCEL;
+            if (!a->fnFoto(request, a->sDatei, nAntwort))
+            {
+                std::cerr << "KavConfig: " << a->sOrt << "screenshot-dialog: " << a->sDatei
+                          << " could not be written (dialog \"" << AnsiToUtf8(request.sName) << "\")" << std::endl;
+                std::_Exit(3);
+            }
+            return nAntwort;
+        }
         try
         {
             return m_pFace->Show(request);
@@ -42,7 +79,22 @@ public:
     }
 
 private:
+    std::optional<TBenutzerSkript::TDialogFotos::TAuftrag> FotoAuftrag(const TUserDialogRequest& request)
+    {
+        if (request.eKind != TUserDialogKind::Custom)
+            return std::nullopt;
+        std::lock_guard lock(m_pFotos->mutex);
+        auto& lst = m_pFotos->lstOffen;
+        const auto it = std::find_if(lst.begin(), lst.end(), [&](const auto& a) { return a.sName == request.sName; });
+        if (it == lst.end())
+            return std::nullopt;
+        auto a = std::move(*it);
+        lst.erase(it);
+        return a;
+    }
+
     std::shared_ptr<TScriptedDialogFace> m_pFace;
+    std::shared_ptr<TBenutzerSkript::TDialogFotos> m_pFotos;
 };
 
 // The words of a line: blanks separate them, a word in double quotes may hold blanks. False for a
@@ -94,7 +146,7 @@ std::string Hex(unsigned char b)
 } // namespace
 
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
-    : m_sDatei(sDatei), m_pFace(std::make_shared<TScriptedDialogFace>())
+    : m_sDatei(sDatei), m_pFace(std::make_shared<TScriptedDialogFace>()), m_pDialogFotos(std::make_shared<TDialogFotos>())
 {
     std::ifstream f(sDatei);
     if (!f)
@@ -142,6 +194,8 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
         else if (sArt == "screenshot" && (w.size() == 2 || w.size() == 3))
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), w.size() == 3 ? Utf8ToAnsi(w[2]) : AnsiString(), 0, nZeile});
+        else if (sArt == "screenshot-dialog" && w.size() == 3)
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), Utf8ToAnsi(w[2]), 0, nZeile});
         else if (sArt == "hold" && w.size() == 1)
             m_Befehle.push_back({sArt, AnsiString(), AnsiString(), 0, nZeile});
         else if (sArt == "select" && w.size() == 3)
@@ -161,7 +215,10 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
 
 TBenutzerSkript::~TBenutzerSkript() = default;
 
-void TBenutzerSkript::InstalliereDialoge() { SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace)); }
+void TBenutzerSkript::InstalliereDialoge()
+{
+    SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace, m_pDialogFotos));
+}
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 {
@@ -224,6 +281,16 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
                               (b.sWert.IsEmpty() ? std::string() : " (no open window " + Zitat(b.sWert) + "?)"));
             continue;
         }
+        if (b.sArt == "screenshot-dialog")
+        {
+            if (!fnDialogFoto)
+                Fehler(b, "screenshot-dialog: the program shows no windows");
+            std::lock_guard lock(m_pDialogFotos->mutex);
+            m_pDialogFotos->lstOffen.push_back({b.sName, AnsiToUtf8(b.sWert),
+                                                "user script " + m_sDatei + " line " + std::to_string(b.nZeile) + ": ",
+                                                fnDialogFoto});
+            continue;
+        }
         TAction* p = DM.FindeAktion(b.sName);
         if (!p || !p->fnHandler)
             Fehler(b, "no action " + Zitat(b.sName));
@@ -239,9 +306,22 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
         if (b.sName == "ABeenden" || b.sName == "AVerwerfen")
         {
             m_bGeschlossen = true;
-            return;
+            break;
         }
     }
+    if (!m_bHalt && m_nNaechster >= m_Befehle.size())
+        PruefeDialogFotos();
+}
+
+void TBenutzerSkript::PruefeDialogFotos() const
+{
+    std::lock_guard lock(m_pDialogFotos->mutex);
+    if (m_pDialogFotos->lstOffen.empty())
+        return;
+    const auto& a = m_pDialogFotos->lstOffen.front();
+    throw EBenutzerSkript((a.sOrt + "screenshot-dialog: the script ended before the dialog " + Zitat(a.sName) +
+                           " was shown")
+                              .c_str());
 }
 
 void TBenutzerSkript::Waehle(const TBefehl& b, TDeviceInstanz* pGeraet)

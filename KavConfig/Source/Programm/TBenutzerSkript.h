@@ -19,6 +19,10 @@
 //                           whose object name is WINDOW, e.g. FormCharTab) into the PNG file FILE,
 //                           the selected object's node chosen in the project window first;
 //                           headless it cannot be carried out
+//   screenshot-dialog NAME FILE  the next custom dialog NAME is drawn by the program's windows,
+//                           grabbed into the PNG file FILE once shown and closed as Cancel (it takes
+//                           no answer of the script); headless it cannot be carried out, and a
+//                           script that runs out before that dialog came fails naming the step
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
 // A script that has run out while a device is edited (its last run reached neither hold nor a close)
@@ -38,6 +42,7 @@
 #include <vector>
 
 class TScriptedDialogFace;
+struct TUserDialogRequest;
 namespace NobexBasic {
 class TDataBasis;
 }
@@ -80,6 +85,15 @@ public:
     std::function<bool(const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl, const std::string& sFenster)>
         fnScreenshot;
 
+    // The dialog-screenshot step: draws the custom dialog of the request, grabs it into the PNG file
+    // once it is shown and closes it as Cancel; the dialog's answer goes to nAntwort. False when the
+    // picture could not be written. Set by the program with windows; without it the step cannot be
+    // carried out.
+    std::function<bool(TUserDialogRequest& request, const std::string& sDatei, int& nAntwort)> fnDialogFoto;
+
+    // The dialog-screenshot steps run whose dialog has not come yet (shared with the dialog face).
+    struct TDialogFotos;
+
     // The script's property grid (the selected object's rows); null before the first select.
     TDrawGridSE* Grid() const { return m_pGrid.get(); }
 
@@ -97,6 +111,8 @@ private:
     // Fills the grid from the selected object; throws when it is gone.
     void FuelleGrid(const TBefehl& b, TDeviceInstanz* pGeraet);
     [[noreturn]] void Fehler(const TBefehl& b, const std::string& sText) const;
+    // Fails the first dialog-screenshot step whose dialog has not come, once the script has run out.
+    void PruefeDialogFotos() const;
 
     std::string m_sDatei;
     std::vector<TBefehl> m_Befehle;
@@ -105,6 +121,7 @@ private:
     // The last run ended with a close of the device (ABeenden, AVerwerfen).
     bool m_bGeschlossen = false;
     std::shared_ptr<TScriptedDialogFace> m_pFace;
+    std::shared_ptr<TDialogFotos> m_pDialogFotos;
     // The selected object by handle (a rebuild may replace the object itself).
     int m_nAuswahl = -1;
     std::unique_ptr<TDrawGridSE> m_pGrid;
