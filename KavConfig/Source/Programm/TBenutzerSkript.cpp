@@ -24,10 +24,6 @@
 
 namespace KavConfig {
 
-namespace {
-
-} // namespace
-
 // A dialog-screenshot step waiting for its dialog: the dialog's name, the picture, where the step
 // stands in the script, and the windows' drawing.
 struct TBenutzerSkript::TDialogFotos
