@@ -8,53 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 using namespace NobexKavReco;
 using namespace RecoTest;
 using NobexBasic::TDatenStruktur;
 
 namespace {
-
-// "01 02; 3x FF" as bytes.
-std::vector<std::uint8_t> Bytes(const std::string& s)
-{
-    std::vector<std::uint8_t> v;
-    std::string sText = s;
-    for (char& c : sText)
-        if (c == ';')
-            c = ' ';
-    std::istringstream in(sText);
-    std::string t;
-    while (in >> t)
-    {
-        const auto x = t.find('x');
-        if (x != std::string::npos && x > 0)
-        {
-            std::string b;
-            in >> b;
-            v.insert(v.end(), std::stoul(t.substr(0, x)), static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
-        }
-        else
-            v.push_back(static_cast<std::uint8_t>(std::stoul(t, nullptr, 16)));
-    }
-    return v;
-}
-
-// The fields Param1..19 and Bool1..10 of a record as text.
-std::string Felder(const TDatenStruktur& d)
-{
-    const int* ap[] = {&d.Param1,  &d.Param2,  &d.Param3,  &d.Param4,  &d.Param5,  &d.Param6,  &d.Param7,
-                       &d.Param8,  &d.Param9,  &d.Param10, &d.Param11, &d.Param12, &d.Param13, &d.Param14,
-                       &d.Param15, &d.Param16, &d.Param17, &d.Param18, &d.Param19};
-    std::string s = "P";
-    for (const int* p : ap)
-        s += " " + std::to_string(*p);
-    s += " B";
-    for (bool b : {d.Bool1, d.Bool2, d.Bool3, d.Bool4, d.Bool5, d.Bool6, d.Bool7, d.Bool8, d.Bool9, d.Bool10})
-        s += b ? " 1" : " 0";
-    return s;
-}
 
 // The compiler's block of a new controller (the controller builder's golden).
 constexpr const char* sNeuerRegler = "10 00 01 03; 76x FF; 01 00 00 04 00 10 20 32 96 32 F0;"
@@ -65,7 +24,7 @@ constexpr std::uint32_t dwRegler = 0x8000;
 class RecoRegler : public ::testing::Test
 {
 public:
-    RecoRegler() { Block.Setze(dwRegler, Bytes(sNeuerRegler)); }
+    RecoRegler() { Block.Setze(dwRegler, HexBytes(sNeuerRegler)); }
 
     void Setze(std::uint32_t nOffset, std::vector<std::uint8_t> v) { Block.Setze(dwRegler + nOffset, std::move(v)); }
     void Objekt(std::uint32_t nOffset, std::uint16_t w) { Block.SetzeWort(dwRegler + nOffset, w); }
@@ -112,7 +71,7 @@ TEST_F(RecoRegler, CompiledNewControllerGivesTheModelsRecordsAndObjects)
     EXPECT_EQ(r0.Name, "Raumtemperaturregler-Funktion");
     // The model's new controller, but the heating kind: the image holds only its band and reset
     // time, which come back under "Über Regelparameter" (5).
-    EXPECT_EQ(Felder(r0), "P 3 0 0 0 0 0 0 0 0 0 0 0 20 0 0 0 5 0 0 B 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(FelderText(r0), "P 3 0 0 0 0 0 0 0 0 0 0 0 20 0 0 0 5 0 0 B 0 0 0 0 0 0 0 0 0 0");
     const char* asNeben[] = {"P 0 50 150 5 50 240 5 -5 -5 0 2 0 0 1 0 0 0 0 0 B 0 0 0 0 0 0 0 0 0 0",
                              "P 0 50 150 5 -5 50 240 5 -5 0 0 0 0 0 0 0 0 0 0 B 0 0 0 0 0 0 0 0 0 0",
                              "P 0 0 0 0 0 50 150 5 -5 50 240 5 -5 0 0 0 0 0 0 B 0 0 0 0 0 0 0 0 0 0"};
@@ -123,7 +82,7 @@ TEST_F(RecoRegler, CompiledNewControllerGivesTheModelsRecordsAndObjects)
         // Every side record is named from its owner, as the model names it.
         EXPECT_EQ(v[i]->Name, "Next from Raumtemperaturregler-Funktion " + AnsiString(r0.Handle));
         EXPECT_EQ(v[i - 1]->Next, v[i]->Handle);
-        EXPECT_EQ(Felder(*v[i]), asNeben[i - 1]) << i;
+        EXPECT_EQ(FelderText(*v[i]), asNeben[i - 1]) << i;
     }
     EXPECT_EQ(v[3]->Next, 0);
 
@@ -131,19 +90,19 @@ TEST_F(RecoRegler, CompiledNewControllerGivesTheModelsRecordsAndObjects)
     ASSERT_NE(s0, nullptr);
     EXPECT_EQ(s0->Name, "Sollwerte");
     EXPECT_EQ(s0->Parent, r0.Handle);
-    EXPECT_EQ(Felder(*s0), "P 1 0 210 0 0 7 35 0 20 1 0 3 -3 -20 -40 20 40 2 0 B 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(FelderText(*s0), "P 1 0 210 0 0 7 35 0 20 1 0 3 -3 -20 -40 20 40 2 0 B 0 0 0 0 0 0 0 0 0 0");
     TDatenStruktur* s1 = Bank.Db.GetByHandle(s0->Next);
     ASSERT_NE(s1, nullptr);
     EXPECT_EQ(s1->Name, "Next from Sollwerte " + AnsiString(s0->Handle));
-    EXPECT_EQ(Felder(*s1), "P 2 210 20 -20 -40 20 40 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(FelderText(*s1), "P 2 210 20 -20 -40 20 40 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 0 0 0 0 0 0 0 0");
     TDatenStruktur* f0 = Einer(6344);
     ASSERT_NE(f0, nullptr);
     EXPECT_EQ(f0->Name, Ansi("Funktionalität"));
-    EXPECT_EQ(Felder(*f0), "P 2 0 1 0 30 0 0 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 1 0 0 0 0 0 0 0");
+    EXPECT_EQ(FelderText(*f0), "P 2 0 1 0 30 0 0 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 1 0 0 0 0 0 0 0");
     TDatenStruktur* t0 = Einer(6345);
     ASSERT_NE(t0, nullptr);
     EXPECT_EQ(t0->Name, Ansi("Stellgrößen- und Status-Ausgabe"));
-    EXPECT_EQ(Felder(*t0), "P 3 0 3 15 10 1 1 1 0 1 1 1 1 1 1 0 0 0 0 B 0 0 1 1 0 0 0 0 0 0");
+    EXPECT_EQ(FelderText(*t0), "P 3 0 3 15 10 1 1 1 0 1 1 1 1 1 1 0 0 0 0 B 0 0 1 1 0 0 0 0 0 0");
 
     // Position ids as the model stores them: 100 x position - 10000 + object number.
     EXPECT_EQ(Objekte(), (std::vector<std::string>{
