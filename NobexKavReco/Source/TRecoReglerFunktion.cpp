@@ -140,14 +140,9 @@ bool TRecoReglerFunktion::RecoArtDerRegelung(const TStufe& s, int nBetriebsart, 
     m_apR[s.nArtSatz]->*s.pArt = nCode;
     if (nCode != 2)
         m_apR[s.nKindSatz]->*s.pKind = s.nKind;
-    // Circuit 1 keeps its bands and hysteresis limits in every control type (the compiler writes
-    // both); the other stages read the set of their control type.
-    if (s.bKreis1Heizen || s.bKreis1Kuehlen)
-    {
-        if (!RecoBandUndZeit(s) || !RecoHysterese(s))
-            return false;
-    }
-    else if (nCode == 2 ? !RecoHysterese(s) : !RecoBandUndZeit(s))
+    // Circuit 1's bands and hysteresis limits are read for every mode by the caller; the other
+    // stages read the set of their control type.
+    if (!s.bKreis1Heizen && !s.bKreis1Kuehlen && (nCode == 2 ? !RecoHysterese(s) : !RecoBandUndZeit(s)))
         return false;
 
     // The objects' kinds: fixed for the other stages, by mode and common object for circuit 1.
@@ -252,6 +247,11 @@ bool TRecoReglerFunktion::RecoParameter()
         return !b || ObjektAn(192, "Zusatzstufe sperren", sSperren, 94, 41);
     };
     const bool bGem = r0.Bool4;
+    // The compiler writes circuit 1's bands, reset times and hysteresis limits of heating and
+    // cooling whatever the mode and control type: all are read, so that hidden values come back.
+    if (!RecoBandUndZeit(aHeizen) || !RecoHysterese(aHeizen) || !RecoBandUndZeit(aKuehlen) ||
+        !RecoHysterese(aKuehlen))
+        return false;
     bool bOk = true;
     if (r0.Param15 == 0)
         switch (c)
