@@ -7,6 +7,8 @@
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
 #include "TRecoKavRaumbediengeraet.h"
+#include "TRecoKavHardwareModule.h"
+#include "TRecoKavSoftwareModule.h"
 #include "TRecoKavSystem.h"
 #include "TRecoKavTeileStubs.h"
 #include "TRecoObjectManagement.h"
@@ -130,18 +132,19 @@ bool TRecoKav::RecoRaumbediengeraetParam()
     return r.RecoParameter();
 }
 
-// The software and hardware modules take the same areas and group text.
+// The software and hardware modules take the same areas; their group text names their folder as
+// the device model names it.
 template <class TModul>
-bool TRecoKav::ModulTeil()
+bool TRecoKav::ModulTeil(const char* sOrdner)
 {
     if (!Bereich(bUserSoftware))
         return false;
-    TModul m(Bereich(bUserSoftware), nullptr, m_pDb.get(), "Raumtemperaturregler-Funktion", m_pFehler.get(),
+    TModul m(Bereich(bUserSoftware), nullptr, m_pDb.get(), sOrdner, m_pFehler.get(),
              m_pObjekte.get(), Bereich(bKonfig), m_bByteOrderAsStored ? 1 : 0);
     return m.RecoParameter();
 }
 
-bool TRecoKav::RecoSoftwareModuleParam() { return ModulTeil<TRecoKavSoftwareModule>(); }
-bool TRecoKav::RecoHardwareModuleParam() { return ModulTeil<TRecoKavHardwareModule>(); }
+bool TRecoKav::RecoSoftwareModuleParam() { return ModulTeil<TRecoKavSoftwareModule>("Software-Module"); }
+bool TRecoKav::RecoHardwareModuleParam() { return ModulTeil<TRecoKavHardwareModule>("e2i-Module"); }
 
 } // namespace NobexKavReco

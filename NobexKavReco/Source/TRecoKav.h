@@ -83,7 +83,7 @@ public:
 
 private:
     template <class TModul>
-    bool ModulTeil();
+    bool ModulTeil(const char* sOrdner);
     bool Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
                         const AnsiString& sDeviceText, const AnsiString& sVersionText,
                         std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);

@@ -3,6 +3,7 @@
 #include "TRecoKav.h"
 
 #include "TRecoDataManagament.h"
+#include "TRecoKavModulTabelle.h"
 #include "TRecoObjectManagement.h"
 #include "TRecoReadHexFile.h"
 #include "TStringList.h"
@@ -16,8 +17,7 @@ constexpr const char* sFehlerModul =
     "Der Daten-Manager für die Raumbediengerät-Modulparameter im UP-Controller konnte nicht erstellt werden.";
 constexpr const char* sFehlerRbg = "Der Daten-Manager für für das Raumbediengerät konnte nicht erstellt werden. ";
 
-// The panel module's type in the module table.
-constexpr std::uint16_t wModulTypRbg = 0x43;
+constexpr std::uint16_t wModulTypRbg = TRecoKavModulTabelle::wRaumbediengeraet;
 
 } // namespace
 
@@ -92,30 +92,16 @@ bool TRecoKav::CreateObjektManagement(std::multimap<int, tagRecEtsDbObjectData>)
 
 bool TRecoKav::GetUpControllerRbgModulparameterStartAdresse(std::uint32_t& dwStart)
 {
-    TRecoDataManagament* pKonfig = Bereich(bKonfig);
-    TRecoDataManagament* pUser = Bereich(bUserSoftware);
-    if (!pKonfig || !pUser)
-        return false;
-    std::uint32_t dwTabelle = 0;
-    std::uint16_t wAnzahl = 0;
-    if (!pKonfig->GetDWord(0x20, dwTabelle) || !pUser->GetWordFromAddr(dwTabelle, wAnzahl))
-        return false;
-    for (unsigned i = 0; i < wAnzahl; ++i)
-    {
-        std::uint16_t wEintrag = 0, wTyp = 0;
-        if (!pUser->GetWordFromAddr(dwTabelle + 2 + 2 * i, wEintrag))
-            return false;
-        // The table holds word addresses.
-        const std::uint32_t dwModul = 2u * wEintrag;
-        if (!pUser->GetWordFromAddr(dwModul, wTyp))
-            return false;
-        if (wTyp == wModulTypRbg)
-        {
-            dwStart = dwModul;
-            return true;
-        }
-    }
-    return false;
+    bool bGefunden = false;
+    const bool bTabelle = TRecoKavModulTabelle::Durchlaufen(Bereich(bKonfig), Bereich(bUserSoftware),
+                                                            [&](std::uint16_t wTyp, std::uint32_t dwModul) {
+                                                                if (wTyp != wModulTypRbg)
+                                                                    return true;
+                                                                dwStart = dwModul;
+                                                                bGefunden = true;
+                                                                return false;
+                                                            });
+    return bTabelle && bGefunden;
 }
 
 bool TRecoKav::CreateDataManagementUpControllerAllgemeineRbgParam(std::uint32_t dwStart)

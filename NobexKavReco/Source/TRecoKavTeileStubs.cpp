@@ -49,18 +49,4 @@ TRecoKavRufsystem::TRecoKavRufsystem(TRecoDataManagament* pBereich1, TRecoDataMa
 {
 }
 
-TRecoKavSoftwareModule::TRecoKavSoftwareModule(TRecoDataManagament* pUserSoftware, TRecoDataManagament* pBereich2,
-                                               TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
-                                               TRecoObjectManagement* pObjekte, TRecoDataManagament*, int)
-    : TRecoKavTeil(pUserSoftware, pBereich2, pDb, sGruppe, pFehler, pObjekte)
-{
-}
-
-TRecoKavHardwareModule::TRecoKavHardwareModule(TRecoDataManagament* pUserSoftware, TRecoDataManagament* pBereich2,
-                                               TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
-                                               TRecoObjectManagement* pObjekte, TRecoDataManagament*, int)
-    : TRecoKavTeil(pUserSoftware, pBereich2, pDb, sGruppe, pFehler, pObjekte)
-{
-}
-
 } // namespace NobexKavReco

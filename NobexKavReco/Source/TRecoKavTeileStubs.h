@@ -1,7 +1,6 @@
-// The part readers that the display levels and the module parts rebuild (display levels 0 and 1,
-// push-button sensor, room temperature measurement, scene function, call system, software and
-// hardware modules): here with their constructors; each answers true and creates nothing until
-// its own reconstruction is built.
+// The part readers that the display levels and the panel's parts rebuild (display levels 0 and 1,
+// push-button sensor, room temperature measurement, scene function, call system): here with their
+// constructors; each answers true and creates nothing until its own reconstruction is built.
 #pragma once
 
 #include "TRecoKavTeil.h"
@@ -63,24 +62,6 @@ public:
     TRecoKavRufsystem(TRecoDataManagament* pBereich1, TRecoDataManagament* pFlash, TUlvoDatenbank* pDb,
                       const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
                       TRecoDataManagament* pRufsystem, int nParent);
-    bool RecoParameter() override { return true; }
-};
-
-class TRecoKavSoftwareModule : public TRecoKavTeil
-{
-public:
-    TRecoKavSoftwareModule(TRecoDataManagament* pUserSoftware, TRecoDataManagament* pBereich2, TUlvoDatenbank* pDb,
-                           const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
-                           TRecoDataManagament* pKonfig, int nByteOrderAsStored);
-    bool RecoParameter() override { return true; }
-};
-
-class TRecoKavHardwareModule : public TRecoKavTeil
-{
-public:
-    TRecoKavHardwareModule(TRecoDataManagament* pUserSoftware, TRecoDataManagament* pBereich2, TUlvoDatenbank* pDb,
-                           const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
-                           TRecoDataManagament* pKonfig, int nByteOrderAsStored);
     bool RecoParameter() override { return true; }
 };
 

@@ -3,6 +3,8 @@
 #include "AnsiString.h"
 #include "TUserDialog.h"
 
+#include <sstream>
+
 namespace RecoTest {
 
 TTestBereich::TTestBereich(std::uint32_t dwStart, std::uint32_t dwEnde, bool bLowByteFirst)
@@ -125,6 +127,44 @@ std::vector<std::string> TRecoTeileBank::FehlerZeilen(TScriptedDialogsGuard& Dia
         p = e + 2;
     }
     return v;
+}
+
+std::vector<std::uint8_t> HexBytes(const std::string& s)
+{
+    std::string sText = s;
+    for (char& c : sText)
+        if (c == ';')
+            c = ' ';
+    std::istringstream in(sText);
+    std::vector<std::uint8_t> v;
+    std::string t;
+    while (in >> t)
+    {
+        const auto x = t.find('x');
+        if (x != std::string::npos && x > 0)
+        {
+            std::string b;
+            in >> b;
+            v.insert(v.end(), std::stoul(t.substr(0, x)), static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
+        }
+        else
+            v.push_back(static_cast<std::uint8_t>(std::stoul(t, nullptr, 16)));
+    }
+    return v;
+}
+
+std::string FelderText(const NobexBasic::TDatenStruktur& d)
+{
+    const int* ap[] = {&d.Param1,  &d.Param2,  &d.Param3,  &d.Param4,  &d.Param5,  &d.Param6,  &d.Param7,
+                       &d.Param8,  &d.Param9,  &d.Param10, &d.Param11, &d.Param12, &d.Param13, &d.Param14,
+                       &d.Param15, &d.Param16, &d.Param17, &d.Param18, &d.Param19};
+    std::string s = "P";
+    for (const int* p : ap)
+        s += " " + std::to_string(*p);
+    s += " B";
+    for (bool b : {d.Bool1, d.Bool2, d.Bool3, d.Bool4, d.Bool5, d.Bool6, d.Bool7, d.Bool8, d.Bool9, d.Bool10})
+        s += b ? " 1" : " 0";
+    return s;
 }
 
 } // namespace RecoTest

@@ -67,4 +67,9 @@ private:
     std::unique_ptr<NobexRecoBase::TRecoObjectManagement> m_pObjekte;
 };
 
+// "01 02; 3x FF" as bytes (a count with x repeats the next byte).
+std::vector<std::uint8_t> HexBytes(const std::string& s);
+// The fields Param1..19 and Bool1..10 of a record as text: "P 1 0 ... B 0 1 ...".
+std::string FelderText(const NobexBasic::TDatenStruktur& d);
+
 } // namespace RecoTest

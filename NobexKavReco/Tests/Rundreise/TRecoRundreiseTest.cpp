@@ -2,13 +2,21 @@
 // download description holds the read-out's blocks under the same names), the records rebuilt and
 // compared field by field with the ones compiled.
 #include "TCompilerFixture.h"
+#include "TParameterRegler.h"
+#include "TRecoDataManagament.h"
 #include "TRecoKav.h"
+#include "TRecoKavModulTabelle.h"
+#include "TRecoReadHexFile.h"
+#include "TRecoReglerSollwerte.h"
+#include "TStringList.h"
 #include "TZielsystem.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace NobexKavReco;
@@ -203,6 +211,253 @@ TEST_F(RecoRundreise, CompiledPanelRebuildsSystemPanelAndDisplay)
     Vergleiche("6332 side 5", *Satz(Soll, 69), *k[4], {"Name", "String1"});
     EXPECT_EQ(k[4]->String1, " Alarme");
     EXPECT_EQ(pPanel->Param8, 25);
+}
+
+
+// Every tenth of a degree the model allows, as the compiler encodes it, comes back as itself.
+TEST(RecoDpt9Rundreise, EveryTenthFrom7To40ComesBackAsItself)
+{
+    for (int n = 70; n <= 400; ++n)
+    {
+        const std::uint16_t w = KavCompiler::FloatToDpt9(static_cast<float>(static_cast<float>(n) * 0.1));
+        EXPECT_EQ(static_cast<std::uint16_t>(Dpt9ToHundredths(w)) / 10, n) << n;
+    }
+}
+
+// The controller and logic-gate modules: compiled, read back, compared field by field, and the
+// rebuilt records compiled again into the same blocks.
+class RecoModulRundreise : public RecoRundreise
+{
+protected:
+    using F = KavCompilerTest::TCompilerFixture;
+    static constexpr int nOrdner = 30;
+
+    // An object record of the model's form: position id 100 x position - 10000 + number (the
+    // controller's) or number - 10 (the gates').
+    static std::string Objekt(int nHandle, int nParent, const char* sName, int nPosId, int nNummer, int nArt)
+    {
+        std::string s = F::Satz(nHandle, 806, nParent, 0, {nPosId, 0, 0, nNummer, 0, 0, 0, 1, nArt});
+        const std::string sR = "," + std::string("R") + std::to_string(nHandle) + ",";
+        return s.replace(s.find(sR), sR.size(), "," + std::string(Ansi(sName).str()) + ",");
+    }
+    static std::string ReglerObjekt(int nHandle, int nParent, const char* sName, int nPosition, int nNummer, int nArt)
+    {
+        return Objekt(nHandle, nParent, sName, 100 * nPosition - 10000 + nNummer, nNummer, nArt);
+    }
+    static std::string Benannt(std::string s, const char* sName)
+    {
+        const auto a = s.find(',');
+        const auto b = s.find(',', a + 1);
+        return s.replace(a + 1, b - a - 1, Ansi(sName).str());
+    }
+
+    // The software folder 30 with a controller 2 (side records 6, 10, 11; set points 7 with side
+    // record 12; functionality 8; outputs 9) in heating and cooling (mode 2) or heating (mode 0),
+    // and the gate module 3 with three gates.
+    static std::string Module(int nBetriebsart)
+    {
+        const bool bZwei = nBetriebsart == 2;
+        std::string s = Benannt(F::Satz(nOrdner, 6390, 61, 0, {40}), "Software-Module");
+        // Controller: switch-over by value, lockable over an object, switch-off object, switch-over
+        // over the object, valve protection, window contact; heating PWM, cooling 2-point.
+        s += Benannt(F::Satz(2, 6342, nOrdner, 6,
+                             {3, 0, 0, nBetriebsart, 2, 1, 0, bZwei ? 1 : 0, 2, 0, 3, 5, 30, 7, 0, 1, 5, bZwei ? 2 : 0, 0},
+                             {0, 0, 1, 0, 0}),
+                     "Raumtemperaturregler-Funktion");
+        s += F::Satz(6, 2, 2, 10, {0, 60, 160, 7, 55, 200, 8, -6, -7, 0, 2, 0, 0, 1});
+        s += F::Satz(10, 2, 2, 11, {0, 50, 150, 5, -5, 50, 240, 5, -5});
+        s += F::Satz(11, 2, 2, 0, {0, 0, 0, 0, 0, 50, 150, 5, -5, 50, 240, 5, -5});
+        s += Benannt(F::Satz(7, 6343, 2, 12, {1, 0, 215, 2, 0, 8, 36, bZwei ? 1 : 0, 25, 2, 3, 4, -2, -15, -35, 22, 45, 3,
+                                              bZwei ? 2 : 0},
+                             {0, 0, 1, 1}),
+                     "Sollwerte");
+        s += F::Satz(12, 2, 7, 0, {2, 210, 20, -20, -40, 20, 40});
+        s += Benannt(F::Satz(8, 6344, 2, 0, {2, 0, 2, 1, 45, 1}, {0, 0, 1}), "Funktionalität");
+        s += Benannt(F::Satz(9, 6345, 2, 0, {3, 0, 5, 20, 12, 0, 1, 2, 4, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, bZwei ? 1 : 0}),
+                     "Stellgrößen- und Status-Ausgabe");
+        s += ReglerObjekt(250, 2, "Betriebsmodusumsch.", 28, 20, 78);
+        s += ReglerObjekt(251, 2, "Zwangsobjekt-Betriebsmodus", 32, 21, 79);
+        s += ReglerObjekt(252, 2, "Reglerbedienung sperren", 39, 22, 92);
+        s += ReglerObjekt(253, 2, "Regler sperren", 40, 23, 93);
+        s += ReglerObjekt(254, 2, "Fensterstatus", 34, 24, 85);
+        s += ReglerObjekt(256, 2, "Ist-Temperatur", 53, 26, 143);
+        s += ReglerObjekt(257, 2, "Heizen (Regelkreis 1)", 42, 27, 97);
+        s += ReglerObjekt(258, 2, "Heizen (Regelkreis 1)", 46, 28, 123);
+        if (bZwei)
+        {
+            s += ReglerObjekt(255, 2, "Heizen/Kühlen Umschaltung", 35, 25, 86);
+            s += ReglerObjekt(259, 2, "Kühlen (Regelkreis 1)", 44, 29, 114);
+            s += ReglerObjekt(262, 7, "Totzonenverschiebung", 72, 32, 142);
+            s += ReglerObjekt(268, 9, "Meldung Kühlen", 38, 37, 91);
+        }
+        s += ReglerObjekt(260, 7, "Basis-Sollwert", 26, 30, 75);
+        s += ReglerObjekt(261, 7, "Nacht-Temperatur", 71, 31, 141);
+        s += ReglerObjekt(263, 7, "Soll-Temperatur", 50, 33, 138);
+        s += ReglerObjekt(264, 7, "Basis-Sollwertverschiebung", 52, 34, 77);
+        s += ReglerObjekt(265, 8, "Präsenzobjekt", 33, 35, 84);
+        s += ReglerObjekt(267, 9, "Meldung Heizen", 37, 36, 90);
+        s += ReglerObjekt(269, 9, "Reglerstatus", 36, 38, 89);
+
+        // Gates: OR with input 2 inverted; AND with a lock object (inverse polarity), input 1 and
+        // the output inverted, sending on the other choice, filter 3; XOR, filter 2.
+        s += Benannt(F::Satz(3, 6346, nOrdner, 0, {4}), "Verknüpfungs-Kontroller");
+        auto Gatter = [&](int h, int n, int nArt, int nSperr, int nPol, int nSenden, int nFilter) {
+            s += Benannt(F::Satz(h, 6347, 3, 0, {n, 0, 0, n, nArt, nSperr, nPol, 0, nSenden, nFilter}), "Logikgatter");
+        };
+        auto Eingang = [&](int h, int nGatter, int i, int nVerhalten, int nNummer) {
+            s += Benannt(F::Satz(h, 6349, nGatter, 0, {i, 0, 0, i, nVerhalten}), "Eingang");
+            s += Objekt(h + 100, h, "Eingang", nNummer - 10, nNummer, 26);
+        };
+        auto Ausgang = [&](int h, int nGatter, int nVerhalten, int nNummer) {
+            s += Benannt(F::Satz(h, 6350, nGatter, 0, {9, 0, 0, 1, nVerhalten}), "Ausgang");
+            s += Objekt(h + 100, h, "Ausgang", nNummer - 10, nNummer, 27);
+        };
+        Gatter(200, 1, 2, 0, 1, 1, 1);
+        Eingang(201, 200, 1, 1, 50);
+        Eingang(202, 200, 2, 2, 51);
+        Ausgang(203, 200, 1, 52);
+        Gatter(210, 2, 1, 1, 2, 2, 3);
+        Eingang(211, 210, 1, 2, 53);
+        Eingang(212, 210, 2, 1, 54);
+        Eingang(213, 210, 3, 1, 55);
+        Ausgang(214, 210, 2, 56);
+        s += Objekt(215, 210, "Logikgatter", 47, 57, 25);
+        Gatter(220, 3, 3, 0, 1, 1, 2);
+        Eingang(221, 220, 1, 1, 58);
+        Eingang(222, 220, 2, 2, 59);
+        Ausgang(223, 220, 1, 60);
+        return s;
+    }
+
+    // The bytes of the first module of a type in a download description (read as a read-out file).
+    std::vector<std::uint8_t> ModulBlock(const std::string& sDatei, std::uint16_t wTyp, std::uint32_t nLaenge)
+    {
+        TMemoryStream User, Konfig;
+        TStringList* pZeilen = nullptr;
+        NobexRecoBase::TRecoReadHexFile r;
+        EXPECT_TRUE(r.ReadHexFile(&User, pZeilen, AnsiString(sDatei), "UserSoftwareUPC", 0x6000, 0x871D, 0));
+        EXPECT_TRUE(r.ReadHexFile(&Konfig, pZeilen, AnsiString(sDatei), "UserKonfigTabelle", 0x6000, 0x6033, 0));
+        TRecoDataManagament u(&User, 0x6000, 0x871D, 0, true), k(&Konfig, 0x6000, 0x6033, 0, true);
+        std::vector<std::uint8_t> v;
+        TRecoKavModulTabelle::Durchlaufen(&k, &u, [&](std::uint16_t w, std::uint32_t dw) {
+            if (w != wTyp)
+                return true;
+            TMemoryStream m;
+            EXPECT_TRUE(u.GetMemoryBlock(dw, nLaenge, &m));
+            const auto* p = static_cast<const std::uint8_t*>(m.Memory());
+            v.assign(p, p + m.Size());
+            return false;
+        });
+        return v;
+    }
+
+    void Rundreise(int nBetriebsart, const std::vector<std::string>& asReglerAusser)
+    {
+        SollTreiber({0x10, 0x43, 0x11});
+        const std::string sSoll = Panel() + Module(nBetriebsart);
+        ASSERT_TRUE(Kompilieren(sSoll));
+        const std::string sDatei = (WorkDir() / "Panel.x19").string();
+        std::ofstream(sDatei, std::ios::binary) << Beschreibung();
+        TRecoKav r(AnsiString(sDatei), nullptr);
+        TMemoryStream Out;
+        AnsiString sFehler;
+        // The display levels are not rebuilt yet: their defaults make a list; the modules add none.
+        Dialogs->Expect(IDOK, "Rekonstruktion");
+        ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+        const std::string sAusgabe = Text(&Out);
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        const std::string sListe = AnsiToUtf8(Dialogs->Shown().back().sText);
+        for (const char* sGruppe : {"Raumtemperaturregler-Funktion: ", "Sollwerte: ", "Funktionalität: ",
+                                    "Stellgrößen- und Status-Ausgabe: ", "Verknüpfungs-Kontroller: "})
+            EXPECT_EQ(sListe.find(sGruppe), std::string::npos) << sListe;
+        const std::vector<TDatenStruktur> Soll = Saetze(sSoll), Ist = Saetze(sAusgabe);
+
+        // The module records in creation order, each with its side records.
+        auto Modulsaetze = [](const std::vector<TDatenStruktur>& v) {
+            std::vector<const TDatenStruktur*> m;
+            for (const TDatenStruktur& d : v)
+                if (d.Typ >= 6342 && d.Typ <= 6350)
+                    m.push_back(&d);
+            std::stable_sort(m.begin(), m.end(), [](const auto* a, const auto* b) { return a->Typ < b->Typ; });
+            return m;
+        };
+        const auto mSoll = Modulsaetze(Soll), mIst = Modulsaetze(Ist);
+        ASSERT_EQ(mIst.size(), mSoll.size());
+        for (std::size_t i = 0; i < mSoll.size(); ++i)
+        {
+            const std::string sSatz = std::to_string(mSoll[i]->Typ) + " #" + std::to_string(i);
+            ASSERT_EQ(mIst[i]->Typ, mSoll[i]->Typ) << sSatz;
+            const bool bRegler = mSoll[i]->Typ == 6342;
+            Vergleiche(sSatz.c_str(), *mSoll[i], *mIst[i], bRegler ? asReglerAusser : std::vector<std::string>{});
+            const auto kSoll = Kette(Soll, mSoll[i]), kIst = Kette(Ist, mIst[i]);
+            ASSERT_EQ(kIst.size(), kSoll.size()) << sSatz;
+            for (std::size_t k = 0; k < kSoll.size(); ++k)
+            {
+                // The additional stages and circuit 2 (R1 Param10 to Param13, R2, R3) are not carried:
+                // they come back with the model's defaults, which these records hold.
+                EXPECT_EQ(kIst[k]->Name, "Next from " + mIst[i]->Name + " " + AnsiString(mIst[i]->Handle));
+                Vergleiche((sSatz + " side " + std::to_string(k + 1)).c_str(), *kSoll[k], *kIst[k], {"Name"});
+            }
+        }
+        // The objects: owner, name, position id, number, kind.
+        auto Objekte = [](const std::vector<TDatenStruktur>& v) {
+            std::multiset<std::string> m;
+            for (const TDatenStruktur& d : v)
+                if (d.Typ == 806)
+                    for (const TDatenStruktur& o : v)
+                        if (o.Handle == d.Parent && o.Typ >= 6342 && o.Typ <= 6350)
+                            m.insert(std::to_string(o.Typ) + " " + AnsiToUtf8(d.Name) + " " + std::to_string(d.Param1) +
+                                     " " + std::to_string(d.Param4) + " " + std::to_string(d.Param9));
+            return m;
+        };
+        EXPECT_EQ(Objekte(Ist), Objekte(Soll));
+
+        // The rebuilt module records in place of the originals compile into the same blocks.
+        std::set<int> setAlt, setNeu;
+        for (const TDatenStruktur& d : Soll)
+            if ((d.Typ >= 6342 && d.Typ <= 6350) || setAlt.count(d.Parent))
+                setAlt.insert(d.Handle);
+        int nNeuerOrdner = 0;
+        for (const TDatenStruktur& d : Ist)
+            if (d.Typ == 6390)
+                nNeuerOrdner = d.Handle;
+        for (const TDatenStruktur& d : Ist)
+            if (d.Parent == nNeuerOrdner || setNeu.count(d.Parent))
+                setNeu.insert(d.Handle);
+        std::vector<TDatenStruktur> Neu;
+        for (const TDatenStruktur& d : Soll)
+            if (!setAlt.count(d.Handle))
+                Neu.push_back(d);
+        for (TDatenStruktur d : Ist)
+            if (setNeu.count(d.Handle))
+            {
+                d.Handle += 5000;
+                d.Parent = d.Parent == nNeuerOrdner ? nOrdner : d.Parent + 5000;
+                if (d.Next)
+                    d.Next += 5000;
+                Neu.push_back(d);
+            }
+        const std::vector<std::uint8_t> aRtr = ModulBlock(sDatei, 0x10, 222), aVk = ModulBlock(sDatei, 0x11, 108);
+        ASSERT_TRUE(Kompilieren(Text(Neu)));
+        const std::string sDatei2 = (WorkDir() / "Panel2.x19").string();
+        std::ofstream(sDatei2, std::ios::binary) << Beschreibung();
+        EXPECT_EQ(ModulBlock(sDatei2, 0x10, 222), aRtr);
+        EXPECT_EQ(ModulBlock(sDatei2, 0x11, 108), aVk);
+        EXPECT_EQ(aRtr.size(), 222u);
+    }
+};
+
+// Not carried by the controller block: the frost duration (Param13: the block's byte is always 0,
+// rebuilt 20). The heating kind comes back "Über Regelparameter" (5) with band and reset time,
+// which these records hold; a 2-point stage keeps kind 0.
+TEST_F(RecoModulRundreise, HeatingAndCoolingControllerAndThreeGatesComeBackFieldByField)
+{
+    Rundreise(2, {"Param13"});
+}
+
+TEST_F(RecoModulRundreise, HeatingControllerComesBackFieldByField)
+{
+    Rundreise(0, {"Param13"});
 }
 
 } // namespace
