@@ -2,6 +2,8 @@
 // it for editing with windows, and the user script selects the display, takes the screenshot,
 // prints the device into a PDF (its tree with the windows' icons) and closes. CTest runs this suite under xvfb-run only (the suite name ends in Child, so the offscreen
 // run of the other tests leaves it out); the picture goes to KAV_SCREENSHOT_FILE.
+#include "IniFile.h"
+#include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
 #include "TTestProcess.h"
@@ -72,6 +74,8 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
     a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
     EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
 
+    // The preview (which compiles the panel) is not part of this picture.
+    WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((Ordner / "KavConfig.ini").string()));
     const fs::path Skript = Ordner / "edit.script";
     // Then the print of the open device into a PDF: its tree with the windows' icons.
     const fs::path Pdf = Ordner / "doku.pdf";
@@ -113,6 +117,63 @@ TEST(TBildschirmfotoChild, MainWindowWithTheProjectWindowOpenAtTheDisplay)
     for (const char* sTeil : {"Projekt: Haus", "Panel A", "Display"})
         EXPECT_NE(sText.find(sTeil), std::string::npos) << sTeil << " in\n" << sText;
     fs::remove_all(Ordner);
+}
+
+// The preview of the demo's new 4-key panel (its firmware and profile files, so that the preview's
+// compile runs), opened by the user's command; the picture goes beside the main window's.
+TEST(TBildschirmfotoChild, PreviewOfANewPanel)
+{
+    const char* sHaupt = std::getenv("KAV_SCREENSHOT_FILE");
+    ASSERT_NE(sHaupt, nullptr) << "KAV_SCREENSHOT_FILE names the main window's picture";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    const fs::path Bild = fs::path(sHaupt).parent_path() / "preview.png";
+    KavDemo::RecDemoOrdner o;
+    o.Basis = fs::temp_directory_path() / ("kav-preview-" + std::to_string(::getpid()));
+    fs::remove(Bild);
+    KavDemo::TDemoDateien::Schreiben(o);
+    std::int32_t nDevice = 0;
+    {
+        Ets2::TEts2Datenbank Datenbank(o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        KavDemo::TDemoDateien::PanelProdukt(Datenbank);
+        const auto nProjekt = Datenbank.CreateProject("Haus");
+        const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
+        nDevice = Datenbank.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "Flur");
+        KavDemo::TDemoDateien::SetzeTasten(Datenbank, nDevice);
+    }
+    const fs::path Fehler = o.Basis / "stderr.txt";
+    const std::vector<std::string> basis = {KAV_ETS2_PROGRAM, "--db", o.Datenbank().string(), "--work-dir",
+                                            o.Ets().string(), "--plugin-dir", o.Plugin().string()};
+    const std::string sProgramm = o.ProgrammDatei().string();
+    int nRc = 0;
+    auto a = basis;
+    a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
+    // The preview is not opened with the device, so that the command opens it.
+    WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((o.Programm() / "KavConfig.ini").string()));
+
+    const fs::path Skript = o.Basis / "edit.script";
+    std::ofstream(Skript) << "action APreview\nscreenshot \"" << Bild.string() << "\" TDlgKavPreview\naction ABeenden\n";
+    a = basis;
+    a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a,
+                   {{"KAV_PROGRAM_FILE", sProgramm},
+                    {"KAV_WINDOWS", "1"},
+                    {"QT_QPA_PLATFORM", "xcb"},
+                    {"KAV_USER_SCRIPT", Skript.string()}},
+                   nRc, Fehler),
+              "result 1")
+        << Lies(Fehler);
+    QImage Vorschau(QString::fromStdString(Bild.string()));
+    ASSERT_FALSE(Vorschau.isNull()) << Lies(Fehler);
+    EXPECT_GE(Vorschau.width(), 200);
+    std::set<QRgb> farben;
+    for (int y = 0; y < Vorschau.height(); y += 5)
+        for (int x = 0; x < Vorschau.width(); x += 5)
+            farben.insert(Vorschau.pixel(x, y));
+    EXPECT_GT(farben.size(), 8u) << "the picture shows the panel, not a blank window";
+    // Closing the device wrote that the preview showed: the next opening brings it along.
+    EXPECT_NE(Lies(o.Programm() / "KavConfig.ini").find("ShowPreview=1"), std::string::npos);
+    fs::remove_all(o.Basis);
 }
 
 } // namespace
