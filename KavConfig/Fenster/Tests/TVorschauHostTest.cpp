@@ -235,6 +235,11 @@ struct TTastenFall
     const char* sAufruf; // "" when nothing is sent
 };
 
+void PrintTo(const TTastenFall& f, std::ostream* os)
+{
+    *os << f.sName << " (" << f.nTasten << " keys)";
+}
+
 class TVorschauTastenTest : public TVorschauHostTest, public testing::WithParamInterface<TTastenFall>
 {
 };

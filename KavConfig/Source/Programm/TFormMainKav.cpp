@@ -1014,13 +1014,16 @@ void TFormMainKav::Optionen()
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
-    if (AktDevInst == nullptr)
-        return;
-    TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
-                     [this](bool bStart) { SetTimerAutoSave(bStart); });
-    Dlg.FormCreate();
-    // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
-    Dlg.ShowModal();
+    if (AktDevInst != nullptr)
+    {
+        TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
+                         [this](bool bStart) { SetTimerAutoSave(bStart); });
+        Dlg.FormCreate();
+        // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
+        Dlg.ShowModal();
+    }
+    // The preview's update interval may have changed.
+    PreviewTimerEinstellen();
 }
 
 void TFormMainKav::Spracheinstellung()

@@ -343,6 +343,9 @@ public:
     void PreviewEvent(int nArt, int nIndex);
     void PreviewMessage(WPARAM wParam, LPARAM lParam);
     void TimerPreviewUpdateTimer();
+    // The update timer with the interval of the settings, running while the preview is open and the
+    // automatic update is on.
+    void PreviewTimerEinstellen();
     // The application became idle: the pending refresh of the preview; true when it ran.
     bool ApplicationEvents1Idle();
     // WM_ACTIVATEAPP: the preview window follows the application to the front or to the back.

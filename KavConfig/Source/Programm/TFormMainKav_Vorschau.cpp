@@ -241,6 +241,14 @@ void TFormMainKav::TimerPreviewUpdateTimer()
     SetTimer(m_hWnd, tmPreviewUpdate, static_cast<UINT>(m_DM.nPreviewUpdateTime));
 }
 
+void TFormMainKav::PreviewTimerEinstellen()
+{
+    KillTimer(m_hWnd, tmPreviewUpdate);
+    if (m_DM.bPreviewUpdateAutomaticEnabled && m_DM.nPreviewUpdateTime > 0 && RbgPreviewControl &&
+        m_DM.Aktion("APreview").bChecked)
+        SetTimer(m_hWnd, tmPreviewUpdate, static_cast<UINT>(m_DM.nPreviewUpdateTime));
+}
+
 void TFormMainKav::PreviewAktivierung(bool bAktiv)
 {
     if (!RbgPreviewControl)
