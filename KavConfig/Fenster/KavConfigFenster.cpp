@@ -12,8 +12,11 @@
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
+#include "TRbgPreviewControl.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <cstdlib>
@@ -78,9 +81,27 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
         // the main window, which fills it when a device opens. Further windows come on demand.
         Fenster.NeuesProjektFenster(false);
         Loop.NachLauf = [&] { Fenster.Abgleichen(); };
+        FormMain.PreviewVerfuegbar = true;
+        // The application's idle time: before Qt's loop waits, a pending preview refresh is queued
+        // (it compiles and may show boxes, so it does not run inside the dispatcher's signal).
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &Fenster,
+                         [&] {
+                             if (FormMain.PreviewShown && DM.bResourcesChanged)
+                                 QMetaObject::invokeMethod(
+                                     &Fenster, [&] { FormMain.ApplicationEvents1Idle(); }, Qt::QueuedConnection);
+                         });
         if (pSkript)
             pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl,
                                         const std::string& sFenster) {
+                // The picture shows what the user sees once the program was idle: a pending
+                // preview refresh has run, and the preview's engine has taken a few steps.
+                if (FormMain.ApplicationEvents1Idle())
+                {
+                    QElapsedTimer Uhr;
+                    Uhr.start();
+                    while (Uhr.elapsed() < 500)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                }
                 if (!sFenster.empty())
                     return FensterFoto(sDatei, sFenster);
                 // The selected object shows in the project windows as a user's choice would.
@@ -98,6 +119,10 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
                 return bGeschrieben;
             };
         nErgebnis = Loop.Run();
+        // The preview's windows go with the application.
+        FormMain.ClosePreview();
+        FormMain.RbgPreviewControl.reset();
+        FormMain.PreviewVerfuegbar = false;
         Loop.NachLauf = nullptr;
         FormMain.ReportBilder.fnBild = nullptr;
         if (pSkript)

@@ -537,8 +537,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
         "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
-        "ARecoDataPrintToFile", "APreviewLittleMode", "APreview", "AAlwaysOnTop", "AProperty",
-        "AUpdatePreview", "AShowDisplayOnly", "APreviewClose"};
+        "ARecoDataPrintToFile", "AProperty"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 

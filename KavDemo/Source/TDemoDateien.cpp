@@ -61,7 +61,9 @@ std::vector<KavZielTest::RecProfilEintrag> TDemoDateien::ProfilEintraege()
 
 void TDemoDateien::Schreiben(const RecDemoOrdner& o)
 {
-    for (const auto& p : {o.Ets(), o.Plugin(), o.Programm(), o.Beschreibung().parent_path()})
+    // The work folder's log folder takes the preview compile's simulation data (RBGDaten.sim).
+    for (const auto& p : {o.Ets(), o.Plugin(), o.Programm(), o.Beschreibung().parent_path(),
+                          o.Ets() / "317" / "Nobex" / "Pertano" / "Log"})
         std::filesystem::create_directories(p);
     std::vector<KavZielTest::RecProfilEintrag> v = KavZielTest::TSynthFirmware::Schreiben(o.Ets(), FirmwareSatz());
     const auto w = ProfilEintraege();

@@ -137,13 +137,13 @@ std::string ComRegistryFile()
 {
     if (const char* s = std::getenv("KAV_COM_REGISTRY"); s && *s)
         return s;
-    return NativeProgramFolder() + "ComRegistry.ini";
+    return NativeInstallationFolder() + "ComRegistry.ini";
 }
 
 std::string ComPluginFolder()
 {
     // Plug-ins are the program's shared libraries: beside it in lib/ of its installation.
-    return NativeProgramFolder() + "../lib/";
+    return NativeInstallationFolder() + "../lib/";
 }
 
 bool ComRegisterClass(const CLSID& clsid, const std::string& sDateiname, const std::string& sThreadingModel)

@@ -141,7 +141,8 @@ HRESULT CoInitialize(void* pReserved);
 void CoUninitialize();
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t dwKontext, REFIID riid, void** ppv);
 
-// The registry file in effect (KAV_COM_REGISTRY, else beside the program) and the plug-in folder.
+// The registry file in effect (KAV_COM_REGISTRY, else beside the running program's own file, also
+// when the program folder was moved for its data) and the plug-in folder.
 std::string ComRegistryFile();
 std::string ComPluginFolder();
 // What a plug-in's DllRegisterServer and DllUnregisterServer write and remove for one class.

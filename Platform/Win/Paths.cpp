@@ -59,6 +59,13 @@ std::string NativeProgramFolder()
     return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
 }
 
+std::string NativeInstallationFolder()
+{
+    const std::string sFile = RunningProgramFileName();
+    const std::size_t nSlash = sFile.rfind('/');
+    return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
+}
+
 AnsiString ProgramFileName()
 {
     return SystemPath(NativeProgramFileName());

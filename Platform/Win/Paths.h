@@ -52,6 +52,9 @@ AnsiString ProgramFolder();
 // the running program's own file. SetNativeProgramFileName takes a path of this machine.
 void SetProgramFileName(const AnsiString& sFileName);
 void SetNativeProgramFileName(const std::string& sNativeFileName);
+// The folder of the running program's own file, whatever SetProgramFileName made the program folder:
+// where its installation (plug-ins, their registry) lies.
+std::string NativeInstallationFolder();
 // A path below the program folder: ProgramPath("Pertano\\Blob\\") is ProgramFolder() + that.
 AnsiString ProgramPath(const AnsiString& sRelative);
 

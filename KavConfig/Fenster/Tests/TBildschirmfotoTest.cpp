@@ -1,10 +1,11 @@
 // The main window under a real X server (xvfb-run): the stand-in creates a panel, the program opens
 // it for editing with windows, and the user script selects the display, takes the screenshot,
 // prints the device into a PDF (its tree with the windows' icons) and closes; a second run grabs
-// the options dialog and confirms it. CTest runs this suite under xvfb-run only (the suite name
-// ends in Child, so the offscreen run of the other tests leaves it out); the pictures go to
-// KAV_SCREENSHOT_FILE and beside it.
+// the options dialog and confirms it; a third opens the preview of the demo's panel. CTest runs
+// these suites under xvfb-run only (the suite names end in Child, so the offscreen run of the other
+// tests leaves them out); the pictures go to KAV_SCREENSHOT_FILE and beside it.
 #include "IniFile.h"
+#include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
 #include "TTestProcess.h"
@@ -73,6 +74,9 @@ protected:
         int nRc = 0;
         EXPECT_EQ(Lauf(Befehl("create"), {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1")
             << Lies(Fehler);
+        // The preview (which compiles the panel on firmware files this folder lacks) is not part
+        // of these pictures.
+        WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((Ordner / "KavConfig.ini").string()));
     }
     void TearDown() override { fs::remove_all(Ordner); }
 
@@ -165,6 +169,63 @@ TEST_F(TBildschirmfotoChild, OptionsDialogGrabbedThenOkWritesTheProfile)
              {"CleanModuleIds", "0"}, {"MaxRepeat", "3"}, {"UserMemAlles", "0"}, {"ForceFirmware", "0"}, {"ForceModules", "0"}})
         EXPECT_EQ(Wert(Profil, "Download", sSchluessel), sWert) << sSchluessel << " in\n" << Lies(Profil);
     EXPECT_EQ(Wert(Ordner / "KavConfig.ini", "Options", "DlgOptregKarte"), "0") << Lies(Ordner / "KavConfig.ini");
+}
+
+// The preview of the demo's new 4-key panel (its firmware and profile files, so that the preview's
+// compile runs), opened by the user's command; the picture goes beside the main window's.
+TEST(TVorschauFotoChild, PreviewOfANewPanel)
+{
+    const char* sHaupt = std::getenv("KAV_SCREENSHOT_FILE");
+    ASSERT_NE(sHaupt, nullptr) << "KAV_SCREENSHOT_FILE names the main window's picture";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    const fs::path Bild = fs::path(sHaupt).parent_path() / "preview.png";
+    KavDemo::RecDemoOrdner o;
+    o.Basis = fs::temp_directory_path() / ("kav-preview-" + std::to_string(::getpid()));
+    fs::remove(Bild);
+    KavDemo::TDemoDateien::Schreiben(o);
+    std::int32_t nDevice = 0;
+    {
+        Ets2::TEts2Datenbank Datenbank(o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        KavDemo::TDemoDateien::PanelProdukt(Datenbank);
+        const auto nProjekt = Datenbank.CreateProject("Haus");
+        const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
+        nDevice = Datenbank.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "Flur");
+        KavDemo::TDemoDateien::SetzeTasten(Datenbank, nDevice);
+    }
+    const fs::path Fehler = o.Basis / "stderr.txt";
+    const std::vector<std::string> basis = {KAV_ETS2_PROGRAM, "--db", o.Datenbank().string(), "--work-dir",
+                                            o.Ets().string(), "--plugin-dir", o.Plugin().string()};
+    const std::string sProgramm = o.ProgrammDatei().string();
+    int nRc = 0;
+    auto a = basis;
+    a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
+    // The preview is not opened with the device, so that the command opens it.
+    WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((o.Programm() / "KavConfig.ini").string()));
+
+    const fs::path Skript = o.Basis / "edit.script";
+    std::ofstream(Skript) << "action APreview\nscreenshot \"" << Bild.string() << "\" TDlgKavPreview\naction ABeenden\n";
+    a = basis;
+    a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
+    EXPECT_EQ(Lauf(a,
+                   {{"KAV_PROGRAM_FILE", sProgramm},
+                    {"KAV_WINDOWS", "1"},
+                    {"QT_QPA_PLATFORM", "xcb"},
+                    {"KAV_USER_SCRIPT", Skript.string()}},
+                   nRc, Fehler),
+              "result 1")
+        << Lies(Fehler);
+    QImage Vorschau(QString::fromStdString(Bild.string()));
+    ASSERT_FALSE(Vorschau.isNull()) << Lies(Fehler);
+    EXPECT_GE(Vorschau.width(), 200);
+    std::set<QRgb> farben;
+    for (int y = 0; y < Vorschau.height(); y += 5)
+        for (int x = 0; x < Vorschau.width(); x += 5)
+            farben.insert(Vorschau.pixel(x, y));
+    EXPECT_GT(farben.size(), 8u) << "the picture shows the panel, not a blank window";
+    // Closing the device wrote that the preview showed: the next opening brings it along.
+    EXPECT_NE(Lies(o.Programm() / "KavConfig.ini").find("ShowPreview=1"), std::string::npos);
+    fs::remove_all(o.Basis);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "TTreeViewModel.h"
 #include "TMyRegistry.h"
 #include "TObjektBasis.h"
+#include "TRbgPreviewControl.h"
 #include "TStringList.h"
 #include "TUlvoEtsDevice.h"
 #include "TUpdateGuard.h"
@@ -193,6 +194,41 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     DM.Aktion("ACharTab").fnHandler = [this] { OpenCharTab(); };
+    // The preview commands. APreview has turned its check over before its handler runs.
+    DM.Aktion("APreview").fnHandler = [this] {
+        TDMKav& D = m_DM;
+        D.Aktion("AShowDisplayOnly").bChecked = false;
+        if (D.Aktion("APreview").bChecked)
+            OpenPreview(true);
+        else
+            ClosePreview();
+        // A failed opening leaves no preview: the command offers the opening again.
+        const bool bOffen = D.Aktion("APreview").bChecked && RbgPreviewControl != nullptr;
+        D.Aktion("APreview").bChecked = bOffen;
+        D.Aktion("AUpdatePreview").bEnabled = bOffen;
+        D.Aktion("APreview").sCaption = GetKavText(bOffen ? 9423 : 9291);
+    };
+    DM.Aktion("AUpdatePreview").fnHandler = [this] { UpdatePreview(true); };
+    DM.Aktion("AAlwaysOnTop").fnHandler = [this] {
+        TAction& a = m_DM.Aktion("AAlwaysOnTop");
+        a.bChecked = !a.bChecked;
+        m_DM.nPreviewZOrder = a.bChecked ? -1 : -2;
+        OpenPreview(false);
+    };
+    DM.Aktion("AShowDisplayOnly").fnHandler = [this] {
+        TAction& a = m_DM.Aktion("AShowDisplayOnly");
+        a.bChecked = !a.bChecked;
+        OpenPreview(true);
+    };
+    DM.Aktion("APreviewLittleMode").fnHandler = [this] {
+        m_DM.Aktion("AShowDisplayOnly").bChecked = true;
+        OpenPreview(true);
+    };
+    DM.Aktion("APreviewClose").fnHandler = [this] { ClosePreview(); };
+    IsPreviewVisible = [this] {
+        bool bSichtbar = false;
+        return RbgPreviewControl && RbgPreviewControl->IsVisible(bSichtbar) == 0 && bSichtbar;
+    };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
     m_pBearbeitung->BindeAktionen(DM);
 
@@ -223,6 +259,8 @@ TFormMainKav::~TFormMainKav()
         m_Warteschlange.clear();
     }
     m_cv.notify_all();
+    // The preview goes while the window it reports to still exists.
+    RbgPreviewControl.reset();
     AktDevInst = nullptr;
     EditDevInst = nullptr;
     MapDevInst.clear();
@@ -792,6 +830,9 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
         if (m_DM.bDataChanged)
             ResetEtsParFlag();
         MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
+        // The preview opens with the next device as it is now; then it closes.
+        m_DM.WriteBool("Window", "ShowPreview", IsPreviewVisible());
+        ClosePreview();
         // The character table of the main window goes without its question; its changes are in the
         // device's stream already.
         if (Zeichentabelle.fnLoeschen)
@@ -973,13 +1014,16 @@ void TFormMainKav::Optionen()
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
-    if (AktDevInst == nullptr)
-        return;
-    TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
-                     [this](bool bStart) { SetTimerAutoSave(bStart); });
-    Dlg.FormCreate();
-    // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
-    Dlg.ShowModal();
+    if (AktDevInst != nullptr)
+    {
+        TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
+                         [this](bool bStart) { SetTimerAutoSave(bStart); });
+        Dlg.FormCreate();
+        // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
+        Dlg.ShowModal();
+    }
+    // The preview's update interval may have changed.
+    PreviewTimerEinstellen();
 }
 
 void TFormMainKav::Spracheinstellung()

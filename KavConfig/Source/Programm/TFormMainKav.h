@@ -53,6 +53,7 @@ class TDeviceInstanzKav;
 class TDlgGlobalParameter;
 class TFormMainBearbeitung;
 class TFormVerwKav;
+class TRbgPreviewControl;
 struct tagRecRessourcenStatus;
 struct tagRecDeviceEtsInfo;
 
@@ -78,7 +79,8 @@ public:
         tmTimeoutClose = 2,
         tmInit = 3,
         tmOpenChildWindow = 4,
-        tmAutoSave = 5
+        tmAutoSave = 5,
+        tmPreviewUpdate = 6
     };
 
     // Construction and creation: settings, the link for the module name, its events, the timers.
@@ -318,6 +320,39 @@ public:
     } Zeichentabelle;
     // The command ACharTab: the open table comes to the front, otherwise the device's font opens.
     void OpenCharTab();
+    // The preview (TFormMainKav_Vorschau.cpp): the host of the preview control, made by the first
+    // opening and kept until the end; null before and after a failed opening.
+    std::unique_ptr<TRbgPreviewControl> RbgPreviewControl;
+    // Set while the control shows itself after UpdatePreview; with the data module's
+    // resources-changed flag it asks the idle handler for a refresh.
+    bool PreviewShown = false;
+    // Whether the preview can be shown: the windows module sets it; headless the preview commands
+    // open nothing.
+    bool PreviewVerfuegbar = false;
+    // bNurDisplay has no effect: the control has no display-only mode to be told of.
+    void OpenPreview(bool bNurDisplay);
+    void ClosePreview();
+    void UpdatePreview(bool bForce);
+    // Compiles the current device for the preview and sends its eight parts; after a failed compile
+    // nothing is sent and the preview keeps the last good data.
+    void RefreshPreview();
+    void SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStream);
+    void SetPreviewTasten();
+    // A click in the preview (kind 1 key, 2 LED, 3 line): the current project window selects the
+    // object behind it.
+    void PreviewEvent(int nArt, int nIndex);
+    void PreviewMessage(WPARAM wParam, LPARAM lParam);
+    void TimerPreviewUpdateTimer();
+    // The update timer with the interval of the settings, running while the preview is open and the
+    // automatic update is on.
+    void PreviewTimerEinstellen();
+    // The application became idle: the pending refresh of the preview; true when it ran.
+    bool ApplicationEvents1Idle();
+    // WM_ACTIVATEAPP: the preview window follows the application to the front or to the back.
+    void PreviewAktivierung(bool bAktiv);
+    // The key-layout value of the preview for a panel of that many keys; 0 when there is none.
+    static int PreviewTastenLayout(int nTasten);
+
     // The glyph pictures the last print was given, by position in the character set.
     const NobexReport::MCharBitmaps& ReportZeichen() const { return m_mapReportZeichen; }
     int TimeOutFunktion = 0;

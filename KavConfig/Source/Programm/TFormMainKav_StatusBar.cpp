@@ -204,7 +204,7 @@ void TFormMainKav::SetStatusBar(int nArt, int nWert, const AnsiString& sText)
     case 5: s = "Aktualisiere Vorschau..."; break;
     case 6:
         nPanel = 5;
-        if (IsPreviewVisible && IsPreviewVisible())
+        if (nWert == 1 && IsPreviewVisible && IsPreviewVisible())
             s = "Vorschau!";
         break;
     case 7:

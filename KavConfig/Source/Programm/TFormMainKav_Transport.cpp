@@ -433,6 +433,7 @@ void TFormMainKav::Import()
         DatenImport(sDatei);   // its result box, unless cancelled
     if (AktDevInst)
         AktDevInst->UpdateAllEtsObjectName();
+    UpdatePreview(true);
 }
 
 TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)

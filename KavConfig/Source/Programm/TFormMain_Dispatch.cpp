@@ -149,6 +149,13 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
             break;
         case tmOpenChildWindow:
             KillTimer(m_hWnd, tmOpenChildWindow);
+            if (ShowResMon)
+                OpenRessourceMonitor();
+            if (ShowPreview)
+                OpenPreview(true);
+            break;
+        case tmPreviewUpdate:
+            TimerPreviewUpdateTimer();
             break;
         case tmAutoSave:
             SaveToFile("0");
@@ -167,10 +174,12 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
             p->ZeigeMeldungsfenster();
         return 1;
     case WM_ACTIVATEAPP:
-        // Places the preview window; there is no preview control yet.
+        PreviewAktivierung(wParam != 0);
         return 0;
     }
-    // The preview's registered message and every other number: no effect.
+    // A click in the preview: the event's kind and index.
+    if (nMsg == WmUserPreview && WmUserPreview != 0)
+        PreviewEvent(static_cast<int>(wParam), static_cast<int>(lParam));
     return 0;
 }
 
@@ -395,7 +404,7 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
             AktAuslesung->Abbrechen();
         return 0;
     case WM_USER_PREVIEWMESSAGE:
-        // The global-parameter dialog and the preview are not open here.
+        PreviewMessage(wParam, lParam);
         return 0;
     default:
         bBehandelt = false;
