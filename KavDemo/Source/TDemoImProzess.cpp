@@ -87,6 +87,14 @@ int TDemoImProzess::Download(std::uint16_t wMode)
     return nResult;
 }
 
+int TDemoImProzess::Reconstruct(long lMode, const std::filesystem::path& Pfad)
+{
+    bool bSendReturn = false;
+    int nResult = 0;
+    m_pForm->OnCdiDoReconstruct(bSendReturn, nResult, m_nDevice, 0, lMode, SystemPath(Pfad.string()));
+    return nResult;
+}
+
 void TDemoImProzess::AendereKontrast()
 {
     const auto Skript = m_o.Basis / "change.script";
