@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace KavDemo;
@@ -23,7 +25,7 @@ public:
     int Show(TUserDialogRequest& r) override
     {
         if (r.eKind != TUserDialogKind::Progress)
-            lstGezeigt.push_back(r.sCaption.str() + ": " + r.sText.str() + " " + r.Field(UserDialogField::Function).str());
+            lstGezeigt.push_back(r.sCaption.str() + ": " + r.sText.str() + " " + r.Field(UserDialogField::Function).str() + " " + r.sDetail.str());
         return r.nDefaultAnswer;
     }
     std::vector<std::string> lstGezeigt;
@@ -64,6 +66,41 @@ TEST_F(TDemoRekonstruktionTest, FailedReadOutAnswersZeroAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(Ordner() / "1105.x19"));
     EXPECT_FALSE(std::filesystem::exists(Ordner() / "ItRecoCommunicationData.txt"));
     EXPECT_FALSE(pDialoge->lstGezeigt.empty()) << "the failure was shown";
+}
+
+// The types of the records in a blob's records section, counted.
+std::map<int, int> Typen(const std::vector<std::uint8_t>& Blob)
+{
+    const std::string s(Blob.begin(), Blob.end());
+    std::map<int, int> m;
+    std::size_t i = s.find("<DB>\r\n");
+    const std::size_t nEnde = s.find("</DB>");
+    for (i = i == std::string::npos ? nEnde : i + 6; i < nEnde; i = s.find('\n', i) + 1)
+    {
+        const std::size_t nTyp = s.find(',', s.find(',', i) + 1) + 1;
+        ++m[std::atoi(s.c_str() + nTyp)];
+    }
+    return m;
+}
+
+// Mode 2 on the image just read: the rebuilt records replace the device's, its registers,
+// variables and timers are made as after the menu's reconstruction, and the copy of the rebuilt
+// data is kept in the program's reconstruction folder (which a new program folder lacks).
+TEST_F(TDemoRekonstruktionTest, ReconstructionFromTheReadOutRebuildsTheDevice)
+{
+    ASSERT_EQ(Demo.Auslesen(Ordner() / "image.x19"), 1) << ::testing::PrintToString(pDialoge->lstGezeigt);
+    const std::filesystem::path Kopie = Demo.Ordner().Programm() / "Pertano" / "Reconstruction" /
+                                        (std::to_string(Demo.Device()) + ".vtr");
+    ASSERT_FALSE(std::filesystem::exists(Kopie.parent_path()));
+    const std::map<int, int> Vorher = Typen(Demo.Blob());
+    EXPECT_EQ(Demo.Rekonstruieren(Ordner() / "1105.x19"), 1) << ::testing::PrintToString(pDialoge->lstGezeigt);
+    EXPECT_TRUE(std::filesystem::exists(Kopie));
+    const std::map<int, int> Nachher = Typen(Demo.Blob());
+    EXPECT_NE(Nachher, Vorher);
+    for (const int nTyp : {6331, 6332})
+        EXPECT_EQ(Nachher.count(nTyp), 1u) << "panel record " << nTyp;
+    for (const int nTyp : {900, 901, 902})
+        EXPECT_GT(Nachher.count(nTyp), 0u) << "register, timer and variable records (" << nTyp << ")";
 }
 
 } // namespace
