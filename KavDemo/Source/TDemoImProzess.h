@@ -57,6 +57,9 @@ public:
     // The one-parameter change of the demo, through the user script's grid steps on the current
     // device; its blob is written as the close of the editing window writes it.
     void AendereKontrast();
+    // A user script (select, set, action) run on the device, made current first; its blob written
+    // as AendereKontrast writes it. std::runtime_error naming the script when a line fails.
+    void Skript(const std::filesystem::path& Datei);
     // The read-out of a download request run on a copy of a panel as it stood before the request
     // (the in-process panel takes its state): what it costs on the simulated line, the firmware
     // windows' share apart in pFirmware. The read-out sends what the panel's state and the demo's
