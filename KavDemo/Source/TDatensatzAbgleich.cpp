@@ -238,7 +238,7 @@ private:
     bool Ausnahme(int nTyp, int nBesitzer, const std::string& sFeld) const
     {
         return std::any_of(m_Ausnahmen.begin(), m_Ausnahmen.end(), [&](const RecAbgleichAusnahme& a) {
-            return a.nTyp == nTyp && (a.sFeld == sFeld || a.sFeld == "*") &&
+            return a.nTyp == nTyp && a.sFeld == sFeld &&
                    (a.nBesitzer == 0 || a.nBesitzer == nBesitzer);
         });
     }

@@ -11,7 +11,7 @@
 //
 // Differences name the record and the field. An exception (type, field) lists what the image does
 // not carry: such a difference is only counted; the field "*" lets records of the type be missing
-// (or added) as a whole. For side records the type is 2 and nBesitzer the owner's type (0: any).
+// (or added) as a whole, their fields still compare when they are there. For side records the type is 2 and nBesitzer the owner's type (0: any).
 #pragma once
 
 #include "TDatenStruktur.h"

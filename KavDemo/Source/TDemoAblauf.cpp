@@ -2,6 +2,7 @@
 
 #include "TDemoAuslesedatei.h"
 #include "TDemoDateien.h"
+#include "TDemoRundreise.h"
 #include "TDemoImProzess.h"
 #include "TDemoProgramme.h"
 #include "TEts2Datenbank.h"
@@ -67,12 +68,12 @@ public:
     // of the project, which must hold as many records as the panel.
     void ExportUndKopie(const std::string& sId)
     {
-        const std::string s5 = "step 6 export (1102)";
+        const std::string s5 = "step 7 export (1102)";
         Sende(s5, {"export", sId});
         const auto Datei = m_o.Programm() / "Pertano" / "AutoSave" / (sId + ".rbg");
         if (Datensaetze(Lies(Datei)) == 0)
             throw EDemoSchritt(s5, "the export file " + Datei.string() + " holds no records");
-        const std::string s6 = "step 7 copy (1605)";
+        const std::string s6 = "step 8 copy (1605)";
         const std::string sZweites = m_p.Ets2(s6, {"add-device", "1.1.6", "--product", "317", "--name", "Panel 2"});
         int nZweites = 0;
         if (std::sscanf(sZweites.c_str(), "device %d", &nZweites) != 1)
@@ -87,7 +88,7 @@ public:
         if (nKopie != nPanel)
             throw EDemoSchritt(s6, "the copy holds " + std::to_string(nKopie) + " records, the panel " +
                                        std::to_string(nPanel));
-        m_out << "step 7: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
+        m_out << "step 8: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
     }
     // The record lines of a blob text's records section.
     static std::size_t Datensaetze(const std::string& sText)
@@ -144,6 +145,53 @@ public:
         return RecDemoKosten::Zwischen(Vorher, Nachher);
     }
 
+    std::vector<std::uint8_t> Blob() const
+    {
+        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        std::vector<std::uint8_t> a;
+        Db.ReadBlob(m_nDevice, a);
+        return a;
+    }
+
+    // The device rebuilt from the read-out file; its records matched against Vorher, those kept
+    // before the read-out. Any difference but what the image does not carry yet fails the step.
+    // Answers the summary's lines.
+    std::string Rekonstruktion(const std::string& sId, const std::vector<std::uint8_t>& Vorher)
+    {
+        const std::string s = "step 6 reconstruction (1700, mode 2)";
+        Sende(s, {"reconstruct", sId, "--mode", "2", "--path", (m_o.Basis / "readout" / "1105.x19").string()});
+        RecAbgleich a;
+        try
+        {
+            a = TDatensatzAbgleich::Vergleiche(TDatensatzAbgleich::AusBlob(Vorher), TDatensatzAbgleich::AusBlob(Blob()),
+                                               TDemoRundreise::HeuteNichtGetragen());
+        }
+        catch (const std::exception& e)
+        {
+            throw EDemoSchritt(s, e.what());
+        }
+        if (!a.Unterschiede.empty())
+        {
+            std::string sText = "the rebuilt records differ from the device's (" + std::to_string(a.Unterschiede.size()) +
+                                " differences):";
+            for (std::size_t i = 0; i < a.Unterschiede.size() && i < 10; ++i)
+                sText += "\n  " + a.Unterschiede[i];
+            throw EDemoSchritt(s, sText);
+        }
+        m_out << "step 6: the rebuilt records match the device's but for what the image does not carry yet" << std::endl;
+        std::string sZeilen = "reconstruction: " + std::to_string(a.nGepaart) + " of " + std::to_string(a.nOriginal) +
+                              " records matched\n";
+        for (const auto& [sFeld, n] : a.NichtGetragen)
+        {
+            const std::string sAnzahl = " (" + std::to_string(n) + (n == 1 ? " record)\n" : " records)\n");
+            if (sFeld.size() > 2 && sFeld.compare(sFeld.size() - 2, 2, " *") == 0)
+                sZeilen += "  not rebuilt: " + sFeld.substr(0, sFeld.size() - 2) + sAnzahl;
+            else
+                sZeilen += "  not carried: " + sFeld + sAnzahl;
+        }
+        return sZeilen;
+    }
+
     int Ablauf(std::ostream& err)
     {
         try
@@ -165,7 +213,9 @@ public:
             Sende("step 4 download (1501, mode 2)", {"download", sId, "--mode", "2"});
             const auto p3 = Panel();
             const TDemoBeschreibung d2 = Pruefe("step 4 download (1501, mode 2)");
+            const std::vector<std::uint8_t> Vorher = Blob();
             const RecDemoKosten Auslesung = Auslesen(sId);
+            const std::string sRekonstruktion = Rekonstruktion(sId, Vorher);
             ExportUndKopie(sId);
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
@@ -183,7 +233,8 @@ public:
             }
             m_out << "\n"
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
-                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung);
+                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung)
+                  << sRekonstruktion;
             m_p.Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
             if (m_bBehalten)
                 m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "

@@ -4,8 +4,9 @@
 // Order: setup (kav-ets2 init, an area, a line, the panel device with parameter 61 = 4, the
 // simulated panel, the synthetic files) -> step 1 create (1100) -> step 2 download (1501, mode 2) ->
 // step 3 edit (1201) with a user script: select "Display", set "Kontrast", ABeenden -> step 4
-// download (mode 2) -> step 5 read-out (1700, mode 0) into FOLDER/readout -> step 6 export (1102)
-// -> step 7 copy (1605). Each step is one "kav-ets2 send", which starts KavConfig as its child and
+// download (mode 2) -> step 5 read-out (1700, mode 0) into FOLDER/readout -> step 6 reconstruction
+// (1700, mode 2) from that file, its records matched against those before step 5 -> step 7 export
+// (1102) -> step 8 copy (1605). Each step is one "kav-ets2 send", which starts KavConfig as its child and
 // must print "result 1"; after each download the simulated panel's memory must equal the compiled
 // images, after the read-out every section of the read-out file the panel's memory of its window.
 // The first failure ends the run naming its step.

@@ -38,6 +38,10 @@ public:
     // the first time; the answers of the later steps are in the result.
     static RecRundreise Lauf(TDemoImProzess& Demo, const std::vector<std::filesystem::path>& Skripte,
                              const std::vector<RecAbgleichAusnahme>& Ausnahmen);
+
+    // What the reconstruction does not carry today, for the demo panel (a new panel with the
+    // demo's keys); it shrinks as the image's readers land.
+    static const std::vector<RecAbgleichAusnahme>& HeuteNichtGetragen();
 };
 
 } // namespace KavDemo

@@ -81,7 +81,7 @@ TEST(TDatensatzAbgleichTest, WholeRecordExceptionsCountMissingRecordsAndTheirFie
     TFixture f;
     f.b.erase(f.b.begin() + 5);      // the object not rebuilt
     f.b[5].Param1 = 0;
-    const RecAbgleich r = TDatensatzAbgleich::Vergleiche(f.a, f.b, {{806, "*"}, {6335, "Name"}, {2, "*", 6335}});
+    const RecAbgleich r = TDatensatzAbgleich::Vergleiche(f.a, f.b, {{806, "*"}, {6335, "Name"}, {2, "Name", 6335}});
     EXPECT_EQ(r.Unterschiede, std::vector<std::string>{}) << ::testing::PrintToString(r.Unterschiede);
     EXPECT_EQ(r.nGepaart, 6u);
     EXPECT_EQ(r.NichtGetragen, (std::map<std::string, std::size_t>{{"2 of 6335 Name", 1}, {"806 *", 1}}));

@@ -3,7 +3,6 @@
 
 #include "Exception.h"
 #include "RecoTexte.h"
-#include "SysUtils.h"
 #include "TEts2Cdi.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
@@ -94,14 +93,8 @@ bool TRecoKav::Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiS
     }
     m_pFehler->ShowErrors();
     // A copy on disk that cannot be written is a failure (the exception's text goes to the caller).
-    // Its folder is made first: a program folder without one would fail every reconstruction.
     if (bSaveToFile)
-    {
-        const AnsiString sOrdner = ExtractFilePath(sSaveFileName);
-        if (!sOrdner.IsEmpty() && !DirectoryExists(sOrdner))
-            ForceDirectories(sOrdner);
         pOut->SaveToFile(sSaveFileName);
-    }
     return true;
 }
 
