@@ -1,10 +1,10 @@
 // kav-demo: the demo of ./kav demo (see TDemoAblauf.h).
 //
-//   kav-demo [--dir FOLDER] [--bin DIR] [--fault "KIND TRIGGER K once|always"]
+//   kav-demo [--dir FOLDER] [--bin DIR] [--fault "KIND TRIGGER K once|always"] [--fault-step5 "..."]
 // --dir keeps the demo's files in FOLDER (new or empty); without it a temporary folder is used and
 // removed after success. --bin names the folder of kav-ets2 and KavConfig (default: this program's
 // folder). --fault arms a fault of the simulated panel before the second download (to see a failed
-// step reported).
+// step reported); --fault-step5 arms one before the read-out.
 #include "TDemoAblauf.h"
 #include "TDemoKommandozeile.h"
 
@@ -21,10 +21,12 @@ int main(int argc, char** argv)
     opt.Programme = TDemoKommandozeile::EigenerOrdner();
     const int nEnde = TDemoKommandozeile::Lies(
         argc, argv, "kav-demo",
-        "usage: kav-demo [--dir FOLDER] [--bin DIR] [--fault \"KIND TRIGGER K once|always\"]\n",
+        "usage: kav-demo [--dir FOLDER] [--bin DIR] [--fault \"KIND TRIGGER K once|always\"] "
+        "[--fault-step5 \"KIND TRIGGER K once|always\"]\n",
         {{"--dir", [&](const std::string& w) { opt.Ordner = w; }},
          {"--bin", [&](const std::string& w) { opt.Programme = w; }},
-         {"--fault", [&](const std::string& w) { opt.sFehlerSchritt4 = w; }}},
+         {"--fault", [&](const std::string& w) { opt.sFehlerSchritt4 = w; }},
+         {"--fault-step5", [&](const std::string& w) { opt.sFehlerSchritt5 = w; }}},
         std::cout, std::cerr);
     if (nEnde >= 0)
         return nEnde;

@@ -1,6 +1,8 @@
 #include "TDemoAblauf.h"
 
+#include "TDemoAuslesedatei.h"
 #include "TDemoDateien.h"
+#include "TDemoRundreise.h"
 #include "TDemoImProzess.h"
 #include "TDemoProgramme.h"
 #include "TEts2Datenbank.h"
@@ -66,12 +68,12 @@ public:
     // of the project, which must hold as many records as the panel.
     void ExportUndKopie(const std::string& sId)
     {
-        const std::string s5 = "step 5 export (1102)";
+        const std::string s5 = "step 7 export (1102)";
         Sende(s5, {"export", sId});
         const auto Datei = m_o.Programm() / "Pertano" / "AutoSave" / (sId + ".rbg");
         if (Datensaetze(Lies(Datei)) == 0)
             throw EDemoSchritt(s5, "the export file " + Datei.string() + " holds no records");
-        const std::string s6 = "step 6 copy (1605)";
+        const std::string s6 = "step 8 copy (1605)";
         const std::string sZweites = m_p.Ets2(s6, {"add-device", "1.1.6", "--product", "317", "--name", "Panel 2"});
         int nZweites = 0;
         if (std::sscanf(sZweites.c_str(), "device %d", &nZweites) != 1)
@@ -86,7 +88,7 @@ public:
         if (nKopie != nPanel)
             throw EDemoSchritt(s6, "the copy holds " + std::to_string(nKopie) + " records, the panel " +
                                        std::to_string(nPanel));
-        m_out << "step 6: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
+        m_out << "step 8: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
     }
     // The record lines of a blob text's records section.
     static std::size_t Datensaetze(const std::string& sText)
@@ -106,6 +108,90 @@ public:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
 
+    // A fault armed in the simulated panel before a step ("" none).
+    void Schaerfe(const std::string& sSchritt, const std::string& sFehler)
+    {
+        if (sFehler.empty())
+            return;
+        std::vector<std::string> a = {"panel", "fault", m_o.Panel().string()};
+        std::istringstream ss(sFehler);
+        for (std::string w; ss >> w;)
+            a.push_back(w);
+        m_p.Ets2(sSchritt, a);
+        m_out << sSchritt.substr(0, sSchritt.find(' ', 5)) << ": fault armed in the simulated panel: " << sFehler
+              << "\n";
+    }
+
+    // The communication read-out into FOLDER/readout: the read-out file named after the panel's
+    // address and the communication file beside it; every section of the file holds the panel's
+    // memory of its window. Answers what it cost on the line.
+    RecDemoKosten Auslesen(const std::string& sId)
+    {
+        const std::string s = "step 5 read-out (1700, mode 0)";
+        Schaerfe(s, m_Opt.sFehlerSchritt5);
+        const std::filesystem::path Ordner = m_o.Basis / "readout";
+        const auto Vorher = Panel();
+        Sende(s, {"reconstruct", sId, "--mode", "0", "--path", (Ordner / "image.x19").string()});
+        const auto Nachher = Panel();
+        for (const char* pszDatei : {"1105.x19", "ItRecoCommunicationData.txt"})
+            if (!std::filesystem::exists(Ordner / pszDatei))
+                throw EDemoSchritt(s, (Ordner / pszDatei).string() + " was not written");
+        const std::string sAbweichung = TDemoAuslesedatei::Abweichung(Ordner / "1105.x19", Nachher);
+        if (!sAbweichung.empty())
+            throw EDemoSchritt(s, "the read-out file does not hold the panel's memory: " + sAbweichung);
+        m_out << "step 5: readout/1105.x19 holds the panel's memory in every section, "
+                 "readout/ItRecoCommunicationData.txt written"
+              << std::endl;
+        return RecDemoKosten::Zwischen(Vorher, Nachher);
+    }
+
+    std::vector<std::uint8_t> Blob() const
+    {
+        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        std::vector<std::uint8_t> a;
+        Db.ReadBlob(m_nDevice, a);
+        return a;
+    }
+
+    // The device rebuilt from the read-out file; its records matched against Vorher, those kept
+    // before the read-out. Any difference but what the image does not carry yet fails the step.
+    // Answers the summary's lines.
+    std::string Rekonstruktion(const std::string& sId, const std::vector<std::uint8_t>& Vorher)
+    {
+        const std::string s = "step 6 reconstruction (1700, mode 2)";
+        Sende(s, {"reconstruct", sId, "--mode", "2", "--path", (m_o.Basis / "readout" / "1105.x19").string()});
+        RecAbgleich a;
+        try
+        {
+            a = TDatensatzAbgleich::Vergleiche(TDatensatzAbgleich::AusBlob(Vorher), TDatensatzAbgleich::AusBlob(Blob()),
+                                               TDemoRundreise::HeuteNichtGetragen());
+        }
+        catch (const std::exception& e)
+        {
+            throw EDemoSchritt(s, e.what());
+        }
+        if (!a.Unterschiede.empty())
+        {
+            std::string sText = "the rebuilt records differ from the device's (" + std::to_string(a.Unterschiede.size()) +
+                                " differences):";
+            for (std::size_t i = 0; i < a.Unterschiede.size() && i < 10; ++i)
+                sText += "\n  " + a.Unterschiede[i];
+            throw EDemoSchritt(s, sText);
+        }
+        m_out << "step 6: the rebuilt records match the device's but for what the image does not carry yet" << std::endl;
+        std::string sZeilen = "reconstruction: " + std::to_string(a.nGepaart) + " of " + std::to_string(a.nOriginal) +
+                              " records matched\n";
+        for (const auto& [sFeld, n] : a.NichtGetragen)
+        {
+            const std::string sAnzahl = " (" + std::to_string(n) + (n == 1 ? " record)\n" : " records)\n");
+            if (sFeld.size() > 2 && sFeld.compare(sFeld.size() - 2, 2, " *") == 0)
+                sZeilen += "  not rebuilt: " + sFeld.substr(0, sFeld.size() - 2) + sAnzahl;
+            else
+                sZeilen += "  not carried: " + sFeld + sAnzahl;
+        }
+        return sZeilen;
+    }
+
     int Ablauf(std::ostream& err)
     {
         try
@@ -122,19 +208,14 @@ public:
                                    "the panel runs firmware " + std::to_string(p1.wFirmwareId) + ", not " +
                                        std::to_string(TDemoDateien::wFirmware));
             Sende("step 3 edit (1201)", {"edit", sId}, TDemoAblauf::EditSkript());
-            if (!m_Opt.sFehlerSchritt4.empty())
-            {
-                std::vector<std::string> a = {"panel", "fault", m_o.Panel().string()};
-                std::istringstream ss(m_Opt.sFehlerSchritt4);
-                for (std::string w; ss >> w;)
-                    a.push_back(w);
-                m_p.Ets2("step 4 download (1501, mode 2)", a);
-                m_out << "step 4: fault armed in the simulated panel: " << m_Opt.sFehlerSchritt4 << "\n";
-            }
+            Schaerfe("step 4 download (1501, mode 2)", m_Opt.sFehlerSchritt4);
             const auto p2 = Panel();
             Sende("step 4 download (1501, mode 2)", {"download", sId, "--mode", "2"});
             const auto p3 = Panel();
             const TDemoBeschreibung d2 = Pruefe("step 4 download (1501, mode 2)");
+            const std::vector<std::uint8_t> Vorher = Blob();
+            const RecDemoKosten Auslesung = Auslesen(sId);
+            const std::string sRekonstruktion = Rekonstruktion(sId, Vorher);
             ExportUndKopie(sId);
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
@@ -152,11 +233,13 @@ public:
             }
             m_out << "\n"
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
-                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz);
+                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung)
+                  << sRekonstruktion;
             m_p.Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
             if (m_bBehalten)
                 m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
-                         "last images, Zielsystem.log), images/, panel.txt, device.blob, program/\n";
+                         "last images, Zielsystem.log), images/, readout/ (1105.x19, ItRecoCommunicationData.txt), "
+                         "panel.txt, device.blob, program/\n";
             return 0;
         }
         catch (const EDemoSchritt& e)
@@ -225,7 +308,8 @@ std::string TDemoAblauf::Sekunden(std::uint64_t nUs)
 std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                          const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                          const RecDemoKosten& Differenz, std::uint16_t wFirmware,
-                                         const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz)
+                                         const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz,
+                                         const RecDemoKosten* pAuslesung)
 {
     std::ostringstream s;
     char sz[256];
@@ -246,11 +330,11 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     s << "\n";
     Zeile("full download", Voll);
     s << ", " << Fenster(Voll.nFenster) << "\n";
-    Zeile("  read-out", AuslesenVoll);
+    Zeile("  its read-out", AuslesenVoll);
     s << "\n";
     Zeile("difference download", Differenz);
     s << ", " << Fenster(Differenz.nFenster) << "\n";
-    Zeile("  read-out", AuslesenDifferenz);
+    Zeile("  its read-out", AuslesenDifferenz);
     s << "\n";
     const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
     s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
@@ -263,6 +347,11 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
         Differenz.BuszeitUs() > AuslesenDifferenz.BuszeitUs() ? Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() : 0;
     std::snprintf(sz, sizeof sz, "difference without read-out/floor %.2f\n", Quote(nOhneAuslesen, b.BuszeitUs()));
     s << sz;
+    if (pAuslesung)
+    {
+        Zeile("read-out", *pAuslesung);
+        s << "\n";
+    }
     return s.str();
 }
 

@@ -4,9 +4,12 @@
 // Order: setup (kav-ets2 init, an area, a line, the panel device with parameter 61 = 4, the
 // simulated panel, the synthetic files) -> step 1 create (1100) -> step 2 download (1501, mode 2) ->
 // step 3 edit (1201) with a user script: select "Display", set "Kontrast", ABeenden -> step 4
-// download (mode 2). Each step is one "kav-ets2 send", which starts KavConfig as its child and must
-// print "result 1"; after each download the simulated panel's memory must equal the compiled
-// images. The first failure ends the run naming its step.
+// download (mode 2) -> step 5 read-out (1700, mode 0) into FOLDER/readout -> step 6 reconstruction
+// (1700, mode 2) from that file, its records matched against those before step 5 -> step 7 export
+// (1102) -> step 8 copy (1605). Each step is one "kav-ets2 send", which starts KavConfig as its child and
+// must print "result 1"; after each download the simulated panel's memory must equal the compiled
+// images, after the read-out every section of the read-out file the panel's memory of its window.
+// The first failure ends the run naming its step.
 #pragma once
 
 #include "RecDemoOrdner.h"
@@ -25,6 +28,8 @@ struct RecDemoOptionen
     // A fault armed in the simulated panel before step 4 ("KIND TRIGGER K once|always" as
     // "kav-ets2 panel fault" takes it); empty: none.
     std::string sFehlerSchritt4;
+    // The same before step 5 (the read-out).
+    std::string sFehlerSchritt5;
 };
 
 // What a download cost on the simulated line (counter differences).
@@ -56,12 +61,13 @@ public:
     // The summary's number formats: "41,216", "48.3 s".
     static std::string Tausender(std::uint64_t n);
     static std::string Sekunden(std::uint64_t nUs);
-    // The summary lines after both downloads; each download's read-out (firmware apart) is shown
-    // on its own as well.
+    // The summary lines after both downloads; each download's own read-out (firmware apart) is
+    // shown on its own as well, then the read-out of step 5 when one is given.
     static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                        const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                        const RecDemoKosten& Differenz, std::uint16_t wFirmware,
-                                       const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz);
+                                       const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz,
+                                       const RecDemoKosten* pAuslesung = nullptr);
 };
 
 } // namespace KavDemo

@@ -87,15 +87,37 @@ int TDemoImProzess::Download(std::uint16_t wMode)
     return nResult;
 }
 
+int TDemoImProzess::Reconstruct(long lMode, const std::filesystem::path& Pfad)
+{
+    bool bSendReturn = false;
+    int nResult = 0;
+    m_pForm->OnCdiDoReconstruct(bSendReturn, nResult, m_nDevice, 0, lMode, SystemPath(Pfad.string()));
+    return nResult;
+}
+
 void TDemoImProzess::AendereKontrast()
 {
-    const auto Skript = m_o.Basis / "change.script";
-    std::ofstream(Skript) << "select " << TDemoAblauf::pszDisplayTyp << " \"Display\"\nset \"Kontrast\" \""
-                          << TDemoAblauf::pszKontrastNeu << "\"\n";
-    KavConfig::TBenutzerSkript(Skript.string()).Ausfuehren(*m_pDM, m_pForm->AktDevInst);
+    const auto Datei = m_o.Basis / "change.script";
+    std::ofstream(Datei) << "select " << TDemoAblauf::pszDisplayTyp << " \"Display\"\nset \"Kontrast\" \""
+                         << TDemoAblauf::pszKontrastNeu << "\"\n";
+    Skript(Datei);
+}
+
+void TDemoImProzess::Skript(const std::filesystem::path& Datei)
+{
+    if (!m_pForm->AktDevInst && !m_pForm->SetDevice(m_nDevice, false))
+        throw std::runtime_error("the device cannot be loaded for " + Datei.string());
+    try
+    {
+        KavConfig::TBenutzerSkript(Datei.string()).Ausfuehren(*m_pDM, m_pForm->AktDevInst);
+    }
+    catch (const std::exception& e)
+    {
+        throw std::runtime_error(Datei.string() + ": " + e.what());
+    }
     ProcessMessages();
     if (!m_pForm->AktDevInst || !m_pForm->AktDevInst->WriteBlob(m_pDM->GetBlobDestination()))
-        throw std::runtime_error("the changed blob was not written");
+        throw std::runtime_error("the blob changed by " + Datei.string() + " was not written");
 }
 
 RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware)

@@ -1,8 +1,8 @@
 // TDemoImProzess: the demo panel in one process - the stand-in's server with the simulated panel
 // (in memory) and the main window with its data module on one thread, under a test clock so that
 // the target system's pauses cost nothing. The requests are the main window's handlers, called as
-// the link's hand-over calls them on the GUI thread. For the benchmark and the tests of the
-// download request on the simulated panel.
+// the link's hand-over calls them on the GUI thread. For the benchmarks and the tests of the
+// download and reconstruct requests on the simulated panel.
 //
 // Members are made in this order and go in the reverse one: clock, folder and files, database with
 // the panel device, panel, server, data module, main window.
@@ -12,6 +12,7 @@
 #include "TDemoBeschreibung.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -47,9 +48,18 @@ public:
     // The requests' answers (nResult).
     int Create();
     int Download(std::uint16_t wMode);
+    // The reconstruct request (1700). Mode 0: the panel read out into the folder of Pfad (the image
+    // named after the panel's address, "ItRecoCommunicationData.txt" beside it). Mode 2: the device
+    // rebuilt from the image Pfad and its blob written.
+    int Auslesen(const std::filesystem::path& Pfad) { return Reconstruct(0, Pfad); }
+    int Rekonstruieren(const std::filesystem::path& Bild) { return Reconstruct(2, Bild); }
+    int Reconstruct(long lMode, const std::filesystem::path& Pfad);
     // The one-parameter change of the demo, through the user script's grid steps on the current
     // device; its blob is written as the close of the editing window writes it.
     void AendereKontrast();
+    // A user script (select, set, action) run on the device, made current first; its blob written
+    // as AendereKontrast writes it. std::runtime_error naming the script when a line fails.
+    void Skript(const std::filesystem::path& Datei);
     // The read-out of a download request run on a copy of a panel as it stood before the request
     // (the in-process panel takes its state): what it costs on the simulated line, the firmware
     // windows' share apart in pFirmware. The read-out sends what the panel's state and the demo's

@@ -115,14 +115,15 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
     }
     for (const auto& [k, v] : Art.mapEnv)
         env[k] = v;
-    const std::string sOut = Ets2(sSchritt, a, env, Art.nSekunden);
-    if (sOut != "result 1")
-        throw EDemoSchritt(sSchritt, "kav-ets2 send printed \"" + sOut + "\" instead of \"result 1\"");
+    // The stand-in ends with exit code 1 when the program answered 0.
+    const std::string sOut = Ets2(sSchritt, a, env, Art.nSekunden, Art.sErgebnis == "result 0" ? 1 : 0);
+    if (sOut != Art.sErgebnis)
+        throw EDemoSchritt(sSchritt, "kav-ets2 send printed \"" + sOut + "\" instead of \"" + Art.sErgebnis + "\"");
     return sOut;
 }
 
 std::string TDemoProgramme::Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,
-                                 const std::map<std::string, std::string>& env, int nSekunden)
+                                 const std::map<std::string, std::string>& env, int nSekunden, int nExit)
 {
     std::vector<std::string> a = {m_sEts2, "--db", m_o.Datenbank().string(), "--work-dir", m_o.Ets().string(),
                                   "--plugin-dir", m_o.Plugin().string(), "--module", m_o.sModul};
@@ -140,7 +141,7 @@ std::string TDemoProgramme::Ets2(const std::string& sSchritt, const std::vector<
     }
     const RecLauf r = Starte(a, env, Log(), nSekunden);
     std::string sErste = r.sOut.substr(0, r.sOut.find('\n'));
-    if (r.nExit != 0)
+    if (r.nExit != nExit)
         throw EDemoSchritt(sSchritt, "kav-ets2 " + Args[0] + " ended with exit code " + std::to_string(r.nExit) +
                                          (sErste.empty() ? std::string() : " after \"" + sErste + "\""));
     return sErste;

@@ -32,6 +32,7 @@ struct RecDemoAnfrage
     std::string sSkript = {};                        // the user script (KAV_USER_SCRIPT); empty: none
     std::map<std::string, std::string> mapEnv = {};  // further environment of the programs
     int nSekunden = 600;                             // the request is ended after this long
+    std::string sErgebnis = "result 1";              // what the stand-in must print
 };
 
 class TDemoProgramme
@@ -48,14 +49,14 @@ public:
     int Einrichten(std::ostream& out);
     // The id of the panel device at 1.1.5 of a folder that Einrichten made; 0 when there is none.
     int PanelGeraet();
-    // One request through the stand-in and the real program; "result 1" or EDemoSchritt. Answers the
-    // stand-in's output line.
+    // One request through the stand-in and the real program; "result 1" (or Art.sErgebnis) or
+    // EDemoSchritt. Answers the stand-in's output line.
     std::string Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage,
                       const RecDemoAnfrage& Art = {});
     // kav-ets2 with the folder's database and folders ("panel ..." without them); its first output
-    // line, or EDemoSchritt when it ends with an exit code other than 0.
+    // line, or EDemoSchritt when it ends with an exit code other than nExit.
     std::string Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,
-                     const std::map<std::string, std::string>& env = {}, int nSekunden = 600);
+                     const std::map<std::string, std::string>& env = {}, int nSekunden = 600, int nExit = 0);
 
 private:
     RecDemoOrdner m_o;

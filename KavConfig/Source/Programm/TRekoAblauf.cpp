@@ -105,6 +105,10 @@ bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, c
     TMemoryStream Daten;
     const bool bSpeichern = Host.GetSaveRecoDataInFile();
     const AnsiString sVtr = bSpeichern ? Host.GetRecoFileVtr() : AnsiString();
+    // The copy's folder in the program folder is made here: without it every reconstruction with
+    // the copy on would fail.
+    if (bSpeichern && !ExtractFilePath(sVtr).IsEmpty() && !DirectoryExists(ExtractFilePath(sVtr)))
+        ForceDirectories(ExtractFilePath(sVtr));
     AnsiString sFehler;
     if (!Nachbarn.fnRekonstruktion(sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
                                    Host.GetVersionText(), sFehler))

@@ -1,0 +1,82 @@
+#include "TDemoRundreise.h"
+
+#include "TDemoImProzess.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace KavDemo {
+
+RecRundreise TDemoRundreise::Lauf(TDemoImProzess& Demo, const std::vector<std::filesystem::path>& Skripte,
+                                  const std::vector<RecAbgleichAusnahme>& Ausnahmen)
+{
+    if (Demo.Create() != 1)
+        throw std::runtime_error("the create request answered 0");
+    for (const auto& Skript : Skripte)
+        Demo.Skript(Skript);
+    if (Demo.Download(2) != 1)
+        throw std::runtime_error("the first download answered 0");
+    RecRundreise r;
+    r.Erste = Demo.Beschreibung();
+    r.Original = TDatensatzAbgleich::AusBlob(Demo.Blob());
+
+    const std::filesystem::path Ordner = Demo.Ordner().Basis / "readout";
+    r.nAuslesen = Demo.Auslesen(Ordner / "image.x19");
+    if (r.nAuslesen != 1)
+        return r;
+    r.nRekonstruktion = Demo.Rekonstruieren(Ordner / "1105.x19");
+    if (r.nRekonstruktion != 1)
+        return r;
+    r.Rekonstruiert = TDatensatzAbgleich::AusBlob(Demo.Blob());
+    r.Abgleich = TDatensatzAbgleich::Vergleiche(r.Original, r.Rekonstruiert, Ausnahmen);
+
+    // The description is written anew by a compile that succeeds only.
+    std::error_code ec;
+    std::filesystem::remove(Demo.Ordner().Beschreibung(), ec);
+    r.nDownload = Demo.Download(2);
+    if (!std::filesystem::exists(Demo.Ordner().Beschreibung()))
+        return r;
+    r.Zweite = Demo.Beschreibung();
+    std::map<std::string, const TDemoBeschreibung::RecBlock*> mapErste;
+    for (const auto& b : r.Erste->Bloecke())
+        mapErste[b.sName] = &b;
+    for (const auto& b : r.Zweite->Bloecke())
+    {
+        const auto it = mapErste.find(b.sName);
+        if (it == mapErste.end() || it->second->sText != b.sText || it->second->dwStart != b.dwStart)
+            r.AndereBloecke.push_back(b.sName);
+        if (it != mapErste.end())
+            mapErste.erase(it);
+    }
+    for (const auto& [sName, p] : mapErste)
+        r.AndereBloecke.push_back(sName);
+    return r;
+}
+
+const std::vector<RecAbgleichAusnahme>& TDemoRundreise::HeuteNichtGetragen()
+{
+    static const std::vector<RecAbgleichAusnahme> v = {
+        // Not rebuilt at all: the display's levels, lines and pages, the key and rocker functions, the
+        // controller, the scenes, the gates, the module folders - with their side records, objects,
+        // variables and timers.
+        {6333, "*"}, {6334, "*"}, {6335, "*"}, {6336, "*"}, {6340, "*"}, {6341, "*"}, {6342, "*"}, {6343, "*"},
+        {6344, "*"}, {6345, "*"}, {6346, "*"}, {6352, "*"}, {6354, "*"}, {6355, "*"}, {6356, "*"}, {6359, "*"},
+        {6374, "*"}, {6385, "*"}, {6390, "*"}, {806, "*"}, {901, "*"}, {902, "*"}, {5006, "*"},
+        {2, "*", 6334}, {2, "*", 6335}, {2, "*", 6341}, {2, "*", 6342}, {2, "*", 6343}, {2, "*", 6385}, {2, "*", 806},
+        // The device record's position id, its ETS fields, its flag and its address text.
+        {109, "Param1"}, {109, "Param5"}, {109, "Param7"}, {109, "Bool5"}, {109, "String1"},
+        // The panel module's position id; display fields the image does not hold.
+        {6331, "Param1"}, {6332, "Param5"}, {6332, "Param13"}, {6332, "Param14"},
+        {2, "Name", 6332}, {2, "Param6", 6332}, {2, "String2", 6332},
+        // The objects' ETS ids, kinds and RAM positions; side records named after other handles.
+        {806, "Param1"}, {806, "Param2"}, {806, "Param5"}, {806, "Param6"}, {806, "Param10"}, {806, "Param11"},
+        {806, "Param18"}, {2, "Name", 806},
+        // RAM positions of registers, timers and variables (the device instance places them anew).
+        {900, "Param11"}, {901, "Param11"}, {902, "Param11"},
+        // Internal groups come back with the default name.
+        {5006, "Name"},
+    };
+    return v;
+}
+
+} // namespace KavDemo

@@ -1,0 +1,50 @@
+// The round trip of a new panel through its image: made by the create request, configured by a
+// user script, downloaded, read out and rebuilt (1700, modes 0 and 2), its records matched against
+// those before the read-out, with the list of what the image's readers do not rebuild yet.
+#include "TDemoImProzess.h"
+#include "TDemoRundreise.h"
+
+#include "TUserDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KavDemo;
+
+class TStilleDialoge : public IUserDialogFace
+{
+public:
+    int Show(TUserDialogRequest& r) override { return r.nDefaultAnswer; }
+};
+
+TEST(TDemoRundreiseTest, NewPanelComesBackExceptForWhatTheImageDoesNotCarryYet)
+{
+    SetUserDialogFace(std::make_shared<TStilleDialoge>());
+    TDemoImProzess Demo;
+    const RecRundreise r =
+        TDemoRundreise::Lauf(Demo, {KAV_DEMO_TEST_DATA "/neues-panel.script"}, TDemoRundreise::HeuteNichtGetragen());
+    SetUserDialogFace(nullptr);
+    ASSERT_EQ(r.nAuslesen, 1);
+    ASSERT_EQ(r.nRekonstruktion, 1);
+    EXPECT_EQ(r.Abgleich.Unterschiede, std::vector<std::string>{}) << ::testing::PrintToString(r.Abgleich.Unterschiede);
+    EXPECT_EQ(r.Abgleich.nOriginal, r.Original.size());
+    EXPECT_GE(r.Abgleich.nGepaart, 119u);
+    // A record changed by hand in the kept copy is named.
+    std::vector<NobexBasic::TDatenStruktur> Geaendert = r.Original;
+    for (auto& d : Geaendert)
+        if (d.Typ == 6332)
+            d.Param2 += 1;
+    const RecAbgleich a = TDatensatzAbgleich::Vergleiche(Geaendert, r.Rekonstruiert, TDemoRundreise::HeuteNichtGetragen());
+    ASSERT_EQ(a.Unterschiede.size(), 1u) << ::testing::PrintToString(a.Unterschiede);
+    EXPECT_EQ(a.Unterschiede[0].rfind("record 6332 'Display' (handle ", 0), 0u) << a.Unterschiede[0];
+    EXPECT_NE(a.Unterschiede[0].find("): Param2 "), std::string::npos) << a.Unterschiede[0];
+    // Without the display's level 0, the controller and the gates the rebuilt device does not
+    // compile yet; when it does, the second compile must give the first one's blocks.
+    if (r.nDownload == 1)
+        EXPECT_EQ(r.AndereBloecke, std::vector<std::string>{}) << ::testing::PrintToString(r.AndereBloecke);
+    else
+        EXPECT_FALSE(r.Zweite.has_value());
+}
+
+} // namespace
