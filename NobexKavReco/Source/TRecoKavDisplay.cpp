@@ -4,6 +4,7 @@
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
+#include "TRecoKavDisplayEbene0.h"
 #include "TRecoKavTeileStubs.h"
 #include "TUlvoDatenbank.h"
 
