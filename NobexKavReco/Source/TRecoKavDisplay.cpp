@@ -5,6 +5,7 @@
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
 #include "TRecoKavDisplayEbene0.h"
+#include "TRecoKavDisplayEbene1.h"
 #include "TRecoKavTeileStubs.h"
 #include "TUlvoDatenbank.h"
 

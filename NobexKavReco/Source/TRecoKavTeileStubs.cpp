@@ -2,14 +2,6 @@
 
 namespace NobexKavReco {
 
-TRecoKavDisplayEbene1::TRecoKavDisplayEbene1(TRecoDataManagament* pBereich1, TRecoDataManagament* pBereich2,
-                                             TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
-                                             TRecoObjectManagement* pObjekte, TRecoDataManagament*,
-                                             TRecoDataManagament*, int, int, void*)
-    : TRecoKavTeil(pBereich1, pBereich2, pDb, sGruppe, pFehler, pObjekte)
-{
-}
-
 TRecoTastsensorFunktion::TRecoTastsensorFunktion(TRecoDataManagament* pBereich1, TRecoDataManagament* pAllgemein,
                                                  TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
                                                  TRecoObjectManagement* pObjekte, TRecoDataManagament*, bool, int, int,

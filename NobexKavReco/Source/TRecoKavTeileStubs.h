@@ -1,5 +1,5 @@
-// The part readers not yet rebuilt (display level 1, push-button sensor, scene function, software
-// and hardware modules): here with their constructors; each answers true and creates nothing until
+// The part readers not yet rebuilt (push-button sensor, scene function, software and hardware
+// modules): here with their constructors; each answers true and creates nothing until
 // its own reconstruction is built.
 #pragma once
 
@@ -8,16 +8,6 @@
 class TMemoryStream;
 
 namespace NobexKavReco {
-
-class TRecoKavDisplayEbene1 : public TRecoKavTeil
-{
-public:
-    TRecoKavDisplayEbene1(TRecoDataManagament* pBereich1, TRecoDataManagament* pBereich2, TUlvoDatenbank* pDb,
-                          const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
-                          TRecoDataManagament* pBereich3, TRecoDataManagament* pBereich4, int nParent,
-                          int nByteOrderAsStored, void* hHost);
-    bool RecoParameter() override { return true; }
-};
 
 class TRecoTastsensorFunktion : public TRecoKavTeil
 {

@@ -37,6 +37,8 @@ protected:
         f.Setze(0x1004D, {6, 150, 1});
         f.Setze(0x100DD, {0x01});
         f.Setze(0x100D8, {0});
+        // Display level 1 without lines.
+        f.Setze(0x10C49, std::vector<std::uint8_t>(96, 0));
         // Call system: backlight on, no signal.
         f.Setze(0x126FA, {0x00});
         // The first line of display level 0 names data point 1, whose text address is 0x16200.
