@@ -355,6 +355,34 @@ TEST_F(RecoRundreise, CompiledDisplayLevelZeroTemperatureAndCallSystemComeBack)
         sBild += static_cast<char>(std::stoi(sHex.substr(i, 2), nullptr, 16));
     EXPECT_EQ(sBild.size(), 1022u);
     EXPECT_TRUE(sBild == sBitmap);
+
+    // A second compile of the rebuilt records (their fields in the original handles) and the
+    // rebuilt bitmap writes the same images.
+    const std::string sErste = Beschreibung();
+    std::vector<std::pair<int, const TDatenStruktur*>> Paare = {{70, pE0}, {95, pT}, {71, pR}};
+    for (int k = 0; k < 3; ++k)
+    {
+        Paare.emplace_back(500 + 2 * k, Zeilen[k]);
+        Paare.emplace_back(501 + 2 * k, Kette(Ist, Zeilen[k])[0]);
+    }
+    for (int n = 1; n <= 5; ++n)
+    {
+        Paare.emplace_back(508 + 2 * n, Meldungen[n - 1]);
+        Paare.emplace_back(509 + 2 * n, Kette(Ist, Meldungen[n - 1])[0]);
+    }
+    for (const auto& [nHandle, pIst] : Paare)
+    {
+        TDatenStruktur& d = *Satz(Soll, nHandle);
+        const int nParent = d.Parent, nNext = d.Next;
+        d = *pIst;
+        d.Handle = nHandle;
+        d.Parent = nParent;
+        d.Next = nNext;
+    }
+    ImageStream.Clear();
+    ImageStream.Write(sBild.data(), static_cast<int>(sBild.size()));
+    ASSERT_TRUE(Kompilieren(Text(Soll)));
+    EXPECT_TRUE(Beschreibung() == sErste);
 }
 
 } // namespace
