@@ -1,0 +1,216 @@
+// The display lines rebuilt from compiled images: every line function made by the model, compiled
+// and rebuilt field by field; the values the compiler never writes (patched in) taking their
+// defaults with their error lines.
+#include "TRecoZeilenBank.h"
+
+#include "SysUtils.h"
+#include "TKavFktAscii.h"
+#include "TKavFktDatumUhrzeit.h"
+#include "TKavFktHelligkeitswert.h"
+#include "TKavFktJalousie.h"
+#include "TKavFktLichtszene.h"
+#include "TKavFktMenuepunkt.h"
+#include "TKavFktSchalten.h"
+#include "TKavFktWert.h"
+#include "TKavFktZugangskontrolle.h"
+#include "TKavFktZwangsfuehrung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace RecoTest;
+using namespace NobexKavFkt;
+using NobexBasic::TDatenStruktur;
+
+namespace {
+
+void DoubleSetzen(double d, int& nLow, int& nHigh)
+{
+    std::uint64_t n = 0;
+    std::memcpy(&n, &d, 8);
+    nLow = static_cast<int>(static_cast<std::uint32_t>(n));
+    nHigh = static_cast<int>(static_cast<std::uint32_t>(n >> 32));
+}
+
+// One line function as a user sets it up: the model's class and its edits.
+struct TFunktionsFall
+{
+    const char* pszName;
+    std::function<void(TRecoZeilenBank&)> fnBauen;
+    int nTyp;                        // the function record's type, 0 for none
+    int nNeben;                      // its side records
+    std::vector<std::string> Ausser; // fields of the function record the image does not carry
+};
+
+void PrintTo(const TFunktionsFall& f, std::ostream* os) { *os << f.pszName; }
+
+using Satz = TDatenStruktur&;
+
+const TFunktionsFall aFaelle[] = {
+    {"NoFunction", [](TRecoZeilenBank& b) { b.NeueZeile(3); }, 0, 0, {}},
+    {"Date",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktDatumUhrzeit>(
+             3, 1, [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatum); },
+             [](Satz d) { d.Param9 = 5; });
+     },
+     6375, 0, {}},
+    {"Time",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktDatumUhrzeit>(
+             3, 2, [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfUhrzeit); },
+             [](Satz d) { d.Param8 = 7; });
+     },
+     6375, 0, {}},
+    {"DateAndTime",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktDatumUhrzeit>(
+             3, 3,
+             [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatumUhrzeit); },
+             [](Satz d) {
+                 d.Param9 = 2;
+                 d.Param8 = 16;
+             });
+     },
+     6375, 0, {}},
+    {"ValueEis5",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktWert>(3, 4, {}, [&b](Satz d) {
+             d.Param7 = 6;
+             d.Param14 = 4;
+             d.Param15 = 2;
+             DoubleSetzen(1.25, d.Param8, d.Param9);
+             DoubleSetzen(0.5, d.Param10, d.Param11);
+             DoubleSetzen(0.25, d.Param17, d.Param18);
+             b.Neben(&d)->String1 = FloatToStr(-12.5);
+             b.Neben(&d)->String2 = FloatToStr(99.75);
+         });
+     },
+     6387, 1, {}},
+    {"Switching",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktSchalten>(3, 5, {}, [&b](Satz d) {
+             d.Param7 = 12;
+             d.String3 = "An";
+             d.String4 = "Zu";
+             b.Neben(&d)->String3 = "Open";
+             b.Neben(&d)->String4 = "Shut";
+         });
+     },
+     6377, 1, {}},
+    {"Brightness",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktHelligkeitswert>(3, 6, {}, [](Satz d) {
+             d.String3 = "10";
+             d.String4 = "90";
+             d.String5 = FloatToStr(2.5);
+         });
+     },
+     6376, 0, {}},
+    {"Blind",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktJalousie>(3, 7, {}, [&b](Satz d) {
+             d.String3 = "Hoch";
+             b.Neben(&d)->String5 = "Halt";
+         });
+     },
+     6378, 1, {}},
+    {"Text",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktAscii>(3, 8, [](TKavFktAscii& f) { f.SetMitRueckmeldung(0); }, [](Satz d) { d.Param9 = 10; });
+     },
+     6380, 1, {}},
+    {"TextWithFeedback",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktAscii>(3, 9, [](TKavFktAscii& f) { f.SetMitRueckmeldung(1); }, [](Satz d) { d.Param10 = 1; });
+     },
+     6380, 1, {}},
+    {"LightScene",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktLichtszene>(3, 10, {}, [](Satz d) {
+             d.Param9 = 12;
+             d.Param10 = 1;
+         });
+     },
+     6381, 1, {}},
+    {"ForcedOperation",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktZwangsfuehrung>(3, 11, {}, [&b](Satz d) {
+             d.String5 = "Zwang aus";
+             b.Neben(&d, 2)->String4 = "Umschalten";
+         });
+     },
+     6379, 2, {}},
+    {"MenuItem",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
+             d.Param4 = 5;
+             d.Bool4 = true;
+             d.Param7 = 4;
+         });
+     },
+     6383, 0, {}},
+    {"AccessControl",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](Satz d) {
+             d.Param9 = 1;
+             d.Param10 = 5;
+         });
+     },
+     6382, 1, {}},
+};
+
+class RecoZeileFunktion : public TRecoZeilenBank, public ::testing::WithParamInterface<TFunktionsFall>
+{
+};
+
+} // namespace
+
+TEST_P(RecoZeileFunktion, ModelLineComesBackFieldByField)
+{
+    const TFunktionsFall& f = GetParam();
+    f.fnBauen(*this);
+    ASSERT_TRUE(Kompiliere());
+    ASSERT_TRUE(Rekonstruiere(3));
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
+
+    TDatenStruktur* pSollZeile = Satz(pLetzteZeile);
+    TDatenStruktur* pZeile = IstErster(6335);
+    ASSERT_NE(pZeile, nullptr);
+    Vergleiche("6335", *pSollZeile, *pZeile, {"Parent", "Param5"});
+    Vergleiche("6335 side", *Neben(pSollZeile), *IstNeben(pZeile));
+    if (f.nTyp == 0)
+    {
+        EXPECT_EQ(pZeile->Param5, 0);
+        return;
+    }
+    TDatenStruktur* pSoll = Host.FindeHandle(pSollZeile->Param5);
+    TDatenStruktur* pIst = pDb->GetByHandle(pZeile->Param5);
+    ASSERT_NE(pIst, nullptr);
+    EXPECT_EQ(pIst->Parent, pZeile->Handle);
+    Vergleiche(std::to_string(f.nTyp), *pSoll, *pIst, f.Ausser);
+    for (int i = 1; i <= f.nNeben; ++i)
+    {
+        ASSERT_NE(IstNeben(pIst, i), nullptr) << "side " << i;
+        Vergleiche(std::to_string(f.nTyp) + " side " + std::to_string(i), *Neben(pSoll, i), *IstNeben(pIst, i));
+    }
+    EXPECT_EQ(IstNeben(pIst, f.nNeben + 1), nullptr);
+
+    // Objects and the register: one record each the model's device has, with the same names.
+    std::vector<std::string> Soll, Ist;
+    for (const auto& o : Host.KommObjekte())
+        Soll.push_back(AnsiToUtf8(o.sName + "/" + o.sFunktionsName + "/" + AnsiString(o.nIdentifier)));
+    for (const auto& r : Host.Register())
+        Soll.push_back(AnsiToUtf8(r.sName));
+    for (TDatenStruktur* p : this->Ist(806))
+        Ist.push_back(AnsiToUtf8(p->Name + "/" + p->String2 + "/" + AnsiString(p->Param9)));
+    for (TDatenStruktur* p : this->Ist(900))
+        Ist.push_back(AnsiToUtf8(p->Name));
+    std::sort(Soll.begin(), Soll.end());
+    std::sort(Ist.begin(), Ist.end());
+    EXPECT_EQ(Ist, Soll);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFunctions, RecoZeileFunktion, ::testing::ValuesIn(aFaelle),
+                         [](const auto& i) { return std::string(i.param.pszName); });
