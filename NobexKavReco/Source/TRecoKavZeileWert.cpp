@@ -7,6 +7,7 @@
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -239,7 +240,9 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
             if (b > 0)
                 --a;
             const std::uint8_t c = static_cast<std::uint8_t>(a - b);
-            if (c >= 1 && c <= 8)
+            // The model's own defaults of the 4-byte counters (9 and 10 digits) lie above the 8 a user
+            // may choose; they are kept.
+            if (c >= 1 && c <= std::max(8, pArt->nVorkommastellen))
                 p->Param14 = c;
             else
             {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace RecoTest;
 using namespace NobexKavFkt;
@@ -41,11 +42,39 @@ struct TFunktionsFall
     int nTyp;                        // the function record's type, 0 for none
     int nNeben;                      // its side records
     std::vector<std::string> Ausser; // fields of the function record the image does not carry
+    // The range texts (side String1, String2) are equal only as single-precision numbers.
+    bool bEinfacheGenauigkeit = false;
 };
 
 void PrintTo(const TFunktionsFall& f, std::ostream* os) { *os << f.pszName; }
 
 using Satz = TDatenStruktur&;
+using W = T_DB_EnumFunktionWert;
+
+// A value line of a type (and EIS 6 format) as the user chooses them in the grid: the type's objects
+// and defaults, its range texts and the format.
+void Wert(TRecoZeilenBank& b, W::TEnumEISTyp eTyp, W::TEnumEis6AnzeigeFormat eFormat,
+          const TRecoZeilenBank::TSatzAenderung& fnSatz = {})
+{
+    auto pTexte = std::make_shared<std::pair<AnsiString, AnsiString>>();
+    b.Zeile<TKavFktWert>(
+        3, 4, {},
+        [&b, eTyp, eFormat, pTexte, fnSatz](Satz d) {
+            if (eTyp == W::eisEis6)
+                d.Param12 = eFormat;
+            b.Neben(&d)->String1 = pTexte->first;
+            b.Neben(&d)->String2 = pTexte->second;
+            if (fnSatz)
+                fnSatz(d);
+        },
+        [eTyp, eFormat, pTexte](TKavFktWert& f) {
+            f.ModifyEisTyp(eTyp);
+            if (eTyp == W::eisEis6)
+                f.ModifyEis6AnzeigeFormat(eFormat);
+            AnsiString sFehler;
+            f.GetMinMax(pTexte->first, pTexte->second, false, sFehler);
+        });
+}
 
 const TFunktionsFall aFaelle[] = {
     {"NoFunction", [](TRecoZeilenBank& b) { b.NeueZeile(3); }, 0, 0, {}},
@@ -88,6 +117,24 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6387, 1, {}},
+    {"ValueEis6Raw", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis255); }, 6387, 1, {}},
+    {"ValueEis6Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); }, 6387, 1, {}},
+    {"ValueEis6Degrees", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis360Grad); }, 6387, 1, {}},
+    {"ValueEis6Bit",
+     [](TRecoZeilenBank& b) {
+         Wert(b, W::eisEis6, W::efBitorientiert, [&b](Satz d) {
+             d.Param16 = 3;
+             d.String3 = "Nein";
+             d.String4 = "Ja";
+             b.Neben(&d)->String3 = "No";
+             b.Neben(&d)->String4 = "Yes";
+         });
+     },
+     6387, 1, {}},
+    {"ValueEis9", [](TRecoZeilenBank& b) { Wert(b, W::eisEis9, W::ef0bis100Prozent); }, 6387, 1, {}, true},
+    {"ValueEis10Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); }, 6387, 1, {}},
+    {"ValueEis11Unsigned", [](TRecoZeilenBank& b) { Wert(b, W::eisEis11Unsigned, W::ef0bis100Prozent); }, 6387, 1, {}},
+    {"ValueEis14Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis14Signed, W::ef0bis100Prozent); }, 6387, 1, {}},
     {"Switching",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktSchalten>(3, 5, {}, [&b](Satz d) {
@@ -193,7 +240,16 @@ TEST_P(RecoZeileFunktion, ModelLineComesBackFieldByField)
     for (int i = 1; i <= f.nNeben; ++i)
     {
         ASSERT_NE(IstNeben(pIst, i), nullptr) << "side " << i;
-        Vergleiche(std::to_string(f.nTyp) + " side " + std::to_string(i), *Neben(pSoll, i), *IstNeben(pIst, i));
+        const TDatenStruktur& SollNeben = *Neben(pSoll, i);
+        const TDatenStruktur& IstNeben = *this->IstNeben(pIst, i);
+        std::vector<std::string> Ausser;
+        if (f.bEinfacheGenauigkeit)
+        {
+            Ausser = {"String1", "String2"};
+            EXPECT_EQ(static_cast<float>(StrToFloat(IstNeben.String1)), static_cast<float>(StrToFloat(SollNeben.String1)));
+            EXPECT_EQ(static_cast<float>(StrToFloat(IstNeben.String2)), static_cast<float>(StrToFloat(SollNeben.String2)));
+        }
+        Vergleiche(std::to_string(f.nTyp) + " side " + std::to_string(i), SollNeben, IstNeben, Ausser);
     }
     EXPECT_EQ(IstNeben(pIst, f.nNeben + 1), nullptr);
 

@@ -1,6 +1,7 @@
 #include "TRecoZeilenBank.h"
 
 #include "TDisplayEbene1.h"
+#include "TKavAlarmMeldung.h"
 #include "TZeilenFunktionsKatalog.h"
 #include "TZielsystem.h"
 
@@ -232,6 +233,29 @@ AnsiString TRecoZeilenBank::FunktionsName(int nFunktion)
 {
     const auto* p = NobexKav::TZeilenFunktionsKatalog::Finde(nFunktion);
     return p ? p->sText : AnsiString();
+}
+
+TDatenStruktur* TRecoZeilenBank::Alarm(TDatenStruktur& Funktion, const TSatzAenderung& fnSatz)
+{
+    auto p = std::make_unique<NobexKavFkt::TKavAlarmMeldung>(Host.Host(), 1, Funktion.Parent, "AlarmMeldung-Schalten",
+                                                             0);
+    p->SetDefaultFunctionValues();
+    p->CreateObjects();
+    auto* pRoh = Host.Uebernehme(std::move(p));
+    TDatenStruktur* d = Host.SchreibeDatensatz(pRoh);
+    if (Funktion.Typ == 6377)
+    {
+        Funktion.Param10 = 1;
+        Funktion.Param11 = d->Handle;
+    }
+    else
+    {
+        Neben(&Funktion)->Param2 = 1;
+        Neben(&Funktion)->Param3 = d->Handle;
+    }
+    if (fnSatz)
+        fnSatz(*d);
+    return d;
 }
 
 namespace {

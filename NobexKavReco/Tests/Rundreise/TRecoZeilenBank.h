@@ -36,10 +36,12 @@ public:
     // A level-1 line n (texts in two languages, named after the first) with the function
     // nFunktion of the line's function list, made by the model class T under the line as the line's
     // factory makes it; fnModell runs before the defaults are set (the variant of the class),
-    // fnSatz changes the written function record as a user's edits would.
+    // fnSatz changes the written function record as a user's edits would; fnNachher runs on the
+    // model once its objects exist (changes that replace objects, as the grid makes them).
     template <class T>
     T* Zeile(int n, int nFunktion, const std::function<void(T&)>& fnModell = {}, const TSatzAenderung& fnSatz = {},
-             const char* sText1 = "Licht", const char* sText2 = "Light")
+             const std::function<void(T&)>& fnNachher = {}, const char* sText1 = "Licht",
+             const char* sText2 = "Light")
     {
         NobexKav::TZeile* pZeile = NeueZeile(n, sText1, sText2);
         auto p = std::make_unique<T>(Host.Host(), 1, pZeile->GetHandle(), FunktionsName(nFunktion), 0);
@@ -47,6 +49,8 @@ public:
             fnModell(*p);
         p->SetDefaultFunctionValues();
         p->CreateObjects();
+        if (fnNachher)
+            fnNachher(*p);
         T* pRoh = Host.Uebernehme(std::move(p));
         NobexBasic::TDatenStruktur* d = Host.SchreibeDatensatz(pRoh);
         if (fnSatz)
@@ -57,6 +61,9 @@ public:
         return pRoh;
     }
     static AnsiString FunktionsName(int nFunktion);
+    // The alarm message of a switching or value function (its record pFunktion) as the function makes
+    // it when the user switches the alarm on; fnSatz changes the alarm's record.
+    NobexBasic::TDatenStruktur* Alarm(NobexBasic::TDatenStruktur& Funktion, const TSatzAenderung& fnSatz = {});
     // A line without a function.
     NobexKav::TZeile* NeueZeile(int n, const char* sText1 = "Licht", const char* sText2 = "Light");
     // The side record behind a record (nNr = 1 the first).
