@@ -270,3 +270,84 @@ TEST_P(RecoZeileFunktion, ModelLineComesBackFieldByField)
 
 INSTANTIATE_TEST_SUITE_P(AllFunctions, RecoZeileFunktion, ::testing::ValuesIn(aFaelle),
                          [](const auto& i) { return std::string(i.param.pszName); });
+
+namespace {
+
+struct TAlarmFall
+{
+    const char* pszName;
+    bool bWert; // a value line's alarm, else a switching line's
+};
+
+void PrintTo(const TAlarmFall& f, std::ostream* os) { *os << f.pszName; }
+
+class RecoZeileAlarm : public TRecoZeilenBank, public ::testing::WithParamInterface<TAlarmFall>
+{
+};
+
+} // namespace
+
+TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
+{
+    const bool bWert = GetParam().bWert;
+    TDatenStruktur* pFunktion = nullptr;
+    if (bWert)
+        Wert(*this, W::eisEis5, W::ef0bis100Prozent, [&pFunktion](TDatenStruktur& d) { pFunktion = &d; });
+    else
+        pFunktion = Satz(Zeile<TKavFktSchalten>(3, 5));
+    TDatenStruktur* pSoll = Alarm(*pFunktion, [this, bWert](TDatenStruktur& d) {
+        d.Param10 = 5;
+        d.Param11 = 2; // blinking
+        d.Param12 = 3;
+        d.Param13 = 1;
+        d.Param14 = 27; // 1 min
+        d.Param15 = 0;
+        d.Param16 = 0;
+        d.String3 = "Fenster offen";
+        d.String4 = "Window open";
+        if (bWert)
+        {
+            d.String5 = FloatToStr(21.5);
+            Neben(&d)->Param7 = 1;
+        }
+    });
+    ASSERT_TRUE(Kompiliere());
+    ASSERT_TRUE(Rekonstruiere(3));
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
+
+    TDatenStruktur* pAlarm = IstErster(6388);
+    ASSERT_NE(pAlarm, nullptr);
+    TDatenStruktur* pZeile = IstErster(6335);
+    EXPECT_EQ(pAlarm->Parent, pZeile->Handle);
+    // A value alarm's activation value is no part of the image.
+    Vergleiche("6388", *pSoll, *pAlarm, bWert ? std::vector<std::string>{"Param15"} : std::vector<std::string>{});
+    Vergleiche("6388 side", *Neben(pSoll), *IstNeben(pAlarm));
+    TDatenStruktur* pIstFunktion = pDb->GetByHandle(pZeile->Param5);
+    if (bWert)
+    {
+        EXPECT_EQ(IstNeben(pIstFunktion)->Param2, 1);
+        EXPECT_EQ(IstNeben(pIstFunktion)->Param3, pAlarm->Handle);
+    }
+    else
+    {
+        EXPECT_EQ(pIstFunktion->Param10, 1);
+        EXPECT_EQ(pIstFunktion->Param11, pAlarm->Handle);
+    }
+
+    std::vector<std::string> Soll, Ist;
+    for (const auto& o : Host.KommObjekte())
+        Soll.push_back(AnsiToUtf8(o.sFunktionsName + "/" + AnsiString(o.nIdentifier)));
+    for (const auto& r : Host.Register())
+        Soll.push_back(AnsiToUtf8(r.sName));
+    for (TDatenStruktur* p : this->Ist(806))
+        Ist.push_back(AnsiToUtf8(p->String2 + "/" + AnsiString(p->Param9)));
+    for (TDatenStruktur* p : this->Ist(900))
+        Ist.push_back(AnsiToUtf8(p->Name));
+    std::sort(Soll.begin(), Soll.end());
+    std::sort(Ist.begin(), Ist.end());
+    EXPECT_EQ(Ist, Soll);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLineKinds, RecoZeileAlarm,
+                         ::testing::Values(TAlarmFall{"Switching", false}, TAlarmFall{"Value", true}),
+                         [](const auto& i) { return std::string(i.param.pszName); });
