@@ -351,3 +351,167 @@ TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
 INSTANTIATE_TEST_SUITE_P(BothLineKinds, RecoZeileAlarm,
                          ::testing::Values(TAlarmFall{"Switching", false}, TAlarmFall{"Value", true}),
                          [](const auto& i) { return std::string(i.param.pszName); });
+
+// --- Values the compiler never writes, patched into the compiled image -----------------------------
+
+namespace {
+
+constexpr const char* sFlash = "UserSoftwareRBG";
+constexpr const char* sBus = "UserSoftwareUPC";
+
+std::vector<std::uint8_t> DWort(std::uint32_t dw)
+{
+    return {static_cast<std::uint8_t>(dw), static_cast<std::uint8_t>(dw >> 8), static_cast<std::uint8_t>(dw >> 16),
+            static_cast<std::uint8_t>(dw >> 24)};
+}
+
+std::uint32_t FloatBits(float f)
+{
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+struct TGrenzFall
+{
+    const char* pszName;
+    std::function<void(TRecoZeilenBank&)> fnBauen;   // the model's line 3
+    std::function<void(TRecoZeilenBank&)> fnPatchen; // bytes over the compiled image
+    bool bErgebnis;                                  // what RecoParameter answers
+    std::vector<std::string> Fehler;                 // the error lines, after "Display-Ebene 1: Zeile 3: "
+    std::function<void(TRecoZeilenBank&)> fnPruefen; // the rebuilt records
+};
+
+void PrintTo(const TGrenzFall& f, std::ostream* os) { *os << f.pszName; }
+
+// A patch of the entry byte of line 3.
+std::function<void(TRecoZeilenBank&)> EintragByte(std::uint32_t nByte, std::uint8_t b)
+{
+    return [nByte, b](TRecoZeilenBank& t) { t.Setze(sFlash, TRecoZeilenBank::Eintrag(3) + nByte, {b}); };
+}
+// A patch of the data point block of line 3.
+std::function<void(TRecoZeilenBank&)> Datenpunkt(std::uint32_t nOffset, std::vector<std::uint8_t> Bytes)
+{
+    return [nOffset, Bytes](TRecoZeilenBank& t) { t.Setze(sFlash, t.Datenpunkt(3) + nOffset, Bytes); };
+}
+// A patch of the descriptor word 2 of line 3 (line index 6).
+std::function<void(TRecoZeilenBank&)> Zweitwort(std::uint16_t w)
+{
+    return [w](TRecoZeilenBank& t) {
+        t.Setze(sBus, t.Descriptor(6) + 2, {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)});
+    };
+}
+
+void Schalten(TRecoZeilenBank& b) { b.Zeile<TKavFktSchalten>(3, 5); }
+void SchaltenMitAlarm(TRecoZeilenBank& b) { b.Alarm(*b.Satz(b.Zeile<TKavFktSchalten>(3, 5))); }
+void Helligkeit(TRecoZeilenBank& b) { b.Zeile<TKavFktHelligkeitswert>(3, 6); }
+void Text(TRecoZeilenBank& b) { b.Zeile<TKavFktAscii>(3, 8, [](TKavFktAscii& f) { f.SetMitRueckmeldung(0); }); }
+void Szene(TRecoZeilenBank& b) { b.Zeile<TKavFktLichtszene>(3, 10); }
+
+TDatenStruktur& Funktion(TRecoZeilenBank& t)
+{
+    return *t.pDb->GetByHandle(t.IstErster(6335)->Param5);
+}
+std::function<void(TRecoZeilenBank&)> Texte(const char* s1, const char* s2)
+{
+    return [s1, s2](TRecoZeilenBank& t) {
+        EXPECT_EQ(AnsiToUtf8(t.IstNeben(&Funktion(t))->String1), s1);
+        EXPECT_EQ(AnsiToUtf8(t.IstNeben(&Funktion(t))->String2), s2);
+    };
+}
+
+const TGrenzFall aGrenzFaelle[] = {
+    {"TextPosition21", Schalten, EintragByte(3, 20), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param6, 21); }},
+    {"TextPosition22", Schalten, EintragByte(3, 22), true, {"X-Position des Textes (1..22) = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param6, 1); }},
+    {"TextPosition0xFF", Schalten, EintragByte(3, 0xFF), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param6, 0); }},
+    {"LineKindEmpty", Schalten, EintragByte(1, 0x00), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335), nullptr); }},
+    {"LineKindInvalid", Schalten, EintragByte(1, 0x62), true, {"Service-Zeile = Nein"},
+     [](TRecoZeilenBank& t) { EXPECT_FALSE(t.IstErster(6335)->Bool5); }},
+    {"LineMode63", Schalten, EintragByte(0, 63 << 2), true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param4, 0); EXPECT_EQ(t.IstErster(6335)->Param5, 0); }},
+    {"LineMode6", Schalten, EintragByte(0, 6 << 2), true, {"Zeilenfunktion = Keine Funktion"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param4, 0); EXPECT_EQ(t.Ist(6377).size(), 0u); }},
+    {"DataPointKind21", Schalten, [](TRecoZeilenBank& t) { t.Setze(sBus, t.Descriptor(6), {21}); }, false, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.Ist(6377).size(), 0u); }},
+    {"Eis6Limits128And255Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); },
+     [](TRecoZeilenBank& t) { Datenpunkt(1, DWort(128))(t), Datenpunkt(5, DWort(255))(t); }, true, {}, Texte("50", "100")},
+    {"Eis6Limits128And255Degrees", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis360Grad); },
+     [](TRecoZeilenBank& t) { Datenpunkt(1, DWort(128))(t), Datenpunkt(5, DWort(255))(t); }, true, {}, Texte("181", "360")},
+    {"Eis6Factor2", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); },
+     Datenpunkt(13, DWort(FloatBits(2.0f))), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param12, 1); }},
+    {"Eis6BitNumber8", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::efBitorientiert, [](TDatenStruktur& d) { d.Param16 = 3; }); },
+     Zweitwort(8), true, {"Auszuwertendes Bit = 0"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param12, 4); EXPECT_EQ(Funktion(t).Param16, 0); }},
+    {"Digits5And2", [](TRecoZeilenBank& b) { Wert(b, W::eisEis5, W::ef0bis100Prozent); },
+     [](TRecoZeilenBank& t) { EintragByte(6, 5)(t), EintragByte(7, 2)(t); }, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 2); EXPECT_EQ(Funktion(t).Param15, 2); }},
+    {"Digits2And2", [](TRecoZeilenBank& b) { Wert(b, W::eisEis5, W::ef0bis100Prozent); },
+     [](TRecoZeilenBank& t) { EintragByte(6, 2)(t), EintragByte(7, 2)(t); }, true, {"Vorkommastellen (1..8) = 3"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 3); EXPECT_EQ(Funktion(t).Param15, 2); }},
+    {"Decimals3", [](TRecoZeilenBank& b) { Wert(b, W::eisEis5, W::ef0bis100Prozent); }, EintragByte(7, 3), true,
+     {"Vorkommastellen (1..8) = 3", "Nachkommastellen (0..2) = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 3); EXPECT_EQ(Funktion(t).Param15, 1); }},
+    {"RepeatWord1200", SchaltenMitAlarm,
+     [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 19, {0xB0, 0x04}); }, true,
+     {"Zeit bis zur Wiedervorlage = 10 min"}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param14, 31); }},
+    {"AlarmPriorityCode12", SchaltenMitAlarm, [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3), {12}); },
+     true, {"Priorität (1..12); 1=niedrigste = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param10, 1); }},
+    {"AlarmSlotNotHeld", SchaltenMitAlarm,
+     [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 21, {0x70}); }, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.Ist(6388).size(), 0u); EXPECT_EQ(Funktion(t).Param10, 0); }},
+    {"BrightnessLimits0And255", Helligkeit, [](TRecoZeilenBank& t) { Datenpunkt(1, DWort(0))(t), Datenpunkt(5, DWort(255))(t); },
+     true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String3, "0"); EXPECT_EQ(Funktion(t).String4, "100"); }},
+    {"BrightnessLimits200And100", Helligkeit,
+     [](TRecoZeilenBank& t) { Datenpunkt(1, DWort(200))(t), Datenpunkt(5, DWort(100))(t); }, true,
+     {"Minimalwert = 0", "Maximalwert = 100"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String3, "0"); EXPECT_EQ(Funktion(t).String4, "100"); }},
+    {"BrightnessStep0", Helligkeit, Datenpunkt(18, DWort(FloatBits(0.0f))), true, {"Schrittweite = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String5, "1"); }},
+    {"BrightnessStep60", Helligkeit, Datenpunkt(18, DWort(FloatBits(60.0f))), true, {"Schrittweite = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String5, "1"); }},
+    {"TextLength0", Text, EintragByte(6, 0), true, {"Länge des ASCII-Textes (1..14) = 14"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 14); }},
+    {"TextLength23", Text, EintragByte(6, 23), true, {"Länge des ASCII-Textes (1..14) = 14"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 14); }},
+    {"TextLength22", Text, EintragByte(6, 22), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 22); }},
+    {"SceneWord63", Szene, Zweitwort(63), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 64); }},
+    {"SceneWord64", Szene, Zweitwort(64), true, {"Lichtszenennummer (1..64) = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 1); }},
+    {"SceneWord0xFFFF", Szene, Zweitwort(0xFFFF), true, {"Lichtszenennummer (1..64) = 1"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 1); }},
+    {"AccessControlCodeNumber",
+     [](TRecoZeilenBank& b) { b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](TDatenStruktur& d) { d.Param9 = 0; }); },
+     [](TRecoZeilenBank&) {}, true, {},
+     [](TRecoZeilenBank& t) {
+         EXPECT_EQ(Funktion(t).Param9, 0);
+         EXPECT_EQ(Funktion(t).String4, "");
+         ASSERT_EQ(t.Ist(900).size(), 1u);
+         EXPECT_EQ(t.Ist(900)[0]->Param8, 4);
+     }},
+};
+
+class RecoZeileGrenze : public TRecoZeilenBank, public ::testing::WithParamInterface<TGrenzFall>
+{
+};
+
+} // namespace
+
+TEST_P(RecoZeileGrenze, StoredValueTakesItsMappingOrDefault)
+{
+    const TGrenzFall& f = GetParam();
+    f.fnBauen(*this);
+    ASSERT_TRUE(Kompiliere());
+    f.fnPatchen(*this);
+    Schreibe();
+    EXPECT_EQ(Rekonstruiere(3), f.bErgebnis);
+    std::vector<std::string> Erwartet;
+    for (const std::string& s : f.Fehler)
+        Erwartet.push_back("Display-Ebene 1: Zeile 3: " + s);
+    EXPECT_EQ(Fehlerzeilen(), Erwartet);
+    f.fnPruefen(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecoZeileGrenze, ::testing::ValuesIn(aGrenzFaelle),
+                         [](const auto& i) { return std::string(i.param.pszName); });

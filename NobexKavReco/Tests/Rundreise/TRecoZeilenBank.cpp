@@ -131,7 +131,6 @@ bool TRecoZeilenBank::Kompiliere()
         return false;
     const std::string sBeschreibung = (WorkDir() / "Beschreibung.x19").string();
     std::ofstream(sBeschreibung, std::ios::binary) << Text(pZiel->pZielsystem->pDescription.get());
-    TAuslesedateiSchreiber Schreiber;
     for (const RecSektion& r : aSektionen)
     {
         TMemoryStream s;
@@ -145,13 +144,40 @@ bool TRecoZeilenBank::Kompiliere()
         auto& m = m_Bild[r.sName];
         for (std::size_t i = 0; i < a.size(); ++i)
             m[r.dwStart + static_cast<std::uint32_t>(i)] = a[i];
-        Schreiber.Setze(r.sName, r.dwStart, a);
     }
+    Schreibe();
+    return true;
+}
+
+void TRecoZeilenBank::Schreibe()
+{
+    TAuslesedateiSchreiber Schreiber;
+    for (const auto& [sSektion, m] : m_Bild)
+        for (const auto& [dwAdresse, b] : m)
+            Schreiber.Setze(sSektion, dwAdresse, {b});
     for (const auto& [sSektion, Patch] : Patches)
         Schreiber.Setze(sSektion, Patch.first, Patch.second);
     m_sDatei = (WorkDir() / "Zeilen.x19").string();
     Schreiber.Schreiben(m_sDatei);
-    return true;
+}
+
+std::uint32_t TRecoZeilenBank::Descriptor(int nIndex)
+{
+    for (std::uint32_t i = 0; i < 159; ++i)
+        if (Byte("UserSoftwareUPC", 0x7B46 + 8 * i + 1) == nIndex)
+            return 0x7B46 + 8 * i;
+    ADD_FAILURE() << "no descriptor for line index " << nIndex;
+    return 0;
+}
+
+std::uint32_t TRecoZeilenBank::AlarmEintrag(int n)
+{
+    const std::uint8_t bDp = Byte("UserSoftwareRBG", Eintrag(n) + 2);
+    for (std::uint32_t i = 0; i < 12; ++i)
+        if (Byte("UserSoftwareRBG", 0x125F2 + 22 * i + 1) == bDp)
+            return 0x125F2 + 22 * i;
+    ADD_FAILURE() << "no alarm entry for line " << n;
+    return 0;
 }
 
 std::uint8_t TRecoZeilenBank::Byte(const std::string& sSektion, std::uint32_t dwAdresse)

@@ -74,6 +74,11 @@ public:
     std::string Eingabe();
     // Compiles and writes the read-out file (patches applied); false when the compile fails.
     bool Kompiliere();
+    // Writes the read-out file again, with the patches set since.
+    void Schreibe();
+    // The compiled line data descriptor of a line index, and the alarm entry of level-1 line n.
+    std::uint32_t Descriptor(int nIndex);
+    std::uint32_t AlarmEintrag(int n);
     // Rebuilds line n of level 1 (or of page nSeite on level 2) from the read-out file; the host
     // answers code 66 with nSprache (0 = the setting is off).
     bool Rekonstruiere(int n, int nSprache = 1, NobexKav::T_DB_EnumZeile::TEnumDisplayEbene eEbene =
