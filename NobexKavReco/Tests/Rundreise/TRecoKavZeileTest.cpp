@@ -515,3 +515,85 @@ TEST_P(RecoZeileGrenze, StoredValueTakesItsMappingOrDefault)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecoZeileGrenze, ::testing::ValuesIn(aGrenzFaelle),
                          [](const auto& i) { return std::string(i.param.pszName); });
+
+// --- The line's name, the level-2 lines and the page seam --------------------------------------------
+
+namespace {
+
+struct TSprachFall
+{
+    const char* pszName;
+    int nAntwort; // the host's answer to code 66 (0: the setting is off)
+    const char* pszName1;
+};
+
+void PrintTo(const TSprachFall& f, std::ostream* os) { *os << f.pszName; }
+
+class RecoZeileName : public TRecoZeilenBank, public ::testing::WithParamInterface<TSprachFall>
+{
+};
+
+} // namespace
+
+TEST_P(RecoZeileName, HostAnswerChoosesTheLineName)
+{
+    Zeile<TKavFktSchalten>(3, 5, {}, {}, {}, "Außen", "Outside");
+    ASSERT_TRUE(Kompiliere());
+    ASSERT_TRUE(Rekonstruiere(3, GetParam().nAntwort));
+    TDatenStruktur* z = IstErster(6335);
+    EXPECT_EQ(AnsiToUtf8(z->Name), GetParam().pszName1);
+    // The side records and the objects are named after the line as the model names them.
+    EXPECT_EQ(AnsiToUtf8(IstNeben(z)->Name), std::string("Next from ") + GetParam().pszName1 + " " + std::to_string(z->Handle));
+    ASSERT_EQ(Ist(806).size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(Ist(806)[0]->Name), GetParam().pszName1);
+    EXPECT_EQ(AnsiToUtf8(z->String4), "Außen");
+    EXPECT_EQ(AnsiToUtf8(IstNeben(z)->String4), "Outside");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoZeileName,
+                         ::testing::Values(TSprachFall{"SettingOff", 0, "Zeile 3"}, TSprachFall{"Language1", 1, "Außen"},
+                                           TSprachFall{"Language2", 2, "Outside"}),
+                         [](const auto& i) { return std::string(i.param.pszName); });
+
+class RecoZeileSeite : public TRecoZeilenBank
+{
+};
+
+// A level-1 menu item that jumps into the level below opens its page (the page's own records are
+// the page's class's work).
+TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
+{
+    Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
+    ASSERT_TRUE(Kompiliere());
+    ASSERT_TRUE(Rekonstruiere(3));
+    EXPECT_EQ(IstErster(6335)->Param4, 12);
+    ASSERT_NE(IstErster(6383), nullptr);
+    EXPECT_EQ(IstErster(6383)->Param4, 3);
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
+}
+
+// Line mode 0 on a level-2 line is no function: image data cannot nest pages (page 3 whose line 3
+// would open page 3 again).
+TEST_F(RecoZeileSeite, LevelTwoLineWithModeZeroIsNoFunction)
+{
+    NeueZeile(3);
+    ASSERT_TRUE(Kompiliere());
+    // Page 3, line 3: a normal line with line mode 0, its texts.
+    const std::uint32_t dwEintrag = 0x10CA9 + 96 * 2 + 8 * 2;
+    Setze(sFlash, dwEintrag, {0x00, 0x20, 0, 4, 0, 0, 0, 0});
+    Setze(sFlash, 0x12960 + 264 * 2 + 22 * 2, {'U', 'n', 't', 'e', 'n', 0});
+    Setze(sFlash, 0x14360 + 264 * 2 + 22 * 2, {'B', 'e', 'l', 'o', 'w', 0});
+    Schreibe();
+    ASSERT_TRUE(Rekonstruiere(3, 1, NobexKav::T_DB_EnumZeile::edeDisplayEbene2, 3));
+    TDatenStruktur* z = IstErster(6335);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->Name, "Unten");
+    EXPECT_EQ(z->Param4, 0);
+    EXPECT_EQ(z->Param5, 0);
+    EXPECT_EQ(z->Param6, 5);
+    EXPECT_EQ(z->Param12, 1);
+    EXPECT_EQ(Ist(6383).size(), 0u);
+    // The folder, the line and its side record.
+    EXPECT_EQ(Ist().size(), 3u);
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>{"Display-Ebene 1: Zeile 3: Zeilenfunktion = Keine Funktion"});
+}
