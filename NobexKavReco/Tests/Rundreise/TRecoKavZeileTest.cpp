@@ -597,3 +597,88 @@ TEST_F(RecoZeileSeite, LevelTwoLineWithModeZeroIsNoFunction)
     EXPECT_EQ(Ist().size(), 3u);
     EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>{"Display-Ebene 1: Zeile 3: Zeilenfunktion = Keine Funktion"});
 }
+
+// A text address the flash does not hold fails the function; its record keeps the presets.
+TEST_F(RecoZeileSeite, ForcedOperationWithUnreadableTextsFails)
+{
+    Zeile<TKavFktZwangsfuehrung>(3, 11);
+    ASSERT_TRUE(Kompiliere());
+    Setze(sFlash, TRecoZeilenBank::Datenpunkt(3) + 1, {0xFF, 0xFF, 0x1F, 0x05});
+    Schreibe();
+    Dialogs->Expect(IDOK, "Error");
+    EXPECT_FALSE(Rekonstruiere(3));
+    TDatenStruktur* p = IstErster(6379);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->String4, "Zw. AUS");
+    EXPECT_EQ(p->String5, "Force OFF");
+    EXPECT_EQ(IstErster(6335)->Param5, 0);
+}
+
+TEST_F(RecoZeileSeite, UnknownLevelIsReportedAndGivesZero)
+{
+    using NobexKavReco::TRecoKavZeile;
+    EXPECT_EQ(TRecoKavZeile::GetStartAddressParameterDisplayZeile(4, 0, 0), 0x10C49u + 24);
+    EXPECT_EQ(TRecoKavZeile::GetStartAddressParameterDisplayZeile(4, 2, 1), 0x10CA9u + 96 + 24);
+    EXPECT_EQ(TRecoKavZeile::GetZeilenIndex(4, 0, 0), 7);
+    EXPECT_EQ(TRecoKavZeile::GetZeilenIndex(4, 2, 1), 12 + 4 + 15);
+    Dialogs->Expect(IDOK, "Fehler", "Unbekannte Display-Ebene!");
+    EXPECT_EQ(TRecoKavZeile::GetStartAddressParameterDisplayZeile(4, 0, 2), 0u);
+    Dialogs->Expect(IDOK, "Fehler", "Unbekannte Display-Ebene!");
+    std::uint32_t dw1 = 7, dw2 = 8;
+    TRecoKavZeile::GetStartAddressTexteDisplay(4, 0, 2, dw1, dw2);
+    EXPECT_EQ(dw1, 7u);
+    EXPECT_EQ(dw2, 8u);
+}
+
+namespace {
+
+struct TTextFall
+{
+    const char* pszName;
+    std::uint32_t dwWert;
+    W::TEnumEISTyp eTyp;
+    W::TEnumEis6AnzeigeFormat eFormat;
+    bool bOk;
+    const char* pszText; // with the decimal point as separator
+};
+
+void PrintTo(const TTextFall& f, std::ostream* os) { *os << f.pszName; }
+
+class RecoZeileText : public ::testing::TestWithParam<TTextFall>
+{
+};
+
+} // namespace
+
+TEST_P(RecoZeileText, StoredNumberBecomesTheModelsText)
+{
+    const TTextFall& f = GetParam();
+    const char cAlt = DecimalSeparator;
+    for (char c : {'.', ','})
+    {
+        DecimalSeparator = c;
+        AnsiString s = "unchanged";
+        EXPECT_EQ(NobexKavReco::TRecoKavZeile::ConvertDWordToString(f.dwWert, f.eTyp, s, f.eFormat), f.bOk);
+        std::string sErwartet = f.bOk ? f.pszText : "unchanged";
+        std::replace(sErwartet.begin(), sErwartet.end(), '.', c);
+        EXPECT_EQ(AnsiToUtf8(s), sErwartet) << "separator " << c;
+    }
+    DecimalSeparator = cAlt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RecoZeileText,
+    ::testing::Values(TTextFall{"Eis5Zero", 0, W::eisEis5, W::ef0bis100Prozent, true, "0"},
+                      TTextFall{"Eis5Shortest", FloatBits(0.1f), W::eisEis5, W::ef0bis100Prozent, true, "0.1"},
+                      TTextFall{"Eis5Negative", FloatBits(-12.5f), W::eisEis5, W::ef0bis100Prozent, true, "-12.5"},
+                      TTextFall{"Eis9Large", FloatBits(670760.96f), W::eisEis9, W::ef0bis100Prozent, true, "670760.94"},
+                      TTextFall{"Eis6Raw", 200, W::eisEis6, W::ef0bis255, true, "200"},
+                      TTextFall{"Eis6Percent", 128, W::eisEis6, W::ef0bis100Prozent, true, "50"},
+                      TTextFall{"Eis6Degrees", 255, W::eisEis6, W::ef0bis360Grad, true, "360"},
+                      TTextFall{"Eis6BitOriented", 1, W::eisEis6, W::efBitorientiert, false, ""},
+                      TTextFall{"Eis10Signed", 0xFFFFFFFB, W::eisEis10Signed, W::ef0bis100Prozent, true, "-5"},
+                      TTextFall{"Eis11Unsigned", 0xFFFFFFFF, W::eisEis11Unsigned, W::ef0bis100Prozent, true,
+                                "4294967295"},
+                      TTextFall{"Eis14Signed", 0xFFFFFF80, W::eisEis14Signed, W::ef0bis100Prozent, true, "-128"},
+                      TTextFall{"NoTextType", 1, static_cast<W::TEnumEISTyp>(5), W::ef0bis100Prozent, false, ""}),
+    [](const auto& i) { return std::string(i.param.pszName); });
