@@ -234,7 +234,7 @@ bool TRecoKavZeile::RecoRegister(const AnsiString& sName, int nRegister, int nGr
     TDatenStruktur* p = NeuerSatz(900, m_nZeilenHandle);
     if (!p)
         return false;
-    p->Name = "Zeilenregister: " + sName;
+    p->Name = "Zeilenregister:" + sName;
     p->Param4 = nRegister;
     p->Param8 = nGroesse;
     p->Param10 = nRichtung;

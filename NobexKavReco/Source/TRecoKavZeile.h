@@ -93,7 +93,7 @@ public:
     // count texts stored one after another at an address of the display flash, each up to its 0 byte.
     bool GetTexteZeilenFunktion(std::uint32_t dwAdresse, int nAnzahl, std::vector<AnsiString>& Texte);
 
-    // A register record (Typ 900) under the line, Name "Zeilenregister: " + sName.
+    // A register record (Typ 900) under the line, Name "Zeilenregister:" + sName.
     bool RecoRegister(const AnsiString& sName, int nRegister, int nGroesse, int nRichtung, int nPrioritaet, bool b3,
                       bool b4, bool b5, bool b6, bool b7, int nParam16);
 
@@ -105,6 +105,9 @@ public:
                                      TEnumEis6AnzeigeFormat eFormat);
     // The single-precision float whose bits are dwWert, widened, as the two halves of a double.
     static void Convert32FloatTo64Double(std::uint32_t dwWert, int& nLow, int& nHigh);
+    // The shortest text that reads back to the single-precision float whose bits are dwWert, with the
+    // program's decimal separator.
+    static AnsiString FloatText(std::uint32_t dwWert);
 
     int GetZeilenHandle() const { return m_nZeilenHandle; }
 
