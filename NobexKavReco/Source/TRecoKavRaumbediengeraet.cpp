@@ -4,6 +4,8 @@
 #include "TRecoDataManagament.h"
 #include "TRecoKavDisplay.h"
 #include "TRecoKavTeileStubs.h"
+#include "TRecoSzenenFunktion.h"
+#include "TRecoTastsensorFunktion.h"
 #include "TRecoObjectManagement.h"
 #include "TUlvoDatenbank.h"
 

@@ -18,27 +18,11 @@ TRecoKavDisplayEbene1::TRecoKavDisplayEbene1(TRecoDataManagament* pBereich1, TRe
 {
 }
 
-TRecoTastsensorFunktion::TRecoTastsensorFunktion(TRecoDataManagament* pBereich1, TRecoDataManagament* pAllgemein,
-                                                 TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
-                                                 TRecoObjectManagement* pObjekte, TRecoDataManagament*, bool, int, int,
-                                                 bool)
-    : TRecoKavTeil(pBereich1, pAllgemein, pDb, sGruppe, pFehler, pObjekte)
-{
-}
-
 TRecoKavRaumtemperaturMessung::TRecoKavRaumtemperaturMessung(TRecoDataManagament* pBereich1,
                                                              TRecoDataManagament* pTemperatur, TUlvoDatenbank* pDb,
                                                              const AnsiString& sGruppe, TRecoErrors* pFehler,
                                                              TRecoObjectManagement* pObjekte, int)
     : TRecoKavTeil(pBereich1, pTemperatur, pDb, sGruppe, pFehler, pObjekte)
-{
-}
-
-TRecoSzenenFunktion::TRecoSzenenFunktion(TRecoDataManagament* pBereich1, TRecoDataManagament* pFlash,
-                                         TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
-                                         TRecoObjectManagement* pObjekte, TRecoDataManagament*, TRecoDataManagament*,
-                                         int, int)
-    : TRecoKavTeil(pBereich1, pFlash, pDb, sGruppe, pFehler, pObjekte)
 {
 }
 

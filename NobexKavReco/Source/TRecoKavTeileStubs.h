@@ -1,10 +1,11 @@
 // The part readers that the display levels and the module parts rebuild (display levels 0 and 1,
-// push-button sensor, room temperature measurement, scene function, call system, software and
-// hardware modules): here with their constructors; each answers true and creates nothing until
-// its own reconstruction is built.
+// room temperature measurement, call system, software and hardware modules): here with their
+// constructors; each answers true and creates nothing until its own reconstruction is built.
 #pragma once
 
 #include "TRecoKavTeil.h"
+#include "TRecoSzenenFunktion.h"
+#include "TRecoTastsensorFunktion.h"
 
 class TMemoryStream;
 
@@ -30,30 +31,12 @@ public:
     bool RecoParameter() override { return true; }
 };
 
-class TRecoTastsensorFunktion : public TRecoKavTeil
-{
-public:
-    TRecoTastsensorFunktion(TRecoDataManagament* pBereich1, TRecoDataManagament* pAllgemein, TUlvoDatenbank* pDb,
-                            const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
-                            TRecoDataManagament* pTasten, bool bExtern, int nModul, int nParent, bool bByteOrderAsStored);
-    bool RecoParameter() override { return true; }
-};
-
 class TRecoKavRaumtemperaturMessung : public TRecoKavTeil
 {
 public:
     TRecoKavRaumtemperaturMessung(TRecoDataManagament* pBereich1, TRecoDataManagament* pTemperatur,
                                   TUlvoDatenbank* pDb, const AnsiString& sGruppe, TRecoErrors* pFehler,
                                   TRecoObjectManagement* pObjekte, int nParent);
-    bool RecoParameter() override { return true; }
-};
-
-class TRecoSzenenFunktion : public TRecoKavTeil
-{
-public:
-    TRecoSzenenFunktion(TRecoDataManagament* pBereich1, TRecoDataManagament* pFlash, TUlvoDatenbank* pDb,
-                        const AnsiString& sGruppe, TRecoErrors* pFehler, TRecoObjectManagement* pObjekte,
-                        TRecoDataManagament* pSzenen, TRecoDataManagament* pEeprom, int nParent, int nByteOrderAsStored);
     bool RecoParameter() override { return true; }
 };
 
