@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecAllgemeinFall{"NotLockedHasNoObject", "18 08 00 00 00 00 05 00",
                          [](F& t) {
                              EXPECT_EQ(t.Einer(6354)->Param3, 2);
-                             EXPECT_EQ(t.Einer(6354)->Param4, 0);
+                             EXPECT_EQ(t.Einer(6354)->Param4, 1);
                              EXPECT_TRUE(t.Einer(6354)->Bool3);
                              EXPECT_EQ(t.Bank.Objekt("Tastsensor"), nullptr);
                          },

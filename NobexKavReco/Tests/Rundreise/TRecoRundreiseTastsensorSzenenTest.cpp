@@ -212,6 +212,7 @@ protected:
         l.Param1 = 1;
         l.Parent = 62;
         l.Param3 = nSperre;
+        l.Param4 = 1;
         if (nSperre == 0)
         {
             l.Bool3 = false;
@@ -306,7 +307,7 @@ protected:
         TDatenStruktur& l = s.Neu(hSperre, 6354, hModul, "Sperren");
         l.Param1 = 1;
         l.Param3 = nSperre;
-        l.Param4 = nSperre == 3 ? 2 : 0;
+        l.Param4 = nSperre == 3 ? 2 : 1;
         l.Bool3 = true;
         s.Objekt(hSperre, "Tastsensor", "Sperren, EIS 1", 25, 1, -7900);
         TDatenStruktur& b = s[hModul + 100];
