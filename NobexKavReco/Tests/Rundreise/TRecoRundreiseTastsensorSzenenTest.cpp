@@ -9,6 +9,7 @@
 #include "TRecoTastsensorFunktion.h"
 #include "TUlvoDatenbank.h"
 
+#include <filesystem>
 #include <tuple>
 
 using namespace NobexKavReco;
@@ -550,5 +551,72 @@ INSTANTIATE_TEST_SUITE_P(Faelle, RecoRundreiseTasterSzenen,
                          ::testing::Values(RecLockFall{"PanelSingleRockersLocked", 0},
                                            RecLockFall{"PanelNotLocked", 2}),
                          [](const auto& i) { return std::string(i.param.sName); });
+
+// The new panel as the module host places it (its push-button and scene subtrees, handles written
+// h1, h2, ... and the engineering tool's ids e1, e2, ...): compiled with the fixture's panel and
+// rebuilt, every field of its records comes back.
+TEST_F(RecoRundreise, NewPanelsKeysAndScenesComeBackFieldByField)
+{
+    SollTreiber({0x43});
+    std::ifstream Datei(std::filesystem::path(KAV_TEST_DATA_DIR) / "../../../KavConfig/Tests/data/NeuesGeraetModule61_4.txt",
+                        std::ios::binary);
+    ASSERT_TRUE(Datei.good());
+    // hN becomes 5000 + N; the panel h2 is the fixture's panel 1; eN becomes N.
+    auto Feld = [](const std::string& f) {
+        if (f == "h2")
+            return std::string("1");
+        if (f.size() > 1 && (f[0] == 'h' || f[0] == 'e') && std::all_of(f.begin() + 1, f.end(), ::isdigit))
+            return std::to_string((f[0] == 'h' ? 5000 : 0) + std::stoi(f.substr(1)));
+        return f;
+    };
+    std::string sModul;
+    for (std::string z; std::getline(Datei, z);)
+    {
+        if (!z.empty() && z.back() == '\r')
+            z.pop_back();
+        std::istringstream in(z);
+        std::string f, sZeile;
+        while (std::getline(in, f, ','))
+            sZeile += (sZeile.empty() ? "" : ",") + Feld(f);
+        sModul += sZeile + "\r\n";
+    }
+    TSoll s(Saetze(Panel()));
+    for (int h : {62, 63, 64})
+        s.m.erase(h);
+    for (int h = 400; h <= 424; ++h)
+        s.m.erase(h);
+    // h1 to h46: the push-button sensor and the scene function with their records.
+    for (const TDatenStruktur& d : Saetze(sModul))
+        if (d.Handle < 5047)
+            s.m[d.Handle] = d;
+    // A key names its function record by handle: the one below it.
+    for (auto& [h, d] : s.m)
+        if (d.Typ == 6356)
+            for (const auto& [hk, k] : s.m)
+                if (k.Parent == h && k.Typ >= 6358 && k.Typ <= 6365)
+                    d.Param3 = hk;
+    ASSERT_TRUE(Kompilieren(s.Text())) << CompilerLog();
+    const std::string sDatei = (WorkDir() / "Panel.x19").string();
+    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
+    TRecoKav r(AnsiString(sDatei), nullptr);
+    TMemoryStream Out;
+    AnsiString sFehler;
+    Dialogs->Expect(IDOK, "Rekonstruktion");
+    ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+    const std::vector<TDatenStruktur> IstSaetze = Saetze(Text(&Out));
+    std::vector<const TDatenStruktur*> Ist;
+    for (const TDatenStruktur& d : IstSaetze)
+        Ist.push_back(&d);
+    int hTaster = 0, hSzenen = 0;
+    for (const auto& [h, d] : s.m)
+    {
+        hTaster = d.Typ == 6352 ? h : hTaster;
+        hSzenen = d.Typ == 6385 ? h : hSzenen;
+    }
+    ASSERT_NE(Erster(IstSaetze, 6352), nullptr);
+    ASSERT_NE(Erster(IstSaetze, 6385), nullptr);
+    VergleicheBaum("6352", s.m, s[hTaster], Ist, *Erster(IstSaetze, 6352));
+    VergleicheBaum("6385", s.m, s[hSzenen], Ist, *Erster(IstSaetze, 6385));
+}
 
 } // namespace
