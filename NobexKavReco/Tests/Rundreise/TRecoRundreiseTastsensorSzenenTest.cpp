@@ -10,6 +10,7 @@
 #include "TUlvoDatenbank.h"
 
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 using namespace NobexKavReco;
@@ -174,6 +175,52 @@ void VergleicheBaum(const std::string& sPfad, const TSaetze& Soll, const TDatenS
     for (std::size_t n = 0; n < ks.size(); ++n)
         VergleicheBaum(sPfad + "/" + AnsiToUtf8(ks[n]->Name) + "(" + std::to_string(ks[n]->Typ) + ")", Soll, *ks[n],
                        Ist, *ki[n]);
+}
+
+// Every record below h, and h itself, by their parents.
+std::set<int> Unterbaum(const std::vector<const TDatenStruktur*>& Alle, int h)
+{
+    std::set<int> s{h};
+    for (bool bNeu = true; bNeu;)
+    {
+        bNeu = false;
+        for (const TDatenStruktur* p : Alle)
+            if (s.count(p->Parent) && s.insert(p->Handle).second)
+                bNeu = true;
+    }
+    return s;
+}
+
+// The rebuilt records of a subtree, with new handles (nErstes on; the root keeps hWurzel) and the
+// root below hParent, for a second compile.
+void Einsetzen(TSaetze& m, const std::vector<const TDatenStruktur*>& Ist, int hIst, int hWurzel, int hParent,
+               int& nErstes)
+{
+    std::map<int, int> Neu;
+    for (int h : Unterbaum(Ist, hIst))
+        Neu[h] = h == hIst ? hWurzel : nErstes++;
+    auto N = [&Neu](int h) { return h == 0 ? 0 : Neu.at(h); };
+    for (const TDatenStruktur* p : Ist)
+        if (Neu.count(p->Handle))
+        {
+            TDatenStruktur d = *p;
+            d.Handle = N(d.Handle);
+            d.Parent = p->Handle == hIst ? hParent : N(d.Parent);
+            d.Next = N(d.Next);
+            if (d.Typ == 6356 || d.Typ == 6366)
+                d.Param3 = N(d.Param3);
+            m[d.Handle] = d;
+        }
+}
+
+// The bytes of an area of a rebuilt image.
+std::vector<std::uint8_t> Bytes(TRecoDataManagament* p, std::uint32_t dwAdresse, std::uint32_t nLaenge)
+{
+    TMemoryStream s;
+    if (!p || !p->GetMemoryBlock(dwAdresse, nLaenge, &s))
+        return {};
+    const auto* b = static_cast<const std::uint8_t*>(s.Memory());
+    return std::vector<std::uint8_t>(b, b + s.Size());
 }
 
 struct RecLockFall
@@ -519,6 +566,7 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
                                                  7, true, 0, 2, 4, 4, 0, true, 2, 4, 2);
     Objekte.SetObjectNrOffset(1000);
     int nModul = 0;
+    std::vector<std::uint32_t> ModulAdressen;
     for (unsigned i = 0; i < wAnzahl; ++i)
     {
         std::uint16_t wEintrag = 0, wTyp = 0;
@@ -527,6 +575,7 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
         if (wTyp != 0x800F)
             continue;
         ++nModul;
+        ModulAdressen.push_back(2u * wEintrag);
         TMemoryStream sA, sT;
         ASSERT_TRUE(pUser->GetMemoryBlock(2u * wEintrag, 18, &sA));
         ASSERT_TRUE(pUser->GetMemoryBlock(2u * wEintrag + 18, 112, &sT));
@@ -545,6 +594,52 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
     VergleicheBaum("6353 (1)", s.m, s[500], IstModule, *Module[0]);
     VergleicheBaum("6353 (2)", s.m, s[520], IstModule, *Module[1]);
     Fehler.ShowErrors();
+
+    // The rebuilt records compile again into the same key and scene blocks, byte for byte.
+    TSaetze Zweite = s.m;
+    std::vector<const TDatenStruktur*> SollAlle;
+    for (const auto& [h, d] : s.m)
+        SollAlle.push_back(&d);
+    for (int hWurzel : {62, 400, 500, 520})
+        for (int h : Unterbaum(SollAlle, hWurzel))
+            if (Zweite.at(h).Typ < 900 || Zweite.at(h).Typ > 902)
+                Zweite.erase(h);
+    int nErstes = 30000;
+    Einsetzen(Zweite, Ist, pTaster->Handle, 62, 1, nErstes);
+    Einsetzen(Zweite, Ist, pSzenen->Handle, 400, 1, nErstes);
+    Einsetzen(Zweite, IstModule, Module[0]->Handle, 500, 0, nErstes);
+    Einsetzen(Zweite, IstModule, Module[1]->Handle, 520, 0, nErstes);
+    std::string sZweite;
+    for (const auto& [h, d] : Zweite)
+        sZweite += d.GetDatensatzString().str() + "\r\n";
+    ASSERT_TRUE(Kompilieren(sZweite)) << CompilerLog();
+    const std::string sDatei2 = (WorkDir() / "Panel2.x19").string();
+    std::ofstream(sDatei2, std::ios::binary) << Beschreibung();
+    TRecoKav r2(AnsiString(sDatei2), nullptr);
+    TMemoryStream Out2;
+    Dialogs->Expect(IDOK, "Rekonstruktion");
+    ASSERT_TRUE(r2.RecoDeviceImage(&Out2, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+    const std::uint32_t dwPanel = 0x7B06;
+    struct TBlock
+    {
+        const char* sName;
+        TRecoKav::TEnumBereich e;
+        std::uint32_t dwAdresse, nLaenge;
+    };
+    std::vector<TBlock> Bloecke = {{"UserParameterRBGTastenAllg", TRecoKav::bUserSoftware, dwPanel + 0x5C4, 12},
+                                   {"UserParameterRBGTastenFkt", TRecoKav::bUserSoftware, dwPanel + 0x5D0, 112},
+                                   {"UserParameterRBGLichtszenen", TRecoKav::bUserSoftware, dwPanel + 0x540, 50},
+                                   {"UserParameterRBGeSzenen", TRecoKav::bFlash, 0x125F1, 1},
+                                   {"scene outputs' data points", TRecoKav::bFlash, 0x122B1, 12 * 26},
+                                   {"UserParameterRBGeSzenenEEPROM", TRecoKav::bEeprom, 0x100, 408}};
+    for (std::uint32_t dw : ModulAdressen)
+        Bloecke.push_back({"UserParameterTSAllgemein and key slots", TRecoKav::bUserSoftware, dw, 130});
+    for (const TBlock& b : Bloecke)
+    {
+        const auto v1 = Bytes(r.Bereich(b.e), b.dwAdresse, b.nLaenge), v2 = Bytes(r2.Bereich(b.e), b.dwAdresse, b.nLaenge);
+        EXPECT_EQ(v1.size(), b.nLaenge) << b.sName;
+        EXPECT_EQ(v2, v1) << b.sName;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, RecoRundreiseTasterSzenen,
