@@ -10,7 +10,6 @@
 #include "TRecoKavHardwareModule.h"
 #include "TRecoKavSoftwareModule.h"
 #include "TRecoKavSystem.h"
-#include "TRecoKavTeileStubs.h"
 #include "TRecoObjectManagement.h"
 #include "TUlvoDatenbank.h"
 

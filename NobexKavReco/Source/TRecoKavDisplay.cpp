@@ -6,7 +6,6 @@
 #include "TRecoErrors.h"
 #include "TRecoKavDisplayEbene0.h"
 #include "TRecoKavDisplayEbene1.h"
-#include "TRecoKavTeileStubs.h"
 #include "TUlvoDatenbank.h"
 
 namespace NobexKavReco {

@@ -3,7 +3,7 @@
 #include "TDatenStruktur.h"
 #include "TRecoDataManagament.h"
 #include "TRecoKavModulTabelle.h"
-#include "TRecoKavTeileStubs.h"
+#include "TRecoTastsensorFunktion.h"
 
 namespace NobexKavReco {
 

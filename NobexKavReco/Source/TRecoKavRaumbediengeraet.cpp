@@ -5,7 +5,8 @@
 #include "TRecoKavDisplay.h"
 #include "TRecoKavRaumtemperaturMessung.h"
 #include "TRecoKavRufsystem.h"
-#include "TRecoKavTeileStubs.h"
+#include "TRecoSzenenFunktion.h"
+#include "TRecoTastsensorFunktion.h"
 #include "TRecoObjectManagement.h"
 #include "TUlvoDatenbank.h"
 

@@ -61,6 +61,16 @@ TDatenStruktur* TRecoKavTeil::Folgesatz(TDatenStruktur* pHaupt, TDatenStruktur* 
     return p;
 }
 
+TDatenStruktur* TRecoKavTeil::Nebensatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor)
+{
+    TDatenStruktur* p = NeuerSatz(2, pHaupt->Handle);
+    if (!p)
+        return nullptr;
+    p->Name = "Next from " + m_sGruppe + " " + AnsiString(pHaupt->Handle);
+    pVor->Next = p->Handle;
+    return p;
+}
+
 void TRecoKavTeil::Standardwert(const char* sParameter, const char* sStandard)
 {
     if (m_pFehler)
@@ -74,6 +84,17 @@ int TRecoKavTeil::Abbilden(int nWert, std::initializer_list<std::pair<int, int>>
         if (nVon == nWert)
             return nNach;
     Standardwert(sParameter, sStandard);
+    return nStandard;
+}
+
+int TRecoKavTeil::Abbilden(int nWert, std::initializer_list<std::pair<int, int>> Tabelle, int nStandard,
+                           const char* sParameter, const char* sStandard, bool bMelden)
+{
+    if (bMelden)
+        return Abbilden(nWert, Tabelle, nStandard, sParameter, sStandard);
+    for (const auto& [nVon, nNach] : Tabelle)
+        if (nVon == nWert)
+            return nNach;
     return nStandard;
 }
 

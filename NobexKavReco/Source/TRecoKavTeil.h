@@ -60,11 +60,18 @@ protected:
     TDatenStruktur* NeuerSatz(int nTyp, int nParent);
     // A side record chained behind pVor (Typ 2, Parent = pHaupt, Name "Next from <group> <handle>").
     TDatenStruktur* Folgesatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor);
+    // The same, named from the owner's handle ("Next from <group> <pHaupt's handle>"), as the model
+    // names every side record of a chain.
+    TDatenStruktur* Nebensatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor);
     // One default-value error line: group ": " parameter " = " default (texts in UTF-8).
     void Standardwert(const char* sParameter, const char* sStandard);
     // The value of a table row, or nStandard with an error line when nWert has no row.
     int Abbilden(int nWert, std::initializer_list<std::pair<int, int>> Tabelle, int nStandard, const char* sParameter,
                  const char* sStandard);
+    // The same for a field the image holds whatever the setting it depends on: the error line only
+    // when bMelden (the field is in use); a field not in use takes its default silently.
+    int Abbilden(int nWert, std::initializer_list<std::pair<int, int>> Tabelle, int nStandard, const char* sParameter,
+                 const char* sStandard, bool bMelden);
 
     TRecoDataManagament* m_pUserSoftware;
     TRecoDataManagament* m_pBereich;

@@ -65,8 +65,8 @@ protected:
     {
         TRecoKavRaumbediengeraet r(Bank.UserSoftware.Leser(), Bank.Flash.Leser(), &Bank.Db, "Raumbediengerät"_ansi,
                                    &Bank.Fehler, Bank.Objekte(), Bank.Allgemein.Leser(), Bank.Eeprom.Leser(),
-                                   Bank.Allgemein.Leser(), Bank.Allgemein.Leser(), Temperatur.Leser(),
-                                   Bank.Allgemein.Leser(), Bank.Allgemein.Leser(), nullptr, 1, nullptr);
+                                   Bank.TasterAllgemein.Leser(), Bank.Tasten.Leser(), Temperatur.Leser(),
+                                   Bank.Szenen.Leser(), Bank.Allgemein.Leser(), nullptr, 1, nullptr);
         return r.RecoParameter();
     }
     TDatenStruktur* Einer(int nTyp)

@@ -50,6 +50,14 @@ TRecoTeileBank::TRecoTeileBank()
     for (std::uint32_t n = 0; n < 120; ++n)
         UserSoftware.Setze(dwObjekte + 2 + 8 * n,
                            {static_cast<std::uint8_t>(0x50 + n), 0x00, 0, 0, 0x00, 0, 0x5C, 0x07});
+    TasterAllgemein.Setze(0, {0x1B, 0x08, 0x00});
+    for (std::uint32_t t = 0; t < 8; ++t)
+        Tasten.Setze(14 * t + 1, {0x00});
+    Szenen.Setze(0, {0, 0, 0, 0});
+    for (std::uint32_t k = 0; k < 8; ++k)
+        Flash.Setze(0x11132 + 8 * k, {0x00});
+    for (std::uint32_t n = 0; n < 12; ++n)
+        Flash.Setze(0x122B1 + 26 * n + 1, {0, 0, 0});
 }
 
 NobexRecoBase::TRecoObjectManagement* TRecoTeileBank::Objekte()

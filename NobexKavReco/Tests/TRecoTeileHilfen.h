@@ -49,6 +49,12 @@ public:
     TTestBereich Flash{0x10000, 0x1DDFF};
     TTestBereich Eeprom{0x0, 0x2F4};
     TTestBereich UserSoftware{0x6000, 0x871D};
+    // The panel's own push-button sensor (general 12 bytes, eight key slots) and the bus-side scene
+    // block, quiet until a test sets more: eight keys, all empty, not locked; twelve switching
+    // outputs without objects or value texts, no scene in use.
+    TTestBereich TasterAllgemein{0, 11};
+    TTestBereich Tasten{0, 111};
+    TTestBereich Szenen{0, 49};
     NobexRecoBase::TUlvoDatenbank Db;
     NobexRecoBase::TRecoErrors Fehler;
     // Made on first use, over the user software's object table (120 objects of one byte, no links).
