@@ -3,6 +3,7 @@
 #include "Paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -92,6 +93,8 @@ constexpr RecHandleFeld aHandleFelder[] = {
     {807, 0, "Param19"},
     {nNebenTyp, 806, "Param19"},    // further internal groups in the object's side records
     {nNebenTyp, 807, "Param19"},
+    {6356, 0, "Param3"},            // a key's function
+    {6366, 0, "Param3"},            // a rocker's function
 };
 
 class TAbgleich
@@ -290,6 +293,13 @@ private:
                 bGleich = nErwartet == Zahl(b, f);
                 sErwartet = std::to_string(h) + (nErwartet != h ? " (rebuilt " + (nErwartet < 0 ? std::string("none") : std::to_string(nErwartet)) + ")" : "");
             }
+            else if (a.Typ == nNebenTyp && std::string(f.pszName) == "Name")
+            {
+                // A side record is named after its owner and the owner's handle: the handle
+                // compares through the map.
+                sErwartet = Text(a, f);
+                bGleich = NebenName(sErwartet) == Text(b, f);
+            }
             else
             {
                 sErwartet = Text(a, f);
@@ -298,6 +308,19 @@ private:
             if (!bGleich)
                 Melde(r, a, f.pszName, std::string(f.pszName) + " " + sErwartet + ", rebuilt " + Text(b, f));
         }
+    }
+
+    // "'Next from <owner> <handle>'" (as Text quotes it) with the owner's handle as rebuilt; other
+    // names as they are.
+    std::string NebenName(const std::string& sName) const
+    {
+        const std::string sKopf = "'Next from ";
+        const std::size_t n = sName.rfind(' ');
+        if (sName.rfind(sKopf, 0) != 0 || sName.size() < 2 || sName.back() != '\'' || n == std::string::npos ||
+            n + 2 >= sName.size() || sName.find_first_not_of("0123456789", n + 1) != sName.size() - 1)
+            return sName;
+        const auto it = m_H.find(std::atoi(sName.c_str() + n + 1));
+        return it == m_H.end() ? sName : sName.substr(0, n + 1) + std::to_string(it->second) + "'";
     }
 
     RecSeite m_A, m_B;

@@ -56,13 +56,8 @@ RecRundreise TDemoRundreise::Lauf(TDemoImProzess& Demo, const std::vector<std::f
 const std::vector<RecAbgleichAusnahme>& TDemoRundreise::HeuteNichtGetragen()
 {
     static const std::vector<RecAbgleichAusnahme> v = {
-        // Not rebuilt at all: the display's levels, lines and pages, the key and rocker functions, the
-        // controller, the scenes, the gates, the module folders - with their side records, objects,
-        // variables and timers.
-        {6333, "*"}, {6334, "*"}, {6335, "*"}, {6336, "*"}, {6340, "*"}, {6341, "*"}, {6342, "*"}, {6343, "*"},
-        {6344, "*"}, {6345, "*"}, {6346, "*"}, {6352, "*"}, {6354, "*"}, {6355, "*"}, {6356, "*"}, {6359, "*"},
-        {6374, "*"}, {6385, "*"}, {6390, "*"}, {806, "*"}, {901, "*"}, {902, "*"}, {5006, "*"},
-        {2, "*", 6334}, {2, "*", 6335}, {2, "*", 6341}, {2, "*", 6342}, {2, "*", 6343}, {2, "*", 6385}, {2, "*", 806},
+        // The controller's heating and cooling kinds (the block holds none: "Über Regelparameter").
+        {6342, "Param17"}, {6342, "Param19"},
         // The device record's position id, its ETS fields, its flag and its address text.
         {109, "Param1"}, {109, "Param5"}, {109, "Param7"}, {109, "Bool5"}, {109, "String1"},
         // The panel module's position id; display fields the image does not hold.

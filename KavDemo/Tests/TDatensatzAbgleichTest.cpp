@@ -52,9 +52,9 @@ TEST(TDatensatzAbgleichTest, PairsByTypeAndKeyAndComparesHandlesThroughThePairs)
     EXPECT_EQ(r.nGepaart, 7u);
     EXPECT_EQ(r.Handles, (std::map<int, int>{{1, 1}, {2, 20}, {3, 31}, {4, 32}, {5, 30}, {6, 40}, {7, 41}}));
     EXPECT_EQ(r.Unterschiede, std::vector<std::string>{}) << ::testing::PrintToString(r.Unterschiede);
-    // Names that carry handles, and the object's and register's first parameter, are excepted.
-    EXPECT_EQ(r.NichtGetragen, (std::map<std::string, std::size_t>{
-                                   {"2 of 6335 Name", 1}, {"806 Param1", 1}, {"900 Param1", 1}}));
+    // A side record's name carries its owner's handle, which compares through the pairs; the
+    // object's and register's first parameter are excepted.
+    EXPECT_EQ(r.NichtGetragen, (std::map<std::string, std::size_t>{{"806 Param1", 1}, {"900 Param1", 1}}));
 }
 
 TEST(TDatensatzAbgleichTest, NamesEveryDifferenceByRecordAndField)
@@ -84,7 +84,7 @@ TEST(TDatensatzAbgleichTest, WholeRecordExceptionsCountMissingRecordsAndTheirFie
     const RecAbgleich r = TDatensatzAbgleich::Vergleiche(f.a, f.b, {{806, "*"}, {6335, "Name"}, {2, "Name", 6335}});
     EXPECT_EQ(r.Unterschiede, std::vector<std::string>{}) << ::testing::PrintToString(r.Unterschiede);
     EXPECT_EQ(r.nGepaart, 6u);
-    EXPECT_EQ(r.NichtGetragen, (std::map<std::string, std::size_t>{{"2 of 6335 Name", 1}, {"806 *", 1}}));
+    EXPECT_EQ(r.NichtGetragen, (std::map<std::string, std::size_t>{{"806 *", 1}}));
 }
 
 } // namespace

@@ -96,7 +96,8 @@ TEST_F(TDemoRekonstruktionTest, ReconstructionFromTheReadOutRebuildsTheDevice)
     EXPECT_EQ(Demo.Rekonstruieren(Ordner() / "1105.x19"), 1) << ::testing::PrintToString(pDialoge->lstGezeigt);
     EXPECT_TRUE(std::filesystem::exists(Kopie));
     const std::map<int, int> Nachher = Typen(Demo.Blob());
-    EXPECT_NE(Nachher, Vorher);
+    // Every part is rebuilt: each record type comes back as often as the device had it.
+    EXPECT_EQ(Nachher, Vorher);
     for (const int nTyp : {6331, 6332})
         EXPECT_EQ(Nachher.count(nTyp), 1u) << "panel record " << nTyp;
     for (const int nTyp : {900, 901, 902})

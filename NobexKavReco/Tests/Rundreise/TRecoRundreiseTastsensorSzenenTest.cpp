@@ -512,7 +512,10 @@ protected:
 TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
 {
     SollTreiber({0x43, 0x800F});
-    TSoll s(Saetze(Panel() + ExternTaster(500, 1) + ExternTaster(520, 2)));
+    // Level 0 as the model has it (at least its first line), so that the display adds no lines.
+    TSoll s(Saetze(Panel() + ExternTaster(500, 1) + ExternTaster(520, 2) +
+                   KavCompilerTest::TCompilerFixture::Satz(950, 6334, 70, 951, {1, 0, 0, 1, 2, 0, 1, 0, 1, 1, 1, 3, 1}) +
+                   KavCompilerTest::TCompilerFixture::Satz(951, 2, 950)));
     s[1].Name = Ansi("Raumbediengerät");
     PanelTasten(s, GetParam().nPanelSperre);
     Modul(s, 500, 510, true, 1, {6367, 6368, 6369, 6370}, {0, 1, 2, 3});
