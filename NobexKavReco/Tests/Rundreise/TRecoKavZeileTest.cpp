@@ -198,6 +198,24 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6383, 0, {}},
+    {"MenuItemAlarmPage",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
+             d.Param4 = 4;
+             d.Bool4 = true;
+             d.Param7 = 5;
+         });
+     },
+     6383, 0, {}},
+    {"MenuItemBack",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
+             d.Param4 = 6;
+             d.Bool4 = false;
+             d.Param7 = 9;
+         });
+     },
+     6383, 0, {}},
     {"AccessControl",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](Satz d) {
@@ -682,3 +700,68 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextFall{"Eis14Signed", 0xFFFFFF80, W::eisEis14Signed, W::ef0bis100Prozent, true, "-128"},
                       TTextFall{"NoTextType", 1, static_cast<W::TEnumEISTyp>(5), W::ef0bis100Prozent, false, ""}),
     [](const auto& i) { return std::string(i.param.pszName); });
+
+// Twelve lines of one panel, compiled together: each line finds its own descriptor, data point and
+// alarm (two alarms share the alarm tables).
+TEST_F(RecoZeileSeite, TwelveLinesOfOnePanelComeBackEachWithItsFunction)
+{
+    NeueZeile(1);
+    Zeile<TKavFktDatumUhrzeit>(2, 3, [](TKavFktDatumUhrzeit& f) {
+        f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatumUhrzeit);
+    });
+    Zeile<TKavFktWert>(3, 4, {}, [](TDatenStruktur& d) { d.Param7 = 9; });
+    Alarm(*Satz(Zeile<TKavFktSchalten>(4, 5, {}, {}, {}, "Licht 4", "Light 4")),
+          [](TDatenStruktur& d) { d.Param10 = 7; });
+    Zeile<TKavFktHelligkeitswert>(5, 6);
+    Zeile<TKavFktJalousie>(6, 7);
+    Zeile<TKavFktAscii>(7, 9, [](TKavFktAscii& f) { f.SetMitRueckmeldung(1); });
+    Zeile<TKavFktLichtszene>(8, 10, {}, [](TDatenStruktur& d) { d.Param9 = 30; });
+    Zeile<TKavFktZwangsfuehrung>(9, 11);
+    Zeile<TKavFktMenuepunkt>(10, 12, {}, [](TDatenStruktur& d) { d.Param4 = 6; });
+    Zeile<TKavFktZugangskontrolle>(11, 13, {}, [](TDatenStruktur& d) { d.Param9 = 1, d.Param10 = 7; });
+    Alarm(*Satz(Zeile<TKavFktSchalten>(12, 5, {}, {}, {}, "Licht 12", "Light 12")),
+          [](TDatenStruktur& d) { d.Param10 = 2; });
+    ASSERT_TRUE(Kompiliere());
+
+    std::vector<TDatenStruktur*> Zeilen;
+    for (TDatenStruktur& d : Host.Datensaetze())
+        if (d.Typ == 6335)
+            Zeilen.push_back(&d);
+    ASSERT_EQ(Zeilen.size(), 12u);
+    for (TDatenStruktur* pSoll : Zeilen)
+    {
+        const int n = pSoll->Param9;
+        ASSERT_TRUE(Rekonstruiere(n)) << "line " << n;
+        EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>()) << "line " << n;
+        TDatenStruktur* pZeile = IstErster(6335);
+        ASSERT_NE(pZeile, nullptr);
+        Vergleiche("line " + std::to_string(n), *pSoll, *pZeile, {"Param5"});
+        if (pSoll->Param5 == 0)
+            continue;
+        TDatenStruktur* pFunktion = pDb->GetByHandle(pZeile->Param5);
+        ASSERT_NE(pFunktion, nullptr) << "line " << n;
+        // A switching function's Param11 is the handle of its alarm message.
+        Vergleiche("function of line " + std::to_string(n), *Host.FindeHandle(pSoll->Param5), *pFunktion,
+                   pFunktion->Typ == 6377 ? std::vector<std::string>{"Param11"} : std::vector<std::string>{});
+        if (pFunktion->Typ == 6377)
+        {
+            ASSERT_NE(IstErster(6388), nullptr) << "line " << n;
+            EXPECT_EQ(pFunktion->Param11, IstErster(6388)->Handle);
+            EXPECT_EQ(IstErster(6388)->Param10, n == 4 ? 7 : 2);
+        }
+    }
+}
+
+// The page of line 3 whose own line 3 has line mode 0: one page at most, whatever the page's lines
+// hold, and a bounded number of records.
+TEST_F(RecoZeileSeite, PageWhoseLineOpensItselfEndsWithOnePage)
+{
+    Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
+    ASSERT_TRUE(Kompiliere());
+    Setze(sFlash, 0x10CA9 + 96 * 2 + 8 * 2, {0x00, 0x20, 0, 0, 0, 0, 0, 0});
+    Schreibe();
+    ASSERT_TRUE(Rekonstruiere(3));
+    EXPECT_LE(Ist(6384).size(), 1u);
+    EXPECT_EQ(Ist(6383).size(), 1u);
+    EXPECT_LT(Ist().size(), 40u);
+}
