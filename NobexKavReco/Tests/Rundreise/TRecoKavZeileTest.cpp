@@ -76,6 +76,18 @@ void Wert(TRecoZeilenBank& b, W::TEnumEISTyp eTyp, W::TEnumEis6AnzeigeFormat eFo
         });
 }
 
+// A menu item with its knob action, heading flag and heading column.
+std::function<void(TRecoZeilenBank&)> Menue(int nKnopf, bool bUeberschrift, int nSpalte)
+{
+    return [=](TRecoZeilenBank& b) {
+        b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [=](Satz d) {
+            d.Param4 = nKnopf;
+            d.Bool4 = bUeberschrift;
+            d.Param7 = nSpalte;
+        });
+    };
+}
+
 const TFunktionsFall aFaelle[] = {
     {"NoFunction", [](TRecoZeilenBank& b) { b.NeueZeile(3); }, 0, 0, {}},
     {"Date",
@@ -189,33 +201,9 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6379, 2, {}},
-    {"MenuItem",
-     [](TRecoZeilenBank& b) {
-         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
-             d.Param4 = 5;
-             d.Bool4 = true;
-             d.Param7 = 4;
-         });
-     },
-     6383, 0, {}},
-    {"MenuItemAlarmPage",
-     [](TRecoZeilenBank& b) {
-         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
-             d.Param4 = 4;
-             d.Bool4 = true;
-             d.Param7 = 5;
-         });
-     },
-     6383, 0, {}},
-    {"MenuItemBack",
-     [](TRecoZeilenBank& b) {
-         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
-             d.Param4 = 6;
-             d.Bool4 = false;
-             d.Param7 = 9;
-         });
-     },
-     6383, 0, {}},
+    {"MenuItem", Menue(5, true, 4), 6383, 0, {}},
+    {"MenuItemAlarmPage", Menue(4, true, 5), 6383, 0, {}},
+    {"MenuItemBack", Menue(6, false, 9), 6383, 0, {}},
     {"AccessControl",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](Satz d) {
