@@ -3,6 +3,7 @@
 // their associations in ETS2), then brought into device B of another project.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <ostream>
 
@@ -13,6 +14,7 @@
 #include "TDlgMyInputQuery.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
+#include "TRecoKavDisplayEbene0.h"
 #include "TUlvoEtsDevice.h"
 #include "TUlvoObjekt.h"
 
@@ -487,6 +489,28 @@ TEST_F(TImportOhneEts2Test, MissingGroupAddressReaderAnswersFalseAndKeepsPicture
     EXPECT_EQ(Text(*pInstanz->GetZeichensatzStream()), "eigener Zeichensatz");
     EXPECT_FALSE(pInstanz->bAskAssociations) << "the setting it had before the import";
     EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("2.0"));
+}
+
+// The start image a panel reconstruction writes behind its record text: the import's picture reader
+// takes its bitmap file, byte for byte, under its name.
+TEST_F(TImportOhneEts2Test, ReconstructedStartImageGoesIntoTheImageMap)
+{
+    std::vector<std::uint8_t> aPixel(798, 0);
+    aPixel[0] = 0x80;
+    aPixel[797] = 0x01;
+    TMemoryStream Pixel, Bmp, Ausgabe;
+    Pixel.Write(aPixel.data(), static_cast<int>(aPixel.size()));
+    ASSERT_TRUE(NobexKavReco::TRecoKavDisplayEbene0::ConvertImageDataToBmp(&Pixel, &Bmp));
+    AnsiString sHex;
+    NobexKavReco::TRecoKavDisplayEbene0::ConvertStreamToAsciiImage(&Bmp, sHex);
+    Fuelle(Ausgabe, "<DB>\r\n</DB>\r\n<Image>\r\n<Image0>\r\nName=RecoBckGndImage\r\nValue=" + sHex.str() +
+                        "\r\n</Image0>\r\n</Image>\r\n");
+    TDeviceInstanzKav::MImages mapBilder;
+    pInstanz->BilderLesen(Ausgabe, mapBilder);
+    ASSERT_EQ(mapBilder.count("RecoBckGndImage"), 1u);
+    TMemoryStream& b = *mapBilder.at("RecoBckGndImage");
+    ASSERT_EQ(b.Size(), 1022);
+    EXPECT_EQ(std::memcmp(b.Memory(), Bmp.Memory(), 1022), 0);
 }
 
 // --- Import, copy and reconstruction requests ----------------------------------------------------

@@ -4,6 +4,8 @@
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
+#include "TRecoKavDisplayEbene0.h"
+#include "TRecoKavDisplayEbene1.h"
 #include "TRecoKavTeileStubs.h"
 #include "TUlvoDatenbank.h"
 

@@ -3,6 +3,8 @@
 #include "TDatenStruktur.h"
 #include "TRecoDataManagament.h"
 #include "TRecoKavDisplay.h"
+#include "TRecoKavRaumtemperaturMessung.h"
+#include "TRecoKavRufsystem.h"
 #include "TRecoKavTeileStubs.h"
 #include "TRecoObjectManagement.h"
 #include "TUlvoDatenbank.h"

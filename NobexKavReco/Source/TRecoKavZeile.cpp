@@ -8,7 +8,7 @@
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
-#include "TRecoKavDisplayEbene2Stub.h"
+#include "TRecoKavDisplayEbene2.h"
 #include "TUlvoDatenbank.h"
 
 namespace NobexKavReco {

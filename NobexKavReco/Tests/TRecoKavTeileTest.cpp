@@ -37,6 +37,10 @@ protected:
         f.Setze(0x1004D, {6, 150, 1});
         f.Setze(0x100DD, {0x01});
         f.Setze(0x100D8, {0});
+        // Display level 1 without lines.
+        f.Setze(0x10C49, std::vector<std::uint8_t>(96, 0));
+        // Call system: backlight on, no signal.
+        f.Setze(0x126FA, {0x00});
         // The first line of display level 0 names data point 1, whose text address is 0x16200.
         f.Setze(0x11179, {0, 0, 1, 0, 0, 0, 0, 0});
         f.Setze(0x113A9, {0, 0x00, 0x62, 0x01, 0x00});
@@ -47,6 +51,8 @@ protected:
         Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 9, {0x01});
         Bank.Allgemein.SetzeWort(TRecoTeileBank::dwModul + 28, 7);   // contrast object
         Bank.Eeprom.SetzeWort(0x298, 1234);
+        // Room temperature: internal sensor, sending every 15 min, no objects.
+        Temperatur.Setze(0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 3, 90, 0, 0, 0});
     }
 
     bool System(const char* sGeraet = "Pertano 1")
@@ -59,7 +65,7 @@ protected:
     {
         TRecoKavRaumbediengeraet r(Bank.UserSoftware.Leser(), Bank.Flash.Leser(), &Bank.Db, "Raumbediengerät"_ansi,
                                    &Bank.Fehler, Bank.Objekte(), Bank.Allgemein.Leser(), Bank.Eeprom.Leser(),
-                                   Bank.Allgemein.Leser(), Bank.Allgemein.Leser(), Bank.Allgemein.Leser(),
+                                   Bank.Allgemein.Leser(), Bank.Allgemein.Leser(), Temperatur.Leser(),
                                    Bank.Allgemein.Leser(), Bank.Allgemein.Leser(), nullptr, 1, nullptr);
         return r.RecoParameter();
     }
@@ -71,6 +77,7 @@ protected:
 
     TScriptedDialogsGuard Dialogs;
     TRecoTeileBank Bank;
+    TTestBereich Temperatur{0, 11};
 };
 
 TEST_F(RecoTeile, SystemWithoutAlarmHasItsNameTheFolderAndNoObject)

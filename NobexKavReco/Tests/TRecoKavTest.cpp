@@ -219,6 +219,8 @@ protected:
         Datei.Setze("UserSoftwareRBG", 0x11179, {0, 0, 1, 0, 0, 0, 0, 0});
         Datei.Setze("UserSoftwareRBG", 0x113A9, {0, 0x00, 0x62, 0x01, 0x00});
         Datei.Setze("UserSoftwareRBG", 0x16200, {'O', 'k', 0, 'o', 'k', 0});
+        // No start image: its size bytes are 0.
+        Datei.Setze("UserSoftwareRBG", 0x108FD, {0, 0, 0});
     }
     bool Lauf(TMemoryStream& Out, bool bSpeichern, AnsiString& sFehler)
     {

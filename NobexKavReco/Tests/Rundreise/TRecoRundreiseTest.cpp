@@ -3,6 +3,7 @@
 // compared field by field with the ones compiled.
 #include "TCompilerFixture.h"
 #include "TRecoKav.h"
+#include "TRecoKavDisplayEbene0.h"
 #include "TZielsystem.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,10 @@ TEST_F(RecoRundreise, CompiledPanelRebuildsSystemPanelAndDisplay)
             *as[k] = Ansi(aTexte[i][k]);
     }
 
+    // Level 0 as the model has it: at least its first line.
+    for (const TDatenStruktur& z : Saetze(TCompilerFixture::Satz(500, 6334, 70, 501, {1, 0, 0, 1, 2, 0, 1, 0, 1, 1, 1, 3, 1}) +
+                                          TCompilerFixture::Satz(501, 2, 500)))
+        Soll.push_back(z);
     ASSERT_TRUE(Kompilieren(Text(Soll)));
     const std::string sDatei = (WorkDir() / "Panel.x19").string();
     std::ofstream(sDatei, std::ios::binary) << Beschreibung();
@@ -203,6 +208,181 @@ TEST_F(RecoRundreise, CompiledPanelRebuildsSystemPanelAndDisplay)
     Vergleiche("6332 side 5", *Satz(Soll, 69), *k[4], {"Name", "String1"});
     EXPECT_EQ(k[4]->String1, " Alarme");
     EXPECT_EQ(pPanel->Param8, 25);
+}
+
+// The display's level 0 with three lines (a two-row value line, a date and a date-and-time line)
+// and a start image, the room temperature measurement with both sensors and the call system with
+// its five messages: compiled, read back and rebuilt field by field. Without a host the lines are
+// named after their numbers, as code 66 answering 0 gives.
+TEST_F(RecoRundreise, CompiledDisplayLevelZeroTemperatureAndCallSystemComeBack)
+{
+    SollTreiber({0x43});
+    std::vector<TDatenStruktur> Soll = Saetze(Panel());
+    using F = TCompilerFixture;
+    const std::string sZeilen =
+        F::Satz(500, 6334, 70, 501, {1, 0, 0, 6, 1, 0, 4, 1, 1, 1, 1, 4, 1}) + F::Satz(501, 2, 500) +
+        F::Satz(502, 6334, 70, 503, {2, 0, 0, 2, 2, 0, 1, 0, 2, 1, 5, 3, 1}) + F::Satz(503, 2, 502) +
+        F::Satz(504, 6334, 70, 505, {3, 0, 0, 1, 4, 0, 1, 0, 3, 15, 2, 3, 1}) + F::Satz(505, 2, 504);
+    std::string sMeldungen;
+    for (int n = 1; n <= 5; ++n)
+        sMeldungen += F::Satz(508 + 2 * n, 6341, 71, 509 + 2 * n, {n}) + F::Satz(509 + 2 * n, 2, 508 + 2 * n);
+    for (const TDatenStruktur& z : Saetze(sZeilen + sMeldungen))
+        Soll.push_back(z);
+    // Tones and key times in range, so that the other parts add no error lines.
+    TDatenStruktur& g = *Satz(Soll, 1);
+    for (int* q : {&g.Param6, &g.Param10, &g.Param14})
+        *q = 1;
+    for (int* q : {&g.Param7, &g.Param11, &g.Param15})
+        *q = 2;
+    for (int* q : {&g.Param8, &g.Param9, &g.Param12, &g.Param13, &g.Param16, &g.Param17})
+        *q = 10;
+    Satz(Soll, 65)->Param7 = 6;
+    Satz(Soll, 65)->Param8 = 150;
+
+    TDatenStruktur& e0 = *Satz(Soll, 70);
+    e0.Name = "Display-Ebene 0";
+    e0.Param1 = 1;
+    e0.Param4 = 3;
+    e0.Param9 = 255;
+    e0.Bool4 = e0.Bool6 = e0.Bool7 = e0.Bool9 = true;
+    e0.String3 = "RecoBckGndImage";
+    const char* aTexte[3][2] = {{"Außen", "Outside"}, {"Datum", "Date"}, {"Jetzt", "Now"}};
+    for (int k = 0; k < 3; ++k)
+    {
+        TDatenStruktur& z = *Satz(Soll, 500 + 2 * k);
+        z.Name = "Zeile " + AnsiString(k + 1);
+        z.String4 = Ansi(aTexte[k][0]);
+        Satz(Soll, 501 + 2 * k)->String4 = Ansi(aTexte[k][1]);
+    }
+    TDatenStruktur& t = *Satz(Soll, 95);
+    t.Name = "Raumtemperaturmessung";
+    t.Param1 = 3;
+    t.Param3 = 2;
+    t.Param4 = 6;
+    t.Param5 = -5;
+    t.Param6 = 7;
+    t.Param7 = 20;
+    t.Param8 = 4;
+    t.Param9 = 30;
+    TDatenStruktur& r = *Satz(Soll, 71);
+    r.Name = "Rufsystem";
+    r.Param1 = 6;
+    r.Param4 = 2;
+    r.Param5 = 3;
+    for (int n = 1; n <= 5; ++n)
+    {
+        TDatenStruktur& m = *Satz(Soll, 508 + 2 * n);
+        TDatenStruktur& ms = *Satz(Soll, 509 + 2 * n);
+        m.Name = "Meldung";
+        AnsiString* a1[4] = {&m.String2, &m.String3, &m.String4, &m.String5};
+        AnsiString* a2[4] = {&ms.String2, &ms.String3, &ms.String4, &ms.String5};
+        for (int k = 0; k < 4; ++k)
+        {
+            *a1[k] = Ansi("Ruf " + std::to_string(n) + " Zeile " + std::to_string(k + 1));
+            *a2[k] = n == 3 && k == 0 ? AnsiString(std::string(22, 'W')) : AnsiString("Call " + std::to_string(n));
+        }
+    }
+
+    // A start image with a pattern that shows every column and band.
+    std::vector<std::uint8_t> aPixel(798);
+    for (int x = 0; x < 133; ++x)
+        for (int y = 0; y < 48; ++y)
+            if ((x * 7 + y * 3) % 5 == 0 || x == 132 || y == 47)
+                aPixel[static_cast<std::size_t>(x + 133 * (y / 8))] |= static_cast<std::uint8_t>(0x80 >> (y % 8));
+    TMemoryStream Pixel;
+    Pixel.Write(aPixel.data(), static_cast<int>(aPixel.size()));
+    ASSERT_TRUE(TRecoKavDisplayEbene0::ConvertImageDataToBmp(&Pixel, &ImageStream));
+    const std::string sBitmap = Text(&ImageStream);
+
+    ASSERT_TRUE(Kompilieren(Text(Soll)));
+    const std::string sDatei = (WorkDir() / "Panel.x19").string();
+    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
+    TRecoKav rk(AnsiString(sDatei), nullptr);
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(rk.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+    const std::string sOut = Text(&Out);
+    const std::vector<TDatenStruktur> Ist = Saetze(sOut);
+
+    const TDatenStruktur* pE0 = Erster(Ist, 6333);
+    ASSERT_NE(pE0, nullptr);
+    Vergleiche("6333", e0, *pE0, {});
+    std::vector<const TDatenStruktur*> Zeilen;
+    for (const TDatenStruktur& d : Ist)
+        if (d.Typ == 6334)
+            Zeilen.push_back(&d);
+    ASSERT_EQ(Zeilen.size(), 3u);
+    const char* aHoehe[3] = {"zweizeilig", "einzeilig", "einzeilig"};
+    for (int k = 0; k < 3; ++k)
+    {
+        const std::string sK = "6334 line " + std::to_string(k + 1);
+        Vergleiche(sK.c_str(), *Satz(Soll, 500 + 2 * k), *Zeilen[k], {});
+        const auto s = Kette(Ist, Zeilen[k]);
+        ASSERT_EQ(s.size(), 1u);
+        Vergleiche((sK + " side").c_str(), *Satz(Soll, 501 + 2 * k), *s[0], {"Name"});
+        EXPECT_EQ(s[0]->Name, "Next from Zeile " + AnsiString(k + 1) + " - " + aHoehe[k] + " " +
+                                  AnsiString(Zeilen[k]->Handle));
+    }
+
+    const TDatenStruktur* pT = Erster(Ist, 6336);
+    ASSERT_NE(pT, nullptr);
+    Vergleiche("6336", t, *pT, {});
+    const TDatenStruktur* pR = Erster(Ist, 6340);
+    ASSERT_NE(pR, nullptr);
+    Vergleiche("6340", r, *pR, {});
+    std::vector<const TDatenStruktur*> Meldungen;
+    for (const TDatenStruktur& d : Ist)
+        if (d.Typ == 6341)
+            Meldungen.push_back(&d);
+    ASSERT_EQ(Meldungen.size(), 5u);
+    for (int n = 1; n <= 5; ++n)
+    {
+        const std::string sN = "6341 message " + std::to_string(n);
+        Vergleiche(sN.c_str(), *Satz(Soll, 508 + 2 * n), *Meldungen[n - 1], {});
+        const auto s = Kette(Ist, Meldungen[n - 1]);
+        ASSERT_EQ(s.size(), 1u);
+        Vergleiche((sN + " side").c_str(), *Satz(Soll, 509 + 2 * n), *s[0], {"Name"});
+    }
+
+    // The image section behind the record text holds the same bitmap.
+    const std::string sWert = "Value=";
+    const std::size_t p = sOut.find("<Image0>\r\nName=RecoBckGndImage\r\n" + sWert);
+    ASSERT_NE(p, std::string::npos);
+    const std::size_t a = sOut.find(sWert, p) + sWert.size();
+    const std::string sHex = sOut.substr(a, sOut.find("\r\n", a) - a);
+    std::string sBild;
+    for (std::size_t i = 0; i + 1 < sHex.size(); i += 2)
+        sBild += static_cast<char>(std::stoi(sHex.substr(i, 2), nullptr, 16));
+    EXPECT_EQ(sBild.size(), 1022u);
+    EXPECT_TRUE(sBild == sBitmap);
+
+    // A second compile of the rebuilt records (their fields in the original handles) and the
+    // rebuilt bitmap writes the same images.
+    const std::string sErste = Beschreibung();
+    std::vector<std::pair<int, const TDatenStruktur*>> Paare = {{70, pE0}, {95, pT}, {71, pR}};
+    for (int k = 0; k < 3; ++k)
+    {
+        Paare.emplace_back(500 + 2 * k, Zeilen[k]);
+        Paare.emplace_back(501 + 2 * k, Kette(Ist, Zeilen[k])[0]);
+    }
+    for (int n = 1; n <= 5; ++n)
+    {
+        Paare.emplace_back(508 + 2 * n, Meldungen[n - 1]);
+        Paare.emplace_back(509 + 2 * n, Kette(Ist, Meldungen[n - 1])[0]);
+    }
+    for (const auto& [nHandle, pIst] : Paare)
+    {
+        TDatenStruktur& d = *Satz(Soll, nHandle);
+        const int nParent = d.Parent, nNext = d.Next;
+        d = *pIst;
+        d.Handle = nHandle;
+        d.Parent = nParent;
+        d.Next = nNext;
+    }
+    ImageStream.Clear();
+    ImageStream.Write(sBild.data(), static_cast<int>(sBild.size()));
+    ASSERT_TRUE(Kompilieren(Text(Soll)));
+    EXPECT_TRUE(Beschreibung() == sErste);
 }
 
 } // namespace
