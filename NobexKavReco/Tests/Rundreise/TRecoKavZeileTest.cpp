@@ -565,8 +565,7 @@ class RecoZeileSeite : public TRecoZeilenBank
 {
 };
 
-// A level-1 menu item that jumps into the level below opens its page (the page's own records are
-// the page's class's work).
+// A level-1 menu item that jumps into the level below opens its page below the line.
 TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
 {
     Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
@@ -575,6 +574,8 @@ TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
     EXPECT_EQ(IstErster(6335)->Param4, 12);
     ASSERT_NE(IstErster(6383), nullptr);
     EXPECT_EQ(IstErster(6383)->Param4, 3);
+    ASSERT_EQ(Ist(6384).size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(Ist(6384)[0]->Name), "Display-Ebene 2-3");
     EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
 }
 
@@ -740,8 +741,8 @@ TEST_F(RecoZeileSeite, TwelveLinesOfOnePanelComeBackEachWithItsFunction)
     }
 }
 
-// The page of line 3 whose own line 3 has line mode 0: one page at most, whatever the page's lines
-// hold, and a bounded number of records.
+// The page of line 3 whose own line 3 has line mode 0: one page, whose line 3 is a line without
+// function with its error line, and no record more.
 TEST_F(RecoZeileSeite, PageWhoseLineOpensItselfEndsWithOnePage)
 {
     Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
@@ -749,7 +750,15 @@ TEST_F(RecoZeileSeite, PageWhoseLineOpensItselfEndsWithOnePage)
     Setze(sFlash, 0x10CA9 + 96 * 2 + 8 * 2, {0x00, 0x20, 0, 0, 0, 0, 0, 0});
     Schreibe();
     ASSERT_TRUE(Rekonstruiere(3));
-    EXPECT_LE(Ist(6384).size(), 1u);
+    ASSERT_EQ(Ist(6384).size(), 1u);
+    EXPECT_EQ(Ist(6384)[0]->Parent, IstErster(6335)->Handle);
     EXPECT_EQ(Ist(6383).size(), 1u);
-    EXPECT_LT(Ist().size(), 40u);
+    const auto Zeilen = Ist(6335);
+    ASSERT_EQ(Zeilen.size(), 2u);
+    EXPECT_EQ(Zeilen[1]->Parent, Ist(6384)[0]->Handle);
+    EXPECT_EQ(Zeilen[1]->Param12, 1);
+    EXPECT_EQ(Zeilen[1]->Param4, 0);
+    // Folder, line and side, menu item, page, page line and side.
+    EXPECT_EQ(Ist().size(), 7u);
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>{"Display-Ebene 1: Zeile 3: Zeilenfunktion = Keine Funktion"});
 }
