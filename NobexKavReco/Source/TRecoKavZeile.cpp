@@ -471,12 +471,13 @@ bool TRecoKavZeile::RecoParameterFunktionMenuepunkt(int nZeile, std::uint8_t bZe
     case 8: p->Param4 = 6; break;
     default: return false;
     }
-    // The compiler writes the heading flag and column for every menu item.
+    // The compiler writes the heading flag and column for every menu item, the column whether or
+    // not the text is shown as heading.
     std::uint8_t b = 0;
     if (!m_pEintrag->GetBits(1, 0, 1, b))
         return false;
     p->Bool4 = b != 0;
-    if (p->Bool4 && !Position(4, p->Param7, Ansi(Format("X-Position der Überschrift (1..%d)", nMaxPosition).c_str()),
+    if (!Position(4, p->Param7, Ansi(Format("X-Position der Überschrift (1..%d)", nMaxPosition).c_str()),
                               3, "3"))
         return false;
     nHandle = p->Handle;

@@ -76,6 +76,18 @@ void Wert(TRecoZeilenBank& b, W::TEnumEISTyp eTyp, W::TEnumEis6AnzeigeFormat eFo
         });
 }
 
+// A menu item with its knob action, heading flag and heading column.
+std::function<void(TRecoZeilenBank&)> Menue(int nKnopf, bool bUeberschrift, int nSpalte)
+{
+    return [=](TRecoZeilenBank& b) {
+        b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [=](Satz d) {
+            d.Param4 = nKnopf;
+            d.Bool4 = bUeberschrift;
+            d.Param7 = nSpalte;
+        });
+    };
+}
+
 const TFunktionsFall aFaelle[] = {
     {"NoFunction", [](TRecoZeilenBank& b) { b.NeueZeile(3); }, 0, 0, {}},
     {"Date",
@@ -189,15 +201,9 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6379, 2, {}},
-    {"MenuItem",
-     [](TRecoZeilenBank& b) {
-         b.Zeile<TKavFktMenuepunkt>(3, 12, {}, [](Satz d) {
-             d.Param4 = 5;
-             d.Bool4 = true;
-             d.Param7 = 4;
-         });
-     },
-     6383, 0, {}},
+    {"MenuItem", Menue(5, true, 4), 6383, 0, {}},
+    {"MenuItemAlarmPage", Menue(4, true, 5), 6383, 0, {}},
+    {"MenuItemBack", Menue(6, false, 9), 6383, 0, {}},
     {"AccessControl",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](Satz d) {
@@ -559,8 +565,7 @@ class RecoZeileSeite : public TRecoZeilenBank
 {
 };
 
-// A level-1 menu item that jumps into the level below opens its page (the page's own records are
-// the page's class's work).
+// A level-1 menu item that jumps into the level below opens its page below the line.
 TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
 {
     Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
@@ -569,6 +574,8 @@ TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
     EXPECT_EQ(IstErster(6335)->Param4, 12);
     ASSERT_NE(IstErster(6383), nullptr);
     EXPECT_EQ(IstErster(6383)->Param4, 3);
+    ASSERT_EQ(Ist(6384).size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(Ist(6384)[0]->Name), "Display-Ebene 2-3");
     EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
 }
 
@@ -682,3 +689,76 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextFall{"Eis14Signed", 0xFFFFFF80, W::eisEis14Signed, W::ef0bis100Prozent, true, "-128"},
                       TTextFall{"NoTextType", 1, static_cast<W::TEnumEISTyp>(5), W::ef0bis100Prozent, false, ""}),
     [](const auto& i) { return std::string(i.param.pszName); });
+
+// Twelve lines of one panel, compiled together: each line finds its own descriptor, data point and
+// alarm (two alarms share the alarm tables).
+TEST_F(RecoZeileSeite, TwelveLinesOfOnePanelComeBackEachWithItsFunction)
+{
+    NeueZeile(1);
+    Zeile<TKavFktDatumUhrzeit>(2, 3, [](TKavFktDatumUhrzeit& f) {
+        f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatumUhrzeit);
+    });
+    Zeile<TKavFktWert>(3, 4, {}, [](TDatenStruktur& d) { d.Param7 = 9; });
+    Alarm(*Satz(Zeile<TKavFktSchalten>(4, 5, {}, {}, {}, "Licht 4", "Light 4")),
+          [](TDatenStruktur& d) { d.Param10 = 7; });
+    Zeile<TKavFktHelligkeitswert>(5, 6);
+    Zeile<TKavFktJalousie>(6, 7);
+    Zeile<TKavFktAscii>(7, 9, [](TKavFktAscii& f) { f.SetMitRueckmeldung(1); });
+    Zeile<TKavFktLichtszene>(8, 10, {}, [](TDatenStruktur& d) { d.Param9 = 30; });
+    Zeile<TKavFktZwangsfuehrung>(9, 11);
+    Zeile<TKavFktMenuepunkt>(10, 12, {}, [](TDatenStruktur& d) { d.Param4 = 6; });
+    Zeile<TKavFktZugangskontrolle>(11, 13, {}, [](TDatenStruktur& d) { d.Param9 = 1, d.Param10 = 7; });
+    Alarm(*Satz(Zeile<TKavFktSchalten>(12, 5, {}, {}, {}, "Licht 12", "Light 12")),
+          [](TDatenStruktur& d) { d.Param10 = 2; });
+    ASSERT_TRUE(Kompiliere());
+
+    std::vector<TDatenStruktur*> Zeilen;
+    for (TDatenStruktur& d : Host.Datensaetze())
+        if (d.Typ == 6335)
+            Zeilen.push_back(&d);
+    ASSERT_EQ(Zeilen.size(), 12u);
+    for (TDatenStruktur* pSoll : Zeilen)
+    {
+        const int n = pSoll->Param9;
+        ASSERT_TRUE(Rekonstruiere(n)) << "line " << n;
+        EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>()) << "line " << n;
+        TDatenStruktur* pZeile = IstErster(6335);
+        ASSERT_NE(pZeile, nullptr);
+        Vergleiche("line " + std::to_string(n), *pSoll, *pZeile, {"Param5"});
+        if (pSoll->Param5 == 0)
+            continue;
+        TDatenStruktur* pFunktion = pDb->GetByHandle(pZeile->Param5);
+        ASSERT_NE(pFunktion, nullptr) << "line " << n;
+        // A switching function's Param11 is the handle of its alarm message.
+        Vergleiche("function of line " + std::to_string(n), *Host.FindeHandle(pSoll->Param5), *pFunktion,
+                   pFunktion->Typ == 6377 ? std::vector<std::string>{"Param11"} : std::vector<std::string>{});
+        if (pFunktion->Typ == 6377)
+        {
+            ASSERT_NE(IstErster(6388), nullptr) << "line " << n;
+            EXPECT_EQ(pFunktion->Param11, IstErster(6388)->Handle);
+            EXPECT_EQ(IstErster(6388)->Param10, n == 4 ? 7 : 2);
+        }
+    }
+}
+
+// The page of line 3 whose own line 3 has line mode 0: one page, whose line 3 is a line without
+// function with its error line, and no record more.
+TEST_F(RecoZeileSeite, PageWhoseLineOpensItselfEndsWithOnePage)
+{
+    Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) { d.Param4 = 3; });
+    ASSERT_TRUE(Kompiliere());
+    Setze(sFlash, 0x10CA9 + 96 * 2 + 8 * 2, {0x00, 0x20, 0, 0, 0, 0, 0, 0});
+    Schreibe();
+    ASSERT_TRUE(Rekonstruiere(3));
+    ASSERT_EQ(Ist(6384).size(), 1u);
+    EXPECT_EQ(Ist(6384)[0]->Parent, IstErster(6335)->Handle);
+    EXPECT_EQ(Ist(6383).size(), 1u);
+    const auto Zeilen = Ist(6335);
+    ASSERT_EQ(Zeilen.size(), 2u);
+    EXPECT_EQ(Zeilen[1]->Parent, Ist(6384)[0]->Handle);
+    EXPECT_EQ(Zeilen[1]->Param12, 1);
+    EXPECT_EQ(Zeilen[1]->Param4, 0);
+    // Folder, line and side, menu item, page, page line and side.
+    EXPECT_EQ(Ist().size(), 7u);
+    EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>{"Display-Ebene 1: Zeile 3: Zeilenfunktion = Keine Funktion"});
+}
