@@ -966,6 +966,7 @@ struct TRekoBox
     int nAntwort;
     const char* sCaption;
     const char* sText;
+    bool bWirft = false;   // the box raises an error instead of answering
 };
 struct TRekoMenueFall
 {
@@ -994,7 +995,15 @@ TEST_P(TRekoMenueFallTest, ReconstructDeviceRunsItsStepsAndResumesTheTrees)
     KavConfig::TDeviceInstanzKav& G = *pMain->EditDevInst;
     Dialogs->Expect(IDYES, "Rekonstruktion", "Fortfahren?");
     for (const TRekoBox& b : F.lstBoxen)
-        Dialogs->Expect(b.nAntwort, Ansi(b.sCaption), Ansi(b.sText));
+    {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = b.nAntwort;
+        a.sCaptionPart = Ansi(b.sCaption);
+        a.sTextPart = Ansi(b.sText);
+        if (b.bWirft)
+            a.Play = [](TUserDialogRequest&) -> int { throw Exception("Abbruch im Import"); };
+        Dialogs->Expect(a);
+    }
     pDM->Aktion("AReconstructDevice").fnHandler();
     std::vector<std::string> lstErwartet = {"Auslesung 4357 ask 0 comm 0 " + std::string(G.GetRecoFileX19().c_str())};
     if (F.bReko2)
@@ -1043,6 +1052,17 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        {{IDOK, "Rekonstruktion", "Bei der Rekonstruktion ist ein Fehler aufgetreten.\n\nBereich unlesbar"}},
                        true,
+                       false},
+        TRekoMenueFall{"ErrorRaisedInsideTheImport",
+                       true,
+                       true,
+                       false,
+                       true,
+                       0,
+                       {{IDYES, "Bestätigen", "Assoziationen", true},
+                        {IDOK, "Import", "Beim Daten Import ist ein Fehler aufgetreten.\nAbbruch im Import"},
+                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."}},
+                       true,
                        false}),
     [](const testing::TestParamInfo<TRekoMenueFall>& i) { return std::string(i.param.sName); });
 
@@ -1055,6 +1075,7 @@ TEST_F(TRekoMenueTest, NoSuccessBoxWhenTheObjectsCannotBeWritten)
     Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
     Dialogs->Expect(IDOK, "Pertano", Ansi("Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."));
     EXPECT_FALSE(pMain->ReconstructDeviceImage(false, "bild.x19", false));
+    EXPECT_TRUE(pMain->EditDevInst->GetPointerList().empty()) << "imported, nothing left to write";
     for (const TUserDialogRequest& r : Dialogs->Shown())
         EXPECT_EQ(r.sText.Pos(Ansi("erfolgreich")), 0) << AnsiToUtf8(r.sText);
     ErwarteBaeumeFertig();

@@ -182,7 +182,16 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
             pGrid->DeleteZellenKomponente();
     {
         // The trees neither paint nor sort while the device's objects are replaced; both resume on
-        // every path.
+        // every path, also when an error is raised (painting first, then the sort by data).
+        struct TSortieren
+        {
+            const std::vector<TFormVerw*>& lst;
+            ~TSortieren()
+            {
+                for (TFormVerw* p : lst)
+                    p->TreeSort(nullptr, true);
+            }
+        } const Sortieren{lstFenster};
         const TUpdateGuard<TFormVerw> Update(lstFenster);
         if (FormVerw)
             if (TDrawGridSE* pGrid = FormVerw->GetGrid())
@@ -197,8 +206,6 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
                 FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
         }
     }
-    for (TFormVerw* p : lstFenster)
-        p->TreeSort(nullptr, true);
     if (!bOk)
         return false;
     // The success box only when the objects reached their records.
