@@ -23,7 +23,7 @@
 #include "TTreeViewModel.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
-#include "TRekoTestPanel.h"
+#include "TRecoTestPanele.h"
 
 #include <fstream>
 #include <iterator>
@@ -1152,7 +1152,7 @@ class TRekoPanelTest : public TFormMainLinkTest
 protected:
     void VorDemServer() override
     {
-        PanelSim::TPanelDatei::Speichern(sPanelDatei, KavConfigTest::AuslesbaresPanel());
+        PanelSim::TPanelDatei::Speichern(sPanelDatei, RecoTest::AuslesbaresPanel());
         pPanel = std::make_unique<PanelSim::TPanelSimBus>(sPanelDatei, 0x3D);
     }
     Ets2::TEts2BusInterface& BusZugang() override { return *pPanel; }
@@ -1164,7 +1164,7 @@ protected:
 TEST_F(TRekoPanelTest, CancelInTheFirstFlashChunkAnswersZeroAndThePanelRunsAgain)
 {
     Starte();
-    for (auto [k, v] : KavConfigTest::AuslesbaresProfil())
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
         pMain->GetEts2Cdi()->ProfileWrite("Reconstruction", k, v);
     TScriptedDialogFace::TAnswer a;
     a.nAnswer = 0;

@@ -8,7 +8,7 @@
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
 #include "TScriptedDialogsGTest.h"
-#include "TRekoTestPanel.h"
+#include "TRecoTestPanele.h"
 #include "TZsUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -292,9 +292,9 @@ TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
 {
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
-    PanelSim::TPanelSimBus Bus{KavConfigTest::AuslesbaresPanel(), 0x3D};
+    PanelSim::TPanelSimBus Bus{RecoTest::AuslesbaresPanel(), 0x3D};
     ZsTest::TZsUmgebung Umgebung{Bus};
-    for (auto [k, v] : KavConfigTest::AuslesbaresProfil())
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
         Umgebung.SetzeProfil("Reconstruction", k, v);
 
     struct THost : TFakeHost
