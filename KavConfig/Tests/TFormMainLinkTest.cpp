@@ -1152,10 +1152,11 @@ class TRekoPanelTest : public TFormMainLinkTest
 protected:
     void VorDemServer() override
     {
-        PanelSim::TPanelDatei::Speichern(sPanelDatei, RecoTest::AuslesbaresPanel());
+        PanelSim::TPanelDatei::Speichern(sPanelDatei, Panel());
         pPanel = std::make_unique<PanelSim::TPanelSimBus>(sPanelDatei, 0x3D);
     }
     Ets2::TEts2BusInterface& BusZugang() override { return *pPanel; }
+    virtual PanelSim::RecPanelZustand Panel() { return RecoTest::AuslesbaresPanel(); }
 
     const std::string sPanelDatei = (Ordner.Pfad() / "panel.txt").string();
     std::unique_ptr<PanelSim::TPanelSimBus> pPanel;
@@ -1192,6 +1193,60 @@ TEST_F(TRekoPanelTest, CancelInTheFirstFlashChunkAnswersZeroAndThePanelRunsAgain
     const PanelSim::RecPanelZustand z = PanelSim::TPanelDatei::Laden(sPanelDatei);
     EXPECT_TRUE(z.bAnwendung);
     EXPECT_FALSE(z.bVerbunden);
+}
+
+// The menu's reconstruction with the real read-out and driver on a panel with tables: the data the
+// device imported are those saved in its reconstruction text file, and with the switch off no file
+// is written.
+class TRekoPanelTabellenTest : public TRekoPanelTest
+{
+protected:
+    PanelSim::RecPanelZustand Panel() override { return RecoTest::PanelMitTabellen(); }
+};
+
+TEST_F(TRekoPanelTabellenTest, ReconstructDeviceSavesExactlyTheImportedData)
+{
+    Starte();
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
+        pMain->GetEts2Cdi()->ProfileWrite("Reconstruction", k, v);
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    // The driver as it is, the stream it filled kept.
+    const auto fnEcht = pMain->RekoNachbarn.fnRekonstruktion;
+    std::string sImportiert;
+    pMain->RekoNachbarn.fnRekonstruktion = [&](const AnsiString& sImage, HWND h, TMemoryStream* pOut, bool bSave,
+                                               const AnsiString& sSave, const AnsiString& sDevice,
+                                               const AnsiString& sVersion, AnsiString& sFehler) {
+        const bool b = fnEcht(sImage, h, pOut, bSave, sSave, sDevice, sVersion, sFehler);
+        sImportiert.assign(static_cast<const char*>(pOut->Memory()), static_cast<std::size_t>(pOut->Size()));
+        return b;
+    };
+    const std::filesystem::path Vtr = NativePath(pMain->AktDevInst->GetRecoFileVtr());
+    const auto Lesen = [](const std::filesystem::path& Datei) {
+        std::ifstream in(Datei, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    Dialogs->Expect(IDYES, "Rekonstruktion", "Fortfahren?");
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Das Gerät wurde erfolgreich rekonstruiert."));
+    pDM->Aktion("AReconstructDevice").fnHandler();
+    const std::filesystem::path Bild = NativePath(pMain->AktDevInst->GetRecoFileX19());
+    ASSERT_TRUE(std::filesystem::exists(Bild));
+    ASSERT_FALSE(sImportiert.empty());
+    EXPECT_EQ(Lesen(Vtr), sImportiert);
+
+    // The same image again with the switch off: no file.
+    std::filesystem::remove(Vtr);
+    sImportiert.clear();
+    pMain->SaveRecoDataInFile = false;
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Das Gerät wurde erfolgreich rekonstruiert."));
+    EXPECT_TRUE(pMain->ReconstructDeviceImage(false, SystemPath(Bild.string()), false));
+    EXPECT_FALSE(sImportiert.empty());
+    EXPECT_FALSE(std::filesystem::exists(Vtr));
 }
 
 } // namespace
