@@ -536,8 +536,7 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
     const std::set<std::string> Erwartet = {
         "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
         "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
-        "AReconstructDevice", "AReadDeviceImage", "AReconstructDeviceImage",
-        "ARecoDataPrintToFile", "AProperty"};
+        "AProperty"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 

@@ -21,6 +21,13 @@
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+#include "TRecoTestPanele.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -45,7 +52,7 @@ protected:
         nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
         VorDemServer();
         ServerThread = std::thread([this] {
-            Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
+            Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, BusZugang());
             hServer = Server.GetServerWnd();
             while (!bStop)
             {
@@ -58,6 +65,8 @@ protected:
     }
     // The project and the settings as a test needs them, before the server serves them.
     virtual void VorDemServer() {}
+    // The stand-in's bus access; a test with a panel on the line gives its own.
+    virtual Ets2::TEts2BusInterface& BusZugang() { return Bus; }
     void TearDown() override
     {
         if (pMain)
@@ -846,6 +855,398 @@ TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled
     Frage(IDYES);
     Dialogs->Expect(IDOK, "Fehler", "Device not found!!!");
     pMain->Import();
+}
+
+// The reconstruction menu on the created panel with a second project window: recording stand-ins
+// of the read-out and the driver; the driver's stand-in hands back the panel's own record text with
+// the panel's name changed, so the real import, memory re-pack and register creation run on it.
+class TRekoMenueTest : public TFormMainLinkTest
+{
+protected:
+    enum class TRekoText
+    {
+        Umbenannt,   // the panel's records, the panel renamed "Rekonstruiert"
+        Kaputt,      // no record text
+        OhneSaetze   // a record text without records
+    };
+    void Vorbereiten()
+    {
+        Starte();
+        bool bSendReturn = true;
+        int nResult = 0;
+        pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+        ASSERT_EQ(nResult, 1);
+        pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob into the window
+        FensterMacherSetzen();
+        pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+        ASSERT_FALSE(bSendReturn);
+        KavConfig::TFormVerw* pZweites = pMain->FensterErzeugen(false);
+        pMain->FormVerwEintragen(pZweites);
+        pMain->AbgleichFormVerw(pMain->FormVerw);
+        ASSERT_EQ(pMain->ListFormVerw.size(), 2u);
+        for (const auto& p : lstFenster)
+            ASSERT_NE(p->GetTree().Items().GetFirstNode(), nullptr);
+        sBlob = Blob();
+        const std::size_t n = sBlob.find("\r\n1,");
+        ASSERT_NE(n, std::string::npos);
+        sBlobNeu = sBlob.substr(0, n + 4) + "Rekonstruiert" + sBlob.substr(sBlob.find(',', n + 4));
+        pMain->RekoNachbarn.fnAuslesung = [this](EtsBridge::TEts2Cdi*, std::uint16_t wPhys, HWND, bool bAsk,
+                                                 AnsiString& sFile, bool bComm) {
+            lstLog.push_back("Auslesung " + std::to_string(wPhys) + " ask " + std::to_string(bAsk) + " comm " +
+                             std::to_string(bComm) + " " + sFile.c_str());
+            struct TStandIn : KavConfig::TRekoAuslesung
+            {
+                bool bOk = true;
+                bool ReadoutDeviceImage() override { return bOk; }
+                void Abbrechen() override {}
+            };
+            auto p = std::make_unique<TStandIn>();
+            p->bOk = bAuslesenOk;
+            return std::unique_ptr<KavConfig::TRekoAuslesung>(std::move(p));
+        };
+        pMain->RekoNachbarn.fnRekonstruktion = [this](const AnsiString& sImage, HWND, TMemoryStream* pOut, bool bSave,
+                                                      const AnsiString& sSave, const AnsiString&, const AnsiString&,
+                                                      AnsiString& sFehler) {
+            lstLog.push_back("Reko " + std::string(sImage.c_str()) + " save " + std::to_string(bSave) + " '" +
+                             sSave.c_str() + "'");
+            if (bWerfen)
+                throw Exception("Bereich unlesbar");
+            if (!bRekoOk)
+            {
+                sFehler = "Bereich fehlt";
+                return false;
+            }
+            const std::string sText = eText == TRekoText::Umbenannt ? sBlobNeu
+                                      : eText == TRekoText::Kaputt  ? std::string("kaputt")
+                                                                    : sBlob.substr(0, sBlob.find("<DB>")) + "<DB>\r\n</DB>\r\n";
+            pOut->Write(sText.data(), static_cast<int>(sText.size()));
+            return true;
+        };
+    }
+    AnsiString Name() { return pMain->EditDevInst->GetDatenSatz(pMain->EditDevInst->GetDevice())->Name; }
+    // Every project window's tree paints again and stays as it is when sorted once more.
+    void ErwarteBaeumeFertig()
+    {
+        for (const auto& p : lstFenster)
+        {
+            TTreeNodes& Items = p->GetTree().Items();
+            EXPECT_FALSE(Items.IsUpdating());
+            std::vector<TTreeNode*> lstVorher;
+            for (TTreeNode* n = Items.GetFirstNode(); n; n = n->GetNext())
+                lstVorher.push_back(n);
+            p->TreeSort(static_cast<NobexBasic::TDataBasis*>(nullptr), true);
+            std::vector<TTreeNode*> lstNachher;
+            for (TTreeNode* n = Items.GetFirstNode(); n; n = n->GetNext())
+                lstNachher.push_back(n);
+            EXPECT_EQ(lstVorher, lstNachher) << "sorted";
+        }
+    }
+    std::vector<std::string> lstLog;
+    std::string sBlob, sBlobNeu;
+    bool bAuslesenOk = true;
+    bool bRekoOk = true;
+    bool bWerfen = false;
+    TRekoText eText = TRekoText::Umbenannt;
+};
+
+TEST_F(TRekoMenueTest, ReconstructDeviceAnsweredNoReadsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    Dialogs->Expect(IDNO, "Rekonstruktion", "Bei der Rekonstruktion werden alle aktuelle Daten verworfen.\nFortfahren?");
+    pDM->Aktion("AReconstructDevice").fnHandler();
+    EXPECT_TRUE(lstLog.empty());
+    EXPECT_EQ(Name(), "Panel");
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+}
+
+// Answered Yes: the read-out of the default image without its success box, the reconstruction, the
+// import; the project windows' trees paint and are sorted again on every path.
+struct TRekoBox
+{
+    int nAntwort;
+    const char* sCaption;
+    const char* sText;
+    bool bWirft = false;   // the box raises an error instead of answering
+};
+struct TRekoMenueFall
+{
+    const char* sName;
+    bool bAuslesen, bReko, bWerfen, bSpeichern;
+    int nText;                       // TRekoText
+    std::vector<TRekoBox> lstBoxen;  // after the question
+    bool bReko2;                     // the driver ran
+    bool bNeuerName;
+};
+std::ostream& operator<<(std::ostream& os, const TRekoMenueFall& f) { return os << f.sName; }
+
+class TRekoMenueFallTest : public TRekoMenueTest, public testing::WithParamInterface<TRekoMenueFall>
+{
+};
+
+TEST_P(TRekoMenueFallTest, ReconstructDeviceRunsItsStepsAndResumesTheTrees)
+{
+    const TRekoMenueFall& F = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    bAuslesenOk = F.bAuslesen;
+    bRekoOk = F.bReko;
+    bWerfen = F.bWerfen;
+    eText = static_cast<TRekoText>(F.nText);
+    pMain->SaveRecoDataInFile = F.bSpeichern;
+    KavConfig::TDeviceInstanzKav& G = *pMain->EditDevInst;
+    Dialogs->Expect(IDYES, "Rekonstruktion", "Fortfahren?");
+    for (const TRekoBox& b : F.lstBoxen)
+    {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = b.nAntwort;
+        a.sCaptionPart = Ansi(b.sCaption);
+        a.sTextPart = Ansi(b.sText);
+        if (b.bWirft)
+            a.Play = [](TUserDialogRequest&) -> int { throw Exception("Abbruch im Import"); };
+        Dialogs->Expect(a);
+    }
+    pDM->Aktion("AReconstructDevice").fnHandler();
+    std::vector<std::string> lstErwartet = {"Auslesung 4357 ask 0 comm 0 " + std::string(G.GetRecoFileX19().c_str())};
+    if (F.bReko2)
+        lstErwartet.push_back("Reko " + std::string(G.GetRecoFileX19().c_str()) + " save " +
+                              std::to_string(F.bSpeichern) + " '" +
+                              (F.bSpeichern ? std::string(G.GetRecoFileVtr().c_str()) : std::string()) + "'");
+    EXPECT_EQ(lstLog, lstErwartet);
+    EXPECT_EQ(Name(), F.bNeuerName ? "Rekonstruiert" : "Panel");
+    ErwarteBaeumeFertig();
+}
+
+const TRekoBox boxAssoziationen{IDYES, "Bestätigen", "Dieser Vorgang wird Assoziationen löschen."};
+const TRekoBox boxErfolg{IDOK, "Pertano", "Das Gerät wurde erfolgreich rekonstruiert."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, TRekoMenueFallTest,
+    testing::Values(
+        TRekoMenueFall{"Success", true, true, false, true, 0, {boxAssoziationen, boxErfolg}, true, true},
+        TRekoMenueFall{"SuccessWithoutSavingTheData", true, true, false, false, 0, {boxAssoziationen, boxErfolg},
+                       true, true},
+        TRekoMenueFall{"ReadoutFails", false, true, false, true, 0, {}, false, false},
+        TRekoMenueFall{"ReconstructionFails",
+                       true,
+                       false,
+                       false,
+                       true,
+                       0,
+                       {{IDOK, "Pertano", "Das ausgelesene Geräte-Image konnte nicht rekonstruiert werden."}},
+                       true,
+                       false},
+        TRekoMenueFall{"ImportFails",
+                       true,
+                       true,
+                       false,
+                       true,
+                       1,
+                       {{IDOK, "Versions-Überprüfung", "Versionsinformation nicht gefunden."},
+                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."}},
+                       true,
+                       false},
+        TRekoMenueFall{"ErrorRaised",
+                       true,
+                       true,
+                       true,
+                       true,
+                       0,
+                       {{IDOK, "Rekonstruktion", "Bei der Rekonstruktion ist ein Fehler aufgetreten.\n\nBereich unlesbar"}},
+                       true,
+                       false},
+        TRekoMenueFall{"ErrorRaisedInsideTheImport",
+                       true,
+                       true,
+                       false,
+                       true,
+                       0,
+                       {{IDYES, "Bestätigen", "Assoziationen", true},
+                        {IDOK, "Import", "Beim Daten Import ist ein Fehler aufgetreten.\nAbbruch im Import"},
+                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."}},
+                       true,
+                       false}),
+    [](const testing::TestParamInfo<TRekoMenueFall>& i) { return std::string(i.param.sName); });
+
+// The success box was shown whatever writing the objects into their records gave: a reconstruction
+// that leaves no object to write is no success.
+TEST_F(TRekoMenueTest, NoSuccessBoxWhenTheObjectsCannotBeWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    eText = TRekoText::OhneSaetze;
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."));
+    EXPECT_FALSE(pMain->ReconstructDeviceImage(false, "bild.x19", false));
+    EXPECT_TRUE(pMain->EditDevInst->GetPointerList().empty()) << "imported, nothing left to write";
+    for (const TUserDialogRequest& r : Dialogs->Shown())
+        EXPECT_EQ(r.sText.Pos(Ansi("erfolgreich")), 0) << AnsiToUtf8(r.sText);
+    ErwarteBaeumeFertig();
+}
+
+TEST_F(TRekoMenueTest, ImageCommandsAskForTheirFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    // The read-out into a chosen file: its success box.
+    const std::string sBild = Ordner.Text("bilder/neu.x19").str();
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, sBild.c_str());
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Das Geräte-Image wurde erfolgreich ausgelesen und gespeichert."));
+    pDM->Aktion("AReadDeviceImage").fnHandler();
+    EXPECT_EQ(lstLog, (std::vector<std::string>{"Auslesung 4357 ask 1 comm 0 " + sBild}));
+    const auto Datei = [this](TUserDialogKind eArt) {
+        TUserDialogRequest r;
+        for (const TUserDialogRequest& x : Dialogs->Shown())
+            if (x.eKind == eArt)
+                r = x;
+        return r;
+    };
+    const TUserDialogRequest Speichern = Datei(TUserDialogKind::FileSave);
+    EXPECT_EQ(Speichern.sCaption, Ansi("Auszulesendes Geräte-Image speichern"));
+    EXPECT_EQ(Speichern.Field(UserDialogField::Filter), "Hex-File (*.x19)|*.x19|Alle Dateien (*.*)|*.*;");
+    EXPECT_EQ(Speichern.Field(UserDialogField::DefaultExt), "x19");
+    // Cancelled dialogs, and an image that does not exist: false, nothing read or rebuilt.
+    lstLog.clear();
+    AnsiString sDatei;
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, "", IDCANCEL);
+    EXPECT_FALSE(pMain->ReadDeviceImage(true, sDatei));
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, "", IDCANCEL);
+    EXPECT_FALSE(pMain->ReconstructDeviceImage(true, "", false));
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Ordner.Text("fehlt.x19"));
+    EXPECT_FALSE(pMain->ReconstructDeviceImage(true, "", false));
+    EXPECT_TRUE(lstLog.empty());
+    EXPECT_EQ(Name(), "Panel");
+    // The image chosen to rebuild from.
+    Schreibe(Ordner.Pfad() / "da.x19", "S0");
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Ordner.Text("da.x19"));
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
+    Dialogs->Expect(IDOK, "Pertano", "erfolgreich rekonstruiert");
+    EXPECT_TRUE(pMain->ReconstructDeviceImage(true, "", false));
+    EXPECT_EQ(Datei(TUserDialogKind::FileOpen).sCaption, Ansi("Geräte-Image rekonstruieren"));
+    EXPECT_EQ(Name(), "Rekonstruiert");
+}
+
+// The tree of the new panel into a chosen text file; a cancelled dialog writes nothing.
+TEST_F(TRekoMenueTest, TreeDataOfTheNewPanelIntoAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    const std::filesystem::path Datei = Ordner.Pfad() / "baum.txt";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, "", IDCANCEL);
+    EXPECT_FALSE(pMain->RecoDataPrintToFile());
+    EXPECT_FALSE(std::filesystem::exists(Datei));
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    pDM->Aktion("ARecoDataPrintToFile").fnHandler();
+    ASSERT_TRUE(std::filesystem::exists(Datei));
+    std::ifstream in(Datei, std::ios::binary);
+    const std::string sIst((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::filesystem::path Golden = std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesPanelDaten.txt";
+    if (!std::filesystem::exists(Golden))
+    {
+        Schreibe(Golden, sIst);
+        FAIL() << "golden written to " << Golden << "; review it";
+    }
+    std::ifstream g(Golden, std::ios::binary);
+    EXPECT_EQ(sIst, std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()));
+}
+
+// The read-out's Cancel on the simulated panel behind the stand-in, kept in its state file: the
+// progress dialog's stop message goes through the main window to the running read-out.
+class TRekoPanelTest : public TFormMainLinkTest
+{
+protected:
+    void VorDemServer() override
+    {
+        PanelSim::TPanelDatei::Speichern(sPanelDatei, Panel());
+        pPanel = std::make_unique<PanelSim::TPanelSimBus>(sPanelDatei, 0x3D);
+    }
+    Ets2::TEts2BusInterface& BusZugang() override { return *pPanel; }
+    virtual PanelSim::RecPanelZustand Panel() { return RecoTest::AuslesbaresPanel(); }
+
+    const std::string sPanelDatei = (Ordner.Pfad() / "panel.txt").string();
+    std::unique_ptr<PanelSim::TPanelSimBus> pPanel;
+};
+
+TEST_F(TRekoPanelTest, CancelInTheFirstFlashChunkAnswersZeroAndThePanelRunsAgain)
+{
+    Starte();
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
+        pMain->GetEts2Cdi()->ProfileWrite("Reconstruction", k, v);
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = 0;
+    a.eKind = TUserDialogKind::Progress;
+    a.sTextPart = Ansi("Raumbediengerät-Parameter (Flash) auslesen.");
+    Dialogs->Expect(a);
+    a.nAnswer = IDCANCEL;
+    Dialogs->Expect(a);
+    const std::filesystem::path Aus = Ordner.Pfad() / "readout";
+    bool bSendReturn = false;
+    int nResult = -1;
+    pMain->OnCdiDoReconstruct(bSendReturn, nResult, nDevice, 0, 0, AnsiString((Aus / "image.x19").string()));
+    EXPECT_EQ(nResult, 0);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(pMain->AktAuslesung, nullptr);
+    EXPECT_TRUE(!std::filesystem::exists(Aus) || std::filesystem::is_empty(Aus)) << "no image, no communication file";
+    const std::vector<TUserDialogRequest> lst = Dialogs->Shown();
+    ASSERT_FALSE(lst.empty());
+    for (const TUserDialogRequest& r : lst)
+    {
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << AnsiToUtf8(r.sText);
+        EXPECT_EQ(r.hOwner, pMain->GetHandle()) << "the stop message goes to the main window";
+    }
+    EXPECT_EQ(lst.back().Field("State"), "stop");
+    const PanelSim::RecPanelZustand z = PanelSim::TPanelDatei::Laden(sPanelDatei);
+    EXPECT_TRUE(z.bAnwendung);
+    EXPECT_FALSE(z.bVerbunden);
+}
+
+// The menu's reconstruction with the real read-out and driver on a panel with tables: the data the
+// device imported are those saved in its reconstruction text file, and with the switch off no file
+// is written.
+class TRekoPanelTabellenTest : public TRekoPanelTest
+{
+protected:
+    PanelSim::RecPanelZustand Panel() override { return RecoTest::PanelMitTabellen(); }
+};
+
+TEST_F(TRekoPanelTabellenTest, ReconstructDeviceSavesExactlyTheImportedData)
+{
+    Starte();
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
+        pMain->GetEts2Cdi()->ProfileWrite("Reconstruction", k, v);
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    // The driver as it is, the stream it filled kept.
+    const auto fnEcht = pMain->RekoNachbarn.fnRekonstruktion;
+    std::string sImportiert;
+    pMain->RekoNachbarn.fnRekonstruktion = [&](const AnsiString& sImage, HWND h, TMemoryStream* pOut, bool bSave,
+                                               const AnsiString& sSave, const AnsiString& sDevice,
+                                               const AnsiString& sVersion, AnsiString& sFehler) {
+        const bool b = fnEcht(sImage, h, pOut, bSave, sSave, sDevice, sVersion, sFehler);
+        sImportiert.assign(static_cast<const char*>(pOut->Memory()), static_cast<std::size_t>(pOut->Size()));
+        return b;
+    };
+    const std::filesystem::path Vtr = NativePath(pMain->AktDevInst->GetRecoFileVtr());
+    const auto Lesen = [](const std::filesystem::path& Datei) {
+        std::ifstream in(Datei, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    Dialogs->Expect(IDYES, "Rekonstruktion", "Fortfahren?");
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Das Gerät wurde erfolgreich rekonstruiert."));
+    pDM->Aktion("AReconstructDevice").fnHandler();
+    const std::filesystem::path Bild = NativePath(pMain->AktDevInst->GetRecoFileX19());
+    ASSERT_TRUE(std::filesystem::exists(Bild));
+    ASSERT_FALSE(sImportiert.empty());
+    EXPECT_EQ(Lesen(Vtr), sImportiert);
+
+    // The same image again with the switch off: no file.
+    std::filesystem::remove(Vtr);
+    sImportiert.clear();
+    pMain->SaveRecoDataInFile = false;
+    Dialogs->Expect(IDOK, "Rekonstruktion", "Folgende Parameter");
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Das Gerät wurde erfolgreich rekonstruiert."));
+    EXPECT_TRUE(pMain->ReconstructDeviceImage(false, SystemPath(Bild.string()), false));
+    EXPECT_FALSE(sImportiert.empty());
+    EXPECT_FALSE(std::filesystem::exists(Vtr));
 }
 
 } // namespace

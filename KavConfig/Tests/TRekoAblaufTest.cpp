@@ -8,7 +8,7 @@
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
 #include "TScriptedDialogsGTest.h"
-#include "TSynthFirmware.h"
+#include "TRecoTestPanele.h"
 #include "TZsUmgebung.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +173,7 @@ std::vector<TFall> Faelle()
     const TLog Lesen = {"Auslesung 0 66 ask 0 comm 1 F/image.x19", "Auslesung gesetzt", "Readout laufend",
                         "Auslesung null"};
     TLog Gelesen = Lesen;
-    Gelesen.insert(Gelesen.end(), {"Kommunikation F/1105.x19 -> F/ItRecoCommunicationData.txt", "~Auslesung"});
+    Gelesen.insert(Gelesen.end(), {"~Auslesung", "Kommunikation F/1105.x19 -> F/ItRecoCommunicationData.txt"});
     TLog Fehlgelesen = Lesen;
     Fehlgelesen.push_back("~Auslesung");
     const std::string sReko = "Reko F/image.x19 save 1 'R/77.vtr' Panel V2.1";
@@ -292,20 +292,9 @@ TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
 {
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
-    PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
-    z.Koppler().At(0x10A) = 10;
-    z.Koppler().At(0x110) = 3;
-    const std::uint8_t abTabelle[] = {0x03, 0x11, 0x05, 0x08, 0x01, 0x0A, 0x03};
-    for (std::size_t i = 0; i < sizeof abTabelle; ++i)
-        z.Koppler().At(static_cast<std::uint32_t>(0x116 + i)) = abTabelle[i];
-    const std::vector<std::uint8_t> fw = KavZielTest::TSynthFirmware::FirmwareBild(24);
-    std::copy(fw.begin(), fw.end(), z.speicher[1].ab.begin());
-    z.wFirmwareId = z.FirmwareIdAusFlash();
-    z.SetPhysAddr(0x1105);
-    PanelSim::TPanelSimBus Bus{z, 0x3D};
+    PanelSim::TPanelSimBus Bus{RecoTest::AuslesbaresPanel(), 0x3D};
     ZsTest::TZsUmgebung Umgebung{Bus};
-    for (auto [k, v] : {std::pair{"BootloaderId", "261"}, {"HardwareId", "1"}, {"SyncRate", "10"}, {"ConfigDes", "3"},
-                        {"BcuMaskVersion", "18"}, {"wRecoFirmwareId0", "24"}})
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
         Umgebung.SetzeProfil("Reconstruction", k, v);
 
     struct THost : TFakeHost

@@ -20,6 +20,7 @@ using NobexRecoBase::GetRecoText;
 
 namespace {
 
+// The progress dialog's caption, shown as Windows-1252 text like every text of the system.
 constexpr const char* sCaptionFortschritt = "Pertano für Rekonstruktion auslesen";
 constexpr const char* sCheckTargetDevice = "TRecoKavZielsystem::CheckTargetDevice";
 constexpr const char* sReadDeviceParam = "TRecoKavZielsystem::ReadDeviceParam";
@@ -91,7 +92,7 @@ void TRecoKavZielsystem::GetDeviceInfoSoll()
 void TRecoKavZielsystem::Fortschritt(const AnsiString& sSchritt)
 {
     RecDlgProgressEx rec;
-    rec.sCaption = sCaptionFortschritt;
+    rec.sCaption = Ansi(sCaptionFortschritt);
     rec.sText = GetRecoText(24214) + ": " + sSchritt;
     rec.hOwner = hWnd;
     rec.bFlag1 = true;
@@ -152,7 +153,7 @@ bool TRecoKavZielsystem::CheckTargetDevice()
         DeviceInfoIst.Clear();
 
         RecDlgProgressEx rec;
-        rec.sCaption = sCaptionFortschritt;
+        rec.sCaption = Ansi(sCaptionFortschritt);
         rec.sText = GetRecoText(24214);
         rec.hOwner = hWnd;
         rec.bFlag1 = true;

@@ -37,6 +37,7 @@ struct TRecoKavZielsystem::RecBereichsDaten
 
 namespace {
 
+// The progress dialog's caption, shown as Windows-1252 text like every text of the system.
 constexpr const char* sCaptionFortschritt = "Pertano für Rekonstruktion auslesen";
 
 const char* sFehlerParameter = "Fehler beim Auslesen der Parameter aus dem Gerät.";
@@ -48,7 +49,7 @@ bool TRecoKavZielsystem::BereichLesen(TRecoBereich& b, const RecBereichsDaten& d
     bool bErgebnis = true;
     const std::uint32_t nGroesse = d.dwEnde - d.dwStart + 1;
     RecDlgProgressEx rec;
-    rec.sCaption = sCaptionFortschritt;
+    rec.sCaption = Ansi(sCaptionFortschritt);
     rec.sText = d.nTextId ? GetRecoText(d.nTextId) : Ansi(d.sText);
     rec.hOwner = hWnd;
     rec.bFlag1 = true;

@@ -1,6 +1,5 @@
 #include "TRecoAuslesenHilfen.h"
 
-#include "TSynthFirmware.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,38 +151,10 @@ std::vector<std::string> TAufrufSpur::Verdichtet() const
     return v;
 }
 
-PanelSim::RecPanelZustand Beispielpanel()
-{
-    PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
-    auto& k = z.Koppler();
-    k.At(0x10A) = 10;
-    k.At(0x110) = 3;
-    const std::uint8_t abTabelle[] = {0x03, 0x11, 0x05, 0x08, 0x01, 0x0A, 0x03};
-    for (std::size_t i = 0; i < sizeof abTabelle; ++i)
-        k.At(static_cast<std::uint32_t>(0x116 + i)) = abTabelle[i];
-    auto& f0 = z.speicher[1];
-    const std::vector<std::uint8_t> fw = KavZielTest::TSynthFirmware::FirmwareBild(24);
-    std::copy(fw.begin(), fw.end(), f0.ab.begin());
-    for (std::uint32_t a = 0x6000; a <= 0x871D; ++a)
-        f0.At(a) = static_cast<std::uint8_t>(a * 7 + (a >> 8));
-    auto& f1 = z.speicher[3];
-    for (std::uint32_t a = 0x10000; a <= 0x1DDFF; ++a)
-        f1.At(a) = static_cast<std::uint8_t>(a * 13 + (a >> 9));
-    auto& e1 = z.speicher[4];
-    for (std::uint32_t a = 0x000; a <= 0x2FF; ++a)
-        e1.At(a) = static_cast<std::uint8_t>(a * 3 + 1);
-    z.wFirmwareId = z.FirmwareIdAusFlash();
-    return z;
-}
-
 void BeispielProfil(ZsTest::TZsUmgebung& u, const char* sFirmware)
 {
-    u.SetzeProfil("Reconstruction", "BootloaderId", "261");
-    u.SetzeProfil("Reconstruction", "HardwareId", "1");
-    u.SetzeProfil("Reconstruction", "SyncRate", "10");
-    u.SetzeProfil("Reconstruction", "ConfigDes", "3");
-    u.SetzeProfil("Reconstruction", "BcuMaskVersion", "18");
-    u.SetzeProfil("Reconstruction", "wRecoFirmwareId0", sFirmware);
+    for (auto [k, v] : BeispielProfilSchluessel(sFirmware))
+        u.SetzeProfil("Reconstruction", k, v);
 }
 
 std::string Lesen(const std::string& sDatei)

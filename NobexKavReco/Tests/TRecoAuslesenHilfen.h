@@ -7,6 +7,7 @@
 #include "TClock.h"
 #include "TEts2BusInterface.h"
 #include "TPanelSimBus.h"
+#include "TRecoTestPanele.h"
 #include "TScriptedDialogsGTest.h"
 #include "TWindowManager.h"
 #include "TZsUmgebung.h"
@@ -51,10 +52,6 @@ public:
 private:
     Ets2::TEts2BusInterface& m_bus;
 };
-
-// A panel as the read-out expects it: address 0x1105, sync rate 10, ConfigDes 3, the group table
-// 03 11 05 08 01 0A 03, the synthetic firmware 24, and patterns in the read-out's areas.
-PanelSim::RecPanelZustand Beispielpanel();
 
 // The wanted identification of Beispielpanel in the module profile.
 void BeispielProfil(ZsTest::TZsUmgebung& u, const char* sFirmware = "24");

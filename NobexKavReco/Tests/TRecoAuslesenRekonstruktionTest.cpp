@@ -13,41 +13,6 @@ using namespace RecoTest;
 
 namespace {
 
-PanelSim::RecPanelZustand PanelMitTabellen()
-{
-    PanelSim::RecPanelZustand z = Beispielpanel();
-    auto& f0 = z.speicher[1];
-    auto setze = [](PanelSim::RecSpeicher& m, std::uint32_t a, std::vector<std::uint8_t> v) {
-        for (std::size_t i = 0; i < v.size(); ++i)
-            m.At(a + static_cast<std::uint32_t>(i)) = v[i];
-    };
-    auto dwort = [](std::uint32_t d) {
-        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d >> 8),
-                                         static_cast<std::uint8_t>(d >> 16), static_cast<std::uint8_t>(d >> 24)};
-    };
-    for (std::uint32_t a = 0x6000; a <= 0x871D; ++a)
-        f0.At(a) = 0xFF;
-    setze(f0, 0x6008, dwort(0x6400));
-    setze(f0, 0x600C, dwort(0x67F6));
-    setze(f0, 0x6020, dwort(0x6100));
-    setze(f0, 0x6100, {0x01, 0x00, 0x83, 0x3D});
-    setze(f0, 0x7B06, {0x43, 0x00});
-    setze(f0, 0x67F6, {0x03, 0x00, 0x02, 0x00, 0x03, 0x00, 0x01, 0x00, 0x05, 0x00, 0x01, 0x00, 0x03, 0x00});
-    setze(f0, 0x6400, {0x06, 0x00});
-    for (std::uint8_t j = 0; j < 6; ++j)
-        setze(f0, 0x6402 + 8 * j, {static_cast<std::uint8_t>(0x50 + j), 0, 0, 0, 0, 0,
-                                   static_cast<std::uint8_t>(0x5C + j), static_cast<std::uint8_t>(2 * j)});
-    auto& f1 = z.speicher[3];
-    for (std::uint32_t a = 0x10000; a <= 0x1DDFF; ++a)
-        f1.At(a) = 0xFF;
-    setze(f1, 0x11179, {0, 0, 1, 0, 0, 0, 0, 0});
-    setze(f1, 0x113A9, {0, 0x00, 0x62, 0x01, 0x00});
-    setze(f1, 0x16200, {'O', 'k', 0, 'o', 'k', 0});
-    // The display password, in the EEPROM's read-out window.
-    setze(z.speicher[4], 0x298, {0x67, 0x12});
-    return z;
-}
-
 class RecoAuslesenRekonstruktion : public ::testing::Test
 {
 protected:

@@ -382,7 +382,10 @@ TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
     // No box; the progress dialog is closed.
     const auto shown = Dialogs->Shown();
     for (const auto& r : shown)
+    {
         EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << Utf8(r.sText);
+        EXPECT_EQ(Utf8(r.sCaption), "Pertano für Rekonstruktion auslesen");
+    }
     EXPECT_EQ(Utf8(shown.back().Field("State")), "stop");
 }
 

@@ -194,6 +194,13 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     DM.Aktion("ATreeSort").fnHandler = [this] { PostMessage(m_hWnd, NobexBasic::WM_USER_TREESORT, 1, 0); };
     DM.Aktion("ADeviceHelp").fnHandler = [this] { m_DM.OpenHelpFile(m_hWnd); };
     DM.Aktion("ACharTab").fnHandler = [this] { OpenCharTab(); };
+    DM.Aktion("AReconstructDevice").fnHandler = [this] { ReconstructDevice(); };
+    DM.Aktion("AReadDeviceImage").fnHandler = [this] {
+        AnsiString sDatei;
+        ReadDeviceImage(true, sDatei);
+    };
+    DM.Aktion("AReconstructDeviceImage").fnHandler = [this] { ReconstructDeviceImage(true, AnsiString(), false); };
+    DM.Aktion("ARecoDataPrintToFile").fnHandler = [this] { RecoDataPrintToFile(); };
     // The preview commands. APreview has turned its check over before its handler runs.
     DM.Aktion("APreview").fnHandler = [this] {
         TDMKav& D = m_DM;

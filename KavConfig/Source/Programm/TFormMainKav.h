@@ -126,6 +126,16 @@ public:
     void OnCdiDoReconstruct(bool& bSendReturn, int& nResult, long lDeviceId, long lValue8, long lMode,
                             const AnsiString& sPath);
     void OnCdiDoPrint(bool& bSendReturn, int& nResult);
+    // The reconstruction menu's commands on the current device (false without one). ReadDeviceImage:
+    // the panel read out into sFile (asked for with bAsk, else the device's default image), the
+    // success box only when asked. ReconstructDeviceImage: the image rebuilt (asked for with bAsk),
+    // for ETS2 imported into the project, for the menu replacing the device's data, every project
+    // window's tree waiting meanwhile. ReconstructDevice: both after the question, without asking
+    // for files. RecoDataPrintToFile: the current project window's tree into a chosen text file.
+    bool ReadDeviceImage(bool bAsk, AnsiString& sFile);
+    bool ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts);
+    void ReconstructDevice();
+    bool RecoDataPrintToFile();
     // The read-out object and the reconstruction driver; tests put stand-ins here.
     TRekoNachbarn RekoNachbarn = TRekoNachbarn::Echt();
     // The running read-out, null outside one; WM_USER_PROGRESSSTOPEX cancels it.

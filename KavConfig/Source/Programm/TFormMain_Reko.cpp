@@ -1,15 +1,26 @@
-// The main window's reconstruct and print requests: the window and its current device behind the
-// reconstruction's host interface (TRekoAblauf).
+// The main window's reconstruct and print requests and its reconstruction menu: the window and its
+// current device behind the reconstruction's host interface (TRekoAblauf).
 #include "TFormMainKav.h"
 
 #include "DetailMessageBox.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
+#include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TDMKav.h"
 #include "TDeviceInstanzKav.h"
+#include "TDrawGridSE.h"
 #include "TEts2Cdi.h"
 #include "TEtsProgressDialog.h"
+#include "TFormMainBearbeitung.h"
+#include "TFormVerwKav.h"
+#include "TMemoryStream.h"
+#include "TRecoDataPrintToFile.h"
 #include "TRessourcenManager.h"
+#include "TTreeViewModel.h"
+#include "TUpdateGuard.h"
+#include "TUserDialog.h"
 
 #include <list>
 
@@ -89,6 +100,26 @@ private:
     TFormMainKav& m_Form;
 };
 
+namespace {
+
+// The main window's open or save dialog on read-out images; the chosen name, empty when cancelled.
+AnsiString ImageDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString& sCaption, const AnsiString& sVorschlag)
+{
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = eArt;
+    Anfrage.sCaption = sCaption;
+    Anfrage.hOwner = hOwner;
+    Anfrage.SetField(UserDialogField::Filter, GetKavText(24205));
+    Anfrage.SetField(UserDialogField::FilterIndex, "1");
+    Anfrage.SetField(UserDialogField::DefaultExt, "x19");
+    Anfrage.SetField(UserDialogField::FileName, sVorschlag);
+    if (UserDialogs().Show(Anfrage) != IDOK)
+        return AnsiString();
+    return Anfrage.Field(UserDialogField::FileName);
+}
+
+} // namespace
+
 void TFormMainKav::OnCdiDoReconstruct(bool& bSendReturn, int& nResult, long lDeviceId, long lValue8, long lMode,
                                       const AnsiString& sPath)
 {
@@ -101,6 +132,135 @@ void TFormMainKav::OnCdiDoPrint(bool& bSendReturn, int& nResult)
     TFormMainRekoHost Host(*this);
     DoPrint(Host, bSendReturn, nResult);
     _CloseLogFkt();
+}
+
+bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
+{
+    if (!AktDevInst)
+        return false;
+    const std::uint16_t wPhysAddr =
+        TFormMainBearbeitung::MergeGrpAdrStringToWord(AktDevInst->GetPhysAdr(AktDevInst->GetEtsDeviceId()));
+    if (!bAsk)
+        sFile = AktDevInst->GetRecoFileX19();
+    else
+    {
+        // A save dialog on a file that must exist could never name a new image: the file need not.
+        const AnsiString sGewaehlt = ImageDateiWaehlen(m_hWnd, TUserDialogKind::FileSave, GetKavText(24219), sFile);
+        if (sGewaehlt.IsEmpty())
+            return false;
+        sFile = sGewaehlt;
+    }
+    TFormMainRekoHost Host(*this);
+    const bool bOk = Auslesen(Host, RekoNachbarn, wPhysAddr, bAsk, sFile, false);
+    if (bOk && bAsk)
+        MessageBox(m_hWnd, GetKavText(24220), sRekoProdukt, MB_OK);
+    return bOk;
+}
+
+bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts)
+{
+    if (bAsk)
+    {
+        sFile = ImageDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(24206), sFile);
+        if (sFile.IsEmpty() || !FileExists(sFile))
+            return false;
+    }
+    TFormMainRekoHost Host(*this);
+    if (bEts)
+        return ReconstructDeviceImageEts(Host, RekoNachbarn, sFile);
+    if (!AktDevInst)
+        return false;
+    TMemoryStream Daten;
+    if (!Rekonstruieren(Host, RekoNachbarn, sFile, Daten))
+        return false;
+    Daten.SetPosition(0);
+
+    bool bOk = false;
+    const std::vector<TFormVerw*> lstFenster = ListFormVerw;
+    for (TFormVerw* p : lstFenster)
+        if (TDrawGridSE* pGrid = p->GetGrid())
+            pGrid->DeleteZellenKomponente();
+    {
+        // The trees neither paint nor sort while the device's objects are replaced; both resume on
+        // every path, also when an error is raised (painting first, then the sort by data).
+        struct TSortieren
+        {
+            const std::vector<TFormVerw*>& lst;
+            ~TSortieren()
+            {
+                for (TFormVerw* p : lst)
+                    p->TreeSort(nullptr, true);
+            }
+        } const Sortieren{lstFenster};
+        const TUpdateGuard<TFormVerw> Update(lstFenster);
+        if (FormVerw)
+            if (TDrawGridSE* pGrid = FormVerw->GetGrid())
+                pGrid->DeleteZellenKomponente();
+        if (!AktDevInst->UlvoImport(&Daten, true))
+            MessageBox(m_hWnd, GetKavText(24207), sRekoProdukt, MB_OK);
+        else if (Host.NachRekonstruktion())
+        {
+            bOk = true;
+            AbgleichFormVerw(FormVerw);
+            if (FormVerw)
+                FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
+        }
+    }
+    if (!bOk)
+        return false;
+    // The success box only when the objects reached their records.
+    if (!AktDevInst->WriteAll())
+    {
+        MessageBox(m_hWnd, GetKavText(24207), sRekoProdukt, MB_OK);
+        return false;
+    }
+    MessageBox(m_hWnd, GetKavText(24208), sRekoProdukt, MB_OK);
+    return true;
+}
+
+void TFormMainKav::ReconstructDevice()
+{
+    try
+    {
+        if (MessageBox(m_hWnd, GetKavText(24252), GetKavText(24248), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+        AnsiString sDatei;
+        if (!ReadDeviceImage(false, sDatei))
+            return;
+        ReconstructDeviceImage(false, sDatei, false);
+    }
+    catch (const Exception& e)
+    {
+        MessageBox(m_hWnd, GetKavText(24249) + "\n\n" + e.Message, GetKavText(24248), MB_OK);
+    }
+    catch (...)
+    {
+        MessageBox(m_hWnd, GetKavText(24249), GetKavText(24248), MB_OK);
+    }
+}
+
+bool TFormMainKav::RecoDataPrintToFile()
+{
+    auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
+    if (!AktDevInst || !pFenster)
+        return false;
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::FileSave;
+    Anfrage.hOwner = m_hWnd;
+    Anfrage.SetField(UserDialogField::Filter, "txt");
+    Anfrage.SetField(UserDialogField::FilterIndex, "2");
+    Anfrage.SetField(UserDialogField::DefaultExt, "txt");
+    Anfrage.SetField(UserDialogField::FileName, "");
+    if (UserDialogs().Show(Anfrage) != IDOK)
+        return false;
+    const AnsiString sDatei = Anfrage.Field(UserDialogField::FileName);
+    const TCursorHourGlass Sanduhr;
+    const AnsiString sGeraet = AktDevInst->GetDeviceEtsInfo().sGeraeteName;
+    TDrawGridSE Grid;
+    Grid.bVisible = false;
+    Grid.Clear();
+    NobexRecoBase::TRecoDataPrintToFile Druck(&pFenster->GetTree().Items(), &Grid, m_hWnd, sGeraet, sDatei);
+    return Druck.Start();
 }
 
 } // namespace KavConfig

@@ -12,8 +12,6 @@ namespace KavConfig {
 
 namespace {
 
-// The product name, the caption of the reconstruction's boxes.
-const char* const sProdukt = "Pertano";
 const char* const sKommunikationsDatei = "ItRecoCommunicationData.txt";
 constexpr int nMeterImport = 2;
 
@@ -85,24 +83,26 @@ TRekoNachbarn TRekoNachbarn::Echt()
     return N;
 }
 
-bool ReadDeviceCommunicationImage(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath, long /*lValue8*/)
+bool Auslesen(TRekoHost& Host, const TRekoNachbarn& Nachbarn, std::uint16_t wPhysAddr, bool bAsk, AnsiString& sFile,
+              bool bCommunication)
 {
     std::unique_ptr<TRekoAuslesung> pAuslesung =
-        Nachbarn.fnAuslesung(Host.GetEts2Cdi(), 0, Host.GetHandle(), false, sPath, true);
-    bool bOk = false;
-    {
-        TLaufendeAuslesung Laufend(Host, pAuslesung.get());
-        bOk = pAuslesung->ReadoutDeviceImage();
-    }
+        Nachbarn.fnAuslesung(Host.GetEts2Cdi(), wPhysAddr, Host.GetHandle(), bAsk, sFile, bCommunication);
+    TLaufendeAuslesung Laufend(Host, pAuslesung.get());
+    return pAuslesung->ReadoutDeviceImage();
+}
+
+bool ReadDeviceCommunicationImage(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath, long /*lValue8*/)
+{
+    const bool bOk = Auslesen(Host, Nachbarn, 0, false, sPath, true);
     if (bOk)
         // The communication text is an addition; its result does not change the read-out's.
         Nachbarn.fnKommunikation(sPath, Host.GetHandle(), ExtractFilePath(sPath) + sKommunikationsDatei);
     return bOk;
 }
 
-bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile)
+bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile, TMemoryStream& Daten)
 {
-    TMemoryStream Daten;
     const bool bSpeichern = Host.GetSaveRecoDataInFile();
     const AnsiString sVtr = bSpeichern ? Host.GetRecoFileVtr() : AnsiString();
     // The copy's folder in the program folder is made here: without it every reconstruction with
@@ -110,17 +110,23 @@ bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, c
     if (bSpeichern && !ExtractFilePath(sVtr).IsEmpty() && !DirectoryExists(ExtractFilePath(sVtr)))
         ForceDirectories(ExtractFilePath(sVtr));
     AnsiString sFehler;
-    if (!Nachbarn.fnRekonstruktion(sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
-                                   Host.GetVersionText(), sFehler))
-    {
-        Host.DetailBox(GetKavText(24209), sProdukt, sFehler, "TFormMain::ReconstructDeviceImage");
+    if (Nachbarn.fnRekonstruktion(sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
+                                  Host.GetVersionText(), sFehler))
+        return true;
+    Host.DetailBox(GetKavText(24209), sRekoProdukt, sFehler, "TFormMain::ReconstructDeviceImage");
+    return false;
+}
+
+bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile)
+{
+    TMemoryStream Daten;
+    if (!Rekonstruieren(Host, Nachbarn, sFile, Daten))
         return false;
-    }
     {
         TImportMeter Meter(Host);
         if (!Host.ItToolImport(&Daten, Meter.Handle()))
         {
-            Host.MessageBoxOk(GetKavText(24207), sProdukt);
+            Host.MessageBoxOk(GetKavText(24207), sRekoProdukt);
             return false;
         }
     }

@@ -6,6 +6,9 @@
 // factory and the two calls on the reconstruction driver; Echt() gives the real TRecoKavZielsystem
 // and TRecoKav, tests put recording stand-ins in their place.
 //
+// The menu commands (TFormMain_Reko.cpp) run the same read-out and reconstruction (Auslesen,
+// Rekonstruieren) and then replace the current device's data.
+//
 // Mode 0: communication read-out into the path's folder -> communication file beside it.
 // Mode 2: device loaded -> reconstruction from the image -> ETS2 import under the meter -> memory
 // re-packed, registers, variables and timers created -> blob written. Any other mode: nothing.
@@ -89,6 +92,18 @@ public:
     virtual bool NachRekonstruktion() = 0;
     virtual bool WriteBlob() = 0;
 };
+
+// The product name, the caption of the reconstruction's boxes.
+inline constexpr const char* sRekoProdukt = "Pertano";
+
+// A read-out made by the neighbours and run while the host's member points at it; deleted, the
+// member null again, before it returns. True when the panel was read out.
+bool Auslesen(TRekoHost& Host, const TRekoNachbarn& Nachbarn, std::uint16_t wPhysAddr, bool bAsk, AnsiString& sFile,
+              bool bCommunication);
+
+// The reconstruction of the image sFile into Daten, saved into the device's reconstruction text
+// file when the host's switch is on; a failure is shown in the detail box. True on success.
+bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile, TMemoryStream& Daten);
 
 // The communication read-out: the image in the folder of sPath (its name left in sPath), the
 // communication file "ItRecoCommunicationData.txt" beside it. True when the panel was read out.

@@ -1,0 +1,114 @@
+// The read-out's progress dialog and the reconstruction's list of parameters set to defaults, drawn
+// by the Qt face under a real X server (xvfb-run, like the main window's screenshot): a panel with
+// tables on the simulated line is read out through the main program's read-out object, the image
+// rebuilt through its reconstruction driver, and the open dialogs are grabbed into the screenshot
+// folder as readout-progress.png and reco-errors.png.
+#include "TDMKav.h"
+#include "TKavDialogeQt.h"
+#include "TClock.h"
+#include "TMemoryStream.h"
+#include "TPanelSimBus.h"
+#include "TQtDialogFace.h"
+#include "TQtTestApplication.h"
+#include "TRecoTestPanele.h"
+#include "TRekoAblauf.h"
+#include "TZsUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialog as its window shows it: the grab below a title bar with its caption (the virtual X
+// server has no window manager that would draw one).
+bool MitTitelSpeichern(QWidget& Dlg, const fs::path& Datei)
+{
+    const QPixmap Inhalt = Dlg.grab();
+    const int nTitel = 24;
+    QImage Bild(Inhalt.width(), Inhalt.height() + nTitel, QImage::Format_RGB32);
+    Bild.fill(QColor(0x3C, 0x5A, 0x8C));
+    QPainter Maler(&Bild);
+    Maler.setPen(Qt::white);
+    QFont Schrift = Dlg.font();
+    Schrift.setBold(true);
+    Maler.setFont(Schrift);
+    Maler.drawText(QRect(8, 0, Bild.width() - 16, nTitel), Qt::AlignVCenter | Qt::AlignLeft, Dlg.windowTitle());
+    Maler.drawPixmap(0, nTitel, Inhalt);
+    Maler.end();
+    return Bild.save(QString::fromStdString(Datei.string()), "PNG");
+}
+
+TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
+{
+    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
+    ASSERT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the read-out's picture";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    const fs::path Fortschritt(sBild);
+    const fs::path Fehler = Fortschritt.parent_path() / "reco-errors.png";
+    fs::create_directories(Fortschritt.parent_path());
+    fs::remove(Fortschritt);
+    fs::remove(Fehler);
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    KavFenster::RegistriereKavDialoge(*pFace);
+    const TUserDialogFaceScope Scope(pFace);
+    TTestClock Uhr;
+    PanelSim::TPanelSimBus Bus{RecoTest::PanelMitTabellen(), 0x3D};
+    ZsTest::TZsUmgebung Umgebung{Bus};
+    for (auto [k, v] : RecoTest::BeispielProfilSchluessel())
+        Umgebung.SetzeProfil("Reconstruction", k, v);
+
+    // The progress dialog in the middle of the panel's flash, grabbed between two telegrams.
+    std::uint64_t nTelegramme = 0;
+    QString sTitel, sSchritt;
+    bool bAbbrechen = false;
+    Bus.SetSpur([&](const std::string&) {
+        if (++nTelegramme != 8000)
+            return;
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (auto* pDlg = qobject_cast<QProgressDialog*>(p); pDlg && pDlg->isVisible())
+            {
+                sTitel = pDlg->windowTitle();
+                sSchritt = pDlg->labelText();
+                bAbbrechen = pDlg->findChild<QPushButton*>() != nullptr;
+                EXPECT_TRUE(MitTitelSpeichern(*pDlg, Fortschritt));
+            }
+    });
+    AnsiString sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+    const KavConfig::TRekoNachbarn N = KavConfig::TRekoNachbarn::Echt();
+    ASSERT_TRUE(N.fnAuslesung(&Umgebung.Link(), 0x1105, nullptr, false, sDatei, false)->ReadoutDeviceImage());
+    EXPECT_EQ(sTitel.toStdString(), "Pertano für Rekonstruktion auslesen");
+    EXPECT_EQ(sSchritt.toStdString(), "Raumbediengerät-Parameter (Flash) auslesen.");
+    EXPECT_TRUE(bAbbrechen) << "with its Cancel button";
+    EXPECT_GT(fs::file_size(Fortschritt), 1000u);
+
+    // The reconstruction with the defaults it had to set: their list in a box, grabbed and closed.
+    QString sListe;
+    QTimer::singleShot(100, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        sListe = pDlg->windowTitle();
+        EXPECT_TRUE(MitTitelSpeichern(*pDlg, Fehler));
+        pDlg->accept();
+    });
+    TMemoryStream Daten;
+    AnsiString sFehler;
+    EXPECT_TRUE(N.fnRekonstruktion(sDatei, nullptr, &Daten, false, "", "Pertano 1", "1.0", sFehler))
+        << AnsiToUtf8(sFehler);
+    EXPECT_EQ(sListe.toStdString(), "Rekonstruktion");
+    EXPECT_GT(fs::file_size(Fehler), 1000u);
+}
+
+} // namespace
