@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "KavConfigTestUmgebung.h"
 
@@ -238,6 +240,40 @@ TEST_F(TInstanzTest, ConversionOfMinor3And5ChangesTheFirstRecordOfItsType)
     EXPECT_EQ(mapNachTyp[6354].Param3, 0);
     EXPECT_EQ(mapNachTyp[6344].Param3, 1);
     EXPECT_FALSE(pInstanz->bKonvWriteAll);
+}
+
+TEST_F(TInstanzTest, LoadedRecordsOfAnOlderVersionAreConvertedInTheirOrder)
+{
+    using MMDaten = KavConfig::TDeviceInstanz::MMDaten;
+    const auto Knoten = [](std::vector<MMDaten::node_type>& lst, short nTyp, int nParam3, int nParam8) {
+        MMDaten Vorrat;
+        NobexBasic::TDatenStruktur d;
+        d.Handle = static_cast<int>(lst.size()) + 1;
+        d.Typ = nTyp;
+        d.Param3 = nParam3;
+        d.Param8 = nParam8;
+        lst.push_back(Vorrat.extract(Vorrat.emplace(0, d)));
+    };
+    const auto Werte = [](const std::vector<MMDaten::node_type>& lst) {
+        std::vector<std::vector<int>> v;
+        for (const auto& k : lst)
+            v.push_back({k.mapped().Handle, k.mapped().Typ, k.mapped().Param3, k.mapped().Param8});
+        return v;
+    };
+    // The current version changes nothing; 1.3 converts the first record of 6332 and of 6354.
+    for (const auto& [sVersion, bKonvertiert] :
+         {std::pair{"SX Version: 1. 6 Typ:ULVO/Pertano", false}, std::pair{"SX Version: 1. 3 Typ:ULVO/Pertano", true}})
+    {
+        std::vector<MMDaten::node_type> lst;
+        Knoten(lst, 6332, 0, 3);
+        Knoten(lst, 1, 3, 3);
+        Knoten(lst, 6354, 3, 0);
+        ASSERT_TRUE(pInstanz->VersionPruefen(lst, sVersion)) << sVersion;
+        EXPECT_EQ(Werte(lst), (std::vector<std::vector<int>>{{1, 6332, 0, bKonvertiert ? 1 : 3},
+                                                            {2, 1, 3, 3},
+                                                            {3, 6354, bKonvertiert ? 0 : 3, 0}}))
+            << sVersion;
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The record store, the registry of model objects, the handle rules and the consistency check.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "E_InstVerw.h"
@@ -141,6 +143,34 @@ TEST_F(TStoreTest, LoadTakesTheFirstRecordOfAHandleByTypeAndKeepsEachParentsOrde
     EXPECT_EQ(lstZeilen, (std::vector<std::string>{Zeile(1, "Panel", 109, 0), Zeile(3, "interne Gruppenadressen", 204, 0),
                                                    Zeile(10, "erster", 1, 5), Zeile(11, "b", 1, 5),
                                                    Zeile(12, "seite", 2, 5)}));
+}
+
+TEST_F(TStoreTest, LoadFilesEachSystemsRecordsByParentAndThereByType)
+{
+    // Line order mixes systems, parents and types; each system's map holds its records by parent,
+    // each parent's in the order of their types, the equal ones in line order.
+    const auto ZeileIn = [](int nSystem, int nHandle, int nTyp, int nParent) {
+        std::string s = Zeile(nHandle, "r", nTyp, nParent);
+        const std::size_t nSystemItem = s.find(",1,0,", s.find(',', s.find(',', s.find(',') + 1) + 1));
+        return s.replace(nSystemItem + 1, 1, std::to_string(nSystem));
+    };
+    const std::string sBlob = "<Version>\r\nVersion=SX Version: 1. 6 Typ:ULVO/Pertano\r\n</Version>\r\n<DB>\r\n" +
+                              ZeileIn(2, 20, 1, 7) + ZeileIn(1, 21, 2, 5) + ZeileIn(1, 22, 1, 7) + ZeileIn(1, 23, 1, 5) +
+                              ZeileIn(2, 24, 2, 7) + ZeileIn(2, 25, 1, 7) + ZeileIn(2, 26, 1, 6) +
+                              Zeile(3, "interne Gruppenadressen", 204, 0) + Zeile(1, "Panel", 109, 0) + "</DB>\r\n";
+    pInstanz->ClearDatenStream();
+    pInstanz->GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
+    ASSERT_TRUE(pInstanz->InitData());
+
+    std::map<int, std::vector<std::pair<int, int>>> mapFolge; // system: (parent, handle) in map order
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+            mapFolge[nSystem].emplace_back(nParent, d.Handle);
+    using V = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(mapFolge[1], (V{{0, 1}, {0, 3}, {5, 23}, {5, 21}, {7, 22}}));
+    EXPECT_EQ(mapFolge[2], (V{{6, 26}, {7, 20}, {7, 25}, {7, 24}}));
+    for (int nHandle : {20, 21, 22, 23, 24, 25, 26})
+        EXPECT_NE(pInstanz->FindDatenSatz(nHandle < 24 && nHandle != 20 ? 1 : 2, -1, nHandle), nullptr) << nHandle;
 }
 
 TEST_F(TStoreTest, RegistryKeepsTheFirstObjectOfAHandle)

@@ -5,6 +5,10 @@
 #include "GeraeteAnzeige.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "E_InstVerw.h"
 #include "TCursorHourGlass.h"
@@ -96,7 +100,7 @@ AnsiString TDeviceInstanz::ProgrammOrdner() const { return ExtractFilePath(DM().
 void TDeviceInstanz::Einfuegen(int nSystem, MMDaten&, MMDaten::iterator it)
 {
     const int nHandle = it->second.Handle;
-    m_mapIndex.emplace(nHandle, TOrt{nSystem, it, ++m_nFolge});
+    m_mapIndex.Einfuegen(nHandle, TOrt{nSystem, it, ++m_nFolge});
     if (nHandle == 0)
         m_lstOhneHandle.push_back(TOrt{nSystem, it, m_nFolge});
     if (m_pHandleManager && nHandle > 0)
@@ -117,9 +121,8 @@ void TDeviceInstanz::IndexNachtragen()
             lstBleibt.push_back(Ort);
             continue;
         }
-        for (auto [it, itEnde] = m_mapIndex.equal_range(0); it != itEnde;)
-            it = it->second.it == Ort.it ? m_mapIndex.erase(it) : std::next(it);
-        m_mapIndex.emplace(nHandle, Ort);
+        m_mapIndex.Durchlaufen(0, [&](const TOrt& o) { return o.it == Ort.it; });
+        m_mapIndex.Einfuegen(nHandle, Ort);
     }
     m_lstOhneHandle = std::move(lstBleibt);
 }
@@ -129,24 +132,20 @@ TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandl
     IndexNachtragen();
     // The first match in the store's order: the lowest parent key, then the earliest insertion.
     TOrt* pBester = nullptr;
-    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde; ++itIndex)
-    {
-        TOrt& Ort = itIndex->second;
-        if (Ort.nSystem != nSystem || (nParent >= 0 && Ort.it->first != nParent))
-            continue;
-        if (pBester == nullptr || Ort.it->first < pBester->it->first ||
-            (Ort.it->first == pBester->it->first && Ort.nFolge < pBester->nFolge))
+    m_mapIndex.Durchlaufen(nHandle, [&](TOrt& Ort) {
+        if (Ort.nSystem == nSystem && (nParent < 0 || Ort.it->first == nParent) &&
+            (pBester == nullptr || Ort.it->first < pBester->it->first ||
+             (Ort.it->first == pBester->it->first && Ort.nFolge < pBester->nFolge)))
             pBester = &Ort;
-    }
+        return false;
+    });
     return pBester;
 }
 
 void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 {
     const int nHandle = it->second.Handle;
-    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde;)
-        itIndex = itIndex->second.nSystem == nSystem && itIndex->second.it == it ? m_mapIndex.erase(itIndex)
-                                                                                 : std::next(itIndex);
+    m_mapIndex.Durchlaufen(nHandle, [&](const TOrt& o) { return o.nSystem == nSystem && o.it == it; });
     m_lstOhneHandle.erase(std::remove_if(m_lstOhneHandle.begin(), m_lstOhneHandle.end(),
                                          [&](const TOrt& o) { return o.it == it; }),
                           m_lstOhneHandle.end());
@@ -157,7 +156,7 @@ void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 
 bool TDeviceInstanz::HandleGehalten(int nHandle) const
 {
-    return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.find(nHandle) != m_mapIndex.end();
+    return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.Enthaelt(nHandle);
 }
 
 int TDeviceInstanz::GetAnzahlDatensaetze() const
@@ -312,12 +311,17 @@ void TDeviceInstanz::DeleteDatensatz(const TDatenStruktur& Datensatz)
     // The record itself when it is one of the store's (its Parent field may differ from the key it
     // was filed under); else the first of its handle under its parent.
     IndexNachtragen();
-    for (auto [itIndex, itEnde] = m_mapIndex.equal_range(nHandle); itIndex != itEnde; ++itIndex)
-        if (const TOrt Ort = itIndex->second; &Ort.it->second == &Datensatz)
-        {
-            Entfernen(Ort.nSystem, *m_mapSysteme.at(Ort.nSystem), Ort.it);
-            return;
-        }
+    std::optional<TOrt> Eigener;
+    m_mapIndex.Durchlaufen(nHandle, [&](const TOrt& Ort) {
+        if (!Eigener && &Ort.it->second == &Datensatz)
+            Eigener = Ort;
+        return false;
+    });
+    if (Eigener)
+    {
+        Entfernen(Eigener->nSystem, *m_mapSysteme.at(Eigener->nSystem), Eigener->it);
+        return;
+    }
     if (TOrt* pOrt = Suche(nSystem, nParent, nHandle))
         Entfernen(nSystem, Map, pOrt->it);
 }
@@ -372,15 +376,14 @@ void TDeviceInstanz::ClearDataMaps(std::size_t nErwartet)
     m_mapIndex.clear();
     m_lstOhneHandle.clear();
     m_mapIndex.reserve(nErwartet);
-    m_lstLadeTyp.reserve(nErwartet);
 }
 
 void TDeviceInstanz::LadeDatenVerwerfen()
 {
     m_lstLadeTyp.clear();
     m_lstLadeTyp.shrink_to_fit();
+    // The bit table (8 KiB) keeps its room for the next load.
     m_aGeladen.clear();
-    m_aGeladen.shrink_to_fit();
     m_setGeladenSonst.clear();
 }
 
@@ -400,25 +403,99 @@ bool TDeviceInstanz::ErsterGeladener(int nHandle)
 
 void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
 {
-    MDaten Tabelle;
-    FillDataMaps(Tabelle.extract(Tabelle.emplace(0, Datensatz).first), true);
+    MMDaten Vorrat;
+    std::vector<MMDaten::node_type> lstKnoten;
+    lstKnoten.push_back(Vorrat.extract(Vorrat.emplace(0, Datensatz)));
+    std::vector<int> lstHandles;
+    FillDataMaps(lstKnoten, lstHandles, [](const TDatenStruktur&) { return true; });
 }
 
-void TDeviceInstanz::FillDataMaps(MDaten::node_type&& Knoten, bool bFuerObjekte)
+namespace {
+
+// Sorts the positions stably by their keys (lstSchluessel[position]): a radix sort by bytes, the
+// lowest first, passing over a byte in which every key agrees.
+void NachSchluesselSortieren(std::vector<std::uint32_t>& lstPos, const std::vector<std::uint32_t>& lstSchluessel)
 {
-    const TDatenStruktur& Datensatz = Knoten.mapped();
-    if (!ErsterGeladener(Datensatz.Handle))
-        return; // the first record of a handle wins
-    if (bFuerObjekte)
-        m_lstLadeTyp.push_back(Datensatz);
-    const int nSystem = Datensatz.System;
-    auto itSystem = m_mapSysteme.find(nSystem);
-    if (itSystem == m_mapSysteme.end())
-        itSystem = m_mapSysteme.emplace(nSystem, std::make_unique<MMDaten>()).first;
-    MMDaten& Map = *itSystem->second;
-    // Behind the records of the same parent, as an insertion without a node would put it.
-    Knoten.key() = Datensatz.Parent;
-    Einfuegen(nSystem, Map, Map.insert(std::move(Knoten)));
+    std::vector<std::uint32_t> lstHilf(lstPos.size());
+    for (int nVerschiebung = 0; nVerschiebung < 32; nVerschiebung += 8)
+    {
+        std::array<std::uint32_t, 256> aAnfang{};
+        for (const std::uint32_t nPos : lstPos)
+            ++aAnfang[(lstSchluessel[nPos] >> nVerschiebung) & 0xFF];
+        if (std::find(aAnfang.begin(), aAnfang.end(), lstPos.size()) != aAnfang.end())
+            continue;
+        std::uint32_t nSumme = 0;
+        for (std::uint32_t& n : aAnfang)
+            nSumme += std::exchange(n, nSumme);
+        for (const std::uint32_t nPos : lstPos)
+            lstHilf[aAnfang[(lstSchluessel[nPos] >> nVerschiebung) & 0xFF]++] = nPos;
+        lstPos.swap(lstHilf);
+    }
+}
+
+// A signed number as a key in the order of the numbers.
+std::uint32_t Schluessel(int n) { return static_cast<std::uint32_t>(n) ^ 0x80000000u; }
+
+} // namespace
+
+void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, std::vector<int>& lstHandles,
+                                  bool (*pfFuerObjekte)(const TDatenStruktur&))
+{
+    const std::size_t n = lstKnoten.size();
+    std::vector<std::uint32_t> lstTyp(n), lstParent(n), lstSystem(n), lstPos(n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const TDatenStruktur& d = lstKnoten[i].mapped();
+        lstTyp[i] = Schluessel(d.Typ);
+        lstParent[i] = Schluessel(d.Parent);
+        lstSystem[i] = Schluessel(d.System);
+        lstPos[i] = static_cast<std::uint32_t>(i);
+    }
+    // In the order of the types: the first of each handle stays, the others are dropped.
+    NachSchluesselSortieren(lstPos, lstTyp);
+    lstHandles.reserve(lstHandles.size() + n);
+    std::size_t nBleiben = 0;
+    for (const std::uint32_t nPos : lstPos)
+    {
+        const TDatenStruktur& d = lstKnoten[nPos].mapped();
+        lstHandles.push_back(d.Handle);
+        if (!ErsterGeladener(d.Handle))
+        {
+            lstKnoten[nPos] = MMDaten::node_type();
+            continue;
+        }
+        lstPos[nBleiben++] = nPos;
+    }
+    lstPos.resize(nBleiben);
+    // Room for the copies of exactly the records that get an object.
+    m_lstLadeTyp.reserve(m_lstLadeTyp.size() +
+                         static_cast<std::size_t>(std::count_if(lstPos.begin(), lstPos.end(), [&](std::uint32_t nPos) {
+                             return pfFuerObjekte(lstKnoten[nPos].mapped());
+                         })));
+    for (const std::uint32_t nPos : lstPos)
+        if (const TDatenStruktur& d = lstKnoten[nPos].mapped(); pfFuerObjekte(d))
+            m_lstLadeTyp.push_back(d);
+    // Each behind the records of the same parent, as an insertion without a position puts it. Sorted
+    // by system and parent (stable), every record goes to the end of its system's map.
+    NachSchluesselSortieren(lstPos, lstParent);
+    NachSchluesselSortieren(lstPos, lstSystem);
+    MMDaten* pMap = nullptr;
+    int nSystem = 0;
+    for (const std::uint32_t nPos : lstPos)
+    {
+        MMDaten::node_type& Knoten = lstKnoten[nPos];
+        if (pMap == nullptr || Knoten.mapped().System != nSystem)
+        {
+            nSystem = Knoten.mapped().System;
+            auto itSystem = m_mapSysteme.find(nSystem);
+            if (itSystem == m_mapSysteme.end())
+                itSystem = m_mapSysteme.emplace(nSystem, std::make_unique<MMDaten>()).first;
+            pMap = itSystem->second.get();
+        }
+        Knoten.key() = Knoten.mapped().Parent;
+        Einfuegen(nSystem, *pMap, pMap->insert(pMap->end(), std::move(Knoten)));
+    }
+    lstKnoten.clear();
 }
 
 bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)

@@ -33,6 +33,7 @@
 #include "NobexHostMessages.h"
 #include "TDatenManager.h"
 #include "TDatenStruktur.h"
+#include "TFlacherIndex.h"
 #include "TFormVerw.h"
 #include "WinTypes.h"
 
@@ -184,9 +185,12 @@ public:
     void ClearDataMaps(std::size_t nErwartet = 0);
     // One loaded record into the store and the load-time records; the first record of a handle wins.
     void FillDataMaps(const TDatenStruktur& Datensatz);
-    // The same for a record of the load's table, which moves into the store without a copy;
-    // bFuerObjekte: InitDataMainStruktur makes an object of it (only then a copy stays beside).
-    void FillDataMaps(MDaten::node_type&& Knoten, bool bFuerObjekte);
+    // The records of a load, each in a node of its own, in line order, move into the store without a
+    // copy, in the order of their types (stable): the first record of a handle wins, lstHandles gets
+    // the handle of every record in that order. InitDataMainStruktur makes an object of each record
+    // for which pfFuerObjekte answers true (only then a copy stays beside).
+    void FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, std::vector<int>& lstHandles,
+                      bool (*pfFuerObjekte)(const TDatenStruktur&));
     bool CheckDatensaetze(AnsiString& sBericht, bool bFragen);
     const MPointerList& GetPointerList() const { return m_mapObjekte; }
     const MDatenSystemMap& GetDatenSystemMap() const { return m_mapSysteme; }
@@ -489,7 +493,7 @@ private:
     TDataBasis* m_pDevice = nullptr;
     MDatenSystemMap m_mapSysteme;
     MPointerList m_mapObjekte;
-    std::unordered_multimap<int, TOrt> m_mapIndex;
+    TFlacherIndex<TOrt> m_mapIndex; // record places by handle
     std::vector<bool> m_aGeladen;              // load-time: handles 0 to 0xFFFF loaded so far
     std::unordered_set<int> m_setGeladenSonst; // ... and the other handles
     std::vector<TOrt> m_lstOhneHandle;  // records handed out with handle 0

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "DetailMessageBox.h"
 #include "E_DatenManager.h"
@@ -106,6 +108,30 @@ bool TDeviceInstanzKav::VersionCheck(TDatenManager<TDatenStruktur>* pDaten, cons
     if (std::strcmp(szTyp, sErwartet.c_str()) != 0)
         return Meldung("Unbekannter Versionstyp.\nErwartete Version:\n" + sAktuell);
     return true;
+}
+
+bool TDeviceInstanzKav::VersionPruefen(std::vector<MMDaten::node_type>& lstKnoten, const AnsiString& sVersion)
+{
+    // Records of the version this program writes need no conversion: they are checked without a
+    // table of them.
+    AnsiString sAktuell;
+    if (sVersion == GetVersion(sAktuell))
+    {
+        TMemoryStream Leer;
+        TDatenManager<TDatenStruktur> Keine(&Leer);
+        return VersionCheck(&Keine, sVersion, true);
+    }
+    // Another version may change records: they go through a table, in their order, and back.
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    for (const MMDaten::node_type& Knoten : lstKnoten)
+        Tabelle.AddDatensatz(&Knoten.mapped());
+    const bool bAngenommen = VersionCheck(&Tabelle, sVersion, true);
+    MDaten Daten = Tabelle.Entnehmen();
+    lstKnoten.clear();
+    while (!Daten.empty())
+        lstKnoten.push_back(Daten.extract(Daten.begin()));
+    return bAngenommen;
 }
 
 bool TDeviceInstanzKav::VersionConvertDBData(TDatenManager<TDatenStruktur>* pDaten, int nMajor, int nMinor)
@@ -237,7 +263,8 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
 {
     LOGFKT("TDeviceInstanzKav::CopyDBDatenToStruktur");
     const AnsiString sCaption = "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]";
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pTabelle;
+    // The records of the record text, each in a node of its own, in line order.
+    std::vector<MMDaten::node_type> lstKnoten;
     try
     {
         if (m_pBlob->Size() > 0)
@@ -254,12 +281,17 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
             const AnsiString sDatenVersion = Zeilen.GetValue("Version");
             if (sDatenVersion.IsEmpty())
                 return false;
-            // The record text is read where it stands in the blob, without a copy of the section.
-            TMemoryStream Leer;
-            pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Leer);
+            // The record text is read where it stands in the blob, without a copy of the section, each
+            // record into the node that goes into the store.
             const TSektion Db = FindeSektion(TextVon(*m_pBlob), m_sDB.str());
-            pTabelle->LoadFromText(Db.bGeschlossen ? Db.sInhalt : std::string_view());
-            if (!VersionCheck(pTabelle.get(), sDatenVersion, true) && !ConvertDataVersion(m_pBlob.get(), sDatenVersion))
+            const std::string_view sDb = Db.bGeschlossen ? Db.sInhalt : std::string_view();
+            MMDaten Vorrat;
+            TDatenManager<TDatenStruktur>::DatensaetzeLesen(sDb, [&]() -> TDatenStruktur& {
+                lstKnoten.push_back(Vorrat.extract(
+                    Vorrat.emplace(std::piecewise_construct, std::forward_as_tuple(0), std::forward_as_tuple())));
+                return lstKnoten.back().mapped();
+            });
+            if (!VersionPruefen(lstKnoten, sDatenVersion) && !ConvertDataVersion(m_pBlob.get(), sDatenVersion))
             {
                 AnsiString sAktuell;
                 GetVersion(sAktuell);
@@ -304,30 +336,10 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
     TMemoryStream GlobalParam;
     DM().SetGlobalParameterMarker(ParseData(m_pBlob.get(), &GlobalParam, m_sGlobalParam));
 
-    if (!pTabelle)
-    {
-        TMemoryStream Leer;
-        pTabelle = std::make_unique<TDatenManager<TDatenStruktur>>(&Leer);
-    }
-    // The records in the order of their type (stable), each moved from the table into the store.
+    // The records in the order of their type (stable), each moved from its node into the store.
     // Records of the types 1 and 2 (no model object) keep no copy for InitDataMainStruktur.
-    MDaten Tabelle = pTabelle->Entnehmen();
-    pTabelle.reset();
-    std::vector<MDaten::iterator> lstNachTyp;
-    lstNachTyp.reserve(Tabelle.size());
-    for (auto it = Tabelle.begin(); it != Tabelle.end(); ++it)
-        lstNachTyp.push_back(it);
-    std::stable_sort(lstNachTyp.begin(), lstNachTyp.end(),
-                     [](MDaten::iterator a, MDaten::iterator b) { return a->second.Typ < b->second.Typ; });
-    ClearDataMaps(Tabelle.size());
-    lstHandles.reserve(Tabelle.size());
-    for (const MDaten::iterator it : lstNachTyp)
-    {
-        const TDatenStruktur& d = it->second;
-        lstHandles.push_back(d.Handle);
-        const bool bFuerObjekte = d.Typ != 1 && d.Typ != 2;
-        FillDataMaps(Tabelle.extract(it), bFuerObjekte);
-    }
+    ClearDataMaps(lstKnoten.size());
+    FillDataMaps(lstKnoten, lstHandles, [](const TDatenStruktur& d) { return d.Typ != 1 && d.Typ != 2; });
     return true;
 }
 

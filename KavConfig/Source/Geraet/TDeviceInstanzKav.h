@@ -61,6 +61,8 @@ public:
     bool VersionCheck(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, const AnsiString& sVersion,
                       bool bMeldungen) override;
     bool VersionConvertDBData(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, int nMajor, int nMinor);
+    // VersionCheck of a load's records (nodes in line order); a conversion may change them.
+    bool VersionPruefen(std::vector<MMDaten::node_type>& lstKnoten, const AnsiString& sVersion);
     void InitDataMainStruktur() override;
     bool CopyDBDatenToStruktur(std::vector<int>& lstHandles) override;
     void CopyStrukturDatenToDB(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle, TMemoryStream* pStream) override;

@@ -7,13 +7,13 @@
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "HexDigit.h"
+#include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TDisplayEbene0.h"
 #include "TFDlgImage.h"
 #include "TFormMain.h"
 #include "TGraphic.h"
 #include "TMemoryStream.h"
-#include "TStringList.h"
 
 namespace KavConfig {
 
@@ -21,6 +21,25 @@ namespace {
 
 constexpr int ncTypDisplayEbene0 = 6333;
 constexpr int ncMaxBilder = 10;
+
+// The value of the first "name=value" line of the text whose name is sName in any case, as a string
+// list of the text answers it (lines end at CR, LF or CR LF), without a list of the lines.
+AnsiString WertDerZeilen(std::string_view sText, const AnsiString& sName)
+{
+    std::size_t nAnfang = 0;
+    while (nAnfang < sText.size())
+    {
+        std::size_t nEnde = nAnfang;
+        while (nEnde < sText.size() && sText[nEnde] != '\r' && sText[nEnde] != '\n')
+            ++nEnde;
+        const std::string_view sZeile = sText.substr(nAnfang, nEnde - nAnfang);
+        if (const std::size_t nGleich = sZeile.find('=');
+            nGleich != std::string_view::npos && AnsiCompareText(AnsiString(sZeile.substr(0, nGleich)), sName) == 0)
+            return AnsiString(sZeile.substr(nGleich + 1));
+        nAnfang = nEnde + (nEnde + 1 < sText.size() && sText[nEnde] == '\r' && sText[nEnde + 1] == '\n' ? 2 : 1);
+    }
+    return AnsiString();
+}
 
 } // namespace
 
@@ -103,11 +122,9 @@ void TDeviceInstanzKav::BilderLesen(TMemoryStream& Blob, MImages& mapBilder)
     }
     for (int n = 0; n < ncMaxBilder; ++n)
     {
-        TStringList Zeilen;
-        Zeilen.SetText(AnsiString(aInhalt[n]));
-        const AnsiString sName = Zeilen.GetValue("Name");
+        const AnsiString sName = WertDerZeilen(aInhalt[n], "Name");
         auto pStream = std::make_unique<TMemoryStream>();
-        if (!KonvertImageStringToStream(Zeilen.GetValue("Value"), pStream.get()))
+        if (!KonvertImageStringToStream(WertDerZeilen(aInhalt[n], "Value"), pStream.get()))
         {
             MessageBox(MainHandle(), "Beim einlesen des Bildes ist ein Fehler aufgetreten.\n" + sName, AnsiString("Fehler"),
                        MB_OK);

@@ -162,31 +162,8 @@ void TDatenManager<T>::LoadFromText(std::string_view sText)
     LOGFKT("TDatenManager::LoadFromText");
     std::map<int, T> Neu;
     int nKey = 1;
-    int nZeile = 0;
-    std::size_t nAnfang = 0;
-    while (nAnfang < sText.size())
-    {
-        ++nZeile;
-        std::size_t nEnde = sText.find('\n', nAnfang);
-        if (nEnde == std::string::npos)
-            nEnde = sText.size();
-        std::string_view sZeile(sText.data() + nAnfang, nEnde - nAnfang);
-        nAnfang = nEnde + 1;
-        if (!sZeile.empty() && sZeile.back() == '\r')
-            sZeile.remove_suffix(1);
-        if (sZeile.empty() || sZeile.front() == '#')
-            continue;
-        // Read straight into the table's new record; a bad line drops the whole new content.
-        T& Datensatz = Neu.emplace_hint(Neu.end(), nKey++, T())->second;
-        try
-        {
-            Datensatz.FillNeu(sZeile);
-        }
-        catch (const E_DatenStruktur& e)
-        {
-            throw E_DatenManager("Zeile " + AnsiString(nZeile) + ": " + e.Message);
-        }
-    }
+    // Read straight into the table's new records; a bad line drops the whole new content.
+    DatensaetzeLesen(sText, [&]() -> T& { return Neu.emplace_hint(Neu.end(), nKey++, T())->second; });
     RecordsErsetzen(std::move(Neu));
 }
 

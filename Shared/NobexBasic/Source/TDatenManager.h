@@ -67,6 +67,11 @@ public:
     void LoadFromStream(TMemoryStream* pStream);
     // The same from a record text in place (a part of a larger text read without a copy of it).
     void LoadFromText(std::string_view sText);
+    // Reads every record line of the text as LoadFromText does, each into the fresh record that
+    // fNeu() hands out (a T&, in line order), and raises the same E_DatenManager on a malformed line
+    // (a reader that keeps the records elsewhere takes them without a table).
+    template <class F>
+    static void DatensaetzeLesen(std::string_view sText, F fNeu);
 
     // Replaces the stream's content with the header line, the comment line, the lines before, one line
     // per record in walking order and the lines after, each ended by CR LF; the position is left at 0.
@@ -235,6 +240,51 @@ bool TDatenManager<T>::Find(const AnsiString& sFeld, V Wert, T& rZiel) const
         return false;
     rZiel = *pGefunden;
     return true;
+}
+
+template <class T>
+template <class F>
+void TDatenManager<T>::DatensaetzeLesen(std::string_view sText, F fNeu)
+{
+    int nZeile = 0;
+    std::size_t nAnfang = 0;
+    const std::size_t nGroesse = sText.size();
+    while (nAnfang < nGroesse)
+    {
+        ++nZeile;
+        T* pDatensatz = nullptr;
+        // A usual record line is read in one pass where it stands.
+        if (const char c = sText[nAnfang]; c != '#' && c != '\n' && c != '\r')
+        {
+            pDatensatz = &fNeu();
+            if (const std::size_t nLaenge = pDatensatz->ZeileLesen(sText.substr(nAnfang)); nLaenge > 0)
+            {
+                nAnfang += nLaenge;
+                continue;
+            }
+            *pDatensatz = T();
+        }
+        // Any other line: cut at its LF, one CR before it dropped; empty lines and comments are none.
+        std::size_t nEnde = sText.find('\n', nAnfang);
+        if (nEnde == std::string_view::npos)
+            nEnde = nGroesse;
+        std::string_view sZeile = sText.substr(nAnfang, nEnde - nAnfang);
+        nAnfang = nEnde + 1;
+        if (!sZeile.empty() && sZeile.back() == '\r')
+            sZeile.remove_suffix(1);
+        if (sZeile.empty() || sZeile.front() == '#')
+            continue;
+        if (pDatensatz == nullptr)
+            pDatensatz = &fNeu();
+        try
+        {
+            pDatensatz->FillNeu(sZeile);
+        }
+        catch (const E_DatenStruktur& e)
+        {
+            throw E_DatenManager("Zeile " + AnsiString(nZeile) + ": " + e.Message);
+        }
+    }
 }
 
 extern template class TDatenManager<TDatenStruktur>;

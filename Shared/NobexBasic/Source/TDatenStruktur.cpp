@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -210,31 +211,38 @@ void GenauLesen(std::string_view sRest, TDatenStruktur& d)
     }
 }
 
-// The quick reader: one pass over the line, each item read where it is found. It keeps to the
-// line order of the fields; any item that is not as usual ends it with false, and the exact reader
+// The number fields between Typ and the texts, in line order: 22 numbers, then the 10 flags.
+constexpr int TDatenStruktur::*g_ZahlenNachTyp[] = {
+    &D::Parent,  &D::System,  &D::Next,    &D::Param1,  &D::Param2,  &D::Param3,  &D::Param4,  &D::Param5,
+    &D::Param6,  &D::Param7,  &D::Param8,  &D::Param9,  &D::Param10, &D::Param11, &D::Param12, &D::Param13,
+    &D::Param14, &D::Param15, &D::Param16, &D::Param17, &D::Param18, &D::Param19};
+constexpr bool TDatenStruktur::*g_Flags[] = {&D::Bool1, &D::Bool2, &D::Bool3, &D::Bool4, &D::Bool5,
+                                             &D::Bool6, &D::Bool7, &D::Bool8, &D::Bool9, &D::Bool10};
+constexpr AnsiString TDatenStruktur::*g_Texte[] = {&D::String1, &D::String2, &D::String3, &D::String4, &D::String5};
+constexpr int nZahlenNachTyp = 22;
+constexpr int nZahlenUndFlags = nZahlenNachTyp + 10;
+
+// The quick reader: one pass over a usual line, each item read where it is found, into a record that
+// was just made (an item "0" leaves its field as it is). It keeps to the line order of the fields and
+// stops at the first line end; any item that is not as usual ends it with false, and the exact reader
 // decides on the line then.
 class TSchnellLeser
 {
 public:
-    explicit TSchnellLeser(std::string_view sZeile) : p(sZeile.data()), pEnde(sZeile.data() + sZeile.size()) {}
+    TSchnellLeser(const char* pAnfang, const char* pEnde) : p(pAnfang), m_pEnde(pEnde) {}
+
+    const char* Position() const { return p; }
 
     // A decimal number of 1 to 18 digits with an optional minus sign, in the range, and its comma.
     bool Zahl(long long nMin, long long nMax, long long& n)
     {
-        if (pEnde - p >= 2 && p[0] == '0' && p[1] == ',')
-        {
-            // Most numbers of a record are 0.
-            n = 0;
-            p += 2;
-            return nMin <= 0 && nMax >= 0;
-        }
         const char* q = p;
-        const bool bMinus = q != pEnde && *q == '-';
+        const bool bMinus = q != m_pEnde && *q == '-';
         if (bMinus)
             ++q;
         const char* const pZiffern = q;
         long long nWert = 0;
-        for (; q != pEnde; ++q)
+        for (; q != m_pEnde; ++q)
         {
             const unsigned nZiffer = static_cast<unsigned char>(*q) - static_cast<unsigned>('0');
             if (nZiffer > 9)
@@ -243,7 +251,7 @@ public:
                 return false;
             nWert = nWert * 10 + nZiffer;
         }
-        if (q == pEnde || *q != ',' || q == pZiffern)
+        if (q == m_pEnde || *q != ',' || q == pZiffern)
             return false;
         n = bMinus ? -nWert : nWert;
         p = q + 1;
@@ -257,60 +265,94 @@ public:
         n = static_cast<int>(nWert);
         return true;
     }
-    // A text item and its comma.
+    // The 22 numbers after Typ and the 10 flags. Most of them are 0: a run of four is passed in one
+    // step.
+    bool ZahlenUndFlags(TDatenStruktur& d)
+    {
+        int i = 0;
+        while (i < nZahlenUndFlags)
+        {
+            if (i + 4 <= nZahlenUndFlags && m_pEnde - p >= 8 && std::memcmp(p, "0,0,0,0,", 8) == 0)
+            {
+                p += 8;
+                i += 4;
+                continue;
+            }
+            if (m_pEnde - p >= 2 && p[0] == '0' && p[1] == ',')
+            {
+                p += 2;
+                ++i;
+                continue;
+            }
+            long long n = 0;
+            if (!Zahl(INT_MIN, INT_MAX, n))
+                return false;
+            if (i < nZahlenNachTyp)
+                d.*g_ZahlenNachTyp[i] = static_cast<int>(n);
+            else
+                d.*g_Flags[i - nZahlenNachTyp] = n != 0;
+            ++i;
+        }
+        return true;
+    }
+    // A text item and its comma; an empty one leaves the text as it is.
     bool Text(AnsiString& s)
     {
         const char* q = p;
         bool bProzent = false;
-        for (; q != pEnde && *q != ','; ++q)
+        for (; q != m_pEnde && *q != ','; ++q)
+        {
+            if (*q == '\n')
+                return false;
             bProzent |= *q == '%';
-        if (q == pEnde)
+        }
+        if (q == m_pEnde)
             return false;
-        const std::string_view sItem(p, static_cast<std::size_t>(q - p));
-        if (bProzent)
-            s = TextLesen(sItem);
-        else
-            s.str().assign(sItem);
+        if (q != p)
+        {
+            const std::string_view sItem(p, static_cast<std::size_t>(q - p));
+            if (bProzent)
+                s = TextLesen(sItem);
+            else
+                s.str().assign(sItem);
+        }
         p = q + 1;
         return true;
     }
-    bool Ende() const { return std::string_view(p, static_cast<std::size_t>(pEnde - p)) == g_pszEnde; }
+    // The five texts and the end mark; five empty texts are the usual case.
+    bool TexteUndEnde(TDatenStruktur& d)
+    {
+        if (m_pEnde - p >= 9 && std::memcmp(p, ",,,,,Ende", 9) == 0)
+        {
+            p += 9;
+            return true;
+        }
+        for (AnsiString TDatenStruktur::*psText : g_Texte)
+            if (!Text(d.*psText))
+                return false;
+        if (m_pEnde - p < 4 || std::memcmp(p, g_pszEnde, 4) != 0)
+            return false;
+        p += 4;
+        return true;
+    }
 
 private:
     const char* p;
-    const char* const pEnde;
+    const char* const m_pEnde;
 };
 
-// The number fields between Typ and the flags, in line order.
-constexpr int TDatenStruktur::*g_ZahlenNachTyp[] = {
-    &D::Parent,  &D::System,  &D::Next,    &D::Param1,  &D::Param2,  &D::Param3,  &D::Param4,  &D::Param5,
-    &D::Param6,  &D::Param7,  &D::Param8,  &D::Param9,  &D::Param10, &D::Param11, &D::Param12, &D::Param13,
-    &D::Param14, &D::Param15, &D::Param16, &D::Param17, &D::Param18, &D::Param19};
-constexpr bool TDatenStruktur::*g_Flags[] = {&D::Bool1, &D::Bool2, &D::Bool3, &D::Bool4, &D::Bool5,
-                                             &D::Bool6, &D::Bool7, &D::Bool8, &D::Bool9, &D::Bool10};
-constexpr AnsiString TDatenStruktur::*g_Texte[] = {&D::String1, &D::String2, &D::String3, &D::String4, &D::String5};
-
-// The usual line; false as soon as something is not as usual (the record may then be partly read).
-bool SchnellLesen(std::string_view sZeile, TDatenStruktur& d)
+// The usual line from pAnfang on: the position after its end mark, null as soon as something is not
+// as usual (the record may then be partly read).
+const char* SchnellLesen(const char* pAnfang, const char* pEnde, TDatenStruktur& d)
 {
-    TSchnellLeser Leser(sZeile);
+    TSchnellLeser Leser(pAnfang, pEnde);
     long long n = 0;
     if (!Leser.Int(d.Handle) || !Leser.Text(d.Name) || !Leser.Zahl(SHRT_MIN, SHRT_MAX, n))
-        return false;
+        return nullptr;
     d.Typ = static_cast<short>(n);
-    for (int TDatenStruktur::*pnZahl : g_ZahlenNachTyp)
-        if (!Leser.Int(d.*pnZahl))
-            return false;
-    for (bool TDatenStruktur::*pbFlag : g_Flags)
-    {
-        if (!Leser.Zahl(INT_MIN, INT_MAX, n))
-            return false;
-        d.*pbFlag = n != 0;
-    }
-    for (AnsiString TDatenStruktur::*psText : g_Texte)
-        if (!Leser.Text(d.*psText))
-            return false;
-    return Leser.Ende();
+    if (!Leser.ZahlenUndFlags(d) || !Leser.TexteUndEnde(d))
+        return nullptr;
+    return Leser.Position();
 }
 
 } // namespace
@@ -393,8 +435,26 @@ void TDatenStruktur::FillNeu(std::string_view sZeile)
     // No trace here: called once for every line of a record text.
     while (!sZeile.empty() && (sZeile.back() == '\n' || sZeile.back() == '\r'))
         sZeile.remove_suffix(1);
-    if (!SchnellLesen(sZeile, *this))
+    const char* const pEnde = sZeile.data() + sZeile.size();
+    if (SchnellLesen(sZeile.data(), pEnde, *this) != pEnde)
         GenauLesen(sZeile, *this);
+}
+
+std::size_t TDatenStruktur::ZeileLesen(std::string_view sText)
+{
+    // No trace here: called once for every line of a record text.
+    const char* const pEnde = sText.data() + sText.size();
+    const char* p = SchnellLesen(sText.data(), pEnde, *this);
+    if (p == nullptr)
+        return 0;
+    // The line ends here: with LF, CR LF, or the end of the text after an optional CR.
+    if (p != pEnde && *p == '\r')
+        ++p;
+    if (p == pEnde)
+        return static_cast<std::size_t>(p - sText.data());
+    if (*p != '\n')
+        return 0;
+    return static_cast<std::size_t>(p + 1 - sText.data());
 }
 
 bool TDatenStruktur::IsEqual(const AnsiString& sFeld, int nWert) const

@@ -26,6 +26,7 @@
 // A name that is no field of the asked kind raises E_DatenStruktur "Feld nicht vorhanden: " + name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,11 @@ public:
     // the same E_DatenStruktur as Fill, but the record is then left partly read: for a table that
     // drops every record of a text with a bad line (one record less copied per line).
     void FillNeu(std::string_view sZeile);
+    // The quick road of a record text read line after line: reads the line that begins sText into a
+    // record that was just made, when it is a usual line ending with LF, CR LF or the end of the text,
+    // and answers the bytes it took with the line end. 0 for any other line: the record may then be
+    // partly read, and the line goes to FillNeu in a fresh record (which has every message).
+    std::size_t ZeileLesen(std::string_view sText);
 
     // True when the named field equals the value; the three forms know the numbers, the flags and
     // the texts. An unknown name raises E_DatenStruktur "Feld nicht vorhanden: " + name.

@@ -258,6 +258,36 @@ TEST(TDatenManagerText, MalformedLineNamesLineAndItemAndLeavesTheTableAsItWas)
     EXPECT_THROW(t.LoadFromStream(nullptr), E_DatenManager);
 }
 
+TEST(TDatenManagerText, EveryLineEndReadsAsTheLineAlone)
+{
+    // Usual lines are read where they stand, odd ones line by line: both give what Fill gives for
+    // the line, and a bad line after odd ones is still named by its number.
+    const std::vector<TDatenStruktur> Saetze = FixtureSaetze();
+    std::vector<std::string> lstZeilen;
+    for (const TDatenStruktur& d : Saetze)
+        lstZeilen.push_back(d.GetDatensatzString("").str());
+    const std::string sText = "#Kopf\r\n" + lstZeilen[0] + "\r\r\n" + "\n\r\n" + lstZeilen[1] + "\n" + lstZeilen[2] +
+                              "\r\n" + lstZeilen[0] + "\r";
+    auto pStream = Strom(sText);
+    TTabelle t(pStream.get());
+    ASSERT_EQ(t.Count(), 4);
+    EXPECT_EQ(Keys(t), (std::vector<int>{1, 2, 3, 4}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.GetDaten().at(i + 1), Saetze[i % 3]) << "record " << i + 1;
+
+    auto pSchlecht = Strom(lstZeilen[0] + "\r\r\n\n#c\r\n" + lstZeilen[1] + "\n" + lstZeilen[1] + "X\n");
+    try
+    {
+        t.LoadFromStream(pSchlecht.get());
+        ADD_FAILURE() << "no E_DatenManager";
+    }
+    catch (const E_DatenManager& e)
+    {
+        EXPECT_EQ(AnsiToUtf8(e.Message), "Zeile 5: Eintrag 41 (Endekennung): \"EndeX\" statt \"Ende\"");
+    }
+    EXPECT_EQ(t.Count(), 4);
+}
+
 TEST(TDatenManagerText, EmptyStreamAndCommentOnlyStreamGiveAnEmptyTable)
 {
     for (const char* psz : {"", "#Handle\r\n#Vexa Diveroziri GmbH\r\n\r\n", "\n\n"})

@@ -144,6 +144,24 @@ TEST(TDatenStrukturText, LineEndsAfterTheEndMarkAreIgnored)
     }
 }
 
+TEST(TDatenStrukturText, EachNumberAloneAmongZerosReadsBack)
+{
+    // The quick reader passes over runs of "0": one other number at any of the 32 places after Typ,
+    // and two side by side, must land in their own fields, also where a run of four begins or ends.
+    for (int i = 0; i < 32; ++i)
+        for (int nBreite = 1; nBreite <= 2 && i + nBreite <= 32; ++nBreite)
+        {
+            std::string sZeile = "9,Name,3,";
+            for (int k = 0; k < 32; ++k)
+                // The first 22 are numbers, the last 10 flags (written back as 1).
+                sZeile += (k < i || k >= i + nBreite ? std::string("0") : k < 22 ? std::to_string(-(k + 1)) : "1") + ",";
+            sZeile += ",,,,,Ende";
+            TDatenStruktur d;
+            d.Fill(AnsiString(sZeile));
+            EXPECT_EQ(d.GetDatensatzString(), AnsiString(sZeile)) << "at " << i << ", " << nBreite << " wide";
+        }
+}
+
 struct tagRundreise
 {
     const char* pszName;
