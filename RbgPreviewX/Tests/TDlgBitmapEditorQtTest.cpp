@@ -3,6 +3,7 @@
 #include "TCtrlBitmapEditor.h"
 #include "TDlgBitmapEditor.h"
 #include "TImagePreview.h"
+#include "Punktbild.h"
 #include "TQtTestApplication.h"
 #include "TScriptedDialogsGTest.h"
 
@@ -107,7 +108,7 @@ TEST_F(TDlgBitmapEditorTest, UndoAndRedoFollowTheStrokes)
 {
     auto* pUndo = Dlg.findChild<QToolButton*>("m_pTbUndo");
     auto* pRedo = Dlg.findChild<QToolButton*>("m_pTbRedo");
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     EXPECT_FALSE(pUndo->isEnabled());
     EXPECT_FALSE(pRedo->isEnabled());
     Strich({{1, 1}, {2, 1}});
@@ -127,7 +128,7 @@ TEST_F(TDlgBitmapEditorTest, UndoAndRedoFollowTheStrokes)
 
 TEST_F(TDlgBitmapEditorTest, HistoryKeeps200Entries)
 {
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     for (int i = 0; i < 201; ++i)
         Strich({{i % 133, 1 + i / 133}});
     EXPECT_EQ(C().VerlaufAnzahl(), 200);
@@ -166,7 +167,7 @@ TEST_F(TDlgBitmapEditorTest, StrokeJustOutsideThePictureChangesNothing)
 
 TEST_F(TDlgBitmapEditorTest, DirtyOnlyForStrokesWhileShown)
 {
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     EXPECT_FALSE(Dlg.IsDirty());
     Strich({{1, 1}});
     EXPECT_TRUE(Dlg.IsDirty());
@@ -174,7 +175,7 @@ TEST_F(TDlgBitmapEditorTest, DirtyOnlyForStrokesWhileShown)
     EXPECT_FALSE(Dlg.IsDirty());
     Dlg.show();
     EXPECT_TRUE(Dlg.IsDirty());
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     QImage img(10, 10, QImage::Format_RGB32);
     img.fill(Qt::black);
     C().PasteImage(img);
@@ -204,7 +205,7 @@ TEST_F(TDlgBitmapEditorTest, CopyThenPasteGivesThePictureBack)
 {
     Strich({{2, 2}});
     Dlg.findChild<QToolButton*>("m_pTbCopy")->click();
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
     EXPECT_EQ(Punkt(2, 2), 1);
     EXPECT_EQ(Punkt(3, 2), 0);
@@ -257,7 +258,7 @@ TEST_F(TDlgBitmapEditorTest, LoadingAPictureFile)
     img.fill(Qt::black);
     const QString sGut = Ordner.filePath("gut.png");
     ASSERT_TRUE(img.save(sGut));
-    Dlg.SetImage(QImage(133, 48, QImage::Format_Mono));
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
     WaehleDatei(sGut);
     Dlg.findChild<QToolButton*>("m_pTbOpen")->click();
     EXPECT_EQ(Punkt(3, 3), 1);
