@@ -332,4 +332,27 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
 }
 
+// Golden renders of the editors: the character table at its preferred size with the readable font
+// (only its letters, digits and signs have glyphs), and the start image's canvas at 300% with its grid.
+TEST_F(TDlgKavPreviewTest, GoldenEditors)
+{
+    ASSERT_TRUE(pProxy->SetParametersHexString(29, QByteArray::fromStdString(RbgPreviewTest::SchriftLesbar())));
+    pProxy->ShowCharacterSet(true);
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    T.setFixedSize(324, 452);
+    VergleicheMitGolden(T.grab().toImage(), "character-set.png");
+
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int i = 0; i < 48; ++i)
+        img.setPixel(i, i, qRgb(0, 0, 0)), img.setPixel(132 - i, i, qRgb(0, 0, 0));
+    pProxy->SetBackgroundImage(img);
+    pProxy->ShowImageEditor(true);
+    RbgPreviewX::TDlgBitmapEditor& E = F().BildEditor();
+    E.SetZoom(300);
+    E.Canvas().setFixedSize(420, 160);
+    ProcessMessages();
+    VergleicheMitGolden(E.Canvas().viewport()->grab().toImage(), "bitmap-editor.png");
+}
+
 } // namespace
