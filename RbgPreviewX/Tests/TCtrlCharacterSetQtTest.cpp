@@ -78,6 +78,15 @@ TEST_F(TCtrlCharacterSetTest, GlyphRecordsInHex)
     // Bits 3-0 of byte 7 are not read and written as 0; stray characters between the digits are skipped.
     ASSERT_TRUE(T.SetCharacterImageHexString(66, "80 00 00 00 00 01 80 0F"));
     EXPECT_EQ(T.GetCharacterImageHexString(66), sRecord);
+    // Dots are read by their colour index: light dot colours do not turn set dots into clear ones.
+    T.SetPixelOnColor(Qt::white);
+    T.SetPixelOffColor(Qt::black);
+    EXPECT_EQ(T.GetCharacterImageHexString(65), sRecord);
+    // The window's glyph setter takes codes 0-255 only; 321 does not wrap round to glyph 65.
+    TDlgCharacterSet Dlg;
+    ASSERT_TRUE(Dlg.SetCharacterImageHexString(65, sRecord));
+    Dlg.SetCharacterImage(321, QImage());
+    EXPECT_EQ(Dlg.Tabelle().GetCharacterImageHexString(65), sRecord);
 }
 
 TEST_F(TCtrlCharacterSetTest, WrongIndexOrLengthChangesNothing)
