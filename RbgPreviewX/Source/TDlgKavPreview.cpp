@@ -1,5 +1,8 @@
 #include "TDlgKavPreview.h"
 
+#include "TDlgBitmapEditor.h"
+#include "TDlgCharacterSet.h"
+
 #include "TWindowManager.h"
 #include "WindowPos.h"
 
@@ -48,7 +51,57 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
     m_TimerDelle.setSingleShot(true);
     connect(&m_TimerDelle, &QTimer::timeout, this, &TDlgKavPreview::OnTimerDent);
     connect(&m_Wrapper, &TEmbeddedWrapper::DisplayChanged, this, &TDlgKavPreview::OnUpdateDisplay);
+    // The editors are windows of their own, children of this one so that they die with it.
+    m_pBildEditor = new TDlgBitmapEditor(this, "BackgroundImageEditor");
+    m_pBildEditor->SetZoom(200);
+    m_pBildEditor->resize(650, 350);
+    connect(m_pBildEditor, &TDlgBitmapEditor::ImageChanged, this, &TDlgKavPreview::OnBackgroundImageChanged);
+    m_pZeichensatz = new TDlgCharacterSet(this);
+    connect(m_pZeichensatz, &TDlgCharacterSet::CharacterImageChanged, this, &TDlgKavPreview::OnCharacterImageChanged);
     GroesseSetzen(m_nZoom);
+}
+
+void TDlgKavPreview::ShowImageEditor(bool bShow)
+{
+    if (!bShow)
+        return m_pBildEditor->hide();
+    if (!m_pBildEditor->isVisible())
+    {
+        m_pBildEditor->setWindowTitle(tr("Edit background"));
+        m_pBildEditor->SetImage(m_Wrapper.GetBackgroundImage());
+    }
+    m_pBildEditor->show();
+}
+
+bool TDlgKavPreview::IsImageEditorVisible() const { return m_pBildEditor->isVisible(); }
+bool TDlgKavPreview::IsImageEditorDirty() const { return m_pBildEditor->IsDirty(); }
+
+void TDlgKavPreview::ShowCharacterSet(bool bShow)
+{
+    if (!bShow)
+        return m_pZeichensatz->hide();
+    for (int c = 0; c < 256; ++c)
+        m_pZeichensatz->SetCharacterImage(c, m_Wrapper.GetCharacterImage(c));
+    m_pZeichensatz->show();
+}
+
+bool TDlgKavPreview::IsCharacterSetVisible() const { return m_pZeichensatz->isVisible(); }
+bool TDlgKavPreview::IsCharacterEditorDirty() const { return m_pZeichensatz->IsCharacterEditorDirty(); }
+void TDlgKavPreview::SetEditorBackgroundColor(const QColor& c) { m_pBildEditor->SetBackgroundColor(c), m_pZeichensatz->SetBackgroundColor(c); }
+QColor TDlgKavPreview::GetEditorBackgroundColor() const { return m_pBildEditor->GetBackgroundColor(); }
+void TDlgKavPreview::SetEditorPixelOffColor(const QColor& c) { m_pBildEditor->SetPixelOffColor(c), m_pZeichensatz->SetPixelOffColor(c); }
+QColor TDlgKavPreview::GetEditorPixelOffColor() const { return m_pBildEditor->GetPixelOffColor(); }
+void TDlgKavPreview::SetEditorPixelOnColor(const QColor& c) { m_pBildEditor->SetPixelOnColor(c), m_pZeichensatz->SetPixelOnColor(c); }
+QColor TDlgKavPreview::GetEditorPixelOnColor() const { return m_pBildEditor->GetPixelOnColor(); }
+
+void TDlgKavPreview::TeilGeschrieben(int ePart, int iOff)
+{
+    if (ePart == 0 || ePart == 5 || ePart == 28)
+        m_pBildEditor->SetImage(m_Wrapper.GetBackgroundImage());
+    if (ePart == 0 || ePart == 4 || (ePart == 29 && iOff == -1))
+        m_pZeichensatz->SetCharacterImageHexString(-1, QByteArray::fromStdString(m_Wrapper.GetParametersHexStringIndex(29, -1)));
+    else if (ePart == 29)
+        m_pZeichensatz->SetCharacterImageHexString(iOff, QByteArray::fromStdString(m_Wrapper.GetParametersHexStringIndex(29, iOff)));
 }
 
 TDlgKavPreview::~TDlgKavPreview()

@@ -20,6 +20,11 @@
 
 class QMenu;
 
+namespace RbgPreviewX {
+class TDlgBitmapEditor;
+class TDlgCharacterSet;
+}
+
 #include <vector>
 
 namespace RbgPreviewX {
@@ -106,6 +111,27 @@ public:
     // The stand-in window that stands for this window in window calls (its id fits an int).
     HWND StandInWindow() const { return m_hStandIn; }
 
+    // The editors: the start image's (shown with the current start image) and the character-set
+    // window (shown with all 256 glyphs). Their colours are read from the start image's editor and
+    // set on both.
+    void ShowImageEditor(bool bShow);
+    bool IsImageEditorVisible() const;
+    bool IsImageEditorDirty() const;
+    void ShowCharacterSet(bool bShow);
+    bool IsCharacterSetVisible() const;
+    bool IsCharacterEditorDirty() const;
+    void SetEditorBackgroundColor(const QColor& c);
+    QColor GetEditorBackgroundColor() const;
+    void SetEditorPixelOffColor(const QColor& c);
+    QColor GetEditorPixelOffColor() const;
+    void SetEditorPixelOnColor(const QColor& c);
+    QColor GetEditorPixelOnColor() const;
+    // After a part was written: parts 0, 5 and 28 reach the start image's editor, parts 0, 4 and 29
+    // the character-set window (29 with iOff one glyph, else all).
+    void TeilGeschrieben(int ePart, int iOff);
+    TDlgBitmapEditor& BildEditor() { return *m_pBildEditor; }
+    TDlgCharacterSet& Zeichensatz() { return *m_pZeichensatz; }
+
 signals:
     void ButtonClicked(int iButton);
     void LEDClicked(int iButton);
@@ -134,6 +160,8 @@ private:
 
     TEmbeddedWrapper m_Wrapper;
     HWND m_hStandIn = nullptr;
+    TDlgBitmapEditor* m_pBildEditor;
+    TDlgCharacterSet* m_pZeichensatz;
     int m_nZoom = 501;
     bool m_bPositioniert = false;
     bool m_bBroken = false;

@@ -48,7 +48,7 @@ void TDlgKavPreviewProxy::ForwardCharacterImageChanged(int n) { emit CharacterIm
 
 bool TDlgKavPreviewProxy::SetParametersHexString(int ePart, const QByteArray& s)
 {
-    return Wrapper().SetParametersHexStringIndex(ePart, s.toStdString(), -1);
+    return SetParametersHexStringIndex(ePart, s, -1);
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexString(int ePart)
@@ -58,7 +58,10 @@ QByteArray TDlgKavPreviewProxy::GetParametersHexString(int ePart)
 
 bool TDlgKavPreviewProxy::SetParametersHexStringIndex(int ePart, const QByteArray& s, int iOff)
 {
-    return Wrapper().SetParametersHexStringIndex(ePart, s.toStdString(), iOff);
+    if (!Wrapper().SetParametersHexStringIndex(ePart, s.toStdString(), iOff))
+        return false;
+    m_pFenster->TeilGeschrieben(ePart, iOff);
+    return true;
 }
 
 QByteArray TDlgKavPreviewProxy::GetParametersHexStringIndex(int ePart, int iOff)
@@ -126,12 +129,12 @@ bool TDlgKavPreviewProxy::PlayBeeperConfig(int k) { return Wrapper().PlayBeeperC
 void TDlgKavPreviewProxy::StopBeeper() { Wrapper().StopBeeper(); }
 void TDlgKavPreviewProxy::SetCharacterImage(int n, const QImage& img) { Wrapper().SetCharacterImage(n, img); }
 QImage TDlgKavPreviewProxy::GetCharacterImage(int n) { return Wrapper().GetCharacterImage(n); }
-void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor& c) { m_clrEditorHintergrund = c; }
-QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return m_clrEditorHintergrund; }
-void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor& c) { m_clrEditorAus = c; }
-QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return m_clrEditorAus; }
-void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor& c) { m_clrEditorAn = c; }
-QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return m_clrEditorAn; }
+void TDlgKavPreviewProxy::SetEditorBackgroundColor(const QColor& c) { m_pFenster->SetEditorBackgroundColor(c); }
+QColor TDlgKavPreviewProxy::GetEditorBackgroundColor() { return m_pFenster->GetEditorBackgroundColor(); }
+void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor& c) { m_pFenster->SetEditorPixelOffColor(c); }
+QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return m_pFenster->GetEditorPixelOffColor(); }
+void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor& c) { m_pFenster->SetEditorPixelOnColor(c); }
+QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return m_pFenster->GetEditorPixelOnColor(); }
 void TDlgKavPreviewProxy::SetLanguage(const QString&, int idLang)
 {
     // 0 German, 1000 English; any other code is reported and German is used.
@@ -142,13 +145,11 @@ int TDlgKavPreviewProxy::GetPreviewHWND() { return static_cast<int>(reinterpret_
 void TDlgKavPreviewProxy::EnableContextMenu(bool b) { m_pFenster->EnableContextMenu(b); }
 bool TDlgKavPreviewProxy::IsContextMenuEnabled() { return m_pFenster->IsContextMenuEnabled(); }
 
-// --- the editors, which have not joined yet: false or empty -----------------------------------------
-
-void TDlgKavPreviewProxy::ShowImageEditor(bool) {}
-bool TDlgKavPreviewProxy::IsImageEditorVisible() { return false; }
-bool TDlgKavPreviewProxy::IsImageEditorDirty() { return false; }
-void TDlgKavPreviewProxy::ShowCharacterSet(bool) {}
-bool TDlgKavPreviewProxy::IsCharacterSetVisible() { return false; }
-bool TDlgKavPreviewProxy::IsCharacterEditorDirty() { return false; }
+void TDlgKavPreviewProxy::ShowImageEditor(bool b) { m_pFenster->ShowImageEditor(b); }
+bool TDlgKavPreviewProxy::IsImageEditorVisible() { return m_pFenster->IsImageEditorVisible(); }
+bool TDlgKavPreviewProxy::IsImageEditorDirty() { return m_pFenster->IsImageEditorDirty(); }
+void TDlgKavPreviewProxy::ShowCharacterSet(bool b) { m_pFenster->ShowCharacterSet(b); }
+bool TDlgKavPreviewProxy::IsCharacterSetVisible() { return m_pFenster->IsCharacterSetVisible(); }
+bool TDlgKavPreviewProxy::IsCharacterEditorDirty() { return m_pFenster->IsCharacterEditorDirty(); }
 
 } // namespace RbgPreviewX

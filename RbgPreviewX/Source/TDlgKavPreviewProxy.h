@@ -2,8 +2,8 @@
 // name, the five events and their posted messages.
 //
 // The members on parts, registers, the event target and the message id work on the preview's
-// engine core; the others forward to the preview window. The editors have not joined yet: their
-// members answer false or empty. Each event is emitted as a signal and then posted to the event target window (none
+// engine core, a written part also reaches the window's editors; the others forward to the preview
+// window. Each event is emitted as a signal and then posted to the event target window (none
 // while the target is 0) with the message id, wParam = the event's kind, lParam = its number.
 #pragma once
 
@@ -114,7 +114,6 @@ private:
     void Posten(int nArt, int nWert);
 
     std::unique_ptr<TDlgKavPreview> m_pFenster;
-    QColor m_clrEditorHintergrund{0xE0, 0xFF, 0xC0}, m_clrEditorAus{0xD0, 0xF0, 0xB0}, m_clrEditorAn{0x10, 0x20, 0x08};
     int m_iEventTarget = 0;
     int m_idEventMessage = nStandardMessageId;
 };

@@ -1,6 +1,7 @@
 #include "TEmbeddedWrapper.h"
 
 #include "MessageBox.h"
+#include "Punktbild.h"
 #include "Messages.h"
 #include "TClock.h"
 #include "Timers.h"
@@ -9,28 +10,6 @@ namespace RbgPreviewX {
 
 TEmbeddedWrapper* TEmbeddedWrapper::s_pAktiv = nullptr;
 
-namespace {
-bool Dunkel(QRgb c)
-{
-    return ((11 * qRed(c) + 16 * qGreen(c) + 5 * qBlue(c)) & 0x1000) == 0;
-}
-
-bool GlyphDunkel(const QImage& img, int x, int y)
-{
-    // A two-colour picture counts by its index (1 a set dot), any other by brightness.
-    if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB)
-        return img.pixelIndex(x, y) == 1;
-    return Dunkel(img.pixel(x, y));
-}
-
-QImage ZweiFarben(int nBreite, int nHoehe)
-{
-    QImage img(nBreite, nHoehe, QImage::Format_Indexed8);
-    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    img.fill(0);
-    return img;
-}
-} // namespace
 
 TEmbeddedWrapper::TEmbeddedWrapper(std::unique_ptr<IPiepserAusgabe> pAusgabe, QObject* pParent, std::uint16_t wPasswort)
     : QObject(pParent), m_Core({}, wPasswort),
@@ -130,14 +109,14 @@ void TEmbeddedWrapper::SetBackgroundImage(const QImage& img)
 {
     if (!IstAktiv() || img.isNull())
         return;
-    m_Core.StartbildSetzen(img.width(), img.height(), [&](int x, int y) { return Dunkel(img.pixel(x, y)); });
+    m_Core.StartbildSetzen(img.width(), img.height(), [&](int x, int y) { return IstDunkel(img.pixel(x, y)); });
 }
 
 QImage TEmbeddedWrapper::GetBackgroundImage() const
 {
     if (!IstAktiv())
         return {};
-    QImage img = ZweiFarben(133, 48);
+    QImage img = ZweiFarbenBild(133, 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 133; ++x)
             img.setPixel(x, y, m_Core.StartbildPunkt(x, y) ? 1 : 0);
@@ -148,14 +127,14 @@ void TEmbeddedWrapper::SetCharacterImage(int nCode, const QImage& img)
 {
     if (!IstAktiv() || img.isNull())
         return;
-    m_Core.GlyphSetzen(nCode, img.width(), img.height(), [&](int x, int y) { return GlyphDunkel(img, x, y); });
+    m_Core.GlyphSetzen(nCode, img.width(), img.height(), [&](int x, int y) { return PunktGesetzt(img, x, y); });
 }
 
 QImage TEmbeddedWrapper::GetCharacterImage(int nCode) const
 {
     if (!IstAktiv() || nCode < 0 || nCode > 255)
         return {};
-    QImage img = ZweiFarben(6, 10);
+    QImage img = ZweiFarbenBild(6, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 6; ++x)
             img.setPixel(x, y, m_Core.GlyphPunkt(nCode, x, y) ? 1 : 0);

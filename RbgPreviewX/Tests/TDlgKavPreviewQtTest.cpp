@@ -3,7 +3,12 @@
 #include "Messages.h"
 #include "WindowPos.h"
 #include "PanelTestUmgebung.h"
+#include "TCtrlBitmapEditor.h"
+#include "TCtrlCharacterSet.h"
+#include "TDlgBitmapEditor.h"
+#include "TDlgCharacterSet.h"
 #include "TDlgKavPreviewProxy.h"
+#include "Punktbild.h"
 #include "TQtTestApplication.h"
 #include "TScriptedDialogsGTest.h"
 
@@ -13,6 +18,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -175,6 +181,60 @@ TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReported)
     pProxy->SetLanguage({}, 1000);
 }
 
+TEST_F(TDlgKavPreviewTest, StartImageEditorWritesTheStartImage)
+{
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(4, 2, qRgb(0, 0, 0));
+    pProxy->SetBackgroundImage(img);
+    pProxy->ShowImageEditor(true);
+    ASSERT_TRUE(pProxy->IsImageEditorVisible());
+    RbgPreviewX::TDlgBitmapEditor& E = F().BildEditor();
+    EXPECT_EQ(E.windowTitle(), "Edit background");
+    EXPECT_EQ(E.GetZoom(), 200);
+    EXPECT_EQ(E.GetImage().pixelIndex(4, 2), 1);
+    // A start image written as part 28 reaches the open editor.
+    const QByteArray sTeil = pProxy->GetParametersHexString(28);
+    pProxy->SetBackgroundImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
+    EXPECT_EQ(E.GetImage().pixelIndex(4, 2), 1);
+    ASSERT_TRUE(pProxy->SetParametersHexString(28, QByteArray(sTeil.size(), '0')));
+    EXPECT_EQ(E.GetImage().pixelIndex(4, 2), 0);
+
+    E.Canvas().SetImage(img);
+    E.findChild<QPushButton*>("m_pPbApply")->click();
+    ProcessMessages();
+    EXPECT_EQ(pProxy->GetBackgroundImage().pixelIndex(4, 2), 1);
+    ASSERT_EQ(aPost.size(), 1u);
+    EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 4, 0}));
+    EXPECT_FALSE(pProxy->IsImageEditorDirty());
+    pProxy->ShowImageEditor(false);
+    EXPECT_FALSE(pProxy->IsImageEditorVisible());
+}
+
+TEST_F(TDlgKavPreviewTest, CharacterSetWindowEditsTheFont)
+{
+    pProxy->SetEditorPixelOnColor(QColor(1, 2, 3));
+    EXPECT_EQ(pProxy->GetEditorPixelOnColor(), QColor(1, 2, 3));
+    EXPECT_EQ(F().Zeichensatz().Tabelle().GetPixelOnColor(), QColor(1, 2, 3));
+    ASSERT_TRUE(pProxy->SetParametersHexStringIndex(29, "8000000000018000", 65));
+    pProxy->ShowCharacterSet(true);
+    ASSERT_TRUE(pProxy->IsCharacterSetVisible());
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    EXPECT_EQ(T.GetCharacterImageHexString(65), "8000000000018000");
+    // One glyph written as part 29 reaches the window.
+    ASSERT_TRUE(pProxy->SetParametersHexStringIndex(29, "4000000000000000", 66));
+    EXPECT_EQ(T.GetCharacterImageHexString(66), "4000000000000000");
+
+    QTest::mouseClick(&T, Qt::LeftButton, {}, T.Zellenrechteck(65).center());
+    ASSERT_TRUE(T.IsCharacterEditorVisible());
+    T.Editor().Canvas().SetImage(RbgPreviewX::ZweiFarbenBild(6, 10, QImage::Format_Mono));
+    T.Editor().findChild<QPushButton*>("buttonOk")->click();
+    ProcessMessages();
+    EXPECT_EQ(pProxy->GetParametersHexStringIndex(29, 65), "0000000000000000");
+    ASSERT_EQ(aPost.size(), 1u);
+    EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 5, 65}));
+}
+
 // Golden renders of the display area: the new 4-key panel's compile, and after a short knob press.
 void VergleicheMitGolden(const QImage& img, const std::string& sName)
 {
@@ -270,6 +330,29 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     p = F().KontextMenue({300, 20}, true);
     p->actions()[p->actions().size() - 2]->trigger();
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+}
+
+// Golden renders of the editors: the character table at its preferred size with the readable font
+// (only its letters, digits and signs have glyphs), and the start image's canvas at 300% with its grid.
+TEST_F(TDlgKavPreviewTest, GoldenEditors)
+{
+    ASSERT_TRUE(pProxy->SetParametersHexString(29, QByteArray::fromStdString(RbgPreviewTest::SchriftLesbar())));
+    pProxy->ShowCharacterSet(true);
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    T.setFixedSize(324, 452);
+    VergleicheMitGolden(T.grab().toImage(), "character-set.png");
+
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int i = 0; i < 48; ++i)
+        img.setPixel(i, i, qRgb(0, 0, 0)), img.setPixel(132 - i, i, qRgb(0, 0, 0));
+    pProxy->SetBackgroundImage(img);
+    pProxy->ShowImageEditor(true);
+    RbgPreviewX::TDlgBitmapEditor& E = F().BildEditor();
+    E.SetZoom(300);
+    E.Canvas().setFixedSize(420, 160);
+    ProcessMessages();
+    VergleicheMitGolden(E.Canvas().viewport()->grab().toImage(), "bitmap-editor.png");
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "TImagePreview.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+namespace RbgPreviewX {
+
+TImagePreview::TImagePreview(QWidget* pParent) : QScrollArea(pParent), m_pLabel(new QLabel)
+{
+    setObjectName("TImagePreview");
+    m_pLabel->setAlignment(Qt::AlignCenter);
+    setWidget(m_pLabel);
+    setWidgetResizable(true);
+}
+
+void TImagePreview::previewUrl(const QString& sDatei)
+{
+    const QImage img(sDatei);
+    if (img.isNull())
+        m_pLabel->setText(tr("This is not an image"));
+    else
+        m_pLabel->setPixmap(QPixmap::fromImage(img));
+}
+
+} // namespace RbgPreviewX
