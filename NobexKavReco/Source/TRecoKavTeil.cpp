@@ -1,5 +1,8 @@
 #include "TRecoKavTeil.h"
 
+#include "Messages.h"
+#include "NobexHostMessages.h"
+
 #include "TDatenStruktur.h"
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
@@ -96,6 +99,21 @@ int TRecoKavTeil::Abbilden(int nWert, std::initializer_list<std::pair<int, int>>
         if (nVon == nWert)
             return nNach;
     return nStandard;
+}
+
+int TRecoKavTeil::ZeilenBezeichnungSprache(void* hHost, TDatenStruktur* pZeile)
+{
+    if (!hHost || !pZeile)
+        return 0;
+    int nSprache = 0;
+    NobexBasic::tagWmUserDevice Anfrage;
+    Anfrage.nHandle = pZeile->Handle;
+    Anfrage.bCode = 66;
+    Anfrage.pDatensatz = pZeile;
+    Anfrage.pData = &nSprache;
+    const LRESULT n =
+        SendMessage(static_cast<HWND>(hHost), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    return n != 0 ? nSprache : 0;
 }
 
 } // namespace NobexKavReco

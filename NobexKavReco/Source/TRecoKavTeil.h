@@ -51,6 +51,9 @@ public:
     static bool GetText(TRecoDataManagament* pBereich, std::uint32_t dwAdresse, AnsiString& sText);
     // One character per byte, no code-page conversion, until a 0 byte or nLaenge bytes.
     static bool BinToText(const std::uint8_t* pDaten, std::uint32_t nLaenge, AnsiString& sText);
+    // The host's answer to code 66 for a display line record pZeile (the host answers by the sender's
+    // type): 1 or 2 names the line after its text of that language, 0 (also without a host) "Zeile n".
+    static int ZeilenBezeichnungSprache(void* hHost, TDatenStruktur* pZeile);
 
 protected:
     // A communication object under nParent with the position id posBase + object number.

@@ -253,14 +253,7 @@ bool TRecoKavZeile::RecoRegister(const AnsiString& sName, int nRegister, int nGr
 
 int TRecoKavZeile::GetAbgleichZeilenBezeichnungSprache()
 {
-    int nSprache = 0;
-    NobexBasic::tagWmUserDevice Anfrage;
-    Anfrage.bCode = 66;
-    Anfrage.pData = &nSprache;
-    if (!m_hHost ||
-        SendMessage(static_cast<HWND>(m_hHost), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-        return 0;
-    return nSprache;
+    return ZeilenBezeichnungSprache(m_hHost, m_pZeile);
 }
 
 // --- The line ----------------------------------------------------------------------------------------

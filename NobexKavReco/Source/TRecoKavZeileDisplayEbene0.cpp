@@ -251,15 +251,7 @@ bool TRecoKavZeileDisplayEbene0::CreateDatenmanagerZeilenDatenpunktDescriptor()
 
 int TRecoKavZeileDisplayEbene0::GetAbgleichZeilenBezeichnungSprache()
 {
-    int nSprache = 0;
-    NobexBasic::tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 66;
-    Anfrage.pDatensatz = m_pDb ? m_pDb->GetByHandle(m_nHandle) : nullptr;
-    Anfrage.pData = &nSprache;
-    const LRESULT n = SendMessage(static_cast<HWND>(m_hHost), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0,
-                                  reinterpret_cast<LPARAM>(&Anfrage));
-    return n != 0 ? nSprache : 0;
+    return ZeilenBezeichnungSprache(m_hHost, m_pDb ? m_pDb->GetByHandle(m_nHandle) : nullptr);
 }
 
 bool TRecoKavZeileDisplayEbene0::RecoRegister(int nParent, int eSize, int eRichtung, int ePrioritaet, bool b3,

@@ -213,7 +213,9 @@ bool TRecoZeilenBank::Rekonstruiere(int n, int nSprache, NobexKav::T_DB_EnumZeil
     pFenster = std::make_unique<NobexBasicTest::TFakeHostWindow>();
     pFenster->SetAntwort(NobexBasic::WM_USER_USERDEVICEMESSAGE, [nSprache](WPARAM, LPARAM l) -> LRESULT {
         auto* p = reinterpret_cast<NobexBasic::tagWmUserDevice*>(l);
-        if (p->bCode != 66 || nSprache == 0)
+        // The program answers by the sender's type: a request without the line record is not its.
+        if (p->bCode != 66 || nSprache == 0 || !p->pDatensatz || p->pDatensatz->Typ != 6335 ||
+            p->nHandle != p->pDatensatz->Handle)
             return 0;
         *static_cast<int*>(p->pData) = nSprache;
         return 1;
