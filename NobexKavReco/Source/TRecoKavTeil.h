@@ -66,6 +66,10 @@ protected:
     // The same, named from the owner's handle ("Next from <group> <pHaupt's handle>"), as the model
     // names every side record of a chain.
     TDatenStruktur* Nebensatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor);
+    // A line register (900) under nParent named "Zeilenregister:" + sName; its place in the register
+    // table (Param11, Param12) is left 0 for the device to place.
+    bool Zeilenregister(int nParent, const AnsiString& sName, int nRegister, int nGroesse, int nRichtung,
+                        int nPrioritaet, bool b3, bool b4, bool b5, bool b6, bool b7, int nParam16);
     // One default-value error line: group ": " parameter " = " default (texts in UTF-8).
     void Standardwert(const char* sParameter, const char* sStandard);
     // The value of a table row, or nStandard with an error line when nWert has no row.

@@ -231,24 +231,8 @@ bool TRecoKavZeile::RecoObjektZeile(const AnsiString& sObjekt, int nTyp, int nOf
 bool TRecoKavZeile::RecoRegister(const AnsiString& sName, int nRegister, int nGroesse, int nRichtung,
                                  int nPrioritaet, bool b3, bool b4, bool b5, bool b6, bool b7, int nParam16)
 {
-    TDatenStruktur* p = NeuerSatz(900, m_nZeilenHandle);
-    if (!p)
-        return false;
-    p->Name = "Zeilenregister:" + sName;
-    p->Param4 = nRegister;
-    p->Param8 = nGroesse;
-    p->Param10 = nRichtung;
-    p->Param11 = 0;
-    p->Param12 = 0;
-    p->Param14 = nPrioritaet;
-    p->Param15 = 0;
-    p->Bool3 = b3;
-    p->Bool4 = b4;
-    p->Bool5 = b5;
-    p->Bool6 = b6;
-    p->Bool7 = b7;
-    p->Param16 = nParam16;
-    return true;
+    return Zeilenregister(m_nZeilenHandle, sName, nRegister, nGroesse, nRichtung, nPrioritaet, b3, b4, b5, b6, b7,
+                          nParam16);
 }
 
 int TRecoKavZeile::GetAbgleichZeilenBezeichnungSprache()

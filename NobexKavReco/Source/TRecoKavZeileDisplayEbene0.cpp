@@ -257,24 +257,7 @@ int TRecoKavZeileDisplayEbene0::GetAbgleichZeilenBezeichnungSprache()
 bool TRecoKavZeileDisplayEbene0::RecoRegister(int nParent, int eSize, int eRichtung, int ePrioritaet, bool b3,
                                               bool b4, bool b5, bool b6, bool b7, int nWert)
 {
-    TDatenStruktur* r = NeuerSatz(900, nParent);
-    if (!r)
-        return false;
-    r->Name = "Zeilenregister:Wert, EIS 5";
-    r->Param4 = -1;
-    r->Param8 = eSize;
-    r->Param10 = eRichtung;
-    r->Param11 = 0;
-    r->Param12 = 0;
-    r->Param14 = ePrioritaet;
-    r->Param15 = 0;
-    r->Bool3 = b3;
-    r->Bool4 = b4;
-    r->Bool5 = b5;
-    r->Bool6 = b6;
-    r->Bool7 = b7;
-    r->Param16 = nWert;
-    return true;
+    return Zeilenregister(nParent, "Wert, EIS 5", -1, eSize, eRichtung, ePrioritaet, b3, b4, b5, b6, b7, nWert);
 }
 
 } // namespace NobexKavReco

@@ -1,5 +1,7 @@
 #include "TRecoZeilenBank.h"
 
+#include "TRecoRundreiseHilfen.h"
+
 #include "TDisplayEbene1.h"
 #include "TKavAlarmMeldung.h"
 #include "TZeilenFunktionsKatalog.h"
@@ -288,21 +290,10 @@ TDatenStruktur* TRecoZeilenBank::Alarm(TDatenStruktur& Funktion, const TSatzAend
 
 namespace {
 
-std::map<std::string, std::string> Felder(const TDatenStruktur& d)
+// The fields of a record with its type and system; side-record names without the owner's handle.
+std::map<std::string, std::string> FelderMitTyp(const TDatenStruktur& d)
 {
-    std::map<std::string, std::string> m;
-    const int* ap[] = {&d.Param1,  &d.Param2,  &d.Param3,  &d.Param4,  &d.Param5,  &d.Param6,  &d.Param7,
-                       &d.Param8,  &d.Param9,  &d.Param10, &d.Param11, &d.Param12, &d.Param13, &d.Param14,
-                       &d.Param15, &d.Param16, &d.Param17, &d.Param18, &d.Param19};
-    for (int i = 0; i < 19; ++i)
-        m["Param" + std::to_string(i + 1)] = std::to_string(*ap[i]);
-    const bool* ab[] = {&d.Bool1, &d.Bool2, &d.Bool3, &d.Bool4, &d.Bool5,
-                        &d.Bool6, &d.Bool7, &d.Bool8, &d.Bool9, &d.Bool10};
-    for (int i = 0; i < 10; ++i)
-        m["Bool" + std::to_string(i + 1)] = *ab[i] ? "1" : "0";
-    const AnsiString* as[] = {&d.String1, &d.String2, &d.String3, &d.String4, &d.String5};
-    for (int i = 0; i < 5; ++i)
-        m["String" + std::to_string(i + 1)] = AnsiToUtf8(*as[i]);
+    std::map<std::string, std::string> m = Felder(d);
     std::string sName = AnsiToUtf8(d.Name);
     if (d.Typ == 2)
         sName = sName.substr(0, sName.find_last_of(' '));
@@ -317,7 +308,7 @@ std::map<std::string, std::string> Felder(const TDatenStruktur& d)
 void TRecoZeilenBank::Vergleiche(const std::string& sSatz, const TDatenStruktur& Soll, const TDatenStruktur& Ist,
                                  const std::vector<std::string>& Ausser)
 {
-    const auto s = Felder(Soll), i = Felder(Ist);
+    const auto s = FelderMitTyp(Soll), i = FelderMitTyp(Ist);
     for (const auto& [k, w] : s)
     {
         if (std::find(Ausser.begin(), Ausser.end(), k) == Ausser.end())
