@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +201,32 @@ TEST_F(TVorschauHostTest, UnregisteredControlShowsWhyAndLeavesNoHost)
     ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_PLUGIN_FILE, "Both"));
     pDM->Aktion("APreview").Execute();
     EXPECT_NE(pMain->RbgPreviewControl, nullptr);
+}
+
+// The line of the host's source that calls the member (the note names it).
+int ZeileVon(const std::string& sAufruf)
+{
+    std::ifstream f(std::string(KAV_SOURCE_DIR) + "/KavConfig/Source/Programm/TRbgPreviewControl.cpp");
+    std::string s;
+    for (int n = 1; std::getline(f, s); ++n)
+        if (s.find(sAufruf) != std::string::npos)
+            return n;
+    return 0;
+}
+
+TEST_F(TVorschauHostTest, MissingMemberShowsTheLookupAndTheCall)
+{
+    // A control that lacks SetButtonConfig: the opening goes on after the box.
+    ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_TEST_PLUGIN_FILE, "Both"));
+    Starte();
+    const int nZeile = ZeileVon("Aufruf(\"SetButtonConfig\"");
+    ASSERT_GT(nZeile, 0);
+    Dialogs->Expect(IDOK, "TFormMain::SetPreviewTasten",
+                    "TRbgPreviewControl::ExecuteFunction::GetIDsOfNames()\nE_DISP_E_UNKNOWNNAME: Name unbekannt"
+                    "\n- Call: TRbgPreviewControl::SetButtonConfig #" + std::to_string(nZeile));
+    pDM->Aktion("APreview").Execute();
+    EXPECT_NE(pMain->RbgPreviewControl, nullptr);
+    EXPECT_TRUE(pMain->IsPreviewVisible());
 }
 
 TEST_F(TVorschauHostTest, RefreshWaitsForAChangeUnlessForced)
