@@ -13,6 +13,7 @@
 #include "TClock.h"
 #include "TDMKav.h"
 #include "TDeviceInstanzKav.h"
+#include "TFormMainFenster.h"
 #include "TFormMainKav.h"
 #include "TQtDispatch.h"
 #include "TQtTestApplication.h"
@@ -20,6 +21,9 @@
 #include "Timers.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -227,6 +231,24 @@ TEST_F(TVorschauHostTest, MissingMemberShowsTheLookupAndTheCall)
     pDM->Aktion("APreview").Execute();
     EXPECT_NE(pMain->RbgPreviewControl, nullptr);
     EXPECT_TRUE(pMain->IsPreviewVisible());
+}
+
+TEST_F(TVorschauHostTest, PreviewWindowStaysWithTheMainWindow)
+{
+    Starte();
+    KavFenster::TFormMainFenster Haupt(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Haupt.Abgleichen();
+    pDM->Aktion("APreview").Execute();
+    QWidget* pVorschau = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TDlgKavPreview" && w->isVisible())
+            pVorschau = w;
+    ASSERT_NE(pVorschau, nullptr);
+    ASSERT_NE(pVorschau->windowHandle(), nullptr);
+    EXPECT_EQ(pVorschau->windowHandle()->transientParent(), Haupt.windowHandle());
+    pMain->ClosePreview();
 }
 
 TEST_F(TVorschauHostTest, RefreshWaitsForAChangeUnlessForced)
