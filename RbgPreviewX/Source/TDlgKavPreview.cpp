@@ -62,12 +62,8 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
 {
     setObjectName("TDlgKavPreview");
     setWindowTitle(Tr("Preview"));
-    // Both translators exist from the start, installed when there is an application; empty until
-    // a language is set.
-    m_pUebersetzungQt = std::make_unique<QTranslator>();
-    m_pUebersetzung = std::make_unique<QTranslator>();
-    if (QCoreApplication::instance())
-        QCoreApplication::installTranslator(m_pUebersetzungQt.get()), QCoreApplication::installTranslator(m_pUebersetzung.get());
+    // Both translators exist from the start, empty until a language is set.
+    Uebersetzen(nullptr, nullptr);
     setMouseTracking(true);
     // The window calls of the host on the preview's handle reach the widget here.
     m_hStandIn = CreateStandInWindow(
@@ -112,18 +108,22 @@ bool TDlgKavPreview::SetLanguage(const QString& strPath, const QString& sSprache
             p = Uebersetzung(sEingebaut + "/" + sName + sSprache + ".qm");
         return p;
     };
-    // The new translators replace the old ones (a destroyed translator leaves the application).
-    m_pUebersetzungQt = Laden("qt_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    m_pUebersetzung = Laden("vexaRBG_", ":/RbgPreviewX");
-    const bool bBeide = m_pUebersetzungQt && m_pUebersetzung;
-    if (!m_pUebersetzungQt)
-        m_pUebersetzungQt = std::make_unique<QTranslator>();
-    if (!m_pUebersetzung)
-        m_pUebersetzung = std::make_unique<QTranslator>();
-    if (QCoreApplication::instance())
-        QCoreApplication::installTranslator(m_pUebersetzungQt.get()), QCoreApplication::installTranslator(m_pUebersetzung.get());
+    std::unique_ptr<QTranslator> pQt = Laden("qt_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    std::unique_ptr<QTranslator> pEigen = Laden("vexaRBG_", ":/RbgPreviewX");
+    const bool bBeide = pQt && pEigen;
+    Uebersetzen(std::move(pQt), std::move(pEigen));
     setWindowTitle(Tr("Preview"));
     return bBeide;
+}
+
+void TDlgKavPreview::Uebersetzen(std::unique_ptr<QTranslator> pQt, std::unique_ptr<QTranslator> pEigen)
+{
+    // The new translators replace the old ones (a destroyed translator leaves the application); a
+    // missing one is an empty translator.
+    m_pUebersetzungQt = pQt ? std::move(pQt) : std::make_unique<QTranslator>();
+    m_pUebersetzung = pEigen ? std::move(pEigen) : std::make_unique<QTranslator>();
+    if (QCoreApplication::instance())
+        QCoreApplication::installTranslator(m_pUebersetzungQt.get()), QCoreApplication::installTranslator(m_pUebersetzung.get());
 }
 
 bool TDlgKavPreview::IsImageEditorVisible() const { return m_pBildEditor->isVisible(); }

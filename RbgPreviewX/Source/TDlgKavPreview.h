@@ -167,6 +167,8 @@ private:
     int Detents(double dWinkel) const;
     void Drehen(int nDetents);
     void GroesseSetzen(int nZoom);
+    // Installs the two translators (in the application when there is one).
+    void Uebersetzen(std::unique_ptr<QTranslator> pQt, std::unique_ptr<QTranslator> pEigen);
     // Window size and shape at the current zoom.
     void Formen();
     // Makes the application's main window the native window's transient parent.

@@ -252,6 +252,7 @@ TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
     EXPECT_EQ(De.sMenue, "Taste konfigurieren");
     EXPECT_EQ(De.sZeichensatz, "Zeichensatz");
     EXPECT_EQ(De.sSchliessen, QString::fromUtf8("&Schließen"));
+    EXPECT_EQ(F().BildEditor().GetZoom(), 200) << "the zoom box is rebuilt, the zoom kept";
     Dialoge->Expect(IDOK, "SetDrawingTool", "Nicht implementiert.");
     F().BildEditor().Canvas().SetDrawingTool(3);
     QApplication::clipboard()->clear();
