@@ -3,6 +3,7 @@
 #include "QtText.h"
 #include "TCtrlCharacterSet.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -31,9 +32,11 @@ QString TCharacterToolTip::Name(int c, bool bHtml)
 
 QString TCharacterToolTip::Text(int c)
 {
-    return QString("<h2>%3</h2><table cellspacing=0 cellpadding=0><tr><th colspan=2><u>ANSI-Code</u></th></tr><tr><td>dec:</td>"
-                   "<td>%1</td></tr><tr><td>hex:</td><td>%2</td></tr></table><br><br><table cellspacing=0 cellpadding=0><tr>"
-                   "<th colspan=2><u>Keyboard (Num)</u></th></tr><tr><td>%4</td></tr></table>")
+    // Shown over the character-set control: translated in its context.
+    return QCoreApplication::translate("TCtrlCharacterSet",
+                                       "<h2>%3</h2><table cellspacing=0 cellpadding=0><tr><th colspan=2><u>ANSI-Code</u></th></tr><tr><td>dec:</td>"
+                                       "<td>%1</td></tr><tr><td>hex:</td><td>%2</td></tr></table><br><br><table cellspacing=0 cellpadding=0><tr>"
+                                       "<th colspan=2><u>Keyboard (Num)</u></th></tr><tr><td>%4</td></tr></table>")
         .arg(QString::number(c), QString::asprintf("%02X", c), Name(c, true), c < 32 ? QString("-") : "Alt+0" + QString::number(c));
 }
 

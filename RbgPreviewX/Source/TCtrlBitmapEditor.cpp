@@ -3,6 +3,7 @@
 #include "Meldung.h"
 #include "Punktbild.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -92,7 +93,8 @@ void TCtrlBitmapEditor::SetDrawingTool(int nWerkzeug)
     if (nWerkzeug == nWerkzeugFreihand)
         m_nWerkzeug = nWerkzeug;
     else
-        Meldung(tr("Not implemented."), tr("SetDrawingTool"), MB_OK | MB_ICONWARNING);
+        Meldung(QCoreApplication::translate("TCtrlBitmapEditor", "Not implemented."),
+                QCoreApplication::translate("TCtrlBitmapEditor", "SetDrawingTool"), MB_OK | MB_ICONWARNING);
 }
 
 void TCtrlBitmapEditor::Merken()

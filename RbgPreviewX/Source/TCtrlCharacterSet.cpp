@@ -6,6 +6,7 @@
 #include "TDlgBitmapEditor.h"
 #include "TEmbeddedCore.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -181,7 +182,7 @@ void TCtrlCharacterSet::mouseReleaseEvent(QMouseEvent* e)
     m_pEditor->SetBackgroundColor(m_clrHintergrund);
     m_pEditor->SetPixelOffColor(m_clrAus);
     m_pEditor->SetPixelOnColor(m_clrAn);
-    m_pEditor->setWindowTitle(tr("Edit character %1 (%2)").arg(QString::number(c), TCharacterToolTip::Name(c, false)));
+    m_pEditor->setWindowTitle(QCoreApplication::translate("TCtrlCharacterSet", "Edit character %1 (%2)").arg(QString::number(c), TCharacterToolTip::Name(c, false)));
     m_pEditor->SetImage(m_aGlyphen[std::size_t(c)]);
     m_pEditor->SetZoom(m_pEditor->GetZoom());
     m_pEditor->show();

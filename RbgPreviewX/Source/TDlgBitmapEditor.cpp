@@ -21,6 +21,13 @@
 
 namespace RbgPreviewX {
 
+namespace {
+QString Tr(const char* s)
+{
+    return QCoreApplication::translate("TDlgBitmapEditor", s);
+}
+} // namespace
+
 TDlgBitmapEditor::TDlgBitmapEditor(QWidget* pParent, const char* pName, bool bModal, Qt::WindowFlags fl)
     : TDlgBitmapEditorBase(pParent, pName ? pName : "TDlgBitmapEditor", bModal, fl), m_pCanvas(new TCtrlBitmapEditor(m_pFrame)),
       m_pGruppeModus(new QButtonGroup(this)), m_pGruppeWerkzeug(new QButtonGroup(this))
@@ -121,7 +128,7 @@ void TDlgBitmapEditor::OnBtnPaste()
     if (pDaten && pDaten->hasImage())
         m_pCanvas->PasteImage(qvariant_cast<QImage>(pDaten->imageData()));
     else
-        Meldung(tr("The clipboard is empty."), tr("Clipboard"), MB_OK | MB_ICONINFORMATION);
+        Meldung(Tr("The clipboard is empty."), Tr("Clipboard"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TDlgBitmapEditor::OnPbApply()
@@ -152,7 +159,7 @@ void TDlgBitmapEditor::OnOpenImage()
     QStringList aMuster;
     for (const QByteArray& s : QImageReader::supportedImageFormats())
         aMuster << QString::fromLatin1(s).toLower();
-    QFileDialog Dialog(this, tr("Open image"), sOrdner, tr("Images (%1)").arg("*." + aMuster.join(" *.")));
+    QFileDialog Dialog(this, Tr("Open image"), sOrdner, Tr("Images (%1)").arg("*." + aMuster.join(" *.")));
     Dialog.setObjectName("OpenImageDialog");
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     Dialog.setFileMode(QFileDialog::ExistingFile);
@@ -169,7 +176,7 @@ void TDlgBitmapEditor::OnOpenImage()
     Einstellungen.setValue(pSchluesselBildordner, QFileInfo(sDatei).absolutePath());
     const QImage img(sDatei);
     if (img.isNull())
-        Meldung(tr("Invalid image."), tr("Load image"), MB_OK | MB_ICONWARNING);
+        Meldung(Tr("Invalid image."), Tr("Load image"), MB_OK | MB_ICONWARNING);
     else
         m_pCanvas->PasteImage(img);
 }

@@ -7,7 +7,13 @@
 #include "WindowPos.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,7 +21,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTranslator>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <numbers>
@@ -23,6 +31,21 @@
 namespace RbgPreviewX {
 
 namespace {
+// The window's debug trace; shown with QT_LOGGING_RULES="kav.preview.debug=true".
+Q_LOGGING_CATEGORY(lcVorschau, "kav.preview", QtInfoMsg)
+
+QString Tr(const char* s)
+{
+    return QCoreApplication::translate("TDlgKavPreview", s);
+}
+
+// A translator of the file, null when it cannot be loaded.
+std::unique_ptr<QTranslator> Uebersetzung(const QString& sDatei)
+{
+    auto p = std::make_unique<QTranslator>();
+    return QFileInfo(sDatei).isFile() && p->load(sDatei) ? std::move(p) : nullptr;
+}
+
 constexpr int nRand = 12;
 constexpr int nZeilenHoehe = 273 / 4;
 constexpr double dZweiPi = 2 * std::numbers::pi;
@@ -38,7 +61,9 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
     : QWidget(pParent, Qt::Window | Qt::FramelessWindowHint), m_Wrapper(std::move(pAusgabe), nullptr, wPasswort)
 {
     setObjectName("TDlgKavPreview");
-    setWindowTitle("Preview");
+    setWindowTitle(Tr("Preview"));
+    // Both translators exist from the start, empty until a language is set.
+    Uebersetzen(nullptr, nullptr);
     setMouseTracking(true);
     // The window calls of the host on the preview's handle reach the widget here.
     m_hStandIn = CreateStandInWindow(
@@ -67,10 +92,38 @@ void TDlgKavPreview::ShowImageEditor(bool bShow)
         return m_pBildEditor->hide();
     if (!m_pBildEditor->isVisible())
     {
-        m_pBildEditor->setWindowTitle(tr("Edit background"));
+        m_pBildEditor->setWindowTitle(Tr("Edit background"));
         m_pBildEditor->SetImage(m_Wrapper.GetBackgroundImage());
     }
     m_pBildEditor->show();
+}
+
+bool TDlgKavPreview::SetLanguage(const QString& strPath, const QString& sSprache)
+{
+    const QDir Ordner(strPath.isEmpty() ? QCoreApplication::applicationDirPath() + "/RbgPreviewX" : strPath);
+    const bool bEingebaut = sSprache == "de" || sSprache == "fr";
+    const auto Laden = [&](const QString& sName, const QString& sEingebaut) {
+        std::unique_ptr<QTranslator> p = Uebersetzung(Ordner.filePath(sName + sSprache + ".qm"));
+        if (!p && bEingebaut)
+            p = Uebersetzung(sEingebaut + "/" + sName + sSprache + ".qm");
+        return p;
+    };
+    std::unique_ptr<QTranslator> pQt = Laden("qt_", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    std::unique_ptr<QTranslator> pEigen = Laden("vexaRBG_", ":/RbgPreviewX");
+    const bool bBeide = pQt && pEigen;
+    Uebersetzen(std::move(pQt), std::move(pEigen));
+    setWindowTitle(Tr("Preview"));
+    return bBeide;
+}
+
+void TDlgKavPreview::Uebersetzen(std::unique_ptr<QTranslator> pQt, std::unique_ptr<QTranslator> pEigen)
+{
+    // The new translators replace the old ones (a destroyed translator leaves the application); a
+    // missing one is an empty translator.
+    m_pUebersetzungQt = pQt ? std::move(pQt) : std::make_unique<QTranslator>();
+    m_pUebersetzung = pEigen ? std::move(pEigen) : std::make_unique<QTranslator>();
+    if (QCoreApplication::instance())
+        QCoreApplication::installTranslator(m_pUebersetzungQt.get()), QCoreApplication::installTranslator(m_pUebersetzung.get());
 }
 
 bool TDlgKavPreview::IsImageEditorVisible() const { return m_pBildEditor->isVisible(); }
@@ -151,8 +204,8 @@ void TDlgKavPreview::GroesseSetzen(int nZoom)
     const QRect rcAlt = geometry();
     const QRect rcFrei = screen() ? screen()->availableGeometry() : QRect();
     m_nZoom = nZoom;
-    const QSize sz(nBreite * m_nZoom / 1000, nHoehe * m_nZoom / 1000);
-    setFixedSize(sz);
+    Formen();
+    const QSize sz = size();
     if (!m_bPositioniert || rcFrei.isEmpty())
     {
         update();
@@ -167,6 +220,57 @@ void TDlgKavPreview::GroesseSetzen(int nZoom)
     pt.setY(std::max(std::min(pt.y(), rcFrei.bottom() + 1 - sz.height()), rcFrei.top()));
     move(pt);
     update();
+}
+
+QImage TDlgKavPreview::Maskenbild() const
+{
+    // The body's outline as it is painted, without smoothing: one bit per point.
+    QImage img(nBreite, nHoehe, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(0, 0, nBreite, m_bBroken ? rcTasten.top() - 20 : nHoehe), 24, 24);
+    p.end();
+    return img.createAlphaMask();
+}
+
+void TDlgKavPreview::Formen()
+{
+    const QSize sz(nBreite * m_nZoom / 1000, nHoehe * m_nZoom / 1000);
+    setFixedSize(sz);
+    setMask(QBitmap::fromImage(Maskenbild().scaled(sz, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+bool TDlgKavPreview::event(QEvent* e)
+{
+    // A new native window (the first, or one re-created for a changed window flag) is bound to the
+    // main window before it shows.
+    if (e->type() == QEvent::WinIdChange && windowHandle())
+        AnHauptfensterBinden();
+    return QWidget::event(e);
+}
+
+void TDlgKavPreview::AnHauptfensterBinden()
+{
+    if (!std::exchange(m_bNativesFenster, true))
+        qCDebug(lcVorschau) << "winEvent";
+    // The top-level window of the ancestors that shows; the proxy never does, so the application's
+    // main window.
+    QWidget* pHaupt = nullptr;
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (p->isWindow() && p->windowHandle() && p->isVisible())
+            pHaupt = p;
+    if (!pHaupt)
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(p) && p->windowHandle() && !p->isHidden())
+            {
+                pHaupt = p;
+                break;
+            }
+    qCDebug(lcVorschau) << "SetParentToApplicationMainWindow" << (pHaupt ? pHaupt->windowTitle() : QString()) << (pHaupt != nullptr);
+    if (pHaupt)
+        windowHandle()->setTransientParent(pHaupt->windowHandle());
 }
 
 void TDlgKavPreview::Fensterlage(const WINDOWPOS& wp)
@@ -355,9 +459,9 @@ void TDlgKavPreview::mouseMoveEvent(QMouseEvent* e)
         const bool bRechts = (m_nElement - elEcke) & 1, bUnten = (m_nElement - elEcke) & 2;
         const int w = m_rcDruck.width() + (bRechts ? d.x() : -d.x()), h = m_rcDruck.height() + (bUnten ? d.y() : -d.y());
         const int nZoom = ZoomEinrasten(std::max({w * 1000 / nBreite, h * 1000 / nHoehe, nZoomMin}));
-        const QSize sz(nBreite * nZoom / 1000, nHoehe * nZoom / 1000);
         m_nZoom = nZoom;
-        setFixedSize(sz);
+        Formen();
+        const QSize sz = size();
         move(bRechts ? m_rcDruck.left() : m_rcDruck.right() + 1 - sz.width(), bUnten ? m_rcDruck.top() : m_rcDruck.bottom() + 1 - sz.height());
         update();
     }
@@ -420,22 +524,22 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
         const int nElement = ElementAn(pt);
         if (nElement >= 1 && nElement <= 8)
         {
-            m->addAction(tr("Configure button"), this, [this, nElement] { emit ButtonClicked(nElement); });
-            m->addAction(tr("Configure LED"), this, [this, nElement] { emit LEDClicked(nElement); });
+            m->addAction(Tr("Configure button"), this, [this, nElement] { emit ButtonClicked(nElement); });
+            m->addAction(Tr("Configure LED"), this, [this, nElement] { emit LEDClicked(nElement); });
             m->addSeparator();
         }
         else if (nElement == elKnopfDruck || nElement == elKnopfRing)
         {
-            m->addAction(tr("Configure knob"), this, [this] { emit ButtonClicked(0); });
+            m->addAction(Tr("Configure knob"), this, [this] { emit ButtonClicked(0); });
             m->addSeparator();
         }
     }
-    m->addAction(tr("Copy display snapshot"), this, [this] { QApplication::clipboard()->setImage(Anzeigebild()); });
-    m->addAction(tr("Copy preview snapshot"), this, [this] { QApplication::clipboard()->setImage(Fensterbild()); });
+    m->addAction(Tr("Copy display snapshot"), this, [this] { QApplication::clipboard()->setImage(Anzeigebild()); });
+    m->addAction(Tr("Copy preview snapshot"), this, [this] { QApplication::clipboard()->setImage(Fensterbild()); });
     m->addSeparator();
-    m->addAction(tr("Copy background image"), this, [this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); });
+    m->addAction(Tr("Copy background image"), this, [this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); });
     const QMimeData* pDaten = QApplication::clipboard()->mimeData();
-    QAction* pEinfuegen = m->addAction(tr("Paste background image"), this, [this] {
+    QAction* pEinfuegen = m->addAction(Tr("Paste background image"), this, [this] {
         m_Wrapper.SetBackgroundImage(QApplication::clipboard()->image());
         update();
     });
@@ -444,11 +548,11 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
     {
         m->addSeparator();
         if (m_bKontextMenue)
-            m->addAction(tr("Restore Zarn test"), this, [this] {
+            m->addAction(Tr("Restore Zarn test"), this, [this] {
                 m_Wrapper.Core().Demonstrationsdaten();
                 update();
             });
-        m->addAction(tr("Show Qt version"), this, [this] { QMessageBox::aboutQt(this); });
+        m->addAction(Tr("Show Qt version"), this, [this] { QMessageBox::aboutQt(this); });
     }
     return pMenue;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QMenu;
+class QTranslator;
 
 namespace RbgPreviewX {
 class TDlgBitmapEditor;
@@ -95,6 +96,12 @@ public:
     QColor GetDisplayIlluminationColor() const { return m_clrAnzeige; }
     void SetLEDIlluminationColor(const QColor& c) { m_clrLED = c, update(); }
     QColor GetLEDIlluminationColor() const { return m_clrLED; }
+    // The window's language ("de", "en", "fr", ...): Qt's own texts from "qt_" + language and the
+    // control's texts from "vexaRBG_" + language in the folder (empty: the program's folder +
+    // "/RbgPreviewX"). A file that cannot be loaded: German and French take the built-in translation
+    // (Qt's from its installation, ours from the library's resources), others stay English. The
+    // caption follows. True when both translations are loaded.
+    bool SetLanguage(const QString& strPath, const QString& sSprache);
     void EnableContextMenu(bool b) { m_bKontextMenue = b; }
     bool IsContextMenuEnabled() const { return m_bKontextMenue; }
     // The key number of a point (1-8, 0 for none) and whether it lies on the key's LED part.
@@ -108,6 +115,8 @@ public:
     // The whole unzoomed window picture and its display area.
     QImage Fensterbild() const;
     QImage Anzeigebild() const { return Fensterbild().copy(rcGlas); }
+    // The outline of the panel (or of the broken-off upper part), unzoomed: set where the window is.
+    QImage Maskenbild() const;
     // The stand-in window that stands for this window in window calls (its id fits an int).
     HWND StandInWindow() const { return m_hStandIn; }
 
@@ -151,14 +160,24 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QPoint Ungezoomt(QPointF pt) const;
     int Detents(double dWinkel) const;
     void Drehen(int nDetents);
     void GroesseSetzen(int nZoom);
+    // Installs the two translators (in the application when there is one).
+    void Uebersetzen(std::unique_ptr<QTranslator> pQt, std::unique_ptr<QTranslator> pEigen);
+    // Window size and shape at the current zoom.
+    void Formen();
+    // Makes the application's main window the native window's transient parent.
+    void AnHauptfensterBinden();
 
     TEmbeddedWrapper m_Wrapper;
+    // Qt's own texts and the control's; each language replaces them.
+    std::unique_ptr<QTranslator> m_pUebersetzungQt, m_pUebersetzung;
+    bool m_bNativesFenster = false;
     HWND m_hStandIn = nullptr;
     TDlgBitmapEditor* m_pBildEditor;
     TDlgCharacterSet* m_pZeichensatz;

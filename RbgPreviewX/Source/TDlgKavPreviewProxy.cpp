@@ -1,10 +1,11 @@
 #include "TDlgKavPreviewProxy.h"
 
-#include "MessageBox.h"
+#include "Meldung.h"
 #include "Messages.h"
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace RbgPreviewX {
@@ -135,11 +136,13 @@ void TDlgKavPreviewProxy::SetEditorPixelOffColor(const QColor& c) { m_pFenster->
 QColor TDlgKavPreviewProxy::GetEditorPixelOffColor() { return m_pFenster->GetEditorPixelOffColor(); }
 void TDlgKavPreviewProxy::SetEditorPixelOnColor(const QColor& c) { m_pFenster->SetEditorPixelOnColor(c); }
 QColor TDlgKavPreviewProxy::GetEditorPixelOnColor() { return m_pFenster->GetEditorPixelOnColor(); }
-void TDlgKavPreviewProxy::SetLanguage(const QString&, int idLang)
+void TDlgKavPreviewProxy::SetLanguage(const QString& strPath, int idLang)
 {
     // 0 German, 1000 English; any other code is reported and German is used.
     if (idLang != 0 && idLang != 1000)
-        MessageBox(nullptr, ("Unknown language code " + std::to_string(idLang)).c_str(), "Preview warning", MB_OK | MB_ICONWARNING);
+        Meldung(QCoreApplication::translate("TDlgKavPreviewProxy", "Unknown language code %1").arg(idLang),
+                QCoreApplication::translate("TDlgKavPreviewProxy", "Preview warning"), MB_OK | MB_ICONWARNING);
+    m_pFenster->SetLanguage(strPath, idLang == 1000 ? "en" : "de");
 }
 int TDlgKavPreviewProxy::GetPreviewHWND() { return static_cast<int>(reinterpret_cast<std::intptr_t>(m_pFenster->StandInWindow())); }
 void TDlgKavPreviewProxy::EnableContextMenu(bool b) { m_pFenster->EnableContextMenu(b); }

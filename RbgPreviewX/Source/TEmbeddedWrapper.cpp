@@ -1,10 +1,12 @@
 #include "TEmbeddedWrapper.h"
 
-#include "MessageBox.h"
+#include "Meldung.h"
 #include "Punktbild.h"
 #include "Messages.h"
 #include "TClock.h"
 #include "Timers.h"
+
+#include <QCoreApplication>
 
 namespace RbgPreviewX {
 
@@ -183,7 +185,7 @@ bool TEmbeddedWrapper::PlayBeeperConfig(int k)
         return false;
     if (!m_pAusgabe->Spielen(QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.size()))))
     {
-        MessageBox(nullptr, "Sound doesn't work!", "What a pity", MB_OK);
+        Meldung(QCoreApplication::translate("TEmbeddedWrapper", "Sound doesn't work!"), QCoreApplication::translate("TEmbeddedWrapper", "What a pity"), MB_OK);
         return false;
     }
     m_nSpielend = k;

@@ -1,5 +1,6 @@
 #include "TImagePreview.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -18,7 +19,7 @@ void TImagePreview::previewUrl(const QString& sDatei)
 {
     const QImage img(sDatei);
     if (img.isNull())
-        m_pLabel->setText(tr("This is not an image"));
+        m_pLabel->setText(QCoreApplication::translate("TImagePreview", "This is not an image"));
     else
         m_pLabel->setPixmap(QPixmap::fromImage(img));
 }

@@ -18,10 +18,15 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QWindow>
+#include <QToolButton>
+#include <QFile>
 #include <QTest>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +126,54 @@ TEST_F(TDlgKavPreviewTest, WindowCallsOnThePreviewHandleReachTheWindow)
     EXPECT_FALSE(SetWindowPos(nullptr, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE));
 }
 
+TEST_F(TDlgKavPreviewTest, WindowIsShapedByTheMaskAtEveryZoom)
+{
+    const auto Pruefe = [this](int nHoehe) {
+        const QRegion r = F().mask();
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.boundingRect(), QRect(0, 0, F().width(), nHoehe * F().GetPreviewSize() / 1000));
+        EXPECT_FALSE(r.contains(QPoint(0, 0))) << "the rounded corner is cut off";
+        EXPECT_TRUE(r.contains(F().rect().center() / 2));
+    };
+    Pruefe(TDlgKavPreview::nHoehe);
+    pProxy->SetPreviewSize(1000);
+    Pruefe(TDlgKavPreview::nHoehe);
+    const QImage m = F().Maskenbild();
+    EXPECT_EQ(m.size(), QSize(TDlgKavPreview::nBreite, TDlgKavPreview::nHoehe));
+    EXPECT_EQ(m.pixelIndex(0, 0), 0);
+    EXPECT_EQ(m.pixelIndex(210, 340), 1);
+    // The broken-off form keeps the upper part only.
+    pProxy->ShowBroken(true);
+    Pruefe(TDlgKavPreview::rcTasten.top() - 20);
+    EXPECT_FALSE(F().mask().contains(QPoint(210, 500)));
+    pProxy->ShowBroken(false);
+    // A corner drag reshapes it too: the lower right corner from 1000 to 1500.
+    QTest::mousePress(&F(), Qt::LeftButton, {}, {TDlgKavPreview::nBreite - 3, TDlgKavPreview::nHoehe - 3});
+    QMouseEvent Zug(QEvent::MouseMove, QPointF(TDlgKavPreview::nBreite * 3 / 2 - 3, TDlgKavPreview::nHoehe * 3 / 2 - 3),
+                    F().mapToGlobal(QPointF(TDlgKavPreview::nBreite * 3 / 2 - 3, TDlgKavPreview::nHoehe * 3 / 2 - 3)), Qt::NoButton,
+                    Qt::LeftButton, {});
+    QApplication::sendEvent(&F(), &Zug);
+    QTest::mouseRelease(&F(), Qt::LeftButton, {}, {TDlgKavPreview::nBreite * 3 / 2 - 3, TDlgKavPreview::nHoehe * 3 / 2 - 3});
+    EXPECT_EQ(F().GetPreviewSize(), 1500);
+    Pruefe(TDlgKavPreview::nHoehe);
+}
+
+TEST_F(TDlgKavPreviewTest, MainWindowIsTheTransientParent)
+{
+    QMainWindow Haupt;
+    Haupt.setWindowTitle("Hauptfenster");
+    Haupt.show();
+    pProxy->ShowPreview(true);
+    ASSERT_NE(F().windowHandle(), nullptr);
+    EXPECT_EQ(F().windowHandle()->transientParent(), Haupt.windowHandle());
+    // Top-most re-creates the native window: it is bound again.
+    const HWND h = reinterpret_cast<HWND>(static_cast<std::intptr_t>(pProxy->GetPreviewHWND()));
+    EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE));
+    ASSERT_NE(F().windowHandle(), nullptr);
+    EXPECT_EQ(F().windowHandle()->transientParent(), Haupt.windowHandle());
+    pProxy->ShowPreview(false);
+}
+
 TEST_F(TDlgKavPreviewTest, KeyLayoutReadBackAndLogicalKeyNumbers)
 {
     for (const auto& [n, nSoll] : std::vector<std::pair<int, int>>{{1111, 1111}, {13, 3100}, {0, 4000}, {22, 2200}, {211, 1120}})
@@ -174,11 +227,79 @@ TEST_F(TDlgKavPreviewTest, DisplayClickPostsTheLineOfTheDotRow)
     EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 3, -1}));
 }
 
-TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReported)
+// The window's texts after a language change: the caption, a right-click menu entry, the character-set
+// window (retranslated on the language change) and a message box of the bitmap editor.
+struct TTexte
+{
+    QString sTitel, sMenue, sZeichensatz, sSchliessen;
+};
+
+TTexte Texte(TDlgKavPreview& F)
+{
+    // The application passes the change on to the windows, they to their children.
+    QCoreApplication::sendPostedEvents(), QCoreApplication::sendPostedEvents();
+    const auto pMenue = F.KontextMenue({205, 372 + 30}, false);
+    const auto* pSchliessen = F.Zeichensatz().findChild<QPushButton*>("buttonCancel");
+    return {F.windowTitle(), pMenue->actions().value(0)->text(), F.Zeichensatz().windowTitle(), pSchliessen ? pSchliessen->text() : QString()};
+}
+
+TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
+{
+    EXPECT_EQ(Texte(F()).sMenue, "Configure button") << "English before a language is set";
+    pProxy->SetLanguage({}, 0); // no folder of translations beside the program: the built-in one
+    const TTexte De = Texte(F());
+    EXPECT_EQ(De.sTitel, "Vorschau");
+    EXPECT_EQ(De.sMenue, "Taste konfigurieren");
+    EXPECT_EQ(De.sZeichensatz, "Zeichensatz");
+    EXPECT_EQ(De.sSchliessen, QString::fromUtf8("&Schließen"));
+    EXPECT_EQ(F().BildEditor().GetZoom(), 200) << "the zoom box is rebuilt, the zoom kept";
+    Dialoge->Expect(IDOK, "SetDrawingTool", "Nicht implementiert.");
+    F().BildEditor().Canvas().SetDrawingTool(3);
+    QApplication::clipboard()->clear();
+    Dialoge->Expect(IDOK, "Zwischenablage", "Die Zwischenablage ist leer.");
+    F().BildEditor().findChild<QToolButton*>("m_pTbPaste")->click();
+
+    // French has no translation of its own: the English source texts.
+    EXPECT_FALSE(F().SetLanguage({}, "fr"));
+    const TTexte Fr = Texte(F());
+    EXPECT_EQ(Fr.sTitel, "Preview");
+    EXPECT_EQ(Fr.sMenue, "Configure button");
+    EXPECT_EQ(Fr.sZeichensatz, "Character set");
+    EXPECT_EQ(Fr.sSchliessen, "&Close");
+    pProxy->SetLanguage({}, 1000);
+    EXPECT_EQ(Texte(F()).sTitel, "Preview");
+}
+
+TEST_F(TDlgKavPreviewTest, TranslationFromTheFolderComesFirst)
+{
+    // A folder with a "French" file (here the German one): it is taken before the built-in choice.
+    const std::filesystem::path Ordner = std::filesystem::temp_directory_path() / ("KavUebersetzung" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    ASSERT_TRUE(QFile::copy(":/RbgPreviewX/vexaRBG_de.qm", QString::fromStdString((Ordner / "vexaRBG_fr.qm").string())));
+    F().SetLanguage(QString::fromStdString(Ordner.string()), "fr");
+    EXPECT_EQ(Texte(F()).sMenue, "Taste konfigurieren");
+    std::filesystem::remove_all(Ordner);
+}
+
+TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReportedAndGermanUsed)
 {
     Dialoge->Expect(IDOK, "Preview warning", "Unknown language code 7");
     pProxy->SetLanguage({}, 7);
-    pProxy->SetLanguage({}, 1000);
+    EXPECT_EQ(Texte(F()).sTitel, "Vorschau");
+    EXPECT_EQ(Texte(F()).sMenue, "Taste konfigurieren");
+    // The warning itself now speaks German.
+    Dialoge->Expect(IDOK, "Vorschau-Warnung", "Unbekannter Sprachcode 8");
+    pProxy->SetLanguage({}, 8);
+}
+
+TEST(TUebersetzungTest, GermanSourceHasNoUnfinishedEntry)
+{
+    QFile f(KAV_TRANSLATION_SOURCE);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray s = f.readAll();
+    EXPECT_GT(s.count("<message>"), 40);
+    EXPECT_FALSE(s.contains("unfinished"));
+    EXPECT_FALSE(s.contains("<translation></translation>"));
 }
 
 TEST_F(TDlgKavPreviewTest, StartImageEditorWritesTheStartImage)

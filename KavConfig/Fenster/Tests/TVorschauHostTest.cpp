@@ -13,6 +13,7 @@
 #include "TClock.h"
 #include "TDMKav.h"
 #include "TDeviceInstanzKav.h"
+#include "TFormMainFenster.h"
 #include "TFormMainKav.h"
 #include "TQtDispatch.h"
 #include "TQtTestApplication.h"
@@ -21,8 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWindow>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +205,50 @@ TEST_F(TVorschauHostTest, UnregisteredControlShowsWhyAndLeavesNoHost)
     ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_PLUGIN_FILE, "Both"));
     pDM->Aktion("APreview").Execute();
     EXPECT_NE(pMain->RbgPreviewControl, nullptr);
+}
+
+// The line of the host's source that calls the member (the note names it).
+int ZeileVon(const std::string& sAufruf)
+{
+    std::ifstream f(std::string(KAV_SOURCE_DIR) + "/KavConfig/Source/Programm/TRbgPreviewControl.cpp");
+    std::string s;
+    for (int n = 1; std::getline(f, s); ++n)
+        if (s.find(sAufruf) != std::string::npos)
+            return n;
+    return 0;
+}
+
+TEST_F(TVorschauHostTest, MissingMemberShowsTheLookupAndTheCall)
+{
+    // A control that lacks SetButtonConfig: the opening goes on after the box.
+    ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_TEST_PLUGIN_FILE, "Both"));
+    Starte();
+    const int nZeile = ZeileVon("Aufruf(\"SetButtonConfig\"");
+    ASSERT_GT(nZeile, 0);
+    Dialogs->Expect(IDOK, "TFormMain::SetPreviewTasten",
+                    "TRbgPreviewControl::ExecuteFunction::GetIDsOfNames()\nE_DISP_E_UNKNOWNNAME: Name unbekannt"
+                    "\n- Call: TRbgPreviewControl::SetButtonConfig #" + std::to_string(nZeile));
+    pDM->Aktion("APreview").Execute();
+    EXPECT_NE(pMain->RbgPreviewControl, nullptr);
+    EXPECT_TRUE(pMain->IsPreviewVisible());
+}
+
+TEST_F(TVorschauHostTest, PreviewWindowStaysWithTheMainWindow)
+{
+    Starte();
+    KavFenster::TFormMainFenster Haupt(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Haupt.Abgleichen();
+    pDM->Aktion("APreview").Execute();
+    QWidget* pVorschau = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TDlgKavPreview" && w->isVisible())
+            pVorschau = w;
+    ASSERT_NE(pVorschau, nullptr);
+    ASSERT_NE(pVorschau->windowHandle(), nullptr);
+    EXPECT_EQ(pVorschau->windowHandle()->transientParent(), Haupt.windowHandle());
+    pMain->ClosePreview();
 }
 
 TEST_F(TVorschauHostTest, RefreshWaitsForAChangeUnlessForced)

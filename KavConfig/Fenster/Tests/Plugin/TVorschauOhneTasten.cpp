@@ -1,0 +1,89 @@
+// A stand-in preview plug-in for the host's tests: it answers the preview's class id with an object
+// that has the members the host calls on opening, but not SetButtonConfig. A host built against it
+// meets a member the control lacks.
+#include "Com.h"
+#include "TQtDispatch.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <memory>
+
+namespace {
+
+const CLSID clsidPreview{0x2B4D2CB6, 0xB211, 0x416D, {0x8C, 0x7A, 0x6A, 0x6A, 0xDC, 0x22, 0x2A, 0xAC}};
+
+class TVorschauOhneTasten : public QObject
+{
+    Q_OBJECT
+public slots:
+    void SetEventTargetHWND(int n) { m_nZiel = n; }
+    int GetEventTargetHWND() { return m_nZiel; }
+    void SetEventMessageId(int n) { m_nMeldung = n; }
+    int GetEventMessageId() { return m_nMeldung; }
+    void SetPreviewPos(int x, int y) { m_nX = x, m_nY = y; }
+    int GetPreviewPosX() { return m_nX; }
+    int GetPreviewPosY() { return m_nY; }
+    void SetPreviewSize(int n) { m_nZoom = n; }
+    int GetPreviewSize() { return m_nZoom; }
+    void EnableContextMenu(bool) {}
+    void ShowPreview(bool b) { m_bSichtbar = b; }
+    bool IsPreviewVisible() { return m_bSichtbar; }
+    int GetPreviewHWND() { return 0; }
+    bool SetParametersHexString(int, const QByteArray&) { return true; }
+
+private:
+    int m_nZiel = 0, m_nMeldung = 0, m_nX = 0, m_nY = 0, m_nZoom = 500;
+    bool m_bSichtbar = false;
+};
+
+class TFabrik final : public IClassFactory
+{
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        *ppv = riid == IID_IUnknown || riid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
+        if (!*ppv)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_nReferenzen; }
+    ULONG Release() override
+    {
+        const ULONG n = --m_nReferenzen;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
+    {
+        *ppv = nullptr;
+        if (pOuter)
+            return CLASS_E_NOAGGREGATION;
+        auto* p = new TQtDispatch(std::make_unique<TVorschauOhneTasten>(), TVorschauOhneTasten::staticMetaObject, IID_IDispatch);
+        const HRESULT hr = p->QueryInterface(riid, ppv);
+        p->Release();
+        return hr;
+    }
+    HRESULT LockServer(bool) override { return S_OK; }
+
+private:
+    ~TFabrik() override = default;
+    ULONG m_nReferenzen = 1;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
+{
+    *ppv = nullptr;
+    if (!(clsid == clsidPreview))
+        return CLASS_E_CLASSNOTAVAILABLE;
+    auto* p = new TFabrik;
+    const HRESULT hr = p->QueryInterface(riid, ppv);
+    p->Release();
+    return hr;
+}
+
+#include "TVorschauOhneTasten.moc"
