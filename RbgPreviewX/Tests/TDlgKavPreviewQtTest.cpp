@@ -259,6 +259,8 @@ TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
     Dialoge->Expect(IDOK, "Zwischenablage", "Die Zwischenablage ist leer.");
     F().BildEditor().findChild<QToolButton*>("m_pTbPaste")->click();
 
+    EXPECT_TRUE(F().SetLanguage({}, "de")) << "Qt's own German file and ours both load";
+
     // French has no translation of its own: the English source texts.
     EXPECT_FALSE(F().SetLanguage({}, "fr"));
     const TTexte Fr = Texte(F());
