@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace KavConfig {
 
@@ -330,9 +331,9 @@ void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
 {
-    m_pFormMain = &FormMain;
+    TFormMainKav* pVorher = std::exchange(m_pFormMain, &FormMain);
     Lauf(DM, FormMain.EditDevInst ? FormMain.EditDevInst : FormMain.AktDevInst);
-    m_pFormMain = nullptr;
+    m_pFormMain = pVorher;
     // Nobody is left to close the edited device, and the engineering tool would wait for ever: it is
     // discarded as the user's discard does it, and the request is answered 0.
     if (m_bHalt || m_bGeschlossen || m_nNaechster < m_Befehle.size() || FormMain.EditDevInst == nullptr)
