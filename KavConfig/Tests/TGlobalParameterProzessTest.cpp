@@ -62,7 +62,8 @@ protected:
     }
 
     // The edit of A that transfers the line's text into the devices at the addresses given and
-    // saves the report; the script's lines sZwischen come between the confirmation and the report.
+    // saves the report; the script's lines sVorher come first, sZwischen between the confirmation and
+    // the report.
     RecLauf Uebertrage(const std::string& sAdressen, const std::string& sZwischen = "", const std::string& sVorher = "")
     {
         return Ets2({"send", "edit", std::to_string(nA), "--refuse-blob-write", std::to_string(nD)},
