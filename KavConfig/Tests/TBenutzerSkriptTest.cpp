@@ -128,7 +128,10 @@ TEST(TBenutzerSkriptLesen, MalformedStepsAreRefusedWhenRead)
              {"select Display", "line 1: not understood: \"select Display\""},
              {"select x Display", "line 1: select needs a type number, found \"x\""},
              {"set \"Kontrast Hoch", "line 1: quote not closed: \"set \"Kontrast Hoch\""},
-             {"set Kontrast", "line 1: not understood: \"set Kontrast\""}})
+             {"set Kontrast", "line 1: not understood: \"set Kontrast\""},
+             {"play", "line 1: not understood: \"play\""},
+             {"cancel-progress", "line 1: not understood: \"cancel-progress\""},
+             {"cancel-progress a b", "line 1: not understood: \"cancel-progress a b\""}})
     {
         Schreibe(Ordner.Pfad() / "s", sZeile + "\n");
         try

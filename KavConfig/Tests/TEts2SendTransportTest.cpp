@@ -3,68 +3,25 @@
 // in project "Zweites".
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-
-#include "KavConfigTestUmgebung.h"
-#include "TEts2Datenbank.h"
-#include "TEts2PanelProdukt.h"
-#include "TTestProcess.h"
+#include "TEts2SendTest.h"
 
 namespace {
 
 using namespace KavConfigTest;
 namespace fs = std::filesystem;
 
-struct RecLauf
-{
-    int nRc = -1;
-    std::string sOut;
-    std::string sErr;
-};
-
-class TEts2SendTransportTest : public ::testing::Test
+class TEts2SendTransportTest : public TEts2SendTest
 {
 protected:
     void SetUp() override
     {
-        fs::create_directories(Ordner.Pfad() / "ets2");
-        Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
-        Ets2::AddPanelProdukt(Db);
+        TEts2SendTest::SetUp();
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         const auto nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
         nA = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "");
         nC = Db.CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel C", "");
         const auto nLinie2 = Db.CreateLine(Db.CreateArea(Db.CreateProject("Zweites"), 1, ""), 1, "");
         nB = Db.CreateDevice(nLinie2, 7, Ets2::ncPanelProduktId, "Panel B", "");
-    }
-    fs::path Datenbank() const { return Ordner.Pfad() / "ets2.db"; }
-
-    // kav-ets2 with the project and work folder, the program on this folder; its whole output.
-    RecLauf Ets2(std::vector<std::string> Args)
-    {
-        std::vector<std::string> a = {KAV_ETS2_PROGRAM, "--db", Datenbank().string(), "--work-dir",
-                                      (Ordner.Pfad() / "ets2").string()};
-        a.insert(a.end(), Args.begin(), Args.end());
-        if (std::find(Args.begin(), Args.end(), "send") != Args.end())
-            a.insert(a.end(), {"--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / "s.sock").string()});
-        const std::string sErr = (Ordner.Pfad() / "err.txt").string();
-        TTestProcess p(a, {{"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()}},
-                       RecProcessOptions{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = sErr,
-                                         .vUnsetEnv = {"KAV_USER_SCRIPT"}});
-        RecLauf r;
-        for (std::string s; !(s = p.WaitForLine("", 120000)).empty();)
-            r.sOut += s + "\n";
-        r.nRc = p.WaitForExit(20000);
-        r.sErr = p.Errors();
-        return r;
-    }
-    std::string Blob(std::int32_t nId)
-    {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        std::vector<std::uint8_t> a;
-        Db.ReadBlob(nId, a);
-        return std::string(a.begin(), a.end());
     }
     static std::size_t Datensaetze(const std::string& s)
     {
@@ -74,7 +31,6 @@ protected:
         return static_cast<std::size_t>(std::count(s.begin() + static_cast<long>(nAnfang), s.begin() + static_cast<long>(nEnde), '\n')) - 1;
     }
 
-    TTempOrdner Ordner;
     std::int32_t nA = 0, nB = 0, nC = 0;
 };
 

@@ -300,13 +300,16 @@ TEST_F(TGlobalParameterSchreibenTest, VersionTakesTheVersionLineAndKnownOlderVer
 
 TEST(TGlobalParameterZiel, MatchesByTypePositionAndKeys)
 {
-    // Records: display levels, lines, sensors with keys and rockers, a logic gate with an input.
+    // Records: display levels, lines, sensors with keys and rockers, a logic gate with an input and
+    // an output.
     std::string s = Zeile(20, "Ebene1", 6333, 1, {{1, 1}}) + Zeile(21, "Ebene2", 6334, 20, {{1, 4}}) +
                     Zeile(22, "Zeile", 6335, 21, {{1, 2}, {12, 1}}) + Zeile(23, "Zeile1", 6335, 20, {{1, 2}}) +
                     Zeile(30, "Extern", 6353, 1, {{1, 7}}) + Zeile(31, "Taste", 6354, 30, {{1, 1}}) +
                     Zeile(32, "Intern", 6352, 1, {{1, 1}}) + Zeile(33, "Taste", 6354, 32, {{1, 1}}) +
                     Zeile(34, "Wippe", 6351, 30, {{1, 1}}) + Zeile(35, "WFkt", 6356, 34, {{1, 3}}) +
+                    Zeile(36, "TasteB", 6355, 30, {{1, 2}}) + Zeile(37, "WFktB", 6366, 34, {{1, 4}}) +
                     Zeile(40, "Gatter", 6347, 1, {{1, 5}}) + Zeile(41, "Eingang", 6349, 40, {{1, 2}}) +
+                    Zeile(42, "Ausgang", 6350, 40, {{1, 1}}) +
                     Zeile(50, "Anderes", 6336, 1, {{1, 1}});
     TMemoryStream Stream;
     Stream.Write(s.data(), static_cast<int>(s.size()));
@@ -339,6 +342,12 @@ TEST(TGlobalParameterZiel, MatchesByTypePositionAndKeys)
         {"KeyOfOwnSensorWithKey", 33, 6354, 1, {0, 7, 0}, false},
         {"RockerFunctionOfExternalSensor", 35, 6356, 3, {0, 7, 0}, true},
         {"RockerFunctionOtherSensor", 35, 6356, 3, {0, 1, 0}, false},
+        {"SecondKeyOfExternalSensor", 36, 6355, 2, {0, 7, 0}, true},
+        {"SecondKeyOfExternalSensorWithoutKey", 36, 6355, 2, {0, 0, 0}, false},
+        {"SecondRockerFunctionOfExternalSensor", 37, 6366, 4, {0, 7, 0}, true},
+        {"SecondRockerFunctionOtherSensor", 37, 6366, 4, {0, 8, 0}, false},
+        {"GateOutputSameGate", 42, 6350, 1, {0, 0, 5}, true},
+        {"GateOutputOtherGate", 42, 6350, 1, {0, 0, 6}, false},
         {"GateInputSameGate", 41, 6349, 2, {0, 0, 5}, true},
         {"GateInputOtherGate", 41, 6349, 2, {0, 0, 6}, false},
         {"OtherTypeSamePosition", 50, 6336, 1, {0, 0, 0}, true},

@@ -2,11 +2,16 @@
 #include "TBenutzerSkript.h"
 
 #include "MessageBox.h"
+#include "Messages.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
+#include "TDlgGlobalParameter.h"
+#include "TDlgGlobalParameterStatus.h"
+#include "TDlgSelectDevice.h"
 #include "TDrawGridSE.h"
 #include "TFormMainKav.h"
+#include "TFormVerw.h"
 #include "TListViewModel.h"
 #include "TScriptedDialogFace.h"
 #include "TUserDialog.h"
@@ -21,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace KavConfig {
 
@@ -139,6 +145,77 @@ std::string Hex(unsigned char b)
     return a;
 }
 
+// A play step that cannot be carried out ends the run naming its line, as an unexpected dialog does.
+[[noreturn]] void SpielFehler(const std::string& sOrt, const std::string& sText)
+{
+    std::cerr << "KavConfig: " << sOrt << "play: " << sText << std::endl;
+    std::_Exit(3);
+}
+
+// The global-parameter dialog: each row named gets the mark "transfer" through its combo as the user
+// chooses it; the owner's refresh (the message the change posts) runs before the next row.
+void SpieleGlobalParameter(TDlgGlobalParameter& Dlg, const std::vector<AnsiString>& lstZeilen, const std::string& sOrt)
+{
+    for (const AnsiString& sZeile : lstZeilen)
+    {
+        TDrawGridSE* pGrid = Dlg.Grid();
+        int nRow = -1;
+        for (int n = 0; pGrid != nullptr && n < pGrid->RowCount() && nRow < 0; ++n)
+            if (const TCell* p = pGrid->GetCell(0, n); p != nullptr && p->sText == sZeile && pGrid->GetCell(2, n) != nullptr)
+                nRow = n;
+        if (nRow < 0)
+            SpielFehler(sOrt, "the dialog has no row " + Zitat(sZeile) + " with a mark");
+        const auto& lstWerte = pGrid->GetCell(2, nRow)->lstComboWerte;
+        const auto it = std::find_if(lstWerte.begin(), lstWerte.end(),
+                                     [](const TComboWert& w) { return w.nWert == NobexBasic::egpUebertragen; });
+        if (it == lstWerte.end())
+            SpielFehler(sOrt, "row " + Zitat(sZeile) + " offers no transfer");
+        pGrid->UserSelectCell(2, nRow);
+        pGrid->UserSelectComboItem(static_cast<int>(it - lstWerte.begin()));
+        pGrid->UserLeaveCell();
+        ProcessMessages();
+    }
+}
+
+// The device selection: each address named is chosen in the list as a click adds it.
+void SpieleGeraeteAuswahl(TDlgSelectDevice& Dlg, const std::vector<AnsiString>& lstAdressen, const std::string& sOrt)
+{
+    for (const AnsiString& sAdresse : lstAdressen)
+    {
+        const auto it = std::find_if(Dlg.Items.begin(), Dlg.Items.end(),
+                                     [&](const TDlgSelectDevice::TEintrag& e) { return e.sCaption == sAdresse; });
+        if (it == Dlg.Items.end())
+            SpielFehler(sOrt, "the device list has no address " + Zitat(sAdresse));
+        it->bSelected = true;
+        Dlg.lvProjectDevicesClick();
+    }
+}
+
+// Plays the dialog of the request, then presses its OK button; the modal result.
+int SpieleDialog(TUserDialogRequest& request, const std::vector<AnsiString>& lstItems, const std::string& sOrt)
+{
+    const AnsiString sName = request.sName;
+    if (auto* p = dynamic_cast<TDlgGlobalParameter*>(request.pModel))
+        SpieleGlobalParameter(*p, lstItems, sOrt);
+    else if (auto* p = dynamic_cast<TDlgSelectDevice*>(request.pModel))
+        SpieleGeraeteAuswahl(*p, lstItems, sOrt);
+    else if (auto* p = dynamic_cast<TDlgGlobalParameterStatus*>(request.pModel))
+    {
+        for (const AnsiString& sItem : lstItems)
+        {
+            if (!(sItem == "save"))
+                SpielFehler(sOrt, "the report has no button " + Zitat(sItem));
+            p->BtnSaveAsClick();
+        }
+    }
+    else
+        SpielFehler(sOrt, "the dialog " + Zitat(sName) + " cannot be played");
+    const int nAntwort = request.pModel->PressOk();
+    if (nAntwort == 0)
+        SpielFehler(sOrt, "the dialog " + Zitat(sName) + " refused its OK button");
+    return nAntwort;
+}
+
 } // namespace
 
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
@@ -192,6 +269,29 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), w.size() == 3 ? Utf8ToAnsi(w[2]) : AnsiString(), 0, nZeile});
         else if (sArt == "screenshot-dialog" && w.size() == 3)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), Utf8ToAnsi(w[2]), 0, nZeile});
+        else if (sArt == "play" && w.size() >= 2)
+        {
+            TScriptedDialogFace::TAnswer a;
+            a.eKind = TUserDialogKind::Custom;
+            a.sName = Utf8ToAnsi(w[1]);
+            std::vector<AnsiString> lstItems;
+            for (std::size_t i = 2; i < w.size(); ++i)
+                lstItems.push_back(Utf8ToAnsi(w[i]));
+            a.Play = [lstItems, sOrt](TUserDialogRequest& request) {
+                if (request.pModel == nullptr)
+                    SpielFehler(sOrt, "the dialog " + Zitat(request.sName) + " has no model");
+                return SpieleDialog(request, lstItems, sOrt);
+            };
+            m_pFace->Expect(std::move(a));
+        }
+        else if (sArt == "cancel-progress" && w.size() == 2)
+        {
+            TScriptedDialogFace::TAnswer a;
+            a.nAnswer = IDCANCEL;
+            a.eKind = TUserDialogKind::Progress;
+            a.sTextPart = Utf8ToAnsi(w[1]);
+            m_pFace->Expect(std::move(a));
+        }
         else if (sArt == "hold" && w.size() == 1)
             m_Befehle.push_back({sArt, AnsiString(), AnsiString(), 0, nZeile});
         else if (sArt == "select" && w.size() == 3)
@@ -231,7 +331,9 @@ void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
 {
+    TFormMainKav* pVorher = std::exchange(m_pFormMain, &FormMain);
     Lauf(DM, FormMain.EditDevInst ? FormMain.EditDevInst : FormMain.AktDevInst);
+    m_pFormMain = pVorher;
     // Nobody is left to close the edited device, and the engineering tool would wait for ever: it is
     // discarded as the user's discard does it, and the request is answered 0.
     if (m_bHalt || m_bGeschlossen || m_nNaechster < m_Befehle.size() || FormMain.EditDevInst == nullptr)
@@ -338,6 +440,9 @@ void TBenutzerSkript::Waehle(const TBefehl& b, TDeviceInstanz* pGeraet)
         Fehler(b, "select: " + std::to_string(nAnzahl) + " objects of type " + std::to_string(b.nTyp) + " are named " +
                       Zitat(b.sName));
     m_nAuswahl = pGefunden->GetHandle();
+    if (m_pFormMain != nullptr)
+        for (TFormVerw* p : m_pFormMain->ListFormVerw)
+            p->SelectNode(pGefunden);
     if (!m_pGrid)
     {
         m_pGrid = std::make_unique<TDrawGridSE>();

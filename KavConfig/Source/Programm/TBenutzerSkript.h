@@ -9,7 +9,8 @@
 //   action NAME             runs the data module's action NAME
 //   select TYPE NAME        selects the edited device's model object of that type number (its
 //                           record type, e.g. 6332 for the display) and name: its rows fill the
-//                           script's property grid as the project window's grid is filled
+//                           script's property grid as the project window's grid is filled, and the
+//                           project windows choose its node as a user's click does
 //   set CAPTION VALUE       sets the row of the selected object whose caption is CAPTION, through
 //                           the grid's user events as a user's edit makes them: a combo row chooses
 //                           the entry shown as VALUE, an edit row takes VALUE as typed text, a spin
@@ -23,6 +24,14 @@
 //                           grabbed into the PNG file FILE once shown and closed as Cancel (it takes
 //                           no answer of the script); headless it cannot be carried out, and a
 //                           script that runs out before that dialog came fails naming the step
+//   play NAME [ITEM ...]    the next custom dialog NAME is played as a user would, then its OK
+//                           button is pressed (a refused OK ends the run): in TDlgGlobalParameter
+//                           each ITEM is the caption of a row whose mark is set to transfer, in
+//                           TDlgSelectDevice the address of a device chosen in the list (e.g.
+//                           01.01.006), in TDlgGlobalParameterStatus "save" presses the save button
+//                           (its file dialog takes the script's next answer, e.g. a save line)
+//   cancel-progress TEXT    the next progress dialog whose text holds TEXT is cancelled (its
+//                           Cancel button); progress dialogs before it take no answer
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
 // A script that has run out while a device is edited (its last run reached neither hold nor a close)
@@ -117,6 +126,8 @@ private:
     std::string m_sDatei;
     std::vector<TBefehl> m_Befehle;
     std::size_t m_nNaechster = 0;
+    // The main window during a run on it (its project windows choose the selected node).
+    TFormMainKav* m_pFormMain = nullptr;
     bool m_bHalt = false;
     // The last run ended with a close of the device (ABeenden, AVerwerfen).
     bool m_bGeschlossen = false;

@@ -1,0 +1,79 @@
+// TEts2SendTest: "kav-ets2 send" against the real program, each a process of its own on a temporary
+// folder: the project file ets2.db with the panel product, the stand-in's work folder ets2/, the
+// program folder (its settings, data and the character set) the folder itself. Every wait is bounded;
+// a child still running when the test ends is killed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "KavConfigTestUmgebung.h"
+#include "TEts2Datenbank.h"
+#include "TEts2PanelProdukt.h"
+#include "TTestProcess.h"
+
+namespace KavConfigTest {
+
+class TEts2SendTest : public ::testing::Test
+{
+protected:
+    struct RecLauf
+    {
+        int nRc = -1;
+        std::string sOut;
+        std::string sErr;
+    };
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(Ordner.Pfad() / "ets2");
+        Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        Ets2::AddPanelProdukt(Db);
+    }
+    std::filesystem::path Datenbank() const { return Ordner.Pfad() / "ets2.db"; }
+
+    // kav-ets2 with the project and work folder, the program on this folder; its whole output. With
+    // the user script sSkript the program shows its windows offscreen (the script acts on the project
+    // window's tree), else it runs headless.
+    RecLauf Ets2(std::vector<std::string> Args, const std::string& sSkript = "")
+    {
+        std::vector<std::string> a = {KAV_ETS2_PROGRAM, "--db", Datenbank().string(), "--work-dir",
+                                      (Ordner.Pfad() / "ets2").string()};
+        a.insert(a.end(), Args.begin(), Args.end());
+        if (std::find(Args.begin(), Args.end(), "send") != Args.end())
+            a.insert(a.end(), {"--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / "s.sock").string()});
+        const std::string sErr = (Ordner.Pfad() / "err.txt").string();
+        std::map<std::string, std::string> env{{"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()},
+                                               {"KAV_WINDOWS", "0"}};
+        RecProcessOptions o{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = sErr, .vUnsetEnv = {"KAV_USER_SCRIPT"}};
+        if (!sSkript.empty())
+        {
+            Schreibe(Ordner.Pfad() / "user.script", sSkript);
+            env["KAV_USER_SCRIPT"] = (Ordner.Pfad() / "user.script").string();
+            env["KAV_WINDOWS"] = "1";
+            env["QT_QPA_PLATFORM"] = "offscreen";
+            o.vUnsetEnv.clear();
+        }
+        TTestProcess p(a, env, o);
+        RecLauf r;
+        for (std::string s; !(s = p.WaitForLine("", 120000)).empty();)
+            r.sOut += s + "\n";
+        r.nRc = p.WaitForExit(20000);
+        r.sErr = p.Errors();
+        return r;
+    }
+    std::string Blob(std::int32_t nId)
+    {
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        std::vector<std::uint8_t> a;
+        Db.ReadBlob(nId, a);
+        return std::string(a.begin(), a.end());
+    }
+
+    TTempOrdner Ordner;
+};
+
+} // namespace KavConfigTest
