@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
@@ -624,6 +625,63 @@ TEST_F(TAnfrageImportTest, ReconstructionSelectsTheObjectsOfTheTextAndReportsNoR
     EXPECT_EQ(mapEts.count(n0) + mapEts.count(n1), 2u);
     EXPECT_EQ(Objekt(40), nullptr);
     EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
+}
+
+// The device objects the reconstruction selects anew carry the product's flags (transmit on, read
+// off); the rebuilt text's flags (Licht: transmit off, read on) go to ETS2, so that the next load's
+// comparison keeps them.
+TEST_F(TAnfrageImportTest, ReconstructionWritesTheRebuiltFlagsIntoEts)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    std::string sText(static_cast<const char*>(BlobA.Memory()), static_cast<std::size_t>(BlobA.Size()));
+    const std::size_t nZeile = sText.find(",Licht,806,");
+    ASSERT_NE(nZeile, std::string::npos);
+    const std::size_t nAnfang = sText.rfind('\n', nZeile) + 1, nEnde = sText.find('\r', nZeile);
+    std::vector<std::string> Felder;
+    std::stringstream ss(sText.substr(nAnfang, nEnde - nAnfang));
+    for (std::string f; std::getline(ss, f, ',');)
+        Felder.push_back(f);
+    ASSERT_GT(Felder.size(), 30u);
+    Felder[29] = "1";   // Bool5: read
+    Felder[30] = "0";   // Bool6: transmit
+    std::string sZeile;
+    for (const std::string& f : Felder)
+        sZeile += (sZeile.empty() ? "" : ",") + f;
+    sText.replace(nAnfang, nEnde - nAnfang, sZeile);
+    TMemoryStream Text;
+    Text.Write(sText.data(), static_cast<int>(sText.size()));
+    Text.Seek(0, soFromBeginning);
+
+    Dialogs->Expect(IDOK, "Fehler", "1/2/4");
+    Dialogs->Expect(IDOK, "Fehler", "1/2/5");
+    ASSERT_TRUE(pInstanz->ReconstructionItToolImport(&Text, pMeter.get()));
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = nDeviceB;
+    std::map<int, Ets2::RecDeviceObject> mapEts;
+    Ets2::RecDeviceObject Rec;
+    for (std::int64_t nNach = 0; pDb->FindDeviceObject(f, nNach, Rec); nNach = Rec.nId)
+        mapEts[Rec.nNumber] = Rec;
+    // ETS2 holds each rebuilt object's flags; Licht's are the changed ones.
+    for (const auto& [nIdentifier, nNummer] : {std::pair{30, n0}, std::pair{31, n1}})
+    {
+        SCOPED_TRACE(nIdentifier);
+        ASSERT_EQ(mapEts.count(nNummer), 1u);
+        const Ets2::RecDeviceObject& e = mapEts.at(nNummer);
+        bool bLesen = false, bSchreiben = false, bKommunikation = false, bUebertragen = false, bAktualisieren = false,
+             bStatus = false;
+        dynamic_cast<TEtsObjekt*>(Objekt(nIdentifier))
+            ->GetFlags(bLesen, bSchreiben, bKommunikation, bUebertragen, bAktualisieren, bStatus);
+        EXPECT_EQ(e.nCommFlag, bKommunikation);
+        EXPECT_EQ(e.nReadFlag, bLesen);
+        EXPECT_EQ(e.nWriteFlag, bSchreiben);
+        EXPECT_EQ(e.nTransFlag, bUebertragen);
+        EXPECT_EQ(e.nUpdateFlag, bAktualisieren);
+        if (nIdentifier == 30)
+        {
+            EXPECT_TRUE(bLesen);
+            EXPECT_FALSE(bUebertragen);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TDemoAblauf.h"
 
 #include "TDemoAuslesedatei.h"
+#include "TDemoBildAbgleich.h"
 #include "TDemoDateien.h"
 #include "TDemoRundreise.h"
 #include "TDemoImProzess.h"
@@ -26,6 +27,8 @@
 namespace KavDemo {
 
 namespace {
+
+std::string Fenster(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " window opened" : " windows opened"); }
 
 class TDemo
 {
@@ -68,12 +71,12 @@ public:
     // of the project, which must hold as many records as the panel.
     void ExportUndKopie(const std::string& sId)
     {
-        const std::string s5 = "step 7 export (1102)";
+        const std::string s5 = "step 8 export (1102)";
         Sende(s5, {"export", sId});
         const auto Datei = m_o.Programm() / "Pertano" / "AutoSave" / (sId + ".rbg");
         if (Datensaetze(Lies(Datei)) == 0)
             throw EDemoSchritt(s5, "the export file " + Datei.string() + " holds no records");
-        const std::string s6 = "step 8 copy (1605)";
+        const std::string s6 = "step 9 copy (1605)";
         const std::string sZweites = m_p.Ets2(s6, {"add-device", "1.1.6", "--product", "317", "--name", "Panel 2"});
         int nZweites = 0;
         if (std::sscanf(sZweites.c_str(), "device %d", &nZweites) != 1)
@@ -88,7 +91,7 @@ public:
         if (nKopie != nPanel)
             throw EDemoSchritt(s6, "the copy holds " + std::to_string(nKopie) + " records, the panel " +
                                        std::to_string(nPanel));
-        m_out << "step 8: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
+        m_out << "step 9: device " << nZweites << " at 1.1.6 holds the panel's " << nPanel << " records" << std::endl;
     }
     // The record lines of a blob text's records section.
     static std::size_t Datensaetze(const std::string& sText)
@@ -192,6 +195,30 @@ public:
         return sZeilen;
     }
 
+    // The rebuilt device downloaded: the panel holds the new compile's images, and its blocks are
+    // step 4's (Frueher) byte for byte but for what the import placed anew (TDemoBildAbgleich).
+    // Answers the summary's line of the blocks.
+    std::string NeuerDownload(const std::string& sId, const TDemoBeschreibung& Frueher)
+    {
+        const std::string s = "step 7 download (1501, mode 2)";
+        // A compile that succeeds writes the description anew: the check reads this compile's.
+        std::error_code ec;
+        std::filesystem::remove(m_o.Beschreibung(), ec);
+        Sende(s, {"download", sId, "--mode", "2"});
+        const TDemoBeschreibung d = Pruefe(s);
+        const RecBildAbgleich b = TDemoBildAbgleich::Vergleiche(Frueher, d);
+        if (!b.sAbweichung.empty())
+            throw EDemoSchritt(s, "the rebuilt device's blocks differ from step 4's: " + b.sAbweichung);
+        std::string sNeu;
+        if (!b.AndereBloecke.empty())
+            sNeu = " but the memory the import re-packed (" + std::string(TDemoBildAbgleich::pszUserSoftware) + ": " +
+                   std::to_string(b.nRamPositionen) + " value addresses moved, " +
+                   std::to_string(b.nVerbindungenVerschoben) + " connections in the rebuilt records' order)";
+        m_out << "step 7: the rebuilt device's blocks equal step 4's byte for byte" << sNeu << std::endl;
+        return "rebuilt device's blocks: all " + std::to_string(d.Bloecke().size()) +
+               " equal to step 4's byte for byte" + sNeu + "\n";
+    }
+
     int Ablauf(std::ostream& err)
     {
         try
@@ -216,16 +243,20 @@ public:
             const std::vector<std::uint8_t> Vorher = Blob();
             const RecDemoKosten Auslesung = Auslesen(sId);
             const std::string sRekonstruktion = Rekonstruktion(sId, Vorher);
+            const auto p4 = Panel();
+            const std::string sBloecke = NeuerDownload(sId, d2);
+            const auto p5 = Panel();
             ExportUndKopie(sId);
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
             // Each request's read-out again on a copy of the panel as the request found it.
-            RecDemoKosten AuslesenVoll, AuslesenDifferenz;
+            RecDemoKosten AuslesenVoll, AuslesenDifferenz, AuslesenNeu;
             try
             {
                 TDemoImProzess Kopie;
                 AuslesenVoll = Kopie.AuslesenAuf(p0);
                 AuslesenDifferenz = Kopie.AuslesenAuf(p2);
+                AuslesenNeu = Kopie.AuslesenAuf(p4);
             }
             catch (const std::exception& e)
             {
@@ -235,6 +266,10 @@ public:
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
                                                   p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung)
                   << sRekonstruktion;
+            const RecDemoKosten Neu = RecDemoKosten::Zwischen(p4, p5);
+            m_out << TDemoAblauf::Kostenzeile("rebuilt device's download", Neu) << ", " << Fenster(Neu.nFenster) << "\n"
+                  << TDemoAblauf::Kostenzeile("  its read-out", AuslesenNeu) << "\n"
+                  << sBloecke;
             m_p.Ets2("blob", {"blob", sId, "--out", (m_o.Basis / "device.blob").string()});
             if (m_bBehalten)
                 m_out << "\nFOLDER " << m_o.Basis.string() << ": ets2.db, ets2/ (compiler log, download description, "
@@ -265,8 +300,6 @@ private:
     bool m_bBehalten = false;
     int m_nDevice = 0;
 };
-
-std::string Fenster(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " window opened" : " windows opened"); }
 
 double Quote(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b); }
 
@@ -305,6 +338,12 @@ std::string TDemoAblauf::Sekunden(std::uint64_t nUs)
     return sz;
 }
 
+std::string TDemoAblauf::Kostenzeile(const std::string& sName, const RecDemoKosten& k)
+{
+    return sName + ": " + Tausender(k.nTelegramme) + " telegrams, " + Sekunden(k.BuszeitUs()) + " bus time, " +
+           Tausender(k.nOktette) + " bytes";
+}
+
 std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                          const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                          const RecDemoKosten& Differenz, std::uint16_t wFirmware,
@@ -320,10 +359,7 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
                       Tausender(b.nBytes).c_str());
         s << sz;
     }
-    auto Zeile = [&](const std::string& sName, const RecDemoKosten& k) {
-        s << sName << ": " << Tausender(k.nTelegramme) << " telegrams, " << Sekunden(k.BuszeitUs()) << " bus time, "
-          << Tausender(k.nOktette) << " bytes";
-    };
+    auto Zeile = [&](const std::string& sName, const RecDemoKosten& k) { s << Kostenzeile(sName, k); };
     // The erased panel's firmware comes with the first download's read-out; its windows are
     // counted apart and left out of the full download's figures.
     Zeile("firmware " + std::to_string(wFirmware) + " (first download, apart)", Firmware);

@@ -5,10 +5,12 @@
 // simulated panel, the synthetic files) -> step 1 create (1100) -> step 2 download (1501, mode 2) ->
 // step 3 edit (1201) with a user script: select "Display", set "Kontrast", ABeenden -> step 4
 // download (mode 2) -> step 5 read-out (1700, mode 0) into FOLDER/readout -> step 6 reconstruction
-// (1700, mode 2) from that file, its records matched against those before step 5 -> step 7 export
-// (1102) -> step 8 copy (1605). Each step is one "kav-ets2 send", which starts KavConfig as its child and
-// must print "result 1"; after each download the simulated panel's memory must equal the compiled
-// images, after the read-out every section of the read-out file the panel's memory of its window.
+// (1700, mode 2) from that file, its records matched against those before step 5 -> step 7 download
+// (1501, mode 2) of the rebuilt device, its blocks step 4's but for the memory the import re-packed
+// -> step 8 export (1102) -> step 9 copy (1605). Each step is one "kav-ets2 send", which starts KavConfig
+// as its child and must print "result 1"; after each download the simulated panel's memory must equal
+// the compiled images, after the read-out every section of the read-out file the panel's memory of its
+// window.
 // The first failure ends the run naming its step.
 #pragma once
 
@@ -61,6 +63,8 @@ public:
     // The summary's number formats: "41,216", "48.3 s".
     static std::string Tausender(std::uint64_t n);
     static std::string Sekunden(std::uint64_t nUs);
+    // "NAME: 163 telegrams, 3.8 s bus time, 1,822 bytes": a line of the summary's costs.
+    static std::string Kostenzeile(const std::string& sName, const RecDemoKosten& k);
     // The summary lines after both downloads; each download's own read-out (firmware apart) is
     // shown on its own as well, then the read-out of step 5 when one is given.
     static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,

@@ -155,6 +155,13 @@ TDemoBeschreibung TDemoBeschreibung::AusText(const std::string& sText, const std
     return d;
 }
 
+const std::map<std::uint32_t, std::uint8_t>& TDemoBeschreibung::BlockBytes(const std::string& sBlock) const
+{
+    static const std::map<std::uint32_t, std::uint8_t> Leer;
+    const auto it = m_mapBytes.find(sBlock);
+    return it == m_mapBytes.end() ? Leer : it->second;
+}
+
 std::map<std::uint32_t, std::uint8_t> TDemoBeschreibung::Bytes(int nSchluessel) const
 {
     std::map<std::uint32_t, std::uint8_t> m;

@@ -49,6 +49,8 @@ public:
     static TDemoBeschreibung AusText(const std::string& sText, const std::string& sName);
 
     const std::vector<RecBlock>& Bloecke() const { return m_Bloecke; }
+    // A block's bytes (address -> value); empty for a name that is no block.
+    const std::map<std::uint32_t, std::uint8_t>& BlockBytes(const std::string& sBlock) const;
     // "" when every byte of every block stands in the panel, else the first difference. The
     // project id at EEPROM 2-5 of each device is left out: the target system writes it after the
     // images.

@@ -2,7 +2,6 @@
 
 #include "TDemoImProzess.h"
 
-#include <map>
 #include <stdexcept>
 
 namespace KavDemo {
@@ -37,19 +36,7 @@ RecRundreise TDemoRundreise::Lauf(TDemoImProzess& Demo, const std::vector<std::f
     if (!std::filesystem::exists(Demo.Ordner().Beschreibung()))
         return r;
     r.Zweite = Demo.Beschreibung();
-    std::map<std::string, const TDemoBeschreibung::RecBlock*> mapErste;
-    for (const auto& b : r.Erste->Bloecke())
-        mapErste[b.sName] = &b;
-    for (const auto& b : r.Zweite->Bloecke())
-    {
-        const auto it = mapErste.find(b.sName);
-        if (it == mapErste.end() || it->second->sText != b.sText || it->second->dwStart != b.dwStart)
-            r.AndereBloecke.push_back(b.sName);
-        if (it != mapErste.end())
-            mapErste.erase(it);
-    }
-    for (const auto& [sName, p] : mapErste)
-        r.AndereBloecke.push_back(sName);
+    r.Bilder = TDemoBildAbgleich::Vergleiche(*r.Erste, *r.Zweite);
     return r;
 }
 
@@ -58,11 +45,11 @@ const std::vector<RecAbgleichAusnahme>& TDemoRundreise::HeuteNichtGetragen()
     static const std::vector<RecAbgleichAusnahme> v = {
         // The controller's heating and cooling kinds (the block holds none: "Über Regelparameter").
         {6342, "Param17"}, {6342, "Param19"},
-        // The device record's position id, its ETS fields, its flag and its address text.
-        {109, "Param1"}, {109, "Param5"}, {109, "Param7"}, {109, "Bool5"}, {109, "String1"},
-        // The panel module's position id; display fields the image does not hold.
-        {6331, "Param1"}, {6332, "Param5"}, {6332, "Param13"}, {6332, "Param14"},
-        {2, "Name", 6332}, {2, "Param6", 6332}, {2, "String2", 6332},
+        // The device record's position id, its ETS fields and its address text.
+        {109, "Param1"}, {109, "Param5"}, {109, "String1"},
+        // The panel module's position id; the display's brightness value, which the image does not hold.
+        {6331, "Param1"}, {6332, "Param14"},
+        {2, "Name", 6332}, {2, "String2", 6332},
         // The objects' ETS ids, kinds and RAM positions; side records named after other handles.
         {806, "Param1"}, {806, "Param2"}, {806, "Param5"}, {806, "Param6"}, {806, "Param10"}, {806, "Param11"},
         {806, "Param18"}, {2, "Name", 806},

@@ -2,10 +2,12 @@
 // (TDemoImProzess). A panel made by the create request, configured by user scripts (select, set,
 // action), compiled and downloaded into the simulated panel; read out (1700, mode 0) and rebuilt
 // from the read-out file (1700, mode 2); its records matched against those before the read-out
-// (TDatensatzAbgleich) and the rebuilt device compiled and downloaded again.
+// (TDatensatzAbgleich) and the rebuilt device compiled and downloaded again, its blocks against
+// the first compile's (TDemoBildAbgleich).
 #pragma once
 
 #include "TDatensatzAbgleich.h"
+#include "TDemoBildAbgleich.h"
 #include "TDemoBeschreibung.h"
 
 #include <filesystem>
@@ -26,9 +28,8 @@ struct RecRundreise
     int nDownload = 0;
     RecAbgleich Abgleich;
     std::optional<TDemoBeschreibung> Erste, Zweite;   // the compiles' download descriptions
-    // The blocks of the second compile that differ from the first's (names); empty when every
-    // block is byte for byte the same.
-    std::vector<std::string> AndereBloecke;
+    // The second compile's blocks against the first's.
+    RecBildAbgleich Bilder;
 };
 
 class TDemoRundreise

@@ -39,10 +39,14 @@ TEST(TDemoRundreiseTest, NewPanelComesBackExceptForWhatTheImageDoesNotCarry)
     ASSERT_EQ(a.Unterschiede.size(), 1u) << ::testing::PrintToString(a.Unterschiede);
     EXPECT_EQ(a.Unterschiede[0].rfind("record 6332 'Display' (handle ", 0), 0u) << a.Unterschiede[0];
     EXPECT_NE(a.Unterschiede[0].find("): Param2 "), std::string::npos) << a.Unterschiede[0];
-    // The rebuilt device compiles and downloads again; its blocks equal the first compile's but the
-    // main processor's user software, whose differing words follow the records' new numbering.
+    // The rebuilt device compiles and downloads again; its blocks equal the first compile's byte for
+    // byte but the main processor's user software, where only what the import places anew differs:
+    // the value addresses of the re-packed memory and the order of the connections.
     ASSERT_EQ(r.nDownload, 1);
-    EXPECT_EQ(r.AndereBloecke, std::vector<std::string>{"UserSoftwareUPC"}) << ::testing::PrintToString(r.AndereBloecke);
+    EXPECT_EQ(r.Bilder.AndereBloecke, std::vector<std::string>{"UserSoftwareUPC"})
+        << ::testing::PrintToString(r.Bilder.AndereBloecke);
+    EXPECT_EQ(r.Bilder.sAbweichung, "");
+    EXPECT_GT(r.Bilder.nRamPositionen, 0u);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ namespace NobexKavReco {
 
 namespace {
 
-// A polarity field is 1 when its bit is 0.
+// A polarity field is 1 when its bit is 0. The compiler writes every polarity bit of the module's
+// flag bytes 6 and 7 whether or not its function is in use, so each is read always: a hidden setting
+// comes back as it was.
 int Polaritaet(std::uint8_t bBit) { return bBit ? 0 : 1; }
 
 constexpr std::uint32_t dwDisplayZeile = 0x11179;
@@ -88,12 +90,9 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
     pD->Param4 = bStandby == 0 ? 0 : (w == wKeinObjekt ? 1 : 2);
     if (!objekt(20, "Freigabe Standby-Modus", "Schalten, EIS 1", 41, -9000, bStandby != 0))
         return false;
-    if (pD->Param4 == 2)
-    {
-        if (!bit(6, 7, b))
-            return false;
-        pD->Param5 = Polaritaet(b);
-    }
+    if (!bit(6, 7, b))
+        return false;
+    pD->Param5 = Polaritaet(b);
 
     // Backlight.
     if (!a.GetBits(9, 2, 2, b))
@@ -112,22 +111,14 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
         if (!objekt(22, "Freigabe Hintergrundbeleuchtung", "Schalten, EIS 1", 45, -8500, true))
             return false;
     }
-    pD->Param9 = 1;
-    if (pD->Bool4)
-    {
-        if (!bit(6, 6, b))
-            return false;
-        pD->Param9 = Polaritaet(b);
-    }
-    pD->Param10 = 1;
-    if (pD->Param7 == 3)
-    {
-        if (!bit(6, 5, b))
-            return false;
-        pD->Param10 = Polaritaet(b);
-        if (!objekt(24, "Hintergrundbeleuchtung", "Schalten, EIS 1", 43, -8000, true))
-            return false;
-    }
+    if (!bit(6, 6, b))
+        return false;
+    pD->Param9 = Polaritaet(b);
+    if (!bit(6, 5, b))
+        return false;
+    pD->Param10 = Polaritaet(b);
+    if (pD->Param7 == 3 && !objekt(24, "Hintergrundbeleuchtung", "Schalten, EIS 1", 43, -8000, true))
+        return false;
 
     // Brightness.
     pD->Param11 = 0;
@@ -145,19 +136,17 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
             if (!bit(6, 4, b))
                 return false;
             pD->Param12 = b;
-            if (pD->Param12 == 0)
-            {
-                if (!bit(6, 3, b))
-                    return false;
-                pD->Param13 = Polaritaet(b);
-            }
-            else
+            if (pD->Param12 != 0)
                 pD->Param14 = 127;
             if (!RecoObjekt("LCD-Beleuchtungsstärke"_ansi, pD->Param12 == 1 ? "Wert, EIS 6" : "Schalten, EIS 1", 44,
                             -7500, w))
                 return false;
         }
     }
+
+    if (!bit(6, 3, b))
+        return false;
+    pD->Param13 = Polaritaet(b);
 
     // Contrast; its object has no condition, but a word 0xFFFF still means none.
     if (!f.GetByteFromAddr(0x100D9, b))
@@ -166,7 +155,7 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
     if (!objekt(28, "LCD-Kontrast", "Wert, EIS 6", 42, -7000, true))
         return false;
 
-    // Display symbols: presence of the object and the polarity of its bit (1 without object).
+    // Display symbols: presence of the object and the polarity of its bit.
     if (!a.GetByte(6, bByte6))
         return false;
     struct RecSymbol
@@ -190,15 +179,11 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
         if (!a.GetWord(s.nWort, w))
             return false;
         pD->*s.pVorhanden = w != wKeinObjekt;
-        pD->*s.pPolaritaet = 1;
-        if (w != wKeinObjekt)
-        {
-            if (!bit(s.nByte, s.nBit, b))
-                return false;
-            pD->*s.pPolaritaet = Polaritaet(b);
-            if (!RecoObjekt(Ansi(s.sName), "Schalten, EIS 1", s.nP9, s.nPos, w))
-                return false;
-        }
+        if (!bit(s.nByte, s.nBit, b))
+            return false;
+        pD->*s.pPolaritaet = Polaritaet(b);
+        if (w != wKeinObjekt && !RecoObjekt(Ansi(s.sName), "Schalten, EIS 1", s.nP9, s.nPos, w))
+            return false;
     }
     if (!a.GetWord(38, w))
         return false;
@@ -211,12 +196,11 @@ bool TRecoKavDisplay::RecoParameterGruppeLcd(TDatenStruktur* pD, TDatenStruktur*
     if (!a.GetWord(48, wRegler))
         return false;
     pS1->Param12 = wRegler != wKeinObjekt;
-    pS1->Param13 = 0;
+    if (!a.GetBits(9, 7, 1, b))
+        return false;
+    pS1->Param13 = b;
     if (wRegler != wKeinObjekt)
     {
-        if (!a.GetBits(9, 7, 1, b))
-            return false;
-        pS1->Param13 = b;
         if (pS1->Param13 == 1)
         {
             if (!objekt(48, "Symbol Komfortbetrieb", "Schalten, EIS1", 57, -4960, true) ||
@@ -249,11 +233,11 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     if (!a.GetBits(9, 0, 2, b))
         return false;
     pS1->Param5 = Abbilden(b, {{0, 0}, {1, 1}, {2, 2}}, 1, "Drehknopf-Beleuchtung", "Immer EIN");
+    if (!a.GetBits(7, 6, 1, b))
+        return false;
+    pS1->Param6 = Polaritaet(b);
     if (pS1->Param5 == 2)
     {
-        if (!a.GetBits(7, 6, 1, b))
-            return false;
-        pS1->Param6 = Polaritaet(b);
         if (!a.GetWord(40, w) ||
             (w != wKeinObjekt && !RecoObjekt("Drehknopfbeleuchtung", "Schalten, EIS 1", 51, -4000, w)))
             return false;
@@ -282,15 +266,11 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     if (!a.GetWord(42, w))
         return false;
     pS1->Bool6 = w != wKeinObjekt;
-    pS1->Param11 = 1;
-    if (pS1->Bool6)
-    {
-        if (!a.GetBits(7, 5, 1, b))
-            return false;
-        pS1->Param11 = Polaritaet(b);
-        if (!RecoObjekt("Sprachauswahl", "Schalten, EIS 1", 52, -3500, w))
-            return false;
-    }
+    if (!a.GetBits(7, 5, 1, b))
+        return false;
+    pS1->Param11 = Polaritaet(b);
+    if (pS1->Bool6 && !RecoObjekt("Sprachauswahl", "Schalten, EIS 1", 52, -3500, w))
+        return false;
 
     // The display password; a stored value out of range takes the default, reported as "****" so
     // that the error list does not show it.

@@ -33,12 +33,12 @@ bool TRecoKavSystem::RecoParameter()
     if (m_pObjekte)
         m_pObjekte->m_iInternGroupFolder = pOrdner->Handle;
 
+    // The compiler writes the alarm's format, value and reset bit whether or not the alarm is on,
+    // so they are read always and a hidden setting comes back; the error line only for a used alarm.
     std::uint8_t b = 0;
     if (!m_pBereich->GetBits(7, 2, 1, b))
         return false;
     pSystem->Bool3 = b;
-    if (!pSystem->Bool3)
-        return true;
     if (!m_pBereich->GetBits(7, 0, 1, b))
         return false;
     pSystem->Bool4 = b;
@@ -54,12 +54,14 @@ bool TRecoKavSystem::RecoParameter()
     {
         pSystem->Param7 = 255;
         pSystem->Bool5 = bWert != 0;
-        if (bWert > 1)
+        if (bWert > 1 && pSystem->Bool3)
             Standardwert("Schaltwert", "Ein");
     }
     if (!m_pBereich->GetBits(7, 1, 1, b))
         return false;
     pSystem->Bool6 = b;
+    if (!pSystem->Bool3)
+        return true;
     std::uint16_t wObjekt = 0;
     if (!m_pBereich->GetWord(12, wObjekt))
         return false;

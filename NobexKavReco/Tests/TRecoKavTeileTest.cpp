@@ -284,6 +284,53 @@ TEST_F(RecoTeile, BacklightModeZeroReadsNoBrightness)
     EXPECT_EQ(Bank.Objekt("LCD-Kontrast")->Param1, -7000 + 7);
 }
 
+// The compiler writes every polarity bit of flag bytes 6 and 7, the controller-symbol bit of byte 9
+// and the alarm's format, value and reset whether or not their functions are in use: with no object
+// and the alarm off they still come back, both ways, and a hidden value out of range reports nothing.
+struct RecVerdecktFall
+{
+    const char* sName;
+    std::uint8_t b6, b7, b9, b15;
+    int nPolaritaet, nReglerSymbole;
+    bool bSchaltwert;
+};
+void PrintTo(const RecVerdecktFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoVerdeckt : public RecoTeile, public ::testing::WithParamInterface<RecVerdecktFall>
+{
+};
+
+TEST_P(RecoVerdeckt, HiddenPolaritiesAndAlarmSettingsComeBack)
+{
+    const RecVerdecktFall& f = GetParam();
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 6, {f.b6, f.b7});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 9, {f.b9});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 15, {f.b15});
+    ASSERT_TRUE(System());
+    ASSERT_TRUE(Raumbediengeraet());
+    const TDatenStruktur* s = Bank.Db.GetByHandle(1);
+    EXPECT_FALSE(s->Bool3);
+    EXPECT_FALSE(s->Bool4);
+    EXPECT_EQ(s->Bool5, f.bSchaltwert);
+    EXPECT_EQ(s->Bool6, (f.b7 & 0x02) != 0);
+    const TDatenStruktur* d = Einer(6332);
+    for (int D::*p : {&D::Param5, &D::Param9, &D::Param10, &D::Param13, &D::Param16, &D::Param17, &D::Param18,
+                      &D::Param19})
+        EXPECT_EQ(d->*p, f.nPolaritaet);
+    EXPECT_EQ(Seite(Bank, 1)->Param6, f.nPolaritaet);
+    EXPECT_EQ(Seite(Bank, 1)->Param11, f.nPolaritaet);
+    EXPECT_EQ(Seite(Bank, 1)->Param13, f.nReglerSymbole);
+    EXPECT_EQ(Bank.Objekt("Alarmmeldung"), nullptr);
+    EXPECT_EQ(Bank.Objekt("Freigabe Standby-Modus"), nullptr);
+    EXPECT_TRUE(Bank.FehlerZeilen(Dialogs).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, RecoVerdeckt,
+                         ::testing::Values(RecVerdecktFall{"BitsClear", 0x00, 0x00, 0x01, 1, 1, 0, true},
+                                           RecVerdecktFall{"BitsSet", 0xFF, 0xE2, 0x81, 0, 0, 1, false},
+                                           RecVerdecktFall{"HiddenValueTwo", 0x00, 0x00, 0x01, 2, 1, 0, true}),
+                         [](const auto& i) { return std::string(i.param.sName); });
+
 TEST_F(RecoTeile, PasswordOutOfRangeTakesTheDefaultAndReportsNoSecret)
 {
     Bank.Eeprom.SetzeWort(0x298, 10000);

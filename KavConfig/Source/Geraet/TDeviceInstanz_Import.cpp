@@ -164,6 +164,20 @@ bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgre
             return false;
         if (!KonvertEtsIds(0, pMeterDialog))
             return false;
+        // The device objects were selected anew and carry the product's flags: the rebuilt
+        // objects' flags go to ETS2, or the next load's comparison would put ETS2's over them.
+        std::vector<TEtsObjekt*> lstObjekte;
+        for (const auto& [nHandle, pDaten] : m_mapObjekte)
+            if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
+                lstObjekte.push_back(p);
+        for (TEtsObjekt* p : lstObjekte)
+        {
+            bool bLesen = false, bSchreiben = false, bKommunikation = false, bUebertragen = false,
+                 bAktualisieren = false, bStatus = false;
+            p->GetFlags(bLesen, bSchreiben, bKommunikation, bUebertragen, bAktualisieren, bStatus);
+            if (!p->SetFlags(bKommunikation, bLesen, bSchreiben, bUebertragen, bAktualisieren, bStatus, true))
+                bErgebnis = false;
+        }
         return bErgebnis;
     }
     catch (...)
