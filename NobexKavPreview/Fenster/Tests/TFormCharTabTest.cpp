@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -259,7 +261,7 @@ TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
     TFormCharTab& f = Oeffne(Stream);
     Trace();
     const auto mapVorher = f.ZeichenMap();
-    const std::string sDatei = ::testing::TempDir() + "kav-chartab-import.nft";
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-import-" + std::to_string(::getpid()) + ".nft";
     std::ofstream(sDatei, std::ios::binary) << GetParam().sText;
     Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
     Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
@@ -282,7 +284,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
 {
     TFormCharTab& f = Oeffne(Stream);
     Trace();
-    const std::string sDatei = ::testing::TempDir() + "kav-chartab-muster.nft";
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-muster-" + std::to_string(::getpid()) + ".nft";
     const std::string sMuster = ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
     std::ofstream(sDatei, std::ios::binary) << sMuster;
     Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
@@ -292,7 +294,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     EXPECT_EQ(f.Rows()[15].GetCharData(15)[5], static_cast<unsigned long>((255 * 6 + 5) & 0x3FF));
     EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0}}));
 
-    const std::string sAus = ::testing::TempDir() + "kav-chartab-export.nft";
+    const std::string sAus = ::testing::TempDir() + "kav-chartab-export-" + std::to_string(::getpid()) + ".nft";
     Dialogs->ExpectFile(TUserDialogKind::FileSave, sAus.c_str());
     f.MExportClick();
     std::ifstream in(sAus, std::ios::binary);
@@ -334,7 +336,7 @@ TEST_F(TFormCharTabTest, CloseDuringTheBuildWaitsForItsEnd)
 {
     TFormCharTab& f = Oeffne(Stream);
     Trace();
-    const std::string sDatei = ::testing::TempDir() + "kav-chartab-bau.nft";
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-bau-" + std::to_string(::getpid()) + ".nft";
     std::ofstream(sDatei, std::ios::binary) << sNullFont;
     int nWaehrend = 0;
     HWND hStoerer = CreateStandInWindow([&](HWND, UINT n, WPARAM, LPARAM) {
