@@ -398,7 +398,7 @@ TDeviceInstanz::MMDaten::node_type TDeviceInstanz::NeuerKnoten()
         }
         MMDaten::node_type Knoten = Vorrat.extract(Vorrat.begin());
         Knoten.key() = 0;
-        Knoten.mapped() = TDatenStruktur();
+        Knoten.mapped().Leeren();
         return Knoten;
     }
     MMDaten Neu;
