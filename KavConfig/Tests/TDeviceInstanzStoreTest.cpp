@@ -173,6 +173,59 @@ TEST_F(TStoreTest, LoadFilesEachSystemsRecordsByParentAndThereByType)
         EXPECT_NE(pInstanz->FindDatenSatz(nHandle < 24 && nHandle != 20 ? 1 : 2, -1, nHandle), nullptr) << nHandle;
 }
 
+TEST_F(TStoreTest, ReloadReadsIntoThePreviousStoresNodesWithoutTheirValues)
+{
+    // The first load's records carry a value in every field; the second load's lines leave them
+    // 0 or empty. A reload takes its nodes from the store before: nothing of that may show through.
+    TDatenStruktur Voll;
+    Voll.Name = "voll";
+    Voll.Typ = 1;
+    Voll.Parent = 5;
+    Voll.System = 1;
+    for (int* p : {&Voll.Next, &Voll.Param1, &Voll.Param7, &Voll.Param19})
+        *p = 77;
+    Voll.Bool1 = Voll.Bool10 = true;
+    for (AnsiString* p : {&Voll.String1, &Voll.String2, &Voll.String3, &Voll.String4, &Voll.String5})
+        *p = "ein Text, der laenger ist als ein kurzer";
+    const auto Laden = [&](const std::string& sDb) {
+        const std::string sBlob = "<Version>\r\nVersion=SX Version: 1. 6 Typ:ULVO/Pertano\r\n</Version>\r\n<DB>\r\n" +
+                                  sDb + Zeile(3, "interne Gruppenadressen", 204, 0) + Zeile(1, "Panel", 109, 0) +
+                                  "</DB>\r\n";
+        pInstanz->ClearDatenStream();
+        pInstanz->GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
+        return pInstanz->InitData();
+    };
+    std::string sVoll;
+    for (int nHandle = 10; nHandle < 20; ++nHandle)
+    {
+        Voll.Handle = nHandle;
+        sVoll += Voll.GetDatensatzString().str() + "\r\n";
+    }
+    ASSERT_TRUE(Laden(sVoll));
+    ASSERT_TRUE(Laden(sVoll)) << "the second load reads into the first one's nodes";
+    Voll.Handle = 12;
+    EXPECT_EQ(*pInstanz->FindDatenSatz(1, 5, 12), Voll);
+    std::string sLeer;
+    for (int nHandle = 30; nHandle < 45; ++nHandle) // more records than nodes kept
+        sLeer += Zeile(nHandle, "leer", 1, 5);
+    ASSERT_TRUE(Laden(sLeer));
+    ASSERT_TRUE(Laden(sLeer));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 17);
+    for (int nHandle = 30; nHandle < 45; ++nHandle)
+    {
+        TDatenStruktur Erwartet;
+        Erwartet.Handle = nHandle;
+        Erwartet.Name = "leer";
+        Erwartet.Typ = 1;
+        Erwartet.Parent = 5;
+        Erwartet.System = 1;
+        const TDatenStruktur* p = pInstanz->FindDatenSatz(1, 5, nHandle);
+        ASSERT_NE(p, nullptr) << nHandle;
+        EXPECT_EQ(*p, Erwartet) << nHandle;
+    }
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 12), nullptr);
+}
+
 TEST_F(TStoreTest, RegistryKeepsTheFirstObjectOfAHandle)
 {
     NobexBasic::TDataBasis* pErstes = Objekt(0);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "E_InstVerw.h"
@@ -372,10 +374,35 @@ void TDeviceInstanz::ClearDataMaps(std::size_t nErwartet)
     m_aGeladen.assign(0x10000, false);
     m_setGeladenSonst.clear();
     DeleteRegistry();
+    // The records of the store go aside as they are (no node freed): the next load takes its nodes
+    // from them. What a load before left there is freed now.
+    m_lstKnotenVorrat.clear();
+    for (auto& [nSystem, pMap] : m_mapSysteme)
+        if (!pMap->empty())
+            m_lstKnotenVorrat.push_back(std::move(pMap));
     m_mapSysteme.clear();
     m_mapIndex.clear();
     m_lstOhneHandle.clear();
     m_mapIndex.reserve(nErwartet);
+}
+
+TDeviceInstanz::MMDaten::node_type TDeviceInstanz::NeuerKnoten()
+{
+    while (!m_lstKnotenVorrat.empty())
+    {
+        MMDaten& Vorrat = *m_lstKnotenVorrat.back();
+        if (Vorrat.empty())
+        {
+            m_lstKnotenVorrat.pop_back();
+            continue;
+        }
+        MMDaten::node_type Knoten = Vorrat.extract(Vorrat.begin());
+        Knoten.key() = 0;
+        Knoten.mapped().Leeren();
+        return Knoten;
+    }
+    MMDaten Neu;
+    return Neu.extract(Neu.emplace(std::piecewise_construct, std::forward_as_tuple(0), std::forward_as_tuple()));
 }
 
 void TDeviceInstanz::LadeDatenVerwerfen()
@@ -413,28 +440,37 @@ void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
 namespace {
 
 // Sorts the positions stably by their keys (lstSchluessel[position]): a radix sort by bytes, the
-// lowest first, passing over a byte in which every key agrees.
+// lowest first, passing over a byte in which every key agrees. The counts of all four bytes come
+// from one pass (they do not depend on the order).
 void NachSchluesselSortieren(std::vector<std::uint32_t>& lstPos, const std::vector<std::uint32_t>& lstSchluessel)
 {
-    std::vector<std::uint32_t> lstHilf(lstPos.size());
-    for (int nVerschiebung = 0; nVerschiebung < 32; nVerschiebung += 8)
+    std::array<std::array<std::uint32_t, 256>, 4> aAnzahl{};
+    for (const std::uint32_t nPos : lstPos)
     {
-        std::array<std::uint32_t, 256> aAnfang{};
-        for (const std::uint32_t nPos : lstPos)
-            ++aAnfang[(lstSchluessel[nPos] >> nVerschiebung) & 0xFF];
+        const std::uint32_t nSchluessel = lstSchluessel[nPos];
+        for (int nByte = 0; nByte < 4; ++nByte)
+            ++aAnzahl[nByte][(nSchluessel >> (8 * nByte)) & 0xFF];
+    }
+    std::vector<std::uint32_t> lstHilf;
+    for (int nByte = 0; nByte < 4; ++nByte)
+    {
+        std::array<std::uint32_t, 256>& aAnfang = aAnzahl[nByte];
         if (std::find(aAnfang.begin(), aAnfang.end(), lstPos.size()) != aAnfang.end())
             continue;
         std::uint32_t nSumme = 0;
         for (std::uint32_t& n : aAnfang)
             nSumme += std::exchange(n, nSumme);
+        lstHilf.resize(lstPos.size());
         for (const std::uint32_t nPos : lstPos)
-            lstHilf[aAnfang[(lstSchluessel[nPos] >> nVerschiebung) & 0xFF]++] = nPos;
+            lstHilf[aAnfang[(lstSchluessel[nPos] >> (8 * nByte)) & 0xFF]++] = nPos;
         lstPos.swap(lstHilf);
     }
 }
 
 // A signed number as a key in the order of the numbers.
 std::uint32_t Schluessel(int n) { return static_cast<std::uint32_t>(n) ^ 0x80000000u; }
+// The number of such a key.
+int ZahlVon(std::uint32_t nSchluessel) { return static_cast<int>(nSchluessel ^ 0x80000000u); }
 
 } // namespace
 
@@ -442,39 +478,43 @@ void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, st
                                   bool (*pfFuerObjekte)(const TDatenStruktur&))
 {
     const std::size_t n = lstKnoten.size();
+    // What the steps below need of each record, read in one pass over the nodes: the records are
+    // large and lie apart, a pass in another order would fetch each anew.
     std::vector<std::uint32_t> lstTyp(n), lstParent(n), lstSystem(n), lstPos(n);
+    std::vector<int> lstHandle(n);
+    std::vector<bool> lstFuerObjekt(n);
     for (std::size_t i = 0; i < n; ++i)
     {
         const TDatenStruktur& d = lstKnoten[i].mapped();
         lstTyp[i] = Schluessel(d.Typ);
         lstParent[i] = Schluessel(d.Parent);
         lstSystem[i] = Schluessel(d.System);
+        lstHandle[i] = d.Handle;
+        lstFuerObjekt[i] = pfFuerObjekte(d);
         lstPos[i] = static_cast<std::uint32_t>(i);
     }
     // In the order of the types: the first of each handle stays, the others are dropped.
     NachSchluesselSortieren(lstPos, lstTyp);
     lstHandles.reserve(lstHandles.size() + n);
     std::size_t nBleiben = 0;
+    std::size_t nFuerObjekte = 0;
     for (const std::uint32_t nPos : lstPos)
     {
-        const TDatenStruktur& d = lstKnoten[nPos].mapped();
-        lstHandles.push_back(d.Handle);
-        if (!ErsterGeladener(d.Handle))
+        lstHandles.push_back(lstHandle[nPos]);
+        if (!ErsterGeladener(lstHandle[nPos]))
         {
             lstKnoten[nPos] = MMDaten::node_type();
             continue;
         }
+        nFuerObjekte += lstFuerObjekt[nPos] ? 1 : 0;
         lstPos[nBleiben++] = nPos;
     }
     lstPos.resize(nBleiben);
     // Room for the copies of exactly the records that get an object.
-    m_lstLadeTyp.reserve(m_lstLadeTyp.size() +
-                         static_cast<std::size_t>(std::count_if(lstPos.begin(), lstPos.end(), [&](std::uint32_t nPos) {
-                             return pfFuerObjekte(lstKnoten[nPos].mapped());
-                         })));
+    m_lstLadeTyp.reserve(m_lstLadeTyp.size() + nFuerObjekte);
     for (const std::uint32_t nPos : lstPos)
-        if (const TDatenStruktur& d = lstKnoten[nPos].mapped(); pfFuerObjekte(d))
-            m_lstLadeTyp.push_back(d);
+        if (lstFuerObjekt[nPos])
+            m_lstLadeTyp.push_back(lstKnoten[nPos].mapped());
     // Each behind the records of the same parent, as an insertion without a position puts it. Sorted
     // by system and parent (stable), every record goes to the end of its system's map.
     NachSchluesselSortieren(lstPos, lstParent);
@@ -484,15 +524,16 @@ void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, st
     for (const std::uint32_t nPos : lstPos)
     {
         MMDaten::node_type& Knoten = lstKnoten[nPos];
-        if (pMap == nullptr || Knoten.mapped().System != nSystem)
+        const int nSystemHier = ZahlVon(lstSystem[nPos]);
+        if (pMap == nullptr || nSystemHier != nSystem)
         {
-            nSystem = Knoten.mapped().System;
+            nSystem = nSystemHier;
             auto itSystem = m_mapSysteme.find(nSystem);
             if (itSystem == m_mapSysteme.end())
                 itSystem = m_mapSysteme.emplace(nSystem, std::make_unique<MMDaten>()).first;
             pMap = itSystem->second.get();
         }
-        Knoten.key() = Knoten.mapped().Parent;
+        Knoten.key() = ZahlVon(lstParent[nPos]);
         Einfuegen(nSystem, *pMap, pMap->insert(pMap->end(), std::move(Knoten)));
     }
     lstKnoten.clear();

@@ -181,7 +181,8 @@ public:
     bool CleanUpBlob(bool bAusfuehren);
     bool CleanUpBlobDataDB();
     // Empties the store, the registry and the load-time records before a load; nErwartet: the number
-    // of records the load brings (room is made for their index).
+    // of records the load brings (room is made for their index). The store's nodes are kept for the
+    // next load to read into (see NeuerKnoten).
     void ClearDataMaps(std::size_t nErwartet = 0);
     // One loaded record into the store and the load-time records; the first record of a handle wins.
     void FillDataMaps(const TDatenStruktur& Datensatz);
@@ -449,6 +450,10 @@ protected:
     std::vector<TDatenStruktur> m_lstLadeTyp;
     // Ends the load: the load-time records and the handles noted as loaded are dropped.
     void LadeDatenVerwerfen();
+    // A node with an empty record under the key 0 for a load to read a record into: one of the
+    // store's that the last ClearDataMaps kept, else a new one. A reload so frees and allocates no
+    // node per record.
+    MMDaten::node_type NeuerKnoten();
 
     MZeichenMap m_mapZeichen;
     std::unique_ptr<TMemoryStream> m_pBlob;
@@ -497,6 +502,9 @@ private:
     std::vector<bool> m_aGeladen;              // load-time: handles 0 to 0xFFFF loaded so far
     std::unordered_set<int> m_setGeladenSonst; // ... and the other handles
     std::vector<TOrt> m_lstOhneHandle;  // records handed out with handle 0
+    // The store before the last load, kept by ClearDataMaps: the next load reads its records into
+    // these nodes instead of freeing them and allocating new ones. Never reached through the store.
+    std::vector<std::unique_ptr<MMDaten>> m_lstKnotenVorrat;
     std::uint64_t m_nFolge = 0;
 };
 

@@ -285,10 +285,8 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
             // record into the node that goes into the store.
             const TSektion Db = FindeSektion(TextVon(*m_pBlob), m_sDB.str());
             const std::string_view sDb = Db.bGeschlossen ? Db.sInhalt : std::string_view();
-            MMDaten Vorrat;
             TDatenManager<TDatenStruktur>::DatensaetzeLesen(sDb, [&]() -> TDatenStruktur& {
-                lstKnoten.push_back(Vorrat.extract(
-                    Vorrat.emplace(std::piecewise_construct, std::forward_as_tuple(0), std::forward_as_tuple())));
+                lstKnoten.push_back(NeuerKnoten());
                 return lstKnoten.back().mapped();
             });
             if (!VersionPruefen(lstKnoten, sDatenVersion) && !ConvertDataVersion(m_pBlob.get(), sDatenVersion))

@@ -421,6 +421,20 @@ AnsiString TDatenStruktur::GetKommentarString(const AnsiString&) const
     return "#Vexa Diveroziri GmbH";
 }
 
+void TDatenStruktur::Leeren()
+{
+    // No trace here: called once for every record of a reload.
+    Handle = 0;
+    Name.str().clear();
+    Typ = 0;
+    for (int TDatenStruktur::*pnZahl : g_ZahlenNachTyp)
+        this->*pnZahl = 0;
+    for (bool TDatenStruktur::*pbFlag : g_Flags)
+        this->*pbFlag = false;
+    for (AnsiString TDatenStruktur::*psText : g_Texte)
+        (this->*psText).str().clear();
+}
+
 void TDatenStruktur::Fill(const AnsiString& sZeile)
 {
     LOGFKT("TDatenStruktur::Fill");

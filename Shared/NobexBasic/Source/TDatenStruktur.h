@@ -90,6 +90,10 @@ public:
     AnsiString String4;
     AnsiString String5;
 
+    // Makes the record empty as a new one is (every number 0, every flag false, every text empty);
+    // the texts keep their room. For a record that is read anew in place of a new one.
+    void Leeren();
+
     // The record as one line of the record text form (no line end). The argument is not used.
     AnsiString GetDatensatzString(const AnsiString& sUnbenutzt = AnsiString()) const;
     // The same line appended to sZiel (a table's text is written without one string per line).

@@ -162,6 +162,24 @@ TEST(TDatenStrukturText, EachNumberAloneAmongZerosReadsBack)
         }
 }
 
+TEST(TDatenStrukturText, EmptiedRecordIsANewOneAndReadsALineAsANewOneDoes)
+{
+    TDatenStruktur d = Muster();
+    d.Leeren();
+    EXPECT_EQ(d, TDatenStruktur());
+    // Read again after emptying, a line of zeros and empty texts leaves nothing of the record before.
+    d = Muster();
+    d.Leeren();
+    std::string sNullen = "9,Name,3,";
+    for (int k = 0; k < 32; ++k)
+        sNullen += "0,";
+    sNullen += ",,,,,Ende\r\n";
+    ASSERT_EQ(d.ZeileLesen(sNullen), sNullen.size());
+    TDatenStruktur Neu;
+    ASSERT_EQ(Neu.ZeileLesen(sNullen), sNullen.size());
+    EXPECT_EQ(d, Neu);
+}
+
 struct tagRundreise
 {
     const char* pszName;
