@@ -29,16 +29,6 @@ bool TRecoReglerTeil::RecoObjekt(const AnsiString& sName, const AnsiString& sFun
                                              NobexUlvoEts::T_DB_EnumMemoryData::emdRam, false);
 }
 
-TDatenStruktur* TRecoReglerTeil::Nebensatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor)
-{
-    TDatenStruktur* p = NeuerSatz(2, pHaupt->Handle);
-    if (!p)
-        return nullptr;
-    p->Name = "Next from " + m_sGruppe + " " + AnsiString(pHaupt->Handle);
-    pVor->Next = p->Handle;
-    return p;
-}
-
 bool TRecoReglerTeil::Bereich(std::uint32_t nOffset, int nMin, int nMax, int nStandard, const char* sParameter,
                               int& nFeld)
 {

@@ -22,8 +22,6 @@ protected:
     bool ObjektAn(std::uint32_t nOffset, const char* sName, const char* sFunktion, int nArt, int nPosition);
     bool RecoObjekt(const AnsiString& sName, const AnsiString& sFunktion, int nArt, int nPosition,
                     std::uint16_t wObjekt);
-    // A side record chained behind pVor and named from its owner's handle, as the model names it.
-    TDatenStruktur* Nebensatz(TDatenStruktur* pHaupt, TDatenStruktur* pVor);
 
     bool Byte(std::uint32_t nOffset, std::uint8_t& b) { return m_pBereich->GetByte(nOffset, b); }
     bool Bits(std::uint32_t nOffset, std::uint8_t nStart, std::uint8_t nAnzahl, std::uint8_t& b)

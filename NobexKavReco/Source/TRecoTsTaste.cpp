@@ -46,17 +46,6 @@ bool TRecoTsTaste::RecoParameter()
     return true;
 }
 
-TDatenStruktur* TRecoTsTaste::Funktionssatz(int nTyp, const char* sName, int hTaste, int& hFunktion)
-{
-    TDatenStruktur* p = NeuerSatz(nTyp, hTaste);
-    if (p)
-    {
-        p->Name = Ansi(sName);
-        hFunktion = p->Handle;
-    }
-    return p;
-}
-
 bool TRecoTsTaste::RecoParameterFunktionKeineFunktion(int hTaste, int& hFunktion)
 {
     TDatenStruktur* p = Funktionssatz(6358, "Keine Funktion", hTaste, hFunktion);

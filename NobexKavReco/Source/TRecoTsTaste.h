@@ -23,9 +23,6 @@ public:
     bool RecoParameterFunktionLzNebenSt(int hTaste, int& hFunktion);
     bool RecoParameterFunktionWertgeber(int hTaste, int& hFunktion);
     bool RecoParameterFunktionReglerBedienung(int hTaste, int& hFunktion);
-
-private:
-    TDatenStruktur* Funktionssatz(int nTyp, const char* sName, int hTaste, int& hFunktion);
 };
 
 } // namespace NobexKavReco

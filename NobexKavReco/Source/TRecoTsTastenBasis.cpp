@@ -1,5 +1,6 @@
 #include "TRecoTsTastenBasis.h"
 
+#include "TDatenStruktur.h"
 #include "TRecoDataManagament.h"
 #include "TRecoObjectManagement.h"
 
@@ -49,6 +50,17 @@ bool TRecoTsTastenBasis::ObjektAus(int nParent, std::uint32_t nOffset, const cha
 {
     std::uint16_t w = 0;
     return Wort(nOffset, w) && RecoObjekt(nParent, m_sObjektName, Ansi(sFunktion), nP9, nPosId, w);
+}
+
+TDatenStruktur* TRecoTsTastenBasis::Funktionssatz(int nTyp, const char* sName, int hTaste, int& hFunktion)
+{
+    TDatenStruktur* p = NeuerSatz(nTyp, hTaste);
+    if (p)
+    {
+        p->Name = Ansi(sName);
+        hFunktion = p->Handle;
+    }
+    return p;
 }
 
 bool TRecoTsTastenBasis::StatusLed(std::initializer_list<int> Menge, int nStandard, const char* sStandard, int& nWert)

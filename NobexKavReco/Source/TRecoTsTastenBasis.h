@@ -26,6 +26,9 @@ protected:
     bool Wort(std::uint32_t nOffset, std::uint16_t& w);
     // The object word at nOffset, as RecoObjekt with the object name of this key or rocker.
     bool ObjektAus(int nParent, std::uint32_t nOffset, const char* sFunktion, int nP9, int nPosId);
+    // The function record of type nTyp named sName (UTF-8) under the key or rocker record hTaste;
+    // hFunktion gets its handle. Null when it cannot be made.
+    TDatenStruktur* Funktionssatz(int nTyp, const char* sName, int hTaste, int& hFunktion);
     // Dimming: brighter and darker steps (byte 2), stop telegram (byte 1 bit 6), time base and factor
     // between switching and dimming (byte 3 bits 4-6, byte 4), repetition and its time (byte 3).
     // The steps' error lines only where the press command uses them (bHeller, bDunkler).

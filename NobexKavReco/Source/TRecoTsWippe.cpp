@@ -44,17 +44,6 @@ bool TRecoTsWippe::RecoParameter()
     return RecoParameterStatusWippe(p->Handle);
 }
 
-TDatenStruktur* TRecoTsWippe::Funktionssatz(int nTyp, const char* sName, int hWippe, int& hFunktion)
-{
-    TDatenStruktur* p = NeuerSatz(nTyp, hWippe);
-    if (p)
-    {
-        p->Name = Ansi(sName);
-        hFunktion = p->Handle;
-    }
-    return p;
-}
-
 bool TRecoTsWippe::RecoParameterFunktionKeineFunktion(int hWippe, int& hFunktion)
 {
     return Funktionssatz(6367, "Keine Funktion", hWippe, hFunktion) != nullptr;

@@ -20,9 +20,6 @@ public:
     bool RecoParameterFunktionDimmen(int hWippe, int& hFunktion);
     bool RecoParameterFunktionJalousie(int hWippe, int& hFunktion);
     bool RecoParameterStatusWippe(int hWippe);
-
-private:
-    TDatenStruktur* Funktionssatz(int nTyp, const char* sName, int hWippe, int& hFunktion);
 };
 
 } // namespace NobexKavReco

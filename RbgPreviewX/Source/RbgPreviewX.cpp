@@ -2,11 +2,11 @@
 
 #include "TDlgKavPreviewProxy.h"
 #include "TEnumProcessorProxy.h"
+#include "TKlassenFabrik.h"
 #include "TQtDispatch.h"
 
 #include <QApplication>
 
-#include <atomic>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -29,60 +29,20 @@ const RecKlasse aKlassen[nKlassen] = {
      G(0x49FB9676, 0xF779, 0x4B7E, 0x9E0A, 0x2C9BDF26647C), G(0xB257D2FA, 0x4F14, 0x47A4, 0x9B85, 0x98817C98B9B0)},
 };
 
-std::atomic<int> g_nObjekte{0};
-
-class TFabrik final : public IClassFactory
+// A new control of class nKlasse. The controls are widgets: they need the caller's application
+// object.
+HRESULT NeuesObjekt(int nKlasse, IUnknown** ppNeu)
 {
-public:
-    explicit TFabrik(int nKlasse) : m_nKlasse(nKlasse) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory)
-        {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_nReferenzen; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_nReferenzen;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (pOuter)
-            return CLASS_E_NOAGGREGATION;
-        // The controls are widgets: they need the caller's application object.
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return E_UNEXPECTED;
-        TQtDispatch* p = nullptr;
-        const RecKlasse& k = aKlassen[m_nKlasse];
-        if (m_nKlasse == 0)
-            p = new TQtDispatch(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject, k.iid);
-        else
-            p = new TQtDispatch(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject, k.iid);
-        const HRESULT hr = p->QueryInterface(riid, ppv);
-        p->Release();
-        return hr;
-    }
-    HRESULT LockServer(bool) override { return S_OK; }
-
-private:
-    ~TFabrik() override = default;
-    int m_nKlasse;
-    ULONG m_nReferenzen = 1;
-};
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return E_UNEXPECTED;
+    if (nKlasse == 0)
+        *ppNeu = new TQtDispatch(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject,
+                                 aKlassen[nKlasse].iid);
+    else
+        *ppNeu = new TQtDispatch(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject,
+                                 aKlassen[nKlasse].iid);
+    return S_OK;
+}
 
 // The plug-in's own bare file name, as the registry names it.
 std::string EigenerDateiname()
@@ -129,12 +89,8 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
     *ppv = nullptr;
     for (int i = 0; i < nErzeugbar; ++i)
         if (clsid == aKlassen[i].clsid)
-        {
-            auto* p = new RbgPreviewX::TFabrik(i);
-            const HRESULT hr = p->QueryInterface(riid, ppv);
-            p->Release();
-            return hr;
-        }
+            return TKlassenFabrik::Geben([i](IUnknown** ppNeu) { return RbgPreviewX::NeuesObjekt(i, ppNeu); }, riid,
+                                         ppv);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 

@@ -362,6 +362,8 @@ public:
     void PreviewAktivierung(bool bAktiv);
     // The key-layout value of the preview for a panel of that many keys; 0 when there is none.
     static int PreviewTastenLayout(int nTasten);
+    // A failed call of the control: its error text in a box captioned pszOrt.
+    void PreviewFehler(const char* pszOrt);
 
     // The glyph pictures the last print was given, by position in the character set.
     const NobexReport::MCharBitmaps& ReportZeichen() const { return m_mapReportZeichen; }

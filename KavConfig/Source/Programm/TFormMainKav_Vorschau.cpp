@@ -55,6 +55,13 @@ int TFormMainKav::PreviewTastenLayout(int nTasten)
     }
 }
 
+void TFormMainKav::PreviewFehler(const char* pszOrt)
+{
+    AnsiString sFehler;
+    RbgPreviewControl->GetErrorText(sFehler);
+    MessageBox(m_hWnd, sFehler, pszOrt, MB_OK);
+}
+
 void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
 {
     if (!PreviewVerfuegbar)
@@ -77,11 +84,7 @@ void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
             SetWindowPos(hVorschau, ZOrderFenster(m_DM.nPreviewZOrder), 0, 0, 0, 0,
                          SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         else
-        {
-            AnsiString sFehler;
-            RbgPreviewControl->GetErrorText(sFehler);
-            MessageBox(m_hWnd, sFehler, "TFormMain::OpenPreview", MB_OK);
-        }
+            PreviewFehler("TFormMain::OpenPreview");
         if (m_DM.bPreviewUpdateAutomaticEnabled && m_DM.nPreviewUpdateTime > 0)
             SetTimer(m_hWnd, tmPreviewUpdate, static_cast<UINT>(m_DM.nPreviewUpdateTime));
         m_DM.Aktion("APreview").bChecked = true;
@@ -121,9 +124,7 @@ void TFormMainKav::UpdatePreview(bool bForce)
     bool bSichtbar = false;
     if (RbgPreviewControl->IsVisible(bSichtbar) != 0)
     {
-        AnsiString sFehler;
-        RbgPreviewControl->GetErrorText(sFehler);
-        MessageBox(m_hWnd, sFehler, "TFormMain::UpdatePreview", MB_OK);
+        PreviewFehler("TFormMain::UpdatePreview");
         bSichtbar = false;
     }
     if (bSichtbar)
@@ -197,11 +198,7 @@ void TFormMainKav::SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStrea
     else
         hr = RbgPreviewControl->SetParametersHexString(nPart, nullptr);
     if (hr < 0)
-    {
-        AnsiString sFehler;
-        RbgPreviewControl->GetErrorText(sFehler);
-        MessageBox(m_hWnd, sFehler, "TFormMain::SetPreviewHexString", MB_OK);
-    }
+        PreviewFehler("TFormMain::SetPreviewHexString");
 }
 
 void TFormMainKav::SetPreviewTasten()
@@ -212,11 +209,7 @@ void TFormMainKav::SetPreviewTasten()
     if (nLayout == 0)
         return;
     if (RbgPreviewControl->SetButtonConfig(nLayout) != 0)
-    {
-        AnsiString sFehler;
-        RbgPreviewControl->GetErrorText(sFehler);
-        MessageBox(m_hWnd, sFehler, "TFormMain::SetPreviewTasten", MB_OK);
-    }
+        PreviewFehler("TFormMain::SetPreviewTasten");
 }
 
 void TFormMainKav::PreviewEvent(int nArt, int nIndex)
@@ -256,9 +249,7 @@ void TFormMainKav::PreviewAktivierung(bool bAktiv)
     HWND hVorschau = nullptr;
     if (RbgPreviewControl->GetDlgHandle(hVorschau) != 0)
     {
-        AnsiString sFehler;
-        RbgPreviewControl->GetErrorText(sFehler);
-        MessageBox(m_hWnd, sFehler, "TFormMain::Dispatch", MB_OK);
+        PreviewFehler("TFormMain::Dispatch");
         hVorschau = nullptr;
     }
     HWND hNach = HWND_BOTTOM;

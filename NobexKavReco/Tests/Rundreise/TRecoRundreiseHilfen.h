@@ -12,12 +12,13 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace RecoTest {
 
 using NobexBasic::TDatenStruktur;
-
+using NobexKavReco::TRecoKav;
 
 // The fields of a record by name, for a comparison that names what differs.
 inline std::map<std::string, std::string> Felder(const TDatenStruktur& d)
@@ -43,6 +44,22 @@ class RecoRundreise : public KavCompilerTest::TCompilerFixture
 {
 protected:
     std::string Beschreibung() const { return Text(pZiel->pZielsystem->pDescription.get()); }
+    // Writes the compiled panel's description as sDateiname into the work folder and rebuilds the
+    // records from it (the record text in sAusgabe); ppReko, if given, keeps the reader for a look at
+    // its memory areas.
+    void Rekonstruieren(std::string& sAusgabe, std::unique_ptr<TRecoKav>* ppReko = nullptr,
+                        const char* sDateiname = "Panel.x19")
+    {
+        const std::string sDatei = (WorkDir() / sDateiname).string();
+        std::ofstream(sDatei, std::ios::binary) << Beschreibung();
+        auto pReko = std::make_unique<TRecoKav>(AnsiString(sDatei), nullptr);
+        TMemoryStream Out;
+        AnsiString sFehler;
+        ASSERT_TRUE(pReko->RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+        sAusgabe = Text(&Out);
+        if (ppReko)
+            *ppReko = std::move(pReko);
+    }
 
     // The records of a record text (every line that is no comment and no tag).
     static std::vector<TDatenStruktur> Saetze(const std::string& s)

@@ -523,15 +523,13 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
     Szenen(s);
 
     ASSERT_TRUE(Kompilieren(s.Text())) << CompilerLog();
-    const std::string sDatei = (WorkDir() / "Panel.x19").string();
-    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
-    TRecoKav r(AnsiString(sDatei), nullptr);
-    TMemoryStream Out;
-    AnsiString sFehler;
     // The panel and display records of the fixture hold values out of range (their parts' lines);
     // the push-button sensor and the scenes add none.
     Dialogs->Expect(IDOK, "Rekonstruktion");
-    ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+    std::string sAusgabe;
+    std::unique_ptr<TRecoKav> pReko;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe, &pReko));
+    TRecoKav& r = *pReko;
     ASSERT_FALSE(Dialogs->Shown().empty());
     std::istringstream Zeilen(AnsiToUtf8(Dialogs->Shown().back().sText));
     for (std::string z; std::getline(Zeilen, z);)
@@ -541,7 +539,7 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
             EXPECT_TRUE(z.starts_with("Raumbediengerät: ") || z.starts_with("Display: ")) << z;
         }
     }
-    const std::vector<TDatenStruktur> IstSaetze = Saetze(Text(&Out));
+    const std::vector<TDatenStruktur> IstSaetze = Saetze(sAusgabe);
     std::vector<const TDatenStruktur*> Ist;
     for (const TDatenStruktur& d : IstSaetze)
         Ist.push_back(&d);
@@ -616,12 +614,11 @@ TEST_P(RecoRundreiseTasterSzenen, KeysRockersAndScenesComeBackFieldByField)
     for (const auto& [h, d] : Zweite)
         sZweite += d.GetDatensatzString().str() + "\r\n";
     ASSERT_TRUE(Kompilieren(sZweite)) << CompilerLog();
-    const std::string sDatei2 = (WorkDir() / "Panel2.x19").string();
-    std::ofstream(sDatei2, std::ios::binary) << Beschreibung();
-    TRecoKav r2(AnsiString(sDatei2), nullptr);
-    TMemoryStream Out2;
     Dialogs->Expect(IDOK, "Rekonstruktion");
-    ASSERT_TRUE(r2.RecoDeviceImage(&Out2, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
+    std::string sAusgabe2;
+    std::unique_ptr<TRecoKav> pReko2;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe2, &pReko2, "Panel2.x19"));
+    TRecoKav& r2 = *pReko2;
     const std::uint32_t dwPanel = 0x7B06;
     struct TBlock
     {
@@ -694,14 +691,10 @@ TEST_F(RecoRundreise, NewPanelsKeysAndScenesComeBackFieldByField)
                 if (k.Parent == h && k.Typ >= 6358 && k.Typ <= 6365)
                     d.Param3 = hk;
     ASSERT_TRUE(Kompilieren(s.Text())) << CompilerLog();
-    const std::string sDatei = (WorkDir() / "Panel.x19").string();
-    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
-    TRecoKav r(AnsiString(sDatei), nullptr);
-    TMemoryStream Out;
-    AnsiString sFehler;
     Dialogs->Expect(IDOK, "Rekonstruktion");
-    ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
-    const std::vector<TDatenStruktur> IstSaetze = Saetze(Text(&Out));
+    std::string sAusgabe;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe));
+    const std::vector<TDatenStruktur> IstSaetze = Saetze(sAusgabe);
     std::vector<const TDatenStruktur*> Ist;
     for (const TDatenStruktur& d : IstSaetze)
         Ist.push_back(&d);

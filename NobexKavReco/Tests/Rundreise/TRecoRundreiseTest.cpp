@@ -76,13 +76,9 @@ TEST_F(RecoRundreise, CompiledPanelRebuildsSystemPanelAndDisplay)
                                           TCompilerFixture::Satz(501, 2, 500)))
         Soll.push_back(z);
     ASSERT_TRUE(Kompilieren(Text(Soll)));
-    const std::string sDatei = (WorkDir() / "Panel.x19").string();
-    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
-    TRecoKav r(AnsiString(sDatei), nullptr);
-    TMemoryStream Out;
-    AnsiString sFehler;
-    ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
-    const std::vector<TDatenStruktur> Ist = Saetze(Text(&Out));
+    std::string sAusgabe;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe));
+    const std::vector<TDatenStruktur> Ist = Saetze(sAusgabe);
 
     // The system record: the name from the project; its other fields come from the modules' parts.
     const TDatenStruktur* pSys = Erster(Ist, 109);
@@ -252,15 +248,11 @@ protected:
         SollTreiber({0x10, 0x43, 0x11});
         const std::string sSoll = Panel() + Module(nBetriebsart);
         ASSERT_TRUE(Kompilieren(sSoll));
-        const std::string sDatei = (WorkDir() / "Panel.x19").string();
-        std::ofstream(sDatei, std::ios::binary) << Beschreibung();
-        TRecoKav r(AnsiString(sDatei), nullptr);
-        TMemoryStream Out;
-        AnsiString sFehler;
-        // The display levels are not rebuilt yet: their defaults make a list; the modules add none.
+        // The panel and display records of the fixture make a list; the modules add none.
         Dialogs->Expect(IDOK, "Rekonstruktion");
-        ASSERT_TRUE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
-        const std::string sAusgabe = Text(&Out);
+        std::string sAusgabe;
+        ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe));
+        const std::string sDatei = (WorkDir() / "Panel.x19").string();
         ASSERT_FALSE(Dialogs->Shown().empty());
         const std::string sListe = AnsiToUtf8(Dialogs->Shown().back().sText);
         for (const char* sGruppe : {"Raumtemperaturregler-Funktion: ", "Sollwerte: ", "Funktionalität: ",
@@ -441,13 +433,8 @@ TEST_F(RecoRundreise, CompiledDisplayLevelZeroTemperatureAndCallSystemComeBack)
     const std::string sBitmap = Text(&ImageStream);
 
     ASSERT_TRUE(Kompilieren(Text(Soll)));
-    const std::string sDatei = (WorkDir() / "Panel.x19").string();
-    std::ofstream(sDatei, std::ios::binary) << Beschreibung();
-    TRecoKav rk(AnsiString(sDatei), nullptr);
-    TMemoryStream Out;
-    AnsiString sFehler;
-    ASSERT_TRUE(rk.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);
-    const std::string sOut = Text(&Out);
+    std::string sOut;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sOut));
     const std::vector<TDatenStruktur> Ist = Saetze(sOut);
 
     const TDatenStruktur* pE0 = Erster(Ist, 6333);

@@ -1,6 +1,7 @@
 // Com: library start per thread, object creation through the registry, and late-bound calls on a
 // Qt object's members.
 #include "Com.h"
+#include "TKlassenFabrik.h"
 #include "TQtDispatch.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,39 @@ TEST(TComTest, CoInitializePerThreadAndCreationFailures)
     CoUninitialize();
     CoUninitialize();
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), CO_E_NOTINITIALIZED);
+}
+
+TEST(TComTest, ClassObjectMakesItsObjectsAndRefusesAggregationAndOtherInterfaces)
+{
+    HRESULT hrNeu = S_OK;
+    int nGemacht = 0;
+    void* pv = nullptr;
+    ASSERT_EQ(TKlassenFabrik::Geben(
+                  [&](IUnknown** ppNeu) {
+                      if (hrNeu == S_OK)
+                      {
+                          *ppNeu = new TQtDispatch(std::make_unique<TRechner>(), TRechner::staticMetaObject, IID_NULL);
+                          ++nGemacht;
+                      }
+                      return hrNeu;
+                  },
+                  IID_IClassFactory, &pv),
+              S_OK);
+    auto* pFabrik = static_cast<IClassFactory*>(pv);
+    EXPECT_EQ(pFabrik->QueryInterface(IID_IDispatch, &pv), E_NOINTERFACE);
+    EXPECT_EQ(pv, nullptr);
+
+    EXPECT_EQ(pFabrik->CreateInstance(pFabrik, IID_IDispatch, &pv), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(pv, nullptr);
+    EXPECT_EQ(nGemacht, 0) << "an outer object makes nothing";
+    ASSERT_EQ(pFabrik->CreateInstance(nullptr, IID_IDispatch, &pv), S_OK);
+    ASSERT_NE(pv, nullptr);
+    EXPECT_EQ(Id(static_cast<IDispatch*>(pv), "Plus"), 5) << "the object the maker made";
+    static_cast<IDispatch*>(pv)->Release();
+    hrNeu = E_UNEXPECTED;
+    EXPECT_EQ(pFabrik->CreateInstance(nullptr, IID_IDispatch, &pv), E_UNEXPECTED) << "the maker's error is answered";
+    EXPECT_EQ(pv, nullptr);
+    EXPECT_EQ(pFabrik->Release(), 0u);
 }
 
 TEST(TComTest, GuidsAreComparedAsNumbers)

@@ -2,6 +2,7 @@
 // that has the members the host calls on opening, but not SetButtonConfig. A host built against it
 // meets a member the control lacks.
 #include "Com.h"
+#include "TKlassenFabrik.h"
 #include "TQtDispatch.h"
 
 #include <QByteArray>
@@ -37,42 +38,6 @@ private:
     bool m_bSichtbar = false;
 };
 
-class TFabrik final : public IClassFactory
-{
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        *ppv = riid == IID_IUnknown || riid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
-        if (!*ppv)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_nReferenzen; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_nReferenzen;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (pOuter)
-            return CLASS_E_NOAGGREGATION;
-        auto* p = new TQtDispatch(std::make_unique<TVorschauOhneTasten>(), TVorschauOhneTasten::staticMetaObject, IID_IDispatch);
-        const HRESULT hr = p->QueryInterface(riid, ppv);
-        p->Release();
-        return hr;
-    }
-    HRESULT LockServer(bool) override { return S_OK; }
-
-private:
-    ~TFabrik() override = default;
-    ULONG m_nReferenzen = 1;
-};
-
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
@@ -80,10 +45,13 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
     *ppv = nullptr;
     if (!(clsid == clsidPreview))
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto* p = new TFabrik;
-    const HRESULT hr = p->QueryInterface(riid, ppv);
-    p->Release();
-    return hr;
+    return TKlassenFabrik::Geben(
+        [](IUnknown** ppNeu) {
+            *ppNeu = new TQtDispatch(std::make_unique<TVorschauOhneTasten>(), TVorschauOhneTasten::staticMetaObject,
+                                     IID_IDispatch);
+            return S_OK;
+        },
+        riid, ppv);
 }
 
 #include "TVorschauOhneTasten.moc"
