@@ -60,6 +60,7 @@ protected:
         nSub123 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 3, "Bad");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
         pServer = std::make_unique<Ets2::TEts2Server>(*pDb, Einstellungen, Meter, Bus);
+        pServer->SetLogSink([this](const AnsiString& s) { ServerLog.push_back(s.str()); });
         sSocket = (Ordner.Pfad() / "s.sock").string();
         pServer->Listen(sSocket);
     }
@@ -69,19 +70,45 @@ protected:
         pServer.reset();
     }
 
+    // Starts the program once the previous one's connection is gone: the end of a program that was
+    // stopped or killed reaches the server a moment after the process ended, and until then the old
+    // connection still counts as the client (a request would go to it, the stop message too).
     void Starte(const std::string& sSkript = "")
     {
+        for (int i = 0; i < 2000 && pServer->HasClient(); ++i)
+        {
+            ProcessMessages();
+            WaitMessageFor(10);
+        }
+        ASSERT_FALSE(pServer->HasClient()) << "the previous program's connection did not end\n" << Befund();
         pProgramm = StarteProgramm(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str(), sSkript);
-        ASSERT_TRUE(pServer->WaitForClient(20000)) << pProgramm->Errors();
+        ASSERT_TRUE(pServer->WaitForClient(20000)) << Befund();
     }
-    // The answer, or -1000 when none came within dwMs.
+    // The answer, or -1000 when none came within dwMs (sLetzterFehler says why).
     int Sende(unsigned int nFkt, const std::vector<std::uint8_t>& block, DWORD dwMs = 120000)
     {
         int n = 0;
         AnsiString sFehler;
-        if (!pServer->SendRequest(nFkt, block, dwMs, n, sFehler))
-            return -1000;
-        return n;
+        const bool bAntwort = pServer->SendRequest(nFkt, block, dwMs, n, sFehler);
+        sLetzterFehler = bAntwort ? "" : sFehler.str();
+        return bAntwort ? n : -1000;
+    }
+    // What a failed assertion shows: why the last request got no answer, the stand-in's last events
+    // and the end of the program's standard error.
+    std::string Befund() const
+    {
+        std::ostringstream s;
+        s << "last request: " << (sLetzterFehler.empty() ? "answered" : sLetzterFehler) << "\nstand-in:";
+        for (std::size_t i = ServerLog.size() > 12 ? ServerLog.size() - 12 : 0; i < ServerLog.size(); ++i)
+            s << "\n  " << ServerLog[i];
+        std::vector<std::string> Zeilen;
+        std::istringstream err(pProgramm ? pProgramm->Errors() : std::string());
+        for (std::string z; std::getline(err, z);)
+            Zeilen.push_back(z);
+        s << "\nprogram's standard error (last lines):";
+        for (std::size_t i = Zeilen.size() > 30 ? Zeilen.size() - 30 : 0; i < Zeilen.size(); ++i)
+            s << "\n  " << Zeilen[i];
+        return s.str();
     }
     int Create(std::int32_t nId, std::int32_t nMode = 0)
     {
@@ -133,7 +160,7 @@ protected:
     // Ends the program with the stop message; its exit code.
     int Stop()
     {
-        pServer->SendStop();
+        sLetzterFehler = pServer->SendStop() ? "" : "the stop message found no program to go to";
         return WarteEnde();
     }
 
@@ -148,12 +175,14 @@ protected:
     std::string sSocket;
     std::int32_t nDevice = 0;
     std::int32_t nSub123 = 0;
+    std::string sLetzterFehler;
+    std::vector<std::string> ServerLog;
 };
 
 TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
 {
     Starte();
-    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Errors();
+    ASSERT_EQ(Create(nDevice), 1) << Befund();
     EXPECT_EQ(DeviceIdParameter(), nDevice);
     const std::string sBlob = Blob();
     EXPECT_NE(sBlob.find("Typ:ULVO/Pertano"), std::string::npos);
@@ -161,25 +190,25 @@ TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
     pDb->WriteBlob(nDevice, std::vector<std::uint8_t>{'x'});
     EXPECT_EQ(Create(nDevice), 0);
     EXPECT_EQ(Blob(), "x");
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
 }
 
 TEST_F(TZweiProzesseTest, PrintAndReconstructOfAnUnknownModeAnswerZeroAndTouchNothing)
 {
     Starte("answer OK \"TFormMain::OnCdiDoPrint()\"\n");
-    ASSERT_EQ(Create(nDevice), 1) << pProgramm->Errors();
+    ASSERT_EQ(Create(nDevice), 1) << Befund();
     const std::string sBlob = Blob();
     P::BLOCK_CDI_WORD_ID Druck;
     Druck.lId = nDevice;
-    EXPECT_EQ(Sende(P::FKT_CdiDoPrint, Druck.Encode()), 0) << pProgramm->Errors();
+    EXPECT_EQ(Sende(P::FKT_CdiDoPrint, Druck.Encode()), 0) << Befund();
     P::BLOCK_CDI_DORECONSTRUCT Reko;
     Reko.lDeviceId = nDevice;
     Reko.lMode = 1;
     Reko.sPath = Ordner.Text("reko/image.x19");
-    EXPECT_EQ(Sende(P::FKT_CdiDoReconstruct, Reko.Encode()), 0) << pProgramm->Errors();
+    EXPECT_EQ(Sende(P::FKT_CdiDoReconstruct, Reko.Encode()), 0) << Befund();
     EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "reko"));
     EXPECT_EQ(Blob(), sBlob);
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
 }
 
 TEST_F(TZweiProzesseTest, CreateInAProjectImportMakesNoDevice)
@@ -201,7 +230,7 @@ TEST_F(TZweiProzesseTest, EditLeavesTheToolWaitingUntilTheStopMessage)
     EXPECT_EQ(Device(P::FKT_CdiDeleteDevice, nDevice), 0);
     EXPECT_EQ(Create(nDevice), 0);
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice)) << "the stop message leaves it listed";
 }
 
@@ -209,10 +238,10 @@ TEST_F(TZweiProzesseTest, EditClosedByTheUserScriptIsAnsweredOneAndLeavesTheList
 {
     Starte("action ABeenden\n");
     ASSERT_EQ(Create(nDevice), 1);
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << Befund();
     EXPECT_NE(Blob().find("Typ:ULVO/Pertano"), std::string::npos);
     // The program answers before it updates its settings: they are read once it has ended.
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
     EXPECT_EQ(Ini("Window", "MainState"), "0");
 }
@@ -224,7 +253,7 @@ TEST_F(TZweiProzesseTest, UnexpectedDialogEndsTheScriptedRunNamingIt)
     EXPECT_EQ(Create(nDevice + 1000), -1000) << "no answer: the run ended";
     EXPECT_EQ(WarteEnde(), 3);
     EXPECT_NE(pProgramm->Errors().find("unexpected message box caption \"Fehler\""), std::string::npos)
-        << pProgramm->Errors();
+        << Befund();
 }
 
 TEST_F(TZweiProzesseTest, DeleteAnswersZeroAndTheUnlinkOfThatDeviceOneWithoutLoading)
@@ -268,10 +297,10 @@ TEST_F(TZweiProzesseTest, TruncatedBlobIsRefusedAndNotWrittenBack)
     const std::string sGekuerzt = sBlob.substr(0, sBlob.find("</DB>") - 40);
     pDb->WriteBlob(nDevice, std::vector<std::uint8_t>(sGekuerzt.begin(), sGekuerzt.end()));
     Starte();
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 0) << pProgramm->Errors();
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 0) << Befund();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Blob(), sGekuerzt);
-    EXPECT_NE(pProgramm->Errors().find("Error Read Blob"), std::string::npos) << pProgramm->Errors();
+    EXPECT_NE(pProgramm->Errors().find("Error Read Blob"), std::string::npos) << Befund();
 }
 
 // Mended: two programs on one program folder shared its settings file and auto-save copies, and an
@@ -307,10 +336,10 @@ TEST_F(TZweiProzesseTest, SecondProgramOnTheSameFolderAnswersZeroNamingTheFirst)
     EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini"), sIni) << "the second program wrote no settings";
 
     // Once the first program has ended, the next start on the folder works as usual.
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
     Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << Befund();
+    EXPECT_EQ(Stop(), 0) << Befund();
 }
 
 // Param15 of the display's record (its contrast: 0 low, 1 middle, 2 high) in a blob text; -1 without.
@@ -338,13 +367,13 @@ TEST_F(TZweiProzesseTest, AScriptThatRunsOutWithTheDeviceOpenDiscardsItAndTheEdi
 
     // An edit after the script's last step: no ABeenden, no hold.
     Starte("select 6332 Display\nset Kontrast Hoch\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 20000), 0) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 20000), 0) << Befund();
     EXPECT_EQ(Blob(), sBlob) << "nothing is saved";
-    EXPECT_EQ(WarteEnde(), 0) << pProgramm->Errors();
+    EXPECT_EQ(WarteEnde(), 0) << Befund();
     EXPECT_NE(pProgramm->Errors().find("user script " + (Ordner.Pfad() / "user.script").string() +
                                        ": ended with the device open"),
               std::string::npos)
-        << pProgramm->Errors();
+        << Befund();
 }
 
 // A created device edited by program 1: change A (contrast high), auto-save, change B (contrast low),
@@ -386,7 +415,7 @@ protected:
             ProcessMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_NE(pProgramm->Errors().find("hold"), std::string::npos) << pProgramm->Errors();
+        ASSERT_NE(pProgramm->Errors().find("hold"), std::string::npos) << Befund();
         pProgramm.reset();   // SIGKILL
         EXPECT_EQ(Kontrast(Blob()), 1) << "the project blob is unchanged";
         EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
@@ -401,10 +430,10 @@ TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheProjectKeepsTheBlobAndTheCopy
     // The next edit asks for the copy (taking it over: the next test);
     // answered No the device stays as the project holds it, and the normal close ends the listing.
     Starte("answer No \"Best\xC3\xA4tigen\"\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << Befund();
     EXPECT_EQ(Kontrast(Blob()), 1);
     // The list is written after the answer: read once the program has ended.
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 
@@ -418,8 +447,8 @@ TEST_F(TZweiProzesseKillTest, KilledWhileEditingTheNextEditRestoresTheLastAutoSa
     // scripted run). Then the import's end is confirmed and the normal close writes the device back.
     Starte("answer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\n"
            "answer OK Import\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << Befund();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Kontrast(Blob()), 2) << "the blob has change A and not change B";
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
@@ -437,15 +466,15 @@ TEST_F(TZweiProzesseKillTest, InterruptedBySigintTheNextEditRestoresTheChangeAnd
 
     Starte("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nhold\n");
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1), -1000);
-    ASSERT_TRUE(WarteAufHold()) << pProgramm->Errors();
+    ASSERT_TRUE(WarteAufHold()) << Befund();
     ::kill(pProgramm->Pid(), SIGINT);
     EXPECT_NE(WarteEnde(), 0) << "ended by the signal";
     EXPECT_EQ(Kontrast(Blob()), 1);
 
     Starte("answer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\nanswer Yes \"Best\xC3\xA4tigen\"\n"
            "answer OK Import\naction ABeenden\n");
-    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << pProgramm->Errors();
-    EXPECT_EQ(Stop(), 0) << pProgramm->Errors();
+    EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice), 1) << Befund();
+    EXPECT_EQ(Stop(), 0) << Befund();
     EXPECT_EQ(Kontrast(Blob()), 2) << "the change is there";
     EXPECT_EQ(Objekte(), nObjekte);
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
