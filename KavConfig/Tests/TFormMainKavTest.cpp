@@ -108,6 +108,17 @@ TEST_F(TFormMainKavTest, RecoveryListAsksTheSecondTimeAndRemovesOnClose)
     EXPECT_EQ(Ini("Options", "NotClosed"), "");
 }
 
+// A request keeps the profile writes in memory until it ends; the edit's request ends only after
+// the device is open, while the user already edits. The list must be in the file before that.
+TEST_F(TFormMainKavTest, RecoveryListReachesTheFileWhileTheRequestThatOpensTheDeviceStillRuns)
+{
+    Starte();
+    TProfilAnfrage Anfrage;
+    pMain->RecoveryCheck(true, 4711);
+    EXPECT_NE(Lies(Ordner.Pfad() / "KavConfig.ini").find("NotClosed=4711\r\n"), std::string::npos)
+        << Lies(Ordner.Pfad() / "KavConfig.ini");
+}
+
 TEST_F(TFormMainKavTest, RecoveryListKeepsSixteenAndTrimsOnlyWhenAppending)
 {
     std::string s16;

@@ -4,6 +4,7 @@
 
 #include "DlgSprache.h"
 #include "Exception.h"
+#include "IniFile.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -1128,6 +1129,10 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     else
         std::erase(lst, sKey);
     m_DM.WriteText(sOptions, "NotClosed", KommaText(lst));
+    // The list is what the next start reads after a crash: it reaches the file now, not when the
+    // request that opened the device ends (its profile writes are kept until then, and the user
+    // edits meanwhile).
+    WritePrivateProfileString(nullptr, nullptr, nullptr, m_DM.GetIniFileName());
 }
 
 void TFormMainKav::RestoreSaveCopy()
