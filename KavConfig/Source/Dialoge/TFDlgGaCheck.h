@@ -23,30 +23,14 @@
 #include "TDatenManager.h"
 #include "TDatenStruktur.h"
 #include "TFormVerw.h"
+#include "TGeraetDialoge.h"
 #include "TListViewModel.h"
 #include "TUserDialog.h"
 
 namespace KavConfig {
 
-// One used address of the conversion table; the key is the old address.
-struct TRecGroupAddrInfo
-{
-    std::uint32_t dwIstAdresse = 0;   // as found in the imported records (equals the key)
-    int nObjektTyp = 0;               // object-type code (Param8, KNX code + 1) of the first object using it
-    AnsiString sObjektTypText;
-    std::uint8_t byStatus = 0;        // 0 Ok, 1 wrong type, 2 missing
-    AnsiString sStatusText;           // "Ok", "falscher Typ", "fehlt"
-    AnsiString sVerknuepfteObjekte;   // "Im Gerät verknüpfte Objekte:" and per use CR LF "Objekt<n>: <name>"
-    std::uint32_t dwSollAdresse = 0;  // the address to use instead; 0 drops the links
-};
-
-// A group address to be created in the ETS2 project.
-struct RecNewGroupAddr
-{
-    int nAdresse = 0;
-    AnsiString sName;
-    int nTyp = -1;   // KNX object-type code (record code - 1)
-};
+// The entries of the conversion table (TRecGroupAddrInfo) and of the creation list (RecNewGroupAddr)
+// are the device instance's (TGeraetDialoge.h).
 
 class TFDlgGaCheck : public TUserDialogModel
 {

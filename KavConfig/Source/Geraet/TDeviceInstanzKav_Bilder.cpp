@@ -10,8 +10,8 @@
 #include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TDisplayEbene0.h"
-#include "TFDlgImage.h"
 #include "TFormMain.h"
+#include "TGeraetDialoge.h"
 #include "TGraphic.h"
 #include "TMemoryStream.h"
 
@@ -169,8 +169,7 @@ bool TDeviceInstanzKav::ModifyBackgroundImage(AnsiString* pBild)
     LOGFKT("TDeviceInstanzKav::ModifyBackgroundImage");
     if (pBild == nullptr)
         return false;
-    TFDlgImage Dialog(nullptr, ncMaxBilder, pBild, &m_mapImages, MainHandle());
-    return Dialog.ShowModal() == TFDlgImage::mrOk;
+    return TGeraetDialoge::Bilderliste(nullptr, ncMaxBilder, pBild, &m_mapImages, MainHandle()) == TGeraetDialoge::mrOk;
 }
 
 } // namespace KavConfig

@@ -19,9 +19,9 @@
 #include "TDisplayEbene0.h"
 #include "TDisplayEbene1.h"
 #include "TDisplayEbene2.h"
-#include "TDlgDarstellungZeilen.h"
 #include "TFunktionBasisKav.h"
 #include "TFormMain.h"
+#include "TGeraetDialoge.h"
 #include "TZeile.h"
 #include "TZeileDisplayEbene0.h"
 
@@ -48,7 +48,7 @@ constexpr TAnordnung aAnordnungen[6] = {
 };
 
 // The program-wide reference to the open presentation dialog.
-TDlgDarstellungZeilen* g_pDlgDarstellungZeilen = nullptr;
+TGeraetDialoge::TDialog* g_pDlgDarstellungZeilen = nullptr;
 
 } // namespace
 
@@ -281,16 +281,16 @@ bool TDeviceInstanzKav::CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung
     if (pDarstellung == nullptr || g_pDlgDarstellungZeilen != nullptr)
         return false;
     std::uint8_t bWert = *pDarstellung;
-    std::unique_ptr<TDlgDarstellungZeilen> pDlg;
+    std::unique_ptr<TGeraetDialoge::TDialog> pDlg;
     {
         TCursorHourGlass Sanduhr;
         const bool bQuickHelp =
             GetPrivateProfileInt("Options", "ShowQuickHelpIndex", 0, DM().GetIniFileName()) != 0;
         const AnsiString sHilfe = ProgrammOrdner() + "Help\\" + GetNobexKavText(ktQuickHelpDatei);
-        pDlg = std::make_unique<TDlgDarstellungZeilen>(MainHandle(), &bWert, bQuickHelp, sHilfe);
+        pDlg = TGeraetDialoge::DarstellungZeilen(MainHandle(), &bWert, bQuickHelp, sHilfe);
     }
     g_pDlgDarstellungZeilen = pDlg.get();
-    int nErgebnis = TDlgDarstellungZeilen::mrCancel;
+    int nErgebnis = TGeraetDialoge::mrCancel;
     try
     {
         nErgebnis = pDlg->ShowModal();
@@ -301,7 +301,7 @@ bool TDeviceInstanzKav::CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung
         throw;
     }
     g_pDlgDarstellungZeilen = nullptr;
-    if (nErgebnis != TDlgDarstellungZeilen::mrOk)
+    if (nErgebnis != TGeraetDialoge::mrOk)
         return false;
     *pDarstellung = bWert;
     return true;

@@ -16,9 +16,9 @@
 #include "TDataBasis.h"
 #include "TEts2Cdi.h"
 #include "TEtsDeviceParam.h"
-#include "TFDlgGaCheck.h"
 #include "TFormMain.h"
 #include "TFormVerw.h"
+#include "TGeraetDialoge.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
 #include "TUlvoEtsDevice.h"
@@ -211,16 +211,15 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
             LoadCharSetData(pDaten, &Zeichensatz);
 
             std::list<RecNewGroupAddr> lstNeu;
-            TFDlgGaCheck::MKonvertierung mapTabelle;
+            TGeraetDialoge::MKonvertierung mapTabelle;
             int nPruefung = 2;
             bool bWeiter = LoadGrpAdrAll() != nullptr;
             if (!bWeiter)
                 bErgebnis = false;
             else if (bMitGruppenAdressen)
             {
-                TFDlgGaCheck Pruefung(&lstNeu, &mapTabelle, DM().GetGrpAdrStufen() == 3, GetMidSubGrpMap(),
-                                      GetMainGrpMap());
-                nPruefung = Pruefung.CheckGaConsistence(&Tabelle);
+                nPruefung = TGeraetDialoge::GaPruefung(&lstNeu, &mapTabelle, DM().GetGrpAdrStufen() == 3,
+                                                       GetMidSubGrpMap(), GetMainGrpMap(), &Tabelle);
                 // A cancelled check ends the import: nothing changed, the answer stays true.
                 bWeiter = nPruefung == 1;
                 bAbgebrochen = !bWeiter;

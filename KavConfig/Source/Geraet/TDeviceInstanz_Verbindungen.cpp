@@ -13,11 +13,11 @@
 #include "SysUtils.h"
 #include "TCursorHourGlass.h"
 #include "TDM.h"
-#include "TDlgSelGrpAddr.h"
 #include "TEts2Cdi.h"
 #include "TEtsGruppenAdressen.h"
 #include "TEtsObjekt.h"
 #include "TFormMain.h"
+#include "TGeraetDialoge.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TObjektBasis.h"
 #include "TTreeViewModel.h"
@@ -256,7 +256,7 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
     std::vector<int> lstInternAlt = pObjekt->vecInternGrp;
 
     std::list<TUlvoInternGrpSub*> lstInterne;
-    std::unique_ptr<TDlgSelGrpAddr> pDialog;
+    std::unique_ptr<TGeraetDialoge::TDialog> pDialog;
     {
         TCursorHourGlass Sanduhr;
         LoadGrpAdrAll();
@@ -270,12 +270,11 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
                         lstInterne.push_back(p);
         }
         m_pFormMain->SetStatusBar(4, 1, AnsiString());
-        pDialog = std::make_unique<TDlgSelGrpAddr>(m_pFormMain, m_pEtsGruppenAdressen.get(), &m_mapMidSubGrp, &lstNeu,
-                                                   pObjekt, DM().GetGrpAdrStufen(), &lstInterne, &lstInternNeu);
-        pDialog->SetInstanz(this);
+        pDialog = TGeraetDialoge::Verknuepfungen(m_pFormMain, m_pEtsGruppenAdressen.get(), &m_mapMidSubGrp, &lstNeu,
+                                                 pObjekt, DM().GetGrpAdrStufen(), &lstInterne, &lstInternNeu, this);
         m_pFormMain->SetStatusBar(4, 0, AnsiString());
     }
-    if (pDialog->ShowModal() != TDlgSelGrpAddr::mrOk)
+    if (pDialog->ShowModal() != TGeraetDialoge::mrOk)
         return false;
     m_pFormMain->SetStatusBar(3, 1, AnsiString());
     const auto Entferne = [](auto& lst, auto Wert) {

@@ -95,6 +95,8 @@ const NobexBasic::TTextTabelle& Texte()
 
 const AnsiString& GetRecoText(int nTextId) { return Texte().Text(nTextId); }
 
+std::span<const NobexBasic::TTextEintrag> GetRecoTextEintraege() { return aTexte; }
+
 std::vector<int> GetRecoTextIds()
 {
     std::vector<int> v;

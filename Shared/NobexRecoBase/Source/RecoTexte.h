@@ -7,7 +7,9 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TTextTabelle.h"
 
+#include <span>
 #include <vector>
 
 namespace NobexRecoBase {
@@ -16,5 +18,8 @@ namespace NobexRecoBase {
 const AnsiString& GetRecoText(int nTextId);
 // Every id of the table, ascending.
 std::vector<int> GetRecoTextIds();
+// The rows of the table as written (UTF-8), by ascending id: the one table of these texts, which
+// the main program reads too.
+std::span<const NobexBasic::TTextEintrag> GetRecoTextEintraege();
 
 } // namespace NobexRecoBase
