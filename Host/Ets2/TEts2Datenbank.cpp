@@ -523,27 +523,36 @@ void RequireFreeNumber(TEts2SqlVerbindung& db, const char* pszSql, const char* p
     }
 }
 
-// A child numbered below its parent (area, line, main, middle and sub group).
+// A child numbered below its parent (area, line, main, middle and sub group): the tables and columns
+// its statements name, and the names its errors use.
 struct TNumberedChild
 {
-    const char* pszRange;     // what the range error names
-    int nMax;                 // numbers 0 .. nMax
-    const char* pszParentSql; // SELECT 1 FROM <parent> WHERE id = ?1
+    const char* pszRange;        // what the range error names
+    int nMax;                    // numbers 0 .. nMax
+    const char* pszParentTable;
     const char* pszParent;
-    const char* pszFreeSql;   // SELECT id FROM <child> WHERE <parent>_id = ?1 AND number = ?2
+    const char* pszTable;
+    const char* pszParentColumn;
     const char* pszChild;
-    const char* pszInsertSql; // ?1 parent, ?2 number, ?3 name
+    const char* pszNewId = nullptr; // the new row's id, when it is not SQLite's own
 };
 
-// Checks the number's range, the parent and that the number is free below it, then inserts.
+// Checks the number's range, the parent and that the number is free below it, then inserts
+// (parent, number, name). The statements are built from the fixed names above only; values are bound.
 std::int32_t CreateNumbered(TEts2SqlVerbindung& db, const TNumberedChild& c, std::int32_t nParentId, int nNumber,
                             const AnsiString& sName)
 {
+    const std::string sTable = c.pszTable, sParentColumn = c.pszParentColumn;
+    const std::string sParentSql = std::string("SELECT 1 FROM ") + c.pszParentTable + " WHERE id = ?1";
+    const std::string sFreeSql = "SELECT id FROM " + sTable + " WHERE " + sParentColumn + " = ?1 AND number = ?2";
+    const std::string sInsertSql = "INSERT INTO " + sTable + " (" + (c.pszNewId ? "id, " : "") + sParentColumn
+                                   + ", number, name) VALUES (" + (c.pszNewId ? c.pszNewId + std::string(", ") : "")
+                                   + "?1, ?2, ?3)";
     CheckRange(c.pszRange, nNumber, 0, c.nMax);
     TEts2SqlTransaktion t(db);
-    RequireParent(db, c.pszParentSql, c.pszParent, nParentId);
-    RequireFreeNumber(db, c.pszFreeSql, c.pszChild, nParentId, nNumber);
-    const auto nId = Insert(db, c.pszInsertSql, nParentId, nNumber, sName);
+    RequireParent(db, sParentSql.c_str(), c.pszParent, nParentId);
+    RequireFreeNumber(db, sFreeSql.c_str(), c.pszChild, nParentId, nNumber);
+    const auto nId = Insert(db, sInsertSql.c_str(), nParentId, nNumber, sName);
     t.Commit();
     return nId;
 }
@@ -560,20 +569,13 @@ std::int32_t TEts2Datenbank::CreateProject(const AnsiString& sName)
 
 std::int32_t TEts2Datenbank::CreateArea(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
 {
-    return CreateNumbered(*m_pDb,
-                          {"area number", 15, "SELECT 1 FROM project WHERE id = ?1", "project",
-                           "SELECT id FROM area WHERE project_id = ?1 AND number = ?2", "area",
-                           "INSERT INTO area (project_id, number, name) VALUES (?1, ?2, ?3)"},
-                          nProjectId, nNumber, sName);
+    return CreateNumbered(*m_pDb, {"area number", 15, "project", "project", "area", "project_id", "area"}, nProjectId,
+                          nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::CreateLine(std::int32_t nAreaId, int nNumber, const AnsiString& sName)
 {
-    return CreateNumbered(*m_pDb,
-                          {"line number", 15, "SELECT 1 FROM area WHERE id = ?1", "area",
-                           "SELECT id FROM line WHERE area_id = ?1 AND number = ?2", "line",
-                           "INSERT INTO line (area_id, number, name) VALUES (?1, ?2, ?3)"},
-                          nAreaId, nNumber, sName);
+    return CreateNumbered(*m_pDb, {"line number", 15, "area", "area", "line", "area_id", "line"}, nAreaId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std::int32_t nProductId,
@@ -595,21 +597,21 @@ std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std
 // that those values (or no parameter at all) call for.
 void TEts2Datenbank::ApplyProductDescription(std::int32_t nDeviceId)
 {
-    TEts2SqlAnweisung params(*m_pDb,
-                             "INSERT INTO device_parameter (device_id, parameter_id, value)"
-                             " SELECT d.id, p.id, p.default_value FROM device d JOIN parameter p"
-                             " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id");
-    params.Bind(1, nDeviceId).Execute();
-    TEts2SqlAnweisung objects(*m_pDb,
-                              "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
-                              " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                              " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
-                              " c.write_flag, c.trans_flag, c.update_flag"
-                              " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
-                              " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
-                              " WHERE d.id = ?1 AND (c.parameter_id IS NULL OR dp.value = c.parameter_value)"
-                              " ORDER BY c.number, c.id");
-    objects.Bind(1, nDeviceId).Execute();
+    Run(*m_pDb,
+        "INSERT INTO device_parameter (device_id, parameter_id, value)"
+        " SELECT d.id, p.id, p.default_value FROM device d JOIN parameter p"
+        " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id",
+        nDeviceId);
+    Run(*m_pDb,
+        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+        " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
+        " c.write_flag, c.trans_flag, c.update_flag"
+        " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
+        " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
+        " WHERE d.id = ?1 AND (c.parameter_id IS NULL OR dp.value = c.parameter_value)"
+        " ORDER BY c.number, c.id",
+        nDeviceId);
 }
 
 std::int32_t TEts2Datenbank::AddParameter(const RecParameter& rec)
@@ -676,29 +678,22 @@ std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
 
 std::int32_t TEts2Datenbank::AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
 {
-    return CreateNumbered(*m_pDb,
-                          {"main group", 15, "SELECT 1 FROM project WHERE id = ?1", "project",
-                           "SELECT id FROM main_group WHERE project_id = ?1 AND number = ?2", "main group",
-                           "INSERT INTO main_group (project_id, number, name) VALUES (?1, ?2, ?3)"},
+    return CreateNumbered(*m_pDb, {"main group", 15, "project", "project", "main_group", "project_id", "main group"},
                           nProjectId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::AddMiddleGroup(std::int32_t nMainGroupId, int nNumber, const AnsiString& sName)
 {
     return CreateNumbered(*m_pDb,
-                          {"middle group", 7, "SELECT 1 FROM main_group WHERE id = ?1", "main group",
-                           "SELECT id FROM middle_group WHERE main_group_id = ?1 AND number = ?2", "middle group",
-                           "INSERT INTO middle_group (id, main_group_id, number, name)"
-                           " VALUES (" NEUE_MITTELGRUPPEN_ID ", ?1, ?2, ?3)"},
+                          {"middle group", 7, "main_group", "main group", "middle_group", "main_group_id", "middle group",
+                           NEUE_MITTELGRUPPEN_ID},
                           nMainGroupId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::AddSubGroup(std::int32_t nMiddleGroupId, int nNumber, const AnsiString& sName)
 {
     return CreateNumbered(*m_pDb,
-                          {"sub group", 255, "SELECT 1 FROM middle_group WHERE id = ?1", "middle group",
-                           "SELECT id FROM sub_group WHERE middle_group_id = ?1 AND number = ?2", "sub group",
-                           "INSERT INTO sub_group (middle_group_id, number, name) VALUES (?1, ?2, ?3)"},
+                          {"sub group", 255, "middle_group", "middle group", "sub_group", "middle_group_id", "sub group"},
                           nMiddleGroupId, nNumber, sName);
 }
 
@@ -792,15 +787,15 @@ int TEts2Datenbank::SetDeviceParameterValue(std::int32_t nDeviceParamId, std::in
         Run(*m_pDb, "DELETE FROM device_object WHERE id = ?1", nObjectId);
 
     // Objects that the value calls for and that the device lacks are made from the description.
-    TEts2SqlAnweisung add(*m_pDb,
-                          "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
-                          " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                          " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
-                          " c.trans_flag, c.update_flag FROM communication_object c"
-                          " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
-                          " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
-                          " ORDER BY c.number, c.id");
-    add.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue).Execute();
+    Run(*m_pDb,
+        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+        " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
+        " c.trans_flag, c.update_flag FROM communication_object c"
+        " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
+        " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
+        " ORDER BY c.number, c.id",
+        nDeviceId, nParameterId, nValue);
     t.Commit();
     return 1;
 }
@@ -844,11 +839,11 @@ int TEts2Datenbank::LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int3
 // After the sending association of an object went, its oldest remaining one sends.
 void TEts2Datenbank::PromoteSending(std::int32_t nDeviceObjectId)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "UPDATE association SET sending = 1 WHERE id = (SELECT MIN(id) FROM association"
-                        " WHERE device_object_id = ?1) AND NOT EXISTS"
-                        " (SELECT 1 FROM association WHERE device_object_id = ?1 AND sending > 0)");
-    q.Bind(1, nDeviceObjectId).Execute();
+    Run(*m_pDb,
+        "UPDATE association SET sending = 1 WHERE id = (SELECT MIN(id) FROM association"
+        " WHERE device_object_id = ?1) AND NOT EXISTS"
+        " (SELECT 1 FROM association WHERE device_object_id = ?1 AND sending > 0)",
+        nDeviceObjectId);
 }
 
 bool TEts2Datenbank::UnlinkObjectFromSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId)
