@@ -3,6 +3,7 @@
 
 #include "CrossProcessConnection.h"
 #include "Messages.h"
+#include "TBlockLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,312 +284,142 @@ const std::uint8_t* TBlockReader::Bytes(std::size_t nOffset, std::size_t n) cons
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Blocks: each one's fields are listed once below, in the order of the block; WriteBlock/WriteFields
+// and ReadBlock/ReadFields (TBlockLayout.h) turn the list into both directions.
+
+// Encode and Decode of a block of fixed size, from its field list.
+#define ETS2_FIXED_BLOCK(TBlock, eGroesse, ...)                                                                 \
+    namespace                                                                                                  \
+    {                                                                                                          \
+    constexpr auto kLayout##TBlock = BlockLayout(#TBlock, TBlock::kSize, TEnumGroesse::eGroesse, __VA_ARGS__); \
+    }                                                                                                          \
+    std::vector<std::uint8_t> TBlock::Encode() const                                                           \
+    {                                                                                                          \
+        return WriteBlock(*this, kLayout##TBlock).Take();                                                      \
+    }                                                                                                          \
+    TBlock TBlock::Decode(const TBlockReader& r)                                                               \
+    {                                                                                                          \
+        return ReadBlock<TBlock>(r, kLayout##TBlock);                                                          \
+    }
+
+// Write and Read of a project record at an offset of its reply, from its field list.
+#define ETS2_DAL_RECORD(TRecord, ...)                                                                          \
+    namespace                                                                                                  \
+    {                                                                                                          \
+    constexpr auto kFields##TRecord = std::make_tuple(__VA_ARGS__);                                            \
+    }                                                                                                          \
+    void TRecord::Write(TBlockWriter& w, std::size_t nBase) const                                              \
+    {                                                                                                          \
+        WriteFields(w, nBase, *this, kFields##TRecord);                                                        \
+    }                                                                                                          \
+    void TRecord::Read(const TBlockReader& r, std::size_t nBase)                                               \
+    {                                                                                                          \
+        ReadFields(r, nBase, *this, kFields##TRecord);                                                         \
+    }
+
+namespace
+{
+constexpr auto U8 = TEnumFeldArt::U8;
+constexpr auto U16 = TEnumFeldArt::U16;
+constexpr auto U32 = TEnumFeldArt::U32;
+constexpr auto I32 = TEnumFeldArt::I32;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
 // ETS2 identification
+
+namespace
+{
+constexpr auto kLayoutEtsInfo = BlockLayout(
+    "BLOCK_ETSINFO", BLOCK_ETSINFO::kSize, TEnumGroesse::Exactly, Field(0, &tagETSINFO::dwEtsVersion),
+    Field(4, &tagETSINFO::dwInfo1, U16), Field(6, &tagETSINFO::dwInfo2, U16), BytesField(8, &tagETSINFO::abFurther, 0, 24),
+    Field(32, &tagETSINFO::dwVersionMS), Field(36, &tagETSINFO::dwVersionLS),
+    TextField(40, &tagETSINFO::sEtsWorkDir, BLOCK_ETSINFO::kPathSize),
+    TextField(300, &tagETSINFO::sModulName, BLOCK_ETSINFO::kPathSize),
+    TextField(560, &tagETSINFO::sDllWorkDir, BLOCK_ETSINFO::kPathSize), BytesField(820, &tagETSINFO::abFurther, 24, 16));
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_ETSINFO::Encode(const tagETSINFO& info)
 {
-    TBlockWriter w(kSize, "BLOCK_ETSINFO");
-    w.SetU32(0, info.dwEtsVersion);
-    w.SetU16(4, static_cast<WORD>(info.dwInfo1));
-    w.SetU16(6, static_cast<WORD>(info.dwInfo2));
-    w.SetBytes(8, info.abFurther.data(), 24);
-    w.SetU32(32, info.dwVersionMS);
-    w.SetU32(36, info.dwVersionLS);
-    w.SetText(40, kPathSize, info.sEtsWorkDir);
-    w.SetText(300, kPathSize, info.sModulName);
-    w.SetText(560, kPathSize, info.sDllWorkDir);
-    w.SetBytes(820, info.abFurther.data() + 24, 16);
-    return w.Take();
+    return WriteBlock(info, kLayoutEtsInfo).Take();
 }
 
 tagETSINFO BLOCK_ETSINFO::Decode(const TBlockReader& r)
 {
-    r.RequireExactly(kSize);
-    tagETSINFO info;
-    info.dwEtsVersion = r.U32(0);
-    info.dwInfo1 = r.U16(4);
-    info.dwInfo2 = r.U16(6);
-    std::memcpy(info.abFurther.data(), r.Bytes(8, 24), 24);
-    info.dwVersionMS = r.U32(32);
-    info.dwVersionLS = r.U32(36);
-    info.sEtsWorkDir = r.Text(40, kPathSize);
-    info.sModulName = r.Text(300, kPathSize);
-    info.sDllWorkDir = r.Text(560, kPathSize);
-    std::memcpy(info.abFurther.data() + 24, r.Bytes(820, 16), 16);
-    return info;
+    return ReadBlock<tagETSINFO>(r, kLayoutEtsInfo);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Project records
 
-std::vector<std::uint8_t> BLOCK_DAL_REQUEST::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_DAL_REQUEST");
-    w.SetU16(0, wMode);
-    w.SetI32(2, lId);
-    w.SetI32(6, lFilter1);
-    w.SetI32(10, lFilter2);
-    w.SetI32(14, lFilter3);
-    w.SetI32(18, lFilter4);
-    w.SetU16(22, wRecordSize);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_DAL_REQUEST, Exactly, Field(0, &BLOCK_DAL_REQUEST::wMode), Field(2, &BLOCK_DAL_REQUEST::lId),
+                 Field(6, &BLOCK_DAL_REQUEST::lFilter1), Field(10, &BLOCK_DAL_REQUEST::lFilter2),
+                 Field(14, &BLOCK_DAL_REQUEST::lFilter3), Field(18, &BLOCK_DAL_REQUEST::lFilter4),
+                 Field(22, &BLOCK_DAL_REQUEST::wRecordSize))
 
-BLOCK_DAL_REQUEST BLOCK_DAL_REQUEST::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_DAL_REQUEST b;
-    b.wMode = r.U16(0);
-    b.lId = r.I32(2);
-    b.lFilter1 = r.I32(6);
-    b.lFilter2 = r.I32(10);
-    b.lFilter3 = r.I32(14);
-    b.lFilter4 = r.I32(18);
-    b.wRecordSize = r.U16(22);
-    return b;
-}
+ETS2_DAL_RECORD(DAL_PROJECT, Field(0, &DAL_PROJECT::wSize), Field(2, &DAL_PROJECT::lProjectId),
+                TextField(18, &DAL_PROJECT::sProjectName, 256))
 
-void DAL_PROJECT::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lProjectId);
-    w.SetText(b + 18, 256, sProjectName);
-}
+ETS2_DAL_RECORD(DAL_AREA, Field(0, &DAL_AREA::wSize), Field(2, &DAL_AREA::lAreaId), Field(6, &DAL_AREA::lProjectId),
+                TextField(10, &DAL_AREA::sName, 100), Field(110, &DAL_AREA::wAreaNumber))
 
-void DAL_PROJECT::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lProjectId = r.I32(b + 2);
-    sProjectName = r.Text(b + 18, 256);
-}
+ETS2_DAL_RECORD(DAL_LINE, Field(0, &DAL_LINE::wSize), Field(2, &DAL_LINE::lLineId), Field(6, &DAL_LINE::lAreaId),
+                TextField(10, &DAL_LINE::sName, 100), Field(110, &DAL_LINE::wLineNumber))
 
-void DAL_AREA::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lAreaId);
-    w.SetI32(b + 6, lProjectId);
-    w.SetText(b + 10, 100, sName);
-    w.SetU16(b + 110, wAreaNumber);
-}
+ETS2_DAL_RECORD(DAL_DEVICE, Field(0, &DAL_DEVICE::wSize), Field(2, &DAL_DEVICE::lDeviceId),
+                Field(6, &DAL_DEVICE::lLineId), Field(14, &DAL_DEVICE::lProjectId), Field(22, &DAL_DEVICE::lProductId),
+                Field(30, &DAL_DEVICE::dwDeviceAddress), TextField(34, &DAL_DEVICE::sDescription, 164),
+                TextField(198, &DAL_DEVICE::sName, 256))
 
-void DAL_AREA::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lAreaId = r.I32(b + 2);
-    lProjectId = r.I32(b + 6);
-    sName = r.Text(b + 10, 100);
-    wAreaNumber = r.U16(b + 110);
-}
+ETS2_DAL_RECORD(DAL_DEVICE_OBJECT, Field(0, &DAL_DEVICE_OBJECT::wSize), Field(2, &DAL_DEVICE_OBJECT::lDeviceId),
+                Field(8, &DAL_DEVICE_OBJECT::wReadFlag), Field(10, &DAL_DEVICE_OBJECT::wWriteFlag),
+                Field(12, &DAL_DEVICE_OBJECT::wCommFlag), Field(14, &DAL_DEVICE_OBJECT::wTransFlag),
+                TextField(16, &DAL_DEVICE_OBJECT::sGroupAddress3, 1000),
+                Field(1016, &DAL_DEVICE_OBJECT::lDeviceObjectId), Field(1020, &DAL_DEVICE_OBJECT::lCommObjectId),
+                Field(1024, &DAL_DEVICE_OBJECT::wObjectNumber), Field(1026, &DAL_DEVICE_OBJECT::wSizeCode),
+                TextField(1028, &DAL_DEVICE_OBJECT::sGroupAddress2, 1102),
+                Field(2130, &DAL_DEVICE_OBJECT::wUpdateFlag))
 
-void DAL_LINE::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lLineId);
-    w.SetI32(b + 6, lAreaId);
-    w.SetText(b + 10, 100, sName);
-    w.SetU16(b + 110, wLineNumber);
-}
+ETS2_DAL_RECORD(DAL_DEVICE_PARAM, Field(0, &DAL_DEVICE_PARAM::wSize), Field(2, &DAL_DEVICE_PARAM::lDeviceId),
+                Field(6, &DAL_DEVICE_PARAM::lDeviceParamId), Field(10, &DAL_DEVICE_PARAM::lParameterId),
+                Field(18, &DAL_DEVICE_PARAM::lValue))
 
-void DAL_LINE::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lLineId = r.I32(b + 2);
-    lAreaId = r.I32(b + 6);
-    sName = r.Text(b + 10, 100);
-    wLineNumber = r.U16(b + 110);
-}
+ETS2_DAL_RECORD(DAL_PARAMETER, Field(0, &DAL_PARAMETER::wSize), Field(2, &DAL_PARAMETER::lParameterId),
+                TextField(12, &DAL_PARAMETER::sName, 256))
 
-void DAL_DEVICE::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lDeviceId);
-    w.SetI32(b + 6, lLineId);
-    w.SetI32(b + 14, lProjectId);
-    w.SetI32(b + 22, lProductId);
-    w.SetU32(b + 30, dwDeviceAddress);
-    w.SetText(b + 34, 164, sDescription);
-    w.SetText(b + 198, 256, sName);
-}
+ETS2_DAL_RECORD(DAL_COMM_OBJECT, Field(0, &DAL_COMM_OBJECT::wSize), TextField(6, &DAL_COMM_OBJECT::sObjectName, 100),
+                TextField(106, &DAL_COMM_OBJECT::sFunctionText, 114), Field(220, &DAL_COMM_OBJECT::lParamValue),
+                Field(224, &DAL_COMM_OBJECT::lCommObjectId), Field(228, &DAL_COMM_OBJECT::lParameterRef))
 
-void DAL_DEVICE::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lDeviceId = r.I32(b + 2);
-    lLineId = r.I32(b + 6);
-    lProjectId = r.I32(b + 14);
-    lProductId = r.I32(b + 22);
-    dwDeviceAddress = r.U32(b + 30);
-    sDescription = r.Text(b + 34, 164);
-    sName = r.Text(b + 198, 256);
-}
+ETS2_DAL_RECORD(DAL_SUB_TO_OBJECT, Field(0, &DAL_SUB_TO_OBJECT::wSize), Field(2, &DAL_SUB_TO_OBJECT::lLinkId),
+                Field(6, &DAL_SUB_TO_OBJECT::lSubGroupId), Field(10, &DAL_SUB_TO_OBJECT::lDeviceObjectId),
+                Field(14, &DAL_SUB_TO_OBJECT::nSendFlag))
 
-void DAL_DEVICE_OBJECT::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lDeviceId);
-    w.SetU16(b + 8, wReadFlag);
-    w.SetU16(b + 10, wWriteFlag);
-    w.SetU16(b + 12, wCommFlag);
-    w.SetU16(b + 14, wTransFlag);
-    w.SetText(b + 16, 1000, sGroupAddress3);
-    w.SetI32(b + 1016, lDeviceObjectId);
-    w.SetI32(b + 1020, lCommObjectId);
-    w.SetU16(b + 1024, wObjectNumber);
-    w.SetU16(b + 1026, wSizeCode);
-    w.SetText(b + 1028, 1102, sGroupAddress2);
-    w.SetU16(b + 2130, wUpdateFlag);
-}
+ETS2_DAL_RECORD(DAL_MAINGROUP, Field(0, &DAL_MAINGROUP::wSize), Field(2, &DAL_MAINGROUP::lMainGroupId),
+                Field(6, &DAL_MAINGROUP::lProjectId), TextField(10, &DAL_MAINGROUP::sName, 100),
+                Field(110, &DAL_MAINGROUP::lMainGroupNumber))
 
-void DAL_DEVICE_OBJECT::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lDeviceId = r.I32(b + 2);
-    wReadFlag = r.U16(b + 8);
-    wWriteFlag = r.U16(b + 10);
-    wCommFlag = r.U16(b + 12);
-    wTransFlag = r.U16(b + 14);
-    sGroupAddress3 = r.Text(b + 16, 1000);
-    lDeviceObjectId = r.I32(b + 1016);
-    lCommObjectId = r.I32(b + 1020);
-    wObjectNumber = r.U16(b + 1024);
-    wSizeCode = r.U16(b + 1026);
-    sGroupAddress2 = r.Text(b + 1028, 1102);
-    wUpdateFlag = r.U16(b + 2130);
-}
+ETS2_DAL_RECORD(DAL_MIDDLEGROUP, Field(0, &DAL_MIDDLEGROUP::wSize), Field(2, &DAL_MIDDLEGROUP::lMiddleGroupId),
+                Field(6, &DAL_MIDDLEGROUP::lMainGroupId), TextField(10, &DAL_MIDDLEGROUP::sName, 100),
+                Field(110, &DAL_MIDDLEGROUP::lMiddleGroupNumber))
 
-void DAL_DEVICE_PARAM::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lDeviceId);
-    w.SetI32(b + 6, lDeviceParamId);
-    w.SetI32(b + 10, lParameterId);
-    w.SetI32(b + 18, lValue);
-}
-
-void DAL_DEVICE_PARAM::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lDeviceId = r.I32(b + 2);
-    lDeviceParamId = r.I32(b + 6);
-    lParameterId = r.I32(b + 10);
-    lValue = r.I32(b + 18);
-}
-
-void DAL_PARAMETER::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lParameterId);
-    w.SetText(b + 12, 256, sName);
-}
-
-void DAL_PARAMETER::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lParameterId = r.I32(b + 2);
-    sName = r.Text(b + 12, 256);
-}
-
-void DAL_COMM_OBJECT::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetText(b + 6, 100, sObjectName);
-    w.SetText(b + 106, 114, sFunctionText);
-    w.SetI32(b + 220, lParamValue);
-    w.SetI32(b + 224, lCommObjectId);
-    w.SetI32(b + 228, lParameterRef);
-}
-
-void DAL_COMM_OBJECT::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    sObjectName = r.Text(b + 6, 100);
-    sFunctionText = r.Text(b + 106, 114);
-    lParamValue = r.I32(b + 220);
-    lCommObjectId = r.I32(b + 224);
-    lParameterRef = r.I32(b + 228);
-}
-
-void DAL_SUB_TO_OBJECT::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lLinkId);
-    w.SetI32(b + 6, lSubGroupId);
-    w.SetI32(b + 10, lDeviceObjectId);
-    w.SetI16(b + 14, nSendFlag);
-}
-
-void DAL_SUB_TO_OBJECT::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lLinkId = r.I32(b + 2);
-    lSubGroupId = r.I32(b + 6);
-    lDeviceObjectId = r.I32(b + 10);
-    nSendFlag = r.I16(b + 14);
-}
-
-void DAL_MAINGROUP::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lMainGroupId);
-    w.SetI32(b + 6, lProjectId);
-    w.SetText(b + 10, 100, sName);
-    w.SetI32(b + 110, lMainGroupNumber);
-}
-
-void DAL_MAINGROUP::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lMainGroupId = r.I32(b + 2);
-    lProjectId = r.I32(b + 6);
-    sName = r.Text(b + 10, 100);
-    lMainGroupNumber = r.I32(b + 110);
-}
-
-void DAL_MIDDLEGROUP::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lMiddleGroupId);
-    w.SetI32(b + 6, lMainGroupId);
-    w.SetText(b + 10, 100, sName);
-    w.SetI32(b + 110, lMiddleGroupNumber);
-}
-
-void DAL_MIDDLEGROUP::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lMiddleGroupId = r.I32(b + 2);
-    lMainGroupId = r.I32(b + 6);
-    sName = r.Text(b + 10, 100);
-    lMiddleGroupNumber = r.I32(b + 110);
-}
-
-void DAL_SUBGROUP::Write(TBlockWriter& w, std::size_t b) const
-{
-    w.SetU16(b + 0, wSize);
-    w.SetI32(b + 2, lMiddleGroupId);
-    w.SetI32(b + 6, lSubGroupId);
-    w.SetText(b + 10, 100, sName);
-    w.SetI32(b + 112, lSubGroupNumber);
-    w.SetI32(b + 116, lSizeCode);
-}
-
-void DAL_SUBGROUP::Read(const TBlockReader& r, std::size_t b)
-{
-    wSize = r.U16(b + 0);
-    lMiddleGroupId = r.I32(b + 2);
-    lSubGroupId = r.I32(b + 6);
-    sName = r.Text(b + 10, 100);
-    lSubGroupNumber = r.I32(b + 112);
-    lSizeCode = r.I32(b + 116);
-}
+ETS2_DAL_RECORD(DAL_SUBGROUP, Field(0, &DAL_SUBGROUP::wSize), Field(2, &DAL_SUBGROUP::lMiddleGroupId),
+                Field(6, &DAL_SUBGROUP::lSubGroupId), TextField(10, &DAL_SUBGROUP::sName, 100),
+                Field(112, &DAL_SUBGROUP::lSubGroupNumber), Field(116, &DAL_SUBGROUP::lSizeCode))
 
 // ---------------------------------------------------------------------------------------------------
 // Blob
 
+namespace
+{
+// The size at offset 4 is the data's, written and checked by hand.
+constexpr auto kLayoutBlob =
+    BlockLayout("BLOCK_BLOB", BLOCK_BLOB::kHeadSize, TEnumGroesse::AtLeast, Field(0, &BLOCK_BLOB::lDeviceId));
+} // namespace
+
 std::vector<std::uint8_t> BLOCK_BLOB::Encode() const
 {
-    TBlockWriter w(kHeadSize, "BLOCK_BLOB");
-    w.SetI32(0, lDeviceId);
+    TBlockWriter w = WriteBlock(*this, kLayoutBlob);
     w.SetU32(4, static_cast<std::uint32_t>(Data.size()));
     w.AppendBytes(Data.data(), Data.size());
     return w.Take();
@@ -596,9 +427,7 @@ std::vector<std::uint8_t> BLOCK_BLOB::Encode() const
 
 BLOCK_BLOB BLOCK_BLOB::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kHeadSize);
-    BLOCK_BLOB b;
-    b.lDeviceId = r.I32(0);
+    BLOCK_BLOB b = ReadBlock<BLOCK_BLOB>(r, kLayoutBlob);
     const std::uint32_t n = r.U32(4);
     if (r.Size() - kHeadSize != n)
         throw E_Ets2Block("BLOCK_BLOB: size field " + SizeText(n) + ", but " + SizeText(r.Size() - kHeadSize)
@@ -608,196 +437,65 @@ BLOCK_BLOB BLOCK_BLOB::Decode(const TBlockReader& r)
     return b;
 }
 
+// A reader asks only for the id's four bytes.
+namespace
+{
+constexpr auto kLayoutDeviceId =
+    BlockLayout("BLOCK_DEVICE_ID", BLOCK_DEVICE_ID::kSize, TEnumGroesse::AtLeast, Field(0, &BLOCK_DEVICE_ID::lDeviceId))
+        .ReadingAtLeast(4);
+} // namespace
+
 std::vector<std::uint8_t> BLOCK_DEVICE_ID::Encode() const
 {
-    TBlockWriter w(kSize, "BLOCK_DEVICE_ID");
-    w.SetI32(0, lDeviceId);
-    return w.Take();
+    return WriteBlock(*this, kLayoutDeviceId).Take();
 }
 
 BLOCK_DEVICE_ID BLOCK_DEVICE_ID::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(4);
-    BLOCK_DEVICE_ID b;
-    b.lDeviceId = r.I32(0);
-    return b;
+    return ReadBlock<BLOCK_DEVICE_ID>(r, kLayoutDeviceId);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Co... and Sql...
 
-std::vector<std::uint8_t> BLOCK_CO_RETURN::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_RETURN");
-    w.SetI16(0, nReturn);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_RETURN, Exactly, Field(0, &BLOCK_CO_RETURN::nReturn))
 
-BLOCK_CO_RETURN BLOCK_CO_RETURN::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_RETURN b;
-    b.nReturn = r.I16(0);
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_SETPARAM, Exactly, Field(0, &BLOCK_CO_SETPARAM::lDeviceParamId),
+                 Field(4, &BLOCK_CO_SETPARAM::lValue), Field(8, &BLOCK_CO_SETPARAM::bFlag1, I32),
+                 Field(12, &BLOCK_CO_SETPARAM::bFlag2, I32))
 
-std::vector<std::uint8_t> BLOCK_CO_SETPARAM::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_SETPARAM");
-    w.SetI32(0, lDeviceParamId);
-    w.SetI32(4, lValue);
-    w.SetI32(8, bFlag1 ? 1 : 0);
-    w.SetI32(12, bFlag2 ? 1 : 0);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_LINK, Exactly, Field(0, &BLOCK_CO_LINK::lDeviceObjectId), Field(4, &BLOCK_CO_LINK::lSubGroupId),
+                 Field(8, &BLOCK_CO_LINK::nPosition), Field(12, &BLOCK_CO_LINK::bFlag1, I32),
+                 Field(16, &BLOCK_CO_LINK::bFlag2, I32), Field(20, &BLOCK_CO_LINK::bFlag3, I32))
 
-BLOCK_CO_SETPARAM BLOCK_CO_SETPARAM::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_SETPARAM b;
-    b.lDeviceParamId = r.I32(0);
-    b.lValue = r.I32(4);
-    b.bFlag1 = r.I32(8) != 0;
-    b.bFlag2 = r.I32(12) != 0;
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_UNLINK, Exactly, Field(0, &BLOCK_CO_UNLINK::lDeviceObjectId),
+                 Field(4, &BLOCK_CO_UNLINK::lSubGroupId), Field(8, &BLOCK_CO_UNLINK::bFlag, U8))
 
-std::vector<std::uint8_t> BLOCK_CO_LINK::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_LINK");
-    w.SetI32(0, lDeviceObjectId);
-    w.SetI32(4, lSubGroupId);
-    w.SetI16(8, nPosition);
-    w.SetI32(12, bFlag1 ? 1 : 0);
-    w.SetI32(16, bFlag2 ? 1 : 0);
-    w.SetI32(20, bFlag3 ? 1 : 0);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_CREATEGROUPADDRESS, Exactly, Field(0, &BLOCK_CO_CREATEGROUPADDRESS::lDeviceId),
+                 Field(4, &BLOCK_CO_CREATEGROUPADDRESS::nMain), Field(6, &BLOCK_CO_CREATEGROUPADDRESS::nMiddle),
+                 Field(8, &BLOCK_CO_CREATEGROUPADDRESS::nSub),
+                 TextField(12, &BLOCK_CO_CREATEGROUPADDRESS::sName, BLOCK_CO_CREATEGROUPADDRESS::kNameSize))
 
-BLOCK_CO_LINK BLOCK_CO_LINK::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_LINK b;
-    b.lDeviceObjectId = r.I32(0);
-    b.lSubGroupId = r.I32(4);
-    b.nPosition = r.I16(8);
-    b.bFlag1 = r.I32(12) != 0;
-    b.bFlag2 = r.I32(16) != 0;
-    b.bFlag3 = r.I32(20) != 0;
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_SUBGROUP, Exactly, Field(0, &BLOCK_CO_SUBGROUP::lSubGroupId))
 
-std::vector<std::uint8_t> BLOCK_CO_UNLINK::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_UNLINK");
-    w.SetI32(0, lDeviceObjectId);
-    w.SetI32(4, lSubGroupId);
-    w.SetU8(8, bFlag ? 1 : 0);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_METER_OPEN, Exactly, Field(0, &BLOCK_CO_METER_OPEN::dwParent),
+                 Field(4, &BLOCK_CO_METER_OPEN::lKind))
 
-BLOCK_CO_UNLINK BLOCK_CO_UNLINK::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_UNLINK b;
-    b.lDeviceObjectId = r.I32(0);
-    b.lSubGroupId = r.I32(4);
-    b.bFlag = r.U8(8) != 0;
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_METER, Exactly, Field(0, &BLOCK_CO_METER::lMeter))
 
-std::vector<std::uint8_t> BLOCK_CO_CREATEGROUPADDRESS::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_CREATEGROUPADDRESS");
-    w.SetI32(0, lDeviceId);
-    w.SetI16(4, nMain);
-    w.SetI16(6, nMiddle);
-    w.SetI16(8, nSub);
-    w.SetText(12, kNameSize, sName);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CO_METER_CALL, Exactly, Field(0, &BLOCK_CO_METER_CALL::lMeter),
+                 Field(4, &BLOCK_CO_METER_CALL::lValue))
 
-BLOCK_CO_CREATEGROUPADDRESS BLOCK_CO_CREATEGROUPADDRESS::Decode(const TBlockReader& r)
+namespace
 {
-    r.RequireExactly(kSize);
-    BLOCK_CO_CREATEGROUPADDRESS b;
-    b.lDeviceId = r.I32(0);
-    b.nMain = r.I16(4);
-    b.nMiddle = r.I16(6);
-    b.nSub = r.I16(8);
-    b.sName = r.Text(12, kNameSize);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CO_SUBGROUP::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_SUBGROUP");
-    w.SetI32(0, lSubGroupId);
-    return w.Take();
-}
-
-BLOCK_CO_SUBGROUP BLOCK_CO_SUBGROUP::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_SUBGROUP b;
-    b.lSubGroupId = r.I32(0);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CO_METER_OPEN::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_METER_OPEN");
-    w.SetU32(0, dwParent);
-    w.SetI32(4, lKind);
-    return w.Take();
-}
-
-BLOCK_CO_METER_OPEN BLOCK_CO_METER_OPEN::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_METER_OPEN b;
-    b.dwParent = r.U32(0);
-    b.lKind = r.I32(4);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CO_METER::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_METER");
-    w.SetI32(0, lMeter);
-    return w.Take();
-}
-
-BLOCK_CO_METER BLOCK_CO_METER::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_METER b;
-    b.lMeter = r.I32(0);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CO_METER_CALL::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CO_METER_CALL");
-    w.SetI32(0, lMeter);
-    w.SetI32(4, lValue);
-    return w.Take();
-}
-
-BLOCK_CO_METER_CALL BLOCK_CO_METER_CALL::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CO_METER_CALL b;
-    b.lMeter = r.I32(0);
-    b.lValue = r.I32(4);
-    return b;
-}
+// The text lengths at 24 and the texts after the head are counted, written and read by hand.
+constexpr auto kLayoutCoText = BlockLayout("BLOCK_CO_TEXT", BLOCK_CO_TEXT::kHeadSize, TEnumGroesse::AtLeast,
+                                           Field(0, &BLOCK_CO_TEXT::wValue), Field(4, &BLOCK_CO_TEXT::lId));
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_CO_TEXT::Encode() const
 {
-    TBlockWriter w(kHeadSize, "BLOCK_CO_TEXT");
-    w.SetU16(0, wValue);
-    w.SetI32(4, lId);
+    TBlockWriter w = WriteBlock(*this, kLayoutCoText);
     std::size_t nEmpty = 0;
     for (int i = 0; i < kTexts; ++i)
     {
@@ -819,10 +517,7 @@ std::vector<std::uint8_t> BLOCK_CO_TEXT::Encode() const
 
 BLOCK_CO_TEXT BLOCK_CO_TEXT::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kHeadSize);
-    BLOCK_CO_TEXT b;
-    b.wValue = r.U16(0);
-    b.lId = r.I32(4);
+    BLOCK_CO_TEXT b = ReadBlock<BLOCK_CO_TEXT>(r, kLayoutCoText);
     std::size_t nOffset = kHeadSize;
     for (int i = 0; i < kTexts; ++i)
     {
@@ -838,157 +533,112 @@ BLOCK_CO_TEXT BLOCK_CO_TEXT::Decode(const TBlockReader& r)
     return b;
 }
 
-std::vector<std::uint8_t> BLOCK_SQL_FLAG::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_SQL_FLAG");
-    w.SetI32(0, lId);
-    w.SetI32(4, bValue ? 1 : 0);
-    return w.Take();
-}
-
-BLOCK_SQL_FLAG BLOCK_SQL_FLAG::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_SQL_FLAG b;
-    b.lId = r.I32(0);
-    b.bValue = r.I32(4) != 0;
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_SQL_FLAG, Exactly, Field(0, &BLOCK_SQL_FLAG::lId), Field(4, &BLOCK_SQL_FLAG::bValue, I32))
 
 // ---------------------------------------------------------------------------------------------------
 // Bus calls
 
-std::vector<std::uint8_t> BLOCK_EIB_RETURN::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_EIB_RETURN");
-    w.SetI16(0, nResult);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_EIB_RETURN, Exactly, Field(0, &BLOCK_EIB_RETURN::nResult))
 
-BLOCK_EIB_RETURN BLOCK_EIB_RETURN::Decode(const TBlockReader& r)
+namespace
 {
-    r.RequireExactly(kSize);
-    BLOCK_EIB_RETURN b;
-    b.nResult = r.I16(0);
-    return b;
-}
+// The three values in 16 bits (5200, 5203, 5303) or in 32 bits (5305), at the same offsets.
+template <TEnumFeldArt eArt>
+constexpr auto kLayoutEibArgs =
+    BlockLayout("BLOCK_EIB_ARGS", BLOCK_EIB_ARGS::kSize, TEnumGroesse::Exactly, Field(0, &BLOCK_EIB_ARGS::dwValue1, eArt),
+                Field(4, &BLOCK_EIB_ARGS::dwValue2, eArt), Field(8, &BLOCK_EIB_ARGS::dwValue3, eArt));
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_EIB_ARGS::Encode() const
 {
-    TBlockWriter w(kSize, "BLOCK_EIB_ARGS");
-    if (bWide)
-    {
-        w.SetU32(0, dwValue1);
-        w.SetU32(4, dwValue2);
-        w.SetU32(8, dwValue3);
-    }
-    else
-    {
-        w.SetU16(0, static_cast<WORD>(dwValue1));
-        w.SetU16(4, static_cast<WORD>(dwValue2));
-        w.SetU16(8, static_cast<WORD>(dwValue3));
-    }
-    return w.Take();
+    return WriteBlock(*this, bWide ? kLayoutEibArgs<U32> : kLayoutEibArgs<U16>).Take();
 }
 
 BLOCK_EIB_ARGS BLOCK_EIB_ARGS::Decode(const TBlockReader& r, bool bWide)
 {
-    r.RequireExactly(kSize);
-    BLOCK_EIB_ARGS b;
+    BLOCK_EIB_ARGS b = ReadBlock<BLOCK_EIB_ARGS>(r, bWide ? kLayoutEibArgs<U32> : kLayoutEibArgs<U16>);
     b.bWide = bWide;
-    b.dwValue1 = bWide ? r.U32(0) : r.U16(0);
-    b.dwValue2 = bWide ? r.U32(4) : r.U16(4);
-    b.dwValue3 = bWide ? r.U32(8) : r.U16(8);
     return b;
 }
 
-std::vector<std::uint8_t> BLOCK_EIBGETROMMASK::Encode() const
+ETS2_FIXED_BLOCK(BLOCK_EIBGETROMMASK, Exactly, Field(0, &BLOCK_EIBGETROMMASK::wMaskVersion),
+                 Field(2, &BLOCK_EIBGETROMMASK::nResult))
+
+namespace
 {
-    TBlockWriter w(kSize, "BLOCK_EIBGETROMMASK");
-    w.SetU16(0, wMaskVersion);
-    w.SetI16(2, nResult);
+// The bytes read follow the head; their count is the block's rest.
+constexpr auto kLayoutReadMem = BlockLayout(
+    "BLOCK_EIB_READMEMBLOCK", BLOCK_EIB_READMEMBLOCK::kHeadSize, TEnumGroesse::AtLeast,
+    Field(0, &BLOCK_EIB_READMEMBLOCK::wBufferStart), Field(2, &BLOCK_EIB_READMEMBLOCK::wMemStart),
+    Field(4, &BLOCK_EIB_READMEMBLOCK::wMemEnd), Field(6, &BLOCK_EIB_READMEMBLOCK::nResult));
+constexpr auto kLayoutReadUserMem = BlockLayout(
+    "BLOCK_EIB_READUSERMEMBLOCK", BLOCK_EIB_READUSERMEMBLOCK::kHeadSize, TEnumGroesse::AtLeast,
+    Field(0, &BLOCK_EIB_READUSERMEMBLOCK::dwImageBase), Field(4, &BLOCK_EIB_READUSERMEMBLOCK::dwMemStart),
+    Field(8, &BLOCK_EIB_READUSERMEMBLOCK::dwMemEnd), Field(12, &BLOCK_EIB_READUSERMEMBLOCK::nResult));
+
+// A head of the layout, then the rest of the block as the reply's data.
+template <class TBlock, class TLayout>
+std::vector<std::uint8_t> EncodeMemReply(const TBlock& b, const TLayout& layout)
+{
+    TBlockWriter w = WriteBlock(b, layout);
+    w.AppendBytes(b.Data.data(), b.Data.size());
     return w.Take();
 }
 
-BLOCK_EIBGETROMMASK BLOCK_EIBGETROMMASK::Decode(const TBlockReader& r)
+template <class TBlock, class TLayout>
+TBlock DecodeMemReply(const TBlockReader& r, const TLayout& layout)
 {
-    r.RequireExactly(kSize);
-    BLOCK_EIBGETROMMASK b;
-    b.wMaskVersion = r.U16(0);
-    b.nResult = r.I16(2);
+    TBlock b = ReadBlock<TBlock>(r, layout);
+    const std::uint8_t* p = r.Bytes(layout.nSize, r.Size() - layout.nSize);
+    b.Data.assign(p, p + (r.Size() - layout.nSize));
     return b;
 }
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_EIB_READMEMBLOCK::Encode() const
 {
-    TBlockWriter w(kHeadSize, "BLOCK_EIB_READMEMBLOCK");
-    w.SetU16(0, wBufferStart);
-    w.SetU16(2, wMemStart);
-    w.SetU16(4, wMemEnd);
-    w.SetI16(6, nResult);
-    w.AppendBytes(Data.data(), Data.size());
-    return w.Take();
+    return EncodeMemReply(*this, kLayoutReadMem);
 }
 
 BLOCK_EIB_READMEMBLOCK BLOCK_EIB_READMEMBLOCK::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kHeadSize);
-    BLOCK_EIB_READMEMBLOCK b;
-    b.wBufferStart = r.U16(0);
-    b.wMemStart = r.U16(2);
-    b.wMemEnd = r.U16(4);
-    b.nResult = r.I16(6);
-    const std::uint8_t* p = r.Bytes(kHeadSize, r.Size() - kHeadSize);
-    b.Data.assign(p, p + (r.Size() - kHeadSize));
-    return b;
+    return DecodeMemReply<BLOCK_EIB_READMEMBLOCK>(r, kLayoutReadMem);
 }
 
 std::vector<std::uint8_t> BLOCK_EIB_READUSERMEMBLOCK::Encode() const
 {
-    TBlockWriter w(kHeadSize, "BLOCK_EIB_READUSERMEMBLOCK");
-    w.SetU32(0, dwImageBase);
-    w.SetU32(4, dwMemStart);
-    w.SetU32(8, dwMemEnd);
-    w.SetI16(12, nResult);
-    w.AppendBytes(Data.data(), Data.size());
-    return w.Take();
+    return EncodeMemReply(*this, kLayoutReadUserMem);
 }
 
 BLOCK_EIB_READUSERMEMBLOCK BLOCK_EIB_READUSERMEMBLOCK::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kHeadSize);
-    BLOCK_EIB_READUSERMEMBLOCK b;
-    b.dwImageBase = r.U32(0);
-    b.dwMemStart = r.U32(4);
-    b.dwMemEnd = r.U32(8);
-    b.nResult = r.I16(12);
-    const std::uint8_t* p = r.Bytes(kHeadSize, r.Size() - kHeadSize);
-    b.Data.assign(p, p + (r.Size() - kHeadSize));
-    return b;
+    return DecodeMemReply<BLOCK_EIB_READUSERMEMBLOCK>(r, kLayoutReadUserMem);
 }
+
+namespace
+{
+// The start stands twice in the head; the second copy is not read. Data and mask follow.
+template <TEnumFeldArt eArt, std::size_t nWidth>
+constexpr auto kLayoutWriteMem =
+    BlockLayout("BLOCK_EIB_WRITEMEM", 3 * nWidth, TEnumGroesse::AtLeast, Field(0, &BLOCK_EIB_WRITEMEM::dwMemStart, eArt),
+                CopyField(nWidth, &BLOCK_EIB_WRITEMEM::dwMemStart, eArt),
+                Field(2 * nWidth, &BLOCK_EIB_WRITEMEM::dwMemEnd, eArt));
+
+const char* WriteMemOrderError(bool bWide)
+{
+    return bWide ? "dwMemEnd < dwMemStart" : "wMemEnd < wMemStart";
+}
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_EIB_WRITEMEM::Encode() const
 {
     if (dwMemEnd < dwMemStart)
-        throw E_Ets2Block(bWide ? "dwMemEnd < dwMemStart" : "wMemEnd < wMemStart");
+        throw E_Ets2Block(WriteMemOrderError(bWide));
     const std::size_t n = static_cast<std::size_t>(dwMemEnd) - dwMemStart + 1;
     if (Data.size() != n || Mask.size() != n)
         throw E_Ets2Block("BLOCK_EIB_WRITEMEM: " + SizeText(Data.size()) + " data and " + SizeText(Mask.size())
                           + " mask bytes for " + SizeText(n) + " addresses");
-    const std::size_t nHead = bWide ? 12 : 6;
-    TBlockWriter w(nHead, "BLOCK_EIB_WRITEMEM");
-    if (bWide)
-    {
-        w.SetU32(0, dwMemStart);
-        w.SetU32(4, dwMemStart);
-        w.SetU32(8, dwMemEnd);
-    }
-    else
-    {
-        w.SetU16(0, static_cast<WORD>(dwMemStart));
-        w.SetU16(2, static_cast<WORD>(dwMemStart));
-        w.SetU16(4, static_cast<WORD>(dwMemEnd));
-    }
+    TBlockWriter w = bWide ? WriteBlock(*this, kLayoutWriteMem<U32, 4>) : WriteBlock(*this, kLayoutWriteMem<U16, 2>);
     w.AppendBytes(Data.data(), n);
     w.AppendBytes(Mask.data(), n);
     return w.Take();
@@ -996,14 +646,12 @@ std::vector<std::uint8_t> BLOCK_EIB_WRITEMEM::Encode() const
 
 BLOCK_EIB_WRITEMEM BLOCK_EIB_WRITEMEM::Decode(const TBlockReader& r, bool bWide)
 {
-    const std::size_t nHead = bWide ? 12 : 6;
-    r.RequireAtLeast(nHead);
-    BLOCK_EIB_WRITEMEM b;
+    BLOCK_EIB_WRITEMEM b = bWide ? ReadBlock<BLOCK_EIB_WRITEMEM>(r, kLayoutWriteMem<U32, 4>)
+                                 : ReadBlock<BLOCK_EIB_WRITEMEM>(r, kLayoutWriteMem<U16, 2>);
     b.bWide = bWide;
-    b.dwMemStart = bWide ? r.U32(0) : r.U16(0);
-    b.dwMemEnd = bWide ? r.U32(8) : r.U16(4);
+    const std::size_t nHead = bWide ? 12 : 6;
     if (b.dwMemEnd < b.dwMemStart)
-        throw E_Ets2Block(bWide ? "dwMemEnd < dwMemStart" : "wMemEnd < wMemStart");
+        throw E_Ets2Block(WriteMemOrderError(bWide));
     const std::size_t n = static_cast<std::size_t>(b.dwMemEnd) - b.dwMemStart + 1;
     if ((r.Size() - nHead) / 2 != n || (r.Size() - nHead) % 2 != 0)
         throw E_Ets2Block("BLOCK_EIB_WRITEMEM: " + SizeText(r.Size()) + " bytes, expected " + SizeText(nHead + 2 * n));
@@ -1014,30 +662,26 @@ BLOCK_EIB_WRITEMEM BLOCK_EIB_WRITEMEM::Decode(const TBlockReader& r, bool bWide)
     return b;
 }
 
-std::vector<std::uint8_t> BLOCK_CDI_DOWNLOAD2::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_DOWNLOAD2");
-    w.SetU16(0, wWndSupport);
-    w.SetI32(2, lDeviceId);
-    w.SetU16(6, wNewPhysAddr);
-    w.SetU16(8, wOldPhysAddr);
-    w.SetBytes(10, Prog.abData.data(), Prog.abData.size());
-    w.SetU16(22, wMode);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_DOWNLOAD2, AtLeast, Field(0, &BLOCK_CDI_DOWNLOAD2::wWndSupport),
+                 Field(2, &BLOCK_CDI_DOWNLOAD2::lDeviceId), Field(6, &BLOCK_CDI_DOWNLOAD2::wNewPhysAddr),
+                 Field(8, &BLOCK_CDI_DOWNLOAD2::wOldPhysAddr), BytesField(10, &BLOCK_CDI_DOWNLOAD2::Prog, 0, 12),
+                 Field(22, &BLOCK_CDI_DOWNLOAD2::wMode))
 
-BLOCK_CDI_DOWNLOAD2 BLOCK_CDI_DOWNLOAD2::Decode(const TBlockReader& r)
+namespace
 {
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_DOWNLOAD2 b;
-    b.wWndSupport = r.U16(0);
-    b.lDeviceId = r.I32(2);
-    b.wNewPhysAddr = r.U16(6);
-    b.wOldPhysAddr = r.U16(8);
-    std::memcpy(b.Prog.abData.data(), r.Bytes(10, 12), 12);
-    b.wMode = r.U16(22);
-    return b;
-}
+// The procedure's length at 6, the procedure and the segments follow the head and are walked by hand.
+constexpr auto kLayoutExecuteHead = BlockLayout(
+    "BLOCK_EIB_EXECUTEPROCEDURE", BLOCK_EIB_EXECUTEPROCEDURE::kHeadSize, TEnumGroesse::AtLeast,
+    Field(0, &BLOCK_EIB_EXECUTEPROCEDURE::wWndSupport), Field(2, &BLOCK_EIB_EXECUTEPROCEDURE::wPa),
+    Field(4, &BLOCK_EIB_EXECUTEPROCEDURE::wLocal));
+
+// A segment's record; the next marker at 0 is no member of either segment kind. Written from the
+// caller's chain, read into owned segments.
+template <class TSegment>
+constexpr auto kSegmentFields =
+    std::make_tuple(Field(4, &TSegment::wKind), Field(6, &TSegment::wWord1), Field(8, &TSegment::wWord2),
+                    Field(10, &TSegment::dwStart), Field(14, &TSegment::dwEnd));
+} // namespace
 
 std::vector<std::uint8_t> BLOCK_EIB_EXECUTEPROCEDURE::Encode(WORD wWndSupport, WORD wPa, WORD wLocal,
                                                              const EIB_PROCEDURE* pProc, std::size_t nMaxRecords,
@@ -1053,10 +697,11 @@ std::vector<std::uint8_t> BLOCK_EIB_EXECUTEPROCEDURE::Encode(WORD wWndSupport, W
         throw E_Ets2Block("EIB_PROCEDURE: no end record (0xFF) within " + SizeText(nMaxRecords) + " records");
     ++nRecords; // the end record belongs to the procedure
 
-    TBlockWriter w(kHeadSize, "BLOCK_EIB_EXECUTEPROCEDURE");
-    w.SetU16(0, wWndSupport);
-    w.SetU16(2, wPa);
-    w.SetU16(4, wLocal);
+    BLOCK_EIB_EXECUTEPROCEDURE head;
+    head.wWndSupport = wWndSupport;
+    head.wPa = wPa;
+    head.wLocal = wLocal;
+    TBlockWriter w = WriteBlock(head, kLayoutExecuteHead);
     w.SetU32(6, static_cast<std::uint32_t>(nRecords * 16));
     for (std::size_t i = 0; i < nRecords; ++i)
         w.AppendBytes(pProc[i].abRecord.data(), 16);
@@ -1070,11 +715,7 @@ std::vector<std::uint8_t> BLOCK_EIB_EXECUTEPROCEDURE::Encode(WORD wWndSupport, W
             throw E_Ets2Block("_EIB_DOWNLOAD_IMAGE_SEGMENT: no data or mask bytes");
         TBlockWriter rec(EIB_SEGMENT_RECORD_SIZE, "_EIB_DOWNLOAD_IMAGE_SEGMENT");
         rec.SetU32(0, s->pNext ? 1 : 0);
-        rec.SetU16(4, s->wKind);
-        rec.SetU16(6, s->wWord1);
-        rec.SetU16(8, s->wWord2);
-        rec.SetU32(10, s->dwStart);
-        rec.SetU32(14, s->dwEnd);
+        WriteFields(rec, 0, *s, kSegmentFields<_EIB_DOWNLOAD_IMAGE_SEGMENT>);
         w.AppendBytes(rec.Data().data(), rec.Size());
         w.AppendBytes(s->pData, n);
         w.AppendBytes(s->pMask, n);
@@ -1084,11 +725,7 @@ std::vector<std::uint8_t> BLOCK_EIB_EXECUTEPROCEDURE::Encode(WORD wWndSupport, W
 
 BLOCK_EIB_EXECUTEPROCEDURE BLOCK_EIB_EXECUTEPROCEDURE::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kHeadSize);
-    BLOCK_EIB_EXECUTEPROCEDURE b;
-    b.wWndSupport = r.U16(0);
-    b.wPa = r.U16(2);
-    b.wLocal = r.U16(4);
+    BLOCK_EIB_EXECUTEPROCEDURE b = ReadBlock<BLOCK_EIB_EXECUTEPROCEDURE>(r, kLayoutExecuteHead);
     const std::uint32_t nLen = r.U32(6);
     if (nLen % 16 != 0 || nLen < 32)
         throw E_Ets2Block("BLOCK_EIB_EXECUTEPROCEDURE: procedure length " + SizeText(nLen) + " is no multiple of 16 records");
@@ -1110,11 +747,7 @@ BLOCK_EIB_EXECUTEPROCEDURE BLOCK_EIB_EXECUTEPROCEDURE::Decode(const TBlockReader
     {
         TEibProcedureSegment s;
         const std::uint32_t nNext = r.U32(nOffset);
-        s.wKind = r.U16(nOffset + 4);
-        s.wWord1 = r.U16(nOffset + 6);
-        s.wWord2 = r.U16(nOffset + 8);
-        s.dwStart = r.U32(nOffset + 10);
-        s.dwEnd = r.U32(nOffset + 14);
+        ReadFields(r, nOffset, s, kSegmentFields<TEibProcedureSegment>);
         if (s.dwEnd < s.dwStart)
             throw E_Ets2Block("_EIB_DOWNLOAD_IMAGE_SEGMENT: dwEnd < dwStart");
         const std::size_t n = static_cast<std::size_t>(s.dwEnd) - s.dwStart + 1;
@@ -1135,11 +768,17 @@ BLOCK_EIB_EXECUTEPROCEDURE BLOCK_EIB_EXECUTEPROCEDURE::Decode(const TBlockReader
 // ---------------------------------------------------------------------------------------------------
 // Requests of ETS2
 
+namespace
+{
+// The text after the head runs to the first zero or the block's end.
+constexpr auto kLayoutCreateDevice =
+    BlockLayout("BLOCK_CDI_CREATEDEVICE", BLOCK_CDI_CREATEDEVICE::kSize, TEnumGroesse::AtLeast,
+                Field(0, &BLOCK_CDI_CREATEDEVICE::lDeviceId), Field(12, &BLOCK_CDI_CREATEDEVICE::lMode));
+} // namespace
+
 std::vector<std::uint8_t> BLOCK_CDI_CREATEDEVICE::Encode() const
 {
-    TBlockWriter w(kSize, "BLOCK_CDI_CREATEDEVICE");
-    w.SetI32(0, lDeviceId);
-    w.SetI32(12, lMode);
+    TBlockWriter w = WriteBlock(*this, kLayoutCreateDevice);
     w.AppendBytes(reinterpret_cast<const std::uint8_t*>(sText.data()), sText.str().size());
     w.AppendZeros(1);
     return w.Take();
@@ -1147,124 +786,45 @@ std::vector<std::uint8_t> BLOCK_CDI_CREATEDEVICE::Encode() const
 
 BLOCK_CDI_CREATEDEVICE BLOCK_CDI_CREATEDEVICE::Decode(const TBlockReader& r)
 {
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_CREATEDEVICE b;
-    b.lDeviceId = r.I32(0);
-    b.lMode = r.I32(12);
+    BLOCK_CDI_CREATEDEVICE b = ReadBlock<BLOCK_CDI_CREATEDEVICE>(r, kLayoutCreateDevice);
     b.sText = r.TextToEnd(16);
     return b;
 }
 
+namespace
+{
+// One layout, the size given by the request kind.
+constexpr auto kLayoutCdiDevice =
+    BlockLayout("BLOCK_CDI_DEVICE", 4, TEnumGroesse::AtLeast, Field(0, &BLOCK_CDI_DEVICE::lDeviceId));
+} // namespace
+
 std::vector<std::uint8_t> BLOCK_CDI_DEVICE::Encode(std::size_t nSize) const
 {
-    TBlockWriter w(nSize, "BLOCK_CDI_DEVICE");
-    w.SetI32(0, lDeviceId);
-    return w.Take();
+    auto layout = kLayoutCdiDevice;
+    layout.nSize = nSize;
+    return WriteBlock(*this, layout).Take();
 }
 
 BLOCK_CDI_DEVICE BLOCK_CDI_DEVICE::Decode(const TBlockReader& r, std::size_t nMinSize)
 {
-    r.RequireAtLeast(std::max<std::size_t>(nMinSize, 4));
-    BLOCK_CDI_DEVICE b;
-    b.lDeviceId = r.I32(0);
-    return b;
+    return ReadBlock<BLOCK_CDI_DEVICE>(r, kLayoutCdiDevice.ReadingAtLeast(std::max(nMinSize, kLayoutCdiDevice.nSize)));
 }
 
-std::vector<std::uint8_t> BLOCK_CDI_WORD_ID::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_WORD_ID");
-    w.SetU16(0, wValue);
-    w.SetI32(2, lId);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_WORD_ID, AtLeast, Field(0, &BLOCK_CDI_WORD_ID::wValue), Field(2, &BLOCK_CDI_WORD_ID::lId))
 
-BLOCK_CDI_WORD_ID BLOCK_CDI_WORD_ID::Decode(const TBlockReader& r)
-{
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_WORD_ID b;
-    b.wValue = r.U16(0);
-    b.lId = r.I32(2);
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_LINK, AtLeast, Field(0, &BLOCK_CDI_LINK::wValue0), Field(2, &BLOCK_CDI_LINK::lDeviceId),
+                 Field(6, &BLOCK_CDI_LINK::wValue6), Field(8, &BLOCK_CDI_LINK::lSubGroupId))
 
-std::vector<std::uint8_t> BLOCK_CDI_LINK::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_LINK");
-    w.SetU16(0, wValue0);
-    w.SetI32(2, lDeviceId);
-    w.SetU16(6, wValue6);
-    w.SetI32(8, lSubGroupId);
-    return w.Take();
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_COPYDEVICE, AtLeast, Field(0, &BLOCK_CDI_COPYDEVICE::wValue),
+                 Field(2, &BLOCK_CDI_COPYDEVICE::lNewDeviceId), Field(6, &BLOCK_CDI_COPYDEVICE::lSourceDeviceId),
+                 Field(10, &BLOCK_CDI_COPYDEVICE::wFlag))
 
-BLOCK_CDI_LINK BLOCK_CDI_LINK::Decode(const TBlockReader& r)
-{
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_LINK b;
-    b.wValue0 = r.U16(0);
-    b.lDeviceId = r.I32(2);
-    b.wValue6 = r.U16(6);
-    b.lSubGroupId = r.I32(8);
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_DORECONSTRUCT, AtLeast, Field(0, &BLOCK_CDI_DORECONSTRUCT::wValue),
+                 Field(2, &BLOCK_CDI_DORECONSTRUCT::lDeviceId), Field(8, &BLOCK_CDI_DORECONSTRUCT::lValue8),
+                 Field(16, &BLOCK_CDI_DORECONSTRUCT::lMode),
+                 TextField(20, &BLOCK_CDI_DORECONSTRUCT::sPath, BLOCK_CDI_DORECONSTRUCT::kPathSize))
 
-std::vector<std::uint8_t> BLOCK_CDI_COPYDEVICE::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_COPYDEVICE");
-    w.SetU16(0, wValue);
-    w.SetI32(2, lNewDeviceId);
-    w.SetI32(6, lSourceDeviceId);
-    w.SetU16(10, wFlag);
-    return w.Take();
-}
-
-BLOCK_CDI_COPYDEVICE BLOCK_CDI_COPYDEVICE::Decode(const TBlockReader& r)
-{
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_COPYDEVICE b;
-    b.wValue = r.U16(0);
-    b.lNewDeviceId = r.I32(2);
-    b.lSourceDeviceId = r.I32(6);
-    b.wFlag = r.U16(10);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CDI_DORECONSTRUCT::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_DORECONSTRUCT");
-    w.SetU16(0, wValue);
-    w.SetI32(2, lDeviceId);
-    w.SetI32(8, lValue8);
-    w.SetI32(16, lMode);
-    w.SetText(20, kPathSize, sPath);
-    return w.Take();
-}
-
-BLOCK_CDI_DORECONSTRUCT BLOCK_CDI_DORECONSTRUCT::Decode(const TBlockReader& r)
-{
-    r.RequireAtLeast(kSize);
-    BLOCK_CDI_DORECONSTRUCT b;
-    b.wValue = r.U16(0);
-    b.lDeviceId = r.I32(2);
-    b.lValue8 = r.I32(8);
-    b.lMode = r.I32(16);
-    b.sPath = r.Text(20, kPathSize);
-    return b;
-}
-
-std::vector<std::uint8_t> BLOCK_CDI_EXPORT_FILES::Encode() const
-{
-    TBlockWriter w(kSize, "BLOCK_CDI_EXPORT_FILES");
-    w.SetText(0, kSize, sFiles);
-    return w.Take();
-}
-
-BLOCK_CDI_EXPORT_FILES BLOCK_CDI_EXPORT_FILES::Decode(const TBlockReader& r)
-{
-    r.RequireExactly(kSize);
-    BLOCK_CDI_EXPORT_FILES b;
-    b.sFiles = r.Text(0, kSize);
-    return b;
-}
+ETS2_FIXED_BLOCK(BLOCK_CDI_EXPORT_FILES, Exactly,
+                 TextField(0, &BLOCK_CDI_EXPORT_FILES::sFiles, BLOCK_CDI_EXPORT_FILES::kSize))
 
 } // namespace EtsBridge

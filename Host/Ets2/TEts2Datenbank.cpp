@@ -6,6 +6,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <string>
+#include <type_traits>
+
 namespace Ets2
 {
 
@@ -119,15 +123,6 @@ CREATE INDEX IF NOT EXISTS ix_sub_group_middle ON sub_group(middle_group_id);
 CREATE INDEX IF NOT EXISTS ix_association_object ON association(device_object_id);
 )SQL";
 
-// The sub group's address and size code (the size of the first linked object, -1 when free).
-#define ETS2_SUB_GROUP_COLUMNS                                                                    \
-    "sg.id, sg.middle_group_id, sg.number, (m.number << 11) | (mg.number << 8) | sg.number, "      \
-    "COALESCE((SELECT o.size_code FROM association s JOIN device_object o "                      \
-    "ON o.id = s.device_object_id WHERE s.sub_group_id = sg.id ORDER BY s.id LIMIT 1), -1), sg.name"
-#define ETS2_SUB_GROUP_FROM                                                                       \
-    " FROM sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"                       \
-    " JOIN main_group m ON m.id = mg.main_group_id"
-
 // Binds afterId (?1), the id filter (?2) and the four filters (?3 .. ?6) of a walk.
 void BindWalk(TEts2SqlAnweisung& q, const RecDalFilter& f, std::int64_t nAfterId)
 {
@@ -136,9 +131,118 @@ void BindWalk(TEts2SqlAnweisung& q, const RecDalFilter& f, std::int64_t nAfterId
         q.Bind(3 + i, f.aFilter[static_cast<std::size_t>(i)]);
 }
 
+// What a walk's statement takes from its table: the columns, the table (with its joins), the id
+// column and the columns of the four filters (none: the filter is not used by this table).
+struct TWalk
+{
+    const char* pszColumns;
+    const char* pszFrom;
+    const char* pszId;
+    std::array<const char*, 4> apszFilter;
+};
+
+// SELECT <columns> FROM <from> WHERE <id> > ?1 AND (?2 = -1 OR <id> = ?2) AND (?3 = -1 OR <filter> = ?3) ...
+// ORDER BY <id> LIMIT 1. Built from the fixed pieces above only; every value is bound.
+std::string WalkSql(const TWalk& w)
+{
+    const std::string sId = w.pszId;
+    std::string s = std::string("SELECT ") + w.pszColumns + " FROM " + w.pszFrom + " WHERE " + sId + " > ?1 AND (?2 = -1 OR "
+                    + sId + " = ?2)";
+    for (std::size_t i = 0; i < w.apszFilter.size(); ++i)
+    {
+        const std::string sParam = "?" + std::to_string(3 + i);
+        s += w.apszFilter[i] ? " AND (" + sParam + " = -1 OR " + w.apszFilter[i] + " = " + sParam + ")"
+                             : " AND " + sParam + " = " + sParam;
+    }
+    return s + " ORDER BY " + sId + " LIMIT 1";
+}
+
+// Column n of the row into a record's member; the member's type chooses how.
+template <class TRec, class TMember>
+void GetColumn(const TEts2SqlAnweisung& q, int nColumn, TRec& rec, TMember TRec::*pMember)
+{
+    if constexpr (std::is_same_v<TMember, AnsiString>)
+        rec.*pMember = q.GetText(nColumn);
+    else if constexpr (std::is_same_v<TMember, bool>)
+        rec.*pMember = q.GetInt(nColumn) > 0;
+    else
+        rec.*pMember = static_cast<TMember>(q.GetInt(nColumn));
+}
+
+// The first row of the walk after nAfterId into rec, its columns in the order of the members given.
+template <class TRec, class... TMembers>
+bool Walk(TEts2SqlVerbindung& db, const TWalk& w, const RecDalFilter& f, std::int64_t nAfterId, TRec& rec,
+          TMembers TRec::*... pColumns)
+{
+    const std::string sSql = WalkSql(w);
+    TEts2SqlAnweisung q(db, sSql.c_str());
+    BindWalk(q, f, nAfterId);
+    if (!q.Step())
+        return false;
+    int nColumn = 0;
+    (GetColumn(q, nColumn++, rec, pColumns), ...);
+    return true;
+}
+
+// An object sends on one group address only: ?1 the object, ?2 the association that sends.
+constexpr const char* kSendOnlyOn = "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1";
+
+// An id column that holds NULL for 0.
+struct TIdOrNull
+{
+    std::int32_t nId;
+};
+
+void BindValue(TEts2SqlAnweisung& q, int nIndex, long long nValue)
+{
+    q.Bind(nIndex, nValue);
+}
+
+void BindValue(TEts2SqlAnweisung& q, int nIndex, const AnsiString& sValue)
+{
+    q.Bind(nIndex, sValue);
+}
+
+void BindValue(TEts2SqlAnweisung& q, int nIndex, const TIdOrNull& id)
+{
+    if (id.nId != 0)
+        q.Bind(nIndex, id.nId);
+    else
+        q.BindNull(nIndex);
+}
+
+// Runs a statement without rows, the values bound to ?1, ?2, ... in order.
+template <class... TValues>
+void Run(TEts2SqlVerbindung& db, const char* pszSql, const TValues&... values)
+{
+    TEts2SqlAnweisung q(db, pszSql);
+    int nIndex = 1;
+    (BindValue(q, nIndex++, values), ...);
+    q.Execute();
+}
+
 std::int32_t Id(long long n)
 {
     return static_cast<std::int32_t>(n);
+}
+
+// An INSERT (see Run); answers the new row's id.
+template <class... TValues>
+std::int32_t Insert(TEts2SqlVerbindung& db, const char* pszSql, const TValues&... values)
+{
+    Run(db, pszSql, values...);
+    return Id(db.LastInsertId());
+}
+
+// An UPDATE or DELETE (see Run) in a transaction of its own; true when it changed a row.
+template <class... TValues>
+bool ChangeAlone(TEts2SqlVerbindung& db, const char* pszSql, const TValues&... values)
+{
+    TEts2SqlTransaktion t(db);
+    Run(db, pszSql, values...);
+    const bool bDone = db.Changes() > 0;
+    t.Commit();
+    return bDone;
 }
 
 void CheckRange(const char* pszWhat, long long nValue, long long nMin, long long nMax)
@@ -251,94 +355,43 @@ void TEts2Datenbank::CreateSchema()
 
 bool TEts2Datenbank::FindProject(const RecDalFilter& f, std::int64_t nAfterId, RecProject& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, name FROM project WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
-                        " AND ?3 = ?3 AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.sName = q.GetText(1);
-    return true;
+    return Walk(*m_pDb, {"id, name", "project", "id", {}}, f, nAfterId, rec, &RecProject::nId, &RecProject::sName);
 }
 
 bool TEts2Datenbank::FindArea(const RecDalFilter& f, std::int64_t nAfterId, RecArea& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, project_id, number, name FROM area WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
-                        " AND (?3 = -1 OR project_id = ?3) AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6"
-                        " ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nProjectId = Id(q.GetInt(1));
-    rec.nNumber = static_cast<int>(q.GetInt(2));
-    rec.sName = q.GetText(3);
-    return true;
+    return Walk(*m_pDb, {"id, project_id, number, name", "area", "id", {"project_id"}}, f, nAfterId, rec,
+                &RecArea::nId, &RecArea::nProjectId, &RecArea::nNumber, &RecArea::sName);
 }
 
 bool TEts2Datenbank::FindLine(const RecDalFilter& f, std::int64_t nAfterId, RecLine& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, area_id, number, name FROM line WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
-                        " AND (?3 = -1 OR area_id = ?3) AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6"
-                        " ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nAreaId = Id(q.GetInt(1));
-    rec.nNumber = static_cast<int>(q.GetInt(2));
-    rec.sName = q.GetText(3);
-    return true;
+    return Walk(*m_pDb, {"id, area_id, number, name", "line", "id", {"area_id"}}, f, nAfterId, rec, &RecLine::nId,
+                &RecLine::nAreaId, &RecLine::nNumber, &RecLine::sName);
 }
 
 bool TEts2Datenbank::FindDevice(const RecDalFilter& f, std::int64_t nAfterId, RecDevice& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT d.id, d.line_id, l.area_id, a.project_id, d.product_id, d.number,"
-                        " (a.number << 12) | (l.number << 8) | d.number, d.description, d.name"
-                        " FROM device d JOIN line l ON l.id = d.line_id JOIN area a ON a.id = l.area_id"
-                        " WHERE d.id > ?1 AND (?2 = -1 OR d.id = ?2) AND (?3 = -1 OR d.line_id = ?3)"
-                        " AND (?4 = -1 OR l.area_id = ?4) AND (?5 = -1 OR d.product_id = ?5)"
-                        " AND (?6 = -1 OR a.project_id = ?6) ORDER BY d.id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nLineId = Id(q.GetInt(1));
-    rec.nAreaId = Id(q.GetInt(2));
-    rec.nProjectId = Id(q.GetInt(3));
-    rec.nProductId = Id(q.GetInt(4));
-    rec.nNumber = static_cast<int>(q.GetInt(5));
-    rec.wPhysAdr = static_cast<std::uint16_t>(q.GetInt(6));
-    rec.sDescription = q.GetText(7);
-    rec.sName = q.GetText(8);
-    return true;
+    const TWalk walk{"d.id, d.line_id, l.area_id, a.project_id, d.product_id, d.number,"
+                     " (a.number << 12) | (l.number << 8) | d.number, d.description, d.name",
+                     "device d JOIN line l ON l.id = d.line_id JOIN area a ON a.id = l.area_id",
+                     "d.id",
+                     {"d.line_id", "l.area_id", "d.product_id", "a.project_id"}};
+    return Walk(*m_pDb, walk, f, nAfterId, rec, &RecDevice::nId, &RecDevice::nLineId, &RecDevice::nAreaId,
+                &RecDevice::nProjectId, &RecDevice::nProductId, &RecDevice::nNumber, &RecDevice::wPhysAdr,
+                &RecDevice::sDescription, &RecDevice::sName);
 }
 
 bool TEts2Datenbank::FindDeviceObject(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceObject& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, device_id, COALESCE(comm_object_id, 0), number, size_code, comm_flag,"
-                        " read_flag, write_flag, trans_flag, update_flag, name FROM device_object"
-                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR device_id = ?3)"
-                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
+    const TWalk walk{"id, device_id, COALESCE(comm_object_id, 0), number, size_code, comm_flag,"
+                     " read_flag, write_flag, trans_flag, update_flag, name",
+                     "device_object", "id", {"device_id"}};
+    if (!Walk(*m_pDb, walk, f, nAfterId, rec, &RecDeviceObject::nId, &RecDeviceObject::nDeviceId,
+              &RecDeviceObject::nCommObjectId, &RecDeviceObject::nNumber, &RecDeviceObject::nSizeCode,
+              &RecDeviceObject::nCommFlag, &RecDeviceObject::nReadFlag, &RecDeviceObject::nWriteFlag,
+              &RecDeviceObject::nTransFlag, &RecDeviceObject::nUpdateFlag, &RecDeviceObject::sName))
         return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nDeviceId = Id(q.GetInt(1));
-    rec.nCommObjectId = Id(q.GetInt(2));
-    rec.nNumber = static_cast<int>(q.GetInt(3));
-    rec.nSizeCode = static_cast<int>(q.GetInt(4));
-    rec.nCommFlag = static_cast<int>(q.GetInt(5));
-    rec.nReadFlag = static_cast<int>(q.GetInt(6));
-    rec.nWriteFlag = static_cast<int>(q.GetInt(7));
-    rec.nTransFlag = static_cast<int>(q.GetInt(8));
-    rec.nUpdateFlag = static_cast<int>(q.GetInt(9));
-    rec.sName = q.GetText(10);
     FillGroupAddressTexts(rec);
     return true;
 }
@@ -376,128 +429,62 @@ void TEts2Datenbank::FillGroupAddressTexts(RecDeviceObject& rec)
 
 bool TEts2Datenbank::FindDeviceParam(const RecDalFilter& f, std::int64_t nAfterId, RecDeviceParam& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, device_id, parameter_id, value FROM device_parameter"
-                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR device_id = ?3)"
-                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nDeviceId = Id(q.GetInt(1));
-    rec.nParameterId = Id(q.GetInt(2));
-    rec.nValue = Id(q.GetInt(3));
-    return true;
+    return Walk(*m_pDb, {"id, device_id, parameter_id, value", "device_parameter", "id", {"device_id"}}, f, nAfterId,
+                rec, &RecDeviceParam::nId, &RecDeviceParam::nDeviceId, &RecDeviceParam::nParameterId,
+                &RecDeviceParam::nValue);
 }
 
 bool TEts2Datenbank::FindParameter(const RecDalFilter& f, std::int64_t nAfterId, RecParameter& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, product_id, name, display_order, default_value FROM parameter"
-                        " WHERE id > ?1 AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR product_id = ?3)"
-                        " AND (?4 = -1 OR display_order = ?4) AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nProductId = Id(q.GetInt(1));
-    rec.sName = q.GetText(2);
-    rec.nDisplayOrder = static_cast<int>(q.GetInt(3));
-    rec.nDefaultValue = Id(q.GetInt(4));
-    return true;
+    const TWalk walk{"id, product_id, name, display_order, default_value", "parameter", "id",
+                     {"product_id", "display_order"}};
+    return Walk(*m_pDb, walk, f, nAfterId, rec, &RecParameter::nId, &RecParameter::nProductId, &RecParameter::sName,
+                &RecParameter::nDisplayOrder, &RecParameter::nDefaultValue);
 }
 
 bool TEts2Datenbank::FindCommObject(const RecDalFilter& f, std::int64_t nAfterId, RecCommObject& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, product_id, COALESCE(parameter_id, 0), parameter_value, number, size_code,"
-                        " name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag"
-                        " FROM communication_object WHERE id > ?1 AND (?2 = -1 OR id = ?2)"
-                        " AND (?3 = -1 OR COALESCE(parameter_id, 0) = ?3) AND (?4 = -1 OR product_id = ?4)"
-                        " AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nProductId = Id(q.GetInt(1));
-    rec.nParameterId = Id(q.GetInt(2));
-    rec.nParameterValue = Id(q.GetInt(3));
-    rec.nNumber = static_cast<int>(q.GetInt(4));
-    rec.nSizeCode = static_cast<int>(q.GetInt(5));
-    rec.sName = q.GetText(6);
-    rec.sFunction = q.GetText(7);
-    rec.nCommFlag = static_cast<int>(q.GetInt(8));
-    rec.nReadFlag = static_cast<int>(q.GetInt(9));
-    rec.nWriteFlag = static_cast<int>(q.GetInt(10));
-    rec.nTransFlag = static_cast<int>(q.GetInt(11));
-    rec.nUpdateFlag = static_cast<int>(q.GetInt(12));
-    return true;
+    const TWalk walk{"id, product_id, COALESCE(parameter_id, 0), parameter_value, number, size_code,"
+                     " name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag",
+                     "communication_object", "id", {"COALESCE(parameter_id, 0)", "product_id"}};
+    return Walk(*m_pDb, walk, f, nAfterId, rec, &RecCommObject::nId, &RecCommObject::nProductId,
+                &RecCommObject::nParameterId, &RecCommObject::nParameterValue, &RecCommObject::nNumber,
+                &RecCommObject::nSizeCode, &RecCommObject::sName, &RecCommObject::sFunction, &RecCommObject::nCommFlag,
+                &RecCommObject::nReadFlag, &RecCommObject::nWriteFlag, &RecCommObject::nTransFlag,
+                &RecCommObject::nUpdateFlag);
 }
 
 bool TEts2Datenbank::FindMainGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMainGroup& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, project_id, number, name FROM main_group WHERE id > ?1"
-                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR project_id = ?3)"
-                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nProjectId = Id(q.GetInt(1));
-    rec.nNumber = static_cast<int>(q.GetInt(2));
-    rec.sName = q.GetText(3);
-    return true;
+    return Walk(*m_pDb, {"id, project_id, number, name", "main_group", "id", {"project_id"}}, f, nAfterId, rec,
+                &RecMainGroup::nId, &RecMainGroup::nProjectId, &RecMainGroup::nNumber, &RecMainGroup::sName);
 }
 
 bool TEts2Datenbank::FindMiddleGroup(const RecDalFilter& f, std::int64_t nAfterId, RecMiddleGroup& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, main_group_id, number, name FROM middle_group WHERE id > ?1"
-                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR main_group_id = ?3)"
-                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nMainGroupId = Id(q.GetInt(1));
-    rec.nNumber = static_cast<int>(q.GetInt(2));
-    rec.sName = q.GetText(3);
-    return true;
+    return Walk(*m_pDb, {"id, main_group_id, number, name", "middle_group", "id", {"main_group_id"}}, f, nAfterId, rec,
+                &RecMiddleGroup::nId, &RecMiddleGroup::nMainGroupId, &RecMiddleGroup::nNumber, &RecMiddleGroup::sName);
 }
 
 bool TEts2Datenbank::FindSubGroup(const RecDalFilter& f, std::int64_t nAfterId, RecSubGroup& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT " ETS2_SUB_GROUP_COLUMNS ETS2_SUB_GROUP_FROM
-                        " WHERE sg.id > ?1 AND (?2 = -1 OR sg.id = ?2) AND (?3 = -1 OR sg.middle_group_id = ?3)"
-                        " AND ?4 = ?4 AND ?5 = ?5 AND ?6 = ?6 ORDER BY sg.id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nMiddleGroupId = Id(q.GetInt(1));
-    rec.nNumber = static_cast<int>(q.GetInt(2));
-    rec.wGrpAdr = static_cast<std::uint16_t>(q.GetInt(3));
-    rec.nSizeCode = static_cast<int>(q.GetInt(4));
-    rec.sName = q.GetText(5);
-    return true;
+    // The sub group's address and size code (the size of the first linked object, -1 when free).
+    const TWalk walk{"sg.id, sg.middle_group_id, sg.number, (m.number << 11) | (mg.number << 8) | sg.number,"
+                     " COALESCE((SELECT o.size_code FROM association s JOIN device_object o"
+                     " ON o.id = s.device_object_id WHERE s.sub_group_id = sg.id ORDER BY s.id LIMIT 1), -1), sg.name",
+                     "sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"
+                     " JOIN main_group m ON m.id = mg.main_group_id",
+                     "sg.id", {"sg.middle_group_id"}};
+    return Walk(*m_pDb, walk, f, nAfterId, rec, &RecSubGroup::nId, &RecSubGroup::nMiddleGroupId, &RecSubGroup::nNumber,
+                &RecSubGroup::wGrpAdr, &RecSubGroup::nSizeCode, &RecSubGroup::sName);
 }
 
 bool TEts2Datenbank::FindSubToObject(const RecDalFilter& f, std::int64_t nAfterId, RecSubToObject& rec)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "SELECT id, sub_group_id, device_object_id, sending FROM association WHERE id > ?1"
-                        " AND (?2 = -1 OR id = ?2) AND (?3 = -1 OR sub_group_id = ?3)"
-                        " AND (?4 = -1 OR device_object_id = ?4) AND ?5 = ?5 AND ?6 = ?6 ORDER BY id LIMIT 1");
-    BindWalk(q, f, nAfterId);
-    if (!q.Step())
-        return false;
-    rec.nId = Id(q.GetInt(0));
-    rec.nSubGroupId = Id(q.GetInt(1));
-    rec.nDeviceObjectId = Id(q.GetInt(2));
-    rec.bSending = q.GetInt(3) > 0;
-    return true;
+    const TWalk walk{"id, sub_group_id, device_object_id, sending", "association", "id",
+                     {"sub_group_id", "device_object_id"}};
+    return Walk(*m_pDb, walk, f, nAfterId, rec, &RecSubToObject::nId, &RecSubToObject::nSubGroupId,
+                &RecSubToObject::nDeviceObjectId, &RecSubToObject::bSending);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -536,42 +523,59 @@ void RequireFreeNumber(TEts2SqlVerbindung& db, const char* pszSql, const char* p
     }
 }
 
+// A child numbered below its parent (area, line, main, middle and sub group): the tables and columns
+// its statements name, and the names its errors use.
+struct TNumberedChild
+{
+    const char* pszRange;        // what the range error names
+    int nMax;                    // numbers 0 .. nMax
+    const char* pszParentTable;
+    const char* pszParent;
+    const char* pszTable;
+    const char* pszParentColumn;
+    const char* pszChild;
+    const char* pszNewId = nullptr; // the new row's id, when it is not SQLite's own
+};
+
+// Checks the number's range, the parent and that the number is free below it, then inserts
+// (parent, number, name). The statements are built from the fixed names above only; values are bound.
+std::int32_t CreateNumbered(TEts2SqlVerbindung& db, const TNumberedChild& c, std::int32_t nParentId, int nNumber,
+                            const AnsiString& sName)
+{
+    const std::string sTable = c.pszTable, sParentColumn = c.pszParentColumn;
+    const std::string sParentSql = std::string("SELECT 1 FROM ") + c.pszParentTable + " WHERE id = ?1";
+    const std::string sFreeSql = "SELECT id FROM " + sTable + " WHERE " + sParentColumn + " = ?1 AND number = ?2";
+    const std::string sInsertSql = "INSERT INTO " + sTable + " (" + (c.pszNewId ? "id, " : "") + sParentColumn
+                                   + ", number, name) VALUES (" + (c.pszNewId ? c.pszNewId + std::string(", ") : "")
+                                   + "?1, ?2, ?3)";
+    CheckRange(c.pszRange, nNumber, 0, c.nMax);
+    TEts2SqlTransaktion t(db);
+    RequireParent(db, sParentSql.c_str(), c.pszParent, nParentId);
+    RequireFreeNumber(db, sFreeSql.c_str(), c.pszChild, nParentId, nNumber);
+    const auto nId = Insert(db, sInsertSql.c_str(), nParentId, nNumber, sName);
+    t.Commit();
+    return nId;
+}
+
 } // namespace
 
 std::int32_t TEts2Datenbank::CreateProject(const AnsiString& sName)
 {
     TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO project (name) VALUES (?1)");
-    q.Bind(1, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId = Insert(*m_pDb, "INSERT INTO project (name) VALUES (?1)", sName);
     t.Commit();
     return nId;
 }
 
 std::int32_t TEts2Datenbank::CreateArea(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
 {
-    CheckRange("area number", nNumber, 0, 15);
-    TEts2SqlTransaktion t(*m_pDb);
-    RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
-    RequireFreeNumber(*m_pDb, "SELECT id FROM area WHERE project_id = ?1 AND number = ?2", "area", nProjectId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO area (project_id, number, name) VALUES (?1, ?2, ?3)");
-    q.Bind(1, nProjectId).Bind(2, nNumber).Bind(3, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
-    t.Commit();
-    return nId;
+    return CreateNumbered(*m_pDb, {"area number", 15, "project", "project", "area", "project_id", "area"}, nProjectId,
+                          nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::CreateLine(std::int32_t nAreaId, int nNumber, const AnsiString& sName)
 {
-    CheckRange("line number", nNumber, 0, 15);
-    TEts2SqlTransaktion t(*m_pDb);
-    RequireParent(*m_pDb, "SELECT 1 FROM area WHERE id = ?1", "area", nAreaId);
-    RequireFreeNumber(*m_pDb, "SELECT id FROM line WHERE area_id = ?1 AND number = ?2", "line", nAreaId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO line (area_id, number, name) VALUES (?1, ?2, ?3)");
-    q.Bind(1, nAreaId).Bind(2, nNumber).Bind(3, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
-    t.Commit();
-    return nId;
+    return CreateNumbered(*m_pDb, {"line number", 15, "area", "area", "line", "area_id", "line"}, nAreaId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std::int32_t nProductId,
@@ -581,10 +585,9 @@ std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std
     TEts2SqlTransaktion t(*m_pDb);
     RequireParent(*m_pDb, "SELECT 1 FROM line WHERE id = ?1", "line", nLineId);
     RequireFreeNumber(*m_pDb, "SELECT id FROM device WHERE line_id = ?1 AND number = ?2", "device", nLineId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb,
-                        "INSERT INTO device (line_id, number, product_id, name, description) VALUES (?1, ?2, ?3, ?4, ?5)");
-    q.Bind(1, nLineId).Bind(2, nNumber).Bind(3, nProductId).Bind(4, sName).Bind(5, sDescription).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId =
+        Insert(*m_pDb, "INSERT INTO device (line_id, number, product_id, name, description) VALUES (?1, ?2, ?3, ?4, ?5)",
+               nLineId, nNumber, nProductId, sName, sDescription);
     ApplyProductDescription(nId);
     t.Commit();
     return nId;
@@ -594,21 +597,21 @@ std::int32_t TEts2Datenbank::CreateDevice(std::int32_t nLineId, int nNumber, std
 // that those values (or no parameter at all) call for.
 void TEts2Datenbank::ApplyProductDescription(std::int32_t nDeviceId)
 {
-    TEts2SqlAnweisung params(*m_pDb,
-                             "INSERT INTO device_parameter (device_id, parameter_id, value)"
-                             " SELECT d.id, p.id, p.default_value FROM device d JOIN parameter p"
-                             " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id");
-    params.Bind(1, nDeviceId).Execute();
-    TEts2SqlAnweisung objects(*m_pDb,
-                              "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
-                              " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                              " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
-                              " c.write_flag, c.trans_flag, c.update_flag"
-                              " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
-                              " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
-                              " WHERE d.id = ?1 AND (c.parameter_id IS NULL OR dp.value = c.parameter_value)"
-                              " ORDER BY c.number, c.id");
-    objects.Bind(1, nDeviceId).Execute();
+    Run(*m_pDb,
+        "INSERT INTO device_parameter (device_id, parameter_id, value)"
+        " SELECT d.id, p.id, p.default_value FROM device d JOIN parameter p"
+        " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id",
+        nDeviceId);
+    Run(*m_pDb,
+        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+        " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
+        " c.write_flag, c.trans_flag, c.update_flag"
+        " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
+        " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
+        " WHERE d.id = ?1 AND (c.parameter_id IS NULL OR dp.value = c.parameter_value)"
+        " ORDER BY c.number, c.id",
+        nDeviceId);
 }
 
 std::int32_t TEts2Datenbank::AddParameter(const RecParameter& rec)
@@ -616,10 +619,9 @@ std::int32_t TEts2Datenbank::AddParameter(const RecParameter& rec)
     TEts2SqlTransaktion t(*m_pDb);
     RequireFreeNumber(*m_pDb, "SELECT id FROM parameter WHERE product_id = ?1 AND display_order = ?2",
                       "parameter of display order", rec.nProductId, rec.nDisplayOrder);
-    TEts2SqlAnweisung q(*m_pDb,
-                        "INSERT INTO parameter (product_id, name, display_order, default_value) VALUES (?1, ?2, ?3, ?4)");
-    q.Bind(1, rec.nProductId).Bind(2, rec.sName).Bind(3, rec.nDisplayOrder).Bind(4, rec.nDefaultValue).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId =
+        Insert(*m_pDb, "INSERT INTO parameter (product_id, name, display_order, default_value) VALUES (?1, ?2, ?3, ?4)",
+               rec.nProductId, rec.sName, rec.nDisplayOrder, rec.nDefaultValue);
     t.Commit();
     return nId;
 }
@@ -629,19 +631,13 @@ std::int32_t TEts2Datenbank::AddCommObject(const RecCommObject& rec)
     TEts2SqlTransaktion t(*m_pDb);
     if (rec.nParameterId != 0)
         RequireParent(*m_pDb, "SELECT 1 FROM parameter WHERE id = ?1", "parameter", rec.nParameterId);
-    TEts2SqlAnweisung q(*m_pDb,
-                        "INSERT INTO communication_object (product_id, parameter_id, parameter_value, number,"
-                        " size_code, name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    q.Bind(1, rec.nProductId);
-    if (rec.nParameterId != 0)
-        q.Bind(2, rec.nParameterId);
-    else
-        q.BindNull(2);
-    q.Bind(3, rec.nParameterValue).Bind(4, rec.nNumber).Bind(5, rec.nSizeCode).Bind(6, rec.sName);
-    q.Bind(7, rec.sFunction).Bind(8, rec.nCommFlag).Bind(9, rec.nReadFlag).Bind(10, rec.nWriteFlag);
-    q.Bind(11, rec.nTransFlag).Bind(12, rec.nUpdateFlag).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId = Insert(*m_pDb,
+                            "INSERT INTO communication_object (product_id, parameter_id, parameter_value, number,"
+                            " size_code, name, function_text, comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+                            rec.nProductId, TIdOrNull{rec.nParameterId}, rec.nParameterValue, rec.nNumber,
+                            rec.nSizeCode, rec.sName, rec.sFunction, rec.nCommFlag, rec.nReadFlag, rec.nWriteFlag,
+                            rec.nTransFlag, rec.nUpdateFlag);
     t.Commit();
     return nId;
 }
@@ -653,9 +649,8 @@ std::int32_t TEts2Datenbank::AddDeviceParam(std::int32_t nDeviceId, std::int32_t
     RequireParent(*m_pDb, "SELECT 1 FROM parameter WHERE id = ?1", "parameter", nParameterId);
     RequireFreeNumber(*m_pDb, "SELECT id FROM device_parameter WHERE device_id = ?1 AND parameter_id = ?2",
                       "device parameter of parameter", nDeviceId, nParameterId);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO device_parameter (device_id, parameter_id, value) VALUES (?1, ?2, ?3)");
-    q.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId = Insert(*m_pDb, "INSERT INTO device_parameter (device_id, parameter_id, value) VALUES (?1, ?2, ?3)",
+                            nDeviceId, nParameterId, nValue);
     t.Commit();
     return nId;
 }
@@ -667,18 +662,12 @@ std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
     if (rec.nCommObjectId != 0)
         RequireParent(*m_pDb, "SELECT 1 FROM communication_object WHERE id = ?1", "communication object",
                       rec.nCommObjectId);
-    TEts2SqlAnweisung q(*m_pDb,
-                        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name, comm_flag,"
-                        " read_flag, write_flag, trans_flag, update_flag)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    q.Bind(1, rec.nDeviceId);
-    if (rec.nCommObjectId != 0)
-        q.Bind(2, rec.nCommObjectId);
-    else
-        q.BindNull(2);
-    q.Bind(3, rec.nNumber).Bind(4, rec.nSizeCode).Bind(5, rec.sName).Bind(6, rec.nCommFlag).Bind(7, rec.nReadFlag);
-    q.Bind(8, rec.nWriteFlag).Bind(9, rec.nTransFlag).Bind(10, rec.nUpdateFlag).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
+    const auto nId = Insert(*m_pDb,
+                            "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name, comm_flag,"
+                            " read_flag, write_flag, trans_flag, update_flag)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                            rec.nDeviceId, TIdOrNull{rec.nCommObjectId}, rec.nNumber, rec.nSizeCode, rec.sName,
+                            rec.nCommFlag, rec.nReadFlag, rec.nWriteFlag, rec.nTransFlag, rec.nUpdateFlag);
     t.Commit();
     return nId;
 }
@@ -689,45 +678,23 @@ std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
 
 std::int32_t TEts2Datenbank::AddMainGroup(std::int32_t nProjectId, int nNumber, const AnsiString& sName)
 {
-    CheckRange("main group", nNumber, 0, 15);
-    TEts2SqlTransaktion t(*m_pDb);
-    RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
-    RequireFreeNumber(*m_pDb, "SELECT id FROM main_group WHERE project_id = ?1 AND number = ?2", "main group",
-                      nProjectId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO main_group (project_id, number, name) VALUES (?1, ?2, ?3)");
-    q.Bind(1, nProjectId).Bind(2, nNumber).Bind(3, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
-    t.Commit();
-    return nId;
+    return CreateNumbered(*m_pDb, {"main group", 15, "project", "project", "main_group", "project_id", "main group"},
+                          nProjectId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::AddMiddleGroup(std::int32_t nMainGroupId, int nNumber, const AnsiString& sName)
 {
-    CheckRange("middle group", nNumber, 0, 7);
-    TEts2SqlTransaktion t(*m_pDb);
-    RequireParent(*m_pDb, "SELECT 1 FROM main_group WHERE id = ?1", "main group", nMainGroupId);
-    RequireFreeNumber(*m_pDb, "SELECT id FROM middle_group WHERE main_group_id = ?1 AND number = ?2", "middle group",
-                      nMainGroupId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO middle_group (id, main_group_id, number, name)"
-                                " VALUES (" NEUE_MITTELGRUPPEN_ID ", ?1, ?2, ?3)");
-    q.Bind(1, nMainGroupId).Bind(2, nNumber).Bind(3, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
-    t.Commit();
-    return nId;
+    return CreateNumbered(*m_pDb,
+                          {"middle group", 7, "main_group", "main group", "middle_group", "main_group_id", "middle group",
+                           NEUE_MITTELGRUPPEN_ID},
+                          nMainGroupId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::AddSubGroup(std::int32_t nMiddleGroupId, int nNumber, const AnsiString& sName)
 {
-    CheckRange("sub group", nNumber, 0, 255);
-    TEts2SqlTransaktion t(*m_pDb);
-    RequireParent(*m_pDb, "SELECT 1 FROM middle_group WHERE id = ?1", "middle group", nMiddleGroupId);
-    RequireFreeNumber(*m_pDb, "SELECT id FROM sub_group WHERE middle_group_id = ?1 AND number = ?2", "sub group",
-                      nMiddleGroupId, nNumber);
-    TEts2SqlAnweisung q(*m_pDb, "INSERT INTO sub_group (middle_group_id, number, name) VALUES (?1, ?2, ?3)");
-    q.Bind(1, nMiddleGroupId).Bind(2, nNumber).Bind(3, sName).Execute();
-    const auto nId = Id(m_pDb->LastInsertId());
-    t.Commit();
-    return nId;
+    return CreateNumbered(*m_pDb,
+                          {"sub group", 255, "middle_group", "middle group", "sub_group", "middle_group_id", "sub group"},
+                          nMiddleGroupId, nNumber, sName);
 }
 
 std::int32_t TEts2Datenbank::GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
@@ -768,18 +735,16 @@ std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, 
         throw EEts2Datenbank("group address 0/0/0 is not allowed");
     RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
     // INSERT OR IGNORE relies on the UNIQUE (parent, number) keys: existing groups keep their names.
-    TEts2SqlAnweisung m(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)");
-    m.Bind(1, nProjectId).Bind(2, nMain).Execute();
-    TEts2SqlAnweisung mg(*m_pDb,
-                         "INSERT OR IGNORE INTO middle_group (id, main_group_id, number)"
-                         " SELECT " NEUE_MITTELGRUPPEN_ID ", id, ?3 FROM main_group"
-                         " WHERE project_id = ?1 AND number = ?2");
-    mg.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Execute();
-    TEts2SqlAnweisung sg(*m_pDb,
-                         "INSERT OR IGNORE INTO sub_group (middle_group_id, number, name)"
-                         " SELECT mg.id, ?4, ?5 FROM middle_group mg JOIN main_group m ON m.id = mg.main_group_id"
-                         " WHERE m.project_id = ?1 AND m.number = ?2 AND mg.number = ?3");
-    sg.Bind(1, nProjectId).Bind(2, nMain).Bind(3, nMiddle).Bind(4, nSub).Bind(5, sName).Execute();
+    Run(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)", nProjectId, nMain);
+    Run(*m_pDb,
+        "INSERT OR IGNORE INTO middle_group (id, main_group_id, number)"
+        " SELECT " NEUE_MITTELGRUPPEN_ID ", id, ?3 FROM main_group WHERE project_id = ?1 AND number = ?2",
+        nProjectId, nMain, nMiddle);
+    Run(*m_pDb,
+        "INSERT OR IGNORE INTO sub_group (middle_group_id, number, name)"
+        " SELECT mg.id, ?4, ?5 FROM middle_group mg JOIN main_group m ON m.id = mg.main_group_id"
+        " WHERE m.project_id = ?1 AND m.number = ?2 AND mg.number = ?3",
+        nProjectId, nMain, nMiddle, nSub, sName);
     TEts2SqlAnweisung q(*m_pDb,
                         "SELECT sg.id FROM sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"
                         " JOIN main_group m ON m.id = mg.main_group_id"
@@ -792,12 +757,7 @@ std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, 
 
 bool TEts2Datenbank::DeleteDevice(std::int32_t nDeviceId)
 {
-    TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung q(*m_pDb, "DELETE FROM device WHERE id = ?1");
-    q.Bind(1, nDeviceId).Execute();
-    const bool bDone = m_pDb->Changes() > 0;
-    t.Commit();
-    return bDone;
+    return ChangeAlone(*m_pDb, "DELETE FROM device WHERE id = ?1", nDeviceId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -813,8 +773,7 @@ int TEts2Datenbank::SetDeviceParameterValue(std::int32_t nDeviceParamId, std::in
     const long long nDeviceId = q.GetInt(0);
     const long long nParameterId = q.GetInt(1);
 
-    TEts2SqlAnweisung upd(*m_pDb, "UPDATE device_parameter SET value = ?2 WHERE id = ?1");
-    upd.Bind(1, nDeviceParamId).Bind(2, nValue).Execute();
+    Run(*m_pDb, "UPDATE device_parameter SET value = ?2 WHERE id = ?1", nDeviceParamId, nValue);
 
     // Objects of this parameter that the new value no longer calls for go, with their associations.
     TEts2SqlAnweisung gone(*m_pDb,
@@ -825,21 +784,18 @@ int TEts2Datenbank::SetDeviceParameterValue(std::int32_t nDeviceParamId, std::in
     while (gone.Step())
         vGone.push_back(gone.GetInt(0));
     for (long long nObjectId : vGone)
-    {
-        TEts2SqlAnweisung del(*m_pDb, "DELETE FROM device_object WHERE id = ?1");
-        del.Bind(1, nObjectId).Execute();
-    }
+        Run(*m_pDb, "DELETE FROM device_object WHERE id = ?1", nObjectId);
 
     // Objects that the value calls for and that the device lacks are made from the description.
-    TEts2SqlAnweisung add(*m_pDb,
-                          "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
-                          " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                          " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
-                          " c.trans_flag, c.update_flag FROM communication_object c"
-                          " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
-                          " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
-                          " ORDER BY c.number, c.id");
-    add.Bind(1, nDeviceId).Bind(2, nParameterId).Bind(3, nValue).Execute();
+    Run(*m_pDb,
+        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+        " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
+        " c.trans_flag, c.update_flag FROM communication_object c"
+        " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
+        " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
+        " ORDER BY c.number, c.id",
+        nDeviceId, nParameterId, nValue);
     t.Commit();
     return 1;
 }
@@ -871,16 +827,11 @@ int TEts2Datenbank::LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int3
         TEts2SqlAnweisung any(*m_pDb, "SELECT 1 FROM association WHERE device_object_id = ?1");
         any.Bind(1, nDeviceObjectId);
         const bool bFirst = !any.Step();
-        TEts2SqlAnweisung ins(*m_pDb,
-                              "INSERT INTO association (sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3)");
-        ins.Bind(1, nSubGroupId).Bind(2, nDeviceObjectId).Bind(3, bFirst ? 1 : 0).Execute();
-        nLinkId = m_pDb->LastInsertId();
+        nLinkId = Insert(*m_pDb, "INSERT INTO association (sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3)",
+                         nSubGroupId, nDeviceObjectId, bFirst ? 1 : 0);
     }
     if (nPosition == 1)
-    {
-        TEts2SqlAnweisung send(*m_pDb, "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1");
-        send.Bind(1, nDeviceObjectId).Bind(2, nLinkId).Execute();
-    }
+        Run(*m_pDb, kSendOnlyOn, nDeviceObjectId, nLinkId);
     t.Commit();
     return 1;
 }
@@ -888,11 +839,11 @@ int TEts2Datenbank::LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int3
 // After the sending association of an object went, its oldest remaining one sends.
 void TEts2Datenbank::PromoteSending(std::int32_t nDeviceObjectId)
 {
-    TEts2SqlAnweisung q(*m_pDb,
-                        "UPDATE association SET sending = 1 WHERE id = (SELECT MIN(id) FROM association"
-                        " WHERE device_object_id = ?1) AND NOT EXISTS"
-                        " (SELECT 1 FROM association WHERE device_object_id = ?1 AND sending > 0)");
-    q.Bind(1, nDeviceObjectId).Execute();
+    Run(*m_pDb,
+        "UPDATE association SET sending = 1 WHERE id = (SELECT MIN(id) FROM association"
+        " WHERE device_object_id = ?1) AND NOT EXISTS"
+        " (SELECT 1 FROM association WHERE device_object_id = ?1 AND sending > 0)",
+        nDeviceObjectId);
 }
 
 bool TEts2Datenbank::UnlinkObjectFromSubGroup(std::int32_t nDeviceObjectId, std::int32_t nSubGroupId)
@@ -905,8 +856,7 @@ bool TEts2Datenbank::UnlinkObjectFromSubGroup(std::int32_t nDeviceObjectId, std:
         return false;
     const long long nLinkId = q.GetInt(0);
     const bool bSending = q.GetInt(1) > 0;
-    TEts2SqlAnweisung del(*m_pDb, "DELETE FROM association WHERE id = ?1");
-    del.Bind(1, nLinkId).Execute();
+    Run(*m_pDb, "DELETE FROM association WHERE id = ?1", nLinkId);
     if (bSending)
         PromoteSending(nDeviceObjectId);
     t.Commit();
@@ -926,12 +876,7 @@ int TEts2Datenbank::SetDeviceObjectFlag(std::int32_t nDeviceObjectId, TEnumFlag 
     const auto nIndex = static_cast<std::size_t>(eFlag);
     if (nIndex >= std::size(apszSql))
         return 0;
-    TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung q(*m_pDb, apszSql[nIndex]);
-    q.Bind(1, nDeviceObjectId).Bind(2, bValue ? 1 : 0).Execute();
-    const bool bDone = m_pDb->Changes() > 0;
-    t.Commit();
-    return bDone ? 1 : 0;
+    return ChangeAlone(*m_pDb, apszSql[nIndex], nDeviceObjectId, bValue ? 1 : 0) ? 1 : 0;
 }
 
 int TEts2Datenbank::SetSubGroupToObjectSendFlag(std::int32_t nLinkId, bool bValue)
@@ -943,28 +888,16 @@ int TEts2Datenbank::SetSubGroupToObjectSendFlag(std::int32_t nLinkId, bool bValu
         return 0;
     const long long nObjectId = q.GetInt(0);
     if (bValue)
-    {
-        // An object sends on one group address only.
-        TEts2SqlAnweisung send(*m_pDb, "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1");
-        send.Bind(1, nObjectId).Bind(2, nLinkId).Execute();
-    }
+        Run(*m_pDb, kSendOnlyOn, nObjectId, nLinkId);
     else
-    {
-        TEts2SqlAnweisung clear(*m_pDb, "UPDATE association SET sending = 0 WHERE id = ?1");
-        clear.Bind(1, nLinkId).Execute();
-    }
+        Run(*m_pDb, "UPDATE association SET sending = 0 WHERE id = ?1", nLinkId);
     t.Commit();
     return 1;
 }
 
 bool TEts2Datenbank::SetDeviceObjectName(std::int32_t nDeviceObjectId, const AnsiString& sName)
 {
-    TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung q(*m_pDb, "UPDATE device_object SET name = ?2 WHERE id = ?1");
-    q.Bind(1, nDeviceObjectId).Bind(2, sName).Execute();
-    const bool bDone = m_pDb->Changes() > 0;
-    t.Commit();
-    return bDone;
+    return ChangeAlone(*m_pDb, "UPDATE device_object SET name = ?2 WHERE id = ?1", nDeviceObjectId, sName);
 }
 
 bool TEts2Datenbank::WriteBlob(std::int32_t nDeviceId, const std::vector<std::uint8_t>& data)
