@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,6 +201,38 @@ TEST_F(TDlgBitmapEditorTest, PasteKeepsTheSizeAndTakesTheTopLeft)
     EXPECT_EQ(e.pixelIndex(132, 47), 1);
     EXPECT_EQ(e.pixelIndex(1, 0), 0);
     EXPECT_TRUE(C().CanUndo());
+}
+
+// The picture a clipboard offers as "image/bmp" only (as other programs put it there).
+QMimeData* NurBmp(const QImage& img)
+{
+    QByteArray a;
+    QBuffer Puffer(&a);
+    Puffer.open(QIODevice::WriteOnly);
+    img.save(&Puffer, "BMP");
+    auto* pDaten = new QMimeData;
+    pDaten->setData("image/bmp", a);
+    return pDaten;
+}
+
+TEST_F(TDlgBitmapEditorTest, PasteTakesABitmapOfferedAsImageBmp)
+{
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(5, 7, qRgb(0, 0, 0));
+    QApplication::clipboard()->setMimeData(NurBmp(img));
+    ASSERT_FALSE(QApplication::clipboard()->mimeData()->hasImage()) << "no picture of Qt's own";
+    Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
+    EXPECT_EQ(Punkt(5, 7), 1);
+    EXPECT_EQ(Punkt(6, 7), 0);
+
+    // A bitmap that does not decode is no picture.
+    auto* pKaputt = new QMimeData;
+    pKaputt->setData("image/bmp", QByteArray("BM kaputt"));
+    QApplication::clipboard()->setMimeData(pKaputt);
+    Dialoge->Expect(IDOK, "Clipboard", "The clipboard is empty.");
+    Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
+    EXPECT_EQ(Punkt(5, 7), 1) << "the canvas keeps its picture";
 }
 
 TEST_F(TDlgBitmapEditorTest, CopyThenPasteGivesThePictureBack)

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QMainWindow>
 #include <QPushButton>
@@ -453,6 +454,32 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     p = F().KontextMenue({300, 20}, true);
     p->actions()[p->actions().size() - 2]->trigger();
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+}
+
+// Other programs offer a picture as "image/bmp" only: the menu pastes it as the start image.
+TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
+{
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(F().KontextMenue({300, 20}, false)->actions().last()->isEnabled()) << "nothing to paste";
+
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(5, 7, qRgb(0, 0, 0));
+    QByteArray a;
+    QBuffer Puffer(&a);
+    Puffer.open(QIODevice::WriteOnly);
+    img.save(&Puffer, "BMP");
+    auto* pDaten = new QMimeData;
+    pDaten->setData("image/bmp", a);
+    QApplication::clipboard()->setMimeData(pDaten);
+    auto p = F().KontextMenue({300, 20}, false);
+    QAction* pEinfuegen = p->actions().last();
+    ASSERT_EQ(pEinfuegen->text(), "Paste background image");
+    ASSERT_TRUE(pEinfuegen->isEnabled());
+    pEinfuegen->trigger();
+    const QImage Bild = pProxy->GetBackgroundImage();
+    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(Bild, 5, 7));
+    EXPECT_FALSE(RbgPreviewX::PunktGesetzt(Bild, 6, 7));
 }
 
 // Golden renders of the editors: the character table at its preferred size with the readable font
