@@ -249,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TPluginTest, TheCharacterSetControlAnswersByName)
 {
     Erzeugen(clsidZeichensatz);
+    ASSERT_NE(pDispatch, nullptr);
     VARIANT r;
     ASSERT_EQ(Rufe("SetCharacterImageHexString", {I4(65), Text("FF818181818100C0")}, &r), S_OK);
     EXPECT_EQ(r.boolVal, VARIANT_TRUE);
