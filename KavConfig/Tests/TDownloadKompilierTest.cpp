@@ -71,6 +71,27 @@ private:
     EtsBridge::TEts2Cdi* m_pLink;
 };
 
+// The bytes of the data records of an Intel HEX text (extended linear addresses applied) by address.
+std::map<std::uint32_t, std::uint8_t> IntelHexBytes(const std::string& sHex)
+{
+    std::map<std::uint32_t, std::uint8_t> mapBytes;
+    std::uint32_t dwBasis = 0;
+    std::istringstream Zeilen(sHex);
+    for (std::string z; std::getline(Zeilen, z);)
+    {
+        if (z.size() < 11 || z[0] != ':')
+            continue;
+        const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
+        const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
+        if (t == 4)
+            dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
+        else if (t == 0)
+            for (std::uint32_t i = 0; i < n; ++i)
+                mapBytes[dwBasis + a + i] = static_cast<std::uint8_t>(Byte(4 + i));
+    }
+    return mapBytes;
+}
+
 // The module profile and the synthetic firmware and driver files the compiler reads.
 class TDownloadKompilierTest : public TEts2Test
 {
@@ -146,21 +167,9 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
         Sim.Stream(1)->SetPosition(0);
         Sim.Stream(1)->Read(sHex.data(), static_cast<int>(sHex.size()));
         std::vector<bool> abGeschrieben(0x1271F - 0x1004B);
-        std::uint32_t dwBasis = 0;
-        std::istringstream Zeilen(sHex);
-        for (std::string z; std::getline(Zeilen, z);)
-        {
-            if (z.size() < 11 || z[0] != ':')
-                continue;
-            const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
-            const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
-            if (t == 4)
-                dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
-            else if (t == 0)
-                for (std::uint32_t i = 0; i < n; ++i)
-                    if (const std::uint32_t dw = dwBasis + a + i; dw >= 0x1004B && dw <= 0x1271E)
-                        abGeschrieben[dw - 0x1004B] = true;
-        }
+        for (const auto& [dw, b] : IntelHexBytes(sHex))
+            if (dw >= 0x1004B && dw <= 0x1271E)
+                abGeschrieben[dw - 0x1004B] = true;
         std::string s3(static_cast<std::size_t>(Sim.Stream(3)->Size()), '\0');
         Sim.Stream(3)->SetPosition(0);
         Sim.Stream(3)->Read(s3.data(), static_cast<int>(s3.size()));
@@ -186,26 +195,12 @@ std::map<std::pair<int, int>, std::string> RegisterPlaetze(TMemoryStream& Beschr
     const std::string sText(static_cast<const char*>(Beschreibung.Memory()), static_cast<std::size_t>(Beschreibung.Size()));
     const std::size_t nAnfang = sText.find("<UserSoftwareUPC>");
     const std::size_t nEnde = sText.find("</UserSoftwareUPC>");
-    std::map<std::uint32_t, std::uint8_t> mapBytes;
     if (nAnfang == std::string::npos || nEnde == std::string::npos)
     {
         ADD_FAILURE() << "no bus-side application in the description";
         return {};
     }
-    std::istringstream Zeilen(sText.substr(nAnfang, nEnde - nAnfang));
-    std::uint32_t dwBasis = 0;
-    for (std::string z; std::getline(Zeilen, z);)
-    {
-        if (z.size() < 11 || z[0] != ':')
-            continue;
-        const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
-        const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
-        if (t == 4)
-            dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
-        else if (t == 0)
-            for (std::uint32_t i = 0; i < n; ++i)
-                mapBytes[dwBasis + a + i] = static_cast<std::uint8_t>(Byte(4 + i));
-    }
+    std::map<std::uint32_t, std::uint8_t> mapBytes = IntelHexBytes(sText.substr(nAnfang, nEnde - nAnfang));
     // Block "UserRegisterTabelle" at 0x6BF8: the row count, then 10 bytes a row (base, number, value
     // place, module index, register number, flags, size).
     constexpr std::uint32_t dwTabelle = 0x6BF8;

@@ -1,5 +1,6 @@
 // The bitmap editor offscreen: zoom, grid, strokes and their history, the dirty rules, paste, the
 // clipboard and loading a picture file, and the messages of its failures.
+#include "BmpMimeDaten.h"
 #include "TCtrlBitmapEditor.h"
 #include "TDlgBitmapEditor.h"
 #include "TImagePreview.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
@@ -203,24 +203,12 @@ TEST_F(TDlgBitmapEditorTest, PasteKeepsTheSizeAndTakesTheTopLeft)
     EXPECT_TRUE(C().CanUndo());
 }
 
-// The picture a clipboard offers as "image/bmp" only (as other programs put it there).
-QMimeData* NurBmp(const QImage& img)
-{
-    QByteArray a;
-    QBuffer Puffer(&a);
-    Puffer.open(QIODevice::WriteOnly);
-    img.save(&Puffer, "BMP");
-    auto* pDaten = new QMimeData;
-    pDaten->setData("image/bmp", a);
-    return pDaten;
-}
-
 TEST_F(TDlgBitmapEditorTest, PasteTakesABitmapOfferedAsImageBmp)
 {
     QImage img(133, 48, QImage::Format_RGB32);
     img.fill(Qt::white);
     img.setPixel(5, 7, qRgb(0, 0, 0));
-    QApplication::clipboard()->setMimeData(NurBmp(img));
+    QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
     ASSERT_FALSE(QApplication::clipboard()->mimeData()->hasImage()) << "no picture of Qt's own";
     Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
     EXPECT_EQ(Punkt(5, 7), 1);

@@ -1,5 +1,6 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
+#include "BmpMimeDaten.h"
 #include "Messages.h"
 #include "WindowPos.h"
 #include "PanelTestUmgebung.h"
@@ -465,13 +466,7 @@ TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
     QImage img(133, 48, QImage::Format_RGB32);
     img.fill(Qt::white);
     img.setPixel(5, 7, qRgb(0, 0, 0));
-    QByteArray a;
-    QBuffer Puffer(&a);
-    Puffer.open(QIODevice::WriteOnly);
-    img.save(&Puffer, "BMP");
-    auto* pDaten = new QMimeData;
-    pDaten->setData("image/bmp", a);
-    QApplication::clipboard()->setMimeData(pDaten);
+    QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
     auto p = F().KontextMenue({300, 20}, false);
     QAction* pEinfuegen = p->actions().last();
     ASSERT_EQ(pEinfuegen->text(), "Paste background image");
