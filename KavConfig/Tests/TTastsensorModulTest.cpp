@@ -262,8 +262,12 @@ TEST_F(TTastsensorModulTest, DeletingAModuleTakesTheObjectsFirstThenParentsBefor
     for (std::size_t i = 0; i < lst.size(); ++i)
         mapStelle[lst[i]] = i;
     for (const auto& [nHandle, nParent] : mapParent)
+    {
         if (!setKommObjekte.count(nHandle) && mapParent.count(nParent))
+        {
             EXPECT_LT(mapStelle[nParent], mapStelle[nHandle]) << "handle " << nHandle << " went before its parent";
+        }
+    }
     for (const auto& [nHandle, nParent] : mapParent)
         EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr) << nHandle;
     EXPECT_EQ(VomTyp(806).size(), nObjekte806 - lstObjekte.size());
