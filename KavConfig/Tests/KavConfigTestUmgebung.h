@@ -20,6 +20,7 @@
 
 #include "Messages.h"
 #include "TDM.h"
+#include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDeviceNachrichtenVerteiler.h"
 #include "TEts2BusInterface.h"
@@ -114,13 +115,19 @@ public:
     void InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner*, const MGrpAdr&, const MGrpAdr&) override { ++nInitGrpAdr; }
     TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, bool) override { return nullptr; }
     TTreeNode* GetNodeFromData(NobexBasic::TDataBasis*) override { return nullptr; }
-    void DeleteNode(TTreeNode*, NobexBasic::TDataBasis*) override { ++nDeleteNode; }
+    void DeleteNode(TTreeNode*, NobexBasic::TDataBasis* p) override
+    {
+        ++nDeleteNode;
+        if (p != nullptr)
+            lstDeleteNode.push_back(p->GetHandle());
+    }
     void UpdateTreeNamesAndIcon() override {}
     void ClearTree() override {}
 
     int nDeleteGrpAdr = 0;
     int nInitGrpAdr = 0;
     int nDeleteNode = 0;
+    std::vector<int> lstDeleteNode;  // the handles of the objects whose nodes went, in order
     int nObjekte = -1;
     KavConfig::TDeviceInstanz* pInstanz = nullptr;
 };

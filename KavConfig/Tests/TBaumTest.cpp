@@ -5,7 +5,10 @@
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "NobexHostMessages.h"
+#include "TDisplayEbene1.h"
+#include "TDisplayEbene2.h"
 #include "TOrdnerHardwareModul.h"
+#include "TRegister.h"
 #include "TReglerStellgroessenStatusAusgabe.h"
 #include "TZeile.h"
 
@@ -124,6 +127,65 @@ TEST_F(TBaumTest, SixModulesReachTheLimit)
     const std::string sEnde = "Anzahl vorhandene Module:6";
     ASSERT_GE(sDetail.size(), sEnde.size());
     EXPECT_EQ(sDetail.substr(sDetail.size() - sEnde.size()), sEnde);
+}
+
+// A display level: line 410 with its register 500, line 420 with a level-2 menu 430 holding line 440,
+// and a register 450 of the level itself; records in that order below their parents. (The handles
+// stand apart: the lines' side records draw the free handles next to theirs.)
+TEST_F(TBaumTest, ChildListsWithAndWithoutTypeOnADisplayLevel)
+{
+    TDataBasis* pEbene = Eintragen(new NobexKav::TDisplayEbene1(Main.GetHandle(), 1, 1, "Ebene 1", 400), 1);
+    Zeile(410, 400, 1);
+    Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 410, "R", 500), 1);
+    Zeile(420, 400, 2);
+    Eintragen(new NobexKav::TDisplayEbene2(Main.GetHandle(), 1, 420, "Ebene 2", 430), 1);
+    Zeile(440, 430, 1);
+    Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 400, "R", 450), 3);
+    const auto Handles = [](const std::list<TDataBasis*>& lst) {
+        std::vector<int> v;
+        for (TDataBasis* p : lst)
+            v.push_back(p->GetHandle());
+        return v;
+    };
+    struct TFall
+    {
+        const char* sName;
+        int nTyp;  // 0: without type
+        bool bRekursiv;
+        std::vector<int> lstErwartet;
+    };
+    for (const TFall& f : {TFall{"all, recursive", 0, true, {410, 500, 420, 430, 440, 450}},
+                           TFall{"all, children", 0, false, {410, 420, 450}},
+                           // The lines and everything below them; the level's own register is no line.
+                           TFall{"lines, recursive", 6335, true, {410, 500, 420, 430, 440}},
+                           TFall{"lines, children", 6335, false, {410, 420}},
+                           TFall{"registers, children", 900, false, {450}}})
+    {
+        std::list<TDataBasis*> lst;
+        const bool bErgebnis = f.nTyp == 0 ? pInstanz->GetAllPointerFromParent(&lst, pEbene, f.bRekursiv)
+                                           : pInstanz->GetAllPointerFromParentWithDatentyp(f.nTyp, &lst, pEbene,
+                                                                                          f.bRekursiv);
+        EXPECT_TRUE(bErgebnis) << f.sName;
+        EXPECT_EQ(Handles(lst), f.lstErwartet) << f.sName;
+    }
+    std::list<TDataBasis*> lst;
+    EXPECT_FALSE(pInstanz->GetAllPointerFromParentWithDatentyp(6335, &lst, pInstanz->FindHandle(440), true))
+        << "nothing below a line without children";
+    EXPECT_FALSE(pInstanz->GetAllPointerFromParent(&lst, nullptr, true));
+    EXPECT_FALSE(pInstanz->GetAllPointerFromParentWithDatentyp(6335, &lst, nullptr, true));
+    lst.push_back(pEbene);
+    EXPECT_TRUE(pInstanz->GetAllPointerFromParent(&lst, pInstanz->FindHandle(440), false)) << "entries before count";
+}
+
+TEST_F(TBaumTest, ModuleCountCountsModelObjectsNotStrayRecords)
+{
+    TDataBasis* pOrdner = Ordner(20, 45);
+    for (int i = 0; i < 5; ++i)
+        Zeile(30 + i, 20, i + 1);
+    // A record below the folder without a model object (a side record, a stray line of a blob).
+    NobexBasic::TDatenStruktur* pSatz = pInstanz->GetDatenSatz(1, 20, 99);
+    pSatz->Typ = 2;
+    EXPECT_TRUE(pInstanz->CheckCountModule(pOrdner, true)) << "five modules";
 }
 
 TEST_F(TBaumTest, PictureEventsHaveNoModelObject)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <fstream>
+#include <map>
 
 #include <string>
 
@@ -69,6 +70,27 @@ private:
     KavConfig::TDeviceInstanzKav& m_I;
     EtsBridge::TEts2Cdi* m_pLink;
 };
+
+// The bytes of the data records of an Intel HEX text (extended linear addresses applied) by address.
+std::map<std::uint32_t, std::uint8_t> IntelHexBytes(const std::string& sHex)
+{
+    std::map<std::uint32_t, std::uint8_t> mapBytes;
+    std::uint32_t dwBasis = 0;
+    std::istringstream Zeilen(sHex);
+    for (std::string z; std::getline(Zeilen, z);)
+    {
+        if (z.size() < 11 || z[0] != ':')
+            continue;
+        const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
+        const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
+        if (t == 4)
+            dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
+        else if (t == 0)
+            for (std::uint32_t i = 0; i < n; ++i)
+                mapBytes[dwBasis + a + i] = static_cast<std::uint8_t>(Byte(4 + i));
+    }
+    return mapBytes;
+}
 
 // The module profile and the synthetic firmware and driver files the compiler reads.
 class TDownloadKompilierTest : public TEts2Test
@@ -145,21 +167,9 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
         Sim.Stream(1)->SetPosition(0);
         Sim.Stream(1)->Read(sHex.data(), static_cast<int>(sHex.size()));
         std::vector<bool> abGeschrieben(0x1271F - 0x1004B);
-        std::uint32_t dwBasis = 0;
-        std::istringstream Zeilen(sHex);
-        for (std::string z; std::getline(Zeilen, z);)
-        {
-            if (z.size() < 11 || z[0] != ':')
-                continue;
-            const auto Byte = [&](std::size_t i) { return static_cast<std::uint32_t>(std::stoul(z.substr(1 + 2 * i, 2), nullptr, 16)); };
-            const std::uint32_t n = Byte(0), a = Byte(1) << 8 | Byte(2), t = Byte(3);
-            if (t == 4)
-                dwBasis = (Byte(4) << 8 | Byte(5)) << 16;
-            else if (t == 0)
-                for (std::uint32_t i = 0; i < n; ++i)
-                    if (const std::uint32_t dw = dwBasis + a + i; dw >= 0x1004B && dw <= 0x1271E)
-                        abGeschrieben[dw - 0x1004B] = true;
-        }
+        for (const auto& [dw, b] : IntelHexBytes(sHex))
+            if (dw >= 0x1004B && dw <= 0x1271E)
+                abGeschrieben[dw - 0x1004B] = true;
         std::string s3(static_cast<std::size_t>(Sim.Stream(3)->Size()), '\0');
         Sim.Stream(3)->SetPosition(0);
         Sim.Stream(3)->Read(s3.data(), static_cast<int>(s3.size()));
@@ -176,6 +186,71 @@ TEST_F(TDownloadKompilierTest, PreviewCompileOfANewPanelFillsTheSimulationStream
     std::ifstream Datei(Fixture, std::ios::binary);
     const std::string sFixture((std::istreambuf_iterator<char>(Datei)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(sFixture == s0) << Fixture << " differs from the compile (KAV_FIXTURE_SCHREIBEN=1 rewrites it)";
+}
+
+// The bus-side register table's rows (module base byte, register number) -> their 2-byte value
+// place, as the download description's image of the bus-side application holds them.
+std::map<std::pair<int, int>, std::string> RegisterPlaetze(TMemoryStream& Beschreibung)
+{
+    const std::string sText(static_cast<const char*>(Beschreibung.Memory()), static_cast<std::size_t>(Beschreibung.Size()));
+    const std::size_t nAnfang = sText.find("<UserSoftwareUPC>");
+    const std::size_t nEnde = sText.find("</UserSoftwareUPC>");
+    if (nAnfang == std::string::npos || nEnde == std::string::npos)
+    {
+        ADD_FAILURE() << "no bus-side application in the description";
+        return {};
+    }
+    std::map<std::uint32_t, std::uint8_t> mapBytes = IntelHexBytes(sText.substr(nAnfang, nEnde - nAnfang));
+    // Block "UserRegisterTabelle" at 0x6BF8: the row count, then 10 bytes a row (base, number, value
+    // place, module index, register number, flags, size).
+    constexpr std::uint32_t dwTabelle = 0x6BF8;
+    const int nZeilen = mapBytes[dwTabelle] | mapBytes[dwTabelle + 1] << 8;
+    std::map<std::pair<int, int>, std::string> mapPlaetze;
+    for (int i = 0; i < nZeilen; ++i)
+    {
+        const std::uint32_t dw = dwTabelle + 2 + 10 * static_cast<std::uint32_t>(i);
+        char s[8];
+        std::snprintf(s, sizeof s, "%02X %02X", mapBytes[dw + 2], mapBytes[dw + 3]);
+        mapPlaetze[{mapBytes[dw], mapBytes[dw + 1]}] = s;
+    }
+    return mapPlaetze;
+}
+
+// Two plugged-on push-button modules moved past each other: the module now first takes the register
+// 0 place of the first position, the second compile writes it there.
+TEST_F(TDownloadKompilierTest, MovedModulesKeepTheRegisterPlacesOfTheirPositions)
+{
+    ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pInstanz->GetDevice(), true, false, 8), 1);
+    TInstanzHost Host(*pInstanz, pLink.get());
+    const KavConfig::TDownloadNachbarn Nachbarn = KavConfig::TDownloadNachbarn::Echt();
+    const auto Kompilieren = [&] {
+        auto pZiel = Nachbarn.fnZielsystem(pLink.get(), pInstanz->GetEtsDeviceParam(), false);
+        pZiel->Kav()->pZielsystem->SystemSoll[0].wFirmware = 24;
+        pZiel->Kav()->bUniqueIdsGelesen = true;
+        KavCompiler::TSimulationsDaten Sim;
+        EXPECT_TRUE(KavConfig::Kompiliere(Host, Nachbarn, pZiel.get(), &Sim));
+        return RegisterPlaetze(*pInstanz->GetNewDataStream());
+    };
+    const auto mapVorher = Kompilieren();
+    // Register 0 of the first and the second module (bases 0x20 and 0x30).
+    ASSERT_TRUE(mapVorher.count({0x20, 0}) && mapVorher.count({0x30, 0}));
+    ASSERT_NE(mapVorher.at({0x20, 0}), mapVorher.at({0x30, 0}));
+
+    std::vector<NobexBasic::TDataBasis*> lstModule;
+    for (const auto& [nHandle, p] : pInstanz->GetPointerList())
+        if (p->GetTyp() == 6353)
+            lstModule.push_back(p.get());
+    ASSERT_EQ(lstModule.size(), 2u);
+    NobexBasic::TDataBasis* pZweites = lstModule[0]->GetPosId() > lstModule[1]->GetPosId() ? lstModule[0] : lstModule[1];
+    ASSERT_TRUE(pInstanz->MoveNodeUpDown(pZweites, 0));
+    const auto mapNachher = Kompilieren();
+    EXPECT_EQ(mapNachher.at({0x20, 0}), mapVorher.at({0x20, 0}));
+    EXPECT_EQ(mapNachher.at({0x30, 0}), mapVorher.at({0x30, 0}));
+    EXPECT_EQ(mapNachher.at({0x20, 1}), mapVorher.at({0x30, 1})) << "the other registers go with their module";
+    for (const auto& r : Dialogs->Shown())
+        ADD_FAILURE() << r.sCaption.c_str() << ": " << r.sText.c_str() << " | " << r.sDetail.c_str();
 }
 
 } // namespace

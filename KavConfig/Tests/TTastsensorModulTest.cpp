@@ -3,6 +3,8 @@
 // objects through the main window, the questions before linked objects go, the lock object after a
 // rocker reduction, and pair changes whose old keys or rocker cannot be deleted.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "SysUtils.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
+#include "TRegister.h"
 #include "TTastsensorFunktion.h"
 #include "TTsBetaetigung.h"
 #include "TTsSperrverhalten.h"
@@ -218,6 +221,114 @@ TEST_F(TTastsensorModulTest, PluggedOnModuleHasEightKeysAndItsNamedItems)
     EXPECT_TRUE(VomTyp(900, lstModul[0].Handle).empty());
     EXPECT_EQ(VomTyp(6355).size(), 1u);
     EXPECT_FALSE(pInstanz->DeleteData_ModulTastsensorFunktion(Sensor()));
+}
+
+// The module's communication objects leave through one delete list of the object table (which
+// sorts the tree afterwards), then its model objects, each before its own children, the module last.
+TEST_F(TTastsensorModulTest, DeletingAModuleTakesTheObjectsFirstThenParentsBeforeChildren)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TDataBasis* pOrdner = pInstanz->GetDevice();
+    ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pOrdner, true, false, 8), 1);
+    TDataBasis* pModul = Erstes<TDataBasis>(6353);
+    ASSERT_NE(pModul, nullptr);
+    const auto lstObjekte = KommObjekte(pModul);
+    ASSERT_FALSE(lstObjekte.empty());
+    std::map<int, int> mapParent;  // every model object below the module -> its parent
+    for (const auto& [nHandle, p] : pInstanz->GetPointerList())
+        for (TDataBasis* q = pInstanz->FindHandle(p->GetParentHandle()); q != nullptr && q != pOrdner;
+             q = pInstanz->FindHandle(q->GetParentHandle()))
+            if (q == pModul)
+            {
+                mapParent[nHandle] = p->GetParentHandle();
+                break;
+            }
+    const std::size_t nObjekte806 = VomTyp(806).size();
+    const int nModul = pModul->GetHandle();
+    std::set<int> setKommObjekte;
+    for (auto* p : lstObjekte)
+        setKommObjekte.insert(p->GetHandle());
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    Main.FormVerw.lstDeleteNode.clear();
+
+    ASSERT_TRUE(pInstanz->DeleteModulTastsensorFunktion(pModul, 1));
+    const std::vector<int>& lst = Main.FormVerw.lstDeleteNode;
+    ASSERT_EQ(lst.size(), mapParent.size() + 1);
+    EXPECT_EQ(lst.back(), nModul) << "the module goes last";
+    EXPECT_EQ(std::set<int>(lst.begin(), lst.begin() + static_cast<long>(setKommObjekte.size())), setKommObjekte)
+        << "the communication objects first";
+    std::map<int, std::size_t> mapStelle;
+    for (std::size_t i = 0; i < lst.size(); ++i)
+        mapStelle[lst[i]] = i;
+    for (const auto& [nHandle, nParent] : mapParent)
+    {
+        if (!setKommObjekte.count(nHandle) && mapParent.count(nParent))
+        {
+            EXPECT_LT(mapStelle[nParent], mapStelle[nHandle]) << "handle " << nHandle << " went before its parent";
+        }
+    }
+    for (const auto& [nHandle, nParent] : mapParent)
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr) << nHandle;
+    EXPECT_EQ(VomTyp(806).size(), nObjekte806 - lstObjekte.size());
+    EXPECT_TRUE(VomTyp(6353).empty());
+    Main.Pump();
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_TREESORT), 1) << "the object table's delete list";
+}
+
+TEST_F(TTastsensorModulTest, DeleteAllObjectsBelowAnOwnerLeavesTheOwnerAndItsOtherChildren)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pInstanz->GetDevice(), true, false, 8), 1);
+    TDataBasis* pModul = Erstes<TDataBasis>(6353);
+    TTsTaste* pTaste = pInstanz->GetTsTaste(Betaetigung(pModul), 2);
+    ASSERT_NE(pTaste, nullptr);
+    const std::size_t nVorher = KommObjekte(pModul).size();
+    ASSERT_EQ(KommObjekte(pTaste).size(), 1u);
+    // The keys' objects lie one level below the actuation: only a recursive walk reaches them.
+    EXPECT_TRUE(pInstanz->DeleteAllObjectsFromParent(Betaetigung(pModul), false));
+    EXPECT_EQ(KommObjekte(pModul).size(), nVorher);
+    EXPECT_TRUE(pInstanz->DeleteAllObjectsFromParent(pTaste, false));
+    EXPECT_TRUE(KommObjekte(pTaste).empty());
+    EXPECT_EQ(KommObjekte(pModul).size(), nVorher - 1) << "the other keys keep theirs";
+    EXPECT_EQ(VomTyp(6359, VomTyp(6356, Betaetigung(pModul)->GetHandle()).at(1).Handle).size(), 1u)
+        << "the key keeps its function";
+    EXPECT_FALSE(pInstanz->DeleteAllObjectsFromParent(nullptr, true));
+}
+
+// Two plugged-on modules moved past each other exchange the places of their register 0, so that the
+// module at a position keeps the register place that position had.
+TEST_F(TTastsensorModulTest, MovedModulesSwapTheirRegisterZeroPlaces)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TDataBasis* pOrdner = pInstanz->GetDevice();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(pInstanz->CreateModulTastsensorFunktion(Main.GetHandle(), pOrdner, true, false, 8), 1);
+    const auto lstModule = VomTyp(6353);
+    ASSERT_EQ(lstModule.size(), 2u);
+    const int nA = lstModule[0].Handle, nB = lstModule[1].Handle;
+    // Byte and bit of a module's register n, from its record.
+    const auto Platz = [&](int nModul, int nRegister) {
+        for (const TDatenStruktur& d : VomTyp(900, nModul))
+            if (d.Param4 == nRegister)
+                return std::pair{d.Param11, d.Param12};
+        ADD_FAILURE() << "no register " << nRegister << " below " << nModul;
+        return std::pair{-1, -1};
+    };
+    const auto A0 = Platz(nA, 0), B0 = Platz(nB, 0), A1 = Platz(nA, 1), B1 = Platz(nB, 1);
+    ASSERT_NE(A0, B0);
+
+    ASSERT_TRUE(pInstanz->MoveNodeUpDown(pInstanz->FindHandle(nB), 0));
+    EXPECT_EQ(pInstanz->FindHandle(nB)->GetPosId(), 1);
+    EXPECT_EQ(Platz(nA, 0), B0);
+    EXPECT_EQ(Platz(nB, 0), A0);
+    EXPECT_EQ(pInstanz->GetRegister(nA, 0)->GetAdresse(), static_cast<unsigned long>(B0.first));
+    EXPECT_EQ(Platz(nA, 1), A1) << "only register 0 moves";
+    EXPECT_EQ(Platz(nB, 1), B1);
+
+    EXPECT_FALSE(pInstanz->SwapUIDRegister(pInstanz->FindHandle(nA), nullptr));
+    EXPECT_FALSE(pInstanz->SwapUIDRegister(pInstanz->FindHandle(nA), Sensor())) << "the own sensor has no register 0";
+    EXPECT_EQ(Platz(nA, 0), B0);
 }
 
 TEST_F(TTastsensorModulTest, PluggedOnModuleRefusedBesideTheOwnSensorAndAfterSixChildren)

@@ -1,5 +1,6 @@
 #include "RbgPreviewX.h"
 
+#include "TCtrlCharacterSet.h"
 #include "TDlgKavPreviewProxy.h"
 #include "TEnumProcessorProxy.h"
 #include "TKlassenFabrik.h"
@@ -35,13 +36,22 @@ HRESULT NeuesObjekt(int nKlasse, IUnknown** ppNeu)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return E_UNEXPECTED;
-    if (nKlasse == 0)
+    switch (nKlasse)
+    {
+    case 0:
         *ppNeu = new TQtDispatch(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject,
                                  aKlassen[nKlasse].iid);
-    else
+        return S_OK;
+    case 1:
         *ppNeu = new TQtDispatch(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject,
                                  aKlassen[nKlasse].iid);
-    return S_OK;
+        return S_OK;
+    case 2:
+        *ppNeu = new TQtDispatch(std::make_unique<TCtrlCharacterSet>(), TCtrlCharacterSet::staticMetaObject,
+                                 aKlassen[nKlasse].iid);
+        return S_OK;
+    default: return CLASS_E_CLASSNOTAVAILABLE;
+    }
 }
 
 // The plug-in's own bare file name, as the registry names it.
@@ -78,16 +88,14 @@ bool KlassenIds(const std::string& sKey, CLSID& clsid, IID& iid, IID& iidEvents)
 } // namespace RbgPreviewX
 
 using RbgPreviewX::aKlassen;
-
-// The character-set control joins with the preview window; until then it has no class object.
-constexpr int nErzeugbar = 2;
+using RbgPreviewX::nKlassen;
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
-    for (int i = 0; i < nErzeugbar; ++i)
+    for (int i = 0; i < nKlassen; ++i)
         if (clsid == aKlassen[i].clsid)
             return TKlassenFabrik::Geben([i](IUnknown** ppNeu) { return RbgPreviewX::NeuesObjekt(i, ppNeu); }, riid,
                                          ppv);
@@ -104,7 +112,7 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
     const std::string sName = RbgPreviewX::EigenerDateiname();
     if (sName.empty())
         return SELFREG_E_CLASS;
-    for (int i = 0; i < nErzeugbar; ++i)
+    for (int i = 0; i < nKlassen; ++i)
         if (!ComRegisterClass(aKlassen[i].clsid, sName, "Both"))
             return SELFREG_E_CLASS;
     return S_OK;
@@ -113,7 +121,7 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 {
     bool bOk = true;
-    for (int i = 0; i < nErzeugbar; ++i)
+    for (int i = 0; i < nKlassen; ++i)
         bOk = ComUnregisterClass(aKlassen[i].clsid) && bOk;
     return bOk ? S_OK : SELFREG_E_CLASS;
 }

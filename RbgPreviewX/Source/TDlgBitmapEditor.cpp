@@ -122,11 +122,34 @@ void TDlgBitmapEditor::OnBtnCopy()
     QApplication::clipboard()->setImage(m_pCanvas->GetImage());
 }
 
+namespace {
+
+constexpr const char* ncFormatBmp = "image/bmp";
+
+} // namespace
+
+bool TDlgBitmapEditor::ZwischenablageHatBild(const QMimeData* pDaten)
+{
+    return pDaten != nullptr && (pDaten->hasFormat(ncFormatBmp) || pDaten->hasImage());
+}
+
+QImage TDlgBitmapEditor::ZwischenablageBild(const QMimeData* pDaten)
+{
+    if (pDaten == nullptr)
+        return {};
+    if (pDaten->hasFormat(ncFormatBmp))
+        if (QImage img = QImage::fromData(pDaten->data(ncFormatBmp), "BMP"); !img.isNull())
+            return img;
+    if (pDaten->hasImage())
+        return qvariant_cast<QImage>(pDaten->imageData());
+    return {};
+}
+
 void TDlgBitmapEditor::OnBtnPaste()
 {
-    const QMimeData* pDaten = QApplication::clipboard()->mimeData();
-    if (pDaten && pDaten->hasImage())
-        m_pCanvas->PasteImage(qvariant_cast<QImage>(pDaten->imageData()));
+    const QImage img = ZwischenablageBild(QApplication::clipboard()->mimeData());
+    if (!img.isNull())
+        m_pCanvas->PasteImage(img);
     else
         Meldung(Tr("The clipboard is empty."), Tr("Clipboard"), MB_OK | MB_ICONINFORMATION);
 }

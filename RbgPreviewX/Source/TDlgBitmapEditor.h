@@ -13,6 +13,7 @@
 #include <QImage>
 
 class QButtonGroup;
+class QMimeData;
 
 namespace RbgPreviewX {
 
@@ -27,6 +28,11 @@ public:
     explicit TDlgBitmapEditor(QWidget* pParent = nullptr, const char* pName = nullptr, bool bModal = false,
                               Qt::WindowFlags fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+
+    // A picture on the clipboard: its "image/bmp", else Qt's own picture where the platform offers
+    // that instead. The picture is null when neither is there (or the bitmap does not decode).
+    static bool ZwischenablageHatBild(const QMimeData* pDaten);
+    static QImage ZwischenablageBild(const QMimeData* pDaten);
 
     TCtrlBitmapEditor& Canvas() { return *m_pCanvas; }
     QButtonGroup& PixelModusGruppe() { return *m_pGruppeModus; }

@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -538,12 +537,14 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
     m->addAction(Tr("Copy preview snapshot"), this, [this] { QApplication::clipboard()->setImage(Fensterbild()); });
     m->addSeparator();
     m->addAction(Tr("Copy background image"), this, [this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); });
-    const QMimeData* pDaten = QApplication::clipboard()->mimeData();
     QAction* pEinfuegen = m->addAction(Tr("Paste background image"), this, [this] {
-        m_Wrapper.SetBackgroundImage(QApplication::clipboard()->image());
+        const QImage img = TDlgBitmapEditor::ZwischenablageBild(QApplication::clipboard()->mimeData());
+        if (img.isNull())
+            return;
+        m_Wrapper.SetBackgroundImage(img);
         update();
     });
-    pEinfuegen->setEnabled(pDaten && pDaten->hasImage());
+    pEinfuegen->setEnabled(TDlgBitmapEditor::ZwischenablageHatBild(QApplication::clipboard()->mimeData()));
     if (bShift)
     {
         m->addSeparator();

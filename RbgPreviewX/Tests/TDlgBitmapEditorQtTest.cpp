@@ -1,5 +1,6 @@
 // The bitmap editor offscreen: zoom, grid, strokes and their history, the dirty rules, paste, the
 // clipboard and loading a picture file, and the messages of its failures.
+#include "BmpMimeDaten.h"
 #include "TCtrlBitmapEditor.h"
 #include "TDlgBitmapEditor.h"
 #include "TImagePreview.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,6 +201,26 @@ TEST_F(TDlgBitmapEditorTest, PasteKeepsTheSizeAndTakesTheTopLeft)
     EXPECT_EQ(e.pixelIndex(132, 47), 1);
     EXPECT_EQ(e.pixelIndex(1, 0), 0);
     EXPECT_TRUE(C().CanUndo());
+}
+
+TEST_F(TDlgBitmapEditorTest, PasteTakesABitmapOfferedAsImageBmp)
+{
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(5, 7, qRgb(0, 0, 0));
+    QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
+    ASSERT_FALSE(QApplication::clipboard()->mimeData()->hasImage()) << "no picture of Qt's own";
+    Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
+    EXPECT_EQ(Punkt(5, 7), 1);
+    EXPECT_EQ(Punkt(6, 7), 0);
+
+    // A bitmap that does not decode is no picture.
+    auto* pKaputt = new QMimeData;
+    pKaputt->setData("image/bmp", QByteArray("BM kaputt"));
+    QApplication::clipboard()->setMimeData(pKaputt);
+    Dialoge->Expect(IDOK, "Clipboard", "The clipboard is empty.");
+    Dlg.findChild<QToolButton*>("m_pTbPaste")->click();
+    EXPECT_EQ(Punkt(5, 7), 1) << "the canvas keeps its picture";
 }
 
 TEST_F(TDlgBitmapEditorTest, CopyThenPasteGivesThePictureBack)

@@ -1,5 +1,6 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
+#include "BmpMimeDaten.h"
 #include "Messages.h"
 #include "WindowPos.h"
 #include "PanelTestUmgebung.h"
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QMainWindow>
 #include <QPushButton>
@@ -453,6 +455,26 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     p = F().KontextMenue({300, 20}, true);
     p->actions()[p->actions().size() - 2]->trigger();
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+}
+
+// Other programs offer a picture as "image/bmp" only: the menu pastes it as the start image.
+TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
+{
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(F().KontextMenue({300, 20}, false)->actions().last()->isEnabled()) << "nothing to paste";
+
+    QImage img(133, 48, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setPixel(5, 7, qRgb(0, 0, 0));
+    QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
+    auto p = F().KontextMenue({300, 20}, false);
+    QAction* pEinfuegen = p->actions().last();
+    ASSERT_EQ(pEinfuegen->text(), "Paste background image");
+    ASSERT_TRUE(pEinfuegen->isEnabled());
+    pEinfuegen->trigger();
+    const QImage Bild = pProxy->GetBackgroundImage();
+    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(Bild, 5, 7));
+    EXPECT_FALSE(RbgPreviewX::PunktGesetzt(Bild, 6, 7));
 }
 
 // Golden renders of the editors: the character table at its preferred size with the readable font

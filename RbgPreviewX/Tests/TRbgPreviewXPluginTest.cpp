@@ -18,6 +18,7 @@ namespace {
 
 const CLSID clsidPreview{0x2B4D2CB6, 0xB211, 0x416D, {0x8C, 0x7A, 0x6A, 0x6A, 0xDC, 0x22, 0x2A, 0xAC}};
 const CLSID clsidEnum{0x23CB9441, 0x4851, 0x4B13, {0x8D, 0x08, 0x36, 0x7A, 0xA2, 0x4C, 0x52, 0x5A}};
+const CLSID clsidZeichensatz{0xDCE319FE, 0xC1A4, 0x4C01, {0x94, 0x93, 0xD0, 0x15, 0x64, 0xB4, 0x00, 0x48}};
 
 const char* const asMitglieder[64] = {
     "ShowPreview", "IsPreviewVisible", "ShowBroken", "IsBroken", "SetOverrideFlags", "GetOverrideFlags",
@@ -198,6 +199,66 @@ TEST_F(TPluginTest, EventsAreEmittedAndPostedToTheTargetWithTheMessageId)
     EXPECT_EQ(Knopf.count(), 2);
     EXPECT_EQ(Zeile.count(), 1);
     DestroyWindow(hZiel);
+}
+
+// Each of the three classes: registered, and its class id yields its control.
+struct TKlassenFall
+{
+    const char* sName;
+    CLSID clsid;
+    const char* sRegistry;  // the class id as the registry names it
+    const char* sKlasse;    // the control's Qt class
+    const char* sMitglied;  // a member only that control has
+};
+
+// A failing row shows its name.
+inline void PrintTo(const TKlassenFall& f, std::ostream* os)
+{
+    *os << f.sName;
+}
+
+class TKlassenTest : public TPluginTest, public testing::WithParamInterface<TKlassenFall>
+{
+};
+
+TEST_P(TKlassenTest, ClassIdYieldsItsControl)
+{
+    std::ifstream f(Registry);
+    const std::string sText((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sText.find(std::string("[/CLSID/") + GetParam().sRegistry + "/InProcServer32]\r\n@=" KAV_PLUGIN_FILE
+                         "\r\nThreadingModel=Both"),
+              std::string::npos)
+        << sText;
+    Erzeugen(GetParam().clsid);
+    ASSERT_NE(pDispatch, nullptr);
+    EXPECT_STREQ(dynamic_cast<TQtDispatch*>(pDispatch)->Objekt()->metaObject()->className(), GetParam().sKlasse);
+    DISPID id = 0;
+    EXPECT_EQ(Id(pDispatch, GetParam().sMitglied, id), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Klassen, TKlassenTest,
+    testing::Values(TKlassenFall{"Preview", clsidPreview, "{2B4D2CB6-B211-416D-8C7A-6A6ADC222AAC}",
+                                 "RbgPreviewX::TDlgKavPreviewProxy", "ShowPreview"},
+                    TKlassenFall{"EnumProcessor", clsidEnum, "{23CB9441-4851-4B13-8D08-367AA24C525A}",
+                                 "RbgPreviewX::TEnumProcessorProxy", "EnumGetNumValues"},
+                    TKlassenFall{"CharacterSet", clsidZeichensatz, "{DCE319FE-C1A4-4C01-9493-D01564B40048}",
+                                 "RbgPreviewX::TCtrlCharacterSet", "SetCharacterImageHexString"}),
+    [](const auto& Info) { return std::string(Info.param.sName); });
+
+TEST_F(TPluginTest, TheCharacterSetControlAnswersByName)
+{
+    Erzeugen(clsidZeichensatz);
+    ASSERT_NE(pDispatch, nullptr);
+    VARIANT r;
+    ASSERT_EQ(Rufe("SetCharacterImageHexString", {I4(65), Text("FF818181818100C0")}, &r), S_OK);
+    EXPECT_EQ(r.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Rufe("GetCharacterImageHexString", {I4(65)}, &r), S_OK);
+    ASSERT_EQ(r.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(r.bstrVal), u"FF818181818100C0");
+    VariantClear(&r);
+    ASSERT_EQ(Rufe("SetCharacterImageHexString", {I4(256), Text("00")}, &r), S_OK);
+    EXPECT_EQ(r.boolVal, VARIANT_FALSE) << "an index outside the font";
 }
 
 TEST_F(TPluginTest, TheEnumProcessorIsCreatedAndAnswersByReference)

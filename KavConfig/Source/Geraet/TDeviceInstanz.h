@@ -369,6 +369,16 @@ public:
     bool DeleteAllUlvoObjectsFromParent(TDataBasis* pOwner, bool bAbfrage);
     bool DeleteAllEtsObjectsFromParent(TDataBasis* pOwner, bool bAbfrage);
     bool GetAllObjektPointer(std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte, TDataBasis* pOwner);
+    // The communication objects below the owner (their handles as GetAllObjectHandleFromParent
+    // collects them) leave through one delete list of ModifyE2IMemoryData; its answer. False for null.
+    bool DeleteAllObjectsFromParent(TDataBasis* pOwner, bool bRekursiv);
+    // The registered model objects of the owner's child records in record order, with bRekursiv each
+    // followed by its own descendants (depth first); appended. True when the list is not empty.
+    bool GetAllPointerFromParent(std::list<TDataBasis*>* pObjekte, const TDataBasis* pOwner, bool bRekursiv);
+    // The owner's children of that type; with bRekursiv every child is followed by all its
+    // descendants, whatever their type (callers filter them). True when the list is not empty.
+    bool GetAllPointerFromParentWithDatentyp(int nTyp, std::list<TDataBasis*>* pObjekte, const TDataBasis* pOwner,
+                                             bool bRekursiv);
     NobexUlvoEts::TVariable* CreateVariable(NobexBasic::tagRecModifyVariable* pRec, std::uint8_t emdMemory,
                                            unsigned long dwPosition, unsigned char bBit);
     NobexUlvoEts::TRegister* CreateRegister(NobexBasic::tagRecModifyRegister* pRec, std::uint8_t emdMemory,

@@ -135,7 +135,8 @@ public:
     static int GetModulSenderTyp(const NobexBasic::tagRecHostAnfrage* pAnfrage);
     // Whether a child of the parent (by its records) has a model object of that type.
     bool HasChildOfTyp(const TDataBasis* pParent, int nTyp);
-    // The registered model objects of the parent's child records, in record order.
+    // The registered model objects of the parent's child records, in record order (GetAllPointerFromParent
+    // without descending); empty for null.
     std::list<TDataBasis*> GetChildObjects(const TDataBasis* pParent);
     // Lowest free position id among the parent's child records of that Typ (a gap, else the largest
     // + 1, 1 when there are none; equal ids count as no gap); answers their number.
@@ -193,8 +194,9 @@ public:
     TDataBasis* GetPointerFromPreviewTaste(int nTaste);
     NobexModulTs::TTsTaste* GetTsTaste(TDataBasis* pBetaetigung, int nTaste);
     NobexModulTs::TTsWippe* GetTsWippe(TDataBasis* pBetaetigung, int nWippe);
-    // The model objects below the parent, each before its own children.
-    void SammleNachkommen(TDataBasis* pParent, std::list<TDataBasis*>& lstObjekte);
+    // Register 0 of the two objects exchange byte and bit positions, both records written (two
+    // plugged-on modules moved past each other); false when an object or its register 0 is missing.
+    bool SwapUIDRegister(TDataBasis* pObjekt1, TDataBasis* pObjekt2);
 
     // --- Controller (TDeviceInstanzKav_ModulReglerFunktion.cpp).
     bool CreateReglerSollwerte(HWND hMain, TDataBasis* pRegler, bool bKnoten);

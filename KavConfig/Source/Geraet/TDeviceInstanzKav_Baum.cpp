@@ -18,6 +18,7 @@ namespace KavConfig {
 namespace {
 
 constexpr int ncTypZeile = 6335;
+constexpr int ncTypTastsensorModul = 6353;  // push-button function of a plugged-on module
 
 // The system's default signal at either end of a row.
 void Signalton()
@@ -70,6 +71,9 @@ bool TDeviceInstanzKav::MoveNodeUpDown(TDataBasis* pObjekt, std::uint8_t bRichtu
     PostRefresh(NobexBasic::WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(pParent));
     if (pObjekt->GetTyp() == ncTypZeile)
         PostRefresh(NobexBasic::WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(pObjekt));
+    // Two plugged-on push-button modules take each other's register places with their positions.
+    if (pObjekt->GetTyp() == ncTypTastsensorModul)
+        SwapUIDRegister(pObjekt, pNachbar);
     return true;
 }
 

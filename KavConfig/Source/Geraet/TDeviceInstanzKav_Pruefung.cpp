@@ -79,10 +79,10 @@ bool TDeviceInstanzKav::CheckDisplayFunktionRegister(AnsiString* pBericht)
     AnsiString sLokal;
     AnsiString& sBericht = pBericht != nullptr ? *pBericht : sLokal;
     std::list<TDataBasis*> lstZeilen;
-    if (GetDevice() != nullptr)
     {
+        // The lines and everything below them; the lines are picked from that list.
         std::list<TDataBasis*> lstAlle;
-        SammleNachkommen(GetDevice(), lstAlle);
+        GetAllPointerFromParentWithDatentyp(ncTypZeile, &lstAlle, GetDevice(), true);
         std::set<int> setGesehen;  // a line counts once, however many records point to it
         for (TDataBasis* p : lstAlle)
             if (p->GetTyp() == ncTypZeile && setGesehen.insert(p->GetHandle()).second)
@@ -108,10 +108,8 @@ bool TDeviceInstanzKav::CheckDisplayFunktionRegister(AnsiString* pBericht)
         }
         if (!BrauchtRegister(nFunktion))
             continue;
-        bool bRegister = false;
-        for (TDataBasis* pKind : GetChildObjects(pZeile))
-            bRegister = bRegister || pKind->GetTyp() == NobexUlvoEts::TRegister::ncTyp;
-        if (bRegister)
+        std::list<TDataBasis*> lstRegister;
+        if (GetAllPointerFromParentWithDatentyp(NobexUlvoEts::TRegister::ncTyp, &lstRegister, pZeile, false))
             continue;
         TDataBasis* pParent = FindHandle(pZeile->GetParentHandle());
         sEintraege += "\n" + (pParent != nullptr ? pParent->GetName(true) : AnsiString()) + "/" + pZeile->GetName(true) +

@@ -791,6 +791,69 @@ bool TDeviceInstanz::GetAllObjektPointer(std::list<TEtsObjekt*>* pObjekte, TData
     return true;
 }
 
+bool TDeviceInstanz::DeleteAllObjectsFromParent(TDataBasis* pOwner, bool bRekursiv)
+{
+    LOGFKT("TDeviceInstanz::DeleteAllObjectsFromParent");
+    if (pOwner == nullptr)
+        return false;
+    std::list<int> lstHandles;
+    GetAllObjectHandleFromParent(&lstHandles, pOwner, bRekursiv);
+    std::list<tagRecModifyE2iData> lstListe;
+    for (int nHandle : lstHandles)
+    {
+        auto* p = dynamic_cast<TObjektBasis*>(FindHandle(nHandle));
+        if (p == nullptr)
+            continue;
+        tagRecModifyE2iData& Rec = lstListe.emplace_back();
+        Rec.bArt = ncModifyArtObjekt;
+        Rec.emdMemory = 0;
+        Rec.recObjekt.nParentHandle = p->GetParentHandle();
+        Rec.recObjekt.pObjekt = p;
+        Rec.recObjekt.eIdentifier = p->eIdentifier;
+        Rec.recObjekt.fNeu = false;
+        Rec.recObjekt.fAbfrage = false;
+    }
+    return ModifyE2IMemoryData(&lstListe);
+}
+
+bool TDeviceInstanz::GetAllPointerFromParent(std::list<TDataBasis*>* pObjekte, const TDataBasis* pOwner, bool bRekursiv)
+{
+    if (pOwner == nullptr || pObjekte == nullptr)
+        return false;
+    TIteratorPair Paar;
+    GetChildIteratorPair(pOwner, Paar);
+    std::vector<TDataBasis*> lstKinder;
+    for (auto it = Paar.first; it != Paar.second; ++it)
+        if (TDataBasis* p = FindHandle(it->second.Handle); p != nullptr && p != pOwner)
+            lstKinder.push_back(p);
+    for (TDataBasis* p : lstKinder)
+    {
+        pObjekte->push_back(p);
+        if (bRekursiv)
+            GetAllPointerFromParent(pObjekte, p, true);
+    }
+    return !pObjekte->empty();
+}
+
+bool TDeviceInstanz::GetAllPointerFromParentWithDatentyp(int nTyp, std::list<TDataBasis*>* pObjekte,
+                                                         const TDataBasis* pOwner, bool bRekursiv)
+{
+    if (pOwner == nullptr || pObjekte == nullptr)
+        return false;
+    std::list<TDataBasis*> lstKinder;
+    GetAllPointerFromParent(&lstKinder, pOwner, false);
+    for (TDataBasis* p : lstKinder)
+    {
+        if (p->GetTyp() == nTyp)
+            pObjekte->push_back(p);
+        // Every descendant follows, whatever its type: the callers pick what they need below the
+        // objects of that type.
+        if (bRekursiv)
+            GetAllPointerFromParent(pObjekte, p, true);
+    }
+    return !pObjekte->empty();
+}
+
 // --- Memory items -----------------------------------------------------------------------------------
 
 namespace {

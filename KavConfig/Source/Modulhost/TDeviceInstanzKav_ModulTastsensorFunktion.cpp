@@ -382,9 +382,10 @@ bool TDeviceInstanzKav::CheckCountModule(TDataBasis* pParent, bool bAnzeigen)
     LOGFKT("TDeviceInstanzKav::CheckCountModule");
     if (pParent == nullptr)
         return false;
-    TIteratorPair Paar;
-    GetChildIteratorPair(pParent, Paar);
-    const auto nAnzahl = static_cast<int>(std::distance(Paar.first, Paar.second));
+    // The folder's modules: its children with a model object (a stray record is no module).
+    std::list<TDataBasis*> lstModule;
+    GetAllPointerFromParent(&lstModule, pParent, false);
+    const auto nAnzahl = static_cast<int>(lstModule.size());
     if (nAnzahl < ncMaxModule)
         return true;
     if (bAnzeigen)
@@ -511,15 +512,6 @@ bool TDeviceInstanzKav::DeleteData_ModulTastsensorFunktion(TDataBasis* pObjekt)
     return bErgebnis;
 }
 
-void TDeviceInstanzKav::SammleNachkommen(TDataBasis* pParent, std::list<TDataBasis*>& lstObjekte)
-{
-    for (TDataBasis* p : GetChildObjects(pParent))
-    {
-        lstObjekte.push_back(p);
-        SammleNachkommen(p, lstObjekte);
-    }
-}
-
 bool TDeviceInstanzKav::DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int)
 {
     LOGFKT("TDeviceInstanzKav::DeleteModulTastsensorFunktion");
@@ -527,28 +519,36 @@ bool TDeviceInstanzKav::DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int)
         return false;
     if (!CheckUlvoObjectsForDelete(pObjekt, true))
         return false;
+    // The communication objects below the module leave through the resource manager first.
+    if (!DeleteAllObjectsFromParent(pObjekt, true))
+        return false;
+    // Then every model object below it, each before its own children, and the module itself.
     std::list<TDataBasis*> lstObjekte;
-    SammleNachkommen(pObjekt, lstObjekte);
-    // The device's communication objects below the module leave the engineering tool first; by
-    // handle, since each call removes objects of the list.
-    std::vector<int> lstHandles;
-    for (TDataBasis* p : lstObjekte)
-        if (p->GetTyp() != ncEtsObjekt)
-            lstHandles.push_back(p->GetHandle());
-    lstHandles.push_back(pObjekt->GetHandle());
-    for (const int nHandle : lstHandles)
-        if (TDataBasis* p = FindHandle(nHandle))
-            DeleteAllEtsObjectsFromParent(p, false);
-    lstObjekte.clear();
-    SammleNachkommen(pObjekt, lstObjekte);
-    // Children first, so that no object outlives the record of its parent.
-    lstObjekte.reverse();
+    GetAllPointerFromParent(&lstObjekte, pObjekt, true);
     lstObjekte.push_back(pObjekt);
     for (TDataBasis* p : lstObjekte)
         EntferneObjekt(p);
     PostRefresh(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
     PostRefresh(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(-1), -1);
     PostRefresh(WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), -1);
+    return true;
+}
+
+bool TDeviceInstanzKav::SwapUIDRegister(TDataBasis* pObjekt1, TDataBasis* pObjekt2)
+{
+    LOGFKT("TDeviceInstanzKav::SwapUIDRegister");
+    if (pObjekt1 == nullptr || pObjekt2 == nullptr)
+        return false;
+    TRegister* pRegister1 = GetRegister(pObjekt1->GetHandle(), 0);
+    TRegister* pRegister2 = GetRegister(pObjekt2->GetHandle(), 0);
+    if (pRegister1 == nullptr || pRegister2 == nullptr)
+        return false;
+    const unsigned long dwAdresse1 = pRegister1->GetAdresse();
+    const unsigned char bBit1 = pRegister1->GetBit();
+    pRegister1->SetMemoryPos(pRegister2->GetAdresse(), pRegister2->GetBit());
+    pRegister2->SetMemoryPos(dwAdresse1, bBit1);
+    pRegister1->Write(*GetDatenSatz(pRegister1));
+    pRegister2->Write(*GetDatenSatz(pRegister2));
     return true;
 }
 

@@ -32,13 +32,7 @@ int TDeviceInstanzKav::GetModulSenderTyp(const tagRecHostAnfrage* pAnfrage)
 std::list<TDataBasis*> TDeviceInstanzKav::GetChildObjects(const TDataBasis* pParent)
 {
     std::list<TDataBasis*> lstKinder;
-    if (pParent == nullptr)
-        return lstKinder;
-    TIteratorPair Paar;
-    GetChildIteratorPair(pParent, Paar);
-    for (auto it = Paar.first; it != Paar.second; ++it)
-        if (TDataBasis* p = FindHandle(it->second.Handle))
-            lstKinder.push_back(p);
+    GetAllPointerFromParent(&lstKinder, pParent, false);
     return lstKinder;
 }
 

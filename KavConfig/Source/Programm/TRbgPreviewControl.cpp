@@ -13,72 +13,97 @@ namespace KavConfig {
 namespace {
 
 const CLSID clsidPreview{0x2B4D2CB6, 0xB211, 0x416D, {0x8C, 0x7A, 0x6A, 0x6A, 0xDC, 0x22, 0x2A, 0xAC}};
-const char* const sCreateOk = "S_OK: An instance of the specified object class was successfully created.";
 
-std::string Default(HRESULT hr) { return "default:" + std::to_string(hr); }
-
-std::string TextCoInitialize(HRESULT hr)
+// One answer of a call and its text (UTF-8, turned into the error text by the one conversion).
+struct TErgebnisText
 {
-    switch (hr)
-    {
-    case S_OK: return "S_OK: The library was initialized successfully.";
-    case S_FALSE: return "S_FALSE: The library is already initialized or that it could not release default allocator.";
-    case E_UNEXPECTED: return "E_UNEXPECTED: Unexpected error occurred.";
-    case E_OUTOFMEMORY: return "E_OUTOFMEMORY: It was unable to initialize because the system is out of memory.";
-    case E_INVALIDARG: return "E_INVALIDARG: The argument is invalid.";
-    default: return Default(hr);
-    }
-}
+    HRESULT hr;
+    const char* sText;
+};
 
-std::string TextCoCreate(HRESULT hr)
-{
-    switch (hr)
-    {
-    case S_OK: return sCreateOk;
-    case E_UNEXPECTED: return "E_UNEXPECTED: Unexpected error occurred.";
-    case CLASS_E_NOAGGREGATION: return "CLASS_E_NOAGGREGATION: This class cannot be created as part of an aggregate.";
-    case REGDB_E_CLASSNOTREG: return "REGDB_E_CLASSNOTREG: A specified class is not registered in the registration database.";
-    case CO_E_NOTINITIALIZED: return "0x800401F0: CoInitialize() nicht aufgerufen";
-    case E_OUTOFMEMORY: return "E_OUTOFMEMORY: Out of memory.";
-    case E_INVALIDARG: return "E_INVALIDARG: One or more arguments are invalid.";
-    default: return Default(hr);
-    }
-}
+// The texts several calls share.
+const char* const sOk = "S_OK: An instance of the specified object class was successfully created.";
+const char* const sUnerwartet = "E_UNEXPECTED: Unexpected error occurred.";
+const char* const sKeinSpeicher = "E_OUTOFMEMORY: Out of memory.";
 
-std::string TextNamen(HRESULT hr)
-{
-    switch (hr)
-    {
-    case S_OK: return sCreateOk;
-    case DISP_E_UNKNOWNNAME: return "E_DISP_E_UNKNOWNNAME: Name unbekannt";
-    case DISP_E_UNKNOWNLCID: return "DISP_E_UNKNOWNLCID: The locale Identifier LCID was not recognized";
-    case E_OUTOFMEMORY: return "E_OUTOFMEMORY: Out of memory.";
-    default: return Default(hr);
-    }
-}
+// The answers of each call with their texts; an answer not listed reads "default:" and its code.
+const TErgebnisText aCoInitialize[] = {
+    {S_OK, "S_OK: The library was initialized successfully."},
+    {S_FALSE, "S_FALSE: The library is already initialized or that it could not release default allocator."},
+    {E_UNEXPECTED, sUnerwartet},
+    {E_OUTOFMEMORY, "E_OUTOFMEMORY: It was unable to initialize because the system is out of memory."},
+    {E_INVALIDARG, "E_INVALIDARG: The argument is invalid."},
+};
+const TErgebnisText aCoCreateInstance[] = {
+    {S_OK, sOk},
+    {E_UNEXPECTED, sUnerwartet},
+    {CLASS_E_NOAGGREGATION, "CLASS_E_NOAGGREGATION: This class cannot be created as part of an aggregate."},
+    {REGDB_E_CLASSNOTREG, "REGDB_E_CLASSNOTREG: A specified class is not registered in the registration database."},
+    {CO_E_NOTINITIALIZED, "0x800401F0: CoInitialize() nicht aufgerufen"},
+    {E_OUTOFMEMORY, sKeinSpeicher},
+    {E_INVALIDARG, "E_INVALIDARG: One or more arguments are invalid."},
+};
+const TErgebnisText aQueryInterface[] = {
+    {E_NOINTERFACE, "E_NoInterface: Interface wird nicht unterstützt"},
+    {S_OK, sOk},
+};
+const TErgebnisText aGetIDsOfNames[] = {
+    {S_OK, sOk},
+    {DISP_E_UNKNOWNNAME, "E_DISP_E_UNKNOWNNAME: Name unbekannt"},
+    {DISP_E_UNKNOWNLCID, "DISP_E_UNKNOWNLCID: The locale Identifier LCID was not recognized"},
+    {E_OUTOFMEMORY, sKeinSpeicher},
+};
+const TErgebnisText aInvoke[] = {
+    {S_OK, sOk},
+    {DISP_E_UNKNOWNINTERFACE, "DISP_E_UNKNOWNINTERFACE: The interface identifier passed in riid is not IID_NULL."},
+    {DISP_E_MEMBERNOTFOUND, "DISP_E_MEMBERNOTFOUND:The requested member does not exist, or the call to Invoke tried to "
+                            "set the value of a read-only property."},
+    {DISP_E_PARAMNOTFOUND, "DISP_E_PARAMNOTFOUND: One of the parameter DISPIDs does not correspond to a parameter on "
+                           "the method. In this case, puArgErr should be set to the first argument that contains the "
+                           "error."},
+    {DISP_E_TYPEMISMATCH, "DISP_E_TYPEMISMATCH: One or more of the arguments could not be coerced. The index within "
+                          "rgvarg of the first parameter with the incorrect type is returned in the puArgErr "
+                          "parameter."},
+    {DISP_E_NONAMEDARGS, "DISP_E_NONAMEDARGS: This implementation of IDispatch does not support named arguments."},
+    {DISP_E_BADVARTYPE, "DISP_E_BADVARTYPE: One of the arguments in rgvarg is not a valid variant type. "},
+    {DISP_E_EXCEPTION, "DISP_E_EXCEPTION:The application needs to raise an exception. In this case, the structure "
+                       "passed in pExcepInfo should be filled in."},
+    {DISP_E_OVERFLOW, "DISP_E_OVERFLOW: One of the arguments in rgvarg could not be coerced to the specified type."},
+    {DISP_E_UNKNOWNLCID, "DISP_E_UNKNOWNLCID: The member being invoked interprets string arguments according to the "
+                         "LCID, and the LCID is not recognized. If the LCID is not needed to interpret arguments, this "
+                         "error should not be returned."},
+    {DISP_E_BADPARAMCOUNT, "DISP_E_BADPARAMCOUNT: The number of elements provided to DISPPARAMS is different from the "
+                           "number of arguments accepted by the method or property."},
+    {DISP_E_PARAMNOTOPTIONAL, "DISP_E_PARAMNOTOPTIONAL: A required parameter was omitted."},
+};
 
-std::string TextInvoke(HRESULT hr)
+template <std::size_t N>
+std::string Nachschlagen(const TErgebnisText (&aTexte)[N], HRESULT hr)
 {
-    switch (hr)
-    {
-    case S_OK: return sCreateOk;
-    case DISP_E_UNKNOWNINTERFACE: return "DISP_E_UNKNOWNINTERFACE: The interface identifier passed in riid is not IID_NULL.";
-    case DISP_E_MEMBERNOTFOUND:
-        return "DISP_E_MEMBERNOTFOUND:The requested member does not exist, or the call to Invoke tried to set the value of a read-only property.";
-    case DISP_E_PARAMNOTFOUND:
-        return "DISP_E_PARAMNOTFOUND: One of the parameter DISPIDs does not correspond to a parameter on the method. In this case, puArgErr should be set to the first argument that contains the error.";
-    case DISP_E_TYPEMISMATCH:
-        return "DISP_E_TYPEMISMATCH: One or more of the arguments could not be coerced. The index within rgvarg of the first parameter with the incorrect type is returned in the puArgErr parameter.";
-    case DISP_E_BADPARAMCOUNT: return "DISP_E_BADPARAMCOUNT: The number of elements provided to DISPPARAMS is different from the number of parameters accepted by the method or property.";
-    case DISP_E_EXCEPTION: return "DISP_E_EXCEPTION: The application needs to raise an exception.";
-    default: return Default(hr);
-    }
+    for (const TErgebnisText& t : aTexte)
+        if (t.hr == hr)
+            return t.sText;
+    return "default:" + std::to_string(hr);
 }
 
 VARIANT Ganzzahl(std::int32_t n) { VARIANT v; v.vt = VT_I4; v.lVal = n; return v; }
 VARIANT Flag(bool b) { VARIANT v; v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
 
 } // namespace
+
+AnsiString TRbgPreviewControl::ErgebnisText(TEnumAufruf eAufruf, HRESULT hr)
+{
+    std::string s;
+    switch (eAufruf)
+    {
+    case eaCoInitialize: s = Nachschlagen(aCoInitialize, hr); break;
+    case eaCoCreateInstance: s = Nachschlagen(aCoCreateInstance, hr); break;
+    case eaQueryInterface: s = Nachschlagen(aQueryInterface, hr); break;
+    case eaGetIDsOfNames: s = Nachschlagen(aGetIDsOfNames, hr); break;
+    case eaInvoke: s = Nachschlagen(aInvoke, hr); break;
+    }
+    return Ansi(s);
+}
 
 TRbgPreviewControl::TRbgPreviewControl(HWND hEventWindow, UINT idEventMessage, TEinstellungen Einstellungen)
     : m_hEventWindow(hEventWindow), m_idEventMessage(idEventMessage), m_Einstellungen(std::move(Einstellungen))
@@ -115,16 +140,15 @@ HRESULT TRbgPreviewControl::CreateControl()
     TCursorHourGlass Sanduhr;
     m_hr = CoInitialize(nullptr);
     m_bComGestartet = m_bComGestartet || m_hr >= 0;
-    m_sFehler = ("TRbgPreviewControl::CreateControl::CoInitialize()\n" + TextCoInitialize(m_hr)).c_str();
+    m_sFehler = "TRbgPreviewControl::CreateControl::CoInitialize()\n" + ErgebnisText(eaCoInitialize, m_hr);
     if (m_hr < 0)
         return m_hr;
     m_hr = CoCreateInstance(clsidPreview, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&m_pObjekt));
-    m_sFehler = ("TRbgPreviewControl::CreateControl ::CoCreateInstance()\n" + TextCoCreate(m_hr)).c_str();
+    m_sFehler = "TRbgPreviewControl::CreateControl ::CoCreateInstance()\n" + ErgebnisText(eaCoCreateInstance, m_hr);
     if (m_hr < 0)
         return m_hr;
     m_hr = m_pObjekt->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_pDispatch));
-    m_sFehler = ("TRbgPreviewControl::CreateControl ::QueryInterface()\n" +
-                 (m_hr == E_NOINTERFACE ? std::string("E_NoInterface: Interface wird nicht unterstützt") : m_hr == S_OK ? std::string(sCreateOk) : Default(m_hr))).c_str();
+    m_sFehler = "TRbgPreviewControl::CreateControl ::QueryInterface()\n" + ErgebnisText(eaQueryInterface, m_hr);
     return m_hr;
 }
 
@@ -144,14 +168,13 @@ HRESULT TRbgPreviewControl::ExecuteFunction(const char* sName, DISPPARAMS& Args,
     LPOLESTR ap[] = {w.data()};
     DISPID id = DISPID_UNKNOWN;
     m_hr = m_pDispatch->GetIDsOfNames(IID_NULL, ap, 1, LOCALE_USER_DEFAULT, &id);
-    m_sFehler = ("TRbgPreviewControl::ExecuteFunction::GetIDsOfNames()\n" + TextNamen(m_hr)).c_str();
+    m_sFehler = "TRbgPreviewControl::ExecuteFunction::GetIDsOfNames()\n" + ErgebnisText(eaGetIDsOfNames, m_hr);
     if (m_hr < 0)
         return m_hr;
     m_hr = m_pDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &Args, pErgebnis, pExcep, puArgErr);
-    std::string s = "TRbgPreviewControl::ExecuteFunction::Invoke()\n" + TextInvoke(m_hr);
+    m_sFehler = "TRbgPreviewControl::ExecuteFunction::Invoke()\n" + ErgebnisText(eaInvoke, m_hr);
     if (m_hr < 0 && puArgErr)
-        s += "\nArgErr: " + std::to_string(*puArgErr);
-    m_sFehler = s.c_str();
+        m_sFehler += ("\nArgErr: " + std::to_string(*puArgErr)).c_str();
     return m_hr;
 }
 

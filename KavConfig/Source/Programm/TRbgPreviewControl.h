@@ -26,6 +26,18 @@ public:
         std::function<void(const char* sKey, int nWert)> fnSchreiben;
     };
 
+    // The calls whose answers have texts of their own.
+    enum TEnumAufruf
+    {
+        eaCoInitialize,
+        eaCoCreateInstance,
+        eaQueryInterface,
+        eaGetIDsOfNames,
+        eaInvoke
+    };
+    // The text of a call's answer, as the error text carries it after the call's name.
+    static AnsiString ErgebnisText(TEnumAufruf eAufruf, HRESULT hr);
+
     TRbgPreviewControl(HWND hEventWindow, UINT idEventMessage, TEinstellungen Einstellungen);
     virtual ~TRbgPreviewControl();
     TRbgPreviewControl(const TRbgPreviewControl&) = delete;
