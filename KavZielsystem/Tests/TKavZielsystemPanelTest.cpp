@@ -364,6 +364,9 @@ protected:
                std::uint32_t(m->At(5)) << 24;
     }
     std::uint64_t Aufrufe(const std::string& sArt) { return Bus.GetZustand().zaehler.Aufrufe(sArt); }
+    // The next request downloads b at once: no further box, the panel equal to b's images, both
+    // devices with the request's id and its last-image file.
+    void DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b);
 
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
@@ -461,6 +464,23 @@ bool Anfrage(TKavZielsystem& z, const std::function<bool(TKavZielsystem&)>& fnCo
     if (w & 6)
         return z.Auslesen() && fnCompiler(z) && z.Download();
     return true;
+}
+
+void PanelTest::DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b)
+{
+    const std::size_t nBoxen = Dialogs->Shown().size();
+    std::uint32_t dwId = 0;
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        dwId = z->pZielsystem->dwNewProjektId;
+    }
+    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
+    EXPECT_TRUE(PanelGleichBildern(b));
+    EXPECT_EQ(PanelProjektId(0), dwId);
+    EXPECT_EQ(PanelProjektId(1), dwId);
+    EXPECT_TRUE(LetztesBild(dwId));
+    EXPECT_TRUE(PanelGleichLetztemBild());
 }
 
 // One row of the firmware phase of the read-out.
@@ -1451,20 +1471,7 @@ TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
     }
     EXPECT_TRUE(PanelGleichLetztemBild());
     Dialogs->Reset();
-
-    const std::size_t nBoxen = Dialogs->Shown().size();
-    std::uint32_t dwId = 0;
-    {
-        auto z = Neu();
-        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, c, 2); }));
-        dwId = z->pZielsystem->dwNewProjektId;
-    }
-    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
-    EXPECT_TRUE(PanelGleichBildern(c));
-    EXPECT_EQ(PanelProjektId(0), dwId);
-    EXPECT_EQ(PanelProjektId(1), dwId);
-    EXPECT_TRUE(LetztesBild(dwId));
-    EXPECT_TRUE(PanelGleichLetztemBild());
+    DownloadGelingtSofort(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, DownloadAfterAFault, ::testing::ValuesIn(NachFehlerFaelle()),
@@ -1512,19 +1519,7 @@ TEST_P(KillDuringAFirstDownload, TheNextDownloadSucceedsAtOnce)
     EXPECT_GT(FehlerBus.Treffer(), 0) << "the kill never came";
     FehlerBus.Aus();
     Dialogs->Reset();
-
-    const std::size_t nBoxen = Dialogs->Shown().size();
-    std::uint32_t dwId = 0;
-    {
-        auto z = Neu();
-        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, a, 2); }));
-        dwId = z->pZielsystem->dwNewProjektId;
-    }
-    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
-    EXPECT_TRUE(PanelGleichBildern(a));
-    EXPECT_EQ(PanelProjektId(0), dwId);
-    EXPECT_EQ(PanelProjektId(1), dwId);
-    EXPECT_TRUE(LetztesBild(dwId));
+    DownloadGelingtSofort(a);
     EXPECT_FALSE(Panel().bFenster);
     EXPECT_TRUE(Panel().bAnwendung);
 }
