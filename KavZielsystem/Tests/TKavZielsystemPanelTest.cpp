@@ -1396,6 +1396,7 @@ std::vector<RecNachFehlerFall> NachFehlerFaelle()
         {"Timeout", false, FA::Timeout, true}, {"Busy", false, FA::Busy, true},
         {"Reset", false, FA::Reset, false},    {"LinkLost", false, FA::Linklost, true},
         {"BadSum", false, FA::Badsum, true},   {"Abbruch", true, FA::Timeout, false},
+        {"Corrupt", false, FA::Corrupt, true},
     };
     const RecPhase aPhasen[] = {
         {"Watchdog", "C", 1},        {"Anhalten", "A", 1},         {"Id1Ungueltig", "WriteUserMemBlock", 1},
@@ -1411,6 +1412,9 @@ std::vector<RecNachFehlerFall> NachFehlerFaelle()
             // A wrong checksum has only the checksums to hit.
             const std::string sArt = p.sArt;
             if (f.eArt == FA::Badsum && !f.bAbbruch && sArt != "D" && sArt != "Seite")
+                continue;
+            // A corrupt answer repeats as a time-out does; it is kept for the closing 'F'.
+            if (f.eArt == FA::Corrupt && sArt != "F")
                 continue;
             v.push_back({f, p});
         }
