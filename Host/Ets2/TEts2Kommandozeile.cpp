@@ -84,7 +84,10 @@ Link:
                                    copy NEW-DEVICE-ID SOURCE-DEVICE-ID [--flag]
                                    download DEVICE-ID [--mode N] [--new-address A.L.D]
                                                       [--old-address A.L.D]
-                                   reconstruct DEVICE-ID [--mode N] [--path P]
+                                   reconstruct DEVICE-ID [--mode 0|2] --path P
+                                                     (mode 0: P an existing folder, the read-out
+                                                     goes into it as <address>.x19; mode 2: P the
+                                                     read-out file to rebuild the device from)
                                    print DEVICE-ID
                                    stop
 
@@ -356,6 +359,35 @@ long long NumberOption(const RecArgs& a, const char* pszName, long long nDefault
 {
     auto it = a.mapOption.find(pszName);
     return it == a.mapOption.end() ? nDefault : Number(it->second, pszName, nMin, nMax);
+}
+
+// reconstruct's --path by the mode: 0 an existing folder, into which the program writes the read-out
+// (named after the panel's address, <AAAA>.x19) and its communication text; 2 an existing read-out
+// file that the program rebuilds the device from. Sent absolute, a folder with its closing '/' (the
+// program takes the folder part of what it is given). The modes the request does not know, a
+// missing --path and a path of the other kind are refused.
+AnsiString RekoPfad(const RecArgs& a, std::int32_t lMode)
+{
+    if (lMode != 0 && lMode != 2)
+        throw EUsage("reconstruct --mode " + std::to_string(lMode)
+                     + ": the request knows mode 0 (read the panel out into the folder --path) and mode 2 (rebuild "
+                       "the device from the read-out file --path)");
+    const bool bOrdner = lMode == 0;
+    auto it = a.mapOption.find("--path");
+    if (it == a.mapOption.end())
+        throw EUsage(bOrdner ? "reconstruct --mode 0 needs --path FOLDER, the folder the read-out is written into"
+                             : "reconstruct --mode 2 needs --path FILE, the read-out file to rebuild the device from");
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(it->second), ec).lexically_normal();
+    const bool bPasst = !ec && (bOrdner ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec));
+    if (!bPasst)
+        throw EUsage("reconstruct --mode " + std::to_string(lMode) + " --path '" + it->second + "': "
+                     + (bOrdner ? "no folder; mode 0 writes the read-out into an existing folder as <address>.x19"
+                                : "no file; mode 2 rebuilds the device from an existing read-out file"));
+    std::string sPfad = p.string();
+    if (bOrdner && !sPfad.ends_with('/'))
+        sPfad += '/';
+    return Text(sPfad, "--path");
 }
 
 // A name on the console: quoted, with '"' and '\' escaped and control bytes as \xNN, so that a
@@ -748,6 +780,10 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         P::BLOCK_CDI_DOWNLOAD2 b;
         b.lDeviceId = DeviceId(0);
         b.wMode = static_cast<WORD>(NumberOption(rest, "--mode", 2, 0, 0xFFFF));
+        if (b.wMode & ~7)
+            throw EUsage("download --mode " + std::to_string(b.wMode)
+                         + ": the request knows the bits 1 (program the physical address), 2 (read out, compile, "
+                           "download) and 4 (as 2, without ever 1), so modes 0..7");
         if (pDb && (!rest.mapOption.count("--new-address") || !rest.mapOption.count("--old-address")))
         {
             RecDevice d;
@@ -772,7 +808,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         P::BLOCK_CDI_DORECONSTRUCT b;
         b.lDeviceId = DeviceId(0);
         b.lMode = static_cast<std::int32_t>(NumberOption(rest, "--mode", 0, -0x80000000LL, 0x7FFFFFFF));
-        b.sPath = Option(rest, "--path");
+        b.sPath = RekoPfad(rest, b.lMode);
         if (static_cast<std::size_t>(b.sPath.Length()) >= P::BLOCK_CDI_DORECONSTRUCT::kPathSize)
             throw EUsage("--path is longer than 259 bytes");
         r.nFkt = P::FKT_CdiDoReconstruct;

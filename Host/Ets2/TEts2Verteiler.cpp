@@ -153,8 +153,15 @@ RecEts2Antwort TEts2Verteiler::DispatchChecked(unsigned int nFkt, const void* pD
         const P::BLOCK_DEVICE_ID q = P::BLOCK_DEVICE_ID::Decode(r);
         P::BLOCK_BLOB b;
         b.lDeviceId = q.lDeviceId;
+        // An unknown device is answered at once with a reply shorter than a blob's head (its id
+        // alone), which the link reports as its failure; without an acknowledgement the program would
+        // wait out the link's time-out.
         if (!m_db.ReadBlob(q.lDeviceId, b.Data))
-            return Refuse("FKT_ClBlobRead: no device with id " + AnsiString(static_cast<int>(q.lDeviceId)));
+        {
+            std::vector<std::uint8_t> kurz = b.Encode();
+            kurz.resize(4);
+            return Reply(std::move(kurz), "FKT_ClBlobRead: no device with id " + AnsiString(static_cast<int>(q.lDeviceId)));
+        }
         return Reply(b.Encode());
     }
 

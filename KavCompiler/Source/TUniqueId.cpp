@@ -8,6 +8,19 @@
 
 namespace KavCompiler {
 
+namespace {
+
+// The finding, and the options dialog's field that downloads the panel without its ids.
+AnsiString NichtGelesen()
+{
+    return "Die Unique-Ids konnten nicht aus dem Gerät gelesen werden\n"
+           "Ohne sie lädt der Download das Gerät nur mit der Option \"Modulkennungen löschen (verlernen)\" "
+           "(Optionen, Hardware, Download; [Download] CleanModuleIds = 1); die Modulkennungen im Gerät gehen "
+           "dabei verloren."_ansi;
+}
+
+} // namespace
+
 TUniqueId::TUniqueId(TCompiler* pCompiler, TAsmBlock* pBlockArg) : Compiler(pCompiler), Block(pBlockArg)
 {
     abUniqueIds.fill(0xFF);
@@ -21,13 +34,15 @@ void TUniqueId::Einlesen()
     static_assert(KavZielsystem::TKavZielsystem::nUniqueIdGroesse == nGroesse);
     abUniqueIds = pZiel->abUniqueIds;
     bGelesen = pZiel->bUniqueIdsGelesen;
+    bTabelleGeloescht = pZiel->bUniqueIdTabelleGeloescht;
 }
 
 void TUniqueId::Erstellen()
 {
     AnsiString sClean;
     Compiler->Ets2Cdi->ProfileRead("Download", "CleanModuleIds", AnsiString(), sClean);
-    if (sClean == "1")
+    // An erased panel has no ids to lose: it is downloaded as with the request to clear them.
+    if (sClean == "1" || bTabelleGeloescht)
     {
         std::array<std::uint8_t, nGroesse> abLeer;
         abLeer.fill(0xFF);
@@ -36,7 +51,7 @@ void TUniqueId::Erstellen()
     }
     // The preview compile downloads nothing, so ids it could not read do no harm there.
     if (!bGelesen && Compiler->SimulationsDaten == nullptr)
-        CompilerFehler("TUniqueId::Erstellen()", "Die Unique-Ids konnten nicht aus dem Gerät gelesen werden"_ansi);
+        CompilerFehler("TUniqueId::Erstellen()", NichtGelesen());
     Block->AddData(abUniqueIds.data(), nGroesse);
 }
 

@@ -5,7 +5,8 @@
 // back to "0" only after a download compile has succeeded (NachErfolgreichemDownloadCompile), so a
 // preview or a failed compile does not use up the request. A download compile whose target-system
 // object could not read the ids stops unless the ids are to be cleared: 80 x 0xFF written as ids
-// would erase the panel's ids.
+// would erase the panel's ids; its box names the options dialog's field that clears them. A panel
+// whose configuration table names no id table (erased) has none to lose: it gets 80 x 0xFF.
 #pragma once
 
 #include <array>
@@ -38,6 +39,7 @@ public:
     TAsmBlock* Block = nullptr;
     std::array<std::uint8_t, nGroesse> abUniqueIds{};
     bool bGelesen = false;
+    bool bTabelleGeloescht = false;
 };
 
 } // namespace KavCompiler

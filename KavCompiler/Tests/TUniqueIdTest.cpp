@@ -65,14 +65,31 @@ TEST_F(TUniqueIdTest, RequestIsKeptUntilADownloadCompileSucceeds)
 
 // Ids that could not be read are 80 x 0xFF in the target-system object; written as ids they used to
 // erase the panel's ids.
+// The box names the options dialog's field that overrides the refusal.
 TEST_F(TUniqueIdTest, UnreadIdsStopADownloadCompile)
 {
     pZiel->bUniqueIdsGelesen = false;
     pZiel->abUniqueIds.fill(0xFF);
-    ErwarteBefund("TUniqueId::Erstellen()", "Die Unique-Ids konnten nicht aus dem Gerät gelesen werden"_ansi,
+    ErwarteBefund("TUniqueId::Erstellen()",
+                  "Die Unique-Ids konnten nicht aus dem Gerät gelesen werden\n"
+                  "Ohne sie lädt der Download das Gerät nur mit der Option \"Modulkennungen löschen (verlernen)\" "
+                  "(Optionen, Hardware, Download; [Download] CleanModuleIds = 1); die Modulkennungen im Gerät "
+                  "gehen dabei verloren."_ansi,
                   [&] { Erstellt(); });
     SetProfil("Download", "CleanModuleIds", "1");
     EXPECT_EQ(Erstellt(), Hex(std::vector<std::uint8_t>(80, 0xFF))) << "clearing them needs no ids";
+}
+
+// A new panel after the project's first download (the request to clear was used up by it): its id
+// table reads erased, so there are no ids to lose; the user's setting is left as it was.
+TEST_F(TUniqueIdTest, AnErasedPanelGetsEmptyIdsWithoutTheRequest)
+{
+    pZiel->bUniqueIdsGelesen = false;
+    pZiel->bUniqueIdTabelleGeloescht = true;
+    pZiel->abUniqueIds.fill(0xFF);
+    SetProfil("Download", "CleanModuleIds", "0");
+    EXPECT_EQ(Erstellt(), Hex(std::vector<std::uint8_t>(80, 0xFF)));
+    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "0");
 }
 
 TEST_F(TUniqueIdTest, WholeRunsUseTheRequestOnlyOnSuccessfulDownloadCompiles)

@@ -211,6 +211,27 @@ TEST_F(TZweiProzesseTest, PrintAndReconstructOfAnUnknownModeAnswerZeroAndTouchNo
     EXPECT_EQ(Stop(), 0) << Befund();
 }
 
+// A rebuild for a device that is not in the project: the blob read fails at once, and the program
+// answers 0 after its box (the link's failure used to pass out of the request's handler after the
+// acknowledgement's ten seconds).
+TEST_F(TZweiProzesseTest, ReconstructOfAnUnknownDeviceAnswersZeroAtOnceWithABox)
+{
+    Starte();
+    P::BLOCK_CDI_DORECONSTRUCT Reko;
+    Reko.lDeviceId = nDevice + 100;
+    Reko.lMode = 2;
+    Reko.sPath = Ordner.Text("image.x19");
+    Schreibe(Ordner.Pfad() / "image.x19", "");
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Sende(P::FKT_CdiDoReconstruct, Reko.Encode()), 0) << pProgramm->Errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(P::ETS2_ACK_TIMEOUT_MS));
+    const std::string sFehler = pProgramm->Errors();
+    EXPECT_NE(sFehler.find("Projektierungsdaten konnten nicht gelesen werden."), std::string::npos) << sFehler;
+    EXPECT_NE(sFehler.find("Error Read Blob\n  cbDaten < sizeof(BLOCK_BLOB)"), std::string::npos) << sFehler;
+    EXPECT_NE(sFehler.find("TFormMain::OnCdiDoReconstruct"), std::string::npos) << sFehler;
+    EXPECT_EQ(Stop(), 0) << sFehler;
+}
+
 TEST_F(TZweiProzesseTest, CreateInAProjectImportMakesNoDevice)
 {
     Starte();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -286,8 +287,9 @@ TEST(TRekoAblaufTest, PrintRequestIsNotImplementedAndAnswers0)
 
 
 // Mode 0 with the real read-out on a simulated panel that holds no application: the image is named
-// after the panel's address; the driver cannot read the blank panel's tables (its box) and writes no
-// communication file, which does not change the read-out's answer.
+// after the panel's address; the blank panel's configuration table names its tables 0xFFFFFFFF, which
+// is no range error: no box, and the communication file holds no entries (it used to show "The
+// readable data subarea is out of range" with 0xFFFFFFFF - 0x1000003C0 and write none).
 TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
 {
     TTestClock Uhr;
@@ -308,13 +310,6 @@ TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
     THost Host(Log, {});
     Host.pCdi = &Umgebung.Link();
     const std::filesystem::path Ordner = Umgebung.Ordner() / "readout";
-    TScriptedDialogFace::TAnswer a;
-    a.nAnswer = IDOK;
-    a.eKind = TUserDialogKind::DetailBox;
-    a.sTextPart = "The readable data subarea is out of range.";
-    Dialogs->Expect(a);
-    a.sTextPart = Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden.");
-    Dialogs->Expect(a);
     bool bSendReturn = false;
     int nResult = -1;
     DoReconstruct(Host, TRekoNachbarn::Echt(), bSendReturn, nResult, 77, 0, 0,
@@ -322,7 +317,10 @@ TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
     EXPECT_EQ(nResult, 1);
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(std::filesystem::exists(Ordner / "1105.x19"));
-    EXPECT_FALSE(std::filesystem::exists(Ordner / "ItRecoCommunicationData.txt"));
+    std::ifstream f(Ordner / "ItRecoCommunicationData.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}),
+              "[Group_Address_Entry]\r\nNumberOfAssociation=0\r\nNumberOfGroupAddresses=0\r\n"
+              "[Group_Association_Entry]\r\n[Group_Object_Entry]\r\nNumberOfObjects=0\r\n");
     Dialogs.Check();
     EXPECT_FALSE(std::filesystem::exists(Ordner / "image.x19"));
     EXPECT_TRUE(Bus.GetZustand().bAnwendung);

@@ -133,8 +133,9 @@ public:
         const std::string s = "step 5 read-out (1700, mode 0)";
         Schaerfe(s, m_Opt.sFehlerSchritt5);
         const std::filesystem::path Ordner = m_o.Basis / "readout";
+        std::filesystem::create_directories(Ordner);
         const auto Vorher = Panel();
-        Sende(s, {"reconstruct", sId, "--mode", "0", "--path", (Ordner / "image.x19").string()});
+        Sende(s, {"reconstruct", sId, "--mode", "0", "--path", Ordner.string()});
         const auto Nachher = Panel();
         for (const char* pszDatei : {"1105.x19", "ItRecoCommunicationData.txt"})
             if (!std::filesystem::exists(Ordner / pszDatei))

@@ -47,13 +47,13 @@ TEST(TDemoKommandozeileRekoTest, ReadOutPrintsResultOneAndLeavesTheImageAndTheCo
     EXPECT_EQ(p.Sende("create", {"create", sId}, {.nSekunden = 120}), "result 1");
     EXPECT_EQ(p.Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
     const std::filesystem::path Ordner = o.Basis / "readout";
-    EXPECT_EQ(p.Sende("read-out", {"reconstruct", sId, "--mode", "0", "--path", (Ordner / "image.x19").string()},
-                      {.nSekunden = 300}),
+    std::filesystem::create_directories(Ordner);
+    EXPECT_EQ(p.Sende("read-out", {"reconstruct", sId, "--mode", "0", "--path", Ordner.string()}, {.nSekunden = 300}),
               "result 1");
-    // The image is named after the panel's address; the path's own name is not written.
+    // The image is named after the panel's address, in the folder --path names.
     EXPECT_GT(std::filesystem::file_size(Ordner / "1105.x19"), 0u);
     EXPECT_GT(std::filesystem::file_size(Ordner / "ItRecoCommunicationData.txt"), 0u);
-    EXPECT_FALSE(std::filesystem::exists(Ordner / "image.x19"));
+    EXPECT_FALSE(std::filesystem::exists(o.Basis / "1105.x19"));
 }
 
 TEST(TDemoKommandozeileRekoTest, SendPrintPrintsResultZero)

@@ -12,6 +12,8 @@ namespace KavUlvoZielsystem {
 namespace {
 
 constexpr std::int32_t nKeinErgebnis = -1;
+// The library's result for a write that the device answered and refused.
+constexpr std::int32_t nAbgelehnt = 0x3201;
 
 AnsiString Name(const char* sMethode) { return AnsiString("TBootloaderProtokollUlvo1Eib::") + sMethode; }
 
@@ -54,7 +56,7 @@ void TBootloaderProtokollUlvo1Eib::Fehlschlag(const char* sMethode, bool bSchrei
 }
 
 void TBootloaderProtokollUlvo1Eib::Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart,
-                                             std::uint32_t dwEnd)
+                                             std::uint32_t dwEnd, bool bFensterSchliessen)
 {
     std::vector<std::uint8_t> maske(dwEnd - dwStart + 1, 0xFF);
     std::int32_t r = nKeinErgebnis;
@@ -68,6 +70,11 @@ void TBootloaderProtokollUlvo1Eib::Schreiben(const char* sMethode, const std::ui
             return;
         if (r == 1)
             throw EBenutzerAbbruch(Name(sMethode));
+        // A panel with a download window open takes writes only inside it: a request that broke
+        // (killed, or its closing 'F' lost) may have left one. No window of this request is open
+        // here, so the next try goes after an 'F'; without a window the 'F' changes nothing.
+        if (r == nAbgelehnt && bFensterSchliessen)
+            DownloadStopNachFehler();
         // The coupler may have restarted and cleared the bootloader's selection.
         pZielsystem->AuswahlUnbekannt();
         pZielsystem->Delay(dwDelayAfterEibError);
@@ -261,7 +268,7 @@ void TBootloaderProtokollUlvo1Eib::DataWrite(std::uint8_t* pDaten, std::uint32_t
     s.printf("dwAddr=0x%06X, Size=0x%04X, Info=\"%s\"", dwAddr, dwSize, sInfo.c_str());
     Kopf("DataWrite", sInfo, s);
     if (dwSize > 0)
-        Schreiben("DataWrite", pDaten, dwAddr, dwAddr + dwSize - 1);
+        Schreiben("DataWrite", pDaten, dwAddr, dwAddr + dwSize - 1, true);
 }
 
 } // namespace KavUlvoZielsystem

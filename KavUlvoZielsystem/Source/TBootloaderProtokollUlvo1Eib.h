@@ -40,6 +40,8 @@ public:
     void ProjectIdRead(const AnsiString& sInfo);
     void ProjectIdWrite(std::uint32_t dwProjektId, const AnsiString& sInfo);
     void DataRead(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
+    // A try the panel refuses (0x3201) is followed by an 'F' (DownloadStopNachFehler) before the next
+    // one: a window that an earlier, broken request left open would refuse it on every try.
     void DataWrite(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
 
     static void Put3Byte(std::uint8_t* p, std::uint32_t v);
@@ -60,7 +62,10 @@ private:
     // Writes the command bytes; reads nAntwort bytes of answer into antwort when nAntwort > 0.
     void Befehl(const char* sMethode, const std::vector<std::uint8_t>& befehl, std::size_t nAntwort,
                 std::uint8_t* pAntwort);
-    void Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd);
+    // One write with its tries; bFensterSchliessen: a plain memory write outside this request's
+    // windows, whose refusal may come from a window a broken request left open.
+    void Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd,
+                   bool bFensterSchliessen = false);
     void Lesen(const char* sMethode, std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd);
     [[noreturn]] void Fehlschlag(const char* sMethode, bool bSchreiben, std::int32_t r);
 };

@@ -200,6 +200,40 @@ TEST_F(Protokoll, RetriesAndFailure)
     EXPECT_EQ(Bus.Anzahl("cmd:A"), 3);
 }
 
+// A plain write the panel refuses may meet a window that a broken request left open: its next try
+// comes after an 'F'. Other failures, and refused commands, are tried again as they were.
+TEST_F(Protokoll, RefusedPlainWriteClosesAWindowBeforeItsNextTry)
+{
+    auto z = Neu();
+    z->ApplicationStart("");   // connects the coupler first
+    std::uint8_t a[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    struct
+    {
+        const char* sName;
+        const char* sArt;
+        std::int16_t nErgebnis;
+        std::vector<std::string> Trace;
+    } const aFaelle[] = {
+        {"refused write", "WriteUserMemBlock", 0x3201,
+         {"WriteUserMemBlock 00002 fault", "StartComm", "cmd F", "StartComm", "WriteUserMemBlock 00002..00005"}},
+        {"write not acknowledged", "WriteUserMemBlock", 0x1202,
+         {"WriteUserMemBlock 00002 fault", "StartComm", "WriteUserMemBlock 00002..00005"}},
+    };
+    for (const auto& f : aFaelle)
+    {
+        Bus.Trace().clear();
+        Bus.KeineFehler();
+        Bus.Fehler({f.sArt, 1, f.nErgebnis});
+        z->DataWrite(a, 2, 4, "Projekt-ID entwerten");
+        EXPECT_EQ(Bus.Trace(), f.Trace) << f.sName;
+    }
+    Bus.Trace().clear();
+    Bus.KeineFehler();
+    Bus.Fehler({"cmd:A", 1, 0x3201});
+    z->ApplicationStop("");
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd:A fault", "StartComm", "cmd A"})) << "refused command";
+}
+
 TEST_F(Protokoll, SystemIdsAgainstTheWantedLists)
 {
     auto z = Neu();

@@ -134,6 +134,9 @@ public:
     // True when abUniqueIds holds ids read from the panel; false before a read-out and after a failed
     // read (then abUniqueIds is 80 x 0xFF, which must not be copied into an image).
     bool bUniqueIdsGelesen = false;
+    // True when the read-out's configuration table names no id table (an erased panel's address
+    // 0xFFFFFFFF): the panel holds no ids that a download could erase.
+    bool bUniqueIdTabelleGeloescht = false;
     AnsiString sText;
     bool bApplication8263 = false;
 

@@ -22,6 +22,8 @@ const char* const sQuelle = "ZielsystemKav";
 // Tables lie in the flash below this limit; a larger address (an erased panel's 0xFFFFFFFF) names none.
 constexpr std::uint32_t dwTabellenGrenze = 0x1FFFF;
 constexpr std::uint32_t dwKonfigAdresse = 0x6000;
+// A table address as an erased flash holds it.
+constexpr std::uint32_t dwGeloescht = 0xFFFFFFFF;
 // The fields of the configuration table that are used: the unique ids' address (4) and the
 // module-driver table's address (28). The others are not read: their values are not used.
 constexpr int anKonfigFelder[] = {4, 28};
@@ -98,6 +100,7 @@ bool TKavZielsystem::ReadUniqueIds()
 {
     abUniqueIds.fill(0xFF);
     bUniqueIdsGelesen = false;
+    bUniqueIdTabelleGeloescht = pKonfigTabelle && KonfigWert(4) == dwGeloescht;
     // An erased panel's configuration table names 0xFFFFFFFF: no read is tried (the range would wrap).
     if (!pKonfigTabelle || KonfigWert(4) > dwTabellenGrenze)
         return false;

@@ -57,6 +57,8 @@ public:
     {
         m_sArt.clear();
         m_fnAbbruch = nullptr;
+        m_sTotArt.clear();
+        m_bTot = false;
     }
     int Treffer() const { return m_nTreffer; }
     // The user presses Cancel while the nAb-th call of a kind of the panel's counters ("E",
@@ -69,22 +71,39 @@ public:
         m_fnAbbruch = std::move(fnAbbruch);
     }
 
-    std::int16_t StartComm() override { return Faellig("StartComm") ? nFehler : m_Bus.StartComm(); }
-    std::int16_t StopComm() override { return m_Bus.StopComm(); }
-    std::int16_t SetAddress(std::uint16_t a, std::uint16_t b) override { return m_Bus.SetAddress(a, b); }
-    std::int16_t GetRomMask(std::uint16_t& w) override { return m_Bus.GetRomMask(w); }
-    std::int16_t ResetBcu(std::uint16_t w) override { return m_Bus.ResetBcu(w); }
+    // The tool's process is killed right after the nAb-th call of a kind of the panel's counters
+    // ("E", "Seite", "WriteUserMemBlock") has reached the panel: nothing of the request reaches the
+    // panel after it, not even the 'F' on the way out (every later call answers "line lost").
+    void TotNach(std::string sArt, int nAb)
+    {
+        m_sTotArt = std::move(sArt);
+        m_nTotAb = nAb;
+        m_nTotGesehen = 0;
+    }
+
+    std::int16_t StartComm() override
+    {
+        if (m_bTot)
+            return nTot;
+        return Faellig("StartComm") ? nFehler : m_Bus.StartComm();
+    }
+    std::int16_t StopComm() override { return m_bTot ? nTot : m_Bus.StopComm(); }
+    std::int16_t SetAddress(std::uint16_t a, std::uint16_t b) override { return m_bTot ? nTot : m_Bus.SetAddress(a, b); }
+    std::int16_t GetRomMask(std::uint16_t& w) override { return m_bTot ? nTot : m_Bus.GetRomMask(w); }
+    std::int16_t ResetBcu(std::uint16_t w) override { return m_bTot ? nTot : m_Bus.ResetBcu(w); }
     std::int16_t ReadMemBlock(std::uint16_t a, std::uint16_t b, std::vector<std::uint8_t>& d) override
     {
-        return m_Bus.ReadMemBlock(a, b, d);
+        return m_bTot ? nTot : m_Bus.ReadMemBlock(a, b, d);
     }
     std::int16_t WriteMemBlock(std::uint16_t a, std::uint16_t b, const std::vector<std::uint8_t>& d,
                                const std::vector<std::uint8_t>& m) override
     {
-        return m_Bus.WriteMemBlock(a, b, d, m);
+        return m_bTot ? nTot : m_Bus.WriteMemBlock(a, b, d, m);
     }
     std::int16_t ReadUserMemBlock(std::uint32_t a, std::uint32_t b, std::vector<std::uint8_t>& d) override
     {
+        if (m_bTot)
+            return nTot;
         char sz[16];
         std::snprintf(sz, sizeof sz, "read:%04X", unsigned(a));
         return Faellig(sz) ? nFehler : m_Bus.ReadUserMemBlock(a, b, d);
@@ -92,26 +111,45 @@ public:
     std::int16_t WriteUserMemBlock(std::uint32_t a, std::uint32_t b, const std::vector<std::uint8_t>& d,
                                    const std::vector<std::uint8_t>& m) override
     {
+        if (m_bTot)
+            return nTot;
         const bool bBefehl = a == RecPanelZustand::dwAdrBefehl && d.size() >= 2;
         if (bBefehl && Faellig(std::string("cmd:") + char(d[1])))
             return nFehler;
-        Abbruch(bBefehl ? std::string(1, char(d[1])) : std::string("WriteUserMemBlock"));
-        return m_Bus.WriteUserMemBlock(a, b, d, m);
+        const std::string sArt = bBefehl ? std::string(1, char(d[1])) : std::string("WriteUserMemBlock");
+        Abbruch(sArt);
+        const std::int16_t r = m_Bus.WriteUserMemBlock(a, b, d, m);
+        Sterben(sArt);
+        return r;
     }
     std::int16_t ExecuteProcedure(std::uint16_t w, std::uint16_t p, bool b, const std::vector<std::uint8_t>& proc,
                                   const std::vector<Ets2::RecEts2Segment>& seg) override
     {
+        if (m_bTot)
+            return nTotTreiber;
         Abbruch("Seite");
-        return m_Bus.ExecuteProcedure(w, p, b, proc, seg);
+        const std::int16_t r = m_Bus.ExecuteProcedure(w, p, b, proc, seg);
+        Sterben("Seite");
+        return r;
     }
     std::int16_t DbDoDownload2(std::uint16_t w, std::int32_t n, std::uint16_t a, std::uint16_t b,
                                const std::array<std::uint8_t, 12>& prog, std::uint16_t m) override
     {
-        return m_Bus.DbDoDownload2(w, n, a, b, prog, m);
+        return m_bTot ? nTot : m_Bus.DbDoDownload2(w, n, a, b, prog, m);
     }
 
 private:
     static constexpr std::int16_t nFehler = 0x1202;
+    static constexpr std::int16_t nTot = 0x1201;     // line lost
+    static constexpr std::int16_t nTotTreiber = 34;  // the driver's "line lost"
+    void Sterben(const std::string& sArt)
+    {
+        if (!m_sTotArt.empty() && sArt == m_sTotArt && ++m_nTotGesehen == m_nTotAb)
+        {
+            m_bTot = true;
+            ++m_nTreffer;
+        }
+    }
     bool Faellig(const std::string& sArt)
     {
         if (m_sArt.empty() || sArt != m_sArt)
@@ -137,6 +175,10 @@ private:
     int m_nAbbruchAb = 1;
     int m_nAbbruchGesehen = 0;
     std::function<void()> m_fnAbbruch;
+    std::string m_sTotArt;
+    int m_nTotAb = 1;
+    int m_nTotGesehen = 0;
+    bool m_bTot = false;
     std::string m_sArt;
     int m_nAb = 1;
     int m_nBis = 0;
@@ -322,6 +364,9 @@ protected:
                std::uint32_t(m->At(5)) << 24;
     }
     std::uint64_t Aufrufe(const std::string& sArt) { return Bus.GetZustand().zaehler.Aufrufe(sArt); }
+    // The next request downloads b at once: no further box, the panel equal to b's images, both
+    // devices with the request's id and its last-image file.
+    void DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b);
 
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
@@ -419,6 +464,23 @@ bool Anfrage(TKavZielsystem& z, const std::function<bool(TKavZielsystem&)>& fnCo
     if (w & 6)
         return z.Auslesen() && fnCompiler(z) && z.Download();
     return true;
+}
+
+void PanelTest::DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b)
+{
+    const std::size_t nBoxen = Dialogs->Shown().size();
+    std::uint32_t dwId = 0;
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        dwId = z->pZielsystem->dwNewProjektId;
+    }
+    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
+    EXPECT_TRUE(PanelGleichBildern(b));
+    EXPECT_EQ(PanelProjektId(0), dwId);
+    EXPECT_EQ(PanelProjektId(1), dwId);
+    EXPECT_TRUE(LetztesBild(dwId));
+    EXPECT_TRUE(PanelGleichLetztemBild());
 }
 
 // One row of the firmware phase of the read-out.
@@ -693,6 +755,8 @@ TEST_F(PanelTest, UniqueIdsOfAnErasedTableAreNotRead)
         EXPECT_EQ(BusAufrufe(), nVorher);
         EXPECT_FALSE(z->bUniqueIdsGelesen);
         EXPECT_TRUE(std::all_of(z->abUniqueIds.begin(), z->abUniqueIds.end(), [](auto b) { return b == 0xFF; }));
+        // Only the erased table's address says that there are no ids to lose.
+        EXPECT_EQ(z->bUniqueIdTabelleGeloescht, dwAdresse == 0xFFFFFFFFu) << std::hex << dwAdresse;
     }
 }
 
@@ -705,6 +769,7 @@ TEST_F(PanelTest, UniqueIdsInterruptedGiveFalseAndEmptyIds)
     Umgebung.Meter().SetAbortFlag(true);
     EXPECT_FALSE(z->ReadUniqueIds());
     EXPECT_FALSE(z->bUniqueIdsGelesen);
+    EXPECT_FALSE(z->bUniqueIdTabelleGeloescht);
     EXPECT_EQ(z->abUniqueIds[0], 0xFF);
     EXPECT_EQ(z->abUniqueIds[79], 0xFF);
 }
@@ -1331,6 +1396,7 @@ std::vector<RecNachFehlerFall> NachFehlerFaelle()
         {"Timeout", false, FA::Timeout, true}, {"Busy", false, FA::Busy, true},
         {"Reset", false, FA::Reset, false},    {"LinkLost", false, FA::Linklost, true},
         {"BadSum", false, FA::Badsum, true},   {"Abbruch", true, FA::Timeout, false},
+        {"Corrupt", false, FA::Corrupt, true},
     };
     const RecPhase aPhasen[] = {
         {"Watchdog", "C", 1},        {"Anhalten", "A", 1},         {"Id1Ungueltig", "WriteUserMemBlock", 1},
@@ -1346,6 +1412,9 @@ std::vector<RecNachFehlerFall> NachFehlerFaelle()
             // A wrong checksum has only the checksums to hit.
             const std::string sArt = p.sArt;
             if (f.eArt == FA::Badsum && !f.bAbbruch && sArt != "D" && sArt != "Seite")
+                continue;
+            // A corrupt answer repeats as a time-out does; it is kept for the closing 'F'.
+            if (f.eArt == FA::Corrupt && sArt != "F")
                 continue;
             v.push_back({f, p});
         }
@@ -1383,13 +1452,6 @@ TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
             if (f.Fehler.bAbbruch)
                 FehlerBus.AbbruchBei(f.Phase.sArt, static_cast<int>(f.Phase.k),
                                      [&] { Umgebung.Meter().SetAbortFlag(true); });
-            else if (f.Fehler.bImmer && std::string(f.Phase.sArt) == "F")
-            {
-                // A fault that kept every 'F' from the panel would leave the window open whatever the
-                // tool does: at the closing phases it lasts for the three tries of the one command.
-                for (std::uint64_t n = 0; n < 3; ++n)
-                    Bus.FehlerSetzen(f.Fehler.eArt, f.Phase.sArt, f.Phase.k + n, false);
-            }
             else
                 Bus.FehlerSetzen(f.Fehler.eArt, f.Phase.sArt, f.Phase.k, f.Fehler.bImmer);
             return true;
@@ -1405,29 +1467,80 @@ TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
         EXPECT_TRUE(PanelGleichBildern(b));
     else
         EXPECT_FALSE(Dialogs->Shown().empty()) << "a failure without a word";
-    EXPECT_FALSE(Panel().bFenster) << "a download window left open";
+    // A fault that keeps every 'F' from the panel leaves the window open whatever the tool does; the
+    // next request closes it.
+    if (f.Fehler.bAbbruch || !f.Fehler.bImmer || std::string(f.Phase.sArt) != "F")
+    {
+        EXPECT_FALSE(Panel().bFenster) << "a download window left open";
+    }
     EXPECT_TRUE(PanelGleichLetztemBild());
     Dialogs->Reset();
-
-    const std::size_t nBoxen = Dialogs->Shown().size();
-    std::uint32_t dwId = 0;
-    {
-        auto z = Neu();
-        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, c, 2); }));
-        dwId = z->pZielsystem->dwNewProjektId;
-    }
-    EXPECT_EQ(Dialogs->Shown().size(), nBoxen);
-    EXPECT_TRUE(PanelGleichBildern(c));
-    EXPECT_EQ(PanelProjektId(0), dwId);
-    EXPECT_EQ(PanelProjektId(1), dwId);
-    EXPECT_TRUE(LetztesBild(dwId));
-    EXPECT_TRUE(PanelGleichLetztemBild());
+    DownloadGelingtSofort(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, DownloadAfterAFault, ::testing::ValuesIn(NachFehlerFaelle()),
                          [](const auto& info) {
                              return std::string(info.param.Fehler.sName) + "_" + info.param.Phase.sName;
                          });
+
+// The tool killed during the first download into a new panel (its firmware erased): the request
+// gets no word out to the panel after the kill, so a window may stay open, the application stopped,
+// a page half written, a device's id invalid. The next download succeeds at once, without waiting for
+// the panel's watchdog or a read-out first, and the panel equals its images.
+struct RecKillFall
+{
+    const char* sName;
+    const char* sArt;   // a kind of the panel's counters, counted from the end of the read-out
+    int k;
+    bool bImAuslesen;   // counted from the request's start instead: the firmware phase
+};
+
+void PrintTo(const RecKillFall& f, std::ostream* os) { *os << f.sName; }
+
+class KillDuringAFirstDownload : public PanelTest, public ::testing::WithParamInterface<RecKillFall>
+{
+};
+
+TEST_P(KillDuringAFirstDownload, TheNextDownloadSucceedsAtOnce)
+{
+    const RecKillFall& f = GetParam();
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    const ZsTest::TSynthBeschreibung a = Beschreibung(24, aZweiTreiber);
+    ASSERT_EQ(Panel().wFirmwareId, 0xFFFF);
+    for (int i = 0; i < 4; ++i)
+        Dialogs->Expect(IDOK);
+    if (f.bImAuslesen)
+        FehlerBus.TotNach(f.sArt, f.k);
+    {
+        auto z = Neu();
+        EXPECT_FALSE(Anfrage(*z, [&](TKavZielsystem& k) {
+            Kompilieren(k, a, 2);
+            if (!f.bImAuslesen)
+                FehlerBus.TotNach(f.sArt, f.k);
+            return true;
+        }));
+    }
+    EXPECT_GT(FehlerBus.Treffer(), 0) << "the kill never came";
+    FehlerBus.Aus();
+    Dialogs->Reset();
+    DownloadGelingtSofort(a);
+    EXPECT_FALSE(Panel().bFenster);
+    EXPECT_TRUE(Panel().bAnwendung);
+}
+
+// The download writes device 1 (its id, flash, EEPROM), then device 0 (its id, EEPROM, tables).
+const RecKillFall aKillFaelle[] = {
+    {"FirmwareSeite", "Seite", 5, true},   {"FirmwareSchliessen", "F", 2, true},
+    {"Id1Ungueltig", "WriteUserMemBlock", 1, false},
+    {"Fenster1", "E", 1, false},           {"Seite1", "Seite", 2, false},
+    {"Schliessen1", "F", 1, false},        {"Summe1", "D", 1, false},
+    {"FensterEeprom1", "E", 3, false},     {"Id1Neu", "WriteUserMemBlock", 2, false},
+    {"Id0Ungueltig", "O", 1, false},       {"Fenster0", "E", 5, false},
+    {"Seite0", "Seite", 8, false},         {"Id0Neu", "O", 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, KillDuringAFirstDownload, ::testing::ValuesIn(aKillFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
 
 // The synthetic files through an independent reader: objcopy turns them into the bytes they hold.
 TEST_F(PanelTest, SyntheticFilesReadByObjcopy)

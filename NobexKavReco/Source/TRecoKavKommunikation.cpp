@@ -30,6 +30,28 @@ bool Melden(const char* sUtf8, int nZeile, const AnsiString& sDetail = AnsiStrin
 
 AnsiString Zahl(std::uint32_t n) { return AnsiString(n); }
 
+// The lines with CR LF into the file.
+bool Speichern(const std::vector<AnsiString>& aZeilen, const AnsiString& sFileName)
+{
+    TMemoryStream s;
+    for (const AnsiString& z : aZeilen)
+    {
+        const AnsiString t = z + "\r\n";
+        s.WriteBuffer(t.data(), t.Length());
+    }
+    s.Seek(0, soFromBeginning);
+    try
+    {
+        s.SaveToFile(sFileName);
+    }
+    catch (const Exception& e)
+    {
+        // The file is replaced only once written whole; the user learns why there is none.
+        return Melden("Die Kommunikationsdaten konnten nicht gespeichert werden.", __LINE__, e.Message);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
@@ -40,6 +62,11 @@ bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
         return Melden("Der Daten-Manager für die Bcu-Software konnte nicht erstellt werden.", __LINE__);
     if (!CreateDataManagementKonfigTabelle())
         return Melden("Der Daten-Manager für die Konfig-Tabelle konnte nicht erstellt werden.", __LINE__);
+    // An erased panel (a new one, or one whose download broke before its tables): no entries, no error.
+    if (KeineKommunikationsTabellen())
+        return Speichern({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
+                          "[Group_Association_Entry]", "[Group_Object_Entry]", "NumberOfObjects=0"},
+                         sFileName);
     if (!CreateObjektManagement({}))
         return Melden("Der Daten-Manager für die Objekte konnte nicht erstellt werden.", __LINE__);
     TRecoDataManagament* pGa = Bereich(bGruppenAdressen);
@@ -124,23 +151,7 @@ bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
         aZeilen.push_back(Zahl(j) + "_LengthInBits=" + Zahl(bBits));
     }
 
-    TMemoryStream s;
-    for (const AnsiString& z : aZeilen)
-    {
-        const AnsiString t = z + "\r\n";
-        s.WriteBuffer(t.data(), t.Length());
-    }
-    s.Seek(0, soFromBeginning);
-    try
-    {
-        s.SaveToFile(sFileName);
-    }
-    catch (const Exception& e)
-    {
-        // The file is replaced only once written whole; the user learns why there is none.
-        return Melden("Die Kommunikationsdaten konnten nicht gespeichert werden.", __LINE__, e.Message);
-    }
-    return true;
+    return Speichern(aZeilen, sFileName);
 }
 
 } // namespace NobexKavReco

@@ -156,6 +156,22 @@ TEST_F(RecoKav, MoreObjectsThanTheTableHoldsGiveOneBoxAndNoFile)
     EXPECT_EQ(Dialogs->Shown().size(), 1u);
 }
 
+// An erased configuration table names its tables 0xFFFFFFFF: that is an empty panel, not an area out
+// of range. The communication text has no entries and no box comes; the reconstruction fails with its
+// objects text only.
+TEST_F(RecoKav, ErasedTablesGiveAnEmptyCommunicationTextWithoutABox)
+{
+    Datei.SetzeDWort("UserKonfigTabelle", 0x6008, 0xFFFFFFFF);
+    Datei.SetzeDWort("UserKonfigTabelle", 0x600C, 0xFFFFFFFF);
+    EXPECT_EQ(Kommunikation(), Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
+                                       "[Group_Association_Entry]", "[Group_Object_Entry]", "NumberOfObjects=0"}));
+    TRecoKav r(Auslesedatei(), nullptr);
+    AnsiString sFehler;
+    EXPECT_FALSE(r.CreateAllRequiredDataManager({}, sFehler));
+    EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Objekte konnte nicht erstellt werden.\r\n");
+    EXPECT_TRUE(Dialogs->Shown().empty());
+}
+
 TEST_F(RecoKav, ModuleTableGivesTheSixParameterAreasBoundedExactly)
 {
     TRecoKav r(Auslesedatei(), nullptr);

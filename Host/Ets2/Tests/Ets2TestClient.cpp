@@ -3,7 +3,7 @@
 //   create   reads the device record and stores the blob "created:<device name>", result 1
 //   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
 //   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
-//   reconstruct with the path "wait" never answers (for the tests of a send that is stopped)
+//   reconstruct with a path whose name is "wait" never answers (for the tests of a send that is stopped)
 // Link calls run on the main thread (the client window's thread): the request events, which run on
 // worker threads, hand them over with SendMessage to a window of the main thread.
 #include "Messages.h"
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     link.OnCdiDoDownload2 = [](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
                                P::tagEIB_BASE_PROGRAMMING, unsigned short) { nResult = 1; };
     link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString& sPath) {
-        while (sPath == "wait")
+        while (sPath.str().ends_with("/wait"))
             std::this_thread::sleep_for(std::chrono::hours(1));
         nResult = 1;
     };

@@ -439,7 +439,9 @@ TEST_P(KavEts2StopTest, StoppedSendEndsItsProgramAndRemovesTheSocket)
     fs::permissions(folder.Path() / "stubborn.sh", fs::perms::owner_all);
     const fs::path socket = folder.Path() / "s.sock";
 
-    std::vector<std::string> args = {"--verbose", "send", "reconstruct", "1", "--path", "wait", "--socket", socket.string()};
+    WriteFile(folder.Path() / "wait", "");
+    std::vector<std::string> args = {"--verbose", "send", "reconstruct", "1", "--mode", "2", "--path", "wait",
+                                     "--socket", socket.string()};
     args.insert(args.end(), {"--program", c.bIgnoresTerm ? "./stubborn.sh" : ETS2_TEST_CLIENT});
     TKavEts2 send(folder.Path(), args);
     // Waiting: for the answer that never comes, or for a program that never connects.

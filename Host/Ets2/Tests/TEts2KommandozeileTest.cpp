@@ -71,6 +71,22 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
          "kav-ets2: option --mode does not go with 'send edit'"},
         {"copy with one id", {"send", "copy", "5", "--program", "p"}, "kav-ets2: 'send copy' takes 2 argument(s), 1 given"},
         {"group address 0/0/0", {"add-group", "0/0/0"}, "kav-ets2: group address 0/0/0 is not allowed"},
+        {"reconstruct mode it does not know", {"send", "reconstruct", "5", "--mode", "7", "--path", "/", "--program", "p"},
+         "kav-ets2: reconstruct --mode 7: the request knows mode 0 (read the panel out into the folder --path) and "
+         "mode 2 (rebuild the device from the read-out file --path)"},
+        {"download mode it does not know", {"send", "download", "5", "--mode", "9", "--program", "p"},
+         "kav-ets2: download --mode 9: the request knows the bits 1 (program the physical address), 2 (read out, "
+         "compile, download) and 4 (as 2, without ever 1), so modes 0..7"},
+        {"read-out without a folder", {"send", "reconstruct", "5", "--program", "p"},
+         "kav-ets2: reconstruct --mode 0 needs --path FOLDER, the folder the read-out is written into"},
+        {"read-out into a missing folder", {"send", "reconstruct", "5", "--path", "/nonexistent/dir/image.x19", "--program", "p"},
+         "kav-ets2: reconstruct --mode 0 --path '/nonexistent/dir/image.x19': no folder; mode 0 writes the read-out "
+         "into an existing folder as <address>.x19"},
+        {"read-out into a file", {"send", "reconstruct", "5", "--path", "/dev/null", "--program", "p"},
+         "kav-ets2: reconstruct --mode 0 --path '/dev/null': no folder; mode 0 writes the read-out into an existing "
+         "folder as <address>.x19"},
+        {"rebuild from a folder", {"send", "reconstruct", "5", "--mode", "2", "--path", "/", "--program", "p"},
+         "kav-ets2: reconstruct --mode 2 --path '/': no file; mode 2 rebuilds the device from an existing read-out file"},
         {"refused blob writes of no device", {"serve", "--refuse-blob-write", "0"},
          "kav-ets2: --refuse-blob-write '0' is no number in 1..2147483647"},
     };

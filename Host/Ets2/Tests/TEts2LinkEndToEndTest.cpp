@@ -468,9 +468,9 @@ TEST_F(Ets2LinkEndToEnd, AssociationsAndFlagsOutliveARestartOfTheStandIn)
     EXPECT_EQ(Associations(nObj1), (TAssociations{{nSub123, false}, {nSub124, true}}));
 }
 
-// A call the stand-in does not acknowledge (a blob of an unknown device) fails after the
-// acknowledgement's time-out on the program's clock; the stand-in goes on serving.
-TEST_F(Ets2LinkEndToEnd, UnacknowledgedCallFailsAfterItsTimeout)
+// The blob of an unknown device: the stand-in answers at once with a reply that is no blob, so the
+// link fails at once instead of after the acknowledgement's time-out; the stand-in goes on serving.
+TEST_F(Ets2LinkEndToEnd, BlobReadOfAnUnknownDeviceFailsAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(StartStandIn());
     ASSERT_NO_FATAL_FAILURE(Connect());
@@ -486,10 +486,9 @@ TEST_F(Ets2LinkEndToEnd, UnacknowledgedCallFailsAfterItsTimeout)
         }
         catch (const Exception& e)
         {
-            EXPECT_EQ(e.Message, "WaitSvAck(FKT_ClBlobRead)");
+            EXPECT_EQ(e.Message, "cbDaten < sizeof(BLOCK_BLOB)");
         }
-        EXPECT_GE(GetTickCount64() - t0, P::ETS2_ACK_TIMEOUT_MS);
-        EXPECT_LT(GetTickCount64() - t0, P::ETS2_ACK_TIMEOUT_MS + 100);
+        EXPECT_LT(GetTickCount64() - t0, P::ETS2_ACK_TIMEOUT_MS);
     }
     EXPECT_NE(StandInErrors().find("no device with id 9999"), std::string::npos) << pStandIn->Transcript();
     P::tagETSINFO info;

@@ -236,6 +236,13 @@ TEST_F(Ets2VerteilerTest, ChangesThroughBlocks)
     const P::BLOCK_BLOB back = P::BLOCK_BLOB::Decode(P::TBlockReader(a.reply));
     EXPECT_EQ(back.lDeviceId, nDev6);
     EXPECT_EQ(Hex(back.Data), Hex(blob.Data));
+    // An unknown device's read is answered at once, with no blob.
+    id.lDeviceId = 4711;
+    a = Call(P::FKT_ClBlobRead, id.Encode());
+    EXPECT_TRUE(a.bAccepted);
+    EXPECT_TRUE(a.bReply);
+    EXPECT_EQ(a.reply.size(), 4u);
+    EXPECT_EQ(a.sError, "FKT_ClBlobRead: no device with id 4711");
     blob.lDeviceId = 0;
     a = Call(P::FKT_ClBlobWrite, blob.Encode());
     EXPECT_FALSE(a.bAccepted);

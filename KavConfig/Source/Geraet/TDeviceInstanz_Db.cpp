@@ -331,7 +331,18 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
     EtsBridge::TEts2Cdi* pLink = Link();
     if (pLink == nullptr)
         throw Exception("not in order");
-    pLink->BlobRead(&pDaten, &dwGroesse, m_lEtsDeviceId); // failures throw to the caller
+    try
+    {
+        pLink->BlobRead(&pDaten, &dwGroesse, m_lEtsDeviceId);
+    }
+    catch (const Exception& e)
+    {
+        // The request answers 0 after the box; the exception used to end the request's handler.
+        _ShowDetailMessageBox(AnsiString("Projektierungsdaten konnten nicht gelesen werden."), AnsiString("Pertano"),
+                              "Error Read Blob\n" + e.Message, AnsiString(ncDatei), IntToStr(__LINE__),
+                              AnsiString("TDeviceInstanz::GetDataFromServer"), MB_ICONERROR);
+        return false;
+    }
     if (dwGroesse == 0)
     {
         _ShowDetailMessageBox(AnsiString("Projektierungsdaten konnten nicht gelesen werden."), AnsiString("Pertano"),

@@ -1,0 +1,134 @@
+// Downloads into a new panel through the real programs, each in its own process ("kav-ets2 send"
+// starts KavConfig, the simulated panel in its file): KavConfig killed with SIGKILL in the middle of
+// the first download, inside a download window of device 1 - the next download answers "result 1"
+// at once, without the panel's watchdog or a read-out first; and a new panel put in after the
+// project's first download (its id table erased, the one-time request to clear the ids used up) is
+// downloaded without that request.
+#include "TDemoProgramme.h"
+
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace KavDemo;
+
+class TDownloadAbgebrochen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The program started by the stand-in stays headless, as in the demo.
+        ::setenv("KAV_WINDOWS", "0", 1);
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-abbruch-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
+        o.Basis = sVorlage;
+        pP = std::make_unique<TDemoProgramme>(o, Programme);
+        std::ostringstream out;
+        sId = std::to_string(pP->Einrichten(out));
+        ASSERT_EQ(pP->Sende("create", {"create", sId}, {.nSekunden = 120}), "result 1");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(o.Basis, ec);
+    }
+
+    // The keys of the panel file's <Panel> section (the file is replaced whole, so a read sees one
+    // state).
+    std::map<std::string, std::string> Panel() const
+    {
+        std::ifstream f(o.Panel());
+        std::map<std::string, std::string> m;
+        for (std::string s; std::getline(f, s) && s.rfind("</Panel>", 0) != 0;)
+            if (const auto n = s.find('='); n != std::string::npos)
+                m[s.substr(0, n)] = s.substr(n + 1, s.find_last_not_of("\r") - n);
+        return m;
+    }
+
+    // The child processes of a process.
+    static std::vector<pid_t> Kinder(pid_t nEltern)
+    {
+        std::vector<pid_t> v;
+        for (const auto& e : std::filesystem::directory_iterator("/proc"))
+        {
+            const std::string sName = e.path().filename().string();
+            if (sName.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream f(e.path() / "stat");
+            const std::string sStat((std::istreambuf_iterator<char>(f)), {});
+            const std::size_t nZu = sStat.rfind(')');
+            if (nZu == std::string::npos)
+                continue;
+            std::istringstream in(sStat.substr(nZu + 2));
+            char cZustand = 0;
+            pid_t nPpid = 0;
+            in >> cZustand >> nPpid;
+            if (nPpid == nEltern)
+                v.push_back(static_cast<pid_t>(std::stoi(sName)));
+        }
+        return v;
+    }
+
+    const std::filesystem::path Programme = std::filesystem::path(KAV_CONFIG_PROGRAM).parent_path();
+    RecDemoOrdner o;
+    std::unique_ptr<TDemoProgramme> pP;
+    std::string sId;
+};
+
+TEST_F(TDownloadAbgebrochen, KilledInsideAWindowOfTheFirstDownloadTheNextSucceedsAtOnce)
+{
+    const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
+                                        "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
+                                        "--module", o.sModul, "send", "download", sId, "--mode", "2",
+                                        "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
+    TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
+                                    {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
+                                     .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
+    // Past the firmware (device 0), a window of device 1 open: the program is killed there.
+    bool bImFenster = false;
+    for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
+    {
+        const auto m = Panel();
+        bImFenster = m.count("Fenster") && m.at("Fenster") != "-" && m.at("Geraet") == "0x0001" &&
+                     m.at("FirmwareId") != "0xFFFF";
+        if (!bImFenster)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(bImFenster) << "the download never opened a window of device 1";
+    const std::vector<pid_t> vProgramm = Kinder(Send.Pid());
+    ASSERT_EQ(vProgramm.size(), 1u);
+    ASSERT_EQ(::kill(vProgramm[0], SIGKILL), 0);
+    int nExit = 0;
+    ASSERT_TRUE(Send.WaitFor(60000, nExit));
+    EXPECT_NE(nExit, 0);
+    EXPECT_EQ(Panel().at("Anwendung"), "0") << "the kill left the application running";
+
+    EXPECT_EQ(pP->Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
+    const auto m = Panel();
+    EXPECT_EQ(m.at("Fenster"), "-");
+    EXPECT_EQ(m.at("Anwendung"), "1");
+}
+
+TEST_F(TDownloadAbgebrochen, ANewPanelAfterTheFirstDownloadIsDownloadedWithoutTheRequestToClearIds)
+{
+    ASSERT_EQ(pP->Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
+    // The panel exchanged for a new one at the same address.
+    std::filesystem::remove(o.Panel());
+    pP->Ets2("new panel", {"panel", "new", o.Panel().string(), "--module", o.sModul, "--address", "1.1.5"});
+    EXPECT_EQ(pP->Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
+    std::ifstream f(pP->Log());
+    const std::string sLog((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(sLog.find("Unique-Ids konnten nicht"), std::string::npos);
+}
+
+} // namespace
