@@ -175,8 +175,11 @@ bool TKnxIpTunnel::Oeffnen()
     m_bVerbinden = true;
     m_sGrund.clear();
     m_wDatenPort = 0;
+    // Every deadline is taken before the datagram goes out, so that a peer's answer (or a test
+    // moving the clock) can never come before it.
+    const std::uint64_t qwBis = GetTickCount64() + m_zeiten.nVerbindenMs;
     SendenAn(v, false);
-    Warten([this] { return !m_bVerbinden; }, GetTickCount64() + m_zeiten.nVerbindenMs, false);
+    Warten([this] { return !m_bVerbinden; }, qwBis, false);
     if (m_bVerbinden)
     {
         m_bVerbinden = false;
@@ -214,11 +217,12 @@ void TKnxIpTunnel::Schliessen()
     const std::vector<std::uint8_t> hpai = Hpai();
     v.insert(v.end(), hpai.begin(), hpai.end());
     Laenge(v);
-    SendenAn(v, false);
     m_bOffen = false;
     m_bTrennen = true;
     // The response is awaited briefly: a server that went away must not hold up the way out.
-    Warten([this] { return !m_bTrennen; }, GetTickCount64() + m_zeiten.nAckMs, false);
+    const std::uint64_t qwBis = GetTickCount64() + m_zeiten.nAckMs;
+    SendenAn(v, false);
+    Warten([this] { return !m_bTrennen; }, qwBis, false);
     m_bTrennen = false;
     m_sGrund = "closed";
     m_eingang.clear();
@@ -264,10 +268,12 @@ TEnumKnxIpSenden::TEnum TKnxIpTunnel::Senden(const std::vector<std::uint8_t>& ce
     m_bAckDa = false;
     m_bConOffen = true;
     m_bConDa = m_bConFehler = false;
+    std::uint64_t qwGesendet = 0;
     for (int i = 0; i < 2 && !m_bAckDa && m_bOffen; ++i)
     {
+        qwGesendet = GetTickCount64();
         SendenAn(v, true);
-        Warten([this] { return m_bAckDa; }, GetTickCount64() + m_zeiten.nAckMs, true);
+        Warten([this] { return m_bAckDa; }, qwGesendet + m_zeiten.nAckMs, true);
     }
     m_bAckOffen = false;
     if (!m_bOffen)
@@ -283,7 +289,8 @@ TEnumKnxIpSenden::TEnum TKnxIpTunnel::Senden(const std::vector<std::uint8_t>& ce
         Verloren("the server refused the frame: " + StatusText(m_bAckStatus), true);
         return TEnumKnxIpSenden::TunnelWeg;
     }
-    Warten([this] { return m_bConDa; }, GetTickCount64() + m_zeiten.nBestaetigungMs, true);
+    // The confirmation is due nBestaetigungMs after the frame went out.
+    Warten([this] { return m_bConDa; }, qwGesendet + m_zeiten.nBestaetigungMs, true);
     m_bConOffen = false;
     if (!m_bOffen)
         return TEnumKnxIpSenden::TunnelWeg;
@@ -411,8 +418,9 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
             Verloren("the server lost the connection: " + StatusText(p[7]), true);
             return;
         }
+        // The interval counts from the request, so that a slow answer does not stretch it.
         m_bZustandOffen = false;
-        m_qwLetzterZustandMs = GetTickCount64();
+        m_qwLetzterZustandMs = m_qwZustandGesendetMs;
         return;
     case TEnumKnxIpDienst::DisconnectRequest:
     {

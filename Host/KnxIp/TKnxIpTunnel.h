@@ -67,7 +67,7 @@ struct RecKnxIpZeiten
 {
     std::uint32_t nVerbindenMs = 10000;     // CONNECT_RESPONSE, DISCONNECT_RESPONSE
     std::uint32_t nAckMs = 1000;            // TUNNELLING_ACK; then one repeat
-    std::uint32_t nBestaetigungMs = 3000;   // L_Data.con after the ACK
+    std::uint32_t nBestaetigungMs = 3000;   // L_Data.con, from the (last) sending of the frame
     std::uint32_t nHerzschlagMs = 60000;    // CONNECTIONSTATE_REQUEST interval
     std::uint32_t nZustandMs = 10000;       // CONNECTIONSTATE_RESPONSE
 };
