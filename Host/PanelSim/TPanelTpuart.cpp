@@ -70,9 +70,9 @@ TPanelTpuart::~TPanelTpuart()
         ::close(m_fdSperre);
 }
 
-void TPanelTpuart::SetLog(std::function<void(const std::string&)> fn)
+void TPanelTpuart::SetSpur(std::function<void(const std::string&)> fn)
 {
-    m_fnLog = fn;
+    m_fnSpur = fn;
     m_leitung.SetSpur(std::move(fn));
 }
 
@@ -220,10 +220,15 @@ void TPanelTpuart::Byte(std::uint8_t b, std::uint64_t qwJetztUs)
     {
     case 0x01:
         m_ausgabe.clear();
+        m_qwLinieFreiUs = 0;
         Raus({bResetInd}, 0, qwJetztUs);
+        if (m_fnSpur)
+            m_fnSpur("reset");
         break;
     case 0x02:
         Raus({bStatusInd}, 0, qwJetztUs);
+        if (m_fnSpur)
+            m_fnSpur("state");
         break;
     case 0x28:
         m_nUeberspringen = 2;

@@ -69,9 +69,11 @@ public:
 
     // The state as the face holds it.
     const RecPanelZustand& Zustand() const { return m_z; }
-    // One line per frame on the line ("-> ..." from the tool, "<- ..." from the panel) and every
-    // refusal, when set.
-    void SetLog(std::function<void(const std::string&)> fn);
+    // Every refusal and failure, one line each, when set.
+    void SetLog(std::function<void(const std::string&)> fn) { m_fnLog = std::move(fn); }
+    // One line per frame on the line ("-> ..." from the tool, "<- ..." from the panel) and per
+    // reset ("reset") and state request ("state") of the host, when set.
+    void SetSpur(std::function<void(const std::string&)> fn);
 
 private:
     void Byte(std::uint8_t b, std::uint64_t qwJetztUs);
@@ -90,7 +92,7 @@ private:
     TPanelFehlerInjektion m_fehler{m_transport, m_z};
     TTp1Leitung m_leitung{m_z};
     TPanelDatei::RecTextCache m_cache;
-    std::function<void(const std::string&)> m_fnLog;
+    std::function<void(const std::string&)> m_fnLog, m_fnSpur;
 
     // The state file.
     int m_fdSperre = -1;

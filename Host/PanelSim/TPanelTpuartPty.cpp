@@ -116,12 +116,13 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
         err << "kav-ets2: " << e.what() << "\n";
         return 1;
     }
+    pFlaeche->SetLog([&err](const std::string& s) { err << "kav-ets2: " << s << std::endl; });
     if (bSpur)
-        pFlaeche->SetLog([&err](const std::string& s) { err << s << std::endl; });
-    else
-        pFlaeche->SetLog([&err](const std::string& s) {
-            if (s.rfind("->", 0) != 0 && s.rfind("<-", 0) != 0)
-                err << "kav-ets2: " << s << std::endl;
+        pFlaeche->SetSpur([&err](const std::string& s) {
+            // Seconds of the one clock before each line, so that a reader can time the line.
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "%.3f ", static_cast<double>(GetTickCount64()) / 1000.0);
+            err << sz << s << std::endl;
         });
 
     {

@@ -64,6 +64,10 @@ RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
     };
     if (!bAdressiert || t.bBroadcast)
         return Weiter();
+    if (Verbunden() && m_z.qwZeitUs > m_qwLetzteUs + qwZeitueberschreitungUs)
+        Schliessen();
+    if (Verbunden() && t.wQuelle == m_wPartner)
+        m_qwLetzteUs = m_z.qwZeitUs;
 
     switch (t.eDienst)
     {
@@ -76,6 +80,7 @@ RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
             {
                 m_bPartner = true;
                 m_wPartner = t.wQuelle;
+                m_qwLetzteUs = m_z.qwZeitUs;
                 m_bEmpfangen = m_bSenden = 0;
                 m_offen.reset();
             }

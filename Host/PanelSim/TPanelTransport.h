@@ -15,7 +15,10 @@
 //                             with T_Disconnect
 //   T_NAK from the partner    for the response sent last: the response again; any other: closed
 // A connected response of the panel carries the panel's number; the answers go from the panel's
-// address to the sender's. A restart of the panel (A_Restart, a reset) closes the connection.
+// address to the sender's. A restart of the panel (A_Restart, a reset) closes the connection, and
+// so does a partner silent for qwZeitueberschreitungUs of the panel's clock (the standard's
+// connection time-out: a tool that ended without T_Disconnect does not lock out the next one).
+// The connection's state is not part of the state file: the face's start finds none.
 #pragma once
 
 #include "RecPanelZustand.h"
@@ -29,6 +32,8 @@ namespace PanelSim
 class TPanelTransport : public ITp1Teilnehmer
 {
 public:
+    static constexpr std::uint64_t qwZeitueberschreitungUs = 6000000;
+
     TPanelTransport(ITp1Teilnehmer& innen, RecPanelZustand& z) : m_innen(innen), m_z(z) {}
 
     RecEmpfang Empfang(const RecTelegramm& t) override;
@@ -48,6 +53,7 @@ private:
     std::uint8_t m_bEmpfangen = 0;   // number of the next connected telegram expected
     std::uint8_t m_bSenden = 0;      // number of the panel's next connected response
     std::optional<RecTelegramm> m_offen;   // the response sent last, until its T_ACK
+    std::uint64_t m_qwLetzteUs = 0;        // the partner's last telegram (panel clock)
 };
 
 } // namespace PanelSim

@@ -177,6 +177,21 @@ TEST_F(PanelTpuart, OtherAddressesAndWrongNumbersNeverWrite)
     EXPECT_EQ(Koppler(0x152), 0xFF);
 }
 
+TEST_F(PanelTpuart, ASilentPartnerLosesTheConnectionAfterSixSeconds)
+{
+    // A tool that ended without T_Disconnect: the next one (another tunnel address) is turned away
+    // within 6 s of the last telegram, taken after.
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    m_qwUs += 5000000;
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect, 0, wAndere)})));
+    m_qwUs += 2000000;
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))), "8B");
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x11}, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0, wAndere)})));
+    EXPECT_EQ(Koppler(0x150), 0x11);
+}
+
 TEST_F(PanelTpuart, FaultsAsInProcess)
 {
     // Not acknowledged once: the transceiver repeats the frame, the repetition is taken.
