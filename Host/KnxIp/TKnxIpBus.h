@@ -28,6 +28,9 @@ public:
     // sHost an IPv4 address (std::invalid_argument otherwise); bModulHersteller as TTp1Zugang's.
     TKnxIpBus(const std::string& sHost, std::uint16_t wPort, std::uint8_t bModulHersteller,
               std::function<void(const AnsiString&)> fnLog, RecKnxIpZeiten zeiten = {});
+    // Closes an open transport connection (T_Disconnect) before the tunnel: a panel keeps a
+    // connection nobody closed for its 6 s time-out and turns every other tool away meanwhile.
+    ~TKnxIpBus() override;
 
     TKnxIpTunnel& Tunnel() { return m_tunnel; }
 
@@ -54,6 +57,11 @@ private:
     template <class FOhne, class FMit>
     std::int16_t Aufruf(FOhne fnOhne, FMit fnMit);
     void Log(const std::string& s) const;
+    // The address of the device in programming mode (A_IndividualAddress_Read), 0 when none answers
+    // within nAdresseMs: a line carries no frame to 0.0.0 (knxd drops it), where the simulated
+    // panel answers the read-out that names no address yet.
+    std::uint16_t AdresseImProgrammiermodus();
+    static constexpr std::uint32_t nAdresseMs = 1000;
 
     std::function<void(const AnsiString&)> m_fnLog;
     TKnxIpTunnel m_tunnel;
