@@ -14,8 +14,9 @@ TKnxIpBus::TKnxIpBus(const std::string& sHost, std::uint16_t wPort, std::uint8_t
 TKnxIpBus::~TKnxIpBus()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bOffen && m_tunnel.IstOffen())
-        m_zugang.StopComm();
+    if (m_tunnel.IstOffen())
+        m_zugang.Schliessen();
+    m_tunnel.Schliessen();
 }
 
 void TKnxIpBus::Log(const std::string& s) const

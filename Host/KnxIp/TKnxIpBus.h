@@ -6,7 +6,8 @@
 // TEts2BusOhneVerbindung does, and the log sink hears once "no KNXnet/IP interface answered at
 // HOST:PORT" (or why the interface refused), again only after a tunnel has been open in between.
 // A tunnel lost during a call ends it as a lost line (0x1201, driver 34) and is named in the log;
-// the next call opens a new one. The destructor closes the tunnel (DISCONNECT_REQUEST).
+// the next call opens a new one. The destructor closes the transport connection (T_Disconnect)
+// and the tunnel (DISCONNECT_REQUEST).
 #pragma once
 
 #include "AnsiString.h"
@@ -28,9 +29,10 @@ public:
     // sHost an IPv4 address (std::invalid_argument otherwise); bModulHersteller as TTp1Zugang's.
     TKnxIpBus(const std::string& sHost, std::uint16_t wPort, std::uint8_t bModulHersteller,
               std::function<void(const AnsiString&)> fnLog, RecKnxIpZeiten zeiten = {});
-    // Closes an open transport connection (T_Disconnect) before the tunnel: a panel keeps a
-    // connection nobody closed for its 6 s time-out and turns every other tool away meanwhile.
+    // Closes an open transport connection (T_Disconnect), then the tunnel.
     ~TKnxIpBus() override;
+    TKnxIpBus(const TKnxIpBus&) = delete;
+    TKnxIpBus& operator=(const TKnxIpBus&) = delete;
 
     TKnxIpTunnel& Tunnel() { return m_tunnel; }
 

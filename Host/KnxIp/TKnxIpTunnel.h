@@ -104,6 +104,8 @@ public:
     // The individual address the server gave the tunnel (CRD); 0 while closed.
     std::uint16_t EigeneAdresse() const { return m_wAdresse; }
     std::uint8_t Kanal() const { return m_bKanal; }
+    // The sequence counter expected of the server's next TUNNELLING_REQUEST.
+    std::uint8_t EmpfangZaehler() const { return m_bEmpfangZaehler; }
     // Why the last Oeffnen failed or the tunnel closed, for the user ("no answer", "refused: ...").
     const std::string& Grund() const { return m_sGrund; }
     // "HOST:PORT".

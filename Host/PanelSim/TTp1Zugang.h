@@ -53,6 +53,9 @@ public:
 
     // The connection is gone without a telegram (the bus interface lost the line).
     void Vergessen() { m_bVerbunden = false; }
+    // On the way out: T_Disconnect when a connection is open, so that the device is free for the
+    // next tool at once (it would keep a silent partner for a while).
+    void Schliessen() { Trennen(); }
 
     std::int16_t StartComm() override;
     std::int16_t StopComm() override;

@@ -232,6 +232,17 @@ TEST_F(KnxIpBus, CallsReachThePanelThroughTheTunnel)
     EXPECT_EQ(server.Gesendet(), vErwartet);
 }
 
+TEST_F(KnxIpBus, TheWayOutClosesTheConnectionSoThatTheNextToolIsServedAtOnce)
+{
+    {
+        TKnxIpBus andere("127.0.0.1", server.Port(), 0x3D, nullptr);
+        ASSERT_EQ(andere.SetAddress(1, wPanel), 0);
+        ASSERT_EQ(andere.StartComm(), 0);
+    }
+    EXPECT_EQ(server.Gesendet().back(), TEnumTp1Dienst::TDisconnect);
+    EXPECT_FALSE(server.Zustand().bVerbunden);
+}
+
 TEST_F(KnxIpBus, LineLostInTheMiddleOfAWriteFailsAndTheNextCallsWorkWhenItIsBack)
 {
     struct RecFall
