@@ -1,8 +1,10 @@
 // The demo's difference download through knxd at the line's pace: the demo's road (TDemoKnxd) up to
 // step 3 at full speed, then the panel's TP-UART face started anew with 9600 bit/s frame timing
 // and step 4 downloaded through knxd. Figures: the time on the line (first frame to the end of the
-// last) against the TP1 model's bus time for the same telegrams (goal: at most 1.05), the whole
-// request's wall time, and the telegrams knxd's bus monitor saw against those the model counted.
+// last) against the TP1 model's bus time for the same telegrams (goal: at most 1.05), once whole and
+// once without the program's own pauses (its sleeps between mailbox commands, which neither the
+// model nor the line can shorten), the whole request's wall time, and the telegrams knxd's bus
+// monitor saw against those the model counted.
 // Runs where knxd is installed and a network namespace can be made (as root); else says why and
 // ends with 0.
 #include <benchmark/benchmark.h>
@@ -26,6 +28,8 @@ struct RecErgebnis
     bool bFertig = false;
     std::uint64_t nTelegramme = 0, nMonitor = 0, nBuszeitUs = 0;
     double dLinieS = 0, dAnfrageS = 0;
+    double dPausenS = 0;   // the line idle while the program paused
+    double dLatenzS = 0;   // the line idle for the latency of knxd, the tunnel and the tool
 };
 
 // Ends the demo after the measured step.
@@ -80,6 +84,11 @@ RecErgebnis Lauf(const std::filesystem::path& Programme)
             const double dLetzter = static_cast<double>(r.nBuszeitUs) / 1e6 / static_cast<double>(spur.size());
             r.dLinieS = spur.back().dSekunden - spur.front().dSekunden + dLetzter;
         }
+        // The line idle for more than 20 ms is the program waiting (its sleeps between mailbox
+        // commands), which the model's bus time does not hold either; shorter idle stretches are
+        // the latency of knxd, the tunnel and the tool.
+        for (const double d : knxd.Leerlauf())
+            (d > 0.020 ? r.dPausenS : r.dLatenzS) += d;
         r.bFertig = true;
         throw EFertig();
     };
@@ -117,10 +126,14 @@ void BM_KnxdDifferenceDownloadAtLinePace(benchmark::State& state)
     state.counters["bus_time_s"] = dBus;
     state.counters["line_time_s"] = r.dLinieS;
     state.counters["line/bus"] = dBus > 0 ? r.dLinieS / dBus : 0;
+    state.counters["pauses_s"] = r.dPausenS;
+    state.counters["latency_s"] = r.dLatenzS;
     std::printf("difference download through knxd at line pace: %.2f s on the line against %.2f s of the TP1 model's "
-                "bus time (%.3f, goal: at most 1.05), the request %.2f s; knxd's monitor saw %llu telegrams, the "
-                "model counted %llu\n",
-                r.dLinieS, dBus, dBus > 0 ? r.dLinieS / dBus : 0.0, r.dAnfrageS,
+                "bus time (%.3f, goal: at most 1.05); the line stood idle %.2f s for the program's pauses and %.2f s "
+                "for knxd's, the tunnel's and the tool's latency: without the pauses %.2f s (%.3f); the request "
+                "%.2f s; knxd's monitor saw %llu telegrams, the model counted %llu\n",
+                r.dLinieS, dBus, dBus > 0 ? r.dLinieS / dBus : 0.0, r.dPausenS, r.dLatenzS, r.dLinieS - r.dPausenS,
+                dBus > 0 ? (r.dLinieS - r.dPausenS) / dBus : 0.0, r.dAnfrageS,
                 static_cast<unsigned long long>(r.nMonitor), static_cast<unsigned long long>(r.nTelegramme));
 }
 BENCHMARK(BM_KnxdDifferenceDownloadAtLinePace)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
