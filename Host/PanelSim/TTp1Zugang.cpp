@@ -346,15 +346,20 @@ std::int16_t TTp1Zugang::ResetBcu(std::uint16_t wPhysAdr)
     return Lib(e);
 }
 
-std::int16_t TTp1Zugang::ReadMemBlock(std::uint16_t wStart, std::uint16_t wEnd, std::vector<std::uint8_t>& data)
+std::int16_t TTp1Zugang::BlockLesen(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data)
 {
     data.clear();
     TErgebnis e = Sicherstellen(m_wZiel);
     if (e == erOk)
-        e = Lesen(false, wStart, static_cast<std::size_t>(wEnd) - wStart + 1, data);
+        e = Lesen(bUser, dwStart, static_cast<std::size_t>(dwEnd) - dwStart + 1, data);
     if (e != erOk)
         data.clear();
     return Lib(e);
+}
+
+std::int16_t TTp1Zugang::ReadMemBlock(std::uint16_t wStart, std::uint16_t wEnd, std::vector<std::uint8_t>& data)
+{
+    return BlockLesen(false, wStart, wEnd, data);
 }
 
 std::int16_t TTp1Zugang::WriteMemBlock(std::uint16_t wStart, std::uint16_t, const std::vector<std::uint8_t>& data,
@@ -368,13 +373,7 @@ std::int16_t TTp1Zugang::WriteMemBlock(std::uint16_t wStart, std::uint16_t, cons
 
 std::int16_t TTp1Zugang::ReadUserMemBlock(std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data)
 {
-    data.clear();
-    TErgebnis e = Sicherstellen(m_wZiel);
-    if (e == erOk)
-        e = Lesen(true, dwStart, static_cast<std::size_t>(dwEnd) - dwStart + 1, data);
-    if (e != erOk)
-        data.clear();
-    return Lib(e);
+    return BlockLesen(true, dwStart, dwEnd, data);
 }
 
 std::int16_t TTp1Zugang::WriteUserMemBlock(std::uint32_t dwStart, std::uint32_t, const std::vector<std::uint8_t>& data,

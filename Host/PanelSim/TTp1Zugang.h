@@ -101,6 +101,8 @@ private:
     // Writes the bytes whose mask is not 0, merging (old & ~mask) | (data & mask).
     TErgebnis MaskiertSchreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data,
                                 const std::vector<std::uint8_t>& mask);
+    // ReadMemBlock, ReadUserMemBlock.
+    std::int16_t BlockLesen(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data);
     static std::int16_t Lib(TErgebnis e);
     std::int16_t Verify(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd,
                         const std::vector<Ets2::RecEts2Segment>& segments);
