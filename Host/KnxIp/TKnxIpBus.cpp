@@ -9,6 +9,7 @@ TKnxIpBus::TKnxIpBus(const std::string& sHost, std::uint16_t wPort, std::uint8_t
                      std::function<void(const AnsiString&)> fnLog, RecKnxIpZeiten zeiten)
     : m_fnLog(std::move(fnLog)), m_tunnel(sHost, wPort, zeiten), m_zugang(m_schnittstelle, bModulHersteller)
 {
+    m_zugang.SetNullUeberProgMode(true);
 }
 
 TKnxIpBus::~TKnxIpBus()

@@ -152,6 +152,17 @@ std::vector<std::uint8_t> TKnxIpTunnel::Hpai() const
     return v;
 }
 
+std::vector<std::uint8_t> TKnxIpTunnel::KanalAnfrage(TEnumKnxIpDienst::TEnum eDienst) const
+{
+    std::vector<std::uint8_t> v = Kopf(eDienst);
+    v.push_back(m_bKanal);
+    v.push_back(0);
+    const std::vector<std::uint8_t> hpai = Hpai();
+    v.insert(v.end(), hpai.begin(), hpai.end());
+    Laenge(v);
+    return v;
+}
+
 void TKnxIpTunnel::SendenAn(const std::vector<std::uint8_t>& d, bool bDaten)
 {
     sockaddr_in ziel{};
@@ -211,12 +222,7 @@ void TKnxIpTunnel::Schliessen()
 {
     if (!m_bOffen)
         return;
-    std::vector<std::uint8_t> v = Kopf(TEnumKnxIpDienst::DisconnectRequest);
-    v.push_back(m_bKanal);
-    v.push_back(0);
-    const std::vector<std::uint8_t> hpai = Hpai();
-    v.insert(v.end(), hpai.begin(), hpai.end());
-    Laenge(v);
+    const std::vector<std::uint8_t> v = KanalAnfrage(TEnumKnxIpDienst::DisconnectRequest);
     m_bOffen = false;
     m_bTrennen = true;
     // The response is awaited briefly: a server that went away must not hold up the way out.
@@ -235,13 +241,7 @@ void TKnxIpTunnel::Verloren(const std::string& sGrund, bool bDisconnectSenden)
         return;
     if (bDisconnectSenden)
     {
-        std::vector<std::uint8_t> v = Kopf(TEnumKnxIpDienst::DisconnectRequest);
-        v.push_back(m_bKanal);
-        v.push_back(0);
-        const std::vector<std::uint8_t> hpai = Hpai();
-        v.insert(v.end(), hpai.begin(), hpai.end());
-        Laenge(v);
-        SendenAn(v, false);
+        SendenAn(KanalAnfrage(TEnumKnxIpDienst::DisconnectRequest), false);
     }
     m_bOffen = false;
     m_bZustandOffen = false;
@@ -321,12 +321,7 @@ void TKnxIpTunnel::Herzschlag()
         Verloren("no CONNECTIONSTATE_RESPONSE", true);
         return;
     }
-    std::vector<std::uint8_t> v = Kopf(TEnumKnxIpDienst::ConnectionstateRequest);
-    v.push_back(m_bKanal);
-    v.push_back(0);
-    const std::vector<std::uint8_t> hpai = Hpai();
-    v.insert(v.end(), hpai.begin(), hpai.end());
-    Laenge(v);
+    const std::vector<std::uint8_t> v = KanalAnfrage(TEnumKnxIpDienst::ConnectionstateRequest);
     m_nZustandVersuche = m_bZustandOffen ? m_nZustandVersuche + 1 : 1;
     m_bZustandOffen = true;
     m_qwZustandGesendetMs = qwJetzt;

@@ -124,6 +124,8 @@ private:
     void Herzschlag();
     void Verloren(const std::string& sGrund, bool bDisconnectSenden);
     std::vector<std::uint8_t> Hpai() const;
+    // CONNECTIONSTATE_REQUEST or DISCONNECT_REQUEST: channel, reserved, our control endpoint.
+    std::vector<std::uint8_t> KanalAnfrage(TEnumKnxIpDienst::TEnum eDienst) const;
     void Log(const std::string& s) const;
 
     std::string m_sHost;

@@ -16,11 +16,38 @@ const std::uint8_t abKopf[16] = {0xE0, 0xAD, 0x08, 0xA7, 0x6F, 0xC7, 0xD3, 0x11,
 
 } // namespace
 
-TTp1Zugang::TErgebnis TTp1Zugang::Verbinden(std::uint16_t wZiel)
+std::optional<std::uint16_t> TTp1Zugang::ProgModeAdresse(bool& bLeitungWeg)
 {
     RecTelegramm t;
+    t.eDienst = TEnumTp1Dienst::IndividualAddressRead;
+    t.bBroadcast = true;
+    bLeitungWeg = m_s.Senden(t).bLeitungWeg;
+    if (bLeitungWeg)
+        return std::nullopt;
+    for (const std::uint64_t qwBis = GetTickCount64() + nAdresseMs;;)
+    {
+        const std::optional<RecTelegramm> a = Naechstes(0, true, qwBis);
+        if (!a)
+            return std::nullopt;
+        if (a->eDienst == TEnumTp1Dienst::IndividualAddressResponse)
+            return a->wQuelle;
+    }
+}
+
+TTp1Zugang::TErgebnis TTp1Zugang::Verbinden(std::uint16_t wZiel)
+{
+    std::uint16_t wPartner = wZiel;
+    if (wZiel == 0 && m_bNullUeberProgMode)
+    {
+        bool bLeitungWeg = false;
+        const std::optional<std::uint16_t> w = ProgModeAdresse(bLeitungWeg);
+        if (!w)
+            return bLeitungWeg ? erLeitungWeg : erUnquittiert;
+        wPartner = *w;
+    }
+    RecTelegramm t;
     t.eDienst = TEnumTp1Dienst::TConnect;
-    t.wZiel = wZiel;
+    t.wZiel = wPartner;
     const RecEmpfang e = m_s.Senden(t);
     if (e.bLeitungWeg)
         return erLeitungWeg;
@@ -28,6 +55,7 @@ TTp1Zugang::TErgebnis TTp1Zugang::Verbinden(std::uint16_t wZiel)
         return e.eQuittung == TEnumTp1Quittung::Busy ? erBesetzt : erUnquittiert;
     m_bVerbunden = true;
     m_wVerbunden = wZiel;
+    m_wPartner = wPartner;
     m_bSendeSeq = m_bEmpfangSeq = 0;
     return erOk;
 }
@@ -39,7 +67,7 @@ void TTp1Zugang::Trennen()
     m_bVerbunden = false;
     RecTelegramm t;
     t.eDienst = TEnumTp1Dienst::TDisconnect;
-    t.wZiel = m_wVerbunden;
+    t.wZiel = m_wPartner;
     m_s.Senden(t);
 }
 
@@ -71,7 +99,7 @@ TTp1Zugang::TErgebnis TTp1Zugang::Quittieren(TEnumTp1Dienst::TEnum eDienst, std:
 {
     RecTelegramm q;
     q.eDienst = eDienst;
-    q.wZiel = m_wVerbunden;
+    q.wZiel = m_wPartner;
     q.bSequenz = bSequenz;
     const RecEmpfang e = m_s.Senden(q);
     if (e.bLeitungWeg || e.eQuittung != TEnumTp1Quittung::Ack)
@@ -97,7 +125,7 @@ TTp1Zugang::TErgebnis TTp1Zugang::Annehmen(const RecTelegramm& a, std::optional<
 
 TTp1Zugang::TErgebnis TTp1Zugang::Austausch(RecTelegramm t, RecTelegramm* pAntwort)
 {
-    t.wZiel = m_wVerbunden;
+    t.wZiel = m_wPartner;
     t.bSequenz = m_bSendeSeq;
     std::optional<RecTelegramm> antwort;   // a response may come before the T_ACK
     bool bQuittiert = false;
@@ -120,7 +148,7 @@ TTp1Zugang::TErgebnis TTp1Zugang::Austausch(RecTelegramm t, RecTelegramm* pAntwo
         const std::uint64_t qwBis = GetTickCount64() + nAckMs;
         while (!bQuittiert)
         {
-            const std::optional<RecTelegramm> a = Naechstes(m_wVerbunden, false, qwBis);
+            const std::optional<RecTelegramm> a = Naechstes(m_wPartner, false, qwBis);
             if (!a)
                 break;
             if (a->eDienst == TEnumTp1Dienst::TDisconnect)
@@ -149,7 +177,7 @@ TTp1Zugang::TErgebnis TTp1Zugang::Austausch(RecTelegramm t, RecTelegramm* pAntwo
         const std::uint64_t qwBis = GetTickCount64() + nAntwortMs;
         while (!antwort && m_bVerbunden)
         {
-            const std::optional<RecTelegramm> a = Naechstes(m_wVerbunden, false, qwBis);
+            const std::optional<RecTelegramm> a = Naechstes(m_wPartner, false, qwBis);
             if (!a)
                 break;
             if (a->eDienst == TEnumTp1Dienst::TDisconnect)
@@ -318,15 +346,20 @@ std::int16_t TTp1Zugang::ResetBcu(std::uint16_t wPhysAdr)
     return Lib(e);
 }
 
-std::int16_t TTp1Zugang::ReadMemBlock(std::uint16_t wStart, std::uint16_t wEnd, std::vector<std::uint8_t>& data)
+std::int16_t TTp1Zugang::BlockLesen(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data)
 {
     data.clear();
     TErgebnis e = Sicherstellen(m_wZiel);
     if (e == erOk)
-        e = Lesen(false, wStart, static_cast<std::size_t>(wEnd) - wStart + 1, data);
+        e = Lesen(bUser, dwStart, static_cast<std::size_t>(dwEnd) - dwStart + 1, data);
     if (e != erOk)
         data.clear();
     return Lib(e);
+}
+
+std::int16_t TTp1Zugang::ReadMemBlock(std::uint16_t wStart, std::uint16_t wEnd, std::vector<std::uint8_t>& data)
+{
+    return BlockLesen(false, wStart, wEnd, data);
 }
 
 std::int16_t TTp1Zugang::WriteMemBlock(std::uint16_t wStart, std::uint16_t, const std::vector<std::uint8_t>& data,
@@ -340,13 +373,7 @@ std::int16_t TTp1Zugang::WriteMemBlock(std::uint16_t wStart, std::uint16_t, cons
 
 std::int16_t TTp1Zugang::ReadUserMemBlock(std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data)
 {
-    data.clear();
-    TErgebnis e = Sicherstellen(m_wZiel);
-    if (e == erOk)
-        e = Lesen(true, dwStart, static_cast<std::size_t>(dwEnd) - dwStart + 1, data);
-    if (e != erOk)
-        data.clear();
-    return Lib(e);
+    return BlockLesen(true, dwStart, dwEnd, data);
 }
 
 std::int16_t TTp1Zugang::WriteUserMemBlock(std::uint32_t dwStart, std::uint32_t, const std::vector<std::uint8_t>& data,
@@ -462,25 +489,17 @@ std::int16_t TTp1Zugang::DbDoDownload2(std::uint16_t, std::int32_t, std::uint16_
 {
     Trennen();
     // Who is in programming mode?
-    RecTelegramm t;
-    t.eDienst = TEnumTp1Dienst::IndividualAddressRead;
-    t.bBroadcast = true;
-    RecEmpfang e = m_s.Senden(t);
-    if (e.bLeitungWeg)
+    bool bLeitungWeg = false;
+    const bool bAntwort = ProgModeAdresse(bLeitungWeg).has_value();
+    if (bLeitungWeg)
         return nTreiberLeitungWeg;
-    bool bAntwort = false;
-    for (const std::uint64_t qwBis = GetTickCount64() + nAdresseMs; !bAntwort;)
-    {
-        const std::optional<RecTelegramm> a = Naechstes(0, true, qwBis);
-        if (!a)
-            break;
-        bAntwort = a->eDienst == TEnumTp1Dienst::IndividualAddressResponse;
-    }
     if (!bAntwort)
         return nTreiberKeinProgMode;
+    RecTelegramm t;
     t.eDienst = TEnumTp1Dienst::IndividualAddressWrite;
+    t.bBroadcast = true;
     t.daten = {static_cast<std::uint8_t>(wNewPhysAdr >> 8), static_cast<std::uint8_t>(wNewPhysAdr)};
-    e = m_s.Senden(t);
+    const RecEmpfang e = m_s.Senden(t);
     if (e.bLeitungWeg)
         return nTreiberLeitungWeg;
     if (e.eQuittung != TEnumTp1Quittung::Ack)

@@ -10,7 +10,8 @@
 // repetition of the response taken last is acknowledged again and dropped, one with another number
 // is answered with T_NAK. Telegrams from another address than the connected one are dropped (a
 // connection to 0.0.0, the one device on the line, takes any sender); a T_Disconnect of the
-// device drops the connection.
+// device drops the connection. Over a real line 0.0.0 may stand for the device in programming
+// mode (SetNullUeberProgMode).
 //
 // Library results: 0, 0x1201 line lost, 0x1202 not acknowledged (also a connection the device no
 // longer knows, a response that does not come), 0x1203 busy, 0x3201 refused. Driver results: 0,
@@ -53,6 +54,11 @@ public:
 
     // The connection is gone without a telegram (the bus interface lost the line).
     void Vergessen() { m_bVerbunden = false; }
+    // Over a real line no device answers at 0.0.0, the address the communication-image read-out
+    // connects to (the simulated panel takes it as the one panel on the line): set, a connection to
+    // 0.0.0 goes to the device in programming mode (the first A_IndividualAddress_Response to the
+    // broadcast A_IndividualAddress_Read); none answering is a connection not acknowledged.
+    void SetNullUeberProgMode(bool b) { m_bNullUeberProgMode = b; }
     // On the way out: T_Disconnect when a connection is open, so that the device is free for the
     // next tool at once (it would keep a silent partner for a while).
     void Schliessen() { Trennen(); }
@@ -78,6 +84,8 @@ public:
 private:
     enum TErgebnis { erOk, erUnquittiert, erBesetzt, erAbgelehnt, erLeitungWeg };
 
+    // The source of the first A_IndividualAddress_Response to the broadcast read, within nAdresseMs.
+    std::optional<std::uint16_t> ProgModeAdresse(bool& bLeitungWeg);
     TErgebnis Verbinden(std::uint16_t wZiel);
     void Trennen();
     TErgebnis Sicherstellen(std::uint16_t wZiel);
@@ -93,6 +101,8 @@ private:
     // Writes the bytes whose mask is not 0, merging (old & ~mask) | (data & mask).
     TErgebnis MaskiertSchreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data,
                                 const std::vector<std::uint8_t>& mask);
+    // ReadMemBlock, ReadUserMemBlock.
+    std::int16_t BlockLesen(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd, std::vector<std::uint8_t>& data);
     static std::int16_t Lib(TErgebnis e);
     std::int16_t Verify(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd,
                         const std::vector<Ets2::RecEts2Segment>& segments);
@@ -101,7 +111,9 @@ private:
     std::uint8_t m_bModulHersteller;
     std::uint16_t m_wZiel = 0;            // SetAddress
     bool m_bVerbunden = false;
-    std::uint16_t m_wVerbunden = 0;
+    std::uint16_t m_wVerbunden = 0;       // the address the calls named
+    std::uint16_t m_wPartner = 0;         // the address on the line (the device for 0.0.0)
+    bool m_bNullUeberProgMode = false;
     std::uint8_t m_bSendeSeq = 0;         // of the tool's next connected telegram
     std::uint8_t m_bEmpfangSeq = 0;       // expected of the device's next one
 };

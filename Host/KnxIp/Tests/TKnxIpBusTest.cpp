@@ -75,7 +75,24 @@ public:
     std::vector<TEnumTp1Dienst::TEnum> Gesendet()
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        return m_gesendet;
+        std::vector<TEnumTp1Dienst::TEnum> v;
+        for (const RecTelegramm& t : m_gesendet)
+            v.push_back(t.eDienst);
+        return v;
+    }
+    // The tool's frame of a service, the last one.
+    RecTelegramm Letztes(TEnumTp1Dienst::TEnum e)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        for (auto it = m_gesendet.rbegin(); it != m_gesendet.rend(); ++it)
+            if (it->eDienst == e)
+                return *it;
+        return {};
+    }
+    void ProgMode(bool b)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_z.bProgMode = b;
     }
 
 private:
@@ -92,7 +109,7 @@ private:
         m_peer.Senden(TunnelAck(bKanal, v[8]));
         RecCemiRahmen r = TTp1Rahmen::CemiDekodieren(cemi);
         RecTelegramm t = r.telegramm;
-        m_gesendet.push_back(t.eDienst);
+        m_gesendet.push_back(t);
         EXPECT_EQ(t.wQuelle, wTunnel);
         PanelSim::RecEmpfang e = m_geraet.Empfang(t);
         r.eNachricht = TEnumCemiNachricht::LDataCon;
@@ -171,7 +188,7 @@ private:
     std::uint8_t m_bSeq = 0;
     std::uint8_t m_bPanelSeq = 0;
     std::vector<RecTelegramm> m_einschub;
-    std::vector<TEnumTp1Dienst::TEnum> m_gesendet;
+    std::vector<RecTelegramm> m_gesendet;
     std::atomic<bool> m_bEnde{false};
     std::thread m_thread;
 };
@@ -230,6 +247,32 @@ TEST_F(KnxIpBus, CallsReachThePanelThroughTheTunnel)
         TEnumTp1Dienst::TAck,        TEnumTp1Dienst::MemoryRead,           TEnumTp1Dienst::TAck,
         TEnumTp1Dienst::TDisconnect};
     EXPECT_EQ(server.Gesendet(), vErwartet);
+}
+
+TEST_F(KnxIpBus, AddressZeroReachesTheDeviceInProgrammingMode)
+{
+    ASSERT_EQ(bus.SetAddress(1, 0), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    EXPECT_EQ(server.Letztes(TEnumTp1Dienst::IndividualAddressRead).wZiel, 0);
+    EXPECT_EQ(server.Letztes(TEnumTp1Dienst::TConnect).wZiel, wPanel);
+    Bytes d;
+    EXPECT_EQ(bus.ReadMemBlock(0x117, 0x118, d), 0);
+    EXPECT_EQ(d, (Bytes{0x11, 0x05}));
+    EXPECT_EQ(server.Letztes(TEnumTp1Dienst::MemoryRead).wZiel, wPanel);
+    // Nobody in programming mode: the connection is not acknowledged. The clock runs slowly meanwhile
+    // (the server answers each frame well within its ACK time).
+    server.ProgMode(false);
+    std::atomic<bool> bFertig{false};
+    std::thread uhr([&] {
+        while (!bFertig)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            clock.Advance(10);
+        }
+    });
+    EXPECT_EQ(bus.StartComm(), 0x1202);
+    bFertig = true;
+    uhr.join();
 }
 
 TEST_F(KnxIpBus, TheWayOutClosesTheConnectionSoThatTheNextToolIsServedAtOnce)
