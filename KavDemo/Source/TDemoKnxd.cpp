@@ -1,5 +1,6 @@
 #include "TDemoKnxd.h"
 
+#include "TDemoBeschreibung.h"
 #include "TDemoProgramme.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <atomic>
 #include <thread>
 
 #include <sched.h>
@@ -158,6 +160,12 @@ void TDemoKnxd::Starten(const std::filesystem::path& Panel, bool bBusTiming)
         Stoppen();
         throw EDemoSchritt("knxd", e.what());
     }
+}
+
+void TDemoKnxd::KnxdBeenden()
+{
+    if (m_vProzesse.size() >= 2)
+        m_vProzesse[1].Terminate();
 }
 
 void TDemoKnxd::Abwarten(const std::filesystem::path& Panel) const
@@ -355,6 +363,107 @@ int TDemoKnxd::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ost
         std::filesystem::remove_all(Basis, ec);
     else
         err << "kav demo --knxd: the files are in " << Basis.string() << "\n";
+    return nExit;
+}
+
+int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err)
+{
+    std::string sGrund;
+    if (!EigenesNetz(sGrund))
+    {
+        out << "kav demo --bus knxd-linklost: skipped: " << sGrund << "\n";
+        return 77;
+    }
+    std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-knxd-XXXXXX").string();
+    if (!::mkdtemp(sVorlage.data()))
+    {
+        err << "kav demo --bus knxd-linklost: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    const std::filesystem::path Basis = sVorlage;
+    const RecDemoOrdner o{Basis / "demo"};
+    TDemoProgramme p(o, Optionen.Programme);
+    p.SetBus(pszBus);
+    TDemoKnxd knxd(Basis / "knxd", Optionen.Programme);
+    auto Zeit = [](std::chrono::steady_clock::time_point t) {
+        char sz[32];
+        std::snprintf(sz, sizeof sz, " (%.1f s)", Sekunden(std::chrono::steady_clock::now() - t));
+        return std::string(sz);
+    };
+    int nExit = 0;
+    try
+    {
+        const std::string sId = std::to_string(p.Einrichten(out));
+        knxd.Starten(o.Panel(), false);
+        auto t = std::chrono::steady_clock::now();
+        out << "step 1 create (1100): " << p.Sende("step 1 create (1100)", {"create", sId}) << Zeit(t) << std::endl;
+
+        // knxd stopped while the download runs: the request fails.
+        const std::string s2 = "step 2 download (1501, mode 2), knxd stopped after " + std::to_string(nAbbruchTelegramme) +
+                               " telegrams";
+        std::atomic<bool> bEnde{false}, bGestoppt{false};
+        std::thread waechter([&] {
+            while (!bEnde)
+            {
+                if (knxd.Spur().size() >= nAbbruchTelegramme)
+                {
+                    knxd.KnxdBeenden();
+                    bGestoppt = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        t = std::chrono::steady_clock::now();
+        std::string sAntwort;
+        try
+        {
+            sAntwort = p.Sende(s2, {"download", sId, "--mode", "2"}, {.sErgebnis = "result 0"});
+        }
+        catch (...)
+        {
+            bEnde = true;
+            waechter.join();
+            throw;
+        }
+        bEnde = true;
+        waechter.join();
+        if (!bGestoppt)
+            throw EDemoSchritt(s2, "the download ended before knxd was stopped");
+        out << s2 << ": " << sAntwort << Zeit(t) << std::endl;
+
+        // The line back: the next download repairs the panel.
+        knxd.Stoppen();
+        knxd.Starten(o.Panel(), false);
+        const std::string s3 = "step 3 download (1501, mode 2), the line back";
+        t = std::chrono::steady_clock::now();
+        std::error_code ec;
+        std::filesystem::remove(o.Beschreibung(), ec);
+        out << s3 << ": " << p.Sende(s3, {"download", sId, "--mode", "2"}) << Zeit(t) << std::endl;
+        knxd.Abwarten(o.Panel());
+        const std::string sAbweichung =
+            TDemoBeschreibung::AusDatei(o.Beschreibung()).Abweichung(PanelSim::TPanelDatei::Laden(o.Panel().string()));
+        if (!sAbweichung.empty())
+            throw EDemoSchritt(s3, "the simulated panel does not hold the compiled images: " + sAbweichung);
+        out << s3 << ": the simulated panel holds the compiled images" << std::endl;
+    }
+    catch (const EDemoSchritt& e)
+    {
+        err << "kav demo --bus knxd-linklost: failed at " << e.sSchritt << ": " << e.what() << "\n"
+            << "kav demo --bus knxd-linklost: the programs' messages are in " << p.Log().string() << "\n";
+        nExit = 1;
+    }
+    catch (const std::exception& e)
+    {
+        err << "kav demo --bus knxd-linklost: failed: " << e.what() << "\n";
+        nExit = 1;
+    }
+    knxd.Stoppen();
+    std::error_code ec;
+    if (nExit == 0)
+        std::filesystem::remove_all(Basis, ec);
+    else
+        err << "kav demo --bus knxd-linklost: the files are in " << Basis.string() << "\n";
     return nExit;
 }
 

@@ -78,6 +78,14 @@ public:
     // checked against knxd's monitor; the exit code as TDemoAblauf::Lauf's (77: skipped, no
     // network namespace).
     static int Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
+    // A line lost in the middle of a download: create, full download with knxd stopped after
+    // nAbbruchTelegramme telegrams (the request must answer result 0), knxd and the face started
+    // anew, the full download again (result 1): the panel then holds the compiled images. The
+    // exit code as Lauf's.
+    static constexpr std::size_t nAbbruchTelegramme = 3000;
+    static int LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
+    // Stops knxd alone (SIGTERM), as a user or a crash would, from any thread.
+    void KnxdBeenden();
 
 private:
     std::filesystem::path m_Ordner, m_Programme;
