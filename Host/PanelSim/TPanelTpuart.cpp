@@ -268,6 +268,10 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
         Raus({bConNegativ}, 0, qwJetztUs);
         return;
     }
+    // With bus timing: how long the line stood idle before this frame (the host's and the tool's
+    // latency, the program's pauses), from the first frame on.
+    if (m_bBusTiming && m_fnSpur && m_bUhr && qwJetztUs > m_qwLinieFreiUs)
+        m_fnSpur("idle " + std::to_string(qwJetztUs - m_qwLinieFreiUs));
     // The panel's clock: the time since the last frame, as in process the one clock's.
     if (m_bUhr && qwJetztUs > m_qwLetzterUs)
         m_z.qwZeitUs += qwJetztUs - m_qwLetzterUs;

@@ -71,8 +71,9 @@ public:
     const RecPanelZustand& Zustand() const { return m_z; }
     // Every refusal and failure, one line each, when set.
     void SetLog(std::function<void(const std::string&)> fn) { m_fnLog = std::move(fn); }
-    // One line per frame on the line ("-> ..." from the tool, "<- ..." from the panel) and per
-    // reset ("reset") and state request ("state") of the host, when set.
+    // One line per frame on the line ("-> ..." from the tool, "<- ..." from the panel), per
+    // reset ("reset") and state request ("state") of the host, and with bus timing before a frame
+    // that found the line idle ("idle US", the microseconds it stood idle), when set.
     void SetSpur(std::function<void(const std::string&)> fn);
 
 private:

@@ -1,15 +1,16 @@
 #include "TPanelTpuartPty.h"
 
-#include "TClock.h"
 #include "TPanelTpuart.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -67,6 +68,14 @@ bool AllesSchreiben(int fd, const std::vector<std::uint8_t>& v)
     return true;
 }
 
+// The line's pace needs microseconds: a frame lasts 19 ms to 42 ms, and a millisecond of rounding
+// at each of its steps would add several percent.
+std::uint64_t JetztUs()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
 } // namespace
 
 int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink, bool bBusTiming, bool bSpur,
@@ -119,9 +128,9 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
     pFlaeche->SetLog([&err](const std::string& s) { err << "kav-ets2: " << s << std::endl; });
     if (bSpur)
         pFlaeche->SetSpur([&err](const std::string& s) {
-            // Seconds of the one clock before each line, so that a reader can time the line.
+            // Seconds of the steady clock before each line, so that a reader can time the line.
             char sz[32];
-            std::snprintf(sz, sizeof sz, "%.3f ", static_cast<double>(GetTickCount64()) / 1000.0);
+            std::snprintf(sz, sizeof sz, "%.6f ", static_cast<double>(JetztUs()) / 1e6);
             err << sz << s << std::endl;
         });
 
@@ -135,24 +144,26 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
         }
     }
 
-    auto JetztUs = [] { return GetTickCount64() * 1000; };
     std::uint64_t qwLetzteEingabeUs = JetztUs();
     bool bLeerGesichert = true;
     int nErgebnis = 0;
     for (;;)
     {
         const std::uint64_t qwJetzt = JetztUs();
-        int nWarteMs = -1;
-        if (auto f = pFlaeche->NaechsteFaelligkeit())
-            nWarteMs = *f <= qwJetzt ? 0 : static_cast<int>((*f - qwJetzt + 999) / 1000);
+        std::optional<std::uint64_t> qwBis = pFlaeche->NaechsteFaelligkeit();
         if (!bLeerGesichert)
         {
             const std::uint64_t qwLeer = qwLetzteEingabeUs + nLeerlaufMs * 1000ULL;
-            const int nLeerMs = qwLeer <= qwJetzt ? 0 : static_cast<int>((qwLeer - qwJetzt + 999) / 1000);
-            nWarteMs = nWarteMs < 0 ? nLeerMs : std::min(nWarteMs, nLeerMs);
+            qwBis = qwBis ? std::min(*qwBis, qwLeer) : qwLeer;
+        }
+        timespec ts{};
+        if (qwBis && *qwBis > qwJetzt)
+        {
+            ts.tv_sec = static_cast<time_t>((*qwBis - qwJetzt) / 1000000);
+            ts.tv_nsec = static_cast<long>((*qwBis - qwJetzt) % 1000000 * 1000);
         }
         pollfd p[2] = {{master.Get(), POLLIN, 0}, {sig.Get(), POLLIN, 0}};
-        const int n = ::poll(p, 2, nWarteMs);
+        const int n = ::ppoll(p, 2, qwBis ? &ts : nullptr, nullptr);
         if (n < 0 && errno != EINTR)
         {
             err << "kav-ets2: " << Fehler("poll") << "\n";

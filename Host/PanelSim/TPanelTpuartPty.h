@@ -6,8 +6,9 @@
 // then the path goes into the link file (a temporary file renamed over PATH, with a line end), and
 // the loop serves: bytes from the daemon in, due bytes out, the state saved when the line has been
 // idle for nLeerlaufMs. A signal ends the loop: the state is saved, the link file removed, and the
-// exit code is 0. With bSpur every frame, reset and state request goes to err, after the one
-// clock's seconds ("12.345 -> T_Connect").
+// exit code is 0. With bSpur every frame, reset and state request goes to err, after the steady
+// clock's seconds ("12.345678 -> T_Connect"). The loop keeps time in microseconds of the steady
+// clock: the line's pace is real time, not the program's clock.
 #pragma once
 
 #include <iosfwd>

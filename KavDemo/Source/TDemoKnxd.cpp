@@ -238,6 +238,22 @@ std::vector<TDemoKnxd::RecSpurRahmen> TDemoKnxd::Spur() const
     return SpurLesen(Lies(m_Spur));
 }
 
+std::vector<double> TDemoKnxd::Leerlauf() const
+{
+    std::vector<double> v;
+    std::istringstream in(Lies(m_Spur));
+    for (std::string s; std::getline(in, s);)
+    {
+        std::istringstream w(s);
+        double dZeit = 0;
+        std::string sWort;
+        unsigned long long nUs = 0;
+        if (w >> dZeit >> sWort >> nUs && sWort == "idle")
+            v.push_back(static_cast<double>(nUs) / 1e6);
+    }
+    return v;
+}
+
 int TDemoKnxd::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err)
 {
     std::string sGrund;

@@ -66,6 +66,8 @@ public:
         double dSekunden = 0;
     };
     std::vector<RecSpurRahmen> Spur() const;
+    // With bus timing: the idle stretches of the line before frames, in seconds, as the face traced them.
+    std::vector<double> Leerlauf() const;
 
     // knxd's monitor lines, each decoded into its service or named malformed.
     static std::vector<RecMonitorRahmen> MonitorLesen(const std::string& sText);
