@@ -1,7 +1,5 @@
 #include "TKnxIpBus.h"
 
-#include "TClock.h"
-
 namespace KnxIp
 {
 
@@ -73,30 +71,7 @@ std::int16_t TKnxIpBus::StopComm()
 
 std::int16_t TKnxIpBus::SetAddress(std::uint16_t wFirst, std::uint16_t wPhysAdr)
 {
-    return Aufruf([&] { return m_ohne.SetAddress(wFirst, wPhysAdr); },
-                  [&] { return m_zugang.SetAddress(wFirst, wPhysAdr == 0 ? AdresseImProgrammiermodus() : wPhysAdr); });
-}
-
-std::uint16_t TKnxIpBus::AdresseImProgrammiermodus()
-{
-    PanelSim::RecTelegramm t;
-    t.eDienst = PanelSim::TEnumTp1Dienst::IndividualAddressRead;
-    t.bBroadcast = true;
-    if (m_schnittstelle.Senden(t).bLeitungWeg)
-        return 0;
-    for (const std::uint64_t qwBis = GetTickCount64() + nAdresseMs;;)
-    {
-        const std::uint64_t qwJetzt = GetTickCount64();
-        const std::optional<PanelSim::RecTelegramm> a =
-            m_schnittstelle.Empfangen(qwJetzt < qwBis ? static_cast<std::uint32_t>(qwBis - qwJetzt) : 0);
-        if (!a)
-        {
-            Log("no device in programming mode answered for address 0.0.0");
-            return 0;
-        }
-        if (a->eDienst == PanelSim::TEnumTp1Dienst::IndividualAddressResponse)
-            return a->wQuelle;
-    }
+    return Aufruf([&] { return m_ohne.SetAddress(wFirst, wPhysAdr); }, [&] { return m_zugang.SetAddress(wFirst, wPhysAdr); });
 }
 
 std::int16_t TKnxIpBus::GetRomMask(std::uint16_t& wMask)

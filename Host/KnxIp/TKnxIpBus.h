@@ -60,11 +60,6 @@ private:
     template <class FOhne, class FMit>
     std::int16_t Aufruf(FOhne fnOhne, FMit fnMit);
     void Log(const std::string& s) const;
-    // The address of the device in programming mode (A_IndividualAddress_Read), 0 when none answers
-    // within nAdresseMs: a line carries no frame to 0.0.0 (knxd drops it), where the simulated
-    // panel answers the read-out that names no address yet.
-    std::uint16_t AdresseImProgrammiermodus();
-    static constexpr std::uint32_t nAdresseMs = 1000;
 
     std::function<void(const AnsiString&)> m_fnLog;
     TKnxIpTunnel m_tunnel;
