@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include <fcntl.h>
@@ -227,6 +228,32 @@ TEST_F(PanelTpuart, BusTimingAtNineThousandSixHundredBitPerSecond)
     EXPECT_EQ(Hex(f.Faellig(100000 + 20104 + 18750 - 1)), "");
     EXPECT_EQ(f.Faellig(100000 + 20104 + 18750).size(), 8u);
     EXPECT_EQ(f.NaechsteFaelligkeit(), std::optional<std::uint64_t>(100000 + 20104 + 18750 + 22812));
+}
+
+TEST_F(PanelTpuart, RandomBytesFromTheHostNeverThrowNorWrite)
+{
+    // Noise, and frames of the partner with octets changed, between the host's services: the face
+    // answers or drops each, and the coupler memory keeps what only a whole write changes.
+    std::mt19937 rng(3671);
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    const Bytes vorher = face.Zustand().Koppler().ab;
+    for (int i = 0; i < 20000; ++i)
+    {
+        Bytes v = AlsDienste(TTp1Rahmen::Kodieren(Schreiben(static_cast<std::uint8_t>(rng() % 16), 0x150, {0x77})));
+        if (rng() % 2)
+            v[rng() % v.size()] = static_cast<std::uint8_t>(rng());
+        else
+            v.resize(rng() % v.size());
+        if (rng() % 4 == 0)
+            for (std::uint8_t& b : v)
+                b = static_cast<std::uint8_t>(rng());
+        ASSERT_NO_THROW(Host(v));
+    }
+    Bytes nachher = face.Zustand().Koppler().ab;
+    // The checksum finds every changed octet: only a frame left whole writes, at the one address
+    // the frames name.
+    nachher[0x50] = vorher[0x50];
+    EXPECT_EQ(Hex(nachher), Hex(vorher));
 }
 
 TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
