@@ -262,8 +262,9 @@ TEnumKnxIpSenden::TEnum TKnxIpTunnel::Senden(const std::vector<std::uint8_t>& ce
     v.insert(v.end(), {0x04, m_bKanal, m_bSendeZaehler, 0x00});
     v.insert(v.end(), cemi.begin(), cemi.end());
     Laenge(v);
-    m_conZiel.assign(cemi.begin() + static_cast<std::ptrdiff_t>(nStart + 4),
-                     cemi.begin() + static_cast<std::ptrdiff_t>(nStart + 6));
+    // The confirmation repeats the frame: destination, length and TPDU must be ours (the server may
+    // fill in the source and the control fields).
+    m_conZiel.assign(cemi.begin() + static_cast<std::ptrdiff_t>(nStart + 4), cemi.end());
     m_bAckOffen = true;
     m_bAckDa = false;
     m_bConOffen = true;
@@ -359,6 +360,9 @@ bool TKnxIpTunnel::Warten(const std::function<bool()>& fnFertig, std::uint64_t q
                 Datagramm(buf.data(), static_cast<std::size_t>(n), ntohl(von.sin_addr.s_addr), ntohs(von.sin_port));
             if (fnFertig())
                 return true;
+            // A flood of datagrams must not hold the wait past its deadline or the heartbeat.
+            if (GetTickCount64() >= qwBisMs)
+                break;
         }
     }
 }
@@ -465,8 +469,8 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
                 m_eingang.pop_front();
             m_eingang.emplace_back(c, c + nc);
         }
-        else if (c[0] == bLDataCon && m_bConOffen && !m_bConDa && m_conZiel.size() == 2 && c[nStart + 4] == m_conZiel[0]
-                 && c[nStart + 5] == m_conZiel[1])
+        else if (c[0] == bLDataCon && m_bConOffen && !m_bConDa
+                 && std::equal(m_conZiel.begin(), m_conZiel.end(), c + nStart + 4, c + nc))
         {
             m_bConDa = true;
             m_bConFehler = (c[nStart] & 0x01) != 0;

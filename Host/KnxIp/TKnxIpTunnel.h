@@ -19,8 +19,8 @@
 // the rest is dropped. A TUNNELLING_REQUEST on our channel with the expected sequence counter is
 // acknowledged and taken, one with the previous counter acknowledged again and dropped, any other
 // (another channel, another counter) dropped. Of the cEMI frames, L_Data.ind frames queue for
-// Empfangen (at most nWarteschlange, the oldest dropped) and L_Data.con confirms the frame sent;
-// everything else is dropped. Time is the one clock's (TClock): under a test clock the client waits
+// Empfangen (at most nWarteschlange, the oldest dropped) and an L_Data.con that repeats the frame
+// sent (destination, length, TPDU) confirms it; everything else is dropped. Time is the one clock's (TClock): under a test clock the client waits
 // on its socket in short real slices until the clock passes the deadline, so a test's peer ends a
 // wait by advancing the clock.
 #pragma once
@@ -154,7 +154,7 @@ private:
     bool m_bConOffen = false;
     bool m_bConDa = false;
     bool m_bConFehler = false;
-    std::vector<std::uint8_t> m_conZiel;   // destination octets of the frame sent
+    std::vector<std::uint8_t> m_conZiel;   // the frame sent from its destination on
 
     // Heartbeat.
     std::uint64_t m_qwLetzterZustandMs = 0;

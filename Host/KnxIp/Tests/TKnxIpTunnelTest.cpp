@@ -167,11 +167,16 @@ TEST_F(KnxIpTunnel, AckWithAnErrorOrNoConfirmation)
 {
     Oeffnen();
     TEnumKnxIpSenden::TEnum e{};
-    // No L_Data.con in time: the frame was not taken; the tunnel stays.
+    // No L_Data.con of this frame in time (one of another frame does not count): the frame was not
+    // taken; the tunnel stays.
+    Bytes abConAnderer = abCon;
+    abConAnderer.back() = 0x81;
     Spielen(
-        [this] {
+        [&] {
             peer.Erwarten(0x0420);
             peer.Senden(TunnelAck(bKanal, 0));
+            peer.Senden(TunnelRequest(bKanal, 0, abConAnderer));
+            peer.Erwarten(0x0421);
             clock.Advance(3000);
         },
         [&] { e = tunnel.Senden(abReq); });
