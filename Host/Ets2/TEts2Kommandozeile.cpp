@@ -16,6 +16,7 @@
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,7 +102,11 @@ Options:
   --project ID           project of add-... (default: the first project)
   --socket PATH          socket of serve and send (default $XDG_RUNTIME_DIR/kav-ets2-<pid>.sock)
   --panel FILE           serve, send: the bus reaches the simulated panel kept in FILE (see panel new);
-                         without it every bus call fails as without bus interface
+                         without it (and without --bus) every bus call fails as without bus interface
+  --bus knxnetip://HOST[:PORT]
+                         serve, send: the bus reaches a KNX line through the KNXnet/IP tunnelling
+                         server at the IPv4 address HOST (an IP interface or router, or knxd), UDP
+                         port PORT (default 3671); nothing is sent to any other host
   --refuse-blob-write ID serve, send: the device's blob writes are not acknowledged (the program's
                          write runs into its time-out and fails); nothing is stored
   --program FILE         program that send starts
@@ -209,7 +214,7 @@ struct RecArgs
 const std::set<std::string> setValueOptions = {
     "--db", "--work-dir", "--plugin-dir", "--module", "--version", "--version4", "--project", "--socket",
     "--program", "--timeout-ms", "--connect-timeout-ms", "--name", "--description", "--product", "--out",
-    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--refuse-blob-write",
+    "--mode", "--text", "--path", "--new-address", "--old-address", "--panel", "--bus", "--refuse-blob-write",
     "--unpack", "--former-id"};
 const std::set<std::string> setFlagOptions = {"--verbose", "--flag", "--send"};
 const std::set<std::string> setGlobalOptions = {"--db", "--work-dir", "--plugin-dir", "--module", "--version",
@@ -474,6 +479,30 @@ RecEts2Einstellungen Settings(const RecArgs& a, bool bLink)
     return s;
 }
 
+// --bus knxnetip://HOST[:PORT]: HOST an IPv4 address in dotted form, PORT 1..65535 (default 3671).
+std::optional<std::pair<std::string, std::uint16_t>> BusOption(const RecArgs& a)
+{
+    if (!a.mapOption.count("--bus"))
+        return std::nullopt;
+    if (a.mapOption.count("--panel"))
+        throw EUsage("give --panel or --bus, not both");
+    const std::string& s = a.mapOption.at("--bus");
+    const std::string sSchema = "knxnetip://";
+    if (s.compare(0, sSchema.size(), sSchema) != 0)
+        throw EUsage("--bus '" + s + "': expected knxnetip://HOST[:PORT]");
+    std::string sHost = s.substr(sSchema.size());
+    std::uint16_t wPort = 3671;
+    if (const std::size_t nDoppel = sHost.find(':'); nDoppel != std::string::npos)
+    {
+        wPort = static_cast<std::uint16_t>(Number(sHost.substr(nDoppel + 1), "--bus port", 1, 65535));
+        sHost.erase(nDoppel);
+    }
+    in_addr adr{};
+    if (sHost.empty() || ::inet_pton(AF_INET, sHost.c_str(), &adr) != 1)
+        throw EUsage("--bus '" + s + "': HOST must be an IPv4 address such as 192.168.1.10");
+    return std::make_pair(sHost, wPort);
+}
+
 // The project of the add-... commands: --project, else the first one.
 std::int32_t Project(TEts2Datenbank& db, const RecArgs& a)
 {
@@ -705,7 +734,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     rest.sCommand = "send " + sKind;
     rest.vPositional.erase(rest.vPositional.begin());
     const std::set<std::string> setSend = {"--socket", "--program", "--timeout-ms", "--connect-timeout-ms", "--panel",
-                                           "--refuse-blob-write"};
+                                           "--bus", "--refuse-blob-write"};
     auto With = [&](std::set<std::string> s) {
         s.insert(setSend.begin(), setSend.end());
         return s;
@@ -1057,7 +1086,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "blob")
         Expect(a, 1, 1, {"--out"});
     else if (c == "serve")
-        Expect(a, 0, 0, {"--socket", "--panel", "--refuse-blob-write"});
+        Expect(a, 0, 0, {"--socket", "--panel", "--bus", "--refuse-blob-write"});
 
     // Arguments are checked before the database is touched.
     std::vector<int> vAddress;
@@ -1107,6 +1136,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 
     const bool bLink = c == "serve" || c == "send";
     const RecEts2Einstellungen settings = Settings(a, bLink);
+    const std::optional<std::pair<std::string, std::uint16_t>> bus = BusOption(a);
     // The database file is a path of this machine: it reaches the system as the user gave it.
     const std::string sDb = a.mapOption.count("--db") ? a.mapOption.at("--db") : std::string("ets2.db");
     if (sDb.empty())
@@ -1187,7 +1217,14 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         TStopSignals signals;
         TEts2Fortschritt meter;
         std::unique_ptr<TEts2BusInterface> pBus;
-        if (a.mapOption.count("--panel"))
+        if (bus)
+        {
+            if (!PanelAnschluss().fnKnxIpBus)
+                throw EUsage("--bus: this program has no KNXnet/IP bus access");
+            pBus = PanelAnschluss().fnKnxIpBus(bus->first, bus->second, AnsiToUtf8(settings.sModulName),
+                                               [&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
+        }
+        else if (a.mapOption.count("--panel"))
         {
             if (!PanelAnschluss().fnBus)
                 throw EUsage("--panel: this program has no simulated panel");

@@ -13,6 +13,7 @@
 
 #include "AnsiString.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -25,13 +26,18 @@ namespace Ets2
 class TEts2BusInterface;
 
 // A simulated panel that a program linking one (kav-ets2) registers: the bus of
-// "serve --panel FILE" and the "panel ..." commands.
+// "serve --panel FILE" and the "panel ..." commands; and the bus of "--bus knxnetip://...".
 struct RecEts2PanelAnschluss
 {
     // The bus to the panel kept in sFile for the module sModul (UTF-8); throws naming the file.
     std::function<std::unique_ptr<TEts2BusInterface>(const std::string& sFile, const std::string& sModul,
                                                      std::function<void(const AnsiString&)> fnLog)>
         fnBus;
+    // The bus over KNXnet/IP tunnelling to sHost (an IPv4 address) and wPort for the module sModul.
+    std::function<std::unique_ptr<TEts2BusInterface>(const std::string& sHost, std::uint16_t wPort,
+                                                     const std::string& sModul,
+                                                     std::function<void(const AnsiString&)> fnLog)>
+        fnKnxIpBus;
     // "kav-ets2 panel ARGS...": the arguments after "panel"; returns the exit code.
     std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> fnKommando;
     const char* pszUsage = "";

@@ -22,6 +22,7 @@ const char* TEnumTp1Dienst::Name(TEnum e)
     case IndividualAddressRead: return "A_IndividualAddress_Read";
     case IndividualAddressResponse: return "A_IndividualAddress_Response";
     case IndividualAddressWrite: return "A_IndividualAddress_Write";
+    case TNak: return "T_NAK";
     }
     return "?";
 }
@@ -35,6 +36,7 @@ std::size_t RecTelegramm::Oktette() const
     case TEnumTp1Dienst::TConnect:
     case TEnumTp1Dienst::TDisconnect:
     case TEnumTp1Dienst::TAck:
+    case TEnumTp1Dienst::TNak:
         return 8;
     case TEnumTp1Dienst::MemoryRead:
         return 11;

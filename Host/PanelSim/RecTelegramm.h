@@ -33,7 +33,8 @@ public:
         Restart,
         IndividualAddressRead,
         IndividualAddressResponse,
-        IndividualAddressWrite
+        IndividualAddressWrite,
+        TNak
     };
     static const char* Name(TEnum e);
 };
@@ -55,6 +56,13 @@ struct RecTelegramm
 {
     TEnumTp1Dienst::TEnum eDienst = TEnumTp1Dienst::TAck;
     std::uint16_t wZiel = 0;           // individual address of the receiver
+    std::uint16_t wQuelle = 0;         // individual address of the sender (A_IndividualAddress_Response: the
+                                       // address it answers)
+    std::uint8_t bSequenz = 0;         // connected services, T_ACK, T_NAK: 4-bit sequence number
+    // Control fields of the frame (TTp1Rahmen); the simulated line ignores them.
+    std::uint8_t bPrioritaet = 0;      // 0 system, 1 normal, 2 urgent, 3 low
+    std::uint8_t bRoutingZaehler = 6;  // hop count, 0..7
+    bool bWiederholt = false;          // the frame is a repetition (repeat flag cleared)
     bool bBroadcast = false;           // the address services
     std::uint32_t dwAdresse = 0;       // memory services: first address (20 bits for user memory)
     std::uint8_t bAnzahl = 0;          // read services: bytes asked for

@@ -3,6 +3,7 @@
 #include "EPanelSim.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
+#include "TPanelTpuartPty.h"
 
 #include <ostream>
 
@@ -24,6 +25,11 @@ const char* const pszUsage = R"(Simulated panel (a state file; serve --panel FIL
                                  kind (TRIGGER StartComm, ..., @, A, ..., O, Seite, Koppler,
                                  DbDoDownload2), counted from now; once (default) or always
   panel fault FILE clear         disarm every fault
+  panel serve-tpuart FILE --link PATH [--bus-timing] [--trace]
+                                 serve the panel behind a TP-UART on a new pseudo terminal (for
+                                 knxd -b tpuart:PTY) until SIGTERM or SIGINT; PATH receives the
+                                 terminal's path; --bus-timing takes a 9600 bit/s line's time for
+                                 every frame; --trace prints every frame on standard error
 )";
 
 class EUsage : public EPanelSim
@@ -41,10 +47,10 @@ std::uint16_t PhysAddr(const std::string& s)
     return static_cast<std::uint16_t>(a << 12 | l << 8 | d);
 }
 
-int Kommando(const std::vector<std::string>& args, std::ostream& out)
+int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
-        throw EUsage("'panel' needs a command: new, stats, fault");
+        throw EUsage("'panel' needs a command: new, stats, fault, serve-tpuart");
     const std::string& c = args[0];
     if (args.size() < 2)
         throw EUsage(AnsiString("'panel " + c + "' needs the panel file"));
@@ -109,6 +115,23 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out)
         }
         return 0;
     }
+    if (c == "serve-tpuart")
+    {
+        std::string sLink;
+        bool bTiming = false, bSpur = false;
+        for (std::size_t i = 2; i < args.size(); ++i)
+            if (args[i] == "--link" && i + 1 < args.size())
+                sLink = args[++i];
+            else if (args[i] == "--bus-timing")
+                bTiming = true;
+            else if (args[i] == "--trace")
+                bSpur = true;
+            else
+                throw EUsage(AnsiString("'panel serve-tpuart' takes --link PATH, --bus-timing and --trace, not '" + args[i] + "'"));
+        if (sLink.empty())
+            throw EUsage("'panel serve-tpuart' needs --link PATH");
+        return TPanelTpuartPty::Dienen(sDatei, sLink, bTiming, bSpur, err);
+    }
     throw EUsage(AnsiString("unknown panel command '" + c + "'"));
 }
 
@@ -123,7 +146,7 @@ int TPanelKommandozeile::Run(const std::vector<std::string>& args, std::ostream&
 {
     try
     {
-        return Kommando(args, out);
+        return Kommando(args, out, err);
     }
     catch (const EUsage& e)
     {

@@ -3,17 +3,15 @@
 //
 // Each call: (file) lock and reload the state file when another process changed it, advance the
 // panel's clock by the one clock's time since the last call, count the call by its kind, turn it
-// into telegrams on the line (TTp1Leitung) to the panel (TPanelGeraet) through the fault injection
-// (TPanelFehlerInjektion), and save the state (temporary file, rename). A state file that has
-// become malformed is left as it is: the call answers as a missing bus interface does and the log
-// sink names the line.
+// into telegrams (TTp1Zugang, the tool's side) on the line (TTp1Leitung) to the panel (TPanelGeraet)
+// through the fault injection (TPanelFehlerInjektion), and save the state (temporary file, rename).
+// A state file that has become malformed is left as it is: the call answers as a missing bus
+// interface does and the log sink names the line.
 //
-// The tool's side: SetAddress names the device of the library calls; StartComm and the ADM1
-// connect send T_Connect (T_Disconnect first when a connection is open); a call without connection
-// opens one; a failed telegram drops it. Library results: 0, 0x1201 line lost, 0x1202 not
-// acknowledged (also a connection the panel no longer knows), 0x1203 busy, 0x3201 refused. Driver
-// results: 0, 3 no connection, 5 write not acknowledged or refused, 71 read-back differs, 20 no
-// panel in programming mode, 42 manufacturer differs, 34 line lost.
+// As the tool's bus interface (ITp1Schnittstelle) the simulated line hands back what the panel
+// answers at once: Empfangen takes it from a queue, in order, and never waits. It numbers the
+// panel's connected telegrams as a device's transport layer does (T_ACK with the number it
+// acknowledges, responses with the panel's own counter from T_Connect on).
 #pragma once
 
 #include "AnsiString.h"
@@ -23,6 +21,9 @@
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
 #include "TTp1Leitung.h"
+#include "TTp1Zugang.h"
+
+#include <deque>
 
 #include <functional>
 #include <mutex>
@@ -32,19 +33,19 @@
 namespace PanelSim
 {
 
-class TPanelSimBus : public Ets2::TEts2BusInterface
+class TPanelSimBus : public Ets2::TEts2BusInterface, private ITp1Schnittstelle
 {
 public:
-    static constexpr std::int16_t nLibLeitungWeg = 0x1201;
-    static constexpr std::int16_t nLibUnquittiert = 0x1202;
-    static constexpr std::int16_t nLibBesetzt = 0x1203;
-    static constexpr std::int16_t nLibAbgelehnt = 0x3201;
-    static constexpr std::int16_t nTreiberKeineVerbindung = 3;
-    static constexpr std::int16_t nTreiberSchreibfehler = 5;
-    static constexpr std::int16_t nTreiberKeinProgMode = 20;
-    static constexpr std::int16_t nTreiberLeitungWeg = 34;
-    static constexpr std::int16_t nTreiberHersteller = 42;
-    static constexpr std::int16_t nTreiberVergleich = 71;
+    static constexpr std::int16_t nLibLeitungWeg = TTp1Zugang::nLibLeitungWeg;
+    static constexpr std::int16_t nLibUnquittiert = TTp1Zugang::nLibUnquittiert;
+    static constexpr std::int16_t nLibBesetzt = TTp1Zugang::nLibBesetzt;
+    static constexpr std::int16_t nLibAbgelehnt = TTp1Zugang::nLibAbgelehnt;
+    static constexpr std::int16_t nTreiberKeineVerbindung = TTp1Zugang::nTreiberKeineVerbindung;
+    static constexpr std::int16_t nTreiberSchreibfehler = TTp1Zugang::nTreiberSchreibfehler;
+    static constexpr std::int16_t nTreiberKeinProgMode = TTp1Zugang::nTreiberKeinProgMode;
+    static constexpr std::int16_t nTreiberLeitungWeg = TTp1Zugang::nTreiberLeitungWeg;
+    static constexpr std::int16_t nTreiberHersteller = TTp1Zugang::nTreiberHersteller;
+    static constexpr std::int16_t nTreiberVergleich = TTp1Zugang::nTreiberVergleich;
 
     // The panel kept in sDatei (loaded now; EPanelSim when it cannot be read or is malformed).
     // bModulHersteller: the manufacturer code of the module ETS2 has for the device.
@@ -91,7 +92,6 @@ public:
                                std::uint16_t wMode) override;
 
 private:
-    enum TErgebnis { erOk, erUnquittiert, erBesetzt, erAbgelehnt, erLeitungWeg };
     struct RecDateiStand
     {
         unsigned long long nGeraet = 0, nInode = 0, nGroesse = 0;
@@ -105,20 +105,9 @@ private:
     void Sichern();
     RecDateiStand Stand() const;
 
-    RecEmpfang Senden(RecTelegramm t);
-    TErgebnis Verbinden(std::uint16_t wZiel);
-    void Trennen();
-    TErgebnis Sicherstellen(std::uint16_t wZiel);
-    // A connection-oriented request, its T_ACK and, for reads, the response and the tool's T_ACK.
-    TErgebnis Austausch(RecTelegramm t, RecTelegramm* pAntwort);
-    TErgebnis Lesen(bool bUser, std::uint32_t dwStart, std::size_t n, std::vector<std::uint8_t>& data);
-    TErgebnis Schreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data);
-    // Writes the bytes whose mask is not 0, merging (old & ~mask) | (data & mask).
-    TErgebnis MaskiertSchreiben(bool bUser, std::uint32_t dwStart, const std::vector<std::uint8_t>& data,
-                                const std::vector<std::uint8_t>& mask);
-    static std::int16_t Lib(TErgebnis e);
-    std::int16_t Verify(bool bUser, std::uint32_t dwStart, std::uint32_t dwEnd,
-                        const std::vector<Ets2::RecEts2Segment>& segments);
+    // ITp1Schnittstelle: the simulated line.
+    RecEmpfang Senden(const RecTelegramm& t) override;
+    std::optional<RecTelegramm> Empfangen(std::uint32_t nMs) override;
 
     std::string m_sDatei;                 // empty: memory only
     std::uint8_t m_bModulHersteller;
@@ -132,10 +121,9 @@ private:
     std::mutex m_mutex;
     std::function<void(const AnsiString&)> m_fnLog;
 
-    // The tool's side.
-    std::uint16_t m_wZiel = 0;            // SetAddress
-    bool m_bVerbunden = false;
-    std::uint16_t m_wVerbunden = 0;
+    TTp1Zugang m_zugang{*this, m_bModulHersteller};
+    std::deque<RecTelegramm> m_eingang;   // the panel's answers, not yet taken
+    std::uint8_t m_bPanelSeq = 0;         // number of the panel's next connected telegram
     bool m_bUhr = false;
     std::uint64_t m_qwUhrMs = 0;
 

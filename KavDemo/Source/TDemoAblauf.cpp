@@ -37,11 +37,20 @@ public:
     TDemo(const RecDemoOptionen& opt, std::ostream& out, bool bBehalten)
         : m_Opt(opt), m_out(out), m_p(RecDemoOrdner{opt.Ordner}, opt.Programme), m_bBehalten(bBehalten)
     {
+        m_p.SetBus(opt.sBus);
     }
 
     void Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage, const std::string& sSkript = "")
     {
-        m_out << sSchritt << ": " << m_p.Sende(sSchritt, Anfrage, {.sSkript = sSkript}) << std::endl;
+        Schritt(sSchritt, false);
+        const std::string s = m_p.Sende(sSchritt, Anfrage, {.sSkript = sSkript});
+        Schritt(sSchritt, true);
+        m_out << sSchritt << ": " << s << std::endl;
+    }
+    void Schritt(const std::string& sSchritt, bool bNachher)
+    {
+        if (m_Opt.fnSchritt)
+            m_Opt.fnSchritt(sSchritt, bNachher);
     }
 
     PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(m_o.Panel().string()); }
@@ -225,6 +234,7 @@ public:
         try
         {
             m_nDevice = m_p.Einrichten(m_out);
+            Schritt("setup", true);
             const std::string sId = std::to_string(m_nDevice);
             Sende("step 1 create (1100)", {"create", sId});
             const auto p0 = Panel();

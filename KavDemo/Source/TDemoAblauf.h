@@ -18,6 +18,7 @@
 #include "TDemoBeschreibung.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -32,6 +33,12 @@ struct RecDemoOptionen
     std::string sFehlerSchritt4;
     // The same before step 5 (the read-out).
     std::string sFehlerSchritt5;
+    // The bus of the requests ("knxnetip://HOST:PORT"): the programs reach the panel through it
+    // instead of through --panel FILE; empty: the simulated panel in the stand-in's process.
+    std::string sBus;
+    // Called after the set-up (sSchritt "setup", bNachher true) and before and after every request:
+    // what serves the panel on that bus (the knxd road) starts, waits and checks there.
+    std::function<void(const std::string& sSchritt, bool bNachher)> fnSchritt;
 };
 
 // What a download cost on the simulated line (counter differences).

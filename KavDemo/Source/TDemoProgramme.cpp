@@ -96,7 +96,11 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
 {
     std::vector<std::string> a = {"send"};
     a.insert(a.end(), Anfrage.begin(), Anfrage.end());
-    a.insert(a.end(), {"--program", m_sKavConfig, "--panel", m_o.Panel().string()});
+    a.insert(a.end(), {"--program", m_sKavConfig});
+    if (m_sBus.empty())
+        a.insert(a.end(), {"--panel", m_o.Panel().string()});
+    else
+        a.insert(a.end(), {"--bus", m_sBus});
     if (Art.nSekunden <= 0)
         a.insert(a.end(), {"--timeout-ms", "2147483647"});
 #ifdef KAV_DEMO_ANTWORT_MS

@@ -42,6 +42,9 @@ public:
     TDemoProgramme(RecDemoOrdner o, const std::filesystem::path& Programme);
 
     const RecDemoOrdner& Ordner() const { return m_o; }
+    // The bus the requests reach the panel through (kav-ets2 send --bus); empty (the default):
+    // --panel with the folder's panel file.
+    void SetBus(std::string sBus) { m_sBus = std::move(sBus); }
     std::filesystem::path Log() const { return m_o.Basis / "demo.log"; }
 
     // Sets up the folder (new or empty) and answers the panel device's id; prints one line on out.
@@ -61,6 +64,7 @@ public:
 private:
     RecDemoOrdner m_o;
     std::string m_sEts2, m_sKavConfig;
+    std::string m_sBus;
 };
 
 } // namespace KavDemo

@@ -89,6 +89,18 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
          "kav-ets2: reconstruct --mode 2 --path '/': no file; mode 2 rebuilds the device from an existing read-out file"},
         {"refused blob writes of no device", {"serve", "--refuse-blob-write", "0"},
          "kav-ets2: --refuse-blob-write '0' is no number in 1..2147483647"},
+        {"bus without its scheme", {"serve", "--bus", "192.168.1.10"},
+         "kav-ets2: --bus '192.168.1.10': expected knxnetip://HOST[:PORT]"},
+        {"bus at a host name", {"serve", "--bus", "knxnetip://knx.local"},
+         "kav-ets2: --bus 'knxnetip://knx.local': HOST must be an IPv4 address such as 192.168.1.10"},
+        {"bus without host", {"serve", "--bus", "knxnetip://:3671"},
+         "kav-ets2: --bus 'knxnetip://:3671': HOST must be an IPv4 address such as 192.168.1.10"},
+        {"bus port out of range", {"serve", "--bus", "knxnetip://127.0.0.1:70000"},
+         "kav-ets2: --bus port '70000' is no number in 1..65535"},
+        {"bus and panel", {"serve", "--bus", "knxnetip://127.0.0.1", "--panel", "p.txt"},
+         "kav-ets2: give --panel or --bus, not both"},
+        {"bus of another command", {"list", "--bus", "knxnetip://127.0.0.1"},
+         "kav-ets2: option --bus does not go with 'list'"},
     };
     for (const Case& c : aCases)
     {

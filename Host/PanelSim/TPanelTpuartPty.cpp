@@ -1,0 +1,205 @@
+#include "TPanelTpuartPty.h"
+
+#include "TPanelTpuart.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace PanelSim
+{
+
+namespace
+{
+
+// A file descriptor closed with its owner.
+class TFd
+{
+public:
+    explicit TFd(int fd = -1) : m_fd(fd) {}
+    ~TFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::string Fehler(const std::string& s) { return s + ": " + std::strerror(errno); }
+
+bool AllesSchreiben(int fd, const std::vector<std::uint8_t>& v)
+{
+    std::size_t n = 0;
+    while (n < v.size())
+    {
+        const ssize_t k = ::write(fd, v.data() + n, v.size() - n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0 && errno == EAGAIN)
+        {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
+        }
+        if (k <= 0)
+            return false;
+        n += static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+// The line's pace needs microseconds: a frame lasts 19 ms to 42 ms, and a millisecond of rounding
+// at each of its steps would add several percent.
+std::uint64_t JetztUs()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink, bool bBusTiming, bool bSpur,
+                            std::ostream& err)
+{
+    // The signals arrive through a descriptor from now on, so that none is lost before the loop.
+    sigset_t signale;
+    sigemptyset(&signale);
+    sigaddset(&signale, SIGTERM);
+    sigaddset(&signale, SIGINT);
+    if (::sigprocmask(SIG_BLOCK, &signale, nullptr) != 0)
+    {
+        err << "kav-ets2: " << Fehler("cannot block SIGTERM and SIGINT") << "\n";
+        return 1;
+    }
+    TFd sig(::signalfd(-1, &signale, SFD_CLOEXEC));
+    TFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (sig.Get() < 0 || master.Get() < 0 || ::grantpt(master.Get()) != 0 || ::unlockpt(master.Get()) != 0)
+    {
+        err << "kav-ets2: " << Fehler("cannot open a pseudo terminal") << "\n";
+        return 1;
+    }
+    char szPfad[256];
+    if (::ptsname_r(master.Get(), szPfad, sizeof szPfad) != 0)
+    {
+        err << "kav-ets2: " << Fehler("cannot name the pseudo terminal") << "\n";
+        return 1;
+    }
+    TFd fern(::open(szPfad, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    termios tio{};
+    if (fern.Get() < 0 || ::tcgetattr(fern.Get(), &tio) != 0)
+    {
+        err << "kav-ets2: " << Fehler(std::string("cannot open ") + szPfad) << "\n";
+        return 1;
+    }
+    ::cfmakeraw(&tio);
+    ::tcsetattr(fern.Get(), TCSANOW, &tio);
+    ::fcntl(master.Get(), F_SETFL, ::fcntl(master.Get(), F_GETFL) | O_NONBLOCK);
+
+    std::unique_ptr<TPanelTpuart> pFlaeche;
+    try
+    {
+        pFlaeche = std::make_unique<TPanelTpuart>(sDatei, bBusTiming);
+    }
+    catch (const std::exception& e)
+    {
+        err << "kav-ets2: " << e.what() << "\n";
+        return 1;
+    }
+    pFlaeche->SetLog([&err](const std::string& s) { err << "kav-ets2: " << s << std::endl; });
+    if (bSpur)
+        pFlaeche->SetSpur([&err](const std::string& s) {
+            // Seconds of the steady clock before each line, so that a reader can time the line.
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "%.6f ", static_cast<double>(JetztUs()) / 1e6);
+            err << sz << s << std::endl;
+        });
+
+    {
+        const std::string sTmp = sLink + ".tmp";
+        std::FILE* f = std::fopen(sTmp.c_str(), "w");
+        if (!f || std::fprintf(f, "%s\n", szPfad) < 0 || std::fclose(f) != 0 || std::rename(sTmp.c_str(), sLink.c_str()) != 0)
+        {
+            err << "kav-ets2: " << Fehler("cannot write the link file '" + sLink + "'") << "\n";
+            return 1;
+        }
+    }
+
+    std::uint64_t qwLetzteEingabeUs = JetztUs();
+    bool bLeerGesichert = true;
+    int nErgebnis = 0;
+    for (;;)
+    {
+        const std::uint64_t qwJetzt = JetztUs();
+        std::optional<std::uint64_t> qwBis = pFlaeche->NaechsteFaelligkeit();
+        if (!bLeerGesichert)
+        {
+            const std::uint64_t qwLeer = qwLetzteEingabeUs + nLeerlaufMs * 1000ULL;
+            qwBis = qwBis ? std::min(*qwBis, qwLeer) : qwLeer;
+        }
+        timespec ts{};
+        if (qwBis && *qwBis > qwJetzt)
+        {
+            ts.tv_sec = static_cast<time_t>((*qwBis - qwJetzt) / 1000000);
+            ts.tv_nsec = static_cast<long>((*qwBis - qwJetzt) % 1000000 * 1000);
+        }
+        pollfd p[2] = {{master.Get(), POLLIN, 0}, {sig.Get(), POLLIN, 0}};
+        const int n = ::ppoll(p, 2, qwBis ? &ts : nullptr, nullptr);
+        if (n < 0 && errno != EINTR)
+        {
+            err << "kav-ets2: " << Fehler("poll") << "\n";
+            nErgebnis = 1;
+            break;
+        }
+        if (p[1].revents & POLLIN)
+            break;
+        const std::uint64_t qwNun = JetztUs();
+        if (p[0].revents & POLLIN)
+        {
+            std::uint8_t ab[512];
+            const ssize_t k = ::read(master.Get(), ab, sizeof ab);
+            if (k > 0)
+            {
+                pFlaeche->Empfangen(std::span<const std::uint8_t>(ab, static_cast<std::size_t>(k)), qwNun);
+                qwLetzteEingabeUs = qwNun;
+                bLeerGesichert = false;
+            }
+        }
+        const std::vector<std::uint8_t> v = pFlaeche->Faellig(JetztUs());
+        if (!v.empty() && !AllesSchreiben(master.Get(), v))
+        {
+            err << "kav-ets2: " << Fehler("cannot write to the pseudo terminal") << "\n";
+            nErgebnis = 1;
+            break;
+        }
+        if (!bLeerGesichert && JetztUs() >= qwLetzteEingabeUs + nLeerlaufMs * 1000ULL)
+        {
+            pFlaeche->Leerlauf();
+            bLeerGesichert = true;
+        }
+    }
+    pFlaeche->Leerlauf();
+    std::remove(sLink.c_str());
+    return nErgebnis;
+}
+
+} // namespace PanelSim

@@ -1,0 +1,149 @@
+#include "TPanelTransport.h"
+
+namespace PanelSim
+{
+
+namespace
+{
+
+std::uint8_t Naechste(std::uint8_t b) { return static_cast<std::uint8_t>((b + 1) & 0x0F); }
+
+} // namespace
+
+void TPanelTransport::Zuruecksetzen()
+{
+    Schliessen();
+    m_innen.Zuruecksetzen();
+}
+
+void TPanelTransport::Schliessen()
+{
+    m_bPartner = false;
+    m_z.bVerbunden = false;
+    m_offen.reset();
+}
+
+RecEmpfang TPanelTransport::Quittiert()
+{
+    RecEmpfang r;
+    r.eQuittung = TEnumTp1Quittung::Ack;
+    return r;
+}
+
+RecEmpfang TPanelTransport::Nur(TEnumTp1Dienst::TEnum e, const RecTelegramm& an, std::uint8_t bSequenz) const
+{
+    RecEmpfang r = Quittiert();
+    RecTelegramm a;
+    a.eDienst = e;
+    a.wQuelle = m_z.PhysAddr();
+    a.wZiel = an.wQuelle;
+    a.bSequenz = bSequenz;
+    r.antworten.push_back(a);
+    return r;
+}
+
+RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
+{
+    // The same addresses the panel takes: its own, 0 (the read-out before it knows the address), and
+    // the broadcasts.
+    const bool bAdressiert = t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0;
+    auto Weiter = [&] {
+        RecEmpfang e = m_innen.Empfang(t);
+        for (RecTelegramm& a : e.antworten)
+        {
+            a.wQuelle = m_z.PhysAddr();
+            if (!a.bBroadcast)
+                a.wZiel = t.wQuelle;
+        }
+        if (!m_z.bVerbunden)
+        {
+            m_bPartner = false;   // the panel restarted or never was connected
+            m_offen.reset();
+        }
+        return e;
+    };
+    if (!bAdressiert || t.bBroadcast)
+        return Weiter();
+    if (Verbunden() && m_z.qwZeitUs > m_qwLetzteUs + qwZeitueberschreitungUs)
+        Schliessen();
+    if (Verbunden() && t.wQuelle == m_wPartner)
+        m_qwLetzteUs = m_z.qwZeitUs;
+
+    switch (t.eDienst)
+    {
+    case TEnumTp1Dienst::TConnect:
+        if (Verbunden() && t.wQuelle != m_wPartner)
+            return Nur(TEnumTp1Dienst::TDisconnect, t);
+        {
+            RecEmpfang e = Weiter();
+            if (m_z.bVerbunden)
+            {
+                m_bPartner = true;
+                m_wPartner = t.wQuelle;
+                m_qwLetzteUs = m_z.qwZeitUs;
+                m_bEmpfangen = m_bSenden = 0;
+                m_offen.reset();
+            }
+            return e;
+        }
+    case TEnumTp1Dienst::TDisconnect:
+        if (!Verbunden() || t.wQuelle != m_wPartner)
+            return Quittiert();   // not ours to close: ignored
+        {
+            RecEmpfang e = Weiter();
+            Schliessen();
+            return e;
+        }
+    case TEnumTp1Dienst::TAck:
+    case TEnumTp1Dienst::TNak:
+    {
+        if (!Verbunden() || t.wQuelle != m_wPartner)
+            return Quittiert();   // ignored
+        if (m_offen && t.bSequenz == m_bSenden)
+        {
+            RecEmpfang e = Quittiert();
+            if (t.eDienst == TEnumTp1Dienst::TNak)
+                e.antworten.push_back(*m_offen);
+            else
+            {
+                m_offen.reset();
+                m_bSenden = Naechste(m_bSenden);
+            }
+            return e;
+        }
+        RecEmpfang e = Nur(TEnumTp1Dienst::TDisconnect, t);
+        Schliessen();
+        return e;
+    }
+    default:
+        break;
+    }
+    if (!t.IstVerbunden())
+        return Weiter();   // a response from elsewhere: the panel ignores it
+    if (!Verbunden() || t.wQuelle != m_wPartner)
+        return Nur(TEnumTp1Dienst::TDisconnect, t);
+    if (t.bSequenz == ((m_bEmpfangen + 15) & 0x0F))
+        return Nur(TEnumTp1Dienst::TAck, t, t.bSequenz);   // a repetition: taken already
+    if (t.bSequenz != m_bEmpfangen)
+        return Nur(TEnumTp1Dienst::TNak, t, t.bSequenz);
+    if (m_offen)
+    {
+        // The partner asks the next while the response waits for its T_ACK: it had the response.
+        m_offen.reset();
+        m_bSenden = Naechste(m_bSenden);
+    }
+    const std::uint8_t bSenden = m_bSenden;
+    RecEmpfang e = Weiter();
+    m_bEmpfangen = Naechste(m_bEmpfangen);
+    for (RecTelegramm& a : e.antworten)
+        if (a.eDienst == TEnumTp1Dienst::TAck)
+            a.bSequenz = t.bSequenz;
+        else if (a.IstVerbunden() && Verbunden())
+        {
+            a.bSequenz = bSenden;
+            m_offen = a;
+        }
+    return e;
+}
+
+} // namespace PanelSim

@@ -1,0 +1,98 @@
+// TTp1Rahmen: the one codec between a RecTelegramm and its octets - the standard TP1 L_Data frame
+// that a TP-UART puts on the line, and the cEMI L_Data message that KNXnet/IP tunnelling carries.
+//
+// Standard frame (checksum: the octets before it XORed, inverted):
+//   0      control     1 0 r 1 p p 0 0   r = 0: repeated, pp priority
+//   1-2    source      individual address
+//   3-4    destination individual address, or group address 0/0/0 for broadcasts
+//   5      NPCI        a h h h l l l l   a = 1: group address, hhh hop count, llll TPDU octets - 1
+//   6..    TPDU        TPCI, APCI, data (at most 16 octets)
+//   last   checksum
+// cEMI L_Data: message code, additional-info length and info (skipped on input, none on output),
+// control 1 (1 0 r 1 p p 0 e: frame type, repeat, broadcast, priority, ack request 0, e error in
+// .con), control 2 (a h h h 0 0 0 0), source, destination, length (TPDU octets - 1), TPDU.
+//
+// TPDU forms:
+//   T_Connect 0x80, T_Disconnect 0x81, T_ACK 0xC2 | s << 2, T_NAK 0xC3 | s << 2  (individual)
+//   T_Data_Connected 0x40 | s << 2 with the APCI's upper two bits: the memory, user-memory,
+//   descriptor and restart services; T_Data_Broadcast 0x00 to 0/0/0: the individual-address
+//   services. APCI: Memory_Read/Response/Write 0x200/0x240/0x280 | count (6 bits), address 16 bits,
+//   data; UserMemory_Read/Response/Write 0x2C0/0x2C1/0x2C2, then address bits 19-16 and count
+//   (4 bits each), address 15-0, data; DeviceDescriptor_Read/Response 0x300/0x340 (type 0 only),
+//   mask version; Restart 0x380 (basic restart only); IndividualAddress_Write 0x0C0 + address,
+//   _Read 0x100, _Response 0x140 (the address is the frame's source). A response with count 0 and
+//   no data is a refusal (bAbgelehnt).
+//
+// Decoding refuses with ETp1Rahmen, naming what is wrong, every frame it cannot take whole: too
+// short, over-long, a length field that disagrees with the octets, a wrong checksum, an extended
+// or poll frame, a service the panel does not model, a count that disagrees with the data. It
+// never reads past the octets it is given. Encoding refuses a telegram that no standard frame can
+// carry. Decoding what encoding gave yields the same telegram; encoding what decoding gave yields
+// the same octets, up to what the record does not keep (cEMI: additional info, the ack-request and
+// broadcast bits; the repeat bit is kept for L_Data.ind only, .req and .con send "do not repeat").
+#pragma once
+
+#include "EPanelSim.h"
+#include "RecTelegramm.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace PanelSim
+{
+
+class ETp1Rahmen : public EPanelSim
+{
+public:
+    using EPanelSim::EPanelSim;
+};
+
+class TEnumCemiNachricht
+{
+public:
+    enum TEnum : std::uint8_t
+    {
+        LDataReq = 0x11,
+        LDataCon = 0x2E,
+        LDataInd = 0x29
+    };
+    static const char* Name(TEnum e);
+};
+
+struct RecCemiRahmen
+{
+    TEnumCemiNachricht::TEnum eNachricht = TEnumCemiNachricht::LDataReq;
+    RecTelegramm telegramm;
+    bool bFehler = false;   // L_Data.con: the frame was not sent (or not acknowledged)
+};
+
+class TTp1Rahmen
+{
+public:
+    static constexpr std::size_t nMaxTpdu = 16;             // standard frame: length field 15
+    static constexpr std::size_t nMinRahmen = 8;             // header 6, TPCI, checksum
+    static constexpr std::size_t nMaxRahmen = 7 + nMaxTpdu;
+
+    // The frame's octets, checksum included.
+    static std::vector<std::uint8_t> Kodieren(const RecTelegramm& t);
+    static RecTelegramm Dekodieren(std::span<const std::uint8_t> ab);
+
+    static std::vector<std::uint8_t> CemiKodieren(const RecCemiRahmen& r);
+    static RecCemiRahmen CemiDekodieren(std::span<const std::uint8_t> ab);
+
+    // The frame's checksum over the octets before it.
+    static std::uint8_t Pruefsumme(std::span<const std::uint8_t> ab);
+    // "1.1.5".
+    static std::string AdresseText(std::uint16_t w);
+
+private:
+    static std::vector<std::uint8_t> Tpdu(const RecTelegramm& t);
+    // The services that travel as broadcast (destination 0/0/0, group address flag).
+    static bool IstBroadcastDienst(TEnumTp1Dienst::TEnum e);
+    static void TpduLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, RecTelegramm& t);
+};
+
+} // namespace PanelSim

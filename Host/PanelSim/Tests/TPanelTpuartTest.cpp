@@ -1,0 +1,322 @@
+// The panel behind its TP-UART face as a daemon drives it: the transceiver's serial services byte
+// for byte, the confirmation and the panel's frames, the transport layer's answers to frames from
+// another address and to wrong sequence numbers (never a write that was not asked for), faults and
+// bus timing; then the face on a real pseudo terminal in its own process.
+#include "PanelSimTestHilfen.h"
+#include "Process.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+#include "TPanelTpuart.h"
+#include "TTestProcess.h"
+#include "TTp1Rahmen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace PanelSim;
+using namespace PanelSimTest;
+
+namespace
+{
+
+constexpr std::uint16_t wTool = 0x11F1;
+constexpr std::uint16_t wAndere = 0x11F2;
+constexpr std::uint16_t wPanel = 0x1105;
+
+// A frame as the host hands it to the transceiver: 0x80 | i before octet i, 0x40 | i before the
+// last.
+Bytes AlsDienste(const Bytes& rahmen)
+{
+    Bytes v;
+    for (std::size_t i = 0; i < rahmen.size(); ++i)
+    {
+        v.push_back(static_cast<std::uint8_t>((i + 1 == rahmen.size() ? 0x40 : 0x80) | i));
+        v.push_back(rahmen[i]);
+    }
+    return v;
+}
+
+RecTelegramm T(TEnumTp1Dienst::TEnum e, std::uint8_t bSeq = 0, std::uint16_t wVon = wTool)
+{
+    RecTelegramm t;
+    t.eDienst = e;
+    t.wQuelle = wVon;
+    t.wZiel = wPanel;
+    t.bSequenz = bSeq;
+    return t;
+}
+
+RecTelegramm Schreiben(std::uint8_t bSeq, std::uint32_t dwAdr, Bytes d, std::uint16_t wVon = wTool)
+{
+    RecTelegramm t = T(TEnumTp1Dienst::MemoryWrite, bSeq, wVon);
+    t.dwAdresse = dwAdr;
+    t.daten = std::move(d);
+    return t;
+}
+
+class PanelTpuart : public ::testing::Test
+{
+public:
+    static RecPanelZustand Panel()
+    {
+        RecPanelZustand z = RecPanelZustand::Neu(0x3D);
+        z.SetPhysAddr(wPanel);
+        return z;
+    }
+    // What the face answers to the host's bytes (everything due at once without bus timing).
+    Bytes Host(const Bytes& v)
+    {
+        face.Empfangen(v, m_qwUs);
+        return face.Faellig(m_qwUs);
+    }
+    Bytes Frame(const RecTelegramm& t) { return Host(AlsDienste(TTp1Rahmen::Kodieren(t))); }
+    // The confirmation followed by the panel's frames.
+    static Bytes Erwartet(std::uint8_t bCon, std::initializer_list<RecTelegramm> antworten)
+    {
+        Bytes v = {bCon};
+        for (const RecTelegramm& a : antworten)
+        {
+            const Bytes f = TTp1Rahmen::Kodieren(a);
+            v.insert(v.end(), f.begin(), f.end());
+        }
+        return v;
+    }
+    static RecTelegramm VomPanel(TEnumTp1Dienst::TEnum e, std::uint8_t bSeq = 0, std::uint16_t wAn = wTool)
+    {
+        RecTelegramm t;
+        t.eDienst = e;
+        t.wQuelle = wPanel;
+        t.wZiel = wAn;
+        t.bSequenz = bSeq;
+        return t;
+    }
+    std::uint8_t Koppler(std::uint32_t a) const { return face.Zustand().Koppler().At(a); }
+
+    TPanelTpuart face{"", false, Panel()};
+    std::uint64_t m_qwUs = 1000000;
+};
+
+TEST_F(PanelTpuart, ServicesAndAConnectedReadByteForByte)
+{
+    // knxd's start: reset, then the state; a set-address passes without answer.
+    EXPECT_EQ(Hex(Host({0x01})), "03");
+    EXPECT_EQ(Hex(Host({0x02})), "07");
+    EXPECT_EQ(Hex(Host({0x28, 0x11, 0xFE, 0x02})), "07");
+
+    // T_Connect from 1.1.241: U_L_DataStart/Continue/End, confirmed positive.
+    EXPECT_EQ(Hex(Host({0x80, 0xB0, 0x81, 0x11, 0x82, 0xF1, 0x83, 0x11, 0x84, 0x05, 0x85, 0x60, 0x86, 0x80, 0x47, 0x5B})), "8B");
+    // A_DeviceDescriptor_Read (seq 0): confirmation, the panel's T_ACK(0) and the response with the
+    // mask version 0x0012, frame octets as the transceiver passes them up.
+    EXPECT_EQ(Hex(Host(AlsDienste({0xB0, 0x11, 0xF1, 0x11, 0x05, 0x61, 0x43, 0x00, 0x99}))),
+              "8B B0 11 05 11 F1 60 C2 19 B0 11 05 11 F1 63 43 40 00 12 C9");
+    // The acknowledge information knxd gives for the panel's frames is taken without answer.
+    EXPECT_EQ(Hex(Host({0x11})), "");
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TAck, 0))), "8B");
+    EXPECT_EQ(face.Zustand().zaehler.nTelegramme, 5u);
+}
+
+TEST_F(PanelTpuart, RefusedFramesReachNeitherPanelNorCounters)
+{
+    Bytes rahmen = TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect));
+    rahmen.back() ^= 0x01;
+    EXPECT_EQ(Hex(Host(AlsDienste(rahmen))), "0B");
+    // Octets out of order and a frame end that comes too early are dropped.
+    EXPECT_EQ(Hex(Host({0x80, 0xB0, 0x83, 0x11})), "");
+    EXPECT_EQ(Hex(Host({0x80, 0xB0, 0x41, 0x11})), "0B");
+    EXPECT_EQ(face.Zustand().zaehler.nTelegramme, 0u);
+    EXPECT_FALSE(face.Zustand().bVerbunden);
+    // The face takes the next good frame.
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+}
+
+TEST_F(PanelTpuart, OtherAddressesAndWrongNumbersNeverWrite)
+{
+    // Not connected: the write is answered by T_Disconnect, memory unchanged.
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x11}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect)})));
+    EXPECT_EQ(Koppler(0x150), 0xFF);
+
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    // Another address: its T_Connect and its write are answered by T_Disconnect to it; the
+    // partner's connection stays.
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect, 0, wAndere)})));
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x22}, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect, 0, wAndere)})));
+    EXPECT_EQ(Koppler(0x150), 0xFF);
+    // Its T_Disconnect does not close the partner's connection.
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TDisconnect, 0, wAndere))), "8B");
+
+    // The partner: seq 0 taken; seq 0 again (a repetition) acknowledged, not taken twice; seq 5
+    // answered by T_NAK(5), not taken.
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x11}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0)})));
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x33}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0)})));
+    EXPECT_EQ(Hex(Frame(Schreiben(5, 0x150, {0x44}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TNak, 5)})));
+    EXPECT_EQ(Koppler(0x150), 0x11);
+    EXPECT_EQ(Hex(Frame(Schreiben(1, 0x151, {0x55}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 1)})));
+    EXPECT_EQ(Koppler(0x151), 0x55);
+
+    // A read: its response carries the panel's number 0; a T_NAK(0) brings it again, a T_ACK
+    // with a wrong number closes the connection.
+    RecTelegramm r = T(TEnumTp1Dienst::MemoryRead, 2);
+    r.dwAdresse = 0x150;
+    r.bAnzahl = 2;
+    RecTelegramm antwort = VomPanel(TEnumTp1Dienst::MemoryResponse, 0);
+    antwort.dwAdresse = 0x150;
+    antwort.daten = {0x11, 0x55};
+    EXPECT_EQ(Hex(Frame(r)), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 2), antwort})));
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TNak, 0))), Hex(Erwartet(0x8B, {antwort})));
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TAck, 3))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect)})));
+    EXPECT_FALSE(face.Zustand().bVerbunden);
+    EXPECT_EQ(Hex(Frame(Schreiben(3, 0x152, {0x66}))), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect)})));
+    EXPECT_EQ(Koppler(0x152), 0xFF);
+}
+
+TEST_F(PanelTpuart, ASilentPartnerLosesTheConnectionAfterSixSeconds)
+{
+    // A tool that ended without T_Disconnect: the next one (another tunnel address) is turned away
+    // within 6 s of the last telegram, taken after.
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    m_qwUs += 5000000;
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect, 0, wAndere)})));
+    m_qwUs += 2000000;
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))), "8B");
+    EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x11}, wAndere))),
+              Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0, wAndere)})));
+    EXPECT_EQ(Koppler(0x150), 0x11);
+}
+
+TEST_F(PanelTpuart, FaultsAsInProcess)
+{
+    // Not acknowledged once: the transceiver repeats the frame, the repetition is taken.
+    RecPanelZustand z = Panel();
+    z.vFehler.push_back({.eArt = TEnumFehlerArt::Timeout, .sAusloeser = "telegram", .nAb = 1});
+    z.vFehler.push_back({.eArt = TEnumFehlerArt::Busy, .sAusloeser = "telegram", .nAb = 3, .bImmer = true});
+    TPanelTpuart f("", false, z);
+    auto Host = [&](const RecTelegramm& t) {
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+        return Hex(f.Faellig(0));
+    };
+    EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_EQ(f.Zustand().zaehler.nTelegramme, 2u);
+    EXPECT_EQ(f.Zustand().zaehler.nWiederholungen, 1u);
+    // Busy from the third on: four transmissions, a negative confirmation, nothing written.
+    EXPECT_EQ(Host(Schreiben(0, 0x150, {0x11})), "0B");
+    EXPECT_EQ(f.Zustand().zaehler.nTelegramme, 6u);
+    EXPECT_EQ(f.Zustand().Koppler().At(0x150), 0xFF);
+}
+
+TEST_F(PanelTpuart, BusTimingAtNineThousandSixHundredBitPerSecond)
+{
+    TPanelTpuart f("", true, Panel());
+    f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect))), 0);
+    // T_Connect: 8 octets, 13 * 8 + 76 = 180 bit times = 18,750 us before the confirmation.
+    EXPECT_EQ(f.NaechsteFaelligkeit(), std::optional<std::uint64_t>(18750));
+    EXPECT_EQ(Hex(f.Faellig(18749)), "");
+    EXPECT_EQ(Hex(f.Faellig(18750)), "8B");
+    RecTelegramm r = T(TEnumTp1Dienst::DeviceDescriptorRead, 0);
+    f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(r)), 100000);
+    // The read (9 octets, 193 bit times), then the T_ACK (180) and the response (11 octets, 219).
+    EXPECT_EQ(Hex(f.Faellig(100000 + 20104)), "8B");
+    EXPECT_EQ(Hex(f.Faellig(100000 + 20104 + 18750 - 1)), "");
+    EXPECT_EQ(f.Faellig(100000 + 20104 + 18750).size(), 8u);
+    EXPECT_EQ(f.NaechsteFaelligkeit(), std::optional<std::uint64_t>(100000 + 20104 + 18750 + 22812));
+}
+
+TEST_F(PanelTpuart, RandomBytesFromTheHostNeverThrowNorWrite)
+{
+    // Noise, and frames of the partner with octets changed, between the host's services: the face
+    // answers or drops each, and the coupler memory keeps what only a whole write changes.
+    std::mt19937 rng(3671);
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    const Bytes vorher = face.Zustand().Koppler().ab;
+    for (int i = 0; i < 20000; ++i)
+    {
+        Bytes v = AlsDienste(TTp1Rahmen::Kodieren(Schreiben(static_cast<std::uint8_t>(rng() % 16), 0x150, {0x77})));
+        if (rng() % 2)
+            v[rng() % v.size()] = static_cast<std::uint8_t>(rng());
+        else
+            v.resize(rng() % v.size());
+        if (rng() % 4 == 0)
+            for (std::uint8_t& b : v)
+                b = static_cast<std::uint8_t>(rng());
+        ASSERT_NO_THROW(Host(v));
+    }
+    Bytes nachher = face.Zustand().Koppler().ab;
+    // The checksum finds every changed octet: only a frame left whole writes, at the one address
+    // the frames name.
+    nachher[0x50] = vorher[0x50];
+    EXPECT_EQ(Hex(nachher), Hex(vorher));
+}
+
+TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelTpuart f(sPanel, false);
+    for (const RecTelegramm& t : {T(TEnumTp1Dienst::TConnect), Schreiben(0, 0x150, {0x42}), T(TEnumTp1Dienst::TDisconnect)})
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+    // Saved before the T_Disconnect is confirmed.
+    const RecPanelZustand z = TPanelDatei::Laden(sPanel);
+    EXPECT_EQ(z.Koppler().At(0x150), 0x42);
+    EXPECT_EQ(z.zaehler.nTelegramme, 4u);
+    // A fault armed by another process meanwhile hits the next frame.
+    TPanelSimBus(sPanel, 0x3D).FehlerSetzen(TEnumFehlerArt::Timeout, "telegram", 1, true);
+    f.Faellig(0);
+    f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect))), 0);
+    EXPECT_EQ(Hex(f.Faellig(0)), "0B");
+    f.Leerlauf();
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
+}
+
+// The face in its own process on a pseudo terminal, as knxd finds it.
+TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt"), sLink = o.File("pty.link");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TTestProcess face({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sLink}, {},
+                      {.sStderrFile = o.File("face.err")});
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Lesen(sLink).empty() && std::chrono::steady_clock::now() < tEnde)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string sPty = Lesen(sLink);
+    ASSERT_FALSE(sPty.empty()) << face.Errors();
+    sPty.pop_back();
+    const int fd = ::open(sPty.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0) << sPty;
+    auto Austausch = [&](const Bytes& v, std::size_t nAntwort) {
+        EXPECT_EQ(::write(fd, v.data(), v.size()), static_cast<ssize_t>(v.size()));
+        Bytes r;
+        while (r.size() < nAntwort && std::chrono::steady_clock::now() < tEnde)
+        {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0)
+            {
+                std::uint8_t ab[64];
+                const ssize_t k = ::read(fd, ab, sizeof ab);
+                if (k > 0)
+                    r.insert(r.end(), ab, ab + k);
+            }
+        }
+        return Hex(r);
+    };
+    EXPECT_EQ(Austausch({0x01}, 1), "03");
+    EXPECT_EQ(Austausch(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect))), 1), "8B");
+    EXPECT_EQ(Austausch(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TDisconnect))), 1), "8B");
+    ::close(fd);
+    face.Terminate();
+    EXPECT_EQ(face.WaitForExit(20000), 0) << face.Errors();
+    EXPECT_FALSE(std::filesystem::exists(sLink));
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 2u);
+}
+
+} // namespace
