@@ -1,6 +1,6 @@
 // The program's version read back from its file: the main program's stamped block (also read by
 // objcopy), files without a block or translation, and the data module's version of the running
-// program.
+// program (this test program, stamped with a version of its own).
 #include <gtest/gtest.h>
 
 #include "FileVersion.h"
@@ -9,13 +9,32 @@
 #include "TDMKav.h"
 #include "TFileInfo.h"
 
+#include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 using KavConfig::TFileInfo;
 using namespace KavConfigTest;
+
+// A block for a fixture file, kept in this program with its mark spoilt: the program's own stamped
+// block must stay the only one in its file.
+template <std::size_t N>
+constexpr std::array<char, N> Verdeckt(std::array<char, N> a)
+{
+    a[0] = '\0';
+    return a;
+}
+
+template <std::size_t N>
+std::string DateiBytes(const std::array<char, N>& a)
+{
+    std::string s(a.begin(), a.end());
+    s[0] = 'K';
+    return s;
+}
 
 std::vector<AnsiString> Alle(const TFileInfo& f)
 {
@@ -30,9 +49,9 @@ std::vector<AnsiString> Alle(const TFileInfo& f)
 TEST(TFileInfo, TheMainProgramCarriesTheVersionTheBuildStamped)
 {
     const TFileInfo f(KAV_CONFIG_PROGRAM);
-    EXPECT_EQ(Alle(f), (std::vector<AnsiString>{KAV_CONFIG_PROGRAM, "Pertano", "KavConfig", KAV_FILE_VERSION, "KavConfig",
-                                                "", "KavConfig", "KavConfig", KAV_FILE_VERSION, "", ""}));
-    EXPECT_EQ(f.GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
+    EXPECT_EQ(Alle(f), (std::vector<AnsiString>{KAV_CONFIG_PROGRAM, "Pertano", "KavConfig", KAV_PROGRAM_VERSION, "KavConfig",
+                                                "", "KavConfig", "KavConfig", KAV_PROGRAM_VERSION, "", ""}));
+    EXPECT_EQ(f.GetItem(TFileInfo::fiFileVersion), KAV_PROGRAM_VERSION);
     EXPECT_EQ(f.GetItem(-1), "");
     EXPECT_EQ(f.GetItem(11), "");
 
@@ -64,8 +83,8 @@ TEST(TFileInfo, FilesWithoutBlockOrTranslationGiveEmptyTexts)
 
     // Values but no translation: no key to find them by.
     constexpr FileVersion::TEntry aOhne[] = {FileVersion::Text("\\StringFileInfo\\040704E4\\FileVersion", "3.0")};
-    constexpr auto aBlock = FileVersion::Block<FileVersion::BlockSize(aOhne)>(aOhne);
-    Schreibe(Ordner.Pfad() / "ohneSprache", "MZ" + std::string(aBlock.begin(), aBlock.end()));
+    constexpr auto aBlock = Verdeckt(FileVersion::Block<FileVersion::BlockSize(aOhne)>(aOhne));
+    Schreibe(Ordner.Pfad() / "ohneSprache", "MZ" + DateiBytes(aBlock));
     lstNurName[TFileInfo::fiFileName] = Ordner.Text("ohneSprache");
     EXPECT_EQ(Alle(TFileInfo(Ordner.Text("ohneSprache"))), lstNurName);
 
@@ -75,8 +94,8 @@ TEST(TFileInfo, FilesWithoutBlockOrTranslationGiveEmptyTexts)
         FileVersion::Text("\\StringFileInfo\\040704E4\\FileVersion", "3.0"),
         FileVersion::Text("\\StringFileInfo\\040904B0\\CompanyName", "Firma"),
     };
-    constexpr auto aZweiBlock = FileVersion::Block<FileVersion::BlockSize(aZwei)>(aZwei);
-    Schreibe(Ordner.Pfad() / "zwei", std::string(aZweiBlock.begin(), aZweiBlock.end()));
+    constexpr auto aZweiBlock = Verdeckt(FileVersion::Block<FileVersion::BlockSize(aZwei)>(aZwei));
+    Schreibe(Ordner.Pfad() / "zwei", DateiBytes(aZweiBlock));
     const TFileInfo Zwei(Ordner.Text("zwei"));
     EXPECT_EQ(Zwei.GetItem(TFileInfo::fiCompanyName), "Firma");
     EXPECT_EQ(Zwei.GetItem(TFileInfo::fiFileVersion), "");
@@ -84,13 +103,13 @@ TEST(TFileInfo, FilesWithoutBlockOrTranslationGiveEmptyTexts)
 
 TEST(TFileInfo, TheDataModuleReadsTheRunningProgramsOwnFile)
 {
-    // This test program carries no version block: its version is empty, whatever folder the
-    // program is pointed at (the report then shows "Version: " with nothing after it).
+    // This test program carries a block of its own (KAV_FILE_VERSION, not the main program's),
+    // whatever folder the program is pointed at.
     TTempOrdner Ordner;
     SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
     const AnsiString sVersion = KavConfig::TDMKav().GetFileVersion();
     SetNativeProgramFileName("");
-    EXPECT_EQ(sVersion, "");
-    EXPECT_EQ(TFileInfo(AnsiString(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileName),
-              AnsiString(NativeRunningProgramFileName()));
+    EXPECT_EQ(sVersion, KAV_FILE_VERSION);
+    EXPECT_NE(sVersion, KAV_PROGRAM_VERSION);
+    EXPECT_EQ(TFileInfo(AnsiString(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
 }

@@ -542,7 +542,7 @@ TEST_F(TFormMainKavTest, AboutBoxGetsTheRecordOfTheDataModule)
         {"ModulText1", "Installierte Module"},
         {"ModulText4", "Gr\xF6\xDF" "e"},
         {"ModulText9", "Text-Dateien"},
-        {"Version", "Version 1.0"},
+        {"Version", "Version 2.7"},   // the test program's own version block, two places
         {"Picture", ""},
     };
     for (const auto& [sFeld, sWert] : aFelder)

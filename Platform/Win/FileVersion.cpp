@@ -45,8 +45,10 @@ bool IsBlock(const unsigned char* p, std::size_t nLeft)
 {
     if (nLeft < nHeaderSize || std::memcmp(p, FileVersion::acMark.data(), FileVersion::acMark.size()) != 0)
         return false;
+    // A block has at least one entry: the mark followed by some length is no block (the mark's own
+    // constant may stand in a program beside one).
     const std::size_t nSize = Word(p + 8);
-    return nSize >= nHeaderSize && nSize <= nLeft && Entries(p, nSize, [](auto, auto, auto) { return false; });
+    return nSize > nHeaderSize && nSize <= nLeft && Entries(p, nSize, [](auto, auto, auto) { return false; });
 }
 
 bool SameKey(std::string_view a, std::string_view b)

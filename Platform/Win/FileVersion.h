@@ -12,7 +12,8 @@
 //                   2  the value's length v
 //                   v  the value: for "\VarFileInfo\Translation" pairs of 16-bit words (language,
 //                      code page); for a text its bytes and a closing 0
-// A mark whose length or entries do not fit is no block; the search goes on behind it.
+// A mark whose length or entries do not fit, or that has no entry, is no block; the search goes on
+// behind it.
 //
 // Calling order as on Windows: GetFileVersionInfo copies the block into the caller's buffer, then
 // VerQueryValue reads values out of that buffer. A block longer than the buffer is cut to it: the

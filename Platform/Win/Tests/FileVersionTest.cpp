@@ -106,6 +106,7 @@ TEST_F(FileVersionTest, FilesWithoutABlockOrWithABrokenOneGiveNone)
         {"block cut by the file's end", Datei("kurz", Bytes(aBlock).substr(0, 50))},
         {"key beyond the block", Datei("lang", sEintragZuLang)},
         {"empty key", Datei("null", sOhneSchluessel)},
+        {"no entry", Datei("ohne", std::string("KAVVERS\x01\x0A\x00", 10) + std::string(6, '\0'))},
     };
     for (const auto& f : aFaelle)
     {
