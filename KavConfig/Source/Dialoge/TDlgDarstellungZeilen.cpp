@@ -34,16 +34,15 @@ AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
         return AnsiString();
     std::vector<AnsiString> lstZeilen;
     std::vector<TRtfText::TLauf> lstLaeufe;
-    const bool bRtf = ExtractFileExt(m_sRtfHilfe) == ".rtf";
     // A file that is missing (or of another type) leaves the field as it was.
     THilfe& h = m_aHilfe[static_cast<std::size_t>(nDarstellung)];
     if (THilfeAbschnitt::Lesen(m_sRtfHilfe, nErsterAbschnitt + nDarstellung, m_bShowQuickHelpIndex, lstZeilen,
-                               bRtf ? &lstLaeufe : nullptr))
+                               &lstLaeufe))
     {
         h.sText = AnsiString();
         for (std::size_t i = 0; i < lstZeilen.size(); ++i)
             h.sText += (i > 0 ? "\r\n" : "") + lstZeilen[i];
-        h.sFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
+        h.sFormatiert = ExtractFileExt(m_sRtfHilfe) == ".rtf" ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
     }
     return h.sText;
 }

@@ -232,16 +232,18 @@ void TDMKav::ShowAbout() const
 AnsiString TDMKav::GetFileVersion() const
 {
     // The version the build stamped into the running program's own file.
-    AnsiString sProgramm;
-    try
+    if (!m_sFileVersion)
     {
-        sProgramm = SystemPath(NativeRunningProgramFileName());
+        try
+        {
+            m_sFileVersion = TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion);
+        }
+        catch (const EPathNotSystemText&)
+        {
+            m_sFileVersion = AnsiString();   // a program path that system text cannot carry
+        }
     }
-    catch (const EPathNotSystemText&)
-    {
-        return AnsiString();
-    }
-    return TFileInfo(sProgramm).GetItem(TFileInfo::fiFileVersion);
+    return *m_sFileVersion;
 }
 
 void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const

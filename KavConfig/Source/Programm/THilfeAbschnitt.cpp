@@ -70,17 +70,7 @@ bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZei
             break;
         }
         if (pLaeufe != nullptr)
-        {
-            // One paragraph per line, without formatting.
-            pLaeufe->clear();
-            for (std::size_t i = 0; i < lstZeilen.size(); ++i)
-            {
-                if (i > 0)
-                    pLaeufe->push_back({"\r\n", TRtfText::raAbsatzende});
-                if (!lstZeilen[i].IsEmpty())
-                    pLaeufe->push_back({lstZeilen[i]});
-            }
-        }
+            pLaeufe->clear();   // plain text has no formatting
         return true;
     }
     if (sEndung != ".rtf")

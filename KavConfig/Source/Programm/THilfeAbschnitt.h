@@ -2,7 +2,7 @@
 // the next line that starts with "#id" (either case) or the end. The file is plain text (".txt") or
 // rich text (".rtf", read by TRtfText, with "Index: #id<n>" on top when asked); the extension is
 // compared exactly, so any other one (".TXT" too) shows nothing. A rich-text section keeps its
-// formatting in its runs; a text file's lines are paragraphs without formatting.
+// formatting in its runs.
 #pragma once
 
 #include <vector>
@@ -15,9 +15,9 @@ namespace KavConfig {
 class THilfeAbschnitt
 {
 public:
-    // The section's lines into lstZeilen and, when pLaeufe is given, its runs into *pLaeufe; false
-    // (both untouched) when the file does not exist or is of another type. A section that is not
-    // found gives no lines and no runs.
+    // The section's lines into lstZeilen and, when pLaeufe is given, a rich-text section's runs into
+    // *pLaeufe (a text file gives none); false (both untouched) when the file does not exist or is of
+    // another type. A section that is not found gives no lines and no runs.
     static bool Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen,
                       std::vector<TRtfText::TLauf>* pLaeufe = nullptr);
 };
