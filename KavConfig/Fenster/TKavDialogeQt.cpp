@@ -202,14 +202,22 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
             }
         pOk->setEnabled(n >= 0 && n != nStart);
     };
+    // A rich-text section with its formatting, a text file's as it stands.
+    const auto Hilfe = [&](int n) {
+        const AnsiString sFormatiert = r.Field("HilfeFormat" + IntToStr(n));
+        if (sFormatiert.IsEmpty())
+            pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(n))));
+        else
+            pHilfe->setHtml(ZuQt(sFormatiert));
+    };
     if (nWahl >= 0 && nWahl < 6)
     {
         Gruppe.button(nWahl)->setChecked(true);
-        pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(nWahl))));
+        Hilfe(nWahl);
     }
     QObject::connect(&Gruppe, &QButtonGroup::idClicked, &Dlg, [&](int n) {
         Zeigen();
-        pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(n))));
+        Hilfe(n);
     });
     Zeigen();
     const int n = Ergebnis(Dlg);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "KavConfigTestUmgebung.h"
+#include "Paths.h"
 #include "TDlgDarstellungZeilen.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -97,6 +100,73 @@ TEST_F(TDarstellungZeilenTest, HelpSectionsOfTextAndRichTextFiles)
     EXPECT_EQ(Rtf.ShowHelpSection(1).SubString(1, 14), "Index: #id2201");
     EXPECT_NE(Rtf.ShowHelpSection(1).Pos("Zwei Zeilen"), 0);
     EXPECT_EQ(Rtf.ShowHelpSection(1).Pos("Vier"), 0);
+}
+
+// A rich-text section comes with its formatting as the rich text Qt draws: bold, italic, underline,
+// a size in half points, a line break inside a paragraph, an empty paragraph; text escaped.
+TEST_F(TDarstellungZeilenTest, RichTextSectionCarriesItsFormatting)
+{
+    const AnsiString sHilfe = Hilfe("f.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}#id2200\\par Vier\\par #id2201\\par "
+                                             "{\\b Fett} und {\\i kursiv}, \\ul unter\\ulnone  {\\fs21 gro\\'df}\\line "
+                                             "zweite\\par\\par A & <B>\\par #id2202\\par}");
+    std::uint8_t b = 1;
+    TDlgDarstellungZeilen Dlg(nullptr, &b, false, sHilfe);
+    Dialogs->Expect(Wahl(2));
+    Dlg.ShowModal();
+    const TUserDialogRequest r = Dialogs->Shown().at(0);
+    EXPECT_EQ(r.Field("Hilfe1"), "Fett und kursiv, unter gro\xDF\r\nzweite\r\n\r\nA & <B>");
+    const std::string sAbsatz = "<p style=\"margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px;\">";
+    EXPECT_EQ(r.Field("HilfeFormat1").str(),
+              "<html><body style=\"white-space:pre-wrap;\">" + sAbsatz +
+                  "<span style=\"font-weight:bold;\">Fett</span> und <span style=\"font-style:italic;\">kursiv</span>, "
+                  "<span style=\"text-decoration:underline;\">unter</span> <span style=\"font-size:10.5pt;\">gro\xDF"
+                  "</span><br />zweite</p><p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; "
+                  "margin-left:0px; margin-right:0px;\"><br /></p>" +
+                  sAbsatz + "A &amp; &lt;B&gt;</p></body></html>");
+    EXPECT_EQ(r.Field("HilfeFormat0").str(), "<html><body style=\"white-space:pre-wrap;\">" + sAbsatz + "Vier</p></body></html>");
+    EXPECT_NE(r.Field("HilfeFormat2").Pos("-qt-paragraph-type:empty"), 0) << "a missing section: one empty paragraph";
+
+    // A text file has no formatting: the plain lines only.
+    TDlgDarstellungZeilen Text(nullptr, &b, false, Hilfe("f.txt", "#id2201\r\nZwei\r\n"));
+    Dialogs->Expect(Wahl(2));
+    Text.ShowModal();
+    EXPECT_EQ(Dialogs->Shown().back().Field("Hilfe1"), "Zwei");
+    EXPECT_EQ(Dialogs->Shown().back().Field("HilfeFormat1"), "");
+}
+
+// The help file disappears while the dialog is open: after No to the question the dialog shows
+// again with the help it had.
+TEST_F(TDarstellungZeilenTest, MissingHelpFileKeepsTheHelpShownBefore)
+{
+    for (const char* pszDatei : {"weg.rtf", "weg.txt"})
+    {
+        SCOPED_TRACE(pszDatei);
+        const std::string sInhalt = std::string(pszDatei).ends_with(".rtf")
+                                        ? "{\\rtf1 #id2201\\par {\\b Zwei} Zeilen\\par #id2202\\par Eine\\par}"
+                                        : "#id2201\r\nZwei Zeilen\r\n#id2202\r\nEine\r\n";
+        const AnsiString sHilfe = Hilfe(pszDatei, sInhalt);
+        std::uint8_t b = 1;
+        TDlgDarstellungZeilen Dlg(nullptr, &b, false, sHilfe);
+        TScriptedDialogFace::TAnswer a = Wahl(1);
+        a.Play = [&](TUserDialogRequest& r) {
+            std::filesystem::remove(NativePath(sHilfe));
+            r.SetField("Darstellung", "2");
+            return 1;
+        };
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(a);
+        Dialogs->Expect(IDNO, "Achtung");
+        Dialogs->Expect(Wahl(2));
+        EXPECT_EQ(Dlg.ShowModal(), TDlgDarstellungZeilen::mrCancel);
+        const auto lstAlle = Dialogs->Shown();
+        const std::vector<TUserDialogRequest> lst(lstAlle.begin() + static_cast<std::ptrdiff_t>(nVorher), lstAlle.end());
+        ASSERT_EQ(lst.size(), 3u);
+        EXPECT_EQ(lst[0].Field("Hilfe1"), "Zwei Zeilen");
+        for (const char* pszFeld : {"Hilfe1", "Hilfe2", "HilfeFormat1", "HilfeFormat2"})
+            EXPECT_EQ(lst[2].Field(pszFeld), lst[0].Field(pszFeld)) << pszFeld;
+        EXPECT_EQ(lst[2].Field("Darstellung"), "2");
+        EXPECT_EQ(Dlg.ShowHelpSection(1), "Zwei Zeilen");
+    }
 }
 
 } // namespace

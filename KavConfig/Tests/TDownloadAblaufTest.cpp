@@ -317,15 +317,23 @@ TEST_F(TDownloadTest, ModeIsTakenFromTheTargetSystem)
     EXPECT_EQ(NachGetMode(), (TLog{"ProgPhysAddress", "~Ziel"}));
 }
 
-TEST_F(TDownloadTest, SwitchedOffAnswersZeroAtOnce)
+TEST_F(TDownloadTest, SwitchedOffRaisesTheErrorAndTouchesNothing)
 {
-    // Mended: the switch used to raise an error and leave the tool without an answer.
+    // The request queue shows the error and answers the tool with 0 (TFormMainLinkTest).
     Host.sSchalter = "0";
-    Anfrage(2);
-    EXPECT_TRUE(bSendReturn);
-    EXPECT_EQ(nResult, 0);
+    try
+    {
+        Anfrage(2);
+        ADD_FAILURE() << "no error raised";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message, "OnCdiDoDownload2 ist ausgeschaltet!");
+    }
+    EXPECT_FALSE(bSendReturn) << "the send-return flag is not touched";
+    EXPECT_EQ(nResult, -1) << "the result is not touched";
     EXPECT_EQ(Log, (TLog{"ProfileRead DEBUG DoOnCdiDoDownload2 1"}));
-    EXPECT_EQ(Host.Boxen, (std::vector<std::string>{"OnCdiDoDownload2 ist ausgeschaltet! / Fehler"}));
+    EXPECT_TRUE(Host.Boxen.empty());
     EXPECT_EQ(Host.lRequestDeviceId, 5);
 }
 

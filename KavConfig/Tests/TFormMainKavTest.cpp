@@ -6,6 +6,7 @@
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
+#include "NobexLogFkt.h"
 #include "TClock.h"
 #include "MessageBox.h"
 #include "Paths.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -270,6 +272,74 @@ TEST_F(TFormMainKavTest, SaveToFileAnswersTrueOnlyWhenTheFileWasWritten)
     EXPECT_FALSE(pMain->SaveToFile(Ordner.Text("Datei/x.rbg")));
 }
 
+// The save diagnostics: a missing folder is traced and made; when making it raises an error (a
+// target without folder), the global-parameter backup and the auto-save copy are written once more
+// anyway, an export is not; a further attempt that fails answers false.
+TEST_F(TFormMainKavTest, SaveTracesTheMissingFolderAndRetriesWhenMakingItRaises)
+{
+    Starte();
+    Geraet();
+    const auto Spur = Ordner.Pfad() / "spur.log";
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+    // Targets without folder lie in the working folder, for this test the temporary one.
+    std::filesystem::create_directories(Ordner.Pfad() / "cwd" / "Ordner.gps");
+    struct TArbeitsordner
+    {
+        const std::filesystem::path Vorher = std::filesystem::current_path();
+        explicit TArbeitsordner(const std::filesystem::path& p) { std::filesystem::current_path(p); }
+        ~TArbeitsordner() { std::filesystem::current_path(Vorher); }
+    };
+    auto pArbeitsordner = std::make_unique<TArbeitsordner>(Ordner.Pfad() / "cwd");
+    TMemoryStream Stream;
+    Stream.Write("abc", 3);
+
+    EXPECT_TRUE(pMain->SaveToFile(Ordner.Text("neu/Export.rbg")));
+    EXPECT_TRUE(pMain->SaveGlobalParameterToFile(&Stream, "Sicherung.gps"));
+    Dialogs->Expect(IDOK, "Hinweis", "Fehler beim Schreiben der Datei.\nExport.rbg");
+    EXPECT_FALSE(pMain->SaveToFile("Export.rbg")) << "an export is not written once more";
+    // The further attempt fails: a folder stands where the file should go.
+    Dialogs->Expect(IDOK, "Hinweis", "Fehler beim Schreiben der Datei.\nOrdner.gps");
+    EXPECT_FALSE(pMain->SaveGlobalParameterToFile(&Stream, "Ordner.gps"));
+    _CloseLogFkt();
+    pArbeitsordner.reset();
+    EXPECT_EQ(Lies(Ordner.Pfad() / "cwd" / "Sicherung.gps"), "abc");
+    EXPECT_FALSE(std::filesystem::exists(Ordner.Pfad() / "cwd" / "Export.rbg"));
+    EXPECT_NE(Lies(Ordner.Pfad() / "neu" / "Export.rbg").find(",Panel,109,"), std::string::npos);
+
+    // The text lines of the trace, in order.
+    std::vector<std::string> lstZeilen;
+    std::istringstream in(Lies(Spur));
+    for (std::string s; std::getline(in, s);)
+    {
+        const std::size_t n = s.find("[1536]\t");
+        if (n != std::string::npos)
+            lstZeilen.push_back(s.substr(n + 7, s.back() == '\r' ? s.size() - n - 8 : std::string::npos));
+    }
+    const std::string sNeu = Ordner.Text("neu/").str();
+    const std::string sBlob = pMain->AktDevInst->GetBlobFileName(true).str();
+    EXPECT_EQ(lstZeilen, (std::vector<std::string>{
+                             "!!SaveFile:" + pMain->AktDevInst->GetAutoSaveFileName().str(),
+                             "!!Path:" + sNeu,
+                             "!!Directory not found",
+                             "!!Saved to file: " + sNeu + "Export.rbg",
+                             "!!SaveGlobalParameterFile:" + sBlob,
+                             "!!Path:",
+                             "!!Directory not found",
+                             "!!Exception: ForceDirectories",
+                             "!!Try: _pBlobData->SaveToFile(s);",
+                             "!!SaveFile:" + pMain->AktDevInst->GetAutoSaveFileName().str(),
+                             "!!Path:",
+                             "!!Directory not found",
+                             "!!Exception: ForceDirectories",
+                             "!!SaveGlobalParameterFile:" + sBlob,
+                             "!!Path:",
+                             "!!Directory not found",
+                             "!!Exception: ForceDirectories",
+                             "!!Try: _pBlobData->SaveToFile(s);",
+                             "!!Exception: _pBlobData->SaveToFile(s):Ordner.gps",
+                         }));
+}
+
 TEST_F(TFormMainKavTest, SettingsOfTheFirstCloseAndTheWindowState)
 {
     SetIni("InfoEx", "Count", "3");
@@ -483,7 +553,7 @@ TEST_F(TFormMainKavTest, AboutBoxGetsTheRecordOfTheDataModule)
         {"ModulText1", "Installierte Module"},
         {"ModulText4", "Gr\xF6\xDF" "e"},
         {"ModulText9", "Text-Dateien"},
-        {"Version", "Version 1.0"},
+        {"Version", "Version 2.7"},   // the test program's own version block, two places
         {"Picture", ""},
     };
     for (const auto& [sFeld, sWert] : aFelder)

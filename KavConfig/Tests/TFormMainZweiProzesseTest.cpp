@@ -186,6 +186,9 @@ TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
     EXPECT_EQ(DeviceIdParameter(), nDevice);
     const std::string sBlob = Blob();
     EXPECT_NE(sBlob.find("Typ:ULVO/Pertano"), std::string::npos);
+    // The program's version, read back from the program's own file.
+    EXPECT_NE(sBlob.find("\r\nSW-Created-Version=" KAV_PROGRAM_VERSION "\r\n"), std::string::npos) << sBlob.substr(0, 300);
+    EXPECT_NE(sBlob.find("\r\nSW-Version=" KAV_PROGRAM_VERSION "\r\n"), std::string::npos);
     // A second create of the same id changes nothing and answers 0.
     pDb->WriteBlob(nDevice, std::vector<std::uint8_t>{'x'});
     EXPECT_EQ(Create(nDevice), 0);

@@ -511,6 +511,51 @@ TEST(TRtfText, PlainTextOfControlWordsGroupsAndEscapes)
     EXPECT_EQ(KavConfig::TRtfText::PlainText("{\\rtf1 ab\\'f"), "ab");
 }
 
+// Runs: the formatting a group began with comes back at its end; \plain, \b0 and \ulnone end it;
+// \par and \line are runs of their own.
+TEST(TRtfText, RunsCarryBoldItalicUnderlineSizeAndBreaks)
+{
+    using KavConfig::TRtfText;
+    struct TSoll
+    {
+        const char* pszText;
+        TRtfText::TArt eArt;
+        bool bFett, bKursiv, bUnterstrichen;
+        int nHalbpunkte;
+    };
+    const std::vector<TSoll> lstSoll = {
+        {"a", TRtfText::raText, false, false, false, 20},
+        {"b", TRtfText::raText, true, false, false, 20},
+        {"c", TRtfText::raText, true, true, false, 20},
+        {"d", TRtfText::raText, false, false, false, 20},
+        {"\r\n", TRtfText::raZeilenumbruch, false, false, false, 20},
+        {"e", TRtfText::raText, false, false, true, 20},
+        {"f", TRtfText::raText, false, false, false, 21},
+        {"\r\n", TRtfText::raAbsatzende, false, false, false, 21},
+        {"g", TRtfText::raText, false, false, true, 0},
+        {"h", TRtfText::raText, false, false, false, 0},
+    };
+    const auto lst = TRtfText::Laeufe("{\\rtf1{\\fonttbl{\\f0\\b Arial;}}\\fs20 a{\\b b{\\i c}}d\\line\\ul e\\ul0\\fs21 f\\par "
+                                      "\\plain\\uldb g\\ulnone h}");
+    ASSERT_EQ(lst.size(), lstSoll.size());
+    for (std::size_t i = 0; i < lst.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lst[i].sText, lstSoll[i].pszText);
+        EXPECT_EQ(lst[i].eArt, lstSoll[i].eArt);
+        EXPECT_EQ(lst[i].bFett, lstSoll[i].bFett);
+        EXPECT_EQ(lst[i].bKursiv, lstSoll[i].bKursiv);
+        EXPECT_EQ(lst[i].bUnterstrichen, lstSoll[i].bUnterstrichen);
+        EXPECT_EQ(lst[i].nHalbpunkte, lstSoll[i].nHalbpunkte);
+    }
+    // The runs of a range: text cut, a break where it starts.
+    const auto lstTeil = TRtfText::Ausschnitt(lst, 2, 7);
+    EXPECT_EQ(TRtfText::Text(lstTeil), "cd\r\ne");
+    EXPECT_EQ(TRtfText::Text(TRtfText::Ausschnitt(lst, 5, 9)), "ef\r\n");
+    EXPECT_EQ(TRtfText::Text(TRtfText::Ausschnitt(lst, 5, 8)), "ef") << "the break starts at 8";
+    EXPECT_EQ(TRtfText::Text(TRtfText::Ausschnitt(lst, 9, 10)), "") << "its second half is no break";
+}
+
 class TQuickHelpTest : public TFormVerwKavTest
 {
 protected:

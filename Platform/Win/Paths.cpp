@@ -66,6 +66,11 @@ std::string NativeInstallationFolder()
     return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
 }
 
+std::string NativeRunningProgramFileName()
+{
+    return RunningProgramFileName();
+}
+
 AnsiString ProgramFileName()
 {
     return SystemPath(NativeProgramFileName());

@@ -55,6 +55,8 @@ void SetNativeProgramFileName(const std::string& sNativeFileName);
 // The folder of the running program's own file, whatever SetProgramFileName made the program folder:
 // where its installation (plug-ins, their registry) lies.
 std::string NativeInstallationFolder();
+// That file itself (the program's version block lies in it); "" when it cannot be found.
+std::string NativeRunningProgramFileName();
 // A path below the program folder: ProgramPath("Pertano\\Blob\\") is ProgramFolder() + that.
 AnsiString ProgramPath(const AnsiString& sRelative);
 

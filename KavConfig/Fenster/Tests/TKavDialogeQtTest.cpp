@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QListWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -257,6 +259,86 @@ TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirMode
     EXPECT_EQ(Zeilen.ShowModal(), KavConfig::TDlgDarstellungZeilen::mrOk);
     EXPECT_FALSE(bOkAnfangs);
     EXPECT_EQ(b, 2);
+}
+
+// The line arrangement with a rich-text help section: the help field holds the section with its
+// formatting (bold, italic, underline, 10.5 points, a line break inside the first paragraph, three
+// paragraphs), and the dialog's picture in a fixed font without antialiasing matches the golden one
+// (a mismatch leaves the actual picture in build/screenshots).
+TEST(TKavDialogeQt, LineArrangementShowsARichTextHelpSectionWithItsFormatting)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    const QFont Vorher = QApplication::font();
+    QFont Schrift("DejaVu Sans", 9);
+    Schrift.setStyleStrategy(QFont::NoAntialias);
+    QApplication::setFont(Schrift);
+
+    const auto Hilfe = std::filesystem::temp_directory_path() / ("hilfe-" + std::to_string(::getpid()) + ".rtf");
+    std::ofstream(Hilfe, std::ios::binary)
+        << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\pard #id2201\\par\r\n"
+           "Zwei Zeilen zu je {\\b zwei Reihen}: {\\i gut lesbar}, {\\ul gro\\'dfe Schrift}\\line "
+           "{\\fs21 f\\'fcr lange Texte}.\\par\r\n\\par\r\n{\\b\\i Wechsel} l\\'f6scht Zeilen.\\par\r\n#id2202\\par}";
+    std::uint8_t b = 1;
+    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, AnsiString(Hilfe.string()));
+    QImage Bild;
+    int nAbsaetze = 0;
+    bool bFett = false, bKursiv = false, bUnterstrichen = false, bHalbpunkte = false, bZeilenumbruch = false;
+    QString sText;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        auto* pFeld = pDlg->findChild<QTextEdit*>("RichEditFeld");
+        ASSERT_NE(pFeld, nullptr);
+        const QTextDocument* pDoc = pFeld->document();
+        sText = pDoc->toPlainText();
+        nAbsaetze = pDoc->blockCount();
+        for (QTextBlock Block = pDoc->begin(); Block.isValid(); Block = Block.next())
+            for (auto it = Block.begin(); !it.atEnd(); ++it)
+            {
+                const QTextFragment f = it.fragment();
+                const QTextCharFormat c = f.charFormat();
+                if (f.text() == "zwei Reihen")
+                    bFett = c.fontWeight() == QFont::Bold && !c.fontItalic();
+                if (f.text() == "gut lesbar")
+                    bKursiv = c.fontItalic() && c.fontWeight() != QFont::Bold;
+                if (f.text() == QString::fromUtf8("große Schrift"))
+                    bUnterstrichen = c.fontUnderline();
+                if (f.text().startsWith(QString::fromUtf8("für lange")))
+                    bHalbpunkte = c.fontPointSize() == 10.5;
+                if (f.text().contains(QChar::LineSeparator))
+                    bZeilenumbruch = true;
+            }
+        pDlg->resize(pDlg->sizeHint());
+        QCoreApplication::processEvents();
+        Bild = pDlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        pDlg->reject();
+    });
+    Zeilen.ShowModal();
+    QApplication::setFont(Vorher);
+    std::filesystem::remove(Hilfe);
+
+    // (The plain text writes the line break as a line feed.)
+    EXPECT_EQ(sText.toStdString(), "Zwei Zeilen zu je zwei Reihen: gut lesbar, große Schrift\nfür lange Texte.\n\n"
+                                   "Wechsel löscht Zeilen.");
+    EXPECT_EQ(nAbsaetze, 3);
+    EXPECT_TRUE(bFett);
+    EXPECT_TRUE(bKursiv);
+    EXPECT_TRUE(bUnterstrichen);
+    EXPECT_TRUE(bHalbpunkte);
+    EXPECT_TRUE(bZeilenumbruch) << "\\line breaks the line inside its paragraph";
+
+    const QString sGolden = KAV_TEST_DATA_DIR "/TDlgDarstellungZeilen-rtf.png";
+    if (Bild != QImage(sGolden).convertToFormat(QImage::Format_RGB32))
+    {
+        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
+        const QString sIst = KAV_SCREENSHOT_DIR "/TDlgDarstellungZeilen-rtf.png";
+        Bild.save(sIst, "PNG");
+        ADD_FAILURE() << "the dialog differs from " << sGolden.toStdString() << "; the actual picture is "
+                      << sIst.toStdString();
+    }
 }
 
 // Every custom dialog the program's sources send has a drawing in the program's face.

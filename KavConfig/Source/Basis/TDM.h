@@ -19,7 +19,7 @@ public:
     virtual AnsiString GetIniFileName() const = 0;
     // Full path of the program file; the program folder is its folder.
     virtual AnsiString GetExeFileName() const = 0;
-    // The "FileVersion" text of the program.
+    // The "FileVersion" text of the running program's version block (TFileInfo); empty without.
     virtual AnsiString GetFileVersion() const = 0;
     // The character-table texts of the character-set library.
     virtual void LoadZeichentabellenTexte(TStringList* pTexte) const = 0;

@@ -9,15 +9,12 @@
 #include "Paths.h"
 #include "Process.h"
 #include "SysUtils.h"
+#include "TFileInfo.h"
 #include "TMyRegistry.h"
 #include "TStringList.h"
 
 #include <cstdlib>
 #include <stdexcept>
-
-#ifndef KAV_FILE_VERSION
-#define KAV_FILE_VERSION "1.0.0.1"
-#endif
 
 namespace KavConfig {
 
@@ -232,7 +229,22 @@ void TDMKav::ShowAbout() const
     StartDlgInfoEx(nullptr, rec);
 }
 
-AnsiString TDMKav::GetFileVersion() const { return KAV_FILE_VERSION; }
+AnsiString TDMKav::GetFileVersion() const
+{
+    // The version the build stamped into the running program's own file.
+    if (!m_sFileVersion)
+    {
+        try
+        {
+            m_sFileVersion = TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion);
+        }
+        catch (const EPathNotSystemText&)
+        {
+            m_sFileVersion = AnsiString();   // a program path that system text cannot carry
+        }
+    }
+    return *m_sFileVersion;
+}
 
 void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 {

@@ -8,6 +8,7 @@
 #include "WinTypes.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,8 @@ public:
 private:
     // Keys (section + "\n" + key) whose text is no number.
     std::set<std::string> m_setKeinZahl;
+    // The running program's version, read from its file at the first call (the file stays as it is).
+    mutable std::optional<AnsiString> m_sFileVersion;
 };
 
 } // namespace KavConfig

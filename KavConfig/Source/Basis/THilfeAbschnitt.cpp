@@ -46,7 +46,8 @@ std::size_t FindeOhneFall(const AnsiString& sIn, const AnsiString& sWas, std::si
 
 } // namespace
 
-bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen)
+bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen,
+                            std::vector<TRtfText::TLauf>* pLaeufe)
 {
     if (!FileExists(sDatei))
         return false;
@@ -68,20 +69,27 @@ bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZei
             }
             break;
         }
+        if (pLaeufe != nullptr)
+            pLaeufe->clear();   // plain text has no formatting
         return true;
     }
     if (sEndung != ".rtf")
         return false;
-    const AnsiString sText = TRtfText::PlainText(DateiText(sDatei));
+    const std::vector<TRtfText::TLauf> lstDatei = TRtfText::Laeufe(DateiText(sDatei));
+    const AnsiString sText = TRtfText::Text(lstDatei);
     const std::size_t nL = static_cast<std::size_t>(sText.Length());
     const std::size_t p = FindeOhneFall(sText, sKey, 0);
     // The marker and its line break go with the text before the section.
     const std::size_t nStart = p != std::string::npos ? std::min(nL, p + static_cast<std::size_t>(sKey.Length()) + 2) : nL;
     const std::size_t e = FindeOhneFall(sText, "#id", nStart);
     const std::size_t nEnde = e != std::string::npos ? e : nL;
-    lstZeilen = Zeilen(AnsiString(sText.str().substr(0, nEnde).substr(std::min(nStart, nEnde))));
+    std::vector<TRtfText::TLauf> lstAbschnitt = TRtfText::Ausschnitt(lstDatei, nStart, nEnde);
     if (bIndexZeigen)
-        lstZeilen.insert(lstZeilen.begin(), "Index: " + sKey);
+        lstAbschnitt.insert(lstAbschnitt.begin(),
+                            {TRtfText::TLauf{"Index: " + sKey}, TRtfText::TLauf{"\r\n", TRtfText::raAbsatzende}});
+    lstZeilen = Zeilen(TRtfText::Text(lstAbschnitt));
+    if (pLaeufe != nullptr)
+        *pLaeufe = std::move(lstAbschnitt);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "NobexKavTexte.h"
 #include "SysUtils.h"
 #include "THilfeAbschnitt.h"
+#include "TRtfText.h"
 
 namespace KavConfig {
 
@@ -27,19 +28,26 @@ TDlgDarstellungZeilen::TDlgDarstellungZeilen(void* pOwner, std::uint8_t* pDarste
         throw Exception("TDlgDarstellungZeilen: no presentation");
 }
 
-AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung) const
+AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
 {
     if (nDarstellung < 0 || nDarstellung > 5)
         return AnsiString();
     std::vector<AnsiString> lstZeilen;
-    THilfeAbschnitt::Lesen(m_sRtfHilfe, nErsterAbschnitt + nDarstellung, m_bShowQuickHelpIndex, lstZeilen);
-    AnsiString s;
-    for (std::size_t i = 0; i < lstZeilen.size(); ++i)
-        s += (i > 0 ? "\r\n" : "") + lstZeilen[i];
-    return s;
+    std::vector<TRtfText::TLauf> lstLaeufe;
+    // A file that is missing (or of another type) leaves the field as it was.
+    THilfe& h = m_aHilfe[static_cast<std::size_t>(nDarstellung)];
+    if (THilfeAbschnitt::Lesen(m_sRtfHilfe, nErsterAbschnitt + nDarstellung, m_bShowQuickHelpIndex, lstZeilen,
+                               &lstLaeufe))
+    {
+        h.sText = AnsiString();
+        for (std::size_t i = 0; i < lstZeilen.size(); ++i)
+            h.sText += (i > 0 ? "\r\n" : "") + lstZeilen[i];
+        h.sFormatiert = ExtractFileExt(m_sRtfHilfe) == ".rtf" ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
+    }
+    return h.sText;
 }
 
-TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl) const
+TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl)
 {
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
@@ -55,6 +63,7 @@ TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl) const
         a.SetField("RbtnDarstellung" + IntToStr(i + 1), sAnordnung + " " + IntToStr(i + 1));
         a.SetField("PanelDarstellung" + IntToStr(i + 1), apszZeilen[i]);
         a.SetField("Hilfe" + IntToStr(i), ShowHelpSection(i));
+        a.SetField("HilfeFormat" + IntToStr(i), m_aHilfe[static_cast<std::size_t>(i)].sFormatiert);
     }
     a.SetField("Zeile", NobexKav::GetNobexKavText(NobexKav::ktZeile));
     char sFarbe[16];

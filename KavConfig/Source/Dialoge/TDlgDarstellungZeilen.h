@@ -15,10 +15,15 @@
 //   "Zeile"              the strips' caption before the line number ("Zeile")
 //   "FarbeAuswahl"       the colour of the picked arrangement's strips, 0x00BBGGRR ("0xF0CAA6")
 //   "Hilfe0".."Hilfe5"   the quick-help section #id2200 .. #id2205 of each arrangement, CR LF lines
+//   "HilfeFormat0".."HilfeFormat5"  a rich-text file's section with its formatting, as the rich
+//                        text (HTML) that Qt's text widgets draw; empty for a text file
+// Each showing reads the sections anew; while the help file is missing (or of another type) a
+// section keeps what it showed before.
 //   "BtnOk", "BtnAbbrechen"  the button captions; the face answers 1 for OK
 // A choice the face writes outside 0..5, or the one at opening, is no OK (the dialog stays open).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "AnsiString.h"
@@ -40,12 +45,20 @@ public:
                           const AnsiString& sRtfHilfe);
 
     int ShowModal();
-    // The lines of the quick-help section of an arrangement (0..5) as CR LF text; empty for any
-    // other number or without help.
-    AnsiString ShowHelpSection(int nDarstellung) const;
+    // Reads the quick-help section of an arrangement (0..5) and answers its lines as CR LF text;
+    // empty for any other number or without help. A missing file keeps the section's last text.
+    AnsiString ShowHelpSection(int nDarstellung);
 
 private:
-    TUserDialogRequest Anfrage(int nWahl) const;
+    TUserDialogRequest Anfrage(int nWahl);
+
+    // What the help field shows of one arrangement.
+    struct THilfe
+    {
+        AnsiString sText;
+        AnsiString sFormatiert;
+    };
+    std::array<THilfe, 6> m_aHilfe;
 
     void* m_pOwner;
     std::uint8_t* m_pDarstellung;

@@ -66,15 +66,10 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
                  void* pWndSupport, long lDeviceId, std::uint16_t wNewPhysAddr, std::uint16_t wOldPhysAddr,
                  const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, std::uint16_t wMode)
 {
-    // Switched off in the module profile: the request is answered 0 at once; an error raised here
-    // would leave the tool waiting for an answer that never comes.
+    // Switched off in the module profile: the request is refused with an error and nothing else is
+    // touched; the request queue shows the error and answers the tool with 0.
     if (Host.ProfileRead("DEBUG", "DoOnCdiDoDownload2", "1") == "0")
-    {
-        nResult = 0;
-        bSendReturn = true;
-        Host.MessageBoxOk("OnCdiDoDownload2 ist ausgeschaltet!", "Fehler");
-        return;
-    }
+        throw Exception("OnCdiDoDownload2 ist ausgeschaltet!");
     Host.SetRequestDeviceId(-1);
     nResult = 0;
     if (!Host.EtsVersionCheck())

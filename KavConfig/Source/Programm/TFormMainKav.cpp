@@ -982,7 +982,8 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
         MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
         return false;
     }
-    return SchreibeDatei(Stream, sZiel);
+    // Only the auto-save copy is written once more when making its folder raises an error.
+    return SchreibeDatei(Stream, sZiel, "Stream", sZiel == sAutoSave);
 }
 
 bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
@@ -990,7 +991,7 @@ bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiS
     if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
         return false;
     _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
-    return SchreibeDatei(*pStream, sDatei);
+    return SchreibeDatei(*pStream, sDatei, "_pBlobData", true);
 }
 
 void TFormMainKav::CreateDlgGlobalParameter()
@@ -1074,30 +1075,73 @@ void TFormMainKav::DropStaleInstance(long lDeviceId)
     MapDevInst.erase(it);
 }
 
-bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel)
+bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream,
+                                 bool bNochmal)
 {
+    const AnsiString sStream(pszStream);
     bool bGespeichert = false;
     try
     {
         const AnsiString sOrdner = ExtractFilePath(sZiel);
         _LogFktText(1536, "!!Path:" + sOrdner);
-        if (!DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
-        {
-            _LogFktText(1536, "!!Can't Create Directory" + sOrdner);
-            MessageBox(m_hWnd, "Cannot create save file:\n" + sZiel, "Error Autosave", MB_OK);
-        }
-        else
+        if (DirectoryExists(sOrdner))
         {
             // Written to a temporary file that replaces the target only when complete.
             Stream.SaveToFile(sZiel);
             bGespeichert = true;
-            _LogFktText(1536, "!!Saved to file: " + sZiel);
+        }
+        else
+        {
+            _LogFktText(1536, "!!Directory not found");
+            bool bErstellt = false;
+            bool bFehler = false;
+            try
+            {
+                bErstellt = ForceDirectories(sOrdner);
+            }
+            catch (...)
+            {
+                bFehler = true;
+            }
+            if (bFehler)
+            {
+                _LogFktText(1536, "!!Exception: ForceDirectories");
+                if (bNochmal)
+                {
+                    _LogFktText(1536, "!!Try: " + sStream + "->SaveToFile(s);" + sOrdner);
+                    try
+                    {
+                        Stream.SaveToFile(sZiel);
+                        bGespeichert = true;
+                    }
+                    catch (const Exception&)
+                    {
+                        _LogFktText(1536, "!!Exception: " + sStream + "->SaveToFile(s):" + sZiel);
+                    }
+                    catch (...)
+                    {
+                        _LogFktText(1536, "!!Unknown Exception: " + sStream + "->SaveToFile: " + sZiel);
+                    }
+                }
+            }
+            else if (bErstellt)
+            {
+                Stream.SaveToFile(sZiel);
+                bGespeichert = true;
+                _LogFktText(1536, "!!Saved to file: " + sZiel);
+            }
+            else
+            {
+                _LogFktText(1536, "!!Can't Create Directory" + sOrdner);
+                MessageBox(m_hWnd, "Cannot create save file:\n" + sZiel, "Error Autosave", MB_OK);
+            }
         }
     }
     catch (...)
     {
         _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
     }
+    // A failed further attempt is no success either: the result says whether the file was written.
     if (!bGespeichert)
         MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
     return bGespeichert;

@@ -426,7 +426,9 @@ private:
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;
     LRESULT DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt);
     // The stream into the file (missing folders made); the boxes of a failure. True when written.
-    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel);
+    // pszStream names the stream in the trace lines; bNochmal: when making the folders raises an
+    // error, the file is written once more anyway.
+    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream, bool bNochmal);
     // The device's glyphs as 6 x 10 pictures for the print.
     NobexReport::MCharBitmaps m_mapReportZeichen;
 };
