@@ -322,6 +322,29 @@ TEST(KavEts2Test, NonAsciiFolderAndNamesArriveAsTyped)
     EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-device", "1.1.1", "--description", sLong163}).nRc, 0);
 }
 
+// The global options may stand before every command, the simulated panel's too; its counters come
+// in words and units.
+TEST(KavEts2Test, GlobalOptionsGoBeforePanelToo)
+{
+    TTestFolder folder;
+    RecProgramRun r = RunKavEts2(folder.Path(), {"--db", "x.db", "--verbose", "panel", "new", "p.txt"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "panel p.txt\n");
+    r = RunKavEts2(folder.Path(), {"--db", "x.db", "panel", "stats", "p.txt"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "telegrams:           0\n"
+                      "repetitions:         0\n"
+                      "bytes:               0\n"
+                      "bit times:           0 (9600 bit/s)\n"
+                      "bus time:            0.0 s\n"
+                      "bus interface calls: 0\n"
+                      "firmware telegrams:  0\n"
+                      "firmware bytes:      0\n"
+                      "firmware bit times:  0\n"
+                      "calls per kind:\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "x.db")) << "the panel's commands leave the database alone";
+}
+
 // kav-ets2 for a run as another user (vAls: the command that switches to that user), who may not
 // reach the build folder (a clone under /root, in a private temporary folder): a copy of the
 // program and of the libraries it loads from outside the system's folders, in a folder every user
