@@ -85,7 +85,8 @@ Link:
                                    download DEVICE-ID [--mode N] [--new-address A.L.D]
                                                       [--old-address A.L.D]
                                    reconstruct DEVICE-ID [--mode N] [--path P]
-                                   print DEVICE-ID
+                                   print DEVICE-ID            (the program answers "not
+                                                              implemented"; its menu prints)
                                    stop
 
 Options:
