@@ -89,7 +89,8 @@ Link:
                                                      (mode 0: P an existing folder, the read-out
                                                      goes into it as <address>.x19; mode 2: P the
                                                      read-out file to rebuild the device from)
-                                   print DEVICE-ID
+                                   print DEVICE-ID            (the program answers "not
+                                                              implemented"; its menu prints)
                                    stop
 
 Options:
@@ -661,8 +662,11 @@ void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vG
     if (n == -2)
         throw ERefused("group address " + sGruppe + " carries objects of another size");
     if (n != 1)
-        throw ERefused("object " + std::to_string(*nObjekt) + " could not be associated with " + sGruppe);
-    out << "linked object " << *nObjekt << " to group " << *nGruppe << "\n";
+        throw ERefused("object " + std::to_string(nNummer) + " of device " + std::to_string(nDevice) + " (object id " +
+                       std::to_string(*nObjekt) + ") could not be associated with " + sGruppe);
+    // As the user typed it, the database's ids beside.
+    out << "linked object " << nNummer << " of device " << nDevice << " (object id " << *nObjekt << ") to group "
+        << sGruppe << " (group id " << *nGruppe << ")\n";
 }
 
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
@@ -1275,8 +1279,13 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
                 out << "\n" << PanelAnschluss().pszUsage;
             return nExitOk;
         }
-        if (!args.empty() && args[0] == "panel" && PanelAnschluss().fnKommando)
-            return PanelAnschluss().fnKommando(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+        // The global options go before every command, panel's too (which has no use for them).
+        std::size_t nKommando = 0;
+        while (nKommando < args.size() && setGlobalOptions.count(args[nKommando]))
+            nKommando += setFlagOptions.count(args[nKommando]) ? 1 : 2;
+        if (nKommando < args.size() && args[nKommando] == "panel" && PanelAnschluss().fnKommando)
+            return PanelAnschluss().fnKommando(std::vector<std::string>(args.begin() + nKommando + 1, args.end()), out,
+                                               err);
         return RunCommand(Parse(args), out, err);
     }
     catch (const EUsage& e)

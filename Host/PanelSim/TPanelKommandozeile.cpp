@@ -5,6 +5,7 @@
 #include "TPanelSimBus.h"
 #include "TPanelTpuartPty.h"
 
+#include <cstdio>
 #include <ostream>
 
 namespace PanelSim
@@ -17,8 +18,8 @@ const char* const pszUsage = R"(Simulated panel (a state file; serve --panel FIL
   panel new FILE [--module NAME] [--address A.L.D]
                                  create a panel for module NAME (default 317_ID: manufacturer
                                  code 0x3D) at address A.L.D (default 15.15.255)
-  panel stats FILE               print the counters (telegrams, repetitions, octets, bus time,
-                                 calls per kind)
+  panel stats FILE               print the counters (telegrams, repetitions, bytes, bus time in
+                                 seconds, the firmware's share, calls per kind)
   panel fault FILE KIND TRIGGER K [once|always]
                                  arm a fault: KIND timeout, busy, corrupt, badsum, reset or
                                  linklost, at the K-th telegram (TRIGGER telegram) or call of a
@@ -82,12 +83,16 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (args.size() != 2)
             throw EUsage("'panel stats' takes only the panel file");
         const RecPanelZaehler z = TPanelSimBus(sDatei, 0).GetZustand().zaehler;
-        out << "Telegramme=" << z.nTelegramme << "\nWiederholungen=" << z.nWiederholungen << "\nOktette=" << z.nOktette
-            << "\nBitzeiten=" << z.nBitzeiten << "\nBuszeitUs=" << z.BuszeitUs() << "\nAufrufe=" << z.nAufrufe
-            << "\nFirmwareTelegramme=" << z.nFirmwareTelegramme << "\nFirmwareOktette=" << z.nFirmwareOktette
-            << "\nFirmwareBitzeiten=" << z.nFirmwareBitzeiten << "\n";
+        // In words and units, as the demo's summary gives them.
+        char szBuszeit[32];
+        std::snprintf(szBuszeit, sizeof szBuszeit, "%.1f s", static_cast<double>(z.BuszeitUs()) / 1e6);
+        out << "telegrams:           " << z.nTelegramme << "\nrepetitions:         " << z.nWiederholungen
+            << "\nbytes:               " << z.nOktette << "\nbit times:           " << z.nBitzeiten
+            << " (9600 bit/s)\nbus time:            " << szBuszeit << "\nbus interface calls: " << z.nAufrufe
+            << "\nfirmware telegrams:  " << z.nFirmwareTelegramme << "\nfirmware bytes:      " << z.nFirmwareOktette
+            << "\nfirmware bit times:  " << z.nFirmwareBitzeiten << "\ncalls per kind:\n";
         for (const auto& [sArt, n] : z.mapAufrufe)
-            out << "Aufruf." << sArt << "=" << n << "\n";
+            out << "  " << sArt << ": " << n << "\n";
         return 0;
     }
     if (c == "fault")

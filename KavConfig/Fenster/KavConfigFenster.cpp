@@ -12,6 +12,7 @@
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
+#include "TQtOhneBildschirm.h"
 #include "TRbgPreviewControl.h"
 
 #include <QAbstractEventDispatcher>
@@ -57,6 +58,7 @@ bool FensterFoto(const std::string& sDatei, const std::string& sFenster)
 int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
                 KavConfig::TBenutzerSkript* pSkript)
 {
+    const WinQt::TQtOhneBildschirm OhneBildschirm;
     QApplication App(argc, argv);
     App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
     WinQt::TQtMessageLoop Loop;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -123,7 +124,8 @@ QVariant TBaumModell::data(const QModelIndex& Index, int nRole) const
     TTreeNode* p = NodeVon(Index);
     if (p == nullptr)
         return QVariant();
-    if (nRole == Qt::DisplayRole)
+    // The tool tip holds the whole text, also where the view cannot show it.
+    if (nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole)
         return QText(p->Text());
     if (nRole == Qt::DecorationRole)
         return TGlyphen::Icon(p->ImageIndex);
@@ -238,6 +240,7 @@ QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
     switch (nRole)
     {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:
         return p->eTyp == TCell::ctCheckBox ? QVariant() : QVariant(QText(p->sText));
     case Qt::CheckStateRole:
         return p->eTyp == TCell::ctCheckBox ? QVariant(p->bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
@@ -250,7 +253,7 @@ QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
         }
         return QVariant();
     case Qt::BackgroundRole:
-        if (p->eTyp == TCell::ctCaption || p->eTyp == TCell::ctGroupTitle)
+        if (p->eTyp == TCell::ctCaption || p->eTyp == TCell::ctGroupTitle || ImTitel(Index))
             return Farbe(m_Grid.nFixedColor);
         return Farbe(p->bReadOnly ? m_Grid.nCellReadOnlyColor : m_Grid.nCellColor);
     default:
@@ -258,8 +261,17 @@ QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
     }
 }
 
+bool TGridModell::ImTitel(const QModelIndex& Index) const
+{
+    // The value cell of a group-title row belongs to its title: drawn as the title, never selected.
+    const TCell* p = Index.column() > 0 ? m_Grid.GetCell(0, Index.row()) : nullptr;
+    return p != nullptr && p->eTyp == TCell::ctGroupTitle;
+}
+
 Qt::ItemFlags TGridModell::flags(const QModelIndex& Index) const
 {
+    if (ImTitel(Index))
+        return Qt::ItemIsEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
     if (p != nullptr && !p->bReadOnly &&
@@ -414,6 +426,10 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
 
     m_pBaum = new TBaumAnsicht;
     m_pBaum->setHeaderHidden(true);
+    // The nodes' texts whole: the column is as wide as its widest text, a scroll bar beyond the view.
+    m_pBaum->header()->setStretchLastSection(false);
+    m_pBaum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pBaum->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pBaum->setIndentation(D.GetTree().nIndent);
     m_pBaum->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
     m_pBaum->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -434,7 +450,9 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pTabelle->setItemDelegate(m_pDelegate);
     m_pTabelle->horizontalHeader()->hide();
     m_pTabelle->verticalHeader()->hide();
-    m_pTabelle->horizontalHeader()->setStretchLastSection(true);
+    // SpaltenAnpassen gives the columns their widths; beyond the view a scroll bar.
+    m_pTabelle->horizontalHeader()->setStretchLastSection(false);
+    m_pTabelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pTabelle->setWordWrap(false);
     m_pTabelle->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::DoubleClicked);
@@ -586,8 +604,13 @@ TFormVerwFenster::~TFormVerwFenster()
     m_pDaten->OnMeldeFensterGeaendert = nullptr;
     m_pDaten->OnMeldeFensterNachVorn = nullptr;
     m_pDaten->OnFokusGeaendert = nullptr;
-    m_pDaten->nWidth = width();
-    m_pDaten->nHeight = height();
+    // In a sub-window its frame's size is stored (resizeEvent), as the main window restores it; a
+    // window of its own stores its own.
+    if (parentWidget() == nullptr)
+    {
+        m_pDaten->nWidth = width();
+        m_pDaten->nHeight = height();
+    }
     if (!m_pSplitter->sizes().isEmpty())
         m_pDaten->nTreeWidth = m_pSplitter->sizes().front();
     m_pBaum->setModel(nullptr);
@@ -610,8 +633,43 @@ void TFormVerwFenster::BaumNeu()
         const QModelIndex i = m_pBaumModell->IndexVon(p);
         m_pBaum->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         m_pBaum->scrollTo(i);
+        AuswahlZeigen();
     }
     m_bAbgleich = false;
+}
+
+void TFormVerwFenster::AuswahlZeigen()
+{
+    // The selected node in view with a row of room above and below, else in the middle; the nodes
+    // are seen from their left (a scroll to a long text would show its end).
+    const QModelIndex i = m_pBaum->currentIndex();
+    if (!i.isValid())
+        return;
+    const QRect r = m_pBaum->visualRect(i);
+    if (!m_pBaum->viewport()->rect().contains(QRect(0, r.top() - r.height(), 1, 3 * r.height())))
+        m_pBaum->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    m_pBaum->horizontalScrollBar()->setValue(m_pBaum->horizontalScrollBar()->minimum());
+}
+
+void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    if (!m_pDaten || m_pBaum == nullptr)
+        return;   // while the window is built or goes
+    // The sub-window's frame is what the main window places and sizes: its size is stored, in the
+    // normal state only.
+    if (const auto* pRahmen = qobject_cast<const QMdiSubWindow*>(parentWidget());
+        pRahmen != nullptr && !pRahmen->isMaximized() && !pRahmen->isMinimized())
+    {
+        m_pDaten->nWidth = pRahmen->width();
+        m_pDaten->nHeight = pRahmen->height();
+    }
+    // Once the views are laid out anew (a scroll bar may come with the widths): the selected node in
+    // view, both views from their left edges.
+    QTimer::singleShot(0, this, [this] {
+        AuswahlZeigen();
+        m_pTabelle->horizontalScrollBar()->setValue(m_pTabelle->horizontalScrollBar()->minimum());
+    });
 }
 
 void TFormVerwFenster::GridNeu()
@@ -633,17 +691,23 @@ void TFormVerwFenster::SpaltenAnpassen()
     // The value column (the last) takes the rest. One line per row.
     const TDrawGridSE& Grid = m_pDaten->GetGridModel();
     const auto* pAnsicht = static_cast<const QAbstractItemView*>(m_pTabelle);
+    // Automatic: every column as wide as its widest text, the last one at least to the view's edge;
+    // wider than the view, a scroll bar. Otherwise the captions at the standard width.
+    const int nSpalten = m_pGridModell->columnCount();
+    if (nSpalten == 0)
+        return;
     if (Grid.bAutoSize)
-    {
-        const int nBreite = m_pTabelle->viewport()->width();
-        int nWerte = 0;
-        for (int nCol = 1; nCol < m_pGridModell->columnCount(); ++nCol)
-            nWerte += pAnsicht->sizeHintForColumn(nCol);
-        m_pTabelle->setColumnWidth(0, std::min(pAnsicht->sizeHintForColumn(0),
-                                               std::max({100, nBreite / 2, nBreite - nWerte})));
-    }
+        m_pTabelle->setColumnWidth(0, pAnsicht->sizeHintForColumn(0));
     else if (Grid.nDefaultColWidth > 1)
         m_pTabelle->setColumnWidth(0, Grid.nDefaultColWidth);
+    int nDavor = m_pTabelle->columnWidth(0);
+    for (int nCol = 1; nCol < nSpalten; ++nCol)
+    {
+        const int nText = pAnsicht->sizeHintForColumn(nCol);
+        const int nRest = m_pTabelle->viewport()->width() - nDavor;
+        m_pTabelle->setColumnWidth(nCol, nCol == nSpalten - 1 ? std::max(nText, nRest) : nText);
+        nDavor += m_pTabelle->columnWidth(nCol);
+    }
 }
 
 int TFormVerwFenster::Bedarf(int nSeite) const
@@ -684,6 +748,8 @@ void TFormVerwFenster::AnsichtNeu()
     int nCol = 0, nRow = 0;
     if (m_pDaten->GetGridModel().GetActiveCell(nCol, nRow))
         m_pTabelle->setCurrentIndex(m_pGridModell->index(nRow, nCol));
+    // A new object's rows are seen from their captions.
+    m_pTabelle->horizontalScrollBar()->setValue(m_pTabelle->horizontalScrollBar()->minimum());
 }
 
 void TFormVerwFenster::MeldeFensterNeu()

@@ -89,6 +89,7 @@ public:
     void Neu(bool bZellenBleiben = false);
 
 private:
+    bool ImTitel(const QModelIndex& Index) const;
     TDrawGridSE& m_Grid;
     int m_nZeilen = 0, m_nSpalten = 0;   // as the view last saw them
 };
@@ -203,14 +204,18 @@ public:
 protected:
     // Ctrl+C and Ctrl+V on the tree, F1 and F6 anywhere in the window.
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
+    // Keeps the stored size and the selected node in view.
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void BaumNeu();
+    // The selected node scrolled into view with a row of room (in the middle when it lacks that).
+    void AuswahlZeigen();
     void AnsichtNeu();
     // The grid view again from the grid, its column widths as the grid's size settings say.
     void GridNeu();
-    // The caption column's width: with the grid's auto size as wide as its texts while the values
-    // keep the room their texts need, in a narrow view at least half of it; else the default width.
+    // The columns' widths: with the grid's auto size each as wide as its texts, the last at least to
+    // the view's edge (a scroll bar beyond it); else the captions at the default width.
     void SpaltenAnpassen();
     // The width the tree's (0) or the right-hand side's (1) longest visible text needs, frame and
     // scroll bar included; 0 for the right-hand side while it shows the list.

@@ -510,6 +510,16 @@ TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNa
     pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Keine);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Keine.Count(), 0);
+    // The file's path with the native separators; the export's box says why and what to do.
+    const std::vector<TUserDialogRequest> v = Dialogs->Shown();
+    ASSERT_GE(v.size(), 3u);
+    const std::string sPfad = (Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg")).string();
+    EXPECT_EQ(v[v.size() - 3].sText.str(), "Cannot create save file:\n" + sPfad);
+    EXPECT_EQ(v[v.size() - 2].sText.str(), "Fehler beim Schreiben der Datei.\n" + sPfad);
+    EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1\n\nDie Exportdatei wurde nicht geschrieben, weil das Ger\xE4t nicht in " +
+                                        sPfad +
+                                        " gespeichert werden konnte (die Meldung davor nennt den Grund). Machen Sie den "
+                                        "Ordner beschreibbar und exportieren Sie erneut.");
 }
 
 class TFormMainAlteEtsTest : public TFormMainTransportTest

@@ -1,7 +1,7 @@
 // kav gui through the real programs: a new folder (with a non-ASCII name) gets the demo's set-up
 // and a picture of the main window with the panel device open; the same folder is reused with its
 // changes; without a display nothing is touched and the message says how to get one; a folder of
-// other files is refused. The demo's files in a non-ASCII folder are where the folder says.
+// other files is refused. Ten runs on one folder give the same picture. The demo's files in a non-ASCII folder are where the folder says.
 #include "IniFile.h"
 #include "Paths.h"
 #include "RecDemoOrdner.h"
@@ -90,6 +90,10 @@ TEST_F(TFensterStartTest, NewFolderGetsTheDemosSetUpAndAPictureThenIsReused)
     ASSERT_GT(sBild.size(), 8u);
     EXPECT_EQ(sBild.substr(0, 8), "\x89PNG\r\n\x1a\n") << "a PNG file";
     EXPECT_GT(sBild.size(), 10000u) << "more than an empty window";
+    // The golden picture: the project window at its first size, the display's node in view, the
+    // texts whole (not shortened; beyond the views' edges a scroll bar).
+    EXPECT_TRUE(sBild == Lies(fs::path(KAV_DEMO_TEST_DATA) / "kav-gui.png"))
+        << "the picture differs from " << KAV_DEMO_TEST_DATA << "/kav-gui.png; the actual picture is " << Bild.lexically_normal().string();
     const std::string sBlob = Ets2(Ordner / "ets2.db", {"blob", "1"});
     EXPECT_FALSE(sBlob.empty()) << "the created device was saved";
 
@@ -105,6 +109,29 @@ TEST_F(TFensterStartTest, NewFolderGetsTheDemosSetUpAndAPictureThenIsReused)
     const std::string sListe = Ets2(Ordner / "ets2.db", {"list"});
     EXPECT_NE(sListe.find("group 1/2/3 (id 1) \"Licht\""), std::string::npos) << sListe;
     EXPECT_EQ(sListe.find("project 2"), std::string::npos) << sListe;
+}
+
+// The project window keeps its place, size and colours from run to run: ten pictures of one folder
+// are the same, and the stored size is the first one's.
+TEST_F(TFensterStartTest, TenRunsOnOneFolderGiveTheSamePicture)
+{
+    const fs::path Ordner = m_Basis / "zehn";
+    std::string sErstes;
+    for (int i = 1; i <= 10; ++i)
+    {
+        const fs::path Bild = m_Basis / ("bild-" + std::to_string(i) + ".png");
+        const RecLauf r = Gui({"--dir", Ordner.string(), "--screenshot", Bild.string()});
+        ASSERT_EQ(r.nRc, 0) << "run " << i << "\n" << r.sOut << r.sErr << Lies(Ordner / "demo.log");
+        const std::string sBild = Lies(Bild);
+        ASSERT_GT(sBild.size(), 10000u) << "run " << i;
+        if (i == 1)
+            sErstes = sBild;
+        else
+            EXPECT_TRUE(sBild == sErstes) << "run " << i << ": " << Bild.string() << " differs from the first";
+        const std::string sIni = (Ordner / "program" / "KavConfig.ini").string();
+        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwHeight", 0, SystemPath(sIni).c_str()), 300) << "run " << i;
+        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwWidth", 0, SystemPath(sIni).c_str()), 620) << "run " << i;
+    }
 }
 
 TEST_F(TFensterStartTest, WithoutADisplaySaysHowToGetOneAndTouchesNothing)

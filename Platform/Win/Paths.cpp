@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 
@@ -91,6 +92,13 @@ void SetNativeProgramFileName(const std::string& sNativeFileName)
 {
     std::lock_guard lock(g_programMutex);
     g_sProgramFileName = sNativeFileName;
+}
+
+AnsiString ShownPath(const AnsiString& sPath)
+{
+    std::string s = sPath.str();
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return AnsiString(std::move(s));
 }
 
 AnsiString ProgramPath(const AnsiString& sRelative)

@@ -40,6 +40,9 @@ std::string NativePath(const AnsiString& sPath);
 // NativePath would turn into a folder separator) raises EPathNotSystemText.
 AnsiString SystemPath(const std::string& sNativePath);
 
+// A system path as a message shows it: with the native separator ('/' for '\\'), as system text.
+AnsiString ShownPath(const AnsiString& sPath);
+
 // The running program's file and folder (the folder with a trailing '/'), as paths of this machine.
 std::string NativeProgramFileName();
 std::string NativeProgramFolder();

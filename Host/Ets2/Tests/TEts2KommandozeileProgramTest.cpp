@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -321,20 +322,110 @@ TEST(KavEts2Test, NonAsciiFolderAndNamesArriveAsTyped)
     EXPECT_EQ(RunKavEts2(folder.Path(), {"--db", "日本/p.db", "add-device", "1.1.1", "--description", sLong163}).nRc, 0);
 }
 
+// The global options may stand before every command, the simulated panel's too; its counters come
+// in words and units.
+TEST(KavEts2Test, GlobalOptionsGoBeforePanelToo)
+{
+    TTestFolder folder;
+    RecProgramRun r = RunKavEts2(folder.Path(), {"--db", "x.db", "--verbose", "panel", "new", "p.txt"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "panel p.txt\n");
+    r = RunKavEts2(folder.Path(), {"--db", "x.db", "panel", "stats", "p.txt"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "telegrams:           0\n"
+                      "repetitions:         0\n"
+                      "bytes:               0\n"
+                      "bit times:           0 (9600 bit/s)\n"
+                      "bus time:            0.0 s\n"
+                      "bus interface calls: 0\n"
+                      "firmware telegrams:  0\n"
+                      "firmware bytes:      0\n"
+                      "firmware bit times:  0\n"
+                      "calls per kind:\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "x.db")) << "the panel's commands leave the database alone";
+}
+
+// kav-ets2 for a run as another user (vAls: the command that switches to that user), who may not
+// reach the build folder (a clone under /root, in a private temporary folder): a copy of the
+// program and of the libraries it loads from outside the system's folders, in a folder every user
+// can read, found first through LD_LIBRARY_PATH. sGrund says why that user cannot run the copy
+// ("" when the user can).
+struct RecFremdProgramm
+{
+    std::vector<std::string> vArgv;
+    std::map<std::string, std::string> mapEnv;
+    std::string sGrund;
+};
+
+RecFremdProgramm ProgrammFuerAndere(const TTestFolder& Ziel, const std::vector<std::string>& vAls)
+{
+    RecFremdProgramm r;
+    const fs::path Programm = std::string(KAV_ETS2_PROGRAM);
+    const fs::path Bin = Ziel.Path() / "bin", Lib = Ziel.Path() / "lib";
+    fs::create_directories(Bin);
+    fs::create_directories(Lib);
+    fs::copy_file(Programm, Bin / Programm.filename());
+    // ldd names each library as the loader finds it: "libX.so => /path/libX.so (0x...)".
+    TTestProcess ldd({"/usr/bin/ldd", Programm.string()}, {}, {.bStdinNull = true, .bStdoutPipe = true});
+    ldd.ReadToEnd(60000);
+    if (ldd.Wait() != 0)
+        return {{}, {}, "ldd cannot read " + Programm.string()};
+    std::istringstream in(ldd.Output());
+    for (std::string sZeile; std::getline(in, sZeile);)
+    {
+        std::istringstream z(sZeile);
+        std::string sName, sPfeil, sPfad;
+        if (!(z >> sName >> sPfeil >> sPfad) || sPfeil != "=>")
+            continue;
+        if (sPfad == "not")
+            return {{}, {}, "the loader finds no " + sName + " for " + Programm.string()};
+        if (sPfad.rfind("/usr/", 0) == 0 || sPfad.rfind("/lib", 0) == 0)
+            continue;
+        fs::copy_file(sPfad, Lib / sName, fs::copy_options::overwrite_existing);
+    }
+    using fs::perms;
+    const perms eAlle = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+    for (const fs::path& p : {Ziel.Path(), Bin, Lib})
+        fs::permissions(p, eAlle);
+    for (const auto& e : fs::recursive_directory_iterator(Ziel.Path()))
+        fs::permissions(e.path(), eAlle);
+    r.vArgv = vAls;
+    r.vArgv.push_back((Bin / Programm.filename()).string());
+    r.mapEnv = {{"LD_LIBRARY_PATH", Lib.string()}};
+    // The user must reach the copy: its folder's parents may be closed to that user too.
+    std::vector<std::string> vProbe = r.vArgv;
+    vProbe.push_back("--help");
+    TTestFolder capture;
+    TTestProcess probe(vProbe, r.mapEnv, {.bStdinNull = true, .sStdoutFile = capture.File("out"),
+                                          .sStderrFile = capture.File("err")});
+    if (const int nRc = probe.Wait(); nRc != 0)
+        r.sGrund = "the other user cannot run the copy of kav-ets2 in " + Ziel.Path().string() + " (exit code " +
+                   std::to_string(nRc) + "): " + probe.Errors();
+    return r;
+}
+
 // A project folder that cannot be written: list and blob read the database, a command that would
 // change it names the read-only folder, and nothing is changed. Root writes whatever the
-// permissions say: there the commands run as the user nobody.
+// permissions say: there the commands run as the user nobody, on a copy of the program that nobody
+// can reach.
 TEST(KavEts2Test, ReadOnlyFolderIsReadAndAWriteIsRefusedNamingIt)
 {
     TTestFolder folder;
     ASSERT_EQ(RunKavEts2(folder.Path(), {"init", "Haus"}).nRc, 0);
     ASSERT_EQ(RunKavEts2(folder.Path(), {"add-device", "1.1.5", "--name", "Panel A"}).nRc, 0);
-    std::vector<std::string> vProgramm = {KAV_ETS2_PROGRAM};
+    std::vector<std::string> vProgramm = {std::string(KAV_ETS2_PROGRAM)};
+    std::map<std::string, std::string> mapEnv;
+    TTestFolder kopie;
     if (::geteuid() == 0)
     {
         if (::access("/usr/bin/setpriv", X_OK) != 0)
             GTEST_SKIP() << "runs as root, where a folder's permissions do not stop writes, and setpriv is missing";
-        vProgramm.insert(vProgramm.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        RecFremdProgramm p = ProgrammFuerAndere(kopie, {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                         "--clear-groups"});
+        if (!p.sGrund.empty())
+            GTEST_SKIP() << "runs as root, where a folder's permissions do not stop writes, and " << p.sGrund;
+        vProgramm = p.vArgv;
+        mapEnv = p.mapEnv;
     }
     const std::string sBefore = Snapshot(folder.Path());
     using fs::perms;
@@ -345,7 +436,7 @@ TEST(KavEts2Test, ReadOnlyFolderIsReadAndAWriteIsRefusedNamingIt)
     auto Run = [&](const std::vector<std::string>& args) {
         std::vector<std::string> a = vProgramm;
         a.insert(a.end(), args.begin(), args.end());
-        TTestProcess p(a, {}, {.sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+        TTestProcess p(a, mapEnv, {.sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
                        folder.Path().string());
         RecProgramRun r;
         r.nRc = p.Wait();

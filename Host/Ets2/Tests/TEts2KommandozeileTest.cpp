@@ -198,7 +198,7 @@ TEST_F(Ets2KommandozeileTest, LinkObjectAssociatesADeviceObjectWithAGroupAddress
     }
     RecRun r = Run({"link-object", "1", "4", "1/2/3", "--send"});
     ASSERT_EQ(r.nRc, 0) << r.sErr;
-    EXPECT_EQ(r.sOut, "linked object " + std::to_string(nObjekt) + " to group 1\n");
+    EXPECT_EQ(r.sOut, "linked object 4 of device 1 (object id " + std::to_string(nObjekt) + ") to group 1/2/3 (group id 1)\n");
     {
         TEts2Datenbank db(sDb);
         RecDeviceObject o;

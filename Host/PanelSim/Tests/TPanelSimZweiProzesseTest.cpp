@@ -152,8 +152,9 @@ TEST(PanelSimZweiProzesse, ServeAnswersTheReadOutWithTheDownloadedBytes)
     // A third process reads the counters while the stand-in serves.
     ASSERT_EQ(Lauf({KAV_ETS2_PROGRAM, "panel", "stats", sPanel}, ordner.File("stats.err"), sAusgabe), 0)
         << Lesen(ordner.File("stats.err"));
-    EXPECT_NE(sAusgabe.find("\nAufruf.ReadUserMemBlock=5\n"), std::string::npos) << sAusgabe;
-    EXPECT_NE(sAusgabe.find("\nAufruf.GetRomMask=1\n"), std::string::npos) << sAusgabe;
+    EXPECT_NE(sAusgabe.find("\n  ReadUserMemBlock: 5\n"), std::string::npos) << sAusgabe;
+    EXPECT_NE(sAusgabe.find("\n  GetRomMask: 1\n"), std::string::npos) << sAusgabe;
+    EXPECT_NE(sAusgabe.find(" s\nbus interface calls: "), std::string::npos) << "the bus time in seconds:\n" << sAusgabe;
     EXPECT_EQ(TPanelSimBus(sPanel, 0x3D).GetZustand().zaehler.Aufrufe("B"), 2u) << "the download's and the read-out's";
 
     standIn.Terminate();

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -123,12 +124,12 @@ TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
         QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
         ASSERT_EQ(pGrid->rowCount(), 1);
         EXPECT_EQ(pGrid->data(pGrid->index(0, 0)).toString(), "Bezeichnung");
-        // The grid's colours are system colours by default: the caption on the button face, the
-        // value on the window colour (a view's base) of the palette.
+        // The grid's colours are system colours by default, the program's settings' defaults: the
+        // caption on the button face, the value on the tool tips' background of the palette.
         EXPECT_EQ(pGrid->data(pGrid->index(0, 0), Qt::BackgroundRole).value<QColor>(),
                   QGuiApplication::palette().color(QPalette::Button));
         EXPECT_EQ(pGrid->data(pGrid->index(0, 1), Qt::BackgroundRole).value<QColor>(),
-                  QGuiApplication::palette().color(QPalette::Base));
+                  QGuiApplication::palette().color(QPalette::ToolTipBase));
 
         // An edit through the view's editor: typed into the grid, the object sees it on leaving.
         const QModelIndex Wert = pGrid->index(0, 1);
@@ -228,9 +229,16 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
         QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
         const QModelIndex Wert = pGrid->index(0, 1);
         ASSERT_EQ(pGrid->data(Wert).toString(), "Nachtbetrieb am Wochenende");
-        // At this size the texts are cut.
-        EXPECT_LT(Fenster.Baum()->visualRect(Raum).width() + 40, Fenster.Baum()->fontMetrics().horizontalAdvance(
-                                                                     pModell->data(Raum).toString()));
+        // At this size too the texts are whole: the views scroll sideways, and the tool tips hold them.
+        for (QModelIndex i = pModell->index(0, 0); i.isValid(); i = Fenster.Baum()->indexBelow(i))
+            TexteGanz(*Fenster.Baum(), i);
+        TexteGanz(*Fenster.Tabelle(), pGrid->index(0, 0));
+        TexteGanz(*Fenster.Tabelle(), Wert);
+        EXPECT_TRUE(Fenster.Baum()->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(Fenster.Tabelle()->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(Fenster.Baum()->horizontalScrollBar()->value(), 0) << "the nodes are seen from their left";
+        EXPECT_EQ(pModell->data(Raum, Qt::ToolTipRole).toString(), pModell->data(Raum).toString());
+        EXPECT_EQ(pGrid->data(Wert, Qt::ToolTipRole).toString(), "Nachtbetrieb am Wochenende");
 
         // Narrowing keeps the tree; widening gives both what their texts need, the rest to the grid.
         Fenster.resize(560, 300);
@@ -255,6 +263,43 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
     }
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
+}
+
+// A group-title row's value cell belongs to its title: drawn in the title's colour, never selected
+// (no empty highlighted value beside the title).
+TEST(TFormVerwFenster, GroupTitleRowsValueCellIsPartOfTheTitle)
+{
+    WinQt::TestApplication();
+    TDrawGridSE Grid;
+    Grid.Reset(2);
+    Grid.nFixedColor = 0xC0C0C0;
+    Grid.nCellReadOnlyColor = 0xF0F0F0;
+    Grid.nCellColor = 0xFFFFFF;
+    TCell Titel;   // as a model object's caption row gives it
+    Titel.eTyp = TCell::ctGroupTitle;
+    Titel.sText = "LCD";
+    Titel.eGroupTitleState = TCell::gtsOffen;
+    Grid.SetCell(0, 0, Titel);
+    TCell Leer;
+    Leer.eTyp = TCell::ctText;
+    Leer.sText = "  ";
+    Leer.bReadOnly = true;
+    Grid.SetCell(1, 0, Leer);
+    TCell Caption;
+    Caption.eTyp = TCell::ctCaption;
+    Caption.sText = "Kontrast";
+    Grid.SetRowCount(2);
+    Grid.SetCell(0, 1, Caption);
+    TCell Wert;
+    Wert.eTyp = TCell::ctEdit;
+    Wert.sText = "Mittel";
+    Grid.SetCell(1, 1, Wert);
+    KavFenster::TGridModell Modell(Grid);
+    Modell.Neu();
+    EXPECT_EQ(Modell.flags(Modell.index(0, 1)), Qt::ItemIsEnabled);
+    EXPECT_EQ(Modell.data(Modell.index(0, 1), Qt::BackgroundRole), Modell.data(Modell.index(0, 0), Qt::BackgroundRole));
+    EXPECT_TRUE(Modell.flags(Modell.index(1, 1)) & Qt::ItemIsSelectable);
+    EXPECT_NE(Modell.data(Modell.index(1, 1), Qt::BackgroundRole), Modell.data(Modell.index(1, 0), Qt::BackgroundRole));
 }
 
 TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)

@@ -14,6 +14,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
+#include "Paths.h"
 #include "SysUtils.h"
 #include "TDM.h"
 #include "TDataBasis.h"
@@ -306,7 +307,7 @@ bool TDeviceInstanzKav::CopyDBDatenToStruktur(std::vector<int>& lstHandles)
     catch (const E_DatenManager& e)
     {
         // Unreadable record text fails the load; the program goes on and nothing stored is touched.
-        MessageBox(MainHandle(), "Fehler beim Lesen der Datei:" + m_sDataSrcFileName + "\n" + e.Message, sCaption, MB_OK);
+        MessageBox(MainHandle(), "Fehler beim Lesen der Datei:" + ShownPath(m_sDataSrcFileName) + "\n" + e.Message, sCaption, MB_OK);
         return false;
     }
     catch (const Exception& e)

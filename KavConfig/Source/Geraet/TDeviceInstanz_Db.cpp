@@ -358,7 +358,7 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
         const AnsiString sDatei = GetBlobFileName(false);
         if (!FileExists(sDatei))
         {
-            MessageBox(hMain, "Abbruch: Projektdaten nicht gefunden.\n\n" + sDatei, AnsiString("Fehler"), MB_OK | MB_ICONERROR);
+            MessageBox(hMain, "Abbruch: Projektdaten nicht gefunden.\n\n" + ShownPath(sDatei), AnsiString("Fehler"), MB_OK | MB_ICONERROR);
             return false;
         }
         m_pBlob->LoadFromFile(sDatei);
@@ -423,7 +423,7 @@ bool TDeviceInstanz::AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen)
     }
     catch (const Exception& e)
     {
-        MessageBox(hMain, GetKavText(9010) + m_sAutoSaveFile + "\n" + e.Message, GetKavText(9080),
+        MessageBox(hMain, GetKavText(9010) + ShownPath(m_sAutoSaveFile) + "\n" + e.Message, GetKavText(9080),
                    MB_OK | MB_ICONWARNING);
         return false;
     }

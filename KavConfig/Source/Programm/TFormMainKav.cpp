@@ -979,7 +979,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
     catch (...)
     {
         _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
-        MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
+        MessageBox(m_hWnd, GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
         return false;
     }
     // Only the auto-save copy is written once more when making its folder raises an error.
@@ -1133,7 +1133,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
             else
             {
                 _LogFktText(1536, "!!Can't Create Directory" + sOrdner);
-                MessageBox(m_hWnd, "Cannot create save file:\n" + sZiel, "Error Autosave", MB_OK);
+                MessageBox(m_hWnd, "Cannot create save file:\n" + ShownPath(sZiel), "Error Autosave", MB_OK);
             }
         }
     }
@@ -1143,7 +1143,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
     }
     // A failed further attempt is no success either: the result says whether the file was written.
     if (!bGespeichert)
-        MessageBox(m_hWnd, GetKavText(9148) + "\n" + sZiel, GetKavText(9149), MB_OK);
+        MessageBox(m_hWnd, GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
     return bGespeichert;
 }
 
@@ -1195,7 +1195,7 @@ void TFormMainKav::RestoreSaveCopy()
     const AnsiString sDatei = AktDevInst->GetAutoSaveFileName();
     if (!FileExists(sDatei))
     {
-        MessageBox(m_hWnd, GetKavText(9084) + ":\n" + sDatei, GetKavText(9080), MB_OK | MB_ICONWARNING);
+        MessageBox(m_hWnd, GetKavText(9084) + ":\n" + ShownPath(sDatei), GetKavText(9080), MB_OK | MB_ICONWARNING);
         return;
     }
     if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),

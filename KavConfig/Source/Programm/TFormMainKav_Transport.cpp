@@ -216,7 +216,14 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
             }
             else
             {
-                MessageBox(m_hWnd, GetKavText(9096) + " : 1", GetKavText(9097), MB_OK);
+                // The box as it stands, and beside it why and what the user can do.
+                MessageBox(m_hWnd,
+                           GetKavText(9096) + " : 1\n\n" +
+                               Ansi("Die Exportdatei wurde nicht geschrieben, weil das Gerät nicht in ") +
+                               ShownPath(sDatei) +
+                               Ansi(" gespeichert werden konnte (die Meldung davor nennt den Grund). Machen Sie den "
+                                    "Ordner beschreibbar und exportieren Sie erneut."),
+                           GetKavText(9097), MB_OK);
                 nResult = 0;
             }
         }
@@ -410,7 +417,7 @@ void TFormMainKav::Export()
     const AnsiString sOrdner = ExtractFilePath(sDatei);
     if (!sOrdner.IsEmpty() && !DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
     {
-        MessageBox(m_hWnd, "Can not create file :\n" + sDatei, GetKavText(9151), MB_OK | MB_ICONWARNING);
+        MessageBox(m_hWnd, "Can not create file :\n" + ShownPath(sDatei), GetKavText(9151), MB_OK | MB_ICONWARNING);
         return;
     }
     // The complete blob text through a temporary file; a failed write shows its own box.
@@ -466,7 +473,7 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
     }
     catch (const Exception& e)
     {
-        MessageBox(m_hWnd, GetKavText(9165) + "\n\n" + sDatei + ":\n" + e.Message, GetKavText(9152),
+        MessageBox(m_hWnd, GetKavText(9165) + "\n\n" + ShownPath(sDatei) + ":\n" + e.Message, GetKavText(9152),
                    MB_OK | MB_ICONWARNING);
         return TImportErgebnis::ieFehler;
     }

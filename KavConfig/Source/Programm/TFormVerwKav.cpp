@@ -138,11 +138,13 @@ void TFormVerwKav::GetRegData()
     nWidth = D.ReadNumber("Window", "VerwWidth", 620);
     nTreeWidth = D.ReadNumber("Window", "TreeWidth", 200);
     nWindowState = D.ReadNumber("Window", "VerwState", 0);
-    nColorGridCommon = D.ReadNumber("Options", "ColorGridCommmon", static_cast<int>(0x80000010u));
-    nColorGridTitle = D.ReadNumber("Options", "ColorGridTitle", static_cast<int>(0x8000000Fu));
-    nColorGridCell = D.ReadNumber("Options", "ColorGridCell", static_cast<int>(0x80000005u));
-    nColorGridCellReadOnly = D.ReadNumber("Options", "ColorGridCellReadOnly", static_cast<int>(0x8000000Fu));
-    nGitterlinien = D.ReadNumber("Options", "Gitternetzlinien", 1);
+    // The grid's colours with the defaults the main window reads and writes them with (the data
+    // module's), so that a stored colour reads back as the one written.
+    nColorGridCommon = D.ReadNumber("Options", "ColorGridCommmon", D.nColorGridCommmon);
+    nColorGridTitle = D.ReadNumber("Options", "ColorGridTitle", D.nColorGridTitle);
+    nColorGridCell = D.ReadNumber("Options", "ColorGridCell", D.nColorGridCell);
+    nColorGridCellReadOnly = D.ReadNumber("Options", "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
+    nGitterlinien = D.ReadNumber("Options", "Gitternetzlinien", D.nGitternetzlinien);
     bGridAutoSize = D.ReadBool("Options", "GridAutoSize", true);
     nGridColDefSize = D.ReadNumber("Options", "GridColDefSize", 150);
     bTableAutoCellActivate = D.ReadBool("Options", "TableAutoCellActivate", true);

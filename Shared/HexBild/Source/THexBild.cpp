@@ -278,6 +278,7 @@ bool THexBild::WriteZeile(TMemoryStream* pStream, AnsiString& sZeile)
 void THexBild::Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const char* sOperation)
 {
     ZeilenZahl() = 0;
+    m_sAbschnitt = sName;
     pStream->SetPosition(0);
     if (sName.Length() > 0)
     {
@@ -353,7 +354,12 @@ bool THexBild::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFo
                        BildName() + "\"\n" + "Info=\"" + sInfoLabel + "\"\n" + sZeile +
                        Fmt("\ndwStart=0x%06X\ncbSize=0x%06X\ndwStart+cbSize=0x%06llX\n", dwAddr, nCount,
                            static_cast<unsigned long long>(std::uint64_t(dwAddr) + nCount)) +
-                       ZeilenInfo();
+                       ZeilenInfo() +
+                       (m_Regeln.sFensterHinweis != nullptr
+                            ? Fmt(m_Regeln.sFensterHinweis, m_dwLeseZeile,
+                                         m_sAbschnitt.IsEmpty() ? "-" : ("<" + m_sAbschnitt + ">").c_str(),
+                                         dwAddrStart, dwAddrEnd)
+                            : AnsiString());
             };
             if (dwAddr < dwAddrStart)
                 Fehler(Detail("Hex-Addr lower than Buffer-Start!\n"), sOp, __LINE__);

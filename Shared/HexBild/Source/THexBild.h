@@ -45,6 +45,10 @@ struct THexRegeln
     bool bAdressFehlerAlsThrowGPE = false;
     // Operation under which the record pass reports its window faults.
     const char* sPassOperation = "Read";
+    // A printf format added to a record's window fault: what the user can do. Its arguments: the
+    // record's line in its block, the block's mark ("<Name>", "-" without block), the window's start
+    // and end. Null: none.
+    const char* sFensterHinweis = nullptr;
     // Texts of ClrPatchForData's two checks against the window's end.
     const char* sVonNachEnde = "dwAddrVon > dwAddrEnd";
     const char* sBisNachEnde = "dwAddrBis > dwAddrEnd";
@@ -188,6 +192,7 @@ private:
     std::vector<std::uint8_t> pPatch;
     std::vector<std::uint8_t> pDaten;
     std::uint32_t m_dwLeseZeile = 0;
+    AnsiString m_sAbschnitt;   // the block being read ("" for a stream without blocks)
 };
 
 } // namespace HexBild

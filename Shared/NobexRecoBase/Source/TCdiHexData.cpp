@@ -1,6 +1,7 @@
 #include "TCdiHexData.h"
 
 #include "E_ErrorStr.h"
+#include "AnsiString.h"
 #include "MessageBox.h"
 
 #include <memory>
@@ -17,6 +18,11 @@ HexBild::THexRegeln RecoRegeln()
     r.bZeilenInfo = false;
     r.bAdressFehlerAlsThrowGPE = true;
     r.sPassOperation = "MakePatchData";
+    static const AnsiString sHinweis =
+        Ansi("Zeile %u (Block %s) liegt außerhalb des Bereichs 0x%04X-0x%04X, den das Auslesen füllt: die Datei "
+             "stammt nicht aus dem Auslesen dieses Geräts oder wurde verändert. Lesen Sie das Gerät neu aus "
+             "(Geräte-Image auslesen...).\n");
+    r.sFensterHinweis = sHinweis.c_str();
     r.sVonNachEnde = "dwAddrVon > dwAddrEnd";
     r.sBisNachEnde = "dwAddrBis > dwAddrEnd";
     return r;

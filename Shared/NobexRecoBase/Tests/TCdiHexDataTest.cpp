@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -323,6 +324,17 @@ TEST_P(CdiHexLesen, ReadsOrRefuses)
     }
 }
 
+// A record's window fault with the reconstruction's hint after it (the record's line in the block,
+// the window).
+const char* MitHinweis(const char* sKopf, int nZeile, const char* sFenster)
+{
+    static std::deque<std::string> Texte;
+    Texte.push_back(std::string(sKopf) + "Zeile " + std::to_string(nZeile) + " (Block <S>) liegt au\xDF" "erhalb des Bereichs 0x" +
+                    sFenster + ", den das Auslesen f\xFCllt: die Datei stammt nicht aus dem Auslesen dieses Ger\xE4ts oder "
+                    "wurde ver\xE4ndert. Lesen Sie das Ger\xE4t neu aus (Ger\xE4te-Image auslesen...).\n");
+    return Texte.back().c_str();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faelle, CdiHexLesen,
     ::testing::Values(
@@ -350,19 +362,19 @@ INSTANTIATE_TEST_SUITE_P(
         TLeseFall{"S1BeyondTheEnd", "S10410FF5597\r\nS105110055662E\r\n", 0x1000, 0x10FF, 0, {}, "TCdiHexData::MakePatchData-Error",
                   "S1-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nS105110055662E\n"},
         TLeseFall{"IntelBelowTheWindow", ":010FF00055AB\r\n", 0x1000, 0x10FF, 0, {}, "TCdiHexData::MakePatchData-Error",
-                  "Hex-Addr lower than Buffer-Start!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n:010FF00055AB\n"
-                  "dwStart=0x000FF0\ncbSize=0x000001\ndwStart+cbSize=0x000FF1\n"},
+                  MitHinweis("Hex-Addr lower than Buffer-Start!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n:010FF00055AB\n"
+                  "dwStart=0x000FF0\ncbSize=0x000001\ndwStart+cbSize=0x000FF1\n", 1, "1000-0x10FF")},
         TLeseFall{"IntelOnePastTheEnd", ":1010F100000102030405060708090A0B0C0D0E0F77\r\n", 0x1000, 0x10FF, 0, {},
                   "TCdiHexData::MakePatchData-Error",
-                  "Hex-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n"
+                  MitHinweis("Hex-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n"
                   ":1010F100000102030405060708090A0B0C0D0E0F77\ndwStart=0x0010F1\ncbSize=0x000010\n"
-                  "dwStart+cbSize=0x001101\n"},
+                  "dwStart+cbSize=0x001101\n", 1, "1000-0x10FF")},
         // address + count wraps to 7 in 32 bits; compared in 64 bits it lies past the window.
         TLeseFall{"RecordWrappingTheAddressSpace", ":02000004FFFFFC\r\n:10FFF800000102030405060708090A0B0C0D0E0F81\r\n",
                   0, 0xFFFF, 0, {}, "TCdiHexData::MakePatchData-Error",
-                  "Hex-Data bigger than Buffer-Size!\nBuffer[0x0000-0xFFFF]\nName=\"\"\nInfo=\"\"\n"
+                  MitHinweis("Hex-Data bigger than Buffer-Size!\nBuffer[0x0000-0xFFFF]\nName=\"\"\nInfo=\"\"\n"
                   ":10FFF800000102030405060708090A0B0C0D0E0F81\ndwStart=0xFFFFFFF8\ncbSize=0x000010\n"
-                  "dwStart+cbSize=0x100000008\n"},
+                  "dwStart+cbSize=0x100000008\n", 2, "0000-0xFFFF")},
         TLeseFall{"BlankAfterTheChecksum", ":0100000055AA \r\n", 0, 0xFF, 0, {}, "TCdiHexData::AuswertungIntelHex-Error",
                   "IntelHex-Record too short ':0100000055AA !\nName=\"\"\nInfo=\"\"\n"},
         TLeseFall{"IntelChecksum", ":0100000055AB\r\n", 0, 0xFF, 0, {}, "TCdiHexData::AuswertungIntelHex-Error",

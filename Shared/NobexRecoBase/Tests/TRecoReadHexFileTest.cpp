@@ -91,6 +91,28 @@ TEST_F(RecoReadHexFile, MissingFileAndBlock)
     EXPECT_EQ(s.Size(), 0x100);
 }
 
+// A file that holds no block at all is said to be no read-out file before the block's own report.
+TEST_F(RecoReadHexFile, AFileOfNoReadOutIsSaidFirst)
+{
+    const std::string sText = (Ordner / "notiz.txt").string();
+    std::ofstream(sText, std::ios::binary) << "Einkaufsliste\r\nMilch\r\n";
+    TMemoryStream s;
+    Dialogs->Expect(IDOK, "Error", Ansi("kein ausgelesenes Geräte-Image"));
+    Dialogs->Expect(IDOK, "TCdiHexData::Read-Error", "<UserSoftwareUPC> not found!");
+    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, sText.c_str(), "UserSoftwareUPC", 0x6000, 0x871D, 0));
+    const auto v = Boxen(Dialogs);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].sText, Ansi("Die Datei ist kein ausgelesenes Geräte-Image: sie enthält keinen Block (eine Zeile wie "
+                               "<UserSoftwareUPC>). Wählen Sie eine Datei, die \"Geräte-Image auslesen...\" "
+                               "geschrieben hat.\n\n")
+                                  .str() +
+                              sText);
+    // A read-out file without the block asked for gets the block's report alone.
+    Dialogs->Expect(IDOK, "TCdiHexData::Read-Error", "<UserKonfigTabelle> not found!");
+    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, Datei.c_str(), "UserKonfigTabelle", 0x6000, 0x6033, 0));
+    EXPECT_EQ(Boxen(Dialogs).size(), 3u);
+}
+
 // A file larger than any read-out file is refused before it is loaded, with its path and size.
 TEST_F(RecoReadHexFile, RefusesAnOversizedFile)
 {
