@@ -218,3 +218,18 @@ TEST_F(TEts2SendTransportTest, AFailedCopyLeavesBothDevicesAsTheyWere)
     EXPECT_NE(s.sErr.find("device " + std::to_string(nB) + " cannot be copied onto itself"), std::string::npos) << s.sErr;
     EXPECT_EQ(Stand(), sVorher);
 }
+
+// Mended: a program file in a folder that Windows-1252 cannot write ended the program with an
+// uncaught exception (exit 134). Now it is refused as the stand-in refuses such a work folder.
+TEST_F(TEts2SendTransportTest, AProgramFolderThatSystemTextCannotCarryIsRefused)
+{
+    const fs::path Datei = Ordner.Pfad() / "日本" / "program" / "KavConfig";
+    fs::create_directories(Datei.parent_path());
+    const std::string sVorher = Stand();
+    const RecLauf e = Ets2({"send", "export", std::to_string(nA)}, "", Datei.string());
+    EXPECT_EQ(e.nRc, 1) << e.sErr;
+    EXPECT_EQ(e.sErr, "KavConfig: KAV_PROGRAM_FILE '" + Datei.string() +
+                          "' holds '日' (U+65E5), which Windows-1252 lacks; the program's folders are carried in "
+                          "Windows-1252\nkav-ets2: the program ended with exit code 2 before it connected\n");
+    EXPECT_EQ(Stand(), sVorher);
+}
