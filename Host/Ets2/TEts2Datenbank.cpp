@@ -994,36 +994,18 @@ RecGeraetStand TEts2Datenbank::SichereGeraet(std::int32_t nDeviceId)
 {
     RecGeraetStand Stand;
     Stand.nDeviceId = nDeviceId;
-    TEts2SqlAnweisung p(*m_pDb, "SELECT id, parameter_id, value FROM device_parameter WHERE device_id = ?1 ORDER BY id");
-    p.Bind(1, nDeviceId);
-    while (p.Step())
-        Stand.lstParameter.push_back({Id(p.GetInt(0)), nDeviceId, Id(p.GetInt(1)), Id(p.GetInt(2))});
-    TEts2SqlAnweisung o(*m_pDb,
-                        "SELECT id, comm_object_id, number, size_code, name, comm_flag, read_flag, write_flag,"
-                        " trans_flag, update_flag FROM device_object WHERE device_id = ?1 ORDER BY id");
-    o.Bind(1, nDeviceId);
-    while (o.Step())
+    const RecDalFilter Geraet{-1, {nDeviceId, -1, -1, -1}};
+    RecDeviceParam p;
+    for (std::int64_t n = -1; FindDeviceParam(Geraet, n, p); n = p.nId)
+        Stand.lstParameter.push_back(p);
+    RecDeviceObject o;
+    for (std::int64_t n = -1; FindDeviceObject(Geraet, n, o); n = o.nId)
     {
-        RecDeviceObject r;
-        r.nId = Id(o.GetInt(0));
-        r.nDeviceId = nDeviceId;
-        r.nCommObjectId = o.IsNull(1) ? 0 : Id(o.GetInt(1));
-        r.nNumber = static_cast<int>(o.GetInt(2));
-        r.nSizeCode = static_cast<int>(o.GetInt(3));
-        r.sName = o.GetText(4);
-        r.nCommFlag = static_cast<int>(o.GetInt(5));
-        r.nReadFlag = static_cast<int>(o.GetInt(6));
-        r.nWriteFlag = static_cast<int>(o.GetInt(7));
-        r.nTransFlag = static_cast<int>(o.GetInt(8));
-        r.nUpdateFlag = static_cast<int>(o.GetInt(9));
-        Stand.lstObjekte.push_back(r);
+        Stand.lstObjekte.push_back(o);
+        RecSubToObject a;
+        for (std::int64_t m = -1; FindSubToObject(RecDalFilter{-1, {-1, o.nId, -1, -1}}, m, a); m = a.nId)
+            Stand.lstAssoziationen.push_back(a);
     }
-    TEts2SqlAnweisung a(*m_pDb,
-                        "SELECT a.id, a.sub_group_id, a.device_object_id, a.sending FROM association a"
-                        " JOIN device_object o ON o.id = a.device_object_id WHERE o.device_id = ?1 ORDER BY a.id");
-    a.Bind(1, nDeviceId);
-    while (a.Step())
-        Stand.lstAssoziationen.push_back({Id(a.GetInt(0)), Id(a.GetInt(1)), Id(a.GetInt(2)), a.GetInt(3) != 0});
     TEts2SqlAnweisung b(*m_pDb, "SELECT data FROM device_blob WHERE device_id = ?1");
     b.Bind(1, nDeviceId);
     if ((Stand.bBlob = b.Step()))

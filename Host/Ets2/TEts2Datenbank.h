@@ -163,7 +163,7 @@ struct RecGeraetStand
 {
     std::int32_t nDeviceId = 0;
     std::vector<RecDeviceParam> lstParameter;
-    std::vector<RecDeviceObject> lstObjekte;       // without the address texts
+    std::vector<RecDeviceObject> lstObjekte;
     std::vector<RecSubToObject> lstAssoziationen;
     bool bBlob = false;
     std::vector<std::uint8_t> aBlob;
