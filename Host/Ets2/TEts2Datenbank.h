@@ -157,6 +157,18 @@ struct RecDalFilter
     std::array<std::int32_t, 4> aFilter{-1, -1, -1, -1};
 };
 
+// What a request may change of one device, row for row with the rows' ids: its parameter values,
+// its device objects with their associations, and its blob (empty aBlob with bBlob false: none).
+struct RecGeraetStand
+{
+    std::int32_t nDeviceId = 0;
+    std::vector<RecDeviceParam> lstParameter;
+    std::vector<RecDeviceObject> lstObjekte;
+    std::vector<RecSubToObject> lstAssoziationen;
+    bool bBlob = false;
+    std::vector<std::uint8_t> aBlob;
+};
+
 class TEts2Datenbank
 {
 public:
@@ -235,6 +247,11 @@ public:
     bool WriteBlob(std::int32_t nDeviceId, const std::vector<std::uint8_t>& data);
     // false: no such device; a device without a blob gives true and an empty blob.
     bool ReadBlob(std::int32_t nDeviceId, std::vector<std::uint8_t>& data);
+
+    // The device as it is now, and the device put back to such a state (one transaction): a copy or
+    // import that the program refuses leaves its target as it was.
+    RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
+    void StelleGeraetHer(const RecGeraetStand& Stand);
 
     // Texts of a group address in the three-level and the two-level form.
     static AnsiString GrpAdrText3(std::uint16_t wGrpAdr);

@@ -803,6 +803,10 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         P::BLOCK_CDI_COPYDEVICE b;
         b.lNewDeviceId = DeviceId(0);
         b.lSourceDeviceId = DeviceId(1);
+        // The program would empty the device before reading it.
+        if (b.lNewDeviceId == b.lSourceDeviceId)
+            throw EUsage("'send copy' copies a device onto another one; device " + std::to_string(b.lNewDeviceId)
+                         + " cannot be copied onto itself");
         b.wFlag = rest.setFlag.count("--flag") ? 1 : 0;
         r.nFkt = P::FKT_CdiCopyDevice;
         r.block = b.Encode();
@@ -862,6 +866,38 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
+// The target of a copy or import as it was before the request; put back when it goes out of scope
+// unless Behalten() was called. Every return of Send comes after the program has ended, so nothing
+// of the program writes into the device afterwards.
+class TGeraetZuruecksetzen
+{
+public:
+    TGeraetZuruecksetzen(TEts2Datenbank& db, std::ostream& err) : m_db(db), m_err(err) {}
+    ~TGeraetZuruecksetzen()
+    {
+        if (!m_Vorher)
+            return;
+        try
+        {
+            m_db.StelleGeraetHer(*m_Vorher);
+            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
+        }
+        catch (const std::exception& e)
+        {
+            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << e.what() << "\n";
+        }
+    }
+    TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
+    TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
+    void Sichern(std::int32_t nDevice) { m_Vorher = m_db.SichereGeraet(nDevice); }
+    void Behalten() { m_Vorher.reset(); }
+
+private:
+    TEts2Datenbank& m_db;
+    std::ostream& m_err;
+    std::optional<RecGeraetStand> m_Vorher;
+};
+
 // After SIGINT / SIGTERM: the program was sent SIGTERM by the signal handler; it gets the grace
 // period to end and is killed after it. The caller's server removes the socket.
 int Stopped(TProcess& program, std::ostream& err)
@@ -898,6 +934,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    // A copy or import that the program does not answer with 1 leaves its target as it was: what the
+    // tool gave it beforehand (the source's parameters and the objects they carry) is taken back, and
+    // so is what the program changed of it before it failed.
+    TGeraetZuruecksetzen Ziel(db, err);
+    if (request.nFkt == P::FKT_CdiCopyDevice || request.nFkt == P::FKT_CdiImportDevice)
+        Ziel.Sichern(request.vDevices.front());
     // The tool made the new device as a copy of the source: it has the source's parameters.
     if (request.nFkt == P::FKT_CdiCopyDevice)
         UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
@@ -955,6 +997,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
         if (g_bStop)
             return Stopped(program, err);
+        if (bAnswered && nResult == 1)
+            Ziel.Behalten();
         if (bAnswered)
         {
             out << "result " << nResult << "\n";

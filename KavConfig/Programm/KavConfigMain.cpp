@@ -22,8 +22,21 @@
 int main(int argc, char** argv)
 {
     // The program folder may be pointed elsewhere (tests, the demo): settings and data lie there.
-    if (const char* s = std::getenv("KAV_PROGRAM_FILE"))
-        SetNativeProgramFileName(s);
+    const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
+    if (pszProgrammDatei)
+        SetNativeProgramFileName(pszProgrammDatei);
+    // Every folder of the program is formed from it as system text: a folder that Windows-1252 cannot
+    // write is refused here, before anything is read or written.
+    try
+    {
+        ProgramFileName();
+    }
+    catch (const EPathNotSystemText& e)
+    {
+        std::cerr << "KavConfig: " << (pszProgrammDatei ? "KAV_PROGRAM_FILE" : "the program file") << " '" << e.sPath
+                  << "' holds " << e.sBad << "; the program's folders are carried in Windows-1252" << std::endl;
+        return 2;
+    }
     // Held for the whole run: the link of the main window shares this connection.
     std::shared_ptr<TCrossProcessConnection> pLink;
     try

@@ -131,7 +131,18 @@ TEST(TBenutzerSkriptLesen, MalformedStepsAreRefusedWhenRead)
              {"set Kontrast", "line 1: not understood: \"set Kontrast\""},
              {"play", "line 1: not understood: \"play\""},
              {"cancel-progress", "line 1: not understood: \"cancel-progress\""},
-             {"cancel-progress a b", "line 1: not understood: \"cancel-progress a b\""}})
+             {"cancel-progress a b", "line 1: not understood: \"cancel-progress a b\""},
+             // Mended: such names were carried with '?' for what Windows-1252 lacks, and the file
+             // written under that other name.
+             {"save \"/tmp/x/日本.rbg\"",
+              "line 1: the file name \"/tmp/x/日本.rbg\" holds '日' (U+65E5), which Windows-1252 lacks; the "
+              "program carries file names in Windows-1252 and cannot write it under that name"},
+             {"screenshot /tmp/x/€\\y.png",
+              "line 1: the file name \"/tmp/x/€\\y.png\" holds '\\', which system paths read as a folder separator; "
+              "the program carries file names in Windows-1252 and cannot write it under that name"},
+             {"screenshot-dialog TDlgOptionen /tmp/Ω.png",
+              "line 1: the file name \"/tmp/Ω.png\" holds 'Ω' (U+03A9), which Windows-1252 lacks; the program "
+              "carries file names in Windows-1252 and cannot write it under that name"}})
     {
         Schreibe(Ordner.Pfad() / "s", sZeile + "\n");
         try

@@ -37,8 +37,8 @@ protected:
 
     // kav-ets2 with the project and work folder, the program on this folder; its whole output. With
     // the user script sSkript the program shows its windows offscreen (the script acts on the project
-    // window's tree), else it runs headless.
-    RecLauf Ets2(std::vector<std::string> Args, const std::string& sSkript = "")
+    // window's tree), else it runs headless. sProgrammDatei: another program file (KAV_PROGRAM_FILE).
+    RecLauf Ets2(std::vector<std::string> Args, const std::string& sSkript = "", const std::string& sProgrammDatei = "")
     {
         std::vector<std::string> a = {KAV_ETS2_PROGRAM, "--db", Datenbank().string(), "--work-dir",
                                       (Ordner.Pfad() / "ets2").string()};
@@ -46,7 +46,9 @@ protected:
         if (std::find(Args.begin(), Args.end(), "send") != Args.end())
             a.insert(a.end(), {"--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / "s.sock").string()});
         const std::string sErr = (Ordner.Pfad() / "err.txt").string();
-        std::map<std::string, std::string> env{{"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()},
+        std::map<std::string, std::string> env{{"KAV_PROGRAM_FILE", sProgrammDatei.empty()
+                                                                        ? (Ordner.Pfad() / "KavConfig").string()
+                                                                        : sProgrammDatei},
                                                {"KAV_WINDOWS", "0"}};
         RecProcessOptions o{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = sErr, .vUnsetEnv = {"KAV_USER_SCRIPT"}};
         if (!sSkript.empty())

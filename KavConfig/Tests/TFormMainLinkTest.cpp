@@ -660,12 +660,13 @@ TEST_F(TFormMainTransportTest, CopyTakesTheSourceBlobWithoutLinks)
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
     const std::string sA = Blob();
-    // A source without blob: the empty error box, nothing written.
-    Dialogs->Expect(IDOK, "", "");
+    // A source without blob: the box names it (mended: it had neither caption nor text), nothing written.
+    Dialogs->Expect(IDOK, Ansi("Ets-Gerät kopieren"), "keine Projektierungsdaten (der Blob ist leer)");
     EXPECT_EQ(Copy(nC, nB), 0);
     ASSERT_FALSE(Dialogs->Shown().empty());
-    EXPECT_EQ(Dialogs->Shown().back().sText, "");
-    EXPECT_EQ(Dialogs->Shown().back().sCaption, "");
+    EXPECT_TRUE(Dialogs->Shown().back().sText.str().ends_with(
+        Ansi("Das Gerät konnte nicht erstellt werden.\nQuellgerät 01.01.007: keine Projektierungsdaten (der Blob ist leer)").str()))
+        << Dialogs->Shown().back().sText.c_str();
     EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
     EXPECT_TRUE(BlobVon(nC).empty());
     EXPECT_EQ(pMain->MapDevInst.count(nC), 0u);

@@ -131,8 +131,9 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
     catch (const Exception& e)
     {
         m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + e.Message;
-        m_bFehlerGezeigt = true;
-        MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
+        m_bFehlerGezeigt = !m_bOhneMeldung;
+        if (m_bFehlerGezeigt)
+            MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
         return false;
     }
     catch (...)

@@ -32,6 +32,14 @@ AnsiString TZeichensatzLeser::Text(int nIndex) const
     }
 }
 
+void TZeichensatzLeser::Melde(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags)
+{
+    if (m_psFehler != nullptr)
+        *m_psFehler = sText;
+    else
+        MessageBox(nullptr, sText, sCaption, nFlags);
+}
+
 bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
 {
     LOGFKT("TZeichensatzLeser::CheckHeader");
@@ -44,7 +52,12 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
         if (c != '\r')
             sZeile.push_back(c);
     if (sZeile.empty())
+    {
+        // A box of its own only where the caller asks for the text: the editor's road shows none.
+        if (m_psFehler != nullptr)
+            *m_psFehler = Text(2) + ": keine Versionszeile";
         return false;
+    }
 
     int nMajor = 0;
     int nMinor = 0;
@@ -52,7 +65,7 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
     char szTyp[256] = {};
     if (std::sscanf(sZeile.c_str(), "SX Version:%2d.%2d Typ:%255s", &nMajor, &nMinor, szTyp) < 3)
     {
-        MessageBox(nullptr, Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+        Melde(Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (nMajor != ncMajor || nMinor != ncMinor)
@@ -60,13 +73,13 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
         bKonvertiert = ConvertVersion(nMajor, nMinor, pS19);
         if (!bKonvertiert)
         {
-            MessageBox(nullptr, Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+            Melde(Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
             return false;
         }
     }
     if (std::strcmp(szTyp, ncTyp) != 0)
     {
-        MessageBox(nullptr, Text(3), Text(4), MB_OK | MB_ICONWARNING);
+        Melde(Text(3), Text(4), MB_OK | MB_ICONWARNING);
         return false;
     }
     return true;
@@ -84,30 +97,31 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
     if (!CheckHeader(pS19, bKonvertiert))
         return false;
     TCdiHexData Leser(ncStart, ncEnde);
+    Leser.SetOhneMeldung(m_psFehler != nullptr);
     try
     {
         if (!Leser.Read(pS19, AnsiString()))
         {
             // Record errors show no box of the reader's own.
             if (!Leser.GetFehlerGezeigt())
-                MessageBox(nullptr, Leser.GetFehler(), Text(4), MB_OK | MB_ICONWARNING);
+                Melde(Leser.GetFehler(), Text(4), MB_OK | MB_ICONWARNING);
             return false;
         }
     }
     catch (const Exception& e)
     {
-        MessageBox(nullptr, e.Message, AnsiString("Error"), MB_OK);
+        Melde(e.Message, AnsiString("Error"), MB_OK);
         return false;
     }
     catch (...)
     {
-        MessageBox(nullptr, AnsiString("Reading charset"), AnsiString("Error"), MB_OK);
+        Melde(AnsiString("Reading charset"), AnsiString("Error"), MB_OK);
         return false;
     }
     // The compile road refuses an image with gaps; the editor takes the same rule.
     if (const AnsiString sLuecke = Leser.LueckenFehler(); !sLuecke.IsEmpty())
     {
-        MessageBox(nullptr, sLuecke, Text(4), MB_OK | MB_ICONWARNING);
+        Melde(sLuecke, Text(4), MB_OK | MB_ICONWARNING);
         return false;
     }
     MZeichenMap mapNeu;
@@ -148,11 +162,12 @@ void TZeichensatzLeser::SaveS19Stream(TMemoryStream* pOut, const std::vector<uns
     pOut->SetPosition(0);
 }
 
-bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte)
+bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte, AnsiString* psFehler)
 {
     LOGFKT("_LoadS19StreamToMap");
     MZeichenMap mapNeu;
     TZeichensatzLeser Leser(mapNeu, pTexte);
+    Leser.SetFehlerText(psFehler);
     if (!Leser.LoadS19Stream(pS19))
         return false;
     mapZeichen = std::move(mapNeu);

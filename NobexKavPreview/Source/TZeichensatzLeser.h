@@ -38,6 +38,8 @@ public:
     // pTexte: the user-interface texts of the character table (entries 2, 3 and 4 are the header
     // messages); null or a shorter list gives the system's own texts.
     explicit TZeichensatzLeser(MZeichenMap& mapZeichen, const TStringList* pTexte = nullptr);
+    // With psFehler set, a failed check or load shows no box: psFehler gets what is wrong.
+    void SetFehlerText(AnsiString* psFehler) { m_psFehler = psFehler; }
 
     // Checks the header line; bKonvertiert is set when the version differs from 1.0 and a
     // conversion took it (none exists, so a check that passes leaves it false).
@@ -53,13 +55,17 @@ public:
 
 private:
     AnsiString Text(int nIndex) const;
+    // The box of a failure, or its text into m_psFehler.
+    void Melde(const AnsiString& sText, const AnsiString& sCaption, unsigned nFlags);
 
     MZeichenMap& m_mapZeichen;
     const TStringList* m_pTexte;
+    AnsiString* m_psFehler = nullptr;
 };
 
 // Reads a character-set text into the map; false, with the map unchanged, when the text is no valid
-// character set.
-bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte);
+// character set. With psFehler no box is shown: psFehler gets what is wrong.
+bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte,
+                         AnsiString* psFehler = nullptr);
 
 } // namespace NobexKavPreview

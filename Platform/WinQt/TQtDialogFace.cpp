@@ -1,6 +1,7 @@
 #include "TQtDialogFace.h"
 
 #include "MessageBox.h"
+#include "Paths.h"
 #include "QtText.h"
 #include "SysUtils.h"
 
@@ -222,10 +223,25 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
     const QString sExt = ZuQt(request.Field(UserDialogField::DefaultExt));
     if (!sExt.isEmpty())
         Dlg.setDefaultSuffix(sExt.startsWith('.') ? sExt.mid(1) : sExt);
-    if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
-        return IDCANCEL;
-    request.SetField(UserDialogField::FileName, VonQt(Dlg.selectedFiles().first()));
-    return IDOK;
+    for (;;)
+    {
+        if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
+            return IDCANCEL;
+        const std::string sGewaehlt = Dlg.selectedFiles().first().toStdString();
+        try
+        {
+            request.SetField(UserDialogField::FileName, SystemPath(sGewaehlt));
+            return IDOK;
+        }
+        catch (const EPathNotSystemText& e)
+        {
+            // A name that Windows-1252 cannot carry would be written under another one: the user is
+            // told and chooses again.
+            QMessageBox::warning(&Dlg, Dlg.windowTitle(),
+                                 QString::fromStdString("\"" + e.sPath + "\" holds " + e.sBad +
+                                                        "; file names are carried in Windows-1252. Choose another name."));
+        }
+    }
 }
 
 int TQtDialogFace::Fortschritt(TUserDialogRequest& request)

@@ -539,29 +539,31 @@ void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, st
     lstKnoten.clear();
 }
 
+std::vector<NobexBasic::TDatenStruktur> TDeviceInstanz::Waisen()
+{
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    CopyStrukturDatenToDB(&Tabelle, nullptr);
+    std::unordered_set<int> setHandles;
+    for (const auto& [nKey, d] : Tabelle.GetDaten())
+        setHandles.insert(d.Handle);
+    std::vector<TDatenStruktur> lstWaisen;
+    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+        if (p->Parent != 0 && setHandles.count(p->Parent) == 0)
+            lstWaisen.push_back(*p);
+    return lstWaisen;
+}
+
 bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)
 {
     LOGFKT("TDeviceInstanz::CheckDatensaetze");
     TCursorHourGlass Sanduhr;
-    TMemoryStream Leer;
-    TDatenManager<TDatenStruktur> Tabelle(&Leer);
-    CopyStrukturDatenToDB(&Tabelle, nullptr);
-
-    std::unordered_map<int, bool> mapHandles;
-    for (const auto& [nKey, d] : Tabelle.GetDaten())
-        mapHandles[d.Handle] = true;
-    std::vector<TDatenStruktur> lstWaisen;
-    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
-    {
-        if (p->Parent == 0 || mapHandles.count(p->Parent) != 0)
-            continue;
-        if (lstWaisen.empty())
-            sBericht = AnsiString();
-        lstWaisen.push_back(*p);
-        sBericht += "\nHandle: " + IntToStr(p->Handle) + " / Name: " + p->Name;
-    }
+    const std::vector<TDatenStruktur> lstWaisen = Waisen();
     if (lstWaisen.empty())
         return true;
+    sBericht = AnsiString();
+    for (const TDatenStruktur& d : lstWaisen)
+        sBericht += "\nHandle: " + IntToStr(d.Handle) + " / Name: " + d.Name;
     if (bFragen)
     {
         sBericht = AnsiString("F\xFC" "r folgende Datens\xE4" "tze k\xF6" "nnen keine Parent-Datens\xE4" "tze gefunden werden:\n") +

@@ -193,6 +193,8 @@ public:
     void FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, std::vector<int>& lstHandles,
                       bool (*pfFuerObjekte)(const TDatenStruktur&));
     bool CheckDatensaetze(AnsiString& sBericht, bool bFragen);
+    // The records whose parent is no record of the device (parent 0 is the top).
+    std::vector<TDatenStruktur> Waisen();
     const MPointerList& GetPointerList() const { return m_mapObjekte; }
     const MDatenSystemMap& GetDatenSystemMap() const { return m_mapSysteme; }
     // Number of records in the store.
@@ -397,10 +399,19 @@ public:
     // fresh instance with the request's open meter: the device is built from the data, and the ids of
     // its ETS objects and links are made those of this ETS2 device and project. The caller writes
     // every object into its record and saves the blob afterwards. A set abort flag ends an entry point
-    // with false at its next test; steps that changed ETS2 already are not undone.
-    bool UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeter);
+    // with false at its next test; steps that changed ETS2 already are not undone. Import and copy
+    // refuse a text that makes no loadable device (GeraeteTextLaden) before they change anything of
+    // ETS2; sQuelle names the text (the import file, the source device) in the refusal.
+    bool UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeter, const AnsiString& sQuelle = AnsiString());
     // A copy carries no links. bFlag is accepted and not read.
-    bool UlvoCdiCopy(TMemoryStream* pBlob, bool bFlag, TEtsProgressDialog* pMeter);
+    bool UlvoCdiCopy(TMemoryStream* pBlob, bool bFlag, TEtsProgressDialog* pMeter,
+                     const AnsiString& sQuelle = AnsiString());
+    // What keeps a device text from being read whole: empty, a section cut short (as the blob load
+    // checks it), no version, no record section. Empty when nothing of these is wrong.
+    AnsiString GeraeteTextFehler(TMemoryStream& Text);
+    // What keeps the loaded records from making a device: records of a type no model object has,
+    // a record whose parent is no record of the device, no system record. Empty when none.
+    AnsiString DatensatzFehler();
     // Every exception, also of the link, ends it with false.
     bool ReconstructionItToolImport(TMemoryStream* pText, TEtsProgressDialog* pMeter);
     // cModus 0: the links take the ids of this project's sub groups (a link whose address the
@@ -460,6 +471,15 @@ protected:
     std::vector<TDatenStruktur> m_lstLadeTyp;
     // Ends the load: the load-time records and the handles noted as loaded are dropped.
     void LadeDatenVerwerfen();
+    // The records of the last load that no model object takes ("Typ 189, Name: ..."), filled by
+    // InitDataMainStruktur; each is shown in a box of its own unless m_bTypenSammeln is set (an
+    // import or copy names them all in its one refusal).
+    std::vector<AnsiString> m_lstUnbekannteTypen;
+    bool m_bTypenSammeln = false;
+    // The text of an import or copy into the instance, loaded; false, after one box naming sQuelle
+    // and what is wrong, when it makes no loadable device (the load's own boxes, such as the version
+    // road's, come first where the load refuses it).
+    bool GeraeteTextLaden(TMemoryStream& Text, const AnsiString& sQuelle);
     // A node with an empty record under the key 0 for a load to read a record into: one of the
     // store's that the last ClearDataMaps kept, else a new one. A reload so frees and allocates no
     // node per record.

@@ -348,6 +348,7 @@ void TDeviceInstanzKav::InitDataMainStruktur()
 {
     LOGFKT("TDeviceInstanzKav::InitDataMainStruktur");
     const HWND hMain = MainHandle();
+    m_lstUnbekannteTypen.clear();
     // In the order of the types (FillDataMaps may have been given another); the objects read the
     // load's own copies, which are dropped afterwards.
     const auto NachTyp = [](const TDatenStruktur& a, const TDatenStruktur& b) { return a.Typ < b.Typ; };
@@ -396,8 +397,9 @@ void TDeviceInstanzKav::InitDataMainStruktur()
                 InitDaten_VerknuepfungsKontroller(d) || InitDaten_ModulReglerFunktion(d) ||
                 InitDaten_ModulSzenenFunktion(d))
                 continue;
-            MessageBox(hMain, "Unbekannter Typ: " + IntToStr(static_cast<int>(d.Typ)) + "\nName: " + d.Name,
-                       AnsiString("TDeviceInstanzKav::InitDataMainStruktur"), MB_OK);
+            m_lstUnbekannteTypen.push_back("Unbekannter Typ: " + IntToStr(static_cast<int>(d.Typ)) + "\nName: " + d.Name);
+            if (!m_bTypenSammeln)
+                MessageBox(hMain, m_lstUnbekannteTypen.back(), AnsiString("TDeviceInstanzKav::InitDataMainStruktur"), MB_OK);
             continue;
         }
         pNeu->InitFromDB(d);

@@ -251,21 +251,34 @@ void TDeviceInstanz::LoadCharSetData(TMemoryStream* pBlob, TMemoryStream* pZeich
     const AnsiString sStandard = DM().GetDefaultCharSetFile();
     if (pZeichensatz->Size() > 0 && VersionCheckCharData(pZeichensatz))
         return;
+    // The default font goes into the device only when it reads whole: a damaged one is reported
+    // like a missing file (with what is wrong), and the device goes on without it.
+    AnsiString sFehler;
     if (FileExists(sStandard))
     {
         try
         {
-            pZeichensatz->LoadFromFile(sStandard);
-            return;
+            TMemoryStream Datei;
+            Datei.LoadFromFile(sStandard);
+            TStringList Texte;
+            DM().LoadZeichentabellenTexte(&Texte);
+            MZeichenMap mapPruefung;
+            if (NobexKavPreview::_LoadS19StreamToMap(&Datei, mapPruefung, &Texte, &sFehler))
+            {
+                pZeichensatz->Clear();
+                pZeichensatz->Write(Datei.Memory(), static_cast<int>(Datei.Size()));
+                return;
+            }
         }
-        catch (const Exception&)
+        catch (const Exception& e)
         {
-            // reported below like a missing file
+            sFehler = e.Message;
         }
     }
     _ShowDetailMessageBox(AnsiString("Pertano:\n\nDer Zeichensatz konnte nicht geladen werden.\n\nImportieren Sie im "
                                      "Zeichensatzeditor einen g\xFC" "ltigen Zeichensatz."),
-                          AnsiString("Zeichensatz laden"), "Fehler beim Lesen der Datei:\n" + sStandard,
+                          AnsiString("Zeichensatz laden"),
+                          "Fehler beim Lesen der Datei:\n" + sStandard + (sFehler.IsEmpty() ? AnsiString() : "\n" + sFehler),
                           AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::LoadCharSetData"),
                           MB_ICONERROR);
 }

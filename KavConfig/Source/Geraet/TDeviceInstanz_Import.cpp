@@ -9,6 +9,7 @@
 
 #include "DetailMessageBox.h"
 #include "Ets2Protocol.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
@@ -20,6 +21,7 @@
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
 #include "TObjektBasis.h"
+#include "TStringList.h"
 #include "TUlvoEtsDevice.h"
 
 namespace KavConfig {
@@ -66,15 +68,13 @@ void FehlerKonvertieren(const AnsiString& sDetail, int nZeile)
 
 // --- Entry points -----------------------------------------------------------------------------------
 
-bool TDeviceInstanz::UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeterDialog)
+bool TDeviceInstanz::UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMeterDialog, const AnsiString& sQuelle)
 {
     LOGFKT("TDeviceInstanz::UlvoCdiImport");
     TMeter Meter(pMeterDialog);
     if (pBlob == nullptr || !Meter.Position(10))
         return false;
-    ClearDatenStream();
-    m_pBlob->Write(pBlob->Memory(), static_cast<int>(pBlob->Size()));
-    if (!InitData())
+    if (!GeraeteTextLaden(*pBlob, sQuelle))
         return false;
     Meter.Text("Lade Gruppenadressen...");
     if (!Meter.Position(15))
@@ -86,15 +86,13 @@ bool TDeviceInstanz::UlvoCdiImport(TMemoryStream* pBlob, TEtsProgressDialog* pMe
     return KonvertEtsIds(0, pMeterDialog);
 }
 
-bool TDeviceInstanz::UlvoCdiCopy(TMemoryStream* pBlob, bool, TEtsProgressDialog* pMeterDialog)
+bool TDeviceInstanz::UlvoCdiCopy(TMemoryStream* pBlob, bool, TEtsProgressDialog* pMeterDialog, const AnsiString& sQuelle)
 {
     LOGFKT("TDeviceInstanz::UlvoCdiCopy");
     TMeter Meter(pMeterDialog);
     if (pBlob == nullptr || !Meter.Position(10))
         return false;
-    ClearDatenStream();
-    m_pBlob->Write(pBlob->Memory(), static_cast<int>(pBlob->Size()));
-    if (!InitData())
+    if (!GeraeteTextLaden(*pBlob, sQuelle))
         return false;
     // The copy loses its links: the tree is needed only as far as the reader holds it.
     Meter.Text("Lade Gruppenadressen...");
@@ -185,6 +183,75 @@ bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgre
         // The reconstruction road answers every failure, also one of the link, with false.
         return false;
     }
+}
+
+// --- The check of an imported or copied text ------------------------------------------------------
+
+AnsiString TDeviceInstanz::GeraeteTextFehler(TMemoryStream& Text)
+{
+    if (Text.Size() == 0)
+        return "keine Daten (0 Bytes)";
+    // The blob load's check: a text cut short leaves a section without its end.
+    if (const AnsiString sOffen = OffeneSektion(Text); !sOffen.IsEmpty())
+        return "<" + sOffen + "> ohne </" + sOffen + ">";
+    const std::string_view sText = TextVon(Text);
+    const TSektion Version = FindeSektion(sText, m_sVersion.str());
+    if (!Version.bGeschlossen)
+        return "<" + m_sVersion + "> fehlt";
+    TMemoryStream Inhalt;
+    Inhalt.Write(Version.sInhalt.data(), static_cast<int>(Version.sInhalt.size()));
+    TStringList Zeilen;
+    Inhalt.Seek(0, soFromBeginning);
+    Zeilen.LoadFromStream(&Inhalt);
+    if (Zeilen.GetValue("Version").IsEmpty())
+        return "<" + m_sVersion + "> ohne Version=";
+    // A damaged tag leaves the records without their section: read as none, they would empty the device.
+    if (!FindeSektion(sText, m_sDB.str()).bGeschlossen)
+        return "<" + m_sDB + "> fehlt";
+    return AnsiString();
+}
+
+AnsiString TDeviceInstanz::DatensatzFehler()
+{
+    AnsiString sFehler;
+    const auto Zeile = [&sFehler](const AnsiString& s) { sFehler += (sFehler.IsEmpty() ? "" : "\n") + s; };
+    for (const AnsiString& s : m_lstUnbekannteTypen)
+        Zeile(s);
+    for (const TDatenStruktur& d : Waisen())
+        Zeile("Parent " + IntToStr(d.Parent) + " nicht gefunden\nHandle: " + IntToStr(d.Handle) + " / Name: " + d.Name);
+    if (m_pDevice == nullptr)
+        Zeile("Der Systemdatensatz fehlt.");
+    return sFehler;
+}
+
+bool TDeviceInstanz::GeraeteTextLaden(TMemoryStream& Text, const AnsiString& sQuelle)
+{
+    AnsiString sFehler = GeraeteTextFehler(Text);
+    if (sFehler.IsEmpty())
+    {
+        ClearDatenStream();
+        m_pBlob->Write(Text.Memory(), static_cast<int>(Text.Size()));
+        // The unknown types go into the one refusal below, also when the load throws.
+        struct TSammeln
+        {
+            explicit TSammeln(bool& b) : m_b(b) { m_b = true; }
+            ~TSammeln() { m_b = false; }
+            bool& m_b;
+        };
+        {
+            const TSammeln Sammeln(m_bTypenSammeln);
+            if (!InitData())
+                return false;
+        }
+        sFehler = DatensatzFehler();
+    }
+    if (sFehler.IsEmpty())
+        return true;
+    _ShowDetailMessageBox(GetKavText(9416), AnsiString("Pertano"),
+                          "Error Read Blob\n" + (sQuelle.IsEmpty() ? AnsiString() : sQuelle + ":\n") + sFehler,
+                          AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::GeraeteTextLaden"),
+                          MB_ICONERROR);
+    return false;
 }
 
 // --- Conversion of the ids --------------------------------------------------------------------------

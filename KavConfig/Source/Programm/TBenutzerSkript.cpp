@@ -3,6 +3,7 @@
 
 #include "MessageBox.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
@@ -216,6 +217,22 @@ int SpieleDialog(TUserDialogRequest& request, const std::vector<AnsiString>& lst
     return nAntwort;
 }
 
+// A file name of the script as the program carries it (system text): one that Windows-1252 cannot
+// carry is refused, never written under another name.
+AnsiString DateiName(const std::string& sOrt, const std::string& sName)
+{
+    try
+    {
+        return SystemPath(sName);
+    }
+    catch (const EPathNotSystemText& e)
+    {
+        throw EBenutzerSkript((sOrt + "the file name \"" + sName + "\" holds " + e.sBad +
+                               "; the program carries file names in Windows-1252 and cannot write it under that name")
+                                  .c_str());
+    }
+}
+
 } // namespace
 
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
@@ -262,13 +279,13 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
             m_pFace->Expect(nAntwort, Utf8ToAnsi(sRest));
         }
         else if (sArt == "save" && w.size() == 2)
-            m_pFace->ExpectFile(TUserDialogKind::FileSave, Utf8ToAnsi(w[1]));
+            m_pFace->ExpectFile(TUserDialogKind::FileSave, DateiName(sOrt, w[1]));
         else if (sArt == "action" && w.size() == 2)
             m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), AnsiString(), 0, nZeile});
         else if (sArt == "screenshot" && (w.size() == 2 || w.size() == 3))
-            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), w.size() == 3 ? Utf8ToAnsi(w[2]) : AnsiString(), 0, nZeile});
+            m_Befehle.push_back({sArt, DateiName(sOrt, w[1]), w.size() == 3 ? Utf8ToAnsi(w[2]) : AnsiString(), 0, nZeile});
         else if (sArt == "screenshot-dialog" && w.size() == 3)
-            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), Utf8ToAnsi(w[2]), 0, nZeile});
+            m_Befehle.push_back({sArt, Utf8ToAnsi(w[1]), DateiName(sOrt, w[2]), 0, nZeile});
         else if (sArt == "play" && w.size() >= 2)
         {
             TScriptedDialogFace::TAnswer a;

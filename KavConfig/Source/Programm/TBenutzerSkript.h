@@ -64,10 +64,16 @@ class TDMKav;
 class TDeviceInstanz;
 class TFormMainKav;
 
+// Its text is UTF-8, as the script's lines and file names are (Message holds it as system text):
+// what() gives a name that Windows-1252 lacks as it was written.
 class EBenutzerSkript : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit EBenutzerSkript(const std::string& sUtf8) : Exception(Utf8ToAnsi(sUtf8)), m_sUtf8(sUtf8) {}
+    const char* what() const noexcept override { return m_sUtf8.c_str(); }
+
+private:
+    std::string m_sUtf8;
 };
 
 class TBenutzerSkript

@@ -302,7 +302,8 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
             Stream.LoadFromFile(sDatei);
             if (!Meter.Position(2))
                 return Fehler();
-            if (!pInstanz->UlvoCdiImport(&Stream, &Meter.Dialog()))
+            // The refusal of a damaged file names it as the file system knows it.
+            if (!pInstanz->UlvoCdiImport(&Stream, &Meter.Dialog(), SystemPath(NativePath(sDatei))))
                 return Fehler();
             // Until the device is stored in the project the file is its only copy: it stays.
             if (!pInstanz->WriteBlob(m_DM.nBlobDestination))
@@ -345,6 +346,13 @@ void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDev
 
 bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag)
 {
+    // A device copied onto itself would be emptied before it is read: refused before anything changes.
+    if (lNewDeviceId == lSourceDeviceId)
+    {
+        MessageBox(m_hWnd, GetKavText(9102) + Ansi("\nQuelle und Ziel sind dasselbe Gerät."), GetKavText(9103),
+                   MB_OK | MB_ICONERROR);
+        return false;
+    }
     TAnfrageMeter Meter(*m_pEts2Cdi, m_hWnd, 13, GetKavText(9103));
     EtsBridge::DAL_DEVICE Device;
     if (m_pEts2Cdi->DalGetDeviceData(3, lNewDeviceId, -1, -1, -1, -1, &Device) != 0)
@@ -364,6 +372,8 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
         const auto Kopieren = [&]() -> bool {
             if (!Meter.Position(5))
                 return Fehler();
+            // Asked before the blob is read: the blob's bytes lie in the link's buffer until the next call.
+            const AnsiString sQuelle = Ansi("Quellgerät ") + pInstanz->GetPhysAdr(lSourceDeviceId);
             BYTE* pDaten = nullptr;
             DWORD dwGroesse = 0;
             bool bGelesen = false;
@@ -378,7 +388,11 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
             // A source without blob is no device to copy, as a load treats it.
             if (!bGelesen || dwGroesse == 0)
             {
-                MessageBox(m_hWnd, "", "", MB_OK | MB_ICONERROR);
+                MessageBox(m_hWnd,
+                           GetKavText(9102) + "\n" + sQuelle + ": " +
+                               (bGelesen ? AnsiString("keine Projektierungsdaten (der Blob ist leer)")
+                                         : AnsiString("der Blob konnte nicht gelesen werden")),
+                           GetKavText(9103), MB_OK | MB_ICONERROR);
                 return false;
             }
             TMemoryStream Stream;
@@ -386,7 +400,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
             Stream.SetPosition(0);
             if (!Meter.Position(9))
                 return Fehler();
-            if (!pInstanz->UlvoCdiCopy(&Stream, bFlag, &Meter.Dialog()))
+            if (!pInstanz->UlvoCdiCopy(&Stream, bFlag, &Meter.Dialog(), sQuelle))
                 return Fehler();
             if (!SetParamDeviceIdToEts(lNewDeviceId))
                 return Fehler();

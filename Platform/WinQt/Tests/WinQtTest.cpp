@@ -8,12 +8,14 @@
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
 #include "TQtTestApplication.h"
+#include "TUserDialog.h"
 #include "Timers.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -81,6 +84,49 @@ TEST_F(TQtFace, FiltersBecomeQtFilters)
     EXPECT_EQ(TQtDialogFace::QtFilter("Text|*.txt|Alle|*.*"), "Text (*.txt);;Alle (*.*)");
     EXPECT_EQ(TQtDialogFace::QtFilter("Bilder|*.bmp;*.png"), "Bilder (*.bmp *.png)");
     EXPECT_EQ(TQtDialogFace::QtFilter("Rest"), "");
+}
+
+// Mended: a chosen name that Windows-1252 cannot carry came back with '?' in place of the
+// character, and the file was written under that other name. Now the face says so and asks again;
+// a name it can carry comes back as it was chosen.
+TEST_F(TQtFace, AFileNameThatSystemTextCannotCarryIsRefusedAndAskedAgain)
+{
+    // Chooses the file in the file dialog once it is open (it opens again after the refusal's box).
+    const std::function<void(const QString&)> Waehle = [&Waehle](const QString& sDatei) {
+        QTimer::singleShot(10, [=, &Waehle] {
+            auto* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (pDlg == nullptr)
+                return Waehle(sDatei);
+            pDlg->selectFile(sDatei);
+            static_cast<QDialog*>(pDlg)->accept(); // QFileDialog hides it; its override runs
+        });
+    };
+    // Shared with the timers: one that fires after the test (as with a face that asks nothing) finds it.
+    const auto pGesehen = std::make_shared<QString>();
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::FileSave;
+    Anfrage.sCaption = "Export";
+    Waehle("/tmp/日本.rbg");
+    // The refusal's box, once it is open: seen, closed, and the other name chosen.
+    const auto pVersuche = std::make_shared<int>(500);
+    const std::function<void()> Box = [=, &Waehle, &Box] {
+        QTimer::singleShot(10, [=, &Waehle, &Box] {
+            if (*pVersuche <= 0)
+                return;
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (pBox == nullptr)
+                return --*pVersuche > 0 ? Box() : void();
+            *pGesehen = pBox->windowTitle() + "|" + pBox->text();
+            pBox->accept();
+            Waehle("/tmp/Ära.rbg");
+        });
+    };
+    Box();
+    EXPECT_EQ(UserDialogs().Show(Anfrage), IDOK);
+    EXPECT_EQ(*pGesehen, "Export|\"/tmp/日本.rbg\" holds '日' (U+65E5), which Windows-1252 lacks; file names are "
+                        "carried in Windows-1252. Choose another name.");
+    EXPECT_EQ(Anfrage.Field(UserDialogField::FileName), Ansi("/tmp/Ära.rbg"));
+    *pVersuche = 0; // a box timer still queued ends without touching this test's locals
 }
 
 TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
