@@ -475,7 +475,8 @@ TEST_F(Ets2LinkEndToEnd, BlobReadOfAnUnknownDeviceFailsAtOnce)
     ASSERT_NO_FATAL_FAILURE(StartStandIn());
     ASSERT_NO_FATAL_FAILURE(Connect());
     {
-        TTestClock clock;
+        // The real clock: the answer must come before the acknowledgement's time-out, and a clock
+        // that jumps ahead while the test waits would end that wait before the stand-in answered.
         const std::uint64_t t0 = GetTickCount64();
         BYTE* pData = nullptr;
         DWORD dwSize = 0;
