@@ -163,6 +163,47 @@ TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
     EXPECT_EQ(tunnel.Grund(), "no TUNNELLING_ACK");
 }
 
+TEST_F(KnxIpTunnel, AfterAFailedReopeningBereitFailsAtOnceUntilTheHoldOffHasPassed)
+{
+    Oeffnen();
+    Spielen(
+        [this] {
+            peer.Erwarten(0x0420);
+            clock.Advance(1000);
+            peer.Erwarten(0x0420);
+            clock.Advance(1000);
+            Trennen();
+        },
+        [&] { EXPECT_EQ(tunnel.Senden(abReq), TEnumKnxIpSenden::TunnelWeg); });
+    // One attempt to open anew, unanswered.
+    Spielen(
+        [this] {
+            peer.Erwarten(0x0205);
+            clock.Advance(10000);
+        },
+        [this] { EXPECT_FALSE(tunnel.Bereit()); });
+    EXPECT_EQ(tunnel.Grund(), "no answer");
+    // Within the hold-off: false at once, nothing sent (a CONNECT_REQUEST would wait out its time).
+    auto OhneVersuch = [this] {
+        Spielen(
+            [this] {
+                if (peer.Empfangen(200))
+                {
+                    ADD_FAILURE() << "a CONNECT_REQUEST within the hold-off";
+                    clock.Advance(10000);
+                }
+            },
+            [this] { EXPECT_FALSE(tunnel.Bereit()); });
+        EXPECT_EQ(tunnel.Grund(), "no answer");
+    };
+    OhneVersuch();
+    clock.Advance(9999);
+    OhneVersuch();
+    // Then the next call tries again, and the server is back.
+    clock.Advance(1);
+    Spielen([this] { Annehmen(); }, [this] { EXPECT_TRUE(tunnel.Bereit()); });
+}
+
 TEST_F(KnxIpTunnel, AckWithAnErrorOrNoConfirmation)
 {
     Oeffnen();
