@@ -49,6 +49,21 @@ public:
         EXPECT_EQ(Hex(v), Hex(Bytes{0x06, 0x10, 0x02, 0x09, 0x00, 0x10, bKanal, 0x00} + HpaiClient()));
         peer.Senden(DisconnectResponse(bKanal));
     }
+    // A frame whose ACK is lost twice: the tunnel is given up (DISCONNECT_REQUEST).
+    void AckVerlieren()
+    {
+        TEnumKnxIpSenden::TEnum e{};
+        Spielen(
+            [this] {
+                peer.Erwarten(0x0420);
+                clock.Advance(1000);
+                peer.Erwarten(0x0420);
+                clock.Advance(1000);
+                Trennen();
+            },
+            [&] { e = tunnel.Senden(abReq); });
+        EXPECT_EQ(e, TEnumKnxIpSenden::TunnelWeg);
+    }
     void Oeffnen()
     {
         Spielen([this] { Annehmen(); }, [this] { ASSERT_TRUE(tunnel.Oeffnen()); });
@@ -149,16 +164,7 @@ TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
         [&] { e = tunnel.Senden(abReq); });
     EXPECT_EQ(e, TEnumKnxIpSenden::Bestaetigt);
 
-    Spielen(
-        [this] {
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            Trennen();
-        },
-        [&] { e = tunnel.Senden(abReq); });
-    EXPECT_EQ(e, TEnumKnxIpSenden::TunnelWeg);
+    AckVerlieren();
     EXPECT_FALSE(tunnel.IstOffen());
     EXPECT_EQ(tunnel.Grund(), "no TUNNELLING_ACK");
 }
@@ -166,15 +172,7 @@ TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
 TEST_F(KnxIpTunnel, AfterAFailedReopeningBereitFailsAtOnceUntilTheHoldOffHasPassed)
 {
     Oeffnen();
-    Spielen(
-        [this] {
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            Trennen();
-        },
-        [&] { EXPECT_EQ(tunnel.Senden(abReq), TEnumKnxIpSenden::TunnelWeg); });
+    AckVerlieren();
     // One attempt to open anew, unanswered.
     Spielen(
         [this] {
