@@ -6,9 +6,10 @@
 // TEts2BusOhneVerbindung does, and the log sink hears once "no KNXnet/IP interface answered at
 // HOST:PORT" (or why the interface refused), again only after a tunnel has been open in between.
 // A tunnel lost during a call ends it as a lost line (0x1201, driver 34) and is named in the log;
-// the next call opens a new one. A connection to 0.0.0 (the communication-image read-out's) goes to
-// the device in programming mode. The destructor closes the transport connection (T_Disconnect)
-// and the tunnel (DISCONNECT_REQUEST).
+// the next call tries a new one. After a failed attempt the calls answer at once, without trying,
+// for the tunnel's hold-off (RecKnxIpZeiten::nSperreMs), so that a failure road ends quickly. A
+// connection to 0.0.0 (the communication-image read-out's) goes to the device in programming mode.
+// The destructor closes the transport connection (T_Disconnect) and the tunnel (DISCONNECT_REQUEST).
 #pragma once
 
 #include "AnsiString.h"

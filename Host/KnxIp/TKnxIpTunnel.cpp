@@ -215,7 +215,14 @@ bool TKnxIpTunnel::Bereit()
         Herzschlag();
         Warten([this] { return !m_bZustandOffen; }, GetTickCount64() + 4ull * m_zeiten.nZustandMs, true);
     }
-    return Oeffnen();
+    if (!m_bOffen && m_qwSperreBisMs && GetTickCount64() < *m_qwSperreBisMs)
+        return false;
+    m_qwSperreBisMs.reset();
+    if (Oeffnen())
+        return true;
+    m_qwSperreBisMs = GetTickCount64() + m_zeiten.nSperreMs;
+    Log("no new attempt for " + std::to_string(m_zeiten.nSperreMs) + " ms");
+    return false;
 }
 
 void TKnxIpTunnel::Schliessen()

@@ -70,6 +70,7 @@ struct RecKnxIpZeiten
     std::uint32_t nBestaetigungMs = 3000;   // L_Data.con, from the (last) sending of the frame
     std::uint32_t nHerzschlagMs = 60000;    // CONNECTIONSTATE_REQUEST interval
     std::uint32_t nZustandMs = 10000;       // CONNECTIONSTATE_RESPONSE
+    std::uint32_t nSperreMs = 10000;        // after a failed opening in Bereit: no new attempt
 };
 
 class TKnxIpTunnel
@@ -91,7 +92,9 @@ public:
     bool IstOffen() const { return m_bOffen; }
     // Before a call: opens the tunnel when it is closed; after a pause of nHerzschlagMs or more it
     // first asks for the connection's state and opens anew when the server has lost it. false: no
-    // tunnel.
+    // tunnel. When an opening here failed, Bereit answers false at once for nSperreMs (Grund()
+    // keeps the reason), so that the calls after a lost line fail fast instead of each waiting out
+    // nVerbindenMs; the first call after that tries again.
     bool Bereit();
     // DISCONNECT_REQUEST and its response (awaited nVerbindenMs); nothing when closed.
     void Schliessen();
@@ -146,6 +149,7 @@ private:
     std::uint8_t m_bSendeZaehler = 0;      // of our next TUNNELLING_REQUEST
     std::uint8_t m_bEmpfangZaehler = 0;    // expected of the server's next one
     std::string m_sGrund;
+    std::optional<std::uint64_t> m_qwSperreBisMs;   // Bereit's hold-off after a failed opening
 
     // The frame under way.
     bool m_bAckOffen = false;

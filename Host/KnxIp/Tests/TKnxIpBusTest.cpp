@@ -89,6 +89,12 @@ public:
                 return *it;
         return {};
     }
+    // CONNECT_REQUESTs received, answered or not.
+    int Verbinden()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_nVerbinden;
+    }
     void ProgMode(bool b)
     {
         std::lock_guard<std::mutex> l(m_mutex);
@@ -144,6 +150,8 @@ private:
             const Bytes& v = *o;
             std::lock_guard<std::mutex> l(m_mutex);
             const std::uint16_t wDienst = static_cast<std::uint16_t>(v[2] << 8 | v[3]);
+            if (wDienst == 0x0205)
+                ++m_nVerbinden;
             if (wDienst == 0x0420 && m_eModus == Normal && m_nBisModus > 0 && --m_nBisModus == 0)
                 m_eModus = m_eModusDanach;
             if (m_eModus == Stumm)
@@ -185,6 +193,7 @@ private:
     PanelSim::TPanelGeraet m_geraet{m_z};
     TModus m_eModus = Normal, m_eModusDanach = Normal;
     int m_nBisModus = 0;
+    int m_nVerbinden = 0;
     std::uint8_t m_bSeq = 0;
     std::uint8_t m_bPanelSeq = 0;
     std::vector<RecTelegramm> m_einschub;
@@ -314,15 +323,21 @@ TEST_F(KnxIpBus, LineLostInTheMiddleOfAWriteFailsAndTheNextCallsWorkWhenItIsBack
 
         if (f.eModus == TPanelServer::Stumm)
         {
-            // While nobody answers: every call as without bus interface, said once.
+            // While nobody answers: every call as without bus interface, said once; after one
+            // attempt to open anew the calls fail at once, without a CONNECT_REQUEST, for the
+            // hold-off, also when the server is back meanwhile.
             log.clear();
+            const int nVorher = server.Verbinden();
             EXPECT_EQ(bus.StartComm(), 0x1201);
             EXPECT_EQ(bus.ExecuteProcedure(0, wPanel, false, Bytes(32), {}), 34);
             std::uint16_t wMaske = 1;
             EXPECT_EQ(bus.GetRomMask(wMaske), 0x1201);
             EXPECT_EQ(wMaske, 0);
-            EXPECT_EQ(log, std::vector<std::string>{"no KNXnet/IP interface answered at 127.0.0.1:" + std::to_string(server.Port())});
             server.Modus(TPanelServer::Normal);
+            EXPECT_EQ(bus.StartComm(), 0x1201);
+            EXPECT_EQ(server.Verbinden() - nVorher, 1);
+            EXPECT_EQ(log, std::vector<std::string>{"no KNXnet/IP interface answered at 127.0.0.1:" + std::to_string(server.Port())});
+            clock.Advance(RecKnxIpZeiten{}.nSperreMs);
         }
         // Back: the write repeated in full works.
         EXPECT_EQ(bus.StartComm(), 0);

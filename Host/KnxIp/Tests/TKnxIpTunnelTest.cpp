@@ -49,6 +49,21 @@ public:
         EXPECT_EQ(Hex(v), Hex(Bytes{0x06, 0x10, 0x02, 0x09, 0x00, 0x10, bKanal, 0x00} + HpaiClient()));
         peer.Senden(DisconnectResponse(bKanal));
     }
+    // A frame whose ACK is lost twice: the tunnel is given up (DISCONNECT_REQUEST).
+    void AckVerlieren()
+    {
+        TEnumKnxIpSenden::TEnum e{};
+        Spielen(
+            [this] {
+                peer.Erwarten(0x0420);
+                clock.Advance(1000);
+                peer.Erwarten(0x0420);
+                clock.Advance(1000);
+                Trennen();
+            },
+            [&] { e = tunnel.Senden(abReq); });
+        EXPECT_EQ(e, TEnumKnxIpSenden::TunnelWeg);
+    }
     void Oeffnen()
     {
         Spielen([this] { Annehmen(); }, [this] { ASSERT_TRUE(tunnel.Oeffnen()); });
@@ -149,18 +164,42 @@ TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
         [&] { e = tunnel.Senden(abReq); });
     EXPECT_EQ(e, TEnumKnxIpSenden::Bestaetigt);
 
-    Spielen(
-        [this] {
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            peer.Erwarten(0x0420);
-            clock.Advance(1000);
-            Trennen();
-        },
-        [&] { e = tunnel.Senden(abReq); });
-    EXPECT_EQ(e, TEnumKnxIpSenden::TunnelWeg);
+    AckVerlieren();
     EXPECT_FALSE(tunnel.IstOffen());
     EXPECT_EQ(tunnel.Grund(), "no TUNNELLING_ACK");
+}
+
+TEST_F(KnxIpTunnel, AfterAFailedReopeningBereitFailsAtOnceUntilTheHoldOffHasPassed)
+{
+    Oeffnen();
+    AckVerlieren();
+    // One attempt to open anew, unanswered.
+    Spielen(
+        [this] {
+            peer.Erwarten(0x0205);
+            clock.Advance(10000);
+        },
+        [this] { EXPECT_FALSE(tunnel.Bereit()); });
+    EXPECT_EQ(tunnel.Grund(), "no answer");
+    // Within the hold-off: false at once, nothing sent (a CONNECT_REQUEST would wait out its time).
+    auto OhneVersuch = [this] {
+        Spielen(
+            [this] {
+                if (peer.Empfangen(200))
+                {
+                    ADD_FAILURE() << "a CONNECT_REQUEST within the hold-off";
+                    clock.Advance(10000);
+                }
+            },
+            [this] { EXPECT_FALSE(tunnel.Bereit()); });
+        EXPECT_EQ(tunnel.Grund(), "no answer");
+    };
+    OhneVersuch();
+    clock.Advance(9999);
+    OhneVersuch();
+    // Then the next call tries again, and the server is back.
+    clock.Advance(1);
+    Spielen([this] { Annehmen(); }, [this] { EXPECT_TRUE(tunnel.Bereit()); });
 }
 
 TEST_F(KnxIpTunnel, AckWithAnErrorOrNoConfirmation)
