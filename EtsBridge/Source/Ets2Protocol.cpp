@@ -649,7 +649,7 @@ BLOCK_EIB_WRITEMEM BLOCK_EIB_WRITEMEM::Decode(const TBlockReader& r, bool bWide)
     BLOCK_EIB_WRITEMEM b = bWide ? ReadBlock<BLOCK_EIB_WRITEMEM>(r, kLayoutWriteMem<U32, 4>)
                                  : ReadBlock<BLOCK_EIB_WRITEMEM>(r, kLayoutWriteMem<U16, 2>);
     b.bWide = bWide;
-    const std::size_t nHead = bWide ? 12 : 6;
+    const std::size_t nHead = bWide ? kLayoutWriteMem<U32, 4>.nSize : kLayoutWriteMem<U16, 2>.nSize;
     if (b.dwMemEnd < b.dwMemStart)
         throw E_Ets2Block(WriteMemOrderError(bWide));
     const std::size_t n = static_cast<std::size_t>(b.dwMemEnd) - b.dwMemStart + 1;

@@ -952,29 +952,22 @@ void TEts2Datenbank::StelleGeraetHer(const RecGeraetStand& Stand)
     const long long nDevice = Stand.nDeviceId;
     // The objects go with their associations (foreign keys cascade); the old rows come back with
     // their ids, so that what refers to them (the blob's records, other associations) holds again.
-    TEts2SqlAnweisung(*m_pDb, "DELETE FROM device_object WHERE device_id = ?1").Bind(1, nDevice).Execute();
-    TEts2SqlAnweisung(*m_pDb, "DELETE FROM device_parameter WHERE device_id = ?1").Bind(1, nDevice).Execute();
-    TEts2SqlAnweisung(*m_pDb, "DELETE FROM device_blob WHERE device_id = ?1").Bind(1, nDevice).Execute();
+    Run(*m_pDb, "DELETE FROM device_object WHERE device_id = ?1", nDevice);
+    Run(*m_pDb, "DELETE FROM device_parameter WHERE device_id = ?1", nDevice);
+    Run(*m_pDb, "DELETE FROM device_blob WHERE device_id = ?1", nDevice);
     for (const RecDeviceParam& r : Stand.lstParameter)
-        TEts2SqlAnweisung(*m_pDb, "INSERT INTO device_parameter (id, device_id, parameter_id, value) VALUES (?1, ?2, ?3, ?4)")
-            .Bind(1, r.nId).Bind(2, nDevice).Bind(3, r.nParameterId).Bind(4, r.nValue).Execute();
+        Run(*m_pDb, "INSERT INTO device_parameter (id, device_id, parameter_id, value) VALUES (?1, ?2, ?3, ?4)",
+            r.nId, nDevice, r.nParameterId, r.nValue);
     for (const RecDeviceObject& r : Stand.lstObjekte)
-    {
-        TEts2SqlAnweisung q(*m_pDb,
-                            "INSERT INTO device_object (id, device_id, comm_object_id, number, size_code, name,"
-                            " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        q.Bind(1, r.nId).Bind(2, nDevice);
-        if (r.nCommObjectId != 0)
-            q.Bind(3, r.nCommObjectId);
-        else
-            q.BindNull(3);
-        q.Bind(4, r.nNumber).Bind(5, r.nSizeCode).Bind(6, r.sName).Bind(7, r.nCommFlag).Bind(8, r.nReadFlag);
-        q.Bind(9, r.nWriteFlag).Bind(10, r.nTransFlag).Bind(11, r.nUpdateFlag).Execute();
-    }
+        Run(*m_pDb,
+            "INSERT INTO device_object (id, device_id, comm_object_id, number, size_code, name,"
+            " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+            r.nId, nDevice, TIdOrNull{static_cast<std::int32_t>(r.nCommObjectId)}, r.nNumber, r.nSizeCode, r.sName,
+            r.nCommFlag, r.nReadFlag, r.nWriteFlag, r.nTransFlag, r.nUpdateFlag);
     for (const RecSubToObject& r : Stand.lstAssoziationen)
-        TEts2SqlAnweisung(*m_pDb, "INSERT INTO association (id, sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3, ?4)")
-            .Bind(1, r.nId).Bind(2, r.nSubGroupId).Bind(3, r.nDeviceObjectId).Bind(4, r.bSending ? 1 : 0).Execute();
+        Run(*m_pDb, "INSERT INTO association (id, sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3, ?4)",
+            r.nId, r.nSubGroupId, r.nDeviceObjectId, r.bSending ? 1 : 0);
     if (Stand.bBlob)
         TEts2SqlAnweisung(*m_pDb, "INSERT INTO device_blob (device_id, data) VALUES (?1, ?2)")
             .Bind(1, nDevice).BindBlob(2, Stand.aBlob).Execute();

@@ -891,6 +891,7 @@ public:
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
     void Sichern(std::int32_t nDevice) { m_Vorher = m_db.SichereGeraet(nDevice); }
     void Behalten() { m_Vorher.reset(); }
+    bool Gesichert() const { return m_Vorher.has_value(); }
 
 private:
     TEts2Datenbank& m_db;
@@ -1006,6 +1007,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             if (nResult == 0)
             {
                 err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+                nRc = TEts2Kommandozeile::nExitFailed;
+            }
+            else if (Ziel.Gesichert())
+            {
+                // Only 1 completes a copy or import: any other answer puts the target back.
+                err << "kav-ets2: the program answered " << nResult << ", not 1: the copy or import did not complete\n";
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
             if (request.nFkt == P::FKT_CdiExportDevice)

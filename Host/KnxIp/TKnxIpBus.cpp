@@ -45,8 +45,15 @@ std::int16_t TKnxIpBus::Aufruf(FOhne fnOhne, FMit fnMit)
         }
         return fnOhne();
     }
-    if (!m_bOffen)
-        m_zugang.Vergessen();   // a new tunnel: no transport connection lives on it yet
+    if (!m_bOffen || m_nOeffnung != m_tunnel.Oeffnungen())
+    {
+        // A new tunnel (also one that Bereit opened after finding the old one lost): no transport
+        // connection lives on it yet.
+        if (m_bOffen)
+            Log("the KNXnet/IP tunnel to " + m_tunnel.Ziel() + " was lost and opened again");
+        m_zugang.Vergessen();
+        m_nOeffnung = m_tunnel.Oeffnungen();
+    }
     m_bOffen = true;
     m_bGemeldet = false;
     const std::int16_t n = fnMit();

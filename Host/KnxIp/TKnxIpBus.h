@@ -36,7 +36,6 @@ public:
     TKnxIpBus(const TKnxIpBus&) = delete;
     TKnxIpBus& operator=(const TKnxIpBus&) = delete;
 
-    TKnxIpTunnel& Tunnel() { return m_tunnel; }
 
     std::int16_t StartComm() override;
     std::int16_t StopComm() override;
@@ -70,6 +69,7 @@ private:
     std::mutex m_mutex;
     bool m_bGemeldet = false;       // "no interface answered" said since the last open tunnel
     bool m_bOffen = false;          // the tunnel was open after the last call
+    std::uint32_t m_nOeffnung = 0;  // the tunnel's opening that the tool's side's state belongs to
 };
 
 } // namespace KnxIp

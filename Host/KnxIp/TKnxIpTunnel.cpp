@@ -1,6 +1,7 @@
 #include "TKnxIpTunnel.h"
 
 #include "TClock.h"
+#include "TTp1Rahmen.h"
 
 #include <algorithm>
 #include <array>
@@ -414,6 +415,7 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
         m_qwLetzterZustandMs = GetTickCount64();
         m_eingang.clear();
         m_bOffen = true;
+        ++m_nOeffnungen;
         return;
     }
     case TEnumKnxIpDienst::ConnectionstateResponse:
@@ -470,13 +472,13 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
         std::size_t nStart = 0;
         if (!LDatenRahmen(c, nc, nStart))
             return;
-        if (c[0] == bLDataInd)
+        if (c[0] == PanelSim::TEnumCemiNachricht::LDataInd)
         {
             if (m_eingang.size() >= nWarteschlange)
                 m_eingang.pop_front();
             m_eingang.emplace_back(c, c + nc);
         }
-        else if (c[0] == bLDataCon && m_bConOffen && !m_bConDa
+        else if (c[0] == PanelSim::TEnumCemiNachricht::LDataCon && m_bConOffen && !m_bConDa
                  && std::equal(m_conZiel.begin(), m_conZiel.end(), c + nStart + 4, c + nc))
         {
             m_bConDa = true;

@@ -78,7 +78,6 @@ class TKnxIpTunnel
 public:
     static constexpr std::uint16_t wStandardPort = 3671;
     static constexpr std::size_t nWarteschlange = 256;
-    static constexpr std::uint8_t bLDataReq = 0x11, bLDataCon = 0x2E, bLDataInd = 0x29;
 
     // sHost: an IPv4 address in dotted form (a name is not looked up). Opens the socket only.
     TKnxIpTunnel(const std::string& sHost, std::uint16_t wPort, RecKnxIpZeiten zeiten = {});
@@ -90,13 +89,16 @@ public:
     // (Grund() says which).
     bool Oeffnen();
     bool IstOffen() const { return m_bOffen; }
+    // How many times a channel was opened: a caller that sees it change knows the tunnel is a new
+    // one, also where Bereit() found the old one lost and opened another in the same call.
+    std::uint32_t Oeffnungen() const { return m_nOeffnungen; }
     // Before a call: opens the tunnel when it is closed; after a pause of nHerzschlagMs or more it
     // first asks for the connection's state and opens anew when the server has lost it. false: no
     // tunnel. When an opening here failed, Bereit answers false at once for nSperreMs (Grund()
     // keeps the reason), so that the calls after a lost line fail fast instead of each waiting out
     // nVerbindenMs; the first call after that tries again.
     bool Bereit();
-    // DISCONNECT_REQUEST and its response (awaited nVerbindenMs); nothing when closed.
+    // DISCONNECT_REQUEST and its response (awaited nAckMs); nothing when closed.
     void Schliessen();
     // Sends one cEMI L_Data.req frame and waits for its ACK and L_Data.con.
     TEnumKnxIpSenden::TEnum Senden(const std::vector<std::uint8_t>& cemi);
@@ -141,6 +143,7 @@ private:
 
     // The connection.
     bool m_bOffen = false;
+    std::uint32_t m_nOeffnungen = 0;
     bool m_bVerbinden = false;             // a CONNECT_REQUEST is out
     bool m_bTrennen = false;               // a DISCONNECT_REQUEST of ours is out
     std::uint8_t m_bKanal = 0;

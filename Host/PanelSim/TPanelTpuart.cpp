@@ -179,7 +179,7 @@ void TPanelTpuart::Byte(std::uint8_t b, std::uint64_t qwJetztUs)
         }
         return;
     }
-    if (b & 0x80)
+    if ((b & 0xC0) == 0x80)
     {
         // U_L_DataStart / U_L_DataContinue: octet i follows. Out of order: the frame so far is
         // dropped; an octet 0 starts a new one.

@@ -47,11 +47,6 @@ std::uint8_t TTp1Rahmen::Pruefsumme(std::span<const std::uint8_t> ab)
     return static_cast<std::uint8_t>(~b);
 }
 
-std::string TTp1Rahmen::AdresseText(std::uint16_t w)
-{
-    return std::to_string(w >> 12) + "." + std::to_string((w >> 8) & 0x0F) + "." + std::to_string(w & 0xFF);
-}
-
 bool TTp1Rahmen::IstBroadcastDienst(TEnumTp1Dienst::TEnum e)
 {
     return e == TEnumTp1Dienst::IndividualAddressRead || e == TEnumTp1Dienst::IndividualAddressResponse

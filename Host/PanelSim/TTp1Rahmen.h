@@ -85,8 +85,6 @@ public:
 
     // The frame's checksum over the octets before it.
     static std::uint8_t Pruefsumme(std::span<const std::uint8_t> ab);
-    // "1.1.5".
-    static std::string AdresseText(std::uint16_t w);
 
 private:
     static std::vector<std::uint8_t> Tpdu(const RecTelegramm& t);

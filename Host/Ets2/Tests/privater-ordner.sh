@@ -19,9 +19,11 @@ rc=0
 out="$(unshare --mount --propagation private bash -c '
   set -euo pipefail
   build="$1" test_program="$2"
-  keep="$(mktemp -d)"
-  mount --bind "$build" "$keep"
   parent="$(dirname "$build")"
+  # outside the folder that the tmpfs covers (the build may lie directly below /tmp)
+  keep="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p /run)"
+  trap '"'"'umount -l "$build" "$parent" "$keep" 2>/dev/null; rmdir "$keep" 2>/dev/null || true'"'"' EXIT
+  mount --bind "$build" "$keep"
   mount -t tmpfs -o mode=0700 tmpfs "$parent"
   mkdir "$build"
   mount --bind "$keep" "$build"

@@ -183,7 +183,7 @@ TEST(KnxIpEmpfang, MutatedAndRandomDatagramsNeverCrashHangOrTakeAPartFrame)
             {
                 ++nGenommen;
                 ASSERT_TRUE(GanzerRahmen(*c)) << Hex(*c);
-                EXPECT_EQ((*c)[0], TKnxIpTunnel::bLDataInd);
+                EXPECT_EQ((*c)[0], PanelSim::TEnumCemiNachricht::LDataInd);
                 if (const std::optional<RecTelegramm> t = TKnxIpSchnittstelle::Lesen(*c, wTunnel))
                 {
                     EXPECT_TRUE(t->bBroadcast || t->wZiel == wTunnel);

@@ -12,13 +12,13 @@
 #include "TFormMain.h"
 #include "TOrdnerHardwareModul.h"
 #include "TStringList.h"
+#include "TTastsensorFunktion.h"
 
 namespace KavConfig {
 
 namespace {
 
 constexpr int ncTypZeile = 6335;
-constexpr int ncTypTastsensorModul = 6353;  // push-button function of a plugged-on module
 
 // The system's default signal at either end of a row.
 void Signalton()
@@ -72,7 +72,7 @@ bool TDeviceInstanzKav::MoveNodeUpDown(TDataBasis* pObjekt, std::uint8_t bRichtu
     if (pObjekt->GetTyp() == ncTypZeile)
         PostRefresh(NobexBasic::WM_USER_RESSOURCENCHANGED, 0, reinterpret_cast<LPARAM>(pObjekt));
     // Two plugged-on push-button modules take each other's register places with their positions.
-    if (pObjekt->GetTyp() == ncTypTastsensorModul)
+    if (pObjekt->GetTyp() == NobexModulTs::TTastsensorFunktion::ncTypExtern)
         SwapUIDRegister(pObjekt, pNachbar);
     return true;
 }

@@ -426,7 +426,7 @@ bool TDeviceInstanz::AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen)
         return false;
     if (MessageBox(hMain,
                    GetKavText(9416) + "\nSollen die Daten der letzten automatischen Sicherung wiederhergestellt "
-                                      "werden?\n\n" + m_sAutoSaveFile,
+                                      "werden?\n\n" + ShownPath(m_sAutoSaveFile),
                    GetKavText(9080), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     TMemoryStream Kopie;
@@ -443,7 +443,7 @@ bool TDeviceInstanz::AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen)
     if (const AnsiString s = OffeneSektion(Kopie); !s.IsEmpty())
     {
         _ShowDetailMessageBox(GetKavText(9416), AnsiString("Pertano"),
-                              "Error Read Blob\n" + m_sAutoSaveFile + ": <" + s + "> ohne </" + s + ">",
+                              "Error Read Blob\n" + ShownPath(m_sAutoSaveFile) + ": <" + s + "> ohne </" + s + ">",
                               AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::GetDataFromServer"),
                               MB_ICONERROR);
         return false;
