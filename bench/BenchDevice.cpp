@@ -64,6 +64,7 @@ public:
     AnsiString GetBlobFolder() const override { return AnsiString(m_sOrdner + "/Blob/"); }
     AnsiString GetBlobExtension() const override { return "blob"; }
     AnsiString GetDefaultCharSetFile() const override { return AnsiString(m_sOrdner + "/CharSetPertano.nft"); }
+    AnsiString GetQuickHelpFile() const override { return AnsiString(); }
     bool GetCreateHWOrdner() const override { return true; }
     int GetBlobDestination() const override { return 0; }
     int GetTextFolgtBezeichnungSprache() const override { return 0; }

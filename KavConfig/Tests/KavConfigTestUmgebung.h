@@ -89,6 +89,7 @@ public:
     AnsiString GetBlobFolder() const override { return m_Ordner.Text("Blob") + "/"; }
     AnsiString GetBlobExtension() const override { return "blob"; }
     AnsiString GetDefaultCharSetFile() const override { return m_Ordner.Text("CharSetPertano.nft"); }
+    AnsiString GetQuickHelpFile() const override { return m_Ordner.Text("Help/Pertano_deu.txt"); }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
@@ -118,12 +119,22 @@ public:
     void DeleteNode(TTreeNode*, NobexBasic::TDataBasis* p) override
     {
         ++nDeleteNode;
+        nDeleteNodeOhneUpdate += nUpdateTiefe == 0 ? 1 : 0;
         if (p != nullptr)
             lstDeleteNode.push_back(p->GetHandle());
     }
     void UpdateTreeNamesAndIcon() override {}
     void ClearTree() override {}
+    void TreeBeginUpdate() override
+    {
+        ++nUpdateTiefe;
+        ++nBeginUpdate;
+    }
+    void TreeEndUpdate() override { --nUpdateTiefe; }
 
+    int nUpdateTiefe = 0;          // open tree updates
+    int nBeginUpdate = 0;
+    int nDeleteNodeOhneUpdate = 0; // nodes removed while no tree update was open
     int nDeleteGrpAdr = 0;
     int nInitGrpAdr = 0;
     int nDeleteNode = 0;

@@ -15,6 +15,7 @@
 #include "KavConfigTestUmgebung.h"
 #include "KavDatenTypen.h"
 #include "NobexHostMessages.h"
+#include "NobexLogFkt.h"
 #include "TDisplayEbene0.h"
 #include "TDrawGridSE.h"
 #include "TListViewModel.h"
@@ -302,7 +303,9 @@ TEST_F(TRaumbediengeraetTest, PresentationTwoLeavesOneFourRowLineAndCancelKeepsA
     b = 6;
     EXPECT_FALSE(pInstanz->ModifyDarstellungDerZeilen(&b, false));
 
-    // Code 46 with the dialog cancelled: 0, nValue1 kept, lines kept.
+    // Code 46 with the dialog cancelled: 0, nValue1 kept, lines kept. The dialog shows the sections
+    // of the data module's quick-help file.
+    Schreibe(Ordner.Pfad() / "Help" / "Pertano_deu.txt", "#id2202\r\nEine Zeile\r\n");
     tagWmUserDevice Anfrage;
     Anfrage.bCode = 46;
     Anfrage.pObject = Objekt(6333);
@@ -314,6 +317,8 @@ TEST_F(TRaumbediengeraetTest, PresentationTwoLeavesOneFourRowLineAndCancelKeepsA
     EXPECT_EQ(Sende(Anfrage), 0);
     EXPECT_EQ(Anfrage.nValue1, 2);
     EXPECT_EQ(VomTyp(6334).size(), 1u);
+    ASSERT_FALSE(Dialogs->Shown().empty());
+    EXPECT_EQ(Dialogs->Shown().back().Field("Hilfe2"), "Eine Zeile");
 
     // OK with another choice, confirmed: the lines of presentation 0 and nValue1 = 0.
     TScriptedDialogFace::TAnswer Ok;
@@ -363,6 +368,42 @@ TEST_F(TRaumbediengeraetTest, AlarmMessageCountAndLanguageAssignment)
     Sprache.pData = &nSprache;
     EXPECT_EQ(Sende(Sprache), 0);
     EXPECT_EQ(nSprache, 7);
+}
+
+// The module members the handlers and the creation reach begin with the trace.
+TEST_F(TRaumbediengeraetTest, ModuleMembersBeginWithTheTrace)
+{
+    const AnsiString sTrace = Ordner.Text("trace.log");
+    ASSERT_TRUE(_InitLogFkt(sTrace, true));
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pZeile = pInstanz->GetPointerZeileDisplayEbene1(1);
+    for (std::uint8_t bCode : {49, 50, 66})
+    {
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = bCode;
+        Anfrage.pObject = pZeile;
+        Sende(Anfrage);
+    }
+    tagWmUserDevice Fremd;
+    Fremd.bCode = 99;
+    Fremd.pObject = pInstanz->GetDevice();
+    Sende(Fremd);
+    NobexBasic::tagRecDatenTransport Transport;
+    Transport.bCode = 99;
+    Transport.pObject = pInstanz->GetDevice();
+    pInstanz->WmUserDatenTransport(Main.GetHandle(), &Transport);
+    pInstanz->GetPointerFromPreviewTaste(1);
+    pInstanz->GetAnzahlTastenFromInternalTsModul();
+    _CloseLogFkt();
+    const std::string sZeilen = Lies(sTrace.c_str());
+    for (const char* pszName :
+         {"GetTreePosMeldung", "GetTreePosZeile", "GetParamAnwahlUeberDrehknopfMoeglich", "IsZeileFromDisplayEbene1",
+          "CheckAbgleichZeilenBezeichungZuSprache", "UserDeviceMessage_VerknuepfungsKontroller",
+          "WmUserDatenTransport_Raumbediengeraet", "WmUserDatenTransport_ModulTastsensorFunktion",
+          "WmUserDatenTransport_VerknuepfungsKontroller", "WmUserDatenTransport_ModulReglerFunktion",
+          "WmUserDatenTransport_ModulSzenenFunktion", "GetPointerFromPreviewTaste",
+          "GetAnzahlTastenFromInternalTsModul", "GetPointerZeileDisplayEbene1"})
+        EXPECT_NE(sZeilen.find(std::string("\tTDeviceInstanzKav::") + pszName + "\t"), std::string::npos) << pszName;
 }
 
 // Dispatch of the room panel's codes by sender type: (type, code) -> answer.

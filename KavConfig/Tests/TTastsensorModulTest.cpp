@@ -14,6 +14,7 @@
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
 #include "TRegister.h"
+#include "TRessourcenManager.h"
 #include "TTastsensorFunktion.h"
 #include "TTsBetaetigung.h"
 #include "TTsSperrverhalten.h"
@@ -35,6 +36,32 @@ using NobexModulTs::TTsWippe;
 
 const char* const ncFrageWenigerWippen = "Der folgende Vorgang entfernt Tasten bzw. Wippen";
 const char* const ncFrageAssoziationen = "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?";
+const char* const ncNichtAlleWippen = "Auf Grund unzureichenden Ger\xE4tespeichers konnten nicht alle\nWippen erstellt werden.";
+
+// A panel whose resource manager allows only nMaxObjekte communication objects (0: the panel's own 102).
+class TKnappeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+
+    KavConfig::TRessourcenManager* GetPointerRessourcenManager() override
+    {
+        if (nMaxObjekte <= 0)
+            return TDeviceInstanzKav::GetPointerRessourcenManager();
+        if (!m_pKnapp)
+            m_pKnapp = std::make_unique<KavConfig::TRessourcenManager>(nMaxObjekte, 200, 112, 1280, 3504, 80, 80);
+        TMemoryStream Leer;
+        NobexBasic::TDatenManager<TDatenStruktur> Tabelle(&Leer);
+        CopyStrukturDatenToDB(&Tabelle, nullptr);
+        m_pKnapp->SetUpdatedDmData(&Tabelle, MainHandle());
+        return m_pKnapp.get();
+    }
+
+    int nMaxObjekte = 0;
+
+private:
+    std::unique_ptr<KavConfig::TRessourcenManager> m_pKnapp;
+};
 
 class TTastsensorModulTest : public TEts2Test
 {
@@ -172,7 +199,14 @@ TEST_F(TTastsensorModulTest, PreviewKeysMapToKeysOrRocker)
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(3), pInstanz->GetTsTaste(pBetaetigung, 3));
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(5), nullptr) << "outside the four keys";
     pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfWippe);
+    const int nBeginUpdate = Main.FormVerw.nBeginUpdate;
+    const int nDeleteNode = Main.FormVerw.nDeleteNode;
     ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfWippe));
+    // The nodes of keys 3 and 4 go inside one tree update, which has ended.
+    EXPECT_EQ(Main.FormVerw.nBeginUpdate, nBeginUpdate + 1);
+    EXPECT_EQ(Main.FormVerw.nUpdateTiefe, 0);
+    EXPECT_GE(Main.FormVerw.nDeleteNode, nDeleteNode + 2);
+    EXPECT_EQ(Main.FormVerw.nDeleteNodeOhneUpdate, 0);
     ASSERT_NE(pInstanz->GetTsWippe(pBetaetigung, 2), nullptr);
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(3), pInstanz->GetTsWippe(pBetaetigung, 2));
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(4), pInstanz->GetTsWippe(pBetaetigung, 2));
@@ -441,6 +475,42 @@ TEST_F(TTastsensorModulTest, TwoToFourRockersGrowsPairByPair)
     EXPECT_EQ(pBetaetigung->GetAnzahlTasten(), 8);
 }
 
+// Four rockers asked for where the objects of only three fit: the third cannot stand alone, so two
+// stay; the box tells it only when fewer than asked but more than before were made.
+TEST_F(TTastsensorModulTest, RockerShortageEndsWithTwoRockersAndTellsOnlyWhenSomeWereAdded)
+{
+    struct TFall
+    {
+        long nTasten;
+        bool bBox;
+    };
+    for (const TFall f : {TFall{2, true}, TFall{4, false}})
+    {
+        SCOPED_TRACE(f.nTasten);
+        auto* pKnapp = NeueInstanz<TKnappeInstanz>();
+        ASSERT_NE(pKnapp, nullptr);
+        ASSERT_TRUE(NeuesGeraet(f.nTasten));
+        TTastsensorFunktion* pSensor = Sensor();
+        TTsBetaetigung* pBetaetigung = Betaetigung(pSensor);
+        ASSERT_NE(pBetaetigung, nullptr);
+        // Two objects per new pair: room for the pairs up to the third, not for the fourth.
+        const int nBelegt = pKnapp->GetPointerRessourcenManager()->GetNumberOfUsedObject();
+        pKnapp->nMaxObjekte = nBelegt + 2 * (3 - static_cast<int>(f.nTasten) / 2) + 1;
+
+        Dialogs->Expect(IDOK, "Fehler", "Nicht gen\xFCgend System-Resourcen vorhanden.");
+        if (f.bBox)
+            Dialogs->Expect(IDOK, "Hinweis", ncNichtAlleWippen);
+        ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 4));
+        EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(pBetaetigung->GetAnzahlTasten(), 4);
+        EXPECT_EQ(pSensor->GetAnzahlTasten(), 4);
+        EXPECT_EQ(Sperre(pSensor)->GetTastenanzahl(), 4);
+        EXPECT_EQ(pBetaetigung->GetPaar(3), T_DB_EnumTsBetaetigung::ewtfOhneFunktion);
+        EXPECT_EQ(Main.FormVerw.nUpdateTiefe, 0);
+        EXPECT_TRUE(Dialogs->Unused().empty());
+    }
+}
+
 // Lock mode 3 ("all rockers like a chosen rocker") falls back to 2 when rockers go; the lock object
 // exists exactly while the mode is not 2, so it goes with the mode.
 TEST_F(TTastsensorModulTest, RockerReductionRemovesTheLockObjectWithLockModeThree)
@@ -472,6 +542,7 @@ TEST_F(TTastsensorModulTest, PairChangeStopsWhenThePresentKeyCannotBeDeleted)
     ASSERT_NE(pBetaetigung, nullptr);
     KlemmendeTaste(pBetaetigung, 3);
     EXPECT_FALSE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 2, 2));
+    EXPECT_EQ(Main.FormVerw.nUpdateTiefe, 0) << "the tree update ends on the early return too";
     EXPECT_TRUE(Wippen(pBetaetigung).empty()) << "no rocker beside key 3";
     EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3}));
 

@@ -43,6 +43,8 @@ public:
     virtual AnsiString GetBlobExtension() const = 0;
     // [Options] FileCharSet: the default character-set file.
     virtual AnsiString GetDefaultCharSetFile() const = 0;
+    // The quick-help file: the help folder followed by its name from the texts.
+    virtual AnsiString GetQuickHelpFile() const = 0;
     // [Options] CreateHWOrdner and [Options] BlobDestination.
     virtual bool GetCreateHWOrdner() const = 0;
     virtual int GetBlobDestination() const = 0;

@@ -36,6 +36,7 @@ public:
     AnsiString GetCreatedDate() const override { return sCreatedDate; }
     void SetCreatedDate(const AnsiString& s) override { sCreatedDate = s; }
     AnsiString GetCompilerFolder() const override { return sCompilerOrdner; }
+    AnsiString GetQuickHelpFile() const override { return sHelpOrdner + Text(11204); }
     AnsiString GetBlobFolder() const override { return sBlobOrdner; }
     AnsiString GetBlobExtension() const override { return "blob"; }
     AnsiString GetDefaultCharSetFile() const override { return sCharSetOrdner + sFileCharSet; }

@@ -140,6 +140,7 @@ bool TDeviceInstanzKav::DeleteDisplayEbene2(TDataBasis* pObjekt, bool bAbfrage)
 
 int TDeviceInstanzKav::GetTreePosZeile(TDataBasis* pParent, int* pPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetTreePosZeile");
     return GetTreePosLowestFree(pParent, ncKavZeileDisplayEbene1, pPos);
 }
 
@@ -286,8 +287,7 @@ bool TDeviceInstanzKav::CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung
         TCursorHourGlass Sanduhr;
         const bool bQuickHelp =
             GetPrivateProfileInt("Options", "ShowQuickHelpIndex", 0, DM().GetIniFileName()) != 0;
-        const AnsiString sHilfe = ProgrammOrdner() + "Help\\" + GetNobexKavText(ktQuickHelpDatei);
-        pDlg = TGeraetDialoge::DarstellungZeilen(MainHandle(), &bWert, bQuickHelp, sHilfe);
+        pDlg = TGeraetDialoge::DarstellungZeilen(MainHandle(), &bWert, bQuickHelp, DM().GetQuickHelpFile());
     }
     g_pDlgDarstellungZeilen = pDlg.get();
     int nErgebnis = TGeraetDialoge::mrCancel;
@@ -309,6 +309,7 @@ bool TDeviceInstanzKav::CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung
 
 TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene0(int nNummer)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerZeileDisplayEbene0");
     for (const auto& [nHandle, pObjekt] : GetPointerList())
         if (pObjekt->GetTyp() == ncKavZeileDisplayEbene0)
             if (auto* p = dynamic_cast<TZeileDisplayEbene0*>(pObjekt.get()); p != nullptr && p->GetZeilenNummer() == nNummer)
@@ -318,6 +319,7 @@ TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene0(int nNummer)
 
 TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene1(int nPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerZeileDisplayEbene1");
     TDataBasis* pEbene1 = GetPointerFromDatenTyp(GetDevice(), ncKavDisplayEbene1);
     if (pEbene1 == nullptr)
         return nullptr;
@@ -331,6 +333,7 @@ TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene1(int nPos)
 
 TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene2(int nPos, int nNummer)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerZeileDisplayEbene2");
     TDataBasis* pZeile1 = GetPointerZeileDisplayEbene1(nPos);
     if (pZeile1 == nullptr)
         return nullptr;
@@ -353,6 +356,7 @@ TDataBasis* TDeviceInstanzKav::GetPointerZeileDisplayEbene2(int nPos, int nNumme
 
 TDataBasis* TDeviceInstanzKav::GetPointerZeileFromIndex(int nIndex)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerZeileFromIndex");
     if (nIndex < 0)
         return nullptr;
     if (nIndex <= 3)

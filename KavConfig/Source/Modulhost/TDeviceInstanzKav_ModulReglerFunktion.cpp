@@ -308,8 +308,16 @@ bool TDeviceInstanzKav::InitDaten_ModulReglerFunktion(TDatenStruktur& Datensatz)
 }
 
 // The controller is neither added nor deleted through the project window.
-bool TDeviceInstanzKav::AddData_ModulReglerFunktion(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::DeleteData_ModulReglerFunktion(TDataBasis*) { return false; }
+bool TDeviceInstanzKav::AddData_ModulReglerFunktion(TDataBasis*, short)
+{
+    LOGFKT("TDeviceInstanzKav::AddData_ModulReglerFunktion");
+    return false;
+}
+bool TDeviceInstanzKav::DeleteData_ModulReglerFunktion(TDataBasis*)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteData_ModulReglerFunktion");
+    return false;
+}
 
 // --- Handlers -----------------------------------------------------------------------------------------
 
@@ -358,6 +366,7 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion(HWND, tagWmUserDevi
 
 int TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;

@@ -53,6 +53,7 @@ bool TDeviceInstanzKav::CreateSzenenFunktion(HWND, TDataBasis* pParent, bool bKn
 
 int TDeviceInstanzKav::GetTreePosSzene(TDataBasis* pFunktion, int* pPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetTreePosSzene");
     return GetTreePosLowestFree(pFunktion, ncKavSzene, pPos);
 }
 
@@ -179,6 +180,7 @@ bool TDeviceInstanzKav::DeleteSzenenInstanzen(TDataBasis* pFunktion)
 
 bool TDeviceInstanzKav::CreateSzenenInstanz(TDataBasis* pFunktion)
 {
+    LOGFKT("TDeviceInstanzKav::CreateSzenenInstanz");
     return pFunktion != nullptr && CreateSzene(pFunktion, true);
 }
 
@@ -256,6 +258,7 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion(HWND, tagWmUserDevi
 
 int TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;

@@ -31,6 +31,7 @@
 #include "TTsTaste.h"
 #include "TTsWippe.h"
 #include "TTsWippeStatus.h"
+#include "TUpdateGuard.h"
 #include "TWippenFunktionDimmen.h"
 #include "TWippenFunktionJalousie.h"
 #include "TWippenFunktionKeineFkt.h"
@@ -280,6 +281,7 @@ bool TDeviceInstanzKav::CreateTsBetaetigung(HWND hMain, TDataBasis* pSensor, boo
 
 TTsTaste* TDeviceInstanzKav::GetTsTaste(TDataBasis* pBetaetigung, int nTaste)
 {
+    LOGFKT("TDeviceInstanzKav::GetTsTaste");
     for (TDataBasis* p : GetChildObjects(pBetaetigung))
         if (auto* pTaste = dynamic_cast<TTsTaste*>(p); pTaste != nullptr && pTaste->GetTastenNummer() == nTaste)
             return pTaste;
@@ -288,6 +290,7 @@ TTsTaste* TDeviceInstanzKav::GetTsTaste(TDataBasis* pBetaetigung, int nTaste)
 
 TTsWippe* TDeviceInstanzKav::GetTsWippe(TDataBasis* pBetaetigung, int nWippe)
 {
+    LOGFKT("TDeviceInstanzKav::GetTsWippe");
     for (TDataBasis* p : GetChildObjects(pBetaetigung))
         if (auto* pWippe = dynamic_cast<TTsWippe*>(p); pWippe != nullptr && pWippe->GetWippenNummer() == nWippe)
             return pWippe;
@@ -401,6 +404,7 @@ bool TDeviceInstanzKav::CheckCountModule(TDataBasis* pParent, bool bAnzeigen)
 
 int TDeviceInstanzKav::GetTreePosModul(TDataBasis* pParent, int* pPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetTreePosModul");
     std::vector<int> lstIds;
     if (pParent != nullptr)
     {
@@ -416,12 +420,14 @@ int TDeviceInstanzKav::GetTreePosModul(TDataBasis* pParent, int* pPos)
 
 int TDeviceInstanzKav::GetAnzahlTastenFromInternalTsModul()
 {
+    LOGFKT("TDeviceInstanzKav::GetAnzahlTastenFromInternalTsModul");
     auto* p = dynamic_cast<TTastsensorFunktion*>(GetPointerFromDatenTyp(GetDevice(), ncKavTastsensorFunktion));
     return p != nullptr ? p->GetAnzahlTasten() : 0;
 }
 
 TDataBasis* TDeviceInstanzKav::GetPointerFromPreviewTaste(int nTaste)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerFromPreviewTaste");
     TDataBasis* pSensor = GetPointerFromDatenTyp(GetDevice(), ncKavTastsensorFunktion);
     auto* pBetaetigung = dynamic_cast<TTsBetaetigung*>(GetPointerFromDatenTyp(pSensor, ncKavTsBetaetigung));
     if (pSensor == nullptr || pBetaetigung == nullptr)
@@ -611,6 +617,7 @@ std::uint8_t TDeviceInstanzKav::DeleteTastenPaar(TDataBasis* pBetaetigung, int n
 
 bool TDeviceInstanzKav::FillListNodeObjects(std::list<TEtsObjekt*>* pListe, TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanzKav::FillListNodeObjects");
     if (pListe == nullptr || pObjekt == nullptr)
         return false;
     for (TDataBasis* p : GetChildObjects(pObjekt))
@@ -628,6 +635,7 @@ bool TDeviceInstanzKav::FillListNodeObjects(std::list<TEtsObjekt*>* pListe, TDat
 
 bool TDeviceInstanzKav::CheckChildObjVerbunden(TDataBasis* pObjekt1, TDataBasis* pObjekt2)
 {
+    LOGFKT("TDeviceInstanzKav::CheckChildObjVerbunden");
     if (pObjekt1 == nullptr && pObjekt2 == nullptr)
         return false;
     std::list<TEtsObjekt*> lstObjekte;
@@ -654,6 +662,8 @@ bool TDeviceInstanzKav::ModifyTsBetaetigung(HWND hMain, TDataBasis* pObjekt, boo
     const int nTasten = pBetaetigung->GetAnzahlTasten();
     if (nTasten < 1 || nTasten / 2 < 1 || nPaar > nTasten / 2 || nPaar < 1 || GetPointerRessourcenManager() == nullptr)
         return false;
+    // The tree repaints once for the whole change, also when it stops half-way.
+    const TUpdateGuard<TFormVerw> Update(GetFormVerw());
     const int nTaste1 = 2 * nPaar - 1;
     const int nTaste2 = 2 * nPaar;
     auto ObjektTypen = [this](TDataBasis* pQuelle, std::list<tagRecObjectType>& lst) {
@@ -858,6 +868,7 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion(HWND hMain, tag
 
 int TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;

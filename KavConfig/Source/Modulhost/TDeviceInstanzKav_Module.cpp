@@ -93,6 +93,7 @@ bool TDeviceInstanzKav::SpeicherDatenAnlegen(int nHandle, TDataBasis* pObjekt, s
                                             const AnsiString& sFehler, const char* sDatei, int nZeile,
                                             const char* sMethode)
 {
+    LOGFKT("TDeviceInstanzKav::SpeicherDatenAnlegen");
     if (pObjekt == nullptr)
     {
         _ShowDetailMessageBox(sFehler, AnsiString("Fehler"), "Parent not found. Handle: " + IntToStr(nHandle),

@@ -310,6 +310,7 @@ bool TDeviceInstanzKav::CreateRufsystem(HWND hMain, TRufsystem* pRufsystem, bool
 
 int TDeviceInstanzKav::GetTreePosMeldung(TDataBasis* pRufsystem, int* pPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetTreePosMeldung");
     return GetTreePosLowestFree(pRufsystem, ncKavRufsystemMeldung, pPos);
 }
 
@@ -343,6 +344,7 @@ bool TDeviceInstanzKav::CreateRaumbediengeraetTimer(int nHandle, TKavRaumbedieng
 
 bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(TDatenStruktur& Datensatz)
 {
+    LOGFKT("TDeviceInstanzKav::InitDaten_Raumbediengeraet");
     TDatenStruktur& d = Datensatz;
     const HWND hMain = MainHandle();
     TDataBasis* p = nullptr;
@@ -481,6 +483,7 @@ int TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet(HWND, tagWmUserDevice*
 
 int TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;
@@ -542,18 +545,21 @@ bool TDeviceInstanzKav::CheckCreateKeyFunction(TDataBasis* pObjekt, int)
 
 bool TDeviceInstanzKav::GetParamAnwahlUeberDrehknopfMoeglich(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanzKav::GetParamAnwahlUeberDrehknopfMoeglich");
     auto* pZeile = dynamic_cast<TZeile*>(pObjekt);
     return pZeile != nullptr && pZeile->GetAnwahlUeberDrehknopf();
 }
 
 bool TDeviceInstanzKav::IsZeileFromDisplayEbene1(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanzKav::IsZeileFromDisplayEbene1");
     auto* pZeile = dynamic_cast<TZeile*>(pObjekt);
     return pZeile != nullptr && pZeile->IsZeileFromDisplayEbene1();
 }
 
 bool TDeviceInstanzKav::CheckAbgleichZeilenBezeichungZuSprache(int* pSprache)
 {
+    LOGFKT("TDeviceInstanzKav::CheckAbgleichZeilenBezeichungZuSprache");
     // The data module keeps [Options] EnableBezToSprache and BezToSpracheNr as one value: the
     // language, 0 while the assignment is off.
     const int nSprache = DM().GetTextFolgtBezeichnungSprache();

@@ -362,12 +362,14 @@ bool TDeviceInstanzKav::DeleteData_VerknuepfungsKontroller(TDataBasis* pObjekt)
 // The logic gates answer no device message.
 int TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller(HWND, tagWmUserDevice*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;
 }
 int TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller");
     if (pErgebnis != nullptr)
         *pErgebnis = false;
     return 0;
