@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -345,6 +346,9 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
             if (Item.bSelected)
                 pWidget->scrollToItem(p);
         }
+        // The focus mark moves without touching the selection.
+        if (QTreeWidgetItem* p = pWidget->topLevelItem(M.ItemFocused(Liste)))
+            pWidget->setCurrentItem(p, 0, QItemSelectionModel::NoUpdate);
         pWidget->resizeColumnToContents(0);
     };
     const auto Knoepfe = [&] {

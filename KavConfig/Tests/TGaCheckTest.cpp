@@ -173,12 +173,19 @@ TEST_F(TGaCheckTest, SortingByAColumnOfEqualValuesKeepsTheirOrderBothWays)
         Dlg.ListViewColumnClick(2);
         lstReihen.push_back(Reihe());
         lstSpalten = Dlg.Spalten();
+        // A rebuild keeps the order and marks the first column.
+        Dlg.ButtonCreateFailedGaClick();
+        lstReihen.push_back(Reihe());
+        for (const AnsiString& s : Dlg.Spalten())
+            lstSpalten.push_back(s);
         return TFDlgGaCheck::mrAbort;
     });
     EXPECT_EQ(Pruefung()->CheckGaConsistence(&Tabelle), TFDlgGaCheck::mrAbort);
     EXPECT_EQ(lstReihen, (std::vector<std::string>{"1/2/3 1/2/9 2/0/1 2/0/2 1/2/4 3/1/1 ",
+                                                   "1/2/4 3/1/1 1/2/3 1/2/9 2/0/1 2/0/2 ",
                                                    "1/2/4 3/1/1 1/2/3 1/2/9 2/0/1 2/0/2 "}));
-    EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Ist-Adresse", "Soll-Adresse", "Typ *", "Status"}));
+    EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Ist-Adresse", "Soll-Adresse", "Typ *", "Status", "Ist-Adresse *",
+                                                   "Soll-Adresse", "Typ", "Status"}));
 }
 
 // --- The change dialog -------------------------------------------------------------------------------

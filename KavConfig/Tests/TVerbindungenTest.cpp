@@ -297,8 +297,18 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
     TEtsObjekt* pObjekt = EtsObjekt(5, 8);
     std::vector<std::string> lstReihen;
     std::vector<AnsiString> lstSpalten;
+    std::vector<std::string> lstFokus;
+    // The caption of the item with the focus mark, "-" for none.
+    const auto Fokus = [](KavConfig::TDlgSelGrpAddr& Dlg, TListViewModel& l) {
+        const int n = Dlg.ItemFocused(l);
+        return n < 0 ? std::string("-") : l.Item(n)->sCaption.str();
+    };
     Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
         lstReihen.push_back(Liste(Dlg.Source()));
+        // No star before a column is clicked; the first item carries the focus mark.
+        lstSpalten = Dlg.Spalten(Dlg.Source());
+        lstFokus.push_back(Fokus(Dlg, Dlg.Source()));
+        lstFokus.push_back(Fokus(Dlg, Dlg.Dest()));
         for (int i = 0; i < 2; ++i)
         {
             Dlg.ListColumnClick(Dlg.Source(), 1);
@@ -311,16 +321,19 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
         EXPECT_FALSE(Dlg.edtGrpAddrKeyPress('\r'));
         EXPECT_EQ(Dlg.EditGrpAddr(), "1.2 3");
         EXPECT_EQ(Dlg.Source().Selected() ? Dlg.Source().Selected()->sCaption : AnsiString(), "1/2/3");
+        lstFokus.push_back(Fokus(Dlg, Dlg.Source()));
         EXPECT_TRUE(Dlg.IncludeEnabled());
         // In the right list: not suitable here.
         KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "1/2/5"));
         Dlg.btnIncludeClick();
+        lstFokus.push_back(Fokus(Dlg, Dlg.Dest()));
         Dlg.edtGrpAddrChange("1/2/5");
         Dlg.btnSearchAddClick();
         // Missing: asked, named and created, last in the left list.
         Dlg.edtGrpAddrChange(" 1/2/9 ");
         Dlg.btnSearchAddClick();
         lstReihen.push_back(Liste(Dlg.Source()));
+        lstFokus.push_back(Fokus(Dlg, Dlg.Source()));
         return Dlg.PressOk();
     });
     Dialogs->Expect(IDOK, "Hinweis", "Die Gruppenadresse [1/2/5] ist fuer diesen Objekt-Typ nicht geeignet!");
@@ -335,7 +348,8 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
     // A 1-byte object: 1/2/5 of its size and the free 1/2/3, not 1/2/4.
     EXPECT_EQ(lstReihen, (std::vector<std::string>{Ansi("1/2/3 Bad;1/2/5 Küche;").str(), Ansi("1/2/3 Bad;1/2/5 Küche;").str(),
                                                    Ansi("1/2/5 Küche;1/2/3 Bad;").str(), "1/2/3 Bad;1/2/9 Neu;"}));
-    EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Name *", "Name *"}));
+    EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Adresse", "Name", "Name *", "Name *"}));
+    EXPECT_EQ(lstFokus, (std::vector<std::string>{"1/2/3", "-", "1/2/3", "1/2/5", "1/2/9"}));
     const std::int32_t nSub129 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 9, "anders");
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub125});
     EXPECT_NE(nSub129, 0);

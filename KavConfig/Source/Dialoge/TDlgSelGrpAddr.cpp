@@ -29,6 +29,8 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
     MakeAdrList();
     FillListView(m_Source, false);
     FillListView(m_Dest, true);
+    for (TListViewModel* p : {&m_Source, &m_Dest})
+        Fokus(*p) = p->Count() > 0 ? Eintrag(p->Item(0)) : nullptr;
     Sortieren(m_Source);
     Sortieren(m_Dest);
     SetButtons();
@@ -115,7 +117,17 @@ int TDlgSelGrpAddr::ShowModal()
 std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) const
 {
     const RSortierung& s = &Liste == &m_Source ? m_SortSource : m_SortDest;
-    return {AnsiString("Adresse") + (s.nSpalte == 0 ? " *" : ""), AnsiString("Name") + (s.nSpalte == 1 ? " *" : "")};
+    return {AnsiString("Adresse") + (s.bMarkiert && s.nSpalte == 0 ? " *" : ""),
+            AnsiString("Name") + (s.bMarkiert && s.nSpalte == 1 ? " *" : "")};
+}
+
+int TDlgSelGrpAddr::ItemFocused(const TListViewModel& Liste) const
+{
+    const RAdr* a = &Liste == &m_Source ? m_pFokusSource : m_pFokusDest;
+    for (int i = 0; a != nullptr && i < Liste.Count(); ++i)
+        if (Eintrag(Liste.Item(i)) == a)
+            return i;
+    return -1;
 }
 
 void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
@@ -154,6 +166,7 @@ void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
         s.nSpalte = nSpalte;
         s.bAufsteigend = true;
     }
+    s.bMarkiert = true;
     Sortieren(Liste);
 }
 
@@ -225,7 +238,8 @@ void TDlgSelGrpAddr::btnIncludeClick()
         return;
     const int nIndex = GetFirstSelection(m_Source);
     Auswaehlen(m_Dest, -1);
-    MoveSelected(m_Source, m_Dest, std::max(0, Limit()));
+    if (const RAdr* a = Eintrag(MoveSelected(m_Source, m_Dest, std::max(0, Limit()))))
+        Fokus(m_Dest) = a;
     SetButtons(m_Source, nIndex);
     Sortieren(m_Dest);
 }
@@ -234,7 +248,8 @@ void TDlgSelGrpAddr::btnExcludeClick()
 {
     const int nIndex = GetFirstSelection(m_Dest);
     Auswaehlen(m_Source, -1);
-    MoveSelected(m_Dest, m_Source, 0);
+    if (const RAdr* a = Eintrag(MoveSelected(m_Dest, m_Source, 0)))
+        Fokus(m_Source) = a;
     SetButtons(m_Dest, nIndex);
     Sortieren(m_Source);
 }
@@ -319,6 +334,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
     for (int i = 0; i < m_Source.Count(); ++i)
         if (m_Source.Item(i)->sCaption == sSuche)
         {
+            Fokus(m_Source) = Eintrag(m_Source.Item(i));
             Auswaehlen(m_Source, i);
             m_Source.bFocused = true;
             SetButtons();
@@ -369,6 +385,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
     }
     m_lstAdr.push_back(std::move(a));
     TListItem* p = NeuesItem(m_Source, *m_lstAdr.back());
+    Fokus(m_Source) = m_lstAdr.back().get();
     p->bSelected = true;
     m_Source.bFocused = true;
     SetButtons();

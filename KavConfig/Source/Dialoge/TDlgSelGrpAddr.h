@@ -63,8 +63,10 @@ public:
     TListViewModel& Source() { return m_Source; }
     TListViewModel& Dest() { return m_Dest; }
     static const RAdr* Eintrag(const TListItem* pItem) { return pItem ? static_cast<const RAdr*>(pItem->pData) : nullptr; }
-    // "Adresse" and "Name", the sorted column's with " *".
+    // "Adresse" and "Name"; after a column click the sorted column's with " *".
     std::vector<AnsiString> Spalten(const TListViewModel& Liste) const;
+    // The row of the list's item with the focus mark, -1 when none has it.
+    int ItemFocused(const TListViewModel& Liste) const;
     const AnsiString& EditGrpAddr() const { return m_sEdit; }
     bool IncludeEnabled() const { return m_bInclude; }
     bool IncludeAllEnabled() const { return m_bIncludeAll; }
@@ -97,6 +99,7 @@ private:
     {
         int nSpalte = 0;
         bool bAufsteigend = true;
+        bool bMarkiert = false;  // the header marks the sort column once a column was clicked
     };
 
     void MakeAdrList();
@@ -109,6 +112,8 @@ private:
     void Sortieren(TListViewModel& Liste);
     RSortierung& Sortierung(const TListViewModel& Liste) { return &Liste == &m_Source ? m_SortSource : m_SortDest; }
     TListItem* NeuesItem(TListViewModel& Liste, const RAdr& a);
+    // The entry whose item carries the list's focus mark (it survives sorting), or null.
+    const RAdr*& Fokus(const TListViewModel& Liste) { return &Liste == &m_Source ? m_pFokusSource : m_pFokusDest; }
     int Limit() const;
 
     void* m_pOwner;
@@ -125,6 +130,8 @@ private:
     TListViewModel m_Dest;
     RSortierung m_SortSource;
     RSortierung m_SortDest;
+    const RAdr* m_pFokusSource = nullptr;
+    const RAdr* m_pFokusDest = nullptr;
     AnsiString m_sEdit;
     bool m_bInclude = true, m_bIncludeAll = true, m_bExclude = true, m_bExcludeAll = true;
     bool m_bSearchAdd = false;

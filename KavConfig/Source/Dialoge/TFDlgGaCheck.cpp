@@ -165,7 +165,7 @@ std::vector<AnsiString> TFDlgGaCheck::Spalten() const
 {
     std::vector<AnsiString> lst;
     for (int i = 0; i < 4; ++i)
-        lst.push_back(GetKavText(anSpaltenTexte[i]) + (i == m_nSortSpalte ? " *" : ""));
+        lst.push_back(GetKavText(anSpaltenTexte[i]) + (i == m_nMarkSpalte ? " *" : ""));
     return lst;
 }
 
@@ -173,6 +173,8 @@ void TFDlgGaCheck::InitListView()
 {
     m_ListView.Clear();
     m_lstKopien.clear();
+    // A rebuilt list marks column 0 whatever its stored sort column.
+    m_nMarkSpalte = 0;
 }
 
 void TFDlgGaCheck::ZeileSetzen(TListItem& Item, const TRecGroupAddrInfo& Info)
@@ -247,6 +249,7 @@ void TFDlgGaCheck::ListViewColumnClick(int nSpalte)
         m_nSortSpalte = nSpalte;
         m_bAufsteigend = true;
     }
+    m_nMarkSpalte = m_nSortSpalte;
     Sortieren();
 }
 

@@ -100,6 +100,7 @@ private:
     const MGrpAdr& m_mapMainGrp;
     bool m_bAufsteigend = true;
     int m_nSortSpalte = 0;
+    int m_nMarkSpalte = 0;  // the column whose caption carries " *": 0 after a rebuild, else the sort column
     TListViewModel m_ListView;
     std::vector<std::unique_ptr<TRecGroupAddrInfo>> m_lstKopien;   // the items' entry copies
 };
