@@ -201,13 +201,18 @@ int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
         pM->BtnCancelClick();
         Dlg.done(KavConfig::TDlgSelectDevice::mrCancel);
     });
+    // Writing hides the dialog before the report; it then ends with the model's result.
+    pM->fnSichtbar = [&Dlg](bool b) { Dlg.setVisible(b); };
     const auto Weiter = [&Dlg, pM] {
-        if (pM->PressOk() == KavConfig::TDlgSelectDevice::mrOk)
-            Dlg.done(KavConfig::TDlgSelectDevice::mrOk);
+        if (const int n = pM->PressOk(); n != 0)
+            Dlg.done(n);
     };
     QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, Weiter);
     QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, Weiter);
     const int n = Dlg.exec();
+    pM->fnSichtbar = nullptr;
+    if (pM->nModalResult != 0)
+        return pM->nModalResult;
     return n == QDialog::Rejected ? KavConfig::TDlgSelectDevice::mrCancel : n;
 }
 

@@ -202,13 +202,23 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
             }
         pOk->setEnabled(n >= 0 && n != nStart);
     };
-    // A rich-text section with its formatting, a text file's as it stands.
+    // A rich-text section with its formatting, a text file's as it stands. The field is writable only
+    // while it is filled; a rich-text section fills it hidden, under the wait cursor.
     const auto Hilfe = [&](int n) {
         const AnsiString sFormatiert = r.Field("HilfeFormat" + IntToStr(n));
+        pHilfe->setReadOnly(false);
         if (sFormatiert.IsEmpty())
             pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(n))));
         else
+        {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            pHilfe->clear();
+            pHilfe->hide();
             pHilfe->setHtml(ZuQt(sFormatiert));
+            pHilfe->show();
+            QGuiApplication::restoreOverrideCursor();
+        }
+        pHilfe->setReadOnly(true);
     };
     if (nWahl >= 0 && nWahl < 6)
     {

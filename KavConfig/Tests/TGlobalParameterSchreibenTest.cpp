@@ -250,8 +250,18 @@ TEST_F(TGlobalParameterSchreibenTest, ACancelAfterTheFirstDeviceLeavesTheRestNot
     Bericht.nAnswer = 1;
     Bericht.sName = "TDlgGlobalParameterStatus";
     Dialogs->Expect(Bericht);
+    // The dialog is hidden after the writing, before the report.
+    std::vector<bool> lstSichtbar;
+    AnsiString sVorher;
+    pDlg->fnSichtbar = [&](bool b) {
+        lstSichtbar.push_back(b);
+        sVorher = Dialogs->Shown().back().sName;
+    };
     pDlg->BtnNextClick();
     EXPECT_EQ(pDlg->nModalResult, 1);
+    EXPECT_FALSE(pDlg->bSichtbar);
+    EXPECT_EQ(lstSichtbar, std::vector<bool>{false});
+    EXPECT_NE(sVorher, AnsiString("TDlgGlobalParameterStatus"));
     EXPECT_EQ(Geraet(*pDlg, nB)->bStatus, 3);
     EXPECT_EQ(Geraet(*pDlg, nC)->bStatus, -10);
     const auto shown = Dialogs->Shown();

@@ -1,6 +1,7 @@
 #include "TDlgDarstellungZeilen.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "Exception.h"
@@ -8,6 +9,7 @@
 #include "MessageBox.h"
 #include "NobexKavTexte.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "THilfeAbschnitt.h"
 #include "TRtfText.h"
 
@@ -34,15 +36,20 @@ AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
         return AnsiString();
     std::vector<AnsiString> lstZeilen;
     std::vector<TRtfText::TLauf> lstLaeufe;
-    // A file that is missing (or of another type) leaves the field as it was.
+    // A file that is missing (or of another type) leaves the field as it was. A rich-text file is
+    // loaded under the wait cursor.
     THilfe& h = m_aHilfe[static_cast<std::size_t>(nDarstellung)];
+    const bool bRtf = ExtractFileExt(m_sRtfHilfe) == ".rtf";
+    std::optional<TCursorHourGlass> Sanduhr;
+    if (bRtf)
+        Sanduhr.emplace();
     if (THilfeAbschnitt::Lesen(m_sRtfHilfe, nErsterAbschnitt + nDarstellung, m_bShowQuickHelpIndex, lstZeilen,
                                &lstLaeufe))
     {
         h.sText = AnsiString();
         for (std::size_t i = 0; i < lstZeilen.size(); ++i)
             h.sText += (i > 0 ? "\r\n" : "") + lstZeilen[i];
-        h.sFormatiert = ExtractFileExt(m_sRtfHilfe) == ".rtf" ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
+        h.sFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
     }
     return h.sText;
 }

@@ -114,6 +114,7 @@ void TDlgSelectDevice::FormCreate()
 int TDlgSelectDevice::ShowModal()
 {
     nModalResult = 0;
+    bSichtbar = true;
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -319,8 +320,11 @@ void TDlgSelectDevice::BtnNextClick()
     if (MessageBox(m_hWnd, GetKavText(9471), GetKavText(9013), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     EditDevicesFromList(lst);
-    if (CreateDlgGlobalParameterStatus(lst) == mrOk)
-        nModalResult = mrOk;
+    bSichtbar = false;
+    if (fnSichtbar)
+        fnSichtbar(false);
+    // The dialog stays hidden: it ends whatever the report answers.
+    nModalResult = CreateDlgGlobalParameterStatus(lst) == mrOk ? mrOk : mrCancel;
 }
 
 void TDlgSelectDevice::EditDevicesFromList(std::vector<SDeviceData*> lstGeraete)

@@ -119,7 +119,8 @@ public:
     void BtnAllClick();
     void BtnBackClick() { nModalResult = mrBack; }
     void BtnCancelClick() { nModalResult = mrCancel; }
-    // Asks, writes, shows the report; sets the modal result 1 when the report was shown.
+    // Asks, writes, hides the dialog, shows the report; the modal result is 1 when the report closed
+    // with 1, else 2 (a hidden dialog does not come back).
     void BtnNextClick();
 
     // Writing.
@@ -149,6 +150,10 @@ public:
     std::vector<TEintrag> Items;
     bool bBtnNextEnabled = false;
     int nModalResult = 0;
+    // False once the writing ran: the report stands alone. A face that shows the dialog hides it in
+    // fnSichtbar (called with the new state).
+    bool bSichtbar = true;
+    std::function<void(bool)> fnSichtbar;
     bool bAbbruch = false;
     int nSortSpalte = 1;
     bool bAufsteigend = true;
