@@ -1,6 +1,7 @@
 // Writing marked parameters of the edited object into other devices' blobs, through the stand-in in
 // its own process: the device list, backups, versions, a refused write, cancel, a lost link, and the
 // matching of records by type, position and keys.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -508,6 +509,24 @@ TEST_F(TGlobalParameterDialogTest, MarksComeFromTheObjectAndAllTogglesThemWithDe
     EXPECT_GT(nZeilen, 1);
     EXPECT_EQ(MarkierteZeilen(*pDlg), nZeilen) << "none was marked: all are marked";
     EXPECT_TRUE(pDlg->bBtnNextEnabled);
+}
+
+// While the object builds its grid the data module's view-refresh flag holds; afterwards it has its
+// old value again, so no later refresh of the views is dropped.
+TEST_F(TGlobalParameterDialogTest, ViewRefreshFlagHoldsOnlyWhileTheObjectBuildsItsGrid)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    auto pDlg = Dialog(pNode);
+    std::vector<bool> lstFlag;
+    pDlg->Grid()->OnModelChanged = [&](TDrawGridSE*) { lstFlag.push_back(DM.bAnsichtAktualisierung); };
+    pDlg->InitData(1, 0);
+    ASSERT_FALSE(lstFlag.empty());
+    EXPECT_NE(std::find(lstFlag.begin(), lstFlag.end(), true), lstFlag.end()) << "the rows arrive while it holds";
+    EXPECT_FALSE(DM.bAnsichtAktualisierung);
+    DM.bAnsichtAktualisierung = true;
+    pDlg->InitData(1, 0);
+    EXPECT_TRUE(DM.bAnsichtAktualisierung) << "a refresh already running keeps its flag";
+    DM.bAnsichtAktualisierung = false;
 }
 
 TEST_F(TGlobalParameterDialogTest, AComboChangePostsTheCellAndTheRebuildActivatesItAgain)

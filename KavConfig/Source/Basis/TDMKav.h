@@ -139,6 +139,9 @@ public:
 
     // Flags.
     bool bDataChanged = false;
+    // The view-refresh flag: set while a view refresh of the main window runs, and by a dialog while a
+    // model object builds its grid; a view refresh that arrives meanwhile is dropped.
+    bool bAnsichtAktualisierung = false;
     bool bResourcesChanged = false;
     bool bLanguageChanged = false;
     bool bBlobExtern = false;

@@ -28,6 +28,20 @@ namespace {
 // The width the list view gives a caption (the project window measures the same way).
 int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
 
+// Sets a flag for its lifetime and gives it back its old value.
+class TFlagSetzen
+{
+public:
+    explicit TFlagSetzen(bool& b) : m_b(b), m_bAlt(b) { m_b = true; }
+    ~TFlagSetzen() { m_b = m_bAlt; }
+    TFlagSetzen(const TFlagSetzen&) = delete;
+    TFlagSetzen& operator=(const TFlagSetzen&) = delete;
+
+private:
+    bool& m_b;
+    bool m_bAlt;
+};
+
 } // namespace
 
 TDlgGlobalParameter::TDlgGlobalParameter(HWND hOwner, EtsBridge::TEts2Cdi* pLink, long lEtsDeviceId, TTreeNode* pNode,
@@ -149,6 +163,9 @@ void TDlgGlobalParameter::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nR
     else if (nStyle == 1)
     {
         {
+            // The view-refresh flag holds while the object builds its grid, and then takes its old
+            // value again, so that no later refresh of the views is lost.
+            const TFlagSetzen Flag(m_DM.bAnsichtAktualisierung);
             const TUpdateGuard Update(m_pGrid.get());
             m_pGrid->Clear();
             m_pGrid->nDefaultColWidth = m_DM.bGridAutoSize ? 1 : m_DM.nGridColDefSize;

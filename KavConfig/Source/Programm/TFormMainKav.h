@@ -419,8 +419,8 @@ private:
     bool m_bHandlerLaeuft = false;
     // IsApplication8263 per device id, for the running request.
     std::map<long, bool> m_mapApplication8263;
-    // Guards of the view refresh and of the project-window synchronisation (one handler at a time).
-    bool m_bAktualisiereAnsichtLaeuft = false;
+    // Guard of the project-window synchronisation (one handler at a time); the view refresh's guard is
+    // the data module's view-refresh flag.
     bool m_bAbgleichLaeuft = false;
     // The hourglass between the begin and the end of a bulk tree update.
     std::unique_ptr<TCursorHourGlass> m_pSanduhrTreeUpdate;

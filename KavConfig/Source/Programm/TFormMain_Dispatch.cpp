@@ -192,9 +192,9 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
     case WM_USER_AKTUALISIEREANSICHT:
     {
         TCursorHourGlass Sanduhr;
-        if (m_bAktualisiereAnsichtLaeuft)
+        if (m_DM.bAnsichtAktualisierung)
             return 0;
-        TWaechter w(m_bAktualisiereAnsichtLaeuft);
+        TWaechter w(m_DM.bAnsichtAktualisierung);
         for (TFormVerw* p : lstFenster)
             if (p != FormVerw)
                 p->AktualisiereAnsicht(nullptr, -1, -1);
