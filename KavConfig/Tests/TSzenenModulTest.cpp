@@ -121,6 +121,11 @@ TEST_F(TSzenenModulTest, DataTypeQuestionListsTheScenesUsingTheOutput)
     EXPECT_EQ(Sende(60, 5), 0);
     Dialogs->Expect(IDYES, "Best\xE4tigen", "Die \xC4nderung des Werte-Typs des Ausgangs 5");
     EXPECT_EQ(Sende(61, 5), 1);
+
+    // A scene record whose object is missing refuses both changes without a question.
+    ASSERT_TRUE(pInstanz->DeletePointerFromList(Szene(3)));
+    EXPECT_EQ(Sende(60, 7), 0);
+    EXPECT_EQ(Sende(61, 7), 0);
 }
 
 TEST_F(TSzenenModulTest, AssociationQuestionCoversTheScenesAndDeletingAllTakesThemAlong)

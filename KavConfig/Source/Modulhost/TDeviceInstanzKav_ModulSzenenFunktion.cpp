@@ -201,12 +201,22 @@ bool TDeviceInstanzKav::FrageSzenenAusgang(TDataBasis* pFunktion, int nAusgang, 
         return false;
     AnsiString sNamen;
     bool bBetroffen = false;
-    for (TSzene* pSzene : GetSzenen(pFunktion))
+    TIteratorPair Paar;
+    GetChildIteratorPair(pFunktion, Paar);
+    for (auto it = Paar.first; it != Paar.second; ++it)
+    {
+        if (it->second.Typ != ncKavSzene)
+            continue;
+        // A scene record without its object: the change is refused.
+        auto* pSzene = dynamic_cast<TSzene*>(FindHandle(it->second.Handle));
+        if (pSzene == nullptr)
+            return false;
         if (pSzene->NeedAusgang(nAusgang))
         {
             sNamen += pSzene->GetName(true) + "\n\r";
             bBetroffen = true;
         }
+    }
     if (!bBetroffen)
         return true;
     sNamen += "\n\r";

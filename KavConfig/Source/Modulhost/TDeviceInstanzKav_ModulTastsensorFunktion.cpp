@@ -528,7 +528,8 @@ bool TDeviceInstanzKav::DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int)
     // The communication objects below the module leave through the resource manager first.
     if (!DeleteAllObjectsFromParent(pObjekt, true))
         return false;
-    // Then every model object below it, each before its own children, and the module itself.
+    // Then every model object below it, each before its own children, and the module itself - also a
+    // module with nothing below it, since the answer true says that it went.
     std::list<TDataBasis*> lstObjekte;
     GetAllPointerFromParent(&lstObjekte, pObjekt, true);
     lstObjekte.push_back(pObjekt);
