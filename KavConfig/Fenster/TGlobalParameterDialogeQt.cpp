@@ -118,14 +118,22 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         pM->BtnCancelClick();
         Dlg.done(KavConfig::TDlgGlobalParameter::mrCancel);
     });
-    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+    // Hiding a dialog ends its modal loop: when the device selection comes back (Back, Cancel) the
+    // dialog is shown modally again with its marks.
+    bool bWieder = false;
+    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, [&Dlg, &bWieder, pM] {
         Dlg.hide();
         if (pM->PressOk() == KavConfig::TDlgGlobalParameter::mrOk)
             Dlg.done(KavConfig::TDlgGlobalParameter::mrOk);
         else
-            Dlg.show();
+            bWieder = pM->bSichtbar;
     });
-    const int n = Dlg.exec();
+    int n = QDialog::Rejected;
+    do
+    {
+        bWieder = false;
+        n = Dlg.exec();
+    } while (bWieder);
     pM->Grid()->OnModelChanged = nullptr;
     pM->fnCellWidth = nullptr;
     return n == QDialog::Rejected ? KavConfig::TDlgGlobalParameter::mrCancel : n;

@@ -107,6 +107,34 @@ TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterShowsAFoldersChildrenAndCan
     EXPECT_FALSE(bWeiter);
 }
 
+// Back from the device selection shows the hidden dialog again, still modal; Cancel then ends it.
+TEST_F(TGlobalParameterDialogeQtTest, BackFromTheDeviceSelectionShowsTheDialogAgain)
+{
+    KavConfig::TDMKav DM;
+    TTreeView Baum;
+    TTreeNode* pOrdner = Baum.Items().AddChildObject(nullptr, "Ordner", nullptr);
+    KavConfig::TDlgGlobalParameter Dlg(nullptr, nullptr, 1, pOrdner, DM, {});
+    Dlg.FormCreate();
+    Dlg.bBtnNextEnabled = true;
+    int nAuswahl = 0;
+    bool bVersteckt = false;
+    bool bWieder = false;
+    Dlg.fnSelectDevice = [&](TStringList*) {
+        ++nAuswahl;
+        bVersteckt = QApplication::activeModalWidget() == nullptr;
+        Spaeter([&](QDialog& q) {
+            bWieder = q.isVisible();
+            Knopf(q, "BtnCancel")->click();
+        });
+        return KavConfig::TDlgSelectDevice::mrBack;
+    };
+    Spaeter([&](QDialog& q) { Knopf(q, "BtnNext")->click(); });
+    EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
+    EXPECT_EQ(nAuswahl, 1);
+    EXPECT_TRUE(bVersteckt) << "hidden while the selection runs";
+    EXPECT_TRUE(bWieder);
+}
+
 TEST_F(TGlobalParameterDialogeQtTest, StatusOkReachesTheModelAndSaveFollowsTheList)
 {
     std::vector<KavConfig::SDeviceData*> lst;
