@@ -252,8 +252,9 @@ class Koppler : public ZsBusTest
 };
 
 // Connect: wait for the coupler at its address (the probe's manufacturer byte and connection serve
-// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. A second
-// connect of the same request connects again without probe and checks.
+// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. After a
+// Disconnect the next bootloader operation waits for the coupler again, and the next connect checks
+// mask version and manufacturer again.
 TEST_F(Koppler, ConnectTrace)
 {
     auto z = Neu();
@@ -267,7 +268,48 @@ TEST_F(Koppler, ConnectTrace)
     Bus.Trace().clear();
     z->WatchdogRetrigger(255, "");
     z->Connect();
-    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd C FF", "SetAddress 1105", "StartComm"}));
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104",
+                                                     "StopComm", "cmd C FF", "SetAddress 1105", "StartComm",
+                                                     "GetRomMask", "ReadMemBlock 0104..0104"}));
+    z->Disconnect();
+    Bus.Trace().clear();
+    z->Connect();
+    EXPECT_EQ(Bus.Trace(),
+              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "GetRomMask"}));
+}
+
+// The panel restarted or was exchanged between two connects of one request (the read-out's and the
+// download's): the second connect waits for its coupler and checks it again.
+TEST_F(Koppler, ReconnectAfterThePanelRestartedOrWasExchanged)
+{
+    struct
+    {
+        const char* sName;
+        std::function<void(ZsTest::TSkriptBus&)> fnPanel;
+        const char* sFehler;   // "" when the connect succeeds
+        int nProben;           // probes of the second connect
+    } const aFaelle[] = {
+        {"restarted: the first probe goes unanswered", [](ZsTest::TSkriptBus& b) { b.Fehler({"ReadMemBlock", 1, 0x1202}); }, "", 2},
+        {"exchanged: another manufacturer", [](ZsTest::TSkriptBus& b) { b.Bcu[0x04] = 0x3E; },
+         "Falscher Hersteller-Code! | Ist = 0x003E\nSoll = 0x003D", 1},
+        {"exchanged: another mask version", [](ZsTest::TSkriptBus& b) { b.wMaske = 0x0013; },
+         "falsche BCU Maskenversion | Ist = 0x0013\nSoll = 0x0012", 1},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        Bus.KeineFehler();
+        Bus.Bcu[0x04] = 0x3D;
+        Bus.wMaske = 0x0012;
+        auto z = Neu();
+        z->Connect();
+        z->Disconnect();
+        f.fnPanel(Bus);
+        const int nVorher = Bus.Anzahl("SetAddress");
+        EXPECT_EQ(Fehler([&] { z->Connect(); }), f.sFehler);
+        EXPECT_EQ(Bus.Anzahl("SetAddress") - nVorher, f.nProben);
+        EXPECT_EQ(z->pMediumEib->bConnected, *f.sFehler == 0);
+    }
 }
 
 TEST_F(Koppler, SyncRateWrittenUnderItsMaskThenRestart)
