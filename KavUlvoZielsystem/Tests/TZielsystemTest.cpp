@@ -65,6 +65,23 @@ TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
     EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "RS232 wird nicht unterstützt! | "_ansi.str());
 }
 
+// Before the first medium operation there is no progress dialog: meter texts and the abort check do
+// nothing. A pause of 0 ms returns at once.
+TEST_F(Facade, NoDialogBeforeTheFirstMediumOperationAndNoPauseOfZero)
+{
+    auto z = Neu();
+    ASSERT_FALSE(z->pProgressDialog);
+    z->MeterText1("eins");
+    z->MeterText2("zwei");
+    EXPECT_NO_THROW(z->ggfBenutzerAbbruch("Benutzer-Abbruch"));
+    const std::uint64_t nVorher = GetTickCount64();
+    z->Delay(0);
+    EXPECT_EQ(GetTickCount64(), nVorher);
+    z->Delay(250);
+    EXPECT_GE(GetTickCount64() - nVorher, 250u);
+    EXPECT_TRUE(Bus.Trace().empty());
+}
+
 TEST_F(Facade, SectionReader)
 {
     auto z = Neu();
@@ -98,6 +115,13 @@ TEST_F(Facade, ProfileConversions)
     EXPECT_THROW(p.ProfileRead("T", "X", std::uint32_t(0)), EConvertError);
     p.ProfileWrite("T", "Gross", std::uint32_t(3000000000u));
     EXPECT_THROW(p.ProfileRead("T", "Gross", std::uint32_t(0)), EConvertError);
+    // A stored "01" is rewritten in its canonical form; a key that exists empty does not give the default.
+    Umgebung.SetzeProfil("T", "Null", "01");
+    EXPECT_EQ(p.ProfileRW("T", "Null", std::uint8_t(0)), 1);
+    EXPECT_NE(Umgebung.Profil().find("Null=1\r\n"), std::string::npos) << Umgebung.Profil();
+    Umgebung.SetzeProfil("T", "Leer", "");
+    EXPECT_THROW(p.ProfileRead("T", "Leer", std::uint16_t(7)), EConvertError);
+    EXPECT_EQ(p.ProfileRead("T", "Leer", AnsiString("x")), "");
 }
 
 TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
@@ -384,6 +408,16 @@ TEST_F(Protokoll, PageProgram)
 } // namespace
 
 namespace {
+
+TEST(Hersteller, LettersInTheModuleNameAreAConversionError)
+{
+    TTestClock uhr;
+    TScriptedDialogsGuard dialogs;
+    ZsTest::TSkriptBus bus;
+    ZsTest::TZsUmgebung umgebung(bus, "ABC_Test");
+    TZielsystem z(&umgebung.Link(), false);
+    EXPECT_THROW(z.MakeHerstellerCodeFromFileName(), EConvertError);
+}
 
 // Module names beginning "300": wanted manufacturer code 300 mod 256 = 44 (0x2C).
 TEST(Hersteller, CodeFromTheModuleName)
