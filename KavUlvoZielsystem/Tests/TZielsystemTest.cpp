@@ -409,24 +409,30 @@ TEST_F(Protokoll, PageProgram)
 
 namespace {
 
-TEST(Hersteller, LettersInTheModuleNameAreAConversionError)
+// A facade of a module with the given name, on the scripted bus.
+struct THerstellerUmgebung
 {
+    explicit THerstellerUmgebung(const char* sModul) : umgebung(bus, sModul) {}
     TTestClock uhr;
     TScriptedDialogsGuard dialogs;
     ZsTest::TSkriptBus bus;
-    ZsTest::TZsUmgebung umgebung(bus, "ABC_Test");
-    TZielsystem z(&umgebung.Link(), false);
-    EXPECT_THROW(z.MakeHerstellerCodeFromFileName(), EConvertError);
+    ZsTest::TZsUmgebung umgebung;
+    TZielsystem z{&umgebung.Link(), false};
+};
+
+TEST(Hersteller, LettersInTheModuleNameAreAConversionError)
+{
+    THerstellerUmgebung u("ABC_Test");
+    EXPECT_THROW(u.z.MakeHerstellerCodeFromFileName(), EConvertError);
 }
 
 // Module names beginning "300": wanted manufacturer code 300 mod 256 = 44 (0x2C).
 TEST(Hersteller, CodeFromTheModuleName)
 {
-    TTestClock uhr;
-    TScriptedDialogsGuard dialogs;
-    ZsTest::TSkriptBus bus;
-    ZsTest::TZsUmgebung umgebung(bus, "300_Test");
-    TZielsystem z(&umgebung.Link(), false);
+    THerstellerUmgebung u("300_Test");
+    auto& bus = u.bus;
+    auto& umgebung = u.umgebung;
+    auto& z = u.z;
     z.SetMedium(mdEib);
     z.SetNewPhysAddr(0x1105);
     EXPECT_EQ(z.MakeHerstellerCodeFromFileName(), 44);
