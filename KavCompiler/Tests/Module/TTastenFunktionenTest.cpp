@@ -310,9 +310,9 @@ std::vector<TSatz> Und(std::vector<TSatz> a, const std::vector<TSatz>& b)
 
 } // namespace
 
-// The limits of the dimming, controller-operation, switching and blind makers: one row past each
-// limit gives its finding; at the limit the function builds.
-TEST_F(TTastenFunktionenTest, LimitFindingsOfTheDimmingSwitchingBlindAndControllerMakers)
+// The limits of the key and rocker makers (dimming, controller operation, switching, value senders,
+// scene extension, blind): one row past each limit gives its finding; at the limit the function builds.
+TEST_F(TTastenFunktionenTest, LimitFindingsOfTheKeyAndRockerMakers)
 {
     struct TFall
     {
@@ -363,6 +363,17 @@ TEST_F(TTastenFunktionenTest, LimitFindingsOfTheDimmingSwitchingBlindAndControll
          "TWippenFunktionSchalten::Erstellen()", "Zu viele Objekte für Wippenfunktion Schalten"},
         {"switching rocker, command pattern 6", {Wippe(10, 1), TSatz(11, 6368, 10).P(3, 6), Status(12, 10, 0)},
          "TWippenFunktionSchalten::Erstellen()", "Dieses enum 'TEnumBefehlDrueckenWippe' wird nicht unterstuetzt!"},
+        {"value sender, three objects",
+         {Taste(10, 1), TSatz(11, 6363, 10).P(3, 1).P(5, 4), Objekt(12, 10, 1, 9), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 9)},
+         "TTastenFunktionWertgeber::Erstellen()", "Zu viele Objekte für Tastenfunktion Wert EIS6"},
+        {"analogue value sender, three objects",
+         {Taste(10, 1), TSatz(11, 6364, 10), Objekt(12, 10, 1, 19), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 19)},
+         "TTastenFunktionAnalogwertgeber::Erstellen()", "Zu viele Objekte für Tastenfunktion Wert EIS5 oder EIS10"},
+        {"scene extension, three objects",
+         {Taste(10, 1), TSatz(11, 6362, 10).P(5, 5), Objekt(12, 10, 1, 20), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 20)},
+         "TTastenFunktionLichtszenennebenstelle::Erstellen()", "Zu viele Objekte für Tastenfunktion Lichtszenennebenstelle"},
+        {"scene extension, a value object", {Taste(10, 1), TSatz(11, 6362, 10).P(5, 5), Objekt(12, 10, 1, 9)},
+         "TTastenFunktionLichtszenennebenstelle::Erstellen()", "Ungültiger Objekttyp!"},
         {"blind key, four objects",
          Und(Jalousie, {Variable(80, 1, 0x100), Objekt(12, 10, 1, 11), Objekt(13, 10, 2, 12), Objekt(14, 10, 3, 32),
                         Objekt(15, 10, 4, 11)}),
