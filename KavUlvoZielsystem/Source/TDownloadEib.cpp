@@ -57,7 +57,11 @@ TDownloadEibCluster::~TDownloadEibCluster()
     ListPage.clear();
 }
 
-void TDownloadEibCluster::FreeListPage() { ListPage.clear(); }
+void TDownloadEibCluster::FreeListPage()
+{
+    pZielsystem->pLog->Write("*** TDownloadEibCluster::FreeListPage");
+    ListPage.clear();
+}
 
 void TDownloadEibCluster::Erstellung()
 {
@@ -86,11 +90,13 @@ void TDownloadEibCluster::Erstellung()
 
 void TDownloadEibCluster::DownloadStart()
 {
+    pZielsystem->pLog->Write("*** TDownloadEibCluster::DownloadStart");
     pZielsystem->DownloadStart(dwStart, dwSize, eInit, pData->bInit, "");
 }
 
 void TDownloadEibCluster::DownloadStop()
 {
+    pZielsystem->pLog->Write("*** TDownloadEibCluster::DownloadStop");
     if (pZielsystem->pMediumEib)
         pZielsystem->pMediumEib->EibStartComm();
     pZielsystem->DownloadStop("");
@@ -178,7 +184,11 @@ TDownloadEibClusterPool::~TDownloadEibClusterPool()
     ListCluster.clear();
 }
 
-void TDownloadEibClusterPool::FreeListCluster() { ListCluster.clear(); }
+void TDownloadEibClusterPool::FreeListCluster()
+{
+    pZielsystem->pLog->Write("*** TDownloadEibClusterPool::FreeListCluster");
+    ListCluster.clear();
+}
 
 void TDownloadEibClusterPool::Erstellen()
 {

@@ -158,14 +158,15 @@ void TSpeicher::ImportOldData(std::uint16_t wNr, TEnumSegmentTyp eSeg, TEnumMemo
     {
         if (!OldData)
             throw Exception("!OldData");
-        OldData->Read(pStream, "", "", pZielsystem);
-    }
-    catch (const EBenutzerAbbruch&)
-    {
-        throw;
+        // Rebuilt from the files of the versions the panel reports: trusted like the last image (a
+        // sent cluster in which the panel differs fails its checksum and the segment falls back).
+        // An empty rebuild (no drivers) describes nothing of the panel and is not trusted.
+        bOldDataAusDatei = OldData->Read(pStream, "", "", pZielsystem) && OldData->PatchAnzahl() > 0;
     }
     catch (...)
     {
+        // Every failure, the user's abort too: the caller goes on, and its next abort check stops it.
+        bOldDataAusDatei = false;
         log.WriteEingerueckt("ImportData->Read: Fehler!");
     }
 }
@@ -190,12 +191,9 @@ void TSpeicher::SetOldData(std::uint16_t wNr, TEnumSegmentTyp eSeg, TEnumMemoryT
             throw Exception("!OldData");
         OldData->Add(*hfdOldData, "", pZielsystem);
     }
-    catch (const EBenutzerAbbruch&)
-    {
-        throw;
-    }
     catch (...)
     {
+        // As in ImportOldData: every failure is logged, the caller goes on.
         log.WriteEingerueckt("OldData->Add(hfdOldData): SetOldData-Fehler!");
     }
 }

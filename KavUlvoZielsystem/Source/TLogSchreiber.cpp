@@ -78,6 +78,15 @@ std::uint64_t Groesse(std::FILE* f)
     return fstat(fileno(f), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// The held file is still the one the path names (not deleted, renamed or replaced meanwhile).
+bool NochAmPfad(std::FILE* f, const std::string& sPfad)
+{
+    struct stat gehalten{};
+    struct stat amPfad{};
+    return fstat(fileno(f), &gehalten) == 0 && gehalten.st_nlink > 0 && stat(sPfad.c_str(), &amPfad) == 0 &&
+           gehalten.st_dev == amPfad.st_dev && gehalten.st_ino == amPfad.st_ino;
+}
+
 } // namespace
 
 void TLogSchreiber::Rotieren(std::size_t nZeile)
@@ -104,6 +113,9 @@ void TLogSchreiber::Rotieren(std::size_t nZeile)
 
 bool TLogSchreiber::LogWrite(const char* pszZeile)
 {
+    // A file deleted (or moved away) while the log runs: the entry starts a fresh one with its header.
+    if (m_pDatei && !NochAmPfad(m_pDatei.get(), NativePath(sDatei)))
+        m_pDatei.reset();
     Rotieren(std::strlen(pszZeile) + 1);
     if (!m_pDatei)
     {

@@ -3,8 +3,9 @@
 // One entry per line: time stamp, ": ", the indentation prefix sEinzug, the normalised text (runs of
 // TAB or of blanks become one blank, runs of CR/LF become " | "). The file is opened for appending
 // at the first entry and held until the writer ends; every entry is flushed at once, so the file is
-// complete after every entry (also after a crash) without an open and close per line. A new or empty
-// file starts with "<stamp>\tgenerated...". An entry that would take the file past the kind's limit
+// complete after every entry (also after a crash) without an open and close per line. A file that
+// was deleted or moved away meanwhile is not written on: the next entry opens the path again. A new
+// or empty file starts with "<stamp>\tgenerated...". An entry that would take the file past the kind's limit
 // first moves the file to "<file>.1" (replacing the older copy) and starts a new one, so a log kept
 // across many runs cannot fill the disk. The destructor writes "ENDE". Nothing is written when the
 // switch is off. File failures are shown in a message box with the kind's caption; no error of the

@@ -81,7 +81,8 @@ void TSpeicher::DownloadUser(TEnumDownloadMode eMode)
         log.WriteEingerueckt("OldData->PatchAnzahl() == 0: wechsel DownloadMode: NORMAL");
     }
     // What the panel holds outside the marked bytes is not known when it reports the invalidated id
-    // (a broken download), when the old image is not this panel's last image, when the device holds
+    // (a broken download), when the old image is neither this panel's last image nor rebuilt from the
+    // files of the versions the panel reports, when the device holds
     // another id than the one the old image belongs to (a download that broke after this device took
     // its new id), or when an earlier segment filled this window: then start in normal mode and check
     // every unmarked cluster.

@@ -59,15 +59,9 @@ void TZielsystemEib::Connect()
             ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
         }
     }
-    // Mask version and manufacturer were checked by an earlier connect of this request (the
-    // read-out's): the coupler is the same, the result is kept.
-    if (bBcuGeprueft)
-        log.WriteEingerueckt("BCU: Maskenversion und Hersteller bereits geprüft"_ansi);
-    else
-    {
-        CheckBcuMaskenVersion();
-        CheckBcuHersteller();
-    }
+    // Checked on every connect: the panel may have restarted or been exchanged since the last one.
+    CheckBcuMaskenVersion();
+    CheckBcuHersteller();
     if (BCU.Maske.bSyncRate != 0 || BCU.Maske.bConfigDes != 0)
     {
         bool bGeaendert = false;
@@ -87,7 +81,6 @@ void TZielsystemEib::Connect()
             ResetBcu(pZielsystem->wNewPhysAddr);
     }
     bConnected = true;
-    bBcuGeprueft = true;
 }
 
 void TZielsystemEib::Disconnect()
@@ -103,13 +96,6 @@ bool TZielsystemEib::BcuConnect()
     pZielsystem->ggfBenutzerAbbruch("TZielsystemEib::BcuConnect");
     if (bBcuConnected)
         BcuDisconnect();
-    // The coupler answered and was checked by a connect of this request: it is connected again
-    // without a new probe.
-    if (bBcuGeprueft)
-    {
-        bBcuConnected = true;
-        return true;
-    }
     const bool b = WarteAufLayerumschaltung(pZielsystem->wNewPhysAddr);
     bBcuConnected = true;
     return b;

@@ -42,9 +42,6 @@ public:
 
     AnsiString sSectionEIB = "ZielsystemEIB";
     bool bApplication8263;
-    // A connect of this request (one object per request) found the coupler and checked mask version
-    // and manufacturer; a later connect reconnects without probe and checks.
-    bool bBcuGeprueft = false;
 
 private:
     // Log line of a forwarded operation, and the coupler connected when it is not.

@@ -3,7 +3,9 @@
 #include "ZsBusTest.h"
 
 #include "TEtsDevice.h"
+#include "EZielsystem.h"
 #include "THexFileData.h"
+#include "TMemoryStream.h"
 
 using namespace KavUlvoZielsystem;
 
@@ -96,6 +98,45 @@ TEST_F(Baum, SegmentsAndImagesOfADescription)
     EXPECT_EQ(DownloadModeName(7), "unknown Mode (0x07)");
     EXPECT_EQ(SegmentName(smtUndefined), "Undefined");
     EXPECT_EQ(MemoryName(mtUndefined), "TEnumMemoryTyp::mt<??" "?>");
+}
+
+// Old data rebuilt elsewhere: an import that reads marks the old image as trusted for a fast
+// download, an empty one does not; every failure of an import or an added image, the user's abort
+// too, is logged and the caller goes on (its next abort check stops it).
+TEST_F(Baum, OldDataImportedOrAddedCatchesEveryFailure)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    const std::string s = Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", sDaten);
+    z->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    z->pEtsDevice->Einlesen();
+    TSpeicher& sp = *z->pEtsDevice->ListDevice[0]->ListSpeicher[0];
+    auto Strom = [](const std::string& sText) {
+        auto p = std::make_unique<TMemoryStream>();
+        p->WriteBuffer(sText.data(), static_cast<int>(sText.size()));
+        return p;
+    };
+    z->pEtsDevice->ImportOldData(0, smtPlugin, mtFlash, Strom("").get());
+    EXPECT_FALSE(sp.bOldDataAusDatei);
+    z->pEtsDevice->ImportOldData(0, smtPlugin, mtFlash, Strom(":018400005526\r\n:00000001FF\r\n").get());
+    EXPECT_TRUE(sp.bOldDataAusDatei);
+    EXPECT_EQ(sp.OldData->PatchAnzahl(), 1u);
+
+    z->pEtsDevice->ImportOldData(0, smtPlugin, mtFlash, Strom(":018400005527\r\n").get());
+    EXPECT_FALSE(sp.bOldDataAusDatei) << "a bad record";
+    Umgebung.Meter().SetAbortFlag(true);
+    EXPECT_NO_THROW(z->pEtsDevice->ImportOldData(0, smtPlugin, mtFlash, Strom(":018400005526\r\n").get()));
+    EXPECT_FALSE(sp.bOldDataAusDatei);
+    THexFileData Bild(0x8400, 0x84FF, 0, 0xFF, 0);
+    Bild.Insert(0x8401, static_cast<std::uint8_t>(0x12));
+    EXPECT_NO_THROW(z->pEtsDevice->SetOldData(0, smtPlugin, mtFlash, &Bild));
+    EXPECT_THROW(z->ggfBenutzerAbbruch("Benutzer-Abbruch"), EBenutzerAbbruch);
+    const std::string sLog = Umgebung.Log();
+    std::size_t n = 0;
+    for (std::size_t i = sLog.find("ImportData->Read: Fehler!"); i != std::string::npos; i = sLog.find("ImportData->Read: Fehler!", i + 1))
+        ++n;
+    EXPECT_EQ(n, 2u);
+    EXPECT_NE(sLog.find("OldData->Add(hfdOldData): SetOldData-Fehler!"), std::string::npos);
 }
 
 } // namespace

@@ -71,6 +71,29 @@ TEST_F(TLogSchreiberTest, HoldsTheFileAndEveryEntryIsInItAtOnce)
     EXPECT_NE(s.find(": zwei\n"), std::string::npos) << "flushed, read while the writer holds the file";
 }
 
+// The file deleted (or moved away) while the log runs: the next entry starts a fresh file with
+// its header, and the held handle is let go.
+TEST_F(TLogSchreiberTest, AFileDeletedOrMovedWhileRunningStartsAfreshWithItsHeader)
+{
+    TLogSchreiber Log(AnsiString(Pfad()), true);
+    Log.Write("vorher");
+    ASSERT_TRUE(std::filesystem::remove(Pfad()));
+    Log.Write("danach");
+    std::string s = Lies(Pfad());
+    EXPECT_EQ(s.find("\tgenerated...\n"), s.find('\t')) << s;
+    EXPECT_NE(s.find(": danach\n"), std::string::npos) << s;
+    EXPECT_EQ(s.find("vorher"), std::string::npos) << s;
+    EXPECT_EQ(OffeneHandles(Pfad()), 1);
+
+    std::filesystem::rename(Pfad(), Pfad("Alt.log"));
+    Log.Write("dritte");
+    s = Lies(Pfad());
+    EXPECT_TRUE(s.substr(0, s.find('\n') + 1).ends_with("\tgenerated...\n")) << s;
+    EXPECT_NE(s.find(": dritte\n"), std::string::npos) << s;
+    EXPECT_EQ(Lies(Pfad("Alt.log")).find("dritte"), std::string::npos);
+    EXPECT_EQ(OffeneHandles(Pfad("Alt.log")), 0);
+}
+
 TEST_F(TLogSchreiberTest, AProcessThatDiesKeepsEveryLine)
 {
     const pid_t pid = fork();

@@ -65,6 +65,23 @@ TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
     EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "RS232 wird nicht unterstützt! | "_ansi.str());
 }
 
+// Before the first medium operation there is no progress dialog: meter texts and the abort check do
+// nothing. A pause of 0 ms returns at once.
+TEST_F(Facade, NoDialogBeforeTheFirstMediumOperationAndNoPauseOfZero)
+{
+    auto z = Neu();
+    ASSERT_FALSE(z->pProgressDialog);
+    z->MeterText1("eins");
+    z->MeterText2("zwei");
+    EXPECT_NO_THROW(z->ggfBenutzerAbbruch("Benutzer-Abbruch"));
+    const std::uint64_t nVorher = GetTickCount64();
+    z->Delay(0);
+    EXPECT_EQ(GetTickCount64(), nVorher);
+    z->Delay(250);
+    EXPECT_GE(GetTickCount64() - nVorher, 250u);
+    EXPECT_TRUE(Bus.Trace().empty());
+}
+
 TEST_F(Facade, SectionReader)
 {
     auto z = Neu();
@@ -98,6 +115,13 @@ TEST_F(Facade, ProfileConversions)
     EXPECT_THROW(p.ProfileRead("T", "X", std::uint32_t(0)), EConvertError);
     p.ProfileWrite("T", "Gross", std::uint32_t(3000000000u));
     EXPECT_THROW(p.ProfileRead("T", "Gross", std::uint32_t(0)), EConvertError);
+    // A stored "01" is rewritten in its canonical form; a key that exists empty does not give the default.
+    Umgebung.SetzeProfil("T", "Null", "01");
+    EXPECT_EQ(p.ProfileRW("T", "Null", std::uint8_t(0)), 1);
+    EXPECT_NE(Umgebung.Profil().find("Null=1\r\n"), std::string::npos) << Umgebung.Profil();
+    Umgebung.SetzeProfil("T", "Leer", "");
+    EXPECT_THROW(p.ProfileRead("T", "Leer", std::uint16_t(7)), EConvertError);
+    EXPECT_EQ(p.ProfileRead("T", "Leer", AnsiString("x")), "");
 }
 
 TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
@@ -252,8 +276,9 @@ class Koppler : public ZsBusTest
 };
 
 // Connect: wait for the coupler at its address (the probe's manufacturer byte and connection serve
-// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. A second
-// connect of the same request connects again without probe and checks.
+// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. After a
+// Disconnect the next bootloader operation waits for the coupler again, and the next connect checks
+// mask version and manufacturer again.
 TEST_F(Koppler, ConnectTrace)
 {
     auto z = Neu();
@@ -267,7 +292,48 @@ TEST_F(Koppler, ConnectTrace)
     Bus.Trace().clear();
     z->WatchdogRetrigger(255, "");
     z->Connect();
-    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd C FF", "SetAddress 1105", "StartComm"}));
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104",
+                                                     "StopComm", "cmd C FF", "SetAddress 1105", "StartComm",
+                                                     "GetRomMask", "ReadMemBlock 0104..0104"}));
+    z->Disconnect();
+    Bus.Trace().clear();
+    z->Connect();
+    EXPECT_EQ(Bus.Trace(),
+              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "GetRomMask"}));
+}
+
+// The panel restarted or was exchanged between two connects of one request (the read-out's and the
+// download's): the second connect waits for its coupler and checks it again.
+TEST_F(Koppler, ReconnectAfterThePanelRestartedOrWasExchanged)
+{
+    struct
+    {
+        const char* sName;
+        std::function<void(ZsTest::TSkriptBus&)> fnPanel;
+        const char* sFehler;   // "" when the connect succeeds
+        int nProben;           // probes of the second connect
+    } const aFaelle[] = {
+        {"restarted: the first probe goes unanswered", [](ZsTest::TSkriptBus& b) { b.Fehler({"ReadMemBlock", 1, 0x1202}); }, "", 2},
+        {"exchanged: another manufacturer", [](ZsTest::TSkriptBus& b) { b.Bcu[0x04] = 0x3E; },
+         "Falscher Hersteller-Code! | Ist = 0x003E\nSoll = 0x003D", 1},
+        {"exchanged: another mask version", [](ZsTest::TSkriptBus& b) { b.wMaske = 0x0013; },
+         "falsche BCU Maskenversion | Ist = 0x0013\nSoll = 0x0012", 1},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        Bus.KeineFehler();
+        Bus.Bcu[0x04] = 0x3D;
+        Bus.wMaske = 0x0012;
+        auto z = Neu();
+        z->Connect();
+        z->Disconnect();
+        f.fnPanel(Bus);
+        const int nVorher = Bus.Anzahl("SetAddress");
+        EXPECT_EQ(Fehler([&] { z->Connect(); }), f.sFehler);
+        EXPECT_EQ(Bus.Anzahl("SetAddress") - nVorher, f.nProben);
+        EXPECT_EQ(z->pMediumEib->bConnected, *f.sFehler == 0);
+    }
 }
 
 TEST_F(Koppler, SyncRateWrittenUnderItsMaskThenRestart)
@@ -343,14 +409,30 @@ TEST_F(Protokoll, PageProgram)
 
 namespace {
 
-// Module names beginning "300": wanted manufacturer code 300 mod 256 = 44 (0x2C).
-TEST(Hersteller, CodeFromTheModuleName)
+// A facade of a module with the given name, on the scripted bus.
+struct THerstellerUmgebung
 {
+    explicit THerstellerUmgebung(const char* sModul) : umgebung(bus, sModul) {}
     TTestClock uhr;
     TScriptedDialogsGuard dialogs;
     ZsTest::TSkriptBus bus;
-    ZsTest::TZsUmgebung umgebung(bus, "300_Test");
-    TZielsystem z(&umgebung.Link(), false);
+    ZsTest::TZsUmgebung umgebung;
+    TZielsystem z{&umgebung.Link(), false};
+};
+
+TEST(Hersteller, LettersInTheModuleNameAreAConversionError)
+{
+    THerstellerUmgebung u("ABC_Test");
+    EXPECT_THROW(u.z.MakeHerstellerCodeFromFileName(), EConvertError);
+}
+
+// Module names beginning "300": wanted manufacturer code 300 mod 256 = 44 (0x2C).
+TEST(Hersteller, CodeFromTheModuleName)
+{
+    THerstellerUmgebung u("300_Test");
+    auto& bus = u.bus;
+    auto& umgebung = u.umgebung;
+    auto& z = u.z;
     z.SetMedium(mdEib);
     z.SetNewPhysAddr(0x1105);
     EXPECT_EQ(z.MakeHerstellerCodeFromFileName(), 44);

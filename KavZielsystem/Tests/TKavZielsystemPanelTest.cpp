@@ -643,7 +643,7 @@ protected:
     bool bErfolg = false;
 };
 
-// Read-out and download send only what is used: the manufacturer byte once, of the configuration
+// Read-out and download send only what is used: the coupler checked at each connect, of the configuration
 // table the two addresses, the module-driver table's count once with its entries, no module table;
 // the unique ids share device 0's selection with the tables; segments without a changed cluster get
 // neither watchdog nor selection, and a device and memory still selected are not selected again.
@@ -669,7 +669,11 @@ TEST_F(DifferenzSpur, OnlyWhatIsUsed)
     for (const std::string& s : v)
         sSpur += s + "\n";
     SCOPED_TRACE(sSpur);
-    EXPECT_EQ(std::count(v.begin(), v.end(), "A_Memory_Read 0x00104 n=1"), 1);
+    // Each connect (the read-out's and the download's) checks mask version and manufacturer again.
+    // The download's first bootloader operation (the watchdog before its connect) waits for the
+    // coupler with its own probe; the read-out's probe serves its connect's manufacturer check.
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_Memory_Read 0x00104 n=1"), 3);
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.rfind("A_DeviceDescriptor_Read", 0) == 0; }), 2);
     EXPECT_EQ(Lesen(0x6000, 0x6033), (std::vector<std::string>{"0x06004 n=4", "0x0601C n=4"}));
     EXPECT_EQ(Lesen(0x6100, 0x61FF), (std::vector<std::string>{"0x06100 n=11", "0x0610B n=3"}));
     EXPECT_EQ(Lesen(0x6200, 0x62FF), std::vector<std::string>{});
@@ -702,6 +706,63 @@ TEST_F(DifferenzSpur, DeviceOneIdChangedByHandFallsBack)
     EXPECT_TRUE(PanelGleichLetztemBild());
     EXPECT_EQ(PanelProjektId(1), PanelProjektId(0));
 }
+
+// Without a last-image file the drivers' old image is rebuilt from the files of the versions the
+// panel reports, and a new driver version goes in fast mode against it. A panel that differs from the
+// rebuilt image in a byte of a sent cluster that neither image describes fails that cluster's
+// checksum, and the segment falls back to normal, which leaves the panel equal to its images.
+struct RecRebuildFall
+{
+    const char* sName;
+    bool bAbweichung;   // the panel's RTR driver cluster holds a byte the rebuilt image does not
+};
+
+void PrintTo(const RecRebuildFall& f, std::ostream* os) { *os << f.sName; }
+
+class RebuildDownload : public PanelTest, public ::testing::WithParamInterface<RecRebuildFall>
+{
+};
+
+TEST_P(RebuildDownload, FastAgainstTheRebuiltImage)
+{
+    const std::vector<RecTreiber> aNeu = {aZweiTreiber[0], {0x0010, 0x02, 0x04, 0x4800}};
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    std::uint32_t dwId = 0;
+    {
+        auto z = Neu();
+        const ZsTest::TSynthBeschreibung b = Beschreibung(24, aZweiTreiber);
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        dwId = z->pZielsystem->dwNewProjektId;
+    }
+    ASSERT_TRUE(std::filesystem::remove(Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(dwId).str()));
+    Satz(FirmwareSatz({24}, 24, aNeu));
+    constexpr std::uint32_t dwFremd = 2u * 0x4800 + 0x80;   // behind the 64 driver bytes, same cluster
+    if (GetParam().bAbweichung)
+        PanelFlash(dwFremd, {0x00});
+    const ZsTest::TSynthBeschreibung b = Beschreibung(24, aNeu);
+    auto z = Neu();
+    ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("TKavZielsystem::RebuildOldData"), std::string::npos);
+    const std::size_t nPlugin = sLog.find("Speicher=CPU0 / Plugin / Flash Mode=Fast");
+    ASSERT_NE(nPlugin, std::string::npos);
+    const std::size_t nModus = sLog.find("aktueller DownloadMode: ", nPlugin);
+    ASSERT_NE(nModus, std::string::npos);
+    EXPECT_EQ(sLog.substr(nModus + 24, 4), "Fast");
+    EXPECT_EQ(sLog.find("Download Normal: CPU0 / Plugin / Flash") != std::string::npos, GetParam().bAbweichung);
+    EXPECT_EQ(sLog.find("dlmFast => dlmNormal") != std::string::npos, GetParam().bAbweichung);
+    EXPECT_TRUE(PanelGleichBeschreibung(b));
+    EXPECT_EQ(Panel().speicher[1].ab[dwFremd], 0xFF);
+    EXPECT_TRUE(LetztesBild(z->pZielsystem->dwNewProjektId));
+}
+
+const RecRebuildFall aRebuildFaelle[] = {
+    {"PanelAsRebuilt", false},
+    {"PanelDiffersInASentCluster", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, RebuildDownload, ::testing::ValuesIn(aRebuildFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
 
 // A firmware download may fall back to writing its whole window (0-0x8FFF), which erases the tables
 // behind the firmware. The panel's last-image file must then not be trusted by the next download.

@@ -285,3 +285,111 @@ TEST_F(TTastenFunktionenTest, ValueSenderAndAnalogueValueSender)
 }
 
 } // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+namespace {
+
+TSatz DimmenTaste(int h, int nParent) { return TSatz(h, 6360, nParent).P(3, 0).P(4, 1).P(5, 2).P(6, 4).P(7, 6).P(8, 6).P(10, 4); }
+TSatz DimmenWippe(int h, int nParent) { return TSatz(h, 6369, nParent).P(4, 1).P(6, 6).P(7, 6).P(9, 4); }
+
+// n timers of the panel: the last with the function number nLetzte, the others with numbers no slot uses.
+std::vector<TSatz> Timers(int n, int nLetzte)
+{
+    std::vector<TSatz> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(TBuilderFixture::Timer(100 + i, 1, i + 1 == n ? nLetzte : 20 + i));
+    return v;
+}
+
+std::vector<TSatz> Und(std::vector<TSatz> a, const std::vector<TSatz>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+// The limits of the key and rocker makers (dimming, controller operation, switching, value senders,
+// scene extension, blind): one row past each limit gives its finding; at the limit the function builds.
+TEST_F(TTastenFunktionenTest, LimitFindingsOfTheKeyAndRockerMakers)
+{
+    struct TFall
+    {
+        const char* sName;
+        std::vector<TSatz> Saetze;
+        const char* sWo;       // "": the slot builds
+        const char* sBefund;
+    };
+    const std::vector<TSatz> Dimmen = {Taste(10, 1), DimmenTaste(11, 10)};
+    const std::vector<TSatz> DimmenWippe1 = {Wippe(10, 1), DimmenWippe(11, 10), Status(14, 10, 0)};
+    std::vector<TSatz> Variablen21;
+    for (int i = 0; i < 21; ++i)
+        Variablen21.push_back(Variable(200 + i, 1, i == 20 ? 0x100 : 0x1F0));
+    const std::vector<TSatz> Jalousie = {Taste(10, 1), TSatz(11, 6361, 10).P(3, 1).P(4, 1).P(5, 4).P(6, 1).P(7, 6).P(8, 1)};
+    const std::vector<TFall> Faelle = {
+        {"dimming key, three objects", Und(Und(Dimmen, Timers(1, 0)), {Objekt(12, 10, 5, 31), Objekt(13, 10, 6, 8), Objekt(14, 10, 7, 32)}),
+         "", ""},
+        {"dimming key, four objects",
+         Und(Und(Dimmen, Timers(1, 0)),
+             {Objekt(12, 10, 5, 31), Objekt(13, 10, 6, 8), Objekt(14, 10, 7, 32), Objekt(15, 10, 8, 31)}),
+         "TTastenFunktionDimmen::Erstellen()", "Zu viele Objekte für Tastenfunktion Dimmen"},
+        {"dimming rocker, four objects with the status record's",
+         Und(Und(DimmenWippe1, {Timer(93, 1, 0), Timer(94, 1, 1)}),
+             {Objekt(12, 10, 5, 31), Objekt(13, 10, 6, 8), Objekt(15, 10, 8, 31), Objekt(16, 14, 7, 32)}),
+         "TWippenFunktionDimmen::Erstellen()", "Zu viele Objekte für Tastenfunktion Dimmen"},
+        {"dimming key, twelve timers, the last its own", Und(Dimmen, Timers(12, 0)), "", ""},
+        {"dimming key, thirteen timers", Und(Dimmen, Timers(13, 0)), "TTastenFunktionDimmen::Erstellen()",
+         "Zu viele Timer für Tastenfunktion Dimmen"},
+        {"dimming key, no timer of its slot", Und(Dimmen, Timers(2, 1)), "TTastenFunktionDimmen::Erstellen()",
+         "Keinen Timer für Tastenfunktion Dimmen gefunden!"},
+        {"dimming rocker, the right half without its timer", Und(DimmenWippe1, Timers(1, 0)),
+         "TWippenFunktionDimmen::Erstellen()", "Keinen Timer für Tastenfunktion Dimmen gefunden!"},
+        {"dimming rocker, command pattern 3", {Wippe(10, 1), DimmenWippe(11, 10).P(5, 3), Status(14, 10, 0), Timer(93, 1, 0), Timer(94, 1, 1)},
+         "TWippenFunktionDimmen::Erstellen()", "Dieses enum 'TEnumBefehlDrueckenWippe' wird nicht unterstuetzt!"},
+        {"dimming key, brighter step 7", Und({Taste(10, 1), DimmenTaste(11, 10).P(7, 7)}, Timers(1, 0)),
+         "TTastenFunktionDimmen::Erstellen()", "Dieses enum 'TEnumHellerDimmen' wird nicht unterstuetzt!"},
+        {"controller key, three objects",
+         {Taste(10, 1), TSatz(11, 6365, 10).P(3, 4), Objekt(12, 10, 7, 78), Objekt(13, 10, 8, 32), Objekt(14, 10, 9, 78)},
+         "TTastenFunktionReglerBedienung::Erstellen()", "Zu viele Objekte für Tastenfunktion Reglerbedienung"},
+        {"controller key, a switching object", {Taste(10, 1), TSatz(11, 6365, 10).P(3, 4), Objekt(12, 10, 7, 31)},
+         "TTastenFunktionReglerBedienung::Erstellen()", "Ungültiger Objekttyp!"},
+        {"switching key, three objects",
+         {Taste(10, 1), TSatz(11, 6359, 10).P(3, 2).P(5, 4), Objekt(12, 10, 1, 3), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 3)},
+         "TTastenFunktionSchalten::Erstellen()", "Zu viele Objekte für Tastenfunktion Schalten"},
+        {"switching rocker, three objects with the status record's",
+         {Wippe(10, 1), TSatz(11, 6368, 10).P(3, 1), Status(12, 10, 0), Objekt(13, 10, 1, 3), Objekt(14, 10, 2, 3),
+          Objekt(15, 12, 3, 32)},
+         "TWippenFunktionSchalten::Erstellen()", "Zu viele Objekte für Wippenfunktion Schalten"},
+        {"switching rocker, command pattern 6", {Wippe(10, 1), TSatz(11, 6368, 10).P(3, 6), Status(12, 10, 0)},
+         "TWippenFunktionSchalten::Erstellen()", "Dieses enum 'TEnumBefehlDrueckenWippe' wird nicht unterstuetzt!"},
+        {"value sender, three objects",
+         {Taste(10, 1), TSatz(11, 6363, 10).P(3, 1).P(5, 4), Objekt(12, 10, 1, 9), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 9)},
+         "TTastenFunktionWertgeber::Erstellen()", "Zu viele Objekte für Tastenfunktion Wert EIS6"},
+        {"analogue value sender, three objects",
+         {Taste(10, 1), TSatz(11, 6364, 10), Objekt(12, 10, 1, 19), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 19)},
+         "TTastenFunktionAnalogwertgeber::Erstellen()", "Zu viele Objekte für Tastenfunktion Wert EIS5 oder EIS10"},
+        {"scene extension, three objects",
+         {Taste(10, 1), TSatz(11, 6362, 10).P(5, 5), Objekt(12, 10, 1, 20), Objekt(13, 10, 2, 32), Objekt(14, 10, 3, 20)},
+         "TTastenFunktionLichtszenennebenstelle::Erstellen()", "Zu viele Objekte für Tastenfunktion Lichtszenennebenstelle"},
+        {"scene extension, a value object", {Taste(10, 1), TSatz(11, 6362, 10).P(5, 5), Objekt(12, 10, 1, 9)},
+         "TTastenFunktionLichtszenennebenstelle::Erstellen()", "Ungültiger Objekttyp!"},
+        {"blind key, four objects",
+         Und(Jalousie, {Variable(80, 1, 0x100), Objekt(12, 10, 1, 11), Objekt(13, 10, 2, 12), Objekt(14, 10, 3, 32),
+                        Objekt(15, 10, 4, 11)}),
+         "TTastenFunktionJalousie::Erstellen()", "Zu viele Objekte für Tastenfunktion Jalousie"},
+        {"blind key, 21 variables, the last its own", Und(Jalousie, Variablen21), "", ""},
+        {"blind key, 22 variables", Und(Und(Jalousie, Variablen21), {Variable(230, 1, 0x1F1)}),
+         "TTastenFunktionJalousie::Erstellen()", "Zu viele Variablen für Raumbediengerät"},
+    };
+    for (const TFall& Fall : Faelle)
+    {
+        SCOPED_TRACE(Fall.sName);
+        if (*Fall.sWo == 0)
+            EXPECT_NO_THROW(Baue(Fall.Saetze));
+        else
+            ErwarteBefund(Fall.sWo, Utf8ToAnsi(Fall.sBefund), [&] { Baue(Fall.Saetze); });
+    }
+}
+
+} // namespace KavCompilerTest
