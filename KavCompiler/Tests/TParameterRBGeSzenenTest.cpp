@@ -185,6 +185,8 @@ struct tagLeseFall
     std::string sSaetze;
     const char* sWo; // nullptr: read without a finding
     const char* sBefund;
+    int nFunktion = 0;       // the scene function's handle read
+    std::size_t nSzenen = 0; // the scene rows read
 };
 
 class TSzenenLesenTest : public TParameterRBGeSzenenTest, public ::testing::WithParamInterface<tagLeseFall>
@@ -210,6 +212,8 @@ TEST_P(TSzenenLesenTest, BothSidesAlike)
     Anzeige.Einlesen();
     const TDbParameterRBGLichtszFkt& b = Bus;
     const TDbParameterRBGLichtszFkt& a = Anzeige;
+    EXPECT_EQ(b.nHandle, f.nFunktion);
+    EXPECT_EQ(Bus.Lichtszenen.size(), f.nSzenen);
     EXPECT_EQ(a.nHandle, b.nHandle);
     EXPECT_EQ(a.nVerzoegerungszeit, b.nVerzoegerungszeit);
     for (int n = 0; n < 12; ++n)
@@ -223,8 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, TSzenenLesenTest,
     ::testing::Values(
         // A panel without a scene function reads as one whose outputs have no data type.
-        tagLeseFall{"NoSceneFunction", Szene(0, 2) + Szene(1, 1), nullptr, nullptr},
-        tagLeseFall{"TwentyFourSideRecords", NeueSzenenFunktion() + Szene(0, 1), nullptr, nullptr},
+        tagLeseFall{"NoSceneFunction", Szene(0, 2) + Szene(1, 1), nullptr, nullptr, 0, 2},
+        tagLeseFall{"TwentyFourSideRecords", NeueSzenenFunktion() + Szene(0, 1), nullptr, nullptr, 500, 1},
+        // Records of another module pass the type filter but are not the panel's.
+        tagLeseFall{"OtherModulesRecords",
+                    TSatz(490, 6385, 999).Zeile() + NeueSzenenFunktion() + TSatz(480, 6386, 999).P(1, 3).Zeile(),
+                    nullptr, nullptr, 500, 0},
         tagLeseFall{"TwentyFiveSideRecords", NeueSzenenFunktion(1, 0, 525) + TSatz(525, 2, 500).Zeile(),
                     "TDbParameterRBGLichtszFkt::Einlesen()", "Zu viele Ausgänge für die Lichtszenenfkt"},
         tagLeseFall{"BrokenFunctionChain", NeueSzenenFunktion(1, 0, 999), "TDbParameterRBGLichtszFkt::Einlesen()",
