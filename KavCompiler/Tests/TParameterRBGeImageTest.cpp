@@ -164,6 +164,11 @@ TEST_F(TParameterRBGeImageTest, LevelZeroRecordOfThePanelModule)
     TDbParameterRBGDisplayEbene0 Kaputt(1);
     ErwarteBefund("TDbParameterRBGDisplayEbene0::Einlesen()", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)",
                   [&] { Kaputt.Einlesen(pOhne.get()); });
+    auto pSchleife = CompilerMitModulen(Text({TSatz(1, 6331, 0), TSatz(16, 6333, 1).Next(17), TSatz(17, 2, 16).Next(16)}));
+    TDbParameterRBGDisplayEbene0 Kreis(1);
+    ErwarteBefund("TDbParameterRBGDisplayEbene0::Einlesen()",
+                  "Schleife in der Next-Kette: der Datensatz mit dem Handle 16 kommt zweimal vor",
+                  [&] { Kreis.Einlesen(pSchleife.get()); });
 }
 
 struct tagBmpFehler
