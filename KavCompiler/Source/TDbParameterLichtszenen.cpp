@@ -111,4 +111,17 @@ void TDbParameterLichtszenen::Einlesen(TCompiler* pCompiler)
                      });
 }
 
+void TDbParameterLichtszenen::SzenenNummernPruefen(const AnsiString& sWo, const std::source_location& Ort) const
+{
+    // The rows are sorted by number, so a number used twice stands next to itself.
+    for (std::size_t i = 0; i < Lichtszenen.size(); ++i)
+    {
+        const std::int32_t s = Lichtszenen[i].nSzenenNummer;
+        if (s < 1 || s > 8)
+            CompilerFehler(sWo, "Ungültige Lichtszenennummer: "_ansi + AnsiString(s), Ort);
+        if (i > 0 && s == Lichtszenen[i - 1].nSzenenNummer)
+            CompilerFehler(sWo, "Lichtszenennummer mehrfach vergeben: "_ansi + AnsiString(s), Ort);
+    }
+}
+
 } // namespace KavCompiler

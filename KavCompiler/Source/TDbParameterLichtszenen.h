@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <source_location>
 #include <vector>
 
 namespace KavCompiler {
@@ -68,6 +69,10 @@ class TDbParameterLichtszenen : public TDbParameterRBGLichtszene
 public:
     explicit TDbParameterLichtszenen(int nModulHandleArg) : nModulHandle(nModulHandleArg) {}
     void Einlesen(TCompiler* pCompiler);
+    // For both scene builders before they write: a scene number outside 1 to 8 has no slot, a number
+    // used twice would share one; either is a finding with the builder's caption sWo.
+    void SzenenNummernPruefen(const AnsiString& sWo,
+                              const std::source_location& Ort = std::source_location::current()) const;
 
     std::int32_t nAnzahlSzenen = 0;
     std::int32_t nModulHandle = 0;

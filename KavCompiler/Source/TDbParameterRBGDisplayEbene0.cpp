@@ -2,10 +2,10 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TDatensatzKette.h"
 #include "TModulTabelle.h"
 
 #include <algorithm>
-#include <set>
 
 namespace KavCompiler {
 
@@ -37,15 +37,9 @@ void TDbParameterRBGDisplayEbene0::Einlesen(TCompiler* pCompiler)
         CompilerFehler(sWo, "Keine Anzeigeebene 0 für das Modul mit dem Handle "_ansi + AnsiString(nModulHandle) +
                                 " gefunden");
     const TDatenStruktur Ds = *pErster;
-    std::set<int> Gesehen{Ds.Handle};
-    TDatenStruktur Glied = Ds;
-    while (Glied.Next != 0 && !Gesehen.contains(Glied.Next))
-    {
-        const int nNext = Glied.Next;
-        if (!Src.Find<int>("Handle", nNext, Glied))
-            CompilerFehler(sWo, "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)");
-        Gesehen.insert(Glied.Handle);
-    }
+    // The continuation records give no field, but the chain must hold; a loop is a finding as in
+    // every other reader.
+    TDatensatzKette::Lesen(pCompiler, Ds.Handle, sWo);
     nParentEbene0 = Ds.Parent;
     nHandleEbene0 = Ds.Handle;
     eZeilenAnordnung = static_cast<std::uint8_t>(Ds.Param4);

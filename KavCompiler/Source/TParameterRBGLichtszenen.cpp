@@ -93,15 +93,10 @@ void TParameterRBGLichtszenen::Erstellen()
     std::array<std::uint16_t, nMaxSzenen> wAbruf;
     wAbruf.fill(0xFFFF);
     std::array<std::uint8_t, nMaxSzenen> bInvertiert{};
-    std::array<bool, nMaxSzenen> bVergeben{};
+    SzenenNummernPruefen(sWo);
     for (const TDbParameterRBGLichtszene& Szene : Lichtszenen)
     {
         const int s = Szene.nSzenenNummer;
-        if (s < 1 || s > nMaxSzenen)
-            CompilerFehler(sWo, "Ungültige Lichtszenennummer: "_ansi + AnsiString(s));
-        if (bVergeben[static_cast<std::size_t>(s - 1)])
-            CompilerFehler(sWo, "Lichtszenennummer mehrfach vergeben: "_ansi + AnsiString(s));
-        bVergeben[static_cast<std::size_t>(s - 1)] = true;
         if (Szene.ePolaritaetObjekt == 0)
             bInvertiert[static_cast<std::size_t>(s - 1)] = 1;
         else if (Szene.ePolaritaetObjekt != 1)

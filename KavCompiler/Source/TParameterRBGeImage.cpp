@@ -67,9 +67,14 @@ void TParameterRBGeImage::BildEinlesen()
     const auto nBildHoehe = static_cast<std::int32_t>(Wort32(aKopf + 22));
     const std::uint16_t wBits = Wort16(aKopf + 28);
     const std::uint32_t dwKompression = Wort32(aKopf + 30);
-    // A taller picture is refused too: the panel would show only its bottom 48 rows.
-    if (nBildBreite != nBreite || nBildHoehe != nHoehe)
-        BildFehler("Größe "_ansi + AnsiString(nBildBreite) + " x " + AnsiString(nBildHoehe) + " statt 133 x 48");
+    // A negative height is a top-down file. A taller picture gives its first 48 rows in the file (for
+    // the usual bottom-up file the bottom of the picture); a narrower, wider or lower one would give
+    // rows of another length or too few rows.
+    const bool bVonOben = nBildHoehe < 0;
+    const std::int64_t nZeilen = bVonOben ? -static_cast<std::int64_t>(nBildHoehe) : nBildHoehe;
+    if (nBildBreite != nBreite || nZeilen < nHoehe)
+        BildFehler("Größe "_ansi + AnsiString(nBildBreite) + " x " + AnsiString(nBildHoehe) +
+                   " statt 133 x 48 (oder höher)"_ansi);
     if (wBits != 1)
         BildFehler(AnsiString(static_cast<int>(wBits)) + " Bit pro Pixel statt 1");
     if (dwKompression != 0)
@@ -83,10 +88,10 @@ void TParameterRBGeImage::BildEinlesen()
     bBreite = nBreite;
     bHoehe = nHoehe;
     bSeiten = nSeiten;
-    // The file stores its rows bottom-up; colour index 0 is a dark pixel.
+    // Colour index 0 is a dark pixel.
     for (int y = 0; y < nHoehe; ++y)
     {
-        const std::uint8_t* pZeile = aDaten.data() + (nHoehe - 1 - y) * nBmpZeile;
+        const std::uint8_t* pZeile = aDaten.data() + (bVonOben ? y : nHoehe - 1 - y) * nBmpZeile;
         for (int x = 0; x < nBreite; ++x)
             SetPixel(x, y, (pZeile[x / 8] & (0x80 >> (x % 8))) == 0);
     }

@@ -1,8 +1,9 @@
 // TParameterRBGeImage: the background picture of display level 0 - a one-bit image of 133 x 48
 // pixels in six pages of 133 bytes (bit 7 the page's top row), with its 17-byte header; 815 bytes.
 //
-// The picture is the compiler's background-image stream: an uncompressed bottom-up BMP of 1 bit per
-// pixel, 133 x 48, rows padded to 20 bytes; colour index 0 gives a dark pixel. Any other file is a
+// The picture is the compiler's background-image stream: an uncompressed BMP of 1 bit per pixel,
+// 133 pixels wide and at least 48 rows high (bottom-up or top-down), rows padded to 20 bytes; its
+// first 48 rows in the file are used, and colour index 0 gives a dark pixel. Any other file is a
 // finding "Ungültiges Hintergrundbild: ..." (it used to give a garbage picture and success). No
 // stream gives the empty picture.
 #pragma once

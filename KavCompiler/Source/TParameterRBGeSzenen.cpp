@@ -5,14 +5,12 @@
 #include "TCompiler.h"
 #include "TDbRBGeDatenpunkt.h"
 #include "TFunktionen.h"
-#include "TModulTabelle.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "RBGeEnumFehler.h"
 #include "TRBGeTexte.h"
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace KavCompiler {
 
@@ -22,7 +20,6 @@ namespace {
 
 constexpr const char* sWoSzene = "TParameterRBGeSzenen::ErstellenSzene()";
 constexpr const char* sWo = "TParameterRBGeSzenen::Erstellen()";
-constexpr const char* sWoLesen = "TParameterRBGeSzenen::Einlesen()";
 
 std::uint32_t Bits(float f)
 {
@@ -31,27 +28,12 @@ std::uint32_t Bits(float f)
     return u;
 }
 
-// The record and its side records, in chain order.
-std::vector<TDatenStruktur> Kette(TCompilerQuelle& Src, const TDatenStruktur& Ds)
-{
-    std::vector<TDatenStruktur> L{Ds};
-    std::set<int> Gesehen{Ds.Handle};
-    while (L.back().Next != 0 && !Gesehen.contains(L.back().Next))
-    {
-        TDatenStruktur Neben;
-        if (!Src.Find<int>("Handle", L.back().Next, Neben))
-            CompilerFehler(sWoLesen, "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)");
-        Gesehen.insert(Neben.Handle);
-        L.push_back(Neben);
-    }
-    return L;
-}
-
 } // namespace
 
 TParameterRBGeSzenen::TParameterRBGeSzenen(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg,
                                            TAsmBlock*, int nHandleArg)
-    : Compiler(pCompiler), Block(pBlockArg), BlockEEPROM(pBlockEEPROMArg), nModulHandle(nHandleArg)
+    : TDbParameterLichtszenen(nHandleArg), TDbParameterRBGLichtszFkt(nHandleArg), Compiler(pCompiler),
+      Block(pBlockArg), BlockEEPROM(pBlockEEPROMArg), nHandleModul(nHandleArg)
 {
 }
 
@@ -66,79 +48,25 @@ std::uint32_t TParameterRBGeSzenen::Prozentwert(std::uint8_t p)
 
 void TParameterRBGeSzenen::Einlesen()
 {
-    const TDbKavModul* pModul = nullptr;
-    for (const TDbKavModul& Zeile : Compiler->ModulTabelle->ModulListe)
-        if (Zeile.nHandle == nModulHandle)
-            pModul = &Zeile;
-    auto ImModul = [&](int h) {
-        return pModul != nullptr && std::binary_search(pModul->ChildList.begin(), pModul->ChildList.end(), h);
-    };
-    TCompilerQuelle& Src = *Compiler->Src;
-
-    auto* pFkt = Src.Filter<int>("Typ", ncKavSzenenFunktion);
-    const TDatenStruktur* pFunktion = nullptr;
-    if (pFkt != nullptr)
-        for (const TDatenStruktur* p = pFkt->GetFirst(); p != nullptr && pFunktion == nullptr; p = pFkt->GetNext())
-            if (ImModul(p->Handle))
-                pFunktion = p;
-    if (pFunktion == nullptr)
-        CompilerFehler(sWoLesen, "Suchfehler: Src->Filter<int>(Typ, ncKavSzenenFunktion)");
-    const std::vector<TDatenStruktur> F = Kette(Src, *pFunktion);
-    nVerzoegerung = F[0].Param3;
-    for (std::size_t n = 0; n < nAusgaenge; ++n)
-    {
-        tagAusgang& a = Ausgaenge[n];
-        a = tagAusgang{};
-        if (2 * n + 2 < F.size())
-        {
-            const TDatenStruktur& s1 = F[2 * n + 1];
-            const TDatenStruktur& s2 = F[2 * n + 2];
-            a.eDatentyp = static_cast<std::uint8_t>(s1.Param4);
-            a.eWerteTyp = static_cast<std::uint8_t>(s1.Param5);
-            a.sTextSpr1 = s1.String2;
-            a.sTextSpr2 = s1.String3;
-            a.sZustand = {s2.String2, s2.String3, s2.String4, s2.String5};
-        }
-    }
-
-    Szenen.clear();
-    auto* pSz = Src.Filter<int>("Typ", ncKavSzene);
-    if (pSz == nullptr)
-        CompilerFehler(sWoLesen, "Suchfehler: Src->Filter<int>(Typ, ncKavSzene)");
-    for (const TDatenStruktur* p = pSz->GetFirst(); p != nullptr; p = pSz->GetNext())
-    {
-        if (!ImModul(p->Handle))
-            continue;
-        const std::vector<TDatenStruktur> K = Kette(Src, *p);
-        tagSzene s;
-        s.nHandle = p->Handle;
-        s.nNummer = p->Param1;
-        s.sTextSpr1 = p->String4;
-        s.sTextSpr2 = p->String5;
-        for (std::size_t j = 1; j < K.size() && j <= nAusgaenge; ++j)
-            s.Ausgaenge[j - 1] = {static_cast<std::uint8_t>(K[j].Param3), static_cast<std::uint8_t>(K[j].Param4),
-                                  static_cast<std::uint8_t>(K[j].Param5), K[j].Bool3, K[j].Bool4};
-        Szenen.push_back(s);
-    }
-    std::stable_sort(Szenen.begin(), Szenen.end(), [](const tagSzene& a, const tagSzene& b) { return a.nNummer < b.nNummer; });
-    // A number outside 1 to 8 has no slot, a number used twice would shift every later slot.
-    for (std::size_t i = 0; i < Szenen.size(); ++i)
-    {
-        if (Szenen[i].nNummer < 1 || Szenen[i].nNummer > 8)
-            CompilerFehler(sWoLesen, "Ungültige Lichtszenennummer: "_ansi + AnsiString(Szenen[i].nNummer));
-        if (i > 0 && Szenen[i].nNummer == Szenen[i - 1].nNummer)
-            CompilerFehler(sWoLesen, "Lichtszenennummer mehrfach vergeben: "_ansi + AnsiString(Szenen[i].nNummer));
-    }
+    TDbParameterRBGLichtszFkt::Einlesen(Compiler);
+    TDbParameterLichtszenen::Einlesen(Compiler);
     bGelesen = true;
+}
+
+bool TParameterRBGeSzenen::SzeneVorhanden(int nNummer) const
+{
+    return std::any_of(Lichtszenen.begin(), Lichtszenen.end(),
+                       [&](const TDbParameterRBGLichtszene& s) { return s.nSzenenNummer == nNummer; });
 }
 
 void TParameterRBGeSzenen::Erstellen()
 {
-    Block->AddData(static_cast<std::uint8_t>(nVerzoegerung & 0xFF));
+    SzenenNummernPruefen(sWo);
+    Block->AddData(static_cast<std::uint8_t>(nVerzoegerungszeit & 0xFF));
     int nNaechste = 0;
-    for (const tagSzene& s : Szenen)
+    for (const TDbParameterRBGLichtszene& s : Lichtszenen)
     {
-        const int nLuecke = s.nNummer - 1 - nNaechste;
+        const int nLuecke = s.nSzenenNummer - 1 - nNaechste;
         if (nLuecke > 0)
         {
             const std::vector<std::uint8_t> aLeer(static_cast<std::size_t>(nLuecke * nSlotGroesse), 0xFF);
@@ -151,25 +79,27 @@ void TParameterRBGeSzenen::Erstellen()
     TRBGeTexte& Store = *Compiler->RBGeTexte;
     for (int n = 0; n < nAusgaenge; ++n)
     {
-        const tagAusgang& a = Ausgaenge[static_cast<std::size_t>(n)];
+        const TAusgang& a = Ausgang[static_cast<std::size_t>(n)];
+        const std::array<AnsiString, 4> sZustand = {a.sAbbildung0Sprache1, a.sAbbildung0Sprache2,
+                                                    a.sAbbildung1Sprache1, a.sAbbildung1Sprache2};
         std::uint8_t eTyp = 0;
         std::uint8_t nMax = 0;
         std::int32_t nAdresse = 0;
         std::uint32_t fFaktor = Bits(1.0f);
-        if (a.eDatentyp == 1 || a.eDatentyp == 3)
+        if (a.eDatentypAusgang == 1 || a.eDatentypAusgang == 3)
         {
             nMax = 1;
             int nSumme = 0;
-            for (const AnsiString& t : a.sZustand)
+            for (const AnsiString& t : sZustand)
                 nSumme += t.Length() + 1;
             if (Store.EnumTextAdresse + nSumme > 0x16100 + 32000)
                 CompilerFehler(sWo, "Zu viele Aufzählungstexte für Raumbediengerät"_ansi);
             nAdresse = Store.EnumTextAdresse;
-            for (const AnsiString& t : a.sZustand)
+            for (const AnsiString& t : sZustand)
                 Store.EinlesenEnumText(t);
             Store.EnumTextAdresse += nSumme;
         }
-        else if (a.eDatentyp == 2)
+        else if (a.eDatentypAusgang == 2)
         {
             eTyp = 1;
             if (a.eWerteTyp == 1)
@@ -178,54 +108,55 @@ void TParameterRBGeSzenen::Erstellen()
                 EnumNichtUnterstuetzt(sWo, "TEnumWerteTyp", static_cast<std::int8_t>(a.eWerteTyp));
         }
         else
-            EnumNichtUnterstuetzt(sWo, "TEnumDatentypAusgang", static_cast<std::int8_t>(a.eDatentyp));
+            EnumNichtUnterstuetzt(sWo, "TEnumDatentypAusgang", static_cast<std::int8_t>(a.eDatentypAusgang));
         for (TDbRBGeDatenpunkt& d : Compiler->ParameterRBGeDatenpunkt->Datenpunkte)
             if (d.nIndex == 149 + n)
                 d.SetDatenpunkt(149 + n, eTyp, nMax, nAdresse, 0, 255, 0, fFaktor, Bits(1.0f), Bits(1.0f), 1, 0);
-        Store.EinlesenZeilenText(a.sTextSpr1, a.sTextSpr2, 171 + n);
+        Store.EinlesenZeilenText(a.sTextSprache1, a.sTextSprache2, 171 + n);
     }
 }
 
-void TParameterRBGeSzenen::ErstellenSzene(const tagSzene& Szene)
+void TParameterRBGeSzenen::ErstellenSzene(const TDbParameterRBGLichtszene& Szene)
 {
-    Compiler->RBGeTexte->EinlesenZeilenText(Szene.sTextSpr1, Szene.sTextSpr2, 160 + Szene.nNummer);
+    Compiler->RBGeTexte->EinlesenZeilenText(Szene.sTextSprache1, Szene.sTextSprache2, 160 + Szene.nSzenenNummer);
     std::uint8_t b0 = 0;
     TFunktionen::SetBitfeld(b0, 1, 0, bGelesen ? 1 : 0);
     BlockEEPROM->AddData(b0);
     for (std::size_t n = 0; n < nAusgaenge; ++n)
     {
-        const tagAusgang& a = Ausgaenge[n];
-        const tagSzenenAusgang& s = Szene.Ausgaenge[n];
+        const TAusgang& a = Ausgang[n];
+        const tagSzenenAusgangWert& s = Szene.Ausgaenge[n];
         std::uint32_t dwWert = 0;
-        switch (a.eDatentyp)
+        switch (a.eDatentypAusgang)
         {
         case 1:
-            if (s.bSchaltwert > 1)
-                EnumNichtUnterstuetzt(sWoSzene, "TEnumBool", static_cast<std::int8_t>(s.bSchaltwert));
-            dwWert = s.bSchaltwert;
+            if (s.eEinAus > 1)
+                EnumNichtUnterstuetzt(sWoSzene, "TEnumBool", static_cast<std::int8_t>(s.eEinAus));
+            dwWert = s.eEinAus;
             break;
         case 2:
             if (a.eWerteTyp == 1)
-                dwWert = Prozentwert(s.bProzent);
+                dwWert = Prozentwert(s.nProzentwert);
             else if (a.eWerteTyp == 2)
-                dwWert = s.bRohwert;
+                dwWert = s.nWert;
             else
                 EnumNichtUnterstuetzt(sWoSzene, "TEnumWerteTyp", static_cast<std::int8_t>(a.eWerteTyp));
             break;
         case 3:
-            if (s.eJalousie > 1)
-                EnumNichtUnterstuetzt(sWoSzene, "TEnumJalousiePosition", static_cast<std::int8_t>(s.eJalousie));
-            dwWert = s.eJalousie;
+            if (s.eJalousiePosition > 1)
+                EnumNichtUnterstuetzt(sWoSzene, "TEnumJalousiePosition",
+                                      static_cast<std::int8_t>(s.eJalousiePosition));
+            dwWert = s.eJalousiePosition;
             break;
         default:
-            EnumNichtUnterstuetzt(sWoSzene, "TEnumDatentypAusgang", static_cast<std::int8_t>(a.eDatentyp));
+            EnumNichtUnterstuetzt(sWoSzene, "TEnumDatentypAusgang", static_cast<std::int8_t>(a.eDatentypAusgang));
         }
         BlockEEPROM->AddData(dwWert);
     }
     std::uint16_t wMaske = 0;
     for (int n = 0; n < nAusgaenge; ++n)
     {
-        const std::uint8_t b = Szene.Ausgaenge[static_cast<std::size_t>(n)].bSenden;
+        const std::uint8_t b = Szene.Ausgaenge[static_cast<std::size_t>(n)].eAusgangSenden;
         if (b > 1)
             EnumNichtUnterstuetzt(sWoSzene, "TEnumBool", static_cast<std::int8_t>(b));
         TFunktionen::SetBitfeld(wMaske, 1, n, b);

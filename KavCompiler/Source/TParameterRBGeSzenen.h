@@ -3,16 +3,15 @@
 // scene-output lines, the state texts of switching and blind outputs, and the settings of the scene
 // outputs' data points 149 to 160.
 //
-// It reads the panel module's scene records (6386, sorted by scene number) and its scene function
-// (6385, two side records per output) itself, by the rules of the bus side's scene readers. A scene
-// number outside 1 to 8 or used twice is a finding: it has no slot of its own.
+// It reads the records through the same two readers as the bus side's scene builder (the scene table
+// and the scene function), so both sides see the same scenes and outputs and report the same read
+// findings. A scene number outside 1 to 8 or used twice is a finding of the write phase: it has no
+// slot of its own.
 #pragma once
 
-#include "AnsiString.h"
+#include "TDbParameterLichtszenen.h"
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 class TAsmBlock;
 
@@ -20,59 +19,35 @@ namespace KavCompiler {
 
 class TCompiler;
 
-constexpr int ncKavSzenenFunktion = 6385;
-constexpr int ncKavSzene = 6386;
-
-class TParameterRBGeSzenen
+class TParameterRBGeSzenen : public TDbParameterLichtszenen, public TDbParameterRBGLichtszFkt
 {
 public:
-    static constexpr int nAusgaenge = 12;
+    static constexpr int nAusgaenge = nMaxAusgaenge;
     static constexpr int nSlotGroesse = 51;
 
-    struct tagSzenenAusgang
-    {
-        std::uint8_t bProzent = 0;   // Param3
-        std::uint8_t bRohwert = 0;   // Param4
-        std::uint8_t eJalousie = 0;  // Param5
-        std::uint8_t bSenden = 0;    // Bool3
-        std::uint8_t bSchaltwert = 0; // Bool4
-    };
-    struct tagSzene
-    {
-        std::int32_t nHandle = 0;
-        std::int32_t nNummer = 0; // Param1
-        AnsiString sTextSpr1;     // String4
-        AnsiString sTextSpr2;     // String5
-        std::array<tagSzenenAusgang, nAusgaenge> Ausgaenge{};
-    };
-    struct tagAusgang
-    {
-        std::uint8_t eDatentyp = 0; // 1 switching, 2 value, 3 blind
-        std::uint8_t eWerteTyp = 0; // 1 percentage, 2 raw byte
-        AnsiString sTextSpr1, sTextSpr2;
-        std::array<AnsiString, 4> sZustand; // state 0 language 1, 2; state 1 language 1, 2
-    };
-
+    // The data point block (fourth argument) is not used.
     TParameterRBGeSzenen(TCompiler* pCompiler, TAsmBlock* pBlockArg, TAsmBlock* pBlockEEPROMArg,
                          TAsmBlock* pBlockDatenpunktArg, int nHandleArg);
     ~TParameterRBGeSzenen();
     TParameterRBGeSzenen(const TParameterRBGeSzenen&) = delete;
     TParameterRBGeSzenen& operator=(const TParameterRBGeSzenen&) = delete;
 
+    // Read phase: the scene function, then the scene table.
     void Einlesen();
+    // Write phase, after the line table's: the delay byte, the scene slots, then per output its
+    // state texts, data point settings and line text.
     void Erstellen();
-    void ErstellenSzene(const tagSzene& Szene);
+    void ErstellenSzene(const TDbParameterRBGLichtszene& Szene);
     // floor(p x 2.55) with the double nearest 2.55, exactly (100 % gives 254).
     static std::uint32_t Prozentwert(std::uint8_t p);
+    // True when the scene table holds a scene of that number (the line table asks).
+    bool SzeneVorhanden(int nNummer) const;
 
     TCompiler* Compiler = nullptr;
     TAsmBlock* Block = nullptr;
     TAsmBlock* BlockEEPROM = nullptr;
-    int nModulHandle = 0;
+    int nHandleModul = 0;
     bool bGelesen = false;
-    std::int32_t nVerzoegerung = 0; // Param3 of the scene function, 0.1 s
-    std::array<tagAusgang, nAusgaenge> Ausgaenge{};
-    std::vector<tagSzene> Szenen;
 };
 
 } // namespace KavCompiler

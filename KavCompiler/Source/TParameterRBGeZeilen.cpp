@@ -139,10 +139,7 @@ bool TParameterRBGeZeilen::SzeneVorhanden(int nFunktionsCode) const
 {
     if (!Compiler->ParameterRBGeSzenen)
         return false;
-    for (const TParameterRBGeSzenen::tagSzene& s : Compiler->ParameterRBGeSzenen->Szenen)
-        if (s.nNummer == nFunktionsCode - 8)
-            return true;
-    return false;
+    return Compiler->ParameterRBGeSzenen->SzeneVorhanden(nFunktionsCode - 8);
 }
 
 void TParameterRBGeZeilen::Erstellen()

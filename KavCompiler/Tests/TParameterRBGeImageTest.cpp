@@ -15,8 +15,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A BMP file: 14-byte file header, 40-byte information header, two-colour table, rows bottom-up
-// padded to 4 bytes. fnPixel(x, y) gives the colour index of display pixel (x, y), y from the top.
+// A BMP file: 14-byte file header, 40-byte information header, two-colour table, rows padded to 4
+// bytes, bottom-up (top-down for a negative height). fnPixel(x, y) gives the colour index of
+// picture pixel (x, y), y from the top.
 struct tagBmp
 {
     std::int32_t nBreite = 133;
@@ -51,7 +52,7 @@ Bytes Bmp(const tagBmp& b, int (*fnPixel)(int, int))
         for (int y = 0; y < nZeilen; ++y)
             for (int x = 0; x < b.nBreite; ++x)
                 if (fnPixel(x, y) != 0)
-                    a[62 + static_cast<std::size_t>((nZeilen - 1 - y) * nZeile + x / 8)] |=
+                    a[62 + static_cast<std::size_t>((b.nHoehe < 0 ? y : nZeilen - 1 - y) * nZeile + x / 8)] |=
                         static_cast<std::uint8_t>(0x80 >> (x % 8));
     return a;
 }
@@ -60,6 +61,8 @@ int Schwarz(int, int) { return 0; }
 int Weiss(int, int) { return 1; }
 int NurObenLinks(int x, int y) { return x == 0 && y == 0 ? 0 : 1; }
 int NurUntenRechts(int x, int y) { return x == 132 && y == 47 ? 0 : 1; }
+// A 60-row picture: row 12 (the top row of its bottom 48) and row 11 (the last row above them) dark.
+int Zeilen11Und12(int, int y) { return y == 11 || y == 12 ? 0 : 1; }
 
 class TParameterRBGeImageTest : public TTabellenFixture
 {
@@ -119,6 +122,26 @@ TEST_F(TParameterRBGeImageTest, NoPictureAllBlackAndSinglePixels)
     EXPECT_EQ(m_aPixel, a);
 }
 
+// A taller file gives its first 48 rows: of a bottom-up file the bottom of the picture, of a
+// top-down file the top; a top-down picture stands the right way up.
+TEST_F(TParameterRBGeImageTest, TallerAndTopDownPictures)
+{
+    Bild(Bmp({133, 60}, Zeilen11Und12)); // picture rows 12..59: row 12 is display row 0
+    Bytes aOben(798, 0);
+    for (int x = 0; x < 133; ++x)
+        aOben[static_cast<std::size_t>(x)] = 0x80;
+    EXPECT_EQ(m_aPixel, aOben);
+    Bild(Bmp({133, -60}, Zeilen11Und12)); // picture rows 0..47
+    Bytes aMitte(798, 0);
+    for (int x = 0; x < 133; ++x)
+        aMitte[static_cast<std::size_t>(133 + x)] = 0x18; // rows 11 and 12: bits 4 and 3 of page 1
+    EXPECT_EQ(m_aPixel, aMitte);
+    EXPECT_EQ(Bild(Bmp({133, -48}, NurObenLinks)), std::string(sKopf) + " 85 30 06");
+    Bytes aEins(798, 0);
+    aEins[0] = 0x80;
+    EXPECT_EQ(m_aPixel, aEins);
+}
+
 TEST_F(TParameterRBGeImageTest, LevelZeroRecordOfThePanelModule)
 {
     const std::string s = Text({TSatz(30, 6333, 0).P(4, 7), TSatz(1, 6331, 0), TSatz(5, 6332, 1),
@@ -141,6 +164,11 @@ TEST_F(TParameterRBGeImageTest, LevelZeroRecordOfThePanelModule)
     TDbParameterRBGDisplayEbene0 Kaputt(1);
     ErwarteBefund("TDbParameterRBGDisplayEbene0::Einlesen()", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)",
                   [&] { Kaputt.Einlesen(pOhne.get()); });
+    auto pSchleife = CompilerMitModulen(Text({TSatz(1, 6331, 0), TSatz(16, 6333, 1).Next(17), TSatz(17, 2, 16).Next(16)}));
+    TDbParameterRBGDisplayEbene0 Kreis(1);
+    ErwarteBefund("TDbParameterRBGDisplayEbene0::Einlesen()",
+                  "Schleife in der Next-Kette: der Datensatz mit dem Handle 16 kommt zweimal vor",
+                  [&] { Kreis.Einlesen(pSchleife.get()); });
 }
 
 struct tagBmpFehler
@@ -190,9 +218,9 @@ TEST_P(TParameterRBGeImageFehler, IsAFinding)
 INSTANTIATE_TEST_SUITE_P(
     Bmp, TParameterRBGeImageFehler,
     ::testing::Values(
-        tagBmpFehler{"Breite200", Bmp({200, 48}, Weiss), "Größe 200 x 48 statt 133 x 48"},
-        tagBmpFehler{"Hoeher", Bmp({133, 49}, Weiss), "Größe 133 x 49 statt 133 x 48"},
-        tagBmpFehler{"VonObenNachUnten", Bmp({133, -48}, Weiss), "Größe 133 x -48 statt 133 x 48"},
+        tagBmpFehler{"Breite200", Bmp({200, 48}, Weiss), "Größe 200 x 48 statt 133 x 48 (oder höher)"},
+        tagBmpFehler{"Niedriger", Bmp({133, 47}, Weiss), "Größe 133 x 47 statt 133 x 48 (oder höher)"},
+        tagBmpFehler{"VonObenNiedriger", Bmp({133, -47}, Weiss), "Größe 133 x -47 statt 133 x 48 (oder höher)"},
         tagBmpFehler{"Bits24", Bmp({133, 48, 24}, Weiss), "24 Bit pro Pixel statt 1"},
         tagBmpFehler{"Komprimiert", Bmp({133, 48, 1, 1}, Weiss), "komprimiert (Kompression 1)"},
         tagBmpFehler{"OhneBM", OhneKennung(), "keine BMP-Datei (Kennung \"BM\" fehlt)"},

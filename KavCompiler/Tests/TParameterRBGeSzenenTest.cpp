@@ -4,6 +4,7 @@
 #include "TTabellenFixture.h"
 
 #include "TModulTabelle.h"
+#include "TParameterRBGLichtszenen.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeSzenen.h"
 #include "TParameterRBGeZeilen.h"
@@ -36,8 +37,9 @@ std::string DisplayBaum()
     return s;
 }
 
-// The new panel's scene function 500 below the panel 4: off, twelve switching outputs.
-std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0)
+// The new panel's scene function 500 below the panel 4: off, twelve switching outputs; the last
+// side record (524) names nLetzterNext.
+std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext = 0)
 {
     std::string s = TSatz(500, 6385, 4).Next(501).Zeile();
     for (int n = 0; n < 12; ++n)
@@ -47,8 +49,7 @@ std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0)
         a.Ds.String2 = AnsiString(("Ausgang " + std::to_string(n + 1)).c_str());
         a.Ds.String3 = AnsiString(("Output " + std::to_string(n + 1)).c_str());
         TSatz b(502 + 2 * n, 2, 500);
-        if (n < 11)
-            b.Next(503 + 2 * n);
+        b.Next(n < 11 ? 503 + 2 * n : nLetzterNext);
         b.Ds.String2 = "Aus";
         b.Ds.String3 = "Off";
         b.Ds.String4 = "Ein";
@@ -58,13 +59,14 @@ std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0)
     return s;
 }
 
-// A scene numbered nNummer (handle 600 + 20 k) with its twelve outputs: switched on, not sent.
-std::string Szene(int k, int nNummer, int nProzent = 0)
+// A scene numbered nNummer (handle 600 + 20 k) with its twelve outputs: switched on, not sent; the
+// last side record names nLetzterNext.
+std::string Szene(int k, int nNummer, int nProzent = 0, int nLetzterNext = 0)
 {
     const int h = 600 + 20 * k;
     std::string s = TSatz(h, 6386, 4).P(1, nNummer).Next(h + 1).Zeile();
     for (int n = 0; n < 12; ++n)
-        s += TSatz(h + 1 + n, 2, h).Next(n < 11 ? h + 2 + n : 0).P(3, nProzent).B(4).Zeile();
+        s += TSatz(h + 1 + n, 2, h).Next(n < 11 ? h + 2 + n : nLetzterNext).P(3, nProzent).B(4).Zeile();
     return s;
 }
 
@@ -160,15 +162,94 @@ TEST_F(TParameterRBGeSzenenTest, PercentageOutputsInTheSlot)
     EXPECT_EQ(Hex(pSzEeprom).substr(3, 11), "32 00 00 00");
 }
 
-// Scene numbers outside 1 to 8 or used twice used to be written past or over the slots.
+// Scene numbers outside 1 to 8 or used twice used to be written past or over the slots. The numbers
+// are checked before the first byte, so a refused run leaves both blocks empty.
 TEST_F(TParameterRBGeSzenenTest, SceneNumberFindings)
 {
-    ErwarteBefund("TParameterRBGeSzenen::Einlesen()", "Ungültige Lichtszenennummer: 9"_ansi,
+    ErwarteBefund("TParameterRBGeSzenen::Erstellen()", "Ungültige Lichtszenennummer: 9"_ansi,
                   [&] { Bauen(DisplayBaum() + NeueSzenenFunktion() + Szene(0, 9)); });
-    ErwarteBefund("TParameterRBGeSzenen::Einlesen()", "Lichtszenennummer mehrfach vergeben: 3"_ansi,
+    EXPECT_TRUE(pSz->Daten().empty());
+    ErwarteBefund("TParameterRBGeSzenen::Erstellen()", "Lichtszenennummer mehrfach vergeben: 3"_ansi,
                   [&] { Bauen(DisplayBaum() + NeueSzenenFunktion() + Szene(0, 3) + Szene(1, 3)); });
+    EXPECT_TRUE(pSzEeprom->Daten().empty());
     ErwarteBefund("TParameterRBGeSzenen::Erstellen()", "Dieses enum 'TEnumDatentypAusgang = 0 wird nicht unterstützt!"_ansi,
                   [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(0)); });
+}
+
+// Both processors' scene builders read the same records through the same readers: each row's
+// records give the same rows or the same finding (caption and text) on the bus side and on the
+// display side.
+struct tagLeseFall
+{
+    const char* sName;
+    std::string sSaetze;
+    const char* sWo; // nullptr: read without a finding
+    const char* sBefund;
+    int nFunktion = 0;       // the scene function's handle read
+    std::size_t nSzenen = 0; // the scene rows read
+};
+
+class TSzenenLesenTest : public TParameterRBGeSzenenTest, public ::testing::WithParamInterface<tagLeseFall>
+{
+};
+
+TEST_P(TSzenenLesenTest, BothSidesAlike)
+{
+    const tagLeseFall& f = GetParam();
+    p = NeuerCompiler(DisplayBaum() + f.sSaetze);
+    p->ModulTabelle = std::make_unique<TModulTabelle>(p.get(), nullptr);
+    p->ModulTabelle->Einlesen();
+    TParameterRBGLichtszenen Bus(p.get(), NeuerBlock("UserParameterRBGLichtszenen", 1344, 50), 4);
+    TParameterRBGeSzenen Anzeige(p.get(), NeuerBlock("UserParameterRBGeSzenen", 0x125F1, 1),
+                                 NeuerBlock("UserParameterRBGeSzenenEEPROM", 0x100, 408), nullptr, 4);
+    if (f.sWo != nullptr)
+    {
+        ErwarteBefund(f.sWo, Utf8ToAnsi(f.sBefund), [&] { Bus.Einlesen(); });
+        ErwarteBefund(f.sWo, Utf8ToAnsi(f.sBefund), [&] { Anzeige.Einlesen(); });
+        return;
+    }
+    Bus.Einlesen();
+    Anzeige.Einlesen();
+    const TDbParameterRBGLichtszFkt& b = Bus;
+    const TDbParameterRBGLichtszFkt& a = Anzeige;
+    EXPECT_EQ(b.nHandle, f.nFunktion);
+    EXPECT_EQ(Bus.Lichtszenen.size(), f.nSzenen);
+    EXPECT_EQ(a.nHandle, b.nHandle);
+    EXPECT_EQ(a.nVerzoegerungszeit, b.nVerzoegerungszeit);
+    for (int n = 0; n < 12; ++n)
+        EXPECT_EQ(a.Ausgang[n].eDatentypAusgang, b.Ausgang[n].eDatentypAusgang) << n;
+    ASSERT_EQ(Anzeige.Lichtszenen.size(), Bus.Lichtszenen.size());
+    for (std::size_t i = 0; i < Bus.Lichtszenen.size(); ++i)
+        EXPECT_EQ(Anzeige.Lichtszenen[i].nSzenenNummer, Bus.Lichtszenen[i].nSzenenNummer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TSzenenLesenTest,
+    ::testing::Values(
+        // A panel without a scene function reads as one whose outputs have no data type.
+        tagLeseFall{"NoSceneFunction", Szene(0, 2) + Szene(1, 1), nullptr, nullptr, 0, 2},
+        tagLeseFall{"TwentyFourSideRecords", NeueSzenenFunktion() + Szene(0, 1), nullptr, nullptr, 500, 1},
+        // Records of another module pass the type filter but are not the panel's.
+        tagLeseFall{"OtherModulesRecords",
+                    TSatz(490, 6385, 999).Zeile() + NeueSzenenFunktion() + TSatz(480, 6386, 999).P(1, 3).Zeile(),
+                    nullptr, nullptr, 500, 0},
+        tagLeseFall{"TwentyFiveSideRecords", NeueSzenenFunktion(1, 0, 525) + TSatz(525, 2, 500).Zeile(),
+                    "TDbParameterRBGLichtszFkt::Einlesen()", "Zu viele Ausgänge für die Lichtszenenfkt"},
+        tagLeseFall{"BrokenFunctionChain", NeueSzenenFunktion(1, 0, 999), "TDbParameterRBGLichtszFkt::Einlesen()",
+                    "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"},
+        tagLeseFall{"FunctionChainLoop", NeueSzenenFunktion(1, 0, 501), "TDbParameterRBGLichtszFkt::Einlesen()",
+                    "Schleife in der Next-Kette: der Datensatz mit dem Handle 501 kommt zweimal vor"},
+        tagLeseFall{"BrokenSceneChain", NeueSzenenFunktion() + Szene(0, 1, 0, 999),
+                    "TDbParameterRBGLichtszene::Einlesen()", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"}),
+    [](const ::testing::TestParamInfo<tagLeseFall>& i) { return std::string(i.param.sName); });
+
+// Without a scene function every output has data type 0: the display side refuses it in its write
+// phase (in the first scene's slot, or after the slots), as it refuses any output without a data type.
+TEST_F(TParameterRBGeSzenenTest, NoSceneFunctionIsRefusedWhenWriting)
+{
+    const auto sBefund = "Dieses enum 'TEnumDatentypAusgang = 0 wird nicht unterstützt!"_ansi;
+    ErwarteBefund("TParameterRBGeSzenen::Erstellen()", sBefund, [&] { Bauen(DisplayBaum()); });
+    ErwarteBefund("TParameterRBGeSzenen::ErstellenSzene()", sBefund, [&] { Bauen(DisplayBaum() + Szene(0, 1)); });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TTabellenFixture.h"
 
 #include "StandardZeichensatz.h"
+#include "TDbParameterRBGAllgemein.h"
+#include "TRBGeTexte.h"
 #include "TObjektTabelle.h"
 #include "TParameterRBGeAnzeige.h"
 #include "TParameterRBGeDisplay.h"
@@ -142,6 +144,40 @@ TEST_F(TRBGeFesteBloeckeTest, DefaultCharacterSetGivenGlyphsAndEmptyCodes)
         EXPECT_EQ(a[static_cast<std::size_t>(8 * c + 7)] & 0x3F, 0) << std::hex << c;
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(a[static_cast<std::size_t>(8 * c + k)] & 0x80, 0) << std::hex << c;
+    }
+}
+
+// The panel record reader: the panel record with the lower key (the earlier line) counts, its chain and the display
+// record's chain are followed to their ends, and the first continuation record of the display
+// record gives the last group; each search that fails is a finding.
+TEST_F(TRBGeFesteBloeckeTest, PanelRecordReader)
+{
+    auto Saetze = [](int nPanelNext, int nLetzteNext) {
+        return Text({TSatz(7, ncKavRaumbediengeraet).P(4, 300).Next(nPanelNext), TSatz(2, ncKavRaumbediengeraet).P(4, 1),
+                     TSatz(3, 2, 7), TSatz(5, ncKavDisplay, 2).P(4, -1).Next(6), TSatz(6, 2, 5).P(4, 9).Next(8),
+                     TSatz(8, 2, 5).Next(9), TSatz(9, 2, 5).Next(nLetzteNext)});
+    };
+    auto p = NeuerCompiler(Saetze(3, 0));
+    TDbParameterRBGAllgemein r;
+    r.Einlesen(p.get());
+    EXPECT_EQ(r.nHandleRBG, 7);
+    EXPECT_EQ(r.eDatumFormat, 44) << "300 arrives as its low byte";
+    EXPECT_EQ(r.nHandleDisplay, 5);
+    EXPECT_EQ(r.eStandbyModus, 255);
+    EXPECT_EQ(r.eAutomatischZurEbene0, 9) << "from the first continuation record";
+
+    const char* sWo = "TDbParameterRBGAllgemein::Einlesen()";
+    const auto sNext = "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"_ansi;
+    for (const auto& [s, sBefund] : std::vector<std::pair<std::string, AnsiString>>{
+             {Saetze(99, 0), sNext},
+             {Saetze(3, 99), sNext},
+             {Text({TSatz(5, ncKavDisplay, 2).Next(6), TSatz(6, 2, 5)}),
+              "Suchfehler: Src->Find<int>(Typ, ncKavRaumbediengeraet)"_ansi},
+             {Text({TSatz(2, ncKavRaumbediengeraet)}), "Suchfehler: Src->Find<int>(Typ, ncKavDisplay)"_ansi}})
+    {
+        auto pFalsch = NeuerCompiler(s);
+        TDbParameterRBGAllgemein f;
+        ErwarteBefund(sWo, sBefund, [&] { f.Einlesen(pFalsch.get()); });
     }
 }
 

@@ -336,6 +336,24 @@ TEST_F(TParameterReglerTest, SideRecordIsTheOneTheControllersNextNames)
     EXPECT_EQ(Regler.nProportionalbereichHeizen, 99);
 }
 
+// Of two controller records the one with the lower key is read; a missing functionality record
+// leaves its part at zero and the read still succeeds.
+TEST_F(TParameterReglerTest, FirstControllerRecordAndAMissingPart)
+{
+    std::vector<TSatz> Saetze = Beispiel();
+    Saetze.erase(Saetze.begin() + 3); // the functionality record 21
+    Saetze.push_back(TSatz(30, ncKavReglerFunktion).Next(31).P(4, 1));
+    Saetze.push_back(TSatz(31, ncNebenDatensatz, 30).P(2, 77));
+    auto pCompiler = CompilerMitTabellen(Text(Saetze));
+    TParameterRegler Regler(pCompiler.get(), NeuerBlock("UserParameterRTR", 0x8206, 222));
+    ASSERT_TRUE(Regler.Einlesen());
+    EXPECT_EQ(Regler.nReglerHandle, 2);
+    EXPECT_EQ(Regler.nProportionalbereichHeizen, 50);
+    EXPECT_EQ(Regler.nFunktionalitaetHandle, 0);
+    EXPECT_EQ(Regler.nDauerKomfortVerlaengerung, 0);
+    EXPECT_EQ(Regler.nSollwerteHandle, 20);
+}
+
 TEST_F(TParameterReglerTest, MeasurementByteAndBaseSetPointOfTenths)
 {
     // The measurement part has no record; its encoding still applies to what the members hold.
