@@ -9,6 +9,7 @@
 #include "SysUtils.h"
 #include "TAsmS19.h"
 #include "TCdiHexData.h"
+#include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
 
@@ -93,6 +94,7 @@ bool TZeichensatzLeser::ConvertVersion(int nMajor, int nMinor, TStream*)
 bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
 {
     LOGFKT("TZeichensatzLeser::LoadS19Stream");
+    TCursorHourGlass Sanduhr;
     bool bKonvertiert = false;
     if (!CheckHeader(pS19, bKonvertiert))
         return false;
@@ -141,6 +143,7 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
 void TZeichensatzLeser::SaveS19Stream(TMemoryStream* pOut, const std::vector<unsigned long>& vecWorte)
 {
     LOGFKT("TZeichensatzLeser::SaveS19Stream");
+    TCursorHourGlass Sanduhr;
     std::vector<std::uint8_t> aBild(ncEnde - ncStart + 1, 0);
     for (std::size_t i = 0; i < vecWorte.size() && 2 * i + 1 < aBild.size(); ++i)
     {

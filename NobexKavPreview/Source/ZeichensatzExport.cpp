@@ -8,6 +8,7 @@
 #include "SysUtils.h"
 #include "TAsmS19.h"
 #include "TCdiHexData.h"
+#include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 
 namespace NobexKavPreview {
@@ -25,6 +26,7 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler
         sFehler = "Kein Zeichensatz";
         return false;
     }
+    TCursorHourGlass Sanduhr;
     try
     {
         TCdiHexData Hex(ncBildStart, ncBildEnde);
@@ -70,6 +72,7 @@ bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwS
     LOGFKT("_LoadS19ToStream");
     if (pOut == nullptr || dwEnde < dwStart || !FileExists(sDatei))
         return false;
+    TCursorHourGlass Sanduhr;
     try
     {
         TMemoryStream Kopie;

@@ -1,7 +1,5 @@
 #include "TCursorHourGlass.h"
 
-namespace KavConfig {
-
 namespace {
 int g_nScreenCursor = TCursorHourGlass::crDefault;
 }
@@ -20,5 +18,3 @@ int TCursorHourGlass::GetScreenCursor()
 {
     return g_nScreenCursor;
 }
-
-} // namespace KavConfig
