@@ -245,7 +245,7 @@ TTexte Texte(TDlgKavPreview& F)
     return {F.windowTitle(), pMenue->actions().value(0)->text(), F.Zeichensatz().windowTitle(), pSchliessen ? pSchliessen->text() : QString()};
 }
 
-TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
+TEST_F(TDlgKavPreviewTest, GermanAndFrenchAreBuiltIn)
 {
     EXPECT_EQ(Texte(F()).sMenue, "Configure button") << "English before a language is set";
     pProxy->SetLanguage({}, 0); // no folder of translations beside the program: the built-in one
@@ -263,13 +263,16 @@ TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
 
     EXPECT_TRUE(F().SetLanguage({}, "de")) << "Qt's own German file and ours both load";
 
-    // French has no translation of its own: the English source texts.
-    EXPECT_FALSE(F().SetLanguage({}, "fr"));
+    // French from the built-in translation as well, with Qt's own French file.
+    EXPECT_TRUE(F().SetLanguage({}, "fr"));
     const TTexte Fr = Texte(F());
-    EXPECT_EQ(Fr.sTitel, "Preview");
-    EXPECT_EQ(Fr.sMenue, "Configure button");
-    EXPECT_EQ(Fr.sZeichensatz, "Character set");
-    EXPECT_EQ(Fr.sSchliessen, "&Close");
+    EXPECT_EQ(Fr.sTitel, QString::fromUtf8("Aperçu"));
+    EXPECT_EQ(Fr.sMenue, "Configurer la touche");
+    EXPECT_EQ(Fr.sZeichensatz, QString::fromUtf8("Jeu de caractères"));
+    EXPECT_EQ(Fr.sSchliessen, "&Fermer");
+    // English: no translation.
+    EXPECT_FALSE(F().SetLanguage({}, "en"));
+    EXPECT_EQ(Texte(F()).sMenue, "Configure button");
     pProxy->SetLanguage({}, 1000);
     EXPECT_EQ(Texte(F()).sTitel, "Preview");
 }
@@ -296,15 +299,22 @@ TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReportedAndGermanUsed)
     pProxy->SetLanguage({}, 8);
 }
 
-TEST(TUebersetzungTest, GermanSourceHasNoUnfinishedEntry)
+class TUebersetzungTest : public ::testing::TestWithParam<const char*>
 {
-    QFile f(KAV_TRANSLATION_SOURCE);
+};
+
+TEST_P(TUebersetzungTest, SourceHasNoUnfinishedEntry)
+{
+    QFile f(QString(KAV_TRANSLATION_FOLDER "/vexaRBG_") + GetParam() + ".ts");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray s = f.readAll();
     EXPECT_GT(s.count("<message>"), 40);
     EXPECT_FALSE(s.contains("unfinished"));
     EXPECT_FALSE(s.contains("<translation></translation>"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, TUebersetzungTest, ::testing::Values("de", "fr"),
+                         [](const auto& i) { return std::string(i.param); });
 
 TEST_F(TDlgKavPreviewTest, StartImageEditorWritesTheStartImage)
 {
