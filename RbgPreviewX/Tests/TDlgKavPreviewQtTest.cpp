@@ -1,6 +1,7 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
 #include "BmpMimeDaten.h"
+#include "GoldenBild.h"
 #include "Messages.h"
 #include "WindowPos.h"
 #include "PanelTestUmgebung.h"
@@ -371,21 +372,7 @@ TEST_F(TDlgKavPreviewTest, CharacterSetWindowEditsTheFont)
 }
 
 // Golden renders of the display area: the new 4-key panel's compile, and after a short knob press.
-void VergleicheMitGolden(const QImage& img, const std::string& sName)
-{
-    QByteArray ab;
-    QBuffer Puffer(&ab);
-    Puffer.open(QIODevice::WriteOnly);
-    img.save(&Puffer, "PNG");
-    std::ifstream f(std::string(KAV_TEST_DATA_DIR) + "/" + sName, std::ios::binary);
-    const std::string sSoll((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (sSoll == ab.toStdString())
-        return;
-    std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
-    const std::string sIst = std::string(KAV_SCREENSHOT_DIR) + "/" + sName;
-    std::ofstream(sIst, std::ios::binary).write(ab.constData(), ab.size());
-    ADD_FAILURE() << sName << " differs from the golden picture; the actual one is " << sIst;
-}
+using RbgPreviewTest::VergleicheMitGolden;
 
 TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
 {
