@@ -4,7 +4,6 @@
 
 #include "Exception.h"
 #include "MessageBox.h"
-#include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TAsmS19.h"
 #include "TCdiHexData.h"
@@ -20,7 +19,6 @@ constexpr std::uint32_t ncBildEnde = 0x0BFF;
 
 bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler)
 {
-    LOGFKT("_LoadS19ToHexStream");
     if (pOut == nullptr || pS19 == nullptr)
     {
         sFehler = "Kein Zeichensatz";
@@ -69,7 +67,6 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19)
 
 bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwStart, std::uint32_t dwEnde)
 {
-    LOGFKT("_LoadS19ToStream");
     if (pOut == nullptr || dwEnde < dwStart || !FileExists(sDatei))
         return false;
     TCursorHourGlass Sanduhr;
@@ -96,7 +93,6 @@ bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwS
 
 bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart)
 {
-    LOGFKT("_MakeStreamToS19");
     if (pImage == nullptr || pOut == nullptr)
         return false;
     try

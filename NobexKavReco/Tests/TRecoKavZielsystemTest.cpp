@@ -420,7 +420,9 @@ TEST_P(RecoIdentAbbruch, StopsAtTheNextCheckPoint)
     EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
     const auto& z = Spur.Zeilen;
     if (f.sGelesen[0])
+    {
         EXPECT_NE(std::find(z.begin(), z.end(), f.sGelesen), z.end()) << f.sGelesen;
+    }
     EXPECT_EQ(std::find(z.begin(), z.end(), f.sNichtMehr), z.end()) << f.sNichtMehr;
     ErwarteWiederhergestellt();
     for (const auto& r : Dialogs->Shown())
