@@ -18,3 +18,8 @@ int TCursorHourGlass::GetScreenCursor()
 {
     return g_nScreenCursor;
 }
+
+void TCursorHourGlass::SetScreenCursor(int nCursor)
+{
+    g_nScreenCursor = nCursor;
+}
