@@ -234,7 +234,7 @@ void TFormCharTab::BuildTable()
     Rec.nMinimum = 0;
     Rec.nMaximum = 255;
     Rec.nPosition = 0;
-    Rec.bAbbrechen = true;
+    Rec.bAbbrechen = false;
     Rec.hOwner = m_hWnd;
     Rec.nModus = 0;
     Rec.bModal = true;

@@ -5,7 +5,6 @@
 
 #include "Exception.h"
 #include "MessageBox.h"
-#include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TMemoryStream.h"
 
@@ -43,7 +42,6 @@ bool TCdiHexData::ReadLine(TStream* pStream, AnsiString& sZeile, bool* pbEnde)
 
 bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
 {
-    LOGFKT("TCdiHexData::Read");
     pStream->Seek(0, soFromBeginning);
     m_sFehler = AnsiString();
     m_bFehlerGezeigt = false;

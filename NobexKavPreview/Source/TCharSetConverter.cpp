@@ -1,7 +1,6 @@
 #include "TCharSetConverter.h"
 
 #include "Exception.h"
-#include "NobexLogFkt.h"
 #include "TMemoryStream.h"
 
 namespace NobexKavPreview {
@@ -96,13 +95,11 @@ bool TCharSetConverter::ConvertFromZarn(TStream* pIn, TMemoryStream* pOut, AnsiS
 
 bool _ConvertZeichensatzToZarnFormat(TStream* pIn, TMemoryStream* pOut, AnsiString& sFehler)
 {
-    LOGFKT("_ConvertZeichensatzToZarnFormat");
     return TCharSetConverter().ConvertToZarn(pIn, pOut, sFehler);
 }
 
 bool _ConvertZarnToZeichensatzFormat(TStream* pIn, TMemoryStream* pOut, AnsiString& sFehler)
 {
-    LOGFKT("_ConvertZarnToZeichensatzFormat");
     return TCharSetConverter().ConvertFromZarn(pIn, pOut, sFehler);
 }
 

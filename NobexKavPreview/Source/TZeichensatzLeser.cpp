@@ -5,10 +5,10 @@
 
 #include "Exception.h"
 #include "MessageBox.h"
-#include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TAsmS19.h"
 #include "TCdiHexData.h"
+#include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
 
@@ -42,7 +42,6 @@ void TZeichensatzLeser::Melde(const AnsiString& sText, const AnsiString& sCaptio
 
 bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
 {
-    LOGFKT("TZeichensatzLeser::CheckHeader");
     if (pS19 == nullptr)
         return false;
     pS19->Seek(0, soFromBeginning);
@@ -92,7 +91,7 @@ bool TZeichensatzLeser::ConvertVersion(int nMajor, int nMinor, TStream*)
 
 bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
 {
-    LOGFKT("TZeichensatzLeser::LoadS19Stream");
+    TCursorHourGlass Sanduhr;
     bool bKonvertiert = false;
     if (!CheckHeader(pS19, bKonvertiert))
         return false;
@@ -140,7 +139,7 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
 
 void TZeichensatzLeser::SaveS19Stream(TMemoryStream* pOut, const std::vector<unsigned long>& vecWorte)
 {
-    LOGFKT("TZeichensatzLeser::SaveS19Stream");
+    TCursorHourGlass Sanduhr;
     std::vector<std::uint8_t> aBild(ncEnde - ncStart + 1, 0);
     for (std::size_t i = 0; i < vecWorte.size() && 2 * i + 1 < aBild.size(); ++i)
     {
@@ -164,7 +163,6 @@ void TZeichensatzLeser::SaveS19Stream(TMemoryStream* pOut, const std::vector<uns
 
 bool _LoadS19StreamToMap(TMemoryStream* pS19, MZeichenMap& mapZeichen, TStringList* pTexte, AnsiString* psFehler)
 {
-    LOGFKT("_LoadS19StreamToMap");
     MZeichenMap mapNeu;
     TZeichensatzLeser Leser(mapNeu, pTexte);
     Leser.SetFehlerText(psFehler);

@@ -4,10 +4,10 @@
 
 #include "Exception.h"
 #include "MessageBox.h"
-#include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TAsmS19.h"
 #include "TCdiHexData.h"
+#include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 
 namespace NobexKavPreview {
@@ -19,12 +19,12 @@ constexpr std::uint32_t ncBildEnde = 0x0BFF;
 
 bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler)
 {
-    LOGFKT("_LoadS19ToHexStream");
     if (pOut == nullptr || pS19 == nullptr)
     {
         sFehler = "Kein Zeichensatz";
         return false;
     }
+    TCursorHourGlass Sanduhr;
     try
     {
         TCdiHexData Hex(ncBildStart, ncBildEnde);
@@ -67,9 +67,9 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19)
 
 bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwStart, std::uint32_t dwEnde)
 {
-    LOGFKT("_LoadS19ToStream");
     if (pOut == nullptr || dwEnde < dwStart || !FileExists(sDatei))
         return false;
+    TCursorHourGlass Sanduhr;
     try
     {
         TMemoryStream Kopie;
@@ -93,7 +93,6 @@ bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwS
 
 bool _MakeStreamToS19(TStream* pImage, TMemoryStream* pOut, std::uint16_t wStart)
 {
-    LOGFKT("_MakeStreamToS19");
     if (pImage == nullptr || pOut == nullptr)
         return false;
     try

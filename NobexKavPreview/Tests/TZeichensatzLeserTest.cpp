@@ -3,6 +3,7 @@
 #include <string>
 
 #include "TCdiHexData.h"
+#include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 #include "TScriptedDialogsGTest.h"
 #include "TZeichensatzLeser.h"
@@ -76,6 +77,24 @@ TEST_F(TZeichensatzLeserTest, TextWithoutS1RecordsIsRefusedNamingTheFirstAddress
     Fuelle(s, "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\nS00600004844521B\r\nS9030000FC\r\n\r\n");
     EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
     EXPECT_TRUE(map.empty());
+}
+
+// The load runs under the wait cursor: its boxes show the hourglass, and the cursor returns after.
+TEST_F(TZeichensatzLeserTest, LoadRunsUnderTheWaitCursor)
+{
+    int nCursorImKasten = TCursorHourGlass::crDefault;
+    TScriptedDialogFace::TAnswer Antwort;
+    Antwort.sCaptionPart = "Versions-";
+    Antwort.Play = [&](TUserDialogRequest&) {
+        nCursorImKasten = TCursorHourGlass::GetScreenCursor();
+        return IDOK;
+    };
+    Dialogs->Expect(Antwort);
+    Fuelle(s, "SX Version: 2. 0 Typ:ULVO/Characterset_Pertano\r\n");
+    TZeichensatzLeser Leser(map);
+    EXPECT_FALSE(Leser.LoadS19Stream(&s));
+    EXPECT_EQ(nCursorImKasten, TCursorHourGlass::crHourGlass);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
 }
 
 TEST_F(TZeichensatzLeserTest, OnlyVersionOneZeroNeedsNoConversion)

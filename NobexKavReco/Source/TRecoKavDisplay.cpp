@@ -353,7 +353,7 @@ bool TRecoKavDisplay::RecoSystemtexte(TDatenStruktur* pS2, TDatenStruktur* pS3, 
     Systemtext(0x13C5E, pS4->String1, "Zurück", 1, "Zurück");
     Systemtext(0x1565E, pS4->String2, "Zurück", 2, "back");
     Systemtext(0x1369C, pS4->String3, "Speichern", 1, "Speichern");
-    Systemtext(0x1509C, pS4->String4, "Speichern", 2, "Save");
+    Systemtext(0x1509C, pS4->String4, "Speichern", 1, "Save");
     Systemtext(0x13C32, pS5->String1, "Alarmliste", 1, "Alarmliste");
     Systemtext(0x15632, pS5->String2, "Alarmliste", 2, "Alarmlist");
     Systemtext(0x13C48, pS5->String3, "Alarmliste", 1, "Alarmliste ist leer");

@@ -128,7 +128,6 @@ bool TRecoKavDisplayEbene0::RecoParameter()
         {
             p->Param8 = 1;
             p->Param9 = bWert;
-            p->Bool6 = true;
             sObjekt = "Wert, EIS 6";
         }
         else

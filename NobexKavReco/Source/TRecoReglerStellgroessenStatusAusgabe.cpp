@@ -114,9 +114,10 @@ bool TRecoReglerStellgroessenStatusAusgabe::RecoParameter()
         Standardwert("Status Regler", "Kein Status");
         break;
     }
-    // The single state is written in every status kind: read it always.
+    // The single state is written in every status kind: read it always; it is in use, and a value out
+    // of range an error line, only with the single status message.
     t0.Param9 = bEinzel <= 7 ? bEinzel : 0;
-    if (bEinzel > 7)
+    if (bEinzel > 7 && t0.Param8 == 2)
         Standardwert("Einzel Status", "Komfortbetrieb aktiv");
     return true;
 }

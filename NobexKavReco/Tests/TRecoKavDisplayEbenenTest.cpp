@@ -332,6 +332,7 @@ TEST_F(RecoEbenen, MasterFunctionValueMakesItsObjectSwitchingValueOutOfRangeIsOn
     EXPECT_TRUE(p->Bool5);
     EXPECT_EQ(p->Param8, 1);
     EXPECT_EQ(p->Param9, 77);
+    EXPECT_FALSE(p->Bool6) << "a value gives no switching value";
     EXPECT_TRUE(p->Bool7);
     EXPECT_FALSE(p->Bool8);
     EXPECT_TRUE(p->Bool9);

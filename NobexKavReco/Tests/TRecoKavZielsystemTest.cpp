@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -388,6 +389,55 @@ TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
     }
     EXPECT_EQ(Utf8(shown.back().Field("State")), "stop");
 }
+
+// A cancel during the identification stops at the next check point: no further read, no box, no file,
+// the panel restored.
+struct RecIdentAbbruch
+{
+    const char* sName;
+    int nVorher;              // earlier step texts of the same wording that are not cancelled
+    const char* sSchritt;     // the step whose progress answer is Cancel
+    const char* sGelesen;     // the last coupler read that still ran
+    const char* sNichtMehr;   // the read that no longer runs
+};
+void PrintTo(const RecIdentAbbruch& f, std::ostream* os) { *os << f.sName; }
+
+class RecoIdentAbbruch : public RecoAuslesen, public ::testing::WithParamInterface<RecIdentAbbruch>
+{
+};
+
+TEST_P(RecoIdentAbbruch, StopsAtTheNextCheckPoint)
+{
+    const RecIdentAbbruch& f = GetParam();
+    TScriptedDialogFace::TAnswer a;
+    a.eKind = TUserDialogKind::Progress;
+    a.sTextPart = Ansi(f.sSchritt);
+    for (int i = 0; i < f.nVorher; ++i)
+        Dialogs->Expect(a);
+    a.nAnswer = IDCANCEL;
+    Dialogs->Expect(a);
+    EXPECT_FALSE(Auslesen());
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    const auto& z = Spur.Zeilen;
+    if (f.sGelesen[0])
+    {
+        EXPECT_NE(std::find(z.begin(), z.end(), f.sGelesen), z.end()) << f.sGelesen;
+    }
+    EXPECT_EQ(std::find(z.begin(), z.end(), f.sNichtMehr), z.end()) << f.sNichtMehr;
+    ErwarteWiederhergestellt();
+    for (const auto& r : Dialogs->Shown())
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << Utf8(r.sText);
+    EXPECT_EQ(Utf8(Dialogs->Shown().back().Field("State")), "stop");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, RecoIdentAbbruch,
+    ::testing::Values(RecIdentAbbruch{"MaskVersion", 0, "Verbindung zum Gerät aufbauen.", "", "ReadMemBlock 0x10A-0x10A"},
+                      RecIdentAbbruch{"SyncRate", 0, "SyncRate auslesen", "ReadMemBlock 0x10A-0x10A",
+                                      "ReadMemBlock 0x110-0x110"},
+                      RecIdentAbbruch{"ConfigDes", 1, "ConfigDes auslesen", "ReadMemBlock 0x110-0x110",
+                                      "ReadMemBlock 0x116-0x1FA"}),
+    [](const auto& i) { return std::string(i.param.sName); });
 
 TEST_F(RecoAuslesen, CommunicationImageNamesTheFileAfterTheAddressReadFromThePanel)
 {

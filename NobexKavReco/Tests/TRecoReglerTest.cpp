@@ -315,6 +315,16 @@ const TReglerFall aReglerFaelle[] = {
          EXPECT_EQ(t.Einer(6345)->Param9, 5);
      },
      {}},
+    // A single state out of range is reported only where the single status message uses it.
+    {"SingleStatusOutOfRange", [](RecoRegler& t) { t.Setze(85, {0x2C}); },
+     [](RecoRegler& t) { EXPECT_EQ(t.Einer(6345)->Param9, 0); },
+     {"Stellgrößen- und Status-Ausgabe: Einzel Status = Komfortbetrieb aktiv"}},
+    {"SingleStatusOutOfRangeGeneralStatus", [](RecoRegler& t) { t.Setze(85, {0x1C}); },
+     [](RecoRegler& t) {
+         EXPECT_EQ(t.Einer(6345)->Param8, 1);
+         EXPECT_EQ(t.Einer(6345)->Param9, 0);
+     },
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faelle, RecoReglerFall, ::testing::ValuesIn(aReglerFaelle),

@@ -23,7 +23,7 @@ struct RecDlgProgress
     int nMinimum = 0;
     int nMaximum = 0;
     int nPosition = 0;
-    bool bAbbrechen = false;      // the dialog offers a Cancel button
+    bool bAbbrechen = false;      // passed through; the dialog always has its Cancel button, which posts WM_USER_PROGRESSSTOP to hOwner
     HWND hOwner = nullptr;
     int nModus = 2;
     bool bModal = false;

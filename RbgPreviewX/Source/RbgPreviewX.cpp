@@ -7,9 +7,14 @@
 #include "TQtDispatch.h"
 
 #include <QApplication>
+#include <QMetaEnum>
+#include <QMetaMethod>
+#include <QMetaProperty>
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace RbgPreviewX {
 
@@ -54,6 +59,27 @@ HRESULT NeuesObjekt(int nKlasse, IUnknown** ppNeu)
     }
 }
 
+const QMetaObject* const apMeta[nKlassen] = {&TDlgKavPreviewProxy::staticMetaObject,
+                                              &TEnumProcessorProxy::staticMetaObject,
+                                              &TCtrlCharacterSet::staticMetaObject};
+
+// One member as "result name(type name, ...)".
+std::string Signatur(const QMetaMethod& m)
+{
+    std::string s = std::string(m.typeName()) + " " + m.name().toStdString() + "(";
+    const QList<QByteArray> aTypen = m.parameterTypes();
+    const QList<QByteArray> aNamen = m.parameterNames();
+    for (qsizetype i = 0; i < aTypen.size(); ++i)
+    {
+        if (i > 0)
+            s += ", ";
+        s += aTypen[i].toStdString();
+        if (i < aNamen.size() && !aNamen[i].isEmpty())
+            s += " " + aNamen[i].toStdString();
+    }
+    return s + ")";
+}
+
 // The plug-in's own bare file name, as the registry names it.
 std::string EigenerDateiname()
 {
@@ -71,6 +97,45 @@ const GUID APPID_RbgPreviewX = G(0x2F7DDA3E, 0x7816, 0x4F5A, 0x9537, 0x5D3E625F9
 const RecKlasse* Klassen()
 {
     return aKlassen;
+}
+
+std::string Schnittstellenbeschreibung()
+{
+    std::ostringstream os;
+    os << "library RbgPreviewX " << GuidText(LIBID_RbgPreviewX) << "\n";
+    os << "appid " << GuidText(APPID_RbgPreviewX) << "\n";
+    for (int k = 0; k < nKlassen; ++k)
+    {
+        const QMetaObject& Meta = *apMeta[k];
+        os << "\ncoclass " << aKlassen[k].sKey << " " << GuidText(aKlassen[k].clsid) << "\n";
+        os << "  interface " << GuidText(aKlassen[k].iid) << "\n";
+        os << "  events " << GuidText(aKlassen[k].iidEvents) << "\n";
+        for (int i = Meta.enumeratorOffset(); i < Meta.enumeratorCount(); ++i)
+        {
+            const QMetaEnum e = Meta.enumerator(i);
+            os << "  enum " << e.name() << " {";
+            for (int n = 0; n < e.keyCount(); ++n)
+                os << (n ? ", " : " ") << e.key(n) << " = " << e.value(n);
+            os << " }\n";
+        }
+        for (int i = Meta.propertyOffset(); i < Meta.propertyCount(); ++i)
+        {
+            const QMetaProperty p = Meta.property(i);
+            os << "  property " << p.typeName() << " " << p.name() << (p.isWritable() ? "" : " readonly") << "\n";
+        }
+        // The members as the late-bound calls number them, then the events.
+        for (int i = Meta.methodOffset(); i < Meta.methodCount(); ++i)
+        {
+            const QMetaMethod m = Meta.method(i);
+            if (m.access() == QMetaMethod::Public &&
+                (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method))
+                os << "  method " << Signatur(m) << "\n";
+        }
+        for (int i = Meta.methodOffset(); i < Meta.methodCount(); ++i)
+            if (const QMetaMethod m = Meta.method(i); m.methodType() == QMetaMethod::Signal)
+                os << "  event " << Signatur(m) << "\n";
+    }
+    return os.str();
 }
 
 bool KlassenIds(const std::string& sKey, CLSID& clsid, IID& iid, IID& iidEvents)
@@ -124,4 +189,34 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
     for (int i = 0; i < nKlassen; ++i)
         bOk = ComUnregisterClass(aKlassen[i].clsid) && bOk;
     return bOk ? S_OK : SELFREG_E_CLASS;
+}
+
+// Writes the interface description (Schnittstellenbeschreibung) into the file pszDatei; the file is
+// replaced only when the whole text was written.
+extern "C" __attribute__((visibility("default"))) HRESULT DllWriteInterfaceDescription(const char* pszDatei)
+{
+    if (!pszDatei || !*pszDatei)
+        return E_INVALIDARG;
+    const std::filesystem::path Ziel(pszDatei);
+    std::filesystem::path Neu = Ziel;
+    Neu += ".tmp";
+    {
+        std::ofstream f(Neu, std::ios::binary | std::ios::trunc);
+        f << RbgPreviewX::Schnittstellenbeschreibung();
+        f.close();
+        if (!f)
+        {
+            std::error_code ec;
+            std::filesystem::remove(Neu, ec);
+            return STG_E_WRITEFAULT;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(Neu, Ziel, ec);
+    if (ec)
+    {
+        std::filesystem::remove(Neu, ec);
+        return STG_E_WRITEFAULT;
+    }
+    return S_OK;
 }

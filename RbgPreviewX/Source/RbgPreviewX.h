@@ -1,5 +1,5 @@
 // RbgPreviewX: the preview control's classes as the class factory offers them, and the plug-in's
-// entry points (register, unregister, class objects, unloading).
+// entry points (register, unregister, class objects, unloading, writing the interface description).
 #pragma once
 
 #include "Com.h"
@@ -19,6 +19,10 @@ struct RecKlasse
 // The three classes in the order of the factory's feature list.
 const RecKlasse* Klassen();
 constexpr int nKlassen = 3;
+// The interface description of the three classes, as their meta objects list them by name: per
+// class its ids, enumerations with their values, properties, members (in the late-bound calls'
+// order) and events.
+std::string Schnittstellenbeschreibung();
 // The ids of a key; a key other than the three gives three null ids and false.
 bool KlassenIds(const std::string& sKey, CLSID& clsid, IID& iid, IID& iidEvents);
 
@@ -31,4 +35,5 @@ HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 HRESULT DllCanUnloadNow();
 HRESULT DllRegisterServer();
 HRESULT DllUnregisterServer();
+HRESULT DllWriteInterfaceDescription(const char* pszDatei);
 }

@@ -250,10 +250,8 @@ bool TDlgKavPreview::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void TDlgKavPreview::AnHauptfensterBinden()
+QWidget* TDlgKavPreview::Hauptfenster() const
 {
-    if (!std::exchange(m_bNativesFenster, true))
-        qCDebug(lcVorschau) << "winEvent";
     // The top-level window of the ancestors that shows; the proxy never does, so the application's
     // main window.
     QWidget* pHaupt = nullptr;
@@ -267,6 +265,14 @@ void TDlgKavPreview::AnHauptfensterBinden()
                 pHaupt = p;
                 break;
             }
+    return pHaupt;
+}
+
+void TDlgKavPreview::AnHauptfensterBinden()
+{
+    if (!std::exchange(m_bNativesFenster, true))
+        qCDebug(lcVorschau) << "winEvent";
+    QWidget* pHaupt = Hauptfenster();
     qCDebug(lcVorschau) << "SetParentToApplicationMainWindow" << (pHaupt ? pHaupt->windowTitle() : QString()) << (pHaupt != nullptr);
     if (pHaupt)
         windowHandle()->setTransientParent(pHaupt->windowHandle());
@@ -418,8 +424,16 @@ void TDlgKavPreview::Drehen(int nDetents)
 void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pt = Ungezoomt(e->position());
+    // After the press is taken, the window the preview belongs to becomes the active one.
+    const auto Aktivieren = [this] {
+        if (QWidget* p = Hauptfenster())
+            p->activateWindow();
+    };
     if (e->button() == Qt::MiddleButton)
+    {
         m_Wrapper.KnopfDruecken();
+        return Aktivieren();
+    }
     if (e->button() != Qt::LeftButton)
         return;
     m_nElement = ElementAn(pt);
@@ -435,6 +449,7 @@ void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
         m_bDelle = true;
     }
     update();
+    Aktivieren();
 }
 
 void TDlgKavPreview::mouseMoveEvent(QMouseEvent* e)

@@ -172,6 +172,8 @@ private:
     // Window size and shape at the current zoom.
     void Formen();
     // Makes the application's main window the native window's transient parent.
+    // The shown top-level window among the ancestors, else the application's main window.
+    QWidget* Hauptfenster() const;
     void AnHauptfensterBinden();
 
     TEmbeddedWrapper m_Wrapper;

@@ -20,8 +20,114 @@ namespace RbgPreviewX {
 class TDlgKavPreviewProxy : public QWidget
 {
     Q_OBJECT
+    // The colours as properties, each the same value as its Get/Set pair.
+    Q_PROPERTY(QColor clrEditorPixelOn READ GetEditorPixelOnColor WRITE SetEditorPixelOnColor)
+    Q_PROPERTY(QColor clrEditorPixelOff READ GetEditorPixelOffColor WRITE SetEditorPixelOffColor)
+    Q_PROPERTY(QColor clrEditorBackground READ GetEditorBackgroundColor WRITE SetEditorBackgroundColor)
+    Q_PROPERTY(QColor clrLEDIllumination READ GetLEDIlluminationColor WRITE SetLEDIlluminationColor)
+    Q_PROPERTY(QColor clrDisplayIllumination READ GetDisplayIlluminationColor WRITE SetDisplayIlluminationColor)
+
 public:
     static constexpr int nStandardMessageId = 17969;
+
+    // The enumerations of the members' arguments (passed as int); the set kinds combine by OR.
+    enum eOverrideFlags_t
+    {
+        OVERRIDE_NONE = 0,
+        OVERRIDE_CONTRAST = 1,
+        OVERRIDE_SYMBOLS = 2,
+        OVERRIDE_7SEGMENT = 4,
+        OVERRIDE_MATRIX = 8,
+        OVERRIDE_BACKLIGHT = 16,
+        OVERRIDE_DISPLAY = 31,
+        OVERRIDE_LEDS = 32,
+        OVERRIDE_BEEPER = 64,
+        OVERRIDE_ALL = 127
+    };
+    Q_ENUM(eOverrideFlags_t)
+    enum eSymbols_t
+    {
+        SYMBOL_MAN_OUTSIDE = 1,
+        SYMBOL_MAN_INSIDE = 2,
+        SYMBOL_MAN_HOUSE = 4,
+        SYMBOL_NIGHT = 8,
+        SYMBOL_HEAT = 16,
+        SYMBOL_COOL = 32,
+        SYMBOL_DEW = 64,
+        SYMBOL_TEMP_HOUSE = 128,
+        SYMBOL_TEMP_INSIDE = 256,
+        SYMBOL_TEMP_OUTSIDE = 512,
+        SYMBOL_TIMER = 1024,
+        SYMBOL_LOCK = 2048,
+        SYMBOL_FAN = 4096,
+        SYMBOL_WRENCH = 8192,
+        SYMBOL_HAND = 16384,
+        SYMBOL_ATTENTION = 32768,
+        SYMBOL_DOWN = 65536,
+        SYMBOL_UP = 131072
+    };
+    Q_ENUM(eSymbols_t)
+    enum eLEDs_t
+    {
+        LED_1 = 1,
+        LED_2 = 2,
+        LED_3 = 4,
+        LED_4 = 8,
+        LED_5 = 16,
+        LED_6 = 32,
+        LED_7 = 64,
+        LED_8 = 128,
+        LED_KNOB = 256
+    };
+    Q_ENUM(eLEDs_t)
+    enum eButtons_t
+    {
+        BUTTON_KNOB = 0,
+        BUTTON_1 = 1,
+        BUTTON_2 = 2,
+        BUTTON_3 = 3,
+        BUTTON_4 = 4,
+        BUTTON_5 = 5,
+        BUTTON_6 = 6,
+        BUTTON_7 = 7,
+        BUTTON_8 = 8
+    };
+    Q_ENUM(eButtons_t)
+    enum eParametersPart_t
+    {
+        PARAMETERS_COMPLETE = 0,
+        PARAMETERS_KNOB = 1,
+        PARAMETERS_BEEPER = 2,
+        PARAMETERS_TEMPERATURE = 3,
+        PARAMETERS_DISPLAY = 4,
+        PARAMETERS_IMAGE = 5,
+        PARAMETERS_BARGRAPH = 6,
+        PARAMETERS_SYMBOLS = 7,
+        PARAMETERS_BACKLIGHT = 8,
+        PARAMETERS_DATE_TIME_FORMAT = 9,
+        PARAMETERS_LINES = 10,
+        PARAMETERS_DATA_POINTS = 11,
+        PARAMETERS_SCENE_MIN_SEND_TIME = 12,
+        PARAMETERS_ALARMS = 13,
+        PARAMETERS_CALL_SYSTEM = 14,
+        PARAMETERS_PASSWORDS = 15,
+        TEXTS_COMPLETE_LANGUAGE1 = 16,
+        TEXTS_COMPLETE_LANGUAGE2 = 17,
+        TEXTS_LINE_LANGUAGE1 = 18,
+        TEXTS_LINE_LANGUAGE2 = 19,
+        TEXTS_ALARM_LANGUAGE1 = 20,
+        TEXTS_ALARM_LANGUAGE2 = 21,
+        TEXTS_CALL_SYSTEM_LANGUAGE1 = 22,
+        TEXTS_CALL_SYSTEM_LANGUAGE2 = 23,
+        ENUM_TEXTS = 24,
+        EEPROM_PASSWORD = 25,
+        EEPROM_SCENES = 26,
+        EEPROM_TIMER = 27,
+        RAW_IMAGE_DATA = 28,
+        RAW_CHARACTER_SET_DATA = 29,
+        E2I_REGISTER_TABLE = 30
+    };
+    Q_ENUM(eParametersPart_t)
 
     explicit TDlgKavPreviewProxy(QWidget* pParent = nullptr);
     ~TDlgKavPreviewProxy() override;

@@ -1,6 +1,7 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
 #include "BmpMimeDaten.h"
+#include "GoldenBild.h"
 #include "Messages.h"
 #include "WindowPos.h"
 #include "PanelTestUmgebung.h"
@@ -245,7 +246,7 @@ TTexte Texte(TDlgKavPreview& F)
     return {F.windowTitle(), pMenue->actions().value(0)->text(), F.Zeichensatz().windowTitle(), pSchliessen ? pSchliessen->text() : QString()};
 }
 
-TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
+TEST_F(TDlgKavPreviewTest, GermanAndFrenchAreBuiltIn)
 {
     EXPECT_EQ(Texte(F()).sMenue, "Configure button") << "English before a language is set";
     pProxy->SetLanguage({}, 0); // no folder of translations beside the program: the built-in one
@@ -263,13 +264,16 @@ TEST_F(TDlgKavPreviewTest, GermanIsBuiltInAndFrenchShowsEnglish)
 
     EXPECT_TRUE(F().SetLanguage({}, "de")) << "Qt's own German file and ours both load";
 
-    // French has no translation of its own: the English source texts.
-    EXPECT_FALSE(F().SetLanguage({}, "fr"));
+    // French from the built-in translation as well, with Qt's own French file.
+    EXPECT_TRUE(F().SetLanguage({}, "fr"));
     const TTexte Fr = Texte(F());
-    EXPECT_EQ(Fr.sTitel, "Preview");
-    EXPECT_EQ(Fr.sMenue, "Configure button");
-    EXPECT_EQ(Fr.sZeichensatz, "Character set");
-    EXPECT_EQ(Fr.sSchliessen, "&Close");
+    EXPECT_EQ(Fr.sTitel, QString::fromUtf8("Aperçu"));
+    EXPECT_EQ(Fr.sMenue, "Configurer la touche");
+    EXPECT_EQ(Fr.sZeichensatz, QString::fromUtf8("Jeu de caractères"));
+    EXPECT_EQ(Fr.sSchliessen, "&Fermer");
+    // English: no translation.
+    EXPECT_FALSE(F().SetLanguage({}, "en"));
+    EXPECT_EQ(Texte(F()).sMenue, "Configure button");
     pProxy->SetLanguage({}, 1000);
     EXPECT_EQ(Texte(F()).sTitel, "Preview");
 }
@@ -296,15 +300,22 @@ TEST_F(TDlgKavPreviewTest, UnknownLanguageIsReportedAndGermanUsed)
     pProxy->SetLanguage({}, 8);
 }
 
-TEST(TUebersetzungTest, GermanSourceHasNoUnfinishedEntry)
+class TUebersetzungTest : public ::testing::TestWithParam<const char*>
 {
-    QFile f(KAV_TRANSLATION_SOURCE);
+};
+
+TEST_P(TUebersetzungTest, SourceHasNoUnfinishedEntry)
+{
+    QFile f(QString(KAV_TRANSLATION_FOLDER "/vexaRBG_") + GetParam() + ".ts");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray s = f.readAll();
     EXPECT_GT(s.count("<message>"), 40);
     EXPECT_FALSE(s.contains("unfinished"));
     EXPECT_FALSE(s.contains("<translation></translation>"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, TUebersetzungTest, ::testing::Values("de", "fr"),
+                         [](const auto& i) { return std::string(i.param); });
 
 TEST_F(TDlgKavPreviewTest, StartImageEditorWritesTheStartImage)
 {
@@ -361,21 +372,7 @@ TEST_F(TDlgKavPreviewTest, CharacterSetWindowEditsTheFont)
 }
 
 // Golden renders of the display area: the new 4-key panel's compile, and after a short knob press.
-void VergleicheMitGolden(const QImage& img, const std::string& sName)
-{
-    QByteArray ab;
-    QBuffer Puffer(&ab);
-    Puffer.open(QIODevice::WriteOnly);
-    img.save(&Puffer, "PNG");
-    std::ifstream f(std::string(KAV_TEST_DATA_DIR) + "/" + sName, std::ios::binary);
-    const std::string sSoll((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (sSoll == ab.toStdString())
-        return;
-    std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
-    const std::string sIst = std::string(KAV_SCREENSHOT_DIR) + "/" + sName;
-    std::ofstream(sIst, std::ios::binary).write(ab.constData(), ab.size());
-    ADD_FAILURE() << sName << " differs from the golden picture; the actual one is " << sIst;
-}
+using RbgPreviewTest::VergleicheMitGolden;
 
 TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
 {

@@ -88,9 +88,16 @@ TEST(TEmbeddedCoreTest, TwentyFiveDetentsInOneEventCountAsTen)
     TPanelTest t;
     t.Core.KnopfDrehen(25);
     EXPECT_EQ(t.Core.Engine().Drehung(), 10);
-    TPanelTest u;
-    u.Core.KnopfDrehen(-25);
-    EXPECT_EQ(u.Core.Engine().Drehung(), 0x80 | 10);
+}
+
+// Against the stored direction the accumulator starts anew with one detent, however many came; the
+// acceleration counter takes the step.
+TEST(TEmbeddedCoreTest, AReversalCountsAsOneDetent)
+{
+    TPanelTest t;
+    t.Core.KnopfDrehen(-25);
+    EXPECT_EQ(t.Core.Engine().Drehung(), 0x80 + 1);
+    EXPECT_EQ(t.Core.Engine().BeschleunigungsZaehler(), 10);
 }
 
 // A value line for data point n on level 1: line 4, kind 1, field of 4 at column 10.

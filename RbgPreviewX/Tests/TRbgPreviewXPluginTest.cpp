@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QSignalSpy>
 
 #include <dlfcn.h>
@@ -141,6 +142,49 @@ TEST_F(TPluginTest, RegisteredCreatedByClassIdAndItsSixtyFourMembersResolveInOrd
         DISPID id = 0;
         EXPECT_EQ(Id(pDispatch, s, id), DISP_E_UNKNOWNNAME) << s;
     }
+}
+
+// The interface description lists each class's enumerations with their values, properties, members
+// in call order and events, by name; the colour properties are the values of their Get/Set pairs.
+TEST_F(TPluginTest, InterfaceDescriptionListsEnumerationsPropertiesMembersAndEvents)
+{
+    auto fn = reinterpret_cast<HRESULT (*)(const char*)>(::dlsym(pPlugin, "DllWriteInterfaceDescription"));
+    ASSERT_NE(fn, nullptr);
+    const std::filesystem::path Datei = Registry.parent_path() / ("RbgPreviewX" + std::to_string(::getpid()) + ".idl");
+    ASSERT_EQ(fn(Datei.c_str()), S_OK);
+    std::ifstream f(Datei);
+    const std::string sText((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(Datei);
+    EXPECT_EQ(fn(""), E_INVALIDARG);
+    EXPECT_EQ(fn((Registry.parent_path() / "kein-ordner-da" / "x.idl").c_str()), STG_E_WRITEFAULT);
+    for (const char* s :
+         {"library RbgPreviewX {B2300433-5298-4351-9DA8-64879AF9B412}\n",
+          "\ncoclass Vexa_Bramwel_KavRbgPreview {2B4D2CB6-B211-416D-8C7A-6A6ADC222AAC}\n"
+          "  interface {9F5C4A32-EAAF-44A0-8E80-EC7A1818DF8B}\n  events {E21AA51C-40B2-44B3-8EF3-82E320712FEC}\n",
+          "  enum eOverrideFlags_t { OVERRIDE_NONE = 0, OVERRIDE_CONTRAST = 1, OVERRIDE_SYMBOLS = 2, "
+          "OVERRIDE_7SEGMENT = 4, OVERRIDE_MATRIX = 8, OVERRIDE_BACKLIGHT = 16, OVERRIDE_DISPLAY = 31, "
+          "OVERRIDE_LEDS = 32, OVERRIDE_BEEPER = 64, OVERRIDE_ALL = 127 }\n",
+          "SYMBOL_ATTENTION = 32768, SYMBOL_DOWN = 65536, SYMBOL_UP = 131072 }\n",
+          "  enum eLEDs_t { LED_1 = 1,", "LED_8 = 128, LED_KNOB = 256 }\n", "  enum eButtons_t { BUTTON_KNOB = 0,",
+          "  enum eParametersPart_t { PARAMETERS_COMPLETE = 0,", "RAW_CHARACTER_SET_DATA = 29, E2I_REGISTER_TABLE = 30 }\n",
+          "  property QColor clrEditorPixelOn\n  property QColor clrEditorPixelOff\n"
+          "  property QColor clrEditorBackground\n  property QColor clrLEDIllumination\n"
+          "  property QColor clrDisplayIllumination\n  method void ShowPreview(bool bShow)\n",
+          "  method bool SetParametersHexString(int ePart, QByteArray strData)\n",
+          "  method bool IsContextMenuEnabled()\n  event void ButtonClicked(int iButton)\n",
+          "  event void CharacterImageChanged(int nCode)\n", "\ncoclass Vexa_Bramwel_EnumProcessor ",
+          "\ncoclass Vexa_Bramwel_CharacterSetCtrl "})
+        EXPECT_NE(sText.find(s), std::string::npos) << s << "\n--- in ---\n" << sText;
+    EXPECT_EQ(sText.find("ForwardButtonClick"), std::string::npos) << "protected slots are no members";
+
+    Erzeugen(clsidPreview);
+    QObject* pProxy = dynamic_cast<TQtDispatch*>(pDispatch)->Objekt();
+    EXPECT_EQ(pProxy->property("clrLEDIllumination").value<QColor>(), QColor(255, 179, 73));
+    EXPECT_EQ(pProxy->property("clrDisplayIllumination").value<QColor>(), QColor(243, 255, 242));
+    ASSERT_TRUE(pProxy->setProperty("clrEditorPixelOn", QColor(1, 2, 3)));
+    QColor c;
+    ASSERT_TRUE(QMetaObject::invokeMethod(pProxy, "GetEditorPixelOnColor", Q_RETURN_ARG(QColor, c)));
+    EXPECT_EQ(c, QColor(1, 2, 3));
 }
 
 TEST_F(TPluginTest, PartZeroWrittenAndReadBackByNameInCapitals)

@@ -1,27 +1,9 @@
-// TCursorHourGlass: the scoped wait cursor - the screen shows the hourglass while an object lives and
-// the cursor it replaced afterwards; nested objects restore in reverse order.
-//
-// The screen cursor is a value of the program (the Qt program shows it); GUI thread only.
+// TCursorHourGlass: the program's scoped wait cursor is the class library's one (the libraries below
+// the program show the same screen cursor).
 #pragma once
 
+#include "../../../Platform/Vcl/TCursorHourGlass.h"
+
 namespace KavConfig {
-
-class TCursorHourGlass
-{
-public:
-    static constexpr int crDefault = 0;
-    static constexpr int crHourGlass = -11;
-
-    TCursorHourGlass();
-    ~TCursorHourGlass();
-    TCursorHourGlass(const TCursorHourGlass&) = delete;
-    TCursorHourGlass& operator=(const TCursorHourGlass&) = delete;
-
-    // The cursor the screen shows now.
-    static int GetScreenCursor();
-
-private:
-    int m_nGespeichert;
-};
-
+using ::TCursorHourGlass;
 } // namespace KavConfig

@@ -38,6 +38,8 @@
 class TMemoryStream;
 class TStringList;
 
+class TCursorHourGlass;
+
 namespace EtsBridge {
 class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
@@ -47,7 +49,6 @@ struct tagEIB_BASE_PROGRAMMING;
 
 namespace KavConfig {
 
-class TCursorHourGlass;
 class TDMKav;
 class TDeviceInstanzKav;
 class TDlgGlobalParameter;

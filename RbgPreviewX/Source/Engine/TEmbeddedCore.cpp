@@ -342,7 +342,8 @@ void TEmbeddedCore::KnopfDrehen(int nDetents)
     std::uint8_t& nZaehler = m_Engine.BeschleunigungsZaehler();
     if (bRichtung != (a & 0x80))
     {
-        a = static_cast<std::uint8_t>(bRichtung | nSchritt);
+        // A reversal drops what was turned the other way and counts as one detent.
+        a = static_cast<std::uint8_t>(bRichtung + 1);
         nZaehler = static_cast<std::uint8_t>(nSchritt);
         m_Engine.BeschleunigungStarten();
     }

@@ -1,7 +1,5 @@
 #include "TCursorHourGlass.h"
 
-namespace KavConfig {
-
 namespace {
 int g_nScreenCursor = TCursorHourGlass::crDefault;
 }
@@ -21,4 +19,7 @@ int TCursorHourGlass::GetScreenCursor()
     return g_nScreenCursor;
 }
 
-} // namespace KavConfig
+void TCursorHourGlass::SetScreenCursor(int nCursor)
+{
+    g_nScreenCursor = nCursor;
+}
