@@ -524,6 +524,9 @@ void TKavFktWert::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell
             Weiter();
             break;
         }
+        // Undo must not bring back a text that was refused or already taken over.
+        if (pEdit != nullptr)
+            pEdit->ClearUndo();
     } else if (sKlasse == "TDrawGridSEComboBox") {
         Weiter();
     } else if (sKlasse == "TNobSpinEdit") {
