@@ -106,7 +106,8 @@ public:
     // The owner's DeleteAlarmMeldung before its line drops the function: code 1 for the alarm message
     // (sender the line), then pointer and handle cleared. False when the host refuses.
     static bool LoescheFuerBesitzer(TKavAlarmMeldung*& rpAlarm, int& rnHandle);
-    // The owner's DatenAbgleich: the alarm message of the loaded handle, null when there is none.
+    // The owner's DatenAbgleich: the alarm message of the loaded handle, null when the device holds no
+    // alarm message of that handle.
     static TKavAlarmMeldung* FindeFuerBesitzer(const TFunktionBasisKav& Besitzer, int nHandle);
     // The alarm message record below the line of that handle in a filtered copy of the table.
     static TDatenStruktur* DatensatzUnterZeile(NobexBasic::TDatenManager<TDatenStruktur>* pAlarme, int nZeile);

@@ -132,7 +132,8 @@ bool TKavFktSchalten::DatenAbgleich(bool bParameter1, bool bParameter2)
 {
     LOGFKT("TKavFktSchalten::DatenAbgleich");
     const bool bErgebnis = TFunktionBasisKav::DatenAbgleich(bParameter1, bParameter2);
-    m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
+    if (m_nAlarmMeldungHandle > 0)
+        m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
     return bErgebnis;
 }
 

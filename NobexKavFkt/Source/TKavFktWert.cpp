@@ -196,10 +196,12 @@ bool TKavFktWert::DatenAbgleich(bool bParameter1, bool bParameter2)
 {
     LOGFKT("TKavFktWert::DatenAbgleich");
     const bool bErgebnis = TFunktionWertBasis::DatenAbgleich(bParameter1, bParameter2);
-    m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
-    if (m_pAlarmMeldung != nullptr)
-        m_pAlarmMeldung->SetFormat(TKavAlarmMeldung::eaaGrenzwert, m_eEisTyp, m_sMinWert, m_sMaxWert, m_dOffset,
-                                   m_dVerstaerkung);
+    if (m_nAlarmMeldungHandle > 0) {
+        m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
+        if (m_pAlarmMeldung != nullptr)
+            m_pAlarmMeldung->SetFormat(TKavAlarmMeldung::eaaGrenzwert, m_eEisTyp, m_sMinWert, m_sMaxWert, m_dOffset,
+                                       m_dVerstaerkung);
+    }
     return bErgebnis;
 }
 
