@@ -1078,8 +1078,6 @@ bool TDisplay::ModifyDrehknopfBeleuchtung(TEnumDrehknopfBeleuchtung eWert)
 bool TDisplay::ModifyReglerSymbole(T_DB_EnumDataBasis::TEnumBool eSymbole, TEnumBetriebsmodus eModus, bool bUebernehmen)
 {
     LOGFKT("TDisplay::ModifyReglerSymbole");
-    if (eModus != ebmReglerAllgemein && eModus != ebmStandard)
-        return false;
     const bool bSymbole = eSymbole != 0;
     std::list<tagRecModifyE2iData> lstDaten;
     auto ModusObjekte = [&](TEnumBetriebsmodus e) {
@@ -1107,6 +1105,10 @@ bool TDisplay::ModifyReglerSymbole(T_DB_EnumDataBasis::TEnumBool eSymbole, TEnum
                 Loeschen(lstDaten, nId, false);
         }
     } else if (eModus != m_eReglerBetriebsmodus) {
+        // Only a mode change refuses an unknown mode; switching the symbols on forces mode 0 above,
+        // so a loaded record with another mode can still have its symbols switched.
+        if (eModus != ebmReglerAllgemein && eModus != ebmStandard)
+            return false;
         ModusObjekte(eModus);
     }
     if (!Senden(lstDaten))

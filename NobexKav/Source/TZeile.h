@@ -27,6 +27,10 @@
 // from the copied records, code 0, the alarm message with its own handle and records, DatenAbgleich,
 // then RestoreObjects for its communication objects and registers. If that fails too, whatever it
 // made goes as well and the line ends without function (number 0), as a failed change is specified.
+// What the copy cannot bring back: the old objects' group-address links (the host deleted them with
+// the objects once the user agreed at code 48, and no request lets the line read an object's links)
+// and a menu item's level-2 lines (the host deleted them at code 47); the restored objects get new
+// numbers and handles, and a restored menu item asks for a fresh level-2 menu.
 #pragma once
 
 #include <cstdint>

@@ -432,6 +432,23 @@ TEST_F(TDisplayTest, ControllerSymbolsRefuseAnUnknownModeWithoutAsking)
     EXPECT_EQ(pDisplay->GetEinstellung(41), 0);
 }
 
+TEST_F(TDisplayTest, ControllerSymbolsOfALoadedRecordWithAnUnknownModeCanBeSwitched)
+{
+    // A record whose mode is neither 0 nor 1: the symbols go on (mode forced to 0) and off again.
+    pDisplay->SetEinstellung(40, 0);
+    pDisplay->SetEinstellung(41, 2);
+    EXPECT_TRUE(pDisplay->ModifyReglerSymbole(T_DB_EnumDataBasis::ebTrue, static_cast<TDisplay::TEnumBetriebsmodus>(2), false));
+    EXPECT_EQ(Objekte(pDisplay), (std::vector<int>{55, 56, 61}));
+    EXPECT_EQ(pDisplay->GetEinstellung(40), 1);
+    EXPECT_EQ(pDisplay->GetEinstellung(41), 0);
+
+    pDisplay->SetEinstellung(41, 2);
+    EXPECT_TRUE(pDisplay->ModifyReglerSymbole(T_DB_EnumDataBasis::ebFalse, static_cast<TDisplay::TEnumBetriebsmodus>(2), true));
+    EXPECT_TRUE(Objekte(pDisplay).empty());
+    EXPECT_EQ(pDisplay->GetEinstellung(40), 0);
+    EXPECT_EQ(pDisplay->GetEinstellung(41), 2);
+}
+
 // --- Grid -------------------------------------------------------------------------------------------
 
 TEST_F(TDisplayTest, RowsFollowTheSettings)

@@ -9,8 +9,10 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "SysUtils.h"
+#include "TDatenManager.h"
 #include "TDisplayEbene2.h"
 #include "TKavFktMenuepunkt.h"
+#include "TMemoryStream.h"
 
 using namespace KavZeileTest;
 using NobexKavFkt::TKavFktMenuepunkt;
@@ -231,6 +233,33 @@ TEST_F(TKavFktMenuepunktZeileTest, TakenBackReplacementGivesTheMenuItemANewLevel
     EXPECT_EQ(pMenue->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdSprungInUnterebene);
     // The jump into the sub-level has a sub-level to go to again.
     EXPECT_NE(Ebene2(pZeile), nullptr);
+}
+
+TEST_F(TKavFktMenuepunktZeileTest, PastingAMenuItemLineOntoAMenuItemGivesTheNewOneAFreshLevelTwoMenu)
+{
+    const int nAltMenue = MitMenuepunkt()->GetHandle();
+    const TDataBasis* pAltEbene2 = Ebene2(pZeile);
+    ASSERT_NE(pAltEbene2, nullptr);
+    const int nAltEbene2 = pAltEbene2->GetHandle();
+
+    TMemoryStream Stream;
+    TDatenManager<TDatenStruktur> Ablage(&Stream);
+    TDatenStruktur Kopie;
+    Kopie.Typ = 6335;
+    Kopie.Param4 = T_DB_EnumFunktionsContainerKav::efMenuepunkt;
+    Ablage.AddDatensatz(&Kopie);
+    AnsiString sText;
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    EXPECT_TRUE(pZeile->Paste(&Ablage, sText));
+
+    EXPECT_EQ(Host.Objekt(nAltMenue), nullptr);
+    EXPECT_EQ(Host.Objekt(nAltEbene2), nullptr);
+    TKavFktMenuepunkt* pNeu = Menuepunkt(pZeile);
+    ASSERT_NE(pNeu, nullptr);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
+    const TDataBasis* pNeuEbene2 = Ebene2(pZeile);
+    ASSERT_NE(pNeuEbene2, nullptr);
+    EXPECT_NE(pNeuEbene2->GetHandle(), nAltEbene2);
 }
 
 } // namespace

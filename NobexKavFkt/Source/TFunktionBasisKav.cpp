@@ -1,6 +1,8 @@
 #include "TFunktionBasisKav.h"
 
+#include <algorithm>
 #include <list>
+#include <map>
 
 #include "DetailMessageBox.h"
 #include "KavDatenTypen.h"
@@ -10,6 +12,8 @@
 #include "TCell.h"
 #include "TComboWert.h"
 #include "TDrawGridSE.h"
+#include "TDrawGridSEComboBox.h"
+#include "TDrawGridSEEdit.h"
 #include "TStringList.h"
 
 namespace NobexKavFkt {
@@ -242,6 +246,221 @@ LRESULT TFunktionBasisKav::SendeUserDevice(tagWmUserDevice& Anfrage) const
 {
     LOGFKT("TFunktionBasisKav::SendeUserDevice");
     return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+}
+
+// --- Helpers of the line functions ------------------------------------------------------------------
+
+std::vector<TDatenStruktur*> TFunktionBasisKav::NebenKette(TDatenManager<TDatenStruktur>& Gefiltert, int nNext)
+{
+    LOGFKT("TFunktionBasisKav::NebenKette");
+    std::map<int, TDatenStruktur*> mapNachHandle;
+    for (TDatenStruktur* p = Gefiltert.GetFirst(); p != nullptr; p = Gefiltert.GetNext())
+        mapNachHandle.emplace(p->Handle, p);
+    std::vector<TDatenStruktur*> lstKette;
+    while (nNext != 0) {
+        const auto it = mapNachHandle.find(nNext);
+        if (it == mapNachHandle.end() || std::find(lstKette.begin(), lstKette.end(), it->second) != lstKette.end())
+            break;
+        lstKette.push_back(it->second);
+        nNext = it->second->Next;
+    }
+    return lstKette;
+}
+
+TDatenStruktur* TFunktionBasisKav::ErsterNebenDatensatz(TDatenManager<TDatenStruktur>& Gefiltert, int nNext)
+{
+    LOGFKT("TFunktionBasisKav::ErsterNebenDatensatz");
+    const std::vector<TDatenStruktur*> lstKette = NebenKette(Gefiltert, nNext);
+    return lstKette.empty() ? nullptr : lstKette.front();
+}
+
+int TFunktionBasisKav::FehlenderNebenDatensatz(const TDatenStruktur& Ziel, int nIndex, AnsiString& sMeldung)
+{
+    LOGFKT("TFunktionBasisKav::FehlenderNebenDatensatz");
+    sMeldung = Format("Handle: %d; Index: %d", Ziel.Handle, nIndex);
+    return 0;
+}
+
+TDatenStruktur* TFunktionBasisKav::ErneuereNebenDatensatz(TDatenStruktur& rDatensatz, int nAltNext)
+{
+    LOGFKT("TFunktionBasisKav::ErneuereNebenDatensatz");
+    if (nAltNext > 0)
+        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
+    rDatensatz.Next = 0;
+    return GetNewNebenDatensatz(rDatensatz);
+}
+
+bool TFunktionBasisKav::EinfuegenEigenenTyp(std::map<int, TDatenStruktur>& mapDatensaetze)
+{
+    LOGFKT("TFunktionBasisKav::EinfuegenEigenenTyp");
+    for (const auto& [nKey, Datensatz] : mapDatensaetze)
+        if (Datensatz.Typ == GetTyp())
+            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
+    return false;
+}
+
+TDataBasis* TFunktionBasisKav::GetZeileFuerObjekte(const char* pszQuelleKlasse, const char* pszMethode, int nZeile)
+{
+    LOGFKT("TFunktionBasisKav::GetZeileFuerObjekte");
+    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
+    if (pZeile == nullptr)
+        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
+                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelleKlasse),
+                              IntToStr(nZeile), AnsiString(pszMethode), MB_ICONWARNING);
+    return pZeile;
+}
+
+tagRecModifyE2iData TFunktionBasisKav::ObjektEintrag(TDataBasis* pZeile, const AnsiString& sFunktion,
+                                                     std::uint8_t eObjektTyp, int nIdentifier, int nPosOffset,
+                                                     bool bUebertragen, bool bNeu)
+{
+    LOGFKT("TFunktionBasisKav::ObjektEintrag");
+    tagRecModifyE2iData Eintrag;
+    Eintrag.bArt = ncModifyArtObjekt;
+    Eintrag.emdMemory = 0;
+    tagRecModifyObject& o = Eintrag.recObjekt;
+    o.nParentHandle = pZeile->GetHandle();
+    o.pParent = pZeile;
+    o.nPosOffset = nPosOffset;
+    o.sName = pZeile->GetName(false);
+    o.sFunktionsName = sFunktion;
+    o.eObjektTyp = eObjektTyp;
+    o.eIdentifier = nIdentifier;
+    o.fUebertragen = bUebertragen;
+    o.fKommunikation = true;
+    o.fSchreiben = true;
+    o.fNeu = bNeu;
+    return Eintrag;
+}
+
+tagRecModifyE2iData TFunktionBasisKav::RegisterEintrag(TDataBasis* pZeile, const AnsiString& sName,
+                                                       std::uint8_t eSizeType, bool bNeu, int nFunktionsNr)
+{
+    LOGFKT("TFunktionBasisKav::RegisterEintrag");
+    tagRecModifyE2iData Eintrag;
+    Eintrag.bArt = ncModifyArtRegister;
+    Eintrag.emdMemory = 0;
+    tagRecModifyRegister& r = Eintrag.recRegister;
+    r.nParentHandle = pZeile->GetHandle();
+    r.pParent = pZeile;
+    r.sName = sName;
+    r.eSizeType = eSizeType;
+    r.nFunktionsNr = nFunktionsNr;
+    r.fNeu = bNeu;
+    r.ePrioritaet = 3;
+    r.nWert = 3;
+    r.fSpeicherFlag1 = true;
+    r.fSpeicherFlag3 = true;
+    r.fSpeicherFlag4 = true;
+    return Eintrag;
+}
+
+bool TFunktionBasisKav::SendeEintraege(std::list<tagRecModifyE2iData>& lstEintraege, const void* pSortiert)
+{
+    LOGFKT("TFunktionBasisKav::SendeEintraege");
+    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
+        return false;
+    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(pSortiert));
+    return true;
+}
+
+bool TFunktionBasisKav::ComboWert(TObject* pSender, const TCell& Cell, int& nWert)
+{
+    LOGFKT("TFunktionBasisKav::ComboWert");
+    nWert = -1;
+    if (const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender))
+        return pCombo->ItemValue(nWert);
+    return Cell.ComboValue(nWert);
+}
+
+bool TFunktionBasisKav::GruppeSichtbar(TCell::TEnumGroupTitleState eState) const
+{
+    LOGFKT("TFunktionBasisKav::GruppeSichtbar");
+    return eState == TCell::gtsOffen || eState == TCell::gtsImmerOffen || m_bPrinting;
+}
+
+bool TFunktionBasisKav::AddRowFunktionsparameter(TDrawGridSE* pGrid, TCell::TEnumGroupTitleState eState,
+                                                 bool bAnhaengen)
+{
+    LOGFKT("TFunktionBasisKav::AddRowFunktionsparameter");
+    AddRowCaption(pGrid, 15, "Funktionsparameter", "", eState, bAnhaengen);
+    return GruppeSichtbar(eState);
+}
+
+void TFunktionBasisKav::AddRowDrehknopf(TDrawGridSE* pGrid, std::initializer_list<TComboWert> lstEigene)
+{
+    LOGFKT("TFunktionBasisKav::AddRowDrehknopf");
+    std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1)};
+    lstKnopf.insert(lstKnopf.end(), lstEigene.begin(), lstEigene.end());
+    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), 16, lstKnopf, m_eFktDrueckenDesDrehknopfes,
+                   0, true);
+}
+
+bool TFunktionBasisKav::UebernimmDrehknopf(int nWert, bool& rGeaendert, TGridAenderung& Aenderung)
+{
+    LOGFKT("TFunktionBasisKav::UebernimmDrehknopf");
+    if (nWert == m_eFktDrueckenDesDrehknopfes)
+        return false;
+    m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
+    rGeaendert = true;
+    Aenderung.bWrite = true;
+    Aenderung.bAnsicht = true;
+    return true;
+}
+
+void TFunktionBasisKav::UebernimmEditText(TDrawGridSEEdit& Edit, AnsiString& rText, bool& rGeaendert,
+                                          TGridAenderung& Aenderung)
+{
+    LOGFKT("TFunktionBasisKav::UebernimmEditText");
+    const AnsiString sAlt = rText;
+    rText = Edit.Text();
+    if (rText != sAlt) {
+        rGeaendert = true;
+        Aenderung.bWrite = true;
+        Aenderung.bAndere = true;
+        return;
+    }
+    rText = sAlt;
+    Edit.SetText(sAlt);
+    Aenderung.bAnsicht = true;
+}
+
+void TFunktionBasisKav::KlappeGruppe(TCell::TEnumGroupTitleState& rState, int nCol, int nRow)
+{
+    LOGFKT("TFunktionBasisKav::KlappeGruppe");
+    if (ChangeGroupTitleState(rState))
+        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+}
+
+bool TFunktionBasisKav::AlarmMeldungMoeglich()
+{
+    LOGFKT("TFunktionBasisKav::AlarmMeldungMoeglich");
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = m_nHandle;
+    Anfrage.bCode = 63;
+    Anfrage.pObject = this;
+    return SendeUserDevice(Anfrage) != 0;
+}
+
+void TFunktionBasisKav::AddRowAlarmfunktion(TDrawGridSE* pGrid, int nRowId, bool bWeitereErlaubt,
+                                            std::uint8_t eAlarmfunktion, TFunktionBasisKav* pAlarm,
+                                            TListView* pListView, int nSpalte, int nZeile)
+{
+    LOGFKT("TFunktionBasisKav::AddRowAlarmfunktion");
+    if (!bWeitereErlaubt && eAlarmfunktion == T_DB_EnumDataBasis::ebFalse) {
+        AddRowTextFeld(pGrid, "Alarmfunktion", nRowId, "Gesperrt", 0, true);
+        return;
+    }
+    AddRowComboBoxEnableList(pGrid, "Alarmfunktion", nRowId, eAlarmfunktion, 0, true);
+    if (eAlarmfunktion == T_DB_EnumDataBasis::ebTrue && pAlarm != nullptr)
+        pAlarm->BuildInfoWindow(pGrid, pListView, false, nSpalte, nZeile);
+}
+
+void TFunktionBasisKav::ZelleVerlassen(TDrawGridSE* pGrid, TObject* pSender, bool& rGeaendert)
+{
+    LOGFKT("TFunktionBasisKav::ZelleVerlassen");
+    if (pGrid != nullptr && pSender != nullptr)
+        MeldeRessourcenAenderung(rGeaendert);
 }
 
 // --- Objects ----------------------------------------------------------------------------------------

@@ -16,15 +16,22 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <list>
+#include <map>
 #include <vector>
 
 #include "AnsiString.h"
 #include "T_DB_EnumFunktionBasisKav.h"
+#include "TCell.h"
 #include "TComboBox.h"
+#include "TComboWert.h"
+#include "TDatenManager.h"
+#include "NobexHostMessages.h"
 #include "TDataBasis.h"
 
-class TCell;
 class TDrawGridSE;
+class TDrawGridSEEdit;
 class TObject;
 class TStringList;
 
@@ -151,6 +158,66 @@ protected:
     TDatenStruktur* GetGeladenenNebenDatensatz(int nNext) const;
     // Sends a user-device request and answers the host's result.
     LRESULT SendeUserDevice(NobexBasic::tagWmUserDevice& Anfrage) const;
+
+    // --- Helpers that the line functions share (each keeps its own operations and traces around them).
+    // The records of a side-record chain in a filtered table, from the handle nNext on along Next. A
+    // Next that names no record ends the chain, and no record is taken twice (a chain that runs in a
+    // circle ends where it closes).
+    static std::vector<TDatenStruktur*> NebenKette(NobexBasic::TDatenManager<TDatenStruktur>& Gefiltert, int nNext);
+    // The first record of that chain (the target's side record), null when there is none.
+    static TDatenStruktur* ErsterNebenDatensatz(NobexBasic::TDatenManager<TDatenStruktur>& Gefiltert, int nNext);
+    // WriteGlobalParameter's answer for a target without its side record of that index: the text
+    // "Handle: %d; Index: %d" with the target's handle and the index, result 0.
+    static int FehlenderNebenDatensatz(const TDatenStruktur& Ziel, int nIndex, AnsiString& sMeldung);
+    // The side record of a Write: the old chain (nAltNext, read before the base Write) is deleted
+    // through the host, Next set to 0 and a new side record made; null when the host gives none.
+    TDatenStruktur* ErneuereNebenDatensatz(TDatenStruktur& rDatensatz, int nAltNext);
+    // Einfuegen of a line function: TDataBasis::Einfuegen when the map holds a record of GetTyp().
+    bool EinfuegenEigenenTyp(std::map<int, TDatenStruktur>& mapDatensaetze);
+    // The carrying line for a request of objects or registers. Without it the detail box "Fehler:
+    // Objekt konnte nicht erstellt werden." naming the parent handle, source, line and method; null.
+    NobexBasic::TDataBasis* GetZeileFuerObjekte(const char* pszQuelle, const char* pszMethode, int nZeile);
+    // A communication object of the line: RAM, the line's name, communication and write set, the
+    // transmit flag as given; create flag as given, confirm flag clear.
+    static NobexBasic::tagRecModifyE2iData ObjektEintrag(NobexBasic::TDataBasis* pZeile, const AnsiString& sFunktion,
+                                                         std::uint8_t eObjektTyp, int nIdentifier, int nPosOffset,
+                                                         bool bUebertragen = true, bool bNeu = true);
+    // A register of the line: RAM, priority 3, value 3, flags 1, 0, 1, 1, 0; register number -1 unless
+    // the owner finds it by its own number.
+    static NobexBasic::tagRecModifyE2iData RegisterEintrag(NobexBasic::TDataBasis* pZeile, const AnsiString& sName,
+                                                           std::uint8_t eSizeType, bool bNeu = true,
+                                                           int nFunktionsNr = -1);
+    // Sends the list (WM_USER_MODIFYE2IMEMORYDATA); when the host created the items, posts
+    // WM_USER_TREESORT (0, pSortiert) and answers true. The host uses the pointer only while it names
+    // one of its objects.
+    bool SendeEintraege(std::list<NobexBasic::tagRecModifyE2iData>& lstEintraege, const void* pSortiert);
+    // The value chosen in a combo row: the combo editor's, else the cell's (an event without the editor).
+    static bool ComboWert(TObject* pSender, const TCell& Cell, int& nWert);
+    // Whether a group's rows are listed: the group is open (state 2 or 4) or the object is printing.
+    bool GruppeSichtbar(TCell::TEnumGroupTitleState eState) const;
+    // The group title row "Funktionsparameter" (15) with the group's state; answers whether the
+    // group's rows are listed (GruppeSichtbar).
+    bool AddRowFunktionsparameter(TDrawGridSE* pGrid, TCell::TEnumGroupTitleState eState, bool bAnhaengen);
+    // The knob row (16) with "Keine Funktion" and the class's own choices, current value selected.
+    void AddRowDrehknopf(TDrawGridSE* pGrid, std::initializer_list<TComboWert> lstEigene);
+    // A chosen knob-press function: stored, rGeaendert set, Write and view asked for (the rebuilt grid
+    // follows the knob). False, nothing changed, when it equals the stored one.
+    bool UebernimmDrehknopf(int nWert, bool& rGeaendert, TGridAenderung& Aenderung);
+    // A text row's edit: the editor's text becomes the member; a changed text sets rGeaendert, Write and
+    // the other windows; the same text again is put back into member and editor and refreshes the view.
+    static void UebernimmEditText(TDrawGridSEEdit& Edit, AnsiString& rText, bool& rGeaendert,
+                                  TGridAenderung& Aenderung);
+    // A group title click on the class's group row: toggles the state, on a change the view is refreshed.
+    void KlappeGruppe(TCell::TEnumGroupTitleState& rState, int nCol, int nRow);
+    // Code 63: whether the system may hold one more alarm message (the switching and value functions).
+    bool AlarmMeldungMoeglich();
+    // The alarm-function row of a function that can carry an alarm message: the read-only text
+    // "Gesperrt" when no further alarm message is allowed and the function has none switched on, else
+    // the combo with the alarm function, followed by the alarm message's rows while it is on.
+    void AddRowAlarmfunktion(TDrawGridSE* pGrid, int nRowId, bool bWeitereErlaubt, std::uint8_t eAlarmfunktion,
+                             TFunktionBasisKav* pAlarm, TListView* pListView, int nSpalte, int nZeile);
+    // The cell exit of a function with one modified flag: with grid and editor, the flag is reported.
+    void ZelleVerlassen(TDrawGridSE* pGrid, TObject* pSender, bool& rGeaendert);
 
     // Number of characters of a display line for the function's text and value; a derived class that
     // uses it sets it (the value function: 22).

@@ -23,14 +23,6 @@ namespace {
 constexpr const char* pszQuelle = "KavAlarmMeldung";
 
 // The chosen value of a combo edit: from the in-place editor, else from the cell.
-bool ComboWert(TObject* pSender, const TCell& Cell, int& nWert)
-{
-    nWert = -1;
-    if (const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender))
-        return pCombo->ItemValue(nWert);
-    return Cell.ComboValue(nWert);
-}
-
 std::list<TComboWert> Auswahl(std::initializer_list<std::pair<const char*, int>> lstWerte)
 {
     std::list<TComboWert> lst;
@@ -159,10 +151,7 @@ void TKavAlarmMeldung::Write(TDatenStruktur& rDatensatz)
     rDatensatz.String3 = m_sMeldung1;
     rDatensatz.String4 = m_sMeldung2;
     rDatensatz.String5 = m_sWert;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->Param7 = m_bVergleich;
         pNeben->String2 = m_sQuittierText1;
         pNeben->String3 = m_sQuittierText2;
@@ -335,53 +324,18 @@ bool TKavAlarmMeldung::DeleteObjects(bool bAbfrage)
 bool TKavAlarmMeldung::ModifyObjects(bool bNeu, bool bAbfrage)
 {
     LOGFKT("TKavAlarmMeldung::ModifyObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavAlarmMeldung::ModifyObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavAlarmMeldung::ModifyObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
-    std::list<tagRecModifyE2iData> lstEintraege(2);
-    auto& Objekt = lstEintraege.front();
-    Objekt.bArt = ncModifyArtObjekt;
-    Objekt.emdMemory = 0;
-    Objekt.recObjekt.nParentHandle = m_nParentHandle;
-    Objekt.recObjekt.pParent = pZeile;
-    Objekt.recObjekt.nPosOffset = -10;
-    Objekt.recObjekt.sName = pZeile->GetName(false);
-    Objekt.recObjekt.sFunktionsName = "Quittierung, EIS 1";
-    Objekt.recObjekt.eObjektTyp = 1;
-    Objekt.recObjekt.eIdentifier = 24;
-    Objekt.recObjekt.fUebertragen = true;
-    Objekt.recObjekt.fKommunikation = true;
-    Objekt.recObjekt.fSchreiben = true;
-    Objekt.recObjekt.fNeu = bNeu;
-    Objekt.recObjekt.fAbfrage = bAbfrage;
-
-    auto& Reg = lstEintraege.back();
-    Reg.bArt = ncModifyArtRegister;
-    Reg.emdMemory = 0;
-    Reg.recRegister.nParentHandle = m_nParentHandle;
-    Reg.recRegister.pParent = pZeile;
-    Reg.recRegister.sName = "Zeilenregister: Alarmmeldung" + pZeile->GetName(true);
-    Reg.recRegister.eSizeType = 1;
-    Reg.recRegister.nFunktionsNr = -2;
-    Reg.recRegister.fNeu = bNeu;
-    Reg.recRegister.ePrioritaet = 3;
-    Reg.recRegister.nWert = 3;
-    Reg.recRegister.fSpeicherFlag1 = true;
-    Reg.recRegister.fSpeicherFlag3 = true;
-    Reg.recRegister.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
+    std::list<tagRecModifyE2iData> lstEintraege = {
+        ObjektEintrag(pZeile, "Quittierung, EIS 1", 1, 24, -10, true, bNeu),
+        RegisterEintrag(pZeile, "Zeilenregister: Alarmmeldung" + pZeile->GetName(true), 1, bNeu, -2)};
+    lstEintraege.front().recObjekt.fAbfrage = bAbfrage;
     // The sort names the line, below which the objects changed: this object may be gone before the
     // message is handled (code 62 deletes it right after the removal, a refused registration right
     // after the creation), and it has no tree node of its own.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(pZeile));
-    return true;
+    return SendeEintraege(lstEintraege, pZeile);
 }
 
 TKavAlarmMeldung* TKavAlarmMeldung::NeuFuerBesitzer(const TFunktionBasisKav& Besitzer, TEnumAlarmAnzeigeStyle eStyle,
@@ -408,6 +362,60 @@ TKavAlarmMeldung* TKavAlarmMeldung::NeuFuerBesitzer(const TFunktionBasisKav& Bes
         return nullptr;
     }
     return pNeu.release(); // the host owns it now
+}
+
+bool TKavAlarmMeldung::EntferneFuerBesitzer(TKavAlarmMeldung*& rpAlarm, int& rnHandle, bool bAbfrage)
+{
+    LOGFKT("TKavAlarmMeldung::EntferneFuerBesitzer");
+    if (rpAlarm != nullptr) {
+        tagWmUserDevice Anfrage;
+        Anfrage.nHandle = rpAlarm->GetHandle();
+        Anfrage.bCode = 62;
+        Anfrage.pObject = rpAlarm;
+        Anfrage.bValue = bAbfrage ? 1 : 0;
+        if (rpAlarm->SendeUserDevice(Anfrage) == 0)
+            return false;
+    }
+    // The host has destroyed the alarm message.
+    rpAlarm = nullptr;
+    rnHandle = 0;
+    return true;
+}
+
+bool TKavAlarmMeldung::LoescheFuerBesitzer(TKavAlarmMeldung*& rpAlarm, int& rnHandle)
+{
+    LOGFKT("TKavAlarmMeldung::LoescheFuerBesitzer");
+    if (rpAlarm == nullptr)
+        return true;
+    tagWmUserDevice Anfrage;
+    Anfrage.nHandle = rpAlarm->GetParentHandle();
+    Anfrage.bCode = 1;
+    Anfrage.pObject = rpAlarm->GetDataPointerFromHandle(rpAlarm->GetParentHandle());
+    Anfrage.pData = rpAlarm;
+    if (rpAlarm->SendeUserDevice(Anfrage) == 0)
+        return false;
+    rpAlarm = nullptr;
+    rnHandle = 0;
+    return true;
+}
+
+TKavAlarmMeldung* TKavAlarmMeldung::FindeFuerBesitzer(const TFunktionBasisKav& Besitzer, int nHandle)
+{
+    LOGFKT("TKavAlarmMeldung::FindeFuerBesitzer");
+    if (nHandle <= 0)
+        return nullptr;
+    return dynamic_cast<TKavAlarmMeldung*>(Besitzer.GetDataPointerFromHandle(nHandle));
+}
+
+TDatenStruktur* TKavAlarmMeldung::DatensatzUnterZeile(TDatenManager<TDatenStruktur>* pAlarme, int nZeile)
+{
+    LOGFKT("TKavAlarmMeldung::DatensatzUnterZeile");
+    if (pAlarme == nullptr)
+        return nullptr;
+    for (TDatenStruktur* p = pAlarme->GetFirst(); p != nullptr; p = pAlarme->GetNext())
+        if (p->Parent == nZeile)
+            return p;
+    return nullptr;
 }
 
 void TKavAlarmMeldung::Verwerfen(bool bMitObjekten)

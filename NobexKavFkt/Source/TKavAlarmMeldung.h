@@ -99,6 +99,19 @@ public:
                                              TEnumEISTyp eEisTyp, const AnsiString& sMinimum,
                                              const AnsiString& sMaximum, double dOffset, double dVerstaerkung);
 
+    // The owner's switch-off of its alarm function: the host removes the alarm message (code 62 with
+    // the confirm flag; the host deletes the object), then the owner's pointer and handle are cleared.
+    // False, nothing changed, when the host refuses. Without an alarm message: true.
+    static bool EntferneFuerBesitzer(TKavAlarmMeldung*& rpAlarm, int& rnHandle, bool bAbfrage);
+    // The owner's DeleteAlarmMeldung before its line drops the function: code 1 for the alarm message
+    // (sender the line), then pointer and handle cleared. False when the host refuses.
+    static bool LoescheFuerBesitzer(TKavAlarmMeldung*& rpAlarm, int& rnHandle);
+    // The owner's DatenAbgleich: the alarm message of the loaded handle, null when the device holds no
+    // alarm message of that handle.
+    static TKavAlarmMeldung* FindeFuerBesitzer(const TFunktionBasisKav& Besitzer, int nHandle);
+    // The alarm message record below the line of that handle in a filtered copy of the table.
+    static TDatenStruktur* DatensatzUnterZeile(NobexBasic::TDatenManager<TDatenStruktur>* pAlarme, int nZeile);
+
     TEnumAlarmAnzeigeStyle GetAnzeigeStyle() const { return m_eAnzeigeStyle; }
     const AnsiString& GetMeldungstext(int nSprache) const { return nSprache == 2 ? m_sMeldung2 : m_sMeldung1; }
     int GetPrioritaet() const { return m_nPrioritaet; }

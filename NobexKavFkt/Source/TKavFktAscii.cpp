@@ -149,8 +149,7 @@ void TKavFktAscii::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView*/,
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     AddRowSpinEdit(pGrid, Ansi("Länge des ASCII-Textes (1..14)"), nRowTextLaenge, nMaxTextLaenge, nMinTextLaenge, 1,
                    m_nTextLaenge, 0, true);
@@ -177,10 +176,7 @@ void TKavFktAscii::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktAscii::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktAscii::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktAscii::GlobalParameterEnabled() const
@@ -252,16 +248,14 @@ void TKavFktAscii::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol, i
 void TKavFktAscii::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
 {
     LOGFKT("TKavFktAscii::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr)
-        return;
-    MeldeRessourcenAenderung(m_bGeaendert);
+    ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 
 void TKavFktAscii::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktAscii::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktAscii::GridEditChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -297,57 +291,16 @@ void TKavFktAscii::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /*pSen
 bool TKavFktAscii::CreateObjects()
 {
     LOGFKT("TKavFktAscii::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktAscii::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktAscii::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
-    std::list<tagRecModifyE2iData> lstEintraege;
-    auto NeuesObjekt = [&](const AnsiString& sFunktion, std::uint8_t eTyp, int nIdentifier, int nPosOffset) {
-        tagRecModifyE2iData& Eintrag = lstEintraege.emplace_back();
-        Eintrag.bArt = ncModifyArtObjekt;
-        Eintrag.emdMemory = 0;
-        tagRecModifyObject& o = Eintrag.recObjekt;
-        o.nParentHandle = m_nParentHandle;
-        o.pParent = pZeile;
-        o.nPosOffset = nPosOffset;
-        o.sName = pZeile->GetName(false);
-        o.sFunktionsName = sFunktion;
-        o.eObjektTyp = eTyp;
-        o.eIdentifier = nIdentifier;
-        o.fKommunikation = true;
-        o.fSchreiben = true;
-        o.fNeu = true;
-        return &o;
-    };
-    NeuesObjekt(pszTextObjekt, 15, 15, -10);                 // 14 bytes
+    // The text object (14 bytes) has no transmit flag; the feedback object (1 bit) has it.
+    std::list<tagRecModifyE2iData> lstEintraege = {ObjektEintrag(pZeile, pszTextObjekt, 15, 15, -10, false)};
     if (m_bMitRueckmeldung == 1)
-        NeuesObjekt(Ansi("Rückmeldung, EIS 1"), 1, 39, -9)->fUebertragen = true; // 1 bit
-
-    tagRecModifyE2iData& Register = lstEintraege.emplace_back();
-    Register.bArt = ncModifyArtRegister;
-    Register.emdMemory = 0;
-    tagRecModifyRegister& r = Register.recRegister;
-    r.nParentHandle = m_nParentHandle;
-    r.pParent = pZeile;
-    r.sName = AnsiString("Zeilenregister:") + pszTextObjekt;
-    r.eSizeType = 23;
-    r.nFunktionsNr = -1;
-    r.fNeu = true;
-    r.ePrioritaet = 3;
-    r.nWert = 3;
-    r.fSpeicherFlag1 = true;
-    r.fSpeicherFlag3 = true;
-    r.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+        lstEintraege.push_back(ObjektEintrag(pZeile, Ansi("Rückmeldung, EIS 1"), 1, 39, -9));
+    lstEintraege.push_back(RegisterEintrag(pZeile, AnsiString("Zeilenregister:") + pszTextObjekt, 23));
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

@@ -150,8 +150,7 @@ void TKavFktDatumUhrzeit::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pList
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     if (ZeigtDatum())
         AddRowSpinEdit(pGrid, "X-Position des Datums", nRowDatum, m_nMaxXPosition, 1, 1, m_nXPositionDatum, 0, true);
@@ -172,10 +171,7 @@ void TKavFktDatumUhrzeit::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktDatumUhrzeit::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktDatumUhrzeit::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktDatumUhrzeit::GlobalParameterEnabled() const
@@ -229,16 +225,14 @@ void TKavFktDatumUhrzeit::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCe
                                        int /*nRow*/)
 {
     LOGFKT("TKavFktDatumUhrzeit::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr)
-        return;
-    MeldeRessourcenAenderung(m_bGeaendert);
+    ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 
 void TKavFktDatumUhrzeit::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktDatumUhrzeit::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktDatumUhrzeit::GridComboBoxChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)

@@ -135,17 +135,13 @@ void TKavFktHelligkeitswert::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pL
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     AddRowSpinEdit(pGrid, Format("X-Position des Wertes (1..%d)", m_nMaxXPosition), nRowXPosition, m_nMaxXPosition,
                    1, 1, m_nXPositionDesWertes, 0, true);
     if (!GetParamAnwahlUeberDrehknopfMoeglich())
         return;
-    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
-                                            TComboWert("Editieren", efdEditieren, -1, -1, -1)};
-    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
-                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    AddRowDrehknopf(pGrid, {TComboWert("Editieren", efdEditieren, -1, -1, -1)});
     if (m_eFktDrueckenDesDrehknopfes != efdEditieren)
         return;
     AddRowEditFeld(pGrid, "Minimalwert", nRowMinWert, m_sMinWert, 0, true, 0);
@@ -165,10 +161,7 @@ void TKavFktHelligkeitswert::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktHelligkeitswert::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktHelligkeitswert::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktHelligkeitswert::GlobalParameterEnabled() const
@@ -253,12 +246,8 @@ void TKavFktHelligkeitswert::GridComboBoxChange(TObject* pSender, TCell& Cell, i
         return;
     TGridAenderung Aenderung;
     int nWert = -1;
-    if (Cell.nRowId == nRowDrehknopf && pCombo->ItemValue(nWert) && nWert != m_eFktDrueckenDesDrehknopfes) {
-        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-        m_bRessourcenGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAnsicht = true; // rows 17 to 19 follow the knob action
-    }
+    if (Cell.nRowId == nRowDrehknopf && pCombo->ItemValue(nWert))
+        UebernimmDrehknopf(nWert, m_bRessourcenGeaendert, Aenderung); // rows 17 to 19 follow the knob action
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -300,8 +289,8 @@ void TKavFktHelligkeitswert::GridGroupTitleClick(TObject* /*pSender*/, TCell& Ce
                                                  int /*nState*/)
 {
     LOGFKT("TKavFktHelligkeitswert::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktHelligkeitswert::GridEditChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -342,50 +331,14 @@ void TKavFktHelligkeitswert::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObje
 bool TKavFktHelligkeitswert::CreateObjects()
 {
     LOGFKT("TKavFktHelligkeitswert::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktHelligkeitswert::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktHelligkeitswert::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
-    std::list<tagRecModifyE2iData> lstEintraege(2);
-    tagRecModifyE2iData& Objekt = lstEintraege.front();
-    Objekt.bArt = ncModifyArtObjekt;
-    Objekt.emdMemory = 0;
-    Objekt.recObjekt.nParentHandle = m_nParentHandle;
-    Objekt.recObjekt.pParent = pZeile;
-    Objekt.recObjekt.nPosOffset = -10;
-    Objekt.recObjekt.sName = pZeile->GetName(false);
-    Objekt.recObjekt.sFunktionsName = pszFunktionsText;
-    Objekt.recObjekt.eObjektTyp = 8; // 1 byte
-    Objekt.recObjekt.eIdentifier = 9;
-    Objekt.recObjekt.fUebertragen = true;
-    Objekt.recObjekt.fKommunikation = true;
-    Objekt.recObjekt.fSchreiben = true;
-    Objekt.recObjekt.fNeu = true;
-
-    tagRecModifyE2iData& Register = lstEintraege.back();
-    Register.bArt = ncModifyArtRegister;
-    Register.emdMemory = 0;
-    Register.recRegister.nParentHandle = m_nParentHandle;
-    Register.recRegister.pParent = pZeile;
-    Register.recRegister.sName = AnsiString("Zeilenregister:") + pszFunktionsText;
-    Register.recRegister.eSizeType = 1;
-    Register.recRegister.nFunktionsNr = -1;
-    Register.recRegister.fNeu = true;
-    Register.recRegister.ePrioritaet = 3;
-    Register.recRegister.nWert = 3;
-    Register.recRegister.fSpeicherFlag1 = true;
-    Register.recRegister.fSpeicherFlag3 = true;
-    Register.recRegister.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    std::list<tagRecModifyE2iData> lstEintraege = {
+        ObjektEintrag(pZeile, pszFunktionsText, 8, 9, -10), // 1 byte
+        RegisterEintrag(pZeile, AnsiString("Zeilenregister:") + pszFunktionsText, 1)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

@@ -35,46 +35,6 @@ constexpr int nRowErsterText = 18;
 constexpr int nRowLetzterText = 23;
 constexpr int nRowAuswahl = 24;
 
-// The records of a side-record chain in the filtered table, from the handle nNext on along Next. A
-// Next that names no record ends the chain, and no record is taken twice (a chain that runs in a
-// circle ends where it closes).
-std::vector<TDatenStruktur*> NebenKette(TDatenManager<TDatenStruktur>& Gefiltert, int nNext)
-{
-    std::map<int, TDatenStruktur*> mapNachHandle;
-    for (TDatenStruktur* p = Gefiltert.GetFirst(); p != nullptr; p = Gefiltert.GetNext())
-        mapNachHandle.emplace(p->Handle, p);
-    std::vector<TDatenStruktur*> lstKette;
-    while (nNext != 0) {
-        const auto it = mapNachHandle.find(nNext);
-        if (it == mapNachHandle.end() || std::find(lstKette.begin(), lstKette.end(), it->second) != lstKette.end())
-            break;
-        lstKette.push_back(it->second);
-        nNext = it->second->Next;
-    }
-    return lstKette;
-}
-
-// One 1-bit object of the drive below the line.
-tagRecModifyE2iData ObjektEintrag(TDataBasis* pZeile, int nZeile, int nIdentifier, int nPosOffset,
-                                  const AnsiString& sFunktion)
-{
-    tagRecModifyE2iData Eintrag;
-    Eintrag.bArt = ncModifyArtObjekt;
-    Eintrag.emdMemory = 0;
-    Eintrag.recObjekt.nParentHandle = nZeile;
-    Eintrag.recObjekt.pParent = pZeile;
-    Eintrag.recObjekt.nPosOffset = nPosOffset;
-    Eintrag.recObjekt.sName = pZeile->GetName(false);
-    Eintrag.recObjekt.sFunktionsName = sFunktion;
-    Eintrag.recObjekt.eObjektTyp = 1;
-    Eintrag.recObjekt.eIdentifier = nIdentifier;
-    Eintrag.recObjekt.fUebertragen = true;
-    Eintrag.recObjekt.fKommunikation = true;
-    Eintrag.recObjekt.fSchreiben = true;
-    Eintrag.recObjekt.fNeu = true;
-    return Eintrag;
-}
-
 const bool bRegistriert = TKavFktRegister::Registriere(7, [](const TKavFktRegister::TErzeugung& e) {
     return std::make_unique<TKavFktJalousie>(e.pMainHandle, e.nSystemHandle, e.nParentHandle, e.sName, 0);
 });
@@ -153,10 +113,7 @@ void TKavFktJalousie::Write(TDatenStruktur& rDatensatz)
     rDatensatz.String4 = m_asText[etAb1];
     rDatensatz.String5 = m_asText[etStop1];
     rDatensatz.Param10 = m_eAuswahlfunktion;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->String3 = m_asText[etAuf2];
         pNeben->String4 = m_asText[etAb2];
         pNeben->String5 = m_asText[etStop2];
@@ -181,8 +138,7 @@ void TKavFktJalousie::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     static const char* const apszCaption[etAnzahl] = {
         "Abbildungstext für 'Auf' (Sprache 1)",  "Abbildungstext für 'Auf' (Sprache 2)",
@@ -195,10 +151,7 @@ void TKavFktJalousie::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListView
                    m_nMaxZeilenLaenge, 1, 1, m_nXPositionDesWertes, 0, true);
     if (!GetParamAnwahlUeberDrehknopfMoeglich())
         return;
-    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
-                                            TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)};
-    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
-                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    AddRowDrehknopf(pGrid, {TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)});
     if (m_eFktDrueckenDesDrehknopfes != efdAuswahlmenue)
         return;
     const std::list<TComboWert> lstAuswahl = {TComboWert("Auf / Stop / Ab ", eafAufStopAb, -1, -1, -1)};
@@ -223,10 +176,7 @@ void TKavFktJalousie::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktJalousie::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktJalousie::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktJalousie::GlobalParameterEnabled() const
@@ -298,11 +248,8 @@ void TKavFktJalousie::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol
     int nWert = -1;
     if (!pCombo->ItemValue(nWert))
         return;
-    if (Cell.nRowId == nRowDrehknopf && nWert != m_eFktDrueckenDesDrehknopfes) {
-        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAnsicht = true; // row 24 follows the knob action
+    if (Cell.nRowId == nRowDrehknopf) {
+        UebernimmDrehknopf(nWert, m_bGeaendert, Aenderung); // row 24 follows the knob action
     } else if (Cell.nRowId == nRowAuswahl && nWert != m_eAuswahlfunktion) {
         m_eAuswahlfunktion = static_cast<TEnumAuswahlfunktion>(nWert);
         m_bGeaendert = true;
@@ -320,17 +267,7 @@ void TKavFktJalousie::GridEditChange(TObject* pSender, TCell& Cell, int nCol, in
     if (pEdit == nullptr || pText == nullptr)
         return;
     TGridAenderung Aenderung;
-    const AnsiString sAlt = *pText;
-    *pText = pEdit->Text();
-    if (*pText != sAlt) {
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    } else {
-        *pText = sAlt;
-        pEdit->SetText(sAlt);
-        Aenderung.bAnsicht = true;
-    }
+    UebernimmEditText(*pEdit, *pText, m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -349,16 +286,14 @@ void TKavFktJalousie::GridSpinEditChange(TObject* pSender, TCell& Cell, int nCol
 void TKavFktJalousie::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
 {
     LOGFKT("TKavFktJalousie::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr)
-        return;
-    MeldeRessourcenAenderung(m_bGeaendert);
+    ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 
 void TKavFktJalousie::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktJalousie::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktJalousie::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -389,37 +324,13 @@ void TKavFktJalousie::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /*p
 bool TKavFktJalousie::CreateObjects()
 {
     LOGFKT("TKavFktJalousie::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktJalousie::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktJalousie::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
-
-    std::list<tagRecModifyE2iData> lstEintraege;
-    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 12, -1500, AnsiString("Move, EIS 7")));
-    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 11, -1000, AnsiString("Step, EIS 7")));
-    tagRecModifyE2iData& Register = lstEintraege.emplace_back();
-    Register.bArt = ncModifyArtRegister;
-    Register.emdMemory = 0;
-    Register.recRegister.nParentHandle = m_nParentHandle;
-    Register.recRegister.pParent = pZeile;
-    Register.recRegister.sName = "Zeilenregister: Jalousie";
-    Register.recRegister.eSizeType = 1;
-    Register.recRegister.nFunktionsNr = -1;
-    Register.recRegister.fNeu = true;
-    Register.recRegister.ePrioritaet = 3;
-    Register.recRegister.nWert = 3;
-    Register.recRegister.fSpeicherFlag1 = true;
-    Register.recRegister.fSpeicherFlag3 = true;
-    Register.recRegister.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    std::list<tagRecModifyE2iData> lstEintraege = {
+        ObjektEintrag(pZeile, "Move, EIS 7", 1, 12, -1500), ObjektEintrag(pZeile, "Step, EIS 7", 1, 11, -1000),
+        RegisterEintrag(pZeile, "Zeilenregister: Jalousie", 1)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

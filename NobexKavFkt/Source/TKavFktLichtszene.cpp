@@ -126,10 +126,7 @@ void TKavFktLichtszene::Write(TDatenStruktur& rDatensatz)
     rDatensatz.String5 = m_sTextSpeichern1;
     rDatensatz.Param9 = m_nSzenenNummer;
     rDatensatz.Param10 = m_eAuswahlfunktionen;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->String4 = m_sTextAbrufen2;
         pNeben->String5 = m_sTextSpeichern2;
     }
@@ -153,8 +150,7 @@ void TKavFktLichtszene::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListVi
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     AddRowEditFeld(pGrid, Ansi("Abbildungstext für 'Abrufen' (Sprache 1)"), nRowAbrufen1, m_sTextAbrufen1, 0, true,
                    m_nMaxXPosition);
@@ -170,10 +166,7 @@ void TKavFktLichtszene::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListVi
                    1, m_nXPositionDesWertes, 0, true);
     if (!GetParamAnwahlUeberDrehknopfMoeglich())
         return;
-    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
-                                            TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)};
-    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
-                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    AddRowDrehknopf(pGrid, {TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)});
     if (m_eFktDrueckenDesDrehknopfes != efdAuswahlmenue)
         return;
     const std::list<TComboWert> lstAuswahl = {TComboWert("Abrufen", elsAbrufen, -1, -1, -1),
@@ -198,10 +191,7 @@ void TKavFktLichtszene::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktLichtszene::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktLichtszene::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktLichtszene::GlobalParameterEnabled() const
@@ -228,15 +218,9 @@ int TKavFktLichtszene::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabe
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
     if (!pKinder)
         return -9;
-    TDatenStruktur* pNeben = nullptr;
-    if (pDatensatz->Next != 0)
-        for (TDatenStruktur* p = pKinder->GetFirst(); p != nullptr && pNeben == nullptr; p = pKinder->GetNext())
-            if (p->Handle == pDatensatz->Next)
-                pNeben = p;
-    if (pNeben == nullptr) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
-        return 0;
-    }
+    TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
+    if (pNeben == nullptr)
+        return FehlenderNebenDatensatz(*pDatensatz, 1, sMeldung);
     WriteParameter(pNeben->String4, m_sTextAbrufen2, nRowAbrufen2);
     WriteParameter(pNeben->String5, m_sTextSpeichern2, nRowSpeichern2);
     sMeldung = "";
@@ -283,13 +267,8 @@ void TKavFktLichtszene::GridComboBoxChange(TObject* pSender, TCell& Cell, int nC
     TGridAenderung Aenderung;
     int nWert = -1;
     const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender);
-    if (Cell.nRowId == nRowDrehknopf && pCombo != nullptr && pCombo->ItemValue(nWert) &&
-        nWert != m_eFktDrueckenDesDrehknopfes) {
-        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAnsicht = true; // row 23 follows the knob action
-    }
+    if (Cell.nRowId == nRowDrehknopf && pCombo != nullptr && pCombo->ItemValue(nWert))
+        UebernimmDrehknopf(nWert, m_bGeaendert, Aenderung); // row 23 follows the knob action
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -355,8 +334,8 @@ void TKavFktLichtszene::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell
 void TKavFktLichtszene::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktLichtszene::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktLichtszene::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -387,52 +366,14 @@ void TKavFktLichtszene::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /
 bool TKavFktLichtszene::CreateObjects()
 {
     LOGFKT("TKavFktLichtszene::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktLichtszene::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktLichtszene::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
-    std::list<tagRecModifyE2iData> lstEintraege(2);
-    tagRecModifyE2iData& Objekt = lstEintraege.front();
-    Objekt.bArt = ncModifyArtObjekt;
-    Objekt.emdMemory = 0;
-    tagRecModifyObject& o = Objekt.recObjekt;
-    o.nParentHandle = m_nParentHandle;
-    o.pParent = pZeile;
-    o.nPosOffset = -10;
-    o.sName = pZeile->GetName(false);
-    o.sFunktionsName = pszSzenenObjekt;
-    o.eObjektTyp = 8; // 1 byte
-    o.eIdentifier = 16;
-    o.fUebertragen = true;
-    o.fKommunikation = true;
-    o.fSchreiben = true;
-    o.fNeu = true;
-
-    tagRecModifyE2iData& Register = lstEintraege.back();
-    Register.bArt = ncModifyArtRegister;
-    Register.emdMemory = 0;
-    tagRecModifyRegister& r = Register.recRegister;
-    r.nParentHandle = m_nParentHandle;
-    r.pParent = pZeile;
-    r.sName = AnsiString("Zeilenregister:") + pszSzenenObjekt;
-    r.eSizeType = 1;
-    r.nFunktionsNr = -1;
-    r.fNeu = true;
-    r.ePrioritaet = 3;
-    r.nWert = 3;
-    r.fSpeicherFlag1 = true;
-    r.fSpeicherFlag3 = true;
-    r.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    std::list<tagRecModifyE2iData> lstEintraege = {
+        ObjektEintrag(pZeile, pszSzenenObjekt, 8, 16, -10), // 1 byte
+        RegisterEintrag(pZeile, AnsiString("Zeilenregister:") + pszSzenenObjekt, 1)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

@@ -142,8 +142,7 @@ void TKavFktMenuepunkt::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pListVi
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
     if (!GetParamAnwahlUeberDrehknopfMoeglich())
         return;
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1)};
     if (IsZeileFromDisplayEbene1())
@@ -174,10 +173,7 @@ void TKavFktMenuepunkt::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktMenuepunkt::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktMenuepunkt::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktMenuepunkt::GlobalParameterEnabled() const
@@ -250,8 +246,8 @@ void TKavFktMenuepunkt::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell
 void TKavFktMenuepunkt::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktMenuepunkt::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktMenuepunkt::GridEditChange(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)

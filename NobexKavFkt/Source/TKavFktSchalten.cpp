@@ -28,30 +28,6 @@ constexpr const char* pszFunktionsText = "Schalten, EIS 1";
         return std::make_unique<TKavFktSchalten>(e.pMainHandle, e.nSystemHandle, e.nParentHandle, e.sName, 0);
     });
 
-bool ComboWert(TObject* pSender, const TCell& Cell, int& nWert)
-{
-    nWert = -1;
-    if (const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender))
-        return pCombo->ItemValue(nWert);
-    return Cell.ComboValue(nWert);
-}
-
-bool IstOffen(TCell::TEnumGroupTitleState eState)
-{
-    return eState == TCell::gtsOffen || eState == TCell::gtsImmerOffen;
-}
-
-// The alarm message record (in a filtered copy of the table) below the line of that handle.
-TDatenStruktur* AlarmDatensatz(TDatenManager<TDatenStruktur>* pAlarme, int nZeile)
-{
-    if (pAlarme == nullptr)
-        return nullptr;
-    for (TDatenStruktur* p = pAlarme->GetFirst(); p != nullptr; p = pAlarme->GetNext())
-        if (p->Parent == nZeile)
-            return p;
-    return nullptr;
-}
-
 } // namespace
 
 TKavFktSchalten::TKavFktSchalten(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName,
@@ -146,10 +122,7 @@ void TKavFktSchalten::Write(TDatenStruktur& rDatensatz)
     rDatensatz.String4 = m_sText0Sprache1;
     rDatensatz.Param10 = m_eAlarmfunktion;
     rDatensatz.Param11 = m_nAlarmMeldungHandle;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->String3 = m_sText1Sprache2;
         pNeben->String4 = m_sText0Sprache2;
     }
@@ -160,7 +133,7 @@ bool TKavFktSchalten::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TKavFktSchalten::DatenAbgleich");
     const bool bErgebnis = TFunktionBasisKav::DatenAbgleich(bParameter1, bParameter2);
     if (m_nAlarmMeldungHandle > 0)
-        m_pAlarmMeldung = dynamic_cast<TKavAlarmMeldung*>(GetDataPointerFromHandle(m_nAlarmMeldungHandle));
+        m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
     return bErgebnis;
 }
 
@@ -192,33 +165,22 @@ void TKavFktSchalten::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, 
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
 
-    AddRowCaption(pGrid, 15, "Funktionsparameter", "", m_eGroupTitleState1, bErsteZeileAnhaengen);
-    if (IstOffen(m_eGroupTitleState1) || m_bPrinting) {
+    if (AddRowFunktionsparameter(pGrid, m_eGroupTitleState1, bErsteZeileAnhaengen)) {
         AddRowEditFeld(pGrid, Ansi("Abbildungstext für '0' (Sprache 1)"), 23, m_sText0Sprache1, 0, true, m_nZeilenBreite);
         AddRowEditFeld(pGrid, Ansi("Abbildungstext für '0' (Sprache 2)"), 24, m_sText0Sprache2, 0, true, m_nZeilenBreite);
         AddRowEditFeld(pGrid, Ansi("Abbildungstext für '1' (Sprache 1)"), 21, m_sText1Sprache1, 0, true, m_nZeilenBreite);
         AddRowEditFeld(pGrid, Ansi("Abbildungstext für '1' (Sprache 2)"), 22, m_sText1Sprache2, 0, true, m_nZeilenBreite);
         AddRowSpinEdit(pGrid, Format("X-Position des Wertes (1..%d)", m_nZeilenBreite), 20, m_nZeilenBreite, 1, 1,
                        m_nXPositionDesWertes, 0, true);
-        if (GetParamAnwahlUeberDrehknopfMoeglich()) {
-            const std::list<TComboWert> lstKnopf = {{Ansi("Keine Funktion"), efdKeineFunktion, -1, -1, -1},
-                                                    {Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1}};
-            AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), 16, lstKnopf,
-                           m_eFktDrueckenDesDrehknopfes, 0, true);
-        }
+        if (GetParamAnwahlUeberDrehknopfMoeglich())
+            AddRowDrehknopf(pGrid, {TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)});
     }
 
     // The second group title follows the first group: it always gets a row of its own.
     AddRowCaption(pGrid, 26, "Alarmmeldung", "", m_eGroupTitleState2, true);
-    if (IstOffen(m_eGroupTitleState2) || m_bPrinting) {
-        const bool bWeitereErlaubt = CheckAnzahlAlarmMeldungen();
-        if (!bWeitereErlaubt && m_eAlarmfunktion == T_DB_EnumDataBasis::ebFalse) {
-            AddRowTextFeld(pGrid, "Alarmfunktion", 25, "Gesperrt", 0, true);
-        } else {
-            AddRowComboBoxEnableList(pGrid, "Alarmfunktion", 25, m_eAlarmfunktion, 0, true);
-            if (m_eAlarmfunktion == T_DB_EnumDataBasis::ebTrue && m_pAlarmMeldung != nullptr)
-                m_pAlarmMeldung->BuildInfoWindow(pGrid, pListView, false, nSpalte, nZeile);
-        }
+    if (GruppeSichtbar(m_eGroupTitleState2)) {
+        AddRowAlarmfunktion(pGrid, 25, CheckAnzahlAlarmMeldungen(), m_eAlarmfunktion, m_pAlarmMeldung, pListView,
+                            nSpalte, nZeile);
     }
 }
 
@@ -231,12 +193,8 @@ void TKavFktSchalten::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol
     int nWert = -1;
     switch (Cell.nRowId) {
     case 16:
-        if (ComboWert(pSender, Cell, nWert) && nWert != m_eFktDrueckenDesDrehknopfes) {
-            m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-            Aenderung.bWrite = true;
-            Aenderung.bAnsicht = true;
-            m_bAnzeigeGeaendert = true;
-        }
+        if (ComboWert(pSender, Cell, nWert))
+            UebernimmDrehknopf(nWert, m_bAnzeigeGeaendert, Aenderung);
         break;
     case 25:
         if (ComboWert(pSender, Cell, nWert) && nWert != m_eAlarmfunktion) {
@@ -364,49 +322,14 @@ void TKavFktSchalten::GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCo
 bool TKavFktSchalten::CreateObjects()
 {
     LOGFKT("TKavFktSchalten::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktSchalten::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktSchalten::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
-    std::list<tagRecModifyE2iData> lstEintraege(2);
-    auto& Objekt = lstEintraege.front();
-    Objekt.bArt = ncModifyArtObjekt;
-    Objekt.emdMemory = 0;
-    Objekt.recObjekt.nParentHandle = m_nParentHandle;
-    Objekt.recObjekt.pParent = pZeile;
-    Objekt.recObjekt.nPosOffset = -10;
-    Objekt.recObjekt.sName = pZeile->GetName(false);
-    Objekt.recObjekt.sFunktionsName = pszFunktionsText;
-    Objekt.recObjekt.eObjektTyp = 1;
-    Objekt.recObjekt.eIdentifier = 3;
-    Objekt.recObjekt.fUebertragen = true;
-    Objekt.recObjekt.fKommunikation = true;
-    Objekt.recObjekt.fSchreiben = true;
-    Objekt.recObjekt.fNeu = true;
-
-    auto& Reg = lstEintraege.back();
-    Reg.bArt = ncModifyArtRegister;
-    Reg.emdMemory = 0;
-    Reg.recRegister.nParentHandle = m_nParentHandle;
-    Reg.recRegister.pParent = pZeile;
-    Reg.recRegister.sName = AnsiString("Zeilenregister:") + pszFunktionsText;
-    Reg.recRegister.eSizeType = 1;
-    Reg.recRegister.nFunktionsNr = -1;
-    Reg.recRegister.fNeu = true;
-    Reg.recRegister.ePrioritaet = 3;
-    Reg.recRegister.nWert = 3;
-    Reg.recRegister.fSpeicherFlag1 = true;
-    Reg.recRegister.fSpeicherFlag3 = true;
-    Reg.recRegister.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    std::list<tagRecModifyE2iData> lstEintraege = {
+        ObjektEintrag(pZeile, pszFunktionsText, 1, 3, -10),
+        RegisterEintrag(pZeile, AnsiString("Zeilenregister:") + pszFunktionsText, 1)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 bool TKavFktSchalten::RestoreObjects()
@@ -420,58 +343,27 @@ bool TKavFktSchalten::RestoreObjects()
 bool TKavFktSchalten::ModifyAlarmfunktion(T_DB_EnumDataBasis::TEnumBool eWert, bool bAbfrage)
 {
     LOGFKT("TKavFktSchalten::ModifyAlarmfunktion");
-    if (eWert == T_DB_EnumDataBasis::ebFalse) {
-        if (m_pAlarmMeldung != nullptr) {
-            tagWmUserDevice Anfrage;
-            Anfrage.nHandle = m_pAlarmMeldung->GetHandle();
-            Anfrage.bCode = 62;
-            Anfrage.pObject = m_pAlarmMeldung;
-            Anfrage.bValue = bAbfrage ? 1 : 0;
-            if (SendeUserDevice(Anfrage) == 0)
-                return false;
-        }
-        // The host has destroyed the alarm message.
-        m_pAlarmMeldung = nullptr;
-        m_nAlarmMeldungHandle = 0;
+    if (eWert == T_DB_EnumDataBasis::ebFalse)
+        return TKavAlarmMeldung::EntferneFuerBesitzer(m_pAlarmMeldung, m_nAlarmMeldungHandle, bAbfrage);
+    if (eWert != T_DB_EnumDataBasis::ebTrue || m_pAlarmMeldung != nullptr)
         return true;
-    }
-    if (eWert == T_DB_EnumDataBasis::ebTrue) {
-        if (m_pAlarmMeldung != nullptr)
-            return true;
-        // The format of a switching value: a 1-bit object value, shown as 0 and 1.
-        m_pAlarmMeldung = TKavAlarmMeldung::NeuFuerBesitzer(*this, TKavAlarmMeldung::eaaObjektwert,
-                                                            TFunktionWertBasis::eisEis5, "0", "1", 0.0, 1.0);
-        m_nAlarmMeldungHandle = m_pAlarmMeldung != nullptr ? m_pAlarmMeldung->GetHandle() : 0;
-        return m_pAlarmMeldung != nullptr;
-    }
-    return true;
+    // The format of a switching value: a 1-bit object value, shown as 0 and 1.
+    m_pAlarmMeldung = TKavAlarmMeldung::NeuFuerBesitzer(*this, TKavAlarmMeldung::eaaObjektwert,
+                                                        TFunktionWertBasis::eisEis5, "0", "1", 0.0, 1.0);
+    m_nAlarmMeldungHandle = m_pAlarmMeldung != nullptr ? m_pAlarmMeldung->GetHandle() : 0;
+    return m_pAlarmMeldung != nullptr;
 }
 
 bool TKavFktSchalten::CheckAnzahlAlarmMeldungen()
 {
     LOGFKT("TKavFktSchalten::CheckAnzahlAlarmMeldungen");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 63;
-    Anfrage.pObject = this;
-    return SendeUserDevice(Anfrage) != 0;
+    return AlarmMeldungMoeglich();
 }
 
 bool TKavFktSchalten::DeleteAlarmMeldung()
 {
     LOGFKT("TKavFktSchalten::DeleteAlarmMeldung");
-    if (m_pAlarmMeldung == nullptr)
-        return true;
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nParentHandle;
-    Anfrage.bCode = 1;
-    Anfrage.pObject = GetDataPointerFromHandle(m_nParentHandle);
-    Anfrage.pData = m_pAlarmMeldung;
-    if (SendeUserDevice(Anfrage) == 0)
-        return false;
-    m_pAlarmMeldung = nullptr;
-    m_nAlarmMeldungHandle = 0;
-    return true;
+    return TKavAlarmMeldung::LoescheFuerBesitzer(m_pAlarmMeldung, m_nAlarmMeldungHandle);
 }
 
 // --- Global parameters ------------------------------------------------------------------------------
@@ -501,7 +393,7 @@ int TKavFktSchalten::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabell
     std::unique_ptr<TDatenManager<TDatenStruktur>> pAlarme;
     if (m_pAlarmMeldung != nullptr) {
         pAlarme.reset(pTabelle->Filter<int>("Typ", ncKavAlarmMeldung));
-        if (AlarmDatensatz(pAlarme.get(), pDatensatz->Parent) == nullptr)
+        if (TKavAlarmMeldung::DatensatzUnterZeile(pAlarme.get(), pDatensatz->Parent) == nullptr)
             return 0;
     }
 
@@ -513,21 +405,15 @@ int TKavFktSchalten::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabell
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
     if (!pKinder)
         return -9;
-    TDatenStruktur* pNeben = nullptr;
-    if (pDatensatz->Next != 0)
-        for (TDatenStruktur* p = pKinder->GetFirst(); p != nullptr && pNeben == nullptr; p = pKinder->GetNext())
-            if (p->Handle == pDatensatz->Next)
-                pNeben = p;
-    if (pNeben == nullptr) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
-        return 0;
-    }
+    TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
+    if (pNeben == nullptr)
+        return FehlenderNebenDatensatz(*pDatensatz, 1, sMeldung);
     WriteParameter(pNeben->String3, m_sText1Sprache2, 22);
     WriteParameter(pNeben->String4, m_sText0Sprache2, 24);
 
     if (m_pAlarmMeldung == nullptr)
         return 4;
-    TDatenStruktur* pAlarm = AlarmDatensatz(pAlarme.get(), pDatensatz->Parent);
+    TDatenStruktur* pAlarm = TKavAlarmMeldung::DatensatzUnterZeile(pAlarme.get(), pDatensatz->Parent);
     return pAlarm != nullptr ? m_pAlarmMeldung->WriteGlobalParameter(pTabelle, pAlarm, sMeldung) : 0;
 }
 

@@ -58,29 +58,6 @@ const TEisObjekt* EisObjekt(int nTyp)
     return nullptr;
 }
 
-bool ComboWert(TObject* pSender, const TCell& Cell, int& nWert)
-{
-    nWert = -1;
-    if (const auto* pCombo = dynamic_cast<const TDrawGridSEComboBox*>(pSender))
-        return pCombo->ItemValue(nWert);
-    return Cell.ComboValue(nWert);
-}
-
-bool IstOffen(TCell::TEnumGroupTitleState eState)
-{
-    return eState == TCell::gtsOffen || eState == TCell::gtsImmerOffen;
-}
-
-TDatenStruktur* AlarmDatensatz(TDatenManager<TDatenStruktur>* pAlarme, int nZeile)
-{
-    if (pAlarme == nullptr)
-        return nullptr;
-    for (TDatenStruktur* p = pAlarme->GetFirst(); p != nullptr; p = pAlarme->GetNext())
-        if (p->Parent == nZeile)
-            return p;
-    return nullptr;
-}
-
 } // namespace
 
 TKavFktWert::TKavFktWert(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString sName, int nHandle)
@@ -205,10 +182,7 @@ void TKavFktWert::Write(TDatenStruktur& rDatensatz)
     DoubleToParams(m_dSchrittweite, rDatensatz.Param17, rDatensatz.Param18);
     rDatensatz.String3 = m_sText0Sprache1;
     rDatensatz.String4 = m_sText1Sprache1;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->String1 = m_sMinWert;
         pNeben->String2 = m_sMaxWert;
         pNeben->String3 = m_sText0Sprache2;
@@ -223,7 +197,7 @@ bool TKavFktWert::DatenAbgleich(bool bParameter1, bool bParameter2)
     LOGFKT("TKavFktWert::DatenAbgleich");
     const bool bErgebnis = TFunktionWertBasis::DatenAbgleich(bParameter1, bParameter2);
     if (m_nAlarmMeldungHandle > 0) {
-        m_pAlarmMeldung = dynamic_cast<TKavAlarmMeldung*>(GetDataPointerFromHandle(m_nAlarmMeldungHandle));
+        m_pAlarmMeldung = TKavAlarmMeldung::FindeFuerBesitzer(*this, m_nAlarmMeldungHandle);
         if (m_pAlarmMeldung != nullptr)
             m_pAlarmMeldung->SetFormat(TKavAlarmMeldung::eaaGrenzwert, m_eEisTyp, m_sMinWert, m_sMaxWert, m_dOffset,
                                        m_dVerstaerkung);
@@ -242,8 +216,7 @@ void TKavFktWert::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, bool
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
 
-    AddRowCaption(pGrid, 15, "Funktionsparameter", "", m_eGroupTitleState1, bErsteZeileAnhaengen);
-    if (IstOffen(m_eGroupTitleState1) || m_bPrinting) {
+    if (AddRowFunktionsparameter(pGrid, m_eGroupTitleState1, bErsteZeileAnhaengen)) {
         std::list<TComboWert> lstTypen;
         for (const auto& [eTyp, pszText] : std::initializer_list<std::pair<TEnumEISTyp, const char*>>{
                  {eisEis5, "EIS 5 (Value)"},
@@ -285,12 +258,8 @@ void TKavFktWert::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, bool
 
         AddRowSpinEdit(pGrid, Format("X-Position des Wertes (1..%d)", m_nMaxDisplayBreite), 18, m_nMaxDisplayBreite, 1,
                        1, m_nXPositionDesWertes, 0, true);
-        if (!m_bBitorientiert && GetParamAnwahlUeberDrehknopfMoeglich()) {
-            const std::list<TComboWert> lstKnopf = {{Ansi("Keine Funktion"), efdKeineFunktion, -1, -1, -1},
-                                                    {Ansi("Editieren"), efdEditieren, -1, -1, -1}};
-            AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), 16, lstKnopf,
-                           m_eFktDrueckenDesDrehknopfes, 0, true);
-        }
+        if (!m_bBitorientiert && GetParamAnwahlUeberDrehknopfMoeglich())
+            AddRowDrehknopf(pGrid, {TComboWert("Editieren", efdEditieren, -1, -1, -1)});
         if (m_eFktDrueckenDesDrehknopfes == efdEditieren) {
             AddRowEditFeld(pGrid, "Minimalwert", 30, m_sMinWert, 0, true, 0);
             AddRowEditFeld(pGrid, "Maximalwert", 31, m_sMaxWert, 0, true, 0);
@@ -307,15 +276,9 @@ void TKavFktWert::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListView, bool
         return;
     // The second group title follows the first group: it always gets a row of its own.
     AddRowCaption(pGrid, 34, "Alarmmeldung", "", m_eGroupTitleState2, true);
-    if (IstOffen(m_eGroupTitleState2) || m_bPrinting) {
-        const bool bWeitereErlaubt = CheckAnzahlAlarmMeldungen();
-        if (!bWeitereErlaubt && m_eAlarmfunktion == T_DB_EnumDataBasis::ebFalse) {
-            AddRowTextFeld(pGrid, "Alarmfunktion", 19, "Gesperrt", 0, true);
-        } else {
-            AddRowComboBoxEnableList(pGrid, "Alarmfunktion", 19, m_eAlarmfunktion, 0, true);
-            if (m_eAlarmfunktion == T_DB_EnumDataBasis::ebTrue && m_pAlarmMeldung != nullptr)
-                m_pAlarmMeldung->BuildInfoWindow(pGrid, pListView, false, nSpalte, nZeile);
-        }
+    if (GruppeSichtbar(m_eGroupTitleState2)) {
+        AddRowAlarmfunktion(pGrid, 19, CheckAnzahlAlarmMeldungen(), m_eAlarmfunktion, m_pAlarmMeldung, pListView,
+                            nSpalte, nZeile);
     }
 }
 
@@ -338,12 +301,8 @@ void TKavFktWert::GridComboBoxChange(TObject* pSender, TCell& Cell, int nCol, in
     AnsiString sError;
     switch (nRowId) {
     case 16:
-        if (nWert == m_eFktDrueckenDesDrehknopfes)
+        if (!UebernimmDrehknopf(nWert, m_bAnzeigeGeaendert, Aenderung))
             return;
-        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-        Aenderung.bWrite = true;
-        Aenderung.bAnsicht = true;
-        m_bAnzeigeGeaendert = true;
         break;
     case 20:
         if (nWert == m_eEisTyp)
@@ -524,6 +483,9 @@ void TKavFktWert::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell
             Weiter();
             break;
         }
+        // Undo must not bring back a text that was refused or already taken over.
+        if (pEdit != nullptr)
+            pEdit->ClearUndo();
     } else if (sKlasse == "TDrawGridSEComboBox") {
         Weiter();
     } else if (sKlasse == "TNobSpinEdit") {
@@ -597,13 +559,9 @@ void TKavFktWert::GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCol, i
 bool TKavFktWert::SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, int nZeile)
 {
     LOGFKT("TKavFktWert::SendeEisTypObjekte");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(nZeile), AnsiString(pszMethode), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, pszMethode, nZeile);
+    if (pZeile == nullptr)
         return false;
-    }
     const TEisObjekt* pNeu = EisObjekt(eNeu);
     if (pNeu == nullptr)
         return false;
@@ -615,39 +573,13 @@ bool TKavFktWert::SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, i
                    m_nParentHandle) != 0;
 
     auto Objekt = [&](const TEisObjekt& e, bool bNeu) {
-        tagRecModifyE2iData Eintrag;
-        Eintrag.bArt = ncModifyArtObjekt;
-        Eintrag.emdMemory = 0;
-        Eintrag.recObjekt.nParentHandle = m_nParentHandle;
-        Eintrag.recObjekt.pParent = pZeile;
-        Eintrag.recObjekt.nPosOffset = -10;
-        Eintrag.recObjekt.sName = pZeile->GetName(false);
-        Eintrag.recObjekt.sFunktionsName = e.pszFunktionsText;
-        Eintrag.recObjekt.eObjektTyp = e.eObjektTyp;
-        Eintrag.recObjekt.eIdentifier = e.nIdentifier;
-        Eintrag.recObjekt.fUebertragen = true;
-        Eintrag.recObjekt.fKommunikation = true;
-        Eintrag.recObjekt.fSchreiben = true;
-        Eintrag.recObjekt.fNeu = bNeu;
+        tagRecModifyE2iData Eintrag =
+            ObjektEintrag(pZeile, e.pszFunktionsText, e.eObjektTyp, e.nIdentifier, -10, true, bNeu);
         Eintrag.recObjekt.fAbfrage = true;
         return Eintrag;
     };
     auto Register = [&](const TEisObjekt& e, bool bNeu) {
-        tagRecModifyE2iData Eintrag;
-        Eintrag.bArt = ncModifyArtRegister;
-        Eintrag.emdMemory = 0;
-        Eintrag.recRegister.nParentHandle = m_nParentHandle;
-        Eintrag.recRegister.pParent = pZeile;
-        Eintrag.recRegister.sName = AnsiString("Zeilenregister:") + e.pszFunktionsText;
-        Eintrag.recRegister.eSizeType = e.eRegisterTyp;
-        Eintrag.recRegister.nFunktionsNr = -1;
-        Eintrag.recRegister.fNeu = bNeu;
-        Eintrag.recRegister.ePrioritaet = 3;
-        Eintrag.recRegister.nWert = 3;
-        Eintrag.recRegister.fSpeicherFlag1 = true;
-        Eintrag.recRegister.fSpeicherFlag3 = true;
-        Eintrag.recRegister.fSpeicherFlag4 = true;
-        return Eintrag;
+        return RegisterEintrag(pZeile, AnsiString("Zeilenregister:") + e.pszFunktionsText, e.eRegisterTyp, bNeu);
     };
 
     std::list<tagRecModifyE2iData> lstEintraege;
@@ -658,11 +590,7 @@ bool TKavFktWert::SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, i
     // The removal names the register that the line holds, the one of the current type.
     if (bAltDa)
         lstEintraege.push_back(Register(*pAlt, false));
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    return SendeEintraege(lstEintraege, this);
 }
 
 bool TKavFktWert::CreateObjects()
@@ -709,57 +637,26 @@ bool TKavFktWert::CheckChangeEisTyp(TEnumEISTyp eNeu)
 bool TKavFktWert::ModifyAlarmfunktion(T_DB_EnumDataBasis::TEnumBool eWert, bool bAbfrage)
 {
     LOGFKT("TKavFktWert::ModifyAlarmfunktion");
-    if (eWert == T_DB_EnumDataBasis::ebFalse) {
-        if (m_pAlarmMeldung != nullptr) {
-            tagWmUserDevice Anfrage;
-            Anfrage.nHandle = m_pAlarmMeldung->GetHandle();
-            Anfrage.bCode = 62;
-            Anfrage.pObject = m_pAlarmMeldung;
-            Anfrage.bValue = bAbfrage ? 1 : 0;
-            if (SendeUserDevice(Anfrage) == 0)
-                return false;
-        }
-        // The host has destroyed the alarm message.
-        m_pAlarmMeldung = nullptr;
-        m_nAlarmMeldungHandle = 0;
+    if (eWert == T_DB_EnumDataBasis::ebFalse)
+        return TKavAlarmMeldung::EntferneFuerBesitzer(m_pAlarmMeldung, m_nAlarmMeldungHandle, bAbfrage);
+    if (eWert != T_DB_EnumDataBasis::ebTrue || m_pAlarmMeldung != nullptr)
         return true;
-    }
-    if (eWert == T_DB_EnumDataBasis::ebTrue) {
-        if (m_pAlarmMeldung != nullptr)
-            return true;
-        m_pAlarmMeldung = TKavAlarmMeldung::NeuFuerBesitzer(*this, TKavAlarmMeldung::eaaGrenzwert, m_eEisTyp,
-                                                            m_sMinWert, m_sMaxWert, m_dOffset, m_dVerstaerkung);
-        m_nAlarmMeldungHandle = m_pAlarmMeldung != nullptr ? m_pAlarmMeldung->GetHandle() : 0;
-        return m_pAlarmMeldung != nullptr;
-    }
-    return true;
+    m_pAlarmMeldung = TKavAlarmMeldung::NeuFuerBesitzer(*this, TKavAlarmMeldung::eaaGrenzwert, m_eEisTyp,
+                                                        m_sMinWert, m_sMaxWert, m_dOffset, m_dVerstaerkung);
+    m_nAlarmMeldungHandle = m_pAlarmMeldung != nullptr ? m_pAlarmMeldung->GetHandle() : 0;
+    return m_pAlarmMeldung != nullptr;
 }
 
 bool TKavFktWert::CheckAnzahlAlarmMeldungen()
 {
     LOGFKT("TKavFktWert::CheckAnzahlAlarmMeldungen");
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nHandle;
-    Anfrage.bCode = 63;
-    Anfrage.pObject = this;
-    return SendeUserDevice(Anfrage) != 0;
+    return AlarmMeldungMoeglich();
 }
 
 bool TKavFktWert::DeleteAlarmMeldung()
 {
     LOGFKT("TKavFktWert::DeleteAlarmMeldung");
-    if (m_pAlarmMeldung == nullptr)
-        return true;
-    tagWmUserDevice Anfrage;
-    Anfrage.nHandle = m_nParentHandle;
-    Anfrage.bCode = 1;
-    Anfrage.pObject = GetDataPointerFromHandle(m_nParentHandle);
-    Anfrage.pData = m_pAlarmMeldung;
-    if (SendeUserDevice(Anfrage) == 0)
-        return false;
-    m_pAlarmMeldung = nullptr;
-    m_nAlarmMeldungHandle = 0;
-    return true;
+    return TKavAlarmMeldung::LoescheFuerBesitzer(m_pAlarmMeldung, m_nAlarmMeldungHandle);
 }
 
 bool TKavFktWert::UpdateAlarmMeldung()
@@ -831,7 +728,7 @@ int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, T
     std::unique_ptr<TDatenManager<TDatenStruktur>> pAlarme;
     if (m_pAlarmMeldung != nullptr) {
         pAlarme.reset(pTabelle->Filter<int>("Typ", ncKavAlarmMeldung));
-        if (AlarmDatensatz(pAlarme.get(), pDatensatz->Parent) == nullptr)
+        if (TKavAlarmMeldung::DatensatzUnterZeile(pAlarme.get(), pDatensatz->Parent) == nullptr)
             return 0;
     }
 
@@ -857,15 +754,9 @@ int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, T
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
     if (!pKinder)
         return -9;
-    TDatenStruktur* pNeben = nullptr;
-    if (pDatensatz->Next != 0)
-        for (TDatenStruktur* p = pKinder->GetFirst(); p != nullptr && pNeben == nullptr; p = pKinder->GetNext())
-            if (p->Handle == pDatensatz->Next)
-                pNeben = p;
-    if (pNeben == nullptr) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
-        return 0;
-    }
+    TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
+    if (pNeben == nullptr)
+        return FehlenderNebenDatensatz(*pDatensatz, 1, sMeldung);
     WriteParameter(pNeben->String1, m_sMinWert, 30);
     WriteParameter(pNeben->String2, m_sMaxWert, 31);
     WriteParameter(pNeben->String3, m_sText0Sprache2, 27);
@@ -873,7 +764,7 @@ int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, T
 
     if (m_pAlarmMeldung == nullptr)
         return 4;
-    TDatenStruktur* pAlarm = AlarmDatensatz(pAlarme.get(), pDatensatz->Parent);
+    TDatenStruktur* pAlarm = TKavAlarmMeldung::DatensatzUnterZeile(pAlarme.get(), pDatensatz->Parent);
     return pAlarm != nullptr ? m_pAlarmMeldung->WriteGlobalParameter(pTabelle, pAlarm, sMeldung) : 0;
 }
 

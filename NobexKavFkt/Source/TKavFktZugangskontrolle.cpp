@@ -233,10 +233,7 @@ void TKavFktZugangskontrolle::Write(TDatenStruktur& rDatensatz)
     rDatensatz.Param10 = static_cast<std::int8_t>(m_eStatusByte);
     rDatensatz.String4 = m_sText0Sprache1;
     rDatensatz.String5 = m_sText1Sprache1;
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    if (TDatenStruktur* pNeben = GetNewNebenDatensatz(rDatensatz)) {
+    if (TDatenStruktur* pNeben = ErneuereNebenDatensatz(rDatensatz, nAltNext)) {
         pNeben->String4 = m_sText0Sprache2;
         pNeben->String5 = m_sText1Sprache2;
     }
@@ -260,8 +257,7 @@ void TKavFktZugangskontrolle::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*p
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     const std::list<TComboWert> lstArt = {TComboWert("Codenummer", eaaCodenummer, -1, -1, -1),
                                           TComboWert("Status-Byte", eaaStatusByte, -1, -1, -1)};
@@ -303,10 +299,7 @@ void TKavFktZugangskontrolle::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktZugangskontrolle::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktZugangskontrolle::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktZugangskontrolle::GlobalParameterEnabled() const
@@ -332,15 +325,9 @@ int TKavFktZugangskontrolle::WriteGlobalParameter(TDatenManager<TDatenStruktur>*
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
     if (!pKinder)
         return -9;
-    TDatenStruktur* pNeben = nullptr;
-    if (pDatensatz->Next != 0)
-        for (TDatenStruktur* p = pKinder->GetFirst(); p != nullptr && pNeben == nullptr; p = pKinder->GetNext())
-            if (p->Handle == pDatensatz->Next)
-                pNeben = p;
-    if (pNeben == nullptr) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
-        return 0;
-    }
+    TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
+    if (pNeben == nullptr)
+        return FehlenderNebenDatensatz(*pDatensatz, 1, sMeldung);
     WriteParameter(pNeben->String4, m_sText0Sprache2, nRowText0Sprache2);
     WriteParameter(pNeben->String5, m_sText1Sprache2, nRowText1Sprache2);
     sMeldung = "";
@@ -438,17 +425,15 @@ void TKavFktZugangskontrolle::GridExitCell(TDrawGridSE* pGrid, TObject* pSender,
                                            int /*nRow*/)
 {
     LOGFKT("TKavFktZugangskontrolle::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr)
-        return;
-    MeldeRessourcenAenderung(m_bGeaendert);
+    ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 
 void TKavFktZugangskontrolle::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow,
                                                   int /*nState*/)
 {
     LOGFKT("TKavFktZugangskontrolle::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktZugangskontrolle::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -479,14 +464,9 @@ void TKavFktZugangskontrolle::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObj
 bool TKavFktZugangskontrolle::CreateObjects()
 {
     LOGFKT("TKavFktZugangskontrolle::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktZugangskontrolle::CreateObjects"),
-                              MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktZugangskontrolle::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
     // A new function (or one whose objects come back) has no register below the line yet: only the
     // creation is asked for. A removal of a missing register would make the host refuse the list.
     if (!FordereRegister(m_eAnzeigeArt, false)) {
@@ -496,26 +476,9 @@ bool TKavFktZugangskontrolle::CreateObjects()
         return false;
     }
 
-    std::list<tagRecModifyE2iData> lstEintraege(1);
-    tagRecModifyE2iData& Objekt = lstEintraege.front();
-    Objekt.bArt = ncModifyArtObjekt;
-    Objekt.emdMemory = 0;
-    tagRecModifyObject& o = Objekt.recObjekt;
-    o.nParentHandle = m_nParentHandle;
-    o.pParent = pZeile;
-    o.nPosOffset = -10;
-    o.sName = pZeile->GetName(false);
-    o.sFunktionsName = pszObjekt;
-    o.eObjektTyp = 11; // 4 bytes
-    o.eIdentifier = 40;
-    o.fKommunikation = true;
-    o.fSchreiben = true;
-    o.fNeu = true;
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    // 4 bytes, without the transmit flag.
+    std::list<tagRecModifyE2iData> lstEintraege = {ObjektEintrag(pZeile, pszObjekt, 11, 40, -10, false)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

@@ -42,46 +42,6 @@ std::vector<AnsiString*> TextFelder(TDatenStruktur& d, bool bHauptsatz)
     return {&d.String1, &d.String2, &d.String3, &d.String4};
 }
 
-// The records of a side-record chain in the filtered table, from the handle nNext on along Next. A
-// Next that names no record ends the chain, and no record is taken twice (a chain that runs in a
-// circle ends where it closes).
-std::vector<TDatenStruktur*> NebenKette(TDatenManager<TDatenStruktur>& Gefiltert, int nNext)
-{
-    std::map<int, TDatenStruktur*> mapNachHandle;
-    for (TDatenStruktur* p = Gefiltert.GetFirst(); p != nullptr; p = Gefiltert.GetNext())
-        mapNachHandle.emplace(p->Handle, p);
-    std::vector<TDatenStruktur*> lstKette;
-    while (nNext != 0) {
-        const auto it = mapNachHandle.find(nNext);
-        if (it == mapNachHandle.end() || std::find(lstKette.begin(), lstKette.end(), it->second) != lstKette.end())
-            break;
-        lstKette.push_back(it->second);
-        nNext = it->second->Next;
-    }
-    return lstKette;
-}
-
-// One object of the load below the line.
-tagRecModifyE2iData ObjektEintrag(TDataBasis* pZeile, int nZeile, int nIdentifier, std::uint8_t eObjektTyp,
-                                  const AnsiString& sFunktion)
-{
-    tagRecModifyE2iData Eintrag;
-    Eintrag.bArt = ncModifyArtObjekt;
-    Eintrag.emdMemory = 0;
-    Eintrag.recObjekt.nParentHandle = nZeile;
-    Eintrag.recObjekt.pParent = pZeile;
-    Eintrag.recObjekt.nPosOffset = -10;
-    Eintrag.recObjekt.sName = pZeile->GetName(false);
-    Eintrag.recObjekt.sFunktionsName = sFunktion;
-    Eintrag.recObjekt.eObjektTyp = eObjektTyp;
-    Eintrag.recObjekt.eIdentifier = nIdentifier;
-    Eintrag.recObjekt.fUebertragen = true;
-    Eintrag.recObjekt.fKommunikation = true;
-    Eintrag.recObjekt.fSchreiben = true;
-    Eintrag.recObjekt.fNeu = true;
-    return Eintrag;
-}
-
 const bool bRegistriert = TKavFktRegister::Registriere(11, [](const TKavFktRegister::TErzeugung& e) {
     return std::make_unique<TKavFktZwangsfuehrung>(e.pMainHandle, e.nSystemHandle, e.nParentHandle, e.sName, 0);
 });
@@ -167,10 +127,7 @@ void TKavFktZwangsfuehrung::Write(TDatenStruktur& rDatensatz)
             *lstFelder[i] = m_asText[nErsterText + static_cast<int>(i)];
     };
     Schreibe(rDatensatz, true, etZwangEin1);
-    if (nAltNext > 0)
-        SendToHost(WM_USER_DELETENEXTDATENSATZ, MAKEWPARAM(LOWORD(m_nHandle), LOWORD(m_nSystemHandle)), nAltNext);
-    rDatensatz.Next = 0;
-    TDatenStruktur* pNeben1 = GetNewNebenDatensatz(rDatensatz);
+    TDatenStruktur* pNeben1 = ErneuereNebenDatensatz(rDatensatz, nAltNext);
     if (pNeben1 == nullptr)
         return; // no record to chain the second one from
     Schreibe(*pNeben1, false, etEin1);
@@ -197,8 +154,7 @@ void TKavFktZwangsfuehrung::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pLi
     if (pGrid == nullptr)
         return;
     pGrid->SetColCount(m_bGlobalParameter ? 3 : 2);
-    AddRowCaption(pGrid, nRowGruppe, "Funktionsparameter", "", m_eGroupTitleState, bErsteZeileAnhaengen);
-    if (m_eGroupTitleState != TCell::gtsOffen && m_eGroupTitleState != TCell::gtsImmerOffen && !m_bPrinting)
+    if (!AddRowFunktionsparameter(pGrid, m_eGroupTitleState, bErsteZeileAnhaengen))
         return;
     // The caption of row 27 has always lacked its closing parenthesis.
     static const char* const apszCaption[etAnzahl] = {
@@ -221,10 +177,7 @@ void TKavFktZwangsfuehrung::BuildInfoWindow(TDrawGridSE* pGrid, TListView* /*pLi
                    m_nMaxZeilenLaenge, 1, 1, m_nXPositionDesWertes, 0, true);
     if (!GetParamAnwahlUeberDrehknopfMoeglich())
         return;
-    const std::list<TComboWert> lstKnopf = {TComboWert("Keine Funktion", efdKeineFunktion, -1, -1, -1),
-                                            TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)};
-    AddRowComboBox(pGrid, Ansi("Funktion bei Drücken des Drehknopfes"), nRowDrehknopf, lstKnopf,
-                   m_eFktDrueckenDesDrehknopfes, 0, true);
+    AddRowDrehknopf(pGrid, {TComboWert(Ansi("Auswahlmenü"), efdAuswahlmenue, -1, -1, -1)});
 }
 
 void TKavFktZwangsfuehrung::InitFromDB(TDatenStruktur& rDatensatz)
@@ -248,10 +201,7 @@ void TKavFktZwangsfuehrung::InitFromDB(TDatenStruktur& rDatensatz)
 bool TKavFktZwangsfuehrung::Einfuegen(std::map<int, TDatenStruktur>& mapDatensaetze)
 {
     LOGFKT("TKavFktZwangsfuehrung::Einfuegen");
-    for (const auto& [nKey, Datensatz] : mapDatensaetze)
-        if (Datensatz.Typ == GetTyp())
-            return TFunktionBasisKav::Einfuegen(mapDatensaetze);
-    return false;
+    return EinfuegenEigenenTyp(mapDatensaetze);
 }
 
 bool TKavFktZwangsfuehrung::GlobalParameterEnabled() const
@@ -283,15 +233,11 @@ int TKavFktZwangsfuehrung::WriteGlobalParameter(TDatenManager<TDatenStruktur>* p
     if (!pGefiltert)
         return -9;
     const std::vector<TDatenStruktur*> lstKette = NebenKette(*pGefiltert, pDatensatz->Next);
-    if (lstKette.empty()) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 1);
-        return 0;
-    }
+    if (lstKette.empty())
+        return FehlenderNebenDatensatz(*pDatensatz, 1, sMeldung);
     Schreibe(*lstKette[0], false, etEin1);
-    if (lstKette.size() < 2) {
-        sMeldung = Format("Handle: %d; Index: %d", pDatensatz->Handle, 2);
-        return 0;
-    }
+    if (lstKette.size() < 2)
+        return FehlenderNebenDatensatz(*pDatensatz, 2, sMeldung);
     Schreibe(*lstKette[1], false, etUm1);
     sMeldung = "";
     return 4;
@@ -326,12 +272,8 @@ void TKavFktZwangsfuehrung::GridComboBoxChange(TObject* pSender, TCell& Cell, in
         return;
     TGridAenderung Aenderung;
     int nWert = -1;
-    if (Cell.nRowId == nRowDrehknopf && pCombo->ItemValue(nWert) && nWert != m_eFktDrueckenDesDrehknopfes) {
-        m_eFktDrueckenDesDrehknopfes = static_cast<TEnumFktDrueckenDesDrehknopfes>(nWert);
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAnsicht = true;
-    }
+    if (Cell.nRowId == nRowDrehknopf && pCombo->ItemValue(nWert))
+        UebernimmDrehknopf(nWert, m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -343,17 +285,7 @@ void TKavFktZwangsfuehrung::GridEditChange(TObject* pSender, TCell& Cell, int nC
     if (pEdit == nullptr || pText == nullptr)
         return;
     TGridAenderung Aenderung;
-    const AnsiString sAlt = *pText;
-    *pText = pEdit->Text();
-    if (*pText != sAlt) {
-        m_bGeaendert = true;
-        Aenderung.bWrite = true;
-        Aenderung.bAndere = true;
-    } else {
-        *pText = sAlt;
-        pEdit->SetText(sAlt);
-        Aenderung.bAnsicht = true;
-    }
+    UebernimmEditText(*pEdit, *pText, m_bGeaendert, Aenderung);
     GridHandlerAbschluss(Aenderung, nCol, nRow);
 }
 
@@ -373,16 +305,14 @@ void TKavFktZwangsfuehrung::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, T
                                          int /*nRow*/)
 {
     LOGFKT("TKavFktZwangsfuehrung::GridExitCell");
-    if (pGrid == nullptr || pSender == nullptr)
-        return;
-    MeldeRessourcenAenderung(m_bGeaendert);
+    ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 
 void TKavFktZwangsfuehrung::GridGroupTitleClick(TObject* /*pSender*/, TCell& Cell, int nCol, int nRow, int /*nState*/)
 {
     LOGFKT("TKavFktZwangsfuehrung::GridGroupTitleClick");
-    if (Cell.nRowId == nRowGruppe && ChangeGroupTitleState(m_eGroupTitleState))
-        PostToHost(WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(nCol), nRow);
+    if (Cell.nRowId == nRowGruppe)
+        KlappeGruppe(m_eGroupTitleState, nCol, nRow);
 }
 
 void TKavFktZwangsfuehrung::GridEllipseClick(TObject* /*pSender*/, TCell& /*Cell*/, int /*nCol*/, int /*nRow*/)
@@ -413,38 +343,15 @@ void TKavFktZwangsfuehrung::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObjec
 bool TKavFktZwangsfuehrung::CreateObjects()
 {
     LOGFKT("TKavFktZwangsfuehrung::CreateObjects");
-    TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
-    if (pZeile == nullptr) {
-        _ShowDetailMessageBox(AnsiString("Fehler: Objekt konnte nicht erstellt werden."), AnsiString("Fehler"),
-                              "Parent not found. Handle: " + IntToStr(m_nParentHandle), AnsiString(pszQuelle),
-                              IntToStr(__LINE__), AnsiString("TKavFktZwangsfuehrung::CreateObjects"), MB_ICONWARNING);
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktZwangsfuehrung::CreateObjects", __LINE__);
+    if (pZeile == nullptr)
         return false;
-    }
 
     const AnsiString sZwangsfuehrung = Ansi("Zwangsführung, EIS 8");
-    std::list<tagRecModifyE2iData> lstEintraege;
-    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 3, 1, AnsiString("Schalten, EIS 8")));
-    lstEintraege.push_back(ObjektEintrag(pZeile, m_nParentHandle, 18, 2, sZwangsfuehrung));
-    tagRecModifyE2iData& Register = lstEintraege.emplace_back();
-    Register.bArt = ncModifyArtRegister;
-    Register.emdMemory = 0;
-    Register.recRegister.nParentHandle = m_nParentHandle;
-    Register.recRegister.pParent = pZeile;
-    Register.recRegister.sName = "Zeilenregister:" + sZwangsfuehrung;
-    Register.recRegister.eSizeType = 1;
-    Register.recRegister.nFunktionsNr = -1;
-    Register.recRegister.fNeu = true;
-    Register.recRegister.ePrioritaet = 3;
-    Register.recRegister.nWert = 3;
-    Register.recRegister.fSpeicherFlag1 = true;
-    Register.recRegister.fSpeicherFlag3 = true;
-    Register.recRegister.fSpeicherFlag4 = true;
-
-    if (SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) == 0)
-        return false;
-    // The host uses the pointer only while it names one of its objects.
-    PostToHost(WM_USER_TREESORT, 0, reinterpret_cast<LPARAM>(this));
-    return true;
+    std::list<tagRecModifyE2iData> lstEintraege = {ObjektEintrag(pZeile, "Schalten, EIS 8", 1, 3, -10),
+                                                   ObjektEintrag(pZeile, sZwangsfuehrung, 2, 18, -10),
+                                                   RegisterEintrag(pZeile, "Zeilenregister:" + sZwangsfuehrung, 1)};
+    return SendeEintraege(lstEintraege, this);
 }
 
 } // namespace NobexKavFkt

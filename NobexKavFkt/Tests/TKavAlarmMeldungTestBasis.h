@@ -1,6 +1,7 @@
 // TKavAlarmMeldungTestBasis: the fixture of the tests of the value and switching functions and their
-// alarm message: a test host with one menu line, the module host's code 62 (removal of an alarm
-// message), a property grid wired to a function as the line wires it, and record helpers.
+// alarm message: the line functions' fixture with the module host's code 62 (removal of an alarm
+// message), the line at position 2, the group-title clicks wired as the line passes them on, and
+// helpers for rows, choices and the posted messages of one number.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,34 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "Messages.h"
-#include "NobexHostMessages.h"
 #include "SysUtils.h"
-#include "TCell.h"
-#include "TDrawGridSE.h"
-#include "TFunktionBasisKav.h"
 #include "TKavAlarmMeldung.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
-#include "TScriptedDialogsGTest.h"
+#include "TKavFktTestBasis.h"
 
 namespace KavAlarmTest {
 
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
+using namespace KavFktTest;
 
-constexpr int nSystem = 7;
-
-class TAlarmTestBasis : public ::testing::Test
+class TAlarmTestBasis : public TKavFktTestBasis
 {
 protected:
     TAlarmTestBasis()
     {
         DecimalSeparator = '.';
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
         pZeile->SetPosId(2);
         Host.SchreibeDatensatz(pZeile);
         Host.SetUserDeviceHandler(62, [this](tagWmUserDevice& Anfrage) { return EntferneAlarm(Anfrage); });
@@ -77,55 +64,27 @@ protected:
         return pRoh;
     }
 
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-    TDatenStruktur* Neben(const TDataBasis* p)
-    {
-        const TDatenStruktur* pHaupt = Datensatz(p);
-        return pHaupt != nullptr && pHaupt->Next != 0 ? Host.Finde(nSystem, p->GetHandle(), pHaupt->Next) : nullptr;
-    }
-
-    // The grid as the line fills it for its function: the function's handlers on the grid's events.
+    // The grid as the line fills it for its function, with the group-title clicks too.
     void BaueGrid(TFunktionBasisKav* pFunktion)
     {
-        Grid.Reset(2);
-        Grid.OnComboChange = [pFunktion](TObject* s, TCell& c, int x, int y) { pFunktion->GridComboBoxChange(s, c, x, y); };
-        Grid.OnEditChange = [pFunktion](TObject* s, TCell& c, int x, int y) { pFunktion->GridEditChange(s, c, x, y); };
-        Grid.OnSpinChange = [pFunktion](TObject* s, TCell& c, int x, int y) { pFunktion->GridSpinEditChange(s, c, x, y); };
-        Grid.OnExitCell = [pFunktion](TDrawGridSE* g, TObject* s, TCell& c, int x, int y) {
-            pFunktion->GridExitCell(g, s, c, x, y);
-        };
+        Baue(pFunktion);
         Grid.OnGroupTitleClick = [this, pFunktion](TObject* s, TCell& c, int x, int y, int n) {
             // The grid raises every click twice; the line passes on the first of the two.
             if (m_bKlickFilter = !m_bKlickFilter; m_bKlickFilter)
                 pFunktion->GridGroupTitleClick(s, c, x, y, n);
         };
-        pFunktion->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
     }
     // The row ids of the grid, top to bottom.
-    std::vector<int> Zeilen() const
-    {
-        std::vector<int> lst;
-        for (int r = 0; r < Grid.RowCount(); ++r)
-            if (const TCell* p = Grid.GetCell(0, r))
-                lst.push_back(p->nRowId);
-        return lst;
-    }
+    std::vector<int> Zeilen() const { return ZeilenIds(Grid); }
     int Reihe(int nRowId) const
     {
-        for (int r = 0; r < Grid.RowCount(); ++r)
-            if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-                return r;
-        ADD_FAILURE() << "no row " << nRowId;
-        return 0;
+        const int r = ZeileVon(Grid, nRowId);
+        if (r < 0)
+            ADD_FAILURE() << "no row " << nRowId;
+        return r < 0 ? 0 : r;
     }
     TCell& Wertzelle(int nRowId) { return *Grid.GetCell(1, Reihe(nRowId)); }
-    // User edits of a row's value cell, each ended by leaving the cell.
-    void Tippe(int nRowId, const AnsiString& sText)
-    {
-        Grid.UserSelectCell(1, Reihe(nRowId));
-        Grid.UserEditText(sText);
-        Grid.UserLeaveCell();
-    }
+    // User choices and spins of a row's value cell, each ended by leaving the cell (typing: Tippe).
     void Waehle(int nRowId, int nWert)
     {
         Grid.UserSelectCell(1, Reihe(nRowId));
@@ -159,11 +118,6 @@ protected:
             d.Parent = 800 + i;
         }
     }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
 
 private:
     char m_cSeparator = DecimalSeparator;

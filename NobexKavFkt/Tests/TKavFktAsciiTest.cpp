@@ -1,47 +1,18 @@
 // Tests of the text line function: the two factory variants with their objects and register, the
 // record with its renewed side record, the grid rows and edits with their reports, the length checks
 // and the shared parameters.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
 #include "TKavFktAscii.h"
-#include "TKavFktRegister.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
-
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
+using namespace KavFktTest;
 
 // One modify entry in one line: kind, owner, name, function text, size type, identifier, position
 // offset, flags (K communication, L read, S write, U transmit, A update, St status query), create.
@@ -70,70 +41,11 @@ std::string Beschreibe(const tagRecModifyE2iData& e)
     return s;
 }
 
-class TKavFktAsciiTest : public ::testing::Test
+class TKavFktAsciiTest : public TKavFktTestBasis
 {
 protected:
-    TKavFktAsciiTest()
-    {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
-    }
-
     // A new function as the line's factory makes it for the number, registered with the host.
-    TKavFktAscii* Neu(int nNummer)
-    {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(nNummer);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), "ASCII-Text"});
-        auto* p = dynamic_cast<TKavFktAscii*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
-        Host.Pump();
-        Host.ClearNachrichten();
-        return p;
-    }
-
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-
-    void Baue(TKavFktAscii* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // The fetches of the function's own record, one per record write (a side record is fetched too).
-    int Schreibvorgaenge(const TDataBasis* p) const
-    {
-        int n = 0;
-        for (const auto& Nachricht : Host.Nachrichten())
-            n += Nachricht.nMsg == WM_USER_GETNEBENDATENSATZ && Nachricht.lParam == p->GetHandle() ? 1 : 0;
-        return n;
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
+    TKavFktAscii* Neu(int nNummer) { return NeuVonFabrik<TKavFktAscii>(nNummer, "ASCII-Text"); }
 };
 
 struct TVarianteFall

@@ -1,113 +1,25 @@
 // Tests of the brightness value line function: the new function with its object and register, the
 // grid rows by knob action and line, the checks of minimum, maximum and step, the cell-exit edits and
 // their reports, paste and the shared parameters.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
 #include "TDrawGridSEEdit.h"
 #include "TKavFktHelligkeitswert.h"
-#include "TKavFktRegister.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
+using namespace KavFktTest;
 
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
-
-class TKavFktHelligkeitswertTest : public ::testing::Test
+class TKavFktHelligkeitswertTest : public TKavFktTestBasis
 {
 protected:
-    TKavFktHelligkeitswertTest()
-    {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
-    }
-
     // A new function as the line's factory makes it (number 6), registered with the host.
-    TKavFktHelligkeitswert* Neu()
-    {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(6);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), "Helligkeitswert"});
-        auto* p = dynamic_cast<TKavFktHelligkeitswert*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
-        Host.Pump();
-        Host.ClearNachrichten();
-        return p;
-    }
-
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-
-    void Baue(TKavFktHelligkeitswert* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnEditChange = [p](TObject* e, TCell& c, int x, int y) { p->GridEditChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // Types the text into the row and leaves the cell.
-    void Tippe(int nRowId, const AnsiString& sText)
-    {
-        Grid.UserSelectCell(1, ZeileVon(Grid, nRowId));
-        Grid.UserEditText(sText);
-        Grid.UserLeaveCell();
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
+    TKavFktHelligkeitswert* Neu() { return NeuVonFabrik<TKavFktHelligkeitswert>(6, "Helligkeitswert"); }
 };
 
 } // namespace

@@ -1,114 +1,24 @@
 // Tests of the light-scene line function: the new function with its object, register, record and side
 // record, loading, the grid rows by knob action and line, the edits with their reports, the length
 // checks and the shared parameters into a record with and without side record.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
 #include "TKavFktLichtszene.h"
-#include "TKavFktRegister.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
+using namespace KavFktTest;
 
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
-
-class TKavFktLichtszeneTest : public ::testing::Test
+class TKavFktLichtszeneTest : public TKavFktTestBasis
 {
 protected:
-    TKavFktLichtszeneTest()
-    {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
-    }
-
     // A new function as the line's factory makes it (number 10), registered with the host.
-    TKavFktLichtszene* Neu()
-    {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(10);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), "Lichtszenennebenstelle"});
-        auto* p = dynamic_cast<TKavFktLichtszene*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
-        Host.Pump();
-        Host.ClearNachrichten();
-        return p;
-    }
-
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-    TDatenStruktur* Neben(const TDataBasis* p) { return Host.Finde(nSystem, p->GetHandle(), Datensatz(p)->Next); }
-
-    void Baue(TKavFktLichtszene* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnEditChange = [p](TObject* e, TCell& c, int x, int y) { p->GridEditChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // The fetches of the function's own record, one per record write (a side record is fetched too).
-    int Schreibvorgaenge(const TDataBasis* p) const
-    {
-        int n = 0;
-        for (const auto& Nachricht : Host.Nachrichten())
-            n += Nachricht.nMsg == WM_USER_GETNEBENDATENSATZ && Nachricht.lParam == p->GetHandle() ? 1 : 0;
-        return n;
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
+    TKavFktLichtszene* Neu() { return NeuVonFabrik<TKavFktLichtszene>(10, "Lichtszenennebenstelle"); }
 };
 
 TEST_F(TKavFktLichtszeneTest, NewFunctionAsksForSceneObjectAndRegisterAndWritesBothRecords)

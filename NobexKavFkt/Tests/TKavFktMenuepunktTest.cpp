@@ -1,56 +1,25 @@
 // Tests of the menu-item line function against a stand-in line: the defaults by display level, the
 // requests for the level-2 menu (codes 51 and 52) by old and new knob action, the grid rows, the edits
 // with their reports, the record and the shared parameters.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
 #include "TKavFktMenuepunkt.h"
-#include "TKavFktRegister.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
+using namespace KavFktTest;
 using TM = TKavFktMenuepunkt;
 
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
-
-class TKavFktMenuepunktTest : public ::testing::Test
+class TKavFktMenuepunktTest : public TKavFktTestBasis
 {
 protected:
     TKavFktMenuepunktTest()
     {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
         // The host's level-2 menu, reduced to its answers: 51 creates it, 52 deletes it.
         for (const std::uint8_t bCode : {std::uint8_t(51), std::uint8_t(52)})
             Host.SetUserDeviceHandler(bCode, [this, bCode](tagWmUserDevice& Anfrage) -> LRESULT {
@@ -69,18 +38,7 @@ protected:
     // A new function as the line's factory makes it (number 12), registered with the host.
     TM* Neu()
     {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(12);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), Ansi("Menüpunkt")});
-        auto* p = dynamic_cast<TM*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
+        TM* p = NeuVonFabrik<TM>(12, Ansi("Menüpunkt"));
         Ruhe();
         return p;
     }
@@ -110,47 +68,6 @@ protected:
         return std::vector<int>(lst.begin() + static_cast<std::ptrdiff_t>(nCodesAb), lst.end());
     }
 
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-
-    void Baue(TM* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // Chooses the combo item with that value in the row of that id.
-    void Waehle(int nRowId, int nWert)
-    {
-        const int r = ZeileVon(Grid, nRowId);
-        ASSERT_GE(r, 0) << "row id " << nRowId;
-        Grid.UserSelectCell(1, r);
-        const auto& lstWerte = Grid.GetCell(1, r)->lstComboWerte;
-        for (std::size_t i = 0; i < lstWerte.size(); ++i)
-            if (lstWerte[i].nWert == nWert) {
-                Grid.UserSelectComboItem(static_cast<int>(i));
-                return;
-            }
-        FAIL() << "no choice " << nWert << " in row id " << nRowId;
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
     LRESULT nAntwort51 = 1;
     LRESULT nAntwort52 = 1;
     std::size_t nCodesAb = 0;

@@ -3,7 +3,10 @@
 // the global parameters.
 #include "TKavAlarmMeldungTestBasis.h"
 
+#include <utility>
+
 #include "TDatenManager.h"
+#include "TDrawGridSEEdit.h"
 #include "TKavFktWert.h"
 #include "TMemoryStream.h"
 
@@ -361,6 +364,25 @@ TEST_F(TKavFktWertTest, RefusedNumbersAtTheCellExitShowTheStoredValueAgain)
     EXPECT_EQ(Neben(pWert)->String2, "670763.46");
     Tippe(30, "-5");
     EXPECT_EQ(Neben(pWert)->String1, "-5");
+}
+
+TEST_F(TKavFktWertTest, LeavingAnEditCellClearsItsUndoBuffer)
+{
+    BaueGrid(pWert);
+    // An accepted offset and a refused gain: neither may come back through the editor's undo.
+    for (const auto& [nRowId, pszText] : {std::pair{21, "2.5"}, std::pair{22, "0"}}) {
+        SCOPED_TRACE(nRowId);
+        if (nRowId == 22)
+            Dialogs->Expect(IDOK, "Fehler", Ansi("Die Verstärkung darf nicht 0 sein!"));
+        TDrawGridSEEdit Edit;
+        Edit.SetText(pszText);
+        ASSERT_TRUE(Edit.CanUndo());
+        TCell& Cell = Wertzelle(nRowId);
+        pWert->GridExitCell(&Grid, &Edit, Cell, 1, Reihe(nRowId));
+        EXPECT_FALSE(Edit.CanUndo());
+    }
+    EXPECT_EQ(pWert->GetOffset(), 2.5);
+    EXPECT_EQ(pWert->GetVerstaerkung(), 1.0);
 }
 
 TEST_F(TKavFktWertTest, AcceptedEditIsToldToTheHostOnceWhenTheCellIsLeft)

@@ -2,49 +2,20 @@
 // with its side record, the display kind and its register (a refused register keeps the old kind), the
 // status bit with its texts and the column that makes them fit, the edits with their reports and the
 // shared parameters.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
-#include "TKavFktRegister.h"
 #include "TKavFktZugangskontrolle.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
 #include "TNobSpinEdit.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
+using namespace KavFktTest;
 using TZk = TKavFktZugangskontrolle;
-
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
 
 // The four texts in the order text 0 and 1 of language 1, then of language 2 (UTF-8).
 std::vector<std::string> Texte(const TZk& f)
@@ -53,62 +24,11 @@ std::vector<std::string> Texte(const TZk& f)
             AnsiToUtf8(f.GetText1Sprache2())};
 }
 
-class TKavFktZugangskontrolleTest : public ::testing::Test
+class TKavFktZugangskontrolleTest : public TKavFktTestBasis
 {
 protected:
-    TKavFktZugangskontrolleTest()
-    {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
-    }
-
     // A new function as the line's factory makes it (number 13), registered with the host.
-    TZk* Neu()
-    {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(13);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), "Zugangskontrolle"});
-        auto* p = dynamic_cast<TZk*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
-        Host.Pump();
-        Host.ClearNachrichten();
-        return p;
-    }
-
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
-    TDatenStruktur* Neben(const TDataBasis* p) { return Host.Finde(nSystem, p->GetHandle(), Datensatz(p)->Next); }
-
-    void Baue(TZk* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnEditChange = [p](TObject* e, TCell& c, int x, int y) { p->GridEditChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // Chooses the combo item with that value in the row of that id.
-    void Waehle(int nRowId, int nWert)
-    {
-        const int r = ZeileVon(Grid, nRowId);
-        ASSERT_GE(r, 0) << "row id " << nRowId;
-        Grid.UserSelectCell(1, r);
-        const auto& lstWerte = Grid.GetCell(1, r)->lstComboWerte;
-        for (std::size_t i = 0; i < lstWerte.size(); ++i)
-            if (lstWerte[i].nWert == nWert) {
-                Grid.UserSelectComboItem(static_cast<int>(i));
-                return;
-            }
-        FAIL() << "no choice " << nWert << " in row id " << nRowId;
-    }
+    TZk* Neu() { return NeuVonFabrik<TZk>(13, "Zugangskontrolle"); }
 
     // Runs and forgets the messages so far.
     void Ruhe()
@@ -134,31 +54,6 @@ protected:
             lst.push_back(r->eSizeType);
         return lst;
     }
-
-    // The fetches of the function's own record, one per record write (a side record is fetched too).
-    int Schreibvorgaenge(const TDataBasis* p) const
-    {
-        int n = 0;
-        for (const auto& Nachricht : Host.Nachrichten())
-            n += Nachricht.nMsg == WM_USER_GETNEBENDATENSATZ && Nachricht.lParam == p->GetHandle() ? 1 : 0;
-        return n;
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
 };
 
 TEST_F(TKavFktZugangskontrolleTest, NewFunctionAsksForRegisterThenObjectAndShowsTheCodeNumber)

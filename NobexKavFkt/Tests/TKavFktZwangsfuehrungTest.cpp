@@ -1,48 +1,19 @@
 // Tests of the forced-operation line function: the new function with its objects, register and
 // three records, the side records on every write and on loading, the grid rows, the edits, the
 // display-length check, paste and the shared parameters into another device's records.
-#include <gtest/gtest.h>
+#include "TKavFktTestBasis.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "KavDatenTypen.h"
-#include "NobexHostMessages.h"
-#include "TDrawGridSE.h"
 #include "TDrawGridSEEdit.h"
-#include "TKavFktRegister.h"
 #include "TKavFktZwangsfuehrung.h"
-#include "TKavTestHost.h"
-#include "TKavTestZeile.h"
 #include "TMemoryStream.h"
-#include "TScriptedDialogsGTest.h"
-
-using namespace NobexBasic;
-using namespace NobexKavFkt;
-using KavTestHost::TKavTestHost;
-using KavTestHost::TKavTestZeile;
 
 namespace {
 
-constexpr int nSystem = 7;
-
-std::vector<int> ZeilenIds(const TDrawGridSE& Grid)
-{
-    std::vector<int> lst;
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r))
-            lst.push_back(p->nRowId);
-    return lst;
-}
-
-int ZeileVon(const TDrawGridSE& Grid, int nRowId)
-{
-    for (int r = 0; r < Grid.RowCount(); ++r)
-        if (const TCell* p = Grid.GetCell(0, r); p != nullptr && p->nRowId == nRowId)
-            return r;
-    return -1;
-}
+using namespace KavFktTest;
 
 std::vector<std::string> Texte(const TKavFktZwangsfuehrung& f)
 {
@@ -55,36 +26,12 @@ std::vector<std::string> Texte(const TKavFktZwangsfuehrung& f)
 const std::vector<std::string> lstStandard = {"Zw. EIN", "Force ON", "Zw. AUS", "Force OFF", "EIN",     "ON",
                                               "AUS",     "OFF",      "UM",      "TOGGLE",    "Zw. aus", "Force off"};
 
-class TKavFktZwangsfuehrungTest : public ::testing::Test
+class TKavFktZwangsfuehrungTest : public TKavFktTestBasis
 {
 protected:
-    TKavFktZwangsfuehrungTest()
-    {
-        pZeile = Host.Uebernehme(std::make_unique<TKavTestZeile>(Host.Host(), nSystem, 3, "Zeile 1", 0));
-        Host.SchreibeDatensatz(pZeile);
-    }
-
     // A new function as the line's factory makes it (number 11), registered with the host.
-    TKavFktZwangsfuehrung* Neu()
-    {
-        const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(11);
-        if (pErzeuger == nullptr)
-            return nullptr;
-        auto pNeu = (*pErzeuger)({Host.Host(), nSystem, pZeile->GetHandle(), Ansi("Zwangsführung")});
-        auto* p = dynamic_cast<TKavFktZwangsfuehrung*>(pNeu.get());
-        if (p == nullptr)
-            return nullptr;
-        p->SetDefaultFunctionValues();
-        if (!p->CreateObjects())
-            return nullptr;
-        Host.Uebernehme(std::move(pNeu));
-        Host.SchreibeDatensatz(p);
-        Host.Pump();
-        Host.ClearNachrichten();
-        return p;
-    }
+    TKavFktZwangsfuehrung* Neu() { return NeuVonFabrik<TKavFktZwangsfuehrung>(11, Ansi("Zwangsführung")); }
 
-    TDatenStruktur* Datensatz(const TDataBasis* p) { return Host.Finde(nSystem, -1, p->GetHandle()); }
     int AnzahlNeben(const TDataBasis* p)
     {
         int n = 0;
@@ -92,32 +39,6 @@ protected:
             n += d.Typ == ncNebenDatensatz && d.Parent == p->GetHandle() ? 1 : 0;
         return n;
     }
-
-    void Baue(TKavFktZwangsfuehrung* p)
-    {
-        Grid.Reset(2);
-        p->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        Grid.OnComboChange = [p](TObject* e, TCell& c, int x, int y) { p->GridComboBoxChange(e, c, x, y); };
-        Grid.OnEditChange = [p](TObject* e, TCell& c, int x, int y) { p->GridEditChange(e, c, x, y); };
-        Grid.OnSpinChange = [p](TObject* e, TCell& c, int x, int y) { p->GridSpinEditChange(e, c, x, y); };
-        Grid.OnExitCell = [p](TDrawGridSE* g, TObject* e, TCell& c, int x, int y) { p->GridExitCell(g, e, c, x, y); };
-    }
-
-    // The posted messages other than the modified mark, after pumping.
-    std::vector<UINT> Gepostet()
-    {
-        Host.Pump();
-        std::vector<UINT> lst;
-        for (UINT n : Host.Nummern(true))
-            if (n != WM_USER_SETMODIFIED)
-                lst.push_back(n);
-        return lst;
-    }
-
-    TScriptedDialogsGuard Dialogs;
-    TKavTestHost Host;
-    TKavTestZeile* pZeile = nullptr;
-    TDrawGridSE Grid;
 };
 
 } // namespace

@@ -189,6 +189,7 @@ std::shared_ptr<TObject> TDrawGridSE::MakeEditor(const TCell& cell) const
         auto pEdit = std::make_shared<TDrawGridSEEdit>();
         pEdit->SetMaxLength(cell.nMaxLength);
         pEdit->SetText(cell.sText);
+        pEdit->ClearUndo(); // a new editor has nothing to take back
         pEdit->SetReadOnly(cell.eTyp == TCell::ctEllipsis);
         return pEdit;
     }
