@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 using namespace KnxIp;
@@ -118,6 +120,7 @@ TEST_F(KnxIpTunnel, OpensSendsReceivesAndCloses)
 
     Spielen([this] { Trennen(); }, [this] { tunnel.Schliessen(); });
     EXPECT_FALSE(tunnel.IstOffen());
+    EXPECT_EQ(tunnel.EigeneAdresse(), 0);   // no address while closed
 }
 
 TEST_F(KnxIpTunnel, NoAnswerOrARefusalLeavesItClosedWithTheReason)
@@ -146,6 +149,71 @@ TEST_F(KnxIpTunnel, NoAnswerOrARefusalLeavesItClosedWithTheReason)
         },
         [this] { EXPECT_FALSE(tunnel.Oeffnen()); });
     EXPECT_EQ(tunnel.Grund(), "refused: the server named another host as its data endpoint");
+    // The server's host answers, but not in KNXnet/IP: said so when the wait runs out.
+    Spielen(
+        [this] {
+            peer.Erwarten(0x0205);
+            peer.Senden(Bytes{'H', 'T', 'T', 'P', '/', '1', '.', '1', ' ', '4', '0', '0'});
+            clock.Advance(10000);
+        },
+        [this] { EXPECT_FALSE(tunnel.Oeffnen()); });
+    EXPECT_EQ(tunnel.Grund(), "an answer that is no KNXnet/IP");
+}
+
+TEST(KnxIpTunnelHost, OnlyAnIpv4InterfaceAddressIsTaken)
+{
+    struct RecFall
+    {
+        const char* pszHost;
+        const char* pszFehler;
+    };
+    for (const RecFall& f : {RecFall{"192.168.1.10", ""},
+                             RecFall{"::1", "'::1' is an IPv6 address: only IPv4 is supported"},
+                             RecFall{"[::1]", "'[::1]' is an IPv6 address: only IPv4 is supported"},
+                             RecFall{"knx.local", "'knx.local' is not an IPv4 address"},
+                             RecFall{"0.0.0.0", "'0.0.0.0' names no host (any address), not an interface"},
+                             RecFall{"255.255.255.255", "'255.255.255.255' is the broadcast address, not an interface"},
+                             RecFall{"224.0.23.12", "'224.0.23.12' is a multicast address, not an interface (tunnelling "
+                                                    "needs the interface's own address)"},
+                             RecFall{"239.255.255.255", "'239.255.255.255' is a multicast address, not an interface "
+                                                        "(tunnelling needs the interface's own address)"}})
+    {
+        SCOPED_TRACE(f.pszHost);
+        EXPECT_EQ(TKnxIpTunnel::HostFehler(f.pszHost), f.pszFehler);
+        if (*f.pszFehler)
+        {
+            EXPECT_THROW(TKnxIpTunnel(f.pszHost, 3671), std::invalid_argument);
+        }
+    }
+}
+
+// A port where nothing listens: the kernel's answer ends the opening at once, and a server that
+// goes away under an open tunnel ends the next frame at once. The test clock never moves here, so
+// only the kernel's report can end the waits.
+TEST(KnxIpTunnelHost, ARefusedPortEndsTheCallAtOnce)
+{
+    TTestClock clock;
+    std::uint16_t wFrei = 0;
+    {
+        TTestPeer frei;
+        wFrei = frei.Port();
+    }
+    TKnxIpTunnel leer("127.0.0.1", wFrei);
+    EXPECT_FALSE(leer.Oeffnen());
+    EXPECT_EQ(leer.Grund(), "port refused (nothing listens there)");
+
+    auto pPeer = std::make_unique<TTestPeer>();
+    TKnxIpTunnel tunnel("127.0.0.1", pPeer->Port());
+    std::thread t([&] {
+        pPeer->Erwarten(0x0205);
+        pPeer->Senden(ConnectResponse(bKanal, 0, pPeer->Port()));
+    });
+    EXPECT_TRUE(tunnel.Oeffnen());
+    t.join();
+    pPeer.reset();
+    EXPECT_EQ(tunnel.Senden(abReq), TEnumKnxIpSenden::TunnelWeg);
+    EXPECT_EQ(tunnel.Grund(), "port refused (nothing listens there)");
+    EXPECT_EQ(tunnel.EigeneAdresse(), 0);
 }
 
 TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
