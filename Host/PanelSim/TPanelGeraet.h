@@ -23,6 +23,8 @@ class TPanelGeraet : public ITp1Teilnehmer
 public:
     // Device-side time of the bootloader's 16-bit sum per byte ('D').
     static constexpr std::uint64_t qwSummeUsProByte = 1;
+    // The most bytes one read answers: what a standard frame carries.
+    static constexpr std::size_t nMaxSpeicherAntwort = 12, nMaxUserAntwort = 11;
 
     explicit TPanelGeraet(RecPanelZustand& z) : m_z(z) {}
 
@@ -35,6 +37,8 @@ public:
 
 private:
     bool Adressiert(const RecTelegramm& t) const;
+    // The answer to a descriptor read of any type (bTpci 0x00 without connection, 0x40 in one).
+    RecTelegramm Deskriptor(const RecTelegramm& anfrage, std::uint8_t bTpci) const;
     // false: refused.
     bool KopplerLesen(std::uint32_t dwAdr, std::size_t n, std::vector<std::uint8_t>& d) const;
     bool KopplerSchreiben(std::uint32_t dwAdr, const std::vector<std::uint8_t>& d);

@@ -3,6 +3,8 @@
 #include "EPanelSim.h"
 #include "TTp1Rahmen.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -263,6 +265,8 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
         Raus({bConNegativ}, 0, qwJetztUs);
         return;
     }
+    // What the transport layer's times sent before this frame goes out first.
+    Uhr(qwJetztUs);
     if (!Abgleichen())
     {
         Raus({bConNegativ}, 0, qwJetztUs);
@@ -273,10 +277,8 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     if (m_bBusTiming && m_fnSpur && m_bUhr && qwJetztUs > m_qwLinieFreiUs)
         m_fnSpur("idle " + std::to_string(qwJetztUs - m_qwLinieFreiUs));
     // The panel's clock: the time since the last frame, as in process the one clock's.
-    if (m_bUhr && qwJetztUs > m_qwLetzterUs)
-        m_z.qwZeitUs += qwJetztUs - m_qwLetzterUs;
+    UhrStellen(qwJetztUs);
     m_bUhr = true;
-    m_qwLetzterUs = qwJetztUs;
 
     t.sAufrufArt = BefehlsArt(t);
     if (!t.sAufrufArt.empty())
@@ -312,8 +314,49 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     }
 }
 
+void TPanelTpuart::UhrStellen(std::uint64_t qwJetztUs)
+{
+    if (m_bUhr && qwJetztUs > m_qwLetzterUs)
+        m_z.qwZeitUs += qwJetztUs - m_qwLetzterUs;
+    m_qwLetzterUs = std::max(m_qwLetzterUs, qwJetztUs);
+}
+
+void TPanelTpuart::Uhr(std::uint64_t qwJetztUs)
+{
+    if (!m_bUhr)
+        return;
+    const std::optional<std::uint64_t> qwFrist = m_transport.NaechsteFrist();
+    if (!qwFrist || *qwFrist > m_z.qwZeitUs + (qwJetztUs > m_qwLetzterUs ? qwJetztUs - m_qwLetzterUs : 0))
+        return;
+    // The file first: another process may have changed the panel since.
+    if (!Abgleichen())
+        return;
+    UhrStellen(qwJetztUs);
+    const std::vector<RecTelegramm> v = m_transport.Fristen();
+    for (const RecTelegramm& a : v)
+    {
+        m_leitung.Ausgeben(a);
+        try
+        {
+            Raus(TTp1Rahmen::Kodieren(a), a.Bitzeiten(), qwJetztUs);
+        }
+        catch (const ETp1Rahmen& x)
+        {
+            if (m_fnLog)
+                m_fnLog(std::string("TP-UART: the panel's telegram cannot be sent: ") + x.what());
+        }
+    }
+    if (!v.empty())
+    {
+        m_bGeaendert = true;
+        if (v.back().eDienst == TEnumTp1Dienst::TDisconnect)
+            Sichern();
+    }
+}
+
 std::vector<std::uint8_t> TPanelTpuart::Faellig(std::uint64_t qwJetztUs)
 {
+    Uhr(qwJetztUs);
     std::vector<std::uint8_t> v;
     while (!m_ausgabe.empty() && m_ausgabe.front().qwFaelligUs <= qwJetztUs)
     {
@@ -325,9 +368,16 @@ std::vector<std::uint8_t> TPanelTpuart::Faellig(std::uint64_t qwJetztUs)
 
 std::optional<std::uint64_t> TPanelTpuart::NaechsteFaelligkeit() const
 {
-    if (m_ausgabe.empty())
-        return std::nullopt;
-    return m_ausgabe.front().qwFaelligUs;
+    std::optional<std::uint64_t> qw;
+    if (!m_ausgabe.empty())
+        qw = m_ausgabe.front().qwFaelligUs;
+    // The transport layer's next time, from the panel's clock into the caller's.
+    if (const std::optional<std::uint64_t> qwFrist = m_transport.NaechsteFrist(); qwFrist && m_bUhr)
+    {
+        const std::uint64_t qwUs = m_qwLetzterUs + (*qwFrist > m_z.qwZeitUs ? *qwFrist - m_z.qwZeitUs : 0);
+        qw = qw ? std::min(*qw, qwUs) : qwUs;
+    }
+    return qw;
 }
 
 } // namespace PanelSim

@@ -60,9 +60,10 @@ public:
 
     // Bytes the host wrote, at time qwJetztUs (of any steady clock).
     void Empfangen(std::span<const std::uint8_t> ab, std::uint64_t qwJetztUs);
-    // The bytes due for the host by qwJetztUs.
+    // The bytes due for the host by qwJetztUs, with what the panel's transport layer sends on its
+    // own by then (a response sent again for want of its T_ACK, T_Disconnect at a time-out).
     std::vector<std::uint8_t> Faellig(std::uint64_t qwJetztUs);
-    // When the next bytes are due (none waiting: nullopt).
+    // When the next bytes are due, the transport layer's next time included (none: nullopt).
     std::optional<std::uint64_t> NaechsteFaelligkeit() const;
     // The line is idle: the state goes into the file and the lock is let go.
     void Leerlauf();
@@ -79,6 +80,10 @@ public:
 private:
     void Byte(std::uint8_t b, std::uint64_t qwJetztUs);
     void Rahmen(std::uint64_t qwJetztUs);
+    // The panel's clock advanced to qwJetztUs (from the first frame on), and what the transport
+    // layer's times send then.
+    void Uhr(std::uint64_t qwJetztUs);
+    void UhrStellen(std::uint64_t qwJetztUs);
     void Raus(std::vector<std::uint8_t> ab, std::uint64_t qwBitzeiten, std::uint64_t qwJetztUs);
     bool Abgleichen();
     void Sichern();
