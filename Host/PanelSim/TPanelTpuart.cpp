@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,22 +30,22 @@ std::string BefehlsArt(const RecTelegramm& t)
 } // namespace
 
 TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z)
-    : m_sDatei(std::move(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z))
+    : m_sDatei(std::move(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z)), m_sperre(m_sDatei)
 {
     if (m_sDatei.empty())
         return;
-    m_fdSperre = ::open((m_sDatei + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fdSperre < 0)
-        throw EPanelSim(AnsiString("cannot open the lock file '" + m_sDatei + ".lock'"));
-    Sperren();
+    if (!m_sperre.Fehler().empty())
+        throw EPanelSim(AnsiString(m_sperre.Fehler()));
     try
     {
+        m_sperre.Beanspruchen();
+        m_sperre.Sperren();
         m_z = TPanelDatei::Laden(m_sDatei);
     }
     catch (...)
     {
-        Entsperren();
-        ::close(m_fdSperre);
+        // A panel that cannot be served leaves no lock file behind that this face made.
+        m_sperre.Verwerfen();
         throw;
     }
     struct stat st{};
@@ -56,7 +54,7 @@ TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand 
         m_nDateiZeitNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
         m_nDateiInode = st.st_ino;
     }
-    Entsperren();
+    m_sperre.Entsperren();
 }
 
 TPanelTpuart::~TPanelTpuart()
@@ -68,8 +66,6 @@ TPanelTpuart::~TPanelTpuart()
     catch (...)
     {
     }
-    if (m_fdSperre >= 0)
-        ::close(m_fdSperre);
 }
 
 void TPanelTpuart::SetSpur(std::function<void(const std::string&)> fn)
@@ -78,29 +74,11 @@ void TPanelTpuart::SetSpur(std::function<void(const std::string&)> fn)
     m_leitung.SetSpur(std::move(fn));
 }
 
-void TPanelTpuart::Sperren()
-{
-    if (m_fdSperre >= 0 && !m_bGesperrt)
-    {
-        ::flock(m_fdSperre, LOCK_EX);
-        m_bGesperrt = true;
-    }
-}
-
-void TPanelTpuart::Entsperren()
-{
-    if (m_fdSperre >= 0 && m_bGesperrt)
-    {
-        ::flock(m_fdSperre, LOCK_UN);
-        m_bGesperrt = false;
-    }
-}
-
 bool TPanelTpuart::Abgleichen()
 {
-    if (m_sDatei.empty() || m_bGesperrt)
+    if (m_sDatei.empty() || m_sperre.Gesperrt())
         return true;
-    Sperren();
+    m_sperre.Sperren();
     struct stat st{};
     if (::stat(m_sDatei.c_str(), &st) != 0)
         return true;   // removed: the panel goes on from memory and writes it anew
@@ -118,7 +96,7 @@ bool TPanelTpuart::Abgleichen()
     {
         if (m_fnLog)
             m_fnLog(std::string("simulated panel: ") + e.what() + "; the frame goes nowhere");
-        Entsperren();
+        m_sperre.Entsperren();
         return false;
     }
 }
@@ -127,7 +105,7 @@ void TPanelTpuart::Sichern()
 {
     if (m_sDatei.empty() || !m_bGeaendert)
     {
-        Entsperren();
+        m_sperre.Entsperren();
         return;
     }
     try
@@ -147,7 +125,7 @@ void TPanelTpuart::Sichern()
         if (m_fnLog)
             m_fnLog(std::string("simulated panel: ") + e.what());
     }
-    Entsperren();
+    m_sperre.Entsperren();
 }
 
 void TPanelTpuart::Leerlauf()

@@ -32,6 +32,7 @@
 #include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
+#include "TPanelSperre.h"
 #include "TPanelTransport.h"
 #include "TTp1Leitung.h"
 
@@ -51,8 +52,8 @@ class TPanelTpuart
 public:
     static constexpr std::uint8_t bResetInd = 0x03, bStatusInd = 0x07, bConPositiv = 0x8B, bConNegativ = 0x0B;
 
-    // The panel kept in sDatei (EPanelSim when it cannot be read); empty: a panel in memory
-    // (the state z).
+    // The panel kept in sDatei (EPanelSim when it cannot be read, or another face serves it);
+    // empty: a panel in memory (the state z).
     TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z = {});
     ~TPanelTpuart();
     TPanelTpuart(const TPanelTpuart&) = delete;
@@ -87,8 +88,6 @@ private:
     void Raus(std::vector<std::uint8_t> ab, std::uint64_t qwBitzeiten, std::uint64_t qwJetztUs);
     bool Abgleichen();
     void Sichern();
-    void Sperren();
-    void Entsperren();
 
     std::string m_sDatei;
     bool m_bBusTiming;
@@ -101,8 +100,7 @@ private:
     std::function<void(const std::string&)> m_fnLog, m_fnSpur;
 
     // The state file.
-    int m_fdSperre = -1;
-    bool m_bGesperrt = false;
+    TPanelSperre m_sperre;
     bool m_bGeaendert = false;
     long long m_nDateiZeitNs = -1;
     unsigned long long m_nDateiInode = 0;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -439,6 +441,65 @@ TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
     EXPECT_EQ(face.WaitForExit(20000), 0) << face.Errors();
     EXPECT_FALSE(std::filesystem::exists(sLink));
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 2u);
+}
+
+// The link file is made only where nothing is: a file, the panel's own state file or a folder at
+// PATH is refused and left as it was (no temporary file beside it), a second face on the same
+// state file is refused while the first serves, and the first removes only the link it made.
+TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt"), sLink = o.File("pty.link"), sDb = o.File("ets2.db"),
+                      sOrdner = o.File("ordner");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    PanelSimTest::Schreiben(sDb, "the project database");
+    std::filesystem::create_directory(sOrdner);
+    const std::string sPanelText = Lesen(sPanel);
+    auto Inhalt = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(o.File("")))
+            v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    TPanelSimBus(sPanel, 0x3D).GetZustand();   // the panel in use: its lock file is there
+    const std::vector<std::string> vVorher = Inhalt();
+    for (const std::string& sPfad : {sDb, sPanel, sOrdner})
+    {
+        SCOPED_TRACE(sPfad);
+        TTestProcess face({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sPfad}, {},
+                          {.sStderrFile = o.File("face.err")});
+        EXPECT_EQ(face.WaitForExit(20000), 1);
+        EXPECT_EQ(face.Errors(), "kav-ets2: --link '" + sPfad
+                                     + "' exists; name a path where nothing is (the face makes the file and removes it "
+                                       "when it ends)\n");
+        std::filesystem::remove(o.File("face.err"));
+        EXPECT_EQ(Inhalt(), vVorher);
+    }
+    EXPECT_EQ(Lesen(sDb), "the project database");
+    EXPECT_EQ(Lesen(sPanel), sPanelText);
+
+    TTestProcess erste({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sLink}, {},
+                       {.sStderrFile = o.File("erste.err")});
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Lesen(sLink).empty() && std::chrono::steady_clock::now() < tEnde)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string sPty = Lesen(sLink);
+    ASSERT_FALSE(sPty.empty()) << erste.Errors();
+    TTestProcess zweite({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", o.File("zweite.link")}, {},
+                        {.sStderrFile = o.File("zweite.err")});
+    EXPECT_EQ(zweite.WaitForExit(20000), 1);
+    EXPECT_EQ(zweite.Errors().rfind("kav-ets2: panel file '" + sPanel + "' is served by another face (process ", 0), 0u)
+        << zweite.Errors();
+    EXPECT_FALSE(std::filesystem::exists(o.File("zweite.link")));
+    EXPECT_EQ(Lesen(sLink), sPty);
+
+    // What replaced the link meanwhile is not the face's to remove.
+    PanelSimTest::Schreiben(sLink + ".neu", "someone else's\n");
+    std::filesystem::rename(sLink + ".neu", sLink);
+    erste.Terminate();
+    EXPECT_EQ(erste.WaitForExit(20000), 0) << erste.Errors();
+    EXPECT_EQ(Lesen(sLink), "someone else's\n");
 }
 
 } // namespace
