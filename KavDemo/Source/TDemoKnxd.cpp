@@ -402,12 +402,14 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
         const std::string s2 = "step 2 download (1501, mode 2), knxd stopped after " + std::to_string(nAbbruchTelegramme) +
                                " telegrams";
         std::atomic<bool> bEnde{false}, bGestoppt{false};
+        std::chrono::steady_clock::time_point tGestoppt;   // written before bGestoppt, read after the join
         std::thread waechter([&] {
             while (!bEnde)
             {
                 if (knxd.Spur().size() >= nAbbruchTelegramme)
                 {
                     knxd.KnxdBeenden();
+                    tGestoppt = std::chrono::steady_clock::now();
                     bGestoppt = true;
                     return;
                 }
@@ -430,7 +432,15 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
         waechter.join();
         if (!bGestoppt)
             throw EDemoSchritt(s2, "the download ended before knxd was stopped");
-        out << s2 << ": " << sAntwort << Zeit(t) << std::endl;
+        // The line's loss ends the request within seconds: the tunnel hears the refused port at
+        // once, and the calls after it fail at once.
+        const double dNachVerlust = Sekunden(std::chrono::steady_clock::now() - tGestoppt);
+        char szNach[96];
+        std::snprintf(szNach, sizeof szNach, ", %.1f s after knxd ended", dNachVerlust);
+        if (dNachVerlust > dNachVerlustS)
+            throw EDemoSchritt(s2, "the request answered " + std::string(szNach + 2) + " (at most " +
+                                       std::to_string(static_cast<int>(dNachVerlustS)) + " s)");
+        out << s2 << ": " << sAntwort << Zeit(t) << szNach << std::endl;
 
         // The line back: the next download repairs the panel.
         knxd.Stoppen();
