@@ -202,7 +202,31 @@ const std::vector<RecFeld>& Felder()
         HexFeld(pszPanel, "FirmwareId", &RecPanelZustand::wFirmwareId, 4),
         BoolFeld("ProgMode", &RecPanelZustand::bProgMode),
         BoolFeld("Anwendung", &RecPanelZustand::bAnwendung),
-        BoolFeld("Verbunden", &RecPanelZustand::bVerbunden),
+        // "0", "1", or "1 PARTNER MS" (the stand-in connected, its last telegram's time).
+        {pszPanel, "Verbunden", "0, 1 or 1 PARTNER MS",
+         [](const RecPanelZustand& z) {
+             if (!z.bVerbunden)
+                 return std::string("0");
+             return z.sPartner.empty() ? std::string("1") : "1 " + z.sPartner + " " + std::to_string(z.qwPartnerMs);
+         },
+         [](RecPanelZustand& z, const std::string& s) {
+             const auto w = Woerter(s);
+             std::uint64_t n = 0;
+             if (w.size() == 1 && (w[0] == "0" || w[0] == "1"))
+             {
+                 z.bVerbunden = w[0] == "1";
+                 z.sPartner.clear();
+                 z.qwPartnerMs = 0;
+                 return true;
+             }
+             if (w.size() != 3 || w[0] != "1" || w[1].find_first_not_of("0123456789.") != std::string::npos
+                 || !ZahlAus(w[2], 10, UINT64_MAX, n))
+                 return false;
+             z.bVerbunden = true;
+             z.sPartner = w[1];
+             z.qwPartnerMs = n;
+             return true;
+         }},
         HexFeld(pszPanel, "Geraet", &RecPanelZustand::wGeraet, 4),
         HexFeld(pszPanel, "Speicher", &RecPanelZustand::eSpeicher, 2),
         {pszPanel, "Fenster", "- or start and size in hexadecimal",

@@ -2,14 +2,13 @@
 
 #include "EPanelSim.h"
 #include "TClock.h"
-#include "TPanelSperre.h"
 #include "TPanelDatei.h"
+#include "TPanelSperre.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,7 +216,14 @@ RecEmpfang TPanelSimBus::Senden(const RecTelegramm& telegramm)
     t.nAufrufDerArt = m_nArt;
     t.nAufruf = m_z.zaehler.nAufrufe;
     const std::uint16_t wPanel = m_z.PhysAddr();
-    RecEmpfang e = m_leitung.Senden(m_fehler, std::move(t));
+    // The panel connected to another stand-in answers this one's T_Connect and connected telegrams
+    // with T_Disconnect and takes none of them (its T_Disconnect neither), as a device connected to
+    // one partner does.
+    const bool bBetrifft = TPanelPartner::Betrifft(telegramm, wPanel);
+    const bool bBesetzt = bBetrifft && m_partner.Anderer(m_z);
+    RecEmpfang e = m_leitung.Senden(bBesetzt ? m_partner.Besetzt() : m_fehler, std::move(t));
+    if (bBetrifft && !bBesetzt)
+        m_partner.Merken(m_z);
     if (telegramm.eDienst == TEnumTp1Dienst::TConnect && e.eQuittung == TEnumTp1Quittung::Ack)
         m_bPanelSeq = 0;
     for (RecTelegramm& a : e.antworten)

@@ -20,6 +20,7 @@
 #include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
+#include "TPanelPartner.h"
 #include "TTp1Leitung.h"
 #include "TTp1Zugang.h"
 
@@ -132,6 +133,7 @@ private:
 
     // The call under way.
     std::string m_sArt;
+    TPanelPartner m_partner;              // this bus as the panel's partner
     std::uint64_t m_nArt = 0;
 };
 

@@ -267,7 +267,15 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     t.nAufruf = m_z.zaehler.nAufrufe;
 
     const std::uint64_t qwVorher = m_z.zaehler.nBitzeiten;
-    const RecEmpfang e = m_leitung.Senden(m_fehler, t);
+    // A panel file shared with a stand-in that holds the connection: this tool meets T_Disconnect.
+    const bool bBetrifft = TPanelPartner::Betrifft(t, m_z.PhysAddr());
+    const bool bBesetzt = bBetrifft && m_partner.Anderer(m_z);
+    RecEmpfang e = m_leitung.Senden(bBesetzt ? m_partner.Besetzt() : m_fehler, t);
+    if (bBetrifft && !bBesetzt)
+        m_partner.Merken(m_z);
+    for (RecTelegramm& a : e.antworten)
+        if (a.wQuelle == 0)
+            a.wQuelle = m_z.PhysAddr();
     m_bGeaendert = true;
     std::uint64_t qwAntworten = 0;
     for (const RecTelegramm& a : e.antworten)
@@ -326,6 +334,7 @@ void TPanelTpuart::Uhr(std::uint64_t qwJetztUs)
     }
     if (!v.empty())
     {
+        m_partner.Merken(m_z);
         m_bGeaendert = true;
         if (v.back().eDienst == TEnumTp1Dienst::TDisconnect)
             Sichern();

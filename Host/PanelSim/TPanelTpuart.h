@@ -32,6 +32,7 @@
 #include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
+#include "TPanelPartner.h"
 #include "TPanelSperre.h"
 #include "TPanelTransport.h"
 #include "TTp1Leitung.h"
@@ -96,6 +97,7 @@ private:
     TPanelTransport m_transport{m_geraet, m_z};
     TPanelFehlerInjektion m_fehler{m_transport, m_z};
     TTp1Leitung m_leitung{m_z};
+    TPanelPartner m_partner;
     TPanelDatei::RecTextCache m_cache;
     std::function<void(const std::string&)> m_fnLog, m_fnSpur;
 

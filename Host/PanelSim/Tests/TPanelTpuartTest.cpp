@@ -4,6 +4,7 @@
 // bus timing; then the face on a real pseudo terminal in its own process.
 #include "PanelSimTestHilfen.h"
 #include "Process.h"
+#include "TClock.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
 #include "TPanelTpuart.h"
@@ -399,6 +400,37 @@ TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
     EXPECT_EQ(Hex(f.Faellig(0)), "0B");
     f.Leerlauf();
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
+}
+
+// A panel file shared with a stand-in that holds the connection: the face's tool meets T_Disconnect
+// and its write is not taken; once the stand-in has closed, the tool is served.
+TEST(PanelTpuartFile, AToolMeetsDisconnectWhileAStandInHoldsTheConnection)
+{
+    TTestClock clock;
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelSimBus bus(sPanel, 0x3D);
+    ASSERT_EQ(bus.SetAddress(1, wPanel), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    TPanelTpuart f(sPanel, false);
+    auto Host = [&](const RecTelegramm& t) {
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+        const std::string s = Hex(f.Faellig(0));
+        f.Leerlauf();
+        return s;
+    };
+    RecTelegramm trennen = T(TEnumTp1Dienst::TDisconnect);
+    trennen.wQuelle = wPanel;
+    trennen.wZiel = wTool;
+    const std::string sTrennen = "8B " + Hex(TTp1Rahmen::Kodieren(trennen));
+    EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), sTrennen);
+    EXPECT_EQ(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+    ASSERT_EQ(bus.StopComm(), 0);
+    EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_NE(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0x42);
 }
 
 // The face in its own process on a pseudo terminal, as knxd finds it.
