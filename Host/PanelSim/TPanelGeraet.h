@@ -8,6 +8,11 @@
 // every other command and every memory access is refused. A stopped application serves all; 'E'
 // opens a download window [a, a+s) until 'F', 'B', 'M' or a restart.
 //
+// Services it does not model (TEnumTp1Dienst::Sonstiger) it answers as a device without them: a
+// descriptor read of another type with type 0x3F, a property read with 0 elements, a
+// connectionless descriptor read without connection; the rest only with the transport layer's
+// T_ACK. A read of more bytes than a standard frame carries answers count 0.
+//
 // The panel keeps no state of its own: everything lives in the RecPanelZustand it is given, whose
 // clock (qwZeitUs) the line advances before each telegram.
 #pragma once

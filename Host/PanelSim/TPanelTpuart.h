@@ -14,8 +14,12 @@
 // injection and the transport layer (TPanelTransport), with the repetitions of a frame nobody
 // acknowledged; then 0x8B (L_Data.con positive: acknowledged) or 0x0B (negative), then the frames
 // the panel sent back, octet by octet, as the transceiver passes up what it receives. A frame the
-// codec refuses (bad checksum, wrong length, a service the panel does not model) is answered 0x0B
-// and reaches neither the panel nor its counters; its reason goes to the log.
+// codec refuses (bad checksum, wrong length, a poll frame) is answered 0x0B and reaches neither
+// the panel nor its counters; its reason goes to the log. Services the panel does not model reach
+// it whole and are answered as a device without them answers (TPanelGeraet). Between frames the
+// transport layer's times run (Faellig): a response repeated for want of its T_ACK, T_Disconnect
+// at a time-out. While another process's tool holds the panel's connection (TPanelPartner), this
+// face's tools meet T_Disconnect.
 //
 // With bus timing every frame takes its time on a 9600 bit/s line (13 bit times per octet, 76 of
 // gap and acknowledgement): the confirmation comes when the frame and its repetitions are through,

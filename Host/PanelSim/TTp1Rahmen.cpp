@@ -372,14 +372,7 @@ RecTelegramm TTp1Rahmen::Dekodieren(std::span<const std::uint8_t> ab)
         return ErweitertLesen(ab);
     if ((bCtrl & 0xD3) != 0x90)
         Ablehnen("control field 0x%02X is not a standard L_Data frame", bCtrl);
-    const unsigned nSoll = (ab[5] & 0x0Fu) + 8;
-    if (n < nSoll)
-        Ablehnen("frame of %u octets is truncated: its length field asks for %u", n, nSoll);
-    if (n > nSoll)
-        Ablehnen("frame of %u octets is over-long: its length field asks for %u", n, nSoll);
-    const std::uint8_t bSumme = Pruefsumme(ab.first(n - 1));
-    if (ab[n - 1] != bSumme)
-        Ablehnen("frame checksum 0x%02X is wrong (0x%02X expected)", ab[n - 1], bSumme);
+    LaengeUndSummePruefen(ab, (ab[5] & 0x0Fu) + 8, "frame");
 
     RecTelegramm t;
     t.bWiederholt = (bCtrl & 0x20) == 0;
@@ -391,6 +384,21 @@ RecTelegramm TTp1Rahmen::Dekodieren(std::span<const std::uint8_t> ab)
     return t;
 }
 
+void TTp1Rahmen::LaengeUndSummePruefen(std::span<const std::uint8_t> ab, unsigned nSoll, const char* pszArt)
+{
+    const unsigned n = static_cast<unsigned>(ab.size());
+    char sz[160];
+    if (n != nSoll)
+    {
+        std::snprintf(sz, sizeof sz, "%s of %u octets is %s: its length field asks for %u", pszArt, n,
+                      n < nSoll ? "truncated" : "over-long", nSoll);
+        throw ETp1Rahmen(AnsiString(sz));
+    }
+    const std::uint8_t bSumme = Pruefsumme(ab.first(n - 1));
+    if (ab[n - 1] != bSumme)
+        Ablehnen("frame checksum 0x%02X is wrong (0x%02X expected)", ab[n - 1], bSumme);
+}
+
 RecTelegramm TTp1Rahmen::ErweitertLesen(std::span<const std::uint8_t> ab)
 {
     const unsigned n = static_cast<unsigned>(ab.size());
@@ -399,14 +407,7 @@ RecTelegramm TTp1Rahmen::ErweitertLesen(std::span<const std::uint8_t> ab)
     const std::uint8_t bCtrlE = ab[1];
     if (bCtrlE & 0x0F)
         Ablehnen("extended frame format %u is not modelled (0 only)", bCtrlE & 0x0Fu);
-    const unsigned nSoll = ab[6] + 9u;
-    if (n < nSoll)
-        Ablehnen("extended frame of %u octets is truncated: its length field asks for %u", n, nSoll);
-    if (n > nSoll)
-        Ablehnen("extended frame of %u octets is over-long: its length field asks for %u", n, nSoll);
-    const std::uint8_t bSumme = Pruefsumme(ab.first(n - 1));
-    if (ab[n - 1] != bSumme)
-        Ablehnen("frame checksum 0x%02X is wrong (0x%02X expected)", ab[n - 1], bSumme);
+    LaengeUndSummePruefen(ab, ab[6] + 9u, "extended frame");
     const std::span<const std::uint8_t> tpdu = ab.subspan(7, n - 8);
     if (tpdu[0] & 0x80)
         Ablehnen("TPCI 0x%02X: transport control travels in standard frames only", tpdu[0]);

@@ -101,6 +101,8 @@ private:
     // A data TPDU as one of the modelled services; ETp1Rahmen when it is none.
     static void DatenLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, RecTelegramm& t);
     static RecTelegramm ErweitertLesen(std::span<const std::uint8_t> ab);
+    // ETp1Rahmen unless the frame has the nSoll octets its length field asks for and its checksum.
+    static void LaengeUndSummePruefen(std::span<const std::uint8_t> ab, unsigned nSoll, const char* pszArt);
 };
 
 } // namespace PanelSim
