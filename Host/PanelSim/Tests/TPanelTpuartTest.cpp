@@ -209,11 +209,7 @@ TEST_F(PanelTpuart, ASilentPartnerLosesTheConnectionAfterSixSeconds)
 // A frame from its octets without the checksum.
 Bytes Fcs(const std::string& s)
 {
-    Bytes v;
-    std::istringstream in(s);
-    std::string sOktett;
-    while (in >> sOktett)
-        v.push_back(static_cast<std::uint8_t>(std::stoul(sOktett, nullptr, 16)));
+    Bytes v = Hexbytes(s);
     v.push_back(TTp1Rahmen::Pruefsumme(v));
     return v;
 }

@@ -17,16 +17,6 @@ namespace
 constexpr std::uint16_t wTool = 0x11F0;    // 1.1.240
 constexpr std::uint16_t wPanel = 0x1105;   // 1.1.5
 
-Bytes Hexbytes(const std::string& s)
-{
-    Bytes v;
-    std::istringstream in(s);
-    std::string sOktett;
-    while (in >> sOktett)
-        v.push_back(static_cast<std::uint8_t>(std::stoul(sOktett, nullptr, 16)));
-    return v;
-}
-
 RecTelegramm T(TEnumTp1Dienst::TEnum e, std::uint16_t wVon, std::uint16_t wAn, std::uint8_t bSeq = 0)
 {
     RecTelegramm t;
