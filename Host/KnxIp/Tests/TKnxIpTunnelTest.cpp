@@ -12,6 +12,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace KnxIp;
 using namespace KnxIpTest;
 
@@ -413,6 +417,43 @@ TEST_F(KnxIpTunnel, DisconnectOfTheServerIsAnsweredAndEndsTheFrameUnderWay)
     // Closed: nothing more goes out, also not on the way out.
     tunnel.Schliessen();
     EXPECT_FALSE(peer.Empfangen(100));
+}
+
+// No route at all (a network namespace of its own with no interface up): the opening fails at once
+// and says so. Runs in a child process, which alone enters the namespace; skipped where none can be
+// made.
+TEST(KnxIpTunnelHost, NoRouteEndsTheOpeningAtOnce)
+{
+    int fd[2];
+    ASSERT_EQ(::pipe(fd), 0);
+    const pid_t nKind = ::fork();
+    ASSERT_GE(nKind, 0);
+    if (nKind == 0)
+    {
+        ::close(fd[0]);
+        std::string s;
+        if (::unshare(CLONE_NEWNET) != 0)
+            s = "skip";
+        else
+        {
+            TTestClock clock;   // the clock never moves: only the kernel's answer can end the wait
+            TKnxIpTunnel tunnel("192.168.1.10", 3671);
+            s = (tunnel.Oeffnen() ? "open " : "closed ") + tunnel.Grund();
+        }
+        (void)!::write(fd[1], s.data(), s.size());
+        ::_exit(0);
+    }
+    ::close(fd[1]);
+    std::string s;
+    char ab[256];
+    for (ssize_t n; (n = ::read(fd[0], ab, sizeof ab)) > 0;)
+        s.append(ab, static_cast<std::size_t>(n));
+    ::close(fd[0]);
+    int nStatus = 0;
+    ::waitpid(nKind, &nStatus, 0);
+    if (s == "skip")
+        GTEST_SKIP() << "no network namespace can be made here";
+    EXPECT_EQ(s, "closed no route: Network is unreachable");
 }
 
 } // namespace
