@@ -1,18 +1,19 @@
 // The demo's difference download through knxd at the line's pace: the demo's road (TDemoKnxd) up to
 // step 3 at full speed, then the panel's TP-UART face started anew with 9600 bit/s frame timing
 // and step 4 downloaded through knxd. Figures: the time on the line (first frame to the end of the
-// last) against the TP1 model's bus time for the same telegrams (goal: at most 1.05), once whole and
-// once without the program's own pauses (its sleeps between mailbox commands, which neither the
-// model nor the line can shorten), the whole request's wall time, and the telegrams knxd's bus
-// monitor saw against those the model counted.
+// last) against the TP1 model's bus time for the same telegrams, once whole and once without the
+// program's own pauses (its sleeps between mailbox commands, which neither the model nor the line
+// can shorten; counted from the program's trace of its sleeps, KAV_SLEEP_TRACE), the whole
+// request's wall time, and the telegrams knxd's bus monitor saw against those the model counted.
 // Runs where knxd is installed and a network namespace can be made (as root); else says why and
-// ends with 0.
+// ends with 0. A road that breaks (knxd does not start, the demo fails) ends with 1.
 #include <benchmark/benchmark.h>
 
 #include "TDemoKnxd.h"
 #include "TDemoKommandozeile.h"
 #include "TPanelDatei.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -50,6 +51,9 @@ RecErgebnis Lauf(const std::filesystem::path& Programme)
     opt.Programme = Programme;
     opt.sBus = TDemoKnxd::pszBus;
     const RecDemoOrdner o{opt.Ordner};
+    // The programs started from here trace their sleeps into this file.
+    const std::filesystem::path Schlafspur = Basis / "sleeps.txt";
+    ::setenv("KAV_SLEEP_TRACE", Schlafspur.c_str(), 1);
     TDemoKnxd knxd(Basis / "knxd", Programme);
     RecErgebnis r;
     PanelSim::RecPanelZaehler zVorher;
@@ -84,11 +88,15 @@ RecErgebnis Lauf(const std::filesystem::path& Programme)
             const double dLetzter = static_cast<double>(r.nBuszeitUs) / 1e6 / static_cast<double>(spur.size());
             r.dLinieS = spur.back().dSekunden - spur.front().dSekunden + dLetzter;
         }
-        // The line idle for more than 20 ms is the program waiting (its sleeps between mailbox
-        // commands), which the model's bus time does not hold either; shorter idle stretches are
-        // the latency of knxd, the tunnel and the tool.
+        // The program's pauses are its own sleeps (their trace: the milliseconds it asked for,
+        // between the first frame and the last), which the model's bus time does not hold either;
+        // the rest of the line's idle time is the latency of knxd, the tunnel and the tool.
+        if (spur.size() >= 2)
+            r.dPausenS = TDemoKnxd::Schlafpausen(Schlafspur, "KavConfig", spur.front().dSekunden, spur.back().dSekunden);
+        double dLeer = 0;
         for (const double d : knxd.Leerlauf())
-            (d > 0.020 ? r.dPausenS : r.dLatenzS) += d;
+            dLeer += d;
+        r.dLatenzS = std::max(0.0, dLeer - r.dPausenS);
         r.bFertig = true;
         throw EFertig();
     };
@@ -103,6 +111,7 @@ RecErgebnis Lauf(const std::filesystem::path& Programme)
 }
 
 std::filesystem::path g_Programme;
+bool g_bGescheitert = false;   // the road failed: the program's exit code says so
 
 void BM_KnxdDifferenceDownloadAtLinePace(benchmark::State& state)
 {
@@ -115,6 +124,7 @@ void BM_KnxdDifferenceDownloadAtLinePace(benchmark::State& state)
         }
         catch (const std::exception& e)
         {
+            g_bGescheitert = true;
             state.SkipWithError(e.what());
             return;
         }
@@ -129,7 +139,7 @@ void BM_KnxdDifferenceDownloadAtLinePace(benchmark::State& state)
     state.counters["pauses_s"] = r.dPausenS;
     state.counters["latency_s"] = r.dLatenzS;
     std::printf("difference download through knxd at line pace: %.2f s on the line against %.2f s of the TP1 model's "
-                "bus time (%.3f, goal: at most 1.05); the line stood idle %.2f s for the program's pauses and %.2f s "
+                "bus time (%.3f); the line stood idle %.2f s for the program's pauses and %.2f s "
                 "for knxd's, the tunnel's and the tool's latency: without the pauses %.2f s (%.3f); the request "
                 "%.2f s; knxd's monitor saw %llu telegrams, the model counted %llu\n",
                 r.dLinieS, dBus, dBus > 0 ? r.dLinieS / dBus : 0.0, r.dPausenS, r.dLatenzS, r.dLinieS - r.dPausenS,
@@ -159,5 +169,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_bGescheitert)
+    {
+        std::fprintf(stderr, "bench_knxd: failed: the road through knxd broke (the reason above)\n");
+        return 1;
+    }
     return 0;
 }

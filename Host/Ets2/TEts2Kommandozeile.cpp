@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -492,6 +493,8 @@ std::optional<std::pair<std::string, std::uint16_t>> BusOption(const RecArgs& a)
     if (s.compare(0, sSchema.size(), sSchema) != 0)
         throw EUsage("--bus '" + s + "': expected knxnetip://HOST[:PORT]");
     std::string sHost = s.substr(sSchema.size());
+    if (sHost.rfind('[', 0) == 0 || std::count(sHost.begin(), sHost.end(), ':') > 1)
+        throw EUsage("--bus '" + s + "': IPv6 is not supported; HOST must be an IPv4 address such as 192.168.1.10");
     std::uint16_t wPort = 3671;
     if (const std::size_t nDoppel = sHost.find(':'); nDoppel != std::string::npos)
     {

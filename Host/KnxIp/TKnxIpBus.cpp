@@ -37,10 +37,17 @@ std::int16_t TKnxIpBus::Aufruf(FOhne fnOhne, FMit fnMit)
         if (!m_bGemeldet)
         {
             const std::string& sGrund = m_tunnel.Grund();
+            const std::string sZiel = m_tunnel.Ziel();
             if (sGrund.rfind("refused: ", 0) == 0)
-                Log("the KNXnet/IP interface at " + m_tunnel.Ziel() + " refused the tunnel: " + sGrund.substr(9));
+                Log("the KNXnet/IP interface at " + sZiel + " refused the tunnel: " + sGrund.substr(9));
+            else if (sGrund.rfind("no route: ", 0) == 0)
+                Log("no route to the KNXnet/IP interface at " + sZiel + ": " + sGrund.substr(10));
+            else if (sGrund.rfind("port refused", 0) == 0)
+                Log("nothing listens at " + sZiel + ": the port was refused");
+            else if (sGrund == "an answer that is no KNXnet/IP")
+                Log("the host at " + sZiel + " answered, but not in KNXnet/IP: no KNXnet/IP interface there");
             else
-                Log("no KNXnet/IP interface answered at " + m_tunnel.Ziel());
+                Log("no KNXnet/IP interface answered at " + sZiel);
             m_bGemeldet = true;
         }
         return fnOhne();

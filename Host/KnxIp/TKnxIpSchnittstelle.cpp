@@ -50,6 +50,9 @@ std::optional<RecTelegramm> TKnxIpSchnittstelle::Lesen(const std::vector<std::ui
             return std::nullopt;
         if (!r.telegramm.bBroadcast && r.telegramm.wZiel != wEigene)
             return std::nullopt;
+        // The tool's side speaks only the modelled services; group telegrams and the rest pass it by.
+        if (r.telegramm.eDienst == PanelSim::TEnumTp1Dienst::Sonstiger)
+            return std::nullopt;
         return std::move(r.telegramm);
     }
     catch (const PanelSim::ETp1Rahmen&)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -86,12 +88,30 @@ std::string StatusText(std::uint8_t b)
 
 } // namespace
 
+std::string TKnxIpTunnel::HostFehler(const std::string& sHost)
+{
+    if (sHost.find(':') != std::string::npos || sHost.find('[') != std::string::npos)
+        return "'" + sHost + "' is an IPv6 address: only IPv4 is supported";
+    in_addr a{};
+    if (sHost.empty() || ::inet_pton(AF_INET, sHost.c_str(), &a) != 1)
+        return "'" + sHost + "' is not an IPv4 address";
+    const std::uint32_t dw = ntohl(a.s_addr);
+    if (dw == 0)
+        return "'" + sHost + "' names no host (any address), not an interface";
+    if (dw == 0xFFFFFFFF)
+        return "'" + sHost + "' is the broadcast address, not an interface";
+    if ((dw >> 28) == 0xE)
+        return "'" + sHost + "' is a multicast address, not an interface (tunnelling needs the interface's own address)";
+    return {};
+}
+
 TKnxIpTunnel::TKnxIpTunnel(const std::string& sHost, std::uint16_t wPort, RecKnxIpZeiten zeiten)
     : m_sHost(sHost), m_wPort(wPort), m_zeiten(zeiten)
 {
+    if (const std::string sFehler = HostFehler(sHost); !sFehler.empty())
+        throw std::invalid_argument(sFehler);
     in_addr a{};
-    if (::inet_pton(AF_INET, sHost.c_str(), &a) != 1)
-        throw std::invalid_argument("'" + sHost + "' is not an IPv4 address");
+    ::inet_pton(AF_INET, sHost.c_str(), &a);
     if (wPort == 0)
         throw std::invalid_argument("port 0 is not a KNXnet/IP port");
     m_dwServer = ntohl(a.s_addr);
@@ -125,6 +145,13 @@ TKnxIpTunnel::TKnxIpTunnel(const std::string& sHost, std::uint16_t wPort, RecKnx
     socklen_t nLen = sizeof lokal;
     ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&lokal), &nLen);
     m_wLokalPort = ntohs(lokal.sin_port);
+    // Connected to the server's control endpoint, so that the kernel reports what it knows at
+    // once: no route (here or at the first datagram) and a port where nothing listens (the next
+    // receive after the ICMP answer). Datagrams from other senders never reach the socket.
+    if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel) == 0)
+        m_bVerbunden = true;
+    else
+        m_nSocketFehler = errno;
 }
 
 TKnxIpTunnel::~TKnxIpTunnel()
@@ -170,8 +197,27 @@ void TKnxIpTunnel::SendenAn(const std::vector<std::uint8_t>& d, bool bDaten)
     ziel.sin_family = AF_INET;
     ziel.sin_addr.s_addr = htonl(m_dwServer);
     ziel.sin_port = htons(bDaten && m_wDatenPort ? m_wDatenPort : m_wPort);
-    // A datagram that cannot go out counts as lost: the waits and repeats handle it.
-    (void)::sendto(m_fd, d.data(), d.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel);
+    // A datagram that cannot go out counts as lost: the waits and repeats handle it, unless the
+    // kernel said why (no route, a refused port): then the wait ends at once.
+    if (::sendto(m_fd, d.data(), d.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel) < 0)
+        SocketFehler(errno);
+}
+
+void TKnxIpTunnel::SocketFehler(int nFehler)
+{
+    if (nFehler != ECONNREFUSED && nFehler != ENETUNREACH && nFehler != EHOSTUNREACH && nFehler != ENETDOWN
+        && nFehler != EHOSTDOWN)
+        return;
+    m_nSocketFehler = nFehler;
+    const std::string sGrund = nFehler == ECONNREFUSED ? std::string("port refused (nothing listens there)")
+                                                       : "no route: " + std::string(std::strerror(nFehler));
+    if (m_bVerbinden)
+    {
+        m_bVerbinden = false;
+        m_sGrund = sGrund;
+    }
+    m_bTrennen = false;
+    Verloren(sGrund, false);
 }
 
 bool TKnxIpTunnel::Oeffnen()
@@ -187,6 +233,31 @@ bool TKnxIpTunnel::Oeffnen()
     m_bVerbinden = true;
     m_sGrund.clear();
     m_wDatenPort = 0;
+    m_bFremdeAntwort = false;
+    if (!m_bVerbunden && m_nSocketFehler != 0)
+    {
+        // The kernel knew no way there when the socket was connected: try again, once per opening.
+        sockaddr_in ziel{};
+        ziel.sin_family = AF_INET;
+        ziel.sin_addr.s_addr = htonl(m_dwServer);
+        ziel.sin_port = htons(m_wPort);
+        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&ziel), sizeof ziel) == 0)
+        {
+            m_bVerbunden = true;
+            m_nSocketFehler = 0;
+        }
+        else
+            m_nSocketFehler = errno;
+    }
+    if (m_nSocketFehler == ENETUNREACH || m_nSocketFehler == EHOSTUNREACH)
+    {
+        // Nothing can go out: no way there.
+        m_bVerbinden = false;
+        m_sGrund = "no route: " + std::string(std::strerror(m_nSocketFehler));
+        Log("no tunnel: " + m_sGrund);
+        return false;
+    }
+    m_nSocketFehler = 0;
     // Every deadline is taken before the datagram goes out, so that a peer's answer (or a test
     // moving the clock) can never come before it.
     const std::uint64_t qwBis = GetTickCount64() + m_zeiten.nVerbindenMs;
@@ -195,7 +266,7 @@ bool TKnxIpTunnel::Oeffnen()
     if (m_bVerbinden)
     {
         m_bVerbinden = false;
-        m_sGrund = "no answer";
+        m_sGrund = m_bFremdeAntwort ? "an answer that is no KNXnet/IP" : "no answer";
     }
     if (m_bOffen)
     {
@@ -239,6 +310,7 @@ void TKnxIpTunnel::Schliessen()
     Warten([this] { return !m_bTrennen; }, qwBis, false);
     m_bTrennen = false;
     m_sGrund = "closed";
+    m_wAdresse = 0;
     m_eingang.clear();
     Log("tunnel closed");
 }
@@ -252,6 +324,7 @@ void TKnxIpTunnel::Verloren(const std::string& sGrund, bool bDisconnectSenden)
         SendenAn(KanalAnfrage(TEnumKnxIpDienst::DisconnectRequest), false);
     }
     m_bOffen = false;
+    m_wAdresse = 0;
     m_bZustandOffen = false;
     m_bAckOffen = m_bConOffen = false;
     m_eingang.clear();
@@ -362,7 +435,17 @@ bool TKnxIpTunnel::Warten(const std::function<bool()>& fnFertig, std::uint64_t q
             socklen_t nLen = sizeof von;
             const ssize_t n = ::recvfrom(m_fd, buf.data(), buf.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&von), &nLen);
             if (n < 0)
+            {
+                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                {
+                    SocketFehler(errno);
+                    if (fnFertig())
+                        return true;
+                    if (m_nSocketFehler != 0)
+                        return false;
+                }
                 break;
+            }
             // A datagram longer than any KNXnet/IP frame we read is dropped whole.
             if (static_cast<std::size_t>(n) <= buf.size() && nLen >= sizeof von && von.sin_family == AF_INET)
                 Datagramm(buf.data(), static_cast<std::size_t>(n), ntohl(von.sin_addr.s_addr), ntohs(von.sin_port));
@@ -380,7 +463,10 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
     if (dwIp != m_dwServer || (wPort != m_wPort && (m_wDatenPort == 0 || wPort != m_wDatenPort)))
         return;
     if (n < 6 || p[0] != bKopfLaenge || p[1] != bVersion || Be16(p + 4) != n)
+    {
+        m_bFremdeAntwort = true;   // the server's host answered, but not in KNXnet/IP
         return;
+    }
     const std::uint16_t wDienst = Be16(p + 2);
     switch (wDienst)
     {
@@ -409,6 +495,15 @@ void TKnxIpTunnel::Datagramm(const std::uint8_t* p, std::size_t n, std::uint32_t
             return;
         }
         m_wDatenPort = wDaten != 0 ? wDaten : m_wPort;
+        if (m_wDatenPort != m_wPort && m_bVerbunden)
+        {
+            // The data endpoint is another port: the socket takes datagrams from both (the check of
+            // the sender stays), and a refused port is seen only by the waits running out.
+            sockaddr_in keins{};
+            keins.sin_family = AF_UNSPEC;
+            ::connect(m_fd, reinterpret_cast<const sockaddr*>(&keins), sizeof keins);
+            m_bVerbunden = false;
+        }
         m_wAdresse = Be16(p + 18);
         m_bSendeZaehler = m_bEmpfangZaehler = 0;
         m_bZustandOffen = false;

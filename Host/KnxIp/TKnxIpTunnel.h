@@ -79,7 +79,11 @@ public:
     static constexpr std::uint16_t wStandardPort = 3671;
     static constexpr std::size_t nWarteschlange = 256;
 
-    // sHost: an IPv4 address in dotted form (a name is not looked up). Opens the socket only.
+    // Why sHost cannot name an interface (an IPv6 address, no IPv4 address, the any, broadcast or a
+    // multicast address); empty when it can.
+    static std::string HostFehler(const std::string& sHost);
+    // sHost: an IPv4 address in dotted form (a name is not looked up; HostFehler refuses it with
+    // std::invalid_argument). Opens the socket only, connected to the server's control endpoint.
     TKnxIpTunnel(const std::string& sHost, std::uint16_t wPort, RecKnxIpZeiten zeiten = {});
     ~TKnxIpTunnel();
     TKnxIpTunnel(const TKnxIpTunnel&) = delete;
@@ -111,7 +115,8 @@ public:
     std::uint8_t Kanal() const { return m_bKanal; }
     // The sequence counter expected of the server's next TUNNELLING_REQUEST.
     std::uint8_t EmpfangZaehler() const { return m_bEmpfangZaehler; }
-    // Why the last Oeffnen failed or the tunnel closed, for the user ("no answer", "refused: ...").
+    // Why the last Oeffnen failed or the tunnel closed, for the user: "no answer", "no route: ...",
+    // "port refused (...)", "an answer that is no KNXnet/IP", "refused: ..." (the server's status).
     const std::string& Grund() const { return m_sGrund; }
     // "HOST:PORT".
     std::string Ziel() const;
@@ -123,6 +128,9 @@ public:
 
 private:
     void SendenAn(const std::vector<std::uint8_t>& d, bool bDaten);
+    // The kernel refused a datagram or reported an ICMP error (no route, a refused port): an
+    // opening under way fails and an open tunnel is lost, at once. Other errors are left to the waits.
+    void SocketFehler(int nFehler);
     // Reads datagrams until fnFertig() holds or the clock reaches qwBisMs; keeps the heartbeat.
     // false: the deadline passed (or the tunnel closed, when bOffenNoetig).
     bool Warten(const std::function<bool()>& fnFertig, std::uint64_t qwBisMs, bool bOffenNoetig);
@@ -140,6 +148,9 @@ private:
     int m_fd = -1;
     std::uint32_t m_dwLokal = 0;           // our address toward the server, host byte order
     std::uint16_t m_wLokalPort = 0;
+    bool m_bVerbunden = false;             // the socket is connected to the control endpoint
+    int m_nSocketFehler = 0;               // the kernel's last report (errno), 0: none
+    bool m_bFremdeAntwort = false;         // the server's host sent something that is no KNXnet/IP
 
     // The connection.
     bool m_bOffen = false;

@@ -97,6 +97,10 @@ struct RecPanelZustand
 
     // Coupler transport layer.
     bool bVerbunden = false;
+    // The stand-in connected to it ("PID.N", empty: none written) and when it last sent (the one
+    // clock's milliseconds): another stand-in on the same file meets T_Disconnect meanwhile.
+    std::string sPartner;
+    std::uint64_t qwPartnerMs = 0;
 
     // Bootloader registers.
     std::uint16_t wGeraet = 0xFFFF;       // selected device ('I')

@@ -23,6 +23,7 @@ const char* TEnumTp1Dienst::Name(TEnum e)
     case IndividualAddressResponse: return "A_IndividualAddress_Response";
     case IndividualAddressWrite: return "A_IndividualAddress_Write";
     case TNak: return "T_NAK";
+    case Sonstiger: return "T_Data";
     }
     return "?";
 }
@@ -56,6 +57,8 @@ std::size_t RecTelegramm::Oktette() const
     case TEnumTp1Dienst::DeviceDescriptorResponse:
     case TEnumTp1Dienst::IndividualAddressWrite:
         return 11;
+    case TEnumTp1Dienst::Sonstiger:
+        return 7 + daten.size() + (bErweitert ? 1 : 0);
     }
     return 8;
 }
@@ -74,9 +77,18 @@ bool RecTelegramm::IstVerbunden() const
     case TEnumTp1Dienst::DeviceDescriptorResponse:
     case TEnumTp1Dienst::Restart:
         return true;
+    case TEnumTp1Dienst::Sonstiger:
+        return !bGruppe && daten.size() >= 2 && (daten[0] & 0xC0) == 0x40;
     default:
         return false;
     }
+}
+
+std::uint16_t RecTelegramm::Apci() const
+{
+    if (eDienst != TEnumTp1Dienst::Sonstiger || daten.size() < 2)
+        return 0;
+    return static_cast<std::uint16_t>((daten[0] & 0x03) << 8 | daten[1]);
 }
 
 } // namespace PanelSim

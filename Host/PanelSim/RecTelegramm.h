@@ -34,7 +34,12 @@ public:
         IndividualAddressRead,
         IndividualAddressResponse,
         IndividualAddressWrite,
-        TNak
+        TNak,
+        // A data TPDU the panel does not model in this form (another APCI, another descriptor
+        // type, a count that disagrees with the data, a connectionless or group telegram, an
+        // extended frame): daten holds the whole TPDU, TPCI first, for the panel to answer as a
+        // device without that service does.
+        Sonstiger
     };
     static const char* Name(TEnum e);
 };
@@ -68,6 +73,8 @@ struct RecTelegramm
     std::uint8_t bAnzahl = 0;          // read services: bytes asked for
     std::vector<std::uint8_t> daten;   // write and response services; descriptor and address values
     bool bAbgelehnt = false;           // response: the request was refused (a response with count 0)
+    bool bGruppe = false;              // Sonstiger: wZiel is a group address
+    bool bErweitert = false;           // Sonstiger: travels in an extended frame
 
     // Set by the tool's bus for the fault injection: which call the telegram belongs to.
     std::string sAufrufArt;            // kind of the call ("ReadUserMemBlock", "D", "Seite", ...)
@@ -79,8 +86,10 @@ struct RecTelegramm
     std::size_t Oktette() const;
     // Bit times on the line: 13 per octet, 50 free before, 15 before the 11-bit acknowledgement.
     std::uint64_t Bitzeiten() const { return 13 * Oktette() + 76; }
-    // Connection-oriented services (a T_ACK follows each).
+    // Connection-oriented services (a T_ACK follows each); Sonstiger: a T_Data_Connected TPDU.
     bool IstVerbunden() const;
+    // Sonstiger: the 10-bit APCI (0 without one).
+    std::uint16_t Apci() const;
 };
 
 struct RecEmpfang

@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace PanelSim
@@ -19,6 +22,30 @@ namespace
 
 const char* const pszPanel = "Panel";
 const char* const pszZaehler = "Zaehler";
+
+// A piece of the file quoted in an error: at most 48 characters, every byte that is no printable
+// ASCII as \xNN, so that a damaged (binary) file gives a short, readable message.
+std::string Zitat(const std::string& s)
+{
+    std::string r;
+    std::size_t i = 0;
+    for (; i < s.size() && r.size() < 48; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F)
+            r += static_cast<char>(c);
+        else
+        {
+            char sz[8];
+            std::snprintf(sz, sizeof sz, "\\x%02X", c);
+            r += sz;
+        }
+    }
+    if (i < s.size())
+        r += "...";
+    return r;
+}
+
 const char* const pszFehler = "Fehler";
 const std::string sAufrufPrefix = "Aufruf.";
 
@@ -175,7 +202,31 @@ const std::vector<RecFeld>& Felder()
         HexFeld(pszPanel, "FirmwareId", &RecPanelZustand::wFirmwareId, 4),
         BoolFeld("ProgMode", &RecPanelZustand::bProgMode),
         BoolFeld("Anwendung", &RecPanelZustand::bAnwendung),
-        BoolFeld("Verbunden", &RecPanelZustand::bVerbunden),
+        // "0", "1", or "1 PARTNER MS" (the stand-in connected, its last telegram's time).
+        {pszPanel, "Verbunden", "0, 1 or 1 PARTNER MS",
+         [](const RecPanelZustand& z) {
+             if (!z.bVerbunden)
+                 return std::string("0");
+             return z.sPartner.empty() ? std::string("1") : "1 " + z.sPartner + " " + std::to_string(z.qwPartnerMs);
+         },
+         [](RecPanelZustand& z, const std::string& s) {
+             const auto w = Woerter(s);
+             std::uint64_t n = 0;
+             if (w.size() == 1 && (w[0] == "0" || w[0] == "1"))
+             {
+                 z.bVerbunden = w[0] == "1";
+                 z.sPartner.clear();
+                 z.qwPartnerMs = 0;
+                 return true;
+             }
+             if (w.size() != 3 || w[0] != "1" || w[1].find_first_not_of("0123456789.") != std::string::npos
+                 || !ZahlAus(w[2], 10, UINT64_MAX, n))
+                 return false;
+             z.bVerbunden = true;
+             z.sPartner = w[1];
+             z.qwPartnerMs = n;
+             return true;
+         }},
         HexFeld(pszPanel, "Geraet", &RecPanelZustand::wGeraet, 4),
         HexFeld(pszPanel, "Speicher", &RecPanelZustand::eSpeicher, 2),
         {pszPanel, "Fenster", "- or start and size in hexadecimal",
@@ -417,15 +468,15 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
             if (l.empty())
                 continue;
             if (l.size() < 3 || l.front() != '<' || l.back() != '>' || l[1] == '/')
-                throw Fehler("expected a section line such as <Panel>, found '" + l + "'");
+                throw Fehler("expected a section line such as <Panel>, found '" + Zitat(l) + "'");
             sSektion = l.substr(1, l.size() - 2);
             bool bBekannt = sSektion == pszPanel || sSektion == pszZaehler || sSektion == pszFehler;
             for (const RecSpeicher& m : z.speicher)
                 bBekannt = bBekannt || sSektion == m.pszName;
             if (!bBekannt)
-                throw Fehler("unknown section <" + sSektion + ">");
+                throw Fehler("unknown section <" + Zitat(sSektion) + ">");
             if (!setSektionen.insert(sSektion).second)
-                throw Fehler("section <" + sSektion + "> given twice");
+                throw Fehler("section <" + Zitat(sSektion) + "> given twice");
             nOffen = nZeile;
             continue;
         }
@@ -434,7 +485,7 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
             if (sSektion == pszPanel || sSektion == pszZaehler)
                 for (const RecFeld& f : Felder())
                     if (f.pszSektion == sSektion && !setSchluessel.count(f.pszSchluessel))
-                        throw Fehler("<" + sSektion + "> lacks the key " + f.pszSchluessel);
+                        throw Fehler("<" + Zitat(sSektion) + "> lacks the key " + f.pszSchluessel);
             sSektion.clear();
             continue;
         }
@@ -442,16 +493,16 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
         {
             const std::size_t p = l.find('=');
             if (p == std::string::npos)
-                throw Fehler("expected key=value, found '" + l + "'");
+                throw Fehler("expected key=value, found '" + Zitat(l) + "'");
             const std::string sKey = l.substr(0, p), sWert = l.substr(p + 1);
             if (sSektion == pszZaehler && sKey.compare(0, sAufrufPrefix.size(), sAufrufPrefix) == 0
                 && sKey.size() > sAufrufPrefix.size())
             {
                 std::uint64_t n = 0;
                 if (!ZahlAus(sWert, 10, ~std::uint64_t{}, n))
-                    throw Fehler(sKey + "='" + sWert + "' is not a decimal number");
+                    throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not a decimal number");
                 if (!z.zaehler.mapAufrufe.emplace(sKey.substr(sAufrufPrefix.size()), n).second)
-                    throw Fehler("key " + sKey + " given twice");
+                    throw Fehler("key " + Zitat(sKey) + " given twice");
                 continue;
             }
             const RecFeld* pFeld = nullptr;
@@ -459,18 +510,18 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
                 if (f.pszSektion == sSektion && sKey == f.pszSchluessel)
                     pFeld = &f;
             if (!pFeld)
-                throw Fehler("unknown key '" + sKey + "' in <" + sSektion + ">");
+                throw Fehler("unknown key '" + Zitat(sKey) + "' in <" + Zitat(sSektion) + ">");
             if (!setSchluessel.insert(sKey).second)
-                throw Fehler("key " + sKey + " given twice");
+                throw Fehler("key " + Zitat(sKey) + " given twice");
             if (sKey == "PhysAddr" || sKey == "Hersteller")
             {
                 RecPanelZustand probe;
                 if (!pFeld->fnSetzen(probe, sWert))
-                    throw Fehler(sKey + "='" + sWert + "' is not " + pFeld->pszErwartet);
+                    throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not " + pFeld->pszErwartet);
                 vSpaeter.emplace_back(nZeile, l);
             }
             else if (!pFeld->fnSetzen(z, sWert))
-                throw Fehler(sKey + "='" + sWert + "' is not " + pFeld->pszErwartet);
+                throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not " + pFeld->pszErwartet);
             continue;
         }
         if (sSektion == pszFehler)
@@ -491,24 +542,24 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
         std::uint64_t a = 0;
         const auto w = Woerter(l.size() > 6 ? l.substr(6) : std::string());
         if (l.size() < 6 || l[5] != ':' || !ZahlAus(l.substr(0, 5), 16, 0xFFFFF, a) || w.size() != 32)
-            throw Fehler("expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '" + l + "'");
+            throw Fehler("expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '" + Zitat(l) + "'");
         if (a % 32 != 0 || !pM->Enthaelt(static_cast<std::uint32_t>(a), 32))
-            throw Fehler("row " + l.substr(0, 5) + " is no 32-byte row of <" + sSektion + ">");
+            throw Fehler("row " + Zitat(l.substr(0, 5)) + " is no 32-byte row of <" + Zitat(sSektion) + ">");
         if (!setZeilen.insert(static_cast<std::uint32_t>(a) ^ static_cast<std::uint32_t>(pM - z.speicher.data()) << 24)
                  .second)
-            throw Fehler("row " + l.substr(0, 5) + " given twice");
+            throw Fehler("row " + Zitat(l.substr(0, 5)) + " given twice");
         for (std::size_t i = 0; i < 32; ++i)
         {
             std::uint64_t b = 0;
             if (w[i].size() != 2 || !ZahlAus(w[i], 16, 0xFF, b))
-                throw Fehler("'" + w[i] + "' in row " + l.substr(0, 5) + " is no hexadecimal byte");
+                throw Fehler("'" + Zitat(w[i]) + "' in row " + Zitat(l.substr(0, 5)) + " is no hexadecimal byte");
             pM->At(static_cast<std::uint32_t>(a + i)) = static_cast<std::uint8_t>(b);
         }
     }
     if (!sSektion.empty())
     {
         nZeile = nOffen;
-        throw Fehler("section <" + sSektion + "> is not closed");
+        throw Fehler("section <" + Zitat(sSektion) + "> is not closed");
     }
     if (!setSektionen.count(pszPanel))
     {
@@ -529,7 +580,7 @@ RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
 {
     std::ifstream in(sDatei, std::ios::binary);
     if (!in)
-        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened"));
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened: " + std::strerror(errno)));
     std::ostringstream s;
     s << in.rdbuf();
     return AusText(s.str(), sDatei);
@@ -537,23 +588,37 @@ RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
 
 void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache)
 {
+    // Every step's result is checked: a full disk must never pass for a saved panel.
     const std::string sTemp = sDatei + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(sTemp, std::ios::binary | std::ios::trunc);
-        const std::string s = Text(z, pCache);
-        out.write(s.data(), static_cast<std::streamsize>(s.size()));
-        out.close();
-        if (!out)
-        {
-            std::remove(sTemp.c_str());
-            throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be written"));
-        }
-    }
-    if (std::rename(sTemp.c_str(), sDatei.c_str()) != 0)
-    {
+    const std::string s = Text(z, pCache);
+    auto Gescheitert = [&](const char* pszWas) {
+        const int nFehler = errno;
         std::remove(sTemp.c_str());
-        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be replaced"));
+        return EPanelSim(AnsiString("panel file '" + sDatei + "' " + pszWas + ": " + std::strerror(nFehler)));
+    };
+    const int fd = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw Gescheitert("cannot be written");
+    std::size_t n = 0;
+    while (n < s.size())
+    {
+        const ssize_t k = ::write(fd, s.data() + n, s.size() - n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+        {
+            if (k == 0)
+                errno = ENOSPC;
+            const EPanelSim e = Gescheitert("cannot be written");
+            ::close(fd);
+            throw e;
+        }
+        n += static_cast<std::size_t>(k);
     }
+    if (::close(fd) != 0)
+        throw Gescheitert("cannot be written");
+    if (std::rename(sTemp.c_str(), sDatei.c_str()) != 0)
+        throw Gescheitert("cannot be replaced");
 }
 
 } // namespace PanelSim

@@ -6,6 +6,8 @@ namespace PanelSim
 namespace
 {
 
+constexpr std::uint16_t apciDescriptorRead = 0x300, apciPropertyRead = 0x3D5, apciPropertyResponse = 0x3D6;
+
 RecTelegramm Antwort(TEnumTp1Dienst::TEnum e, const RecTelegramm& anfrage)
 {
     RecTelegramm t;
@@ -27,6 +29,9 @@ bool TPanelGeraet::Adressiert(const RecTelegramm& t) const
 {
     // The one panel on the line also answers at address 0: the read-out's communication-image mode
     // addresses it before it has read the address.
+    // Its group table is empty: no group telegram is its own.
+    if (t.bGruppe)
+        return false;
     return t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0;
 }
 
@@ -89,7 +94,14 @@ RecEmpfang TPanelGeraet::Empfang(const RecTelegramm& t)
         break;
     }
     if (!t.IstVerbunden())
-        return e;   // T_ACK and responses of the tool: nothing to do
+    {
+        // A connectionless descriptor read (T_Data_Individual) is answered the same way, without
+        // connection; T_ACK, responses of the tool and every other connectionless service: nothing.
+        if (t.eDienst == TEnumTp1Dienst::Sonstiger && !t.bBroadcast && t.daten.size() == 2 && (t.daten[0] & 0xFC) == 0
+            && (t.Apci() & 0x3C0) == apciDescriptorRead)
+            e.antworten.push_back(Deskriptor(t, 0x00));
+        return e;
+    }
     if (!m_z.bVerbunden)
     {
         // A connection-oriented telegram without connection is answered by a disconnect.
@@ -105,7 +117,9 @@ RecEmpfang TPanelGeraet::Empfang(const RecTelegramm& t)
     {
         const bool bUser = t.eDienst == TEnumTp1Dienst::UserMemoryRead;
         RecTelegramm r = Antwort(bUser ? TEnumTp1Dienst::UserMemoryResponse : TEnumTp1Dienst::MemoryResponse, t);
-        const bool bOk = bUser ? UserLesen(t.dwAdresse, t.bAnzahl, r.daten) : KopplerLesen(t.dwAdresse, t.bAnzahl, r.daten);
+        // A count whose answer no standard frame carries is refused as a device does (count 0).
+        const bool bPasst = t.bAnzahl <= (bUser ? nMaxUserAntwort : nMaxSpeicherAntwort);
+        const bool bOk = bPasst && (bUser ? UserLesen(t.dwAdresse, t.bAnzahl, r.daten) : KopplerLesen(t.dwAdresse, t.bAnzahl, r.daten));
         if (!bOk)
         {
             r.daten.clear();
@@ -132,10 +146,37 @@ RecEmpfang TPanelGeraet::Empfang(const RecTelegramm& t)
     case TEnumTp1Dienst::Restart:
         Zuruecksetzen();
         break;
+    case TEnumTp1Dienst::Sonstiger:
+        // What a device without the service answers: a descriptor type it does not have gets the
+        // type 0x3F response, a property read the response with 0 elements; the rest (an
+        // authorisation, a write it cannot take, any other service) only its T_ACK, and no memory
+        // changes.
+        if ((t.Apci() & 0x3C0) == apciDescriptorRead && t.daten.size() == 2)
+            e.antworten.push_back(Deskriptor(t, 0x40));
+        else if (t.Apci() == apciPropertyRead && t.daten.size() == 6)
+        {
+            RecTelegramm r = Antwort(TEnumTp1Dienst::Sonstiger, t);
+            r.daten = {0x43, static_cast<std::uint8_t>(apciPropertyResponse), t.daten[2], t.daten[3],
+                       static_cast<std::uint8_t>(t.daten[4] & 0x0F), t.daten[5]};
+            e.antworten.push_back(r);
+        }
+        break;
     default:
         break;
     }
     return e;
+}
+
+RecTelegramm TPanelGeraet::Deskriptor(const RecTelegramm& anfrage, std::uint8_t bTpci) const
+{
+    // Type 0 is the mask version; any other type is one the panel does not have (type 0x3F).
+    RecTelegramm r = Antwort(TEnumTp1Dienst::Sonstiger, anfrage);
+    if ((anfrage.Apci() & 0x3F) == 0)
+        r.daten = {static_cast<std::uint8_t>(bTpci | 0x03), 0x40, static_cast<std::uint8_t>(m_z.wMaske >> 8),
+                   static_cast<std::uint8_t>(m_z.wMaske)};
+    else
+        r.daten = {static_cast<std::uint8_t>(bTpci | 0x03), 0x7F};
+    return r;
 }
 
 bool TPanelGeraet::KopplerLesen(std::uint32_t dwAdr, std::size_t n, std::vector<std::uint8_t>& d) const

@@ -8,6 +8,11 @@
 // every other command and every memory access is refused. A stopped application serves all; 'E'
 // opens a download window [a, a+s) until 'F', 'B', 'M' or a restart.
 //
+// Services it does not model (TEnumTp1Dienst::Sonstiger) it answers as a device without them: a
+// descriptor read of another type with type 0x3F, a property read with 0 elements, a
+// connectionless descriptor read without connection; the rest only with the transport layer's
+// T_ACK. A read of more bytes than a standard frame carries answers count 0.
+//
 // The panel keeps no state of its own: everything lives in the RecPanelZustand it is given, whose
 // clock (qwZeitUs) the line advances before each telegram.
 #pragma once
@@ -23,6 +28,8 @@ class TPanelGeraet : public ITp1Teilnehmer
 public:
     // Device-side time of the bootloader's 16-bit sum per byte ('D').
     static constexpr std::uint64_t qwSummeUsProByte = 1;
+    // The most bytes one read answers: what a standard frame carries.
+    static constexpr std::size_t nMaxSpeicherAntwort = 12, nMaxUserAntwort = 11;
 
     explicit TPanelGeraet(RecPanelZustand& z) : m_z(z) {}
 
@@ -35,6 +42,8 @@ public:
 
 private:
     bool Adressiert(const RecTelegramm& t) const;
+    // The answer to a descriptor read of any type (bTpci 0x00 without connection, 0x40 in one).
+    RecTelegramm Deskriptor(const RecTelegramm& anfrage, std::uint8_t bTpci) const;
     // false: refused.
     bool KopplerLesen(std::uint32_t dwAdr, std::size_t n, std::vector<std::uint8_t>& d) const;
     bool KopplerSchreiben(std::uint32_t dwAdr, const std::vector<std::uint8_t>& d);

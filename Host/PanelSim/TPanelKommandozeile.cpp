@@ -109,15 +109,16 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const std::string sZeile = args[2] + " " + args[3] + " " + args[4] + " " + (args.size() == 6 ? args[5] : "once");
         if (!TPanelDatei::FehlerAusText(sZeile, f, sFehler))
             throw EUsage(AnsiString(sFehler));
-        TPanelSimBus bus(sDatei, 0);
         try
         {
-            bus.FehlerSetzen(f.eArt, f.sAusloeser, f.nAb, f.bImmer);
+            TPanelSimBus::FehlerPruefen(f.sAusloeser, f.nAb);
         }
         catch (const EPanelSim& e)
         {
             throw EUsage(e.Message);
         }
+        // A fault that cannot be saved (a full disk) is not armed: exit code 2 with the reason.
+        TPanelSimBus(sDatei, 0).FehlerSetzen(f.eArt, f.sAusloeser, f.nAb, f.bImmer);
         return 0;
     }
     if (c == "serve-tpuart")

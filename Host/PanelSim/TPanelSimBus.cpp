@@ -3,12 +3,12 @@
 #include "EPanelSim.h"
 #include "TClock.h"
 #include "TPanelDatei.h"
+#include "TPanelSperre.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,34 +17,6 @@ namespace PanelSim
 
 namespace
 {
-
-// An exclusive lock on <file>.lock for one call, so that two processes on one panel file take
-// turns; nothing for a panel in memory.
-class TDateiSperre
-{
-public:
-    explicit TDateiSperre(const std::string& sDatei)
-    {
-        if (sDatei.empty())
-            return;
-        m_fd = ::open((sDatei + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~TDateiSperre()
-    {
-        if (m_fd >= 0)
-        {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-    TDateiSperre(const TDateiSperre&) = delete;
-    TDateiSperre& operator=(const TDateiSperre&) = delete;
-
-private:
-    int m_fd = -1;
-};
 
 std::string ProzedurArt(const std::vector<std::uint8_t>& procedure)
 {
@@ -160,9 +132,13 @@ template <class F>
 std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLeitung, F fn)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    TDateiSperre sperre(m_sDatei);
+    TPanelSperre sperre(m_sDatei);
+    sperre.Sperren();
     if (!Abgleichen())
+    {
+        sperre.Verwerfen();
         return nOhneLeitung;
+    }
     const std::uint64_t qwJetzt = GetTickCount64();
     if (m_bUhr && qwJetzt > m_qwUhrMs)
         m_z.qwZeitUs += (qwJetzt - m_qwUhrMs) * 1000;
@@ -180,28 +156,49 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
 RecPanelZustand TPanelSimBus::GetZustand()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    TDateiSperre sperre(m_sDatei);
-    Abgleichen();
+    TPanelSperre sperre(m_sDatei);
+    sperre.Sperren();
+    if (!Abgleichen())
+        sperre.Verwerfen();
     return m_z;
 }
 
 void TPanelSimBus::Aendern(const std::function<void(RecPanelZustand&)>& fn)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    TDateiSperre sperre(m_sDatei);
+    TPanelSperre sperre(m_sDatei);
+    sperre.Sperren();
     if (!Abgleichen())
+    {
+        sperre.Verwerfen();
         throw EPanelSim(AnsiString("panel file '" + m_sDatei + "' is malformed; nothing changed"));
-    fn(m_z);
-    Sichern();
+    }
+    if (m_sDatei.empty())
+    {
+        fn(m_z);
+        return;
+    }
+    // A change that cannot be saved is not made: the caller hears of it.
+    RecPanelZustand neu = m_z;
+    fn(neu);
+    TPanelDatei::Speichern(m_sDatei, neu, &m_cache);
+    m_z = std::move(neu);
+    m_stand = Stand();
+    m_bSichernGescheitert = false;
 }
 
-void TPanelSimBus::FehlerSetzen(TEnumFehlerArt::TEnum eArt, const std::string& sAusloeser, std::uint64_t k, bool bImmer)
+void TPanelSimBus::FehlerPruefen(const std::string& sAusloeser, std::uint64_t k)
 {
     const auto& v = Aufrufarten();
     if (sAusloeser != "telegram" && std::find(v.begin(), v.end(), sAusloeser) == v.end())
         throw EPanelSim(AnsiString("unknown fault trigger '" + sAusloeser + "' (telegram or a call kind)"));
     if (k == 0)
         throw EPanelSim(AnsiString("k counts from 1"));
+}
+
+void TPanelSimBus::FehlerSetzen(TEnumFehlerArt::TEnum eArt, const std::string& sAusloeser, std::uint64_t k, bool bImmer)
+{
+    FehlerPruefen(sAusloeser, k);
     Aendern([&](RecPanelZustand& z) {
         RecFehler f;
         f.eArt = eArt;
@@ -219,7 +216,14 @@ RecEmpfang TPanelSimBus::Senden(const RecTelegramm& telegramm)
     t.nAufrufDerArt = m_nArt;
     t.nAufruf = m_z.zaehler.nAufrufe;
     const std::uint16_t wPanel = m_z.PhysAddr();
-    RecEmpfang e = m_leitung.Senden(m_fehler, std::move(t));
+    // The panel connected to another stand-in answers this one's T_Connect and connected telegrams
+    // with T_Disconnect and takes none of them (its T_Disconnect neither), as a device connected to
+    // one partner does.
+    const bool bBetrifft = TPanelPartner::Betrifft(telegramm, wPanel);
+    const bool bBesetzt = bBetrifft && m_partner.Anderer(m_z);
+    RecEmpfang e = m_leitung.Senden(bBesetzt ? m_partner.Besetzt() : m_fehler, std::move(t));
+    if (bBetrifft && !bBesetzt)
+        m_partner.Merken(m_z);
     if (telegramm.eDienst == TEnumTp1Dienst::TConnect && e.eQuittung == TEnumTp1Quittung::Ack)
         m_bPanelSeq = 0;
     for (RecTelegramm& a : e.antworten)

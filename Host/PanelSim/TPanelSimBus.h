@@ -20,6 +20,7 @@
 #include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
+#include "TPanelPartner.h"
 #include "TTp1Leitung.h"
 #include "TTp1Zugang.h"
 
@@ -64,8 +65,11 @@ public:
 
     // The state as it stands in the file (or memory).
     RecPanelZustand GetZustand();
-    // Changes the state and saves it, as one call does.
+    // Changes the state and saves it; EPanelSim when the file is malformed or the change cannot
+    // be saved (a full disk), and then nothing is changed.
     void Aendern(const std::function<void(RecPanelZustand&)>& fn);
+    // EPanelSim when sAusloeser is neither "telegram" nor a call kind, or k is 0.
+    static void FehlerPruefen(const std::string& sAusloeser, std::uint64_t k);
     // Arms a fault at the k-th (k >= 1, counted from now) telegram or call of sAusloeser.
     void FehlerSetzen(TEnumFehlerArt::TEnum eArt, const std::string& sAusloeser, std::uint64_t k, bool bImmer);
 
@@ -129,6 +133,7 @@ private:
 
     // The call under way.
     std::string m_sArt;
+    TPanelPartner m_partner;              // this bus as the panel's partner
     std::uint64_t m_nArt = 0;
 };
 

@@ -3,8 +3,8 @@
 #include "EPanelSim.h"
 #include "TTp1Rahmen.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,22 +30,22 @@ std::string BefehlsArt(const RecTelegramm& t)
 } // namespace
 
 TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z)
-    : m_sDatei(std::move(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z))
+    : m_sDatei(std::move(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z)), m_sperre(m_sDatei)
 {
     if (m_sDatei.empty())
         return;
-    m_fdSperre = ::open((m_sDatei + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fdSperre < 0)
-        throw EPanelSim(AnsiString("cannot open the lock file '" + m_sDatei + ".lock'"));
-    Sperren();
+    if (!m_sperre.Fehler().empty())
+        throw EPanelSim(AnsiString(m_sperre.Fehler()));
     try
     {
+        m_sperre.Beanspruchen();
+        m_sperre.Sperren();
         m_z = TPanelDatei::Laden(m_sDatei);
     }
     catch (...)
     {
-        Entsperren();
-        ::close(m_fdSperre);
+        // A panel that cannot be served leaves no lock file behind that this face made.
+        m_sperre.Verwerfen();
         throw;
     }
     struct stat st{};
@@ -54,7 +54,7 @@ TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand 
         m_nDateiZeitNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
         m_nDateiInode = st.st_ino;
     }
-    Entsperren();
+    m_sperre.Entsperren();
 }
 
 TPanelTpuart::~TPanelTpuart()
@@ -66,8 +66,6 @@ TPanelTpuart::~TPanelTpuart()
     catch (...)
     {
     }
-    if (m_fdSperre >= 0)
-        ::close(m_fdSperre);
 }
 
 void TPanelTpuart::SetSpur(std::function<void(const std::string&)> fn)
@@ -76,29 +74,11 @@ void TPanelTpuart::SetSpur(std::function<void(const std::string&)> fn)
     m_leitung.SetSpur(std::move(fn));
 }
 
-void TPanelTpuart::Sperren()
-{
-    if (m_fdSperre >= 0 && !m_bGesperrt)
-    {
-        ::flock(m_fdSperre, LOCK_EX);
-        m_bGesperrt = true;
-    }
-}
-
-void TPanelTpuart::Entsperren()
-{
-    if (m_fdSperre >= 0 && m_bGesperrt)
-    {
-        ::flock(m_fdSperre, LOCK_UN);
-        m_bGesperrt = false;
-    }
-}
-
 bool TPanelTpuart::Abgleichen()
 {
-    if (m_sDatei.empty() || m_bGesperrt)
+    if (m_sDatei.empty() || m_sperre.Gesperrt())
         return true;
-    Sperren();
+    m_sperre.Sperren();
     struct stat st{};
     if (::stat(m_sDatei.c_str(), &st) != 0)
         return true;   // removed: the panel goes on from memory and writes it anew
@@ -116,7 +96,7 @@ bool TPanelTpuart::Abgleichen()
     {
         if (m_fnLog)
             m_fnLog(std::string("simulated panel: ") + e.what() + "; the frame goes nowhere");
-        Entsperren();
+        m_sperre.Entsperren();
         return false;
     }
 }
@@ -125,7 +105,7 @@ void TPanelTpuart::Sichern()
 {
     if (m_sDatei.empty() || !m_bGeaendert)
     {
-        Entsperren();
+        m_sperre.Entsperren();
         return;
     }
     try
@@ -145,7 +125,7 @@ void TPanelTpuart::Sichern()
         if (m_fnLog)
             m_fnLog(std::string("simulated panel: ") + e.what());
     }
-    Entsperren();
+    m_sperre.Entsperren();
 }
 
 void TPanelTpuart::Leerlauf()
@@ -263,6 +243,8 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
         Raus({bConNegativ}, 0, qwJetztUs);
         return;
     }
+    // What the transport layer's times sent before this frame goes out first.
+    Uhr(qwJetztUs);
     if (!Abgleichen())
     {
         Raus({bConNegativ}, 0, qwJetztUs);
@@ -273,10 +255,8 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     if (m_bBusTiming && m_fnSpur && m_bUhr && qwJetztUs > m_qwLinieFreiUs)
         m_fnSpur("idle " + std::to_string(qwJetztUs - m_qwLinieFreiUs));
     // The panel's clock: the time since the last frame, as in process the one clock's.
-    if (m_bUhr && qwJetztUs > m_qwLetzterUs)
-        m_z.qwZeitUs += qwJetztUs - m_qwLetzterUs;
+    UhrStellen(qwJetztUs);
     m_bUhr = true;
-    m_qwLetzterUs = qwJetztUs;
 
     t.sAufrufArt = BefehlsArt(t);
     if (!t.sAufrufArt.empty())
@@ -287,7 +267,15 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     t.nAufruf = m_z.zaehler.nAufrufe;
 
     const std::uint64_t qwVorher = m_z.zaehler.nBitzeiten;
-    const RecEmpfang e = m_leitung.Senden(m_fehler, t);
+    // A panel file shared with a stand-in that holds the connection: this tool meets T_Disconnect.
+    const bool bBetrifft = TPanelPartner::Betrifft(t, m_z.PhysAddr());
+    const bool bBesetzt = bBetrifft && m_partner.Anderer(m_z);
+    RecEmpfang e = m_leitung.Senden(bBesetzt ? m_partner.Besetzt() : m_fehler, t);
+    if (bBetrifft && !bBesetzt)
+        m_partner.Merken(m_z);
+    for (RecTelegramm& a : e.antworten)
+        if (a.wQuelle == 0)
+            a.wQuelle = m_z.PhysAddr();
     m_bGeaendert = true;
     std::uint64_t qwAntworten = 0;
     for (const RecTelegramm& a : e.antworten)
@@ -312,8 +300,50 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     }
 }
 
+void TPanelTpuart::UhrStellen(std::uint64_t qwJetztUs)
+{
+    if (m_bUhr && qwJetztUs > m_qwLetzterUs)
+        m_z.qwZeitUs += qwJetztUs - m_qwLetzterUs;
+    m_qwLetzterUs = std::max(m_qwLetzterUs, qwJetztUs);
+}
+
+void TPanelTpuart::Uhr(std::uint64_t qwJetztUs)
+{
+    if (!m_bUhr)
+        return;
+    const std::optional<std::uint64_t> qwFrist = m_transport.NaechsteFrist();
+    if (!qwFrist || *qwFrist > m_z.qwZeitUs + (qwJetztUs > m_qwLetzterUs ? qwJetztUs - m_qwLetzterUs : 0))
+        return;
+    // The file first: another process may have changed the panel since.
+    if (!Abgleichen())
+        return;
+    UhrStellen(qwJetztUs);
+    const std::vector<RecTelegramm> v = m_transport.Fristen();
+    for (const RecTelegramm& a : v)
+    {
+        m_leitung.Ausgeben(a);
+        try
+        {
+            Raus(TTp1Rahmen::Kodieren(a), a.Bitzeiten(), qwJetztUs);
+        }
+        catch (const ETp1Rahmen& x)
+        {
+            if (m_fnLog)
+                m_fnLog(std::string("TP-UART: the panel's telegram cannot be sent: ") + x.what());
+        }
+    }
+    if (!v.empty())
+    {
+        m_partner.Merken(m_z);
+        m_bGeaendert = true;
+        if (v.back().eDienst == TEnumTp1Dienst::TDisconnect)
+            Sichern();
+    }
+}
+
 std::vector<std::uint8_t> TPanelTpuart::Faellig(std::uint64_t qwJetztUs)
 {
+    Uhr(qwJetztUs);
     std::vector<std::uint8_t> v;
     while (!m_ausgabe.empty() && m_ausgabe.front().qwFaelligUs <= qwJetztUs)
     {
@@ -325,9 +355,16 @@ std::vector<std::uint8_t> TPanelTpuart::Faellig(std::uint64_t qwJetztUs)
 
 std::optional<std::uint64_t> TPanelTpuart::NaechsteFaelligkeit() const
 {
-    if (m_ausgabe.empty())
-        return std::nullopt;
-    return m_ausgabe.front().qwFaelligUs;
+    std::optional<std::uint64_t> qw;
+    if (!m_ausgabe.empty())
+        qw = m_ausgabe.front().qwFaelligUs;
+    // The transport layer's next time, from the panel's clock into the caller's.
+    if (const std::optional<std::uint64_t> qwFrist = m_transport.NaechsteFrist(); qwFrist && m_bUhr)
+    {
+        const std::uint64_t qwUs = m_qwLetzterUs + (*qwFrist > m_z.qwZeitUs ? *qwFrist - m_z.qwZeitUs : 0);
+        qw = qw ? std::min(*qw, qwUs) : qwUs;
+    }
+    return qw;
 }
 
 } // namespace PanelSim

@@ -14,8 +14,12 @@
 // injection and the transport layer (TPanelTransport), with the repetitions of a frame nobody
 // acknowledged; then 0x8B (L_Data.con positive: acknowledged) or 0x0B (negative), then the frames
 // the panel sent back, octet by octet, as the transceiver passes up what it receives. A frame the
-// codec refuses (bad checksum, wrong length, a service the panel does not model) is answered 0x0B
-// and reaches neither the panel nor its counters; its reason goes to the log.
+// codec refuses (bad checksum, wrong length, a poll frame) is answered 0x0B and reaches neither
+// the panel nor its counters; its reason goes to the log. Services the panel does not model reach
+// it whole and are answered as a device without them answers (TPanelGeraet). Between frames the
+// transport layer's times run (Faellig): a response repeated for want of its T_ACK, T_Disconnect
+// at a time-out. While another process's tool holds the panel's connection (TPanelPartner), this
+// face's tools meet T_Disconnect.
 //
 // With bus timing every frame takes its time on a 9600 bit/s line (13 bit times per octet, 76 of
 // gap and acknowledgement): the confirmation comes when the frame and its repetitions are through,
@@ -32,6 +36,8 @@
 #include "TPanelDatei.h"
 #include "TPanelFehlerInjektion.h"
 #include "TPanelGeraet.h"
+#include "TPanelPartner.h"
+#include "TPanelSperre.h"
 #include "TPanelTransport.h"
 #include "TTp1Leitung.h"
 
@@ -51,8 +57,8 @@ class TPanelTpuart
 public:
     static constexpr std::uint8_t bResetInd = 0x03, bStatusInd = 0x07, bConPositiv = 0x8B, bConNegativ = 0x0B;
 
-    // The panel kept in sDatei (EPanelSim when it cannot be read); empty: a panel in memory
-    // (the state z).
+    // The panel kept in sDatei (EPanelSim when it cannot be read, or another face serves it);
+    // empty: a panel in memory (the state z).
     TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z = {});
     ~TPanelTpuart();
     TPanelTpuart(const TPanelTpuart&) = delete;
@@ -60,9 +66,10 @@ public:
 
     // Bytes the host wrote, at time qwJetztUs (of any steady clock).
     void Empfangen(std::span<const std::uint8_t> ab, std::uint64_t qwJetztUs);
-    // The bytes due for the host by qwJetztUs.
+    // The bytes due for the host by qwJetztUs, with what the panel's transport layer sends on its
+    // own by then (a response sent again for want of its T_ACK, T_Disconnect at a time-out).
     std::vector<std::uint8_t> Faellig(std::uint64_t qwJetztUs);
-    // When the next bytes are due (none waiting: nullopt).
+    // When the next bytes are due, the transport layer's next time included (none: nullopt).
     std::optional<std::uint64_t> NaechsteFaelligkeit() const;
     // The line is idle: the state goes into the file and the lock is let go.
     void Leerlauf();
@@ -79,11 +86,13 @@ public:
 private:
     void Byte(std::uint8_t b, std::uint64_t qwJetztUs);
     void Rahmen(std::uint64_t qwJetztUs);
+    // The panel's clock advanced to qwJetztUs (from the first frame on), and what the transport
+    // layer's times send then.
+    void Uhr(std::uint64_t qwJetztUs);
+    void UhrStellen(std::uint64_t qwJetztUs);
     void Raus(std::vector<std::uint8_t> ab, std::uint64_t qwBitzeiten, std::uint64_t qwJetztUs);
     bool Abgleichen();
     void Sichern();
-    void Sperren();
-    void Entsperren();
 
     std::string m_sDatei;
     bool m_bBusTiming;
@@ -92,12 +101,12 @@ private:
     TPanelTransport m_transport{m_geraet, m_z};
     TPanelFehlerInjektion m_fehler{m_transport, m_z};
     TTp1Leitung m_leitung{m_z};
+    TPanelPartner m_partner;
     TPanelDatei::RecTextCache m_cache;
     std::function<void(const std::string&)> m_fnLog, m_fnSpur;
 
     // The state file.
-    int m_fdSperre = -1;
-    bool m_bGesperrt = false;
+    TPanelSperre m_sperre;
     bool m_bGeaendert = false;
     long long m_nDateiZeitNs = -1;
     unsigned long long m_nDateiInode = 0;

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -74,6 +75,62 @@ std::uint64_t JetztUs()
 {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+struct RecDateiKennung
+{
+    dev_t nGeraet = 0;
+    ino_t nInode = 0;
+};
+
+// The link file, made whole and exclusively: the text goes into a new temporary file beside it,
+// which is then linked to sLink (refused when anything is at sLink, so that nothing there is
+// overwritten) and its temporary name removed. A reader never sees a half-written link.
+std::optional<RecDateiKennung> LinkAnlegen(const std::string& sLink, const std::string& sText, std::string& sFehler)
+{
+    struct stat st{};
+    if (::lstat(sLink.c_str(), &st) == 0)
+    {
+        sFehler = "--link '" + sLink + "' exists; name a path where nothing is (the face makes the file and removes it when it ends)";
+        return std::nullopt;
+    }
+    std::string sTmp = sLink + ".XXXXXX";
+    const int fd = ::mkstemp(sTmp.data());
+    if (fd < 0)
+    {
+        sFehler = Fehler("cannot write the link file '" + sLink + "'");
+        return std::nullopt;
+    }
+    bool bOk = AllesSchreiben(fd, std::vector<std::uint8_t>(sText.begin(), sText.end()));
+    int nFehler = bOk ? 0 : errno;
+    if (::close(fd) != 0 && bOk)
+    {
+        bOk = false;
+        nFehler = errno;
+    }
+    if (!bOk)
+    {
+        errno = nFehler;
+        sFehler = Fehler("cannot write the link file '" + sLink + "'");
+        ::unlink(sTmp.c_str());
+        return std::nullopt;
+    }
+    ::chmod(sTmp.c_str(), 0644);
+    if (::link(sTmp.c_str(), sLink.c_str()) != 0)
+    {
+        sFehler = errno == EEXIST ? "--link '" + sLink + "' exists; name a path where nothing is (the face makes the file and "
+                                                          "removes it when it ends)"
+                                  : Fehler("cannot make the link file '" + sLink + "'");
+        ::unlink(sTmp.c_str());
+        return std::nullopt;
+    }
+    ::unlink(sTmp.c_str());
+    if (::lstat(sLink.c_str(), &st) != 0)
+    {
+        sFehler = Fehler("cannot make the link file '" + sLink + "'");
+        return std::nullopt;
+    }
+    return RecDateiKennung{st.st_dev, st.st_ino};
 }
 
 } // namespace
@@ -134,14 +191,12 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
             err << sz << s << std::endl;
         });
 
+    std::string sFehler;
+    const std::optional<RecDateiKennung> link = LinkAnlegen(sLink, std::string(szPfad) + "\n", sFehler);
+    if (!link)
     {
-        const std::string sTmp = sLink + ".tmp";
-        std::FILE* f = std::fopen(sTmp.c_str(), "w");
-        if (!f || std::fprintf(f, "%s\n", szPfad) < 0 || std::fclose(f) != 0 || std::rename(sTmp.c_str(), sLink.c_str()) != 0)
-        {
-            err << "kav-ets2: " << Fehler("cannot write the link file '" + sLink + "'") << "\n";
-            return 1;
-        }
+        err << "kav-ets2: " << sFehler << "\n";
+        return 1;
     }
 
     std::uint64_t qwLetzteEingabeUs = JetztUs();
@@ -198,7 +253,10 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
         }
     }
     pFlaeche->Leerlauf();
-    std::remove(sLink.c_str());
+    // Only the file this face made: whatever replaced it meanwhile stays.
+    struct stat st{};
+    if (::lstat(sLink.c_str(), &st) == 0 && st.st_dev == link->nGeraet && st.st_ino == link->nInode)
+        ::unlink(sLink.c_str());
     return nErgebnis;
 }
 

@@ -30,23 +30,60 @@ RecEmpfang TPanelTransport::Quittiert()
     return r;
 }
 
-RecEmpfang TPanelTransport::Nur(TEnumTp1Dienst::TEnum e, const RecTelegramm& an, std::uint8_t bSequenz) const
+RecTelegramm TPanelTransport::An(TEnumTp1Dienst::TEnum e, std::uint16_t wZiel, std::uint8_t bSequenz) const
 {
-    RecEmpfang r = Quittiert();
     RecTelegramm a;
     a.eDienst = e;
     a.wQuelle = m_z.PhysAddr();
-    a.wZiel = an.wQuelle;
+    a.wZiel = wZiel;
     a.bSequenz = bSequenz;
-    r.antworten.push_back(a);
+    return a;
+}
+
+RecEmpfang TPanelTransport::Nur(TEnumTp1Dienst::TEnum e, const RecTelegramm& an, std::uint8_t bSequenz) const
+{
+    RecEmpfang r = Quittiert();
+    r.antworten.push_back(An(e, an.wQuelle, bSequenz));
     return r;
+}
+
+void TPanelTransport::Offen(const RecTelegramm& a)
+{
+    m_offen = a;
+    m_qwGesendetUs = m_z.qwZeitUs;
+    m_nWiederholt = 0;
+}
+
+std::optional<std::uint64_t> TPanelTransport::NaechsteFrist() const
+{
+    if (!Verbunden())
+        return std::nullopt;
+    return m_offen ? m_qwGesendetUs + qwQuittungUs : m_qwLetzteUs + qwZeitueberschreitungUs;
+}
+
+std::vector<RecTelegramm> TPanelTransport::Fristen()
+{
+    std::vector<RecTelegramm> v;
+    const std::optional<std::uint64_t> qwFrist = NaechsteFrist();
+    if (!qwFrist || m_z.qwZeitUs < *qwFrist)
+        return v;
+    if (m_offen && m_nWiederholt < nWiederholungen)
+    {
+        ++m_nWiederholt;
+        m_qwGesendetUs = m_qwLetzteUs = m_z.qwZeitUs;
+        v.push_back(*m_offen);
+        return v;
+    }
+    v.push_back(An(TEnumTp1Dienst::TDisconnect, m_wPartner));
+    Schliessen();
+    return v;
 }
 
 RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
 {
     // The same addresses the panel takes: its own, 0 (the read-out before it knows the address), and
     // the broadcasts.
-    const bool bAdressiert = t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0;
+    const bool bAdressiert = !t.bGruppe && (t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0);
     auto Weiter = [&] {
         RecEmpfang e = m_innen.Empfang(t);
         for (RecTelegramm& a : e.antworten)
@@ -103,7 +140,10 @@ RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
         {
             RecEmpfang e = Quittiert();
             if (t.eDienst == TEnumTp1Dienst::TNak)
+            {
                 e.antworten.push_back(*m_offen);
+                m_qwGesendetUs = m_z.qwZeitUs;
+            }
             else
             {
                 m_offen.reset();
@@ -141,7 +181,7 @@ RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
         else if (a.IstVerbunden() && Verbunden())
         {
             a.bSequenz = bSenden;
-            m_offen = a;
+            Offen(a);
         }
     return e;
 }

@@ -15,9 +15,12 @@
 //                             with T_Disconnect
 //   T_NAK from the partner    for the response sent last: the response again; any other: closed
 // A connected response of the panel carries the panel's number; the answers go from the panel's
-// address to the sender's. A restart of the panel (A_Restart, a reset) closes the connection, and
-// so does a partner silent for qwZeitueberschreitungUs of the panel's clock (the standard's
-// connection time-out: a tool that ended without T_Disconnect does not lock out the next one).
+// address to the sender's. A restart of the panel (A_Restart, a reset) closes the connection.
+// Time (Fristen, on the panel's clock): a response without its T_ACK is sent again after
+// qwQuittungUs, up to nWiederholungen times, then the connection is closed with T_Disconnect; a
+// partner silent for qwZeitueberschreitungUs without a response pending gets T_Disconnect too (the
+// standard's connection time-out: a tool that ended without T_Disconnect does not lock out the
+// next one).
 // The connection's state is not part of the state file: the face's start finds none.
 #pragma once
 
@@ -25,6 +28,7 @@
 #include "RecTelegramm.h"
 
 #include <optional>
+#include <vector>
 
 namespace PanelSim
 {
@@ -33,17 +37,26 @@ class TPanelTransport : public ITp1Teilnehmer
 {
 public:
     static constexpr std::uint64_t qwZeitueberschreitungUs = 6000000;
+    static constexpr std::uint64_t qwQuittungUs = 3000000;
+    static constexpr int nWiederholungen = 3;
 
     TPanelTransport(ITp1Teilnehmer& innen, RecPanelZustand& z) : m_innen(innen), m_z(z) {}
 
     RecEmpfang Empfang(const RecTelegramm& t) override;
     void Zuruecksetzen() override;
+    // Called by the face when the panel's clock reaches NaechsteFrist (or later): what the layer
+    // sends on its own then - the response again, or T_Disconnect to the partner.
+    std::vector<RecTelegramm> Fristen();
+    // When the layer next sends on its own (the panel's clock); nullopt while not connected.
+    std::optional<std::uint64_t> NaechsteFrist() const;
 
 private:
     bool Verbunden() const { return m_bPartner && m_z.bVerbunden; }
     // The link-layer acknowledgement alone, and with one answer of the transport layer.
     static RecEmpfang Quittiert();
     RecEmpfang Nur(TEnumTp1Dienst::TEnum e, const RecTelegramm& an, std::uint8_t bSequenz = 0) const;
+    RecTelegramm An(TEnumTp1Dienst::TEnum e, std::uint16_t wZiel, std::uint8_t bSequenz = 0) const;
+    void Offen(const RecTelegramm& a);
     void Schliessen();
 
     ITp1Teilnehmer& m_innen;
@@ -54,6 +67,8 @@ private:
     std::uint8_t m_bSenden = 0;      // number of the panel's next connected response
     std::optional<RecTelegramm> m_offen;   // the response sent last, until its T_ACK
     std::uint64_t m_qwLetzteUs = 0;        // the partner's last telegram (panel clock)
+    std::uint64_t m_qwGesendetUs = 0;      // the pending response's last sending (panel clock)
+    int m_nWiederholt = 0;                 // how often it was sent again
 };
 
 } // namespace PanelSim

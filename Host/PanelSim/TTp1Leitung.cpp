@@ -23,6 +23,12 @@ std::string TTp1Leitung::Text(const RecTelegramm& t)
         std::snprintf(sz, sizeof sz, " 0x%05X:", static_cast<unsigned>(t.dwAdresse));
         s += sz;
         break;
+    case TEnumTp1Dienst::Sonstiger:
+        // The TPDU whole: what kind of service the panel was sent (or answers).
+        std::snprintf(sz, sizeof sz, " APCI 0x%03X%s%s:", static_cast<unsigned>(t.Apci()),
+                      t.bGruppe ? " to a group" : "", t.bErweitert ? " (extended)" : "");
+        s += sz;
+        break;
     default:
         break;
     }
@@ -76,12 +82,15 @@ RecEmpfang TTp1Leitung::Senden(ITp1Teilnehmer& teilnehmer, RecTelegramm t)
             break;
     }
     for (const RecTelegramm& a : e.antworten)
-    {
-        Zaehlen(a, false);
-        if (m_fnSpur)
-            m_fnSpur("<- " + Text(a));
-    }
+        Ausgeben(a);
     return e;
+}
+
+void TTp1Leitung::Ausgeben(const RecTelegramm& t)
+{
+    Zaehlen(t, false);
+    if (m_fnSpur)
+        m_fnSpur("<- " + Text(t));
 }
 
 } // namespace PanelSim

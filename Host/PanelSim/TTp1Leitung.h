@@ -25,6 +25,9 @@ public:
 
     // The last acknowledgement and what the participant sent back.
     RecEmpfang Senden(ITp1Teilnehmer& teilnehmer, RecTelegramm t);
+    // A telegram the panel sends on its own (a repeat, a time-out's T_Disconnect): counted and
+    // timed as its answers are.
+    void Ausgeben(const RecTelegramm& t);
 
     // One line per transmission ("-> ..." from the tool, "<- ..." from the panel), when set.
     void SetSpur(std::function<void(const std::string&)> fn) { m_fnSpur = std::move(fn); }

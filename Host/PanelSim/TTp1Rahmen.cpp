@@ -151,6 +151,15 @@ Bytes TTp1Rahmen::Tpdu(const RecTelegramm& t)
         v.insert(v.end(), t.daten.begin(), t.daten.end());
         return v;
     }
+    case TEnumTp1Dienst::Sonstiger:
+    {
+        if (t.daten.empty() || (t.daten[0] & 0x80))
+            Ablehnen("an unmodelled service carries a data TPDU (TPCI 0x00-0x7F), not %u octets", static_cast<unsigned>(t.daten.size()));
+        Bytes v = t.daten;
+        if ((v[0] & 0xC0) == 0x40)
+            v[0] = static_cast<std::uint8_t>((v[0] & 0xC3) | bS);   // numbered: the connection's number
+        return v;
+    }
     }
     Ablehnen("service %u is not a TP1 service", t.eDienst);
 }
@@ -158,15 +167,31 @@ Bytes TTp1Rahmen::Tpdu(const RecTelegramm& t)
 std::vector<std::uint8_t> TTp1Rahmen::Kodieren(const RecTelegramm& t)
 {
     const Bytes tpdu = Tpdu(t);
-    if (tpdu.size() > nMaxTpdu)
-        Ablehnen("%u TPDU octets do not fit a standard frame (at most %u)", static_cast<unsigned>(tpdu.size()),
-                 static_cast<unsigned>(nMaxTpdu));
+    const bool bErweitert = t.eDienst == TEnumTp1Dienst::Sonstiger && t.bErweitert;
+    if (bErweitert ? tpdu.size() > nMaxTpduErweitert : tpdu.size() > nMaxTpdu)
+        Ablehnen(bErweitert ? "%u TPDU octets do not fit an extended frame (at most %u)"
+                            : "%u TPDU octets do not fit a standard frame (at most %u)",
+                 static_cast<unsigned>(tpdu.size()), static_cast<unsigned>(bErweitert ? nMaxTpduErweitert : nMaxTpdu));
     if (t.bPrioritaet > 3)
         Ablehnen("priority %u is not 2 bits", t.bPrioritaet);
     if (t.bRoutingZaehler > 7)
         Ablehnen("hop count %u is not 3 bits", t.bRoutingZaehler);
-    const bool bGruppe = IstBroadcastDienst(t.eDienst);
-    const std::uint16_t wZiel = bGruppe ? 0 : t.wZiel;
+    const bool bGruppe = IstBroadcastDienst(t.eDienst) || (t.eDienst == TEnumTp1Dienst::Sonstiger && t.bGruppe);
+    const std::uint16_t wZiel = IstBroadcastDienst(t.eDienst) ? 0 : t.wZiel;
+    if (bErweitert)
+    {
+        // Control 1 0 r 1 p p 0 0, control E a h h h 0 0 0 0, source, destination, length, TPDU.
+        Bytes v = {static_cast<std::uint8_t>(0x10 | (t.bWiederholt ? 0 : 0x20) | t.bPrioritaet << 2),
+                   static_cast<std::uint8_t>((bGruppe ? 0x80 : 0) | t.bRoutingZaehler << 4),
+                   Hi(t.wQuelle),
+                   Lo(t.wQuelle),
+                   Hi(wZiel),
+                   Lo(wZiel),
+                   static_cast<std::uint8_t>(tpdu.size() - 1)};
+        v.insert(v.end(), tpdu.begin(), tpdu.end());
+        v.push_back(Pruefsumme(v));
+        return v;
+    }
     Bytes v = {static_cast<std::uint8_t>(0x90 | (t.bWiederholt ? 0 : 0x20) | t.bPrioritaet << 2),
                Hi(t.wQuelle),
                Lo(t.wQuelle),
@@ -203,6 +228,28 @@ void TTp1Rahmen::TpduLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, Rec
             throw ETp1Rahmen(AnsiString(sDienst + " to a group address"));
         return;
     }
+    // A data TPDU the panel does not model in this form travels on whole as an unmodelled service:
+    // the transport layer takes every correctly numbered one, the panel answers it as a device
+    // without the service does.
+    const RecTelegramm kopf = t;
+    try
+    {
+        DatenLesen(tpdu, bGruppe, t);
+    }
+    catch (const ETp1Rahmen&)
+    {
+        t = kopf;
+        t.eDienst = TEnumTp1Dienst::Sonstiger;
+        t.bGruppe = bGruppe;
+        t.daten.assign(tpdu.begin(), tpdu.end());
+        if ((b0 & 0xC0) == 0x40)
+            t.bSequenz = (b0 >> 2) & 0x0F;
+    }
+}
+
+void TTp1Rahmen::DatenLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, RecTelegramm& t)
+{
+    const std::uint8_t b0 = tpdu[0];
     if (tpdu.size() < 2)
         Ablehnen("data TPDU of 1 octet has no APCI");
     const bool bNummeriert = (b0 & 0x40) != 0;
@@ -322,17 +369,10 @@ RecTelegramm TTp1Rahmen::Dekodieren(std::span<const std::uint8_t> ab)
         Ablehnen("frame of %u octets is truncated: a standard frame has at least %u", n, nMinRahmen);
     const std::uint8_t bCtrl = ab[0];
     if ((bCtrl & 0xD3) == 0x10)
-        Ablehnen("control field 0x%02X: extended frames are not modelled", bCtrl);
+        return ErweitertLesen(ab);
     if ((bCtrl & 0xD3) != 0x90)
         Ablehnen("control field 0x%02X is not a standard L_Data frame", bCtrl);
-    const unsigned nSoll = (ab[5] & 0x0Fu) + 8;
-    if (n < nSoll)
-        Ablehnen("frame of %u octets is truncated: its length field asks for %u", n, nSoll);
-    if (n > nSoll)
-        Ablehnen("frame of %u octets is over-long: its length field asks for %u", n, nSoll);
-    const std::uint8_t bSumme = Pruefsumme(ab.first(n - 1));
-    if (ab[n - 1] != bSumme)
-        Ablehnen("frame checksum 0x%02X is wrong (0x%02X expected)", ab[n - 1], bSumme);
+    LaengeUndSummePruefen(ab, (ab[5] & 0x0Fu) + 8, "frame");
 
     RecTelegramm t;
     t.bWiederholt = (bCtrl & 0x20) == 0;
@@ -341,6 +381,49 @@ RecTelegramm TTp1Rahmen::Dekodieren(std::span<const std::uint8_t> ab)
     t.wZiel = static_cast<std::uint16_t>(ab[3] << 8 | ab[4]);
     t.bRoutingZaehler = (ab[5] >> 4) & 0x07;
     TpduLesen(ab.subspan(6, n - 7), (ab[5] & 0x80) != 0, t);
+    return t;
+}
+
+void TTp1Rahmen::LaengeUndSummePruefen(std::span<const std::uint8_t> ab, unsigned nSoll, const char* pszArt)
+{
+    const unsigned n = static_cast<unsigned>(ab.size());
+    char sz[160];
+    if (n != nSoll)
+    {
+        std::snprintf(sz, sizeof sz, "%s of %u octets is %s: its length field asks for %u", pszArt, n,
+                      n < nSoll ? "truncated" : "over-long", nSoll);
+        throw ETp1Rahmen(AnsiString(sz));
+    }
+    const std::uint8_t bSumme = Pruefsumme(ab.first(n - 1));
+    if (ab[n - 1] != bSumme)
+        Ablehnen("frame checksum 0x%02X is wrong (0x%02X expected)", ab[n - 1], bSumme);
+}
+
+RecTelegramm TTp1Rahmen::ErweitertLesen(std::span<const std::uint8_t> ab)
+{
+    const unsigned n = static_cast<unsigned>(ab.size());
+    if (n < 9)
+        Ablehnen("extended frame of %u octets is truncated: it has at least 9", n);
+    const std::uint8_t bCtrlE = ab[1];
+    if (bCtrlE & 0x0F)
+        Ablehnen("extended frame format %u is not modelled (0 only)", bCtrlE & 0x0Fu);
+    LaengeUndSummePruefen(ab, ab[6] + 9u, "extended frame");
+    const std::span<const std::uint8_t> tpdu = ab.subspan(7, n - 8);
+    if (tpdu[0] & 0x80)
+        Ablehnen("TPCI 0x%02X: transport control travels in standard frames only", tpdu[0]);
+    // The panel takes no service in an extended frame: every TPDU is an unmodelled one.
+    RecTelegramm t;
+    t.eDienst = TEnumTp1Dienst::Sonstiger;
+    t.bErweitert = true;
+    t.bWiederholt = (ab[0] & 0x20) == 0;
+    t.bPrioritaet = (ab[0] >> 2) & 0x03;
+    t.wQuelle = static_cast<std::uint16_t>(ab[2] << 8 | ab[3]);
+    t.wZiel = static_cast<std::uint16_t>(ab[4] << 8 | ab[5]);
+    t.bRoutingZaehler = (bCtrlE >> 4) & 0x07;
+    t.bGruppe = (bCtrlE & 0x80) != 0;
+    t.daten.assign(tpdu.begin(), tpdu.end());
+    if ((tpdu[0] & 0xC0) == 0x40)
+        t.bSequenz = (tpdu[0] >> 2) & 0x0F;
     return t;
 }
 

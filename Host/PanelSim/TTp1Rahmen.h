@@ -23,9 +23,15 @@
 //   _Read 0x100, _Response 0x140 (the address is the frame's source). A response with count 0 and
 //   no data is a refusal (bAbgelehnt).
 //
+// Extended frame (a TPDU of more than 16 octets): control 1 0 r 1 p p 0 0 with bit 7 clear,
+// control E a h h h 0 0 0 0, source, destination, length (TPDU octets - 1), TPDU, checksum.
+//
 // Decoding refuses with ETp1Rahmen, naming what is wrong, every frame it cannot take whole: too
-// short, over-long, a length field that disagrees with the octets, a wrong checksum, an extended
-// or poll frame, a service the panel does not model, a count that disagrees with the data. It
+// short, over-long, a length field that disagrees with the octets, a wrong checksum, a poll frame
+// or another extended frame format, a malformed transport control. A data TPDU that is none of the
+// services above in its exact form (another APCI or descriptor type, a count that disagrees with
+// the data, a connectionless or group telegram, anything in an extended frame) is read as
+// TEnumTp1Dienst::Sonstiger with the whole TPDU, so that the panel answers it as a device does. It
 // never reads past the octets it is given. Encoding refuses a telegram that no standard frame can
 // carry. Decoding what encoding gave yields the same telegram; encoding what decoding gave yields
 // the same octets, up to what the record does not keep (cEMI: additional info, the ack-request and
@@ -75,6 +81,7 @@ public:
     static constexpr std::size_t nMaxTpdu = 16;             // standard frame: length field 15
     static constexpr std::size_t nMinRahmen = 8;             // header 6, TPCI, checksum
     static constexpr std::size_t nMaxRahmen = 7 + nMaxTpdu;
+    static constexpr std::size_t nMaxTpduErweitert = 256;   // extended frame: length field 255
 
     // The frame's octets, checksum included.
     static std::vector<std::uint8_t> Kodieren(const RecTelegramm& t);
@@ -91,6 +98,11 @@ private:
     // The services that travel as broadcast (destination 0/0/0, group address flag).
     static bool IstBroadcastDienst(TEnumTp1Dienst::TEnum e);
     static void TpduLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, RecTelegramm& t);
+    // A data TPDU as one of the modelled services; ETp1Rahmen when it is none.
+    static void DatenLesen(std::span<const std::uint8_t> tpdu, bool bGruppe, RecTelegramm& t);
+    static RecTelegramm ErweitertLesen(std::span<const std::uint8_t> ab);
+    // ETp1Rahmen unless the frame has the nSoll octets its length field asks for and its checksum.
+    static void LaengeUndSummePruefen(std::span<const std::uint8_t> ab, unsigned nSoll, const char* pszArt);
 };
 
 } // namespace PanelSim

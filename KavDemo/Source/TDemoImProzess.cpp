@@ -125,6 +125,7 @@ RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel
     m_pBus->Aendern([&](PanelSim::RecPanelZustand& z) {
         z = Panel;
         z.vFehler.clear();
+        z.sPartner.clear();   // the copy's connection belongs to no stand-in of ours
     });
     const PanelSim::RecPanelZustand Vorher = m_pBus->GetZustand();
     bool bErfolg = false;

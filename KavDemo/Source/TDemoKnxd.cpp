@@ -262,6 +262,27 @@ std::vector<double> TDemoKnxd::Leerlauf() const
     return v;
 }
 
+double TDemoKnxd::JetztS()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double TDemoKnxd::Schlafpausen(const std::filesystem::path& Spur, const std::string& sProgramm, double dVon, double dBis)
+{
+    std::ifstream in(Spur);
+    double dSumme = 0;
+    for (std::string sZeile; std::getline(in, sZeile);)
+    {
+        std::istringstream w(sZeile);
+        double dBeginn = 0;
+        unsigned nMs = 0;
+        std::string sName;
+        if (w >> dBeginn >> nMs >> sName && sName == sProgramm && dBeginn >= dVon && dBeginn <= dBis)
+            dSumme += nMs / 1000.0;
+    }
+    return dSumme;
+}
+
 int TDemoKnxd::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err)
 {
     std::string sGrund;
@@ -384,6 +405,9 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
     const RecDemoOrdner o{Basis / "demo"};
     TDemoProgramme p(o, Optionen.Programme);
     p.SetBus(pszBus);
+    // The programs started from here trace their sleeps: the pauses that are the program's own.
+    const std::filesystem::path Schlafspur = Basis / "sleeps.txt";
+    ::setenv("KAV_SLEEP_TRACE", Schlafspur.c_str(), 1);
     TDemoKnxd knxd(Basis / "knxd", Optionen.Programme);
     auto Zeit = [](std::chrono::steady_clock::time_point t) {
         char sz[32];
@@ -402,12 +426,14 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
         const std::string s2 = "step 2 download (1501, mode 2), knxd stopped after " + std::to_string(nAbbruchTelegramme) +
                                " telegrams";
         std::atomic<bool> bEnde{false}, bGestoppt{false};
+        double dGestoppt = 0;   // written before bGestoppt, read after the join
         std::thread waechter([&] {
             while (!bEnde)
             {
                 if (knxd.Spur().size() >= nAbbruchTelegramme)
                 {
                     knxd.KnxdBeenden();
+                    dGestoppt = JetztS();
                     bGestoppt = true;
                     return;
                 }
@@ -430,7 +456,19 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
         waechter.join();
         if (!bGestoppt)
             throw EDemoSchritt(s2, "the download ended before knxd was stopped");
-        out << s2 << ": " << sAntwort << Zeit(t) << std::endl;
+        // The line's loss ends the request within seconds: the tunnel hears the refused port with
+        // its next datagram, and the calls after it fail at once; the rest is the program's own
+        // pauses between its tries.
+        const double dJetzt = JetztS();
+        const double dNachVerlust = dJetzt - dGestoppt;
+        const double dPausen = Schlafpausen(Schlafspur, "KavConfig", dGestoppt, dJetzt);
+        char szNach[128];
+        std::snprintf(szNach, sizeof szNach, ", %.1f s after knxd ended, %.1f s of them the program's pauses", dNachVerlust,
+                      dPausen);
+        if (dNachVerlust - dPausen > dNachVerlustS)
+            throw EDemoSchritt(s2, "the request answered " + std::string(szNach + 2) + " (at most " +
+                                       std::to_string(static_cast<int>(dNachVerlustS)) + " s beyond the pauses)");
+        out << s2 << ": " << sAntwort << Zeit(t) << szNach << std::endl;
 
         // The line back: the next download repairs the panel.
         knxd.Stoppen();

@@ -69,6 +69,13 @@ public:
     // With bus timing: the idle stretches of the line before frames, in seconds, as the face traced them.
     std::vector<double> Leerlauf() const;
 
+    // The seconds that sProgramm asked to sleep in the sleeps that began within [dVon, dBis] (the
+    // steady clock's seconds), from the trace the programs write where KAV_SLEEP_TRACE names a file
+    // (lines "SECONDS MS PROGRAM"): the program's own pauses, never the latency around them.
+    static double Schlafpausen(const std::filesystem::path& Spur, const std::string& sProgramm, double dVon, double dBis);
+    // The steady clock's seconds, as the traces give them.
+    static double JetztS();
+
     // knxd's monitor lines, each decoded into its service or named malformed.
     static std::vector<RecMonitorRahmen> MonitorLesen(const std::string& sText);
     // The face's trace lines ("SECONDS -> SERVICE ..." or "<-"), counted telegrams only.
@@ -79,10 +86,14 @@ public:
     // network namespace).
     static int Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
     // A line lost in the middle of a download: create, full download with knxd stopped after
-    // nAbbruchTelegramme telegrams (the request must answer result 0), knxd and the face started
-    // anew, the full download again (result 1): the panel then holds the compiled images. The
-    // exit code as Lauf's.
+    // nAbbruchTelegramme telegrams (the request must answer result 0 within dNachVerlustS of
+    // knxd's end, not counting the program's own pauses), knxd and the face started anew, the full download again (result 1): the panel
+    // then holds the compiled images. The exit code as Lauf's.
     static constexpr std::size_t nAbbruchTelegramme = 3000;
+    // The bound beyond the program's own pauses between its tries (its sleeps, traced): the
+    // tunnel's wait for the confirmation of the frame under way (3 s) and the program's end; the
+    // calls after the loss fail at once.
+    static constexpr double dNachVerlustS = 5.0;
     static int LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
     // Stops knxd alone (SIGTERM), as a user or a crash would, from any thread.
     void KnxdBeenden();

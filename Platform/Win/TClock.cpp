@@ -2,7 +2,11 @@
 
 #include "TThreadQueue.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -79,5 +83,20 @@ std::uint64_t GetTickCount64()
 
 void Sleep(DWORD dwMs)
 {
+    // KAV_SLEEP_TRACE=FILE: every sleep under the system clock appends "SECONDS MS PROGRAM" (the
+    // steady clock's seconds at its start, the milliseconds asked for), so that a benchmark can
+    // tell the program's own pauses from the latency around it.
+    static std::FILE* const pSpur = [] {
+        const char* psz = std::getenv("KAV_SLEEP_TRACE");
+        return psz && *psz ? std::fopen(psz, "a") : nullptr;
+    }();
+    if (pSpur && !TClock::Current().IsManual())
+    {
+        static std::mutex m;
+        const double d = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::lock_guard<std::mutex> lock(m);
+        std::fprintf(pSpur, "%.6f %u %s\n", d, static_cast<unsigned>(dwMs), program_invocation_short_name);
+        std::fflush(pSpur);
+    }
     TClock::Current().SleepMs(dwMs);
 }

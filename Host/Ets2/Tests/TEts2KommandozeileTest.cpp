@@ -95,6 +95,8 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
          "kav-ets2: --bus 'knxnetip://knx.local': HOST must be an IPv4 address such as 192.168.1.10"},
         {"bus without host", {"serve", "--bus", "knxnetip://:3671"},
          "kav-ets2: --bus 'knxnetip://:3671': HOST must be an IPv4 address such as 192.168.1.10"},
+        {"bus at an IPv6 address", {"serve", "--bus", "knxnetip://[::1]:3671"},
+         "kav-ets2: --bus 'knxnetip://[::1]:3671': IPv6 is not supported; HOST must be an IPv4 address such as 192.168.1.10"},
         {"bus port out of range", {"serve", "--bus", "knxnetip://127.0.0.1:70000"},
          "kav-ets2: --bus port '70000' is no number in 1..65535"},
         {"bus and panel", {"serve", "--bus", "knxnetip://127.0.0.1", "--panel", "p.txt"},

@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <thread>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace KnxIp;
 using namespace KnxIpTest;
@@ -118,6 +124,7 @@ TEST_F(KnxIpTunnel, OpensSendsReceivesAndCloses)
 
     Spielen([this] { Trennen(); }, [this] { tunnel.Schliessen(); });
     EXPECT_FALSE(tunnel.IstOffen());
+    EXPECT_EQ(tunnel.EigeneAdresse(), 0);   // no address while closed
 }
 
 TEST_F(KnxIpTunnel, NoAnswerOrARefusalLeavesItClosedWithTheReason)
@@ -146,6 +153,71 @@ TEST_F(KnxIpTunnel, NoAnswerOrARefusalLeavesItClosedWithTheReason)
         },
         [this] { EXPECT_FALSE(tunnel.Oeffnen()); });
     EXPECT_EQ(tunnel.Grund(), "refused: the server named another host as its data endpoint");
+    // The server's host answers, but not in KNXnet/IP: said so when the wait runs out.
+    Spielen(
+        [this] {
+            peer.Erwarten(0x0205);
+            peer.Senden(Bytes{'H', 'T', 'T', 'P', '/', '1', '.', '1', ' ', '4', '0', '0'});
+            clock.Advance(10000);
+        },
+        [this] { EXPECT_FALSE(tunnel.Oeffnen()); });
+    EXPECT_EQ(tunnel.Grund(), "an answer that is no KNXnet/IP");
+}
+
+TEST(KnxIpTunnelHost, OnlyAnIpv4InterfaceAddressIsTaken)
+{
+    struct RecFall
+    {
+        const char* pszHost;
+        const char* pszFehler;
+    };
+    for (const RecFall& f : {RecFall{"192.168.1.10", ""},
+                             RecFall{"::1", "'::1' is an IPv6 address: only IPv4 is supported"},
+                             RecFall{"[::1]", "'[::1]' is an IPv6 address: only IPv4 is supported"},
+                             RecFall{"knx.local", "'knx.local' is not an IPv4 address"},
+                             RecFall{"0.0.0.0", "'0.0.0.0' names no host (any address), not an interface"},
+                             RecFall{"255.255.255.255", "'255.255.255.255' is the broadcast address, not an interface"},
+                             RecFall{"224.0.23.12", "'224.0.23.12' is a multicast address, not an interface (tunnelling "
+                                                    "needs the interface's own address)"},
+                             RecFall{"239.255.255.255", "'239.255.255.255' is a multicast address, not an interface "
+                                                        "(tunnelling needs the interface's own address)"}})
+    {
+        SCOPED_TRACE(f.pszHost);
+        EXPECT_EQ(TKnxIpTunnel::HostFehler(f.pszHost), f.pszFehler);
+        if (*f.pszFehler)
+        {
+            EXPECT_THROW(TKnxIpTunnel(f.pszHost, 3671), std::invalid_argument);
+        }
+    }
+}
+
+// A port where nothing listens: the kernel's answer ends the opening at once, and a server that
+// goes away under an open tunnel ends the next frame at once. The test clock never moves here, so
+// only the kernel's report can end the waits.
+TEST(KnxIpTunnelHost, ARefusedPortEndsTheCallAtOnce)
+{
+    TTestClock clock;
+    std::uint16_t wFrei = 0;
+    {
+        TTestPeer frei;
+        wFrei = frei.Port();
+    }
+    TKnxIpTunnel leer("127.0.0.1", wFrei);
+    EXPECT_FALSE(leer.Oeffnen());
+    EXPECT_EQ(leer.Grund(), "port refused (nothing listens there)");
+
+    auto pPeer = std::make_unique<TTestPeer>();
+    TKnxIpTunnel tunnel("127.0.0.1", pPeer->Port());
+    std::thread t([&] {
+        pPeer->Erwarten(0x0205);
+        pPeer->Senden(ConnectResponse(bKanal, 0, pPeer->Port()));
+    });
+    EXPECT_TRUE(tunnel.Oeffnen());
+    t.join();
+    pPeer.reset();
+    EXPECT_EQ(tunnel.Senden(abReq), TEnumKnxIpSenden::TunnelWeg);
+    EXPECT_EQ(tunnel.Grund(), "port refused (nothing listens there)");
+    EXPECT_EQ(tunnel.EigeneAdresse(), 0);
 }
 
 TEST_F(KnxIpTunnel, LostAckIsRepeatedOnceThenTheTunnelIsClosed)
@@ -345,6 +417,43 @@ TEST_F(KnxIpTunnel, DisconnectOfTheServerIsAnsweredAndEndsTheFrameUnderWay)
     // Closed: nothing more goes out, also not on the way out.
     tunnel.Schliessen();
     EXPECT_FALSE(peer.Empfangen(100));
+}
+
+// No route at all (a network namespace of its own with no interface up): the opening fails at once
+// and says so. Runs in a child process, which alone enters the namespace; skipped where none can be
+// made.
+TEST(KnxIpTunnelHost, NoRouteEndsTheOpeningAtOnce)
+{
+    int fd[2];
+    ASSERT_EQ(::pipe(fd), 0);
+    const pid_t nKind = ::fork();
+    ASSERT_GE(nKind, 0);
+    if (nKind == 0)
+    {
+        ::close(fd[0]);
+        std::string s;
+        if (::unshare(CLONE_NEWNET) != 0)
+            s = "skip";
+        else
+        {
+            TTestClock clock;   // the clock never moves: only the kernel's answer can end the wait
+            TKnxIpTunnel tunnel("192.168.1.10", 3671);
+            s = (tunnel.Oeffnen() ? "open " : "closed ") + tunnel.Grund();
+        }
+        (void)!::write(fd[1], s.data(), s.size());
+        ::_exit(0);
+    }
+    ::close(fd[1]);
+    std::string s;
+    char ab[256];
+    for (ssize_t n; (n = ::read(fd[0], ab, sizeof ab)) > 0;)
+        s.append(ab, static_cast<std::size_t>(n));
+    ::close(fd[0]);
+    int nStatus = 0;
+    ::waitpid(nKind, &nStatus, 0);
+    if (s == "skip")
+        GTEST_SKIP() << "no network namespace can be made here";
+    EXPECT_EQ(s, "closed no route: Network is unreachable");
 }
 
 } // namespace

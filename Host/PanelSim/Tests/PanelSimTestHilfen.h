@@ -52,6 +52,17 @@ inline void Schreiben(const std::string& sDatei, const std::string& s)
     out << s;
 }
 
+// "B0 11 F0" -> {0xB0, 0x11, 0xF0}.
+inline Bytes Hexbytes(const std::string& s)
+{
+    Bytes v;
+    std::istringstream in(s);
+    std::string sOktett;
+    while (in >> sOktett)
+        v.push_back(static_cast<std::uint8_t>(std::stoul(sOktett, nullptr, 16)));
+    return v;
+}
+
 inline std::string Hex(const Bytes& v)
 {
     std::string s;

@@ -4,9 +4,14 @@
 #include "PanelSimTestHilfen.h"
 #include "TClock.h"
 #include "TPanelDatei.h"
+#include "TEts2Kommandozeile.h"
+#include "TPanelKommandozeile.h"
 #include "TPanelSimBus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -149,8 +154,8 @@ const RecKaputt aKaputt[] = {
      "<Device0Eeprom>\r\n01000: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\r\n",
      "line 38: row 01000 is no 32-byte row of <Device0Eeprom>"},
     {"ShortRow", " 05 FF FF FF FF FF FF FF\r\n", " 05 FF FF FF FF FF FF\r\n",
-     "line 33: expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '00100: FF FF FF FF 3D FF FF FF FF FF 00 FF FF FF FF "
-     "FF 00 FF FF FF FF FF 01 11 05 FF FF FF FF FF FF'"},
+     "line 33: expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '00100: FF FF FF FF 3D FF FF FF FF FF 00 FF FF "
+     "FF...'"},
     {"BadFault", "<Fehler>\r\n", "<Fehler>\r\ntimeout D 0 once\r\n", "line 31: k '0' is no number from 1"},
     {"UnknownFault", "<Fehler>\r\n", "<Fehler>\r\nflood D 1 once\r\n",
      "line 31: unknown fault 'flood' (timeout, busy, corrupt, badsum, reset, linklost)"},
@@ -223,7 +228,7 @@ TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
     ASSERT_NO_FATAL_FAILURE(Sperren());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0) << i;
-    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei + "' cannot be written"};
+    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei + "' cannot be written: Is a directory"};
     EXPECT_EQ(vLog, vEinmal);
     EXPECT_EQ(Lesen(sDatei).find("Aufruf.ReadMemBlock="), std::string::npos) << "the file stays as it was";
 
@@ -234,6 +239,71 @@ TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
     EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
     EXPECT_EQ(vLog.size(), 2u);
     std::filesystem::remove_all(sSperre);
+}
+
+// A change that cannot be saved (here the temporary file cannot be made) is not made, and the
+// command that asked for it fails with the reason instead of answering success.
+TEST(PanelDatei, AFaultThatCannotBeSavedIsNotArmedAndTheCommandFails)
+{
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    const std::string sVorher = Lesen(sDatei);
+    const std::string sSperre = sDatei + ".tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(std::filesystem::create_directory(sSperre));
+    Schreiben(sSperre + "/x", "x");
+
+    TPanelSimBus bus(sDatei, 0x3D);
+    EXPECT_THROW(bus.FehlerSetzen(TEnumFehlerArt::Timeout, "A", 1, false), EPanelSim);
+    EXPECT_TRUE(bus.GetZustand().vFehler.empty());
+    std::ostringstream out, err;
+    EXPECT_EQ(TPanelKommandozeile::Run({"fault", sDatei, "timeout", "A", "1"}, out, err), Ets2::TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(err.str(), "kav-ets2: panel file '" + sDatei + "' cannot be written: Is a directory\n");
+    EXPECT_EQ(Lesen(sDatei), sVorher);
+    std::filesystem::remove_all(sSperre);
+    EXPECT_EQ(TPanelKommandozeile::Run({"fault", sDatei, "timeout", "A", "1"}, out, err), 0);
+    EXPECT_EQ(TPanelDatei::Laden(sDatei).vFehler.size(), 1u);
+}
+
+// A file of random bytes: named with what is wrong in one short line; a missing or damaged file
+// leaves no lock file behind.
+TEST(PanelDatei, ADamagedOrMissingFileIsNamedBrieflyAndLeavesNoLock)
+{
+    std::string sMuell(3000, '\0');
+    std::uint32_t x = 3671;
+    for (char& c : sMuell)
+    {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    sMuell[0] = '\x8F';
+    sMuell[1] = '\x00';
+    sMuell[2] = 'A';
+    try
+    {
+        TPanelDatei::AusText(sMuell, "p.txt");
+        FAIL() << "accepted";
+    }
+    catch (const EPanelSim& e)
+    {
+        const std::string s = e.Message.c_str();
+        EXPECT_EQ(s.rfind("panel file 'p.txt', line 1: expected a section line such as <Panel>, found '\\x8F\\x00A", 0), 0u) << s;
+        EXPECT_LT(s.size(), 200u) << s;
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << s;
+    }
+
+    TTestOrdner ordner;
+    const std::string sKaputt = ordner.File("kaputt.txt"), sFehlt = ordner.File("fehlt.txt");
+    Schreiben(sKaputt, sMuell);
+    std::ostringstream out, err;
+    for (const std::string& sDatei : {sKaputt, sFehlt})
+    {
+        SCOPED_TRACE(sDatei);
+        EXPECT_EQ(TPanelKommandozeile::Run({"stats", sDatei}, out, err), Ets2::TEts2Kommandozeile::nExitFailed);
+        EXPECT_EQ(TPanelKommandozeile::Run({"fault", sDatei, "clear"}, out, err), Ets2::TEts2Kommandozeile::nExitFailed);
+        EXPECT_FALSE(std::filesystem::exists(sDatei + ".lock"));
+    }
+    EXPECT_EQ(Lesen(sKaputt), sMuell);
 }
 
 } // namespace

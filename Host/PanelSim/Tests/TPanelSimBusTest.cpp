@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 using namespace PanelSim;
 using namespace PanelSimTest;
 
@@ -494,6 +496,55 @@ TEST_F(PanelSimBus, FirmwareWindowsAreCountedApart)
     const RecPanelZaehler g = Fenster(0x60);
     EXPECT_EQ(g.nTelegramme, 0u);
     EXPECT_EQ(g.nBitzeiten, 0u);
+}
+
+// Two stand-ins on one panel file: while the first holds the connection, the second's T_Connect
+// and requests meet T_Disconnect and change nothing (its download fails as a panel that cannot be
+// reached); after the first's T_Disconnect, its process's end or 6 s of its silence the second is
+// taken.
+TEST(PanelSimZweiPartner, ThePanelConnectedToOneStandInAnswersAnotherWithDisconnect)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus erster(sDatei, 0x3D), zweiter(sDatei, 0x3D);
+    std::vector<std::string> spur;
+    zweiter.SetSpur([&](const std::string& s) { spur.push_back(s); });
+    auto Stoppen = [](TPanelSimBus& b) { return b.WriteUserMemBlock(0xFFB00, 0xFFB01, {0xAA, 'A'}, {0xFF, 0xFF}); };
+    ASSERT_EQ(erster.SetAddress(1, 0x1105), 0);
+    ASSERT_EQ(zweiter.SetAddress(1, 0x1105), 0);
+    ASSERT_EQ(erster.StartComm(), 0);
+
+    // A T_Connect is not acknowledged in the transport layer: the panel's T_Disconnect meets the
+    // second's next request.
+    EXPECT_EQ(zweiter.StartComm(), 0);
+    EXPECT_EQ(spur, (std::vector<std::string>{"-> T_Connect", "<- T_Disconnect"}));
+    EXPECT_EQ(Stoppen(zweiter), TPanelSimBus::nLibUnquittiert);
+    EXPECT_TRUE(zweiter.GetZustand().bAnwendung) << "the second's command was not taken";
+    EXPECT_EQ(zweiter.StopComm(), 0);
+    EXPECT_TRUE(erster.GetZustand().bVerbunden) << "the second's T_Disconnect does not end the first's connection";
+    EXPECT_EQ(Stoppen(erster), 0);
+    EXPECT_FALSE(erster.GetZustand().bAnwendung);
+
+    // The first's T_Disconnect frees the panel.
+    EXPECT_EQ(erster.StopComm(), 0);
+    EXPECT_EQ(zweiter.StartComm(), 0);
+    EXPECT_EQ(erster.StartComm(), 0);
+    EXPECT_EQ(Stoppen(erster), TPanelSimBus::nLibUnquittiert);
+    // 6 s of the second's silence: the first is taken.
+    clock.Advance(6000);
+    EXPECT_EQ(erster.StartComm(), 0);
+    EXPECT_EQ(Stoppen(erster), 0);
+
+    // A partner whose process is gone has lost the connection at once.
+    PanelSimTest::Schreiben(sDatei, [&] {
+        std::string s = Lesen(sDatei);
+        const std::size_t n = s.find("Verbunden=");
+        return s.replace(n, s.find("\r\n", n) - n, "Verbunden=1 999999999.1 " + std::to_string(GetTickCount64()));
+    }());
+    EXPECT_EQ(zweiter.StartComm(), 0);
+    EXPECT_NE(Lesen(sDatei).find("Verbunden=1 " + std::to_string(::getpid()) + "."), std::string::npos);
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST(PanelSimZweiProzesse, CommandLineRefusesBadPanelArguments)
         {{"panel", "fault", sPanel, "timeout", "D", "1", "twice"}, 2, "kav-ets2: 'twice' is neither once nor always"},
         {{"panel", "fault", sPanel, "badsum", "D", "2", "always"}, 0, ""},
         {{"panel", "stats", ordner.File("fehlt.txt")}, 1,
-         "kav-ets2: panel file '" + ordner.File("fehlt.txt") + "' cannot be opened"},
+         "kav-ets2: panel file '" + ordner.File("fehlt.txt") + "' cannot be opened: No such file or directory"},
     };
     for (const RecFall& f : faelle)
     {

@@ -4,6 +4,7 @@
 // bus timing; then the face on a real pseudo terminal in its own process.
 #include "PanelSimTestHilfen.h"
 #include "Process.h"
+#include "TClock.h"
 #include "TPanelDatei.h"
 #include "TPanelSimBus.h"
 #include "TPanelTpuart.h"
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -181,16 +185,133 @@ TEST_F(PanelTpuart, OtherAddressesAndWrongNumbersNeverWrite)
 TEST_F(PanelTpuart, ASilentPartnerLosesTheConnectionAfterSixSeconds)
 {
     // A tool that ended without T_Disconnect: the next one (another tunnel address) is turned away
-    // within 6 s of the last telegram, taken after.
+    // within 6 s of the last telegram; at 6 s the panel sends T_Disconnect to the silent one and
+    // takes the next.
     EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    const std::uint64_t qwVerbunden = m_qwUs;
     m_qwUs += 5000000;
     EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))),
               Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TDisconnect, 0, wAndere)})));
-    m_qwUs += 2000000;
+    ASSERT_TRUE(face.NaechsteFaelligkeit());
+    EXPECT_LE(*face.NaechsteFaelligkeit(), qwVerbunden + 6000000);
+    EXPECT_EQ(Hex(face.Faellig(qwVerbunden + 5900000)), "");
+    m_qwUs = qwVerbunden + 6000000;
+    EXPECT_EQ(Hex(face.Faellig(m_qwUs)), Hex(TTp1Rahmen::Kodieren(VomPanel(TEnumTp1Dienst::TDisconnect))));
+    EXPECT_FALSE(face.Zustand().bVerbunden);
+    EXPECT_FALSE(face.NaechsteFaelligkeit());
+    m_qwUs += 1000000;
     EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect, 0, wAndere))), "8B");
     EXPECT_EQ(Hex(Frame(Schreiben(0, 0x150, {0x11}, wAndere))),
               Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0, wAndere)})));
     EXPECT_EQ(Koppler(0x150), 0x11);
+}
+
+// A frame from its octets without the checksum.
+Bytes Fcs(const std::string& s)
+{
+    Bytes v = Hexbytes(s);
+    v.push_back(TTp1Rahmen::Pruefsumme(v));
+    return v;
+}
+
+// What a tool that manages devices sends in a connection (1.1.241 to the panel 1.1.5, sequence 0)
+// and what the panel answers, frame by frame: the transport layer acknowledges every correctly
+// numbered telegram, the panel answers what it knows and what a device without the service does.
+struct RecDienstFall
+{
+    const char* pszName;
+    const char* pszAnfrage;                  // the tool's frame, checksum left out
+    std::vector<const char*> vAntworten;     // the panel's frames after the confirmation
+    bool bAntwortVerbunden;                  // the panel's last frame awaits the tool's T_ACK
+};
+
+void PrintTo(const RecDienstFall& f, std::ostream* os) { *os << f.pszName; }
+
+class PanelTpuartDienste : public PanelTpuart, public ::testing::WithParamInterface<RecDienstFall>
+{
+};
+
+TEST_P(PanelTpuartDienste, AnswersAsADeviceAndKeepsTheConnection)
+{
+    const RecDienstFall& f = GetParam();
+    const RecSpeicher kopplerVorher = face.Zustand().Koppler();
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    Bytes erwartet = {0x8B};
+    for (const char* psz : f.vAntworten)
+    {
+        const Bytes a = Fcs(psz);
+        erwartet.insert(erwartet.end(), a.begin(), a.end());
+    }
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs(f.pszAnfrage)))), Hex(erwartet));
+    EXPECT_EQ(face.Zustand().Koppler().ab, kopplerVorher.ab);
+    if (f.bAntwortVerbunden)
+    {
+        EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TAck, 0))), "8B");
+    }
+    // The connection goes on: the next request (sequence 1) is taken and answered.
+    RecTelegramm r = T(TEnumTp1Dienst::MemoryRead, 1);
+    r.dwAdresse = 0x104;
+    r.bAnzahl = 1;
+    RecTelegramm antwort = VomPanel(TEnumTp1Dienst::MemoryResponse, f.bAntwortVerbunden ? 1 : 0);
+    antwort.dwAdresse = 0x104;
+    antwort.daten = {0x3D};
+    EXPECT_EQ(Hex(Frame(r)), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 1), antwort})));
+}
+
+const RecDienstFall aDienste[] = {
+    {"PropertyValueRead", "B0 11 F1 11 05 65 43 D5 00 0B 10 01",
+     {"B0 11 05 11 F1 60 C2", "B0 11 05 11 F1 65 43 D6 00 0B 00 01"}, true},
+    {"DescriptorReadOfType2", "B0 11 F1 11 05 61 43 02", {"B0 11 05 11 F1 60 C2", "B0 11 05 11 F1 61 43 7F"}, true},
+    {"AuthorizeRequest", "B0 11 F1 11 05 66 43 D1 00 FF FF FF FF", {"B0 11 05 11 F1 60 C2"}, false},
+    {"MemoryReadOf13Bytes", "B0 11 F1 11 05 63 42 0D 01 00", {"B0 11 05 11 F1 60 C2", "B0 11 05 11 F1 63 42 40 01 00"}, true},
+    {"UserMemoryReadOf12Bytes", "B0 11 F1 11 05 64 42 C0 FC FD 00",
+     {"B0 11 05 11 F1 60 C2", "B0 11 05 11 F1 64 42 C1 F0 FD 00"}, true},
+    {"MemoryWriteWhoseCountDisagrees", "B0 11 F1 11 05 65 42 83 01 50 AA BB", {"B0 11 05 11 F1 60 C2"}, false},
+    {"ExtendedMemoryWriteOf16Bytes",
+     "30 60 11 F1 11 05 13 42 90 01 50 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", {"B0 11 05 11 F1 60 C2"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tool, PanelTpuartDienste, ::testing::ValuesIn(aDienste),
+                         [](const ::testing::TestParamInfo<RecDienstFall>& i) { return std::string(i.param.pszName); });
+
+TEST_F(PanelTpuart, ConnectionlessAndGroupTelegramsAsADevice)
+{
+    // A connectionless descriptor read is answered without connection; a connectionless property
+    // read is acknowledged and ignored.
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 11 05 61 03 00")))), "8B " + Hex(Fcs("B0 11 05 11 F1 63 03 40 00 12")));
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 11 05 65 03 D5 00 0B 10 01")))), "8B");
+    // A group telegram: the panel's group table is empty, nobody acknowledges it (the transceiver
+    // tried it four times).
+    const std::uint64_t nVorher = face.Zustand().zaehler.nTelegramme;
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 08 01 E1 00 81")))), "0B");
+    EXPECT_EQ(face.Zustand().zaehler.nTelegramme - nVorher, 4u);
+    EXPECT_FALSE(face.Zustand().bVerbunden);
+}
+
+TEST_F(PanelTpuart, AnUnacknowledgedResponseIsRepeatedThreeTimesThenTheConnectionCloses)
+{
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TConnect))), "8B");
+    RecTelegramm r = T(TEnumTp1Dienst::MemoryRead, 0);
+    r.dwAdresse = 0x104;
+    r.bAnzahl = 1;
+    RecTelegramm antwort = VomPanel(TEnumTp1Dienst::MemoryResponse, 0);
+    antwort.dwAdresse = 0x104;
+    antwort.daten = {0x3D};
+    EXPECT_EQ(Hex(Frame(r)), Hex(Erwartet(0x8B, {VomPanel(TEnumTp1Dienst::TAck, 0), antwort})));
+    const std::uint64_t qwGesendet = m_qwUs;
+    for (int i = 1; i <= 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        // The panel's clock also counts the bus time of the frames: a repetition is due up to
+        // that much (a few tens of milliseconds) before the three seconds of real time are up.
+        EXPECT_EQ(Hex(face.Faellig(qwGesendet + i * 3000000ULL - 100000)), "");
+        EXPECT_EQ(Hex(face.Faellig(qwGesendet + i * 3000000ULL)), Hex(TTp1Rahmen::Kodieren(antwort)));
+    }
+    EXPECT_EQ(Hex(face.Faellig(qwGesendet + 12000000ULL)), Hex(TTp1Rahmen::Kodieren(VomPanel(TEnumTp1Dienst::TDisconnect))));
+    EXPECT_FALSE(face.Zustand().bVerbunden);
+    // The tool's late T_ACK finds no connection: ignored.
+    m_qwUs = qwGesendet + 12500000ULL;
+    EXPECT_EQ(Hex(Frame(T(TEnumTp1Dienst::TAck, 0))), "8B");
 }
 
 TEST_F(PanelTpuart, FaultsAsInProcess)
@@ -277,6 +398,37 @@ TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
 }
 
+// A panel file shared with a stand-in that holds the connection: the face's tool meets T_Disconnect
+// and its write is not taken; once the stand-in has closed, the tool is served.
+TEST(PanelTpuartFile, AToolMeetsDisconnectWhileAStandInHoldsTheConnection)
+{
+    TTestClock clock;
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelSimBus bus(sPanel, 0x3D);
+    ASSERT_EQ(bus.SetAddress(1, wPanel), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    TPanelTpuart f(sPanel, false);
+    auto Host = [&](const RecTelegramm& t) {
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+        const std::string s = Hex(f.Faellig(0));
+        f.Leerlauf();
+        return s;
+    };
+    RecTelegramm trennen = T(TEnumTp1Dienst::TDisconnect);
+    trennen.wQuelle = wPanel;
+    trennen.wZiel = wTool;
+    const std::string sTrennen = "8B " + Hex(TTp1Rahmen::Kodieren(trennen));
+    EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), sTrennen);
+    EXPECT_EQ(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+    ASSERT_EQ(bus.StopComm(), 0);
+    EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_NE(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0x42);
+}
+
 // The face in its own process on a pseudo terminal, as knxd finds it.
 TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
 {
@@ -317,6 +469,65 @@ TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
     EXPECT_EQ(face.WaitForExit(20000), 0) << face.Errors();
     EXPECT_FALSE(std::filesystem::exists(sLink));
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 2u);
+}
+
+// The link file is made only where nothing is: a file, the panel's own state file or a folder at
+// PATH is refused and left as it was (no temporary file beside it), a second face on the same
+// state file is refused while the first serves, and the first removes only the link it made.
+TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt"), sLink = o.File("pty.link"), sDb = o.File("ets2.db"),
+                      sOrdner = o.File("ordner");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    PanelSimTest::Schreiben(sDb, "the project database");
+    std::filesystem::create_directory(sOrdner);
+    const std::string sPanelText = Lesen(sPanel);
+    auto Inhalt = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(o.File("")))
+            v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    TPanelSimBus(sPanel, 0x3D).GetZustand();   // the panel in use: its lock file is there
+    const std::vector<std::string> vVorher = Inhalt();
+    for (const std::string& sPfad : {sDb, sPanel, sOrdner})
+    {
+        SCOPED_TRACE(sPfad);
+        TTestProcess face({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sPfad}, {},
+                          {.sStderrFile = o.File("face.err")});
+        EXPECT_EQ(face.WaitForExit(20000), 1);
+        EXPECT_EQ(face.Errors(), "kav-ets2: --link '" + sPfad
+                                     + "' exists; name a path where nothing is (the face makes the file and removes it "
+                                       "when it ends)\n");
+        std::filesystem::remove(o.File("face.err"));
+        EXPECT_EQ(Inhalt(), vVorher);
+    }
+    EXPECT_EQ(Lesen(sDb), "the project database");
+    EXPECT_EQ(Lesen(sPanel), sPanelText);
+
+    TTestProcess erste({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sLink}, {},
+                       {.sStderrFile = o.File("erste.err")});
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Lesen(sLink).empty() && std::chrono::steady_clock::now() < tEnde)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string sPty = Lesen(sLink);
+    ASSERT_FALSE(sPty.empty()) << erste.Errors();
+    TTestProcess zweite({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", o.File("zweite.link")}, {},
+                        {.sStderrFile = o.File("zweite.err")});
+    EXPECT_EQ(zweite.WaitForExit(20000), 1);
+    EXPECT_EQ(zweite.Errors().rfind("kav-ets2: panel file '" + sPanel + "' is served by another face (process ", 0), 0u)
+        << zweite.Errors();
+    EXPECT_FALSE(std::filesystem::exists(o.File("zweite.link")));
+    EXPECT_EQ(Lesen(sLink), sPty);
+
+    // What replaced the link meanwhile is not the face's to remove.
+    PanelSimTest::Schreiben(sLink + ".neu", "someone else's\n");
+    std::filesystem::rename(sLink + ".neu", sLink);
+    erste.Terminate();
+    EXPECT_EQ(erste.WaitForExit(20000), 0) << erste.Errors();
+    EXPECT_EQ(Lesen(sLink), "someone else's\n");
 }
 
 } // namespace

@@ -17,16 +17,6 @@ namespace
 constexpr std::uint16_t wTool = 0x11F0;    // 1.1.240
 constexpr std::uint16_t wPanel = 0x1105;   // 1.1.5
 
-Bytes Hexbytes(const std::string& s)
-{
-    Bytes v;
-    std::istringstream in(s);
-    std::string sOktett;
-    while (in >> sOktett)
-        v.push_back(static_cast<std::uint8_t>(std::stoul(sOktett, nullptr, 16)));
-    return v;
-}
-
 RecTelegramm T(TEnumTp1Dienst::TEnum e, std::uint16_t wVon, std::uint16_t wAn, std::uint8_t bSeq = 0)
 {
     RecTelegramm t;
@@ -65,11 +55,12 @@ Bytes Folge(std::uint8_t n)
 // The fields the frame carries, one line, so that a mismatch shows which.
 std::string Felder(const RecTelegramm& t)
 {
-    char sz[160];
-    std::snprintf(sz, sizeof sz, "%s %04X->%04X%s seq %u prio %u hop %u%s addr %05X n %u data [%s]%s",
-                  TEnumTp1Dienst::Name(t.eDienst), t.wQuelle, t.wZiel, t.bBroadcast ? " broadcast" : "", t.bSequenz,
-                  t.bPrioritaet, t.bRoutingZaehler, t.bWiederholt ? " repeated" : "", static_cast<unsigned>(t.dwAdresse),
-                  t.bAnzahl, Hex(t.daten).c_str(), t.bAbgelehnt ? " refused" : "");
+    char sz[256];
+    std::snprintf(sz, sizeof sz, "%s %04X->%04X%s%s%s seq %u prio %u hop %u%s addr %05X n %u data [%s]%s",
+                  TEnumTp1Dienst::Name(t.eDienst), t.wQuelle, t.wZiel, t.bBroadcast ? " broadcast" : "",
+                  t.bGruppe ? " group" : "", t.bErweitert ? " extended" : "", t.bSequenz, t.bPrioritaet,
+                  t.bRoutingZaehler, t.bWiederholt ? " repeated" : "", static_cast<unsigned>(t.dwAdresse), t.bAnzahl,
+                  Hex(t.daten).c_str(), t.bAbgelehnt ? " refused" : "");
     return sz;
 }
 
@@ -226,19 +217,57 @@ const RecFehlerFall aFehlerRahmen[] = {
     {"TruncatedByLength", "B0 11 F0 11 05 63 42 01 01 9B", "frame of 10 octets is truncated: its length field asks for 11"},
     {"OverLong", "B0 11 F0 11 05 60 80 00 5A", "frame of 9 octets is over-long: its length field asks for 8"},
     {"BadChecksum", "B0 11 F0 11 05 60 80 5B", "frame checksum 0x5B is wrong (0x5A expected)"},
-    {"ExtendedFrame", "10 11 F0 11 05 60 80 00 FA", "control field 0x10: extended frames are not modelled"},
+    {"ExtendedFormat", "10 61 11 F0 11 05 00 80 FB", "extended frame format 1 is not modelled (0 only)"},
+    {"ExtendedTransportControl", "10 60 11 F0 11 05 00 80 FA", "TPCI 0x80: transport control travels in standard frames only"},
+    {"ExtendedTruncated", "30 60 11 F0 11 05 13 42 90", "extended frame of 9 octets is truncated: its length field asks for 28"},
     {"NotLData", "F0 11 F0 11 05 60 80 1A", "control field 0xF0 is not a standard L_Data frame"},
-    {"GroupValueWrite", "B0 11 F0 08 01 E1 00 81 C7", "service APCI 0x081 is not modelled"},
-    {"CountDisagrees", "B0 11 F0 11 05 65 4E 83 01 17 11 05 10", "A_Memory_Write has 6 TPDU octets where its count asks for 7"},
-    {"MemoryReadWithoutConnection", "B0 11 F0 11 05 63 02 01 01 04 DF",
-     "A_Memory_Read travels in a connection only (T_Data_Connected to an individual address)"},
-    {"AddressReadToOneDevice", "B0 11 F0 11 05 61 01 00 DA", "A_IndividualAddress_Read travels as broadcast to 0/0/0 only"},
-    {"DescriptorType2", "B0 11 F0 11 05 61 63 02 BA", "descriptor type 2 is not modelled (type 0 only)"},
     {"ConnectWithData", "B0 11 F0 11 05 61 80 00 5B", "T_Connect has 2 TPDU octets, not 1"},
-    {"MasterReset", "B0 11 F0 11 05 61 6B 81 31", "service APCI 0x381 is not modelled"},
     {"UnknownControl", "B0 11 F0 11 05 60 84 5E", "TPCI 0x84 is no transport control service"},
-    {"TagGroup", "B0 11 F0 11 05 61 04 00 DF", "TPCI 0x04 is not modelled"},
 };
+
+// Data TPDUs the panel does not model in this form: read whole, in both directions, so that the
+// panel can answer them as a device does.
+struct RecSonstigerFall
+{
+    const char* pszName;
+    const char* pszRahmen;
+    const char* pszFelder;
+};
+
+void PrintTo(const RecSonstigerFall& f, std::ostream* os) { *os << f.pszName; }
+
+class Tp1RahmenSonstiger : public ::testing::TestWithParam<RecSonstigerFall>
+{
+};
+
+TEST_P(Tp1RahmenSonstiger, IsReadWholeAndWrittenBack)
+{
+    const Bytes v = Hexbytes(GetParam().pszRahmen);
+    const RecTelegramm t = TTp1Rahmen::Dekodieren(v);
+    EXPECT_EQ(Felder(t), GetParam().pszFelder);
+    EXPECT_EQ(Hex(TTp1Rahmen::Kodieren(t)), Hex(v));
+    EXPECT_EQ(t.Oktette(), v.size());
+}
+
+const RecSonstigerFall aSonstige[] = {
+    {"GroupValueWrite", "B0 11 F0 08 01 E1 00 81 C7",
+     "T_Data 11F0->0801 group seq 0 prio 0 hop 6 addr 00000 n 0 data [00 81]"},
+    {"CountDisagrees", "B0 11 F0 11 05 65 4E 83 01 17 11 05 10",
+     "T_Data 11F0->1105 seq 3 prio 0 hop 6 addr 00000 n 0 data [4E 83 01 17 11 05]"},
+    {"MemoryReadWithoutConnection", "B0 11 F0 11 05 63 02 01 01 04 DF",
+     "T_Data 11F0->1105 seq 0 prio 0 hop 6 addr 00000 n 0 data [02 01 01 04]"},
+    {"AddressReadToOneDevice", "B0 11 F0 11 05 61 01 00 DA", "T_Data 11F0->1105 seq 0 prio 0 hop 6 addr 00000 n 0 data [01 00]"},
+    {"DescriptorType2", "B0 11 F0 11 05 61 63 02 BA", "T_Data 11F0->1105 seq 8 prio 0 hop 6 addr 00000 n 0 data [63 02]"},
+    {"MasterReset", "B0 11 F0 11 05 61 6B 81 31", "T_Data 11F0->1105 seq 10 prio 0 hop 6 addr 00000 n 0 data [6B 81]"},
+    {"TagGroup", "B0 11 F0 11 05 61 04 00 DF", "T_Data 11F0->1105 seq 0 prio 0 hop 6 addr 00000 n 0 data [04 00]"},
+    {"ExtendedMemoryWrite",
+     "30 60 11 F0 11 05 13 42 90 01 50 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F CA",
+     "T_Data 11F0->1105 extended seq 0 prio 0 hop 6 addr 00000 n 0 data [42 90 01 50 00 01 02 03 04 05 06 07 08 09 0A 0B 0C "
+     "0D 0E 0F]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rahmen, Tp1RahmenSonstiger, ::testing::ValuesIn(aSonstige),
+                         [](const ::testing::TestParamInfo<RecSonstigerFall>& i) { return std::string(i.param.pszName); });
 
 INSTANTIATE_TEST_SUITE_P(Rahmen, Tp1RahmenRefused, ::testing::ValuesIn(aFehlerRahmen),
                          [](const ::testing::TestParamInfo<RecFehlerFall>& i) { return std::string(i.param.pszName); });
@@ -262,7 +291,6 @@ const RecFehlerFall aFehlerCemi[] = {
     {"Extended", "29 00 30 60 11 F0 11 05 00 80", "cEMI control field 0x30: extended frames are not modelled"},
     {"ExtendedFormat", "29 00 B0 61 11 F0 11 05 00 80", "cEMI control field 2 0x61 names an extended frame format"},
     {"LengthPastStandard", "29 00 B0 60 11 F0 11 05 10 80", "cEMI length 16 does not fit a standard frame (at most 15)"},
-    {"BadService", "29 00 B0 E0 11 F0 08 01 01 00 81", "service APCI 0x081 is not modelled"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cemi, Tp1RahmenCemiRefused, ::testing::ValuesIn(aFehlerCemi),
