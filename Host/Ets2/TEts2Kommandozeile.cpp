@@ -9,8 +9,10 @@
 #include "RecEts2Einstellungen.h"
 #include "TClock.h"
 #include "TEts2BusInterface.h"
+#include "TEts2BusSchalter.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
+#include "TEts2GeraeteSperre.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
@@ -669,6 +671,39 @@ void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vG
         << sGruppe << " (group id " << *nGruppe << ")\n";
 }
 
+// Why sFile must not be written: "" when it may. The project database and its side files (by any
+// name that reaches them, links too), and any other file this process holds open, would be
+// overwritten under the database's feet.
+std::string HeldFile(const std::string& sFile, const std::string& sDb)
+{
+    struct stat stZiel{};
+    if (::stat(sFile.c_str(), &stZiel) == 0)
+    {
+        for (const char* pszSeite : {"", "-wal", "-shm", "-journal"})
+        {
+            struct stat st{};
+            if (::stat((sDb + pszSeite).c_str(), &st) == 0 && st.st_dev == stZiel.st_dev && st.st_ino == stZiel.st_ino)
+                return *pszSeite ? "it is a side file of the project database" : "it is the project database";
+        }
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec))
+        {
+            struct stat st{};
+            if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == stZiel.st_dev &&
+                st.st_ino == stZiel.st_ino)
+                return "it is a file the stand-in holds open";
+        }
+        return std::string();
+    }
+    // A side file that does not exist yet: SQLite would take what was written there as its own.
+    std::error_code ec;
+    const auto Absolut = [&ec](const std::string& s) { return std::filesystem::absolute(s, ec).lexically_normal(); };
+    for (const char* pszSeite : {"-wal", "-shm", "-journal"})
+        if (Absolut(sFile) == Absolut(sDb + pszSeite))
+            return "it is a side file of the project database";
+    return std::string();
+}
+
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
 {
     std::vector<std::uint8_t> data;
@@ -677,6 +712,8 @@ int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostrea
     if (a.mapOption.count("--out"))
     {
         const std::string& sFile = a.mapOption.at("--out");
+        if (const std::string sWhy = HeldFile(sFile, db.GetPath()); !sWhy.empty())
+            throw ERefused("cannot write '" + sFile + "': " + sWhy);
         const int fd = ::open(sFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         int nErrno = fd < 0 ? errno : 0;
         for (std::size_t nDone = 0; fd >= 0 && nErrno == 0 && nDone < data.size();)
@@ -889,8 +926,19 @@ public:
     }
     TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
-    void Sichern(std::int32_t nDevice) { m_Vorher = m_db.SichereGeraet(nDevice); }
-    void Behalten() { m_Vorher.reset(); }
+    // Kept in the device's lock as well, so that the next start puts it back should this process
+    // die before the request ended.
+    void Sichern(std::int32_t nDevice)
+    {
+        m_Vorher = m_db.SichereGeraet(nDevice);
+        m_db.MerkeStand(*m_Vorher);
+    }
+    void Behalten()
+    {
+        if (m_Vorher)
+            m_db.VergissStand(m_Vorher->nDeviceId);
+        m_Vorher.reset();
+    }
     bool Gesichert() const { return m_Vorher.has_value(); }
 
 private:
@@ -925,8 +973,8 @@ bool Ended(TProcess& program, int& nExit)
     return true;
 }
 
-int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, const RecArgs& a,
-         std::ostream& out, std::ostream& err)
+int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, TEts2BusSchalter& bus,
+         const RecArgs& a, std::ostream& out, std::ostream& err)
 {
     const RecRequest request = BuildRequest(&db, a);
     for (std::int32_t nDevice : request.vDevices)
@@ -935,6 +983,9 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    // The devices stay locked until the program has ended: no other stand-in's program edits them
+    // meanwhile.
+    TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
     // A copy or import that the program does not answer with 1 leaves its target as it was: what the
     // tool gave it beforehand (the source's parameters and the objects they carry) is taken back, and
     // so is what the program changed of it before it failed.
@@ -1032,7 +1083,11 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         }
         else
         {
+            // Given up: the program is stopped next, and what it still does must not reach the bus
+            // (a download would go on writing the panel until it ended).
+            bus.Abschalten();
             err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
+            err << "kav-ets2: the program's bus access was cut off; the program is being stopped\n";
             nRc = TEts2Kommandozeile::nExitFailed;
         }
     }
@@ -1219,6 +1274,9 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
                                                                         : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
+    // What a stand-in that died in the middle of a copy or import left half done is put back.
+    if (!bReadOnly || ReadOnlyPart(sDb).empty())
+        TEts2GeraeteSperre::Aufraeumen(db, err);
 
     if (c == "add-area")
     {
@@ -1288,12 +1346,16 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         }
         else
             pBus = std::make_unique<TEts2BusOhneVerbindung>();
-        TEts2Server server(db, settings, meter, *pBus);
+        TEts2BusSchalter schalter(*pBus);
+        TEts2Server server(db, settings, meter, schalter);
         if (a.setFlag.count("--verbose"))
         {
             server.SetLogSink([&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
             meter.SetTraceSink([&err](const AnsiString& s) { err << "kav-ets2: meter " << AnsiToUtf8(s) << std::endl; });
         }
+        // A stand-in that was killed could not remove its socket: the next one does.
+        if (!a.mapOption.count("--socket"))
+            TEts2Server::RemoveStaleSockets(TEts2Server::DefaultSocketFolder());
         const std::string sSocket =
             a.mapOption.count("--socket") ? a.mapOption.at("--socket") : TEts2Server::DefaultSocketPath();
         if (c == "serve")
@@ -1302,7 +1364,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
             return Serve(server, out);
         }
         server.Listen(sSocket);
-        return Send(db, settings, server, a, out, err);
+        return Send(db, settings, server, schalter, a, out, err);
     }
     return TEts2Kommandozeile::nExitOk;
 }

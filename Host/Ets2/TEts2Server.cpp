@@ -6,9 +6,14 @@
 #include "Messages.h"
 #include "TClock.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace Ets2
 {
@@ -45,11 +50,42 @@ TEts2Server::~TEts2Server()
     DestroyWindow(m_hServer);
 }
 
-std::string TEts2Server::DefaultSocketPath()
+std::string TEts2Server::DefaultSocketFolder()
 {
     const char* pszDir = std::getenv("XDG_RUNTIME_DIR");
-    std::string sDir = pszDir && *pszDir ? pszDir : "/tmp";
-    return sDir + "/kav-ets2-" + std::to_string(::getpid()) + ".sock";
+    return pszDir && *pszDir ? pszDir : "/tmp";
+}
+
+std::string TEts2Server::DefaultSocketPath()
+{
+    return DefaultSocketFolder() + "/kav-ets2-" + std::to_string(::getpid()) + ".sock";
+}
+
+int TEts2Server::RemoveStaleSockets(const std::string& sFolder)
+{
+    int nRemoved = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(sFolder, ec))
+    {
+        const std::string sName = e.path().filename().string();
+        const std::string sHead = "kav-ets2-", sTail = ".sock";
+        if (!sName.starts_with(sHead) || !sName.ends_with(sTail) || sName.size() <= sHead.size() + sTail.size())
+            continue;
+        const std::string sPid = sName.substr(sHead.size(), sName.size() - sHead.size() - sTail.size());
+        long long nPid = 0;
+        const auto [p, errc] = std::from_chars(sPid.data(), sPid.data() + sPid.size(), nPid);
+        if (errc != std::errc() || p != sPid.data() + sPid.size() || nPid <= 1 || nPid > 0x7FFFFFFF)
+            continue;
+        // Only our own sockets, and only those whose process is gone (a live one answers kill 0).
+        struct stat st{};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::kill(static_cast<pid_t>(nPid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlink(e.path().c_str()) == 0)
+            ++nRemoved;
+    }
+    return nRemoved;
 }
 
 void TEts2Server::Listen(const std::string& sPath)
