@@ -1201,6 +1201,9 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
 
 std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist)
 {
+    // Mostly there is no lock at all: then no write transaction is begun.
+    if (!TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM device_lock LIMIT 1").Step())
+        return {};
     TEts2SqlTransaktion t(*m_pDb);
     std::vector<RecGeraetSperre> vHergestellt;
     bool bGeaendert = false;

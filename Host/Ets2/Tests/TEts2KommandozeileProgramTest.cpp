@@ -749,3 +749,41 @@ TEST(KavEts2Test, ARequestGivenUpCutsTheProgramsBusAccessOff)
     EXPECT_TRUE(sBus.ends_with(" reads answered, the last call ended with 0x1201\n")) << sBus;
     EXPECT_FALSE(sBus.starts_with("0 ")) << "the bus was reached before the request was given up: " << sBus;
 }
+
+// Mended: on a full disk every command said "(prepare): disk I/O error". It says the disk is full.
+// The full disk is a small tmpfs in a mount namespace of the test's own; skipped where none can be
+// made.
+TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    const std::vector<std::string> vUnshare = {"/usr/bin/unshare", ::geteuid() == 0 ? "--mount" : "--map-root-user",
+                                               "--mount"};
+    {
+        std::vector<std::string> vProbe = vUnshare;
+        vProbe.emplace_back("/bin/true");
+        TTestProcess probe(vProbe, {}, {.bStdinNull = true, .sStdoutFile = folder.File("probe"),
+                                        .sStderrFile = folder.File("probe")});
+        if (probe.Wait() != 0)
+            GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    std::vector<std::string> vArgv = vUnshare;
+    vArgv.insert(vArgv.end(), {"/bin/sh", "-c",
+                               "mkdir full && mount -t tmpfs -o size=256k tmpfs full && cp ets2.db full/ &&"
+                               " { dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true; } &&"
+                               " for c in 'add-area 3' 'list' 'blob 1'; do \"$1\" --db full/ets2.db $c; echo \"rc $?\"; done",
+                               "sh", KAV_ETS2_PROGRAM});
+    TTestFolder capture;
+    TTestProcess run(vArgv, {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                     d.string());
+    EXPECT_EQ(run.Wait(), 0) << run.Errors();
+    EXPECT_EQ(ReadFile(capture.File("out")), "rc 1\nrc 1\nrc 1\n") << run.Errors();
+    const std::string sFull = "kav-ets2: project database 'full/ets2.db': the disk is full; nothing was changed";
+    std::istringstream err(run.Errors());
+    int nLines = 0;
+    for (std::string sLine; std::getline(err, sLine); ++nLines)
+        EXPECT_TRUE(sLine.starts_with(sFull)) << sLine;
+    EXPECT_EQ(nLines, 3) << run.Errors();
+}
