@@ -3,6 +3,7 @@
 #include "CrossProcessConnection.h"
 #include "EEts2Fehler.h"
 #include "Ets2Protocol.h"
+#include "IniFile.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "Process.h"
@@ -964,6 +965,32 @@ int Stopped(TProcess& program, std::ostream& err)
     return TEts2Kommandozeile::nExitFailed;
 }
 
+// Whether the program keeps the device as not closed (its settings file, [Options] NotClosed, the
+// list of devices whose next opening offers the automatic save copy). The settings lie beside the
+// program file: KAV_PROGRAM_FILE, as the program is given it, or the program itself.
+bool NichtGeschlossen(const std::string& sProgram, std::int32_t nDevice)
+{
+    const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
+    std::filesystem::path ini = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
+    ini.replace_extension(".ini");
+    std::error_code ec;
+    AnsiString sIni;
+    if (!std::filesystem::is_regular_file(ini, ec) || !TryUtf8ToAnsi(ini.string(), sIni))
+        return false;
+    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
+    std::size_t nPos = 0;
+    while (nPos <= sListe.size())
+    {
+        const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());
+        std::string sEintrag = sListe.substr(nPos, nKomma - nPos);
+        std::erase(sEintrag, ' ');
+        if (sEintrag == std::to_string(nDevice))
+            return true;
+        nPos = nKomma + 1;
+    }
+    return false;
+}
+
 // A WaitFor that forgets the program's pid once it has been reaped.
 bool Ended(TProcess& program, int& nExit)
 {
@@ -1042,6 +1069,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     }
 
     int nRc = TEts2Kommandozeile::nExitOk;
+    bool bNull = false;
     if (request.nFkt != 0)
     {
         int nResult = 0;
@@ -1054,10 +1082,11 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (bAnswered)
         {
             out << "result " << nResult << "\n";
-            // 0 is the program's "no": the request was refused or failed.
+            // 0 is the program's "no": the request was refused or failed (said once the program has
+            // ended, when it is known whether it kept the device as not closed).
             if (nResult == 0)
             {
-                err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+                bNull = true;
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
             else if (Ziel.Gesichert())
@@ -1092,6 +1121,22 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         }
     }
 
+    // The answer 0, said once the program has ended.
+    const auto SageNull = [&] {
+        if (!bNull)
+            return;
+        const std::int32_t nDevice = request.vDevices.empty() ? 0 : request.vDevices.front();
+        if (nDevice != 0 && NichtGeschlossen(a.mapOption.at("--program"), nDevice))
+            err << "kav-ets2: the program answered 0: it closed device " << nDevice
+                << " without saving it (discarded with AVerwerfen, or its save failed) and keeps it as not closed\n"
+                << "kav-ets2: the next opening of device " << nDevice
+                << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
+                   "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
+                   "\"Bestätigen\" to restore the copy)\n";
+        else
+            err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+    };
+
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
     const std::uint64_t nStop = GetTickCount64();
@@ -1105,11 +1150,13 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             program.Kill();
             program.Wait();
             g_nProgram = 0;
+            SageNull();
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
         Sleep(10);
     }
+    SageNull();
     if (nExit != 0)
         err << "kav-ets2: the program ended with exit code " << nExit << "\n";
     return nRc;
