@@ -965,30 +965,14 @@ int Stopped(TProcess& program, std::ostream& err)
     return TEts2Kommandozeile::nExitFailed;
 }
 
-// Whether the program keeps the device as not closed (its settings file, [Options] NotClosed, the
-// list of devices whose next opening offers the automatic save copy). The settings lie beside the
-// program file: KAV_PROGRAM_FILE, as the program is given it, or the program itself.
-bool NichtGeschlossen(const std::string& sProgram, std::int32_t nDevice)
+// Whether the program keeps the device as not closed. Its settings lie beside the program file:
+// KAV_PROGRAM_FILE, as the program is given it, or the program itself.
+bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 {
     const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
     std::filesystem::path ini = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
     ini.replace_extension(".ini");
-    std::error_code ec;
-    AnsiString sIni;
-    if (!std::filesystem::is_regular_file(ini, ec) || !TryUtf8ToAnsi(ini.string(), sIni))
-        return false;
-    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
-    std::size_t nPos = 0;
-    while (nPos <= sListe.size())
-    {
-        const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());
-        std::string sEintrag = sListe.substr(nPos, nKomma - nPos);
-        std::erase(sEintrag, ' ');
-        if (sEintrag == std::to_string(nDevice))
-            return true;
-        nPos = nKomma + 1;
-    }
-    return false;
+    return TEts2Kommandozeile::NichtGeschlossen(ini.string(), nDevice);
 }
 
 // A WaitFor that forgets the program's pid once it has been reaped.
@@ -1126,7 +1110,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!bNull)
             return;
         const std::int32_t nDevice = request.vDevices.empty() ? 0 : request.vDevices.front();
-        if (nDevice != 0 && NichtGeschlossen(a.mapOption.at("--program"), nDevice))
+        if (nDevice != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nDevice))
             err << "kav-ets2: the program answered 0: it closed device " << nDevice
                 << " without saving it (discarded with AVerwerfen, or its save failed) and keeps it as not closed\n"
                 << "kav-ets2: the next opening of device " << nDevice
@@ -1417,6 +1401,25 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 }
 
 } // namespace
+
+bool TEts2Kommandozeile::NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice)
+{
+    std::error_code ec;
+    AnsiString sIni;
+    if (!std::filesystem::is_regular_file(sIniFile, ec) || !TryUtf8ToAnsi(sIniFile, sIni))
+        return false;
+    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
+    for (std::size_t nPos = 0; nPos <= sListe.size();)
+    {
+        const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());
+        std::string sEintrag = sListe.substr(nPos, nKomma - nPos);
+        std::erase(sEintrag, ' ');
+        if (sEintrag == std::to_string(nDevice))
+            return true;
+        nPos = nKomma + 1;
+    }
+    return false;
+}
 
 const char* TEts2Kommandozeile::Usage()
 {
