@@ -1159,7 +1159,16 @@ std::vector<RecGeraetSperre> TEts2Datenbank::SperrenIn(const char* pszWhere, std
         r.sOrdner = q.GetText(4);
         r.sAnfrage = q.GetText(5);
         if (!q.IsNull(6))
-            r.Stand = StandAusBytes(q.GetBlob(6), r.nDeviceId);
+        {
+            try
+            {
+                r.Stand = StandAusBytes(q.GetBlob(6), r.nDeviceId);
+            }
+            catch (const EEts2Datenbank& e)
+            {
+                r.sStandFehler = e.Message;
+            }
+        }
         v.push_back(std::move(r));
     }
     return v;
@@ -1194,7 +1203,7 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
     }
     t.Commit();
     for (RecGeraetSperre& r : vHier)
-        if (r.Stand)
+        if (r.Stand || !r.sStandFehler.IsEmpty())
             vHergestellt.push_back(std::move(r));
     return std::nullopt;
 }
@@ -1215,7 +1224,7 @@ std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVer
             StelleGeraetHerIn(*r.Stand);
         Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1", static_cast<long long>(r.nDeviceId));
         bGeaendert = true;
-        if (r.Stand)
+        if (r.Stand || !r.sStandFehler.IsEmpty())
             vHergestellt.push_back(std::move(r));
     }
     if (bGeaendert)

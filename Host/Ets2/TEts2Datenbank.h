@@ -182,6 +182,7 @@ struct RecGeraetSperre
     AnsiString sOrdner;           // the holder's work folder
     AnsiString sAnfrage;          // the request ("edit", "import", ...)
     std::optional<RecGeraetStand> Stand;
+    AnsiString sStandFehler;      // a kept state that cannot be read: why (it is not applied)
 };
 
 class TEts2Datenbank
@@ -278,7 +279,8 @@ public:
     std::optional<RecGeraetSperre> SperreGeraete(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich,
                                                  const TFnVerwaist& fnVerwaist,
                                                  std::vector<RecGeraetSperre>& vHergestellt);
-    // Removes the locks of gone holders, their devices put back by their kept state; answers those.
+    // Removes the locks of gone holders, their devices put back by their kept state; answers those
+    // (and those whose kept state could not be read, with sStandFehler, their devices unchanged).
     std::vector<RecGeraetSperre> RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist);
     // Removes the holder's locks of the devices.
     void GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich);

@@ -73,8 +73,13 @@ bool TEts2GeraeteSperre::Verwaist(const RecGeraetSperre& Sperre)
 void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err)
 {
     for (const RecGeraetSperre& r : vHergestellt)
-        err << "kav-ets2: device " << r.nDeviceId << " was put back as it was before the '" << AnsiToUtf8(r.sAnfrage)
-            << "' that " << Inhaber(r) << " did not finish: that stand-in ended before the request did\n";
+        if (r.Stand)
+            err << "kav-ets2: device " << r.nDeviceId << " was put back as it was before the '"
+                << AnsiToUtf8(r.sAnfrage) << "' that " << Inhaber(r)
+                << " did not finish: that stand-in ended before the request did\n";
+        else
+            err << "kav-ets2: " << AnsiToUtf8(r.sStandFehler) << " (the '" << AnsiToUtf8(r.sAnfrage) << "' of "
+                << Inhaber(r) << " did not finish; the device stays as that request left it)\n";
 }
 
 void TEts2GeraeteSperre::Aufraeumen(TEts2Datenbank& db, std::ostream& err)

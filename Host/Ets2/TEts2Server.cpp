@@ -7,12 +7,15 @@
 #include "TClock.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace Ets2
@@ -28,6 +31,22 @@ constexpr UINT WM_ETS2_SEND_PENDING = WM_APP + 0x2E2;
 constexpr DWORD POLL_MS = 10;
 
 std::mutex g_logMutex;
+
+// Whether a listener takes a connection on the socket file.
+bool Antwortet(const std::string& sPath)
+{
+    sockaddr_un adr{};
+    if (sPath.size() >= sizeof adr.sun_path)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    adr.sun_family = AF_UNIX;
+    std::memcpy(adr.sun_path, sPath.c_str(), sPath.size() + 1);
+    const bool bVerbunden = ::connect(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr) == 0;
+    ::close(fd);
+    return bVerbunden;
+}
 
 } // namespace
 
@@ -81,6 +100,10 @@ int TEts2Server::RemoveStaleSockets(const std::string& sFolder)
         if (::lstat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         if (::kill(static_cast<pid_t>(nPid), 0) == 0 || errno != ESRCH)
+            continue;
+        // A process of another pid namespace may share the folder: a socket that still takes a
+        // connection is kept.
+        if (Antwortet(e.path().string()))
             continue;
         if (::unlink(e.path().c_str()) == 0)
             ++nRemoved;

@@ -293,15 +293,19 @@ TEST_F(Ets2ServerTest, RequestsReachTheProgramsEvents)
 namespace
 {
 
-// A socket file bound at sPath and left behind, as a killed process leaves it.
-void LeaveSocket(const std::string& sPath)
+// A socket file bound at sPath: left behind as a killed process leaves it, or (bListen) still
+// listening, as a process of another pid namespace does; answers the listening descriptor.
+int LeaveSocket(const std::string& sPath, bool bListen = false)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un adr{};
     adr.sun_family = AF_UNIX;
     std::snprintf(adr.sun_path, sizeof adr.sun_path, "%s", sPath.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adr), sizeof adr), 0) << sPath;
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adr), sizeof adr), 0) << sPath;
+    if (bListen && ::listen(fd, 1) == 0)
+        return fd;
     ::close(fd);
+    return -1;
 }
 
 // The pid of a process that has ended.
@@ -326,6 +330,8 @@ TEST(Ets2ServerSocketTest, StaleSocketsOfDeadStandInsAreRemovedAtTheNextStart)
     const std::string sOther = folder.File("other-" + std::to_string(DeadPid()) + ".sock");
     const std::string sFile = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock.txt");
     const std::string sPlain = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock");
+    const std::string sListening = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock");
+    const int fdListening = LeaveSocket(sListening, true);
     LeaveSocket(sDead);
     LeaveSocket(sLive);
     LeaveSocket(sOther);
@@ -334,6 +340,7 @@ TEST(Ets2ServerSocketTest, StaleSocketsOfDeadStandInsAreRemovedAtTheNextStart)
 
     EXPECT_EQ(TEts2Server::RemoveStaleSockets(folder.Path().string()), 1);
     EXPECT_FALSE(std::filesystem::exists(sDead));
-    for (const std::string& s : {sLive, sOther, sFile, sPlain})
+    for (const std::string& s : {sLive, sOther, sFile, sPlain, sListening})
         EXPECT_TRUE(std::filesystem::exists(s)) << s;
+    ::close(fdListening);
 }
