@@ -686,12 +686,14 @@ std::string HeldFile(const std::string& sFile, const std::string& sDb)
             if (::stat((sDb + pszSeite).c_str(), &st) == 0 && st.st_dev == stZiel.st_dev && st.st_ino == stZiel.st_ino)
                 return *pszSeite ? "it is a side file of the project database" : "it is the project database";
         }
+        // The standard streams are the user's: --out /dev/stdout writes where the output goes.
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec))
         {
+            const std::string sFd = e.path().filename().string();
             struct stat st{};
-            if (::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == stZiel.st_dev &&
-                st.st_ino == stZiel.st_ino)
+            if (sFd != "0" && sFd != "1" && sFd != "2" && ::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_dev == stZiel.st_dev && st.st_ino == stZiel.st_ino)
                 return "it is a file the stand-in holds open";
         }
         return std::string();

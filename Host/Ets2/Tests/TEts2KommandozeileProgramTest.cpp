@@ -787,3 +787,18 @@ TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
         EXPECT_TRUE(sLine.starts_with(sFull)) << sLine;
     EXPECT_EQ(nLines, 3) << run.Errors();
 }
+
+// The refusal of open files leaves the user's own streams alone: --out /dev/stdout writes the blob
+// where standard output goes (here a file).
+TEST(KavEts2Test, BlobOutToStandardOutputIsWritten)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--name", "Panel A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).nRc, 0);
+    const RecProgramRun r = RunKavEts2(d, {"blob", "1", "--out", "/dev/stdout"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "created:Panel A");
+}
