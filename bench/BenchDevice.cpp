@@ -331,6 +331,63 @@ void BM_ModifyListCheck13(benchmark::State& state)
 }
 BENCHMARK(BM_ModifyListCheck13)->Unit(benchmark::kMillisecond);
 
+// The large device with 20,000 records more (stand-ins of the module objects, as above), as the
+// text an import brings.
+const std::string& ImportText()
+{
+    static const std::string sText = [] {
+        const std::string& sBlob = Gross().Blob();
+        std::string sZeilen;
+        for (int n = 0; n < 20000; ++n)
+            sZeilen += std::to_string(40000 + n) + ",Zeile,1,1,1,0," + std::to_string(n) +
+                       ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,,,,,,Ende\r\n";
+        std::string s = sBlob;
+        const std::size_t nEnde = s.find("</DB>");
+        if (nEnde == std::string::npos)
+            throw std::runtime_error("the large device's text has no </DB>");
+        s.insert(nEnde, sZeilen);
+        return s;
+    }();
+    return sText;
+}
+
+// The import request's part in the device instance: the text checked and loaded, the group
+// addresses, the ids converted (no meter, no engineering tool behind it).
+bool Importieren(TDeviceInstanzKav& i, const std::string& sText)
+{
+    TMemoryStream Text;
+    Text.Write(sText.data(), static_cast<int>(sText.size()));
+    return i.UlvoCdiImport(&Text, nullptr, "bench.rbg");
+}
+
+void BM_Import20000(benchmark::State& state)
+{
+    TDeviceInstanzKav& i = Gross().Instanz();
+    for (auto _ : state)
+        if (!Importieren(i, ImportText()))
+        {
+            g_bFehler = true;
+            state.SkipWithError("the import was refused");
+            break;
+        }
+    state.counters["records"] = i.GetAnzahlDatensaetze();
+}
+BENCHMARK(BM_Import20000)->Unit(benchmark::kMillisecond);
+
+void BM_BlobLoad20000(benchmark::State& state)
+{
+    TDeviceInstanzKav& i = Gross().Instanz();
+    for (auto _ : state)
+        if (!BlobLesen(i, ImportText()))
+        {
+            g_bFehler = true;
+            state.SkipWithError("the blob did not load");
+            break;
+        }
+    state.counters["records"] = i.GetAnzahlDatensaetze();
+}
+BENCHMARK(BM_BlobLoad20000)->Unit(benchmark::kMillisecond);
+
 // Blob read and blob write against one copy of the records, each the shortest of several runs.
 bool Verhaeltnisse()
 {
@@ -351,6 +408,20 @@ bool Verhaeltnisse()
     std::printf("blob read %.3f ms, blob write %.3f ms\n", dLesen * 1000, dSchreiben * 1000);
     std::printf("blob read/copy %.1f\n", dLesen / dKopie);
     std::printf("blob write/copy %.1f\n", dSchreiben / dKopie);
+    // The import of the device with 20,000 records more against a blob load of the same text.
+    bool bImportiert = true;
+    const double dImport = Kuerzeste(5, [&] { bImportiert = Importieren(i, ImportText()) && bImportiert; });
+    const int nImportiert = i.GetAnzahlDatensaetze();
+    const double dLaden = Kuerzeste(5, [&] { bGelesen = BlobLesen(i, ImportText()) && bGelesen; });
+    if (!bImportiert || !bGelesen)
+    {
+        std::fprintf(stderr, "bench_device: the device with 20,000 records more did not %s\n",
+                     bImportiert ? "load" : "import");
+        return false;
+    }
+    std::printf("import of %d records %.3f ms, blob load of the same %.3f ms\n", nImportiert, dImport * 1000,
+                dLaden * 1000);
+    std::printf("import/blob load %.2f\n", dImport / dLaden);
     return true;
 }
 

@@ -111,6 +111,14 @@ CREATE TABLE IF NOT EXISTS association (
 CREATE TABLE IF NOT EXISTS device_blob (
     device_id INTEGER PRIMARY KEY REFERENCES device(id) ON DELETE CASCADE,
     data      BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS device_lock (
+    device_id    INTEGER PRIMARY KEY REFERENCES device(id) ON DELETE CASCADE,
+    holder_pid   INTEGER NOT NULL,
+    holder_start INTEGER NOT NULL,
+    holder_host  TEXT NOT NULL,
+    work_folder  TEXT NOT NULL,
+    request      TEXT NOT NULL,
+    put_back     BLOB);
 CREATE INDEX IF NOT EXISTS ix_area_project ON area(project_id);
 CREATE INDEX IF NOT EXISTS ix_line_area ON line(area_id);
 CREATE INDEX IF NOT EXISTS ix_device_line ON device(line_id);
@@ -949,7 +957,14 @@ RecGeraetStand TEts2Datenbank::SichereGeraet(std::int32_t nDeviceId)
 void TEts2Datenbank::StelleGeraetHer(const RecGeraetStand& Stand)
 {
     TEts2SqlTransaktion t(*m_pDb);
+    StelleGeraetHerIn(Stand);
+    t.Commit();
+}
+
+void TEts2Datenbank::StelleGeraetHerIn(const RecGeraetStand& Stand)
+{
     const long long nDevice = Stand.nDeviceId;
+    Run(*m_pDb, "UPDATE device_lock SET put_back = NULL WHERE device_id = ?1", nDevice);
     // The objects go with their associations (foreign keys cascade); the old rows come back with
     // their ids, so that what refers to them (the blob's records, other associations) holds again.
     Run(*m_pDb, "DELETE FROM device_object WHERE device_id = ?1", nDevice);
@@ -971,6 +986,277 @@ void TEts2Datenbank::StelleGeraetHer(const RecGeraetStand& Stand)
     if (Stand.bBlob)
         TEts2SqlAnweisung(*m_pDb, "INSERT INTO device_blob (device_id, data) VALUES (?1, ?2)")
             .Bind(1, nDevice).BindBlob(2, Stand.aBlob).Execute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device locks
+
+namespace
+{
+
+// A kept device state as bytes: little-endian numbers, texts as length and bytes.
+class TStandSchreiber
+{
+public:
+    void Zahl(std::int64_t n)
+    {
+        for (int i = 0; i < 8; ++i)
+            m_a.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(n) >> (8 * i)));
+    }
+    void Text(const AnsiString& s) { Bytes(std::vector<std::uint8_t>(s.str().begin(), s.str().end())); }
+    void Bytes(const std::vector<std::uint8_t>& a)
+    {
+        Zahl(static_cast<std::int64_t>(a.size()));
+        m_a.insert(m_a.end(), a.begin(), a.end());
+    }
+    std::vector<std::uint8_t> m_a;
+};
+
+class TStandLeser
+{
+public:
+    TStandLeser(const std::vector<std::uint8_t>& a, std::int32_t nDevice) : m_a(a), m_nDevice(nDevice) {}
+    std::int64_t Zahl()
+    {
+        Brauche(8);
+        std::uint64_t n = 0;
+        for (int i = 0; i < 8; ++i)
+            n |= static_cast<std::uint64_t>(m_a[m_nPos++]) << (8 * i);
+        return static_cast<std::int64_t>(n);
+    }
+    std::int32_t Zahl32() { return static_cast<std::int32_t>(Zahl()); }
+    std::vector<std::uint8_t> Bytes()
+    {
+        const std::int64_t n = Zahl();
+        if (n < 0)
+            Kaputt();
+        Brauche(static_cast<std::size_t>(n));
+        std::vector<std::uint8_t> a(m_a.begin() + static_cast<std::ptrdiff_t>(m_nPos),
+                                    m_a.begin() + static_cast<std::ptrdiff_t>(m_nPos + static_cast<std::size_t>(n)));
+        m_nPos += static_cast<std::size_t>(n);
+        return a;
+    }
+    AnsiString Text()
+    {
+        const std::vector<std::uint8_t> a = Bytes();
+        return AnsiString(std::string(a.begin(), a.end()));
+    }
+    // A count of records that each take at least nMin bytes.
+    std::size_t Anzahl(std::size_t nMin)
+    {
+        const std::int64_t n = Zahl();
+        if (n < 0 || static_cast<std::size_t>(n) > (m_a.size() - m_nPos) / nMin)
+            Kaputt();
+        return static_cast<std::size_t>(n);
+    }
+    void Ende()
+    {
+        if (m_nPos != m_a.size())
+            Kaputt();
+    }
+
+private:
+    void Brauche(std::size_t n)
+    {
+        if (m_a.size() - m_nPos < n)
+            Kaputt();
+    }
+    [[noreturn]] void Kaputt() const
+    {
+        throw EEts2Datenbank("the kept state of device " + AnsiString(m_nDevice) + " is damaged; it was not put back");
+    }
+    const std::vector<std::uint8_t>& m_a;
+    std::int32_t m_nDevice;
+    std::size_t m_nPos = 0;
+};
+
+std::vector<std::uint8_t> StandBytes(const RecGeraetStand& Stand)
+{
+    TStandSchreiber w;
+    w.Zahl(Stand.lstParameter.size());
+    for (const RecDeviceParam& r : Stand.lstParameter)
+        for (std::int64_t n : {r.nId, r.nParameterId, r.nValue})
+            w.Zahl(n);
+    w.Zahl(Stand.lstObjekte.size());
+    for (const RecDeviceObject& r : Stand.lstObjekte)
+    {
+        for (std::int64_t n : {r.nId, r.nCommObjectId, r.nNumber, r.nSizeCode, r.nCommFlag, r.nReadFlag, r.nWriteFlag,
+                               r.nTransFlag, r.nUpdateFlag})
+            w.Zahl(n);
+        w.Text(r.sName);
+    }
+    w.Zahl(Stand.lstAssoziationen.size());
+    for (const RecSubToObject& r : Stand.lstAssoziationen)
+        for (std::int64_t n : {r.nId, r.nSubGroupId, r.nDeviceObjectId, r.bSending ? 1 : 0})
+            w.Zahl(n);
+    w.Zahl(Stand.bBlob ? 1 : 0);
+    w.Bytes(Stand.aBlob);
+    return w.m_a;
+}
+
+RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nDevice)
+{
+    TStandLeser r(a, nDevice);
+    RecGeraetStand Stand;
+    Stand.nDeviceId = nDevice;
+    for (std::size_t i = 0, n = r.Anzahl(24); i < n; ++i)
+    {
+        RecDeviceParam p;
+        p.nDeviceId = nDevice;
+        p.nId = r.Zahl32();
+        p.nParameterId = r.Zahl32();
+        p.nValue = r.Zahl32();
+        Stand.lstParameter.push_back(p);
+    }
+    for (std::size_t i = 0, n = r.Anzahl(80); i < n; ++i)
+    {
+        RecDeviceObject o;
+        o.nDeviceId = nDevice;
+        o.nId = r.Zahl32();
+        o.nCommObjectId = r.Zahl32();
+        o.nNumber = r.Zahl32();
+        o.nSizeCode = r.Zahl32();
+        o.nCommFlag = r.Zahl32();
+        o.nReadFlag = r.Zahl32();
+        o.nWriteFlag = r.Zahl32();
+        o.nTransFlag = r.Zahl32();
+        o.nUpdateFlag = r.Zahl32();
+        o.sName = r.Text();
+        Stand.lstObjekte.push_back(o);
+    }
+    for (std::size_t i = 0, n = r.Anzahl(32); i < n; ++i)
+    {
+        RecSubToObject s;
+        s.nId = r.Zahl32();
+        s.nSubGroupId = r.Zahl32();
+        s.nDeviceObjectId = r.Zahl32();
+        s.bSending = r.Zahl() != 0;
+        Stand.lstAssoziationen.push_back(s);
+    }
+    Stand.bBlob = r.Zahl() != 0;
+    Stand.aBlob = r.Bytes();
+    r.Ende();
+    return Stand;
+}
+
+} // namespace
+
+std::vector<RecGeraetSperre> TEts2Datenbank::SperrenIn(const char* pszWhere, std::int32_t nDeviceId)
+{
+    const std::string sSql = std::string("SELECT device_id, holder_pid, holder_start, holder_host, work_folder, request,"
+                                         " put_back FROM device_lock ") + pszWhere + " ORDER BY device_id";
+    TEts2SqlAnweisung q(*m_pDb, sSql.c_str());
+    if (nDeviceId != 0)
+        q.Bind(1, nDeviceId);
+    std::vector<RecGeraetSperre> v;
+    while (q.Step())
+    {
+        RecGeraetSperre r;
+        r.nDeviceId = static_cast<std::int32_t>(q.GetInt(0));
+        r.nPid = q.GetInt(1);
+        r.nStart = q.GetInt(2);
+        r.sHost = q.GetText(3);
+        r.sOrdner = q.GetText(4);
+        r.sAnfrage = q.GetText(5);
+        if (!q.IsNull(6))
+        {
+            try
+            {
+                r.Stand = StandAusBytes(q.GetBlob(6), r.nDeviceId);
+            }
+            catch (const EEts2Datenbank& e)
+            {
+                r.sStandFehler = e.Message;
+            }
+        }
+        v.push_back(std::move(r));
+    }
+    return v;
+}
+
+std::vector<RecGeraetSperre> TEts2Datenbank::Sperren()
+{
+    return SperrenIn("", 0);
+}
+
+std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<std::int32_t>& vDevices,
+                                                             const RecGeraetSperre& Ich, const TFnVerwaist& fnVerwaist,
+                                                             std::vector<RecGeraetSperre>& vHergestellt)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    std::vector<RecGeraetSperre> vHier;
+    for (std::int32_t nDevice : vDevices)
+    {
+        for (RecGeraetSperre& r : SperrenIn("WHERE device_id = ?1", nDevice))
+        {
+            if (!fnVerwaist(r))
+                return r; // rolled back: nothing taken
+            if (r.Stand)
+                StelleGeraetHerIn(*r.Stand);
+            vHier.push_back(std::move(r));
+        }
+        Run(*m_pDb,
+            "INSERT OR REPLACE INTO device_lock (device_id, holder_pid, holder_start, holder_host, work_folder, request)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            static_cast<long long>(nDevice), static_cast<long long>(Ich.nPid), static_cast<long long>(Ich.nStart), Ich.sHost,
+            Ich.sOrdner, Ich.sAnfrage);
+    }
+    t.Commit();
+    for (RecGeraetSperre& r : vHier)
+        if (r.Stand || !r.sStandFehler.IsEmpty())
+            vHergestellt.push_back(std::move(r));
+    return std::nullopt;
+}
+
+std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist)
+{
+    // Mostly there is no lock at all: then no write transaction is begun.
+    if (!TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM device_lock LIMIT 1").Step())
+        return {};
+    TEts2SqlTransaktion t(*m_pDb);
+    std::vector<RecGeraetSperre> vHergestellt;
+    bool bGeaendert = false;
+    for (RecGeraetSperre& r : SperrenIn("", 0))
+    {
+        if (!fnVerwaist(r))
+            continue;
+        if (r.Stand)
+            StelleGeraetHerIn(*r.Stand);
+        Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1", static_cast<long long>(r.nDeviceId));
+        bGeaendert = true;
+        if (r.Stand || !r.sStandFehler.IsEmpty())
+            vHergestellt.push_back(std::move(r));
+    }
+    if (bGeaendert)
+        t.Commit();
+    return vHergestellt;
+}
+
+void TEts2Datenbank::GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    for (std::int32_t nDevice : vDevices)
+        Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1 AND holder_pid = ?2 AND holder_start = ?3",
+            static_cast<long long>(nDevice), static_cast<long long>(Ich.nPid), static_cast<long long>(Ich.nStart));
+    t.Commit();
+}
+
+void TEts2Datenbank::MerkeStand(const RecGeraetStand& Stand)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    TEts2SqlAnweisung(*m_pDb, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
+        .Bind(1, Stand.nDeviceId)
+        .BindBlob(2, StandBytes(Stand))
+        .Execute();
+    if (m_pDb->Changes() != 1)
+        throw EEts2Datenbank("device " + AnsiString(Stand.nDeviceId) + " is not locked: its state cannot be kept");
+    t.Commit();
+}
+
+void TEts2Datenbank::VergissStand(std::int32_t nDeviceId)
+{
+    TEts2SqlTransaktion t(*m_pDb);
+    Run(*m_pDb, "UPDATE device_lock SET put_back = NULL WHERE device_id = ?1", static_cast<long long>(nDeviceId));
     t.Commit();
 }
 

@@ -19,7 +19,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,20 @@ struct RecGeraetStand
     std::vector<std::uint8_t> aBlob;
 };
 
+// A device that a request of a stand-in has open in a program: who holds it, and what puts it back
+// when that stand-in dies before the request ended (a copy or import that has not completed).
+struct RecGeraetSperre
+{
+    std::int32_t nDeviceId = 0;
+    std::int64_t nPid = 0;
+    std::int64_t nStart = 0;      // the holder's start time: a pid used again is another process
+    AnsiString sHost;
+    AnsiString sOrdner;           // the holder's work folder
+    AnsiString sAnfrage;          // the request ("edit", "import", ...)
+    std::optional<RecGeraetStand> Stand;
+    AnsiString sStandFehler;      // a kept state that cannot be read: why (it is not applied)
+};
+
 class TEts2Datenbank
 {
 public:
@@ -250,8 +266,28 @@ public:
 
     // The device as it is now, and the device put back to such a state (one transaction): a copy or
     // import that the program refuses leaves its target as it was.
+    // StelleGeraetHer also forgets a state kept for the device by MerkeStand.
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
     void StelleGeraetHer(const RecGeraetStand& Stand);
+
+    // --- Locks of devices open in a program; each call one transaction ---
+    // fnVerwaist says whether a lock's holder is gone. SperreGeraete takes the locks of all the
+    // devices for Ich's holder, or none: it answers the lock of a holder that is not gone which
+    // stands in the way. A gone holder's lock is taken over, its kept state put back first (those
+    // are added to vHergestellt).
+    using TFnVerwaist = std::function<bool(const RecGeraetSperre&)>;
+    std::optional<RecGeraetSperre> SperreGeraete(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich,
+                                                 const TFnVerwaist& fnVerwaist,
+                                                 std::vector<RecGeraetSperre>& vHergestellt);
+    // Removes the locks of gone holders, their devices put back by their kept state; answers those
+    // (and those whose kept state could not be read, with sStandFehler, their devices unchanged).
+    std::vector<RecGeraetSperre> RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist);
+    // Removes the holder's locks of the devices.
+    void GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich);
+    // Keeps (forgets) in the device's lock the state that puts it back should its holder die.
+    void MerkeStand(const RecGeraetStand& Stand);
+    void VergissStand(std::int32_t nDeviceId);
+    std::vector<RecGeraetSperre> Sperren();
 
     // Texts of a group address in the three-level and the two-level form.
     static AnsiString GrpAdrText3(std::uint16_t wGrpAdr);
@@ -264,6 +300,9 @@ private:
     void PromoteSending(std::int32_t nDeviceObjectId);
     // GetOrCreateGroupAddress inside the caller's transaction.
     std::int32_t GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub, const AnsiString& sName);
+    // StelleGeraetHer inside the caller's transaction.
+    void StelleGeraetHerIn(const RecGeraetStand& Stand);
+    std::vector<RecGeraetSperre> SperrenIn(const char* pszWhere, std::int32_t nDeviceId);
 
     std::unique_ptr<TEts2SqlVerbindung> m_pDb;
 };

@@ -3,14 +3,17 @@
 #include "CrossProcessConnection.h"
 #include "EEts2Fehler.h"
 #include "Ets2Protocol.h"
+#include "IniFile.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "Process.h"
 #include "RecEts2Einstellungen.h"
 #include "TClock.h"
 #include "TEts2BusInterface.h"
+#include "TEts2BusSchalter.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
+#include "TEts2GeraeteSperre.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
@@ -672,6 +675,41 @@ void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vG
         << sGruppe << " (group id " << *nGruppe << ")\n";
 }
 
+// Why sFile must not be written: "" when it may. The project database and its side files (by any
+// name that reaches them, links too), and any other file this process holds open, would be
+// overwritten under the database's feet.
+std::string HeldFile(const std::string& sFile, const std::string& sDb)
+{
+    struct stat stZiel{};
+    if (::stat(sFile.c_str(), &stZiel) == 0)
+    {
+        for (const char* pszSeite : {"", "-wal", "-shm", "-journal"})
+        {
+            struct stat st{};
+            if (::stat((sDb + pszSeite).c_str(), &st) == 0 && st.st_dev == stZiel.st_dev && st.st_ino == stZiel.st_ino)
+                return *pszSeite ? "it is a side file of the project database" : "it is the project database";
+        }
+        // The standard streams are the user's: --out /dev/stdout writes where the output goes.
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec))
+        {
+            const std::string sFd = e.path().filename().string();
+            struct stat st{};
+            if (sFd != "0" && sFd != "1" && sFd != "2" && ::stat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                st.st_dev == stZiel.st_dev && st.st_ino == stZiel.st_ino)
+                return "it is a file the stand-in holds open";
+        }
+        return std::string();
+    }
+    // A side file that does not exist yet: SQLite would take what was written there as its own.
+    std::error_code ec;
+    const auto Absolut = [&ec](const std::string& s) { return std::filesystem::absolute(s, ec).lexically_normal(); };
+    for (const char* pszSeite : {"-wal", "-shm", "-journal"})
+        if (Absolut(sFile) == Absolut(sDb + pszSeite))
+            return "it is a side file of the project database";
+    return std::string();
+}
+
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
 {
     std::vector<std::uint8_t> data;
@@ -680,6 +718,8 @@ int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostrea
     if (a.mapOption.count("--out"))
     {
         const std::string& sFile = a.mapOption.at("--out");
+        if (const std::string sWhy = HeldFile(sFile, db.GetPath()); !sWhy.empty())
+            throw ERefused("cannot write '" + sFile + "': " + sWhy);
         const int fd = ::open(sFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         int nErrno = fd < 0 ? errno : 0;
         for (std::size_t nDone = 0; fd >= 0 && nErrno == 0 && nDone < data.size();)
@@ -892,8 +932,19 @@ public:
     }
     TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
-    void Sichern(std::int32_t nDevice) { m_Vorher = m_db.SichereGeraet(nDevice); }
-    void Behalten() { m_Vorher.reset(); }
+    // Kept in the device's lock as well, so that the next start puts it back should this process
+    // die before the request ended.
+    void Sichern(std::int32_t nDevice)
+    {
+        m_Vorher = m_db.SichereGeraet(nDevice);
+        m_db.MerkeStand(*m_Vorher);
+    }
+    void Behalten()
+    {
+        if (m_Vorher)
+            m_db.VergissStand(m_Vorher->nDeviceId);
+        m_Vorher.reset();
+    }
     bool Gesichert() const { return m_Vorher.has_value(); }
 
 private:
@@ -919,6 +970,16 @@ int Stopped(TProcess& program, std::ostream& err)
     return TEts2Kommandozeile::nExitFailed;
 }
 
+// Whether the program keeps the device as not closed. Its settings lie beside the program file:
+// KAV_PROGRAM_FILE, as the program is given it, or the program itself.
+bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
+{
+    const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
+    std::filesystem::path ini = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
+    ini.replace_extension(".ini");
+    return TEts2Kommandozeile::NichtGeschlossen(ini.string(), nDevice);
+}
+
 // A WaitFor that forgets the program's pid once it has been reaped.
 bool Ended(TProcess& program, int& nExit)
 {
@@ -928,8 +989,8 @@ bool Ended(TProcess& program, int& nExit)
     return true;
 }
 
-int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, const RecArgs& a,
-         std::ostream& out, std::ostream& err)
+int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, TEts2BusSchalter& bus,
+         const RecArgs& a, std::ostream& out, std::ostream& err)
 {
     const RecRequest request = BuildRequest(&db, a);
     for (std::int32_t nDevice : request.vDevices)
@@ -938,6 +999,9 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    // The devices stay locked until the program has ended: no other stand-in's program edits them
+    // meanwhile.
+    TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
     // A copy or import that the program does not answer with 1 leaves its target as it was: what the
     // tool gave it beforehand (the source's parameters and the objects they carry) is taken back, and
     // so is what the program changed of it before it failed.
@@ -994,6 +1058,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     }
 
     int nRc = TEts2Kommandozeile::nExitOk;
+    bool bNull = false;
     if (request.nFkt != 0)
     {
         int nResult = 0;
@@ -1006,10 +1071,11 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (bAnswered)
         {
             out << "result " << nResult << "\n";
-            // 0 is the program's "no": the request was refused or failed.
+            // 0 is the program's "no": the request was refused or failed (said once the program has
+            // ended, when it is known whether it kept the device as not closed).
             if (nResult == 0)
             {
-                err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+                bNull = true;
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
             else if (Ziel.Gesichert())
@@ -1035,10 +1101,30 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         }
         else
         {
+            // Given up: the program is stopped next, and what it still does must not reach the bus
+            // (a download would go on writing the panel until it ended).
+            bus.Abschalten();
             err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
+            err << "kav-ets2: the program's bus access was cut off; the program is being stopped\n";
             nRc = TEts2Kommandozeile::nExitFailed;
         }
     }
+
+    // The answer 0, said once the program has ended.
+    const auto SageNull = [&] {
+        if (!bNull)
+            return;
+        const std::int32_t nDevice = request.vDevices.empty() ? 0 : request.vDevices.front();
+        if (nDevice != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nDevice))
+            err << "kav-ets2: the program answered 0: it closed device " << nDevice
+                << " without saving it (discarded with AVerwerfen, or its save failed) and keeps it as not closed\n"
+                << "kav-ets2: the next opening of device " << nDevice
+                << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
+                   "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
+                   "\"Bestätigen\" to restore the copy)\n";
+        else
+            err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+    };
 
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
@@ -1053,11 +1139,13 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             program.Kill();
             program.Wait();
             g_nProgram = 0;
+            SageNull();
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
         Sleep(10);
     }
+    SageNull();
     if (nExit != 0)
         err << "kav-ets2: the program ended with exit code " << nExit << "\n";
     return nRc;
@@ -1222,6 +1310,9 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
                                                                         : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
+    // What a stand-in that died in the middle of a copy or import left half done is put back.
+    if (!bReadOnly || ReadOnlyPart(sDb).empty())
+        TEts2GeraeteSperre::Aufraeumen(db, err);
 
     if (c == "add-area")
     {
@@ -1291,12 +1382,16 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         }
         else
             pBus = std::make_unique<TEts2BusOhneVerbindung>();
-        TEts2Server server(db, settings, meter, *pBus);
+        TEts2BusSchalter schalter(*pBus);
+        TEts2Server server(db, settings, meter, schalter);
         if (a.setFlag.count("--verbose"))
         {
             server.SetLogSink([&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
             meter.SetTraceSink([&err](const AnsiString& s) { err << "kav-ets2: meter " << AnsiToUtf8(s) << std::endl; });
         }
+        // A stand-in that was killed could not remove its socket: the next one does.
+        if (!a.mapOption.count("--socket"))
+            TEts2Server::RemoveStaleSockets(TEts2Server::DefaultSocketFolder());
         const std::string sSocket =
             a.mapOption.count("--socket") ? a.mapOption.at("--socket") : TEts2Server::DefaultSocketPath();
         if (c == "serve")
@@ -1305,12 +1400,31 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
             return Serve(server, out);
         }
         server.Listen(sSocket);
-        return Send(db, settings, server, a, out, err);
+        return Send(db, settings, server, schalter, a, out, err);
     }
     return TEts2Kommandozeile::nExitOk;
 }
 
 } // namespace
+
+bool TEts2Kommandozeile::NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice)
+{
+    std::error_code ec;
+    AnsiString sIni;
+    if (!std::filesystem::is_regular_file(sIniFile, ec) || !TryUtf8ToAnsi(sIniFile, sIni))
+        return false;
+    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
+    for (std::size_t nPos = 0; nPos <= sListe.size();)
+    {
+        const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());
+        std::string sEintrag = sListe.substr(nPos, nKomma - nPos);
+        std::erase(sEintrag, ' ');
+        if (sEintrag == std::to_string(nDevice))
+            return true;
+        nPos = nKomma + 1;
+    }
+    return false;
+}
 
 const char* TEts2Kommandozeile::Usage()
 {

@@ -55,6 +55,10 @@ public:
     static const char* Usage();
     // Registers the simulated panel (before Run).
     static void SetPanelAnschluss(RecEts2PanelAnschluss anschluss);
+    // Whether the main program's settings file sIniFile (a path of this machine) lists the device
+    // as not closed ([Options] NotClosed): its next opening asks whether the automatic save copy
+    // shall be restored.
+    static bool NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice);
 };
 
 } // namespace Ets2

@@ -6,9 +6,17 @@
 #include "Messages.h"
 #include "TClock.h"
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace Ets2
 {
@@ -23,6 +31,22 @@ constexpr UINT WM_ETS2_SEND_PENDING = WM_APP + 0x2E2;
 constexpr DWORD POLL_MS = 10;
 
 std::mutex g_logMutex;
+
+// Whether a listener takes a connection on the socket file.
+bool Antwortet(const std::string& sPath)
+{
+    sockaddr_un adr{};
+    if (sPath.size() >= sizeof adr.sun_path)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    adr.sun_family = AF_UNIX;
+    std::memcpy(adr.sun_path, sPath.c_str(), sPath.size() + 1);
+    const bool bVerbunden = ::connect(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr) == 0;
+    ::close(fd);
+    return bVerbunden;
+}
 
 } // namespace
 
@@ -45,11 +69,46 @@ TEts2Server::~TEts2Server()
     DestroyWindow(m_hServer);
 }
 
-std::string TEts2Server::DefaultSocketPath()
+std::string TEts2Server::DefaultSocketFolder()
 {
     const char* pszDir = std::getenv("XDG_RUNTIME_DIR");
-    std::string sDir = pszDir && *pszDir ? pszDir : "/tmp";
-    return sDir + "/kav-ets2-" + std::to_string(::getpid()) + ".sock";
+    return pszDir && *pszDir ? pszDir : "/tmp";
+}
+
+std::string TEts2Server::DefaultSocketPath()
+{
+    return DefaultSocketFolder() + "/kav-ets2-" + std::to_string(::getpid()) + ".sock";
+}
+
+int TEts2Server::RemoveStaleSockets(const std::string& sFolder)
+{
+    int nRemoved = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(sFolder, ec))
+    {
+        const std::string sName = e.path().filename().string();
+        const std::string sHead = "kav-ets2-", sTail = ".sock";
+        if (!sName.starts_with(sHead) || !sName.ends_with(sTail) || sName.size() <= sHead.size() + sTail.size())
+            continue;
+        const std::string sPid = sName.substr(sHead.size(), sName.size() - sHead.size() - sTail.size());
+        long long nPid = 0;
+        const auto [p, errc] = std::from_chars(sPid.data(), sPid.data() + sPid.size(), nPid);
+        if (errc != std::errc() || p != sPid.data() + sPid.size() || nPid <= 1 || nPid > 0x7FFFFFFF)
+            continue;
+        // Only our own sockets, and only those whose process is gone (a live one answers kill 0).
+        struct stat st{};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::kill(static_cast<pid_t>(nPid), 0) == 0 || errno != ESRCH)
+            continue;
+        // A process of another pid namespace may share the folder: a socket that still takes a
+        // connection is kept.
+        if (Antwortet(e.path().string()))
+            continue;
+        if (::unlink(e.path().c_str()) == 0)
+            ++nRemoved;
+    }
+    return nRemoved;
 }
 
 void TEts2Server::Listen(const std::string& sPath)

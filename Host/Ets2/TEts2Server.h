@@ -53,8 +53,14 @@ public:
     void Listen(const std::string& sPath);
     // "" before Listen.
     const std::string& GetSocketPath() const;
-    // The default socket path: $XDG_RUNTIME_DIR (or /tmp) / kav-ets2-<pid>.sock.
+    // The default socket path: DefaultSocketFolder() / kav-ets2-<pid>.sock; the folder is
+    // $XDG_RUNTIME_DIR, or /tmp without it.
     static std::string DefaultSocketPath();
+    static std::string DefaultSocketFolder();
+    // Removes the default-named sockets in sFolder that a stand-in killed before it could remove
+    // them left behind: ours, named kav-ets2-<pid>.sock, of a process that no longer exists. Answers
+    // how many it removed.
+    static int RemoveStaleSockets(const std::string& sFolder);
 
     HWND GetServerWnd() const { return m_hServer; }
     HWND GetClientWnd() const { return m_hClient; }

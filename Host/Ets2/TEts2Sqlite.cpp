@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace Ets2
@@ -148,6 +149,24 @@ std::string TEts2SqlVerbindung::WhyNotOpen(const std::string& sPath, bool bCreat
     return std::string();
 }
 
+namespace
+{
+
+// SQLite says "disk I/O error" when the disk is full while it makes or grows a side file; the
+// system's error number tells it.
+bool DiskFull(sqlite3* pDb)
+{
+    const int nErrno = sqlite3_system_errno(pDb);
+    return (sqlite3_extended_errcode(pDb) & 0xFF) == SQLITE_FULL || nErrno == ENOSPC || nErrno == EDQUOT;
+}
+
+AnsiString DiskFullText(const AnsiString& sPath, const char* pszSqlite)
+{
+    return "project database '" + sPath + "': the disk is full; nothing was changed (" + Utf8ToAnsi(pszSqlite) + ")";
+}
+
+} // namespace
+
 TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
 {
     bool bImmutable = eOpen == TEnumOpen::Inspect;
@@ -198,6 +217,8 @@ void TEts2SqlVerbindung::ExecuteFixed(const char* pszSql)
     {
         std::string sMsg = pszErr ? pszErr : "unknown error";
         sqlite3_free(pszErr);
+        if (DiskFull(m_pDb))
+            throw EEts2Datenbank(DiskFullText(PathText(), sMsg.c_str()));
         throw EEts2Datenbank("project database '" + PathText() + "': " + Utf8ToAnsi(sMsg));
     }
 }
@@ -214,6 +235,8 @@ int TEts2SqlVerbindung::Changes() const
 
 void TEts2SqlVerbindung::Fail(const char* pszContext) const
 {
+    if (DiskFull(m_pDb))
+        throw EEts2Datenbank(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 

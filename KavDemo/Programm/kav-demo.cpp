@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -37,6 +39,15 @@ int main(int argc, char** argv)
         std::cout, std::cerr);
     if (nEnde >= 0)
         return nEnde;
+    // A bad fault is named before anything runs (else the demo ended steps later on the panel's refusal).
+    for (const auto& [pszOption, sFehler] : {std::pair<const char*, std::string>{"--fault", opt.sFehlerSchritt4},
+                                            {"--fault-step5", opt.sFehlerSchritt5}})
+        if (const std::string sGrund = sFehler.empty() ? std::string() : TDemoKommandozeile::FehlerGrund(sFehler);
+            !sGrund.empty())
+        {
+            std::cerr << "kav-demo: " << pszOption << " '" << sFehler << "': " << sGrund << "\n";
+            return 2;
+        }
     if (sBus == "knxd")
         return KavDemo::TDemoKnxd::Lauf(opt, std::cout, std::cerr);
     if (sBus == "knxd-linklost")

@@ -1,6 +1,13 @@
 #include "TDemoKommandozeile.h"
 
 #include "Paths.h"
+#include "RecPanelZustand.h"
+#include "TPanelDatei.h"
+#include "TPanelSimBus.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
 
 namespace KavDemo {
 
@@ -25,6 +32,27 @@ int TDemoKommandozeile::Lies(int argc, char** argv, const char* pszProgramm, con
         }
     }
     return -1;
+}
+
+std::string TDemoKommandozeile::FehlerGrund(const std::string& sFehler)
+{
+    std::vector<std::string> v;
+    std::istringstream ss(sFehler);
+    for (std::string w; ss >> w;)
+        v.push_back(w);
+    if (v.size() != 3 && v.size() != 4)
+        return "a fault is KIND TRIGGER K [once|always]";
+    PanelSim::RecFehler f;
+    std::string sGrund;
+    if (!PanelSim::TPanelDatei::FehlerAusText(v[0] + " " + v[1] + " " + v[2] + " " + (v.size() == 4 ? v[3] : "once"), f,
+                                              sGrund))
+        return sGrund;
+    const auto& vArten = PanelSim::TPanelSimBus::Aufrufarten();
+    if (f.sAusloeser != "telegram" && std::find(vArten.begin(), vArten.end(), f.sAusloeser) == vArten.end())
+        return "unknown fault trigger '" + f.sAusloeser + "' (telegram or a call kind)";
+    if (f.nAb == 0)
+        return "k counts from 1";
+    return std::string();
 }
 
 std::filesystem::path TDemoKommandozeile::EigenerOrdner()

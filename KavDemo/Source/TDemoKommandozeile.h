@@ -20,6 +20,9 @@ public:
     // was asked for, 2 for an unknown argument or an option without its value).
     static int Lies(int argc, char** argv, const char* pszProgramm, const char* pszUsage, const TOptionen& Optionen,
                     std::ostream& out, std::ostream& err);
+    // Why sFehler is no fault of the simulated panel ("KIND TRIGGER K [once|always]", as
+    // "kav-ets2 panel fault" takes it); "" when it is one. Checked before the demo starts anything.
+    static std::string FehlerGrund(const std::string& sFehler);
     // The folder of the running program (where kav-ets2 and KavConfig are built beside it).
     static std::filesystem::path EigenerOrdner();
 };

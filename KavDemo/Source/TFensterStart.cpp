@@ -2,9 +2,16 @@
 
 #include "TDemoAblauf.h"
 #include "TDemoProgramme.h"
+#include "TEts2Kommandozeile.h"
+
+#include "AnsiString.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace KavDemo {
 
@@ -22,6 +29,47 @@ bool IstProjektOrdner(const RecDemoOrdner& o)
     std::error_code ec;
     return std::filesystem::is_regular_file(o.Datenbank(), ec) && std::filesystem::is_regular_file(o.Panel(), ec) &&
            std::filesystem::is_regular_file(o.Profil(), ec);
+}
+
+// Why a path cannot be used by the programs, which carry their folders and files in
+// Windows-1252 ("" when it can).
+std::string NichtSystemtext(const std::filesystem::path& p)
+{
+    AnsiString s;
+    std::string sBad;
+    return TryUtf8ToAnsi(p.string(), s, &sBad) ? std::string() : sBad;
+}
+
+// The lines the programs wrote in the log's last step (after its last "--- " line).
+std::vector<std::string> LetzterSchritt(const std::filesystem::path& Log)
+{
+    std::ifstream in(Log, std::ios::binary);
+    std::vector<std::string> v;
+    for (std::string sZeile; std::getline(in, sZeile);)
+    {
+        if (sZeile.starts_with("--- "))
+            v.clear();
+        else if (!sZeile.empty())
+            v.push_back(sZeile);
+    }
+    return v;
+}
+
+// The picture's folder: one that exists, or one made below the current folder; none is made
+// elsewhere (a typo must not make folders at the root). "" when it is there, else why not.
+std::string BildOrdner(const std::filesystem::path& Bild)
+{
+    std::error_code ec;
+    const std::filesystem::path Ordner = Bild.parent_path();
+    if (std::filesystem::is_directory(Ordner, ec))
+        return std::string();
+    const std::filesystem::path Hier = std::filesystem::current_path(ec);
+    const std::filesystem::path Relativ = Ordner.lexically_relative(Hier);
+    if (ec || Relativ.empty() || *Relativ.begin() == "..")
+        return "the picture's folder " + Ordner.string() + " does not exist (kav gui makes missing folders only "
+               "below the current folder)";
+    std::filesystem::create_directories(Ordner, ec);
+    return ec ? "cannot make the picture's folder " + Ordner.string() + ": " + ec.message() : std::string();
 }
 
 } // namespace
@@ -44,6 +92,26 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
         err << "kav gui: the picture's name " << Bild.string() << " holds a double quote\n";
         return 2;
     }
+    // Refused before anything is made: the programs could not carry such a folder or file.
+    for (const auto& [pszWas, Pfad] : {std::pair<const char*, std::filesystem::path>{"the folder", o.Basis},
+                                      {"the picture's name", Bild}})
+        if (const std::string sBad = NichtSystemtext(Pfad); !sBad.empty())
+        {
+            err << "kav gui: " << pszWas << " " << Pfad.string() << " holds " << sBad
+                << "; the programs carry their folders and files in Windows-1252: name another one\n";
+            return 2;
+        }
+    if (bBild && std::filesystem::is_directory(Bild, ec))
+    {
+        err << "kav gui: --screenshot " << Bild.string() << " is a folder; name the PNG file to write\n";
+        return 2;
+    }
+    if (bBild)
+        if (const std::string sWarum = BildOrdner(Bild); !sWarum.empty())
+        {
+            err << "kav gui: " << sWarum << "\n";
+            return 2;
+        }
     const bool bNeu = !std::filesystem::exists(o.Basis, ec) ||
                       (std::filesystem::is_directory(o.Basis, ec) && std::filesystem::is_empty(o.Basis, ec));
     if (!bNeu && !IstProjektOrdner(o))
@@ -73,14 +141,24 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
         }
         const std::string sId = std::to_string(nDevice);
         RecDemoAnfrage Art{.mapEnv = {{"KAV_WINDOWS", "1"}}};
+        // A device not closed properly the last time (discarded, a failed save, a killed program):
+        // its opening asks first whether the automatic save copy shall be restored.
+        const bool bWiederherstellen =
+            Ets2::TEts2Kommandozeile::NichtGeschlossen((o.Programm() / "KavConfig.ini").string(), nDevice);
         if (bBild)
         {
-            std::filesystem::create_directories(Bild.parent_path());
             std::filesystem::remove(Bild, ec);
             Art.mapEnv["QT_QPA_PLATFORM"] = "offscreen";
-            Art.sSkript = "# kav gui --screenshot: the display selected, the picture, the window closed\r\nselect " +
-                          std::string(TDemoAblauf::pszDisplayTyp) + " \"Display\"\r\nscreenshot \"" + Bild.string() +
-                          "\"\r\naction ABeenden\r\n";
+            Art.sSkript = "# kav gui --screenshot: the display selected, the picture, the window closed\r\n";
+            if (bWiederherstellen)
+            {
+                Art.sSkript += "answer No \"Bestätigen\"\r\n";
+                out << "edit: panel device " << nDevice << " was not closed properly the last time; the question "
+                    << "whether its automatic save copy shall be restored is answered No (the device as the "
+                    << "project holds it)" << std::endl;
+            }
+            Art.sSkript += "select " + std::string(TDemoAblauf::pszDisplayTyp) + " \"Display\"\r\nscreenshot \"" +
+                           Bild.string() + "\"\r\naction ABeenden\r\n";
         }
         else
         {
@@ -88,6 +166,9 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
             Art.nSekunden = 0;
             out << "edit: the main program's windows are open on panel device " << nDevice
                 << "; Gerät, Zurück zur Ets (Ctrl+Q) closes and saves it" << std::endl;
+            if (bWiederherstellen)
+                out << "edit: panel device " << nDevice << " was not closed properly the last time: the program "
+                    << "asks first whether its automatic save copy shall be restored (Bestätigen)" << std::endl;
         }
         out << "edit: " << p.Sende("edit (1201)", {"edit", sId}, Art) << std::endl;
         if (bBild)
@@ -104,6 +185,9 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
     catch (const EDemoSchritt& e)
     {
         err << "kav gui: failed at " << e.sSchritt << ": " << e.what() << "\n";
+        // The reason is in what the programs said in that step.
+        for (const std::string& sZeile : LetzterSchritt(p.Log()))
+            err << "kav gui:   " << sZeile << "\n";
         err << "kav gui: the programs' messages are in " << p.Log().string() << "\n";
         return 1;
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -155,6 +157,58 @@ TEST_F(TFensterStartTest, AFolderOfOtherFilesIsRefusedAndKept)
     EXPECT_NE(r.sErr.find("is neither empty nor a project folder of kav gui or kav demo"), std::string::npos) << r.sErr;
     EXPECT_EQ(Lies(Ordner / "notes.txt"), "mine\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(Ordner), fs::directory_iterator()), 1);
+}
+
+// Mended: a folder the programs cannot carry was made half and printed garbled, a folder as the
+// picture failed with the reason only in the log, and a picture in a missing folder made folders
+// at the root. Each is refused before anything is made, naming what is wrong.
+TEST_F(TFensterStartTest, PathsThatCannotBeUsedAreRefusedBeforeAnythingIsMade)
+{
+    fs::create_directories(m_Basis / "bilder");
+    std::ofstream(m_Basis / "bilder" / "alt.png") << "x";
+    const std::string sFremd = "/kav-gui-test-" + std::to_string(::getpid());
+    struct
+    {
+        const char* pszName;
+        std::string sOrdner, sBild, sFehler;
+    } const aFaelle[] = {
+        {"AFolderBeyondWindows1252", "日本proj", "x.png",
+         "kav gui: the folder " + (m_Basis / "日本proj").string() + " holds '日' (U+65E5), which Windows-1252 lacks; the "
+         "programs carry their folders and files in Windows-1252: name another one\n"},
+        {"APictureThatIsAFolder", "p1", "bilder",
+         "kav gui: --screenshot " + (m_Basis / "bilder").string() + " is a folder; name the PNG file to write\n"},
+        {"APictureInAMissingFolderOutsideTheCurrentOne", "p2", sFremd + "/x.png",
+         "kav gui: the picture's folder " + sFremd + " does not exist (kav gui makes missing folders only below the "
+         "current folder)\n"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        const RecLauf r = Gui({"--dir", (m_Basis / f.sOrdner).string(), "--screenshot", (m_Basis / f.sBild).string()});
+        EXPECT_EQ(r.nRc, 2) << f.pszName << "\n" << r.sOut << r.sErr;
+        EXPECT_EQ(r.sErr, f.sFehler) << f.pszName;
+        EXPECT_EQ(r.sOut, "") << f.pszName;
+        EXPECT_FALSE(fs::exists(m_Basis / f.sOrdner)) << f.pszName;
+    }
+    EXPECT_FALSE(fs::exists(sFremd));
+    EXPECT_EQ(Lies(m_Basis / "bilder" / "alt.png"), "x");
+}
+
+// A device left not closed (a discard, a failed save, a killed program) makes its next opening ask
+// whether the automatic save copy shall be restored; kav gui answers No for the picture and says so.
+TEST_F(TFensterStartTest, TheRecoveryQuestionOfADeviceLeftNotClosedIsAnsweredAndNamed)
+{
+    const fs::path Ordner = m_Basis / "offen";
+    RecLauf r = Gui({"--dir", Ordner.string(), "--screenshot", (m_Basis / "eins.png").string()});
+    ASSERT_EQ(r.nRc, 0) << r.sOut << r.sErr << Lies(Ordner / "demo.log");
+    const std::string sIni = SystemPath((Ordner / "program" / "KavConfig.ini").string()).str();
+    ASSERT_TRUE(WritePrivateProfileString("Options", "NotClosed", "1", sIni.c_str()));
+    r = Gui({"--dir", Ordner.string(), "--screenshot", (m_Basis / "zwei.png").string()});
+    ASSERT_EQ(r.nRc, 0) << r.sOut << r.sErr << Lies(Ordner / "demo.log");
+    EXPECT_NE(r.sOut.find("edit: panel device 1 was not closed properly the last time; the question whether its "
+                          "automatic save copy shall be restored is answered No"),
+              std::string::npos)
+        << r.sOut;
+    EXPECT_TRUE(fs::exists(m_Basis / "zwei.png"));
 }
 
 // The module profile of a folder whose name Windows-1252 can write but ASCII cannot lies in that

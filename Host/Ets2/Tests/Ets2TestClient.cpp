@@ -4,13 +4,24 @@
 //   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
 //   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
 //   reconstruct with a path whose name is "wait" never answers (for the tests of a send that is stopped)
+// Files in the current folder steer it further:
+//   hold       edit and import write the blob "edited"/"imported", put their pid into the file
+//              "held" and wait while "hold" exists (60 s at most) before they answer 1
+//   bus-loop   download reads the bus coupler's memory again and again until a read fails or the
+//              milliseconds the file holds passed, and writes into "bus.txt" how many reads were
+//              answered and how the last one ended
 // Link calls run on the main thread (the client window's thread): the request events, which run on
 // worker threads, hand them over with SendMessage to a window of the main thread.
 #include "Messages.h"
 #include "TEts2Cdi_Extended1.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -26,6 +37,41 @@ LRESULT HelperProc(HWND, UINT nMsg, WPARAM, LPARAM lParam)
     if (nMsg == WM_RUN)
         (*reinterpret_cast<std::function<void()>*>(lParam))();
     return 0;
+}
+
+// With the file "hold": the blob written, the pid in "held", then waiting while "hold" exists.
+void Halte(P::TEts2Cdi_Extended1& link, long lDeviceId, const char* pszBlob)
+{
+    if (!std::filesystem::exists("hold"))
+        return;
+    link.BlobWrite(reinterpret_cast<const BYTE*>(pszBlob), static_cast<DWORD>(std::strlen(pszBlob)), lDeviceId);
+    std::ofstream("held.tmp") << ::getpid() << "\n";
+    std::filesystem::rename("held.tmp", "held");
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::exists("hold") && std::chrono::steady_clock::now() < tEnde)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// With the file "bus-loop": memory reads until one fails or the time in the file passed.
+void BusSchleife(P::TEts2Cdi_Extended1& link)
+{
+    std::ifstream in("bus-loop");
+    int nMs = 0;
+    if (!(in >> nMs))
+        return;
+    const auto tEnde = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    int nAntworten = 0;
+    std::int32_t nLetzte = link.EibStartComm();
+    while (nLetzte == 0 && std::chrono::steady_clock::now() < tEnde)
+    {
+        BYTE a[2] = {};
+        nLetzte = link.EibReadMemBlock(a, 0x0100, 0x0100, 0x0101);
+        nAntworten += nLetzte == 0;
+    }
+    char aErgebnis[16];
+    std::snprintf(aErgebnis, sizeof aErgebnis, "0x%04X", static_cast<unsigned>(nLetzte) & 0xFFFF);
+    std::ofstream("bus.txt") << nAntworten << " reads answered, the last call ended with "
+                             << (nLetzte == 0 ? std::string("0 (the time was over)") : std::string(aErgebnis)) << "\n";
 }
 
 } // namespace
@@ -60,8 +106,14 @@ int main(int argc, char** argv)
         nResult = 1;
     };
     link.OnCdiDeleteDevice = [](bool&, int& nResult, DWORD, long) { nResult = 0; };
-    link.OnCdiEditParameters = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
-    link.OnCdiImportDevice = [](bool&, int& nResult, DWORD, long) { nResult = 1; };
+    link.OnCdiEditParameters = [&](bool&, int& nResult, DWORD, long lDeviceId) {
+        OnMain([&] { Halte(link, lDeviceId, "edited"); });
+        nResult = 1;
+    };
+    link.OnCdiImportDevice = [&](bool&, int& nResult, DWORD, long lDeviceId) {
+        OnMain([&] { Halte(link, lDeviceId, "imported"); });
+        nResult = 1;
+    };
     // The request fields come back in the answer, so that a test sees what was sent.
     link.OnCdiEditObject = [](bool&, int& nResult, DWORD, unsigned short, long lObjekt) { nResult = static_cast<int>(lObjekt); };
     link.OnCdiLinkObjToSubGroup = [](bool&, int& nResult, DWORD, unsigned short, long lDevice, unsigned short,
@@ -69,8 +121,11 @@ int main(int argc, char** argv)
     link.OnCdiUnlinkObjFromSubGroup = [](bool&, int& nResult, DWORD, unsigned short, long lDevice, unsigned short,
                                          long lSub) { nResult = static_cast<int>(-(lDevice * 1000 + lSub)); };
     link.OnCdiCopyDevice = [](bool&, int& nResult, DWORD, long, long, bool) { nResult = 1; };
-    link.OnCdiDoDownload2 = [](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
-                               P::tagEIB_BASE_PROGRAMMING, unsigned short) { nResult = 1; };
+    link.OnCdiDoDownload2 = [&](bool&, int& nResult, DWORD, void*, long, unsigned short, unsigned short,
+                                P::tagEIB_BASE_PROGRAMMING, unsigned short) {
+        OnMain([&] { BusSchleife(link); });
+        nResult = 1;
+    };
     link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString& sPath) {
         while (sPath.str().ends_with("/wait"))
             std::this_thread::sleep_for(std::chrono::hours(1));

@@ -467,3 +467,91 @@ TEST(Ets2DatenbankFile, FileThatIsNoDatabaseIsNamedInTheError)
 }
 
 } // namespace
+
+namespace
+{
+
+// A holder that the tests declare gone, and this process as one that lives.
+RecGeraetSperre Holder(std::int64_t nPid)
+{
+    RecGeraetSperre r;
+    r.nPid = nPid;
+    r.nStart = 7;
+    r.sHost = "host";
+    r.sOrdner = "/p/a";
+    r.sAnfrage = "import";
+    return r;
+}
+
+} // namespace
+
+// A lock keeps the device's state for a holder that dies: taking the lock over (or clearing the
+// locks of gone holders) puts back parameters, objects with their associations and names, and the
+// blob, once; a live holder's lock is refused whole; a damaged kept state is named, not applied.
+TEST_F(Ets2DatenbankTest, AGoneHoldersKeptStateIsPutBackOnceAndALiveOneRefuses)
+{
+    const std::int32_t nObj = Objects(nDev5)[1].nId;
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nSub123, -1), 1);
+    ASSERT_TRUE(pDb->SetDeviceObjectName(nObj, "Schalten \"Flur\" €"));
+    ASSERT_TRUE(pDb->WriteBlob(nDev5, {'v', 0, 'r'}));
+    std::vector<RecGeraetSperre> vHergestellt;
+    const auto Verwaist = [](const RecGeraetSperre& r) { return r.nPid == 1; };
+    ASSERT_FALSE(pDb->SperreGeraete({nDev5, nDev6}, Holder(1), Verwaist, vHergestellt));
+    pDb->MerkeStand(pDb->SichereGeraet(nDev5));
+    const std::vector<RecDeviceObject> vVorher = Objects(nDev5);
+    const std::vector<RecSubToObject> vLinksVorher = Links(nObj);
+
+    // What the request did before its holder died: the association gone, the mode changed (its
+    // objects replaced), the blob written.
+    ASSERT_TRUE(pDb->UnlinkObjectFromSubGroup(nObj, nSub123));
+    std::int32_t nModus = 0;
+    RecDeviceParam p;
+    for (std::int64_t n = -1; pDb->FindDeviceParam({-1, {nDev5, -1, -1, -1}}, n, p); n = p.nId)
+        if (p.nParameterId == nParamModus)
+            nModus = p.nId;
+    ASSERT_EQ(pDb->SetDeviceParameterValue(nModus, 2), 1);
+    ASSERT_TRUE(pDb->WriteBlob(nDev5, {'n', 'e', 'u'}));
+
+    // A live holder stands in the way: nothing is taken, not even the free device 7.
+    const auto Lebt = [](const RecGeraetSperre&) { return false; };
+    const auto Belegt = pDb->SperreGeraete({nDev7, nDev5}, Holder(2), Lebt, vHergestellt);
+    ASSERT_TRUE(Belegt);
+    EXPECT_EQ(Belegt->nDeviceId, nDev5);
+    EXPECT_EQ(Belegt->sOrdner, "/p/a");
+    EXPECT_EQ(pDb->Sperren().size(), 2u) << "device 7 was not locked";
+
+    // Gone: the device comes back as it was kept.
+    const std::vector<RecGeraetSperre> vZurueck = pDb->RaeumeVerwaisteSperren(Verwaist);
+    ASSERT_EQ(vZurueck.size(), 1u) << "device 6 kept no state";
+    EXPECT_EQ(vZurueck[0].nDeviceId, nDev5);
+    EXPECT_TRUE(pDb->Sperren().empty());
+    const std::vector<RecDeviceObject> vNachher = Objects(nDev5);
+    ASSERT_EQ(vNachher.size(), vVorher.size());
+    for (std::size_t i = 0; i < vVorher.size(); ++i)
+    {
+        EXPECT_EQ(vNachher[i].nId, vVorher[i].nId);
+        EXPECT_EQ(vNachher[i].sName, vVorher[i].sName);
+        EXPECT_EQ(vNachher[i].sGrpAdr3, vVorher[i].sGrpAdr3);
+    }
+    ASSERT_EQ(Links(nObj).size(), vLinksVorher.size());
+    EXPECT_EQ(Links(nObj)[0].nId, vLinksVorher[0].nId);
+    std::vector<std::uint8_t> aBlob;
+    ASSERT_TRUE(pDb->ReadBlob(nDev5, aBlob));
+    EXPECT_EQ(aBlob, (std::vector<std::uint8_t>{'v', 0, 'r'}));
+    EXPECT_TRUE(pDb->RaeumeVerwaisteSperren(Verwaist).empty()) << "once";
+
+    // A damaged kept state names the device and changes nothing.
+    ASSERT_FALSE(pDb->SperreGeraete({nDev6}, Holder(1), Verwaist, vHergestellt));
+    pDb.reset();
+    {
+        TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+        sql.ExecuteFixed("UPDATE device_lock SET put_back = x'0102'");
+    }
+    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    const std::vector<RecGeraetSperre> vKaputt = pDb->RaeumeVerwaisteSperren(Verwaist);
+    ASSERT_EQ(vKaputt.size(), 1u);
+    EXPECT_FALSE(vKaputt[0].Stand);
+    EXPECT_EQ(vKaputt[0].sStandFehler,
+              "the kept state of device " + AnsiString(nDev6) + " is damaged; it was not put back");
+    EXPECT_TRUE(pDb->Sperren().empty()) << "the database stays usable";
+}

@@ -18,6 +18,9 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 using Ets2Test::RecProgramRun;
@@ -199,6 +202,13 @@ const RecRefusal aRefusals[] = {
      "kav-ets2: cannot write 'nope/b.bin': the folder 'nope' does not exist"},
     {"BlobOntoAFolder", TEnumStart::Project, {"blob", "1", "--out", "日本"}, 1,
      "kav-ets2: cannot write '日本': it is a folder"},
+    // The output must not be the database it reads, by whatever name.
+    {"BlobOntoTheDatabase", TEnumStart::Project, {"blob", "1", "--out", "ets2.db"}, 1,
+     "kav-ets2: cannot write 'ets2.db': it is the project database"},
+    {"BlobOntoTheDatabaseByALink", TEnumStart::Project, {"--db", "日本/../ets2.db", "blob", "1", "--out", "db-link"}, 1,
+     "kav-ets2: cannot write 'db-link': it is the project database"},
+    {"BlobOntoTheDatabasesLog", TEnumStart::Project, {"blob", "1", "--out", "./ets2.db-wal"}, 1,
+     "kav-ets2: cannot write './ets2.db-wal': it is a side file of the project database"},
     // Texts are stored as typed or refused.
     {"TextBeyondWindows1252", TEnumStart::Project, {"add-group", "1/2/8", "日本語"}, 2,
      "kav-ets2: the name (argument 2 of 'add-group') holds '日' (U+65E5), which Windows-1252 lacks"},
@@ -263,6 +273,7 @@ protected:
         fs::permissions(d / "trace.sh", fs::perms::owner_all);
         fs::create_directory(d / "日本");
         fs::copy_file(d / "other.db", d / "日本" / "other.db");
+        fs::create_symlink("ets2.db", d / "db-link");
     }
     static void TearDownTestSuite()
     {
@@ -280,7 +291,7 @@ TEST_P(KavEts2RefusalTest, LeavesEveryFileAsItWas)
     const RecRefusal& c = GetParam();
     TTestFolder folder;
     if (c.eStart == TEnumStart::Project)
-        fs::copy(s_pTemplate->Path(), folder.Path(), fs::copy_options::recursive);
+        fs::copy(s_pTemplate->Path(), folder.Path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     const std::string sBefore = Snapshot(folder.Path());
 
     const RecProgramRun r = RunKavEts2(folder.Path(), c.args);
@@ -566,3 +577,228 @@ INSTANTIATE_TEST_SUITE_P(Signals, KavEts2StopTest, ::testing::ValuesIn(aStops),
                          [](const ::testing::TestParamInfo<RecStop>& info) { return info.param.pszName; });
 
 } // namespace
+
+namespace
+{
+
+// Waits until the test client has put its pid into "held" (see Ets2TestClient.cpp); 0 when it did
+// not within 20 s.
+pid_t WaitForHeld(const fs::path& folder)
+{
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::ifstream in(folder / "held");
+        pid_t pid = 0;
+        if (in >> pid)
+            return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// Removes "hold" after 15 s unless stopped: a send that the code under test does not refuse ends
+// then instead of waiting for ever.
+class THoldLimit
+{
+public:
+    explicit THoldLimit(fs::path hold)
+        : m_thread([hold = std::move(hold)](std::stop_token st) {
+              std::mutex m;
+              std::condition_variable_any cv;
+              std::unique_lock lock(m);
+              if (!cv.wait_for(lock, st, std::chrono::seconds(15), [] { return false; }) && !st.stop_requested())
+              {
+                  std::error_code ec;
+                  fs::remove(hold, ec);
+              }
+          })
+    {
+    }
+
+private:
+    std::jthread m_thread;
+};
+
+// A stand-in and its program killed by SIGKILL in the middle of a request.
+void KillBoth(TKavEts2& standIn, pid_t nClient)
+{
+    ::kill(standIn.Pid(), SIGKILL);
+    standIn.Wait();
+    if (nClient > 0)
+        ::kill(nClient, SIGKILL);
+}
+
+// send's arguments with the test client and the work folder sFolder below d (made when missing).
+std::vector<std::string> SendArgs(const fs::path& d, std::vector<std::string> args, const std::string& sFolder)
+{
+    fs::create_directories(d / sFolder);
+    args.insert(args.end(), {"--work-dir", sFolder, "--program", ETS2_TEST_CLIENT, "--socket", sFolder + ".sock"});
+    return args;
+}
+
+} // namespace
+
+// Mended: two stand-ins on one database edited one device through two programs, both answered
+// result 1 and one change was lost. The device is locked while a program has it open: a second
+// request is refused naming the holder, and the lock ends with the request or with its holder.
+TEST(KavEts2Test, ADeviceOpenInAnotherProgramIsRefusedUntilItsHolderEndsOrDies)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+
+    WriteFile(d / "hold", "");
+    TKavEts2 a(d, SendArgs(d, {"send", "edit", "1"}, "a"));
+    ASSERT_GT(WaitForHeld(d), 0) << a.ErrorsSoFar();
+    RecProgramRun b;
+    {
+        THoldLimit limit(d / "hold");
+        b = RunKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "b"));
+    }
+    EXPECT_EQ(b.nRc, 1) << b.sOut << b.sErr;
+    EXPECT_EQ(b.sOut, "") << "refused before its program was started";
+    EXPECT_TRUE(b.FirstErrorLine().starts_with("kav-ets2: device 1 is open in another program: kav-ets2 (pid " +
+                                               std::to_string(a.Pid())))
+        << b.sErr;
+    EXPECT_NE(b.sErr.find("'edit' with the work folder '" + (d / "a").string() + "') works on it; try again when that "
+                          "request has ended"),
+              std::string::npos)
+        << b.sErr;
+    fs::remove(d / "hold");
+    const RecProgramRun ra = a.Wait();
+    EXPECT_EQ(ra.nRc, 0) << ra.sErr;
+    EXPECT_EQ(ra.sOut, "result 1\n");
+
+    // Ended: the device is free again.
+    const RecProgramRun c = RunKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "b"));
+    EXPECT_EQ(c.nRc, 0) << c.sErr;
+
+    // Killed with its program: the lock of the dead holder is taken over.
+    fs::remove(d / "held");
+    WriteFile(d / "hold", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "edit", "1"}, "a"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    KillBoth(killed, nClient);
+    fs::remove(d / "hold");
+    const RecProgramRun e = RunKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "b"));
+    EXPECT_EQ(e.nRc, 0) << e.sErr;
+    EXPECT_EQ(e.sOut, "result 1\n");
+}
+
+// Mended: a stand-in killed during an import left its target half imported (the former device's
+// parameters and objects with the program's blob), and nothing put it back. The state that puts
+// it back is kept in the database before the import changes anything; the next start applies it.
+TEST(KavEts2Test, AnImportCutOffByAKillIsPutBackAtTheNextStart)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"},
+          {"add-device", "1.1.6", "--product", "317", "--name", "B"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    // Device 1 carries object 3, which device 2 lacks; device 2 has a blob of its own.
+    Sql(d / "ets2.db", "UPDATE device_parameter SET value = 2 WHERE device_id = 1 AND parameter_id ="
+                       " (SELECT id FROM parameter WHERE name = 'Objekt 3')");
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "2"}, "w")).nRc, 0);
+    WriteFile(d / "export.rbg", "exported\r\n");
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+    const RecProgramRun blobBefore = RunKavEts2(d, {"blob", "2"});
+    ASSERT_EQ(blobBefore.sOut, "created:B");
+
+    WriteFile(d / "hold", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    KillBoth(killed, nClient);
+    fs::remove(d / "hold");
+
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_TRUE(list.sErr.starts_with("kav-ets2: device 2 was put back as it was before the 'import' that kav-ets2 (pid " +
+                                      std::to_string(killed.Pid()) + " on "))
+        << list.sErr;
+    EXPECT_EQ(std::count(list.sErr.begin(), list.sErr.end(), '\n'), 1) << list.sErr;
+    EXPECT_TRUE(list.sErr.ends_with("'import' with the work folder '" + (d / "w").string() +
+                                    "') did not finish: that stand-in ended before the request did\n"))
+        << list.sErr;
+    EXPECT_EQ(list.sOut, listBefore.sOut);
+    EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
+    // Once: the next start finds nothing to put back.
+    EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "");
+}
+
+// Mended: a send whose request got no answer in time reported the failure while the program's
+// download went on writing the panel until the program ended. The bus access is cut off first.
+TEST(KavEts2Test, ARequestGivenUpCutsTheProgramsBusAccessOff)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}, {"panel", "new", "panel.txt"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "bus-loop", "6000");
+    const RecProgramRun r =
+        RunKavEts2(d, SendArgs(d, {"send", "download", "1", "--panel", "panel.txt", "--timeout-ms", "1500"}, "w"));
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: the program's bus access was cut off; the program is being stopped\n"),
+              std::string::npos)
+        << r.sErr;
+    const std::string sBus = ReadFile(d / "bus.txt");
+    EXPECT_TRUE(sBus.ends_with(" reads answered, the last call ended with 0x1201\n")) << sBus;
+    EXPECT_FALSE(sBus.starts_with("0 ")) << "the bus was reached before the request was given up: " << sBus;
+}
+
+// Mended: on a full disk every command said "(prepare): disk I/O error". It says the disk is full.
+// The full disk is a small tmpfs in a mount namespace of the test's own; skipped where none can be
+// made.
+TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    const std::vector<std::string> vUnshare = {"/usr/bin/unshare", ::geteuid() == 0 ? "--mount" : "--map-root-user",
+                                               "--mount"};
+    {
+        std::vector<std::string> vProbe = vUnshare;
+        vProbe.emplace_back("/bin/true");
+        TTestProcess probe(vProbe, {}, {.bStdinNull = true, .sStdoutFile = folder.File("probe"),
+                                        .sStderrFile = folder.File("probe")});
+        if (probe.Wait() != 0)
+            GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    std::vector<std::string> vArgv = vUnshare;
+    vArgv.insert(vArgv.end(), {"/bin/sh", "-c",
+                               "mkdir full && mount -t tmpfs -o size=256k tmpfs full && cp ets2.db full/ &&"
+                               " { dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true; } &&"
+                               " for c in 'add-area 3' 'list' 'blob 1'; do \"$1\" --db full/ets2.db $c; echo \"rc $?\"; done",
+                               "sh", KAV_ETS2_PROGRAM});
+    TTestFolder capture;
+    TTestProcess run(vArgv, {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                     d.string());
+    EXPECT_EQ(run.Wait(), 0) << run.Errors();
+    EXPECT_EQ(ReadFile(capture.File("out")), "rc 1\nrc 1\nrc 1\n") << run.Errors();
+    const std::string sFull = "kav-ets2: project database 'full/ets2.db': the disk is full; nothing was changed";
+    std::istringstream err(run.Errors());
+    int nLines = 0;
+    for (std::string sLine; std::getline(err, sLine); ++nLines)
+        EXPECT_TRUE(sLine.starts_with(sFull)) << sLine;
+    EXPECT_EQ(nLines, 3) << run.Errors();
+}
+
+// The refusal of open files leaves the user's own streams alone: --out /dev/stdout writes the blob
+// where standard output goes (here a file).
+TEST(KavEts2Test, BlobOutToStandardOutputIsWritten)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--name", "Panel A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).nRc, 0);
+    const RecProgramRun r = RunKavEts2(d, {"blob", "1", "--out", "/dev/stdout"});
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "created:Panel A");
+}

@@ -255,6 +255,17 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sOut, "result 0\n");
     EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed) << "0 is the program's refusal";
     EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: the request was refused or failed\n");
+    // A program that keeps the device as not closed (its settings beside the program file list it)
+    // discarded it or failed to save it: the message says so, and what its next opening asks.
+    std::filesystem::create_symlink(ETS2_TEST_CLIENT, folder.Path() / "client");
+    std::ofstream(folder.Path() / "client.ini", std::ios::binary) << "[Options]\r\nNotClosed=3,1\r\n";
+    r = Run({"send", "delete", "1", "--program", folder.File("client"), "--socket", sSocket});
+    EXPECT_EQ(r.sOut, "result 0\n");
+    EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: it closed device 1 without saving it (discarded with "
+                      "AVerwerfen, or its save failed) and keeps it as not closed\n"
+                      "kav-ets2: the next opening of device 1 asks \"Sollen die Daten der letzten automatischen "
+                      "Sicherung wiederhergestellt werden?\" (caption \"Bestätigen\"); a user script answers it first: "
+                      "answer No \"Bestätigen\" (or answer Yes \"Bestätigen\" to restore the copy)\n");
     r = Send({"edit-object", "77"});
     EXPECT_EQ(r.sOut, "result 77\n") << "a device object the database does not know is sent all the same";
     EXPECT_EQ(r.nRc, 0) << r.sErr;

@@ -13,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -282,3 +289,58 @@ TEST_F(Ets2ServerTest, RequestsReachTheProgramsEvents)
 }
 
 } // namespace
+
+namespace
+{
+
+// A socket file bound at sPath: left behind as a killed process leaves it, or (bListen) still
+// listening, as a process of another pid namespace does; answers the listening descriptor.
+int LeaveSocket(const std::string& sPath, bool bListen = false)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adr{};
+    adr.sun_family = AF_UNIX;
+    std::snprintf(adr.sun_path, sizeof adr.sun_path, "%s", sPath.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adr), sizeof adr), 0) << sPath;
+    if (bListen && ::listen(fd, 1) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// The pid of a process that has ended.
+pid_t DeadPid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+} // namespace
+
+// Mended: a stand-in killed by SIGKILL left its socket in the runtime folder for ever. The next
+// start removes the default-named sockets of processes that are gone, and nothing else.
+TEST(Ets2ServerSocketTest, StaleSocketsOfDeadStandInsAreRemovedAtTheNextStart)
+{
+    Ets2Test::TTestFolder folder;
+    const std::string sDead = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock");
+    const std::string sLive = folder.File("kav-ets2-" + std::to_string(::getpid()) + ".sock");
+    const std::string sOther = folder.File("other-" + std::to_string(DeadPid()) + ".sock");
+    const std::string sFile = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock.txt");
+    const std::string sPlain = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock");
+    const std::string sListening = folder.File("kav-ets2-" + std::to_string(DeadPid()) + ".sock");
+    const int fdListening = LeaveSocket(sListening, true);
+    LeaveSocket(sDead);
+    LeaveSocket(sLive);
+    LeaveSocket(sOther);
+    std::ofstream(sFile) << "x";
+    std::ofstream(sPlain) << "a file, no socket";
+
+    EXPECT_EQ(TEts2Server::RemoveStaleSockets(folder.Path().string()), 1);
+    EXPECT_FALSE(std::filesystem::exists(sDead));
+    for (const std::string& s : {sLive, sOther, sFile, sPlain, sListening})
+        EXPECT_TRUE(std::filesystem::exists(s)) << s;
+    ::close(fdListening);
+}

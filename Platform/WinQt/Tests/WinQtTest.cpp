@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -47,12 +49,41 @@ void DrueckeSpaeter(const QString& sKnopf, QString* psGesehen = nullptr)
     });
 }
 
+// Every test of the face runs with a watchdog: a modal box or dialog that a test's handler did not
+// close within a few seconds is closed (rejected) and fails the test, instead of waiting for the
+// test's time-out.
 class TQtFace : public ::testing::Test
 {
 protected:
-    void SetUp() override { WinQt::TestApplication(); }
+    static constexpr std::chrono::seconds nWachzeit{5};
+
+    void SetUp() override
+    {
+        WinQt::TestApplication();
+        m_tEnde = std::chrono::steady_clock::now() + nWachzeit;
+        QObject::connect(&m_Wache, &QTimer::timeout, [this] {
+            if (std::chrono::steady_clock::now() < m_tEnde)
+                return;
+            if (QWidget* p = QApplication::activeModalWidget())
+            {
+                ADD_FAILURE() << "a modal " << p->metaObject()->className() << " \"" << p->windowTitle().toStdString()
+                              << "\" was still open after " << nWachzeit.count() << " s; it was closed";
+                if (auto* pDlg = qobject_cast<QDialog*>(p))
+                    pDlg->reject();
+                else
+                    p->close();
+            }
+        });
+        m_Wache.start(100);
+    }
+    void TearDown() override { m_Wache.stop(); }
+
     std::shared_ptr<TQtDialogFace> pFace = std::make_shared<TQtDialogFace>();
     TUserDialogFaceScope Scope{pFace};
+
+private:
+    QTimer m_Wache;
+    std::chrono::steady_clock::time_point m_tEnde;
 };
 
 TEST_F(TQtFace, MessageBoxShowsFlagsButtonsAndDefaultAndAnswersTheButtonPressed)
@@ -91,13 +122,19 @@ TEST_F(TQtFace, FiltersBecomeQtFilters)
 // a name it can carry comes back as it was chosen.
 TEST_F(TQtFace, AFileNameThatSystemTextCannotCarryIsRefusedAndAskedAgain)
 {
-    // Chooses the file in the file dialog once it is open (it opens again after the refusal's box).
+    // Chooses the file in the file dialog once it is open (it opens again after the refusal's box),
+    // typing it into the name field as a user does. (QFileDialog::selectFile leaves that field as it
+    // is while it has the keyboard focus, which it has again once the refusal's box closed, on some
+    // machines and not on others: the second name then never reached the dialog.)
     const std::function<void(const QString&)> Waehle = [&Waehle](const QString& sDatei) {
         QTimer::singleShot(10, [=, &Waehle] {
             auto* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (pDlg == nullptr)
                 return Waehle(sDatei);
-            pDlg->selectFile(sDatei);
+            if (auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit"))
+                pName->setText(sDatei);
+            else
+                pDlg->selectFile(sDatei);
             static_cast<QDialog*>(pDlg)->accept(); // QFileDialog hides it; its override runs
         });
     };

@@ -1,0 +1,62 @@
+// TEts2GeraeteSperre: the devices a request of send names, locked in the project database while the
+// program works on them.
+//
+// Two stand-ins on one database must not edit one device at once through two programs: each would
+// save its own state and one change would be lost although both answered 1. So send takes the
+// devices' locks before it starts the program (another live holder: refused, naming it) and gives
+// them back when the program has ended. A copy or import also keeps in its target's lock the
+// state that puts the target back (Merke): should the stand-in die before the request ended, the
+// next start of a stand-in on the database puts the device back (Aufraeumen), and a lock whose
+// holder is gone is taken over after the same.
+//
+// A holder is this process: pid, start time (from /proc, so that a pid used again is not taken for
+// it) and host. A lock of another host is never taken for gone.
+#pragma once
+
+#include "TEts2Datenbank.h"
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Ets2
+{
+
+// A device open in another program: what send says, refusing the request.
+class EEts2GeraetBelegt : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TEts2GeraeteSperre
+{
+public:
+    // Takes the locks of vDevices (none: nothing to lock) for the request sAnfrage, the program's
+    // work folder sOrdner. Throws EEts2GeraetBelegt when another live holder has one; what puts a
+    // gone holder's device back is said on err.
+    TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices, const AnsiString& sOrdner,
+                       const AnsiString& sAnfrage, std::ostream& err);
+    // Gives the locks back.
+    ~TEts2GeraeteSperre();
+    TEts2GeraeteSperre(const TEts2GeraeteSperre&) = delete;
+    TEts2GeraeteSperre& operator=(const TEts2GeraeteSperre&) = delete;
+
+    // At a start on the database: the devices of gone holders put back, each named on err.
+    static void Aufraeumen(TEts2Datenbank& db, std::ostream& err);
+    // This process as a holder.
+    static RecGeraetSperre Ich();
+    // Whether the lock's holder is gone.
+    static bool Verwaist(const RecGeraetSperre& Sperre);
+
+private:
+    static void Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err);
+
+    TEts2Datenbank& m_db;
+    std::vector<std::int32_t> m_vDevices;
+    RecGeraetSperre m_Ich;
+    std::ostream& m_err;
+};
+
+} // namespace Ets2
