@@ -405,6 +405,81 @@ TEST_F(Protokoll, PageProgram)
     EXPECT_EQ(page.pADM1->pSegment->Data, (Bytes{0xAA, bSumme}));
 }
 
+// What an executed procedure answers: true on 0; false for the results worth another try, after the
+// 5000 ms wait and a restart of the bus communication; any other result an error. A program without
+// a segment is refused before anything is sent, and a restart that fails shows its box.
+TEST_F(Protokoll, ProcedureResults)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    TADM1 p(3);
+    p.Connect();
+    auto pSegment = std::make_unique<TADM1_Segment>(2, 0x120, 0x120);
+    pSegment->Add(0x120, 0x55);
+    p.AddSegment(std::move(pSegment));
+    p.WriteVerify(0x120, 1);
+    p.Ende();
+
+    struct TFall
+    {
+        std::int16_t nErgebnis;
+        const char* sErwartet; // "true", "false" or the error text
+    };
+    for (const TFall& f : {TFall{0, "true"}, TFall{3, "false"}, TFall{5, "false"}, TFall{10, "false"},
+                           TFall{71, "false"}, TFall{7, "Ets2Cdi->EibExecuteProcedure() = 7"}})
+    {
+        SCOPED_TRACE(f.nErgebnis);
+        if (f.nErgebnis != 0)
+            Bus.Fehler({"ExecuteProcedure", 1, f.nErgebnis});
+        const int nStarts = Bus.Anzahl("StartComm");
+        const std::uint64_t nSchlaf = Uhr.SleptMs();
+        std::string sErgebnis;
+        const std::string sFehler = Fehler([&] { sErgebnis = p.Ausfuehrung(z.get()) ? "true" : "false"; });
+        EXPECT_EQ(sFehler.empty() ? sErgebnis : sFehler.substr(0, sFehler.find(" | ")), f.sErwartet);
+        EXPECT_EQ(Bus.Anzahl("StartComm") - nStarts, f.nErgebnis == 0 ? 0 : 1);
+        if (f.nErgebnis != 0)
+        {
+            EXPECT_GE(Uhr.SleptMs() - nSchlaf, 5000u);
+        }
+        else
+        {
+            EXPECT_EQ(Bus.Bcu[0x20], 0x55);
+        }
+        Bus.KeineFehler();
+    }
+
+    TADM1 leer(2);
+    leer.Connect();
+    leer.Ende();
+    const int nAusgefuehrt = Bus.Anzahl("ExecuteProcedure");
+    EXPECT_EQ(Fehler([&] { leer.Ausfuehrung(z.get()); }), "no Segment defined | no Segment defined");
+    EXPECT_EQ(Bus.Anzahl("ExecuteProcedure"), nAusgefuehrt);
+
+    Bus.Fehler({"ExecuteProcedure", 1, 5});
+    Bus.Fehler({"StartComm", 1, 0x1202});
+    Dialogs->Expect(IDOK, "TADM1::AfterEibErrorProcedure", "ETS2-Treiber-Fehler!");
+    EXPECT_THROW(p.Ausfuehrung(z.get()), E_ADM1);
+}
+
+// A page whose every try answers a retryable result: wMaxRepeat tries, a pause after each (the last
+// one included), then EPageChkSum, and the facade's byte count stays.
+TEST_F(Protokoll, PageThatNoTryTransfersIsAChecksumFailure)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+    img.Insert(0x6003, static_cast<std::uint8_t>(0x12));
+    TDownloadEibPage page(z.get(), &img, 0x6000, 0x100, 0);
+    page.Erstellung();
+    Bus.Fehler({"ExecuteProcedure", 1, 5, true});
+    const std::uint64_t nSchlaf = Uhr.SleptMs();
+    const std::uint32_t nBytes = z->dwBytesWritten;
+    EXPECT_THROW(page.Uebertragung(), EPageChkSum);
+    EXPECT_EQ(Bus.Anzahl("ExecuteProcedure"), 3);
+    EXPECT_GE(Uhr.SleptMs() - nSchlaf, 3u * (5000 + 2500));
+    EXPECT_EQ(z->dwBytesWritten, nBytes);
+}
+
 } // namespace
 
 namespace {
