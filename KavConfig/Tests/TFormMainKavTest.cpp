@@ -13,6 +13,7 @@
 #include "TDMKav.h"
 #include "TFormVerwKav.h"
 #include "TDisplay.h"
+#include "TDlgMyInputQuery.h"
 #include "TFormMainKav.h"
 #include "NobexHostMessages.h"
 #include "TMemoryStream.h"
@@ -96,6 +97,10 @@ TEST_F(TFormMainKavTest, TimeStampPrintsMilliseconds)
 {
     EXPECT_EQ(TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 90), "2004-03-05 06:07:08,090");
     EXPECT_EQ(TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 9), "2004-03-05 06:07:08,009");
+    // The box of an exception that left the start.
+    EXPECT_EQ(TFormMainKav::StartExceptionText("2004-03-05 06:07:08,090", "x", true), "2004-03-05 06:07:08,090:\nx");
+    EXPECT_EQ(TFormMainKav::StartExceptionText("2004-03-05 06:07:08,090", "", false),
+              "2004-03-05 06:07:08,090\nUnknown Exception");
 }
 
 TEST_F(TFormMainKavTest, RecoveryListAsksTheSecondTimeAndRemovesOnClose)
@@ -421,19 +426,24 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     pMain->RestoreSaveCopy();
 }
 
-TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForIt)
+TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForItAndTakesTheEditedNameWhateverTheButton)
 {
-    pDM = std::make_unique<KavConfig::TDMKav>();
-    TScriptedDialogFace::TAnswer Antwort;
-    Antwort.nAnswer = 1;
-    Antwort.eKind = TUserDialogKind::Custom;
-    Antwort.sName = "TDlgMyInputQuery";
-    Antwort.sCaptionPart = "Devicetype";
-    Antwort.Results["EditText"] = "317_ID";
-    Dialogs->Expect(Antwort);
-    pMain = std::make_unique<TFormMainKav>(*pDM, "");
-    EXPECT_EQ(pMain->ModulName, "317_ID");
-    EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+    for (const int nKnopf : {KavConfig::TDlgMyInputQuery::mrOk, KavConfig::TDlgMyInputQuery::mrCancel})
+    {
+        SCOPED_TRACE(nKnopf);
+        pMain.reset();
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        TScriptedDialogFace::TAnswer Antwort;
+        Antwort.nAnswer = nKnopf;
+        Antwort.eKind = TUserDialogKind::Custom;
+        Antwort.sName = "TDlgMyInputQuery";
+        Antwort.sCaptionPart = "Devicetype";
+        Antwort.Results["EditText"] = "317_ID";
+        Dialogs->Expect(Antwort);
+        pMain = std::make_unique<TFormMainKav>(*pDM, "");
+        EXPECT_EQ(pMain->ModulName, "317_ID");
+        EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+    }
 }
 
 // --- The data module's actions -------------------------------------------------------------------------

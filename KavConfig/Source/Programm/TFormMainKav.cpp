@@ -29,6 +29,7 @@
 #include "TEts2Cdi_Extended1.h"
 #include "TDlgOptionen.h"
 #include "TEtsProfile.h"
+#include "TEtsObjekt.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
 #include "TTreeViewModel.h"
@@ -130,9 +131,14 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     WindowState = TFensterZustand::fzMinimiert;
     Visible = false;
     LadeTexte();
-    // Without a module name on the command line the user names it; Cancel leaves it empty.
+    // Without a module name on the command line the user names it; the edited name counts whatever
+    // the button.
     if (ModulName.IsEmpty())
-        TDlgMyInputQuery(this, "Devicetype", "Set module name, e.g. 317_ID", &ModulName, true).ShowModal();
+    {
+        TDlgMyInputQuery Dlg(m_hWnd, "Devicetype", "Set module name, e.g. 317_ID", &ModulName, true);
+        Dlg.ShowModal();
+        ModulName = Dlg.GetEditText();
+    }
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
@@ -411,6 +417,16 @@ void TFormMainKav::ShowException(const AnsiString& sMeldung)
                MB_OK | MB_ICONERROR);
 }
 
+AnsiString TFormMainKav::StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt)
+{
+    return bBekannt ? sZeitStempel + ":\n" + sMeldung : sZeitStempel + "\nUnknown Exception";
+}
+
+void TFormMainKav::ShowStartException(const AnsiString& sMeldung, bool bBekannt)
+{
+    MessageBox(nullptr, StartExceptionText(ZeitStempel(), sMeldung, bBekannt), "KavConfig", MB_OK | MB_ICONERROR);
+}
+
 int TFormMainKav::MessageLoop()
 {
     // The program goes on after the box: the edits and the waiting request are not lost.
@@ -609,9 +625,18 @@ void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDevice
     long lDeviceId = 0;
     if (m_pEts2Cdi->DalGetDeviceObjectData(3, lDeviceObjectId, -1, &Rec) == 0)
         lDeviceId = Rec.lDeviceId;
-    if (lDeviceId > 0 && OpenUlvoVisible(lDeviceId))
+    // An object the tool does not know opens device 0, which fails.
+    if (OpenUlvoVisible(lDeviceId))
     {
         m_DM.bDataChanged = false;
+        // The object asked for is shown: its node made visible and selected.
+        if (AktDevInst && FormVerw)
+            if (NobexBasic::TDataBasis* pObjekt = AktDevInst->GetObjectFromDeviceObjectId(lDeviceObjectId))
+                if (TTreeNode* pNode = FormVerw->GetNodeFromData(pObjekt))
+                {
+                    pNode->MakeVisible();
+                    pNode->SetSelected(true);
+                }
         nResult = 1;
         bSendReturn = false;
         return;

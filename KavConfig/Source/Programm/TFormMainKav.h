@@ -266,6 +266,10 @@ public:
     static AnsiString ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs);
     // Shows an exception that left a handler or the loop (the application's exception box).
     void ShowException(const AnsiString& sMeldung);
+    // The box of an exception that left the start of the program: "stamp:" and a line break before
+    // the message of a known exception, "stamp", a line break and "Unknown Exception" for any other.
+    static AnsiString StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt);
+    static void ShowStartException(const AnsiString& sMeldung, bool bBekannt);
 
     AnsiString ModulName;
     UINT WmUserPreview = 0;
