@@ -111,6 +111,10 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     connect(m_pTest, &QAction::triggered, this, [this] { Ausfuehren([this] { m_Main.Bearbeitung().test1Click(); }); });
     // Further project windows on the core's demand, and their activation.
     m_Main.FensterErzeugen = [this](bool bMitHost) { return &NeuesProjektFenster(bMitHost)->Daten(); };
+    m_Main.OnNachVorne = [this] {
+        raise();
+        activateWindow();
+    };
     m_Main.Bearbeitung().FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
         for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
             if (TFormVerwFenster* pFenster = ProjektFensterVon(pSub);
@@ -142,6 +146,7 @@ TFormMainFenster::~TFormMainFenster()
         if (KavConfig::TAction* p = m_DM.FindeAktion(sName))
             p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
+    m_Main.OnNachVorne = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
     if (NobexKavPreviewFenster::ZeichentabelleFenster())
         NobexKavPreviewFenster::_DeleteZeichentabelle(m_Main.GetHandle());

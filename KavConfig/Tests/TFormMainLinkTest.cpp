@@ -16,6 +16,7 @@
 #include "TEts2ProjektImport.h"
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TEtsObjekt.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgImport.h"
 #include "TFormMainKav.h"
@@ -334,7 +335,7 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     int nResult = 0;
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
-    pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob
+    ASSERT_EQ(pMain->MapDevInst.count(nDevice), 1u) << "the created device stays loaded";
     FensterMacherSetzen();
     pDM->nColorGridCommmon = 0x123456;
     pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
@@ -349,9 +350,32 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     EXPECT_EQ(F.nColorGridCommon, 0x123456) << "the data module's grid colours";
     ASSERT_NE(F.GetTree().Items().GetFirstNode(), nullptr);
     EXPECT_EQ(F.GetTree().Items().GetFirstNode()->Data(), pMain->EditDevInst->GetDevice()) << "filled by the load";
+    EXPECT_EQ(pMain->Caption, "Panel[Flur] ") << "name, description in brackets, the Caption setting";
 
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
+    EXPECT_EQ(F.GetTree().Items().GetFirstNode(), nullptr) << "no node of the closed device stays";
+    FensterMacherEntfernen();
+}
+
+TEST_F(TFormMainLinkTest, EditObjectOpensTheDeviceWithTheObjectsNodeSelected)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    FensterMacherSetzen();
+    Ets2::RecDeviceObject o;
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, -1, o));
+    pMain->OnCdiEditObject(bSendReturn, nResult, o.nId);
+    ASSERT_FALSE(bSendReturn);
+    EXPECT_EQ(nResult, 1);
+    ASSERT_EQ(lstFenster.size(), 1u);
+    const TTreeNode* pAuswahl = lstFenster.front()->GetTree().Selected();
+    ASSERT_NE(pAuswahl, nullptr);
+    EXPECT_EQ(pAuswahl->Data(), pMain->EditDevInst->GetObjectFromDeviceObjectId(o.nId));
+    pMain->ApplCloseOrHide(false, false);
     FensterMacherEntfernen();
 }
 
@@ -362,20 +386,20 @@ TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
     int nResult = 0;
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
-    // A communication object of the loaded device carries the group address 4711.
-    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
-    for (const auto& [nHandle, p] : pMain->MapDevInst.at(nDevice)->GetPointerList())
-        if (!pObjekt)
-            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
-    ASSERT_NE(pObjekt, nullptr);
-    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x1203, true));
-    // The device leaves the project: the link goes from the model, the blob cannot be written.
-    pDb->DeleteDevice(nDevice);
+    // A device object of the device carries a group address in the project; the unlink loads the
+    // device anew with it, and the blob without it cannot be written.
+    Ets2::RecDeviceObject o;
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, -1, o));
+    const auto nSub = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, 3, "Bad");
+    pDb->LinkObjectToSubGroup(o.nId, nSub, 1);
+    Einstellungen.nBlobWriteRefused = nDevice;
     Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
-    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, 4711);
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, static_cast<long>(nSub));
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
-    EXPECT_FALSE(pObjekt->ExistSubGroupId(4711));
+    NobexUlvoEts::TEtsObjekt* pObjekt = pMain->MapDevInst.at(nDevice)->GetObjectFromDeviceObjectId(o.nId);
+    ASSERT_NE(pObjekt, nullptr);
+    EXPECT_FALSE(pObjekt->ExistSubGroupId(static_cast<long>(nSub))) << "the link is gone from the model";
 }
 
 // Export, import and copy: panel A (1.1.5, project "Haus"), panel C (1.1.6, same project) and

@@ -195,6 +195,10 @@ public:
     void RestoreWindow();
     // Closes the main window: the message loop ends.
     void Close();
+    // The main window to the front of the desktop (OnNachVorne; nothing headless).
+    void BringToFront();
+    // Every project window's grid cleared and its tree emptied (before the instance they show goes).
+    void FensterLeeren();
 
     // The window procedure (TFormMain_Dispatch.cpp): device messages to the current instance, the
     // host messages of the model objects, the system messages. A posted object pointer is used only
@@ -374,6 +378,8 @@ public:
     int TimeOutFunktion = 0;
     // Called each time the editing window has become visible (the headless user script runs here).
     std::function<void()> OnFensterSichtbar;
+    // Brings the main window to the front; the windows module sets it.
+    std::function<void()> OnNachVorne;
     // Makes a further project window (bMitHost: the main window is its host window) and returns its data
     // side; the windows module owns the window. Empty headless.
     std::function<TFormVerwKav*(bool bMitHost)> FensterErzeugen;
