@@ -126,20 +126,31 @@ TEST_F(TFormMainKavTest, RecoveryListReachesTheFileWhileTheRequestThatOpensTheDe
         << Lies(Ordner.Pfad() / "KavConfig.ini");
 }
 
-TEST_F(TFormMainKavTest, RecoveryListKeepsSixteenAndTrimsOnlyWhenAppending)
+TEST_F(TFormMainKavTest, RecoveryListKeepsSixteenDroppingTheOldestAndAsksForEveryEntry)
 {
     std::string s16;
     for (int i = 1; i <= 16; ++i)
         s16 += (i > 1 ? "," : "") + std::to_string(i);
     SetIni("Options", "NotClosed", s16);
     Starte();
-    // A listed id: the question, and no other device loses its entry.
+    // A listed id: the question; the list of 16 loses its oldest entry.
     Dialogs->Expect(IDNO, "Best\xE4tigen");
     pMain->RecoveryCheck(true, 5);
-    EXPECT_EQ(Ini("Options", "NotClosed"), s16);
-    // A new id: the oldest goes, the list keeps 16.
+    EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(2));
+    // A new id is appended to the 15.
     pMain->RecoveryCheck(true, 4711);
     EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(2) + ",4711");
+    // A full list and a new id: the oldest goes, the list keeps 16.
+    pMain->RecoveryCheck(true, 4712);
+    EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(4) + ",4711,4712");
+    // An id listed twice is asked for twice.
+    SetIni("Options", "NotClosed", "7,5,7");
+    pMain.reset();
+    Starte();
+    Dialogs->Expect(IDNO, "Best\xE4tigen");
+    Dialogs->Expect(IDNO, "Best\xE4tigen");
+    pMain->RecoveryCheck(true, 7);
+    EXPECT_EQ(Ini("Options", "NotClosed"), "7,5,7");
 }
 
 struct TZahlFall
@@ -417,6 +428,8 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     Schreibe(NativePath(sKopie), sText);
     Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
     Dialogs->Expect(IDOK, "Import", "Zeile");
+    // The records are checked after the failed import too (the small device lacks some).
+    Dialogs->Expect(IDOK, "Datenstruktur", "Datenbank \xDC" "berpr\xFC" "fung beendet");
     pMain->RestoreSaveCopy();
     EXPECT_EQ(pMain->AktDevInst->GetAnzahlDatensaetze(), nVorher);
     EXPECT_NE(pMain->AktDevInst->GetDevice(), nullptr);

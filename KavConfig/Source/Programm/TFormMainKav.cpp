@@ -1273,22 +1273,21 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
     if (bOeffnen)
     {
-        bool bGefunden = false;
-        for (const AnsiString& s : lst)
+        // Asked for every entry of the device; No keeps the device as loaded, its records checked.
+        const bool bGefunden = std::count(lst.begin(), lst.end(), sKey) > 0;
+        for (const AnsiString& s : std::vector<AnsiString>(lst))
             if (s == sKey)
             {
-                bGefunden = true;
                 if (MessageBox(m_hWnd, GetKavText(9089), GetKavText(9013), MB_YESNO) == IDYES)
                     RestoreSaveCopy();
-                break;
+                else if (AktDevInst)
+                    AktDevInst->CheckDatenstruktur(nullptr);
             }
+        // The list keeps at most 16 entries, the oldest going first.
+        if (lst.size() > 15)
+            lst.erase(lst.begin());
         if (!bGefunden)
-        {
-            // Trimmed only when appending: a listed device keeps the others' entries.
-            while (lst.size() > 15)
-                lst.erase(lst.begin());
             lst.push_back(sKey);
-        }
     }
     else
         std::erase(lst, sKey);
@@ -1321,7 +1320,9 @@ void TFormMainKav::RestoreSaveCopy()
     if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
                    MB_YESNO) != IDYES)
         return;
-    if (DateiImportieren(sDatei, true) == TImportErgebnis::ieImportiert && AktDevInst)
+    // The records are checked after every import, also one that reported errors; a cancelled one
+    // changed nothing.
+    if (DateiImportieren(sDatei, true) != TImportErgebnis::ieAbgebrochen && AktDevInst)
         AktDevInst->CheckDatenstruktur(nullptr);
 }
 
