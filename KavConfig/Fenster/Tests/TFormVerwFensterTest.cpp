@@ -229,15 +229,20 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
         QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
         const QModelIndex Wert = pGrid->index(0, 1);
         ASSERT_EQ(pGrid->data(Wert).toString(), "Nachtbetrieb am Wochenende");
-        // At this size too the texts are whole: the views scroll sideways, and the tool tips hold them.
-        for (QModelIndex i = pModell->index(0, 0); i.isValid(); i = Fenster.Baum()->indexBelow(i))
-            TexteGanz(*Fenster.Baum(), i);
-        TexteGanz(*Fenster.Tabelle(), pGrid->index(0, 0));
-        TexteGanz(*Fenster.Tabelle(), Wert);
-        EXPECT_TRUE(Fenster.Baum()->horizontalScrollBar()->isVisible());
-        EXPECT_TRUE(Fenster.Tabelle()->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(Fenster.Baum()->horizontalScrollBar()->value(), 0) << "the nodes are seen from their left";
+        // At this size the long texts are cut within the views, ending in "…" (no sideways scrolling),
+        // and the tool tips hold them whole.
+        EXPECT_FALSE(Fenster.Baum()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Fenster.Tabelle()->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(Fenster.Baum()->textElideMode(), Qt::ElideRight);
+        EXPECT_EQ(Fenster.Tabelle()->textElideMode(), Qt::ElideRight);
+        EXPECT_LE(Fenster.Baum()->visualRect(Raum).right(), Fenster.Baum()->viewport()->width());
+        const QModelIndex Titel = pGrid->index(0, 0);
+        EXPECT_LE(Fenster.Tabelle()->columnWidth(0) + Fenster.Tabelle()->columnWidth(1),
+                  Fenster.Tabelle()->viewport()->width());
+        EXPECT_GE(Fenster.Tabelle()->columnWidth(1), Fenster.Tabelle()->viewport()->width() / 3 - 1)
+            << "the value keeps a third of the view";
         EXPECT_EQ(pModell->data(Raum, Qt::ToolTipRole).toString(), pModell->data(Raum).toString());
+        EXPECT_EQ(pGrid->data(Titel, Qt::ToolTipRole).toString(), pGrid->data(Titel).toString());
         EXPECT_EQ(pGrid->data(Wert, Qt::ToolTipRole).toString(), "Nachtbetrieb am Wochenende");
 
         // Narrowing keeps the tree; widening gives both what their texts need, the rest to the grid.
