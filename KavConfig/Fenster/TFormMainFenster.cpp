@@ -12,6 +12,9 @@
 #include "ZeichentabelleFenster.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -115,6 +118,21 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
         raise();
         activateWindow();
     };
+    // The floating property grid: a tool window of 100 x 100 at the cursor, the same every time.
+    m_Main.OnSchwebendesGrid = [this](TDrawGridSE& Grid) {
+        if (m_pSchwebend == nullptr)
+        {
+            m_pSchwebend = new QTableView(this);
+            m_pSchwebend->setWindowFlags(Qt::Tool);
+            m_pSchwebend->setObjectName("AProperty");
+            m_pSchwebend->horizontalHeader()->hide();
+            m_pSchwebend->verticalHeader()->hide();
+            m_pSchwebend->setModel(new TGridModell(Grid, m_pSchwebend));
+        }
+        static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
+        m_pSchwebend->setGeometry(QRect(QCursor::pos(), QSize(100, 100)));
+        m_pSchwebend->show();
+    };
     m_Main.Bearbeitung().FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
         for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
             if (TFormVerwFenster* pFenster = ProjektFensterVon(pSub);
@@ -147,6 +165,7 @@ TFormMainFenster::~TFormMainFenster()
             p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
     m_Main.OnNachVorne = nullptr;
+    m_Main.OnSchwebendesGrid = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
     if (NobexKavPreviewFenster::ZeichentabelleFenster())
         NobexKavPreviewFenster::_DeleteZeichentabelle(m_Main.GetHandle());

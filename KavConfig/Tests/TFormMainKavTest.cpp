@@ -638,9 +638,8 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         if (!a.fnHandler)
             Ohne.insert(a.sName.str());
     const std::set<std::string> Erwartet = {
-        "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
-        "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
-        "AProperty"};
+        "AAdd", "AMenueAdd", "AMenueDelete", "AResMon",
+        "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 

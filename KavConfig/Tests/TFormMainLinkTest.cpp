@@ -16,6 +16,7 @@
 #include "TEts2ProjektImport.h"
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TDrawGridSE.h"
 #include "TEtsObjekt.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgImport.h"
@@ -375,6 +376,13 @@ TEST_F(TFormMainLinkTest, EditObjectOpensTheDeviceWithTheObjectsNodeSelected)
     const TTreeNode* pAuswahl = lstFenster.front()->GetTree().Selected();
     ASSERT_NE(pAuswahl, nullptr);
     EXPECT_EQ(pAuswahl->Data(), pMain->EditDevInst->GetObjectFromDeviceObjectId(o.nId));
+    // The floating grid shows the selected object's rows, the same grid each time.
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    const TDrawGridSE* pGrid = pMain->SchwebendesGrid.get();
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_GT(pGrid->RowCount(), 0);
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    EXPECT_EQ(pMain->SchwebendesGrid.get(), pGrid);
     pMain->ApplCloseOrHide(false, false);
     FensterMacherEntfernen();
 }

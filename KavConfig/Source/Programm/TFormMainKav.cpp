@@ -246,6 +246,16 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
     m_pBearbeitung->BindeAktionen(DM);
+    // The download menu's two commands end the cell editing first.
+    DM.Aktion("AComSetup").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ComSetup();
+    };
+    DM.Aktion("ADownload").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ComDownload();
+    };
+    DM.Aktion("AProperty").fnHandler = [this] { PropertyGrid(); };
 
     // The reconstruction menu: hidden; its image items only with the setting.
     Menue["MRekonstruktion"].bEnabled = Menue["MRekonstruktion"].bVisible = false;
@@ -857,6 +867,20 @@ bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
     SetTimerAutoSave(true);
     SetTimer(m_hWnd, tmInit, 10);
     return true;
+}
+
+void TFormMainKav::PropertyGrid()
+{
+    // Made on first use, the same grid later.
+    if (!SchwebendesGrid)
+        SchwebendesGrid = std::make_unique<TDrawGridSE>();
+    SchwebendesGrid->Clear();
+    if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
+        if (NobexBasic::TDataBasis* pObjekt = pKav->GetSelData(0))
+            pObjekt->BuildInfoWindow(SchwebendesGrid.get(), nullptr, true, -1, -1);
+    SchwebendesGrid->ResizeAktivFeld();
+    if (OnSchwebendesGrid)
+        OnSchwebendesGrid(*SchwebendesGrid);
 }
 
 void TFormMainKav::BringToFront()

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+class TDrawGridSE;
 class TMemoryStream;
 class TStringList;
 
@@ -197,6 +198,11 @@ public:
     void Close();
     // The main window to the front of the desktop (OnNachVorne; nothing headless).
     void BringToFront();
+    // The floating property grid: the selected object of the current project window builds its rows
+    // into it (the same grid every time); the windows module floats it at the cursor.
+    void PropertyGrid();
+    std::unique_ptr<TDrawGridSE> SchwebendesGrid;
+    std::function<void(TDrawGridSE&)> OnSchwebendesGrid;
     // Every project window's grid cleared and its tree emptied (before the instance they show goes).
     void FensterLeeren();
 
