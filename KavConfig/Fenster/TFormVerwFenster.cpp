@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "TDrawGridSE.h"
 #include "TFDockMeld.h"
 #include "TFormMainFenster.h"
+#include "TCtrlGrid.h"
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TListViewModel.h"
@@ -457,6 +459,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pTabelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pTabelle->setTextElideMode(Qt::ElideRight);
     m_pTabelle->setWordWrap(false);
+    m_pTabelle->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_pTabelle->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::DoubleClicked);
     m_pRechts = new QStackedWidget;
@@ -1110,6 +1113,18 @@ bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
     {
         if (pEvent->type() == QEvent::Resize)
             SpaltenAnpassen();
+        if (pEvent->type() == QEvent::Wheel)
+        {
+            // One wheel message, one line, whatever its distance; the message is not passed on.
+            const int nDelta = static_cast<QWheelEvent*>(pEvent)->angleDelta().y();
+            if (nDelta == 0)
+                return false;
+            bool bHandled = false;
+            m_pDaten->GetCtrlGrid().MouseWheel(nDelta < 0, bHandled);
+            QScrollBar* pLeiste = m_pTabelle->verticalScrollBar();
+            pLeiste->setValue(pLeiste->value() + (nDelta < 0 ? pLeiste->singleStep() : -pLeiste->singleStep()));
+            return bHandled;
+        }
         return false;
     }
     if (pObjekt == m_pMeldDock && m_pMeldDock != nullptr)
