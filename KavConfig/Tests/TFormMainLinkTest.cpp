@@ -5,6 +5,7 @@
 
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
+#include "NobexDialogs.h"
 #include "Paths.h"
 #include "TBenutzerSkript.h"
 #include "TClock.h"
@@ -353,9 +354,23 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     EXPECT_EQ(F.GetTree().Items().GetFirstNode()->Data(), pMain->EditDevInst->GetDevice()) << "filled by the load";
     EXPECT_EQ(pMain->Caption, "Panel[Flur] ") << "name, description in brackets, the Caption setting";
 
+    const std::size_t nVorher = Dialogs->Shown().size();
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
     EXPECT_EQ(F.GetTree().Items().GetFirstNode(), nullptr) << "no node of the closed device stays";
+    // The normal close shows its progress: the device's title, text 9081, nine steps reported.
+    std::vector<std::string> lstSchritte;
+    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+    for (std::size_t i = nVorher; i < lstGezeigt.size(); ++i)
+        if (const TUserDialogRequest& r = lstGezeigt[i];
+            r.eKind == TUserDialogKind::Progress && r.sText.Pos("Datenabgleich mit der Ets") == 1)
+        {
+            EXPECT_EQ(r.sCaption, "Panel");
+            EXPECT_EQ(r.Field(DlgProgressField::Maximum), "9");
+            lstSchritte.push_back(r.Field(DlgProgressField::Position).str());
+        }
+    ASSERT_FALSE(lstSchritte.empty());
+    EXPECT_EQ(lstSchritte.back(), "9");
     FensterMacherEntfernen();
 }
 
