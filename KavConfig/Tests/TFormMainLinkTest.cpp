@@ -374,6 +374,33 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     FensterMacherEntfernen();
 }
 
+TEST_F(TFormMainLinkTest, CloseAfterAChangeWritesTheDeviceIdParameterAgain)
+{
+    StarteUndBearbeite();
+    // The parameter "DeviceId" of the device in the project.
+    std::int64_t nParam = -1;
+    Ets2::RecDeviceParam r;
+    for (std::int64_t nNach = 0; nParam < 0 && pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, nNach, r);
+         nNach = r.nId)
+    {
+        Ets2::RecParameter p;
+        if (pDb->FindParameter(Ets2::RecDalFilter{r.nParameterId, {-1, -1, -1, -1}}, 0, p) && p.sName == "DeviceId")
+            nParam = r.nId;
+    }
+    ASSERT_GE(nParam, 0);
+    const auto Wert = [&] {
+        Ets2::RecDeviceParam d;
+        return pDb->FindDeviceParam(Ets2::RecDalFilter{static_cast<std::int32_t>(nParam), {-1, -1, -1, -1}}, 0, d)
+                   ? d.nValue
+                   : -1;
+    };
+    ASSERT_EQ(Wert(), nDevice);
+    pDb->SetDeviceParameterValue(static_cast<std::int32_t>(nParam), 77);
+    pDM->bDataChanged = true;
+    pMain->ApplCloseOrHide(false, false);
+    EXPECT_EQ(Wert(), nDevice) << "set to 1 and then to the device's id";
+}
+
 TEST_F(TFormMainLinkTest, EditObjectOpensTheDeviceWithTheObjectsNodeSelected)
 {
     Starte();

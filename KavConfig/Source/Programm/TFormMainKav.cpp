@@ -1172,8 +1172,10 @@ void TFormMainKav::Optionen()
         TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
                          [this](bool bStart) { SetTimerAutoSave(bStart); });
         Dlg.FormCreate();
-        // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
-        Dlg.ShowModal();
+        // Left with "yes" (6) the device closes and the program ends, the auto-save copy kept; the
+        // dialog's OK answers 7 and its Cancel 2.
+        if (Dlg.ShowModal() == IDYES)
+            ApplCloseOrHide(true, false);
     }
     // The preview's update interval may have changed.
     PreviewTimerEinstellen();
