@@ -446,6 +446,12 @@ void TFormMainFenster::Kacheln(bool bNebeneinander)
 void TFormMainFenster::changeEvent(QEvent* pEvent)
 {
     QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_Main.Visible)
+    {
+        m_Main.FormActivate();
+        Abgleichen();
+        return;
+    }
     if (pEvent->type() != QEvent::WindowStateChange)
         return;
     // The core keeps the state the user gave the window, so that keeping in step does not undo it.

@@ -883,6 +883,13 @@ void TFormMainKav::PropertyGrid()
         OnSchwebendesGrid(*SchwebendesGrid);
 }
 
+void TFormMainKav::FormActivate()
+{
+    // Only a hidden one: a shown pane is left as it is.
+    if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->HatMeldeFenster() && !pKav->bRichEditVisible)
+        pKav->ZeigeMeldungsfenster();
+}
+
 void TFormMainKav::BringToFront()
 {
     if (OnNachVorne)

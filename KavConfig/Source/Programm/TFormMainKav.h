@@ -196,6 +196,10 @@ public:
     void RestoreWindow();
     // Closes the main window: the message loop ends.
     void Close();
+    // The main window became active: the current project window's message window is shown. (The
+    // state is taken from MainState when the window is restored, not on every activation, which
+    // would undo a state the user just gave it.)
+    void FormActivate();
     // The main window to the front of the desktop (OnNachVorne; nothing headless).
     void BringToFront();
     // The floating property grid: the selected object of the current project window builds its rows
