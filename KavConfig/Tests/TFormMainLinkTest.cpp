@@ -253,9 +253,11 @@ TEST_F(TFormMainLinkTest, RequestsForAnotherDeviceLeaveTheEditedOneCurrent)
     KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
     ASSERT_NE(pEdit, nullptr);
 
+    pDM->bDataChanged = true;   // the edited device was changed
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nZweites, 0);
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(pMain->AktDevInst, pEdit) << "the window's messages reach the edited device";
+    EXPECT_TRUE(pDM->bDataChanged) << "the edited device keeps its changed mark";
     pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nZweites, 4711);
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(pMain->AktDevInst, pEdit);

@@ -600,9 +600,12 @@ void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDevi
         RestoreEdited();
     }
     TimerTimeoutCloseStart();
+    // The device being edited keeps its auto-save and its changed mark.
     if (!EditDevInst)
+    {
         SetTimerAutoSave(false);
-    m_DM.bDataChanged = false;
+        m_DM.bDataChanged = false;
+    }
 }
 
 void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId)
