@@ -53,6 +53,16 @@ TEts2Cdi::TEts2Cdi(void* pOwner, const AnsiString& sModulName, bool bShowStatusW
     catch (const Exception&)
     {
     }
+    // ETS2's process gone without its stop message (killed, crashed) leaves nobody to send a request
+    // or the stop: the end of the connection counts as the stop message, carried out on the client
+    // window's thread like the message itself.
+    if (m_pTransport)
+    {
+        HWND hClient = m_hClient;
+        m_pTransport->SetOnClosed([hClient] { PostMessage(hClient, WM_USER_SV_STOP, 0, 0); });
+        if (!m_pTransport->IsConnected())
+            PostMessage(m_hClient, WM_USER_SV_STOP, 0, 0);
+    }
     PostMessage(HWND_BROADCAST, m_nConnectMsg, reinterpret_cast<WPARAM>(m_hClient), 0);
 }
 
@@ -66,6 +76,8 @@ TEts2Cdi::~TEts2Cdi()
     FlushPrivateProfiles();
     if (hServer && IsWindow(hServer))
         PostMessage(hServer, WM_USER_CL_STOP, reinterpret_cast<WPARAM>(m_hClient), 0);
+    if (m_pTransport)
+        m_pTransport->SetOnClosed(nullptr);
     DestroyWindow(m_hClient);
     m_pTransport.reset();
 }

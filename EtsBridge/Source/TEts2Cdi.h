@@ -13,6 +13,9 @@
 //                                   messages are handled by its owner thread, so call from there).
 //   ReturnToEts                     answers a request that was left waiting and forgets the server
 //                                   window until ETS2's next request.
+//   ETS2's process gone             the end of the cross-process connection (ETS2 killed or crashed,
+//                                   no stop message sent) is taken as ETS2's stop message: OnSvStop
+//                                   runs on the client window's thread.
 //   destroy                         tells ETS2 that the client stops, then destroys the window.
 //
 // States:   not in order --(alive / request of ETS2)--> in order --(ReturnToEts, server gone)--> not in order

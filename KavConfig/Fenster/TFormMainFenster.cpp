@@ -12,6 +12,9 @@
 #include "ZeichentabelleFenster.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -111,6 +114,25 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     connect(m_pTest, &QAction::triggered, this, [this] { Ausfuehren([this] { m_Main.Bearbeitung().test1Click(); }); });
     // Further project windows on the core's demand, and their activation.
     m_Main.FensterErzeugen = [this](bool bMitHost) { return &NeuesProjektFenster(bMitHost)->Daten(); };
+    m_Main.OnNachVorne = [this] {
+        raise();
+        activateWindow();
+    };
+    // The floating property grid: a tool window of 100 x 100 at the cursor, the same every time.
+    m_Main.OnSchwebendesGrid = [this](TDrawGridSE& Grid) {
+        if (m_pSchwebend == nullptr)
+        {
+            m_pSchwebend = new QTableView(this);
+            m_pSchwebend->setWindowFlags(Qt::Tool);
+            m_pSchwebend->setObjectName("AProperty");
+            m_pSchwebend->horizontalHeader()->hide();
+            m_pSchwebend->verticalHeader()->hide();
+            m_pSchwebend->setModel(new TGridModell(Grid, m_pSchwebend));
+        }
+        static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
+        m_pSchwebend->setGeometry(QRect(QCursor::pos(), QSize(100, 100)));
+        m_pSchwebend->show();
+    };
     m_Main.Bearbeitung().FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
         for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
             if (TFormVerwFenster* pFenster = ProjektFensterVon(pSub);
@@ -142,6 +164,8 @@ TFormMainFenster::~TFormMainFenster()
         if (KavConfig::TAction* p = m_DM.FindeAktion(sName))
             p->fnHandler = nullptr;
     m_Main.FensterErzeugen = nullptr;
+    m_Main.OnNachVorne = nullptr;
+    m_Main.OnSchwebendesGrid = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
     if (NobexKavPreviewFenster::ZeichentabelleFenster())
         NobexKavPreviewFenster::_DeleteZeichentabelle(m_Main.GetHandle());
@@ -422,6 +446,12 @@ void TFormMainFenster::Kacheln(bool bNebeneinander)
 void TFormMainFenster::changeEvent(QEvent* pEvent)
 {
     QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_Main.Visible)
+    {
+        m_Main.FormActivate();
+        Abgleichen();
+        return;
+    }
     if (pEvent->type() != QEvent::WindowStateChange)
         return;
     // The core keeps the state the user gave the window, so that keeping in step does not undo it.

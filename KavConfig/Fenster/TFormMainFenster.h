@@ -30,6 +30,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTableView;
 class QToolBar;
 class AnsiString;
 
@@ -99,6 +100,7 @@ private:
     std::map<std::string, QMenu*> m_Menues;
     std::map<std::string, QToolBar*> m_ToolBars;
     QAction* m_pTest = nullptr;
+    QTableView* m_pSchwebend = nullptr;   // the floating property grid, made on first use
     // The sub-window whose project window was activated last.
     QPointer<QMdiSubWindow> m_pAktiv;
 };

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "TDrawGridSE.h"
 #include "TFDockMeld.h"
 #include "TFormMainFenster.h"
+#include "TCtrlGrid.h"
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TListViewModel.h"
@@ -426,10 +428,12 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
 
     m_pBaum = new TBaumAnsicht;
     m_pBaum->setHeaderHidden(true);
-    // The nodes' texts whole: the column is as wide as its widest text, a scroll bar beyond the view.
-    m_pBaum->header()->setStretchLastSection(false);
-    m_pBaum->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_pBaum->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The nodes' column is as wide as the view: a text that does not fit ends in "…", its tool tip
+    // holds it whole (widening the window gives the tree what its texts need, TSeitenSplitter).
+    m_pBaum->header()->setStretchLastSection(true);
+    m_pBaum->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_pBaum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pBaum->setTextElideMode(Qt::ElideRight);
     m_pBaum->setIndentation(D.GetTree().nIndent);
     m_pBaum->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
     m_pBaum->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -450,10 +454,12 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pTabelle->setItemDelegate(m_pDelegate);
     m_pTabelle->horizontalHeader()->hide();
     m_pTabelle->verticalHeader()->hide();
-    // SpaltenAnpassen gives the columns their widths; beyond the view a scroll bar.
+    // SpaltenAnpassen gives the columns their widths within the view; a cut text ends in "…".
     m_pTabelle->horizontalHeader()->setStretchLastSection(false);
     m_pTabelle->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pTabelle->setTextElideMode(Qt::ElideRight);
     m_pTabelle->setWordWrap(false);
+    m_pTabelle->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_pTabelle->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::DoubleClicked);
     m_pRechts = new QStackedWidget;
@@ -668,6 +674,7 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     // view, both views from their left edges.
     QTimer::singleShot(0, this, [this] {
         AuswahlZeigen();
+        AktiveZeileZeigen();
         m_pTabelle->horizontalScrollBar()->setValue(m_pTabelle->horizontalScrollBar()->minimum());
     });
 }
@@ -700,6 +707,23 @@ void TFormVerwFenster::SpaltenAnpassen()
         m_pTabelle->setColumnWidth(0, pAnsicht->sizeHintForColumn(0));
     else if (Grid.nDefaultColWidth > 1)
         m_pTabelle->setColumnWidth(0, Grid.nDefaultColWidth);
+    const int nBreite = m_pTabelle->viewport()->width();
+    if (nSpalten == 2)
+    {
+        // Caption and value within the view: where both do not fit, the value keeps what it needs up
+        // to a third of the view, the caption the rest.
+        const int nCaption = m_pTabelle->columnWidth(0);
+        const int nWert = pAnsicht->sizeHintForColumn(1);
+        if (nCaption + nWert <= nBreite)
+        {
+            m_pTabelle->setColumnWidth(1, nBreite - nCaption);
+            return;
+        }
+        const int nWertBreite = std::min(nWert, std::max(nBreite / 3, nBreite - nCaption));
+        m_pTabelle->setColumnWidth(0, std::max(0, nBreite - nWertBreite));
+        m_pTabelle->setColumnWidth(1, nWertBreite);
+        return;
+    }
     int nDavor = m_pTabelle->columnWidth(0);
     for (int nCol = 1; nCol < nSpalten; ++nCol)
     {
@@ -748,8 +772,19 @@ void TFormVerwFenster::AnsichtNeu()
     int nCol = 0, nRow = 0;
     if (m_pDaten->GetGridModel().GetActiveCell(nCol, nRow))
         m_pTabelle->setCurrentIndex(m_pGridModell->index(nRow, nCol));
+    AktiveZeileZeigen();
     // A new object's rows are seen from their captions.
     m_pTabelle->horizontalScrollBar()->setValue(m_pTabelle->horizontalScrollBar()->minimum());
+}
+
+void TFormVerwFenster::AktiveZeileZeigen()
+{
+    // The row of the active cell whole in view (its lower edge may lie below the view's edge).
+    int nCol = 0, nRow = 0;
+    if (!m_pDaten->GetGridModel().GetActiveCell(nCol, nRow) || nRow >= m_pGridModell->rowCount() ||
+        nCol >= m_pGridModell->columnCount())
+        return;
+    m_pTabelle->scrollTo(m_pGridModell->index(nRow, nCol), QAbstractItemView::EnsureVisible);
 }
 
 void TFormVerwFenster::MeldeFensterNeu()
@@ -1078,6 +1113,18 @@ bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
     {
         if (pEvent->type() == QEvent::Resize)
             SpaltenAnpassen();
+        if (pEvent->type() == QEvent::Wheel)
+        {
+            // One wheel message, one line, whatever its distance; the message is not passed on.
+            const int nDelta = static_cast<QWheelEvent*>(pEvent)->angleDelta().y();
+            if (nDelta == 0)
+                return false;
+            bool bHandled = false;
+            m_pDaten->GetCtrlGrid().MouseWheel(nDelta < 0, bHandled);
+            QScrollBar* pLeiste = m_pTabelle->verticalScrollBar();
+            pLeiste->setValue(pLeiste->value() + (nDelta < 0 ? pLeiste->singleStep() : -pLeiste->singleStep()));
+            return bHandled;
+        }
         return false;
     }
     if (pObjekt == m_pMeldDock && m_pMeldDock != nullptr)

@@ -216,6 +216,7 @@ private:
     void GridNeu();
     // The columns' widths: with the grid's auto size each as wide as its texts, the last at least to
     // the view's edge (a scroll bar beyond it); else the captions at the default width.
+    void AktiveZeileZeigen();
     void SpaltenAnpassen();
     // The width the tree's (0) or the right-hand side's (1) longest visible text needs, frame and
     // scroll bar included; 0 for the right-hand side while it shows the list.

@@ -2,9 +2,11 @@
 // With windows (a display, KavConfigFenster.h): Qt runs the loop and shows the dialogs, unless a user
 // script answers them. Headless: the console face answers the dialogs with their default buttons; the
 // message loop of the platform runs until the main window is closed. An exception that reaches the
-// loop is shown with its time stamp and the program goes on. Without the link to the engineering tool
+// loop is shown with its time stamp and the program goes on; one that leaves the start (data module,
+// main window) is shown with its time stamp and the program ends. Without the link to the engineering tool
 // (whose socket KAV_ETS2_SOCKET names) no request could ever come: the program says so and ends.
 #include "CrossProcessConnection.h"
+#include "Exception.h"
 #include "KavConfigFenster.h"
 #include "Messages.h"
 #include "Paths.h"
@@ -66,11 +68,26 @@ int main(int argc, char** argv)
         }
         pSkript->InstalliereDialoge();
     }
-    KavConfig::TDMKav DM;
-    KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
-    if (pSkript)
-        FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
-    if (KavFenster::FensterGewuenscht())
-        return KavFenster::FensterLauf(argc, argv, DM, FormMain, pSkript.get());
-    return FormMain.MessageLoop();
+    // The last resort: an exception that leaves the making of the data module or the main window, or
+    // the loop, is shown once with its time stamp, and the program ends.
+    try
+    {
+        KavConfig::TDMKav DM;
+        KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
+        if (pSkript)
+            FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
+        if (KavFenster::FensterGewuenscht())
+            return KavFenster::FensterLauf(argc, argv, DM, FormMain, pSkript.get());
+        return FormMain.MessageLoop();
+    }
+    catch (const std::exception& e)
+    {
+        const auto* pVcl = dynamic_cast<const Exception*>(&e);
+        KavConfig::TFormMainKav::ShowStartException(pVcl ? pVcl->Message : AnsiString(e.what()), true);
+    }
+    catch (...)
+    {
+        KavConfig::TFormMainKav::ShowStartException(AnsiString(), false);
+    }
+    return 0;
 }

@@ -85,16 +85,8 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 1);
         EXPECT_EQ(Main.Report->Info().bPreview, 1);
         EXPECT_EQ(Main.Report->Info().bFlag2, 1);
-        // The device's glyphs as 6 x 10 pictures (BMP), keyed by position.
-        ASSERT_EQ(Main.ReportZeichen().size(), 256u);
-        EXPECT_EQ(Main.ReportZeichen().rbegin()->first, 255);
-        for (const auto& [n, pBild] : Main.ReportZeichen())
-        {
-            const std::vector<std::uint8_t>& a = pBild->GetBytes();
-            ASSERT_GE(a.size(), 26u) << n;
-            EXPECT_EQ(a[18] | (a[19] << 8), 6) << n;
-            EXPECT_EQ(a[22] | (a[23] << 8), 10) << n;
-        }
+        // The print asks for no character table: the report gets no glyph pictures.
+        EXPECT_TRUE(Main.ReportZeichen().empty());
 
         ASSERT_EQ(std::system(("pdftotext -layout '" + sPdf + "' '" + sPdf + ".txt'").c_str()), 0);
         std::ifstream f(sPdf + ".txt");

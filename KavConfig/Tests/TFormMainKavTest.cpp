@@ -13,6 +13,7 @@
 #include "TDMKav.h"
 #include "TFormVerwKav.h"
 #include "TDisplay.h"
+#include "TDlgMyInputQuery.h"
 #include "TFormMainKav.h"
 #include "NobexHostMessages.h"
 #include "TMemoryStream.h"
@@ -96,6 +97,10 @@ TEST_F(TFormMainKavTest, TimeStampPrintsMilliseconds)
 {
     EXPECT_EQ(TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 90), "2004-03-05 06:07:08,090");
     EXPECT_EQ(TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 9), "2004-03-05 06:07:08,009");
+    // The box of an exception that left the start.
+    EXPECT_EQ(TFormMainKav::StartExceptionText("2004-03-05 06:07:08,090", "x", true), "2004-03-05 06:07:08,090:\nx");
+    EXPECT_EQ(TFormMainKav::StartExceptionText("2004-03-05 06:07:08,090", "", false),
+              "2004-03-05 06:07:08,090\nUnknown Exception");
 }
 
 TEST_F(TFormMainKavTest, RecoveryListAsksTheSecondTimeAndRemovesOnClose)
@@ -121,20 +126,31 @@ TEST_F(TFormMainKavTest, RecoveryListReachesTheFileWhileTheRequestThatOpensTheDe
         << Lies(Ordner.Pfad() / "KavConfig.ini");
 }
 
-TEST_F(TFormMainKavTest, RecoveryListKeepsSixteenAndTrimsOnlyWhenAppending)
+TEST_F(TFormMainKavTest, RecoveryListKeepsSixteenDroppingTheOldestAndAsksForEveryEntry)
 {
     std::string s16;
     for (int i = 1; i <= 16; ++i)
         s16 += (i > 1 ? "," : "") + std::to_string(i);
     SetIni("Options", "NotClosed", s16);
     Starte();
-    // A listed id: the question, and no other device loses its entry.
+    // A listed id: the question; the list of 16 loses its oldest entry.
     Dialogs->Expect(IDNO, "Best\xE4tigen");
     pMain->RecoveryCheck(true, 5);
-    EXPECT_EQ(Ini("Options", "NotClosed"), s16);
-    // A new id: the oldest goes, the list keeps 16.
+    EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(2));
+    // A new id is appended to the 15.
     pMain->RecoveryCheck(true, 4711);
     EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(2) + ",4711");
+    // A full list and a new id: the oldest goes, the list keeps 16.
+    pMain->RecoveryCheck(true, 4712);
+    EXPECT_EQ(Ini("Options", "NotClosed"), s16.substr(4) + ",4711,4712");
+    // An id listed twice is asked for twice.
+    SetIni("Options", "NotClosed", "7,5,7");
+    pMain.reset();
+    Starte();
+    Dialogs->Expect(IDNO, "Best\xE4tigen");
+    Dialogs->Expect(IDNO, "Best\xE4tigen");
+    pMain->RecoveryCheck(true, 7);
+    EXPECT_EQ(Ini("Options", "NotClosed"), "7,5,7");
 }
 
 struct TZahlFall
@@ -412,6 +428,8 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     Schreibe(NativePath(sKopie), sText);
     Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
     Dialogs->Expect(IDOK, "Import", "Zeile");
+    // The records are checked after the failed import too (the small device lacks some).
+    Dialogs->Expect(IDOK, "Datenstruktur", "Datenbank \xDC" "berpr\xFC" "fung beendet");
     pMain->RestoreSaveCopy();
     EXPECT_EQ(pMain->AktDevInst->GetAnzahlDatensaetze(), nVorher);
     EXPECT_NE(pMain->AktDevInst->GetDevice(), nullptr);
@@ -421,19 +439,24 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     pMain->RestoreSaveCopy();
 }
 
-TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForIt)
+TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForItAndTakesTheEditedNameWhateverTheButton)
 {
-    pDM = std::make_unique<KavConfig::TDMKav>();
-    TScriptedDialogFace::TAnswer Antwort;
-    Antwort.nAnswer = 1;
-    Antwort.eKind = TUserDialogKind::Custom;
-    Antwort.sName = "TDlgMyInputQuery";
-    Antwort.sCaptionPart = "Devicetype";
-    Antwort.Results["EditText"] = "317_ID";
-    Dialogs->Expect(Antwort);
-    pMain = std::make_unique<TFormMainKav>(*pDM, "");
-    EXPECT_EQ(pMain->ModulName, "317_ID");
-    EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+    for (const int nKnopf : {KavConfig::TDlgMyInputQuery::mrOk, KavConfig::TDlgMyInputQuery::mrCancel})
+    {
+        SCOPED_TRACE(nKnopf);
+        pMain.reset();
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        TScriptedDialogFace::TAnswer Antwort;
+        Antwort.nAnswer = nKnopf;
+        Antwort.eKind = TUserDialogKind::Custom;
+        Antwort.sName = "TDlgMyInputQuery";
+        Antwort.sCaptionPart = "Devicetype";
+        Antwort.Results["EditText"] = "317_ID";
+        Dialogs->Expect(Antwort);
+        pMain = std::make_unique<TFormMainKav>(*pDM, "");
+        EXPECT_EQ(pMain->ModulName, "317_ID");
+        EXPECT_EQ(pMain->WmUserPreview, RegisterWindowMessage("sWmUserPreview")) << "registered before the question";
+    }
 }
 
 // --- The data module's actions -------------------------------------------------------------------------
@@ -615,9 +638,8 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
         if (!a.fnHandler)
             Ohne.insert(a.sName.str());
     const std::set<std::string> Erwartet = {
-        "AAdd", "AMenueAdd", "AMenueDelete", "AResMon", "AComSetup", "ADownload",
-        "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole",
-        "AProperty"};
+        "AAdd", "AMenueAdd", "AMenueDelete", "AResMon",
+        "AUeberlappend", "ANebeneinander", "AUebereinander", "ASymbole"};
     EXPECT_EQ(Ohne, Erwartet);
 }
 

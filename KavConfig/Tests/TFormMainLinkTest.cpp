@@ -5,6 +5,7 @@
 
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
+#include "NobexDialogs.h"
 #include "Paths.h"
 #include "TBenutzerSkript.h"
 #include "TClock.h"
@@ -16,6 +17,8 @@
 #include "TEts2ProjektImport.h"
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TDrawGridSE.h"
+#include "TEtsObjekt.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgImport.h"
 #include "TFormMainKav.h"
@@ -250,9 +253,11 @@ TEST_F(TFormMainLinkTest, RequestsForAnotherDeviceLeaveTheEditedOneCurrent)
     KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
     ASSERT_NE(pEdit, nullptr);
 
+    pDM->bDataChanged = true;   // the edited device was changed
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nZweites, 0);
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(pMain->AktDevInst, pEdit) << "the window's messages reach the edited device";
+    EXPECT_TRUE(pDM->bDataChanged) << "the edited device keeps its changed mark";
     pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nZweites, 4711);
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(pMain->AktDevInst, pEdit);
@@ -334,7 +339,7 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     int nResult = 0;
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
-    pMain->DeleteDevice(nDevice);   // the edit loads it anew from its blob
+    ASSERT_EQ(pMain->MapDevInst.count(nDevice), 1u) << "the created device stays loaded";
     FensterMacherSetzen();
     pDM->nColorGridCommmon = 0x123456;
     pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
@@ -349,9 +354,80 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     EXPECT_EQ(F.nColorGridCommon, 0x123456) << "the data module's grid colours";
     ASSERT_NE(F.GetTree().Items().GetFirstNode(), nullptr);
     EXPECT_EQ(F.GetTree().Items().GetFirstNode()->Data(), pMain->EditDevInst->GetDevice()) << "filled by the load";
+    EXPECT_EQ(pMain->Caption, "Panel[Flur] ") << "name, description in brackets, the Caption setting";
 
+    const std::size_t nVorher = Dialogs->Shown().size();
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
+    EXPECT_EQ(F.GetTree().Items().GetFirstNode(), nullptr) << "no node of the closed device stays";
+    // The normal close shows its progress: the device's title, text 9081, nine steps reported.
+    std::vector<std::string> lstSchritte;
+    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+    for (std::size_t i = nVorher; i < lstGezeigt.size(); ++i)
+        if (const TUserDialogRequest& r = lstGezeigt[i];
+            r.eKind == TUserDialogKind::Progress && r.sText.Pos("Datenabgleich mit der Ets") == 1)
+        {
+            EXPECT_EQ(r.sCaption, "Panel");
+            EXPECT_EQ(r.Field(DlgProgressField::Maximum), "9");
+            lstSchritte.push_back(r.Field(DlgProgressField::Position).str());
+        }
+    ASSERT_FALSE(lstSchritte.empty());
+    EXPECT_EQ(lstSchritte.back(), "9");
+    FensterMacherEntfernen();
+}
+
+TEST_F(TFormMainLinkTest, CloseAfterAChangeWritesTheDeviceIdParameterAgain)
+{
+    StarteUndBearbeite();
+    // The parameter "DeviceId" of the device in the project.
+    std::int64_t nParam = -1;
+    Ets2::RecDeviceParam r;
+    for (std::int64_t nNach = 0; nParam < 0 && pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, nNach, r);
+         nNach = r.nId)
+    {
+        Ets2::RecParameter p;
+        if (pDb->FindParameter(Ets2::RecDalFilter{r.nParameterId, {-1, -1, -1, -1}}, 0, p) && p.sName == "DeviceId")
+            nParam = r.nId;
+    }
+    ASSERT_GE(nParam, 0);
+    const auto Wert = [&] {
+        Ets2::RecDeviceParam d;
+        return pDb->FindDeviceParam(Ets2::RecDalFilter{static_cast<std::int32_t>(nParam), {-1, -1, -1, -1}}, 0, d)
+                   ? d.nValue
+                   : -1;
+    };
+    ASSERT_EQ(Wert(), nDevice);
+    pDb->SetDeviceParameterValue(static_cast<std::int32_t>(nParam), 77);
+    pDM->bDataChanged = true;
+    pMain->ApplCloseOrHide(false, false);
+    EXPECT_EQ(Wert(), nDevice) << "set to 1 and then to the device's id";
+}
+
+TEST_F(TFormMainLinkTest, EditObjectOpensTheDeviceWithTheObjectsNodeSelected)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    FensterMacherSetzen();
+    Ets2::RecDeviceObject o;
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, -1, o));
+    pMain->OnCdiEditObject(bSendReturn, nResult, o.nId);
+    ASSERT_FALSE(bSendReturn);
+    EXPECT_EQ(nResult, 1);
+    ASSERT_EQ(lstFenster.size(), 1u);
+    const TTreeNode* pAuswahl = lstFenster.front()->GetTree().Selected();
+    ASSERT_NE(pAuswahl, nullptr);
+    EXPECT_EQ(pAuswahl->Data(), pMain->EditDevInst->GetObjectFromDeviceObjectId(o.nId));
+    // The floating grid shows the selected object's rows, the same grid each time.
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    const TDrawGridSE* pGrid = pMain->SchwebendesGrid.get();
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_GT(pGrid->RowCount(), 0);
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    EXPECT_EQ(pMain->SchwebendesGrid.get(), pGrid);
+    pMain->ApplCloseOrHide(false, false);
     FensterMacherEntfernen();
 }
 
@@ -362,20 +438,20 @@ TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
     int nResult = 0;
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
-    // A communication object of the loaded device carries the group address 4711.
-    NobexUlvoEts::TObjektBasis* pObjekt = nullptr;
-    for (const auto& [nHandle, p] : pMain->MapDevInst.at(nDevice)->GetPointerList())
-        if (!pObjekt)
-            pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(p.get());
-    ASSERT_NE(pObjekt, nullptr);
-    ASSERT_TRUE(pObjekt->AddSubGroupLink(4711, 0x1203, true));
-    // The device leaves the project: the link goes from the model, the blob cannot be written.
-    pDb->DeleteDevice(nDevice);
+    // A device object of the device carries a group address in the project; the unlink loads the
+    // device anew with it, and the blob without it cannot be written.
+    Ets2::RecDeviceObject o;
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, -1, o));
+    const auto nSub = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, 3, "Bad");
+    pDb->LinkObjectToSubGroup(o.nId, nSub, 1);
+    Einstellungen.nBlobWriteRefused = nDevice;
     Dialogs->Expect(IDOK, "Fehler", "Beim Speichern der Daten ist ein Fehler aufgetreten.");
-    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, 4711);
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, static_cast<long>(nSub));
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
-    EXPECT_FALSE(pObjekt->ExistSubGroupId(4711));
+    NobexUlvoEts::TEtsObjekt* pObjekt = pMain->MapDevInst.at(nDevice)->GetObjectFromDeviceObjectId(o.nId);
+    ASSERT_NE(pObjekt, nullptr);
+    EXPECT_FALSE(pObjekt->ExistSubGroupId(static_cast<long>(nSub))) << "the link is gone from the model";
 }
 
 // Export, import and copy: panel A (1.1.5, project "Haus"), panel C (1.1.6, same project) and

@@ -247,8 +247,14 @@ TEST_F(TZweiProzesseTest, EditLeavesTheToolWaitingUntilTheStopMessage)
 {
     Starte();
     ASSERT_EQ(Create(nDevice), 1);
-    // While the device is edited the tool gets no answer.
+    // While the device is edited the tool gets no answer; the opening lists the device (it reads the
+    // device from the project first: waited for, serving the program's calls meanwhile).
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 1500), -1000);
+    for (int i = 0; i < 2000 && Ini("Options", "NotClosed").empty(); ++i)
+    {
+        ProcessMessages();
+        WaitMessageFor(10);
+    }
     EXPECT_EQ(Ini("Options", "NotClosed"), std::to_string(nDevice));
     // Delete and create of the edited device answer 0 and keep it.
     EXPECT_EQ(Device(P::FKT_CdiDeleteDevice, nDevice), 0);

@@ -3,7 +3,8 @@
 // the first download, inside a download window of device 1 - the next download answers "result 1"
 // at once, without the panel's watchdog or a read-out first; and a new panel put in after the
 // project's first download (its id table erased, the one-time request to clear the ids used up) is
-// downloaded without that request.
+// downloaded without that request; and the stand-in killed in the middle of a download leaves no
+// program running.
 #include "TDemoProgramme.h"
 
 #include "Process.h"
@@ -117,6 +118,51 @@ TEST_F(TDownloadAbgebrochen, KilledInsideAWindowOfTheFirstDownloadTheNextSucceed
     const auto m = Panel();
     EXPECT_EQ(m.at("Fenster"), "-");
     EXPECT_EQ(m.at("Anwendung"), "1");
+}
+
+// The stand-in killed in the middle of the download: the program, left without its link, ends by
+// itself, and the program folder is free for the next request.
+TEST_F(TDownloadAbgebrochen, StandInKilledInsideAWindowTheProgramEndsAndTheNextDownloadRuns)
+{
+    const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
+                                        "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
+                                        "--module", o.sModul, "send", "download", sId, "--mode", "2",
+                                        "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
+    TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
+                                    {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
+                                     .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
+    bool bImFenster = false;
+    for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
+    {
+        const auto m = Panel();
+        bImFenster = m.count("Fenster") && m.at("Fenster") != "-" && m.at("Geraet") == "0x0001";
+        if (!bImFenster)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(bImFenster) << "the download never opened a window of device 1";
+    const std::vector<pid_t> vProgramm = Kinder(Send.Pid());
+    ASSERT_EQ(vProgramm.size(), 1u);
+    Send.Kill();
+    int nExit = 0;
+    ASSERT_TRUE(Send.WaitFor(10000, nExit));
+    // Orphaned, the program ends by itself (gone, or a zombie nobody has reaped yet).
+    const auto Laeuft = [](pid_t n) {
+        std::ifstream f("/proc/" + std::to_string(n) + "/stat");
+        const std::string sStat((std::istreambuf_iterator<char>(f)), {});
+        const std::size_t nZu = sStat.rfind(')');
+        return nZu != std::string::npos && nZu + 2 < sStat.size() && sStat[nZu + 2] != 'Z';
+    };
+    bool bLaeuft = true;
+    for (int i = 0; i < 600 && bLaeuft; ++i)
+    {
+        bLaeuft = Laeuft(vProgramm[0]);
+        if (bLaeuft)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (bLaeuft)
+        ::kill(vProgramm[0], SIGKILL);
+    ASSERT_FALSE(bLaeuft) << "the orphaned program still ran 60 s after the stand-in was killed";
+    EXPECT_EQ(pP->Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
 }
 
 TEST_F(TDownloadAbgebrochen, ANewPanelAfterTheFirstDownloadIsDownloadedWithoutTheRequestToClearIds)

@@ -92,8 +92,8 @@ TEST_F(TFensterStartTest, NewFolderGetsTheDemosSetUpAndAPictureThenIsReused)
     ASSERT_GT(sBild.size(), 8u);
     EXPECT_EQ(sBild.substr(0, 8), "\x89PNG\r\n\x1a\n") << "a PNG file";
     EXPECT_GT(sBild.size(), 10000u) << "more than an empty window";
-    // The golden picture: the project window at its first size, the display's node in view, the
-    // texts whole (not shortened; beyond the views' edges a scroll bar).
+    // The golden picture: the project window at its first size, the display's node in view, texts
+    // that do not fit cut with "…", the grid's active row whole in view.
     EXPECT_TRUE(sBild == Lies(fs::path(KAV_DEMO_TEST_DATA) / "kav-gui.png"))
         << "the picture differs from " << KAV_DEMO_TEST_DATA << "/kav-gui.png; the actual picture is " << Bild.lexically_normal().string();
     const std::string sBlob = Ets2(Ordner / "ets2.db", {"blob", "1"});

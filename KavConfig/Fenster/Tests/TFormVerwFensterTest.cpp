@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <QWheelEvent>
 #include <chrono>
 #include <ostream>
 #include <filesystem>
@@ -62,22 +63,28 @@ public:
     int GetIcon() const override { return 30; }
     void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
     {
-        TCell Caption;
-        Caption.eTyp = TCell::ctCaption;
-        Caption.sText = sBeschriftung;
-        pGrid->SetCell(0, 0, Caption);
-        TCell Wert;
-        Wert.eTyp = TCell::ctEdit;
-        Wert.sText = GetName(false);
-        Wert.nHelpIndex = nHilfe;
-        pGrid->SetCell(1, 0, Wert);
+        if (nZeilen > pGrid->RowCount())
+            pGrid->SetRowCount(nZeilen);
+        for (int nZeile = 0; nZeile < nZeilen; ++nZeile)
+        {
+            TCell Caption;
+            Caption.eTyp = TCell::ctCaption;
+            Caption.sText = sBeschriftung;
+            pGrid->SetCell(0, nZeile, Caption);
+            TCell Wert;
+            Wert.eTyp = TCell::ctEdit;
+            Wert.sText = GetName(false);
+            Wert.nHelpIndex = nHilfe;
+            pGrid->SetCell(1, nZeile, Wert);
+        }
         pGrid->OnExitCell = [this](TDrawGridSE*, TObject*, TCell& c, int, int) { sGeschrieben = c.sText; };
     }
     // Takes objects of the type nNimmt in a drop and keeps what was dropped.
     bool AllowDrop(NobexBasic::TDataBasis* p) override { return p != nullptr && p->GetTyp() == nNimmt; }
     void Drop(NobexBasic::TDataBasis* p) override { lstAbgelegt.push_back(p); }
     AnsiString sGeschrieben;
-    AnsiString sBeschriftung = "Bezeichnung";   // the caption of the one row
+    AnsiString sBeschriftung = "Bezeichnung";   // the caption of every row
+    int nZeilen = 1;
     int nNimmt = -1;
     int nHilfe = 0;   // the quick-help section of the value cell
     std::vector<NobexBasic::TDataBasis*> lstAbgelegt;
@@ -229,15 +236,20 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
         QAbstractItemModel* pGrid = Fenster.Tabelle()->model();
         const QModelIndex Wert = pGrid->index(0, 1);
         ASSERT_EQ(pGrid->data(Wert).toString(), "Nachtbetrieb am Wochenende");
-        // At this size too the texts are whole: the views scroll sideways, and the tool tips hold them.
-        for (QModelIndex i = pModell->index(0, 0); i.isValid(); i = Fenster.Baum()->indexBelow(i))
-            TexteGanz(*Fenster.Baum(), i);
-        TexteGanz(*Fenster.Tabelle(), pGrid->index(0, 0));
-        TexteGanz(*Fenster.Tabelle(), Wert);
-        EXPECT_TRUE(Fenster.Baum()->horizontalScrollBar()->isVisible());
-        EXPECT_TRUE(Fenster.Tabelle()->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(Fenster.Baum()->horizontalScrollBar()->value(), 0) << "the nodes are seen from their left";
+        // At this size the long texts are cut within the views, ending in "…" (no sideways scrolling),
+        // and the tool tips hold them whole.
+        EXPECT_FALSE(Fenster.Baum()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Fenster.Tabelle()->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(Fenster.Baum()->textElideMode(), Qt::ElideRight);
+        EXPECT_EQ(Fenster.Tabelle()->textElideMode(), Qt::ElideRight);
+        EXPECT_LE(Fenster.Baum()->visualRect(Raum).right(), Fenster.Baum()->viewport()->width());
+        const QModelIndex Titel = pGrid->index(0, 0);
+        EXPECT_LE(Fenster.Tabelle()->columnWidth(0) + Fenster.Tabelle()->columnWidth(1),
+                  Fenster.Tabelle()->viewport()->width());
+        EXPECT_GE(Fenster.Tabelle()->columnWidth(1), Fenster.Tabelle()->viewport()->width() / 3 - 1)
+            << "the value keeps a third of the view";
         EXPECT_EQ(pModell->data(Raum, Qt::ToolTipRole).toString(), pModell->data(Raum).toString());
+        EXPECT_EQ(pGrid->data(Titel, Qt::ToolTipRole).toString(), pGrid->data(Titel).toString());
         EXPECT_EQ(pGrid->data(Wert, Qt::ToolTipRole).toString(), "Nachtbetrieb am Wochenende");
 
         // Narrowing keeps the tree; widening gives both what their texts need, the rest to the grid.
@@ -260,6 +272,49 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
         EXPECT_EQ(DM.ReadNumber("Window", "TreeWidth", 0), nBaumBreite);
         KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
         EXPECT_EQ(Fenster.Splitter()->sizes().front(), nBaumBreite);
+    }
+    SetNativeProgramFileName("");
+    std::filesystem::remove_all(Ordner);
+}
+
+TEST(TFormVerwFenster, OneWheelMessageScrollsTheGridOneLine)
+{
+    WinQt::TestApplication();
+    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-rad";
+    std::filesystem::create_directories(Ordner);
+    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    KavConfig::TFormVerwKav::ResetZaehler();
+    {
+        KavConfig::TDMKav DM;
+        KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
+        KavConfig::TFormVerw::MPointerList M;
+        M[1] = std::make_unique<TObjekt>(1, 0, 109, "Panel", 0);
+        M[2] = std::make_unique<TObjekt>(2, 1, 6331, "Display", 1);
+        static_cast<TObjekt*>(M[2].get())->nZeilen = 40;
+        Fenster.Daten().InitData(M, nullptr);
+        Fenster.show();
+        QApplication::processEvents();
+        QAbstractItemModel* pModell = Fenster.Baum()->model();
+        Fenster.Baum()->setCurrentIndex(pModell->index(0, 0, pModell->index(0, 0)));
+        QApplication::processEvents();
+        ASSERT_EQ(Fenster.Tabelle()->model()->rowCount(), 40);
+        QScrollBar* pLeiste = Fenster.Tabelle()->verticalScrollBar();
+        pLeiste->setValue(0);
+        QWidget* pViewport = Fenster.Tabelle()->viewport();
+        const auto Rad = [&](int nDelta) {
+            const QPointF Pos(10, 10);
+            QWheelEvent e(Pos, pViewport->mapToGlobal(Pos), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pViewport, &e);
+            return e.isAccepted();
+        };
+        // Three notches at once: one line; up again: back.
+        Rad(-360);
+        EXPECT_EQ(pLeiste->value(), 1);
+        Rad(-120);
+        EXPECT_EQ(pLeiste->value(), 2);
+        Rad(360);
+        EXPECT_EQ(pLeiste->value(), 1);
     }
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);

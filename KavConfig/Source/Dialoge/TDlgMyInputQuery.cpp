@@ -35,9 +35,10 @@ int TDlgMyInputQuery::ShowModal()
     for (;;)
     {
         TUserDialogRequest a = Anfrage(sText);
-        if (UserDialogs().Show(a) != mrOk)
+        const int nAntwort = UserDialogs().Show(a);
+        sText = m_sEditText = a.Field("EditText");
+        if (nAntwort != mrOk)
             return mrCancel;
-        sText = a.Field("EditText");
         if (!OkEnabled(sText))
             continue;   // OK is disabled for this text
         *m_pValue = sText;

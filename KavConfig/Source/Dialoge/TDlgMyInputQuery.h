@@ -5,7 +5,8 @@
 // writes the typed text, blanks kept, into the caller's text; Cancel (2) or closing leaves it alone.
 // The edit field starts empty: the caller's text is not shown. Without empty answers allowed OK is
 // enabled only while the text holds more than blanks; an OK the face reports for such a text counts
-// as not pressed (the dialog stays open).
+// as not pressed (the dialog stays open). GetEditText gives the text as the user left the field,
+// whatever the button (the start-up's module name takes it either way).
 //
 // The request (kind Custom, name "TDlgMyInputQuery", caption as given) carries, Windows-1252:
 //   "LabelText"   the prompt
@@ -34,6 +35,8 @@ public:
     // Whether OK is enabled for the text in the edit field.
     bool OkEnabled(const AnsiString& sText) const { return m_bAllowEmpty || !sText.Trim().IsEmpty(); }
     TUserDialogRequest Anfrage(const AnsiString& sEditText) const;
+    // The edit field's text when the dialog was left last (empty before it was shown).
+    const AnsiString& GetEditText() const { return m_sEditText; }
 
 private:
     void* m_pOwner;
@@ -41,6 +44,7 @@ private:
     AnsiString m_sPrompt;
     AnsiString* m_pValue;
     bool m_bAllowEmpty;
+    AnsiString m_sEditText;
 };
 
 } // namespace KavConfig

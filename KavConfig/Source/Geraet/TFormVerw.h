@@ -70,6 +70,8 @@ public:
     virtual void Abgleich(TFormVerw* /*pQuelle*/) {}
     // Makes the host of the message window visible; false when the window has no message window.
     virtual bool ZeigeMeldungsfenster() { return false; }
+    // Hides the host of the message window (nothing without one).
+    virtual void VerbergeMeldungsfenster() {}
     // The property grid and the list view; null while the window has none.
     virtual TDrawGridSE* GetGrid() { return nullptr; }
     virtual TListView* GetListView() { return nullptr; }

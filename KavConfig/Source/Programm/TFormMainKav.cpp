@@ -29,6 +29,8 @@
 #include "TEts2Cdi_Extended1.h"
 #include "TDlgOptionen.h"
 #include "TEtsProfile.h"
+#include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
 #include "TEtsProgressDialog.h"
 #include "TMemoryStream.h"
 #include "TTreeViewModel.h"
@@ -130,9 +132,14 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     WindowState = TFensterZustand::fzMinimiert;
     Visible = false;
     LadeTexte();
-    // Without a module name on the command line the user names it; Cancel leaves it empty.
+    // Without a module name on the command line the user names it; the edited name counts whatever
+    // the button.
     if (ModulName.IsEmpty())
-        TDlgMyInputQuery(this, "Devicetype", "Set module name, e.g. 317_ID", &ModulName, true).ShowModal();
+    {
+        TDlgMyInputQuery Dlg(m_hWnd, "Devicetype", "Set module name, e.g. 317_ID", &ModulName, true);
+        Dlg.ShowModal();
+        ModulName = Dlg.GetEditText();
+    }
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
@@ -239,6 +246,16 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     };
     m_pBearbeitung = std::make_unique<TFormMainBearbeitung>(*this);
     m_pBearbeitung->BindeAktionen(DM);
+    // The download menu's two commands end the cell editing first.
+    DM.Aktion("AComSetup").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ComSetup();
+    };
+    DM.Aktion("ADownload").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ComDownload();
+    };
+    DM.Aktion("AProperty").fnHandler = [this] { PropertyGrid(); };
 
     // The reconstruction menu: hidden; its image items only with the setting.
     Menue["MRekonstruktion"].bEnabled = Menue["MRekonstruktion"].bVisible = false;
@@ -411,6 +428,16 @@ void TFormMainKav::ShowException(const AnsiString& sMeldung)
                MB_OK | MB_ICONERROR);
 }
 
+AnsiString TFormMainKav::StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt)
+{
+    return bBekannt ? sZeitStempel + ":\n" + sMeldung : sZeitStempel + "\nUnknown Exception";
+}
+
+void TFormMainKav::ShowStartException(const AnsiString& sMeldung, bool bBekannt)
+{
+    MessageBox(nullptr, StartExceptionText(ZeitStempel(), sMeldung, bBekannt), "KavConfig", MB_OK | MB_ICONERROR);
+}
+
 int TFormMainKav::MessageLoop()
 {
     // The program goes on after the box: the edits and the waiting request are not lost.
@@ -573,9 +600,12 @@ void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDevi
         RestoreEdited();
     }
     TimerTimeoutCloseStart();
+    // The device being edited keeps its auto-save and its changed mark.
     if (!EditDevInst)
+    {
         SetTimerAutoSave(false);
-    m_DM.bDataChanged = false;
+        m_DM.bDataChanged = false;
+    }
 }
 
 void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId)
@@ -609,9 +639,18 @@ void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDevice
     long lDeviceId = 0;
     if (m_pEts2Cdi->DalGetDeviceObjectData(3, lDeviceObjectId, -1, &Rec) == 0)
         lDeviceId = Rec.lDeviceId;
-    if (lDeviceId > 0 && OpenUlvoVisible(lDeviceId))
+    // An object the tool does not know opens device 0, which fails.
+    if (OpenUlvoVisible(lDeviceId))
     {
         m_DM.bDataChanged = false;
+        // The object asked for is shown: its node made visible and selected.
+        if (AktDevInst && FormVerw)
+            if (NobexBasic::TDataBasis* pObjekt = AktDevInst->GetObjectFromDeviceObjectId(lDeviceObjectId))
+                if (TTreeNode* pNode = FormVerw->GetNodeFromData(pObjekt))
+                {
+                    pNode->MakeVisible();
+                    pNode->SetSelected(true);
+                }
         nResult = 1;
         bSendReturn = false;
         return;
@@ -724,26 +763,40 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
         Device.lDeviceId = lDeviceId;
     auto it = MapDevInst.find(lDeviceId);
-    if (it != MapDevInst.end())
+    if (it != MapDevInst.end() && !it->second)
+        return false;
+    // A loaded instance is found again. The one being edited keeps its data (its edits are newer than
+    // the project's); any other is read from the project anew, as a fresh instance, so that the
+    // project's present state is shown and no stale object stays behind.
+    const bool bBearbeitet = it != MapDevInst.end() && it->second.get() == EditDevInst;
+    if (it != MapDevInst.end() && !bBearbeitet)
     {
-        if (!it->second)
-            return false;
-        AktDevInst = it->second.get();
-        return true;   // already loaded and up to date
+        // Outside an edit the windows may still hold its nodes: they go with it.
+        if (!EditDevInst)
+            for (TFormVerw* p : ListFormVerw)
+                p->ClearTree();
+        if (AktDevInst == it->second.get())
+            AktDevInst = nullptr;
+        MapDevInst.erase(it);
+        it = MapDevInst.end();
     }
-    auto [itNeu, bNeu] = MapDevInst.emplace(lDeviceId, std::make_unique<TDeviceInstanzKav>(this, Device, FormVerw));
-    AktDevInst = itNeu->second.get();
+    if (it == MapDevInst.end())
+        it = MapDevInst.emplace(lDeviceId, std::make_unique<TDeviceInstanzKav>(this, Device, FormVerw)).first;
+    AktDevInst = it->second.get();
     // The window's caption: the device's name, its description in brackets, the Caption setting.
     Title = Device.sName;
     Caption = Device.sName;
     if (!Device.sDescription.IsEmpty())
         Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
     Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
-    if (bFenster && FormVerw == nullptr)
+    _SetDlgProgress(++nSchritt, Progress);
+    if (ProgressAbbruch)
+        return false;
+    if (bFenster)
     {
-        // The window the device is shown in: the listed one, or a new one when there is none.
-        const bool bNeu = ListFormVerw.empty();
-        if (auto* pVerw = dynamic_cast<TFormVerwKav*>(FormVerwSicherstellen()); pVerw != nullptr && bNeu)
+        // The window the device is shown in: the current one, the listed one, or a new one; it is
+        // named, shows this device and takes the grid colours.
+        if (auto* pVerw = dynamic_cast<TFormVerwKav*>(FormVerwSicherstellen()))
         {
             pVerw->SetCaption(GetKavText(9095) + (pVerw->GetNummer() > 0 ? ":" + AnsiString(pVerw->GetNummer()) : ""));
             pVerw->SetDeviceInstanz(AktDevInst);
@@ -754,7 +807,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     _SetDlgProgress(++nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
-    if (!AktDevInst->GetDataFromServer(m_hWnd, bFenster, &Progress, &nSchritt, m_DM.nBlobDestination))
+    if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, &Progress, &nSchritt, m_DM.nBlobDestination))
     {
         // The instance told the user; it is not kept half loaded.
         AktDevInst = nullptr;
@@ -770,17 +823,15 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
         if (bFenster && FormVerw)
             FormVerw->UpdateTreeNamesAndIcon();
     }
-    if (AktDevInst->bKonvHardwareOrdner)
-        AktDevInst->bKonvHardwareOrdner = false;
-    if (AktDevInst->bKonvResetUpdateFlags)
-        AktDevInst->bKonvResetUpdateFlags = false;
-    if (AktDevInst->bKonvCheckDatenstruktur)
-        AktDevInst->bKonvCheckDatenstruktur = false;
-    if (AktDevInst->bKonvWriteAll)
-    {
-        AktDevInst->bKonvWriteAll = false;
+    // Follow-up work of data converted from an older version, each flag cleared as its step runs.
+    if (std::exchange(AktDevInst->bKonvHardwareOrdner, false))
+        AktDevInst->CreateHardwareModulOrdner(bFenster);
+    if (std::exchange(AktDevInst->bKonvResetUpdateFlags, false))
+        AktDevInst->ResetAllObjectUpdateFlag();
+    if (std::exchange(AktDevInst->bKonvCheckDatenstruktur, false))
+        AktDevInst->CheckDatenstruktur(nullptr);
+    if (std::exchange(AktDevInst->bKonvWriteAll, false))
         AktDevInst->WriteAll();
-    }
     return bErgebnis;
 }
 
@@ -802,18 +853,60 @@ void TFormMainKav::OpenCharTab()
 
 bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 {
+    TCursorHourGlass Sanduhr;
     if (!SetDevice(lDeviceId, true))
         return false;
     EditDevInst = AktDevInst;
     RecoveryCheck(true, lDeviceId);
     RestoreWindow();
+    BringToFront();
+    if (FormVerw)
+        FormVerw->ZeigeMeldungsfenster();
     ShowPreview = m_DM.ReadBool("Window", "ShowPreview", true);
     ShowResMon = m_DM.ReadBool("Window", "ShowResMon", false);
     if (ShowPreview || ShowResMon)
         SetTimer(m_hWnd, tmOpenChildWindow, 1);
+    AbgleichFormVerw(FormVerw);
     SetTimerAutoSave(true);
     SetTimer(m_hWnd, tmInit, 10);
     return true;
+}
+
+void TFormMainKav::PropertyGrid()
+{
+    // Made on first use, the same grid later.
+    if (!SchwebendesGrid)
+        SchwebendesGrid = std::make_unique<TDrawGridSE>();
+    SchwebendesGrid->Clear();
+    if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
+        if (NobexBasic::TDataBasis* pObjekt = pKav->GetSelData(0))
+            pObjekt->BuildInfoWindow(SchwebendesGrid.get(), nullptr, true, -1, -1);
+    SchwebendesGrid->ResizeAktivFeld();
+    if (OnSchwebendesGrid)
+        OnSchwebendesGrid(*SchwebendesGrid);
+}
+
+void TFormMainKav::FormActivate()
+{
+    // Only a hidden one: a shown pane is left as it is.
+    if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->HatMeldeFenster() && !pKav->bRichEditVisible)
+        pKav->ZeigeMeldungsfenster();
+}
+
+void TFormMainKav::BringToFront()
+{
+    if (OnNachVorne)
+        OnNachVorne();
+}
+
+void TFormMainKav::FensterLeeren()
+{
+    for (TFormVerw* p : ListFormVerw)
+    {
+        if (TDrawGridSE* pGrid = p->GetGrid())
+            pGrid->Clear();
+        p->ClearTree();
+    }
 }
 
 bool TFormMainKav::DeleteDevice(long lDeviceId)
@@ -830,25 +923,67 @@ bool TFormMainKav::DeleteDevice(long lDeviceId)
 
 void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
 {
+    TCursorHourGlass Sanduhr;
     RestoreEdited();
     const long lDeviceId = DeviceIdOf(AktDevInst);
+    // The normal close shows its progress, a step after each stage.
+    RecDlgProgress Progress;
+    Progress.sCaption = Title;
+    Progress.sText = GetKavText(9081);
+    Progress.nMaximum = 9;
+    Progress.hOwner = m_hWnd;
+    Progress.nModus = 1;
+    ProgressAbbruch = false;
+    struct TFortschritt
+    {
+        bool bAn;
+        RecDlgProgress& Rec;
+        int nSchritt = 0;
+        void Weiter()
+        {
+            if (bAn)
+                _SetDlgProgress(++nSchritt, Rec);
+        }
+        ~TFortschritt()
+        {
+            if (bAn)
+                _StopDlgProgress();
+        }
+    } Fortschritt{!bClose, Progress};
+    if (!bClose)
+        _StartDlgProgress(Progress);
     bool bNotClosedBehalten = true;
     try
     {
+        // An open in-place editor of the grid goes first: its text is taken over or dropped now.
+        if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->GetFokus() == TFormVerwKav::TFokus::fkGrid)
+            pKav->Dispatch(NobexBasic::WM_USER_DELETEZELLENKOMPONENTE, 0, 0);
+        Fortschritt.Weiter();
         if (m_DM.bDataChanged)
             ResetEtsParFlag();
+        Fortschritt.Weiter();
         MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
+        if (FormVerw)
+        {
+            FormVerw->VerbergeMeldungsfenster();
+            if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
+                pKav->SetRegData();
+        }
+        Fortschritt.Weiter();
         // The preview opens with the next device as it is now; then it closes.
         m_DM.WriteBool("Window", "ShowPreview", IsPreviewVisible());
         ClosePreview();
+        Fortschritt.Weiter();
         // The character table of the main window goes without its question; its changes are in the
         // device's stream already.
         if (Zeichentabelle.fnLoeschen)
             Zeichentabelle.fnLoeschen(m_hWnd);
+        Fortschritt.Weiter();
         if (bClose)
         {
             if (!m_pEts2Cdi->ReturnToEts(bVerwerfen ? 0 : 1))
                 MessageBox(m_hWnd, "Error return to ETS", "Close", MB_OK);
+            Progress.nMaximum = 5;
             if (!bVerwerfen)
                 SaveToFile("0");
             AktDevInst = nullptr;
@@ -859,7 +994,9 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             bool bGeschrieben = true;
             if (AktDevInst)
                 bGeschrieben = AktDevInst->WriteBlob(m_DM.nBlobDestination);
+            Fortschritt.Weiter();
             SaveToFile("0");
+            Fortschritt.Weiter();
             if (!bGeschrieben)
             {
                 // The edits stay in the auto-save copy, offered at the next opening.
@@ -870,15 +1007,19 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             }
             else
                 bNotClosedBehalten = false;
+            // No window keeps a node or a cell of the instance that goes now.
+            FensterLeeren();
             if (AktDevInst)
             {
                 MapDevInst.erase(AktDevInst->GetEtsDeviceId());
                 AktDevInst = nullptr;
             }
             EditDevInst = nullptr;
+            Fortschritt.Weiter();
             SetRegData();
             if (!m_pEts2Cdi->ReturnToEts(bGeschrieben ? 1 : 0))
                 MessageBox(m_hWnd, "return fehlgeschlagen", "Close", MB_OK);
+            Fortschritt.Weiter();
             if (m_DM.bLanguageChanged)
                 Close();
             else
@@ -958,7 +1099,20 @@ bool TFormMainKav::ResetEtsParFlag()
     const long lDeviceId = DeviceIdOf(AktDevInst);
     if (lDeviceId < 1)
         return true;
-    return SetParamDeviceIdToEts(lDeviceId);
+    // The parameter is set to 1 and then to the id, so that the tool sees the device's data changed.
+    TEtsDeviceParam Param(m_pEts2Cdi.get(), lDeviceId);
+    const char* pszCaption = "Clear Par-Flag";
+    std::uint8_t nErgebnis = Param.SetDeviceParamData("DeviceId", 1);
+    if (nErgebnis == TEtsDeviceParam::nOk)
+    {
+        pszCaption = "SetDeviceParameter";
+        nErgebnis = Param.SetDeviceParamData("DeviceId", lDeviceId);
+        if (nErgebnis == TEtsDeviceParam::nOk)
+            return true;
+    }
+    MessageBox(m_hWnd, GetKavText(nErgebnis == TEtsDeviceParam::nNichtGefunden ? 9090 : 9092) + "\n\nDeviceId",
+               pszCaption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 // --- Auto-save and recovery.
@@ -1028,8 +1182,10 @@ void TFormMainKav::Optionen()
         TDlgOptionen Dlg(m_DM, m_hWnd, GetEts2Cdi(), AktDevInst->GetDeviceEtsInfo(),
                          [this](bool bStart) { SetTimerAutoSave(bStart); });
         Dlg.FormCreate();
-        // The dialog answers 7 after OK and 2 after Cancel; no answer of it closes the device.
-        Dlg.ShowModal();
+        // Left with "yes" (6) the device closes and the program ends, the auto-save copy kept; the
+        // dialog's OK answers 7 and its Cancel 2.
+        if (Dlg.ShowModal() == IDYES)
+            ApplCloseOrHide(true, false);
     }
     // The preview's update interval may have changed.
     PreviewTimerEinstellen();
@@ -1153,22 +1309,21 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
     if (bOeffnen)
     {
-        bool bGefunden = false;
-        for (const AnsiString& s : lst)
+        // Asked for every entry of the device; No keeps the device as loaded, its records checked.
+        const bool bGefunden = std::count(lst.begin(), lst.end(), sKey) > 0;
+        for (const AnsiString& s : std::vector<AnsiString>(lst))
             if (s == sKey)
             {
-                bGefunden = true;
                 if (MessageBox(m_hWnd, GetKavText(9089), GetKavText(9013), MB_YESNO) == IDYES)
                     RestoreSaveCopy();
-                break;
+                else if (AktDevInst)
+                    AktDevInst->CheckDatenstruktur(nullptr);
             }
+        // The list keeps at most 16 entries, the oldest going first.
+        if (lst.size() > 15)
+            lst.erase(lst.begin());
         if (!bGefunden)
-        {
-            // Trimmed only when appending: a listed device keeps the others' entries.
-            while (lst.size() > 15)
-                lst.erase(lst.begin());
             lst.push_back(sKey);
-        }
     }
     else
         std::erase(lst, sKey);
@@ -1201,7 +1356,9 @@ void TFormMainKav::RestoreSaveCopy()
     if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
                    MB_YESNO) != IDYES)
         return;
-    if (DateiImportieren(sDatei, true) == TImportErgebnis::ieImportiert && AktDevInst)
+    // The records are checked after every import, also one that reported errors; a cancelled one
+    // changed nothing.
+    if (DateiImportieren(sDatei, true) != TImportErgebnis::ieAbgebrochen && AktDevInst)
         AktDevInst->CheckDatenstruktur(nullptr);
 }
 

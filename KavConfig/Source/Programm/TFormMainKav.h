@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+class TDrawGridSE;
 class TMemoryStream;
 class TStringList;
 
@@ -196,6 +197,19 @@ public:
     void RestoreWindow();
     // Closes the main window: the message loop ends.
     void Close();
+    // The main window became active: the current project window's message window is shown. (The
+    // state is taken from MainState when the window is restored, not on every activation, which
+    // would undo a state the user just gave it.)
+    void FormActivate();
+    // The main window to the front of the desktop (OnNachVorne; nothing headless).
+    void BringToFront();
+    // The floating property grid: the selected object of the current project window builds its rows
+    // into it (the same grid every time); the windows module floats it at the cursor.
+    void PropertyGrid();
+    std::unique_ptr<TDrawGridSE> SchwebendesGrid;
+    std::function<void(TDrawGridSE&)> OnSchwebendesGrid;
+    // Every project window's grid cleared and its tree emptied (before the instance they show goes).
+    void FensterLeeren();
 
     // The window procedure (TFormMain_Dispatch.cpp): device messages to the current instance, the
     // host messages of the model objects, the system messages. A posted object pointer is used only
@@ -267,6 +281,10 @@ public:
     static AnsiString ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs);
     // Shows an exception that left a handler or the loop (the application's exception box).
     void ShowException(const AnsiString& sMeldung);
+    // The box of an exception that left the start of the program: "stamp:" and a line break before
+    // the message of a known exception, "stamp", a line break and "Unknown Exception" for any other.
+    static AnsiString StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt);
+    static void ShowStartException(const AnsiString& sMeldung, bool bBekannt);
 
     AnsiString ModulName;
     UINT WmUserPreview = 0;
@@ -371,6 +389,8 @@ public:
     int TimeOutFunktion = 0;
     // Called each time the editing window has become visible (the headless user script runs here).
     std::function<void()> OnFensterSichtbar;
+    // Brings the main window to the front; the windows module sets it.
+    std::function<void()> OnNachVorne;
     // Makes a further project window (bMitHost: the main window is its host window) and returns its data
     // side; the windows module owns the window. Empty headless.
     std::function<TFormVerwKav*(bool bMitHost)> FensterErzeugen;

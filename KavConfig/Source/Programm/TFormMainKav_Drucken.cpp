@@ -5,9 +5,6 @@
 #include "GeraeteAnzeige.h"
 
 #include "TCursorHourGlass.h"
-#include "TDispBitmap.h"
-#include "TDispChar.h"
-#include "TZeichensatzLeser.h"
 #include "TDeviceInstanzKav.h"
 #include "TDrawGridSE.h"
 #include "TFormVerwKav.h"
@@ -17,38 +14,6 @@
 #include <string>
 
 namespace KavConfig {
-
-namespace {
-
-// Every glyph of the character map as a 6 x 10 picture (zoom 1, black, column mode), keyed by its
-// position in the character set.
-NobexReport::MCharBitmaps ZeichenBilder(const NobexKavPreview::MZeichenMap& mapZeichen)
-{
-    NobexReport::MCharBitmaps mapBilder;
-    int nPosition = 0;
-    for (const auto& [nCode, vecWorte] : mapZeichen)
-    {
-        NobexKavPreview::TDispBitmap Bild(6, 10);
-        NobexKavPreview::TDispChar Zeichen(&Bild);
-        Zeichen.SetZoom(1);
-        Zeichen.SetColor(NobexKavPreview::clBlack);
-        Zeichen.SetCountRow(10);
-        Zeichen.SetCountCol(6);
-        Zeichen.SetHorizontal(false);
-        Zeichen.SetData(vecWorte);
-        Zeichen.Paint();
-        const std::string sBmp = Bild.BmpBytes();
-        TMemoryStream Stream;
-        Stream.WriteBuffer(sBmp.data(), static_cast<int>(sBmp.size()));
-        Stream.SetPosition(0);
-        auto pBild = std::make_shared<TGraphic>();
-        pBild->LoadFromStream(&Stream);
-        mapBilder[nPosition++] = std::move(pBild);
-    }
-    return mapBilder;
-}
-
-} // namespace
 
 void TFormMainKav::DruckAktion(bool bVorschau)
 {
@@ -97,7 +62,8 @@ void TFormMainKav::MakeDrucken(NobexReport::TRecReportInfo Info)
     Info.bFlag2 = 1;
     Info.sTitel = EtsInfo.sGeraeteName;
     Report.reset();
-    m_mapReportZeichen = ZeichenBilder(AktDevInst->GetZeichenMap());
+    // The print asks for no character table: no glyph pictures and no version text.
+    m_mapReportZeichen.clear();
     Report = std::make_unique<NobexReport::TUlvoReport>(&pFenster->GetTree().Items(), &Grid, m_hWnd, Info,
                                                         &ReportBilder, &m_mapReportZeichen,
                                                         NobexReport::TRecCharTabInfo{AnsiString()});

@@ -222,6 +222,7 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
         for (TFormVerw* p : lstFenster)
             p->LoadColor(m_DM.nColorGridCommmon, m_DM.nColorGridTitle, m_DM.nColorGridCell,
                          m_DM.nColorGridCellReadOnly, m_DM.nGitternetzlinien);
+        BringToFront();
         return 0;
     case WM_USER_SETACTIVECELL:
     {

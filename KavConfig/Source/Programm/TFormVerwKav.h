@@ -176,6 +176,7 @@ public:
     void MeldeFensterSchwebt(bool bSchwebt);
     bool HatMeldeFenster() const { return bRichEdit; }
     bool ZeigeMeldungsfenster() override;
+    void VerbergeMeldungsfenster() override;
 
     // --- Models and controllers.
     TTreeView& GetTree() { return *m_pTree; }

@@ -53,6 +53,15 @@ bool TFormVerwKav::ZeigeMeldungsfenster()
     return true;
 }
 
+void TFormVerwKav::VerbergeMeldungsfenster()
+{
+    if (!bRichEdit || !bRichEditVisible)
+        return;
+    bRichEditVisible = false;
+    if (OnMeldeFensterGeaendert)
+        OnMeldeFensterGeaendert();
+}
+
 void TFormVerwKav::MeldeFensterGeschlossen()
 {
     bRichEdit = false;

@@ -1,0 +1,94 @@
+// The engineering-tool stand-in killed (SIGKILL) while the program edits a device: the program, left
+// without its link, ends as on the tool's stop message, the device stays listed as not closed, and the
+// next opening asks whether the auto-save copy shall be restored. Each a process of its own on a
+// temporary folder; every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "IniFile.h"
+#include "TEts2SendTest.h"
+
+namespace {
+
+using namespace KavConfigTest;
+
+class TStandInVerlorenTest : public TEts2SendTest
+{
+protected:
+    void SetUp() override
+    {
+        TEts2SendTest::SetUp();
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        const auto nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
+        nId = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "");
+    }
+    // "kav-ets2 send edit" with the user script, not waited for; its standard error (the program's
+    // too) into err.txt.
+    std::unique_ptr<TTestProcess> StarteEdit(const std::string& sSkript)
+    {
+        Schreibe(Ordner.Pfad() / "user.script", sSkript);
+        return std::make_unique<TTestProcess>(
+            std::vector<std::string>{KAV_ETS2_PROGRAM, "--db", Datenbank().string(), "--work-dir",
+                                     (Ordner.Pfad() / "ets2").string(), "send", "edit", std::to_string(nId),
+                                     "--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / "s.sock").string()},
+            std::map<std::string, std::string>{{"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()},
+                                               {"KAV_WINDOWS", "1"},
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"KAV_USER_SCRIPT", (Ordner.Pfad() / "user.script").string()}},
+            RecProcessOptions{.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = (Ordner.Pfad() / "err.txt").string()});
+    }
+    // True once sText stands in the standard error of p within dwMs.
+    static bool WarteAuf(const TTestProcess& p, const std::string& sText, int nMs)
+    {
+        for (int i = 0; i < nMs / 10 && p.Errors().find(sText) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return p.Errors().find(sText) != std::string::npos;
+    }
+    // True once no program holds the program folder any more (its lock is free) within nMs.
+    bool WarteAufProgrammEnde(int nMs)
+    {
+        const std::string sLock = (Ordner.Pfad() / "KavConfig.lock").string();
+        for (int i = 0; i < nMs / 20; ++i)
+        {
+            const int fd = ::open(sLock.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0)
+            {
+                const bool bFrei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                ::close(fd);
+                if (bFrei)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::string NotClosed() { return GetPrivateProfileString("Options", "NotClosed", "", Ordner.Text("KavConfig.ini")).str(); }
+
+    std::int32_t nId = 0;
+};
+
+TEST_F(TStandInVerlorenTest, KilledDuringAnEditTheProgramEndsAndTheNextOpeningOffersTheCopy)
+{
+    ASSERT_EQ(Ets2({"send", "create", std::to_string(nId)}).sOut, "result 1\n");
+    {
+        auto pEdit = StarteEdit("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nhold\n");
+        ASSERT_TRUE(WarteAuf(*pEdit, "user script: hold", 60000)) << pEdit->Transcript();
+        pEdit->Kill();
+        EXPECT_GT(pEdit->WaitForExit(5000), 0);
+        ASSERT_TRUE(WarteAufProgrammEnde(20000)) << "the orphaned program still runs\n" << pEdit->Errors();
+    }
+    EXPECT_EQ(NotClosed(), std::to_string(nId)) << "ended as on the stop message: the device stays listed";
+    EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nId) + ".kvq")));
+
+    // The next opening asks for the copy: with no answer queued the scripted run ends naming it.
+    const RecLauf r = Ets2({"send", "edit", std::to_string(nId)}, "action ABeenden\n");
+    EXPECT_NE(r.sErr.find("nicht ordentlich geschlossen"), std::string::npos) << r.sErr;
+}
+
+} // namespace
