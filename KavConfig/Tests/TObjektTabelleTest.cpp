@@ -4,6 +4,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "SysUtils.h"
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TKavSystem.h"
@@ -210,6 +211,24 @@ TEST_F(TObjektTabelleTest, NameRequestWaitsForTheToolsReply)
     EXPECT_EQ(pInstanz->GetPhysAdr(nDevice), AnsiString("01.01.005")) << "the next call gets its own reply";
     p->SetDeviceObjectId(99999);
     EXPECT_FALSE(pInstanz->SetObjectNameInETS3(p)) << "the tool answers 0 for an unknown object";
+}
+
+// A name the tool refuses makes the answer false; the objects after it are renamed all the same.
+TEST_F(TObjektTabelleTest, AllNamesGoOnAfterARefusedOne)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true, "A"), Objekt(31, 1, true, "B"), Objekt(32, 1, true, "C")}));
+    for (int nId : {30, 31, 32}) {
+        auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(nId, pSystem->GetHandle()));
+        ASSERT_NE(p, nullptr);
+        p->SetName(AnsiString("Neu ") + IntToStr(nId));
+        if (nId == 30)
+            p->SetDeviceObjectId(99999);
+    }
+    EXPECT_FALSE(pInstanz->UpdateAllEtsObjectName());
+    std::vector<std::string> lstNamen;
+    for (const auto& Rec : EtsObjekte())
+        lstNamen.push_back(Rec.sName.c_str());
+    EXPECT_EQ(lstNamen, (std::vector<std::string>{"A", "[1] Neu 31", "[2] Neu 32"}));
 }
 
 TEST_F(TObjektTabelleTest, FlagRequestsOfAnObjectReachTheTool)
