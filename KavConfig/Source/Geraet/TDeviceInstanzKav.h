@@ -375,6 +375,10 @@ public:
     TImportErgebnis::Enum GetImportErgebnis() const { return m_eImportErgebnis; }
     // Replaces the device with the imported records (their ids are made this device's on the way).
     bool UlvoImportAbgleich(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen);
+    // The current model as records (CopyStrukturDatenToDB with DataSrc 1), into an empty table.
+    void ModellInTabelle(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle);
+    // The display orders of the device's ETS objects, which an import deletes.
+    std::list<int> EtsObjektOrdnungen();
     // Creates the addresses in list order; the first failure is reported and stops (false).
     bool ImportCreateNewGroupAddresses(std::list<RecNewGroupAddr> lstAdressen);
     // Main, middle and sub number of an address word (two levels: middle 0, 11-bit sub).
