@@ -138,7 +138,13 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
     m_pFormMain->SetStatusBar(2, 0, AnsiString());
     if (!CheckObjectParamResult(cErgebnis, nDisplayOrder, static_cast<int>(lWert)))
         return nullptr;
+    return CreateObjects(lstInfos, nPosOffset, pParent, nDisplayOrder, bKnoten);
+}
 
+TDataBasis* TDeviceInstanz::CreateObjects(std::list<tagDAL_OBJECT_INFO>& lstInfos, int nPosOffset, TDataBasis* pParent,
+                                          long lDisplayOrder, bool bKnoten)
+{
+    LOGFKT("TDeviceInstanz::CreateObjects");
     TDataBasis* pLetztes = nullptr;
     for (const tagDAL_OBJECT_INFO& Info : lstInfos)
     {
@@ -147,7 +153,7 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
             sName += " [" + Info.sFunctionText + "]";
         const int nSystem = m_pDevice ? m_pDevice->GetSystemHandle() : (pParent ? pParent->GetSystemHandle() : 0);
         auto* p = new TEtsObjekt(MainHandle(), nSystem, pParent ? pParent->GetHandle() : 0, sName, Info.lObjectId,
-                                 Info.lDeviceObjectId, Info.wObjectNumber, Info.lValueA, nDisplayOrder, Info.lValueB,
+                                 Info.lDeviceObjectId, Info.wObjectNumber, Info.lValueA, lDisplayOrder, Info.lValueB,
                                  TEnumEtsObjektArt(0), TEnumObjectType(Info.bObjectType + 1), TEnumIOTyp(2), 0, 0);
         p->SetPosId(Info.wObjectNumber + nPosOffset);
         p->SetHidden(!bKnoten);
