@@ -21,4 +21,9 @@ int TCursorHourGlass::GetScreenCursor()
     return g_nScreenCursor;
 }
 
+void TCursorHourGlass::SetScreenCursor(int nCursor)
+{
+    g_nScreenCursor = nCursor;
+}
+
 } // namespace KavConfig

@@ -19,6 +19,9 @@ public:
 
     // The cursor the screen shows now.
     static int GetScreenCursor();
+    // Sets the screen cursor (an operation that ends early hands the default cursor back); a living
+    // object still restores its saved cursor when it ends.
+    static void SetScreenCursor(int nCursor);
 
 private:
     int m_nGespeichert;
