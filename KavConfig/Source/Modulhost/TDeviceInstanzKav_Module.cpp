@@ -161,7 +161,8 @@ bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
     {
         if (TDataBasis* p = FindHandle(d.Handle))
             DeletePointerFromList(p);
-        DeleteDatenSatzAndNext(d.System, d.Parent, d.Handle);
+        // A register owns no side records: its Next is not followed.
+        DeleteDatensatz(d);
     }
     return true;
 }
