@@ -77,14 +77,20 @@ bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
     default:
         break;
     }
-    // The first module handler that answers non-zero has handled the request: the answer is 1.
-    bool bBehandelt = false;
-    return UserDeviceMessage_System(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_Raumbediengeraet(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulTastsensorFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_VerknuepfungsKontroller(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulReglerFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulSzenenFunktion(hMain, pAnfrage, &bBehandelt) != 0;
+    // The first module handler that has handled the request answers it, whatever its answer.
+    for (const auto fnHandler :
+         {&TDeviceInstanzKav::UserDeviceMessage_System, &TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet,
+          &TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion,
+          &TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller,
+          &TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion,
+          &TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion})
+    {
+        bool bBehandelt = false;
+        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
+        if (bBehandelt)
+            return nAntwort != 0;
+    }
+    return false;
 }
 
 bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* pAnfrage)
@@ -133,13 +139,19 @@ bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* p
     default:
         break;
     }
-    bool bBehandelt = false;
-    return WmUserDatenTransport_System(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_Raumbediengeraet(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulTastsensorFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_VerknuepfungsKontroller(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulReglerFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulSzenenFunktion(hMain, pAnfrage, &bBehandelt) != 0;
+    for (const auto fnHandler :
+         {&TDeviceInstanzKav::WmUserDatenTransport_System, &TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet,
+          &TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion,
+          &TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller,
+          &TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion,
+          &TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion})
+    {
+        bool bBehandelt = false;
+        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
+        if (bBehandelt)
+            return nAntwort != 0;
+    }
+    return false;
 }
 
 // --- Multi-type objects -----------------------------------------------------------------------------
