@@ -55,6 +55,21 @@ bool TDeviceInstanzKav::FrageAssoziationen()
 
 // --- Dispatch ---------------------------------------------------------------------------------------
 
+template <class TRec>
+bool TDeviceInstanzKav::FrageModule(HWND hMain, TRec* pAnfrage,
+                                    std::initializer_list<int (TDeviceInstanzKav::*)(HWND, TRec*, bool*)> lstHandler)
+{
+    // The first module handler that has handled the request answers it, also with 0.
+    for (const auto fnHandler : lstHandler)
+    {
+        bool bBehandelt = false;
+        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
+        if (bBehandelt)
+            return nAntwort != 0;
+    }
+    return false;
+}
+
 bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
 {
     LOGFKT("TDeviceInstanzKav::UserDeviceMessage");
@@ -77,20 +92,12 @@ bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
     default:
         break;
     }
-    // The first module handler that has handled the request answers it, whatever its answer.
-    for (const auto fnHandler :
-         {&TDeviceInstanzKav::UserDeviceMessage_System, &TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet,
-          &TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion,
-          &TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller,
-          &TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion,
-          &TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion})
-    {
-        bool bBehandelt = false;
-        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
-        if (bBehandelt)
-            return nAntwort != 0;
-    }
-    return false;
+    return FrageModule(hMain, pAnfrage,
+                       {&TDeviceInstanzKav::UserDeviceMessage_System, &TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion,
+                        &TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion});
 }
 
 bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* pAnfrage)
@@ -139,20 +146,15 @@ bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* p
     default:
         break;
     }
-    for (const auto fnHandler :
-         {&TDeviceInstanzKav::WmUserDatenTransport_System, &TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet,
-          &TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion,
-          &TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller,
-          &TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion,
-          &TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion})
-    {
-        bool bBehandelt = false;
-        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
-        if (bBehandelt)
-            return nAntwort != 0;
-    }
-    return false;
+    return FrageModule(hMain, pAnfrage,
+                       {&TDeviceInstanzKav::WmUserDatenTransport_System,
+                        &TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion,
+                        &TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion});
 }
+
 
 // --- Multi-type objects -----------------------------------------------------------------------------
 
