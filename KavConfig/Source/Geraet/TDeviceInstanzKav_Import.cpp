@@ -353,12 +353,7 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
 
     // The association question was asked by the import before anything changed.
     Schritt(Ansi("Lade Daten...\nLösche Ets-Objekte"));
-    for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
-        if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), false))
-            MessageBox(MainHandle(),
-                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
-                           "\nNummer: " + IntToStr(p->Param4),
-                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
+    LoescheEtsObjekte(Vorhanden, false);
 
     const TIndex Index(*pDaten);
     const auto ParameterSetzen = [&](const TDatenStruktur& d, std::list<tagDAL_OBJECT_INFO>& lstInfos) {
