@@ -486,6 +486,25 @@ TEST_F(TImportOhneEts2Test, BrokenRecordLineIsNamedAndChangesNothing)
     EXPECT_TRUE(pInstanz->bAskAssociations);
 }
 
+// Data without version keys: creator version and date become "unknown" and the version check refuses
+// the data before anything else changes.
+TEST_F(TImportOhneEts2Test, DataWithoutVersionKeysIsRefusedWithUnknownCreator)
+{
+    TMemoryStream s;
+    Fuelle(s, "<Version>\r\n</Version>\r\n<DB>\r\n</DB>\r\n<Image>\r\n<Image0>\r\nName=Neu\r\nValue=0102\r\n"
+              "</Image0>\r\n</Image>\r\n");
+    Main.DM().sCreatedVersion = "1.0";
+    Main.DM().sCreatedDate = "heute";
+    const int nSaetze = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, Ansi("Versions-Überprüfung"), "Versionsinformation nicht gefunden.");
+    EXPECT_FALSE(pInstanz->UlvoImport(&s, false));
+    EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("unknown"));
+    EXPECT_EQ(Main.DM().sCreatedDate, AnsiString("unknown"));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
+    ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
+}
+
 TEST_F(TImportOhneEts2Test, MissingGroupAddressReaderAnswersFalseAndKeepsPicturesAndCharacterSet)
 {
     TMemoryStream s;
