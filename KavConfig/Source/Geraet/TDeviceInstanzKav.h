@@ -384,9 +384,6 @@ public:
     void ModellInTabelle(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle);
     // The display orders of the device's ETS objects, which an import deletes.
     std::list<int> EtsObjektOrdnungen();
-    // Deletes the ETS objects of the table's records in ETS2 (reset, import); a failure is shown
-    // with the record's name and number and the walk goes on.
-    void LoescheEtsObjekte(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage);
     // Creates the addresses in list order; the first failure is reported and stops (false).
     bool ImportCreateNewGroupAddresses(std::list<RecNewGroupAddr> lstAdressen);
     // Main, middle and sub number of an address word (two levels: middle 0, 11-bit sub).

@@ -6,7 +6,6 @@
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDataBasis.h"
-#include "TEtsObjekt.h"
 #include "TFormMain.h"
 #include "TFormVerw.h"
 #include "TKavSystem.h"
@@ -57,18 +56,6 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
     // The bulk mark ends with the reset, so later deletions of linked objects ask again.
     bBulkOperation = false;
     return bNeu;
-}
-
-void TDeviceInstanzKav::LoescheEtsObjekte(TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage)
-{
-    LOGFKT("TDeviceInstanzKav::LoescheEtsObjekte");
-    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
-        if (p->Typ == NobexUlvoEts::TEtsObjekt::ncTyp &&
-            !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), bAbfrage))
-            MessageBox(MainHandle(),
-                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
-                           "\nNummer: " + IntToStr(p->Param4),
-                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
 }
 
 // Every project window of the main window again from the model objects, with its group-address part.

@@ -193,6 +193,18 @@ bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAb
     return CheckObjectParamResult(cErgebnis, nDisplayOrder, 0);
 }
 
+void TDeviceInstanz::LoescheEtsObjekte(TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage)
+{
+    LOGFKT("TDeviceInstanz::LoescheEtsObjekte");
+    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+        if (p->Typ == TEtsObjekt::ncTyp &&
+            !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), bAbfrage))
+            MessageBox(MainHandle(),
+                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
+                           "\nNummer: " + IntToStr(p->Param4),
+                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
+}
+
 bool TDeviceInstanz::GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<TEtsObjekt*>* pObjekte)
 {
     TCursorHourGlass Sanduhr;
