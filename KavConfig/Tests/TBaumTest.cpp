@@ -130,8 +130,9 @@ TEST_F(TBaumTest, SixModulesReachTheLimit)
 }
 
 // A display level: line 410 with its register 500, line 420 with a level-2 menu 430 holding line 440,
-// and a register 450 of the level itself; records in that order below their parents. (The handles
-// stand apart: the lines' side records draw the free handles next to theirs.)
+// a register 450 of the level itself and a level-2 menu 600 of the level holding line 610; records in
+// that order below their parents. (The handles stand apart: the lines' side records draw the free
+// handles next to theirs.)
 TEST_F(TBaumTest, ChildListsWithAndWithoutTypeOnADisplayLevel)
 {
     TDataBasis* pEbene = Eintragen(new NobexKav::TDisplayEbene1(Main.GetHandle(), 1, 1, "Ebene 1", 400), 1);
@@ -141,6 +142,8 @@ TEST_F(TBaumTest, ChildListsWithAndWithoutTypeOnADisplayLevel)
     Eintragen(new NobexKav::TDisplayEbene2(Main.GetHandle(), 1, 420, "Ebene 2", 430), 1);
     Zeile(440, 430, 1);
     Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 400, "R", 450), 3);
+    Eintragen(new NobexKav::TDisplayEbene2(Main.GetHandle(), 1, 400, "Ebene 2", 600), 4);
+    Zeile(610, 600, 1);
     const auto Handles = [](const std::list<TDataBasis*>& lst) {
         std::vector<int> v;
         for (TDataBasis* p : lst)
@@ -154,10 +157,11 @@ TEST_F(TBaumTest, ChildListsWithAndWithoutTypeOnADisplayLevel)
         bool bRekursiv;
         std::vector<int> lstErwartet;
     };
-    for (const TFall& f : {TFall{"all, recursive", 0, true, {410, 500, 420, 430, 440, 450}},
-                           TFall{"all, children", 0, false, {410, 420, 450}},
-                           // The lines and everything below them; the level's own register is no line.
-                           TFall{"lines, recursive", 6335, true, {410, 500, 420, 430, 440}},
+    for (const TFall& f : {TFall{"all, recursive", 0, true, {410, 500, 420, 430, 440, 450, 600, 610}},
+                           TFall{"all, children", 0, false, {410, 420, 450, 600}},
+                           // The lines and everything below every child: the level's own register
+                           // and menu are no lines, the line below that menu is listed.
+                           TFall{"lines, recursive", 6335, true, {410, 500, 420, 430, 440, 610}},
                            TFall{"lines, children", 6335, false, {410, 420}},
                            TFall{"registers, children", 900, false, {450}}})
     {
@@ -175,6 +179,25 @@ TEST_F(TBaumTest, ChildListsWithAndWithoutTypeOnADisplayLevel)
     EXPECT_FALSE(pInstanz->GetAllPointerFromParentWithDatentyp(6335, &lst, nullptr, true));
     lst.push_back(pEbene);
     EXPECT_TRUE(pInstanz->GetAllPointerFromParent(&lst, pInstanz->FindHandle(440), false)) << "entries before count";
+}
+
+// The registers of an owner go with their own records only; a register has no side records, so the
+// record its Next names is not followed (the load's record check takes such strays away).
+TEST_F(TBaumTest, DeletingAllRegistersOfAnOwnerFollowsNoNext)
+{
+    Eintragen(new NobexKav::TDisplayEbene1(Main.GetHandle(), 1, 1, "Ebene 1", 400), 1);
+    TDataBasis* pZeile = Zeile(410, 400, 1);
+    TDataBasis* pRegister = Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 410, "R", 500), 1);
+    TDataBasis* pAndere = Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 400, "R", 450), 2);
+    pInstanz->GetDatenSatz(1, 500, 460)->Typ = 2;
+    pInstanz->GetDatenSatz(pRegister)->Next = 460;
+
+    EXPECT_TRUE(pInstanz->DeleteAllRegisterFromParent(pZeile));
+    EXPECT_EQ(pInstanz->FindHandle(500), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, 410, 500), nullptr);
+    EXPECT_NE(pInstanz->FindDatenSatz(1, 500, 460), nullptr) << "Next is not followed";
+    EXPECT_EQ(pInstanz->FindHandle(450), pAndere) << "registers of other owners stay";
+    EXPECT_FALSE(pInstanz->DeleteAllRegisterFromParent(nullptr));
 }
 
 TEST_F(TBaumTest, ModuleCountCountsModelObjectsNotStrayRecords)

@@ -108,6 +108,24 @@ TEST_F(TBilderTest, LookUpAndGraphicReadTheWholePictureFromItsStart)
     EXPECT_EQ(pInstanz->GetUsedImageStream(), nullptr);
 }
 
+// Only the sub-sections 0 and 3 (and a bad 5): two pictures; the missing numbers give nothing and no
+// message, the bad one the converter's message and then its own with its name.
+TEST_F(TBilderTest, PicturesOfTheSubSectionsPresentAreRead)
+{
+    TMemoryStream Blob;
+    Fuelle(Blob, "<Image>\r\n<Image0>\r\nName=Null\r\nValue=0A0B\r\n</Image0>\r\n<Image3>\r\nName=Drei\r\n"
+                 "Value=0C\r\n</Image3>\r\n<Image5>\r\nName=Kaputt\r\nValue=0G\r\n</Image5>\r\n</Image>\r\n");
+    Dialogs->Expect(IDOK, "", "LowNibble nicht gefunden");
+    Dialogs->Expect(IDOK, "Fehler", "Beim einlesen des Bildes ist ein Fehler aufgetreten.\nKaputt");
+    KavConfig::TDeviceInstanzKav::MImages mapBilder;
+    pInstanz->BilderLesen(Blob, mapBilder);
+    ASSERT_EQ(mapBilder.size(), 2u);
+    ASSERT_EQ(mapBilder.count("Null"), 1u);
+    ASSERT_EQ(mapBilder.count("Drei"), 1u);
+    EXPECT_EQ(mapBilder.at("Null")->Size(), 2);
+    EXPECT_EQ(mapBilder.at("Drei")->Size(), 1);
+}
+
 // The device's picture dialog: Cancel after a delete leaves the map, OK takes the selection.
 TEST_F(TBilderTest, DialogWritesItsEditedCopyBackOnlyOnOk)
 {

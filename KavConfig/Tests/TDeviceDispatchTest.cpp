@@ -27,14 +27,15 @@ public:
     using TDeviceInstanzKav::TDeviceInstanzKav;
 
     std::vector<std::string> lstAufrufe;
-    std::string sAnnimmt; // the handler that answers 1
+    std::string sAnnimmt;      // the handler that answers 1
+    std::string sBehandeltNull; // the handler that handles the code and answers 0
 
 #define KAV_HANDLER(NAME, TREC)                                                                                   \
     int NAME(HWND, TREC*, bool* pBehandelt) override                                                              \
     {                                                                                                             \
         lstAufrufe.push_back(#NAME);                                                                              \
         const bool b = sAnnimmt == #NAME;                                                                         \
-        *pBehandelt = b;                                                                                          \
+        *pBehandelt = b || sBehandeltNull == #NAME;                                                               \
         return b ? 1 : 0;                                                                                         \
     }
     KAV_HANDLER(UserDeviceMessage_System, tagWmUserDevice)
@@ -114,6 +115,27 @@ TEST_F(TDispatchTest, FirstModuleThatAnswersEndsTheSearchWithOne)
     a.pObject = pSystem;
     EXPECT_EQ(User(a), 1);
     EXPECT_EQ(pInstanz->lstAufrufe, std::vector<std::string>(alleUser.begin(), alleUser.begin() + 4));
+}
+
+// A module that handled the code answers it, also with 0: the later modules are not asked.
+TEST_F(TDispatchTest, FirstModuleThatHandlesEndsTheSearchAlsoWithZero)
+{
+    pInstanz->sBehandeltNull = "UserDeviceMessage_Raumbediengeraet";
+    pInstanz->sAnnimmt = "UserDeviceMessage_ModulSzenenFunktion";
+    tagWmUserDevice a;
+    a.bCode = 66;
+    a.pObject = pSystem;
+    EXPECT_EQ(User(a), 0);
+    EXPECT_EQ(pInstanz->lstAufrufe, std::vector<std::string>(alleUser.begin(), alleUser.begin() + 2));
+
+    pInstanz->lstAufrufe.clear();
+    pInstanz->sBehandeltNull = "WmUserDatenTransport_ModulTastsensorFunktion";
+    pInstanz->sAnnimmt = "WmUserDatenTransport_ModulReglerFunktion";
+    tagRecDatenTransport d;
+    d.bCode = 200;
+    d.pObject = pSystem;
+    EXPECT_EQ(Daten(d), 0);
+    EXPECT_EQ(pInstanz->lstAufrufe.size(), 3u);
 }
 
 TEST_F(TDispatchTest, OwnUserDeviceCodesReachNoModule)

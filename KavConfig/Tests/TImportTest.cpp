@@ -279,7 +279,8 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
 }
 
 // A device's own blob imported over it (the auto-save copy's restore): the linked objects that the
-// merge deletes ask the association question once for the whole import; No changes nothing.
+// merge deletes ask the association question once for the whole import, before anything changes; No
+// changes nothing, not even the pictures and the character set.
 TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
 {
     Verbinde(NeuesObjekt(30, 1, "Licht"), Adr(1, 2, 3));
@@ -304,6 +305,9 @@ TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
                 ++n;
         return n;
     };
+    pInstanz->GetImagesMap()["Alt"] = std::make_unique<TMemoryStream>();
+    pInstanz->GetImagesMap()["Alt"]->Write("\x0A", 1);
+    Fuelle(*pInstanz->GetZeichensatzStream(), "eigener Zeichensatz");
     // Every address exists here, so no group-address check is shown.
     Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
     BlobA.Seek(0, soFromBeginning);
@@ -311,6 +315,9 @@ TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
     EXPECT_EQ(Fragen(), 1);
     EXPECT_EQ(Assoziationen(), sVorher) << "nothing deleted in ETS2";
     EXPECT_EQ(Links(Objekt(31)).size(), 1u) << "the model keeps its links";
+    ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
+    EXPECT_EQ(Text(*pInstanz->GetZeichensatzStream()), "eigener Zeichensatz");
 
     Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
     BlobA.Seek(0, soFromBeginning);
@@ -477,6 +484,25 @@ TEST_F(TImportOhneEts2Test, BrokenRecordLineIsNamedAndChangesNothing)
     EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("1.0"));
     EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
     EXPECT_TRUE(pInstanz->bAskAssociations);
+}
+
+// Data without version keys: creator version and date become "unknown" and the version check refuses
+// the data before anything else changes.
+TEST_F(TImportOhneEts2Test, DataWithoutVersionKeysIsRefusedWithUnknownCreator)
+{
+    TMemoryStream s;
+    Fuelle(s, "<Version>\r\n</Version>\r\n<DB>\r\n</DB>\r\n<Image>\r\n<Image0>\r\nName=Neu\r\nValue=0102\r\n"
+              "</Image0>\r\n</Image>\r\n");
+    Main.DM().sCreatedVersion = "1.0";
+    Main.DM().sCreatedDate = "heute";
+    const int nSaetze = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDOK, Ansi("Versions-Überprüfung"), "Versionsinformation nicht gefunden.");
+    EXPECT_FALSE(pInstanz->UlvoImport(&s, false));
+    EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("unknown"));
+    EXPECT_EQ(Main.DM().sCreatedDate, AnsiString("unknown"));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
+    ASSERT_EQ(pInstanz->GetImagesMap().size(), 1u);
+    EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);
 }
 
 TEST_F(TImportOhneEts2Test, MissingGroupAddressReaderAnswersFalseAndKeepsPicturesAndCharacterSet)

@@ -176,17 +176,31 @@ TEST_F(TLogikgatterModulTest, ConnectionWhoseObjectIsRefusedIsTakenOut)
 }
 
 // The memory is checked for the objects of the gate's two inputs and output (three 1-bit objects), or
-// of one connection, before anything is made; a refusal shows the resource manager's box.
+// of one connection, before anything is made; a refusal shows the resource manager's box and then the
+// device's detail box.
 TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade)
 {
     const char* const sKnapp = "Nicht gen\xFCgend System-Resourcen vorhanden.";
+    const char* const sNichtEinfuegen =
+        "Das Objekt kann nicht eingef\xFCgt werden, da keine weiteren Ressourcen zur Verf\xFCgung stehen.";
+    const auto ErwarteAblehnung = [&] {
+        Dialogs->Expect(IDOK, "Fehler", sKnapp);
+        Dialogs->Expect(IDOK, "Fehler", sNichtEinfuegen);
+    };
     const int nVorher = pInstanz->GetAnzahlDatensaetze();
     pVerweigernd->Vergiss();
     pVerweigernd->Begrenze(2);
-    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    ErwarteAblehnung();
     EXPECT_FALSE(pInstanz->CreateLogikgatter(pOrdner));
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher) << "nothing made before the check";
     EXPECT_TRUE(pVerweigernd->lstListen.empty());
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_GE(lstBoxen.size(), 1u);
+    const auto& Box = lstBoxen.back();
+    EXPECT_EQ(Box.eKind, TUserDialogKind::DetailBox);
+    EXPECT_EQ(Box.sText, AnsiString(sNichtEinfuegen));
+    EXPECT_EQ(Box.sDetail, AnsiString());
+    EXPECT_EQ(Box.nFlags & 0xF0u, 48u);
 
     pVerweigernd->Begrenze(3);
     ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
@@ -198,9 +212,9 @@ TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade
     ASSERT_TRUE(pInstanz->DeleteData(Kinder(pGatter, 6350).front()));
     pVerweigernd->Begrenze(0);
     const int nMitGatter = pInstanz->GetAnzahlDatensaetze();
-    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    ErwarteAblehnung();
     EXPECT_FALSE(pInstanz->CreateLogikgatterEingang(pGatter));
-    Dialogs->Expect(IDOK, "Fehler", sKnapp);
+    ErwarteAblehnung();
     EXPECT_FALSE(pInstanz->CreateLogikgatterAusgang(pGatter));
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nMitGatter);
     EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);

@@ -4,6 +4,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "SysUtils.h"
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TKavSystem.h"
@@ -210,6 +211,62 @@ TEST_F(TObjektTabelleTest, NameRequestWaitsForTheToolsReply)
     EXPECT_EQ(pInstanz->GetPhysAdr(nDevice), AnsiString("01.01.005")) << "the next call gets its own reply";
     p->SetDeviceObjectId(99999);
     EXPECT_FALSE(pInstanz->SetObjectNameInETS3(p)) << "the tool answers 0 for an unknown object";
+}
+
+// A name the tool refuses makes the answer false; the objects after it are renamed all the same.
+TEST_F(TObjektTabelleTest, AllNamesGoOnAfterARefusedOne)
+{
+    ASSERT_TRUE(Modify({Objekt(30, 1, true, "A"), Objekt(31, 1, true, "B"), Objekt(32, 1, true, "C")}));
+    for (int nId : {30, 31, 32}) {
+        auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(nId, pSystem->GetHandle()));
+        ASSERT_NE(p, nullptr);
+        p->SetName(AnsiString("Neu ") + IntToStr(nId));
+        if (nId == 30)
+            p->SetDeviceObjectId(99999);
+    }
+    EXPECT_FALSE(pInstanz->UpdateAllEtsObjectName());
+    std::vector<std::string> lstNamen;
+    for (const auto& Rec : EtsObjekte())
+        lstNamen.push_back(Rec.sName.c_str());
+    EXPECT_EQ(lstNamen, (std::vector<std::string>{"A", "[1] Neu 31", "[2] Neu 32"}));
+}
+
+// The objects of a parameter's info list: the function text in brackets after the name, the position
+// from the number and the offset; without a tree node hidden, but registered and written.
+TEST_F(TObjektTabelleTest, ObjectsFromInfosAreNamedPlacedAndWritten)
+{
+    // Two objects that ETS2 makes for two multi-type parameters; the first gets a function text.
+    std::list<tagDAL_OBJECT_INFO> lstInfos, lstZweites;
+    ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(1004, 1, lstInfos), 0);
+    ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(1005, 8, lstZweites), 0);
+    ASSERT_EQ(lstInfos.size(), 1u);
+    ASSERT_EQ(lstZweites.size(), 1u);
+    lstInfos.splice(lstInfos.end(), lstZweites);
+    lstInfos.front().sObjectName = "Licht";
+    lstInfos.front().sFunctionText = "Schalten";
+    lstInfos.back().sObjectName = "Wert";
+    lstInfos.back().sFunctionText = "";
+    const long lGeraeteObjekt = lstInfos.front().lDeviceObjectId;
+    const int nNummer = lstInfos.front().wObjectNumber;
+    const int nTyp = lstInfos.back().bObjectType + 1;
+    std::list<tagDAL_OBJECT_INFO> lstLeer;
+    EXPECT_EQ(pInstanz->CreateObjects(lstLeer, 10, pSystem, 1234, false), nullptr);
+
+    auto* pLetztes = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->CreateObjects(lstInfos, 10, pSystem, 1234, false));
+    ASSERT_NE(pLetztes, nullptr);
+    auto* pErstes = pInstanz->GetObjectFromDeviceObjectId(lGeraeteObjekt);
+    ASSERT_NE(pErstes, nullptr);
+    EXPECT_EQ(pErstes->GetName(false), AnsiString("Licht [Schalten]"));
+    EXPECT_EQ(pLetztes->GetName(false), AnsiString("Wert"));
+    EXPECT_EQ(pErstes->GetPosId(), nNummer + 10);
+    EXPECT_EQ(pLetztes->nDisplayOrder, 1234);
+    EXPECT_EQ(pLetztes->GetObjektTyp(), nTyp) << "the info's type code + 1";
+    for (NobexUlvoEts::TEtsObjekt* p : {pErstes, pLetztes}) {
+        EXPECT_FALSE(p->IsVisible());
+        EXPECT_EQ(p->GetParentHandle(), pSystem->GetHandle());
+        ASSERT_NE(pInstanz->GetDatenSatz(p), nullptr);
+        EXPECT_EQ(pInstanz->GetDatenSatz(p)->Name, p->GetName(false));
+    }
 }
 
 TEST_F(TObjektTabelleTest, FlagRequestsOfAnObjectReachTheTool)

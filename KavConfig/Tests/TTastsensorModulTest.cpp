@@ -349,14 +349,24 @@ TEST_F(TTastsensorModulTest, MovedModulesSwapTheirRegisterZeroPlaces)
         ADD_FAILURE() << "no register " << nRegister << " below " << nModul;
         return std::pair{-1, -1};
     };
+    // Different bits as well as bytes, so that a swap that leaves a bit behind shows.
+    for (const auto& [nModul, bBit] : {std::pair{nA, 3}, std::pair{nB, 5}}) {
+        NobexUlvoEts::TRegister* pRegister = pInstanz->GetRegister(nModul, 0);
+        ASSERT_NE(pRegister, nullptr);
+        pRegister->SetMemoryPos(pRegister->GetAdresse(), static_cast<unsigned char>(bBit));
+        pRegister->Write(*pInstanz->GetDatenSatz(pRegister));
+    }
     const auto A0 = Platz(nA, 0), B0 = Platz(nB, 0), A1 = Platz(nA, 1), B1 = Platz(nB, 1);
-    ASSERT_NE(A0, B0);
+    ASSERT_NE(A0.first, B0.first);
+    ASSERT_EQ((std::pair{A0.second, B0.second}), (std::pair{3, 5}));
 
     ASSERT_TRUE(pInstanz->MoveNodeUpDown(pInstanz->FindHandle(nB), 0));
     EXPECT_EQ(pInstanz->FindHandle(nB)->GetPosId(), 1);
     EXPECT_EQ(Platz(nA, 0), B0);
     EXPECT_EQ(Platz(nB, 0), A0);
     EXPECT_EQ(pInstanz->GetRegister(nA, 0)->GetAdresse(), static_cast<unsigned long>(B0.first));
+    EXPECT_EQ(pInstanz->GetRegister(nA, 0)->GetBit(), 5);
+    EXPECT_EQ(pInstanz->GetRegister(nB, 0)->GetBit(), 3);
     EXPECT_EQ(Platz(nA, 1), A1) << "only register 0 moves";
     EXPECT_EQ(Platz(nB, 1), B1);
 

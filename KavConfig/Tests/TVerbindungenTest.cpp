@@ -6,6 +6,7 @@
 #include "TDlgSelGrpAddr.h"
 
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 
 #include "LeeresGeraet.h"
 #include "TEts2ProzessTest.h"
@@ -84,8 +85,13 @@ TEST_F(TVerbindungenTest, DropMakesTheAssociationTheLinkAndTheGroupsSizeAndASeco
 
     // The second drop: the message, ETS2 keeps its one association (the stand-in would answer 1).
     pDb->UnlinkObjectFromSubGroup(Id(pObjekt), nSub123);
+    // A caller's wait cursor is handed back as the default cursor.
     Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
-    EXPECT_FALSE(Drop(nSub123, pObjekt));
+    {
+        KavConfig::TCursorHourGlass Warten;
+        EXPECT_FALSE(Drop(nSub123, pObjekt));
+        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    }
     EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty()) << "nothing was sent to ETS2";
 
     Dialogs->Expect(IDOK, "LinkToSubGroup", "Group Address not found.\nAbort function");
@@ -143,7 +149,11 @@ TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinke
     EXPECT_EQ(Assoziationen(Id(lstEts.front())).size(), 1u);
     EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
     Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
-    EXPECT_FALSE(Drop(nSub123, pEigen));
+    {
+        KavConfig::TCursorHourGlass Warten;
+        EXPECT_FALSE(Drop(nSub123, pEigen));
+        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    }
     // A second own object of the same display order uses the ETS object's association.
     TUlvoObjekt* pZweites = EigenesObjekt(1000 + 20);
     EXPECT_TRUE(Drop(nSub123, pZweites));

@@ -116,17 +116,16 @@ bool KopiereErstenDatensatz(NobexBasic::TDatenManager<TDatenStruktur>* pTabelle,
     return pTabelle != nullptr && pTabelle->Find<int>("Typ", nTyp, rZiel);
 }
 
-bool GeschuetzteAenderung(TDataBasis& Kind, const std::function<bool(TModifyListe*)>& fnVorbereiten,
+bool GeschuetzteAenderung(TDataBasis& Kind, TReglerFunktion* pRegler,
+                          const std::function<bool(TModifyListe*)>& fnVorbereiten,
                           const std::function<bool()>& fnAendern, const std::function<void()>& fnZuruecknehmen,
                           int nSpalte, int nZeile)
 {
     LOGFKT("GeschuetzteAenderung");
     TModifyListe lstListe;
     bool bOk = fnVorbereiten(&lstListe);
-    if (bOk) {
-        TReglerFunktion* pRegler = HoleReglerFunktion(Kind);
-        bOk = pRegler != nullptr && pRegler->CallDONRessourcenCheck(&Kind, lstListe);
-    }
+    if (bOk && pRegler != nullptr)
+        bOk = pRegler->CallDONRessourcenCheck(&Kind, lstListe);
     if (bOk)
         bOk = fnAendern();
     if (bOk) {

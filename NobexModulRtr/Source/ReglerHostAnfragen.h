@@ -31,7 +31,9 @@ using TModifyListe = std::list<NobexBasic::tagRecModifyObject>;
 bool FrageObjekteLoeschen(NobexBasic::TDataBasis& Sender, const std::list<int>& lstDon);
 
 // The controller function whose child the object is (WM_USER_GETDATAPOINTER with the parent handle),
-// null when the host knows none. Asked each time it is needed, so that no pointer outlives its object.
+// null when the host knows none. The children keep the answer from their constructor (the host makes
+// and loads the controller function before them and deletes it after them) and ask afresh where a
+// step names it.
 TReglerFunktion* HoleReglerFunktion(const NobexBasic::TDataBasis& Kind);
 
 // WM_USER_GETHIGHACCESS: true when the main program runs with full access.
@@ -67,13 +69,14 @@ bool KopiereErstenDatensatz(NobexBasic::TDatenManager<NobexBasic::TDatenStruktur
 // The guarded change of a child of the controller function (set points, functionality, output) after
 // the caller has put the new value into the member:
 //   1. fnVorbereiten fills a fresh list with what the new value needs;
-//   2. the controller function runs the resource check on it (TReglerFunktion::CallDONRessourcenCheck);
-//      a child whose controller function the host does not know is refused, as no check can run;
+//   2. the kept controller function pRegler runs the resource check on it
+//      (TReglerFunktion::CallDONRessourcenCheck); without one the preparation's answer stands;
 //   3. fnAendern changes the objects (the host may ask before linked objects go).
 // All three true: the record is written and WM_USER_ABGLEICHFORMVERW and WM_USER_AKTUALISIEREANSICHT
 // are posted with (column, row). Otherwise fnZuruecknehmen puts the old value back, nothing is written
 // and only WM_USER_AKTUALISIEREANSICHT is posted. Answers whether the change was taken.
-bool GeschuetzteAenderung(NobexBasic::TDataBasis& Kind, const std::function<bool(TModifyListe*)>& fnVorbereiten,
+bool GeschuetzteAenderung(NobexBasic::TDataBasis& Kind, TReglerFunktion* pRegler,
+                          const std::function<bool(TModifyListe*)>& fnVorbereiten,
                           const std::function<bool()>& fnAendern, const std::function<void()>& fnZuruecknehmen,
                           int nSpalte, int nZeile);
 

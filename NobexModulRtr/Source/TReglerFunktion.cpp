@@ -322,6 +322,7 @@ void TReglerFunktion::Write(TDatenStruktur& rDatensatz)
 void TReglerFunktion::SaveValuesBetriebsart()
 {
     LOGFKT("TReglerFunktion::SaveValuesBetriebsart");
+    m_Gespeichert.bStellgrGemObjekt = m_bStellgrGemObjekt;
     for (int i = 0; i < 6; ++i) {
         // Hysteresis limits are not part of the set.
         const TStufe& Quelle = m_aStufen[i];

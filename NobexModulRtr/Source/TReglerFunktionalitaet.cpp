@@ -25,6 +25,7 @@ TReglerFunktionalitaet::TReglerFunktionalitaet(void* pMainHandle, int nSystemHan
 {
     LOGFKT("TReglerFunktionalitaet::TReglerFunktionalitaet");
     m_nHelpOffset = 480;
+    m_pReglerFunktion = HoleReglerFunktion(*this);
 }
 
 TReglerFunktionalitaet::~TReglerFunktionalitaet()
@@ -252,7 +253,7 @@ void TReglerFunktionalitaet::GridComboBoxChange(TObject* pSender, TCell& Cell, i
         const std::int8_t eAlt = m_eAnwesenheitsErfassung;
         m_eAnwesenheitsErfassung = eNeu;
         GeschuetzteAenderung(
-            *this, [this](TModifyListe* p) { return PrepareResCheckPraesenzObjekte(p, false); },
+            *this, m_pReglerFunktion, [this](TModifyListe* p) { return PrepareResCheckPraesenzObjekte(p, false); },
             [this] { return ModifyPraesenzObjekt(false, true); }, [this, eAlt] { m_eAnwesenheitsErfassung = eAlt; },
             nSpalte, nZeile);
         break;

@@ -24,6 +24,8 @@ class TCell;
 
 namespace NobexModulRtr {
 
+class TReglerFunktion;
+
 class TReglerFunktionalitaet : public NobexBasic::TDataBasis, public T_DB_EnumReglerFunktionalitaet
 {
 public:
@@ -75,6 +77,8 @@ private:
     int Variante(bool bLoeschen) const;
 
     int m_nHelpOffset = 480;
+    // The parent controller function, taken once in the constructor; null when the host knew none.
+    TReglerFunktion* m_pReglerFunktion = nullptr;
     std::int8_t m_eBetriebsmodusNachReset = ebnrKomfort;  // Param3
     std::int8_t m_eAnwesenheitsErfassung = eaeKeine;      // Param4
     std::int8_t m_eArtPraesenz = eapPraesenztaste;        // Param6

@@ -78,6 +78,7 @@ TReglerSollwerte::TReglerSollwerte(void* pMainHandle, int nSystemHandle, int nPa
 {
     LOGFKT("TReglerSollwerte::TReglerSollwerte");
     m_nHelpOffset = 450;
+    m_pReglerFunktion = HoleReglerFunktion(*this);
 }
 
 TReglerSollwerte::~TReglerSollwerte()
@@ -271,10 +272,13 @@ int TReglerSollwerte::Begleitwert(int nDon)
     }
 }
 
-bool TReglerSollwerte::Variante(int nDon, bool bLoeschen, int& nVariante) const
+bool TReglerSollwerte::Variante(int nDon, bool bLoeschen, const TReglerFunktion* pRegler, int& nVariante) const
 {
     LOGFKT("TReglerSollwerte::Variante");
     nVariante = 0;
+    const bool bBrauchtRegler = nDon == 3040 || nDon == 3250 || nDon == 3290;
+    if (bBrauchtRegler && pRegler == nullptr)
+        return false;
     if (bLoeschen)
         return true;
     switch (nDon) {
@@ -294,10 +298,6 @@ bool TReglerSollwerte::Variante(int nDon, bool bLoeschen, int& nVariante) const
     default:
         break;
     }
-    // The others depend on the controller function, asked afresh.
-    const TReglerFunktion* pRegler = HoleReglerFunktion(*this);
-    if (pRegler == nullptr)
-        return false;
     const bool bZweiRegelkreise = pRegler->GetValueOfRegelkreise() == 1;
     switch (nDon) {
     case 3040:
@@ -323,8 +323,10 @@ bool TReglerSollwerte::ModifyObject(int nVariante, int nDon, int nBegleitwert, b
 bool TReglerSollwerte::ModifyDon(int nDon, bool bLoeschen, bool bAbfrage)
 {
     LOGFKT("TReglerSollwerte::ModifyDon");
+    // The circuit-2 objects ask the host for the controller function afresh, also when deleting.
+    const TReglerFunktion* pRegler = nDon == 3040 || nDon == 3250 ? HoleReglerFunktion(*this) : m_pReglerFunktion;
     int nVariante = 0;
-    if (!Variante(nDon, bLoeschen, nVariante))
+    if (!Variante(nDon, bLoeschen, pRegler, nVariante))
         return false;
     return ModifyObject(nVariante, nDon, Begleitwert(nDon), bAbfrage);
 }
@@ -396,8 +398,12 @@ bool TReglerSollwerte::DeleteObjects()
 bool TReglerSollwerte::PrepareDon(int nDon, TModifyListe* pListe, bool bLoeschen) const
 {
     LOGFKT("TReglerSollwerte::PrepareDon");
+    if (pListe == nullptr)
+        return false;
     int nVariante = 0;
-    if (pListe == nullptr || !Variante(nDon, bLoeschen, nVariante))
+    // Without the kept controller function only the circuit-2 preparations fail; the dead-zone shift
+    // then needs no object.
+    if (!Variante(nDon, bLoeschen, m_pReglerFunktion, nVariante) && nDon != 3290)
         return false;
     HaengeAn(*pListe, nDon, nVariante);
     return true;
@@ -665,7 +671,7 @@ void TReglerSollwerte::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSp
         const std::int8_t eAlt = rMember;
         rMember = eNeu;
         GeschuetzteAenderung(
-            *this, [this, fnVorbereiten](TModifyListe* p) { return (this->*fnVorbereiten)(p, false); },
+            *this, m_pReglerFunktion, [this, fnVorbereiten](TModifyListe* p) { return (this->*fnVorbereiten)(p, false); },
             [this, fnAendern] { return (this->*fnAendern)(false, true); }, [&rMember, eAlt] { rMember = eAlt; },
             nSpalte, nZeile);
     };
@@ -706,7 +712,7 @@ void TReglerSollwerte::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSp
         m_bEigeneSollwerteRk2 = bNeu;
         const auto eWert = bNeu ? TEnumBool::ebTrue : TEnumBool::ebFalse;
         GeschuetzteAenderung(
-            *this, [this, eWert](TModifyListe* p) { return PrepareResCheckValueEigeneSollwerteRk2(eWert, p, false); },
+            *this, m_pReglerFunktion, [this, eWert](TModifyListe* p) { return PrepareResCheckValueEigeneSollwerteRk2(eWert, p, false); },
             [this, eWert] { return ModifyValueEigeneSollwerteRk2(eWert, true); },
             [this, bNeu] { m_bEigeneSollwerteRk2 = !bNeu; }, nSpalte, nZeile);
         break;

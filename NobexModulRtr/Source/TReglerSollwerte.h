@@ -108,9 +108,9 @@ public:
                                double dWert);
 
 private:
-    // The variant of a DON number for the current values; false when it needs the controller function
-    // and the host knows none.
-    bool Variante(int nDon, bool bLoeschen, int& nVariante) const;
+    // The variant of a DON number for the current values (0 when deleting); false when the number
+    // depends on the controller function (3040, 3250, 3290) and pRegler is null.
+    bool Variante(int nDon, bool bLoeschen, const TReglerFunktion* pRegler, int& nVariante) const;
     static int Begleitwert(int nDon);
     bool ModifyDon(int nDon, bool bLoeschen, bool bAbfrage);
     bool PrepareDon(int nDon, TModifyListe* pListe, bool bLoeschen) const;
@@ -118,6 +118,8 @@ private:
     int* SpinMember(int nRowId);
 
     int m_nHelpOffset = 450;
+    // The parent controller function, taken once in the constructor; null when the host knew none.
+    TReglerFunktion* m_pReglerFunktion = nullptr;
     std::int8_t m_eStandbyAenderung = easDeaktiviert;        // main Param5
     std::int8_t m_eNachtAenderung = easDeaktiviert;          // main Param4
     std::int8_t m_eTotzonenVerschiebung = easDeaktiviert;    // main Param19

@@ -41,6 +41,7 @@ TReglerStellgroessenStatusAusgabe::TReglerStellgroessenStatusAusgabe(void* pMain
 {
     LOGFKT("TReglerStellgroessenStatusAusgabe::TReglerStellgroessenStatusAusgabe");
     m_nHelpOffset = 500;
+    m_pReglerFunktion = HoleReglerFunktion(*this);
 }
 
 TReglerStellgroessenStatusAusgabe::~TReglerStellgroessenStatusAusgabe()
@@ -500,7 +501,7 @@ void TReglerStellgroessenStatusAusgabe::GridComboBoxChange(TObject* pSender, TCe
             return;
         rMeldung = bNeu;
         GeschuetzteAenderung(
-            *this, [this, fnVorbereiten](TModifyListe* p) { return (this->*fnVorbereiten)(p, false); },
+            *this, m_pReglerFunktion, [this, fnVorbereiten](TModifyListe* p) { return (this->*fnVorbereiten)(p, false); },
             [this, fnAendern] { return (this->*fnAendern)(false, true); }, [&rMeldung, bNeu] { rMeldung = !bNeu; },
             nSpalte, nZeile);
     };
@@ -557,7 +558,7 @@ void TReglerStellgroessenStatusAusgabe::GridComboBoxChange(TObject* pSender, TCe
         const std::int8_t eAlt = m_eStatusRegler;
         m_eStatusRegler = eNeu;
         GeschuetzteAenderung(
-            *this, [this](TModifyListe* p) { return PrepareResCheckStatusBetriebsmodusObjekte(p, false); },
+            *this, m_pReglerFunktion, [this](TModifyListe* p) { return PrepareResCheckStatusBetriebsmodusObjekte(p, false); },
             [this] { return ModifyStatusBetriebsmodusObjekt(false, true); }, [this, eAlt] { m_eStatusRegler = eAlt; },
             nSpalte, nZeile);
         break;

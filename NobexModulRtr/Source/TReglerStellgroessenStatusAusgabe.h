@@ -28,6 +28,8 @@ class TCell;
 
 namespace NobexModulRtr {
 
+class TReglerFunktion;
+
 class TReglerStellgroessenStatusAusgabe : public NobexBasic::TDataBasis, public T_DB_EnumReglerStellgroessenStatusAusgabe
 {
 public:
@@ -112,6 +114,8 @@ private:
     void LiesWerte(const NobexBasic::TDatenStruktur& Datensatz, bool bGemeinsameStufen);
 
     int m_nHelpOffset = 500;
+    // The parent controller function, taken once in the constructor; null when the host knew none.
+    TReglerFunktion* m_pReglerFunktion = nullptr;
     std::int8_t m_eAusgabeGem = eagNormal;            // not stored; read from Param6
     std::int8_t m_eAusgabeHeizen = eagNormal;         // Param6
     std::int8_t m_eAusgabeKuehlen = eagNormal;        // Param7

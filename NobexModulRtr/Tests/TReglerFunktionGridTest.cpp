@@ -168,6 +168,37 @@ TEST_F(ReglerGrid, ARefusedModeChangeRestoresEveryValueSavedBeforeIt)
     EXPECT_EQ(Gespeichert(), lstVorher);
 }
 
+// Heating and cooling on one common object: a refused change keeps the common object, the common
+// control types and every other saved value (each set away from its default and from the new mode's).
+TEST_F(ReglerGrid, ARefusedModeChangeWithTheCommonObjectKeepsAllSavedValues)
+{
+    Modul.SetzeRegler([](auto& h, auto& s1, auto& s2, auto& s3) {
+        h.Param4 = 2, h.Bool4 = true, h.Param8 = 1, h.Param9 = 2;
+        h.Param16 = 1, h.Param17 = 3, h.Param18 = 1, h.Param19 = 2;
+        s1.Param2 = 61, s1.Param3 = 62, s1.Param5 = 63, s1.Param6 = 64;
+        s1.Param10 = 1, s1.Param11 = 1, s1.Param12 = 4, s1.Param13 = 1;
+        s2.Param2 = 65, s2.Param3 = 66, s2.Param6 = 67, s2.Param7 = 68;
+        s3.Param2 = 1, s3.Param3 = 2, s3.Param4 = 2, s3.Param5 = 2;
+        s3.Param6 = 69, s3.Param7 = 70, s3.Param10 = 71, s3.Param11 = 72;
+    });
+    Modul.Regler->CreateObjects();
+    Baue();
+    const auto lstVorher = Gespeichert();
+    const auto lstZeilenVorher = RowIds(Grid);
+    ASSERT_EQ(Wertzelle(Grid, 16).nComboIndex, 1);
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(54, 0);
+
+    Waehle(Grid, 2, 0);
+
+    EXPECT_TRUE(Modul.Regler->GetValueOfStellgrHeizenKuehlenGemObjekt());
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Regler);
+    EXPECT_EQ(Gespeichert(), lstVorher);
+    Baue();
+    EXPECT_EQ(RowIds(Grid), lstZeilenVorher);
+    EXPECT_EQ(Wertzelle(Grid, 16).nComboIndex, 1);
+}
+
 // A mode change that fails after some objects changed brings the objects back in line with the
 // restored values.
 TEST_F(ReglerGrid, AModeChangeFailingHalfwayLeavesTheObjectsOfTheOldMode)

@@ -1,5 +1,5 @@
-// TReglerFunktionalitaet: records, rows, the presence object; and the refusal of every child's guarded
-// change while the host knows no controller function.
+// TReglerFunktionalitaet: records, rows, the presence object; and every child's guarded change
+// without a kept controller function.
 #include <gtest/gtest.h>
 
 #include "TDatenManager.h"
@@ -123,43 +123,51 @@ TEST_F(Funktionalitaet, TheExtensionTimeIsTakenWhenItsCellIsLeft)
 
 // Every child asks the host for its controller function when it checks a change; when the host knows
 // none the change is refused instead of being made without a resource check.
-TEST(ReglerKinder, WithoutTheControllerFunctionEveryGuardedChangeIsRefused)
+// A child made while the host knew no controller function keeps none: its guarded changes go on with
+// the preparation's answer, without the resource check (scripted here to refuse), also once the host
+// knows a controller function and the grid shows the rows.
+constexpr int ncSpaet = 0x6FF0; // the handle of a controller function made after the child
+
+TEST(ReglerKinder, WithoutAKeptControllerFunctionTheResourceCheckIsSkipped)
 {
     struct TFall
     {
         const char* pszName;
-        std::function<TDataBasis*(TReglerTestModul&)> fnKind;
+        std::function<std::unique_ptr<TDataBasis>(TReglerTestModul&)> fnNeu;
         int nRowId, nWert;
     };
+    const auto Neu = [](auto* pTyp) {
+        return [](TReglerTestModul& m) -> std::unique_ptr<TDataBasis> {
+            using T = std::remove_pointer_t<decltype(pTyp)>;
+            return std::make_unique<T>(m.Host.Host(), TReglerTestModul::ncSystem, ncSpaet, "K", 0);
+        };
+    };
     const TFall aFaelle[] = {
-        {"Sollwerte", [](TReglerTestModul& m) -> TDataBasis* { return m.Sollwerte; }, 4, 2},
-        {"Funktionalitaet", [](TReglerTestModul& m) -> TDataBasis* { return m.Funktionalitaet; }, 1, 1},
-        {"Ausgabe", [](TReglerTestModul& m) -> TDataBasis* { return m.Ausgabe; }, 8, 1},
+        {"Sollwerte", Neu(static_cast<TReglerSollwerte*>(nullptr)), 4, 2},
+        {"Funktionalitaet", Neu(static_cast<TReglerFunktionalitaet*>(nullptr)), 1, 1},
+        {"Ausgabe", Neu(static_cast<TReglerStellgroessenStatusAusgabe*>(nullptr)), 8, 1},
     };
     for (const TFall& f : aFaelle) {
         SCOPED_TRACE(f.pszName);
         TReglerTestModul Modul;
         Modul.Erzeuge();
-        Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 2; });
-        TDataBasis* pKind = f.fnKind(Modul);
+        TDataBasis* pKind = Modul.Host.Kav().Uebernehme(f.fnNeu(Modul));
+        Modul.Host.Kav().SchreibeDatensatz(pKind);
+        auto* pSpaet = Modul.Host.Kav().Uebernehme(std::make_unique<TReglerFunktion>(
+            Modul.Host.Host(), TReglerTestModul::ncSystem, TReglerTestModul::ncOrdner, "R", ncSpaet));
+        TDatenStruktur* pRegler = Modul.Host.Kav().SchreibeDatensatz(pSpaet);
+        pRegler->Param4 = 2;
+        pSpaet->InitFromDB(*pRegler);
         TDrawGridSE Grid;
         pKind->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
-        const TDatenStruktur Vorher = *Modul.Datensatz(*pKind);
-        // From now on the host finds no controller function above the child.
-        const int nEltern = pKind->GetParentHandle();
-        pKind->SetParentHandle(0x6FFF);
         Modul.Vergiss();
+        Modul.Host.SkriptUserDevice(54, 0);
 
         Waehle(Grid, f.nRowId, f.nWert);
 
-        EXPECT_TRUE(Modul.Host.Aufrufe().empty());
-        EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
-        pKind->SetParentHandle(nEltern);
-        EXPECT_EQ(*Modul.Datensatz(*pKind), Vorher);
-        Modul.Host.Kav().SchreibeDatensatz(pKind);
-        TDatenStruktur Nachher = *Modul.Datensatz(*pKind);
-        Nachher.Next = Vorher.Next; // the set points' side record is written anew
-        EXPECT_EQ(Nachher, Vorher) << "the old value is back in the object";
+        EXPECT_TRUE(Modul.Host.Aufrufe(54).empty());
+        EXPECT_EQ(Modul.Host.Aufrufe(3).size(), 1u) << "the object of the new value";
+        EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT}));
     }
 }
 

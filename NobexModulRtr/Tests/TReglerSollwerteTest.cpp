@@ -113,6 +113,36 @@ TEST_F(Sollwerte, WithoutItsControllerFunctionTheObjectShowsNoRows)
     EXPECT_TRUE(Modul.Host.Aufrufe(3).empty());
 }
 
+// The controller function kept from the constructor decides the dead-zone shift and the circuit-2
+// preparations; the circuit-2 objects ask the host afresh, also when deleting.
+TEST_F(Sollwerte, AControllerFunctionMadeAfterTheObjectIsAskedForOnlyWhereTheStepAsksAfresh)
+{
+    constexpr int ncSpaet = 0x6FF0;
+    auto* pFrueh = Modul.Host.Kav().Uebernehme(
+        std::make_unique<TReglerSollwerte>(Modul.Host.Host(), TReglerTestModul::ncSystem, ncSpaet, "S", 0));
+    Modul.Host.Kav().SchreibeDatensatz(pFrueh);
+    Modul.Vergiss();
+    // No controller function anywhere: the circuit-2 objects cannot even be deleted.
+    EXPECT_FALSE(pFrueh->ModifySollTempRk2Objekt(true, false));
+    EXPECT_FALSE(pFrueh->ModifyBasisSollwertRk2Objekt(true, false));
+    EXPECT_TRUE(Modul.Host.Aufrufe(3).empty());
+
+    Modul.Host.Kav().Uebernehme(std::make_unique<TReglerFunktion>(
+        Modul.Host.Host(), TReglerTestModul::ncSystem, TReglerTestModul::ncOrdner, "R", ncSpaet));
+    EXPECT_TRUE(pFrueh->ModifySollTempRk2Objekt(true, false));
+    EXPECT_TRUE(pFrueh->ModifyBasisSollwertRk2Objekt(true, false));
+    EXPECT_EQ(Modul.Host.Aufrufe(3).size(), 2u);
+    EXPECT_FALSE(pFrueh->ModifyTotzonenVerschiebungObjekt(true, false));
+    TReglerSollwerte::TModifyListe lst;
+    EXPECT_FALSE(pFrueh->PrepareResCheckBasisSollwertRk2Objekte(&lst, false));
+    EXPECT_TRUE(lst.empty());
+    // The other preparations answer true; the dead-zone shift then needs no object.
+    EXPECT_TRUE(pFrueh->PrepareResCheckTotzonenVerschiebungObjekte(&lst, false));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().wEtsObjektNr, 3290);
+    EXPECT_EQ(lst.front().nFunktion, 0);
+}
+
 TEST_F(Sollwerte, SwitchingTheBaseChangeOffDeletesItsObjectAndARefusalKeepsIt)
 {
     Baue();

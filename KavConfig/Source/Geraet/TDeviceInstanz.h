@@ -336,6 +336,13 @@ public:
     TDataBasis* AddEtsObjectByDisplayOrder(short nDisplayOrder, long lWert, int nPosOffset, TDataBasis* pParent,
                                            bool bAbfrage, bool bKnoten);
     bool DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAbfrage);
+    // Deletes the ETS objects of the table's records in ETS2 (reset, import, reconstruction); a
+    // failure is shown with the record's name and number and the walk goes on.
+    void LoescheEtsObjekte(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage);
+    // One ETS object per info, in list order, below the parent: registered, hidden without a tree node,
+    // brought in step with ETS2 and written. The last one made, null for an empty list.
+    TDataBasis* CreateObjects(std::list<tagDAL_OBJECT_INFO>& lstInfos, int nPosOffset, TDataBasis* pParent,
+                              long lDisplayOrder, bool bKnoten);
     bool GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<NobexUlvoEts::TEtsObjekt*>* pObjekte);
     TDataBasis* CreateMultiTypeObject(NobexBasic::tagRecModifyObject* pRec, bool bKnoten);
     bool CheckObjectParamResult(char cErgebnis, short nDisplayOrder, int nWert);

@@ -13,6 +13,7 @@
 // sensor, logic gates, controller, scenes; the first handler that answers non-zero gives the result.
 #pragma once
 
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
@@ -78,8 +79,12 @@ public:
     bool AddData_System(TDataBasis* pParent, short nTyp);
     bool DeleteData_System(TDataBasis* pObjekt);
 
-    // --- Module handlers: (main window, request, out handled) -> non-zero when handled, the
-    // answer in the result the dispatch preset to 1. Slot order as the dispatch asks them.
+    // --- Module handlers: (main window, request, out handled) -> the answer; *pErgebnis is set true
+    // when the module has handled the request. Slot order as the dispatch asks them.
+    // Asks the handlers in order; the first that has handled the request answers it, none: false.
+    template <class TRec>
+    bool FrageModule(HWND hMain, TRec* pAnfrage,
+                     std::initializer_list<int (TDeviceInstanzKav::*)(HWND, TRec*, bool*)> lstHandler);
     virtual int UserDeviceMessage_System(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage, bool* pErgebnis);
     virtual int WmUserDatenTransport_System(HWND hMain, NobexBasic::tagRecDatenTransport* pAnfrage, bool* pErgebnis);
     virtual int UserDeviceMessage_Raumbediengeraet(HWND hMain, NobexBasic::tagWmUserDevice* pAnfrage, bool* pErgebnis);
@@ -375,6 +380,10 @@ public:
     TImportErgebnis::Enum GetImportErgebnis() const { return m_eImportErgebnis; }
     // Replaces the device with the imported records (their ids are made this device's on the way).
     bool UlvoImportAbgleich(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen);
+    // The current model as records (CopyStrukturDatenToDB with DataSrc 1), into an empty table.
+    void ModellInTabelle(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle);
+    // The display orders of the device's ETS objects, which an import deletes.
+    std::list<int> EtsObjektOrdnungen();
     // Creates the addresses in list order; the first failure is reported and stops (false).
     bool ImportCreateNewGroupAddresses(std::list<RecNewGroupAddr> lstAdressen);
     // Main, middle and sub number of an address word (two levels: middle 0, 11-bit sub).

@@ -224,6 +224,14 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
                 bWeiter = nPruefung == 1;
                 bAbgebrochen = !bWeiter;
             }
+            // One association question for the whole merge, before anything changes (pictures,
+            // character set, new group addresses, ETS2 objects): Yes covers every object the merge
+            // deletes, No ends the import with the device and ETS2 as they were.
+            if (bWeiter && bAskAssociations && !CheckIfDeleteObjectsAllowed(EtsObjektOrdnungen()))
+            {
+                bWeiter = false;
+                bErgebnis = false;
+            }
             if (!bWeiter)
                 m_mapZeichen = mapZeichenVorher;
             else
@@ -295,6 +303,26 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     return bErgebnis;
 }
 
+void TDeviceInstanzKav::ModellInTabelle(TDatenManager<TDatenStruktur>& Tabelle)
+{
+    const std::uint8_t bDataSrc = DataSrc;
+    DataSrc = 1;
+    CopyStrukturDatenToDB(&Tabelle, nullptr);
+    DataSrc = bDataSrc;
+}
+
+std::list<int> TDeviceInstanzKav::EtsObjektOrdnungen()
+{
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Vorhanden(&Leer);
+    ModellInTabelle(Vorhanden);
+    std::list<int> lstOrdnungen;
+    for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
+        if (p->Typ == ncTypEtsObjekt)
+            lstOrdnungen.push_back(p->Param16);
+    return lstOrdnungen;
+}
+
 bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen)
 {
     LOGFKT("TDeviceInstanzKav::UlvoImportAbgleich");
@@ -321,26 +349,11 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
 
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Vorhanden(&Leer);
-    const std::uint8_t bDataSrc = DataSrc;
-    DataSrc = 1;
-    CopyStrukturDatenToDB(&Vorhanden, nullptr);
-    DataSrc = bDataSrc;
+    ModellInTabelle(Vorhanden);
 
+    // The association question was asked by the import before anything changed.
     Schritt(Ansi("Lade Daten...\nLösche Ets-Objekte"));
-    // One association question for the whole merge, before anything is deleted: Yes covers every
-    // object, No ends the import with the device and ETS2 as they were.
-    std::list<int> lstOrdnungen;
-    for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
-        if (p->Typ == ncTypEtsObjekt)
-            lstOrdnungen.push_back(p->Param16);
-    if (bAskAssociations && !CheckIfDeleteObjectsAllowed(lstOrdnungen))
-        return false;
-    for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
-        if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), false))
-            MessageBox(MainHandle(),
-                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
-                           "\nNummer: " + IntToStr(p->Param4),
-                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
+    LoescheEtsObjekte(Vorhanden, false);
 
     const TIndex Index(*pDaten);
     const auto ParameterSetzen = [&](const TDatenStruktur& d, std::list<tagDAL_OBJECT_INFO>& lstInfos) {

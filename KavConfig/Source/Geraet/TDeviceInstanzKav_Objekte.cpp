@@ -55,6 +55,21 @@ bool TDeviceInstanzKav::FrageAssoziationen()
 
 // --- Dispatch ---------------------------------------------------------------------------------------
 
+template <class TRec>
+bool TDeviceInstanzKav::FrageModule(HWND hMain, TRec* pAnfrage,
+                                    std::initializer_list<int (TDeviceInstanzKav::*)(HWND, TRec*, bool*)> lstHandler)
+{
+    // The first module handler that has handled the request answers it, also with 0.
+    for (const auto fnHandler : lstHandler)
+    {
+        bool bBehandelt = false;
+        const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
+        if (bBehandelt)
+            return nAntwort != 0;
+    }
+    return false;
+}
+
 bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
 {
     LOGFKT("TDeviceInstanzKav::UserDeviceMessage");
@@ -77,14 +92,12 @@ bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
     default:
         break;
     }
-    // The first module handler that answers non-zero has handled the request: the answer is 1.
-    bool bBehandelt = false;
-    return UserDeviceMessage_System(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_Raumbediengeraet(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulTastsensorFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_VerknuepfungsKontroller(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulReglerFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           UserDeviceMessage_ModulSzenenFunktion(hMain, pAnfrage, &bBehandelt) != 0;
+    return FrageModule(hMain, pAnfrage,
+                       {&TDeviceInstanzKav::UserDeviceMessage_System, &TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion,
+                        &TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulReglerFunktion,
+                        &TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion});
 }
 
 bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* pAnfrage)
@@ -133,14 +146,15 @@ bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* p
     default:
         break;
     }
-    bool bBehandelt = false;
-    return WmUserDatenTransport_System(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_Raumbediengeraet(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulTastsensorFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_VerknuepfungsKontroller(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulReglerFunktion(hMain, pAnfrage, &bBehandelt) != 0 ||
-           WmUserDatenTransport_ModulSzenenFunktion(hMain, pAnfrage, &bBehandelt) != 0;
+    return FrageModule(hMain, pAnfrage,
+                       {&TDeviceInstanzKav::WmUserDatenTransport_System,
+                        &TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion,
+                        &TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion,
+                        &TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion});
 }
+
 
 // --- Multi-type objects -----------------------------------------------------------------------------
 

@@ -36,22 +36,10 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
 
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Tabelle(&Leer);
-    const std::uint8_t bDataSrc = DataSrc;
-    DataSrc = 1;
-    CopyStrukturDatenToDB(&Tabelle, nullptr);
-    DataSrc = bDataSrc;
+    ModellInTabelle(Tabelle);
 
     Schritt(Ansi("Lade Daten...\nLösche Ets-Objekte"));
-    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
-    {
-        if (p->Typ != 806)
-            continue;
-        if (!DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), true))
-            MessageBox(MainHandle(),
-                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
-                           "\nNummer: " + IntToStr(p->Param4),
-                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
-    }
+    LoescheEtsObjekte(Tabelle, true);
 
     Schritt("Lade Daten...\nLade Daten");
     const bool bNeu = CreateNewDevice(MainHandle());

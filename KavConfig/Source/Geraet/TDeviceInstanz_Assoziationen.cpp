@@ -44,10 +44,11 @@ bool TDeviceInstanz::UpdateAllEtsObjectName()
         if (pDaten->GetTyp() == TEtsObjekt::ncTyp)
             if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
                 lstObjekte.push_back(p);
+    // A refused name is reported by the answer; the later objects are still renamed.
+    bool bAlle = true;
     for (TEtsObjekt* p : lstObjekte)
-        if (!SetObjectNameInETS3(p))
-            return false;
-    return true;
+        bAlle = SetObjectNameInETS3(p) && bAlle;
+    return bAlle;
 }
 
 void TDeviceInstanz::ResetAllObjectUpdateFlag()

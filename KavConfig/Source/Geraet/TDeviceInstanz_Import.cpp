@@ -123,12 +123,7 @@ bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgre
             TMemoryStream Leer;
             TDatenManager<TDatenStruktur> Vorhanden(&Leer);
             CopyStrukturDatenToDB(&Vorhanden, nullptr);
-            for (TDatenStruktur* p = Vorhanden.GetFirst(); p != nullptr; p = Vorhanden.GetNext())
-                if (p->Typ == ncTypEtsObjekt && !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), false))
-                    MessageBox(MainHandle(),
-                               Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") +
-                                   p->Name + "\nNummer: " + IntToStr(p->Param4),
-                               AnsiString("Import"), MB_OK | MB_ICONWARNING);
+            LoescheEtsObjekte(Vorhanden, false);
         }
 
         // The device objects of the reconstructed configuration are selected in ETS2.

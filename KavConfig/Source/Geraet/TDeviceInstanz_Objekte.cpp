@@ -138,7 +138,13 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
     m_pFormMain->SetStatusBar(2, 0, AnsiString());
     if (!CheckObjectParamResult(cErgebnis, nDisplayOrder, static_cast<int>(lWert)))
         return nullptr;
+    return CreateObjects(lstInfos, nPosOffset, pParent, nDisplayOrder, bKnoten);
+}
 
+TDataBasis* TDeviceInstanz::CreateObjects(std::list<tagDAL_OBJECT_INFO>& lstInfos, int nPosOffset, TDataBasis* pParent,
+                                          long lDisplayOrder, bool bKnoten)
+{
+    LOGFKT("TDeviceInstanz::CreateObjects");
     TDataBasis* pLetztes = nullptr;
     for (const tagDAL_OBJECT_INFO& Info : lstInfos)
     {
@@ -147,7 +153,7 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
             sName += " [" + Info.sFunctionText + "]";
         const int nSystem = m_pDevice ? m_pDevice->GetSystemHandle() : (pParent ? pParent->GetSystemHandle() : 0);
         auto* p = new TEtsObjekt(MainHandle(), nSystem, pParent ? pParent->GetHandle() : 0, sName, Info.lObjectId,
-                                 Info.lDeviceObjectId, Info.wObjectNumber, Info.lValueA, nDisplayOrder, Info.lValueB,
+                                 Info.lDeviceObjectId, Info.wObjectNumber, Info.lValueA, lDisplayOrder, Info.lValueB,
                                  TEnumEtsObjektArt(0), TEnumObjectType(Info.bObjectType + 1), TEnumIOTyp(2), 0, 0);
         p->SetPosId(Info.wObjectNumber + nPosOffset);
         p->SetHidden(!bKnoten);
@@ -185,6 +191,18 @@ bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAb
     const char cErgebnis = static_cast<char>(pParam->SetDeviceParamData(nDisplayOrder, 0, lstInfos));
     m_pFormMain->SetStatusBar(2, 0, AnsiString());
     return CheckObjectParamResult(cErgebnis, nDisplayOrder, 0);
+}
+
+void TDeviceInstanz::LoescheEtsObjekte(TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage)
+{
+    LOGFKT("TDeviceInstanz::LoescheEtsObjekte");
+    for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+        if (p->Typ == TEtsObjekt::ncTyp &&
+            !DeleteEtsObjectByDisplayOrder(static_cast<short>(p->Param16), bAbfrage))
+            MessageBox(MainHandle(),
+                       Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: ") + p->Name +
+                           "\nNummer: " + IntToStr(p->Param4),
+                       AnsiString("Import"), MB_OK | MB_ICONWARNING);
 }
 
 bool TDeviceInstanz::GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<TEtsObjekt*>* pObjekte)

@@ -96,6 +96,7 @@ bool TDeviceInstanz::LinkEtsObjToSubGroup(TDataBasis* pDaten, TUlvoGrpAdrSub* pG
             return true;
         MessageBox(MainHandle(), AnsiString("Objekt ist schon mit einer Gruppenadresse verbunden."),
                    AnsiString(ncCaptionVerbindung), MB_OK | MB_ICONWARNING);
+        TCursorHourGlass::SetScreenCursor(TCursorHourGlass::crDefault);
         return false;
     }
     TCursorHourGlass Sanduhr;
@@ -147,6 +148,7 @@ bool TDeviceInstanz::LinkUlvoObjToSubGroup(TDataBasis* pDaten, TUlvoGrpAdrSub* p
     {
         MessageBox(MainHandle(), AnsiString("Objekt ist schon mit einer Gruppenadresse verbunden."),
                    AnsiString(ncCaptionVerbindung), MB_OK | MB_ICONWARNING);
+        TCursorHourGlass::SetScreenCursor(TCursorHourGlass::crDefault);
         return false;
     }
     TCursorHourGlass Sanduhr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DetailMessageBox.h"
+#include "KavTexte.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexHostMessages.h"
@@ -138,7 +139,11 @@ bool TDeviceInstanzKav::DeviceRessourceCheckObjects(std::list<tagRecObjectType> 
     TRessourcenManager* pManager = GetPointerRessourcenManager();
     if (pManager == nullptr)
         return false;
-    return pManager->CheckSystemRessourcen(std::move(lstNeu), std::move(lstAlt), {}, {}, {}, {});
+    if (pManager->CheckSystemRessourcen(std::move(lstNeu), std::move(lstAlt), {}, {}, {}, {}))
+        return true;
+    _ShowDetailMessageBox(GetKavText(9230), AnsiString("Fehler"), AnsiString(), AnsiString(__FILE__),
+                          IntToStr(__LINE__), AnsiString("TDeviceInstanzKav::DeviceRessourceCheckObjects"), MB_ICONWARNING);
+    return false;
 }
 
 bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
@@ -157,7 +162,8 @@ bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
     {
         if (TDataBasis* p = FindHandle(d.Handle))
             DeletePointerFromList(p);
-        DeleteDatenSatzAndNext(d.System, d.Parent, d.Handle);
+        // A register owns no side records: its Next is not followed.
+        DeleteDatensatz(d);
     }
     return true;
 }

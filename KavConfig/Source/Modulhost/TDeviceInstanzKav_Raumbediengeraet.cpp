@@ -477,7 +477,7 @@ int TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet(HWND, tagWmUserDevice*
     default:
         if (pAnfrage->bCode == 63)
             return Antwort(CheckAnzahlAlarmMeldungen(pSender));
-        return 0;
+        return NichtMeins();
     }
 }
 
