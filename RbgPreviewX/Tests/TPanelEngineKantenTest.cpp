@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace RbgPreviewTest {
@@ -101,6 +102,45 @@ INSTANTIATE_TEST_SUITE_P(Felder, TFeldTest,
                     RecFeld{"EnumValuePastTheListsEnd", 0, 1, {2}, 0, 0x20, 4, "    "},
                     RecFeld{"EnumValuePastHighest", 0, 1, {4}, 0, 0x20, 4, "    "}),
     [](const testing::TestParamInfo<RecFeld>& i) { return std::string(i.param.sName); });
+
+// --- the bar of the status row --------------------------------------------------------------------
+
+struct RecBalken
+{
+    const char* sName;
+    std::uint8_t bForm;          // the BARGRAPH byte
+    std::uint8_t bWert;          // register 31's value, shown
+    std::array<std::uint8_t, 4> abSoll; // page 5 (rows 40-47) at columns 35, 40 (a tick), 90, 132
+};
+
+std::ostream& operator<<(std::ostream& os, const RecBalken& r)
+{
+    return os << r.sName;
+}
+
+class TBalkenTest : public testing::TestWithParam<RecBalken>
+{
+};
+
+// Outline rows 40 and 47 (0x81), the bar rows 42-45 (0x3C), a tick the whole height (0xFF).
+TEST_P(TBalkenTest, DrawsTheRegisterBarInItsForm)
+{
+    const RecBalken& r = GetParam();
+    TBank t;
+    ASSERT_TRUE(t.Core.SetParametersHexString(6, BytesZuHex(TBytes{r.bForm})));
+    t.Druck(0); // level 1: the start image leaves the status row
+    ASSERT_EQ(t.SchreibeRegister(31, {r.bWert, 0x08}), "Success");
+    t.Schritte(2);
+    const auto& a = t.Anzeige()[5];
+    EXPECT_EQ((std::array<std::uint8_t, 4>{a[35], a[40], a[90], a[132]}), r.abSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formen, TBalkenTest,
+    testing::Values(RecBalken{"FramedFullWithTicks", 0x00, 255, {0xBD, 0xFF, 0xBD, 0xFF}},
+                    RecBalken{"PlainHalf", 0x08, 128, {0x3C, 0x3C, 0x00, 0x00}},
+                    RecBalken{"FramedFromTheCentreDown", 0x01, 0, {0xBD, 0xFF, 0x81, 0xFF}},
+                    RecBalken{"PlainFullInverted", 0x0C, 255, {0xC3, 0xC3, 0xC3, 0xC3}}),
+    [](const testing::TestParamInfo<RecBalken>& i) { return std::string(i.param.sName); });
 
 TEST(TPanelEngineKantenTest, ABlinkingLineFollowsTheBlinkClock)
 {
