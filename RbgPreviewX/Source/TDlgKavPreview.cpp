@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScreen>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -408,6 +409,55 @@ int TDlgKavPreview::ElementAn(QPoint pt) const
     return elVerschieben;
 }
 
+namespace {
+// The rotate cursor: a three-quarter circle with an arrow head, black with a white rim.
+QCursor DrehZeiger()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath Bogen;
+    Bogen.arcMoveTo(QRectF(6, 6, 20, 20), 90);
+    Bogen.arcTo(QRectF(6, 6, 20, 20), 90, 270);
+    QPainterPath Spitze;
+    Spitze.moveTo(26, 10);
+    Spitze.lineTo(26, 20);
+    Spitze.lineTo(20, 15);
+    Spitze.closeSubpath();
+    for (const auto& [clr, nBreite] : {std::pair{QColor(Qt::white), 5}, std::pair{QColor(Qt::black), 2}})
+    {
+        p.setPen(QPen(clr, nBreite, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Bogen);
+        p.setBrush(clr);
+        p.drawPath(Spitze);
+    }
+    return QCursor(pm, 16, 16);
+}
+} // namespace
+
+QCursor TDlgKavPreview::ZeigerAn(QPoint pt) const
+{
+    bool bLED = false;
+    if (TasteAn(pt, &bLED))
+        return bLED ? Qt::ArrowCursor : Qt::PointingHandCursor;
+    switch (const int nElement = ElementAn(pt))
+    {
+    case elKnopfDruck: return Qt::PointingHandCursor;
+    case elKnopfRing:
+    {
+        static const QCursor Dreh = DrehZeiger();
+        return Dreh;
+    }
+    case elAnzeige: return Qt::ArrowCursor;
+    case elVerschieben: return Qt::SizeAllCursor;
+    default:
+        // Corners: top left and bottom right share a diagonal, top right and bottom left the other.
+        return (nElement - elEcke) == 0 || (nElement - elEcke) == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+}
+
 int TDlgKavPreview::Detents(double dWinkel) const
 {
     return int(std::lround(dWinkel * 30 / dZweiPi));
@@ -455,6 +505,8 @@ void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
 void TDlgKavPreview::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = Ungezoomt(e->position());
+    if (m_nElement == elKein && e->buttons() == Qt::NoButton)
+        setCursor(ZeigerAn(pt));
     if (m_nElement == elKnopfRing)
     {
         const double dNeu = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
@@ -511,6 +563,7 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
         emit LineClicked(m_Wrapper.Core().LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
     else if (nElement == elKnopfRing)
         m_TimerDelle.start(1000);
+    setCursor(ZeigerAn(pt));
     update();
 }
 
@@ -637,8 +690,17 @@ QImage TDlgKavPreview::Fensterbild() const
                 const int y = rcTasten.top() + z * nZeilenHoehe + nZeilenHoehe / 2;
                 const QRect rcLED = s == 0 ? QRect(216, y - 4, 8, 8) : QRect(353, y - 4, 8, 8);
                 p.setPen(Qt::NoPen);
-                p.setBrush(bGedrueckt ? QColor(200, 200, 196) : QColor(232, 232, 228));
-                p.drawRect(s == 0 ? QRect(196, y - 20, 28, 40) : QRect(353, y - 20, 28, 40));
+                // A press on the LED part presses that part alone, else the whole key.
+                const QRect rcTaste = s == 0 ? QRect(196, y - 20, 28, 40) : QRect(353, y - 20, 28, 40);
+                const QRect rcLEDTeil = s == 0 ? QRect(216, y - 20, 8, 40) : QRect(353, y - 20, 8, 40);
+                const QColor clrGedrueckt(200, 200, 196);
+                p.setBrush(bGedrueckt && !m_bLEDTeil ? clrGedrueckt : QColor(232, 232, 228));
+                p.drawRect(rcTaste);
+                if (bGedrueckt && m_bLEDTeil)
+                {
+                    p.setBrush(clrGedrueckt);
+                    p.drawRect(rcLEDTeil);
+                }
                 p.setBrush((m_nLEDs >> n) & 1 ? m_clrLED : QColor(160, 160, 150));
                 p.drawEllipse(rcLED);
             }
