@@ -482,6 +482,8 @@ void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::MiddleButton)
     {
         m_Wrapper.KnopfDruecken();
+        m_bMitteGedrueckt = true;
+        update();
         return Aktivieren();
     }
     if (e->button() != Qt::LeftButton)
@@ -539,7 +541,11 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pt = Ungezoomt(e->position());
     if (e->button() == Qt::MiddleButton)
+    {
         m_Wrapper.KnopfLoslassen();
+        m_bMitteGedrueckt = false;
+        update();
+    }
     if (e->button() == Qt::RightButton && m_nElement == elKein)
     {
         if (auto pMenue = KontextMenue(pt, e->modifiers() & Qt::ShiftModifier))
@@ -666,7 +672,8 @@ QImage TDlgKavPreview::Fensterbild() const
     // Knob with its ring and the dent marker.
     const int r = nKnopfBild / 2;
     p.setPen(QPen((m_nLEDs & LED_KNOB) ? m_clrLED : QColor(120, 120, 120), 6));
-    p.setBrush(m_nElement == elKnopfDruck ? QColor(170, 170, 170) : QColor(200, 200, 200));
+    // Pressed while the knob push is held, by the left button on the push area or the middle one.
+    p.setBrush(m_nElement == elKnopfDruck || m_bMitteGedrueckt ? QColor(170, 170, 170) : QColor(200, 200, 200));
     p.drawEllipse(ptKnopf, r, r);
     if (m_bDelle)
     {

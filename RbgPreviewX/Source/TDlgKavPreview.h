@@ -209,6 +209,7 @@ private:
 
     int m_nElement = elKein;
     bool m_bLEDTeil = false;
+    bool m_bMitteGedrueckt = false; // the middle button holds the knob push
     QPoint m_ptDruck;
     QRect m_rcDruck;
     double m_dWinkel = 0;

@@ -238,6 +238,20 @@ TEST_F(TDlgKavPreviewTest, APressOnTheLEDPartPressesThatPartAlone)
     ProcessMessages();
 }
 
+TEST_F(TDlgKavPreviewTest, TheKnobIsDrawnPressedWhileItsPushIsHeld)
+{
+    pProxy->SetPreviewSize(1000);
+    const QColor clrGedrueckt(170, 170, 170);
+    for (const auto& [eKnopf, pt] : {std::pair{Qt::LeftButton, QPoint(109, 287)}, std::pair{Qt::MiddleButton, QPoint(300, 500)}})
+    {
+        QTest::mousePress(&F(), eKnopf, {}, pt);
+        EXPECT_EQ(QColor(F().Fensterbild().pixel(109, 287)), clrGedrueckt) << eKnopf;
+        QTest::mouseRelease(&F(), eKnopf, {}, pt);
+        EXPECT_NE(QColor(F().Fensterbild().pixel(109, 287)), clrGedrueckt) << eKnopf;
+    }
+    ProcessMessages();
+}
+
 TEST_F(TDlgKavPreviewTest, SevenSegmentDigitAndWheelDetents)
 {
     EXPECT_EQ(TDlgKavPreview::SiebenSegmentMuster(10), 0x77);
