@@ -185,6 +185,26 @@ TEST(TPanelEngineKantenTest, VisibilityTwoNeedsTheExtendedAccess)
     EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
 }
 
+TEST(TPanelEngineKantenTest, PositionIndicatorCodesOfLevelOne)
+{
+    TBank t;
+    // DISPLAY byte 7 bit 0 shows the indicator; lines 4-15 are visible text lines.
+    TBytes abDisplay = Hex(t.Core.GetParametersHexString(4));
+    abDisplay[7] |= 1;
+    ASSERT_TRUE(t.Core.SetParametersHexString(4, BytesZuHex(abDisplay)));
+    for (int n = 4; n <= 15; ++n)
+        t.Zeile(n, {0x00, 0x20, 255, 0, 0, 0xFF, 0, 0});
+    t.Druck(0);
+    // Normal access (1), then the line in the page: tens 20 for 0, 11 for 1; units 10 + digit, 20 for 0.
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x14\x0B", 3)) << "line 1";
+    for (int i = 0; i < 9; ++i)
+        t.Drehe(-1), t.Schritte(20); // one line each, slower than the knob's acceleration
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 13);
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x14", 3)) << "line 10";
+    t.Drehe(-1);
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x0B", 3)) << "line 11";
+}
+
 TEST(TPanelEngineKantenTest, EditingClampsWrapsAndALongPressKeepsTheValue)
 {
     TBank t;
