@@ -142,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(Formen, TBalkenTest,
                     RecBalken{"PlainFullInverted", 0x0C, 255, {0xC3, 0xC3, 0xC3, 0xC3}}),
     [](const testing::TestParamInfo<RecBalken>& i) { return std::string(i.param.sName); });
 
+TEST(TPanelEngineKantenTest, TheEditedValuesBarGoesFromTheCentre)
+{
+    TBank t;
+    // Unsigned 8-bit, 0 to 10, factor 1; line 4 edits it with bar style 2 (framed, from the centre).
+    TBytes abRest = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& a : {Float(1), TBytes{0x10}, Float(1), Float(1)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, 1, 1, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 2, 4, 0});
+    EXPECT_EQ(t.Wert(3, {0}), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit: the minimum is the left end, -100 % from the centre
+    const auto& a = t.Anzeige()[5];
+    EXPECT_EQ((std::array<std::uint8_t, 4>{a[35], a[40], a[90], a[132]}), (std::array<std::uint8_t, 4>{0xBD, 0xFF, 0x81, 0xFF}));
+}
+
 TEST(TPanelEngineKantenTest, ABlinkingLineFollowsTheBlinkClock)
 {
     TBank t;
