@@ -5,7 +5,8 @@
 
 namespace RbgPreviewX {
 
-// A small picture of the panel (body, lit display, knob); the same icon object on every call.
-const QIcon& Steuerelementsymbol();
+// A small picture of the panel (body, lit display, knob). Drawn on each call: no picture outlives
+// the application.
+QIcon Steuerelementsymbol();
 
 } // namespace RbgPreviewX

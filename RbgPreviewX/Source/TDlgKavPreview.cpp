@@ -55,6 +55,33 @@ constexpr QPoint ptZiffer{290, 236};
 const QRect arcSegment[7] = {{8, 0, 28, 6}, {36, 6, 6, 30}, {36, 42, 6, 30}, {8, 72, 28, 6},
                              {2, 42, 6, 30}, {2, 6, 6, 30}, {8, 36, 28, 6}};
 QRect SymbolRechteck(int i) { return {62 + 16 * i, 170, 12, 12}; }
+
+// The rotate cursor: a three-quarter circle with an arrow head, black with a white rim.
+QCursor DrehZeiger()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath Bogen;
+    Bogen.arcMoveTo(QRectF(6, 6, 20, 20), 90);
+    Bogen.arcTo(QRectF(6, 6, 20, 20), 90, 270);
+    QPainterPath Spitze;
+    Spitze.moveTo(26, 10);
+    Spitze.lineTo(26, 20);
+    Spitze.lineTo(20, 15);
+    Spitze.closeSubpath();
+    for (const auto& [clr, nBreite] : {std::pair{QColor(Qt::white), 5}, std::pair{QColor(Qt::black), 2}})
+    {
+        p.setPen(QPen(clr, nBreite, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Bogen);
+        p.setBrush(clr);
+        p.drawPath(Spitze);
+    }
+    p.end();
+    return QCursor(pm, 16, 16);
+}
 } // namespace
 
 TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::unique_ptr<IPiepserAusgabe> pAusgabe)
@@ -65,6 +92,7 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
     // Both translators exist from the start, empty until a language is set.
     Uebersetzen(nullptr, nullptr);
     setMouseTracking(true);
+    m_DrehZeiger = DrehZeiger();
     // The window calls of the host on the preview's handle reach the widget here.
     m_hStandIn = CreateStandInWindow(
         [this](HWND, UINT nMsg, WPARAM, LPARAM lParam) -> LRESULT {
@@ -409,34 +437,6 @@ int TDlgKavPreview::ElementAn(QPoint pt) const
     return elVerschieben;
 }
 
-namespace {
-// The rotate cursor: a three-quarter circle with an arrow head, black with a white rim.
-QCursor DrehZeiger()
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath Bogen;
-    Bogen.arcMoveTo(QRectF(6, 6, 20, 20), 90);
-    Bogen.arcTo(QRectF(6, 6, 20, 20), 90, 270);
-    QPainterPath Spitze;
-    Spitze.moveTo(26, 10);
-    Spitze.lineTo(26, 20);
-    Spitze.lineTo(20, 15);
-    Spitze.closeSubpath();
-    for (const auto& [clr, nBreite] : {std::pair{QColor(Qt::white), 5}, std::pair{QColor(Qt::black), 2}})
-    {
-        p.setPen(QPen(clr, nBreite, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(Bogen);
-        p.setBrush(clr);
-        p.drawPath(Spitze);
-    }
-    return QCursor(pm, 16, 16);
-}
-} // namespace
-
 QCursor TDlgKavPreview::ZeigerAn(QPoint pt) const
 {
     bool bLED = false;
@@ -445,11 +445,7 @@ QCursor TDlgKavPreview::ZeigerAn(QPoint pt) const
     switch (const int nElement = ElementAn(pt))
     {
     case elKnopfDruck: return Qt::PointingHandCursor;
-    case elKnopfRing:
-    {
-        static const QCursor Dreh = DrehZeiger();
-        return Dreh;
-    }
+    case elKnopfRing: return m_DrehZeiger;
     case elAnzeige: return Qt::ArrowCursor;
     case elVerschieben: return Qt::SizeAllCursor;
     default:

@@ -210,6 +210,7 @@ private:
     int m_nElement = elKein;
     bool m_bLEDTeil = false;
     bool m_bMitteGedrueckt = false; // the middle button holds the knob push
+    QCursor m_DrehZeiger;            // the rotate cursor of the knob ring
     QPoint m_ptDruck;
     QRect m_rcDruck;
     double m_dWinkel = 0;

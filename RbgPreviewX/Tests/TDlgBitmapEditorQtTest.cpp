@@ -120,11 +120,11 @@ TEST_F(TDlgBitmapEditorTest, CursorIsACrossOverThePictureOnly)
 
 TEST_F(TDlgBitmapEditorTest, BothEditorWindowsCarryTheControlsIcon)
 {
-    const qint64 nSymbol = RbgPreviewX::Steuerelementsymbol().cacheKey();
-    EXPECT_FALSE(RbgPreviewX::Steuerelementsymbol().isNull());
-    EXPECT_EQ(Dlg.windowIcon().cacheKey(), nSymbol);
+    const QImage Symbol = RbgPreviewX::Steuerelementsymbol().pixmap(32, 32).toImage();
+    ASSERT_FALSE(Symbol.isNull());
+    EXPECT_EQ(Dlg.windowIcon().pixmap(32, 32).toImage(), Symbol);
     RbgPreviewX::TDlgCharacterSet Zeichensatz;
-    EXPECT_EQ(Zeichensatz.windowIcon().cacheKey(), nSymbol);
+    EXPECT_EQ(Zeichensatz.windowIcon().pixmap(32, 32).toImage(), Symbol);
 }
 
 TEST_F(TDlgBitmapEditorTest, UndoAndRedoFollowTheStrokes)
