@@ -111,24 +111,24 @@ void TRecoReglerFunktion::InitialisiereDatensaetze()
     Setze(*m_apR[3], {0, 0, 0, 0, 50, 150, 5, -5, 50, 240, 5, -5});
 }
 
-bool TRecoReglerFunktion::RecoBandUndZeit(const TStufe& s)
+bool TRecoReglerFunktion::RecoBandUndZeit(const TStufe& s, bool bMelden)
 {
     std::uint8_t b = 0;
     D& d = *m_apR[s.nBandSatz];
-    if (!Bereich(s.nBand, 10, s.nBandMax, s.nBandStandard, s.sBand, d.*s.pBand) || !Byte(s.nBand + 1, b))
+    if (!Bereich(s.nBand, 10, s.nBandMax, s.nBandStandard, s.sBand, d.*s.pBand, bMelden) || !Byte(s.nBand + 1, b))
         return false;
     d.*s.pZeit = b;
     return true;
 }
 
-bool TRecoReglerFunktion::RecoHysterese(const TStufe& s)
+bool TRecoReglerFunktion::RecoHysterese(const TStufe& s, bool bMelden)
 {
     D& d = *m_apR[s.nHystSatz];
     const std::string sOben = std::string("Obere Hysteresegrenze des 2-Punkt-Reglers ") + s.sWort + " (5..127) * 0.1 K";
     const std::string sUnten =
         std::string("Untere Hysteresegrenze des 2-Punkt-Reglers ") + s.sWort + " (-128..-5) * 0.1 K";
-    return Bereich(s.nOben, 5, 127, 5, sOben.c_str(), d.*s.pOben) &&
-           Bereich(s.nUnten, -128, -5, -5, sUnten.c_str(), d.*s.pUnten);
+    return Bereich(s.nOben, 5, 127, 5, sOben.c_str(), d.*s.pOben, bMelden) &&
+           Bereich(s.nUnten, -128, -5, -5, sUnten.c_str(), d.*s.pUnten, bMelden);
 }
 
 bool TRecoReglerFunktion::RecoArtDerRegelung(const TStufe& s, int nBetriebsart, bool bGemeinsam)
@@ -140,9 +140,9 @@ bool TRecoReglerFunktion::RecoArtDerRegelung(const TStufe& s, int nBetriebsart, 
     m_apR[s.nArtSatz]->*s.pArt = nCode;
     if (nCode != 2)
         m_apR[s.nKindSatz]->*s.pKind = s.nKind;
-    // Circuit 1's bands and hysteresis limits are read for every mode by the caller; the other
-    // stages read the set of their control type.
-    if (!s.bKreis1Heizen && !s.bKreis1Kuehlen && (nCode == 2 ? !RecoHysterese(s) : !RecoBandUndZeit(s)))
+    // The set of the control type in use, with its lines (circuit 1's sets were read before,
+    // silently, whatever the mode: the same bytes again).
+    if (nCode == 2 ? !RecoHysterese(s) : !RecoBandUndZeit(s))
         return false;
 
     // The objects' kinds: fixed for the other stages, by mode and common object for circuit 1.
@@ -248,9 +248,10 @@ bool TRecoReglerFunktion::RecoParameter()
     };
     const bool bGem = r0.Bool4;
     // The compiler writes circuit 1's bands, reset times and hysteresis limits of heating and
-    // cooling whatever the mode and control type: all are read, so that hidden values come back.
-    if (!RecoBandUndZeit(aHeizen) || !RecoHysterese(aHeizen) || !RecoBandUndZeit(aKuehlen) ||
-        !RecoHysterese(aKuehlen))
+    // cooling whatever the mode and control type: all are read, so that hidden values come back;
+    // the stages in use report theirs below.
+    if (!RecoBandUndZeit(aHeizen, false) || !RecoHysterese(aHeizen, false) || !RecoBandUndZeit(aKuehlen, false) ||
+        !RecoHysterese(aKuehlen, false))
         return false;
     bool bOk = true;
     if (r0.Param15 == 0)
@@ -312,14 +313,16 @@ bool TRecoReglerFunktion::RecoParameter()
         return false;
 
     // Window contact, frost protection, delay: the compiler writes them all whatever the window
-    // contact, so all are read. Its frost duration byte is always 0: 20 then, without a line.
+    // contact, so all are read; the frost automatic is reported only without a window contact. Its
+    // frost duration byte is always 0: 20 then, without a line.
     std::uint16_t wFenster = 0;
     if (!Wort(178, wFenster))
         return false;
     r1.Param14 = wFenster == wKeinObjekt ? 0 : 1;
     if (!Bits(83, 4, 4, b))
         return false;
-    r0.Param11 = Abbilden(b, {{0, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}}, 0, "Frostschutz Automatik", "Aus");
+    r0.Param11 = Abbilden(b, {{0, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}}, 0, "Frostschutz Automatik", "Aus",
+                          wFenster == wKeinObjekt);
     if (!Byte(82, b))
         return false;
     r0.Param13 = b > 0 ? b : 20;
@@ -329,7 +332,8 @@ bool TRecoReglerFunktion::RecoParameter()
     if (!RecoObjekt(Ansi("Fensterstatus"), Ansi("Fensterkontakt, EIS 1"), 85, 34, wFenster))
         return false;
 
-    // The heating/cooling switch-over: written in every mode.
+    // The heating/cooling switch-over: written in every mode, in use with heating and cooling in one
+    // circuit; the mode after a reset only when the switch-over goes over the object.
     if (!Bits(83, 1, 1, b))
         return false;
     r0.Param8 = b;
@@ -341,7 +345,9 @@ bool TRecoReglerFunktion::RecoParameter()
     r0.Param14 = b;
     if (!Bits(83, 2, 2, b))
         return false;
-    r0.Param9 = Abbilden(b, {{0, 1}, {1, 0}, {2, 2}}, 0, "Betriebsart Heizen/Kühlen nach Reset", "Heizen");
+    const bool bUmschaltung = r0.Param15 == 0 && (r0.Param4 == 2 || r0.Param4 == 5);
+    r0.Param9 = Abbilden(b, {{0, 1}, {1, 0}, {2, 2}}, 0, "Betriebsart Heizen/Kühlen nach Reset", "Heizen",
+                         bUmschaltung && r0.Param8 == 1);
     if (!ObjektAn(180, "Heizen/Kühlen Umschaltung", "Betriebsmodusumschaltung, EIS 1", 86, 35))
         return false;
 

@@ -25,8 +25,10 @@ private:
     // Reads the stage's control type, its band and reset time (codes 0, 1) and creates its objects;
     // nBetriebsart and bGemeinsam choose circuit 1's object kinds.
     bool RecoArtDerRegelung(const TStufe& s, int nBetriebsart, bool bGemeinsam);
-    bool RecoBandUndZeit(const TStufe& s);
-    bool RecoHysterese(const TStufe& s);
+    // A stage's band and reset time, its hysteresis limits; the lines of values out of range only
+    // when bMelden.
+    bool RecoBandUndZeit(const TStufe& s, bool bMelden = true);
+    bool RecoHysterese(const TStufe& s, bool bMelden = true);
     void InitialisiereDatensaetze();
     bool RecoParameterSollwerte();
     bool RecoParameterFunktionalitaet();

@@ -55,7 +55,7 @@ void TRecoReglerSollwerte::InitialisiereDatensaetze(TDatenStruktur& s0, TDatenSt
 }
 
 bool TRecoReglerSollwerte::Sollwert(std::uint32_t nOffset, unsigned nTeiler, int nMin, int nMax, int nStandard,
-                                    const char* sParameter, const char* sStandard, int& nFeld)
+                                    const char* sParameter, const char* sStandard, int& nFeld, bool bMelden)
 {
     std::uint16_t w = 0;
     if (!Wort(nOffset, w))
@@ -69,13 +69,14 @@ bool TRecoReglerSollwerte::Sollwert(std::uint32_t nOffset, unsigned nTeiler, int
     else
     {
         nFeld = nStandard;
-        Standardwert(sParameter, sStandard);
+        if (bMelden)
+            Standardwert(sParameter, sStandard);
     }
     return true;
 }
 
 bool TRecoReglerSollwerte::Aenderung(std::uint8_t bCode, int& nFeld, const char* sParameter, std::uint32_t nObjekt,
-                                     const char* sName, int nArt, int nPosition)
+                                     const char* sName, int nArt, int nPosition, bool bMelden)
 {
     if (bCode == 1)
     {
@@ -83,7 +84,7 @@ bool TRecoReglerSollwerte::Aenderung(std::uint8_t bCode, int& nFeld, const char*
         return ObjektAn(nObjekt, sName, sVorgabe, nArt, nPosition);
     }
     nFeld = 0;
-    if (bCode != 0)
+    if (bCode != 0 && bMelden)
         Standardwert(sParameter, "Deaktiviert");
     return true;
 }
@@ -149,16 +150,21 @@ bool TRecoReglerSollwerte::RecoParameter()
         return false;
 
     // The compiler writes the set points, the dead zone and the lowerings and raisings whatever
-    // the operating mode: they are read in every mode, so that the hidden values come back.
-    if (!Sollwert(118, 100, 7, 40, 7, "Solltemperatur Frostschutz (7..40) * 1 °C", "7", s0.Param6) ||
-        !Sollwert(120, 100, 7, 45, 35, "Solltemperatur Hitzeschutz (7..45) * 1 °C", "35", s0.Param7))
+    // the operating mode: they are read in every mode, so that the hidden values come back; a value
+    // out of range is reported only where the mode uses it.
+    const bool bHeizen = nBetriebsart == 0 || nBetriebsart == 2 || nBetriebsart == 3 || nBetriebsart == 5;
+    const bool bKuehlen = nBetriebsart == 1 || nBetriebsart == 2 || nBetriebsart == 4 || nBetriebsart == 5;
+    const bool bTotzone = nBetriebsart == 2 || nBetriebsart == 5;
+    if (!Sollwert(118, 100, 7, 40, 7, "Solltemperatur Frostschutz (7..40) * 1 °C", "7", s0.Param6, bHeizen) ||
+        !Sollwert(120, 100, 7, 45, 35, "Solltemperatur Hitzeschutz (7..45) * 1 °C", "35", s0.Param7, bKuehlen))
         return false;
     if (!Bits(112, 4, 1, b))
         return false;
     s0.Param8 = b;
-    if (!Bereich(122, 0, 127, 20, "Totzone zwischen Heizen und Kühlen (0..127) * 0.1 K", s0.Param9))
+    if (!Bereich(122, 0, 127, 20, "Totzone zwischen Heizen und Kühlen (0..127) * 0.1 K", s0.Param9, bTotzone))
         return false;
-    if (!Bits(98, 2, 2, b) || !Aenderung(b, s0.Param19, "Totzonenverschiebung", 220, "Totzonenverschiebung", 142, 72))
+    if (!Bits(98, 2, 2, b) ||
+        !Aenderung(b, s0.Param19, "Totzonenverschiebung", 220, "Totzonenverschiebung", 142, 72, bTotzone))
         return false;
     if (nBetriebsart >= 3 && nBetriebsart <= 5 &&
         !Bereich(123, 0, 127, 20, "Stufenabstand von der Grund- zur Zusatzstufe (0..127) * 0.1 K", s1.Param3))
@@ -180,13 +186,13 @@ bool TRecoReglerSollwerte::RecoParameter()
     if (b > 10)
         Standardwert("Verstellung der Basis-Solltemperatur nach unten (-10..0) * 1 K", "-3");
     if (!Bereich(113, -128, 0, -20, "Absenken der Solltemperatur im Standby-Betrieb (Heizen) (-128..0) * 0.1 K",
-                 s0.Param14) ||
+                 s0.Param14, bHeizen) ||
         !Bereich(115, -128, 0, -40, "Absenken der Solltemperatur im Nacht-Betrieb (Heizen) (-128..0) * 0.1 K",
-                 s0.Param15) ||
+                 s0.Param15, bHeizen) ||
         !Bereich(114, 0, 127, 20, "Anheben der Solltemperatur im Standby-Betrieb (Kühlen) (0..127) * 0.1 K",
-                 s0.Param16) ||
+                 s0.Param16, bKuehlen) ||
         !Bereich(116, 0, 127, 40, "Anheben der Solltemperatur im Nacht-Betrieb (Kühlen) (0..127) * 0.1 K",
-                 s0.Param17))
+                 s0.Param17, bKuehlen))
         return false;
     if (nBetriebsart == 0 && bZwei && s1.Bool1 &&
         (!Bereich(136, -128, 0, -20,

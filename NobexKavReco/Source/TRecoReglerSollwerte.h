@@ -23,12 +23,13 @@ public:
 
 private:
     void InitialisiereDatensaetze(TDatenStruktur& s0, TDatenStruktur& s1);
-    // The float at nOffset (high byte first) divided by nTeiler, taken when in nMin..nMax.
+    // The float at nOffset (high byte first) divided by nTeiler, taken when in nMin..nMax; the line
+    // of a value out of range only when bMelden.
     bool Sollwert(std::uint32_t nOffset, unsigned nTeiler, int nMin, int nMax, int nStandard, const char* sParameter,
-                  const char* sStandard, int& nFeld);
-    // A change-over-object code: 0 -> 0, 1 -> 2 with its object, else 0 with a line.
+                  const char* sStandard, int& nFeld, bool bMelden = true);
+    // A change-over-object code: 0 -> 0, 1 -> 2 with its object, else 0 with a line (when bMelden).
     bool Aenderung(std::uint8_t bCode, int& nFeld, const char* sParameter, std::uint32_t nObjekt, const char* sName,
-                   int nArt, int nPosition);
+                   int nArt, int nPosition, bool bMelden = true);
 
     TDatenStruktur* m_pR0;
     TDatenStruktur* m_pR1;

@@ -30,7 +30,7 @@ bool TRecoReglerTeil::RecoObjekt(const AnsiString& sName, const AnsiString& sFun
 }
 
 bool TRecoReglerTeil::Bereich(std::uint32_t nOffset, int nMin, int nMax, int nStandard, const char* sParameter,
-                              int& nFeld)
+                              int& nFeld, bool bMelden)
 {
     std::uint8_t b = 0;
     if (!Byte(nOffset, b))
@@ -41,7 +41,8 @@ bool TRecoReglerTeil::Bereich(std::uint32_t nOffset, int nMin, int nMax, int nSt
     else
     {
         nFeld = nStandard;
-        Standardwert(sParameter, std::to_string(nStandard).c_str());
+        if (bMelden)
+            Standardwert(sParameter, std::to_string(nStandard).c_str());
     }
     return true;
 }

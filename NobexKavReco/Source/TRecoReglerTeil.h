@@ -29,8 +29,11 @@ protected:
         return m_pBereich->GetBits(nOffset, nStart, nAnzahl, b);
     }
     bool Wort(std::uint32_t nOffset, std::uint16_t& w) { return m_pBereich->GetWord(nOffset, w); }
-    // A byte taken when it lies in nMin..nMax (signed when nMin < 0), else nStandard with a line.
-    bool Bereich(std::uint32_t nOffset, int nMin, int nMax, int nStandard, const char* sParameter, int& nFeld);
+    // A byte taken when it lies in nMin..nMax (signed when nMin < 0), else nStandard with a line. A
+    // field the block holds whatever the setting it depends on is read always, its line written
+    // only when bMelden (the field is in use).
+    bool Bereich(std::uint32_t nOffset, int nMin, int nMax, int nStandard, const char* sParameter, int& nFeld,
+                 bool bMelden = true);
 
     int m_nEigenerSatz = 0;
 };

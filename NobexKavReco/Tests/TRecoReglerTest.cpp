@@ -290,9 +290,80 @@ const TReglerFall aReglerFaelle[] = {
      {"Raumtemperaturregler-Funktion: Proportionalbereich Heizen (10..127) * 0.1 K = 40"}},
     {"LowerHysteresisFB", [](RecoRegler& t) { t.Setze(91, {0xFB}); },
      [](RecoRegler& t) { EXPECT_EQ(R(t, 1).Param8, -5); }, {}},
-    {"LowerHysteresis00", [](RecoRegler& t) { t.Setze(91, {0x00}); },
+    {"LowerHysteresis00TwoPoint",
+     [](RecoRegler& t) {
+         t.Setze(86, {0x22});
+         t.Setze(91, {0x00});
+     },
      [](RecoRegler& t) { EXPECT_EQ(R(t, 1).Param8, -5); },
      {"Raumtemperaturregler-Funktion: Untere Hysteresegrenze des 2-Punkt-Reglers Heizen (-128..-5) * 0.1 K = -5"}},
+    // Values the block holds for a setting not in use are read, and replaced silently when out of
+    // range: the error lines name only fields in use.
+    {"LowerHysteresis00Continuous", [](RecoRegler& t) { t.Setze(91, {0x00}); },
+     [](RecoRegler& t) { EXPECT_EQ(R(t, 1).Param8, -5); }, {}},
+    {"CoolingBandOutOfRangeHeatingOnly", [](RecoRegler& t) { t.Setze(89, {5}); },
+     [](RecoRegler& t) { EXPECT_EQ(R(t, 1).Param5, 50); }, {}},
+    {"CoolingBandOutOfRangeCooling",
+     [](RecoRegler& t) {
+         t.Setze(80, {0x02});
+         t.Setze(89, {5});
+     },
+     [](RecoRegler& t) { EXPECT_EQ(R(t, 1).Param5, 50); },
+     {"Raumtemperaturregler-Funktion: Proportionalbereich Kühlen (10..127) * 0.1 K = 50"}},
+    {"FrostAutomaticCode1WithWindow",
+     [](RecoRegler& t) {
+         t.Objekt(178, 41);
+         t.Setze(83, {0x14});
+     },
+     [](RecoRegler& t) { EXPECT_EQ(R0(t).Param11, 0); }, {}},
+    {"FrostAutomaticCode1WithoutWindow", [](RecoRegler& t) { t.Setze(83, {0x14}); },
+     [](RecoRegler& t) { EXPECT_EQ(R0(t).Param11, 0); },
+     {"Raumtemperaturregler-Funktion: Frostschutz Automatik = Aus"}},
+    {"ResetModeCode3HeatingOnly", [](RecoRegler& t) { t.Setze(83, {0x0E}); },
+     [](RecoRegler& t) { EXPECT_EQ(R0(t).Param9, 0); }, {}},
+    {"ResetModeCode3HeatingAndCoolingOverTheObject",
+     [](RecoRegler& t) {
+         t.Setze(80, {0x03});
+         t.Setze(83, {0x0E});
+     },
+     [](RecoRegler& t) {
+         EXPECT_EQ(R0(t).Param8, 1);
+         EXPECT_EQ(R0(t).Param9, 0);
+     },
+     {"Raumtemperaturregler-Funktion: Betriebsart Heizen/Kühlen nach Reset = Heizen"}},
+    {"HeatProtectionNegativeHeatingOnly", [](RecoRegler& t) { t.Setze(120, {0x8A, 0x24}); },
+     [](RecoRegler& t) { EXPECT_EQ(S0(t).Param7, 35); }, {}},
+    {"HeatProtectionNegativeCooling",
+     [](RecoRegler& t) {
+         t.Setze(80, {0x02});
+         t.Setze(120, {0x8A, 0x24});
+     },
+     [](RecoRegler& t) { EXPECT_EQ(S0(t).Param7, 35); },
+     {"Sollwerte: Solltemperatur Hitzeschutz (7..45) * 1 °C = 35"}},
+    {"DeadZoneAndShiftOutOfRangeHeatingOnly",
+     [](RecoRegler& t) {
+         t.Setze(122, {200});
+         t.Setze(98, {0x08});
+     },
+     [](RecoRegler& t) {
+         EXPECT_EQ(S0(t).Param9, 20);
+         EXPECT_EQ(S0(t).Param19, 0);
+     },
+     {}},
+    {"DeadZoneAndShiftOutOfRangeHeatingAndCooling",
+     [](RecoRegler& t) {
+         t.Setze(80, {0x03});
+         t.Setze(122, {200});
+         t.Setze(98, {0x08});
+     },
+     [](RecoRegler& t) { EXPECT_EQ(S0(t).Param9, 20); },
+     {"Sollwerte: Totzone zwischen Heizen und Kühlen (0..127) * 0.1 K = 20", "Sollwerte: Totzonenverschiebung = Deaktiviert"}},
+    {"RaisingsOutOfRangeHeatingOnlyLoweringInUse", [](RecoRegler& t) { t.Setze(114, {200, 0x01, 200}); },
+     [](RecoRegler& t) {
+         EXPECT_EQ(S0(t).Param16, 20);
+         EXPECT_EQ(S0(t).Param17, 40);
+     },
+     {"Sollwerte: Absenken der Solltemperatur im Nacht-Betrieb (Heizen) (-128..0) * 0.1 K = -40"}},
     {"PresenceDetectorWithoutExtension",
      [](RecoRegler& t) {
          t.Setze(108, {0x20});

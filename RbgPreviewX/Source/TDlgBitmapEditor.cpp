@@ -1,6 +1,7 @@
 #include "TDlgBitmapEditor.h"
 
 #include "Meldung.h"
+#include "Steuerelementsymbol.h"
 #include "TCtrlBitmapEditor.h"
 #include "TImagePreview.h"
 
@@ -32,6 +33,7 @@ TDlgBitmapEditor::TDlgBitmapEditor(QWidget* pParent, const char* pName, bool bMo
     : TDlgBitmapEditorBase(pParent, pName ? pName : "TDlgBitmapEditor", bModal, fl), m_pCanvas(new TCtrlBitmapEditor(m_pFrame)),
       m_pGruppeModus(new QButtonGroup(this)), m_pGruppeWerkzeug(new QButtonGroup(this))
 {
+    setWindowIcon(Steuerelementsymbol());
     auto* pRahmen = new QVBoxLayout(m_pFrame);
     pRahmen->setObjectName("m_pFrameLayout");
     pRahmen->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "TDlgCharacterSet.h"
 
+#include "Steuerelementsymbol.h"
 #include "TCtrlCharacterSet.h"
 
 #include <QGridLayout>
@@ -18,6 +19,7 @@ TDlgCharacterSet::TDlgCharacterSet(QWidget* pParent, const char* pName, bool bMo
     pGitter->setAlignment(Qt::AlignTop);
     pGitter->addWidget(m_pTabelle, 0, 0);
     pInnen->addLayout(pGitter);
+    setWindowIcon(Steuerelementsymbol());
     connect(m_pTabelle, &TCtrlCharacterSet::CharacterImageChanged, this, &TDlgCharacterSet::OnCharacterImageChanged);
 }
 

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScreen>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -54,6 +55,33 @@ constexpr QPoint ptZiffer{290, 236};
 const QRect arcSegment[7] = {{8, 0, 28, 6}, {36, 6, 6, 30}, {36, 42, 6, 30}, {8, 72, 28, 6},
                              {2, 42, 6, 30}, {2, 6, 6, 30}, {8, 36, 28, 6}};
 QRect SymbolRechteck(int i) { return {62 + 16 * i, 170, 12, 12}; }
+
+// The rotate cursor: a three-quarter circle with an arrow head, black with a white rim.
+QCursor DrehZeiger()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath Bogen;
+    Bogen.arcMoveTo(QRectF(6, 6, 20, 20), 90);
+    Bogen.arcTo(QRectF(6, 6, 20, 20), 90, 270);
+    QPainterPath Spitze;
+    Spitze.moveTo(26, 10);
+    Spitze.lineTo(26, 20);
+    Spitze.lineTo(20, 15);
+    Spitze.closeSubpath();
+    for (const auto& [clr, nBreite] : {std::pair{QColor(Qt::white), 5}, std::pair{QColor(Qt::black), 2}})
+    {
+        p.setPen(QPen(clr, nBreite, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Bogen);
+        p.setBrush(clr);
+        p.drawPath(Spitze);
+    }
+    p.end();
+    return QCursor(pm, 16, 16);
+}
 } // namespace
 
 TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::unique_ptr<IPiepserAusgabe> pAusgabe)
@@ -64,6 +92,7 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
     // Both translators exist from the start, empty until a language is set.
     Uebersetzen(nullptr, nullptr);
     setMouseTracking(true);
+    m_DrehZeiger = DrehZeiger();
     // The window calls of the host on the preview's handle reach the widget here.
     m_hStandIn = CreateStandInWindow(
         [this](HWND, UINT nMsg, WPARAM, LPARAM lParam) -> LRESULT {
@@ -408,6 +437,23 @@ int TDlgKavPreview::ElementAn(QPoint pt) const
     return elVerschieben;
 }
 
+QCursor TDlgKavPreview::ZeigerAn(QPoint pt) const
+{
+    bool bLED = false;
+    if (TasteAn(pt, &bLED))
+        return bLED ? Qt::ArrowCursor : Qt::PointingHandCursor;
+    switch (const int nElement = ElementAn(pt))
+    {
+    case elKnopfDruck: return Qt::PointingHandCursor;
+    case elKnopfRing: return m_DrehZeiger;
+    case elAnzeige: return Qt::ArrowCursor;
+    case elVerschieben: return Qt::SizeAllCursor;
+    default:
+        // Corners: top left and bottom right share a diagonal, top right and bottom left the other.
+        return (nElement - elEcke) == 0 || (nElement - elEcke) == 3 ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+}
+
 int TDlgKavPreview::Detents(double dWinkel) const
 {
     return int(std::lround(dWinkel * 30 / dZweiPi));
@@ -432,6 +478,8 @@ void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::MiddleButton)
     {
         m_Wrapper.KnopfDruecken();
+        m_bMitteGedrueckt = true;
+        update();
         return Aktivieren();
     }
     if (e->button() != Qt::LeftButton)
@@ -455,6 +503,8 @@ void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
 void TDlgKavPreview::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint pt = Ungezoomt(e->position());
+    if (m_nElement == elKein && e->buttons() == Qt::NoButton)
+        setCursor(ZeigerAn(pt));
     if (m_nElement == elKnopfRing)
     {
         const double dNeu = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
@@ -487,7 +537,11 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint pt = Ungezoomt(e->position());
     if (e->button() == Qt::MiddleButton)
+    {
         m_Wrapper.KnopfLoslassen();
+        m_bMitteGedrueckt = false;
+        update();
+    }
     if (e->button() == Qt::RightButton && m_nElement == elKein)
     {
         if (auto pMenue = KontextMenue(pt, e->modifiers() & Qt::ShiftModifier))
@@ -511,6 +565,7 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
         emit LineClicked(m_Wrapper.Core().LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
     else if (nElement == elKnopfRing)
         m_TimerDelle.start(1000);
+    setCursor(ZeigerAn(pt));
     update();
 }
 
@@ -613,7 +668,8 @@ QImage TDlgKavPreview::Fensterbild() const
     // Knob with its ring and the dent marker.
     const int r = nKnopfBild / 2;
     p.setPen(QPen((m_nLEDs & LED_KNOB) ? m_clrLED : QColor(120, 120, 120), 6));
-    p.setBrush(m_nElement == elKnopfDruck ? QColor(170, 170, 170) : QColor(200, 200, 200));
+    // Pressed while the knob push is held, by the left button on the push area or the middle one.
+    p.setBrush(m_nElement == elKnopfDruck || m_bMitteGedrueckt ? QColor(170, 170, 170) : QColor(200, 200, 200));
     p.drawEllipse(ptKnopf, r, r);
     if (m_bDelle)
     {
@@ -637,8 +693,17 @@ QImage TDlgKavPreview::Fensterbild() const
                 const int y = rcTasten.top() + z * nZeilenHoehe + nZeilenHoehe / 2;
                 const QRect rcLED = s == 0 ? QRect(216, y - 4, 8, 8) : QRect(353, y - 4, 8, 8);
                 p.setPen(Qt::NoPen);
-                p.setBrush(bGedrueckt ? QColor(200, 200, 196) : QColor(232, 232, 228));
-                p.drawRect(s == 0 ? QRect(196, y - 20, 28, 40) : QRect(353, y - 20, 28, 40));
+                // A press on the LED part presses that part alone, else the whole key.
+                const QRect rcTaste = s == 0 ? QRect(196, y - 20, 28, 40) : QRect(353, y - 20, 28, 40);
+                const QRect rcLEDTeil = s == 0 ? QRect(216, y - 20, 8, 40) : QRect(353, y - 20, 8, 40);
+                const QColor clrGedrueckt(200, 200, 196);
+                p.setBrush(bGedrueckt && !m_bLEDTeil ? clrGedrueckt : QColor(232, 232, 228));
+                p.drawRect(rcTaste);
+                if (bGedrueckt && m_bLEDTeil)
+                {
+                    p.setBrush(clrGedrueckt);
+                    p.drawRect(rcLEDTeil);
+                }
                 p.setBrush((m_nLEDs >> n) & 1 ? m_clrLED : QColor(160, 160, 150));
                 p.drawEllipse(rcLED);
             }

@@ -10,6 +10,7 @@
 #include "WindowPos.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -107,6 +108,10 @@ public:
     // The key number of a point (1-8, 0 for none) and whether it lies on the key's LED part.
     int TasteAn(QPoint ptUngezoomt, bool* pLED = nullptr) const;
     int ElementAn(QPoint ptUngezoomt) const;
+    // The mouse cursor over an unzoomed point without a pressed button: a pointing hand over the
+    // keys and the knob's push area, an arrow over the keys' LED parts and the display, the rotate
+    // cursor over the knob ring, size cursors over the corners, the move cursor elsewhere.
+    QCursor ZeigerAn(QPoint ptUngezoomt) const;
 
     // The right-click menu for an unzoomed point: the configure entries (context menu enabled),
     // the snapshot and background entries, and with Shift the test entries. Null when it has none.
@@ -204,6 +209,8 @@ private:
 
     int m_nElement = elKein;
     bool m_bLEDTeil = false;
+    bool m_bMitteGedrueckt = false; // the middle button holds the knob push
+    QCursor m_DrehZeiger;            // the rotate cursor of the knob ring
     QPoint m_ptDruck;
     QRect m_rcDruck;
     double m_dWinkel = 0;

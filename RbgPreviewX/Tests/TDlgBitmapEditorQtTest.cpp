@@ -2,7 +2,9 @@
 // clipboard and loading a picture file, and the messages of its failures.
 #include "BmpMimeDaten.h"
 #include "TCtrlBitmapEditor.h"
+#include "Steuerelementsymbol.h"
 #include "TDlgBitmapEditor.h"
+#include "TDlgCharacterSet.h"
 #include "TImagePreview.h"
 #include "Punktbild.h"
 #include "TQtTestApplication.h"
@@ -104,6 +106,25 @@ TEST_F(TDlgBitmapEditorTest, GridFrom300Percent)
         EXPECT_EQ(img.pixelColor(pt), bGitter ? C().GetBackgroundColor() : C().GetPixelOffColor()) << nZoom;
         EXPECT_EQ(img.pixelColor(pt + QPoint(1, 0)), C().GetPixelOffColor()) << nZoom;
     }
+}
+
+TEST_F(TDlgBitmapEditorTest, CursorIsACrossOverThePictureOnly)
+{
+    Dlg.SetZoom(100); // 266 x 96 screen pixels, centred in the viewport
+    QWidget* v = C().viewport();
+    QTest::mouseMove(v, v->rect().center());
+    EXPECT_EQ(v->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseMove(v, {1, 1}); // the margin around the picture
+    EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(TDlgBitmapEditorTest, BothEditorWindowsCarryTheControlsIcon)
+{
+    const QImage Symbol = RbgPreviewX::Steuerelementsymbol().pixmap(32, 32).toImage();
+    ASSERT_FALSE(Symbol.isNull());
+    EXPECT_EQ(Dlg.windowIcon().pixmap(32, 32).toImage(), Symbol);
+    RbgPreviewX::TDlgCharacterSet Zeichensatz;
+    EXPECT_EQ(Zeichensatz.windowIcon().pixmap(32, 32).toImage(), Symbol);
 }
 
 TEST_F(TDlgBitmapEditorTest, UndoAndRedoFollowTheStrokes)

@@ -197,6 +197,61 @@ TEST_F(TDlgKavPreviewTest, KeyLayoutReadBackAndLogicalKeyNumbers)
     EXPECT_EQ(aPost.back(), (std::array<int, 3>{17969, 1, 5}));
 }
 
+TEST_F(TDlgKavPreviewTest, CursorFollowsTheElementUnderTheMouse)
+{
+    pProxy->SetPreviewSize(1000);
+    const std::pair<QPoint, Qt::CursorShape> aFaelle[] = {
+        {{205, 406}, Qt::PointingHandCursor}, // a key
+        {{220, 406}, Qt::ArrowCursor},        // its LED part
+        {{200, 100}, Qt::ArrowCursor},        // the display
+        {{109, 287}, Qt::PointingHandCursor}, // the knob's push area
+        {{159, 287}, Qt::BitmapCursor},       // the knob ring: the rotate cursor
+        {{3, 3}, Qt::SizeFDiagCursor},
+        {{TDlgKavPreview::nBreite - 3, TDlgKavPreview::nHoehe - 3}, Qt::SizeFDiagCursor},
+        {{TDlgKavPreview::nBreite - 3, 3}, Qt::SizeBDiagCursor},
+        {{3, TDlgKavPreview::nHoehe - 3}, Qt::SizeBDiagCursor},
+        {{3, 340}, Qt::SizeAllCursor},   // the margin between the corners
+        {{100, 500}, Qt::SizeAllCursor}, // the body
+    };
+    for (const auto& [pt, eSoll] : aFaelle)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(pt), F().mapToGlobal(QPointF(pt)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&F(), &e);
+        EXPECT_EQ(F().cursor().shape(), eSoll) << pt.x() << "," << pt.y();
+    }
+}
+
+TEST_F(TDlgKavPreviewTest, APressOnTheLEDPartPressesThatPartAlone)
+{
+    pProxy->SetPreviewSize(1000);
+    const QColor clrGedrueckt(200, 200, 196);
+    QTest::mousePress(&F(), Qt::LeftButton, {}, {220, 406});
+    QImage a = F().Fensterbild();
+    EXPECT_EQ(QColor(a.pixel(220, 390)), clrGedrueckt);
+    EXPECT_NE(QColor(a.pixel(205, 390)), clrGedrueckt) << "the key's body stays up";
+    QTest::mouseRelease(&F(), Qt::LeftButton, {}, {220, 406});
+    QTest::mousePress(&F(), Qt::LeftButton, {}, {205, 406});
+    a = F().Fensterbild();
+    EXPECT_EQ(QColor(a.pixel(205, 390)), clrGedrueckt);
+    EXPECT_EQ(QColor(a.pixel(220, 390)), clrGedrueckt) << "the whole key, its LED part too";
+    QTest::mouseRelease(&F(), Qt::LeftButton, {}, {205, 406});
+    ProcessMessages();
+}
+
+TEST_F(TDlgKavPreviewTest, TheKnobIsDrawnPressedWhileItsPushIsHeld)
+{
+    pProxy->SetPreviewSize(1000);
+    const QColor clrGedrueckt(170, 170, 170);
+    for (const auto& [eKnopf, pt] : {std::pair{Qt::LeftButton, QPoint(109, 287)}, std::pair{Qt::MiddleButton, QPoint(300, 500)}})
+    {
+        QTest::mousePress(&F(), eKnopf, {}, pt);
+        EXPECT_EQ(QColor(F().Fensterbild().pixel(109, 287)), clrGedrueckt) << eKnopf;
+        QTest::mouseRelease(&F(), eKnopf, {}, pt);
+        EXPECT_NE(QColor(F().Fensterbild().pixel(109, 287)), clrGedrueckt) << eKnopf;
+    }
+    ProcessMessages();
+}
+
 TEST_F(TDlgKavPreviewTest, SevenSegmentDigitAndWheelDetents)
 {
     EXPECT_EQ(TDlgKavPreview::SiebenSegmentMuster(10), 0x77);

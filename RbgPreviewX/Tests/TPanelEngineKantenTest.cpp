@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace RbgPreviewTest {
@@ -102,6 +103,61 @@ INSTANTIATE_TEST_SUITE_P(Felder, TFeldTest,
                     RecFeld{"EnumValuePastHighest", 0, 1, {4}, 0, 0x20, 4, "    "}),
     [](const testing::TestParamInfo<RecFeld>& i) { return std::string(i.param.sName); });
 
+// --- the bar of the status row --------------------------------------------------------------------
+
+struct RecBalken
+{
+    const char* sName;
+    std::uint8_t bForm;          // the BARGRAPH byte
+    std::uint8_t bWert;          // register 31's value, shown
+    std::array<std::uint8_t, 4> abSoll; // page 5 (rows 40-47) at columns 35, 40 (a tick), 90, 132
+};
+
+std::ostream& operator<<(std::ostream& os, const RecBalken& r)
+{
+    return os << r.sName;
+}
+
+class TBalkenTest : public testing::TestWithParam<RecBalken>
+{
+};
+
+// Outline rows 40 and 47 (0x81), the bar rows 42-45 (0x3C), a tick the whole height (0xFF).
+TEST_P(TBalkenTest, DrawsTheRegisterBarInItsForm)
+{
+    const RecBalken& r = GetParam();
+    TBank t;
+    ASSERT_TRUE(t.Core.SetParametersHexString(6, BytesZuHex(TBytes{r.bForm})));
+    t.Druck(0); // level 1: the start image leaves the status row
+    ASSERT_EQ(t.SchreibeRegister(31, {r.bWert, 0x08}), "Success");
+    t.Schritte(2);
+    const auto& a = t.Anzeige()[5];
+    EXPECT_EQ((std::array<std::uint8_t, 4>{a[35], a[40], a[90], a[132]}), r.abSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formen, TBalkenTest,
+    testing::Values(RecBalken{"FramedFullWithTicks", 0x00, 255, {0xBD, 0xFF, 0xBD, 0xFF}},
+                    RecBalken{"PlainHalf", 0x08, 128, {0x3C, 0x3C, 0x00, 0x00}},
+                    RecBalken{"FramedFromTheCentreDown", 0x01, 0, {0xBD, 0xFF, 0x81, 0xFF}},
+                    RecBalken{"PlainFullInverted", 0x0C, 255, {0xC3, 0xC3, 0xC3, 0xC3}}),
+    [](const testing::TestParamInfo<RecBalken>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineKantenTest, TheEditedValuesBarGoesFromTheCentre)
+{
+    TBank t;
+    // Unsigned 8-bit, 0 to 10, factor 1; line 4 edits it with bar style 2 (framed, from the centre).
+    TBytes abRest = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& a : {Float(1), TBytes{0x10}, Float(1), Float(1)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, 1, 1, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 2, 4, 0});
+    EXPECT_EQ(t.Wert(3, {0}), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit: the minimum is the left end, -100 % from the centre
+    const auto& a = t.Anzeige()[5];
+    EXPECT_EQ((std::array<std::uint8_t, 4>{a[35], a[40], a[90], a[132]}), (std::array<std::uint8_t, 4>{0xBD, 0xFF, 0x81, 0xFF}));
+}
+
 TEST(TPanelEngineKantenTest, ABlinkingLineFollowsTheBlinkClock)
 {
     TBank t;
@@ -143,6 +199,26 @@ TEST(TPanelEngineKantenTest, VisibilityTwoNeedsTheExtendedAccess)
     EXPECT_EQ(t.Anzeige()[6][2], 0x80) << "first line: SYMBOL_DOWN only";
     t.Drehe(-1);
     EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+}
+
+TEST(TPanelEngineKantenTest, PositionIndicatorCodesOfLevelOne)
+{
+    TBank t;
+    // DISPLAY byte 7 bit 0 shows the indicator; lines 4-15 are visible text lines.
+    TBytes abDisplay = Hex(t.Core.GetParametersHexString(4));
+    abDisplay[7] |= 1;
+    ASSERT_TRUE(t.Core.SetParametersHexString(4, BytesZuHex(abDisplay)));
+    for (int n = 4; n <= 15; ++n)
+        t.Zeile(n, {0x00, 0x20, 255, 0, 0, 0xFF, 0, 0});
+    t.Druck(0);
+    // Normal access (1), then the line in the page: tens 20 for 0, 11 for 1; units 10 + digit, 20 for 0.
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x14\x0B", 3)) << "line 1";
+    for (int i = 0; i < 9; ++i)
+        t.Drehe(-1), t.Schritte(20); // one line each, slower than the knob's acceleration
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 13);
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x14", 3)) << "line 10";
+    t.Drehe(-1);
+    EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x0B", 3)) << "line 11";
 }
 
 TEST(TPanelEngineKantenTest, EditingClampsWrapsAndALongPressKeepsTheValue)

@@ -179,6 +179,9 @@ private:
     std::string DatumText() const;
     void Segmente();
     void StatusReihe();
+    // The bar of the status row: a percentage from the left end (0 to 100) or from the centre (-100
+    // to 100), beyond its range at the end it passes; framed: outline and a tick at every tenth.
+    void Balken(double dProzent, bool bMitte, bool bRahmen);
     void Symbol(int nNummer, bool bEin);
     void Versionsbild();
     void Positionsanzeige();

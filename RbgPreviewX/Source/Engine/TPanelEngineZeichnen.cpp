@@ -401,18 +401,7 @@ void TPanelEngine::StatusReihe()
         const double g = dMax > dMin ? (m_dEdit - dMin) * 200 / (dMax - dMin) : 0;
         const int nStil = zEdit[5];
         const double dProzent = nStil <= 1 ? g / 2 : g - 100;
-        const bool bRahmen = nStil == 0 || nStil == 2;
-        if (bRahmen)
-        {
-            Rechteck(30, 40, 132, 40, 1);
-            Rechteck(30, 47, 132, 47, 1);
-            for (int t = 0; t <= 10; ++t)
-                Rechteck(30 + t * 102 / 10, 40, 30 + t * 102 / 10, 47, 1);
-        }
-        const int nMitte = nStil <= 1 ? 30 : 81;
-        const int nEnde = nStil <= 1 ? 30 + static_cast<int>(std::clamp(dProzent, 0.0, 100.0) * 102 / 100)
-                                     : 81 + static_cast<int>(std::clamp(dProzent, -100.0, 100.0) * 51 / 100);
-        Rechteck(nMitte, 42, nEnde, 45, 1);
+        Balken(dProzent, nStil >= 2, nStil == 0 || nStil == 2);
     }
     else
     {
@@ -444,15 +433,7 @@ void TPanelEngine::StatusReihe()
                 break;
             default: nProzent = p[0] * 100 / 255; break;
             }
-            if (!(bForm & 8))
-            {
-                Rechteck(30, 40, 132, 40, 1);
-                Rechteck(30, 47, 132, 47, 1);
-            }
-            if (bMitte)
-                Rechteck(81, 42, 81 + nProzent * 51 / 100, 45, 1);
-            else
-                Rechteck(30, 42, 30 + nProzent * 102 / 100, 45, 1);
+            Balken(nProzent, bMitte, !(bForm & 8));
             if (bForm & 4)
                 Rechteck(30, 40, 132, 47, 2);
         }
@@ -480,6 +461,21 @@ void TPanelEngine::StatusReihe()
     }
     if (abParameter[oDisplay + 7] & 1)
         Positionsanzeige();
+}
+
+void TPanelEngine::Balken(double dProzent, bool bMitte, bool bRahmen)
+{
+    if (bRahmen)
+    {
+        Rechteck(30, 40, 132, 40, 1);
+        Rechteck(30, 47, 132, 47, 1);
+        for (int t = 0; t <= 10; ++t)
+            Rechteck(30 + t * 102 / 10, 40, 30 + t * 102 / 10, 47, 1);
+    }
+    if (bMitte)
+        Rechteck(81, 42, 81 + static_cast<int>(std::clamp(dProzent, -100.0, 100.0) * 51 / 100), 45, 1);
+    else
+        Rechteck(30, 42, 30 + static_cast<int>(std::clamp(dProzent, 0.0, 100.0) * 102 / 100), 45, 1);
 }
 
 void TPanelEngine::Positionsanzeige()
