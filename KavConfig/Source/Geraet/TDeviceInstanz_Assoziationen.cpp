@@ -44,8 +44,16 @@ bool TDeviceInstanz::UpdateAllEtsObjectName()
         if (pDaten->GetTyp() == TEtsObjekt::ncTyp)
             if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
                 lstObjekte.push_back(p);
+    if (lstObjekte.empty())
+        return true;
+    // One question for the ETS2 information: its answer does not change during the walk.
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pLink == nullptr)
+        return false;
+    EtsBridge::tagETSINFO Info;
+    pLink->GetEtsInfo(Info);
     for (TEtsObjekt* p : lstObjekte)
-        if (!SetObjectNameInETS3(p))
+        if (!SetObjectNameInETS3(p, Info))
             return false;
     return true;
 }
