@@ -740,13 +740,15 @@ int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostrea
     return TEts2Kommandozeile::nExitOk;
 }
 
+// The pumps below wake as soon as a message comes (a call of the program waits for this thread),
+// at the latest after 10 ms to look at their condition again.
 void Pump(DWORD dwMs)
 {
     const std::uint64_t nStart = GetTickCount64();
     do
     {
         ProcessMessages();
-        Sleep(10);
+        WaitMessageFor(10);
     } while (GetTickCount64() - nStart < dwMs);
 }
 
@@ -756,7 +758,7 @@ int Serve(TEts2Server& server, std::ostream& out)
     while (!g_bStop)
     {
         ProcessMessages();
-        Sleep(10);
+        WaitMessageFor(10);
     }
     server.SendStop();
     Pump(100);
@@ -1143,7 +1145,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
-        Sleep(10);
+        WaitMessageFor(10);
     }
     SageNull();
     if (nExit != 0)

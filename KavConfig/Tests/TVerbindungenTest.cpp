@@ -405,16 +405,22 @@ TEST(TNamensBlockTest, FiveLetterNameGivesFiftyNineBytes)
     EXPECT_EQ(KavConfig::TDeviceInstanz::NamensBlock(Objekt), aErwartet);
 }
 
+// Every object's name, also after the first (the walk asks for the ETS2 information once).
 TEST_F(TVerbindungenTest, NameReachesTheProject)
 {
-    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
-    pObjekt->SetName("Licht");
+    TEtsObjekt* pLicht = EtsObjekt(3, 1);
+    pLicht->SetName("Licht");
+    TEtsObjekt* pFlur = EtsObjekt(4, 1);
+    pFlur->SetName("Flur");
     EXPECT_TRUE(pInstanz->UpdateAllEtsObjectName());
-    Ets2::RecDalFilter f;
-    f.nId = Id(pObjekt);
-    Ets2::RecDeviceObject Rec;
-    ASSERT_TRUE(pDb->FindDeviceObject(f, 0, Rec));
-    EXPECT_EQ(Rec.sName, pObjekt->GetName(true));
+    for (TEtsObjekt* pObjekt : {pLicht, pFlur})
+    {
+        Ets2::RecDalFilter f;
+        f.nId = Id(pObjekt);
+        Ets2::RecDeviceObject Rec;
+        ASSERT_TRUE(pDb->FindDeviceObject(f, 0, Rec));
+        EXPECT_EQ(Rec.sName, pObjekt->GetName(true));
+    }
 }
 
 TEST_F(TVerbindungenTest, AssociationTableHasTheSendingOneFirstAndReplacesTheLinks)

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <system_error>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -605,10 +604,16 @@ void TCrossProcessConnection::Handle(TCrossProcessFrame frame)
 
 void TCrossProcessConnection::StartDispatcher(HWND hTarget, UINT nMsg, WPARAM wParam, TCrossProcessFrame frame)
 {
-    // A send runs on the target's owner thread; a thread of its own waits for it, so that the reader
-    // goes on reading (the answer of a call the owner thread makes meanwhile comes through here). The
-    // thread holds the connection until its REPLY is written: the window's answer must reach the
-    // peer even when the connection's last user lets go meanwhile. It is not joined.
+    // A send is queued for the target's owner thread without waiting, so that the reader goes on
+    // reading (the answer of a call the owner thread makes meanwhile comes through here); the owner
+    // thread writes the REPLY right after the procedure, with no thread between. The completion holds
+    // the connection until its REPLY is written: the window's answer must reach the peer even when
+    // the connection's last user lets go meanwhile.
+    struct TLaufend
+    {
+        TCrossProcessFrame frame;
+        COPYDATASTRUCT cds{};
+    };
     const std::uint32_t nCallId = frame.nCallId;
     // Empty while the connection is being destroyed (the reader may still be inside a frame).
     std::shared_ptr<TCrossProcessConnection> pSelf = weak_from_this().lock();
@@ -618,41 +623,39 @@ void TCrossProcessConnection::StartDispatcher(HWND hTarget, UINT nMsg, WPARAM wP
         if (pSelf && !m_bClosing)
         {
             ++m_nDispatching;
-            try
-            {
-                std::thread([pSelf, hTarget, nMsg, wParam, frame = std::move(frame)]() mutable {
-                    LRESULT nResult;
-                    if (frame.bCopyData)
-                    {
-                        COPYDATASTRUCT cds;
-                        cds.dwData = static_cast<ULONG_PTR>(frame.dwData);
-                        cds.cbData = static_cast<DWORD>(frame.Data.size());
-                        cds.lpData = frame.Data.empty() ? nullptr : frame.Data.data();
-                        nResult = SendMessage(hTarget, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds));
-                    }
-                    else
-                        nResult = SendMessage(hTarget, nMsg, wParam, static_cast<LPARAM>(frame.lParam));
-                    TCrossProcessFrame reply;
-                    reply.eType = ECrossProcessFrame::Reply;
-                    reply.nCallId = frame.nCallId;
-                    reply.nResult = nResult;
-                    pSelf->Write(reply);
-                    pSelf->DispatcherEnded();
-                    // Dropping pSelf last may end the connection here.
-                }).detach();
-                bStarted = true;
-            }
-            catch (const std::system_error&)
-            {
-                --m_nDispatching;
-                m_sError = "no thread for the send of call " + std::to_string(nCallId);
-            }
+            bStarted = true;
         }
         else
             m_sError = "send of call " + std::to_string(nCallId) + " while the connection closes";
     }
     if (bStarted)
+    {
+        auto pLaufend = std::make_shared<TLaufend>();
+        pLaufend->frame = std::move(frame);
+        LPARAM lParam = static_cast<LPARAM>(pLaufend->frame.lParam);
+        if (pLaufend->frame.bCopyData)
+        {
+            TCrossProcessFrame& f = pLaufend->frame;
+            pLaufend->cds.dwData = static_cast<ULONG_PTR>(f.dwData);
+            pLaufend->cds.cbData = static_cast<DWORD>(f.Data.size());
+            pLaufend->cds.lpData = f.Data.empty() ? nullptr : f.Data.data();
+            nMsg = WM_COPYDATA;
+            lParam = reinterpret_cast<LPARAM>(&pLaufend->cds);
+        }
+        const auto Antworten = [pSelf, pLaufend](LRESULT nResult) {
+            TCrossProcessFrame reply;
+            reply.eType = ECrossProcessFrame::Reply;
+            reply.nCallId = pLaufend->frame.nCallId;
+            reply.nResult = nResult;
+            pSelf->Write(reply);
+            pSelf->DispatcherEnded();
+        };
+        if (SendMessageAsync(hTarget, nMsg, wParam, lParam, Antworten))
+            return;
+        // The target's thread has ended: the send is answered as it would have been, with 0.
+        Antworten(0);
         return;
+    }
     m_cond.notify_all();
     TCrossProcessFrame reply;
     reply.eType = ECrossProcessFrame::Reply;

@@ -11,10 +11,11 @@
 //   Connect(path) / Adopt(fd)   both sides send HELLO with the windows they offer; Connect waits for
 //                               the peer's HELLO so that its windows exist as proxies on return
 //   running                     a reader thread takes the frames: a post is queued for the target
-//                               window, a send is run on the target's owner thread (by a dispatcher
-//                               thread that waits for it) and answered with a REPLY. A dispatcher
-//                               holds the connection until its REPLY is written, so letting go of the
-//                               last reference meanwhile does not lose the answer.
+//                               window, a send is queued for the target's owner thread without
+//                               waiting, and that thread writes the REPLY right after the window
+//                               procedure (no thread between). A send being run holds the connection
+//                               until its REPLY is written, so letting go of the last reference
+//                               meanwhile does not lose the answer.
 //   SendMessage to a proxy      writes SEND and waits for the REPLY; while waiting the sending thread
 //                               serves the messages other threads send to it, so calls that cross
 //                               back and forth do not deadlock
@@ -74,7 +75,7 @@ public:
     HWND RemoteWindow(const std::string& sName) const;
     bool IsConnected() const { return m_bAlive.load(); }
     // Ends the connection once the peer's running sends are answered (any thread but a window
-    // procedure run by this connection's dispatcher, which would wait for itself).
+    // procedure that runs a send of the peer, which would wait for itself).
     void Close();
     // The last error (a dropped frame, the reason the connection ended), "" when none.
     std::string LastError() const;
@@ -104,10 +105,11 @@ private:
     HWND LocalWindow(std::uint32_t nId) const;
     HWND ProxyFor(std::uint32_t nRemoteId, const std::string& sName);
     bool TranslateWParam(const TCrossProcessFrame& frame, WPARAM& wParam);
-    // Runs a SEND of the peer on a dispatcher thread, or answers it "not delivered" when closing.
+    // Queues a SEND of the peer for the target's owner thread, or answers it "not delivered" when
+    // closing.
     void StartDispatcher(HWND hTarget, UINT nMsg, WPARAM wParam, TCrossProcessFrame frame);
     void DispatcherEnded();
-    // Waits until no dispatcher runs any more (or the connection ended), serving the messages sent
+    // Waits until no send of the peer is being run any more (or the connection ended), serving the messages sent
     // to the calling thread meanwhile.
     void WaitForDispatchers();
 
@@ -129,8 +131,8 @@ private:
     std::map<std::string, HWND> m_remoteNames;        // offered remote windows by name
     std::map<std::uint32_t, std::shared_ptr<TPending>> m_pending;
     std::uint32_t m_nNextCall = 1;
-    bool m_bClosing = false;                          // Close() waits for the dispatchers
-    std::size_t m_nDispatching = 0;                   // dispatchers that have not written their REPLY
+    bool m_bClosing = false;                          // Close() waits for the peer's sends being run
+    std::size_t m_nDispatching = 0;                   // sends of the peer without their REPLY yet
     std::string m_sError;
     std::function<void()> m_fnClosed;
 };

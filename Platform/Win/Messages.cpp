@@ -41,6 +41,36 @@ LRESULT SendMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     return pSent->nResult;
 }
 
+BOOL SendMessageAsync(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, std::function<void(LRESULT)> fnDone)
+{
+    std::shared_ptr<TWindow> pWindow = TWindowRegistry::Instance().Find(hWnd);
+    if (!pWindow || pWindow->IsProxy())
+        return FALSE;
+    std::shared_ptr<TThreadQueue> pSelf = TThreadQueue::Current();
+    if (pWindow->pOwner == pSelf)
+    {
+        LRESULT nResult = 0;
+        try
+        {
+            nResult = pSelf->IsAlive(*pWindow) ? pWindow->proc(hWnd, nMsg, wParam, lParam) : 0;
+        }
+        catch (...)
+        {
+            nResult = 0;
+        }
+        if (fnDone)
+            fnDone(nResult);
+        return TRUE;
+    }
+    auto pSent = std::make_shared<TSentMessage>();
+    pSent->pWindow = pWindow;
+    pSent->nMsg = nMsg;
+    pSent->wParam = wParam;
+    pSent->lParam = lParam;
+    pSent->fnDone = std::move(fnDone);
+    return pWindow->pOwner->QueueSent(pSent) ? TRUE : FALSE;
+}
+
 BOOL PostMessage(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     TWindowRegistry& registry = TWindowRegistry::Instance();

@@ -34,6 +34,12 @@ class AnsiString;
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(0xFFFF);
 
 LRESULT SendMessage(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+// A send to a local window that does not wait: queued for the window's owner thread (run at once on
+// that thread), it returns TRUE at once; fnDone(result) runs on the owner thread right after the
+// procedure - with 0 when the window is destroyed meanwhile, its thread ends first, or the procedure
+// throws. FALSE, and fnDone is not called, for no local window or one whose thread has ended. The
+// cross-process transport answers the peer's sends this way without a thread that waits.
+BOOL SendMessageAsync(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, std::function<void(LRESULT)> fnDone);
 // hWnd nullptr posts a thread message to the calling thread, as on the original platform.
 BOOL PostMessage(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 // FALSE when no living thread has that id (a thread has an id once it used GetCurrentThreadId or any

@@ -133,6 +133,15 @@ void TThreadQueue::PostQuit(int nExitCode)
 
 void TThreadQueue::Complete(TSentMessage& sent, LRESULT nResult, std::exception_ptr pError)
 {
+    if (!sent.pSender)
+    {
+        // Nobody waits: the completion takes the result (what the procedure threw ends here).
+        std::function<void(LRESULT)> fnDone = std::move(sent.fnDone);
+        sent.fnDone = nullptr;
+        if (fnDone)
+            fnDone(pError ? 0 : nResult);
+        return;
+    }
     TThreadQueue& sender = *sent.pSender;
     {
         std::lock_guard lock(sender.m_mutex);

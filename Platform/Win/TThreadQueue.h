@@ -45,7 +45,8 @@ struct TSentMessage
     UINT nMsg = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    std::shared_ptr<TThreadQueue> pSender;
+    std::shared_ptr<TThreadQueue> pSender;   // nullptr for a send that does not wait (fnDone)
+    std::function<void(LRESULT)> fnDone;       // called with the result on the owner thread
     // Guarded by the sender's mutex.
     bool bDone = false;
     LRESULT nResult = 0;

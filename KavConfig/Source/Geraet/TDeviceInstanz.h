@@ -372,6 +372,9 @@ public:
     bool CheckObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
     bool SetObjFktToData(int nHandle, char cWert);
     bool SetObjectNameInETS3(NobexUlvoEts::TEtsObjekt* pObjekt);
+    // The same with the ETS2 information asked before (a walk over all objects asks once: the
+    // version cannot change meanwhile).
+    bool SetObjectNameInETS3(NobexUlvoEts::TEtsObjekt* pObjekt, const EtsBridge::tagETSINFO& Info);
     bool UpdateObjNameFromAllChildObj(TDataBasis* pParent, const AnsiString& sName);
     bool CheckUlvoObjectsForDelete(TDataBasis* pOwner, bool bRekursiv);
     bool GetAllObjectHandleFromParent(std::list<int>* pHandles, TDataBasis* pOwner, bool bRekursiv);

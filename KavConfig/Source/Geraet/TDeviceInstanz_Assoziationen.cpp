@@ -44,10 +44,18 @@ bool TDeviceInstanz::UpdateAllEtsObjectName()
         if (pDaten->GetTyp() == TEtsObjekt::ncTyp)
             if (auto* p = dynamic_cast<TEtsObjekt*>(pDaten.get()))
                 lstObjekte.push_back(p);
+    if (lstObjekte.empty())
+        return true;
+    // One question for the ETS2 information: its answer does not change during the walk.
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pLink == nullptr)
+        return false;
+    EtsBridge::tagETSINFO Info;
+    pLink->GetEtsInfo(Info);
     // A refused name is reported by the answer; the later objects are still renamed.
     bool bAlle = true;
     for (TEtsObjekt* p : lstObjekte)
-        bAlle = SetObjectNameInETS3(p) && bAlle;
+        bAlle = SetObjectNameInETS3(p, Info) && bAlle;
     return bAlle;
 }
 

@@ -671,7 +671,13 @@ bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt)
         return false;
     EtsBridge::tagETSINFO Info;
     pLink->GetEtsInfo(Info);
-    if (Info.dwEtsVersion != 1299)
+    return SetObjectNameInETS3(pObjekt, Info);
+}
+
+bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt, const EtsBridge::tagETSINFO& Info)
+{
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pObjekt == nullptr || pLink == nullptr || Info.dwEtsVersion != 1299)
         return false;
     const std::vector<std::uint8_t> aDaten = NamensBlock(*pObjekt);
     COPYDATASTRUCT cds;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ using TBytes = std::vector<std::uint8_t>;
 constexpr UINT WM_TEST_POST = WM_USER + 1;
 constexpr UINT WM_TEST_BACK = WM_USER + 5;
 constexpr UINT WM_TEST_QUIT = WM_USER + 9;
+constexpr UINT WM_TEST_THROW = WM_USER + 11;
 constexpr const char* kChildEnv = "KAV_CROSS_PROCESS_TEST_CHILD";
 
 bool PumpUntil(const std::function<bool()>& fnDone, int nMaxMs = 5000)
@@ -128,6 +130,8 @@ protected:
     // Window A answers a WM_COPYDATA with its size + 1000, after calling back the sender's window.
     LRESULT AnswerA(UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
+        if (nMsg == WM_TEST_THROW)
+            throw std::runtime_error("window A fails");
         if (nMsg != WM_COPYDATA)
             return 0;
         SenderSeenByA = reinterpret_cast<HWND>(wParam);
@@ -169,6 +173,26 @@ TEST_F(TCrossProcessPair, PostsArriveInOrderAndCopyDataIsAnsweredAcrossACallBack
     EXPECT_EQ(copies[0].Data, (TBytes{1, 2, 3}));
     // A posted WM_COPYDATA cannot travel.
     EXPECT_FALSE(PostMessage(ProxyOfA, WM_COPYDATA, 0, 0));
+}
+
+// Mended: a procedure that threw while it ran a send of the peer ended the process. The peer's
+// call answers 0 and the connection goes on serving; sends from several threads at once are
+// each answered with their own result.
+TEST_F(TCrossProcessPair, AThrowingProcedureAnswersZeroAndSendsFromManyThreadsGetTheirOwnResults)
+{
+    ASSERT_TRUE(ProxyOfA);
+    EXPECT_EQ(SendMessage(ProxyOfA, WM_TEST_THROW, 0, 0), 0);
+    EXPECT_TRUE(A->IsConnected());
+    std::vector<LRESULT> Ergebnisse(8, -1);
+    std::vector<std::thread> Threads;
+    for (std::size_t i = 0; i < Ergebnisse.size(); ++i)
+        Threads.emplace_back([&, i] { Ergebnisse[i] = SendCopyData(ProxyOfA, nullptr, 7, TBytes(i, 0)); });
+    // Window A belongs to this thread: it runs the sends while the threads wait.
+    ASSERT_TRUE(PumpUntil([&] { return WinA.Seen(WM_COPYDATA).size() == Ergebnisse.size(); }));
+    for (std::thread& t : Threads)
+        t.join();
+    for (std::size_t i = 0; i < Ergebnisse.size(); ++i)
+        EXPECT_EQ(Ergebnisse[i], static_cast<LRESULT>(1000 + i)) << i;
 }
 
 TEST_F(TCrossProcessPair, BroadcastReachesTheOfferedWindowsOfThePeer)
