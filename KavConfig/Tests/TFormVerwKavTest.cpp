@@ -385,6 +385,78 @@ TEST_F(TFormVerwKavTest, DropsOnTheTreeAndTheListAskTheTargetFirst)
     EXPECT_TRUE(pObjekt->lstAbgelegt.empty());
 }
 
+// The scroll timer during a drag: tree from 100 to 300 on screen. A point-size font of height -11
+// makes zones 16 deep: up for 89 < y < 105 (half a line inside, the rest above the tree), down for
+// 295 < y < 311. A pixel height (positive) makes no zone at all.
+struct TScrollFall
+{
+    const char* sName;
+    int nY;
+    int nFontHeight;
+    TFormVerwKav::TScrollModus eModus;
+};
+
+class TScrollZoneTest : public TFormVerwKavTest, public ::testing::WithParamInterface<TScrollFall>
+{
+};
+
+TEST_P(TScrollZoneTest, ScrollsNearAnEdgeElseTheTimerStops)
+{
+    Oeffne();
+    pVerw->TreeStartDrag();
+    ASSERT_TRUE(pVerw->bTimerTreeScroll);
+    const TScrollFall& f = GetParam();
+    EXPECT_EQ(pVerw->TimerTreeScrollTimer(f.nY, 100, 300, f.nFontHeight), f.eModus);
+    EXPECT_EQ(pVerw->eScrollModus, f.eModus);
+    EXPECT_EQ(pVerw->bTimerTreeScroll, f.eModus != TFormVerwKav::TScrollModus::smKeiner);
+}
+
+using SM = TFormVerwKav::TScrollModus;
+INSTANTIATE_TEST_SUITE_P(
+    Zonen, TScrollZoneTest,
+    ::testing::Values(TScrollFall{"AboveTheUpZone", 89, -11, SM::smKeiner}, TScrollFall{"UpZoneOutside", 90, -11, SM::smHoch},
+                      TScrollFall{"UpZoneInside", 104, -11, SM::smHoch}, TScrollFall{"BelowTheUpZone", 105, -11, SM::smKeiner},
+                      TScrollFall{"Middle", 200, -11, SM::smKeiner}, TScrollFall{"AboveTheDownZone", 295, -11, SM::smKeiner},
+                      TScrollFall{"DownZoneInside", 296, -11, SM::smRunter},
+                      TScrollFall{"DownZoneOutside", 310, -11, SM::smRunter},
+                      TScrollFall{"BelowTheDownZone", 311, -11, SM::smKeiner},
+                      TScrollFall{"LargerFontWidensTheZone", 105, -13, SM::smHoch},
+                      TScrollFall{"PixelHeightNeverScrolls", 99, 13, SM::smKeiner}),
+    [](const auto& Info) { return std::string(Info.param.sName); });
+
+TEST_F(TFormVerwKavTest, DragSwitchesTheScrollTimerOnAndItsEndOff)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    pVerw->InitData(M, hMain);
+    TTreeView& Tree = pVerw->GetTree();
+    // A drag over the tree turns the timer on, also where nothing is accepted; the drop does not.
+    EXPECT_FALSE(pVerw->TreeDragOver(&Tree, 0, 1));
+    EXPECT_TRUE(pVerw->bTimerTreeScroll);
+    pVerw->TreeEndDrag();
+    EXPECT_FALSE(pVerw->bTimerTreeScroll);
+    EXPECT_FALSE(pVerw->TreeDragDrop(&Tree, 0, 1));
+    EXPECT_FALSE(pVerw->bTimerTreeScroll);
+    EXPECT_EQ(pVerw->eScrollModus, SM::smKeiner);
+}
+
+TEST_F(TFormVerwKavTest, QuickHelpSplitterEndsTheEditOfAnEnabledGrid)
+{
+    Oeffne();
+    TDrawGridSE& Grid = pVerw->GetGridModel();
+    Grid.SetColCount(2);
+    TCell c;
+    c.eTyp = TCell::ctEdit;
+    Grid.SetCell(1, 0, c);
+    Grid.UserSelectCell(1, 0);
+    Grid.bEnabled = false;
+    pVerw->SplitterMeldMoved();
+    EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
+    Grid.bEnabled = true;
+    pVerw->SplitterMeldMoved();
+    EXPECT_EQ(Grid.GetZellenKomponente(), nullptr);
+}
+
 // --- Group-address nodes ----------------------------------------------------------------------------------
 
 class TGruppenKnotenTest : public TFormVerwKavTest
