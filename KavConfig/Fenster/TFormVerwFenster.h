@@ -181,6 +181,8 @@ public:
     ~TFormVerwFenster() override;
 
     KavConfig::TFormVerwKav& Daten() { return *m_pDaten; }
+    // False once the window's data side went (while its widgets are destroyed).
+    bool HatDaten() const { return m_pDaten != nullptr; }
     QTreeView* Baum() const { return m_pBaum; }
     QTableView* Tabelle() const { return m_pTabelle; }
     QListWidget* Liste() const { return m_pListe; }
