@@ -309,6 +309,38 @@ TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
     EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkTree);
 }
 
+TEST_F(TFormVerwKavTest, CtrlVInTheTreeEndsTheGridEditAndRefreshesBeforeThePaste)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel");
+    pPanel->nListStyle = 1;
+    pVerw->InitData(M, hMain);
+    pVerw->SelectNode(pPanel);
+    TDrawGridSE& Grid = pVerw->GetGridModel();
+    TCell c;
+    c.eTyp = TCell::ctEdit;
+    Grid.SetCell(1, 0, c);
+    Grid.UserSelectCell(1, 0);
+    ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
+    std::vector<std::string> lstLauf;
+    pDM->Aktion("APaste").fnHandler = [&] {
+        lstLauf.push_back(Grid.GetZellenKomponente() == nullptr ? "paste after the edit" : "paste during the edit");
+        lstLauf.push_back("builds " + std::to_string(pPanel->lstBuilds.size()));
+    };
+    pDM->Aktion("ACopy").fnHandler = [&] { lstLauf.push_back("copy"); };
+    const std::size_t nBuilds = pPanel->lstBuilds.size();
+
+    pVerw->TreeKeyDown('v', false);   // without Ctrl: nothing
+    EXPECT_TRUE(lstLauf.empty());
+    pVerw->TreeKeyDown('v', true);
+    EXPECT_EQ(lstLauf, (std::vector<std::string>{"paste after the edit", "builds " + std::to_string(nBuilds + 1)}));
+    EXPECT_EQ(pPanel->lstBuilds.back(), (std::pair<int, int>{0, 0}));
+    lstLauf.clear();
+    pVerw->TreeKeyDown('C', true);
+    EXPECT_EQ(lstLauf, std::vector<std::string>{"copy"});
+}
+
 TEST_F(TFormVerwKavTest, FocusOnAndOffTheTreeChecksItsActionsAndTheSplitterEndsAGridEdit)
 {
     Oeffne();
