@@ -93,6 +93,18 @@ protected:
         pDM = std::make_unique<KavConfig::TDMKav>();
         pVerw = std::make_unique<TFormVerwKav>(*pDM, hMain, true);
     }
+    // The window's grid with an edit cell at (1, 0) being edited.
+    TDrawGridSE& GridMitEditor()
+    {
+        TDrawGridSE& Grid = pVerw->GetGridModel();
+        if (Grid.ColCount() < 2)
+            Grid.SetColCount(2);
+        TCell c;
+        c.eTyp = TCell::ctEdit;
+        Grid.SetCell(1, 0, c);
+        Grid.UserSelectCell(1, 0);
+        return Grid;
+    }
     void Pump()
     {
         MSG Msg;
@@ -296,12 +308,7 @@ TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
     EXPECT_EQ(Zweites.nLeft, 20);
 
     // F6 while a cell is edited: the editor goes, then the focus moves to the tree.
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    Grid.SetColCount(2);
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
     pVerw->SetFokus(TFormVerwKav::TFokus::fkGrid);
     pVerw->FormKeyDown(0x75);
@@ -317,11 +324,7 @@ TEST_F(TFormVerwKavTest, CtrlVInTheTreeEndsTheGridEditAndRefreshesBeforeThePaste
     pPanel->nListStyle = 1;
     pVerw->InitData(M, hMain);
     pVerw->SelectNode(pPanel);
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
     std::vector<std::string> lstLauf;
     pDM->Aktion("APaste").fnHandler = [&] {
@@ -365,12 +368,7 @@ TEST_F(TFormVerwKavTest, FocusOnAndOffTheTreeChecksItsActionsAndTheSplitterEndsA
     EXPECT_FALSE(pDM->Aktion("AMoveNodeUp").bEnabled);
 
     // The splitter: a grid edit ends and the tree takes the focus; with the list focused nothing.
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    Grid.SetColCount(2);
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     pVerw->SetFokus(TFormVerwKav::TFokus::fkListView);
     pVerw->Splitter1CanResize();
     EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
@@ -475,12 +473,7 @@ TEST_F(TFormVerwKavTest, DragSwitchesTheScrollTimerOnAndItsEndOff)
 TEST_F(TFormVerwKavTest, QuickHelpSplitterEndsTheEditOfAnEnabledGrid)
 {
     Oeffne();
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    Grid.SetColCount(2);
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     Grid.bEnabled = false;
     pVerw->SplitterMeldMoved();
     EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
