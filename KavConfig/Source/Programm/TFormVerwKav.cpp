@@ -431,8 +431,10 @@ void TFormVerwKav::FormActivate()
     if (m_eFokus == TFokus::fkTree || m_eFokus == TFokus::fkGrid)
         TreeEnter();
     else if (m_eFokus == TFokus::fkListView)
-        ListViewSelectItem(-1, false);
+        ListViewEnter();
 }
+
+void TFormVerwKav::ListViewEnter() { LOGFKT("TFormVerw::ListViewEnter"); }
 
 void TFormVerwKav::TreeChange(TTreeNode* pNode)
 {

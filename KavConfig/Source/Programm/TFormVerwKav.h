@@ -125,6 +125,8 @@ public:
     void TreeChange(TTreeNode* pNode);
     void TreeEnter();
     void TreeExit();
+    // The list view gets the focus: only traced.
+    void ListViewEnter();
     // Right button on the tree at a point: selects the node there; true when its context menu opens.
     bool TreeRechtsKlick(int nX, int nY);
     // Ctrl with C / V on the tree.
