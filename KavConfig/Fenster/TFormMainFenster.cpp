@@ -280,10 +280,18 @@ QMdiSubWindow* TFormMainFenster::AddProjektFenster(QWidget* pFenster)
 TFormVerwFenster* TFormMainFenster::NeuesProjektFenster(bool bMitHost)
 {
     auto* pFenster = new TFormVerwFenster(m_DM, m_Main.GetHandle(), bMitHost);
+    // The placement as read: showing the new sub-window already reports Qt's own.
     const KavConfig::TFormVerwKav& D = pFenster->Daten();
+    const QRect Platz(D.nLeft, D.nTop, D.nWidth, D.nHeight);
+    const int nZustand = D.nWindowState;
     QMdiSubWindow* pSub = AddProjektFenster(pFenster);
-    pSub->resize(D.nWidth, D.nHeight);
-    pSub->move(D.nLeft, D.nTop);
+    pSub->resize(Platz.size());
+    pSub->move(Platz.topLeft());
+    // The stored state: 1 minimised, 2 maximised.
+    if (nZustand == 1)
+        pSub->showMinimized();
+    else if (nZustand == 2)
+        pSub->showMaximized();
     return pFenster;
 }
 
@@ -306,6 +314,19 @@ void TFormMainFenster::ProjektFensterAktiviert(QMdiSubWindow* pSub)
 
 bool TFormMainFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    // A project window's placement as it is stored when it goes: the position in the normal state only.
+    if (auto* pSub = qobject_cast<QMdiSubWindow*>(pObjekt);
+        pSub != nullptr && (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::WindowStateChange))
+        if (TFormVerwFenster* p = ProjektFensterVon(pSub); p != nullptr && p->HatDaten())
+        {
+            KavConfig::TFormVerwKav& D = p->Daten();
+            D.nWindowState = pSub->isMinimized() ? 1 : pSub->isMaximized() ? 2 : 0;
+            if (D.nWindowState == 0 && pEvent->type() == QEvent::Move)
+            {
+                D.nLeft = pSub->x();
+                D.nTop = pSub->y();
+            }
+        }
     if (pEvent->type() == QEvent::Close)
         if (TFormVerwFenster* p = ProjektFensterVon(qobject_cast<QMdiSubWindow*>(pObjekt));
             p && p->Daten().GetNummer() == 0)

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -173,6 +175,16 @@ TAblageAnsicht<TBasis>::TAblageAnsicht()
     // A drop goes onto the node or item under the cursor, never between two.
     this->setDragDropOverwriteMode(true);
     this->setDropIndicatorShown(false);
+}
+
+template <class TBasis>
+void TAblageAnsicht<TBasis>::startDrag(Qt::DropActions eAktionen)
+{
+    if (fnZiehen)
+        fnZiehen(true);
+    TBasis::startDrag(eAktionen);
+    if (fnZiehen)
+        fnZiehen(false);
 }
 
 template <class TBasis>
@@ -529,8 +541,24 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pBaum->fnUeber = [this](const QDropEvent& e) {
         TObject* pQuelle = QuelleVon(e);
         const QPoint p = BaumPunkt(e.position().toPoint());
-        return pQuelle != nullptr && p.y() >= 0 && m_pDaten->TreeDragOver(pQuelle, p.x(), p.y());
+        const bool bAccept = pQuelle != nullptr && p.y() >= 0 && m_pDaten->TreeDragOver(pQuelle, p.x(), p.y());
+        ScrollTimerAbgleichen();
+        return bAccept;
     };
+    m_pBaum->fnZiehen = [this](bool bStart) {
+        if (bStart)
+            m_pDaten->TreeStartDrag();
+        else
+            m_pDaten->TreeEndDrag();
+        ScrollTimerAbgleichen();
+    };
+    // The tree scrolls during a drag by its own timer (near its edges, also just outside).
+    m_pBaum->setAutoScroll(false);
+    m_pTimerTreeScroll = new QTimer(this);
+    m_pTimerTreeScroll->setInterval(50);
+    connect(m_pTimerTreeScroll, &QTimer::timeout, this, &TFormVerwFenster::ScrollTimerTick);
+    // Mouse events that reach the right-hand side itself come from the separator above the quick help.
+    m_pInfoSeite->installEventFilter(this);
     m_pBaum->fnAb = [this](const QDropEvent& e) {
         TObject* pQuelle = QuelleVon(e);
         const QPoint p = BaumPunkt(e.position().toPoint());
@@ -1042,6 +1070,36 @@ void TFormVerwFenster::SplitterGezogen()
     }
 }
 
+void TFormVerwFenster::SplitterMeldGezogen()
+{
+    QWidget* pEditor = m_pDaten->GetGridModel().bEnabled ? EditorUebernehmen() : nullptr;
+    m_pDaten->SplitterMeldMoved();
+    if (pEditor != nullptr)
+        emit m_pDelegate->closeEditor(pEditor, QAbstractItemDelegate::NoHint);
+}
+
+void TFormVerwFenster::ScrollTimerAbgleichen()
+{
+    if (m_pDaten->bTimerTreeScroll && !m_pTimerTreeScroll->isActive())
+        m_pTimerTreeScroll->start();
+    else if (!m_pDaten->bTimerTreeScroll)
+        m_pTimerTreeScroll->stop();
+}
+
+void TFormVerwFenster::ScrollTimerTick()
+{
+    using S = KavConfig::TFormVerwKav::TScrollModus;
+    const int nOben = m_pBaum->mapToGlobal(QPoint(0, 0)).y();
+    // The font's height as the settings give a point size: negative, the characters' pixel height.
+    const int nFontHoehe = -QFontInfo(m_pBaum->font()).pixelSize();
+    const S eModus = m_pDaten->TimerTreeScrollTimer(QCursor::pos().y(), nOben, nOben + m_pBaum->height(), nFontHoehe);
+    if (eModus == S::smHoch)
+        m_pBaum->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (eModus == S::smRunter)
+        m_pBaum->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ScrollTimerAbgleichen();
+}
+
 TObject* TFormVerwFenster::ModellSteuerung(const QObject* pAnsicht)
 {
     if (pAnsicht == nullptr)
@@ -1125,6 +1183,12 @@ bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
             pLeiste->setValue(pLeiste->value() + (nDelta < 0 ? pLeiste->singleStep() : -pLeiste->singleStep()));
             return bHandled;
         }
+        return false;
+    }
+    if (pObjekt == m_pInfoSeite)
+    {
+        if (pEvent->type() == QEvent::MouseButtonRelease && m_pMeldDock != nullptr && !m_pMeldDock->isFloating())
+            SplitterMeldGezogen();
         return false;
     }
     if (pObjekt == m_pMeldDock && m_pMeldDock != nullptr)

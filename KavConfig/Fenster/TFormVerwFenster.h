@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QRect>
 #include <QSplitter>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QWidget>
@@ -131,8 +132,11 @@ public:
     // Whether a drop at the event's position is accepted; the drop itself (true when carried out).
     std::function<bool(const QDropEvent&)> fnUeber;
     std::function<bool(const QDropEvent&)> fnAb;
+    // A drag from this view starts (true) and ends (false).
+    std::function<void(bool bStart)> fnZiehen;
 
 protected:
+    void startDrag(Qt::DropActions eAktionen) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
@@ -177,6 +181,8 @@ public:
     ~TFormVerwFenster() override;
 
     KavConfig::TFormVerwKav& Daten() { return *m_pDaten; }
+    // False once the window's data side went (while its widgets are destroyed).
+    bool HatDaten() const { return m_pDaten != nullptr; }
     QTreeView* Baum() const { return m_pBaum; }
     QTableView* Tabelle() const { return m_pTabelle; }
     QListWidget* Liste() const { return m_pListe; }
@@ -243,6 +249,13 @@ private:
     void GridKlick(const QModelIndex& Index);
     // The splitter is dragged: an open grid editor hands its value to the grid first.
     void SplitterGezogen();
+    // The separator above the docked quick-help pane was dragged: an open grid editor hands its value
+    // to the grid, then the core removes the grid's editor.
+    void SplitterMeldGezogen();
+    // The tree's scroll timer follows the core's: on while a drag may need it, one line per tick near
+    // the tree's top or bottom edge.
+    void ScrollTimerAbgleichen();
+    void ScrollTimerTick();
     // Hands the open grid editor's value to the grid; the editor, or null when none is open.
     QWidget* EditorUebernehmen();
     // The drag's source as a model control (null: not a project-window view).
@@ -257,6 +270,7 @@ private:
     std::unique_ptr<KavConfig::TFormVerwKav> m_pDaten;
     TSeitenSplitter* m_pSplitter = nullptr;
     TBaumAnsicht* m_pBaum = nullptr;
+    QTimer* m_pTimerTreeScroll = nullptr;
     QMainWindow* m_pInfoSeite = nullptr;   // the right-hand side, dock site of the quick help
     QStackedWidget* m_pRechts = nullptr;
     TListeAnsicht* m_pListe = nullptr;

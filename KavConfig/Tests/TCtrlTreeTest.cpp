@@ -352,6 +352,40 @@ TEST_F(TNeuesPanelBaumTest, OutlineEqualsTheGolden)
     EXPECT_EQ(KavConfigTest::ErsteAbweichung(sUmriss, KavConfigTest::Lies(Golden)), "");
 }
 
+// A change of the system subtree rebuilds it from the records: the nodes shown before and the selection
+// come back; a tree without the system's node stays as it is, its update bracket closed.
+TEST_F(TNeuesPanelBaumTest, UpdateSystemNodeKeepsWhatWasShownAndSelected)
+{
+    KavConfig::TDMKav DM;
+    KavConfig::TFormVerwKav Verw(DM, nullptr, false);
+    TTreeView& T = Verw.GetTree();
+    Verw.InitData(pInstanz->GetPointerList(), Main.GetHandle());
+    Verw.SetDeviceInstanz(pInstanz.get());
+    TTreeNode* pTief = T.Items().GetFirstNode();
+    for (TTreeNode* p = pTief; p != nullptr; p = p->GetNext())
+        if (p->Level() > pTief->Level())
+            pTief = p;
+    ASSERT_GE(pTief->Level(), 2);
+    const void* pObjekt = pTief->Data();
+    pTief->MakeVisible();
+    T.SetSelected(pTief);
+    const std::string sVorher = Umriss(T);
+
+    Verw.UpdateSystemNode(pInstanz->GetPointerList());
+    T.AlphaSort(true);   // the sort the device asks for after the rebuild
+    EXPECT_EQ(Umriss(T), sVorher);
+    ASSERT_NE(T.Selected(), nullptr);
+    EXPECT_EQ(T.Selected()->Data(), pObjekt);
+    EXPECT_TRUE(T.Selected()->IsVisible());
+    EXPECT_FALSE(T.Items().IsUpdating());
+
+    T.Items().Clear();
+    T.Items().Add("fremd");
+    Verw.UpdateSystemNode(pInstanz->GetPointerList());
+    EXPECT_EQ(Umriss(T), "fremd (-1)\n");
+    EXPECT_FALSE(T.Items().IsUpdating());
+}
+
 // With ShwInvTN the objects that hide themselves (the key functions) get nodes too; the memory items
 // are shown anyway and keep their own icons (70, 71, 72), so the icons by type stay for objects
 // without an icon of their own.

@@ -93,6 +93,18 @@ protected:
         pDM = std::make_unique<KavConfig::TDMKav>();
         pVerw = std::make_unique<TFormVerwKav>(*pDM, hMain, true);
     }
+    // The window's grid with an edit cell at (1, 0) being edited.
+    TDrawGridSE& GridMitEditor()
+    {
+        TDrawGridSE& Grid = pVerw->GetGridModel();
+        if (Grid.ColCount() < 2)
+            Grid.SetColCount(2);
+        TCell c;
+        c.eTyp = TCell::ctEdit;
+        Grid.SetCell(1, 0, c);
+        Grid.UserSelectCell(1, 0);
+        return Grid;
+    }
     void Pump()
     {
         MSG Msg;
@@ -296,17 +308,40 @@ TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
     EXPECT_EQ(Zweites.nLeft, 20);
 
     // F6 while a cell is edited: the editor goes, then the focus moves to the tree.
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    Grid.SetColCount(2);
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
     pVerw->SetFokus(TFormVerwKav::TFokus::fkGrid);
     pVerw->FormKeyDown(0x75);
     EXPECT_EQ(Grid.GetZellenKomponente(), nullptr);
     EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkTree);
+}
+
+TEST_F(TFormVerwKavTest, CtrlVInTheTreeEndsTheGridEditAndRefreshesBeforeThePaste)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel");
+    pPanel->nListStyle = 1;
+    pVerw->InitData(M, hMain);
+    pVerw->SelectNode(pPanel);
+    TDrawGridSE& Grid = GridMitEditor();
+    ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
+    std::vector<std::string> lstLauf;
+    pDM->Aktion("APaste").fnHandler = [&] {
+        lstLauf.push_back(Grid.GetZellenKomponente() == nullptr ? "paste after the edit" : "paste during the edit");
+        lstLauf.push_back("builds " + std::to_string(pPanel->lstBuilds.size()));
+    };
+    pDM->Aktion("ACopy").fnHandler = [&] { lstLauf.push_back("copy"); };
+    const std::size_t nBuilds = pPanel->lstBuilds.size();
+
+    pVerw->TreeKeyDown('v', false);   // without Ctrl: nothing
+    EXPECT_TRUE(lstLauf.empty());
+    pVerw->TreeKeyDown('v', true);
+    EXPECT_EQ(lstLauf, (std::vector<std::string>{"paste after the edit", "builds " + std::to_string(nBuilds + 1)}));
+    EXPECT_EQ(pPanel->lstBuilds.back(), (std::pair<int, int>{0, 0}));
+    lstLauf.clear();
+    pVerw->TreeKeyDown('C', true);
+    EXPECT_EQ(lstLauf, std::vector<std::string>{"copy"});
 }
 
 TEST_F(TFormVerwKavTest, FocusOnAndOffTheTreeChecksItsActionsAndTheSplitterEndsAGridEdit)
@@ -333,12 +368,7 @@ TEST_F(TFormVerwKavTest, FocusOnAndOffTheTreeChecksItsActionsAndTheSplitterEndsA
     EXPECT_FALSE(pDM->Aktion("AMoveNodeUp").bEnabled);
 
     // The splitter: a grid edit ends and the tree takes the focus; with the list focused nothing.
-    TDrawGridSE& Grid = pVerw->GetGridModel();
-    Grid.SetColCount(2);
-    TCell c;
-    c.eTyp = TCell::ctEdit;
-    Grid.SetCell(1, 0, c);
-    Grid.UserSelectCell(1, 0);
+    TDrawGridSE& Grid = GridMitEditor();
     pVerw->SetFokus(TFormVerwKav::TFokus::fkListView);
     pVerw->Splitter1CanResize();
     EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
@@ -383,6 +413,73 @@ TEST_F(TFormVerwKavTest, DropsOnTheTreeAndTheListAskTheTargetFirst)
     EXPECT_FALSE(pVerw->TreeDragOver(&Tree, 0, 2 * h + 1));
     EXPECT_FALSE(pVerw->TreeDragDrop(&Tree, 0, 2 * h + 1));
     EXPECT_TRUE(pObjekt->lstAbgelegt.empty());
+}
+
+// The scroll timer during a drag: tree from 100 to 300 on screen. A point-size font of height -11
+// makes zones 16 deep: up for 89 < y < 105 (half a line inside, the rest above the tree), down for
+// 295 < y < 311. A pixel height (positive) makes no zone at all.
+struct TScrollFall
+{
+    const char* sName;
+    int nY;
+    int nFontHeight;
+    TFormVerwKav::TScrollModus eModus;
+};
+
+class TScrollZoneTest : public TFormVerwKavTest, public ::testing::WithParamInterface<TScrollFall>
+{
+};
+
+TEST_P(TScrollZoneTest, ScrollsNearAnEdgeElseTheTimerStops)
+{
+    Oeffne();
+    pVerw->TreeStartDrag();
+    ASSERT_TRUE(pVerw->bTimerTreeScroll);
+    const TScrollFall& f = GetParam();
+    EXPECT_EQ(pVerw->TimerTreeScrollTimer(f.nY, 100, 300, f.nFontHeight), f.eModus);
+    EXPECT_EQ(pVerw->eScrollModus, f.eModus);
+    EXPECT_EQ(pVerw->bTimerTreeScroll, f.eModus != TFormVerwKav::TScrollModus::smKeiner);
+}
+
+using SM = TFormVerwKav::TScrollModus;
+INSTANTIATE_TEST_SUITE_P(
+    Zonen, TScrollZoneTest,
+    ::testing::Values(TScrollFall{"AboveTheUpZone", 89, -11, SM::smKeiner}, TScrollFall{"UpZoneOutside", 90, -11, SM::smHoch},
+                      TScrollFall{"UpZoneInside", 104, -11, SM::smHoch}, TScrollFall{"BelowTheUpZone", 105, -11, SM::smKeiner},
+                      TScrollFall{"Middle", 200, -11, SM::smKeiner}, TScrollFall{"AboveTheDownZone", 295, -11, SM::smKeiner},
+                      TScrollFall{"DownZoneInside", 296, -11, SM::smRunter},
+                      TScrollFall{"DownZoneOutside", 310, -11, SM::smRunter},
+                      TScrollFall{"BelowTheDownZone", 311, -11, SM::smKeiner},
+                      TScrollFall{"LargerFontWidensTheZone", 105, -13, SM::smHoch},
+                      TScrollFall{"PixelHeightNeverScrolls", 99, 13, SM::smKeiner}),
+    [](const auto& Info) { return std::string(Info.param.sName); });
+
+TEST_F(TFormVerwKavTest, DragSwitchesTheScrollTimerOnAndItsEndOff)
+{
+    Oeffne();
+    Neu(1, 0, 109, "System");
+    pVerw->InitData(M, hMain);
+    TTreeView& Tree = pVerw->GetTree();
+    // A drag over the tree turns the timer on, also where nothing is accepted; the drop does not.
+    EXPECT_FALSE(pVerw->TreeDragOver(&Tree, 0, 1));
+    EXPECT_TRUE(pVerw->bTimerTreeScroll);
+    pVerw->TreeEndDrag();
+    EXPECT_FALSE(pVerw->bTimerTreeScroll);
+    EXPECT_FALSE(pVerw->TreeDragDrop(&Tree, 0, 1));
+    EXPECT_FALSE(pVerw->bTimerTreeScroll);
+    EXPECT_EQ(pVerw->eScrollModus, SM::smKeiner);
+}
+
+TEST_F(TFormVerwKavTest, QuickHelpSplitterEndsTheEditOfAnEnabledGrid)
+{
+    Oeffne();
+    TDrawGridSE& Grid = GridMitEditor();
+    Grid.bEnabled = false;
+    pVerw->SplitterMeldMoved();
+    EXPECT_NE(Grid.GetZellenKomponente(), nullptr);
+    Grid.bEnabled = true;
+    pVerw->SplitterMeldMoved();
+    EXPECT_EQ(Grid.GetZellenKomponente(), nullptr);
 }
 
 // --- Group-address nodes ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // closing, the hidden test item, the window arrangement, the check marks of self-checking actions,
 // the quick help with the minimised window, and the choice of windows or headless.
 #include "KavConfigFenster.h"
+#include "IniFile.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
 #include "NobexHostMessages.h"
@@ -41,6 +42,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <filesystem>
@@ -357,6 +359,46 @@ TEST_F(TProjektFensterQtTest, NewWindowsComeInTheMdiAreaTheActivatedOneIsCurrent
     ASSERT_EQ(ProjektFenster(), std::vector<TFormVerwFenster*>{p0});
     EXPECT_TRUE(SubVon(p0)->isMinimized());
     EXPECT_EQ(pMain->ListFormVerw.size(), 1u);
+}
+
+TEST_F(TProjektFensterQtTest, WindowStoresWhereTheUserMovedItAndOpensInTheStoredState)
+{
+    const AnsiString sIni = (Ordner / "KavConfig.ini").string().c_str();
+    auto Neues = [this] {
+        const std::vector<TFormVerwFenster*> lstVorher = ProjektFenster();
+        pFenster->Aktion("AProjektierungsfenster")->trigger();
+        Pump();
+        for (TFormVerwFenster* p : ProjektFenster())
+            if (std::find(lstVorher.begin(), lstVorher.end(), p) == lstVorher.end())
+                return p;
+        return static_cast<TFormVerwFenster*>(nullptr);
+    };
+    TFormVerwFenster* p1 = Neues();
+    ASSERT_NE(p1, nullptr);
+    SubVon(p1)->move(123, 45);
+    Pump();
+    EXPECT_EQ(p1->Daten().nLeft, 123);
+    EXPECT_EQ(p1->Daten().nTop, 45);
+    // Maximised: the state counts, the position stays the normal one and is not stored.
+    SubVon(p1)->showMaximized();
+    Pump();
+    EXPECT_EQ(p1->Daten().nWindowState, 2);
+    EXPECT_EQ(p1->Daten().nLeft, 123);
+    pMain->Bearbeitung().FensterZerstoeren(&p1->Daten());
+    EXPECT_EQ(GetPrivateProfileString("Window", "VerwState", "##", sIni), "2");
+    EXPECT_EQ(GetPrivateProfileString("Window", "VerwLeft", "##", sIni), "##");
+
+    // The next window opens maximised; back to normal and moved, it stores its position.
+    TFormVerwFenster* p2 = Neues();
+    ASSERT_NE(p2, nullptr);
+    EXPECT_TRUE(SubVon(p2)->isMaximized());
+    SubVon(p2)->showNormal();
+    SubVon(p2)->move(30, 40);
+    Pump();
+    pMain->Bearbeitung().FensterZerstoeren(&p2->Daten());
+    EXPECT_EQ(GetPrivateProfileString("Window", "VerwState", "##", sIni), "0");
+    EXPECT_EQ(GetPrivateProfileString("Window", "VerwLeft", "##", sIni), "30");
+    EXPECT_EQ(GetPrivateProfileString("Window", "VerwTop", "##", sIni), "40");
 }
 
 TEST_F(TProjektFensterQtTest, HiddenTestItemIsInNoMenuAndItsShortCutRebuildsTheTree)

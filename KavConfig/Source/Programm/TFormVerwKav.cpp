@@ -431,8 +431,10 @@ void TFormVerwKav::FormActivate()
     if (m_eFokus == TFokus::fkTree || m_eFokus == TFokus::fkGrid)
         TreeEnter();
     else if (m_eFokus == TFokus::fkListView)
-        ListViewSelectItem(-1, false);
+        ListViewEnter();
 }
+
+void TFormVerwKav::ListViewEnter() { LOGFKT("TFormVerw::ListViewEnter"); }
 
 void TFormVerwKav::TreeChange(TTreeNode* pNode)
 {
@@ -547,16 +549,54 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
     }
 }
 
-bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
+bool TFormVerwKav::TreeNimmtAn(TObject* pSource, int nX, int nY)
 {
     bool bAccept = false;
     m_pCtrlTree->DragOver(m_pTree.get(), pSource, nX, nY, 0, bAccept);
     return bAccept;
 }
 
+bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
+{
+    const bool bAccept = TreeNimmtAn(pSource, nX, nY);
+    eScrollModus = TScrollModus::smKeiner;
+    bTimerTreeScroll = true;
+    return bAccept;
+}
+
+void TFormVerwKav::TreeStartDrag()
+{
+    eScrollModus = TScrollModus::smKeiner;
+    bTimerTreeScroll = true;
+}
+
+void TFormVerwKav::TreeEndDrag()
+{
+    eScrollModus = TScrollModus::smKeiner;
+    bTimerTreeScroll = false;
+}
+
+TFormVerwKav::TScrollModus TFormVerwKav::TimerTreeScrollTimer(int nCursorY, int nTreeTop, int nTreeBottom,
+                                                              int nFontHeight)
+{
+    // The zones lie about one line deep at each edge, partly outside the tree.
+    const int nZone = 5 - nFontHeight;
+    const int nHalb = -nFontHeight / 2;
+    if (nTreeBottom - nHalb < nCursorY && nCursorY < nTreeBottom - nHalb + nZone)
+        eScrollModus = TScrollModus::smRunter;
+    else if (nTreeTop + nHalb - nZone < nCursorY && nCursorY < nTreeTop + nHalb)
+        eScrollModus = TScrollModus::smHoch;
+    else
+    {
+        eScrollModus = TScrollModus::smKeiner;
+        bTimerTreeScroll = false;
+    }
+    return eScrollModus;
+}
+
 bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
 {
-    if (!TreeDragOver(pSource, nX, nY))
+    if (!TreeNimmtAn(pSource, nX, nY))
         return false;
     m_pCtrlTree->DragDrop(m_pTree.get(), pSource, nX, nY);
     return true;
@@ -583,6 +623,12 @@ void TFormVerwKav::Splitter1CanResize()
         return;
     m_pGrid->DeleteZellenKomponente();
     SetFokus(TFokus::fkTree);
+}
+
+void TFormVerwKav::SplitterMeldMoved()
+{
+    if (m_pGrid->bEnabled)
+        m_pGrid->DeleteZellenKomponente();
 }
 
 // --- Context actions ---------------------------------------------------------------------------------

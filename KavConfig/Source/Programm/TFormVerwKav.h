@@ -63,6 +63,13 @@ public:
         fkListView,
         fkGrid
     };
+    // Where the tree scrolls while something is dragged over it.
+    enum class TScrollModus
+    {
+        smKeiner,
+        smRunter,
+        smHoch
+    };
 
     // hMain: the main window (data module's handle); bMitHost: the main window is also the host
     // window (every window but the one created at start).
@@ -118,6 +125,8 @@ public:
     void TreeChange(TTreeNode* pNode);
     void TreeEnter();
     void TreeExit();
+    // The list view gets the focus: only traced.
+    void ListViewEnter();
     // Right button on the tree at a point: selects the node there; true when its context menu opens.
     bool TreeRechtsKlick(int nX, int nY);
     // Ctrl with C / V on the tree.
@@ -134,11 +143,21 @@ public:
     // it was carried out.
     bool TreeDragOver(TObject* pSource, int nX, int nY);
     bool TreeDragDrop(TObject* pSource, int nX, int nY);
+    // A drag starts from or ends on this window's tree: no scroll, the scroll timer on / off.
+    void TreeStartDrag();
+    void TreeEndDrag();
+    // One tick of the 50 ms scroll timer (it runs while bTimerTreeScroll is set): cursor height and the
+    // tree's top and bottom edge on screen (0 when they cannot be read), the tree font's height
+    // (negative for point sizes). Near the top edge the tree scrolls one line up, near the bottom one
+    // line down (down wins); elsewhere the timer switches itself off. The answer is the scroll.
+    TScrollModus TimerTreeScrollTimer(int nCursorY, int nTreeTop, int nTreeBottom, int nFontHeight);
     bool ListViewDragOver(TObject* pSource, int nX, int nY);
     bool ListViewDragDrop(TObject* pSource, int nX, int nY);
     // The splitter is dragged: a grid with the focus loses its in-place editor, the tree takes the
     // focus. The resize is always allowed.
     void Splitter1CanResize();
+    // The splitter above the quick-help pane was moved: an enabled grid loses its in-place editor.
+    void SplitterMeldMoved();
     // Sets the focus as the view's controls report it or as the window's own handling moves it; the
     // tree's enter and exit handlers run when the focus moves onto or off the tree. OnFokusGeaendert
     // follows every call.
@@ -215,6 +234,8 @@ public:
     // State.
     bool bAufbau = false; // building: a selection change does not refresh the view
     bool bAktiv = true;
+    TScrollModus eScrollModus = TScrollModus::smKeiner;
+    bool bTimerTreeScroll = false;
     int nHelpIndex = 0;
     AnsiString sQuickHelpFile;
     bool bShowQuickHelpIndex = false;
@@ -239,6 +260,9 @@ public:
     std::function<void()> OnMeldeFensterNachVorn;
 
 private:
+    // Whether the tree takes a drop at the point (asks the tree controller).
+    bool TreeNimmtAn(TObject* pSource, int nX, int nY);
+
     TDMKav& m_DM;
     HWND m_hMain;
     HWND m_hHost = nullptr;
