@@ -80,6 +80,30 @@ protected:
         return v;
     }
 
+    // Starts `send download` in its own process and waits until the panel has a window of device 1
+    // open (with bNachFirmware also past the firmware): the point where the tests kill.
+    TProcess StarteBisFenster(bool bNachFirmware)
+    {
+        const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
+                                            "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
+                                            "--module", o.sModul, "send", "download", sId, "--mode", "2",
+                                            "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
+        TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
+                                        {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
+                                         .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
+        bool bImFenster = false;
+        for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
+        {
+            const auto m = Panel();
+            bImFenster = m.count("Fenster") && m.at("Fenster") != "-" && m.at("Geraet") == "0x0001" &&
+                         (!bNachFirmware || m.at("FirmwareId") != "0xFFFF");
+            if (!bImFenster)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(bImFenster) << "the download never opened a window of device 1";
+        return Send;
+    }
+
     const std::filesystem::path Programme = std::filesystem::path(KAV_CONFIG_PROGRAM).parent_path();
     RecDemoOrdner o;
     std::unique_ptr<TDemoProgramme> pP;
@@ -88,24 +112,10 @@ protected:
 
 TEST_F(TDownloadAbgebrochen, KilledInsideAWindowOfTheFirstDownloadTheNextSucceedsAtOnce)
 {
-    const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
-                                        "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
-                                        "--module", o.sModul, "send", "download", sId, "--mode", "2",
-                                        "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
-    TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
-                                    {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
-                                     .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
     // Past the firmware (device 0), a window of device 1 open: the program is killed there.
-    bool bImFenster = false;
-    for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
-    {
-        const auto m = Panel();
-        bImFenster = m.count("Fenster") && m.at("Fenster") != "-" && m.at("Geraet") == "0x0001" &&
-                     m.at("FirmwareId") != "0xFFFF";
-        if (!bImFenster)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(bImFenster) << "the download never opened a window of device 1";
+    TProcess Send = StarteBisFenster(true);
+    if (HasFailure())
+        return;
     const std::vector<pid_t> vProgramm = Kinder(Send.Pid());
     ASSERT_EQ(vProgramm.size(), 1u);
     ASSERT_EQ(::kill(vProgramm[0], SIGKILL), 0);
@@ -124,22 +134,9 @@ TEST_F(TDownloadAbgebrochen, KilledInsideAWindowOfTheFirstDownloadTheNextSucceed
 // itself, and the program folder is free for the next request.
 TEST_F(TDownloadAbgebrochen, StandInKilledInsideAWindowTheProgramEndsAndTheNextDownloadRuns)
 {
-    const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
-                                        "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
-                                        "--module", o.sModul, "send", "download", sId, "--mode", "2",
-                                        "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
-    TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
-                                    {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
-                                     .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
-    bool bImFenster = false;
-    for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
-    {
-        const auto m = Panel();
-        bImFenster = m.count("Fenster") && m.at("Fenster") != "-" && m.at("Geraet") == "0x0001";
-        if (!bImFenster)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(bImFenster) << "the download never opened a window of device 1";
+    TProcess Send = StarteBisFenster(false);
+    if (HasFailure())
+        return;
     const std::vector<pid_t> vProgramm = Kinder(Send.Pid());
     ASSERT_EQ(vProgramm.size(), 1u);
     Send.Kill();
