@@ -24,6 +24,15 @@ namespace KavDemo {
 
 namespace {
 
+// The bound on a lost line's request beyond the program's own pauses between its tries (its
+// sleeps, traced): the tunnel's wait for the confirmation of the frame under way (3 s) and the
+// program's end; the calls after the loss fail at once. The sanitizer build runs several times
+// slower and grants more.
+#ifndef KAV_DEMO_NACH_VERLUST_S
+#define KAV_DEMO_NACH_VERLUST_S 8
+#endif
+constexpr double dNachVerlustS = KAV_DEMO_NACH_VERLUST_S;
+
 std::string Lies(const std::filesystem::path& p)
 {
     std::ifstream f(p, std::ios::binary);

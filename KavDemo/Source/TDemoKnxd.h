@@ -86,14 +86,10 @@ public:
     // network namespace).
     static int Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
     // A line lost in the middle of a download: create, full download with knxd stopped after
-    // nAbbruchTelegramme telegrams (the request must answer result 0 within dNachVerlustS of
-    // knxd's end, not counting the program's own pauses), knxd and the face started anew, the full download again (result 1): the panel
+    // nAbbruchTelegramme telegrams (the request must answer result 0 within a few seconds
+    // of knxd's end, not counting the program's own pauses), knxd and the face started anew, the full download again (result 1): the panel
     // then holds the compiled images. The exit code as Lauf's.
     static constexpr std::size_t nAbbruchTelegramme = 3000;
-    // The bound beyond the program's own pauses between its tries (its sleeps, traced): the
-    // tunnel's wait for the confirmation of the frame under way (3 s) and the program's end; the
-    // calls after the loss fail at once.
-    static constexpr double dNachVerlustS = 5.0;
     static int LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, std::ostream& err);
     // Stops knxd alone (SIGTERM), as a user or a crash would, from any thread.
     void KnxdBeenden();
