@@ -166,7 +166,7 @@ void TCrossProcessConnection::Start(const std::vector<HWND>& Offered)
         }
     }
     Write(hello);
-    m_reader = std::thread([this] { ReaderLoop(); });
+    m_reader = std::thread([this, pZerstoert = m_pZerstoert] { ReaderLoop(*pZerstoert); });
 }
 
 TCrossProcessConnection::~TCrossProcessConnection()
@@ -175,7 +175,12 @@ TCrossProcessConnection::~TCrossProcessConnection()
     if (m_reader.joinable())
     {
         if (m_reader.get_id() == std::this_thread::get_id())
-            m_reader.detach(); // destroyed from OnClosed; the reader ends right after it
+        {
+            // Destroyed on the reader thread (from OnClosed, or a frame's handling let the last
+            // holder go): the reader ends right after it, touching nothing of this object.
+            m_pZerstoert->store(true);
+            m_reader.detach();
+        }
         else
             m_reader.join();
     }
@@ -425,7 +430,7 @@ bool TCrossProcessConnection::PostTo(std::uint32_t nRemoteId, UINT nMsg, WPARAM 
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-void TCrossProcessConnection::ReaderLoop()
+void TCrossProcessConnection::ReaderLoop(const std::atomic<bool>& bZerstoert)
 {
     std::vector<std::uint8_t> Buffer;
     for (;;)
@@ -473,6 +478,8 @@ void TCrossProcessConnection::ReaderLoop()
             continue;
         }
         Handle(std::move(frame));
+        if (bZerstoert.load())
+            return;
     }
 }
 

@@ -92,7 +92,9 @@ public:
 private:
     explicit TCrossProcessConnection(int fd);
     void Start(const std::vector<HWND>& Offered);
-    void ReaderLoop();
+    // bZerstoert is set when the connection was destroyed on the reader thread itself (its last
+    // holder let go inside a frame's handling): the loop then touches nothing of it any more.
+    void ReaderLoop(const std::atomic<bool>& bZerstoert);
     void Handle(TCrossProcessFrame frame);
     void Dispatch(TCrossProcessFrame frame);
     bool Write(const TCrossProcessFrame& frame);
@@ -121,6 +123,8 @@ private:
     int m_fd;
     std::atomic<bool> m_bAlive{true};
     std::thread m_reader;
+    // Shared with the reader thread, so that it outlives a destruction on that thread.
+    std::shared_ptr<std::atomic<bool>> m_pZerstoert = std::make_shared<std::atomic<bool>>(false);
     std::mutex m_writeMutex;
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
