@@ -51,6 +51,18 @@
 
 namespace {
 
+// The window tests' surroundings: a Qt application, the program folder (the settings go there;
+// emptied first), window numbers counted from 0.
+std::filesystem::path FensterUmgebung(const std::filesystem::path& Ordner)
+{
+    WinQt::TestApplication();
+    std::filesystem::remove_all(Ordner);
+    std::filesystem::create_directories(Ordner);
+    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    KavConfig::TFormVerwKav::ResetZaehler();
+    return Ordner;
+}
+
 class TObjekt : public NobexBasic::TDataBasis
 {
 public:
@@ -96,11 +108,7 @@ private:
 
 TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
 {
-    WinQt::TestApplication();
-    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-qt";
-    std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
-    KavConfig::TFormVerwKav::ResetZaehler();
+    const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-qt");
     {
         KavConfig::TDMKav DM;
         KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
@@ -205,11 +213,7 @@ void TexteGanz(TAnsicht& Ansicht, const QModelIndex& Index)
 
 TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNeed)
 {
-    WinQt::TestApplication();
-    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-breite";
-    std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
-    KavConfig::TFormVerwKav::ResetZaehler();
+    const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-breite");
     int nBaumBreite = 0;
     {
         KavConfig::TDMKav DM;
@@ -279,11 +283,7 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
 
 TEST(TFormVerwFenster, OneWheelMessageScrollsTheGridOneLine)
 {
-    WinQt::TestApplication();
-    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-rad";
-    std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
-    KavConfig::TFormVerwKav::ResetZaehler();
+    const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-rad");
     {
         KavConfig::TDMKav DM;
         KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
@@ -359,12 +359,7 @@ TEST(TFormVerwFenster, GroupTitleRowsValueCellIsPartOfTheTitle)
 
 TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
 {
-    WinQt::TestApplication();
-    const auto Ordner = std::filesystem::temp_directory_path() / "kav-formverw-qt-hilfe";
-    std::filesystem::remove_all(Ordner);
-    std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
-    KavConfig::TFormVerwKav::ResetZaehler();
+    const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-qt-hilfe");
     {
         KavConfig::TDMKav DM;
         auto pFenster = std::make_unique<KavFenster::TFormVerwFenster>(DM, nullptr, false);
@@ -483,10 +478,7 @@ class TProjektFensterZiehenTest : public ::testing::Test
 protected:
     TProjektFensterZiehenTest()
     {
-        WinQt::TestApplication();
-        std::filesystem::create_directories(Ordner);
-        SetNativeProgramFileName((Ordner / "KavConfig").string());
-        KavConfig::TFormVerwKav::ResetZaehler();
+        FensterUmgebung(Ordner);
         pDM = std::make_unique<KavConfig::TDMKav>();
         pFenster = std::make_unique<KavFenster::TFormVerwFenster>(*pDM, nullptr, false);
     }
