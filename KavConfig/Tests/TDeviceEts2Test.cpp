@@ -277,16 +277,16 @@ TEST_F(TDeviceEts2Test, LoadShowsItsStepsAndDumpsOnlyIntoAnExistingFile)
 
 TEST(TCursorHourGlassTest, NestedCursorsRestoreInReverseOrder)
 {
-    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
     {
-        KavConfig::TCursorHourGlass Aussen;
+        TCursorHourGlass Aussen;
         {
-            KavConfig::TCursorHourGlass Innen;
-            EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+            TCursorHourGlass Innen;
+            EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crHourGlass);
         }
-        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+        EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crHourGlass);
     }
-    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
 }
 
 TEST_F(TDeviceEts2Test, PhysicalAddressOfTheDevice)

@@ -188,7 +188,7 @@ TEST_F(TFormMainDispatchTest, NestedRefreshDoesNothingAndNestedSortStillSorts)
     Post(WM_USER_TREESORT, 0, 0);
     EXPECT_EQ(lstLog, (std::vector<std::string>{"A: Abgleich self", "A: Sort root recursive", "B: Sort root recursive",
                                                 "B: Abgleich other", "A: Sort root", "B: Sort root"}));
-    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
 }
 
 TEST_F(TFormMainDispatchTest, PostedObjectsThatAreGoneAreNotUsed)
@@ -218,9 +218,9 @@ TEST_F(TFormMainDispatchTest, TreeUpdateBracketsAndViewsOfTheOthers)
     Geraet();
     Fenster();
     Send(WM_USER_TREEUPDATE, 1);
-    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crHourGlass);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crHourGlass);
     Send(WM_USER_TREEUPDATE, 7);
-    EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+    EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
     Post(WM_USER_AKTUALISIEREANDERE);
     // The names of every window; the others keep their active cell.
     B.Grid.SetColCount(2);

@@ -88,9 +88,9 @@ TEST_F(TVerbindungenTest, DropMakesTheAssociationTheLinkAndTheGroupsSizeAndASeco
     // A caller's wait cursor is handed back as the default cursor.
     Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
     {
-        KavConfig::TCursorHourGlass Warten;
+        TCursorHourGlass Warten;
         EXPECT_FALSE(Drop(nSub123, pObjekt));
-        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+        EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
     }
     EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty()) << "nothing was sent to ETS2";
 
@@ -150,9 +150,9 @@ TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinke
     EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
     Dialogs->Expect(IDOK, ncVerbindung, "Objekt ist schon mit einer Gruppenadresse verbunden.");
     {
-        KavConfig::TCursorHourGlass Warten;
+        TCursorHourGlass Warten;
         EXPECT_FALSE(Drop(nSub123, pEigen));
-        EXPECT_EQ(KavConfig::TCursorHourGlass::GetScreenCursor(), KavConfig::TCursorHourGlass::crDefault);
+        EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault);
     }
     // A second own object of the same display order uses the ETS object's association.
     TUlvoObjekt* pZweites = EigenesObjekt(1000 + 20);
