@@ -305,6 +305,36 @@ void TPanelEngine::BeleuchtungSchalten(bool bEin)
     }
 }
 
+void TPanelEngine::BeleuchtungFolgen(int nLicht)
+{
+    if (nLicht == 2)
+    {
+        m_bLichtBlinkt = true;
+        BeleuchtungSchalten(m_bBlinkEin);
+        return;
+    }
+    m_bLichtBlinkt = false;
+    BeleuchtungSchalten(nLicht != 1);
+}
+
+void TPanelEngine::BlinkenBeenden()
+{
+    if (!m_bLichtBlinkt)
+        return;
+    // The backlight does not stay dark because the blinking ended in an off phase.
+    m_bLichtBlinkt = false;
+    BeleuchtungSchalten(true);
+}
+
+void TPanelEngine::UeberZeile4ZurEbene0()
+{
+    m_wZustand = 0;
+    m_bEdit = false;
+    m_bPasswortAktiv = false;
+    m_nZeile = 4;
+    LangerDruck(false);
+}
+
 // --- register input ---------------------------------------------------------------------------------
 
 void TPanelEngine::RegisterBehandeln(int n)
@@ -355,30 +385,40 @@ void TPanelEngine::RegisterBehandeln(int n)
         break;
     case 24: case 25: case 26: case 27: case 28: case 29: {
         // Two bits per symbol or mark from the top bits down; only where both mask bits are set.
-        const auto Nehmen = [&](int nErstes, int nAnzahl, int nBitPaar, std::array<int, 16>& aZiel, int nVersatz) {
+        // An item written with state 2 starts its own temporary time; the others keep theirs.
+        const auto Nehmen = [&](int nErstes, int nAnzahl, int* pZiel, TTimer* pTimer, int nVersatz) {
             for (int j = 0; j < nAnzahl; ++j)
             {
-                const int nShift = 6 - 2 * (nBitPaar + j);
-                if (((p[1] >> nShift) & 3) == 3)
-                    aZiel[std::size_t(nErstes + j * nVersatz)] = (p[0] >> nShift) & 3;
+                const int nShift = 6 - 2 * j;
+                if (((p[1] >> nShift) & 3) != 3)
+                    continue;
+                const std::size_t i = std::size_t(nErstes + j * nVersatz);
+                pZiel[i] = (p[0] >> nShift) & 3;
+                if (pZiel[i] == 2)
+                    Starten(pTimer[i], 1);
             }
         };
-        std::array<int, 16> aMarken{};
-        std::copy(m_anMarke.begin(), m_anMarke.end(), aMarken.begin());
         if (n == 24 || n == 25 || n == 26)
-            Nehmen(4 * (n - 24), 4, 0, m_anSymbol, 1);
+            Nehmen(4 * (n - 24), 4, m_anSymbol.data(), m_atSymbol.data(), 1);
         else if (n == 27)
-            Nehmen(12, 2, 0, m_anSymbol, 2);
+            Nehmen(12, 2, m_anSymbol.data(), m_atSymbol.data(), 2);
         else
-            Nehmen(n == 28 ? 4 : 0, n == 28 ? 3 : 4, 0, aMarken, 1);
-        std::copy_n(aMarken.begin(), 7, m_anMarke.begin());
+            Nehmen(n == 28 ? 4 : 0, n == 28 ? 3 : 4, m_anMarke.data(), m_atMarke.data(), 1);
         m_bNeuZeichnen = true;
-        Starten(m_tTemporaer, 1);
         break;
     }
-    case 30: case 31: case 32: case 6:
+    case 30:
+        if ((p[0] >> 6) == 2)
+            Starten(m_tZiffer, 1);
         m_bNeuZeichnen = true;
-        Starten(m_tTemporaer, 1);
+        break;
+    case 31: case 32:
+        if (RegisterLaenge(n) >= 2 && ((p[1] >> 3) & 3) == 2)
+            Starten(m_atBalken[std::size_t(n - 31)], 1);
+        m_bNeuZeichnen = true;
+        break;
+    case 6:
+        m_bNeuZeichnen = true;
         break;
     case 33:
         m_Uhr.nStunde = p[0] & 0x1F;
@@ -413,10 +453,14 @@ void TPanelEngine::RegisterBehandeln(int n)
             m_bBusEntsperrt = (p[2] & 1) != 0;
             if (!m_bBusEntsperrt && m_nZeile >= 4)
             {
-                m_wZustand &= static_cast<std::uint16_t>(~(stAlarmBild | stAlarmListe | stRuf | stLeer));
-                m_nZeile = 4;
-                m_bEdit = false;
-                LangerDruck(false);
+                if (m_wZustand & (stRuf | stAlarmBild))
+                    m_Umgebung.Piepser(0);
+                BlinkenBeenden();
+                m_nRuf = -1;
+                UeberZeile4ZurEbene0();
+                // The level-0 page is drawn at once; the menu position report it leaves is withdrawn.
+                Zeichnen();
+                SendenQuittieren(41);
             }
         }
         break;
@@ -517,9 +561,18 @@ void TPanelEngine::HauptSchritt()
         m_bBlinkEin = !m_bBlinkEin;
         Starten(m_tBlink, 0);
         m_bNeuZeichnen = true;
+        if (m_bLichtBlinkt)
+            BeleuchtungSchalten(m_bBlinkEin);
     }
-    if (Abgelaufen(m_tTemporaer, abParameter[oDisplay + 6]))
-        m_bNeuZeichnen = true;
+    // Temporary symbols, marks, the digit and the bars go off each after its own time.
+    const std::uint32_t dwTemporaer = abParameter[oDisplay + 6];
+    for (TTimer& t : m_atSymbol)
+        m_bNeuZeichnen |= Abgelaufen(t, dwTemporaer);
+    for (TTimer& t : m_atMarke)
+        m_bNeuZeichnen |= Abgelaufen(t, dwTemporaer);
+    for (TTimer& t : m_atBalken)
+        m_bNeuZeichnen |= Abgelaufen(t, dwTemporaer);
+    m_bNeuZeichnen |= Abgelaufen(m_tZiffer, dwTemporaer);
     if (abParameter[oBeleuchtung + 1] != 0 && m_bBeleuchtung && abParameter[oBeleuchtung] != 1 &&
         Abgelaufen(m_tBeleuchtung, 60u * abParameter[oBeleuchtung + 1]))
     {
@@ -539,18 +592,23 @@ void TPanelEngine::HauptSchritt()
             Starten(m_tEingabe, 2);
         else if (dwMinLeer && dwVergangen >= 60 * dwMinLeer && !(m_wZustand & stLeer) && !bLeerGesperrt)
         {
+            // Every page state ends, the password page too; behind the blank display lies level 0.
             m_wZustand = stLeer;
             m_bEdit = false;
+            m_bPasswortAktiv = false;
+            m_bLichtBlinkt = false;
             m_nZeile = 0;
-            m_bBeleuchtung = false;
+            ReihenEbene0();
+            if (m_bBeleuchtung)
+            {
+                m_bBeleuchtung = false;
+                m_Umgebung.AnzeigeGeaendert();
+            }
             m_bNeuZeichnen = true;
         }
-        else if (dwMinMenue && dwVergangen >= 60 * dwMinMenue && m_nZeile >= 4 && !(m_wZustand & stLeer))
-        {
-            m_nZeile = 4;
-            m_bEdit = false;
-            LangerDruck(false);
-        }
+        else if (dwMinMenue && dwVergangen >= 60 * dwMinMenue && (m_nZeile >= 4 || m_bPasswortAktiv) &&
+                 !(m_wZustand & stLeer))
+            UeberZeile4ZurEbene0();
     }
     if (m_bNeuZeichnen)
         Zeichnen();

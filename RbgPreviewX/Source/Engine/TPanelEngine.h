@@ -135,6 +135,13 @@ public:
     static std::uint8_t TagesSatz(std::uint8_t nCode);
     // Switching points fired (counted: the preview sends nothing for them).
     int GefeuerteSchaltpunkte() const { return m_nGefeuert; }
+    // The temperature calibration stored by a kind-18 line, in its data point's units.
+    double Temperaturabgleich() const { return m_dAbgleich; }
+    // Set when a scene, a heating-clock block or the calibration was stored into the EEPROM copies.
+    bool EepromGeaendert() const { return m_bEepromGeaendert; }
+    void EepromGeaendertQuittieren() { m_bEepromGeaendert = false; }
+    // The backlight follows the blink clock (an alarm or a call asks for it).
+    bool BeleuchtungBlinkt() const { return m_bLichtBlinkt; }
 
     // --- alarms -------------------------------------------------------------------------------------
     // Zone of value v against threshold t with hysteresis h under rule 0-3: 1 low, 2 band, 3 high.
@@ -162,6 +169,14 @@ private:
     void RegisterEingang();
     void RegisterBehandeln(int n);
     void BeleuchtungSchalten(bool bEin);
+    // Backlight of an alarm or a call: 1 off, 2 blinking with the blink clock, otherwise on.
+    void BeleuchtungFolgen(int nLicht);
+    void BlinkenBeenden();
+    // The menu timeout and the bus lock: every page state cleared, line 4, then the handler as for
+    // a long press there, which returns to level 0.
+    void UeberZeile4ZurEbene0();
+    // A temporary item (state 2) shows while its own timer runs.
+    bool Temporaer(const TTimer& t) const { return t.dwStart != 0; }
     void Zeichnen();
 
     // Drawing (TPanelEngineZeichnen.cpp).
@@ -171,6 +186,7 @@ private:
     void Text(int nSpalte, int y, const std::string& s, int nGroesse, std::size_t nMax, bool bStopBeiNull);
     void Startbild();
     void ReiheZeichnen(int nReihe, int nZeile);
+    bool PasstInReihe(int nZeile, int nReihe) const;
     std::string FeldText(int nZeile, bool& bRechts);
     std::string ZahlText(int nDatenpunkt, double dWert, int nStellen, bool bPunkt) const;
     std::string EnumText(int nDatenpunkt, int nWert) const;
@@ -204,6 +220,22 @@ private:
     void EditStart();
     void EditSchritt(int nSchritte, bool bNegativ);
     void EditBestaetigen();
+    // The edit value's limits: minimum and maximum of a number (types 1-7), else 0 and the highest
+    // index (enumeration, scene choice, hour 24 or minute 59, password digit 9). True for an index.
+    bool EditGrenzen(double& dMin, double& dMax) const;
+    // Start, middle or end of the edit value between its limits (the arrows while editing).
+    void EditMarkeNeu();
+    // The edit value stored where the current line keeps it: the data point, the scene's output
+    // (only inside the scene's mask) or the heating-clock block's copy.
+    void EditSpeichern(bool bBestaetigt);
+    // Heating-clock block page: the switching point (0-3) of a time (240) or value (162) line, by
+    // the order of such lines on the page; -1 for another line.
+    int HeizPunkt(int nZeile) const;
+    bool HeizZeile(int nZeile) const;
+    // Value of a block line's field from the copy: day code (161), value (162).
+    double HeizWert(int nZeile) const;
+    bool SzenenAusgang(int nDatenpunkt) const { return (m_wZustand & stSzenenEinstellung) && nDatenpunkt >= 149 && nDatenpunkt <= 160; }
+    bool ImSzenenMaske(int nDatenpunkt) const { return (m_wSzenenMaske >> (nDatenpunkt - 149)) & 1; }
     void PasswortSeite(int nZeile, bool bVonEbene0);
     void Seite(int nZeile, int& nErste, int& nLetzte) const;
 
@@ -232,10 +264,15 @@ private:
     int m_nZeile = 4;
     std::array<int, 4> m_anReihe{255, 255, 255, 255};
     std::uint8_t m_nTaste = 0, m_nDrehung = 0, m_nBeschleunigung = 0;
-    TTimer m_tBeschleunigung, m_tMenue, m_tBlink, m_tTemporaer, m_tBeleuchtung, m_tEingabe, m_tTemperatur,
-        m_tAlarmLeer;
+    TTimer m_tBeschleunigung, m_tMenue, m_tBlink, m_tBeleuchtung, m_tEingabe, m_tTemperatur, m_tAlarmLeer;
+    // Each temporary item has its own timer: symbols 0-15, marks 0-6, the digit, bars 31 and 32.
+    std::array<TTimer, 16> m_atSymbol{};
+    std::array<TTimer, 7> m_atMarke{};
+    TTimer m_tZiffer;
+    std::array<TTimer, 2> m_atBalken{};
     bool m_bBlinkEin = true, m_bBeleuchtung = false, m_bNeuZeichnen = false, m_bEbene0Gemeldet = false;
-    bool m_bGesperrt43 = false;
+    bool m_bLichtBlinkt = false, m_bEepromGeaendert = false;
+    double m_dAbgleich = 0;
     // Menu state.
     std::array<int, 4> m_anRueck{4, 4, 4, 4};
     bool m_bEdit = false;
@@ -248,7 +285,7 @@ private:
     std::uint16_t m_wSzenenMaske = 0;
     int m_nHeizBlock = 0;
     std::array<std::uint8_t, 13> m_abHeizKopie{};
-    int m_nPositionsMarke = 0; // 0 middle, 1 start, 2 end (editing)
+    int m_nPositionsMarke = 0; // 0 middle, 1 start, 2 end, 3 both (editing)
     // Alarms and calls.
     std::uint16_t m_wAlarmNeu = 0, m_wAlarmAktiv = 0, m_wAlarmQuittiert = 0, m_wQuittTaste = 0, m_wQuittBus = 0;
     std::array<std::uint32_t, 12> m_adwAlarmZeit{};

@@ -102,6 +102,7 @@ void TPanelEngine::AlarmTimer()
     if ((m_wZustand & stAlarmBild) && !(m_wAlarmAktiv | m_wAlarmQuittiert) && Abgelaufen(m_tAlarmLeer, 1200))
     {
         m_wZustand &= static_cast<std::uint16_t>(~(stAlarmBild | stAlarmListe));
+        BlinkenBeenden();
         ReihenAbZeile();
     }
 }
@@ -186,8 +187,11 @@ void TPanelEngine::AlarmBild()
         if (nIndex == m_nAlarmAuswahl)
             Rechteck(0, 10 * r, 131, 10 * r + 9, 2);
     }
+    // Backlight (bits 5-6: 1 off, 2 blinking, else on) and beeper follow the first alarm of the
+    // list; without active alarms the backlight is on and the beeper silent.
     const int a = m_anAlarmListe.empty() ? -1 : m_anAlarmListe.front();
     const std::uint8_t b17 = a >= 0 && (m_wAlarmAktiv & (1 << a)) ? abParameter[oAlarme + 22 * std::size_t(a) + 17] : 0;
+    BeleuchtungFolgen((b17 >> 5) & 3);
     m_Umgebung.Piepser(b17 & 7);
 }
 
@@ -199,8 +203,7 @@ void TPanelEngine::RufZeigen(int n)
     m_nRuf = n;
     m_bRufTaste = m_bRufBus = false;
     m_wZustand |= stRuf;
-    const int nLicht = (abParameter[oRufe + 6 * std::size_t(n)] >> 5) & 3;
-    BeleuchtungSchalten(nLicht != 1);
+    BeleuchtungFolgen((abParameter[oRufe + 6 * std::size_t(n)] >> 5) & 3);
     m_bNeuZeichnen = true;
 }
 
@@ -226,6 +229,7 @@ void TPanelEngine::RufQuittieren(bool bTaste)
     m_wZustand &= static_cast<std::uint16_t>(~stRuf);
     m_nRuf = -1;
     m_Umgebung.Piepser(0);
+    m_bLichtBlinkt = false;
     BeleuchtungSchalten(bTaste);
     if (m_nZeile < 4)
         ReihenEbene0();
@@ -294,6 +298,7 @@ void TPanelEngine::SzeneSpeichern(int s)
     std::uint8_t* e = &abSzenen[51 * std::size_t(s)];
     if (e[0] == 0)
         return;
+    m_bEepromGeaendert = true;
     if (m_wZustand & stSzenenEinstellung)
     {
         e[49] = static_cast<std::uint8_t>(m_wSzenenMaske);

@@ -53,6 +53,9 @@ void TPanelEngine::ReihenAbZeile()
     {
         if (l != m_nZeile && !Sichtbar(l))
             continue;
+        // A large line below row 0 or a double line on row 3 does not fit: the window ends there.
+        if (!PasstInReihe(l, r))
+            break;
         m_anReihe[std::size_t(r)] = l;
         r += Reihen(Zeile(l)[0]);
     }
@@ -65,7 +68,8 @@ void TPanelEngine::ReihenEbene0()
     int r = 0;
     for (int l = 0; l < 4 && r < 4; ++l)
     {
-        if (!Sichtbar(l))
+        // A hidden line, or one whose size does not fit its row, leaves the row empty.
+        if (!Sichtbar(l) || !PasstInReihe(l, r))
         {
             ++r;
             continue;
@@ -189,7 +193,9 @@ void TPanelEngine::Drehen(int nSchritte, bool bNegativ)
     {
         const int n = static_cast<int>(m_anAlarmListe.size());
         m_nAlarmAuswahl = std::clamp(m_nAlarmAuswahl + (bNegativ ? 1 : -1), 0, std::max(n - 1, 0));
-        m_nAlarmOben = std::clamp(m_nAlarmOben, m_nAlarmAuswahl - 3, m_nAlarmAuswahl);
+        // The window holds four entries, three below the title row when it is shown.
+        const int nFenster = (Zeile(235)[1] & 1) ? 3 : 4;
+        m_nAlarmOben = std::clamp(m_nAlarmOben, m_nAlarmAuswahl - (nFenster - 1), m_nAlarmAuswahl);
         m_bNeuZeichnen = true;
         return;
     }
@@ -197,9 +203,11 @@ void TPanelEngine::Drehen(int nSchritte, bool bNegativ)
         return;
     if (m_bPasswortAktiv)
     {
-        // Password digits behave as data point 241: the positive direction counts down.
+        // Password digits behave as data point 241: the positive direction counts down; they wrap,
+        // or stop at 0 and 9 when DISPLAY byte 7 bit 1 says so.
         int& d = m_anPasswort[std::size_t(m_nPasswortStelle)];
-        d = (d + (bNegativ ? 1 : 9)) % 10;
+        const int n = d + (bNegativ ? 1 : -1);
+        d = (abParameter[oDisplay + 7] & 2) ? std::clamp(n, 0, 9) : (n + 10) % 10;
         m_bNeuZeichnen = true;
         return;
     }
@@ -357,7 +365,9 @@ void TPanelEngine::KurzerDruck()
         Melden(m_nZeile, 1);
         Oeffnen(160);
         break;
-    case 6:
+    case 6: {
+        // The report names the pressed line, not the one opened.
+        const int nGedrueckt = m_nZeile;
         if (m_wZustand & stHeizListe)
         {
             // Lines 184-190 name blocks 0-6; any other line of the list opens nothing.
@@ -375,8 +385,9 @@ void TPanelEngine::KurzerDruck()
             m_wZustand |= stHeizListe;
             Oeffnen(183);
         }
-        Melden(m_nZeile, 1);
+        Melden(nGedrueckt, 1);
         break;
+    }
     case 7:
         AlarmListeBauen();
         m_wZustand |= stAlarmBild | stAlarmListe;
@@ -396,7 +407,9 @@ void TPanelEngine::KurzerDruck()
         if (nArt >= 9 && nArt <= 16)
         {
             const int nSzene = nArt - 9;
-            if (m_wZustand & stSzenenAuswahl)
+            // Only the selection itself opens the settings; on the settings page such a line is
+            // one of "elsewhere".
+            if ((m_wZustand & stSzenenAuswahl) && !(m_wZustand & stSzenenEinstellung))
             {
                 m_nSzene = nSzene;
                 m_wSzenenMaske = static_cast<std::uint16_t>(abSzenen[51 * std::size_t(nSzene) + 49] |
@@ -424,6 +437,7 @@ void TPanelEngine::LangerDruck(bool bSehrLang)
     if (m_wZustand & stAlarmBild)
     {
         m_wZustand &= static_cast<std::uint16_t>(~(stAlarmBild | stAlarmListe));
+        BlinkenBeenden();
         Melden(238, 3);
         ReihenAbZeile();
         return;
@@ -451,6 +465,7 @@ void TPanelEngine::LangerDruck(bool bSehrLang)
     if (m_bEdit)
     {
         m_bEdit = false;
+        m_wZustand &= static_cast<std::uint16_t>(~stStunden);
         if (Zeile(m_nZeile)[1] & 0x10)
             m_bEntsperrt = false;
         m_bNeuZeichnen = true;
@@ -480,7 +495,13 @@ void TPanelEngine::LangerDruck(bool bSehrLang)
 
 void TPanelEngine::SehrLangerDruck()
 {
-    if (m_nZeile >= 4 || (m_wZustand & (stAlarmBild | stRuf)) || m_bPasswortAktiv)
+    // On the alarm screen a very long press acknowledges the selected alarm, as a short one does.
+    if (m_wZustand & stAlarmBild)
+    {
+        KurzerDruck();
+        return;
+    }
+    if (m_nZeile >= 4 || (m_wZustand & stRuf) || m_bPasswortAktiv)
     {
         LangerDruck(true);
         return;
@@ -498,16 +519,103 @@ void TPanelEngine::SehrLangerDruck()
 
 // --- editing ----------------------------------------------------------------------------------------
 
+namespace {
+
+bool SzenenWahlZeile(const std::uint8_t* z)
+{
+    return z[2] == 179 && (z[0] >> 2) >= 9 && (z[0] >> 2) <= 16;
+}
+
+} // namespace
+
+bool TPanelEngine::HeizZeile(int nZeile) const
+{
+    return (m_wZustand & stHeizBlock) && nZeile >= 191 && nZeile <= 201;
+}
+
+int TPanelEngine::HeizPunkt(int nZeile) const
+{
+    if (!HeizZeile(nZeile))
+        return -1;
+    const int nDp = Zeile(nZeile)[2];
+    if (nDp != 240 && nDp != 162)
+        return -1;
+    int n = 0;
+    for (int l = 191; l < nZeile; ++l)
+        n += Zeile(l)[2] == nDp;
+    return n < 4 ? n : -1;
+}
+
+double TPanelEngine::HeizWert(int nZeile) const
+{
+    if (Zeile(nZeile)[2] == 161)
+        return m_abHeizKopie[0] > 9 ? 10 : m_abHeizKopie[0];
+    const int nPunkt = HeizPunkt(nZeile);
+    if (nPunkt < 0)
+        return 0;
+    const std::uint8_t b = m_abHeizKopie[3 + 3 * std::size_t(nPunkt)];
+    return Datenpunkt(162)[0] == 2 ? static_cast<std::int8_t>(b) : b;
+}
+
+bool TPanelEngine::EditGrenzen(double& dMin, double& dMax) const
+{
+    const std::uint8_t* z = Zeile(m_nZeile);
+    const int nDp = z[2];
+    const std::uint8_t* d = nDp >= 1 && nDp <= 180 ? Datenpunkt(nDp) : nullptr;
+    dMin = 0;
+    if (d && d[0] >= 1 && d[0] <= 7 && !SzenenWahlZeile(z))
+    {
+        dMin = LeseMitTyp(d[0], d + 1);
+        dMax = LeseMitTyp(d[0], d + 5);
+        return false;
+    }
+    if (SzenenWahlZeile(z))
+        dMax = 1;
+    else if (nDp == 240)
+        dMax = (m_wZustand & stStunden) ? 24 : 59;
+    else if (nDp == 241)
+        dMax = 9;
+    else
+        dMax = d ? d[4] : 0;
+    return true;
+}
+
+void TPanelEngine::EditMarkeNeu()
+{
+    double dMin = 0, dMax = 0;
+    EditGrenzen(dMin, dMax);
+    const int nDp = Zeile(m_nZeile)[2];
+    // An output outside the scene's mask stands below its minimum.
+    const bool bStart = m_dEdit - 0.5 <= dMin || (SzenenAusgang(nDp) && !ImSzenenMaske(nDp));
+    const bool bEnde = m_dEdit + 0.5 >= dMax;
+    m_nPositionsMarke = (bStart ? 1 : 0) | (bEnde ? 2 : 0);
+}
+
 void TPanelEngine::EditStart()
 {
     const std::uint8_t* z = Zeile(m_nZeile);
     const int nDp = z[2];
     if ((z[1] & 2) || !((nDp >= 1 && nDp <= 180) || nDp == 240 || nDp == 241))
         return;
-    m_dEdit = nDp <= 180 ? DatenpunktWert(nDp) : 0;
-    if (nDp == 179 && (z[0] >> 2) >= 9 && (z[0] >> 2) <= 16)
+    if (nDp == 240)
+    {
+        // A time point: the hour first (24: not active), the minute with the next press.
+        const int nPunkt = HeizPunkt(m_nZeile);
+        if (nPunkt < 0)
+            return;
+        m_dEdit = std::min<int>(m_abHeizKopie[1 + 3 * std::size_t(nPunkt)], 24);
+        m_wZustand |= stStunden;
+    }
+    else if ((z[0] >> 2) == 18)
+        m_dEdit = m_dAbgleich;
+    else if (HeizZeile(m_nZeile) && (nDp == 161 || nDp == 162))
+        m_dEdit = HeizWert(m_nZeile);
+    else if (SzenenWahlZeile(z) || nDp > 180)
         m_dEdit = 0;
+    else
+        m_dEdit = DatenpunktWert(nDp);
     m_bEdit = true;
+    EditMarkeNeu();
     m_bNeuZeichnen = true;
 }
 
@@ -520,20 +628,35 @@ void TPanelEngine::EditSchritt(int nSchritte, bool bNegativ)
     if (d)
         nCode = bNegativ ? d[17] >> 4 : d[17] & 15;
     const bool bMehr = nCode == 0 || nCode == 2;
-    const int nTyp = d ? d[0] : 0;
-    if (d && nTyp >= 1 && nTyp <= 7)
+    double dMin = 0, dMax = 0;
+    const bool bIndex = EditGrenzen(dMin, dMax);
+    m_bNeuZeichnen = true;
+    if (SzenenAusgang(nDp))
+    {
+        // The scene's mask: a decrease at the output's minimum takes the output out of the
+        // scene; from there an increase takes it back in with the value it had.
+        const std::uint16_t wBit = static_cast<std::uint16_t>(1 << (nDp - 149));
+        if (!ImSzenenMaske(nDp) || (!bMehr && m_dEdit - 0.5 <= dMin))
+        {
+            if (bMehr)
+                m_wSzenenMaske |= wBit;
+            else
+                m_wSzenenMaske &= static_cast<std::uint16_t>(~wBit);
+            EditMarkeNeu();
+            return;
+        }
+    }
+    if (!bIndex)
     {
         double dFaktor = LeseFloat(d + 13);
         if (!(dFaktor > 0))
             dFaktor = 1;
         const double dSchritt = (bMehr ? LeseFloat(d + 22) : -LeseFloat(d + 18)) / dFaktor;
-        m_dEdit = std::clamp(m_dEdit + nSchritte * dSchritt, LeseMitTyp(nTyp, d + 1), LeseMitTyp(nTyp, d + 5));
+        m_dEdit = std::clamp(m_dEdit + nSchritte * dSchritt, dMin, dMax);
     }
     else
     {
-        int nHoechst = d ? d[4] : 0;
-        if (nDp == 179 && (z[0] >> 2) >= 9 && (z[0] >> 2) <= 16)
-            nHoechst = 1;
+        const int nHoechst = static_cast<int>(dMax);
         int n = static_cast<int>(m_dEdit) + (bMehr ? 1 : -1);
         if (abParameter[oDisplay + 7] & 2)
             n = std::clamp(n, 0, nHoechst);
@@ -541,21 +664,58 @@ void TPanelEngine::EditSchritt(int nSchritte, bool bNegativ)
             n = n > nHoechst ? 0 : n < 0 ? nHoechst : n;
         m_dEdit = n;
     }
-    if ((nCode == 2 || nCode == 3) && d && !(m_wZustand & stSzenenEinstellung && nDp == 180))
+    EditMarkeNeu();
+    // Store at once: not the scene settings' save line.
+    if ((nCode == 2 || nCode == 3) && !((m_wZustand & stSzenenEinstellung) && nDp == 180))
+        EditSpeichern(false);
+}
+
+void TPanelEngine::EditSpeichern(bool bBestaetigt)
+{
+    const int nDp = Zeile(m_nZeile)[2];
+    if (HeizZeile(m_nZeile) && (nDp == 240 || nDp == 161 || nDp == 162))
     {
-        DatenpunktSchreiben(nDp, m_dEdit);
-        MarkiereSenden(DatenpunktRegister(nDp));
+        // The block's copy; the save line writes it back.
+        const int nPunkt = HeizPunkt(m_nZeile);
+        const long nWert = std::lround(m_dEdit);
+        if (nDp == 161)
+            m_abHeizKopie[0] = static_cast<std::uint8_t>(std::clamp(nWert, 0L, 255L));
+        else if (nPunkt >= 0)
+        {
+            const std::size_t i = 1 + 3 * std::size_t(nPunkt) + (nDp == 162 ? 2 : (m_wZustand & stStunden) ? 0 : 1);
+            m_abHeizKopie[i] = static_cast<std::uint8_t>(std::clamp(nWert, -128L, 255L));
+        }
+        return;
     }
-    m_bNeuZeichnen = true;
+    if (nDp < 1 || nDp > 180 || (SzenenAusgang(nDp) && !ImSzenenMaske(nDp)))
+        return;
+    DatenpunktSchreiben(nDp, m_dEdit);
+    if (const int nReg = DatenpunktRegister(nDp); nReg >= 0)
+    {
+        if (bBestaetigt)
+            m_Gesehen[std::size_t(nReg)] = true;
+        MarkiereSenden(nReg);
+    }
 }
 
 void TPanelEngine::EditBestaetigen()
 {
     const std::uint8_t* z = Zeile(m_nZeile);
     const int nDp = z[2];
+    if (nDp == 240 && (m_wZustand & stStunden))
+    {
+        // The hour is taken; the next press confirms the minute.
+        EditSpeichern(true);
+        m_wZustand &= static_cast<std::uint16_t>(~stStunden);
+        const int nPunkt = HeizPunkt(m_nZeile);
+        m_dEdit = nPunkt < 0 ? 0 : std::min<int>(m_abHeizKopie[2 + 3 * std::size_t(nPunkt)], 59);
+        EditMarkeNeu();
+        m_bNeuZeichnen = true;
+        return;
+    }
     Melden(m_nZeile, 2);
     m_bEdit = false;
-    if (nDp == 179 && (z[0] >> 2) >= 9 && (z[0] >> 2) <= 16)
+    if (SzenenWahlZeile(z))
     {
         if (m_dEdit == 1)
             SzeneSpeichern(m_nSzene);
@@ -567,16 +727,18 @@ void TPanelEngine::EditBestaetigen()
         if (m_abHeizKopie[0] > 9)
             m_abHeizKopie[0] = 255;
         std::copy(m_abHeizKopie.begin(), m_abHeizKopie.end(), abTimer.begin() + 13 * m_nHeizBlock);
+        m_bEepromGeaendert = true;
     }
-    else if (nDp >= 1 && nDp <= 180)
+    else if (nDp == 180 && (m_wZustand & stSzenenEinstellung))
+        SzeneSpeichern(m_nSzene);
+    else
     {
-        DatenpunktSchreiben(nDp, m_dEdit);
-        const int nReg = DatenpunktRegister(nDp);
-        if (nReg >= 0)
+        if ((z[0] >> 2) == 18)
         {
-            m_Gesehen[std::size_t(nReg)] = true;
-            MarkiereSenden(nReg);
+            m_dAbgleich = m_dEdit;
+            m_bEepromGeaendert = true;
         }
+        EditSpeichern(true);
     }
     if (z[1] & 0x10)
         m_bEntsperrt = false;

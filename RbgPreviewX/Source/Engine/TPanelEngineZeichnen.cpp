@@ -215,21 +215,29 @@ std::string TPanelEngine::FeldText(int nZeile, bool& bRechts)
     const bool bWertArt = nArt == 1 || nArt == 18 || nArt == 19 || (nArt >= 9 && nArt <= 16 && !bSzenenSeite);
     if (bWertArt && nDp >= 1 && nDp <= 180)
     {
+        // The calibration (kind 18) and the heating-clock block's day code and values are kept by
+        // the engine itself, never unset.
+        const bool bHeiz = HeizZeile(nZeile) && (nDp == 161 || nDp == 162);
+        const bool bEigener = nArt == 18 || bHeiz;
+        // An output outside the scene's mask has no value in the scene.
+        if (SzenenAusgang(nDp) && !ImSzenenMaske(nDp))
+            return std::string(std::size_t(nBreite), '-');
         if (nDp == 163)
         {
             const std::uint8_t* p = Register(20);
-            const double d = p ? static_cast<std::int16_t>(p[0] | p[1] << 8) * 0.01 : 0;
+            const double d = bEditiert ? m_dEdit : nArt == 18 ? m_dAbgleich
+                                                 : p ? static_cast<std::int16_t>(p[0] | p[1] << 8) * 0.01 : 0;
             char ac[32];
-            std::snprintf(ac, sizeof ac, "%.1f", bEditiert ? m_dEdit : d);
+            std::snprintf(ac, sizeof ac, "%.1f", d);
             std::string s = ac;
             std::replace(s.begin(), s.end(), '.', bPunkt ? '.' : ',');
             return s;
         }
         const int nReg = DatenpunktRegister(nDp);
         const int nTyp = Datenpunkt(nDp)[0];
-        if (!bEditiert && nReg >= 0 && !IstGesendetOderEmpfangen(nReg))
+        if (!bEditiert && !bEigener && nReg >= 0 && !IstGesendetOderEmpfangen(nReg))
             return std::string(std::size_t(nBreite), '-');
-        const double d = bEditiert ? m_dEdit : DatenpunktWert(nDp);
+        const double d = bEditiert ? m_dEdit : nArt == 18 ? m_dAbgleich : bHeiz ? HeizWert(nZeile) : DatenpunktWert(nDp);
         if (nTyp == 0)
         {
             bRechts = !bEditiert;
@@ -265,20 +273,34 @@ std::string TPanelEngine::FeldText(int nZeile, bool& bRechts)
     }
     if (nDp == 240)
     {
-        const int nPunkt = (nZeile - 192) / 2;
-        const std::uint8_t* p = &m_abHeizKopie[1 + 3 * std::size_t(std::clamp(nPunkt, 0, 3))];
-        if (p[0] > 23)
+        const int nPunkt = HeizPunkt(nZeile);
+        if (nPunkt < 0)
+            return {};
+        const std::uint8_t* p = &m_abHeizKopie[1 + 3 * std::size_t(nPunkt)];
+        // While edited, the part in edit (hour first, then minute) shows the edit value.
+        int nStunde = p[0], nMinute = p[1];
+        if (bEditiert)
+            ((m_wZustand & stStunden) ? nStunde : nMinute) = static_cast<int>(m_dEdit);
+        if (nStunde > 23)
             return ReservierterText();
-        return ZweiStellen(p[0]) + ":" + ZweiStellen(p[1]);
+        return ZweiStellen(nStunde) + ":" + ZweiStellen(nMinute);
     }
     return {};
 }
 
 // --- rows ---------------------------------------------------------------------------------------------
 
+bool TPanelEngine::PasstInReihe(int nZeile, int nReihe) const
+{
+    // A large line stands only at row 0; a double line at rows 0-2 (row 3 would reach into the
+    // status row).
+    const int nCode = Zeile(nZeile)[0] & 3;
+    return nCode == 2 ? nReihe == 0 : nCode == 1 ? nReihe <= 2 : true;
+}
+
 void TPanelEngine::ReiheZeichnen(int nReihe, int nZeile)
 {
-    if (nZeile < 0 || nZeile >= 240)
+    if (nZeile < 0 || nZeile >= 240 || !PasstInReihe(nZeile, nReihe))
         return;
     const std::uint8_t* z = Zeile(nZeile);
     const int nCode = z[0] & 3;
@@ -309,7 +331,8 @@ void TPanelEngine::ReiheZeichnen(int nReihe, int nZeile)
             }
             bool bRechts = true;
             std::string s = FeldText(nZeile, bRechts);
-            if (s.size() > std::size_t(nBreite) && nArt != 4)
+            // Too long for its field: '#' (kind 4's time too); only the alignment spares kind 4.
+            if (s.size() > std::size_t(nBreite))
                 s = std::string(std::size_t(nBreite) + 1, '#');
             else if (bRechts && s.size() < std::size_t(nBreite))
                 s.insert(0, std::size_t(nBreite) - s.size(), ' ');
@@ -346,7 +369,14 @@ void TPanelEngine::Segmente()
     for (int x = 101; x <= 107; ++x)
         m_Anzeige[6][std::size_t(x)] = 0;
     const bool bEbene0 = m_nZeile < 4;
-    if (!bEbene0 && !(m_wZustand & (stVersion | stAlarmBild | stRuf | stLeer)))
+    if (m_bEdit && !(m_wZustand & (stAlarmBild | stRuf | stLeer)))
+    {
+        // While a value is edited the arrows show its limits: at the start only SYMBOL_DOWN, at
+        // the end only SYMBOL_UP, in between both.
+        Symbol(1, m_nPositionsMarke == 0 || m_nPositionsMarke == 1);
+        Symbol(2, m_nPositionsMarke == 0 || m_nPositionsMarke == 2);
+    }
+    else if (!bEbene0 && !(m_wZustand & (stVersion | stAlarmBild | stRuf | stLeer)))
     {
         int nErste = 0, nLetzte = 0;
         Seite(m_nZeile, nErste, nLetzte);
@@ -359,12 +389,12 @@ void TPanelEngine::Segmente()
         Symbol(1, nNach > 0);
         Symbol(2, nVor > 0);
     }
-    auto Aktiv = [&](int nZustand) {
-        return nZustand == 1 || (nZustand == 2 && m_tTemporaer.dwStart != 0) || (nZustand == 3 && m_bBlinkEin);
+    auto Aktiv = [&](int nZustand, const TTimer& t) {
+        return nZustand == 1 || (nZustand == 2 && Temporaer(t)) || (nZustand == 3 && m_bBlinkEin);
     };
     for (int i = 0; i < 16; ++i)
     {
-        bool b = Aktiv(m_anSymbol[std::size_t(i)]);
+        bool b = Aktiv(m_anSymbol[std::size_t(i)], m_atSymbol[std::size_t(i)]);
         if (i == 13)
             b = (m_wZustand & stErweitert) != 0;
         if (i == 14)
@@ -378,7 +408,7 @@ void TPanelEngine::Segmente()
     if (const std::uint8_t* p = Register(30))
     {
         const int nZustand = p[0] >> 6, nZiffer = p[0] & 0x3F;
-        if (Aktiv(nZustand) && nZiffer < 10)
+        if (Aktiv(nZustand, m_tZiffer) && nZiffer < 10)
             for (int i = 0; i < 7; ++i)
                 m_Anzeige[6][std::size_t(107 - i)] = (abZiffer[nZiffer] >> i) & 1 ? 0x80 : 0;
     }
@@ -412,7 +442,7 @@ void TPanelEngine::StatusReihe()
             if (!p || bBalken)
                 continue;
             const int nZeige = (p[1] >> 3) & 3;
-            if (nZeige == 0 || (nZeige == 2 && m_tTemporaer.dwStart == 0))
+            if (nZeige == 0 || (nZeige == 2 && !Temporaer(m_atBalken[std::size_t(nReg - 31)])))
                 continue;
             bBalken = true;
             const std::uint8_t bForm = abParameter[oBalken];
@@ -453,7 +483,7 @@ void TPanelEngine::StatusReihe()
                 for (int i = 0; i < 7; ++i)
                 {
                     const int z = m_anMarke[std::size_t(i)];
-                    const bool bEin = z == 1 || (z == 2 && m_tTemporaer.dwStart != 0) || (z == 3 && m_bBlinkEin);
+                    const bool bEin = z == 1 || (z == 2 && Temporaer(m_atMarke[std::size_t(i)])) || (z == 3 && m_bBlinkEin);
                     const bool b = bEin != ((bSym & 1) != 0);
                     Kasten(i, b ? ((bSym & 2) ? 1 : 2) : 0);
                 }
