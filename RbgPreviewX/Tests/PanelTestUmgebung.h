@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -168,6 +169,48 @@ public:
 
     TTestClock Uhr;
     RbgPreviewEngine::TEmbeddedCore Core;
+};
+
+// A row's cells as the inverted row shows them.
+inline std::string Invers(const std::string& s)
+{
+    std::string r = s;
+    for (char& c : r)
+        c = static_cast<char>(~c);
+    return r;
+}
+
+inline TBytes Float(float f)
+{
+    std::uint8_t a[4];
+    std::memcpy(a, &f, 4);
+    return TBytes(a, a + 4);
+}
+
+// A bench with line 4 (and more) on level 1 and data points whose registers lie at 0x1000 + 4n.
+struct TBank : TPanelTest
+{
+    void Zeile(int n, TBytes a) { ASSERT_TRUE(Core.SetParametersHexStringIndex(10, RbgPreviewEngine::BytesZuHex(a), n)); }
+    void Datenpunkt(int nDp, std::uint8_t nTyp, int nLaenge, TBytes abRest = {})
+    {
+        TBytes a(26, 0);
+        a[0] = nTyp;
+        std::copy(abRest.begin(), abRest.end(), a.begin() + 1);
+        ASSERT_TRUE(Core.SetParametersHexStringIndex(11, RbgPreviewEngine::BytesZuHex(a), nDp - 1));
+        if (nDp > 160)
+            return; // the engine's own data points (161-180) have no register
+        const int nReg = nDp <= 148 ? nDp + 57 : nDp - 103;
+        const std::uint32_t dw = 0x1000 + 4 * static_cast<std::uint32_t>(nDp);
+        ASSERT_TRUE(Core.SetParametersHexStringIndex(
+            30, RbgPreviewEngine::BytesZuHex(TBytes{std::uint8_t(nLaenge), 0, std::uint8_t(dw), std::uint8_t(dw >> 8), 0, 0}), nReg));
+    }
+    std::string Wert(int nDp, TBytes a) { return SchreibeRegister(nDp <= 148 ? nDp + 57 : nDp - 103, a); }
+    TBytes DpWert(int nDp) { return Register(nDp <= 148 ? nDp + 57 : nDp - 103); }
+    void Drehe(int n)
+    {
+        Core.KnopfDrehen(n);
+        Schritte(2);
+    }
 };
 
 } // namespace RbgPreviewTest

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 
 namespace RbgPreviewTest {
 namespace {
@@ -13,45 +12,6 @@ namespace {
 using RbgPreviewEngine::BytesZuHex;
 using RbgPreviewEngine::TBytes;
 using RbgPreviewEngine::TPanelEngine;
-
-std::string Invers(const std::string& s)
-{
-    std::string r = s;
-    for (char& c : r)
-        c = static_cast<char>(~c);
-    return r;
-}
-
-TBytes Float(float f)
-{
-    std::uint8_t a[4];
-    std::memcpy(a, &f, 4);
-    return TBytes(a, a + 4);
-}
-
-// A bench with line 4 (and more) on level 1 and data points whose registers lie at 0x1000 + 4n.
-struct TBank : TPanelTest
-{
-    void Zeile(int n, TBytes a) { ASSERT_TRUE(Core.SetParametersHexStringIndex(10, BytesZuHex(a), n)); }
-    void Datenpunkt(int nDp, std::uint8_t nTyp, int nLaenge, TBytes abRest = {})
-    {
-        TBytes a(26, 0);
-        a[0] = nTyp;
-        std::copy(abRest.begin(), abRest.end(), a.begin() + 1);
-        ASSERT_TRUE(Core.SetParametersHexStringIndex(11, BytesZuHex(a), nDp - 1));
-        const int nReg = nDp <= 148 ? nDp + 57 : nDp - 103;
-        const std::uint32_t dw = 0x1000 + 4 * static_cast<std::uint32_t>(nDp);
-        ASSERT_TRUE(Core.SetParametersHexStringIndex(
-            30, BytesZuHex(TBytes{std::uint8_t(nLaenge), 0, std::uint8_t(dw), std::uint8_t(dw >> 8), 0, 0}), nReg));
-    }
-    std::string Wert(int nDp, TBytes a) { return SchreibeRegister(nDp <= 148 ? nDp + 57 : nDp - 103, a); }
-    TBytes DpWert(int nDp) { return Register(nDp <= 148 ? nDp + 57 : nDp - 103); }
-    void Drehe(int n)
-    {
-        Core.KnopfDrehen(n);
-        Schritte(2);
-    }
-};
 
 // --- fields -------------------------------------------------------------------------------------------
 

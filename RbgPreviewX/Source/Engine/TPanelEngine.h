@@ -187,6 +187,7 @@ private:
     void Startbild();
     void ReiheZeichnen(int nReihe, int nZeile);
     bool PasstInReihe(int nZeile, int nReihe) const;
+    int FeldBreite(int nZeile) const;
     std::string FeldText(int nZeile, bool& bRechts);
     std::string ZahlText(int nDatenpunkt, double dWert, int nStellen, bool bPunkt) const;
     std::string EnumText(int nDatenpunkt, int nWert) const;

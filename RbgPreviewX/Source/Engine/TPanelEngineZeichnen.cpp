@@ -207,7 +207,7 @@ std::string TPanelEngine::DatumText() const
 std::string TPanelEngine::FeldText(int nZeile, bool& bRechts)
 {
     const std::uint8_t* z = Zeile(nZeile);
-    const int nArt = z[0] >> 2, nDp = z[2], nBreite = z[6];
+    const int nArt = z[0] >> 2, nDp = z[2], nBreite = FeldBreite(nZeile);
     const bool bPunkt = z[1] & 0x80;
     const bool bEditiert = m_bEdit && nZeile == m_nZeile;
     bRechts = true;
@@ -290,6 +290,15 @@ std::string TPanelEngine::FeldText(int nZeile, bool& bRechts)
 
 // --- rows ---------------------------------------------------------------------------------------------
 
+int TPanelEngine::FeldBreite(int nZeile) const
+{
+    // The field holds no more characters than its row from its column on: the password line is a
+    // double line with a field of 22, whose digits would otherwise stand beyond the display's edge.
+    const std::uint8_t* z = Zeile(nZeile);
+    const int nFaktor = (z[0] & 3) == 1 ? 2 : (z[0] & 3) == 2 ? 4 : 1;
+    return std::min<int>(z[6], std::max(0, 22 - z[4]) / nFaktor);
+}
+
 bool TPanelEngine::PasstInReihe(int nZeile, int nReihe) const
 {
     // A large line stands only at row 0; a double line at rows 0-2 (row 3 would reach into the
@@ -317,7 +326,7 @@ void TPanelEngine::ReiheZeichnen(int nReihe, int nZeile)
              nZeile < 4);
         // The value field: blanks, then the content.
         const int nArt = z[0] >> 2;
-        const int nBreite = z[6];
+        const int nBreite = FeldBreite(nZeile);
         // Only lines with a value have a field; text, link and back lines show their text alone.
         const bool bFeld = (nArt >= 1 && nArt <= 4) || (nArt >= 9 && nArt <= 16) || nArt == 18 || nArt == 19 ||
                            z[2] == 240 || z[2] == 241;

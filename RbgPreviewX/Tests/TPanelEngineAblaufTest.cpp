@@ -1,0 +1,852 @@
+// The panel engine's roads through TPanelEngine: register writes, knob input and time steps on the
+// new panel, then the dot memory and the registers - temporary items, the heating-clock block page,
+// editing limits, the bus lock, calibration, password digits, the scene settings page, alarms and
+// calls, backlight and display time-outs, rows by line size.
+#include "PanelTestUmgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace RbgPreviewTest {
+namespace {
+
+using RbgPreviewEngine::BytesZuHex;
+using RbgPreviewEngine::TBytes;
+using RbgPreviewEngine::TPanelEngine;
+
+// Columns of page 6.
+constexpr int nSymbolAb = 2, nSymbolAuf = 3;
+
+// One byte of a part changed, the rest kept.
+void SetzeByte(TPanelTest& t, int nTeil, std::size_t i, std::uint8_t b)
+{
+    TBytes a = Hex(t.Core.GetParametersHexString(nTeil));
+    ASSERT_LT(i, a.size());
+    a[i] = b;
+    ASSERT_TRUE(t.Core.SetParametersHexString(nTeil, BytesZuHex(a)));
+}
+
+bool Segment(const TPanelTest& t, int nSpalte)
+{
+    return t.Anzeige()[6][std::size_t(nSpalte)] == 0x80;
+}
+
+// Rotations one detent at a time, slower than the knob's acceleration window.
+void Langsam(TBank& t, int n)
+{
+    for (int i = 0; i < std::abs(n); ++i)
+    {
+        t.Drehe(n < 0 ? -1 : 1);
+        t.Schritte(20);
+    }
+}
+
+// A data point with minimum, maximum, factor 1, knob behaviour 0x10 (the negative direction
+// decreases) and steps of 1.
+TBytes Zahl(std::int8_t nMin, std::uint8_t nMax)
+{
+    TBytes a = {static_cast<std::uint8_t>(nMin), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
+                nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
+                nMax, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& b : {Float(1), TBytes{0x10}, Float(1), Float(1)})
+        a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TBytes Text(std::initializer_list<const char*> as)
+{
+    TBytes a;
+    for (const char* s : as)
+        a.insert(a.end(), s, s + std::strlen(s) + 1);
+    return a;
+}
+
+// A line: kind, flags (visible), data point, value column, width.
+TBytes Zeile(int nArt, int nDp = 255, std::uint8_t nSpalte = 0, std::uint8_t nBreite = 0, std::uint8_t b1 = 0x20)
+{
+    return {static_cast<std::uint8_t>(nArt << 2), b1, static_cast<std::uint8_t>(nDp), 0, nSpalte, 0xFF, nBreite, 0};
+}
+
+// --- temporary items --------------------------------------------------------------------------------
+
+// DISPLAY byte 6 of the new panel: 100 x 100 ms. Symbol 0 is SYMBOL_MAN_OUTSIDE (column 13), symbol
+// 1 SYMBOL_MAN_INSIDE (14); mark 0 is the box at column 32; the digit's segment a is column 107.
+TEST(TPanelEngineAblaufTest, EachTemporaryItemGoesOffAfterItsOwnTimeAndStaysOff)
+{
+    TBank t;
+    t.Druck(0);
+    ASSERT_EQ(t.SchreibeRegister(24, {0x80, 0xC0}), "Success"); // symbol 0 temporary
+    ASSERT_EQ(t.SchreibeRegister(29, {0x80, 0xC0}), "Success"); // mark 0 temporary
+    t.Schritte(1);
+    EXPECT_TRUE(Segment(t, 13));
+    EXPECT_EQ(t.Anzeige()[5][32], 0x7E);
+    t.Schritte(120); // 6 s on: symbol 1 and the digit temporary, and writes that touch neither
+    ASSERT_EQ(t.SchreibeRegister(24, {0x20, 0x30}), "Success");
+    ASSERT_EQ(t.SchreibeRegister(30, {0x80 | 5}), "Success");
+    ASSERT_EQ(t.SchreibeRegister(25, {0x00, 0x00}), "Success");
+    ASSERT_EQ(t.SchreibeRegister(6, {0x00, 0x00}), "Success");
+    t.Schritte(1);
+    EXPECT_TRUE(Segment(t, 13) && Segment(t, 14) && Segment(t, 107));
+    t.Schritte(90); // 10.6 s after the first writes
+    EXPECT_FALSE(Segment(t, 13)) << "symbol 0's own time is over; later writes did not restart it";
+    EXPECT_EQ(t.Anzeige()[5][32], 0x00) << "mark 0 too";
+    EXPECT_TRUE(Segment(t, 14) && Segment(t, 107)) << "symbol 1 and the digit still run";
+    t.Schritte(120);
+    EXPECT_FALSE(Segment(t, 14) || Segment(t, 107));
+    // Writes of the other registers leave them off.
+    for (int n : {24, 25, 26, 27, 28, 29, 6})
+        ASSERT_EQ(t.SchreibeRegister(n, {0x00, 0x00}), "Success");
+    ASSERT_EQ(t.SchreibeRegister(31, {255, 0x10}), "Success"); // a bar for the temporary time
+    t.Schritte(2);
+    EXPECT_FALSE(Segment(t, 13) || Segment(t, 14) || Segment(t, 107));
+    EXPECT_EQ(t.Anzeige()[5][90], 0x3C) << "the bar shows (the new panel's plain form)";
+    t.Schritte(200);
+    EXPECT_EQ(t.Anzeige()[5][90], 0x00) << "and goes after its own time";
+    EXPECT_EQ(t.Anzeige()[5][32], 0x00);
+}
+
+// --- symbol and mark registers ----------------------------------------------------------------------
+
+struct RecSymbol
+{
+    const char* sName;
+    int nRegister;
+    TBytes ab;
+    int nSeite, nSpalte; // page and column of the dot byte
+    std::uint8_t bSoll;
+    std::uint8_t bSymbole = 0; // the SYMBOLS part
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSymbol& r)
+{
+    return os << r.sName;
+}
+
+class TSymbolTest : public testing::TestWithParam<RecSymbol>
+{
+};
+
+TEST_P(TSymbolTest, RegisterSetsItsSymbolOrMarkWhereTheMaskAllows)
+{
+    const RecSymbol& r = GetParam();
+    TBank t;
+    ASSERT_TRUE(t.Core.SetParametersHexString(7, BytesZuHex(TBytes{r.bSymbole})));
+    t.Druck(0);
+    ASSERT_EQ(t.SchreibeRegister(r.nRegister, r.ab), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Anzeige()[std::size_t(r.nSeite)][std::size_t(r.nSpalte)], r.bSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Register, TSymbolTest,
+    testing::Values(RecSymbol{"Register24Symbol0On", 24, {0x40, 0xC0}, 6, 13, 0x80},
+                    RecSymbol{"Register24HalfAMaskChangesNothing", 24, {0x40, 0x40}, 6, 13, 0x00},
+                    RecSymbol{"Register24Symbol2On", 24, {0x04, 0x0C}, 6, 15, 0x80},
+                    RecSymbol{"Register25Symbol4IsSymbolHeat", 25, {0x40, 0xC0}, 6, 36, 0x80},
+                    RecSymbol{"Register26Symbol11IsSymbolLock", 26, {0x01, 0x03}, 6, 88, 0x80},
+                    RecSymbol{"Register27Symbol12IsSymbolFan", 27, {0x40, 0xC0}, 6, 96, 0x80},
+                    RecSymbol{"Register27Symbol14IsSymbolHand", 27, {0x10, 0x30}, 6, 121, 0x80},
+                    RecSymbol{"Register24BlinkingInItsOnPhase", 24, {0xC0, 0xC0}, 6, 13, 0x80},
+                    RecSymbol{"Register29Mark0Filled", 29, {0x40, 0xC0}, 5, 33, 0x7E},
+                    RecSymbol{"Register29Mark3Filled", 29, {0x01, 0x03}, 5, 32 + 42 + 1, 0x7E},
+                    RecSymbol{"Register28Mark4Filled", 28, {0x40, 0xC0}, 5, 32 + 56 + 1, 0x7E},
+                    RecSymbol{"Register28Mark6Filled", 28, {0x04, 0x0C}, 5, 32 + 84 + 1, 0x7E},
+                    RecSymbol{"Register29Mark0Framed", 29, {0x40, 0xC0}, 5, 33, 0x42, 0x02},
+                    RecSymbol{"Register29InvertedMarkOffIsFilled", 29, {0x00, 0xC0}, 5, 33, 0x7E, 0x01},
+                    RecSymbol{"Register29InvertedMarkOnIsEmpty", 29, {0x40, 0xC0}, 5, 33, 0x00, 0x01}),
+    [](const testing::TestParamInfo<RecSymbol>& i) { return std::string(i.param.sName); });
+
+// --- heating-clock block page -----------------------------------------------------------------------
+
+// Level-1 line 5 links to the heating clock; list line 184 opens block 0. The block page: 191
+// weekday (161), 192 time point 0, 193 its value (162), 194 time point 1, 195 its value, 196 save.
+struct THeizBank : TBank
+{
+    THeizBank()
+    {
+        Zeile(5, RbgPreviewTest::Zeile(6));
+        Zeile(183, RbgPreviewTest::Zeile(0));
+        Zeile(184, RbgPreviewTest::Zeile(6));
+        Zeile(191, RbgPreviewTest::Zeile(1, 161, 12, 5));
+        Zeile(192, RbgPreviewTest::Zeile(1, 240, 12, 5));
+        Zeile(193, RbgPreviewTest::Zeile(1, 162, 12, 5));
+        Zeile(194, RbgPreviewTest::Zeile(1, 240, 12, 5));
+        Zeile(195, RbgPreviewTest::Zeile(1, 162, 12, 5));
+        Zeile(196, RbgPreviewTest::Zeile(1, 180, 12, 5));
+        // Enumeration texts: the reserved pair "--", the day codes 0-10 from offset 6, "Ok" after.
+        TBytes abEnum = Text({"--", "--", "So", "so", "Mo", "mo", "Di", "di", "Mi", "mi", "Do", "do", "Fr", "fr", "Sa",
+                              "sa", "Mo-Fr", "mo-fr", "Sa-So", "sa-so", "Alle", "alle", "Aus", "aus", ""});
+        const std::size_t nOk = abEnum.size();
+        const TBytes abOk = Text({"Ok", "ok", ""});
+        abEnum.insert(abEnum.end(), abOk.begin(), abOk.end());
+        EXPECT_TRUE(Core.SetParametersHexString(24, BytesZuHex(abEnum)));
+        Datenpunkt(161, 0, 0, {0x06, 0x61, 0x01, 10});
+        Datenpunkt(162, 1, 0, Zahl(0, 40));
+        const std::uint32_t dwOk = 90368 + static_cast<std::uint32_t>(nOk);
+        Datenpunkt(180, 0, 0, {std::uint8_t(dwOk), std::uint8_t(dwOk >> 8), std::uint8_t(dwOk >> 16), 0});
+        TBytes abTimer(91, 0xFF);
+        const TBytes abBlock = {7, 6, 0, 20, 22, 30, 16, 24, 0, 0, 24, 0, 0};
+        std::copy(abBlock.begin(), abBlock.end(), abTimer.begin());
+        EXPECT_TRUE(Core.SetParametersHexString(27, BytesZuHex(abTimer)));
+    }
+    std::string Feld(int r) { return Reihentext(r).substr(12, 5); }
+};
+
+TEST(TPanelEngineAblaufTest, HeatingClockBlockEditsItsCopyAndTheSaveLineStoresIt)
+{
+    THeizBank t;
+    const TBytes abTimerVorher = Hex(t.Core.GetParametersHexString(27));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 183);
+    EXPECT_EQ(t.Register(41), (TBytes{1, 5, 1}));
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 191);
+    EXPECT_EQ(t.Register(41), (TBytes{1, 184, 1})) << "the report names the pressed line";
+    EXPECT_EQ(t.Feld(0), Invers("Mo-Fr"));
+    EXPECT_EQ(t.Feld(1), "06:00");
+    EXPECT_EQ(t.Feld(2), "   20");
+    EXPECT_EQ(t.Feld(3), "22:30");
+
+    // Time point 0: the hour first, then the minute; the field shows the part in edit.
+    Langsam(t, -1);
+    t.Druck(0);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stStunden);
+    EXPECT_TRUE(Segment(t, nSymbolAb) && Segment(t, nSymbolAuf)) << "hour 6 lies between 0 and 24";
+    Langsam(t, -1); // data point 240: the negative direction increases
+    EXPECT_EQ(t.Feld(0), "07:00");
+    t.Druck(0);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stStunden);
+    EXPECT_TRUE(Segment(t, nSymbolAb) && !Segment(t, nSymbolAuf)) << "minute 0: at the start";
+    Langsam(t, 1); // below 0 the minute wraps to 59
+    EXPECT_EQ(t.Feld(0), "07:59");
+    EXPECT_TRUE(!Segment(t, nSymbolAb) && Segment(t, nSymbolAuf)) << "minute 59: at the end";
+    t.Druck(0);
+    EXPECT_EQ(t.Register(41), (TBytes{1, 192, 2}));
+    EXPECT_EQ(t.Feld(0), Invers("07:59"));
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(27)), abTimerVorher) << "only the copy changed";
+
+    // Its value, then the day code.
+    Langsam(t, -1);
+    t.Druck(0);
+    Langsam(t, 1); // data point 162: the positive direction increases
+    t.Druck(0);
+    EXPECT_EQ(t.Feld(0), Invers("   21"));
+    Langsam(t, 2);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 191);
+    t.Druck(0);
+    Langsam(t, 1);
+    t.Druck(0);
+    EXPECT_EQ(t.Feld(0), Invers("Sa-So"));
+
+    // The save line writes the copy back.
+    t.Core.Engine().EepromGeaendertQuittieren();
+    Langsam(t, -5);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 196);
+    t.Druck(0);
+    t.Druck(0);
+    TBytes abSoll = abTimerVorher;
+    for (const auto& [i, b] : {std::pair{0, 8}, {1, 7}, {2, 59}, {3, 21}})
+        abSoll[std::size_t(i)] = std::uint8_t(b);
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(27)), abSoll);
+    EXPECT_TRUE(t.Core.Engine().EepromGeaendert());
+
+    // Hour 24 is "not active": the reserved text; the arrows stand at the end.
+    Langsam(t, 2);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 194);
+    t.Druck(0);
+    Langsam(t, -2);
+    EXPECT_EQ(t.Feld(0), "   --");
+    EXPECT_TRUE(!Segment(t, nSymbolAb) && Segment(t, nSymbolAuf));
+    Langsam(t, -1);
+    EXPECT_EQ(t.Feld(0), "00:30") << "past 24 the hour wraps to 0";
+}
+
+// --- the bus lock -----------------------------------------------------------------------------------
+
+struct RecSperre
+{
+    const char* sName;
+    int nArt;   // kind of level-1 line 5
+    int nSeite; // the page it opens
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSperre& r)
+{
+    return os << r.sName;
+}
+
+class TSperreTest : public testing::TestWithParam<RecSperre>
+{
+};
+
+TEST_P(TSperreTest, Register43LockGoesToLevelZeroAndWithdrawsTheReport)
+{
+    const RecSperre& r = GetParam();
+    TBank t;
+    t.Zeile(5, Zeile(r.nArt));
+    t.Zeile(r.nSeite, Zeile(0));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), r.nSeite);
+    ASSERT_EQ(t.SchreibeRegister(43, {0, 0, 0, 1}), "Success"); // valid, locked
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    EXPECT_EQ(t.Core.Engine().Zustand(), 0);
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(41)) << "no menu position report left to send";
+    EXPECT_EQ(t.Reihentext(0).substr(0, 8), "14.12.25") << "level 0 drawn";
+    t.Schritte(4);
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(41));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seiten, TSperreTest,
+    testing::Values(RecSperre{"FromTheHelpPage", 17, 202}, RecSperre{"FromTheSceneSelection", 5, 160},
+                    RecSperre{"FromTheHeatingList", 6, 183}, RecSperre{"FromALevelTwoPage", 0, 28}),
+    [](const testing::TestParamInfo<RecSperre>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineAblaufTest, Register43UnlocksProtectedLevelZeroLinesAndLocksThemAgain)
+{
+    TBank t;
+    t.Zeile(0, {0x10, 0x32, 0, 0, 14, 0xFF, 20, 0}); // password protected
+    ASSERT_EQ(t.SchreibeRegister(43, {0, 0, 1, 1}), "Success");
+    t.Schritte(1);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "no password page";
+    ASSERT_EQ(t.SchreibeRegister(43, {0, 0, 0, 0}), "Success"); // byte 3 bit 0 clear: not valid
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    ASSERT_EQ(t.SchreibeRegister(43, {0, 0, 0, 1}), "Success");
+    t.Schritte(1);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+}
+
+// --- kind 18 and password digits --------------------------------------------------------------------
+
+TEST(TPanelEngineAblaufTest, Kind18ShowsEditsAndStoresTheCalibration)
+{
+    TBank t;
+    t.Datenpunkt(3, 2, 1, Zahl(-50, 50));
+    t.Zeile(4, Zeile(18, 3, 10, 4));
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(10, 4), Invers("   0")) << "the stored calibration, not '-'";
+    t.Druck(0);
+    Langsam(t, -2);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().Temperaturabgleich(), -2);
+    EXPECT_TRUE(t.Core.Engine().EepromGeaendert());
+    EXPECT_EQ(t.DpWert(3), TBytes{0xFE}) << "and the data point, as any value line";
+    EXPECT_EQ(t.Register(41), (TBytes{1, 4, 2}));
+    EXPECT_EQ(t.Wert(3, {7}), "Success");
+    t.Schritte(2);
+    EXPECT_EQ(t.Reihentext(0).substr(10, 4), Invers("  -2")) << "the line shows the calibration";
+    t.Druck(0);
+    Langsam(t, 1);
+    t.Druck(600); // cancelled
+    EXPECT_EQ(t.Core.Engine().Temperaturabgleich(), -2);
+}
+
+struct RecZiffer
+{
+    const char* sName;
+    bool bStop; // DISPLAY byte 7 bit 1
+    int nDrehung;
+    char cSoll;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecZiffer& r)
+{
+    return os << r.sName;
+}
+
+class TZifferTest : public testing::TestWithParam<RecZiffer>
+{
+};
+
+TEST_P(TZifferTest, PasswordDigitWrapsOrStopsAtTheEnds)
+{
+    const RecZiffer& r = GetParam();
+    TBank t;
+    SetzeByte(t, 4, 7, r.bStop ? 0x03 : 0x01);
+    t.Zeile(0, {0x10, 0x32, 0, 0, 14, 0xFF, 20, 0});
+    t.Druck(0);
+    ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    Langsam(t, r.nDrehung);
+    // The digit row is a double line: its last cell (normal columns 20-21) read through font G.
+    const auto& a = t.Anzeige();
+    std::uint8_t c = 0;
+    for (int k = 0; k < 8; ++k)
+    {
+        const int y = 10 + 2 * k;
+        c = static_cast<std::uint8_t>(c << 1 | ((a[std::size_t(y / 8)][120] >> (7 - y % 8)) & 1));
+    }
+    EXPECT_EQ(static_cast<char>(c), r.cSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enden, TZifferTest,
+    testing::Values(RecZiffer{"WrapsBelowZero", false, 1, '9'}, RecZiffer{"StopsAtZero", true, 1, '0'},
+                    RecZiffer{"WrapsAboveNine", false, -10, '0'}, RecZiffer{"StopsAtNine", true, -10, '9'}),
+    [](const testing::TestParamInfo<RecZiffer>& i) { return std::string(i.param.sName); });
+
+// --- scene settings page ----------------------------------------------------------------------------
+
+// Level-1 line 5 opens the scene selection, its line 161 scene 1 (entry 0). The new panel's settings
+// page: 169 back, 170 the save line (data point 180), 171-182 outputs 1-12 in columns 15-20.
+TEST(TPanelEngineAblaufTest, SceneSettingsKeepOutputsOutsideTheMaskAndTheSaveLineStores)
+{
+    TBank t;
+    t.Zeile(5, Zeile(5));
+    t.Zeile(161, Zeile(9));
+    t.Zeile(173, Zeile(9)); // a scene line on the settings page
+    t.Datenpunkt(149, 1, 1, Zahl(0, 100));
+    t.Datenpunkt(150, 1, 1, Zahl(0, 100));
+    TBytes abSzenen(408, 0);
+    abSzenen[0] = 1, abSzenen[1] = 5, abSzenen[49] = 0x01; // output 1 = 5
+    ASSERT_TRUE(t.Core.SetParametersHexString(26, BytesZuHex(abSzenen)));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 169);
+    EXPECT_EQ(t.Register(45), TBytes{0}) << "recalled";
+    EXPECT_EQ(t.DpWert(149), TBytes{5});
+    const auto Feld = [&](int r) { return t.Reihentext(r).substr(15, 6); };
+    EXPECT_EQ(Feld(2), "     5");
+    EXPECT_EQ(Feld(3), "------") << "output 2 is outside the scene";
+
+    // Output 2: a decrease keeps it outside; confirming writes and sends nothing.
+    Langsam(t, -3);
+    t.Druck(0);
+    EXPECT_TRUE(Segment(t, nSymbolAb) && !Segment(t, nSymbolAuf)) << "outside: at the start";
+    Langsam(t, -1);
+    t.Druck(0);
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(47));
+    // An increase takes it in with its value, the next one counts.
+    t.Druck(0);
+    Langsam(t, 2);
+    EXPECT_EQ(Feld(0), "     1");
+    t.Druck(0);
+    EXPECT_EQ(t.DpWert(150), TBytes{1});
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(47));
+
+    // Output 1: past its minimum it leaves the scene.
+    Langsam(t, 1);
+    t.Core.Engine().SendenQuittieren(46);
+    t.Druck(0);
+    Langsam(t, -6);
+    EXPECT_EQ(Feld(0), "------");
+    t.Druck(0);
+    EXPECT_EQ(t.DpWert(149), TBytes{5});
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(46));
+
+    // A scene line here does not reopen the settings.
+    Langsam(t, -2);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 173);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 173);
+
+    // The save line stores the changed mask and the outputs in it.
+    Langsam(t, 3);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 170);
+    t.Druck(0);
+    t.Druck(0);
+    EXPECT_EQ(t.Register(45), TBytes{0x80});
+    TBytes abSoll = abSzenen;
+    abSoll[5] = 1, abSoll[49] = 0x02;
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(26)), abSoll);
+    EXPECT_TRUE(t.Core.Engine().EepromGeaendert());
+}
+
+// --- alarms and calls ---------------------------------------------------------------------------------
+
+TBytes Alarm(std::uint8_t nPrio, std::uint8_t b17 = 0)
+{
+    TBytes a(22, 0);
+    // Data point 3, threshold 1 = 10 enabled, kind 0 (raised below it), acknowledged by key.
+    a[0] = nPrio, a[1] = 3, a[2] = 10, a[10] = 0x01, a[17] = b17, a[18] = 1;
+    return a;
+}
+
+TEST(TPanelEngineAblaufTest, AVeryLongPressAcknowledgesTheSelectedAlarm)
+{
+    TBank t;
+    t.Datenpunkt(3, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0)), 0));
+    EXPECT_EQ(t.Wert(3, {5}), "Success");
+    t.Schritte(2);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    t.Core.Engine().TastenZustand() = TPanelEngine::tsSehrLang;
+    t.Schritte(2);
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 0);
+    EXPECT_EQ(t.Core.Engine().AlarmeQuittiert(), 1);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild) << "the screen stays";
+}
+
+struct RecAlarmLicht
+{
+    const char* sName;
+    std::uint8_t b17;
+    bool bEin, bBlinkt;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecAlarmLicht& r)
+{
+    return os << r.sName;
+}
+
+class TAlarmLichtTest : public testing::TestWithParam<RecAlarmLicht>
+{
+};
+
+TEST_P(TAlarmLichtTest, BacklightFollowsTheFirstAlarmAndIsOnWithoutActiveAlarms)
+{
+    const RecAlarmLicht& r = GetParam();
+    TBank t;
+    t.Schritte(3 * 60 * 20 + 20); // the new panel's backlight goes off after 3 minutes
+    ASSERT_FALSE(t.Core.Engine().Beleuchtung());
+    t.Datenpunkt(3, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0, r.b17)), 0));
+    EXPECT_EQ(t.Wert(3, {5}), "Success");
+    t.Schritte(2);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_EQ(t.Core.Engine().BeleuchtungBlinkt(), r.bBlinkt);
+    bool bEin = false, bAus = false;
+    for (int i = 0; i < 50; ++i, t.Schritte(1))
+        (t.Core.Engine().Beleuchtung() ? bEin : bAus) = true;
+    EXPECT_EQ(bEin, r.bEin || r.bBlinkt);
+    EXPECT_EQ(bAus, !r.bEin || r.bBlinkt);
+    t.Druck(0); // acknowledged: no active alarm is left
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_FALSE(t.Core.Engine().BeleuchtungBlinkt());
+    t.Schritte(25);
+    EXPECT_TRUE(t.Core.Engine().Beleuchtung());
+}
+
+INSTANTIATE_TEST_SUITE_P(Licht, TAlarmLichtTest,
+    testing::Values(RecAlarmLicht{"OffWhileShown", 0x20, false, false}, RecAlarmLicht{"Blinking", 0x40, false, true},
+                    RecAlarmLicht{"OnOtherwise", 0x60, true, false}, RecAlarmLicht{"OnByDefault", 0x00, true, false}),
+    [](const testing::TestParamInfo<RecAlarmLicht>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineAblaufTest, WithTheTitleRowTheFourthEntryScrollsIntoView)
+{
+    TBank t;
+    t.Datenpunkt(3, 1, 1);
+    for (std::uint8_t a = 0; a < 4; ++a)
+        ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(a)), a));
+    EXPECT_EQ(t.Wert(3, {5}), "Success");
+    t.Schritte(2);
+    ASSERT_EQ(t.Core.Engine().AlarmListe(), (std::vector<int>{0, 1, 2, 3, -1}));
+    EXPECT_EQ(t.Reihentext(0).substr(0, 10), "Alarmliste") << "the title row";
+    const auto Invertiert = [&](int r) { return t.Reihentext(r)[21] == '\xFF'; };
+    EXPECT_TRUE(Invertiert(1));
+    Langsam(t, -3);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 10), "Alarmliste");
+    EXPECT_FALSE(Invertiert(1) || Invertiert(2));
+    EXPECT_TRUE(Invertiert(3)) << "the selected 4th entry is the last row";
+    Langsam(t, -1);
+    EXPECT_TRUE(Invertiert(3)) << "the back entry";
+    EXPECT_EQ(t.Reihentext(3).substr(0, 3), Invers("Zur"));
+}
+
+TEST(TPanelEngineAblaufTest, CallDisplayShowsTheCallBlinksAndIsAcknowledged)
+{
+    TBank t;
+    TBytes abRufe = Hex(t.Core.GetParametersHexString(14));
+    abRufe[0] = 0x41 | 0x10;  // call 0: beeper 1, backlight blinking, text flashing
+    abRufe[6 + 1] = 2;        // call 1: acknowledged by the bus
+    ASSERT_TRUE(t.Core.SetParametersHexString(14, BytesZuHex(abRufe)));
+    TBytes abTexte(88, 0);
+    for (int r = 0; r < 4; ++r)
+        abTexte[std::size_t(22 * r)] = static_cast<std::uint8_t>('A' + r);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(22, BytesZuHex(abTexte), 0));
+    ASSERT_EQ(t.SchreibeRegister(36, {0}), "Success");
+    t.Schritte(1);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    EXPECT_EQ(t.Core.PiepserAnfrage(), 1);
+    EXPECT_TRUE(t.Core.Engine().BeleuchtungBlinkt());
+    std::string sZeilen;
+    for (int r = 0; r < 4; ++r)
+        sZeilen += t.Reihentext(r)[0];
+    EXPECT_TRUE(sZeilen == "ABCD" || sZeilen == Invers("ABCD")) << "flashing inverted with the blink clock";
+    bool bEin = false, bAus = false, bInvers = false;
+    for (int i = 0; i < 50; ++i, t.Schritte(1))
+    {
+        (t.Core.Engine().Beleuchtung() ? bEin : bAus) = true;
+        bInvers |= t.Reihentext(0)[0] == Invers("A")[0];
+    }
+    EXPECT_TRUE(bEin && bAus && bInvers);
+    t.Druck(0); // by key
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    EXPECT_FALSE(t.Core.Engine().BeleuchtungBlinkt());
+    EXPECT_TRUE(t.Core.Engine().Beleuchtung());
+    EXPECT_EQ(t.Core.PiepserAnfrage(), 0);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 8), "14.12.25");
+
+    // Call 1 takes only the bus: register 36 bit 3; 6 and 7 show nothing.
+    ASSERT_EQ(t.SchreibeRegister(36, {1}), "Success");
+    t.Schritte(1);
+    t.Druck(0);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stRuf) << "the key does not acknowledge";
+    ASSERT_EQ(t.SchreibeRegister(36, {0x08}), "Success");
+    t.Schritte(1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    ASSERT_EQ(t.SchreibeRegister(36, {6}), "Success");
+    t.Schritte(1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+}
+
+TEST(TPanelEngineAblaufTest, CallListShowsTheTextsOfItsReceivedDataPoints)
+{
+    TBank t;
+    SetzeByte(t, 14, 30 + 1, 0x09); // entry 5: the list enabled, acknowledged by key
+    t.Datenpunkt(2, 8, 4);           // the list's data points are 1-4; 2 shows in row 1
+    ASSERT_EQ(t.SchreibeRegister(36, {5}), "Success");
+    t.Schritte(1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf) << "the list shows by its data points";
+    EXPECT_EQ(t.Wert(2, {'R', 'u', 'f', 0}), "Success");
+    t.Schritte(1);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    EXPECT_EQ(t.Reihentext(1).substr(0, 4), std::string("Ruf") + '\0');
+    EXPECT_EQ(t.Reihentext(0), std::string(22, '\0')) << "data point 1 was never received";
+    t.Druck(0);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+}
+
+// --- backlight ----------------------------------------------------------------------------------------
+
+struct RecLicht
+{
+    const char* sName;
+    std::uint8_t nModus;
+    int nEreignis; // 0 none, 1 knob press, 2 a received register, 3 register 23, 4 register 21 on, 5 off
+    bool bSoll;
+    TBytes ab21 = {}; // register 21 written first
+};
+
+std::ostream& operator<<(std::ostream& os, const RecLicht& r)
+{
+    return os << r.sName;
+}
+
+class TLichtTest : public testing::TestWithParam<RecLicht>
+{
+};
+
+// BACKLIGHT byte 1 = 1 minute; after the reset the backlight had its minute and went off.
+TEST_P(TLichtTest, BacklightModeAndRegistersSwitchIt)
+{
+    const RecLicht& r = GetParam();
+    TBank t;
+    SetzeByte(t, 8, 0, r.nModus);
+    SetzeByte(t, 8, 1, 1);
+    t.Core.Reset();
+    t.Schritte(61 * 20);
+    ASSERT_EQ(t.Core.Engine().Beleuchtung(), r.nModus == 1);
+    if (!r.ab21.empty())
+    {
+        ASSERT_EQ(t.SchreibeRegister(21, r.ab21), "Success");
+        t.Schritte(1);
+    }
+    switch (r.nEreignis)
+    {
+    case 1: t.Druck(0); break;
+    case 2: ASSERT_EQ(t.SchreibeRegister(22, {1}), "Success"); break;
+    case 3: ASSERT_EQ(t.SchreibeRegister(23, {1}), "Success"); break;
+    case 4: ASSERT_EQ(t.SchreibeRegister(21, {0x08, 0x08}), "Success"); break;
+    case 5: ASSERT_EQ(t.SchreibeRegister(21, {0x00, 0x08}), "Success"); break;
+    default: break;
+    }
+    t.Schritte(2);
+    EXPECT_EQ(t.Core.Engine().Beleuchtung(), r.bSoll);
+    if (r.bSoll && r.nModus != 1)
+    {
+        t.Schritte(61 * 20);
+        EXPECT_FALSE(t.Core.Engine().Beleuchtung()) << "off again after its minute";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, TLichtTest,
+    testing::Values(RecLicht{"Mode0StaysOffOnRegister23", 0, 3, false}, RecLicht{"Mode1StaysOn", 1, 0, true},
+                    RecLicht{"Mode1OffByRegister21", 1, 5, false}, RecLicht{"Mode2OnByTheKnob", 2, 1, true},
+                    RecLicht{"Mode2NotByATelegram", 2, 2, false}, RecLicht{"Mode3NotByTheKnob", 3, 1, false},
+                    RecLicht{"Mode3OnByATelegram", 3, 2, true}, RecLicht{"Mode4OnByTheKnob", 4, 1, true},
+                    RecLicht{"Mode4OnByATelegram", 4, 2, true}, RecLicht{"Mode5OnByTheKnob", 5, 1, true},
+                    RecLicht{"Mode5KnobStoppedByRegister21Bit2", 5, 1, false, {0x00, 0x04}},
+                    RecLicht{"Mode2OnByRegister23", 2, 3, true}, RecLicht{"Mode2OnByRegister21", 2, 4, true},
+                    RecLicht{"Register21HoldsItOffAgainstRegister23", 2, 3, false, {0x00, 0x08}},
+                    RecLicht{"Register21HoldsItOffAgainstTheKnob", 4, 1, false, {0x00, 0x08}}),
+    [](const testing::TestParamInfo<RecLicht>& i) { return std::string(i.param.sName); });
+
+// --- register 21 and the display time-outs ----------------------------------------------------------
+
+TEST(TPanelEngineAblaufTest, Register21ChoosesTheLanguageAndOpensTheHelpPage)
+{
+    TBank t;
+    TBytes abText(22, 0);
+    abText[0] = 'L', abText[1] = 'i';
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(19, BytesZuHex(abText), 4));
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 2), Invers("Ze"));
+    ASSERT_EQ(t.SchreibeRegister(21, {0x01, 0x01}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 2), Invers("Li")) << "language 2";
+    ASSERT_EQ(t.SchreibeRegister(21, {0x20, 0x21}), "Success"); // language 1 again, help page
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 202);
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stHilfe);
+    t.Druck(600);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "back to the calling line";
+}
+
+// DISPLAY byte 4 of the new panel: 5 minutes to level 0; byte 5: 30 minutes to the blank display.
+TEST(TPanelEngineAblaufTest, MenuTimeoutFromASpecialPageGoesToLevelZeroAtOnce)
+{
+    TBank t;
+    t.Zeile(5, Zeile(17));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 202);
+    int nSchritte = 0;
+    while (t.Core.Engine().AktuelleZeile() == 202 && nSchritte < 7000)
+        t.Schritte(1), ++nSchritte;
+    EXPECT_GE(nSchritte, 5 * 60 * 20 - 20);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0) << "in one step, not by the help page's caller";
+    EXPECT_EQ(t.Core.Engine().Zustand(), 0);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 6}));
+}
+
+struct RecLeer
+{
+    const char* sName;
+    TBytes ab21;   // register 21 written first (empty: none)
+    bool bRuf;     // a call shown
+    bool bSoll;    // blank after 31 minutes
+};
+
+std::ostream& operator<<(std::ostream& os, const RecLeer& r)
+{
+    return os << r.sName;
+}
+
+class TLeerTest : public testing::TestWithParam<RecLeer>
+{
+};
+
+TEST_P(TLeerTest, BlankDisplayAfterItsMinutes)
+{
+    const RecLeer& r = GetParam();
+    TBank t;
+    t.Druck(0);
+    if (!r.ab21.empty())
+    {
+        ASSERT_EQ(t.SchreibeRegister(21, r.ab21), "Success");
+    }
+    if (r.bRuf)
+    {
+        ASSERT_EQ(t.SchreibeRegister(36, {0}), "Success");
+    }
+    t.Schritte(31 * 60 * 20);
+    EXPECT_EQ(static_cast<bool>(t.Core.Engine().Zustand() & TPanelEngine::stLeer), r.bSoll);
+    if (!r.bSoll)
+        return;
+    EXPECT_FALSE(t.Core.Engine().Beleuchtung());
+    EXPECT_EQ(t.Anzeige(), TPanelEngine::TAnzeige{});
+    t.Druck(0); // ends the blank display: level 0, nothing else
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 8), "14.12.25");
+    EXPECT_TRUE(t.Core.Engine().Beleuchtung());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leer, TLeerTest,
+    testing::Values(RecLeer{"AfterThirtyMinutes", {}, false, true},
+                    RecLeer{"SuppressedByRegister21Bit1", {0x00, 0x02}, false, false},
+                    RecLeer{"NotWhileACallIsShown", {}, true, false}),
+    [](const testing::TestParamInfo<RecLeer>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineAblaufTest, BlankDisplayDuringThePasswordPageLeavesLevelZeroBehind)
+{
+    TBank t;
+    SetzeByte(t, 4, 4, 0); // no menu timeout
+    t.Zeile(5, Zeile(0, 255, 0, 0, 0x30)); // password protected
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    t.Schritte(30 * 60 * 20 + 40);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(t.Core.Engine().ZeileInReihe(r), r) << "the rows of level 0";
+    t.Drehe(-1); // a rotation: as a long press on level 0
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 3}));
+    EXPECT_EQ(t.Reihentext(0).substr(0, 2), Invers("Ze")) << "no password page";
+}
+
+// --- rows by line size and kind 4 -------------------------------------------------------------------
+
+struct RecReihen
+{
+    const char* sName;
+    std::array<std::uint8_t, 4> abGroesse; // size codes of lines 4-7 (1 double, 2 large)
+    std::array<int, 4> anSoll;             // the lines in rows 0-3
+};
+
+std::ostream& operator<<(std::ostream& os, const RecReihen& r)
+{
+    return os << r.sName;
+}
+
+class TReihenTest : public testing::TestWithParam<RecReihen>
+{
+};
+
+TEST_P(TReihenTest, LargeLinesOnlyAtRowZeroDoubleLinesNotOnRowThree)
+{
+    const RecReihen& r = GetParam();
+    TBank t;
+    for (int i = 0; i < 4; ++i)
+    {
+        TBytes z = Zeile(0);
+        z[0] |= r.abGroesse[std::size_t(i)];
+        t.Zeile(4 + i, z);
+    }
+    t.Druck(0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.Core.Engine().ZeileInReihe(i), r.anSoll[std::size_t(i)]) << "row " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Groessen, TReihenTest,
+    testing::Values(RecReihen{"LargeLineOnRowZero", {2, 0, 0, 0}, {4, 255, 255, 255}},
+                    RecReihen{"LargeLineBelowRowZero", {0, 2, 0, 0}, {4, 255, 255, 255}},
+                    RecReihen{"DoubleLineOnRowTwo", {0, 0, 1, 0}, {4, 5, 6, 255}},
+                    RecReihen{"DoubleLineOnRowThree", {0, 0, 0, 1}, {4, 5, 6, 255}}),
+    [](const testing::TestParamInfo<RecReihen>& i) { return std::string(i.param.sName); });
+
+TEST(TPanelEngineAblaufTest, LevelZeroLeavesTheRowOfALargeLineBelowRowZeroEmpty)
+{
+    TBank t;
+    t.Zeile(1, {0x12, 0x22, 0, 0, 14, 0xFF, 20, 0}); // large
+    t.Druck(600);
+    EXPECT_EQ(t.Core.Engine().ZeileInReihe(0), 0);
+    EXPECT_EQ(t.Core.Engine().ZeileInReihe(1), 255);
+    EXPECT_EQ(t.Core.Engine().ZeileInReihe(2), 2);
+    EXPECT_EQ(t.Reihentext(1), std::string(22, '\0'));
+}
+
+TEST(TPanelEngineAblaufTest, Kind4FillsATooNarrowTimeFieldWithHashes)
+{
+    TBank t;
+    t.Zeile(0, {0x10, 0x22, 0, 0, 14, 0xFF, 3, 0}); // date and time, field width 3
+    t.Schritte(20);
+    EXPECT_EQ(t.Reihentext(0).substr(0, 8), "14.12.25");
+    EXPECT_EQ(t.Reihentext(0).substr(14, 4), "####");
+}
+
+} // namespace
+} // namespace RbgPreviewTest
