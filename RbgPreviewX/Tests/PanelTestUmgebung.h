@@ -190,6 +190,7 @@ inline TBytes Float(float f)
 // A bench with line 4 (and more) on level 1 and data points whose registers lie at 0x1000 + 4n.
 struct TBank : TPanelTest
 {
+    using TPanelTest::TPanelTest;
     void Zeile(int n, TBytes a) { ASSERT_TRUE(Core.SetParametersHexStringIndex(10, RbgPreviewEngine::BytesZuHex(a), n)); }
     void Datenpunkt(int nDp, std::uint8_t nTyp, int nLaenge, TBytes abRest = {})
     {
@@ -211,6 +212,76 @@ struct TBank : TPanelTest
         Core.KnopfDrehen(n);
         Schritte(2);
     }
+};
+
+// Rotations one detent at a time, slower than the knob's acceleration window.
+inline void Langsam(TBank& t, int n)
+{
+    for (int i = 0; i < std::abs(n); ++i)
+    {
+        t.Drehe(n < 0 ? -1 : 1);
+        t.Schritte(20);
+    }
+}
+
+// A data point with minimum, maximum, factor 1, knob behaviour 0x10 (the negative direction
+// decreases) and steps of 1.
+inline TBytes Zahl(std::int8_t nMin, std::uint8_t nMax)
+{
+    TBytes a = {static_cast<std::uint8_t>(nMin), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
+                nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
+                nMax, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& b : {Float(1), TBytes{0x10}, Float(1), Float(1)})
+        a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline TBytes Texte(std::initializer_list<const char*> as)
+{
+    TBytes a;
+    for (const char* s : as)
+        a.insert(a.end(), s, s + std::strlen(s) + 1);
+    return a;
+}
+
+// A line: kind, flags (visible), data point, value column, width.
+inline TBytes ZeilenEintrag(int nArt, int nDp = 255, std::uint8_t nSpalte = 0, std::uint8_t nBreite = 0, std::uint8_t b1 = 0x20)
+{
+    return {static_cast<std::uint8_t>(nArt << 2), b1, static_cast<std::uint8_t>(nDp), 0, nSpalte, 0xFF, nBreite, 0};
+}
+
+// Level-1 line 5 links to the heating clock; list line 184 opens block 0. The block page: 191
+// weekday (161), 192 time point 0, 193 its value (162), 194 time point 1, 195 its value, 196 save.
+struct THeizBank : TBank
+{
+    explicit THeizBank(bool bSchriftG = true) : TBank(bSchriftG)
+    {
+        Zeile(5, ZeilenEintrag(6));
+        Zeile(183, ZeilenEintrag(0));
+        Zeile(184, ZeilenEintrag(6));
+        Zeile(191, ZeilenEintrag(1, 161, 12, 5));
+        Zeile(192, ZeilenEintrag(1, 240, 12, 5));
+        Zeile(193, ZeilenEintrag(1, 162, 12, 5));
+        Zeile(194, ZeilenEintrag(1, 240, 12, 5));
+        Zeile(195, ZeilenEintrag(1, 162, 12, 5));
+        Zeile(196, ZeilenEintrag(1, 180, 12, 5));
+        // Enumeration texts: the reserved pair "--", the day codes 0-10 from offset 6, "Ok" after.
+        TBytes abEnum = Texte({"--", "--", "So", "so", "Mo", "mo", "Di", "di", "Mi", "mi", "Do", "do", "Fr", "fr", "Sa",
+                              "sa", "Mo-Fr", "mo-fr", "Sa-So", "sa-so", "Alle", "alle", "Aus", "aus", ""});
+        const std::size_t nOk = abEnum.size();
+        const TBytes abOk = Texte({"Ok", "ok", ""});
+        abEnum.insert(abEnum.end(), abOk.begin(), abOk.end());
+        EXPECT_TRUE(Core.SetParametersHexString(24, RbgPreviewEngine::BytesZuHex(abEnum)));
+        Datenpunkt(161, 0, 0, {0x06, 0x61, 0x01, 10});
+        Datenpunkt(162, 1, 0, Zahl(0, 40));
+        const std::uint32_t dwOk = 90368 + static_cast<std::uint32_t>(nOk);
+        Datenpunkt(180, 0, 0, {std::uint8_t(dwOk), std::uint8_t(dwOk >> 8), std::uint8_t(dwOk >> 16), 0});
+        TBytes abTimer(91, 0xFF);
+        const TBytes abBlock = {7, 6, 0, 20, 22, 30, 16, 24, 0, 0, 24, 0, 0};
+        std::copy(abBlock.begin(), abBlock.end(), abTimer.begin());
+        EXPECT_TRUE(Core.SetParametersHexString(27, RbgPreviewEngine::BytesZuHex(abTimer)));
+    }
+    std::string Feld(int r) { return Reihentext(r).substr(12, 5); }
 };
 
 } // namespace RbgPreviewTest

@@ -32,42 +32,6 @@ bool Segment(const TPanelTest& t, int nSpalte)
     return t.Anzeige()[6][std::size_t(nSpalte)] == 0x80;
 }
 
-// Rotations one detent at a time, slower than the knob's acceleration window.
-void Langsam(TBank& t, int n)
-{
-    for (int i = 0; i < std::abs(n); ++i)
-    {
-        t.Drehe(n < 0 ? -1 : 1);
-        t.Schritte(20);
-    }
-}
-
-// A data point with minimum, maximum, factor 1, knob behaviour 0x10 (the negative direction
-// decreases) and steps of 1.
-TBytes Zahl(std::int8_t nMin, std::uint8_t nMax)
-{
-    TBytes a = {static_cast<std::uint8_t>(nMin), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
-                nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0), nMin < 0 ? std::uint8_t(0xFF) : std::uint8_t(0),
-                nMax, 0, 0, 0, 0, 0, 0, 0};
-    for (const TBytes& b : {Float(1), TBytes{0x10}, Float(1), Float(1)})
-        a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-TBytes Text(std::initializer_list<const char*> as)
-{
-    TBytes a;
-    for (const char* s : as)
-        a.insert(a.end(), s, s + std::strlen(s) + 1);
-    return a;
-}
-
-// A line: kind, flags (visible), data point, value column, width.
-TBytes Zeile(int nArt, int nDp = 255, std::uint8_t nSpalte = 0, std::uint8_t nBreite = 0, std::uint8_t b1 = 0x20)
-{
-    return {static_cast<std::uint8_t>(nArt << 2), b1, static_cast<std::uint8_t>(nDp), 0, nSpalte, 0xFF, nBreite, 0};
-}
-
 // --- temporary items --------------------------------------------------------------------------------
 
 // DISPLAY byte 6 of the new panel: 100 x 100 ms. Symbol 0 is SYMBOL_MAN_OUTSIDE (column 13), symbol
@@ -157,40 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Register, TSymbolTest,
     [](const testing::TestParamInfo<RecSymbol>& i) { return std::string(i.param.sName); });
 
 // --- heating-clock block page -----------------------------------------------------------------------
-
-// Level-1 line 5 links to the heating clock; list line 184 opens block 0. The block page: 191
-// weekday (161), 192 time point 0, 193 its value (162), 194 time point 1, 195 its value, 196 save.
-struct THeizBank : TBank
-{
-    THeizBank()
-    {
-        Zeile(5, RbgPreviewTest::Zeile(6));
-        Zeile(183, RbgPreviewTest::Zeile(0));
-        Zeile(184, RbgPreviewTest::Zeile(6));
-        Zeile(191, RbgPreviewTest::Zeile(1, 161, 12, 5));
-        Zeile(192, RbgPreviewTest::Zeile(1, 240, 12, 5));
-        Zeile(193, RbgPreviewTest::Zeile(1, 162, 12, 5));
-        Zeile(194, RbgPreviewTest::Zeile(1, 240, 12, 5));
-        Zeile(195, RbgPreviewTest::Zeile(1, 162, 12, 5));
-        Zeile(196, RbgPreviewTest::Zeile(1, 180, 12, 5));
-        // Enumeration texts: the reserved pair "--", the day codes 0-10 from offset 6, "Ok" after.
-        TBytes abEnum = Text({"--", "--", "So", "so", "Mo", "mo", "Di", "di", "Mi", "mi", "Do", "do", "Fr", "fr", "Sa",
-                              "sa", "Mo-Fr", "mo-fr", "Sa-So", "sa-so", "Alle", "alle", "Aus", "aus", ""});
-        const std::size_t nOk = abEnum.size();
-        const TBytes abOk = Text({"Ok", "ok", ""});
-        abEnum.insert(abEnum.end(), abOk.begin(), abOk.end());
-        EXPECT_TRUE(Core.SetParametersHexString(24, BytesZuHex(abEnum)));
-        Datenpunkt(161, 0, 0, {0x06, 0x61, 0x01, 10});
-        Datenpunkt(162, 1, 0, Zahl(0, 40));
-        const std::uint32_t dwOk = 90368 + static_cast<std::uint32_t>(nOk);
-        Datenpunkt(180, 0, 0, {std::uint8_t(dwOk), std::uint8_t(dwOk >> 8), std::uint8_t(dwOk >> 16), 0});
-        TBytes abTimer(91, 0xFF);
-        const TBytes abBlock = {7, 6, 0, 20, 22, 30, 16, 24, 0, 0, 24, 0, 0};
-        std::copy(abBlock.begin(), abBlock.end(), abTimer.begin());
-        EXPECT_TRUE(Core.SetParametersHexString(27, BytesZuHex(abTimer)));
-    }
-    std::string Feld(int r) { return Reihentext(r).substr(12, 5); }
-};
 
 TEST(TPanelEngineAblaufTest, HeatingClockBlockEditsItsCopyAndTheSaveLineStoresIt)
 {
@@ -286,8 +216,8 @@ TEST_P(TSperreTest, Register43LockGoesToLevelZeroAndWithdrawsTheReport)
 {
     const RecSperre& r = GetParam();
     TBank t;
-    t.Zeile(5, Zeile(r.nArt));
-    t.Zeile(r.nSeite, Zeile(0));
+    t.Zeile(5, ZeilenEintrag(r.nArt));
+    t.Zeile(r.nSeite, ZeilenEintrag(0));
     t.Druck(0);
     Langsam(t, -1);
     t.Druck(0);
@@ -331,7 +261,7 @@ TEST(TPanelEngineAblaufTest, Kind18ShowsEditsAndStoresTheCalibration)
 {
     TBank t;
     t.Datenpunkt(3, 2, 1, Zahl(-50, 50));
-    t.Zeile(4, Zeile(18, 3, 10, 4));
+    t.Zeile(4, ZeilenEintrag(18, 3, 10, 4));
     t.Druck(0);
     EXPECT_EQ(t.Reihentext(0).substr(10, 4), Invers("   0")) << "the stored calibration, not '-'";
     t.Druck(0);
@@ -399,9 +329,9 @@ INSTANTIATE_TEST_SUITE_P(Enden, TZifferTest,
 TEST(TPanelEngineAblaufTest, SceneSettingsKeepOutputsOutsideTheMaskAndTheSaveLineStores)
 {
     TBank t;
-    t.Zeile(5, Zeile(5));
-    t.Zeile(161, Zeile(9));
-    t.Zeile(173, Zeile(9)); // a scene line on the settings page
+    t.Zeile(5, ZeilenEintrag(5));
+    t.Zeile(161, ZeilenEintrag(9));
+    t.Zeile(173, ZeilenEintrag(9)); // a scene line on the settings page
     t.Datenpunkt(149, 1, 1, Zahl(0, 100));
     t.Datenpunkt(150, 1, 1, Zahl(0, 100));
     TBytes abSzenen(408, 0);
@@ -707,7 +637,7 @@ TEST(TPanelEngineAblaufTest, Register21ChoosesTheLanguageAndOpensTheHelpPage)
 TEST(TPanelEngineAblaufTest, MenuTimeoutFromASpecialPageGoesToLevelZeroAtOnce)
 {
     TBank t;
-    t.Zeile(5, Zeile(17));
+    t.Zeile(5, ZeilenEintrag(17));
     t.Druck(0);
     Langsam(t, -1);
     t.Druck(0);
@@ -773,7 +703,7 @@ TEST(TPanelEngineAblaufTest, BlankDisplayDuringThePasswordPageLeavesLevelZeroBeh
 {
     TBank t;
     SetzeByte(t, 4, 4, 0); // no menu timeout
-    t.Zeile(5, Zeile(0, 255, 0, 0, 0x30)); // password protected
+    t.Zeile(5, ZeilenEintrag(0, 255, 0, 0, 0x30)); // password protected
     t.Druck(0);
     Langsam(t, -1);
     t.Druck(0);
@@ -812,7 +742,7 @@ TEST_P(TReihenTest, LargeLinesOnlyAtRowZeroDoubleLinesNotOnRowThree)
     TBank t;
     for (int i = 0; i < 4; ++i)
     {
-        TBytes z = Zeile(0);
+        TBytes z = ZeilenEintrag(0);
         z[0] |= r.abGroesse[std::size_t(i)];
         t.Zeile(4 + i, z);
     }
