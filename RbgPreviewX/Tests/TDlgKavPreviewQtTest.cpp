@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -250,6 +251,31 @@ TEST_F(TDlgKavPreviewTest, TheKnobIsDrawnPressedWhileItsPushIsHeld)
         EXPECT_NE(QColor(F().Fensterbild().pixel(109, 287)), clrGedrueckt) << eKnopf;
     }
     ProcessMessages();
+}
+
+// Dragging the knob's ring turns it by the detents the angle passes (30 to the turn, counter-
+// clockwise positive), a turn back reverses the direction; the window stays where it is.
+TEST_F(TDlgKavPreviewTest, TheKnobDraggedByItsRingTurnsByDetents)
+{
+    pProxy->SetPreviewSize(1000);
+    Schritte(2);
+    const QPoint ptVorher = F().pos();
+    const auto AmRing = [](double dDetents) {
+        const double a = dDetents * 2 * 3.14159265358979 / 30;
+        return TDlgKavPreview::ptKnopf + QPoint(int(std::lround(50 * std::cos(a))), -int(std::lround(50 * std::sin(a))));
+    };
+    auto& Engine = F().Wrapper().Core().Engine();
+    QTest::mousePress(&F(), Qt::LeftButton, {}, AmRing(0));
+    for (int i = 1; i <= 3; ++i)
+        QTest::mouseMove(&F(), AmRing(i));
+    EXPECT_EQ(Engine.Drehung(), 3) << "three detents in the positive direction";
+    EXPECT_NEAR(F().KnopfWinkel(), 3 * 2 * 3.14159265358979 / 30, 0.02);
+    QTest::mouseMove(&F(), AmRing(1));
+    EXPECT_EQ(Engine.Drehung() & 0x80, 0x80) << "turned back: the negative direction";
+    QTest::mouseRelease(&F(), Qt::LeftButton, {}, AmRing(1));
+    EXPECT_EQ(F().pos(), ptVorher);
+    Schritte(2);
+    EXPECT_EQ(Engine.Drehung() & 0x7F, 0) << "the engine took the rotation";
 }
 
 TEST_F(TDlgKavPreviewTest, SevenSegmentDigitAndWheelDetents)
