@@ -633,7 +633,7 @@ TEST(TPanelEngineAblaufTest, Register21ChoosesTheLanguageAndOpensTheHelpPage)
     EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "back to the calling line";
 }
 
-// DISPLAY byte 4 of the new panel: 5 minutes to level 0; byte 5: 30 minutes to the blank display.
+// DISPLAY byte 4 of the new panel: 5 minutes to level 0.
 TEST(TPanelEngineAblaufTest, MenuTimeoutFromASpecialPageGoesToLevelZeroAtOnce)
 {
     TBank t;
@@ -656,7 +656,7 @@ struct RecLeer
     const char* sName;
     TBytes ab21;   // register 21 written first (empty: none)
     bool bRuf;     // a call shown
-    bool bSoll;    // blank after 31 minutes
+    bool bSoll;    // blank after 61 seconds
 };
 
 std::ostream& operator<<(std::ostream& os, const RecLeer& r)
@@ -672,6 +672,7 @@ TEST_P(TLeerTest, BlankDisplayAfterItsMinutes)
 {
     const RecLeer& r = GetParam();
     TBank t;
+    SetzeByte(t, 4, 5, 1); // blank after one minute
     t.Druck(0);
     if (!r.ab21.empty())
     {
@@ -681,7 +682,7 @@ TEST_P(TLeerTest, BlankDisplayAfterItsMinutes)
     {
         ASSERT_EQ(t.SchreibeRegister(36, {0}), "Success");
     }
-    t.Schritte(31 * 60 * 20);
+    t.Schritte(61 * 20);
     EXPECT_EQ(static_cast<bool>(t.Core.Engine().Zustand() & TPanelEngine::stLeer), r.bSoll);
     if (!r.bSoll)
         return;
@@ -694,7 +695,7 @@ TEST_P(TLeerTest, BlankDisplayAfterItsMinutes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leer, TLeerTest,
-    testing::Values(RecLeer{"AfterThirtyMinutes", {}, false, true},
+    testing::Values(RecLeer{"AfterItsMinutes", {}, false, true},
                     RecLeer{"SuppressedByRegister21Bit1", {0x00, 0x02}, false, false},
                     RecLeer{"NotWhileACallIsShown", {}, true, false}),
     [](const testing::TestParamInfo<RecLeer>& i) { return std::string(i.param.sName); });
@@ -703,12 +704,13 @@ TEST(TPanelEngineAblaufTest, BlankDisplayDuringThePasswordPageLeavesLevelZeroBeh
 {
     TBank t;
     SetzeByte(t, 4, 4, 0); // no menu timeout
+    SetzeByte(t, 4, 5, 1); // blank after one minute
     t.Zeile(5, ZeilenEintrag(0, 255, 0, 0, 0x30)); // password protected
     t.Druck(0);
     Langsam(t, -1);
     t.Druck(0);
     ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
-    t.Schritte(30 * 60 * 20 + 40);
+    t.Schritte(61 * 20);
     ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(t.Core.Engine().ZeileInReihe(r), r) << "the rows of level 0";
