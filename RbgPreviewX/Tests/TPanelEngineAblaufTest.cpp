@@ -278,6 +278,9 @@ TEST(TPanelEngineAblaufTest, Kind18ShowsEditsAndStoresTheCalibration)
     Langsam(t, 1);
     t.Druck(600); // cancelled
     EXPECT_EQ(t.Core.Engine().Temperaturabgleich(), -2);
+    t.Core.Reset(); // the default EEPROM copies: no calibration
+    EXPECT_EQ(t.Core.Engine().Temperaturabgleich(), 0);
+    EXPECT_FALSE(t.Core.Engine().EepromGeaendert());
 }
 
 struct RecZiffer

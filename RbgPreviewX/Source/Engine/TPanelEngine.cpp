@@ -519,6 +519,9 @@ void TPanelEngine::EepromVorbelegen(std::uint16_t wPasswort)
 {
     abPasswort[0] = static_cast<std::uint8_t>(wPasswort);
     abPasswort[1] = static_cast<std::uint8_t>(wPasswort >> 8);
+    // No calibration stored yet; nothing changed since the copies were loaded.
+    m_dAbgleich = 0;
+    m_bEepromGeaendert = false;
     for (std::size_t s = 0; s < 8; ++s)
     {
         std::fill_n(abSzenen.begin() + std::ptrdiff_t(51 * s), 51, std::uint8_t(0));

@@ -105,7 +105,8 @@ public:
     void HauptSchritt();
     // After a part was written: level 0 recomputes its rows; other pages are redrawn.
     void Auffrischen();
-    // Loads the default scene and heating-clock copies (the demonstration values).
+    // Loads the default scene and heating-clock copies (the demonstration values) and clears the
+    // stored temperature calibration.
     void EepromVorbelegen(std::uint16_t wPasswort);
 
     std::uint8_t& TastenZustand() { return m_nTaste; }
