@@ -333,18 +333,27 @@ TEST_F(TFormCharTabTest, TableOfTheDefaultFontMatchesTheGoldenPicture)
     f.PaintBox1Click(45, 100);
     ASSERT_EQ(f.GetSelected(), 65);
     const QImage Bild = f.Bild().convertToFormat(QImage::Format_RGB32);
-    const QImage Golden = QImage(KAV_TEST_DATA_DIR "/chartab-table.png").convertToFormat(QImage::Format_RGB32);
-    if (Bild != Golden)
-    {
-        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
-        Bild.save(KAV_SCREENSHOT_DIR "/chartab-table.png", "PNG");
-        ADD_FAILURE() << "the table differs from " << KAV_TEST_DATA_DIR "/chartab-table.png; the actual picture is "
-                      << KAV_SCREENSHOT_DIR "/chartab-table.png";
-    }
+    CharTabTest::VergleicheMitGolden(Bild, "chartab-table.png");
     // The frame is drawn by inversion: a second one removes it.
     f.DrawSelection();
     f.PaintBox1Click(2, 2);
     EXPECT_NE(f.Bild().convertToFormat(QImage::Format_RGB32), Bild);
+    Schliesse();
+}
+
+// The window as the user sees it (the picture in README.md): the default font's table in a fixed
+// font, A clicked and framed, the mouse over it, so that the status bar shows its key combination
+// and the character.
+TEST_F(TFormCharTabTest, WindowOfTheDefaultFontMatchesTheGoldenPicture)
+{
+    CharTabTest::TFesteSchrift Schrift;
+    TMemoryStream Font;
+    Font.LoadFromFile(KAV_CHARSET_FILE);
+    TFormCharTab& f = Oeffne(Font);
+    f.PaintBox1Click(45, 100);
+    f.PaintBox1MouseMove(45, 100);
+    QCoreApplication::processEvents();
+    CharTabTest::VergleicheMitGolden(f.grab().toImage(), "chartab.png");
     Schliesse();
 }
 
