@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -50,6 +51,15 @@ private:
 
 constexpr TColor clBtnFace = 0xF0F0F0;
 
+// pKind fills the client area of pHalter (its contents rectangle, which follows a new caption).
+void Fuellen(QWidget* pHalter, QWidget* pKind)
+{
+    auto* pLayout = new QVBoxLayout(pHalter);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(pKind);
+}
+
 } // namespace
 
 TDlgCharMod::TDlgCharMod(QWidget* pOwner, std::vector<unsigned long> vecWorte, const TStringList* pTexte)
@@ -63,22 +73,30 @@ TDlgCharMod::TDlgCharMod(QWidget* pOwner, std::vector<unsigned long> vecWorte, c
     Palette.setColor(QPalette::Window, TQtCanvas::Farbe(clBtnFace));
     setPalette(Palette);
 
+    // The paint boxes fill their holders' client areas: inside Panel3's two bevels (lowered outer,
+    // raised inner: a groove) and inside GroupBox1's frame, below its caption, so both stay seen.
     auto* pPanel3 = new QFrame(this);
     pPanel3->setObjectName("Panel3");
     pPanel3->setGeometry(0, 0, 100, 166);
-    pPanel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pPanel3->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    pPanel3->setLineWidth(1);
+    pPanel3->setMidLineWidth(0);
+    pPanel3->setAutoFillBackground(true);
+    QPalette Weiss = pPanel3->palette();
+    Weiss.setColor(QPalette::Window, TQtCanvas::Farbe(NobexKavPreview::clWhite));
+    pPanel3->setPalette(Weiss);
     PaintBoxEdit = new TPaintBox(
         pPanel3, NobexKavPreview::clWhite, [this](TQtCanvas& c) { PaintBoxEditPaint(c); },
         [this](int x, int y) { PaintBoxEditMouseDown(x, y); });
     PaintBoxEdit->setObjectName("PaintBoxEdit");
-    PaintBoxEdit->setGeometry(0, 0, 100, 166);
+    Fuellen(pPanel3, PaintBoxEdit);
 
     GroupBox1 = new QGroupBox("Vorschau", this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(112, 32, 60, 100);
     PaintBoxShow = new TPaintBox(GroupBox1, clBtnFace, [this](TQtCanvas& c) { PaintBoxShowPaint(c); });
     PaintBoxShow->setObjectName("PaintBoxShow");
-    PaintBoxShow->setGeometry(0, 0, 60, 100);
+    Fuellen(GroupBox1, PaintBoxShow);
 
     auto* pPanel2 = new QWidget(this);
     pPanel2->setObjectName("Panel2");

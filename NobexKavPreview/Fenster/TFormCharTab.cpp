@@ -83,11 +83,11 @@ void Kopiere(TStream& Quelle, TStream& Ziel)
 }
 
 // A file dialog of the user-dialog service for a character-set file; false when none was chosen.
-bool FrageDatei(TUserDialogKind eKind, const AnsiString& sCaption, const AnsiString& sFilter, AnsiString& sDatei)
+// The dialogs have no title of their own: the face shows its default one.
+bool FrageDatei(TUserDialogKind eKind, const AnsiString& sFilter, AnsiString& sDatei)
 {
     TUserDialogRequest Request;
     Request.eKind = eKind;
-    Request.sCaption = sCaption;
     Request.SetField(UserDialogField::Filter, sFilter);
     Request.SetField(UserDialogField::DefaultExt, "nft");
     if (UserDialogs().Show(Request) != IDOK)
@@ -487,7 +487,7 @@ void TFormCharTab::MImportClick()
     if (m_bBaut)
         return;
     AnsiString sDatei;
-    if (!FrageDatei(TUserDialogKind::FileOpen, Text(8), Text(11), sDatei))
+    if (!FrageDatei(TUserDialogKind::FileOpen, Text(11), sDatei))
         return;
     TMemoryStream Datei;
     try
@@ -514,7 +514,7 @@ void TFormCharTab::MExportClick()
     if (m_bBaut)
         return;
     AnsiString sDatei;
-    if (!FrageDatei(TUserDialogKind::FileSave, Text(9), Text(11), sDatei))
+    if (!FrageDatei(TUserDialogKind::FileSave, Text(11), sDatei))
         return;
     TMemoryStream Text;
     SaveS19Stream(&Text);
@@ -578,7 +578,7 @@ void TFormCharTab::closeEvent(QCloseEvent* e)
     }
     if (m_bModified && m_pCharSet != nullptr)
     {
-        if (MessageBox(nullptr, Text(5), Text(6), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (MessageBox(nullptr, Text(5), Text(6), MB_YESNO) == IDYES)
             SchreibeStream();
         else
         {

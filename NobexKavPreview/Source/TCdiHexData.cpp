@@ -44,7 +44,6 @@ bool TCdiHexData::Read(TStream* pStream, const AnsiString& sMarke)
 {
     pStream->Seek(0, soFromBeginning);
     m_sFehler = AnsiString();
-    m_bFehlerGezeigt = false;
     m_nSektionsZeile = 0;
     if (sMarke.IsEmpty())
         m_nSektionsPosition = 0;
@@ -129,8 +128,7 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
     catch (const Exception& e)
     {
         m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + e.Message;
-        m_bFehlerGezeigt = !m_bOhneMeldung;
-        if (m_bFehlerGezeigt)
+        if (!m_bOhneMeldung)
             MessageBox(nullptr, e.Message, AnsiString("ERROR: TCdiHexData"), MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -182,22 +180,22 @@ bool TCdiHexData::ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdress
     }
 }
 
+// Both read their characters as a formatted scan does: leading blanks are skipped (" A" is 0x0A),
+// and the characters must give one value.
 std::uint8_t TCdiHexData::HexByte(const char* p)
 {
+    const char ac[3] = {p[0], p[1], '\0'};
     unsigned v = 0;
-    if (!std::isxdigit(static_cast<unsigned char>(p[0])) || !std::isxdigit(static_cast<unsigned char>(p[1])) ||
-        std::sscanf(p, "%2x", &v) != 1)
+    if (std::sscanf(ac, "%2x", &v) != 1)
         throw Exception("Convert-Error: HexByte()");
     return static_cast<std::uint8_t>(v);
 }
 
 std::uint16_t TCdiHexData::HexWord(const char* p)
 {
-    for (int i = 0; i < 4; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(p[i])))
-            throw Exception("Convert-Error: HexWord()");
+    const char ac[5] = {p[0], p[1], p[2], p[3], '\0'};
     unsigned v = 0;
-    if (std::sscanf(p, "%4x", &v) != 1)
+    if (std::sscanf(ac, "%4x", &v) != 1)
         throw Exception("Convert-Error: HexWord()");
     return static_cast<std::uint16_t>(v);
 }
@@ -211,15 +209,6 @@ std::uint8_t* TCdiHexData::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAdd
     if (dwAddr > m_dwAddrEnd)
         throw Exception("* GetPointer(): dwAddr > dwAddrEnd *");
     return pBuffer + (dwAddr - m_dwAddrStart);
-}
-
-AnsiString TCdiHexData::LueckenFehler() const
-{
-    for (std::uint32_t i = 0; i < m_cbBufferSize; ++i)
-        if (m_aMaske.size() != m_cbBufferSize || m_aMaske[i] == 0)
-            return "Zeichensatz unvollständig: Adresse "_ansi + VclFormat::FormatC("0x%04X", m_dwAddrStart + i) +
-                   " fehlt";
-    return AnsiString();
 }
 
 std::uint8_t TCdiHexData::GetByte(std::uint32_t dwAddr)

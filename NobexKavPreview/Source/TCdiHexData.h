@@ -44,13 +44,8 @@ public:
     std::uint8_t GetByte(std::uint32_t dwAddr);
     // Why the last Read failed ("Zeile 7: ..."); empty after a successful read.
     const AnsiString& GetFehler() const { return m_sFehler; }
-    // Whether the last Read showed its own box (structural errors do, record errors do not).
-    bool GetFehlerGezeigt() const { return m_bFehlerGezeigt; }
     // Structural errors too show no box (GetFehler names them): for a caller that reports the file.
     void SetOhneMeldung(bool b) { m_bOhneMeldung = b; }
-    // After a read: empty when records wrote every byte of the window, otherwise the text naming
-    // the first byte none wrote ("Zeichensatz unvollständig: Adresse 0x0000 fehlt").
-    AnsiString LueckenFehler() const;
 
 private:
     // False at an empty line or the end of the stream; bEnde tells the end apart.
@@ -70,7 +65,6 @@ private:
     long long m_nSektionsPosition = 0;
     int m_nSektionsZeile = 0; // lines before the section's records
     AnsiString m_sFehler;
-    bool m_bFehlerGezeigt = false;
     bool m_bOhneMeldung = false;
 };
 

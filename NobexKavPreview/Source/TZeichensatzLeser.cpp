@@ -101,9 +101,10 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
     {
         if (!Leser.Read(pS19, AnsiString()))
         {
-            // Record errors show no box of the reader's own.
-            if (!Leser.GetFehlerGezeigt())
-                Melde(Leser.GetFehler(), Text(4), MB_OK | MB_ICONWARNING);
+            // The reader has shown what it shows (record errors nothing); a caller that asks for
+            // the text gets it instead.
+            if (m_psFehler != nullptr)
+                *m_psFehler = Leser.GetFehler();
             return false;
         }
     }
@@ -117,12 +118,7 @@ bool TZeichensatzLeser::LoadS19Stream(TStream* pS19)
         Melde(AnsiString("Reading charset"), AnsiString("Error"), MB_OK);
         return false;
     }
-    // The compile road refuses an image with gaps; the editor takes the same rule.
-    if (const AnsiString sLuecke = Leser.LueckenFehler(); !sLuecke.IsEmpty())
-    {
-        Melde(sLuecke, Text(4), MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    // Bytes that no record wrote read 0xFF: a text without S1 records gives 256 glyphs of 0xFFFF.
     MZeichenMap mapNeu;
     int nCode = 0;
     for (unsigned dwAdresse = ncStart; dwAdresse + 11 <= ncEnde; dwAdresse += 12, ++nCode)

@@ -29,14 +29,9 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler
     {
         TCdiHexData Hex(ncBildStart, ncBildEnde);
         pS19->SetPosition(0);
-        bool bOk = Hex.Read(pS19, AnsiString());
+        // Bytes that no record wrote go out as 0xFF, as the character-set text defines them.
+        const bool bOk = Hex.Read(pS19, AnsiString());
         sFehler = Hex.GetFehler();
-        // A text that leaves glyph bytes unwritten would give the display 0xFF glyphs.
-        if (bOk)
-        {
-            sFehler = Hex.LueckenFehler();
-            bOk = sFehler.IsEmpty();
-        }
         pOut->Clear();
         pOut->SetPosition(0);
         for (std::uint32_t a = ncBildStart; a < ncBildEnde; a += 2)
@@ -48,7 +43,7 @@ bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler
     }
     catch (const Exception& e)
     {
-        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK | MB_ICONSTOP);
+        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK);
         sFehler = e.Message;
         return false;
     }
@@ -82,7 +77,7 @@ bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwS
     }
     catch (const Exception& e)
     {
-        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK | MB_ICONSTOP);
+        MessageBox(nullptr, e.Message, AnsiString("Abbruch"), MB_OK);
         return false;
     }
     catch (...)

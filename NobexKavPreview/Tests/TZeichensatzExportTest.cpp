@@ -253,13 +253,16 @@ TEST_F(TLoadS19ToHexStreamTest, DamagedTextsFailNamingTheLineOrAddress)
     EXPECT_FALSE(_LoadS19ToHexStream(&Aus, &S19, sFehler));
     EXPECT_EQ(std::string(sFehler.c_str()).substr(0, 9), "Zeile 5: ");
 
-    a = aGut;  // the record at 0x0300 left out
+    a = aGut;  // the record at 0x0300 left out: its 32 bytes go out as 0xFF
     const std::size_t nLuecke = 2 + 0x300 / 32;
     ASSERT_EQ(a[nLuecke].substr(0, 8), "S1230300");
     a.erase(a.begin() + static_cast<long>(nLuecke));
     Fuelle(S19, Zusammen(a));
-    EXPECT_FALSE(_LoadS19ToHexStream(&Aus, &S19, sFehler));
-    EXPECT_EQ(std::string(sFehler.c_str()), "Zeichensatz unvollst\xE4ndig: Adresse 0x0300 fehlt");
+    EXPECT_TRUE(_LoadS19ToHexStream(&Aus, &S19, sFehler)) << sFehler.c_str();
+    ASSERT_EQ(Aus.Size(), 3072);
+    const auto* pAus = static_cast<const std::uint8_t*>(Aus.Memory());
+    EXPECT_EQ(std::vector<std::uint8_t>(pAus + 0x300, pAus + 0x320), std::vector<std::uint8_t>(32, 0xFF));
+    EXPECT_NE(pAus[0x320], 0xFF);
 
     a = aGut;  // an empty line in the middle is read through
     a.insert(a.begin() + 10, "");

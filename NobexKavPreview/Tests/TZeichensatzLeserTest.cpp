@@ -43,9 +43,8 @@ TEST_F(TZeichensatzLeserTest, ReadsAllGlyphsOfAWrittenText)
     EXPECT_EQ(map[255][5], static_cast<unsigned long>((255 * 6 + 5) & 0x3FF));
 }
 
-// Each damaged text shows one box and leaves a loaded map as it was (a text of another version used to
-// pass unread and empty the map; a bad record emptied it without a box; a text without records gave
-// 0xFFFF glyphs that the download then refused).
+// Each damaged text shows its one box (a record error none) and leaves a loaded map as it was (a
+// text of another version used to pass unread and empty the map; a bad record emptied it).
 class TZeichensatzLeserFehler : public TZeichensatzLeserTest,
                                 public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
 {
@@ -56,27 +55,45 @@ TEST_P(TZeichensatzLeserFehler, ShowsOneBoxAndKeepsTheMap)
     Fuelle(s, ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort)));
     ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
     const MZeichenMap mapVorher = map;
-    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    if (GetParam().sCaption)
+        Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
     Fuelle(s, GetParam().sText);
     EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
     EXPECT_EQ(map, mapVorher);
 
     MZeichenMap mapEigen = mapVorher;
     TZeichensatzLeser Leser(mapEigen);
-    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    if (GetParam().sCaption)
+        Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
     EXPECT_FALSE(Leser.LoadS19Stream(&s));
     EXPECT_EQ(mapEigen, mapVorher) << "the reader's own map as well";
+
+    // A caller that asks for the text gets it and sees no box.
+    AnsiString sFehler;
+    EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr, &sFehler));
+    EXPECT_NE(std::string(sFehler.c_str()).find(GetParam().sBox), std::string::npos) << sFehler.c_str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texte, TZeichensatzLeserFehler, ::testing::ValuesIn(ZeichensatzText::FehlerTexte()),
                          [](const auto& info) { return std::string(info.param.sName); });
 
-TEST_F(TZeichensatzLeserTest, TextWithoutS1RecordsIsRefusedNamingTheFirstAddress)
+// Bytes that no record writes read 0xFF: a text without S1 records gives 256 glyphs of 0xFFFF, one
+// without the record at 0x0300 those 32 bytes; no box either way.
+TEST_F(TZeichensatzLeserTest, BytesNoRecordWritesRead0xFF)
 {
-    Dialogs->Expect(IDOK, "Versions-", "Zeichensatz unvollst\xE4ndig: Adresse 0x0000 fehlt");
     Fuelle(s, "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\nS00600004844521B\r\nS9030000FC\r\n\r\n");
-    EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
-    EXPECT_TRUE(map.empty());
+    ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
+    ASSERT_EQ(map.size(), 256u);
+    for (const auto& [nCode, vecWorte] : map)
+        EXPECT_EQ(vecWorte, std::vector<unsigned long>(6, 0xFFFF)) << nCode;
+
+    auto a = ZeichensatzText::Zeilen(ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort)));
+    ASSERT_EQ(a[2 + 0x300 / 32].substr(0, 8), "S1230300");
+    a.erase(a.begin() + 2 + 0x300 / 32);
+    Fuelle(s, ZeichensatzText::Zusammen(a));
+    ASSERT_TRUE(_LoadS19StreamToMap(&s, map, nullptr));
+    EXPECT_EQ(map[0x300 / 12], std::vector<unsigned long>(6, 0xFFFF)) << "glyph 64 lies wholly in the gap";
+    EXPECT_EQ(map[0x300 / 12 - 1], (std::vector<unsigned long>{378, 379, 380, 381, 382, 383}));
 }
 
 // The load runs under the wait cursor: its boxes show the hourglass, and the cursor returns after.
@@ -244,6 +261,17 @@ TEST(TCdiHexDataTest, RecordEndingAtTheWindowEndIsTakenAndEmptyLinesAreSkipped)
     EXPECT_EQ(Hex.GetByte(0), 0x11) << "an empty line does not end the records";
     EXPECT_EQ(Hex.GetByte(1), 0xFF) << "S9 does";
     EXPECT_TRUE(Hex.GetFehler().IsEmpty());
+}
+
+// The hex fields are read as a formatted scan reads them: leading blanks are skipped.
+TEST(TCdiHexDataTest, HexFieldsSkipLeadingBlanks)
+{
+    TMemoryStream s;
+    Fuelle(s, "S1040000 AF1\r\nS1 4 001 AF0\r\nS9030000FC\r\n");
+    TCdiHexData Hex(0, 0x000F);
+    ASSERT_TRUE(Hex.Read(&s, AnsiString())) << Hex.GetFehler().c_str();
+    EXPECT_EQ(Hex.GetByte(0), 0x0A);
+    EXPECT_EQ(Hex.GetByte(1), 0x0A) << "count and address with blanks too";
 }
 
 TEST(TCdiHexDataTest, NamedSectionIsReadUpToTheNextTagAndAMissingOneThrows)

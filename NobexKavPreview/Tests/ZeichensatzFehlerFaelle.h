@@ -1,6 +1,7 @@
-// ZeichensatzFehlerFaelle: damaged character-set texts that every reader of the editor refuses with
-// one box, for the reader's tests and the window's import: each row names the damage, the box's
-// caption and a part of its text.
+// ZeichensatzFehlerFaelle: damaged character-set texts that every reader of the editor refuses, for
+// the reader's tests and the window's import: each row names the damage, the caption of the one box
+// the editor's road shows (none for a record error) and a part of its text, which is also the
+// error text a caller that asks for it gets.
 #pragma once
 
 #include <ostream>
@@ -37,7 +38,7 @@ struct TFehlerText
 {
     const char* sName;
     std::string sText;
-    const char* sCaption;   // part of the box's caption (Windows-1252)
+    const char* sCaption;   // part of the box's caption (Windows-1252); null: no box
     const char* sBox;       // part of the box's text (Windows-1252)
 };
 
@@ -57,10 +58,7 @@ inline std::vector<TFehlerText> FehlerTexte()
     aFaelle.push_back({"FalscherTyp", Zusammen(a), "Versions-", "Unbekannter Versionstyp."});
     a = aGut;
     a[6].back() = a[6].back() == '0' ? '1' : '0';
-    aFaelle.push_back({"PruefsummeZeile7", Zusammen(a), "Versions-", "Zeile 7: S1-Record mit falscher Pr\xFC" "fsumme: '"});
-    a = aGut;
-    a.erase(a.begin() + 2 + 0x300 / 32);
-    aFaelle.push_back({"AdresseFehlt", Zusammen(a), "Versions-", "Adresse 0x0300 fehlt"});
+    aFaelle.push_back({"PruefsummeZeile7", Zusammen(a), nullptr, "Zeile 7: S1-Record mit falscher Pr\xFC" "fsumme: '"});
     a = aGut;
     a[4] = "S2040000FB";
     aFaelle.push_back({"S2Zeile", Zusammen(a), "ERROR: TCdiHexData", "unknown Motorola-S29 not supported '"});

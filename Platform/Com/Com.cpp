@@ -18,6 +18,8 @@ const IID IID_NULL{};
 const IID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const IID IID_IConnectionPointContainer{0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+const IID IID_IConnectionPoint{0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 
 bool GuidAusText(const std::string& s, GUID& g)
 {
@@ -93,6 +95,32 @@ unsigned SysStringLen(BSTR s)
     return s ? *(reinterpret_cast<std::uint32_t*>(s) - 1) : 0;
 }
 
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, std::int32_t lLbound, std::uint32_t n)
+{
+    if (vt != VT_UI1)
+        return nullptr;
+    auto* p = new SAFEARRAY;
+    p->rgsabound[0].cElements = n;
+    p->rgsabound[0].lLbound = lLbound;
+    p->pvData = std::calloc(n ? n : 1, 1);
+    if (!p->pvData)
+    {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+HRESULT SafeArrayDestroy(SAFEARRAY* p)
+{
+    if (p)
+    {
+        std::free(p->pvData);
+        delete p;
+    }
+    return S_OK;
+}
+
 void VariantInit(VARIANT* p)
 {
     p->vt = VT_EMPTY;
@@ -105,6 +133,8 @@ HRESULT VariantClear(VARIANT* p)
         return E_INVALIDARG;
     if (p->vt == VT_BSTR)
         SysFreeString(p->bstrVal);
+    else if (p->vt == (VT_ARRAY | VT_UI1))
+        SafeArrayDestroy(p->parray);
     VariantInit(p);
     return S_OK;
 }

@@ -3,8 +3,10 @@
 // start and end of the library, CoCreateInstance over a registry of plug-ins.
 //
 // Calling order of a host: CoInitialize on its thread; CoCreateInstance with a class id; ask the
-// object for IDispatch; GetIDsOfNames, Invoke (arguments last first, no named arguments); Release;
-// CoUninitialize. The registry is an INI file (KAV_COM_REGISTRY, default "ComRegistry.ini" beside
+// object for IDispatch; GetIDsOfNames, Invoke (arguments last first, no named arguments but the
+// one of a property put); for its events IConnectionPointContainer, FindConnectionPoint with the
+// class's events id, Advise with the host's own IDispatch (the object calls its Invoke with the
+// event's number), Unadvise; Release; CoUninitialize. The registry is an INI file (KAV_COM_REGISTRY, default "ComRegistry.ini" beside
 // the program) whose section "/CLSID/{id}/InProcServer32" names the plug-in by its bare file name
 // (key "@") and its "ThreadingModel"; the plug-in is loaded from the program's plug-in folder only.
 #pragma once
@@ -38,8 +40,9 @@ constexpr HRESULT DISP_E_UNKNOWNINTERFACE = Hr(0x80020001), DISP_E_MEMBERNOTFOUN
                   DISP_E_BADVARTYPE = Hr(0x80020008), DISP_E_EXCEPTION = Hr(0x80020009),
                   DISP_E_OVERFLOW = Hr(0x8002000A), DISP_E_UNKNOWNLCID = Hr(0x8002000C),
                   DISP_E_BADPARAMCOUNT = Hr(0x8002000E), DISP_E_PARAMNOTOPTIONAL = Hr(0x8002000F);
-constexpr DISPID DISPID_UNKNOWN = -1;
-constexpr std::uint16_t DISPATCH_METHOD = 1, DISPATCH_PROPERTYGET = 2;
+constexpr HRESULT CONNECT_E_NOCONNECTION = Hr(0x80040200), CONNECT_E_CANNOTCONNECT = Hr(0x80040202);
+constexpr DISPID DISPID_UNKNOWN = -1, DISPID_PROPERTYPUT = -3;
+constexpr std::uint16_t DISPATCH_METHOD = 1, DISPATCH_PROPERTYGET = 2, DISPATCH_PROPERTYPUT = 4;
 constexpr std::uint32_t CLSCTX_INPROC_SERVER = 1;
 constexpr LCID LOCALE_USER_DEFAULT = 1024;
 
@@ -61,7 +64,8 @@ bool GuidAusText(const std::string& s, GUID& g);
 // The text in capitals with braces.
 std::string GuidText(const GUID& g);
 
-extern const IID IID_NULL, IID_IUnknown, IID_IClassFactory, IID_IDispatch;
+extern const IID IID_NULL, IID_IUnknown, IID_IClassFactory, IID_IDispatch, IID_IConnectionPointContainer,
+    IID_IConnectionPoint;
 
 class IUnknown
 {
@@ -82,9 +86,40 @@ public:
     virtual HRESULT LockServer(bool bLock) = 0;
 };
 
-// Variants: the kinds the host and the control exchange.
-enum : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_BOOL = 11, VT_BYREF = 0x4000 };
+// Variants: the kinds the host and the control exchange. A colour is an OLE_COLOR in VT_I4
+// (0x00BBGGRR); a picture is the bytes of its PNG file in a vector of bytes (VT_ARRAY | VT_UI1),
+// no bytes for no picture.
+enum : VARTYPE
+{
+    VT_EMPTY = 0,
+    VT_I4 = 3,
+    VT_BSTR = 8,
+    VT_BOOL = 11,
+    VT_UI1 = 17,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000
+};
 constexpr VARIANT_BOOL VARIANT_TRUE = -1, VARIANT_FALSE = 0;
+using OLE_COLOR = std::uint32_t;
+
+struct SAFEARRAYBOUND
+{
+    std::uint32_t cElements = 0;
+    std::int32_t lLbound = 0;
+};
+// One-dimensional arrays of bytes only: what pictures travel in.
+struct SAFEARRAY
+{
+    std::uint16_t cDims = 1;
+    std::uint16_t fFeatures = 0;
+    std::uint32_t cbElements = 1;
+    std::uint32_t cLocks = 0;
+    void* pvData = nullptr;
+    SAFEARRAYBOUND rgsabound[1];
+};
+// A vector of n elements of kind vt (VT_UI1 only; null for any other), zero-filled.
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, std::int32_t lLbound, std::uint32_t n);
+HRESULT SafeArrayDestroy(SAFEARRAY* p);
 
 struct VARIANT
 {
@@ -94,6 +129,7 @@ struct VARIANT
         std::int32_t lVal;
         VARIANT_BOOL boolVal;
         BSTR bstrVal;
+        SAFEARRAY* parray;
         std::int32_t* plVal;
         BSTR* pbstrVal;
     };
@@ -127,6 +163,29 @@ public:
     // puArgErr, when given, receives the index within rgvarg of the argument of the wrong type.
     virtual HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, std::uint16_t wFlags, DISPPARAMS* pParams,
                            VARIANT* pErgebnis, EXCEPINFO* pExcep, unsigned* puArgErr) = 0;
+};
+
+// The events of an object: one connection point per events id; a sink is the host's IDispatch,
+// whose Invoke the object calls with the event's number (1, 2, ... in the order of the class's
+// events), DISPATCH_METHOD and the event's arguments, last first.
+class IConnectionPoint;
+class IConnectionPointContainer : public IUnknown
+{
+public:
+    virtual HRESULT EnumConnectionPoints(void** ppEnum) = 0;
+    // CONNECT_E_NOCONNECTION for an id that is not the object's events id.
+    virtual HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) = 0;
+};
+
+class IConnectionPoint : public IUnknown
+{
+public:
+    virtual HRESULT GetConnectionInterface(IID* pIID) = 0;
+    virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** ppCPC) = 0;
+    // CONNECT_E_CANNOTCONNECT for a sink without IDispatch; the cookie names the connection.
+    virtual HRESULT Advise(IUnknown* pSink, std::uint32_t* pdwCookie) = 0;
+    virtual HRESULT Unadvise(std::uint32_t dwCookie) = 0;
+    virtual HRESULT EnumConnections(void** ppEnum) = 0;
 };
 
 // Strings of the object model: UTF-16 with their length before them.

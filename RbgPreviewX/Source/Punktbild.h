@@ -11,11 +11,26 @@ inline bool IstDunkel(QRgb c)
     return (11 * qRed(c) + 16 * qGreen(c) + 5 * qBlue(c)) / 32 < 128;
 }
 
-// A set dot: a picture with a colour table counts by its index (1 a set dot), so dot colours of
-// any brightness read right; any other picture by its grey value.
+// The character-set control's own glyph pictures carry the dot colours in the two entries of their
+// colour tables, whatever their brightness; such a picture is marked by this text key, which copies
+// of it keep.
+inline const char* const sGlyphTabelle = "RbgPreviewX.Glyphtabelle";
+
+inline void AlsGlyphTabelleMarkieren(QImage& img)
+{
+    img.setText(sGlyphTabelle, "1");
+}
+
+inline bool IstGlyphTabelle(const QImage& img)
+{
+    return img.colorCount() == 2 && img.text(sGlyphTabelle) == "1";
+}
+
+// A set dot: in the control's own glyph pictures index 1; in every other picture (files, the
+// clipboard, the host's pictures, with a colour table or without) a dark dot by its grey value.
 inline bool PunktGesetzt(const QImage& img, int x, int y)
 {
-    if (img.format() == QImage::Format_Indexed8 || img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB)
+    if (IstGlyphTabelle(img))
         return img.pixelIndex(x, y) == 1;
     return IstDunkel(img.pixel(x, y));
 }

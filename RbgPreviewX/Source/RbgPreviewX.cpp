@@ -41,20 +41,16 @@ HRESULT NeuesObjekt(int nKlasse, IUnknown** ppNeu)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return E_UNEXPECTED;
+    // Each exposes the members, properties and events of its own class, and its events id.
+    const auto Neu = [&](std::unique_ptr<QObject> pObjekt, const QMetaObject& Stop) {
+        *ppNeu = new TQtDispatch(std::move(pObjekt), Stop, aKlassen[nKlasse].iid, aKlassen[nKlasse].iidEvents);
+        return S_OK;
+    };
     switch (nKlasse)
     {
-    case 0:
-        *ppNeu = new TQtDispatch(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject,
-                                 aKlassen[nKlasse].iid);
-        return S_OK;
-    case 1:
-        *ppNeu = new TQtDispatch(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject,
-                                 aKlassen[nKlasse].iid);
-        return S_OK;
-    case 2:
-        *ppNeu = new TQtDispatch(std::make_unique<TCtrlCharacterSet>(), TCtrlCharacterSet::staticMetaObject,
-                                 aKlassen[nKlasse].iid);
-        return S_OK;
+    case 0: return Neu(std::make_unique<TDlgKavPreviewProxy>(), TDlgKavPreviewProxy::staticMetaObject);
+    case 1: return Neu(std::make_unique<TEnumProcessorProxy>(), TEnumProcessorProxy::staticMetaObject);
+    case 2: return Neu(std::make_unique<TCtrlCharacterSet>(), TCtrlCharacterSet::staticMetaObject);
     default: return CLASS_E_CLASSNOTAVAILABLE;
     }
 }
@@ -131,6 +127,7 @@ std::string Schnittstellenbeschreibung()
                 (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method))
                 os << "  method " << Signatur(m) << "\n";
         }
+        // The events as the connection point numbers them: 1, 2, ... in this order.
         for (int i = Meta.methodOffset(); i < Meta.methodCount(); ++i)
             if (const QMetaMethod m = Meta.method(i); m.methodType() == QMetaMethod::Signal)
                 os << "  event " << Signatur(m) << "\n";

@@ -55,8 +55,13 @@ QRect TCtrlCharacterSet::Zellenrechteck(int c) const
 
 void TCtrlCharacterSet::Farbtabelle(QImage& img) const
 {
-    if (img.colorCount() >= 2)
-        img.setColor(0, m_clrAus.rgb()), img.setColor(1, m_clrAn.rgb());
+    if (img.colorCount() < 2)
+        return;
+    img.setColor(0, m_clrAus.rgb()), img.setColor(1, m_clrAn.rgb());
+    // A two-entry table is the control's own from here on: entry 1 is a set dot, whatever colours
+    // the dots are given.
+    if (img.colorCount() == 2)
+        AlsGlyphTabelleMarkieren(img);
 }
 
 void TCtrlCharacterSet::SetCharacterImage(uchar c, const QImage& img)

@@ -158,6 +158,9 @@ public slots:
     void OnTimerDent();
     void OnBackgroundImageChanged(const QImage& img);
     void OnCharacterImageChanged(int nCode, const QImage& img);
+    // The window the preview belongs to: the shown top-level window among the ancestors, else the
+    // application's main window (the host's, which creates the control without a parent).
+    QWidget* Hauptfenster() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -177,8 +180,6 @@ private:
     // Window size and shape at the current zoom.
     void Formen();
     // Makes the application's main window the native window's transient parent.
-    // The shown top-level window among the ancestors, else the application's main window.
-    QWidget* Hauptfenster() const;
     void AnHauptfensterBinden();
 
     TEmbeddedWrapper m_Wrapper;

@@ -85,8 +85,10 @@ int TDlgKavPreviewProxy::GetEventMessageId() { return m_idEventMessage; }
 void TDlgKavPreviewProxy::ShowPreview(bool bShow)
 {
     m_pFenster->Zeigen(bShow);
+    // The host creates the proxy without a parent window: the one activated is the window the
+    // preview belongs to, the host's main window.
     if (bShow)
-        if (QWidget* p = parentWidget())
+        if (QWidget* p = m_pFenster->Hauptfenster())
             p->activateWindow();
 }
 bool TDlgKavPreviewProxy::IsPreviewVisible() { return m_pFenster->isVisible(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QString>
 
@@ -24,8 +25,15 @@ inline bool GleicheBildpunkte(const QImage& a, const QImage& b)
     return true;
 }
 
-inline void VergleicheMitGolden(const QImage& img, const std::string& sName)
+// The actual picture goes through its PNG file first: a picture with partly transparent pixels in
+// memory (premultiplied colours) compares as the file holds it.
+inline void VergleicheMitGolden(const QImage& Bild, const std::string& sName)
 {
+    QByteArray aPng;
+    QBuffer Puffer(&aPng);
+    Puffer.open(QIODevice::WriteOnly);
+    Bild.save(&Puffer, "PNG");
+    const QImage img = QImage::fromData(aPng, "PNG");
     const QImage Soll(QString::fromStdString(std::string(KAV_TEST_DATA_DIR) + "/" + sName));
     if (GleicheBildpunkte(img, Soll))
         return;

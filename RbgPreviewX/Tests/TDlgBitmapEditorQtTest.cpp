@@ -310,6 +310,62 @@ TEST_F(TDlgBitmapEditorTest, LoadingAPictureFile)
     EXPECT_TRUE(C().CanUndo());
 }
 
+// Picture files with a colour table are read by their grey value, whatever the order of their
+// colours: the dark dot at (3, 2) is set, the light rest clear (read by index, the 256-colour BMP
+// with black at 0 used to load empty and the PNG with black first inverted).
+struct TPalettenFall
+{
+    const char* pName;
+    const char* pEndung;
+    QImage::Format eFormat;
+    QList<QRgb> aFarben;
+    int nHell, nDunkel; // the indexes of the background and of the dot
+};
+void PrintTo(const TPalettenFall& f, std::ostream* os) { *os << f.pName; }
+
+class TPalettenTest : public TDlgBitmapEditorTest, public testing::WithParamInterface<TPalettenFall> {};
+
+TEST_P(TPalettenTest, FileWithAColourTableReadsByGreyValue)
+{
+    const TPalettenFall& f = GetParam();
+    QImage img(8, 6, f.eFormat);
+    img.setColorTable(f.aFarben);
+    img.fill(uint(f.nHell));
+    img.setPixel(3, 2, uint(f.nDunkel));
+    const QString sDatei = Ordner.filePath(QString("palette.") + f.pEndung);
+    ASSERT_TRUE(img.save(sDatei));
+    ASSERT_EQ(QImage(sDatei).colorCount(), f.aFarben.size()) << "the file keeps its colour table";
+    Dlg.SetImage(RbgPreviewX::ZweiFarbenBild(133, 48, QImage::Format_Mono));
+    WaehleDatei(sDatei);
+    Dlg.findChild<QToolButton*>("m_pTbOpen")->click();
+    EXPECT_EQ(Punkt(3, 2), 1);
+    EXPECT_EQ(Punkt(4, 2), 0);
+    EXPECT_EQ(Punkt(0, 0), 0);
+
+    // The same picture pasted and set reads the same.
+    C().PasteImage(img);
+    EXPECT_EQ(Punkt(3, 2), 1);
+    EXPECT_EQ(Punkt(4, 2), 0);
+    Dlg.SetImage(img);
+    EXPECT_EQ(Punkt(3, 2), 1);
+    EXPECT_EQ(Punkt(0, 0), 0);
+}
+
+QList<QRgb> Grau256()
+{
+    QList<QRgb> a;
+    for (int i = 0; i < 256; ++i)
+        a.push_back(qRgb(i, i, i));
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paletten, TPalettenTest,
+    testing::Values(TPalettenFall{"Bmp256SchwarzBeiNull", "bmp", QImage::Format_Indexed8, Grau256(), 255, 0},
+                    TPalettenFall{"Png1BitSchwarzZuerst", "png", QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 1, 0},
+                    TPalettenFall{"Png1BitWeissZuerst", "png", QImage::Format_Mono, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, 0, 1}),
+    [](const auto& i) { return std::string(i.param.pName); });
+
 TEST_F(TDlgBitmapEditorTest, PreviewSaysWhenAFileIsNoPicture)
 {
     RbgPreviewX::TImagePreview v;

@@ -452,7 +452,8 @@ TEST_F(TDlgKavPreviewTest, CharacterSetWindowEditsTheFont)
     EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 5, 65}));
 }
 
-// Golden renders of the display area: the new 4-key panel's compile, and after a short knob press.
+// Golden renders of the display area (and once of the whole window): the new 4-key panel's compile,
+// and after a short knob press.
 using RbgPreviewTest::VergleicheMitGolden;
 
 TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
@@ -468,6 +469,8 @@ TEST_F(TDlgKavPreviewTest, GoldenDisplayOfANewPanel)
     pProxy->SetPreviewSize(1000);
     Schritte(2);
     VergleicheMitGolden(F().Anzeigebild(), "preview-window-display.png");
+    // The whole window at zoom 1000, as README.md shows the preview of a new panel.
+    VergleicheMitGolden(F().Fensterbild(), "preview-window.png");
 
     F().Wrapper().KnopfDruecken();
     Schritte(2);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
+#include <QMainWindow>
 #include <QSignalSpy>
 
 #include <dlfcn.h>
@@ -92,7 +95,8 @@ protected:
         pUnknown->Release();
     }
     // A call by name with its arguments given first to last; they go last first.
-    HRESULT Rufe(const std::string& sName, std::vector<VARIANT> aArgumente, VARIANT* pErgebnis)
+    HRESULT Rufe(const std::string& sName, std::vector<VARIANT> aArgumente, VARIANT* pErgebnis,
+                 std::uint16_t wFlags = DISPATCH_METHOD)
     {
         DISPID id = 0;
         const HRESULT hr = Id(pDispatch, sName, id);
@@ -104,7 +108,8 @@ protected:
         d.cArgs = static_cast<unsigned>(aArgumente.size());
         EXCEPINFO e;
         unsigned nArgErr = 0;
-        const HRESULT r = pDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &d, pErgebnis, &e, &nArgErr);
+        const HRESULT r = pDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &d, pErgebnis, &e, &nArgErr);
+        SysFreeString(e.bstrDescription);
         for (VARIANT& v : aArgumente)
             VariantClear(&v);
         return r;
@@ -112,6 +117,28 @@ protected:
     static VARIANT I4(int n) { VARIANT v; v.vt = VT_I4; v.lVal = n; return v; }
     static VARIANT Text(const std::string& s) { VARIANT v; v.vt = VT_BSTR; v.bstrVal = SysAllocString(W(s).c_str()); return v; }
     static VARIANT Bool(bool b) { VARIANT v; v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
+    // A picture crosses as its PNG file's bytes.
+    static VARIANT Bild(const QImage& img)
+    {
+        QByteArray a;
+        QBuffer b(&a);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        VARIANT v;
+        v.vt = VT_ARRAY | VT_UI1;
+        v.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(a.size()));
+        std::copy(a.begin(), a.end(), static_cast<char*>(v.parray->pvData));
+        return v;
+    }
+    static QImage AusBild(VARIANT& v)
+    {
+        QImage img;
+        if (v.vt == (VT_ARRAY | VT_UI1) && v.parray)
+            img.loadFromData(QByteArray(static_cast<const char*>(v.parray->pvData),
+                                        static_cast<qsizetype>(v.parray->rgsabound[0].cElements)));
+        VariantClear(&v);
+        return img;
+    }
 
     static QApplication* s_pApp;
     std::filesystem::path Registry;
@@ -321,6 +348,140 @@ TEST_F(TPluginTest, TheEnumProcessorIsCreatedAndAnswersByReference)
     EXPECT_EQ(std::u16string(s2), u"nn");
     SysFreeString(s1);
     SysFreeString(s2);
+}
+
+// Colours (OLE_COLOR, 0x00BBGGRR) and pictures (PNG files) through the members by name, and the
+// colour properties; before, the setters failed and the getters answered success with nothing.
+TEST_F(TPluginTest, ColoursPicturesAndColourPropertiesOfThePreview)
+{
+    Erzeugen(clsidPreview);
+    VARIANT r;
+    ASSERT_EQ(Rufe("SetEditorPixelOnColor", {I4(0x030201)}, &r), S_OK);
+    ASSERT_EQ(Rufe("GetEditorPixelOnColor", {}, &r), S_OK);
+    EXPECT_EQ(r.vt, VT_I4);
+    EXPECT_EQ(r.lVal, 0x030201);
+    ASSERT_EQ(Rufe("clrEditorPixelOn", {}, &r, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(r.lVal, 0x030201) << "the property is its Get/Set pair";
+    ASSERT_EQ(Rufe("clrLEDIllumination", {}, &r, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(r.lVal, 0x49B3FF) << "RGB 255, 179, 73";
+    ASSERT_EQ(Rufe("clrDisplayIllumination", {I4(0x0000FF)}, &r, DISPATCH_PROPERTYPUT), S_OK);
+    ASSERT_EQ(Rufe("GetDisplayIlluminationColor", {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, 0x0000FF);
+
+    QImage Start(133, 48, QImage::Format_RGB32);
+    Start.fill(Qt::white);
+    Start.setPixel(5, 6, qRgb(0, 0, 0));
+    ASSERT_EQ(Rufe("SetBackgroundImage", {Bild(Start)}, &r), S_OK);
+    ASSERT_EQ(Rufe("GetBackgroundImage", {}, &r), S_OK);
+    const QImage Zurueck = AusBild(r);
+    ASSERT_EQ(Zurueck.size(), QSize(133, 48));
+    EXPECT_EQ(Zurueck.pixel(5, 6), qRgb(0, 0, 0));
+    EXPECT_EQ(Zurueck.pixel(6, 6), qRgb(255, 255, 255));
+
+    QImage Glyphe(6, 10, QImage::Format_RGB32);
+    Glyphe.fill(Qt::white);
+    Glyphe.setPixel(0, 0, qRgb(0, 0, 0));
+    ASSERT_EQ(Rufe("SetCharacterImage", {I4(65), Bild(Glyphe)}, &r), S_OK);
+    ASSERT_EQ(Rufe("GetParametersHexStringIndex", {I4(29), I4(65)}, &r), S_OK);
+    EXPECT_EQ(std::u16string(r.bstrVal), u"8000000000000000");
+    VariantClear(&r);
+    ASSERT_EQ(Rufe("GetCharacterImage", {I4(65)}, &r), S_OK);
+    EXPECT_EQ(AusBild(r).pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(Rufe("SetCharacterImage", {I4(65), I4(0)}, &r), DISP_E_TYPEMISMATCH);
+}
+
+TEST_F(TPluginTest, TheCharacterSetControlTakesCodesPicturesAndColourProperties)
+{
+    Erzeugen(clsidZeichensatz);
+    VARIANT r;
+    QImage Glyphe(6, 10, QImage::Format_RGB32);
+    Glyphe.fill(Qt::white);
+    Glyphe.setPixel(5, 7, qRgb(0, 0, 0));
+    ASSERT_EQ(Rufe("SetCharacterImage", {I4(66), Bild(Glyphe)}, &r), S_OK);
+    ASSERT_EQ(Rufe("GetCharacterImageHexString", {I4(66)}, &r), S_OK);
+    EXPECT_EQ(std::u16string(r.bstrVal), u"0000000000010000");
+    VariantClear(&r);
+    ASSERT_EQ(Rufe("GetCharacterImage", {I4(66)}, &r), S_OK);
+    EXPECT_EQ(AusBild(r).size(), QSize(6, 10));
+    EXPECT_EQ(Rufe("GetCharacterImage", {I4(256)}, &r), DISP_E_OVERFLOW) << "a code is one byte";
+    ASSERT_EQ(Rufe("clrPixelOn", {}, &r, DISPATCH_PROPERTYGET), S_OK);
+    EXPECT_EQ(r.lVal, 0x082010) << "#102008";
+    ASSERT_EQ(Rufe("clrBackground", {I4(0x112233)}, &r, DISPATCH_PROPERTYPUT), S_OK);
+    ASSERT_EQ(Rufe("GetBackgroundColor", {}, &r), S_OK);
+    EXPECT_EQ(r.lVal, 0x112233);
+}
+
+// The host's event sink: records the events it is called with.
+class TSenke final : public IDispatch
+{
+public:
+    std::vector<std::pair<DISPID, std::vector<int>>> aRufe;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        *ppv = riid == IID_IUnknown || riid == IID_IDispatch ? this : nullptr;
+        return *ppv ? S_OK : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(unsigned*) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, unsigned, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, std::uint16_t, DISPPARAMS* d, VARIANT*, EXCEPINFO*, unsigned*) override
+    {
+        std::vector<int> a;
+        for (unsigned i = 0; i < d->cArgs; ++i)
+            a.push_back(d->rgvarg[i].vt == VT_I4 ? d->rgvarg[i].lVal : -999);
+        aRufe.emplace_back(id, a);
+        return S_OK;
+    }
+};
+
+// Each class's events reach a sink advised at the connection point of its events id, numbered in
+// the interface description's order.
+TEST_F(TPluginTest, EventsReachTheHostsSinkThroughTheConnectionPoint)
+{
+    Erzeugen(clsidPreview);
+    IConnectionPointContainer* pContainer = nullptr;
+    ASSERT_EQ(pDispatch->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)), S_OK);
+    const IID iidEvents{0xE21AA51C, 0x40B2, 0x44B3, {0x8E, 0xF3, 0x82, 0xE3, 0x20, 0x71, 0x2F, 0xEC}};
+    IConnectionPoint* pPunkt = nullptr;
+    ASSERT_EQ(pContainer->FindConnectionPoint(iidEvents, &pPunkt), S_OK);
+    TSenke Senke;
+    std::uint32_t nCookie = 0;
+    ASSERT_EQ(pPunkt->Advise(&Senke, &nCookie), S_OK);
+    QObject* pProxy = dynamic_cast<TQtDispatch*>(pDispatch)->Objekt();
+    QMetaObject::invokeMethod(pProxy, "ForwardButtonClick", Q_ARG(int, 3));
+    QMetaObject::invokeMethod(pProxy, "ForwardLineClick", Q_ARG(int, 17));
+    QMetaObject::invokeMethod(pProxy, "ForwardBackgroundImageChanged");
+    QMetaObject::invokeMethod(pProxy, "ForwardCharacterImageChanged", Q_ARG(int, 65));
+    EXPECT_EQ(Senke.aRufe, (std::vector<std::pair<DISPID, std::vector<int>>>{{1, {3}}, {3, {17}}, {4, {}}, {5, {65}}}));
+    ASSERT_EQ(pPunkt->Unadvise(nCookie), S_OK);
+    pPunkt->Release();
+    pContainer->Release();
+}
+
+// The host creates the preview without a parent window; showing it activates the window it
+// belongs to, the host's main window.
+TEST_F(TPluginTest, ShowPreviewActivatesTheHostsMainWindow)
+{
+    QMainWindow Haupt;
+    Haupt.setWindowTitle("Host");
+    Haupt.show();
+    QWidget Anderes;
+    Anderes.show();
+    Anderes.activateWindow();
+    const auto Warte = [](QWidget* pSoll) {
+        for (int i = 0; i < 100 && QApplication::activeWindow() != pSoll; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return QApplication::activeWindow() == pSoll;
+    };
+    ASSERT_TRUE(Warte(&Anderes));
+    Erzeugen(clsidPreview);
+    VARIANT r;
+    ASSERT_EQ(Rufe("ShowPreview", {Bool(true)}, &r), S_OK);
+    EXPECT_TRUE(Warte(&Haupt)) << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    ASSERT_EQ(Rufe("IsPreviewVisible", {}, &r), S_OK);
+    EXPECT_EQ(r.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Rufe("ShowPreview", {Bool(false)}, &r), S_OK);
 }
 
 TEST_F(TPluginTest, UnregisteredNotInitialisedAndPathEntriesAreRefused)

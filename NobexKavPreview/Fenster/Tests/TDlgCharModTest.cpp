@@ -111,6 +111,24 @@ class TDlgCharModTest : public CharTabTest::TQtTest
 {
 };
 
+// The paint boxes fill their holders' client areas: Panel3's two bevels and GroupBox1's frame with
+// its caption "Vorschau" (text 29) stay seen (a paint box over the whole holder used to hide them).
+TEST_F(TDlgCharModTest, OneCharacterDialogShowsItsBevelsAndThePreviewsCaption)
+{
+    CharTabTest::TFesteSchrift Schrift;
+    auto pTexte = CharTabTest::Texte();
+    TDlgCharMod Dlg(nullptr, vecA, pTexte.get());
+    Dlg.show();
+    QCoreApplication::processEvents();
+    auto* pGruppe = Dlg.findChild<QGroupBox*>("GroupBox1");
+    ASSERT_NE(pGruppe, nullptr);
+    EXPECT_EQ(pGruppe->title(), "Vorschau");
+    EXPECT_EQ(Dlg.PaintBoxShow->geometry(), pGruppe->contentsRect());
+    EXPECT_GT(Dlg.PaintBoxShow->y(), 2) << "below the caption";
+    EXPECT_EQ(Dlg.PaintBoxEdit->geometry(), QRect(2, 2, 96, 162)) << "inside both bevels";
+    CharTabTest::VergleicheMitGolden(Dlg.grab().toImage(), "charmod.png");
+}
+
 TEST_F(TDlgCharModTest, CaptionsFromThirtyOneTextsOnly)
 {
     auto pTexte = CharTabTest::Texte();

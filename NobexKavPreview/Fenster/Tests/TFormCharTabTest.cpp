@@ -255,7 +255,7 @@ class TFormCharTabImport : public TFormCharTabTest,
 {
 };
 
-// A refused import shows one box and changes nothing: stream, map, rows, flag; no message posted.
+// A refused import shows its one box (a record error none) and changes nothing: stream, map, rows, flag; no message posted.
 TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
 {
     TFormCharTab& f = Oeffne(Stream);
@@ -264,7 +264,8 @@ TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
     const std::string sDatei = ::testing::TempDir() + "kav-chartab-import-" + std::to_string(::getpid()) + ".nft";
     std::ofstream(sDatei, std::ios::binary) << GetParam().sText;
     Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
-    Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
+    if (GetParam().sCaption)
+        Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
     f.MImportClick();
     EXPECT_EQ(Text(Stream), sNullFont);
     EXPECT_EQ(f.ZeichenMap(), mapVorher);
@@ -304,6 +305,22 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     Dialogs->Expect(IDYES, "Best\xE4tigen");
     Schliesse();
     EXPECT_EQ(Text(Stream), sMuster);
+    // The file dialogs carry no title of their own (the face's default shows, no menu text with its
+    // ampersand), and the close question no icon.
+    int nDateien = 0, nFragen = 0;
+    for (const TUserDialogRequest& r : Dialogs->Shown())
+        if (r.eKind == TUserDialogKind::FileOpen || r.eKind == TUserDialogKind::FileSave)
+        {
+            ++nDateien;
+            EXPECT_TRUE(r.sCaption.IsEmpty()) << r.sCaption.c_str();
+        }
+        else if (r.eKind == TUserDialogKind::MessageBox)
+        {
+            ++nFragen;
+            EXPECT_EQ(r.nFlags & MB_ICONMASK, 0u) << r.sText.c_str();
+        }
+    EXPECT_EQ(nDateien, 2);
+    EXPECT_EQ(nFragen, 1);
 }
 
 // The table of the default font with A framed, compared with the golden picture (no text in it, so
@@ -316,18 +333,27 @@ TEST_F(TFormCharTabTest, TableOfTheDefaultFontMatchesTheGoldenPicture)
     f.PaintBox1Click(45, 100);
     ASSERT_EQ(f.GetSelected(), 65);
     const QImage Bild = f.Bild().convertToFormat(QImage::Format_RGB32);
-    const QImage Golden = QImage(KAV_TEST_DATA_DIR "/chartab-table.png").convertToFormat(QImage::Format_RGB32);
-    if (Bild != Golden)
-    {
-        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
-        Bild.save(KAV_SCREENSHOT_DIR "/chartab-table.png", "PNG");
-        ADD_FAILURE() << "the table differs from " << KAV_TEST_DATA_DIR "/chartab-table.png; the actual picture is "
-                      << KAV_SCREENSHOT_DIR "/chartab-table.png";
-    }
+    CharTabTest::VergleicheMitGolden(Bild, "chartab-table.png");
     // The frame is drawn by inversion: a second one removes it.
     f.DrawSelection();
     f.PaintBox1Click(2, 2);
     EXPECT_NE(f.Bild().convertToFormat(QImage::Format_RGB32), Bild);
+    Schliesse();
+}
+
+// The window as the user sees it (the picture in README.md): the default font's table in a fixed
+// font, A clicked and framed, the mouse over it, so that the status bar shows its key combination
+// and the character.
+TEST_F(TFormCharTabTest, WindowOfTheDefaultFontMatchesTheGoldenPicture)
+{
+    CharTabTest::TFesteSchrift Schrift;
+    TMemoryStream Font;
+    Font.LoadFromFile(KAV_CHARSET_FILE);
+    TFormCharTab& f = Oeffne(Font);
+    f.PaintBox1Click(45, 100);
+    f.PaintBox1MouseMove(45, 100);
+    QCoreApplication::processEvents();
+    CharTabTest::VergleicheMitGolden(f.grab().toImage(), "chartab.png");
     Schliesse();
 }
 
