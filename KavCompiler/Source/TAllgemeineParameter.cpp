@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbModulTabelle.h"
 #include "TFunktionen.h"
 #include "TModulTabelle.h"
@@ -40,6 +41,7 @@ TAllgemeineParameter::~TAllgemeineParameter() = default;
 
 void TAllgemeineParameter::Einlesen()
 {
+    CompilerLogEintrag("TAllgemeineParameter::Einlesen()");
     TDbSperrverhalten::Einlesen(Compiler);
     TDbTastsensorFunktion::Einlesen(Compiler);
     TDbKavSystem::Einlesen(Compiler);
@@ -48,6 +50,7 @@ void TAllgemeineParameter::Einlesen()
 
 void TAllgemeineParameter::Erstellen()
 {
+    CompilerLogEintrag("TAllgemeineParameter::Erstellen()");
     const bool bExtern = wModulTyp == wModulTypExternTastsensor;
     std::uint16_t M = 0xFFFF;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)

@@ -118,8 +118,7 @@ TCompiler::TCompiler(KavZielsystem::TKavZielsystem* pKavZielsystemArg, TDaten* p
 
     const AnsiString sLogDatei = ProfileRW("Compiler", "LogDatei", "Compiler.log");
     const AnsiString sLog = ProfileRW("Compiler", "Log", "0");
-    const AnsiString sPfad = PfadImEtsWorkDir(sLogDatei, "TCompiler::TCompiler()", "Fehler: LogDatei");
-    LogFile = std::make_unique<TCompilerLog>(sPfad, sLog == "1");
+    LogFile = std::make_unique<TCompilerLog>(PfadImEtsWorkDir(sLogDatei), sLog == "1");
 
     BlockListe = std::make_unique<TMemoryStream>();
     for (auto* pListe :
@@ -231,6 +230,7 @@ void TCompiler::Schritt(int nText)
 
 bool TCompiler::GetZeichensatz(void* pBuffer, int n)
 {
+    CompilerLogEintrag("TCompiler::GetZeichensatz()");
     if (!Zeichensatz)
         return false;
     Zeichensatz->SetPosition(0);
@@ -239,6 +239,7 @@ bool TCompiler::GetZeichensatz(void* pBuffer, int n)
 
 AnsiString TCompiler::ProfileRW(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
 {
+    CompilerLogEintrag("TCompiler::ProfileRW()");
     AnsiString sWert = sDefault;
     try
     {
@@ -261,6 +262,7 @@ AnsiString TCompiler::ProfileRW(const AnsiString& sSection, const AnsiString& sK
 
 std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiString& sKey, std::uint32_t dwDefault)
 {
+    CompilerLogEintrag("TCompiler::ProfileRWHex()");
     AnsiString sDefault;
     sDefault.sprintf("0x%X", static_cast<unsigned>(dwDefault));
     try
@@ -277,25 +279,10 @@ std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiStri
     return dwDefault;
 }
 
-AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName, const AnsiString& sWo, const AnsiString& sBefund)
+AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName) const
 {
-    // A name from the profile stays below the work folder: no absolute path, no drive, no "..".
-    const std::string& s = sName.str();
-    bool bErlaubt = !s.empty() && s[0] != '\\' && s[0] != '/' && s.find(':') == std::string::npos &&
-                    s.find('\0') == std::string::npos;
-    std::size_t nAnfang = 0;
-    while (bErlaubt && nAnfang <= s.size())
-    {
-        const std::size_t nEnde = s.find_first_of("\\/", nAnfang);
-        const std::string sTeil = s.substr(nAnfang, nEnde == std::string::npos ? std::string::npos : nEnde - nAnfang);
-        if (sTeil == "..")
-            bErlaubt = false;
-        if (nEnde == std::string::npos)
-            break;
-        nAnfang = nEnde + 1;
-    }
-    if (!bErlaubt)
-        CompilerFehler(sWo, sBefund + "\n\r'" + sName + "'" + Ansi(" liegt nicht im ETS-Arbeitsordner"));
+    CompilerLogEintrag("TCompiler::PfadImEtsWorkDir()");
+    // The user's own setting, taken as written: subfolders and ".." included.
     return EtsInfo.sEtsWorkDir + "\\" + sName;
 }
 

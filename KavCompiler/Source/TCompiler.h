@@ -193,9 +193,9 @@ public:
     void ggfSaveToDateiNewData();
     void SimulationsDatenSchreiben();
 
-    // A file name from the module profile as a path below the ETS work folder; an absolute name or
-    // one that climbs out with ".." fails with that step's box (caption sWo).
-    AnsiString PfadImEtsWorkDir(const AnsiString& sName, const AnsiString& sWo, const AnsiString& sBefund);
+    // A file name from the module profile (the user's own setting) as its path: the ETS work folder,
+    // "\\" and the name as written, subfolders and ".." included.
+    AnsiString PfadImEtsWorkDir(const AnsiString& sName) const;
     // Such a path as a message shows it: the work folder's separator throughout ('\\' becomes '/'),
     // without "." steps, so the user reads one path and not a mix of two forms.
     static AnsiString PfadFuerMeldung(const AnsiString& sPfad);

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAssembler.h"
+#include "TCompilerLog.h"
 #include "TKonfigTabelle.h"
 #include "TModulTabelle.h"
 #include "TModulTreiberTabelle.h"
@@ -99,6 +100,7 @@ TAsmKlasse* TCompiler::Klasse(const AnsiString& sName) const
 void TCompiler::AsmKlasseErstellen(const AnsiString& sName, TAssembler* pAsm, int nKlasse, TAsmKlasse*& rKlasse,
                                    std::uint32_t dwStart, std::uint32_t dwGroesse)
 {
+    CompilerLogEintrag("TCompiler::AsmKlasseErstellen()");
     rKlasse = pAsm->NewKlasse(sName, nKlasse, dwStart, dwStart + dwGroesse - 1, eArt);
     if (dwGroesse == 1)
         rKlasse->SetGroesse(1);
@@ -107,6 +109,7 @@ void TCompiler::AsmKlasseErstellen(const AnsiString& sName, TAssembler* pAsm, in
 void TCompiler::BlockErstellen(const AnsiString& sName, TAssembler* pAsm, int nKlasse, std::uint32_t dwStart,
                                std::uint32_t dwGroesse)
 {
+    CompilerLogEintrag("TCompiler::BlockErstellen()");
     TBlockRef Ref;
     AsmKlasseErstellen(sName, pAsm, nKlasse, Ref.Klasse, dwStart, dwGroesse);
     Ref.Block = pAsm->NewBlock(sName, Ref.Klasse, false);
@@ -148,6 +151,7 @@ void TCompiler::AsmUserModulErstellen()
 void TCompiler::ModulBloeckeErstellen(std::uint16_t wModulTyp, std::uint32_t dwModulStart, TBlockRef* pTsAllgemein,
                                       TBlockRef* pTsFunktionen)
 {
+    CompilerLogEintrag("TCompiler::ModulBloeckeErstellen()");
     switch (wModulTyp)
     {
     case wModulTypRegler:

@@ -154,7 +154,7 @@ void TCompiler::ggfSaveToDateiNewData()
         sSchalter = "1";
     if (sSchalter != "1")
         return;
-    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, CompilerText(21012), CompilerText(21013));
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
     try
     {
         NewData->SaveToFile(sPfad); // a new file beside the target, renamed over it when complete

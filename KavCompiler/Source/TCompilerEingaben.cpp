@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "CompilerTexte.h"
 #include "Exception.h"
+#include "TCompilerLog.h"
 #include "TEts2Cdi.h"
 #include "TKavZielsystem.h"
 #include "TMemoryStream.h"
@@ -34,7 +35,7 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
     if (sDatei.IsEmpty())
         CompilerFehler(CompilerText(21007), CompilerText(21011) + "\n" + "sProfileName=" + sSection + "\n" +
                                                 "sFirmwareVersion=" + sVersion + "\n");
-    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, sStepText, CompilerText(21006));
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
     rStream = std::make_unique<TMemoryStream>();
     try
     {
@@ -56,7 +57,7 @@ void TCompiler::BcuFirmwareEinlesen()
     const AnsiString sDatei = Einstellung(Ets2Cdi, "BcuFirmware", sVersion);
     if (sDatei.IsEmpty())
         CompilerFehler(CompilerText(21003), CompilerText(21009));
-    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, CompilerText(21037), CompilerText(21006));
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
     BcuFirmwareInfo = "Version: " + sVersion + " / " + "File: " + sPfad;
     BcuFirmware = std::make_unique<TMemoryStream>();
     try
@@ -152,6 +153,7 @@ tagModulTreiberInfo& TCompiler::GetSollModulTreiberDescriptor(std::uint16_t wMod
 
 void TCompiler::SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl)
 {
+    CompilerLogEintrag("TCompiler::SetSollModulTreiberDescriptorAnzahl()");
     pKavZielsystem->SetSollModulTreiberDescriptorAnzahl(wAnzahl);
     m_bSollTreiberGelesen = false;
 }

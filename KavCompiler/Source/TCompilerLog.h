@@ -6,12 +6,19 @@
 
 namespace KavCompiler {
 
+// While it lives, the log is the run's log on its thread: CompilerLogEintrag writes there.
 class TCompilerLog : public KavUlvoZielsystem::TLogSchreiber
 {
 public:
     TCompilerLog(const AnsiString& sDatei, bool bLog);
+    ~TCompilerLog() override;
 
     static KavUlvoZielsystem::RecLogArt CompilerArt();
 };
+
+// The first entry of every operation of the compiler and its builders: its qualified name, as
+// "TKonfigTabelle::Einlesen()", so that a log shows in which builder a compile stopped. Nothing
+// happens outside a run or with the log switched off.
+void CompilerLogEintrag(const char* pszFunktion);
 
 } // namespace KavCompiler

@@ -102,6 +102,7 @@ bool TCompiler::Execute()
 
 void TCompiler::Pipeline()
 {
+    CompilerLogEintrag("TCompiler::Pipeline()");
     Schritt(21030);
     NewData->Clear();
     BlockListe->Clear();
@@ -226,6 +227,7 @@ void TCompiler::Pipeline()
 
 void TCompiler::BuilderErstellen()
 {
+    CompilerLogEintrag("TCompiler::BuilderErstellen()");
     const TModulTabelle& m = *ModulTabelle;
     const bool bPanel = m.nAnzahlRaumbediengeraet >= 1;
     const bool bRegler = m.nAnzahlRegler >= 1;
@@ -315,6 +317,7 @@ void TCompiler::BuilderErstellen()
 
 void TCompiler::Einlesen()
 {
+    CompilerLogEintrag("TCompiler::Einlesen()");
     const TModulTabelle& m = *ModulTabelle;
     const bool bPanel = m.nAnzahlRaumbediengeraet >= 1;
     Schritt(21020);
@@ -408,6 +411,7 @@ void TCompiler::Einlesen()
 
 void TCompiler::Erstellen()
 {
+    CompilerLogEintrag("TCompiler::Erstellen()");
     const TModulTabelle& m = *ModulTabelle;
     const bool bPanel = m.nAnzahlRaumbediengeraet >= 1;
     if (m.nAnzahlRegler >= 1)
@@ -514,6 +518,7 @@ void TCompiler::Erstellen()
 
 void TCompiler::Linken()
 {
+    CompilerLogEintrag("TCompiler::Linken()");
     Schritt(21002);
     for (TAssembler* pAsm : {AsmBcu.get(), AsmUserKonfigTabelle.get(), AsmUserUPC.get(), AsmUserUPCEEPROM.get(),
                              AsmUserRBG.get(), AsmUserRBGEEPROM.get()})
@@ -528,6 +533,7 @@ void TCompiler::Linken()
 
 void TCompiler::BeschreibungZusammensetzen()
 {
+    CompilerLogEintrag("TCompiler::BeschreibungZusammensetzen()");
     TMemoryStream Temp;
     if (BlockListe->Size() > 0)
         Temp.WriteBuffer(BlockListe->Memory(), static_cast<int>(BlockListe->Size()));
@@ -545,6 +551,7 @@ void TCompiler::BeschreibungZusammensetzen()
 
 void TCompiler::DebugAbbruch()
 {
+    CompilerLogEintrag("TCompiler::DebugAbbruch()");
     AnsiString sWert;
     if (!Ets2Cdi->ProfileRead("Compiler", "DebugAbbruch", AnsiString(), sWert))
         return;

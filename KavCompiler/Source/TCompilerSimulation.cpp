@@ -117,8 +117,7 @@ void TCompiler::SimulationsDatenSchreiben()
     }
 
     const AnsiString sDatei = ProfileRW("Simulation", "sOutputPfad", ".\\317\\Nobex\\Pertano\\Log\\RBGDaten.sim");
-    const AnsiString sPfad = PfadImEtsWorkDir(sDatei, "TCompiler::SimulationsDatenSchreiben()",
-                                              "Fehler: Simulationsdatei");
+    const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
     pDump->SaveToFile(sPfad); // a new file beside the target, renamed over it when complete
 }
 

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <set>
 
@@ -13,6 +14,7 @@ using NobexBasic::TDatenStruktur;
 std::vector<TDatenStruktur> TDatensatzKette::Lesen(TCompiler* pCompiler, int nHandle, const AnsiString& sWo,
                                                    const std::source_location& Ort)
 {
+    CompilerLogEintrag("TDatensatzKette::Lesen()");
     std::vector<TDatenStruktur> Kette;
     TDatenStruktur Ds;
     if (!pCompiler->Src->Find<int>("Handle", nHandle, Ds))

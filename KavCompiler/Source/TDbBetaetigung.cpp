@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbModulTabelle.h"
 #include "TDbTsModulDatensatz.h"
 
@@ -10,6 +11,7 @@ namespace KavCompiler {
 
 bool TDbBetaetigung::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbBetaetigung::Einlesen()");
     constexpr const char* sWo = "TDbBetaetigung::Einlesen()";
     const TDbKavModul* pModul = TsModulZeile(pCompiler, nModulHandle);
     const std::uint16_t wTyp = pModul != nullptr ? pModul->wModulTyp : 0;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TModulTabelle.h"
 
@@ -57,6 +58,7 @@ TFktKette Kette(TCompiler* pCompiler, int nHandle, std::size_t nNeben)
 
 void TDbKavFktBasis::BasisLesen(const TDatenStruktur& R)
 {
+    CompilerLogEintrag("TDbKavFktBasis::BasisLesen()");
     nParent = R.Parent;
     nHandle = R.Handle;
     nPosition = R.Param1;
@@ -65,6 +67,7 @@ void TDbKavFktBasis::BasisLesen(const TDatenStruktur& R)
 
 void TDbKavFktAscii::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktAscii::Einlesen()");
     const auto k = Kette<TDbKavFktAscii>(pCompiler, nHandleArg, 0);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -75,6 +78,7 @@ void TDbKavFktAscii::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktDatumUhrzeit::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktDatumUhrzeit::Einlesen()");
     const auto k = Kette<TDbKavFktDatumUhrzeit>(pCompiler, nHandleArg, 0);
     BasisLesen(k[0]);
     nXPosDatum = k[0].Param9 - 1;
@@ -83,6 +87,7 @@ void TDbKavFktDatumUhrzeit::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktHelligkeitswert::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktHelligkeitswert::Einlesen()");
     const auto k = Kette<TDbKavFktHelligkeitswert>(pCompiler, nHandleArg, 0);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -93,6 +98,7 @@ void TDbKavFktHelligkeitswert::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktJalousie::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktJalousie::Einlesen()");
     const auto k = Kette<TDbKavFktJalousie>(pCompiler, nHandleArg, 1);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -103,6 +109,7 @@ void TDbKavFktJalousie::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktLichtszene::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktLichtszene::Einlesen()");
     const auto k = Kette<TDbKavFktLichtszene>(pCompiler, nHandleArg, 1);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -114,6 +121,7 @@ void TDbKavFktLichtszene::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktMenuepunkt::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktMenuepunkt::Einlesen()");
     const auto k = Kette<TDbKavFktMenuepunkt>(pCompiler, nHandleArg, 0);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -122,6 +130,7 @@ void TDbKavFktMenuepunkt::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktSchalten::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktSchalten::Einlesen()");
     const auto k = Kette<TDbKavFktSchalten>(pCompiler, nHandleArg, 1);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -133,6 +142,7 @@ void TDbKavFktSchalten::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktZugangskontrolle::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktZugangskontrolle::Einlesen()");
     const auto k = Kette<TDbKavFktZugangskontrolle>(pCompiler, nHandleArg, 1);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -144,6 +154,7 @@ void TDbKavFktZugangskontrolle::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktZwangsfuehrung::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktZwangsfuehrung::Einlesen()");
     const auto k = Kette<TDbKavFktZwangsfuehrung>(pCompiler, nHandleArg, 2);
     BasisLesen(k[0]);
     nXPosWert = k[0].Param7 - 1;
@@ -155,6 +166,7 @@ void TDbKavFktZwangsfuehrung::Einlesen(TCompiler* pCompiler, int nHandleArg)
 
 void TDbKavFktWert::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavFktWert::Einlesen()");
     const auto k = Kette<TDbKavFktWert>(pCompiler, nHandleArg, 1);
     const TDatenStruktur& R = k[0];
     BasisLesen(R);

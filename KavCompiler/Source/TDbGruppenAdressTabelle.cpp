@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ using NobexBasic::TDatenStruktur;
 
 std::uint16_t TDbKavGruppenAdresse::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavGruppenAdresse::Einlesen()");
     const std::vector<TDatenStruktur> Kette =
         TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavGruppenAdresse::Einlesen()");
     wAnzahl = 0;
@@ -44,6 +46,7 @@ std::uint16_t TDbKavGruppenAdresse::Einlesen(TCompiler* pCompiler, int nSrcHandl
 
 void TDbGruppenAdressTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbGruppenAdressTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pObjekte(pCompiler->Src->Filter<int>("Typ", ncEtsObjekt));
     if (!pObjekte)
         CompilerFehler("TDbGruppenAdressTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncEtsObjekt)");

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TRBGeTexte.h"
 
@@ -31,6 +32,7 @@ std::vector<TDatenStruktur> ZeilenKette(TCompiler* pCompiler, int nHandle, const
 
 void TDbKavRBGZeileE0::Einlesen(TCompiler* pCompiler, int nHandle)
 {
+    CompilerLogEintrag("TDbKavRBGZeileE0::Einlesen()");
     const auto Kette = ZeilenKette(pCompiler, nHandle, "TDbKavRBGZeileE0::Einlesen()");
     const TDatenStruktur& R = Kette[0];
     nXPosText = R.Param4 - 1;
@@ -50,6 +52,7 @@ void TDbKavRBGZeileE0::Einlesen(TCompiler* pCompiler, int nHandle)
 
 void TDbKavRBGZeileE1::Einlesen(TCompiler* pCompiler, int nHandle)
 {
+    CompilerLogEintrag("TDbKavRBGZeileE1::Einlesen()");
     const auto Kette = ZeilenKette(pCompiler, nHandle, "TDbKavRBGZeileE1::Einlesen()");
     const TDatenStruktur& R = Kette[0];
     eFunktion = Byte(R.Param4);
@@ -68,6 +71,7 @@ void TDbKavRBGZeileE1::Einlesen(TCompiler* pCompiler, int nHandle)
 
 void TDbKavRBGZeile::Einlesen(TCompiler* pCompiler, int nHandleArg)
 {
+    CompilerLogEintrag("TDbKavRBGZeile::Einlesen()");
     constexpr const char* sWo = "TDbKavRBGZeile::Einlesen()";
     const auto Kette = ZeilenKette(pCompiler, nHandleArg, sWo);
     const TDatenStruktur& R = Kette[0];

@@ -3,12 +3,14 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbTsModulDatensatz.h"
 
 namespace KavCompiler {
 
 void TDbKavSystem::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbKavSystem::Einlesen()");
     constexpr const char* sWo = "TDbKavSystem::Einlesen()";
     NobexBasic::TDatenStruktur Ds;
     if (!pCompiler->Src->Find<int>("Typ", ncKavSystem, Ds))

@@ -2,12 +2,14 @@
 #include "TDbKavVerknuepfung.h"
 
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 namespace KavCompiler {
 
 void TDbKavVerknuepfung::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavVerknuepfung::Einlesen()");
     const auto Kette = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavVerknuepfung::Einlesen()");
     const NobexBasic::TDatenStruktur& Ds = Kette.front();
     nParent = Ds.Parent;

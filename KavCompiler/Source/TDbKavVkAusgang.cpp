@@ -3,12 +3,14 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 namespace KavCompiler {
 
 void TDbKavVkAusgang::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavVkAusgang::Einlesen()");
     // The side records are only checked for being there; the row takes nothing from them.
     const auto Kette = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavVkAusgang::Einlesen()");
     const NobexBasic::TDatenStruktur* pDs = &Kette.front();

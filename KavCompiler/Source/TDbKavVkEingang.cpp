@@ -3,12 +3,14 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 namespace KavCompiler {
 
 void TDbKavVkEingang::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavVkEingang::Einlesen()");
     // The side records are only checked for being there; the row takes nothing from them.
     const auto Kette = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavVkEingang::Einlesen()");
     const NobexBasic::TDatenStruktur* pDs = &Kette.front();

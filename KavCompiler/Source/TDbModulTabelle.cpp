@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TModulTabelle.h"
 
@@ -16,6 +17,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavModul::Einlesen(TCompiler* pCompiler, int nSrcHandle, TDbModulTabelle* pTabelle)
 {
+    CompilerLogEintrag("TDbKavModul::Einlesen()");
     const std::vector<TDatenStruktur> Kette = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavModul::Einlesen()");
     const TDatenStruktur& Ds = Kette.front();
     nParent = Ds.Parent;
@@ -69,6 +71,7 @@ void TDbKavModul::Einlesen(TCompiler* pCompiler, int nSrcHandle, TDbModulTabelle
 
 void TDbKavModul::MakeChildList(TCompiler* pCompiler, int nHandle, std::vector<std::int32_t>& rListe)
 {
+    CompilerLogEintrag("TDbKavModul::MakeChildList()");
     // A walk over the Parent index. The records below a module form a tree; a record met a second
     // time (the module itself included) means a Parent loop, which would recurse without end.
     rListe.clear();
@@ -93,6 +96,7 @@ void TDbKavModul::MakeChildList(TCompiler* pCompiler, int nHandle, std::vector<s
 
 void TDbModulTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbModulTabelle::Einlesen()");
     nAnzahl = 0;
     std::vector<std::int32_t> Module;
     struct TArt
@@ -153,6 +157,7 @@ void TDbModulTabelle::Einlesen(TCompiler* pCompiler)
 
 const TDbKavModul* TDbModulTabelle::ModulZuHandle(std::int32_t nModulHandle) const
 {
+    CompilerLogEintrag("TDbModulTabelle::ModulZuHandle()");
     const TDbKavModul* pTreffer = nullptr;
     for (const TDbKavModul& Modul : ModulListe)
         if (Modul.nHandle == nModulHandle)
@@ -162,11 +167,13 @@ const TDbKavModul* TDbModulTabelle::ModulZuHandle(std::int32_t nModulHandle) con
 
 TDbKavModul* TDbModulTabelle::ModulZuHandle(std::int32_t nModulHandle)
 {
+    CompilerLogEintrag("TDbModulTabelle::ModulZuHandle()");
     return const_cast<TDbKavModul*>(std::as_const(*this).ModulZuHandle(nModulHandle));
 }
 
 bool TDbModulTabelle::GehoertZuModul(const TDbKavModul& Modul, std::int32_t nDatensatzHandle)
 {
+    CompilerLogEintrag("TDbModulTabelle::GehoertZuModul()");
     return std::binary_search(Modul.ChildList.begin(), Modul.ChildList.end(), nDatensatzHandle);
 }
 

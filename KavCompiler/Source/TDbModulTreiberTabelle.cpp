@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TEts2Cdi.h"
 #include "TKavZielsystem.h"
@@ -15,6 +16,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavModulTreiber::Einlesen(TCompiler* pCompiler, TDatenStruktur Ds)
 {
+    CompilerLogEintrag("TDbKavModulTreiber::Einlesen()");
     if (Ds.Handle >= 0)
         Ds = TDatensatzKette::Lesen(pCompiler, Ds.Handle, "TDbKavModulTreiber::Einlesen()").front();
     nParent = Ds.Parent;
@@ -50,6 +52,7 @@ void TDbKavModulTreiber::Einlesen(TCompiler* pCompiler, TDatenStruktur Ds)
 
 bool TDbModulTreiberTabelle::PlatzhalterGewuenscht(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbModulTreiberTabelle::PlatzhalterGewuenscht()");
     AnsiString sUnload;
     try
     {
@@ -81,6 +84,7 @@ bool TDbModulTreiberTabelle::PlatzhalterGewuenscht(TCompiler* pCompiler)
 
 void TDbModulTreiberTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbModulTreiberTabelle::Einlesen()");
     nAnzahl = 0;
     std::vector<TDatenStruktur> Module;
     struct TArt

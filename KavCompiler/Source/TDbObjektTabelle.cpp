@@ -14,6 +14,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavObjekt::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavObjekt::Einlesen()");
     const std::vector<TDatenStruktur> Kette = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavObjekt::Einlesen()");
     const TDatenStruktur& Ds = Kette.front();
     nParent = Ds.Parent;
@@ -60,6 +61,7 @@ void TDbKavObjekt::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbObjektTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbObjektTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pObjekte(pCompiler->Src->Filter<int>("Typ", ncEtsObjekt));
     if (!pObjekte)
         CompilerFehler("TDbObjektTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncEtsObjekt)");

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TDbFkt.h"
 
@@ -37,6 +38,7 @@ std::vector<int> PanelSaetze(TCompiler* pCompiler, int nModulHandle, int nTyp, c
 
 void TDbParameterRBGLichtszFkt::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGLichtszFkt::Einlesen()");
     constexpr const char* sWo = "TDbParameterRBGLichtszFkt::Einlesen()";
     const std::vector<int> Handles = PanelSaetze(pCompiler, nModulHandle, ncKavSzenenFunktion, sWo);
     if (Handles.empty())
@@ -68,6 +70,7 @@ void TDbParameterRBGLichtszFkt::Einlesen(TCompiler* pCompiler)
 
 void TDbParameterRBGLichtszene::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbParameterRBGLichtszene::Einlesen()");
     constexpr const char* sWo = "TDbParameterRBGLichtszene::Einlesen()";
     TDatenStruktur Ds;
     if (!pCompiler->Src->Find<int>("Handle", nSrcHandle, Ds))
@@ -96,6 +99,7 @@ void TDbParameterRBGLichtszene::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbParameterLichtszenen::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterLichtszenen::Einlesen()");
     const std::vector<int> Handles =
         PanelSaetze(pCompiler, nModulHandle, ncKavSzene, "TDbParameterLichtszenen::Einlesen()");
     nAnzahlSzenen = static_cast<std::int32_t>(Handles.size());
@@ -113,6 +117,7 @@ void TDbParameterLichtszenen::Einlesen(TCompiler* pCompiler)
 
 void TDbParameterLichtszenen::SzenenNummernPruefen(const AnsiString& sWo, const std::source_location& Ort) const
 {
+    CompilerLogEintrag("TDbParameterLichtszenen::SzenenNummernPruefen()");
     // The rows are sorted by number, so a number used twice stands next to itself.
     for (std::size_t i = 0; i < Lichtszenen.size(); ++i)
     {

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbFkt.h"
 #include "TDbKavRBGZeile.h"
 
@@ -14,6 +15,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavAlarm::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavAlarm::Einlesen()");
     // The model writes one side record with every alarm message.
     const auto Kette = ZeilenKette(pCompiler, nSrcHandle, "TDbKavAlarm::Einlesen()");
     const TDatenStruktur& R = Kette[0];
@@ -40,6 +42,7 @@ void TDbKavAlarm::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbParameterRBGAlarm::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGAlarm::Einlesen()");
     const std::vector<std::int32_t>& Kinder = PanelKinder(pCompiler, nModulHandle, "TDbParameterRBGAlarm::Einlesen()");
     nAnzahlAlarme = 0;
     std::vector<int> Handles;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbKavRBGZeile.h"
 #include "TRBGeTexte.h"
 
@@ -45,6 +46,7 @@ std::vector<TDatenStruktur> Kette(TCompilerQuelle& Src, int nTyp, const char* sB
 
 void TDbParameterRBGAllgemein::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGAllgemein::Einlesen()");
     TCompilerQuelle& Src = *pCompiler->Src;
     const auto P = Kette(Src, ncKavRaumbediengeraet, "Suchfehler: Src->Find<int>(Typ, ncKavRaumbediengeraet)");
     const TDatenStruktur& R = P[0];

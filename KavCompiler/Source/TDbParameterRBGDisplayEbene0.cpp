@@ -2,6 +2,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TModulTabelle.h"
 
@@ -18,6 +19,7 @@ TDbParameterRBGDisplayEbene0::TDbParameterRBGDisplayEbene0(std::int32_t nModulHa
 
 void TDbParameterRBGDisplayEbene0::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGDisplayEbene0::Einlesen()");
     constexpr const char* sWo = "TDbParameterRBGDisplayEbene0::Einlesen()";
     // Of several rows of the module the last one counts.
     const TDbKavModul* pModul = nullptr;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <set>
 
@@ -12,6 +13,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbParameterRBGRufsystem::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGRufsystem::Einlesen()");
     constexpr const char* sWo = "TDbParameterRBGRufsystem::Einlesen()";
     TCompilerQuelle& Src = *pCompiler->Src;
     TDatenStruktur Ds;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <set>
 
@@ -12,6 +13,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbParameterRBGTemperatur::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGTemperatur::Einlesen()");
     constexpr const char* sWo = "TDbParameterRBGTemperatur::Einlesen()";
     TCompilerQuelle& Src = *pCompiler->Src;
     TDatenStruktur Ds;

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "CompilerTexte.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TRBGeTexte.h"
 #include "TextZentrieren.h"
 
@@ -33,6 +34,7 @@ TDbParameterRBGZeilen::~TDbParameterRBGZeilen() = default;
 
 void TDbParameterRBGZeilen::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbParameterRBGZeilen::Einlesen()");
     constexpr const char* sWoA = "TDbParameterRBGZeilen::Einlesen";
     constexpr const char* sWoB = "TDbParameterRBGZeilen::Einlesen()";
     TCompilerQuelle& Src = *pCompiler->Src;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 #include "TModulTabelle.h"
 
@@ -15,6 +16,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavRegister::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavRegister::Einlesen()");
     const std::vector<TDatenStruktur> Kette =
         TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavRegister::Einlesen()");
     const TDatenStruktur& Ds = Kette.front();
@@ -44,6 +46,7 @@ void TDbKavRegister::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbRegisterTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbRegisterTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pRegister(pCompiler->Src->Filter<int>("Typ", ncRegister));
     if (!pRegister)
         CompilerFehler("TDbRegisterTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncRegister)");

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -31,6 +32,7 @@ bool KindDatensatz(const TReglerDaten& Src, int nReglerHandle, int nTyp, TDatenS
 
 bool TDbReglerSollwerte::Einlesen(const TReglerDaten& Src, int nReglerHandle)
 {
+    CompilerLogEintrag("TDbReglerSollwerte::Einlesen()");
     TDatenStruktur Ds;
     if (!KindDatensatz(Src, nReglerHandle, ncKavReglerSollwerte, Ds))
         return false;
@@ -60,6 +62,7 @@ bool TDbReglerSollwerte::Einlesen(const TReglerDaten& Src, int nReglerHandle)
 
 bool TDbReglerFunktionalitaet::Einlesen(const TReglerDaten& Src, int nReglerHandle)
 {
+    CompilerLogEintrag("TDbReglerFunktionalitaet::Einlesen()");
     TDatenStruktur Ds;
     if (!KindDatensatz(Src, nReglerHandle, ncKavReglerFunktionalitaet, Ds))
         return false;
@@ -75,6 +78,7 @@ bool TDbReglerFunktionalitaet::Einlesen(const TReglerDaten& Src, int nReglerHand
 
 bool TDbReglerStellgroessenStatusAusgabe::Einlesen(const TReglerDaten& Src, int nReglerHandle)
 {
+    CompilerLogEintrag("TDbReglerStellgroessenStatusAusgabe::Einlesen()");
     TDatenStruktur Ds;
     if (!KindDatensatz(Src, nReglerHandle, ncKavReglerStellgroessenStatusAusgabe, Ds))
         return false;
@@ -95,6 +99,7 @@ bool TDbReglerStellgroessenStatusAusgabe::Einlesen(const TReglerDaten& Src, int 
 
 bool TDbReglerFunktion::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbReglerFunktion::Einlesen()");
     TCompilerQuelle& Src = *pCompiler->Src;
     TDatenStruktur Regler;
     if (!Src.Find<int>("Typ", ncKavReglerFunktion, Regler))

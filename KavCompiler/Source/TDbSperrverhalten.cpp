@@ -2,12 +2,14 @@
 #include "TDbSperrverhalten.h"
 
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbTsModulDatensatz.h"
 
 namespace KavCompiler {
 
 bool TDbSperrverhalten::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbSperrverhalten::Einlesen()");
     const auto Saetze = TsModulDatensaetze(pCompiler, TsModulZeile(pCompiler, nModulHandle), ncKavTsSperrverhalten,
                                            "TDbSperrverhalten::Einlesen()",
                                            "Suchfehler: Src->Filter<int>(Typ, ncKavTsSperrverhalten)");

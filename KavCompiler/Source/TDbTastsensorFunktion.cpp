@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbModulTabelle.h"
 #include "TDbTsModulDatensatz.h"
 
@@ -12,6 +13,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbTastsensorFunktion::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbTastsensorFunktion::Einlesen()");
     constexpr const char* sWo = "TDbTastsensorFunktion::Einlesen()";
     const TDbKavModul* pModul = TsModulZeile(pCompiler, nModulHandle);
     const std::uint16_t wTyp = pModul != nullptr ? pModul->wModulTyp : 0;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavTimer::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavTimer::Einlesen()");
     const TDatenStruktur Ds = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavTimer::Einlesen()").front();
     nParent = Ds.Parent;
     nHandle = Ds.Handle;
@@ -26,6 +28,7 @@ void TDbKavTimer::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbTimerTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbTimerTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pTimer(pCompiler->Src->Filter<int>("Typ", ncMemoryTimer));
     if (!pTimer)
         CompilerFehler("TDbTimerTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncMemoryTimer)");

@@ -6,6 +6,7 @@
 #include "TDbModulTabelle.h"
 #include "TModulTabelle.h"
 
+#include <memory>
 #include <set>
 
 namespace KavCompiler {
@@ -25,7 +26,8 @@ std::vector<TDatenStruktur> TsModulDatensaetze(TCompiler* pCompiler, const TDbKa
                                                const AnsiString& sWo, const AnsiString& sFilterBefund,
                                                const std::source_location& Ort)
 {
-    auto* pFilter = pCompiler->Src->Filter<int>("Typ", nTyp);
+    // The filtered table is released when the records are copied out (it writes nothing back).
+    const std::unique_ptr<TCompiler::TDaten> pFilter(pCompiler->Src->Filter<int>("Typ", nTyp));
     if (pFilter == nullptr)
         CompilerFehler(sWo, sFilterBefund, Ort);
     std::vector<TDatenStruktur> Ergebnis;

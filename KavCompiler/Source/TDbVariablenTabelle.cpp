@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDatensatzKette.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbKavVariable::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 {
+    CompilerLogEintrag("TDbKavVariable::Einlesen()");
     const TDatenStruktur Ds = TDatensatzKette::Lesen(pCompiler, nSrcHandle, "TDbKavVariable::Einlesen()").front();
     nParent = Ds.Parent;
     nHandle = Ds.Handle;
@@ -31,6 +33,7 @@ void TDbKavVariable::Einlesen(TCompiler* pCompiler, int nSrcHandle)
 
 void TDbVariablenTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbVariablenTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pVariablen(pCompiler->Src->Filter<int>("Typ", ncVariable));
     if (!pVariablen)
         CompilerFehler("TDbVariablenTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncVariable)");

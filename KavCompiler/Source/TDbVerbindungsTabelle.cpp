@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ using NobexBasic::TDatenStruktur;
 
 void TDbVerbindungsTabelle::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbVerbindungsTabelle::Einlesen()");
     std::unique_ptr<TCompiler::TDaten> pObjekte(pCompiler->Src->Filter<int>("Typ", ncEtsObjekt));
     if (!pObjekte)
         CompilerFehler("TDbVerbindungsTabelle::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncEtsObjekt)");
@@ -38,6 +40,7 @@ void TDbVerbindungsTabelle::Einlesen(TCompiler* pCompiler)
 
 void TDbVerbindungsTabelle::VerbindungHinzufuegen(std::uint32_t nAdresse, std::uint16_t wObjektNr)
 {
+    CompilerLogEintrag("TDbVerbindungsTabelle::VerbindungHinzufuegen()");
     TDbKavVerbindung Verbindung;
     Verbindung.nGruppenAdresse = nAdresse;
     Verbindung.wObjektNr = wObjektNr;

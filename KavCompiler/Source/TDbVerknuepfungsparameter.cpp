@@ -3,11 +3,13 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
 void TDbVerknuepfungsparameter::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbVerknuepfungsparameter::Einlesen()");
     nAnzahl = 0;
     VerknuepfungsListe.clear();
     auto* pDmfilter = pCompiler->Src->Filter<int>("Typ", ncKavLogikgatter);

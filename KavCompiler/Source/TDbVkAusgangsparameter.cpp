@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace KavCompiler {
 
 void TDbVkAusgangsparameter::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbVkAusgangsparameter::Einlesen()");
     nAnzahl = 0;
     AusgangsListe.clear();
     auto* pFilter = pCompiler->Src->Filter<int>("Typ", ncKavLogikGatterAusgang);

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace KavCompiler {
 
 void TDbVkEingangsparameter::Einlesen(TCompiler* pCompiler)
 {
+    CompilerLogEintrag("TDbVkEingangsparameter::Einlesen()");
     nAnzahl = 0;
     EingangsListe.clear();
     auto* pFilter = pCompiler->Src->Filter<int>("Typ", ncKavLogikGatterEingang);

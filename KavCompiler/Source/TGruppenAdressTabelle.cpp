@@ -3,6 +3,7 @@
 
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <algorithm>
 
@@ -15,11 +16,13 @@ TGruppenAdressTabelle::TGruppenAdressTabelle(TCompiler* pCompiler, TAsmBlock* pB
 
 void TGruppenAdressTabelle::Einlesen()
 {
+    CompilerLogEintrag("TGruppenAdressTabelle::Einlesen()");
     TDbGruppenAdressTabelle::Einlesen(Compiler);
 }
 
 std::uint16_t TGruppenAdressTabelle::Erstellen()
 {
+    CompilerLogEintrag("TGruppenAdressTabelle::Erstellen()");
     AdressTabelle.clear();
     for (const TDbKavGruppenAdresse& Objekt : ObjektListe)
         AdressTabelle.insert(AdressTabelle.end(), Objekt.AdressListe.begin(), Objekt.AdressListe.end());

@@ -3,6 +3,7 @@
 
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -18,6 +19,7 @@ TKonfigTabelle::TKonfigTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Compil
 
 void TKonfigTabelle::Einlesen()
 {
+    CompilerLogEintrag("TKonfigTabelle::Einlesen()");
     // The table areas lie back to back behind the 52 bytes of this table at 0x6000.
     Bereiche[bUniqueId] = {6, 0xFFF};
     Bereiche[bObjektTabelle] = {0x6034, 0x63F5};
@@ -37,6 +39,7 @@ void TKonfigTabelle::Einlesen()
 
 void TKonfigTabelle::Erstellen()
 {
+    CompilerLogEintrag("TKonfigTabelle::Erstellen()");
     for (const TBereich& Bereich : Bereiche)
         Block->AddData(Bereich.dwStart);
     for (int i = 0; i < 3; ++i)

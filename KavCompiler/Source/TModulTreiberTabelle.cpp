@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -12,11 +13,13 @@ TModulTreiberTabelle::TModulTreiberTabelle(TCompiler* pCompiler, TAsmBlock* pBlo
 
 void TModulTreiberTabelle::Einlesen()
 {
+    CompilerLogEintrag("TModulTreiberTabelle::Einlesen()");
     TDbModulTreiberTabelle::Einlesen(Compiler);
 }
 
 void TModulTreiberTabelle::Erstellen()
 {
+    CompilerLogEintrag("TModulTreiberTabelle::Erstellen()");
     Block->AddData(static_cast<std::uint16_t>(nAnzahl));
     for (const TDbKavModulTreiber& Zeile : Treiber)
     {
@@ -29,6 +32,7 @@ void TModulTreiberTabelle::Erstellen()
 
 tagAdrRange TModulTreiberTabelle::GetdwAdrRange(std::uint16_t wModulTypArg, std::uint8_t bDescriptorByte1Arg) const
 {
+    CompilerLogEintrag("TModulTreiberTabelle::GetdwAdrRange()");
     tagAdrRange Bereich;
     for (const TDbKavModulTreiber& Zeile : Treiber)
         if (Zeile.wModulTyp == wModulTypArg && Zeile.bDescriptorByte1 == bDescriptorByte1Arg)

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <algorithm>
 
@@ -33,11 +34,13 @@ TObjektTabelle::TObjektTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Compil
 
 void TObjektTabelle::Einlesen()
 {
+    CompilerLogEintrag("TObjektTabelle::Einlesen()");
     TDbObjektTabelle::Einlesen(Compiler);
 }
 
 void TObjektTabelle::Erstellen()
 {
+    CompilerLogEintrag("TObjektTabelle::Erstellen()");
     // The rows in ascending number order (stable, so equal numbers would keep the row order).
     std::vector<const TDbKavObjekt*> Sortiert;
     for (const TDbKavObjekt& Objekt : Objekte)
@@ -73,6 +76,7 @@ void TObjektTabelle::Erstellen()
 
 void TObjektTabelle::ErstellenObjektDeskriptor(const TDbKavObjekt& Objekt)
 {
+    CompilerLogEintrag("TObjektTabelle::ErstellenObjektDeskriptor()");
     std::uint16_t wAdresseWert = 0;
     bool bSpeicherFlag = false;
     if (!Speicherrichtung(Objekt.eMemoryDirection, Objekt.wWertAdresse, wAdresseWert, bSpeicherFlag))

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TParameterRBGeDatenpunkt.h"
@@ -30,11 +31,13 @@ TParameterRBGAlarm::~TParameterRBGAlarm() = default;
 
 void TParameterRBGAlarm::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGAlarm::Einlesen()");
     TDbParameterRBGAlarm::Einlesen(Compiler);
 }
 
 void TParameterRBGAlarm::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGAlarm::Erstellen()");
     for (TDbKavAlarm& Alarm : Alarme)
         ErstellenAlarm(Alarm);
     for (std::uint16_t w : wNrQuittierObjekt)
@@ -52,6 +55,7 @@ void TParameterRBGAlarm::Erstellen()
 
 void TParameterRBGAlarm::ErstellenAlarm(TDbKavAlarm& Alarm)
 {
+    CompilerLogEintrag("TParameterRBGAlarm::ErstellenAlarm()");
     // The slots are indexed by the alarm number; the model allows twelve alarms.
     if (Alarm.nAlarmNr < 1 || Alarm.nAlarmNr > nMaxAlarme)
         CompilerFehler(sWo, "Zu viele Alarme für Raumbediengerät"_ansi);

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TRegisterTabelle.h"
@@ -54,6 +55,7 @@ TParameterRBGAllgemein::~TParameterRBGAllgemein() = default;
 
 void TParameterRBGAllgemein::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGAllgemein::Einlesen()");
     TDbParameterRBGAllgemein::Einlesen(Compiler);
     TDbKavSystem::Einlesen(Compiler);
     TDbParameterRBGDisplayEbene0::Einlesen(Compiler);
@@ -61,6 +63,7 @@ void TParameterRBGAllgemein::Einlesen()
 
 void TParameterRBGAllgemein::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGAllgemein::Erstellen()");
     std::uint16_t wModul = 0xFFFF;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nHandleRBG)

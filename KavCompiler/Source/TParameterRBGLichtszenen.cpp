@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TTimerTabelle.h"
@@ -44,12 +45,14 @@ TParameterRBGLichtszenen::~TParameterRBGLichtszenen() = default;
 
 void TParameterRBGLichtszenen::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGLichtszenen::Einlesen()");
     TDbParameterRBGLichtszFkt::Einlesen(Compiler);
     TDbParameterLichtszenen::Einlesen(Compiler);
 }
 
 void TParameterRBGLichtszenen::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGLichtszenen::Erstellen()");
     std::uint16_t wModul = 0;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nHandleModul)

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TParameterRBGeDatenpunkt.h"
@@ -30,11 +31,13 @@ TParameterRBGRufsystem::~TParameterRBGRufsystem() = default;
 
 void TParameterRBGRufsystem::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGRufsystem::Einlesen()");
     TDbParameterRBGRufsystem::Einlesen(Compiler);
 }
 
 void TParameterRBGRufsystem::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGRufsystem::Erstellen()");
     std::uint16_t wModul = 0xFFFF;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nModulHandle)

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TTimerTabelle.h"
@@ -29,11 +30,13 @@ TParameterRBGTemperatur::~TParameterRBGTemperatur() = default;
 
 void TParameterRBGTemperatur::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGTemperatur::Einlesen()");
     TDbParameterRBGTemperatur::Einlesen(Compiler);
 }
 
 void TParameterRBGTemperatur::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGTemperatur::Erstellen()");
     std::uint16_t wModul = 0xFFFF;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nHandle)

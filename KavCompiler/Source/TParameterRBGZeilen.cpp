@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
 #include "TParameterRBGeDatenpunkt.h"
@@ -50,17 +51,20 @@ TParameterRBGZeilen::~TParameterRBGZeilen() = default;
 
 void TParameterRBGZeilen::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGZeilen::Einlesen()");
     TDbParameterRBGZeilen::Einlesen(Compiler);
 }
 
 void TParameterRBGZeilen::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGZeilen::Erstellen()");
     for (TDbKavRBGZeile& Zeile : Zeilen)
         ErstellenZeile(Zeile);
 }
 
 void TParameterRBGZeilen::ErstellenZeile(TDbKavRBGZeile& Zeile)
 {
+    CompilerLogEintrag("TParameterRBGZeilen::ErstellenZeile()");
     std::uint16_t wParameter = 0xFFFF, wWertObjekt = 0xFFFF, wStatusObjekt = 0xFFFF;
     bool bEintrag = false;
     std::uint8_t eEisTyp = 0, eRueckmeldeArt = 0, eAnzeigeArt = 0, eStatusByte = 0;

@@ -1,6 +1,7 @@
 #include "TParameterRBGeADWandler.h"
 
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -20,6 +21,7 @@ TParameterRBGeADWandler::~TParameterRBGeADWandler() = default;
 
 void TParameterRBGeADWandler::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeADWandler::Einlesen()");
     wKopf1 = 0;
     wKopf2 = 10;
     wKopf3 = 6000;
@@ -30,6 +32,7 @@ void TParameterRBGeADWandler::Einlesen()
 
 void TParameterRBGeADWandler::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeADWandler::Erstellen()");
     Block->AddData(wKopf1);
     Block->AddData(wKopf2);
     Block->AddData(wKopf3);

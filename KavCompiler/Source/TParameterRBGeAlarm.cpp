@@ -3,6 +3,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbRBGeDatenpunkt.h"
 #include "TFunktionen.h"
 #include "TParameterRBGAlarm.h"
@@ -73,11 +74,13 @@ TParameterRBGeAlarm::~TParameterRBGeAlarm() = default;
 
 void TParameterRBGeAlarm::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeAlarm::Einlesen()");
     TDbParameterRBGAlarm::Einlesen(Compiler);
 }
 
 void TParameterRBGeAlarm::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeAlarm::Erstellen()");
     if (RBGAlarm != nullptr)
         for (std::size_t k = 0; k < Alarme.size() && k < RBGAlarm->Alarme.size(); ++k)
             Alarme[k].wDatenpunktNr = RBGAlarm->Alarme[k].wDatenpunktNr;
@@ -90,6 +93,7 @@ void TParameterRBGeAlarm::Erstellen()
 
 void TParameterRBGeAlarm::ErstellenAlarm(const TDbKavAlarm& Alarm)
 {
+    CompilerLogEintrag("TParameterRBGeAlarm::ErstellenAlarm()");
     const TDbKavRBGZeile* pZeile = nullptr;
     for (const TDbKavRBGZeile& z : Compiler->ParameterRBGeZeilen->Zeilen)
         if (z.TDbKavRBGZeile::nHandle == Alarm.nParent)

@@ -3,6 +3,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -31,6 +32,7 @@ TParameterRBGeAnzeige::~TParameterRBGeAnzeige() = default;
 
 void TParameterRBGeAnzeige::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeAnzeige::Einlesen()");
     TDbParameterRBGAllgemein::Einlesen(Compiler);
     eCBarGrDarstellung = 0;
     eCBarGrInvers = 0;
@@ -45,6 +47,7 @@ void TParameterRBGeAnzeige::Einlesen()
 
 void TParameterRBGeAnzeige::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeAnzeige::Erstellen()");
     bool bFreigabeObjekt = false;
     for (const TDbKavObjekt& o : Compiler->ObjektTabelle->Objekte)
         if (o.nParent == nHandleDisplay && o.eObjectIdentifier == bIdBeleuchtungFreigabe)

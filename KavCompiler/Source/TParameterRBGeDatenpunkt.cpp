@@ -6,6 +6,7 @@
 #include "CompilerTexte.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <algorithm>
 
@@ -29,10 +30,12 @@ TParameterRBGeDatenpunkt::~TParameterRBGeDatenpunkt() = default;
 
 void TParameterRBGeDatenpunkt::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeDatenpunkt::Einlesen()");
 }
 
 std::uint16_t TParameterRBGeDatenpunkt::Ziehen(int nAnzahl)
 {
+    CompilerLogEintrag("TParameterRBGeDatenpunkt::Ziehen()");
     if (nNaechsterIndex + nAnzahl - 1 > nMaxGezogen)
         CompilerFehler("TParameterRBGeDatenpunkt::Ziehen()", ZuVieleDatenpunkte());
     const std::uint16_t wErster = nNaechsterIndex;
@@ -42,6 +45,7 @@ std::uint16_t TParameterRBGeDatenpunkt::Ziehen(int nAnzahl)
 
 void TParameterRBGeDatenpunkt::AddDatenpunkt(const TDbRBGeDatenpunkt& Datenpunkt)
 {
+    CompilerLogEintrag("TParameterRBGeDatenpunkt::AddDatenpunkt()");
     Datenpunkte.push_back(Datenpunkt);
     ++nAnzahl;
     if (nAnzahl > nMaxDatenpunkte)
@@ -50,6 +54,7 @@ void TParameterRBGeDatenpunkt::AddDatenpunkt(const TDbRBGeDatenpunkt& Datenpunkt
 
 void TParameterRBGeDatenpunkt::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeDatenpunkt::Erstellen()");
     std::vector<TDbRBGeDatenpunkt> Sortiert = Datenpunkte;
     std::stable_sort(Sortiert.begin(), Sortiert.end(),
                      [](const TDbRBGeDatenpunkt& a, const TDbRBGeDatenpunkt& b) { return a.nIndex < b.nIndex; });
@@ -77,6 +82,7 @@ void TParameterRBGeDatenpunkt::Erstellen()
 
 void TParameterRBGeDatenpunkt::ErstellenDatenpunkt(const TDbRBGeDatenpunkt& Punkt)
 {
+    CompilerLogEintrag("TParameterRBGeDatenpunkt::ErstellenDatenpunkt()");
     Block->AddData(Punkt.eDatentyp);
     if (Punkt.eDatentyp == 0)
     {

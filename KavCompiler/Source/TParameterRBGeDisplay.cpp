@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ TParameterRBGeDisplay::~TParameterRBGeDisplay() = default;
 
 void TParameterRBGeDisplay::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeDisplay::Einlesen()");
     std::array<std::uint8_t, 2048> aPuffer{};
     if (!Compiler->GetZeichensatz(aPuffer.data(), static_cast<int>(aPuffer.size())))
     {
@@ -55,6 +57,7 @@ void TParameterRBGeDisplay::Einlesen()
 
 void TParameterRBGeDisplay::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeDisplay::Erstellen()");
     Block->AddData(bFest0);
     Block->AddData(bFest1);
     Block->AddData(Code(eSprachenVorgabe, {0, 1}, "TEnumSprachenVorgabe"));

@@ -2,6 +2,7 @@
 
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -14,12 +15,14 @@ TParameterRBGeDrehgeber::~TParameterRBGeDrehgeber() = default;
 
 void TParameterRBGeDrehgeber::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeDrehgeber::Einlesen()");
     TDbParameterRBGAllgemein::Einlesen(Compiler);
     abFest = {30, 5, 10, 5, 10};
 }
 
 void TParameterRBGeDrehgeber::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeDrehgeber::Erstellen()");
     Block->AddData(abFest[0]);
     Block->AddData(abFest[1]);
     Block->AddData(bZeitLangerTastendruck);

@@ -1,6 +1,7 @@
 #include "TParameterRBGeHeizungsUhr.h"
 
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -13,10 +14,12 @@ TParameterRBGeHeizungsUhr::~TParameterRBGeHeizungsUhr() = default;
 
 void TParameterRBGeHeizungsUhr::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeHeizungsUhr::Einlesen()");
 }
 
 void TParameterRBGeHeizungsUhr::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeHeizungsUhr::Erstellen()");
     Block->AddData(static_cast<std::uint8_t>(0xFF));
 }
 

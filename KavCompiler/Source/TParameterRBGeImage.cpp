@@ -3,6 +3,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TMemoryStream.h"
 
@@ -39,6 +40,7 @@ TParameterRBGeImage::~TParameterRBGeImage() = default;
 
 void TParameterRBGeImage::SetPixel(int x, int y, bool bAn)
 {
+    CompilerLogEintrag("TParameterRBGeImage::SetPixel()");
     std::uint8_t& b = abPixel[static_cast<std::size_t>(x + (y >> 3) * nBreite)];
     const auto bMaske = static_cast<std::uint8_t>(0x80 >> (y & 7));
     b = static_cast<std::uint8_t>(bAn ? (b | bMaske) : (b & ~bMaske));
@@ -46,6 +48,7 @@ void TParameterRBGeImage::SetPixel(int x, int y, bool bAn)
 
 void TParameterRBGeImage::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeImage::Einlesen()");
     TDbParameterRBGDisplayEbene0::Einlesen(Compiler);
     eBlinkend = 0;
     eInvers = 0;
@@ -53,6 +56,7 @@ void TParameterRBGeImage::Einlesen()
 
 void TParameterRBGeImage::BildEinlesen()
 {
+    CompilerLogEintrag("TParameterRBGeImage::BildEinlesen()");
     TMemoryStream* pStream = Compiler->ImageStream;
     const long long nGroesse = pStream->Size();
     // File header (14 bytes) and the information header's fields up to the compression (30 bytes).
@@ -99,6 +103,7 @@ void TParameterRBGeImage::BildEinlesen()
 
 void TParameterRBGeImage::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeImage::Erstellen()");
     sKopf = "LCD-Image 1.0";
     abPixel.fill(0);
     bBreite = bHoehe = bSeiten = 0;

@@ -13,16 +13,6 @@ namespace KavCompiler {
 
 namespace {
 
-bool VierZiffern(const AnsiString& s)
-{
-    if (s.Length() != 4)
-        return false;
-    for (int i = 1; i <= 4; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    return true;
-}
-
 // Optional sign and decimal digits, the whole text, within 32 bits.
 bool AlsZahl(const AnsiString& s, long& n)
 {
@@ -51,26 +41,30 @@ TParameterRBGePasswort::~TParameterRBGePasswort() = default;
 
 void TParameterRBGePasswort::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGePasswort::Einlesen()");
     TDbParameterRBGAllgemein::Einlesen(Compiler);
 }
 
 std::uint16_t TParameterRBGePasswort::PasswortWert()
 {
+    CompilerLogEintrag("TParameterRBGePasswort::PasswortWert()");
     long n = 0;
     if (AlsZahl(sPasswort, n))
         return static_cast<std::uint16_t>(n);
     // The fallback is a setting, not a number in the code; neither value goes into the log.
+    // The setting is read as a number like the text; only a setting that is none gives the default.
     AnsiString sDefault = sDefaultPasswort;
     Compiler->Ets2Cdi->ProfileRead("Compiler", "DefaultPasswort", AnsiString(sDefaultPasswort), sDefault);
-    if (!VierZiffern(sDefault))
-        sDefault = sDefaultPasswort;
+    if (!AlsZahl(sDefault, n) && !AlsZahl(AnsiString(sDefaultPasswort), n))
+        n = 0;
     if (Compiler->LogFile)
         Compiler->LogFile->Write("Display-Passwort ist keine Zahl: DefaultPasswort der Compiler-Einstellungen verwendet");
-    return static_cast<std::uint16_t>(std::atoi(sDefault.c_str()));
+    return static_cast<std::uint16_t>(n);
 }
 
 void TParameterRBGePasswort::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGePasswort::Erstellen()");
     std::uint8_t b = 0;
     TFunktionen::SetBitfeld(b, 1, 0, bPasswort ? 1 : 0);
     Block->AddData(b);

@@ -1,9 +1,10 @@
 // TParameterRBGePasswort: the display password - the password parameter byte of the display-processor image
 // and the password word of its EEPROM image.
 //
-// The password is the display record's four-digit text; anything else gives the compiler setting
-// "DefaultPasswort" (module profile, section "Compiler", default "7395"; a setting that is not four
-// digits gives 7395 too), and the log says so without either value.
+// The password is the display record's text read as an integer; a text that is none gives the
+// compiler setting "DefaultPasswort" read the same way (module profile, section "Compiler", default
+// "7395"; a setting that is no integer gives 7395), and the log says so without either value. The
+// word holds the low 16 bits of the number.
 #pragma once
 
 #include "TDbParameterRBGAllgemein.h"

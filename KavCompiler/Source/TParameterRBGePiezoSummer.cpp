@@ -2,6 +2,7 @@
 
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -14,11 +15,13 @@ TParameterRBGePiezoSummer::~TParameterRBGePiezoSummer() = default;
 
 void TParameterRBGePiezoSummer::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGePiezoSummer::Einlesen()");
     TDbParameterRBGAllgemein::Einlesen(Compiler);
 }
 
 void TParameterRBGePiezoSummer::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGePiezoSummer::Erstellen()");
     constexpr const char* sWo = "TParameterRBGePiezoSummer::Erstellen()";
     // Slot 4 repeats signal 3 with a pause of 0.
     for (int nSlot = 0; nSlot < 4; ++nSlot)

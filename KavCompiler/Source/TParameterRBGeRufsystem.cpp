@@ -2,6 +2,7 @@
 
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbRBGeDatenpunkt.h"
 #include "TFunktionen.h"
 #include "TParameterRBGRufsystem.h"
@@ -21,17 +22,20 @@ TParameterRBGeRufsystem::~TParameterRBGeRufsystem() = default;
 
 void TParameterRBGeRufsystem::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeRufsystem::Einlesen()");
     TDbParameterRBGRufsystem::Einlesen(Compiler);
 }
 
 void TParameterRBGeRufsystem::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeRufsystem::Erstellen()");
     for (int i = 0; i < nDatensaetze; ++i)
         ErstellenMeldung(i);
 }
 
 void TParameterRBGeRufsystem::ErstellenMeldung(int i)
 {
+    CompilerLogEintrag("TParameterRBGeRufsystem::ErstellenMeldung()");
     constexpr const char* sWo = "TParameterRBGeRufsystem::ErstellenMeldung()";
     if (i < nMaxMeldungen)
         for (int j = 0; j < 4; ++j)

@@ -3,6 +3,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbRBGeDatenpunkt.h"
 #include "TFunktionen.h"
 #include "TParameterRBGeDatenpunkt.h"
@@ -41,6 +42,7 @@ TParameterRBGeSzenen::~TParameterRBGeSzenen() = default;
 
 std::uint32_t TParameterRBGeSzenen::Prozentwert(std::uint8_t p)
 {
+    CompilerLogEintrag("TParameterRBGeSzenen::Prozentwert()");
     // 5742089524897382 / 2^51 is the double nearest 2.55; the product is taken exactly (double
     // arithmetic would give 51 for 20 %).
     return static_cast<std::uint32_t>((static_cast<unsigned __int128>(p) * 5742089524897382ULL) >> 51);
@@ -48,6 +50,7 @@ std::uint32_t TParameterRBGeSzenen::Prozentwert(std::uint8_t p)
 
 void TParameterRBGeSzenen::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeSzenen::Einlesen()");
     TDbParameterRBGLichtszFkt::Einlesen(Compiler);
     TDbParameterLichtszenen::Einlesen(Compiler);
     bGelesen = true;
@@ -55,12 +58,14 @@ void TParameterRBGeSzenen::Einlesen()
 
 bool TParameterRBGeSzenen::SzeneVorhanden(int nNummer) const
 {
+    CompilerLogEintrag("TParameterRBGeSzenen::SzeneVorhanden()");
     return std::any_of(Lichtszenen.begin(), Lichtszenen.end(),
                        [&](const TDbParameterRBGLichtszene& s) { return s.nSzenenNummer == nNummer; });
 }
 
 void TParameterRBGeSzenen::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeSzenen::Erstellen()");
     SzenenNummernPruefen(sWo);
     Block->AddData(static_cast<std::uint8_t>(nVerzoegerungszeit & 0xFF));
     int nNaechste = 0;
@@ -118,6 +123,7 @@ void TParameterRBGeSzenen::Erstellen()
 
 void TParameterRBGeSzenen::ErstellenSzene(const TDbParameterRBGLichtszene& Szene)
 {
+    CompilerLogEintrag("TParameterRBGeSzenen::ErstellenSzene()");
     Compiler->RBGeTexte->EinlesenZeilenText(Szene.sTextSprache1, Szene.sTextSprache2, 160 + Szene.nSzenenNummer);
     std::uint8_t b0 = 0;
     TFunktionen::SetBitfeld(b0, 1, 0, bGelesen ? 1 : 0);

@@ -3,6 +3,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbFkt.h"
 #include "TDbParameterRBGDisplayEbene0.h"
 #include "TDbRBGeDatenpunkt.h"
@@ -59,8 +60,20 @@ float AusBits(std::uint32_t u)
     CompilerFehler(sWo, Utf8ToAnsi(sz) + "\"" + sWert + "\"", Ort);
 }
 
-// A decimal integer, the whole text, with an optional sign.
-bool Ganzzahl(const AnsiString& s, std::int32_t& n)
+// The finding of a limit that the gain cannot turn into the data point's unsigned 32-bit value (a
+// gain of 0, a negative quotient, one past 32 bits).
+[[noreturn]] void NichtDarstellbar(std::int32_t nHandle, const char* sParameter, double dFaktor,
+                                   const std::source_location& Ort = std::source_location::current())
+{
+    char sz[200];
+    std::snprintf(sz, sizeof sz, "Grenzwert durch die Verstärkung nicht darstellbar!\r\nHandle: %ld\r\nParameter: %s\r\nVerstärkung: %g",
+                  static_cast<long>(nHandle), sParameter, dFaktor);
+    CompilerFehler(sWo, Utf8ToAnsi(sz), Ort);
+}
+
+// A decimal integer, the whole text, with an optional sign: up to INT32_MAX for a signed data type,
+// up to UINT32_MAX (the value's 32 bits) for an unsigned one.
+bool Ganzzahl(const AnsiString& s, std::int32_t& n, bool bMitVorzeichen)
 {
     const char* p = s.c_str();
     if (*p == '\0' || std::isspace(static_cast<unsigned char>(*p)))
@@ -68,7 +81,7 @@ bool Ganzzahl(const AnsiString& s, std::int32_t& n)
     char* pEnde = nullptr;
     errno = 0;
     const long long v = std::strtoll(p, &pEnde, 10);
-    if (*pEnde != '\0' || errno != 0 || v < INT32_MIN || v > UINT32_MAX)
+    if (*pEnde != '\0' || errno != 0 || v < INT32_MIN || v > (bMitVorzeichen ? INT32_MAX : UINT32_MAX))
         return false;
     n = static_cast<std::int32_t>(v);
     return true;
@@ -116,6 +129,7 @@ TParameterRBGeZeilen::~TParameterRBGeZeilen() = default;
 
 void TParameterRBGeZeilen::Einlesen()
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Einlesen()");
     TDbParameterRBGZeilen::Einlesen(Compiler);
     // The bus-side general builder holds the level-0 display record's Bool4 (its read phase runs
     // before this one); without it the record is read here.
@@ -137,6 +151,7 @@ void TParameterRBGeZeilen::Einlesen()
 
 bool TParameterRBGeZeilen::SzeneVorhanden(int nFunktionsCode) const
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::SzeneVorhanden()");
     if (!Compiler->ParameterRBGeSzenen)
         return false;
     return Compiler->ParameterRBGeSzenen->SzeneVorhanden(nFunktionsCode - 8);
@@ -144,6 +159,7 @@ bool TParameterRBGeZeilen::SzeneVorhanden(int nFunktionsCode) const
 
 void TParameterRBGeZeilen::Erstellen()
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Erstellen()");
     // The bus side's rows are the same lines in the same order.
     if (RBGZeilen != nullptr)
         for (std::size_t p = 0; p < Zeilen.size() && p < RBGZeilen->Zeilen.size(); ++p)
@@ -167,6 +183,7 @@ void TParameterRBGeZeilen::Erstellen()
 
 void TParameterRBGeZeilen::EnumTexte(tagWerte& w, const std::vector<AnsiString>& Texte, int nMax)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::EnumTexte()");
     TRBGeTexte& Store = *Compiler->RBGeTexte;
     int nSumme = 0;
     int nLaengste = 0;
@@ -188,6 +205,7 @@ void TParameterRBGeZeilen::EnumTexte(tagWerte& w, const std::vector<AnsiString>&
 
 void TParameterRBGeZeilen::Ebene0(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Ebene0()");
     switch (Zeile.eZeilenFunktion)
     {
     case 0:
@@ -230,6 +248,7 @@ void TParameterRBGeZeilen::Ebene0(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Wertzeile()");
     const TDbKavFktWert* f = DbFktWert->FuerZeile(Zeile.TDbKavRBGZeile::nHandle);
     if (f == nullptr)
         return;
@@ -247,9 +266,11 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
             Ungueltig(f->nHandle, sName, s);
         return Bits(static_cast<float>(d));
     };
+    // Data types 2, 4 and 6 are signed.
     auto Ganz = [&](const AnsiString& s, const char* sName) {
         std::int32_t n = 0;
-        if (!Ganzzahl(s, n))
+        const bool bMitVorzeichen = Zeile.eDatentyp == 2 || Zeile.eDatentyp == 4 || Zeile.eDatentyp == 6;
+        if (!Ganzzahl(s, n, bMitVorzeichen))
             Ungueltig(f->nHandle, sName, s);
         return static_cast<std::uint32_t>(n);
     };
@@ -282,10 +303,17 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
             w.nMaximum = Ganz(f->sWertMaxWf, "sWertMaxWf");
             if (f->eEis6AnzeigeFormat != 0)
             {
-                // In double on the single-precision factor.
+                // In double on the single-precision factor; a quotient outside the unsigned 32 bits
+                // (a gain of 0 among them) is refused, not cast.
                 const double dFaktor = AusBits(w.fFaktor);
-                w.nMinimum = static_cast<std::uint32_t>(static_cast<double>(w.nMinimum) / dFaktor + 0.5);
-                w.nMaximum = static_cast<std::uint32_t>(static_cast<double>(w.nMaximum) / dFaktor + 0.5);
+                auto Geteilt = [&](std::uint32_t nWert, const char* sName) {
+                    const double d = static_cast<double>(nWert) / dFaktor + 0.5;
+                    if (!(d >= 0.0 && d < 4294967296.0))
+                        NichtDarstellbar(f->nHandle, sName, dFaktor);
+                    return static_cast<std::uint32_t>(d);
+                };
+                w.nMinimum = Geteilt(w.nMinimum, "sWertMinWf");
+                w.nMaximum = Geteilt(w.nMaximum, "sWertMaxWf");
             }
             break;
         }
@@ -326,6 +354,7 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::Helligkeitszeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Helligkeitszeile()");
     const TDbKavFktHelligkeitswert* f = DbFktHelligkeitswert->FuerZeile(Zeile.TDbKavRBGZeile::nHandle);
     Zeile.eDatentyp = 1;
     w.nBreite = 3;
@@ -354,6 +383,7 @@ void TParameterRBGeZeilen::Helligkeitszeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::Menuezeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Menuezeile()");
     const int h = Zeile.TDbKavRBGZeile::nHandle;
     auto Basis = [&](const auto* f) {
         w.nDrehknopf = f->eFktDrueckenDesDrehknopfes;
@@ -482,6 +512,7 @@ void TParameterRBGeZeilen::Menuezeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::Systemzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Systemzeile()");
     w.nMinimum = 0;
     w.nMaximum = 255;
     w.fOffset = Bits(0.0f);
@@ -553,6 +584,7 @@ void TParameterRBGeZeilen::Systemzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::Funktionsschritt(TDbKavRBGZeile& Zeile, tagWerte& w)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::Funktionsschritt()");
     switch (Zeile.nTyp)
     {
     case ncKavZeileDisplayEbene0: Ebene0(Zeile, w); break;
@@ -564,6 +596,7 @@ void TParameterRBGeZeilen::Funktionsschritt(TDbKavRBGZeile& Zeile, tagWerte& w)
 
 void TParameterRBGeZeilen::ErstellenZeile(TDbKavRBGZeile& Zeile)
 {
+    CompilerLogEintrag("TParameterRBGeZeilen::ErstellenZeile()");
     tagWerte w;
     w.fOffset = Bits(0.0f);
     w.fFaktor = Bits(1.0f);

@@ -86,12 +86,14 @@ TParameterRegler::~TParameterRegler() = default;
 
 bool TParameterRegler::Einlesen()
 {
+    CompilerLogEintrag("TParameterRegler::Einlesen()");
     bEingelesen = TDbReglerFunktion::Einlesen(Compiler);
     return bEingelesen;
 }
 
 int TParameterRegler::ObjektSlot(std::uint8_t e)
 {
+    CompilerLogEintrag("TParameterRegler::ObjektSlot()");
     if (e == 143)
         return 0;
     if (e == 75 || e == 76)
@@ -137,6 +139,7 @@ int TParameterRegler::ObjektSlot(std::uint8_t e)
 void TParameterRegler::PruefeBereich(const char* sName, std::int32_t nWert, std::int32_t nMin, std::int32_t nMax,
                                      const std::source_location& Ort)
 {
+    CompilerLogEintrag("TParameterRegler::PruefeBereich()");
     if (!bEingelesen)
         return;
     if (nWert < nMin)
@@ -150,12 +153,14 @@ void TParameterRegler::PruefeBereich(const char* sName, std::int32_t nWert, std:
 void TParameterRegler::BereichsByte(const char* sName, std::int32_t nWert, std::int32_t nMin, std::int32_t nMax,
                                     const std::source_location& Ort)
 {
+    CompilerLogEintrag("TParameterRegler::BereichsByte()");
     PruefeBereich(sName, nWert, nMin, nMax, Ort);
     Block->AddData(static_cast<std::uint8_t>(nWert & 0xFF));
 }
 
 void TParameterRegler::Erstellen()
 {
+    CompilerLogEintrag("TParameterRegler::Erstellen()");
     std::uint16_t aSlots[31];
     ErstellenKopfUndZuordnung(aSlots);
     ErstellenBetrieb();
@@ -165,6 +170,7 @@ void TParameterRegler::Erstellen()
 
 void TParameterRegler::ErstellenKopfUndZuordnung(std::uint16_t (&aSlots)[31])
 {
+    CompilerLogEintrag("TParameterRegler::ErstellenKopfUndZuordnung()");
     std::uint16_t aTimer[12];
     std::uint16_t aVariablen[26];
     for (auto& w : aSlots)
@@ -193,11 +199,8 @@ void TParameterRegler::ErstellenKopfUndZuordnung(std::uint16_t (&aSlots)[31])
         const int nSlot = ObjektSlot(pObjekt->eObjectIdentifier);
         if (nSlot < 0)
         {
-            // The log names the object as well, so that the refused identifier can be traced.
             Compiler->LogFile->Write(AnsiString(sWo) + "\n" + "Ungültiger Objekttyp!"_ansi + "\n" +
-                                     "pKavObjektPossible[iObjectCounter]->eObjectIdentifier" + "\n" + "Objekt " +
-                                     AnsiString(static_cast<int>(pObjekt->wObjektNummer)) + ", eObjectIdentifier " +
-                                     AnsiString(static_cast<int>(pObjekt->eObjectIdentifier)));
+                                     "pKavObjektPossible[iObjectCounter]->eObjectIdentifier");
             CompilerFehler(sWo, "Ungültiger Objekttyp!"_ansi);
         }
         aSlots[nSlot] = pObjekt->wObjektNummer;
@@ -256,6 +259,7 @@ void TParameterRegler::ErstellenKopfUndZuordnung(std::uint16_t (&aSlots)[31])
 
 void TParameterRegler::ErstellenBetrieb()
 {
+    CompilerLogEintrag("TParameterRegler::ErstellenBetrieb()");
     std::uint8_t b = 0;
     TFunktionen::SetBitfeld(b, 2, 6,
                             Abbilden("TEnumReglerBedienungSperrbar", eReglerBedienungSperrbar, {{0, 0}, {1, 1}, {2, 2}}));
@@ -308,6 +312,7 @@ void TParameterRegler::ErstellenBetrieb()
 
 void TParameterRegler::ErstellenSchaltenMessen()
 {
+    CompilerLogEintrag("TParameterRegler::ErstellenSchaltenMessen()");
     BereichsByte("nUntereHysteresegrenze2PunktReglerHeizen", nUntereHysteresegrenze2PunktReglerHeizen, -128, -5);
     BereichsByte("nObereHysteresegrenze2PunktReglerHeizen", nObereHysteresegrenze2PunktReglerHeizen, 5, 127);
     BereichsByte("nUntereHysteresegrenze2PunktReglerKuehlen", nUntereHysteresegrenze2PunktReglerKuehlen, -128, -5);
@@ -340,6 +345,7 @@ void TParameterRegler::ErstellenSchaltenMessen()
 
 void TParameterRegler::ErstellenSollwerte(const std::uint16_t (&aSlots)[31])
 {
+    CompilerLogEintrag("TParameterRegler::ErstellenSollwerte()");
     BereichsByte("nZyklischesSendenSolltemp", nZyklischesSendenSolltemp, 0, 255);
     BereichsByte("nSendenSolltempAenderungUm", nSendenSolltempAenderungUm, 0, 255);
 

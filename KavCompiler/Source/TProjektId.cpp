@@ -2,6 +2,7 @@
 #include "TProjektId.h"
 
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -11,11 +12,13 @@ TProjektId::TProjektId(TCompiler* pCompiler, TAsmBlock* pBlock) : Compiler(pComp
 
 void TProjektId::Einlesen()
 {
+    CompilerLogEintrag("TProjektId::Einlesen()");
     dwProjektId = 0xFFFFFFFF;
 }
 
 void TProjektId::Erstellen()
 {
+    CompilerLogEintrag("TProjektId::Erstellen()");
     Block->AddData(dwProjektId);
 }
 

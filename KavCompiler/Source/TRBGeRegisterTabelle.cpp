@@ -4,6 +4,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TRegisterTabelle.h"
 
 namespace KavCompiler {
@@ -43,11 +44,13 @@ TRBGeRegisterTabelle::~TRBGeRegisterTabelle() = default;
 
 void TRBGeRegisterTabelle::Einlesen()
 {
+    CompilerLogEintrag("TRBGeRegisterTabelle::Einlesen()");
     TDbRegisterTabelle::Einlesen(Compiler);
 }
 
 void TRBGeRegisterTabelle::Erstellen()
 {
+    CompilerLogEintrag("TRBGeRegisterTabelle::Erstellen()");
     dwRamPosRegister = dwRamRegisterStart;
     dwRamPosZeilenregister = dwRamZeilenregisterStart;
     m_nDescriptoren = 0;
@@ -70,6 +73,7 @@ void TRBGeRegisterTabelle::Erstellen()
 
 void TRBGeRegisterTabelle::ErstellenRegisterDescriptor(const TDbKavRegister& Zeile)
 {
+    CompilerLogEintrag("TRBGeRegisterTabelle::ErstellenRegisterDescriptor()");
     const char* const sWo = "TRBGeRegisterTabelle::ErstellenRegisterDescriptor()";
     // The block holds 204 descriptors; a 205th would be written past the class.
     if (m_nDescriptoren >= nMaxDescriptoren)

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 
 #include <set>
 
@@ -51,12 +52,14 @@ TRBGeTexte::~TRBGeTexte() = default;
 
 void TRBGeTexte::Einlesen()
 {
+    CompilerLogEintrag("TRBGeTexte::Einlesen()");
 }
 
 void TRBGeTexte::EinlesenText(std::vector<AnsiString>& Spr1, std::vector<AnsiString>& Spr2,
                               const AnsiString& sTextSpr1, const AnsiString& sTextSpr2, int nIndex, const char* sWo,
                               const std::source_location& Ort)
 {
+    CompilerLogEintrag("TRBGeTexte::EinlesenText()");
     // A negative index has no entry either; it is refused like one past the end.
     if (nIndex < 0 || nIndex >= static_cast<int>(Spr1.size()))
         CompilerFehler(sWo, "Index überschreitet das Listenende"_ansi, Ort);
@@ -66,29 +69,34 @@ void TRBGeTexte::EinlesenText(std::vector<AnsiString>& Spr1, std::vector<AnsiStr
 
 void TRBGeTexte::EinlesenZeilenText(const AnsiString& sTextSpr1, const AnsiString& sTextSpr2, int nIndex)
 {
+    CompilerLogEintrag("TRBGeTexte::EinlesenZeilenText()");
     EinlesenText(ZeilenTexteSpr1, ZeilenTexteSpr2, sTextSpr1, sTextSpr2, nIndex, "TRBGeTexte::EinlesenZeilenText()",
                  std::source_location::current());
 }
 
 void TRBGeTexte::EinlesenAlarmText(const AnsiString& sTextSpr1, const AnsiString& sTextSpr2, int nIndex)
 {
+    CompilerLogEintrag("TRBGeTexte::EinlesenAlarmText()");
     EinlesenText(AlarmTexteSpr1, AlarmTexteSpr2, sTextSpr1, sTextSpr2, nIndex, "TRBGeTexte::EinlesenAlarmText()",
                  std::source_location::current());
 }
 
 void TRBGeTexte::EinlesenRufText(const AnsiString& sTextSpr1, const AnsiString& sTextSpr2, int nIndex)
 {
+    CompilerLogEintrag("TRBGeTexte::EinlesenRufText()");
     EinlesenText(RufTexteSpr1, RufTexteSpr2, sTextSpr1, sTextSpr2, nIndex, "TRBGeTexte::EinlesenRufText()",
                  std::source_location::current());
 }
 
 void TRBGeTexte::EinlesenEnumText(const AnsiString& sText)
 {
+    CompilerLogEintrag("TRBGeTexte::EinlesenEnumText()");
     EnumTexte.push_back(sText);
 }
 
 void TRBGeTexte::Erstellen()
 {
+    CompilerLogEintrag("TRBGeTexte::Erstellen()");
     ErstellenTexte(BlockSpr1, nFeldLaenge, ZeilenTexteSpr1);
     ErstellenTexte(BlockSpr2, nFeldLaenge, ZeilenTexteSpr2);
     ErstellenTexte(BlockSpr1, nFeldLaenge, AlarmTexteSpr1);
@@ -100,6 +108,7 @@ void TRBGeTexte::Erstellen()
 
 void TRBGeTexte::ErstellenTexte(TAsmBlock* pBlock, int nFeldLaengeArg, std::vector<AnsiString> Texte)
 {
+    CompilerLogEintrag("TRBGeTexte::ErstellenTexte()");
     for (const AnsiString& sText : Texte)
     {
         const int nLaenge = sText.Length();

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
 
 #include <algorithm>
@@ -27,11 +28,13 @@ TRegisterTabelle::TRegisterTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Co
 
 void TRegisterTabelle::Einlesen()
 {
+    CompilerLogEintrag("TRegisterTabelle::Einlesen()");
     TDbRegisterTabelle::Einlesen(Compiler);
 }
 
 void TRegisterTabelle::Erstellen()
 {
+    CompilerLogEintrag("TRegisterTabelle::Erstellen()");
     Block->AddData(static_cast<std::uint16_t>(nAnzahl));
     std::stable_sort(Register.begin(), Register.end(), [](const TDbKavRegister& a, const TDbKavRegister& b) {
         if (a.bRegisterBasis != b.bRegisterBasis)
@@ -54,6 +57,7 @@ void TRegisterTabelle::Erstellen()
 
 void TRegisterTabelle::ErstellenRegisterDescriptor(TDbKavRegister& Zeile)
 {
+    CompilerLogEintrag("TRegisterTabelle::ErstellenRegisterDescriptor()");
     if (Compiler->ModulTabelle)
         for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
             if (Modul.nHandle == Zeile.nParent)

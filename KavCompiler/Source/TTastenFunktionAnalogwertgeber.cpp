@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 #include "TTastenFunktionWertgeber.h"
@@ -17,6 +18,7 @@ TTastenFunktionAnalogwertgeber::TTastenFunktionAnalogwertgeber(TCompiler* pCompi
 
 void TTastenFunktionAnalogwertgeber::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionAnalogwertgeber::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param5 & 0xFF);
     eWerteVerstellungLang = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -30,6 +32,7 @@ void TTastenFunktionAnalogwertgeber::Einlesen(const NobexBasic::TDatenStruktur& 
 
 void TTastenFunktionAnalogwertgeber::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionAnalogwertgeber::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionAnalogwertgeber::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent);

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbModulTabelle.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
@@ -12,6 +13,7 @@ namespace KavCompiler {
 
 void TTastenFunktionBasis::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionBasis::Einlesen()");
     nHandle = Ds.Handle;
     nParent = Ds.Parent;
     nTastenIndex = static_cast<std::int32_t>(nIndex);
@@ -26,6 +28,7 @@ void TTastenFunktionBasis::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::u
 
 void TTastenFunktionBasis::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionBasis::Erstellen()");
     nStartPos = Block->Laenge();
     nEndPos = nStartPos + 14;
     Block->AddData(bFunktionsCode);
@@ -33,12 +36,14 @@ void TTastenFunktionBasis::Erstellen()
 
 void TTastenFunktionBasis::Auffuellen()
 {
+    CompilerLogEintrag("TTastenFunktionBasis::Auffuellen()");
     while (Block->Laenge() < nEndPos)
         Block->AddData(static_cast<std::uint8_t>(0x00));
 }
 
 std::uint8_t TTastenFunktionBasis::GetStatusLedByte() const
 {
+    CompilerLogEintrag("TTastenFunktionBasis::GetStatusLedByte()");
     const auto e = static_cast<std::int8_t>(eFktStatusLed);
     if (e < 0 || e > 6)
         CompilerFehler("TTastenFunktionBasis::GetStatusLedByte()", "unbekannte 'TEnumFktStatusLed'");
@@ -47,6 +52,7 @@ std::uint8_t TTastenFunktionBasis::GetStatusLedByte() const
 
 std::uint16_t TTastenFunktionBasis::ModulNummer() const
 {
+    CompilerLogEintrag("TTastenFunktionBasis::ModulNummer()");
     std::uint16_t w = 0xFFFF;
     for (const TDbKavModul& Modul : Compiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nModulHandle)
@@ -56,6 +62,7 @@ std::uint16_t TTastenFunktionBasis::ModulNummer() const
 
 std::vector<TDbKavObjekt*> TTastenFunktionBasis::EigeneObjekte(std::int32_t nOwner1, std::int32_t nOwner2) const
 {
+    CompilerLogEintrag("TTastenFunktionBasis::EigeneObjekte()");
     std::vector<TDbKavObjekt*> Objekte;
     for (TDbKavObjekt& Objekt : Compiler->ObjektTabelle->Objekte)
         if (Objekt.nParent == nOwner1 || (nOwner2 >= 0 && Objekt.nParent == nOwner2))

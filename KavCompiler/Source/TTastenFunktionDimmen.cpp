@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 #include "TTimerTabelle.h"
@@ -26,6 +27,7 @@ TTastenFunktionDimmen::TTastenFunktionDimmen(TCompiler* pCompiler, TAsmBlock* pB
 
 void TTastenFunktionDimmen::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionDimmen::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     nSchaltenDimmenFaktor = Ds.Param10;
     eTelegrammWiederholung = Niedrig(Ds.Param3);
@@ -40,6 +42,7 @@ void TTastenFunktionDimmen::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::
 
 void TTastenFunktionDimmen::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionDimmen::Erstellen()");
     TDimmenDaten d;
     d.nSchaltenDimmenFaktor = nSchaltenDimmenFaktor;
     d.eTelegrammWiederholung = eTelegrammWiederholung;

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 #include "TVariablenTabelle.h"
@@ -39,6 +40,7 @@ TTastenFunktionJalousie::TTastenFunktionJalousie(TCompiler* pCompiler, TAsmBlock
 
 void TTastenFunktionJalousie::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionJalousie::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = Niedrig(Ds.Param5);
     eBedienKonzept = Niedrig(Ds.Param3);
@@ -51,6 +53,7 @@ void TTastenFunktionJalousie::Einlesen(const NobexBasic::TDatenStruktur& Ds, std
 
 void TTastenFunktionJalousie::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionJalousie::Erstellen()");
     TJalousieDaten d;
     d.eBedienKonzept = eBedienKonzept;
     d.bRichtung = eJalousieTastenFunktion;

@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -15,12 +16,14 @@ TTastenFunktionKeine::TTastenFunktionKeine(TCompiler* pCompiler, TAsmBlock* pBlo
 
 void TTastenFunktionKeine::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionKeine::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
 }
 
 void TTastenFunktionKeine::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionKeine::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionKeine::Erstellen()";
     const std::uint16_t M = ModulNummer();
     // A filler has no record (nParent 0): no object belongs to it.

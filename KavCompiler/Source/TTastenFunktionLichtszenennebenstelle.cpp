@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -16,6 +17,7 @@ TTastenFunktionLichtszenennebenstelle::TTastenFunktionLichtszenennebenstelle(TCo
 
 void TTastenFunktionLichtszenennebenstelle::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionLichtszenennebenstelle::Einlesen()");
     constexpr const char* sWo = "TTastenFunktionLichtszenennebenstelle::Einlesen()";
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param4 & 0xFF);
@@ -30,6 +32,7 @@ void TTastenFunktionLichtszenennebenstelle::Einlesen(const NobexBasic::TDatenStr
 
 void TTastenFunktionLichtszenennebenstelle::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionLichtszenennebenstelle::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionLichtszenennebenstelle::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent);

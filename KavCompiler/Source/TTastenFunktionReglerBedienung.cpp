@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -16,6 +17,7 @@ TTastenFunktionReglerBedienung::TTastenFunktionReglerBedienung(TCompiler* pCompi
 
 void TTastenFunktionReglerBedienung::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionReglerBedienung::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eBetriebsmodus = static_cast<std::uint8_t>(Ds.Param5 & 0xFF);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -23,6 +25,7 @@ void TTastenFunktionReglerBedienung::Einlesen(const NobexBasic::TDatenStruktur& 
 
 void TTastenFunktionReglerBedienung::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionReglerBedienung::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionReglerBedienung::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent);

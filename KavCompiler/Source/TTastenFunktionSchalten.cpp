@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -16,6 +17,7 @@ TTastenFunktionSchalten::TTastenFunktionSchalten(TCompiler* pCompiler, TAsmBlock
 
 void TTastenFunktionSchalten::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionSchalten::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param5 & 0xFF);
     eFktTasteGedrueckt = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -24,6 +26,7 @@ void TTastenFunktionSchalten::Einlesen(const NobexBasic::TDatenStruktur& Ds, std
 
 void TTastenFunktionSchalten::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionSchalten::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionSchalten::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent);

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 #include "TTimerTabelle.h"
@@ -39,6 +40,7 @@ TTastenFunktionWertgeber::TTastenFunktionWertgeber(TCompiler* pCompiler, TAsmBlo
 
 void TTastenFunktionWertgeber::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TTastenFunktionWertgeber::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     eFktStatusLed = static_cast<std::uint8_t>(Ds.Param5 & 0xFF);
     eWerteVerstellungLang = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -50,6 +52,7 @@ void TTastenFunktionWertgeber::Einlesen(const NobexBasic::TDatenStruktur& Ds, st
 
 void TTastenFunktionWertgeber::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionWertgeber::Erstellen()");
     constexpr const char* sWo = "TTastenFunktionWertgeber::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent);

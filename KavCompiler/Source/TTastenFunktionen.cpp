@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TDbModulTabelle.h"
 #include "TDbTsModulDatensatz.h"
 #include "TTastenFunktionAnalogwertgeber.h"
@@ -34,6 +35,7 @@ TTastenFunktionen::~TTastenFunktionen() = default;
 std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, int nSeite, TCompiler* pCompiler,
                                                                       TAsmBlock* pBlock)
 {
+    CompilerLogEintrag("TTastenFunktionen::NeueFunktion()");
     const auto bSeite = static_cast<std::uint8_t>(nSeite);
     switch (nTyp)
     {
@@ -56,6 +58,7 @@ std::unique_ptr<TTastenFunktionBasis> TTastenFunktionen::NeueFunktion(int nTyp, 
 
 void TTastenFunktionen::Einlesen()
 {
+    CompilerLogEintrag("TTastenFunktionen::Einlesen()");
     const TDbKavModul* pModul = TsModulZeile(Compiler, nModulHandle);
     TDbBetaetigung::Einlesen(Compiler);
     TastenListe = TsModulDatensaetze(Compiler, pModul, ncKavTsTaste, "TTastenFunktionen::Einlesen()",
@@ -67,6 +70,7 @@ void TTastenFunktionen::Einlesen()
 
 void TTastenFunktionen::FunktionenZuordnen()
 {
+    CompilerLogEintrag("TTastenFunktionen::FunktionenZuordnen()");
     for (const TDatenStruktur& Ds : TastenListe)
         TastenFunktionEinlesen(Ds);
     for (const TDatenStruktur& Ds : WippenListe)
@@ -93,6 +97,7 @@ namespace {
 
 void TTastenFunktionen::TastenFunktionEinlesen(const TDatenStruktur& DsTaste)
 {
+    CompilerLogEintrag("TTastenFunktionen::TastenFunktionEinlesen()");
     constexpr const char* sWo = "TTastenFunktionen::TastenFunktionEinlesen()";
     const auto n = static_cast<std::uint32_t>(DsTaste.Param5);
     if (n < 1)
@@ -114,6 +119,7 @@ void TTastenFunktionen::TastenFunktionEinlesen(const TDatenStruktur& DsTaste)
 
 void TTastenFunktionen::WippenFunktionEinlesen(const TDatenStruktur& DsWippe)
 {
+    CompilerLogEintrag("TTastenFunktionen::WippenFunktionEinlesen()");
     constexpr const char* sWo = "TTastenFunktionen::WippenFunktionEinlesen()";
     const auto m = static_cast<std::uint32_t>(DsWippe.Param5);
     if (m < 1)
@@ -147,6 +153,7 @@ void TTastenFunktionen::WippenFunktionEinlesen(const TDatenStruktur& DsWippe)
 
 void TTastenFunktionen::Erstellen()
 {
+    CompilerLogEintrag("TTastenFunktionen::Erstellen()");
     for (auto& pFunktion : Funktionen)
         pFunktion->Erstellen();
 }

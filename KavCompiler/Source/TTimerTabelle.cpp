@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 
 namespace KavCompiler {
@@ -14,11 +15,13 @@ TTimerTabelle::TTimerTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : Compiler
 
 void TTimerTabelle::Einlesen()
 {
+    CompilerLogEintrag("TTimerTabelle::Einlesen()");
     TDbTimerTabelle::Einlesen(Compiler);
 }
 
 void TTimerTabelle::Erstellen()
 {
+    CompilerLogEintrag("TTimerTabelle::Erstellen()");
     Block->AddData(static_cast<std::uint16_t>(nAnzahl));
     for (const TDbKavTimer& Zeile : Timer)
         ErstellenTimerDescriptor(Zeile);
@@ -26,6 +29,7 @@ void TTimerTabelle::Erstellen()
 
 void TTimerTabelle::ErstellenTimerDescriptor(const TDbKavTimer& Zeile)
 {
+    CompilerLogEintrag("TTimerTabelle::ErstellenTimerDescriptor()");
     std::uint16_t wSpeicher = Zeile.wAdresse;
     switch (Zeile.eMemoryDirection)
     {

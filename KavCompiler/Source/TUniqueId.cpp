@@ -3,6 +3,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TEts2Cdi.h"
 #include "TKavZielsystem.h"
 
@@ -30,6 +31,7 @@ TUniqueId::~TUniqueId() = default;
 
 void TUniqueId::Einlesen()
 {
+    CompilerLogEintrag("TUniqueId::Einlesen()");
     const KavZielsystem::TKavZielsystem* pZiel = Compiler->pKavZielsystem;
     static_assert(KavZielsystem::TKavZielsystem::nUniqueIdGroesse == nGroesse);
     abUniqueIds = pZiel->abUniqueIds;
@@ -39,6 +41,7 @@ void TUniqueId::Einlesen()
 
 void TUniqueId::Erstellen()
 {
+    CompilerLogEintrag("TUniqueId::Erstellen()");
     AnsiString sClean;
     Compiler->Ets2Cdi->ProfileRead("Download", "CleanModuleIds", AnsiString(), sClean);
     // An erased panel has no ids to lose: it is downloaded as with the request to clear them.
@@ -57,6 +60,7 @@ void TUniqueId::Erstellen()
 
 void TUniqueId::NachErfolgreichemDownloadCompile()
 {
+    CompilerLogEintrag("TUniqueId::NachErfolgreichemDownloadCompile()");
     Compiler->Ets2Cdi->ProfileWrite("Download", "CleanModuleIds", "0");
 }
 

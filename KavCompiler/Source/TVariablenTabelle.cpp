@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
+#include "TCompilerLog.h"
 
 #include <algorithm>
 
@@ -26,11 +27,13 @@ TVariablenTabelle::TVariablenTabelle(TCompiler* pCompiler, TAsmBlock* pBlock) : 
 
 void TVariablenTabelle::Einlesen()
 {
+    CompilerLogEintrag("TVariablenTabelle::Einlesen()");
     TDbVariablenTabelle::Einlesen(Compiler);
 }
 
 void TVariablenTabelle::Erstellen()
 {
+    CompilerLogEintrag("TVariablenTabelle::Erstellen()");
     // By number, stable; the reader numbers the rows 0 to n - 1, so this is the reading order.
     std::vector<const TDbKavVariable*> Sortiert;
     for (const TDbKavVariable& Zeile : Variablen)
@@ -45,6 +48,7 @@ void TVariablenTabelle::Erstellen()
 
 void TVariablenTabelle::ErstellenVariablenDeskriptor(const TDbKavVariable& Zeile)
 {
+    CompilerLogEintrag("TVariablenTabelle::ErstellenVariablenDeskriptor()");
     std::uint16_t wSpeicher = Zeile.wAdresse;
     switch (Zeile.eMemoryDirection)
     {

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TGruppenAdressTabelle.h"
 
 #include <algorithm>
@@ -16,11 +17,13 @@ TVerbindungsTabelle::TVerbindungsTabelle(TCompiler* pCompiler, TAsmBlock* pBlock
 
 void TVerbindungsTabelle::Einlesen()
 {
+    CompilerLogEintrag("TVerbindungsTabelle::Einlesen()");
     TDbVerbindungsTabelle::Einlesen(Compiler);
 }
 
 void TVerbindungsTabelle::Erstellen()
 {
+    CompilerLogEintrag("TVerbindungsTabelle::Erstellen()");
     if (!Compiler->GruppenAdressTabelle)
         CompilerFehler("TVerbindungsTabelle::Erstellen()", "Keine Gruppenadresstabelle zur Verbindungstabelle");
     const std::vector<std::uint32_t>& Adressen = Compiler->GruppenAdressTabelle->AdressTabelle;

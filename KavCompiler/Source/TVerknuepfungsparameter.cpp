@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TModulTabelle.h"
 #include "TObjektTabelle.h"
@@ -28,11 +29,13 @@ TVerknuepfungsparameter::~TVerknuepfungsparameter() = default;
 
 void TVerknuepfungsparameter::Einlesen()
 {
+    CompilerLogEintrag("TVerknuepfungsparameter::Einlesen()");
     TDbVerknuepfungsparameter::Einlesen(pCompiler);
 }
 
 void TVerknuepfungsparameter::Erstellen()
 {
+    CompilerLogEintrag("TVerknuepfungsparameter::Erstellen()");
     tagModulTreiberInfo Descriptor;
     pCompiler->GetSollModulTreiberDescriptor(wModulTypVerknuepfung, Descriptor);
     pBlock->AddData(Descriptor.wModulTyp);
@@ -56,6 +59,7 @@ void TVerknuepfungsparameter::Erstellen()
 
 void TVerknuepfungsparameter::ErstellenVerknuepfung(TDbKavVerknuepfung& Gatter)
 {
+    CompilerLogEintrag("TVerknuepfungsparameter::ErstellenVerknuepfung()");
     for (const TDbKavModul& Modul : pCompiler->ModulTabelle->ModulListe)
         if (Modul.nHandle == nModulHandleBau)
             Gatter.wModulIndex = Modul.wModulIndex;

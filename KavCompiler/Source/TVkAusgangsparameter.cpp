@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TObjektTabelle.h"
 
 namespace KavCompiler {
@@ -15,17 +16,20 @@ TVkAusgangsparameter::~TVkAusgangsparameter() = default;
 
 void TVkAusgangsparameter::Einlesen()
 {
+    CompilerLogEintrag("TVkAusgangsparameter::Einlesen()");
     TDbVkAusgangsparameter::Einlesen(pCompiler);
 }
 
 void TVkAusgangsparameter::Erstellen()
 {
+    CompilerLogEintrag("TVkAusgangsparameter::Erstellen()");
     for (TDbKavVkAusgang& Zeile : AusgangsListe)
         ErstellenVkAusgang(Zeile);
 }
 
 void TVkAusgangsparameter::ErstellenVkAusgang(TDbKavVkAusgang& Zeile)
 {
+    CompilerLogEintrag("TVkAusgangsparameter::ErstellenVkAusgang()");
     TDbKavObjekt* pObjekt = nullptr;
     for (TDbKavObjekt& Objekt : pCompiler->ObjektTabelle->Objekte)
         if (Objekt.nParent == Zeile.nHandle)

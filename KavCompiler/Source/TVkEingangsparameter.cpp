@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TObjektTabelle.h"
 
 namespace KavCompiler {
@@ -15,17 +16,20 @@ TVkEingangsparameter::~TVkEingangsparameter() = default;
 
 void TVkEingangsparameter::Einlesen()
 {
+    CompilerLogEintrag("TVkEingangsparameter::Einlesen()");
     TDbVkEingangsparameter::Einlesen(pCompiler);
 }
 
 void TVkEingangsparameter::Erstellen()
 {
+    CompilerLogEintrag("TVkEingangsparameter::Erstellen()");
     for (TDbKavVkEingang& Zeile : EingangsListe)
         ErstellenVkEingang(Zeile);
 }
 
 void TVkEingangsparameter::ErstellenVkEingang(TDbKavVkEingang& Zeile)
 {
+    CompilerLogEintrag("TVkEingangsparameter::ErstellenVkEingang()");
     TDbKavObjekt* pObjekt = nullptr;
     for (TDbKavObjekt& Objekt : pCompiler->ObjektTabelle->Objekte)
         if (Objekt.nParent == Zeile.nHandle)

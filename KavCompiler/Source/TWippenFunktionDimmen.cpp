@@ -3,6 +3,7 @@
 
 #include "CompilerFehler.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TTastenFunktionDimmen.h"
 
 namespace KavCompiler {
@@ -24,6 +25,7 @@ TWippenFunktionDimmen::TWippenFunktionDimmen(std::uint8_t bSeiteArg, TCompiler* 
 
 void TWippenFunktionDimmen::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TWippenFunktionDimmen::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     TDbWippeStatus::Einlesen(Compiler->Src.get(), nParent);
     nSchaltenDimmenFaktor = Ds.Param9;
@@ -39,6 +41,7 @@ void TWippenFunktionDimmen::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::
 
 void TWippenFunktionDimmen::Erstellen()
 {
+    CompilerLogEintrag("TWippenFunktionDimmen::Erstellen()");
     constexpr const char* sWo = "TWippenFunktionDimmen::Erstellen()";
     TDimmenDaten d;
     d.nSchaltenDimmenFaktor = nSchaltenDimmenFaktor;

@@ -2,6 +2,7 @@
 #include "TWippenFunktionJalousie.h"
 
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TTastenFunktionJalousie.h"
 
 namespace KavCompiler {
@@ -23,6 +24,7 @@ TWippenFunktionJalousie::TWippenFunktionJalousie(std::uint8_t bSeiteArg, TCompil
 
 void TWippenFunktionJalousie::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TWippenFunktionJalousie::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     TDbWippeStatus::Einlesen(Compiler->Src.get(), nParent);
     eBedienKonzept = Niedrig(Ds.Param3);
@@ -36,6 +38,7 @@ void TWippenFunktionJalousie::Einlesen(const NobexBasic::TDatenStruktur& Ds, std
 
 void TWippenFunktionJalousie::Erstellen()
 {
+    CompilerLogEintrag("TWippenFunktionJalousie::Erstellen()");
     TJalousieDaten d;
     d.eBedienKonzept = eBedienKonzept;
     // Pattern 0: left half up, right half down; 1: the other way round (1 up, 0 down).

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -17,6 +18,7 @@ TWippenFunktionKeine::TWippenFunktionKeine(std::uint8_t bSeiteArg, TCompiler* pC
 
 void TWippenFunktionKeine::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TWippenFunktionKeine::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     TDbWippeStatus::Einlesen(Compiler->Src.get(), Ds.Parent);
     eFktStatusLed = 0;
@@ -24,6 +26,7 @@ void TWippenFunktionKeine::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::u
 
 void TWippenFunktionKeine::Erstellen()
 {
+    CompilerLogEintrag("TWippenFunktionKeine::Erstellen()");
     constexpr const char* sWo = "TWippenFunktionKeine::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent, nStatusHandle);

@@ -5,6 +5,7 @@
 #include "RBGeEnumFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 
 namespace KavCompiler {
@@ -18,6 +19,7 @@ TWippenFunktionReglerBedienung::TWippenFunktionReglerBedienung(std::uint8_t bSei
 
 void TWippenFunktionReglerBedienung::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TWippenFunktionReglerBedienung::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     TDbWippeStatus::Einlesen(Compiler->Src.get(), nParent);
     eBefehlDrueckenWippe = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -25,6 +27,7 @@ void TWippenFunktionReglerBedienung::Einlesen(const NobexBasic::TDatenStruktur& 
 
 void TWippenFunktionReglerBedienung::Erstellen()
 {
+    CompilerLogEintrag("TWippenFunktionReglerBedienung::Erstellen()");
     constexpr const char* sWo = "TWippenFunktionReglerBedienung::Erstellen()";
     TTastenFunktionBasis::Erstellen();
     std::uint8_t b = 0;

@@ -4,6 +4,7 @@
 #include "CompilerFehler.h"
 #include "TAsmBlock.h"
 #include "TCompiler.h"
+#include "TCompilerLog.h"
 #include "TFunktionen.h"
 #include "TObjektTabelle.h"
 
@@ -17,6 +18,7 @@ TWippenFunktionSchalten::TWippenFunktionSchalten(std::uint8_t bSeiteArg, TCompil
 
 void TWippenFunktionSchalten::Einlesen(const NobexBasic::TDatenStruktur& Ds, std::uint32_t nIndex)
 {
+    CompilerLogEintrag("TWippenFunktionSchalten::Einlesen()");
     TTastenFunktionBasis::Einlesen(Ds, nIndex);
     TDbWippeStatus::Einlesen(Compiler->Src.get(), nParent);
     eBefehlDrueckenWippe = static_cast<std::uint8_t>(Ds.Param3 & 0xFF);
@@ -25,6 +27,7 @@ void TWippenFunktionSchalten::Einlesen(const NobexBasic::TDatenStruktur& Ds, std
 
 void TWippenFunktionSchalten::Erstellen()
 {
+    CompilerLogEintrag("TWippenFunktionSchalten::Erstellen()");
     constexpr const char* sWo = "TWippenFunktionSchalten::Erstellen()";
     const std::uint16_t M = ModulNummer();
     const auto Objekte = EigeneObjekte(nParent, nStatusHandle);

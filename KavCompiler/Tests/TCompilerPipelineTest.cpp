@@ -22,6 +22,17 @@ std::string AlleModule()
     return Panel() + Regler() + TCompilerFixture::Satz(3, 6346, 0) + ExternTaster(4, 7) + ExternTaster(5, 3);
 }
 
+// The text of one section of the download description ("?" without it).
+std::string Sektion(const std::string& s, const std::string& sName)
+{
+    const std::string sAuf = "<" + sName + ">\r\n";
+    const std::size_t a = s.find(sAuf);
+    const std::size_t e = s.find("</" + sName + ">\r\n");
+    if (a == std::string::npos || e == std::string::npos)
+        return "?";
+    return s.substr(a + sAuf.size(), e - a - sAuf.size());
+}
+
 class TCompilerPipelineTest : public TCompilerFixture
 {
 protected:
@@ -229,7 +240,12 @@ TEST_F(TCompilerPipelineTest, VorschauLiestKeineUserFirmware)
     for (int i = 3; i <= 10; ++i)
         nSumme += pSimulation->Stream(i)->Size();
     EXPECT_EQ(nSumme, 111266) << "with the 32000-byte enumeration block and the 91-byte heating clock";
-    EXPECT_EQ(Text(pSimulation->Stream(1)), Text(pSimulation->Stream(1))); // copy of the flash image
+    // Streams 1 and 2 are copies of the panel's two images after linking, as the description has them.
+    const std::string sFlash = Text(pSimulation->Stream(1));
+    EXPECT_EQ(sFlash.rfind(":", 0), 0u) << sFlash.substr(0, 80);
+    EXPECT_EQ(sFlash, Sektion(Beschreibung(), "UserSoftwareRBG"));
+    EXPECT_FALSE(Text(pSimulation->Stream(2)).empty());
+    EXPECT_EQ(Text(pSimulation->Stream(2)), Sektion(Beschreibung(), "UserSoftwareRBGEEPROM"));
     const std::string sDump = Text(pSimulation->Stream(0));
     EXPECT_EQ(sDump.rfind("<Parameter>\r\n", 0), 0u);
     EXPECT_NE(sDump.find("\r\n</Passwort>\r\n"), std::string::npos);
@@ -305,18 +321,16 @@ INSTANTIATE_TEST_SUITE_P(
                   fnPanel, "BCU Firmware einlesen-Error", "Fehler: kein BCU Firmware-Pfad vorhanden", false},
         RecBefund{"BcuDateiFehlt", [](TCompilerFixture& f) { std::filesystem::remove(f.WorkDir() / "bcu1.s19"); },
                   fnPanel, "Abzugsalarm einlesen-Error", "Fehler: Datei lesen\n\r'", false},
-        RecBefund{"BcuDateiAusserhalb",
-                  [](TCompilerFixture& f) { f.SetProfil("BcuFirmware", "1", "..\\..\\bcu1.s19"); }, fnPanel,
-                  "Abzugsalarm einlesen-Error", "liegt nicht im ETS-Arbeitsordner", false},
         RecBefund{"BiosPfadFehlt", [](TCompilerFixture& f) { f.SetProfil("UserBiosFirmware", "24", ""); }, fnPanel,
                   "User Firmware einlesen-Error",
                   "Fehler: kein USER Firmware-Pfad vorhanden\nsProfileName=UserBiosFirmware\nsFirmwareVersion=24\n",
                   false},
         RecBefund{"BiosDateiFehlt", [](TCompilerFixture& f) { std::filesystem::remove(f.WorkDir() / "bios24.hex"); },
                   fnPanel, "Bios Firmware einlesen-Error", "Fehler: Datei lesen", false},
-        RecBefund{"BiosAbsoluterPfad",
+        // A leading slash is no root: the name stays a name in the work folder, where no such file is.
+        RecBefund{"BiosMitFuehrendemSchraegstrich",
                   [](TCompilerFixture& f) { f.SetProfil("UserBiosFirmware", "24", "/etc/passwd"); }, fnPanel,
-                  "Bios Firmware einlesen-Error", "'/etc/passwd' liegt nicht im ETS-Arbeitsordner", false},
+                  "Bios Firmware einlesen-Error", "Fehler: Datei lesen\n\r'", false},
         RecBefund{"KeinSollDescriptor", [](TCompilerFixture& f) { f.SollTreiber({0x10}); },
                   [] { return TCompilerFixture::Satz(1, 6331, 0); },
                   "TCompiler::GetSollModulTreiberDescriptor()-Error",
@@ -344,20 +358,6 @@ INSTANTIATE_TEST_SUITE_P(
                              TCompilerFixture::Satz(51, 2, 1, 50);
                   },
                   "-Error", "Schleife in der Next-Kette: der Datensatz mit dem Handle 50 kommt zweimal vor", false},
-        RecBefund{"AusgabeDateiAusserhalb",
-                  [](TCompilerFixture& f) {
-                      f.SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
-                      f.SetProfil("CompilerLog", "FileCompilerOutput", "..\\out.x19");
-                  },
-                  AlleModule, "'NewData' in Datei schreiben-Error", "'..\\out.x19' liegt nicht im ETS-Arbeitsordner",
-                  true},
-        RecBefund{"SimulationsDateiAusserhalb",
-                  [](TCompilerFixture& f) {
-                      f.SetProfil("Simulation", "sOutputPfad", "..\\..\\RBGDaten.sim");
-                      f.pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
-                  },
-                  AlleModule, "TCompiler::SimulationsDatenSchreiben()-Error", "liegt nicht im ETS-Arbeitsordner",
-                  false},
         RecBefund{"SimulationsFensterZuGross",
                   [](TCompilerFixture& f) {
                       f.SetProfil("Simulation", "DataFlash.dwEnd", "0xFFFFFFFF");
@@ -376,15 +376,6 @@ INSTANTIATE_TEST_SUITE_P(
 namespace KavCompilerTest {
 namespace {
 
-std::string Sektion(const std::string& s, const std::string& sName)
-{
-    const std::string sAuf = "<" + sName + ">\r\n";
-    const std::size_t a = s.find(sAuf);
-    const std::size_t e = s.find("</" + sName + ">\r\n");
-    if (a == std::string::npos || e == std::string::npos)
-        return "?";
-    return s.substr(a + sAuf.size(), e - a - sAuf.size());
-}
 
 // A description that cannot be written (the disk full, here its folder missing) names its path in
 // the work folder's form alone, without the profile's backslashes and "." steps.
@@ -399,6 +390,71 @@ TEST_F(TCompilerPipelineTest, AusgabePfadMitEinerArtTrenner)
               std::string::npos)
         << sText;
     EXPECT_EQ(sText.find('\\'), std::string::npos) << sText;
+}
+
+// With the log on, every operation of the compiler and of each builder writes its qualified name
+// first, so that the log shows in which builder a compile stopped.
+TEST_F(TCompilerPipelineTest, JedeOperationSchreibtIhrenNamenZuerst)
+{
+    SetProfil("Compiler", "Log", "1");
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    const std::string sLog = CompilerLog();
+    auto Stelle = [&](const std::string& sName) { return sLog.find(": " + sName + "\n"); };
+    for (const char* sName :
+         {"TCompiler::Execute()", "TCompiler::AsmKlasseErstellen()", "TCompiler::GetSollModulTreiberDescriptor()",
+          "TKonfigTabelle::Einlesen()", "TKonfigTabelle::Erstellen()", "TModulTreiberTabelle::GetdwAdrRange()",
+          "TDbKavModul::MakeChildList()", "TObjektTabelle::Erstellen()", "TRegisterTabelle::ErstellenRegisterDescriptor()",
+          "TTimerTabelle::Erstellen()", "TVariablenTabelle::Erstellen()", "TGruppenAdressTabelle::Erstellen()",
+          "TProjektId::Erstellen()", "TAllgemeineParameter::Erstellen()", "TTastenFunktionen::FunktionenZuordnen()",
+          "TTastenFunktionen::Einlesen()", "TParameterRegler::Erstellen()", "TVerknuepfungsparameter::Erstellen()",
+          "TParameterRBGAllgemein::Erstellen()", "TParameterRBGTemperatur::Erstellen()",
+          "TParameterRBGeZeilen::ErstellenZeile()", "TRBGeTexte::Erstellen()", "TUniqueId::Erstellen()"})
+        EXPECT_NE(Stelle(sName), std::string::npos) << sName;
+    EXPECT_LT(Stelle("TKonfigTabelle::Einlesen()"), Stelle("TKonfigTabelle::Erstellen()"));
+
+    // A finding in the temperature block: its name is the last builder entry before the handler's.
+    const std::string sPanel = AlleModule();
+    const std::string sAlt = TCompilerFixture::Satz(97, 901, 1, 0, {0, 0, 0, 17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    ASSERT_NE(sPanel.find(sAlt), std::string::npos);
+    std::string sOhneTimer = sPanel;
+    sOhneTimer.erase(sOhneTimer.find(sAlt), sAlt.size());
+    Dialogs->Expect(IDOK, "TParameterRBGTemperatur::Erstellen()-Error", "wNrZyklischAbfragenTimer");
+    EXPECT_FALSE(Kompilieren(sOhneTimer));
+    const std::string sFehlerLog = CompilerLog();
+    const std::size_t nHandler = sFehlerLog.rfind(": unbekannte Exception\n");
+    ASSERT_NE(nHandler, std::string::npos) << sFehlerLog;
+    const std::size_t nVorher = sFehlerLog.rfind("\n", sFehlerLog.rfind("\n", nHandler) - 1);
+    EXPECT_NE(sFehlerLog.substr(nVorher, nHandler - nVorher).find(": TParameterRBGTemperatur::Erstellen()"),
+              std::string::npos)
+        << sFehlerLog.substr(nVorher, nHandler - nVorher);
+}
+
+// The profile's file names are the user's own settings: names that climb out of the work folder with
+// ".." are taken as written, for the firmware read, the log, the description and the preview dump.
+TEST_F(TCompilerPipelineTest, ProfilnamenMitPunktPunkt)
+{
+    const std::filesystem::path Fw = m_Ordner / "fw";
+    std::filesystem::create_directories(Fw);
+    std::filesystem::rename(WorkDir() / "bcu1.s19", Fw / "bcu1.s19");
+    std::filesystem::rename(WorkDir() / "bios24.hex", Fw / "bios24.hex");
+    SetProfil("BcuFirmware", "1", "..\\fw\\bcu1.s19");
+    SetProfil("UserBiosFirmware", "24", "..\\fw\\bios24.hex");
+    SetProfil("Compiler", "Log", "1");
+    SetProfil("Compiler", "LogDatei", "..\\Compiler.log");
+    SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
+    SetProfil("CompilerLog", "FileCompilerOutput", "..\\out.x19");
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_NE(Beschreibung().find("S9030000FC"), std::string::npos) << "the BCU firmware from ../fw";
+    EXPECT_NE(Sektion(Beschreibung(), "UserFirmwareBios").find(":02019000123427"), std::string::npos);
+    EXPECT_EQ(LiesDatei("../out.x19"), Text(&NewData));
+    EXPECT_NE(LiesDatei("../Compiler.log").find(": TKonfigTabelle::Einlesen()\n"), std::string::npos);
+    EXPECT_FALSE(DateiDa("Compiler.log"));
+
+    SetProfil("Simulation", "sOutputPfad", "..\\RBGDaten.sim");
+    pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    EXPECT_EQ(LiesDatei("../RBGDaten.sim"), Text(pSimulation->Stream(0)));
 }
 
 // objcopy reads every image section of the description; the configuration table holds the areas.

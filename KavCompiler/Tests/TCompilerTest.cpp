@@ -42,14 +42,29 @@ TEST_F(TCompilerObjektTest, LogAnMitHundertstelnInDreiStellen)
     EXPECT_EQ(sLog[n - 4], ',');
 }
 
-TEST_F(TCompilerObjektTest, LogDateiAusserhalbDesArbeitsordnersWirdAbgelehnt)
+// The log file is the user's own setting: a name with "..", a drive or a leading slash is joined to
+// the work folder as written and never stops the compile; at worst the log cannot be written.
+TEST_F(TCompilerObjektTest, LogDateiWieEingestellt)
 {
-    SetProfil("Compiler", "LogDatei", "..\\fremd.log");
-    Dialogs->Expect(IDOK, "TCompiler::TCompiler()-Error", "..\\fremd.log");
-    EXPECT_THROW(NeuerCompiler(""), E_ErrorStr);
-    Dialogs->Expect(IDOK, "TCompiler::TCompiler()-Error", "..\\fremd.log");
-    EXPECT_FALSE(Kompilieren("")) << "the entry catches the refusal";
-    EXPECT_FALSE(std::filesystem::exists(m_Ordner / "fremd.log"));
+    SetProfil("Compiler", "Log", "1");
+    SetProfil("Compiler", "LogDatei", "..\\eigen.log");
+    NeuerCompiler("").reset();
+    const std::string sLog = LiesDatei("../eigen.log");
+    EXPECT_NE(sLog.find(": ENDE"), std::string::npos) << sLog;
+    EXPECT_FALSE(DateiDa("Compiler.log"));
+    for (const char* sName : {"\\wurzel.log", "/wurzel2.log"})
+    {
+        SetProfil("Compiler", "LogDatei", sName);
+        EXPECT_NO_THROW(NeuerCompiler("").reset()) << sName;
+        EXPECT_TRUE(Dialogs->Shown().empty()) << sName;
+    }
+    EXPECT_TRUE(DateiDa("wurzel.log"));
+    EXPECT_TRUE(DateiDa("wurzel2.log"));
+    // A drive names a folder "C:" that the work folder lacks: only the log writer's own box.
+    SetProfil("Compiler", "LogDatei", "C:\\fehlt\\x.log");
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogNew()", "fopen(");
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogWrite()", "fopen(");
+    EXPECT_NO_THROW(NeuerCompiler("").reset());
 }
 
 TEST_F(TCompilerObjektTest, Zeichensatz)
@@ -149,16 +164,13 @@ TEST_F(TCompilerObjektTest, SollDescriptorLetzterTrefferGilt)
     EXPECT_THROW(pCompiler->GetModulTreiberDescriptor(0x43, d), E_ErrorStr);
 }
 
-TEST_F(TCompilerObjektTest, DateinamenBleibenImArbeitsordner)
+TEST_F(TCompilerObjektTest, DateinamenAusDemProfilWieGeschrieben)
 {
     auto pCompiler = NeuerCompiler("");
-    EXPECT_EQ(pCompiler->PfadImEtsWorkDir(".\\317\\Nobex\\Kav\\a.x19", "W", "B").str(),
-              pCompiler->EtsInfo.sEtsWorkDir.str() + "\\.\\317\\Nobex\\Kav\\a.x19");
-    for (const char* sName : {"..\\a.hex", "x\\..\\..\\a.hex", "/etc/passwd", "\\a.hex", "C:\\a.hex", "a/../../b", ""})
-    {
-        Dialogs->Expect(IDOK, "W-Error", "B");
-        EXPECT_THROW(pCompiler->PfadImEtsWorkDir(sName, "W", "B"), E_ErrorStr) << sName;
-    }
+    const std::string sWork = pCompiler->EtsInfo.sEtsWorkDir.str();
+    for (const char* sName : {".\\317\\Nobex\\Kav\\a.x19", "..\\a.hex", "x\\..\\..\\a.hex", "/etc/passwd"})
+        EXPECT_EQ(pCompiler->PfadImEtsWorkDir(sName).str(), sWork + "\\" + sName) << sName;
+    EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
 TEST_F(TCompilerObjektTest, BlockKarteEinesPanels)

@@ -103,6 +103,36 @@ TEST_F(TCompilerFehlerTest, BoxDannAusnahmeMitDemselbenText)
     }
 }
 
+// A builder's box names its unit as the maker's sources have it; the driver's boxes give the path.
+TEST_F(TCompilerFehlerTest, QuelleNachDerKlasseDerCaption)
+{
+    const std::pair<const char*, std::string> aFaelle[] = {
+        {"TTastenFunktionDimmen::Erstellen()", "CmTastenFunktionDimmen"},
+        {"TWippenFunktionKeine::Erstellen()", "CmWippenFunktionKeine"},
+        {"TTastenFunktionen::TastenFunktionEinlesen()", "CmTastenFunktionen"},
+        {"TTastenFunktionBasis::Erstellen()", "CmTastenFunktionBasis"},
+        {"TDbWippeStatus::Einlesen()", "DbWippeStatus"},
+        {"TDbKavModul::MakeChildList()", "DbKavModul"},
+        {"TVkEingangsparameter::ErstellenVkEingang()", "VkEingangsparameter"},
+        {"TParameterRegler::Erstellen", "ParameterRegler"},
+        {"TCompiler::AsmUserErstellen()", __FILE__},
+        {"User Firmware einlesen", __FILE__}};
+    for (const auto& [sWo, sQuelle] : aFaelle)
+    {
+        Dialogs->Expect(IDOK, AnsiString(sWo) + "-Error", "Befund");
+        const int nZeile = __LINE__ + 3;
+        try
+        {
+            KavCompiler::CompilerFehler(sWo, "Befund");
+        }
+        catch (const KavCompiler::E_ErrorStr& e)
+        {
+            EXPECT_EQ(e.Text.str(), "Befund\nFile: " + sQuelle + "\nLine: " + std::to_string(nZeile) + "\n") << sWo;
+        }
+    }
+    EXPECT_EQ(Dialogs->Shown().size(), std::size(aFaelle));
+}
+
 TEST_F(TCompilerFehlerTest, OhneBoxNurAusnahme)
 {
     EXPECT_THROW(KavCompiler::CompilerFehlerOhneBox("x"), KavCompiler::E_ErrorStr);

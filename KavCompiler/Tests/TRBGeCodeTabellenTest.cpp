@@ -180,10 +180,15 @@ TEST_F(TRBGePasswortTest, FallbackIsTheSettingAndIsNotLogged)
     SetProfil("Compiler", "DefaultPasswort", "1234");
     SetProfil("Compiler", "Log", "1");
     EXPECT_EQ(Passwort("abcd"), "D2 04");
-    for (const char* s : {"123", "12345", "12x4", ""})
+    // Any integer setting is the number written, its low 16 bits; only a setting that is no integer
+    // gives 7395.
+    const std::pair<const char*, const char*> aFaelle[] = {
+        {"123", "7B 00"}, {"0123", "7B 00"}, {"12345", "39 30"}, {"70000", "70 11"}, {"-1", "FF FF"},
+        {"12x4", "E3 1C"}, {"", "E3 1C"}, {"0x10", "E3 1C"}};
+    for (const auto& [s, sBytes] : aFaelle)
     {
         SetProfil("Compiler", "DefaultPasswort", s);
-        EXPECT_EQ(Passwort("abcd"), "E3 1C") << "'" << s << "' is not four digits";
+        EXPECT_EQ(Passwort("abcd"), sBytes) << "'" << s << "'";
     }
     const std::string sLog = CompilerLog();
     EXPECT_NE(sLog.find("DefaultPasswort"), std::string::npos) << sLog;

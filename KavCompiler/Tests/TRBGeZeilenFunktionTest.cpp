@@ -144,6 +144,98 @@ TEST_F(TRBGeZeilenFunktionTest, ValueLines)
                   [&] { pZeilen->ErstellenZeile(z); });
 }
 
+// A gain that cannot turn an EIS 3 limit into 32 unsigned bits (0 gives an infinite quotient, a
+// negative one a negative quotient) and a signed type's limit past INT32_MAX are findings, not casts.
+TEST_F(TRBGeZeilenFunktionTest, LimitsTheValueCannotHold)
+{
+    const AnsiString sWo = "TParameterRBGeZeilen::ErstellenZeile()";
+    for (double dFaktor : {0.0, -2.0})
+    {
+        auto& f = Wert(3, "10", "100");
+        f.eEis6AnzeigeFormat = 2;
+        f.dVerstaerkung = dFaktor;
+        auto z = Menue(4);
+        char sz[120];
+        std::snprintf(sz, sizeof sz,
+                      "Grenzwert durch die Verstärkung nicht darstellbar!\r\nHandle: 32\r\nParameter: sWertMinWf\r\n"
+                      "Verstärkung: %g",
+                      dFaktor);
+        ErwarteBefund(sWo, Utf8ToAnsi(sz), [&] { pZeilen->ErstellenZeile(z); });
+    }
+    // EIS 12 and 13 are signed 8-bit values (type 2), EIS 5/6 signed 16-bit (type 4), EIS 8/9 signed
+    // 32-bit (type 6): 2147483647 is their largest limit.
+    for (int eEis : {12, 6, 8})
+    {
+        Wert(eEis, "0", "2147483647");
+        auto z = Menue(4);
+        Bauen(z);
+        EXPECT_EQ(Punkt().nMaximum, 0x7FFFFFFFu) << eEis;
+        Wert(eEis, "0", "4294967295");
+        z = Menue(4);
+        ErwarteBefund(sWo,
+                      "Parameter enthält ungültige Zeichen!\r\nHandle: 32\r\nParameter: sWertMaxWf\r\nWert: \"4294967295\""_ansi,
+                      [&] { pZeilen->ErstellenZeile(z); });
+    }
+    // An unsigned type keeps the value's 32 bits.
+    Wert(7, "0", "4294967295");
+    auto z = Menue(4);
+    Bauen(z);
+    EXPECT_EQ(Punkt().eDatentyp, 3);
+    EXPECT_EQ(Punkt().nMaximum, 0xFFFFFFFFu);
+}
+
+// A menu item's function code by its knob-press function: 0 no function, 3 -> 0, 4 -> 7, 5 -> 5,
+// 6 -> 8; 1 and 2 are no menu-item functions.
+TEST_F(TRBGeZeilenFunktionTest, MenuItemCodeByKnobPress)
+{
+    const std::pair<int, const char*> aFaelle[] = {{0, "FC 22"}, {3, "00 22"}, {4, "1C 22"}, {5, "14 22"}, {6, "20 22"}};
+    for (const auto& [nKnopf, sBytes] : aFaelle)
+    {
+        TDbKavFktMenuepunkt f;
+        f.nParent = 30;
+        f.nHandle = 33;
+        f.eFktDrueckenDesDrehknopfes = static_cast<std::uint8_t>(nKnopf);
+        pZeilen->DbFktMenuepunkt->Funktionen = {f};
+        auto z = Menue(12);
+        z.nDatenpunktNr = 0xFFFF;
+        const std::string h = Bauen(z);
+        EXPECT_EQ(h.substr(h.size() - 23, 5), sBytes) << nKnopf;
+        EXPECT_EQ(z.eDatentyp, 0xFF);
+    }
+    for (int nKnopf : {1, 2})
+    {
+        TDbKavFktMenuepunkt f;
+        f.nParent = 30;
+        f.eFktDrueckenDesDrehknopfes = static_cast<std::uint8_t>(nKnopf);
+        pZeilen->DbFktMenuepunkt->Funktionen = {f};
+        auto z = Menue(12);
+        ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
+                      AnsiString("Dieses enum 'TEnumFktDrueckenDesDrehknopfes = ") + AnsiString(nKnopf) +
+                          " wird nicht unterstützt!"_ansi,
+                      [&] { pZeilen->ErstellenZeile(z); });
+    }
+}
+
+// The line entry's own findings: a row of another type, a height code above 2, a knob-press
+// function above 6.
+TEST_F(TRBGeZeilenFunktionTest, LineEntryFindings)
+{
+    const AnsiString sWo = "TParameterRBGeZeilen::ErstellenZeile()";
+    TDbKavRBGZeile Fremd;
+    Fremd.nTyp = 6331;
+    ErwarteBefund(sWo, "Ungültiger Typ für Zeilenparameter"_ansi, [&] { pZeilen->ErstellenZeile(Fremd); });
+    TDbKavRBGZeile Hoch;
+    Hoch.nTyp = ncKavZeileDisplayEbene0;
+    Hoch.TDbKavRBGZeileE0::eZeilenHoehe = 3;
+    ErwarteBefund(sWo, "Dieses enum 'TEnumZeilenHoehe = 3 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(Hoch); });
+    auto& f = Wert(14, "0", "1");
+    f.eFktDrueckenDesDrehknopfes = 7;
+    auto z = Menue(4);
+    ErwarteBefund(sWo, "Dieses enum 'TEnumFktDrueckenDesDrehknopfes = 7 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+}
+
 TEST_F(TRBGeZeilenFunktionTest, SwitchingLineEntersItsStates)
 {
     TDbKavFktSchalten f;

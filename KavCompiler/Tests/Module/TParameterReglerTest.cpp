@@ -153,7 +153,7 @@ TEST_F(TParameterReglerTest, EveryControllerIdentifierFrom75To143But95HasItsSlot
     }
 }
 
-TEST_F(TParameterReglerTest, SecondCircuitLockObjectStopsWithTheObjectNamedInTheLog)
+TEST_F(TParameterReglerTest, RefusedObjectIdentifierStopsWithAThreeLineLogEntry)
 {
     SetProfil("Compiler", "Log", "1");
     for (int e : {74, 95, 144})
@@ -167,8 +167,12 @@ TEST_F(TParameterReglerTest, SecondCircuitLockObjectStopsWithTheObjectNamedInThe
         ErwarteBefund("TParameterRegler::Erstellen()", "Ungültiger Objekttyp!"_ansi, [&] { Regler.Erstellen(); });
         EXPECT_EQ(pBlock->Laenge(), 0u) << e;
         pCompiler.reset();
-        EXPECT_NE(CompilerLog().find("Objekt 7, eObjectIdentifier " + std::to_string(e)), std::string::npos)
-            << CompilerLog();
+        // One entry of three lines: the caption, the finding and the field, nothing after it.
+        const std::string sLog = CompilerLog();
+        const std::string sEintrag = ": TParameterRegler::Erstellen() | " + ("Ungültiger Objekttyp!"_ansi).str() +
+                                     " | pKavObjektPossible[iObjectCounter]->eObjectIdentifier\n";
+        EXPECT_NE(sLog.find(sEintrag), std::string::npos) << sLog;
+        EXPECT_EQ(sLog.find("Objekt 7"), std::string::npos) << sLog;
     }
 }
 

@@ -250,7 +250,23 @@ TEST_F(TParameterRBGZeilenTest, LineBlockFindings)
              {"Objekttyp", {ZeilenSatz(20, 6335, hEbene1, 1, 5), {Objekt(60, 20, 1, 7)}},
               "Ungültiger Objekttyp für Zeile gefunden "},
              {"ZweiRegister", {ZeilenSatz(20, 6335, hEbene1, 1, 5), {Register(70, 20, -1), Register(71, 20, -1)}},
-              "Zu viele Register für eine Zeile"}})
+              "Zu viele Register für eine Zeile"},
+             {"Ebene0Funktion5", {ZeilenSatz(10, 6334, hEbene0, 1, 5)},
+              "Dieses enum 'TEnumZeilenFunktion = 5 wird nicht unterstützt!"},
+             {"Eis3Format6",
+              {ZeilenSatz(20, 6335, hEbene1, 1, 4),
+               {TSatz(40, ncKavFktWert, 20).Next(41).P(13, 3).P(12, 6), TSatz(41, 2, 40)}},
+              "Dieses enum 'TEnumEis6AnzeigeFormat = 6 wird nicht unterstützt!"},
+             {"Rueckmeldeart2", {ZeilenSatz(20, 6335, hEbene1, 1, 9), {TSatz(40, ncKavFktAscii, 20).P(10, 2)}},
+              "Dieses enum 'TEnumRueckmeldeArt = 2 wird nicht unterstützt!"},
+             {"Statusbyte3",
+              {ZeilenSatz(20, 6335, hEbene1, 1, 13),
+               {TSatz(40, ncKavFktZugangskontrolle, 20).Next(41).P(9, 1).P(10, 3), TSatz(41, 2, 40)}},
+              "Dieses enum 'TEnumStatusByte = 3 wird nicht unterstützt!"},
+             {"Anzeigeart2",
+              {ZeilenSatz(20, 6335, hEbene1, 1, 13),
+               {TSatz(40, ncKavFktZugangskontrolle, 20).Next(41).P(9, 2).P(10, 4), TSatz(41, 2, 40)}},
+              "Dieses enum 'TEnumAnzeigeArt = 2 wird nicht unterstützt!"}})
     {
         std::vector<std::vector<TSatz>> Alle{Panel()};
         Alle.insert(Alle.end(), f.Saetze.begin(), f.Saetze.end());
@@ -258,6 +274,52 @@ TEST_F(TParameterRBGZeilenTest, LineBlockFindings)
         SCOPED_TRACE(f.sName);
         ErwarteBefund(sWo, Utf8ToAnsi(f.sBefund), [&] { e.pZeilen->Erstellen(); });
     }
+    // A row of another record type (the row readers never make one) is refused.
+    auto e = Lesen(Text({Panel()}));
+    TDbKavRBGZeile Fremd;
+    Fremd.nTyp = 6331;
+    ErwarteBefund(sWo, "Ungültiger Typ für Zeilenparameter"_ansi, [&] { e.pZeilen->ErstellenZeile(Fremd); });
+}
+
+// The kind codes of a text line with feedback (17) and of the access-control lines by status byte
+// (23 to 26), the first byte of each entry.
+TEST_F(TParameterRBGZeilenTest, KindCodesOfTextAndAccessLines)
+{
+    std::vector<std::vector<TSatz>> Alle{Panel(), ZeilenSatz(20, 6335, hEbene1, 1, 9),
+                                         {TSatz(40, ncKavFktAscii, 20).P(10, 1)}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const int h = 21 + i;
+        Alle.push_back(ZeilenSatz(h, 6335, hEbene1, 2 + i, 13));
+        Alle.push_back({TSatz(50 + 2 * i, ncKavFktZugangskontrolle, h).Next(51 + 2 * i).P(9, 1).P(10, 4 + i),
+                        TSatz(51 + 2 * i, 2, 50 + 2 * i)});
+    }
+    auto e = Bauen(Text(Alle));
+    const std::string h = Hex(e.pBlock);
+    ASSERT_EQ(h.size(), 5u * 24 - 1) << h;
+    std::vector<std::string> Arten;
+    for (std::size_t i = 0; i < h.size(); i += 24)
+        Arten.push_back(h.substr(i, 5));
+    EXPECT_EQ(Arten, (std::vector<std::string>{"11 04", "17 05", "18 06", "19 07", "1A 08"}));
+}
+
+// Without the display record, or with its chain broken, the line reader stops under its caption
+// without "()". (In a compile the general panel reader and the text store meet both first.)
+TEST_F(TParameterRBGZeilenTest, DisplayRecordMissingOrChainBroken)
+{
+    auto Einlesen = [&](const std::vector<TSatz>& Saetze) {
+        auto p = CompilerMitTabellen(Text({Saetze}));
+        TParameterRBGZeilen Zeilen(p.get(), NeuerBlock("UserParameterRBGZeilen", 0x40, 1280), hPanel, nullptr);
+        Zeilen.Einlesen();
+    };
+    std::vector<TSatz> Ohne = Panel();
+    Ohne.erase(Ohne.begin() + 1);
+    ErwarteBefund("TDbParameterRBGZeilen::Einlesen", "Suchfehler: Src->Find<int>(Typ, ncKavDisplay)",
+                  [&] { Einlesen(Ohne); });
+    std::vector<TSatz> Gebrochen = Panel();
+    Gebrochen[3].Next(999);
+    ErwarteBefund("TDbParameterRBGZeilen::Einlesen", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)",
+                  [&] { Einlesen(Gebrochen); });
 }
 
 // Lines drew data point numbers without bound, into the display processor's own 149..180: the 149th
