@@ -1,8 +1,8 @@
 // TRecoKavHardwareModule: the hardware modules of a panel image - the folder record 6391 and the
 // reconstruction of every external push-button module of the module table.
 //
-// Created by the driver after the software modules, run once, deleted. The folder is made only when
-// the table holds an external push-button module, as the device model makes it only for them.
+// Created by the driver after the software modules, run once, deleted. The folder is made first,
+// also for a panel without external push-button modules.
 #pragma once
 
 #include "TMemoryStream.h"

@@ -209,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecZeile0{"DateAndTime", 4, 0, {0, 0, 16, 0, 22, 2}, {1, 4, 1, 0, 17, 3, 3, 1}, {}},
         RecZeile0{"DateAndTimeDateBeyond", 4, 0, {0, 0, 16, 0, 22, 22}, {1, 4, 1, 0, 17, 1, 3, 1},
                   {sZ + "X-Position des Datums = 1"}},
+        RecZeile0{"DateAndTimeOnHeightThree", 4, 3, {0, 0, 16, 0, 22, 2}, {1, 4, 1, 0, 17, 3, 3, 1}, {}},
+        RecZeile0{"CodeNineOnHeightThreeIsDateAndTime", 9, 3, {0, 0, 7, 0, 0, 7}, {1, 4, 1, 0, 1, 1, 3, 1},
+                  {sZ + "Zeilenfunktion = Datum + Uhrzeit"}},
         RecZeile0{"DateAndTimeOnFourRowsIsNone", 4, 2, {0, 0, 0, 0, 0, 0}, {1, 0, 1, 2, 1, 1, 3, 1},
                   {sZ + "Zeilenfunktion = Keine Funktion"}},
         RecZeile0{"CodeNineOnOneRowIsDateAndTime", 9, 0, {0, 0, 7, 0, 0, 7}, {1, 4, 1, 0, 1, 1, 3, 1},
@@ -350,22 +353,22 @@ TEST_F(RecoEbenen, MasterFunctionValueMakesItsObjectSwitchingValueOutOfRangeIsOn
     const TDatenStruktur* q = Bank.Saetze(6333).back();
     EXPECT_EQ(q->Param8, 0);
     EXPECT_TRUE(q->Bool6);
-    EXPECT_EQ(q->Param9, 255);
+    EXPECT_EQ(q->Param9, 0) << "a switching master function carries no value";
     EXPECT_EQ(Bank.Objekt("Master-Funktion")->String2, "Wert, EIS 6");
     EXPECT_EQ(Bank.Saetze(806).back()->String2, "Schalten, EIS 1");
     EXPECT_EQ(Fehler(), std::vector<std::string>{"Display-Ebene 0: Schaltwert Master-Funktion = Ein"});
 }
 
-TEST_F(RecoEbenen, NoMasterFunctionKeepsTheModelsValuesAndMakesNoObject)
+TEST_F(RecoEbenen, NoMasterFunctionGivesTheDefaultsAndMakesNoObject)
 {
     Ebene0Zeile(1, 63, 0, true);
-    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 14, {0});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 14, {200});
     ASSERT_TRUE(Ebene0());
     const TDatenStruktur* p = Einer(6333);
     EXPECT_FALSE(p->Bool5);
     EXPECT_TRUE(p->Bool6);
     EXPECT_EQ(p->Param8, 0);
-    EXPECT_EQ(p->Param9, 255);
+    EXPECT_EQ(p->Param9, 0);
     EXPECT_TRUE(Bank.Saetze(806).empty());
 }
 
