@@ -439,9 +439,7 @@ TEST_F(RecoRundreise, CompiledDisplayLevelZeroTemperatureAndCallSystemComeBack)
 
     const TDatenStruktur* pE0 = Erster(Ist, 6333);
     ASSERT_NE(pE0, nullptr);
-    // Without a master function its value is not in the image: the model's 255 comes back as 0.
-    Vergleiche("6333", e0, *pE0, {"Param9"});
-    EXPECT_EQ(pE0->Param9, 0);
+    Vergleiche("6333", e0, *pE0, {});
     std::vector<const TDatenStruktur*> Zeilen;
     for (const TDatenStruktur& d : Ist)
         if (d.Typ == 6334)
