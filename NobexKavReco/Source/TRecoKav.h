@@ -59,9 +59,6 @@ public:
     bool CreateDataManagementRaumbediengeraetFlash();
     bool CreateDataManagementRaumbediengeraetEeprom();
     bool CreateObjektManagement(std::multimap<int, tagRecEtsDbObjectData> ObjectData);
-    // True when the configuration table names no object or no association table (an erased panel's
-    // 0xFFFFFFFF): the panel holds no communication data.
-    bool KeineKommunikationsTabellen();
     bool GetUpControllerRbgModulparameterStartAdresse(std::uint32_t& dwStart);
     bool CreateDataManagementUpControllerAllgemeineRbgParam(std::uint32_t dwStart);
     bool CreateDataManagementUpControllerLichtszenenParameter(std::uint32_t dwStart);

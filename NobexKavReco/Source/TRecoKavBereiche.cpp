@@ -18,8 +18,6 @@ constexpr const char* sFehlerModul =
 constexpr const char* sFehlerRbg = "Der Daten-Manager für für das Raumbediengerät konnte nicht erstellt werden. ";
 
 constexpr std::uint16_t wModulTypRbg = TRecoKavModulTabelle::wRaumbediengeraet;
-// A table address as an erased flash holds it.
-constexpr std::uint32_t dwGeloescht = 0xFFFFFFFF;
 
 } // namespace
 
@@ -41,8 +39,9 @@ bool TRecoKav::Teilbereich(TEnumBereich eQuelle, TEnumBereich eZiel, std::uint32
                            std::uint32_t nKopie, bool bLowByteFirst)
 {
     TRecoDataManagament* pQuelle = Bereich(eQuelle);
-    // 0 and an erased flash's 0xFFFFFFFF name no table: no range to report.
-    if (!pQuelle || dwStart == 0 || dwStart == dwGeloescht)
+    // A table address outside the source (0, an erased flash's 0xFFFFFFFF) fails the copy, whose
+    // box names it.
+    if (!pQuelle)
         return false;
     m_apBereich[eZiel].reset();
     m_apStream[eZiel]->Clear();
@@ -64,14 +63,6 @@ bool TRecoKav::CreateDataManagementRaumbediengeraetFlash()
 bool TRecoKav::CreateDataManagementRaumbediengeraetEeprom()
 {
     return HexBlock(bEeprom, "UserSoftwareRBGEEPROM", 0x0, 0x2F4);
-}
-
-bool TRecoKav::KeineKommunikationsTabellen()
-{
-    TRecoDataManagament* pKonfig = Bereich(bKonfig);
-    std::uint32_t dwObjekte = 0, dwVerbindungen = 0;
-    return pKonfig && pKonfig->GetDWord(8, dwObjekte) && pKonfig->GetDWord(12, dwVerbindungen) &&
-           (dwObjekte == dwGeloescht || dwVerbindungen == dwGeloescht);
 }
 
 bool TRecoKav::CreateObjektManagement(std::multimap<int, tagRecEtsDbObjectData>)

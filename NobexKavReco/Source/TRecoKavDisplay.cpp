@@ -272,8 +272,8 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     if (pS1->Bool6 && !RecoObjekt("Sprachauswahl", "Schalten, EIS 1", 52, -3500, w))
         return false;
 
-    // The display password; a stored value out of range takes the default, reported as "****" so
-    // that the error list does not show it.
+    // The display password; a stored value out of range takes the default panel password, which the
+    // error list names (it is the setting's value, not the panel's own password).
     std::uint16_t wPasswort = 0;
     if (!m_pEeprom->GetWord(0x298, wPasswort))
         return false;
@@ -286,7 +286,7 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     else
     {
         pS1->String3 = m_sStandardPasswort;
-        Standardwert("Passwort für Display-Ebenen (4 Ziffern)", "****");
+        Standardwert("Passwort für Display-Ebenen (4 Ziffern)", m_sStandardPasswort.c_str());
     }
     if (!a.GetWord(46, w))
         return false;

@@ -2,7 +2,9 @@
 // reconstruction of every external push-button module of the module table.
 //
 // Created by the driver after the software modules, run once, deleted. The folder is made only when
-// the table holds an external push-button module, as the device model makes it only for them.
+// the table holds an external push-button module: a new panel gets one only when the program's
+// option asks for it, which the image does not carry, and a panel with such modules has it as their
+// parent; so a compiled panel rebuilds to the records it had.
 #pragma once
 
 #include "TMemoryStream.h"

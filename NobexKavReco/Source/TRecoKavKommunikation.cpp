@@ -62,11 +62,6 @@ bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
         return Melden("Der Daten-Manager für die Bcu-Software konnte nicht erstellt werden.", __LINE__);
     if (!CreateDataManagementKonfigTabelle())
         return Melden("Der Daten-Manager für die Konfig-Tabelle konnte nicht erstellt werden.", __LINE__);
-    // An erased panel (a new one, or one whose download broke before its tables): no entries, no error.
-    if (KeineKommunikationsTabellen())
-        return Speichern({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
-                          "[Group_Association_Entry]", "[Group_Object_Entry]", "NumberOfObjects=0"},
-                         sFileName);
     if (!CreateObjektManagement({}))
         return Melden("Der Daten-Manager für die Objekte konnte nicht erstellt werden.", __LINE__);
     TRecoDataManagament* pGa = Bereich(bGruppenAdressen);

@@ -185,7 +185,7 @@ void TRecoKavZeile::Fehler(const AnsiString& sParameter, const char* sStandardUt
 }
 
 bool TRecoKavZeile::Position(std::uint32_t nByte, int& nZiel, const AnsiString& sParameter, int nStandard,
-                             const char* sStandard)
+                             const char* sStandard, bool bInGebrauch)
 {
     std::uint8_t b = 0;
     if (!m_pEintrag || !m_pEintrag->GetByte(nByte, b))
@@ -194,7 +194,8 @@ bool TRecoKavZeile::Position(std::uint32_t nByte, int& nZiel, const AnsiString& 
     if (bPos > nMaxPosition)
     {
         nZiel = nStandard;
-        Fehler(sParameter, sStandard);
+        if (bInGebrauch)
+            Fehler(sParameter, sStandard);
     }
     else
         nZiel = bPos;
@@ -449,13 +450,15 @@ bool TRecoKavZeile::RecoParameterFunktionMenuepunkt(int nZeile, std::uint8_t bZe
     default: return false;
     }
     // The compiler writes the heading flag and column for every menu item, the column whether or
-    // not the text is shown as heading.
+    // not the text is shown as heading; both are read, but the column is a heading's (modes 0 and 5,
+    // flag set) and only then listed when it takes its default.
     std::uint8_t b = 0;
     if (!m_pEintrag->GetBits(1, 0, 1, b))
         return false;
     p->Bool4 = b != 0;
+    const bool bUeberschrift = (bZeilenModus == 0 || bZeilenModus == 5) && p->Bool4;
     if (!Position(4, p->Param7, Ansi(Format("X-Position der Überschrift (1..%d)", nMaxPosition).c_str()),
-                              3, "3"))
+                              3, "3", bUeberschrift))
         return false;
     nHandle = p->Handle;
     if (bZeilenModus == 0 && m_eEbene == NobexKav::T_DB_EnumZeile::edeDisplayEbene1)

@@ -114,9 +114,10 @@ public:
 private:
     // An object of the line under the line record, named after the line.
     bool RecoObjektZeile(const AnsiString& sObjekt, int nTyp, int nOffset, std::uint16_t wObjekt);
-    // x position byte + 1 of the line entry, the default with an error line above the largest.
+    // x position byte + 1 of the line entry, the default above the largest, with an error line when
+    // the field is in use (bInGebrauch).
     bool Position(std::uint32_t nByte, int& nZiel, const AnsiString& sParameter, int nStandard,
-                  const char* sStandard);
+                  const char* sStandard, bool bInGebrauch = true);
     // The function texts at the address of the data point block's double word 1.
     bool FunktionsTexte(int nAnzahl, std::vector<AnsiString>& Texte);
     // Shared by the functions: a record of this line with Name and, when asked, a side record.

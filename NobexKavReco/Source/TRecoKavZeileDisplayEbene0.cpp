@@ -86,9 +86,12 @@ bool TRecoKavZeileDisplayEbene0::RecoParameter()
     std::uint8_t bHoehe = 0;
     if (!m_pBereich->GetBitsFromAddr(dwEintrag, 0, 2, bHoehe))
         return false;
-    static constexpr int anMax[4] = {22, 11, 5, 22};
-    static constexpr int anFaktor[4] = {1, 2, 4, 1};
-    p->Param8 = bHoehe == 3 ? 0 : bHoehe;
+    // Code 3 is taken as 0 (one line) throughout, the function's choice included.
+    if (bHoehe == 3)
+        bHoehe = 0;
+    static constexpr int anMax[3] = {22, 11, 5};
+    static constexpr int anFaktor[3] = {1, 2, 4};
+    p->Param8 = bHoehe;
     m_nMax = anMax[bHoehe];
     m_nFaktor = anFaktor[bHoehe];
 

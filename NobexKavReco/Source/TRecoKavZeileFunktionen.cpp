@@ -283,11 +283,12 @@ bool TRecoKavZeile::RecoParameterFunktionZwangsfuehrung(int /*nZeile*/, int& nHa
     TDatenStruktur* p = FunktionsSatz(6379, "Zwangsführung", &s1);
     if (!p)
         return false;
-    // The second side record hangs behind the first, named and owned like it (as the model does).
+    // The second side record hangs behind the first and is owned like it; it is named after the
+    // record it continues (the first side record's handle), as every record of a chain is.
     TDatenStruktur* s2 = NeuerSatz(2, p->Handle);
     if (!s2)
         return false;
-    s2->Name = s1->Name;
+    s2->Name = "Next from " + p->Name + " " + AnsiString(s1->Handle);
     s1->Next = s2->Handle;
     p->String2 = "Zw. EIN";
     p->String3 = "Force ON";

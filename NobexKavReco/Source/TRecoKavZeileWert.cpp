@@ -404,7 +404,8 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     if (!e.GetBits(17, 7, 1, b))
         return 2;
     p->Param13 = b;
-    // The compiler writes the repeat time whether or not the alarm repeats.
+    // The compiler writes the repeat time whether or not the alarm repeats: it is read either way,
+    // but a time that takes its default is listed only for an alarm that repeats.
     std::uint16_t wZeit = 0;
     if (!e.GetWord(19, wZeit))
         return 2;
@@ -416,7 +417,11 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     case 18000: p->Param14 = A::et30Min; break;
     case 36000: p->Param14 = A::et60Min; break;
     case 54000: p->Param14 = A::et90Min; break;
-    default: p->Param14 = A::et10Min, Fehler("Zeit bis zur Wiedervorlage", "10 min"); break;
+    default:
+        p->Param14 = A::et10Min;
+        if (p->Param13 == 1)
+            Fehler("Zeit bis zur Wiedervorlage", "10 min");
+        break;
     }
 
     std::uint8_t bBedingung = 0;

@@ -313,8 +313,8 @@ bool TRecoReglerFunktion::RecoParameter()
         return false;
 
     // Window contact, frost protection, delay: the compiler writes them all whatever the window
-    // contact, so all are read; the frost automatic is reported only without a window contact. Its
-    // frost duration byte is always 0: 20 then, without a line.
+    // contact, so all are read; the frost automatic and its duration are reported only without a
+    // window contact. A duration byte 0 (what the compiler writes) takes 20 and says so.
     std::uint16_t wFenster = 0;
     if (!Wort(178, wFenster))
         return false;
@@ -326,6 +326,8 @@ bool TRecoReglerFunktion::RecoParameter()
     if (!Byte(82, b))
         return false;
     r0.Param13 = b > 0 ? b : 20;
+    if (b == 0 && wFenster == wKeinObjekt)
+        Standardwert("Frostschutzdauer Automatik Betrieb (0..255) * 1 min; 0 = inaktiv", "20");
     if (!Byte(81, b))
         return false;
     r0.Param12 = b;

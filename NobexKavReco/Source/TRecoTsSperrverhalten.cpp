@@ -38,7 +38,8 @@ bool TRecoTsSperrverhalten::RecoParameter()
     static constexpr int aModus[4] = {2, 3, 0, 1};
     p->Param3 = aModus[e];
     bool bObjekt = true;
-    // Outside mode 3 the image does not hold the rocker: the model's own default, rocker 2.
+    // Outside mode 3 the image does not hold the rocker: the model's own default, rocker 2, so that
+    // a compiled panel rebuilds to its own record.
     p->Param4 = 1;
     p->Bool4 = p->Bool5 = p->Bool6 = p->Bool7 = false;
     switch (p->Param3)
@@ -53,7 +54,8 @@ bool TRecoTsSperrverhalten::RecoParameter()
     case 3: p->Param4 = Abbilden(m, {{1, 0}, {2, 1}, {4, 2}, {8, 3}}, 1, "Verhalten wie Wippe", "Wippe 2"); break;
     default: break;
     }
-    // The polarity bit is written in every mode.
+    // The compiler writes the polarity bit in every mode, that of a sensor never locked included, so
+    // it is read in every mode: a rebuilt panel compiles to the same byte.
     p->Bool3 = bPol == 0;
 
     if (!bObjekt)

@@ -61,12 +61,13 @@ protected:
                          Bank.Objekte());
         return s.RecoParameter();
     }
-    bool Raumbediengeraet()
+    bool Raumbediengeraet(const AnsiString& sStandardPasswort = "7395")
     {
         TRecoKavRaumbediengeraet r(Bank.UserSoftware.Leser(), Bank.Flash.Leser(), &Bank.Db, "Raumbediengerät"_ansi,
                                    &Bank.Fehler, Bank.Objekte(), Bank.Allgemein.Leser(), Bank.Eeprom.Leser(),
                                    Bank.TasterAllgemein.Leser(), Bank.Tasten.Leser(), Temperatur.Leser(),
                                    Bank.Szenen.Leser(), Bank.Allgemein.Leser(), nullptr, 1, nullptr);
+        r.SetStandardPasswort(sStandardPasswort);
         return r.RecoParameter();
     }
     TDatenStruktur* Einer(int nTyp)
@@ -331,14 +332,25 @@ INSTANTIATE_TEST_SUITE_P(Faelle, RecoVerdeckt,
                                            RecVerdecktFall{"HiddenValueTwo", 0x00, 0x00, 0x01, 2, 1, 0, true}),
                          [](const auto& i) { return std::string(i.param.sName); });
 
-TEST_F(RecoTeile, PasswordOutOfRangeTakesTheDefaultAndReportsNoSecret)
+// The error list names the default password that now applies (the setting's, not the panel's).
+TEST_F(RecoTeile, PasswordOutOfRangeTakesTheDefaultAndNamesIt)
 {
     Bank.Eeprom.SetzeWort(0x298, 10000);
     ASSERT_TRUE(Raumbediengeraet());
     EXPECT_EQ(Seite(Bank, 1)->String3, "7395");
     const auto z = Bank.FehlerZeilen(Dialogs);
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = ****");
+    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = 7395");
+}
+
+TEST_F(RecoTeile, PasswordOutOfRangeTakesTheProfilesDefault)
+{
+    Bank.Eeprom.SetzeWort(0x298, 0xFFFF);
+    ASSERT_TRUE(Raumbediengeraet("1234"));
+    EXPECT_EQ(Seite(Bank, 1)->String3, "1234");
+    const auto z = Bank.FehlerZeilen(Dialogs);
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = 1234");
 }
 
 TEST_F(RecoTeile, PasswordHasFourDigits)

@@ -156,20 +156,46 @@ TEST_F(RecoKav, MoreObjectsThanTheTableHoldsGiveOneBoxAndNoFile)
     EXPECT_EQ(Dialogs->Shown().size(), 1u);
 }
 
-// An erased configuration table names its tables 0xFFFFFFFF: that is an empty panel, not an area out
-// of range. The communication text has no entries and no box comes; the reconstruction fails with its
-// objects text only.
-TEST_F(RecoKav, ErasedTablesGiveAnEmptyCommunicationTextWithoutABox)
+// A table address of 0 or an erased flash's 0xFFFFFFFF lies outside the user software: the copy's
+// box names it, the communication text says the objects could not be made and writes no file, and the
+// reconstruction fails with its objects text.
+TEST_F(RecoKav, TableAddressesOutsideTheUserSoftwareAreReportedAndWriteNoFile)
 {
-    Datei.SetzeDWort("UserKonfigTabelle", 0x6008, 0xFFFFFFFF);
-    Datei.SetzeDWort("UserKonfigTabelle", 0x600C, 0xFFFFFFFF);
-    EXPECT_EQ(Kommunikation(), Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
-                                       "[Group_Association_Entry]", "[Group_Object_Entry]", "NumberOfObjects=0"}));
-    TRecoKav r(Auslesedatei(), nullptr);
-    AnsiString sFehler;
-    EXPECT_FALSE(r.CreateAllRequiredDataManager({}, sFehler));
-    EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Objekte konnte nicht erstellt werden.\r\n");
-    EXPECT_TRUE(Dialogs->Shown().empty());
+    struct
+    {
+        const char* sFall;
+        std::uint32_t dwObjekte, dwVerbindungen;
+        const char* sBereich;
+    } const aFaelle[] = {
+        {"erased", 0xFFFFFFFF, 0xFFFFFFFF, "0xFFFFFFFF - 0x1000003C0"},
+        {"objects at 0", 0, dwVerbindungen, "0x0000 - 0x03C1"},
+        {"links erased", dwObjekte, 0xFFFFFFFF, "0xFFFFFFFF - 0x100000800"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sFall);
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Datei.SetzeDWort("UserKonfigTabelle", 0x6008, f.dwObjekte);
+        Datei.SetzeDWort("UserKonfigTabelle", 0x600C, f.dwVerbindungen);
+        Dialogs->Expect(IDOK, "Error", "The readable data subarea is out of range.");
+        Dialogs->Expect(IDOK, "Pertano", Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden."));
+        EXPECT_EQ(Kommunikation(false), "");
+        EXPECT_FALSE(std::filesystem::exists(Pfad("ItRecoCommunicationData.txt")));
+        const auto v = Dialogs->Shown();
+        ASSERT_EQ(v.size(), nVorher + 2);
+        EXPECT_EQ(v[nVorher].eKind, TUserDialogKind::DetailBox);
+        EXPECT_NE(v[nVorher].sDetail.str().find(std::string("Adressbereich auszulesender Block: ") + f.sBereich),
+                  std::string::npos)
+            << v[nVorher].sDetail.str();
+        EXPECT_EQ(v[nVorher + 1].eKind, TUserDialogKind::DetailBox);
+
+        Dialogs->Expect(IDOK, "Error", "The readable data subarea is out of range.");
+        TRecoKav r(Auslesedatei(), nullptr);
+        AnsiString sFehler;
+        EXPECT_FALSE(r.CreateAllRequiredDataManager({}, sFehler));
+        EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Objekte konnte nicht erstellt werden.\r\n");
+        EXPECT_EQ(Dialogs->Shown().size(), nVorher + 3);
+    }
 }
 
 TEST_F(RecoKav, ModuleTableGivesTheSixParameterAreasBoundedExactly)

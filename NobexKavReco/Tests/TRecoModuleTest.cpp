@@ -276,7 +276,8 @@ TEST_F(RecoModule, EmptyTableGivesTheSoftwareFolderOnlyAndFalse)
     EXPECT_FALSE(Software());
     EXPECT_FALSE(Hardware());
     EXPECT_EQ(Bank.Saetze(6390).size(), 1u);
-    // The model makes the hardware folder only for external push-button modules.
+    // Without external push-button modules a panel has a hardware folder only by the program's
+    // option, which the image does not carry: none is made.
     EXPECT_TRUE(Bank.Saetze(6391).empty());
     EXPECT_EQ(Bank.Saetze().size(), 1u);
 }

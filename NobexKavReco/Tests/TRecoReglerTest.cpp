@@ -24,7 +24,12 @@ constexpr std::uint32_t dwRegler = 0x8000;
 class RecoRegler : public ::testing::Test
 {
 public:
-    RecoRegler() { Block.Setze(dwRegler, HexBytes(sNeuerRegler)); }
+    RecoRegler()
+    {
+        Block.Setze(dwRegler, HexBytes(sNeuerRegler));
+        // A frost duration other than the compiler's 0, so that a row lists only its own defaults.
+        Setze(82, {30});
+    }
 
     void Setze(std::uint32_t nOffset, std::vector<std::uint8_t> v) { Block.Setze(dwRegler + nOffset, std::move(v)); }
     void Objekt(std::uint32_t nOffset, std::uint16_t w) { Block.SetzeWort(dwRegler + nOffset, w); }
@@ -56,7 +61,9 @@ public:
 
 TEST_F(RecoRegler, CompiledNewControllerGivesTheModelsRecordsAndObjects)
 {
-    // The new controller's objects in their slots, numbered as the model numbers them.
+    // The compiled block as it stands (frost duration 0), the new controller's objects in their
+    // slots, numbered as the model numbers them.
+    Setze(82, {0});
     for (const auto& [nOffset, w] : std::initializer_list<std::pair<std::uint32_t, std::uint16_t>>{
              {166, 13}, {174, 14}, {194, 15}, {160, 16}, {178, 17}, {210, 18}, {214, 19}, {162, 20}, {182, 21},
              {184, 22}})
@@ -228,13 +235,19 @@ const TReglerFall aReglerFaelle[] = {
      {"Raumtemperaturregler-Funktion: Betriebsart = Heizen"}},
     {"FrostDurationByte45WithoutWindow", [](RecoRegler& t) { t.Setze(82, {45}); },
      [](RecoRegler& t) { EXPECT_EQ(R0(t).Param13, 45); }, {}},
-    // The compiler always writes 0 there: 20 without a line.
-    {"FrostDurationByte0WithoutWindow", [](RecoRegler&) {},
+    // The compiler always writes 0 there: 20, and the list says so.
+    {"FrostDurationByte0WithoutWindow", [](RecoRegler& t) { t.Setze(82, {0}); },
      [](RecoRegler& t) {
          EXPECT_EQ(R0(t).Param13, 20);
          EXPECT_EQ(R(t, 1).Param14, 0);
      },
-     {}},
+     {"Raumtemperaturregler-Funktion: Frostschutzdauer Automatik Betrieb (0..255) * 1 min; 0 = inaktiv = 20"}},
+    {"FrostDurationByte0WithAWindowContact",
+     [](RecoRegler& t) {
+         t.Setze(82, {0});
+         t.Objekt(178, 41);
+     },
+     [](RecoRegler& t) { EXPECT_EQ(R0(t).Param13, 20); }, {}},
     {"WindowContact",
      [](RecoRegler& t) {
          t.Objekt(178, 41);

@@ -171,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_EQ(t.Bank.Objekt("Tastsensor"), nullptr);
                          },
                          {}},
+        // The compiler writes the polarity in every mode: read for a sensor never locked too.
+        RecAllgemeinFall{"NotLockedKeepsItsPolarity", "18 08 10 00 00 00 05 00",
+                         [](F& t) {
+                             EXPECT_EQ(t.Einer(6354)->Param3, 2);
+                             EXPECT_FALSE(t.Einer(6354)->Bool3);
+                         },
+                         {}},
         RecAllgemeinFall{"LikeOneRockerMaskSixIsRocker2", "18 08 26 00 00 00 05 00",
                          [](F& t) {
                              EXPECT_EQ(t.Einer(6354)->Param3, 3);
@@ -184,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](F& t) {
                              const TDatenStruktur* l = t.Einer(6354);
                              EXPECT_EQ(l->Param3, 0);
+                             EXPECT_EQ(l->Param4, 1);
                              EXPECT_FALSE(l->Bool3);
                              EXPECT_EQ((std::vector<bool>{l->Bool4, l->Bool5, l->Bool6, l->Bool7}),
                                        (std::vector<bool>{true, false, false, true}));
@@ -192,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecAllgemeinFall{"WholeSensorLocked", "18 08 60 00 00 00 05 00",
                          [](F& t) {
                              EXPECT_EQ(t.Einer(6354)->Param3, 1);
+                             EXPECT_EQ(t.Einer(6354)->Param4, 1);
                              EXPECT_NE(t.Bank.Objekt("Tastsensor"), nullptr);
                          },
                          {}},

@@ -410,6 +410,10 @@ std::function<void(TRecoZeilenBank&)> Zweitwort(std::uint16_t w)
 
 void Schalten(TRecoZeilenBank& b) { b.Zeile<TKavFktSchalten>(3, 5); }
 void SchaltenMitAlarm(TRecoZeilenBank& b) { b.Alarm(*b.Satz(b.Zeile<TKavFktSchalten>(3, 5))); }
+void SchaltenMitWiederholtemAlarm(TRecoZeilenBank& b)
+{
+    b.Alarm(*b.Satz(b.Zeile<TKavFktSchalten>(3, 5)), [](Satz d) { d.Param13 = 1; });
+}
 void Helligkeit(TRecoZeilenBank& b) { b.Zeile<TKavFktHelligkeitswert>(3, 6); }
 void Text(TRecoZeilenBank& b) { b.Zeile<TKavFktAscii>(3, 8, [](TKavFktAscii& f) { f.SetMitRueckmeldung(0); }); }
 void Szene(TRecoZeilenBank& b) { b.Zeile<TKavFktLichtszene>(3, 10); }
@@ -458,9 +462,26 @@ const TGrenzFall aGrenzFaelle[] = {
     {"Decimals3", [](TRecoZeilenBank& b) { Wert(b, W::eisEis5, W::ef0bis100Prozent); }, EintragByte(7, 3), true,
      {"Vorkommastellen (1..8) = 3", "Nachkommastellen (0..2) = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 3); EXPECT_EQ(Funktion(t).Param15, 1); }},
-    {"RepeatWord1200", SchaltenMitAlarm,
+    {"RepeatWord1200", SchaltenMitWiederholtemAlarm,
      [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 19, {0xB0, 0x04}); }, true,
-     {"Zeit bis zur Wiedervorlage = 10 min"}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param14, 31); }},
+     {"Zeit bis zur Wiedervorlage = 10 min"}, [](TRecoZeilenBank& t) {
+         EXPECT_EQ(t.IstErster(6388)->Param13, 1);
+         EXPECT_EQ(t.IstErster(6388)->Param14, 31);
+     }},
+    // The repeat time of an alarm that does not repeat is read, but not listed when it is unknown.
+    {"RepeatWord1200WithoutRepeat", SchaltenMitAlarm,
+     [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 19, {0xB0, 0x04}); }, true, {},
+     [](TRecoZeilenBank& t) {
+         EXPECT_EQ(t.IstErster(6388)->Param13, 0);
+         EXPECT_EQ(t.IstErster(6388)->Param14, 31);
+     }},
+    // A menu item's heading column is listed only for a heading (modes 0 and 5, flag set).
+    {"HeadingColumn22", Menue(5, true, 4), EintragByte(4, 22), true, {"X-Position der Überschrift (1..22) = 3"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
+    {"HeadingColumn22WithoutHeading", Menue(5, false, 4), EintragByte(4, 22), true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
+    {"HeadingColumn22OfTheAlarmPageJump", Menue(4, true, 5), EintragByte(4, 22), true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
     {"AlarmPriorityCode12", SchaltenMitAlarm, [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3), {12}); },
      true, {"Priorität (1..12); 1=niedrigste = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param10, 1); }},
@@ -619,6 +640,22 @@ TEST_F(RecoZeileSeite, ForcedOperationWithUnreadableTextsFails)
     EXPECT_EQ(p->String4, "Zw. AUS");
     EXPECT_EQ(p->String5, "Force OFF");
     EXPECT_EQ(IstErster(6335)->Param5, 0);
+}
+
+// Each side record of the forced operation is named after the record it continues.
+TEST_F(RecoZeileSeite, ForcedOperationSideRecordsAreNamedAlongTheChain)
+{
+    Zeile<TKavFktZwangsfuehrung>(3, 11);
+    ASSERT_TRUE(Kompiliere());
+    ASSERT_TRUE(Rekonstruiere(3));
+    TDatenStruktur* p = IstErster(6379);
+    ASSERT_NE(p, nullptr);
+    TDatenStruktur* s1 = IstNeben(p, 1);
+    TDatenStruktur* s2 = IstNeben(p, 2);
+    ASSERT_TRUE(s1 && s2);
+    EXPECT_EQ(AnsiToUtf8(s1->Name), "Next from Zwangsführung " + std::to_string(p->Handle));
+    EXPECT_EQ(AnsiToUtf8(s2->Name), "Next from Zwangsführung " + std::to_string(s1->Handle));
+    EXPECT_EQ(s2->Parent, p->Handle);
 }
 
 TEST_F(RecoZeileSeite, UnknownLevelIsReportedAndGivesZero)

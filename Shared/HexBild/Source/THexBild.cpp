@@ -345,15 +345,16 @@ bool THexBild::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFo
             const int nArt = AuswertungIntelHex(sZeile, dwBase, dwAddr, nCount, aDaten);
             if (nArt == 2)
                 break;
-            if (nArt != 0 || nCount == 0)
+            if (nArt != 0)
                 continue;
             // 64-bit sums: a record near the top of the address space must not wrap past the window.
-            const std::uint64_t nLetzte = std::uint64_t(dwAddr) + std::uint64_t(nCount) - 1;
+            // An empty data record is checked like any other: it must start inside the window.
+            const std::uint64_t nHinter = std::uint64_t(dwAddr) + std::uint64_t(nCount);
             auto Detail = [&](const char* sKopf) {
                 return AnsiString(sKopf) + Fmt("Buffer[0x%04X-0x%04X]\n", dwAddrStart, dwAddrEnd) + "Name=\"" +
                        BildName() + "\"\n" + "Info=\"" + sInfoLabel + "\"\n" + sZeile +
                        Fmt("\ndwStart=0x%06X\ncbSize=0x%06X\ndwStart+cbSize=0x%06llX\n", dwAddr, nCount,
-                           static_cast<unsigned long long>(std::uint64_t(dwAddr) + nCount)) +
+                           static_cast<unsigned long long>(nHinter)) +
                        ZeilenInfo() +
                        (m_Regeln.sFensterHinweis != nullptr
                             ? Fmt(m_Regeln.sFensterHinweis, m_dwLeseZeile,
@@ -363,7 +364,7 @@ bool THexBild::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFo
             };
             if (dwAddr < dwAddrStart)
                 Fehler(Detail("Hex-Addr lower than Buffer-Start!\n"), sOp, __LINE__);
-            if (nLetzte > dwAddrEnd)
+            if (nHinter > std::uint64_t(dwAddrEnd) + 1)
                 Fehler(Detail("Hex-Data bigger than Buffer-Size!\n"), sOp, __LINE__);
             Eintragen(dwAddr, aDaten, nCount);
         }
@@ -458,7 +459,10 @@ int THexBild::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dwBase
     const int nTyp = HexByte(s + 7);
     unsigned nSumme = n + (wOffset >> 8) + (wOffset & 0xFF) + nTyp;
     int nErgebnis = 0;
+    // Only a data record gives an address and a count.
+    dwAddr = 0;
     nCount = 0;
+    int nSummenByte = 9 + 2 * n;
     switch (nTyp)
     {
     case 0:
@@ -472,6 +476,8 @@ int THexBild::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dwBase
         nErgebnis = 0;
         break;
     case 1:
+        if (m_Regeln.bEndeSummeNachTyp)
+            nSummenByte = 9;
         nErgebnis = 2;
         break;
     case 2:
@@ -488,7 +494,7 @@ int THexBild::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dwBase
     default:
         Fehler("unknown code '" + sZeile + "!\n" + sNameInfo, "AuswertungIntelHex", __LINE__);
     }
-    nSumme += HexByte(s + 9 + 2 * n);
+    nSumme += HexByte(s + nSummenByte);
     if ((nSumme & 0xFF) != bChecksumme)
         Fehler("checksumme-error '" + sZeile + "!\n" + sNameInfo, "AuswertungIntelHex", __LINE__);
     return nErgebnis;

@@ -39,6 +39,9 @@ struct THexRegeln
     bool bS1UnterFensterKuerzen = false;
     // DupCopyPatchData: true refuses only a source smaller than the image, false any other size.
     bool bDupNurKleinerVerweigern = false;
+    // An Intel end record (type 01) that carries data bytes: true sums the byte after the type as
+    // its checksum, false its last byte (the checksum field of a record without data either way).
+    bool bEndeSummeNachTyp = false;
     // Record faults end with "Line=<n>" of the section's line being read.
     bool bZeilenInfo = false;
     // Address reports go out under the operation "ThrowGPE" (else under the operation that asked).

@@ -16,6 +16,7 @@ HexBild::THexRegeln RecoRegeln()
     r.bS1UnterFensterKuerzen = true;
     r.bDupNurKleinerVerweigern = true;
     r.bZeilenInfo = false;
+    r.bEndeSummeNachTyp = true;
     r.bAdressFehlerAlsThrowGPE = true;
     r.sPassOperation = "MakePatchData";
     static const AnsiString sHinweis =

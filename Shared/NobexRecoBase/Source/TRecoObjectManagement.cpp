@@ -285,10 +285,11 @@ void TRecoObjectManagement::SetListEtsDbObjectData(std::multimap<int, tagRecEtsD
         m_mapEtsDbObjectData.emplace(Daten.nObjectNr, Daten);
 }
 
-bool TRecoObjectManagement::GetObjectEtsDbData(int nObjectNr, int /*nEtsKey1*/, int nEtsKey2, long& lObjectId,
+bool TRecoObjectManagement::GetObjectEtsDbData(int nObjectNr, int nEtsKey1, int nEtsKey2, long& lObjectId,
                                                AnsiString& sName, AnsiString& sFunctionName)
 {
-    if (m_mapEtsDbObjectData.empty())
+    // Two keys 0 name no object of the project; only the second key is compared below.
+    if (m_mapEtsDbObjectData.empty() || (nEtsKey1 == 0 && nEtsKey2 == 0))
         return false;
     const auto [von, bis] = m_mapEtsDbObjectData.equal_range(nObjectNr);
     for (auto it = von; it != bis; ++it)
@@ -404,7 +405,10 @@ bool TRecoObjectManagement::CreateObjektDatensatz(int nEntry, int nParent, AnsiS
     }
     pObj->Bool10 = bSendingIntern;
 
-    bool bOrdnerGemeldet = false;
+    // The object's internal values need their folder: said once, before the first is placed; the
+    // records are made all the same (under no folder).
+    if (!lstIntern.empty() && m_iInternGroupFolder == 0)
+        MessageBox(nullptr, "Ordner Interne Gruppenadresses muss erzeugt werden!", "Fehler", MB_OK);
     // The internal-group record of a value: the database's one of that value, else a new one. Its
     // size type is the object's value-size code (Param8 holds the code + 1), as the model reads it.
     auto InternGruppe = [&](std::uint16_t wWert) {
@@ -413,11 +417,6 @@ bool TRecoObjectManagement::CreateObjektDatensatz(int nEntry, int nParent, AnsiS
         for (TDatenStruktur* p : lst)
             if (p->Typ == NobexUlvoEts::TUlvoInternGrpSub::ncTyp)
                 return p->Handle;
-        if (m_iInternGroupFolder == 0 && !bOrdnerGemeldet)
-        {
-            bOrdnerGemeldet = true;
-            MessageBox(nullptr, "Ordner Interne Gruppenadresses muss erzeugt werden!", "Fehler", MB_OK);
-        }
         TDatenStruktur* p = NeuerSatz(*m_pDatenbank, NobexUlvoEts::TUlvoInternGrpSub::ncTyp, m_iInternGroupFolder);
         if (!p)
             return 0;

@@ -341,7 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
         TLeseFall{"OnlyCrLf", "\r\n", 0, 0xFF, 0, {}, nullptr, nullptr},
         TLeseFall{"LastLineWithoutLineFeed", ":0100000055AA", 0, 0xFF, 0, {{0, 0x55}}, nullptr, nullptr},
         TLeseFall{"CarriageReturnInsideALine", ":01000000\r55AA\r\n", 0, 0xFF, 0, {{0, 0x55}}, nullptr, nullptr},
-        TLeseFall{"EmptyIntelRecordInTheWindow", ":00001000F0\r\n", 0x1000, 0x10FF, 0, {}, nullptr, nullptr},
+        TLeseFall{"EmptyIntelRecordInTheWindow", ":00100000F0\r\n", 0x1000, 0x10FF, 0, {}, nullptr, nullptr},
+        TLeseFall{"EmptyIntelRecordRightBehindTheWindow", ":00110000EF\r\n", 0x1000, 0x10FF, 0, {}, nullptr, nullptr},
+        TLeseFall{"EmptyIntelRecordAtAddressZero", ":0000000000\r\n", 0, 0xFF, 0, {}, nullptr, nullptr},
+        // An end record's checksum is the byte after its type, also when data bytes follow.
+        TLeseFall{"EndRecordWithDataSumsTheByteAfterTheType", ":01000001FE00\r\n:0100000055AA\r\n", 0, 0xFF, 0, {},
+                  nullptr, nullptr},
+        TLeseFall{"EndRecordWithDataAndAFullChecksum", ":0100000155A9\r\n", 0, 0xFF, 0, {},
+                  "TCdiHexData::AuswertungIntelHex-Error", "checksumme-error ':0100000155A9!\nName=\"\"\nInfo=\"\"\n"},
+        TLeseFall{"EmptyIntelRecordBelowTheWindow", ":000FF00001\r\n", 0x1000, 0x10FF, 0, {},
+                  "TCdiHexData::MakePatchData-Error",
+                  MitHinweis("Hex-Addr lower than Buffer-Start!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n:000FF00001\n"
+                  "dwStart=0x000FF0\ncbSize=0x000000\ndwStart+cbSize=0x000FF0\n", 1, "1000-0x10FF")},
         TLeseFall{"SixteenBytesUpToTheEnd", ":1010F000000102030405060708090A0B0C0D0E0F78\r\n", 0x1000, 0x10FF, 0,
                   Folge(0x10F0, 16), nullptr, nullptr},
         TLeseFall{"OffsetWindow", ":0260000011226B\r\nS1050010AABB85\r\n", 0, 0xFF, 0x6000,
@@ -392,6 +403,26 @@ INSTANTIATE_TEST_SUITE_P(
         TLeseFall{"NotHex", ":0G00000055AA\r\n", 0, 0xFF, 0, {}, "TCdiHexData::AuswertungIntelHex-Error",
                   "IntelHex-Record too short ':0G00000055AA!\nName=\"\"\nInfo=\"\"\n"}),
     [](const ::testing::TestParamInfo<TLeseFall>& info) { return std::string(info.param.sName); });
+
+// Only a data record gives an address and a count; an address record sets the base alone.
+TEST_F(CdiHexData, AddressRecordsGiveNoAddress)
+{
+    TCdiHexData img(0, 0xFF, 0, 0xFF, 0);
+    std::uint8_t a[512];
+    std::uint32_t dwBase = 0;
+    std::uint32_t dwAddr = 0x1234;
+    int n = 7;
+    EXPECT_EQ(img.AuswertungIntelHex(":020000040001F9", dwBase, dwAddr, n, a), 1);
+    EXPECT_EQ(dwBase, 0x10000u);
+    EXPECT_EQ(dwAddr, 0u);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(img.AuswertungIntelHex(":01001000559A", dwBase, dwAddr, n, a), 0);
+    EXPECT_EQ(dwAddr, 0x10010u);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(img.AuswertungIntelHex(":00000001FF", dwBase, dwAddr, n, a), 2);
+    EXPECT_EQ(dwAddr, 0u);
+    EXPECT_EQ(n, 0);
+}
 
 TEST_F(CdiHexData, ChecksumResidueAppliesToIntelOnly)
 {

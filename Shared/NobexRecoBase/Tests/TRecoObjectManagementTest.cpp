@@ -156,7 +156,7 @@ TEST_F(RecoObjekte, InternalGroupFirst)
     EXPECT_EQ(lst.size(), 1u);
 }
 
-TEST_F(RecoObjekte, WithoutTheFolderTheBoxComesOnce)
+TEST_F(RecoObjekte, WithoutTheFolderTheBoxComesOncePerObject)
 {
     // Object 7: internal 0x8003 and 0x8004, external entry 1.
     Tabellen(sGaTabelle, Bytes({0x03, 0x00, 0x03, 0x80, 0x07, 0x00, 0x04, 0x80, 0x07, 0x00, 0x01, 0x00, 0x07, 0x00}));
@@ -168,6 +168,14 @@ TEST_F(RecoObjekte, WithoutTheFolderTheBoxComesOnce)
     ASSERT_EQ(lst.size(), 2u);
     EXPECT_EQ(lst.front()->Parent, 0);
     EXPECT_EQ(Boxen(Dialogs).size(), 1u);
+    // A second object on the same groups makes no record, and is told all the same.
+    Dialogs->Expect(IDOK, "Fehler", "Ordner Interne Gruppenadresses muss erzeugt werden!");
+    ASSERT_TRUE(pMgmt->CreateObjektDatensatz(7, 50, "Wert2", "", 0, 0, 0, -1, -1, 0, false,
+                                             NobexUlvoEts::T_DB_EnumMemoryData::emdRam, false));
+    lst.clear();
+    Db.Filter("Typ", 5006, lst);
+    EXPECT_EQ(lst.size(), 2u);
+    EXPECT_EQ(Boxen(Dialogs).size(), 2u);
 }
 
 TEST_F(RecoObjekte, DescriptorsAndTheirValueLengths)
@@ -257,10 +265,17 @@ TEST_F(RecoObjekte, EtsObjectDataNamesTheObject)
     std::multimap<int, tagRecEtsDbObjectData> m;
     m.emplace(99, tagRecEtsDbObjectData{3, 77, 1, 5, "Aus ETS", "Funktion"});
     m.emplace(99, tagRecEtsDbObjectData{3, 78, 1, 6, "Andere", ""});
+    m.emplace(99, tagRecEtsDbObjectData{3, 79, 0, 0, "Ohne Schl\xFCssel", ""});
     pMgmt->SetListEtsDbObjectData(m);
     long lId = 0;
     AnsiString sName, sFkt;
+    // Both keys 0 name no object, even where an entry has a second key 0; one key 0 is compared.
     EXPECT_FALSE(pMgmt->GetObjectEtsDbData(3, 0, 0, lId, sName, sFkt));
+    EXPECT_EQ(lId, 0);
+    EXPECT_EQ(sName, "");
+    EXPECT_TRUE(pMgmt->GetObjectEtsDbData(3, 1, 0, lId, sName, sFkt));
+    EXPECT_EQ(lId, 79);
+    sName = "";
     EXPECT_TRUE(pMgmt->GetObjectEtsDbData(3, 9, 6, lId, sName, sFkt));
     EXPECT_EQ(lId, 78);
     EXPECT_EQ(sName, "Andere");

@@ -1,11 +1,17 @@
 // The read-out block loader: windows filled from their block, two blocks in one stream, the file
-// and block reports, the refused oversized file; and the reconstruction's texts.
+// report and the image's block report as the only boxes, the refused oversized file; and the
+// reconstruction's texts.
 #include "RecoTestHilfe.h"
 #include "RecoTexte.h"
 #include "TRecoReadHexFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -91,26 +97,29 @@ TEST_F(RecoReadHexFile, MissingFileAndBlock)
     EXPECT_EQ(s.Size(), 0x100);
 }
 
-// A file that holds no block at all is said to be no read-out file before the block's own report.
-TEST_F(RecoReadHexFile, AFileOfNoReadOutIsSaidFirst)
+// The image's report is the one box of a missing block, also in a file that holds no block at all;
+// a file that exists but cannot be loaded (here a socket) answers false without a box.
+TEST_F(RecoReadHexFile, ABlockMissingOrAFileNotLoadedGetsNoBoxOfItsOwn)
 {
     const std::string sText = (Ordner / "notiz.txt").string();
     std::ofstream(sText, std::ios::binary) << "Einkaufsliste\r\nMilch\r\n";
     TMemoryStream s;
-    Dialogs->Expect(IDOK, "Error", Ansi("kein ausgelesenes Geräte-Image"));
     Dialogs->Expect(IDOK, "TCdiHexData::Read-Error", "<UserSoftwareUPC> not found!");
     EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, sText.c_str(), "UserSoftwareUPC", 0x6000, 0x871D, 0));
-    const auto v = Boxen(Dialogs);
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].sText, Ansi("Die Datei ist kein ausgelesenes Geräte-Image: sie enthält keinen Block (eine Zeile wie "
-                               "<UserSoftwareUPC>). Wählen Sie eine Datei, die \"Geräte-Image auslesen...\" "
-                               "geschrieben hat.\n\n")
-                                  .str() +
-                              sText);
-    // A read-out file without the block asked for gets the block's report alone.
-    Dialogs->Expect(IDOK, "TCdiHexData::Read-Error", "<UserKonfigTabelle> not found!");
-    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, Datei.c_str(), "UserKonfigTabelle", 0x6000, 0x6033, 0));
-    EXPECT_EQ(Boxen(Dialogs).size(), 3u);
+    EXPECT_EQ(Boxen(Dialogs).size(), 1u);
+
+    const std::string sSocket = (Ordner / "s.x19").string();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un adr{};
+    adr.sun_family = AF_UNIX;
+    ASSERT_LT(sSocket.size(), sizeof adr.sun_path);
+    std::memcpy(adr.sun_path, sSocket.c_str(), sSocket.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&adr), sizeof adr), 0);
+    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, sSocket.c_str(), "UserSoftwareUPC", 0x6000, 0x871D, 0));
+    ::close(fd);
+    EXPECT_EQ(Boxen(Dialogs).size(), 1u);
+    EXPECT_EQ(s.Size(), 0);
 }
 
 // A file larger than any read-out file is refused before it is loaded, with its path and size.
