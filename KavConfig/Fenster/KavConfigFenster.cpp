@@ -13,6 +13,7 @@
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
 #include "TQtOhneBildschirm.h"
+#include "TQtSanduhr.h"
 #include "TRbgPreviewControl.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,6 +62,8 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
     const WinQt::TQtOhneBildschirm OhneBildschirm;
     QApplication App(argc, argv);
     App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
+    // Every hourglass of the program and its windows shows on the screen while its work runs.
+    const WinQt::TQtSanduhr Sanduhr;
     WinQt::TQtMessageLoop Loop;
     Loop.OnException = [&](const std::string& s) { FormMain.ShowException(s.c_str()); };
 
