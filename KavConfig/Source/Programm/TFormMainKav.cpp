@@ -183,16 +183,21 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
     // The actions of this Part's commands.
-    DM.Aktion("ABeenden").fnHandler = [this] { ApplCloseOrHide(false, false); };
+    // Back to the tool and saving now end the cell editing first: the copy holds what was typed.
+    DM.Aktion("ABeenden").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ApplCloseOrHide(false, false);
+    };
     DM.Aktion("AVerwerfen").fnHandler = [this] { ApplCloseOrHide(true, true); };
-    DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
+    DM.Aktion("AAutoSave").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        SaveToFile("0");
+    };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("AImport").fnHandler = [this] { Import(); };
     DM.Aktion("AExport").fnHandler = [this] {
-        for (TFormVerw* p : ListFormVerw)
-            if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
-                pKav->DeactivateActiveGridCell();
+        m_pBearbeitung->DeactivateActiveGridCell();
         Export();
     };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
