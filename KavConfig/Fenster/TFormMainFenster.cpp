@@ -186,9 +186,10 @@ void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
                 p->EditorUebernehmen();
         fnBefehl();
     }
-    catch (const std::exception& e)
+    catch (...)
     {
-        m_Main.ShowException(e.what());
+        // The box names the exception's class and this window; then the program ends.
+        m_Main.UnbehandelteAusnahme("TFormMain", std::current_exception());
     }
     Abgleichen();
 }
