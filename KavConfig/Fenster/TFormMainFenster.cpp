@@ -183,7 +183,7 @@ void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
         // command (Export, back to the tool, options, saving) sees it.
         for (TFormVerwFenster* p : findChildren<TFormVerwFenster*>())
             if (p->HatDaten())
-                p->EditorUebernehmen();
+                p->EditorBeenden();
         fnBefehl();
     }
     catch (...)

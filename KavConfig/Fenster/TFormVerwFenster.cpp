@@ -17,7 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScreen>
@@ -286,6 +287,13 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pListe->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    // The list style of the children: items in columns from top to bottom, a new column where the
+    // view ends, scrolled sideways.
+    m_pListe->setViewMode(QListView::ListMode);
+    m_pListe->setFlow(QListView::TopToBottom);
+    m_pListe->setWrapping(true);
+    m_pListe->setResizeMode(QListView::Adjust);
+    D.fnTextBreite = [this](const AnsiString& s) { return m_pListe->fontMetrics().horizontalAdvance(QText(s)); };
     m_pTabelle = new QTableView;
     m_pTabelle->setObjectName("Grid");
     m_pGridModell = new TGridModell(D.GetGridModel(), this);
@@ -352,9 +360,19 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         }
     });
     connect(m_pBaum, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (m_bAbgleich)
+            return;
+        if (TTreeNode* p = TBaumModell::NodeVon(i))
+        {
+            bool bErlaubt = true;
+            m_pDaten->TreeCollapsing(p, bErlaubt);
+            p->Collapse(false);
+            m_pDaten->TreeCollapsed(p);
+        }
+    });
+    connect(m_pListe, &QListWidget::currentRowChanged, this, [this](int nZeile) {
         if (!m_bAbgleich)
-            if (TTreeNode* p = TBaumModell::NodeVon(i))
-                p->Collapse(false);
+            m_pDaten->ListViewChange(nZeile);
     });
     connect(m_pBaum, &QTreeView::customContextMenuRequested, this, &TFormVerwFenster::KontextMenue);
     connect(m_pListe, &QListWidget::customContextMenuRequested, this, &TFormVerwFenster::ListenKontextMenue);
@@ -436,6 +454,9 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             m_pDaten->SetFokus(F::fkKeiner);
     });
     m_pBaum->installEventFilter(this);
+    // Drawing and mouse moves of the tree reach their handlers.
+    m_pBaum->viewport()->setMouseTracking(true);
+    m_pBaum->viewport()->installEventFilter(this);
     m_pListe->installEventFilter(this);
     m_pTabelle->installEventFilter(this);
     m_pTabelle->viewport()->installEventFilter(this);
@@ -466,6 +487,7 @@ TFormVerwFenster::~TFormVerwFenster()
     m_pDaten->OnMeldeFensterGeaendert = nullptr;
     m_pDaten->OnMeldeFensterNachVorn = nullptr;
     m_pDaten->OnFokusGeaendert = nullptr;
+    m_pDaten->fnTextBreite = nullptr;
     // In a sub-window its frame's size is stored (resizeEvent), as the main window restores it; a
     // window of its own stores its own.
     if (parentWidget() == nullptr)
@@ -518,6 +540,10 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
     if (!m_pDaten || m_pBaum == nullptr)
         return;   // while the window is built or goes
+    int nBreite = pEvent->size().width(), nHoehe = pEvent->size().height();
+    bool bGroesse = true;
+    m_pDaten->FormCanResize(nBreite, nHoehe, bGroesse);
+    m_pDaten->FormResize();
     // The sub-window's frame is what the main window places and sizes: its size is stored, in the
     // normal state only.
     if (const auto* pRahmen = qobject_cast<const QMdiSubWindow*>(parentWidget());
@@ -678,12 +704,21 @@ void TFormVerwFenster::MeldeFensterNeu()
     const bool bSichtbar = D.bRichEditVisible && !(m_pMeldDock->isFloating() && window()->isMinimized());
     if (m_pMeldDock->isHidden() == bSichtbar)
         m_pMeldDock->setVisible(bSichtbar);
+    // A rich-text section as formatted, else the lines. Only a new text resets the pane (floating
+    // and docking keep the reader's place).
     QString s;
     for (const AnsiString& z : D.lstQuickHelp)
         s += QText(z) + "\n";
-    // Only a new text resets the pane (floating and docking keep the reader's place).
-    if (m_pHilfe->toPlainText() != s)
-        m_pHilfe->setPlainText(s);
+    const QString sFormat = QText(D.sQuickHelpFormatiert);
+    const QString sStand = sFormat.isEmpty() ? "text:" + s : "rtf:" + sFormat;
+    if (m_pHilfe->property("kavStand").toString() != sStand)
+    {
+        if (sFormat.isEmpty())
+            m_pHilfe->setPlainText(s);
+        else
+            m_pHilfe->setHtml(sFormat);
+        m_pHilfe->setProperty("kavStand", sStand);
+    }
 }
 
 void TFormVerwFenster::MeldeFensterNachVorn()
@@ -706,22 +741,13 @@ void TFormVerwFenster::FokusFolgenSpaeter()
 void TFormVerwFenster::FokusFolgen()
 {
     m_bFokusAusstehend = false;
-    using F = KavConfig::TFormVerwKav::TFokus;
-    QWidget* pZiel = nullptr;
-    switch (m_pDaten->GetFokus())
-    {
-    case F::fkTree:
-        pZiel = m_pBaum;
-        break;
-    case F::fkListView:
-        pZiel = m_pListe;
-        break;
-    case F::fkGrid:
-        pZiel = m_pTabelle;
-        break;
-    default:
-        return;   // none: Qt's focus stays where it is
-    }
+    // The control whose model holds the focus flag (none: Qt's focus stays where it is).
+    QWidget* pZiel = m_pDaten->GetTree().bFocused       ? static_cast<QWidget*>(m_pBaum)
+                     : m_pDaten->GetListViewModel().bFocused ? static_cast<QWidget*>(m_pListe)
+                     : m_pDaten->GetGridModel().bFocused     ? static_cast<QWidget*>(m_pTabelle)
+                                                             : nullptr;
+    if (pZiel == nullptr)
+        return;
     // Already there (an open grid editor counts as the grid), or not this window's turn.
     const QWidget* pJetzt = QApplication::focusWidget();
     if (pJetzt == pZiel || (pJetzt != nullptr && pZiel->isAncestorOf(pJetzt)))
@@ -760,7 +786,8 @@ void TFormVerwFenster::MeldeFensterBauen()
     m_pMeldDock->setPalette(Farben);
     m_pMeldDock->setAutoFillBackground(true);
 
-    m_pHilfe = new QPlainTextEdit;
+    m_pHilfe = new QTextEdit;
+    m_pHilfe->setAcceptRichText(true);
     m_pHilfe->setObjectName("QuickHelp");
     m_pHilfe->setReadOnly(true);
     m_pHilfe->setMinimumHeight(20);
@@ -815,7 +842,7 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         if (a == nullptr || !a->bVisible)
             return;
         QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [this, a] {
-            EditorUebernehmen();
+            EditorBeenden();
             if (a->bEnabled)
                 a->Execute();
         });
@@ -883,6 +910,12 @@ QWidget* TFormVerwFenster::EditorUebernehmen()
 {
     // The open editor's value reaches the grid first, as the grid's own editor had it while typing.
     return m_pDelegate->Uebernehmen(*m_pTabelle);
+}
+
+void TFormVerwFenster::EditorBeenden()
+{
+    if (QWidget* pEditor = EditorUebernehmen())
+        emit m_pDelegate->closeEditor(pEditor, QAbstractItemDelegate::NoHint);
 }
 
 void TFormVerwFenster::SplitterGezogen()
@@ -1001,6 +1034,17 @@ QPoint TFormVerwFenster::ListenPunkt(const QPoint& Pos) const
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    if (pObjekt == m_pBaum->viewport())
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_pDaten->TreeCustomDraw();
+        else if (pEvent->type() == QEvent::MouseMove)
+        {
+            const QPoint p = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
+            m_pDaten->TreeMouseMove(p.x(), p.y());
+        }
+        return false;
+    }
     if (pObjekt == m_pTabelle->viewport())
     {
         if (pEvent->type() == QEvent::Resize)

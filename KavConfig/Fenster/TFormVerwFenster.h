@@ -31,7 +31,7 @@
 class QDockWidget;
 class QMainWindow;
 class QMenu;
-class QPlainTextEdit;
+class QTextEdit;
 class QStackedWidget;
 class QTableView;
 class TDrawGridSE;
@@ -156,13 +156,17 @@ public:
     // The quick-help pane while it exists (null otherwise): its dock widget, its text and the state
     // of its floating window.
     QDockWidget* MeldeFenster() const { return m_pMeldDock; }
-    QPlainTextEdit* Hilfe() const { return m_pHilfe; }
+    QTextEdit* Hilfe() const { return m_pHilfe; }
     KavConfig::TFDockMeld* DockMeld() const { return m_pDockMeld.get(); }
     // The views again from the models (after changes made outside the views' events).
     void Abgleichen();
     // Hands the open grid editor's value to the grid (before a command runs); the editor, or null
     // when none is open.
     QWidget* EditorUebernehmen();
+    // Ends the grid's editing as the user's Enter does before a command runs: the open editor hands
+    // its value over and closes, the grid leaves its cell (the object's exit handler takes what was
+    // typed, a designation too).
+    void EditorBeenden();
     // How the floating quick-help pane is brought to the front: raised, not activated, so that the
     // keyboard focus stays where it is (tests watch the call here).
     std::function<void(QWidget&)> NachVorn = [](QWidget& Fenster) { Fenster.raise(); };
@@ -235,7 +239,7 @@ private:
     QMenu* m_pListenMenue = nullptr;       // PopupMenuListView
     QTableView* m_pTabelle = nullptr;
     QDockWidget* m_pMeldDock = nullptr;
-    QPlainTextEdit* m_pHilfe = nullptr;
+    QTextEdit* m_pHilfe = nullptr;
     std::unique_ptr<KavConfig::TFDockMeld> m_pDockMeld;   // one per pane
     QRect m_DockRect;   // where the pane was docked last, in the right-hand side's coordinates
     bool m_bMeldAbgleich = false;   // the view follows the core: no drag is reported back

@@ -20,7 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
