@@ -1068,3 +1068,28 @@ TEST_F(TFokusTest, QuickHelpShowsARichTextSectionFormatted)
                       << sIst.toStdString();
     }
 }
+
+// The list of children: its column as wide as the widest caption in the list's own font and 50
+// pixels more, the items in columns from top to bottom that wrap where the view ends.
+TEST_F(TFokusTest, ListColumnsFitTheCaptionsInTheListsFontAndFlowInColumns)
+{
+    Neu(1, 0, 109, "System");
+    for (int n = 1; n <= 30; ++n)
+        Neu(1 + n, 1, 807, n == 7 ? AnsiString("Ein recht langer Name eines Objekts") : AnsiString("Objekt ") + AnsiString(n));
+    Zeige();
+    QListWidget* pListe = pFenster->Liste();
+    ASSERT_TRUE(pListe->isVisible());
+    ASSERT_EQ(pListe->count(), 30);
+    const int nBreit = pListe->fontMetrics().horizontalAdvance("Ein recht langer Name eines Objekts");
+    EXPECT_EQ(D().GetListViewModel().nColumnWidth, nBreit + 50);
+    EXPECT_EQ(pListe->gridSize().width(), nBreit + 50);
+    EXPECT_EQ(pListe->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(pListe->isWrapping());
+    // The second item stands below the first, a later one in the next column.
+    const QRect r0 = pListe->visualItemRect(pListe->item(0));
+    const QRect r1 = pListe->visualItemRect(pListe->item(1));
+    const QRect rLetzt = pListe->visualItemRect(pListe->item(29));
+    EXPECT_EQ(r1.left(), r0.left());
+    EXPECT_GT(r1.top(), r0.top());
+    EXPECT_GT(rLetzt.left(), r0.left()) << "the items wrap into a further column";
+}
