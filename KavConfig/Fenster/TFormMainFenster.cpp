@@ -131,6 +131,8 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
             m_pSchwebend->horizontalHeader()->hide();
             m_pSchwebend->verticalHeader()->hide();
             m_pSchwebend->setModel(new TGridModell(Grid, m_pSchwebend));
+            // Edited through the grid binding, as the project windows' grids are.
+            m_pSchwebend->setItemDelegate(new TGridDelegate(Grid, m_pSchwebend));
         }
         static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
         m_pSchwebend->setGeometry(QRect(QCursor::pos(), QSize(100, 100)));

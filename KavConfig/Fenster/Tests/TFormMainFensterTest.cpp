@@ -788,3 +788,20 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
 }
+
+// A command of the main window that throws: the box names the exception's class and the window,
+// then the program ends (WM_QUIT).
+TEST_F(TFensterTest, ACommandsExceptionIsShownWithItsClassAndSenderAndEndsTheProgram)
+{
+    TScriptedDialogsGuard Dialoge;
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pDM->Aktion("ACollapseAll").fnHandler = [] { throw EConvertError("kaputt"); };
+    pDM->Aktion("ACollapseAll").bEnabled = true;
+    Dialoge->Expect(IDOK, "KavConfig", "kaputt\n\nErrorType: EConvertError\nSender: TFormMain\nDate/Time: ");
+    Fenster.Aktion("ACollapseAll")->trigger();
+    bool bQuit = false;
+    MSG Msg;
+    while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        bQuit = bQuit || Msg.message == static_cast<UINT>(WM_QUIT);
+    EXPECT_TRUE(bQuit);
+}
