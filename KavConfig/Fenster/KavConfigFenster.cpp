@@ -13,7 +13,9 @@
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
 #include "TQtOhneBildschirm.h"
+#include "TQtSanduhr.h"
 #include "TRbgPreviewControl.h"
+#include "Exception.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -55,23 +57,39 @@ bool FensterFoto(const std::string& sDatei, const std::string& sFenster)
     return false;
 }
 
-int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
-                KavConfig::TBenutzerSkript* pSkript)
+namespace {
+
+// The dialog face and the clipboard of a run, put back whatever way the run ends.
+class TFaceWechsel
 {
-    const WinQt::TQtOhneBildschirm OhneBildschirm;
-    QApplication App(argc, argv);
-    App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
-    WinQt::TQtMessageLoop Loop;
-    Loop.OnException = [&](const std::string& s) { FormMain.ShowException(s.c_str()); };
+public:
+    TFaceWechsel(std::shared_ptr<IUserDialogFace> pFace, bool bFace)
+        : m_bFace(bFace), m_pAltClipboard(SetClipboardStore(std::make_shared<WinQt::TQtClipboardStore>()))
+    {
+        if (m_bFace)
+            m_pAlt = SetUserDialogFace(std::move(pFace));
+    }
+    ~TFaceWechsel()
+    {
+        SetClipboardStore(m_pAltClipboard);
+        if (m_bFace)
+            SetUserDialogFace(m_pAlt);
+    }
+    TFaceWechsel(const TFaceWechsel&) = delete;
+    TFaceWechsel& operator=(const TFaceWechsel&) = delete;
 
-    QPointer<TFormMainFenster> pFenster;
-    auto pFace = std::make_shared<WinQt::TQtDialogFace>([&]() -> QWidget* { return pFenster.data(); });
-    RegistriereKavDialoge(*pFace);
-    std::shared_ptr<IUserDialogFace> pAlt;
-    if (!pSkript)
-        pAlt = SetUserDialogFace(pFace);
-    auto pAltClipboard = SetClipboardStore(std::make_shared<WinQt::TQtClipboardStore>());
+private:
+    bool m_bFace;
+    std::shared_ptr<IUserDialogFace> m_pAlt;
+    std::shared_ptr<IClipboardStore> m_pAltClipboard;
+};
 
+int Lauf(WinQt::TQtMessageLoop& Loop, const std::shared_ptr<WinQt::TQtDialogFace>& pFace,
+         QPointer<TFormMainFenster>& pFenster, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
+         KavConfig::TBenutzerSkript* pSkript)
+{
+    // An exception that leaves a window procedure: the box with its class, then the program ends.
+    Loop.OnAusnahme = [&](std::exception_ptr p) { FormMain.UnbehandelteAusnahme("TApplication", p); };
     int nErgebnis = 0;
     {
         TFormMainFenster Fenster(FormMain, DM);
@@ -133,10 +151,53 @@ int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMa
             pSkript->fnDialogFoto = nullptr;
         }
     }
-    SetClipboardStore(pAltClipboard);
-    if (!pSkript)
-        SetUserDialogFace(pAlt);
+    Loop.OnAusnahme = nullptr;
     return nErgebnis;
+}
+
+} // namespace
+
+int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript)
+{
+    // Every hourglass of the program and its windows shows on the screen while its work runs.
+    const WinQt::TQtSanduhr Sanduhr;
+    WinQt::TQtMessageLoop Loop;
+    QPointer<TFormMainFenster> pFenster;
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>([&]() -> QWidget* { return pFenster.data(); });
+    RegistriereKavDialoge(*pFace);
+    const TFaceWechsel Wechsel(pFace, pSkript == nullptr);
+    // The start of the program, as the entry function runs it: an exception that leaves the making
+    // of the data module or the main window, or the loop, is shown once with its time stamp.
+    try
+    {
+        KavConfig::TDMKav DM;
+        KavConfig::TFormMainKav FormMain(DM, sModul);
+        if (pSkript)
+            FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
+        return Lauf(Loop, pFace, pFenster, DM, FormMain, pSkript);
+    }
+    catch (const std::exception& e)
+    {
+        Loop.OnAusnahme = nullptr;   // the window and the core went with the start
+        Loop.NachLauf = nullptr;
+        const auto* pVcl = dynamic_cast<const Exception*>(&e);
+        KavConfig::TFormMainKav::ShowStartException(pVcl ? pVcl->Message : AnsiString(e.what()), true);
+    }
+    catch (...)
+    {
+        Loop.OnAusnahme = nullptr;   // the window and the core went with the start
+        Loop.NachLauf = nullptr;
+        KavConfig::TFormMainKav::ShowStartException(AnsiString(), false);
+    }
+    return 0;
+}
+
+int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript)
+{
+    const WinQt::TQtOhneBildschirm OhneBildschirm;
+    QApplication App(argc, argv);
+    App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
+    return FensterProgramm(sModul, pSkript);
 }
 
 } // namespace KavFenster

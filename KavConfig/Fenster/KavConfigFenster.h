@@ -4,6 +4,8 @@
 
 #include <string>
 
+class AnsiString;
+
 namespace KavConfig {
 class TBenutzerSkript;
 class TDMKav;
@@ -22,10 +24,16 @@ bool FensterGewuenscht();
 // file sDatei; false when there is none or the file could not be written.
 bool FensterFoto(const std::string& sDatei, const std::string& sFenster);
 
-// Runs the program with its windows until the main window is closed; the exit code. pSkript (may be
-// null) answers the dialogs and gets its screenshot steps on the main window and the Qt face's
-// dialogs.
-int FensterLauf(int argc, char** argv, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
-                KavConfig::TBenutzerSkript* pSkript);
+// Runs the program with its windows until the main window is closed; the exit code. Qt's application
+// and the Qt dialog face come first, then the data module and the main window for the module name
+// sModul (empty: the main window asks for it), so that every box of the start (the module name, the
+// folder lock, the settings warnings) is a window. pSkript (may be null) answers the dialogs and gets
+// its screenshot steps on the main window and the Qt face's dialogs. An exception that leaves the
+// start or the loop is shown in the application's box and the run ends with 0; the faces the run
+// replaced are back before its application goes, also then.
+int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript);
+
+// The same inside the QApplication that exists (FensterLauf makes it; tests have their own).
+int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript);
 
 } // namespace KavFenster

@@ -94,7 +94,10 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
 {
     setObjectName("FormMain");
     setWindowTitle("FormMain");
-    resize(1024, 720);
+    // The bounds the settings gave ([Window] MainLeft, MainTop, MainWidth, MainHeight).
+    move(m_Main.Left, m_Main.Top);
+    resize(std::max(1, m_Main.Width), std::max(1, m_Main.Height));
+    m_bGeometrieMelden = true;
     m_pMdi = new QMdiArea(this);
     m_pMdi->setObjectName("MdiArea");
     setCentralWidget(m_pMdi);
@@ -128,6 +131,8 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
             m_pSchwebend->horizontalHeader()->hide();
             m_pSchwebend->verticalHeader()->hide();
             m_pSchwebend->setModel(new TGridModell(Grid, m_pSchwebend));
+            // Edited through the grid binding, as the project windows' grids are.
+            m_pSchwebend->setItemDelegate(new TGridDelegate(Grid, m_pSchwebend));
         }
         static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
         m_pSchwebend->setGeometry(QRect(QCursor::pos(), QSize(100, 100)));
@@ -176,11 +181,17 @@ void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
 {
     try
     {
+        // What was typed into a grid cell and not confirmed belongs to the object before the
+        // command (Export, back to the tool, options, saving) sees it.
+        for (TFormVerwFenster* p : findChildren<TFormVerwFenster*>())
+            if (p->HatDaten())
+                p->EditorBeenden();
         fnBefehl();
     }
-    catch (const std::exception& e)
+    catch (...)
     {
-        m_Main.ShowException(e.what());
+        // The box names the exception's class and this window; then the program ends.
+        m_Main.UnbehandelteAusnahme("TFormMain", std::current_exception());
     }
     Abgleichen();
 }
@@ -504,6 +515,29 @@ bool TFormMainFenster::Screenshot(const QString& sDatei)
     Abgleichen();
     QCoreApplication::processEvents();
     return grab().save(sDatei, "PNG");
+}
+
+void TFormMainFenster::GeometrieMelden()
+{
+    // The bounds go back to the core in the normal state only (it stores them when a device closes).
+    if (!m_bGeometrieMelden || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    m_Main.Left = x();
+    m_Main.Top = y();
+    m_Main.Width = width();
+    m_Main.Height = height();
+}
+
+void TFormMainFenster::moveEvent(QMoveEvent* pEvent)
+{
+    QMainWindow::moveEvent(pEvent);
+    GeometrieMelden();
+}
+
+void TFormMainFenster::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    GeometrieMelden();
 }
 
 void TFormMainFenster::closeEvent(QCloseEvent* pEvent)

@@ -5,7 +5,10 @@
 // Keeping in step: the actions' captions, hints, short cuts, enabled, visible and checked states
 // and the core's window state (visible, minimised, maximised) are taken over after every run of the
 // message loop and when a menu opens; triggering a menu item or tool button runs its action's
-// handler. Closing the window by its frame sends WM_CLOSE to the core, which ends the editing.
+// handler. Closing the window by its frame sends WM_CLOSE to the core, which ends the editing. The
+// window opens at the core's bounds (read from the settings) and hands every move and resize in the
+// normal state back to them. Before a command runs, every project window's open grid editor hands
+// its value to its grid.
 //
 // Project windows: the window makes the core's further project windows (TFormMainKav::FensterErzeugen)
 // in its MDI area and destroys them for the core's reset; the MDI area owns them. Activating a
@@ -76,11 +79,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    // The user's moves and resizes reach the core's bounds.
+    void moveEvent(QMoveEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     // Closing a project sub-window: window 0 is minimised instead.
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
     void BaueMenues();
+    void GeometrieMelden();
     QAction* NeueAktion(const char* sName);
     // Runs a command of the core; an exception is shown; then the window follows the core's state.
     void Ausfuehren(const std::function<void()>& fnBefehl);
@@ -103,6 +110,7 @@ private:
     QTableView* m_pSchwebend = nullptr;   // the floating property grid, made on first use
     // The sub-window whose project window was activated last.
     QPointer<QMdiSubWindow> m_pAktiv;
+    bool m_bGeometrieMelden = false;   // from the stored bounds on
 };
 
 } // namespace KavFenster

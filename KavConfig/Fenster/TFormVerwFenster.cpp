@@ -5,22 +5,20 @@
 #include <vector>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDockWidget>
-#include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScreen>
@@ -32,7 +30,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "QtFarbe.h"
 #include "TCell.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
@@ -50,7 +47,6 @@ namespace KavFenster {
 namespace {
 
 QString QText(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
-AnsiString AnsiVon(const QString& s) { return Utf8ToAnsi(s.toStdString()); }
 
 // A context-menu entry's text: the caption, and the shortcut in the menu's shortcut column (shown
 // only: the keys themselves belong to the main window's actions).
@@ -71,14 +67,6 @@ QObject* g_pErsatzQuelle = nullptr;
 
 // The model object a list entry stands for, kept with the entry to match it against the model.
 constexpr int ncDatenRolle = Qt::UserRole;
-
-// A colour as the settings keep it: 0x00BBGGRR, or a system colour of the application's palette;
-// nothing (the style's) for an unknown system colour.
-QVariant Farbe(int nFarbe)
-{
-    const QColor c = WinQt::ZuQtFarbe(static_cast<std::uint32_t>(nFarbe), QGuiApplication::palette());
-    return c.isValid() ? QVariant(c) : QVariant();
-}
 
 } // namespace
 
@@ -238,165 +226,6 @@ void TAblageAnsicht<TBasis>::dropEvent(QDropEvent* pEvent)
 template class TAblageAnsicht<QTreeView>;
 template class TAblageAnsicht<QListWidget>;
 
-// --- Grid model ----------------------------------------------------------------------------------------
-
-TGridModell::TGridModell(TDrawGridSE& Grid, QObject* pParent) : QAbstractTableModel(pParent), m_Grid(Grid) {}
-
-int TGridModell::rowCount(const QModelIndex&) const { return m_Grid.RowCount(); }
-int TGridModell::columnCount(const QModelIndex&) const { return m_Grid.ColCount(); }
-
-QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
-{
-    // The grid may have changed since the view last counted: a position without cell shows nothing.
-    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
-    if (p == nullptr)
-        return QVariant();
-    switch (nRole)
-    {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return p->eTyp == TCell::ctCheckBox ? QVariant() : QVariant(QText(p->sText));
-    case Qt::CheckStateRole:
-        return p->eTyp == TCell::ctCheckBox ? QVariant(p->bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    case Qt::FontRole:
-        if (p->eTyp == TCell::ctGroupTitle)
-        {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return QVariant();
-    case Qt::BackgroundRole:
-        if (p->eTyp == TCell::ctCaption || p->eTyp == TCell::ctGroupTitle || ImTitel(Index))
-            return Farbe(m_Grid.nFixedColor);
-        return Farbe(p->bReadOnly ? m_Grid.nCellReadOnlyColor : m_Grid.nCellColor);
-    default:
-        return QVariant();
-    }
-}
-
-bool TGridModell::ImTitel(const QModelIndex& Index) const
-{
-    // The value cell of a group-title row belongs to its title: drawn as the title, never selected.
-    const TCell* p = Index.column() > 0 ? m_Grid.GetCell(0, Index.row()) : nullptr;
-    return p != nullptr && p->eTyp == TCell::ctGroupTitle;
-}
-
-Qt::ItemFlags TGridModell::flags(const QModelIndex& Index) const
-{
-    if (ImTitel(Index))
-        return Qt::ItemIsEnabled;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
-    if (p != nullptr && !p->bReadOnly &&
-        (p->eTyp == TCell::ctEdit || p->eTyp == TCell::ctComboBox || p->eTyp == TCell::ctSpinEdit ||
-         p->eTyp == TCell::ctSpinEditComma || p->eTyp == TCell::ctEllipsis))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-void TGridModell::Neu(bool bZellenBleiben)
-{
-    if (bZellenBleiben && m_nZeilen == m_Grid.RowCount() && m_nSpalten == m_Grid.ColCount())
-    {
-        if (m_nZeilen > 0 && m_nSpalten > 0)
-            emit dataChanged(index(0, 0), index(m_nZeilen - 1, m_nSpalten - 1));
-        return;
-    }
-    beginResetModel();
-    m_nZeilen = m_Grid.RowCount();
-    m_nSpalten = m_Grid.ColCount();
-    endResetModel();
-}
-
-// --- Grid editors --------------------------------------------------------------------------------------
-
-TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}
-
-QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
-{
-    if (m_Grid.GetCell(Index.column(), Index.row()) == nullptr)
-        return nullptr;
-    // Entering the cell may rebuild the grid (the exit handler of the cell left): the editor shows
-    // the cell as it stands then, and stays while the grid does not change after.
-    m_Grid.UserSelectCell(Index.column(), Index.row());
-    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
-    if (p == nullptr)
-    {
-        int nCol = 0, nRow = 0;
-        if (m_Grid.GetActiveCell(nCol, nRow))
-            m_Grid.UserLeaveCell();
-        return nullptr;
-    }
-    const TCell Cell = *p; // the grid may rebuild the cell while the editor lives
-    m_nEditorStand = m_nAenderungen;
-    switch (Cell.eTyp)
-    {
-    case TCell::ctComboBox:
-    {
-        auto* pCombo = new QComboBox(pParent);
-        for (const TComboWert& w : Cell.lstComboWerte)
-            pCombo->addItem(QText(w.sText));
-        pCombo->setCurrentIndex(Cell.nComboIndex);
-        return pCombo;
-    }
-    case TCell::ctSpinEdit:
-    case TCell::ctSpinEditComma:
-    {
-        auto* pSpin = new QDoubleSpinBox(pParent);
-        const bool bKomma = Cell.eTyp == TCell::ctSpinEditComma;
-        pSpin->setDecimals(bKomma ? Cell.nDecimals : 0);
-        pSpin->setRange(bKomma ? Cell.dSpinMin : Cell.nSpinMin, bKomma ? Cell.dSpinMax : Cell.nSpinMax);
-        pSpin->setValue(bKomma ? Cell.dSpinWert : Cell.nSpinWert);
-        return pSpin;
-    }
-    case TCell::ctEllipsis:
-    {
-        // The ellipsis opens the object's dialog at once; the text stays the grid's.
-        QTimer::singleShot(0, [this] {
-            int nCol = 0, nRow = 0;
-            if (m_Grid.GetActiveCell(nCol, nRow) && m_Grid.GetZellenKomponente() != nullptr)
-                m_Grid.UserClickEllipsis();
-        });
-        auto* pEdit = new QLineEdit(pParent);
-        pEdit->setText(QText(Cell.sText));
-        pEdit->setReadOnly(true);
-        return pEdit;
-    }
-    default:
-    {
-        auto* pEdit = new QLineEdit(pParent);
-        pEdit->setText(QText(Cell.sText));
-        if (Cell.nMaxLength > 0)
-            pEdit->setMaxLength(Cell.nMaxLength);
-        return pEdit;
-    }
-    }
-}
-
-void TGridDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*, const QModelIndex&) const
-{
-    if (m_Grid.GetZellenKomponente() == nullptr)
-        return;
-    if (auto* pCombo = qobject_cast<QComboBox*>(pEditor))
-    {
-        if (pCombo->currentIndex() >= 0)
-            m_Grid.UserSelectComboItem(pCombo->currentIndex());
-    }
-    else if (auto* pSpin = qobject_cast<QDoubleSpinBox*>(pEditor))
-        m_Grid.UserSetSpinValue(pSpin->value());
-    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor); pEdit != nullptr && !pEdit->isReadOnly())
-        m_Grid.UserEditText(AnsiVon(pEdit->text()));
-}
-
-void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) const
-{
-    QStyledItemDelegate::destroyEditor(pEditor, Index);
-    int nCol = 0, nRow = 0;
-    if (m_Grid.GetActiveCell(nCol, nRow))
-        m_Grid.UserLeaveCell();
-}
-
 // --- The splitter --------------------------------------------------------------------------------------
 
 TSeitenSplitter::TSeitenSplitter() : QSplitter(Qt::Horizontal)
@@ -458,6 +287,13 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pListe->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    // The list style of the children: items in columns from top to bottom, a new column where the
+    // view ends, scrolled sideways.
+    m_pListe->setViewMode(QListView::ListMode);
+    m_pListe->setFlow(QListView::TopToBottom);
+    m_pListe->setWrapping(true);
+    m_pListe->setResizeMode(QListView::Adjust);
+    D.fnTextBreite = [this](const AnsiString& s) { return m_pListe->fontMetrics().horizontalAdvance(QText(s)); };
     m_pTabelle = new QTableView;
     m_pTabelle->setObjectName("Grid");
     m_pGridModell = new TGridModell(D.GetGridModel(), this);
@@ -524,9 +360,19 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         }
     });
     connect(m_pBaum, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (m_bAbgleich)
+            return;
+        if (TTreeNode* p = TBaumModell::NodeVon(i))
+        {
+            bool bErlaubt = true;
+            m_pDaten->TreeCollapsing(p, bErlaubt);
+            p->Collapse(false);
+            m_pDaten->TreeCollapsed(p);
+        }
+    });
+    connect(m_pListe, &QListWidget::currentRowChanged, this, [this](int nZeile) {
         if (!m_bAbgleich)
-            if (TTreeNode* p = TBaumModell::NodeVon(i))
-                p->Collapse(false);
+            m_pDaten->ListViewChange(nZeile);
     });
     connect(m_pBaum, &QTreeView::customContextMenuRequested, this, &TFormVerwFenster::KontextMenue);
     connect(m_pListe, &QListWidget::customContextMenuRequested, this, &TFormVerwFenster::ListenKontextMenue);
@@ -608,6 +454,9 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             m_pDaten->SetFokus(F::fkKeiner);
     });
     m_pBaum->installEventFilter(this);
+    // Drawing and mouse moves of the tree reach their handlers.
+    m_pBaum->viewport()->setMouseTracking(true);
+    m_pBaum->viewport()->installEventFilter(this);
     m_pListe->installEventFilter(this);
     m_pTabelle->installEventFilter(this);
     m_pTabelle->viewport()->installEventFilter(this);
@@ -638,6 +487,7 @@ TFormVerwFenster::~TFormVerwFenster()
     m_pDaten->OnMeldeFensterGeaendert = nullptr;
     m_pDaten->OnMeldeFensterNachVorn = nullptr;
     m_pDaten->OnFokusGeaendert = nullptr;
+    m_pDaten->fnTextBreite = nullptr;
     // In a sub-window its frame's size is stored (resizeEvent), as the main window restores it; a
     // window of its own stores its own.
     if (parentWidget() == nullptr)
@@ -690,6 +540,10 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
     if (!m_pDaten || m_pBaum == nullptr)
         return;   // while the window is built or goes
+    int nBreite = pEvent->size().width(), nHoehe = pEvent->size().height();
+    bool bGroesse = true;
+    m_pDaten->FormCanResize(nBreite, nHoehe, bGroesse);
+    m_pDaten->FormResize();
     // The sub-window's frame is what the main window places and sizes: its size is stored, in the
     // normal state only.
     if (const auto* pRahmen = qobject_cast<const QMdiSubWindow*>(parentWidget());
@@ -719,6 +573,19 @@ void TFormVerwFenster::GridNeu()
                                m_pTabelle->indexWidget(m_pGridModell->index(nAktivRow, nAktivCol)) != nullptr;
     m_pGridModell->Neu(bEditorBleibt);
     SpaltenAnpassen();
+    // A rebuild while the user edited (a change handler's refresh): the cell the grid made active
+    // again is edited again, as the grid's own editor comes back on it.
+    if (!bEditorBleibt && Aktiv.GetActiveCell(nAktivCol, nAktivRow) && Aktiv.GetZellenKomponente() != nullptr &&
+        nAktivRow < m_pGridModell->rowCount() && nAktivCol < m_pGridModell->columnCount())
+    {
+        const QModelIndex i = m_pGridModell->index(nAktivRow, nAktivCol);
+        if (m_pTabelle->indexWidget(i) == nullptr &&
+            m_pDaten->GetFokus() == KavConfig::TFormVerwKav::TFokus::fkGrid)
+        {
+            m_pTabelle->setCurrentIndex(i);
+            m_pTabelle->edit(i);
+        }
+    }
 }
 
 void TFormVerwFenster::SpaltenAnpassen()
@@ -837,12 +704,21 @@ void TFormVerwFenster::MeldeFensterNeu()
     const bool bSichtbar = D.bRichEditVisible && !(m_pMeldDock->isFloating() && window()->isMinimized());
     if (m_pMeldDock->isHidden() == bSichtbar)
         m_pMeldDock->setVisible(bSichtbar);
+    // A rich-text section as formatted, else the lines. Only a new text resets the pane (floating
+    // and docking keep the reader's place).
     QString s;
     for (const AnsiString& z : D.lstQuickHelp)
         s += QText(z) + "\n";
-    // Only a new text resets the pane (floating and docking keep the reader's place).
-    if (m_pHilfe->toPlainText() != s)
-        m_pHilfe->setPlainText(s);
+    const QString sFormat = QText(D.sQuickHelpFormatiert);
+    const QString sStand = sFormat.isEmpty() ? "text:" + s : "rtf:" + sFormat;
+    if (m_pHilfe->property("kavStand").toString() != sStand)
+    {
+        if (sFormat.isEmpty())
+            m_pHilfe->setPlainText(s);
+        else
+            m_pHilfe->setHtml(sFormat);
+        m_pHilfe->setProperty("kavStand", sStand);
+    }
 }
 
 void TFormVerwFenster::MeldeFensterNachVorn()
@@ -865,22 +741,13 @@ void TFormVerwFenster::FokusFolgenSpaeter()
 void TFormVerwFenster::FokusFolgen()
 {
     m_bFokusAusstehend = false;
-    using F = KavConfig::TFormVerwKav::TFokus;
-    QWidget* pZiel = nullptr;
-    switch (m_pDaten->GetFokus())
-    {
-    case F::fkTree:
-        pZiel = m_pBaum;
-        break;
-    case F::fkListView:
-        pZiel = m_pListe;
-        break;
-    case F::fkGrid:
-        pZiel = m_pTabelle;
-        break;
-    default:
-        return;   // none: Qt's focus stays where it is
-    }
+    // The control whose model holds the focus flag (none: Qt's focus stays where it is).
+    QWidget* pZiel = m_pDaten->GetTree().bFocused       ? static_cast<QWidget*>(m_pBaum)
+                     : m_pDaten->GetListViewModel().bFocused ? static_cast<QWidget*>(m_pListe)
+                     : m_pDaten->GetGridModel().bFocused     ? static_cast<QWidget*>(m_pTabelle)
+                                                             : nullptr;
+    if (pZiel == nullptr)
+        return;
     // Already there (an open grid editor counts as the grid), or not this window's turn.
     const QWidget* pJetzt = QApplication::focusWidget();
     if (pJetzt == pZiel || (pJetzt != nullptr && pZiel->isAncestorOf(pJetzt)))
@@ -919,7 +786,8 @@ void TFormVerwFenster::MeldeFensterBauen()
     m_pMeldDock->setPalette(Farben);
     m_pMeldDock->setAutoFillBackground(true);
 
-    m_pHilfe = new QPlainTextEdit;
+    m_pHilfe = new QTextEdit;
+    m_pHilfe->setAcceptRichText(true);
     m_pHilfe->setObjectName("QuickHelp");
     m_pHilfe->setReadOnly(true);
     m_pHilfe->setMinimumHeight(20);
@@ -973,7 +841,8 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         KavConfig::TAction* a = m_DM.FindeAktion(sName);
         if (a == nullptr || !a->bVisible)
             return;
-        QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [a] {
+        QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [this, a] {
+            EditorBeenden();
             if (a->bEnabled)
                 a->Execute();
         });
@@ -1040,15 +909,13 @@ void TFormVerwFenster::GridKlick(const QModelIndex& Index)
 QWidget* TFormVerwFenster::EditorUebernehmen()
 {
     // The open editor's value reaches the grid first, as the grid's own editor had it while typing.
-    TDrawGridSE& G = m_pDaten->GetGridModel();
-    int nCol = 0, nRow = 0;
-    if (!G.GetActiveCell(nCol, nRow))
-        return nullptr;
-    const QModelIndex Index = m_pGridModell->index(nRow, nCol);
-    QWidget* pEditor = m_pTabelle->indexWidget(Index);
-    if (pEditor != nullptr)
-        m_pDelegate->setModelData(pEditor, m_pGridModell, Index);
-    return pEditor;
+    return m_pDelegate->Uebernehmen(*m_pTabelle);
+}
+
+void TFormVerwFenster::EditorBeenden()
+{
+    if (QWidget* pEditor = EditorUebernehmen())
+        emit m_pDelegate->closeEditor(pEditor, QAbstractItemDelegate::NoHint);
 }
 
 void TFormVerwFenster::SplitterGezogen()
@@ -1167,6 +1034,17 @@ QPoint TFormVerwFenster::ListenPunkt(const QPoint& Pos) const
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    if (pObjekt == m_pBaum->viewport())
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_pDaten->TreeCustomDraw();
+        else if (pEvent->type() == QEvent::MouseMove)
+        {
+            const QPoint p = static_cast<QMouseEvent*>(pEvent)->position().toPoint();
+            m_pDaten->TreeMouseMove(p.x(), p.y());
+        }
+        return false;
+    }
     if (pObjekt == m_pTabelle->viewport())
     {
         if (pEvent->type() == QEvent::Resize)

@@ -25,12 +25,13 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include "TGridBindung.h"
 #include "WinTypes.h"
 
 class QDockWidget;
 class QMainWindow;
 class QMenu;
-class QPlainTextEdit;
+class QTextEdit;
 class QStackedWidget;
 class QTableView;
 class TDrawGridSE;
@@ -72,50 +73,6 @@ public:
 private:
     TTreeView& m_Tree;
     std::vector<std::pair<const TTreeNode*, const TTreeNode*>> m_lstAufbau; // as the view last saw it
-};
-
-// The property grid as a table: column 0 the captions, column 1 the values.
-class TGridModell : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit TGridModell(TDrawGridSE& Grid, QObject* pParent = nullptr);
-    int rowCount(const QModelIndex& = QModelIndex()) const override;
-    int columnCount(const QModelIndex& = QModelIndex()) const override;
-    QVariant data(const QModelIndex& Index, int nRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& Index) const override;
-    // After a change of the grid. bZellenBleiben: the cells stand where the view saw them (the grid
-    // only entered the cell that the view's editor opened): with the same size the view only
-    // repaints and keeps its editor; else a reset.
-    void Neu(bool bZellenBleiben = false);
-
-private:
-    bool ImTitel(const QModelIndex& Index) const;
-    TDrawGridSE& m_Grid;
-    int m_nZeilen = 0, m_nSpalten = 0;   // as the view last saw them
-};
-
-// The in-place editors after the grid's own: a line edit for edit and ellipsis cells, a combo box
-// for choices, a spin box for numbers. Opening one makes the cell active, every change is typed into
-// the grid, closing it leaves the cell.
-class TGridDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    explicit TGridDelegate(TDrawGridSE& Grid, QObject* pParent = nullptr);
-    QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
-    void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& Index) const override;
-    void destroyEditor(QWidget* pEditor, const QModelIndex& Index) const override;
-    // Counts the grid's changes; an editor is current while the grid did not change after the editor
-    // entered its cell.
-    void GridGeaendert() { ++m_nAenderungen; }
-    bool EditorAktuell() const { return m_nEditorStand == m_nAenderungen; }
-
-private:
-    TDrawGridSE& m_Grid;
-    unsigned m_nAenderungen = 0;
-    mutable unsigned m_nEditorStand = ~0u;
 };
 
 // The tree and the list of the window as Qt views that hand drag and drop to the window: Qt starts
@@ -199,10 +156,17 @@ public:
     // The quick-help pane while it exists (null otherwise): its dock widget, its text and the state
     // of its floating window.
     QDockWidget* MeldeFenster() const { return m_pMeldDock; }
-    QPlainTextEdit* Hilfe() const { return m_pHilfe; }
+    QTextEdit* Hilfe() const { return m_pHilfe; }
     KavConfig::TFDockMeld* DockMeld() const { return m_pDockMeld.get(); }
     // The views again from the models (after changes made outside the views' events).
     void Abgleichen();
+    // Hands the open grid editor's value to the grid (before a command runs); the editor, or null
+    // when none is open.
+    QWidget* EditorUebernehmen();
+    // Ends the grid's editing as the user's Enter does before a command runs: the open editor hands
+    // its value over and closes, the grid leaves its cell (the object's exit handler takes what was
+    // typed, a designation too).
+    void EditorBeenden();
     // How the floating quick-help pane is brought to the front: raised, not activated, so that the
     // keyboard focus stays where it is (tests watch the call here).
     std::function<void(QWidget&)> NachVorn = [](QWidget& Fenster) { Fenster.raise(); };
@@ -256,8 +220,6 @@ private:
     // the tree's top or bottom edge.
     void ScrollTimerAbgleichen();
     void ScrollTimerTick();
-    // Hands the open grid editor's value to the grid; the editor, or null when none is open.
-    QWidget* EditorUebernehmen();
     // The drag's source as a model control (null: not a project-window view).
     static TObject* QuelleVon(const QDropEvent& Event);
     // The model point of the node or item under a view position: the model counts rows of
@@ -277,7 +239,7 @@ private:
     QMenu* m_pListenMenue = nullptr;       // PopupMenuListView
     QTableView* m_pTabelle = nullptr;
     QDockWidget* m_pMeldDock = nullptr;
-    QPlainTextEdit* m_pHilfe = nullptr;
+    QTextEdit* m_pHilfe = nullptr;
     std::unique_ptr<KavConfig::TFDockMeld> m_pDockMeld;   // one per pane
     QRect m_DockRect;   // where the pane was docked last, in the right-hand side's coordinates
     bool m_bMeldAbgleich = false;   // the view follows the core: no drag is reported back

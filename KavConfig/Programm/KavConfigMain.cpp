@@ -2,8 +2,8 @@
 // With windows (a display, KavConfigFenster.h): Qt runs the loop and shows the dialogs, unless a user
 // script answers them. Headless: the console face answers the dialogs with their default buttons; the
 // message loop of the platform runs until the main window is closed. An exception that reaches the
-// loop is shown with its time stamp and the program goes on; one that leaves the start (data module,
-// main window) is shown with its time stamp and the program ends. Without the link to the engineering tool
+// loop is shown with its class and sender and the program ends; one that leaves the start (data
+// module, main window) is shown with its time stamp and the program ends. Without the link to the engineering tool
 // (whose socket KAV_ETS2_SOCKET names) no request could ever come: the program says so and ends.
 #include "CrossProcessConnection.h"
 #include "Exception.h"
@@ -70,14 +70,17 @@ int main(int argc, char** argv)
     }
     // The last resort: an exception that leaves the making of the data module or the main window, or
     // the loop, is shown once with its time stamp, and the program ends.
+    const AnsiString sModul = argc > 1 ? AnsiString(argv[1]) : AnsiString();
+    // With windows, Qt's application and its dialogs come first: the data module and the main window
+    // are made inside the run, so that the boxes of the start are windows too.
+    if (KavFenster::FensterGewuenscht())
+        return KavFenster::FensterLauf(argc, argv, sModul, pSkript.get());
     try
     {
         KavConfig::TDMKav DM;
-        KavConfig::TFormMainKav FormMain(DM, argc > 1 ? AnsiString(argv[1]) : AnsiString());
+        KavConfig::TFormMainKav FormMain(DM, sModul);
         if (pSkript)
             FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
-        if (KavFenster::FensterGewuenscht())
-            return KavFenster::FensterLauf(argc, argv, DM, FormMain, pSkript.get());
         return FormMain.MessageLoop();
     }
     catch (const std::exception& e)

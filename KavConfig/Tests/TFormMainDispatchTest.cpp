@@ -309,20 +309,34 @@ TEST_F(TFormMainDispatchTest, ProgressStopExCancelsTheRunningReadout)
     EXPECT_EQ(pMain->AktAuslesung, nullptr);
 }
 
-TEST_F(TFormMainDispatchTest, UnhandledExceptionIsShownWithItsClassAndTheProgramGoesOn)
+// An exception class of its own: the box names the class that was thrown.
+class EPruefAusnahme : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+TEST_F(TFormMainDispatchTest, UnhandledExceptionIsShownWithItsClassAndSenderAndTheProgramEnds)
 {
     EXPECT_EQ(TFormMainKav::ExceptionText("x", "Exception", "TApplication",
-                                          TFormMainKav::ZeitStempel(2004, 3, 5, 6, 7, 8, 90)),
-              "x\n\nErrorType: Exception\nSender: TApplication\nDate/Time: 2004-03-05 06:07:08,090");
-    // An action that throws inside the loop: the box, then the loop goes on to its end.
-    pDM->Aktion("AProjektierungsfenster").fnHandler = [] { throw Exception("x"); };
+                                          TFormMainKav::ZeitStempel(2007, 3, 30, 10, 33, 45, 7)),
+              "x\n\nErrorType: Exception\nSender: TApplication\nDate/Time: 2007-03-30 10:33:45,007");
+    // An action that throws inside the loop: the box with the exception's class, then the loop ends;
+    // what was queued after it does not run.
+    pDM->Aktion("AProjektierungsfenster").fnHandler = [] { throw EPruefAusnahme("x"); };
     PostMessage(pMain->GetHandle(), WM_USER_OPENPROJEKTIERUNGSFENSTER);
     PostMessage(pMain->GetHandle(), WM_USER_DATACHANGED);
-    PostMessage(pMain->GetHandle(), WM_CLOSE);
-    Dialogs->Expect(IDOK, "KavConfig", "x\n\nErrorType: Exception\nSender: TApplication\nDate/Time: ");
-    PostQuitMessage(0);
+    Dialogs->Expect(IDOK, "KavConfig", "x\n\nErrorType: EPruefAusnahme\nSender: TApplication\nDate/Time: ");
     EXPECT_EQ(pMain->MessageLoop(), 0);
-    EXPECT_TRUE(pDM->bDataChanged) << "the message after the exception ran";
+    EXPECT_FALSE(pDM->bDataChanged) << "the message after the exception did not run";
+    // A command of the main window names the window; anything but an exception names no class.
+    Dialogs->Expect(IDOK, "KavConfig", "Unknown Exception\n\nErrorType: Unknown Exception\nSender: TFormMain\n");
+    pMain->UnbehandelteAusnahme("TFormMain", std::make_exception_ptr(42));
+    bool bQuit = false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        bQuit = bQuit || msg.message == static_cast<UINT>(WM_QUIT);
+    EXPECT_TRUE(bQuit);
 }
 
 } // namespace

@@ -647,15 +647,16 @@ TEST_F(TFormMainKavTest, ActionsWithoutHandlerAreOnlyTheKnownOnes)
 
 namespace {
 
-// The language command: the languages of [Sprache] (an extension listed twice keeps its first name),
+// The language command: the languages of [Sprache] by extension (an extension listed twice keeps its
+// first name),
 // the choice stored as [Sprache] Aktuell, the flag that closes the program after the editing.
 TEST_F(TFormMainKavTest, LanguageCommandListsTheLanguagesAndAChangeSetsTheFlag)
 {
     Starte();
     const AnsiString sIni = pDM->GetIniFileName();
     for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
-             {"Count", "3"}, {"Sprache0", "Deutsch"}, {"SprachExt0", "DEU"}, {"Sprache1", "English"},
-             {"SprachExt1", "ENU"}, {"Sprache2", "Doppelt"}, {"SprachExt2", "DEU"}, {"Aktuell", "DEU"}})
+             {"Count", "3"}, {"Sprache0", "English"}, {"SprachExt0", "ENU"}, {"Sprache1", "Deutsch"},
+             {"SprachExt1", "DEU"}, {"Sprache2", "Doppelt"}, {"SprachExt2", "ENU"}, {"Aktuell", "DEU"}})
         WritePrivateProfileString("Sprache", k, v, sIni);
     WritePrivateProfileString(nullptr, nullptr, nullptr, sIni);
 
@@ -671,7 +672,7 @@ TEST_F(TFormMainKavTest, LanguageCommandListsTheLanguagesAndAChangeSetsTheFlag)
     const auto shown = Dialogs->Shown();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].sCaption, Ansi("Spracheinstellung ändern"));
-    EXPECT_EQ(shown[0].Field("Sprachen"), AnsiString("Deutsch\r\nEnglish"));
+    EXPECT_EQ(shown[0].Field("Sprachen"), AnsiString("Deutsch\r\nEnglish")) << "DEU before ENU";
     EXPECT_EQ(shown[0].Field("Prompt"), Ansi("Bitte wählen Sie eine Sprache:"));
 
     pDM->bLanguageChanged = false;

@@ -465,7 +465,8 @@ void TZeileDisplayEbene0::GridSpinEditChange(TObject* pSender, TCell& Cell, int 
         return;
     *pWert = nWert;
     SchreibeEigenenDatensatz();
-    m_bAndereGeaendert = true;
+    // The other windows (the preview) follow each step at once; the resources when the cell is left.
+    PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
     m_bRessourcenGeaendert = true;
 }
 

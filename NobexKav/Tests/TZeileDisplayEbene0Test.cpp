@@ -199,19 +199,22 @@ TEST_F(TZeileDisplayEbene0Test, FunctionChoiceInTheGrid)
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
 }
 
-TEST_F(TZeileDisplayEbene0Test, EditsAreStoredAtOnceAndRefreshWhenTheCellIsLeft)
+TEST_F(TZeileDisplayEbene0Test, EditsAreStoredAtOnceASpinRefreshesTheOthersAtOnceTheRestWhenTheCellIsLeft)
 {
     BaueGrid(pZeile);
     Tippe(2, "Hal");
     Tippe(2, "Hallo");
     EXPECT_EQ(Datensatz(pZeile)->String4, "Hallo");
-    SetzeSpin(4, 3); // leaves the text cell: the pending refresh goes now
+    // Leaves the text cell: its pending refresh goes now; the spin's step refreshes the other windows
+    // at once, its resources wait for the cell's end.
+    SetzeSpin(4, 3);
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_SETMODIFIED, WM_USER_SETMODIFIED, WM_USER_AKTUALISIEREANDERE,
-                                             WM_USER_RESSOURCENCHANGED, WM_USER_SETMODIFIED}));
+                                             WM_USER_RESSOURCENCHANGED, WM_USER_SETMODIFIED,
+                                             WM_USER_AKTUALISIEREANDERE}));
     EXPECT_EQ(Datensatz(pZeile)->Param4, 3);
     Vergiss();
     Grid.UserLeaveCell();
-    EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE, WM_USER_RESSOURCENCHANGED}));
+    EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_RESSOURCENCHANGED}));
     Vergiss();
     BaueGrid(pZeile);
     Grid.UserSelectCell(1, Zeile(3));

@@ -255,6 +255,7 @@ void TDrawGridSE::UserSelectCell(int nCol, int nRow)
             if (auto pCell = CellPtr(nCol, nRow))
             {
                 m_pEditor = MakeEditor(*pCell);
+                ++m_nEditorNummer;
                 m_pEditorCell = m_pEditor ? pCell : nullptr;
                 Changed();
             }
@@ -269,6 +270,7 @@ void TDrawGridSE::UserSelectCell(int nCol, int nRow)
     m_nActiveRow = nRow;
     const auto pCell = CellPtr(nCol, nRow);
     m_pEditor = pCell ? MakeEditor(*pCell) : nullptr;
+    ++m_nEditorNummer;
     m_pEditorCell = m_pEditor ? pCell : nullptr;
     Changed();
     if (pCell)

@@ -112,6 +112,9 @@ public:
     bool SetActiveCell(int nCol, int nRow);
     // The editor of the active cell, or null (captions, texts, check boxes and group titles have none).
     TObject* GetZellenKomponente() const { return m_pEditor.get(); }
+    // Counts the in-place editors made: a view tells by it whether the editor it opened is still the
+    // grid's (a rebuild that makes a new editor for the same cell counts on).
+    unsigned GetEditorNummer() const { return m_nEditorNummer; }
     // Removes the in-place editor without events; the cell stays active.
     void DeleteZellenKomponente();
     // Fits the editor to its cell again; the model has no geometry, so only the view is told.
@@ -193,6 +196,7 @@ private:
     int m_nActiveRow = -1;
     std::shared_ptr<TObject> m_pEditor;
     std::shared_ptr<TCell> m_pEditorCell; // the cell the editor was made from
+    unsigned m_nEditorNummer = 0;
     int m_nUpdateDepth = 0;
     bool m_bChangedInUpdate = false;
 };

@@ -2,16 +2,25 @@
 
 namespace {
 int g_nScreenCursor = TCursorHourGlass::crDefault;
+TCursorHourGlass::TScreenFace g_fnFace = nullptr;
+
+void Setze(int nCursor)
+{
+    const bool bNeu = nCursor != g_nScreenCursor;
+    g_nScreenCursor = nCursor;
+    if (bNeu && g_fnFace != nullptr)
+        g_fnFace(nCursor);
 }
+} // namespace
 
 TCursorHourGlass::TCursorHourGlass() : m_nGespeichert(g_nScreenCursor)
 {
-    g_nScreenCursor = crHourGlass;
+    Setze(crHourGlass);
 }
 
 TCursorHourGlass::~TCursorHourGlass()
 {
-    g_nScreenCursor = m_nGespeichert;
+    Setze(m_nGespeichert);
 }
 
 int TCursorHourGlass::GetScreenCursor()
@@ -21,5 +30,14 @@ int TCursorHourGlass::GetScreenCursor()
 
 void TCursorHourGlass::SetScreenCursor(int nCursor)
 {
-    g_nScreenCursor = nCursor;
+    Setze(nCursor);
+}
+
+TCursorHourGlass::TScreenFace TCursorHourGlass::SetScreenFace(TScreenFace fnFace)
+{
+    const TScreenFace fnAlt = g_fnFace;
+    g_fnFace = fnFace;
+    if (g_fnFace != nullptr)
+        g_fnFace(g_nScreenCursor);
+    return fnAlt;
 }

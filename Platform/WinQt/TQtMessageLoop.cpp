@@ -39,7 +39,9 @@ void TQtMessageLoop::Pump()
     }
     catch (const std::exception& e)
     {
-        if (OnException)
+        if (OnAusnahme)
+            OnAusnahme(std::current_exception());
+        else if (OnException)
             OnException(e.what());
         else
             std::cerr << e.what() << std::endl;
@@ -48,7 +50,9 @@ void TQtMessageLoop::Pump()
     }
     catch (...)
     {
-        if (OnException)
+        if (OnAusnahme)
+            OnAusnahme(std::current_exception());
+        else if (OnException)
             OnException("Unknown Exception");
         else
             std::cerr << "Unknown Exception" << std::endl;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     // Called with the message of an exception that left a window procedure ("Unknown Exception" for
     // one that is no std::exception); without a handler the message goes to standard error.
     std::function<void(const std::string&)> OnException;
+    // Called in place of OnException, when set, with the exception itself (its class shows).
+    std::function<void(std::exception_ptr)> OnAusnahme;
     // Called after each run of the queue (the windows take over the state the run left).
     std::function<void()> NachLauf;
 

@@ -1,6 +1,9 @@
 // TQtTestApplication: the one QApplication of a Qt test program, made on first use and kept until
-// the process ends (Qt allows one per process; the tests run offscreen, see the test set-up).
+// the process ends (Qt allows one per process; the tests run offscreen, see the test set-up). The
+// screen cursor shows on it as in the program (TQtSanduhr).
 #pragma once
+
+#include "TQtSanduhr.h"
 
 #include <QApplication>
 
@@ -12,6 +15,8 @@ inline QApplication& TestApplication()
     static char sName[] = "KavQtTests";
     static char* argv[] = {sName, nullptr};
     static QApplication* p = new QApplication(argc, argv);
+    static const TQtSanduhr* pSanduhr = new TQtSanduhr;
+    (void)pSanduhr;
     return *p;
 }
 

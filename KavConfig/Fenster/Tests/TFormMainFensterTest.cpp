@@ -22,6 +22,10 @@
 #include "TStatusBarAnsicht.h"
 #include "TTreeViewModel.h"
 #include "Timers.h"
+#include "TCell.h"
+#include "TDrawGridSE.h"
+#include "TScriptedDialogsGTest.h"
+#include "TUserDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,6 +53,9 @@
 #include <cstdlib>
 #include <map>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <iostream>
 
 using namespace KavFenster;
 
@@ -599,3 +609,199 @@ TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
 }
 
 } // namespace
+
+namespace {
+
+// An object with one text row; its handlers note what the grid hands over while the user types and
+// when the cell is left.
+class TTextObjekt : public NobexBasic::TDataBasis
+{
+public:
+    TTextObjekt(int nHandle, int nParent, int nTyp, int nStil)
+        : TDataBasis(nullptr, 1, nParent, "Objekt", nHandle), m_nTyp(nTyp), m_nStil(nStil)
+    {
+    }
+    int GetTyp() const override { return m_nTyp; }
+    int ListStyle() const override { return m_nStil; }
+    int GetIcon() const override { return 30; }
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
+    {
+        pGrid->SetColCount(2);
+        TCell Caption;
+        Caption.eTyp = TCell::ctCaption;
+        Caption.sText = "Bezeichnung";
+        pGrid->SetCell(0, 0, Caption);
+        TCell Text;
+        Text.eTyp = TCell::ctEdit;
+        Text.sText = sName;
+        pGrid->SetCell(1, 0, Text);
+        pGrid->OnEditChange = [this](TObject*, TCell& c, int, int) { sGetippt = c.sText; };
+        // The name is taken when the cell is left, as a designation row takes it.
+        pGrid->OnExitCell = [this](TDrawGridSE*, TObject* pEditor, TCell& c, int, int) {
+            if (pEditor != nullptr)
+                sName = c.sText;
+        };
+    }
+    AnsiString sName = "Flur";
+    AnsiString sGetippt;
+
+private:
+    int m_nTyp;
+    int m_nStil;
+};
+
+// Runs a command of the main window as its menu item does, and what it posted.
+void Befehl(TFormMainFenster& Fenster, const char* sAktion)
+{
+    QAction* p = Fenster.Aktion(sAktion);
+    ASSERT_NE(p, nullptr) << sAktion;
+    p->setEnabled(true);
+    p->trigger();
+    QApplication::processEvents();
+    MSG Msg;
+    while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&Msg);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Text typed into a grid cell and not confirmed is the object's before a command of the main window
+// runs (auto-save, export): each keystroke reached it while typing, and the command ends the cell's
+// editing as Enter does, so that a row that takes its text when the cell is left has it too.
+TEST_F(TFensterTest, TypedTextIsKeptThroughAutoSaveAndExport)
+{
+    TScriptedDialogsGuard Dialoge;
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    KavConfig::TFormVerwKav::ResetZaehler();
+    KavConfig::TFormVerw::MPointerList M;
+    M[1] = std::make_unique<TTextObjekt>(1, 0, 109, 0);
+    auto pEigen = std::make_unique<TTextObjekt>(2, 1, 6331, 1);
+    TTextObjekt* pObjekt = pEigen.get();
+    M[2] = std::move(pEigen);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.InitData(M, pMain->GetHandle());
+    QApplication::processEvents();
+    D.SelectNode(pObjekt);
+    QApplication::processEvents();
+    QTableView* pTabelle = p0->Tabelle();
+    const QModelIndex Zelle = pTabelle->model()->index(0, 1);
+    const auto Tippe = [&](const char* sText) {
+        pTabelle->setCurrentIndex(Zelle);
+        pTabelle->edit(Zelle);
+        QApplication::processEvents();
+        auto* pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Zelle));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, sText);
+    };
+
+    Tippe("Bad");
+    EXPECT_EQ(pObjekt->sGetippt, "Bad") << "every keystroke reached the object";
+    EXPECT_EQ(pObjekt->sName, "Flur") << "the cell is still open";
+    Befehl(Fenster, "AAutoSave");
+    EXPECT_EQ(pObjekt->sName, "Bad");
+    EXPECT_EQ(pTabelle->indexWidget(Zelle), nullptr) << "the editing has ended";
+    EXPECT_EQ(D.GetGridModel().GetZellenKomponente(), nullptr);
+
+    Tippe("Diele");
+    Dialoge->Expect(IDOK, "", "Device not found!!!");
+    Befehl(Fenster, "AExport");
+    EXPECT_EQ(pObjekt->sName, "Diele");
+    EXPECT_EQ(pTabelle->indexWidget(Zelle), nullptr);
+}
+
+// The main window opens at the bounds of [Window] and hands the user's moves and resizes back, so
+// that closing a device stores them.
+TEST_F(TFensterTest, MainWindowOpensAtItsStoredBoundsAndStoresWhereTheUserPutsIt)
+{
+    const AnsiString sIni = pDM->GetIniFileName();
+    for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
+             {"MainTop", "40"}, {"MainLeft", "30"}, {"MainHeight", "500"}, {"MainWidth", "700"}})
+        WritePrivateProfileString("Window", k, v, sIni);
+    WritePrivateProfileString(nullptr, nullptr, nullptr, sIni);
+    pMain->GetRegData();
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    QApplication::processEvents();
+    // The position is the frame's, the size the window's own, both ways.
+    EXPECT_EQ(Fenster.pos(), QPoint(30, 40));
+    EXPECT_EQ(Fenster.size(), QSize(700, 500));
+
+    Fenster.move(60, 70);
+    Fenster.resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(pMain->Left, 60);
+    EXPECT_EQ(pMain->Top, 70);
+    EXPECT_EQ(pMain->Width, 800);
+    EXPECT_EQ(pMain->Height, 600);
+    pMain->SetRegData();
+    WritePrivateProfileString(nullptr, nullptr, nullptr, sIni);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainLeft", 0, sIni), 60);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainHeight", 0, sIni), 600);
+
+    // Maximised, the bounds of the normal state stay.
+    Fenster.showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(pMain->Width, 800);
+}
+
+// A windowed start without a module name asks for it in a window of the Qt face: the box is Qt's,
+// with its caption and prompt; the run then goes on with the typed name until it ends.
+TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
+{
+    WinQt::TestApplication();
+    const auto Ordner = std::filesystem::temp_directory_path() / ("fenster-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    QString sTitel, sFrage;
+    bool bQtFenster = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        bQtFenster = true;
+        sTitel = pDlg->windowTitle();
+        for (QLabel* p : pDlg->findChildren<QLabel*>())
+            sFrage += p->text();
+        auto* pEdit = pDlg->findChild<QLineEdit*>("EditText");
+        ASSERT_NE(pEdit, nullptr);
+        QTest::keyClicks(pEdit, "317_ID");
+        for (QPushButton* p : pDlg->findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                p->click();
+        // Once the loop runs, the run ends.
+        QTimer::singleShot(0, [] { PostQuitMessage(0); });
+    });
+    EXPECT_EQ(KavFenster::FensterProgramm(AnsiString(), nullptr), 0);
+    EXPECT_TRUE(bQtFenster);
+    EXPECT_EQ(sTitel, "Devicetype");
+    EXPECT_TRUE(sFrage.contains("Set module name, e.g. 317_ID")) << sFrage.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetNativeProgramFileName("");
+    std::filesystem::remove_all(Ordner);
+}
+
+// A command of the main window that throws: the box names the exception's class and the window,
+// then the program ends (WM_QUIT).
+TEST_F(TFensterTest, ACommandsExceptionIsShownWithItsClassAndSenderAndEndsTheProgram)
+{
+    TScriptedDialogsGuard Dialoge;
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pDM->Aktion("ACollapseAll").fnHandler = [] { throw EConvertError("kaputt"); };
+    pDM->Aktion("ACollapseAll").bEnabled = true;
+    Dialoge->Expect(IDOK, "KavConfig", "kaputt\n\nErrorType: EConvertError\nSender: TFormMain\nDate/Time: ");
+    Fenster.Aktion("ACollapseAll")->trigger();
+    bool bQuit = false;
+    MSG Msg;
+    while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+        bQuit = bQuit || Msg.message == static_cast<UINT>(WM_QUIT);
+    EXPECT_TRUE(bQuit);
+}

@@ -20,13 +20,19 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include "TComboBox.h"
 
 #include <QWheelEvent>
 #include <chrono>
@@ -93,13 +99,20 @@ public:
     }
     // Takes objects of the type nNimmt in a drop and keeps what was dropped.
     bool AllowDrop(NobexBasic::TDataBasis* p) override { return p != nullptr && p->GetTyp() == nNimmt; }
-    void Drop(NobexBasic::TDataBasis* p) override { lstAbgelegt.push_back(p); }
+    void Drop(NobexBasic::TDataBasis* p) override
+    {
+        lstAbgelegt.push_back(p);
+        // What the screen shows while the drop runs.
+        const QCursor* pZeiger = QGuiApplication::overrideCursor();
+        lstZeiger.push_back(pZeiger != nullptr ? static_cast<int>(pZeiger->shape()) : -1);
+    }
     AnsiString sGeschrieben;
     AnsiString sBeschriftung = "Bezeichnung";   // the caption of every row
     int nZeilen = 1;
     int nNimmt = -1;
     int nHilfe = 0;   // the quick-help section of the value cell
     std::vector<NobexBasic::TDataBasis*> lstAbgelegt;
+    std::vector<int> lstZeiger;   // the override cursor's shape at each drop, -1 for none
 
 private:
     int m_nTyp;
@@ -587,6 +600,9 @@ TEST_F(TProjektFensterZiehenTest, TreeDropsReachTheObjectUnderTheCursorAsTheCore
     EXPECT_TRUE(Ziehen(pBaum, pBaum, Ziel.center()));
     EXPECT_TRUE(Ziehen(pBaum, pBaum, Ziel.center(), true));
     EXPECT_EQ(pZiel->lstAbgelegt, (std::vector<NobexBasic::TDataBasis*>{lstObjekte[0]}));
+    // The drop ran under the hourglass, which the screen showed then and not after.
+    EXPECT_EQ(pZiel->lstZeiger, std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Expanding all makes the selected "Objekt 30" the model's top item; the user scrolls up and drags
     // it onto the group above: the model's rows follow the view's.
     D().SelectNode(lstObjekte[29]);
@@ -879,3 +895,201 @@ TEST_F(TFokusTest, AGridCellEnterRaisesTheFloatingQuickHelpAndTheGridKeepsTheFoc
 }
 
 } // namespace
+
+namespace {
+
+// An object whose grid has a spin row, a text row, an editable combo and a pick-only combo; its
+// handlers note each change as the grid hands it over, and the cell it left.
+class TEingabeObjekt : public NobexBasic::TDataBasis
+{
+public:
+    TEingabeObjekt() : TDataBasis(nullptr, 1, 1, "Eingaben", 2) {}
+    int GetTyp() const override { return 6331; }
+    int GetIcon() const override { return 30; }
+    int ListStyle() const override { return 1; }
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
+    {
+        pGrid->SetColCount(2);
+        pGrid->SetRowCount(4);
+        const char* apszCaptions[] = {"X-Position", "Text", "Einheit", "Funktion"};
+        for (int n = 0; n < 4; ++n)
+        {
+            TCell Caption;
+            Caption.eTyp = TCell::ctCaption;
+            Caption.sText = apszCaptions[n];
+            pGrid->SetCell(0, n, Caption);
+        }
+        TCell Spin;
+        Spin.eTyp = TCell::ctSpinEdit;
+        Spin.nSpinMin = 0;
+        Spin.nSpinMax = 6;
+        Spin.nSpinWert = 5;
+        Spin.sText = "5";
+        pGrid->SetCell(1, 0, Spin);
+        TCell Text;
+        Text.eTyp = TCell::ctEdit;
+        Text.sText = "Flur";
+        pGrid->SetCell(1, 1, Text);
+        TCell Combo;
+        Combo.eTyp = TCell::ctComboBox;
+        Combo.lstComboWerte = {TComboWert(Utf8ToAnsi("°C"), 0), TComboWert("%", 1)};
+        Combo.nComboIndex = 0;
+        Combo.sText = Utf8ToAnsi("°C");
+        Combo.eComboStyle = csDropDown;
+        pGrid->SetCell(1, 2, Combo);
+        Combo.eComboStyle = csDropDownList;
+        pGrid->SetCell(1, 3, Combo);
+        pGrid->OnSpinChange = [this](TObject*, TCell& c, int, int) { lstAenderungen.push_back("spin " + c.sText); };
+        pGrid->OnSpinOverflow = [this](TDrawGridSE*, TObject*, TCell&, int, int, double) {
+            lstAenderungen.push_back("overflow");
+        };
+        pGrid->OnEditChange = [this](TObject*, TCell& c, int, int) { lstAenderungen.push_back("edit " + c.sText); };
+        pGrid->OnComboChange = [this](TObject*, TCell& c, int, int nRow) {
+            lstAenderungen.push_back("combo " + AnsiString(nRow) + " " + c.sText);
+        };
+        pGrid->OnExitCell = [this](TDrawGridSE*, TObject*, TCell& c, int, int) { lstAenderungen.push_back("exit " + c.sText); };
+    }
+    std::vector<AnsiString> lstAenderungen;
+};
+
+} // namespace
+
+// The grid's binding plays the user's hands: a spin button press, typing and a pick reach the
+// object's change handler while the cell's editor is still open (the preview's refresh comes from
+// there), a press beyond the limit reaches the overflow handler, an editable combo takes typed text;
+// leaving the cell comes only when the user leaves it.
+TEST_F(TFokusTest, EverySpinTypeAndPickReachesTheObjectBeforeTheCellIsLeft)
+{
+    Neu(1, 0, 109, "System");
+    auto pEigen = std::make_unique<TEingabeObjekt>();
+    TEingabeObjekt* pObjekt = pEigen.get();
+    M[2] = std::move(pEigen);
+    Zeige();
+    ASSERT_TRUE(Aktiviere(*pFenster));
+    D().SelectNode(pObjekt);
+    QApplication::processEvents();
+    QTableView* pTabelle = pFenster->Tabelle();
+    QAbstractItemModel* pModell = pTabelle->model();
+    const auto Oeffne = [&](int nZeile) -> QWidget* {
+        pTabelle->setFocus();
+        pTabelle->setCurrentIndex(pModell->index(nZeile, 1));
+        pTabelle->edit(pModell->index(nZeile, 1));
+        QApplication::processEvents();
+        return pTabelle->indexWidget(pModell->index(nZeile, 1));
+    };
+
+    auto* pSpin = qobject_cast<QDoubleSpinBox*>(Oeffne(0));
+    ASSERT_NE(pSpin, nullptr);
+    QTest::keyClick(pSpin, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(pObjekt->lstAenderungen, (std::vector<AnsiString>{"spin 6"}));
+    EXPECT_EQ(pTabelle->indexWidget(pModell->index(0, 1)), pSpin) << "the editor stays open";
+    EXPECT_EQ(pModell->data(pModell->index(0, 1)).toString(), "6");
+    // At the limit the press is the grid's: the overflow handler hears it, the value stays.
+    QTest::keyClick(pSpin, Qt::Key_Up);
+    EXPECT_EQ(pObjekt->lstAenderungen.back(), "overflow");
+    EXPECT_EQ(pSpin->value(), 6);
+
+    pObjekt->lstAenderungen.clear();
+    auto* pText = qobject_cast<QLineEdit*>(Oeffne(1));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pObjekt->lstAenderungen, (std::vector<AnsiString>{"exit 6"})) << "the spin cell was left";
+    pText->end(false);
+    QTest::keyClicks(pText, "ab");
+    QApplication::processEvents();
+    EXPECT_EQ(pObjekt->lstAenderungen, (std::vector<AnsiString>{"exit 6", "edit Flura", "edit Flurab"}));
+    EXPECT_EQ(pTabelle->indexWidget(pModell->index(1, 1)), pText);
+
+    pObjekt->lstAenderungen.clear();
+    auto* pEinheit = qobject_cast<QComboBox*>(Oeffne(2));
+    ASSERT_NE(pEinheit, nullptr);
+    EXPECT_TRUE(pEinheit->isEditable()) << "the cell's style takes typed text";
+    QTest::keyClicks(pEinheit->lineEdit(), "K");
+    EXPECT_EQ(pObjekt->lstAenderungen.back(), Utf8ToAnsi("combo 2 °CK"));
+    auto* pFunktion = qobject_cast<QComboBox*>(Oeffne(3));
+    ASSERT_NE(pFunktion, nullptr);
+    EXPECT_FALSE(pFunktion->isEditable());
+    QTest::keyClick(pFunktion, Qt::Key_Down);
+    EXPECT_EQ(pObjekt->lstAenderungen.back(), "combo 3 %");
+    EXPECT_EQ(pTabelle->indexWidget(pModell->index(3, 1)), pFunktion);
+}
+
+// The quick help of a rich-text file shows its section with the formatting: bold, italic,
+// underlined and sized runs; the pane's picture in a fixed font without antialiasing matches the
+// golden one (a mismatch leaves the actual picture in build/screenshots).
+TEST_F(TFokusTest, QuickHelpShowsARichTextSectionFormatted)
+{
+    const QFont Vorher = QApplication::font();
+    QFont Schrift("DejaVu Sans", 9);
+    Schrift.setStyleStrategy(QFont::NoAntialias);
+    QApplication::setFont(Schrift);
+    Neu(1, 0, 109, "System");
+    const auto Datei = Ordner / "Hilfe.rtf";
+    std::ofstream(Datei, std::ios::binary)
+        << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\pard #id7\\par\r\n"
+           "Name des {\\b Panels}: {\\i frei}, {\\ul h\\'f6chstens} {\\fs28 22} Zeichen.\\par\r\n#id8\\par\r\n"
+           "anderes\\par}";
+    Zeige();
+    D().sQuickHelpFile = AnsiString(Datei.string());
+    D().CreateMeldeFenster();
+    D().ShowOnlineHilfe(7);
+    QApplication::processEvents();
+    QTextEdit* pHilfe = pFenster->Hilfe();
+    ASSERT_NE(pHilfe, nullptr);
+    EXPECT_EQ(pHilfe->toPlainText().toStdString(), "Name des Panels: frei, h\xc3\xb6" "chstens 22 Zeichen.");
+    bool bFett = false, bKursiv = false, bUnterstrichen = false, bGross = false;
+    for (QTextBlock Block = pHilfe->document()->begin(); Block.isValid(); Block = Block.next())
+        for (auto it = Block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat c = f.charFormat();
+            bFett = bFett || (f.text() == "Panels" && c.fontWeight() == QFont::Bold);
+            bKursiv = bKursiv || (f.text() == "frei" && c.fontItalic());
+            bUnterstrichen = bUnterstrichen || (f.text().startsWith("h") && c.fontUnderline());
+            bGross = bGross || (f.text() == "22" && c.fontPointSize() == 14);
+        }
+    EXPECT_TRUE(bFett);
+    EXPECT_TRUE(bKursiv);
+    EXPECT_TRUE(bUnterstrichen);
+    EXPECT_TRUE(bGross);
+
+    pHilfe->setFixedSize(300, 60);
+    pHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QApplication::processEvents();
+    const QImage Bild = pHilfe->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QApplication::setFont(Vorher);
+    const QString sGolden = KAV_TEST_DATA_DIR "/QuickHelp-rtf.png";
+    if (Bild != QImage(sGolden).convertToFormat(QImage::Format_RGB32))
+    {
+        std::filesystem::create_directories(KAV_SCREENSHOT_DIR);
+        const QString sIst = KAV_SCREENSHOT_DIR "/QuickHelp-rtf.png";
+        Bild.save(sIst, "PNG");
+        ADD_FAILURE() << "the quick help differs from " << sGolden.toStdString() << "; the actual picture is "
+                      << sIst.toStdString();
+    }
+}
+
+// The list of children: its column as wide as the widest caption in the list's own font and 50
+// pixels more, the items in columns from top to bottom that wrap where the view ends.
+TEST_F(TFokusTest, ListColumnsFitTheCaptionsInTheListsFontAndFlowInColumns)
+{
+    Neu(1, 0, 109, "System");
+    for (int n = 1; n <= 30; ++n)
+        Neu(1 + n, 1, 807, n == 7 ? AnsiString("Ein recht langer Name eines Objekts") : AnsiString("Objekt ") + AnsiString(n));
+    Zeige();
+    QListWidget* pListe = pFenster->Liste();
+    ASSERT_TRUE(pListe->isVisible());
+    ASSERT_EQ(pListe->count(), 30);
+    const int nBreit = pListe->fontMetrics().horizontalAdvance("Ein recht langer Name eines Objekts");
+    EXPECT_EQ(D().GetListViewModel().nColumnWidth, nBreit + 50);
+    EXPECT_EQ(pListe->gridSize().width(), nBreit + 50);
+    EXPECT_EQ(pListe->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(pListe->isWrapping());
+    // The second item stands below the first, a later one in the next column.
+    const QRect r0 = pListe->visualItemRect(pListe->item(0));
+    const QRect r1 = pListe->visualItemRect(pListe->item(1));
+    const QRect rLetzt = pListe->visualItemRect(pListe->item(29));
+    EXPECT_EQ(r1.left(), r0.left());
+    EXPECT_GT(r1.top(), r0.top());
+    EXPECT_GT(rLetzt.left(), r0.left()) << "the items wrap into a further column";
+}

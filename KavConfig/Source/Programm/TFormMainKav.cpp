@@ -183,16 +183,21 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
     // The actions of this Part's commands.
-    DM.Aktion("ABeenden").fnHandler = [this] { ApplCloseOrHide(false, false); };
+    // Back to the tool and saving now end the cell editing first: the copy holds what was typed.
+    DM.Aktion("ABeenden").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        ApplCloseOrHide(false, false);
+    };
     DM.Aktion("AVerwerfen").fnHandler = [this] { ApplCloseOrHide(true, true); };
-    DM.Aktion("AAutoSave").fnHandler = [this] { SaveToFile("0"); };
+    DM.Aktion("AAutoSave").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        SaveToFile("0");
+    };
     DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("AImport").fnHandler = [this] { Import(); };
     DM.Aktion("AExport").fnHandler = [this] {
-        for (TFormVerw* p : ListFormVerw)
-            if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
-                pKav->DeactivateActiveGridCell();
+        m_pBearbeitung->DeactivateActiveGridCell();
         Export();
     };
     DM.Aktion("APrintPreview").fnHandler = [this] { DruckAktion(true); };
@@ -380,11 +385,13 @@ void TFormMainKav::RunQueue()
     m_bHandlerLaeuft = false;
 }
 
-AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs)
+AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde,
+                                     int nHundertstel)
 {
+    LOGFKT("TFormMainKav::ZeitStempel");
     char a[64];
     std::snprintf(a, sizeof a, "%04d-%02d-%02d %02d:%02d:%02d,%03d", nJahr, nMonat, nTag, nStunde, nMinute, nSekunde,
-                  nMs);
+                  nHundertstel);
     return a;
 }
 
@@ -394,9 +401,10 @@ AnsiString TFormMainKav::ZeitStempel()
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    const int nMs =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000);
-    return ZeitStempel(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nMs);
+    // The hundredths of the second, as the class library's time gives them: 000 to 099.
+    const int nHundertstel = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000 / 10);
+    return ZeitStempel(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nHundertstel);
 }
 
 AnsiString TFormMainKav::ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
@@ -440,22 +448,36 @@ void TFormMainKav::ShowStartException(const AnsiString& sMeldung, bool bBekannt)
 
 int TFormMainKav::MessageLoop()
 {
-    // The program goes on after the box: the edits and the waiting request are not lost.
-    for (;;)
+    LOGFKT("TFormMainKav::MessageLoop");
+    // After the box the application ends.
+    try
     {
-        try
-        {
-            return RunMessageLoop();
-        }
-        catch (const std::exception& e)
-        {
-            ApplicationEventsException("TApplication", e);
-        }
-        catch (...)
-        {
-            ShowException("Unknown Exception");
-        }
+        return RunMessageLoop();
     }
+    catch (...)
+    {
+        UnbehandelteAusnahme("TApplication", std::current_exception());
+    }
+    return 0;
+}
+
+void TFormMainKav::UnbehandelteAusnahme(const AnsiString& sSender, std::exception_ptr pAusnahme)
+{
+    LOGFKT("TFormMainKav::UnbehandelteAusnahme");
+    try
+    {
+        std::rethrow_exception(pAusnahme);
+    }
+    catch (const std::exception& e)
+    {
+        ApplicationEventsException(sSender, e);
+    }
+    catch (...)
+    {
+        MessageBox(m_hWnd, ExceptionText("Unknown Exception", "Unknown Exception", sSender, ZeitStempel()), "KavConfig",
+                   MB_OK | MB_ICONERROR);
+    }
+    PostQuitMessage(0);
 }
 
 void TFormMainKav::StartLog()
@@ -1206,6 +1228,9 @@ void TFormMainKav::Spracheinstellung()
         if (std::none_of(Rec.lstSprachen.begin(), Rec.lstSprachen.end(), [&](const auto& p) { return p.first == sExt; }))
             Rec.lstSprachen.emplace_back(sExt, sName);
     }
+    // The list is kept by extension, as an ordered map of the class library keeps it.
+    std::stable_sort(Rec.lstSprachen.begin(), Rec.lstSprachen.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Rec.sCaption = GetKavText(9048);
     Rec.sOk = GetKavText(9049);
     Rec.sAbbrechen = GetKavText(9050);

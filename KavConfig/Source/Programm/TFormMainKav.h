@@ -236,8 +236,12 @@ public:
     // Tools menu item n: opens [Tools] ToolFile<n> with ToolParam<n>; nothing when the file is empty.
     void ClickMenuTool(int nTag);
     // The message loop until the window is closed; an exception that reaches it is shown
-    // (ApplicationEventsException) and the loop goes on.
+    // (ApplicationEventsException) and the program ends (0).
     int MessageLoop();
+    // An exception that left the message loop or a command of the main window (sSender the class of
+    // the object that reported it): shown with its class and sender; then the application ends
+    // (WM_QUIT for the loop).
+    void UnbehandelteAusnahme(const AnsiString& sSender, std::exception_ptr pAusnahme);
     // The box text of an unhandled exception: the message, its class, the reporting object's class
     // and the time stamp.
     static AnsiString ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
@@ -276,9 +280,10 @@ public:
 
     // The device id held by the instance's system object; 0 without.
     static long DeviceIdOf(TDeviceInstanzKav* pInstanz);
-    // "2004-03-05 06:07:08,090": local time with milliseconds.
+    // "2004-03-05 06:07:08,009": local time; the last field holds the hundredths of the second.
     static AnsiString ZeitStempel();
-    static AnsiString ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde, int nMs);
+    static AnsiString ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde,
+                                  int nHundertstel);
     // Shows an exception that left a handler or the loop (the application's exception box).
     void ShowException(const AnsiString& sMeldung);
     // The box of an exception that left the start of the program: "stamp:" and a line break before

@@ -38,8 +38,6 @@ NobexBasic::TDataBasis* ObjektVon(const TTreeNode* pNode)
     return pNode != nullptr ? static_cast<NobexBasic::TDataBasis*>(pNode->Data()) : nullptr;
 }
 
-// Text width of a list caption in pixels: the list's font at an average character width.
-int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
 
 } // namespace
 
@@ -389,7 +387,8 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
                 pItem->nImageIndex = pKind->ImageIndex;
                 pItem->pData = pKind->Data();
                 pItem->sCaption = pKind->Text();
-                lstBreiten.push_back(TextBreite(pKind->Text()));
+                // Measured in the list's font by the face; without one at 7 pixels a character.
+                lstBreiten.push_back(fnTextBreite ? fnTextBreite(pKind->Text()) : 7 * pKind->Text().Length());
                 if (pKind->Data() != nullptr)
                     pZuletzt = ObjektVon(pKind);
             }
@@ -435,6 +434,22 @@ void TFormVerwKav::FormActivate()
 }
 
 void TFormVerwKav::ListViewEnter() { LOGFKT("TFormVerw::ListViewEnter"); }
+
+void TFormVerwKav::TreeCollapsed(TTreeNode*) { LOGFKT("TFormVerw::TreeCollapsed"); }
+
+void TFormVerwKav::TreeCollapsing(TTreeNode*, bool&) { LOGFKT("TFormVerw::TreeCollapsing"); }
+
+void TFormVerwKav::TreeCustomDraw() { LOGFKT("TFormVerw::TreeCustomDraw"); }
+
+void TFormVerwKav::TreeMouseMove(int, int) { LOGFKT("TFormVerw::TreeMouseMove"); }
+
+void TFormVerwKav::TreeEdited(TTreeNode*, AnsiString&) { LOGFKT("TFormVerw::TreeEdited"); }
+
+void TFormVerwKav::ListViewChange(int) { LOGFKT("TFormVerw::ListViewChange"); }
+
+void TFormVerwKav::FormCanResize(int&, int&, bool&) { LOGFKT("TFormVerw::FormCanResize"); }
+
+void TFormVerwKav::FormResize() { LOGFKT("TFormVerw::FormResize"); }
 
 void TFormVerwKav::TreeChange(TTreeNode* pNode)
 {

@@ -127,6 +127,19 @@ public:
     void TreeExit();
     // The list view gets the focus: only traced.
     void ListViewEnter();
+    // Events that only trace: the tree collapsed or is about to, is drawn, the mouse moves over it,
+    // a node's text was edited; the list's items changed; the window may and did change its size.
+    void TreeCollapsed(TTreeNode* pNode);
+    void TreeCollapsing(TTreeNode* pNode, bool& bAllowCollapse);
+    void TreeCustomDraw();
+    void TreeMouseMove(int nX, int nY);
+    void TreeEdited(TTreeNode* pNode, AnsiString& sText);
+    void ListViewChange(int nIndex);
+    void FormCanResize(int& nNewWidth, int& nNewHeight, bool& bResize);
+    void FormResize();
+    // The width of a caption in the list's font, in pixels (the window's face measures it; without a
+    // face an average character width of 7 pixels).
+    std::function<int(const AnsiString&)> fnTextBreite;
     // Right button on the tree at a point: selects the node there; true when its context menu opens.
     bool TreeRechtsKlick(int nX, int nY);
     // Ctrl with C / V on the tree.
@@ -247,6 +260,9 @@ public:
     bool bRichEditVisible = false;
     bool bRichEditReadOnly = true;
     std::vector<AnsiString> lstQuickHelp;
+    // The section of a rich-text file with its formatting, as Qt's rich-text widgets draw it (HTML,
+    // Windows-1252); empty for a text file: the lines are the pane's text then.
+    AnsiString sQuickHelpFormatiert;
     // Called when the pane was created, floated, docked or closed, so that the Qt window builds, moves
     // or removes its widgets.
     std::function<void()> OnMeldeFensterGeaendert;

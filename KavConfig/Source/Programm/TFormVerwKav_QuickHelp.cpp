@@ -100,7 +100,10 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
         const bool bRtf = ExtractFileExt(sQuickHelpFile) == ".rtf" && FileExists(sQuickHelpFile);
         if (bRtf)
             bRichEditVisible = false;
-        THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstQuickHelp);
+        // The runs keep the section's bold, italic, underlined and sized text.
+        std::vector<TRtfText::TLauf> lstLaeufe;
+        if (THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstQuickHelp, &lstLaeufe))
+            sQuickHelpFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
         if (bRtf)
             bRichEditVisible = true;
     }

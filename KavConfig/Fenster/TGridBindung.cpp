@@ -1,0 +1,313 @@
+// TGridBindung: the property grid on a Qt table view.
+#include "TGridBindung.h"
+
+#include "QtFarbe.h"
+#include "QtText.h"
+#include "TCell.h"
+#include "TDrawGridSE.h"
+#include "TDrawGridSEComboBox.h"
+#include "TDrawGridSEEdit.h"
+#include "TNobSpinEdit.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+
+namespace KavFenster {
+
+using WinQt::VonQt;
+using WinQt::ZuQt;
+
+namespace {
+
+// The grid's editor number that a Qt editor was made for.
+constexpr const char* pcNummer = "kavEditorNummer";
+
+// A colour as the settings keep it: 0x00BBGGRR, or a system colour of the application's palette;
+// nothing (the style's) for an unknown system colour.
+QVariant Farbe(int nFarbe)
+{
+    const QColor c = WinQt::ZuQtFarbe(static_cast<std::uint32_t>(nFarbe), QGuiApplication::palette());
+    return c.isValid() ? QVariant(c) : QVariant();
+}
+
+// The spin box after the grid's spin editor: a press of a button (or an arrow key) is the grid's
+// step, so that a step beyond a limit reaches the object's overflow and underflow handlers; both
+// buttons stay usable at the limits for that reason.
+class TGridSpin : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    std::function<void(int)> fnStufen;
+    void stepBy(int nSchritte) override
+    {
+        if (fnStufen)
+            fnStufen(nSchritte);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+    }
+};
+
+} // namespace
+
+// --- Grid model ----------------------------------------------------------------------------------------
+
+TGridModell::TGridModell(TDrawGridSE& Grid, QObject* pParent) : QAbstractTableModel(pParent), m_Grid(Grid) {}
+
+int TGridModell::rowCount(const QModelIndex&) const { return m_Grid.RowCount(); }
+int TGridModell::columnCount(const QModelIndex&) const { return m_Grid.ColCount(); }
+
+QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
+{
+    // The grid may have changed since the view last counted: a position without cell shows nothing.
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p == nullptr)
+        return QVariant();
+    switch (nRole)
+    {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return p->eTyp == TCell::ctCheckBox ? QVariant() : QVariant(ZuQt(p->sText));
+    case Qt::CheckStateRole:
+        return p->eTyp == TCell::ctCheckBox ? QVariant(p->bChecked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::FontRole:
+        if (p->eTyp == TCell::ctGroupTitle)
+        {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+        if (p->eTyp == TCell::ctCaption || p->eTyp == TCell::ctGroupTitle || ImTitel(Index))
+            return Farbe(m_Grid.nFixedColor);
+        return Farbe(p->bReadOnly ? m_Grid.nCellReadOnlyColor : m_Grid.nCellColor);
+    default:
+        return QVariant();
+    }
+}
+
+bool TGridModell::ImTitel(const QModelIndex& Index) const
+{
+    // The value cell of a group-title row belongs to its title: drawn as the title, never selected.
+    const TCell* p = Index.column() > 0 ? m_Grid.GetCell(0, Index.row()) : nullptr;
+    return p != nullptr && p->eTyp == TCell::ctGroupTitle;
+}
+
+Qt::ItemFlags TGridModell::flags(const QModelIndex& Index) const
+{
+    if (ImTitel(Index))
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p != nullptr && !p->bReadOnly &&
+        (p->eTyp == TCell::ctEdit || p->eTyp == TCell::ctComboBox || p->eTyp == TCell::ctSpinEdit ||
+         p->eTyp == TCell::ctSpinEditComma || p->eTyp == TCell::ctEllipsis))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void TGridModell::Neu(bool bZellenBleiben)
+{
+    if (bZellenBleiben && m_nZeilen == m_Grid.RowCount() && m_nSpalten == m_Grid.ColCount())
+    {
+        if (m_nZeilen > 0 && m_nSpalten > 0)
+            emit dataChanged(index(0, 0), index(m_nZeilen - 1, m_nSpalten - 1));
+        return;
+    }
+    beginResetModel();
+    m_nZeilen = m_Grid.RowCount();
+    m_nSpalten = m_Grid.ColCount();
+    endResetModel();
+}
+
+// --- Grid editors --------------------------------------------------------------------------------------
+
+TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}
+
+bool TGridDelegate::GehoertZumGrid(const QWidget* pEditor) const
+{
+    return pEditor != nullptr && m_Grid.GetZellenKomponente() != nullptr &&
+           pEditor->property(pcNummer).toUInt() == m_Grid.GetEditorNummer();
+}
+
+template <class TFn>
+void TGridDelegate::Weitergeben(const QWidget* pEditor, TFn fnUser) const
+{
+    if (!GehoertZumGrid(pEditor))
+        return;
+    fnUser();
+    // The grid changed by the editor's own value: the editor stays current. A handler that rebuilt
+    // the grid made another editor, which the view's rebuild then shows.
+    if (GehoertZumGrid(pEditor))
+        m_nEditorStand = m_nAenderungen;
+}
+
+QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
+{
+    if (m_Grid.GetCell(Index.column(), Index.row()) == nullptr)
+        return nullptr;
+    // Entering the cell may rebuild the grid (the exit handler of the cell left): the editor shows
+    // the cell as it stands then, and stays while the grid does not change after.
+    m_Grid.UserSelectCell(Index.column(), Index.row());
+    const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
+    if (p == nullptr)
+    {
+        int nCol = 0, nRow = 0;
+        if (m_Grid.GetActiveCell(nCol, nRow))
+            m_Grid.UserLeaveCell();
+        return nullptr;
+    }
+    const TCell Cell = *p; // the grid may rebuild the cell while the editor lives
+    m_nEditorStand = m_nAenderungen;
+    QWidget* pEditor = nullptr;
+    switch (Cell.eTyp)
+    {
+    case TCell::ctComboBox:
+    {
+        auto* pCombo = new QComboBox(pParent);
+        // csDropDown and csSimple take typed text as well as a pick.
+        pCombo->setEditable(Cell.eComboStyle == csDropDown || Cell.eComboStyle == csSimple);
+        for (const TComboWert& w : Cell.lstComboWerte)
+            pCombo->addItem(ZuQt(w.sText));
+        pCombo->setCurrentIndex(Cell.nComboIndex);
+        if (pCombo->isEditable())
+        {
+            pCombo->setInsertPolicy(QComboBox::NoInsert);
+            pCombo->setEditText(ZuQt(Cell.sText));
+            connect(pCombo->lineEdit(), &QLineEdit::textEdited, pCombo, [this, pCombo](const QString& s) {
+                Weitergeben(pCombo, [&] { m_Grid.UserEditText(VonQt(s)); });
+            });
+        }
+        // A pick by the list or the arrow keys.
+        connect(pCombo, &QComboBox::activated, pCombo, [this, pCombo](int nIndex) {
+            if (nIndex >= 0)
+                Weitergeben(pCombo, [&] { m_Grid.UserSelectComboItem(nIndex); });
+        });
+        pEditor = pCombo;
+        break;
+    }
+    case TCell::ctSpinEdit:
+    case TCell::ctSpinEditComma:
+    {
+        auto* pSpin = new TGridSpin(pParent);
+        const bool bKomma = Cell.eTyp == TCell::ctSpinEditComma;
+        pSpin->setDecimals(bKomma ? Cell.nDecimals : 0);
+        pSpin->setRange(bKomma ? Cell.dSpinMin : Cell.nSpinMin, bKomma ? Cell.dSpinMax : Cell.nSpinMax);
+        pSpin->setValue(bKomma ? Cell.dSpinWert : Cell.nSpinWert);
+        // After the grid's step the box shows the value the grid's editor took.
+        pSpin->fnStufen = [this, pSpin](int nSchritte) {
+            Weitergeben(pSpin, [&] { m_Grid.UserSpin(nSchritte); });
+            if (const auto* pGridSpin = dynamic_cast<const TNobSpinEdit*>(m_Grid.GetZellenKomponente());
+                pGridSpin != nullptr && GehoertZumGrid(pSpin))
+            {
+                const QSignalBlocker Still(pSpin);
+                pSpin->setValue(pGridSpin->ValueAsDouble());
+            }
+        };
+        // A typed value as soon as the box reads one.
+        connect(pSpin, &QDoubleSpinBox::valueChanged, pSpin, [this, pSpin](double dWert) {
+            Weitergeben(pSpin, [&] { m_Grid.UserSetSpinValue(dWert); });
+        });
+        pEditor = pSpin;
+        break;
+    }
+    case TCell::ctEllipsis:
+    {
+        // The ellipsis opens the object's dialog at once; the text stays the grid's.
+        QTimer::singleShot(0, this, [this] {
+            int nCol = 0, nRow = 0;
+            if (m_Grid.GetActiveCell(nCol, nRow) && m_Grid.GetZellenKomponente() != nullptr)
+                m_Grid.UserClickEllipsis();
+        });
+        auto* pEdit = new QLineEdit(pParent);
+        pEdit->setText(ZuQt(Cell.sText));
+        pEdit->setReadOnly(true);
+        pEditor = pEdit;
+        break;
+    }
+    default:
+    {
+        auto* pEdit = new QLineEdit(pParent);
+        pEdit->setText(ZuQt(Cell.sText));
+        if (Cell.nMaxLength > 0)
+            pEdit->setMaxLength(Cell.nMaxLength);
+        // Every keystroke, as the grid's own edit hands it over.
+        connect(pEdit, &QLineEdit::textEdited, pEdit, [this, pEdit](const QString& s) {
+            Weitergeben(pEdit, [&] { m_Grid.UserEditText(VonQt(s)); });
+        });
+        pEditor = pEdit;
+        break;
+    }
+    }
+    pEditor->setProperty(pcNummer, m_Grid.GetEditorNummer());
+    return pEditor;
+}
+
+void TGridDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*, const QModelIndex&) const
+{
+    if (!GehoertZumGrid(pEditor))
+        return;
+    TObject* pKomponente = m_Grid.GetZellenKomponente();
+    if (auto* pCombo = qobject_cast<QComboBox*>(pEditor))
+    {
+        const auto* pGridCombo = dynamic_cast<const TDrawGridSEComboBox*>(pKomponente);
+        if (pGridCombo == nullptr)
+            return;
+        if (pCombo->isEditable() && VonQt(pCombo->currentText()) != pGridCombo->Text())
+            Weitergeben(pEditor, [&] { m_Grid.UserEditText(VonQt(pCombo->currentText())); });
+        else if (!pCombo->isEditable() && pCombo->currentIndex() >= 0 && pCombo->currentIndex() != pGridCombo->ItemIndex())
+            Weitergeben(pEditor, [&] { m_Grid.UserSelectComboItem(pCombo->currentIndex()); });
+    }
+    else if (auto* pSpin = qobject_cast<QDoubleSpinBox*>(pEditor))
+    {
+        // The text as typed, also one the box did not take as a value yet.
+        pSpin->interpretText();
+        const auto* pGridSpin = dynamic_cast<const TNobSpinEdit*>(m_Grid.GetZellenKomponente());
+        if (pGridSpin != nullptr && pGridSpin->ValueAsDouble() != pSpin->value())
+            Weitergeben(pEditor, [&] { m_Grid.UserSetSpinValue(pSpin->value()); });
+    }
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor); pEdit != nullptr && !pEdit->isReadOnly())
+    {
+        const auto* pGridEdit = dynamic_cast<const TDrawGridSEEdit*>(pKomponente);
+        if (pGridEdit != nullptr && VonQt(pEdit->text()) != pGridEdit->Text())
+            Weitergeben(pEditor, [&] { m_Grid.UserEditText(VonQt(pEdit->text())); });
+    }
+}
+
+void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) const
+{
+    // The cell is left when the grid still edits it with this editor, or when its editor was only
+    // removed (the window ended the editing); never a cell that a rebuild made active again.
+    const bool bVerlassen = GehoertZumGrid(pEditor) ||
+                            (m_Grid.GetZellenKomponente() == nullptr &&
+                             pEditor->property(pcNummer).toUInt() == m_Grid.GetEditorNummer());
+    QStyledItemDelegate::destroyEditor(pEditor, Index);
+    int nCol = 0, nRow = 0;
+    if (bVerlassen && m_Grid.GetActiveCell(nCol, nRow))
+        m_Grid.UserLeaveCell();
+}
+
+QWidget* TGridDelegate::Uebernehmen(QTableView& Ansicht) const
+{
+    int nCol = 0, nRow = 0;
+    if (!m_Grid.GetActiveCell(nCol, nRow) || Ansicht.model() == nullptr)
+        return nullptr;
+    const QModelIndex Index = Ansicht.model()->index(nRow, nCol);
+    QWidget* pEditor = Ansicht.indexWidget(Index);
+    if (pEditor != nullptr)
+        setModelData(pEditor, Ansicht.model(), Index);
+    return pEditor;
+}
+
+} // namespace KavFenster

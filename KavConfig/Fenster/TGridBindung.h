@@ -1,0 +1,76 @@
+// TGridBindung: the property grid (TDrawGridSE) on a Qt table view - the one binding that every face
+// showing a grid uses: the table model over the grid's cells and the in-place editors after the grid's own.
+//
+// What the user does reaches the grid as it happens: every keystroke of a text or editable combo, every
+// pick of a combo and every typed value or press of a spin button goes through the grid's User... call
+// at once, so the object's change handler runs (and posts its refreshes) while the editor is still
+// open, as with the grid's own editors. Opening an editor enters its cell, closing it leaves the cell.
+// Before a command runs the face hands the open editor's value over (Uebernehmen); a value already
+// handed over is not handed again.
+//
+// The editor belongs to the grid's editor of the moment (TDrawGridSE::GetEditorNummer): once the grid
+// made another one (a rebuild) or dropped its own, a Qt editor still open hands nothing to the grid
+// and closing it leaves no cell the user did not leave.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+class QTableView;
+class TDrawGridSE;
+
+namespace KavFenster {
+
+// The property grid as a table: column 0 the captions, column 1 the values.
+class TGridModell : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TGridModell(TDrawGridSE& Grid, QObject* pParent = nullptr);
+    int rowCount(const QModelIndex& = QModelIndex()) const override;
+    int columnCount(const QModelIndex& = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int nRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    // After a change of the grid. bZellenBleiben: the cells stand where the view saw them (the grid
+    // only entered the cell that the view's editor opened, or took that editor's value): with the
+    // same size the view only repaints and keeps its editor; else a reset.
+    void Neu(bool bZellenBleiben = false);
+
+private:
+    bool ImTitel(const QModelIndex& Index) const;
+    TDrawGridSE& m_Grid;
+    int m_nZeilen = 0, m_nSpalten = 0;   // as the view last saw them
+};
+
+// The in-place editors after the grid's own: a line edit for edit and ellipsis cells, a combo box for
+// choices (editable where the cell's style takes typed text), a spin box for numbers.
+class TGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit TGridDelegate(TDrawGridSE& Grid, QObject* pParent = nullptr);
+    QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    // Hands the editor's value to the grid when it differs from what the grid holds.
+    void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& Index) const override;
+    void destroyEditor(QWidget* pEditor, const QModelIndex& Index) const override;
+    // Counts the grid's changes; an editor is current while the grid did not change after the editor
+    // entered its cell, but by the editor's own values.
+    void GridGeaendert() { ++m_nAenderungen; }
+    bool EditorAktuell() const { return m_nEditorStand == m_nAenderungen; }
+    // The view's open editor of the grid's active cell hands its value over (before a command runs);
+    // the editor, or null when none is open.
+    QWidget* Uebernehmen(QTableView& Ansicht) const;
+    // Whether the Qt editor still edits the grid's editor of the moment.
+    bool GehoertZumGrid(const QWidget* pEditor) const;
+
+private:
+    // Runs one of the grid's User... calls for the editor, while it still belongs to the grid.
+    template <class TFn>
+    void Weitergeben(const QWidget* pEditor, TFn fnUser) const;
+    TDrawGridSE& m_Grid;
+    unsigned m_nAenderungen = 0;
+    mutable unsigned m_nEditorStand = ~0u;
+};
+
+} // namespace KavFenster
