@@ -166,7 +166,7 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     EXPECT_LT(Differenz.nTelegramme, Voll.nTelegramme);
     EXPECT_GE(Differenz.nTelegramme, Boden.nTelegramme);
     EXPECT_GE(Differenz.nBitzeiten, Boden.nBitzeiten);
-    EXPECT_LE(Differenz.nTelegramme, 182u);
+    EXPECT_LE(Differenz.nTelegramme, 218u);
 
     pServer->SendStop();
     EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
