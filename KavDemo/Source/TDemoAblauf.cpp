@@ -261,12 +261,12 @@ public:
             RecDemoKosten Firmware;
             const RecDemoKosten Voll = RecDemoKosten::Zwischen(p0, p1, &Firmware);
             // Each request's read-out again on a copy of the panel as the request found it.
-            RecDemoKosten AuslesenVoll, AuslesenDifferenz, AuslesenNeu;
+            RecDemoKosten AuslesenVoll, AuslesenDifferenz, AuslesenNeu, PruefungenDifferenz;
             try
             {
                 TDemoImProzess Kopie;
                 AuslesenVoll = Kopie.AuslesenAuf(p0);
-                AuslesenDifferenz = Kopie.AuslesenAuf(p2);
+                AuslesenDifferenz = Kopie.AuslesenAuf(p2, nullptr, &PruefungenDifferenz);
                 AuslesenNeu = Kopie.AuslesenAuf(p4);
             }
             catch (const std::exception& e)
@@ -275,7 +275,8 @@ public:
             }
             m_out << "\n"
                   << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, RecDemoKosten::Zwischen(p2, p3),
-                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung)
+                                                  p1.wFirmwareId, AuslesenVoll, AuslesenDifferenz, &Auslesung,
+                                                  &PruefungenDifferenz)
                   << sRekonstruktion;
             const RecDemoKosten Neu = RecDemoKosten::Zwischen(p4, p5);
             m_out << TDemoAblauf::Kostenzeile("rebuilt device's download", Neu) << ", " << Fenster(Neu.nFenster) << "\n"
@@ -359,7 +360,7 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
                                          const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                          const RecDemoKosten& Differenz, std::uint16_t wFirmware,
                                          const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz,
-                                         const RecDemoKosten* pAuslesung)
+                                         const RecDemoKosten* pAuslesung, const RecDemoKosten* pPruefungen)
 {
     std::ostringstream s;
     char sz[256];
@@ -383,6 +384,13 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     s << ", " << Fenster(Differenz.nFenster) << "\n";
     Zeile("  its read-out", AuslesenDifferenz);
     s << "\n";
+    if (pPruefungen)
+    {
+        // Required after the read-out's disconnect: the download's first bootloader operation waits
+        // for the coupler again, and its connect checks mask version and manufacturer again.
+        Zeile("  its checks after reconnecting (coupler wait, mask version, manufacturer)", *pPruefungen);
+        s << "\n";
+    }
     const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
     s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
       << Tausender(b.nTelegramme) << " telegrams, " << Sekunden(b.BuszeitUs()) << " bus time, "
@@ -390,9 +398,16 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     std::snprintf(sz, sizeof sz, "difference/floor %.2f, difference/full %.3f (goal: at most 1.2 and 0.03)\n",
                   Quote(Differenz.BuszeitUs(), b.BuszeitUs()), Quote(Differenz.BuszeitUs(), Voll.BuszeitUs()));
     s << sz;
-    const std::uint64_t nOhneAuslesen =
+    std::uint64_t nOhneAuslesen =
         Differenz.BuszeitUs() > AuslesenDifferenz.BuszeitUs() ? Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() : 0;
-    std::snprintf(sz, sizeof sz, "difference without read-out/floor %.2f\n", Quote(nOhneAuslesen, b.BuszeitUs()));
+    if (pPruefungen)
+    {
+        nOhneAuslesen = nOhneAuslesen > pPruefungen->BuszeitUs() ? nOhneAuslesen - pPruefungen->BuszeitUs() : 0;
+        std::snprintf(sz, sizeof sz, "difference without read-out and checks/floor %.2f (goal: at most 1.25)\n",
+                      Quote(nOhneAuslesen, b.BuszeitUs()));
+    }
+    else
+        std::snprintf(sz, sizeof sz, "difference without read-out/floor %.2f\n", Quote(nOhneAuslesen, b.BuszeitUs()));
     s << sz;
     if (pAuslesung)
     {

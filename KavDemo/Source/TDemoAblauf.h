@@ -73,12 +73,15 @@ public:
     // "NAME: 163 telegrams, 3.8 s bus time, 1,822 bytes": a line of the summary's costs.
     static std::string Kostenzeile(const std::string& sName, const RecDemoKosten& k);
     // The summary lines after both downloads; each download's own read-out (firmware apart) is
-    // shown on its own as well, then the read-out of step 5 when one is given.
+    // shown on its own as well, then the read-out of step 5 when one is given. pPruefungen: the
+    // difference download's checks after reconnecting, shown on their own line and left out of the
+    // ratio to the floor with its read-out.
     static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                        const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                        const RecDemoKosten& Differenz, std::uint16_t wFirmware,
                                        const RecDemoKosten& AuslesenVoll, const RecDemoKosten& AuslesenDifferenz,
-                                       const RecDemoKosten* pAuslesung = nullptr);
+                                       const RecDemoKosten* pAuslesung = nullptr,
+                                       const RecDemoKosten* pPruefungen = nullptr);
 };
 
 } // namespace KavDemo

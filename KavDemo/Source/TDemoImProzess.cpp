@@ -18,6 +18,8 @@
 #include "TFormMainKav.h"
 #include "TKavZielsystem.h"
 #include "TPanelSimBus.h"
+#include "TZielsystem.h"
+#include "TZielsystemEib.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -120,7 +122,8 @@ void TDemoImProzess::Skript(const std::filesystem::path& Datei)
         throw std::runtime_error("the blob changed by " + Datei.string() + " was not written");
 }
 
-RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware)
+RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware,
+                                          RecDemoKosten* pPruefungen)
 {
     m_pBus->Aendern([&](PanelSim::RecPanelZustand& z) {
         z = Panel;
@@ -128,6 +131,7 @@ RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel
         z.sPartner.clear();   // the copy's connection belongs to no stand-in of ours
     });
     const PanelSim::RecPanelZustand Vorher = m_pBus->GetZustand();
+    PanelSim::RecPanelZustand Nachher;
     bool bErfolg = false;
     {
         KavZielsystem::TKavZielsystem Ziel(m_pForm->GetEts2Cdi(), nullptr, false);
@@ -137,10 +141,19 @@ RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel
         Ziel.SetOldPhysAddr(Panel.PhysAddr());
         Ziel.SetMode(2);
         bErfolg = Ziel.Auslesen();
+        Nachher = m_pBus->GetZustand();
+        if (bErfolg && pPruefungen)
+        {
+            KavUlvoZielsystem::TZielsystemEib& Medium = *Ziel.pZielsystem->pMediumEib;
+            Medium.BcuConnect();
+            Medium.CheckBcuMaskenVersion();
+            Medium.CheckBcuHersteller();
+            *pPruefungen = RecDemoKosten::Zwischen(Nachher, m_pBus->GetZustand());
+        }
     }
     if (!bErfolg)
         throw std::runtime_error("the read-out on the copy of the panel failed");
-    return RecDemoKosten::Zwischen(Vorher, m_pBus->GetZustand(), pFirmware);
+    return RecDemoKosten::Zwischen(Vorher, Nachher, pFirmware);
 }
 
 std::vector<std::uint8_t> TDemoImProzess::Blob() const

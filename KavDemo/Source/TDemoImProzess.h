@@ -64,8 +64,11 @@ public:
     // (the in-process panel takes its state): what it costs on the simulated line, the firmware
     // windows' share apart in pFirmware. The read-out sends what the panel's state and the demo's
     // settings decide, so the copy costs what the request's read-out cost. std::runtime_error when
-    // the read-out fails.
-    RecDemoKosten AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware = nullptr);
+    // the read-out fails. pPruefungen: then what the download's checks after the read-out's
+    // disconnect cost on the copy - the wait for the coupler (its probe) that the download's first
+    // bootloader operation makes, and its connect's check of mask version and manufacturer.
+    RecDemoKosten AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware = nullptr,
+                              RecDemoKosten* pPruefungen = nullptr);
 
     PanelSim::TPanelSimBus& Bus() { return *m_pBus; }
     KavConfig::TFormMainKav& Form() { return *m_pForm; }

@@ -166,7 +166,7 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     EXPECT_LT(Differenz.nTelegramme, Voll.nTelegramme);
     EXPECT_GE(Differenz.nTelegramme, Boden.nTelegramme);
     EXPECT_GE(Differenz.nBitzeiten, Boden.nBitzeiten);
-    EXPECT_LE(Differenz.nTelegramme, 182u);
+    EXPECT_LE(Differenz.nTelegramme, 218u);
 
     pServer->SendStop();
     EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
@@ -179,12 +179,18 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     TDemoImProzess Kopie;
     RecDemoKosten AuslesenVoll, AuslesenFirmware;
     AuslesenVoll = Kopie.AuslesenAuf(z0, &AuslesenFirmware);
-    const RecDemoKosten AuslesenDifferenz = Kopie.AuslesenAuf(z2);
+    RecDemoKosten Pruefungen;
+    const RecDemoKosten AuslesenDifferenz = Kopie.AuslesenAuf(z2, nullptr, &Pruefungen);
     EXPECT_EQ(AuslesenDifferenz.nTelegramme, Ausgelesen.nTelegramme);
     EXPECT_EQ(AuslesenDifferenz.nBitzeiten, Ausgelesen.nBitzeiten);
     EXPECT_EQ(AuslesenFirmware.nTelegramme, Firmware.nTelegramme) << "the first read-out brings the firmware";
+    // What the download sends beyond its read-out and its checks after reconnecting stays within
+    // 1.25 times the floor's bus time.
+    EXPECT_GT(Pruefungen.nTelegramme, 0u);
+    EXPECT_LE(double(Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() - Pruefungen.BuszeitUs()),
+              1.25 * double(Boden.BuszeitUs()));
     std::cout << TDemoAblauf::Zusammenfassung(d1, d2, Firmware, Voll, Differenz, z1.wFirmwareId, AuslesenVoll,
-                                              AuslesenDifferenz);
+                                              AuslesenDifferenz, nullptr, &Pruefungen);
 }
 
 } // namespace

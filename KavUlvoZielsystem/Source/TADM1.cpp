@@ -210,8 +210,7 @@ bool TADM1::Ausfuehrung(TZielsystem* pZielsystem)
         AfterEibErrorProcedure(pZielsystem);
     if (r == 0)
         return true;
-    // -100: the link lost the call; a failed try like a refused write.
-    if (r == 3 || r == 5 || r == 10 || r == 71 || r == EtsBridge::EIB_LINK_ERROR)
+    if (r == 3 || r == 5 || r == 10 || r == 71)
         return false;
     sFehler = Fmt("Ets2Cdi->EibExecuteProcedure() = %d", r);
     ZS_THROW(ZsText(2263), sFehler, sFehler, "ADM1", "TADM1::Ausfuehrung");

@@ -235,6 +235,11 @@ void TDownloadEibClusterPool::Uebertragung(int eLeereCluster)
         p->Uebertragung(eLeereCluster);
 }
 
+TDownloadEib::~TDownloadEib()
+{
+    pZielsystem->pLog->Write("*** TDownloadEib::~TDownloadEib");
+}
+
 bool TDownloadEib::Download(THexFileData* pImage, std::uint32_t dwPagePerCluster, std::uint32_t dwPageSize,
                             TEnumDownloadInit eInit, std::uint16_t wDeviceNr, TEnumSegmentTyp, TEnumMemoryTyp eMemory)
 {

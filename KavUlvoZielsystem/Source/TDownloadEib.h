@@ -92,6 +92,9 @@ public:
     };
 
     explicit TDownloadEib(TZielsystem* pZielsystem) : pZielsystem(pZielsystem) {}
+    ~TDownloadEib();
+    TDownloadEib(const TDownloadEib&) = delete;
+    TDownloadEib& operator=(const TDownloadEib&) = delete;
 
     bool Download(THexFileData* pImage, std::uint32_t dwPagePerCluster, std::uint32_t dwPageSize,
                   TEnumDownloadInit eInit, std::uint16_t wDeviceNr, TEnumSegmentTyp eSegment, TEnumMemoryTyp eMemory);

@@ -14,19 +14,7 @@ namespace KavUlvoZielsystem {
 AnsiString TFilehandling::ProjektPfad()
 {
     const AnsiString sUnter = pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
-    // The folder lies below the ETS work folder: a setting that climbs out of it is refused.
-    const std::string& s = sUnter.str();
-    for (std::size_t i = 0; i <= s.size();)
-    {
-        const std::size_t j = s.find_first_of("\\/", i);
-        const std::string sTeil = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        if (sTeil == "..")
-            ZS_THROW(ZsText(2260), "ProjektPfad", "\"" + sUnter + "\": \"..\" leaves the ETS work folder", "Filehandling",
-                     "TFilehandling::ProjektPfad");
-        if (j == std::string::npos)
-            break;
-        i = j + 1;
-    }
+    // The user's own setting, relative to the ETS work folder (subfolders and ".." included).
     return pZielsystem->sEtsWorkDir + "\\" + sUnter;
 }
 

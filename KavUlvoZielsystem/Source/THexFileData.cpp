@@ -18,7 +18,7 @@ HexBild::THexRegeln ZsRegeln()
     HexBild::THexRegeln r;
     r.bS1UnterFensterKuerzen = false;
     r.bDupNurKleinerVerweigern = false;
-    r.bZeilenInfo = true;
+    r.bZeilenInfo = false;
     r.bAdressFehlerAlsThrowGPE = false;
     r.sPassOperation = "Read";
     // The texts of the two upper checks are kept as the system has them.
@@ -159,9 +159,7 @@ bool THexFileData::ReadAdd(TMemoryStream* pStream, const AnsiString& sNameArg, c
     // The temporary image takes the constructor's window and offset (as Dup does).
     THexFileData Tmp(dwOrgStart, dwOrgEnd, dwOffset, bInit, bChecksumme);
     Tmp.sName = "AddData: " + sName;
-    // An image without a description of its own (the download's images) names the section it reads,
-    // so that a record fault says where it stands.
-    Tmp.sInfo = "AddData: " + (sInfo.IsEmpty() && sNameArg.Length() > 0 ? "<" + sNameArg + ">" : sInfo);
+    Tmp.sInfo = "AddData: " + sInfo;
     if (!Tmp.Read(pStream, sNameArg, sInfoArg, pZielsystem))
         return false;
     Add(Tmp, sInfoArg, pZielsystem);

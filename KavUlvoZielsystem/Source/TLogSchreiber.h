@@ -5,9 +5,10 @@
 // at the first entry and held until the writer ends; every entry is flushed at once, so the file is
 // complete after every entry (also after a crash) without an open and close per line. A file that
 // was deleted or moved away meanwhile is not written on: the next entry opens the path again. A new
-// or empty file starts with "<stamp>\tgenerated...". An entry that would take the file past the kind's limit
-// first moves the file to "<file>.1" (replacing the older copy) and starts a new one, so a log kept
-// across many runs cannot fill the disk. The destructor writes "ENDE". Nothing is written when the
+// or empty file starts with "<stamp>\tgenerated...". The file is emptied when the writer is made, so it
+// holds one run's log, whole. A kind may set a limit: an entry that would take the file past it
+// first moves the file to "<file>.1" (replacing the older copy) and starts a new one; neither the
+// target-system log nor the compiler log sets one. The destructor writes "ENDE". Nothing is written when the
 // switch is off. File failures are shown in a message box with the kind's caption; no error of the
 // log reaches the caller.
 #pragma once
@@ -26,8 +27,8 @@ struct RecLogArt
     int nHundertstelStellen = 2;                        // digits of the 1/100 s in the stamp (compiler: 3)
     AnsiString sLogNewCaption = "ZielsystemLog::LogNew()";   // compiler: "Zielsystem.log::LogNew()"
     AnsiString sLogWriteCaption = "Zielsystem.log::LogWrite()";
-    // Size in bytes from which the file moves to "<file>.1"; 0 keeps one file for ever (compiler).
-    std::uint64_t nRotationAbBytes = 4u * 1024u * 1024u;
+    // Size in bytes from which the file moves to "<file>.1"; 0 (the default) keeps one file.
+    std::uint64_t nRotationAbBytes = 0;
 };
 
 class TLogSchreiber

@@ -68,8 +68,10 @@ void TSpeicher::DownloadUser(TEnumDownloadMode eMode)
     s.printf("sListe=\"%s\" Speicher=%s Mode=%s", sListe.c_str(), GetSpeicherNamen().c_str(),
              GetDownloadModeName(eMode).c_str());
     log.WriteEingerueckt(s);
-    if (!NewData || !OldData)
+    if (!NewData)
         ZS_THROW(ZsText(2260), "internal error", "!NewData", "EtsDevice", "TSpeicher::DownloadUser");
+    if (!OldData)
+        ZS_THROW(ZsText(2260), "internal error", "!OldData", "EtsDevice", "TSpeicher::DownloadUser");
     if (eMode == dlmNoDownload)
     {
         log.WriteEingerueckt("DownloadMode: NO");

@@ -22,18 +22,8 @@ void TZielsystemEib::Connect()
     auto& log = *pZielsystem->pLog;
     log.Write("*** TZielsystemEib::Connect");
     pZielsystem->AuswahlUnbekannt();
-    bool bProbeOffen = false;
     if (!bBcuConnected)
-    {
-        struct TBehalten
-        {
-            bool& b;
-            explicit TBehalten(bool& r) : b(r) { b = true; }
-            ~TBehalten() { b = false; }
-        } Behalten(bVerbindungBehalten);
         BcuConnect();
-        bProbeOffen = bHerstellerGelesen;
-    }
     BCU.Soll.bHersteller = pZielsystem->MakeHerstellerCodeFromFileName();
     auto& prof = *pZielsystem->pProfile;
     BCU.Soll.bSyncRate = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Soll.bSyncRate", 0);
@@ -41,23 +31,20 @@ void TZielsystemEib::Connect()
     BCU.Maske.bSyncRate = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Maske.bSyncRate", 0);
     BCU.Maske.bConfigDes = prof.ProfileRW<std::uint8_t>(sSectionEIB, "BCU.Maske.bConfigDes", 0);
 
-    // The probe just addressed the coupler and left its connection open: that connection serves.
-    if (!bProbeOffen)
+    // The link is called directly here: its result 1 is an ordinary failure.
+    std::int32_t r = pZielsystem->pEts2Cdi->EibSetAddress(1, pZielsystem->wNewPhysAddr);
+    if (r != 0)
     {
-        std::int32_t r = pZielsystem->pEts2Cdi->EibSetAddress(1, pZielsystem->wNewPhysAddr);
-        if (r != 0)
-        {
-            AnsiString s;
-            s.printf("Ets22Cdi->EibSetAddress() = %d", r);
-            ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
-        }
-        r = pZielsystem->pEts2Cdi->EibStartComm();
-        if (r != 0)
-        {
-            AnsiString s;
-            s.printf("Ets22Cdi->EibStartComm() = %d", r);
-            ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
-        }
+        AnsiString s;
+        s.printf("Ets22Cdi->EibSetAddress() = %d", r);
+        ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
+    }
+    r = pZielsystem->pEts2Cdi->EibStartComm();
+    if (r != 0)
+    {
+        AnsiString s;
+        s.printf("Ets22Cdi->EibStartComm() = %d", r);
+        ZS_THROW(ZsText(2263), s, s, "ZielsystemEib", "TZielsystemEib::Connect");
     }
     // Checked on every connect: the panel may have restarted or been exchanged since the last one.
     CheckBcuMaskenVersion();

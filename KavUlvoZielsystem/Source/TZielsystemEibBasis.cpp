@@ -44,17 +44,13 @@ std::int32_t TZielsystemEibBasis::EibSetAddress(std::uint16_t wPhysAddr)
 bool TZielsystemEibBasis::TestBcuVerbindung(std::uint16_t wPhysAddr)
 {
     pZielsystem->pLog->Write("*** TZielsystemEibBasis::TestBcuVerbindung");
+    // The first result other than 0 ends the probe; after a failure the communication stays open.
     std::int32_t r = EibSetAddress(wPhysAddr);
     if (r == 0)
         r = EibStartComm();
-    // The probe reads the manufacturer byte; the manufacturer check of the connect that follows
-    // takes it from here instead of reading it again.
+    std::uint8_t bHersteller = 0;
     if (r == 0)
-        r = pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
-    // For the connect the probe's connection stays open and serves it, with the byte read.
-    bHerstellerGelesen = r == 0 && bVerbindungBehalten;
-    if (bHerstellerGelesen)
-        return true;
+        r = pZielsystem->pEts2Cdi->EibReadMemBlock(&bHersteller, 0x0104, 0x0104, 0x0104);
     if (r == 0)
         r = EibStopComm();
     if (r == 0)
@@ -148,12 +144,9 @@ void TZielsystemEibBasis::CheckBcuHersteller()
 {
     pZielsystem->pLog->Write("*** TZielsystemEibBasis::CheckBcuHersteller");
     pZielsystem->MeterText2(ZsText(2208));
-    // Read by the coupler probe of this connect: not read again.
-    if (!bHerstellerGelesen)
-        MitWiederholung("CheckBcuHersteller", 2208, "ETS->EibReadMemBlock(BcuHersteller)", [&] {
-            return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
-        });
-    bHerstellerGelesen = false;
+    MitWiederholung("CheckBcuHersteller", 2208, "ETS->EibReadMemBlock(BcuHersteller)", [&] {
+        return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bHersteller, 0x0104, 0x0104, 0x0104);
+    });
     VergleichA("CheckBcuHersteller", 2229, BCU.Ist.bHersteller, BCU.Soll.bHersteller);
 }
 

@@ -69,10 +69,6 @@ public:
     std::uint32_t dwDelayAfterEibError = 1000;
     bool bBcuConnected = false;
     tagBcu BCU;
-    // Set by the connect around its coupler probe: a probe that succeeds leaves its connection open.
-    bool bVerbindungBehalten = false;
-    // The probe of the connect under way read BCU.Ist.bHersteller; its check uses it once.
-    bool bHerstellerGelesen = false;
 
 private:
     // The shared course of the retried coupler accesses.

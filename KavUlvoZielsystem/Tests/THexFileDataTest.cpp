@@ -167,21 +167,25 @@ TEST(HexFileData, MissingSectionNamesIt)
     EXPECT_EQ(Detail([&] { img.Read(s.get(), "B", "", nullptr); }), "THexFileData::Read: <B> not found!");
 }
 
-// A record fault names the line it stands on: of the section read, or of the stream without one.
-TEST(HexFileData, RecordFaultsNameTheirLine)
+// A record fault's detail: the record, the image's name and info; no line number. The temporary
+// image of ReadAdd is named "AddData: " with the image's name and info.
+TEST(HexFileData, RecordFaultDetails)
 {
     THexFileData img(0, 0xFF, 0, 0xFF, 0);
     img.sName = "N";
     auto s = Stream("<A>\r\n</A>\r\n<B>\r\n:0100000055AA\r\n\r\n:0100010066AB\r\n</B>\r\n");
     EXPECT_EQ(Detail([&] { img.Read(s.get(), "B", "", nullptr); }),
-              "checksumme-error ':0100010066AB!\nName=\"N\"\nInfo=\"\"\nLine=3\n");
+              "checksumme-error ':0100010066AB!\nName=\"N\"\nInfo=\"\"\n");
     EXPECT_EQ(Detail([&] { img.ReadAdd(s.get(), "B", "", nullptr); }),
-              "checksumme-error ':0100010066AB!\nName=\"AddData: N\"\nInfo=\"AddData: <B>\"\nLine=3\n");
+              "checksumme-error ':0100010066AB!\nName=\"AddData: N\"\nInfo=\"AddData: \"\n");
+    img.sInfo = "I";
+    EXPECT_EQ(Detail([&] { img.ReadAdd(s.get(), "B", "", nullptr); }),
+              "checksumme-error ':0100010066AB!\nName=\"AddData: N\"\nInfo=\"AddData: I\"\n");
+    img.sInfo = "";
     auto s1 = Stream("S10410005596\r\nS10410005597\r\n");
     THexFileData img1(0x1000, 0x10FF, 0, 0xFF, 0);
     EXPECT_EQ(Detail([&] { img1.Read(s1.get(), "", "", nullptr); }),
-              "Motorola-S1-Record ChkSum-Error 'S10410005597'!\nLine=2\n");
-    // Outside a read the record reader names no line.
+              "Motorola-S1-Record ChkSum-Error 'S10410005597'!");
     std::uint32_t dwBase = 0, dwAddr = 0;
     int n = 0;
     std::uint8_t a[256];

@@ -148,9 +148,8 @@ TEST_F(TLogSchreiberTest, MovesToDotOneAtTheLimit)
     EXPECT_EQ(nDateien, 2);
 }
 
-// The target-system log's own limit: a file filled to just under 4 MB moves when the next entry
-// would pass 4 MB.
-TEST_F(TLogSchreiberTest, TargetSystemLogMovesAtFourMegabytes)
+// The target-system log has no limit: one run's log stays one file, also past 4 MiB.
+TEST_F(TLogSchreiberTest, TargetSystemLogStaysOneFilePastFourMegabytes)
 {
     TZielsystemLog Log(AnsiString(Pfad()), true);
     const std::uint64_t nGrenze = 4u * 1024u * 1024u;
@@ -160,12 +159,12 @@ TEST_F(TLogSchreiberTest, TargetSystemLogMovesAtFourMegabytes)
         std::ofstream f(Pfad(), std::ios::binary | std::ios::app);
         f << std::string(nGrenze - nJetzt - 20, 'x');
     }
-    Log.Write("a"); // stamp, ": ", "a" and LF: 26 bytes, past the limit
-    EXPECT_EQ(std::filesystem::file_size(Pfad("Zielsystem.log.1")), nGrenze - 20);
-    const std::string sNeu = Lies(Pfad());
-    EXPECT_NE(sNeu.find("\tgenerated...\n"), std::string::npos);
-    EXPECT_NE(sNeu.find(": a\n"), std::string::npos);
-    EXPECT_EQ(sNeu.find("vorher"), std::string::npos);
+    Log.Write("a"); // stamp, ": ", "a" and LF: 26 bytes, past 4 MiB
+    EXPECT_FALSE(std::filesystem::exists(Pfad("Zielsystem.log.1")));
+    EXPECT_EQ(std::filesystem::file_size(Pfad()), nGrenze + 6);
+    const std::string s = Lies(Pfad());
+    EXPECT_NE(s.find("vorher"), std::string::npos);
+    EXPECT_TRUE(s.ends_with(": a\n"));
 }
 
 } // namespace

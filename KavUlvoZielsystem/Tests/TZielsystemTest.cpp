@@ -11,7 +11,9 @@
 #include "TZielsystemEib.h"
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
+#include "TMemoryStream.h"
 
+#include <filesystem>
 #include <fstream>
 
 using namespace KavUlvoZielsystem;
@@ -44,9 +46,19 @@ TEST_F(Facade, LastImageFileNameAndFolder)
     EXPECT_EQ(TFilehandling::MakeFileName(0xFFFFFFFFu), "XFFFFFFFF.lim");
     auto z = Neu();
     EXPECT_EQ(z->pFilehandling->ProjektPfad(), AnsiString(Umgebung.WorkDir()) + "\\");
-    Umgebung.SetzeProfil("Zielsystem", "ProjektPfad", "Panels\\..\\..\\x");
-    EXPECT_EQ(Fehler([&] { z->pFilehandling->ProjektPfad(); }),
-              "ProjektPfad | \"Panels\\..\\..\\x\": \"..\" leaves the ETS work folder");
+    // The user's own setting, taken as it stands: a subfolder and ".." too.
+    Umgebung.SetzeProfil("Zielsystem", "ProjektPfad", "Panels\\..\\Alt");
+    EXPECT_EQ(z->pFilehandling->ProjektPfad(), AnsiString(Umgebung.WorkDir()) + "\\Panels\\..\\Alt");
+    std::filesystem::create_directories(Umgebung.Ordner() / "Panels");
+    std::filesystem::create_directories(Umgebung.Ordner() / "Alt");
+    TMemoryStream Neu;
+    Neu.WriteBuffer("<x>\r\n</x>\r\n", 10);
+    z->pFilehandling->WriteNewDataToFile(&Neu);
+    EXPECT_TRUE(std::filesystem::exists(Umgebung.Ordner() / "Alt" / TFilehandling::MakeFileName(z->dwNewProjektId).str()));
+    z->dwProjektId = z->dwNewProjektId;
+    TMemoryStream Alt;
+    EXPECT_TRUE(z->pFilehandling->ReadOldDataFromFile(&Alt));
+    EXPECT_EQ(Alt.Size(), 10);
 }
 
 TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
@@ -275,16 +287,21 @@ class Koppler : public ZsBusTest
 {
 };
 
-// Connect: wait for the coupler at its address (the probe's manufacturer byte and connection serve
-// the connect), then mask version; with masks 0 neither sync rate nor ConfigDes is read. After a
-// Disconnect the next bootloader operation waits for the coupler again, and the next connect checks
-// mask version and manufacturer again.
+// Connect: wait for the coupler at its address (the probe reads 0x104 and stops the communication),
+// address it and open the communication, then mask version and manufacturer; with masks 0 neither
+// sync rate nor ConfigDes is read. After a Disconnect the next bootloader operation waits for the
+// coupler again, and the next connect checks mask version and manufacturer again.
 TEST_F(Koppler, ConnectTrace)
 {
+    const std::vector<std::string> Probe = {"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "StopComm"};
+    const std::vector<std::string> Pruefung = {"SetAddress 1105", "StartComm", "GetRomMask", "ReadMemBlock 0104..0104"};
+    auto Folge = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     auto z = Neu();
     z->Connect();
-    EXPECT_EQ(Bus.Trace(),
-              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "GetRomMask"}));
+    EXPECT_EQ(Bus.Trace(), Folge(Probe, Pruefung));
     Bus.Trace().clear();
     z->ApplicationStop("");   // the coupler is connected: no second wait
     EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd A"}));
@@ -292,14 +309,42 @@ TEST_F(Koppler, ConnectTrace)
     Bus.Trace().clear();
     z->WatchdogRetrigger(255, "");
     z->Connect();
-    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104",
-                                                     "StopComm", "cmd C FF", "SetAddress 1105", "StartComm",
-                                                     "GetRomMask", "ReadMemBlock 0104..0104"}));
+    EXPECT_EQ(Bus.Trace(), Folge(Folge(Probe, {"cmd C FF"}), Pruefung));
     z->Disconnect();
     Bus.Trace().clear();
     z->Connect();
-    EXPECT_EQ(Bus.Trace(),
-              (std::vector<std::string>{"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104", "GetRomMask"}));
+    EXPECT_EQ(Bus.Trace(), Folge(Probe, Pruefung));
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find("*** TZielsystemEibBasis::CheckBcuHersteller"), std::string::npos);
+}
+
+// A connect whose mask check fails leaves nothing behind: the next connect reads the manufacturer
+// byte anew and compares what it read.
+TEST_F(Koppler, ManufacturerReadAnewAfterAFailedMaskCheck)
+{
+    auto z = Neu();
+    Bus.wMaske = 0x0013;
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "falsche BCU Maskenversion | Ist = 0x0013\nSoll = 0x0012");
+    Bus.wMaske = 0x0012;
+    Bus.Bcu[0x04] = 0x3E;
+    z->Disconnect();
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "Falscher Hersteller-Code! | Ist = 0x003E\nSoll = 0x003D");
+    Bus.Bcu[0x04] = 0x3D;
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "");
+}
+
+// SetAddress and StartComm of the connect itself call the link directly: a result other than 0
+// (1 too) is the connect's own error.
+TEST_F(Koppler, ConnectsOwnSetAddressAndStartCommResults)
+{
+    auto z = Neu();
+    z->WatchdogRetrigger(255, "");   // the coupler waited for
+    Bus.Fehler({"SetAddress", 1, 1});
+    EXPECT_EQ(Fehler([&] { z->Connect(); }), "Ets22Cdi->EibSetAddress() = 1 | Ets22Cdi->EibSetAddress() = 1");
+    Bus.KeineFehler();
+    Bus.Fehler({"StartComm", 1, 0x1202});
+    EXPECT_EQ(Fehler([&] { z->Connect(); }),
+              "Ets22Cdi->EibStartComm() = 4610 | Ets22Cdi->EibStartComm() = 4610");
 }
 
 // The panel restarted or was exchanged between two connects of one request (the read-out's and the
@@ -331,7 +376,7 @@ TEST_F(Koppler, ReconnectAfterThePanelRestartedOrWasExchanged)
         f.fnPanel(Bus);
         const int nVorher = Bus.Anzahl("SetAddress");
         EXPECT_EQ(Fehler([&] { z->Connect(); }), f.sFehler);
-        EXPECT_EQ(Bus.Anzahl("SetAddress") - nVorher, f.nProben);
+        EXPECT_EQ(Bus.Anzahl("SetAddress") - nVorher, f.nProben + 1);   // the probes and the connect's own
         EXPECT_EQ(z->pMediumEib->bConnected, *f.sFehler == 0);
     }
 }
@@ -361,7 +406,7 @@ TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
     y->SetNewPhysAddr(0x1106);
     Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
     EXPECT_EQ(Fehler([&] { y->Connect(); }).substr(0, 14), "BCU nicht zu e");
-    EXPECT_EQ(Bus.Anzahl("SetAddress"), 1 + 4);   // z's probe, then four tests at 1.1.6
+    EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's probe and connect, then four tests at 1.1.6
 }
 
 TEST_F(Koppler, PhysicalAddressThroughEts)
@@ -426,7 +471,8 @@ TEST_F(Protokoll, ProcedureResults)
         const char* sErwartet; // "true", "false" or the error text
     };
     for (const TFall& f : {TFall{0, "true"}, TFall{3, "false"}, TFall{5, "false"}, TFall{10, "false"},
-                           TFall{71, "false"}, TFall{7, "Ets2Cdi->EibExecuteProcedure() = 7"}})
+                           TFall{71, "false"}, TFall{7, "Ets2Cdi->EibExecuteProcedure() = 7"},
+                           TFall{-100, "Ets2Cdi->EibExecuteProcedure() = -100"}})
     {
         SCOPED_TRACE(f.nErgebnis);
         if (f.nErgebnis != 0)

@@ -88,8 +88,7 @@ public:
     void RebuildOldData();
 
     // The panel's tables, read with device 0 and its flash selected (ReadUniqueIds selects itself).
-    // The read-out reads the configuration table's two used fields, the module-driver table and the
-    // unique ids; ReadModulTabelle is not part of it.
+    // The read-out reads all four, in this order.
     bool ReadKonfigTabelle();
     bool ReadModulTreiberTabelle();
     bool ReadModulTabelle();

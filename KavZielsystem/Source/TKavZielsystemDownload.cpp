@@ -103,18 +103,17 @@ bool TKavZielsystem::Auslesen()
         pZielsystem->MeterText1(KavZielsystemText(23001));
         pZielsystem->ProjectIdRead(KavZielsystemText(23056));
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);
-        // Device 0's flash, when the selection of the system info still stands, is not selected again.
-        pZielsystem->ggfSelectDeviceMemory(0, mtFlash, KavZielsystemText(23054), KavZielsystemText(23073));
+        pZielsystem->SelectDevice(0, KavZielsystemText(23054));
+        pZielsystem->SelectMemory(mtFlash, KavZielsystemText(23073));
         if (!ReadKonfigTabelle())
             return false;
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);
         if (!ReadModulTreiberTabelle())
             return false;
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);
-        // The module table is not read: the result is not used.
+        if (!ReadModulTabelle())
+            return false;
 
-        // The unique ids first: they lie in device 0, which is still selected; then device 1's id.
-        const bool bUniqueIds = ReadUniqueIds();
         pZielsystem->SelectDevice(1, KavZielsystemText(23054));
         pZielsystem->SelectMemory(mtEeprom, KavZielsystemText(23073));
         std::uint8_t aId[4];
@@ -124,7 +123,7 @@ bool TKavZielsystem::Auslesen()
         sText.sprintf("dwRBGProjektId = 0x%08X", dwRBGProjektId);
         Log.WriteEingerueckt(sText);
 
-        sText = bUniqueIds ? "Unique Ids konnten ermittelt werden" : "Unique Ids konnten nicht ermittelt werden";
+        sText = ReadUniqueIds() ? "Unique Ids konnten ermittelt werden" : "Unique Ids konnten nicht ermittelt werden";
         Log.WriteEingerueckt(sText);
 
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);

@@ -66,9 +66,9 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
         if (sName.IsEmpty())
             ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23061), "UserFirmwareVersion =" + sVersion, sQuelle,
                      sFunktion);
+        // The user's own setting, relative to the ETS folder (subfolders and ".." included).
         sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
-        // The name comes from the profile: only a bare file name in the ETS folder is taken.
-        if (!IsSafeFileName(sName) || !FileExists(AnsiString(NativePath(sHexPfad))))
+        if (!FileExists(AnsiString(NativePath(sHexPfad))))
             ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle, sFunktion);
         auto pStream = std::make_unique<TMemoryStream>();
         try
@@ -198,8 +198,9 @@ void TKavZielsystem::RebuildOldData()
             if (sName.IsEmpty())
                 ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23061),
                          AnsiString(sSection) + " ,Version =" + sVersion, sQuelle, sFunktion);
+            // Relative to the ETS folder, as the firmware's name (the user's own setting).
             const AnsiString sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
-            if (!IsSafeFileName(sName) || !FileExists(AnsiString(NativePath(sHexPfad))))
+            if (!FileExists(AnsiString(NativePath(sHexPfad))))
                 ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle,
                          sFunktion);
             sText = "Ist Version: " + sVersion + " / " + "File: " + sHexPfad;
@@ -239,13 +240,9 @@ void TKavZielsystem::RebuildOldData()
     {
         throw;
     }
-    catch (const EBenutzerAbbruch&)
-    {
-        // The user's abort ends the download; it is not a failure of the rebuild.
-        throw;
-    }
     catch (...)
     {
+        // The user's abort too: logged here, the download's next abort check ends it.
         sText = "Fehler beim Erzeugen der alten Daten";
         Log.WriteEingerueckt(sText);
     }

@@ -8,7 +8,6 @@
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
 
-#include <algorithm>
 #include <array>
 
 namespace KavZielsystem {
@@ -24,11 +23,6 @@ constexpr std::uint32_t dwTabellenGrenze = 0x1FFFF;
 constexpr std::uint32_t dwKonfigAdresse = 0x6000;
 // A table address as an erased flash holds it.
 constexpr std::uint32_t dwGeloescht = 0xFFFFFFFF;
-// The fields of the configuration table that are used: the unique ids' address (4) and the
-// module-driver table's address (28). The others are not read: their values are not used.
-constexpr int anKonfigFelder[] = {4, 28};
-// A user-memory read carries up to 11 bytes: the first read of a table brings its count and more.
-constexpr std::uint32_t dwErsterLesebefehl = 11;
 
 } // namespace
 
@@ -43,13 +37,10 @@ bool TKavZielsystem::ReadKonfigTabelle()
     pZielsystem->pLog->Write("TKavZielsystem::ReadKonfigTabelle");
     pKonfigTabelle.reset();
     pKonfigTabelle = std::make_unique<std::uint8_t[]>(nKonfigTabellenGroesse);
-    // Fields that are not read stay 0xFF, as in an erased table.
-    std::fill_n(pKonfigTabelle.get(), nKonfigTabellenGroesse, 0xFF);
     // The read-out stops at a false result without a word of its own, so the failure is reported
     // here, as every operation that talks to the panel reports it.
     return MitFehlerbericht([&] {
-        for (int nOffset : anKonfigFelder)
-            pZielsystem->DataRead(&pKonfigTabelle[nOffset], dwKonfigAdresse + nOffset, 4, KavZielsystemText(23039));
+        pZielsystem->DataRead(pKonfigTabelle.get(), dwKonfigAdresse, nKonfigTabellenGroesse, KavZielsystemText(23039));
         return true;
     });
 }
@@ -63,10 +54,10 @@ void TKavZielsystem::ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int 
     const std::uint32_t dwAdresse = KonfigWert(nAdressOffset);
     if (dwAdresse > dwTabellenGrenze)
         return;
-    // The count and the first entries in one read; the rest of the table after it.
-    std::array<std::uint8_t, dwErsterLesebefehl> aAnfang{};
-    pZielsystem->DataRead(aAnfang.data(), dwAdresse, dwErsterLesebefehl, KavZielsystemText(nText));
-    const std::uint16_t wAnzahl = static_cast<std::uint16_t>(aAnfang[0] | aAnfang[1] << 8);
+    // The count first, then the whole table (count word and entries): nothing past its end is read.
+    std::uint8_t aAnzahl[2] = {};
+    pZielsystem->DataRead(aAnzahl, dwAdresse, 2, KavZielsystemText(nText));
+    const std::uint16_t wAnzahl = static_cast<std::uint16_t>(aAnzahl[0] | aAnzahl[1] << 8);
     const std::uint16_t wMax = pZielsystem->pProfile->ProfileRW("Zielsystem", sMaxKey, wMaxDefault);
     if (wAnzahl > wMax)
     {
@@ -75,10 +66,7 @@ void TKavZielsystem::ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int 
     }
     const std::uint32_t dwGroesse = 2 + std::uint32_t(wAnzahl) * std::uint32_t(nEintrag);
     auto pNeu = std::make_unique<std::uint8_t[]>(dwGroesse);
-    std::copy_n(aAnfang.begin(), std::min(dwGroesse, dwErsterLesebefehl), pNeu.get());
-    if (dwGroesse > dwErsterLesebefehl)
-        pZielsystem->DataRead(&pNeu[dwErsterLesebefehl], dwAdresse + dwErsterLesebefehl,
-                              dwGroesse - dwErsterLesebefehl, KavZielsystemText(nText));
+    pZielsystem->DataRead(pNeu.get(), dwAdresse, dwGroesse, KavZielsystemText(nText));
     pTabelle = std::move(pNeu);
 }
 
@@ -108,9 +96,8 @@ bool TKavZielsystem::ReadUniqueIds()
     try
     {
         std::array<std::uint8_t, nUniqueIdGroesse> aGelesen{};
-        // Device 0 is still selected after the tables of the read-out: only its EEPROM is selected.
-        pZielsystem->ggfSelectDeviceMemory(0, KavUlvoZielsystem::mtEeprom, KavZielsystemText(23054),
-                                           KavZielsystemText(23073));
+        pZielsystem->SelectDevice(0, KavZielsystemText(23054));
+        pZielsystem->SelectMemory(KavUlvoZielsystem::mtEeprom, KavZielsystemText(23073));
         pZielsystem->DataRead(aGelesen.data(), dwAdresse, nUniqueIdGroesse, KavZielsystemText(23074));
         abUniqueIds = aGelesen;
         bUniqueIdsGelesen = true;

@@ -577,14 +577,16 @@ TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
 
     auto z = Neu();
     ASSERT_TRUE(z->Auslesen());
-    // The tables as downloaded: of the configuration table the two addresses that are used, the
-    // module-driver table whole; the module table is not read.
-    EXPECT_EQ(z->KonfigWert(4), 0x0006u);
-    EXPECT_EQ(z->KonfigWert(28), 0x6100u);
-    EXPECT_EQ(z->pKonfigTabelle[0], 0xFF);
+    // The tables as downloaded, each whole: the configuration table, the module-driver table and
+    // the module table.
+    const std::vector<std::uint8_t> k = KonfigTabelle();
+    for (std::size_t i = 0; i < k.size(); ++i)
+        EXPECT_EQ(z->pKonfigTabelle[i], k[i]) << i;
     EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 2);
     EXPECT_EQ(z->GetModulTreiberDescriptor(1), (KavZielsystem::tagModulTreiberDescriptor{0x0010, 2, 3, 0x4800}));
-    EXPECT_EQ(z->pModulTabelle, nullptr);
+    ASSERT_EQ(z->GetModulDescriptorAnzahl(), 2);
+    EXPECT_EQ(z->GetModulDescriptor(0), 0x3400);
+    EXPECT_EQ(z->GetModulDescriptor(1), 0x3480);
     EXPECT_EQ(z->dwRBGProjektId, dwErste);
     EXPECT_TRUE(z->bUniqueIdsGelesen);
     const auto& ids = b.Bytes("UserSoftwareUPCEEPROM");
@@ -643,11 +645,12 @@ protected:
     bool bErfolg = false;
 };
 
-// Read-out and download send only what is used: the coupler checked at each connect, of the configuration
-// table the two addresses, the module-driver table's count once with its entries, no module table;
-// the unique ids share device 0's selection with the tables; segments without a changed cluster get
-// neither watchdog nor selection, and a device and memory still selected are not selected again.
-TEST_F(DifferenzSpur, OnlyWhatIsUsed)
+// Read-out and download send what their steps name: the coupler waited for and checked at each
+// connect; the configuration table whole; the module-driver and module tables each as count, then
+// count word and entries; the unique ids after device 0's EEPROM is selected; segments without a
+// changed cluster get neither watchdog nor selection, and a device and memory still selected are not
+// selected again by the download.
+TEST_F(DifferenzSpur, WhatTheStepsSend)
 {
     const std::vector<std::string> v = Lauf();
     ASSERT_TRUE(bErfolg);
@@ -670,18 +673,20 @@ TEST_F(DifferenzSpur, OnlyWhatIsUsed)
         sSpur += s + "\n";
     SCOPED_TRACE(sSpur);
     // Each connect (the read-out's and the download's) checks mask version and manufacturer again.
-    // The download's first bootloader operation (the watchdog before its connect) waits for the
-    // coupler with its own probe; the read-out's probe serves its connect's manufacturer check.
-    EXPECT_EQ(std::count(v.begin(), v.end(), "A_Memory_Read 0x00104 n=1"), 3);
+    // The read-out's connect waits for the coupler with its probe; the download's first bootloader
+    // operation (the watchdog before its connect) waits with its own.
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_Memory_Read 0x00104 n=1"), 4);
     EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.rfind("A_DeviceDescriptor_Read", 0) == 0; }), 2);
-    EXPECT_EQ(Lesen(0x6000, 0x6033), (std::vector<std::string>{"0x06004 n=4", "0x0601C n=4"}));
-    EXPECT_EQ(Lesen(0x6100, 0x61FF), (std::vector<std::string>{"0x06100 n=11", "0x0610B n=3"}));
-    EXPECT_EQ(Lesen(0x6200, 0x62FF), std::vector<std::string>{});
-    // Read-out: device 0's flash for system info and tables, its EEPROM for the unique ids, device 1's
-    // EEPROM for its id. Download: device 1's EEPROM for the invalidated id, which also serves the
-    // changed segment; device 0 for its id. Device 1's flash and device 0's segments are unchanged.
-    EXPECT_EQ(Auswahl, (std::vector<std::string>{"49 00 00", "4A 03", "4A 02", "49 00 01", "4A 02", "49 00 01",
-                                                 "4A 02", "49 00 00"}));
+    EXPECT_EQ(Lesen(0x6000, 0x6033), (std::vector<std::string>{"0x06000 n=11", "0x0600B n=11", "0x06016 n=11",
+                                                              "0x06021 n=11", "0x0602C n=8"}));
+    EXPECT_EQ(Lesen(0x6100, 0x61FF), (std::vector<std::string>{"0x06100 n=2", "0x06100 n=11", "0x0610B n=3"}));
+    EXPECT_EQ(Lesen(0x6200, 0x62FF), (std::vector<std::string>{"0x06200 n=2", "0x06200 n=6"}));
+    // Read-out: device 0's flash for system info, again for the tables, device 1's EEPROM for its id,
+    // device 0's EEPROM for the unique ids. Download: device 1's EEPROM for the invalidated id, which
+    // also serves the changed segment; device 0 for its id. Device 1's flash and device 0's segments
+    // are unchanged.
+    EXPECT_EQ(Auswahl, (std::vector<std::string>{"49 00 00", "4A 03", "49 00 00", "4A 03", "49 00 01", "4A 02",
+                                                 "49 00 00", "4A 02", "49 00 01", "4A 02", "49 00 00"}));
     // The watchdog at the read-out's end, at the download's start and before the one segment that sends.
     EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 43 FF"), 3);
     EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 45 00 02 00 00 00 F5 00 00"), 1);
@@ -1055,14 +1060,47 @@ TEST_F(RebuildTest, Refusals)
     Profil("UserRTRFirmware", "9", "Fehlt.hex");
     EXPECT_EQ(Fehler(*z), "Keine Firmware-Datei vorhanden! | sHexPfad = \"" + Umgebung.WorkDir() +
                               "\\Fehlt.hex\" | TKavZielsystem::RebuildOldData");
-    // A name that would leave the ETS folder is not looked up.
-    Profil("UserRTRFirmware", "9", "../Treiber0010_03.hex");
-    EXPECT_NE(Fehler(*z).find("Keine Firmware-Datei vorhanden!"), std::string::npos);
+    // The names are the user's own settings, relative to the ETS folder: a subfolder and ".." are
+    // taken as they stand, for the drivers and for the firmware.
+    std::filesystem::create_directories(Umgebung.Ordner() / "Treiber");
+    std::filesystem::create_directories(Umgebung.Ordner() / "Bios");
+    std::filesystem::copy_file(Umgebung.Ordner() / "Treiber0010_03.hex", Umgebung.Ordner() / "Treiber" / "rtr9.hex");
+    std::filesystem::rename(Umgebung.Ordner() / TSynthFirmware::FirmwareDatei(24),
+                            Umgebung.Ordner() / "Bios" / TSynthFirmware::FirmwareDatei(24));
+    Profil("UserRTRFirmware", "9", "Bios\\..\\Treiber\\rtr9.hex");
+    Profil("UserBiosFirmware", "24", "Bios\\" + TSynthFirmware::FirmwareDatei(24));
+    EXPECT_EQ(Fehler(*z), "");
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 64u);
+    EXPECT_NE(Umgebung.Log().find("File: " + Umgebung.WorkDir() + "\\Bios\\..\\Treiber\\rtr9.hex\n"),
+              std::string::npos);
     // Without a driver table only the firmware is rebuilt; the driver segment gets an empty text.
     z = MitTabelle({0, 0});
     EXPECT_EQ(Fehler(*z), "");
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 0u);
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
+}
+
+// Tables at the end of device 0's flash, counts 0 and 1: each is read as count, then count word and
+// entries, nothing past its end; so a table that ends at the flash's end is read whole.
+TEST_F(PanelTest, TablesAtTheEndOfTheFlashAreReadToTheirEnd)
+{
+    FirmwareImPanel(24);
+    std::vector<std::uint8_t> k(52, 0);
+    Setze32(k, 28, 0x1DFFE);
+    Setze32(k, 32, 0x1DFFA);
+    PanelFlash(0x6000, k);
+    PanelFlash(0x1DFFA, {1, 0, 0x34, 0x12, 0, 0});
+    auto z = Neu();
+    Vorbereiten(*z);
+    ASSERT_TRUE(z->ReadKonfigTabelle());
+    EXPECT_EQ(z->KonfigWert(32), 0x1DFFAu);
+    EXPECT_TRUE(z->ReadModulTreiberTabelle());
+    ASSERT_NE(z->pModulTreiberTabelle, nullptr);
+    EXPECT_EQ(z->GetModulTreiberDescriptorAnzahl(), 0);
+    EXPECT_TRUE(z->ReadModulTabelle());
+    ASSERT_EQ(z->GetModulDescriptorAnzahl(), 1);
+    EXPECT_EQ(z->GetModulDescriptor(0), 0x1234);
 }
 
 class DownloadModes : public PanelTest
@@ -1406,7 +1444,7 @@ const RecFehlerFall aFehlerFaelle[] = {
     {"FirmwareFensterImmer", "cmd:E", 1, 0, false},
     {"RestartImmer", "cmd:M", 1, 0, false},
     {"ProjektIdImmer", "cmd:N", 1, 0, false},
-    {"KonfigTabelleImmer", "read:6004", 1, 0, false},
+    {"KonfigTabelleImmer", "read:6000", 1, 0, false},
     {"UniqueIdsImmer", "read:0006", 1, 0, true},
     {"WatchdogImmer", "cmd:C", 1, 0, false},
     {"DownloadFensterEinmal", "cmd:E", 8, 8, true},

@@ -45,7 +45,7 @@ std::optional<const TSkriptBus::RecFehler*> TSkriptBus::Faellig(const std::strin
 {
     const int n = ++m_Anzahl[sArt];
     for (const RecFehler& f : m_Fehler)
-        if (f.sArt == sArt && (n == f.nAb || (f.bDauerhaft && n > f.nAb)))
+        if (f.sArt == sArt && ((n >= f.nAb && n < f.nAb + f.nMal) || (f.bDauerhaft && n > f.nAb)))
             return &f;
     return std::nullopt;
 }
@@ -218,6 +218,12 @@ std::int16_t TSkriptBus::WriteUserMemBlock(std::uint32_t dwStart, std::uint32_t 
         const std::string sArt = std::string("cmd:") + static_cast<char>(data[1]);
         if (auto f = Faellig(sArt))
         {
+            if ((*f)->bBeschaeftigt)
+            {
+                Befehl(data);
+                m_Antwort = {0xAA, 0x44};
+                return 0;
+            }
             if (!(*f)->bFalscheSumme)
             {
                 Log(sArt + " fault");

@@ -25,8 +25,9 @@ class TSkriptBus : public Ets2::TEts2BusInterface
 public:
     // A fault: at the nAb-th call (1-based) of sArt (a call name as in the trace - "StartComm",
     // "ReadMemBlock", "ExecuteProcedure", ... - or a bootloader command "cmd:E", "cmd:D", ...) the
-    // call answers nErgebnis without effect; bDauerhaft: from then on. bFalscheSumme (only "cmd:D"):
-    // the answer is off by one instead.
+    // call answers nErgebnis without effect; nMal: at that many calls in a row; bDauerhaft: from then
+    // on. Only "cmd:D": bFalscheSumme, the answer is off by one instead; bBeschaeftigt, the command
+    // is taken but the answer area still holds its echo AA 44 (the sum is not ready).
     struct RecFehler
     {
         std::string sArt;
@@ -35,6 +36,8 @@ public:
         bool bDauerhaft = false;
         bool bFalscheSumme = false;
         bool bTeilweise = false;   // "ExecuteProcedure": the first direct write lands, then the result
+        bool bBeschaeftigt = false;
+        int nMal = 1;
     };
 
     TSkriptBus();
