@@ -1001,6 +1001,18 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
+    {
+        try
+        {
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
+        }
+        catch (const std::runtime_error& e)
+        {
+            throw ERefused(std::string("--unpack: ") + e.what());
+        }
+    }
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
     TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
@@ -1010,6 +1022,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     TGeraetZuruecksetzen Ziel(db, err);
     if (request.nFkt == P::FKT_CdiCopyDevice || request.nFkt == P::FKT_CdiImportDevice)
         Ziel.Sichern(request.vDevices.front());
+    // What a copy or import changes (the tool's part before, the program's through the link) is one
+    // transaction: a reader of the database sees the target before or after, never half imported,
+    // and a death of this process takes it all back.
+    std::optional<TEts2Datenbank::TAenderung> Aenderung;
+    if (Ziel.Gesichert())
+        Aenderung.emplace(db);
     // The tool made the new device as a copy of the source: it has the source's parameters.
     if (request.nFkt == P::FKT_CdiCopyDevice)
         UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
@@ -1068,7 +1086,19 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
         if (g_bStop)
             return Stopped(program, err);
-        if (bAnswered && nResult == 1)
+        std::string sNichtBehalten;
+        if (bAnswered && nResult == 1 && Aenderung)
+        {
+            try
+            {
+                Aenderung->Bestaetigen();
+            }
+            catch (const std::exception& e)
+            {
+                sNichtBehalten = e.what();
+            }
+        }
+        if (bAnswered && nResult == 1 && sNichtBehalten.empty())
             Ziel.Behalten();
         if (bAnswered)
         {
@@ -1080,7 +1110,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
                 bNull = true;
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
-            else if (Ziel.Gesichert())
+            else if (!sNichtBehalten.empty())
+            {
+                err << "kav-ets2: the copy or import could not be kept: " << sNichtBehalten << "\n";
+                nRc = TEts2Kommandozeile::nExitFailed;
+            }
+            else if (Ziel.Gesichert() && nResult != 1)
             {
                 // Only 1 completes a copy or import: any other answer puts the target back.
                 err << "kav-ets2: the program answered " << nResult << ", not 1: the copy or import did not complete\n";

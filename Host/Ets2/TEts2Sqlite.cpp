@@ -237,12 +237,17 @@ void TEts2SqlVerbindung::Fail(const char* pszContext) const
 {
     if (DiskFull(m_pDb))
         throw EEts2Datenbank(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
+    if ((sqlite3_extended_errcode(m_pDb) & 0xFF) == SQLITE_BUSY)
+        throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext
+                             + "): another stand-in's request holds it (a copy or import keeps its changes in one "
+                               "transaction until its program has answered); try again when that request has ended");
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 
-TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db) : m_db(db)
+TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db)
+    : m_db(db), m_bInnen(sqlite3_get_autocommit(db.Handle()) == 0)
 {
-    m_db.ExecuteFixed("BEGIN IMMEDIATE");
+    m_db.ExecuteFixed(m_bInnen ? "SAVEPOINT innen" : "BEGIN IMMEDIATE");
 }
 
 TEts2SqlTransaktion::~TEts2SqlTransaktion()
@@ -250,13 +255,16 @@ TEts2SqlTransaktion::~TEts2SqlTransaktion()
     if (!m_bDone)
     {
         // A failed statement may already have ended the transaction; ROLLBACK then fails harmlessly.
-        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_bInnen)
+            sqlite3_exec(m_db.Handle(), "ROLLBACK TO innen; RELEASE innen", nullptr, nullptr, nullptr);
+        else
+            sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
 void TEts2SqlTransaktion::Commit()
 {
-    m_db.ExecuteFixed("COMMIT");
+    m_db.ExecuteFixed(m_bInnen ? "RELEASE innen" : "COMMIT");
     m_bDone = true;
 }
 

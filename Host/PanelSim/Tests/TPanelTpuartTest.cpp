@@ -286,6 +286,12 @@ TEST_F(PanelTpuart, ConnectionlessAndGroupTelegramsAsADevice)
     EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 08 01 E1 00 81")))), "0B");
     EXPECT_EQ(face.Zustand().zaehler.nTelegramme - nVorher, 4u);
     EXPECT_FALSE(face.Zustand().bVerbunden);
+    // Mended: a broadcast (to 0/0/0) of a service the panel does not model went unacknowledged
+    // and was repeated; a link layer acknowledges every broadcast, once.
+    const std::uint64_t nBroadcast = face.Zustand().zaehler.nTelegramme;
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 00 00 E1 00 81")))), "8B");
+    EXPECT_EQ(face.Zustand().zaehler.nTelegramme - nBroadcast, 1u);
+    EXPECT_FALSE(face.Zustand().bVerbunden);
 }
 
 TEST_F(PanelTpuart, AnUnacknowledgedResponseIsRepeatedThreeTimesThenTheConnectionCloses)
