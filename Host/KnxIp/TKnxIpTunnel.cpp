@@ -302,7 +302,9 @@ void TKnxIpTunnel::Schliessen()
     if (!m_bOffen)
         return;
     const std::vector<std::uint8_t> v = KanalAnfrage(TEnumKnxIpDienst::DisconnectRequest);
+    // Closed and without its address at once: nothing sends from it while the response is awaited.
     m_bOffen = false;
+    m_wAdresse = 0;
     m_bTrennen = true;
     // The response is awaited briefly: a server that went away must not hold up the way out.
     const std::uint64_t qwBis = GetTickCount64() + m_zeiten.nAckMs;
@@ -310,7 +312,6 @@ void TKnxIpTunnel::Schliessen()
     Warten([this] { return !m_bTrennen; }, qwBis, false);
     m_bTrennen = false;
     m_sGrund = "closed";
-    m_wAdresse = 0;
     m_eingang.clear();
     Log("tunnel closed");
 }

@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace PanelSim;
@@ -528,12 +529,27 @@ TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
     EXPECT_FALSE(std::filesystem::exists(o.File("zweite.link")));
     EXPECT_EQ(Lesen(sLink), sPty);
 
-    // What replaced the link meanwhile is not the face's to remove.
-    PanelSimTest::Schreiben(sLink + ".neu", "someone else's\n");
-    std::filesystem::rename(sLink + ".neu", sLink);
+    // What replaced the link meanwhile is not the face's to remove. Mended: a file made after the
+    // link was removed could get the link's inode number, and the face removed it. New files are
+    // made until one has the number the removed link had (the file system reuses freed numbers),
+    // at most 50; that one takes the link's place.
+    struct stat st{};
+    ASSERT_EQ(::stat(sLink.c_str(), &st), 0);
+    const ino_t nLink = st.st_ino;
+    std::filesystem::remove(sLink);
+    std::string sNeu;
+    for (int i = 0; i < 50 && sNeu.empty(); ++i)
+    {
+        const std::string s = sLink + "." + std::to_string(i);
+        PanelSimTest::Schreiben(s, "someone else's\n");
+        if (::stat(s.c_str(), &st) == 0 && (st.st_ino == nLink || i == 49))
+            sNeu = s;
+    }
+    std::filesystem::rename(sNeu, sLink);
     erste.Terminate();
     EXPECT_EQ(erste.WaitForExit(20000), 0) << erste.Errors();
     EXPECT_EQ(Lesen(sLink), "someone else's\n");
+    EXPECT_TRUE(std::filesystem::exists(sLink));
 }
 
 } // namespace
