@@ -108,23 +108,24 @@ bool TPanelSimBus::Abgleichen()
     }
 }
 
-void TPanelSimBus::Sichern()
+bool TPanelSimBus::Sichern()
 {
     if (m_sDatei.empty())
-        return;
+        return true;
     try
     {
         TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
         m_stand = Stand();
         m_bSichernGescheitert = false;
+        return true;
     }
     catch (const EPanelSim& e)
     {
-        // A full disk fails every call of a download: one report for the whole run of failures;
-        // the state stays in memory and goes into the file with the next save that succeeds.
+        // A full disk fails every call of a download: one report for the whole run of failures.
         if (m_fnLog && !m_bSichernGescheitert)
-            m_fnLog("simulated panel: " + e.Message);
+            m_fnLog("simulated panel: " + e.Message + "; the panel keeps nothing of the call, which fails as without bus interface");
         m_bSichernGescheitert = true;
+        return false;
     }
 }
 
@@ -149,7 +150,14 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
     m_nArt = ++m_z.zaehler.mapAufrufe[sArt];
     m_eingang.clear();
     const std::int16_t n = fn();
-    Sichern();
+    if (!Sichern())
+    {
+        // A panel that cannot keep what it received must not pass for one that took it: the call
+        // fails, and the panel is what its file holds (the next call reads it again), as a panel
+        // whose power failed.
+        m_stand = RecDateiStand{};
+        return nOhneLeitung;
+    }
     return n;
 }
 

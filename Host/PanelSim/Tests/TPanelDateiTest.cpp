@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace PanelSim;
@@ -203,10 +205,12 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
     EXPECT_THROW(TPanelSimBus(sDatei, 0x3D), EPanelSim);
 }
 
-// A file that cannot be written (a full disk, here a folder where the temporary file goes) is
-// reported once for a run of failing calls, which go on in memory; after a save that succeeds, a
-// new failure is reported again.
-TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
+// Mended: a call whose state could not be saved answered success and went on in memory, so that a
+// download onto a full disk answered 1 while the panel held nothing. A panel that cannot keep what
+// it received fails the call as without bus interface and is what its file holds. The failure (here
+// a folder where the temporary file goes) is reported once for a run of failing calls; after a
+// save that succeeds, a new failure is reported again.
+TEST(PanelDatei, AFileThatCannotBeWrittenFailsTheCallAndIsReportedOnce)
 {
     TTestClock clock;
     TTestOrdner ordner;
@@ -225,20 +229,54 @@ TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
     };
     std::vector<std::uint8_t> d;
 
+    const std::string sVorher = Lesen(sDatei);
     ASSERT_NO_FATAL_FAILURE(Sperren());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0) << i;
-    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei + "' cannot be written: Is a directory"};
+        EXPECT_EQ(bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF}), TPanelSimBus::nLibLeitungWeg) << i;
+    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei +
+                                              "' cannot be written: Is a directory; the panel keeps nothing of the "
+                                              "call, which fails as without bus interface"};
     EXPECT_EQ(vLog, vEinmal);
-    EXPECT_EQ(Lesen(sDatei).find("Aufruf.ReadMemBlock="), std::string::npos) << "the file stays as it was";
+    EXPECT_EQ(Lesen(sDatei), sVorher) << "the file stays as it was";
+    EXPECT_EQ(bus.GetZustand().Koppler().At(0x150), 0xFF) << "the panel holds what its file holds";
 
     std::filesystem::remove_all(sSperre);
     EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
-    EXPECT_NE(Lesen(sDatei).find("Aufruf.ReadMemBlock=6\r\n"), std::string::npos) << "the calls in memory are saved";
+    EXPECT_NE(Lesen(sDatei).find("Aufruf.ReadMemBlock=1\r\n"), std::string::npos) << "the failed calls were not kept";
     ASSERT_NO_FATAL_FAILURE(Sperren());
-    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
+    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), TPanelSimBus::nLibLeitungWeg);
     EXPECT_EQ(vLog.size(), 2u);
     std::filesystem::remove_all(sSperre);
+}
+
+// The same on a file system that is full: a file size limit of this process (RLIMIT_FSIZE, which
+// needs no privileges) makes every write of the state file fail as a full disk does, without
+// filling a real one; the test process gets the limit back afterwards.
+TEST(PanelDatei, ADownloadOntoAFullFileSystemFails)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    bus.SetLogSink([](const AnsiString&) {});
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    const std::string sVorher = Lesen(sDatei);
+    rlimit alt{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto sigAlt = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit voll = alt;
+    voll.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &voll), 0);
+    const std::int16_t nStart = bus.StartComm();
+    const std::int16_t nSchreiben = bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF});
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, sigAlt);
+    EXPECT_EQ(nStart, TPanelSimBus::nLibLeitungWeg);
+    EXPECT_EQ(nSchreiben, TPanelSimBus::nLibLeitungWeg);
+    EXPECT_EQ(Lesen(sDatei), sVorher);
+    for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // A change that cannot be saved (here the temporary file cannot be made) is not made, and the

@@ -405,6 +405,42 @@ TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
 }
 
+// Mended: a save that failed (a full disk) was only said; the T_Disconnect was confirmed and the
+// next download taken, so that a download answered 1 while the panel held nothing. The panel that
+// cannot keep what it received confirms no T_Disconnect and answers no frame, as one without power,
+// until its file can be written; it then holds what the file holds.
+TEST(PanelTpuartFile, APanelWhoseFileCannotBeWrittenAnswersNothing)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelTpuart f(sPanel, false);
+    std::vector<std::string> vLog;
+    f.SetLog([&](const std::string& s) { vLog.push_back(s); });
+    auto Senden = [&](const RecTelegramm& t) {
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+        return Hex(f.Faellig(0));
+    };
+    const std::string sSperre = sPanel + ".tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(std::filesystem::create_directory(sSperre));
+    PanelSimTest::Schreiben(sSperre + "/x", "x");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_EQ(Senden(Schreiben(0, 0x150, {0x42})).substr(0, 2), "8B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TDisconnect)), "0B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "0B");
+    EXPECT_EQ(vLog.size(), 1u);
+    EXPECT_NE(vLog.at(0).find("cannot be written: Is a directory; the panel keeps nothing of it and answers no frame"),
+              std::string::npos)
+        << vLog.at(0);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+
+    std::filesystem::remove_all(sSperre);
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TDisconnect)), "8B");
+    EXPECT_EQ(f.Zustand().Koppler().At(0x150), 0xFF) << "what was not kept is gone";
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+}
+
 // A panel file shared with a stand-in that holds the connection: the face's tool meets T_Disconnect
 // and its write is not taken; once the stand-in has closed, the tool is served.
 TEST(PanelTpuartFile, AToolMeetsDisconnectWhileAStandInHoldsTheConnection)
