@@ -37,7 +37,7 @@ std::string SchreibArt(std::uint32_t dwStart, const std::vector<std::uint8_t>& d
 } // namespace
 
 TPanelSimBus::TPanelSimBus(std::string sDatei, std::uint8_t bModulHersteller)
-    : m_sDatei(std::move(sDatei)), m_bModulHersteller(bModulHersteller), m_z(TPanelDatei::Laden(m_sDatei))
+    : m_sDatei(TPanelDatei::Ziel(sDatei)), m_bModulHersteller(bModulHersteller), m_z(TPanelDatei::Laden(m_sDatei))
 {
     m_stand = Stand();
 }

@@ -279,6 +279,48 @@ TEST(PanelDatei, ADownloadOntoAFullFileSystemFails)
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// Mended: a panel file reached through a symbolic link split in two (the save renamed a new file
+// over the link, the real file kept the old state), and its lock was per name, so two names of one
+// panel did not exclude each other. The link's target is served, saved and locked; a file with
+// hard links is refused, since a save that replaces it would leave its other names behind.
+TEST(PanelDatei, APanelFileReachedThroughALinkStaysOneFile)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt"), sLink = ordner.File("link.txt"), sHart = ordner.File("hart.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    std::filesystem::create_symlink("p.txt", sLink);
+    {
+        TPanelSimBus bus(sLink, 0x3D);
+        ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+        ASSERT_EQ(bus.StartComm(), 0);
+        ASSERT_EQ(bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF}), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(sLink));
+    EXPECT_EQ(TPanelDatei::Laden(sDatei).Koppler().At(0x150), 0x42);
+    EXPECT_TRUE(std::filesystem::exists(sDatei + ".lock"));
+    EXPECT_FALSE(std::filesystem::exists(sLink + ".lock")) << "one lock for the file, whatever its name";
+
+    std::filesystem::create_hard_link(sDatei, sHart);
+    const std::string sVorher = Lesen(sDatei);
+    for (const std::string& s : {sDatei, sHart, sLink})
+    {
+        SCOPED_TRACE(s);
+        try
+        {
+            TPanelSimBus bus(s, 0x3D);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const EPanelSim& e)
+        {
+            EXPECT_EQ(std::string(e.Message.c_str()),
+                      "panel file '" + s + "' has 2 names (hard links): a save replaces the file, and the other names "
+                      "would keep the old state; give a file with one name, or a symbolic link to it");
+        }
+    }
+    EXPECT_EQ(Lesen(sDatei), sVorher);
+}
+
 // A change that cannot be saved (here the temporary file cannot be made) is not made, and the
 // command that asked for it fails with the reason instead of answering success.
 TEST(PanelDatei, AFaultThatCannotBeSavedIsNotArmedAndTheCommandFails)
