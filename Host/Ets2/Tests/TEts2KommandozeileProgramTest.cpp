@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -866,6 +868,37 @@ TEST(KavEts2Test, AReaderSeesAnImportWholeOrNotAtAll)
     const RecProgramRun ok = RunKavEts2(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
     EXPECT_EQ(ok.sOut, "result 1\n") << ok.sErr;
     EXPECT_NE(GeraetGelesen(d / "ets2.db", 2), sVorher) << "the complete import is seen";
+}
+
+// Mended: a program whose tool was killed after starting it but before the program had connected
+// (4 runs in 33 of an import killed at its start) waited in its message loop for good, holding its
+// lock, so that every later request was refused. A program told of a tool's socket that it cannot
+// reach ends by itself: the tool is gone. Here the tool is gone before the program starts: its
+// socket file is left behind (killed) or not there at all.
+TEST(KavEts2Test, AProgramWhoseToolIsGoneBeforeItConnectsEnds)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    const fs::path sock = d / "stale.sock";
+    {
+        // A socket file whose listener is gone, as a killed stand-in leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::listen(fd, 1), 0);
+        ::close(fd);
+    }
+    for (const fs::path& p : {sock, d / "missing.sock"})
+    {
+        SCOPED_TRACE(p.string());
+        TTestProcess client({ETS2_TEST_CLIENT, "module"}, {{"KAV_ETS2_SOCKET", p.string()}},
+                            {.bStdinNull = true, .sStdoutFile = folder.File("out"), .sStderrFile = folder.File("err")},
+                            d.string());
+        EXPECT_EQ(client.WaitForExit(15000), 0) << "the program still waits: " << client.Errors();
+    }
 }
 
 // Mended: a send whose request got no answer in time reported the failure while the program's
