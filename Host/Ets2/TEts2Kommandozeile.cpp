@@ -14,6 +14,7 @@
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2GeraeteSperre.h"
+#include "TEts2KnxIpAdresse.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
@@ -115,7 +116,9 @@ Options:
   --refuse-blob-write ID serve, send: the device's blob writes are not acknowledged (the program's
                          write runs into its time-out and fails); nothing is stored
   --program FILE         program that send starts
-  --timeout-ms N         send: wait this long for the answer (default 120000)
+  --timeout-ms N         send: wait this long for the answer (default 120000); a request not
+                         answered by then is given up: the program's bus access is cut off and it
+                         is stopped, which may take up to 10 s more (then it is killed)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
   --verbose              print the link's events and meter calls on the error stream
 
@@ -507,6 +510,9 @@ std::optional<std::pair<std::string, std::uint16_t>> BusOption(const RecArgs& a)
     in_addr adr{};
     if (sHost.empty() || ::inet_pton(AF_INET, sHost.c_str(), &adr) != 1)
         throw EUsage("--bus '" + s + "': HOST must be an IPv4 address such as 192.168.1.10");
+    // An address that names no interface is as malformed as no address: the same exit code.
+    if (const std::string sFehler = TEts2KnxIpAdresse::Fehler(sHost); !sFehler.empty())
+        throw EUsage("--bus '" + s + "': " + sFehler);
     return std::make_pair(sHost, wPort);
 }
 
@@ -1267,7 +1273,11 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "list")
         Expect(a, 0, 0, {});
     else if (c == "blob")
+    {
         Expect(a, 1, 1, {"--out"});
+        if (a.mapOption.count("--out") && a.mapOption.at("--out").empty())
+            throw EUsage("--out needs a file name");
+    }
     else if (c == "serve")
         Expect(a, 0, 0, {"--socket", "--panel", "--bus", "--refuse-blob-write"});
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 namespace Ets2
@@ -169,6 +170,24 @@ AnsiString DiskFullText(const AnsiString& sPath, const char* pszSqlite)
 
 TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
 {
+    // A database that is written needs its side files beside it ("-journal", "-wal", "-shm"): a
+    // name too long for them would be made as an empty file and then fail "unable to open
+    // database file". Refused first, so that nothing is made.
+    if (eOpen == TEnumOpen::Create || eOpen == TEnumOpen::Existing)
+    {
+        const std::filesystem::path p(sPath);
+        const std::string sName = p.filename().string();
+        const std::string sFolder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
+        long nMax = ::pathconf(sFolder.c_str(), _PC_NAME_MAX);
+        if (nMax <= 0)
+            nMax = NAME_MAX;
+        constexpr std::size_t nSeite = sizeof "-journal" - 1;
+        if (sName.size() + nSeite > static_cast<std::size_t>(nMax))
+            throw EEts2Datenbank("cannot open project database '" + PathText() + "': its name is " +
+                                 AnsiString(static_cast<int>(sName.size())) + " bytes long; with its side file (\"" +
+                                 "-journal\") it must fit the folder's " + AnsiString(static_cast<int>(nMax)) +
+                                 " bytes, so at most " + AnsiString(static_cast<int>(nMax - static_cast<long>(nSeite))));
+    }
     bool bImmutable = eOpen == TEnumOpen::Inspect;
     if (eOpen == TEnumOpen::ReadOnly)
     {

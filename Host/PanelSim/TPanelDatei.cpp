@@ -593,6 +593,10 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
 
 RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
 {
+    // A folder opens as a stream of nothing: named as what it is, not as a file without <Panel>.
+    struct stat st{};
+    if (::stat(sDatei.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' is a folder, no panel file"));
     std::ifstream in(sDatei, std::ios::binary);
     if (!in)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened: " + std::strerror(errno)));

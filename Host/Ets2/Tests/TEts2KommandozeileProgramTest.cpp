@@ -150,7 +150,7 @@ struct RecRefusal
     TEnumStart eStart;
     std::vector<std::string> args;
     int nRc;
-    const char* pszError; // first line; "{dir}" stands for the test folder
+    std::string sError; // first line; "{dir}" stands for the test folder
 };
 
 void PrintTo(const RecRefusal& r, std::ostream* os)
@@ -175,6 +175,10 @@ const RecRefusal aRefusals[] = {
     {"AddAreaWithoutDatabase", TEnumStart::Empty, {"add-area", "3"}, 1,
      "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
     {"GroupAddressZero", TEnumStart::Empty, {"add-group", "0/0/0"}, 2, "kav-ets2: group address 0/0/0 is not allowed"},
+    // Mended: failed "(step): unable to open database file" and left an empty file of that name.
+    {"InitOfANameWithoutRoomForItsSideFiles", TEnumStart::Empty, {"--db", std::string(250, 'd'), "init", "Haus"}, 1,
+     "kav-ets2: cannot open project database '" + std::string(250, 'd') + "': its name is 250 bytes long; with its "
+     "side file (\"-journal\") it must fit the folder's 255 bytes, so at most 247"},
     {"GroupAddressZeroInAProject", TEnumStart::Project, {"add-group", "0/0/0", "x"}, 2,
      "kav-ets2: group address 0/0/0 is not allowed"},
     {"ListOfAnEmptyFile", TEnumStart::Project, {"--db", "empty.db", "list"}, 1,
@@ -299,7 +303,7 @@ TEST_P(KavEts2RefusalTest, LeavesEveryFileAsItWas)
     const RecProgramRun r = RunKavEts2(folder.Path(), c.args);
 
     EXPECT_EQ(r.nRc, c.nRc) << r.sErr;
-    std::string sError = c.pszError;
+    std::string sError = c.sError;
     if (const std::size_t nPos = sError.find("{dir}"); nPos != std::string::npos)
         sError.replace(nPos, 5, folder.Path().string());
     EXPECT_EQ(r.FirstErrorLine(), sError);

@@ -387,3 +387,28 @@ TEST(PanelDatei, ADamagedOrMissingFileIsNamedBrieflyAndLeavesNoLock)
 }
 
 } // namespace
+
+namespace
+{
+
+// Mended: a folder given as the panel file was named "line 1: the file has no section <Panel>", and
+// "panel --help" exited 2 asking for the panel file before it showed the usage.
+TEST(PanelKommandozeile, HelpAndAFolderAsThePanelFile)
+{
+    TTestOrdner ordner;
+    const std::string sOrdner = ordner.File("ordner");
+    std::filesystem::create_directory(sOrdner);
+    std::ostringstream out, err;
+    EXPECT_EQ(TPanelKommandozeile::Run({"stats", sOrdner}, out, err), Ets2::TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(err.str(), "kav-ets2: panel file '" + sOrdner + "' is a folder, no panel file\n");
+    EXPECT_FALSE(std::filesystem::exists(sOrdner + ".lock"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"stats", "--help"}})
+    {
+        std::ostringstream hOut, hErr;
+        EXPECT_EQ(TPanelKommandozeile::Run(args, hOut, hErr), 0) << hErr.str();
+        EXPECT_EQ(hOut.str(), TPanelKommandozeile::Usage());
+        EXPECT_EQ(hErr.str(), "");
+    }
+}
+
+} // namespace
