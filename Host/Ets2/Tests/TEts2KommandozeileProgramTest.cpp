@@ -877,12 +877,47 @@ TEST(KavEts2Test, AReaderSeesAnImportWholeOrNotAtAll)
 // Mended: a program whose tool was killed after starting it but before the program had connected
 // (4 runs in 33 of an import killed at its start) waited in its message loop for good, holding its
 // lock, so that every later request was refused. A program told of a tool's socket that it cannot
-// reach ends by itself: the tool is gone. Here the tool is gone before the program starts: its
-// socket file is left behind (killed) or not there at all.
+// reach ends by itself: the tool is gone. First a stand-in killed at its import's start, after it
+// started the program and before the program connected; then a tool gone before the program
+// starts: its socket file left behind (killed) or not there at all.
 TEST(KavEts2Test, AProgramWhoseToolIsGoneBeforeItConnectsEnds)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317"},
+          {"add-device", "1.1.6", "--product", "317"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "export.rbg", "exported\r\n");
+    WriteFile(d / "hold-start", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    pid_t nClient = 0;
+    for (int i = 0; i < 1000 && nClient <= 0; ++i)
+    {
+        std::ifstream in(d / "started");
+        if (!(in >> nClient))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    ::kill(killed.Pid(), SIGKILL);
+    killed.Wait();
+    fs::remove(d / "hold-start");
+    bool bEnded = false;
+    for (int i = 0; i < 750 && !bEnded; ++i)
+    {
+        // Gone, or a zombie its new parent has not reaped yet.
+        std::ifstream stat("/proc/" + std::to_string(nClient) + "/stat");
+        std::string sStat;
+        std::getline(stat, sStat);
+        const std::size_t nZu = sStat.rfind(')');
+        bEnded = nZu == std::string::npos || sStat.compare(nZu, 4, ") Z ") == 0;
+        if (!bEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(bEnded) << "the program of the killed stand-in still waits";
+    if (!bEnded)
+        ::kill(nClient, SIGKILL);
+
     const fs::path sock = d / "stale.sock";
     {
         // A socket file whose listener is gone, as a killed stand-in leaves it.
