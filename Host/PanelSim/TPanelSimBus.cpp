@@ -134,7 +134,12 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     TPanelSperre sperre(m_sDatei);
-    sperre.Sperren();
+    // A wait for another process's call is said, so that a silent pause has its reason.
+    sperre.Sperren([&] {
+        if (m_fnLog)
+            m_fnLog(AnsiString("simulated panel: panel file '" + m_sDatei +
+                               "' is in use by another process (a stand-in's or face's call); waiting for it"));
+    });
     if (!Abgleichen())
     {
         sperre.Verwerfen();

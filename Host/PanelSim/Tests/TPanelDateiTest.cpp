@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <csignal>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -409,6 +412,37 @@ TEST(PanelKommandozeile, HelpAndAFolderAsThePanelFile)
         EXPECT_EQ(hOut.str(), TPanelKommandozeile::Usage());
         EXPECT_EQ(hErr.str(), "");
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A call that waits for another process's call on the same panel says so once, then goes on.
+TEST(PanelDatei, AWaitForAnotherProcessIsSaid)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    std::vector<std::string> vLog;
+    bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    // Another open of the lock file holds it, as another process's call would, for 100 ms.
+    const int fd = ::open((sDatei + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::thread anderer([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::flock(fd, LOCK_UN);
+    });
+    EXPECT_EQ(bus.StartComm(), 0);
+    anderer.join();
+    ::close(fd);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"simulated panel: panel file '" + sDatei +
+                                              "' is in use by another process (a stand-in's or face's call); waiting for it"}));
 }
 
 } // namespace
