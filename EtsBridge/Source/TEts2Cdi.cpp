@@ -46,13 +46,20 @@ TEts2Cdi::TEts2Cdi(void* pOwner, const AnsiString& sModulName, bool bShowStatusW
     // ETS2 started this program with the place of its socket in the environment: connect before the
     // connect message goes out, so that it reaches ETS2's window. Without it the link stays not in
     // order, which every call reports.
+    // A socket named that cannot be reached (refused, missing, no answer to the greeting): ETS2 was
+    // ended after it started this program and before the link stood. Nobody will send a request or
+    // the stop: that counts as the stop message too, or the program would wait for good.
+    bool bEts2Weg = false;
     try
     {
         m_pTransport = CrossProcessConnectFromEnvironment();
     }
     catch (const Exception&)
     {
+        bEts2Weg = true;
     }
+    if (bEts2Weg)
+        PostMessage(m_hClient, WM_USER_SV_STOP, 0, 0);
     // ETS2's process gone without its stop message (killed, crashed) leaves nobody to send a request
     // or the stop: the end of the connection counts as the stop message, carried out on the client
     // window's thread like the message itself.

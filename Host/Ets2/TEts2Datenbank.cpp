@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <type_traits>
@@ -329,6 +330,18 @@ TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen)
 
 TEts2Datenbank::~TEts2Datenbank() = default;
 
+TEts2Datenbank::TAenderung::TAenderung(TEts2Datenbank& db)
+    : m_pTransaktion(std::make_unique<TEts2SqlTransaktion>(*db.m_pDb))
+{
+}
+
+TEts2Datenbank::TAenderung::~TAenderung() = default;
+
+void TEts2Datenbank::TAenderung::Bestaetigen()
+{
+    m_pTransaktion->Commit();
+}
+
 const std::string& TEts2Datenbank::GetPath() const
 {
     return m_pDb->GetPath();
@@ -336,6 +349,14 @@ const std::string& TEts2Datenbank::GetPath() const
 
 void TEts2Datenbank::CreateSchema()
 {
+    // A database of this version needs nothing, and no write transaction is begun: another
+    // stand-in's open transaction (a copy or import) must not stop a command that only reads.
+    if (TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_info'").Step())
+    {
+        TEts2SqlAnweisung q(*m_pDb, "SELECT value FROM schema_info WHERE key = 'version'");
+        if (q.Step() && q.GetInt(0) == nSchemaVersion)
+            return;
+    }
     TEts2SqlTransaktion t(*m_pDb);
     m_pDb->ExecuteFixed(pszSchema);
     TEts2SqlAnweisung q(*m_pDb, "SELECT value FROM schema_info WHERE key = 'version'");
@@ -1210,9 +1231,13 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
 
 std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist)
 {
-    // Mostly there is no lock at all: then no write transaction is begun.
-    if (!TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM device_lock LIMIT 1").Step())
-        return {};
+    // Mostly there is no lock of a gone holder: then no write transaction is begun (a live
+    // holder's copy or import may hold one open).
+    {
+        const std::vector<RecGeraetSperre> v = SperrenIn("", 0);
+        if (std::none_of(v.begin(), v.end(), fnVerwaist))
+            return {};
+    }
     TEts2SqlTransaktion t(*m_pDb);
     std::vector<RecGeraetSperre> vHergestellt;
     bool bGeaendert = false;

@@ -29,6 +29,7 @@ namespace Ets2
 {
 
 class TEts2SqlVerbindung;
+class TEts2SqlTransaktion;
 
 struct RecProject
 {
@@ -269,6 +270,23 @@ public:
     // StelleGeraetHer also forgets a state kept for the device by MerkeStand.
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
     void StelleGeraetHer(const RecGeraetStand& Stand);
+
+    // One transaction over many calls: each call's own transaction becomes a part of it, and the
+    // other connections see what was changed meanwhile at once at Bestaetigen(), or never (its end
+    // without Bestaetigen(), or this process's death, takes it all back). While it lives, other
+    // connections read the state before it and wait to write.
+    class TAenderung
+    {
+    public:
+        explicit TAenderung(TEts2Datenbank& db);
+        ~TAenderung();
+        TAenderung(const TAenderung&) = delete;
+        TAenderung& operator=(const TAenderung&) = delete;
+        void Bestaetigen();
+
+    private:
+        std::unique_ptr<TEts2SqlTransaktion> m_pTransaktion;
+    };
 
     // --- Locks of devices open in a program; each call one transaction ---
     // fnVerwaist says whether a lock's holder is gone. SperreGeraete takes the locks of all the

@@ -14,6 +14,7 @@
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
 #include "TEts2GeraeteSperre.h"
+#include "TEts2KnxIpAdresse.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
@@ -115,7 +116,9 @@ Options:
   --refuse-blob-write ID serve, send: the device's blob writes are not acknowledged (the program's
                          write runs into its time-out and fails); nothing is stored
   --program FILE         program that send starts
-  --timeout-ms N         send: wait this long for the answer (default 120000)
+  --timeout-ms N         send: wait this long for the answer (default 120000); a request not
+                         answered by then is given up: the program's bus access is cut off and it
+                         is stopped, which may take up to 10 s more (then it is killed)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
   --verbose              print the link's events and meter calls on the error stream
 
@@ -507,6 +510,9 @@ std::optional<std::pair<std::string, std::uint16_t>> BusOption(const RecArgs& a)
     in_addr adr{};
     if (sHost.empty() || ::inet_pton(AF_INET, sHost.c_str(), &adr) != 1)
         throw EUsage("--bus '" + s + "': HOST must be an IPv4 address such as 192.168.1.10");
+    // An address that names no interface is as malformed as no address: the same exit code.
+    if (const std::string sFehler = TEts2KnxIpAdresse::Fehler(sHost); !sFehler.empty())
+        throw EUsage("--bus '" + s + "': " + sFehler);
     return std::make_pair(sHost, wPort);
 }
 
@@ -1001,6 +1007,18 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
+    {
+        try
+        {
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
+        }
+        catch (const std::runtime_error& e)
+        {
+            throw ERefused(std::string("--unpack: ") + e.what());
+        }
+    }
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
     TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
@@ -1010,6 +1028,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     TGeraetZuruecksetzen Ziel(db, err);
     if (request.nFkt == P::FKT_CdiCopyDevice || request.nFkt == P::FKT_CdiImportDevice)
         Ziel.Sichern(request.vDevices.front());
+    // What a copy or import changes (the tool's part before, the program's through the link) is one
+    // transaction: a reader of the database sees the target before or after, never half imported,
+    // and a death of this process takes it all back.
+    std::optional<TEts2Datenbank::TAenderung> Aenderung;
+    if (Ziel.Gesichert())
+        Aenderung.emplace(db);
     // The tool made the new device as a copy of the source: it has the source's parameters.
     if (request.nFkt == P::FKT_CdiCopyDevice)
         UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
@@ -1068,7 +1092,19 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
         if (g_bStop)
             return Stopped(program, err);
-        if (bAnswered && nResult == 1)
+        std::string sNichtBehalten;
+        if (bAnswered && nResult == 1 && Aenderung)
+        {
+            try
+            {
+                Aenderung->Bestaetigen();
+            }
+            catch (const std::exception& e)
+            {
+                sNichtBehalten = e.what();
+            }
+        }
+        if (bAnswered && nResult == 1 && sNichtBehalten.empty())
             Ziel.Behalten();
         if (bAnswered)
         {
@@ -1080,7 +1116,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
                 bNull = true;
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
-            else if (Ziel.Gesichert())
+            else if (!sNichtBehalten.empty())
+            {
+                err << "kav-ets2: the copy or import could not be kept: " << sNichtBehalten << "\n";
+                nRc = TEts2Kommandozeile::nExitFailed;
+            }
+            else if (Ziel.Gesichert() && nResult != 1)
             {
                 // Only 1 completes a copy or import: any other answer puts the target back.
                 err << "kav-ets2: the program answered " << nResult << ", not 1: the copy or import did not complete\n";
@@ -1232,7 +1273,11 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     else if (c == "list")
         Expect(a, 0, 0, {});
     else if (c == "blob")
+    {
         Expect(a, 1, 1, {"--out"});
+        if (a.mapOption.count("--out") && a.mapOption.at("--out").empty())
+            throw EUsage("--out needs a file name");
+    }
     else if (c == "serve")
         Expect(a, 0, 0, {"--socket", "--panel", "--bus", "--refuse-blob-write"});
 

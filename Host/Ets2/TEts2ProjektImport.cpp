@@ -2,11 +2,17 @@
 
 #include "Paths.h"
 #include "TEts2Datenbank.h"
+#include "VclFileIo.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Ets2
 {
@@ -37,6 +43,68 @@ RecParameterDesGeraets Parameter(TEts2Datenbank& db, std::int32_t nDevice)
     return r;
 }
 
+// The exported file's place in the work folder.
+std::filesystem::path Abgelegt(const AnsiString& sWorkFolder, std::int32_t nFormer)
+{
+    return std::filesystem::path(NativePath(sWorkFolder)) / (std::to_string(nFormer) + ".rbg");
+}
+
+std::runtime_error Vorhanden(const std::filesystem::path& target)
+{
+    return std::runtime_error("'" + target.string() + "' exists already; the import replaces no file (nor what a link "
+                              "of that name reaches): remove it first");
+}
+
+// Copies sFile to target, which must not exist: a new file beside it, complete, then linked to the
+// name. link() never replaces what the name holds, so neither a symbolic link (to the project
+// database, say) nor a file of that name (an earlier import's, the database itself) is written
+// through or lost, even when it appears between the check and the copy.
+void LegeAb(const std::string& sFile, const std::filesystem::path& target)
+{
+    const auto Gescheitert = [&](int nErrno) {
+        return std::runtime_error("cannot copy '" + sFile + "' to '" + target.string() + "': " + std::strerror(nErrno));
+    };
+    VclFileIo::TFd in(::open(sFile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0)
+        throw Gescheitert(errno);
+    const std::string sTemp = target.string() + ".~" + std::to_string(::getpid()) + ".tmp";
+    VclFileIo::TFd out(::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (out.Get() < 0)
+        throw Gescheitert(errno);
+    const auto Weg = [&](int nErrno) {
+        ::unlink(sTemp.c_str());
+        return Gescheitert(nErrno);
+    };
+    char aPuffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(in.Get(), aPuffer, sizeof aPuffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Weg(errno);
+        if (n == 0)
+            break;
+        for (ssize_t nDone = 0; nDone < n;)
+        {
+            const ssize_t k = ::write(out.Get(), aPuffer + nDone, static_cast<std::size_t>(n - nDone));
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                throw Weg(k < 0 ? errno : ENOSPC);
+            nDone += k;
+        }
+    }
+    if (::fsync(out.Get()) != 0 || ::close(out.Release()) != 0)
+        throw Weg(errno);
+    const int nLink = ::link(sTemp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    ::unlink(sTemp.c_str());
+    if (nLink == EEXIST)
+        throw Vorhanden(target);
+    if (nLink != 0)
+        throw Gescheitert(nLink);
+}
+
 } // namespace
 
 void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t nZiel)
@@ -54,19 +122,25 @@ void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t n
     }
 }
 
-void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
-                           const std::string& sFile, std::int32_t nFormer)
+void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
+                         const std::string& sFile, std::int32_t nFormer)
 {
-    const RecParameterDesGeraets Ziel = Parameter(db, nDevice);
-    if (!Ziel.nDeviceIdRecord)
+    if (!Parameter(db, nDevice).nDeviceIdRecord)
         throw std::runtime_error("device " + std::to_string(nDevice) + " has no parameter \"DeviceId\"");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(sFile, ec))
         throw std::runtime_error("'" + sFile + "' is no file");
-    const std::filesystem::path target = std::filesystem::path(NativePath(sWorkFolder)) / (std::to_string(nFormer) + ".rbg");
-    std::filesystem::copy_file(sFile, target, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw std::runtime_error("cannot copy '" + sFile + "' to '" + target.string() + "': " + ec.message());
+    const std::filesystem::path target = Abgelegt(sWorkFolder, nFormer);
+    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
+        throw Vorhanden(target);
+}
+
+void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
+                           const std::string& sFile, std::int32_t nFormer)
+{
+    PruefeProjektImport(db, sWorkFolder, nDevice, sFile, nFormer);
+    const RecParameterDesGeraets Ziel = Parameter(db, nDevice);
+    LegeAb(sFile, Abgelegt(sWorkFolder, nFormer));
     UebernimmParameter(db, nFormer, nDevice);
     db.SetDeviceParameterValue(*Ziel.nDeviceIdRecord, nFormer);
 }

@@ -16,12 +16,16 @@ class TEts2Datenbank;
 
 // nDevice: the device imported; nFormer: the id it had. When nFormer is a device of this database
 // (another project), its parameter values are given to nDevice (the device objects follow them).
-// sFile is copied into sWorkFolder (a system path) as "<nFormer>.rbg". Throws std::runtime_error
-// naming what is missing: the parameter "DeviceId", the file, or the copy that failed.
+// sFile is copied into sWorkFolder (a system path) as "<nFormer>.rbg", which must not exist (a file
+// or a link of that name is refused, never written through). Throws std::runtime_error naming what
+// is missing: the parameter "DeviceId", the file, or the copy that failed or was refused.
 // nZiel takes the parameter values of nQuelle (both of one product; "DeviceId" excluded), and so the
 // device objects they carry. Nothing for a device that does not exist.
 void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t nZiel);
 
+// What EntpackeProjektImport refuses, checked before anything is changed (the copy checks again).
+void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
+                         const std::string& sFile, std::int32_t nFormer);
 void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
                            const std::string& sFile, std::int32_t nFormer);
 

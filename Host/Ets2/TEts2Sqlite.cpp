@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 namespace Ets2
@@ -169,6 +170,24 @@ AnsiString DiskFullText(const AnsiString& sPath, const char* pszSqlite)
 
 TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
 {
+    // A database that is written needs its side files beside it ("-journal", "-wal", "-shm"): a
+    // name too long for them would be made as an empty file and then fail "unable to open
+    // database file". Refused first, so that nothing is made.
+    if (eOpen == TEnumOpen::Create || eOpen == TEnumOpen::Existing)
+    {
+        const std::filesystem::path p(sPath);
+        const std::string sName = p.filename().string();
+        const std::string sFolder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
+        long nMax = ::pathconf(sFolder.c_str(), _PC_NAME_MAX);
+        if (nMax <= 0)
+            nMax = NAME_MAX;
+        constexpr std::size_t nSeite = sizeof "-journal" - 1;
+        if (sName.size() + nSeite > static_cast<std::size_t>(nMax))
+            throw EEts2Datenbank("cannot open project database '" + PathText() + "': its name is " +
+                                 AnsiString(static_cast<int>(sName.size())) + " bytes long; with its side file (\"" +
+                                 "-journal\") it must fit the folder's " + AnsiString(static_cast<int>(nMax)) +
+                                 " bytes, so at most " + AnsiString(static_cast<int>(nMax - static_cast<long>(nSeite))));
+    }
     bool bImmutable = eOpen == TEnumOpen::Inspect;
     if (eOpen == TEnumOpen::ReadOnly)
     {
@@ -237,12 +256,17 @@ void TEts2SqlVerbindung::Fail(const char* pszContext) const
 {
     if (DiskFull(m_pDb))
         throw EEts2Datenbank(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
+    if ((sqlite3_extended_errcode(m_pDb) & 0xFF) == SQLITE_BUSY)
+        throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext
+                             + "): another connection holds it for writing (a stand-in's copy or import does until "
+                               "its program has answered); try again when that has ended");
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 
-TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db) : m_db(db)
+TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db)
+    : m_db(db), m_bInnen(sqlite3_get_autocommit(db.Handle()) == 0)
 {
-    m_db.ExecuteFixed("BEGIN IMMEDIATE");
+    m_db.ExecuteFixed(m_bInnen ? "SAVEPOINT innen" : "BEGIN IMMEDIATE");
 }
 
 TEts2SqlTransaktion::~TEts2SqlTransaktion()
@@ -250,13 +274,16 @@ TEts2SqlTransaktion::~TEts2SqlTransaktion()
     if (!m_bDone)
     {
         // A failed statement may already have ended the transaction; ROLLBACK then fails harmlessly.
-        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_bInnen)
+            sqlite3_exec(m_db.Handle(), "ROLLBACK TO innen; RELEASE innen", nullptr, nullptr, nullptr);
+        else
+            sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
 void TEts2SqlTransaktion::Commit()
 {
-    m_db.ExecuteFixed("COMMIT");
+    m_db.ExecuteFixed(m_bInnen ? "RELEASE innen" : "COMMIT");
     m_bDone = true;
 }
 

@@ -91,7 +91,9 @@ private:
     sqlite3* m_pDb = nullptr;
 };
 
-// One write transaction (BEGIN IMMEDIATE); rolled back unless Commit() was reached.
+// One write transaction (BEGIN IMMEDIATE); rolled back unless Commit() was reached. Begun inside
+// another transaction of the connection, it is a savepoint of that one: its changes become visible
+// with the outer transaction's commit, or never.
 class TEts2SqlTransaktion
 {
 public:
@@ -103,6 +105,7 @@ public:
 
 private:
     TEts2SqlVerbindung& m_db;
+    bool m_bInnen;
     bool m_bDone = false;
 };
 

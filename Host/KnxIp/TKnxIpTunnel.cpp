@@ -1,6 +1,7 @@
 #include "TKnxIpTunnel.h"
 
 #include "TClock.h"
+#include "TEts2KnxIpAdresse.h"
 #include "TTp1Rahmen.h"
 
 #include <algorithm>
@@ -90,19 +91,7 @@ std::string StatusText(std::uint8_t b)
 
 std::string TKnxIpTunnel::HostFehler(const std::string& sHost)
 {
-    if (sHost.find(':') != std::string::npos || sHost.find('[') != std::string::npos)
-        return "'" + sHost + "' is an IPv6 address: only IPv4 is supported";
-    in_addr a{};
-    if (sHost.empty() || ::inet_pton(AF_INET, sHost.c_str(), &a) != 1)
-        return "'" + sHost + "' is not an IPv4 address";
-    const std::uint32_t dw = ntohl(a.s_addr);
-    if (dw == 0)
-        return "'" + sHost + "' names no host (any address), not an interface";
-    if (dw == 0xFFFFFFFF)
-        return "'" + sHost + "' is the broadcast address, not an interface";
-    if ((dw >> 28) == 0xE)
-        return "'" + sHost + "' is a multicast address, not an interface (tunnelling needs the interface's own address)";
-    return {};
+    return Ets2::TEts2KnxIpAdresse::Fehler(sHost);
 }
 
 TKnxIpTunnel::TKnxIpTunnel(const std::string& sHost, std::uint16_t wPort, RecKnxIpZeiten zeiten)
@@ -302,7 +291,9 @@ void TKnxIpTunnel::Schliessen()
     if (!m_bOffen)
         return;
     const std::vector<std::uint8_t> v = KanalAnfrage(TEnumKnxIpDienst::DisconnectRequest);
+    // Closed and without its address at once: nothing sends from it while the response is awaited.
     m_bOffen = false;
+    m_wAdresse = 0;
     m_bTrennen = true;
     // The response is awaited briefly: a server that went away must not hold up the way out.
     const std::uint64_t qwBis = GetTickCount64() + m_zeiten.nAckMs;
@@ -310,7 +301,6 @@ void TKnxIpTunnel::Schliessen()
     Warten([this] { return !m_bTrennen; }, qwBis, false);
     m_bTrennen = false;
     m_sGrund = "closed";
-    m_wAdresse = 0;
     m_eingang.clear();
     Log("tunnel closed");
 }

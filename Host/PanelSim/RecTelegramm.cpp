@@ -63,6 +63,13 @@ std::size_t RecTelegramm::Oktette() const
     return 8;
 }
 
+bool RecTelegramm::Erreicht(std::uint16_t wPanel) const
+{
+    if (bGruppe)
+        return wZiel == 0;
+    return bBroadcast || wZiel == wPanel || wZiel == 0;
+}
+
 bool RecTelegramm::IstVerbunden() const
 {
     switch (eDienst)

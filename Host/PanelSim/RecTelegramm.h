@@ -90,6 +90,11 @@ struct RecTelegramm
     bool IstVerbunden() const;
     // Sonstiger: the 10-bit APCI (0 without one).
     std::uint16_t Apci() const;
+    // Whether the panel at wPanel takes the telegram (and its link layer acknowledges it): one to
+    // its address or to 0 (the read-out addresses it so before it knows the address), and every
+    // broadcast: the address services and any group telegram to 0/0/0. Its group table is empty,
+    // so no other group telegram is its own.
+    bool Erreicht(std::uint16_t wPanel) const;
 };
 
 struct RecEmpfang

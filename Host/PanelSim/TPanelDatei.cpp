@@ -1,6 +1,7 @@
 #include "TPanelDatei.h"
 
 #include "EPanelSim.h"
+#include "VclFileIo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PanelSim
@@ -576,8 +578,25 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
     return z;
 }
 
+std::string TPanelDatei::Ziel(const std::string& sDatei)
+{
+    if (sDatei.empty())
+        return sDatei;
+    const std::string s = VclFileIo::ResolveTarget(sDatei);
+    struct stat st{};
+    if (::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' has " + std::to_string(st.st_nlink) +
+                                   " names (hard links): a save replaces the file, and the other names would keep the "
+                                   "old state; give a file with one name, or a symbolic link to it"));
+    return s;
+}
+
 RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
 {
+    // A folder opens as a stream of nothing: named as what it is, not as a file without <Panel>.
+    struct stat st{};
+    if (::stat(sDatei.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' is a folder, no panel file"));
     std::ifstream in(sDatei, std::ios::binary);
     if (!in)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened: " + std::strerror(errno)));

@@ -33,6 +33,11 @@ public:
     // sName names the file in the error texts.
     static RecPanelZustand AusText(const std::string& sText, const std::string& sName);
 
+    // The file that the name sDatei reaches, under which a panel is served, locked and saved: a
+    // symbolic link's target (a save renames a new file over the name, which would turn the link
+    // into a file of its own and leave the target as it was). A file with more than one name (hard
+    // links) is refused with an EPanelSim: its other names would keep the old state.
+    static std::string Ziel(const std::string& sDatei);
     static RecPanelZustand Laden(const std::string& sDatei);
     // Writes a temporary file beside sDatei and renames it over sDatei.
     static void Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache = nullptr);

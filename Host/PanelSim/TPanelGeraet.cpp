@@ -27,12 +27,7 @@ void Setze4Lsb(RecSpeicher& m, std::uint32_t dwAdr, std::uint32_t dw)
 
 bool TPanelGeraet::Adressiert(const RecTelegramm& t) const
 {
-    // The one panel on the line also answers at address 0: the read-out's communication-image mode
-    // addresses it before it has read the address.
-    // Its group table is empty: no group telegram is its own.
-    if (t.bGruppe)
-        return false;
-    return t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0;
+    return t.Erreicht(m_z.PhysAddr());
 }
 
 void TPanelGeraet::Zuruecksetzen()
@@ -68,6 +63,9 @@ RecEmpfang TPanelGeraet::Empfang(const RecTelegramm& t)
         return e;   // nobody acknowledges
     e.eQuittung = TEnumTp1Quittung::Ack;
     WatchdogPruefen();
+    // A broadcast on 0/0/0 of a service the panel does not model: acknowledged, nothing more.
+    if (t.bGruppe)
+        return e;
 
     switch (t.eDienst)
     {

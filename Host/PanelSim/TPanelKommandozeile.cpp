@@ -5,6 +5,7 @@
 #include "TPanelSimBus.h"
 #include "TPanelTpuartPty.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -50,6 +51,13 @@ std::uint16_t PhysAddr(const std::string& s)
 
 int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    // "panel --help", "panel stats --help": the usage, before anything is checked or opened.
+    if (std::find_if(args.begin(), args.end(), [](const std::string& s) { return s == "--help" || s == "-h"; }) !=
+        args.end())
+    {
+        out << pszUsage;
+        return 0;
+    }
     if (args.empty())
         throw EUsage("'panel' needs a command: new, stats, fault, serve-tpuart");
     const std::string& c = args[0];

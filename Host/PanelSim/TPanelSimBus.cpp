@@ -37,7 +37,7 @@ std::string SchreibArt(std::uint32_t dwStart, const std::vector<std::uint8_t>& d
 } // namespace
 
 TPanelSimBus::TPanelSimBus(std::string sDatei, std::uint8_t bModulHersteller)
-    : m_sDatei(std::move(sDatei)), m_bModulHersteller(bModulHersteller), m_z(TPanelDatei::Laden(m_sDatei))
+    : m_sDatei(TPanelDatei::Ziel(sDatei)), m_bModulHersteller(bModulHersteller), m_z(TPanelDatei::Laden(m_sDatei))
 {
     m_stand = Stand();
 }
@@ -108,23 +108,24 @@ bool TPanelSimBus::Abgleichen()
     }
 }
 
-void TPanelSimBus::Sichern()
+bool TPanelSimBus::Sichern()
 {
     if (m_sDatei.empty())
-        return;
+        return true;
     try
     {
         TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
         m_stand = Stand();
         m_bSichernGescheitert = false;
+        return true;
     }
     catch (const EPanelSim& e)
     {
-        // A full disk fails every call of a download: one report for the whole run of failures;
-        // the state stays in memory and goes into the file with the next save that succeeds.
+        // A full disk fails every call of a download: one report for the whole run of failures.
         if (m_fnLog && !m_bSichernGescheitert)
-            m_fnLog("simulated panel: " + e.Message);
+            m_fnLog("simulated panel: " + e.Message + "; the panel keeps nothing of the call, which fails as without bus interface");
         m_bSichernGescheitert = true;
+        return false;
     }
 }
 
@@ -133,7 +134,12 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     TPanelSperre sperre(m_sDatei);
-    sperre.Sperren();
+    // A wait for another process's call is said, so that a silent pause has its reason.
+    sperre.Sperren([&] {
+        if (m_fnLog)
+            m_fnLog(AnsiString("simulated panel: panel file '" + m_sDatei +
+                               "' is in use by another process (a stand-in's or face's call); waiting for it"));
+    });
     if (!Abgleichen())
     {
         sperre.Verwerfen();
@@ -149,7 +155,14 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
     m_nArt = ++m_z.zaehler.mapAufrufe[sArt];
     m_eingang.clear();
     const std::int16_t n = fn();
-    Sichern();
+    if (!Sichern())
+    {
+        // A panel that cannot keep what it received must not pass for one that took it: the call
+        // fails, and the panel is what its file holds (the next call reads it again), as a panel
+        // whose power failed.
+        m_stand = RecDateiStand{};
+        return nOhneLeitung;
+    }
     return n;
 }
 

@@ -106,7 +106,8 @@ private:
     template <class F>
     std::int16_t Aufruf(const std::string& sArt, std::int16_t nOhneLeitung, F fn);
     bool Abgleichen();
-    void Sichern();
+    // false: the file could not be written (said once for a run of failures).
+    bool Sichern();
     RecDateiStand Stand() const;
 
     // ITp1Schnittstelle: the simulated line.

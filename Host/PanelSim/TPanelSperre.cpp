@@ -35,12 +35,17 @@ TPanelSperre::~TPanelSperre()
     }
 }
 
-void TPanelSperre::Sperren()
+void TPanelSperre::Sperren(const std::function<void()>& fnWarten)
 {
     if (m_fd >= 0 && !m_bGesperrt)
     {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
         {
+            if (errno == EWOULDBLOCK && fnWarten)
+                fnWarten();
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
+            {
+            }
         }
         m_bGesperrt = true;
     }

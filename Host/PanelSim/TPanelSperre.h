@@ -8,6 +8,7 @@
 // face on the same file is refused, while the calls of other processes go on taking turns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace PanelSim
@@ -23,7 +24,8 @@ public:
     TPanelSperre(const TPanelSperre&) = delete;
     TPanelSperre& operator=(const TPanelSperre&) = delete;
 
-    void Sperren();
+    // fnWarten is called once, before the wait, when another process holds the lock.
+    void Sperren(const std::function<void()>& fnWarten = {});
     void Entsperren();
     bool Gesperrt() const { return m_bGesperrt; }
     // Why the lock file could not be opened; empty when it is open (or there is none to open).

@@ -30,7 +30,7 @@ std::string BefehlsArt(const RecTelegramm& t)
 } // namespace
 
 TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z)
-    : m_sDatei(std::move(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z)), m_sperre(m_sDatei)
+    : m_sDatei(TPanelDatei::Ziel(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z)), m_sperre(m_sDatei)
 {
     if (m_sDatei.empty())
         return;
@@ -101,13 +101,8 @@ bool TPanelTpuart::Abgleichen()
     }
 }
 
-void TPanelTpuart::Sichern()
+bool TPanelTpuart::Speichern()
 {
-    if (m_sDatei.empty() || !m_bGeaendert)
-    {
-        m_sperre.Entsperren();
-        return;
-    }
     try
     {
         TPanelDatei::Speichern(m_sDatei, m_z, &m_cache);
@@ -118,14 +113,30 @@ void TPanelTpuart::Sichern()
             m_nDateiInode = st.st_ino;
         }
         m_bGeaendert = false;
+        m_bOhneStrom = false;
+        return true;
     }
     catch (const EPanelSim& e)
     {
-        // The state stays in memory and goes into the file with the next save that succeeds.
-        if (m_fnLog)
-            m_fnLog(std::string("simulated panel: ") + e.what());
+        // A panel that cannot keep what it received must not pass for one that took it: it is what
+        // its file holds (read again with the next frame) and answers no frame, as a panel whose
+        // power failed, until its file can be written again.
+        if (m_fnLog && !m_bOhneStrom)
+            m_fnLog(std::string("simulated panel: ") + e.what() +
+                    "; the panel keeps nothing of it and answers no frame until its file can be written");
+        m_bOhneStrom = true;
+        m_bGeaendert = false;
+        m_nDateiZeitNs = -1;
+        m_nDateiInode = 0;
+        return false;
     }
+}
+
+bool TPanelTpuart::Sichern()
+{
+    const bool bOk = m_sDatei.empty() || !m_bGeaendert || Speichern();
     m_sperre.Entsperren();
+    return bOk;
 }
 
 void TPanelTpuart::Leerlauf()
@@ -245,7 +256,7 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     }
     // What the transport layer's times sent before this frame goes out first.
     Uhr(qwJetztUs);
-    if (!Abgleichen())
+    if (!Abgleichen() || (m_bOhneStrom && !Speichern()))
     {
         Raus({bConNegativ}, 0, qwJetztUs);
         return;
@@ -280,8 +291,12 @@ void TPanelTpuart::Rahmen(std::uint64_t qwJetztUs)
     std::uint64_t qwAntworten = 0;
     for (const RecTelegramm& a : e.antworten)
         qwAntworten += a.Bitzeiten();
-    if (t.eDienst == TEnumTp1Dienst::TDisconnect)
-        Sichern();
+    // Saved before the T_Disconnect is confirmed: a save that fails is no acknowledgement.
+    if (t.eDienst == TEnumTp1Dienst::TDisconnect && !Sichern())
+    {
+        Raus({bConNegativ}, 0, qwJetztUs);
+        return;
+    }
 
     const bool bOk = !e.bLeitungWeg && e.eQuittung == TEnumTp1Quittung::Ack;
     Raus({bOk ? bConPositiv : bConNegativ}, m_z.zaehler.nBitzeiten - qwVorher - qwAntworten, qwJetztUs);

@@ -92,7 +92,10 @@ private:
     void UhrStellen(std::uint64_t qwJetztUs);
     void Raus(std::vector<std::uint8_t> ab, std::uint64_t qwBitzeiten, std::uint64_t qwJetztUs);
     bool Abgleichen();
-    void Sichern();
+    // The state into the file when it changed, then the lock given back; false: it could not be
+    // written (the panel is then without power, m_bOhneStrom).
+    bool Sichern();
+    bool Speichern();
 
     std::string m_sDatei;
     bool m_bBusTiming;
@@ -108,6 +111,7 @@ private:
     // The state file.
     TPanelSperre m_sperre;
     bool m_bGeaendert = false;
+    bool m_bOhneStrom = false;   // the file could not be written: no frame is answered until it can
     long long m_nDateiZeitNs = -1;
     unsigned long long m_nDateiInode = 0;
 

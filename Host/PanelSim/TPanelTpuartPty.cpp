@@ -1,6 +1,7 @@
 #include "TPanelTpuartPty.h"
 
 #include "TPanelTpuart.h"
+#include "VclFileIo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,23 +29,7 @@ namespace PanelSim
 namespace
 {
 
-// A file descriptor closed with its owner.
-class TFd
-{
-public:
-    explicit TFd(int fd = -1) : m_fd(fd) {}
-    ~TFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using VclFileIo::TFd;
 
 std::string Fehler(const std::string& s) { return s + ": " + std::strerror(errno); }
 
@@ -77,60 +62,53 @@ std::uint64_t JetztUs()
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
-struct RecDateiKennung
-{
-    dev_t nGeraet = 0;
-    ino_t nInode = 0;
-};
-
 // The link file, made whole and exclusively: the text goes into a new temporary file beside it,
 // which is then linked to sLink (refused when anything is at sLink, so that nothing there is
-// overwritten) and its temporary name removed. A reader never sees a half-written link.
-std::optional<RecDateiKennung> LinkAnlegen(const std::string& sLink, const std::string& sText, std::string& sFehler)
+// overwritten) and its temporary name removed. A reader never sees a half-written link. Answers
+// the file open (-1 with sFehler when it could not be made): while the face holds it, no other file
+// can have its device and inode number, so that at the end a file at sLink with them is provably
+// the face's own.
+int LinkAnlegen(const std::string& sLink, const std::string& sText, std::string& sFehler)
 {
     struct stat st{};
     if (::lstat(sLink.c_str(), &st) == 0)
     {
         sFehler = "--link '" + sLink + "' exists; name a path where nothing is (the face makes the file and removes it when it ends)";
-        return std::nullopt;
+        return -1;
     }
     std::string sTmp = sLink + ".XXXXXX";
-    const int fd = ::mkstemp(sTmp.data());
-    if (fd < 0)
+    TFd fd(::mkostemp(sTmp.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
     {
         sFehler = Fehler("cannot write the link file '" + sLink + "'");
-        return std::nullopt;
+        return -1;
     }
-    bool bOk = AllesSchreiben(fd, std::vector<std::uint8_t>(sText.begin(), sText.end()));
-    int nFehler = bOk ? 0 : errno;
-    if (::close(fd) != 0 && bOk)
+    if (!AllesSchreiben(fd.Get(), std::vector<std::uint8_t>(sText.begin(), sText.end())) || ::fsync(fd.Get()) != 0)
     {
-        bOk = false;
-        nFehler = errno;
-    }
-    if (!bOk)
-    {
-        errno = nFehler;
         sFehler = Fehler("cannot write the link file '" + sLink + "'");
         ::unlink(sTmp.c_str());
-        return std::nullopt;
+        return -1;
     }
-    ::chmod(sTmp.c_str(), 0644);
+    ::fchmod(fd.Get(), 0644);
     if (::link(sTmp.c_str(), sLink.c_str()) != 0)
     {
         sFehler = errno == EEXIST ? "--link '" + sLink + "' exists; name a path where nothing is (the face makes the file and "
                                                           "removes it when it ends)"
                                   : Fehler("cannot make the link file '" + sLink + "'");
         ::unlink(sTmp.c_str());
-        return std::nullopt;
+        return -1;
     }
     ::unlink(sTmp.c_str());
-    if (::lstat(sLink.c_str(), &st) != 0)
-    {
-        sFehler = Fehler("cannot make the link file '" + sLink + "'");
-        return std::nullopt;
-    }
-    return RecDateiKennung{st.st_dev, st.st_ino};
+    return fd.Release();
+}
+
+// Removes sLink when it is still the file held open as fdLink; whatever replaced it stays.
+void LinkEntfernen(const std::string& sLink, int fdLink)
+{
+    struct stat stEigen{}, st{};
+    if (::fstat(fdLink, &stEigen) == 0 && ::lstat(sLink.c_str(), &st) == 0 && st.st_dev == stEigen.st_dev &&
+        st.st_ino == stEigen.st_ino)
+        ::unlink(sLink.c_str());
 }
 
 } // namespace
@@ -192,8 +170,8 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
         });
 
     std::string sFehler;
-    const std::optional<RecDateiKennung> link = LinkAnlegen(sLink, std::string(szPfad) + "\n", sFehler);
-    if (!link)
+    const TFd link(LinkAnlegen(sLink, std::string(szPfad) + "\n", sFehler));
+    if (link.Get() < 0)
     {
         err << "kav-ets2: " << sFehler << "\n";
         return 1;
@@ -253,10 +231,7 @@ int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink,
         }
     }
     pFlaeche->Leerlauf();
-    // Only the file this face made: whatever replaced it meanwhile stays.
-    struct stat st{};
-    if (::lstat(sLink.c_str(), &st) == 0 && st.st_dev == link->nGeraet && st.st_ino == link->nInode)
-        ::unlink(sLink.c_str());
+    LinkEntfernen(sLink, link.Get());
     return nErgebnis;
 }
 

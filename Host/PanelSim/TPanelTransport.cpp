@@ -81,9 +81,8 @@ std::vector<RecTelegramm> TPanelTransport::Fristen()
 
 RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
 {
-    // The same addresses the panel takes: its own, 0 (the read-out before it knows the address), and
-    // the broadcasts.
-    const bool bAdressiert = !t.bGruppe && (t.bBroadcast || t.wZiel == m_z.PhysAddr() || t.wZiel == 0);
+    // The same telegrams the panel takes; the broadcasts pass the connection by.
+    const bool bAdressiert = t.Erreicht(m_z.PhysAddr());
     auto Weiter = [&] {
         RecEmpfang e = m_innen.Empfang(t);
         for (RecTelegramm& a : e.antworten)
@@ -99,7 +98,7 @@ RecEmpfang TPanelTransport::Empfang(const RecTelegramm& t)
         }
         return e;
     };
-    if (!bAdressiert || t.bBroadcast)
+    if (!bAdressiert || t.bBroadcast || t.bGruppe)
         return Weiter();
     if (Verbunden() && m_z.qwZeitUs > m_qwLetzteUs + qwZeitueberschreitungUs)
         Schliessen();

@@ -430,16 +430,25 @@ RecTelegramm TTp1Rahmen::ErweitertLesen(std::span<const std::uint8_t> ab)
 std::vector<std::uint8_t> TTp1Rahmen::CemiKodieren(const RecCemiRahmen& r)
 {
     // The frame's fields in cEMI's order: control 1 from the frame's control field (the repeat bit
-    // means "do not repeat" in .req and .con), control 2 from the NPCI without the length.
+    // means "do not repeat" in .req and .con; bit 7 tells a standard from an extended frame),
+    // control 2 from the NPCI without the length (a standard frame) or the control field E (an
+    // extended one), the addresses, the length, the TPDU.
     const Bytes f = Kodieren(r.telegramm);
+    const bool bErweitert = (f[0] & 0x80) == 0;
     std::uint8_t bCtrl1 = static_cast<std::uint8_t>((f[0] & 0xBC) | 0x10);
     if (r.eNachricht != TEnumCemiNachricht::LDataInd)
         bCtrl1 |= 0x20;
     if (r.bFehler)
         bCtrl1 |= 0x01;
-    Bytes v = {static_cast<std::uint8_t>(r.eNachricht), 0x00, bCtrl1, static_cast<std::uint8_t>(f[5] & 0xF0),
-               f[1], f[2], f[3], f[4], static_cast<std::uint8_t>(f[5] & 0x0F)};
-    v.insert(v.end(), f.begin() + 6, f.end() - 1);
+    Bytes v = {static_cast<std::uint8_t>(r.eNachricht), 0x00, bCtrl1};
+    if (bErweitert)
+        v.insert(v.end(), f.begin() + 1, f.end() - 1);
+    else
+    {
+        v.insert(v.end(), {static_cast<std::uint8_t>(f[5] & 0xF0), f[1], f[2], f[3], f[4],
+                           static_cast<std::uint8_t>(f[5] & 0x0F)});
+        v.insert(v.end(), f.begin() + 6, f.end() - 1);
+    }
     return v;
 }
 
@@ -463,12 +472,11 @@ RecCemiRahmen TTp1Rahmen::CemiDekodieren(std::span<const std::uint8_t> ab)
     if (n < nBasis + 8)
         Ablehnen("cEMI message of %u octets is truncated: its header needs %u", n, nBasis + 8);
     const std::uint8_t bCtrl1 = ab[nBasis], bCtrl2 = ab[nBasis + 1];
-    if (!(bCtrl1 & 0x80))
-        Ablehnen("cEMI control field 0x%02X: extended frames are not modelled", bCtrl1);
-    if (bCtrl2 & 0x0F)
+    const bool bErweitert = (bCtrl1 & 0x80) == 0;
+    if (!bErweitert && (bCtrl2 & 0x0F))
         Ablehnen("cEMI control field 2 0x%02X names an extended frame format", bCtrl2);
     const unsigned nLaenge = ab[nBasis + 6];
-    if (nLaenge + 1 > nMaxTpdu)
+    if (!bErweitert && nLaenge + 1 > nMaxTpdu)
         Ablehnen("cEMI length %u does not fit a standard frame (at most %u)", nLaenge, static_cast<unsigned>(nMaxTpdu - 1));
     const unsigned nSoll = nBasis + 8 + nLaenge;
     if (n < nSoll)
@@ -476,14 +484,13 @@ RecCemiRahmen TTp1Rahmen::CemiDekodieren(std::span<const std::uint8_t> ab)
     if (n > nSoll)
         Ablehnen("cEMI message of %u octets is over-long: its length field asks for %u", n, nSoll);
 
-    // The standard frame the message stands for, read by the one frame decoder.
+    // The frame the message stands for, read by the one frame decoder.
     const bool bWiederholt = r.eNachricht == TEnumCemiNachricht::LDataInd && !(bCtrl1 & 0x20);
-    Bytes f = {static_cast<std::uint8_t>(0x90 | (bWiederholt ? 0 : 0x20) | (bCtrl1 & 0x0C)),
-               ab[nBasis + 2],
-               ab[nBasis + 3],
-               ab[nBasis + 4],
-               ab[nBasis + 5],
-               static_cast<std::uint8_t>((bCtrl2 & 0xF0) | nLaenge)};
+    const auto bCtrl = static_cast<std::uint8_t>((bErweitert ? 0x10 : 0x90) | (bWiederholt ? 0 : 0x20) | (bCtrl1 & 0x0C));
+    Bytes f = bErweitert ? Bytes{bCtrl, bCtrl2, ab[nBasis + 2], ab[nBasis + 3], ab[nBasis + 4], ab[nBasis + 5],
+                                 static_cast<std::uint8_t>(nLaenge)}
+                         : Bytes{bCtrl, ab[nBasis + 2], ab[nBasis + 3], ab[nBasis + 4], ab[nBasis + 5],
+                                 static_cast<std::uint8_t>((bCtrl2 & 0xF0) | nLaenge)};
     f.insert(f.end(), ab.begin() + nBasis + 7, ab.end());
     f.push_back(Pruefsumme(f));
     r.telegramm = Dekodieren(f);

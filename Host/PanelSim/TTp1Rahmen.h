@@ -10,7 +10,9 @@
 //   last   checksum
 // cEMI L_Data: message code, additional-info length and info (skipped on input, none on output),
 // control 1 (1 0 r 1 p p 0 e: frame type, repeat, broadcast, priority, ack request 0, e error in
-// .con), control 2 (a h h h 0 0 0 0), source, destination, length (TPDU octets - 1), TPDU.
+// .con), control 2 (a h h h 0 0 0 0), source, destination, length (TPDU octets - 1), TPDU. An
+// extended frame travels whole: control 1 with bit 7 clear, control 2 its control field E (with
+// the frame format), source, destination, length, TPDU.
 //
 // TPDU forms:
 //   T_Connect 0x80, T_Disconnect 0x81, T_ACK 0xC2 | s << 2, T_NAK 0xC3 | s << 2  (individual)

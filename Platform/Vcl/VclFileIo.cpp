@@ -16,10 +16,6 @@
 namespace VclFileIo
 {
 
-namespace
-{
-
-// The file a write should replace: the target of a symbolic link, else the path itself.
 std::string ResolveTarget(const std::string& sPath)
 {
     struct stat st{};
@@ -31,8 +27,6 @@ std::string ResolveTarget(const std::string& sPath)
     }
     return sPath;
 }
-
-} // namespace
 
 void TFd::Reset(int fd)
 {

@@ -33,6 +33,10 @@ private:
 
 std::string NativePath(const AnsiString& sPath);
 
+// The file a write should replace: the target of a symbolic link (the whole chain followed), else
+// the path itself. A native path.
+std::string ResolveTarget(const std::string& sPath);
+
 // The whole file; EFOpenError (cannot open) or EReadError, each naming the file and the reason.
 std::string ReadWholeFile(const AnsiString& sFileName);
 

@@ -7,6 +7,8 @@
 // Files in the current folder steer it further:
 //   hold       edit and import write the blob "edited"/"imported", put their pid into the file
 //              "held" and wait while "hold" exists (60 s at most) before they answer 1
+//   hold-start puts its pid into the file "started" and waits while "hold-start" exists (60 s at
+//              most) before it connects
 //   bus-loop   download reads the bus coupler's memory again and again until a read fails or the
 //              milliseconds the file holds passed, and writes into "bus.txt" how many reads were
 //              answered and how the last one ended
@@ -88,6 +90,14 @@ int main(int argc, char** argv)
         SendMessage(hHelper, WM_RUN, 0, reinterpret_cast<LPARAM>(&fn));
     };
 
+    if (std::filesystem::exists("hold-start"))
+    {
+        std::ofstream("started.tmp") << ::getpid() << "\n";
+        std::filesystem::rename("started.tmp", "started");
+        const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::filesystem::exists("hold-start") && std::chrono::steady_clock::now() < tEnde)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     P::TEts2Cdi_Extended1 link(nullptr, argv[1]);
     link.OnCdiCreateDevice = [&](bool&, int& nResult, DWORD, long lDeviceId, long, const AnsiString&) {
         OnMain([&] {

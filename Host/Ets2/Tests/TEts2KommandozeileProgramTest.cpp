@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -148,7 +150,7 @@ struct RecRefusal
     TEnumStart eStart;
     std::vector<std::string> args;
     int nRc;
-    const char* pszError; // first line; "{dir}" stands for the test folder
+    std::string sError; // first line; "{dir}" stands for the test folder
 };
 
 void PrintTo(const RecRefusal& r, std::ostream* os)
@@ -173,6 +175,10 @@ const RecRefusal aRefusals[] = {
     {"AddAreaWithoutDatabase", TEnumStart::Empty, {"add-area", "3"}, 1,
      "kav-ets2: there is no project database 'ets2.db'; make one with 'kav-ets2 init NAME'"},
     {"GroupAddressZero", TEnumStart::Empty, {"add-group", "0/0/0"}, 2, "kav-ets2: group address 0/0/0 is not allowed"},
+    // Mended: failed "(step): unable to open database file" and left an empty file of that name.
+    {"InitOfANameWithoutRoomForItsSideFiles", TEnumStart::Empty, {"--db", std::string(250, 'd'), "init", "Haus"}, 1,
+     "kav-ets2: cannot open project database '" + std::string(250, 'd') + "': its name is 250 bytes long; with its "
+     "side file (\"-journal\") it must fit the folder's 255 bytes, so at most 247"},
     {"GroupAddressZeroInAProject", TEnumStart::Project, {"add-group", "0/0/0", "x"}, 2,
      "kav-ets2: group address 0/0/0 is not allowed"},
     {"ListOfAnEmptyFile", TEnumStart::Project, {"--db", "empty.db", "list"}, 1,
@@ -297,7 +303,7 @@ TEST_P(KavEts2RefusalTest, LeavesEveryFileAsItWas)
     const RecProgramRun r = RunKavEts2(folder.Path(), c.args);
 
     EXPECT_EQ(r.nRc, c.nRc) << r.sErr;
-    std::string sError = c.pszError;
+    std::string sError = c.sError;
     if (const std::size_t nPos = sError.find("{dir}"); nPos != std::string::npos)
         sError.replace(nPos, 5, folder.Path().string());
     EXPECT_EQ(r.FirstErrorLine(), sError);
@@ -727,6 +733,211 @@ TEST(KavEts2Test, AnImportCutOffByAKillIsPutBackAtTheNextStart)
     EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
     // Once: the next start finds nothing to put back.
     EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "");
+}
+
+// Mended: the import copied its file onto WORKDIR/N.rbg with overwrite on and through links: a link
+// of that name to the project database (or the database itself under that name) was replaced by the
+// export file. Whatever has that name is refused before the program starts, and stays as it was.
+struct RecBelegtesZiel
+{
+    const char* pszName;
+    std::function<void(const fs::path& d)> fnMache; // makes w/1.rbg (d: the folder of the database)
+    std::string sDb;                                 // the --db option, "" for ets2.db
+};
+
+void PrintTo(const RecBelegtesZiel& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2ImportZielTest : public ::testing::TestWithParam<RecBelegtesZiel>
+{
+};
+
+TEST_P(KavEts2ImportZielTest, IsRefusedAndKeptAsItWas)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    fs::create_directories(d / "w");
+    std::vector<std::string> vDb;
+    if (!GetParam().sDb.empty())
+        vDb = {"--db", GetParam().sDb};
+    const auto Mit = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), vDb.begin(), vDb.end());
+        return args;
+    };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317"},
+          {"add-device", "1.1.6", "--product", "317"}})
+        ASSERT_EQ(RunKavEts2(d, Mit(args)).nRc, 0);
+    GetParam().fnMache(d);
+    WriteFile(d / "export.rbg", "exported\r\n");
+    const std::string sDb = GetParam().sDb.empty() ? "ets2.db" : GetParam().sDb;
+    const bool bLink = fs::is_symlink(d / "w" / "1.rbg");
+    const std::string sVorher = ReadFile(d / "w" / "1.rbg");
+    const RecProgramRun listBefore = RunKavEts2(d, Mit({"list"}));
+
+    const RecProgramRun r =
+        RunKavEts2(d, Mit(SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w")));
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    EXPECT_EQ(r.sOut, "") << "refused before the program was started";
+    EXPECT_EQ(r.sErr.find("put back"), std::string::npos) << "refused before anything was changed: " << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: --unpack: '" + (d / "w" / "1.rbg").string() +
+                          "' exists already; the import replaces no file (nor what a link of that name reaches): "
+                          "remove it first\n"),
+              std::string::npos)
+        << r.sErr;
+    if (bLink)
+    {
+        EXPECT_TRUE(fs::is_symlink(d / "w" / "1.rbg")) << "the link stays a link";
+    }
+    else if (GetParam().sDb.empty())
+    {
+        EXPECT_TRUE(ReadFile(d / "w" / "1.rbg") == sVorher) << "the earlier file is kept";
+    }
+    EXPECT_FALSE(fs::exists(d / "elsewhere.rbg"));
+    EXPECT_EQ(ReadFile(d / "export.rbg"), "exported\r\n");
+    const RecProgramRun list = RunKavEts2(d, Mit({"list"}));
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_EQ(list.sOut, listBefore.sOut);
+    for (const auto& e : fs::directory_iterator(d / "w"))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << "no copy is left behind: " << e.path();
+}
+
+const RecBelegtesZiel aBelegteZiele[] = {
+    {"LinkToTheDatabase", [](const fs::path& d) { fs::create_symlink("../ets2.db", d / "w" / "1.rbg"); }, ""},
+    {"TheDatabaseItself", [](const fs::path&) {}, "w/1.rbg"},
+    {"AnEarlierImportsFile", [](const fs::path& d) { WriteFile(d / "w" / "1.rbg", "earlier\r\n"); }, ""},
+    {"ADanglingLink", [](const fs::path& d) { fs::create_symlink("../elsewhere.rbg", d / "w" / "1.rbg"); }, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, KavEts2ImportZielTest, ::testing::ValuesIn(aBelegteZiele),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// A reader of its own, as the sqlite3 tool is: a device's blob and its parameter values as text.
+std::string GeraetGelesen(const fs::path& p, int nDevice)
+{
+    sqlite3* pDb = nullptr;
+    std::string s;
+    if (sqlite3_open_v2(p.string().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(pDb);
+        return "(cannot open)";
+    }
+    for (const char* pszSql : {"SELECT data FROM device_blob WHERE device_id = ?1",
+                               "SELECT parameter_id || '=' || value FROM device_parameter WHERE device_id = ?1 ORDER BY id"})
+    {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(pDb, pszSql, -1, &q, nullptr) != SQLITE_OK)
+            s += std::string("(") + sqlite3_errmsg(pDb) + ")";
+        sqlite3_bind_int(q, 1, nDevice);
+        while (q && sqlite3_step(q) == SQLITE_ROW)
+            s += std::string(static_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0)) + ";";
+        sqlite3_finalize(q);
+        s += "\n";
+    }
+    sqlite3_close(pDb);
+    return s;
+}
+
+// Mended: a reader of the database saw a half import: during the import, and after a kill of its
+// stand-in until the next stand-in command put it back. The import is one transaction: readers see
+// the device before it until the program has answered 1, and a kill takes it all back.
+TEST(KavEts2Test, AReaderSeesAnImportWholeOrNotAtAll)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"},
+          {"add-device", "1.1.6", "--product", "317", "--name", "B"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    Sql(d / "ets2.db", "UPDATE device_parameter SET value = 2 WHERE device_id = 1 AND parameter_id ="
+                       " (SELECT id FROM parameter WHERE name = 'Objekt 3')");
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "2"}, "w")).nRc, 0);
+    WriteFile(d / "export.rbg", "exported\r\n");
+    const std::string sVorher = GeraetGelesen(d / "ets2.db", 2);
+    ASSERT_NE(sVorher.find("created:B;"), std::string::npos) << sVorher;
+
+    WriteFile(d / "hold", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    // The program has written its blob and the tool the former device's parameters: not yet seen.
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 2), sVorher);
+    const RecProgramRun blob = RunKavEts2(d, {"blob", "2"});
+    EXPECT_EQ(blob.nRc, 0) << blob.sErr;
+    EXPECT_EQ(blob.sOut, "created:B") << "a stand-in that reads is not stopped by the import either";
+    KillBoth(killed, nClient);
+    fs::remove(d / "hold");
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 2), sVorher) << "before any stand-in put it back";
+
+    fs::remove(d / "w" / "1.rbg");
+    const RecProgramRun ok = RunKavEts2(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    EXPECT_EQ(ok.sOut, "result 1\n") << ok.sErr;
+    EXPECT_NE(GeraetGelesen(d / "ets2.db", 2), sVorher) << "the complete import is seen";
+}
+
+// Mended: a program whose tool was killed after starting it but before the program had connected
+// (4 runs in 33 of an import killed at its start) waited in its message loop for good, holding its
+// lock, so that every later request was refused. A program told of a tool's socket that it cannot
+// reach ends by itself: the tool is gone. First a stand-in killed at its import's start, after it
+// started the program and before the program connected; then a tool gone before the program
+// starts: its socket file left behind (killed) or not there at all.
+TEST(KavEts2Test, AProgramWhoseToolIsGoneBeforeItConnectsEnds)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317"},
+          {"add-device", "1.1.6", "--product", "317"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "export.rbg", "exported\r\n");
+    WriteFile(d / "hold-start", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    pid_t nClient = 0;
+    for (int i = 0; i < 1000 && nClient <= 0; ++i)
+    {
+        std::ifstream in(d / "started");
+        if (!(in >> nClient))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    ::kill(killed.Pid(), SIGKILL);
+    killed.Wait();
+    fs::remove(d / "hold-start");
+    bool bEnded = false;
+    for (int i = 0; i < 750 && !bEnded; ++i)
+    {
+        // Gone, or a zombie its new parent has not reaped yet.
+        std::ifstream stat("/proc/" + std::to_string(nClient) + "/stat");
+        std::string sStat;
+        std::getline(stat, sStat);
+        const std::size_t nZu = sStat.rfind(')');
+        bEnded = nZu == std::string::npos || sStat.compare(nZu, 4, ") Z ") == 0;
+        if (!bEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(bEnded) << "the program of the killed stand-in still waits";
+    if (!bEnded)
+        ::kill(nClient, SIGKILL);
+
+    const fs::path sock = d / "stale.sock";
+    {
+        // A socket file whose listener is gone, as a killed stand-in leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::listen(fd, 1), 0);
+        ::close(fd);
+    }
+    for (const fs::path& p : {sock, d / "missing.sock"})
+    {
+        SCOPED_TRACE(p.string());
+        TTestProcess client({ETS2_TEST_CLIENT, "module"}, {{"KAV_ETS2_SOCKET", p.string()}},
+                            {.bStdinNull = true, .sStdoutFile = folder.File("out"), .sStderrFile = folder.File("err")},
+                            d.string());
+        EXPECT_EQ(client.WaitForExit(15000), 0) << "the program still waits: " << client.Errors();
+    }
 }
 
 // Mended: a send whose request got no answer in time reported the failure while the program's

@@ -97,6 +97,16 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
          "kav-ets2: --bus 'knxnetip://:3671': HOST must be an IPv4 address such as 192.168.1.10"},
         {"bus at an IPv6 address", {"serve", "--bus", "knxnetip://[::1]:3671"},
          "kav-ets2: --bus 'knxnetip://[::1]:3671': IPv6 is not supported; HOST must be an IPv4 address such as 192.168.1.10"},
+        // Mended: these three exited 1 where every other malformed --bus exits 2.
+        {"bus at a multicast address", {"serve", "--bus", "knxnetip://224.0.23.12"},
+         "kav-ets2: --bus 'knxnetip://224.0.23.12': '224.0.23.12' is a multicast address, not an interface "
+         "(tunnelling needs the interface's own address)"},
+        {"bus at the any address", {"serve", "--bus", "knxnetip://0.0.0.0"},
+         "kav-ets2: --bus 'knxnetip://0.0.0.0': '0.0.0.0' names no host (any address), not an interface"},
+        {"bus at the broadcast address", {"serve", "--bus", "knxnetip://255.255.255.255:3671"},
+         "kav-ets2: --bus 'knxnetip://255.255.255.255:3671': '255.255.255.255' is the broadcast address, not an interface"},
+        // Mended: said "the folder '.' does not exist".
+        {"blob out without a name", {"blob", "1", "--out", ""}, "kav-ets2: --out needs a file name"},
         {"bus port out of range", {"serve", "--bus", "knxnetip://127.0.0.1:70000"},
          "kav-ets2: --bus port '70000' is no number in 1..65535"},
         {"bus and panel", {"serve", "--bus", "knxnetip://127.0.0.1", "--panel", "p.txt"},

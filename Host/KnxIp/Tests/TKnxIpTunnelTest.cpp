@@ -122,7 +122,20 @@ TEST_F(KnxIpTunnel, OpensSendsReceivesAndCloses)
     EXPECT_EQ(e, TEnumKnxIpSenden::Fehler);
     EXPECT_TRUE(tunnel.IstOffen());
 
-    Spielen([this] { Trennen(); }, [this] { tunnel.Schliessen(); });
+    // Mended: while the DISCONNECT_RESPONSE was awaited the tunnel reported closed yet still held its
+    // address. Both go together, at the request.
+    bool bOffenBeimTrennen = true;
+    std::uint16_t wAdresseBeimTrennen = 1;
+    Spielen(
+        [&] {
+            peer.Erwarten(0x0209);
+            bOffenBeimTrennen = tunnel.IstOffen();
+            wAdresseBeimTrennen = tunnel.EigeneAdresse();
+            peer.Senden(DisconnectResponse(bKanal));
+        },
+        [this] { tunnel.Schliessen(); });
+    EXPECT_FALSE(bOffenBeimTrennen);
+    EXPECT_EQ(wAdresseBeimTrennen, 0);
     EXPECT_FALSE(tunnel.IstOffen());
     EXPECT_EQ(tunnel.EigeneAdresse(), 0);   // no address while closed
 }

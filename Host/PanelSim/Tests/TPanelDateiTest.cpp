@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace PanelSim;
@@ -203,10 +208,12 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
     EXPECT_THROW(TPanelSimBus(sDatei, 0x3D), EPanelSim);
 }
 
-// A file that cannot be written (a full disk, here a folder where the temporary file goes) is
-// reported once for a run of failing calls, which go on in memory; after a save that succeeds, a
-// new failure is reported again.
-TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
+// Mended: a call whose state could not be saved answered success and went on in memory, so that a
+// download onto a full disk answered 1 while the panel held nothing. A panel that cannot keep what
+// it received fails the call as without bus interface and is what its file holds. The failure (here
+// a folder where the temporary file goes) is reported once for a run of failing calls; after a
+// save that succeeds, a new failure is reported again.
+TEST(PanelDatei, AFileThatCannotBeWrittenFailsTheCallAndIsReportedOnce)
 {
     TTestClock clock;
     TTestOrdner ordner;
@@ -225,20 +232,96 @@ TEST(PanelDatei, AFileThatCannotBeWrittenIsReportedOnce)
     };
     std::vector<std::uint8_t> d;
 
+    const std::string sVorher = Lesen(sDatei);
     ASSERT_NO_FATAL_FAILURE(Sperren());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0) << i;
-    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei + "' cannot be written: Is a directory"};
+        EXPECT_EQ(bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF}), TPanelSimBus::nLibLeitungWeg) << i;
+    const std::vector<std::string> vEinmal = {"simulated panel: panel file '" + sDatei +
+                                              "' cannot be written: Is a directory; the panel keeps nothing of the "
+                                              "call, which fails as without bus interface"};
     EXPECT_EQ(vLog, vEinmal);
-    EXPECT_EQ(Lesen(sDatei).find("Aufruf.ReadMemBlock="), std::string::npos) << "the file stays as it was";
+    EXPECT_EQ(Lesen(sDatei), sVorher) << "the file stays as it was";
+    EXPECT_EQ(bus.GetZustand().Koppler().At(0x150), 0xFF) << "the panel holds what its file holds";
 
     std::filesystem::remove_all(sSperre);
     EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
-    EXPECT_NE(Lesen(sDatei).find("Aufruf.ReadMemBlock=6\r\n"), std::string::npos) << "the calls in memory are saved";
+    EXPECT_NE(Lesen(sDatei).find("Aufruf.ReadMemBlock=1\r\n"), std::string::npos) << "the failed calls were not kept";
     ASSERT_NO_FATAL_FAILURE(Sperren());
-    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), 0);
+    EXPECT_EQ(bus.ReadMemBlock(0x104, 0x104, d), TPanelSimBus::nLibLeitungWeg);
     EXPECT_EQ(vLog.size(), 2u);
     std::filesystem::remove_all(sSperre);
+}
+
+// The same on a file system that is full: a file size limit of this process (RLIMIT_FSIZE, which
+// needs no privileges) makes every write of the state file fail as a full disk does, without
+// filling a real one; the test process gets the limit back afterwards.
+TEST(PanelDatei, ADownloadOntoAFullFileSystemFails)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    bus.SetLogSink([](const AnsiString&) {});
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    const std::string sVorher = Lesen(sDatei);
+    rlimit alt{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto sigAlt = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit voll = alt;
+    voll.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &voll), 0);
+    const std::int16_t nStart = bus.StartComm();
+    const std::int16_t nSchreiben = bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF});
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, sigAlt);
+    EXPECT_EQ(nStart, TPanelSimBus::nLibLeitungWeg);
+    EXPECT_EQ(nSchreiben, TPanelSimBus::nLibLeitungWeg);
+    EXPECT_EQ(Lesen(sDatei), sVorher);
+    for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Mended: a panel file reached through a symbolic link split in two (the save renamed a new file
+// over the link, the real file kept the old state), and its lock was per name, so two names of one
+// panel did not exclude each other. The link's target is served, saved and locked; a file with
+// hard links is refused, since a save that replaces it would leave its other names behind.
+TEST(PanelDatei, APanelFileReachedThroughALinkStaysOneFile)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt"), sLink = ordner.File("link.txt"), sHart = ordner.File("hart.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    std::filesystem::create_symlink("p.txt", sLink);
+    {
+        TPanelSimBus bus(sLink, 0x3D);
+        ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+        ASSERT_EQ(bus.StartComm(), 0);
+        ASSERT_EQ(bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF}), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(sLink));
+    EXPECT_EQ(TPanelDatei::Laden(sDatei).Koppler().At(0x150), 0x42);
+    EXPECT_TRUE(std::filesystem::exists(sDatei + ".lock"));
+    EXPECT_FALSE(std::filesystem::exists(sLink + ".lock")) << "one lock for the file, whatever its name";
+
+    std::filesystem::create_hard_link(sDatei, sHart);
+    const std::string sVorher = Lesen(sDatei);
+    for (const std::string& s : {sDatei, sHart, sLink})
+    {
+        SCOPED_TRACE(s);
+        try
+        {
+            TPanelSimBus bus(s, 0x3D);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const EPanelSim& e)
+        {
+            EXPECT_EQ(std::string(e.Message.c_str()),
+                      "panel file '" + s + "' has 2 names (hard links): a save replaces the file, and the other names "
+                      "would keep the old state; give a file with one name, or a symbolic link to it");
+        }
+    }
+    EXPECT_EQ(Lesen(sDatei), sVorher);
 }
 
 // A change that cannot be saved (here the temporary file cannot be made) is not made, and the
@@ -304,6 +387,62 @@ TEST(PanelDatei, ADamagedOrMissingFileIsNamedBrieflyAndLeavesNoLock)
         EXPECT_FALSE(std::filesystem::exists(sDatei + ".lock"));
     }
     EXPECT_EQ(Lesen(sKaputt), sMuell);
+}
+
+} // namespace
+
+namespace
+{
+
+// Mended: a folder given as the panel file was named "line 1: the file has no section <Panel>", and
+// "panel --help" exited 2 asking for the panel file before it showed the usage.
+TEST(PanelKommandozeile, HelpAndAFolderAsThePanelFile)
+{
+    TTestOrdner ordner;
+    const std::string sOrdner = ordner.File("ordner");
+    std::filesystem::create_directory(sOrdner);
+    std::ostringstream out, err;
+    EXPECT_EQ(TPanelKommandozeile::Run({"stats", sOrdner}, out, err), Ets2::TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(err.str(), "kav-ets2: panel file '" + sOrdner + "' is a folder, no panel file\n");
+    EXPECT_FALSE(std::filesystem::exists(sOrdner + ".lock"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"stats", "--help"}})
+    {
+        std::ostringstream hOut, hErr;
+        EXPECT_EQ(TPanelKommandozeile::Run(args, hOut, hErr), 0) << hErr.str();
+        EXPECT_EQ(hOut.str(), TPanelKommandozeile::Usage());
+        EXPECT_EQ(hErr.str(), "");
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A call that waits for another process's call on the same panel says so once, then goes on.
+TEST(PanelDatei, AWaitForAnotherProcessIsSaid)
+{
+    TTestClock clock;
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus bus(sDatei, 0x3D);
+    std::vector<std::string> vLog;
+    bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
+    ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
+    // Another open of the lock file holds it, as another process's call would, for 100 ms.
+    const int fd = ::open((sDatei + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::thread anderer([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::flock(fd, LOCK_UN);
+    });
+    EXPECT_EQ(bus.StartComm(), 0);
+    anderer.join();
+    ::close(fd);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"simulated panel: panel file '" + sDatei +
+                                              "' is in use by another process (a stand-in's or face's call); waiting for it"}));
 }
 
 } // namespace

@@ -545,6 +545,19 @@ TEST(PanelSimZweiPartner, ThePanelConnectedToOneStandInAnswersAnotherWithDisconn
     }());
     EXPECT_EQ(zweiter.StartComm(), 0);
     EXPECT_NE(Lesen(sDatei).find("Verbunden=1 " + std::to_string(::getpid()) + "."), std::string::npos);
+
+    // Mended: a partner whose pid a new process got (here this very process, started at another
+    // time than recorded) held the panel for 6 s. The recorded start time tells them apart.
+    EXPECT_EQ(zweiter.StopComm(), 0);
+    ASSERT_EQ(erster.StartComm(), 0);
+    PanelSimTest::Schreiben(sDatei, [&] {
+        std::string s = Lesen(sDatei);
+        const std::size_t n = s.find("Verbunden=");
+        return s.replace(n, s.find("\r\n", n) - n,
+                         "Verbunden=1 " + std::to_string(::getpid()) + ".99.1 " + std::to_string(GetTickCount64()));
+    }());
+    EXPECT_EQ(zweiter.StartComm(), 0);
+    EXPECT_EQ(Stoppen(zweiter), 0) << "the panel is the second's at once";
 }
 
 } // namespace

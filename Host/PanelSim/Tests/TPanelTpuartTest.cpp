@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace PanelSim;
@@ -286,6 +287,12 @@ TEST_F(PanelTpuart, ConnectionlessAndGroupTelegramsAsADevice)
     EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 08 01 E1 00 81")))), "0B");
     EXPECT_EQ(face.Zustand().zaehler.nTelegramme - nVorher, 4u);
     EXPECT_FALSE(face.Zustand().bVerbunden);
+    // Mended: a broadcast (to 0/0/0) of a service the panel does not model went unacknowledged
+    // and was repeated; a link layer acknowledges every broadcast, once.
+    const std::uint64_t nBroadcast = face.Zustand().zaehler.nTelegramme;
+    EXPECT_EQ(Hex(Host(AlsDienste(Fcs("B0 11 F1 00 00 E1 00 81")))), "8B");
+    EXPECT_EQ(face.Zustand().zaehler.nTelegramme - nBroadcast, 1u);
+    EXPECT_FALSE(face.Zustand().bVerbunden);
 }
 
 TEST_F(PanelTpuart, AnUnacknowledgedResponseIsRepeatedThreeTimesThenTheConnectionCloses)
@@ -396,6 +403,42 @@ TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
     EXPECT_EQ(Hex(f.Faellig(0)), "0B");
     f.Leerlauf();
     EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
+}
+
+// Mended: a save that failed (a full disk) was only said; the T_Disconnect was confirmed and the
+// next download taken, so that a download answered 1 while the panel held nothing. The panel that
+// cannot keep what it received confirms no T_Disconnect and answers no frame, as one without power,
+// until its file can be written; it then holds what the file holds.
+TEST(PanelTpuartFile, APanelWhoseFileCannotBeWrittenAnswersNothing)
+{
+    TTestOrdner o;
+    const std::string sPanel = o.File("panel.txt");
+    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelTpuart f(sPanel, false);
+    std::vector<std::string> vLog;
+    f.SetLog([&](const std::string& s) { vLog.push_back(s); });
+    auto Senden = [&](const RecTelegramm& t) {
+        f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
+        return Hex(f.Faellig(0));
+    };
+    const std::string sSperre = sPanel + ".tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(std::filesystem::create_directory(sSperre));
+    PanelSimTest::Schreiben(sSperre + "/x", "x");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_EQ(Senden(Schreiben(0, 0x150, {0x42})).substr(0, 2), "8B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TDisconnect)), "0B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "0B");
+    EXPECT_EQ(vLog.size(), 1u);
+    EXPECT_NE(vLog.at(0).find("cannot be written: Is a directory; the panel keeps nothing of it and answers no frame"),
+              std::string::npos)
+        << vLog.at(0);
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+
+    std::filesystem::remove_all(sSperre);
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "8B");
+    EXPECT_EQ(Senden(T(TEnumTp1Dienst::TDisconnect)), "8B");
+    EXPECT_EQ(f.Zustand().Koppler().At(0x150), 0xFF) << "what was not kept is gone";
+    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
 }
 
 // A panel file shared with a stand-in that holds the connection: the face's tool meets T_Disconnect
@@ -522,12 +565,27 @@ TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
     EXPECT_FALSE(std::filesystem::exists(o.File("zweite.link")));
     EXPECT_EQ(Lesen(sLink), sPty);
 
-    // What replaced the link meanwhile is not the face's to remove.
-    PanelSimTest::Schreiben(sLink + ".neu", "someone else's\n");
-    std::filesystem::rename(sLink + ".neu", sLink);
+    // What replaced the link meanwhile is not the face's to remove. Mended: a file made after the
+    // link was removed could get the link's inode number, and the face removed it. New files are
+    // made until one has the number the removed link had (the file system reuses freed numbers),
+    // at most 50; that one takes the link's place.
+    struct stat st{};
+    ASSERT_EQ(::stat(sLink.c_str(), &st), 0);
+    const ino_t nLink = st.st_ino;
+    std::filesystem::remove(sLink);
+    std::string sNeu;
+    for (int i = 0; i < 50 && sNeu.empty(); ++i)
+    {
+        const std::string s = sLink + "." + std::to_string(i);
+        PanelSimTest::Schreiben(s, "someone else's\n");
+        if (::stat(s.c_str(), &st) == 0 && (st.st_ino == nLink || i == 49))
+            sNeu = s;
+    }
+    std::filesystem::rename(sNeu, sLink);
     erste.Terminate();
     EXPECT_EQ(erste.WaitForExit(20000), 0) << erste.Errors();
     EXPECT_EQ(Lesen(sLink), "someone else's\n");
+    EXPECT_TRUE(std::filesystem::exists(sLink));
 }
 
 } // namespace

@@ -179,6 +179,24 @@ TEST(Tp1RahmenCemi, ConfirmationErrorAndAdditionalInfo)
     EXPECT_FALSE(TTp1Rahmen::CemiDekodieren(Hexbytes("11 00 90 60 11 F0 11 05 00 80")).telegramm.bWiederholt);
 }
 
+// Mended: an extended frame was laid out in cEMI as a standard one (a message the decoder refused).
+// It travels whole: control 1 with bit 7 clear, control field E, addresses, length, TPDU.
+TEST(Tp1RahmenCemi, AnExtendedFrameTravelsWhole)
+{
+    const Bytes rahmen =
+        Hexbytes("30 60 11 F0 11 05 13 42 90 01 50 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F CA");
+    const Bytes cemi =
+        Hexbytes("11 00 30 60 11 F0 11 05 13 42 90 01 50 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    RecCemiRahmen r;
+    r.eNachricht = TEnumCemiNachricht::LDataReq;
+    r.telegramm = TTp1Rahmen::Dekodieren(rahmen);
+    ASSERT_TRUE(r.telegramm.bErweitert);
+    EXPECT_EQ(Hex(TTp1Rahmen::CemiKodieren(r)), Hex(cemi));
+    const RecCemiRahmen g = TTp1Rahmen::CemiDekodieren(cemi);
+    EXPECT_EQ(Felder(g.telegramm), Felder(r.telegramm));
+    EXPECT_EQ(Hex(TTp1Rahmen::Kodieren(g.telegramm)), Hex(rahmen));
+}
+
 struct RecFehlerFall
 {
     const char* pszName;
@@ -288,7 +306,8 @@ const RecFehlerFall aFehlerCemi[] = {
     {"AdditionalInfoPastEnd", "29 05 AA", "cEMI message of 3 octets is truncated: its header needs 15"},
     {"TruncatedByLength", "29 00 B0 60 11 F0 11 05 03 42 01 01", "cEMI message of 12 octets is truncated: its length field asks for 13"},
     {"OverLong", "29 00 B0 60 11 F0 11 05 00 80 00", "cEMI message of 11 octets is over-long: its length field asks for 10"},
-    {"Extended", "29 00 30 60 11 F0 11 05 00 80", "cEMI control field 0x30: extended frames are not modelled"},
+    {"ExtendedTransportControl", "29 00 30 60 11 F0 11 05 00 80", "TPCI 0x80: transport control travels in standard frames only"},
+    {"ExtendedFrameFormat", "29 00 30 61 11 F0 11 05 00 42", "extended frame format 1 is not modelled (0 only)"},
     {"ExtendedFormat", "29 00 B0 61 11 F0 11 05 00 80", "cEMI control field 2 0x61 names an extended frame format"},
     {"LengthPastStandard", "29 00 B0 60 11 F0 11 05 10 80", "cEMI length 16 does not fit a standard frame (at most 15)"},
 };
