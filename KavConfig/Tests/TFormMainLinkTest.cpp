@@ -586,16 +586,14 @@ TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNa
     pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Keine);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Keine.Count(), 0);
-    // The file's path with the native separators; the export's box says why and what to do.
+    // The file's path with the native separators in the boxes before the export's own.
     const std::vector<TUserDialogRequest> v = Dialogs->Shown();
     ASSERT_GE(v.size(), 3u);
     const std::string sPfad = (Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg")).string();
     EXPECT_EQ(v[v.size() - 3].sText.str(), "Cannot create save file:\n" + sPfad);
     EXPECT_EQ(v[v.size() - 2].sText.str(), "Fehler beim Schreiben der Datei.\n" + sPfad);
-    EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1\n\nDie Exportdatei wurde nicht geschrieben, weil das Ger\xE4t nicht in " +
-                                        sPfad +
-                                        " gespeichert werden konnte (die Meldung davor nennt den Grund). Machen Sie den "
-                                        "Ordner beschreibbar und exportieren Sie erneut.");
+    EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1");
+    EXPECT_EQ(v.back().sCaption.str(), "Export");
 }
 
 class TFormMainAlteEtsTest : public TFormMainTransportTest
@@ -1147,8 +1145,7 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        0,
                        {{IDYES, "Bestätigen", "Assoziationen", true},
-                        {IDOK, "Import", "Beim Daten Import ist ein Fehler aufgetreten.\nAbbruch im Import"},
-                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."}},
+                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden.\n\nAbbruch im Import"}},
                        true,
                        false}),
     [](const testing::TestParamInfo<TRekoMenueFall>& i) { return std::string(i.param.sName); });
