@@ -306,12 +306,7 @@ TEST_F(TRekoSpeicherTest, EveryModuleGetsItsNamedItemsBackInTheModuleOrder)
     for (const auto& [nHandle, e] : lstNachher)
         if (lstBloecke.empty() || lstBloecke.back() != std::pair{std::get<0>(e), std::get<1>(e)})
             lstBloecke.push_back({std::get<0>(e), std::get<1>(e)});
-    std::vector<std::pair<int, int>> lstErwartet;
-    for (const auto& b : lstReihenfolge)
-        if (std::find(lstBloecke.begin(), lstBloecke.end(), b) != lstBloecke.end())
-            lstErwartet.push_back(b);
-    EXPECT_EQ(lstBloecke, lstErwartet);
-    EXPECT_GE(lstBloecke.size(), 6u);
+    EXPECT_EQ(lstBloecke, lstReihenfolge);
 }
 
 // --- ETS database check ------------------------------------------------------------------------

@@ -68,8 +68,9 @@ TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
     // First in the table: an object whose display order no parameter of the product has.
     auto* pFremd = new NobexUlvoEts::TEtsObjekt(Main.GetHandle(), 1, pSystem->GetHandle(), "Verwaist", 0, 0, 17, 0, 4999,
                                                 0, NobexUlvoEts::TEnumEtsObjektArt(0), NobexUlvoEts::TEnumObjectType(1),
-                                                NobexUlvoEts::TEnumIOTyp(2), 0, 20);
+                                                NobexUlvoEts::TEnumIOTyp(2), 0, 2);
     pInstanz->SetPointer2List(pFremd);
+    ASSERT_EQ(pInstanz->FindHandle(2), pFremd);
     pFremd->Write(*pInstanz->GetDatenSatz(pFremd));
     std::list<tagRecModifyE2iData> lst(1);
     lst.front().bArt = NobexBasic::ncModifyArtObjekt;
