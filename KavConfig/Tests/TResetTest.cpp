@@ -155,10 +155,12 @@ protected:
     }
 };
 
-TEST_F(TDatenAbgleichTest, InstanceWithoutFailuresAnswersTrue)
+TEST_F(TDatenAbgleichTest, InstanceWithoutFailuresAnswersTrueAndRefreshesTheStatusBar)
 {
+    const int nVorher = Main.nUpdateStatusBar;
     EXPECT_TRUE(pInstanz->DatenAbgleich(true, false));
     EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(Main.nUpdateStatusBar, nVorher + 1);
 }
 
 TEST_F(TDatenAbgleichTest, EachFailingCommunicationObjectIsReportedTwiceAndAllObjectsAreVisited)
@@ -188,7 +190,9 @@ TEST_F(TDatenAbgleichTest, EachFailingCommunicationObjectIsReportedTwiceAndAllOb
             Dialogs->Expect(a);
         }
     }
+    const int nVorher = Main.nUpdateStatusBar;
     EXPECT_FALSE(pInstanz->DatenAbgleich(true, true));
+    EXPECT_EQ(Main.nUpdateStatusBar, nVorher + 1) << "after the failures too";
     const auto lstBoxen = Dialogs->Shown();
     ASSERT_EQ(lstBoxen.size(), 4u);
     EXPECT_EQ(lstBoxen[0].sText, sFehler + pInstanz->FindHandle(41)->GetName(true) + "\nTDeviceInstanz::DatenAbgleich");
