@@ -178,7 +178,7 @@ public:
     // A failing stand-in when bMakeNode is false (the main window's own always answers true).
     bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return bMakeNode; }
     void SetStatusBar(int, int, const AnsiString&) override {}
-    void UpdateStatusBar() override {}
+    void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
     // Runs the posted messages (logged as every message the instance does not take).
     void Pump()
@@ -199,6 +199,7 @@ public:
     KavConfig::TDeviceInstanzKav* pInstanz = nullptr;
     EtsBridge::TEts2Cdi* pLink = nullptr;
     bool bMakeNode = true;
+    int nUpdateStatusBar = 0;
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 

@@ -118,15 +118,21 @@ TEST_F(TDispatchTest, FirstModuleThatAnswersEndsTheSearchWithOne)
 }
 
 // A module that handled the code answers it, also with 0: the later modules are not asked.
-TEST_F(TDispatchTest, FirstModuleThatHandlesEndsTheSearchAlsoWithZero)
+TEST_F(TDispatchTest, ModuleThatHandlesWithZeroPassesTheCodeToTheLaterModules)
 {
     pInstanz->sBehandeltNull = "UserDeviceMessage_Raumbediengeraet";
     pInstanz->sAnnimmt = "UserDeviceMessage_ModulSzenenFunktion";
     tagWmUserDevice a;
     a.bCode = 66;
     a.pObject = pSystem;
+    EXPECT_EQ(User(a), 1);
+    EXPECT_EQ(pInstanz->lstAufrufe, alleUser);
+
+    // Handled with 0 and no later module takes it: 0 for the sender.
+    pInstanz->lstAufrufe.clear();
+    pInstanz->sAnnimmt.clear();
     EXPECT_EQ(User(a), 0);
-    EXPECT_EQ(pInstanz->lstAufrufe, std::vector<std::string>(alleUser.begin(), alleUser.begin() + 2));
+    EXPECT_EQ(pInstanz->lstAufrufe, alleUser);
 
     pInstanz->lstAufrufe.clear();
     pInstanz->sBehandeltNull = "WmUserDatenTransport_ModulTastsensorFunktion";
@@ -134,8 +140,8 @@ TEST_F(TDispatchTest, FirstModuleThatHandlesEndsTheSearchAlsoWithZero)
     tagRecDatenTransport d;
     d.bCode = 200;
     d.pObject = pSystem;
-    EXPECT_EQ(Daten(d), 0);
-    EXPECT_EQ(pInstanz->lstAufrufe.size(), 3u);
+    EXPECT_EQ(Daten(d), 1);
+    EXPECT_EQ(pInstanz->lstAufrufe.size(), 5u);
 }
 
 TEST_F(TDispatchTest, OwnUserDeviceCodesReachNoModule)

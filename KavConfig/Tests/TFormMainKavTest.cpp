@@ -103,6 +103,38 @@ TEST_F(TFormMainKavTest, TimeStampPrintsMilliseconds)
               "2004-03-05 06:07:08,090\nUnknown Exception");
 }
 
+// The box of an exception that left the start, as the user sees it: this moment's stamp before the
+// message of a known exception, or before "Unknown Exception".
+TEST_F(TFormMainKavTest, StartExceptionBoxCarriesTheStampAndTheMessage)
+{
+    const auto Stempel = [](const AnsiString& s) {
+        const std::string t = s.str();
+        return t.size() >= 23 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' &&
+                       t[19] == ','
+                   ? t.substr(0, 23)
+                   : std::string();
+    };
+    Dialogs->Expect(IDOK, "KavConfig", ":\nKein Speicher");
+    Dialogs->Expect(IDOK, "KavConfig", "\nUnknown Exception");
+    const std::string sVorher = TFormMainKav::ZeitStempel().str();
+    TFormMainKav::ShowStartException("Kein Speicher", true);
+    TFormMainKav::ShowStartException(AnsiString(), false);
+    const std::string sNachher = TFormMainKav::ZeitStempel().str();
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 2u);
+    const std::vector<std::string> lstTexte = {lstBoxen[0].sText.str(), lstBoxen[1].sText.str()};
+    for (std::size_t i = 0; i < lstBoxen.size(); ++i)
+    {
+        const std::string sStempel = Stempel(lstBoxen[i].sText);
+        ASSERT_FALSE(sStempel.empty()) << lstTexte[i];
+        EXPECT_GE(sStempel, sVorher.substr(0, 19));
+        EXPECT_LE(sStempel.substr(0, 19), sNachher.substr(0, 19));
+        EXPECT_EQ(lstBoxen[i].nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    }
+    EXPECT_EQ(lstTexte[0].substr(23), ":\nKein Speicher");
+    EXPECT_EQ(lstTexte[1].substr(23), "\nUnknown Exception");
+}
+
 TEST_F(TFormMainKavTest, RecoveryListAsksTheSecondTimeAndRemovesOnClose)
 {
     Starte();

@@ -5,16 +5,20 @@
 
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
+#include "KavTexte.h"
+#include "LeeresGeraet.h"
 #include "NobexDialogs.h"
 #include "Paths.h"
 #include "TBenutzerSkript.h"
 #include "TClock.h"
 #include "TDeviceInstanzKav.h"
+#include "TUlvoEtsDevice.h"
 #include "TUserDialog.h"
 #include "TDMKav.h"
 #include "TDisplay.h"
 #include "TObjektBasis.h"
 #include "TEts2ProjektImport.h"
+#include "TEts2Sqlite.h"
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
 #include "TDrawGridSE.h"
@@ -48,8 +52,7 @@ protected:
         Einstellungen.sPluginFolder = Ordner.Text("ets2");
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         Einstellungen.Complete();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
-        Ets2::AddPanelProdukt(*pDb);
+        pDb = NeueDatenbank();
         const auto nProjekt = pDb->CreateProject("Haus");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
         nDevice = pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
@@ -65,6 +68,13 @@ protected:
         });
         while (!hServer)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The project database with the panel product, before the project is made in it.
+    virtual std::unique_ptr<Ets2::TEts2Datenbank> NeueDatenbank()
+    {
+        auto p = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        Ets2::AddPanelProdukt(*p);
+        return p;
     }
     // The project and the settings as a test needs them, before the server serves them.
     virtual void VorDemServer() {}
@@ -456,6 +466,133 @@ TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)
 
 // Export, import and copy: panel A (1.1.5, project "Haus"), panel C (1.1.6, same project) and
 // panel B (1.1.7) in a second project; nVerweigert's blob writes are refused by the stand-in.
+// --- The device parameter "DeviceId" after a change ----------------------------------------------
+
+// The project on a file that a second connection of the test changes (triggers, removed rows); the
+// product carries the parameter "DeviceId" alone, so that the file is made in a few transactions.
+struct TParFlagFall
+{
+    const char* sName;
+    const char* sSql;         // run on the project before the call; none when empty
+    int nText;                // the box's text; 0: no box
+    const char* sCaption;
+};
+
+void PrintTo(const TParFlagFall& f, std::ostream* os) { *os << f.sName; }
+
+class TResetParFlagTest : public TFormMainLinkTest, public ::testing::WithParamInterface<TParFlagFall>
+{
+protected:
+    std::unique_ptr<Ets2::TEts2Datenbank> NeueDatenbank() override
+    {
+        const std::string sDb = Ordner.Text("ets2/ets2.db").str();
+        auto p = std::make_unique<Ets2::TEts2Datenbank>(sDb);
+        Ets2::RecParameter DeviceId;
+        DeviceId.nProductId = Ets2::ncPanelProduktId;
+        DeviceId.sName = "DeviceId";
+        DeviceId.nDisplayOrder = Ets2::ncPanelDisplayOrderDeviceId;
+        p->AddParameter(DeviceId);
+        // A device before the test's own, so that the test's device id is not the first value 1.
+        p->CreateDevice(p->CreateLine(p->CreateArea(p->CreateProject("Vorher"), 1, ""), 1, ""), 1,
+                        Ets2::ncPanelProduktId, "Vorher", "");
+        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(sDb, Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+        return p;
+    }
+    void TearDown() override
+    {
+        TFormMainLinkTest::TearDown();
+        pSql.reset();
+    }
+    std::int32_t Wert()
+    {
+        Ets2::RecDeviceParam r;
+        return pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, 0, r) ? r.nValue : -1;
+    }
+    std::unique_ptr<Ets2::TEts2SqlVerbindung> pSql;
+};
+
+TEST_P(TResetParFlagTest, WritesOneAndThenTheIdOrNamesTheWriteThatFailed)
+{
+    const TParFlagFall& f = GetParam();
+    Starte();
+    // The current device: a panel of this device id.
+    auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), Geraet(nDevice), nullptr);
+    ASSERT_TRUE(LadeLeeresGeraet(*p));
+    auto* pSystem = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(p->GetDevice());
+    ASSERT_NE(pSystem, nullptr);
+    pSystem->SetDeviceNr(nDevice);
+    pMain->AktDevInst = p.get();
+    pMain->MapDevInst[nDevice] = std::move(p);
+    ASSERT_EQ(pDb->SetDeviceParameterValue(
+                  [&] {
+                      Ets2::RecDeviceParam r;
+                      EXPECT_TRUE(pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, 0, r));
+                      return r.nId;
+                  }(),
+                  77),
+              1);
+    if (*f.sSql != 0)
+        pSql->ExecuteFixed(f.sSql);
+    if (f.nText != 0)
+        Dialogs->Expect(IDOK, f.sCaption, KavConfig::GetKavText(f.nText) + "\n\nDeviceId");
+
+    ASSERT_NE(nDevice, 1);
+    const bool bErgebnis = pMain->ResetEtsParFlag();
+
+    EXPECT_EQ(bErgebnis, f.nText == 0);
+    if (f.nText == 0)
+    {
+        EXPECT_EQ(Wert(), nDevice);
+        EXPECT_TRUE(Dialogs->Shown().empty());
+        std::vector<long long> lstWerte;
+        Ets2::TEts2SqlAnweisung q(*pSql, "SELECT wert FROM geschrieben ORDER BY rowid");
+        while (q.Step())
+            lstWerte.push_back(q.GetInt(0));
+        EXPECT_EQ(lstWerte, (std::vector<long long>{1, nDevice})) << "1 first, so that the tool sees a change";
+        return;
+    }
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, KavConfig::GetKavText(f.nText) + "\n\nDeviceId");
+    EXPECT_EQ(lstBoxen[0].sCaption, AnsiString(f.sCaption));
+    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TResetParFlagTest,
+    ::testing::Values(
+        TParFlagFall{"Gelingt",
+                     "CREATE TABLE geschrieben (wert INTEGER); CREATE TRIGGER t AFTER UPDATE ON device_parameter BEGIN "
+                     "INSERT INTO geschrieben VALUES (NEW.value); END",
+                     0, ""},
+        TParFlagFall{"ParameterFehlt", "DELETE FROM device_parameter", 9090, "Clear Par-Flag"},
+        TParFlagFall{"ErsteSchreibungAbgelehnt",
+                     "CREATE TRIGGER t BEFORE UPDATE ON device_parameter WHEN NEW.value = 1 BEGIN SELECT RAISE(ABORT, "
+                     "'refused'); END",
+                     9092, "Clear Par-Flag"},
+        TParFlagFall{"ZweiteSchreibungAbgelehnt",
+                     "CREATE TRIGGER t BEFORE UPDATE ON device_parameter WHEN NEW.value <> 1 BEGIN SELECT RAISE(ABORT, "
+                     "'refused'); END",
+                     9092, "SetDeviceParameter"},
+        TParFlagFall{"ParameterNachDerErstenSchreibungFort",
+                     "CREATE TRIGGER t AFTER UPDATE ON device_parameter WHEN NEW.value = 1 BEGIN DELETE FROM "
+                     "device_parameter WHERE id = NEW.id; END",
+                     9090, "SetDeviceParameter"}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(TFormMainLinkTest, ParFlagWithoutDeviceIdWritesNothing)
+{
+    Starte();
+    auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), Geraet(nDevice), nullptr);
+    ASSERT_TRUE(LadeLeeresGeraet(*p));
+    dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(p->GetDevice())->SetDeviceNr(0);
+    pMain->AktDevInst = p.get();
+    pMain->MapDevInst[nDevice] = std::move(p);
+    EXPECT_TRUE(pMain->ResetEtsParFlag());
+    pMain->AktDevInst = nullptr;
+    EXPECT_TRUE(pMain->ResetEtsParFlag());
+}
+
 class TFormMainTransportTest : public TFormMainLinkTest
 {
 protected:
@@ -586,16 +723,14 @@ TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNa
     pMain->OnCdiExportDevice(bSendReturn, nResult, nDevice, &Keine);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Keine.Count(), 0);
-    // The file's path with the native separators; the export's box says why and what to do.
+    // The file's path with the native separators in the boxes before the export's own.
     const std::vector<TUserDialogRequest> v = Dialogs->Shown();
     ASSERT_GE(v.size(), 3u);
     const std::string sPfad = (Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg")).string();
     EXPECT_EQ(v[v.size() - 3].sText.str(), "Cannot create save file:\n" + sPfad);
     EXPECT_EQ(v[v.size() - 2].sText.str(), "Fehler beim Schreiben der Datei.\n" + sPfad);
-    EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1\n\nDie Exportdatei wurde nicht geschrieben, weil das Ger\xE4t nicht in " +
-                                        sPfad +
-                                        " gespeichert werden konnte (die Meldung davor nennt den Grund). Machen Sie den "
-                                        "Ordner beschreibbar und exportieren Sie erneut.");
+    EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1");
+    EXPECT_EQ(v.back().sCaption.str(), "Export");
 }
 
 class TFormMainAlteEtsTest : public TFormMainTransportTest
@@ -1147,8 +1282,7 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        0,
                        {{IDYES, "Bestätigen", "Assoziationen", true},
-                        {IDOK, "Import", "Beim Daten Import ist ein Fehler aufgetreten.\nAbbruch im Import"},
-                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden."}},
+                        {IDOK, "Pertano", "Die rekonstruierten Daten konnten nicht in das Projekt importiert werden.\n\nAbbruch im Import"}},
                        true,
                        false}),
     [](const testing::TestParamInfo<TRekoMenueFall>& i) { return std::string(i.param.sName); });

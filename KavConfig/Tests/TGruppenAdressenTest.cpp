@@ -1,12 +1,16 @@
-// Group-address texts, internal groups, links and their removal, the fixed links of a new panel.
+// Group-address texts, internal groups, links and their removal, the fixed links of a new panel, the
+// rows of a group's info list.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "NobexHostMessages.h"
+#include "RecObjektData.h"
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
 #include "TUlvoObjekt.h"
 
@@ -188,6 +192,147 @@ TEST_F(TGruppenTest, QuestionWithIdentifiersAsksOnlyForLinkedObjectsOfThem)
     std::list<NobexBasic::tagRecModifyObject> lstPlan(1);
     lstPlan.front().wEtsObjektNr = 4711;
     EXPECT_FALSE(pInstanz->DoDonRessourcenCheck(pSystem, &lstPlan)) << "the table yields no records";
+}
+
+// --- Rows of a group's info list ---------------------------------------------------------------
+
+// A neighbour device 1.1.6 with one object, and objects of this device, all linked to 1/2/3.
+class TInfoZeilenTest : public TGruppenTest
+{
+protected:
+    void SetUp() override
+    {
+        TGruppenTest::SetUp();
+        Ets2::RecDevice Panel;
+        ASSERT_TRUE(pDb->FindDevice(Ets2::RecDalFilter{nDevice, {-1, -1, -1, -1}}, 0, Panel));
+        nSub125 = pDb->GetOrCreateGroupAddress(Panel.nProjectId, 1, 2, 5, Ansi("Küche"));
+        Ets2::RecCommObject Comm;
+        Comm.nProductId = 77;
+        Comm.nNumber = 4;
+        Comm.nSizeCode = 0;
+        Comm.sName = "Helligkeit";
+        Comm.sFunction = "Wert";
+        Comm.nCommFlag = 1;
+        Comm.nReadFlag = 1;
+        Comm.nWriteFlag = 0;
+        Comm.nTransFlag = 1;
+        Comm.nUpdateFlag = 0;
+        pDb->AddCommObject(Comm);
+        const auto nNachbar = pDb->CreateDevice(Panel.nLineId, 6, 77, "Nachbar", "Wand");
+        Ets2::RecDalFilter f;
+        f.aFilter[0] = nNachbar;
+        Ets2::RecDeviceObject Fremd;
+        ASSERT_TRUE(pDb->FindDeviceObject(f, 0, Fremd));
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(Fremd.nId, nSub123, -1), 1);
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(Fremd.nId, nSub125, -1), 1);
+
+        // This device's object, linked in ETS2 and in the model to both addresses and to int/5.
+        pEigen = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(NeuesObjekt(30, 1));
+        ASSERT_NE(pEigen, nullptr);
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(pEigen->GetDeviceObjectId(), nSub123, -1), 1);
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(pEigen->GetDeviceObjectId(), nSub125, -1), 1);
+        pEigen->AddSubGroupLink(nSub123, 0x0A03, false);
+        pEigen->AddSubGroupLink(nSub125, 0x0A05, false);
+        pGruppe = pInstanz->CreateInternGrpAdr(5, "Licht", false, false);
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pEigen->GetHandle()));
+        // A hidden object with the same links is not listed.
+        auto* pVersteckt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(NeuesObjekt(31, 1));
+        ASSERT_NE(pVersteckt, nullptr);
+        pVersteckt->AddSubGroupLink(nSub123, 0x0A03, false);
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(pGruppe->GetHandle(), pVersteckt->GetHandle()));
+        pVersteckt->SetHidden(true);
+        // An own object (807) linked to 1/2/3 alone.
+        pEigen807 = new NobexUlvoEts::TUlvoObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                  "eigen", true, false, true, true, false, false, 0,
+                                                  pEigen->nDisplayOrder, 0, NobexUlvoEts::TEnumObjectType(1), 50, 0);
+        pInstanz->SetPointer2List(pEigen807);
+        pEigen807->AddSubGroupLink(nSub123, 0x0A03, false);
+    }
+
+    // The rows the node's info list asks for, through the main window as the node asks.
+    std::vector<NobexUlvoEts::RecObjektData> Zeilen(NobexBasic::TDataBasis* pKnoten, std::uint8_t bCode)
+    {
+        std::list<NobexUlvoEts::RecObjektData> lst;
+        NobexBasic::tagRecDatenTransport a;
+        a.nHandle = pKnoten->GetHandle();
+        a.bCode = bCode;
+        a.pObject = pKnoten;
+        a.pData = &lst;
+        EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&a)), 1);
+        return {lst.begin(), lst.end()};
+    }
+    NobexBasic::TDataBasis* SubGruppe()
+    {
+        NobexUlvoEts::TUlvoGrpAdrBasis* pKnoten = nullptr;
+        EXPECT_TRUE(pInstanz->GetGrpAdrDataPointer(nSub123, pKnoten));
+        return pKnoten;
+    }
+    static std::vector<bool> Flags(const NobexUlvoEts::RecObjektData& z)
+    {
+        return {z.bKommunikation, z.bLesen, z.bSchreiben, z.bUebertragen, z.bAktualisieren};
+    }
+    void ErwarteEigeneZeile(const NobexUlvoEts::RecObjektData& z, const NobexUlvoEts::TObjektBasis* p)
+    {
+        EXPECT_EQ(z.sPhysAdr, AnsiString("01.01.005"));
+        EXPECT_EQ(z.sGeraetName, AnsiString("Panel"));
+        EXPECT_EQ(z.sGeraetText2, AnsiString("Flur"));
+        EXPECT_EQ(z.nObjektNr, p->nObjektNummer);
+        EXPECT_EQ(z.sObjektTyp, AnsiString("1 Bit"));
+        EXPECT_EQ(z.nImageIndex, p->GetIcon());
+        EXPECT_NE(z.nImageIndex, -1);
+        bool b[6] = {};
+        p->GetFlags(b[1], b[2], b[0], b[3], b[4], b[5]);
+        EXPECT_EQ(Flags(z), (std::vector<bool>{b[0], b[1], b[2], b[3], b[4]}));
+    }
+
+    std::int32_t nSub125 = 0;
+    NobexUlvoEts::TEtsObjekt* pEigen = nullptr;
+    NobexUlvoEts::TUlvoObjekt* pEigen807 = nullptr;
+    NobexUlvoEts::TUlvoInternGrpSub* pGruppe = nullptr;
+};
+
+TEST_F(TInfoZeilenTest, SubGroupListsForeignObjectsFromTheToolAndVisibleOwnObjectsFromTheModel)
+{
+    const auto lst = Zeilen(SubGruppe(), 6);
+    ASSERT_EQ(lst.size(), 3u) << "the neighbour's object, then this device's two visible objects";
+    const auto& Fremd = lst[0];
+    EXPECT_EQ(Fremd.sPhysAdr, AnsiString("01.01.006"));
+    EXPECT_EQ(Fremd.nObjektNr, 4);
+    EXPECT_EQ(Fremd.sGeraetName, AnsiString("Nachbar"));
+    EXPECT_EQ(Fremd.sGeraetText2, AnsiString("Wand"));
+    EXPECT_EQ(Fremd.sFrei, AnsiString());
+    EXPECT_EQ(Fremd.sObjektName, AnsiString("Helligkeit"));
+    EXPECT_EQ(Fremd.sFunktion, AnsiString("Wert"));
+    EXPECT_EQ(Fremd.sObjektTyp, AnsiString("1 Bit"));
+    EXPECT_EQ(Flags(Fremd), (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(Fremd.sGruppenAdressen, AnsiString("1/2/3 1/2/5"));
+    EXPECT_EQ(Fremd.nImageIndex, -1);
+
+    // Every address of the object, sub groups and then internal groups, each followed by a blank.
+    ErwarteEigeneZeile(lst[1], pEigen);
+    EXPECT_EQ(lst[1].sObjektName, pEigen->GetName(false));
+    EXPECT_EQ(lst[1].sFunktion, pEigen->GetObjFunctionName());
+    EXPECT_EQ(lst[1].sGruppenAdressen, AnsiString("1/2/3 1/2/5 int/5 "));
+    ErwarteEigeneZeile(lst[2], pEigen807);
+    EXPECT_EQ(lst[2].sObjektName, AnsiString("eigen"));
+    EXPECT_EQ(lst[2].sGruppenAdressen, AnsiString("1/2/3 "));
+
+    // With two address levels the tool's two-level text and this device's two-level addresses.
+    Main.DM().nGrpAdrStufen = 2;
+    const auto lst2 = Zeilen(SubGruppe(), 6);
+    ASSERT_EQ(lst2.size(), 3u);
+    EXPECT_EQ(lst2[0].sGruppenAdressen, AnsiString("1/515 1/517"));
+    EXPECT_EQ(lst2[1].sGruppenAdressen, AnsiString("1/515 1/517 int/5 "));
+}
+
+TEST_F(TInfoZeilenTest, InternalGroupListsTheVisibleOwnObjectsWithInternalGroupsFirst)
+{
+    const auto lst = Zeilen(pGruppe, 13);
+    ASSERT_EQ(lst.size(), 1u) << "the hidden object and the object of 1/2/3 alone are not listed";
+    ErwarteEigeneZeile(lst[0], pEigen);
+    EXPECT_EQ(lst[0].sObjektName, pEigen->GetName(true));
+    EXPECT_EQ(lst[0].sFunktion, AnsiString());
+    EXPECT_EQ(lst[0].sGruppenAdressen, AnsiString("int/5 1/2/3 1/2/5 "));
 }
 
 } // namespace

@@ -311,7 +311,8 @@ TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
     // Every address exists here, so no group-address check is shown.
     Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
     BlobA.Seek(0, soFromBeginning);
-    EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true)) << "No cancels the import; it is no failure";
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieAbgebrochen);
     EXPECT_EQ(Fragen(), 1);
     EXPECT_EQ(Assoziationen(), sVorher) << "nothing deleted in ETS2";
     EXPECT_EQ(Links(Objekt(31)).size(), 1u) << "the model keeps its links";
@@ -478,8 +479,10 @@ TEST_F(TImportOhneEts2Test, BrokenRecordLineIsNamedAndChangesNothing)
     Fuelle(s, Daten("1,Panel,109,0,1\r\n"));
     Main.DM().sCreatedVersion = "1.0";
     const int nSaetze = pInstanz->GetAnzahlDatensaetze();
-    Dialogs->Expect(IDOK, "Import", "Zeile 1");
+    // No box of its own: the caller's one box names the line.
     EXPECT_FALSE(pInstanz->UlvoImport(&s, true));
+    EXPECT_NE(pInstanz->GetImportFehler().str().find("Zeile 1"), std::string::npos) << pInstanz->GetImportFehler().c_str();
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieFehler);
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
     EXPECT_EQ(Main.DM().sCreatedVersion, AnsiString("1.0"));
     EXPECT_EQ(pInstanz->GetImagesMap().count("Alt"), 1u);

@@ -41,8 +41,6 @@ using NobexModulTs::T_DB_EnumTsSperrverhalten;
 
 const char* const ncFrageAssoziationen = "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?";
 const char* const ncKnapp = "Nicht gen\xFCgend System-Resourcen vorhanden.";
-// The device's detail box after a refused check of new module objects.
-const char* const ncNichtEinfuegen = "Das Objekt kann nicht eingef\xFCgt werden";
 
 // One posted message as the model tests look at it.
 using TPost = std::tuple<UINT, LPARAM, LPARAM>;
@@ -463,8 +461,7 @@ TEST_F(TModulSitzungTest, FourRockersWithRoomForThreeEndWithTwo)
     pGeraet->Begrenze(4);
     Baue(pModul);
     Beobachte();
-    Dialogs->Expect(IDOK, "Fehler", ncKnapp);
-    Dialogs->Expect(IDOK, "Fehler", ncNichtEinfuegen);
+    Dialogs->Expect(IDOK, "Fehler", ncKnapp); // the resource manager's own box, and no second one
     Dialogs->Expect(IDOK, "Hinweis", "Auf Grund unzureichenden Ger\xE4tespeichers konnten nicht alle");
     ModulTestHost::Waehle(Grid, 7, 3);
     ASSERT_FALSE(pGeraet->lstAnfragen.empty());
@@ -480,8 +477,7 @@ TEST_F(TModulSitzungTest, FourRockersWithRoomForThreeEndWithTwo)
     // Two rockers now; room for one more pair only.
     pGeraet->Begrenze(2);
     Baue(pModul);
-    Dialogs->Expect(IDOK, "Fehler", ncKnapp);
-    Dialogs->Expect(IDOK, "Fehler", ncNichtEinfuegen);
+    Dialogs->Expect(IDOK, "Fehler", ncKnapp); // the resource manager's own box, and no second one
     ModulTestHost::Waehle(Grid, 7, 3);
     EXPECT_EQ(PosIds(6356, pBetaetigung->GetHandle()), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(pInstanz->GetDatenSatz(pModul)->Param6, 4);

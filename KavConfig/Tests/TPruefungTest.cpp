@@ -1,12 +1,17 @@
-// Checks of a whole device: the character-set version, the display lines' registers and the ETS
-// database check against the engineering-tool stand-in.
+// Checks of a whole device: the character-set version, the display lines' registers, the memory
+// optimisation, the named items of the modules after a reconstruction and the ETS database check
+// against the engineering-tool stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <tuple>
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "TEtsObjekt.h"
+#include "TRessourcenManager.h"
+#include "TVariable.h"
 #include "TZeile.h"
 
 namespace {
@@ -123,6 +128,185 @@ TEST_F(TZeilenPruefungTest, ReconstructionItemsOnADeviceWithoutModulesCreateNoth
     const int nVorher = pInstanz->GetAnzahlDatensaetze();
     EXPECT_EQ(pInstanz->CreateDsRegisterVariablenAndTimerAfterReco(), 1);
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+}
+
+// --- Memory optimisation -----------------------------------------------------------------------
+
+// The panel instance with the faults a test asks for: no resource manager, or an optimisation whose
+// moves name an object that is not there.
+class TOptimierInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using TDeviceInstanzKav::TDeviceInstanzKav;
+    KavConfig::TRessourcenManager* GetPointerRessourcenManager() override
+    {
+        return bOhneManager ? nullptr : TDeviceInstanzKav::GetPointerRessourcenManager();
+    }
+    bool ModifyDatensatz(std::list<KavConfig::tagRecModifiedMemoryPos> lstMoves) override
+    {
+        if (bUnbekannterZug)
+            lstMoves.push_back({9999, 0, 0});
+        return TDeviceInstanzKav::ModifyDatensatz(lstMoves);
+    }
+    bool bOhneManager = false;
+    bool bUnbekannterZug = false;
+};
+
+struct TOptimierFall
+{
+    const char* sName;
+    bool bOhneManager;
+    bool bUnbekannterZug;
+    int nVariablen;                      // RAM variables of 33 bytes besides the two of one byte
+    const char* sMeldung;                // the box of the optimisation; none when empty
+    bool bDetailBox;                     // ModifyDatensatz's own box comes first
+};
+
+void PrintTo(const TOptimierFall& f, std::ostream* os) { *os << f.sName; }
+
+class TOptimierTest : public TScriptedDialogsTest, public ::testing::WithParamInterface<TOptimierFall>
+{
+protected:
+    void SetUp() override
+    {
+        Schreibe(Ordner.Pfad() / "CharSetPertano.nft", Zeichensatz());
+        pInstanz = std::make_unique<TOptimierInstanz>(&Main, Geraet(4711), &Main.FormVerw);
+        Main.pInstanz = pInstanz.get();
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    }
+    void TearDown() override
+    {
+        Main.pInstanz = nullptr;
+        pInstanz.reset();
+    }
+    NobexUlvoEts::TVariable* Variable(int nHandle, int nGroesse, unsigned long dwPosition)
+    {
+        auto* p = new NobexUlvoEts::TVariable(Main.GetHandle(), 1, 1, "Variable", nHandle);
+        p->SetDefaultValues(0, static_cast<NobexUlvoEts::TEnumSizeType>(nGroesse), NobexUlvoEts::T_DB_EnumMemoryData::emdRam,
+                            dwPosition, 0, NobexUlvoEts::T_DB_EnumMemoryData::etpNiedrig, false, false, false, false,
+                            false, 0);
+        pInstanz->SetPointer2List(p);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        return p;
+    }
+
+    TTempOrdner Ordner;
+    TFakeFormMain Main{Ordner};
+    std::unique_ptr<TOptimierInstanz> pInstanz;
+};
+
+TEST_P(TOptimierTest, MovesTheItemsOrShowsTheFailedStep)
+{
+    const TOptimierFall& f = GetParam();
+    pInstanz->bOhneManager = f.bOhneManager;
+    pInstanz->bUnbekannterZug = f.bUnbekannterZug;
+    std::vector<NobexUlvoEts::TVariable*> lstVariablen = {Variable(20, 1, 5), Variable(21, 1, 9)};
+    for (int i = 0; i < f.nVariablen; ++i)
+        lstVariablen.push_back(Variable(30 + i, 33, 40 + 33 * static_cast<unsigned long>(i)));
+    std::vector<unsigned long> lstVorher;
+    for (const auto* p : lstVariablen)
+        lstVorher.push_back(p->dwAdresse);
+    if (f.bDetailBox)
+        Dialogs->Expect(IDOK, "Fehler", "Bei der Bearbeitung sind Fehler aufgetreten.");
+    if (*f.sMeldung != 0)
+        Dialogs->Expect(IDOK, "TDeviceInstanzKav::OptimizeMemory", f.sMeldung);
+
+    const int nErgebnis = pInstanz->OptimizeMemory();
+
+    std::vector<unsigned long> lstNachher;
+    for (const auto* p : lstVariablen)
+        lstNachher.push_back(p->dwAdresse);
+    if (*f.sMeldung == 0)
+    {
+        EXPECT_EQ(nErgebnis, 1);
+        EXPECT_TRUE(Dialogs->Shown().empty());
+        // Each area is packed from byte 0, and the records follow the objects.
+        EXPECT_EQ(lstNachher, (std::vector<unsigned long>{0, 1}));
+        EXPECT_EQ(pInstanz->GetDatenSatz(lstVariablen[0])->Param11, 0);
+        EXPECT_EQ(pInstanz->GetDatenSatz(lstVariablen[1])->Param11, 1);
+        return;
+    }
+    EXPECT_EQ(nErgebnis, 0);
+    EXPECT_EQ(lstNachher, lstVorher) << "nothing moved";
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), f.bDetailBox ? 2u : 1u);
+    EXPECT_EQ(lstBoxen.back().sText, AnsiString(f.sMeldung));
+    EXPECT_EQ(lstBoxen.back().sCaption, AnsiString("TDeviceInstanzKav::OptimizeMemory"));
+    EXPECT_EQ(lstBoxen.back().nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TOptimierTest,
+    ::testing::Values(TOptimierFall{"Gelingt", false, false, 0, "", false},
+                      TOptimierFall{"OhneRessourcenManager", true, false, 0, "Fehler beim Erstellen des Resourcenmanagers", false},
+                      // Forty variables of 33 bytes do not fit into the 1280 bytes of RAM.
+                      TOptimierFall{"SpeicherZuKlein", false, false, 40, "Neuorganisation des Speichers fehlgeschlagen", false},
+                      TOptimierFall{"ZugOhneObjekt", false, true, 0, "Zuweisen der Speicheradressen fehlgeschlagen", true}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+// --- Named items after a reconstruction --------------------------------------------------------
+
+class TRekoSpeicherTest : public TEts2Test
+{
+protected:
+    // The named items (registers, timers, variables) directly below the module objects, as
+    // parent, type, name and number, in handle order.
+    using TEintrag = std::tuple<int, int, std::string, int>;
+    std::vector<std::pair<int, TEintrag>> Eintraege(const std::vector<int>& lstModule) const
+    {
+        std::vector<std::pair<int, TEintrag>> lst;
+        for (int nModul : lstModule)
+            for (int nTyp : {900, 901, 902})
+                for (const NobexBasic::TDatenStruktur& d : VomTyp(nTyp, nModul))
+                    lst.push_back({d.Handle, {d.Parent, d.Typ, AnsiToUtf8(d.Name), d.Param4}});
+        std::sort(lst.begin(), lst.end());
+        return lst;
+    }
+    static std::vector<TEintrag> Ohne(const std::vector<std::pair<int, TEintrag>>& lst)
+    {
+        std::vector<TEintrag> v;
+        for (const auto& [nHandle, e] : lst)
+            v.push_back(e);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+};
+
+TEST_F(TRekoSpeicherTest, EveryModuleGetsItsNamedItemsBackInTheModuleOrder)
+{
+    Main.DM().bCreateHWOrdner = true;
+    ASSERT_TRUE(NeuesGeraet(4));
+    NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+    NobexBasic::TDataBasis* pHardware = pInstanz->GetPointerFromDatenTyp(pSystem, 6391);
+    ASSERT_NE(pHardware, nullptr);
+    ASSERT_TRUE(pInstanz->AddData(pHardware, 6353));
+    const int nPanel = VomTyp(6331).at(0).Handle;
+    const int nRegler = VomTyp(6342).at(0).Handle;
+    const int nGatter = VomTyp(6346).at(0).Handle;
+    const int nTaster = VomTyp(6353, pHardware->GetHandle()).at(0).Handle;
+    const std::vector<int> lstModule = {nPanel, nRegler, nGatter, nTaster};
+    const auto lstVorher = Eintraege(lstModule);
+    for (int nModul : lstModule)
+        EXPECT_FALSE(VomTyp(902, nModul).empty() && VomTyp(900, nModul).empty()) << "module " << nModul << " has items";
+
+    // A rebuilt device carries the modules without their named items.
+    for (const auto& [nHandle, e] : lstVorher)
+        ASSERT_TRUE(pInstanz->DeleteInstanz(pInstanz->FindHandle(nHandle), false));
+    ASSERT_TRUE(Eintraege(lstModule).empty());
+
+    EXPECT_EQ(pInstanz->CreateDsRegisterVariablenAndTimerAfterReco(), 1);
+    const auto lstNachher = Eintraege(lstModule);
+    EXPECT_EQ(Ohne(lstNachher), Ohne(lstVorher));
+    // Made in the order room panel (registers, variables, timers), controller (variables, timers),
+    // logic gate (variables), push-button module (registers, variables, timers).
+    const std::vector<std::pair<int, int>> lstReihenfolge = {{nPanel, 900},  {nPanel, 902},  {nPanel, 901},
+                                                             {nRegler, 902}, {nRegler, 901}, {nGatter, 902},
+                                                             {nTaster, 900}, {nTaster, 902}, {nTaster, 901}};
+    std::vector<std::pair<int, int>> lstBloecke;
+    for (const auto& [nHandle, e] : lstNachher)
+        if (lstBloecke.empty() || lstBloecke.back() != std::pair{std::get<0>(e), std::get<1>(e)})
+            lstBloecke.push_back({std::get<0>(e), std::get<1>(e)});
+    EXPECT_EQ(lstBloecke, lstReihenfolge);
 }
 
 // --- ETS database check ------------------------------------------------------------------------

@@ -1,10 +1,14 @@
 // Reset of a panel against the engineering-tool stand-in: the old objects leave ETS2, the default
-// device is built anew, and the bulk mark ends with the reset.
+// device is built anew, and the bulk mark ends with the reset; an object the tool cannot delete is
+// reported and skipped. The synchronisation of every model object with ETS2 and its two reports of
+// an object that fails.
 #include <gtest/gtest.h>
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "TDataBasis.h"
+#include "TEtsObjekt.h"
+#include "TOrdner.h"
 
 namespace {
 
@@ -55,6 +59,151 @@ TEST_F(TResetTest, RemovesTheOldObjectsInEts2AndRebuildsTheDefaultDevice)
     for (const auto& r : Dialogs->Shown())
         bFortschritt = bFortschritt || (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Reset"));
     EXPECT_TRUE(bFortschritt);
+}
+
+TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+    // First in the table: an object whose display order no parameter of the product has.
+    auto* pFremd = new NobexUlvoEts::TEtsObjekt(Main.GetHandle(), 1, pSystem->GetHandle(), "Verwaist", 0, 0, 17, 0, 4999,
+                                                0, NobexUlvoEts::TEnumEtsObjektArt(0), NobexUlvoEts::TEnumObjectType(1),
+                                                NobexUlvoEts::TEnumIOTyp(2), 0, 2);
+    pInstanz->SetPointer2List(pFremd);
+    ASSERT_EQ(pInstanz->FindHandle(2), pFremd);
+    pFremd->Write(*pInstanz->GetDatenSatz(pFremd));
+    std::list<tagRecModifyE2iData> lst(1);
+    lst.front().bArt = NobexBasic::ncModifyArtObjekt;
+    auto& o = lst.front().recObjekt;
+    o.nParentHandle = pSystem->GetHandle();
+    o.pParent = pSystem;
+    o.eIdentifier = 30;
+    o.eObjektTyp = 1;
+    o.sName = "Altes Objekt";
+    o.fNeu = true;
+    ASSERT_TRUE(pInstanz->ModifyE2IMemoryData(&lst));
+
+    Dialogs->Expect(IDOK, "Import",
+                    Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: Verwaist\nNummer: 17"));
+    EXPECT_TRUE(pInstanz->Reset(false));
+    const auto Box = Dialogs->Shown().back();
+    EXPECT_EQ(Box.sText, Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: Verwaist\nNummer: 17"));
+    EXPECT_EQ(Box.nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    for (const AnsiString& s : EtsObjektNamen())
+        EXPECT_NE(s, AnsiString("Altes Objekt")) << "the object after the failed one left ETS2 as well";
+    EXPECT_NE(pInstanz->GetPointerFromDatenTyp(pInstanz->GetDevice(), 6331), nullptr) << "the default device is built";
+    EXPECT_EQ(Main.FormVerw.nDeleteGrpAdr, 1);
+    for (const auto& r : Dialogs->Shown())
+        EXPECT_NE(r.eKind, TUserDialogKind::Progress) << "no progress dialog without the flag";
+}
+
+// --- Synchronisation ----------------------------------------------------------------------------
+
+// A communication object whose synchronisation gives a set answer, without ETS2.
+class TAbgleichObjekt : public NobexUlvoEts::TEtsObjekt
+{
+public:
+    TAbgleichObjekt(HWND hMain, int nParent, const char* pszName, int nIdentifier, int nHandle, bool bGelingt)
+        : TEtsObjekt(hMain, 1, nParent, pszName, 0, 0, 0, 0, 1000, 0, NobexUlvoEts::TEnumEtsObjektArt(0),
+                     NobexUlvoEts::TEnumObjectType(1), NobexUlvoEts::TEnumIOTyp(2), nIdentifier, nHandle),
+          m_bGelingt(bGelingt)
+    {
+    }
+    bool DatenAbgleich(bool, bool) override { return m_bGelingt; }
+
+private:
+    bool m_bGelingt;
+};
+
+// A model object of another type: it fails to synchronise, or it notes the identifiers its ETS
+// objects hand it.
+class TAbgleichOrdner : public NobexBasic::TOrdner
+{
+public:
+    TAbgleichOrdner(HWND hMain, const char* pszName, int nHandle, bool bGelingt)
+        : TOrdner(hMain, 1, 1, pszName, nHandle), m_bGelingt(bGelingt)
+    {
+    }
+    int GetTyp() const override { return 6390; }
+    int GetIcon() const override { return 0; }
+    bool DatenAbgleich(bool, bool) override { return m_bGelingt; }
+    bool AddObjekt2NeededList(int nWert) override
+    {
+        lstBenoetigt.push_back(nWert);
+        return true;
+    }
+    std::vector<int> lstBenoetigt;
+
+private:
+    bool m_bGelingt;
+};
+
+class TDatenAbgleichTest : public TInstanzTest
+{
+protected:
+    void SetUp() override
+    {
+        TInstanzTest::SetUp();
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    }
+    template <class T, class... A>
+    T* Neu(A&&... a)
+    {
+        auto* p = new T(Main.GetHandle(), std::forward<A>(a)...);
+        pInstanz->SetPointer2List(p);
+        return p;
+    }
+};
+
+TEST_F(TDatenAbgleichTest, InstanceWithoutFailuresAnswersTrueAndRefreshesTheStatusBar)
+{
+    const int nVorher = Main.nUpdateStatusBar;
+    EXPECT_TRUE(pInstanz->DatenAbgleich(true, false));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(Main.nUpdateStatusBar, nVorher + 1);
+}
+
+TEST_F(TDatenAbgleichTest, EachFailingCommunicationObjectIsReportedTwiceAndAllObjectsAreVisited)
+{
+    auto* pOrdner = Neu<TAbgleichOrdner>("Ordner", 40, true);
+    Neu<TAbgleichObjekt>(40, "Kaputt 1", 0, 41, false);
+    Neu<TAbgleichObjekt>(40, "Gut", 7, 42, true);
+    Neu<TAbgleichOrdner>("Anderer Typ", 43, false);   // fails too: no box for it
+    Neu<TAbgleichObjekt>(40, "Kaputt 2", 0, 44, false);
+    Neu<TAbgleichObjekt>(40, "Gut 2", 9, 45, true);
+
+    const AnsiString sFehler = "Beim Abgleich der Daten sind Fehler aufgetreten.\n";
+    std::vector<bool> lstMassen;
+    for (int nHandle : {41, 44})
+    {
+        const AnsiString sName = pInstanz->FindHandle(nHandle)->GetName(true);
+        for (const AnsiString& sText : {sFehler + sName + "\nTDeviceInstanz::DatenAbgleich", sFehler + sName})
+        {
+            TScriptedDialogFace::TAnswer a;
+            a.eKind = TUserDialogKind::MessageBox;
+            a.sCaptionPart = "Fehler: Datenabgleich";
+            a.sTextPart = sText;
+            a.Play = [&](TUserDialogRequest&) {
+                lstMassen.push_back(pInstanz->bBulkOperation);
+                return IDOK;
+            };
+            Dialogs->Expect(a);
+        }
+    }
+    const int nVorher = Main.nUpdateStatusBar;
+    EXPECT_FALSE(pInstanz->DatenAbgleich(true, true));
+    EXPECT_EQ(Main.nUpdateStatusBar, nVorher + 1) << "after the failures too";
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 4u);
+    EXPECT_EQ(lstBoxen[0].sText, sFehler + pInstanz->FindHandle(41)->GetName(true) + "\nTDeviceInstanz::DatenAbgleich");
+    EXPECT_EQ(lstBoxen[1].sText, sFehler + pInstanz->FindHandle(41)->GetName(true));
+    EXPECT_EQ(lstBoxen[3].sText, sFehler + pInstanz->FindHandle(44)->GetName(true));
+    for (const auto& r : lstBoxen)
+        EXPECT_EQ(r.nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    // The bulk mark stands for the (empty) deletion between the two boxes only.
+    EXPECT_EQ(lstMassen, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(pInstanz->bBulkOperation);
+    EXPECT_EQ(pOrdner->lstBenoetigt, (std::vector<int>{7, 9})) << "the objects that synchronised told their owner";
 }
 
 } // namespace

@@ -507,9 +507,8 @@ TEST_F(TTastsensorModulTest, RockerShortageEndsWithTwoRockersAndTellsOnlyWhenSom
         const int nBelegt = pKnapp->GetPointerRessourcenManager()->GetNumberOfUsedObject();
         pKnapp->nMaxObjekte = nBelegt + 2 * (3 - static_cast<int>(f.nTasten) / 2) + 1;
 
-        // The resource manager's box, then the refused check's own detail box.
+        // The resource manager's box alone: the refused check adds none of its own.
         Dialogs->Expect(IDOK, "Fehler", "Nicht gen\xFCgend System-Resourcen vorhanden.");
-        Dialogs->Expect(IDOK, "Fehler", "Das Objekt kann nicht eingef\xFCgt werden");
         if (f.bBox)
             Dialogs->Expect(IDOK, "Hinweis", ncNichtAlleWippen);
         ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 4));

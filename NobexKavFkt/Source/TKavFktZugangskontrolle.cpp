@@ -147,12 +147,6 @@ bool TKavFktZugangskontrolle::ModifyAnzeigeArt(TEnumAnzeigeArt eArt)
 bool TKavFktZugangskontrolle::CreateRegister(TEnumAnzeigeArt eArt)
 {
     LOGFKT("TKavFktZugangskontrolle::CreateRegister");
-    return FordereRegister(eArt, true);
-}
-
-bool TKavFktZugangskontrolle::FordereRegister(TEnumAnzeigeArt eArt, bool bErsetzen)
-{
-    LOGFKT("TKavFktZugangskontrolle::FordereRegister");
     TDataBasis* pZeile = GetDataPointerFromHandle(m_nParentHandle);
     if (pZeile == nullptr) {
         _ShowDetailMessageBox(AnsiString("Fehler: Register konnte nicht erstellt werden."), AnsiString("Fehler"),
@@ -176,12 +170,10 @@ bool TKavFktZugangskontrolle::FordereRegister(TEnumAnzeigeArt eArt, bool bErsetz
     r.fSpeicherFlag1 = true;
     r.fSpeicherFlag4 = true;
 
-    std::list<tagRecModifyE2iData> lstEintraege{Register};
-    if (bErsetzen) {
-        // The host removes before it creates: the old register of the line makes room for the new one.
-        lstEintraege.push_back(Register);
-        lstEintraege.back().recRegister.fNeu = false;
-    }
+    // The pair create, remove: the host removes before it creates, so the old register of the line
+    // makes room for the new one; a line without a register yet has nothing to remove.
+    std::list<tagRecModifyE2iData> lstEintraege{Register, Register};
+    lstEintraege.back().recRegister.fNeu = false;
     return SendToHost(WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lstEintraege)) != 0;
 }
 
@@ -467,9 +459,7 @@ bool TKavFktZugangskontrolle::CreateObjects()
     TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktZugangskontrolle::CreateObjects", __LINE__);
     if (pZeile == nullptr)
         return false;
-    // A new function (or one whose objects come back) has no register below the line yet: only the
-    // creation is asked for. A removal of a missing register would make the host refuse the list.
-    if (!FordereRegister(m_eAnzeigeArt, false)) {
+    if (!CreateRegister(m_eAnzeigeArt)) {
         _ShowDetailMessageBox(AnsiString("Fehler: Register konnte nicht erstellt werden."), AnsiString("Fehler"),
                               AnsiString(), AnsiString(pszQuelle), IntToStr(__LINE__),
                               AnsiString("TKavFktZugangskontrolle::CreateObjects"), MB_ICONWARNING);

@@ -102,8 +102,6 @@ public:
     const AnsiString& GetText1Sprache2() const { return m_sText1Sprache2; }
 
 private:
-    // The register request; with bErsetzen the list also removes the line's old register.
-    bool FordereRegister(TEnumAnzeigeArt eArt, bool bErsetzen);
     // The text of an edit row 18 to 21, null for any other row.
     AnsiString* TextVonZeile(int nRowId);
     // The longest of the four texts, the first of equally long ones.

@@ -62,7 +62,10 @@ TEST_F(TKavFktZugangskontrolleTest, NewFunctionAsksForRegisterThenObjectAndShows
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(Host.ModifyAufrufe().size(), 2u);
     const auto& lstRegister = Host.ModifyAufrufe()[0].lstEintraege;
-    ASSERT_EQ(lstRegister.size(), 1u); // nothing to replace yet
+    // The pair: create, then remove (the host has nothing to remove below a new line).
+    ASSERT_EQ(lstRegister.size(), 2u);
+    EXPECT_TRUE(lstRegister[0].recRegister.fNeu);
+    EXPECT_FALSE(lstRegister[1].recRegister.fNeu);
     const tagRecModifyRegister& r = lstRegister[0].recRegister;
     EXPECT_EQ(lstRegister[0].bArt, ncModifyArtRegister);
     EXPECT_EQ(lstRegister[0].emdMemory, 0);

@@ -525,15 +525,32 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
         MessageBox(MainHandle(), sFehler + "\n" + sName, AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
         bErgebnis = false;
     }
-    GetFormMain()->UpdateStatusBar();
+    if (GetFormMain() != nullptr)
+        GetFormMain()->UpdateStatusBar();
     return bErgebnis;
 }
 
 // --- System node ------------------------------------------------------------------------------------
 
-int TDeviceInstanzKav::UserDeviceMessage_System(HWND, tagWmUserDevice*, bool*) { return 0; }
-int TDeviceInstanzKav::WmUserDatenTransport_System(HWND, tagRecDatenTransport*, bool*) { return 0; }
-bool TDeviceInstanzKav::AddData_System(TDataBasis*, short) { return false; }
-bool TDeviceInstanzKav::DeleteData_System(TDataBasis*) { return false; }
+int TDeviceInstanzKav::UserDeviceMessage_System(HWND, tagWmUserDevice*, bool*)
+{
+    LOGFKT("TDeviceInstanzKav::UserDeviceMessage_System");
+    return 0;
+}
+int TDeviceInstanzKav::WmUserDatenTransport_System(HWND, tagRecDatenTransport*, bool*)
+{
+    LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_System");
+    return 0;
+}
+bool TDeviceInstanzKav::AddData_System(TDataBasis*, short)
+{
+    LOGFKT("TDeviceInstanzKav::AddData_System");
+    return false;
+}
+bool TDeviceInstanzKav::DeleteData_System(TDataBasis*)
+{
+    LOGFKT("TDeviceInstanzKav::DeleteData_System");
+    return false;
+}
 
 } // namespace KavConfig

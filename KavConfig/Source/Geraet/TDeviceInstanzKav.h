@@ -373,11 +373,13 @@ public:
     // The imported records replace the device's; its communication objects are deleted in ETS2 and
     // made anew from them; with bMitGruppenAdressen the links are checked (the group-address check
     // dialog), missing addresses created and changed ones renumbered, without it every link is dropped.
-    // False for a refused version, a missing group-address reader, an exception (shown with its text)
-    // or any failure of the merge; a cancelled check answers true and changes nothing, and
-    // GetImportErgebnis tells it apart from a success.
+    // False for a refused version, a missing group-address reader, an exception or any failure of
+    // the merge; a cancelled check (or a No to the association question) answers true and changes
+    // nothing, and GetImportErgebnis tells it apart from a success. The caller reports a failure:
+    // GetImportFehler holds the text of the exception that ended it (empty for any other end).
     virtual bool UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdressen);
     TImportErgebnis::Enum GetImportErgebnis() const { return m_eImportErgebnis; }
+    const AnsiString& GetImportFehler() const { return m_sImportFehler; }
     // Replaces the device with the imported records (their ids are made this device's on the way).
     bool UlvoImportAbgleich(NobexBasic::TDatenManager<TDatenStruktur>* pDaten, bool bMitGruppenAdressen);
     // The current model as records (CopyStrukturDatenToDB with DataSrc 1), into an empty table.
@@ -410,6 +412,7 @@ private:
 
     std::unique_ptr<TDonToMultiTypeObject> m_pDonToMultiTypeObject;
     TImportErgebnis::Enum m_eImportErgebnis = TImportErgebnis::ieImportiert;
+    AnsiString m_sImportFehler;
     int m_nMajorVersion = 1;
     int m_nMinorVersion = 6;
     AnsiString m_sVersionTyp = "ULVO/Pertano";

@@ -171,6 +171,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     bAskAssociations = true;
     bool bErgebnis = true;
     bool bAbgebrochen = false;
+    m_sImportFehler = AnsiString();
     try
     {
         if (pDaten == nullptr)
@@ -226,11 +227,11 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
             }
             // One association question for the whole merge, before anything changes (pictures,
             // character set, new group addresses, ETS2 objects): Yes covers every object the merge
-            // deletes, No ends the import with the device and ETS2 as they were.
+            // deletes, No cancels the import with the device and ETS2 as they were.
             if (bWeiter && bAskAssociations && !CheckIfDeleteObjectsAllowed(EtsObjektOrdnungen()))
             {
                 bWeiter = false;
-                bErgebnis = false;
+                bAbgebrochen = true;
             }
             if (!bWeiter)
                 m_mapZeichen = mapZeichenVorher;
@@ -292,9 +293,8 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     }
     catch (const Exception& e)
     {
-        // Named, so that the user learns which record line or which request failed.
-        MessageBox(MainHandle(), "Beim Daten Import ist ein Fehler aufgetreten.\n" + e.Message, AnsiString("Import"),
-                   MB_OK | MB_ICONSTOP);
+        // The caller reports the failed import, naming which record line or request failed.
+        m_sImportFehler = e.Message;
         bErgebnis = false;
     }
     bAskAssociations = bFragenVorher;

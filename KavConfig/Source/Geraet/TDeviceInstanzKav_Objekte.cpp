@@ -59,13 +59,15 @@ template <class TRec>
 bool TDeviceInstanzKav::FrageModule(HWND hMain, TRec* pAnfrage,
                                     std::initializer_list<int (TDeviceInstanzKav::*)(HWND, TRec*, bool*)> lstHandler)
 {
-    // The first module handler that has handled the request answers it, also with 0.
+    LOGFKT("TDeviceInstanzKav::FrageModule");
+    // The first module handler that answers the request with non-zero ends the dispatch; a code that
+    // a module handles with 0 goes on to the later modules.
     for (const auto fnHandler : lstHandler)
     {
         bool bBehandelt = false;
         const int nAntwort = (this->*fnHandler)(hMain, pAnfrage, &bBehandelt);
-        if (bBehandelt)
-            return nAntwort != 0;
+        if (bBehandelt && nAntwort != 0)
+            return true;
     }
     return false;
 }

@@ -50,7 +50,9 @@ bool TDeviceInstanz::UpdateGroupAddressFromId()
 bool TDeviceInstanz::UpdateObjectAssociations(std::map<std::uint32_t, std::uint16_t>& mapAdressen)
 {
     LOGFKT("TDeviceInstanz::UpdateObjectAssociations");
-    EtsBridge::TEts2Cdi* pLink = Link();
+    // Without the engineering tool there is no table to read: the compile goes on without addresses.
+    if (Link() == nullptr)
+        return true;
     AnsiString sFehler;
     bool bOk = true;
     for (const auto& [nHandle, pDaten] : m_mapObjekte)
@@ -60,32 +62,13 @@ bool TDeviceInstanz::UpdateObjectAssociations(std::map<std::uint32_t, std::uint1
         auto* pObjekt = dynamic_cast<TEtsObjekt*>(pDaten.get());
         if (pObjekt == nullptr)
             continue;
-        const long lDeviceObjectId = pObjekt->GetDeviceObjectId();
-        // The sending address first, then the others, as the association table orders them.
-        std::vector<std::pair<std::uint32_t, std::uint16_t>> vecTabelle;
-        for (int nMode = 1; pLink != nullptr; nMode = 2)
-        {
-            EtsBridge::DAL_SUB_TO_OBJECT Rec;
-            if (pLink->DalGetSubgroupToObjectData(nMode, -1, -1, lDeviceObjectId, &Rec) != 0)
-                break;
-            long lId = 0;
-            std::uint16_t wAdresse = 0;
-            if (!GetSubGroupAddressInfo(Rec.lSubGroupId, lId, wAdresse))
-            {
-                bOk = false;
-                sFehler += "Sub group " + IntToStr(Rec.lSubGroupId) + " of object " + IntToStr(lDeviceObjectId) +
-                           " not read\n";
-                continue;
-            }
-            const std::pair<std::uint32_t, std::uint16_t> Eintrag(static_cast<std::uint32_t>(lId), wAdresse);
-            if (Rec.nSendFlag > 0)
-                vecTabelle.insert(vecTabelle.begin(), Eintrag);
-            else
-                vecTabelle.push_back(Eintrag);
-        }
-        // An id already present keeps its first address.
-        for (const auto& Eintrag : vecTabelle)
-            mapAdressen.insert(Eintrag);
+        // The same table as the editing reads: the records first, then the addresses, the sending
+        // address in front; an id already present keeps its first address.
+        std::list<RecGroupAddress> Tabelle;
+        if (!GetEtsAssociationTable(pObjekt->GetDeviceObjectId(), Tabelle, sFehler))
+            bOk = false;
+        for (const RecGroupAddress& Eintrag : Tabelle)
+            mapAdressen.insert({static_cast<std::uint32_t>(Eintrag.lSubGroupId), Eintrag.wAdresse});
     }
     if (!bOk)
         _ShowDetailMessageBox(AnsiString(ncGruppenFehler), AnsiString("Pertano"), sFehler, AnsiString(ncDatei),

@@ -678,7 +678,8 @@ bool TDeviceInstanzKav::ModifyTsBetaetigung(HWND hMain, TDataBasis* pObjekt, boo
         TTsWippe* pWippe = GetTsWippe(pBetaetigung, nPaar);
         std::list<tagRecObjectType> lstAlt;
         ObjektTypen(pWippe, lstAlt);
-        if (!DeviceRessourceCheckObjects({{1, 0}, {1, 0}}, lstAlt))
+        // The resource manager reports a shortage itself.
+        if (!GetPointerRessourcenManager()->CheckSystemRessourcen({{1, 0}, {1, 0}}, lstAlt, {}, {}, {}, {}))
             return false;
         // A present rocker that could not be deleted stops the change: no keys beside it.
         if (pWippe != nullptr && DeleteTsWippe(pBetaetigung, nPaar, bAbfrage) != 1)
@@ -693,7 +694,8 @@ bool TDeviceInstanzKav::ModifyTsBetaetigung(HWND hMain, TDataBasis* pObjekt, boo
         std::list<tagRecObjectType> lstAlt;
         ObjektTypen(p1, lstAlt);
         ObjektTypen(p2, lstAlt);
-        if (!DeviceRessourceCheckObjects({{1, 0}, {1, 0}}, lstAlt))
+        // The resource manager reports a shortage itself.
+        if (!GetPointerRessourcenManager()->CheckSystemRessourcen({{1, 0}, {1, 0}}, lstAlt, {}, {}, {}, {}))
             return false;
         // Present keys that could not be deleted stop the change: no rocker beside them.
         if (p1 != nullptr || p2 != nullptr)

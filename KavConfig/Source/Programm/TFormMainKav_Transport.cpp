@@ -216,14 +216,8 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
             }
             else
             {
-                // The box as it stands, and beside it why and what the user can do.
-                MessageBox(m_hWnd,
-                           GetKavText(9096) + " : 1\n\n" +
-                               Ansi("Die Exportdatei wurde nicht geschrieben, weil das Gerät nicht in ") +
-                               ShownPath(sDatei) +
-                               Ansi(" gespeichert werden konnte (die Meldung davor nennt den Grund). Machen Sie den "
-                                    "Ordner beschreibbar und exportieren Sie erneut."),
-                           GetKavText(9097), MB_OK);
+                // The boxes before it named the file and why it could not be written.
+                MessageBox(m_hWnd, GetKavText(9096) + " : 1", GetKavText(9097), MB_OK);
                 nResult = 0;
             }
         }
@@ -515,7 +509,12 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
         if (eErgebnis == TImportErgebnis::ieImportiert)
             MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
         else if (eErgebnis == TImportErgebnis::ieFehler)
-            MessageBox(m_hWnd, GetKavText(9165), GetKavText(9152), MB_OK | MB_ICONWARNING);
+        {
+            // The one box of a failed import names the record line or request that ended it.
+            const AnsiString& sGrund = AktDevInst->GetImportFehler();
+            MessageBox(m_hWnd, sGrund.IsEmpty() ? GetKavText(9165) : GetKavText(9165) + "\n\n" + sGrund,
+                       GetKavText(9152), MB_OK | MB_ICONWARNING);
+        }
     }
     for (TFormVerw* p : lstFenster)
         p->TreeSort(nullptr, true);

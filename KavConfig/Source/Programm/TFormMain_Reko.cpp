@@ -197,7 +197,15 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
             if (TDrawGridSE* pGrid = FormVerw->GetGrid())
                 pGrid->DeleteZellenKomponente();
         if (!AktDevInst->UlvoImport(&Daten, true))
-            MessageBox(m_hWnd, GetKavText(24207), sRekoProdukt, MB_OK);
+        {
+            const AnsiString& sGrund = AktDevInst->GetImportFehler();
+            MessageBox(m_hWnd, sGrund.IsEmpty() ? GetKavText(24207) : GetKavText(24207) + "\n\n" + sGrund,
+                       sRekoProdukt, MB_OK);
+        }
+        else if (AktDevInst->GetImportErgebnis() == TImportErgebnis::ieAbgebrochen)
+        {
+            // The user cancelled the import: the device stays as it was, and nothing is reported.
+        }
         else if (Host.NachRekonstruktion())
         {
             bOk = true;
