@@ -54,7 +54,11 @@ bool TFunktionBasisKav::IsVisible() const
 
 // --- Global parameters: the own marks, then the carried functions'. ----------------------------------
 
-std::vector<TFunktionBasisKav*> TFunktionBasisKav::GetUnterfunktionen() const { return {}; }
+std::vector<TFunktionBasisKav*> TFunktionBasisKav::GetUnterfunktionen() const
+{
+    LOGFKT("TFunktionBasisKav::GetUnterfunktionen");
+    return {};
+}
 
 void TFunktionBasisKav::BeginGlobalParameter()
 {

@@ -127,11 +127,13 @@ TSzene::tagRecParamAusgang* TSzene::Element(int nAusgang)
 
 const TSzene::tagRecParamAusgang* TSzene::Element(int nAusgang) const
 {
+    LOGFKT("TSzene::Element");
     return const_cast<TSzene*>(this)->Element(nAusgang);
 }
 
 void TSzene::Standardwerte(tagRecParamAusgang& e, bool bResetSenden)
 {
+    LOGFKT("TSzene::Standardwerte");
     e.eGroupTitleState = TCell::gtsOffen;
     e.eWert = TEnumBool::ebTrue;
     e.nWertProzent = 0;
@@ -258,6 +260,7 @@ bool TSzene::ModifySzenenabrufUeberObjekt(TEnumBool eEin)
 
 bool TSzene::GruppeOffen(TCell::TEnumGroupTitleState eState) const
 {
+    LOGFKT("TSzene::GruppeOffen");
     return eState == TCell::gtsOffen || eState == TCell::gtsImmerOffen || m_bPrinting;
 }
 

@@ -148,6 +148,7 @@ TSzenenFunktion::tagRecParamFunktionAusgang* TSzenenFunktion::Ausgang(int nAusga
 
 const TSzenenFunktion::tagRecParamFunktionAusgang* TSzenenFunktion::Ausgang(int nAusgang) const
 {
+    LOGFKT("TSzenenFunktion::Ausgang");
     return const_cast<TSzenenFunktion*>(this)->Ausgang(nAusgang);
 }
 
@@ -390,6 +391,7 @@ bool TSzenenFunktion::AskUserBeforModifyWerteTyp(int nAusgang)
 
 bool TSzenenFunktion::GruppeOffen(TCell::TEnumGroupTitleState eState) const
 {
+    LOGFKT("TSzenenFunktion::GruppeOffen");
     return eState == TCell::gtsOffen || eState == TCell::gtsImmerOffen || m_bPrinting;
 }
 

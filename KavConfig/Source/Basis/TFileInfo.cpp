@@ -1,4 +1,5 @@
 #include "TFileInfo.h"
+#include "NobexLogFkt.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ constexpr DWORD nPuffer = 2048;
 
 TFileInfo::TFileInfo(const AnsiString& sFileName)
 {
+    LOGFKT("TFileInfo::TFileInfo");
     if (sFileName.IsEmpty() || !FileExists(sFileName))
         return;
     m_asItems[fiFileName] = sFileName;
@@ -31,6 +33,7 @@ TFileInfo::TFileInfo(const AnsiString& sFileName)
 
 AnsiString TFileInfo::GetItem(int nIndex) const
 {
+    LOGFKT("TFileInfo::GetItem");
     if (nIndex < 0 || nIndex >= fiAnzahl)
         return AnsiString();
     return m_asItems[static_cast<std::size_t>(nIndex)];
@@ -38,6 +41,7 @@ AnsiString TFileInfo::GetItem(int nIndex) const
 
 void TFileInfo::ReadFileVersionInfo()
 {
+    LOGFKT("TFileInfo::ReadFileVersionInfo");
     std::vector<char> aPuffer(nPuffer);
     if (!GetFileVersionInfo(m_asItems[fiFileName].c_str(), 0, nPuffer, aPuffer.data()))
         return;

@@ -1,4 +1,5 @@
 #include "THilfeAbschnitt.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@ std::size_t FindeOhneFall(const AnsiString& sIn, const AnsiString& sWas, std::si
 bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen,
                             std::vector<TRtfText::TLauf>* pLaeufe)
 {
+    LOGFKT("THilfeAbschnitt::Lesen");
     if (!FileExists(sDatei))
         return false;
     const AnsiString sKey = "#id" + AnsiString(nIndex);

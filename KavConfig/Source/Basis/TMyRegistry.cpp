@@ -1,5 +1,6 @@
 // The settings file's reads and writes through the private-profile functions.
 #include "TMyRegistry.h"
+#include "NobexLogFkt.h"
 
 #include "IniFile.h"
 
@@ -17,6 +18,7 @@ const char* const sKeinEintrag = "##kein Eintrag gefunden##";
 bool TMyRegistry::ReadIniString(const AnsiString& sFile, const AnsiString& sSection, const AnsiString& sDefault,
                                 AnsiString& sWert, const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::ReadIniString");
     char aPuffer[1025];
     const DWORD n = GetPrivateProfileString(sSection, sKey, sDefault, aPuffer, sizeof aPuffer, sFile);
     sWert = AnsiString(std::string(aPuffer, n));
@@ -26,6 +28,7 @@ bool TMyRegistry::ReadIniString(const AnsiString& sFile, const AnsiString& sSect
 bool TMyRegistry::ReadIniBool(const AnsiString& sFile, const AnsiString& sSection, int nDefault, bool& bWert,
                               const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::ReadIniBool");
     bWert = GetPrivateProfileInt(sSection, sKey, nDefault, sFile) != 0;
     return true;
 }
@@ -33,6 +36,7 @@ bool TMyRegistry::ReadIniBool(const AnsiString& sFile, const AnsiString& sSectio
 bool TMyRegistry::ReadIniInteger(const AnsiString& sFile, const AnsiString& sSection, int nDefault, int& nWert,
                                  const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::ReadIniInteger");
     nWert = static_cast<int>(GetPrivateProfileInt(sSection, sKey, nDefault, sFile));
     return true;
 }
@@ -40,28 +44,33 @@ bool TMyRegistry::ReadIniInteger(const AnsiString& sFile, const AnsiString& sSec
 bool TMyRegistry::WriteIniString(const AnsiString& sFile, const AnsiString& sSection, const AnsiString& sWert,
                                  const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::WriteIniString");
     return WritePrivateProfileString(sSection, sKey, sWert, sFile) != FALSE;
 }
 
 bool TMyRegistry::WriteIniInteger(const AnsiString& sFile, const AnsiString& sSection, int nWert,
                                   const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::WriteIniInteger");
     return WriteIniString(sFile, sSection, AnsiString(nWert), sKey);
 }
 
 bool TMyRegistry::WriteIniBool(const AnsiString& sFile, const AnsiString& sSection, bool bWert,
                                const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::WriteIniBool");
     return WriteIniString(sFile, sSection, bWert ? "1" : "0", sKey);
 }
 
 bool TMyRegistry::IniKeyExists(const AnsiString& sFile, const AnsiString& sSection, const AnsiString& sKey) const
 {
+    LOGFKT("TMyRegistry::IniKeyExists");
     return GetPrivateProfileString(sSection, sKey, sKeinEintrag, sFile) != sKeinEintrag;
 }
 
 bool TMyRegistry::ReadIniSection(const AnsiString& sFile, const AnsiString& sSection) const
 {
+    LOGFKT("TMyRegistry::ReadIniSection");
     std::vector<char> aPuffer(32000);
     return GetPrivateProfileSection(sSection, aPuffer.data(), static_cast<DWORD>(aPuffer.size()), sFile) > 0;
 }

@@ -1,4 +1,5 @@
 #include "TRtfSchreiber.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@ namespace KavConfig {
 
 AnsiString TRtfSchreiber::Maskiere(const AnsiString& sText)
 {
+    LOGFKT("TRtfSchreiber::Maskiere");
     std::string s;
     const std::string& sQuelle = sText.str();
     for (std::size_t i = 0; i < sQuelle.size(); ++i)
@@ -38,6 +40,7 @@ AnsiString TRtfSchreiber::Maskiere(const AnsiString& sText)
 
 AnsiString TRtfSchreiber::Rtf(const std::vector<NobexReport::TTextLauf>& lstLaeufe)
 {
+    LOGFKT("TRtfSchreiber::Rtf");
     std::vector<std::string> lstSchriften;
     std::vector<std::uint32_t> lstFarben = {0x000000, 0x008000, 0x0000FF};
     for (const auto& l : lstLaeufe)
@@ -69,6 +72,7 @@ AnsiString TRtfSchreiber::Rtf(const std::vector<NobexReport::TTextLauf>& lstLaeu
 
 AnsiString TRtfSchreiber::Text(const std::vector<NobexReport::TTextLauf>& lstLaeufe)
 {
+    LOGFKT("TRtfSchreiber::Text");
     std::string s;
     for (const auto& l : lstLaeufe)
         s += l.sText.str();

@@ -1,5 +1,6 @@
 // TRtfText: the plain text of a rich-text file.
 #include "TRtfText.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,10 +67,15 @@ bool IstUnterstreichung(const std::string& sWort)
 
 } // namespace
 
-AnsiString TRtfText::PlainText(const AnsiString& sRtf) { return Text(Laeufe(sRtf)); }
+AnsiString TRtfText::PlainText(const AnsiString& sRtf)
+{
+    LOGFKT("TRtfText::PlainText");
+    return Text(Laeufe(sRtf));
+}
 
 std::vector<TRtfText::TLauf> TRtfText::Laeufe(const AnsiString& sRtf)
 {
+    LOGFKT("TRtfText::Laeufe");
     const std::string& s = sRtf.str();
     std::vector<TLauf> lstLaeufe;
     struct TGruppe
@@ -254,6 +260,7 @@ std::vector<TRtfText::TLauf> TRtfText::Laeufe(const AnsiString& sRtf)
 
 AnsiString TRtfText::Text(const std::vector<TLauf>& lstLaeufe)
 {
+    LOGFKT("TRtfText::Text");
     std::string s;
     for (const TLauf& l : lstLaeufe)
         s += l.sText.str();
@@ -263,6 +270,7 @@ AnsiString TRtfText::Text(const std::vector<TLauf>& lstLaeufe)
 std::vector<TRtfText::TLauf> TRtfText::Ausschnitt(const std::vector<TLauf>& lstLaeufe, std::size_t nVon,
                                                   std::size_t nBis)
 {
+    LOGFKT("TRtfText::Ausschnitt");
     std::vector<TLauf> lst;
     std::size_t nPos = 0;
     for (const TLauf& l : lstLaeufe)
@@ -289,6 +297,7 @@ std::vector<TRtfText::TLauf> TRtfText::Ausschnitt(const std::vector<TLauf>& lstL
 
 AnsiString TRtfText::QtRichText(const std::vector<TLauf>& lstLaeufe)
 {
+    LOGFKT("TRtfText::QtRichText");
     // Paragraphs without margins, as the rich-text field shows them; an empty one keeps its line.
     const std::string sAbsatz = "<p style=\"margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px;\">";
     const std::string sLeer = "<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; "

@@ -1,4 +1,5 @@
 #include "TDlgSelGrpAddr.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,7 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
     : m_pOwner(pOwner), m_pEtsGrpAdr(pEtsGrpAdr), m_pMapGrpAdr(pMapGrpAdr), m_pGrpAdrId(pGrpAdrId),
       m_pObjekt(pObjekt), m_nStufen(nStufen), m_pInterne(pInterne), m_pInternGrp(pInternGrp)
 {
+    LOGFKT("TDlgSelGrpAddr::TDlgSelGrpAddr");
     if (m_pGrpAdrId == nullptr || m_pInternGrp == nullptr)
         throw Exception("TDlgSelGrpAddr: no link lists");
     MakeAdrList();
@@ -38,6 +40,7 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
 
 void TDlgSelGrpAddr::MakeAdrList()
 {
+    LOGFKT("TDlgSelGrpAddr::MakeAdrList");
     if (m_pObjekt == nullptr || m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
     // An address fits the object when it is free or of the object's size.
@@ -77,6 +80,7 @@ void TDlgSelGrpAddr::MakeAdrList()
 
 TListItem* TDlgSelGrpAddr::NeuesItem(TListViewModel& Liste, const RAdr& a)
 {
+    LOGFKT("TDlgSelGrpAddr::NeuesItem");
     TListItem* p = Liste.Add();
     p->pData = const_cast<RAdr*>(&a);
     p->sCaption = a.sAdresse;
@@ -86,6 +90,7 @@ TListItem* TDlgSelGrpAddr::NeuesItem(TListViewModel& Liste, const RAdr& a)
 
 void TDlgSelGrpAddr::FillListView(TListViewModel& Liste, bool bZugewiesen)
 {
+    LOGFKT("TDlgSelGrpAddr::FillListView");
     for (const auto& a : m_lstAdr)
         if (a->bZugewiesen == bZugewiesen)
             NeuesItem(Liste, *a);
@@ -93,6 +98,7 @@ void TDlgSelGrpAddr::FillListView(TListViewModel& Liste, bool bZugewiesen)
 
 int TDlgSelGrpAddr::ShowModal()
 {
+    LOGFKT("TDlgSelGrpAddr::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -116,6 +122,7 @@ int TDlgSelGrpAddr::ShowModal()
 
 std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) const
 {
+    LOGFKT("TDlgSelGrpAddr::Spalten");
     const RSortierung& s = &Liste == &m_Source ? m_SortSource : m_SortDest;
     return {AnsiString("Adresse") + (s.bMarkiert && s.nSpalte == 0 ? " *" : ""),
             AnsiString("Name") + (s.bMarkiert && s.nSpalte == 1 ? " *" : "")};
@@ -123,6 +130,7 @@ std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) con
 
 int TDlgSelGrpAddr::ItemFocused(const TListViewModel& Liste) const
 {
+    LOGFKT("TDlgSelGrpAddr::ItemFocused");
     const RAdr* a = &Liste == &m_Source ? m_pFokusSource : m_pFokusDest;
     for (int i = 0; a != nullptr && i < Liste.Count(); ++i)
         if (Eintrag(Liste.Item(i)) == a)
@@ -132,6 +140,7 @@ int TDlgSelGrpAddr::ItemFocused(const TListViewModel& Liste) const
 
 void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::Sortieren");
     // A strict order, stable: equal keys keep their order in both directions.
     const RSortierung s = Sortierung(Liste);
     const auto Kleiner = [&s](const TListItem& i1, const TListItem& i2) {
@@ -156,6 +165,7 @@ void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
 
 void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
 {
+    LOGFKT("TDlgSelGrpAddr::ListColumnClick");
     if (nSpalte != 0 && nSpalte != 1)
         return;
     RSortierung& s = Sortierung(Liste);
@@ -170,10 +180,15 @@ void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
     Sortieren(Liste);
 }
 
-int TDlgSelGrpAddr::Limit() const { return m_pObjekt ? m_pObjekt->GetNumberSelectableGrpAdr() : 0; }
+int TDlgSelGrpAddr::Limit() const
+{
+    LOGFKT("TDlgSelGrpAddr::Limit");
+    return m_pObjekt ? m_pObjekt->GetNumberSelectableGrpAdr() : 0;
+}
 
 TListItem* TDlgSelGrpAddr::MoveSelected(TListViewModel& Von, TListViewModel& Nach, int nLimit)
 {
+    LOGFKT("TDlgSelGrpAddr::MoveSelected");
     TListItem* pLetzter = nullptr;
     for (int i = 0; i < Von.Count();)
     {
@@ -198,6 +213,7 @@ TListItem* TDlgSelGrpAddr::MoveSelected(TListViewModel& Von, TListViewModel& Nac
 
 int TDlgSelGrpAddr::GetFirstSelection(const TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::GetFirstSelection");
     for (int i = 0; i < Liste.Count(); ++i)
         if (Liste.Item(i)->bSelected)
             return i;
@@ -206,12 +222,14 @@ int TDlgSelGrpAddr::GetFirstSelection(const TListViewModel& Liste)
 
 void TDlgSelGrpAddr::Auswaehlen(TListViewModel& Liste, int nIndex)
 {
+    LOGFKT("TDlgSelGrpAddr::Auswaehlen");
     for (int i = 0; i < Liste.Count(); ++i)
         Liste.Item(i)->bSelected = i == nIndex;
 }
 
 void TDlgSelGrpAddr::SetButtons()
 {
+    LOGFKT("TDlgSelGrpAddr::SetButtons");
     if (m_pObjekt == nullptr)
         return;
     const int n = Limit();
@@ -224,6 +242,7 @@ void TDlgSelGrpAddr::SetButtons()
 
 void TDlgSelGrpAddr::SetButtons(TListViewModel& Liste, int nIndex)
 {
+    LOGFKT("TDlgSelGrpAddr::SetButtons");
     if (nIndex >= 0)
     {
         Liste.bFocused = true;
@@ -234,6 +253,7 @@ void TDlgSelGrpAddr::SetButtons(TListViewModel& Liste, int nIndex)
 
 void TDlgSelGrpAddr::btnIncludeClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnIncludeClick");
     if (m_pObjekt == nullptr)
         return;
     const int nIndex = GetFirstSelection(m_Source);
@@ -246,6 +266,7 @@ void TDlgSelGrpAddr::btnIncludeClick()
 
 void TDlgSelGrpAddr::btnExcludeClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnExcludeClick");
     const int nIndex = GetFirstSelection(m_Dest);
     Auswaehlen(m_Source, -1);
     if (const RAdr* a = Eintrag(MoveSelected(m_Dest, m_Source, 0)))
@@ -256,6 +277,7 @@ void TDlgSelGrpAddr::btnExcludeClick()
 
 void TDlgSelGrpAddr::btnIncludeAllClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnIncludeAllClick");
     if (m_Source.Count() == 0)
         return;
     for (int i = 0; i < m_Source.Count(); ++i)
@@ -266,6 +288,7 @@ void TDlgSelGrpAddr::btnIncludeAllClick()
 
 void TDlgSelGrpAddr::btnExcludeAllClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnExcludeAllClick");
     if (m_Dest.Count() == 0)
         return;
     for (int i = 0; i < m_Dest.Count(); ++i)
@@ -276,6 +299,7 @@ void TDlgSelGrpAddr::btnExcludeAllClick()
 
 void TDlgSelGrpAddr::ListDblClick(TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::ListDblClick");
     if (Liste.SelCount() == 0)
         return;
     if (&Liste == &m_Source)
@@ -286,6 +310,7 @@ void TDlgSelGrpAddr::ListDblClick(TListViewModel& Liste)
 
 void TDlgSelGrpAddr::ListKeyUp(char cKey)
 {
+    LOGFKT("TDlgSelGrpAddr::ListKeyUp");
     // Space, and the cursor keys up and down as the faces pass them.
     if (cKey == ' ' || cKey == 'U' || cKey == 'D')
         SetButtons();
@@ -293,12 +318,14 @@ void TDlgSelGrpAddr::ListKeyUp(char cKey)
 
 void TDlgSelGrpAddr::edtGrpAddrChange(const AnsiString& sText)
 {
+    LOGFKT("TDlgSelGrpAddr::edtGrpAddrChange");
     m_sEdit = sText;
     m_bSearchAdd = !sText.IsEmpty();
 }
 
 bool TDlgSelGrpAddr::edtGrpAddrKeyPress(char cKey)
 {
+    LOGFKT("TDlgSelGrpAddr::edtGrpAddrKeyPress");
     if (cKey == '\r')
     {
         btnSearchAddClick();
@@ -309,6 +336,7 @@ bool TDlgSelGrpAddr::edtGrpAddrKeyPress(char cKey)
 
 bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 {
+    LOGFKT("TDlgSelGrpAddr::SearchAllGrpAddr");
     const AnsiString sForm = TGrpAddrText::StringToSearchGrpAddr(sSuche, "/", m_nStufen).Trim();
     if (sSuche.Trim().IsEmpty())
         return false;
@@ -321,6 +349,7 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnSearchAddClick");
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
@@ -393,6 +422,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
+    LOGFKT("TDlgSelGrpAddr::OkHandler");
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
     for (int i = 0; i < m_Dest.Count(); ++i)

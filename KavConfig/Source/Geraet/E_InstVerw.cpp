@@ -1,4 +1,5 @@
 #include "E_InstVerw.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
@@ -6,6 +7,7 @@ E_InstVerw::E_InstVerw(int nFehlerNr, const AnsiString& sDatei, int nZeile, cons
                        const AnsiString& sKommentar)
     : E_Basis(nFehlerNr, "E_InstVerw", sDatei, nZeile, sErrorLogKey, sKommentar)
 {
+    LOGFKT("E_InstVerw::E_InstVerw");
 }
 
 } // namespace KavConfig

@@ -74,6 +74,7 @@ TDeviceInstanz::~TDeviceInstanz()
 // Objects leave the registry before they are destroyed: a destructor may still ask the host.
 void TDeviceInstanz::DeleteRegistry()
 {
+    LOGFKT("TDeviceInstanz::DeleteRegistry");
     while (!m_mapObjekte.empty())
     {
         auto it = m_mapObjekte.begin();
@@ -85,22 +86,59 @@ void TDeviceInstanz::DeleteRegistry()
     m_pGrpAdrOrdnerIntern = nullptr;
 }
 
-bool TDeviceInstanz::GetImage(const AnsiString&, TMemoryStream*&) { return false; }
-bool TDeviceInstanz::DeviceCommand(int, int) { return false; }
-bool TDeviceInstanz::ConvertDataVersion(TMemoryStream*, const AnsiString&) { return false; }
-int TDeviceInstanz::CreateDsRegisterVariablenAndTimerAfterReco() { return 0; }
-int TDeviceInstanz::OptimizeMemory() { return 0; }
+bool TDeviceInstanz::GetImage(const AnsiString&, TMemoryStream*&)
+{
+    LOGFKT("TDeviceInstanz::GetImage");
+    return false;
+}
+bool TDeviceInstanz::DeviceCommand(int, int)
+{
+    LOGFKT("TDeviceInstanz::DeviceCommand");
+    return false;
+}
+bool TDeviceInstanz::ConvertDataVersion(TMemoryStream*, const AnsiString&)
+{
+    LOGFKT("TDeviceInstanz::ConvertDataVersion");
+    return false;
+}
+int TDeviceInstanz::CreateDsRegisterVariablenAndTimerAfterReco()
+{
+    LOGFKT("TDeviceInstanz::CreateDsRegisterVariablenAndTimerAfterReco");
+    return 0;
+}
+int TDeviceInstanz::OptimizeMemory()
+{
+    LOGFKT("TDeviceInstanz::OptimizeMemory");
+    return 0;
+}
 
-TDM& TDeviceInstanz::DM() const { return m_pFormMain->GetDM(); }
-EtsBridge::TEts2Cdi* TDeviceInstanz::Link() const { return m_pFormMain->GetEts2Cdi(); }
-HWND TDeviceInstanz::MainHandle() const { return m_pFormMain->GetHandle(); }
+TDM& TDeviceInstanz::DM() const
+{
+    LOGFKT("TDeviceInstanz::DM");
+    return m_pFormMain->GetDM();
+}
+EtsBridge::TEts2Cdi* TDeviceInstanz::Link() const
+{
+    LOGFKT("TDeviceInstanz::Link");
+    return m_pFormMain->GetEts2Cdi();
+}
+HWND TDeviceInstanz::MainHandle() const
+{
+    LOGFKT("TDeviceInstanz::MainHandle");
+    return m_pFormMain->GetHandle();
+}
 
-AnsiString TDeviceInstanz::ProgrammOrdner() const { return ExtractFilePath(DM().GetExeFileName()); }
+AnsiString TDeviceInstanz::ProgrammOrdner() const
+{
+    LOGFKT("TDeviceInstanz::ProgrammOrdner");
+    return ExtractFilePath(DM().GetExeFileName());
+}
 
 // --- Record store ------------------------------------------------------------------------------------
 
 void TDeviceInstanz::Einfuegen(int nSystem, MMDaten&, MMDaten::iterator it)
 {
+    LOGFKT("TDeviceInstanz::Einfuegen");
     const int nHandle = it->second.Handle;
     m_mapIndex.Einfuegen(nHandle, TOrt{nSystem, it, ++m_nFolge});
     if (nHandle == 0)
@@ -112,6 +150,7 @@ void TDeviceInstanz::Einfuegen(int nSystem, MMDaten&, MMDaten::iterator it)
 // Records handed out with handle 0 get their handle from their owner afterwards: index them under it.
 void TDeviceInstanz::IndexNachtragen()
 {
+    LOGFKT("TDeviceInstanz::IndexNachtragen");
     if (m_lstOhneHandle.empty())
         return;
     std::vector<TOrt> lstBleibt;
@@ -131,6 +170,7 @@ void TDeviceInstanz::IndexNachtragen()
 
 TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandle)
 {
+    LOGFKT("TDeviceInstanz::Suche");
     IndexNachtragen();
     // The first match in the store's order: the lowest parent key, then the earliest insertion.
     TOrt* pBester = nullptr;
@@ -146,6 +186,7 @@ TDeviceInstanz::TOrt* TDeviceInstanz::Suche(int nSystem, int nParent, int nHandl
 
 void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 {
+    LOGFKT("TDeviceInstanz::Entfernen");
     const int nHandle = it->second.Handle;
     m_mapIndex.Durchlaufen(nHandle, [&](const TOrt& o) { return o.nSystem == nSystem && o.it == it; });
     m_lstOhneHandle.erase(std::remove_if(m_lstOhneHandle.begin(), m_lstOhneHandle.end(),
@@ -158,11 +199,13 @@ void TDeviceInstanz::Entfernen(int nSystem, MMDaten& Map, MMDaten::iterator it)
 
 bool TDeviceInstanz::HandleGehalten(int nHandle) const
 {
+    LOGFKT("TDeviceInstanz::HandleGehalten");
     return m_mapObjekte.count(nHandle) != 0 || m_mapIndex.Enthaelt(nHandle);
 }
 
 int TDeviceInstanz::GetAnzahlDatensaetze() const
 {
+    LOGFKT("TDeviceInstanz::GetAnzahlDatensaetze");
     std::size_t n = 0;
     for (const auto& [nSystem, pMap] : m_mapSysteme)
         n += pMap->size();
@@ -171,6 +214,7 @@ int TDeviceInstanz::GetAnzahlDatensaetze() const
 
 TDatenStruktur* TDeviceInstanz::GetDatenSatz(const TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::GetDatenSatz");
     return GetDatenSatz(pObjekt->GetSystemHandle(), pObjekt->GetParentHandle(), pObjekt->GetHandle());
 }
 
@@ -194,6 +238,7 @@ TDatenStruktur* TDeviceInstanz::GetDatenSatz(int nSystem, int nParent, int nHand
 
 TDatenStruktur* TDeviceInstanz::FindDatenSatz(int nSystem, int nParent, int nHandle)
 {
+    LOGFKT("TDeviceInstanz::FindDatenSatz");
     if (m_mapSysteme.count(nSystem) == 0)
         return nullptr;
     TOrt* pOrt = Suche(nSystem, nParent, nHandle);
@@ -202,12 +247,14 @@ TDatenStruktur* TDeviceInstanz::FindDatenSatz(int nSystem, int nParent, int nHan
 
 bool TDeviceInstanz::GetDataPointer(int nHandle, TDataBasis*& pObjekt) const
 {
+    LOGFKT("TDeviceInstanz::GetDataPointer");
     pObjekt = FindHandle(nHandle);
     return pObjekt != nullptr;
 }
 
 TDataBasis* TDeviceInstanz::FindHandle(int nHandle) const
 {
+    LOGFKT("TDeviceInstanz::FindHandle");
     const auto it = m_mapObjekte.find(nHandle);
     return it == m_mapObjekte.end() ? nullptr : it->second.get();
 }
@@ -227,6 +274,7 @@ TDeviceInstanz::TIteratorPair TDeviceInstanz::GetChildIteratorPair(const TDataBa
 
 bool TDeviceInstanz::GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*>& lstObjekte, const TDataBasis* pParent)
 {
+    LOGFKT("TDeviceInstanz::GetAllPointerFromDatentyp");
     TIteratorPair Paar;
     GetChildIteratorPair(pParent, Paar);
     for (auto it = Paar.first; it != Paar.second; ++it)
@@ -270,6 +318,7 @@ bool TDeviceInstanz::DeletePointerFromList(TDataBasis* pObjekt)
 
 void TDeviceInstanz::DeleteDatenSatzAndNext(const TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::DeleteDatenSatzAndNext");
     if (pObjekt != nullptr)
         DeleteDatenSatzAndNext(pObjekt->GetSystemHandle(), pObjekt->GetParentHandle(), pObjekt->GetHandle());
 }
@@ -358,11 +407,13 @@ void TDeviceInstanz::DeleteAll()
 
 bool TDeviceInstanz::CleanUpBlob(bool bAusfuehren)
 {
+    LOGFKT("TDeviceInstanz::CleanUpBlob");
     return bAusfuehren && CleanUpBlobDataDB();
 }
 
 bool TDeviceInstanz::CleanUpBlobDataDB()
 {
+    LOGFKT("TDeviceInstanz::CleanUpBlobDataDB");
     DeleteAll();
     return WriteAll();
 }
@@ -388,6 +439,7 @@ void TDeviceInstanz::ClearDataMaps(std::size_t nErwartet)
 
 TDeviceInstanz::MMDaten::node_type TDeviceInstanz::NeuerKnoten()
 {
+    LOGFKT("TDeviceInstanz::NeuerKnoten");
     while (!m_lstKnotenVorrat.empty())
     {
         MMDaten& Vorrat = *m_lstKnotenVorrat.back();
@@ -407,6 +459,7 @@ TDeviceInstanz::MMDaten::node_type TDeviceInstanz::NeuerKnoten()
 
 void TDeviceInstanz::LadeDatenVerwerfen()
 {
+    LOGFKT("TDeviceInstanz::LadeDatenVerwerfen");
     m_lstLadeTyp.clear();
     m_lstLadeTyp.shrink_to_fit();
     // The bit table (8 KiB) keeps its room for the next load.
@@ -416,6 +469,7 @@ void TDeviceInstanz::LadeDatenVerwerfen()
 
 bool TDeviceInstanz::ErsterGeladener(int nHandle)
 {
+    LOGFKT("TDeviceInstanz::ErsterGeladener");
     if (nHandle >= 0 && nHandle <= 0xFFFF)
     {
         if (m_aGeladen.empty())
@@ -430,6 +484,7 @@ bool TDeviceInstanz::ErsterGeladener(int nHandle)
 
 void TDeviceInstanz::FillDataMaps(const TDatenStruktur& Datensatz)
 {
+    LOGFKT("TDeviceInstanz::FillDataMaps");
     MMDaten Vorrat;
     std::vector<MMDaten::node_type> lstKnoten;
     lstKnoten.push_back(Vorrat.extract(Vorrat.emplace(0, Datensatz)));
@@ -477,6 +532,7 @@ int ZahlVon(std::uint32_t nSchluessel) { return static_cast<int>(nSchluessel ^ 0
 void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, std::vector<int>& lstHandles,
                                   bool (*pfFuerObjekte)(const TDatenStruktur&))
 {
+    LOGFKT("TDeviceInstanz::FillDataMaps");
     const std::size_t n = lstKnoten.size();
     // What the steps below need of each record, read in one pass over the nodes: the records are
     // large and lie apart, a pass in another order would fetch each anew.
@@ -541,6 +597,7 @@ void TDeviceInstanz::FillDataMaps(std::vector<MMDaten::node_type>& lstKnoten, st
 
 std::vector<NobexBasic::TDatenStruktur> TDeviceInstanz::Waisen()
 {
+    LOGFKT("TDeviceInstanz::Waisen");
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Tabelle(&Leer);
     CopyStrukturDatenToDB(&Tabelle, nullptr);
@@ -590,6 +647,7 @@ bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)
 
 long TDeviceInstanz::DeviceNummer() const
 {
+    LOGFKT("TDeviceInstanz::DeviceNummer");
     if (const auto* pSystem = dynamic_cast<const NobexUlvoEts::TUlvoEtsDevice*>(m_pDevice))
         return pSystem->GetDeviceNr();
     return m_lEtsDeviceId;
@@ -597,6 +655,7 @@ long TDeviceInstanz::DeviceNummer() const
 
 AnsiString TDeviceInstanz::NeuerDateiName(const AnsiString& sOrdner, const AnsiString& sEndung) const
 {
+    LOGFKT("TDeviceInstanz::NeuerDateiName");
     const AnsiString sBasis = "Pertano" + IntToStr(DeviceNummer());
     AnsiString sName = sBasis + "." + sEndung;
     for (int n = 1; FileExists(sOrdner + sName); ++n)
@@ -606,6 +665,7 @@ AnsiString TDeviceInstanz::NeuerDateiName(const AnsiString& sOrdner, const AnsiS
 
 AnsiString TDeviceInstanz::GetCompilerFileName(bool bNurName)
 {
+    LOGFKT("TDeviceInstanz::GetCompilerFileName");
     const AnsiString sOrdner = DM().GetCompilerFolder();
     if (m_sCompilerFileName.IsEmpty())
         m_sCompilerFileName = NeuerDateiName(sOrdner, "cmp");
@@ -614,6 +674,7 @@ AnsiString TDeviceInstanz::GetCompilerFileName(bool bNurName)
 
 AnsiString TDeviceInstanz::GetBlobFileName(bool bNurName)
 {
+    LOGFKT("TDeviceInstanz::GetBlobFileName");
     const AnsiString sOrdner = DM().GetBlobFolder();
     if (!DirectoryExists(sOrdner))
         ForceDirectories(sOrdner);
@@ -624,6 +685,7 @@ AnsiString TDeviceInstanz::GetBlobFileName(bool bNurName)
 
 AnsiString TDeviceInstanz::GetPhysAdr(long lDeviceId)
 {
+    LOGFKT("TDeviceInstanz::GetPhysAdr");
     EtsBridge::TEts2Cdi* pLink = Link();
     EtsBridge::DAL_DEVICE Device;
     EtsBridge::DAL_LINE Linie;
@@ -637,6 +699,7 @@ AnsiString TDeviceInstanz::GetPhysAdr(long lDeviceId)
 
 std::uint16_t TDeviceInstanz::GetPhysAdrValue(long lDeviceId)
 {
+    LOGFKT("TDeviceInstanz::GetPhysAdrValue");
     EtsBridge::TEts2Cdi* pLink = Link();
     EtsBridge::DAL_DEVICE Device;
     EtsBridge::DAL_LINE Linie;
@@ -650,6 +713,7 @@ std::uint16_t TDeviceInstanz::GetPhysAdrValue(long lDeviceId)
 
 tagRecDeviceEtsInfo TDeviceInstanz::GetDeviceEtsInfo()
 {
+    LOGFKT("TDeviceInstanz::GetDeviceEtsInfo");
     tagRecDeviceEtsInfo Info;
     if (EtsBridge::TEts2Cdi* pLink = Link())
     {

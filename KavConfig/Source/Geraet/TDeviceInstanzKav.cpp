@@ -70,12 +70,17 @@ TDeviceInstanzKav::~TDeviceInstanzKav()
     m_pDonToMultiTypeObject.reset();
 }
 
-bool TDeviceInstanzKav::CheckForDeleteGlobalDeviceObjects(char) { return false; }
+bool TDeviceInstanzKav::CheckForDeleteGlobalDeviceObjects(char)
+{
+    LOGFKT("TDeviceInstanzKav::CheckForDeleteGlobalDeviceObjects");
+    return false;
+}
 
 // --- Versions ---------------------------------------------------------------------------------------
 
 AnsiString TDeviceInstanzKav::GetVersion(AnsiString& sText)
 {
+    LOGFKT("TDeviceInstanzKav::GetVersion");
     sText = VclFormat::FormatC(m_sVersionFormat.c_str(), m_nMajorVersion, m_nMinorVersion, m_sVersionTyp.c_str());
     return sText;
 }
@@ -113,6 +118,7 @@ bool TDeviceInstanzKav::VersionCheck(TDatenManager<TDatenStruktur>* pDaten, cons
 
 bool TDeviceInstanzKav::VersionPruefen(std::vector<MMDaten::node_type>& lstKnoten, const AnsiString& sVersion)
 {
+    LOGFKT("TDeviceInstanzKav::VersionPruefen");
     // Records of the version this program writes need no conversion: they are checked without a
     // table of them.
     AnsiString sAktuell;
@@ -410,6 +416,7 @@ void TDeviceInstanzKav::InitDataMainStruktur()
 
 bool TDeviceInstanzKav::InitDataMainStruktur_System(TDatenStruktur& Datensatz)
 {
+    LOGFKT("TDeviceInstanzKav::InitDataMainStruktur_System");
     if (Datensatz.Typ != 109)
         return false;
     TDatenStruktur& d = Datensatz;

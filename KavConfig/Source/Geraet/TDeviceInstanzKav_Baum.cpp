@@ -79,6 +79,7 @@ bool TDeviceInstanzKav::MoveNodeUpDown(TDataBasis* pObjekt, std::uint8_t bRichtu
 
 TDeviceInstanzKav::TDataBasis* TDeviceInstanzKav::GetEventData(unsigned int nArt, int nWert)
 {
+    LOGFKT("TDeviceInstanzKav::GetEventData");
     switch (nArt)
     {
     case 1:  // key
@@ -134,10 +135,22 @@ bool TDeviceInstanzKav::CreateHardwareModulOrdner(bool bKnoten)
     return true;
 }
 
-bool TDeviceInstanzKav::GetRessourceData(NobexBasic::TDatenManager<TDatenStruktur>*) { return true; }
+bool TDeviceInstanzKav::GetRessourceData(NobexBasic::TDatenManager<TDatenStruktur>*)
+{
+    LOGFKT("TDeviceInstanzKav::GetRessourceData");
+    return true;
+}
 
 // No object type of the panel can be copied or pasted.
-bool TDeviceInstanzKav::GetCopyData(TDataBasis*, TStringList*) { return false; }
-bool TDeviceInstanzKav::Einfuegen(TDataBasis*, TStringList*) { return false; }
+bool TDeviceInstanzKav::GetCopyData(TDataBasis*, TStringList*)
+{
+    LOGFKT("TDeviceInstanzKav::GetCopyData");
+    return false;
+}
+bool TDeviceInstanzKav::Einfuegen(TDataBasis*, TStringList*)
+{
+    LOGFKT("TDeviceInstanzKav::Einfuegen");
+    return false;
+}
 
 } // namespace KavConfig

@@ -84,6 +84,7 @@ bool TDeviceInstanzKav::KonvertImageStringToStream(const AnsiString& sText, TMem
 
 bool TDeviceInstanzKav::KonvertImageStringToStream(TMemoryStream* pStream, AnsiString& sText)
 {
+    LOGFKT("TDeviceInstanzKav::KonvertImageStringToStream");
     static const char acZiffern[] = "0123456789ABCDEF";
     sText = AnsiString();
     if (pStream == nullptr)
@@ -137,6 +138,7 @@ void TDeviceInstanzKav::BilderLesen(TMemoryStream& Blob, MImages& mapBilder)
 
 TMemoryStream* TDeviceInstanzKav::LoadBackgroundImage(const AnsiString& sName)
 {
+    LOGFKT("TDeviceInstanzKav::LoadBackgroundImage");
     const auto it = m_mapImages.find(sName);
     return it == m_mapImages.end() ? nullptr : it->second.get();
 }
@@ -154,6 +156,7 @@ bool TDeviceInstanzKav::GetImage(const AnsiString& sName, TGraphic* pGrafik)
 
 TMemoryStream* TDeviceInstanzKav::GetUsedImageStream()
 {
+    LOGFKT("TDeviceInstanzKav::GetUsedImageStream");
     for (const auto& [nHandle, pObjekt] : GetPointerList())
     {
         if (pObjekt == nullptr || pObjekt->GetTyp() != ncTypDisplayEbene0)

@@ -107,6 +107,7 @@ const AnsiString& CaptionVerbindung()
 void TDeviceInstanzKav::GetMainMiddleAndSubGroupAddr(int nAdresse, bool bDreiStufig, short& nMain, short& nMiddle,
                                                      short& nSub)
 {
+    LOGFKT("TDeviceInstanzKav::GetMainMiddleAndSubGroupAddr");
     if (nAdresse == 0)
     {
         nMain = nMiddle = nSub = 0;
@@ -120,6 +121,7 @@ void TDeviceInstanzKav::GetMainMiddleAndSubGroupAddr(int nAdresse, bool bDreiStu
 void TDeviceInstanzKav::WriteDatenToStream(TDatenManager<TDatenStruktur>* pDaten, TMemoryStream* pStream,
                                            TStringList* pVorher, TStringList* pNachher)
 {
+    LOGFKT("TDeviceInstanzKav::WriteDatenToStream");
     if (pDaten != nullptr && pStream != nullptr)
         pDaten->WriteToStream(pStream, pVorher, pNachher);
 }
@@ -146,6 +148,7 @@ bool TDeviceInstanzKav::ImportCreateNewGroupAddresses(std::list<RecNewGroupAddr>
 bool TDeviceInstanzKav::KonvertGaIdRecursivSub(TDatenStruktur* pDatensatz, int nErwartet, AnsiString& sMeldung,
                                                AnsiString)
 {
+    LOGFKT("TDeviceInstanzKav::KonvertGaIdRecursivSub");
     if (pDatensatz == nullptr)
         return false;
     long lEtsId = 0;
@@ -305,6 +308,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
 
 void TDeviceInstanzKav::ModellInTabelle(TDatenManager<TDatenStruktur>& Tabelle)
 {
+    LOGFKT("TDeviceInstanzKav::ModellInTabelle");
     const std::uint8_t bDataSrc = DataSrc;
     DataSrc = 1;
     CopyStrukturDatenToDB(&Tabelle, nullptr);
@@ -313,6 +317,7 @@ void TDeviceInstanzKav::ModellInTabelle(TDatenManager<TDatenStruktur>& Tabelle)
 
 std::list<int> TDeviceInstanzKav::EtsObjektOrdnungen()
 {
+    LOGFKT("TDeviceInstanzKav::EtsObjektOrdnungen");
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Vorhanden(&Leer);
     ModellInTabelle(Vorhanden);

@@ -44,12 +44,14 @@ int SenderTyp(tagRecHostAnfrage& Anfrage)
 
 void TDeviceInstanzKav::FehlerBox(const AnsiString& sMeldung, const AnsiString& sDetails, int nZeile, const char* sMethode)
 {
+    LOGFKT("TDeviceInstanzKav::FehlerBox");
     _ShowDetailMessageBox(sMeldung, AnsiString("Fehler"), sDetails, AnsiString(ncDatei), IntToStr(nZeile),
                           AnsiString(sMethode), MB_ICONWARNING);
 }
 
 bool TDeviceInstanzKav::FrageAssoziationen()
 {
+    LOGFKT("TDeviceInstanzKav::FrageAssoziationen");
     return FrageAssoziationenLoeschen();
 }
 
@@ -187,6 +189,7 @@ bool TDeviceInstanzKav::ModifyDonToMultiTypeObject(int nParentHandle, long lAusw
 
 bool TDeviceInstanzKav::CheckIfDeleteMultiTypeObjectsAllowed(std::list<int> lstObjektNr)
 {
+    LOGFKT("TDeviceInstanzKav::CheckIfDeleteMultiTypeObjectsAllowed");
     if (lstObjektNr.empty() || !m_pDonToMultiTypeObject)
         return false;
     std::list<tagRecModifyE2iData> lstListe;
@@ -204,6 +207,7 @@ bool TDeviceInstanzKav::CheckIfDeleteMultiTypeObjectsAllowed(std::list<int> lstO
 
 bool TDeviceInstanzKav::FillObjectListFromE2iData(std::list<TEtsObjekt*>* pObjekte, std::list<tagRecModifyE2iData>* pListe)
 {
+    LOGFKT("TDeviceInstanzKav::FillObjectListFromE2iData");
     if (pObjekte == nullptr || pListe == nullptr || pListe->empty())
         return false;
     for (tagRecModifyE2iData& Rec : *pListe)
@@ -219,6 +223,7 @@ bool TDeviceInstanzKav::FillObjectListFromE2iData(std::list<TEtsObjekt*>* pObjek
 bool TDeviceInstanzKav::FillListWithObjectIdentFromE2iData(std::list<TEnumObjectIdentifier>* pIdents,
                                                            std::list<tagRecModifyE2iData>* pListe)
 {
+    LOGFKT("TDeviceInstanzKav::FillListWithObjectIdentFromE2iData");
     if (pIdents == nullptr || pListe == nullptr || pListe->empty())
         return false;
     for (tagRecModifyE2iData& Rec : *pListe)
@@ -231,6 +236,7 @@ bool TDeviceInstanzKav::FillListWithObjectIdentFromE2iData(std::list<TEnumObject
 
 TDataBasis* TDeviceInstanzKav::GetPointerFromDatenTyp(TDataBasis* pParent, short nTyp)
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerFromDatenTyp");
     if (pParent == nullptr)
         return nullptr;
     TIteratorPair Paar;
@@ -253,6 +259,7 @@ TDataBasis* TDeviceInstanzKav::GetPointerFromDatenTyp(TDataBasis* pParent, short
 
 int TDeviceInstanzKav::CheckObjVerbundenMessageBox(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanzKav::CheckObjVerbundenMessageBox");
     const auto* p = dynamic_cast<const TObjektBasis*>(pObjekt);
     if (p == nullptr || (p->vecGrpAdrId.empty() && p->vecInternGrp.empty()))
         return 0;
@@ -275,6 +282,7 @@ struct TDeviceInstanzKav::TAufteilung
 
 bool TDeviceInstanzKav::Aufteilen(std::list<tagRecModifyE2iData>& lstListe, TAufteilung& e)
 {
+    LOGFKT("TDeviceInstanzKav::Aufteilen");
     for (tagRecModifyE2iData& Rec : lstListe)
     {
         switch (Rec.bArt)
@@ -336,6 +344,7 @@ bool TDeviceInstanzKav::Aufteilen(std::list<tagRecModifyE2iData>& lstListe, TAuf
 
 bool TDeviceInstanzKav::RessourcenCheckE2IMemoryData(std::list<tagRecModifyE2iData>* pListe)
 {
+    LOGFKT("TDeviceInstanzKav::RessourcenCheckE2IMemoryData");
     if (pListe == nullptr)
         return false;
     TAufteilung e;

@@ -61,6 +61,7 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
 // Every project window of the main window again from the model objects, with its group-address part.
 void TDeviceInstanzKav::FensterNeuAufbauen()
 {
+    LOGFKT("TDeviceInstanzKav::FensterNeuAufbauen");
     if (TFormMain* pMain = GetFormMain())
         for (TFormVerw* pVerw : pMain->GetFormVerwListe())
         {

@@ -28,6 +28,7 @@ constexpr const char* ncGruppenFehler = "Beim Laden der Gruppenadressen ist ein 
 
 std::vector<std::uint8_t> TDeviceInstanz::NamensBlock(const TEtsObjekt& Objekt)
 {
+    LOGFKT("TDeviceInstanz::NamensBlock");
     EtsBridge::BLOCK_CO_TEXT Block;
     Block.wValue = static_cast<WORD>(Objekt.nObjektNummer);
     Block.lId = static_cast<std::int32_t>(Objekt.GetDeviceObjectId());
@@ -81,6 +82,7 @@ void TDeviceInstanz::ResetAllObjectUpdateFlag()
 bool TDeviceInstanz::GetEtsAssociationTable(long lDeviceObjectId, std::list<RecGroupAddress>& Tabelle,
                                             AnsiString& sFehler)
 {
+    LOGFKT("TDeviceInstanz::GetEtsAssociationTable");
     EtsBridge::TEts2Cdi* pLink = Link();
     if (pLink == nullptr)
         return false;

@@ -62,6 +62,7 @@ void Anhaengen(TMemoryStream& Stream, const AnsiString& s)
 
 bool TDeviceInstanz::ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, const AnsiString& sName)
 {
+    LOGFKT("TDeviceInstanz::ParseData");
     if (pQuelle == nullptr || pZiel == nullptr)
         return false;
     const TSektion Sektion = FindeSektion(TextVon(*pQuelle), sName.str());
@@ -74,12 +75,14 @@ bool TDeviceInstanz::ParseData(TMemoryStream* pQuelle, TMemoryStream* pZiel, con
 
 std::string_view TDeviceInstanz::TextVon(TMemoryStream& Stream)
 {
+    LOGFKT("TDeviceInstanz::TextVon");
     return {static_cast<const char*>(Stream.Memory()), static_cast<std::size_t>(Stream.Size())};
 }
 
 TDeviceInstanz::TSektion TDeviceInstanz::FindeSektion(std::string_view sText, std::string_view sName,
                                                       std::size_t nAb)
 {
+    LOGFKT("TDeviceInstanz::FindeSektion");
     TSektion Sektion;
     const std::string sAuf = "<" + std::string(sName) + ">";
     const std::string sZu = "</" + std::string(sName) + ">";
@@ -116,6 +119,7 @@ TDeviceInstanz::TSektion TDeviceInstanz::FindeSektion(std::string_view sText, st
 
 AnsiString TDeviceInstanz::OffeneSektion(TMemoryStream& Blob) const
 {
+    LOGFKT("TDeviceInstanz::OffeneSektion");
     const std::string_view sText = TextVon(Blob);
     for (const AnsiString* p : {&m_sBlobInfo, &m_sVersion, &m_sHeader, &m_sDB, &m_sImage, &m_sCompData, &m_sCharSet,
                                 &m_sGlobalParam})
@@ -170,6 +174,7 @@ bool TDeviceInstanz::ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, c
 
 bool TDeviceInstanz::AddGlobalParamTagToBlob(TMemoryStream* pBlob)
 {
+    LOGFKT("TDeviceInstanz::AddGlobalParamTagToBlob");
     if (pBlob == nullptr)
         return false;
     TMemoryStream Inhalt;
@@ -184,6 +189,7 @@ bool TDeviceInstanz::AddGlobalParamTagToBlob(TMemoryStream* pBlob)
 
 AnsiString TDeviceInstanz::GetBlobInfoString(AnsiString& sText)
 {
+    LOGFKT("TDeviceInstanz::GetBlobInfoString");
     sText = "<" + m_sBlobInfo + ">\r\n";
     sText += AnsiString("fBlobDataExtern=") + (DM().GetBlobExtern() ? "1" : "0") + "\r\n";
     sText += "BlobFile=" + GetBlobFileName(true) + "\r\n";
@@ -237,6 +243,7 @@ void TDeviceInstanz::LoadHeaderData(TMemoryStream* pBlob)
 
 void TDeviceInstanz::LoadCompilerData(TMemoryStream* pBlob)
 {
+    LOGFKT("TDeviceInstanz::LoadCompilerData");
     m_pCompilerDaten->Clear();
     ParseData(pBlob, m_pCompilerDaten.get(), m_sCompData);
 }
@@ -299,6 +306,7 @@ bool TDeviceInstanz::VersionCheckCharData(TMemoryStream* pZeichensatz)
 
 bool TDeviceInstanz::ClearDatenStream()
 {
+    LOGFKT("TDeviceInstanz::ClearDatenStream");
     m_pBlob->Clear();
     return true;
 }
@@ -325,6 +333,7 @@ bool TDeviceInstanz::InitData()
 
 void TDeviceInstanz::Fortschritt(RecDlgProgress* pProgress, int* pSchritt, const AnsiString& sText)
 {
+    LOGFKT("TDeviceInstanz::Fortschritt");
     if (pSchritt != nullptr)
         ++*pSchritt;
     if (pProgress != nullptr)

@@ -77,6 +77,10 @@ bool TDeviceInstanz::UpdateObjectAssociations(std::map<std::uint32_t, std::uint1
 }
 
 // A device without display level 0 has no start picture; the panel's instance looks its picture up.
-TMemoryStream* TDeviceInstanz::GetUsedImageStream() { return nullptr; }
+TMemoryStream* TDeviceInstanz::GetUsedImageStream()
+{
+    LOGFKT("TDeviceInstanz::GetUsedImageStream");
+    return nullptr;
+}
 
 } // namespace KavConfig

@@ -67,12 +67,21 @@ TUlvoGrpAdrBasis* SubKnoten(TFormVerw::MGrpAdr& mapGruppen, HWND hMain, TEtsSubG
 
 } // namespace
 
-bool TDeviceInstanz::DreiStufig() const { return DM().GetGrpAdrStufen() == 3; }
+bool TDeviceInstanz::DreiStufig() const
+{
+    LOGFKT("TDeviceInstanz::DreiStufig");
+    return DM().GetGrpAdrStufen() == 3;
+}
 
-TEtsGruppenAdressen* TDeviceInstanz::GetEtsGruppenAdressen() const { return m_pEtsGruppenAdressen.get(); }
+TEtsGruppenAdressen* TDeviceInstanz::GetEtsGruppenAdressen() const
+{
+    LOGFKT("TDeviceInstanz::GetEtsGruppenAdressen");
+    return m_pEtsGruppenAdressen.get();
+}
 
 bool TDeviceInstanz::GetGrpAdrDataPointer(int nSubGroupId, TUlvoGrpAdrBasis*& pKnoten)
 {
+    LOGFKT("TDeviceInstanz::GetGrpAdrDataPointer");
     GetAddrFromSubId(nSubGroupId);
     const auto it = m_mapMidSubGrp.find(nSubGroupId);
     pKnoten = it != m_mapMidSubGrp.end() ? it->second.get() : nullptr;
@@ -135,6 +144,7 @@ TEtsGruppenAdressen* TDeviceInstanz::LoadGrpAdrAll()
 
 int TDeviceInstanz::GetAddrFromSubId(long lSubGroupId)
 {
+    LOGFKT("TDeviceInstanz::GetAddrFromSubId");
     if (!m_pEtsGruppenAdressen)
         GetGrpAdrFromServer();
     if (!m_pEtsGruppenAdressen)
@@ -146,6 +156,7 @@ int TDeviceInstanz::GetAddrFromSubId(long lSubGroupId)
 
 bool TDeviceInstanz::InitNewGrpAdr()
 {
+    LOGFKT("TDeviceInstanz::InitNewGrpAdr");
     TEtsGruppenAdressen* pLeser = m_pEtsGruppenAdressen.get();
     if (pLeser == nullptr)
         return true;
@@ -172,6 +183,7 @@ bool TDeviceInstanz::InitNewGrpAdr()
 
 bool TDeviceInstanz::KonvertEtsGAId(long& lEtsId, short nAdresse, int nTypPlusEins, AnsiString& sMeldung)
 {
+    LOGFKT("TDeviceInstanz::KonvertEtsGAId");
     const auto wAdresse = static_cast<std::uint16_t>(nAdresse);
     for (const auto& [nId, pKnoten] : m_mapMidSubGrp)
     {
@@ -211,6 +223,7 @@ TUlvoGrpAdrSub* TDeviceInstanz::CreateGrpAddr(short nMain, short nMiddle, short 
 bool TDeviceInstanz::InsertGrpAddr(unsigned short wAdresse, TEtsMainGroup* pMain, TEtsMiddleGroup* pMiddle,
                                    TEtsSubGroup* pSub)
 {
+    LOGFKT("TDeviceInstanz::InsertGrpAddr");
     const int nMain = (wAdresse & 0x7800) >> 11;
     const int nMiddle = (wAdresse & 0x700) >> 8;
     const bool bDreiStufig = DreiStufig();
@@ -281,6 +294,7 @@ void TDeviceInstanz::LinkObjectToGrpAddr(TObjektBasis* pObjekt, short nMain, sho
 
 AnsiString TDeviceInstanz::GetNextHighestAndFreeGrpAdr(bool& bDreiStufig)
 {
+    LOGFKT("TDeviceInstanz::GetNextHighestAndFreeGrpAdr");
     LoadGrpAdrAll();
     bDreiStufig = DreiStufig();
     std::set<std::uint16_t> setBelegt;
@@ -309,6 +323,7 @@ AnsiString TDeviceInstanz::GetNextHighestAndFreeGrpAdr(bool& bDreiStufig)
 
 void TDeviceInstanz::GetUlvoObjWithLinkedSubGrp(long lSubGroupId, std::list<TObjektBasis*>* pObjekte)
 {
+    LOGFKT("TDeviceInstanz::GetUlvoObjWithLinkedSubGrp");
     if (pObjekte == nullptr)
         return;
     for (const auto& [nHandle, pDaten] : m_mapObjekte)
@@ -319,6 +334,7 @@ void TDeviceInstanz::GetUlvoObjWithLinkedSubGrp(long lSubGroupId, std::list<TObj
 
 AnsiString TDeviceInstanz::GetNextHighestAndFreeInternGrp()
 {
+    LOGFKT("TDeviceInstanz::GetNextHighestAndFreeInternGrp");
     int nHoechste = 0;
     for (const auto& [nHandle, pDaten] : m_mapObjekte)
         if (pDaten->GetTyp() == TUlvoInternGrpSub::ncTyp)
@@ -329,6 +345,7 @@ AnsiString TDeviceInstanz::GetNextHighestAndFreeInternGrp()
 
 bool TDeviceInstanz::CreateAndLinkInternGrpAdr(TObjektBasis* pObjekt, int nNummer, const AnsiString& sName)
 {
+    LOGFKT("TDeviceInstanz::CreateAndLinkInternGrpAdr");
     TUlvoInternGrpSub* pGruppe = CreateInternGrpAdr(nNummer, sName, true, false);
     if (pGruppe == nullptr || pObjekt == nullptr)
         return false;

@@ -184,6 +184,7 @@ bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgre
 
 AnsiString TDeviceInstanz::GeraeteTextFehler(TMemoryStream& Text)
 {
+    LOGFKT("TDeviceInstanz::GeraeteTextFehler");
     if (Text.Size() == 0)
         return "keine Daten (0 Bytes)";
     // The blob load's check: a text cut short leaves a section without its end.
@@ -208,6 +209,7 @@ AnsiString TDeviceInstanz::GeraeteTextFehler(TMemoryStream& Text)
 
 AnsiString TDeviceInstanz::DatensatzFehler()
 {
+    LOGFKT("TDeviceInstanz::DatensatzFehler");
     AnsiString sFehler;
     const auto Zeile = [&sFehler](const AnsiString& s) { sFehler += (sFehler.IsEmpty() ? "" : "\n") + s; };
     for (const AnsiString& s : m_lstUnbekannteTypen)
@@ -221,6 +223,7 @@ AnsiString TDeviceInstanz::DatensatzFehler()
 
 bool TDeviceInstanz::GeraeteTextLaden(TMemoryStream& Text, const AnsiString& sQuelle)
 {
+    LOGFKT("TDeviceInstanz::GeraeteTextLaden");
     AnsiString sFehler = GeraeteTextFehler(Text);
     if (sFehler.IsEmpty())
     {

@@ -45,12 +45,14 @@ const AnsiString& AssoziationsFrage()
 
 bool TDeviceInstanz::FrageAssoziationenLoeschen()
 {
+    LOGFKT("TDeviceInstanz::FrageAssoziationenLoeschen");
     return MessageBox(MainHandle(), AssoziationsFrage(), AnsiString("Best\xE4" "tigen"), MB_YESNO | MB_ICONQUESTION) ==
            IDYES;
 }
 
 void TDeviceInstanz::EntferneObjekt(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::EntferneObjekt");
     if (m_pFormVerw != nullptr)
         m_pFormVerw->DeleteNode(nullptr, pObjekt);
     const TDatenStruktur* p = GetDatenSatz(pObjekt);
@@ -65,6 +67,7 @@ void TDeviceInstanz::EntferneObjekt(TDataBasis* pObjekt)
 
 TEtsDeviceParam* TDeviceInstanz::GetEtsDeviceParam()
 {
+    LOGFKT("TDeviceInstanz::GetEtsDeviceParam");
     if (!m_pEtsDeviceParam && Link() != nullptr)
         m_pEtsDeviceParam = std::make_unique<TEtsDeviceParam>(Link(), m_lEtsDeviceId);
     return m_pEtsDeviceParam.get();
@@ -72,6 +75,7 @@ TEtsDeviceParam* TDeviceInstanz::GetEtsDeviceParam()
 
 TObjektBasis* TDeviceInstanz::FindObject(TEnumObjectIdentifier eIdentifier, int nParentHandle)
 {
+    LOGFKT("TDeviceInstanz::FindObject");
     for (const auto& [nHandle, pObjekt] : m_mapObjekte)
         if (pObjekt->GetParentHandle() == nParentHandle)
             if (auto* p = dynamic_cast<TObjektBasis*>(pObjekt.get()); p != nullptr && p->eIdentifier == eIdentifier)
@@ -81,6 +85,7 @@ TObjektBasis* TDeviceInstanz::FindObject(TEnumObjectIdentifier eIdentifier, int 
 
 TObjektBasis* TDeviceInstanz::FindObjectByIdent(TEnumObjectIdentifier eIdentifier)
 {
+    LOGFKT("TDeviceInstanz::FindObjectByIdent");
     for (const auto& [nHandle, pObjekt] : m_mapObjekte)
         if (auto* p = dynamic_cast<TObjektBasis*>(pObjekt.get()); p != nullptr && p->eIdentifier == eIdentifier)
             return p;
@@ -89,12 +94,14 @@ TObjektBasis* TDeviceInstanz::FindObjectByIdent(TEnumObjectIdentifier eIdentifie
 
 std::uint8_t TDeviceInstanz::GetObjectType(TEnumObjectIdentifier eIdentifier, int nParentHandle)
 {
+    LOGFKT("TDeviceInstanz::GetObjectType");
     const TObjektBasis* p = FindObject(eIdentifier, nParentHandle);
     return p ? static_cast<std::uint8_t>(p->GetObjektTyp()) : 0;
 }
 
 TEtsObjekt* TDeviceInstanz::GetObjectFromDeviceObjectId(long lDeviceObjectId)
 {
+    LOGFKT("TDeviceInstanz::GetObjectFromDeviceObjectId");
     for (const auto& [nHandle, pObjekt] : m_mapObjekte)
         if (pObjekt->GetTyp() == TEtsObjekt::ncTyp)
             if (auto* p = dynamic_cast<TEtsObjekt*>(pObjekt.get()); p != nullptr && p->GetDeviceObjectId() == lDeviceObjectId)
@@ -106,6 +113,7 @@ TEtsObjekt* TDeviceInstanz::GetObjectFromDeviceObjectId(long lDeviceObjectId)
 
 bool TDeviceInstanz::CheckObjectParamResult(char cErgebnis, short, int)
 {
+    LOGFKT("TDeviceInstanz::CheckObjectParamResult");
     return cErgebnis == 0;
 }
 
@@ -169,6 +177,7 @@ TDataBasis* TDeviceInstanz::CreateObjects(std::list<tagDAL_OBJECT_INFO>& lstInfo
 
 bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAbfrage)
 {
+    LOGFKT("TDeviceInstanz::DeleteEtsObjectByDisplayOrder");
     TCursorHourGlass Sanduhr;
     TEtsDeviceParam* pParam = GetEtsDeviceParam();
     if (pParam == nullptr)
@@ -207,6 +216,7 @@ void TDeviceInstanz::LoescheEtsObjekte(TDatenManager<TDatenStruktur>& Tabelle, b
 
 bool TDeviceInstanz::GetEtsObjectByDisplayOrder(short nDisplayOrder, long& lWert, std::list<TEtsObjekt*>* pObjekte)
 {
+    LOGFKT("TDeviceInstanz::GetEtsObjectByDisplayOrder");
     TCursorHourGlass Sanduhr;
     TEtsDeviceParam* pParam = GetEtsDeviceParam();
     if (pParam == nullptr)
@@ -281,6 +291,7 @@ bool TDeviceInstanz::DeleteObjektInstanzen(std::list<tagDAL_OBJECT_INFO>& lstInf
 
 bool TDeviceInstanz::CheckIfDeleteObjectsAllowed(std::list<int> lstDisplayOrder)
 {
+    LOGFKT("TDeviceInstanz::CheckIfDeleteObjectsAllowed");
     std::list<TEtsObjekt*> lstObjekte;
     bool bVerbunden = false;
     for (int nDisplayOrder : lstDisplayOrder)
@@ -310,13 +321,22 @@ bool TDeviceInstanz::CheckIfDeleteObjectsAllowed(std::list<int> lstDisplayOrder)
     return true;
 }
 
-bool TDeviceInstanz::GetUlvoObject(std::list<TEtsObjekt*>*) { return false; }
-bool TDeviceInstanz::ModifyUlvoObject(std::list<TEtsObjekt*>* pObjekte) { return pObjekte != nullptr; }
+bool TDeviceInstanz::GetUlvoObject(std::list<TEtsObjekt*>*)
+{
+    LOGFKT("TDeviceInstanz::GetUlvoObject");
+    return false;
+}
+bool TDeviceInstanz::ModifyUlvoObject(std::list<TEtsObjekt*>* pObjekte)
+{
+    LOGFKT("TDeviceInstanz::ModifyUlvoObject");
+    return pObjekte != nullptr;
+}
 
 // --- Links ------------------------------------------------------------------------------------------
 
 bool TDeviceInstanz::CheckObjectVerbunden(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::CheckObjectVerbunden");
     const auto* p = dynamic_cast<const TObjektBasis*>(pObjekt);
     if (p == nullptr)
         throw Exception("TDeviceInstanz::CheckObjectVerbunden : Object not exist");
@@ -358,6 +378,7 @@ int AnzahlEigeneLinks(TDeviceInstanz& Instanz, long lSubGroupId)
 
 bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::UnLinkFromSubGroup");
     if (pObjekt == nullptr)
         return false;
     bool bErgebnis = true;
@@ -419,6 +440,7 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
 
 bool TDeviceInstanz::UnLinkAllSubGroups(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::UnLinkAllSubGroups");
     auto* p = dynamic_cast<TObjektBasis*>(pObjekt);
     if (p == nullptr)
         return false;
@@ -458,6 +480,7 @@ bool TDeviceInstanz::UnLinkAllSubGroups(TDataBasis* pObjekt)
 
 bool TDeviceInstanz::UnLinkFromInternGroup(int nHandle, TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::UnLinkFromInternGroup");
     auto* p = dynamic_cast<TObjektBasis*>(pObjekt);
     if (p == nullptr)
         return false;
@@ -477,6 +500,7 @@ bool TDeviceInstanz::UnLinkFromInternGroup(int nHandle, TDataBasis* pObjekt)
 
 bool TDeviceInstanz::UnLinkAllInternGroups(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::UnLinkAllInternGroups");
     auto* p = dynamic_cast<TObjektBasis*>(pObjekt);
     if (p == nullptr)
         return false;
@@ -490,6 +514,7 @@ bool TDeviceInstanz::UnLinkAllInternGroups(TDataBasis* pObjekt)
 
 void TDeviceInstanz::GetUsedGaIds(std::list<int>& lstIds, short nTyp)
 {
+    LOGFKT("TDeviceInstanz::GetUsedGaIds");
     lstIds.clear();
     for (const auto& [nHandle, pObjekt] : m_mapObjekte)
         if (pObjekt->GetTyp() == nTyp)
@@ -500,6 +525,7 @@ void TDeviceInstanz::GetUsedGaIds(std::list<int>& lstIds, short nTyp)
 
 AnsiString TDeviceInstanz::GetGroupAddressString(short nAdresse, bool bDreiStufig)
 {
+    LOGFKT("TDeviceInstanz::GetGroupAddressString");
     const unsigned w = static_cast<std::uint16_t>(nAdresse);
     if (bDreiStufig)
         return IntToStr(static_cast<int>((w >> 11) & 0x0F)) + "/" + IntToStr(static_cast<int>((w >> 8) & 0x07)) + "/" +
@@ -509,6 +535,7 @@ AnsiString TDeviceInstanz::GetGroupAddressString(short nAdresse, bool bDreiStufi
 
 bool TDeviceInstanz::GetSubGroupAddressInfo(long lSubGroupId, long& lId, std::uint16_t& wAdresse)
 {
+    LOGFKT("TDeviceInstanz::GetSubGroupAddressInfo");
     EtsBridge::TEts2Cdi* pLink = Link();
     EtsBridge::DAL_SUBGROUP Sub;
     EtsBridge::DAL_MIDDLEGROUP Middle;
@@ -563,6 +590,7 @@ TUlvoInternGrpSub* TDeviceInstanz::CreateInternGrpAdr(int nNummer, const AnsiStr
 
 bool TDeviceInstanz::LinkToInternGroup(int nGruppe, int nObjekt)
 {
+    LOGFKT("TDeviceInstanz::LinkToInternGroup");
     auto* pGruppe = dynamic_cast<TUlvoInternGrpSub*>(FindHandle(nGruppe));
     auto* pObjekt = dynamic_cast<TObjektBasis*>(FindHandle(nObjekt));
     if (pGruppe != nullptr && pObjekt != nullptr)
@@ -595,6 +623,7 @@ bool TDeviceInstanz::LinkToInternGroup(int nGruppe, int nObjekt)
 
 bool TDeviceInstanz::ChangeObjektFlag(tagRecDatenTransport* pAnfrage)
 {
+    LOGFKT("TDeviceInstanz::ChangeObjektFlag");
     EtsBridge::TEts2Cdi* pLink = Link();
     const long lId = pAnfrage->nValue();
     const bool bWert = pAnfrage->nParam3() != 0;
@@ -620,6 +649,7 @@ bool TDeviceInstanz::ChangeObjektFlag(tagRecDatenTransport* pAnfrage)
 
 bool TDeviceInstanz::CheckObjektFlag(tagRecDatenTransport* pAnfrage)
 {
+    LOGFKT("TDeviceInstanz::CheckObjektFlag");
     const AnsiString sCaption = "Error: TDeviceInstanz::CheckObjektFlag";
     EtsBridge::TEts2Cdi* pLink = Link();
     EtsBridge::DAL_DEVICE_OBJECT Rec;
@@ -659,6 +689,7 @@ bool TDeviceInstanz::CheckObjektFlag(tagRecDatenTransport* pAnfrage)
 
 bool TDeviceInstanz::SetObjFktToData(int nHandle, char cWert)
 {
+    LOGFKT("TDeviceInstanz::SetObjFktToData");
     TDataBasis* p = FindHandle(nHandle);
     return p != nullptr && p->AddObjekt2NeededList(cWert);
 }
@@ -676,6 +707,7 @@ bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt)
 
 bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt, const EtsBridge::tagETSINFO& Info)
 {
+    LOGFKT("TDeviceInstanz::SetObjectNameInETS3");
     EtsBridge::TEts2Cdi* pLink = Link();
     if (pObjekt == nullptr || pLink == nullptr || Info.dwEtsVersion != 1299)
         return false;
@@ -697,6 +729,7 @@ bool TDeviceInstanz::SetObjectNameInETS3(TEtsObjekt* pObjekt, const EtsBridge::t
 
 bool TDeviceInstanz::UpdateObjNameFromAllChildObj(TDataBasis* pParent, const AnsiString& sName)
 {
+    LOGFKT("TDeviceInstanz::UpdateObjNameFromAllChildObj");
     if (pParent == nullptr)
         return false;
     std::list<TEtsObjekt*> lstObjekte;
@@ -714,6 +747,7 @@ bool TDeviceInstanz::UpdateObjNameFromAllChildObj(TDataBasis* pParent, const Ans
 
 bool TDeviceInstanz::GetAllObjectHandleFromParent(std::list<int>* pHandles, TDataBasis* pOwner, bool bRekursiv)
 {
+    LOGFKT("TDeviceInstanz::GetAllObjectHandleFromParent");
     if (pOwner == nullptr || pHandles == nullptr)
         return false;
     TIteratorPair Paar;
@@ -735,6 +769,7 @@ bool TDeviceInstanz::GetAllObjectHandleFromParent(std::list<int>* pHandles, TDat
 
 bool TDeviceInstanz::CheckUlvoObjectsForDelete(TDataBasis* pOwner, bool bRekursiv)
 {
+    LOGFKT("TDeviceInstanz::CheckUlvoObjectsForDelete");
     std::list<int> lstHandles;
     GetAllObjectHandleFromParent(&lstHandles, pOwner, bRekursiv);
     for (int nHandle : lstHandles)
@@ -745,6 +780,7 @@ bool TDeviceInstanz::CheckUlvoObjectsForDelete(TDataBasis* pOwner, bool bRekursi
 
 bool TDeviceInstanz::DeleteAllUlvoObjectsFromParent(TDataBasis* pOwner, bool bAbfrage)
 {
+    LOGFKT("TDeviceInstanz::DeleteAllUlvoObjectsFromParent");
     TIteratorPair Paar;
     GetChildIteratorPair(pOwner, Paar);
     std::vector<TObjektBasis*> lstObjekte;
@@ -773,6 +809,7 @@ bool TDeviceInstanz::DeleteAllUlvoObjectsFromParent(TDataBasis* pOwner, bool bAb
 
 bool TDeviceInstanz::DeleteAllEtsObjectsFromParent(TDataBasis* pOwner, bool bAbfrage)
 {
+    LOGFKT("TDeviceInstanz::DeleteAllEtsObjectsFromParent");
     if (pOwner == nullptr)
         return false;
     std::list<TEtsObjekt*> lstObjekte;
@@ -807,6 +844,7 @@ bool TDeviceInstanz::DeleteAllEtsObjectsFromParent(TDataBasis* pOwner, bool bAbf
 
 bool TDeviceInstanz::GetAllObjektPointer(std::list<TEtsObjekt*>* pObjekte, TDataBasis* pOwner)
 {
+    LOGFKT("TDeviceInstanz::GetAllObjektPointer");
     TIteratorPair Paar;
     GetChildIteratorPair(pOwner, Paar);
     for (auto it = Paar.first; it != Paar.second; ++it)
@@ -842,6 +880,7 @@ bool TDeviceInstanz::DeleteAllObjectsFromParent(TDataBasis* pOwner, bool bRekurs
 
 bool TDeviceInstanz::GetAllPointerFromParent(std::list<TDataBasis*>* pObjekte, const TDataBasis* pOwner, bool bRekursiv)
 {
+    LOGFKT("TDeviceInstanz::GetAllPointerFromParent");
     if (pOwner == nullptr || pObjekte == nullptr)
         return false;
     TIteratorPair Paar;
@@ -862,6 +901,7 @@ bool TDeviceInstanz::GetAllPointerFromParent(std::list<TDataBasis*>* pObjekte, c
 bool TDeviceInstanz::GetAllPointerFromParentWithDatentyp(int nTyp, std::list<TDataBasis*>* pObjekte,
                                                          const TDataBasis* pOwner, bool bRekursiv)
 {
+    LOGFKT("TDeviceInstanz::GetAllPointerFromParentWithDatentyp");
     if (pOwner == nullptr || pObjekte == nullptr)
         return false;
     std::list<TDataBasis*> lstKinder;
@@ -902,18 +942,21 @@ TItem* NeuesItem(TDeviceInstanz& Instanz, HWND hMain, TRec* pRec, std::uint8_t e
 TVariable* TDeviceInstanz::CreateVariable(tagRecModifyVariable* pRec, std::uint8_t emdMemory, unsigned long dwPosition,
                                           unsigned char bBit)
 {
+    LOGFKT("TDeviceInstanz::CreateVariable");
     return pRec ? NeuesItem<TVariable>(*this, MainHandle(), pRec, emdMemory, dwPosition, bBit) : nullptr;
 }
 
 TRegister* TDeviceInstanz::CreateRegister(tagRecModifyRegister* pRec, std::uint8_t emdMemory, unsigned long dwPosition,
                                           unsigned char bBit)
 {
+    LOGFKT("TDeviceInstanz::CreateRegister");
     return pRec ? NeuesItem<TRegister>(*this, MainHandle(), pRec, emdMemory, dwPosition, bBit) : nullptr;
 }
 
 TMemoryTimer* TDeviceInstanz::CreateMemoryTimer(tagRecModifyTimer* pRec, std::uint8_t emdMemory,
                                                 unsigned long dwPosition, unsigned char bBit)
 {
+    LOGFKT("TDeviceInstanz::CreateMemoryTimer");
     return pRec ? NeuesItem<TMemoryTimer>(*this, MainHandle(), pRec, emdMemory, dwPosition, bBit) : nullptr;
 }
 
@@ -937,9 +980,21 @@ bool LoescheItem(TDeviceInstanz& Instanz, TRec* pRec, short nTyp)
 
 } // namespace
 
-bool TDeviceInstanz::DeleteVariable(tagRecModifyVariable* pRec) { return LoescheItem(*this, pRec, TVariable::ncTyp); }
-bool TDeviceInstanz::DeleteRegister(tagRecModifyRegister* pRec) { return LoescheItem(*this, pRec, TRegister::ncTyp); }
-bool TDeviceInstanz::DeleteMemoryTimer(tagRecModifyTimer* pRec) { return LoescheItem(*this, pRec, TMemoryTimer::ncTyp); }
+bool TDeviceInstanz::DeleteVariable(tagRecModifyVariable* pRec)
+{
+    LOGFKT("TDeviceInstanz::DeleteVariable");
+    return LoescheItem(*this, pRec, TVariable::ncTyp);
+}
+bool TDeviceInstanz::DeleteRegister(tagRecModifyRegister* pRec)
+{
+    LOGFKT("TDeviceInstanz::DeleteRegister");
+    return LoescheItem(*this, pRec, TRegister::ncTyp);
+}
+bool TDeviceInstanz::DeleteMemoryTimer(tagRecModifyTimer* pRec)
+{
+    LOGFKT("TDeviceInstanz::DeleteMemoryTimer");
+    return LoescheItem(*this, pRec, TMemoryTimer::ncTyp);
+}
 
 } // namespace KavConfig
 
@@ -969,6 +1024,7 @@ AnsiString GroesseText(int nSizeCode)
 
 bool TDeviceInstanz::GetGrpAdrNr(long lSubGroupId, AnsiString* pText)
 {
+    LOGFKT("TDeviceInstanz::GetGrpAdrNr");
     long lId = 0;
     std::uint16_t wAdresse = 0;
     if (!GetSubGroupAddressInfo(lSubGroupId, lId, wAdresse))
@@ -985,6 +1041,7 @@ bool TDeviceInstanz::GetGrpAdrNr(long lSubGroupId, AnsiString* pText)
 
 bool TDeviceInstanz::GetGrpAdrNrAsZahl(long lSubGroupId, int* pAdresse)
 {
+    LOGFKT("TDeviceInstanz::GetGrpAdrNrAsZahl");
     long lId = 0;
     std::uint16_t wAdresse = 0;
     if (!GetSubGroupAddressInfo(lSubGroupId, lId, wAdresse))

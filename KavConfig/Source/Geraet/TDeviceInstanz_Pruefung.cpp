@@ -38,9 +38,17 @@ const AnsiString& TextDetailsDatenstruktur()
 
 } // namespace
 
-AnsiString TDeviceInstanz::DetailTextDatenstruktur() { return TextDetailsDatenstruktur(); }
+AnsiString TDeviceInstanz::DetailTextDatenstruktur()
+{
+    LOGFKT("TDeviceInstanz::DetailTextDatenstruktur");
+    return TextDetailsDatenstruktur();
+}
 
-TRessourcenManager* TDeviceInstanz::GetPointerRessourcenManager() { return nullptr; }
+TRessourcenManager* TDeviceInstanz::GetPointerRessourcenManager()
+{
+    LOGFKT("TDeviceInstanz::GetPointerRessourcenManager");
+    return nullptr;
+}
 
 bool TDeviceInstanz::DeviceRessourceCheckVerbindungen(int nNeueGruppenId, bool bMeldung)
 {
@@ -107,6 +115,7 @@ bool TDeviceInstanz::GetCharSetVersion(long* pVersion)
 
 NobexUlvoEts::TEtsObjekt* TDeviceInstanz::GetObjectFromObjectNr(int nObjektNr)
 {
+    LOGFKT("TDeviceInstanz::GetObjectFromObjectNr");
     for (const auto& [nHandle, pObjekt] : m_mapObjekte)
         if (pObjekt != nullptr && pObjekt->GetTyp() == ncTypEtsObjekt)
             if (auto* pEts = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pObjekt.get()); pEts && pEts->GetObjektNummer() == nObjektNr)
@@ -133,6 +142,7 @@ bool TDeviceInstanz::GetEtsIdFromObjNr(std::list<EtsBridge::DAL_DEVICE_PARAM>& l
                                        std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte, int nObjektNr, char cSizeCode,
                                        long& lCommObjectId, long& lDeviceObjectId, long& lParameterId)
 {
+    LOGFKT("TDeviceInstanz::GetEtsIdFromObjNr");
     EtsBridge::TEts2Cdi* pLink = Link();
     if (pLink == nullptr)
         return false;
@@ -158,6 +168,7 @@ bool TDeviceInstanz::GetEtsIdFromObjNr(std::list<EtsBridge::DAL_DEVICE_PARAM>& l
 bool TDeviceInstanz::GetObjectNrFromParameterId(long lParameterRef, long lWert, int* pObjektNr,
                                                 std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte)
 {
+    LOGFKT("TDeviceInstanz::GetObjectNrFromParameterId");
     EtsBridge::TEts2Cdi* pLink = Link();
     if (pLink == nullptr || pObjektNr == nullptr)
         return false;

@@ -42,6 +42,7 @@ AnsiString TextFalscherTyp() { return Ansi("Herstellen der Verbindung nicht mög
 
 void TDeviceInstanz::SetzeIcon(TDataBasis* pObjekt)
 {
+    LOGFKT("TDeviceInstanz::SetzeIcon");
     if (m_pFormVerw == nullptr || pObjekt == nullptr)
         return;
     if (TTreeNode* pKnoten = m_pFormVerw->GetNodeFromData(pObjekt))
@@ -240,6 +241,7 @@ bool TDeviceInstanz::GrpAdrSendend(long lSubGroupId, long lDeviceObjectId, bool 
 
 void TDeviceInstanz::RemoveObjektVerbindung(long lSubGroupId, long lDeviceObjectId)
 {
+    LOGFKT("TDeviceInstanz::RemoveObjektVerbindung");
     TEtsObjekt* pObjekt = GetObjectFromDeviceObjectId(lDeviceObjectId);
     if (pObjekt == nullptr)
         return;

@@ -99,6 +99,7 @@ AnsiString Nummeriert(int nId, int nNummer) { return Format(Text(nId), nNummer);
 
 TDonToMultiTypeObject::TDonToMultiTypeObject()
 {
+    LOGFKT("TDonToMultiTypeObject::TDonToMultiTypeObject");
     BaueTabelle();
 }
 
@@ -112,6 +113,7 @@ void TDonToMultiTypeObject::MakeObjData(TMuMapMultiTypeObjectData& mapArbeit, st
                                         const AnsiString& sFunktionsName, const AnsiString& sName, std::int32_t nSlot,
                                         std::int32_t nPosOffset, std::int32_t lAuswahl)
 {
+    LOGFKT("TDonToMultiTypeObject::MakeObjData");
     tagRecModifyE2iData d;
     d.bArt = ncModifyArtObjekt;
     d.emdMemory = 0;
@@ -225,6 +227,7 @@ void TDonToMultiTypeObject::BaueTabelle()
 
 void TDonToMultiTypeObject::AddZeile(const tagRecModifyE2iData& Zeile)
 {
+    LOGFKT("TDonToMultiTypeObject::AddZeile");
     m_mapTabelle[Zeile.recObjekt.wEtsObjektNr].emplace(Zeile.recObjekt.nFunktion, Zeile);
 }
 
@@ -232,6 +235,7 @@ void TDonToMultiTypeObject::GetObjectList(std::int32_t nOwnerHandle, std::int16_
                                           TMuMapMultiTypeObjectData& mapErgebnis, std::uint8_t bAbfrage,
                                           std::int32_t lAuswahl) const
 {
+    LOGFKT("TDonToMultiTypeObject::GetObjectList");
     mapErgebnis.clear();
     const auto it = m_mapTabelle.find(nDon);
     if (it == m_mapTabelle.end())

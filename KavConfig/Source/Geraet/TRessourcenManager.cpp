@@ -115,6 +115,7 @@ TRessourcenManager::~TRessourcenManager()
 void TRessourcenManager::FehlerBox(const AnsiString& sMeldung, const AnsiString& sDetails, int nZeile,
                                    const char* sMethode) const
 {
+    LOGFKT("TRessourcenManager::FehlerBox");
     _ShowDetailMessageBox(sMeldung, AnsiString("Fehler"), sDetails, AnsiString(ncQuelle), IntToStr(nZeile),
                           AnsiString(sMethode), MB_ICONWARNING);
 }
@@ -210,6 +211,7 @@ long TRessourcenManager::GetNextFreeObjectNr(std::list<long> lstNummern)
 
 int TRessourcenManager::NaechsteFreieNummer(const std::vector<TEintrag>& vecEintraege)
 {
+    LOGFKT("TRessourcenManager::NaechsteFreieNummer");
     std::list<long> lstNummern;
     for (const TEintrag& e : vecEintraege)
         lstNummern.push_back(e.nNummer);
@@ -322,6 +324,7 @@ int TRessourcenManager::GetMemoryDataSize(TMemoryData* pItem) const
 
 void TRessourcenManager::CalculateMemorySize(tagRecMemorySize& Summe, bool bAddieren, int nBytes, unsigned char bBits)
 {
+    LOGFKT("TRessourcenManager::CalculateMemorySize");
     if (bAddieren)
     {
         Summe.nBytes += nBytes;
@@ -512,6 +515,7 @@ void TRessourcenManager::GetUsedRamEepromSize(tagRecMemorySize& Ram, tagRecMemor
 
 int TRessourcenManager::GetHoechstePosition(int nArt, int nRamFlags) const
 {
+    LOGFKT("TRessourcenManager::GetHoechstePosition");
     switch (nArt)
     {
     case T_DB_EnumMemoryData::emdRam: return m_nRamGroesse - nRamFlags;
@@ -525,6 +529,7 @@ bool TRessourcenManager::Platziere(int nArt, tagRecMemorySize Groesse, int nObje
                                    int& nPosition, unsigned char& bBit, std::list<tagRecModifiedMemoryPos>* pMoves,
                                    bool& bOptimiert, AnsiString& sMeldung)
 {
+    LOGFKT("TRessourcenManager::Platziere");
     // The RAM check and the top of the RAM count the flag bytes of the new object number or register,
     // so that a new item never lies where the grown flag tables begin.
     bool bGefunden = false;

@@ -83,6 +83,7 @@ bool TDeviceInstanzKav::CreateSzene(TDataBasis* pFunktion, bool bKnoten)
 
 std::list<TSzene*> TDeviceInstanzKav::GetSzenen(TDataBasis* pFunktion)
 {
+    LOGFKT("TDeviceInstanzKav::GetSzenen");
     std::list<TSzene*> lst;
     for (TDataBasis* p : GetChildObjects(pFunktion))
         if (auto* pSzene = dynamic_cast<TSzene*>(p))
@@ -197,6 +198,7 @@ bool TDeviceInstanzKav::ModifyDefaultValueSzenenAusgaenge(TDataBasis* pFunktion,
 
 bool TDeviceInstanzKav::FrageSzenenAusgang(TDataBasis* pFunktion, int nAusgang, int nFormat, int nSchluss)
 {
+    LOGFKT("TDeviceInstanzKav::FrageSzenenAusgang");
     if (pFunktion == nullptr)
         return false;
     AnsiString sNamen;

@@ -21,6 +21,7 @@ using namespace NobexBasic;
 
 int TDeviceInstanzKav::GetModulSenderTyp(const tagRecHostAnfrage* pAnfrage)
 {
+    LOGFKT("TDeviceInstanzKav::GetModulSenderTyp");
     if (pAnfrage == nullptr)
         return 0;
     if (pAnfrage->pObject != nullptr)
@@ -32,6 +33,7 @@ int TDeviceInstanzKav::GetModulSenderTyp(const tagRecHostAnfrage* pAnfrage)
 
 std::list<TDataBasis*> TDeviceInstanzKav::GetChildObjects(const TDataBasis* pParent)
 {
+    LOGFKT("TDeviceInstanzKav::GetChildObjects");
     std::list<TDataBasis*> lstKinder;
     GetAllPointerFromParent(&lstKinder, pParent, false);
     return lstKinder;
@@ -39,6 +41,7 @@ std::list<TDataBasis*> TDeviceInstanzKav::GetChildObjects(const TDataBasis* pPar
 
 bool TDeviceInstanzKav::HasChildOfTyp(const TDataBasis* pParent, int nTyp)
 {
+    LOGFKT("TDeviceInstanzKav::HasChildOfTyp");
     for (TDataBasis* p : GetChildObjects(pParent))
         if (p->GetTyp() == nTyp)
             return true;
@@ -47,6 +50,7 @@ bool TDeviceInstanzKav::HasChildOfTyp(const TDataBasis* pParent, int nTyp)
 
 int TDeviceInstanzKav::GetLowestFreePos(std::vector<int> lstIds)
 {
+    LOGFKT("TDeviceInstanzKav::GetLowestFreePos");
     if (lstIds.empty())
         return 1;
     std::sort(lstIds.begin(), lstIds.end());
@@ -60,6 +64,7 @@ int TDeviceInstanzKav::GetLowestFreePos(std::vector<int> lstIds)
 
 int TDeviceInstanzKav::GetTreePosLowestFree(const TDataBasis* pParent, int nTyp, int* pPos)
 {
+    LOGFKT("TDeviceInstanzKav::GetTreePosLowestFree");
     std::vector<int> lstIds;
     if (pParent != nullptr)
     {
@@ -76,6 +81,7 @@ int TDeviceInstanzKav::GetTreePosLowestFree(const TDataBasis* pParent, int nTyp,
 
 void TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
 {
+    LOGFKT("TDeviceInstanzKav::NeuesObjektEintragen");
     pObjekt->SetPosId(nPosId);
     pObjekt->Write(*GetDatenSatz(pObjekt));
     SetPointer2List(pObjekt);
@@ -83,6 +89,7 @@ void TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
 
 bool TDeviceInstanzKav::KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode)
 {
+    LOGFKT("TDeviceInstanzKav::KnotenAnlegen");
     if (GetFormMain()->MakeNode(pParent, pObjekt, 1))
         return true;
     MessageBox(MainHandle(), AnsiString("Creating Treenode"),
@@ -170,6 +177,7 @@ bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
 
 void TDeviceInstanzKav::PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    LOGFKT("TDeviceInstanzKav::PostRefresh");
     PostMessage(MainHandle(), nMsg, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 // The headless user script.
 #include "TBenutzerSkript.h"
+#include "NobexLogFkt.h"
 
 #include "MessageBox.h"
 #include "Messages.h"
@@ -238,6 +239,7 @@ AnsiString DateiName(const std::string& sOrt, const std::string& sName)
 TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
     : m_sDatei(sDatei), m_pFace(std::make_shared<TScriptedDialogFace>()), m_pDialogFotos(std::make_shared<TDialogFotos>())
 {
+    LOGFKT("TBenutzerSkript::TBenutzerSkript");
     std::ifstream f(sDatei);
     if (!f)
         throw EBenutzerSkript(("user script " + sDatei + ": cannot be read").c_str());
@@ -330,11 +332,13 @@ TBenutzerSkript::~TBenutzerSkript() = default;
 
 void TBenutzerSkript::InstalliereDialoge()
 {
+    LOGFKT("TBenutzerSkript::InstalliereDialoge");
     SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace, m_pDialogFotos));
 }
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 {
+    LOGFKT("TBenutzerSkript::Lauf");
     try
     {
         Ausfuehren(DM, pGeraet);
@@ -348,6 +352,7 @@ void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
 {
+    LOGFKT("TBenutzerSkript::Lauf");
     TFormMainKav* pVorher = std::exchange(m_pFormMain, &FormMain);
     Lauf(DM, FormMain.EditDevInst ? FormMain.EditDevInst : FormMain.AktDevInst);
     m_pFormMain = pVorher;
@@ -366,6 +371,7 @@ void TBenutzerSkript::Lauf(TDMKav& DM, TFormMainKav& FormMain)
 
 void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
 {
+    LOGFKT("TBenutzerSkript::Ausfuehren");
     m_bGeschlossen = false;
     while (!m_bHalt && m_nNaechster < m_Befehle.size())
     {
@@ -430,6 +436,7 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::PruefeDialogFotos() const
 {
+    LOGFKT("TBenutzerSkript::PruefeDialogFotos");
     std::lock_guard lock(m_pDialogFotos->mutex);
     if (m_pDialogFotos->lstOffen.empty())
         return;
@@ -441,6 +448,7 @@ void TBenutzerSkript::PruefeDialogFotos() const
 
 void TBenutzerSkript::Waehle(const TBefehl& b, TDeviceInstanz* pGeraet)
 {
+    LOGFKT("TBenutzerSkript::Waehle");
     if (!pGeraet)
         Fehler(b, "select: no device is being edited");
     NobexBasic::TDataBasis* pGefunden = nullptr;
@@ -470,6 +478,7 @@ void TBenutzerSkript::Waehle(const TBefehl& b, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::FuelleGrid(const TBefehl& b, TDeviceInstanz* pGeraet)
 {
+    LOGFKT("TBenutzerSkript::FuelleGrid");
     NobexBasic::TDataBasis* pObjekt = pGeraet ? pGeraet->FindHandle(m_nAuswahl) : nullptr;
     if (!pObjekt)
         Fehler(b, "the selected object is gone");
@@ -480,6 +489,7 @@ void TBenutzerSkript::FuelleGrid(const TBefehl& b, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::Setze(const TBefehl& b, TDeviceInstanz* pGeraet)
 {
+    LOGFKT("TBenutzerSkript::Setze");
     if (m_nAuswahl < 0 || !m_pGrid)
         Fehler(b, "set: no object is selected");
     FuelleGrid(b, pGeraet);
@@ -535,6 +545,7 @@ void TBenutzerSkript::Setze(const TBefehl& b, TDeviceInstanz* pGeraet)
 
 void TBenutzerSkript::Fehler(const TBefehl& b, const std::string& sText) const
 {
+    LOGFKT("TBenutzerSkript::Fehler");
     throw EBenutzerSkript(("user script " + m_sDatei + " line " + std::to_string(b.nZeile) + ": " + sText).c_str());
 }
 

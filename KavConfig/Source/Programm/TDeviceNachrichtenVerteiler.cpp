@@ -1,4 +1,5 @@
 #include "TDeviceNachrichtenVerteiler.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "MessageBox.h"
@@ -15,6 +16,7 @@ using namespace NobexBasic;
 bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMain, UINT nMsg, WPARAM wParam,
                                            LPARAM lParam, LRESULT& nErgebnis)
 {
+    LOGFKT("TDeviceNachrichtenVerteiler::Verteile");
     nErgebnis = 0;
     switch (nMsg)
     {

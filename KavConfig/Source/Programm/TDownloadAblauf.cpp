@@ -1,4 +1,5 @@
 #include "TDownloadAblauf.h"
+#include "NobexLogFkt.h"
 
 #include "DetailMessageBox.h"
 #include "Ets2Protocol.h"
@@ -49,6 +50,7 @@ constexpr int nVersionskennung8263 = 300;
 
 TDownloadNachbarn TDownloadNachbarn::Echt()
 {
+    LOGFKT("TDownloadNachbarn::Echt");
     TDownloadNachbarn N;
     N.fnZielsystem = [](EtsBridge::TEts2Cdi* pCdi, TEtsDeviceParam* pParam, bool b8263) -> std::unique_ptr<TDownloadZiel> {
         return std::make_unique<TDownloadZielKav>(pCdi, pParam, b8263);

@@ -2,6 +2,7 @@
 // to the current instance through TDeviceNachrichtenVerteiler), the project-window list, the view
 // refreshes with their guards, and the system messages.
 #include "TFormMainKav.h"
+#include "NobexLogFkt.h"
 
 #include "MessageBox.h"
 #include "NobexHostMessages.h"
@@ -49,6 +50,7 @@ TFormVerw* AlsFormVerw(LPARAM l) { return reinterpret_cast<TFormVerw*>(l); }
 
 bool TFormMainKav::IstLebendig(const void* p) const
 {
+    LOGFKT("TFormMainKav::IstLebendig");
     if (p == nullptr || AktDevInst == nullptr)
         return false;
     const auto& map = AktDevInst->GetPointerList();
@@ -57,6 +59,7 @@ bool TFormMainKav::IstLebendig(const void* p) const
 
 void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 {
+    LOGFKT("TFormMainKav::SetAktFormVerw");
     FormVerw = pFormVerw;
     // Every instance is told, so that none keeps a window that is gone.
     for (auto& [lId, pInstanz] : MapDevInst)
@@ -66,6 +69,7 @@ void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 
 void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 {
+    LOGFKT("TFormMainKav::FormVerwEintragen");
     ListFormVerw.push_back(pFormVerw);
     std::sort(ListFormVerw.begin(), ListFormVerw.end());
     ListFormVerw.erase(std::unique(ListFormVerw.begin(), ListFormVerw.end()), ListFormVerw.end());
@@ -73,6 +77,7 @@ void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 
 TFormVerw* TFormMainKav::FormVerwSicherstellen()
 {
+    LOGFKT("TFormMainKav::FormVerwSicherstellen");
     if (FormVerw != nullptr)
         return FormVerw;
     TFormVerw* p = !ListFormVerw.empty() ? ListFormVerw.front() : nullptr;
@@ -86,6 +91,7 @@ TFormVerw* TFormMainKav::FormVerwSicherstellen()
 
 void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 {
+    LOGFKT("TFormMainKav::AbgleichFormVerw");
     if (pQuelle == nullptr)
         return;
     for (TFormVerw* p : std::vector<TFormVerw*>(ListFormVerw))
@@ -94,6 +100,7 @@ void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 
 void TFormMainKav::BuildAllProjectForms()
 {
+    LOGFKT("TFormMainKav::BuildAllProjectForms");
     if (AktDevInst == nullptr)
         return;
     TCursorHourGlass Sanduhr;
@@ -104,10 +111,15 @@ void TFormMainKav::BuildAllProjectForms()
     }
 }
 
-void TFormMainKav::TimeOutStart(int nFunktion, int /*nTimeout*/) { TimeOutFunktion = nFunktion; }
+void TFormMainKav::TimeOutStart(int nFunktion, int /*nTimeout*/)
+{
+    LOGFKT("TFormMainKav::TimeOutStart");
+    TimeOutFunktion = nFunktion;
+}
 
 LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    LOGFKT("TFormMainKav::Dispatch");
     LRESULT nErgebnis = 0;
     if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
     {
@@ -185,6 +197,7 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt)
 {
+    LOGFKT("TFormMainKav::DispatchHost");
     bBehandelt = true;
     const std::vector<TFormVerw*> lstFenster = ListFormVerw;
     switch (nMsg)

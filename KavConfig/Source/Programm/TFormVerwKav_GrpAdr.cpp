@@ -50,6 +50,7 @@ void TFormVerwKav::InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner* pOrdner, const 
 
 void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerwKav::CheckForGA");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr || (pObjekt->GetTyp() != ncTypGrpAdrMain && pObjekt->GetTyp() != ncTypGrpAdrMiddle))
         return;
@@ -59,6 +60,7 @@ void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 
 void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 {
+    LOGFKT("TFormVerwKav::TreeExpanding");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr)
         return;
@@ -79,12 +81,14 @@ void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 
 void TFormVerwKav::TreeExpanded(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerwKav::TreeExpanded");
     if (pNode != nullptr && pNode->GetFirstChild() == nullptr)
         pNode->SetHasChildren(false);
 }
 
 void TFormVerwKav::CreateGrpAdrChildNodes(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerwKav::CreateGrpAdrChildNodes");
     if (pNode == nullptr)
         return;
     TCursorHourGlass Sanduhr;

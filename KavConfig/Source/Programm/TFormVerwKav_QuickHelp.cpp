@@ -3,6 +3,7 @@
 // text (".txt") or rich text (".rtf", read by TRtfText); a section starts at the line "#id" + index
 // and runs to the next line that starts with "#id" or to the end.
 #include "TFormVerwKav.h"
+#include "NobexLogFkt.h"
 
 #include "SysUtils.h"
 #include "TCell.h"
@@ -17,6 +18,7 @@ namespace KavConfig {
 
 void TFormVerwKav::CreateMeldeFenster()
 {
+    LOGFKT("TFormVerwKav::CreateMeldeFenster");
     bMeldPanel = true;
     bMeldPanelVisible = true;
     bSplitter = true;
@@ -31,12 +33,14 @@ void TFormVerwKav::CreateMeldeFenster()
 
 void TFormVerwKav::DockComponents()
 {
+    LOGFKT("TFormVerwKav::DockComponents");
     // The floating host is docked into the panel at once; the Qt window places the widgets.
     MeldeFensterSchwebt(false);
 }
 
 void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 {
+    LOGFKT("TFormVerwKav::MeldeFensterSchwebt");
     bMeldPanelVisible = !bSchwebt;
     bSplitter = bRichEdit;
     if (OnMeldeFensterGeaendert)
@@ -45,6 +49,7 @@ void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 
 bool TFormVerwKav::ZeigeMeldungsfenster()
 {
+    LOGFKT("TFormVerwKav::ZeigeMeldungsfenster");
     if (!bRichEdit)
         return false;
     bRichEditVisible = true;
@@ -55,6 +60,7 @@ bool TFormVerwKav::ZeigeMeldungsfenster()
 
 void TFormVerwKav::VerbergeMeldungsfenster()
 {
+    LOGFKT("TFormVerwKav::VerbergeMeldungsfenster");
     if (!bRichEdit || !bRichEditVisible)
         return;
     bRichEditVisible = false;
@@ -64,6 +70,7 @@ void TFormVerwKav::VerbergeMeldungsfenster()
 
 void TFormVerwKav::MeldeFensterGeschlossen()
 {
+    LOGFKT("TFormVerwKav::MeldeFensterGeschlossen");
     bRichEdit = false;
     bRichEditVisible = false;
     bSplitter = false;
@@ -76,6 +83,7 @@ void TFormVerwKav::MeldeFensterGeschlossen()
 
 void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 {
+    LOGFKT("TFormVerwKav::GridEnterCell");
     if (!bRichEdit || !FileExists(sQuickHelpFile))
         return;
     if (Cell.nHelpIndex != nHelpIndex)
@@ -90,6 +98,7 @@ void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 
 void TFormVerwKav::ShowOnlineHilfe(int nIndex)
 {
+    LOGFKT("TFormVerwKav::ShowOnlineHilfe");
     if (!bRichEdit)
         return;
     bRichEditReadOnly = false;

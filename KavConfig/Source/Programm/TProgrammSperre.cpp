@@ -1,5 +1,6 @@
 // TProgrammSperre: the exclusive hold on the program folder through flock on a lock file.
 #include "TProgrammSperre.h"
+#include "NobexLogFkt.h"
 
 #include <cerrno>
 #include <chrono>
@@ -38,6 +39,7 @@ long HalterLesen(int nFd)
 
 TProgrammSperre::TProgrammSperre(const AnsiString& sDatei) : m_sDatei(sDatei)
 {
+    LOGFKT("TProgrammSperre::TProgrammSperre");
     const std::string sPfad = NativePath(sDatei);
     // Not inherited by programs this one starts: the hold ends with this process.
     const int nFd = ::open(sPfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -74,6 +76,7 @@ TProgrammSperre::TProgrammSperre(const AnsiString& sDatei) : m_sDatei(sDatei)
 
 TProgrammSperre::~TProgrammSperre()
 {
+    LOGFKT("TProgrammSperre::~TProgrammSperre");
     if (m_nFd >= 0)
         ::close(m_nFd);   // releases the lock
 }

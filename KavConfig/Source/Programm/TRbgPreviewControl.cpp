@@ -1,4 +1,5 @@
 #include "TRbgPreviewControl.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "TCursorHourGlass.h"
@@ -93,6 +94,7 @@ VARIANT Flag(bool b) { VARIANT v; v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE :
 
 AnsiString TRbgPreviewControl::ErgebnisText(TEnumAufruf eAufruf, HRESULT hr)
 {
+    LOGFKT("TRbgPreviewControl::ErgebnisText");
     std::string s;
     switch (eAufruf)
     {
@@ -108,6 +110,7 @@ AnsiString TRbgPreviewControl::ErgebnisText(TEnumAufruf eAufruf, HRESULT hr)
 TRbgPreviewControl::TRbgPreviewControl(HWND hEventWindow, UINT idEventMessage, TEinstellungen Einstellungen)
     : m_hEventWindow(hEventWindow), m_idEventMessage(idEventMessage), m_Einstellungen(std::move(Einstellungen))
 {
+    LOGFKT("TRbgPreviewControl::TRbgPreviewControl");
     HWND h = nullptr;
     UINT id = 0;
     if (CreateControl() != 0 || SetCommunicationData(m_hEventWindow, m_idEventMessage) != 0 || Init() != 0 ||
@@ -126,6 +129,7 @@ TRbgPreviewControl::TRbgPreviewControl(HWND hEventWindow, UINT idEventMessage, T
 
 TRbgPreviewControl::~TRbgPreviewControl()
 {
+    LOGFKT("TRbgPreviewControl::~TRbgPreviewControl");
     if (m_pDispatch)
         ShowPreview(false);
     if (m_pDispatch)
@@ -137,6 +141,7 @@ TRbgPreviewControl::~TRbgPreviewControl()
 
 HRESULT TRbgPreviewControl::CreateControl()
 {
+    LOGFKT("TRbgPreviewControl::CreateControl");
     TCursorHourGlass Sanduhr;
     m_hr = CoInitialize(nullptr);
     m_bComGestartet = m_bComGestartet || m_hr >= 0;
@@ -154,6 +159,7 @@ HRESULT TRbgPreviewControl::CreateControl()
 
 void TRbgPreviewControl::UnInitControl()
 {
+    LOGFKT("TRbgPreviewControl::UnInitControl");
     if (m_bComGestartet)
         CoUninitialize();
     m_bComGestartet = false;
@@ -161,6 +167,7 @@ void TRbgPreviewControl::UnInitControl()
 
 HRESULT TRbgPreviewControl::ExecuteFunction(const char* sName, DISPPARAMS& Args, VARIANT* pErgebnis, EXCEPINFO* pExcep, unsigned* puArgErr)
 {
+    LOGFKT("TRbgPreviewControl::ExecuteFunction");
     TCursorHourGlass Sanduhr;
     if (!m_pDispatch && CreateControl() < 0)
         return m_hr;
@@ -181,6 +188,7 @@ HRESULT TRbgPreviewControl::ExecuteFunction(const char* sName, DISPPARAMS& Args,
 HRESULT TRbgPreviewControl::Aufruf(const char* sName, const char* sWrapper, int nZeile, std::initializer_list<VARIANT> aArgs,
                                    VARTYPE vt, VARIANT* pAntwort)
 {
+    LOGFKT("TRbgPreviewControl::Aufruf");
     m_hr = 1;
     std::vector<VARIANT> a(aArgs.begin(), aArgs.end());
     std::reverse(a.begin(), a.end()); // last first
@@ -206,6 +214,7 @@ HRESULT TRbgPreviewControl::Aufruf(const char* sName, const char* sWrapper, int 
 
 HRESULT TRbgPreviewControl::ShowPreview(bool bShow)
 {
+    LOGFKT("TRbgPreviewControl::ShowPreview");
     Aufruf("ShowPreview", "ShowPreview", __LINE__, {Flag(bShow)});
     if (bShow && m_hr == 0)
     {
@@ -218,6 +227,7 @@ HRESULT TRbgPreviewControl::ShowPreview(bool bShow)
 
 HRESULT TRbgPreviewControl::IsVisible(bool& bVisible)
 {
+    LOGFKT("TRbgPreviewControl::IsVisible");
     VARIANT v;
     if (Aufruf("IsPreviewVisible", "IsVisible", __LINE__, {}, VT_BOOL, &v) == 0)
         bVisible = v.boolVal != VARIANT_FALSE;
@@ -226,6 +236,7 @@ HRESULT TRbgPreviewControl::IsVisible(bool& bVisible)
 
 HRESULT TRbgPreviewControl::SetParametersHexString(std::uint8_t nPart, std::istream* pStream)
 {
+    LOGFKT("TRbgPreviewControl::SetParametersHexString");
     m_sFehler = "TRbgPreviewControl::SetParametersHexString : No input data";
     m_hr = 1;
     if (!pStream)
@@ -248,11 +259,13 @@ HRESULT TRbgPreviewControl::SetParametersHexString(std::uint8_t nPart, std::istr
 
 HRESULT TRbgPreviewControl::SetButtonConfig(int iType)
 {
+    LOGFKT("TRbgPreviewControl::SetButtonConfig");
     return Aufruf("SetButtonConfig", "SetButtonConfig", __LINE__, {Ganzzahl(iType)});
 }
 
 HRESULT TRbgPreviewControl::SetCommunicationData(HWND hWnd, UINT idMsg)
 {
+    LOGFKT("TRbgPreviewControl::SetCommunicationData");
     if (Aufruf("SetEventTargetHWND", "SetCommunicationData", __LINE__, {Ganzzahl(std::int32_t(reinterpret_cast<std::intptr_t>(hWnd)))}) != 0)
     {
         m_sFehler = ("TRbgPreviewControl::SetCommunicationData : SetEventTargetHWND " + std::to_string(m_hr)).c_str();
@@ -265,6 +278,7 @@ HRESULT TRbgPreviewControl::SetCommunicationData(HWND hWnd, UINT idMsg)
 
 HRESULT TRbgPreviewControl::GetCommunicationData(HWND& hWnd, UINT& idMsg)
 {
+    LOGFKT("TRbgPreviewControl::GetCommunicationData");
     VARIANT v;
     if (Aufruf("GetEventTargetHWND", "GetCommunicationData", __LINE__, {}, VT_I4, &v) != 0)
         return m_hr;
@@ -276,11 +290,13 @@ HRESULT TRbgPreviewControl::GetCommunicationData(HWND& hWnd, UINT& idMsg)
 
 HRESULT TRbgPreviewControl::SetPos(int nLeft, int nTop)
 {
+    LOGFKT("TRbgPreviewControl::SetPos");
     return Aufruf("SetPreviewPos", "SetPos", __LINE__, {Ganzzahl(nLeft), Ganzzahl(nTop)});
 }
 
 HRESULT TRbgPreviewControl::GetPos(int& nLeft, int& nTop)
 {
+    LOGFKT("TRbgPreviewControl::GetPos");
     VARIANT vX, vY;
     m_sFehler = "TRbgPreviewControl::GetPos : GetPreviewPosX : Start";
     if (Aufruf("GetPreviewPosX", "GetPos", __LINE__, {}, VT_I4, &vX) != 0)
@@ -295,11 +311,13 @@ HRESULT TRbgPreviewControl::GetPos(int& nLeft, int& nTop)
 
 HRESULT TRbgPreviewControl::SetPreviewSize(int n)
 {
+    LOGFKT("TRbgPreviewControl::SetPreviewSize");
     return Aufruf("SetPreviewSize", "SetPreviewSize", __LINE__, {Ganzzahl(n)});
 }
 
 HRESULT TRbgPreviewControl::GetPreviewSize(int& n)
 {
+    LOGFKT("TRbgPreviewControl::GetPreviewSize");
     VARIANT v;
     if (Aufruf("GetPreviewSize", "GetPreviewSize", __LINE__, {}, VT_I4, &v) == 0)
         n = v.lVal;
@@ -308,6 +326,7 @@ HRESULT TRbgPreviewControl::GetPreviewSize(int& n)
 
 HRESULT TRbgPreviewControl::GetDlgHandle(HWND& hWnd)
 {
+    LOGFKT("TRbgPreviewControl::GetDlgHandle");
     VARIANT v;
     if (Aufruf("GetPreviewHWND", "GetDlgHandle", __LINE__, {}, VT_I4, &v) == 0)
         hWnd = reinterpret_cast<HWND>(static_cast<std::intptr_t>(v.lVal));
@@ -316,11 +335,13 @@ HRESULT TRbgPreviewControl::GetDlgHandle(HWND& hWnd)
 
 HRESULT TRbgPreviewControl::EnableContextMenu(bool b)
 {
+    LOGFKT("TRbgPreviewControl::EnableContextMenu");
     return Aufruf("EnableContextMenu", "EnableContextMenu", __LINE__, {Flag(b)});
 }
 
 HRESULT TRbgPreviewControl::Init()
 {
+    LOGFKT("TRbgPreviewControl::Init");
     GetRegData();
     SetPos(m_nLeft, m_nTop);
     return SetPreviewSize(m_nSize);
@@ -328,6 +349,7 @@ HRESULT TRbgPreviewControl::Init()
 
 void TRbgPreviewControl::GetRegData()
 {
+    LOGFKT("TRbgPreviewControl::GetRegData");
     if (!m_Einstellungen.fnLesen)
         return;
     m_nTop = m_Einstellungen.fnLesen("PreviewPosTop", 0);
@@ -337,6 +359,7 @@ void TRbgPreviewControl::GetRegData()
 
 void TRbgPreviewControl::SetRegData()
 {
+    LOGFKT("TRbgPreviewControl::SetRegData");
     if (!m_Einstellungen.fnSchreiben)
         return;
     if (GetPos(m_nLeft, m_nTop) == 0)

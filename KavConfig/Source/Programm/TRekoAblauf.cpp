@@ -1,4 +1,5 @@
 #include "TRekoAblauf.h"
+#include "NobexLogFkt.h"
 
 #include "KavTexte.h"
 #include "SysUtils.h"
@@ -65,6 +66,7 @@ private:
 
 TRekoNachbarn TRekoNachbarn::Echt()
 {
+    LOGFKT("TRekoNachbarn::Echt");
     TRekoNachbarn N;
     N.fnAuslesung = [](EtsBridge::TEts2Cdi* pCdi, std::uint16_t wPhys, HWND hOwner, bool bAsk, AnsiString& sFile,
                        bool bComm) -> std::unique_ptr<TRekoAuslesung> {

@@ -367,6 +367,7 @@ AnsiString TDatenStruktur::GetDatensatzString(const AnsiString&) const
 
 void TDatenStruktur::DatensatzAnhaengen(std::string& sZiel) const
 {
+    LOGFKT("TDatenStruktur::DatensatzAnhaengen");
     // No trace here: called once for every record of a table that is written.
     // The line is made in a buffer with room for its longest form (a number 11 bytes, a text byte 3)
     // and appended in one piece.
@@ -423,6 +424,7 @@ AnsiString TDatenStruktur::GetKommentarString(const AnsiString&) const
 
 void TDatenStruktur::Leeren()
 {
+    LOGFKT("TDatenStruktur::Leeren");
     // No trace here: called once for every record of a reload.
     Handle = 0;
     Name.str().clear();
@@ -446,6 +448,7 @@ void TDatenStruktur::Fill(const AnsiString& sZeile)
 
 void TDatenStruktur::FillNeu(std::string_view sZeile)
 {
+    LOGFKT("TDatenStruktur::FillNeu");
     // No trace here: called once for every line of a record text.
     while (!sZeile.empty() && (sZeile.back() == '\n' || sZeile.back() == '\r'))
         sZeile.remove_suffix(1);
@@ -456,6 +459,7 @@ void TDatenStruktur::FillNeu(std::string_view sZeile)
 
 std::size_t TDatenStruktur::ZeileLesen(std::string_view sText)
 {
+    LOGFKT("TDatenStruktur::ZeileLesen");
     // No trace here: called once for every line of a record text.
     const char* const pEnde = sText.data() + sText.size();
     const char* p = SchnellLesen(sText.data(), pEnde, *this);

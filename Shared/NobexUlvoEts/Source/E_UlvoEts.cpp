@@ -1,4 +1,5 @@
 #include "E_UlvoEts.h"
+#include "NobexLogFkt.h"
 
 namespace NobexUlvoEts {
 
@@ -7,6 +8,7 @@ E_UlvoEts::E_UlvoEts(int nErrorNr, const AnsiString& sKommentar, const AnsiStrin
     : NobexBasic::E_Basis(nErrorNr, "E_UlvoEts", Ort.file_name(), static_cast<int>(Ort.line()), sErrorLogKey,
                           sKommentar)
 {
+    LOGFKT("E_UlvoEts::E_UlvoEts");
 }
 
 } // namespace NobexUlvoEts
