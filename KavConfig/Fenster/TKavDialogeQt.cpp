@@ -131,7 +131,7 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     pGitter->addWidget(pName, 1, 1, 1, nSpalte);
     pLayout->addLayout(pGitter);
     Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
-    pName->setFocus();
+    (r.Field("FocusControl") == "EditGrpAdr" ? pAdresse : pName)->setFocus();
     const int n = Ergebnis(Dlg);
     r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
     r.SetField("EditGrpAdrName", VonQt(pName->text()));

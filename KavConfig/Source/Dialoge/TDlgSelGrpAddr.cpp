@@ -7,6 +7,7 @@
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TDeviceInstanz.h"
 #include "TDlgMyInputQuery.h"
 #include "TEtsGruppenAdressen.h"
@@ -321,6 +322,7 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
+    TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
@@ -393,6 +395,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
+    TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
     for (int i = 0; i < m_Dest.Count(); ++i)
