@@ -15,7 +15,7 @@ TTreeNode* KnotenVon(const QTreeWidgetItem* pItem)
     return pItem == nullptr ? nullptr : reinterpret_cast<TTreeNode*>(pItem->data(0, Qt::UserRole).value<quintptr>());
 }
 
-std::vector<TTreeNode*> Knoten(const TTreeView& Modell)
+std::vector<TTreeNode*> AlleKnoten(const TTreeView& Modell)
 {
     std::vector<TTreeNode*> lst;
     for (TTreeNode* p = Modell.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
@@ -71,7 +71,7 @@ void TBaumBindung::Aufbauen(const std::vector<TTreeNode*>& lstKnoten)
 void TBaumBindung::Zeigen()
 {
     m_bZeigen = true;
-    const std::vector<TTreeNode*> lstKnoten = Knoten(m_Modell);
+    const std::vector<TTreeNode*> lstKnoten = AlleKnoten(m_Modell);
     bool bGleich = lstKnoten == m_lstKnoten;
     for (std::size_t i = 0; bGleich && i < lstKnoten.size(); ++i)
         bGleich = lstKnoten[i]->Level() == m_lstEbenen[i];

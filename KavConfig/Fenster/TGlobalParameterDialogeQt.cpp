@@ -113,9 +113,15 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     // The range of the grid: every column as wide as the face shows it or its content needs (the
     // last column stretches to the view and so says nothing of its own).
     pM->fnCellWidth = [pTabelle] {
-        int n = 0;
-        for (int c = 0, nSpalten = pTabelle->model()->columnCount(); c < nSpalten; ++c)
-            n += c == 0 ? pTabelle->columnWidth(0) : pTabelle->sizeHintForColumn(c);
+        const QAbstractItemModel& m = *pTabelle->model();
+        int n = pTabelle->columnWidth(0);
+        for (int c = 1; c < m.columnCount(); ++c)
+        {
+            int nSpalte = 0;
+            for (int z = 0; z < m.rowCount(); ++z)
+                nSpalte = std::max(nSpalte, pTabelle->sizeHintForIndex(m.index(z, c)).width());
+            n += nSpalte;
+        }
         return n;
     };
     pM->Grid()->OnModelChanged = [=](TDrawGridSE*) {

@@ -1,5 +1,7 @@
 #include "TDlgOptionen.h"
 
+#include "NobexLogFkt.h"
+
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexHostMessages.h"
@@ -320,6 +322,20 @@ void TDlgOptionen::ButtonDBCheckClick()
 {
     SendMessage(m_hMain, NobexBasic::WM_USER_CHECKDATENSTRUKTUR, 0, 0);
     MessageBox(m_hMain, Text(9036), Text(9120), MB_OK | MB_ICONINFORMATION);
+}
+
+void TDlgOptionen::ButtonCheckDsClick()
+{
+    LOGFKT("TDlgOptionen::ButtonCheckDsClick");
+    if (TAction* p = m_DM.FindeAktion("ACheckDs"))
+        p->Execute();
+}
+
+void TDlgOptionen::ButtonDefragMemoryClick()
+{
+    LOGFKT("TDlgOptionen::ButtonDefragMemoryClick");
+    if (TAction* p = m_DM.FindeAktion("ADefragMemory"))
+        p->Execute();
 }
 
 void TDlgOptionen::EditRepeatExit() { sEditRepeat = IntToStr(Zahl(sEditRepeat, m_nMaxRepeat)); }
