@@ -3,7 +3,6 @@
 #include "QtText.h"
 #include "TTreeViewModel.h"
 
-#include <QFocusEvent>
 #include <QTreeWidget>
 
 namespace KavFenster {
@@ -25,15 +24,9 @@ std::vector<TTreeNode*> AlleKnoten(const TTreeView& Modell)
 
 } // namespace
 
-bool FocusWeg(const QEvent& Ereignis)
-{
-    // A box over the dialog or a menu takes the focus only for a while: the view keeps it.
-    const Qt::FocusReason e = static_cast<const QFocusEvent&>(Ereignis).reason();
-    return e != Qt::ActiveWindowFocusReason && e != Qt::PopupFocusReason;
-}
-
 TBaumBindung::TBaumBindung(QTreeWidget& View, TTreeView& Modell, TBild fnBild, std::function<void()> fnGeaendert)
-    : QObject(&View), m_View(View), m_Modell(Modell), m_fnBild(std::move(fnBild)), m_fnGeaendert(std::move(fnGeaendert))
+    : QObject(&View), m_View(View), m_Modell(Modell), m_fnBild(std::move(fnBild)), m_fnGeaendert(std::move(fnGeaendert)),
+      m_pFokus(new TFokusBindung(View, [&Modell](bool b) { Modell.bFocused = b; }))
 {
     QObject::connect(&m_View, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem* pItem) { AktuellGeaendert(pItem); });
@@ -49,7 +42,6 @@ TBaumBindung::TBaumBindung(QTreeWidget& View, TTreeView& Modell, TBild fnBild, s
         if (TTreeNode* p = KnotenVon(pItem); !m_bZeigen && p != nullptr && p->Expanded())
             p->Collapse(false);
     });
-    m_View.installEventFilter(this);
 }
 
 void TBaumBindung::Aufbauen(const std::vector<TTreeNode*>& lstKnoten)
@@ -100,8 +92,7 @@ void TBaumBindung::Zeigen()
     }
     if (pAuswahl != nullptr)
         m_View.scrollToItem(pAuswahl);
-    if (m_Modell.bFocused && !m_View.hasFocus())
-        m_View.setFocus();
+    m_pFokus->Zeigen(m_Modell.bFocused);
     m_bZeigen = false;
 }
 
@@ -126,15 +117,6 @@ void TBaumBindung::AktuellGeaendert(QTreeWidgetItem* pItem)
     m_Modell.SetSelected(p);
     if (m_fnGeaendert)
         m_fnGeaendert();
-}
-
-bool TBaumBindung::eventFilter(QObject* pObjekt, QEvent* pEvent)
-{
-    if (pObjekt == &m_View && pEvent->type() == QEvent::FocusIn)
-        m_Modell.bFocused = true;
-    else if (pObjekt == &m_View && pEvent->type() == QEvent::FocusOut && FocusWeg(*pEvent))
-        m_Modell.bFocused = false;
-    return QObject::eventFilter(pObjekt, pEvent);
 }
 
 } // namespace KavFenster

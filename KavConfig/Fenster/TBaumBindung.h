@@ -12,6 +12,8 @@
 // The binding lives as long as the view and the model; it never owns either.
 #pragma once
 
+#include "TFokusBindung.h"
+
 #include <QIcon>
 #include <QObject>
 
@@ -25,9 +27,6 @@ class TTreeNode;
 class TTreeView;
 
 namespace KavFenster {
-
-// Whether a focus-out event takes the focus away from the view (not only for a box or a menu).
-bool FocusWeg(const QEvent& Ereignis);
 
 class TBaumBindung : public QObject
 {
@@ -43,9 +42,6 @@ public:
     QTreeWidgetItem* Item(const TTreeNode* pNode) const;
     TTreeNode* Knoten(const QTreeWidgetItem* pItem) const;
 
-protected:
-    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
-
 private:
     void Aufbauen(const std::vector<TTreeNode*>& lstKnoten);
     void AktuellGeaendert(QTreeWidgetItem* pItem);
@@ -58,6 +54,7 @@ private:
     std::vector<TTreeNode*> m_lstKnoten;
     std::vector<int> m_lstEbenen;
     std::unordered_map<const TTreeNode*, QTreeWidgetItem*> m_mapItems;
+    TFokusBindung* m_pFokus;
     bool m_bZeigen = false;
 };
 

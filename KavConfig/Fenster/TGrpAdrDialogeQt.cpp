@@ -3,6 +3,7 @@
 #include "TModellZeichnung.h"
 
 #include "TBaumBindung.h"
+#include "TFokusBindung.h"
 #include "TListenBindung.h"
 
 #include "QtText.h"
@@ -308,6 +309,7 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         q.fnFokusItem = [&M, &Liste] { return M.ItemFocused(Liste); };
         return std::make_unique<TListenBindung>(*pWidget, q, [&M] { M.ListClick(); });
     };
+    auto* pEditFokus = new TFokusBindung(*pEdit, [&M](bool b) { M.SetEditFocused(b); });
     const auto pQuelleBindung = Bindung(pQuelle, M.Source());
     const auto pZielBindung = Bindung(pZiel, M.Dest());
     const auto Liste = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
@@ -332,6 +334,7 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         if (pEdit->text() != ZuQt(M.EditGrpAddr()))
             pEdit->setText(ZuQt(M.EditGrpAddr()));
         Knoepfe();
+        pEditFokus->Zeigen(M.EditFocused());
         bFuellen = false;
     };
     const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
@@ -380,7 +383,6 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
     });
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); });
     Zeigen();
-    pEdit->setFocus();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;
 }

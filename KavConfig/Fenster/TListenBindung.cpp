@@ -1,11 +1,9 @@
 #include "TListenBindung.h"
 
-#include "TBaumBindung.h"
 
 #include "QtText.h"
 #include "TListViewModel.h"
 
-#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 
@@ -44,7 +42,8 @@ TListenBindung::TListenBindung(QTreeWidget& View, TListenQuelle Quelle, std::fun
         if (!m_bZeigen && m_Quelle.fnFokusSetzen)
             m_Quelle.fnFokusSetzen(pItem == nullptr ? -1 : m_View.indexOfTopLevelItem(pItem));
     });
-    m_View.installEventFilter(this);
+    if (m_Quelle.pbFocused != nullptr)
+        m_pFokus = new TFokusBindung(View, [pb = m_Quelle.pbFocused](bool b) { *pb = b; });
 }
 
 void TListenBindung::Zeigen()
@@ -72,21 +71,9 @@ void TListenBindung::Zeigen()
         m_View.setCurrentItem(p, 0, QItemSelectionModel::NoUpdate);
         m_View.scrollToItem(p);
     }
-    if (m_Quelle.pbFocused != nullptr && *m_Quelle.pbFocused && !m_View.hasFocus())
-        m_View.setFocus();
+    if (m_pFokus != nullptr)
+        m_pFokus->Zeigen(*m_Quelle.pbFocused);
     m_bZeigen = false;
-}
-
-bool TListenBindung::eventFilter(QObject* pObjekt, QEvent* pEvent)
-{
-    if (pObjekt == &m_View && m_Quelle.pbFocused != nullptr)
-    {
-        if (pEvent->type() == QEvent::FocusIn)
-            *m_Quelle.pbFocused = true;
-        else if (pEvent->type() == QEvent::FocusOut && FocusWeg(*pEvent))
-            *m_Quelle.pbFocused = false;
-    }
-    return QObject::eventFilter(pObjekt, pEvent);
 }
 
 } // namespace KavFenster

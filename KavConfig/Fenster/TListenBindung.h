@@ -12,6 +12,8 @@
 // The binding lives as long as the view and the model; it never owns either.
 #pragma once
 
+#include "TFokusBindung.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QStringList>
@@ -47,13 +49,11 @@ public:
 
     void Zeigen();
 
-protected:
-    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
-
 private:
     QTreeWidget& m_View;
     TListenQuelle m_Quelle;
     std::function<void()> m_fnGeaendert;
+    TFokusBindung* m_pFokus = nullptr;
     bool m_bZeigen = false;
 };
 

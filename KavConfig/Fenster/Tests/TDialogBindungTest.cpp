@@ -3,6 +3,7 @@
 // the screen's.
 #include "TBaumBindung.h"
 #include "TDlgLinkToInternpAdr.h"
+#include "TDlgSelGrpAddr.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
 #include "TKavDialogeQt.h"
@@ -231,4 +232,40 @@ TEST_F(TDialogBindungTest, RefusedNumberBringsTheFocusBackToTheNumberField)
     EXPECT_EQ(sZuerst.toStdString(), "EditGrpAdrName");
     EXPECT_TRUE(sMeldung.startsWith(QString::fromUtf8("Ungültige Eingabe."))) << sMeldung.toStdString();
     EXPECT_EQ(sDanach.toStdString(), "EditGrpAdr");
+}
+
+// The selection opens with the focus in the address edit (the model's flag); a click into the left
+// list and the arrow keys move the model's selection there, and the list's focus reaches its flag.
+TEST_F(TDialogBindungTest, SelectionOpensInTheEditAndKeysMoveTheLeftListsSelection)
+{
+    std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId> lstLinks;
+    std::vector<int> lstIntern;
+    KavConfig::TDlgSelGrpAddr Auswahl(nullptr, nullptr, nullptr, &lstLinks, nullptr, 3, nullptr, &lstIntern);
+    for (const char* psz : {"1/2/3", "1/2/5", "1/2/7"})
+    {
+        TListItem* p = Auswahl.Source().Add();
+        p->sCaption = psz;
+        p->lstSubItems = {"Name"};
+    }
+    QString sZuerst;
+    std::vector<bool> lstAuswahl;
+    bool bListeFokus = false, bEditFokus = true;
+    Spaeter([&](QDialog& Dlg) {
+        QCoreApplication::processEvents();
+        sZuerst = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "";
+        auto* pListe = Dlg.findChild<QTreeWidget*>("lvGrpAddrSource");
+        ASSERT_NE(pListe, nullptr);
+        QTest::mouseClick(pListe->viewport(), Qt::LeftButton, {}, pListe->visualItemRect(pListe->topLevelItem(0)).center());
+        QTest::keyClick(pListe, Qt::Key_Down);
+        for (int i = 0; i < Auswahl.Source().Count(); ++i)
+            lstAuswahl.push_back(Auswahl.Source().Item(i)->bSelected);
+        bListeFokus = Auswahl.Source().bFocused;
+        bEditFokus = Auswahl.EditFocused();
+        Knopf(Dlg, "Abbre&chen")->click();
+    });
+    Auswahl.ShowModal();
+    EXPECT_EQ(sZuerst.toStdString(), "edtGrpAddr");
+    EXPECT_EQ(lstAuswahl, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(bListeFokus);
+    EXPECT_FALSE(bEditFokus);
 }

@@ -346,6 +346,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
     {
         MessageBox(nullptr, Format("Die Gruppenadresse [%s] ist fuer diesen Objekt-Typ nicht geeignet!", sSuche),
                    GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+        m_bEditFocused = true;
         return;
     }
     if (MessageBox(nullptr, Format(GetKavText(9256), sSuche), GetKavText(9149), MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -364,6 +365,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
         if (pGruppe == nullptr)
         {
             MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+            m_bEditFocused = true;
             return;
         }
         a->lId = pGruppe->GetEtsId();
@@ -378,6 +380,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
         if (pSub == nullptr)
         {
             MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONQUESTION);
+            m_bEditFocused = true;
             return;
         }
         a->lId = pSub->GetEtsId();
