@@ -186,10 +186,12 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
         auto* pLabel = new QLabel(Text(sLabel.c_str()));
         pLabel->setObjectName(QString::fromStdString(sLabel));
         pF->addWidget(pLabel, nZeile, 0);
-        auto* pMuster = new QPushButton;
+        // The swatch: a small read-only field filled with its colour.
+        auto* pMuster = new QLineEdit;
         pMuster->setObjectName(QString("Edit") + sName);
+        pMuster->setReadOnly(true);
+        pMuster->setFocusPolicy(Qt::NoFocus);
         pMuster->setFixedSize(60, 20);
-        pMuster->setAutoDefault(false);
         pF->addWidget(pMuster, nZeile++, 1);
         const TDlgOptionen::TFarbe e = eFarbe;
         Zeigen.push_back([pMuster, &M, e] {
@@ -200,8 +202,8 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
             M.EditColorDblClick(e);
             Alles();
         };
-        QObject::connect(pMuster, &QPushButton::clicked, Farbwahl);
-        // A click on the swatch's label opens the colour dialog too.
+        // A double-click on the swatch or a click on its label opens the colour dialog.
+        pMuster->installEventFilter(new TEreignisFilter(pMuster, QEvent::MouseButtonDblClick, Farbwahl));
         pLabel->installEventFilter(new TEreignisFilter(pLabel, QEvent::MouseButtonRelease, Farbwahl));
     }
     auto* pLinien = new QHBoxLayout;

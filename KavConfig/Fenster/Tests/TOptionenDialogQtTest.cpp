@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Eingaben, TOptionenBreiteTest,
 
 // The intervals: the up-down's arrows move the auto-save minutes within 1 to 60, a typed 75 moves the
 // up-down to 60 at once; the preview's interval, up-down and label follow its box; a click on a
-// swatch's label opens the colour dialog.
+// swatch's label and a double-click on a swatch open the colour dialog.
 TEST_F(TOptionenDialogQtTest, IntervalsHaveUpDownsAndSwatchLabelsOpenTheColourDialog)
 {
     TUserDialogFaceScope Scope(pFace);
@@ -197,6 +197,7 @@ TEST_F(TOptionenDialogQtTest, IntervalsHaveUpDownsAndSwatchLabelsOpenTheColourDi
         q.findChild<QCheckBox*>("CBPreviewAutoUpdate")->click();
         bUpDownNachher = pUpDown->isEnabled();
         QTest::mouseClick(q.findChild<QLabel*>("LabelColorGridCell"), Qt::LeftButton);
+        QTest::mouseDClick(q.findChild<QLineEdit*>("EditColorGridTitle"), Qt::LeftButton);
         q.findChild<QPushButton*>("BtnCancel")->click();
     });
     pDlg->ShowModal();
@@ -205,7 +206,7 @@ TEST_F(TOptionenDialogQtTest, IntervalsHaveUpDownsAndSwatchLabelsOpenTheColourDi
     EXPECT_EQ(pDlg->nUpDownAutoSave, 60);
     EXPECT_TRUE(bUpDownVorher);
     EXPECT_FALSE(bUpDownNachher);
-    EXPECT_EQ(nFarbdialoge, 1);
+    EXPECT_EQ(nFarbdialoge, 2) << "the label's click and the swatch's double-click";
 }
 
 // With the data module's debug mode on, the two debug buttons stand on "Optionen" and run the data
