@@ -1,6 +1,6 @@
 // The dialogs of the group-address tools, the picture list, the line arrangement, the import
 // choice, the options dialog, the global-parameter tool and the language choice, drawn by the Qt face
-// over fixture models under a real X server (xvfb-run, like the main window's screenshot) in a fixed
+// over fixture models offscreen (a fixed screen, no X server that another run could share) in a fixed
 // font, grabbed and compared with the golden pictures Tests/data/<dialog>.png that the README shows
 // (a mismatch leaves the actual picture in build/screenshots).
 #include "DlgSprache.h"
@@ -49,18 +49,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Checks that the run is a screenshot run under an X server and sets the pictures' fixed font.
-bool FotoLauf()
+// The pictures' application: offscreen, a fixed font, a text cursor that does not blink (the same
+// picture whenever it is grabbed).
+void FotoLauf()
 {
-    EXPECT_NE(std::getenv("KAV_SCREENSHOT_FILE"), nullptr) << "runs as the screenshot test";
-    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-    if (std::getenv("DISPLAY") == nullptr)
-        return false;
     WinQt::TestApplication();
     QApplication::setFont(QFont("DejaVu Sans", 9));
-    // A text cursor that does not blink: the same picture whenever it is grabbed.
     QApplication::setCursorFlashTime(0);
-    return true;
 }
 
 // Grabs the next modal dialog (after fnVorher, when given, arranged it), compares it with the golden
@@ -90,7 +85,7 @@ class TDialogFoto : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FotoLauf());
+        FotoLauf();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
         pScope = std::make_unique<TUserDialogFaceScope>(pFace);
@@ -104,12 +99,7 @@ protected:
 
 } // namespace
 
-// The suite runs under xvfb-run with the main window's screenshot (its name ends in Child).
-class TDialogFotoChild : public TDialogFoto
-{
-};
-
-TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
+TEST_F(TDialogFoto, DialogsOverFixtureModels)
 {
     using namespace KavConfig;
     Foto("TFDlgImport", [] { TFDlgImport(nullptr).ShowModal(); });
@@ -197,7 +187,7 @@ TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
 // The options dialog on its defaults (an INI file without its keys), its "Tabelle" page: automatic
 // width on (the standard width 150 greyed), the four swatches, grid lines, "Vorschau", the automatic
 // cell activation on row 1.
-TEST_F(TDialogFotoChild, OptionsDialogOnItsDefaults)
+TEST_F(TDialogFoto, OptionsDialogOnItsDefaults)
 {
     std::string sVorlage = (fs::temp_directory_path() / "optionen-foto-XXXXXX").string();
     ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
@@ -244,13 +234,13 @@ std::string PanelBlob(int nAbgleich, const char* sVersion = "SX Version: 1. 6 Ty
 // The global-parameter tool's three dialogs on a project of the stand-in in the test process (the
 // edited panel 1.1.5 with its room temperature measurement, three more panels of the product), and
 // the language dialog: each drawn by the Qt face and grabbed as <dialog>.png.
-class TGlobalParameterFotoChild : public KavConfigTest::TEts2Test
+class TGlobalParameterFoto : public KavConfigTest::TEts2Test
 {
 protected:
     void SetUp() override
     {
         KavConfigTest::TEts2Test::SetUp();
-        ASSERT_TRUE(FotoLauf());
+        FotoLauf();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
     }
@@ -258,7 +248,7 @@ protected:
     std::shared_ptr<WinQt::TQtDialogFace> pFace;
 };
 
-TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
+TEST_F(TGlobalParameterFoto, MarksDeviceSelectionReportAndLanguage)
 {
     using namespace KavConfig;
     EtsBridge::DAL_DEVICE Edited;

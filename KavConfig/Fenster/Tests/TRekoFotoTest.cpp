@@ -1,5 +1,5 @@
 // The read-out's progress dialog and the reconstruction's list of parameters set to defaults, drawn
-// by the Qt face under a real X server (xvfb-run, like the main window's screenshot) in a fixed font:
+// by the Qt face offscreen (a fixed screen, no X server that another run could share) in a fixed font:
 // a panel with tables on the simulated line is read out through the main program's read-out object,
 // the image rebuilt through its reconstruction driver, and the open dialogs are grabbed and compared
 // with the golden pictures Tests/data/readout-progress.png and reco-errors.png that the README shows
@@ -33,8 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dialog as its window shows it: the grab below a title bar with its caption (the virtual X
-// server has no window manager that would draw one).
+// The dialog as its window shows it: the grab below a title bar with its caption (offscreen there is
+// no window manager that would draw one).
 QImage MitTitel(QWidget& Dlg)
 {
     const QPixmap Inhalt = Dlg.grab();
@@ -52,10 +52,8 @@ QImage MitTitel(QWidget& Dlg)
     return Bild;
 }
 
-TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
+TEST(TRekoFoto, ReadoutProgressAndReconstructionErrors)
 {
-    ASSERT_NE(std::getenv("KAV_SCREENSHOT_FILE"), nullptr) << "runs as the screenshot test";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
     WinQt::TestApplication();
     QApplication::setFont(QFont("DejaVu Sans", 9));
     // A text cursor that does not blink: the same picture whenever it is grabbed.

@@ -1,4 +1,5 @@
 #include "TDlgDarstellungZeilen.h"
+#include "NobexLogFkt.h"
 
 #include <cstdio>
 #include <optional>
@@ -26,12 +27,14 @@ TDlgDarstellungZeilen::TDlgDarstellungZeilen(void* pOwner, std::uint8_t* pDarste
                                              const AnsiString& sRtfHilfe)
     : m_pOwner(pOwner), m_pDarstellung(pDarstellung), m_bShowQuickHelpIndex(bShowQuickHelpIndex), m_sRtfHilfe(sRtfHilfe)
 {
+    LOGFKT("TDlgDarstellungZeilen::TDlgDarstellungZeilen");
     if (m_pDarstellung == nullptr)
         throw Exception("TDlgDarstellungZeilen: no presentation");
 }
 
 AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
 {
+    LOGFKT("TDlgDarstellungZeilen::ShowHelpSection");
     if (nDarstellung < 0 || nDarstellung > 5)
         return AnsiString();
     std::vector<AnsiString> lstZeilen;
@@ -56,6 +59,7 @@ AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
 
 TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl)
 {
+    LOGFKT("TDlgDarstellungZeilen::Anfrage");
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
     a.sName = pszDialogName;
@@ -83,6 +87,7 @@ TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl)
 
 int TDlgDarstellungZeilen::ShowModal()
 {
+    LOGFKT("TDlgDarstellungZeilen::ShowModal");
     int nWahl = *m_pDarstellung;
     for (;;)
     {

@@ -48,6 +48,7 @@ TDlgGlobalParameter::TDlgGlobalParameter(HWND hOwner, EtsBridge::TEts2Cdi* pLink
                                          TDMKav& DM, TDlgSelectDevice::THost Host)
     : m_hOwner(hOwner), m_pLink(pLink), m_lEtsDeviceId(lEtsDeviceId), m_pNode(pNode), m_DM(DM), m_Host(std::move(Host))
 {
+    LOGFKT("TDlgGlobalParameter::TDlgGlobalParameter");
     if (m_pNode != nullptr)
         m_pObjekt = static_cast<NobexBasic::TDataBasis*>(m_pNode->Data());
     if (m_pObjekt != nullptr)
@@ -58,6 +59,7 @@ TDlgGlobalParameter::TDlgGlobalParameter(HWND hOwner, EtsBridge::TEts2Cdi* pLink
 
 TDlgGlobalParameter::~TDlgGlobalParameter()
 {
+    LOGFKT("TDlgGlobalParameter::~TDlgGlobalParameter");
     if (m_pObjekt != nullptr)
         m_pObjekt->EndGlobalParameter();
     DestroyWindow(m_hWnd);
@@ -79,6 +81,7 @@ void TDlgGlobalParameter::FormCreate()
 
 void TDlgGlobalParameter::Init()
 {
+    LOGFKT("TDlgGlobalParameter::Init");
     m_pListView = std::make_unique<TListViewModel>();
     m_pCtrlListView = std::make_unique<TCtrlListView>(m_pListView.get());
     m_pGrid = std::make_unique<TDrawGridSE>();
@@ -88,6 +91,7 @@ void TDlgGlobalParameter::Init()
 
 int TDlgGlobalParameter::ShowModal()
 {
+    LOGFKT("TDlgGlobalParameter::ShowModal");
     nModalResult = 0;
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
@@ -104,6 +108,7 @@ int TDlgGlobalParameter::ShowModal()
 
 int TDlgGlobalParameter::OkHandler()
 {
+    LOGFKT("TDlgGlobalParameter::OkHandler");
     if (!bBtnNextEnabled)
         return 0;
     BtnNextClick();
@@ -112,6 +117,7 @@ int TDlgGlobalParameter::OkHandler()
 
 LRESULT TDlgGlobalParameter::Dispatch(UINT nMsg, WPARAM, LPARAM)
 {
+    LOGFKT("TDlgGlobalParameter::Dispatch");
     if (nMsg == NobexBasic::WM_USER_DELETEZELLENKOMPONENTE && m_pGrid)
         m_pGrid->DeleteZellenKomponente();
     return 0;
@@ -134,6 +140,7 @@ void TDlgGlobalParameter::Verbreitern()
 
 int TDlgGlobalParameter::GetCellWidth() const
 {
+    LOGFKT("TDlgGlobalParameter::GetCellWidth");
     if (!m_pGrid || !fnCellWidth)
         return -1;
     return fnCellWidth();
@@ -200,6 +207,7 @@ void TDlgGlobalParameter::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nR
 
 void TDlgGlobalParameter::GridComboBoxChange(TObject* pSender, int nRowId, int nCol, int nRow)
 {
+    LOGFKT("TDlgGlobalParameter::GridComboBoxChange");
     if (pSender == nullptr || m_pObjekt == nullptr)
         return;
     m_pObjekt->SetGlobalParameterValue(nRowId, dynamic_cast<TComboBox*>(pSender));
@@ -208,6 +216,7 @@ void TDlgGlobalParameter::GridComboBoxChange(TObject* pSender, int nRowId, int n
 
 void TDlgGlobalParameter::BtnAllClick()
 {
+    LOGFKT("TDlgGlobalParameter::BtnAllClick");
     if (m_pObjekt == nullptr || !m_pGrid)
         return;
     bool bMarkiert = false;
@@ -244,6 +253,7 @@ void TDlgGlobalParameter::BtnNextClick()
 
 int TDlgGlobalParameter::CreateDlgSelectDevice(TStringList* pZeilen)
 {
+    LOGFKT("TDlgGlobalParameter::CreateDlgSelectDevice");
     if (fnSelectDevice)
         return fnSelectDevice(pZeilen);
     TDlgSelectDevice Dlg(this, pZeilen, m_lEtsDeviceId, m_pObjekt, m_pLink, m_Host);
@@ -253,6 +263,7 @@ int TDlgGlobalParameter::CreateDlgSelectDevice(TStringList* pZeilen)
 
 bool TDlgGlobalParameter::ParamTableToStringList(TStringList* pZeilen) const
 {
+    LOGFKT("TDlgGlobalParameter::ParamTableToStringList");
     if (pZeilen == nullptr || !m_pGrid || m_pGrid->ColCount() > 3)
         return false;
     pZeilen->Clear();
@@ -284,6 +295,7 @@ bool TDlgGlobalParameter::ParamTableToStringList(TStringList* pZeilen) const
 
 AnsiString TDlgGlobalParameter::SetNewStringLength(const AnsiString& sText, int n)
 {
+    LOGFKT("TDlgGlobalParameter::SetNewStringLength");
     if (n <= 0)
         return AnsiString();
     std::string s(static_cast<std::size_t>(n), ' ');

@@ -35,6 +35,7 @@ TDlgGlobalParameterStatus::TDlgGlobalParameterStatus(void* pOwner, TStringList* 
     : m_pOwner(pOwner), m_pParamTabelle(pParamTabelle), m_pListe(pListe), m_pObjekt(pObjekt), m_pMain(pMain),
       m_pInstanz(pInstanz)
 {
+    LOGFKT("TDlgGlobalParameterStatus::TDlgGlobalParameterStatus");
 }
 
 void TDlgGlobalParameterStatus::FormCreate()
@@ -49,6 +50,7 @@ void TDlgGlobalParameterStatus::FormCreate()
 
 int TDlgGlobalParameterStatus::ShowModal()
 {
+    LOGFKT("TDlgGlobalParameterStatus::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -67,6 +69,7 @@ int TDlgGlobalParameterStatus::ShowModal()
 
 void TDlgGlobalParameterStatus::OutText(const AnsiString& sText, const TTextLauf* pSchrift)
 {
+    LOGFKT("TDlgGlobalParameterStatus::OutText");
     TTextLauf Lauf = pSchrift != nullptr ? *pSchrift : m_Start;
     Lauf.sText = sText;
     m_lstBericht.push_back(std::move(Lauf));
@@ -74,10 +77,15 @@ void TDlgGlobalParameterStatus::OutText(const AnsiString& sText, const TTextLauf
 
 void TDlgGlobalParameterStatus::OutLine(const AnsiString& sText, const TTextLauf* pSchrift)
 {
+    LOGFKT("TDlgGlobalParameterStatus::OutLine");
     OutText(sText + "\r\n", pSchrift);
 }
 
-void TDlgGlobalParameterStatus::LeereZeile() { OutText("\r\n", nullptr); }
+void TDlgGlobalParameterStatus::LeereZeile()
+{
+    LOGFKT("TDlgGlobalParameterStatus::LeereZeile");
+    OutText("\r\n", nullptr);
+}
 
 void TDlgGlobalParameterStatus::FillMemoWitchDeviceStatus()
 {
@@ -166,6 +174,7 @@ void TDlgGlobalParameterStatus::FillMemoWitchDeviceStatus()
 bool TDlgGlobalParameterStatus::AddDeviceStatus(const SDeviceData* pDevice, const TTextLauf* pSchrift,
                                                 const TTextLauf* pFarbe)
 {
+    LOGFKT("TDlgGlobalParameterStatus::AddDeviceStatus");
     if (pDevice == nullptr || pSchrift == nullptr || pFarbe == nullptr)
         return false;
     AnsiString sAdresse;
@@ -179,12 +188,14 @@ bool TDlgGlobalParameterStatus::AddDeviceStatus(const SDeviceData* pDevice, cons
 
 bool TDlgGlobalParameterStatus::PhysAddressToString(AnsiString& sText, std::uint16_t wAdresse)
 {
+    LOGFKT("TDlgGlobalParameterStatus::PhysAddressToString");
     sText = PhysAdrText(wAdresse);
     return true;
 }
 
 bool TDlgGlobalParameterStatus::StatusToString(AnsiString& sText, int nStatus)
 {
+    LOGFKT("TDlgGlobalParameterStatus::StatusToString");
     switch (nStatus)
     {
     case TEnumGlobalParameterStatus::gsNichtBearbeitet: sText = GetKavText(9449); break;
@@ -198,11 +209,13 @@ bool TDlgGlobalParameterStatus::StatusToString(AnsiString& sText, int nStatus)
 
 void TDlgGlobalParameterStatus::MakeDateTimeStamp(AnsiString& sText) const
 {
+    LOGFKT("TDlgGlobalParameterStatus::MakeDateTimeStamp");
     sText = FormatDateTime("yyyy-mm-dd hh:nn:ss", fnJetzt());
 }
 
 void TDlgGlobalParameterStatus::GetFormatedVersion(const AnsiString& sVersion, int n, AnsiString& sText)
 {
+    LOGFKT("TDlgGlobalParameterStatus::GetFormatedVersion");
     sText = AnsiString();
     if (sVersion.IsEmpty() || n < 1 || n > 4)
         return;
@@ -216,6 +229,7 @@ void TDlgGlobalParameterStatus::GetFormatedVersion(const AnsiString& sVersion, i
 
 void TDlgGlobalParameterStatus::BtnSaveAsClick()
 {
+    LOGFKT("TDlgGlobalParameterStatus::BtnSaveAsClick");
     AnsiString sDatei = ExtractFilePath(m_pMain != nullptr ? m_pMain->GetDM().GetExeFileName() : AnsiString()) +
                         "GlobalParameterStatus.rtf";
     OpenSaveAsDialog(sDatei);
@@ -223,6 +237,7 @@ void TDlgGlobalParameterStatus::BtnSaveAsClick()
 
 bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
 {
+    LOGFKT("TDlgGlobalParameterStatus::OpenSaveAsDialog");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::FileSave;
     Anfrage.hOwner = m_pMain != nullptr ? m_pMain->GetHandle() : nullptr;
@@ -248,6 +263,7 @@ bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
 
 AnsiString TDlgGlobalParameterStatus::SaveDialogTypeChange(const AnsiString& sDatei, int nFilterIndex)
 {
+    LOGFKT("TDlgGlobalParameterStatus::SaveDialogTypeChange");
     if (nFilterIndex == 2)
         return ChangeFileExt(sDatei, ".rtf");
     if (nFilterIndex == 3)
@@ -257,6 +273,7 @@ AnsiString TDlgGlobalParameterStatus::SaveDialogTypeChange(const AnsiString& sDa
 
 AnsiString TDlgGlobalParameterStatus::SpeichereBericht(const AnsiString& sDatei) const
 {
+    LOGFKT("TDlgGlobalParameterStatus::SpeichereBericht");
     AnsiString sExt = ExtractFileExt(sDatei);
     if (!sExt.IsEmpty())
         sExt = sExt.SubString(2, sExt.Length() - 1);
@@ -271,11 +288,20 @@ AnsiString TDlgGlobalParameterStatus::SpeichereBericht(const AnsiString& sDatei)
 
 void TDlgGlobalParameterStatus::BtnPrintClick()
 {
+    LOGFKT("TDlgGlobalParameterStatus::BtnPrintClick");
     NobexReport::TTextDruck::Drucke(m_lstBericht, GetKavText(9457), m_pMain != nullptr ? m_pMain->GetHandle() : nullptr);
 }
 
-AnsiString TDlgGlobalParameterStatus::Text() const { return TRtfSchreiber::Text(m_lstBericht); }
+AnsiString TDlgGlobalParameterStatus::Text() const
+{
+    LOGFKT("TDlgGlobalParameterStatus::Text");
+    return TRtfSchreiber::Text(m_lstBericht);
+}
 
-AnsiString TDlgGlobalParameterStatus::Rtf() const { return TRtfSchreiber::Rtf(m_lstBericht); }
+AnsiString TDlgGlobalParameterStatus::Rtf() const
+{
+    LOGFKT("TDlgGlobalParameterStatus::Rtf");
+    return TRtfSchreiber::Rtf(m_lstBericht);
+}
 
 } // namespace KavConfig

@@ -1,4 +1,5 @@
 #include "TDlgJumpToObj.h"
+#include "NobexLogFkt.h"
 
 #include "KavTexte.h"
 #include "SysUtils.h"
@@ -7,6 +8,7 @@ namespace KavConfig {
 
 int TDlgJumpToObj::ShowModal()
 {
+    LOGFKT("TDlgJumpToObj::ShowModal");
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
     a.sName = pszDialogName;
@@ -23,6 +25,10 @@ int TDlgJumpToObj::ShowModal()
     return mrOk;
 }
 
-int TDlgJumpToObj::ObjNr() const { return StrToIntDef(EditObjNr, -1); }
+int TDlgJumpToObj::ObjNr() const
+{
+    LOGFKT("TDlgJumpToObj::ObjNr");
+    return StrToIntDef(EditObjNr, -1);
+}
 
 } // namespace KavConfig

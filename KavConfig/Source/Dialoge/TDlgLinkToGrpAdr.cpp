@@ -1,4 +1,5 @@
 #include "TDlgLinkToGrpAdr.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "KavTexte.h"
@@ -24,12 +25,14 @@ TDlgLinkToGrpAdr::TDlgLinkToGrpAdr(void* pOwner, bool bDreiStufen, short* pMain,
     : m_pOwner(pOwner), m_bDreiStufen(bDreiStufen), m_pMain(pMain), m_pMiddle(pMiddle), m_pSub(pSub), m_pName(pName),
       m_sVorschlag(sVorschlag)
 {
+    LOGFKT("TDlgLinkToGrpAdr::TDlgLinkToGrpAdr");
     if (!m_pMain || !m_pMiddle || !m_pSub || !m_pName)
         throw Exception("TDlgLinkToGrpAdr: no variable for the answer");
 }
 
 int TDlgLinkToGrpAdr::MyLastDelimiter(const AnsiString& sText, const AnsiString& sTrennerListe)
 {
+    LOGFKT("TDlgLinkToGrpAdr::MyLastDelimiter");
     const std::string& s = sText.str();
     for (char c : sTrennerListe.str())
     {
@@ -43,6 +46,7 @@ int TDlgLinkToGrpAdr::MyLastDelimiter(const AnsiString& sText, const AnsiString&
 bool TDlgLinkToGrpAdr::StringToGrpAdr(const AnsiString& sText, bool bDreiStufen, short& nMain, short& nMiddle,
                                       short& nSub)
 {
+    LOGFKT("TDlgLinkToGrpAdr::StringToGrpAdr");
     bool bGueltig = true;
     AnsiString s = sText;
     int p = MyLastDelimiter(s, pszTrenner);
@@ -84,6 +88,7 @@ bool TDlgLinkToGrpAdr::StringToGrpAdr(const AnsiString& sText, bool bDreiStufen,
 
 int TDlgLinkToGrpAdr::ShowModal()
 {
+    LOGFKT("TDlgLinkToGrpAdr::ShowModal");
     AnsiString sAdresse = m_sVorschlag;
     AnsiString sName;
     for (;;)

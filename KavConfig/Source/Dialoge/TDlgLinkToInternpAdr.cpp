@@ -1,4 +1,5 @@
 #include "TDlgLinkToInternpAdr.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "KavTexte.h"
@@ -12,12 +13,14 @@ TDlgLinkToInternpAdr::TDlgLinkToInternpAdr(void* pOwner, int* pNummer, AnsiStrin
                                            bool bErstellen)
     : m_pOwner(pOwner), m_pNummer(pNummer), m_pName(pName), m_sVorschlag(sVorschlag), m_bErstellen(bErstellen)
 {
+    LOGFKT("TDlgLinkToInternpAdr::TDlgLinkToInternpAdr");
     if (!m_pNummer || !m_pName)
         throw Exception("TDlgLinkToInternpAdr: no variable for the answer");
 }
 
 int TDlgLinkToInternpAdr::ShowModal()
 {
+    LOGFKT("TDlgLinkToInternpAdr::ShowModal");
     AnsiString sNummer = m_sVorschlag;
     AnsiString sName;
     // After a refused number the dialog comes back with the focus in the number field.

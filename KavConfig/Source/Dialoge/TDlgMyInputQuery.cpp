@@ -1,4 +1,5 @@
 #include "TDlgMyInputQuery.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "KavTexte.h"
@@ -9,12 +10,14 @@ TDlgMyInputQuery::TDlgMyInputQuery(void* pOwner, const AnsiString& sCaption, con
                                    AnsiString* pValue, bool bAllowEmpty)
     : m_pOwner(pOwner), m_sCaption(sCaption), m_sPrompt(sPrompt), m_pValue(pValue), m_bAllowEmpty(bAllowEmpty)
 {
+    LOGFKT("TDlgMyInputQuery::TDlgMyInputQuery");
     if (m_pValue == nullptr)
         throw Exception("TDlgMyInputQuery: no text for the answer");
 }
 
 TUserDialogRequest TDlgMyInputQuery::Anfrage(const AnsiString& sEditText) const
 {
+    LOGFKT("TDlgMyInputQuery::Anfrage");
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
     a.sName = pszDialogName;
@@ -31,6 +34,7 @@ TUserDialogRequest TDlgMyInputQuery::Anfrage(const AnsiString& sEditText) const
 
 int TDlgMyInputQuery::ShowModal()
 {
+    LOGFKT("TDlgMyInputQuery::ShowModal");
     AnsiString sText;
     for (;;)
     {

@@ -37,10 +37,12 @@ TDlgOptionen::TDlgOptionen(TDMKav& DM, HWND hMain, EtsBridge::TEts2Cdi* pLink, t
     : m_DM(DM), m_hMain(hMain), m_pLink(pLink), m_DeviceEtsInfo(std::move(Info)),
       m_fnSetTimerAutoSave(std::move(fnSetTimerAutoSave))
 {
+    LOGFKT("TDlgOptionen::TDlgOptionen");
 }
 
 int& TDlgOptionen::Farbe(TFarbe eFarbe)
 {
+    LOGFKT("TDlgOptionen::Farbe");
     switch (eFarbe)
     {
     case fbGridCommon: return nColorGridCommon;
@@ -53,6 +55,7 @@ int& TDlgOptionen::Farbe(TFarbe eFarbe)
 
 int& TDlgOptionen::DMFarbe(TFarbe eFarbe)
 {
+    LOGFKT("TDlgOptionen::DMFarbe");
     switch (eFarbe)
     {
     case fbGridCommon: return m_DM.nColorGridCommmon;
@@ -65,6 +68,7 @@ int& TDlgOptionen::DMFarbe(TFarbe eFarbe)
 
 void TDlgOptionen::FormCreate()
 {
+    LOGFKT("TDlgOptionen::FormCreate");
     LadeTexte();
     GetRegData();
     GetEtsRegData();
@@ -83,6 +87,7 @@ void TDlgOptionen::FormCreate()
 
 void TDlgOptionen::LadeTexte()
 {
+    LOGFKT("TDlgOptionen::LadeTexte");
     const std::pair<const char*, int> aTexte[] = {
         {"Caption", 9104},
         {"TabTabelle", 9109},
@@ -136,6 +141,7 @@ void TDlgOptionen::LadeTexte()
 
 void TDlgOptionen::GetRegData()
 {
+    LOGFKT("TDlgOptionen::GetRegData");
     TDMKav& D = m_DM;
     m_bAutoSave = bCBAutoSave = D.ReadBool("Options", "AutoSave", true);
     D.bPreviewUpdateAutomaticEnabled = D.ReadBool("Preview", "PreviewUpdateAutomaticEnabled", true);
@@ -160,6 +166,7 @@ void TDlgOptionen::GetRegData()
 
 void TDlgOptionen::SetzeUpDownAutoSave(int n)
 {
+    LOGFKT("TDlgOptionen::SetzeUpDownAutoSave");
     nUpDownAutoSave = std::clamp(n, 1, 60);
     sEditAutoSave = IntToStr(nUpDownAutoSave);
     m_nAutoSaveMinuten = nUpDownAutoSave;
@@ -167,6 +174,7 @@ void TDlgOptionen::SetzeUpDownAutoSave(int n)
 
 void TDlgOptionen::SetzeUpDownAutoUpdate(int n)
 {
+    LOGFKT("TDlgOptionen::SetzeUpDownAutoUpdate");
     nUpDownAutoUpdate = std::clamp(n, 1, 100);
     sEditAutoUpdate = IntToStr(nUpDownAutoUpdate);
     m_nPreviewMinuten = nUpDownAutoUpdate;
@@ -174,6 +182,7 @@ void TDlgOptionen::SetzeUpDownAutoUpdate(int n)
 
 void TDlgOptionen::Fehler(const char* pszMethode, const char* pszWas, const AnsiString& sKey, int nLine)
 {
+    LOGFKT("TDlgOptionen::Fehler");
     MessageBox(nullptr,
                AnsiString(pszWas) + sKey + "\nFile: " + ExtractFileName(__FILE__) + "\nLine: " + IntToStr(nLine) + "\n",
                AnsiString("TDlgOptionen::") + pszMethode + "-Error", MB_OK | MB_ICONSTOP);
@@ -181,6 +190,7 @@ void TDlgOptionen::Fehler(const char* pszMethode, const char* pszWas, const Ansi
 
 void TDlgOptionen::GetEtsRegData()
 {
+    LOGFKT("TDlgOptionen::GetEtsRegData");
     TEtsProfile Profil(m_pLink);
     const char* pszRead = "Can't read: ";
     if (!Profil.Read("Download", "CleanModuleIds", false, bCheckBoxModuleVerlernen))
@@ -199,6 +209,7 @@ void TDlgOptionen::GetEtsRegData()
 
 void TDlgOptionen::SetEtsRegData()
 {
+    LOGFKT("TDlgOptionen::SetEtsRegData");
     TEtsProfile Profil(m_pLink);
     const char* pszWrite = "Can't write: ";
     if (!Profil.Write("Download", "CleanModuleIds", bCheckBoxModuleVerlernen))
@@ -215,6 +226,7 @@ void TDlgOptionen::SetEtsRegData()
 
 void TDlgOptionen::SetRegData()
 {
+    LOGFKT("TDlgOptionen::SetRegData");
     TDMKav& D = m_DM;
     D.WriteBool("Options", "AutoSave", m_bAutoSave);
     D.WriteNumber("Options", "AutoSaveMinuten", m_nAutoSaveMinuten);
@@ -247,6 +259,7 @@ void TDlgOptionen::SetRegData()
 
 void TDlgOptionen::EditColorDblClick(TFarbe eFarbe)
 {
+    LOGFKT("TDlgOptionen::EditColorDblClick");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszColorDialogName;
@@ -264,38 +277,66 @@ void TDlgOptionen::EditColorDblClick(TFarbe eFarbe)
     sCustomColors = Anfrage.Field("CustomColors");
 }
 
-void TDlgOptionen::ButtonColorPreviewClick() { SendMessage(m_hMain, NobexBasic::WM_USER_LOADCOLOR, 0, 0); }
+void TDlgOptionen::ButtonColorPreviewClick()
+{
+    LOGFKT("TDlgOptionen::ButtonColorPreviewClick");
+    SendMessage(m_hMain, NobexBasic::WM_USER_LOADCOLOR, 0, 0);
+}
 
-void TDlgOptionen::CBGridLineClick() { m_DM.nGitternetzlinien = bCBGridLine ? 1 : 0; }
+void TDlgOptionen::CBGridLineClick()
+{
+    LOGFKT("TDlgOptionen::CBGridLineClick");
+    m_DM.nGitternetzlinien = bCBGridLine ? 1 : 0;
+}
 
 void TDlgOptionen::CBGridAutoSizeClick()
 {
+    LOGFKT("TDlgOptionen::CBGridAutoSizeClick");
     m_DM.bGridAutoSize = bCBGridAutoSize;
     bEditGridColDefSizeEnabled = !bCBGridAutoSize;
 }
 
-void TDlgOptionen::EditGridColDefSizeEnter() { m_nAltGridColDefSize = m_DM.nGridColDefSize; }
+void TDlgOptionen::EditGridColDefSizeEnter()
+{
+    LOGFKT("TDlgOptionen::EditGridColDefSizeEnter");
+    m_nAltGridColDefSize = m_DM.nGridColDefSize;
+}
 
 void TDlgOptionen::EditGridColDefSizeExit()
 {
+    LOGFKT("TDlgOptionen::EditGridColDefSizeExit");
     const int n = Zahl(sEditGridColDefSize, 0);
     m_DM.nGridColDefSize = n > 0 ? n : m_nAltGridColDefSize;
 }
 
-void TDlgOptionen::CheckBoxAutoCellClick() { bEditAutoCellRowEnabled = bCheckBoxAutoCell; }
+void TDlgOptionen::CheckBoxAutoCellClick()
+{
+    LOGFKT("TDlgOptionen::CheckBoxAutoCellClick");
+    bEditAutoCellRowEnabled = bCheckBoxAutoCell;
+}
 
 void TDlgOptionen::EditAutoCellRowExit()
 {
+    LOGFKT("TDlgOptionen::EditAutoCellRowExit");
     const int n = Zahl(sEditAutoCellRow, 1);
     sEditAutoCellRow = IntToStr(n > 0 ? n : 1);
 }
 
-void TDlgOptionen::CBShowGlobalParameterTagClick() { m_bShowGlobalParameterTag = bCBShowGlobalParameterTag; }
+void TDlgOptionen::CBShowGlobalParameterTagClick()
+{
+    LOGFKT("TDlgOptionen::CBShowGlobalParameterTagClick");
+    m_bShowGlobalParameterTag = bCBShowGlobalParameterTag;
+}
 
-void TDlgOptionen::CBAutoSaveClick() { m_bAutoSave = bCBAutoSave; }
+void TDlgOptionen::CBAutoSaveClick()
+{
+    LOGFKT("TDlgOptionen::CBAutoSaveClick");
+    m_bAutoSave = bCBAutoSave;
+}
 
 void TDlgOptionen::EditAutoSaveChange()
 {
+    LOGFKT("TDlgOptionen::EditAutoSaveChange");
     const int n = Zahl(sEditAutoSave, -1);
     if (n >= 0)
         SetzeUpDownAutoSave(n);
@@ -303,12 +344,21 @@ void TDlgOptionen::EditAutoSaveChange()
         sEditAutoSave = IntToStr(nUpDownAutoSave);
 }
 
-void TDlgOptionen::UpDownAutoSaveChanging(int nPosition) { SetzeUpDownAutoSave(nPosition); }
+void TDlgOptionen::UpDownAutoSaveChanging(int nPosition)
+{
+    LOGFKT("TDlgOptionen::UpDownAutoSaveChanging");
+    SetzeUpDownAutoSave(nPosition);
+}
 
-void TDlgOptionen::CBPreviewAutoUpdateClick() { bEditAutoUpdateEnabled = bCBPreviewAutoUpdate; }
+void TDlgOptionen::CBPreviewAutoUpdateClick()
+{
+    LOGFKT("TDlgOptionen::CBPreviewAutoUpdateClick");
+    bEditAutoUpdateEnabled = bCBPreviewAutoUpdate;
+}
 
 void TDlgOptionen::EditAutoUpdateChange()
 {
+    LOGFKT("TDlgOptionen::EditAutoUpdateChange");
     const int n = Zahl(sEditAutoUpdate, -1);
     if (n >= 0)
         SetzeUpDownAutoUpdate(n);
@@ -316,10 +366,15 @@ void TDlgOptionen::EditAutoUpdateChange()
         sEditAutoUpdate = IntToStr(nUpDownAutoUpdate);
 }
 
-void TDlgOptionen::UpDownAutoUpdateChanging(int nPosition) { SetzeUpDownAutoUpdate(nPosition); }
+void TDlgOptionen::UpDownAutoUpdateChanging(int nPosition)
+{
+    LOGFKT("TDlgOptionen::UpDownAutoUpdateChanging");
+    SetzeUpDownAutoUpdate(nPosition);
+}
 
 void TDlgOptionen::ButtonDBCheckClick()
 {
+    LOGFKT("TDlgOptionen::ButtonDBCheckClick");
     SendMessage(m_hMain, NobexBasic::WM_USER_CHECKDATENSTRUKTUR, 0, 0);
     MessageBox(m_hMain, Text(9036), Text(9120), MB_OK | MB_ICONINFORMATION);
 }
@@ -338,10 +393,15 @@ void TDlgOptionen::ButtonDefragMemoryClick()
         p->Execute();
 }
 
-void TDlgOptionen::EditRepeatExit() { sEditRepeat = IntToStr(Zahl(sEditRepeat, m_nMaxRepeat)); }
+void TDlgOptionen::EditRepeatExit()
+{
+    LOGFKT("TDlgOptionen::EditRepeatExit");
+    sEditRepeat = IntToStr(Zahl(sEditRepeat, m_nMaxRepeat));
+}
 
 void TDlgOptionen::ButtonDefaultClick()
 {
+    LOGFKT("TDlgOptionen::ButtonDefaultClick");
     TEtsProfile Profil(m_pLink);
     if (!Profil.Read("Default", "MaxRepeat", 3, m_nMaxRepeat))
         return Fehler("ButtonDefaultClick", "Can't read: ", "MaxRepeat", __LINE__);
@@ -360,6 +420,7 @@ void TDlgOptionen::ButtonDefaultClick()
 
 int TDlgOptionen::BtnOkClick()
 {
+    LOGFKT("TDlgOptionen::BtnOkClick");
     for (TFarbe e : {fbGridCommon, fbGridCell, fbGridTitle, fbGridCellReadOnly})
         DMFarbe(e) = Farbe(e);
     m_DM.nGitternetzlinien = bCBGridLine ? 1 : 0;
@@ -379,6 +440,7 @@ int TDlgOptionen::BtnOkClick()
 
 int TDlgOptionen::BtnCancelClick()
 {
+    LOGFKT("TDlgOptionen::BtnCancelClick");
     m_DM.nColorGridCommmon = m_nAltColorGridCommon;
     m_DM.nColorGridCell = m_nAltColorGridCell;
     m_DM.nColorGridTitle = m_nAltColorGridTitle;
@@ -391,6 +453,7 @@ int TDlgOptionen::BtnCancelClick()
 
 int TDlgOptionen::ShowModal()
 {
+    LOGFKT("TDlgOptionen::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;

@@ -1,4 +1,5 @@
 #include "TDlgSelGrpAddr.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,7 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
     : m_pOwner(pOwner), m_pEtsGrpAdr(pEtsGrpAdr), m_pMapGrpAdr(pMapGrpAdr), m_pGrpAdrId(pGrpAdrId),
       m_pObjekt(pObjekt), m_nStufen(nStufen), m_pInterne(pInterne), m_pInternGrp(pInternGrp)
 {
+    LOGFKT("TDlgSelGrpAddr::TDlgSelGrpAddr");
     if (m_pGrpAdrId == nullptr || m_pInternGrp == nullptr)
         throw Exception("TDlgSelGrpAddr: no link lists");
     MakeAdrList();
@@ -39,6 +41,7 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
 
 void TDlgSelGrpAddr::MakeAdrList()
 {
+    LOGFKT("TDlgSelGrpAddr::MakeAdrList");
     if (m_pObjekt == nullptr || m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
     // An address fits the object when it is free or of the object's size.
@@ -78,6 +81,7 @@ void TDlgSelGrpAddr::MakeAdrList()
 
 TListItem* TDlgSelGrpAddr::NeuesItem(TListViewModel& Liste, const RAdr& a)
 {
+    LOGFKT("TDlgSelGrpAddr::NeuesItem");
     TListItem* p = Liste.Add();
     p->pData = const_cast<RAdr*>(&a);
     p->sCaption = a.sAdresse;
@@ -87,6 +91,7 @@ TListItem* TDlgSelGrpAddr::NeuesItem(TListViewModel& Liste, const RAdr& a)
 
 void TDlgSelGrpAddr::FillListView(TListViewModel& Liste, bool bZugewiesen)
 {
+    LOGFKT("TDlgSelGrpAddr::FillListView");
     for (const auto& a : m_lstAdr)
         if (a->bZugewiesen == bZugewiesen)
             NeuesItem(Liste, *a);
@@ -94,6 +99,7 @@ void TDlgSelGrpAddr::FillListView(TListViewModel& Liste, bool bZugewiesen)
 
 int TDlgSelGrpAddr::ShowModal()
 {
+    LOGFKT("TDlgSelGrpAddr::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -117,6 +123,7 @@ int TDlgSelGrpAddr::ShowModal()
 
 std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) const
 {
+    LOGFKT("TDlgSelGrpAddr::Spalten");
     const RSortierung& s = &Liste == &m_Source ? m_SortSource : m_SortDest;
     return {AnsiString("Adresse") + (s.bMarkiert && s.nSpalte == 0 ? " *" : ""),
             AnsiString("Name") + (s.bMarkiert && s.nSpalte == 1 ? " *" : "")};
@@ -124,6 +131,7 @@ std::vector<AnsiString> TDlgSelGrpAddr::Spalten(const TListViewModel& Liste) con
 
 int TDlgSelGrpAddr::ItemFocused(const TListViewModel& Liste) const
 {
+    LOGFKT("TDlgSelGrpAddr::ItemFocused");
     const RAdr* a = &Liste == &m_Source ? m_pFokusSource : m_pFokusDest;
     for (int i = 0; a != nullptr && i < Liste.Count(); ++i)
         if (Eintrag(Liste.Item(i)) == a)
@@ -133,6 +141,7 @@ int TDlgSelGrpAddr::ItemFocused(const TListViewModel& Liste) const
 
 void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::Sortieren");
     // A strict order, stable: equal keys keep their order in both directions.
     const RSortierung s = Sortierung(Liste);
     const auto Kleiner = [&s](const TListItem& i1, const TListItem& i2) {
@@ -157,6 +166,7 @@ void TDlgSelGrpAddr::Sortieren(TListViewModel& Liste)
 
 void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
 {
+    LOGFKT("TDlgSelGrpAddr::ListColumnClick");
     if (nSpalte != 0 && nSpalte != 1)
         return;
     RSortierung& s = Sortierung(Liste);
@@ -171,10 +181,15 @@ void TDlgSelGrpAddr::ListColumnClick(TListViewModel& Liste, int nSpalte)
     Sortieren(Liste);
 }
 
-int TDlgSelGrpAddr::Limit() const { return m_pObjekt ? m_pObjekt->GetNumberSelectableGrpAdr() : 0; }
+int TDlgSelGrpAddr::Limit() const
+{
+    LOGFKT("TDlgSelGrpAddr::Limit");
+    return m_pObjekt ? m_pObjekt->GetNumberSelectableGrpAdr() : 0;
+}
 
 TListItem* TDlgSelGrpAddr::MoveSelected(TListViewModel& Von, TListViewModel& Nach, int nLimit)
 {
+    LOGFKT("TDlgSelGrpAddr::MoveSelected");
     TListItem* pLetzter = nullptr;
     for (int i = 0; i < Von.Count();)
     {
@@ -199,6 +214,7 @@ TListItem* TDlgSelGrpAddr::MoveSelected(TListViewModel& Von, TListViewModel& Nac
 
 int TDlgSelGrpAddr::GetFirstSelection(const TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::GetFirstSelection");
     for (int i = 0; i < Liste.Count(); ++i)
         if (Liste.Item(i)->bSelected)
             return i;
@@ -207,12 +223,14 @@ int TDlgSelGrpAddr::GetFirstSelection(const TListViewModel& Liste)
 
 void TDlgSelGrpAddr::Auswaehlen(TListViewModel& Liste, int nIndex)
 {
+    LOGFKT("TDlgSelGrpAddr::Auswaehlen");
     for (int i = 0; i < Liste.Count(); ++i)
         Liste.Item(i)->bSelected = i == nIndex;
 }
 
 void TDlgSelGrpAddr::SetButtons()
 {
+    LOGFKT("TDlgSelGrpAddr::SetButtons");
     if (m_pObjekt == nullptr)
         return;
     const int n = Limit();
@@ -225,6 +243,7 @@ void TDlgSelGrpAddr::SetButtons()
 
 void TDlgSelGrpAddr::SetButtons(TListViewModel& Liste, int nIndex)
 {
+    LOGFKT("TDlgSelGrpAddr::SetButtons");
     if (nIndex >= 0)
     {
         Liste.bFocused = true;
@@ -235,6 +254,7 @@ void TDlgSelGrpAddr::SetButtons(TListViewModel& Liste, int nIndex)
 
 void TDlgSelGrpAddr::btnIncludeClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnIncludeClick");
     if (m_pObjekt == nullptr)
         return;
     const int nIndex = GetFirstSelection(m_Source);
@@ -247,6 +267,7 @@ void TDlgSelGrpAddr::btnIncludeClick()
 
 void TDlgSelGrpAddr::btnExcludeClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnExcludeClick");
     const int nIndex = GetFirstSelection(m_Dest);
     Auswaehlen(m_Source, -1);
     if (const RAdr* a = Eintrag(MoveSelected(m_Dest, m_Source, 0)))
@@ -257,6 +278,7 @@ void TDlgSelGrpAddr::btnExcludeClick()
 
 void TDlgSelGrpAddr::btnIncludeAllClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnIncludeAllClick");
     if (m_Source.Count() == 0)
         return;
     for (int i = 0; i < m_Source.Count(); ++i)
@@ -267,6 +289,7 @@ void TDlgSelGrpAddr::btnIncludeAllClick()
 
 void TDlgSelGrpAddr::btnExcludeAllClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnExcludeAllClick");
     if (m_Dest.Count() == 0)
         return;
     for (int i = 0; i < m_Dest.Count(); ++i)
@@ -277,6 +300,7 @@ void TDlgSelGrpAddr::btnExcludeAllClick()
 
 void TDlgSelGrpAddr::ListDblClick(TListViewModel& Liste)
 {
+    LOGFKT("TDlgSelGrpAddr::ListDblClick");
     if (Liste.SelCount() == 0)
         return;
     if (&Liste == &m_Source)
@@ -287,6 +311,7 @@ void TDlgSelGrpAddr::ListDblClick(TListViewModel& Liste)
 
 void TDlgSelGrpAddr::ListKeyUp(char cKey)
 {
+    LOGFKT("TDlgSelGrpAddr::ListKeyUp");
     // Space, and the cursor keys up and down as the faces pass them.
     if (cKey == ' ' || cKey == 'U' || cKey == 'D')
         SetButtons();
@@ -294,12 +319,14 @@ void TDlgSelGrpAddr::ListKeyUp(char cKey)
 
 void TDlgSelGrpAddr::edtGrpAddrChange(const AnsiString& sText)
 {
+    LOGFKT("TDlgSelGrpAddr::edtGrpAddrChange");
     m_sEdit = sText;
     m_bSearchAdd = !sText.IsEmpty();
 }
 
 bool TDlgSelGrpAddr::edtGrpAddrKeyPress(char cKey)
 {
+    LOGFKT("TDlgSelGrpAddr::edtGrpAddrKeyPress");
     if (cKey == '\r')
     {
         btnSearchAddClick();
@@ -310,6 +337,7 @@ bool TDlgSelGrpAddr::edtGrpAddrKeyPress(char cKey)
 
 bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 {
+    LOGFKT("TDlgSelGrpAddr::SearchAllGrpAddr");
     const AnsiString sForm = TGrpAddrText::StringToSearchGrpAddr(sSuche, "/", m_nStufen).Trim();
     if (sSuche.Trim().IsEmpty())
         return false;
@@ -322,6 +350,7 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnSearchAddClick");
     TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
@@ -398,6 +427,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
+    LOGFKT("TDlgSelGrpAddr::OkHandler");
     TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();

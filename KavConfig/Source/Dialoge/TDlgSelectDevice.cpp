@@ -85,6 +85,7 @@ TDlgSelectDevice::TDlgSelectDevice(void* pOwner, TStringList* pParamTabelle, lon
     : m_pOwner(pOwner), m_pParamTabelle(pParamTabelle), m_lEtsDeviceId(lEtsDeviceId), m_pObjekt(pObjekt),
       m_pLink(pLink), m_Host(std::move(Host))
 {
+    LOGFKT("TDlgSelectDevice::TDlgSelectDevice");
     m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
                                  "TDlgSelectDevice");
     SetButtons();
@@ -93,6 +94,7 @@ TDlgSelectDevice::TDlgSelectDevice(void* pOwner, TStringList* pParamTabelle, lon
 
 TDlgSelectDevice::~TDlgSelectDevice()
 {
+    LOGFKT("TDlgSelectDevice::~TDlgSelectDevice");
     DestroyWindow(m_hWnd);
     ClearViewList();
 }
@@ -113,6 +115,7 @@ void TDlgSelectDevice::FormCreate()
 
 int TDlgSelectDevice::ShowModal()
 {
+    LOGFKT("TDlgSelectDevice::ShowModal");
     nModalResult = 0;
     bSichtbar = true;
     TUserDialogRequest Anfrage;
@@ -130,12 +133,14 @@ int TDlgSelectDevice::ShowModal()
 
 int TDlgSelectDevice::OkHandler()
 {
+    LOGFKT("TDlgSelectDevice::OkHandler");
     BtnNextClick();
     return nModalResult;
 }
 
 LRESULT TDlgSelectDevice::Dispatch(UINT nMsg, WPARAM, LPARAM)
 {
+    LOGFKT("TDlgSelectDevice::Dispatch");
     if (nMsg == NobexBasic::WM_USER_PROGRESSSTOPEX)
     {
         bAbbruch = true;
@@ -162,6 +167,7 @@ bool TDlgSelectDevice::InitData()
 
 bool TDlgSelectDevice::GetDeviceData(long lDeviceId, long& lProjektId, long& lKindId)
 {
+    LOGFKT("TDlgSelectDevice::GetDeviceData");
     if (m_pLink == nullptr)
         return false;
     EtsBridge::DAL_DEVICE d;
@@ -174,6 +180,7 @@ bool TDlgSelectDevice::GetDeviceData(long lDeviceId, long& lProjektId, long& lKi
 
 bool TDlgSelectDevice::GetDevicesFromProject(long lProjektId, long lKindId)
 {
+    LOGFKT("TDlgSelectDevice::GetDevicesFromProject");
     ClearViewList();
     if (m_pLink == nullptr)
         return false;
@@ -199,6 +206,7 @@ bool TDlgSelectDevice::GetDevicesFromProject(long lProjektId, long lKindId)
 
 bool TDlgSelectDevice::FillListView()
 {
+    LOGFKT("TDlgSelectDevice::FillListView");
     Items.clear();
     for (const auto& p : m_lstGeraete)
     {
@@ -219,6 +227,7 @@ bool TDlgSelectDevice::FillListView()
 
 bool TDlgSelectDevice::GetPhysAddress(long lDeviceId, std::uint16_t& wAdresse)
 {
+    LOGFKT("TDlgSelectDevice::GetPhysAddress");
     if (m_pLink == nullptr)
         return false;
     EtsBridge::DAL_DEVICE d;
@@ -233,24 +242,28 @@ bool TDlgSelectDevice::GetPhysAddress(long lDeviceId, std::uint16_t& wAdresse)
 
 bool TDlgSelectDevice::PhysAddressToWord(std::uint16_t& wAdresse, int nBereich, int nLinie, int nGeraet)
 {
+    LOGFKT("TDlgSelectDevice::PhysAddressToWord");
     wAdresse = static_cast<std::uint16_t>(nBereich * 4096 + nLinie * 256 + nGeraet);
     return true;
 }
 
 bool TDlgSelectDevice::PhysAddressToString(AnsiString& sText, std::uint16_t wAdresse, char cTrenner)
 {
+    LOGFKT("TDlgSelectDevice::PhysAddressToString");
     sText = PhysAdrText(wAdresse, cTrenner);
     return true;
 }
 
 void TDlgSelectDevice::ClearViewList()
 {
+    LOGFKT("TDlgSelectDevice::ClearViewList");
     Items.clear();
     m_lstGeraete.clear();
 }
 
 void TDlgSelectDevice::lvProjectDevicesColumnClick(int nSpalte)
 {
+    LOGFKT("TDlgSelectDevice::lvProjectDevicesColumnClick");
     if (nSpalte == nSortSpalte)
         bAufsteigend = !bAufsteigend;
     else
@@ -269,6 +282,7 @@ void TDlgSelectDevice::lvProjectDevicesColumnClick(int nSpalte)
 
 int TDlgSelectDevice::lvProjectDevicesCompare(const SDeviceData* p1, const SDeviceData* p2, int nSpalte, bool bAufsteigend)
 {
+    LOGFKT("TDlgSelectDevice::lvProjectDevicesCompare");
     if (p1 == nullptr || p2 == nullptr)
         return 0;
     int n = 0;
@@ -284,6 +298,7 @@ int TDlgSelectDevice::lvProjectDevicesCompare(const SDeviceData* p1, const SDevi
 
 void TDlgSelectDevice::Sortiere()
 {
+    LOGFKT("TDlgSelectDevice::Sortiere");
     // A strict order, stable: equal keys keep the order of the list.
     std::stable_sort(Items.begin(), Items.end(), [this](const TEintrag& a, const TEintrag& b) {
         return lvProjectDevicesCompare(a.pData, b.pData, nSortSpalte, bAufsteigend) < 0;
@@ -292,11 +307,13 @@ void TDlgSelectDevice::Sortiere()
 
 void TDlgSelectDevice::SetButtons()
 {
+    LOGFKT("TDlgSelectDevice::SetButtons");
     bBtnNextEnabled = std::any_of(Items.begin(), Items.end(), [](const TEintrag& e) { return e.bSelected; });
 }
 
 void TDlgSelectDevice::BtnAllClick()
 {
+    LOGFKT("TDlgSelectDevice::BtnAllClick");
     const bool bAuswahl = std::any_of(Items.begin(), Items.end(), [](const TEintrag& e) { return e.bSelected; });
     for (TEintrag& e : Items)
         e.bSelected = !bAuswahl;
@@ -306,6 +323,7 @@ void TDlgSelectDevice::BtnAllClick()
 
 std::vector<SDeviceData*> TDlgSelectDevice::AddSelectedDevicesToList() const
 {
+    LOGFKT("TDlgSelectDevice::AddSelectedDevicesToList");
     std::vector<SDeviceData*> lst;
     for (const TEintrag& e : Items)
         if (e.bSelected && e.pData != nullptr)
@@ -403,6 +421,7 @@ void TDlgSelectDevice::EditDevicesFromList(std::vector<SDeviceData*> lstGeraete)
 
 bool TDlgSelectDevice::ReadBlobFromDevice(long lDeviceId, TMemoryStream& Stream)
 {
+    LOGFKT("TDlgSelectDevice::ReadBlobFromDevice");
     Stream.Clear();
     if (m_pLink == nullptr)
         return false;
@@ -417,6 +436,7 @@ bool TDlgSelectDevice::ReadBlobFromDevice(long lDeviceId, TMemoryStream& Stream)
 
 AnsiString TDlgSelectDevice::BackupFileName(const SDeviceData& Device) const
 {
+    LOGFKT("TDlgSelectDevice::BackupFileName");
     const AnsiString sProgramm = m_Host.pMain != nullptr ? m_Host.pMain->GetDM().GetExeFileName() : AnsiString();
     const AnsiString sOrdner = ExtractFilePath(sProgramm) + "Rbg\\GlobalParameter\\";
     const AnsiString sBasis = PhysAdrText(Device.wPhysAdr, '_') + "_" + IntToStr(static_cast<long>(Device.lDeviceId));
@@ -428,6 +448,7 @@ AnsiString TDlgSelectDevice::BackupFileName(const SDeviceData& Device) const
 
 bool TDlgSelectDevice::BackupBlobData(TMemoryStream& Stream, const SDeviceData& Device, AnsiString& sDatei)
 {
+    LOGFKT("TDlgSelectDevice::BackupBlobData");
     sDatei = BackupFileName(Device);
     // Never over an existing file: the free name is taken again right before the write.
     if (!m_Host.fnSichern || FileExists(sDatei))
@@ -437,6 +458,7 @@ bool TDlgSelectDevice::BackupBlobData(TMemoryStream& Stream, const SDeviceData& 
 
 TDlgSelectDevice::TSchluessel TDlgSelectDevice::Schluessel()
 {
+    LOGFKT("TDlgSelectDevice::Schluessel");
     TSchluessel Schl;
     if (m_pObjekt == nullptr || m_Host.pInstanz == nullptr)
         return Schl;
@@ -535,6 +557,7 @@ int TDlgSelectDevice::WriteGlobalParam(TMemoryStream& Blob, AnsiString& sMeldung
 bool TDlgSelectDevice::PasstZiel(const NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>& Tabelle,
                                  const NobexBasic::TDatenStruktur& r, int nTyp, int nPos, const TSchluessel& Schl)
 {
+    LOGFKT("TDlgSelectDevice::PasstZiel");
     if (r.Typ != nTyp || r.Param1 != nPos)
         return false;
     TDatenStruktur r1;
@@ -565,6 +588,7 @@ bool TDlgSelectDevice::PasstZiel(const NobexBasic::TDatenManager<NobexBasic::TDa
 bool TDlgSelectDevice::CheckBlobVersion(TMemoryStream& Blob, const AnsiString& sEigene, bool bAnzeigen, int& nMajor,
                                         int& nMinor)
 {
+    LOGFKT("TDlgSelectDevice::CheckBlobVersion");
     int nEigenMajor = 0;
     int nEigenMinor = 0;
     if (!LiesVersion(sEigene, nEigenMajor, nEigenMinor) || m_Host.pInstanz == nullptr)
@@ -592,11 +616,13 @@ bool TDlgSelectDevice::CheckBlobVersion(TMemoryStream& Blob, const AnsiString& s
 
 bool TDlgSelectDevice::CheckBlobVersionNo(int nMajor, int nMinor)
 {
+    LOGFKT("TDlgSelectDevice::CheckBlobVersionNo");
     return (nMajor == 0 && nMinor == 5) || (nMajor == 1 && nMinor >= 0 && nMinor <= 2);
 }
 
 bool TDlgSelectDevice::WriteBlobToDevice(long lDeviceId, TMemoryStream& Stream)
 {
+    LOGFKT("TDlgSelectDevice::WriteBlobToDevice");
     if (m_pLink == nullptr)
         return false;
     return m_pLink->BlobWrite(static_cast<const BYTE*>(Stream.Memory()), static_cast<DWORD>(Stream.Size()), lDeviceId);
@@ -604,6 +630,7 @@ bool TDlgSelectDevice::WriteBlobToDevice(long lDeviceId, TMemoryStream& Stream)
 
 bool TDlgSelectDevice::ResetParameterFlag(long lDeviceId, AnsiString& sMeldung)
 {
+    LOGFKT("TDlgSelectDevice::ResetParameterFlag");
     if (m_pLink == nullptr)
         return false;
     if (lDeviceId <= 0)
@@ -620,6 +647,7 @@ bool TDlgSelectDevice::ResetParameterFlag(long lDeviceId, AnsiString& sMeldung)
 
 int TDlgSelectDevice::CreateDlgGlobalParameterStatus(std::vector<SDeviceData*>& lstGeraete)
 {
+    LOGFKT("TDlgSelectDevice::CreateDlgGlobalParameterStatus");
     TDlgGlobalParameterStatus Dlg(this, m_pParamTabelle, &lstGeraete, m_pObjekt, m_Host.pMain, m_Host.pInstanz);
     Dlg.FormCreate();
     return Dlg.ShowModal();

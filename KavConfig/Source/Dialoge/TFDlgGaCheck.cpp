@@ -27,17 +27,20 @@ TFDlgGaCheck::TFDlgGaCheck(std::list<RecNewGroupAddr>* pNeu, MKonvertierung* pTa
     : m_pNeu(pNeu), m_pTabelle(pTabelle), m_bDreiStufig(bDreiStufig), m_mapMidSubGrp(mapMidSubGrp),
       m_mapMainGrp(mapMainGrp)
 {
+    LOGFKT("TFDlgGaCheck::TFDlgGaCheck");
     if (m_pNeu == nullptr || m_pTabelle == nullptr)
         throw Exception("TFDlgGaCheck: no list or no conversion table");
 }
 
 AnsiString TFDlgGaCheck::GetGroupAddressString(std::uint32_t dwAdresse, bool bDreiStufig)
 {
+    LOGFKT("TFDlgGaCheck::GetGroupAddressString");
     return TGrpAddrText::GrpAddrString(static_cast<std::uint16_t>(dwAdresse), bDreiStufig);
 }
 
 AnsiString TFDlgGaCheck::GetObjTypText(int nCode)
 {
+    LOGFKT("TFDlgGaCheck::GetObjTypText");
     const int n = nCode & 0xFF;
     if (n <= 11)
         return GetKavText(1000 + n);
@@ -55,6 +58,7 @@ AnsiString TFDlgGaCheck::GetObjTypText(int nCode)
 
 void TFDlgGaCheck::CheckAndSaveGroupAddr(const TDatenStruktur& r, const TDatenStruktur& o)
 {
+    LOGFKT("TFDlgGaCheck::CheckAndSaveGroupAddr");
     const auto a = static_cast<std::uint32_t>(r.Param15);
     if (a == 0)
         return;
@@ -78,6 +82,7 @@ void TFDlgGaCheck::CheckAndSaveGroupAddr(const TDatenStruktur& r, const TDatenSt
 
 bool TFDlgGaCheck::KonvertEtsGAId(int nCode, std::uint32_t dwAdresse, int& nStatus, long& lEtsId) const
 {
+    LOGFKT("TFDlgGaCheck::KonvertEtsGAId");
     nStatus = stFehlt;
     bool bErgebnis = false;
     for (const auto& [nId, pKnoten] : m_mapMidSubGrp)
@@ -101,6 +106,7 @@ bool TFDlgGaCheck::KonvertEtsGAId(int nCode, std::uint32_t dwAdresse, int& nStat
 
 bool TFDlgGaCheck::AbgleichStatusUsedGroupAddr(bool bUebernehmen)
 {
+    LOGFKT("TFDlgGaCheck::AbgleichStatusUsedGroupAddr");
     bool bAlleOk = true;
     for (auto& [nKey, Info] : *m_pTabelle)
     {
@@ -144,6 +150,7 @@ int TFDlgGaCheck::CheckGaConsistence(NobexBasic::TDatenManager<TDatenStruktur>* 
 
 int TFDlgGaCheck::ShowDialog()
 {
+    LOGFKT("TFDlgGaCheck::ShowDialog");
     InitListView();
     FillListView();
     TUserDialogRequest Anfrage;
@@ -163,6 +170,7 @@ int TFDlgGaCheck::ShowDialog()
 
 std::vector<AnsiString> TFDlgGaCheck::Spalten() const
 {
+    LOGFKT("TFDlgGaCheck::Spalten");
     std::vector<AnsiString> lst;
     for (int i = 0; i < 4; ++i)
         lst.push_back(GetKavText(anSpaltenTexte[i]) + (i == m_nMarkSpalte ? " *" : ""));
@@ -171,6 +179,7 @@ std::vector<AnsiString> TFDlgGaCheck::Spalten() const
 
 void TFDlgGaCheck::InitListView()
 {
+    LOGFKT("TFDlgGaCheck::InitListView");
     m_ListView.Clear();
     m_lstKopien.clear();
     // A rebuilt list marks column 0 whatever its stored sort column.
@@ -179,6 +188,7 @@ void TFDlgGaCheck::InitListView()
 
 void TFDlgGaCheck::ZeileSetzen(TListItem& Item, const TRecGroupAddrInfo& Info)
 {
+    LOGFKT("TFDlgGaCheck::ZeileSetzen");
     Item.sCaption = GrpAddrString(Info.dwIstAdresse);
     Item.lstSubItems = {GrpAddrString(Info.dwSollAdresse), Info.sObjektTypText, Info.sStatusText};
     Item.nImageIndex = 3 + std::min<int>(Info.byStatus, 2);
@@ -186,6 +196,7 @@ void TFDlgGaCheck::ZeileSetzen(TListItem& Item, const TRecGroupAddrInfo& Info)
 
 void TFDlgGaCheck::FillListView()
 {
+    LOGFKT("TFDlgGaCheck::FillListView");
     for (const auto& [nKey, Info] : *m_pTabelle)
     {
         TListItem* pItem = m_ListView.Add();
@@ -199,18 +210,21 @@ void TFDlgGaCheck::FillListView()
 
 void TFDlgGaCheck::SetFocusListView()
 {
+    LOGFKT("TFDlgGaCheck::SetFocusListView");
     m_ListView.bFocused = m_ListView.Count() > 0;
     Auswaehlen(0);
 }
 
 void TFDlgGaCheck::Auswaehlen(int nIndex)
 {
+    LOGFKT("TFDlgGaCheck::Auswaehlen");
     for (int i = 0; i < m_ListView.Count(); ++i)
         m_ListView.Item(i)->bSelected = i == nIndex;
 }
 
 void TFDlgGaCheck::Sortieren()
 {
+    LOGFKT("TFDlgGaCheck::Sortieren");
     // A strict order, stable: equal keys keep the order they had.
     const int nSpalte = m_nSortSpalte;
     const auto Schluessel = [nSpalte](const TListItem& i) -> long long {
@@ -240,6 +254,7 @@ void TFDlgGaCheck::Sortieren()
 
 void TFDlgGaCheck::ListViewColumnClick(int nSpalte)
 {
+    LOGFKT("TFDlgGaCheck::ListViewColumnClick");
     if (nSpalte < 0 || nSpalte > 3)
         return;
     if (nSpalte == m_nSortSpalte)
@@ -255,6 +270,7 @@ void TFDlgGaCheck::ListViewColumnClick(int nSpalte)
 
 AnsiString TFDlgGaCheck::ListViewInfoTip(const TListItem* pItem) const
 {
+    LOGFKT("TFDlgGaCheck::ListViewInfoTip");
     if (pItem == nullptr || pItem->pData == nullptr)
         return AnsiString();
     return static_cast<const TRecGroupAddrInfo*>(pItem->pData)->sVerknuepfteObjekte;
@@ -262,6 +278,7 @@ AnsiString TFDlgGaCheck::ListViewInfoTip(const TListItem* pItem) const
 
 void TFDlgGaCheck::EditGroupAddress()
 {
+    LOGFKT("TFDlgGaCheck::EditGroupAddress");
     TListItem* pItem = m_ListView.Selected();
     if (pItem == nullptr || pItem->pData == nullptr)
         return;
@@ -281,6 +298,7 @@ void TFDlgGaCheck::EditGroupAddress()
 
 void TFDlgGaCheck::ButtonCreateFailedGaClick()
 {
+    LOGFKT("TFDlgGaCheck::ButtonCreateFailedGaClick");
     for (auto& [nKey, Info] : *m_pTabelle)
     {
         if (Info.dwSollAdresse == Info.dwIstAdresse || Info.dwSollAdresse != 0)

@@ -1,4 +1,5 @@
 #include "TFDlgGrpAddrChange.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ TFDlgGrpAddrChange::TFDlgGrpAddrChange(void*, const TRecGroupAddrInfo* pEintrag,
     : m_pEintrag(pEintrag), m_mapMainGrp(mapMainGrp), m_mapMidSubGrp(mapMidSubGrp), m_bDreiStufig(bDreiStufig),
       m_pNeu(pNeu), m_pErgebnis(pErgebnis), m_nErwarteterTyp(0), m_wAktuell(0)
 {
+    LOGFKT("TFDlgGrpAddrChange::TFDlgGrpAddrChange");
     if (m_pEintrag == nullptr)
         throw Exception("TFDlgGrpAddrChange::TFDlgGrpAddrChange: FEHLER, Gruppenadress-Daten sind leer!");
     if (m_pNeu == nullptr || m_pErgebnis == nullptr)
@@ -46,6 +48,7 @@ TFDlgGrpAddrChange::TFDlgGrpAddrChange(void*, const TRecGroupAddrInfo* pEintrag,
 
 int TFDlgGrpAddrChange::ShowModal()
 {
+    LOGFKT("TFDlgGrpAddrChange::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -64,14 +67,20 @@ int TFDlgGrpAddrChange::ShowModal()
 
 const TFDlgGrpAddrChange::RKnoten* TFDlgGrpAddrChange::Daten(const TTreeNode* pNode) const
 {
+    LOGFKT("TFDlgGrpAddrChange::Daten");
     return pNode != nullptr ? static_cast<const RKnoten*>(pNode->Data()) : nullptr;
 }
 
-bool TFDlgGrpAddrChange::Overlay(const TTreeNode* pNode) const { return pNode != nullptr && pNode->StateIndex == 0; }
+bool TFDlgGrpAddrChange::Overlay(const TTreeNode* pNode) const
+{
+    LOGFKT("TFDlgGrpAddrChange::Overlay");
+    return pNode != nullptr && pNode->StateIndex == 0;
+}
 
 void TFDlgGrpAddrChange::GetMainMiddleAndSubGroupAddr(std::uint32_t dwAdresse, bool bDreiStufig, short& nMain,
                                                       short& nMiddle, short& nSub)
 {
+    LOGFKT("TFDlgGrpAddrChange::GetMainMiddleAndSubGroupAddr");
     const auto w = static_cast<std::uint16_t>(dwAdresse);
     nMain = static_cast<short>((w >> 11) & 0x0F);
     nMiddle = bDreiStufig ? static_cast<short>((w >> 8) & 0x07) : 0;
@@ -80,11 +89,13 @@ void TFDlgGrpAddrChange::GetMainMiddleAndSubGroupAddr(std::uint32_t dwAdresse, b
 
 std::uint16_t TFDlgGrpAddrChange::GetCompleteGroupAddress(short nMain, short nMiddle, bool, short nSub)
 {
+    LOGFKT("TFDlgGrpAddrChange::GetCompleteGroupAddress");
     return static_cast<std::uint16_t>(nMain * 2048 + nMiddle * 256 + nSub);
 }
 
 bool TFDlgGrpAddrChange::FindGa(int nPart, std::uint32_t dwParentId, const TGruppen& lst, std::uint32_t& dwId)
 {
+    LOGFKT("TFDlgGrpAddrChange::FindGa");
     dwId = 0;
     for (const RecGA& g : lst)
         if (g.nPart == nPart && g.dwParentId == dwParentId)
@@ -97,6 +108,7 @@ bool TFDlgGrpAddrChange::FindGa(int nPart, std::uint32_t dwParentId, const TGrup
 
 std::uint32_t TFDlgGrpAddrChange::GetFreeId(const TGruppen& lst)
 {
+    LOGFKT("TFDlgGrpAddrChange::GetFreeId");
     for (std::uint32_t dwId = 1;; ++dwId)
         if (std::none_of(lst.begin(), lst.end(), [dwId](const RecGA& g) { return g.dwId == dwId; }))
             return dwId;
@@ -104,6 +116,7 @@ std::uint32_t TFDlgGrpAddrChange::GetFreeId(const TGruppen& lst)
 
 TTreeNode* TFDlgGrpAddrChange::NeuerKnoten(TTreeNode* pParent, const AnsiString& sText, int nBild, RKnoten Daten)
 {
+    LOGFKT("TFDlgGrpAddrChange::NeuerKnoten");
     m_lstDaten.push_back(std::make_unique<RKnoten>(Daten));
     TTreeNode* p = m_Tree.Items().AddChildObject(pParent, sText, m_lstDaten.back().get());
     p->ImageIndex = nBild;
@@ -115,6 +128,7 @@ TTreeNode* TFDlgGrpAddrChange::NeuerKnoten(TTreeNode* pParent, const AnsiString&
 
 void TFDlgGrpAddrChange::FormActivate()
 {
+    LOGFKT("TFDlgGrpAddrChange::FormActivate");
     // A second activation (after the name prompt, say) does not fill the tree again.
     if (m_bGefuellt)
         return;
@@ -125,6 +139,7 @@ void TFDlgGrpAddrChange::FormActivate()
 
 void TFDlgGrpAddrChange::InitTreeView()
 {
+    LOGFKT("TFDlgGrpAddrChange::InitTreeView");
     TGruppen lstMain, lstMiddle, lstSub;
     for (const auto& [nId, pKnoten] : m_mapMainGrp)
     {
@@ -228,6 +243,7 @@ void TFDlgGrpAddrChange::InitTreeView()
 
 void TFDlgGrpAddrChange::TreeViewChange(TTreeNode* pNode)
 {
+    LOGFKT("TFDlgGrpAddrChange::TreeViewChange");
     const RKnoten* d = Daten(pNode);
     if (d == nullptr)
         return;
@@ -242,12 +258,14 @@ void TFDlgGrpAddrChange::TreeViewChange(TTreeNode* pNode)
 
 void TFDlgGrpAddrChange::EditSollGaChange(const AnsiString& sText)
 {
+    LOGFKT("TFDlgGrpAddrChange::EditSollGaChange");
     m_sEditSollGa = sText;
     m_bSearchAddEnabled = !sText.IsEmpty();
 }
 
 bool TFDlgGrpAddrChange::EditSollGaKeyPress(char cKey)
 {
+    LOGFKT("TFDlgGrpAddrChange::EditSollGaKeyPress");
     m_bOkEnabled = false;
     if (cKey == '\r')
     {
@@ -259,6 +277,7 @@ bool TFDlgGrpAddrChange::EditSollGaKeyPress(char cKey)
 
 TTreeNode* TFDlgGrpAddrChange::GetChildTreeNode(TTreeNode* pNode, int nNummer) const
 {
+    LOGFKT("TFDlgGrpAddrChange::GetChildTreeNode");
     if (pNode == nullptr)
         return nullptr;
     for (TTreeNode* p = pNode->GetFirstChild(); p != nullptr; p = p->GetNextSibling())
@@ -269,6 +288,7 @@ TTreeNode* TFDlgGrpAddrChange::GetChildTreeNode(TTreeNode* pNode, int nNummer) c
 
 void TFDlgGrpAddrChange::btnSearchAddClick()
 {
+    LOGFKT("TFDlgGrpAddrChange::btnSearchAddClick");
     short nMain = 0, nMiddle = 0, nSub = 0;
     if (!TGrpAddrText::StringToGrpAddr(m_sEditSollGa, m_bDreiStufig ? 3 : 2, TGrpAddrText::EForm::OhneNull, nMain,
                                        nMiddle, nSub))
@@ -323,6 +343,7 @@ void TFDlgGrpAddrChange::btnSearchAddClick()
 
 void TFDlgGrpAddrChange::btnNoGroupAddrClick()
 {
+    LOGFKT("TFDlgGrpAddrChange::btnNoGroupAddrClick");
     EditSollGaChange(AnsiString());
     m_Tree.SetSelected(nullptr);
     *m_pErgebnis = 0;
@@ -331,6 +352,7 @@ void TFDlgGrpAddrChange::btnNoGroupAddrClick()
 
 int TFDlgGrpAddrChange::OkHandler()
 {
+    LOGFKT("TFDlgGrpAddrChange::OkHandler");
     TTreeNode* pNode = m_Tree.Selected();
     if (pNode == nullptr)
     {
@@ -346,6 +368,7 @@ int TFDlgGrpAddrChange::OkHandler()
 
 AnsiString TFDlgGrpAddrChange::Umriss() const
 {
+    LOGFKT("TFDlgGrpAddrChange::Umriss");
     AnsiString s;
     for (int i = 0; i < m_Tree.Items().Count(); ++i)
     {

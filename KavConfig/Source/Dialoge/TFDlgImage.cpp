@@ -1,4 +1,5 @@
 #include "TFDlgImage.h"
+#include "NobexLogFkt.h"
 
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,7 @@ std::unique_ptr<TMemoryStream> Stream(const std::vector<std::uint8_t>& a)
 TFDlgImage::TFDlgImage(void* pOwner, int nMaxBilder, AnsiString* pBild, MImages* pImages, HWND hMain)
     : m_pOwner(pOwner), m_nMaxBilder(nMaxBilder), m_pBild(pBild), m_pImages(pImages), m_hMain(hMain)
 {
+    LOGFKT("TFDlgImage::TFDlgImage");
     if (m_pBild == nullptr || m_pImages == nullptr)
         throw Exception("TFDlgImage: no picture name or no images map");
     // The dialog works on copies: nothing is shared with the device's map until OK.
@@ -44,6 +46,7 @@ TFDlgImage::TFDlgImage(void* pOwner, int nMaxBilder, AnsiString* pBild, MImages*
 
 std::vector<std::uint8_t> TFDlgImage::Bytes(const TMemoryStream& s)
 {
+    LOGFKT("TFDlgImage::Bytes");
     const auto* p = static_cast<const std::uint8_t*>(s.Memory());
     const auto n = static_cast<std::size_t>(const_cast<TMemoryStream&>(s).Size());
     return p != nullptr ? std::vector<std::uint8_t>(p, p + n) : std::vector<std::uint8_t>{};
@@ -51,6 +54,7 @@ std::vector<std::uint8_t> TFDlgImage::Bytes(const TMemoryStream& s)
 
 bool TFDlgImage::NameErlaubt(const AnsiString& sName)
 {
+    LOGFKT("TFDlgImage::NameErlaubt");
     if (sName.IsEmpty())
         return false;
     for (char c : sName.str())
@@ -61,6 +65,7 @@ bool TFDlgImage::NameErlaubt(const AnsiString& sName)
 
 int TFDlgImage::ShowModal()
 {
+    LOGFKT("TFDlgImage::ShowModal");
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::Custom;
     Anfrage.sName = pszDialogName;
@@ -80,6 +85,7 @@ int TFDlgImage::ShowModal()
 
 void TFDlgImage::Init()
 {
+    LOGFKT("TFDlgImage::Init");
     m_ListView.Clear();
     TListItem* pKein = m_ListView.Add();
     pKein->sCaption = "[kein Bild]";
@@ -102,6 +108,7 @@ void TFDlgImage::Init()
 
 void TFDlgImage::ShowImage()
 {
+    LOGFKT("TFDlgImage::ShowImage");
     m_Vorschau.reset();
     const TListItem* p = m_ListView.Selected();
     if (p == nullptr || p->pData == nullptr)
@@ -118,6 +125,7 @@ void TFDlgImage::ShowImage()
 
 void TFDlgImage::Auswaehlen(int nIndex)
 {
+    LOGFKT("TFDlgImage::Auswaehlen");
     for (int i = 0; i < m_ListView.Count(); ++i)
         m_ListView.Item(i)->bSelected = i == nIndex;
     ListViewChange();
@@ -125,6 +133,7 @@ void TFDlgImage::Auswaehlen(int nIndex)
 
 void TFDlgImage::ListViewChange()
 {
+    LOGFKT("TFDlgImage::ListViewChange");
     ShowImage();
     if (const TListItem* p = m_ListView.Selected())
     {
@@ -136,6 +145,7 @@ void TFDlgImage::ListViewChange()
 
 AnsiString TFDlgImage::DateiDialog(TUserDialogKind eKind, const AnsiString& sTitel, const AnsiString& sVorschlag)
 {
+    LOGFKT("TFDlgImage::DateiDialog");
     TUserDialogRequest r;
     r.eKind = eKind;
     r.sCaption = sTitel;
@@ -150,6 +160,7 @@ AnsiString TFDlgImage::DateiDialog(TUserDialogKind eKind, const AnsiString& sTit
 
 bool TFDlgImage::OpenPictureDialogCanClose(const AnsiString& sDatei)
 {
+    LOGFKT("TFDlgImage::OpenPictureDialogCanClose");
     if (!FileExists(sDatei))
         return false;
     TMonoBild Bild;
@@ -182,6 +193,7 @@ bool TFDlgImage::OpenPictureDialogCanClose(const AnsiString& sDatei)
 
 void TFDlgImage::ButtonAddClick()
 {
+    LOGFKT("TFDlgImage::ButtonAddClick");
     if (static_cast<int>(m_mapBilder.size()) >= m_nMaxBilder)
     {
         MessageBox(m_hMain,
@@ -231,6 +243,7 @@ void TFDlgImage::ButtonAddClick()
 
 void TFDlgImage::ButtonDeleteClick()
 {
+    LOGFKT("TFDlgImage::ButtonDeleteClick");
     const TListItem* p = m_ListView.Selected();
     if (p == nullptr || p->pData == nullptr)
         return;
@@ -243,6 +256,7 @@ void TFDlgImage::ButtonDeleteClick()
 
 void TFDlgImage::ButtonNewClick()
 {
+    LOGFKT("TFDlgImage::ButtonNewClick");
     const AnsiString sDatei = DateiDialog(TUserDialogKind::FileSave, "Neues Bild erstellen", AnsiString());
     if (sDatei.IsEmpty())
         return;
@@ -259,6 +273,7 @@ void TFDlgImage::ButtonNewClick()
 
 void TFDlgImage::ButtonBearbeitenClick()
 {
+    LOGFKT("TFDlgImage::ButtonBearbeitenClick");
     const TListItem* p = m_ListView.Selected();
     if (p == nullptr)
         return;
@@ -279,6 +294,7 @@ void TFDlgImage::ButtonBearbeitenClick()
 
 int TFDlgImage::OkHandler()
 {
+    LOGFKT("TFDlgImage::OkHandler");
     if (const TListItem* p = m_ListView.Selected())
         *m_pBild = p->pData != nullptr ? p->sCaption : AnsiString();
     *m_pImages = std::move(m_mapBilder);

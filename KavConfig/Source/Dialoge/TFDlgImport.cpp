@@ -1,4 +1,5 @@
 #include "TFDlgImport.h"
+#include "NobexLogFkt.h"
 
 #include "KavTexte.h"
 
@@ -6,6 +7,7 @@ namespace KavConfig {
 
 int TFDlgImport::ShowModal()
 {
+    LOGFKT("TFDlgImport::ShowModal");
     TUserDialogRequest a;
     a.eKind = TUserDialogKind::Custom;
     a.sName = pszDialogName;

@@ -1,5 +1,6 @@
 // The dialogs that the device instance opens, as TGeraetDialoge (Geraet) declares them.
 #include "TGeraetDialoge.h"
+#include "NobexLogFkt.h"
 
 #include <utility>
 
@@ -36,6 +37,7 @@ static_assert(TGeraetDialoge::mrOk == TFDlgImage::mrOk && TGeraetDialoge::mrOk =
 
 int TGeraetDialoge::Bilderliste(void* pOwner, int nMaxBilder, AnsiString* pBild, MImages* pImages, HWND hMain)
 {
+    LOGFKT("TGeraetDialoge::Bilderliste");
     TFDlgImage Dialog(pOwner, nMaxBilder, pBild, pImages, hMain);
     return Dialog.ShowModal();
 }
@@ -44,6 +46,7 @@ std::unique_ptr<TGeraetDialoge::TDialog> TGeraetDialoge::DarstellungZeilen(void*
                                                                           bool bShowQuickHelpIndex,
                                                                           const AnsiString& sRtfHilfe)
 {
+    LOGFKT("TGeraetDialoge::DarstellungZeilen");
     return std::make_unique<TGezeigt<TDlgDarstellungZeilen>>(pOwner, pDarstellung, bShowQuickHelpIndex, sRtfHilfe);
 }
 
@@ -51,6 +54,7 @@ int TGeraetDialoge::GaPruefung(std::list<RecNewGroupAddr>* pNeu, MKonvertierung*
                                const TFormVerw::MGrpAdr& mapMidSubGrp, const TFormVerw::MGrpAdr& mapMainGrp,
                                NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>* pDaten)
 {
+    LOGFKT("TGeraetDialoge::GaPruefung");
     TFDlgGaCheck Pruefung(pNeu, pTabelle, bDreiStufig, mapMidSubGrp, mapMainGrp);
     return Pruefung.CheckGaConsistence(pDaten);
 }
@@ -60,6 +64,7 @@ std::unique_ptr<TGeraetDialoge::TDialog> TGeraetDialoge::Verknuepfungen(
     std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId>* pGrpAdrId, NobexUlvoEts::TObjektBasis* pObjekt, int nStufen,
     const std::list<NobexUlvoEts::TUlvoInternGrpSub*>* pInterne, std::vector<int>* pInternGrp, TDeviceInstanz* pInstanz)
 {
+    LOGFKT("TGeraetDialoge::Verknuepfungen");
     auto pDialog = std::make_unique<TGezeigt<TDlgSelGrpAddr>>(pOwner, pEtsGrpAdr, pMapGrpAdr, pGrpAdrId, pObjekt,
                                                               nStufen, pInterne, pInternGrp);
     pDialog->Dialog().SetInstanz(pInstanz);

@@ -1,4 +1,5 @@
 #include "TGrpAddrText.h"
+#include "NobexLogFkt.h"
 
 #include <cstring>
 
@@ -99,6 +100,7 @@ bool Lesen(const AnsiString& sText, bool bDrei, TGrpAddrText::EForm eForm, short
 bool TGrpAddrText::StringToGrpAddr(const AnsiString& sText, int nStufen, EForm eForm, short& nMain, short& nMiddle,
                                    short& nSub)
 {
+    LOGFKT("TGrpAddrText::StringToGrpAddr");
     if (sText.Trim().IsEmpty())
         return false;
     if (Lesen(sText, nStufen == 3, eForm, nMain, nMiddle, nSub))
@@ -109,6 +111,7 @@ bool TGrpAddrText::StringToGrpAddr(const AnsiString& sText, int nStufen, EForm e
 
 AnsiString TGrpAddrText::StringToSearchGrpAddr(const AnsiString& sText, const AnsiString& sTrenner, int nStufen)
 {
+    LOGFKT("TGrpAddrText::StringToSearchGrpAddr");
     AnsiString s = sText.Trim();
     if (s.IsEmpty() || (nStufen != 2 && nStufen != 3))
         return AnsiString();
@@ -127,15 +130,21 @@ AnsiString TGrpAddrText::StringToSearchGrpAddr(const AnsiString& sText, const An
     return (s.IsEmpty() ? AnsiString() : s + sTrenner) + c + sTrenner + b;
 }
 
-bool TGrpAddrText::ChangeKeyAllowed(char cKey) { return (cKey >= '0' && cKey <= '9') || cKey == '\b' || IstTrenner(cKey); }
+bool TGrpAddrText::ChangeKeyAllowed(char cKey)
+{
+    LOGFKT("TGrpAddrText::ChangeKeyAllowed");
+    return (cKey >= '0' && cKey <= '9') || cKey == '\b' || IstTrenner(cKey);
+}
 
 bool TGrpAddrText::SelectionKeyAllowed(char cKey)
 {
+    LOGFKT("TGrpAddrText::SelectionKeyAllowed");
     return ChangeKeyAllowed(cKey) || cKey == 'i' || cKey == 'n' || cKey == 't';
 }
 
 AnsiString TGrpAddrText::GrpAddrString(std::uint16_t wAdresse, bool bDreiStufig)
 {
+    LOGFKT("TGrpAddrText::GrpAddrString");
     return wAdresse == 0 ? AnsiString() : NobexUlvoEts::TGruppenAdresse::Text(wAdresse, bDreiStufig);
 }
 

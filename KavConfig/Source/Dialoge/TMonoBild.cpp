@@ -1,4 +1,5 @@
 #include "TMonoBild.h"
+#include "NobexLogFkt.h"
 
 #include "Exception.h"
 #include "SysUtils.h"
@@ -30,10 +31,12 @@ bool HellGenug(unsigned r, unsigned g, unsigned b) { return (r * 299 + g * 587 +
 TMonoBild::TMonoBild(int nBreite, int nHoehe)
     : m_nBreite(nBreite), m_nHoehe(nHoehe), m_aWeiss(static_cast<std::size_t>(nBreite) * nHoehe, 0)
 {
+    LOGFKT("TMonoBild::TMonoBild");
 }
 
 TMonoBild TMonoBild::Lesen(const std::vector<std::uint8_t>& a)
 {
+    LOGFKT("TMonoBild::Lesen");
     if (a.size() < 54 || a[0] != 'B' || a[1] != 'M')
         Fehler("keine BMP-Datei");
     const std::uint32_t nOffset = Lies(a, 10, 4);
@@ -107,6 +110,7 @@ TMonoBild TMonoBild::Lesen(const std::vector<std::uint8_t>& a)
 
 std::vector<std::uint8_t> TMonoBild::Schreiben() const
 {
+    LOGFKT("TMonoBild::Schreiben");
     const std::uint32_t nZeile = (static_cast<std::uint32_t>(m_nBreite) + 31) / 32 * 4;
     const std::uint32_t nDaten = nZeile * static_cast<std::uint32_t>(m_nHoehe);
     std::vector<std::uint8_t> a;
@@ -141,6 +145,7 @@ std::vector<std::uint8_t> TMonoBild::Schreiben() const
 
 void TMonoBild::Groesse(int nBreite, int nHoehe)
 {
+    LOGFKT("TMonoBild::Groesse");
     TMonoBild Neu(nBreite, nHoehe);
     Neu.m_nFarbTiefe = m_nFarbTiefe;
     for (int y = 0; y < nHoehe; ++y)
