@@ -8,13 +8,13 @@
 #include "TDrawGridSE.h"
 #include "TFormVerwFenster.h"
 #include "TListViewModel.h"
+#include "TListenBindung.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -105,10 +105,25 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
             pListe->addItem(ZuQt(pM->ListView()->Item(i)->sCaption));
         pStapel->setCurrentIndex(pM->bListeSichtbar ? 0 : 1);
         pWeiter->setEnabled(pM->bBtnNextEnabled);
+        // The rebuilt grid laid out: the dialog widens to its range.
+        pM->Verbreitern();
         if (Dlg.width() < pM->nWidth)
             Dlg.resize(pM->nWidth, Dlg.height());
     };
-    pM->fnCellWidth = [pTabelle] { return pTabelle->horizontalScrollBar()->maximum(); };
+    // The range of the grid: every column as wide as the face shows it or its content needs (the
+    // last column stretches to the view and so says nothing of its own).
+    pM->fnCellWidth = [pTabelle] {
+        const QAbstractItemModel& m = *pTabelle->model();
+        int n = pTabelle->columnWidth(0);
+        for (int c = 1; c < m.columnCount(); ++c)
+        {
+            int nSpalte = 0;
+            for (int z = 0; z < m.rowCount(); ++z)
+                nSpalte = std::max(nSpalte, pTabelle->sizeHintForIndex(m.index(z, c)).width());
+            n += nSpalte;
+        }
+        return n;
+    };
     pM->Grid()->OnModelChanged = [=](TDrawGridSE*) {
         QMetaObject::invokeMethod(pModell, [=] { Zeigen(); }, Qt::QueuedConnection);
     };
@@ -165,16 +180,24 @@ int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
     QPushButton* pAbbrechen = Knopf(*pKnoepfe, pM->sBtnCancel, "BtnCancel");
     pLayout->addLayout(pKnoepfe);
 
-    auto bFuellen = std::make_shared<bool>(false);
+    TListenQuelle Quelle;
+    Quelle.fnAnzahl = [pM] { return static_cast<int>(pM->Items.size()); };
+    Quelle.fnTexte = [pM](int i) {
+        const auto& e = pM->Items[static_cast<std::size_t>(i)];
+        return QStringList{ZuQt(e.sCaption), ZuQt(e.sName), ZuQt(e.sBeschreibung)};
+    };
+    Quelle.fnAusgewaehlt = [pM](int i) { return pM->Items[static_cast<std::size_t>(i)].bSelected; };
+    Quelle.fnAuswaehlen = [pM](int i, bool b) { pM->Items[static_cast<std::size_t>(i)].bSelected = b; };
+    Quelle.pbFocused = &pM->bListFocused;
+    Quelle.fnFokusItem = [pM] { return pM->nItemFocused; };
+    Quelle.fnFokusSetzen = [pM](int i) { pM->nItemFocused = i; };
+    auto* pBindung = new TListenBindung(*pListe, Quelle, [=] {
+        pM->lvProjectDevicesClick();
+        pWeiter->setEnabled(pM->bBtnNextEnabled);
+    });
     const auto Fuellen = [=] {
-        *bFuellen = true;
-        pListe->clear();
         pListe->setHeaderLabels({ZuQt(pM->asSpalte[0]), ZuQt(pM->asSpalte[1]), ZuQt(pM->asSpalte[2])});
-        for (const auto& e : pM->Items)
-        {
-            auto* p = new QTreeWidgetItem(pListe, {ZuQt(e.sCaption), ZuQt(e.sName), ZuQt(e.sBeschreibung)});
-            p->setSelected(e.bSelected);
-        }
+        pBindung->Zeigen();
         // At least the dialog's widths, wider where the font needs it.
         for (const auto& [nSpalte, nBreite] : {std::pair{0, 65}, std::pair{1, 150}})
         {
@@ -182,17 +205,9 @@ int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
             pListe->setColumnWidth(nSpalte, std::max(nBreite, pListe->columnWidth(nSpalte)));
         }
         pWeiter->setEnabled(pM->bBtnNextEnabled);
-        *bFuellen = false;
     };
     Fuellen();
-    QObject::connect(pListe, &QTreeWidget::itemSelectionChanged, &Dlg, [=] {
-        if (*bFuellen)
-            return;
-        for (int i = 0; i < pListe->topLevelItemCount() && i < static_cast<int>(pM->Items.size()); ++i)
-            pM->Items[static_cast<std::size_t>(i)].bSelected = pListe->topLevelItem(i)->isSelected();
-        pM->lvProjectDevicesClick();
-        pWeiter->setEnabled(pM->bBtnNextEnabled);
-    });
+    pListe->setFocus();
     QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [=](int n) {
         pM->lvProjectDevicesColumnClick(n);
         Fuellen();

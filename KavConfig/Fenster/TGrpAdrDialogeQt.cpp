@@ -2,6 +2,10 @@
 
 #include "TModellZeichnung.h"
 
+#include "TBaumBindung.h"
+#include "TFokusBindung.h"
+#include "TListenBindung.h"
+
 #include "QtText.h"
 #include "TDlgSelGrpAddr.h"
 #include "TFDlgGaCheck.h"
@@ -103,37 +107,21 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
     QPushButton* pAbbrechen = Knopf(r, "ButtonCancel", *pKnoepfe);
     pLayout->addLayout(pKnoepfe);
 
-    bool bFuellen = false;
+    TListenQuelle Quelle = TListenQuelle::Von(M.ListView());
+    Quelle.fnBild = [&M](int i) { return StatusBild(M.ListView().Item(i)->nImageIndex); };
+    Quelle.fnTip = [&M](int i) { return ZuQt(M.ListViewInfoTip(M.ListView().Item(i))); };
+    // One row selected at a time: the current one.
+    Quelle.fnAuswaehlen = [](int, bool) {};
+    TListenBindung Liste(*pListe, Quelle, [&] { M.Auswaehlen(pListe->indexOfTopLevelItem(pListe->currentItem())); });
     const auto Zeigen = [&] {
-        bFuellen = true;
         QStringList Spalten;
         for (const AnsiString& s : M.Spalten())
             Spalten << ZuQt(s);
         pListe->setHeaderLabels(Spalten);
-        pListe->clear();
-        for (int i = 0; i < M.ListView().Count(); ++i)
-        {
-            const TListItem& Item = *M.ListView().Item(i);
-            QStringList Texte{ZuQt(Item.sCaption)};
-            for (const AnsiString& s : Item.lstSubItems)
-                Texte << ZuQt(s);
-            auto* p = new QTreeWidgetItem(pListe, Texte);
-            p->setIcon(0, StatusBild(Item.nImageIndex));
-            const QString sTip = ZuQt(M.ListViewInfoTip(&Item));
-            for (int s = 0; s < 4; ++s)
-                p->setToolTip(s, sTip);
-            p->setSelected(Item.bSelected);
-            if (Item.bSelected)
-                pListe->setCurrentItem(p);
-        }
+        Liste.Zeigen();
         for (int s = 0; s < 4; ++s)
             pListe->resizeColumnToContents(s);
-        bFuellen = false;
     };
-    QObject::connect(pListe, &QTreeWidget::itemSelectionChanged, &Dlg, [&] {
-        if (!bFuellen)
-            M.Auswaehlen(pListe->indexOfTopLevelItem(pListe->currentItem()));
-    });
     QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [&](int nSpalte) {
         M.ListViewColumnClick(nSpalte);
         Zeigen();
@@ -159,26 +147,8 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
                      [&] { Dlg.done(KavConfig::TFDlgGaCheck::mrAbort); });
     M.FormShow();
     Zeigen();
-    pListe->setFocus();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TFDlgGaCheck::mrCancel : n;
-}
-
-void Knoten(QTreeWidgetItem* pParent, QTreeWidget* pBaum, TTreeNode* pNode, const KavConfig::TFDlgGrpAddrChange& M,
-            QTreeWidgetItem*& pAuswahl)
-{
-    auto* p = pParent ? new QTreeWidgetItem(pParent, QStringList{ZuQt(pNode->Text())})
-                      : new QTreeWidgetItem(pBaum, QStringList{ZuQt(pNode->Text())});
-    p->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(pNode)));
-    const QStyle* pStil = QApplication::style();
-    p->setIcon(0, M.Overlay(pNode) ? pStil->standardIcon(QStyle::SP_MessageBoxWarning)
-                  : pNode->ImageIndex == KavConfig::TFDlgGrpAddrChange::biUnter ? pStil->standardIcon(QStyle::SP_FileIcon)
-                                                                                 : pStil->standardIcon(QStyle::SP_DirIcon));
-    if (pNode->Selected())
-        pAuswahl = p;
-    for (TTreeNode* k = pNode->GetFirstChild(); k != nullptr; k = k->GetNextSibling())
-        Knoten(p, pBaum, k, M, pAuswahl);
-    p->setExpanded(pNode->Expanded());
 }
 
 int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDialog& Dlg)
@@ -215,22 +185,26 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
     pLayout->addLayout(pUnten);
 
     bool bFuellen = false;
-    const std::function<void()> Zeigen = [&] {
+    const auto Felder = [&] {
         bFuellen = true;
-        pBaum->clear();
-        QTreeWidgetItem* pAuswahl = nullptr;
-        for (TTreeNode* p = M.TreeView().Items().GetFirstNode(); p != nullptr; p = p->GetNextSibling())
-            Knoten(nullptr, pBaum, p, M, pAuswahl);
-        if (pAuswahl != nullptr)
-        {
-            pBaum->setCurrentItem(pAuswahl);
-            pBaum->scrollToItem(pAuswahl);
-        }
         if (pEdit->text() != ZuQt(M.EditSollGa()))
             pEdit->setText(ZuQt(M.EditSollGa()));
         pSuchen->setEnabled(M.SearchAddEnabled());
         pOk->setEnabled(M.OkEnabled());
         bFuellen = false;
+    };
+    const QStyle* pStil = QApplication::style();
+    TBaumBindung Baum(
+        *pBaum, M.TreeView(),
+        [&M, pStil](const TTreeNode* pNode) {
+            return M.Overlay(pNode) ? pStil->standardIcon(QStyle::SP_MessageBoxWarning)
+                   : pNode->ImageIndex == KavConfig::TFDlgGrpAddrChange::biUnter ? pStil->standardIcon(QStyle::SP_FileIcon)
+                                                                                  : pStil->standardIcon(QStyle::SP_DirIcon);
+        },
+        Felder);
+    const std::function<void()> Zeigen = [&] {
+        Baum.Zeigen();
+        Felder();
     };
     // Every key disables OK first: the view follows after the key.
     TTastenFilter Filter([&](char c) {
@@ -244,10 +218,6 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
             return;
         M.EditSollGaChange(VonQt(s));
         pSuchen->setEnabled(M.SearchAddEnabled());
-    });
-    QObject::connect(pBaum, &QTreeWidget::itemClicked, &Dlg, [&](QTreeWidgetItem* p) {
-        M.TreeViewSelect(reinterpret_cast<TTreeNode*>(p->data(0, Qt::UserRole).value<quintptr>()));
-        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
     });
     QObject::connect(pSuchen, &QPushButton::clicked, &Dlg, [&] {
         M.btnSearchAddClick();
@@ -264,11 +234,9 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
                      [&] { Dlg.done(KavConfig::TFDlgGrpAddrChange::mrAbort); });
     M.FormActivate();
-    Zeigen();
     if (M.EditFocused())
         pEdit->setFocus();
-    else
-        pBaum->setFocus();
+    Zeigen();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TFDlgGrpAddrChange::mrCancel : n;
 }
@@ -332,23 +300,24 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
     pLayout->addLayout(pUnten);
 
     bool bFuellen = false;
+    const auto Bindung = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
+        TListenQuelle q = TListenQuelle::Von(Liste);
+        q.fnTexte = [&Liste](int i) {
+            const TListItem& Item = *Liste.Item(i);
+            return QStringList{ZuQt(Item.sCaption), ZuQt(Item.lstSubItems.at(0))};
+        };
+        q.fnFokusItem = [&M, &Liste] { return M.ItemFocused(Liste); };
+        return std::make_unique<TListenBindung>(*pWidget, q, [&M] { M.ListClick(); });
+    };
+    auto* pEditFokus = new TFokusBindung(*pEdit, [&M](bool b) { M.SetEditFocused(b); });
+    const auto pQuelleBindung = Bindung(pQuelle, M.Source());
+    const auto pZielBindung = Bindung(pZiel, M.Dest());
     const auto Liste = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
         QStringList Spalten;
         for (const AnsiString& s : M.Spalten(Liste))
             Spalten << ZuQt(s);
         pWidget->setHeaderLabels(Spalten);
-        pWidget->clear();
-        for (int i = 0; i < Liste.Count(); ++i)
-        {
-            const TListItem& Item = *Liste.Item(i);
-            auto* p = new QTreeWidgetItem(pWidget, QStringList{ZuQt(Item.sCaption), ZuQt(Item.lstSubItems.at(0))});
-            p->setSelected(Item.bSelected);
-            if (Item.bSelected)
-                pWidget->scrollToItem(p);
-        }
-        // The focus mark moves without touching the selection.
-        if (QTreeWidgetItem* p = pWidget->topLevelItem(M.ItemFocused(Liste)))
-            pWidget->setCurrentItem(p, 0, QItemSelectionModel::NoUpdate);
+        (pWidget == pQuelle ? pQuelleBindung : pZielBindung)->Zeigen();
         pWidget->resizeColumnToContents(0);
     };
     const auto Knoepfe = [&] {
@@ -365,28 +334,21 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         if (pEdit->text() != ZuQt(M.EditGrpAddr()))
             pEdit->setText(ZuQt(M.EditGrpAddr()));
         Knoepfe();
+        pEditFokus->Zeigen(M.EditFocused());
         bFuellen = false;
     };
     const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
-    const auto Auswahl = [&](QTreeWidget* pWidget, TListViewModel& Liste) {
-        for (int i = 0; i < Liste.Count() && i < pWidget->topLevelItemCount(); ++i)
-            Liste.Item(i)->bSelected = pWidget->topLevelItem(i)->isSelected();
-    };
     for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
     {
-        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&, pWidget, pListe] {
-            if (bFuellen)
-                return;
-            Auswahl(pWidget, *pListe);
-            M.ListClick();
-            Knoepfe();
+        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&] {
+            if (!bFuellen)
+                Knoepfe();
         });
         QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg, [&, pListe](int nSpalte) {
             M.ListColumnClick(*pListe, nSpalte);
             Spaeter();
         });
-        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, [&, pWidget, pListe] {
-            Auswahl(pWidget, *pListe);
+        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, [&, pListe] {
             M.ListDblClick(*pListe);
             Spaeter();
         });
@@ -421,7 +383,6 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
     });
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); });
     Zeigen();
-    pEdit->setFocus();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;
 }

@@ -13,6 +13,7 @@
 #include "QtText.h"
 #include "SysUtils.h"
 #include "TGlobalParameterDialogeQt.h"
+#include "TDruckAuftrag.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,7 +134,7 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     pGitter->addWidget(pName, 1, 1, 1, nSpalte);
     pLayout->addLayout(pGitter);
     Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
-    pName->setFocus();
+    (r.Field("FocusControl") == "EditGrpAdr" ? pAdresse : pName)->setFocus();
     const int n = Ergebnis(Dlg);
     r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
     r.SetField("EditGrpAdrName", VonQt(pName->text()));
@@ -487,8 +490,27 @@ int Sprache(TUserDialogRequest& r, QWidget* pParent)
 
 } // namespace
 
+// The print dialog: the system's printers (a PDF file among them) through Qt's print dialog; the job
+// prints on the printer chosen.
+static int Druckdialog(TUserDialogRequest& r, QWidget* pParent)
+{
+    auto* pAuftrag = dynamic_cast<NobexReport::TDruckAuftrag*>(r.pModel);
+    if (pAuftrag == nullptr)
+        return r.nDefaultAnswer;
+    QPrinter Drucker(QPrinter::HighResolution);
+    Drucker.setDocName(ZuQt(pAuftrag->Titel()));
+    QPrintDialog Dlg(&Drucker, pParent);
+    Dlg.setObjectName(NobexReport::TDruckAuftrag::pszDialogName);
+    Dlg.setWindowTitle(ZuQt(r.sCaption));
+    if (Dlg.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    pAuftrag->Drucke(Drucker);
+    return IDOK;
+}
+
 void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
 {
+    Face.RegisterCustomDialog(NobexReport::TDruckAuftrag::pszDialogName, Druckdialog);
     Face.RegisterCustomDialog("TDlgMyInputQuery", InputQuery);
     Face.RegisterCustomDialog("TDlgJumpToObj", JumpToObj);
     Face.RegisterCustomDialog("TDlgLinkToGrpAdr", Verbinden);

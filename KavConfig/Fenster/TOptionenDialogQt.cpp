@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
 
 #include <functional>
 #include <vector>
@@ -29,6 +34,28 @@ namespace {
 using KavConfig::TDlgOptionen;
 using WinQt::VonQt;
 using WinQt::ZuQt;
+
+// Runs fn on one kind of event of the watched widget (entering a field, a click on a label).
+class TEreignisFilter : public QObject
+{
+public:
+    TEreignisFilter(QObject* pParent, QEvent::Type eTyp, std::function<void()> fn)
+        : QObject(pParent), m_eTyp(eTyp), m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
+    {
+        if (pEvent->type() == m_eTyp && pObjekt->isWidgetType() && static_cast<QWidget*>(pObjekt)->isEnabled())
+            m_fn();
+        return QObject::eventFilter(pObjekt, pEvent);
+    }
+
+private:
+    QEvent::Type m_eTyp;
+    std::function<void()> m_fn;
+};
 
 int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
 {
@@ -52,21 +79,70 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
         });
         return p;
     };
+    // A number field: its text goes into the model when the field is left (or, with bJedeAenderung,
+    // on every change the user makes), then fnEnde; entering it runs fnEnter. The label beside it is
+    // greyed with it.
     const auto Feld = [&](QLayout* pIn, const char* sName, AnsiString& sWert, std::function<void()> fnEnde,
-                          const bool* pEnabled) {
+                          const bool* pEnabled, QLabel* pLabel = nullptr, bool bJedeAenderung = false,
+                          std::function<void()> fnEnter = {}) {
         auto* p = new QLineEdit;
         p->setObjectName(sName);
         pIn->addWidget(p);
-        Zeigen.push_back([p, &sWert, pEnabled] {
-            p->setText(ZuQt(sWert));
+        Zeigen.push_back([p, &sWert, pEnabled, pLabel] {
+            if (p->text() != ZuQt(sWert))
+                p->setText(ZuQt(sWert));
             if (pEnabled)
                 p->setEnabled(*pEnabled);
+            if (pEnabled && pLabel)
+                pLabel->setEnabled(*pEnabled);
         });
-        QObject::connect(p, &QLineEdit::editingFinished, [p, &sWert, fnEnde, &Alles] {
+        const auto Uebernehmen = [p, &sWert, fnEnde, &Alles] {
             sWert = VonQt(p->text());
             fnEnde();
             Alles();
-        });
+        };
+        if (bJedeAenderung)
+            QObject::connect(p, &QLineEdit::textEdited, Uebernehmen);
+        else
+            QObject::connect(p, &QLineEdit::editingFinished, Uebernehmen);
+        if (fnEnter)
+            p->installEventFilter(new TEreignisFilter(p, QEvent::FocusIn, fnEnter));
+        return p;
+    };
+    // An up-down beside a field: its arrows move the position by one within nMin to nMax.
+    const auto UpDown = [&](QLayout* pIn, const char* sName, int& nPosition, int nMin, int nMax,
+                            std::function<void(int)> fnChanging, const bool* pEnabled) {
+        auto* pUpDown = new QWidget;
+        pUpDown->setObjectName(sName);
+        auto* pPfeile = new QVBoxLayout(pUpDown);
+        pPfeile->setContentsMargins(0, 0, 0, 0);
+        pPfeile->setSpacing(0);
+        for (const auto& [ePfeil, nSchritt, pszName] :
+             {std::tuple{Qt::UpArrow, 1, "Up"}, std::tuple{Qt::DownArrow, -1, "Down"}})
+        {
+            auto* pPfeil = new QToolButton;
+            pPfeil->setObjectName(QString(sName) + pszName);
+            pPfeil->setArrowType(ePfeil);
+            pPfeil->setAutoRepeat(true);
+            pPfeil->setFixedSize(16, 11);
+            pPfeile->addWidget(pPfeil);
+            const int n = nSchritt;
+            QObject::connect(pPfeil, &QToolButton::clicked, [&nPosition, n, nMin, nMax, fnChanging, &Alles] {
+                const int nNeu = std::clamp(nPosition + n, nMin, nMax);
+                if (nNeu != nPosition)
+                    fnChanging(nNeu);
+                Alles();
+            });
+        }
+        pIn->addWidget(pUpDown);
+        if (pEnabled)
+            Zeigen.push_back([pUpDown, pEnabled] { pUpDown->setEnabled(*pEnabled); });
+        return pUpDown;
+    };
+    const auto Beschriftung = [&](QLayout* pIn, const char* sName) {
+        auto* p = new QLabel(Text(sName));
+        p->setObjectName(sName);
+        pIn->addWidget(p);
         return p;
     };
     const auto Knopf = [&](QLayout* pIn, const char* sName, std::function<void()> fn) {
@@ -92,9 +168,9 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
     auto* pSpalten = new QGroupBox(Text("GroupSpalten"));
     auto* pS = new QHBoxLayout(pSpalten);
     Box(pS, "CBGridAutoSize", M.bCBGridAutoSize, [&] { M.CBGridAutoSizeClick(); });
-    pS->addWidget(new QLabel(Text("LabelGridColDefSize")));
+    QLabel* pBreite = Beschriftung(pS, "LabelGridColDefSize");
     Feld(pS, "EditGridColDefSize", M.sEditGridColDefSize, [&] { M.EditGridColDefSizeExit(); },
-         &M.bEditGridColDefSizeEnabled);
+         &M.bEditGridColDefSizeEnabled, pBreite, false, [&] { M.EditGridColDefSizeEnter(); });
     pT->addWidget(pSpalten);
     auto* pFarben = new QGroupBox(Text("GroupFarben"));
     auto* pF = new QGridLayout(pFarben);
@@ -107,21 +183,28 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
     for (const auto& [sName, eFarbe] : aFarben)
     {
         const std::string sLabel = std::string("Label") + sName;
-        pF->addWidget(new QLabel(Text(sLabel.c_str())), nZeile, 0);
-        auto* pMuster = new QPushButton;
+        auto* pLabel = new QLabel(Text(sLabel.c_str()));
+        pLabel->setObjectName(QString::fromStdString(sLabel));
+        pF->addWidget(pLabel, nZeile, 0);
+        // The swatch: a small read-only field filled with its colour.
+        auto* pMuster = new QLineEdit;
         pMuster->setObjectName(QString("Edit") + sName);
+        pMuster->setReadOnly(true);
+        pMuster->setFocusPolicy(Qt::NoFocus);
         pMuster->setFixedSize(60, 20);
-        pMuster->setAutoDefault(false);
         pF->addWidget(pMuster, nZeile++, 1);
         const TDlgOptionen::TFarbe e = eFarbe;
         Zeigen.push_back([pMuster, &M, e] {
             const QColor c = WinQt::ZuQtFarbe(static_cast<std::uint32_t>(M.Farbe(e)), pMuster->palette());
             pMuster->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(c.name()));
         });
-        QObject::connect(pMuster, &QPushButton::clicked, [&M, e, &Alles] {
+        const auto Farbwahl = [&M, e, &Alles] {
             M.EditColorDblClick(e);
             Alles();
-        });
+        };
+        // A double-click on the swatch or a click on its label opens the colour dialog.
+        pMuster->installEventFilter(new TEreignisFilter(pMuster, QEvent::MouseButtonDblClick, Farbwahl));
+        pLabel->installEventFilter(new TEreignisFilter(pLabel, QEvent::MouseButtonRelease, Farbwahl));
     }
     auto* pLinien = new QHBoxLayout;
     Box(pLinien, "CBGridLine", M.bCBGridLine, [&] { M.CBGridLineClick(); });
@@ -131,8 +214,9 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
     auto* pAuto = new QGroupBox(Text("GroupAutoCell"));
     auto* pA = new QHBoxLayout(pAuto);
     Box(pA, "CheckBoxAutoCell", M.bCheckBoxAutoCell, [&] { M.CheckBoxAutoCellClick(); });
-    pA->addWidget(new QLabel(Text("LabelAutoCellRow")));
-    Feld(pA, "EditAutoCellRow", M.sEditAutoCellRow, [&] { M.EditAutoCellRowExit(); }, &M.bEditAutoCellRowEnabled);
+    QLabel* pZeile = Beschriftung(pA, "LabelAutoCellRow");
+    Feld(pA, "EditAutoCellRow", M.sEditAutoCellRow, [&] { M.EditAutoCellRowExit(); }, &M.bEditAutoCellRowEnabled,
+         pZeile);
     pT->addWidget(pAuto);
     auto* pGlobal = new QGroupBox(Text("GroupGlobalParameter"));
     auto* pG = new QHBoxLayout(pGlobal);
@@ -145,24 +229,44 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
     // Optionen.
     auto* pOptionen = new QWidget;
     auto* pO = new QVBoxLayout(pOptionen);
+    // An interval: its box, the field (taken on every change), the up-down and the label "Minuten",
+    // the last three greyed with pEnabled when given.
     const auto Intervall = [&](const char* sBox, bool& bWert, std::function<void()> fnClick, const char* sFeld,
-                               AnsiString& sWert, std::function<void()> fnChange, const bool* pEnabled) {
+                               AnsiString& sWert, std::function<void()> fnChange, const char* sUpDown,
+                               int& nPosition, int nMax, std::function<void(int)> fnChanging, const bool* pEnabled) {
         auto* pZeile = new QHBoxLayout;
         Box(pZeile, sBox, bWert, fnClick);
-        Feld(pZeile, sFeld, sWert, fnChange, pEnabled);
-        pZeile->addWidget(new QLabel(Text("LabelAutoSave")));
+        auto* pMinuten = new QLabel(Text("LabelAutoSave"));
+        Feld(pZeile, sFeld, sWert, fnChange, pEnabled, pMinuten, true);
+        UpDown(pZeile, sUpDown, nPosition, 1, nMax, fnChanging, pEnabled);
+        pZeile->addWidget(pMinuten);
         pZeile->addStretch();
         pO->addLayout(pZeile);
     };
     Intervall("CBAutoSave", M.bCBAutoSave, [&] { M.CBAutoSaveClick(); }, "EditAutoSave", M.sEditAutoSave,
-              [&] { M.EditAutoSaveChange(); }, nullptr);
+              [&] { M.EditAutoSaveChange(); }, "UpDownAutoSave", M.nUpDownAutoSave, 60,
+              [&](int n) { M.UpDownAutoSaveChanging(n); }, nullptr);
     Intervall("CBPreviewAutoUpdate", M.bCBPreviewAutoUpdate, [&] { M.CBPreviewAutoUpdateClick(); }, "EditAutoUpdate",
-              M.sEditAutoUpdate, [&] { M.EditAutoUpdateChange(); }, &M.bEditAutoUpdateEnabled);
+              M.sEditAutoUpdate, [&] { M.EditAutoUpdateChange(); }, "UpDownAutoUpdate", M.nUpDownAutoUpdate, 100,
+              [&](int n) { M.UpDownAutoUpdateChanging(n); }, &M.bEditAutoUpdateEnabled);
     auto* pPruefen = new QHBoxLayout;
     pPruefen->addWidget(new QLabel(Text("LabelDBCheck")));
     Knopf(pPruefen, "ButtonDBCheck", [&] { M.ButtonDBCheckClick(); });
     pPruefen->addStretch();
     pO->addLayout(pPruefen);
+    // The data module's debug actions, in its debug mode only.
+    if (M.bDebugVisible)
+        for (const auto& [pszLabel, pszKnopf, fn] :
+             {std::tuple{"LabelCheckDs", "ButtonCheckDs", &TDlgOptionen::ButtonCheckDsClick},
+              std::tuple{"LabelDefragMemory", "ButtonDefragMemory", &TDlgOptionen::ButtonDefragMemoryClick}})
+        {
+            auto* pDebug = new QHBoxLayout;
+            Beschriftung(pDebug, pszLabel);
+            const auto fnKlick = fn;
+            Knopf(pDebug, pszKnopf, [&M, fnKlick] { (M.*fnKlick)(); });
+            pDebug->addStretch();
+            pO->addLayout(pDebug);
+        }
     auto* pDisplay = new QGroupBox(Text("GroupDisplay"));
     auto* pD = new QVBoxLayout(pDisplay);
     Box(pD, "CheckBoxZuweisung", M.bCheckBoxZuweisung, {});

@@ -157,7 +157,7 @@ protected:
     std::vector<long> lstGeschrieben;
 };
 
-TEST_F(TGlobalParameterSchreibenTest, ListsTheOtherDevicesOfTheKindInTheProjectSortedByName)
+TEST_F(TGlobalParameterSchreibenTest, ListsTheOtherDevicesOfTheKindInTheProjectInProjectOrder)
 {
     auto pDlg = Dialog();
     std::vector<std::string> lst;
@@ -166,16 +166,20 @@ TEST_F(TGlobalParameterSchreibenTest, ListsTheOtherDevicesOfTheKindInTheProjectS
     EXPECT_EQ(lst, (std::vector<std::string>{"02.01.006 Panel B Bad oben", "02.01.007 Panel C ", "02.01.008 Panel D ",
                                              "02.01.009 Panel E "}))
         << "not the edited one, not another product, not another project";
-    EXPECT_EQ(pDlg->asSpalte[1], AnsiString("Produkt *"));
+    EXPECT_EQ(pDlg->asSpalte[1], AnsiString("Produkt")) << "no sort mark before a column is clicked";
+    EXPECT_EQ(pDlg->nItemFocused, 0) << "the first item has the focus mark";
+    EXPECT_FALSE(pDlg->bListFocused);
     EXPECT_FALSE(pDlg->bBtnNextEnabled);
     pDlg->lvProjectDevicesColumnClick(1);
-    EXPECT_EQ(pDlg->Items.front().sName, AnsiString("Panel E")) << "the same column again: descending";
+    EXPECT_EQ(pDlg->Items.front().sName, AnsiString("Panel E")) << "the sort column (the name) again: descending";
+    EXPECT_EQ(pDlg->asSpalte[1], AnsiString("Produkt *"));
     pDlg->lvProjectDevicesColumnClick(0);
     EXPECT_EQ(pDlg->Items.front().sName, AnsiString("Panel B"));
     EXPECT_EQ(pDlg->asSpalte[0], AnsiString("Phys.Adr. *"));
     EXPECT_EQ(pDlg->asSpalte[1], AnsiString("Produkt"));
     pDlg->BtnAllClick();
     EXPECT_TRUE(pDlg->bBtnNextEnabled);
+    EXPECT_TRUE(pDlg->bListFocused) << "\"&Alle\" focuses the list";
     pDlg->BtnAllClick();
     EXPECT_FALSE(pDlg->bBtnNextEnabled);
     // The loading ran under the extended progress dialog, which is closed again.

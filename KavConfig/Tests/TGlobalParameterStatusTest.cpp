@@ -11,6 +11,7 @@
 #include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TDlgGlobalParameterStatus.h"
+#include "TDruckAuftrag.h"
 #include "TEts2ProzessTest.h"
 #include "TRtfText.h"
 #include "TStringList.h"
@@ -188,13 +189,25 @@ TEST_F(TGlobalParameterStatusTest, SaveWritesTextOnlyForTheExactExtensionTxt)
     EXPECT_EQ(TDlgGlobalParameterStatus::SaveDialogTypeChange("a.txt", 1), AnsiString("a.txt"));
 }
 
-TEST_F(TGlobalParameterStatusTest, PrintWritesThePdfWithTitleAndHeadings)
+// "&Drucken..." shows the print dialog; the user prints into a PDF file (one of the system's
+// printers), which holds the report under the job's title. Cancelled, nothing is printed.
+TEST_F(TGlobalParameterStatusTest, PrintGoesThroughThePrintDialogWithTitleAndHeadings)
 {
     SDeviceData b = Geraet(11, 0x1106, "Panel B", 3, "");
     lstListe = {&b};
     auto pDlg = Dialog();
     const std::string sPdf = (Ordner.Pfad() / "status.pdf").string();
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, AnsiString(sPdf));
+    Dialogs->ExpectPlay(NobexReport::TDruckAuftrag::pszDialogName, [](TUserDialogRequest& r) {
+        EXPECT_EQ(r.Field("Title"), AnsiString("Status \"Globale Parameter\""));
+        return IDCANCEL;
+    });
+    pDlg->BtnPrintClick();
+    EXPECT_FALSE(std::filesystem::exists(sPdf));
+    Dialogs->ExpectPlay(NobexReport::TDruckAuftrag::pszDialogName, [&](TUserDialogRequest& r) {
+        auto* pAuftrag = dynamic_cast<NobexReport::TDruckAuftrag*>(r.pModel);
+        EXPECT_NE(pAuftrag, nullptr);
+        return pAuftrag != nullptr && pAuftrag->DruckeInDatei(AnsiString(sPdf)) ? IDOK : IDCANCEL;
+    });
     pDlg->BtnPrintClick();
     ASSERT_EQ(std::system(("pdftotext '" + sPdf + "' '" + sPdf + ".txt'").c_str()), 0);
     const std::string s = Lies(sPdf + ".txt");

@@ -338,7 +338,10 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
         Dlg.btnIncludeClick();
         lstFokus.push_back(Fokus(Dlg, Dlg.Dest()));
         Dlg.edtGrpAddrChange("1/2/5");
+        Dlg.SetEditFocused(false);
         Dlg.btnSearchAddClick();
+        EXPECT_TRUE(Dlg.EditFocused()) << "the refused search focuses the edit";
+        EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault) << "the hourglass ends with the search";
         // Missing: asked, named and created, last in the left list.
         Dlg.edtGrpAddrChange(" 1/2/9 ");
         Dlg.btnSearchAddClick();
@@ -346,7 +349,16 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
         lstFokus.push_back(Fokus(Dlg, Dlg.Source()));
         return Dlg.PressOk();
     });
-    Dialogs->Expect(IDOK, "Hinweis", "Die Gruppenadresse [1/2/5] ist fuer diesen Objekt-Typ nicht geeignet!");
+    // Search and add runs under the hourglass: it stands while the box is shown.
+    int nCursorImKasten = 0;
+    TScriptedDialogFace::TAnswer Ungeeignet;
+    Ungeeignet.sCaptionPart = "Hinweis";
+    Ungeeignet.sTextPart = "Die Gruppenadresse [1/2/5] ist fuer diesen Objekt-Typ nicht geeignet!";
+    Ungeeignet.Play = [&](TUserDialogRequest&) {
+        nCursorImKasten = TCursorHourGlass::GetScreenCursor();
+        return IDOK;
+    };
+    Dialogs->Expect(Ungeeignet);
     Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [1/2/9] wurde nicht gefunden!\n\nSoll diese angelegt werden?");
     TScriptedDialogFace::TAnswer Name;
     Name.nAnswer = 1;
@@ -360,6 +372,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
                                                    Ansi("1/2/5 Küche;1/2/3 Bad;").str(), "1/2/3 Bad;1/2/9 Neu;"}));
     EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Adresse", "Name", "Name *", "Name *"}));
     EXPECT_EQ(lstFokus, (std::vector<std::string>{"1/2/3", "-", "1/2/3", "1/2/5", "1/2/9"}));
+    EXPECT_EQ(nCursorImKasten, TCursorHourGlass::crHourGlass);
     const std::int32_t nSub129 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 9, "anders");
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub125});
     EXPECT_NE(nSub129, 0);

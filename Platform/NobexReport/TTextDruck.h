@@ -1,7 +1,7 @@
-// TTextDruck: the print of a formatted text (runs of text with font, size, style and colour) - the
-// printer is a PDF file named in a save dialog of the user-dialog service ("PDF-Datei|*.pdf"), as the
-// report's own print does. The page keeps one inch on the left and half an inch on the other sides;
-// the job title becomes the PDF's title. Headless, Qt runs offscreen for the print. GUI thread only.
+// TTextDruck: the print of a formatted text (runs of text with font, size, style and colour) through
+// the print dialog of the user-dialog service (TDruckAuftrag: the system's printers, a PDF file
+// among them). The page keeps one inch on the left and half an inch on the other sides; the job
+// title names the job. Headless, Qt runs offscreen for the print. GUI thread only.
 #pragma once
 
 #include "AnsiString.h"
@@ -26,7 +26,7 @@ struct TTextLauf
 class TTextDruck
 {
 public:
-    // Asks for the file, then prints; false when the dialog was cancelled or nothing could be written.
+    // Shows the print dialog, then prints; false when the dialog was cancelled or nothing was printed.
     static bool Drucke(const std::vector<TTextLauf>& lstLaeufe, const AnsiString& sTitel, HWND hOwner);
     // Prints into the file without asking.
     static bool DruckeInDatei(const std::vector<TTextLauf>& lstLaeufe, const AnsiString& sTitel,

@@ -23,6 +23,7 @@
 #include "AnsiString.h"
 #include "WinTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,10 @@ struct TUserDialogRequest
     HWND hOwner = nullptr;
     std::map<AnsiString, AnsiString> Fields;
     TUserDialogModel* pModel = nullptr;   // Custom: the dialog's model, or none (a dialog on fields)
+    // FileOpen/FileSave, may be empty: called while the dialog is open when the user picks another
+    // filter, with the name in the file-name box and the new 1-based filter index; answers the name
+    // the box shows then (the dialog's type-change handler).
+    std::function<AnsiString(const AnsiString& sName, int nFilterIndex)> fnFilterChange;
 
     AnsiString Field(const AnsiString& sField) const;
     void SetField(const AnsiString& sField, const AnsiString& sValue) { Fields[sField] = sValue; }

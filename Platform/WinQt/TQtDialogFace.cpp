@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressDialog>
@@ -223,6 +225,20 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
     const QString sExt = ZuQt(request.Field(UserDialogField::DefaultExt));
     if (!sExt.isEmpty())
         Dlg.setDefaultSuffix(sExt.startsWith('.') ? sExt.mid(1) : sExt);
+    // The filter shown first (1-based; none or out of range: the first), and the type change.
+    const QStringList lstFilter = Dlg.nameFilters();
+    const int nIndex = StrToIntDef(request.Field(UserDialogField::FilterIndex), 1);
+    if (nIndex >= 1 && nIndex <= lstFilter.size())
+        Dlg.selectNameFilter(lstFilter[nIndex - 1]);
+    if (request.fnFilterChange)
+        QObject::connect(&Dlg, &QFileDialog::filterSelected, &Dlg, [&](const QString& sFilter) {
+            auto* pName = Dlg.findChild<QLineEdit*>("fileNameEdit");
+            const QString sAlt = pName != nullptr ? pName->text() : QFileInfo(sVorschlag).fileName();
+            const AnsiString sNeu = request.fnFilterChange(VonQt(sAlt), static_cast<int>(lstFilter.indexOf(sFilter)) + 1);
+            const QString sNeuerName = QFileInfo(ZuQt(sNeu)).fileName();
+            if (pName != nullptr && sNeuerName != sAlt)
+                pName->setText(sNeuerName);
+        });
     for (;;)
     {
         if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
@@ -231,6 +247,8 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
         try
         {
             request.SetField(UserDialogField::FileName, SystemPath(sGewaehlt));
+            request.SetField(UserDialogField::FilterIndex,
+                             IntToStr(static_cast<int>(lstFilter.indexOf(Dlg.selectedNameFilter())) + 1));
             return IDOK;
         }
         catch (const EPathNotSystemText& e)

@@ -1,8 +1,10 @@
 // The dialogs of the group-address tools, the picture list, the line arrangement, the import
-// choice, the global-parameter tool and the language choice, drawn by the Qt face over fixture
-// models under a real X server (xvfb-run, like the main window's screenshot) and grabbed into the
-// screenshot folder as <dialog>.png.
+// choice, the options dialog, the global-parameter tool and the language choice, drawn by the Qt face
+// over fixture models offscreen (a fixed screen, no X server that another run could share) in a fixed
+// font, grabbed and compared with the golden pictures Tests/data/<dialog>.png that the README shows
+// (a mismatch leaves the actual picture in build/screenshots).
 #include "DlgSprache.h"
+#include "GoldenBild.h"
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "KavTexte.h"
@@ -12,6 +14,8 @@
 #include "SysUtils.h"
 #include "TDlgDarstellungZeilen.h"
 #include "TDlgGlobalParameter.h"
+#include "TDlgGlobalParameterStatus.h"
+#include "TDlgOptionen.h"
 #include "TDlgSelectDevice.h"
 #include "TDlgSelGrpAddr.h"
 #include "TDMKav.h"
@@ -24,6 +28,7 @@
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "TRaumtemperaturMessung.h"
+#include "TScriptedDialogsGTest.h"
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrBasis.h"
 
@@ -44,27 +49,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The screenshot folder (beside KAV_SCREENSHOT_FILE), made; empty when the run is no screenshot run.
-fs::path FotoOrdner()
+// The pictures' application: offscreen, a fixed font, a text cursor that does not blink (the same
+// picture whenever it is grabbed).
+void FotoLauf()
 {
-    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
-    EXPECT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the screenshot folder's main picture";
-    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-    if (sBild == nullptr)
-        return {};
-    const fs::path Ordner = fs::path(sBild).parent_path();
-    fs::create_directories(Ordner);
-    return Ordner;
+    WinQt::TestApplication();
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    QApplication::setCursorFlashTime(0);
 }
 
-// Grabs the next modal dialog into <sName>.png (after fnVorher, when given, arranged it) and closes
-// it with Cancel.
-void FotoIn(const fs::path& Ordner, const std::string& sName, const std::function<void()>& fnZeigen,
+// Grabs the next modal dialog (after fnVorher, when given, arranged it), compares it with the golden
+// picture <sName>.png and closes it with Cancel.
+void FotoIn(const std::string& sName, const std::function<void()>& fnZeigen,
             const std::function<void(QDialog&)>& fnVorher = {})
 {
-    const fs::path Datei = Ordner / (sName + ".png");
-    fs::remove(Datei);
-    QTimer::singleShot(100, [Datei, fnVorher] {
+    bool bGesehen = false;
+    QTimer::singleShot(100, [sName, fnVorher, &bGesehen] {
         auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pDlg, nullptr);
         if (fnVorher)
@@ -72,11 +72,12 @@ void FotoIn(const fs::path& Ordner, const std::string& sName, const std::functio
             fnVorher(*pDlg);
             QCoreApplication::processEvents();
         }
-        EXPECT_TRUE(pDlg->grab().save(QString::fromStdString(Datei.string()), "PNG"));
+        RbgPreviewTest::VergleicheMitGolden(pDlg->grab().toImage().convertToFormat(QImage::Format_RGB32), sName + ".png");
+        bGesehen = true;
         pDlg->reject();
     });
     fnZeigen();
-    EXPECT_GT(fs::file_size(Datei), 1000u) << Datei;
+    EXPECT_TRUE(bGesehen) << sName << " was not shown";
 }
 
 class TDialogFoto : public ::testing::Test
@@ -84,29 +85,21 @@ class TDialogFoto : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Ordner = FotoOrdner();
-        ASSERT_FALSE(Ordner.empty());
-        WinQt::TestApplication();
+        FotoLauf();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
         pScope = std::make_unique<TUserDialogFaceScope>(pFace);
     }
 
-    void Foto(const std::string& sName, const std::function<void()>& fnZeigen) { FotoIn(Ordner, sName, fnZeigen); }
+    void Foto(const std::string& sName, const std::function<void()>& fnZeigen) { FotoIn(sName, fnZeigen); }
 
-    fs::path Ordner;
     std::shared_ptr<WinQt::TQtDialogFace> pFace;
     std::unique_ptr<TUserDialogFaceScope> pScope;
 };
 
 } // namespace
 
-// The suite runs under xvfb-run with the main window's screenshot (its name ends in Child).
-class TDialogFotoChild : public TDialogFoto
-{
-};
-
-TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
+TEST_F(TDialogFoto, DialogsOverFixtureModels)
 {
     using namespace KavConfig;
     Foto("TFDlgImport", [] { TFDlgImport(nullptr).ShowModal(); });
@@ -183,12 +176,37 @@ TEST_F(TDialogFotoChild, DialogsOverFixtureModels)
     Foto("TFDlgImage", [&] { Bilder.ShowModal(); });
 
     // The line arrangement with arrangement 2 picked and its help.
-    const fs::path Hilfe = Ordner / "dialog-hilfe.txt";
+    const fs::path Hilfe = fs::temp_directory_path() / ("dialog-hilfe-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(Hilfe) << "#id2201\r\nZwei Zeilen zu je zwei Reihen.\r\n#id2202\r\n";
     std::uint8_t b = 1;
     TDlgDarstellungZeilen Zeilen(nullptr, &b, false, AnsiString(Hilfe.string()));
     Foto("TDlgDarstellungZeilen", [&] { Zeilen.ShowModal(); });
     fs::remove(Hilfe);
+}
+
+// The options dialog on its defaults (an INI file without its keys), its "Tabelle" page: automatic
+// width on (the standard width 150 greyed), the four swatches, grid lines, "Vorschau", the automatic
+// cell activation on row 1.
+TEST_F(TDialogFoto, OptionsDialogOnItsDefaults)
+{
+    std::string sVorlage = (fs::temp_directory_path() / "optionen-foto-XXXXXX").string();
+    ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
+    SetNativeProgramFileName((fs::path(sVorlage) / "KavConfig").string());
+    {
+        KavConfig::TDMKav DM;
+        std::unique_ptr<KavConfig::TDlgOptionen> pDlg;
+        {
+            // Without a link the profile's box comes at opening; the scripted face takes it.
+            TScriptedDialogsGuard Skript;
+            Skript->Expect(IDOK, "GetEtsRegData-Error");
+            pDlg = std::make_unique<KavConfig::TDlgOptionen>(DM, nullptr, nullptr, KavConfig::tagRecDeviceEtsInfo());
+            pDlg->FormCreate();
+        }
+        Foto("options", [&] { pDlg->ShowModal(); });
+    }
+    SetNativeProgramFileName("");
+    std::error_code ec;
+    fs::remove_all(sVorlage, ec);
 }
 
 namespace {
@@ -216,24 +234,21 @@ std::string PanelBlob(int nAbgleich, const char* sVersion = "SX Version: 1. 6 Ty
 // The global-parameter tool's three dialogs on a project of the stand-in in the test process (the
 // edited panel 1.1.5 with its room temperature measurement, three more panels of the product), and
 // the language dialog: each drawn by the Qt face and grabbed as <dialog>.png.
-class TGlobalParameterFotoChild : public KavConfigTest::TEts2Test
+class TGlobalParameterFoto : public KavConfigTest::TEts2Test
 {
 protected:
     void SetUp() override
     {
         KavConfigTest::TEts2Test::SetUp();
-        Bilder = FotoOrdner();
-        ASSERT_FALSE(Bilder.empty());
-        WinQt::TestApplication();
+        FotoLauf();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
     }
 
-    fs::path Bilder;
     std::shared_ptr<WinQt::TQtDialogFace> pFace;
 };
 
-TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
+TEST_F(TGlobalParameterFoto, MarksDeviceSelectionReportAndLanguage)
 {
     using namespace KavConfig;
     EtsBridge::DAL_DEVICE Edited;
@@ -275,7 +290,7 @@ TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
     {
         TDlgGlobalParameter Marken(Main.GetHandle(), pLink.get(), nDevice, pNode, DM, Host);
         Marken.FormCreate();
-        FotoIn(Bilder, "TDlgGlobalParameter", [&] { Marken.ShowModal(); });
+        FotoIn("TDlgGlobalParameter", [&] { Marken.ShowModal(); });
         ASSERT_TRUE(Marken.ParamTableToStringList(&Tabelle));
     }
 
@@ -286,14 +301,21 @@ TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
     for (auto& e : Auswahl.Items)
         e.bSelected = e.sName == "Panel Bad";
     Auswahl.SetButtons();
-    FotoIn(Bilder, "TDlgSelectDevice", [&] { Auswahl.ShowModal(); });
+    FotoIn("TDlgSelectDevice", [&] { Auswahl.ShowModal(); });
     for (auto& e : Auswahl.Items)
         e.bSelected = true;
     std::vector<SDeviceData*> lst = Auswahl.AddSelectedDevicesToList();
     Auswahl.EditDevicesFromList(lst);
     // The report window made tall enough for the whole report, the devices included.
     FotoIn(
-        Bilder, "TDlgGlobalParameterStatus", [&] { Auswahl.CreateDlgGlobalParameterStatus(lst); },
+        "TDlgGlobalParameterStatus",
+        [&] {
+            // The report as the device selection opens it, at a fixed time: the same picture every run.
+            TDlgGlobalParameterStatus Bericht(&Auswahl, &Tabelle, &lst, pObjekt, &Main, pInstanz.get());
+            Bericht.fnJetzt = [] { return EncodeDate(2026, 12, 17) + (14.0 * 3600 + 5 * 60 + 9) / 86400.0; };
+            Bericht.FormCreate();
+            Bericht.ShowModal();
+        },
         [](QDialog& Dlg) { Dlg.resize(Dlg.width(), 700); });
 
     // The language dialog on three languages, German the current one.
@@ -307,6 +329,6 @@ TEST_F(TGlobalParameterFotoChild, MarksDeviceSelectionReportAndLanguage)
     Rec.sAufforderung = GetKavText(9051);
     Rec.sIniDatei = sIni;
     bool bGeaendert = true;
-    FotoIn(Bilder, "TDlgSpracheinstellung", [&] { bGeaendert = StartDlgSpracheinstellung(Rec); });
+    FotoIn("TDlgSpracheinstellung", [&] { bGeaendert = StartDlgSpracheinstellung(Rec); });
     EXPECT_FALSE(bGeaendert) << "closed as Cancel";
 }

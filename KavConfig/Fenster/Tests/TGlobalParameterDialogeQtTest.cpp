@@ -1,7 +1,10 @@
 // The Qt drawings of the global-parameter tool, offscreen: the buttons reach the dialogs' models.
 #include "MessageBox.h"
 #include "SDeviceData.h"
+#include "TCell.h"
 #include "TDMKav.h"
+#include "TDataBasis.h"
+#include "TDrawGridSE.h"
 #include "TDlgGlobalParameter.h"
 #include "TDlgGlobalParameterStatus.h"
 #include "TDlgSelectDevice.h"
@@ -31,7 +34,10 @@ void Spaeter(std::function<void(QDialog&)> fn)
     QTimer::singleShot(0, [fn] {
         auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pDlg, nullptr);
+        QApplication::setActiveWindow(pDlg);
         fn(*pDlg);
+        if (::testing::Test::HasFatalFailure() && pDlg->isVisible())
+            pDlg->reject();
     });
 }
 
@@ -65,22 +71,31 @@ TEST_F(TGlobalParameterDialogeQtTest, SelectDeviceAllEnablesNextAndBackAnswersTh
     KavConfig::SDeviceData d;
     d.sName = "Panel B";
     Dlg.Items.push_back({"01.01.006", &d, "Panel B", "", false});
+    Dlg.Items.push_back({"01.01.007", &d, "Panel C", "", false});
+    Dlg.nItemFocused = 0;
     bool bWeiterVorher = true;
     bool bWeiterNachher = false;
+    bool bErsteAktuell = false, bFokusNachAlle = false;
     int nZeilen = 0;
     Spaeter([&](QDialog& q) {
         auto* pListe = q.findChild<QTreeWidget*>("lvProjectDevices");
         ASSERT_NE(pListe, nullptr);
         nZeilen = pListe->topLevelItemCount();
+        bErsteAktuell = pListe->currentItem() == pListe->topLevelItem(0) && !pListe->topLevelItem(0)->isSelected();
         bWeiterVorher = Knopf(q, "BtnNext")->isEnabled();
+        Knopf(q, "BtnAll")->setFocus();
         Knopf(q, "BtnAll")->click();
+        QCoreApplication::processEvents();
+        bFokusNachAlle = QApplication::focusWidget() == pListe;
         bWeiterNachher = Knopf(q, "BtnNext")->isEnabled();
         Knopf(q, "BtnBack")->click();
     });
     EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgSelectDevice::mrBack);
-    EXPECT_EQ(nZeilen, 1);
+    EXPECT_EQ(nZeilen, 2);
+    EXPECT_TRUE(bErsteAktuell) << "the first item has the focus mark, not the selection";
     EXPECT_FALSE(bWeiterVorher);
     EXPECT_TRUE(bWeiterNachher);
+    EXPECT_TRUE(bFokusNachAlle) << "\"&Alle\" focuses the list";
     EXPECT_TRUE(Dlg.Items.front().bSelected) << "the click reached the model";
 }
 
@@ -105,6 +120,50 @@ TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterShowsAFoldersChildrenAndCan
     EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
     EXPECT_EQ(nKinder, 2);
     EXPECT_FALSE(bWeiter);
+}
+
+// An object shown as a grid whose value is wider than the dialog: once the face has laid the grid
+// out the dialog widens to the grid's columns + 20, and the model holds that width.
+class TBreitesObjekt : public NobexBasic::TDataBasis
+{
+public:
+    TBreitesObjekt() : TDataBasis(nullptr, 1, 0, "Breit", 5) {}
+    int GetTyp() const override { return 6336; }
+    int ListStyle() const override { return 1; }
+    int GetIcon() const override { return 1; }
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
+    {
+        pGrid->SetColCount(3);
+        pGrid->SetRowCount(1);
+        TCell Titel;
+        Titel.eTyp = TCell::ctCaption;
+        Titel.sText = "Wert";
+        pGrid->SetCell(0, 0, Titel);
+        TCell Wert;
+        Wert.eTyp = TCell::ctText;
+        Wert.sText = AnsiString(std::string(160, 'W').c_str());
+        pGrid->SetCell(1, 0, Wert);
+    }
+};
+
+TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterWidensToItsGrid)
+{
+    KavConfig::TDMKav DM;
+    TBreitesObjekt Objekt;
+    TTreeView Baum;
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Breit", &Objekt);
+    KavConfig::TDlgGlobalParameter Dlg(nullptr, nullptr, 1, pNode, DM, {});
+    Dlg.FormCreate();
+    ASSERT_EQ(Dlg.nWidth, 610) << "no face yet: no width to go by";
+    int nBreite = 0;
+    Spaeter([&](QDialog& q) {
+        QCoreApplication::processEvents();
+        nBreite = q.width();
+        Knopf(q, "BtnCancel")->click();
+    });
+    Dlg.ShowModal();
+    EXPECT_GT(Dlg.nWidth, 800) << "160 letters W are wider than 610 pixels";
+    EXPECT_EQ(nBreite, Dlg.nWidth);
 }
 
 // Back from the device selection shows the hidden dialog again, still modal; Cancel then ends it.

@@ -1,8 +1,10 @@
 // The read-out's progress dialog and the reconstruction's list of parameters set to defaults, drawn
-// by the Qt face under a real X server (xvfb-run, like the main window's screenshot): a panel with
-// tables on the simulated line is read out through the main program's read-out object, the image
-// rebuilt through its reconstruction driver, and the open dialogs are grabbed into the screenshot
-// folder as readout-progress.png and reco-errors.png.
+// by the Qt face offscreen (a fixed screen, no X server that another run could share) in a fixed font:
+// a panel with tables on the simulated line is read out through the main program's read-out object,
+// the image rebuilt through its reconstruction driver, and the open dialogs are grabbed and compared
+// with the golden pictures Tests/data/readout-progress.png and reco-errors.png that the README shows
+// (a mismatch leaves the actual picture in build/screenshots).
+#include "GoldenBild.h"
 #include "TDMKav.h"
 #include "TKavDialogeQt.h"
 #include "TClock.h"
@@ -31,9 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dialog as its window shows it: the grab below a title bar with its caption (the virtual X
-// server has no window manager that would draw one).
-bool MitTitelSpeichern(QWidget& Dlg, const fs::path& Datei)
+// The dialog as its window shows it: the grab below a title bar with its caption (offscreen there is
+// no window manager that would draw one).
+QImage MitTitel(QWidget& Dlg)
 {
     const QPixmap Inhalt = Dlg.grab();
     const int nTitel = 24;
@@ -47,20 +49,15 @@ bool MitTitelSpeichern(QWidget& Dlg, const fs::path& Datei)
     Maler.drawText(QRect(8, 0, Bild.width() - 16, nTitel), Qt::AlignVCenter | Qt::AlignLeft, Dlg.windowTitle());
     Maler.drawPixmap(0, nTitel, Inhalt);
     Maler.end();
-    return Bild.save(QString::fromStdString(Datei.string()), "PNG");
+    return Bild;
 }
 
-TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
+TEST(TRekoFoto, ReadoutProgressAndReconstructionErrors)
 {
-    const char* sBild = std::getenv("KAV_SCREENSHOT_FILE");
-    ASSERT_NE(sBild, nullptr) << "KAV_SCREENSHOT_FILE names the read-out's picture";
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
-    const fs::path Fortschritt(sBild);
-    const fs::path Fehler = Fortschritt.parent_path() / "reco-errors.png";
-    fs::create_directories(Fortschritt.parent_path());
-    fs::remove(Fortschritt);
-    fs::remove(Fehler);
     WinQt::TestApplication();
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    // A text cursor that does not blink: the same picture whenever it is grabbed.
+    QApplication::setCursorFlashTime(0);
     auto pFace = std::make_shared<WinQt::TQtDialogFace>();
     KavFenster::RegistriereKavDialoge(*pFace);
     const TUserDialogFaceScope Scope(pFace);
@@ -83,7 +80,7 @@ TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
                 sTitel = pDlg->windowTitle();
                 sSchritt = pDlg->labelText();
                 bAbbrechen = pDlg->findChild<QPushButton*>() != nullptr;
-                EXPECT_TRUE(MitTitelSpeichern(*pDlg, Fortschritt));
+                RbgPreviewTest::VergleicheMitGolden(MitTitel(*pDlg), "readout-progress.png");
             }
     });
     AnsiString sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
@@ -92,7 +89,6 @@ TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
     EXPECT_EQ(sTitel.toStdString(), "Pertano für Rekonstruktion auslesen");
     EXPECT_EQ(sSchritt.toStdString(), "Raumbediengerät-Parameter (Flash) auslesen.");
     EXPECT_TRUE(bAbbrechen) << "with its Cancel button";
-    EXPECT_GT(fs::file_size(Fortschritt), 1000u);
 
     // The reconstruction with the defaults it had to set: their list in a box, grabbed and closed.
     QString sListe;
@@ -100,7 +96,7 @@ TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
         auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pDlg, nullptr);
         sListe = pDlg->windowTitle();
-        EXPECT_TRUE(MitTitelSpeichern(*pDlg, Fehler));
+        RbgPreviewTest::VergleicheMitGolden(MitTitel(*pDlg), "reco-errors.png");
         pDlg->accept();
     });
     TMemoryStream Daten;
@@ -108,7 +104,6 @@ TEST(TRekoFotoChild, ReadoutProgressAndReconstructionErrors)
     EXPECT_TRUE(N.fnRekonstruktion(sDatei, nullptr, &Daten, false, "", "Pertano 1", "1.0", sFehler))
         << AnsiToUtf8(sFehler);
     EXPECT_EQ(sListe.toStdString(), "Rekonstruktion");
-    EXPECT_GT(fs::file_size(Fehler), 1000u);
 }
 
 } // namespace

@@ -127,6 +127,12 @@ void TDlgGlobalParameter::InitData(int nCol, int nRow)
 {
     LOGFKT("TDlgGlobalParameter::InitData");
     AktualisiereAnsicht(m_pNode, nCol, nRow);
+    Verbreitern();
+}
+
+void TDlgGlobalParameter::Verbreitern()
+{
+    LOGFKT("TDlgGlobalParameter::Verbreitern");
     const int nBreite = GetCellWidth();
     if (nWidth < nBreite)
         nWidth = nBreite + 20;

@@ -61,6 +61,9 @@ public:
     void InitData(int nCol, int nRow);
     // The grid's horizontal range as the drawing reports it; -1 without grid or drawing.
     int GetCellWidth() const;
+    // The end of InitData: the dialog widens to the grid's range + 20 when it is narrower; it never
+    // shrinks. The drawing calls it again once it has laid the rebuilt grid out.
+    void Verbreitern();
     void AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow);
     void GridComboBoxChange(TObject* pSender, int nRowId, int nCol, int nRow);
     void BtnAllClick();
@@ -83,7 +86,7 @@ public:
     int nWidth = 610;
     int nHeight = 381;
     int nModalResult = 0;
-    // Set by the drawing: the grid's horizontal scroll range.
+    // Set by the drawing: the grid's horizontal scroll range (the width of all its columns).
     std::function<int()> fnCellWidth;
     // Runs the device selection (tests put a stand-in here); empty: TDlgSelectDevice.
     std::function<int(TStringList* pZeilen)> fnSelectDevice;

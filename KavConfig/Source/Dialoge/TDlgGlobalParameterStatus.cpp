@@ -247,10 +247,13 @@ bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
                                                   GetKavText(9455) + " (*.txt)|*.txt");
     Anfrage.SetField(UserDialogField::FilterIndex, "2");
     Anfrage.SetField(UserDialogField::DefaultExt, "rtf");
+    // Another filter gives the name in the box that filter's extension; the name confirmed is taken
+    // as it stands.
+    Anfrage.fnFilterChange = [](const AnsiString& sName, int nFilterIndex) {
+        return SaveDialogTypeChange(sName, nFilterIndex);
+    };
     if (UserDialogs().Show(Anfrage) != IDOK)
         return false;
-    // The type change acts on the name while the dialog is open (the face's business); the name
-    // confirmed is taken as it stands.
     sDatei = Anfrage.Field(UserDialogField::FileName);
     if (sDatei.IsEmpty())
         return false;

@@ -23,6 +23,8 @@ int TDlgLinkToInternpAdr::ShowModal()
     LOGFKT("TDlgLinkToInternpAdr::ShowModal");
     AnsiString sNummer = m_sVorschlag;
     AnsiString sName;
+    // After a refused number the dialog comes back with the focus in the number field.
+    bool bNummerFokus = false;
     for (;;)
     {
         TUserDialogRequest a;
@@ -41,6 +43,8 @@ int TDlgLinkToInternpAdr::ShowModal()
         a.SetField("KeyFilter", AnsiString("0123456789") + TDlgLinkToGrpAdr::pszTrenner);
         a.SetField("BtnOk", GetKavText(9049));
         a.SetField("BtnAbbrechen", GetKavText(9050));
+        if (bNummerFokus)
+            a.SetField("FocusControl", "EditGrpAdr");
         if (UserDialogs().Show(a) != mrOk)
             return mrCancel;
         sNummer = a.Field("EditGrpAdr");
@@ -51,6 +55,7 @@ int TDlgLinkToInternpAdr::ShowModal()
             MessageBox(static_cast<HWND>(m_pOwner),
                        "Ung\xFCltige Eingabe.\nBitte geben Sie eine Zahl zwischen 1 und 32767 ein.", "Fehler",
                        MB_OK | MB_ICONWARNING);
+            bNummerFokus = true;
             continue;
         }
         *m_pName = sName.IsEmpty() ? AnsiString("Neue interne Gruppe") : sName;

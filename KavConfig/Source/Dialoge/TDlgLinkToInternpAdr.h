@@ -10,6 +10,8 @@
 //   "LabelInfo", "LabelAdresse", "LabelName", "LabelInt" ("int/")  the label texts
 //   "EditGrpAdr"      the number: the proposal in, the typed text out
 //   "EditGrpAdrName"  the name: empty in, the typed text out (it has the focus)
+//   "FocusControl"    "EditGrpAdr" when the dialog comes back after a refused number: the number
+//                     field has the focus
 //   "KeyFilter"       digits and "/ .,-"
 //   "BtnOk", "BtnAbbrechen"  "&Ok", "Abbre&chen"; the face answers 1 for OK
 #pragma once

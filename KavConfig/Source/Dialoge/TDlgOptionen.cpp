@@ -1,4 +1,5 @@
 #include "TDlgOptionen.h"
+
 #include "NobexLogFkt.h"
 
 #include "MessageBox.h"
@@ -376,6 +377,20 @@ void TDlgOptionen::ButtonDBCheckClick()
     LOGFKT("TDlgOptionen::ButtonDBCheckClick");
     SendMessage(m_hMain, NobexBasic::WM_USER_CHECKDATENSTRUKTUR, 0, 0);
     MessageBox(m_hMain, Text(9036), Text(9120), MB_OK | MB_ICONINFORMATION);
+}
+
+void TDlgOptionen::ButtonCheckDsClick()
+{
+    LOGFKT("TDlgOptionen::ButtonCheckDsClick");
+    if (TAction* p = m_DM.FindeAktion("ACheckDs"))
+        p->Execute();
+}
+
+void TDlgOptionen::ButtonDefragMemoryClick()
+{
+    LOGFKT("TDlgOptionen::ButtonDefragMemoryClick");
+    if (TAction* p = m_DM.FindeAktion("ADefragMemory"))
+        p->Execute();
 }
 
 void TDlgOptionen::EditRepeatExit()

@@ -81,6 +81,9 @@ public:
     void EditAutoUpdateChange();
     void UpDownAutoUpdateChanging(int nPosition);
     void ButtonDBCheckClick();
+    // The debug buttons (shown with bDebugVisible): the data module's actions ACheckDs, ADefragMemory.
+    void ButtonCheckDsClick();
+    void ButtonDefragMemoryClick();
     void EditRepeatExit();
     void ButtonDefaultClick();
     int BtnOkClick();

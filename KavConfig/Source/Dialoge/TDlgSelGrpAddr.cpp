@@ -8,6 +8,7 @@
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TDeviceInstanz.h"
 #include "TDlgMyInputQuery.h"
 #include "TEtsGruppenAdressen.h"
@@ -350,6 +351,7 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
     LOGFKT("TDlgSelGrpAddr::btnSearchAddClick");
+    TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
@@ -373,6 +375,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
     {
         MessageBox(nullptr, Format("Die Gruppenadresse [%s] ist fuer diesen Objekt-Typ nicht geeignet!", sSuche),
                    GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+        m_bEditFocused = true;
         return;
     }
     if (MessageBox(nullptr, Format(GetKavText(9256), sSuche), GetKavText(9149), MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -391,6 +394,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
         if (pGruppe == nullptr)
         {
             MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONINFORMATION);
+            m_bEditFocused = true;
             return;
         }
         a->lId = pGruppe->GetEtsId();
@@ -405,6 +409,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
         if (pSub == nullptr)
         {
             MessageBox(nullptr, sFehler, GetKavText(9149), MB_OK | MB_ICONQUESTION);
+            m_bEditFocused = true;
             return;
         }
         a->lId = pSub->GetEtsId();
@@ -423,6 +428,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 int TDlgSelGrpAddr::OkHandler()
 {
     LOGFKT("TDlgSelGrpAddr::OkHandler");
+    TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
     for (int i = 0; i < m_Dest.Count(); ++i)

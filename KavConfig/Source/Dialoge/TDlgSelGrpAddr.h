@@ -73,6 +73,9 @@ public:
     bool ExcludeEnabled() const { return m_bExclude; }
     bool ExcludeAllEnabled() const { return m_bExcludeAll; }
     bool SearchAddEnabled() const { return m_bSearchAdd; }
+    // The edit has the focus (asked for after a refused search; the face writes the edit's focus back).
+    bool EditFocused() const { return m_bEditFocused; }
+    void SetEditFocused(bool b) { m_bEditFocused = b; }
 
     void btnIncludeClick();
     void btnIncludeAllClick();
@@ -134,6 +137,7 @@ private:
     const RAdr* m_pFokusDest = nullptr;
     AnsiString m_sEdit;
     bool m_bInclude = true, m_bIncludeAll = true, m_bExclude = true, m_bExcludeAll = true;
+    bool m_bEditFocused = true;
     bool m_bSearchAdd = false;
 };
 

@@ -219,7 +219,8 @@ bool TDlgSelectDevice::FillListView()
         e.sBeschreibung = p->sBeschreibung;
         Items.push_back(std::move(e));
     }
-    Sortiere();
+    // In the project's order, the captions without a sort mark until a column is clicked.
+    nItemFocused = Items.empty() ? -1 : 0;
     SetButtons();
     return true;
 }
@@ -272,6 +273,11 @@ void TDlgSelectDevice::lvProjectDevicesColumnClick(int nSpalte)
     }
     TCursorHourGlass Sanduhr;
     Sortiere();
+    asSpalte[0] = GetKavText(9468);
+    asSpalte[1] = GetKavText(9469);
+    asSpalte[2] = GetKavText(9444);
+    if (nSortSpalte >= 0 && nSortSpalte < 3)
+        asSpalte[nSortSpalte] += " *";
 }
 
 int TDlgSelectDevice::lvProjectDevicesCompare(const SDeviceData* p1, const SDeviceData* p2, int nSpalte, bool bAufsteigend)
@@ -297,11 +303,6 @@ void TDlgSelectDevice::Sortiere()
     std::stable_sort(Items.begin(), Items.end(), [this](const TEintrag& a, const TEintrag& b) {
         return lvProjectDevicesCompare(a.pData, b.pData, nSortSpalte, bAufsteigend) < 0;
     });
-    asSpalte[0] = GetKavText(9468);
-    asSpalte[1] = GetKavText(9469);
-    asSpalte[2] = GetKavText(9444);
-    if (nSortSpalte >= 0 && nSortSpalte < 3)
-        asSpalte[nSortSpalte] += " *";
 }
 
 void TDlgSelectDevice::SetButtons()
@@ -317,6 +318,7 @@ void TDlgSelectDevice::BtnAllClick()
     for (TEintrag& e : Items)
         e.bSelected = !bAuswahl;
     SetButtons();
+    bListFocused = true;
 }
 
 std::vector<SDeviceData*> TDlgSelectDevice::AddSelectedDevicesToList() const

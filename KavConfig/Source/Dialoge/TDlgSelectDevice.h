@@ -148,6 +148,9 @@ public:
     AnsiString asSpalte[3];
     AnsiString sBtnAll, sBtnBack, sBtnNext, sBtnCancel;
     std::vector<TEintrag> Items;
+    // The list's focus mark (the row, -1 none) and whether the list has the keyboard focus.
+    int nItemFocused = -1;
+    bool bListFocused = false;
     bool bBtnNextEnabled = false;
     int nModalResult = 0;
     // False once the writing ran: the report stands alone. A face that shows the dialog hides it in

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -164,6 +165,49 @@ TEST_F(TQtFace, AFileNameThatSystemTextCannotCarryIsRefusedAndAskedAgain)
                         "carried in Windows-1252. Choose another name.");
     EXPECT_EQ(Anfrage.Field(UserDialogField::FileName), Ansi("/tmp/Ära.rbg"));
     *pVersuche = 0; // a box timer still queued ends without touching this test's locals
+}
+
+// The save dialog opens on the filter the request names (1-based), another filter picked by the
+// user goes through the request's type change to the name in the box, and the filter confirmed comes
+// back as the request's index.
+TEST_F(TQtFace, SaveDialogOpensOnTheFilterIndexAndAnotherFilterSwitchesTheName)
+{
+    TUserDialogRequest Anfrage;
+    Anfrage.eKind = TUserDialogKind::FileSave;
+    Anfrage.sCaption = "Speichern unter";
+    Anfrage.SetField(UserDialogField::FileName, "/tmp/GlobalParameterStatus.rtf");
+    Anfrage.SetField(UserDialogField::Filter, "Alle Dateien (*.*)|*.*|RTF-Dateien (*.rtf)|*.rtf|Text-Dateien (*.txt)|*.txt");
+    Anfrage.SetField(UserDialogField::FilterIndex, "2");
+    std::vector<std::pair<std::string, int>> lstWechsel;
+    Anfrage.fnFilterChange = [&](const AnsiString& sName, int nIndex) {
+        lstWechsel.emplace_back(sName.str(), nIndex);
+        return nIndex == 3 ? AnsiString("GlobalParameterStatus.txt") : sName;
+    };
+    QString sAnfangs, sName;
+    QTimer::singleShot(10, [&] {
+        auto* pDlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        sAnfangs = pDlg->selectedNameFilter();
+        auto* pTypen = pDlg->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(pTypen, nullptr);
+        pTypen->setCurrentIndex(2);
+        // As the user's pick does.
+        emit pTypen->activated(2);
+        emit pTypen->textActivated(pTypen->itemText(2));
+        auto* pName = pDlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(pName, nullptr);
+        sName = pName->text();
+        static_cast<QDialog*>(pDlg)->accept();
+    });
+    EXPECT_EQ(UserDialogs().Show(Anfrage), IDOK);
+    EXPECT_TRUE(sAnfangs.startsWith("RTF-Dateien")) << sAnfangs.toStdString();
+    ASSERT_EQ(lstWechsel.size(), 1u);
+    // (Qt's own dialog may have put the filter's extension on the name already.)
+    EXPECT_EQ(lstWechsel[0].first.substr(0, 22), "GlobalParameterStatus.");
+    EXPECT_EQ(lstWechsel[0].second, 3);
+    EXPECT_EQ(sName.toStdString(), "GlobalParameterStatus.txt");
+    EXPECT_EQ(Anfrage.Field(UserDialogField::FileName), AnsiString("/tmp/GlobalParameterStatus.txt"));
+    EXPECT_EQ(Anfrage.Field(UserDialogField::FilterIndex), AnsiString("3"));
 }
 
 TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)

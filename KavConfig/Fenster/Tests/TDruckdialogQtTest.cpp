@@ -1,0 +1,89 @@
+// The print dialog of the program's face, offscreen: Qt's print dialog over the system's printers,
+// its file printer writing a PDF of the text; cancelled, nothing is printed.
+#include "TDruckAuftrag.h"
+#include "TKavDialogeQt.h"
+#include "TQtDialogFace.h"
+#include "TQtTestApplication.h"
+#include "TTextDruck.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+// Plays the next print dialog: fn looks at it and ends it.
+void Spaeter(std::function<void(QDialog&)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        fn(*pDlg);
+        if (pDlg->isVisible())
+            pDlg->reject();
+    });
+}
+
+class TDruckdialogQtTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WinQt::TestApplication();
+        pFace = std::make_shared<WinQt::TQtDialogFace>();
+        KavFenster::RegistriereKavDialoge(*pFace);
+        pScope = std::make_unique<TUserDialogFaceScope>(pFace);
+    }
+    void TearDown() override { std::filesystem::remove(Pdf); }
+
+    const std::vector<NobexReport::TTextLauf> lstText{{"Globale Parameter\r\n", "Arial", 14, true, true, 0},
+                                                      {"Panel Bad  Ok", "Courier New", 10, false, false, 0x008000}};
+    const std::filesystem::path Pdf =
+        std::filesystem::temp_directory_path() / ("druck-" + std::to_string(::getpid()) + ".pdf");
+    std::shared_ptr<WinQt::TQtDialogFace> pFace;
+    std::unique_ptr<TUserDialogFaceScope> pScope;
+};
+
+TEST_F(TDruckdialogQtTest, CancelledPrintsNothing)
+{
+    QString sName;
+    Spaeter([&](QDialog& Dlg) {
+        sName = Dlg.objectName();
+        Dlg.reject();
+    });
+    EXPECT_FALSE(NobexReport::TTextDruck::Drucke(lstText, "Status \"Globale Parameter\"", nullptr));
+    EXPECT_EQ(sName.toStdString(), NobexReport::TDruckAuftrag::pszDialogName);
+}
+
+// The file printer is one of the dialog's printers; chosen with a file name, the print is that PDF.
+TEST_F(TDruckdialogQtTest, TheFilePrinterWritesThePdf)
+{
+    bool bDatei = false;
+    Spaeter([&](QDialog& Dlg) {
+        auto* pDrucker = Dlg.findChild<QComboBox*>("printers");
+        ASSERT_NE(pDrucker, nullptr);
+        // The file printer is the last entry of the system's printers.
+        const int nDatei = pDrucker->count() - 1;
+        bDatei = nDatei >= 0 && pDrucker->itemText(nDatei).contains("PDF");
+        pDrucker->setCurrentIndex(nDatei);
+        auto* pName = Dlg.findChild<QLineEdit*>("filename");
+        ASSERT_NE(pName, nullptr);
+        pName->setText(QString::fromStdString(Pdf.string()));
+        Dlg.accept();
+    });
+    EXPECT_TRUE(NobexReport::TTextDruck::Drucke(lstText, "Status \"Globale Parameter\"", nullptr));
+    EXPECT_TRUE(bDatei) << "a PDF file among the printers";
+    ASSERT_TRUE(std::filesystem::exists(Pdf));
+    EXPECT_GT(std::filesystem::file_size(Pdf), 500u);
+}
+
+} // namespace

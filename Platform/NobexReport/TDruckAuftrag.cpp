@@ -1,0 +1,94 @@
+#include "TDruckAuftrag.h"
+
+#include "MessageBox.h"
+#include "TUserDialog.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QFile>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace NobexReport {
+
+namespace {
+
+QString ZuQt(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
+
+// A Qt application for the print when the process has none (headless): offscreen, for this print only.
+class TQtFuerTextDruck
+{
+public:
+    TQtFuerTextDruck()
+    {
+        if (!QCoreApplication::instance())
+            m_pApp = std::make_unique<QGuiApplication>(m_nArgc, m_apArgv);
+    }
+
+private:
+    int m_nArgc = 3;
+    char m_sName[10] = "KavConfig";
+    char m_sOption[10] = "-platform";
+    char m_sPlattform[10] = "offscreen";
+    char* m_apArgv[4] = {m_sName, m_sOption, m_sPlattform, nullptr};
+    std::unique_ptr<QGuiApplication> m_pApp;
+};
+
+} // namespace
+
+TDruckAuftrag::TDruckAuftrag(std::vector<TTextLauf> lstLaeufe, AnsiString sTitel)
+    : m_lstLaeufe(std::move(lstLaeufe)), m_sTitel(std::move(sTitel))
+{
+}
+
+void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
+{
+    TQtFuerTextDruck Qt;
+    QTextDocument Dokument;
+    QTextCursor Cursor(&Dokument);
+    for (const TTextLauf& l : m_lstLaeufe)
+    {
+        QTextCharFormat Format;
+        Format.setFontFamilies({ZuQt(l.sSchrift)});
+        Format.setFontPointSize(l.nGroesse);
+        Format.setFontWeight(l.bFett ? QFont::Bold : QFont::Normal);
+        Format.setFontUnderline(l.bUnterstrichen);
+        Format.setForeground(QColor(static_cast<int>(l.dwFarbe & 0xFF), static_cast<int>((l.dwFarbe >> 8) & 0xFF),
+                                    static_cast<int>((l.dwFarbe >> 16) & 0xFF)));
+        QString s = ZuQt(l.sText);
+        s.remove('\r');
+        const QStringList lstZeilen = s.split('\n');
+        for (qsizetype i = 0; i < lstZeilen.size(); ++i)
+        {
+            if (i > 0)
+                Cursor.insertBlock();
+            Cursor.insertText(lstZeilen[i], Format);
+        }
+    }
+    // One inch left, half an inch top, right and bottom.
+    Drucker.setPageMargins(QMarginsF(25.4, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    Dokument.print(&Drucker);
+    m_bGedruckt = true;
+}
+
+bool TDruckAuftrag::DruckeInDatei(const AnsiString& sDatei)
+{
+    TQtFuerTextDruck Qt;
+    QPdfWriter Pdf(QString::fromStdString(AnsiToUtf8(sDatei)));
+    Pdf.setPageSize(QPageSize(QPageSize::A4));
+    Pdf.setResolution(96);
+    Pdf.setTitle(ZuQt(m_sTitel));
+    Pdf.setCreator(ZuQt(m_sTitel));
+    Drucke(Pdf);
+    return QFile::exists(QString::fromStdString(AnsiToUtf8(sDatei)));
+}
+
+} // namespace NobexReport
