@@ -33,12 +33,38 @@ TRecoKav::~TRecoKav()
 
 void TRecoKav::SetEts2Cdi(EtsBridge::TEts2Cdi* pEts2Cdi)
 {
-    AnsiString s = "7395";
-    if (pEts2Cdi && pEts2Cdi->ProfileRead("Compiler", "DefaultPasswort", "7395", s) && s.Length() == 4 &&
-        std::all_of(s.str().begin(), s.str().end(), [](char c) { return c >= '0' && c <= '9'; }))
-        m_sStandardPasswort = s;
-    else
-        m_sStandardPasswort = "7395";
+    AnsiString s = sStandardPasswortVorgabe;
+    if (pEts2Cdi)
+        pEts2Cdi->ProfileRead("Compiler", "DefaultPasswort", sStandardPasswortVorgabe, s);
+    m_sStandardPasswort = StandardPasswort(s);
+}
+
+AnsiString TRecoKav::StandardPasswort(const AnsiString& sEinstellung)
+{
+    // An optional sign and decimal digits, the whole text, within 32 bits: the compiler's reading.
+    auto AlsZahl = [](const AnsiString& s, long long& n) {
+        const std::string& t = s.str();
+        std::size_t i = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+        if (i == t.size())
+            return false;
+        long long v = 0;
+        for (; i < t.size(); ++i)
+        {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            v = v * 10 + (t[i] - '0');
+            if (v > 0x80000000LL)
+                return false;
+        }
+        n = t[0] == '-' ? -v : v;
+        return n >= INT32_MIN && n <= INT32_MAX;
+    };
+    long long n = 0;
+    if (!AlsZahl(sEinstellung, n))
+        AlsZahl(AnsiString(sStandardPasswortVorgabe), n);
+    AnsiString sText;
+    sText.sprintf("%04u", unsigned(static_cast<std::uint16_t>(n)));
+    return sText;
 }
 
 bool TRecoKav::RecoDeviceImage(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,

@@ -67,10 +67,15 @@ public:
     bool CreateDataManagementUpControllerAllgemeineRbgTastsensorParam(std::uint32_t dwStart);
     bool CreateDataManagementUpControllerRbgTastsensorTastenParam(std::uint32_t dwStart);
 
-    // The password a display password that is no number is rebuilt as: the compiler's setting
-    // ("Compiler"/"DefaultPasswort" of the module profile, four digits), read through the link
-    // when one is given; "7395" without.
+    // The password a stored display password out of range is rebuilt as: the word the compiler
+    // writes for a password text that is no number, from its setting "Compiler"/"DefaultPasswort" of
+    // the module profile (read through the link when one is given; "7395" without).
     void SetEts2Cdi(EtsBridge::TEts2Cdi* pEts2Cdi);
+    // The setting read as the compiler reads it - an integer (optional sign, decimal digits, the
+    // whole text, within 32 bits), its low 16 bits; a setting that is none gives 7395 - as the
+    // display password text, at least four digits ("123" gives "0123", "-1" gives "65535").
+    static AnsiString StandardPasswort(const AnsiString& sEinstellung);
+    static constexpr const char* sStandardPasswortVorgabe = "7395";
 
     // The areas, for the tests and the part readers' owners.
     enum TEnumBereich

@@ -108,7 +108,7 @@ bool TRecoKav::GetUpControllerRbgModulparameterStartAdresse(std::uint32_t& dwSta
 
 bool TRecoKav::CreateDataManagementUpControllerAllgemeineRbgParam(std::uint32_t dwStart)
 {
-    return Teilbereich(bUserSoftware, bAllgemein, dwStart, 64, 64, m_bByteOrderAsStored);
+    return dwStart && Teilbereich(bUserSoftware, bAllgemein, dwStart, 64, 64, m_bByteOrderAsStored);
 }
 bool TRecoKav::CreateDataManagementUpControllerLichtszenenParameter(std::uint32_t dwStart)
 {

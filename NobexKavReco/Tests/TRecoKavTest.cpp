@@ -304,4 +304,16 @@ TEST_F(RecoKavLauf, SavedCopyEqualsTheStreamAndAFailedCopyIsNoSuccess)
     EXPECT_FALSE(sFehler2.IsEmpty());
 }
 
+// The default display password is the compiler's setting read as the compiler reads it: any integer
+// gives its low 16 bits, only a setting that is none gives 7395; the text has at least four digits.
+TEST(RecoKavStandardPasswort, TheSettingIsReadAsTheCompilerReadsIt)
+{
+    const std::pair<const char*, const char*> aFaelle[] = {
+        {"1234", "1234"}, {"123", "0123"},   {"0123", "0123"}, {"12345", "12345"}, {"70000", "4464"},
+        {"-1", "65535"},  {"+42", "0042"},   {"0", "0000"},    {"12x4", "7395"},   {"", "7395"},
+        {"0x10", "7395"}, {" 123", "7395"},  {"-", "7395"},    {"4294967296", "7395"}};
+    for (const auto& [sEinstellung, sPasswort] : aFaelle)
+        EXPECT_EQ(TRecoKav::StandardPasswort(sEinstellung), sPasswort) << "'" << sEinstellung << "'";
+}
+
 } // namespace

@@ -46,13 +46,16 @@ protected:
     std::string Beschreibung() const { return Text(pZiel->pZielsystem->pDescription.get()); }
     // Writes the compiled panel's description as sDateiname into the work folder and rebuilds the
     // records from it (the record text in sAusgabe); ppReko, if given, keeps the reader for a look at
-    // its memory areas.
+    // its memory areas; with bEinstellungen the reader takes the module profile's settings through
+    // the link.
     void Rekonstruieren(std::string& sAusgabe, std::unique_ptr<TRecoKav>* ppReko = nullptr,
-                        const char* sDateiname = "Panel.x19")
+                        const char* sDateiname = "Panel.x19", bool bEinstellungen = false)
     {
         const std::string sDatei = (WorkDir() / sDateiname).string();
         std::ofstream(sDatei, std::ios::binary) << Beschreibung();
         auto pReko = std::make_unique<TRecoKav>(AnsiString(sDatei), nullptr);
+        if (bEinstellungen)
+            pReko->SetEts2Cdi(pLink.get());
         TMemoryStream Out;
         AnsiString sFehler;
         ASSERT_TRUE(pReko->RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler)) << AnsiToUtf8(sFehler);

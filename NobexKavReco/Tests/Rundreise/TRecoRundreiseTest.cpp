@@ -106,6 +106,36 @@ TEST_F(RecoRundreise, CompiledPanelRebuildsSystemPanelAndDisplay)
 }
 
 
+// A display password that is no number compiles as the setting "DefaultPasswort"; a setting beyond
+// four digits leaves a word out of range in the panel, which comes back as the same setting read
+// the compiler's way, so that the rebuilt text compiles into the same word.
+TEST_F(RecoRundreise, PasswordOutOfRangeComesBackAsTheCompilersDefault)
+{
+    SollTreiber({0x43});
+    std::vector<TDatenStruktur> Soll = Saetze(Panel());
+    Satz(Soll, 65)->String3 = "kein";
+    SetProfil("Compiler", "DefaultPasswort", "12345");
+    ASSERT_TRUE(Kompilieren(Text(Soll)));
+    const std::string sBeschreibung = Beschreibung();
+    Dialogs->Expect(IDOK, "Rekonstruktion");
+    std::string sAusgabe;
+    ASSERT_NO_FATAL_FAILURE(Rekonstruieren(sAusgabe, nullptr, "Panel.x19", true));
+    const std::vector<TDatenStruktur> Ist = Saetze(sAusgabe);
+    const auto k = Kette(Ist, Erster(Ist, 6332));
+    ASSERT_EQ(k.size(), 5u);
+    EXPECT_EQ(k[0]->String3, "12345");
+    ASSERT_FALSE(Dialogs->Shown().empty());
+    const std::string sListe = AnsiToUtf8(Dialogs->Shown().back().sText);
+    EXPECT_NE(sListe.find("Display: Passwort für Display-Ebenen (4 Ziffern) = 12345"), std::string::npos) << sListe;
+
+    // The rebuilt text compiles into the same images.
+    std::vector<TDatenStruktur> Wieder = Soll;
+    Satz(Wieder, 65)->String3 = k[0]->String3;
+    SetProfil("Compiler", "DefaultPasswort", "1");
+    ASSERT_TRUE(Kompilieren(Text(Wieder)));
+    EXPECT_EQ(Beschreibung(), sBeschreibung);
+}
+
 // Every tenth of a degree the model allows, as the compiler encodes it, comes back as itself.
 TEST(RecoDpt9Rundreise, EveryTenthFrom7To40ComesBackAsItself)
 {

@@ -459,20 +459,19 @@ int THexBild::AuswertungIntelHex(const AnsiString& sZeile, std::uint32_t& dwBase
     const int nTyp = HexByte(s + 7);
     unsigned nSumme = n + (wOffset >> 8) + (wOffset & 0xFF) + nTyp;
     int nErgebnis = 0;
-    // Only a data record gives an address and a count.
-    dwAddr = 0;
-    nCount = 0;
+    // Every record gives its byte count and its address above the base in force before it; only a
+    // data record's are used, an address record changes the base afterwards.
+    dwAddr = dwBase + wOffset;
+    nCount = n;
     int nSummenByte = 9 + 2 * n;
     switch (nTyp)
     {
     case 0:
-        dwAddr = dwBase + wOffset;
         for (int i = 0; i < n; ++i)
         {
             pData[i] = HexByte(s + 9 + 2 * i);
             nSumme += pData[i];
         }
-        nCount = n;
         nErgebnis = 0;
         break;
     case 1:

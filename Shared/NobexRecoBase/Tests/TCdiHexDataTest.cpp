@@ -404,8 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "IntelHex-Record too short ':0G00000055AA!\nName=\"\"\nInfo=\"\"\n"}),
     [](const ::testing::TestParamInfo<TLeseFall>& info) { return std::string(info.param.sName); });
 
-// Only a data record gives an address and a count; an address record sets the base alone.
-TEST_F(CdiHexData, AddressRecordsGiveNoAddress)
+// Every record gives its byte count and its address above the base in force before it; an address
+// record then sets the base, which only the next records see.
+TEST_F(CdiHexData, EveryRecordGivesItsCountAndAddressAboveTheBase)
 {
     TCdiHexData img(0, 0xFF, 0, 0xFF, 0);
     std::uint8_t a[512];
@@ -415,12 +416,16 @@ TEST_F(CdiHexData, AddressRecordsGiveNoAddress)
     EXPECT_EQ(img.AuswertungIntelHex(":020000040001F9", dwBase, dwAddr, n, a), 1);
     EXPECT_EQ(dwBase, 0x10000u);
     EXPECT_EQ(dwAddr, 0u);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(n, 2);
     EXPECT_EQ(img.AuswertungIntelHex(":01001000559A", dwBase, dwAddr, n, a), 0);
     EXPECT_EQ(dwAddr, 0x10010u);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(img.AuswertungIntelHex(":00000001FF", dwBase, dwAddr, n, a), 2);
-    EXPECT_EQ(dwAddr, 0u);
+    EXPECT_EQ(img.AuswertungIntelHex(":020000021000EC", dwBase, dwAddr, n, a), 1);
+    EXPECT_EQ(dwAddr, 0x10000u);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(dwBase, 0x10000u);
+    EXPECT_EQ(img.AuswertungIntelHex(":00002001DF", dwBase, dwAddr, n, a), 2);
+    EXPECT_EQ(dwAddr, 0x10020u);
     EXPECT_EQ(n, 0);
 }
 
