@@ -1126,7 +1126,7 @@ protected:
             p->bOk = bAuslesenOk;
             return std::unique_ptr<KavConfig::TRekoAuslesung>(std::move(p));
         };
-        pMain->RekoNachbarn.fnRekonstruktion = [this](const AnsiString& sImage, HWND, TMemoryStream* pOut, bool bSave,
+        pMain->RekoNachbarn.fnRekonstruktion = [this](EtsBridge::TEts2Cdi*, const AnsiString& sImage, HWND, TMemoryStream* pOut, bool bSave,
                                                       const AnsiString& sSave, const AnsiString&, const AnsiString&,
                                                       AnsiString& sFehler) {
             lstLog.push_back("Reko " + std::string(sImage.c_str()) + " save " + std::to_string(bSave) + " '" +
@@ -1437,10 +1437,10 @@ TEST_F(TRekoPanelTabellenTest, ReconstructDeviceSavesExactlyTheImportedData)
     // The driver as it is, the stream it filled kept.
     const auto fnEcht = pMain->RekoNachbarn.fnRekonstruktion;
     std::string sImportiert;
-    pMain->RekoNachbarn.fnRekonstruktion = [&](const AnsiString& sImage, HWND h, TMemoryStream* pOut, bool bSave,
+    pMain->RekoNachbarn.fnRekonstruktion = [&](EtsBridge::TEts2Cdi* pCdi, const AnsiString& sImage, HWND h, TMemoryStream* pOut, bool bSave,
                                                const AnsiString& sSave, const AnsiString& sDevice,
                                                const AnsiString& sVersion, AnsiString& sFehler) {
-        const bool b = fnEcht(sImage, h, pOut, bSave, sSave, sDevice, sVersion, sFehler);
+        const bool b = fnEcht(pCdi, sImage, h, pOut, bSave, sSave, sDevice, sVersion, sFehler);
         sImportiert.assign(static_cast<const char*>(pOut->Memory()), static_cast<std::size_t>(pOut->Size()));
         return b;
     };

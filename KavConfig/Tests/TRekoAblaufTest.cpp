@@ -140,7 +140,7 @@ TRekoNachbarn StandIns(TLog& Log, TFakeHost& Host, const TAntworten& A)
         Log.push_back("Kommunikation " + std::string(sImage.c_str()) + " -> " + sText.c_str());
         return true;
     };
-    N.fnRekonstruktion = [&Log, A](const AnsiString& sImage, HWND, TMemoryStream* pOut, bool bSave,
+    N.fnRekonstruktion = [&Log, A](EtsBridge::TEts2Cdi*, const AnsiString& sImage, HWND, TMemoryStream* pOut, bool bSave,
                                    const AnsiString& sSave, const AnsiString& sDevice, const AnsiString& sVersion,
                                    AnsiString& sFehler) {
         Log.push_back("Reko " + std::string(sImage.c_str()) + " save " + std::to_string(bSave) + " '" + sSave.c_str() +

@@ -101,7 +101,7 @@ TEST(TRekoFoto, ReadoutProgressAndReconstructionErrors)
     });
     TMemoryStream Daten;
     AnsiString sFehler;
-    EXPECT_TRUE(N.fnRekonstruktion(sDatei, nullptr, &Daten, false, "", "Pertano 1", "1.0", sFehler))
+    EXPECT_TRUE(N.fnRekonstruktion(nullptr, sDatei, nullptr, &Daten, false, "", "Pertano 1", "1.0", sFehler))
         << AnsiToUtf8(sFehler);
     EXPECT_EQ(sListe.toStdString(), "Rekonstruktion");
 }

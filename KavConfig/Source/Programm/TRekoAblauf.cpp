@@ -76,10 +76,12 @@ TRekoNachbarn TRekoNachbarn::Echt()
         NobexKavReco::TRecoKav Reco(sImage, hOwner);
         return Reco.CreateCommunicationPart(sTextFile);
     };
-    N.fnRekonstruktion = [](const AnsiString& sImage, HWND hOwner, TMemoryStream* pOut, bool bSave,
-                            const AnsiString& sSaveFile, const AnsiString& sDeviceText,
+    N.fnRekonstruktion = [](EtsBridge::TEts2Cdi* pCdi, const AnsiString& sImage, HWND hOwner, TMemoryStream* pOut,
+                            bool bSave, const AnsiString& sSaveFile, const AnsiString& sDeviceText,
                             const AnsiString& sVersionText, AnsiString& sErrorText) {
         NobexKavReco::TRecoKav Reco(sImage, hOwner);
+        if (pCdi != nullptr)
+            Reco.SetEts2Cdi(pCdi);
         return Reco.RecoDeviceImage(pOut, bSave, sSaveFile, sDeviceText, sVersionText, {}, sErrorText);
     };
     return N;
@@ -112,7 +114,7 @@ bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiSt
     if (bSpeichern && !ExtractFilePath(sVtr).IsEmpty() && !DirectoryExists(ExtractFilePath(sVtr)))
         ForceDirectories(ExtractFilePath(sVtr));
     AnsiString sFehler;
-    if (Nachbarn.fnRekonstruktion(sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
+    if (Nachbarn.fnRekonstruktion(Host.GetEts2Cdi(), sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
                                   Host.GetVersionText(), sFehler))
         return true;
     Host.DetailBox(GetKavText(24209), sRekoProdukt, sFehler, "TFormMain::ReconstructDeviceImage");

@@ -49,10 +49,11 @@ struct TRekoNachbarn
         fnAuslesung;
     // The communication data text of an image into sTextFile.
     std::function<bool(const AnsiString& sImage, HWND hOwner, const AnsiString& sTextFile)> fnKommunikation;
-    // The reconstruction of an image into pOut (RecoDeviceImage with an empty object-data map).
-    std::function<bool(const AnsiString& sImage, HWND hOwner, TMemoryStream* pOut, bool bSaveToFile,
-                       const AnsiString& sSaveFileName, const AnsiString& sDeviceText, const AnsiString& sVersionText,
-                       AnsiString& sErrorText)>
+    // The reconstruction of an image into pOut (RecoDeviceImage with an empty object-data map); pCdi
+    // is the engineering tool's link, whose module profile gives the default display password.
+    std::function<bool(EtsBridge::TEts2Cdi* pCdi, const AnsiString& sImage, HWND hOwner, TMemoryStream* pOut,
+                       bool bSaveToFile, const AnsiString& sSaveFileName, const AnsiString& sDeviceText,
+                       const AnsiString& sVersionText, AnsiString& sErrorText)>
         fnRekonstruktion;
 
     static TRekoNachbarn Echt();
