@@ -212,12 +212,15 @@ TCompiler::~TCompiler()
 
 void TCompiler::Log(const AnsiString& sText)
 {
+    // The log's own write: it logs no name of its own, which would stand between an operation's
+    // name and the lines that belong to it ("Firmware: ", "Blockname: ").
     if (LogFile)
         LogFile->Write(sText);
 }
 
 void TCompiler::Schritt(const AnsiString& sText)
 {
+    CompilerLogEintrag("TCompiler::Schritt()");
     ProgressDialog->EtsMeterSetText2(sText);
     if (ProgressDialog->EtsGetAbortFlag())
         throw Exception("Abbruch");
@@ -225,6 +228,7 @@ void TCompiler::Schritt(const AnsiString& sText)
 
 void TCompiler::Schritt(int nText)
 {
+    // The same operation by its text number: its name is logged once, by the form it forwards to.
     Schritt(CompilerText(nText));
 }
 
@@ -288,6 +292,7 @@ AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName) const
 
 AnsiString TCompiler::PfadFuerMeldung(const AnsiString& sPfad)
 {
+    CompilerLogEintrag("TCompiler::PfadFuerMeldung()");
     std::string s = sPfad.str();
     std::replace(s.begin(), s.end(), '\\', '/');
     for (std::size_t i = s.find("/./"); i != std::string::npos; i = s.find("/./", i))

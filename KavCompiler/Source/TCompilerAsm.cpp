@@ -87,12 +87,14 @@ std::int32_t AnzahlTreiber(const TModulTreiberTabelle& t, std::uint16_t wTyp)
 
 TAsmBlock* TCompiler::Block(const AnsiString& sName) const
 {
+    CompilerLogEintrag("TCompiler::Block()");
     const auto it = m_Bloecke.find(sName);
     return it == m_Bloecke.end() ? nullptr : it->second.Block;
 }
 
 TAsmKlasse* TCompiler::Klasse(const AnsiString& sName) const
 {
+    CompilerLogEintrag("TCompiler::Klasse()");
     const auto it = m_Bloecke.find(sName);
     return it == m_Bloecke.end() ? nullptr : it->second.Klasse;
 }

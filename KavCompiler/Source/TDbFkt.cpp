@@ -202,6 +202,7 @@ template <class TZeile>
 void TDbFkt<TZeile>::Einlesen(TCompiler* pCompiler)
 {
     const std::string sWo = std::string("TDbFkt") + TZeile::sArt + "::Einlesen()";
+    CompilerLogEintrag(sWo.c_str());
     const std::vector<std::int32_t>& Kinder = PanelKinder(pCompiler, nModulHandle, sWo.c_str());
     nAnzahl = 0;
     // The child list is ascending (TDbKavModul::MakeChildList).
@@ -218,6 +219,18 @@ void TDbFkt<TZeile>::Einlesen(TCompiler* pCompiler)
         Zeile.Einlesen(pCompiler, nFktHandle);
         Funktionen.push_back(Zeile);
     }
+}
+
+template <class TZeile>
+const TZeile* TDbFkt<TZeile>::FuerZeile(int nZeilenHandle) const
+{
+    static const std::string sName = std::string("TDbFkt") + TZeile::sArt + "::FuerZeile()";
+    CompilerLogEintrag(sName.c_str());
+    const TZeile* pTreffer = nullptr;
+    for (const TZeile& Zeile : Funktionen)
+        if (Zeile.nParent == nZeilenHandle)
+            pTreffer = &Zeile;
+    return pTreffer;
 }
 
 template class TDbFkt<TDbKavFktAscii>;

@@ -176,14 +176,7 @@ public:
     explicit TDbFkt(int nModulHandleArg) : nModulHandle(nModulHandleArg) {}
     void Einlesen(TCompiler* pCompiler);
     // The last row whose Parent is the line nZeilenHandle, or null.
-    const TZeile* FuerZeile(int nZeilenHandle) const
-    {
-        const TZeile* pTreffer = nullptr;
-        for (const TZeile& Zeile : Funktionen)
-            if (Zeile.nParent == nZeilenHandle)
-                pTreffer = &Zeile;
-        return pTreffer;
-    }
+    const TZeile* FuerZeile(int nZeilenHandle) const;
 
     std::int32_t nAnzahl = 0;
     std::int32_t nModulHandle = 0;

@@ -3,6 +3,7 @@
 
 #include "TAsmBlock.h"
 #include "TAsmKlasse.h"
+#include "TCompilerLog.h"
 
 namespace KavCompiler {
 
@@ -28,16 +29,19 @@ void Bitfeld(T& Ziel, int nBreite, int nPosition, std::uint32_t Wert)
 
 void TFunktionen::SetBitfeld(std::uint8_t& bZiel, int nBreite, int nPosition, std::uint32_t Wert)
 {
+    CompilerLogEintrag("TFunktionen::SetBitfeld()");
     Bitfeld(bZiel, nBreite, nPosition, Wert);
 }
 
 void TFunktionen::SetBitfeld(std::uint16_t& wZiel, int nBreite, int nPosition, std::uint32_t Wert)
 {
+    CompilerLogEintrag("TFunktionen::SetBitfeld()");
     Bitfeld(wZiel, nBreite, nPosition, Wert);
 }
 
 void TFunktionen::BlockAuffuellen(TAsmBlock* pBlock, std::uint8_t bFuellByte)
 {
+    CompilerLogEintrag("TFunktionen::BlockAuffuellen()");
     while (pBlock->Laenge() < pBlock->Klasse()->Groesse())
         pBlock->AddData(bFuellByte);
 }

@@ -51,14 +51,13 @@ std::uint16_t TParameterRBGePasswort::PasswortWert()
     long n = 0;
     if (AlsZahl(sPasswort, n))
         return static_cast<std::uint16_t>(n);
-    // The fallback is a setting, not a number in the code; neither value goes into the log.
-    // The setting is read as a number like the text; only a setting that is none gives the default.
+    // The fallback is a setting, not a number in the code, read as a number like the text; only a
+    // setting that is none gives the default. The swap is silent: no box, and nothing of either
+    // value goes into the log.
     AnsiString sDefault = sDefaultPasswort;
     Compiler->Ets2Cdi->ProfileRead("Compiler", "DefaultPasswort", AnsiString(sDefaultPasswort), sDefault);
     if (!AlsZahl(sDefault, n) && !AlsZahl(AnsiString(sDefaultPasswort), n))
         n = 0;
-    if (Compiler->LogFile)
-        Compiler->LogFile->Write("Display-Passwort ist keine Zahl: DefaultPasswort der Compiler-Einstellungen verwendet");
     return static_cast<std::uint16_t>(n);
 }
 

@@ -3,8 +3,8 @@
 //
 // The password is the display record's text read as an integer; a text that is none gives the
 // compiler setting "DefaultPasswort" read the same way (module profile, section "Compiler", default
-// "7395"; a setting that is no integer gives 7395), and the log says so without either value. The
-// word holds the low 16 bits of the number.
+// "7395"; a setting that is no integer gives 7395), silently: no box and no log line. The word holds
+// the low 16 bits of the number.
 #pragma once
 
 #include "TDbParameterRBGAllgemein.h"

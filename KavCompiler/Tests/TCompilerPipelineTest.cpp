@@ -408,9 +408,22 @@ TEST_F(TCompilerPipelineTest, JedeOperationSchreibtIhrenNamenZuerst)
           "TProjektId::Erstellen()", "TAllgemeineParameter::Erstellen()", "TTastenFunktionen::FunktionenZuordnen()",
           "TTastenFunktionen::Einlesen()", "TParameterRegler::Erstellen()", "TVerknuepfungsparameter::Erstellen()",
           "TParameterRBGAllgemein::Erstellen()", "TParameterRBGTemperatur::Erstellen()",
-          "TParameterRBGeZeilen::ErstellenZeile()", "TRBGeTexte::Erstellen()", "TUniqueId::Erstellen()"})
+          "TParameterRBGeZeilen::ErstellenZeile()", "TRBGeTexte::Erstellen()", "TUniqueId::Erstellen()",
+          "TDbFktWert::Einlesen()", "TDbFktMenuepunkt::Einlesen()",
+          "TFunktionen::SetBitfeld()", "TFunktionen::BlockAuffuellen()", "TCompiler::Schritt()", "TCompiler::Block()"})
         EXPECT_NE(Stelle(sName), std::string::npos) << sName;
     EXPECT_LT(Stelle("TKonfigTabelle::Einlesen()"), Stelle("TKonfigTabelle::Erstellen()"));
+    // The lines that belong to an operation follow its name directly.
+    for (const auto& [sName, sFolge] :
+         {std::pair<std::string, std::string>{"TCompiler::UserFirmwareEinlesen()", "Firmware: UserBiosFirmware"},
+          {"TCompiler::UserSchreiben()", "Blockname: UserKonfigTabelle"}})
+    {
+        const std::size_t n = Stelle(sName);
+        ASSERT_NE(n, std::string::npos) << sName;
+        const std::size_t nFolge = sLog.find('\n', n + 1) + 1;
+        const std::size_t nText = sLog.find(": ", nFolge);
+        EXPECT_EQ(sLog.substr(nText + 2, sFolge.size() + 1), sFolge + "\n") << sLog.substr(n, 200);
+    }
 
     // A finding in the temperature block: its name is the last builder entry before the handler's.
     const std::string sPanel = AlleModule();

@@ -119,7 +119,8 @@ TEST_F(TCompilerFehlerTest, QuelleNachDerKlasseDerCaption)
         {"User Firmware einlesen", __FILE__}};
     for (const auto& [sWo, sQuelle] : aFaelle)
     {
-        Dialogs->Expect(IDOK, AnsiString(sWo) + "-Error", "Befund");
+        Dialogs->Expect(IDOK, AnsiString(sWo) + "-Error", AnsiString("Befund\nFile: " + sQuelle + "\nLine: "));
+        bool bGeworfen = false;
         const int nZeile = __LINE__ + 3;
         try
         {
@@ -127,8 +128,10 @@ TEST_F(TCompilerFehlerTest, QuelleNachDerKlasseDerCaption)
         }
         catch (const KavCompiler::E_ErrorStr& e)
         {
+            bGeworfen = true;
             EXPECT_EQ(e.Text.str(), "Befund\nFile: " + sQuelle + "\nLine: " + std::to_string(nZeile) + "\n") << sWo;
         }
+        EXPECT_TRUE(bGeworfen) << sWo;
     }
     EXPECT_EQ(Dialogs->Shown().size(), std::size(aFaelle));
 }

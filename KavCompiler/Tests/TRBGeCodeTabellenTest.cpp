@@ -173,8 +173,8 @@ TEST_F(TRBGePasswortTest, TextAsNumberLowSixteenBits)
     EXPECT_EQ(Passwort("12a4"), "E3 1C");
 }
 
-// The fallback password used to be a number in the code: now the setting "DefaultPasswort", and the
-// log names neither the setting's value nor the password text.
+// The fallback password is the setting "DefaultPasswort", taken silently: the log holds the
+// builder's name and nothing about the swap, neither the setting's value nor the password text.
 TEST_F(TRBGePasswortTest, FallbackIsTheSettingAndIsNotLogged)
 {
     SetProfil("Compiler", "DefaultPasswort", "1234");
@@ -191,7 +191,9 @@ TEST_F(TRBGePasswortTest, FallbackIsTheSettingAndIsNotLogged)
         EXPECT_EQ(Passwort("abcd"), sBytes) << "'" << s << "'";
     }
     const std::string sLog = CompilerLog();
-    EXPECT_NE(sLog.find("DefaultPasswort"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find(": TParameterRBGePasswort::Erstellen()\n"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("DefaultPasswort"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Passwort ist"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("1234"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("7395"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("abcd"), std::string::npos) << sLog;

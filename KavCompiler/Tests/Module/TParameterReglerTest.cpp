@@ -183,20 +183,27 @@ TEST_F(TParameterReglerTest, CollectionLimitsAndFunctionNumbers)
         const char* sName;
         std::function<void(std::vector<TSatz>&)> fnSaetze;
         const char* sBefund; // null: accepted
+        const char* sFeld;   // the log entry's third line, null: no log entry
     };
     const std::vector<TFall> Faelle = {
-        {"27 objects", [](auto& v) { for (int i = 0; i < 27; ++i) v.push_back(Objekt(100 + i, 2, i, 75)); }, nullptr},
+        {"27 objects", [](auto& v) { for (int i = 0; i < 27; ++i) v.push_back(Objekt(100 + i, 2, i, 75)); },
+         nullptr, nullptr},
         {"28 objects", [](auto& v) { for (int i = 0; i < 28; ++i) v.push_back(Objekt(100 + i, 2, i, 75)); },
-         "Zu viele Objekte für Regler allgemein"},
-        {"12 timers", [](auto& v) { for (int i = 0; i < 12; ++i) v.push_back(Timer(100 + i, 2, i)); }, nullptr},
+         "Zu viele Objekte für Regler allgemein", nullptr},
+        {"12 timers", [](auto& v) { for (int i = 0; i < 12; ++i) v.push_back(Timer(100 + i, 2, i)); },
+         nullptr, nullptr},
         {"13 timers", [](auto& v) { for (int i = 0; i < 13; ++i) v.push_back(Timer(100 + i, 2, 0)); },
-         "Zu viele Timer für Regler allgemein"},
-        {"timer function 12", [](auto& v) { v.push_back(Timer(100, 2, 12)); }, "Ungültige TimerFunktionID!"},
-        {"26 variables", [](auto& v) { for (int i = 0; i < 26; ++i) v.push_back(Variable(100 + i, 2, i)); }, nullptr},
+         "Zu viele Timer für Regler allgemein", nullptr},
+        {"timer function 12", [](auto& v) { v.push_back(Timer(100, 2, 12)); }, "Ungültige TimerFunktionID!",
+         "pKavTimerPossible[TimerCounter]->wFunctionNumber"},
+        {"26 variables", [](auto& v) { for (int i = 0; i < 26; ++i) v.push_back(Variable(100 + i, 2, i)); },
+         nullptr, nullptr},
         {"27 variables", [](auto& v) { for (int i = 0; i < 27; ++i) v.push_back(Variable(100 + i, 2, 0)); },
-         "Zu viele Variablen für Regler allgemein"},
-        {"variable function 26", [](auto& v) { v.push_back(Variable(100, 2, 26)); }, "Ungültige VariablenFunktionID!"},
+         "Zu viele Variablen für Regler allgemein", nullptr},
+        {"variable function 26", [](auto& v) { v.push_back(Variable(100, 2, 26)); }, "Ungültige VariablenFunktionID!",
+         "pKavVariablePossible[VariablenCounter]->wFunctionNumber"},
     };
+    SetProfil("Compiler", "Log", "1");
     for (const TFall& Fall : Faelle)
     {
         SCOPED_TRACE(Fall.sName);
@@ -213,6 +220,15 @@ TEST_F(TParameterReglerTest, CollectionLimitsAndFunctionNumbers)
         }
         else
             ErwarteBefund("TParameterRegler::Erstellen()", Utf8ToAnsi(Fall.sBefund), [&] { Regler.Erstellen(); });
+        pCompiler.reset();
+        // The function-number findings log one entry of three lines first; the limits log none.
+        const std::string sLog = CompilerLog();
+        const std::string sEintrag = std::string(": TParameterRegler::Erstellen() | ") +
+                                     (Fall.sBefund ? Utf8ToAnsi(Fall.sBefund).str() : std::string()) + " | ";
+        if (Fall.sFeld != nullptr)
+            EXPECT_NE(sLog.find(sEintrag + Fall.sFeld + "\n"), std::string::npos) << sLog;
+        else
+            EXPECT_EQ(sLog.find(" | "), std::string::npos) << sLog;
     }
 }
 

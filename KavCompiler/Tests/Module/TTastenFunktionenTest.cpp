@@ -6,6 +6,8 @@
 #include "TDbWippeStatus.h"
 #include "TTastenFunktionen.h"
 
+#include <map>
+
 using namespace KavCompiler;
 
 namespace KavCompilerTest {
@@ -124,10 +126,21 @@ TEST_F(TTastenFunktionenTest, Findings)
          {Wippe(10, 1), TSatz(11, ncWippeKeine, 10), Status(12, 10, 0), Objekt(13, 10, 1, 32), Objekt(14, 12, 2, 32)},
          "TWippenFunktionKeine::Erstellen()", "Zu viele Objekte für Tastenfunktion keine Funktion"},
     };
+    // The unit each box names on its "File: " line.
+    const std::map<std::string, std::string> Units = {{"TTastenFunktionen", "CmTastenFunktionen"},
+                                                      {"TTastenFunktionBasis", "CmTastenFunktionBasis"},
+                                                      {"TDbWippeStatus", "DbWippeStatus"},
+                                                      {"TTastenFunktionKeine", "CmTastenFunktionKeine"},
+                                                      {"TWippenFunktionKeine", "CmWippenFunktionKeine"}};
     for (const TFall& Fall : Faelle)
     {
         SCOPED_TRACE(Fall.sName);
-        ErwarteBefund(Fall.sWo, Utf8ToAnsi(Fall.sBefund), [&] { Baue(Fall.Saetze); });
+        const std::string sWo = Fall.sWo;
+        Dialogs->Expect(IDOK, AnsiString(sWo + "-Error"),
+                        Utf8ToAnsi(Fall.sBefund) + "\nFile: " + AnsiString(Units.at(sWo.substr(0, sWo.find("::")))) +
+                            "\nLine: ");
+        EXPECT_THROW(Baue(Fall.Saetze), KavZielsystem::E_ErrorStr);
+        Dialogs.Check();
     }
 }
 
@@ -386,9 +399,17 @@ TEST_F(TTastenFunktionenTest, LimitFindingsOfTheKeyAndRockerMakers)
     {
         SCOPED_TRACE(Fall.sName);
         if (*Fall.sWo == 0)
+        {
             EXPECT_NO_THROW(Baue(Fall.Saetze));
-        else
-            ErwarteBefund(Fall.sWo, Utf8ToAnsi(Fall.sBefund), [&] { Baue(Fall.Saetze); });
+            continue;
+        }
+        // Each maker's box names its unit: "Cm" and the maker's class without its T.
+        const std::string sWo = Fall.sWo;
+        const std::string sUnit = "Cm" + sWo.substr(1, sWo.find("::") - 1);
+        Dialogs->Expect(IDOK, AnsiString(sWo + "-Error"),
+                        Utf8ToAnsi(Fall.sBefund) + "\nFile: " + AnsiString(sUnit) + "\nLine: ");
+        EXPECT_THROW(Baue(Fall.Saetze), KavZielsystem::E_ErrorStr);
+        Dialogs.Check();
     }
 }
 

@@ -63,13 +63,14 @@ protected:
             s += Satz.Zeile();
         return s;
     }
-    // Runs the call block and the general block in the driver's order over the records.
+    // Runs the call block and the general block in the driver's order over the records (the call
+    // block's build left out when bRuf is false, so that the general block meets its own checks).
     struct TLauf
     {
         std::unique_ptr<TCompiler> pCompiler;
         TAsmBlock *pAllgemein, *pRuf, *pTemperatur, *pSzenen;
     };
-    TLauf Bauen(const std::string& sText)
+    TLauf Bauen(const std::string& sText, bool bRuf = true)
     {
         TLauf l;
         l.pCompiler = Lauf(sText);
@@ -89,7 +90,8 @@ protected:
         Ruf.Einlesen();
         Szenen.Einlesen();
         Temperatur.Einlesen();
-        Ruf.Erstellen();
+        if (bRuf)
+            Ruf.Erstellen();
         Allgemein.Erstellen();
         Szenen.Erstellen();
         Temperatur.Erstellen();
@@ -142,6 +144,8 @@ TEST_F(TNeuesPanelTest, GeneralBlockLimitsAndFindings)
     Bauen(s21);
     ErwarteBefund("TParameterRBGRufsystem::Erstellen()", "Zu viele Variablen für Raumbediengerät"_ansi,
                   [&] { Bauen(s21 + Variable(320, hRbg, 60).Zeile()); });
+    ErwarteBefund(sWo, "Zu viele Variablen für Raumbediengerät"_ansi,
+                  [&] { Bauen(s21 + Variable(320, hRbg, 60).Zeile(), false); });
 }
 
 // The model's display tree through the line reader: four level-0 lines and one level-1 line, the

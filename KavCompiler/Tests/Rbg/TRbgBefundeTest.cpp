@@ -78,6 +78,20 @@ constexpr const char* sTemperatur = "TParameterRBGTemperatur::Erstellen()";
 constexpr const char* sTemperaturLesen = "TDbParameterRBGTemperatur::Einlesen()";
 constexpr const char* sRufLesen = "TDbParameterRBGRufsystem::Einlesen()";
 
+// The source unit each caption's box names on its "File: " line.
+std::string Quelle(const std::string& sCaption)
+{
+    const std::pair<const char*, const char*> aUnits[] = {{sAllgemein, "ParameterRBGAllgemein"},
+                                                          {sTemperatur, "ParameterRBGTemperatur"},
+                                                          {sTemperaturLesen, "DbParameterRBGTemperatur"},
+                                                          {sRufLesen, "DbParameterRBGRufsystem"}};
+    for (const auto& [sWo, sUnit] : aUnits)
+        if (sCaption == sWo)
+            return sUnit;
+    ADD_FAILURE() << "no unit for " << sCaption;
+    return {};
+}
+
 } // namespace
 
 TEST_F(TBuilderFixture, ThePanelCompilesWithoutFinding)
@@ -91,7 +105,8 @@ TEST_P(TRbgBefundeTest, BoxAndRunFalse)
 {
     const TBefund& b = GetParam();
     SollTreiber({0x43});
-    Dialogs->Expect(IDOK, AnsiString(b.sCaption) + "-Error", Utf8ToAnsi(b.sBefund) + "\n");
+    Dialogs->Expect(IDOK, AnsiString(b.sCaption) + "-Error",
+                    Utf8ToAnsi(b.sBefund) + "\nFile: " + Quelle(b.sCaption) + "\nLine: ");
     EXPECT_FALSE(Kompilieren(b.fnAendern(F::Panel())));
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
 }
