@@ -615,6 +615,103 @@ INSTANTIATE_TEST_SUITE_P(Modi, TLichtTest,
                     RecLicht{"Register21HoldsItOffAgainstTheKnob", 4, 1, false, {0x00, 0x08}}),
     [](const testing::TestParamInfo<RecLicht>& i) { return std::string(i.param.sName); });
 
+// --- pages opened by line kinds ---------------------------------------------------------------------
+
+struct RecSeite
+{
+    const char* sName;
+    int nArt;                // kind of level-1 line 5
+    int nSeite;              // line current after the short press
+    std::uint16_t wZustand;  // page state bit set there
+    TBytes abOeffnen;        // menu position report of the press
+    TBytes abZurueck;        // and of the long press back
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSeite& r)
+{
+    return os << r.sName;
+}
+
+class TSeitenTest : public testing::TestWithParam<RecSeite>
+{
+};
+
+// Level-1 line 5 opens its page with a short press; a long press there, and a short press on a
+// back line (kind 8) in the page, return to line 5.
+TEST_P(TSeitenTest, AShortPressOpensThePageAndTheBackLineOrALongPressReturns)
+{
+    const RecSeite& r = GetParam();
+    for (const bool bZurueckZeile : {false, true})
+    {
+        SCOPED_TRACE(bZurueckZeile ? "back line" : "long press");
+        TBank t;
+        t.Zeile(5, ZeilenEintrag(r.nArt));
+        if (r.nSeite >= 4)
+        {
+            t.Zeile(r.nSeite, ZeilenEintrag(0));
+            t.Zeile(r.nSeite + 1, ZeilenEintrag(8));
+        }
+        t.Druck(0);
+        Langsam(t, -1);
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+        t.Druck(0);
+        EXPECT_EQ(t.Register(41), r.abOeffnen);
+        if (r.nSeite >= 4)
+        {
+            EXPECT_EQ(t.Core.Engine().AktuelleZeile(), r.nSeite);
+        }
+        EXPECT_EQ(t.Core.Engine().Zustand() & r.wZustand, r.wZustand);
+        if (bZurueckZeile && r.nSeite >= 4)
+        {
+            Langsam(t, -1);
+            ASSERT_EQ(t.Core.Engine().AktuelleZeile(), r.nSeite + 1);
+            t.Druck(0);
+        }
+        else
+            t.Druck(600);
+        EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+        EXPECT_EQ(t.Core.Engine().Zustand() & r.wZustand, 0);
+        if (!bZurueckZeile || r.nSeite < 4)
+        {
+            EXPECT_EQ(t.Register(41), r.abZurueck);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, TSeitenTest,
+    testing::Values(RecSeite{"TextOpensItsLevelTwoPage", 0, 28, 0, {1, 5, 1}, {1, 28, 3}},
+                    RecSeite{"Kind5OpensTheSceneSelection", 5, 160, TPanelEngine::stSzenenAuswahl, {1, 5, 1}, {1, 160, 3}},
+                    RecSeite{"Kind6OpensTheHeatingList", 6, 183, TPanelEngine::stHeizListe, {1, 5, 1}, {1, 183, 3}},
+                    RecSeite{"Kind17OpensTheHelpPage", 17, 202, TPanelEngine::stHilfe, {1, 5, 1}, {1, 202, 3}},
+                    RecSeite{"Kind7OpensTheAlarmScreen", 7, -1, TPanelEngine::stAlarmBild | TPanelEngine::stAlarmListe,
+                             {1, 238, 1}, {1, 238, 3}}),
+    [](const testing::TestParamInfo<RecSeite>& i) { return std::string(i.param.sName); });
+
+// On the help page only a back line answers a short press.
+TEST(TPanelEngineAblaufTest, TheHelpPageTakesOnlyItsBackLine)
+{
+    TBank t;
+    t.Zeile(5, ZeilenEintrag(17));
+    t.Zeile(202, ZeilenEintrag(0));
+    t.Zeile(203, ZeilenEintrag(5));
+    t.Zeile(204, ZeilenEintrag(8));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 202);
+    for (int nZeile : {202, 203})
+    {
+        t.Druck(0);
+        EXPECT_EQ(t.Core.Engine().AktuelleZeile(), nZeile) << "a text or a scene link does nothing here";
+        EXPECT_EQ(t.Core.Engine().Zustand(), TPanelEngine::stHilfe);
+        Langsam(t, -1);
+    }
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 204);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+    EXPECT_EQ(t.Core.Engine().Zustand(), 0);
+}
+
 // --- register 21 and the display time-outs ----------------------------------------------------------
 
 TEST(TPanelEngineAblaufTest, Register21ChoosesTheLanguageAndOpensTheHelpPage)
