@@ -550,6 +550,85 @@ TEST(TPanelEngineAblaufTest, CallListShowsTheTextsOfItsReceivedDataPoints)
     EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
 }
 
+// A list that is not enabled does not show by its data points; number 5 of register 36 shows it.
+TEST(TPanelEngineAblaufTest, ADisabledCallListShowsByRegister36)
+{
+    TBank t;
+    SetzeByte(t, 14, 30 + 1, 0x01); // entry 5: acknowledged by key, the list not enabled
+    t.Datenpunkt(2, 8, 4);
+    EXPECT_EQ(t.Wert(2, {'R', 'u', 'f', 0}), "Success");
+    t.Schritte(1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    ASSERT_EQ(t.SchreibeRegister(36, {5}), "Success");
+    t.Schritte(1);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    EXPECT_EQ(t.Reihentext(1).substr(0, 4), std::string("Ruf") + '\0');
+    t.Druck(0);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+}
+
+// --- registers the engine stores or sends -----------------------------------------------------------
+
+TEST(TPanelEngineAblaufTest, Register42StoresThePanelPassword)
+{
+    TBank t;
+    ASSERT_EQ(t.SchreibeRegister(42, {0x39, 0x30}), "Success"); // 12345
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.GetParametersHexString(25), "3930");
+    // The password page then takes the new password, not the new panel's 7395.
+    ASSERT_EQ(t.SchreibeRegister(42, {0xD2, 0x04}), "Success"); // 1234
+    t.Schritte(1);
+    t.Zeile(0, {0x10, 0x32, 0, 0, 14, 0xFF, 20, 0}); // password protected
+    t.Druck(0);
+    ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    for (int nZiffer : {1, 2, 3, 4})
+    {
+        Langsam(t, -nZiffer);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "1234 opened level 1";
+}
+
+// TEMPERATURE bytes 4-5: the room temperature is re-sent at that period; the weekday goes out when
+// the date changes it.
+TEST(TPanelEngineAblaufTest, RoomTemperatureAndWeekdayAreMarkedToBeSent)
+{
+    TBank t;
+    SetzeByte(t, 3, 4, 10); // 1 s
+    SetzeByte(t, 3, 5, 0);
+    t.Schritte(25);
+    t.Core.Engine().SendenQuittieren(20);
+    t.Schritte(5);
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(20));
+    t.Schritte(20);
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(20));
+    t.Core.Engine().SendenQuittieren(35);
+    ASSERT_EQ(t.SchreibeRegister(34, {15, 12, 25}), "Success"); // a Monday
+    t.Schritte(25);
+    EXPECT_EQ(t.Register(35), TBytes{1});
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(35));
+}
+
+// PARAMETERS_PASSWORDS 1: the very long press on level 0 asks for the password first.
+TEST(TPanelEngineAblaufTest, AVeryLongPressAsksForThePasswordWhenThePanelSaysSo)
+{
+    TBank t;
+    SetzeByte(t, 15, 0, 1);
+    t.Druck(15000);
+    EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stErweitert);
+    for (const int nZiffer : {7, 3, 9, 5}) // the new panel's password
+    {
+        for (int i = 0; i < nZiffer; ++i)
+            t.Drehe(-1);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().Zustand() & (TPanelEngine::stErweitert | TPanelEngine::stVersion),
+              TPanelEngine::stErweitert | TPanelEngine::stVersion);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 4}));
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+}
+
 // --- backlight ----------------------------------------------------------------------------------------
 
 struct RecLicht
