@@ -231,6 +231,62 @@ TEST(TPanelEngineKantenTest, PositionIndicatorCodesOfLevelOne)
     EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x0B", 3)) << "line 11";
 }
 
+// The confirmed value in the type's width: rounded half away from zero, the 32-bit types saturated
+// near their ends.
+struct RecSpeichern
+{
+    const char* sName;
+    std::uint8_t nTyp;
+    int nLaenge;
+    TBytes abMin, abMax;
+    float fFaktor, fSchritt;
+    TBytes abStart;
+    int nDrehung;
+    TBytes abSoll;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSpeichern& r)
+{
+    return os << r.sName;
+}
+
+class TSpeichernTest : public testing::TestWithParam<RecSpeichern>
+{
+};
+
+TEST_P(TSpeichernTest, StoresTheConfirmedValue)
+{
+    const RecSpeichern& r = GetParam();
+    TBank t;
+    TBytes abRest = r.abMin;
+    abRest.insert(abRest.end(), r.abMax.begin(), r.abMax.end());
+    for (const TBytes& a : {Float(0), Float(r.fFaktor), TBytes{0x10}, Float(r.fSchritt), Float(r.fSchritt)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, r.nTyp, r.nLaenge, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 11, 0});
+    ASSERT_EQ(t.Wert(3, r.abStart), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit
+    Langsam(t, r.nDrehung);
+    t.Druck(0); // confirm
+    EXPECT_EQ(t.DpWert(3), r.abSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Breiten, TSpeichernTest,
+    testing::Values(
+        RecSpeichern{"HalfUpRoundsAwayFromZero", 2, 1, {0x80, 0xFF, 0xFF, 0xFF}, {0x7F, 0, 0, 0}, 2, 1, {2}, 1, {3}},
+        RecSpeichern{"HalfDownRoundsAwayFromZero", 2, 1, {0x80, 0xFF, 0xFF, 0xFF}, {0x7F, 0, 0, 0}, 2, 1, {0xFF}, -1, {0xFE}},
+        RecSpeichern{"Unsigned16BitsLowByteFirst", 3, 2, {0, 0, 0, 0}, {0xFF, 0xFF, 0, 0}, 1, 256, {0x34, 0x12}, 1, {0x34, 0x13}},
+        RecSpeichern{"Unsigned32BitsNearTheTopSaturate", 5, 4, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 1, 11000,
+                     {0x70, 0xBC, 0xFF, 0xFF}, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
+        RecSpeichern{"Unsigned32BitsBelowTheLimitStayExact", 5, 4, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 1, 8,
+                     {0x70, 0xBC, 0xFF, 0xFF}, 1, {0x78, 0xBC, 0xFF, 0xFF}},
+        RecSpeichern{"Signed32BitsNearTheTopSaturate", 6, 4, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0x7F}, 1, 11000,
+                     {0xB0, 0xCA, 0xFF, 0x7F}, 1, {0xFF, 0xFF, 0xFF, 0x7F}},
+        RecSpeichern{"Signed32BitsNearTheBottomSaturate", 6, 4, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0x7F}, 1, 11000,
+                     {0x50, 0x35, 0x00, 0x80}, -1, {0x00, 0x00, 0x00, 0x80}}),
+    [](const testing::TestParamInfo<RecSpeichern>& i) { return std::string(i.param.sName); });
+
 // Behaviour codes 2 and 3 store and send the value after every step; a long press then keeps what
 // was stored.
 TEST(TPanelEngineKantenTest, StoreAtOnceCodesWriteEveryStep)
