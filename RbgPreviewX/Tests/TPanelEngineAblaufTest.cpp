@@ -879,6 +879,28 @@ INSTANTIATE_TEST_SUITE_P(Leer, TLeerTest,
                     RecLeer{"NotWhileACallIsShown", {}, true, false}),
     [](const testing::TestParamInfo<RecLeer>& i) { return std::string(i.param.sName); });
 
+// On level 0 a rotation acts as a short press; while the display is blank, as a long press, which
+// on level 0 also opens line 4.
+TEST(TPanelEngineAblaufTest, ARotationOnLevelZeroOpensLevelOne)
+{
+    TBank t;
+    t.Druck(600);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    t.Drehe(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 1}));
+
+    SetzeByte(t, 4, 5, 1); // blank after one minute
+    t.Druck(600);
+    t.Schritte(61 * 20);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+    t.Drehe(-1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 3}));
+    EXPECT_TRUE(t.Core.Engine().Beleuchtung());
+}
+
 TEST(TPanelEngineAblaufTest, BlankDisplayDuringThePasswordPageLeavesLevelZeroBehind)
 {
     TBank t;
