@@ -346,6 +346,7 @@ TEST(TPanelEngineAblaufTest, SceneSettingsKeepOutputsOutsideTheMaskAndTheSaveLin
     Langsam(t, -1);
     t.Druck(0);
     ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 169);
+    EXPECT_EQ(t.Register(41), (TBytes{1, 161, 1})) << "the pressed scene line opened the page";
     EXPECT_EQ(t.Register(45), TBytes{0}) << "recalled";
     EXPECT_EQ(t.DpWert(149), TBytes{5});
     const auto Feld = [&](int r) { return t.Reihentext(r).substr(15, 6); };
