@@ -346,6 +346,7 @@ TEST(TPanelEngineAblaufTest, SceneSettingsKeepOutputsOutsideTheMaskAndTheSaveLin
     Langsam(t, -1);
     t.Druck(0);
     ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 169);
+    EXPECT_EQ(t.Register(41), (TBytes{1, 161, 1})) << "the pressed scene line opened the page";
     EXPECT_EQ(t.Register(45), TBytes{0}) << "recalled";
     EXPECT_EQ(t.DpWert(149), TBytes{5});
     const auto Feld = [&](int r) { return t.Reihentext(r).substr(15, 6); };
@@ -550,6 +551,85 @@ TEST(TPanelEngineAblaufTest, CallListShowsTheTextsOfItsReceivedDataPoints)
     EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
 }
 
+// A list that is not enabled does not show by its data points; number 5 of register 36 shows it.
+TEST(TPanelEngineAblaufTest, ADisabledCallListShowsByRegister36)
+{
+    TBank t;
+    SetzeByte(t, 14, 30 + 1, 0x01); // entry 5: acknowledged by key, the list not enabled
+    t.Datenpunkt(2, 8, 4);
+    EXPECT_EQ(t.Wert(2, {'R', 'u', 'f', 0}), "Success");
+    t.Schritte(1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    ASSERT_EQ(t.SchreibeRegister(36, {5}), "Success");
+    t.Schritte(1);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+    EXPECT_EQ(t.Reihentext(1).substr(0, 4), std::string("Ruf") + '\0');
+    t.Druck(0);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
+}
+
+// --- registers the engine stores or sends -----------------------------------------------------------
+
+TEST(TPanelEngineAblaufTest, Register42StoresThePanelPassword)
+{
+    TBank t;
+    ASSERT_EQ(t.SchreibeRegister(42, {0x39, 0x30}), "Success"); // 12345
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.GetParametersHexString(25), "3930");
+    // The password page then takes the new password, not the new panel's 7395.
+    ASSERT_EQ(t.SchreibeRegister(42, {0xD2, 0x04}), "Success"); // 1234
+    t.Schritte(1);
+    t.Zeile(0, {0x10, 0x32, 0, 0, 14, 0xFF, 20, 0}); // password protected
+    t.Druck(0);
+    ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    for (int nZiffer : {1, 2, 3, 4})
+    {
+        Langsam(t, -nZiffer);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "1234 opened level 1";
+}
+
+// TEMPERATURE bytes 4-5: the room temperature is re-sent at that period; the weekday goes out when
+// the date changes it.
+TEST(TPanelEngineAblaufTest, RoomTemperatureAndWeekdayAreMarkedToBeSent)
+{
+    TBank t;
+    SetzeByte(t, 3, 4, 10); // 1 s
+    SetzeByte(t, 3, 5, 0);
+    t.Schritte(25);
+    t.Core.Engine().SendenQuittieren(20);
+    t.Schritte(5);
+    EXPECT_FALSE(t.Core.Engine().IstZuSenden(20));
+    t.Schritte(20);
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(20));
+    t.Core.Engine().SendenQuittieren(35);
+    ASSERT_EQ(t.SchreibeRegister(34, {15, 12, 25}), "Success"); // a Monday
+    t.Schritte(25);
+    EXPECT_EQ(t.Register(35), TBytes{1});
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(35));
+}
+
+// PARAMETERS_PASSWORDS 1: the very long press on level 0 asks for the password first.
+TEST(TPanelEngineAblaufTest, AVeryLongPressAsksForThePasswordWhenThePanelSaysSo)
+{
+    TBank t;
+    SetzeByte(t, 15, 0, 1);
+    t.Druck(15000);
+    EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stErweitert);
+    for (const int nZiffer : {7, 3, 9, 5}) // the new panel's password
+    {
+        for (int i = 0; i < nZiffer; ++i)
+            t.Drehe(-1);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().Zustand() & (TPanelEngine::stErweitert | TPanelEngine::stVersion),
+              TPanelEngine::stErweitert | TPanelEngine::stVersion);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 4}));
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+}
+
 // --- backlight ----------------------------------------------------------------------------------------
 
 struct RecLicht
@@ -614,6 +694,103 @@ INSTANTIATE_TEST_SUITE_P(Modi, TLichtTest,
                     RecLicht{"Register21HoldsItOffAgainstRegister23", 2, 3, false, {0x00, 0x08}},
                     RecLicht{"Register21HoldsItOffAgainstTheKnob", 4, 1, false, {0x00, 0x08}}),
     [](const testing::TestParamInfo<RecLicht>& i) { return std::string(i.param.sName); });
+
+// --- pages opened by line kinds ---------------------------------------------------------------------
+
+struct RecSeite
+{
+    const char* sName;
+    int nArt;                // kind of level-1 line 5
+    int nSeite;              // line current after the short press
+    std::uint16_t wZustand;  // page state bit set there
+    TBytes abOeffnen;        // menu position report of the press
+    TBytes abZurueck;        // and of the long press back
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSeite& r)
+{
+    return os << r.sName;
+}
+
+class TSeitenTest : public testing::TestWithParam<RecSeite>
+{
+};
+
+// Level-1 line 5 opens its page with a short press; a long press there, and a short press on a
+// back line (kind 8) in the page, return to line 5.
+TEST_P(TSeitenTest, AShortPressOpensThePageAndTheBackLineOrALongPressReturns)
+{
+    const RecSeite& r = GetParam();
+    for (const bool bZurueckZeile : {false, true})
+    {
+        SCOPED_TRACE(bZurueckZeile ? "back line" : "long press");
+        TBank t;
+        t.Zeile(5, ZeilenEintrag(r.nArt));
+        if (r.nSeite >= 4)
+        {
+            t.Zeile(r.nSeite, ZeilenEintrag(0));
+            t.Zeile(r.nSeite + 1, ZeilenEintrag(8));
+        }
+        t.Druck(0);
+        Langsam(t, -1);
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+        t.Druck(0);
+        EXPECT_EQ(t.Register(41), r.abOeffnen);
+        if (r.nSeite >= 4)
+        {
+            EXPECT_EQ(t.Core.Engine().AktuelleZeile(), r.nSeite);
+        }
+        EXPECT_EQ(t.Core.Engine().Zustand() & r.wZustand, r.wZustand);
+        if (bZurueckZeile && r.nSeite >= 4)
+        {
+            Langsam(t, -1);
+            ASSERT_EQ(t.Core.Engine().AktuelleZeile(), r.nSeite + 1);
+            t.Druck(0);
+        }
+        else
+            t.Druck(600);
+        EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+        EXPECT_EQ(t.Core.Engine().Zustand() & r.wZustand, 0);
+        if (!bZurueckZeile || r.nSeite < 4)
+        {
+            EXPECT_EQ(t.Register(41), r.abZurueck);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, TSeitenTest,
+    testing::Values(RecSeite{"TextOpensItsLevelTwoPage", 0, 28, 0, {1, 5, 1}, {1, 28, 3}},
+                    RecSeite{"Kind5OpensTheSceneSelection", 5, 160, TPanelEngine::stSzenenAuswahl, {1, 5, 1}, {1, 160, 3}},
+                    RecSeite{"Kind6OpensTheHeatingList", 6, 183, TPanelEngine::stHeizListe, {1, 5, 1}, {1, 183, 3}},
+                    RecSeite{"Kind17OpensTheHelpPage", 17, 202, TPanelEngine::stHilfe, {1, 5, 1}, {1, 202, 3}},
+                    RecSeite{"Kind7OpensTheAlarmScreen", 7, -1, TPanelEngine::stAlarmBild | TPanelEngine::stAlarmListe,
+                             {1, 238, 1}, {1, 238, 3}}),
+    [](const testing::TestParamInfo<RecSeite>& i) { return std::string(i.param.sName); });
+
+// On the help page only a back line answers a short press.
+TEST(TPanelEngineAblaufTest, TheHelpPageTakesOnlyItsBackLine)
+{
+    TBank t;
+    t.Zeile(5, ZeilenEintrag(17));
+    t.Zeile(202, ZeilenEintrag(0));
+    t.Zeile(203, ZeilenEintrag(5));
+    t.Zeile(204, ZeilenEintrag(8));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 202);
+    for (int nZeile : {202, 203})
+    {
+        t.Druck(0);
+        EXPECT_EQ(t.Core.Engine().AktuelleZeile(), nZeile) << "a text or a scene link does nothing here";
+        EXPECT_EQ(t.Core.Engine().Zustand(), TPanelEngine::stHilfe);
+        Langsam(t, -1);
+    }
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 204);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+    EXPECT_EQ(t.Core.Engine().Zustand(), 0);
+}
 
 // --- register 21 and the display time-outs ----------------------------------------------------------
 
@@ -702,6 +879,28 @@ INSTANTIATE_TEST_SUITE_P(Leer, TLeerTest,
                     RecLeer{"SuppressedByRegister21Bit1", {0x00, 0x02}, false, false},
                     RecLeer{"NotWhileACallIsShown", {}, true, false}),
     [](const testing::TestParamInfo<RecLeer>& i) { return std::string(i.param.sName); });
+
+// On level 0 a rotation acts as a short press; while the display is blank, as a long press, which
+// on level 0 also opens line 4.
+TEST(TPanelEngineAblaufTest, ARotationOnLevelZeroOpensLevelOne)
+{
+    TBank t;
+    t.Druck(600);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    t.Drehe(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 1}));
+
+    SetzeByte(t, 4, 5, 1); // blank after one minute
+    t.Druck(600);
+    t.Schritte(61 * 20);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+    t.Drehe(-1);
+    EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_EQ(t.Register(41), (TBytes{0, 0, 3}));
+    EXPECT_TRUE(t.Core.Engine().Beleuchtung());
+}
 
 TEST(TPanelEngineAblaufTest, BlankDisplayDuringThePasswordPageLeavesLevelZeroBehind)
 {

@@ -65,6 +65,56 @@ INSTANTIATE_TEST_SUITE_P(Felder, TFeldTest,
 
 // --- the bar of the status row --------------------------------------------------------------------
 
+// Time and date fields by DATE_TIME_FORMAT: byte 0 the date's order, separator and century, byte 1
+// the time's 24 hours, ':' and AM/PM; a blank separator in odd seconds.
+struct RecDatumZeit
+{
+    const char* sName;
+    int nArt; // 2 time, 3 date
+    std::uint8_t b0, b1, nBreite;
+    TBytes abZeit; // register 33
+    std::string sSoll;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecDatumZeit& r)
+{
+    return os << r.sName;
+}
+
+class TDatumZeitTest : public testing::TestWithParam<RecDatumZeit>
+{
+};
+
+TEST_P(TDatumZeitTest, ShowsTheClockInItsFormat)
+{
+    const RecDatumZeit& r = GetParam();
+    TBank t;
+    ASSERT_TRUE(t.Core.SetParametersHexString(9, BytesZuHex(TBytes{r.b0, r.b1})));
+    t.Zeile(4, {static_cast<std::uint8_t>(r.nArt << 2), 0x20, 255, 0, 10, 0xFF, r.nBreite, 0});
+    t.Druck(0);
+    ASSERT_EQ(t.SchreibeRegister(33, r.abZeit), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Reihentext(0).substr(10, r.sSoll.size()), Invers(r.sSoll));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formate, TDatumZeitTest,
+    testing::Values(RecDatumZeit{"Time24HoursColon", 2, 0, 0x03, 8, {13, 5, 0}, "   13:05"},
+                    RecDatumZeit{"Time12HoursPoint", 2, 0, 0x00, 8, {13, 5, 0}, "   01.05"},
+                    RecDatumZeit{"MidnightIs12", 2, 0, 0x02, 8, {0, 5, 0}, "   12:05"},
+                    RecDatumZeit{"TimeWithPm", 2, 0, 0x07, 8, {13, 5, 0}, "PM 13:05"},
+                    RecDatumZeit{"TimeWithAm", 2, 0, 0x06, 8, {9, 5, 0}, "AM 09:05"},
+                    RecDatumZeit{"OddSecondBlanksTheSeparator", 2, 0, 0x03, 8, {13, 5, 1}, "   13 05"},
+                    RecDatumZeit{"TimeTooWideForItsField", 2, 0, 0x07, 6, {13, 5, 0}, "#######"},
+                    RecDatumZeit{"DateYearMonthDayDash", 3, 0x00, 0, 8, {13, 5, 0}, "25-12-14"},
+                    RecDatumZeit{"DateDayMonthYearPoint", 3, 0x09, 0, 8, {13, 5, 0}, "14.12.25"},
+                    RecDatumZeit{"DateMonthDayYearSlash", 3, 0x12, 0, 8, {13, 5, 0}, "12/14/25"},
+                    RecDatumZeit{"DateYearDayMonth", 3, 0x03, 0, 8, {13, 5, 0}, "25-14-12"},
+                    RecDatumZeit{"DateDayYearMonth", 3, 0x04, 0, 8, {13, 5, 0}, "14-25-12"},
+                    RecDatumZeit{"DateMonthYearDay", 3, 0x05, 0, 8, {13, 5, 0}, "12-25-14"},
+                    RecDatumZeit{"DateWithTheCentury", 3, 0x29, 0, 10, {13, 5, 0}, "14.12.2025"},
+                    RecDatumZeit{"DateWiderThanItsField", 3, 0x29, 0, 8, {13, 5, 0}, "#########"}),
+    [](const testing::TestParamInfo<RecDatumZeit>& i) { return std::string(i.param.sName); });
+
 struct RecBalken
 {
     const char* sName;
@@ -179,6 +229,88 @@ TEST(TPanelEngineKantenTest, PositionIndicatorCodesOfLevelOne)
     EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x14", 3)) << "line 10";
     t.Drehe(-1);
     EXPECT_EQ(t.Reihentext(4).substr(0, 3), std::string("\x01\x0B\x0B", 3)) << "line 11";
+}
+
+// The confirmed value in the type's width: rounded half away from zero, the 32-bit types saturated
+// near their ends.
+struct RecSpeichern
+{
+    const char* sName;
+    std::uint8_t nTyp;
+    int nLaenge;
+    TBytes abMin, abMax;
+    float fFaktor, fSchritt;
+    TBytes abStart;
+    int nDrehung;
+    TBytes abSoll;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecSpeichern& r)
+{
+    return os << r.sName;
+}
+
+class TSpeichernTest : public testing::TestWithParam<RecSpeichern>
+{
+};
+
+TEST_P(TSpeichernTest, StoresTheConfirmedValue)
+{
+    const RecSpeichern& r = GetParam();
+    TBank t;
+    TBytes abRest = r.abMin;
+    abRest.insert(abRest.end(), r.abMax.begin(), r.abMax.end());
+    for (const TBytes& a : {Float(0), Float(r.fFaktor), TBytes{0x10}, Float(r.fSchritt), Float(r.fSchritt)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, r.nTyp, r.nLaenge, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 11, 0});
+    ASSERT_EQ(t.Wert(3, r.abStart), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit
+    Langsam(t, r.nDrehung);
+    t.Druck(0); // confirm
+    EXPECT_EQ(t.DpWert(3), r.abSoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Breiten, TSpeichernTest,
+    testing::Values(
+        RecSpeichern{"HalfUpRoundsAwayFromZero", 2, 1, {0x80, 0xFF, 0xFF, 0xFF}, {0x7F, 0, 0, 0}, 2, 1, {2}, 1, {3}},
+        RecSpeichern{"HalfDownRoundsAwayFromZero", 2, 1, {0x80, 0xFF, 0xFF, 0xFF}, {0x7F, 0, 0, 0}, 2, 1, {0xFF}, -1, {0xFE}},
+        RecSpeichern{"Unsigned16BitsLowByteFirst", 3, 2, {0, 0, 0, 0}, {0xFF, 0xFF, 0, 0}, 1, 256, {0x34, 0x12}, 1, {0x34, 0x13}},
+        RecSpeichern{"Unsigned32BitsNearTheTopSaturate", 5, 4, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 1, 11000,
+                     {0x70, 0xBC, 0xFF, 0xFF}, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
+        RecSpeichern{"Unsigned32BitsBelowTheLimitStayExact", 5, 4, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}, 1, 8,
+                     {0x70, 0xBC, 0xFF, 0xFF}, 1, {0x78, 0xBC, 0xFF, 0xFF}},
+        RecSpeichern{"Signed32BitsNearTheTopSaturate", 6, 4, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0x7F}, 1, 11000,
+                     {0xB0, 0xCA, 0xFF, 0x7F}, 1, {0xFF, 0xFF, 0xFF, 0x7F}},
+        RecSpeichern{"Signed32BitsNearTheBottomSaturate", 6, 4, {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0x7F}, 1, 11000,
+                     {0x50, 0x35, 0x00, 0x80}, -1, {0x00, 0x00, 0x00, 0x80}}),
+    [](const testing::TestParamInfo<RecSpeichern>& i) { return std::string(i.param.sName); });
+
+// Behaviour codes 2 and 3 store and send the value after every step; a long press then keeps what
+// was stored.
+TEST(TPanelEngineKantenTest, StoreAtOnceCodesWriteEveryStep)
+{
+    TBank t;
+    // Unsigned 8-bit 0-10; positive direction 2 (increase, store), negative 3 (decrease, store).
+    TBytes abRest = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+    for (const TBytes& a : {Float(1), TBytes{0x32}, Float(1), Float(1)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, 1, 1, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+    EXPECT_EQ(t.Wert(3, {5}), "Success");
+    t.Druck(0);
+    t.Druck(0); // edit
+    t.Core.Engine().SendenQuittieren(60);
+    Langsam(t, 1);
+    EXPECT_EQ(t.DpWert(3), TBytes{6}) << "stored at once";
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(60));
+    t.Core.Engine().SendenQuittieren(60);
+    Langsam(t, -2);
+    EXPECT_EQ(t.DpWert(3), TBytes{4});
+    EXPECT_TRUE(t.Core.Engine().IstZuSenden(60));
+    t.Druck(600);
+    EXPECT_EQ(t.DpWert(3), TBytes{4});
 }
 
 TEST(TPanelEngineKantenTest, EditingClampsWrapsAndALongPressKeepsTheValue)

@@ -437,10 +437,11 @@ void TPanelEngine::RegisterBehandeln(int n)
         m_bNeuZeichnen = true;
         break;
     case 36:
-        // Calls 0-4; the call list shows by its data points, 6 and 7 show nothing.
+        // Calls 0-4, and 5 the call list; while the list is enabled it shows by its data points
+        // only and number 5 is ignored; 6 and 7 show nothing.
         if (p[0] & 8)
             RufQuittieren(false);
-        else if ((p[0] & 7) <= 4)
+        else if ((p[0] & 7) <= 4 || ((p[0] & 7) == 5 && !(abParameter[oRufe + 30 + 1] & 8)))
             RufZeigen(p[0] & 7);
         break;
     case 42:

@@ -197,8 +197,7 @@ void TPanelEngine::AlarmBild()
 
 void TPanelEngine::RufZeigen(int n)
 {
-    const bool bListe = abParameter[oRufe + 30 + 1] & 8;
-    if (n > 5 || (n == 5 && !bListe))
+    if (n < 0 || n > 5)
         return;
     m_nRuf = n;
     m_bRufTaste = m_bRufBus = false;

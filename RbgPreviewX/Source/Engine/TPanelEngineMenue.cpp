@@ -399,8 +399,10 @@ void TPanelEngine::KurzerDruck()
         LangerDruck(false);
         break;
     case 17:
+        // Opening a page is reported with the pressed line, as for the other links.
         m_anRueck[2] = m_nZeile;
         m_wZustand |= stHilfe;
+        Melden(m_nZeile, 1);
         Oeffnen(202);
         break;
     default:
@@ -416,6 +418,7 @@ void TPanelEngine::KurzerDruck()
                                                             abSzenen[51 * std::size_t(nSzene) + 50] << 8);
                 m_anRueck[3] = m_nZeile;
                 m_wZustand |= stSzenenEinstellung;
+                Melden(m_nZeile, 1);
                 SzeneAbrufen(nSzene);
                 Oeffnen(169);
             }
