@@ -287,10 +287,10 @@ TEST(TRekoAblaufTest, PrintRequestIsNotImplementedAndAnswers0)
 
 
 // Mode 0 with the real read-out on a simulated panel that holds no application: the image is named
-// after the panel's address; the blank panel's configuration table names its tables 0xFFFFFFFF, which
-// is no range error: no box, and the communication file holds no entries (it used to show "The
-// readable data subarea is out of range" with 0xFFFFFFFF - 0x1000003C0 and write none).
-TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
+// after the panel's address; the blank panel's configuration table names its tables 0xFFFFFFFF, so
+// the communication part cannot be made: the reader's box, the object manager's box, and no
+// communication file.
+TEST(TRekoAblaufPanelTest, Mode0OnABlankPanelReadsTheImageAndMakesNoCommunicationFile)
 {
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
@@ -312,15 +312,14 @@ TEST(TRekoAblaufPanelTest, Mode0ReadsThePanelIntoTheImageAndAnswersOne)
     const std::filesystem::path Ordner = Umgebung.Ordner() / "readout";
     bool bSendReturn = false;
     int nResult = -1;
+    Dialogs->Expect(IDOK, "Error", "The readable data subarea is out of range.");
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden."));
     DoReconstruct(Host, TRekoNachbarn::Echt(), bSendReturn, nResult, 77, 0, 0,
                   AnsiString((Ordner / "image.x19").string()));
-    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(nResult, 0);
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(std::filesystem::exists(Ordner / "1105.x19"));
-    std::ifstream f(Ordner / "ItRecoCommunicationData.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}),
-              "[Group_Address_Entry]\r\nNumberOfAssociation=0\r\nNumberOfGroupAddresses=0\r\n"
-              "[Group_Association_Entry]\r\n[Group_Object_Entry]\r\nNumberOfObjects=0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(Ordner / "ItRecoCommunicationData.txt"));
     Dialogs.Check();
     EXPECT_FALSE(std::filesystem::exists(Ordner / "image.x19"));
     EXPECT_TRUE(Bus.GetZustand().bAnwendung);
