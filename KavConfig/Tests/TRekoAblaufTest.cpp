@@ -287,9 +287,9 @@ TEST(TRekoAblaufTest, PrintRequestIsNotImplementedAndAnswers0)
 
 
 // Mode 0 with the real read-out on a simulated panel that holds no application: the image is named
-// after the panel's address; the blank panel's configuration table names its tables 0xFFFFFFFF, so
-// the communication part cannot be made: the reader's box, the object manager's box, and no
-// communication file.
+// after the panel's address and the read-out answers 1; the blank panel's configuration table names
+// its tables 0xFFFFFFFF, so the communication part cannot be made: the reader's box, the object
+// manager's box, and no communication file.
 TEST(TRekoAblaufPanelTest, Mode0OnABlankPanelReadsTheImageAndMakesNoCommunicationFile)
 {
     TTestClock Uhr;
@@ -316,7 +316,7 @@ TEST(TRekoAblaufPanelTest, Mode0OnABlankPanelReadsTheImageAndMakesNoCommunicatio
     Dialogs->Expect(IDOK, "Pertano", Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden."));
     DoReconstruct(Host, TRekoNachbarn::Echt(), bSendReturn, nResult, 77, 0, 0,
                   AnsiString((Ordner / "image.x19").string()));
-    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(nResult, 1) << "the communication file is an addition to the read-out";
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(std::filesystem::exists(Ordner / "1105.x19"));
     EXPECT_FALSE(std::filesystem::exists(Ordner / "ItRecoCommunicationData.txt"));

@@ -114,8 +114,8 @@ bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiSt
     if (bSpeichern && !ExtractFilePath(sVtr).IsEmpty() && !DirectoryExists(ExtractFilePath(sVtr)))
         ForceDirectories(ExtractFilePath(sVtr));
     AnsiString sFehler;
-    if (Nachbarn.fnRekonstruktion(Host.GetEts2Cdi(), sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr, Host.GetDeviceText(),
-                                  Host.GetVersionText(), sFehler))
+    if (Nachbarn.fnRekonstruktion(Host.GetEts2Cdi(), sFile, Host.GetHandle(), &Daten, bSpeichern, sVtr,
+                                  Host.GetDeviceText(), Host.GetVersionText(), sFehler))
         return true;
     Host.DetailBox(GetKavText(24209), sRekoProdukt, sFehler, "TFormMain::ReconstructDeviceImage");
     return false;
