@@ -44,6 +44,19 @@ TEST(PanelDatei, NewPanelIsTheGoldenFile)
     EXPECT_EQ(z.wFirmwareId, 0xFFFF);
     EXPECT_THROW(TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105), EPanelSim) << "an existing file is not replaced";
     EXPECT_EQ(Lesen(sDatei), Golden());
+    // Nor a link that names nothing: it was replaced by a file, the link lost.
+    const std::string sLink = ordner.File("link.txt");
+    std::filesystem::create_symlink("nirgends/p.txt", sLink);
+    try
+    {
+        TPanelSimBus::NeuesPanel(sLink, 0x3D, 0x1105);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const EPanelSim& e)
+    {
+        EXPECT_EQ(std::string(e.Message.c_str()), "panel file '" + sLink + "' exists already (a link to nothing)");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(sLink));
 }
 
 TEST(PanelDatei, EveryFieldSurvivesTheRoundTrip)
