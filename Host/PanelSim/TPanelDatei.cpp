@@ -615,7 +615,12 @@ void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z,
         std::remove(sTemp.c_str());
         return EPanelSim(AnsiString("panel file '" + sDatei + "' " + pszWas + ": " + std::strerror(nFehler)));
     };
-    const int fd = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only a file made here is written: the name is foreseeable, and whatever was left or planted
+    // there (a link to the project database, say) is removed as a name, never written through.
+    constexpr int nArt = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(sTemp.c_str(), nArt, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(sTemp.c_str()) == 0)
+        fd = ::open(sTemp.c_str(), nArt, 0644);
     if (fd < 0)
         throw Gescheitert("cannot be written");
     std::size_t n = 0;

@@ -68,6 +68,9 @@ void TPanelSimBus::NeuesPanel(const std::string& sDatei, std::uint8_t bHerstelle
     struct stat st{};
     if (::stat(sDatei.c_str(), &st) == 0)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' exists already"));
+    // A link that names nothing would be replaced by the new file and lost.
+    if (::lstat(sDatei.c_str(), &st) == 0)
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' exists already (a link to nothing)"));
     RecPanelZustand z = RecPanelZustand::Neu(bHersteller);
     z.SetPhysAddr(wPhysAddr);
     TPanelDatei::Speichern(sDatei, z);

@@ -44,6 +44,19 @@ TEST(PanelDatei, NewPanelIsTheGoldenFile)
     EXPECT_EQ(z.wFirmwareId, 0xFFFF);
     EXPECT_THROW(TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105), EPanelSim) << "an existing file is not replaced";
     EXPECT_EQ(Lesen(sDatei), Golden());
+    // Nor a link that names nothing: it was replaced by a file, the link lost.
+    const std::string sLink = ordner.File("link.txt");
+    std::filesystem::create_symlink("nirgends/p.txt", sLink);
+    try
+    {
+        TPanelSimBus::NeuesPanel(sLink, 0x3D, 0x1105);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const EPanelSim& e)
+    {
+        EXPECT_EQ(std::string(e.Message.c_str()), "panel file '" + sLink + "' exists already (a link to nothing)");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(sLink));
 }
 
 TEST(PanelDatei, EveryFieldSurvivesTheRoundTrip)
@@ -322,6 +335,26 @@ TEST(PanelDatei, APanelFileReachedThroughALinkStaysOneFile)
         }
     }
     EXPECT_EQ(Lesen(sDatei), sVorher);
+}
+
+// A save writes only a file it made itself: a link planted at its temporary name (the name is
+// foreseeable, it holds the process's id) is not written through, so the file the link names (here
+// a stand-in for the project database) stays as it was, and the panel file becomes no link to it.
+TEST(PanelDatei, ASaveNeverWritesThroughALinkAtItsTemporaryName)
+{
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt"), sOpfer = ordner.File("ets2.db");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    Schreiben(sOpfer, "database\r\n");
+    std::filesystem::create_symlink("ets2.db", sDatei + ".tmp" + std::to_string(::getpid()));
+    RecPanelZustand z = TPanelDatei::Laden(sDatei);
+    z.SetPhysAddr(0x1106);
+    TPanelDatei::Speichern(sDatei, z);
+    EXPECT_EQ(Lesen(sOpfer), "database\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(sDatei));
+    EXPECT_EQ(TPanelDatei::Laden(sDatei).PhysAddr(), 0x1106);
+    for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 // A change that cannot be saved (here the temporary file cannot be made) is not made, and the
