@@ -7,6 +7,7 @@
 #include "TDataBasis.h"
 #include "TListViewModel.h"
 #include "TTreeViewModel.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
@@ -32,6 +33,7 @@ bool DropPaar(TObject* pSender, TObject* pSource, int nX, int nY, NobexBasic::TD
 
 void TCtrlListView::DragOver(TObject* pSender, TObject* pSource, int nX, int nY, int, bool& bAccept)
 {
+    LOGFKT("TCtrlListView::DragOver");
     bAccept = false;
     try
     {
@@ -49,6 +51,7 @@ void TCtrlListView::DragOver(TObject* pSender, TObject* pSource, int nX, int nY,
 
 void TCtrlListView::DragDrop(TObject* pSender, TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TCtrlListView::DragDrop");
     try
     {
         NobexBasic::TDataBasis* pGezogen = nullptr;
@@ -67,6 +70,7 @@ void TCtrlListView::DragDrop(TObject* pSender, TObject* pSource, int nX, int nY)
 
 NobexBasic::TDataBasis* TCtrlListView::GetSelData(int nIndex) const
 {
+    LOGFKT("TCtrlListView::GetSelData");
     if (nIndex < 0 || nIndex >= m_pListView->SelCount())
         return nullptr;
     TListItem* pItem = m_pListView->Selected();
@@ -77,6 +81,7 @@ NobexBasic::TDataBasis* TCtrlListView::GetSelData(int nIndex) const
 
 void TCtrlListView::DeleteItem(NobexBasic::TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlListView::DeleteItem");
     if (!m_pListView->bVisible || pObjekt == nullptr)
         return;
     if (const int n = m_pListView->IndexOfData(pObjekt); n >= 0)

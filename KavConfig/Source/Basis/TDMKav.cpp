@@ -12,6 +12,7 @@
 #include "TFileInfo.h"
 #include "TMyRegistry.h"
 #include "TStringList.h"
+#include "NobexLogFkt.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -150,6 +151,7 @@ const std::vector<TAktionDaten>& AktionsTabelle()
 
 AnsiString TDMKav::Text(int nId)
 {
+    LOGFKT("TDM::Text");
     if (nId >= 11000 && nId <= 11614)
         return NobexKav::GetNobexKavText(nId);
     if (nId >= 16000 && nId <= 16072)
@@ -159,6 +161,7 @@ AnsiString TDMKav::Text(int nId)
 
 TDMKav::TDMKav()
 {
+    LOGFKT("TDM::TDM");
     sExeFileName = ProgramFileName();
     sIniFileName = ChangeFileExt(sExeFileName, ".ini");
     sDatenOrdner = ExtractFilePath(sExeFileName) + sProduktOrdner + "/";
@@ -197,10 +200,15 @@ TDMKav::TDMKav()
     Aktion("AAbout").fnHandler = [this] { ShowAbout(); };
 }
 
-AnsiString TDMKav::GetHelpFile() const { return sHelpOrdner + Text(11246); }
+AnsiString TDMKav::GetHelpFile() const
+{
+    LOGFKT("TDM::GetHelpFile");
+    return sHelpOrdner + Text(11246);
+}
 
 bool TDMKav::OpenHelpFile(HWND hOwner) const
 {
+    LOGFKT("TDM::OpenHelpFile");
     // No help viewer here: the shell opens the file with the program the desktop gives it.
     const AnsiString sDatei = GetHelpFile();
     if (!FileExists(sDatei))
@@ -211,6 +219,7 @@ bool TDMKav::OpenHelpFile(HWND hOwner) const
 
 void TDMKav::ShowAbout() const
 {
+    LOGFKT("TDM::ShowAbout");
     RecDlgInfoEx rec;
     rec.sCaption = Text(9045);
     rec.bVersion = true;
@@ -231,6 +240,7 @@ void TDMKav::ShowAbout() const
 
 AnsiString TDMKav::GetFileVersion() const
 {
+    LOGFKT("TDM::GetFileVersion");
     // The version the build stamped into the running program's own file.
     if (!m_sFileVersion)
     {
@@ -248,6 +258,7 @@ AnsiString TDMKav::GetFileVersion() const
 
 void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 {
+    LOGFKT("TDM::LoadZeichentabellenTexte");
     // The character-set editor takes them by position.
     for (int nId : {9130, 9131, 9129, 9132, 9134, 9276, 9013, 9277, 9289, 9290, 9058, 9280, 9278, 9279, 9039, 9281,
                     9282, 9288, 9283, 9284, 9285, 9286, 9287, 11203, 9411, 9410, 9049, 9050, 9412, 9409, 9417})
@@ -256,6 +267,7 @@ void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 
 void TDMKav::SetHighAccess(bool bHighAccess)
 {
+    LOGFKT("TDM::SetHighAccess");
     if (bHighAccess == this->bHighAccess)
         return;
     this->bHighAccess = bHighAccess;
@@ -266,11 +278,13 @@ void TDMKav::SetHighAccess(bool bHighAccess)
 
 bool TDMKav::SectionHasEntry(const AnsiString& sSection) const
 {
+    LOGFKT("TDM::SectionHasEntry");
     return TMyRegistry().ReadIniSection(sIniFileName, sSection);
 }
 
 int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault)
 {
+    LOGFKT("TDM::ReadNumber");
     // Read as text first: the registry's integer read takes a text that is no number for 0, which
     // the user is told about here instead.
     AnsiString s;
@@ -292,11 +306,13 @@ int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int n
 
 bool TDMKav::ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault)
 {
+    LOGFKT("TDM::ReadBool");
     return ReadNumber(sSection, sKey, bDefault ? 1 : 0) != 0;
 }
 
 AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
 {
+    LOGFKT("TDM::ReadText");
     AnsiString s;
     TMyRegistry().ReadIniString(sIniFileName, sSection, sDefault, s, sKey);
     return s;
@@ -304,6 +320,7 @@ AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, 
 
 void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
 {
+    LOGFKT("TDM::WriteNumber");
     if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
         return;
     TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey);
@@ -311,6 +328,7 @@ void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int
 
 void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
 {
+    LOGFKT("TDM::WriteBool");
     if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
         return;
     TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey);
@@ -318,16 +336,19 @@ void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool 
 
 void TDMKav::WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert)
 {
+    LOGFKT("TDM::WriteText");
     TMyRegistry().WriteIniString(sIniFileName, sSection, sWert, sKey);
 }
 
 bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const
 {
+    LOGFKT("TDM::KeyExists");
     return TMyRegistry().IniKeyExists(sIniFileName, sSection, sKey);
 }
 
 TAction* TDMKav::FindeAktion(const AnsiString& sName)
 {
+    LOGFKT("TDM::FindeAktion");
     for (TAction& a : Aktionen)
         if (a.sName == sName)
             return &a;
@@ -336,6 +357,7 @@ TAction* TDMKav::FindeAktion(const AnsiString& sName)
 
 TAction& TDMKav::Aktion(const AnsiString& sName)
 {
+    LOGFKT("TDM::Aktion");
     if (TAction* p = FindeAktion(sName))
         return *p;
     throw std::invalid_argument("unknown action " + sName.str());

@@ -7,6 +7,7 @@
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TDeviceInstanz.h"
 #include "TDlgMyInputQuery.h"
 #include "TEtsGruppenAdressen.h"
@@ -321,6 +322,8 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
+    // The hourglass throughout, also over its questions and boxes.
+    const TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
@@ -393,6 +396,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
+    const TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
     for (int i = 0; i < m_Dest.Count(); ++i)

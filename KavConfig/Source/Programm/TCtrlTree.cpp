@@ -38,13 +38,19 @@ bool IstSystemTyp(int nTyp) { return nTyp > 100 && nTyp < 116; }
 
 TCtrlTree::TCtrlTree(TTreeView* pTree) : m_pTree(pTree)
 {
+    LOGFKT("TCtrlTree::TCtrlTree");
     m_pTree->bDoubleBuffered = true;
 }
 
-bool TCtrlTree::IstSichtbar(const TDataBasis* pObjekt) const { return bShwInvTN || pObjekt->IsVisible(); }
+bool TCtrlTree::IstSichtbar(const TDataBasis* pObjekt) const
+{
+    LOGFKT("TCtrlTree::IstSichtbar");
+    return bShwInvTN || pObjekt->IsVisible();
+}
 
 int TCtrlTree::IconVon(const TDataBasis* pObjekt) const
 {
+    LOGFKT("TCtrlTree::IconVon");
     const int nIcon = pObjekt->GetIcon();
     if (nIcon != -1 || !bShwInvTN)
         return nIcon;
@@ -59,6 +65,7 @@ int TCtrlTree::IconVon(const TDataBasis* pObjekt) const
 
 void TCtrlTree::SetzeIcon(TTreeNode* pNode, int nIcon) const
 {
+    LOGFKT("TCtrlTree::SetzeIcon");
     pNode->ImageIndex = nIcon;
     pNode->StateIndex = nIcon;
     pNode->SelectedIndex = nIcon;
@@ -68,6 +75,7 @@ void TCtrlTree::SetzeIcon(TTreeNode* pNode, int nIcon) const
 
 TCtrlTree::TKinderIndex TCtrlTree::BaueIndex(const MPointerList& mapObjekte) const
 {
+    LOGFKT("TCtrlTree::BaueIndex");
     TKinderIndex Index;
     for (const auto& [nHandle, pObjekt] : mapObjekte)
         if (pObjekt && IstSichtbar(pObjekt.get()))
@@ -123,6 +131,7 @@ void TCtrlTree::InitTree(const MPointerList& mapObjekte)
 
 TTreeNode* TCtrlTree::MakeNode(TTreeNode* pParent, TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlTree::MakeNode");
     if (pObjekt == nullptr)
         return nullptr;
     TTreeNode* pNode = m_pTree->Items().AddChildObject(pParent, pObjekt->GetName(true), pObjekt);
@@ -140,6 +149,7 @@ TTreeNode* TCtrlTree::MakeNode(TTreeNode* pParent, TDataBasis* pObjekt)
 
 void TCtrlTree::InitChildNode(int nHandle, const MPointerList& mapObjekte, TTreeNode* pNode)
 {
+    LOGFKT("TCtrlTree::InitChildNode");
     if (pNode == nullptr)
         return;
     std::vector<int> lstWeg{nHandle};
@@ -150,6 +160,7 @@ void TCtrlTree::InitChildNode(int nHandle, const MPointerList& mapObjekte, TTree
 // again (records pointing in a circle) gets its node once and is not walked a second time.
 void TCtrlTree::FuelleKinder(int nHandle, const TKinderIndex& Index, TTreeNode* pNode, std::vector<int>& lstWeg)
 {
+    LOGFKT("TCtrlTree::FuelleKinder");
     const auto it = Index.find(nHandle);
     if (it == Index.end())
         return;
@@ -167,12 +178,14 @@ void TCtrlTree::FuelleKinder(int nHandle, const TKinderIndex& Index, TTreeNode* 
 
 TTreeNode* TCtrlTree::AddChildNode2Data(TDataBasis* pParent, TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlTree::AddChildNode2Data");
     TTreeNode* pParentNode = GetNodeFromData(pParent);
     return pParentNode != nullptr ? MakeNode(pParentNode, pObjekt) : nullptr;
 }
 
 void TCtrlTree::DeleteNode(TTreeNode*, TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlTree::DeleteNode");
     if (pObjekt == nullptr)
         return;
     if (TTreeNode* pNode = GetNodeFromData(pObjekt))
@@ -181,11 +194,13 @@ void TCtrlTree::DeleteNode(TTreeNode*, TDataBasis* pObjekt)
 
 TTreeNode* TCtrlTree::GetNodeFromData(TDataBasis* pObjekt) const
 {
+    LOGFKT("TCtrlTree::GetNodeFromData");
     return pObjekt != nullptr ? m_pTree->Items().FindData(pObjekt) : nullptr;
 }
 
 void TCtrlTree::SelectNode(TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlTree::SelectNode");
     if (TTreeNode* pNode = GetNodeFromData(pObjekt))
         m_pTree->SetSelected(pNode);
 }
@@ -194,6 +209,7 @@ void TCtrlTree::SelectNode(TDataBasis* pObjekt)
 
 void TCtrlTree::UpdateNamesAndIcon()
 {
+    LOGFKT("TCtrlTree::UpdateNamesAndIcon");
     try
     {
         for (TTreeNode* p = m_pTree->Items().GetFirstNode(); p != nullptr; p = p->GetNext())
@@ -212,6 +228,7 @@ void TCtrlTree::UpdateNamesAndIcon()
 
 void TCtrlTree::UpdateIcon(TTreeNode* pNode, TDataBasis* pObjekt)
 {
+    LOGFKT("TCtrlTree::UpdateIcon");
     if (pNode == nullptr || pObjekt == nullptr)
         return;
     SetzeIcon(pNode, pObjekt->GetIcon());
@@ -276,6 +293,7 @@ void TCtrlTree::UpdateTree(const MPointerList& mapObjekte)
 
 void TCtrlTree::KopiereNode(TTreeNode* pQuelle, TTreeNode* pNeu) const
 {
+    LOGFKT("TCtrlTree::KopiereNode");
     pNeu->SetText(pQuelle->Text());
     pNeu->SetData(pQuelle->Data());
     pNeu->ImageIndex = pQuelle->ImageIndex;
@@ -339,6 +357,7 @@ void TCtrlTree::Abgleich(TTreeView* pAnderer, bool bVonAnderem)
 
 void TCtrlTree::CopyNodes(TTreeNode* pQuelle, TTreeNode* pZiel)
 {
+    LOGFKT("TCtrlTree::CopyNodes");
     for (TTreeNode* p = pQuelle->GetFirstChild(); p != nullptr; p = p->GetNextSibling())
     {
         const TDataBasis* pObjekt = ObjektVon(p);
@@ -354,6 +373,7 @@ void TCtrlTree::CopyNodes(TTreeNode* pQuelle, TTreeNode* pZiel)
 
 bool TCtrlTree::TrenneZahlenUndString(const AnsiString& sText, AnsiString& sTextTeil, int& nZahl)
 {
+    LOGFKT("TCtrlTree::TrenneZahlenUndString");
     const int nLaenge = sText.Length();
     auto IstZiffer = [](char c) { return (c >= '0' && c <= '9') || c == ','; };
 
@@ -391,6 +411,7 @@ bool TCtrlTree::TrenneZahlenUndString(const AnsiString& sText, AnsiString& sText
 
 void TCtrlTree::Compare(TTreeNode* pNode1, TTreeNode* pNode2, int& nErgebnis)
 {
+    LOGFKT("TCtrlTree::Compare");
     const TDataBasis* p1 = ObjektVon(pNode1);
     const TDataBasis* p2 = ObjektVon(pNode2);
     if (p1 == nullptr || p2 == nullptr)
@@ -419,6 +440,7 @@ void TCtrlTree::Compare(TTreeNode* pNode1, TTreeNode* pNode2, int& nErgebnis)
 
 void TCtrlTree::CollapseAll()
 {
+    LOGFKT("TCtrlTree::CollapseAll");
     TTreeNodes& Nodes = m_pTree->Items();
     const TUpdateGuard Update(Nodes);
     m_pTree->SetSelected(nullptr);
@@ -428,6 +450,7 @@ void TCtrlTree::CollapseAll()
 
 void TCtrlTree::ExpandAll()
 {
+    LOGFKT("TCtrlTree::ExpandAll");
     TTreeNode* pAuswahl = m_pTree->Selected();
     const TUpdateGuard Update(m_pTree->Items());
     m_pTree->FullExpand();
@@ -437,6 +460,7 @@ void TCtrlTree::ExpandAll()
 
 void TCtrlTree::Expand()
 {
+    LOGFKT("TCtrlTree::Expand");
     const TUpdateGuard Update(m_pTree->Items());
     if (TTreeNode* p = m_pTree->Selected())
         p->Expand(true);
@@ -444,6 +468,7 @@ void TCtrlTree::Expand()
 
 void TCtrlTree::Collapse()
 {
+    LOGFKT("TCtrlTree::Collapse");
     const TUpdateGuard Update(m_pTree->Items());
     if (TTreeNode* p = m_pTree->Selected())
         p->Collapse(true);
@@ -451,6 +476,7 @@ void TCtrlTree::Collapse()
 
 NobexBasic::TDataBasis* TCtrlTree::GetSelData(int nIndex) const
 {
+    LOGFKT("TCtrlTree::GetSelData");
     if (nIndex > 0)
         return nullptr;
     return ObjektVon(m_pTree->Selected());
@@ -474,6 +500,7 @@ TListViewModel* AlsList(TObject* p)
 
 void TCtrlTree::DragOver(TObject* pSender, TObject* pSource, int nX, int nY, int, bool& bAccept)
 {
+    LOGFKT("TCtrlTree::DragOver");
     bAccept = false;
     try
     {
@@ -500,6 +527,7 @@ void TCtrlTree::DragOver(TObject* pSender, TObject* pSource, int nX, int nY, int
 
 void TCtrlTree::DragDrop(TObject* pSender, TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TCtrlTree::DragDrop");
     try
     {
         TTreeView* pZielTree = AlsTree(pSender);

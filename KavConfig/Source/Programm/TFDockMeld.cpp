@@ -2,14 +2,19 @@
 
 #include "KavTexte.h"
 #include "TFormVerwKav.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
-TFDockMeld::TFDockMeld(int nBildschirmBreite) : Caption(GetKavText(9038)), Left(nBildschirmBreite + 10) {}
+TFDockMeld::TFDockMeld(int nBildschirmBreite) : Caption(GetKavText(9038)), Left(nBildschirmBreite + 10)
+{
+    LOGFKT("TFDockMeld::TFDockMeld");
+}
 
 void TFDockMeld::FormEndDock(TFormVerwKav* pFormVerw, bool bSchwebendJetzt, int nPanelLinks, int nPanelOben,
                              int nPanelBreite, int nPanelHoehe)
 {
+    LOGFKT("TFDockMeld::FormEndDock");
     bSchwebend = bSchwebendJetzt;
     if (!pFormVerw)
         return;
@@ -25,6 +30,7 @@ void TFDockMeld::FormEndDock(TFormVerwKav* pFormVerw, bool bSchwebendJetzt, int 
 
 void TFDockMeld::FormClose(TFormVerwKav* pFormVerw)
 {
+    LOGFKT("TFDockMeld::FormClose");
     Visible = false;
     if (pFormVerw)
         pFormVerw->MeldeFensterGeschlossen();

@@ -45,6 +45,7 @@ bool IstKommObjekt(const NobexBasic::TDataBasis* p)
 
 void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
 {
+    LOGFKT("TFormMain::BindeAktionen");
     const std::pair<const char*, std::function<void()>> aBindung[] = {
         {"ACollapseAll", [this] { TreeCollapseAll(); }},
         {"AExpandAll", [this] { TreeExpandAll(); }},
@@ -84,18 +85,28 @@ void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
             p->fnHandler = fn;
 }
 
-TFormVerwKav* TFormMainBearbeitung::Fenster() const { return dynamic_cast<TFormVerwKav*>(m_Main.FormVerw); }
+TFormVerwKav* TFormMainBearbeitung::Fenster() const
+{
+    LOGFKT("TFormMain::Fenster");
+    return dynamic_cast<TFormVerwKav*>(m_Main.FormVerw);
+}
 
-TDeviceInstanzKav* TFormMainBearbeitung::Geraet() const { return m_Main.AktDevInst; }
+TDeviceInstanzKav* TFormMainBearbeitung::Geraet() const
+{
+    LOGFKT("TFormMain::Geraet");
+    return m_Main.AktDevInst;
+}
 
 NobexBasic::TDataBasis* TFormMainBearbeitung::Auswahl(int nIndex) const
 {
+    LOGFKT("TFormMain::Auswahl");
     TFormVerwKav* p = Fenster();
     return p != nullptr ? p->GetSelData(nIndex) : nullptr;
 }
 
 void TFormMainBearbeitung::DisplayLastError(const char* sSchritt) const
 {
+    LOGFKT("TFormMain::DisplayLastError");
     const DWORD dwFehler = GetLastError();
     if (dwFehler != ERROR_SUCCESS)
         MessageBox(m_Main.GetHandle(), SystemErrorText(dwFehler), AnsiString(sSchritt), MB_OK | MB_ICONINFORMATION);
@@ -105,12 +116,14 @@ void TFormMainBearbeitung::DisplayLastError(const char* sSchritt) const
 
 void TFormMainBearbeitung::TreeCollapseAll()
 {
+    LOGFKT("TFormMain::TreeCollapseAll");
     if (TFormVerwKav* p = Fenster())
         p->TreeCollapseAll();
 }
 
 void TFormMainBearbeitung::TreeExpandAll()
 {
+    LOGFKT("TFormMain::TreeExpandAll");
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
@@ -121,6 +134,7 @@ void TFormMainBearbeitung::TreeExpandAll()
 
 void TFormMainBearbeitung::TreeExpand()
 {
+    LOGFKT("TFormMain::TreeExpand");
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
@@ -131,6 +145,7 @@ void TFormMainBearbeitung::TreeExpand()
 
 void TFormMainBearbeitung::TreeCollapse()
 {
+    LOGFKT("TFormMain::TreeCollapse");
     if (TFormVerwKav* p = Fenster())
         p->TreeCollapse();
 }
@@ -282,6 +297,7 @@ void TFormMainBearbeitung::ResetAktDevInst()
 
 void TFormMainBearbeitung::StartQuickHelp()
 {
+    LOGFKT("TFormMain::StartQuickHelp");
     if (TFormVerwKav* p = Fenster(); p != nullptr && !p->HatMeldeFenster())
         p->CreateMeldeFenster();
 }
@@ -382,6 +398,7 @@ void TFormMainBearbeitung::DeleteData()
 
 void TFormMainBearbeitung::MoveNodeUpDown(bool bAbwaerts)
 {
+    LOGFKT("TFormMain::MoveNodeUpDown");
     TFormVerwKav* pFenster = Fenster();
     if (pFenster == nullptr)
         return;
@@ -413,6 +430,7 @@ void TFormMainBearbeitung::JumpToObject()
 
 void TFormMainBearbeitung::DeactivateActiveGridCell()
 {
+    LOGFKT("TFormMain::DeactivateActiveGridCell");
     for (TFormVerw* p : m_Main.ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
@@ -420,6 +438,7 @@ void TFormMainBearbeitung::DeactivateActiveGridCell()
 
 void TFormMainBearbeitung::CheckDatensaetze()
 {
+    LOGFKT("TFormMain::CheckDatensaetze");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pGeraet == nullptr)
         return;
@@ -433,6 +452,7 @@ void TFormMainBearbeitung::CheckDatensaetze()
 
 void TFormMainBearbeitung::OptimizeMemory()
 {
+    LOGFKT("TFormMain::OptimizeMemory");
     if (TDeviceInstanzKav* pGeraet = Geraet())
         pGeraet->OptimizeMemory();
 }
@@ -441,6 +461,7 @@ void TFormMainBearbeitung::OptimizeMemory()
 
 bool TFormMainBearbeitung::LadeGruppenAdressen(TDataBasis* pKnoten)
 {
+    LOGFKT("TFormMain::LadeGruppenAdressen");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pGeraet == nullptr)
         return false;
@@ -479,6 +500,7 @@ void TFormMainBearbeitung::CreateDlgLinkToGrpAdr(bool bMitObjekt)
 
 void TFormMainBearbeitung::CreateDlgLinkInternGrpAdr()
 {
+    LOGFKT("TFormMain::CreateDlgLinkInternGrpAdr");
     TDeviceInstanzKav* pGeraet = Geraet();
     TDataBasis* pObjekt = Auswahl(0);
     if (Fenster() == nullptr || pGeraet == nullptr || !IstKommObjekt(pObjekt))
@@ -492,6 +514,7 @@ void TFormMainBearbeitung::CreateDlgLinkInternGrpAdr()
 
 void TFormMainBearbeitung::CreateInternGrpAdr()
 {
+    LOGFKT("TFormMain::CreateInternGrpAdr");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (Fenster() == nullptr || pGeraet == nullptr)
         return;
@@ -506,6 +529,7 @@ void TFormMainBearbeitung::CreateInternGrpAdr()
 
 void TFormMainBearbeitung::DeleteInternGrpAdr()
 {
+    LOGFKT("TFormMain::DeleteInternGrpAdr");
     TFormVerwKav* pFenster = Fenster();
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pFenster == nullptr || pGeraet == nullptr)
@@ -531,6 +555,7 @@ void TFormMainBearbeitung::DeleteInternGrpAdr()
 
 bool TFormMainBearbeitung::MakeNode(TDataBasis* pParent, TDataBasis* pObjekt, bool bSichtbar)
 {
+    LOGFKT("TFormMain::MakeNode");
     if (TFormVerwKav* p = Fenster())
         p->AddChildNode2Data(pParent, pObjekt, bSichtbar);
     return true;
@@ -540,6 +565,7 @@ void TFormMainBearbeitung::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasi
                                                    NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
                                                    NobexUlvoEts::TUlvoGrpAdrBasis* pSub)
 {
+    LOGFKT("TFormMain::CreateGroupAddressNodes");
     for (TFormVerw* p : std::vector<TFormVerw*>(m_Main.ListFormVerw))
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->CreateGroupAddressNodes(pMain, pMiddle, pSub, p == m_Main.FormVerw);
@@ -547,12 +573,14 @@ void TFormMainBearbeitung::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasi
 
 void TFormMainBearbeitung::UpdateEtsObjectNames()
 {
+    LOGFKT("TFormMain::UpdateEtsObjectNames");
     if (TDeviceInstanzKav* pGeraet = Geraet())
         pGeraet->UpdateAllEtsObjectName();
 }
 
 std::uint16_t TFormMainBearbeitung::MergeGrpAdrStringToWord(const AnsiString& sText)
 {
+    LOGFKT("TFormMain::MergeGrpAdrStringToWord");
     const int nPunkt2 = sText.LastDelimiter(".");
     const int nSub = nPunkt2 > 0 ? StrToIntDef(sText.SubString(nPunkt2 + 1, sText.Length() - nPunkt2), -1) : -1;
     const AnsiString sVorne = nPunkt2 > 0 ? sText.SubString(1, nPunkt2 - 1) : AnsiString();

@@ -110,6 +110,7 @@ AnsiString DateiDatum(const AnsiString& sDatei)
 
 TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName(sModulName), m_DM(DM)
 {
+    LOGFKT("TFormMain::TFormMain");
     WmUserPreview = RegisterWindowMessage("sWmUserPreview" + ModulName);
     m_nAnfrageMsg = RegisterWindowMessage("KavConfigAnfrage" + ModulName);
     m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
@@ -277,6 +278,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
 
 TFormMainKav::~TFormMainKav()
 {
+    LOGFKT("TFormMain::~TFormMain");
     {
         // Workers still waiting get no answer: the tool is not answered for them.
         std::lock_guard<std::mutex> lock(m_mtx);
@@ -303,14 +305,20 @@ TFormMainKav::~TFormMainKav()
 // A link that is not (or no longer) connected counts as none for the device instance.
 EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const
 {
+    LOGFKT("TFormMain::GetEts2Cdi");
     return m_pEts2Cdi && m_pEts2Cdi->IsInOrder() ? m_pEts2Cdi.get() : nullptr;
 }
-TDM& TFormMainKav::GetDM() const { return m_DM; }
+TDM& TFormMainKav::GetDM() const
+{
+    LOGFKT("TFormMain::GetDM");
+    return m_DM;
+}
 
 // --- Hand-over.
 
 void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit)
 {
+    LOGFKT("TFormMain::Uebergabe");
     if (!m_pSperre->IstGehalten())
     {
         bSendReturn = true;
@@ -337,6 +345,7 @@ void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void
 
 void TFormMainKav::Fertig(const std::shared_ptr<TAuftrag>& pAuftrag)
 {
+    LOGFKT("TFormMain::Fertig");
     {
         std::lock_guard<std::mutex> lock(m_mtx);
         pAuftrag->bFertig = true;
@@ -346,6 +355,7 @@ void TFormMainKav::Fertig(const std::shared_ptr<TAuftrag>& pAuftrag)
 
 void TFormMainKav::RunQueue()
 {
+    LOGFKT("TFormMain::RunQueue");
     if (m_bHandlerLaeuft)
         return;   // runs when the running handler returned
     m_bHandlerLaeuft = true;
@@ -397,6 +407,7 @@ AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStund
 
 AnsiString TFormMainKav::ZeitStempel()
 {
+    LOGFKT("TFormMain::ZeitStempel");
     const auto t = std::chrono::system_clock::now();
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
@@ -410,11 +421,13 @@ AnsiString TFormMainKav::ZeitStempel()
 AnsiString TFormMainKav::ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
                                        const AnsiString& sSender, const AnsiString& sZeitStempel)
 {
+    LOGFKT("TFormMain::ExceptionText");
     return sMeldung + "\n\nErrorType: " + sKlasse + "\nSender: " + sSender + "\nDate/Time: " + sZeitStempel;
 }
 
 void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const std::exception& e)
 {
+    LOGFKT("TFormMain::ApplicationEventsException");
     // The class name without its namespaces, as the box names it.
     std::string sKlasse = typeid(e).name();
     int nStatus = 0;
@@ -432,17 +445,20 @@ void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const s
 
 void TFormMainKav::ShowException(const AnsiString& sMeldung)
 {
+    LOGFKT("TFormMain::ShowException");
     MessageBox(m_hWnd, ExceptionText(sMeldung, "Unknown Exception", "TApplication", ZeitStempel()), "KavConfig",
                MB_OK | MB_ICONERROR);
 }
 
 AnsiString TFormMainKav::StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt)
 {
+    LOGFKT("TFormMain::StartExceptionText");
     return bBekannt ? sZeitStempel + ":\n" + sMeldung : sZeitStempel + "\nUnknown Exception";
 }
 
 void TFormMainKav::ShowStartException(const AnsiString& sMeldung, bool bBekannt)
 {
+    LOGFKT("TFormMain::ShowStartException");
     MessageBox(nullptr, StartExceptionText(ZeitStempel(), sMeldung, bBekannt), "KavConfig", MB_OK | MB_ICONERROR);
 }
 
@@ -482,18 +498,21 @@ void TFormMainKav::UnbehandelteAusnahme(const AnsiString& sSender, std::exceptio
 
 void TFormMainKav::StartLog()
 {
+    LOGFKT("TFormMain::StartLog");
     if (m_DM.bLogStart)
         _InitLogFkt(m_pEts2Cdi.get(), m_DM.nPriority, m_DM.nLogFreigabe, m_DM.bLogTime, "");
 }
 
 void TFormMainKav::RestoreEdited()
 {
+    LOGFKT("TFormMain::RestoreEdited");
     if (EditDevInst)
         AktDevInst = EditDevInst;
 }
 
 long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
 {
+    LOGFKT("TFormMain::DeviceIdOf");
     if (!pInstanz)
         return 0;
     if (auto* p = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pInstanz->GetDevice()))
@@ -505,6 +524,7 @@ long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
 
 bool TFormMainKav::MakeNode(NobexBasic::TDataBasis* pOrdner, NobexBasic::TDataBasis* pObjekt, int nSichtbar)
 {
+    LOGFKT("TFormMain::MakeNode");
     return TFormMainBearbeitung(*this).MakeNode(pOrdner, pObjekt, nSichtbar != 0);
 }
 
@@ -512,27 +532,42 @@ void TFormMainKav::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis* pMain
                                            NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
                                            NobexUlvoEts::TUlvoGrpAdrBasis* pSub)
 {
+    LOGFKT("TFormMain::CreateGroupAddressNodes");
     TFormMainBearbeitung(*this).CreateGroupAddressNodes(pMain, pMiddle, pSub);
 }
 
 // --- Timers and window.
 
-void TFormMainKav::TimerTimeoutCloseStart() { SetTimer(m_hWnd, tmTimeoutClose, TimeoutCloseInterval); }
+void TFormMainKav::TimerTimeoutCloseStart()
+{
+    LOGFKT("TFormMain::TimerTimeoutCloseStart");
+    SetTimer(m_hWnd, tmTimeoutClose, TimeoutCloseInterval);
+}
 
 void TFormMainKav::SetTimerAutoSave(bool bStart)
 {
+    LOGFKT("TFormMain::SetTimerAutoSave");
     if (bStart && m_DM.bAutoSave && m_DM.nAutoSaveMinuten > 0)
         SetTimer(m_hWnd, tmAutoSave, static_cast<UINT>(m_DM.nAutoSaveMinuten) * 60000u);
     else
         KillTimer(m_hWnd, tmAutoSave);
 }
 
-void TFormMainKav::HideWindow() { Visible = false; }
+void TFormMainKav::HideWindow()
+{
+    LOGFKT("TFormMain::HideWindow");
+    Visible = false;
+}
 
-void TFormMainKav::RestoreWindow() { WindowState = MainState; }
+void TFormMainKav::RestoreWindow()
+{
+    LOGFKT("TFormMain::RestoreWindow");
+    WindowState = MainState;
+}
 
 void TFormMainKav::Close()
 {
+    LOGFKT("TFormMain::Close");
     if (Closed)
         return;
     Closed = true;
@@ -544,6 +579,7 @@ void TFormMainKav::Close()
 
 bool TFormMainKav::EtsVersionCheck()
 {
+    LOGFKT("TFormMain::EtsVersionCheck");
     EtsBridge::tagETSINFO Info;
     try
     {
@@ -565,6 +601,7 @@ bool TFormMainKav::EtsVersionCheck()
 
 void TFormMainKav::OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDeviceId)
 {
+    LOGFKT("TFormMain::OnCdiEditParameters");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -591,6 +628,7 @@ void TFormMainKav::OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDe
 
 void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDeviceId, long lMode)
 {
+    LOGFKT("TFormMain::OnCdiCreateDevice");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -632,6 +670,7 @@ void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId)
 {
+    LOGFKT("TFormMain::OnCdiDeleteDevice");
     StartLog();
     bSendReturn = true;
     nResult = 0;
@@ -650,6 +689,7 @@ void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDeviceObjectId)
 {
+    LOGFKT("TFormMain::OnCdiEditObject");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -682,6 +722,7 @@ void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDevice
 
 void TFormMainKav::OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult)
 {
+    LOGFKT("TFormMain::OnCdiLinkObjToSubGroup");
     DeleteDeviceId = -1;
     EtsVersionCheck();
     bSendReturn = true;
@@ -690,6 +731,7 @@ void TFormMainKav::OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult)
 
 void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, long lDeviceId, long lSubGroupId)
 {
+    LOGFKT("TFormMain::OnCdiUnlinkObjFromSubGroup");
     bSendReturn = true;
     nResult = 0;
     if (!EtsVersionCheck())
@@ -728,12 +770,17 @@ void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, l
         SetTimerAutoSave(false);
 }
 
-void TFormMainKav::OnWmUserSvStop() { Close(); }
+void TFormMainKav::OnWmUserSvStop()
+{
+    LOGFKT("TFormMain::OnWmUserSvStop");
+    Close();
+}
 
 // --- Devices.
 
 bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
+    LOGFKT("TFormMain::CreateDevice");
     if (m_DM.bShowStartParam)
         MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
     // The device gets a project window: the listed one, or a new one with the main window as host
@@ -762,6 +809,7 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 
 bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 {
+    LOGFKT("TFormMain::SetDevice");
     if (m_DM.bShowStartParam)
         MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
     RecDlgProgress Progress;
@@ -859,6 +907,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 
 void TFormMainKav::OpenCharTab()
 {
+    LOGFKT("TFormMain::OpenCharTab");
     if (CharTabWindow != nullptr)
     {
         if (Zeichentabelle.fnNachVorne)
@@ -875,6 +924,7 @@ void TFormMainKav::OpenCharTab()
 
 bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 {
+    LOGFKT("TFormMain::OpenUlvoVisible");
     TCursorHourGlass Sanduhr;
     if (!SetDevice(lDeviceId, true))
         return false;
@@ -896,6 +946,7 @@ bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 
 void TFormMainKav::PropertyGrid()
 {
+    LOGFKT("TFormMain::PropertyGrid");
     // Made on first use, the same grid later.
     if (!SchwebendesGrid)
         SchwebendesGrid = std::make_unique<TDrawGridSE>();
@@ -910,6 +961,7 @@ void TFormMainKav::PropertyGrid()
 
 void TFormMainKav::FormActivate()
 {
+    LOGFKT("TFormMain::FormActivate");
     // Only a hidden one: a shown pane is left as it is.
     if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->HatMeldeFenster() && !pKav->bRichEditVisible)
         pKav->ZeigeMeldungsfenster();
@@ -917,12 +969,14 @@ void TFormMainKav::FormActivate()
 
 void TFormMainKav::BringToFront()
 {
+    LOGFKT("TFormMain::BringToFront");
     if (OnNachVorne)
         OnNachVorne();
 }
 
 void TFormMainKav::FensterLeeren()
 {
+    LOGFKT("TFormMain::FensterLeeren");
     for (TFormVerw* p : ListFormVerw)
     {
         if (TDrawGridSE* pGrid = p->GetGrid())
@@ -933,6 +987,7 @@ void TFormMainKav::FensterLeeren()
 
 bool TFormMainKav::DeleteDevice(long lDeviceId)
 {
+    LOGFKT("TFormMain::DeleteDevice");
     auto it = MapDevInst.find(lDeviceId);
     if (it == MapDevInst.end())
         return false;
@@ -945,6 +1000,7 @@ bool TFormMainKav::DeleteDevice(long lDeviceId)
 
 void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
 {
+    LOGFKT("TFormMain::ApplCloseOrHide");
     TCursorHourGlass Sanduhr;
     RestoreEdited();
     const long lDeviceId = DeviceIdOf(AktDevInst);
@@ -1075,6 +1131,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
 
 bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARAM& Gefunden, const char* pszCaption)
 {
+    LOGFKT("TFormMain::FindeParamDeviceId");
     std::vector<EtsBridge::DAL_DEVICE_PARAM> lst;
     EtsBridge::DAL_DEVICE_PARAM Rec;
     for (int nModus = 1; m_pEts2Cdi->DalGetDeviceParamData(nModus, -1, lDeviceId, &Rec) == 0; nModus = 2)
@@ -1096,6 +1153,7 @@ bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARA
 
 bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
 {
+    LOGFKT("TFormMain::SetParamDeviceIdToEts");
     EtsBridge::DAL_DEVICE_PARAM Rec;
     if (!FindeParamDeviceId(lDeviceId, Rec, "SetDeviceParameter"))
         return false;
@@ -1109,6 +1167,7 @@ bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
 
 bool TFormMainKav::GetParamDeviceIdFromEts(long lDeviceId, long& lWert)
 {
+    LOGFKT("TFormMain::GetParamDeviceIdFromEts");
     EtsBridge::DAL_DEVICE_PARAM Rec;
     if (!FindeParamDeviceId(lDeviceId, Rec, "GetDeviceParameter"))
         return false;
@@ -1118,6 +1177,7 @@ bool TFormMainKav::GetParamDeviceIdFromEts(long lDeviceId, long& lWert)
 
 bool TFormMainKav::ResetEtsParFlag()
 {
+    LOGFKT("TFormMain::ResetEtsParFlag");
     const long lDeviceId = DeviceIdOf(AktDevInst);
     if (lDeviceId < 1)
         return true;
@@ -1141,6 +1201,7 @@ bool TFormMainKav::ResetEtsParFlag()
 
 bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
 {
+    LOGFKT("TFormMain::SaveToFile");
     if (!AktDevInst)
         return false;
     const AnsiString sAutoSave = AktDevInst->GetAutoSaveFileName();
@@ -1164,6 +1225,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
 
 bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
 {
+    LOGFKT("TFormMain::SaveGlobalParameterToFile");
     if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
         return false;
     _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
@@ -1172,6 +1234,7 @@ bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiS
 
 void TFormMainKav::CreateDlgGlobalParameter()
 {
+    LOGFKT("TFormMain::CreateDlgGlobalParameter");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!m_pEts2Cdi || !AktDevInst || pFenster == nullptr || pFenster->GetTree().Selected() == nullptr)
         return;
@@ -1196,6 +1259,7 @@ void TFormMainKav::CreateDlgGlobalParameter()
 
 void TFormMainKav::Optionen()
 {
+    LOGFKT("TFormMain::Optionen");
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
@@ -1215,6 +1279,7 @@ void TFormMainKav::Optionen()
 
 void TFormMainKav::Spracheinstellung()
 {
+    LOGFKT("TFormMain::Spracheinstellung");
     RecDlgSprache Rec;
     const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
     m_DM.WriteNumber("Sprache", "Count", nAnzahl);
@@ -1250,6 +1315,7 @@ void TFormMainKav::Spracheinstellung()
 
 void TFormMainKav::DropStaleInstance(long lDeviceId)
 {
+    LOGFKT("TFormMain::DropStaleInstance");
     const auto it = MapDevInst.find(lDeviceId);
     if (it == MapDevInst.end() || it->second.get() == AktDevInst || it->second.get() == EditDevInst)
         return;
@@ -1259,6 +1325,7 @@ void TFormMainKav::DropStaleInstance(long lDeviceId)
 bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream,
                                  bool bNochmal)
 {
+    LOGFKT("TFormMain::SchreibeDatei");
     const AnsiString sStream(pszStream);
     bool bGespeichert = false;
     try
@@ -1330,6 +1397,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
 
 void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 {
+    LOGFKT("TFormMain::RecoveryCheck");
     const AnsiString sKey(lDeviceId);
     std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
     if (bOeffnen)
@@ -1361,6 +1429,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 
 void TFormMainKav::RestoreSaveCopy()
 {
+    LOGFKT("TFormMain::RestoreSaveCopy");
     SetTimerAutoSave(false);
     struct TNeustart
     {
@@ -1391,6 +1460,7 @@ void TFormMainKav::RestoreSaveCopy()
 
 void TFormMainKav::GetRegData()
 {
+    LOGFKT("TFormMain::GetRegData");
     TDMKav& D = m_DM;
     Top = D.ReadNumber("Window", "MainTop", 0);
     Left = D.ReadNumber("Window", "MainLeft", 0);
@@ -1489,6 +1559,7 @@ void TFormMainKav::GetRegData()
 
 void TFormMainKav::SetRegData()
 {
+    LOGFKT("TFormMain::SetRegData");
     TDMKav& D = m_DM;
     if (WindowState == TFensterZustand::fzNormal)
     {
@@ -1528,6 +1599,7 @@ void TFormMainKav::SetRegData()
 
 void TFormMainKav::GetEtsRegData()
 {
+    LOGFKT("TFormMain::GetEtsRegData");
     TDMKav& D = m_DM;
     EtsBridge::tagETSINFO Info;
     if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
@@ -1550,6 +1622,7 @@ void TFormMainKav::GetEtsRegData()
 
 void TFormMainKav::LadeTexte()
 {
+    LOGFKT("TFormMain::LadeTexte");
     const std::pair<const char*, int> aTexte[] = {
         {"MDatei", 9305},  {"MProjektierung", 9133}, {"MEinstellung", 9059},    {"MFenster", 9135},
         {"MAbout", 9073},  {"MTool", 9075},          {"MHilfe", 9074},          {"MRekonstruktion", 24210},
@@ -1560,6 +1633,7 @@ void TFormMainKav::LadeTexte()
 
 void TFormMainKav::ClickMenuTool(int nTag)
 {
+    LOGFKT("TFormMain::ClickMenuTool");
     const AnsiString sDatei = m_DM.ReadText("Tools", "ToolFile" + AnsiString(nTag), "").Trim();
     if (sDatei.IsEmpty())
         return;

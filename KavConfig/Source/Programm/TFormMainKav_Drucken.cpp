@@ -10,6 +10,7 @@
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
+#include "NobexLogFkt.h"
 
 #include <string>
 
@@ -17,6 +18,7 @@ namespace KavConfig {
 
 void TFormMainKav::DruckAktion(bool bVorschau)
 {
+    LOGFKT("TFormMain::DruckAktion");
     // The cell editing of every project window ends first.
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
@@ -29,6 +31,7 @@ void TFormMainKav::DruckAktion(bool bVorschau)
 
 AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
 {
+    LOGFKT("TFormMain::DruckKopf");
     AnsiString s = AnsiString("Projekt") + ": " + Info.sProjektName + "\r\n" + "Ger\xE4t" + ": " + Info.sGeraeteName +
                    ", " + "Phys.Adr." + ": " + Info.sPhysAdr;
     if (!Info.sBeschreibung.IsEmpty())
@@ -38,6 +41,7 @@ AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
 
 void TFormMainKav::SeitenVorschau()
 {
+    LOGFKT("TFormMain::SeitenVorschau");
     NobexReport::TRecReportInfo Info;
     Info.bPreview = 1;
     MakeDrucken(Info);
@@ -45,6 +49,7 @@ void TFormMainKav::SeitenVorschau()
 
 void TFormMainKav::Drucken()
 {
+    LOGFKT("TFormMain::Drucken");
     NobexReport::TRecReportInfo Info;
     Info.bPreview = 0;
     MakeDrucken(Info);
@@ -52,6 +57,7 @@ void TFormMainKav::Drucken()
 
 void TFormMainKav::MakeDrucken(NobexReport::TRecReportInfo Info)
 {
+    LOGFKT("TFormMain::MakeDrucken");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!pFenster || !AktDevInst)
         return;

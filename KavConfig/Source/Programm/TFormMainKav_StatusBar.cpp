@@ -5,6 +5,7 @@
 #include "TDMKav.h"
 #include "TDeviceInstanzKav.h"
 #include "TRessourcenManager.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
@@ -35,6 +36,7 @@ AnsiString AnzahlText(const char* sWort, int nWert, int nMax)
 
 std::uint32_t TFormMainKav::GaugeFarbe(unsigned int nWert, unsigned int nGrenze)
 {
+    LOGFKT("TFormMain::GaugeFarbe");
     if (nGrenze == 0)
         return nWert > 0 ? clGaugeRot : clGaugeGruen;   // any use of nothing allowed is full
     const unsigned int nProzent = nWert * 100u / nGrenze;
@@ -47,6 +49,7 @@ std::uint32_t TFormMainKav::GaugeFarbe(unsigned int nWert, unsigned int nGrenze)
 
 void TFormMainKav::InitPanelAtStatusBar(TGaugePanel& Panel)
 {
+    LOGFKT("TFormMain::InitPanelAtStatusBar");
     Panel.BevelInnerLowered = true;
     Panel.BevelOuter = false;
     Panel.BevelWidth = 1;
@@ -57,6 +60,7 @@ void TFormMainKav::InitPanelAtStatusBar(TGaugePanel& Panel)
 
 void TFormMainKav::InitProgBarAtStatusBar(TCGauge& Gauge, TGaugePanel& /*Panel*/)
 {
+    LOGFKT("TFormMain::InitProgBarAtStatusBar");
     Gauge.ShowText = false;
     Gauge.BackColor = TCGauge::clBtnFace;
     Gauge.BorderStyle = false;
@@ -64,6 +68,7 @@ void TFormMainKav::InitProgBarAtStatusBar(TCGauge& Gauge, TGaugePanel& /*Panel*/
 
 void TFormMainKav::CreateProgressStatusBar()
 {
+    LOGFKT("TFormMain::CreateProgressStatusBar");
     TStatusBar& Bar = StatusBar;
     if (Bar.Panels.empty())
         for (int nBreite : anPanelBreiten)
@@ -126,6 +131,7 @@ void TFormMainKav::CreateProgressStatusBar()
 
 void TFormMainKav::DeleteProgressStatusBar()
 {
+    LOGFKT("TFormMain::DeleteProgressStatusBar");
     StatusBar.pRam.reset();
     StatusBar.pEeprom.reset();
     StatusBar.pGrpAdr.reset();
@@ -134,6 +140,7 @@ void TFormMainKav::DeleteProgressStatusBar()
 
 void TFormMainKav::UpdateStatusBar()
 {
+    LOGFKT("TFormMain::UpdateStatusBar");
     if (!AktDevInst)
         return;
     TRessourcenManager* pManager = AktDevInst->GetPointerRessourcenManager();
@@ -146,6 +153,7 @@ void TFormMainKav::UpdateStatusBar()
 
 void TFormMainKav::ZeigeRessourcen(const tagRecRessourcenStatus& s)
 {
+    LOGFKT("TFormMain::ZeigeRessourcen");
     TStatusBar& Bar = StatusBar;
     if (!Bar.pRam || !Bar.pEeprom || !Bar.pGrpAdr || !Bar.pVerbindungen)
         return;
@@ -174,6 +182,7 @@ void TFormMainKav::UpdateColorProgBars(unsigned int nGrpAdr, unsigned int nVerbi
                                        unsigned int nTimer, unsigned int nRamBytes, unsigned int nRamBits,
                                        unsigned int nEepromBytes, unsigned int nEepromBits)
 {
+    LOGFKT("TFormMain::UpdateColorProgBars");
     TStatusBar& Bar = StatusBar;
     if (!Bar.pRam || !Bar.pEeprom || !Bar.pGrpAdr || !Bar.pVerbindungen)
         return;
@@ -190,6 +199,7 @@ void TFormMainKav::UpdateColorProgBars(unsigned int nGrpAdr, unsigned int nVerbi
 
 void TFormMainKav::SetStatusBar(int nArt, int nWert, const AnsiString& sText)
 {
+    LOGFKT("TFormMain::SetStatusBar");
     TStatusBar& Bar = StatusBar;
     if (Bar.Panels.size() < 7)
         return;
@@ -217,6 +227,9 @@ void TFormMainKav::SetStatusBar(int nArt, int nWert, const AnsiString& sText)
     Bar.Refresh();
 }
 
-void TFormMainKav::OpenRessourceMonitor() {}
+void TFormMainKav::OpenRessourceMonitor()
+{
+    LOGFKT("TFormMain::OpenRessourceMonitor");
+}
 
 } // namespace KavConfig

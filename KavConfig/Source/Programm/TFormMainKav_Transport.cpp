@@ -123,6 +123,7 @@ AnsiString RbgDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString& 
 
 bool TFormMainKav::IstBearbeitet(long lDeviceId) const
 {
+    LOGFKT("TFormMain::IstBearbeitet");
     if (!EditDevInst)
         return false;
     if (DeviceIdOf(EditDevInst) == lDeviceId)
@@ -133,6 +134,7 @@ bool TFormMainKav::IstBearbeitet(long lDeviceId) const
 
 TDeviceInstanzKav* TFormMainKav::AnfrageInstanz(const EtsBridge::DAL_DEVICE& Device)
 {
+    LOGFKT("TFormMain::AnfrageInstanz");
     auto it = MapDevInst.find(Device.lDeviceId);
     if (it != MapDevInst.end())
     {
@@ -151,6 +153,7 @@ TDeviceInstanzKav* TFormMainKav::AnfrageInstanz(const EtsBridge::DAL_DEVICE& Dev
 
 void TFormMainKav::NachImport(TDeviceInstanzKav& Instanz)
 {
+    LOGFKT("TFormMain::NachImport");
     if (Instanz.bKonvHardwareOrdner)
     {
         Instanz.CreateHardwareModulOrdner(true);
@@ -178,6 +181,7 @@ void TFormMainKav::NachImport(TDeviceInstanzKav& Instanz)
 
 void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDeviceId, TStringList* pDateien)
 {
+    LOGFKT("TFormMain::OnCdiExportDevice");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -238,6 +242,7 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDeviceId)
 {
+    LOGFKT("TFormMain::OnCdiImportDevice");
     DeleteDeviceId = -1;
     StartLog();
     KillTimer(m_hWnd, tmTimeoutClose);
@@ -260,6 +265,7 @@ void TFormMainKav::OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDevi
 
 bool TFormMainKav::ImportDevice(long lDeviceId)
 {
+    LOGFKT("TFormMain::ImportDevice");
     EtsBridge::DAL_DEVICE Device;
     // Without the device's record nothing can be imported: no meter, no instance.
     if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
@@ -327,6 +333,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
 void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDeviceId, long lSourceDeviceId,
                                    bool bFlag)
 {
+    LOGFKT("TFormMain::OnCdiCopyDevice");
     DeleteDeviceId = -1;
     StartLog();
     bSendReturn = true;
@@ -346,6 +353,7 @@ void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDev
 
 bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag)
 {
+    LOGFKT("TFormMain::CopyDevice");
     // A device copied onto itself would be emptied before it is read: refused before anything changes.
     if (lNewDeviceId == lSourceDeviceId)
     {
@@ -418,6 +426,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
 
 void TFormMainKav::Export()
 {
+    LOGFKT("TFormMain::Export");
     const TCursorHourGlass Sanduhr;
     if (!AktDevInst)
     {
@@ -441,6 +450,7 @@ void TFormMainKav::Export()
 
 void TFormMainKav::Import()
 {
+    LOGFKT("TFormMain::Import");
     if (MessageBox(m_hWnd, GetKavText(9153), GetKavText(9152), MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (!AktDevInst)
@@ -459,6 +469,7 @@ void TFormMainKav::Import()
 
 TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
 {
+    LOGFKT("TFormMain::DatenImport");
     SetTimerAutoSave(false);
     struct TNeustart
     {
@@ -474,6 +485,7 @@ TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
 
 TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, bool bMitGruppenAdressen)
 {
+    LOGFKT("TFormMain::DateiImportieren");
     if (!AktDevInst)
         return TImportErgebnis::ieFehler;
     TMemoryStream Stream;

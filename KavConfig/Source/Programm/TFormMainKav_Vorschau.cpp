@@ -13,6 +13,7 @@
 #include "TRbgPreviewControl.h"
 #include "Timers.h"
 #include "WindowPos.h"
+#include "NobexLogFkt.h"
 
 #include <sstream>
 #include <string>
@@ -45,6 +46,7 @@ HWND ZOrderFenster(int nWert)
 
 int TFormMainKav::PreviewTastenLayout(int nTasten)
 {
+    LOGFKT("TFormMain::PreviewTastenLayout");
     switch (nTasten)
     {
     case 2: return 4;
@@ -57,6 +59,7 @@ int TFormMainKav::PreviewTastenLayout(int nTasten)
 
 void TFormMainKav::PreviewFehler(const char* pszOrt)
 {
+    LOGFKT("TFormMain::PreviewFehler");
     AnsiString sFehler;
     RbgPreviewControl->GetErrorText(sFehler);
     MessageBox(m_hWnd, sFehler, pszOrt, MB_OK);
@@ -64,6 +67,7 @@ void TFormMainKav::PreviewFehler(const char* pszOrt)
 
 void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
 {
+    LOGFKT("TFormMain::OpenPreview");
     if (!PreviewVerfuegbar)
         return;
     try
@@ -100,6 +104,7 @@ void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
 
 void TFormMainKav::ClosePreview()
 {
+    LOGFKT("TFormMain::ClosePreview");
     if (!RbgPreviewControl)
         return;
     try
@@ -119,6 +124,7 @@ void TFormMainKav::ClosePreview()
 
 void TFormMainKav::UpdatePreview(bool bForce)
 {
+    LOGFKT("TFormMain::UpdatePreview");
     if (!RbgPreviewControl)
         return;
     bool bSichtbar = false;
@@ -137,6 +143,7 @@ void TFormMainKav::UpdatePreview(bool bForce)
 
 bool TFormMainKav::ApplicationEvents1Idle()
 {
+    LOGFKT("TFormMain::ApplicationEvents1Idle");
     if (!PreviewShown || !m_DM.bResourcesChanged)
         return false;
     PreviewShown = false;
@@ -148,6 +155,7 @@ bool TFormMainKav::ApplicationEvents1Idle()
 
 void TFormMainKav::RefreshPreview()
 {
+    LOGFKT("TFormMain::RefreshPreview");
     TCursorHourGlass Sanduhr;
     // Without a device there is nothing to compile; the preview keeps what it shows.
     if (!AktDevInst)
@@ -186,6 +194,7 @@ void TFormMainKav::RefreshPreview()
 
 void TFormMainKav::SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStream)
 {
+    LOGFKT("TFormMain::SetPreviewHexString");
     if (!RbgPreviewControl)
         return;
     HRESULT hr;
@@ -203,6 +212,7 @@ void TFormMainKav::SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStrea
 
 void TFormMainKav::SetPreviewTasten()
 {
+    LOGFKT("TFormMain::SetPreviewTasten");
     if (!RbgPreviewControl || !AktDevInst)
         return;
     const int nLayout = PreviewTastenLayout(AktDevInst->GetAnzahlTastenFromInternalTsModul());
@@ -214,6 +224,7 @@ void TFormMainKav::SetPreviewTasten()
 
 void TFormMainKav::PreviewEvent(int nArt, int nIndex)
 {
+    LOGFKT("TFormMain::PreviewEvent");
     if (!AktDevInst)
         return;
     NobexBasic::TDataBasis* pObjekt = AktDevInst->GetEventData(static_cast<unsigned int>(nArt), nIndex);
@@ -223,12 +234,14 @@ void TFormMainKav::PreviewEvent(int nArt, int nIndex)
 
 void TFormMainKav::PreviewMessage(WPARAM wParam, LPARAM /*lParam*/)
 {
+    LOGFKT("TFormMain::PreviewMessage");
     if (wParam == 0)
         SetPreviewTasten();
 }
 
 void TFormMainKav::TimerPreviewUpdateTimer()
 {
+    LOGFKT("TFormMain::TimerPreviewUpdateTimer");
     KillTimer(m_hWnd, tmPreviewUpdate);
     UpdatePreview(false);
     SetTimer(m_hWnd, tmPreviewUpdate, static_cast<UINT>(m_DM.nPreviewUpdateTime));
@@ -236,6 +249,7 @@ void TFormMainKav::TimerPreviewUpdateTimer()
 
 void TFormMainKav::PreviewTimerEinstellen()
 {
+    LOGFKT("TFormMain::PreviewTimerEinstellen");
     KillTimer(m_hWnd, tmPreviewUpdate);
     if (m_DM.bPreviewUpdateAutomaticEnabled && m_DM.nPreviewUpdateTime > 0 && RbgPreviewControl &&
         m_DM.Aktion("APreview").bChecked)
@@ -244,6 +258,7 @@ void TFormMainKav::PreviewTimerEinstellen()
 
 void TFormMainKav::PreviewAktivierung(bool bAktiv)
 {
+    LOGFKT("TFormMain::PreviewAktivierung");
     if (!RbgPreviewControl)
         return;
     HWND hVorschau = nullptr;

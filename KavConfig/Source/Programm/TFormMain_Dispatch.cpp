@@ -21,6 +21,7 @@
 #include "TZeichensatzLeser.h"
 #include "NobexDialogs.h"
 #include "Timers.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@ TFormVerw* AlsFormVerw(LPARAM l) { return reinterpret_cast<TFormVerw*>(l); }
 
 bool TFormMainKav::IstLebendig(const void* p) const
 {
+    LOGFKT("TFormMain::IstLebendig");
     if (p == nullptr || AktDevInst == nullptr)
         return false;
     const auto& map = AktDevInst->GetPointerList();
@@ -57,6 +59,7 @@ bool TFormMainKav::IstLebendig(const void* p) const
 
 void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 {
+    LOGFKT("TFormMain::SetAktFormVerw");
     FormVerw = pFormVerw;
     // Every instance is told, so that none keeps a window that is gone.
     for (auto& [lId, pInstanz] : MapDevInst)
@@ -66,6 +69,7 @@ void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 
 void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 {
+    LOGFKT("TFormMain::FormVerwEintragen");
     ListFormVerw.push_back(pFormVerw);
     std::sort(ListFormVerw.begin(), ListFormVerw.end());
     ListFormVerw.erase(std::unique(ListFormVerw.begin(), ListFormVerw.end()), ListFormVerw.end());
@@ -73,6 +77,7 @@ void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 
 TFormVerw* TFormMainKav::FormVerwSicherstellen()
 {
+    LOGFKT("TFormMain::FormVerwSicherstellen");
     if (FormVerw != nullptr)
         return FormVerw;
     TFormVerw* p = !ListFormVerw.empty() ? ListFormVerw.front() : nullptr;
@@ -86,6 +91,7 @@ TFormVerw* TFormMainKav::FormVerwSicherstellen()
 
 void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 {
+    LOGFKT("TFormMain::AbgleichFormVerw");
     if (pQuelle == nullptr)
         return;
     for (TFormVerw* p : std::vector<TFormVerw*>(ListFormVerw))
@@ -94,6 +100,7 @@ void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 
 void TFormMainKav::BuildAllProjectForms()
 {
+    LOGFKT("TFormMain::BuildAllProjectForms");
     if (AktDevInst == nullptr)
         return;
     TCursorHourGlass Sanduhr;
@@ -104,10 +111,15 @@ void TFormMainKav::BuildAllProjectForms()
     }
 }
 
-void TFormMainKav::TimeOutStart(int nFunktion, int /*nTimeout*/) { TimeOutFunktion = nFunktion; }
+void TFormMainKav::TimeOutStart(int nFunktion, int /*nTimeout*/)
+{
+    LOGFKT("TFormMain::TimeOutStart");
+    TimeOutFunktion = nFunktion;
+}
 
 LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
+    LOGFKT("TFormMain::Dispatch");
     LRESULT nErgebnis = 0;
     if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
     {
@@ -185,6 +197,7 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt)
 {
+    LOGFKT("TFormMain::DispatchHost");
     bBehandelt = true;
     const std::vector<TFormVerw*> lstFenster = ListFormVerw;
     switch (nMsg)

@@ -123,12 +123,14 @@ AnsiString ImageDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString
 void TFormMainKav::OnCdiDoReconstruct(bool& bSendReturn, int& nResult, long lDeviceId, long lValue8, long lMode,
                                       const AnsiString& sPath)
 {
+    LOGFKT("TFormMain::OnCdiDoReconstruct");
     TFormMainRekoHost Host(*this);
     DoReconstruct(Host, RekoNachbarn, bSendReturn, nResult, lDeviceId, lValue8, lMode, sPath);
 }
 
 void TFormMainKav::OnCdiDoPrint(bool& bSendReturn, int& nResult)
 {
+    LOGFKT("TFormMain::OnCdiDoPrint");
     TFormMainRekoHost Host(*this);
     DoPrint(Host, bSendReturn, nResult);
     _CloseLogFkt();
@@ -136,6 +138,7 @@ void TFormMainKav::OnCdiDoPrint(bool& bSendReturn, int& nResult)
 
 bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
 {
+    LOGFKT("TFormMain::ReadDeviceImage");
     if (!AktDevInst)
         return false;
     const std::uint16_t wPhysAddr =
@@ -159,6 +162,7 @@ bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
 
 bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts)
 {
+    LOGFKT("TFormMain::ReconstructDeviceImage");
     if (bAsk)
     {
         sFile = ImageDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(24206), sFile);
@@ -220,6 +224,7 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
 
 void TFormMainKav::ReconstructDevice()
 {
+    LOGFKT("TFormMain::ReconstructDevice");
     try
     {
         if (MessageBox(m_hWnd, GetKavText(24252), GetKavText(24248), MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -241,6 +246,7 @@ void TFormMainKav::ReconstructDevice()
 
 bool TFormMainKav::RecoDataPrintToFile()
 {
+    LOGFKT("TFormMain::RecoDataPrintToFile");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!AktDevInst || !pFenster)
         return false;

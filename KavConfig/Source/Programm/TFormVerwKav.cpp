@@ -43,6 +43,7 @@ NobexBasic::TDataBasis* ObjektVon(const TTreeNode* pNode)
 
 void TMenuItem::Binde(const TAction& Aktion)
 {
+    LOGFKT("TMenuItem::Binde");
     sAktion = Aktion.sName;
     sCaption = Aktion.sCaption;
     sShortCut = Aktion.sShortCut;
@@ -53,6 +54,7 @@ void TMenuItem::Binde(const TAction& Aktion)
 
 const std::vector<const char*>& TFormVerwKav::KontextAktionen()
 {
+    LOGFKT("TFormVerw::KontextAktionen");
     static const std::vector<const char*> lst = {
         "ACollapse", "AExpand", "ACopy", "ALinkObjToGrpAdr", "ALinkObjToInternAdr", "ACreateInternGrp",
         "ADeleteInternGrp", "AMoveNodeUp", "AMoveNodeDown", "ALogikgatterAdd", "ALogikgatterEingangAdd",
@@ -62,7 +64,11 @@ const std::vector<const char*>& TFormVerwKav::KontextAktionen()
     return lst;
 }
 
-void TFormVerwKav::ResetZaehler() { g_nZaehler = 0; }
+void TFormVerwKav::ResetZaehler()
+{
+    LOGFKT("TFormVerw::ResetZaehler");
+    g_nZaehler = 0;
+}
 
 // --- Construction ------------------------------------------------------------------------------------
 
@@ -129,6 +135,7 @@ TFormVerwKav::~TFormVerwKav()
 
 void TFormVerwKav::GetRegData()
 {
+    LOGFKT("TFormVerw::GetRegData");
     TDMKav& D = m_DM;
     nTop = D.ReadNumber("Window", "VerwTop", 10) + 10 * m_nNummer;
     nLeft = D.ReadNumber("Window", "VerwLeft", 10) + 10 * m_nNummer;
@@ -155,6 +162,7 @@ void TFormVerwKav::GetRegData()
 
 void TFormVerwKav::SetRegData()
 {
+    LOGFKT("TFormVerw::SetRegData");
     TDMKav& D = m_DM;
     if (nWindowState == 0)
     {
@@ -173,6 +181,7 @@ void TFormVerwKav::SetRegData()
 
 void TFormVerwKav::SetDeviceInstanz(TDeviceInstanz* pInstanz)
 {
+    LOGFKT("TFormVerw::SetDeviceInstanz");
     m_pInstanz = pInstanz;
     m_pCtrlTree->SetDeviceInstanz(pInstanz);
 }
@@ -190,6 +199,7 @@ void TFormVerwKav::InitData(const MPointerList& mapObjekte, HWND hMain)
 
 void TFormVerwKav::UpdateSystemNode(const MPointerList& mapObjekte)
 {
+    LOGFKT("TFormVerw::UpdateSystemNode");
     bAufbau = true;
     m_pCtrlTree->UpdateSystemNode(mapObjekte);
     bAufbau = false;
@@ -198,22 +208,29 @@ void TFormVerwKav::UpdateSystemNode(const MPointerList& mapObjekte)
 
 void TFormVerwKav::UpdateTree(const MPointerList& mapObjekte)
 {
+    LOGFKT("TFormVerw::UpdateTree");
     bAufbau = true;
     m_pCtrlTree->UpdateTree(mapObjekte);
     bAufbau = false;
     AktualisiereAnsicht(nullptr, 1, 0);
 }
 
-void TFormVerwKav::UpdateTreeNamesAndIcon() { m_pCtrlTree->UpdateNamesAndIcon(); }
+void TFormVerwKav::UpdateTreeNamesAndIcon()
+{
+    LOGFKT("TFormVerw::UpdateTreeNamesAndIcon");
+    m_pCtrlTree->UpdateNamesAndIcon();
+}
 
 void TFormVerwKav::UpdateIcon(NobexBasic::TDataBasis* pObjekt)
 {
+    LOGFKT("TFormVerw::UpdateIcon");
     if (TTreeNode* pNode = m_pCtrlTree->GetNodeFromData(pObjekt))
         m_pCtrlTree->UpdateIcon(pNode, pObjekt);
 }
 
 void TFormVerwKav::DeleteNode(TTreeNode* pNode, NobexBasic::TDataBasis* pObjekt)
 {
+    LOGFKT("TFormVerw::DeleteNode");
     m_pCtrlTree->DeleteNode(pNode, pObjekt);
     m_pCtrlListView->DeleteItem(pObjekt);
 }
@@ -221,6 +238,7 @@ void TFormVerwKav::DeleteNode(TTreeNode* pNode, NobexBasic::TDataBasis* pObjekt)
 TTreeNode* TFormVerwKav::AddChildNode2Data(NobexBasic::TDataBasis* pParent, NobexBasic::TDataBasis* pObjekt,
                                            bool bSichtbar)
 {
+    LOGFKT("TFormVerw::AddChildNode2Data");
     TTreeNode* pNeu = m_pCtrlTree->AddChildNode2Data(pParent, pObjekt);
     if (bSichtbar && pNeu != nullptr)
     {
@@ -232,36 +250,72 @@ TTreeNode* TFormVerwKav::AddChildNode2Data(NobexBasic::TDataBasis* pParent, Nobe
     return pNeu;
 }
 
-TTreeNode* TFormVerwKav::GetNodeFromData(NobexBasic::TDataBasis* pObjekt) { return m_pCtrlTree->GetNodeFromData(pObjekt); }
+TTreeNode* TFormVerwKav::GetNodeFromData(NobexBasic::TDataBasis* pObjekt)
+{
+    LOGFKT("TFormVerw::GetNodeFromData");
+    return m_pCtrlTree->GetNodeFromData(pObjekt);
+}
 
-void TFormVerwKav::SelectNode(NobexBasic::TDataBasis* pObjekt) { m_pCtrlTree->SelectNode(pObjekt); }
+void TFormVerwKav::SelectNode(NobexBasic::TDataBasis* pObjekt)
+{
+    LOGFKT("TFormVerw::SelectNode");
+    m_pCtrlTree->SelectNode(pObjekt);
+}
 
 void TFormVerwKav::TreeSort(TTreeNode* pNode, bool bRekursiv)
 {
+    LOGFKT("TFormVerw::TreeSort");
     if (pNode != nullptr)
         pNode->AlphaSort(bRekursiv);
 }
 
 void TFormVerwKav::TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv)
 {
+    LOGFKT("TFormVerw::TreeSort");
     TreeSort(pObjekt != nullptr ? m_pCtrlTree->GetNodeFromData(pObjekt) : m_pTree->Items().GetFirstNode(), bRekursiv);
 }
 
-void TFormVerwKav::TreeBeginUpdate() { m_pTree->Items().BeginUpdate(); }
-void TFormVerwKav::TreeEndUpdate() { m_pTree->Items().EndUpdate(); }
+void TFormVerwKav::TreeBeginUpdate()
+{
+    LOGFKT("TFormVerw::TreeBeginUpdate");
+    m_pTree->Items().BeginUpdate();
+}
+void TFormVerwKav::TreeEndUpdate()
+{
+    LOGFKT("TFormVerw::TreeEndUpdate");
+    m_pTree->Items().EndUpdate();
+}
 
-void TFormVerwKav::TreeCollapseAll() { m_pCtrlTree->CollapseAll(); }
-void TFormVerwKav::TreeExpandAll() { m_pCtrlTree->ExpandAll(); }
-void TFormVerwKav::TreeExpand() { m_pCtrlTree->Expand(); }
-void TFormVerwKav::TreeCollapse() { m_pCtrlTree->Collapse(); }
+void TFormVerwKav::TreeCollapseAll()
+{
+    LOGFKT("TFormVerw::TreeCollapseAll");
+    m_pCtrlTree->CollapseAll();
+}
+void TFormVerwKav::TreeExpandAll()
+{
+    LOGFKT("TFormVerw::TreeExpandAll");
+    m_pCtrlTree->ExpandAll();
+}
+void TFormVerwKav::TreeExpand()
+{
+    LOGFKT("TFormVerw::TreeExpand");
+    m_pCtrlTree->Expand();
+}
+void TFormVerwKav::TreeCollapse()
+{
+    LOGFKT("TFormVerw::TreeCollapse");
+    m_pCtrlTree->Collapse();
+}
 
 NobexBasic::TDataBasis* TFormVerwKav::GetSelData(int nIndex)
 {
+    LOGFKT("TFormVerw::GetSelData");
     return m_eFokus == TFokus::fkListView ? m_pCtrlListView->GetSelData(nIndex) : m_pCtrlTree->GetSelData(nIndex);
 }
 
 void TFormVerwKav::DeleteTreeViewNodes()
 {
+    LOGFKT("TFormVerw::DeleteTreeViewNodes");
     bAufbau = true;
     m_pTree->Items().Clear();
     bAufbau = false;
@@ -269,6 +323,7 @@ void TFormVerwKav::DeleteTreeViewNodes()
 
 void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOnly, int nLinien)
 {
+    LOGFKT("TFormVerw::LoadColor");
     nColorGridCommon = nCommon;
     nColorGridCell = nCell;
     nColorGridTitle = nTitle;
@@ -279,15 +334,21 @@ void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOn
 
 void TFormVerwKav::LoadSize(bool bAutoSize, int nColWidth)
 {
+    LOGFKT("TFormVerw::LoadSize");
     bGridAutoSize = bAutoSize;
     nGridColDefSize = nColWidth;
     m_pCtrlGrid->LoadSize(bAutoSize, nColWidth);
 }
 
-void TFormVerwKav::DeactivateActiveGridCell() { m_pCtrlGrid->DeactivateActiveGridCell(); }
+void TFormVerwKav::DeactivateActiveGridCell()
+{
+    LOGFKT("TFormVerw::DeactivateActiveGridCell");
+    m_pCtrlGrid->DeactivateActiveGridCell();
+}
 
 void TFormVerwKav::Abgleich(TFormVerw* pQuelle)
 {
+    LOGFKT("TFormVerw::Abgleich");
     auto* pAnderes = dynamic_cast<TFormVerwKav*>(pQuelle);
     if (pAnderes == nullptr || pAnderes == this)
         return;
@@ -297,6 +358,7 @@ void TFormVerwKav::Abgleich(TFormVerw* pQuelle)
 
 void TFormVerwKav::Assign(TFormVerwKav* pQuelle)
 {
+    LOGFKT("TFormVerw::Assign");
     if (pQuelle == nullptr || pQuelle == this)
         return;
     m_pGrpAdrOrdner = pQuelle->m_pGrpAdrOrdner;
@@ -308,6 +370,7 @@ void TFormVerwKav::Assign(TFormVerwKav* pQuelle)
 
 bool TFormVerwKav::Dispatch(UINT nMsg, WPARAM, LPARAM lParam)
 {
+    LOGFKT("TFormVerw::Dispatch");
     switch (nMsg)
     {
     case NobexBasic::WM_USER_DELETEZELLENKOMPONENTE:
@@ -330,6 +393,7 @@ bool TFormVerwKav::Dispatch(UINT nMsg, WPARAM, LPARAM lParam)
 
 void TFormVerwKav::SetFokus(TFokus eFokus)
 {
+    LOGFKT("TFormVerw::SetFokus");
     const TFokus eAlt = m_eFokus;
     m_eFokus = eFokus;
     m_pTree->bFocused = eFokus == TFokus::fkTree;
@@ -424,6 +488,7 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
 
 void TFormVerwKav::FormActivate()
 {
+    LOGFKT("TFormVerw::FormActivate");
     if (m_hMain != nullptr)
         PostMessage(m_hMain, NobexBasic::WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(static_cast<TFormVerw*>(this)));
     bAktiv = true;
@@ -453,6 +518,7 @@ void TFormVerwKav::FormResize() { LOGFKT("TFormVerw::FormResize"); }
 
 void TFormVerwKav::TreeChange(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerw::TreeChange");
     ShowOnlineHilfe(-1);
     nHelpIndex = 0;
     CheckForGA(pNode);
@@ -469,14 +535,20 @@ void TFormVerwKav::TreeChange(TTreeNode* pNode)
 
 void TFormVerwKav::TreeEnter()
 {
+    LOGFKT("TFormVerw::TreeEnter");
     TTreeNode* pNode = m_pTree->Selected();
     CheckActionList(ObjektVon(pNode), pNode);
 }
 
-void TFormVerwKav::TreeExit() { TreeEnter(); }
+void TFormVerwKav::TreeExit()
+{
+    LOGFKT("TFormVerw::TreeExit");
+    TreeEnter();
+}
 
 bool TFormVerwKav::TreeRechtsKlick(int nX, int nY)
 {
+    LOGFKT("TFormVerw::TreeRechtsKlick");
     TTreeNode* pNode = m_pTree->GetNodeAt(nX, nY);
     if (pNode == nullptr)
         return false;
@@ -488,6 +560,7 @@ bool TFormVerwKav::TreeRechtsKlick(int nX, int nY)
 
 void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
 {
+    LOGFKT("TFormVerw::TreeKeyDown");
     if (!bCtrl)
         return;
     if (cTaste == 'C' || cTaste == 'c')
@@ -506,6 +579,7 @@ void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
 
 void TFormVerwKav::ListViewSelectItem(int nIndex, bool bSelected)
 {
+    LOGFKT("TFormVerw::ListViewSelectItem");
     if (nIndex < 0 || nIndex >= m_pListView->Count())
         return;
     if (auto* pObjekt = static_cast<NobexBasic::TDataBasis*>(m_pListView->Item(nIndex)->pData))
@@ -514,6 +588,7 @@ void TFormVerwKav::ListViewSelectItem(int nIndex, bool bSelected)
 
 bool TFormVerwKav::ListViewRechtsKlick()
 {
+    LOGFKT("TFormVerw::ListViewRechtsKlick");
     TListItem* pItem = m_pListView->Selected();
     auto* pObjekt = pItem != nullptr ? static_cast<NobexBasic::TDataBasis*>(pItem->pData) : nullptr;
     if (pObjekt == nullptr)
@@ -524,6 +599,7 @@ bool TFormVerwKav::ListViewRechtsKlick()
 
 void TFormVerwKav::ListViewDblClick(int nX, int nY)
 {
+    LOGFKT("TFormVerw::ListViewDblClick");
     TListItem* pItem = m_pListView->GetItemAt(nX, nY);
     if (pItem == nullptr || pItem->pData == nullptr)
         return;
@@ -533,6 +609,7 @@ void TFormVerwKav::ListViewDblClick(int nX, int nY)
 
 void TFormVerwKav::FormKeyDown(WORD nTaste)
 {
+    LOGFKT("TFormVerw::FormKeyDown");
     // Tab is not consumed: the view passes it on to the grid, which moves to its next cell.
     if (nTaste == ncVkF1)
         m_DM.OpenHelpFile(m_hMain);
@@ -566,6 +643,7 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
 
 bool TFormVerwKav::TreeNimmtAn(TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TFormVerw::TreeNimmtAn");
     bool bAccept = false;
     m_pCtrlTree->DragOver(m_pTree.get(), pSource, nX, nY, 0, bAccept);
     return bAccept;
@@ -573,6 +651,7 @@ bool TFormVerwKav::TreeNimmtAn(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TFormVerw::TreeDragOver");
     const bool bAccept = TreeNimmtAn(pSource, nX, nY);
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = true;
@@ -581,12 +660,14 @@ bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
 
 void TFormVerwKav::TreeStartDrag()
 {
+    LOGFKT("TFormVerw::TreeStartDrag");
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = true;
 }
 
 void TFormVerwKav::TreeEndDrag()
 {
+    LOGFKT("TFormVerw::TreeEndDrag");
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = false;
 }
@@ -594,6 +675,7 @@ void TFormVerwKav::TreeEndDrag()
 TFormVerwKav::TScrollModus TFormVerwKav::TimerTreeScrollTimer(int nCursorY, int nTreeTop, int nTreeBottom,
                                                               int nFontHeight)
 {
+    LOGFKT("TFormVerw::TimerTreeScrollTimer");
     // The zones lie about one line deep at each edge, partly outside the tree.
     const int nZone = 5 - nFontHeight;
     const int nHalb = -nFontHeight / 2;
@@ -611,6 +693,7 @@ TFormVerwKav::TScrollModus TFormVerwKav::TimerTreeScrollTimer(int nCursorY, int 
 
 bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TFormVerw::TreeDragDrop");
     if (!TreeNimmtAn(pSource, nX, nY))
         return false;
     m_pCtrlTree->DragDrop(m_pTree.get(), pSource, nX, nY);
@@ -619,6 +702,7 @@ bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::ListViewDragOver(TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TFormVerw::ListViewDragOver");
     bool bAccept = false;
     m_pCtrlListView->DragOver(m_pListView.get(), pSource, nX, nY, 0, bAccept);
     return bAccept;
@@ -626,6 +710,7 @@ bool TFormVerwKav::ListViewDragOver(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::ListViewDragDrop(TObject* pSource, int nX, int nY)
 {
+    LOGFKT("TFormVerw::ListViewDragDrop");
     if (!ListViewDragOver(pSource, nX, nY))
         return false;
     m_pCtrlListView->DragDrop(m_pListView.get(), pSource, nX, nY);
@@ -634,6 +719,7 @@ bool TFormVerwKav::ListViewDragDrop(TObject* pSource, int nX, int nY)
 
 void TFormVerwKav::Splitter1CanResize()
 {
+    LOGFKT("TFormVerw::Splitter1CanResize");
     if (m_eFokus != TFokus::fkGrid)
         return;
     m_pGrid->DeleteZellenKomponente();
@@ -642,6 +728,7 @@ void TFormVerwKav::Splitter1CanResize()
 
 void TFormVerwKav::SplitterMeldMoved()
 {
+    LOGFKT("TFormVerw::SplitterMeldMoved");
     if (m_pGrid->bEnabled)
         m_pGrid->DeleteZellenKomponente();
 }
@@ -650,6 +737,7 @@ void TFormVerwKav::SplitterMeldMoved()
 
 void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* pNode, TMenuItem* pAdd, TMenuItem* pDelete)
 {
+    LOGFKT("TFormVerw::CheckActionList");
     if (pObjekt == nullptr && pNode == nullptr)
     {
         MAdd.bEnabled = MAdd.bVisible = false;
@@ -756,6 +844,7 @@ void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* p
 
 void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSelected)
 {
+    LOGFKT("TFormVerw::CheckListViewMenu");
     MLvDummyAdd.bEnabled = false;
     MLvDummyDelete.bEnabled = false;
     m_DM.Aktion("ARename").bEnabled = false;
@@ -765,6 +854,7 @@ void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSele
 
 void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
+    LOGFKT("TFormVerw::MenuKlick");
     if (!Item.bVisible || !Item.bEnabled)
         return;
     if (TAction* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)

@@ -50,6 +50,7 @@ void TFormVerwKav::InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner* pOrdner, const 
 
 void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerw::CheckForGA");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr || (pObjekt->GetTyp() != ncTypGrpAdrMain && pObjekt->GetTyp() != ncTypGrpAdrMiddle))
         return;
@@ -59,6 +60,7 @@ void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 
 void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 {
+    LOGFKT("TFormVerw::TreeExpanding");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr)
         return;
@@ -79,12 +81,14 @@ void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 
 void TFormVerwKav::TreeExpanded(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerw::TreeExpanded");
     if (pNode != nullptr && pNode->GetFirstChild() == nullptr)
         pNode->SetHasChildren(false);
 }
 
 void TFormVerwKav::CreateGrpAdrChildNodes(TTreeNode* pNode)
 {
+    LOGFKT("TFormVerw::CreateGrpAdrChildNodes");
     if (pNode == nullptr)
         return;
     TCursorHourGlass Sanduhr;

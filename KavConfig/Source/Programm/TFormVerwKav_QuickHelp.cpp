@@ -11,12 +11,14 @@
 #include "TMemoryStream.h"
 #include "THilfeAbschnitt.h"
 #include "TStringList.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
 
 void TFormVerwKav::CreateMeldeFenster()
 {
+    LOGFKT("TFormVerw::CreateMeldeFenster");
     bMeldPanel = true;
     bMeldPanelVisible = true;
     bSplitter = true;
@@ -31,12 +33,14 @@ void TFormVerwKav::CreateMeldeFenster()
 
 void TFormVerwKav::DockComponents()
 {
+    LOGFKT("TFormVerw::DockComponents");
     // The floating host is docked into the panel at once; the Qt window places the widgets.
     MeldeFensterSchwebt(false);
 }
 
 void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 {
+    LOGFKT("TFormVerw::MeldeFensterSchwebt");
     bMeldPanelVisible = !bSchwebt;
     bSplitter = bRichEdit;
     if (OnMeldeFensterGeaendert)
@@ -45,6 +49,7 @@ void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 
 bool TFormVerwKav::ZeigeMeldungsfenster()
 {
+    LOGFKT("TFormVerw::ZeigeMeldungsfenster");
     if (!bRichEdit)
         return false;
     bRichEditVisible = true;
@@ -55,6 +60,7 @@ bool TFormVerwKav::ZeigeMeldungsfenster()
 
 void TFormVerwKav::VerbergeMeldungsfenster()
 {
+    LOGFKT("TFormVerw::VerbergeMeldungsfenster");
     if (!bRichEdit || !bRichEditVisible)
         return;
     bRichEditVisible = false;
@@ -64,6 +70,7 @@ void TFormVerwKav::VerbergeMeldungsfenster()
 
 void TFormVerwKav::MeldeFensterGeschlossen()
 {
+    LOGFKT("TFormVerw::MeldeFensterGeschlossen");
     bRichEdit = false;
     bRichEditVisible = false;
     bSplitter = false;
@@ -76,6 +83,7 @@ void TFormVerwKav::MeldeFensterGeschlossen()
 
 void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 {
+    LOGFKT("TFormVerw::GridEnterCell");
     if (!bRichEdit || !FileExists(sQuickHelpFile))
         return;
     if (Cell.nHelpIndex != nHelpIndex)
@@ -90,6 +98,7 @@ void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 
 void TFormVerwKav::ShowOnlineHilfe(int nIndex)
 {
+    LOGFKT("TFormVerw::ShowOnlineHilfe");
     if (!bRichEdit)
         return;
     bRichEditReadOnly = false;
