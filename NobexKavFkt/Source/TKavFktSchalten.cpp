@@ -378,6 +378,7 @@ void TKavFktSchalten::SetGlobalParameter()
 
 std::vector<TFunktionBasisKav*> TKavFktSchalten::GetUnterfunktionen() const
 {
+    LOGFKT("TKavFktSchalten::GetUnterfunktionen");
     if (m_pAlarmMeldung == nullptr)
         return {};
     return {m_pAlarmMeldung};

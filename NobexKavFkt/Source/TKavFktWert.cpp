@@ -708,6 +708,7 @@ void TKavFktWert::SetGlobalParameter()
 
 std::vector<TFunktionBasisKav*> TKavFktWert::GetUnterfunktionen() const
 {
+    LOGFKT("TKavFktWert::GetUnterfunktionen");
     if (m_pAlarmMeldung == nullptr)
         return {};
     return {m_pAlarmMeldung};
