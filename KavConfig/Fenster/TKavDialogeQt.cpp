@@ -12,6 +12,7 @@
 #include "TOptionenDialogQt.h"
 #include "QtText.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TGlobalParameterDialogeQt.h"
 #include "TDruckAuftrag.h"
 
@@ -214,12 +215,11 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
             pHilfe->setPlainText(ZuQt(r.Field("Hilfe" + IntToStr(n))));
         else
         {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const TCursorHourGlass Sanduhr;
             pHilfe->clear();
             pHilfe->hide();
             pHilfe->setHtml(ZuQt(sFormatiert));
             pHilfe->show();
-            QGuiApplication::restoreOverrideCursor();
         }
         pHilfe->setReadOnly(true);
     };

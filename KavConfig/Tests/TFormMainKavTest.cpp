@@ -320,6 +320,22 @@ TEST_F(TFormMainKavTest, SaveToFileAnswersTrueOnlyWhenTheFileWasWritten)
     EXPECT_FALSE(pMain->SaveToFile(Ordner.Text("Datei/x.rbg")));
 }
 
+// The main window's operations begin with their trace line (method, source file, line), also the
+// small ones: the start, a time-out record and the rebuild of the project windows' trees.
+TEST_F(TFormMainKavTest, OperationsBeginWithTheirTraceLine)
+{
+    const auto Spur = Ordner.Pfad() / "methoden.log";
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("methoden.log"), true));
+    Starte();
+    Geraet();
+    pMain->TimeOutStart(7, 0);
+    pMain->BuildAllProjectForms();
+    _CloseLogFkt();
+    const std::string sSpur = Lies(Spur);
+    for (const char* s : {"\tTFormMain::TFormMain\t", "\tTFormMain::TimeOutStart\t", "\tTFormMain::BuildAllProjectForms\t"})
+        EXPECT_NE(sSpur.find(s), std::string::npos) << s << " in\n" << sSpur;
+}
+
 // The save diagnostics: a missing folder is traced and made; when making it raises an error (a
 // target without folder), the global-parameter backup and the auto-save copy are written once more
 // anyway, an export is not; a further attempt that fails answers false.

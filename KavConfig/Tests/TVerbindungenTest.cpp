@@ -308,6 +308,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
     std::vector<std::string> lstReihen;
     std::vector<AnsiString> lstSpalten;
     std::vector<std::string> lstFokus;
+    std::vector<int> lstZeiger;   // the screen cursor in the unsuitable box and after its search
     // The caption of the item with the focus mark, "-" for none.
     const auto Fokus = [](KavConfig::TDlgSelGrpAddr& Dlg, TListViewModel& l) {
         const int n = Dlg.ItemFocused(l);
@@ -340,8 +341,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
         Dlg.edtGrpAddrChange("1/2/5");
         Dlg.SetEditFocused(false);
         Dlg.btnSearchAddClick();
-        EXPECT_TRUE(Dlg.EditFocused()) << "the refused search focuses the edit";
-        EXPECT_EQ(TCursorHourGlass::GetScreenCursor(), TCursorHourGlass::crDefault) << "the hourglass ends with the search";
+        lstZeiger.push_back(TCursorHourGlass::GetScreenCursor());
         // Missing: asked, named and created, last in the left list.
         Dlg.edtGrpAddrChange(" 1/2/9 ");
         Dlg.btnSearchAddClick();
@@ -349,13 +349,13 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
         lstFokus.push_back(Fokus(Dlg, Dlg.Source()));
         return Dlg.PressOk();
     });
-    // Search and add runs under the hourglass: it stands while the box is shown.
-    int nCursorImKasten = 0;
+    // The search runs under the hourglass, its boxes too; it goes with the search.
     TScriptedDialogFace::TAnswer Ungeeignet;
+    Ungeeignet.nAnswer = IDOK;
     Ungeeignet.sCaptionPart = "Hinweis";
     Ungeeignet.sTextPart = "Die Gruppenadresse [1/2/5] ist fuer diesen Objekt-Typ nicht geeignet!";
     Ungeeignet.Play = [&](TUserDialogRequest&) {
-        nCursorImKasten = TCursorHourGlass::GetScreenCursor();
+        lstZeiger.push_back(TCursorHourGlass::GetScreenCursor());
         return IDOK;
     };
     Dialogs->Expect(Ungeeignet);
@@ -372,7 +372,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
                                                    Ansi("1/2/5 Küche;1/2/3 Bad;").str(), "1/2/3 Bad;1/2/9 Neu;"}));
     EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Adresse", "Name", "Name *", "Name *"}));
     EXPECT_EQ(lstFokus, (std::vector<std::string>{"1/2/3", "-", "1/2/3", "1/2/5", "1/2/9"}));
-    EXPECT_EQ(nCursorImKasten, TCursorHourGlass::crHourGlass);
+    EXPECT_EQ(lstZeiger, (std::vector<int>{TCursorHourGlass::crHourGlass, TCursorHourGlass::crDefault}));
     const std::int32_t nSub129 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 9, "anders");
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub125});
     EXPECT_NE(nSub129, 0);

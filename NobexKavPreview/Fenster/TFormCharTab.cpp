@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStatusBar>
 
+#include <optional>
+
 #include "DlgProgressStop.h"
 #include "Exception.h"
 #include "MessageBox.h"
@@ -16,6 +18,7 @@
 #include "NobexDialogs.h"
 #include "QtText.h"
 #include "SysUtils.h"
+#include "TCursorHourGlass.h"
 #include "TDlgCharMod.h"
 #include "TMemoryStream.h"
 #include "TQtCanvas.h"
@@ -227,7 +230,8 @@ void TFormCharTab::BuildTable()
     Vorlage.SetCount(16);
     Vorlage.SetZoom(m_nZoom);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass while the rows are built; it goes with the progress box, or with the scope.
+    std::optional<TCursorHourGlass> Sanduhr(std::in_place);
     RecDlgProgress Rec;
     Rec.sCaption = WinQt::VonQt(windowTitle());
     Rec.sText = Text(16);
@@ -241,7 +245,6 @@ void TFormCharTab::BuildTable()
     if (_DlgProgressActive())
     {
         MessageBox(nullptr, Text(17), WinQt::VonQt(windowTitle()), MB_OK);
-        QApplication::restoreOverrideCursor();
         return;
     }
     _StartDlgProgress(Rec);
@@ -280,12 +283,12 @@ void TFormCharTab::BuildTable()
     {
         m_bAbbruch = false;
         m_vecRows.clear();
-        QApplication::restoreOverrideCursor();
+        Sanduhr.reset();
     }
     else
     {
         _StopDlgProgress();
-        QApplication::restoreOverrideCursor();
+        Sanduhr.reset();
         if (!m_vecRows.empty())
         {
             const TRect r0 = m_vecRows[0].GetCharRect(0);

@@ -43,8 +43,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -787,6 +789,38 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
+}
+
+// An exception that leaves the start of a windowed run (here: the program folder holds a letter that
+// Windows-1252 cannot carry, so the data module cannot be made) is shown in a Qt box with its time
+// stamp and message; then the run ends with 0.
+TEST(TFensterStart, AStartExceptionIsShownInAQtBoxWithItsTimeStamp)
+{
+    WinQt::TestApplication();
+    const auto Ordner = std::filesystem::temp_directory_path() / ("fenster-ausnahme-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    SetNativeProgramFileName((Ordner / "\xce\xa9" / "KavConfig").string());
+    QString sTitel, sText;
+    bool bQtBox = false;
+    QTimer::singleShot(0, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        bQtBox = true;
+        sTitel = pBox->windowTitle();
+        sText = pBox->text();
+        pBox->accept();
+    });
+    EXPECT_EQ(KavFenster::FensterProgramm(AnsiString("317_ID"), nullptr), 0);
+    SetNativeProgramFileName("");
+    std::filesystem::remove_all(Ordner);
+    EXPECT_TRUE(bQtBox);
+    EXPECT_EQ(sTitel, "KavConfig");
+    // "2026-12-19 11:07:08,009:" and a line break, then the message naming the folder.
+    const QStringList lstZeilen = sText.split('\n');
+    ASSERT_GE(lstZeilen.size(), 2) << sText.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,0\\d\\d:$").match(lstZeilen[0]).hasMatch())
+        << sText.toStdString();
+    EXPECT_TRUE(sText.contains(QString::fromStdString(Ordner.string()))) << sText.toStdString();
 }
 
 // A command of the main window that throws: the box names the exception's class and the window,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TDrawGridSE.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 

@@ -8,6 +8,7 @@
 #include "TDataBasis.h"
 #include "TListViewModel.h"
 #include "TTreeViewModel.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 

@@ -13,6 +13,7 @@
 #include "TFileInfo.h"
 #include "TMyRegistry.h"
 #include "TStringList.h"
+#include "NobexLogFkt.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -151,7 +152,7 @@ const std::vector<TAktionDaten>& AktionsTabelle()
 
 AnsiString TDMKav::Text(int nId)
 {
-    LOGFKT("TDMKav::Text");
+    LOGFKT("TDM::Text");
     if (nId >= 11000 && nId <= 11614)
         return NobexKav::GetNobexKavText(nId);
     if (nId >= 16000 && nId <= 16072)
@@ -161,7 +162,7 @@ AnsiString TDMKav::Text(int nId)
 
 TDMKav::TDMKav()
 {
-    LOGFKT("TDMKav::TDMKav");
+    LOGFKT("TDM::TDM");
     sExeFileName = ProgramFileName();
     sIniFileName = ChangeFileExt(sExeFileName, ".ini");
     sDatenOrdner = ExtractFilePath(sExeFileName) + sProduktOrdner + "/";
@@ -202,13 +203,13 @@ TDMKav::TDMKav()
 
 AnsiString TDMKav::GetHelpFile() const
 {
-    LOGFKT("TDMKav::GetHelpFile");
+    LOGFKT("TDM::GetHelpFile");
     return sHelpOrdner + Text(11246);
 }
 
 bool TDMKav::OpenHelpFile(HWND hOwner) const
 {
-    LOGFKT("TDMKav::OpenHelpFile");
+    LOGFKT("TDM::OpenHelpFile");
     // No help viewer here: the shell opens the file with the program the desktop gives it.
     const AnsiString sDatei = GetHelpFile();
     if (!FileExists(sDatei))
@@ -219,7 +220,7 @@ bool TDMKav::OpenHelpFile(HWND hOwner) const
 
 void TDMKav::ShowAbout() const
 {
-    LOGFKT("TDMKav::ShowAbout");
+    LOGFKT("TDM::ShowAbout");
     RecDlgInfoEx rec;
     rec.sCaption = Text(9045);
     rec.bVersion = true;
@@ -240,7 +241,7 @@ void TDMKav::ShowAbout() const
 
 AnsiString TDMKav::GetFileVersion() const
 {
-    LOGFKT("TDMKav::GetFileVersion");
+    LOGFKT("TDM::GetFileVersion");
     // The version the build stamped into the running program's own file.
     if (!m_sFileVersion)
     {
@@ -258,7 +259,7 @@ AnsiString TDMKav::GetFileVersion() const
 
 void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 {
-    LOGFKT("TDMKav::LoadZeichentabellenTexte");
+    LOGFKT("TDM::LoadZeichentabellenTexte");
     // The character-set editor takes them by position.
     for (int nId : {9130, 9131, 9129, 9132, 9134, 9276, 9013, 9277, 9289, 9290, 9058, 9280, 9278, 9279, 9039, 9281,
                     9282, 9288, 9283, 9284, 9285, 9286, 9287, 11203, 9411, 9410, 9049, 9050, 9412, 9409, 9417})
@@ -267,7 +268,7 @@ void TDMKav::LoadZeichentabellenTexte(TStringList* pTexte) const
 
 void TDMKav::SetHighAccess(bool bHighAccess)
 {
-    LOGFKT("TDMKav::SetHighAccess");
+    LOGFKT("TDM::SetHighAccess");
     if (bHighAccess == this->bHighAccess)
         return;
     this->bHighAccess = bHighAccess;
@@ -278,13 +279,13 @@ void TDMKav::SetHighAccess(bool bHighAccess)
 
 bool TDMKav::SectionHasEntry(const AnsiString& sSection) const
 {
-    LOGFKT("TDMKav::SectionHasEntry");
+    LOGFKT("TDM::SectionHasEntry");
     return TMyRegistry().ReadIniSection(sIniFileName, sSection);
 }
 
 int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault)
 {
-    LOGFKT("TDMKav::ReadNumber");
+    LOGFKT("TDM::ReadNumber");
     // Read as text first: the registry's integer read takes a text that is no number for 0, which
     // the user is told about here instead.
     AnsiString s;
@@ -306,13 +307,13 @@ int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int n
 
 bool TDMKav::ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault)
 {
-    LOGFKT("TDMKav::ReadBool");
+    LOGFKT("TDM::ReadBool");
     return ReadNumber(sSection, sKey, bDefault ? 1 : 0) != 0;
 }
 
 AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault)
 {
-    LOGFKT("TDMKav::ReadText");
+    LOGFKT("TDM::ReadText");
     AnsiString s;
     TMyRegistry().ReadIniString(sIniFileName, sSection, sDefault, s, sKey);
     return s;
@@ -320,7 +321,7 @@ AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, 
 
 void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
 {
-    LOGFKT("TDMKav::WriteNumber");
+    LOGFKT("TDM::WriteNumber");
     if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
         return;
     TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey);
@@ -328,7 +329,7 @@ void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int
 
 void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
 {
-    LOGFKT("TDMKav::WriteBool");
+    LOGFKT("TDM::WriteBool");
     if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
         return;
     TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey);
@@ -336,19 +337,19 @@ void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool 
 
 void TDMKav::WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert)
 {
-    LOGFKT("TDMKav::WriteText");
+    LOGFKT("TDM::WriteText");
     TMyRegistry().WriteIniString(sIniFileName, sSection, sWert, sKey);
 }
 
 bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const
 {
-    LOGFKT("TDMKav::KeyExists");
+    LOGFKT("TDM::KeyExists");
     return TMyRegistry().IniKeyExists(sIniFileName, sSection, sKey);
 }
 
 TAction* TDMKav::FindeAktion(const AnsiString& sName)
 {
-    LOGFKT("TDMKav::FindeAktion");
+    LOGFKT("TDM::FindeAktion");
     for (TAction& a : Aktionen)
         if (a.sName == sName)
             return &a;
@@ -357,7 +358,7 @@ TAction* TDMKav::FindeAktion(const AnsiString& sName)
 
 TAction& TDMKav::Aktion(const AnsiString& sName)
 {
-    LOGFKT("TDMKav::Aktion");
+    LOGFKT("TDM::Aktion");
     if (TAction* p = FindeAktion(sName))
         return *p;
     throw std::invalid_argument("unknown action " + sName.str());

@@ -350,8 +350,8 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
-    LOGFKT("TDlgSelGrpAddr::btnSearchAddClick");
-    TCursorHourGlass Sanduhr;
+    // The hourglass throughout, also over its questions and boxes.
+    const TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
     if (m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
@@ -427,8 +427,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
-    LOGFKT("TDlgSelGrpAddr::OkHandler");
-    TCursorHourGlass Sanduhr;
+    const TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
     for (int i = 0; i < m_Dest.Count(); ++i)

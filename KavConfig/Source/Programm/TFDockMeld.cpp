@@ -3,6 +3,7 @@
 
 #include "KavTexte.h"
 #include "TFormVerwKav.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 

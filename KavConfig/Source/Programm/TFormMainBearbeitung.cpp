@@ -45,7 +45,7 @@ bool IstKommObjekt(const NobexBasic::TDataBasis* p)
 
 void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
 {
-    LOGFKT("TFormMainBearbeitung::BindeAktionen");
+    LOGFKT("TFormMain::BindeAktionen");
     const std::pair<const char*, std::function<void()>> aBindung[] = {
         {"ACollapseAll", [this] { TreeCollapseAll(); }},
         {"AExpandAll", [this] { TreeExpandAll(); }},
@@ -87,26 +87,26 @@ void TFormMainBearbeitung::BindeAktionen(TDMKav& DM)
 
 TFormVerwKav* TFormMainBearbeitung::Fenster() const
 {
-    LOGFKT("TFormMainBearbeitung::Fenster");
+    LOGFKT("TFormMain::Fenster");
     return dynamic_cast<TFormVerwKav*>(m_Main.FormVerw);
 }
 
 TDeviceInstanzKav* TFormMainBearbeitung::Geraet() const
 {
-    LOGFKT("TFormMainBearbeitung::Geraet");
+    LOGFKT("TFormMain::Geraet");
     return m_Main.AktDevInst;
 }
 
 NobexBasic::TDataBasis* TFormMainBearbeitung::Auswahl(int nIndex) const
 {
-    LOGFKT("TFormMainBearbeitung::Auswahl");
+    LOGFKT("TFormMain::Auswahl");
     TFormVerwKav* p = Fenster();
     return p != nullptr ? p->GetSelData(nIndex) : nullptr;
 }
 
 void TFormMainBearbeitung::DisplayLastError(const char* sSchritt) const
 {
-    LOGFKT("TFormMainBearbeitung::DisplayLastError");
+    LOGFKT("TFormMain::DisplayLastError");
     const DWORD dwFehler = GetLastError();
     if (dwFehler != ERROR_SUCCESS)
         MessageBox(m_Main.GetHandle(), SystemErrorText(dwFehler), AnsiString(sSchritt), MB_OK | MB_ICONINFORMATION);
@@ -116,14 +116,14 @@ void TFormMainBearbeitung::DisplayLastError(const char* sSchritt) const
 
 void TFormMainBearbeitung::TreeCollapseAll()
 {
-    LOGFKT("TFormMainBearbeitung::TreeCollapseAll");
+    LOGFKT("TFormMain::TreeCollapseAll");
     if (TFormVerwKav* p = Fenster())
         p->TreeCollapseAll();
 }
 
 void TFormMainBearbeitung::TreeExpandAll()
 {
-    LOGFKT("TFormMainBearbeitung::TreeExpandAll");
+    LOGFKT("TFormMain::TreeExpandAll");
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
@@ -134,7 +134,7 @@ void TFormMainBearbeitung::TreeExpandAll()
 
 void TFormMainBearbeitung::TreeExpand()
 {
-    LOGFKT("TFormMainBearbeitung::TreeExpand");
+    LOGFKT("TFormMain::TreeExpand");
     if (TFormVerwKav* p = Fenster())
     {
         TCursorHourGlass Sanduhr;
@@ -145,7 +145,7 @@ void TFormMainBearbeitung::TreeExpand()
 
 void TFormMainBearbeitung::TreeCollapse()
 {
-    LOGFKT("TFormMainBearbeitung::TreeCollapse");
+    LOGFKT("TFormMain::TreeCollapse");
     if (TFormVerwKav* p = Fenster())
         p->TreeCollapse();
 }
@@ -297,7 +297,7 @@ void TFormMainBearbeitung::ResetAktDevInst()
 
 void TFormMainBearbeitung::StartQuickHelp()
 {
-    LOGFKT("TFormMainBearbeitung::StartQuickHelp");
+    LOGFKT("TFormMain::StartQuickHelp");
     if (TFormVerwKav* p = Fenster(); p != nullptr && !p->HatMeldeFenster())
         p->CreateMeldeFenster();
 }
@@ -398,7 +398,7 @@ void TFormMainBearbeitung::DeleteData()
 
 void TFormMainBearbeitung::MoveNodeUpDown(bool bAbwaerts)
 {
-    LOGFKT("TFormMainBearbeitung::MoveNodeUpDown");
+    LOGFKT("TFormMain::MoveNodeUpDown");
     TFormVerwKav* pFenster = Fenster();
     if (pFenster == nullptr)
         return;
@@ -430,7 +430,7 @@ void TFormMainBearbeitung::JumpToObject()
 
 void TFormMainBearbeitung::DeactivateActiveGridCell()
 {
-    LOGFKT("TFormMainBearbeitung::DeactivateActiveGridCell");
+    LOGFKT("TFormMain::DeactivateActiveGridCell");
     for (TFormVerw* p : m_Main.ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
@@ -438,7 +438,7 @@ void TFormMainBearbeitung::DeactivateActiveGridCell()
 
 void TFormMainBearbeitung::CheckDatensaetze()
 {
-    LOGFKT("TFormMainBearbeitung::CheckDatensaetze");
+    LOGFKT("TFormMain::CheckDatensaetze");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pGeraet == nullptr)
         return;
@@ -452,7 +452,7 @@ void TFormMainBearbeitung::CheckDatensaetze()
 
 void TFormMainBearbeitung::OptimizeMemory()
 {
-    LOGFKT("TFormMainBearbeitung::OptimizeMemory");
+    LOGFKT("TFormMain::OptimizeMemory");
     if (TDeviceInstanzKav* pGeraet = Geraet())
         pGeraet->OptimizeMemory();
 }
@@ -461,7 +461,7 @@ void TFormMainBearbeitung::OptimizeMemory()
 
 bool TFormMainBearbeitung::LadeGruppenAdressen(TDataBasis* pKnoten)
 {
-    LOGFKT("TFormMainBearbeitung::LadeGruppenAdressen");
+    LOGFKT("TFormMain::LadeGruppenAdressen");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pGeraet == nullptr)
         return false;
@@ -500,7 +500,7 @@ void TFormMainBearbeitung::CreateDlgLinkToGrpAdr(bool bMitObjekt)
 
 void TFormMainBearbeitung::CreateDlgLinkInternGrpAdr()
 {
-    LOGFKT("TFormMainBearbeitung::CreateDlgLinkInternGrpAdr");
+    LOGFKT("TFormMain::CreateDlgLinkInternGrpAdr");
     TDeviceInstanzKav* pGeraet = Geraet();
     TDataBasis* pObjekt = Auswahl(0);
     if (Fenster() == nullptr || pGeraet == nullptr || !IstKommObjekt(pObjekt))
@@ -514,7 +514,7 @@ void TFormMainBearbeitung::CreateDlgLinkInternGrpAdr()
 
 void TFormMainBearbeitung::CreateInternGrpAdr()
 {
-    LOGFKT("TFormMainBearbeitung::CreateInternGrpAdr");
+    LOGFKT("TFormMain::CreateInternGrpAdr");
     TDeviceInstanzKav* pGeraet = Geraet();
     if (Fenster() == nullptr || pGeraet == nullptr)
         return;
@@ -529,7 +529,7 @@ void TFormMainBearbeitung::CreateInternGrpAdr()
 
 void TFormMainBearbeitung::DeleteInternGrpAdr()
 {
-    LOGFKT("TFormMainBearbeitung::DeleteInternGrpAdr");
+    LOGFKT("TFormMain::DeleteInternGrpAdr");
     TFormVerwKav* pFenster = Fenster();
     TDeviceInstanzKav* pGeraet = Geraet();
     if (pFenster == nullptr || pGeraet == nullptr)
@@ -555,7 +555,7 @@ void TFormMainBearbeitung::DeleteInternGrpAdr()
 
 bool TFormMainBearbeitung::MakeNode(TDataBasis* pParent, TDataBasis* pObjekt, bool bSichtbar)
 {
-    LOGFKT("TFormMainBearbeitung::MakeNode");
+    LOGFKT("TFormMain::MakeNode");
     if (TFormVerwKav* p = Fenster())
         p->AddChildNode2Data(pParent, pObjekt, bSichtbar);
     return true;
@@ -565,7 +565,7 @@ void TFormMainBearbeitung::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasi
                                                    NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
                                                    NobexUlvoEts::TUlvoGrpAdrBasis* pSub)
 {
-    LOGFKT("TFormMainBearbeitung::CreateGroupAddressNodes");
+    LOGFKT("TFormMain::CreateGroupAddressNodes");
     for (TFormVerw* p : std::vector<TFormVerw*>(m_Main.ListFormVerw))
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->CreateGroupAddressNodes(pMain, pMiddle, pSub, p == m_Main.FormVerw);
@@ -573,14 +573,14 @@ void TFormMainBearbeitung::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasi
 
 void TFormMainBearbeitung::UpdateEtsObjectNames()
 {
-    LOGFKT("TFormMainBearbeitung::UpdateEtsObjectNames");
+    LOGFKT("TFormMain::UpdateEtsObjectNames");
     if (TDeviceInstanzKav* pGeraet = Geraet())
         pGeraet->UpdateAllEtsObjectName();
 }
 
 std::uint16_t TFormMainBearbeitung::MergeGrpAdrStringToWord(const AnsiString& sText)
 {
-    LOGFKT("TFormMainBearbeitung::MergeGrpAdrStringToWord");
+    LOGFKT("TFormMain::MergeGrpAdrStringToWord");
     const int nPunkt2 = sText.LastDelimiter(".");
     const int nSub = nPunkt2 > 0 ? StrToIntDef(sText.SubString(nPunkt2 + 1, sText.Length() - nPunkt2), -1) : -1;
     const AnsiString sVorne = nPunkt2 > 0 ? sText.SubString(1, nPunkt2 - 1) : AnsiString();

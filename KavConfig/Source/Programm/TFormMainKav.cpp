@@ -110,7 +110,7 @@ AnsiString DateiDatum(const AnsiString& sDatei)
 
 TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName(sModulName), m_DM(DM)
 {
-    LOGFKT("TFormMainKav::TFormMainKav");
+    LOGFKT("TFormMain::TFormMain");
     WmUserPreview = RegisterWindowMessage("sWmUserPreview" + ModulName);
     m_nAnfrageMsg = RegisterWindowMessage("KavConfigAnfrage" + ModulName);
     m_hWnd = CreateStandInWindow([this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) { return Dispatch(nMsg, wParam, lParam); },
@@ -278,7 +278,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
 
 TFormMainKav::~TFormMainKav()
 {
-    LOGFKT("TFormMainKav::~TFormMainKav");
+    LOGFKT("TFormMain::~TFormMain");
     {
         // Workers still waiting get no answer: the tool is not answered for them.
         std::lock_guard<std::mutex> lock(m_mtx);
@@ -305,12 +305,12 @@ TFormMainKav::~TFormMainKav()
 // A link that is not (or no longer) connected counts as none for the device instance.
 EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const
 {
-    LOGFKT("TFormMainKav::GetEts2Cdi");
+    LOGFKT("TFormMain::GetEts2Cdi");
     return m_pEts2Cdi && m_pEts2Cdi->IsInOrder() ? m_pEts2Cdi.get() : nullptr;
 }
 TDM& TFormMainKav::GetDM() const
 {
-    LOGFKT("TFormMainKav::GetDM");
+    LOGFKT("TFormMain::GetDM");
     return m_DM;
 }
 
@@ -318,7 +318,7 @@ TDM& TFormMainKav::GetDM() const
 
 void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit)
 {
-    LOGFKT("TFormMainKav::Uebergabe");
+    LOGFKT("TFormMain::Uebergabe");
     if (!m_pSperre->IstGehalten())
     {
         bSendReturn = true;
@@ -345,7 +345,7 @@ void TFormMainKav::Uebergabe(bool& bSendReturn, int& nResult, std::function<void
 
 void TFormMainKav::Fertig(const std::shared_ptr<TAuftrag>& pAuftrag)
 {
-    LOGFKT("TFormMainKav::Fertig");
+    LOGFKT("TFormMain::Fertig");
     {
         std::lock_guard<std::mutex> lock(m_mtx);
         pAuftrag->bFertig = true;
@@ -355,7 +355,7 @@ void TFormMainKav::Fertig(const std::shared_ptr<TAuftrag>& pAuftrag)
 
 void TFormMainKav::RunQueue()
 {
-    LOGFKT("TFormMainKav::RunQueue");
+    LOGFKT("TFormMain::RunQueue");
     if (m_bHandlerLaeuft)
         return;   // runs when the running handler returned
     m_bHandlerLaeuft = true;
@@ -407,7 +407,7 @@ AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStund
 
 AnsiString TFormMainKav::ZeitStempel()
 {
-    LOGFKT("TFormMainKav::ZeitStempel");
+    LOGFKT("TFormMain::ZeitStempel");
     const auto t = std::chrono::system_clock::now();
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
@@ -421,13 +421,13 @@ AnsiString TFormMainKav::ZeitStempel()
 AnsiString TFormMainKav::ExceptionText(const AnsiString& sMeldung, const AnsiString& sKlasse,
                                        const AnsiString& sSender, const AnsiString& sZeitStempel)
 {
-    LOGFKT("TFormMainKav::ExceptionText");
+    LOGFKT("TFormMain::ExceptionText");
     return sMeldung + "\n\nErrorType: " + sKlasse + "\nSender: " + sSender + "\nDate/Time: " + sZeitStempel;
 }
 
 void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const std::exception& e)
 {
-    LOGFKT("TFormMainKav::ApplicationEventsException");
+    LOGFKT("TFormMain::ApplicationEventsException");
     // The class name without its namespaces, as the box names it.
     std::string sKlasse = typeid(e).name();
     int nStatus = 0;
@@ -445,20 +445,20 @@ void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const s
 
 void TFormMainKav::ShowException(const AnsiString& sMeldung)
 {
-    LOGFKT("TFormMainKav::ShowException");
+    LOGFKT("TFormMain::ShowException");
     MessageBox(m_hWnd, ExceptionText(sMeldung, "Unknown Exception", "TApplication", ZeitStempel()), "KavConfig",
                MB_OK | MB_ICONERROR);
 }
 
 AnsiString TFormMainKav::StartExceptionText(const AnsiString& sZeitStempel, const AnsiString& sMeldung, bool bBekannt)
 {
-    LOGFKT("TFormMainKav::StartExceptionText");
+    LOGFKT("TFormMain::StartExceptionText");
     return bBekannt ? sZeitStempel + ":\n" + sMeldung : sZeitStempel + "\nUnknown Exception";
 }
 
 void TFormMainKav::ShowStartException(const AnsiString& sMeldung, bool bBekannt)
 {
-    LOGFKT("TFormMainKav::ShowStartException");
+    LOGFKT("TFormMain::ShowStartException");
     MessageBox(nullptr, StartExceptionText(ZeitStempel(), sMeldung, bBekannt), "KavConfig", MB_OK | MB_ICONERROR);
 }
 
@@ -498,21 +498,21 @@ void TFormMainKav::UnbehandelteAusnahme(const AnsiString& sSender, std::exceptio
 
 void TFormMainKav::StartLog()
 {
-    LOGFKT("TFormMainKav::StartLog");
+    LOGFKT("TFormMain::StartLog");
     if (m_DM.bLogStart)
         _InitLogFkt(m_pEts2Cdi.get(), m_DM.nPriority, m_DM.nLogFreigabe, m_DM.bLogTime, "");
 }
 
 void TFormMainKav::RestoreEdited()
 {
-    LOGFKT("TFormMainKav::RestoreEdited");
+    LOGFKT("TFormMain::RestoreEdited");
     if (EditDevInst)
         AktDevInst = EditDevInst;
 }
 
 long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
 {
-    LOGFKT("TFormMainKav::DeviceIdOf");
+    LOGFKT("TFormMain::DeviceIdOf");
     if (!pInstanz)
         return 0;
     if (auto* p = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pInstanz->GetDevice()))
@@ -524,7 +524,7 @@ long TFormMainKav::DeviceIdOf(TDeviceInstanzKav* pInstanz)
 
 bool TFormMainKav::MakeNode(NobexBasic::TDataBasis* pOrdner, NobexBasic::TDataBasis* pObjekt, int nSichtbar)
 {
-    LOGFKT("TFormMainKav::MakeNode");
+    LOGFKT("TFormMain::MakeNode");
     return TFormMainBearbeitung(*this).MakeNode(pOrdner, pObjekt, nSichtbar != 0);
 }
 
@@ -532,7 +532,7 @@ void TFormMainKav::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis* pMain
                                            NobexUlvoEts::TUlvoGrpAdrBasis* pMiddle,
                                            NobexUlvoEts::TUlvoGrpAdrBasis* pSub)
 {
-    LOGFKT("TFormMainKav::CreateGroupAddressNodes");
+    LOGFKT("TFormMain::CreateGroupAddressNodes");
     TFormMainBearbeitung(*this).CreateGroupAddressNodes(pMain, pMiddle, pSub);
 }
 
@@ -540,13 +540,13 @@ void TFormMainKav::CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis* pMain
 
 void TFormMainKav::TimerTimeoutCloseStart()
 {
-    LOGFKT("TFormMainKav::TimerTimeoutCloseStart");
+    LOGFKT("TFormMain::TimerTimeoutCloseStart");
     SetTimer(m_hWnd, tmTimeoutClose, TimeoutCloseInterval);
 }
 
 void TFormMainKav::SetTimerAutoSave(bool bStart)
 {
-    LOGFKT("TFormMainKav::SetTimerAutoSave");
+    LOGFKT("TFormMain::SetTimerAutoSave");
     if (bStart && m_DM.bAutoSave && m_DM.nAutoSaveMinuten > 0)
         SetTimer(m_hWnd, tmAutoSave, static_cast<UINT>(m_DM.nAutoSaveMinuten) * 60000u);
     else
@@ -555,19 +555,19 @@ void TFormMainKav::SetTimerAutoSave(bool bStart)
 
 void TFormMainKav::HideWindow()
 {
-    LOGFKT("TFormMainKav::HideWindow");
+    LOGFKT("TFormMain::HideWindow");
     Visible = false;
 }
 
 void TFormMainKav::RestoreWindow()
 {
-    LOGFKT("TFormMainKav::RestoreWindow");
+    LOGFKT("TFormMain::RestoreWindow");
     WindowState = MainState;
 }
 
 void TFormMainKav::Close()
 {
-    LOGFKT("TFormMainKav::Close");
+    LOGFKT("TFormMain::Close");
     if (Closed)
         return;
     Closed = true;
@@ -579,7 +579,7 @@ void TFormMainKav::Close()
 
 bool TFormMainKav::EtsVersionCheck()
 {
-    LOGFKT("TFormMainKav::EtsVersionCheck");
+    LOGFKT("TFormMain::EtsVersionCheck");
     EtsBridge::tagETSINFO Info;
     try
     {
@@ -601,7 +601,7 @@ bool TFormMainKav::EtsVersionCheck()
 
 void TFormMainKav::OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDeviceId)
 {
-    LOGFKT("TFormMainKav::OnCdiEditParameters");
+    LOGFKT("TFormMain::OnCdiEditParameters");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -628,7 +628,7 @@ void TFormMainKav::OnCdiEditParameters(bool& bSendReturn, int& nResult, long lDe
 
 void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDeviceId, long lMode)
 {
-    LOGFKT("TFormMainKav::OnCdiCreateDevice");
+    LOGFKT("TFormMain::OnCdiCreateDevice");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -670,7 +670,7 @@ void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDeviceId)
 {
-    LOGFKT("TFormMainKav::OnCdiDeleteDevice");
+    LOGFKT("TFormMain::OnCdiDeleteDevice");
     StartLog();
     bSendReturn = true;
     nResult = 0;
@@ -689,7 +689,7 @@ void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDeviceObjectId)
 {
-    LOGFKT("TFormMainKav::OnCdiEditObject");
+    LOGFKT("TFormMain::OnCdiEditObject");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -722,7 +722,7 @@ void TFormMainKav::OnCdiEditObject(bool& bSendReturn, int& nResult, long lDevice
 
 void TFormMainKav::OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult)
 {
-    LOGFKT("TFormMainKav::OnCdiLinkObjToSubGroup");
+    LOGFKT("TFormMain::OnCdiLinkObjToSubGroup");
     DeleteDeviceId = -1;
     EtsVersionCheck();
     bSendReturn = true;
@@ -731,7 +731,7 @@ void TFormMainKav::OnCdiLinkObjToSubGroup(bool& bSendReturn, int& nResult)
 
 void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, long lDeviceId, long lSubGroupId)
 {
-    LOGFKT("TFormMainKav::OnCdiUnlinkObjFromSubGroup");
+    LOGFKT("TFormMain::OnCdiUnlinkObjFromSubGroup");
     bSendReturn = true;
     nResult = 0;
     if (!EtsVersionCheck())
@@ -772,7 +772,7 @@ void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, l
 
 void TFormMainKav::OnWmUserSvStop()
 {
-    LOGFKT("TFormMainKav::OnWmUserSvStop");
+    LOGFKT("TFormMain::OnWmUserSvStop");
     Close();
 }
 
@@ -780,7 +780,7 @@ void TFormMainKav::OnWmUserSvStop()
 
 bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
-    LOGFKT("TFormMainKav::CreateDevice");
+    LOGFKT("TFormMain::CreateDevice");
     if (m_DM.bShowStartParam)
         MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
     // The device gets a project window: the listed one, or a new one with the main window as host
@@ -809,7 +809,7 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 
 bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 {
-    LOGFKT("TFormMainKav::SetDevice");
+    LOGFKT("TFormMain::SetDevice");
     if (m_DM.bShowStartParam)
         MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
     RecDlgProgress Progress;
@@ -907,7 +907,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 
 void TFormMainKav::OpenCharTab()
 {
-    LOGFKT("TFormMainKav::OpenCharTab");
+    LOGFKT("TFormMain::OpenCharTab");
     if (CharTabWindow != nullptr)
     {
         if (Zeichentabelle.fnNachVorne)
@@ -924,7 +924,7 @@ void TFormMainKav::OpenCharTab()
 
 bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 {
-    LOGFKT("TFormMainKav::OpenUlvoVisible");
+    LOGFKT("TFormMain::OpenUlvoVisible");
     TCursorHourGlass Sanduhr;
     if (!SetDevice(lDeviceId, true))
         return false;
@@ -946,7 +946,7 @@ bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
 
 void TFormMainKav::PropertyGrid()
 {
-    LOGFKT("TFormMainKav::PropertyGrid");
+    LOGFKT("TFormMain::PropertyGrid");
     // Made on first use, the same grid later.
     if (!SchwebendesGrid)
         SchwebendesGrid = std::make_unique<TDrawGridSE>();
@@ -961,7 +961,7 @@ void TFormMainKav::PropertyGrid()
 
 void TFormMainKav::FormActivate()
 {
-    LOGFKT("TFormMainKav::FormActivate");
+    LOGFKT("TFormMain::FormActivate");
     // Only a hidden one: a shown pane is left as it is.
     if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->HatMeldeFenster() && !pKav->bRichEditVisible)
         pKav->ZeigeMeldungsfenster();
@@ -969,14 +969,14 @@ void TFormMainKav::FormActivate()
 
 void TFormMainKav::BringToFront()
 {
-    LOGFKT("TFormMainKav::BringToFront");
+    LOGFKT("TFormMain::BringToFront");
     if (OnNachVorne)
         OnNachVorne();
 }
 
 void TFormMainKav::FensterLeeren()
 {
-    LOGFKT("TFormMainKav::FensterLeeren");
+    LOGFKT("TFormMain::FensterLeeren");
     for (TFormVerw* p : ListFormVerw)
     {
         if (TDrawGridSE* pGrid = p->GetGrid())
@@ -987,7 +987,7 @@ void TFormMainKav::FensterLeeren()
 
 bool TFormMainKav::DeleteDevice(long lDeviceId)
 {
-    LOGFKT("TFormMainKav::DeleteDevice");
+    LOGFKT("TFormMain::DeleteDevice");
     auto it = MapDevInst.find(lDeviceId);
     if (it == MapDevInst.end())
         return false;
@@ -1000,7 +1000,7 @@ bool TFormMainKav::DeleteDevice(long lDeviceId)
 
 void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
 {
-    LOGFKT("TFormMainKav::ApplCloseOrHide");
+    LOGFKT("TFormMain::ApplCloseOrHide");
     TCursorHourGlass Sanduhr;
     RestoreEdited();
     const long lDeviceId = DeviceIdOf(AktDevInst);
@@ -1131,7 +1131,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
 
 bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARAM& Gefunden, const char* pszCaption)
 {
-    LOGFKT("TFormMainKav::FindeParamDeviceId");
+    LOGFKT("TFormMain::FindeParamDeviceId");
     std::vector<EtsBridge::DAL_DEVICE_PARAM> lst;
     EtsBridge::DAL_DEVICE_PARAM Rec;
     for (int nModus = 1; m_pEts2Cdi->DalGetDeviceParamData(nModus, -1, lDeviceId, &Rec) == 0; nModus = 2)
@@ -1153,7 +1153,7 @@ bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARA
 
 bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
 {
-    LOGFKT("TFormMainKav::SetParamDeviceIdToEts");
+    LOGFKT("TFormMain::SetParamDeviceIdToEts");
     EtsBridge::DAL_DEVICE_PARAM Rec;
     if (!FindeParamDeviceId(lDeviceId, Rec, "SetDeviceParameter"))
         return false;
@@ -1167,7 +1167,7 @@ bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
 
 bool TFormMainKav::GetParamDeviceIdFromEts(long lDeviceId, long& lWert)
 {
-    LOGFKT("TFormMainKav::GetParamDeviceIdFromEts");
+    LOGFKT("TFormMain::GetParamDeviceIdFromEts");
     EtsBridge::DAL_DEVICE_PARAM Rec;
     if (!FindeParamDeviceId(lDeviceId, Rec, "GetDeviceParameter"))
         return false;
@@ -1177,7 +1177,7 @@ bool TFormMainKav::GetParamDeviceIdFromEts(long lDeviceId, long& lWert)
 
 bool TFormMainKav::ResetEtsParFlag()
 {
-    LOGFKT("TFormMainKav::ResetEtsParFlag");
+    LOGFKT("TFormMain::ResetEtsParFlag");
     const long lDeviceId = DeviceIdOf(AktDevInst);
     if (lDeviceId < 1)
         return true;
@@ -1201,7 +1201,7 @@ bool TFormMainKav::ResetEtsParFlag()
 
 bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
 {
-    LOGFKT("TFormMainKav::SaveToFile");
+    LOGFKT("TFormMain::SaveToFile");
     if (!AktDevInst)
         return false;
     const AnsiString sAutoSave = AktDevInst->GetAutoSaveFileName();
@@ -1225,7 +1225,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
 
 bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
 {
-    LOGFKT("TFormMainKav::SaveGlobalParameterToFile");
+    LOGFKT("TFormMain::SaveGlobalParameterToFile");
     if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
         return false;
     _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
@@ -1234,7 +1234,7 @@ bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiS
 
 void TFormMainKav::CreateDlgGlobalParameter()
 {
-    LOGFKT("TFormMainKav::CreateDlgGlobalParameter");
+    LOGFKT("TFormMain::CreateDlgGlobalParameter");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!m_pEts2Cdi || !AktDevInst || pFenster == nullptr || pFenster->GetTree().Selected() == nullptr)
         return;
@@ -1259,7 +1259,7 @@ void TFormMainKav::CreateDlgGlobalParameter()
 
 void TFormMainKav::Optionen()
 {
-    LOGFKT("TFormMainKav::Optionen");
+    LOGFKT("TFormMain::Optionen");
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
             pKav->DeactivateActiveGridCell();
@@ -1279,7 +1279,7 @@ void TFormMainKav::Optionen()
 
 void TFormMainKav::Spracheinstellung()
 {
-    LOGFKT("TFormMainKav::Spracheinstellung");
+    LOGFKT("TFormMain::Spracheinstellung");
     RecDlgSprache Rec;
     const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
     m_DM.WriteNumber("Sprache", "Count", nAnzahl);
@@ -1315,7 +1315,7 @@ void TFormMainKav::Spracheinstellung()
 
 void TFormMainKav::DropStaleInstance(long lDeviceId)
 {
-    LOGFKT("TFormMainKav::DropStaleInstance");
+    LOGFKT("TFormMain::DropStaleInstance");
     const auto it = MapDevInst.find(lDeviceId);
     if (it == MapDevInst.end() || it->second.get() == AktDevInst || it->second.get() == EditDevInst)
         return;
@@ -1325,7 +1325,7 @@ void TFormMainKav::DropStaleInstance(long lDeviceId)
 bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream,
                                  bool bNochmal)
 {
-    LOGFKT("TFormMainKav::SchreibeDatei");
+    LOGFKT("TFormMain::SchreibeDatei");
     const AnsiString sStream(pszStream);
     bool bGespeichert = false;
     try
@@ -1397,7 +1397,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
 
 void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 {
-    LOGFKT("TFormMainKav::RecoveryCheck");
+    LOGFKT("TFormMain::RecoveryCheck");
     const AnsiString sKey(lDeviceId);
     std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
     if (bOeffnen)
@@ -1429,7 +1429,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 
 void TFormMainKav::RestoreSaveCopy()
 {
-    LOGFKT("TFormMainKav::RestoreSaveCopy");
+    LOGFKT("TFormMain::RestoreSaveCopy");
     SetTimerAutoSave(false);
     struct TNeustart
     {
@@ -1460,7 +1460,7 @@ void TFormMainKav::RestoreSaveCopy()
 
 void TFormMainKav::GetRegData()
 {
-    LOGFKT("TFormMainKav::GetRegData");
+    LOGFKT("TFormMain::GetRegData");
     TDMKav& D = m_DM;
     Top = D.ReadNumber("Window", "MainTop", 0);
     Left = D.ReadNumber("Window", "MainLeft", 0);
@@ -1559,7 +1559,7 @@ void TFormMainKav::GetRegData()
 
 void TFormMainKav::SetRegData()
 {
-    LOGFKT("TFormMainKav::SetRegData");
+    LOGFKT("TFormMain::SetRegData");
     TDMKav& D = m_DM;
     if (WindowState == TFensterZustand::fzNormal)
     {
@@ -1599,7 +1599,7 @@ void TFormMainKav::SetRegData()
 
 void TFormMainKav::GetEtsRegData()
 {
-    LOGFKT("TFormMainKav::GetEtsRegData");
+    LOGFKT("TFormMain::GetEtsRegData");
     TDMKav& D = m_DM;
     EtsBridge::tagETSINFO Info;
     if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
@@ -1622,7 +1622,7 @@ void TFormMainKav::GetEtsRegData()
 
 void TFormMainKav::LadeTexte()
 {
-    LOGFKT("TFormMainKav::LadeTexte");
+    LOGFKT("TFormMain::LadeTexte");
     const std::pair<const char*, int> aTexte[] = {
         {"MDatei", 9305},  {"MProjektierung", 9133}, {"MEinstellung", 9059},    {"MFenster", 9135},
         {"MAbout", 9073},  {"MTool", 9075},          {"MHilfe", 9074},          {"MRekonstruktion", 24210},
@@ -1633,7 +1633,7 @@ void TFormMainKav::LadeTexte()
 
 void TFormMainKav::ClickMenuTool(int nTag)
 {
-    LOGFKT("TFormMainKav::ClickMenuTool");
+    LOGFKT("TFormMain::ClickMenuTool");
     const AnsiString sDatei = m_DM.ReadText("Tools", "ToolFile" + AnsiString(nTag), "").Trim();
     if (sDatei.IsEmpty())
         return;

@@ -11,6 +11,7 @@
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
+#include "NobexLogFkt.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ namespace KavConfig {
 
 void TFormMainKav::DruckAktion(bool bVorschau)
 {
-    LOGFKT("TFormMainKav::DruckAktion");
+    LOGFKT("TFormMain::DruckAktion");
     // The cell editing of every project window ends first.
     for (TFormVerw* p : ListFormVerw)
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(p))
@@ -31,7 +32,7 @@ void TFormMainKav::DruckAktion(bool bVorschau)
 
 AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
 {
-    LOGFKT("TFormMainKav::DruckKopf");
+    LOGFKT("TFormMain::DruckKopf");
     AnsiString s = AnsiString("Projekt") + ": " + Info.sProjektName + "\r\n" + "Ger\xE4t" + ": " + Info.sGeraeteName +
                    ", " + "Phys.Adr." + ": " + Info.sPhysAdr;
     if (!Info.sBeschreibung.IsEmpty())
@@ -41,7 +42,7 @@ AnsiString TFormMainKav::DruckKopf(const tagRecDeviceEtsInfo& Info)
 
 void TFormMainKav::SeitenVorschau()
 {
-    LOGFKT("TFormMainKav::SeitenVorschau");
+    LOGFKT("TFormMain::SeitenVorschau");
     NobexReport::TRecReportInfo Info;
     Info.bPreview = 1;
     MakeDrucken(Info);
@@ -49,7 +50,7 @@ void TFormMainKav::SeitenVorschau()
 
 void TFormMainKav::Drucken()
 {
-    LOGFKT("TFormMainKav::Drucken");
+    LOGFKT("TFormMain::Drucken");
     NobexReport::TRecReportInfo Info;
     Info.bPreview = 0;
     MakeDrucken(Info);
@@ -57,7 +58,7 @@ void TFormMainKav::Drucken()
 
 void TFormMainKav::MakeDrucken(NobexReport::TRecReportInfo Info)
 {
-    LOGFKT("TFormMainKav::MakeDrucken");
+    LOGFKT("TFormMain::MakeDrucken");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!pFenster || !AktDevInst)
         return;

@@ -6,6 +6,7 @@
 #include "TDMKav.h"
 #include "TDeviceInstanzKav.h"
 #include "TRessourcenManager.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
@@ -36,7 +37,7 @@ AnsiString AnzahlText(const char* sWort, int nWert, int nMax)
 
 std::uint32_t TFormMainKav::GaugeFarbe(unsigned int nWert, unsigned int nGrenze)
 {
-    LOGFKT("TFormMainKav::GaugeFarbe");
+    LOGFKT("TFormMain::GaugeFarbe");
     if (nGrenze == 0)
         return nWert > 0 ? clGaugeRot : clGaugeGruen;   // any use of nothing allowed is full
     const unsigned int nProzent = nWert * 100u / nGrenze;
@@ -49,7 +50,7 @@ std::uint32_t TFormMainKav::GaugeFarbe(unsigned int nWert, unsigned int nGrenze)
 
 void TFormMainKav::InitPanelAtStatusBar(TGaugePanel& Panel)
 {
-    LOGFKT("TFormMainKav::InitPanelAtStatusBar");
+    LOGFKT("TFormMain::InitPanelAtStatusBar");
     Panel.BevelInnerLowered = true;
     Panel.BevelOuter = false;
     Panel.BevelWidth = 1;
@@ -60,7 +61,7 @@ void TFormMainKav::InitPanelAtStatusBar(TGaugePanel& Panel)
 
 void TFormMainKav::InitProgBarAtStatusBar(TCGauge& Gauge, TGaugePanel& /*Panel*/)
 {
-    LOGFKT("TFormMainKav::InitProgBarAtStatusBar");
+    LOGFKT("TFormMain::InitProgBarAtStatusBar");
     Gauge.ShowText = false;
     Gauge.BackColor = TCGauge::clBtnFace;
     Gauge.BorderStyle = false;
@@ -68,7 +69,7 @@ void TFormMainKav::InitProgBarAtStatusBar(TCGauge& Gauge, TGaugePanel& /*Panel*/
 
 void TFormMainKav::CreateProgressStatusBar()
 {
-    LOGFKT("TFormMainKav::CreateProgressStatusBar");
+    LOGFKT("TFormMain::CreateProgressStatusBar");
     TStatusBar& Bar = StatusBar;
     if (Bar.Panels.empty())
         for (int nBreite : anPanelBreiten)
@@ -131,7 +132,7 @@ void TFormMainKav::CreateProgressStatusBar()
 
 void TFormMainKav::DeleteProgressStatusBar()
 {
-    LOGFKT("TFormMainKav::DeleteProgressStatusBar");
+    LOGFKT("TFormMain::DeleteProgressStatusBar");
     StatusBar.pRam.reset();
     StatusBar.pEeprom.reset();
     StatusBar.pGrpAdr.reset();
@@ -140,7 +141,7 @@ void TFormMainKav::DeleteProgressStatusBar()
 
 void TFormMainKav::UpdateStatusBar()
 {
-    LOGFKT("TFormMainKav::UpdateStatusBar");
+    LOGFKT("TFormMain::UpdateStatusBar");
     if (!AktDevInst)
         return;
     TRessourcenManager* pManager = AktDevInst->GetPointerRessourcenManager();
@@ -153,7 +154,7 @@ void TFormMainKav::UpdateStatusBar()
 
 void TFormMainKav::ZeigeRessourcen(const tagRecRessourcenStatus& s)
 {
-    LOGFKT("TFormMainKav::ZeigeRessourcen");
+    LOGFKT("TFormMain::ZeigeRessourcen");
     TStatusBar& Bar = StatusBar;
     if (!Bar.pRam || !Bar.pEeprom || !Bar.pGrpAdr || !Bar.pVerbindungen)
         return;
@@ -182,7 +183,7 @@ void TFormMainKav::UpdateColorProgBars(unsigned int nGrpAdr, unsigned int nVerbi
                                        unsigned int nTimer, unsigned int nRamBytes, unsigned int nRamBits,
                                        unsigned int nEepromBytes, unsigned int nEepromBits)
 {
-    LOGFKT("TFormMainKav::UpdateColorProgBars");
+    LOGFKT("TFormMain::UpdateColorProgBars");
     TStatusBar& Bar = StatusBar;
     if (!Bar.pRam || !Bar.pEeprom || !Bar.pGrpAdr || !Bar.pVerbindungen)
         return;
@@ -199,7 +200,7 @@ void TFormMainKav::UpdateColorProgBars(unsigned int nGrpAdr, unsigned int nVerbi
 
 void TFormMainKav::SetStatusBar(int nArt, int nWert, const AnsiString& sText)
 {
-    LOGFKT("TFormMainKav::SetStatusBar");
+    LOGFKT("TFormMain::SetStatusBar");
     TStatusBar& Bar = StatusBar;
     if (Bar.Panels.size() < 7)
         return;
@@ -229,7 +230,7 @@ void TFormMainKav::SetStatusBar(int nArt, int nWert, const AnsiString& sText)
 
 void TFormMainKav::OpenRessourceMonitor()
 {
-    LOGFKT("TFormMainKav::OpenRessourceMonitor");
+    LOGFKT("TFormMain::OpenRessourceMonitor");
 }
 
 } // namespace KavConfig

@@ -123,7 +123,7 @@ AnsiString RbgDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString& 
 
 bool TFormMainKav::IstBearbeitet(long lDeviceId) const
 {
-    LOGFKT("TFormMainKav::IstBearbeitet");
+    LOGFKT("TFormMain::IstBearbeitet");
     if (!EditDevInst)
         return false;
     if (DeviceIdOf(EditDevInst) == lDeviceId)
@@ -134,7 +134,7 @@ bool TFormMainKav::IstBearbeitet(long lDeviceId) const
 
 TDeviceInstanzKav* TFormMainKav::AnfrageInstanz(const EtsBridge::DAL_DEVICE& Device)
 {
-    LOGFKT("TFormMainKav::AnfrageInstanz");
+    LOGFKT("TFormMain::AnfrageInstanz");
     auto it = MapDevInst.find(Device.lDeviceId);
     if (it != MapDevInst.end())
     {
@@ -153,7 +153,7 @@ TDeviceInstanzKav* TFormMainKav::AnfrageInstanz(const EtsBridge::DAL_DEVICE& Dev
 
 void TFormMainKav::NachImport(TDeviceInstanzKav& Instanz)
 {
-    LOGFKT("TFormMainKav::NachImport");
+    LOGFKT("TFormMain::NachImport");
     if (Instanz.bKonvHardwareOrdner)
     {
         Instanz.CreateHardwareModulOrdner(true);
@@ -181,7 +181,7 @@ void TFormMainKav::NachImport(TDeviceInstanzKav& Instanz)
 
 void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDeviceId, TStringList* pDateien)
 {
-    LOGFKT("TFormMainKav::OnCdiExportDevice");
+    LOGFKT("TFormMain::OnCdiExportDevice");
     DeleteDeviceId = -1;
     bSendReturn = true;
     nResult = 0;
@@ -236,7 +236,7 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
 
 void TFormMainKav::OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDeviceId)
 {
-    LOGFKT("TFormMainKav::OnCdiImportDevice");
+    LOGFKT("TFormMain::OnCdiImportDevice");
     DeleteDeviceId = -1;
     StartLog();
     KillTimer(m_hWnd, tmTimeoutClose);
@@ -259,7 +259,7 @@ void TFormMainKav::OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDevi
 
 bool TFormMainKav::ImportDevice(long lDeviceId)
 {
-    LOGFKT("TFormMainKav::ImportDevice");
+    LOGFKT("TFormMain::ImportDevice");
     EtsBridge::DAL_DEVICE Device;
     // Without the device's record nothing can be imported: no meter, no instance.
     if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
@@ -327,7 +327,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
 void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDeviceId, long lSourceDeviceId,
                                    bool bFlag)
 {
-    LOGFKT("TFormMainKav::OnCdiCopyDevice");
+    LOGFKT("TFormMain::OnCdiCopyDevice");
     DeleteDeviceId = -1;
     StartLog();
     bSendReturn = true;
@@ -347,7 +347,7 @@ void TFormMainKav::OnCdiCopyDevice(bool& bSendReturn, int& nResult, long lNewDev
 
 bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFlag)
 {
-    LOGFKT("TFormMainKav::CopyDevice");
+    LOGFKT("TFormMain::CopyDevice");
     // A device copied onto itself would be emptied before it is read: refused before anything changes.
     if (lNewDeviceId == lSourceDeviceId)
     {
@@ -420,7 +420,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
 
 void TFormMainKav::Export()
 {
-    LOGFKT("TFormMainKav::Export");
+    LOGFKT("TFormMain::Export");
     const TCursorHourGlass Sanduhr;
     if (!AktDevInst)
     {
@@ -444,7 +444,7 @@ void TFormMainKav::Export()
 
 void TFormMainKav::Import()
 {
-    LOGFKT("TFormMainKav::Import");
+    LOGFKT("TFormMain::Import");
     if (MessageBox(m_hWnd, GetKavText(9153), GetKavText(9152), MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (!AktDevInst)
@@ -463,7 +463,7 @@ void TFormMainKav::Import()
 
 TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
 {
-    LOGFKT("TFormMainKav::DatenImport");
+    LOGFKT("TFormMain::DatenImport");
     SetTimerAutoSave(false);
     struct TNeustart
     {
@@ -479,7 +479,7 @@ TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
 
 TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, bool bMitGruppenAdressen)
 {
-    LOGFKT("TFormMainKav::DateiImportieren");
+    LOGFKT("TFormMain::DateiImportieren");
     if (!AktDevInst)
         return TImportErgebnis::ieFehler;
     TMemoryStream Stream;

@@ -14,6 +14,7 @@
 #include "TRbgPreviewControl.h"
 #include "Timers.h"
 #include "WindowPos.h"
+#include "NobexLogFkt.h"
 
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ HWND ZOrderFenster(int nWert)
 
 int TFormMainKav::PreviewTastenLayout(int nTasten)
 {
-    LOGFKT("TFormMainKav::PreviewTastenLayout");
+    LOGFKT("TFormMain::PreviewTastenLayout");
     switch (nTasten)
     {
     case 2: return 4;
@@ -59,7 +60,7 @@ int TFormMainKav::PreviewTastenLayout(int nTasten)
 
 void TFormMainKav::PreviewFehler(const char* pszOrt)
 {
-    LOGFKT("TFormMainKav::PreviewFehler");
+    LOGFKT("TFormMain::PreviewFehler");
     AnsiString sFehler;
     RbgPreviewControl->GetErrorText(sFehler);
     MessageBox(m_hWnd, sFehler, pszOrt, MB_OK);
@@ -67,7 +68,7 @@ void TFormMainKav::PreviewFehler(const char* pszOrt)
 
 void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
 {
-    LOGFKT("TFormMainKav::OpenPreview");
+    LOGFKT("TFormMain::OpenPreview");
     if (!PreviewVerfuegbar)
         return;
     try
@@ -104,7 +105,7 @@ void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
 
 void TFormMainKav::ClosePreview()
 {
-    LOGFKT("TFormMainKav::ClosePreview");
+    LOGFKT("TFormMain::ClosePreview");
     if (!RbgPreviewControl)
         return;
     try
@@ -124,7 +125,7 @@ void TFormMainKav::ClosePreview()
 
 void TFormMainKav::UpdatePreview(bool bForce)
 {
-    LOGFKT("TFormMainKav::UpdatePreview");
+    LOGFKT("TFormMain::UpdatePreview");
     if (!RbgPreviewControl)
         return;
     bool bSichtbar = false;
@@ -143,7 +144,7 @@ void TFormMainKav::UpdatePreview(bool bForce)
 
 bool TFormMainKav::ApplicationEvents1Idle()
 {
-    LOGFKT("TFormMainKav::ApplicationEvents1Idle");
+    LOGFKT("TFormMain::ApplicationEvents1Idle");
     if (!PreviewShown || !m_DM.bResourcesChanged)
         return false;
     PreviewShown = false;
@@ -155,7 +156,7 @@ bool TFormMainKav::ApplicationEvents1Idle()
 
 void TFormMainKav::RefreshPreview()
 {
-    LOGFKT("TFormMainKav::RefreshPreview");
+    LOGFKT("TFormMain::RefreshPreview");
     TCursorHourGlass Sanduhr;
     // Without a device there is nothing to compile; the preview keeps what it shows.
     if (!AktDevInst)
@@ -194,7 +195,7 @@ void TFormMainKav::RefreshPreview()
 
 void TFormMainKav::SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStream)
 {
-    LOGFKT("TFormMainKav::SetPreviewHexString");
+    LOGFKT("TFormMain::SetPreviewHexString");
     if (!RbgPreviewControl)
         return;
     HRESULT hr;
@@ -212,7 +213,7 @@ void TFormMainKav::SetPreviewHexString(std::uint8_t nPart, TMemoryStream* pStrea
 
 void TFormMainKav::SetPreviewTasten()
 {
-    LOGFKT("TFormMainKav::SetPreviewTasten");
+    LOGFKT("TFormMain::SetPreviewTasten");
     if (!RbgPreviewControl || !AktDevInst)
         return;
     const int nLayout = PreviewTastenLayout(AktDevInst->GetAnzahlTastenFromInternalTsModul());
@@ -224,7 +225,7 @@ void TFormMainKav::SetPreviewTasten()
 
 void TFormMainKav::PreviewEvent(int nArt, int nIndex)
 {
-    LOGFKT("TFormMainKav::PreviewEvent");
+    LOGFKT("TFormMain::PreviewEvent");
     if (!AktDevInst)
         return;
     NobexBasic::TDataBasis* pObjekt = AktDevInst->GetEventData(static_cast<unsigned int>(nArt), nIndex);
@@ -234,14 +235,14 @@ void TFormMainKav::PreviewEvent(int nArt, int nIndex)
 
 void TFormMainKav::PreviewMessage(WPARAM wParam, LPARAM /*lParam*/)
 {
-    LOGFKT("TFormMainKav::PreviewMessage");
+    LOGFKT("TFormMain::PreviewMessage");
     if (wParam == 0)
         SetPreviewTasten();
 }
 
 void TFormMainKav::TimerPreviewUpdateTimer()
 {
-    LOGFKT("TFormMainKav::TimerPreviewUpdateTimer");
+    LOGFKT("TFormMain::TimerPreviewUpdateTimer");
     KillTimer(m_hWnd, tmPreviewUpdate);
     UpdatePreview(false);
     SetTimer(m_hWnd, tmPreviewUpdate, static_cast<UINT>(m_DM.nPreviewUpdateTime));
@@ -249,7 +250,7 @@ void TFormMainKav::TimerPreviewUpdateTimer()
 
 void TFormMainKav::PreviewTimerEinstellen()
 {
-    LOGFKT("TFormMainKav::PreviewTimerEinstellen");
+    LOGFKT("TFormMain::PreviewTimerEinstellen");
     KillTimer(m_hWnd, tmPreviewUpdate);
     if (m_DM.bPreviewUpdateAutomaticEnabled && m_DM.nPreviewUpdateTime > 0 && RbgPreviewControl &&
         m_DM.Aktion("APreview").bChecked)
@@ -258,7 +259,7 @@ void TFormMainKav::PreviewTimerEinstellen()
 
 void TFormMainKav::PreviewAktivierung(bool bAktiv)
 {
-    LOGFKT("TFormMainKav::PreviewAktivierung");
+    LOGFKT("TFormMain::PreviewAktivierung");
     if (!RbgPreviewControl)
         return;
     HWND hVorschau = nullptr;

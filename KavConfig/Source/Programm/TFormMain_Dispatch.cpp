@@ -22,6 +22,7 @@
 #include "TZeichensatzLeser.h"
 #include "NobexDialogs.h"
 #include "Timers.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ TFormVerw* AlsFormVerw(LPARAM l) { return reinterpret_cast<TFormVerw*>(l); }
 
 bool TFormMainKav::IstLebendig(const void* p) const
 {
-    LOGFKT("TFormMainKav::IstLebendig");
+    LOGFKT("TFormMain::IstLebendig");
     if (p == nullptr || AktDevInst == nullptr)
         return false;
     const auto& map = AktDevInst->GetPointerList();
@@ -59,7 +60,7 @@ bool TFormMainKav::IstLebendig(const void* p) const
 
 void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 {
-    LOGFKT("TFormMainKav::SetAktFormVerw");
+    LOGFKT("TFormMain::SetAktFormVerw");
     FormVerw = pFormVerw;
     // Every instance is told, so that none keeps a window that is gone.
     for (auto& [lId, pInstanz] : MapDevInst)
@@ -69,7 +70,7 @@ void TFormMainKav::SetAktFormVerw(TFormVerw* pFormVerw)
 
 void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 {
-    LOGFKT("TFormMainKav::FormVerwEintragen");
+    LOGFKT("TFormMain::FormVerwEintragen");
     ListFormVerw.push_back(pFormVerw);
     std::sort(ListFormVerw.begin(), ListFormVerw.end());
     ListFormVerw.erase(std::unique(ListFormVerw.begin(), ListFormVerw.end()), ListFormVerw.end());
@@ -77,7 +78,7 @@ void TFormMainKav::FormVerwEintragen(TFormVerw* pFormVerw)
 
 TFormVerw* TFormMainKav::FormVerwSicherstellen()
 {
-    LOGFKT("TFormMainKav::FormVerwSicherstellen");
+    LOGFKT("TFormMain::FormVerwSicherstellen");
     if (FormVerw != nullptr)
         return FormVerw;
     TFormVerw* p = !ListFormVerw.empty() ? ListFormVerw.front() : nullptr;
@@ -91,7 +92,7 @@ TFormVerw* TFormMainKav::FormVerwSicherstellen()
 
 void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 {
-    LOGFKT("TFormMainKav::AbgleichFormVerw");
+    LOGFKT("TFormMain::AbgleichFormVerw");
     if (pQuelle == nullptr)
         return;
     for (TFormVerw* p : std::vector<TFormVerw*>(ListFormVerw))
@@ -100,7 +101,7 @@ void TFormMainKav::AbgleichFormVerw(TFormVerw* pQuelle)
 
 void TFormMainKav::BuildAllProjectForms()
 {
-    LOGFKT("TFormMainKav::BuildAllProjectForms");
+    LOGFKT("TFormMain::BuildAllProjectForms");
     if (AktDevInst == nullptr)
         return;
     TCursorHourGlass Sanduhr;
@@ -113,13 +114,13 @@ void TFormMainKav::BuildAllProjectForms()
 
 void TFormMainKav::TimeOutStart(int nFunktion, int /*nTimeout*/)
 {
-    LOGFKT("TFormMainKav::TimeOutStart");
+    LOGFKT("TFormMain::TimeOutStart");
     TimeOutFunktion = nFunktion;
 }
 
 LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    LOGFKT("TFormMainKav::Dispatch");
+    LOGFKT("TFormMain::Dispatch");
     LRESULT nErgebnis = 0;
     if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
     {
@@ -197,7 +198,7 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool& bBehandelt)
 {
-    LOGFKT("TFormMainKav::DispatchHost");
+    LOGFKT("TFormMain::DispatchHost");
     bBehandelt = true;
     const std::vector<TFormVerw*> lstFenster = ListFormVerw;
     switch (nMsg)

@@ -9,6 +9,7 @@
 #include "TEts2Cdi.h"
 #include "TEts2Cdi_Extended1.h"
 #include "Timers.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
@@ -74,7 +75,7 @@ void TFormMainKav::OnCdiDoDownload2(bool& bSendReturn, int& nResult, void* pWndS
                                     unsigned short wNewPhysAddr, unsigned short wOldPhysAddr,
                                     const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, unsigned short wMode)
 {
-    LOGFKT("TFormMainKav::OnCdiDoDownload2");
+    LOGFKT("TFormMain::OnCdiDoDownload2");
     TFormMainDownloadHost Host(*this);
     DoDownload2(Host, DownloadNachbarn, bSendReturn, nResult, pWndSupport, lDeviceId, wNewPhysAddr, wOldPhysAddr,
                 Prog, wMode);
@@ -82,7 +83,7 @@ void TFormMainKav::OnCdiDoDownload2(bool& bSendReturn, int& nResult, void* pWndS
 
 bool TFormMainKav::Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten* pSimulation)
 {
-    LOGFKT("TFormMainKav::Compiler");
+    LOGFKT("TFormMain::Compiler");
     TFormMainDownloadHost Host(*this);
     return Kompiliere(Host, DownloadNachbarn, pZiel, pSimulation);
 }
@@ -91,7 +92,7 @@ bool TFormMainKav::Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten
 // walks all of the device's parameters over the link).
 bool TFormMainKav::IsApplication8263(long lEtsDeviceId)
 {
-    LOGFKT("TFormMainKav::IsApplication8263");
+    LOGFKT("TFormMain::IsApplication8263");
     auto it = m_mapApplication8263.find(lEtsDeviceId);
     if (it == m_mapApplication8263.end())
         it = m_mapApplication8263.emplace(lEtsDeviceId, KavConfig::IsApplication8263(GetEts2Cdi(), lEtsDeviceId)).first;

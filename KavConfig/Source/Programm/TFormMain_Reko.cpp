@@ -123,14 +123,14 @@ AnsiString ImageDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString
 void TFormMainKav::OnCdiDoReconstruct(bool& bSendReturn, int& nResult, long lDeviceId, long lValue8, long lMode,
                                       const AnsiString& sPath)
 {
-    LOGFKT("TFormMainKav::OnCdiDoReconstruct");
+    LOGFKT("TFormMain::OnCdiDoReconstruct");
     TFormMainRekoHost Host(*this);
     DoReconstruct(Host, RekoNachbarn, bSendReturn, nResult, lDeviceId, lValue8, lMode, sPath);
 }
 
 void TFormMainKav::OnCdiDoPrint(bool& bSendReturn, int& nResult)
 {
-    LOGFKT("TFormMainKav::OnCdiDoPrint");
+    LOGFKT("TFormMain::OnCdiDoPrint");
     TFormMainRekoHost Host(*this);
     DoPrint(Host, bSendReturn, nResult);
     _CloseLogFkt();
@@ -138,7 +138,7 @@ void TFormMainKav::OnCdiDoPrint(bool& bSendReturn, int& nResult)
 
 bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
 {
-    LOGFKT("TFormMainKav::ReadDeviceImage");
+    LOGFKT("TFormMain::ReadDeviceImage");
     if (!AktDevInst)
         return false;
     const std::uint16_t wPhysAddr =
@@ -162,7 +162,7 @@ bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
 
 bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts)
 {
-    LOGFKT("TFormMainKav::ReconstructDeviceImage");
+    LOGFKT("TFormMain::ReconstructDeviceImage");
     if (bAsk)
     {
         sFile = ImageDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(24206), sFile);
@@ -232,7 +232,7 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
 
 void TFormMainKav::ReconstructDevice()
 {
-    LOGFKT("TFormMainKav::ReconstructDevice");
+    LOGFKT("TFormMain::ReconstructDevice");
     try
     {
         if (MessageBox(m_hWnd, GetKavText(24252), GetKavText(24248), MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -254,7 +254,7 @@ void TFormMainKav::ReconstructDevice()
 
 bool TFormMainKav::RecoDataPrintToFile()
 {
-    LOGFKT("TFormMainKav::RecoDataPrintToFile");
+    LOGFKT("TFormMain::RecoDataPrintToFile");
     auto* pFenster = dynamic_cast<TFormVerwKav*>(FormVerw);
     if (!AktDevInst || !pFenster)
         return false;

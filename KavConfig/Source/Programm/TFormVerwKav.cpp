@@ -54,7 +54,7 @@ void TMenuItem::Binde(const TAction& Aktion)
 
 const std::vector<const char*>& TFormVerwKav::KontextAktionen()
 {
-    LOGFKT("TFormVerwKav::KontextAktionen");
+    LOGFKT("TFormVerw::KontextAktionen");
     static const std::vector<const char*> lst = {
         "ACollapse", "AExpand", "ACopy", "ALinkObjToGrpAdr", "ALinkObjToInternAdr", "ACreateInternGrp",
         "ADeleteInternGrp", "AMoveNodeUp", "AMoveNodeDown", "ALogikgatterAdd", "ALogikgatterEingangAdd",
@@ -66,7 +66,7 @@ const std::vector<const char*>& TFormVerwKav::KontextAktionen()
 
 void TFormVerwKav::ResetZaehler()
 {
-    LOGFKT("TFormVerwKav::ResetZaehler");
+    LOGFKT("TFormVerw::ResetZaehler");
     g_nZaehler = 0;
 }
 
@@ -135,7 +135,7 @@ TFormVerwKav::~TFormVerwKav()
 
 void TFormVerwKav::GetRegData()
 {
-    LOGFKT("TFormVerwKav::GetRegData");
+    LOGFKT("TFormVerw::GetRegData");
     TDMKav& D = m_DM;
     nTop = D.ReadNumber("Window", "VerwTop", 10) + 10 * m_nNummer;
     nLeft = D.ReadNumber("Window", "VerwLeft", 10) + 10 * m_nNummer;
@@ -162,7 +162,7 @@ void TFormVerwKav::GetRegData()
 
 void TFormVerwKav::SetRegData()
 {
-    LOGFKT("TFormVerwKav::SetRegData");
+    LOGFKT("TFormVerw::SetRegData");
     TDMKav& D = m_DM;
     if (nWindowState == 0)
     {
@@ -181,7 +181,7 @@ void TFormVerwKav::SetRegData()
 
 void TFormVerwKav::SetDeviceInstanz(TDeviceInstanz* pInstanz)
 {
-    LOGFKT("TFormVerwKav::SetDeviceInstanz");
+    LOGFKT("TFormVerw::SetDeviceInstanz");
     m_pInstanz = pInstanz;
     m_pCtrlTree->SetDeviceInstanz(pInstanz);
 }
@@ -199,7 +199,7 @@ void TFormVerwKav::InitData(const MPointerList& mapObjekte, HWND hMain)
 
 void TFormVerwKav::UpdateSystemNode(const MPointerList& mapObjekte)
 {
-    LOGFKT("TFormVerwKav::UpdateSystemNode");
+    LOGFKT("TFormVerw::UpdateSystemNode");
     bAufbau = true;
     m_pCtrlTree->UpdateSystemNode(mapObjekte);
     bAufbau = false;
@@ -208,7 +208,7 @@ void TFormVerwKav::UpdateSystemNode(const MPointerList& mapObjekte)
 
 void TFormVerwKav::UpdateTree(const MPointerList& mapObjekte)
 {
-    LOGFKT("TFormVerwKav::UpdateTree");
+    LOGFKT("TFormVerw::UpdateTree");
     bAufbau = true;
     m_pCtrlTree->UpdateTree(mapObjekte);
     bAufbau = false;
@@ -217,20 +217,20 @@ void TFormVerwKav::UpdateTree(const MPointerList& mapObjekte)
 
 void TFormVerwKav::UpdateTreeNamesAndIcon()
 {
-    LOGFKT("TFormVerwKav::UpdateTreeNamesAndIcon");
+    LOGFKT("TFormVerw::UpdateTreeNamesAndIcon");
     m_pCtrlTree->UpdateNamesAndIcon();
 }
 
 void TFormVerwKav::UpdateIcon(NobexBasic::TDataBasis* pObjekt)
 {
-    LOGFKT("TFormVerwKav::UpdateIcon");
+    LOGFKT("TFormVerw::UpdateIcon");
     if (TTreeNode* pNode = m_pCtrlTree->GetNodeFromData(pObjekt))
         m_pCtrlTree->UpdateIcon(pNode, pObjekt);
 }
 
 void TFormVerwKav::DeleteNode(TTreeNode* pNode, NobexBasic::TDataBasis* pObjekt)
 {
-    LOGFKT("TFormVerwKav::DeleteNode");
+    LOGFKT("TFormVerw::DeleteNode");
     m_pCtrlTree->DeleteNode(pNode, pObjekt);
     m_pCtrlListView->DeleteItem(pObjekt);
 }
@@ -238,7 +238,7 @@ void TFormVerwKav::DeleteNode(TTreeNode* pNode, NobexBasic::TDataBasis* pObjekt)
 TTreeNode* TFormVerwKav::AddChildNode2Data(NobexBasic::TDataBasis* pParent, NobexBasic::TDataBasis* pObjekt,
                                            bool bSichtbar)
 {
-    LOGFKT("TFormVerwKav::AddChildNode2Data");
+    LOGFKT("TFormVerw::AddChildNode2Data");
     TTreeNode* pNeu = m_pCtrlTree->AddChildNode2Data(pParent, pObjekt);
     if (bSichtbar && pNeu != nullptr)
     {
@@ -252,70 +252,70 @@ TTreeNode* TFormVerwKav::AddChildNode2Data(NobexBasic::TDataBasis* pParent, Nobe
 
 TTreeNode* TFormVerwKav::GetNodeFromData(NobexBasic::TDataBasis* pObjekt)
 {
-    LOGFKT("TFormVerwKav::GetNodeFromData");
+    LOGFKT("TFormVerw::GetNodeFromData");
     return m_pCtrlTree->GetNodeFromData(pObjekt);
 }
 
 void TFormVerwKav::SelectNode(NobexBasic::TDataBasis* pObjekt)
 {
-    LOGFKT("TFormVerwKav::SelectNode");
+    LOGFKT("TFormVerw::SelectNode");
     m_pCtrlTree->SelectNode(pObjekt);
 }
 
 void TFormVerwKav::TreeSort(TTreeNode* pNode, bool bRekursiv)
 {
-    LOGFKT("TFormVerwKav::TreeSort");
+    LOGFKT("TFormVerw::TreeSort");
     if (pNode != nullptr)
         pNode->AlphaSort(bRekursiv);
 }
 
 void TFormVerwKav::TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv)
 {
-    LOGFKT("TFormVerwKav::TreeSort");
+    LOGFKT("TFormVerw::TreeSort");
     TreeSort(pObjekt != nullptr ? m_pCtrlTree->GetNodeFromData(pObjekt) : m_pTree->Items().GetFirstNode(), bRekursiv);
 }
 
 void TFormVerwKav::TreeBeginUpdate()
 {
-    LOGFKT("TFormVerwKav::TreeBeginUpdate");
+    LOGFKT("TFormVerw::TreeBeginUpdate");
     m_pTree->Items().BeginUpdate();
 }
 void TFormVerwKav::TreeEndUpdate()
 {
-    LOGFKT("TFormVerwKav::TreeEndUpdate");
+    LOGFKT("TFormVerw::TreeEndUpdate");
     m_pTree->Items().EndUpdate();
 }
 
 void TFormVerwKav::TreeCollapseAll()
 {
-    LOGFKT("TFormVerwKav::TreeCollapseAll");
+    LOGFKT("TFormVerw::TreeCollapseAll");
     m_pCtrlTree->CollapseAll();
 }
 void TFormVerwKav::TreeExpandAll()
 {
-    LOGFKT("TFormVerwKav::TreeExpandAll");
+    LOGFKT("TFormVerw::TreeExpandAll");
     m_pCtrlTree->ExpandAll();
 }
 void TFormVerwKav::TreeExpand()
 {
-    LOGFKT("TFormVerwKav::TreeExpand");
+    LOGFKT("TFormVerw::TreeExpand");
     m_pCtrlTree->Expand();
 }
 void TFormVerwKav::TreeCollapse()
 {
-    LOGFKT("TFormVerwKav::TreeCollapse");
+    LOGFKT("TFormVerw::TreeCollapse");
     m_pCtrlTree->Collapse();
 }
 
 NobexBasic::TDataBasis* TFormVerwKav::GetSelData(int nIndex)
 {
-    LOGFKT("TFormVerwKav::GetSelData");
+    LOGFKT("TFormVerw::GetSelData");
     return m_eFokus == TFokus::fkListView ? m_pCtrlListView->GetSelData(nIndex) : m_pCtrlTree->GetSelData(nIndex);
 }
 
 void TFormVerwKav::DeleteTreeViewNodes()
 {
-    LOGFKT("TFormVerwKav::DeleteTreeViewNodes");
+    LOGFKT("TFormVerw::DeleteTreeViewNodes");
     bAufbau = true;
     m_pTree->Items().Clear();
     bAufbau = false;
@@ -323,7 +323,7 @@ void TFormVerwKav::DeleteTreeViewNodes()
 
 void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOnly, int nLinien)
 {
-    LOGFKT("TFormVerwKav::LoadColor");
+    LOGFKT("TFormVerw::LoadColor");
     nColorGridCommon = nCommon;
     nColorGridCell = nCell;
     nColorGridTitle = nTitle;
@@ -334,7 +334,7 @@ void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOn
 
 void TFormVerwKav::LoadSize(bool bAutoSize, int nColWidth)
 {
-    LOGFKT("TFormVerwKav::LoadSize");
+    LOGFKT("TFormVerw::LoadSize");
     bGridAutoSize = bAutoSize;
     nGridColDefSize = nColWidth;
     m_pCtrlGrid->LoadSize(bAutoSize, nColWidth);
@@ -342,13 +342,13 @@ void TFormVerwKav::LoadSize(bool bAutoSize, int nColWidth)
 
 void TFormVerwKav::DeactivateActiveGridCell()
 {
-    LOGFKT("TFormVerwKav::DeactivateActiveGridCell");
+    LOGFKT("TFormVerw::DeactivateActiveGridCell");
     m_pCtrlGrid->DeactivateActiveGridCell();
 }
 
 void TFormVerwKav::Abgleich(TFormVerw* pQuelle)
 {
-    LOGFKT("TFormVerwKav::Abgleich");
+    LOGFKT("TFormVerw::Abgleich");
     auto* pAnderes = dynamic_cast<TFormVerwKav*>(pQuelle);
     if (pAnderes == nullptr || pAnderes == this)
         return;
@@ -358,7 +358,7 @@ void TFormVerwKav::Abgleich(TFormVerw* pQuelle)
 
 void TFormVerwKav::Assign(TFormVerwKav* pQuelle)
 {
-    LOGFKT("TFormVerwKav::Assign");
+    LOGFKT("TFormVerw::Assign");
     if (pQuelle == nullptr || pQuelle == this)
         return;
     m_pGrpAdrOrdner = pQuelle->m_pGrpAdrOrdner;
@@ -370,7 +370,7 @@ void TFormVerwKav::Assign(TFormVerwKav* pQuelle)
 
 bool TFormVerwKav::Dispatch(UINT nMsg, WPARAM, LPARAM lParam)
 {
-    LOGFKT("TFormVerwKav::Dispatch");
+    LOGFKT("TFormVerw::Dispatch");
     switch (nMsg)
     {
     case NobexBasic::WM_USER_DELETEZELLENKOMPONENTE:
@@ -393,7 +393,7 @@ bool TFormVerwKav::Dispatch(UINT nMsg, WPARAM, LPARAM lParam)
 
 void TFormVerwKav::SetFokus(TFokus eFokus)
 {
-    LOGFKT("TFormVerwKav::SetFokus");
+    LOGFKT("TFormVerw::SetFokus");
     const TFokus eAlt = m_eFokus;
     m_eFokus = eFokus;
     m_pTree->bFocused = eFokus == TFokus::fkTree;
@@ -488,7 +488,7 @@ void TFormVerwKav::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nRow)
 
 void TFormVerwKav::FormActivate()
 {
-    LOGFKT("TFormVerwKav::FormActivate");
+    LOGFKT("TFormVerw::FormActivate");
     if (m_hMain != nullptr)
         PostMessage(m_hMain, NobexBasic::WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(static_cast<TFormVerw*>(this)));
     bAktiv = true;
@@ -518,7 +518,7 @@ void TFormVerwKav::FormResize() { LOGFKT("TFormVerw::FormResize"); }
 
 void TFormVerwKav::TreeChange(TTreeNode* pNode)
 {
-    LOGFKT("TFormVerwKav::TreeChange");
+    LOGFKT("TFormVerw::TreeChange");
     ShowOnlineHilfe(-1);
     nHelpIndex = 0;
     CheckForGA(pNode);
@@ -535,20 +535,20 @@ void TFormVerwKav::TreeChange(TTreeNode* pNode)
 
 void TFormVerwKav::TreeEnter()
 {
-    LOGFKT("TFormVerwKav::TreeEnter");
+    LOGFKT("TFormVerw::TreeEnter");
     TTreeNode* pNode = m_pTree->Selected();
     CheckActionList(ObjektVon(pNode), pNode);
 }
 
 void TFormVerwKav::TreeExit()
 {
-    LOGFKT("TFormVerwKav::TreeExit");
+    LOGFKT("TFormVerw::TreeExit");
     TreeEnter();
 }
 
 bool TFormVerwKav::TreeRechtsKlick(int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::TreeRechtsKlick");
+    LOGFKT("TFormVerw::TreeRechtsKlick");
     TTreeNode* pNode = m_pTree->GetNodeAt(nX, nY);
     if (pNode == nullptr)
         return false;
@@ -560,7 +560,7 @@ bool TFormVerwKav::TreeRechtsKlick(int nX, int nY)
 
 void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
 {
-    LOGFKT("TFormVerwKav::TreeKeyDown");
+    LOGFKT("TFormVerw::TreeKeyDown");
     if (!bCtrl)
         return;
     if (cTaste == 'C' || cTaste == 'c')
@@ -579,7 +579,7 @@ void TFormVerwKav::TreeKeyDown(char cTaste, bool bCtrl)
 
 void TFormVerwKav::ListViewSelectItem(int nIndex, bool bSelected)
 {
-    LOGFKT("TFormVerwKav::ListViewSelectItem");
+    LOGFKT("TFormVerw::ListViewSelectItem");
     if (nIndex < 0 || nIndex >= m_pListView->Count())
         return;
     if (auto* pObjekt = static_cast<NobexBasic::TDataBasis*>(m_pListView->Item(nIndex)->pData))
@@ -588,7 +588,7 @@ void TFormVerwKav::ListViewSelectItem(int nIndex, bool bSelected)
 
 bool TFormVerwKav::ListViewRechtsKlick()
 {
-    LOGFKT("TFormVerwKav::ListViewRechtsKlick");
+    LOGFKT("TFormVerw::ListViewRechtsKlick");
     TListItem* pItem = m_pListView->Selected();
     auto* pObjekt = pItem != nullptr ? static_cast<NobexBasic::TDataBasis*>(pItem->pData) : nullptr;
     if (pObjekt == nullptr)
@@ -599,7 +599,7 @@ bool TFormVerwKav::ListViewRechtsKlick()
 
 void TFormVerwKav::ListViewDblClick(int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::ListViewDblClick");
+    LOGFKT("TFormVerw::ListViewDblClick");
     TListItem* pItem = m_pListView->GetItemAt(nX, nY);
     if (pItem == nullptr || pItem->pData == nullptr)
         return;
@@ -609,7 +609,7 @@ void TFormVerwKav::ListViewDblClick(int nX, int nY)
 
 void TFormVerwKav::FormKeyDown(WORD nTaste)
 {
-    LOGFKT("TFormVerwKav::FormKeyDown");
+    LOGFKT("TFormVerw::FormKeyDown");
     // Tab is not consumed: the view passes it on to the grid, which moves to its next cell.
     if (nTaste == ncVkF1)
         m_DM.OpenHelpFile(m_hMain);
@@ -643,7 +643,7 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
 
 bool TFormVerwKav::TreeNimmtAn(TObject* pSource, int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::TreeNimmtAn");
+    LOGFKT("TFormVerw::TreeNimmtAn");
     bool bAccept = false;
     m_pCtrlTree->DragOver(m_pTree.get(), pSource, nX, nY, 0, bAccept);
     return bAccept;
@@ -651,7 +651,7 @@ bool TFormVerwKav::TreeNimmtAn(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::TreeDragOver");
+    LOGFKT("TFormVerw::TreeDragOver");
     const bool bAccept = TreeNimmtAn(pSource, nX, nY);
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = true;
@@ -660,14 +660,14 @@ bool TFormVerwKav::TreeDragOver(TObject* pSource, int nX, int nY)
 
 void TFormVerwKav::TreeStartDrag()
 {
-    LOGFKT("TFormVerwKav::TreeStartDrag");
+    LOGFKT("TFormVerw::TreeStartDrag");
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = true;
 }
 
 void TFormVerwKav::TreeEndDrag()
 {
-    LOGFKT("TFormVerwKav::TreeEndDrag");
+    LOGFKT("TFormVerw::TreeEndDrag");
     eScrollModus = TScrollModus::smKeiner;
     bTimerTreeScroll = false;
 }
@@ -675,7 +675,7 @@ void TFormVerwKav::TreeEndDrag()
 TFormVerwKav::TScrollModus TFormVerwKav::TimerTreeScrollTimer(int nCursorY, int nTreeTop, int nTreeBottom,
                                                               int nFontHeight)
 {
-    LOGFKT("TFormVerwKav::TimerTreeScrollTimer");
+    LOGFKT("TFormVerw::TimerTreeScrollTimer");
     // The zones lie about one line deep at each edge, partly outside the tree.
     const int nZone = 5 - nFontHeight;
     const int nHalb = -nFontHeight / 2;
@@ -693,7 +693,7 @@ TFormVerwKav::TScrollModus TFormVerwKav::TimerTreeScrollTimer(int nCursorY, int 
 
 bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::TreeDragDrop");
+    LOGFKT("TFormVerw::TreeDragDrop");
     if (!TreeNimmtAn(pSource, nX, nY))
         return false;
     m_pCtrlTree->DragDrop(m_pTree.get(), pSource, nX, nY);
@@ -702,7 +702,7 @@ bool TFormVerwKav::TreeDragDrop(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::ListViewDragOver(TObject* pSource, int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::ListViewDragOver");
+    LOGFKT("TFormVerw::ListViewDragOver");
     bool bAccept = false;
     m_pCtrlListView->DragOver(m_pListView.get(), pSource, nX, nY, 0, bAccept);
     return bAccept;
@@ -710,7 +710,7 @@ bool TFormVerwKav::ListViewDragOver(TObject* pSource, int nX, int nY)
 
 bool TFormVerwKav::ListViewDragDrop(TObject* pSource, int nX, int nY)
 {
-    LOGFKT("TFormVerwKav::ListViewDragDrop");
+    LOGFKT("TFormVerw::ListViewDragDrop");
     if (!ListViewDragOver(pSource, nX, nY))
         return false;
     m_pCtrlListView->DragDrop(m_pListView.get(), pSource, nX, nY);
@@ -719,7 +719,7 @@ bool TFormVerwKav::ListViewDragDrop(TObject* pSource, int nX, int nY)
 
 void TFormVerwKav::Splitter1CanResize()
 {
-    LOGFKT("TFormVerwKav::Splitter1CanResize");
+    LOGFKT("TFormVerw::Splitter1CanResize");
     if (m_eFokus != TFokus::fkGrid)
         return;
     m_pGrid->DeleteZellenKomponente();
@@ -728,7 +728,7 @@ void TFormVerwKav::Splitter1CanResize()
 
 void TFormVerwKav::SplitterMeldMoved()
 {
-    LOGFKT("TFormVerwKav::SplitterMeldMoved");
+    LOGFKT("TFormVerw::SplitterMeldMoved");
     if (m_pGrid->bEnabled)
         m_pGrid->DeleteZellenKomponente();
 }
@@ -737,7 +737,7 @@ void TFormVerwKav::SplitterMeldMoved()
 
 void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* pNode, TMenuItem* pAdd, TMenuItem* pDelete)
 {
-    LOGFKT("TFormVerwKav::CheckActionList");
+    LOGFKT("TFormVerw::CheckActionList");
     if (pObjekt == nullptr && pNode == nullptr)
     {
         MAdd.bEnabled = MAdd.bVisible = false;
@@ -844,7 +844,7 @@ void TFormVerwKav::CheckActionList(NobexBasic::TDataBasis* pObjekt, TTreeNode* p
 
 void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSelected)
 {
-    LOGFKT("TFormVerwKav::CheckListViewMenu");
+    LOGFKT("TFormVerw::CheckListViewMenu");
     MLvDummyAdd.bEnabled = false;
     MLvDummyDelete.bEnabled = false;
     m_DM.Aktion("ARename").bEnabled = false;
@@ -854,7 +854,7 @@ void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSele
 
 void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
-    LOGFKT("TFormVerwKav::MenuKlick");
+    LOGFKT("TFormVerw::MenuKlick");
     if (!Item.bVisible || !Item.bEnabled)
         return;
     if (TAction* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)

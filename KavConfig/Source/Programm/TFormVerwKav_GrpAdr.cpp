@@ -50,7 +50,7 @@ void TFormVerwKav::InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner* pOrdner, const 
 
 void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 {
-    LOGFKT("TFormVerwKav::CheckForGA");
+    LOGFKT("TFormVerw::CheckForGA");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr || (pObjekt->GetTyp() != ncTypGrpAdrMain && pObjekt->GetTyp() != ncTypGrpAdrMiddle))
         return;
@@ -60,7 +60,7 @@ void TFormVerwKav::CheckForGA(TTreeNode* pNode)
 
 void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 {
-    LOGFKT("TFormVerwKav::TreeExpanding");
+    LOGFKT("TFormVerw::TreeExpanding");
     NobexBasic::TDataBasis* pObjekt = ObjektVon(pNode);
     if (pObjekt == nullptr)
         return;
@@ -81,14 +81,14 @@ void TFormVerwKav::TreeExpanding(TTreeNode* pNode, bool& bAllowExpansion)
 
 void TFormVerwKav::TreeExpanded(TTreeNode* pNode)
 {
-    LOGFKT("TFormVerwKav::TreeExpanded");
+    LOGFKT("TFormVerw::TreeExpanded");
     if (pNode != nullptr && pNode->GetFirstChild() == nullptr)
         pNode->SetHasChildren(false);
 }
 
 void TFormVerwKav::CreateGrpAdrChildNodes(TTreeNode* pNode)
 {
-    LOGFKT("TFormVerwKav::CreateGrpAdrChildNodes");
+    LOGFKT("TFormVerw::CreateGrpAdrChildNodes");
     if (pNode == nullptr)
         return;
     TCursorHourGlass Sanduhr;

@@ -12,13 +12,14 @@
 #include "TMemoryStream.h"
 #include "THilfeAbschnitt.h"
 #include "TStringList.h"
+#include "NobexLogFkt.h"
 
 namespace KavConfig {
 
 
 void TFormVerwKav::CreateMeldeFenster()
 {
-    LOGFKT("TFormVerwKav::CreateMeldeFenster");
+    LOGFKT("TFormVerw::CreateMeldeFenster");
     bMeldPanel = true;
     bMeldPanelVisible = true;
     bSplitter = true;
@@ -33,14 +34,14 @@ void TFormVerwKav::CreateMeldeFenster()
 
 void TFormVerwKav::DockComponents()
 {
-    LOGFKT("TFormVerwKav::DockComponents");
+    LOGFKT("TFormVerw::DockComponents");
     // The floating host is docked into the panel at once; the Qt window places the widgets.
     MeldeFensterSchwebt(false);
 }
 
 void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 {
-    LOGFKT("TFormVerwKav::MeldeFensterSchwebt");
+    LOGFKT("TFormVerw::MeldeFensterSchwebt");
     bMeldPanelVisible = !bSchwebt;
     bSplitter = bRichEdit;
     if (OnMeldeFensterGeaendert)
@@ -49,7 +50,7 @@ void TFormVerwKav::MeldeFensterSchwebt(bool bSchwebt)
 
 bool TFormVerwKav::ZeigeMeldungsfenster()
 {
-    LOGFKT("TFormVerwKav::ZeigeMeldungsfenster");
+    LOGFKT("TFormVerw::ZeigeMeldungsfenster");
     if (!bRichEdit)
         return false;
     bRichEditVisible = true;
@@ -60,7 +61,7 @@ bool TFormVerwKav::ZeigeMeldungsfenster()
 
 void TFormVerwKav::VerbergeMeldungsfenster()
 {
-    LOGFKT("TFormVerwKav::VerbergeMeldungsfenster");
+    LOGFKT("TFormVerw::VerbergeMeldungsfenster");
     if (!bRichEdit || !bRichEditVisible)
         return;
     bRichEditVisible = false;
@@ -70,7 +71,7 @@ void TFormVerwKav::VerbergeMeldungsfenster()
 
 void TFormVerwKav::MeldeFensterGeschlossen()
 {
-    LOGFKT("TFormVerwKav::MeldeFensterGeschlossen");
+    LOGFKT("TFormVerw::MeldeFensterGeschlossen");
     bRichEdit = false;
     bRichEditVisible = false;
     bSplitter = false;
@@ -83,7 +84,7 @@ void TFormVerwKav::MeldeFensterGeschlossen()
 
 void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 {
-    LOGFKT("TFormVerwKav::GridEnterCell");
+    LOGFKT("TFormVerw::GridEnterCell");
     if (!bRichEdit || !FileExists(sQuickHelpFile))
         return;
     if (Cell.nHelpIndex != nHelpIndex)
@@ -98,7 +99,7 @@ void TFormVerwKav::GridEnterCell(TDrawGridSE*, TCell& Cell)
 
 void TFormVerwKav::ShowOnlineHilfe(int nIndex)
 {
-    LOGFKT("TFormVerwKav::ShowOnlineHilfe");
+    LOGFKT("TFormVerw::ShowOnlineHilfe");
     if (!bRichEdit)
         return;
     bRichEditReadOnly = false;

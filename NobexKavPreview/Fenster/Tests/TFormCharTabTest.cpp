@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -235,13 +236,22 @@ TEST_F(TFormCharTabTest, DeleteWhileTheDialogIsOpenWritesNothing)
     EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_CHARTABCLOSED, 0}}));
 }
 
+// The build shows the wait cursor on the screen while its progress box is up, and takes it back when cancelled.
 TEST_F(TFormCharTabTest, CancelledBuildLeavesNoRows)
 {
+    bool bSanduhrImKasten = false;
     TScriptedDialogFace::TAnswer Abbruch;
     Abbruch.nAnswer = IDCANCEL;
     Abbruch.eKind = TUserDialogKind::Progress;
+    Abbruch.Play = [&](TUserDialogRequest&) {
+        const QCursor* p = QGuiApplication::overrideCursor();
+        bSanduhrImKasten = p && p->shape() == Qt::WaitCursor;
+        return IDCANCEL;
+    };
     Dialogs->Expect(Abbruch);
     TFormCharTab& f = Oeffne(Stream);
+    EXPECT_TRUE(bSanduhrImKasten);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(f.Rows().empty());
     EXPECT_FALSE(_DlgProgressActive());
     f.PaintBox1MouseMove(45, 100);
