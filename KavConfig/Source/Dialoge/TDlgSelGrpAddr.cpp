@@ -350,6 +350,7 @@ bool TDlgSelGrpAddr::SearchAllGrpAddr(const AnsiString& sSuche) const
 
 void TDlgSelGrpAddr::btnSearchAddClick()
 {
+    LOGFKT("TDlgSelGrpAddr::btnSearchAddClick");
     // The hourglass throughout, also over its questions and boxes.
     const TCursorHourGlass Sanduhr;
     Auswaehlen(m_Source, -1);
@@ -427,6 +428,7 @@ void TDlgSelGrpAddr::btnSearchAddClick()
 
 int TDlgSelGrpAddr::OkHandler()
 {
+    LOGFKT("TDlgSelGrpAddr::OkHandler");
     const TCursorHourGlass Sanduhr;
     m_pGrpAdrId->clear();
     m_pInternGrp->clear();
