@@ -304,7 +304,11 @@ bool TPanelGeraet::Befehl(const std::vector<std::uint8_t>& d)
         break;
     }
     case 'A':
+        // Stopping the application starts a new session of the tool: a window that an earlier,
+        // broken session left open is abandoned, as 'B' does.
         m_z.bAnwendung = false;
+        m_z.bFenster = false;
+        m_z.dwFensterStart = m_z.dwFensterGroesse = 0;
         break;
     case 'B':
         m_z.bAnwendung = true;

@@ -6,7 +6,7 @@
 // States of the application: running --'A'--> stopped --'B', 'M', watchdog ('C' t s without a
 // command), coupler restart--> running. While it runs only '@' 'A' 'B' 'C' 'M' 'N' are served;
 // every other command and every memory access is refused. A stopped application serves all; 'E'
-// opens a download window [a, a+s) until 'F', 'B', 'M' or a restart.
+// opens a download window [a, a+s) until 'F', 'A', 'B', 'M' or a restart.
 //
 // Services it does not model (TEnumTp1Dienst::Sonstiger) it answers as a device without them: a
 // descriptor read of another type with type 0x3F, a property read with 0 elements, a

@@ -35,7 +35,6 @@ KavUlvoZielsystem::RecLogArt TCompilerLog::CompilerArt()
     Art.nHundertstelStellen = 3; // 5/100 s is written as 005
     Art.sLogNewCaption = "Zielsystem.log::LogNew()";
     Art.sLogWriteCaption = "Zielsystem.log::LogWrite()";
-    Art.nRotationAbBytes = 0; // every compile starts the file anew
     return Art;
 }
 

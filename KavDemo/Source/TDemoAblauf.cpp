@@ -266,7 +266,7 @@ public:
             {
                 TDemoImProzess Kopie;
                 AuslesenVoll = Kopie.AuslesenAuf(p0);
-                AuslesenDifferenz = Kopie.AuslesenAuf(p2, nullptr, &PruefungenDifferenz);
+                AuslesenDifferenz = Kopie.AuslesenAuf(p2, nullptr, &PruefungenDifferenz, &p3);
                 AuslesenNeu = Kopie.AuslesenAuf(p4);
             }
             catch (const std::exception& e)
@@ -387,8 +387,12 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     if (pPruefungen)
     {
         // Required after the read-out's disconnect: the download's first bootloader operation waits
-        // for the coupler again, and its connect checks mask version and manufacturer again.
-        Zeile("  its checks after reconnecting (coupler wait, mask version, manufacturer)", *pPruefungen);
+        // for the coupler again, and its connect checks mask version and manufacturer again. Required
+        // too: the download's watchdog retriggers and device and memory selections (one of each
+        // before every segment, also one with nothing to send).
+        Zeile("  its required checks (after reconnecting: coupler wait, mask version, manufacturer; "
+              "watchdog retriggers, device and memory selections)",
+              *pPruefungen);
         s << "\n";
     }
     const TDemoBeschreibung::RecBoden b = Zweite.Boden(Erste);
@@ -403,7 +407,8 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     if (pPruefungen)
     {
         nOhneAuslesen = nOhneAuslesen > pPruefungen->BuszeitUs() ? nOhneAuslesen - pPruefungen->BuszeitUs() : 0;
-        std::snprintf(sz, sizeof sz, "difference without read-out and checks/floor %.2f (goal: at most 1.25)\n",
+        std::snprintf(sz, sizeof sz,
+                      "difference without read-out and required checks/floor %.2f (goal: at most 1.25)\n",
                       Quote(nOhneAuslesen, b.BuszeitUs()));
     }
     else

@@ -74,8 +74,9 @@ public:
     static std::string Kostenzeile(const std::string& sName, const RecDemoKosten& k);
     // The summary lines after both downloads; each download's own read-out (firmware apart) is
     // shown on its own as well, then the read-out of step 5 when one is given. pPruefungen: the
-    // difference download's checks after reconnecting, shown on their own line and left out of the
-    // ratio to the floor with its read-out.
+    // difference download's required checks (after reconnecting; the watchdog and the selections
+    // before each segment), shown on their own line and left out of the ratio to the floor with its
+    // read-out.
     static std::string Zusammenfassung(const TDemoBeschreibung& Erste, const TDemoBeschreibung& Zweite,
                                        const RecDemoKosten& Firmware, const RecDemoKosten& Voll,
                                        const RecDemoKosten& Differenz, std::uint16_t wFirmware,

@@ -123,7 +123,7 @@ void TDemoImProzess::Skript(const std::filesystem::path& Datei)
 }
 
 RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware,
-                                          RecDemoKosten* pPruefungen)
+                                          RecDemoKosten* pPruefungen, const PanelSim::RecPanelZustand* pNachAnfrage)
 {
     m_pBus->Aendern([&](PanelSim::RecPanelZustand& z) {
         z = Panel;
@@ -148,6 +148,23 @@ RecDemoKosten TDemoImProzess::AuslesenAuf(const PanelSim::RecPanelZustand& Panel
             Medium.BcuConnect();
             Medium.CheckBcuMaskenVersion();
             Medium.CheckBcuHersteller();
+            if (pNachAnfrage)
+            {
+                // The request's calls of each kind less those of its read-out: the download's own.
+                const auto Download = [&](const char* sArt) {
+                    const std::uint64_t nAnfrage =
+                        pNachAnfrage->zaehler.Aufrufe(sArt) - Panel.zaehler.Aufrufe(sArt);
+                    const std::uint64_t nAuslesen = Nachher.zaehler.Aufrufe(sArt) - Vorher.zaehler.Aufrufe(sArt);
+                    return nAnfrage > nAuslesen ? nAnfrage - nAuslesen : 0;
+                };
+                KavUlvoZielsystem::TZielsystem& Facade = *Ziel.pZielsystem;
+                for (std::uint64_t i = Download("C"); i > 0; --i)
+                    Facade.WatchdogRetrigger(255, "Watchdog retrigger");
+                for (std::uint64_t i = Download("I"); i > 0; --i)
+                    Facade.SelectDevice(1, "");
+                for (std::uint64_t i = Download("J"); i > 0; --i)
+                    Facade.SelectMemory(KavUlvoZielsystem::mtFlash, "");
+            }
             *pPruefungen = RecDemoKosten::Zwischen(Nachher, m_pBus->GetZustand());
         }
     }

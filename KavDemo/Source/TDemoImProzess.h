@@ -66,9 +66,13 @@ public:
     // settings decide, so the copy costs what the request's read-out cost. std::runtime_error when
     // the read-out fails. pPruefungen: then what the download's checks after the read-out's
     // disconnect cost on the copy - the wait for the coupler (its probe) that the download's first
-    // bootloader operation makes, and its connect's check of mask version and manufacturer.
+    // bootloader operation makes, and its connect's check of mask version and manufacturer - and,
+    // given the panel after the request (pNachAnfrage), the watchdog retriggers and the device and
+    // memory selections the download made beyond its read-out (one of each before every segment,
+    // also one that sends nothing), sent as many times on the copy.
     RecDemoKosten AuslesenAuf(const PanelSim::RecPanelZustand& Panel, RecDemoKosten* pFirmware = nullptr,
-                              RecDemoKosten* pPruefungen = nullptr);
+                              RecDemoKosten* pPruefungen = nullptr,
+                              const PanelSim::RecPanelZustand* pNachAnfrage = nullptr);
 
     PanelSim::TPanelSimBus& Bus() { return *m_pBus; }
     KavConfig::TFormMainKav& Form() { return *m_pForm; }

@@ -166,7 +166,7 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     EXPECT_LT(Differenz.nTelegramme, Voll.nTelegramme);
     EXPECT_GE(Differenz.nTelegramme, Boden.nTelegramme);
     EXPECT_GE(Differenz.nBitzeiten, Boden.nBitzeiten);
-    EXPECT_LE(Differenz.nTelegramme, 218u);
+    EXPECT_LE(Differenz.nTelegramme, 236u);
 
     pServer->SendStop();
     EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
@@ -180,12 +180,12 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
     RecDemoKosten AuslesenVoll, AuslesenFirmware;
     AuslesenVoll = Kopie.AuslesenAuf(z0, &AuslesenFirmware);
     RecDemoKosten Pruefungen;
-    const RecDemoKosten AuslesenDifferenz = Kopie.AuslesenAuf(z2, nullptr, &Pruefungen);
+    const RecDemoKosten AuslesenDifferenz = Kopie.AuslesenAuf(z2, nullptr, &Pruefungen, &z3);
     EXPECT_EQ(AuslesenDifferenz.nTelegramme, Ausgelesen.nTelegramme);
     EXPECT_EQ(AuslesenDifferenz.nBitzeiten, Ausgelesen.nBitzeiten);
     EXPECT_EQ(AuslesenFirmware.nTelegramme, Firmware.nTelegramme) << "the first read-out brings the firmware";
-    // What the download sends beyond its read-out and its checks after reconnecting stays within
-    // 1.25 times the floor's bus time.
+    // What the download sends beyond its read-out and its required checks (after reconnecting; the
+    // watchdog and the selections before each segment) stays within 1.25 times the floor's bus time.
     EXPECT_GT(Pruefungen.nTelegramme, 0u);
     EXPECT_LE(double(Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() - Pruefungen.BuszeitUs()),
               1.25 * double(Boden.BuszeitUs()));

@@ -12,8 +12,6 @@ namespace KavUlvoZielsystem {
 namespace {
 
 constexpr std::int32_t nKeinErgebnis = -1;
-// The library's result for a write that the device answered and refused.
-constexpr std::int32_t nAbgelehnt = 0x3201;
 
 AnsiString Name(const char* sMethode) { return AnsiString("TBootloaderProtokollUlvo1Eib::") + sMethode; }
 
@@ -56,7 +54,7 @@ void TBootloaderProtokollUlvo1Eib::Fehlschlag(const char* sMethode, bool bSchrei
 }
 
 void TBootloaderProtokollUlvo1Eib::Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart,
-                                             std::uint32_t dwEnd, bool bFensterSchliessen)
+                                             std::uint32_t dwEnd)
 {
     std::vector<std::uint8_t> maske(dwEnd - dwStart + 1, 0xFF);
     std::int32_t r = nKeinErgebnis;
@@ -70,11 +68,6 @@ void TBootloaderProtokollUlvo1Eib::Schreiben(const char* sMethode, const std::ui
             return;
         if (r == 1)
             throw EBenutzerAbbruch(Name(sMethode));
-        // A panel with a download window open takes writes only inside it: a request that broke
-        // (killed, or its closing 'F' lost) may have left one. No window of this request is open
-        // here, so the next try goes after an 'F'; without a window the 'F' changes nothing.
-        if (r == nAbgelehnt && bFensterSchliessen)
-            DownloadStopNachFehler();
         // The coupler may have restarted and cleared the bootloader's selection.
         pZielsystem->AuswahlUnbekannt();
         pZielsystem->Delay(dwDelayAfterEibError);
@@ -181,18 +174,6 @@ void TBootloaderProtokollUlvo1Eib::DownloadStop(const AnsiString& sInfo)
     Befehl("DownloadStop", {bStartByte, 'F'}, 0, nullptr);
 }
 
-void TBootloaderProtokollUlvo1Eib::DownloadStopNachFehler()
-{
-    Kopf("DownloadStopNachFehler", "", "");
-    const std::uint8_t aBefehl[2] = {bStartByte, 'F'};
-    std::uint8_t aMaske[2] = {0xFF, 0xFF};
-    pZielsystem->pEts2Cdi->EibStartComm();
-    pZielsystem->pLog->EibWriteUserMemBlock(aBefehl, dwAddrBefehl, dwAddrBefehl, dwAddrBefehl + 1, aMaske);
-    const std::int32_t r =
-        pZielsystem->pEts2Cdi->EibWriteUserMemBlock(aBefehl, dwAddrBefehl, dwAddrBefehl, dwAddrBefehl + 1, aMaske);
-    pZielsystem->pLog->EibLibResult(r);
-}
-
 void TBootloaderProtokollUlvo1Eib::SelectDevice(std::uint16_t wDevice, const AnsiString& sInfo)
 {
     AnsiString s;
@@ -268,7 +249,7 @@ void TBootloaderProtokollUlvo1Eib::DataWrite(std::uint8_t* pDaten, std::uint32_t
     s.printf("dwAddr=0x%06X, Size=0x%04X, Info=\"%s\"", dwAddr, dwSize, sInfo.c_str());
     Kopf("DataWrite", sInfo, s);
     if (dwSize > 0)
-        Schreiben("DataWrite", pDaten, dwAddr, dwAddr + dwSize - 1, true);
+        Schreiben("DataWrite", pDaten, dwAddr, dwAddr + dwSize - 1);
 }
 
 } // namespace KavUlvoZielsystem

@@ -30,18 +30,12 @@ public:
     void DownloadStart(std::uint32_t dwAddr, std::uint32_t dwSize, TEnumDownloadInit eInit, std::uint8_t bInit,
                        const AnsiString& sInfo);
     void DownloadStop(const AnsiString& sInfo);
-    // Closes a download window on the way out of a failure or user abort: the bus communication
-    // restarted, then one 'F', without the abort check (the abort may be what is passing) and
-    // without repeats; its result is only logged.
-    void DownloadStopNachFehler();
     void SelectDevice(std::uint16_t wDevice, const AnsiString& sInfo);
     void SelectMemory(TEnumMemoryTyp eTyp, const AnsiString& sInfo);
     void Restart(const AnsiString& sInfo);
     void ProjectIdRead(const AnsiString& sInfo);
     void ProjectIdWrite(std::uint32_t dwProjektId, const AnsiString& sInfo);
     void DataRead(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
-    // A try the panel refuses (0x3201) is followed by an 'F' (DownloadStopNachFehler) before the next
-    // one: a window that an earlier, broken request left open would refuse it on every try.
     void DataWrite(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
 
     static void Put3Byte(std::uint8_t* p, std::uint32_t v);
@@ -62,10 +56,8 @@ private:
     // Writes the command bytes; reads nAntwort bytes of answer into antwort when nAntwort > 0.
     void Befehl(const char* sMethode, const std::vector<std::uint8_t>& befehl, std::size_t nAntwort,
                 std::uint8_t* pAntwort);
-    // One write with its tries; bFensterSchliessen: a plain memory write outside this request's
-    // windows, whose refusal may come from a window a broken request left open.
-    void Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd,
-                   bool bFensterSchliessen = false);
+    // One write with its tries.
+    void Schreiben(const char* sMethode, const std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd);
     void Lesen(const char* sMethode, std::uint8_t* pDaten, std::uint32_t dwStart, std::uint32_t dwEnd);
     [[noreturn]] void Fehlschlag(const char* sMethode, bool bSchreiben, std::int32_t r);
 };

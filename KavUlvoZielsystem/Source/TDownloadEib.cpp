@@ -13,31 +13,6 @@
 
 namespace KavUlvoZielsystem {
 
-namespace {
-
-// Between DownloadStart and the closing DownloadStop of a cluster: an exception that leaves the
-// window (a failed page, the user's abort) closes it on its way out, or the panel would refuse the
-// next request until its watchdog restarts it.
-class TOffenesFenster
-{
-public:
-    explicit TOffenesFenster(TZielsystem* pZ) : pZielsystem(pZ) {}
-    ~TOffenesFenster()
-    {
-        if (bOffen)
-            pZielsystem->DownloadStopNachFehler();
-    }
-    TOffenesFenster(const TOffenesFenster&) = delete;
-    TOffenesFenster& operator=(const TOffenesFenster&) = delete;
-    void Geschlossen() { bOffen = false; }
-
-private:
-    TZielsystem* pZielsystem;
-    bool bOffen = true;
-};
-
-} // namespace
-
 TDownloadEibCluster::TDownloadEibCluster(TZielsystem* pZ, THexFileData* pImage, std::uint32_t dwAddrArg,
                                          std::uint32_t dwPageAnzahlArg, std::uint32_t dwPageSizeArg,
                                          TEnumDownloadInit eInitArg)
@@ -155,20 +130,16 @@ void TDownloadEibCluster::Uebertragung(int eLeereCluster)
         }
         // Opened with the fill byte and no page: the unmarked bytes take the fill byte.
         pZielsystem->pLog->Write("*** TDownloadEibCluster::Uebertragung");
-        TOffenesFenster Leer(pZielsystem);
         pZielsystem->DownloadStart(dwStart, dwSize, edmInit, pData->bInit, "");
         DownloadStop();
-        Leer.Geschlossen();
         ChecksummenPruefung();
         return;
     }
     pZielsystem->pLog->Write("*** TDownloadEibCluster::Uebertragung");
-    TOffenesFenster Fenster(pZielsystem);
     DownloadStart();
     for (auto& p : ListPage)
         p->Uebertragung();
     DownloadStop();
-    Fenster.Geschlossen();
     ChecksummenPruefung();
 }
 
@@ -246,25 +217,14 @@ bool TDownloadEib::Download(THexFileData* pImage, std::uint32_t dwPagePerCluster
     pZielsystem->pLog->Write("*** TDownloadEib::Download(THexFileData)");
     TDownloadEibClusterPool Pool(pZielsystem, pImage, dwPagePerCluster, dwPageSize, eInit);
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    pZielsystem->WatchdogRetrigger(255, "Watchdog retrigger");
+    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
     Pool.Erstellen();
     pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    // A segment whose clusters are all left out sends nothing: the watchdog retrigger before its
-    // transfer and its selection are not needed. A device and memory that are still selected are not
-    // selected again.
-    if (Pool.dwDataToWrite != 0 || eLeereCluster != lcUeberspringen)
-    {
-        pZielsystem->WatchdogRetrigger(255, "Watchdog retrigger");
-        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-        if (pZielsystem->wDevice != wDeviceNr)
-        {
-            pZielsystem->SelectDevice(wDeviceNr, "");
-            pZielsystem->eMemoryTyp = mtUndefined;
-        }
-        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-        if (pZielsystem->eMemoryTyp != eMemory)
-            pZielsystem->SelectMemory(eMemory, "");
-        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
-    }
+    pZielsystem->SelectDevice(wDeviceNr, "");
+    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
+    pZielsystem->SelectMemory(eMemory, "");
+    pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
     Pool.Uebertragung(eLeereCluster);
     return true;
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -89,34 +88,11 @@ bool NochAmPfad(std::FILE* f, const std::string& sPfad)
 
 } // namespace
 
-void TLogSchreiber::Rotieren(std::size_t nZeile)
-{
-    if (m_Art.nRotationAbBytes == 0)
-        return;
-    std::uint64_t nGroesse = 0;
-    if (m_pDatei)
-        nGroesse = Groesse(m_pDatei.get());
-    else
-    {
-        std::error_code ec;
-        nGroesse = std::filesystem::file_size(NativePath(sDatei), ec);
-        if (ec)
-            return; // no file yet: the open below starts one
-    }
-    if (nGroesse == 0 || nGroesse + nZeile <= m_Art.nRotationAbBytes)
-        return;
-    m_pDatei.reset();
-    const std::string sPfad = NativePath(sDatei);
-    std::error_code ec;
-    std::filesystem::rename(sPfad, sPfad + ".1", ec); // replaces the older copy; on failure the file goes on
-}
-
 bool TLogSchreiber::LogWrite(const char* pszZeile)
 {
     // A file deleted (or moved away) while the log runs: the entry starts a fresh one with its header.
     if (m_pDatei && !NochAmPfad(m_pDatei.get(), NativePath(sDatei)))
         m_pDatei.reset();
-    Rotieren(std::strlen(pszZeile) + 1);
     if (!m_pDatei)
     {
         const std::string sPfad = NativePath(sDatei);

@@ -6,9 +6,7 @@
 // complete after every entry (also after a crash) without an open and close per line. A file that
 // was deleted or moved away meanwhile is not written on: the next entry opens the path again. A new
 // or empty file starts with "<stamp>\tgenerated...". The file is emptied when the writer is made, so it
-// holds one run's log, whole. A kind may set a limit: an entry that would take the file past it
-// first moves the file to "<file>.1" (replacing the older copy) and starts a new one; neither the
-// target-system log nor the compiler log sets one. The destructor writes "ENDE". Nothing is written when the
+// holds one run's log, whole, in one file. The destructor writes "ENDE". Nothing is written when the
 // switch is off. File failures are shown in a message box with the kind's caption; no error of the
 // log reaches the caller.
 #pragma once
@@ -27,8 +25,6 @@ struct RecLogArt
     int nHundertstelStellen = 2;                        // digits of the 1/100 s in the stamp (compiler: 3)
     AnsiString sLogNewCaption = "ZielsystemLog::LogNew()";   // compiler: "Zielsystem.log::LogNew()"
     AnsiString sLogWriteCaption = "Zielsystem.log::LogWrite()";
-    // Size in bytes from which the file moves to "<file>.1"; 0 (the default) keeps one file.
-    std::uint64_t nRotationAbBytes = 0;
 };
 
 class TLogSchreiber
@@ -57,9 +53,6 @@ private:
     {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    // Moves a file that the line would take past the limit to "<file>.1"; the next open starts anew.
-    void Rotieren(std::size_t nZeile);
-
     RecLogArt m_Art;
     std::unique_ptr<std::FILE, TDateiSchliessen> m_pDatei; // held from the first entry to the end
 };

@@ -155,19 +155,6 @@ void TZielsystem::DownloadStart(std::uint32_t dwAddr, std::uint32_t dwSize, TEnu
     Eib("DownloadStart").DownloadStart(dwAddr, dwSize, eInit, bInit, sInfo);
 }
 void TZielsystem::DownloadStop(const AnsiString& sInfo) { Eib("DownloadStop").DownloadStop(sInfo); }
-void TZielsystem::DownloadStopNachFehler() noexcept
-{
-    if (eMedium != mdEib || !pBootloader)
-        return;
-    try
-    {
-        pBootloader->DownloadStopNachFehler();
-    }
-    catch (...)
-    {
-        // The exception that is passing matters; a failure of the closing command does not.
-    }
-}
 void TZielsystem::DataRead(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo)
 {
     Eib("DataRead").DataRead(pDaten, dwAddr, dwSize, sInfo);

@@ -87,9 +87,6 @@ public:
     void DownloadStart(std::uint32_t dwAddr, std::uint32_t dwSize, TEnumDownloadInit eInit, std::uint8_t bInit,
                        const AnsiString& sInfo);
     void DownloadStop(const AnsiString& sInfo);
-    // The window of a cluster that an exception leaves: closed by one 'F' so that the panel serves
-    // the next request at once (not only after its watchdog restarts it). Throws nothing.
-    void DownloadStopNachFehler() noexcept;
     void DataRead(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
     void DataWrite(std::uint8_t* pDaten, std::uint32_t dwAddr, std::uint32_t dwSize, const AnsiString& sInfo);
     void SelectDevice(std::uint16_t wDev, const AnsiString& sInfo);

@@ -207,6 +207,45 @@ TEST_F(Download, GoldenTraceOfACluster)
     EXPECT_EQ(Bus.Flash[0][0x6005], 0x42);
 }
 
+// An image without marked bytes: the watchdog and the selections go out, no window and no sum. A
+// page that fails: its error passes on and the window stays as it is, without 'F' or sum.
+TEST_F(Download, TracesOfAnEmptyImageAndOfAFailedPage)
+{
+    struct
+    {
+        const char* sName;
+        bool bByte;
+        bool bSeiteFehlt;
+        std::vector<std::string> Trace;
+    } const aFaelle[] = {
+        {"empty image", false, false, {"cmd C FF", "cmd I 0000", "cmd J 03"}},
+        {"failed page", true, true, {"cmd C FF", "cmd I 0000", "cmd J 03", "cmd E 006000 000100 01 FF"}},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        Bus.KeineFehler();
+        auto y = Neu();
+        y->Connect();
+        Bus.Trace().clear();
+        THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+        if (f.bByte)
+            img.Insert(0x6005, static_cast<std::uint8_t>(0x42));
+        if (f.bSeiteFehlt)
+        {
+            Bus.Fehler({"ExecuteProcedure", 1, 5, true});
+            EXPECT_THROW(y->DownloadBlock(&img, 1, 0x100, edmInit, 0, smtApplication, mtFlash), EPageChkSum);
+        }
+        else
+            EXPECT_TRUE(y->DownloadBlock(&img, 1, 0x100, edmInit, 0, smtApplication, mtFlash));
+        std::vector<std::string> Befehle;
+        for (const std::string& t : Bus.Trace())
+            if (t.rfind("cmd ", 0) == 0)
+                Befehle.push_back(t);
+        EXPECT_EQ(Befehle, f.Trace);
+    }
+}
+
 // The panel's sum not ready yet: it answers the echo AA 44, which is asked again at once. Three busy
 // answers, then the sum: the cluster passes after four questions, with three error lines. Twelve in a
 // row: "ERROR: e2i-Wiederholungs-Abbruch!" and the download error with the last checksum line. The
@@ -547,9 +586,9 @@ TEST_F(Download, UserAbortLeavesTheFileUnchanged)
     EXPECT_EQ(Bus.dwProjektId[1], idAlt);
 }
 
-// A page that fails in every mode: each attempt's window is closed once on the way out, without a
-// checksum, and the error passes on.
-TEST_F(Download, WindowOfAFailedPageIsClosedOnceWithoutChecksum)
+// A page that fails in every mode: the error leaves each attempt's window as it is (no 'F', no
+// checksum), the next attempt opens its own, and the error passes on.
+TEST_F(Download, WindowOfAFailedPageIsLeftWithoutCloseOrChecksum)
 {
     TSynthBeschreibung d = Standard();
     ASSERT_NO_THROW(Lauf(d));
@@ -561,7 +600,7 @@ TEST_F(Download, WindowOfAFailedPageIsClosedOnceWithoutChecksum)
     for (std::size_t i = nVorher; i < Bus.Befehle.size(); ++i)
         if (std::string("DEF").find(char(Bus.Befehle[i][1])) != std::string::npos)
             sFenster += char(Bus.Befehle[i][1]);
-    EXPECT_EQ(sFenster, "EFEFEF");
+    EXPECT_EQ(sFenster, "EEE");
 }
 
 } // namespace

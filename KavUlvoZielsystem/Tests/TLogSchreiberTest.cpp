@@ -1,5 +1,5 @@
 // The log writer: the file held from the first entry with every entry flushed at once (a process
-// that dies keeps every line), and the move to "<file>.1" when the file would pass its limit.
+// that dies keeps every line), and one run's log in one file.
 #include "TLogSchreiber.h"
 #include "TZielsystemLog.h"
 
@@ -113,42 +113,7 @@ TEST_F(TLogSchreiberTest, AProcessThatDiesKeepsEveryLine)
     EXPECT_EQ(s.find("ENDE"), std::string::npos);
 }
 
-// A limit of 200 bytes: each entry of about 40 bytes that would pass it moves the file to ".1"
-// (one old copy, replaced each time) and starts a new file with its header.
-TEST_F(TLogSchreiberTest, MovesToDotOneAtTheLimit)
-{
-    RecLogArt Art;
-    Art.nRotationAbBytes = 200;
-    {
-        TLogSchreiber Log(AnsiString(Pfad()), true, Art);
-        for (int i = 0; i < 20; ++i)
-        {
-            Log.Write("Eintrag " + AnsiString(100 + i));
-            EXPECT_LE(std::filesystem::file_size(Pfad()), 200u) << i;
-        }
-    }
-    const std::string sNeu = Lies(Pfad()), sAlt = Lies(Pfad("Zielsystem.log.1"));
-    for (const std::string& sDatei : {sNeu, sAlt})
-        EXPECT_TRUE(sDatei.substr(0, sDatei.find('\n') + 1).ends_with("\tgenerated...\n")) << sDatei;
-    EXPECT_TRUE(sNeu.ends_with(": ENDE\n")) << sNeu;
-    // The entries of the old copy and the new file follow each other without a gap or a repeat,
-    // up to the last one.
-    std::vector<int> Nummern;
-    for (const std::string& sDatei : {sAlt, sNeu})
-        for (std::size_t i = sDatei.find(": Eintrag "); i != std::string::npos; i = sDatei.find(": Eintrag ", i + 1))
-            Nummern.push_back(std::stoi(sDatei.substr(i + 10, 3)));
-    ASSERT_GE(Nummern.size(), 2u);
-    for (std::size_t i = 1; i < Nummern.size(); ++i)
-        EXPECT_EQ(Nummern[i], Nummern[i - 1] + 1) << i;
-    EXPECT_EQ(Nummern.back(), 119);
-    EXPECT_FALSE(std::filesystem::exists(Pfad("Zielsystem.log.2")));
-    int nDateien = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_Ordner))
-        ++nDateien;
-    EXPECT_EQ(nDateien, 2);
-}
-
-// The target-system log has no limit: one run's log stays one file, also past 4 MiB.
+// One run's log stays one file, also past 4 MiB.
 TEST_F(TLogSchreiberTest, TargetSystemLogStaysOneFilePastFourMegabytes)
 {
     TZielsystemLog Log(AnsiString(Pfad()), true);

@@ -236,9 +236,9 @@ TEST_F(Protokoll, RetriesAndFailure)
     EXPECT_EQ(Bus.Anzahl("cmd:A"), 3);
 }
 
-// A plain write the panel refuses may meet a window that a broken request left open: its next try
-// comes after an 'F'. Other failures, and refused commands, are tried again as they were.
-TEST_F(Protokoll, RefusedPlainWriteClosesAWindowBeforeItsNextTry)
+// A failed plain write, refused or not acknowledged, is tried again after the pause and the bus
+// restart, and nothing else is sent between; refused commands the same.
+TEST_F(Protokoll, FailedPlainWriteIsTriedAgainAfterTheBusRestart)
 {
     auto z = Neu();
     z->ApplicationStart("");   // connects the coupler first
@@ -251,7 +251,7 @@ TEST_F(Protokoll, RefusedPlainWriteClosesAWindowBeforeItsNextTry)
         std::vector<std::string> Trace;
     } const aFaelle[] = {
         {"refused write", "WriteUserMemBlock", 0x3201,
-         {"WriteUserMemBlock 00002 fault", "StartComm", "cmd F", "StartComm", "WriteUserMemBlock 00002..00005"}},
+         {"WriteUserMemBlock 00002 fault", "StartComm", "WriteUserMemBlock 00002..00005"}},
         {"write not acknowledged", "WriteUserMemBlock", 0x1202,
          {"WriteUserMemBlock 00002 fault", "StartComm", "WriteUserMemBlock 00002..00005"}},
     };

@@ -1049,6 +1049,20 @@ TEST_F(RebuildTest, TwoDriversAndTheFirmwareOfThePresentVersion)
     EXPECT_NE(sLog.find(":   Ist Version: 3 / File: " + sOrdner + "\\Treiber0010_03.hex\n"), std::string::npos);
 }
 
+// A driver file that is not the last and holds only empty lines: the rebuild ends early with its log
+// line and without an error; the firmware's old data stays, the drivers get none.
+TEST_F(RebuildTest, EmptyDriverFileBeforeTheLastEndsTheRebuildWithALogLine)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    std::ofstream(Umgebung.Ordner() / TSynthFirmware::TreiberDatei(aZweiTreiber[0]), std::ios::binary) << "\r\n\r\n";
+    auto z = MitTabelle(aIstZwei);
+    EXPECT_EQ(Fehler(*z), "");
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
+    EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 0u);
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find(":   Fehler beim Erzeugen der alten Daten\n"), std::string::npos) << sLog;
+}
+
 TEST_F(RebuildTest, Refusals)
 {
     Satz(FirmwareSatz({24}, 24, aZweiTreiber));
@@ -1566,15 +1580,12 @@ TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
         EXPECT_TRUE(PanelGleichBildern(b));
     else
         EXPECT_FALSE(Dialogs->Shown().empty()) << "a failure without a word";
-    // A fault that keeps every 'F' from the panel leaves the window open whatever the tool does; the
-    // next request closes it.
-    if (f.Fehler.bAbbruch || !f.Fehler.bImmer || std::string(f.Phase.sArt) != "F")
-    {
-        EXPECT_FALSE(Panel().bFenster) << "a download window left open";
-    }
+    // A failure inside a cluster may leave its window open; the next request's application stop
+    // abandons it.
     EXPECT_TRUE(PanelGleichLetztemBild());
     Dialogs->Reset();
     DownloadGelingtSofort(c);
+    EXPECT_FALSE(Panel().bFenster) << "a download window left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, DownloadAfterAFault, ::testing::ValuesIn(NachFehlerFaelle()),

@@ -123,6 +123,25 @@ TEST_F(PanelSimBus, MailboxCommandsAnswerAsTheBootloaderDoes)
     EXPECT_EQ(z.Aufrufe("ReadUserMemBlock"), 8u);
 }
 
+// A window outlives the request that opened it: a new connection, 'C', 'I' and 'J' leave it open and
+// a plain write outside it refused; the application stop that starts every request abandons it.
+TEST_F(PanelSimBus, WindowLeftOpenIsAbandonedAtTheApplicationStop)
+{
+    Stoppen();
+    ASSERT_EQ(Cmd({0xAA, 'E', 0x00, 0x60, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}), 0);
+    ASSERT_EQ(bus.StopComm(), 0);
+    ASSERT_EQ(bus.StartComm(), 0);
+    ASSERT_EQ(Cmd({0xAA, 'C', 0xFF}), 0);
+    ASSERT_EQ(Cmd({0xAA, 'I', 0x00, 0x01}), 0);
+    ASSERT_EQ(Cmd({0xAA, 'J', 0x02}), 0);
+    EXPECT_TRUE(bus.GetZustand().bFenster);
+    EXPECT_EQ(Write(0x0002, {1, 2, 3, 4}), TPanelSimBus::nLibAbgelehnt) << "outside the window";
+    ASSERT_EQ(Cmd({0xAA, 'A'}), 0);
+    EXPECT_FALSE(bus.GetZustand().bFenster);
+    EXPECT_EQ(Write(0x0002, {1, 2, 3, 4}), 0) << "device 1's EEPROM at its own address";
+    EXPECT_EQ(Hex(Read(0x0002, 4)), "01 02 03 04");
+}
+
 TEST_F(PanelSimBus, SumOfALargeWindowAnswersTheEchoUntilItIsDone)
 {
     Stoppen();
