@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -248,8 +249,31 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
     return sKlasse + "::" + sName;
 }
 
-// Every member function defined outside a class body in the text t (already blanked).
-std::vector<TMethode> Methoden(const std::string& t)
+// The names of the namespaces that the text t (already blanked) opens: namespace A { and
+// namespace A::B { give A and B.
+void NamensraeumeSammeln(const std::string& t, std::set<std::string>& setNamen)
+{
+    for (size_t p = t.find("namespace"); p != std::string::npos; p = t.find("namespace", p + 9)) {
+        if ((p > 0 && IsIdent(t[p - 1])) || (p + 9 < t.size() && IsIdent(t[p + 9])))
+            continue;
+        size_t a = p + 9;
+        while (a < t.size() && std::isspace(static_cast<unsigned char>(t[a])))
+            ++a;
+        while (a < t.size() && IsIdent(t[a])) {
+            size_t e = a;
+            while (e < t.size() && IsIdent(t[e]))
+                ++e;
+            setNamen.insert(t.substr(a, e - a));
+            if (t.compare(e, 2, "::") != 0)
+                break;
+            a = e + 2;
+        }
+    }
+}
+
+// Every member function defined outside a class body in the text t (already blanked). A function
+// qualified by a namespace (void NobexKav::Frei()) is a free function, no method.
+std::vector<TMethode> Methoden(const std::string& t, const std::set<std::string>& setNamensraeume)
 {
     std::vector<TMethode> vErgebnis;
     size_t nKopfAnfang = 0;
@@ -275,7 +299,9 @@ std::vector<TMethode> Methoden(const std::string& t)
             continue;
         }
         size_t nParamEnde = 0;
-        const std::string sName = MethodenName(sKopf, nParamEnde);
+        std::string sName = MethodenName(sKopf, nParamEnde);
+        if (!sName.empty() && setNamensraeume.count(sName.substr(0, sName.find("::"))) != 0)
+            sName.clear();
         if (sName.empty()) {
             // A class, an initialiser, a free function: skipped whole.
             // The next head begins after its closing brace (a free function has no ';' after it).
@@ -403,15 +429,22 @@ int main(int argc, char** argv)
         }
     }
     std::sort(vDateien.begin(), vDateien.end());
-    size_t nFehlend = 0;
-    size_t nFalsch = 0;
+    std::vector<std::string> vTexte;
+    std::set<std::string> setNamensraeume;
     for (const auto& p : vDateien) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        const std::string sText = ss.str();
+        vTexte.push_back(ss.str());
+        NamensraeumeSammeln(Entkommentiert(vTexte.back()), setNamensraeume);
+    }
+    size_t nFehlend = 0;
+    size_t nFalsch = 0;
+    for (size_t nDatei = 0; nDatei < vDateien.size(); ++nDatei) {
+        const fs::path& p = vDateien[nDatei];
+        const std::string& sText = vTexte[nDatei];
         std::vector<TMethode> vFehlend;
-        for (const auto& m : Methoden(Entkommentiert(sText))) {
+        for (const auto& m : Methoden(Entkommentiert(sText), setNamensraeume)) {
             if (!m.bHatSpur) {
                 vFehlend.push_back(m);
                 continue;

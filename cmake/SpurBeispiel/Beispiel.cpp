@@ -106,3 +106,8 @@ void TFoo::Standard(int a = (1 > 2))
 
 } // namespace NobexB
 } // namespace NobexA
+
+// A free function qualified by its namespace is no method.
+void NobexA::Frei()
+{
+}
