@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -29,7 +31,41 @@ struct TMethode
     size_t nBodyOpen = 0;     // offset of the body's '{'
     size_t nLine = 0;         // line of the '{' (1-based)
     bool bHatSpur = false;    // the body's first statement is LOGFKT
+    size_t nSpurText = 0;     // offset of the trace's first character (when bHatSpur)
 };
+
+// The name that the trace at nSpur passes (LOGFKT("TFoo::Bar") gives TFoo::Bar), or "" when it
+// passes no plain literal.
+std::string SpurName(const std::string& s, size_t nSpur)
+{
+    size_t a = s.find('(', nSpur);
+    if (a == std::string::npos)
+        return {};
+    ++a;
+    while (a < s.size() && std::isspace(static_cast<unsigned char>(s[a])))
+        ++a;
+    if (a >= s.size() || s[a] != '"')
+        return {};
+    const size_t e = s.find('"', a + 1);
+    return e == std::string::npos ? std::string() : s.substr(a + 1, e - a - 1);
+}
+
+// A trace names its method when it passes the method's own name after a class. The class may be
+// another one: a form whose methods are spread over helper units traces them with the form's name
+// (TFormMain::Kopieren in TFormMainBearbeitung). A constructor or destructor may pass the name of
+// the form's create or destroy event (TFormVerw::FormCreate), so any qualified name serves there.
+bool SpurPasst(const std::string& sSpur, const std::string& sName)
+{
+    const size_t nSpurTrenner = sSpur.rfind("::");
+    if (nSpurTrenner == std::string::npos || nSpurTrenner == 0)
+        return false;
+    const size_t nTrenner = sName.rfind("::");
+    const std::string sKlasse = sName.substr(0, nTrenner);
+    const std::string sMethode = sName.substr(nTrenner + 2);
+    if (sMethode == sKlasse || sMethode == "~" + sKlasse)
+        return true;
+    return sSpur.compare(nSpurTrenner + 2, std::string::npos, sMethode) == 0;
+}
 
 bool IsIdent(char c)
 {
@@ -134,11 +170,25 @@ std::string Getrimmt(const std::string& s)
 // nParamEnde receives the offset in sKopf of the parameter list's ')'.
 std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
 {
-    // The first '(' outside brackets and templates.
+    // The first '(' outside brackets and templates; an operator's symbol (operator==, operator<,
+    // operator<<=, operator()) is no bracket, no initialiser and no parameter list.
     int nWinkel = 0;
     size_t nAuf = std::string::npos;
     for (size_t i = 0; i < sKopf.size(); ++i) {
         const char c = sKopf[i];
+        if (c == 'o' && sKopf.compare(i, 8, "operator") == 0 && (i == 0 || !IsIdent(sKopf[i - 1]))
+            && (i + 8 >= sKopf.size() || !IsIdent(sKopf[i + 8]))) {
+            size_t j = i + 8;
+            while (j < sKopf.size() && std::isspace(static_cast<unsigned char>(sKopf[j])))
+                ++j;
+            if (sKopf.compare(j, 2, "()") == 0)
+                j += 2;
+            else
+                while (j < sKopf.size() && std::string_view("=<>!+-*/%&|^~[],").find(sKopf[j]) != std::string_view::npos)
+                    ++j;
+            i = j - 1;
+            continue;
+        }
         if (c == '<')
             ++nWinkel;
         else if (c == '>' && nWinkel > 0)
@@ -151,21 +201,14 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
     }
     if (nAuf == std::string::npos)
         return {};
-    // operator() takes its own pair of parentheses.
-    std::string sVor = Getrimmt(sKopf.substr(0, nAuf));
-    if (sVor.size() >= 8 && sVor.compare(sVor.size() - 8, 8, "operator") == 0
-        && sKopf.compare(nAuf, 2, "()") == 0) {
-        sVor += "()";
-        nAuf = sKopf.find('(', nAuf + 2);
-        if (nAuf == std::string::npos)
-            return {};
-    }
+    const std::string sVor = Getrimmt(sKopf.substr(0, nAuf));
     // The name: an identifier, or operator followed by its symbol.
     size_t e = sVor.size();
     size_t a = e;
     const size_t nOp = sVor.rfind("operator");
+    // An operator's name runs to the parameter list: operator==, operator(), operator bool.
     if (nOp != std::string::npos && (nOp == 0 || !IsIdent(sVor[nOp - 1]))
-        && Getrimmt(sVor.substr(nOp + 8)).find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") != 0) {
+        && (nOp + 8 >= sVor.size() || !IsIdent(sVor[nOp + 8]))) {
         a = nOp;
     } else {
         while (a > 0 && IsIdent(sVor[a - 1]))
@@ -206,8 +249,31 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
     return sKlasse + "::" + sName;
 }
 
-// Every member function defined outside a class body in the text t (already blanked).
-std::vector<TMethode> Methoden(const std::string& t)
+// The names of the namespaces that the text t (already blanked) opens: namespace A { and
+// namespace A::B { give A and B.
+void NamensraeumeSammeln(const std::string& t, std::set<std::string>& setNamen)
+{
+    for (size_t p = t.find("namespace"); p != std::string::npos; p = t.find("namespace", p + 9)) {
+        if ((p > 0 && IsIdent(t[p - 1])) || (p + 9 < t.size() && IsIdent(t[p + 9])))
+            continue;
+        size_t a = p + 9;
+        while (a < t.size() && std::isspace(static_cast<unsigned char>(t[a])))
+            ++a;
+        while (a < t.size() && IsIdent(t[a])) {
+            size_t e = a;
+            while (e < t.size() && IsIdent(t[e]))
+                ++e;
+            setNamen.insert(t.substr(a, e - a));
+            if (t.compare(e, 2, "::") != 0)
+                break;
+            a = e + 2;
+        }
+    }
+}
+
+// Every member function defined outside a class body in the text t (already blanked). A function
+// qualified by a namespace (void NobexKav::Frei()) is a free function, no method.
+std::vector<TMethode> Methoden(const std::string& t, const std::set<std::string>& setNamensraeume)
 {
     std::vector<TMethode> vErgebnis;
     size_t nKopfAnfang = 0;
@@ -233,14 +299,17 @@ std::vector<TMethode> Methoden(const std::string& t)
             continue;
         }
         size_t nParamEnde = 0;
-        const std::string sName = MethodenName(sKopf, nParamEnde);
+        std::string sName = MethodenName(sKopf, nParamEnde);
+        if (!sName.empty() && setNamensraeume.count(sName.substr(0, sName.find("::"))) != 0)
+            sName.clear();
         if (sName.empty()) {
             // A class, an initialiser, a free function: skipped whole.
+            // The next head begins after its closing brace (a free function has no ';' after it).
             const size_t nZu = PassendeKlammer(t, i, '{', '}');
             if (nZu == std::string::npos)
                 break;
             i = nZu + 1;
-            // After a class or an initialiser, the declaration ends with ';'.
+            nKopfAnfang = i;
             continue;
         }
         // A constructor's initialiser list may hold member{...}: the body's brace follows ')' or '}'.
@@ -276,7 +345,8 @@ std::vector<TMethode> Methoden(const std::string& t)
         size_t f = nBody + 1;
         while (f < t.size() && std::isspace(static_cast<unsigned char>(t[f])))
             ++f;
-        m.bHatSpur = t.compare(f, 6, "LOGFKT") == 0;
+        m.bHatSpur = t.compare(f, 6, "LOGFKT") == 0 && (f + 6 >= t.size() || !IsIdent(t[f + 6]));
+        m.nSpurText = f;
         vErgebnis.push_back(m);
         const size_t nZu = PassendeKlammer(t, nBody, '{', '}');
         if (nZu == std::string::npos)
@@ -359,16 +429,35 @@ int main(int argc, char** argv)
         }
     }
     std::sort(vDateien.begin(), vDateien.end());
-    size_t nFehlend = 0;
+    std::vector<std::string> vTexte;
+    std::set<std::string> setNamensraeume;
     for (const auto& p : vDateien) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        const std::string sText = ss.str();
+        vTexte.push_back(ss.str());
+        NamensraeumeSammeln(Entkommentiert(vTexte.back()), setNamensraeume);
+    }
+    size_t nFehlend = 0;
+    size_t nFalsch = 0;
+    for (size_t nDatei = 0; nDatei < vDateien.size(); ++nDatei) {
+        const fs::path& p = vDateien[nDatei];
+        const std::string& sText = vTexte[nDatei];
         std::vector<TMethode> vFehlend;
-        for (const auto& m : Methoden(Entkommentiert(sText)))
-            if (!m.bHatSpur)
+        for (const auto& m : Methoden(Entkommentiert(sText), setNamensraeume)) {
+            if (!m.bHatSpur) {
                 vFehlend.push_back(m);
+                continue;
+            }
+            // A trace that names another method misleads whoever reads the trace: it is reported
+            // (and left for a person to correct: the name in the head may be the wrong one).
+            const std::string sSpur = SpurName(sText, m.nSpurText);
+            if (!SpurPasst(sSpur, m.sName)) {
+                std::cout << fs::relative(p, root).generic_string() << ":" << m.nLine << ": " << m.sName
+                          << " begins with LOGFKT(\"" << sSpur << "\")\n";
+                ++nFalsch;
+            }
+        }
         for (const auto& m : vFehlend)
             std::cout << fs::relative(p, root).generic_string() << ":" << m.nLine << ": " << m.sName
                       << " does not begin with LOGFKT\n";
@@ -386,9 +475,9 @@ int main(int argc, char** argv)
             fs::rename(tmp, p);
         }
     }
-    if (nFehlend > 0 && !bFix) {
+    if (nFehlend > 0 && !bFix)
         std::cout << nFehlend << " method(s) without their entry trace (kav-spurpruefung --fix inserts it)\n";
-        return 1;
-    }
-    return 0;
+    if (nFalsch > 0)
+        std::cout << nFalsch << " entry trace(s) naming another method\n";
+    return (nFehlend > 0 && !bFix) || nFalsch > 0 ? 1 : 0;
 }

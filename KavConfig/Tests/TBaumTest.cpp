@@ -67,6 +67,27 @@ TEST_F(TBaumTest, MoveAtEitherEndChangesNothing)
     EXPECT_FALSE(pInstanz->MoveNodeUpDown(nullptr, 1));
 }
 
+// Renumbering keeps the order of the old position ids and closes the gaps, in the objects and their
+// records; children of another type or parent keep theirs.
+TEST_F(TBaumTest, RenumberingGivesOneTwoThreeInTheOldOrder)
+{
+    TDataBasis* p20 = Zeile(20, 1, 20);
+    TDataBasis* p3 = Zeile(21, 1, 3);
+    TDataBasis* p7 = Zeile(22, 1, 7);
+    TDataBasis* pAndererParent = Zeile(23, 30, 9);
+    TDataBasis* pOrdner = Ordner(24, 45);
+    ASSERT_TRUE(pInstanz->ModifyTreePosId(pInstanz->FindHandle(1), static_cast<short>(p20->GetTyp())));
+    EXPECT_EQ(p20->GetPosId(), 3);
+    EXPECT_EQ(p3->GetPosId(), 1);
+    EXPECT_EQ(p7->GetPosId(), 2);
+    EXPECT_EQ(Record(p20), 3);
+    EXPECT_EQ(Record(p3), 1);
+    EXPECT_EQ(Record(p7), 2);
+    EXPECT_EQ(pAndererParent->GetPosId(), 9);
+    EXPECT_EQ(pOrdner->GetPosId(), 45);
+    EXPECT_FALSE(pInstanz->ModifyTreePosId(nullptr, static_cast<short>(p20->GetTyp())));
+}
+
 TEST_F(TBaumTest, MovingALineSwapsWithTheNeighbourAndAlsoPostsTheResourceChange)
 {
     TDataBasis* pErste = Zeile(20, 1, 1);

@@ -336,6 +336,20 @@ TEST_F(TFormMainKavTest, OperationsBeginWithTheirTraceLine)
         EXPECT_NE(sSpur.find(s), std::string::npos) << s << " in\n" << sSpur;
 }
 
+// The download menu's two commands do nothing but leave their trace.
+TEST_F(TFormMainKavTest, DownloadMenuCommandsOnlyTrace)
+{
+    Starte();
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+    pDM->Aktion("AComSetup").fnHandler();
+    pDM->Aktion("ADownload").fnHandler();
+    _CloseLogFkt();
+    const std::string sSpur = Lies(Ordner.Pfad() / "spur.log");
+    EXPECT_NE(sSpur.find("TFormMainKav::ComSetup"), std::string::npos) << sSpur;
+    EXPECT_NE(sSpur.find("TFormMainKav::ComDownload"), std::string::npos) << sSpur;
+    EXPECT_TRUE(Dialogs->Shown().empty());
+}
+
 // The save diagnostics: a missing folder is traced and made; when making it raises an error (a
 // target without folder), the global-parameter backup and the auto-save copy are written once more
 // anyway, an export is not; a further attempt that fails answers false.

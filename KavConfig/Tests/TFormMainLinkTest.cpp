@@ -881,6 +881,11 @@ TEST_F(TFormMainTransportTest, CopyTakesTheSourceBlobWithoutLinks)
     EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
     EXPECT_TRUE(BlobVon(nC).empty());
     EXPECT_EQ(pMain->MapDevInst.count(nC), 0u);
+    // A source whose blob the link cannot read (it refuses the id 0): named the same way.
+    Dialogs->Expect(IDOK, Ansi("Ets-Gerät kopieren"), "der Blob konnte nicht gelesen werden");
+    EXPECT_EQ(Copy(nC, 0, false), 0);
+    EXPECT_TRUE(BlobVon(nC).empty());
+    EXPECT_EQ(pMain->MapDevInst.count(nC), 0u);
 
     const std::size_t nVorher = Meter.GetTrace().size();
     EXPECT_EQ(Copy(nC, nDevice), 1);

@@ -345,6 +345,47 @@ TEST_F(TImportTest, WithoutGroupAddressesNoObjectKeepsALink)
     EXPECT_EQ(Letzter(lstGezeigt, "TFDlgGaCheck"), nullptr) << "no check without group addresses";
 }
 
+// An instance whose synchronisation fails the way a link to ETS2 that stops answering does.
+class TWerfendeInstanz : public TDeviceInstanzKav
+{
+public:
+    using TDeviceInstanzKav::TDeviceInstanzKav;
+    bool DatenAbgleich(bool b1, bool b2) override
+    {
+        if (bWerfen)
+            throw Exception("ETS2 antwortet nicht");
+        return TDeviceInstanzKav::DatenAbgleich(b1, b2);
+    }
+    bool bWerfen = false;
+};
+
+// An exception inside the merge ends the import with false, no box of its own, and its text kept for
+// the caller's one box; the association question is asked again afterwards.
+TEST_F(TImportTest, ExceptionDuringTheMergeAnswersFalseAndKeepsItsText)
+{
+    NeuesObjekt(30, 1, "Licht");
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    Main.pInstanz = nullptr;
+    pInstanz.reset();
+    EtsBridge::DAL_DEVICE d;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
+    auto pNeu = std::make_unique<TWerfendeInstanz>(&Main, d, &Main.FormVerw);
+    TWerfendeInstanz* pWerfend = pNeu.get();
+    pInstanz = std::move(pNeu);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    pWerfend->bWerfen = true;
+    const std::size_t nBoxen = Dialogs->Shown().size();
+    EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, false));
+    EXPECT_EQ(pInstanz->GetImportFehler(), AnsiString("ETS2 antwortet nicht"));
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieFehler);
+    EXPECT_TRUE(pInstanz->bAskAssociations);
+    for (std::size_t n = nBoxen; n < Dialogs->Shown().size(); ++n)
+        EXPECT_EQ(Dialogs->Shown()[n].sText.Pos("ETS2 antwortet nicht"), 0) << "the caller names it, once";
+}
+
 TEST_F(TImportTest, LinkThatEts2RefusesLeavesNoLinkInTheRecordAndAnswersFalse)
 {
     // Two objects of different sizes on one address: the text holds both links, ETS2 takes the first.

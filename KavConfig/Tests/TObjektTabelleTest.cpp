@@ -282,6 +282,30 @@ TEST_F(TObjektTabelleTest, FlagRequestsOfAnObjectReachTheTool)
     EXPECT_EQ(p->SendFlagRequest(NobexUlvoEts::TObjektBasis::TEnumObjektFlag(5), true, true), 0);
 }
 
+// The status request is no flag of the tool: setting it answers yes without asking. A device object
+// the tool does not have: the check names DAL_END and the object keeps its value; setting a flag of
+// it is refused with the kind.
+TEST_F(TObjektTabelleTest, FlagOfAMissingDeviceObjectIsRefusedAndNamed)
+{
+    using TFlag = NobexUlvoEts::TObjektBasis::TEnumObjektFlag;
+    ASSERT_TRUE(Modify({Objekt(30, 1, true)}));
+    auto* p = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindObject(30, pSystem->GetHandle()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->SendFlagRequest(TFlag(5), true, false), 0);
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    p->SetDeviceObjectId(987654);
+    Dialogs->Expect(IDOK, "Error: TDeviceInstanz::CheckObjektFlag", "DAL_END: DalGetDeviceObjectData");
+    Dialogs->Expect(IDOK, "Fehler", "Error DAL_END at DalGetDeviceObjectData");
+    EXPECT_EQ(p->SendFlagRequest(TFlag(1), true, true), 0);
+    Dialogs->Expect(IDOK, "Error: TDeviceInstanz::ChangeObjektFlag", "Setting flag: 2");
+    EXPECT_FALSE(p->ChangeFlag(TFlag(2), false));
+    bool bL = false, bS = false, bK = false, bU = false, bA = false, bStatus = false;
+    p->GetFlags(bL, bS, bK, bU, bA, bStatus);
+    EXPECT_TRUE(bS) << "a refused flag keeps the object's value";
+    EXPECT_FALSE(pInstanz->SetObjFktToData(999999, 1)) << "an unknown handle forwards nothing";
+}
+
 TEST_F(TObjektTabelleTest, MultiTypeTableChangesTheVariantOfAnObjectNumber)
 {
     KavConfig::TDonToMultiTypeObject& Tabelle = *pInstanz->GetDonToMultiTypeObject();

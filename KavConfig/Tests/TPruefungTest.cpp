@@ -123,6 +123,55 @@ TEST_F(TZeilenPruefungTest, DataStructureCheckShowsOneBoxAndAnswersFalseOnAFault
     EXPECT_EQ(std::string(Box.sDetail.c_str()).rfind("Physikalische Adresse: ", 0), 0u);
 }
 
+// A named-item request without its owner: each operation's own box names the handle and itself, and
+// nothing is requested.
+TEST_F(TZeilenPruefungTest, NamedItemsWithoutTheirOwnerAreRefusedWithTheirBox)
+{
+    using KavConfig::TDeviceInstanzKav;
+    struct TFall
+    {
+        const char* pszName;
+        bool (TDeviceInstanzKav::*fn)(int, NobexBasic::TDataBasis*);
+        const char* pszText;
+    };
+    const TFall aFaelle[] = {
+        {"CreateTastsensorRegister", &TDeviceInstanzKav::CreateTastsensorRegister, "Fehler beim Anlegen des Registers."},
+        {"CreateTastsensorVariablen", &TDeviceInstanzKav::CreateTastsensorVariablen, "Fehler beim Anlegen der Variablen."},
+        {"CreateTastsensorTimer", &TDeviceInstanzKav::CreateTastsensorTimer, "Fehler beim Anlegen der Variablen."},
+        {"CreateReglerVariablen", &TDeviceInstanzKav::CreateReglerVariablen, "Fehler beim Anlegen der Variablen."},
+        {"CreateReglerTimer", &TDeviceInstanzKav::CreateReglerTimer, "Fehler beim Anlegen der Variablen."},
+        {"CreateVerknuepfungsKontrollerVariablen", &TDeviceInstanzKav::CreateVerknuepfungsKontrollerVariablen,
+         "Fehler beim Anlegen der Variablen."},
+    };
+    const int nSaetze = pInstanz->GetAnzahlDatensaetze();
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.pszName);
+        Dialogs->Expect(IDOK, "Fehler", f.pszText);
+        EXPECT_FALSE((pInstanz.get()->*f.fn)(4242, nullptr));
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        const TUserDialogRequest Box = Dialogs->Shown().back();
+        EXPECT_EQ(Box.sText, AnsiString(f.pszText));
+        EXPECT_EQ(Box.sDetail, AnsiString("Parent not found. Handle: 4242"));
+        EXPECT_EQ(Box.Field(UserDialogField::Function), AnsiString("TDeviceInstanzKav::") + f.pszName);
+    }
+    using TPanelFn = bool (TDeviceInstanzKav::*)(int, NobexKav::TKavRaumbediengeraet*);
+    for (const auto& [pszName, fn] : {std::pair<const char*, TPanelFn>{"CreateRaumbediengeraetRegister",
+                                                                         &TDeviceInstanzKav::CreateRaumbediengeraetRegister},
+                                      std::pair<const char*, TPanelFn>{"CreateRaumbediengeraetVariablen",
+                                                                         &TDeviceInstanzKav::CreateRaumbediengeraetVariablen},
+                                      std::pair<const char*, TPanelFn>{"CreateRaumbediengeraetTimer",
+                                                                         &TDeviceInstanzKav::CreateRaumbediengeraetTimer}})
+    {
+        SCOPED_TRACE(pszName);
+        Dialogs->Expect(IDOK, "Fehler", "Fehler beim Anlegen");
+        EXPECT_FALSE((pInstanz.get()->*fn)(4242, nullptr));
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        EXPECT_EQ(Dialogs->Shown().back().Field(UserDialogField::Function), AnsiString("TDeviceInstanzKav::") + pszName);
+    }
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
+}
+
 TEST_F(TZeilenPruefungTest, ReconstructionItemsOnADeviceWithoutModulesCreateNothing)
 {
     const int nVorher = pInstanz->GetAnzahlDatensaetze();

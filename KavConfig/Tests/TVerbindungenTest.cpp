@@ -452,6 +452,29 @@ TEST_F(TVerbindungenTest, AssociationTableHasTheSendingOneFirstAndReplacesTheLin
     EXPECT_EQ(Links(pObjekt), (std::vector<long>{nSub124, nSub123, nSub125}));
 }
 
+// The compiler's table reads the same associations without touching the objects: every sub group of
+// every ETS object once (two objects on one address give one entry), own objects skipped without a box.
+TEST_F(TVerbindungenTest, CompilerTableHoldsEverySubGroupOnceAndLeavesTheObjectsAlone)
+{
+    EigenesObjekt(1000 + 20);
+    TEtsObjekt* pLicht = EtsObjekt(3, 1);
+    TEtsObjekt* pFlur = EtsObjekt(4, 1);
+    for (std::int32_t nSub : {nSub123, nSub124})
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pLicht), nSub, -1), 1);
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pFlur), nSub124, -1), 1);
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pFlur), nSub125, -1), 1);
+    pFlur->AddSubGroupLink(4242, 0x1111, false);
+
+    std::map<std::uint32_t, std::uint16_t> mapAdressen;
+    EXPECT_TRUE(pInstanz->UpdateObjectAssociations(mapAdressen));
+    EXPECT_EQ(mapAdressen, (std::map<std::uint32_t, std::uint16_t>{{static_cast<std::uint32_t>(nSub123), 0x0A03},
+                                                                   {static_cast<std::uint32_t>(nSub124), 0x0A04},
+                                                                   {static_cast<std::uint32_t>(nSub125), 0x0A05}}));
+    EXPECT_TRUE(Dialogs->Shown().empty()) << "an own object is no error for the compiler";
+    EXPECT_EQ(Links(pFlur), (std::vector<long>{4242})) << "the objects keep their links";
+    EXPECT_TRUE(pLicht->vecGrpAdrId.empty());
+}
+
 TEST_F(TVerbindungenTest, OwnObjectBeforeTheFirstEtsObjectStopsTheAssociationUpdate)
 {
     EigenesObjekt(1000 + 20);

@@ -516,9 +516,9 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
             continue;
         if (p->DatenAbgleich(bParameter1, bParameter2))
         {
+            // The owner learns that this identifier's object is present in the device.
             if (auto* pEts = dynamic_cast<TEtsObjekt*>(p))
-                if (TDataBasis* pOwner = FindHandle(pEts->GetParentHandle()))
-                    pOwner->AddObjekt2NeededList(pEts->GetIdentifier());
+                SetObjFktToData(pEts->GetParentHandle(), static_cast<char>(pEts->GetIdentifier()));
             continue;
         }
         if (p->GetTyp() != TEtsObjekt::ncTyp)

@@ -604,6 +604,7 @@ bool TDeviceInstanzKav::ModifyDatensatz(std::list<tagRecModifiedMemoryPos> lstMo
 
 bool TDeviceInstanzKav::DoDonRessourcenCheck(TDataBasis* pObjekt, std::list<tagRecModifyObject>* pListe)
 {
+    LOGFKT("TDeviceInstanzKav::DoDonRessourcenCheck");
     if (pObjekt == nullptr || pListe == nullptr || pListe->empty() || !m_pDonToMultiTypeObject ||
         GetPointerRessourcenManager() == nullptr)
         return false;
@@ -617,6 +618,7 @@ bool TDeviceInstanzKav::DoDonRessourcenCheck(TDataBasis* pObjekt, std::list<tagR
 
 TRessourcenManager* TDeviceInstanzKav::GetPointerRessourcenManager()
 {
+    LOGFKT("TDeviceInstanzKav::GetPointerRessourcenManager");
     if (!m_pRessourcenManager)
         m_pRessourcenManager =
             std::make_unique<TRessourcenManager>(102, 200, DM().GetAnzGrpAdr(), 1280, 3504, 80, 80);
@@ -629,11 +631,13 @@ TRessourcenManager* TDeviceInstanzKav::GetPointerRessourcenManager()
 
 TObjektBasis* TDeviceInstanzKav::FindObjectByIdentifier(std::uint8_t bIdentifier, int nParentHandle)
 {
+    LOGFKT("TDeviceInstanzKav::FindObjectByIdentifier");
     return FindObject(bIdentifier, nParentHandle);
 }
 
 TRegister* TDeviceInstanzKav::GetRegister(int nParentHandle, int nFunktionsNr)
 {
+    LOGFKT("TDeviceInstanzKav::GetRegister");
     for (const auto& [nHandle, pObjekt] : GetPointerList())
         if (pObjekt->GetTyp() == TRegister::ncTyp && pObjekt->GetParentHandle() == nParentHandle)
             if (auto* p = dynamic_cast<TRegister*>(pObjekt.get()); p != nullptr && p->GetFunktionsNr() == nFunktionsNr)
@@ -644,6 +648,7 @@ TRegister* TDeviceInstanzKav::GetRegister(int nParentHandle, int nFunktionsNr)
 bool TDeviceInstanzKav::CheckUlvoObjectsForDeleteWithIdentifier(TDataBasis* pObjekt, bool bRekursiv,
                                                                  std::list<TEnumObjectIdentifier>* pIdents)
 {
+    LOGFKT("TDeviceInstanzKav::CheckUlvoObjectsForDeleteWithIdentifier");
     try
     {
         std::list<int> lstHandles;
@@ -667,6 +672,7 @@ bool TDeviceInstanzKav::CheckUlvoObjectsForDeleteWithIdentifier(TDataBasis* pObj
 
 bool TDeviceInstanzKav::GetDefaultName(TDataBasis* pObjekt, AnsiString* pName)
 {
+    LOGFKT("TDeviceInstanzKav::GetDefaultName");
     if (pObjekt == nullptr || pName == nullptr)
         return false;
     static const std::map<int, const char*> mapNamen = {
@@ -698,6 +704,7 @@ bool TDeviceInstanzKav::GetDefaultName(TDataBasis* pObjekt, AnsiString* pName)
 
 bool TDeviceInstanzKav::ModifyTreePosId(TDataBasis* pParent, short nTyp)
 {
+    LOGFKT("TDeviceInstanzKav::ModifyTreePosId");
     if (pParent == nullptr)
         return false;
     TMemoryStream Leer;

@@ -140,7 +140,7 @@ void TDonToMultiTypeObject::MakeObjData(TMuMapMultiTypeObjectData& mapArbeit, st
 
 void TDonToMultiTypeObject::BaueTabelle()
 {
-    LOGFKT("TDonToMultiTypeObject::TDonToMultiTypeObject");
+    LOGFKT("TDonToMultiTypeObject::BaueTabelle");
     TMuMapMultiTypeObjectData mapArbeit;
     auto Zeile = [&mapArbeit](std::int16_t nDon, const TFlags& f, std::int32_t eIdentifier, std::uint8_t eTyp,
                               const AnsiString& sFunktion, const AnsiString& sName, std::int32_t nSlot,

@@ -119,8 +119,9 @@ public:
                           unsigned short wNewPhysAddr, unsigned short wOldPhysAddr,
                           const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, unsigned short wMode);
     bool Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten* pSimulation);
-    void ComSetup() {}
-    void ComDownload() {}
+    // The download menu's two commands: nothing beyond their trace.
+    void ComSetup();
+    void ComDownload();
     // The target-system object and the compiler of a download; tests put stand-ins here.
     TDownloadNachbarn DownloadNachbarn = TDownloadNachbarn::Echt();
 

@@ -81,6 +81,16 @@ void TFormMainKav::OnCdiDoDownload2(bool& bSendReturn, int& nResult, void* pWndS
                 Prog, wMode);
 }
 
+void TFormMainKav::ComSetup()
+{
+    LOGFKT("TFormMainKav::ComSetup");
+}
+
+void TFormMainKav::ComDownload()
+{
+    LOGFKT("TFormMainKav::ComDownload");
+}
+
 bool TFormMainKav::Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten* pSimulation)
 {
     LOGFKT("TFormMain::Compiler");

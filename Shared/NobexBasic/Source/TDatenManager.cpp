@@ -1,4 +1,5 @@
 #include "TDatenManager.h"
+#include "NobexLogFkt.h"
 
 #include <algorithm>
 #include <climits>
@@ -100,6 +101,7 @@ TDatenManager<T>::~TDatenManager()
 template <class T>
 TDatenManager<T>* TDatenManager<T>::NeuesKind(std::map<int, T> Daten, std::vector<int> Reihenfolge)
 {
+    LOGFKT("TDatenManager::NeuesKind");
     TDatenManager* pKind = new TDatenManager(this, true);
     pKind->m_Daten = std::move(Daten);
     pKind->m_Herkunft = Reihenfolge;
@@ -114,6 +116,7 @@ TDatenManager<T>* TDatenManager<T>::NeuesKind(std::map<int, T> Daten, std::vecto
 template <class T>
 void TDatenManager<T>::Zurueckschreiben()
 {
+    LOGFKT("TDatenManager::Zurueckschreiben");
     TDatenManager& Ziel = *m_pParent;
     for (int nKey : m_Herkunft)
         if (!m_Daten.count(nKey))
@@ -131,12 +134,14 @@ void TDatenManager<T>::Zurueckschreiben()
 template <class T>
 void TDatenManager<T>::Abmelden(TDatenManager* pKind)
 {
+    LOGFKT("TDatenManager::Abmelden");
     std::erase(m_Kinder, pKind);
 }
 
 template <class T>
 void TDatenManager<T>::RecordsErsetzen(std::map<int, T> Neu)
 {
+    LOGFKT("TDatenManager::RecordsErsetzen");
     m_Daten = std::move(Neu);
     m_bSortiert = false;
     m_Sortierung.clear();
@@ -184,6 +189,7 @@ template <class T>
 void TDatenManager<T>::WriteToStream(TMemoryStream* pStream, const std::vector<const T*>& lstDatensaetze,
                                      TStringList* pZeilenVorher, TStringList* pZeilenNachher)
 {
+    LOGFKT("TDatenManager::WriteToStream");
     if (!pStream)
         throw E_DatenManager("TDatenManager::WriteToStream: kein Datenstrom angegeben");
     const T Muster;
@@ -203,6 +209,7 @@ void TDatenManager<T>::WriteToStream(TMemoryStream* pStream, const std::vector<c
 template <class T>
 int TDatenManager<T>::GroessterSchluessel(bool& bGefunden) const
 {
+    LOGFKT("TDatenManager::GroessterSchluessel");
     int nMax = INT_MIN;
     if (!m_Daten.empty())
     {
@@ -252,6 +259,7 @@ std::map<int, T> TDatenManager<T>::Entnehmen()
 template <class T>
 std::vector<int> TDatenManager<T>::Laufordnung() const
 {
+    LOGFKT("TDatenManager::Laufordnung");
     std::vector<int> Keys;
     Keys.reserve(m_Daten.size());
     Durchlaufen([&](int nKey, const T&) {

@@ -368,7 +368,6 @@ AnsiString TDatenStruktur::GetDatensatzString(const AnsiString&) const
 void TDatenStruktur::DatensatzAnhaengen(std::string& sZiel) const
 {
     LOGFKT("TDatenStruktur::DatensatzAnhaengen");
-    // No trace here: called once for every record of a table that is written.
     // The line is made in a buffer with room for its longest form (a number 11 bytes, a text byte 3)
     // and appended in one piece.
     std::size_t nPlatz = 30 * 11 + 10 + 40 + 4 + 3 * Name.str().size();
@@ -425,7 +424,6 @@ AnsiString TDatenStruktur::GetKommentarString(const AnsiString&) const
 void TDatenStruktur::Leeren()
 {
     LOGFKT("TDatenStruktur::Leeren");
-    // No trace here: called once for every record of a reload.
     Handle = 0;
     Name.str().clear();
     Typ = 0;
@@ -449,7 +447,6 @@ void TDatenStruktur::Fill(const AnsiString& sZeile)
 void TDatenStruktur::FillNeu(std::string_view sZeile)
 {
     LOGFKT("TDatenStruktur::FillNeu");
-    // No trace here: called once for every line of a record text.
     while (!sZeile.empty() && (sZeile.back() == '\n' || sZeile.back() == '\r'))
         sZeile.remove_suffix(1);
     const char* const pEnde = sZeile.data() + sZeile.size();
@@ -460,7 +457,6 @@ void TDatenStruktur::FillNeu(std::string_view sZeile)
 std::size_t TDatenStruktur::ZeileLesen(std::string_view sText)
 {
     LOGFKT("TDatenStruktur::ZeileLesen");
-    // No trace here: called once for every line of a record text.
     const char* const pEnde = sText.data() + sText.size();
     const char* p = SchnellLesen(sText.data(), pEnde, *this);
     if (p == nullptr)
@@ -545,7 +541,7 @@ TFeldVergleich::TFeldVergleich(const AnsiString& sFeld, const AnsiString& sWert)
 
 bool TFeldVergleich::Passt(const TDatenStruktur& d) const
 {
-    // No trace here: called once for every record of a filtered table.
+    LOGFKT("TFeldVergleich::Passt");
     const tagFeld& f = g_Felder[m_nFeld];
     switch (f.eArt)
     {
@@ -565,7 +561,7 @@ TSortDaten::TSortDaten(const AnsiString& sFeld) : m_nFeld(FeldDerArt(sFeld, IstS
 
 bool TSortDaten::sort_daten(const TDatenStruktur& a, const TDatenStruktur& b) const
 {
-    // No trace here: called n log n times by one sort.
+    LOGFKT("TSortDaten::sort_daten");
     if (IstZahlFeld(m_nFeld))
         return ZahlVon(a, m_nFeld) < ZahlVon(b, m_nFeld);
     const auto psText = g_Felder[m_nFeld].psText;
