@@ -345,8 +345,8 @@ TEST_F(TFormMainKavTest, DownloadMenuCommandsOnlyTrace)
     pDM->Aktion("ADownload").fnHandler();
     _CloseLogFkt();
     const std::string sSpur = Lies(Ordner.Pfad() / "spur.log");
-    EXPECT_NE(sSpur.find("TFormMainKav::ComSetup"), std::string::npos) << sSpur;
-    EXPECT_NE(sSpur.find("TFormMainKav::ComDownload"), std::string::npos) << sSpur;
+    EXPECT_NE(sSpur.find("TFormMain::ComSetup"), std::string::npos) << sSpur;
+    EXPECT_NE(sSpur.find("TFormMain::ComDownload"), std::string::npos) << sSpur;
     EXPECT_TRUE(Dialogs->Shown().empty());
 }
 

@@ -83,12 +83,12 @@ void TFormMainKav::OnCdiDoDownload2(bool& bSendReturn, int& nResult, void* pWndS
 
 void TFormMainKav::ComSetup()
 {
-    LOGFKT("TFormMainKav::ComSetup");
+    LOGFKT("TFormMain::ComSetup");
 }
 
 void TFormMainKav::ComDownload()
 {
-    LOGFKT("TFormMainKav::ComDownload");
+    LOGFKT("TFormMain::ComDownload");
 }
 
 bool TFormMainKav::Compiler(TDownloadZiel* pZiel, KavCompiler::TSimulationsDaten* pSimulation)
