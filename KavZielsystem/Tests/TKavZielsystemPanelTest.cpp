@@ -682,13 +682,15 @@ TEST_F(DifferenzSpur, WhatTheStepsSend)
     EXPECT_EQ(Lesen(0x6100, 0x61FF), (std::vector<std::string>{"0x06100 n=2", "0x06100 n=11", "0x0610B n=3"}));
     EXPECT_EQ(Lesen(0x6200, 0x62FF), (std::vector<std::string>{"0x06200 n=2", "0x06200 n=6"}));
     // Read-out: device 0's flash for system info, again for the tables, device 1's EEPROM for its id,
-    // device 0's EEPROM for the unique ids. Download: device 1's EEPROM for the invalidated id, which
-    // also serves the changed segment; device 0 for its id. Device 1's flash and device 0's segments
-    // are unchanged.
+    // device 0's EEPROM for the unique ids. Download: device 1's EEPROM for the invalidated id; then
+    // every segment selects its device and memory, also one with nothing to send (device 1's flash
+    // and EEPROM, device 0's flash and EEPROM); device 0 for its id between them.
     EXPECT_EQ(Auswahl, (std::vector<std::string>{"49 00 00", "4A 03", "49 00 00", "4A 03", "49 00 01", "4A 02",
-                                                 "49 00 00", "4A 02", "49 00 01", "4A 02", "49 00 00"}));
-    // The watchdog at the read-out's end, at the download's start and before the one segment that sends.
-    EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 43 FF"), 3);
+                                                 "49 00 00", "4A 02", "49 00 01", "4A 02", "49 00 01", "4A 03",
+                                                 "49 00 01", "4A 02", "49 00 00", "49 00 00", "4A 03", "49 00 00",
+                                                 "4A 02"}));
+    // The watchdog at the read-out's end, at the download's start and before each of the four segments.
+    EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 43 FF"), 6);
     EXPECT_EQ(std::count(v.begin(), v.end(), "A_UserMemory_Write 0xFFB00: AA 45 00 02 00 00 00 F5 00 00"), 1);
     EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.find("AA 45 ") != std::string::npos; }), 1);
     EXPECT_TRUE(PanelGleichBeschreibung(b));
