@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -171,6 +172,9 @@ TEST_F(KnxIpTunnel, NoAnswerOrARefusalLeavesItClosedWithTheReason)
         [this] {
             peer.Erwarten(0x0205);
             peer.Senden(Bytes{'H', 'T', 'T', 'P', '/', '1', '.', '1', ' ', '4', '0', '0'});
+            // The tunnel's reader must have taken the datagram before the wait runs out: on a loaded
+            // machine an at-once advance of the test clock could come first ("no answer").
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             clock.Advance(10000);
         },
         [this] { EXPECT_FALSE(tunnel.Oeffnen()); });
