@@ -28,22 +28,27 @@ protected:
             lst.push_back(Rec.sName);
         return lst;
     }
+    // An ETS object "Altes Objekt" below the system object, made as the line functions make theirs.
+    bool AltesObjekt(NobexBasic::TDataBasis* pSystem)
+    {
+        std::list<tagRecModifyE2iData> lst(1);
+        lst.front().bArt = NobexBasic::ncModifyArtObjekt;
+        auto& o = lst.front().recObjekt;
+        o.nParentHandle = pSystem->GetHandle();
+        o.pParent = pSystem;
+        o.eIdentifier = 30;
+        o.eObjektTyp = 1;
+        o.sName = "Altes Objekt";
+        o.fNeu = true;
+        return pInstanz->ModifyE2IMemoryData(&lst);
+    }
 };
 
 TEST_F(TResetTest, RemovesTheOldObjectsInEts2AndRebuildsTheDefaultDevice)
 {
     ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
     NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
-    std::list<tagRecModifyE2iData> lst(1);
-    lst.front().bArt = NobexBasic::ncModifyArtObjekt;
-    auto& o = lst.front().recObjekt;
-    o.nParentHandle = pSystem->GetHandle();
-    o.pParent = pSystem;
-    o.eIdentifier = 30;
-    o.eObjektTyp = 1;
-    o.sName = "Altes Objekt";
-    o.fNeu = true;
-    ASSERT_TRUE(pInstanz->ModifyE2IMemoryData(&lst));
+    ASSERT_TRUE(AltesObjekt(pSystem));
     ASSERT_EQ(EtsObjektNamen(), (std::vector<AnsiString>{"Altes Objekt"}));
 
     ASSERT_TRUE(pInstanz->Reset(true));
@@ -72,16 +77,7 @@ TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
     pInstanz->SetPointer2List(pFremd);
     ASSERT_EQ(pInstanz->FindHandle(2), pFremd);
     pFremd->Write(*pInstanz->GetDatenSatz(pFremd));
-    std::list<tagRecModifyE2iData> lst(1);
-    lst.front().bArt = NobexBasic::ncModifyArtObjekt;
-    auto& o = lst.front().recObjekt;
-    o.nParentHandle = pSystem->GetHandle();
-    o.pParent = pSystem;
-    o.eIdentifier = 30;
-    o.eObjektTyp = 1;
-    o.sName = "Altes Objekt";
-    o.fNeu = true;
-    ASSERT_TRUE(pInstanz->ModifyE2IMemoryData(&lst));
+    ASSERT_TRUE(AltesObjekt(pSystem));
 
     Dialogs->Expect(IDOK, "Import",
                     Ansi("Beim Löschen des Objektes in der Ets ist ein Fehler aufgetreten.\nObjektname: Verwaist\nNummer: 17"));

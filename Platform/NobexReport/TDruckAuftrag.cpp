@@ -1,4 +1,5 @@
 #include "TDruckAuftrag.h"
+#include "TQtFuerDruck.h"
 
 #include "MessageBox.h"
 #include "TUserDialog.h"
@@ -23,24 +24,6 @@ namespace {
 
 QString ZuQt(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
 
-// A Qt application for the print when the process has none (headless): offscreen, for this print only.
-class TQtFuerTextDruck
-{
-public:
-    TQtFuerTextDruck()
-    {
-        if (!QCoreApplication::instance())
-            m_pApp = std::make_unique<QGuiApplication>(m_nArgc, m_apArgv);
-    }
-
-private:
-    int m_nArgc = 3;
-    char m_sName[10] = "KavConfig";
-    char m_sOption[10] = "-platform";
-    char m_sPlattform[10] = "offscreen";
-    char* m_apArgv[4] = {m_sName, m_sOption, m_sPlattform, nullptr};
-    std::unique_ptr<QGuiApplication> m_pApp;
-};
 
 } // namespace
 
@@ -51,7 +34,7 @@ TDruckAuftrag::TDruckAuftrag(std::vector<TTextLauf> lstLaeufe, AnsiString sTitel
 
 void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
 {
-    TQtFuerTextDruck Qt;
+    TQtFuerDruck Qt;
     QTextDocument Dokument;
     QTextCursor Cursor(&Dokument);
     for (const TTextLauf& l : m_lstLaeufe)
@@ -81,7 +64,7 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
 
 bool TDruckAuftrag::DruckeInDatei(const AnsiString& sDatei)
 {
-    TQtFuerTextDruck Qt;
+    TQtFuerDruck Qt;
     QPdfWriter Pdf(QString::fromStdString(AnsiToUtf8(sDatei)));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
     Pdf.setResolution(96);

@@ -1,4 +1,5 @@
 #include "TUlvoReport.h"
+#include "TQtFuerDruck.h"
 
 #include "MessageBox.h"
 #include "TCell.h"
@@ -36,24 +37,6 @@ AnsiString ZellText(const TCell& c)
     return c.sText;
 }
 
-// A Qt application for the PDF when the process has none (headless): offscreen, for this print only.
-class TQtFuerDruck
-{
-public:
-    TQtFuerDruck()
-    {
-        if (!QCoreApplication::instance())
-            m_pApp = std::make_unique<QGuiApplication>(m_nArgc, m_apArgv);
-    }
-
-private:
-    int m_nArgc = 3;
-    char m_sName[10] = "KavConfig";
-    char m_sOption[10] = "-platform";
-    char m_sPlattform[10] = "offscreen";
-    char* m_apArgv[4] = {m_sName, m_sOption, m_sPlattform, nullptr};
-    std::unique_ptr<QGuiApplication> m_pApp;
-};
 
 // The icon of an image index into the document as resource "bild:N"; false when the list has none
 // or its pixels do not fill the list's size.

@@ -693,6 +693,24 @@ TEST(KavEts2Test, ADeviceOpenInAnotherProgramIsRefusedUntilItsHolderEndsOrDies)
     EXPECT_EQ(e.sOut, "result 1\n");
 }
 
+namespace {
+
+// Two devices of the panel product; device 1 carries object 3, which device 2 lacks; device 2 has a
+// blob of its own, and an export file waits in the folder.
+void ZweiGeraeteMitExport(const fs::path& d)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"},
+          {"add-device", "1.1.6", "--product", "317", "--name", "B"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    Sql(d / "ets2.db", "UPDATE device_parameter SET value = 2 WHERE device_id = 1 AND parameter_id ="
+                       " (SELECT id FROM parameter WHERE name = 'Objekt 3')");
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "2"}, "w")).nRc, 0);
+    WriteFile(d / "export.rbg", "exported\r\n");
+}
+
+} // namespace
+
 // Mended: a stand-in killed during an import left its target half imported (the former device's
 // parameters and objects with the program's blob), and nothing put it back. The state that puts
 // it back is kept in the database before the import changes anything; the next start applies it.
@@ -700,15 +718,7 @@ TEST(KavEts2Test, AnImportCutOffByAKillIsPutBackAtTheNextStart)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"},
-          {"add-device", "1.1.6", "--product", "317", "--name", "B"}})
-        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
-    // Device 1 carries object 3, which device 2 lacks; device 2 has a blob of its own.
-    Sql(d / "ets2.db", "UPDATE device_parameter SET value = 2 WHERE device_id = 1 AND parameter_id ="
-                       " (SELECT id FROM parameter WHERE name = 'Objekt 3')");
-    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "2"}, "w")).nRc, 0);
-    WriteFile(d / "export.rbg", "exported\r\n");
+    ASSERT_NO_FATAL_FAILURE(ZweiGeraeteMitExport(d));
     const RecProgramRun listBefore = RunKavEts2(d, {"list"});
     const RecProgramRun blobBefore = RunKavEts2(d, {"blob", "2"});
     ASSERT_EQ(blobBefore.sOut, "created:B");
@@ -844,14 +854,7 @@ TEST(KavEts2Test, AReaderSeesAnImportWholeOrNotAtAll)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"},
-          {"add-device", "1.1.6", "--product", "317", "--name", "B"}})
-        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
-    Sql(d / "ets2.db", "UPDATE device_parameter SET value = 2 WHERE device_id = 1 AND parameter_id ="
-                       " (SELECT id FROM parameter WHERE name = 'Objekt 3')");
-    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "2"}, "w")).nRc, 0);
-    WriteFile(d / "export.rbg", "exported\r\n");
+    ASSERT_NO_FATAL_FAILURE(ZweiGeraeteMitExport(d));
     const std::string sVorher = GeraetGelesen(d / "ets2.db", 2);
     ASSERT_NE(sVorher.find("created:B;"), std::string::npos) << sVorher;
 

@@ -14,6 +14,8 @@
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrBasis.h"
 
+#include "DialogSpaeter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,21 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Runs fn on the next modal dialog once it is shown.
-void Spaeter(std::function<void(QDialog&)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pDlg, nullptr);
-        // The dialog is the active window, as a user's dialog is (keys and focus go there).
-        QApplication::setActiveWindow(pDlg);
-        fn(*pDlg);
-        // A step that failed leaves no dialog open behind it.
-        if (::testing::Test::HasFatalFailure() && pDlg->isVisible())
-            pDlg->reject();
-    });
-}
 
 QPushButton* Knopf(QDialog& Dlg, const QString& sText)
 {

@@ -15,6 +15,8 @@
 #include "TQtTestApplication.h"
 #include "TTreeViewModel.h"
 
+#include "DialogSpaeter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,19 +29,6 @@
 #include <functional>
 
 namespace {
-
-// Runs fn on the next modal dialog once it is shown.
-void Spaeter(std::function<void(QDialog&)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pDlg, nullptr);
-        QApplication::setActiveWindow(pDlg);
-        fn(*pDlg);
-        if (::testing::Test::HasFatalFailure() && pDlg->isVisible())
-            pDlg->reject();
-    });
-}
 
 QPushButton* Knopf(QDialog& Dlg, const char* sName)
 {

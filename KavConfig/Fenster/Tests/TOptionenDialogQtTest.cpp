@@ -7,6 +7,8 @@
 #include "TQtTestApplication.h"
 #include "TScriptedDialogsGTest.h"
 
+#include "DialogSpaeter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,20 +26,6 @@
 #include <functional>
 
 namespace {
-
-void Spaeter(std::function<void(QDialog&)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pDlg, nullptr);
-        // The dialog is the active window, as a user's dialog is (keys and focus go there).
-        QApplication::setActiveWindow(pDlg);
-        fn(*pDlg);
-        // A step that failed leaves no dialog open behind it.
-        if (::testing::Test::HasFatalFailure() && pDlg->isVisible())
-            pDlg->reject();
-    });
-}
 
 class TOptionenDialogQtTest : public ::testing::Test
 {
