@@ -350,7 +350,7 @@ const std::string& TEts2Datenbank::GetPath() const
 void TEts2Datenbank::CreateSchema()
 {
     // A database of this version needs nothing, and no write transaction is begun: another
-    // stand-in's open transaction (a copy or import) must not stop a command that only reads.
+    // stand-in's open transaction (a create, copy or import) must not stop a command that only reads.
     if (TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_info'").Step())
     {
         TEts2SqlAnweisung q(*m_pDb, "SELECT value FROM schema_info WHERE key = 'version'");
@@ -1232,7 +1232,7 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
 std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist)
 {
     // Mostly there is no lock of a gone holder: then no write transaction is begun (a live
-    // holder's copy or import may hold one open).
+    // holder's create, copy or import may hold one open).
     {
         const std::vector<RecGeraetSperre> v = SperrenIn("", 0);
         if (std::none_of(v.begin(), v.end(), fnVerwaist))
@@ -1264,6 +1264,11 @@ void TEts2Datenbank::GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, c
         Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1 AND holder_pid = ?2 AND holder_start = ?3",
             static_cast<long long>(nDevice), static_cast<long long>(Ich.nPid), static_cast<long long>(Ich.nStart));
     t.Commit();
+}
+
+bool TEts2Datenbank::GeraetWie(const RecGeraetStand& Stand)
+{
+    return StandBytes(SichereGeraet(Stand.nDeviceId)) == StandBytes(Stand);
 }
 
 void TEts2Datenbank::MerkeStand(const RecGeraetStand& Stand)

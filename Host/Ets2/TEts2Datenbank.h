@@ -173,7 +173,7 @@ struct RecGeraetStand
 };
 
 // A device that a request of a stand-in has open in a program: who holds it, and what puts it back
-// when that stand-in dies before the request ended (a copy or import that has not completed).
+// when that stand-in dies before the request ended (a create, copy or import that has not completed).
 struct RecGeraetSperre
 {
     std::int32_t nDeviceId = 0;
@@ -269,6 +269,8 @@ public:
     // import that the program refuses leaves its target as it was.
     // StelleGeraetHer also forgets a state kept for the device by MerkeStand.
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
+    // Whether the device is as Stand keeps it; only reads (also on a full disk).
+    bool GeraetWie(const RecGeraetStand& Stand);
     void StelleGeraetHer(const RecGeraetStand& Stand);
 
     // One transaction over many calls: each call's own transaction becomes a part of it, and the

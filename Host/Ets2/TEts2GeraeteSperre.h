@@ -4,7 +4,7 @@
 // Two stand-ins on one database must not edit one device at once through two programs: each would
 // save its own state and one change would be lost although both answered 1. So send takes the
 // devices' locks before it starts the program (another live holder: refused, naming it) and gives
-// them back when the program has ended. A copy or import also keeps in its target's lock the
+// them back when the program has ended. A create, copy or import also keeps in its target's lock the
 // state that puts the target back (Merke): should the stand-in die before the request ended, the
 // next start of a stand-in on the database puts the device back (Aufraeumen), and a lock whose
 // holder is gone is taken over after the same.

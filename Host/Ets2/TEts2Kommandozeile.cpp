@@ -22,6 +22,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,7 +119,9 @@ Options:
   --program FILE         program that send starts
   --timeout-ms N         send: wait this long for the answer (default 120000); a request not
                          answered by then is given up: the program's bus access is cut off and it
-                         is stopped, which may take up to 10 s more (then it is killed)
+                         is stopped, which may take up to 10 s more (then it is killed). The time
+                         is looked at between the program's bus calls: one under way ends first
+                         (with --bus, a silent interface holds a call for up to 10 s)
   --connect-timeout-ms N send: wait this long for the program to connect (default 30000)
   --verbose              print the link's events and meter calls on the error stream
 
@@ -917,9 +920,9 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
-// The target of a copy or import as it was before the request; put back when it goes out of scope
-// unless Behalten() was called. Every return of Send comes after the program has ended, so nothing
-// of the program writes into the device afterwards.
+// The target of a create, copy or import as it was before the request; put back when it goes out
+// of scope unless Behalten() was called. Every return of Send comes after the program has ended, so
+// nothing of the program writes into the device afterwards.
 class TGeraetZuruecksetzen
 {
 public:
@@ -928,15 +931,29 @@ public:
     {
         if (!m_Vorher)
             return;
+        std::string sFehler;
         try
         {
             m_db.StelleGeraetHer(*m_Vorher);
-            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
         }
         catch (const std::exception& e)
         {
-            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << e.what() << "\n";
+            sFehler = e.what();
         }
+        // The request's transaction was rolled back first: where writing fails (a full disk), the
+        // device may be back all the same, which only reading tells.
+        bool bZurueck = sFehler.empty();
+        try
+        {
+            bZurueck = bZurueck || m_db.GeraetWie(*m_Vorher);
+        }
+        catch (const std::exception&)
+        {
+        }
+        if (bZurueck)
+            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
+        else
+            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << sFehler << "\n";
     }
     TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
@@ -978,14 +995,69 @@ int Stopped(TProcess& program, std::ostream& err)
     return TEts2Kommandozeile::nExitFailed;
 }
 
-// Whether the program keeps the device as not closed. Its settings lie beside the program file:
-// KAV_PROGRAM_FILE, as the program is given it, or the program itself.
-bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
+// A file of the program's folder: its settings and its lock lie beside the program file,
+// KAV_PROGRAM_FILE as the program is given it, or the program itself, named as it with pszExt.
+std::string ProgrammOrdnerDatei(const std::string& sProgram, const char* pszExt)
 {
     const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
-    std::filesystem::path ini = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
-    ini.replace_extension(".ini");
-    return TEts2Kommandozeile::NichtGeschlossen(ini.string(), nDevice);
+    std::filesystem::path p = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
+    p.replace_extension(pszExt);
+    return p.string();
+}
+
+// Whether the program keeps the device as not closed.
+bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
+{
+    return TEts2Kommandozeile::NichtGeschlossen(ProgrammOrdnerDatei(sProgram, ".ini"), nDevice);
+}
+
+// How long send waits for another process to give the program's folder free.
+constexpr unsigned int nOrdnerWarteS = 20;
+
+// The program holds its folder (an flock on its lock file, which names the holder) while it runs,
+// and a second one refuses every request ("Das Programm läuft bereits ..."). After a send that was
+// killed its program goes on until it notices, some seconds: the next send waits for the folder,
+// saying so, and is refused when it is still held after nOrdnerWarteS.
+void WarteAufProgrammOrdner(const std::string& sProgram, std::ostream& err)
+{
+    const std::string sSperre = ProgrammOrdnerDatei(sProgram, ".lock");
+    const int fd = ::open(sSperre.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    // A shared probe, given back at once: it fails only while a program holds the folder.
+    const auto Frei = [fd] {
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            return false;
+        ::flock(fd, LOCK_UN);
+        return true;
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || Frei())
+    {
+        ::close(fd);
+        return;
+    }
+    char aPid[24] = {};
+    const ssize_t n = ::pread(fd, aPid, sizeof aPid - 1, 0);
+    std::string sHalter(aPid, n > 0 ? static_cast<std::size_t>(n) : 0);
+    sHalter.erase(std::min(sHalter.find_first_not_of("0123456789"), sHalter.size()));
+    const std::string sWer = sHalter.empty() ? std::string("another process") : "process " + sHalter;
+    const std::string sOrdner = std::filesystem::path(sSperre).parent_path().string();
+    err << "kav-ets2: " << sWer << " holds the program folder '" << sOrdner
+        << "' (a program of an earlier request that is still ending); waiting up to " << nOrdnerWarteS
+        << " s for it to end" << std::endl;
+    const std::uint64_t nStart = GetTickCount64();
+    bool bFrei = false;
+    while (!(bFrei = Frei()) && !g_bStop && GetTickCount64() - nStart < nOrdnerWarteS * 1000)
+        ::usleep(50000);
+    ::close(fd);
+    if (g_bStop)
+        throw ERefused(std::string("send stopped by ") + (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                       + " while it waited for the program folder");
+    if (!bFrei)
+        throw ERefused(sWer + " still holds the program folder '" + sOrdner + "' after " + std::to_string(nOrdnerWarteS)
+                       + " s; its program would refuse every request: try again when it has ended");
+    err << "kav-ets2: the program folder is free; the program is started" << std::endl;
 }
 
 // A WaitFor that forgets the program's pid once it has been reaped.
@@ -1019,18 +1091,21 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             throw ERefused(std::string("--unpack: ") + e.what());
         }
     }
+    WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
     TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
-    // A copy or import that the program does not answer with 1 leaves its target as it was: what the
-    // tool gave it beforehand (the source's parameters and the objects they carry) is taken back, and
-    // so is what the program changed of it before it failed.
+    // A create, copy or import that the program does not answer with 1 leaves its target as it was:
+    // what the tool gave it beforehand (a copy's source parameters and the objects they carry) is
+    // taken back, and so is what the program changed of it before it failed or was stopped.
+    const std::string sAnfrage = a.vPositional.front();
     TGeraetZuruecksetzen Ziel(db, err);
-    if (request.nFkt == P::FKT_CdiCopyDevice || request.nFkt == P::FKT_CdiImportDevice)
+    if (request.nFkt == P::FKT_CdiCreateDevice || request.nFkt == P::FKT_CdiCopyDevice
+        || request.nFkt == P::FKT_CdiImportDevice)
         Ziel.Sichern(request.vDevices.front());
-    // What a copy or import changes (the tool's part before, the program's through the link) is one
-    // transaction: a reader of the database sees the target before or after, never half imported,
-    // and a death of this process takes it all back.
+    // What such a request changes (the tool's part before, the program's through the link) is one
+    // transaction: a reader of the database sees the target before or after, never half made, and a
+    // death of this process takes it all back.
     std::optional<TEts2Datenbank::TAenderung> Aenderung;
     if (Ziel.Gesichert())
         Aenderung.emplace(db);
@@ -1085,8 +1160,21 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
 
     int nRc = TEts2Kommandozeile::nExitOk;
     bool bNull = false;
+    bool bUnbeantwortet = false;
     if (request.nFkt != 0)
     {
+        // An edit is answered once the program's editing window is closed: by its user, or by a
+        // user script. A headless program without a script has no user, and the wait runs out.
+        const bool bFenster = request.nFkt == P::FKT_CdiEditParameters || request.nFkt == P::FKT_CdiEditObject;
+        const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
+        const bool bOhneSkript = !pszSkript || !*pszSkript;
+        if (bFenster && bOhneSkript)
+            err << "kav-ets2: waiting up to " << dwTimeout << " ms for the answer to '" << sAnfrage
+                << "', which the program gives once its editing window is closed: by its user (KAV_USER_SCRIPT is "
+                   "not set, so a headless program has none and the wait runs out)"
+                << std::endl;
+        const std::size_t nBusVorher = bus.Aufrufe();
+        const std::uint64_t nAnfrage = GetTickCount64();
         int nResult = 0;
         AnsiString sError;
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
@@ -1108,7 +1196,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             Ziel.Behalten();
         if (bAnswered)
         {
-            out << "result " << nResult << "\n";
+            // What the program answered, unless the tool could not keep it: then the request failed.
+            out << "result " << (sNichtBehalten.empty() ? nResult : 0) << "\n";
             // 0 is the program's "no": the request was refused or failed (said once the program has
             // ended, when it is known whether it kept the device as not closed).
             if (nResult == 0)
@@ -1118,13 +1207,15 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             }
             else if (!sNichtBehalten.empty())
             {
-                err << "kav-ets2: the copy or import could not be kept: " << sNichtBehalten << "\n";
+                err << "kav-ets2: the program answered " << nResult << ", but the " << sAnfrage
+                    << " could not be kept: " << sNichtBehalten << "\n";
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
             else if (Ziel.Gesichert() && nResult != 1)
             {
-                // Only 1 completes a copy or import: any other answer puts the target back.
-                err << "kav-ets2: the program answered " << nResult << ", not 1: the copy or import did not complete\n";
+                // Only 1 completes such a request: any other answer puts the target back.
+                err << "kav-ets2: the program answered " << nResult << ", not 1: the " << sAnfrage
+                    << " did not complete\n";
                 nRc = TEts2Kommandozeile::nExitFailed;
             }
             if (request.nFkt == P::FKT_CdiExportDevice)
@@ -1147,8 +1238,19 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             // Given up: the program is stopped next, and what it still does must not reach the bus
             // (a download would go on writing the panel until it ended).
             bus.Abschalten();
+            bUnbeantwortet = true;
             err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
-            err << "kav-ets2: the program's bus access was cut off; the program is being stopped\n";
+            if (bFenster && GetTickCount64() - nAnfrage >= dwTimeout)
+                err << "kav-ets2: the program's editing window was not closed in that time"
+                    << (bOhneSkript ? " (without a user script, KAV_USER_SCRIPT, a headless program waits for a user "
+                                      "who does not come)"
+                                    : "")
+                    << "; a message box of the program above, if it showed one, says why\n";
+            // Only a request that used the bus has bus access to lose.
+            if (bus.Aufrufe() != nBusVorher)
+                err << "kav-ets2: the program's bus access was cut off; the program is being stopped\n";
+            else
+                err << "kav-ets2: the program is being stopped\n";
             nRc = TEts2Kommandozeile::nExitFailed;
         }
     }
@@ -1190,7 +1292,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     }
     SageNull();
     if (nExit != 0)
-        err << "kav-ets2: the program ended with exit code " << nExit << "\n";
+        err << "kav-ets2: the program ended with exit code " << nExit
+            << (bUnbeantwortet ? " before it answered; what it wrote above says why" : "") << "\n";
     return nRc;
 }
 
@@ -1357,7 +1460,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
                                                                         : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
-    // What a stand-in that died in the middle of a copy or import left half done is put back.
+    // What a stand-in that died in the middle of a create, copy or import left half done is put back.
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
         TEts2GeraeteSperre::Aufraeumen(db, err);
 

@@ -5,14 +5,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -605,6 +608,36 @@ RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
     return AusText(s.str(), sDatei);
 }
 
+namespace
+{
+
+// A save cut short by a kill leaves its new file (FILE.tmp<pid>) behind. Those of processes that
+// are gone are removed: only names of exactly that form beside the file, and only plain files (a
+// link of such a name is left alone, and nothing is ever followed through one).
+void RaeumeVerwaisteNeue(const std::string& sDatei)
+{
+    const std::filesystem::path datei(sDatei);
+    const std::string sVorn = datei.filename().string() + ".tmp";
+    std::error_code ec;
+    std::vector<std::filesystem::path> vWeg;
+    for (const auto& e : std::filesystem::directory_iterator(datei.has_parent_path() ? datei.parent_path() : ".", ec))
+    {
+        const std::string sName = e.path().filename().string();
+        const std::string sPid = sName.starts_with(sVorn) ? sName.substr(sVorn.size()) : std::string();
+        if (sPid.empty() || sPid.size() > 9 || sPid[0] == '0' || sPid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t nPid = static_cast<pid_t>(std::stol(sPid));
+        struct stat st{};
+        if (nPid != ::getpid() && ::kill(nPid, 0) != 0 && errno == ESRCH && ::lstat(e.path().c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode))
+            vWeg.push_back(e.path());
+    }
+    for (const auto& p : vWeg)
+        ::unlink(p.c_str());
+}
+
+} // namespace
+
 void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache)
 {
     // Every step's result is checked: a full disk must never pass for a saved panel.
@@ -613,8 +646,10 @@ void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z,
     auto Gescheitert = [&](const char* pszWas) {
         const int nFehler = errno;
         std::remove(sTemp.c_str());
-        return EPanelSim(AnsiString("panel file '" + sDatei + "' " + pszWas + ": " + std::strerror(nFehler)));
+        return EPanelSim(AnsiString("panel file '" + sDatei + "' " + pszWas + ": " + std::strerror(nFehler) +
+                                    (nFehler == EFBIG ? " (the file size limit, ulimit -f, was reached)" : "")));
     };
+    RaeumeVerwaisteNeue(sDatei);
     // Only a file made here is written: the name is foreseeable, and whatever was left or planted
     // there (a link to the project database, say) is removed as a name, never written through.
     constexpr int nArt = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;

@@ -1,6 +1,7 @@
 // ets2-testclient: a small plug-in program for the tests of "kav-ets2 send": connects with the real
 // client link, answers each request with a fixed result and leaves traces in the project.
 //   create   reads the device record and stores the blob "created:<device name>", result 1
+//            (with "hold": first gives the device's first two parameters the value 2, then holds)
 //   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
 //   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
 //   reconstruct with a path whose name is "wait" never answers (for the tests of a send that is stopped)
@@ -41,12 +42,14 @@ LRESULT HelperProc(HWND, UINT nMsg, WPARAM, LPARAM lParam)
     return 0;
 }
 
-// With the file "hold": the blob written, the pid in "held", then waiting while "hold" exists.
+// With the file "hold": the blob written (none for nullptr), the pid in "held", then waiting while
+// "hold" exists.
 void Halte(P::TEts2Cdi_Extended1& link, long lDeviceId, const char* pszBlob)
 {
     if (!std::filesystem::exists("hold"))
         return;
-    link.BlobWrite(reinterpret_cast<const BYTE*>(pszBlob), static_cast<DWORD>(std::strlen(pszBlob)), lDeviceId);
+    if (pszBlob)
+        link.BlobWrite(reinterpret_cast<const BYTE*>(pszBlob), static_cast<DWORD>(std::strlen(pszBlob)), lDeviceId);
     std::ofstream("held.tmp") << ::getpid() << "\n";
     std::filesystem::rename("held.tmp", "held");
     const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -104,6 +107,15 @@ int main(int argc, char** argv)
             P::DAL_DEVICE d;
             if (link.DalGetDeviceData(P::DAL_MODE_BY_ID, lDeviceId, -1, -1, -1, -1, &d) != P::DAL_OK)
                 return;
+            // Half made, as a create that is stopped in the middle leaves a device.
+            if (std::filesystem::exists("hold"))
+            {
+                P::DAL_DEVICE_PARAM p;
+                for (int i = 0, nMode = P::DAL_MODE_FIRST;
+                     i < 2 && link.DalGetDeviceParamData(nMode, -1, lDeviceId, &p) == P::DAL_OK; ++i, nMode = P::DAL_MODE_NEXT)
+                    link.CoSetDeviceParameterValueLong(p.lDeviceParamId, 2, false, false);
+                Halte(link, lDeviceId, nullptr);
+            }
             const AnsiString sBlob = "created:" + d.sName;
             if (link.BlobWrite(reinterpret_cast<const BYTE*>(sBlob.c_str()), static_cast<DWORD>(sBlob.Length()), lDeviceId))
                 nResult = 1;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ struct RecProgramRun
 class TKavEts2
 {
 public:
-    TKavEts2(const std::filesystem::path& folder, const std::vector<std::string>& args)
-        : m_process(Argv(args), {}, {.sStdoutFile = m_capture.File("out"), .sStderrFile = m_capture.File("err")},
+    TKavEts2(const std::filesystem::path& folder, const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& env = {})
+        : m_process(Argv(args), env, {.sStdoutFile = m_capture.File("out"), .sStderrFile = m_capture.File("err")},
                     folder.string())
     {
     }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1015,4 +1019,186 @@ TEST(KavEts2Test, BlobOutToStandardOutputIsWritten)
     const RecProgramRun r = RunKavEts2(d, {"blob", "1", "--out", "/dev/stdout"});
     EXPECT_EQ(r.nRc, 0) << r.sErr;
     EXPECT_EQ(r.sOut, "created:Panel A");
+}
+
+namespace
+{
+
+// The moment a create is stopped at, and how.
+struct RecCreateStop
+{
+    const char* pszName;
+    int nSignal;         // SIGTERM to the stand-in, or SIGKILL to it and its program
+    bool bBeforeConnect; // before the program connected, else with the device half made
+};
+
+void PrintTo(const RecCreateStop& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2CreateStopTest : public ::testing::TestWithParam<RecCreateStop>
+{
+};
+
+} // namespace
+
+// Mended: a create stopped by SIGTERM or a kill left its device half made (parameters changed,
+// objects made, no blob). A create is one unit as a copy and an import are: a reader sees the device
+// as it was until the program has answered 1, and a stopped create leaves it so, a killed one once
+// the next start has put it back.
+TEST_P(KavEts2CreateStopTest, LeavesTheDeviceAsItWasBefore)
+{
+    const RecCreateStop& c = GetParam();
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+    const std::string sVorher = GeraetGelesen(d / "ets2.db", 1);
+
+    WriteFile(d / (c.bBeforeConnect ? "hold-start" : "hold"), "");
+    TKavEts2 send(d, SendArgs(d, {"send", "create", "1"}, "w"));
+    pid_t nClient = 0;
+    for (int i = 0; i < 1000 && nClient <= 0; ++i)
+    {
+        std::ifstream in(d / (c.bBeforeConnect ? "started" : "held"));
+        if (!(in >> nClient))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 1), sVorher) << "a reader sees nothing of the create yet";
+    if (c.nSignal == SIGKILL)
+        KillBoth(send, nClient);
+    else
+    {
+        ::kill(send.Pid(), SIGTERM);
+        const RecProgramRun r = send.Wait();
+        EXPECT_EQ(r.nRc, 1) << r.sErr;
+        EXPECT_EQ(r.sOut, "");
+        EXPECT_NE(r.sErr.find("kav-ets2: device 1 was put back as it was before the request\n"), std::string::npos)
+            << r.sErr;
+    }
+    fs::remove(d / "hold");
+    fs::remove(d / "hold-start");
+
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    if (c.nSignal == SIGKILL)
+        EXPECT_TRUE(list.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'create' that kav-ets2 (pid "
+                                          + std::to_string(send.Pid()) + " on "))
+            << list.sErr;
+    else
+        EXPECT_EQ(list.sErr, "");
+    EXPECT_EQ(list.sOut, listBefore.sOut);
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 1), sVorher);
+    EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "") << "put back once";
+    // The device is free again, and a whole create is kept.
+    const RecProgramRun ok = RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w"));
+    EXPECT_EQ(ok.sOut, "result 1\n") << ok.sErr;
+    EXPECT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "created:A");
+}
+
+const RecCreateStop aCreateStops[] = {
+    {"SigtermWhileHalfMade", SIGTERM, false},
+    {"SigkillWhileHalfMade", SIGKILL, false},
+    {"SigkillBeforeTheProgramConnected", SIGKILL, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, KavEts2CreateStopTest, ::testing::ValuesIn(aCreateStops),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// Mended: an import that could not be kept (its commit failed on a full disk) printed "result 1",
+// though it failed and the device stayed as before, and said the device could not be put back.
+// The full disk is a file-size limit (RLIMIT_FSIZE, no privileges needed) that the test lays on the
+// stand-in while its program holds the import: the database's log already reaches beyond it.
+TEST(KavEts2Test, AnImportThatCannotBeKeptPrintsResultZero)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(ZweiGeraeteMitExport(d));
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+
+    WriteFile(d / "hold", "");
+    TKavEts2 send(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    constexpr rlim_t nGrenze = 4096;
+    std::error_code ec;
+    const auto nLog = fs::file_size(d / "ets2.db-wal", ec);
+    rlimit voll{};
+    const bool bGesetzt = !ec && nLog > nGrenze && ::prlimit(send.Pid(), RLIMIT_FSIZE, nullptr, &voll) == 0 &&
+                          (voll.rlim_cur = nGrenze, ::prlimit(send.Pid(), RLIMIT_FSIZE, &voll, nullptr) == 0);
+    fs::remove(d / "hold");
+    const RecProgramRun r = send.Wait();
+    ASSERT_TRUE(bGesetzt) << "the database's log holds " << nLog << " bytes; " << std::strerror(errno);
+
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: the program answered 1, but the import could not be kept: "), std::string::npos)
+        << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: device 2 was put back as it was before the request\n"), std::string::npos) << r.sErr;
+    EXPECT_EQ(r.sErr.find("could not be put back"), std::string::npos) << r.sErr;
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.sOut, listBefore.sOut) << list.sErr;
+    EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
+}
+
+// An edit is answered when the program's editing window closes; without a user script a headless
+// program never closes it. send says so before it waits, and when the wait ran out it names that
+// as the cause, not a bus access the edit never used.
+TEST(KavEts2Test, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "hold", "");
+    THoldLimit limit(d / "hold");
+    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1", "--timeout-ms", "1500"}, "w"));
+    // The program is being stopped: it may end (its edit no longer held).
+    EXPECT_TRUE(Eventually([&] { return send.ErrorsSoFar().find("being stopped") != std::string::npos; }))
+        << send.ErrorsSoFar();
+    fs::remove(d / "hold");
+    const RecProgramRun r = send.Wait();
+    EXPECT_EQ(r.nRc, 1);
+    EXPECT_TRUE(r.sErr.starts_with("kav-ets2: waiting up to 1500 ms for the answer to 'edit', which the program gives "
+                                   "once its editing window is closed: by its user (KAV_USER_SCRIPT is not set"))
+        << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: no answer to FKT_CdiEditParameters within 1500 ms\n"
+                          "kav-ets2: the program's editing window was not closed in that time (without a user script"),
+              std::string::npos)
+        << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: the program is being stopped\n"), std::string::npos) << r.sErr;
+    EXPECT_EQ(r.sErr.find("bus access"), std::string::npos) << r.sErr;
+}
+
+// Mended: after a killed send, the next one started its program while the killed one's program
+// still held the program folder, and that program refused every request ("Das Programm läuft
+// bereits ..."). The next send waits for the folder, saying who holds it.
+TEST(KavEts2Test, ASendWaitsForTheProgramFolderHeldByAnEarlierProgram)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    fs::create_directories(d / "prog");
+    WriteFile(d / "prog" / "KavConfig.lock", std::to_string(::getpid()) + "\n");
+    const int fd = ::open((d / "prog" / "KavConfig.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1"}, "w"), {{"KAV_PROGRAM_FILE", (d / "prog" / "KavConfig").string()}});
+    const bool bGemeldet =
+        Eventually([&] { return send.ErrorsSoFar().find("holds the program folder") != std::string::npos; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool bGestartet = !Children(send.Pid()).empty();
+    ::close(fd);
+    const RecProgramRun r = send.Wait();
+    EXPECT_TRUE(bGemeldet) << r.sErr;
+    EXPECT_FALSE(bGestartet) << "the program was started while the folder was held";
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 1\n");
+    EXPECT_TRUE(r.sErr.starts_with("kav-ets2: process " + std::to_string(::getpid()) + " holds the program folder '" +
+                                   (d / "prog").string() + "' (a program of an earlier request that is still ending); "
+                                   "waiting up to 20 s for it to end\n"
+                                   "kav-ets2: the program folder is free; the program is started\n"))
+        << r.sErr;
 }

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace PanelSim;
@@ -293,6 +294,45 @@ TEST(PanelDatei, ADownloadOntoAFullFileSystemFails)
     EXPECT_EQ(Lesen(sDatei), sVorher);
     for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Mended: a save cut short (a kill, a file-size limit) left its new file "FILE.tmp<pid>" beside the
+// panel file for good. The next save removes those of processes that are gone, and nothing else: not
+// a live process's, not another file's or another name's, and never what a link of that form reaches.
+TEST(PanelDatei, ASaveRemovesTheNewFilesOfGoneProcessesOnly)
+{
+    TTestOrdner ordner;
+    const std::string sDatei = ordner.File("p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    // Processes that are gone: two that ran and were reaped.
+    std::vector<pid_t> vWeg;
+    for (int i = 0; i < 2; ++i)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(0);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        vWeg.push_back(pid);
+    }
+    const std::string sWeg = std::to_string(vWeg[0]);
+    Schreiben(ordner.File("ziel.txt"), "kept\n");
+    const std::vector<std::string> vBleiben = {"p.txt.tmp1", "q.txt.tmp" + sWeg, "p.txt.tmp" + sWeg + "x",
+                                               "p.txt.tmp0" + sWeg, "xp.txt.tmp" + sWeg};
+    for (const std::string& s : vBleiben)
+        Schreiben(ordner.File(s), "other\n");
+    Schreiben(ordner.File("p.txt.tmp" + sWeg), "left behind\n");
+    const std::string sLink = "p.txt.tmp" + std::to_string(vWeg[1]);
+    std::filesystem::create_symlink("ziel.txt", ordner.File(sLink));
+
+    TPanelDatei::Speichern(sDatei, TPanelDatei::Laden(sDatei));
+
+    EXPECT_FALSE(std::filesystem::exists(ordner.File("p.txt.tmp" + sWeg)));
+    for (const std::string& s : vBleiben)
+        EXPECT_EQ(Lesen(ordner.File(s)), "other\n") << s;
+    EXPECT_TRUE(std::filesystem::is_symlink(ordner.File(sLink)));
+    EXPECT_EQ(Lesen(ordner.File("ziel.txt")), "kept\n");
+    EXPECT_EQ(Lesen(sDatei), Golden());
 }
 
 // Mended: a panel file reached through a symbolic link split in two (the save renamed a new file

@@ -212,3 +212,21 @@ TEST(PanelSimZweiProzesse, CommandLineRefusesBadPanelArguments)
 }
 
 } // namespace
+
+// Mended: under a file-size limit the stand-in was killed by SIGXFSZ without a word and left its new
+// file behind. The write fails, the failure names the file, and nothing is left.
+TEST(PanelSimZweiProzesse, AFileSizeLimitIsNamedWithTheFile)
+{
+    TTestOrdner ordner;
+    const std::string sPanel = ordner.File("panel.txt");
+    std::string sAusgabe;
+    const int nExit = Lauf({"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" panel new \"$1\" --address 1.1.5",
+                            KAV_ETS2_PROGRAM, sPanel},
+                           ordner.File("new.err"), sAusgabe);
+    const std::string sErr = Lesen(ordner.File("new.err"));
+    EXPECT_EQ(nExit, 1) << sErr;
+    EXPECT_EQ(sErr, "kav-ets2: panel file '" + sPanel +
+                        "' cannot be written: File too large (the file size limit, ulimit -f, was reached)\n");
+    for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
+        EXPECT_FALSE(e.path().filename().string().starts_with("panel.txt")) << e.path();
+}
