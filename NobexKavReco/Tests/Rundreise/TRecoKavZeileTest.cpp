@@ -44,7 +44,7 @@ struct TFunktionsFall
     std::vector<std::string> Ausser; // fields of the function record the image does not carry
     // The range texts (side String1, String2) are equal only as single-precision numbers.
     bool bEinfacheGenauigkeit = false;
-    std::vector<std::string> NebenAusser; // fields of the first side record the image does not carry
+    std::vector<std::string> NebenAusser = {}; // fields of the first side record the image does not carry
 };
 
 void PrintTo(const TFunktionsFall& f, std::ostream* os) { *os << f.pszName; }
