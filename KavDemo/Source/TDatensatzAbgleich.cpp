@@ -261,7 +261,8 @@ private:
             std::string sSchluessel = std::to_string(d.Typ);
             if (nBesitzer)
                 sSchluessel += " of " + std::to_string(nBesitzer);
-            ++r.NichtGetragen[sSchluessel + " " + sFeld];
+            // A record rebuilt without an original counts apart from one not rebuilt.
+            ++r.NichtGetragen[sSchluessel + " " + (bNeu && sFeld == "*" ? std::string("+") : sFeld)];
         }
         else
             r.Unterschiede.push_back((bNeu ? "rebuilt " : "") + Satz(d) + ": " + sText);

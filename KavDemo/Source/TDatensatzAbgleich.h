@@ -37,7 +37,8 @@ struct RecAbgleich
     // Differences outside the exceptions, one line each ("record 6332 'Display' (handle 3): Param4
     // 5, rebuilt 7"); empty when the rebuilt records match.
     std::vector<std::string> Unterschiede;
-    // Differences inside the exceptions, counted per "TYPE FIELD" ("6342 *" for missing records).
+    // Differences inside the exceptions, counted per "TYPE FIELD" ("6342 *" for missing records,
+    // "6391 +" for records rebuilt without an original).
     std::map<std::string, std::size_t> NichtGetragen;
     // Handle of the device's record -> handle of its rebuilt partner.
     std::map<int, int> Handles;

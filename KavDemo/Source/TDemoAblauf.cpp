@@ -199,6 +199,8 @@ public:
             const std::string sAnzahl = " (" + std::to_string(n) + (n == 1 ? " record)\n" : " records)\n");
             if (sFeld.size() > 2 && sFeld.compare(sFeld.size() - 2, 2, " *") == 0)
                 sZeilen += "  not rebuilt: " + sFeld.substr(0, sFeld.size() - 2) + sAnzahl;
+            else if (sFeld.size() > 2 && sFeld.compare(sFeld.size() - 2, 2, " +") == 0)
+                sZeilen += "  rebuilt without an original: " + sFeld.substr(0, sFeld.size() - 2) + sAnzahl;
             else
                 sZeilen += "  not carried: " + sFeld + sAnzahl;
         }
@@ -399,8 +401,12 @@ std::string TDemoAblauf::Zusammenfassung(const TDemoBeschreibung& Erste, const T
     s << "floor: " << b.nSeiten << " changed pages (" << Tausender(b.nGeaendert) << " bytes changed), "
       << Tausender(b.nTelegramme) << " telegrams, " << Sekunden(b.BuszeitUs()) << " bus time, "
       << Tausender(b.nOktette) << " bytes\n";
-    std::snprintf(sz, sizeof sz, "difference/floor %.2f, difference/full %.3f (goal: at most 1.2 and 0.03)\n",
-                  Quote(Differenz.BuszeitUs(), b.BuszeitUs()), Quote(Differenz.BuszeitUs(), Voll.BuszeitUs()));
+    // Ratios of bus time; each goal stands beside the one figure it applies to.
+    std::snprintf(sz, sizeof sz, "difference/full %.3f (goal: at most 0.03)\n",
+                  Quote(Differenz.BuszeitUs(), Voll.BuszeitUs()));
+    s << sz;
+    std::snprintf(sz, sizeof sz, "difference/floor %.2f (its read-out and checks included: no goal)\n",
+                  Quote(Differenz.BuszeitUs(), b.BuszeitUs()));
     s << sz;
     std::uint64_t nOhneAuslesen =
         Differenz.BuszeitUs() > AuslesenDifferenz.BuszeitUs() ? Differenz.BuszeitUs() - AuslesenDifferenz.BuszeitUs() : 0;
@@ -439,10 +445,14 @@ int TDemoAblauf::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::o
     else
     {
         std::error_code ec;
-        if (std::filesystem::exists(opt.Ordner) &&
-            (!std::filesystem::is_directory(opt.Ordner) || !std::filesystem::is_empty(opt.Ordner, ec)))
+        if (std::filesystem::exists(opt.Ordner) && !std::filesystem::is_directory(opt.Ordner))
         {
-            err << "kav demo: " << opt.Ordner.string() << " is not an empty folder; name a new or empty one\n";
+            err << "kav demo: " << opt.Ordner.string() << " is a file, not a folder; name a new or empty folder\n";
+            return 2;
+        }
+        if (std::filesystem::exists(opt.Ordner) && !std::filesystem::is_empty(opt.Ordner, ec))
+        {
+            err << "kav demo: the folder " << opt.Ordner.string() << " is not empty; name a new or empty one\n";
             return 2;
         }
         std::filesystem::create_directories(opt.Ordner, ec);

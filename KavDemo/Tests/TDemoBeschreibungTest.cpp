@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using KavDemo::TDemoAblauf;
@@ -111,6 +113,33 @@ TEST(TDemoAblauf, SummaryNumberFormats)
     EXPECT_EQ(TDemoAblauf::Tausender(1234567), "1,234,567");
     EXPECT_EQ(TDemoAblauf::Sekunden(48'300'000), "48.3 s");
     EXPECT_EQ(TDemoAblauf::Sekunden(49'999), "0.0 s");
+}
+
+// The summary's ratios of bus time, each goal on the line of the figure it applies to: the
+// difference against the full download (at most 0.03) and, without its read-out and required
+// checks, against the floor (at most 1.25); the plain difference/floor has none.
+TEST(TDemoAblauf, SummaryRatiosCarryTheirOwnGoals)
+{
+    using KavDemo::RecDemoKosten;
+    const TDemoBeschreibung a = TDemoBeschreibung::AusText(Text(":020100000102FA"), "a");
+    const TDemoBeschreibung b = TDemoBeschreibung::AusText(Text(":020100000103F9"), "b");
+    const std::uint64_t nBoden = b.Boden(a).nBitzeiten;
+    // Bit times as multiples of the floor's: the difference 4, its read-out 2, its checks 1; the full
+    // download 200.
+    const RecDemoKosten Voll{1, 1, 200 * nBoden, 1}, Differenz{1, 1, 4 * nBoden, 1}, Auslesen{1, 1, 2 * nBoden, 0},
+        Pruefungen{1, 1, nBoden, 0};
+    const std::string s =
+        TDemoAblauf::Zusammenfassung(a, b, {}, Voll, Differenz, 1, {}, Auslesen, nullptr, &Pruefungen);
+    std::vector<std::string> Quoten;
+    std::istringstream in(s);
+    for (std::string z; std::getline(in, z);)
+        if (z.find("/f") != std::string::npos)
+            Quoten.push_back(z);
+    EXPECT_EQ(Quoten, (std::vector<std::string>{
+                          "difference/full 0.020 (goal: at most 0.03)",
+                          "difference/floor 4.00 (its read-out and checks included: no goal)",
+                          "difference without read-out and required checks/floor 1.00 (goal: at most 1.25)"}))
+        << s;
 }
 
 } // namespace

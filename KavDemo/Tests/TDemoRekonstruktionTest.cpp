@@ -96,8 +96,12 @@ TEST_F(TDemoRekonstruktionTest, ReconstructionFromTheReadOutRebuildsTheDevice)
     EXPECT_EQ(Demo.Rekonstruieren(Ordner() / "1105.x19"), 1) << ::testing::PrintToString(pDialoge->lstGezeigt);
     EXPECT_TRUE(std::filesystem::exists(Kopie));
     const std::map<int, int> Nachher = Typen(Demo.Blob());
-    // Every part is rebuilt: each record type comes back as often as the device had it.
-    EXPECT_EQ(Nachher, Vorher);
+    // Every part is rebuilt: each record type comes back as often as the device had it, and the
+    // hardware-module folder, made for every panel (a new one has it only by the program's option).
+    std::map<int, int> Erwartet = Vorher;
+    EXPECT_EQ(Erwartet.count(6391), 0u);
+    Erwartet[6391] = 1;
+    EXPECT_EQ(Nachher, Erwartet);
     for (const int nTyp : {6331, 6332})
         EXPECT_EQ(Nachher.count(nTyp), 1u) << "panel record " << nTyp;
     for (const int nTyp : {900, 901, 902})

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace KavDemo;
@@ -30,6 +32,11 @@ TEST(TDemoRundreiseTest, NewPanelComesBackExceptForWhatTheImageDoesNotCarry)
     EXPECT_EQ(r.Abgleich.Unterschiede, std::vector<std::string>{}) << ::testing::PrintToString(r.Abgleich.Unterschiede);
     EXPECT_EQ(r.Abgleich.nOriginal, r.Original.size());
     EXPECT_GE(r.Abgleich.nGepaart, 119u);
+    // The values the image does not hold are counted as not carried, with the rebuilt hardware folder.
+    const std::map<std::string, std::size_t> Erwartet = {{"6333 Param9", 1}, {"6354 Param4", 1}, {"6355 Param5", 1},
+                                                         {"6355 Param6", 1}, {"2 of 6385 Param5", 12}, {"6391 +", 1}};
+    for (const auto& [sFeld, n] : Erwartet)
+        EXPECT_EQ(r.Abgleich.NichtGetragen.count(sFeld) ? r.Abgleich.NichtGetragen.at(sFeld) : 0u, n) << sFeld;
     // A record changed by hand in the kept copy is named.
     std::vector<NobexBasic::TDatenStruktur> Geaendert = r.Original;
     for (auto& d : Geaendert)

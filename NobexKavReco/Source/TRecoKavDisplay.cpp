@@ -1,6 +1,7 @@
 #include "TRecoKavDisplay.h"
 
 #include "TDatenStruktur.h"
+#include "TDisplay.h"
 #include "TMemoryStream.h"
 #include "TRecoDataManagament.h"
 #include "TRecoErrors.h"
@@ -272,8 +273,8 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     if (pS1->Bool6 && !RecoObjekt("Sprachauswahl", "Schalten, EIS 1", 52, -3500, w))
         return false;
 
-    // The display password; a stored value out of range takes the default panel password, which the
-    // error list names (it is the setting's value, not the panel's own password).
+    // The display password; a stored value out of range takes the default panel password. The error
+    // list shows it masked, as the grid and the printout do: a password is never shown in clear.
     std::uint16_t wPasswort = 0;
     if (!m_pEeprom->GetWord(0x298, wPasswort))
         return false;
@@ -286,7 +287,7 @@ bool TRecoKavDisplay::RecoParameterGruppeAllgemein(TDatenStruktur*, TDatenStrukt
     else
     {
         pS1->String3 = m_sStandardPasswort;
-        Standardwert("Passwort für Display-Ebenen (4 Ziffern)", m_sStandardPasswort.c_str());
+        Standardwert("Passwort für Display-Ebenen (4 Ziffern)", NobexKav::TDisplay::pszPasswortMaske);
     }
     if (!a.GetWord(46, w))
         return false;

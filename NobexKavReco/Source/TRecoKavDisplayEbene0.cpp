@@ -106,11 +106,11 @@ bool TRecoKavDisplayEbene0::RecoParameter()
         return false;
     p->Bool4 = b;
 
-    // Master function. Without it the model's value 255 stands, which the image does not carry.
+    // Master function. Its value is carried only for data format 1; otherwise it is 0.
     std::uint16_t wMaster = 0;
     if (!m_pBereich3->GetWord(10, wMaster))
         return false;
-    p->Param9 = 255;
+    p->Param9 = 0;
     if (wMaster == wKeinObjekt)
     {
         p->Bool5 = false;

@@ -27,13 +27,7 @@ bool TRecoKavHardwareModule::RecoParameter()
 {
     if (!m_pDb || !m_pObjekte)
         return false;
-    bool bTaster = false;
-    if (!TRecoKavModulTabelle::Durchlaufen(m_pKonfig, m_pUserSoftware, [&](std::uint16_t wTyp, std::uint32_t) {
-            bTaster = wTyp == TRecoKavModulTabelle::wTaster;
-            return !bTaster;
-        }) ||
-        !bTaster)
-        return false;
+    // The folder comes first, whatever the module table holds.
     TDatenStruktur* pOrdner = NeuerSatz(6391, 1);
     if (!pOrdner)
         return false;

@@ -1,10 +1,8 @@
 // TRecoKavHardwareModule: the hardware modules of a panel image - the folder record 6391 and the
 // reconstruction of every external push-button module of the module table.
 //
-// Created by the driver after the software modules, run once, deleted. The folder is made only when
-// the table holds an external push-button module: a new panel gets one only when the program's
-// option asks for it, which the image does not carry, and a panel with such modules has it as their
-// parent; so a compiled panel rebuilds to the records it had.
+// Created by the driver after the software modules, run once, deleted. The folder is made first,
+// also for a panel without external push-button modules.
 #pragma once
 
 #include "TMemoryStream.h"

@@ -406,8 +406,6 @@ bool TRecoKavZeile::RecoParameterFunktionDatumUhrzeit(int nZeile, TEnumArtZeilen
     p->Param6 = eArt;
     p->Param9 = 1;
     p->Param8 = 1;
-    // Not in the image: the model's value position.
-    p->Param7 = 18;
     auto pos = [&](std::uint32_t nByte, int& nZiel, const char* sParameter) {
         std::uint8_t b = 0;
         if (!m_pEintrag->GetByte(nByte, b))
@@ -443,26 +441,29 @@ bool TRecoKavZeile::RecoParameterFunktionMenuepunkt(int nZeile, std::uint8_t bZe
     p->Param7 = 3;
     switch (bZeilenModus)
     {
-    case 0: p->Param4 = 3; break;
+    case 0:
+        // A jump into the level below: its page is rebuilt at once, before the heading is read.
+        p->Param4 = 3;
+        if (!RecoParameterDisplayEbene2(nZeile))
+            return false;
+        break;
     case 5: p->Param4 = 5; break;
     case 7: p->Param4 = 4; break;
     case 8: p->Param4 = 6; break;
     default: return false;
     }
-    // The compiler writes the heading flag and column for every menu item, the column whether or
-    // not the text is shown as heading; both are read, but the column is a heading's (modes 0 and 5,
-    // flag set) and only then listed when it takes its default.
-    std::uint8_t b = 0;
-    if (!m_pEintrag->GetBits(1, 0, 1, b))
-        return false;
-    p->Bool4 = b != 0;
-    const bool bUeberschrift = (bZeilenModus == 0 || bZeilenModus == 5) && p->Bool4;
-    if (!Position(4, p->Param7, Ansi(Format("X-Position der Überschrift (1..%d)", nMaxPosition).c_str()),
-                              3, "3", bUeberschrift))
-        return false;
+    // The heading (its flag, then its column when set) is read for modes 0 and 5 only.
+    if (bZeilenModus == 0 || bZeilenModus == 5)
+    {
+        std::uint8_t b = 0;
+        if (!m_pEintrag->GetBits(1, 0, 1, b))
+            return false;
+        p->Bool4 = b != 0;
+        if (p->Bool4 &&
+            !Position(4, p->Param7, Ansi(Format("X-Position der Überschrift (1..%d)", nMaxPosition).c_str()), 3, "3"))
+            return false;
+    }
     nHandle = p->Handle;
-    if (bZeilenModus == 0 && m_eEbene == NobexKav::T_DB_EnumZeile::edeDisplayEbene1)
-        return RecoParameterDisplayEbene2(nZeile);
     return true;
 }
 

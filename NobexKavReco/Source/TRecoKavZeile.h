@@ -108,6 +108,8 @@ public:
     // The shortest text that reads back to the single-precision float whose bits are dwWert, with the
     // program's decimal separator.
     static AnsiString FloatText(std::uint32_t dwWert);
+    // The same float widened to a double in the general format (up to 15 significant digits).
+    static AnsiString FloatTextAllgemein(std::uint32_t dwWert);
 
     int GetZeilenHandle() const { return m_nZeilenHandle; }
 

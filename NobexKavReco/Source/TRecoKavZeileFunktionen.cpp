@@ -95,33 +95,36 @@ bool TRecoKavZeile::RecoParameterFunktionHelligkeitswert(int /*nZeile*/, int& nH
     if (!EigeneAktion(*m_pEintrag, bEigene))
         return false;
     p->Param4 = bEigene ? 1 : 0;
-    // The compiler writes the limits and the step whatever the knob does.
-    std::uint32_t dwMin = 0, dwMax = 0, dwSchritt = 0;
-    if (!m_pDatenpunkt->GetDWord(1, dwMin) || !m_pDatenpunkt->GetDWord(5, dwMax) ||
-        !m_pDatenpunkt->GetDWord(18, dwSchritt))
-        return false;
-    const auto Prozent = [](std::uint32_t v) { return static_cast<long>(std::lround(v * 100.0 / 255.0)); };
-    const long nMin = Prozent(dwMin), nMax = Prozent(dwMax);
-    if (dwMin <= 255 && dwMax <= 255 && nMax > nMin && nMax <= 100)
+    // The limits and the step belong to the own action (editing) only: without it the presets stand.
+    if (bEigene)
     {
-        p->String3 = AnsiString(static_cast<int>(nMin));
-        p->String4 = AnsiString(static_cast<int>(nMax));
-    }
-    else
-    {
-        p->String3 = "0";
-        Fehler("Minimalwert", "0");
-        p->String4 = "100";
-        Fehler("Maximalwert", "100");
-    }
-    float fSchritt = 0;
-    std::memcpy(&fSchritt, &dwSchritt, 4);
-    if (fSchritt > 0 && fSchritt <= 50)
-        p->String5 = FloatText(dwSchritt);
-    else
-    {
-        p->String5 = "1";
-        Fehler("Schrittweite", "1");
+        std::uint32_t dwMin = 0, dwMax = 0, dwSchritt = 0;
+        if (!m_pDatenpunkt->GetDWord(1, dwMin) || !m_pDatenpunkt->GetDWord(5, dwMax) ||
+            !m_pDatenpunkt->GetDWord(18, dwSchritt))
+            return false;
+        const auto Prozent = [](std::uint32_t v) { return static_cast<long>(std::lround(v * 100.0 / 255.0)); };
+        const long nMin = Prozent(dwMin), nMax = Prozent(dwMax);
+        if (dwMin <= 255 && dwMax <= 255 && nMax > nMin && nMax <= 100)
+        {
+            p->String3 = AnsiString(static_cast<int>(nMin));
+            p->String4 = AnsiString(static_cast<int>(nMax));
+        }
+        else
+        {
+            p->String3 = "0";
+            Fehler("Minimalwert", "0");
+            p->String4 = "100";
+            Fehler("Maximalwert", "100");
+        }
+        float fSchritt = 0;
+        std::memcpy(&fSchritt, &dwSchritt, 4);
+        if (fSchritt > 0 && fSchritt <= 50)
+            p->String5 = FloatTextAllgemein(dwSchritt);
+        else
+        {
+            p->String5 = "1";
+            Fehler("Schrittweite", "1");
+        }
     }
     std::uint16_t w = 0;
     if (!m_pDescriptor->GetWord(4, w) || !RecoObjektZeile("Helligkeitswert, EIS 6", 9, -10, w))
@@ -254,17 +257,19 @@ bool TRecoKavZeile::RecoParameterFunktionLichtszenenNebenstelle(int /*nZeile*/, 
     if (!EigeneAktion(*m_pEintrag, bEigene))
         return false;
     p->Param4 = bEigene ? 2 : 0;
-    // The selection (call only, or call and store) is the number of texts less one, which the
-    // compiler writes whatever the knob does.
-    std::uint8_t bAuswahl = 0;
-    if (!m_pDatenpunkt->GetByte(4, bAuswahl))
-        return false;
-    if (bAuswahl <= 1)
-        p->Param10 = bAuswahl;
-    else
+    // The selection (call only, or call and store) belongs to the own action (the selection menu).
+    if (bEigene)
     {
-        p->Param10 = 0;
-        Fehler("Auswahlfunktionen", "Abrufen");
+        std::uint8_t bAuswahl = 0;
+        if (!m_pDatenpunkt->GetByte(4, bAuswahl))
+            return false;
+        if (bAuswahl <= 1)
+            p->Param10 = bAuswahl;
+        else
+        {
+            p->Param10 = 0;
+            Fehler("Auswahlfunktionen", "Abrufen");
+        }
     }
     std::uint16_t w = 0;
     if (!m_pDescriptor->GetWord(4, w) || !RecoObjektZeile("Lichtszenennebenestelle, EIS 6", 16, -10, w))

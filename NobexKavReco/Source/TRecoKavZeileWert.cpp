@@ -49,17 +49,15 @@ struct RecWertArt
     const char* sObjekt;
     int nObjektTyp;
     int nRegisterGroesse;
-    int nVorkommastellen; // the model's default for the type
-    int nNachkommastellen;
 };
 
 using W = NobexKavFkt::T_DB_EnumFunktionWert;
 constexpr RecWertArt aWertArten[] = {
-    {4, W::eisEis5, "EIS 5 Objekt", 63, 4, 3, 1},           {5, W::eisEis6, "EIS 6 Objekt", 64, 1, 3, 0},
-    {6, W::eisEis9, "EIS 9 Objekt", 65, 4, 3, 1},           {7, W::eisEis10Signed, "EIS 10 Objekt", 66, 2, 5, 0},
-    {8, W::eisEis10Unsigned, "EIS 10 Objekt", 67, 2, 5, 0}, {9, W::eisEis11Signed, "EIS 11 Objekt", 68, 4, 10, 0},
-    {10, W::eisEis11Unsigned, "EIS 11 Objekt", 69, 4, 9, 0}, {11, W::eisEis14Signed, "EIS 14 Objekt", 70, 1, 3, 0},
-    {12, W::eisEis14Unsigned, "EIS 14 Objekt", 71, 1, 3, 0},
+    {4, W::eisEis5, "EIS 5 Objekt", 63, 4},           {5, W::eisEis6, "EIS 6 Objekt", 64, 1},
+    {6, W::eisEis9, "EIS 9 Objekt", 65, 4},           {7, W::eisEis10Signed, "EIS 10 Objekt", 66, 2},
+    {8, W::eisEis10Unsigned, "EIS 10 Objekt", 67, 2}, {9, W::eisEis11Signed, "EIS 11 Objekt", 68, 4},
+    {10, W::eisEis11Unsigned, "EIS 11 Objekt", 69, 4}, {11, W::eisEis14Signed, "EIS 14 Objekt", 70, 1},
+    {12, W::eisEis14Unsigned, "EIS 14 Objekt", 71, 1},
 };
 
 } // namespace
@@ -80,6 +78,11 @@ AnsiString TRecoKavZeile::FloatText(std::uint32_t dwWert)
     return FloatToStr(d);
 }
 
+AnsiString TRecoKavZeile::FloatTextAllgemein(std::uint32_t dwWert)
+{
+    return FloatToStr(static_cast<double>(AlsFloat(dwWert)));
+}
+
 void TRecoKavZeile::Convert32FloatTo64Double(std::uint32_t dwWert, int& nLow, int& nHigh)
 {
     DoubleInParams(static_cast<double>(AlsFloat(dwWert)), nLow, nHigh);
@@ -91,8 +94,10 @@ bool TRecoKavZeile::ConvertDWordToString(std::uint32_t dwWert, TEnumEISTyp eTyp,
     switch (eTyp)
     {
     case W::eisEis5:
-    case W::eisEis9:
         sText = FloatText(dwWert);
+        return true;
+    case W::eisEis9:
+        sText = FloatTextAllgemein(dwWert);
         return true;
     case W::eisEis6:
         switch (eFormat)
@@ -157,9 +162,6 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
     }
     const TEnumEISTyp eTyp = pArt->eTyp;
     p->Param13 = eTyp;
-    // The model's defaults of the type.
-    p->Param14 = pArt->nVorkommastellen;
-    p->Param15 = pArt->nNachkommastellen;
     if (eTyp == W::eisEis6)
         DoubleInParams(100.0 / 255.0, p->Param10, p->Param11);
 
@@ -187,8 +189,6 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
             {
                 bBit = true;
                 p->Param12 = W::efBitorientiert;
-                // The model's texts of the range that a bit-oriented value does not use.
-                s->String2 = "255";
                 if (wBit < 8)
                     p->Param16 = wBit;
                 else
@@ -223,8 +223,10 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
         Convert32FloatTo64Double(dwFaktor, p->Param10, p->Param11);
 
     if (!bBit)
-    {
         Convert32FloatTo64Double(dwOffset, p->Param8, p->Param9);
+    // Digits only for EIS 5 and EIS 9; the other types keep the presets.
+    if (eTyp == W::eisEis5 || eTyp == W::eisEis9)
+    {
         std::uint8_t a = 0, b = 0;
         if (!m_pEintrag->GetByte(6, a) || !m_pEintrag->GetByte(7, b))
             return false;
@@ -240,9 +242,7 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
             if (b > 0)
                 --a;
             const std::uint8_t c = static_cast<std::uint8_t>(a - b);
-            // The model's own defaults of the 4-byte counters (9 and 10 digits) lie above the 8 a user
-            // may choose; they are kept.
-            if (c >= 1 && c <= std::max(8, pArt->nVorkommastellen))
+            if (c >= 1 && c <= 8)
                 p->Param14 = c;
             else
             {
@@ -358,10 +358,6 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     p->String4 = "Alarmmessage";
     p->String5 = "0";
     s->Param7 = 0;
-    // Not in the image: the model's values.
-    p->Param7 = 18;
-    s->String2 = "Quittieren";
-    s->String3 = "Confirm";
 
     AnsiString sText;
     if (GetText(m_pBereich, dwAlarmText1 + 22u * (k - 1), sText))

@@ -130,8 +130,9 @@ bool TRecoSzenenFunktion::RecoSzeneAusgang(TDatenStruktur* pA, TDatenStruktur* p
         if (m_pFehler)
             m_pFehler->ErrorDefaultParam(sGruppe, Ansi(sParameter), sStandard, "");
     };
+    // A switching output's value type is not in the image: 2 (0..255), as for a raw value output.
     pA->Param4 = 1;
-    pA->Param5 = 1;
+    pA->Param5 = 2;
     pA->String2 = pA->String3 = "";
     pB->String2 = "Aus";
     pB->String3 = "Off";

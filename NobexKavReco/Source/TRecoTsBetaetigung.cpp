@@ -67,8 +67,8 @@ bool TRecoTsBetaetigung::RecoParameter()
         return false;
     p->Param1 = 2;
     p->Name = m_sGruppe;
-    // Pairs the walk does not reach (beyond the number of keys) keep the model's "Tasten".
-    p->Param3 = p->Param4 = p->Param5 = p->Param6 = 1;
+    // Pairs the walk does not reach (beyond the number of keys) are "Ohne Funktion".
+    p->Param3 = p->Param4 = p->Param5 = p->Param6 = 0;
     for (int i = 1; i <= m_nTasten; ++i)
     {
         bool bUeberspringen = false;

@@ -38,9 +38,8 @@ bool TRecoTsSperrverhalten::RecoParameter()
     static constexpr int aModus[4] = {2, 3, 0, 1};
     p->Param3 = aModus[e];
     bool bObjekt = true;
-    // Outside mode 3 the image does not hold the rocker: the model's own default, rocker 2, so that
-    // a compiled panel rebuilds to its own record.
-    p->Param4 = 1;
+    // The chosen rocker is held only in mode 3; in the other modes it is 0 (rocker 1).
+    p->Param4 = 0;
     p->Bool4 = p->Bool5 = p->Bool6 = p->Bool7 = false;
     switch (p->Param3)
     {

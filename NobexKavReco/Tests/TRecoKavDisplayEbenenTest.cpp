@@ -353,22 +353,23 @@ TEST_F(RecoEbenen, MasterFunctionValueMakesItsObjectSwitchingValueOutOfRangeIsOn
     const TDatenStruktur* q = Bank.Saetze(6333).back();
     EXPECT_EQ(q->Param8, 0);
     EXPECT_TRUE(q->Bool6);
-    EXPECT_EQ(q->Param9, 255);
+    EXPECT_EQ(q->Param9, 0) << "a switching master function carries no value";
     EXPECT_EQ(Bank.Objekt("Master-Funktion")->String2, "Wert, EIS 6");
     EXPECT_EQ(Bank.Saetze(806).back()->String2, "Schalten, EIS 1");
     EXPECT_EQ(Fehler(), std::vector<std::string>{"Display-Ebene 0: Schaltwert Master-Funktion = Ein"});
 }
 
-TEST_F(RecoEbenen, NoMasterFunctionKeepsTheModelsValuesAndMakesNoObject)
+// The byte of the value is not read without a master function.
+TEST_F(RecoEbenen, NoMasterFunctionGivesTheDefaultsAndMakesNoObject)
 {
     Ebene0Zeile(1, 63, 0, true);
-    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 14, {0});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 14, {200});
     ASSERT_TRUE(Ebene0());
     const TDatenStruktur* p = Einer(6333);
     EXPECT_FALSE(p->Bool5);
     EXPECT_TRUE(p->Bool6);
     EXPECT_EQ(p->Param8, 0);
-    EXPECT_EQ(p->Param9, 255);
+    EXPECT_EQ(p->Param9, 0);
     EXPECT_TRUE(Bank.Saetze(806).empty());
 }
 

@@ -332,15 +332,15 @@ INSTANTIATE_TEST_SUITE_P(Faelle, RecoVerdeckt,
                                            RecVerdecktFall{"HiddenValueTwo", 0x00, 0x00, 0x01, 2, 1, 0, true}),
                          [](const auto& i) { return std::string(i.param.sName); });
 
-// The error list names the default password that now applies (the setting's, not the panel's).
-TEST_F(RecoTeile, PasswordOutOfRangeTakesTheDefaultAndNamesIt)
+// The default password that now applies (the setting's, not the panel's) is listed masked.
+TEST_F(RecoTeile, PasswordOutOfRangeTakesTheDefaultAndListsItMasked)
 {
     Bank.Eeprom.SetzeWort(0x298, 10000);
     ASSERT_TRUE(Raumbediengeraet());
     EXPECT_EQ(Seite(Bank, 1)->String3, "7395");
     const auto z = Bank.FehlerZeilen(Dialogs);
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = 7395");
+    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = ****");
 }
 
 TEST_F(RecoTeile, PasswordOutOfRangeTakesTheProfilesDefault)
@@ -350,7 +350,7 @@ TEST_F(RecoTeile, PasswordOutOfRangeTakesTheProfilesDefault)
     EXPECT_EQ(Seite(Bank, 1)->String3, "1234");
     const auto z = Bank.FehlerZeilen(Dialogs);
     ASSERT_EQ(z.size(), 1u);
-    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = 1234");
+    EXPECT_EQ(z[0], "Display: Passwort für Display-Ebenen (4 Ziffern) = ****");
 }
 
 TEST_F(RecoTeile, PasswordHasFourDigits)

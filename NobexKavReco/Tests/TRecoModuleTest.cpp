@@ -270,16 +270,26 @@ TEST_F(RecoModule, EntryIsAWordAddress)
     EXPECT_EQ(Bank.Saetze(6342).size(), 1u);
 }
 
-TEST_F(RecoModule, EmptyTableGivesTheSoftwareFolderOnlyAndFalse)
+TEST_F(RecoModule, EmptyTableGivesBothFoldersAndFalse)
 {
     Tabelle({});
     EXPECT_FALSE(Software());
     EXPECT_FALSE(Hardware());
-    EXPECT_EQ(Bank.Saetze(6390).size(), 1u);
-    // Without external push-button modules a panel has a hardware folder only by the program's
-    // option, which the image does not carry: none is made.
-    EXPECT_TRUE(Bank.Saetze(6391).empty());
-    EXPECT_EQ(Bank.Saetze().size(), 1u);
+    ASSERT_EQ(Bank.Saetze(6390).size(), 1u);
+    ASSERT_EQ(Bank.Saetze(6391).size(), 1u);
+    EXPECT_EQ(Bank.Saetze(6391)[0]->Param1, 45);
+    EXPECT_EQ(Bank.Saetze(6391)[0]->Parent, 1);
+    EXPECT_EQ(Bank.Saetze().size(), 2u);
+}
+
+// A panel whose table holds only a controller still gets its hardware folder.
+TEST_F(RecoModule, WithoutExternalModulesTheHardwareFolderIsMade)
+{
+    Regler(0x7000);
+    Tabelle({0x3800});
+    EXPECT_FALSE(Hardware());
+    EXPECT_EQ(Bank.Saetze(6391).size(), 1u);
+    EXPECT_TRUE(Bank.Saetze(6353).empty());
 }
 
 TEST_F(RecoModule, GatesAreRebuiltWhenTheControllerFails)

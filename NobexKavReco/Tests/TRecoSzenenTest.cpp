@@ -88,7 +88,8 @@ TEST_F(RecoSzenen, TwelveOutputsChainedAndNamedFromTheFunction)
         EXPECT_EQ(a->Name, "Next from Lichtszenen-Funktion 1");
         EXPECT_EQ(b->Name, "Next from Lichtszenen-Funktion 1");
         EXPECT_EQ(a->Parent, 1);
-        EXPECT_EQ((std::vector<int>{a->Param4, a->Param5}), (std::vector<int>{1, 1}));
+        // A switching output: value type 2 (0..255), which the image does not carry.
+        EXPECT_EQ((std::vector<int>{a->Param4, a->Param5}), (std::vector<int>{1, 2}));
         EXPECT_EQ(a->String2, AnsiString("Licht " + std::to_string(n)));
         EXPECT_EQ(a->String3, AnsiString("Light " + std::to_string(n)));
         // Text address 0: the value texts keep their defaults, without an error line.
@@ -128,7 +129,7 @@ TEST_F(RecoSzenen, Output10TakesItsTypeFromByte3AndItsValueTypeFromTheFactor)
     ASSERT_TRUE(Szenen());
     EXPECT_TRUE(Einer(6385)->Bool4);
     EXPECT_EQ((std::vector<int>{A(10)->Param4, A(10)->Param5}), (std::vector<int>{2, 2}));
-    EXPECT_EQ((std::vector<int>{A(2)->Param4, A(2)->Param5}), (std::vector<int>{1, 1}));
+    EXPECT_EQ((std::vector<int>{A(2)->Param4, A(2)->Param5}), (std::vector<int>{1, 2}));
     TDatenStruktur* o = Bank.Objekt("Lichtszenen-Ausgang 10");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Param9, 169);
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, RecoSzenenWerteTyp,
                                            RecWerteTypFall{"Raw", 1, 1, 0x3F800000, 2, 2},
                                            RecWerteTypFall{"OtherFactorIsPercent", 1, 1, 0x40000000, 2, 1},
                                            RecWerteTypFall{"ValuePointWithoutObject", 0, 1, 0x3F800000, 2, 2},
-                                           RecWerteTypFall{"SwitchingOrBlind", 0, 0, 0x3F800000, 1, 1}),
+                                           RecWerteTypFall{"SwitchingOrBlind", 0, 0, 0x3F800000, 1, 2},
+                                           RecWerteTypFall{"SwitchingWhateverTheFactor", 0, 0, 0x3EC8C8C9, 1, 2}),
                          [](const auto& i) { return std::string(i.param.sName); });
 
 TEST_F(RecoSzenen, ScenesWithCallObjectsPolarityValuesAndTexts)

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecAllgemeinFall{"NotLockedHasNoObject", "18 08 00 00 00 00 05 00",
                          [](F& t) {
                              EXPECT_EQ(t.Einer(6354)->Param3, 2);
-                             EXPECT_EQ(t.Einer(6354)->Param4, 1);
+                             EXPECT_EQ(t.Einer(6354)->Param4, 0);
                              EXPECT_TRUE(t.Einer(6354)->Bool3);
                              EXPECT_EQ(t.Bank.Objekt("Tastsensor"), nullptr);
                          },
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](F& t) {
                              const TDatenStruktur* l = t.Einer(6354);
                              EXPECT_EQ(l->Param3, 0);
-                             EXPECT_EQ(l->Param4, 1);
+                             EXPECT_EQ(l->Param4, 0);
                              EXPECT_FALSE(l->Bool3);
                              EXPECT_EQ((std::vector<bool>{l->Bool4, l->Bool5, l->Bool6, l->Bool7}),
                                        (std::vector<bool>{true, false, false, true}));
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecAllgemeinFall{"WholeSensorLocked", "18 08 60 00 00 00 05 00",
                          [](F& t) {
                              EXPECT_EQ(t.Einer(6354)->Param3, 1);
-                             EXPECT_EQ(t.Einer(6354)->Param4, 1);
+                             EXPECT_EQ(t.Einer(6354)->Param4, 0);
                              EXPECT_NE(t.Bank.Objekt("Tastsensor"), nullptr);
                          },
                          {}},
@@ -265,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecTasteFall{"NoFunctionWithStatusLedIsAKey", "FF 02 00 00 00 00 00 00 00 00 00 00 05 00", "",
                      [](T& t) {
                          EXPECT_EQ(t.Einer(6356)->Param4, 0);
-                         EXPECT_EQ(t.Einer(6355)->Param3, 1);
+                         const TDatenStruktur* b = t.Einer(6355);
+                         EXPECT_EQ(b->Param3, 1);
+                         // The pairs beyond the two keys are not walked: "Ohne Funktion".
+                         EXPECT_EQ((std::vector<int>{b->Param4, b->Param5, b->Param6}), (std::vector<int>{0, 0, 0}));
                          const TDatenStruktur* s = t.Funktion(6356);
                          EXPECT_EQ(s->Typ, 6358);
                          EXPECT_EQ(s->Param3, 2);

@@ -44,6 +44,7 @@ struct TFunktionsFall
     std::vector<std::string> Ausser; // fields of the function record the image does not carry
     // The range texts (side String1, String2) are equal only as single-precision numbers.
     bool bEinfacheGenauigkeit = false;
+    std::vector<std::string> NebenAusser = {}; // fields of the first side record the image does not carry
 };
 
 void PrintTo(const TFunktionsFall& f, std::ostream* os) { *os << f.pszName; }
@@ -96,14 +97,14 @@ const TFunktionsFall aFaelle[] = {
              3, 1, [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatum); },
              [](Satz d) { d.Param9 = 5; });
      },
-     6375, 0, {}},
+     6375, 0, {"Param7"}},
     {"Time",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktDatumUhrzeit>(
              3, 2, [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfUhrzeit); },
              [](Satz d) { d.Param8 = 7; });
      },
-     6375, 0, {}},
+     6375, 0, {"Param7"}},
     {"DateAndTime",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktDatumUhrzeit>(
@@ -114,7 +115,7 @@ const TFunktionsFall aFaelle[] = {
                  d.Param8 = 16;
              });
      },
-     6375, 0, {}},
+     6375, 0, {"Param7"}},
     {"ValueEis5",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktWert>(3, 4, {}, [&b](Satz d) {
@@ -129,9 +130,10 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6387, 1, {}},
-    {"ValueEis6Raw", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis255); }, 6387, 1, {}},
-    {"ValueEis6Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); }, 6387, 1, {}},
-    {"ValueEis6Degrees", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis360Grad); }, 6387, 1, {}},
+    // Digits are read for EIS 5 and EIS 9 only: the other types keep 3 and 2.
+    {"ValueEis6Raw", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis255); }, 6387, 1, {"Param15"}},
+    {"ValueEis6Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); }, 6387, 1, {"Param15"}},
+    {"ValueEis6Degrees", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis360Grad); }, 6387, 1, {"Param15"}},
     {"ValueEis6Bit",
      [](TRecoZeilenBank& b) {
          Wert(b, W::eisEis6, W::efBitorientiert, [&b](Satz d) {
@@ -142,11 +144,14 @@ const TFunktionsFall aFaelle[] = {
              b.Neben(&d)->String4 = "Yes";
          });
      },
-     6387, 1, {}},
+     6387, 1, {"Param15"}, false, {"String2"}},
     {"ValueEis9", [](TRecoZeilenBank& b) { Wert(b, W::eisEis9, W::ef0bis100Prozent); }, 6387, 1, {}, true},
-    {"ValueEis10Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); }, 6387, 1, {}},
-    {"ValueEis11Unsigned", [](TRecoZeilenBank& b) { Wert(b, W::eisEis11Unsigned, W::ef0bis100Prozent); }, 6387, 1, {}},
-    {"ValueEis14Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis14Signed, W::ef0bis100Prozent); }, 6387, 1, {}},
+    {"ValueEis10Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); }, 6387, 1,
+     {"Param14", "Param15"}},
+    {"ValueEis11Unsigned", [](TRecoZeilenBank& b) { Wert(b, W::eisEis11Unsigned, W::ef0bis100Prozent); }, 6387, 1,
+     {"Param14", "Param15"}},
+    {"ValueEis14Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis14Signed, W::ef0bis100Prozent); }, 6387, 1,
+     {"Param15"}},
     {"Switching",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktSchalten>(3, 5, {}, [&b](Satz d) {
@@ -201,9 +206,10 @@ const TFunktionsFall aFaelle[] = {
          });
      },
      6379, 2, {}},
+    // The heading is read for modes 0 and 5 only.
     {"MenuItem", Menue(5, true, 4), 6383, 0, {}},
-    {"MenuItemAlarmPage", Menue(4, true, 5), 6383, 0, {}},
-    {"MenuItemBack", Menue(6, false, 9), 6383, 0, {}},
+    {"MenuItemAlarmPage", Menue(4, true, 5), 6383, 0, {"Param7"}},
+    {"MenuItemBack", Menue(6, false, 9), 6383, 0, {"Bool4", "Param7"}},
     {"AccessControl",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](Satz d) {
@@ -248,10 +254,10 @@ TEST_P(RecoZeileFunktion, ModelLineComesBackFieldByField)
         ASSERT_NE(IstNeben(pIst, i), nullptr) << "side " << i;
         const TDatenStruktur& SollNeben = *Neben(pSoll, i);
         const TDatenStruktur& IstNeben = *this->IstNeben(pIst, i);
-        std::vector<std::string> Ausser;
+        std::vector<std::string> Ausser = i == 1 ? f.NebenAusser : std::vector<std::string>{};
         if (f.bEinfacheGenauigkeit)
         {
-            Ausser = {"String1", "String2"};
+            Ausser.insert(Ausser.end(), {"String1", "String2"});
             EXPECT_EQ(static_cast<float>(StrToFloat(IstNeben.String1)), static_cast<float>(StrToFloat(SollNeben.String1)));
             EXPECT_EQ(static_cast<float>(StrToFloat(IstNeben.String2)), static_cast<float>(StrToFloat(SollNeben.String2)));
         }
@@ -325,9 +331,14 @@ TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
     ASSERT_NE(pAlarm, nullptr);
     TDatenStruktur* pZeile = IstErster(6335);
     EXPECT_EQ(pAlarm->Parent, pZeile->Handle);
-    // A value alarm's activation value is no part of the image.
-    Vergleiche("6388", *pSoll, *pAlarm, bWert ? std::vector<std::string>{"Param15"} : std::vector<std::string>{});
-    Vergleiche("6388 side", *Neben(pSoll), *IstNeben(pAlarm));
+    // A value alarm's activation value is no part of the image, nor the model's Param7 and its
+    // acknowledgement texts: they keep 0 and empty.
+    Vergleiche("6388", *pSoll, *pAlarm,
+               bWert ? std::vector<std::string>{"Param15", "Param7"} : std::vector<std::string>{"Param7"});
+    Vergleiche("6388 side", *Neben(pSoll), *IstNeben(pAlarm), {"String2", "String3"});
+    EXPECT_EQ(pAlarm->Param7, 0);
+    EXPECT_EQ(IstNeben(pAlarm)->String2, "");
+    EXPECT_EQ(IstNeben(pAlarm)->String3, "");
     TDatenStruktur* pIstFunktion = pDb->GetByHandle(pZeile->Param5);
     if (bWert)
     {
@@ -482,6 +493,34 @@ const TGrenzFall aGrenzFaelle[] = {
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
     {"HeadingColumn22OfTheAlarmPageJump", Menue(4, true, 5), EintragByte(4, 22), true, {},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
+    // Without the heading flag its column is not read; modes 7 and 8 read neither: the presets stand.
+    {"NoHeadingKeepsTheColumnPreset", Menue(5, false, 9), [](TRecoZeilenBank&) {}, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_FALSE(Funktion(t).Bool4); EXPECT_EQ(Funktion(t).Param7, 3); }},
+    {"BackJumpKeepsTheHeadingPresets", Menue(6, false, 9), [](TRecoZeilenBank&) {}, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_TRUE(Funktion(t).Bool4); EXPECT_EQ(Funktion(t).Param7, 3); }},
+    {"DateTimeHasNoValueColumn",
+     [](TRecoZeilenBank& b) {
+         b.Zeile<TKavFktDatumUhrzeit>(
+             3, 3, [](TKavFktDatumUhrzeit& f) { f.SetArtZeilenFunktion(T_DB_EnumKavFktDatumUhrzeit::eazfDatumUhrzeit); });
+     },
+     [](TRecoZeilenBank&) {}, true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 0); }},
+    // A bit-oriented value keeps the presets of what it does not use: 3 digits, 2 decimals, range "0".
+    {"Eis6BitKeepsThePresets",
+     [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::efBitorientiert, [](TDatenStruktur& d) { d.Param16 = 3; }); },
+     EintragByte(7, 3), true, {},
+     [](TRecoZeilenBank& t) {
+         EXPECT_EQ(Funktion(t).Param14, 3);
+         EXPECT_EQ(Funktion(t).Param15, 2);
+         EXPECT_EQ(t.IstNeben(&Funktion(t))->String1, "0");
+         EXPECT_EQ(t.IstNeben(&Funktion(t))->String2, "0");
+     }},
+    // Digits are read for EIS 5 and EIS 9 only: an EIS 10 value keeps 3 and 2, without an error line.
+    {"Eis10DigitsAreNotRead", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); },
+     EintragByte(7, 3), true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 3); EXPECT_EQ(Funktion(t).Param15, 2); }},
+    {"Eis9DigitsAreRead", [](TRecoZeilenBank& b) { Wert(b, W::eisEis9, W::ef0bis100Prozent); },
+     [](TRecoZeilenBank& t) { EintragByte(6, 7)(t), EintragByte(7, 1)(t); }, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 5); EXPECT_EQ(Funktion(t).Param15, 1); }},
     {"AlarmPriorityCode12", SchaltenMitAlarm, [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3), {12}); },
      true, {"Priorität (1..12); 1=niedrigste = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param10, 1); }},
@@ -498,6 +537,21 @@ const TGrenzFall aGrenzFaelle[] = {
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String5, "1"); }},
     {"BrightnessStep60", Helligkeit, Datenpunkt(18, DWort(FloatBits(60.0f))), true, {"Schrittweite = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String5, "1"); }},
+    // The step in the general format: the float widened, 15 significant digits.
+    {"BrightnessStepATenth", Helligkeit, Datenpunkt(18, DWort(FloatBits(0.1f))), true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).String5, FloatToStr(static_cast<double>(0.1f))); }},
+    // Without the knob's own action (selector 1) the limits and the step are not read: no error line.
+    {"BrightnessWithoutEditingKeepsThePresets", Helligkeit,
+     [](TRecoZeilenBank& t) {
+         EintragByte(1, 0x22)(t), Datenpunkt(1, DWort(200))(t), Datenpunkt(5, DWort(100))(t);
+         Datenpunkt(18, DWort(FloatBits(60.0f)))(t);
+     },
+     true, {},
+     [](TRecoZeilenBank& t) {
+         EXPECT_EQ(Funktion(t).Param4, 0);
+         EXPECT_EQ((std::vector<AnsiString>{Funktion(t).String3, Funktion(t).String4, Funktion(t).String5}),
+                   (std::vector<AnsiString>{"0", "100", "1"}));
+     }},
     {"TextLength0", Text, EintragByte(6, 0), true, {"Länge des ASCII-Textes (1..14) = 14"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 14); }},
     {"TextLength23", Text, EintragByte(6, 23), true, {"Länge des ASCII-Textes (1..14) = 14"},
@@ -508,6 +562,12 @@ const TGrenzFall aGrenzFaelle[] = {
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 1); }},
     {"SceneWord0xFFFF", Szene, Zweitwort(0xFFFF), true, {"Lichtszenennummer (1..64) = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param9, 1); }},
+    // The selection byte belongs to the selection menu (selector 0) only.
+    {"SceneSelection7", Szene, Datenpunkt(4, {7}), true, {"Auswahlfunktionen = Abrufen"},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param10, 0); }},
+    {"SceneSelectionWithoutTheMenuIsNotRead", Szene,
+     [](TRecoZeilenBank& t) { EintragByte(1, 0x22)(t), Datenpunkt(4, {1})(t); }, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param4, 0); EXPECT_EQ(Funktion(t).Param10, 0); }},
     {"AccessControlCodeNumber",
      [](TRecoZeilenBank& b) { b.Zeile<TKavFktZugangskontrolle>(3, 13, {}, [](TDatenStruktur& d) { d.Param9 = 0; }); },
      [](TRecoZeilenBank&) {}, true, {},
@@ -598,6 +658,24 @@ TEST_F(RecoZeileSeite, LevelOneMenuItemOpensThePage)
     ASSERT_EQ(Ist(6384).size(), 1u);
     EXPECT_EQ(AnsiToUtf8(Ist(6384)[0]->Name), "Display-Ebene 2-3");
     EXPECT_EQ(Fehlerzeilen(), std::vector<std::string>());
+}
+
+// A jump into the level below rebuilds its page at once, then reads its heading: the page's error
+// line comes before the heading column's.
+TEST_F(RecoZeileSeite, MenuItemRebuildsItsPageBeforeItReadsTheHeading)
+{
+    Zeile<TKavFktMenuepunkt>(3, 12, {}, [](TDatenStruktur& d) {
+        d.Param4 = 3;
+        d.Bool4 = true;
+    });
+    ASSERT_TRUE(Kompiliere());
+    Setze(sFlash, 0x10CA9 + 96 * 2 + 8 * 2, {0x00, 0x20, 0, 0, 0, 0, 0, 0});
+    Setze(sFlash, Eintrag(3) + 4, {22});
+    Schreibe();
+    ASSERT_TRUE(Rekonstruiere(3));
+    EXPECT_EQ(Ist(6384).size(), 1u);
+    EXPECT_EQ(Fehlerzeilen(), (std::vector<std::string>{"Display-Ebene 1: Zeile 3: Zeilenfunktion = Keine Funktion",
+                                                        "Display-Ebene 1: Zeile 3: X-Position der Überschrift (1..22) = 3"}));
 }
 
 // Line mode 0 on a level-2 line is no function: image data cannot nest pages (page 3 whose line 3
@@ -715,7 +793,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TTextFall{"Eis5Zero", 0, W::eisEis5, W::ef0bis100Prozent, true, "0"},
                       TTextFall{"Eis5Shortest", FloatBits(0.1f), W::eisEis5, W::ef0bis100Prozent, true, "0.1"},
                       TTextFall{"Eis5Negative", FloatBits(-12.5f), W::eisEis5, W::ef0bis100Prozent, true, "-12.5"},
-                      TTextFall{"Eis9Large", FloatBits(670760.96f), W::eisEis9, W::ef0bis100Prozent, true, "670760.94"},
+                      // EIS 9: the float widened, in the general format (15 significant digits).
+                      TTextFall{"Eis9Large", FloatBits(670760.96f), W::eisEis9, W::ef0bis100Prozent, true, "670760.9375"},
+                      TTextFall{"Eis9Tenth", FloatBits(0.1f), W::eisEis9, W::ef0bis100Prozent, true,
+                                "0.100000001490116"},
                       TTextFall{"Eis6Raw", 200, W::eisEis6, W::ef0bis255, true, "200"},
                       TTextFall{"Eis6Percent", 128, W::eisEis6, W::ef0bis100Prozent, true, "50"},
                       TTextFall{"Eis6Degrees", 255, W::eisEis6, W::ef0bis360Grad, true, "360"},
@@ -767,8 +848,11 @@ TEST_F(RecoZeileSeite, TwelveLinesOfOnePanelComeBackEachWithItsFunction)
         TDatenStruktur* pFunktion = pDb->GetByHandle(pZeile->Param5);
         ASSERT_NE(pFunktion, nullptr) << "line " << n;
         // A switching function's Param11 is the handle of its alarm message.
+        // A date/time line's value column is not in the image.
         Vergleiche("function of line " + std::to_string(n), *Host.FindeHandle(pSoll->Param5), *pFunktion,
-                   pFunktion->Typ == 6377 ? std::vector<std::string>{"Param11"} : std::vector<std::string>{});
+                   pFunktion->Typ == 6377   ? std::vector<std::string>{"Param11"}
+                   : pFunktion->Typ == 6375 ? std::vector<std::string>{"Param7"}
+                                            : std::vector<std::string>{});
         if (pFunktion->Typ == 6377)
         {
             ASSERT_NE(IstErster(6388), nullptr) << "line " << n;

@@ -74,6 +74,21 @@ std::vector<std::string> NichtGetragen(const TDatenStruktur& d, const TSaetze& S
     case 6366: return {"Param3"}; // the function record's handle, compared as the link it is
     // The alarm byte is the switching value or the alarm value, by the data format.
     case 6353: return {d.Param3 == 0 ? "Param4" : "Bool4"};
+    // The chosen rocker is held only in mode 3.
+    case 6354:
+        if (d.Param3 != 3)
+            return {"Param4"};
+        return {};
+    // The pairs beyond the sensor's number of keys (Param6 of the sensor record).
+    case 6355: {
+        std::vector<std::string> v;
+        const int nTasten = Soll.at(d.Parent).Param6;
+        const char* asPaar[4] = {"Param3", "Param4", "Param5", "Param6"};
+        for (int k = 1; k <= 4; ++k)
+            if (2 * k - 1 > nTasten)
+                v.push_back(asPaar[k - 1]);
+        return v;
+    }
     case 806: {
         // Objects: what the parts set; the flags, RAM positions and the engineering tool's ids are
         // the object tables' business. A blind output is rebuilt as a switching one.
@@ -91,6 +106,9 @@ std::vector<std::string> NichtGetragen(const TDatenStruktur& d, const TSaetze& S
         const TDatenStruktur& Owner = Soll.at(d.Parent);
         if (Owner.Typ == 6385 && d.Param4 == 3)
             v.push_back("Param4");
+        // A switching (or blind) output's value type.
+        if (Owner.Typ == 6385 && (d.Param4 == 1 || d.Param4 == 3))
+            v.push_back("Param5");
         if (Owner.Typ == 6386)
         {
             // The output of a scene: its place in the chain gives the output number.

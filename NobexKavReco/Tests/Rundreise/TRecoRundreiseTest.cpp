@@ -126,7 +126,8 @@ TEST_F(RecoRundreise, PasswordOutOfRangeComesBackAsTheCompilersDefault)
     EXPECT_EQ(k[0]->String3, "12345");
     ASSERT_FALSE(Dialogs->Shown().empty());
     const std::string sListe = AnsiToUtf8(Dialogs->Shown().back().sText);
-    EXPECT_NE(sListe.find("Display: Passwort für Display-Ebenen (4 Ziffern) = 12345"), std::string::npos) << sListe;
+    EXPECT_NE(sListe.find("Display: Passwort für Display-Ebenen (4 Ziffern) = ****"), std::string::npos) << sListe;
+    EXPECT_EQ(sListe.find("12345"), std::string::npos) << sListe;
 
     // The rebuilt text compiles into the same images.
     std::vector<TDatenStruktur> Wieder = Soll;
@@ -469,7 +470,9 @@ TEST_F(RecoRundreise, CompiledDisplayLevelZeroTemperatureAndCallSystemComeBack)
 
     const TDatenStruktur* pE0 = Erster(Ist, 6333);
     ASSERT_NE(pE0, nullptr);
-    Vergleiche("6333", e0, *pE0, {});
+    // Without a master function its value is not in the image: the model's 255 comes back as 0.
+    Vergleiche("6333", e0, *pE0, {"Param9"});
+    EXPECT_EQ(pE0->Param9, 0);
     std::vector<const TDatenStruktur*> Zeilen;
     for (const TDatenStruktur& d : Ist)
         if (d.Typ == 6334)
