@@ -103,7 +103,8 @@ int TDlgDarstellungZeilen::ShowModal()
         // dialog comes back with the choice made. Every other end is Cancel.
         if (m_nModalResult != 0 || !OkPressed() || nAntwort == mrOk)
             return mrCancel;
-        nWahl = StrToIntDef(a.Field("Darstellung"), nWahl);
+        if (const int n = StrToIntDef(a.Field("Darstellung"), -1); n >= 0 && n <= 5)
+            nWahl = n;
     }
 }
 
