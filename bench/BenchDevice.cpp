@@ -70,6 +70,7 @@ public:
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
     int GetGrpAdrStufen() const override { return 3; }
     int GetAnzGrpAdr() const override { return 112; }
+    int GetVersionAnzahlStellen() const override { return 3; }
 
 private:
     std::string m_sOrdner;

@@ -7,6 +7,7 @@
 #include "TDlgSelectDevice.h"
 #include "TDrawGridSE.h"
 #include "TFormVerwFenster.h"
+#include "TGlyphen.h"
 #include "TListViewModel.h"
 #include "TListenBindung.h"
 
@@ -76,11 +77,13 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     auto* pStapel = new QStackedWidget;
     auto* pListe = new QListWidget;
     pListe->setObjectName("ListView");
+    pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
     auto* pTabelle = new QTableView;
     pTabelle->setObjectName("Grid");
     auto* pModell = new TGridModell(*pM->Grid(), pTabelle);
     pTabelle->setModel(pModell);
-    pTabelle->setItemDelegate(new TGridDelegate(*pM->Grid(), pTabelle));
+    auto* pDelegate = new TGridDelegate(*pM->Grid(), pTabelle);
+    pTabelle->setItemDelegate(pDelegate);
     pTabelle->horizontalHeader()->hide();
     pTabelle->verticalHeader()->hide();
     pTabelle->horizontalHeader()->setStretchLastSection(true);
@@ -96,13 +99,19 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     pLayout->addLayout(pKnoepfe);
 
     const auto Zeigen = [=, &Dlg] {
-        pModell->Neu();
+        // The rebuilt grid's active cell (the one whose mark changed) is the view's current cell
+        // again, with its editor: the keyboard goes on from there.
+        pModell->NeuZeigen(*pTabelle, *pDelegate);
         // The captions as wide as they need, up to half the dialog; the marks take the rest.
         pTabelle->resizeColumnToContents(0);
         pTabelle->setColumnWidth(0, std::min(pTabelle->columnWidth(0), pM->nWidth / 2));
+        // A folder's children with their images, as the project window shows them.
         pListe->clear();
         for (int i = 0; i < pM->ListView()->Count(); ++i)
-            pListe->addItem(ZuQt(pM->ListView()->Item(i)->sCaption));
+        {
+            const TListItem* p = pM->ListView()->Item(i);
+            pListe->addItem(new QListWidgetItem(TGlyphen::Icon(p->nImageIndex), ZuQt(p->sCaption)));
+        }
         pStapel->setCurrentIndex(pM->bListeSichtbar ? 0 : 1);
         pWeiter->setEnabled(pM->bBtnNextEnabled);
         // The rebuilt grid laid out: the dialog widens to its range.
@@ -125,6 +134,7 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         return n;
     };
     pM->Grid()->OnModelChanged = [=](TDrawGridSE*) {
+        pDelegate->GridGeaendert();
         QMetaObject::invokeMethod(pModell, [=] { Zeigen(); }, Qt::QueuedConnection);
     };
     Zeigen();

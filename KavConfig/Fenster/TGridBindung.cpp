@@ -131,6 +131,24 @@ void TGridModell::Neu(bool bZellenBleiben)
     endResetModel();
 }
 
+QModelIndex TGridModell::AktiveZelle() const
+{
+    int nCol = 0, nRow = 0;
+    if (!m_Grid.GetActiveCell(nCol, nRow) || nRow >= m_nZeilen || nCol >= m_nSpalten)
+        return QModelIndex();
+    return index(nRow, nCol);
+}
+
+void TGridModell::NeuZeigen(QTableView& Ansicht, const TGridDelegate& Delegate)
+{
+    const QModelIndex Alt = AktiveZelle();
+    const bool bEditorBleibt = Delegate.EditorAktuell() && Alt.isValid() && m_Grid.GetZellenKomponente() != nullptr &&
+                               Ansicht.indexWidget(Alt) != nullptr;
+    Neu(bEditorBleibt);
+    if (const QModelIndex i = AktiveZelle(); !bEditorBleibt && i.isValid())
+        Ansicht.setCurrentIndex(i);
+}
+
 // --- Grid editors --------------------------------------------------------------------------------------
 
 TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}

@@ -21,6 +21,8 @@ class TDrawGridSE;
 
 namespace KavFenster {
 
+class TGridDelegate;
+
 // The property grid as a table: column 0 the captions, column 1 the values.
 class TGridModell : public QAbstractTableModel
 {
@@ -35,6 +37,13 @@ public:
     // only entered the cell that the view's editor opened, or took that editor's value): with the
     // same size the view only repaints and keeps its editor; else a reset.
     void Neu(bool bZellenBleiben = false);
+    // The grid's active cell as the view's index; invalid when no cell is active or the view does
+    // not show it.
+    QModelIndex AktiveZelle() const;
+    // Neu for a view and its delegate: the open editor of the active cell stays while it is current;
+    // otherwise, after the reset, the grid's active cell is the view's current cell again (a reset
+    // leaves the view without one, and the keyboard would lose its place).
+    void NeuZeigen(QTableView& Ansicht, const TGridDelegate& Delegate);
 
 private:
     bool ImTitel(const QModelIndex& Index) const;

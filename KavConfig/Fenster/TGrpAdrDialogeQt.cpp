@@ -5,6 +5,7 @@
 #include "TBaumBindung.h"
 #include "TFokusBindung.h"
 #include "TListenBindung.h"
+#include "TTastenFilter.h"
 
 #include "QtText.h"
 #include "TDlgSelGrpAddr.h"
@@ -13,12 +14,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,42 +51,6 @@ QIcon StatusBild(int nBild)
     default: return pStil->standardIcon(QStyle::SP_MessageBoxCritical);
     }
 }
-
-// A typed character for a model's key filter: 0 for a key that is no character (cursor keys),
-// -1 for a character the filters know nothing of.
-int Zeichen(const QKeyEvent& Taste)
-{
-    if (Taste.key() == Qt::Key_Return || Taste.key() == Qt::Key_Enter)
-        return '\r';
-    if (Taste.key() == Qt::Key_Backspace)
-        return '\b';
-    if (Taste.text().isEmpty())
-        return 0;
-    if (Taste.text().size() == 1 && Taste.text()[0].unicode() < 128)
-        return Taste.text()[0].unicode();
-    return -1;
-}
-
-// Hands every typed character to a model's key filter; what it refuses does not reach the edit.
-class TTastenFilter : public QObject
-{
-public:
-    TTastenFilter(std::function<bool(char)> fnTaste) : m_fnTaste(std::move(fnTaste)) {}
-
-protected:
-    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
-    {
-        if (pEvent->type() != QEvent::KeyPress)
-            return QObject::eventFilter(pObjekt, pEvent);
-        const int c = Zeichen(*static_cast<QKeyEvent*>(pEvent));
-        if (c == 0)
-            return QObject::eventFilter(pObjekt, pEvent);
-        return c < 0 || !m_fnTaste(static_cast<char>(c));
-    }
-
-private:
-    std::function<bool(char)> m_fnTaste;
-};
 
 int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
 {

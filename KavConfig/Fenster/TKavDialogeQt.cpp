@@ -1,9 +1,11 @@
 #include "TKavDialogeQt.h"
 
 #include "DlgSprache.h"
+#include "TDlgDarstellungZeilen.h"
 #include "TFDlgImage.h"
 #include "TGrpAdrDialogeQt.h"
 #include "TModellZeichnung.h"
+#include "TTastenFilter.h"
 
 #include "MessageBox.h"
 #include "NobexDialogs.h"
@@ -35,10 +37,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <cstring>
+#include <functional>
 
 namespace KavFenster {
 
@@ -50,15 +54,19 @@ namespace {
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
-// OK and Cancel with the request's captions; OK is the default button (Enter presses it).
+// OK and Cancel with the request's captions; OK is the default button (Enter presses it). OK
+// accepts the dialog, or runs fnOk where the model decides.
 QPushButton* Knoepfe(QDialog& Dlg, QBoxLayout& Layout, const TUserDialogRequest& r, const char* sOk,
-                     const char* sAbbrechen)
+                     const char* sAbbrechen, std::function<void()> fnOk = {})
 {
     auto* pBox = new QDialogButtonBox;
     QPushButton* pOk = pBox->addButton(ZuQt(r.Field(sOk)), QDialogButtonBox::AcceptRole);
     pBox->addButton(ZuQt(r.Field(sAbbrechen)), QDialogButtonBox::RejectRole);
     pOk->setDefault(true);
-    QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, &QDialog::accept);
+    if (fnOk)
+        QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, std::move(fnOk));
+    else
+        QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, &QDialog::accept);
     QObject::connect(pBox, &QDialogButtonBox::rejected, &Dlg, &QDialog::reject);
     Layout.addWidget(pBox);
     return pOk;
@@ -118,9 +126,13 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     auto* pGitter = new QGridLayout;
     QLineEdit* pAdresse = Feld(r, "EditGrpAdr");
     QLineEdit* pName = Feld(r, "EditGrpAdrName");
-    // Typing takes only the filter's characters; pasted text is checked by the dialog class.
-    const QString sFilter = QRegularExpression::escape(ZuQt(r.Field("KeyFilter")));
-    pAdresse->setValidator(new QRegularExpressionValidator(QRegularExpression("[" + sFilter + "]*"), pAdresse));
+    // Typing takes only the filter's characters, Backspace and Enter (which presses OK); pasted text
+    // is not filtered: the dialog class's parser decides on it at OK.
+    const AnsiString sFilter = r.Field("KeyFilter");
+    auto* pFilter = new TTastenFilter(
+        [sFilter](char c) { return c == '\r' || c == '\b' || (c != '\0' && std::strchr(sFilter.c_str(), c) != nullptr); },
+        pAdresse);
+    pAdresse->installEventFilter(pFilter);
     pName->setMinimumWidth(165);
     pGitter->addWidget(new QLabel(ZuQt(r.Field("LabelAdresse"))), 0, 0);
     int nSpalte = 1;
@@ -143,13 +155,22 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
 }
 
 // Six arrangements with their line strips (the picked one's in the request's colour), the quick
-// help of the picked one below, OK only for another choice than the one at opening.
+// help of the picked one below, OK only for another choice than the one at opening. A fixed border
+// around a client area of 467 x 409: panels of 145 x 108 in two rows of three, the help field of
+// 449 x 89 beneath, which the Tab key skips. OK runs the model's handler while the dialog is open
+// (its question's No keeps it open); Abbrechen and the close box are the model's Cancel.
 int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
 {
+    auto* pM = dynamic_cast<KavConfig::TDlgDarstellungZeilen*>(r.pModel);
+    if (pM == nullptr)
+        return r.nDefaultAnswer;
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
+    Dlg.setFixedSize(467, 409);
     auto* pLayout = new QVBoxLayout(&Dlg);
+    pLayout->setContentsMargins(9, 9, 9, 9);
     auto* pGitter = new QGridLayout;
+    pGitter->setSpacing(7);
     QButtonGroup Gruppe;
     const int nStart = StrToIntDef(r.Field("DarstellungStart"), -1);
     const int nWahl = StrToIntDef(r.Field("Darstellung"), -1);
@@ -160,7 +181,10 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
         auto* pPanel = new QFrame;
         pPanel->setObjectName(ZuQt("PanelDarstellung" + IntToStr(i + 1)));
         pPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        pPanel->setFixedSize(145, 108);
         auto* pPanelLayout = new QVBoxLayout(pPanel);
+        pPanelLayout->setContentsMargins(2, 4, 2, 4);
+        pPanelLayout->setSpacing(4);
         auto* p = new QRadioButton(ZuQt(r.Field("RbtnDarstellung" + IntToStr(i + 1))));
         p->setObjectName(ZuQt("RbtnDarstellung" + IntToStr(i + 1)));
         Gruppe.addButton(p, i);
@@ -183,7 +207,7 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
             Streifen[i].push_back(pStreifen);
         }
         pBildLayout->addStretch();
-        pPanelLayout->addWidget(pBild);
+        pPanelLayout->addWidget(pBild, 0, Qt::AlignHCenter);
         pGitter->addWidget(pPanel, i / 3, i % 3);
     }
     pLayout->addLayout(pGitter);
@@ -191,10 +215,16 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
     pHilfe->setObjectName("RichEditFeld");
     pHilfe->setReadOnly(true);
     pHilfe->setTabChangesFocus(true);
-    pHilfe->setFixedHeight(89);
+    pHilfe->setFocusPolicy(Qt::ClickFocus);
+    pHilfe->setFixedSize(449, 89);
     pHilfe->setPalette(QToolTip::palette());
     pLayout->addWidget(pHilfe);
-    QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
+    QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen", [&] {
+        r.SetField("Darstellung", IntToStr(Gruppe.checkedId()));
+        if (const int n = pM->PressOk(); n != 0)
+            Dlg.done(n);
+    });
+    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, [pM] { pM->BtnAbbrechenClick(); });
     const auto Zeigen = [&] {
         const int n = Gruppe.checkedId();
         for (int i = 0; i < 6; ++i)
@@ -233,9 +263,9 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
         Hilfe(n);
     });
     Zeigen();
-    const int n = Ergebnis(Dlg);
+    const int n = Dlg.exec();
     r.SetField("Darstellung", IntToStr(Gruppe.checkedId()));
-    return n;
+    return n == KavConfig::TDlgDarstellungZeilen::mrOk ? n : KavConfig::TDlgDarstellungZeilen::mrCancel;
 }
 
 // The panel front behind the picture preview: our own drawing of the device with its display.

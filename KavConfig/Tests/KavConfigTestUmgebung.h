@@ -95,11 +95,13 @@ public:
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return 112; }
+    int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
 
     bool bBlobExtern = false;
     bool bGlobalParam = false;
     bool bCreateHWOrdner = false;
     int nGrpAdrStufen = 3;
+    int nVersionAnzahlStellen = 3;
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

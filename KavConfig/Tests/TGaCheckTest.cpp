@@ -173,17 +173,21 @@ TEST_F(TGaCheckTest, SortingByAColumnOfEqualValuesKeepsTheirOrderBothWays)
         Dlg.ListViewColumnClick(2);
         lstReihen.push_back(Reihe());
         lstSpalten = Dlg.Spalten();
-        // A rebuild keeps the order and marks the first column.
+        // A rebuild lists the rows in key order under the star of the first column; the stored
+        // sort (type, descending) stays, so the next click on the type sorts it ascending.
         Dlg.ButtonCreateFailedGaClick();
         lstReihen.push_back(Reihe());
         for (const AnsiString& s : Dlg.Spalten())
             lstSpalten.push_back(s);
+        Dlg.ListViewColumnClick(2);
+        lstReihen.push_back(Reihe());
         return TFDlgGaCheck::mrAbort;
     });
     EXPECT_EQ(Pruefung()->CheckGaConsistence(&Tabelle), TFDlgGaCheck::mrAbort);
     EXPECT_EQ(lstReihen, (std::vector<std::string>{"1/2/3 1/2/9 2/0/1 2/0/2 1/2/4 3/1/1 ",
                                                    "1/2/4 3/1/1 1/2/3 1/2/9 2/0/1 2/0/2 ",
-                                                   "1/2/4 3/1/1 1/2/3 1/2/9 2/0/1 2/0/2 "}));
+                                                   "1/2/3 1/2/4 1/2/9 2/0/1 2/0/2 3/1/1 ",
+                                                   "1/2/3 1/2/9 2/0/1 2/0/2 1/2/4 3/1/1 "}));
     EXPECT_EQ(lstSpalten, (std::vector<AnsiString>{"Ist-Adresse", "Soll-Adresse", "Typ *", "Status", "Ist-Adresse *",
                                                    "Soll-Adresse", "Typ", "Status"}));
 }

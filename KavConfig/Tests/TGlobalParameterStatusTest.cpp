@@ -136,6 +136,18 @@ TEST_F(TGlobalParameterStatusTest, WithoutDevicesBothListsShowDashesAndSaveAndPr
     EXPECT_FALSE(pDlg->bBtnPrintEnabled);
 }
 
+// The program's version shows as many parts as the data module's setting says (the program is 1.0.0.1).
+TEST_F(TGlobalParameterStatusTest, VersionLineHasTheDataModulesNumberOfParts)
+{
+    for (const auto& [nStellen, sZeile] : {std::pair{2, "\r\nVersion: 1.0\r\n"}, std::pair{4, "\r\nVersion: 1.0.0.1\r\n"},
+                                           std::pair{3, "\r\nVersion: 1.0.0\r\n"}})
+    {
+        Main.DM().nVersionAnzahlStellen = nStellen;
+        const std::string s = Dialog()->Text().str();
+        EXPECT_NE(s.find(sZeile), std::string::npos) << nStellen << " parts:\n" << s;
+    }
+}
+
 TEST_F(TGlobalParameterStatusTest, NamesWithBracesBackslashesAndUmlautsSurviveTheRtf)
 {
     SDeviceData b = Geraet(11, 0x1106, Ansi("a{b}\\c ä"), 3, "");

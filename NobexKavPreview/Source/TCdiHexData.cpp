@@ -1,7 +1,6 @@
 #include "TCdiHexData.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "Exception.h"
 #include "MessageBox.h"
@@ -180,24 +179,39 @@ bool TCdiHexData::ReadS1Record(const AnsiString& sZeile, std::uint32_t& dwAdress
     }
 }
 
-// Both read their characters as a formatted scan does: leading blanks are skipped (" A" is 0x0A),
-// and the characters must give one value.
+namespace {
+
+// One hex field of nZeichen characters: leading blanks are skipped (" A" is 0x0A), and every
+// character after them must be a hex digit, at least one. A formatted scan would stop at the first
+// other character and take what it read ("0G" as 0x00) and would take a sign or a "0x" too.
+unsigned HexFeld(const char* p, int nZeichen, const char* pszFehler)
+{
+    int i = 0;
+    while (i < nZeichen && std::isspace(static_cast<unsigned char>(p[i])))
+        ++i;
+    if (i == nZeichen)
+        throw Exception(pszFehler);
+    unsigned v = 0;
+    for (; i < nZeichen; ++i)
+    {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (!std::isxdigit(c))
+            throw Exception(pszFehler);
+        v = 16 * v + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return v;
+}
+
+} // namespace
+
 std::uint8_t TCdiHexData::HexByte(const char* p)
 {
-    const char ac[3] = {p[0], p[1], '\0'};
-    unsigned v = 0;
-    if (std::sscanf(ac, "%2x", &v) != 1)
-        throw Exception("Convert-Error: HexByte()");
-    return static_cast<std::uint8_t>(v);
+    return static_cast<std::uint8_t>(HexFeld(p, 2, "Convert-Error: HexByte()"));
 }
 
 std::uint16_t TCdiHexData::HexWord(const char* p)
 {
-    const char ac[5] = {p[0], p[1], p[2], p[3], '\0'};
-    unsigned v = 0;
-    if (std::sscanf(ac, "%4x", &v) != 1)
-        throw Exception("Convert-Error: HexWord()");
-    return static_cast<std::uint16_t>(v);
+    return static_cast<std::uint16_t>(HexFeld(p, 4, "Convert-Error: HexWord()"));
 }
 
 std::uint8_t* TCdiHexData::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const

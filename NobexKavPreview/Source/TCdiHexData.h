@@ -4,7 +4,8 @@
 //
 // A stream may hold named sections: a section starts after the line "<name>" and ends at the next
 // line that starts with "<". Bytes that no record wrote read 0xFF; the patch mask tells them apart.
-// Record errors (length, checksum, no hex digit) make Read answer false without a box; structural
+// Record errors (length, checksum, a field that is not hex digits after its leading blanks) make
+// Read answer false without a box; structural
 // errors (Intel HEX, S2 and other record types, addresses outside the window) show one box
 // "ERROR: TCdiHexData" and answer false. Either way GetFehler names the line (1-based, counted from
 // the stream's start) and what is wrong. Empty lines between records are skipped: the records end at

@@ -7,8 +7,9 @@
 // "S9030000FC" and an empty line. The map holds, per character code 0 to 255, the six column words.
 // Only version 1.0 is read: no conversion of another version exists, so such a text is refused
 // (it used to pass unread, which emptied a device's map silently). A load reads into a new map and
-// takes it over only when every record was read and the records cover the whole glyph image; a
-// failed load shows one box and leaves the map as it was.
+// takes it over only when every record was read; bytes that no record wrote read 0xFF, as the
+// format defines them. A failed load shows at most one box (a record error none) and leaves the map
+// as it was.
 #pragma once
 
 #include <map>

@@ -13,9 +13,8 @@ namespace NobexKavPreview {
 
 // Reads the glyph image (0x0000..0x0BFF) of a character-set text and writes it to pOut, 3072 bytes,
 // every column word low byte first (0xFF for bytes no record wrote). False when a stream is
-// missing, a record is refused or the records leave part of the image uncovered; sFehler then says
-// why, naming the line or the first missing address. The 3072 bytes are written in every case
-// but a missing stream.
+// missing or a record is refused; sFehler then says why, naming the line. The 3072 bytes are
+// written in every case but a missing stream.
 bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19, AnsiString& sFehler);
 bool _LoadS19ToHexStream(TMemoryStream* pOut, TStream* pS19);
 

@@ -274,6 +274,36 @@ TEST(TCdiHexDataTest, HexFieldsSkipLeadingBlanks)
     EXPECT_EQ(Hex.GetByte(1), 0x0A) << "count and address with blanks too";
 }
 
+// A field that is not hex digits after its blanks is refused, naming the line. Each row's checksum
+// fits the value a formatted scan would have read from the junk ("0G" as 0x00), which it took.
+struct TJunkFeld
+{
+    const char* sName;
+    const char* sZeile;
+};
+
+class TCdiHexDataJunk : public ::testing::TestWithParam<TJunkFeld>
+{
+};
+
+TEST_P(TCdiHexDataJunk, RefusesTheFieldNamingTheLine)
+{
+    TMemoryStream s;
+    Fuelle(s, std::string("S104000011EA\r\n") + GetParam().sZeile + "\r\nS9030000FC\r\n");
+    TCdiHexData Hex(0, 0x000F);
+    EXPECT_FALSE(Hex.Read(&s, AnsiString()));
+    EXPECT_EQ(std::string(Hex.GetFehler().c_str()),
+              std::string("Zeile 2: S1-Record mit ung\xFCltigen Zeichen: '") + GetParam().sZeile + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Felder, TCdiHexDataJunk,
+    ::testing::Values(TJunkFeld{"DatenNullG", "S10400000GFB"}, TJunkFeld{"DatenPlusEins", "S1040000+1FA"},
+                      TJunkFeld{"DatenMinusNull", "S1040000-0FB"}, TJunkFeld{"DatenBlankDahinter", "S1040000A F1"},
+                      TJunkFeld{"AdresseNullX", "S1040x0111E9"}, TJunkFeld{"AnzahlPlus", "S1+4000000FB"},
+                      TJunkFeld{"PruefsummeNurBlanks", "S104000000  "}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
 TEST(TCdiHexDataTest, NamedSectionIsReadUpToTheNextTagAndAMissingOneThrows)
 {
     TMemoryStream s;

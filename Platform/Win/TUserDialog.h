@@ -49,6 +49,7 @@ inline constexpr const char* Filter = "Filter";           // FileOpen/FileSave: 
 inline constexpr const char* InitialDir = "InitialDir";   // FileOpen/FileSave
 inline constexpr const char* DefaultExt = "DefaultExt";   // FileOpen/FileSave
 inline constexpr const char* FilterIndex = "FilterIndex"; // FileOpen/FileSave: 1-based filter shown in, chosen out
+inline constexpr const char* CreatePrompt = "CreatePrompt"; // FileSave: "1" asks before a name that does not exist is taken
 } // namespace UserDialogField
 
 // The object behind a custom dialog that has one; its handlers are the dialog's behaviour.

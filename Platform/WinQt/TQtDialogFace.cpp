@@ -244,6 +244,14 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
         if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
             return IDCANCEL;
         const std::string sGewaehlt = Dlg.selectedFiles().first().toStdString();
+        // The create prompt: a name that does not exist yet is taken only when the user says so;
+        // No lets the user choose again. (The question before replacing a file is the dialog's own.)
+        if (request.eKind == TUserDialogKind::FileSave && request.Field(UserDialogField::CreatePrompt) == "1" &&
+            !QFileInfo::exists(Dlg.selectedFiles().first()) &&
+            QMessageBox::question(&Dlg, Dlg.windowTitle(),
+                                  QFileInfo(Dlg.selectedFiles().first()).fileName() +
+                                      " does not exist.\nDo you want to create it?") != QMessageBox::Yes)
+            continue;
         try
         {
             request.SetField(UserDialogField::FileName, SystemPath(sGewaehlt));

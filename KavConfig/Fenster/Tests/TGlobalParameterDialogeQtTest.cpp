@@ -14,12 +14,20 @@
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "TTreeViewModel.h"
+#include "TGlyphen.h"
+#include "TQtMessageLoop.h"
+#include "TWindowManager.h"
+#include "NobexHostMessages.h"
+#include "SysUtils.h"
 
 #include "DialogSpaeter.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
@@ -88,27 +96,117 @@ TEST_F(TGlobalParameterDialogeQtTest, SelectDeviceAllEnablesNextAndBackAnswersTh
     EXPECT_TRUE(Dlg.Items.front().bSelected) << "the click reached the model";
 }
 
+// The children with their images, as the project window shows them.
 TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterShowsAFoldersChildrenAndCancels)
 {
     KavConfig::TDMKav DM;
     TTreeView Baum;
     TTreeNode* pOrdner = Baum.Items().AddChildObject(nullptr, "Ordner", nullptr);
-    Baum.Items().AddChildObject(pOrdner, "Kind 1", nullptr);
-    Baum.Items().AddChildObject(pOrdner, "Kind 2", nullptr);
+    Baum.Items().AddChildObject(pOrdner, "Kind 1", nullptr)->ImageIndex = 3;
+    Baum.Items().AddChildObject(pOrdner, "Kind 2", nullptr)->ImageIndex = 7;
     KavConfig::TDlgGlobalParameter Dlg(nullptr, nullptr, 1, pOrdner, DM, {});
     Dlg.FormCreate();
     int nKinder = 0;
     bool bWeiter = true;
+    std::vector<bool> lstBilder;
     Spaeter([&](QDialog& q) {
         auto* pListe = q.findChild<QListWidget*>("ListView");
         ASSERT_NE(pListe, nullptr);
         nKinder = pListe->count();
+        const QSize Groesse(KavFenster::TGlyphen::nGroesse, KavFenster::TGlyphen::nGroesse);
+        for (int i = 0; i < pListe->count(); ++i)
+        {
+            const QImage Bild = pListe->item(i)->icon().pixmap(Groesse).toImage();
+            lstBilder.push_back(!Bild.isNull() &&
+                                Bild == KavFenster::TGlyphen::Icon(i == 0 ? 3 : 7).pixmap(Groesse).toImage());
+        }
         bWeiter = Knopf(q, "BtnNext")->isEnabled();
         Knopf(q, "BtnCancel")->click();
     });
     EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
     EXPECT_EQ(nKinder, 2);
+    EXPECT_EQ(lstBilder, (std::vector<bool>{true, true})) << "each child with the image of its node";
     EXPECT_FALSE(bWeiter);
+}
+
+// An object in the global-parameter mode: three rows, each with its mark (column 2, "Nein"/"Ja").
+class TMarkenObjekt : public NobexBasic::TDataBasis
+{
+public:
+    TMarkenObjekt() : TDataBasis(nullptr, 1, 0, "Marken", 5)
+    {
+        for (int nId : {1, 2, 3})
+            InsertGlobalParameter(nId);
+    }
+    int GetTyp() const override { return 6336; }
+    int ListStyle() const override { return 1; }
+    int GetIcon() const override { return 1; }
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView*, bool, int, int) override
+    {
+        pGrid->SetColCount(IsGlobalParameter() ? 3 : 2);
+        for (int nId : {1, 2, 3})
+            AddRowTextFeld(pGrid, "Wert " + IntToStr(nId), nId, "x", 0, nId > 1);
+    }
+};
+
+// The user picks a mark with the keyboard: the refresh the dialog posts comes back through the owner
+// window, the grid is rebuilt, and the view's current cell is the changed one again, so the keys go
+// on from there; "&Alle" makes the first mark the current cell.
+TEST_F(TGlobalParameterDialogeQtTest, MarkChangeAndAllKeepTheCurrentCell)
+{
+    WinQt::TQtMessageLoop Schleife;
+    KavConfig::TDMKav DM;
+    TMarkenObjekt Objekt;
+    TTreeView Baum;
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Marken", &Objekt);
+    KavConfig::TDlgGlobalParameter* pDlg = nullptr;
+    HWND hOwner = CreateStandInWindow(
+        [&](HWND, UINT nMsg, WPARAM w, LPARAM l) -> LRESULT {
+            if (nMsg == NobexBasic::WM_USER_GLOBALPARAMETERINITDATA && pDlg != nullptr)
+                pDlg->InitData(static_cast<int>(w), static_cast<int>(l));
+            return 0;
+        },
+        "Owner");
+    KavConfig::TDlgGlobalParameter Dlg(hOwner, nullptr, 1, pNode, DM, {});
+    pDlg = &Dlg;
+    Dlg.FormCreate();
+    QModelIndex Anfangs, NachMarke, NachAlle;
+    bool bMarkiert = false, bFokus = false, bWeiter = false;
+    const auto Warte = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    Spaeter([&](QDialog& q) {
+        auto* pTabelle = q.findChild<QTableView*>("Grid");
+        ASSERT_NE(pTabelle, nullptr);
+        Warte();
+        Anfangs = pTabelle->currentIndex();
+        // The mark of row 1: the cell entered, "Ja" picked with the arrow key in its editor.
+        pTabelle->setFocus();
+        pTabelle->setCurrentIndex(pTabelle->model()->index(1, 2));
+        Warte();
+        auto* pCombo = qobject_cast<QComboBox*>(pTabelle->indexWidget(pTabelle->model()->index(1, 2)));
+        ASSERT_NE(pCombo, nullptr);
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        Warte();
+        NachMarke = pTabelle->currentIndex();
+        bMarkiert = Objekt.ChangeParameter(2);
+        bWeiter = Knopf(q, "BtnNext")->isEnabled();
+        bFokus = pTabelle->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == pTabelle;
+        Knopf(q, "BtnAll")->click();
+        Warte();
+        NachAlle = pTabelle->currentIndex();
+        Knopf(q, "BtnCancel")->click();
+    });
+    EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
+    DestroyWindow(hOwner);
+    EXPECT_EQ(std::pair(Anfangs.row(), Anfangs.column()), std::pair(0, 1)) << "the first view's active cell";
+    EXPECT_TRUE(bMarkiert) << "the pick reached the object";
+    EXPECT_TRUE(bWeiter);
+    EXPECT_EQ(std::pair(NachMarke.row(), NachMarke.column()), std::pair(1, 2)) << "the changed mark is current again";
+    EXPECT_TRUE(bFokus) << "the keys stay in the grid";
+    EXPECT_EQ(std::pair(NachAlle.row(), NachAlle.column()), std::pair(0, 2));
+    EXPECT_FALSE(Objekt.ChangeParameter(1)) << "one was marked: \"&Alle\" cleared every mark";
 }
 
 // An object shown as a grid whose value is wider than the dialog: once the face has laid the grid

@@ -19,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -259,6 +264,115 @@ TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirMode
     EXPECT_EQ(Zeilen.ShowModal(), KavConfig::TDlgDarstellungZeilen::mrOk);
     EXPECT_FALSE(bOkAnfangs);
     EXPECT_EQ(b, 2);
+}
+
+// The link dialog's address edit: typed keys are filtered (a letter does not arrive), pasted text is
+// not; OK on the pasted "1/2/3x" shows the parser's box, and the dialog comes back with the text.
+TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    short m = 0, mi = 0, s = 0;
+    AnsiString sName;
+    KavConfig::TDlgLinkToGrpAdr Link(nullptr, true, &m, &mi, &s, &sName, "1/1/1");
+    QString sGetippt, sEingefuegt, sBox, sWieder;
+    KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
+        auto* pEdit = Dlg.findChild<QLineEdit*>("EditGrpAdr");
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, "4a.5");
+        sGetippt = pEdit->text();
+        QApplication::clipboard()->setText("1/2/3x");
+        pEdit->selectAll();
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        sEingefuegt = pEdit->text();
+        // The parser's box, then the dialog again.
+        QTimer::singleShot(0, [&] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(pBox, nullptr);
+            sBox = pBox->windowTitle() + "|" + pBox->text();
+            KlickeSpaeter("Abbre&chen", [&](QDialog& Wieder) {
+                sWieder = Wieder.findChild<QLineEdit*>("EditGrpAdr")->text();
+            });
+            pBox->buttons().front()->click();
+        });
+    });
+    EXPECT_EQ(Link.ShowModal(), KavConfig::TDlgLinkToGrpAdr::mrCancel);
+    EXPECT_EQ(sGetippt.toStdString(), "4.5") << "the letter is dropped";
+    EXPECT_EQ(sEingefuegt.toStdString(), "1/2/3x") << "pasted text is not filtered";
+    EXPECT_EQ(sBox.toStdString(), "Fehler|Ungültige Gruppenadresse");
+    EXPECT_EQ(sWieder.toStdString(), "1/2/3x") << "the text stays in the edit";
+}
+
+// The line arrangement: a fixed border around a client area of 467 x 409, Tab never reaches the
+// help field; OK asks while the dialog is open: No keeps this very dialog open with the choice, OK
+// again and Yes takes it.
+TEST(TKavDialogeQt, LineArrangementIsFixedAndNoToTheQuestionKeepsItOpen)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    std::uint8_t b = 0;
+    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, "");
+    QSize Groesse, Minimum, Maximum, Panel, Hilfe;
+    bool bHilfeMitTab = true, bOffenNachNein = false, bDreiNachNein = false;
+    const auto Ok = [](QDialog& Dlg) {
+        for (QPushButton* p : Dlg.findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                p->click();
+    };
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        Groesse = pDlg->size();
+        Minimum = pDlg->minimumSize();
+        Maximum = pDlg->maximumSize();
+        Panel = pDlg->findChild<QFrame*>("PanelDarstellung1")->size();
+        Hilfe = pDlg->findChild<QTextEdit*>("RichEditFeld")->size();
+        QApplication::setActiveWindow(pDlg);
+        auto* pRadio = pDlg->findChild<QRadioButton*>("RbtnDarstellung3");
+        pRadio->click();
+        pRadio->setFocus();
+        bHilfeMitTab = false;
+        for (int i = 0; i < 12; ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            bHilfeMitTab = bHilfeMitTab || QApplication::focusWidget() == pDlg->findChild<QTextEdit*>("RichEditFeld");
+        }
+        // OK: the question over the open dialog; No.
+        const QPointer<QDialog> pOffen(pDlg);
+        QTimer::singleShot(0, [&, pOffen] {
+            KlickeSpaeter(WinQt::TQtDialogFace::ButtonText(IDNO));
+            QTimer::singleShot(50, [&, pOffen] {
+                bOffenNachNein = pOffen != nullptr && QApplication::activeModalWidget() == pOffen && pOffen->isVisible();
+                if (!bOffenNachNein)
+                {
+                    // Another dialog in its place: ended, so that the test ends.
+                    if (auto* pAnderer = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        pAnderer->reject();
+                    return;
+                }
+                bDreiNachNein = pOffen->findChild<QRadioButton*>("RbtnDarstellung3")->isChecked();
+                KlickeSpaeter(WinQt::TQtDialogFace::ButtonText(IDYES));
+                Ok(*pOffen);
+            });
+        });
+        Ok(*pDlg);
+    });
+    EXPECT_EQ(Zeilen.ShowModal(), KavConfig::TDlgDarstellungZeilen::mrOk);
+    EXPECT_EQ(b, 2);
+    EXPECT_TRUE(bOffenNachNein) << "No keeps the same dialog open";
+    EXPECT_TRUE(bDreiNachNein) << "with the choice made";
+    EXPECT_EQ(Groesse, QSize(467, 409));
+    EXPECT_EQ(Minimum, QSize(467, 409)) << "a fixed border";
+    EXPECT_EQ(Maximum, QSize(467, 409));
+    EXPECT_EQ(Panel, QSize(145, 108));
+    EXPECT_EQ(Hilfe, QSize(449, 89));
+    EXPECT_FALSE(bHilfeMitTab) << "Tab skips the help field";
 }
 
 // The line arrangement with a rich-text help section: the help field holds the section with its

@@ -54,6 +54,8 @@ public:
     virtual int GetGrpAdrStufen() const = 0;
     // [Options] AnzGrpAdr: limit of group addresses.
     virtual int GetAnzGrpAdr() const = 0;
+    // [Options] VersionAnzahlStellen: how many parts of the program's version the texts show.
+    virtual int GetVersionAnzahlStellen() const = 0;
 };
 
 } // namespace KavConfig

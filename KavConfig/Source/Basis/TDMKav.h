@@ -45,6 +45,7 @@ public:
     int GetTextFolgtBezeichnungSprache() const override { return bEnableBezToSprache ? nBezToSpracheNr : 0; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
+    int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
 
     // Reads a number key. A missing key or an empty value gives the default; a value that holds no
     // number is reported (file, section, key, text), gives the default and is remembered so that

@@ -92,19 +92,35 @@ int TDlgDarstellungZeilen::ShowModal()
     for (;;)
     {
         TUserDialogRequest a = Anfrage(nWahl);
-        if (UserDialogs().Show(a) != mrOk)
-            return mrCancel;
-        const int n = StrToIntDef(a.Field("Darstellung"), -1);
-        if (n < 0 || n > 5 || n == *m_pDarstellung)
-            continue;
-        nWahl = n;
-        if (MessageBox(static_cast<HWND>(m_pOwner), GetKavText(9385), GetKavText(9384), MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
-        {
-            *m_pDarstellung = static_cast<std::uint8_t>(n);
+        a.pModel = this;
+        m_pAnfrage = &a;
+        m_nModalResult = 0;
+        const int nAntwort = UserDialogs().Show(a);
+        m_pAnfrage = nullptr;
+        if (m_nModalResult == mrOk)
             return mrOk;
-        }
+        // An OK that the handler refused, answered by a face that cannot keep the dialog open: the
+        // dialog comes back with the choice made. Every other end is Cancel.
+        if (m_nModalResult != 0 || !OkPressed() || nAntwort == mrOk)
+            return mrCancel;
+        if (const int n = StrToIntDef(a.Field("Darstellung"), -1); n >= 0 && n <= 5)
+            nWahl = n;
     }
+}
+
+int TDlgDarstellungZeilen::OkHandler()
+{
+    LOGFKT("TDlgDarstellungZeilen::OkHandler");
+    if (m_pAnfrage == nullptr)
+        return 0;
+    const int n = StrToIntDef(m_pAnfrage->Field("Darstellung"), -1);
+    if (n < 0 || n > 5 || n == *m_pDarstellung)
+        return 0;
+    if (MessageBox(static_cast<HWND>(m_pOwner), GetKavText(9385), GetKavText(9384), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+    *m_pDarstellung = static_cast<std::uint8_t>(n);
+    m_nModalResult = mrOk;
+    return mrOk;
 }
 
 } // namespace KavConfig

@@ -3,11 +3,14 @@
 // section of the picked one; shown through the user-dialog service.
 //
 // Calling order: the caller keeps the arrangement byte, constructs the dialog with its address and
-// calls ShowModal. OK is enabled only for another choice than the one at opening; OK asks text 9385
-// (caption 9384, Yes/No): Yes writes the choice and closes with 1 (mrOk), No keeps the dialog open
-// with that choice. Abbrechen closes with 2 (mrCancel) and leaves the byte alone.
+// calls ShowModal. OK is enabled only for another choice than the one at opening; OK (the model's OK
+// handler, run by the face while the dialog is open) asks text 9385 (caption 9384, Yes/No): Yes
+// writes the choice and closes with 1 (mrOk), No keeps the dialog open with that choice. Abbrechen
+// and the close box close with 2 (mrCancel) and leave the byte alone. A face that cannot keep the
+// dialog open (a scripted answer) gets it shown again after a refused OK, with the choice it made.
 //
-// The request (kind Custom, name "TDlgDarstellungZeilen", caption 9383) carries, Windows-1252:
+// The request (kind Custom, name "TDlgDarstellungZeilen", caption 9383) carries the dialog as its
+// model and, Windows-1252:
 //   "Darstellung"        the picked arrangement in (a number outside 0..5 picks none), the user's out
 //   "DarstellungStart"   the arrangement at opening; OK is enabled when "Darstellung" differs
 //   "RbtnDarstellung1".."RbtnDarstellung6"   "Zeilenanordnung 1" .. "Zeilenanordnung 6"
@@ -19,8 +22,9 @@
 //                        text (HTML) that Qt's text widgets draw; empty for a text file
 // Each showing reads the sections anew; while the help file is missing (or of another type) a
 // section keeps what it showed before.
-//   "BtnOk", "BtnAbbrechen"  the button captions; the face answers 1 for OK
-// A choice the face writes outside 0..5, or the one at opening, is no OK (the dialog stays open).
+//   "BtnOk", "BtnAbbrechen"  the button captions
+// The face writes the checked arrangement into "Darstellung" before it presses OK; a choice outside
+// 0..5, or the one at opening, is no OK (the dialog stays open).
 #pragma once
 
 #include <array>
@@ -31,7 +35,7 @@
 
 namespace KavConfig {
 
-class TDlgDarstellungZeilen
+class TDlgDarstellungZeilen : public TUserDialogModel
 {
 public:
     static constexpr int mrOk = 1;
@@ -45,9 +49,16 @@ public:
                           const AnsiString& sRtfHilfe);
 
     int ShowModal();
+    // Abbrechen or the close box: the dialog ends with mrCancel.
+    void BtnAbbrechenClick() { m_nModalResult = mrCancel; }
     // Reads the quick-help section of an arrangement (0..5) and answers its lines as CR LF text;
     // empty for any other number or without help. A missing file keeps the section's last text.
     AnsiString ShowHelpSection(int nDarstellung);
+
+protected:
+    // OK with the request's "Darstellung": 0 (the dialog stays open) for the choice at opening, a
+    // number outside 0..5 or No to the question; mrOk after Yes, with the choice written.
+    int OkHandler() override;
 
 private:
     TUserDialogRequest Anfrage(int nWahl);
@@ -62,6 +73,8 @@ private:
 
     void* m_pOwner;
     std::uint8_t* m_pDarstellung;
+    const TUserDialogRequest* m_pAnfrage = nullptr;   // the request on screen
+    int m_nModalResult = 0;
     bool m_bShowQuickHelpIndex;
     AnsiString m_sRtfHilfe;
 };

@@ -117,7 +117,7 @@ void TDlgGlobalParameterStatus::FillMemoWitchDeviceStatus()
         const AnsiString sBeschreibung = EinZeilig(Info.sBeschreibung);
         OutLine(GetKavText(9444) + ": " + (sBeschreibung.IsEmpty() ? AnsiString("-") : sBeschreibung), &Schrift);
         AnsiString sVersion;
-        GetFormatedVersion(m_pMain->GetDM().GetFileVersion(), nVersionAnzahlStellen, sVersion);
+        GetFormatedVersion(m_pMain->GetDM().GetFileVersion(), m_pMain->GetDM().GetVersionAnzahlStellen(), sVersion);
         OutLine(GetKavText(9464) + ": " + sVersion, &Schrift);
         AnsiString sGeraeteVersion;
         m_pInstanz->GetVersion(sGeraeteVersion);

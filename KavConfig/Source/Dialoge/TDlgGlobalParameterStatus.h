@@ -35,8 +35,6 @@ class TDlgGlobalParameterStatus : public TUserDialogModel
 public:
     static constexpr int mrOk = 1;
     static constexpr const char* pszDialogName = "TDlgGlobalParameterStatus";
-    // The data module's number of version parts in the report.
-    static constexpr int nVersionAnzahlStellen = 3;
 
     TDlgGlobalParameterStatus(void* pOwner, TStringList* pParamTabelle, std::vector<SDeviceData*>* pListe,
                               NobexBasic::TDataBasis* pObjekt, TFormMain* pMain, TDeviceInstanz* pInstanz);

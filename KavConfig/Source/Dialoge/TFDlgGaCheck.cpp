@@ -182,7 +182,9 @@ void TFDlgGaCheck::InitListView()
     LOGFKT("TFDlgGaCheck::InitListView");
     m_ListView.Clear();
     m_lstKopien.clear();
-    // A rebuilt list marks column 0 whatever its stored sort column.
+    // The (empty) list is sorted and column 0 marked: the rows that follow come in key order, the
+    // order of column 0 ascending, whatever the stored sort column and direction, which stay.
+    Sortieren();
     m_nMarkSpalte = 0;
 }
 
@@ -204,8 +206,6 @@ void TFDlgGaCheck::FillListView()
         ZeileSetzen(*pItem, Info);
         pItem->pData = m_lstKopien.back().get();
     }
-    // The list shows the stored sort order, which a rebuild keeps.
-    Sortieren();
 }
 
 void TFDlgGaCheck::SetFocusListView()

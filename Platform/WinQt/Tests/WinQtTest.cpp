@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
+#include "QtText.h"
 #include "DetailMessageBox.h"
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +33,8 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace WinQt;
 
@@ -208,6 +214,83 @@ TEST_F(TQtFace, SaveDialogOpensOnTheFilterIndexAndAnotherFilterSwitchesTheName)
     EXPECT_EQ(sName.toStdString(), "GlobalParameterStatus.txt");
     EXPECT_EQ(Anfrage.Field(UserDialogField::FileName), AnsiString("/tmp/GlobalParameterStatus.txt"));
     EXPECT_EQ(Anfrage.Field(UserDialogField::FilterIndex), AnsiString("3"));
+}
+
+// A save dialog with the create prompt asks before it takes a name that does not exist: No lets
+// the user choose again, Yes takes it. A name that exists gets the dialog's own question before it
+// is replaced, and no create question.
+TEST_F(TQtFace, CreatePromptAsksForANewNameAndTheReplaceQuestionStays)
+{
+    const QString sOrdner = QString::fromStdString(::testing::TempDir()) + "kav-anlegen-" + QString::number(::getpid());
+    QDir().mkpath(sOrdner);
+    const QString sDa = sOrdner + "/da.nft";
+    QFile Da(sDa);
+    ASSERT_TRUE(Da.open(QIODevice::WriteOnly));
+    Da.close();
+    // The user's hands, in order: each step once its kind of modal window is up.
+    struct TSchritt
+    {
+        QString sDatei;   // a file dialog: the name typed and accepted
+        QString sKnopf;   // else a box: the button pressed
+    };
+    std::vector<TSchritt> lstSchritte;
+    std::vector<QString> lstBoxen;
+    std::size_t nSchritt = 0;
+    QTimer Hand;
+    QObject::connect(&Hand, &QTimer::timeout, [&] {
+        // A box over the file dialog first (the dialog's own question is modal to its window only).
+        QWidget* p = QApplication::activeModalWidget();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible())
+                p = w;
+        if (p == nullptr || !p->isVisible() || nSchritt >= lstSchritte.size())
+            return;
+        const TSchritt& s = lstSchritte[nSchritt];
+        if (auto* pDlg = qobject_cast<QFileDialog*>(p); pDlg != nullptr && !s.sDatei.isEmpty())
+        {
+            ++nSchritt;
+            pDlg->findChild<QLineEdit*>("fileNameEdit")->setText(s.sDatei);
+            // Accepted after this handler: a question the dialog asks inside its accept runs a loop
+            // of its own, in which this timer must fire again.
+            QTimer::singleShot(0, pDlg, [pDlg] { static_cast<QDialog*>(pDlg)->accept(); });
+        }
+        else if (auto* pBox = qobject_cast<QMessageBox*>(p); pBox != nullptr && s.sDatei.isEmpty())
+        {
+            ++nSchritt;
+            lstBoxen.push_back(pBox->text());
+            for (QAbstractButton* pKnopf : pBox->buttons())
+                if (pBox->standardButton(pKnopf) == (s.sKnopf == "Yes" ? QMessageBox::Yes : QMessageBox::No))
+                    pKnopf->click();
+        }
+    });
+    Hand.start(10);
+    const auto Frage = [&](std::vector<TSchritt> lst) {
+        lstSchritte = std::move(lst);
+        nSchritt = 0;
+        lstBoxen.clear();
+        TUserDialogRequest Anfrage;
+        Anfrage.eKind = TUserDialogKind::FileSave;
+        Anfrage.SetField(UserDialogField::FileName, VonQt(sOrdner + "/"));
+        Anfrage.SetField(UserDialogField::CreatePrompt, "1");
+        const int n = UserDialogs().Show(Anfrage);
+        EXPECT_EQ(nSchritt, lstSchritte.size()) << "every step was played";
+        return std::pair{n, Anfrage.Field(UserDialogField::FileName)};
+    };
+
+    const auto [nNeu, sNeu] = Frage({{sOrdner + "/eins.nft", ""}, {"", "No"}, {sOrdner + "/zwei.nft", ""}, {"", "Yes"}});
+    EXPECT_EQ(nNeu, IDOK);
+    EXPECT_EQ(sNeu, VonQt(sOrdner + "/zwei.nft"));
+    EXPECT_EQ(lstBoxen, (std::vector<QString>{"eins.nft does not exist.\nDo you want to create it?",
+                                              "zwei.nft does not exist.\nDo you want to create it?"}));
+    EXPECT_FALSE(QFileInfo::exists(sOrdner + "/zwei.nft")) << "the dialog creates nothing itself";
+
+    const auto [nDa, sGewaehlt] = Frage({{sDa, ""}, {"", "Yes"}});
+    EXPECT_EQ(nDa, IDOK);
+    EXPECT_EQ(sGewaehlt, VonQt(sDa));
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_TRUE(lstBoxen[0].contains("already exists")) << lstBoxen[0].toStdString();
+    Hand.stop();
+    QDir(sOrdner).removeRecursively();
 }
 
 TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
