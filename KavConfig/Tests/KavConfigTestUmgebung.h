@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <list>
 #include <memory>
@@ -120,6 +121,8 @@ public:
     TTreeNode* GetNodeFromData(NobexBasic::TDataBasis*) override { return nullptr; }
     void DeleteNode(TTreeNode*, NobexBasic::TDataBasis* p) override
     {
+        if (fnBeiDeleteNode)
+            fnBeiDeleteNode(p);
         ++nDeleteNode;
         nDeleteNodeOhneUpdate += nUpdateTiefe == 0 ? 1 : 0;
         if (p != nullptr)
@@ -141,6 +144,7 @@ public:
     int nInitGrpAdr = 0;
     int nDeleteNode = 0;
     std::vector<int> lstDeleteNode;  // the handles of the objects whose nodes went, in order
+    std::function<void(NobexBasic::TDataBasis*)> fnBeiDeleteNode; // called first, while the node goes
     int nObjekte = -1;
     KavConfig::TDeviceInstanz* pInstanz = nullptr;
 };

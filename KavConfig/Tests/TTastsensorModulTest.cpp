@@ -10,7 +10,9 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "NobexHostMessages.h"
+#include "NobexLogFkt.h"
 #include "SysUtils.h"
+#include "TDrawGridSE.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsObjekt.h"
 #include "TRegister.h"
@@ -599,6 +601,106 @@ TEST_F(TTastsensorModulTest, TransportMessagesAndForeignSendersPassOn)
     Anfrage.bCode = 41;
     EXPECT_EQ(pInstanz->UserDeviceMessage_ModulTastsensorFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 0)
         << "a sensor is no actuation";
+}
+
+TEST_F(TTastsensorModulTest, CodeFiveAllowsEveryKeyFunctionThroughItsCheck)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsTaste* pTaste = pInstanz->GetTsTaste(Betaetigung(Sensor()), 1);
+    ASSERT_NE(pTaste, nullptr);
+    const AnsiString sTrace = Ordner.Text("trace.log");
+    ASSERT_TRUE(_InitLogFkt(sTrace, true));
+    NobexBasic::tagWmUserDevice Anfrage;
+    Anfrage.pObject = pTaste;
+    Anfrage.bCode = 5;
+    Anfrage.nValue1 = 3;
+    bool bErgebnis = false;
+    EXPECT_EQ(pInstanz->UserDeviceMessage_ModulTastsensorFunktion(Main.GetHandle(), &Anfrage, &bErgebnis), 1);
+    _CloseLogFkt();
+    EXPECT_TRUE(bErgebnis);
+    EXPECT_NE(Lies(sTrace.c_str()).find("\tTDeviceInstanzKav::CheckCreateKeyFunction\t"), std::string::npos);
+}
+
+// Each key, rocker and rocker status goes by its own step, then its record with the side records,
+// then its tree node, then the object: at the node's turn the record is gone and the object is there.
+TEST_F(TTastsensorModulTest, KeysAndRockersGoByTheirOwnStepRecordNodeAndObjectInThisOrder)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    std::vector<std::string> lstSpur;
+    Main.FormVerw.fnBeiDeleteNode = [&](TDataBasis* p) {
+        const int nTyp = p != nullptr ? p->GetTyp() : 0;
+        if (nTyp != 6356 && nTyp != 6366 && nTyp != 6373)
+            return;
+        bool bDatensatz = false;
+        for (const TDatenStruktur& d : VomTyp(nTyp))
+            bDatensatz |= d.Handle == p->GetHandle();
+        // The name shows a function still there as " [...]".
+        lstSpur.push_back(AnsiToUtf8(p->GetName(false)) + (bDatensatz ? " record" : "") +
+                          (pInstanz->FindHandle(p->GetHandle()) == p ? " object" : ""));
+    };
+    pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfWippe);
+    ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfWippe));
+    pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfTasten);
+    ASSERT_TRUE(pBetaetigung->CallModifyBetaetigung(2, T_DB_EnumTsBetaetigung::ewtfTasten));
+    Main.FormVerw.fnBeiDeleteNode = nullptr;
+    EXPECT_EQ(lstSpur, (std::vector<std::string>{"Taste 3 object", "Taste 4 object", "Status Wippe 2 object",
+                                                 "Wippe 2 object"}));
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(VomTyp(6373).empty());
+}
+
+// A key that a refused change left without function (-1, handle 0 in its record) is repaired by its
+// grid to "Keine Funktion"; the record names the repair, so a save and reload find it again.
+TEST_F(TTastsensorModulTest, ARepairedKeyFunctionSurvivesASaveAndReload)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsTaste* pTaste = pInstanz->GetTsTaste(Betaetigung(Sensor()), 1);
+    ASSERT_NE(pTaste, nullptr);
+    const int nTaste = pTaste->GetHandle();
+    ASSERT_TRUE(pTaste->DeleteFunction(false));
+    TDatenStruktur* pSatz = pInstanz->GetDatenSatz(pTaste);
+    pSatz->Param3 = 0;
+    pSatz->Param4 = -1;
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    const auto Funktionen = [&] {
+        std::vector<TDatenStruktur> lst;
+        for (int nTyp = 6358; nTyp <= 6365; ++nTyp)
+            for (const TDatenStruktur& d : VomTyp(nTyp, nTaste))
+                lst.push_back(d);
+        return lst;
+    };
+    const auto NeuGeladen = [&]() -> TTsTaste* {
+        NeueInstanz();
+        if (!pInstanz->GetDataFromServer(Main.GetHandle(), true, nullptr, nullptr, 0))
+            return nullptr;
+        return dynamic_cast<TTsTaste*>(pInstanz->FindHandle(nTaste));
+    };
+    TDrawGridSE Grid;
+
+    pTaste = NeuGeladen();
+    ASSERT_NE(pTaste, nullptr);
+    EXPECT_TRUE(Funktionen().empty());
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Keine g\xFCltige Funktionsnummer!");
+    Dialogs->Expect(IDOK, "Fehler", "Unbekannte Tastenfunktion: -1\nErzeuge TastenfunktionKeine Funktion");
+    Grid.Reset(2);
+    pTaste->BuildInfoWindow(&Grid, nullptr, true, -1, -1);
+    const auto lstRepariert = Funktionen();
+    ASSERT_EQ(lstRepariert.size(), 1u);
+    EXPECT_EQ(lstRepariert[0].Typ, 6358);
+    ASSERT_EQ(pInstanz->GetDatenSatz(pTaste)->Param3, lstRepariert[0].Handle);
+    ASSERT_EQ(pInstanz->GetDatenSatz(pTaste)->Param4, 0);
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+
+    // Reloaded, the key has its function: no box, no second function 0, none left without its key.
+    pTaste = NeuGeladen();
+    ASSERT_NE(pTaste, nullptr);
+    Grid.Reset(2);
+    pTaste->BuildInfoWindow(&Grid, nullptr, true, -1, -1);
+    ASSERT_NE(pTaste->GetFunktionObjekt(), nullptr);
+    EXPECT_EQ(pTaste->GetFunktionObjekt()->GetHandle(), lstRepariert[0].Handle);
+    EXPECT_EQ(Funktionen().size(), 1u);
 }
 
 } // namespace

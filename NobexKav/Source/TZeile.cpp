@@ -648,17 +648,20 @@ bool TZeile::CreateFunction(int& rNummer)
         }
     }
 
-    // The old function goes with everything below the line; the copy can bring it back.
+    // An old function goes with everything below the line; the copy can bring it back. A line
+    // without a function object has nothing to remove, and the host is not asked to.
     const std::optional<TFunktionsKopie> Kopie = KopiereFunktion();
-    switch (EntferneFunktion(true)) {
-    case TEntfernung::Abgelehnt:
-        rNummer = nAlteNummer;
-        return false;
-    case TEntfernung::Teilweise:
-        rNummer = NachFehlschlag(Kopie, nAlteNummer);
-        return false;
-    case TEntfernung::Fertig:
-        break;
+    if (m_pFunktionObjekt != nullptr) {
+        switch (EntferneFunktion(true)) {
+        case TEntfernung::Abgelehnt:
+            rNummer = nAlteNummer;
+            return false;
+        case TEntfernung::Teilweise:
+            rNummer = NachFehlschlag(Kopie, nAlteNummer);
+            return false;
+        case TEntfernung::Fertig:
+            break;
+        }
     }
     if (!pNeu) {
         rNummer = efKeineFunktion;

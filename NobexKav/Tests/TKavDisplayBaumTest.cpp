@@ -176,10 +176,10 @@ TEST_F(TKavDisplayBaumTest, MenuItemSessionOnTheFirstLevelOneLine)
     TZeile* pZeile = ErsteZeile();
     ASSERT_EQ(pZeile->GetZeilenNummer(), 1);
 
-    // Choosing "Menüpunkt": the line's removal steps (nothing to remove), the menu item's level
-    // question (50), its level-2 menu (51), registration (0).
+    // Choosing "Menüpunkt" on a line without function: the check (47), the menu item's level
+    // question (50), its level-2 menu (51), registration (0); nothing to remove.
     BaueGrid(pZeile);
-    EXPECT_EQ(Codes([&] { Waehle(0, 12); }), (std::vector<int>{47, 48, 17, 64, 50, 51, 0}));
+    EXPECT_EQ(Codes([&] { Waehle(0, 12); }), (std::vector<int>{47, 50, 51, 0}));
     auto* pMenue = dynamic_cast<TKavFktMenuepunkt*>(pZeile->GetFunktionObjekt());
     ASSERT_NE(pMenue, nullptr);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 12);

@@ -119,8 +119,8 @@ TEST_F(TKavFktMenuepunktZeileTest, MenuItemOnALevelOneLineCreatesItsLevelTwoMenu
     Host.SchreibeDatensatz(pZeile);
     TKavFktMenuepunkt* pMenue = MitMenuepunkt();
     ASSERT_NE(pMenue, nullptr);
-    // The line's removal steps run before the new function is made (nothing to remove on a new line).
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 50, 51, 0}));
+    // A new line has no function to remove: the check, the menu item's level question and menu, registration.
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 50, 51, 0}));
     EXPECT_EQ(pZeile->GetFunktionsNr(), 12);
     EXPECT_EQ(pZeile->GetDrehknopfFunktion(), 3);
     EXPECT_EQ(AnsiToUtf8(pMenue->GetName(true)), "Menüpunkt");
@@ -179,7 +179,7 @@ TEST_F(TKavFktMenuepunktZeileTest, OnALevelTwoLineTheMenuItemOffersNoSubLevel)
     const std::size_t nVorher = Host.Codes().size();
     int nNummer = 12;
     ASSERT_TRUE(pZeile2->CreateFunction(nNummer));
-    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 48, 17, 64, 50, 0}));
+    EXPECT_EQ(CodesSeit(nVorher), (std::vector<int>{47, 50, 0}));
     TKavFktMenuepunkt* pMenue2 = Menuepunkt(pZeile2);
     ASSERT_NE(pMenue2, nullptr);
     EXPECT_EQ(pMenue2->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdKeineFunktion);

@@ -69,10 +69,10 @@ TEST_F(TZeileFunktionTest, ChoosingAFunctionCreatesRegistersAndStoresIt)
 
     auto* pFunktion = Funktion();
     ASSERT_NE(pFunktion, nullptr);
-    // A line without function runs the removal steps too (nothing to remove, so no code 1).
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 0}));
+    // A line without function has nothing to remove: the check, then the registration.
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 0}));
     EXPECT_EQ(Host.UserDeviceAufrufe()[0].nValue1, 5);
-    EXPECT_EQ(Host.UserDeviceAufrufe()[2].nValue1, 0); // code 17 names the current number
+    EXPECT_EQ(Host.UserDeviceAufrufe()[1].pData, static_cast<void*>(pFunktion));
     EXPECT_TRUE(Host.IstLebendig(pFunktion));
     EXPECT_EQ(pFunktion->GetName(false), "Schalten");
     EXPECT_EQ(pFunktion->GetParentHandle(), pZeile->GetHandle());
@@ -277,7 +277,8 @@ TEST_F(TZeileFunktionTest, FirstFunctionWithoutResourcesLeavesNoFunction)
     const std::size_t nDatensaetze = Host.Datensaetze().size();
     Host.SkriptModifyAntwort(0);
     WaehleFunktion(5);
-    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64, 48, 17, 64}));
+    // Only what the new function made below the line is removed.
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{47, 48, 17, 64}));
     EXPECT_EQ(Funktion(), nullptr);
     EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
     EXPECT_EQ(Host.AnzahlObjekte(), 2);

@@ -404,7 +404,8 @@ int TKavFktSchalten::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabell
     WriteParameter(pDatensatz->String4, m_sText0Sprache1, 23);
 
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    if (!pKinder)
+    // The filter always gives a table; a target without records below it is the missing lookup.
+    if (!pKinder || pKinder->Count() == 0)
         return -9;
     TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
     if (pNeben == nullptr)

@@ -753,7 +753,8 @@ int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, T
     WriteParameter(pDatensatz->String4, m_sText1Sprache1, 26);
 
     std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    if (!pKinder)
+    // The filter always gives a table; a target without records below it is the missing lookup.
+    if (!pKinder || pKinder->Count() == 0)
         return -9;
     TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
     if (pNeben == nullptr)

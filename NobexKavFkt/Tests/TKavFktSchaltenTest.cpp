@@ -292,6 +292,35 @@ TEST_F(TKavFktSchaltenTest, GlobalParametersReachRecordSideRecordAndTheTargetsAl
     EXPECT_FALSE(pSchalten->GetAlarmMeldung()->IsGlobalParameter());
 }
 
+TEST_F(TKavFktSchaltenTest, TargetWithoutRecordsBelowItIsAMissingLookupNotAMissingSideRecord)
+{
+    TMemoryStream Leer;
+    TDatenManager<TDatenStruktur> Tabelle(&Leer);
+    // 600 has nothing below it; 610 has a record below it, but not the one its Next names.
+    for (const auto& [nHandle, nParent, nNext] :
+         std::initializer_list<std::tuple<int, int, int>>{{600, 400, 0}, {610, 400, 0}, {611, 610, 0}}) {
+        TDatenStruktur d;
+        d.Handle = nHandle;
+        d.Typ = static_cast<short>(nHandle == 611 ? ncNebenDatensatz : ncKavFktSchalten);
+        d.Parent = nParent;
+        d.Next = nNext;
+        Tabelle.AddDatensatz(&d);
+    }
+    auto Satz = [&](int nHandle) {
+        for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+            if (p->Handle == nHandle)
+                return p;
+        return static_cast<TDatenStruktur*>(nullptr);
+    };
+    ASSERT_TRUE(pSchalten->SetGlobalParameterValue(21, egpUebertragen));
+    AnsiString sMeldung;
+    EXPECT_EQ(pSchalten->WriteGlobalParameter(&Tabelle, Satz(600), sMeldung), -9);
+    EXPECT_EQ(sMeldung, "");
+    EXPECT_EQ(Satz(600)->String3, "Ein"); // the main record's fields are written before the lookup
+    EXPECT_EQ(pSchalten->WriteGlobalParameter(&Tabelle, Satz(610), sMeldung), 0);
+    EXPECT_EQ(sMeldung, "Handle: 610; Index: 1");
+}
+
 TEST(TKavFktRegisterWert, TheLinesFactoryFindsBothFunctions)
 {
     TKavTestHost Host;

@@ -471,6 +471,15 @@ TEST_F(TKavFktWertGlobalTest, AnotherTypeOrAMissingSideRecordWritesNothingOrOnly
     EXPECT_EQ(Satz(501)->String1, "alt");
 }
 
+TEST_F(TKavFktWertGlobalTest, ATargetWithNoRecordsBelowItIsAMissingLookup)
+{
+    MarkiereAlle();
+    Satz(501)->Parent = 400;
+    EXPECT_EQ(pWert->WriteGlobalParameter(&Tabelle, Satz(500), sMeldung), -9);
+    EXPECT_EQ(Satz(500)->Param7, 10); // the main record's fields are written before the lookup
+    EXPECT_EQ(Satz(501)->String1, "alt");
+}
+
 TEST_F(TKavFktWertGlobalTest, WithAnAlarmMessageTheTargetLineNeedsOneToo)
 {
     AlarmEin();

@@ -1,7 +1,11 @@
 // TReglerStellgroessenStatusAusgabe: records, rows, the output and message edits, the host's calls.
 #include <gtest/gtest.h>
 
+#include "BasisTexte.h"
+#include "E_DataBasis.h"
+#include "TDatenManager.h"
 #include "TDrawGridSE.h"
+#include "TMemoryStream.h"
 #include "TReglerTestModul.h"
 
 namespace {
@@ -185,3 +189,33 @@ TEST_F(Ausgabe, SpinRowsStoreAChangedValue)
 }
 
 } // namespace
+
+TEST_F(Ausgabe, PasteWithoutAnOutputRecordThrowsAndChangesNothing)
+{
+    const std::vector<int> lstVorher = Ausgaben();
+    Modul.Vergiss();
+    AnsiString sText;
+    TMemoryStream Strom;
+    NobexBasic::TDatenManager<TDatenStruktur> Tabelle(&Strom);
+    const auto Meldung = [&](NobexBasic::TDatenManager<TDatenStruktur>* p) {
+        try {
+            Modul.Ausgabe->Paste(p, sText);
+        } catch (const NobexBasic::E_DataBasis& e) {
+            EXPECT_EQ(e.GetErrorNr(), 3);
+            return e.Message;
+        }
+        return AnsiString("kein Fehler");
+    };
+    const AnsiString sName = Ansi("Stellgrößen- und Status-Ausgabe:\n");
+    EXPECT_EQ(Meldung(nullptr), sName + NobexBasic::GetBasisText(NobexBasic::btDatenquelleNichtGefunden));
+    TDatenStruktur Fremd = Haupt();
+    Fremd.Typ = 6344; // the set points' type
+    Fremd.Param6 = 0;
+    Fremd.Param10 = 0;
+    Tabelle.AddDatensatz(&Fremd);
+    EXPECT_EQ(Meldung(&Tabelle), sName + NobexBasic::GetBasisText(NobexBasic::btKeineGueltigenDaten));
+
+    EXPECT_TRUE(Modul.Host.Aufrufe().empty()) << "no object changed";
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Ausgabe);
+    EXPECT_EQ(Ausgaben(), lstVorher);
+}

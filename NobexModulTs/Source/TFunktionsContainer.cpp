@@ -148,7 +148,10 @@ void TFunktionsContainer::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListVi
             sText += "\n" + GetTsText(12065) + m_lstFunktionen.front().sText;
             MessageBox(hWnd, sText, GetTsText(9199), MB_OK | MB_ICONWARNING);
             m_nFunktionsNummer = 0;
-            CreateFunction(0);
+            // The record must name the repaired function, or the next load repairs it once more
+            // and leaves this one behind without its key.
+            if (CreateFunction(0))
+                SchreibeEigenenDatensatz();
         } else {
             MessageBox(hWnd, sText, GetTsText(9199), MB_OK | MB_ICONWARNING);
         }

@@ -248,6 +248,9 @@ TEST_P(TDoppelTest, KeyIsLeftWithoutFunctionAndTheGridRepairsIt)
     EXPECT_EQ(p->GetFunctionType(), 6358);
     EXPECT_EQ(p->GetFunktionsNummer(), 0);
     EXPECT_EQ(Host.VarianteVon(p->GetHandle(), 100), 9);
+    // The key's record names the repaired function.
+    EXPECT_EQ(Datensatz(p->GetHandle())->Param3, p->GetFunktionHandle());
+    EXPECT_EQ(Datensatz(p->GetHandle())->Param4, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TDoppelTest, ::testing::ValuesIn(g_aDoppel),

@@ -982,5 +982,132 @@ TEST(TPanelEngineAblaufTest, Kind4FillsATooNarrowTimeFieldWithHashes)
     EXPECT_EQ(t.Reihentext(0).substr(14, 4), "####");
 }
 
+// --- the reset's key and LED timing -----------------------------------------------------------------
+
+TEST(TPanelEngineAblaufTest, TheResetGivesTheKeyAndLedTimingItsDefaultsAndTheLedsFlashInItsPhases)
+{
+    TBank t;
+    ASSERT_TRUE(t.Core.SetParametersHexString(1, BytesZuHex(TBytes{25, 0, 7, 40, 0, 5, 3, 5})));          // KNOB
+    ASSERT_TRUE(t.Core.SetParametersHexString(8, BytesZuHex(TBytes{1, 0, 0, 200, 0, 0x2C, 0x01})));        // BACKLIGHT
+    TPanelEngine::TTastenLedTiming& b = t.Core.Engine().TastenLedTiming();
+    b = {1, 2, 3, 4, 5}; // changed since the last reset
+    t.Core.Reset();
+    EXPECT_EQ((std::array<std::uint32_t, 5>{b.dwEntprellMs, b.dwLangMs, b.dwSehrLangMs, b.dwLedEinMs, b.dwLedAusMs}),
+              (std::array<std::uint32_t, 5>{25, 700, 4000, 200, 300}));
+    // Lit for 200 ms, dark for 300 ms, from the reset on.
+    std::string sPhasen;
+    for (int i = 0; i < 12; ++i)
+    {
+        t.Schritte(1);
+        sPhasen += t.Core.Engine().LedBlinkEin() ? '1' : '0';
+    }
+    EXPECT_EQ(sPhasen, "111000000111");
+}
+
+// --- register 21's help page over other pages -------------------------------------------------------
+
+struct RecHilfeGesperrt
+{
+    const char* sName;
+    void (*fnSeite)(TBank&); // opens the page over which the help page must not open
+};
+
+std::ostream& operator<<(std::ostream& os, const RecHilfeGesperrt& r)
+{
+    return os << r.sName;
+}
+
+class THilfeGesperrtTest : public testing::TestWithParam<RecHilfeGesperrt>
+{
+};
+
+TEST_P(THilfeGesperrtTest, Register21OpensNoHelpPageOverIt)
+{
+    TBank t;
+    GetParam().fnSeite(t);
+    const int nZeile = t.Core.Engine().AktuelleZeile();
+    const std::uint16_t wZustand = t.Core.Engine().Zustand();
+    ASSERT_EQ(t.SchreibeRegister(21, {0x20, 0x20}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), nZeile);
+    EXPECT_EQ(t.Core.Engine().Zustand(), wZustand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hilfe, THilfeGesperrtTest,
+    testing::Values(RecHilfeGesperrt{"AnEditOfLineFour",
+                                     [](TBank& t) {
+                                         t.Datenpunkt(3, 1, 1);
+                                         t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+                                         t.Druck(0);
+                                         t.Druck(0); // edit
+                                         ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+                                     }},
+                    RecHilfeGesperrt{"ThePasswordPage",
+                                     [](TBank& t) {
+                                         t.Zeile(5, ZeilenEintrag(0, 255, 0, 0, 0x30)); // password protected
+                                         t.Druck(0);
+                                         Langsam(t, -1);
+                                         t.Druck(0);
+                                         ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+                                     }},
+                    RecHilfeGesperrt{"TheBlankDisplay",
+                                     [](TBank& t) {
+                                         SetzeByte(t, 4, 4, 0); // no menu timeout
+                                         SetzeByte(t, 4, 5, 1); // blank after one minute
+                                         t.Druck(0);
+                                         t.Schritte(61 * 20);
+                                         ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+                                     }}),
+    [](const testing::TestParamInfo<RecHilfeGesperrt>& i) { return std::string(i.param.sName); });
+
+// --- level 0's rows after the alarm screen ----------------------------------------------------------
+
+struct RecAlarmVerlassen
+{
+    const char* sName;
+    void (*fnVerlassen)(TBank&);
+};
+
+std::ostream& operator<<(std::ostream& os, const RecAlarmVerlassen& r)
+{
+    return os << r.sName;
+}
+
+class TAlarmVerlassenTest : public testing::TestWithParam<RecAlarmVerlassen>
+{
+};
+
+TEST_P(TAlarmVerlassenTest, LevelZeroKeepsTheEmptyRowOfItsHiddenLine)
+{
+    TBank t;
+    t.Zeile(1, {0x00, 0x00, 255, 0, 0, 0xFF, 0, 0}); // hidden
+    const auto Reihen = [&] {
+        std::array<int, 4> a{};
+        for (int r = 0; r < 4; ++r)
+            a[std::size_t(r)] = t.Core.Engine().ZeileInReihe(r);
+        return a;
+    };
+    ASSERT_EQ(Reihen(), (std::array<int, 4>{0, 255, 2, 3}));
+    t.Datenpunkt(3, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0)), 0));
+    ASSERT_EQ(t.Wert(3, {5}), "Success");
+    t.Schritte(2);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    GetParam().fnVerlassen(t);
+    ASSERT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+    EXPECT_EQ(Reihen(), (std::array<int, 4>{0, 255, 2, 3}));
+    EXPECT_EQ(t.Reihentext(1), std::string(22, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alarm, TAlarmVerlassenTest,
+    testing::Values(RecAlarmVerlassen{"ByALongPress", [](TBank& t) { t.Druck(600); }},
+                    RecAlarmVerlassen{"ByTheBackEntry",
+                                      [](TBank& t) {
+                                          Langsam(t, -1);
+                                          t.Druck(0);
+                                      }}),
+    [](const testing::TestParamInfo<RecAlarmVerlassen>& i) { return std::string(i.param.sName); });
+
 } // namespace
 } // namespace RbgPreviewTest

@@ -178,6 +178,9 @@ public:
     bool CreateTastsensorRegister(int nHandle, TDataBasis* pObjekt);
     bool CreateTastsensorTimer(int nHandle, TDataBasis* pObjekt);
     bool CreateTastsensorVariablen(int nHandle, TDataBasis* pObjekt);
+    // A key, rocker or rocker status whose own deletion step has run: its record with the side records
+    // chained to it, then its tree node, then the object itself.
+    void EntferneTastenObjekt(TDataBasis* pObjekt);
     // A plugged-on module with everything below it.
     bool DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int nReserve);
     bool DeleteTsTaste(TDataBasis* pBetaetigung, int nTaste);
@@ -202,6 +205,8 @@ public:
     // Register 0 of the two objects exchange byte and bit positions, both records written (two
     // plugged-on modules moved past each other); false when an object or its register 0 is missing.
     bool SwapUIDRegister(TDataBasis* pObjekt1, TDataBasis* pObjekt2);
+    // Code 5 of a key or rocker before it creates a function: every key function may be created.
+    bool CheckCreateKeyFunction(int nNummer);
 
     // --- Controller (TDeviceInstanzKav_ModulReglerFunktion.cpp).
     bool CreateReglerSollwerte(HWND hMain, TDataBasis* pRegler, bool bKnoten);

@@ -561,13 +561,28 @@ bool TDeviceInstanzKav::SwapUIDRegister(TDataBasis* pObjekt1, TDataBasis* pObjek
 
 // --- Keys, pairs and rockers --------------------------------------------------------------------------
 
+void TDeviceInstanzKav::EntferneTastenObjekt(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanzKav::EntferneTastenObjekt");
+    DeleteDatenSatzAndNext(pObjekt);
+    if (TFormVerw* pFormVerw = GetFormVerw())
+        pFormVerw->DeleteNode(nullptr, pObjekt);
+    DeletePointerFromList(pObjekt);
+}
+
+bool TDeviceInstanzKav::CheckCreateKeyFunction(int)
+{
+    LOGFKT("TDeviceInstanzKav::CheckCreateKeyFunction");
+    return true;
+}
+
 bool TDeviceInstanzKav::DeleteTsTaste(TDataBasis* pBetaetigung, int nTaste)
 {
     LOGFKT("TDeviceInstanzKav::DeleteTsTaste");
     TTsTaste* p = GetTsTaste(pBetaetigung, nTaste);
     if (p == nullptr || !p->DeleteFunction(false))
         return false;
-    EntferneObjekt(p);
+    EntferneTastenObjekt(p);
     return true;
 }
 
@@ -584,7 +599,7 @@ bool TDeviceInstanzKav::DeleteTsWippeStatus(TDataBasis* pWippe)
         return false;
     if (!pStatus->DeleteObjects())
         return false;
-    EntferneObjekt(pStatus);
+    EntferneTastenObjekt(pStatus);
     return true;
 }
 
@@ -598,7 +613,7 @@ std::uint8_t TDeviceInstanzKav::DeleteTsWippe(TDataBasis* pBetaetigung, int nWip
         return 2;
     if (!DeleteTsWippeStatus(p) || !p->DeleteFunction(false))
         return 0;
-    EntferneObjekt(p);
+    EntferneTastenObjekt(p);
     return 1;
 }
 
@@ -849,8 +864,8 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion(HWND hMain, tag
             DeleteDatenSatzAndNext(d.System, d.Parent, d.Handle);
         }
         return 1;
-    case 5: // any function number may be created
-        return 1;
+    case 5:
+        return Antwort(CheckCreateKeyFunction(pAnfrage->nValue1));
     case 54:
     {
         if (pAnfrage->pData == nullptr)

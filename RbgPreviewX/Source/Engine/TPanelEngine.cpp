@@ -367,9 +367,11 @@ void TPanelEngine::RegisterBehandeln(int n)
     switch (n)
     {
     case 21:
-        if ((p[1] & 0x20) && (p[0] & 0x20) &&
-            !(m_wZustand & (stSzenenAuswahl | stSzenenEinstellung | stHeizBlock | stHeizListe | stVersion | stRuf |
-                            stAlarmBild | stHilfe)))
+        // The help page opens only over a plain menu page: not during an edit, on the password page,
+        // on the blank display or on any other page of its own.
+        if ((p[1] & 0x20) && (p[0] & 0x20) && !m_bEdit && !m_bPasswortAktiv &&
+            !(m_wZustand & (stSzenenAuswahl | stSzenenEinstellung | stStunden | stLeer | stHeizBlock | stHeizListe |
+                            stPasswortEbene0 | stHilfe | stVersion | stRuf | stAlarmListe | stAlarmBild)))
         {
             m_anRueck[2] = m_nZeile;
             m_wZustand |= stHilfe;
@@ -514,6 +516,21 @@ void TPanelEngine::Initialisieren()
     BeleuchtungSchalten(true);
     m_bBlinkEin = true;
     Starten(m_tBlink, 0);
+    TastenLedTimingVorbelegen();
+}
+
+void TPanelEngine::TastenLedTimingVorbelegen()
+{
+    // Key recognition as the knob key's parameters give it; LEDs flash in the blink clock's phases.
+    const std::uint8_t* k = &abParameter[oKnopf];
+    const std::uint8_t* b = &abParameter[oBeleuchtung];
+    m_TastenLed.dwEntprellMs = k[0];
+    m_TastenLed.dwLangMs = 100u * k[2];
+    m_TastenLed.dwSehrLangMs = 100u * k[3];
+    m_TastenLed.dwLedEinMs = b[3] | b[4] << 8;
+    m_TastenLed.dwLedAusMs = b[5] | b[6] << 8;
+    m_bLedEin = true;
+    Starten(m_tLed, 0);
 }
 
 void TPanelEngine::EepromVorbelegen(std::uint16_t wPasswort)
@@ -547,6 +564,12 @@ void TPanelEngine::HauptSchritt()
         Starten(m_tTemperatur, 1);
     }
     AlarmTimer();
+    // LED flash timer.
+    if (Abgelaufen(m_tLed, m_bLedEin ? m_TastenLed.dwLedEinMs : m_TastenLed.dwLedAusMs))
+    {
+        m_bLedEin = !m_bLedEin;
+        Starten(m_tLed, 0);
+    }
     // Knob acceleration: a window run out with enough detents saturates the rotation.
     const std::uint32_t dwFenster = abParameter[oKnopf + 5];
     const int nGrenze = abParameter[oKnopf + 6] * abParameter[oKnopf + 4];

@@ -144,6 +144,18 @@ public:
     // The backlight follows the blink clock (an alarm or a call asks for it).
     bool BeleuchtungBlinkt() const { return m_bLichtBlinkt; }
 
+    // The internal key and LED timing block: how a real key's press is recognised (debounce, long and
+    // very long press) and the phases in which a flashing LED is lit and dark. The reset gives it its
+    // defaults from the knob key's and the blink clock's parameters; the preview's knob key is set by
+    // its host, and no LED of the preview flashes by itself, so only the flash phase runs here.
+    struct TTastenLedTiming
+    {
+        std::uint32_t dwEntprellMs = 0, dwLangMs = 0, dwSehrLangMs = 0, dwLedEinMs = 0, dwLedAusMs = 0;
+    };
+    TTastenLedTiming& TastenLedTiming() { return m_TastenLed; }
+    // The phase of the LED flash timer: true while a flashing LED is lit.
+    bool LedBlinkEin() const { return m_bLedEin; }
+
     // --- alarms -------------------------------------------------------------------------------------
     // Zone of value v against threshold t with hysteresis h under rule 0-3: 1 low, 2 band, 3 high.
     static int Zone(double v, double t, double h, int nRegel);
@@ -173,6 +185,7 @@ private:
     // Backlight of an alarm or a call: 1 off, 2 blinking with the blink clock, otherwise on.
     void BeleuchtungFolgen(int nLicht);
     void BlinkenBeenden();
+    void TastenLedTimingVorbelegen();
     // The menu timeout and the bus lock: every page state cleared, line 4, then the handler as for
     // a long press there, which returns to level 0.
     void UeberZeile4ZurEbene0();
@@ -208,6 +221,9 @@ private:
     int Sprache() const;
     void ReihenAbZeile();
     void ReihenEbene0();
+    // The rows of the current page again after a screen over it closed: level 0 lays its four lines
+    // out in their own rows, another page from its current line on.
+    void ReihenDerSeite();
     bool Sichtbar(int nZeile) const;
 
     // Menu (TPanelEngineMenue.cpp).
@@ -271,6 +287,9 @@ private:
     std::array<TTimer, 16> m_atSymbol{};
     std::array<TTimer, 7> m_atMarke{};
     TTimer m_tZiffer;
+    TTastenLedTiming m_TastenLed;
+    TTimer m_tLed;
+    bool m_bLedEin = true;
     std::array<TTimer, 2> m_atBalken{};
     bool m_bBlinkEin = true, m_bBeleuchtung = false, m_bNeuZeichnen = false, m_bEbene0Gemeldet = false;
     bool m_bLichtBlinkt = false, m_bEepromGeaendert = false;

@@ -103,7 +103,7 @@ void TPanelEngine::AlarmTimer()
     {
         m_wZustand &= static_cast<std::uint16_t>(~(stAlarmBild | stAlarmListe));
         BlinkenBeenden();
-        ReihenAbZeile();
+        ReihenDerSeite();
     }
 }
 
@@ -230,10 +230,7 @@ void TPanelEngine::RufQuittieren(bool bTaste)
     m_Umgebung.Piepser(0);
     m_bLichtBlinkt = false;
     BeleuchtungSchalten(bTaste);
-    if (m_nZeile < 4)
-        ReihenEbene0();
-    else
-        ReihenAbZeile();
+    ReihenDerSeite();
 }
 
 void TPanelEngine::RufBild()

@@ -80,6 +80,14 @@ void TPanelEngine::ReihenEbene0()
     m_bNeuZeichnen = true;
 }
 
+void TPanelEngine::ReihenDerSeite()
+{
+    if (m_nZeile < 4)
+        ReihenEbene0();
+    else
+        ReihenAbZeile();
+}
+
 void TPanelEngine::Auffrischen()
 {
     if (m_nZeile < 4 && !(m_wZustand & (stVersion | stAlarmBild | stRuf | stLeer)))
@@ -442,7 +450,7 @@ void TPanelEngine::LangerDruck(bool bSehrLang)
         m_wZustand &= static_cast<std::uint16_t>(~(stAlarmBild | stAlarmListe));
         BlinkenBeenden();
         Melden(238, 3);
-        ReihenAbZeile();
+        ReihenDerSeite();
         return;
     }
     if (m_wZustand & stRuf)
