@@ -94,12 +94,13 @@ public:
     int GetBlobDestination() const override { return 0; }
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
-    int GetAnzGrpAdr() const override { return 112; }
+    int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
 
     bool bBlobExtern = false;
     bool bGlobalParam = false;
     bool bCreateHWOrdner = false;
     int nGrpAdrStufen = 3;
+    int nAnzGrpAdr = 112;
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 
