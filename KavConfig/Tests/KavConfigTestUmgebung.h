@@ -95,7 +95,7 @@ public:
     int GetBlobDestination() const override { return 0; }
     int GetTextFolgtBezeichnungSprache() const override { return 0; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
-    int GetAnzGrpAdr() const override { return 112; }
+    int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
 
     bool bBlobExtern = false;
@@ -103,6 +103,7 @@ public:
     bool bCreateHWOrdner = false;
     int nGrpAdrStufen = 3;
     int nVersionAnzahlStellen = 3;
+    int nAnzGrpAdr = 112;
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

@@ -26,6 +26,7 @@ public:
         int nValue1 = 0;
         int nValue2 = 0;
         int nValue3 = 0;
+        int nValue4 = 0;
         std::uint8_t bValue = 0;
         std::vector<NobexBasic::tagRecModifyObject> lstObjekte; // code 54: the list as it was sent
     };
@@ -44,6 +45,7 @@ public:
             a.nValue1 = pAnfrage->nValue1;
             a.nValue2 = pAnfrage->nValue2;
             a.nValue3 = pAnfrage->nValue3;
+            a.nValue4 = pAnfrage->nValue4;
             a.bValue = pAnfrage->bValue;
             if (pAnfrage->bCode == 54 && pAnfrage->pData != nullptr)
                 for (const auto& o : *static_cast<std::list<NobexBasic::tagRecModifyObject>*>(pAnfrage->pData))

@@ -153,6 +153,69 @@ TEST_F(TDeviceEts2Test, UnreadableRecordTextFailsTheLoadAndTheProgramGoesOn)
     EXPECT_EQ(EtsBlob(), s);
 }
 
+// A data version that neither the check nor a conversion accepts: the check's own box, then the
+// conflict box, and the load fails.
+TEST_F(TDeviceEts2Test, VersionConflictIsShownAndFailsTheLoad)
+{
+    std::string s = Golden();
+    const std::string sAlt = "Version=SX Version: 1. 6 Typ:ULVO/Pertano";
+    s.replace(s.find(sAlt), sAlt.size(), "Version=SX Version: 2. 6 Typ:ULVO/Pertano");
+    LegeBlobAb(s);
+    Dialogs->Expect(IDOK, "Versions-", "Falsche Hauptversionsnummer: 2.6");
+    Dialogs->Expect(IDOK, "Fehler",
+                    Ansi("Versionskonflikt!\nDie installierte Software kann die Daten nicht lesen.\nBitte installieren "
+                         "Sie die benötigte Version.\n\nErwartet: SX Version: 1. 6 Typ:ULVO/Pertano\nVorhanden: SX "
+                         "Version: 2. 6 Typ:ULVO/Pertano\n\nBitte installieren Sie eine neue Software."));
+    EXPECT_FALSE(Lade());
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(pInstanz->GetDevice(), nullptr);
+}
+
+// The data reconciliation fails after the records were read: its box, and the load fails before the
+// project windows are filled.
+TEST_F(TDeviceEts2Test, FailedReconciliationEndsTheLoad)
+{
+    struct TOhneAbgleich : KavConfig::TDeviceInstanzKav
+    {
+        using TDeviceInstanzKav::TDeviceInstanzKav;
+        bool DatenAbgleich(bool, bool) override { return false; }
+    };
+    LegeBlobAb(Golden());
+    ASSERT_NE(NeueInstanz<TOhneAbgleich>(), nullptr);
+    Dialogs->Expect(IDOK, "Fehler",
+                    Ansi("Die Daten konnten nicht vollständig abgeglichen werden.\nBitte überprüfen Sie die "
+                         "Projektierung."));
+    EXPECT_FALSE(Lade());
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Main.FormVerw.nInitGrpAdr, 0);
+}
+
+// Data of minor version 4: the first controller record's operating mode after reset 0 becomes 1,
+// with the information box that names the device's address; a later record stays.
+TEST_F(TDeviceEts2Test, ControllerModeAfterResetOfMinor4IsConvertedWithItsBox)
+{
+    TMemoryStream Leer;
+    NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Leer);
+    NobexBasic::TDatenStruktur d;
+    d.Typ = 6344;
+    d.Param3 = 0;
+    Tabelle.AddDatensatz(&d);
+    Tabelle.AddDatensatz(&d);
+    Dialogs->Expect(IDOK, "Pertano [01.01.005]",
+                    Ansi("In der aktuellen Softwareversion sind die Parameter der Displaybeleuchtung geändert "
+                         "worden.\nIhre Projektierung wurde entsprechend angepaßt."));
+    ASSERT_TRUE(pInstanz->VersionConvertDBData(&Tabelle, 1, 4));
+    const TUserDialogRequest Box = Dialogs->Shown().back();
+    EXPECT_EQ(Box.eKind, TUserDialogKind::DetailBox);
+    EXPECT_EQ(Box.sDetail, AnsiString("Der Parameter 'Betriebsmodus nach Reset' wurde angepasst."));
+    EXPECT_EQ(Box.nFlags, static_cast<UINT>(MB_ICONINFORMATION));
+    std::vector<int> lstParam3;
+    for (const auto& [k, r] : Tabelle.GetDaten())
+        lstParam3.push_back(r.Param3);
+    EXPECT_EQ(lstParam3, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(pInstanz->bKonvWriteAll) << "minor 4 sets no mark";
+}
+
 // Mended: a blob cut short inside a section loaded without a word and was written back without the
 // rest of its records.
 struct TGekuerzt

@@ -6,6 +6,7 @@
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "NobexHostMessages.h"
+#include "NobexLogFkt.h"
 #include "Paths.h"
 #include "TCursorHourGlass.h"
 #include "TDMKav.h"
@@ -307,6 +308,45 @@ TEST_F(TFormMainDispatchTest, ProgressStopExCancelsTheRunningReadout)
     EXPECT_EQ(nResult, 0);
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(pMain->AktAuslesung, nullptr);
+}
+
+// Mode 0 of the reconstruct request runs the main window's communication read-out: its trace, the
+// read-out's image named in the path, the communication file beside it, answer 1.
+TEST_F(TFormMainDispatchTest, CommunicationReadoutIsTheMainWindowsMember)
+{
+    struct TAuslesung : KavConfig::TRekoAuslesung
+    {
+        AnsiString* pDatei = nullptr;
+        bool ReadoutDeviceImage() override
+        {
+            *pDatei = "F/1105.x19";
+            return true;
+        }
+        void Abbrechen() override {}
+    };
+    pMain->RekoNachbarn.fnAuslesung = [&](EtsBridge::TEts2Cdi*, std::uint16_t wPhys, HWND, bool, AnsiString& sDatei,
+                                          bool bKomm) {
+        EXPECT_EQ(wPhys, 0);
+        EXPECT_TRUE(bKomm);
+        auto p = std::make_unique<TAuslesung>();
+        p->pDatei = &sDatei;
+        return std::unique_ptr<KavConfig::TRekoAuslesung>(std::move(p));
+    };
+    std::string sKommunikation;
+    pMain->RekoNachbarn.fnKommunikation = [&](const AnsiString& sImage, HWND, const AnsiString& sText) {
+        sKommunikation = sImage.str() + " -> " + sText.str();
+        return true;
+    };
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+    bool bSendReturn = false;
+    int nResult = -1;
+    pMain->OnCdiDoReconstruct(bSendReturn, nResult, 4711, 0, 0, Ordner.Text("image.x19"));
+    _CloseLogFkt();
+    EXPECT_EQ(nResult, 1);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(sKommunikation, "F/1105.x19 -> F/ItRecoCommunicationData.txt");
+    const std::string sSpur = Lies(Ordner.Pfad() / "spur.log");
+    EXPECT_NE(sSpur.find("TFormMain::ReadDeviceCommunicationImage"), std::string::npos) << sSpur;
 }
 
 // An exception class of its own: the box names the class that was thrown.

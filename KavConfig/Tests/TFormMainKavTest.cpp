@@ -82,15 +82,15 @@ protected:
     std::unique_ptr<TFormMainKav> pMain;
 };
 
-TEST_F(TFormMainKavTest, VersionCheckWithoutLinkAnswersZeroAtOnce)
+// The link is not connected: it raises an error when the version is read, and the error leaves the
+// check and the handler (the request queue shows it and answers 0).
+TEST_F(TFormMainKavTest, LinkErrorLeavesTheVersionCheckAndTheHandler)
 {
     Starte();
-    bool bSendReturn = true;
+    EXPECT_THROW(pMain->EtsVersionCheck(), Exception);
+    bool bSendReturn = false;
     int nResult = 7;
-    EXPECT_NO_THROW(pMain->OnCdiEditParameters(bSendReturn, nResult, 4711));
-    EXPECT_TRUE(bSendReturn);
-    EXPECT_EQ(nResult, 0);
-    EXPECT_FALSE(pMain->EtsVersionCheck());
+    EXPECT_THROW(pMain->OnCdiEditParameters(bSendReturn, nResult, 4711), Exception);
 }
 
 TEST_F(TFormMainKavTest, TimeStampPrintsMilliseconds)
@@ -196,6 +196,11 @@ struct TZahlFall
 class TAnzGrpAdrTest : public TFormMainKavTest, public ::testing::WithParamInterface<TZahlFall>
 {
 };
+
+TEST_F(TFormMainKavTest, GroupAddressLimitIs80UntilTheSettingsAreRead)
+{
+    EXPECT_EQ(KavConfig::TDMKav().GetAnzGrpAdr(), 80);
+}
 
 TEST_P(TAnzGrpAdrTest, ClampedAndWrittenBackUnlessNoNumber)
 {

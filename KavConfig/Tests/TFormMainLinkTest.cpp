@@ -310,6 +310,34 @@ TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnswered
     Dialogs->Reset();
 }
 
+// The tool is gone when the version is read: the link's error leaves the check and the handler, the
+// request queue shows it and answers the request with 0.
+TEST_F(TFormMainLinkTest, LinkErrorOfTheVersionCheckIsShownAndTheRequestAnsweredZero)
+{
+    Starte();
+    auto* pLink = dynamic_cast<EtsBridge::TEts2Cdi_Extended1*>(pMain->GetEts2Cdi());
+    ASSERT_NE(pLink, nullptr);
+    bStop = true;
+    ServerThread.join();
+    Dialogs->Expect(IDOK, "KavConfig", "not in order");
+    bool bSendReturn = false;
+    int nResult = 7;
+    std::atomic<bool> bFertig{false};
+    std::thread Worker([&] {
+        pLink->OnCdiEditParameters(bSendReturn, nResult, 0, nDevice);
+        bFertig = true;
+    });
+    for (int i = 0; i < 20000 && !bFertig; ++i)
+    {
+        ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Worker.join();
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
 TEST_F(TFormMainLinkTest, CreateWithoutAProjectWindowMakesOneWhenWindowsCanBeMade)
 {
     const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 2, ""), 1, "");
@@ -731,6 +759,30 @@ TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNa
     EXPECT_EQ(v[v.size() - 2].sText.str(), "Fehler beim Schreiben der Datei.\n" + sPfad);
     EXPECT_EQ(v.back().sText.str(), "Export Fehler : 1");
     EXPECT_EQ(v.back().sCaption.str(), "Export");
+}
+
+// Data of minor version 0 loaded: the main window runs the follow-up steps and clears their marks,
+// all but the write-all mark, which stays with the instance.
+TEST_F(TFormMainTransportTest, FollowUpMarksOfAConvertedDeviceAreClearedButTheWriteAllMark)
+{
+    Starte();
+    bool bSendReturn = false;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    pMain->DeleteDevice(nDevice);
+    std::string s = Blob();
+    const std::string sAktuell = "Version=SX Version: 1. 6";
+    const std::size_t n = s.find(sAktuell);
+    ASSERT_NE(n, std::string::npos);
+    s.replace(n, sAktuell.size(), "Version=SX Version: 1. 0");
+    ASSERT_TRUE(pDb->WriteBlob(nDevice, std::vector<std::uint8_t>(s.begin(), s.end())));
+    ASSERT_TRUE(pMain->SetDevice(nDevice, false));
+    const KavConfig::TDeviceInstanzKav& Geraet = *pMain->AktDevInst;
+    EXPECT_TRUE(Geraet.bKonvWriteAll);
+    EXPECT_FALSE(Geraet.bKonvHardwareOrdner);
+    EXPECT_FALSE(Geraet.bKonvResetUpdateFlags);
+    EXPECT_FALSE(Geraet.bKonvCheckDatenstruktur);
 }
 
 class TFormMainAlteEtsTest : public TFormMainTransportTest

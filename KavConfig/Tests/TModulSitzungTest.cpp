@@ -255,7 +255,7 @@ TEST_P(TFunktionsWechselTest, ChoiceInTheGridSendsTheModelsStepsAndTheInstanceCa
         {
             EXPECT_EQ(a.nHandle2, p->GetHandle());
             // Removing asks, creating does not; the companion value is not read.
-            EXPECT_EQ(a.bValue, a.nValue1 == 0 ? 1 : 0);
+            EXPECT_EQ(a.nValue4, a.nValue1 == 0 ? 1 : 0);
             EXPECT_EQ(a.nValue3, a.nValue1 == 0 ? 0 : -1000);
         }
     }
@@ -292,7 +292,7 @@ TEST_F(TModulSitzungTest, LockBehaviourKeepsTheLockObjectInStep)
     ModulTestHost::Waehle(Grid, 1, T_DB_EnumTsSperrverhalten::esvEinzelneWippe);
     ASSERT_EQ(pGeraet->Codes(), (std::vector<int>{3}));
     const auto& a = pGeraet->lstAnfragen[0];
-    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.bValue}), (std::vector<int>{1, 1810, 1, 1}));
+    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.nValue4}), (std::vector<int>{1, 1810, 1, 1}));
     VergleicheCode3MitTestHost({{1, 1810}});
     EXPECT_EQ(Variante(pSperre, 1810), 1);
     EXPECT_EQ(pInstanz->GetDatenSatz(pSperre)->Param3, 0);
@@ -351,7 +351,7 @@ TEST_P(TWippeStatusTest, ChoiceAsksTheInstanceAndWritesIt)
     ModulTestHost::Waehle(Grid, 0, f.nNach);
     ASSERT_EQ(pGeraet->Codes(), (std::vector<int>{3}));
     const auto& a = pGeraet->lstAnfragen[0];
-    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.bValue}),
+    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.nValue4}),
               (std::vector<int>{f.nVariante, 1700, 10, 1}));
     VergleicheCode3MitTestHost({{f.nVariante, 1700}});
     EXPECT_EQ(pInstanz->GetDatenSatz(pStatus)->Param3, f.nNach);

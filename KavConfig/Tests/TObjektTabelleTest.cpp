@@ -4,10 +4,12 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "TEts2ProzessTest.h"
 #include "SysUtils.h"
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TKavSystem.h"
+#include "TOrdnerSoftwareModul.h"
 #include "TRegister.h"
 #include "TUlvoInternGrpSub.h"
 #include "TVariable.h"
@@ -343,6 +345,82 @@ TEST_F(TObjektTabelleTest, MultiTypeTableChangesTheVariantOfAnObjectNumber)
     EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)), 0);
     EXPECT_FALSE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({}));
     EXPECT_TRUE(pInstanz->CheckIfDeleteMultiTypeObjectsAllowed({31000}));
+}
+
+// Codes 3, 25 and 30 take their ask flag (25 and 30: search below the sender's children too) from
+// the low byte of nParam4; a sender that sets only bFlag, or higher bytes of nParam4, asks nothing.
+TEST_F(TObjektTabelleTest, AskFlagOfTheVariantAndDeleteCodesIsTheLowByteOfParam4)
+{
+    auto* pOrdner = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), pSystem->GetSystemHandle(),
+                                                       pSystem->GetHandle(), "Ordner", 0);
+    pOrdner->Write(*pInstanz->GetDatenSatz(pOrdner));
+    pInstanz->SetPointer2List(pOrdner);
+    KavConfig::TDonToMultiTypeObject& Tabelle = *pInstanz->GetDonToMultiTypeObject();
+    for (int nVariante = 1; nVariante <= 2; ++nVariante)
+    {
+        tagRecModifyE2iData Zeile = Objekt(60 + nVariante, 1, false);
+        Zeile.recObjekt.wEtsObjektNr = 31000;
+        Zeile.recObjekt.nFunktion = nVariante;
+        Tabelle.AddZeile(Zeile);
+    }
+    const auto Sende = [&](std::uint8_t bCode, NobexBasic::TDataBasis* pSender, int nVariante, std::int32_t nParam4,
+                           std::uint8_t bFlag) {
+        std::list<std::uint8_t> lstIdents{61};
+        NobexBasic::tagWmUserDevice Anfrage;
+        Anfrage.bCode = bCode;
+        Anfrage.pObject = pSender;
+        Anfrage.nHandle2 = pOrdner->GetHandle();
+        Anfrage.nValue1 = nVariante;
+        Anfrage.nValue2 = 31000;
+        Anfrage.nValue4 = nParam4;
+        Anfrage.bValue = bFlag;
+        Anfrage.pData = &lstIdents;
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    };
+    // Variant 1 below the folder, linked to an internal group.
+    ASSERT_NE(Sende(3, pSystem, 1, 0, 0), 0);
+    auto* p61 = pInstanz->FindObject(61, pOrdner->GetHandle());
+    ASSERT_NE(p61, nullptr);
+    const int nGruppe = pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false)->GetHandle();
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(nGruppe, p61->GetHandle()));
+
+    for (std::uint8_t bCode : {25, 30, 3})
+    {
+        SCOPED_TRACE("code " + std::to_string(bCode));
+        Dialogs->Expect(IDNO, "Best", "Dieser Vorgang wird Assoziationen l");
+        EXPECT_EQ(Sende(bCode, pSystem, 2, 1, 0), 0) << "asked, and No refuses";
+        EXPECT_EQ(Sende(bCode, pSystem, 2, 0x100, 1), 1) << "no flag in the low byte: nothing asked";
+    }
+    EXPECT_EQ(pInstanz->FindObject(61, pOrdner->GetHandle()), nullptr) << "the last code 3 changed the variant";
+    EXPECT_NE(pInstanz->FindObject(62, pOrdner->GetHandle()), nullptr);
+}
+
+// The tool refuses to set the object's parameter, so it makes no object: the plain box, and the list
+// ends with false.
+class TObjektTabelleProzessTest : public TEts2ProzessTest
+{
+};
+
+TEST_F(TObjektTabelleProzessTest, ObjectTheToolDoesNotMakeEndsTheList)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+    Sql("CREATE TRIGGER kein_objekt BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    tagRecModifyE2iData Rec;
+    Rec.bArt = NobexBasic::ncModifyArtObjekt;
+    Rec.recObjekt.nParentHandle = pSystem->GetHandle();
+    Rec.recObjekt.pParent = pSystem;
+    Rec.recObjekt.eIdentifier = 30;
+    Rec.recObjekt.eObjektTyp = 1;
+    Rec.recObjekt.sName = "Objekt";
+    Rec.recObjekt.fNeu = true;
+    std::list<tagRecModifyE2iData> lst{Rec};
+    Dialogs->Expect(IDOK, "Fehler", "Objekt konnte nicht erzeugt werden.");
+    EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst)),
+              0);
+    ASSERT_FALSE(Dialogs->Shown().empty());
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
 }
 
 } // namespace

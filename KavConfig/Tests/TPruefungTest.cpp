@@ -123,6 +123,17 @@ TEST_F(TZeilenPruefungTest, DataStructureCheckShowsOneBoxAndAnswersFalseOnAFault
     EXPECT_EQ(std::string(Box.sDetail.c_str()).rfind("Physikalische Adresse: ", 0), 0u);
 }
 
+// Orphaned records and a faulty line: the box's report says first that the records were corrected.
+TEST_F(TZeilenPruefungTest, DataStructureBoxSaysTheOrphansWereCorrected)
+{
+    pInstanz->GetDatenSatz(1, 801, 802)->Name = "Waise";
+    Zeile(20, "Schalten", 5);
+    Dialogs->Expect(IDOK, Ansi("Pertano:Datenstruktur überprüfen"), "Die Daten wurden korrigiert");
+    EXPECT_FALSE(pInstanz->CheckDatenstruktur(nullptr));
+    EXPECT_EQ(std::string(Dialogs->Shown().back().sText.c_str()).rfind("Die Daten wurden korrigiert", 0), 0u);
+    EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 802), nullptr);
+}
+
 // A named-item request without its owner: each operation's own box names the handle and itself, and
 // nothing is requested.
 TEST_F(TZeilenPruefungTest, NamedItemsWithoutTheirOwnerAreRefusedWithTheirBox)

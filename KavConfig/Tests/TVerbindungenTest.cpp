@@ -219,6 +219,54 @@ TEST_F(TVerbindungenTest, SendingAddressThatCannotBeMadeAgainLeavesBothSidesAgre
     EXPECT_EQ(lst.front().nSubGroupId, nSub123);
 }
 
+// ETS2 refuses its part: a refused association (-1), the refused removal of a sending association,
+// and the refused removal of an association the model lacks. Each ends with its box and false, and
+// the model keeps what ETS2 keeps.
+TEST_F(TVerbindungenTest, RefusalsOfTheToolEndWithTheirBoxes)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    Sql("CREATE TRIGGER kein_neuer BEFORE INSERT ON association BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    Dialogs->Expect(IDOK, ncVerbindung, "Herstellen der Verbindung fehlgeschlagen.");
+    EXPECT_FALSE(Drop(nSub124, pObjekt));
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
+    Sql("DROP TRIGGER kein_neuer;");
+
+    Sql("CREATE TRIGGER halte BEFORE DELETE ON association BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    Dialogs->Expect(IDOK, "Fehler", "Unlink geht nicht");
+    EXPECT_FALSE(pInstanz->GrpAdrSendend(nSub123, Id(pObjekt), true));
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK));
+
+    // 1/2/5 in ETS2 only: the object's unlink reports first, then the import's own box.
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(pObjekt), nSub125, -1), 1);
+    Dialogs->Expect(IDOK, "Fehler", "Abbinden der Gruppenadresse vom Objekt fehlgeschlagen!");
+    Dialogs->Expect(IDOK, "Fehler", Ansi("Verbindung konnte nicht gelöscht werden.\n") + pObjekt->GetName(true));
+    EXPECT_FALSE(pInstanz->UnlinkUnknownGA(pObjekt));
+    EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 2u);
+    EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
+}
+
+// The device's limit of group addresses (the setting AnzGrpAdr) reached: the drop is refused with the
+// hint before ETS2 is asked.
+TEST_F(TVerbindungenTest, LinkBeyondTheGroupAddressLimitIsRefusedWithTheHint)
+{
+    Main.DM().nAnzGrpAdr = 1;
+    Main.pInstanz = nullptr;
+    EtsBridge::DAL_DEVICE d;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+    pInstanz = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    pSystem = pInstanz->GetDevice();
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Gruppenadressen und Verbindungen ist erreicht");
+    EXPECT_FALSE(Drop(nSub124, pObjekt));
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 1u);
+    EXPECT_FALSE(pInstanz->DeviceRessourceCheckVerbindungen(nSub124, false)) << "silent without the message";
+}
+
 // --- The link dialog -----------------------------------------------------------------------------
 
 // The selection dialog as a user plays it: fn on the dialog, then its result.

@@ -130,7 +130,7 @@ TEST_F(ReglerObjekte, AChangeAsksFirstThenSendsOneRequestPerFunctionWithTheCompa
         EXPECT_EQ(a.pObject, Modul.Regler);
         EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3}),
                   (std::vector<int>{aErwartet[i][0], aErwartet[i][1], aErwartet[i][2]}));
-        EXPECT_EQ(a.bValue, 0);
+        EXPECT_EQ(a.nValue4, 0);
     }
     EXPECT_EQ(Modul.Variante(*Modul.Regler, 3200), 1);
 }

@@ -312,6 +312,7 @@ LRESULT TModulTestHost::UserDevice(tagWmUserDevice& Anfrage)
     Aufruf.nValue1 = Anfrage.nValue1;
     Aufruf.nValue2 = Anfrage.nValue2;
     Aufruf.nValue3 = Anfrage.nValue3;
+    Aufruf.nValue4 = Anfrage.nValue4;
     Aufruf.bValue = Anfrage.bValue;
     if (Anfrage.bCode == 54 && Anfrage.pData != nullptr) {
         const auto* pListe = static_cast<const std::list<tagRecModifyObject>*>(Anfrage.pData);
@@ -365,7 +366,7 @@ LRESULT TModulTestHost::SetzeVariante(tagWmUserDevice& Anfrage)
         return 0;
     // As the panel's host: one question at the first linked object the owner holds under the DON
     // (whether the change keeps it or not); Yes goes on, No changes nothing.
-    if (Anfrage.bValue != 0) {
+    if (Anfrage.bParam4Flag()) {
         for (const auto& Eintrag : lst) {
             const auto* pDa = m_Kav.FindeKommObjekt(nOwner, Eintrag.recObjekt.eIdentifier);
             if (pDa == nullptr || !pDa->bVerknuepft)
@@ -418,6 +419,7 @@ LRESULT TModulTestHost::DatenTransport(tagRecDatenTransport& Anfrage)
     Aufruf.nValue1 = Anfrage.nValue1;
     Aufruf.nValue2 = Anfrage.nValue2;
     Aufruf.nValue3 = Anfrage.nValue3;
+    Aufruf.nValue4 = Anfrage.nValue4;
     Aufruf.bValue = Anfrage.bValue;
     if (Anfrage.bCode == 17 && Anfrage.pData != nullptr) {
         const auto* pListe = static_cast<const std::list<int>*>(Anfrage.pData);

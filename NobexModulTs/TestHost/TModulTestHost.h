@@ -75,6 +75,7 @@ public:
         int nValue1 = 0;
         int nValue2 = 0;
         int nValue3 = 0;
+        int nValue4 = 0;  // code 3: the ask flag in its low byte
         std::uint8_t bValue = 0;
         std::vector<tagRecModifyObject> lstObjekte;  // code 54 and 57/58: the list, as it was when sent
         std::vector<int> lstDons;                    // data-transport code 17: the DON numbers

@@ -37,7 +37,7 @@ protected:
         a.pObject = pTaste;
         a.nValue1 = nVariante;
         a.nValue2 = nDon;
-        a.bValue = bAbfrage ? 1 : 0;
+        a.nValue4 = bAbfrage ? 1 : 0;
         return SendMessage(Host.Handle(), WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&a));
     }
     LRESULT Code54(std::list<tagRecModifyObject> lst)

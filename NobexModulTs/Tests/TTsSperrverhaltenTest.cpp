@@ -114,7 +114,7 @@ TEST_F(Sperrverhalten, LockObjectFollowsTheBehaviour)
     EXPECT_EQ(Erst.nValue1, 0);
     EXPECT_EQ(Erst.nValue2, 1810);
     EXPECT_EQ(Erst.nValue3, 1);
-    EXPECT_EQ(Erst.bValue, 0);
+    EXPECT_EQ(Erst.nValue4, 0);
 
     TTsSperrverhalten* p = Neues(4);
     EXPECT_EQ(SperrObjekt(p), 0);
@@ -125,7 +125,7 @@ TEST_F(Sperrverhalten, LockObjectFollowsTheBehaviour)
     EXPECT_EQ(a.nValue1, 1);
     EXPECT_EQ(a.nValue2, 1810);
     EXPECT_EQ(a.nValue3, 1);
-    EXPECT_EQ(a.bValue, 1);
+    EXPECT_EQ(a.nValue4, 1);
     EXPECT_EQ(a.nHandle2, p->GetHandle());
     EXPECT_EQ(SperrObjekt(p), 1);
     EXPECT_EQ(Datensatz(p)->Param3, 0);
@@ -178,7 +178,7 @@ TEST_F(Sperrverhalten, KeptLinkedLockObjectLeavesBehaviourZeroInGridAndRecord)
     Dialogs->Expect(IDNO);
     Waehle(1, "Tastsensor nicht gesperrt");
     const auto a = Host.Aufrufe(3).at(0);
-    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.bValue}), (std::vector<int>{0, 1810, 1}));
+    EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue4}), (std::vector<int>{0, 1810, 1}));
     EXPECT_EQ(p->GetSperrverhalten(), TTsSperrverhalten::esvEinzelneWippe);
     EXPECT_EQ(Datensatz(p)->Param3, 0);
     EXPECT_EQ(SperrObjekt(p), 1);

@@ -44,7 +44,7 @@ TEST_F(WippeStatus, EachRockerHasItsOwnStatusDon)
         EXPECT_EQ(a.nValue1, 1);
         EXPECT_EQ(a.nValue2, 1700 + 10 * (nWippe - 1));
         EXPECT_EQ(a.nValue3, 10);
-        EXPECT_EQ(a.bValue, 0);
+        EXPECT_EQ(a.nValue4, 0);
         EXPECT_EQ(a.nHandle2, p->GetHandle());
         EXPECT_EQ(Variante(p, 1690 + 10 * nWippe), 1);
     }
@@ -88,7 +88,7 @@ TEST_P(WippeStatusWechsel, AsksTheHostAndWritesTheChoice)
     EXPECT_EQ(a.nValue1, w.nVariante);
     EXPECT_EQ(a.nValue2, 1700);
     EXPECT_EQ(a.nValue3, 10);
-    EXPECT_EQ(a.bValue, 1);
+    EXPECT_EQ(a.nValue4, 1);
     EXPECT_EQ(Datensatz(p)->Param3, w.nNach);
     EXPECT_EQ(Variante(p, 1700), w.nVariante);
     EXPECT_EQ(Gepostet(), std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT});
@@ -129,7 +129,7 @@ TEST_F(WippeStatus, DeleteObjectsRemovesWithoutAskingWhateverTheChoice)
         const auto a = Host.Aufrufe(3).at(0);
         EXPECT_EQ(a.nValue1, 0);
         EXPECT_EQ(a.nValue2, 1720);
-        EXPECT_EQ(a.bValue, 0);
+        EXPECT_EQ(a.nValue4, 0);
         Waehle(0, "Rechte Status-LED");
     }
     EXPECT_EQ(Variante(p, 1720), 0);

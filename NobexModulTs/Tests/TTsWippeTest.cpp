@@ -76,7 +76,7 @@ TEST_F(Wippe, NewFunctionGetsItsObjectsUnderTheRockersDonNumber)
     EXPECT_EQ(Anlegen.nValue1, 2);
     EXPECT_EQ(Anlegen.nValue2, 2200);
     EXPECT_EQ(Anlegen.nValue3, -1000);
-    EXPECT_EQ(Anlegen.bValue, 0);
+    EXPECT_EQ(Anlegen.nValue4, 0);
     EXPECT_EQ(Anlegen.nHandle, p->GetHandle());
     EXPECT_EQ(Anlegen.nHandle2, p->GetHandle());
     EXPECT_EQ(Host.VarianteVon(p->GetHandle(), 2200), 2);
@@ -308,7 +308,7 @@ TEST_F(Wippe, DeleteFunctionRemovesObjectsThenTheFunction)
     Vergiss();
     EXPECT_TRUE(p->DeleteFunction(false));
     EXPECT_EQ(Host.Codes(), (std::vector<int>{3, 1}));
-    EXPECT_EQ(Host.Aufrufe(3).at(0).bValue, 0);
+    EXPECT_EQ(Host.Aufrufe(3).at(0).nValue4, 0);
     EXPECT_EQ(Host.VarianteVon(p->GetHandle(), 2100), 0);
     EXPECT_EQ(p->GetFunctionType(), -1);
     EXPECT_TRUE(Funktionen(p).empty());

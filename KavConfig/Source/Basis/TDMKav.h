@@ -92,7 +92,7 @@ public:
     AnsiString sAboutImageOrdner;
 
     // Settings values.
-    int nAnzGrpAdr = 112;
+    int nAnzGrpAdr = 80;
     int nBlobDestination = 0;
     bool bAutoSave = true;
     int nAutoSaveMinuten = 10;

@@ -95,8 +95,8 @@ bool TDeviceInstanzKav::VersionCheck(TDatenManager<TDatenStruktur>* pDaten, cons
             MessageBox(MainHandle(), sText, VersionsCaption(), MB_OK | MB_ICONWARNING);
         return false;
     };
-    // The expected type is the type text followed by a device text that is always empty.
-    const AnsiString sErwartet = m_sVersionTyp;
+    // The expected type is the type text followed by the reserved text of the device's ETS information.
+    const AnsiString sErwartet = m_sVersionTyp + GetDeviceEtsInfo().sReserve;
     if (sVersion.IsEmpty() || sVersion == "0")
         return Meldung("Versionsinformation nicht gefunden.\nErwartete Version:\n" + sAktuell);
 

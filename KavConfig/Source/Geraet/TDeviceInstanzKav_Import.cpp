@@ -39,6 +39,7 @@ struct TIndex
 {
     explicit TIndex(TDatenManager<TDatenStruktur>& Tabelle)
     {
+        LOGFKT("TIndex::TIndex");
         for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
         {
             lstReihe.push_back(p);
@@ -48,11 +49,13 @@ struct TIndex
     }
     TDatenStruktur* Handle(int nHandle) const
     {
+        LOGFKT("TIndex::Handle");
         const auto it = mapHandle.find(nHandle);
         return it != mapHandle.end() ? it->second : nullptr;
     }
     const std::vector<TDatenStruktur*>& Kinder(int nHandle) const
     {
+        LOGFKT("TIndex::Kinder");
         static const std::vector<TDatenStruktur*> leer;
         const auto it = mapKinder.find(nHandle);
         return it != mapKinder.end() ? it->second : leer;
@@ -342,7 +345,11 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     // The display closes also when an exception of the link leaves the merge early.
     struct TSchliessen
     {
-        ~TSchliessen() { _StopDlgProgress(); }
+        ~TSchliessen()
+        {
+            LOGFKT("TSchliessen::~TSchliessen");
+            _StopDlgProgress();
+        }
     };
     _StartDlgProgress(Fortschritt);
     TSchliessen Schliessen;

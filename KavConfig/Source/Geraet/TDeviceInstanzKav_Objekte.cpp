@@ -84,11 +84,11 @@ bool TDeviceInstanzKav::UserDeviceMessage(HWND hMain, tagWmUserDevice* pAnfrage)
     case 3:
         return ModifyDonToMultiTypeObject(pAnfrage->nValue(), pAnfrage->nParam1(),
                                           static_cast<short>(pAnfrage->nParam2()), pAnfrage->nParam3(),
-                                          pAnfrage->bFlag() != 0);
+                                          pAnfrage->bParam4Flag());
     case 25:
-        return CheckUlvoObjectsForDelete(pAnfrage->pSender(), pAnfrage->bFlag() != 0);
+        return CheckUlvoObjectsForDelete(pAnfrage->pSender(), pAnfrage->bParam4Flag());
     case 30:
-        return CheckUlvoObjectsForDeleteWithIdentifier(pAnfrage->pSender(), pAnfrage->bFlag() != 0,
+        return CheckUlvoObjectsForDeleteWithIdentifier(pAnfrage->pSender(), pAnfrage->bParam4Flag(),
                                                        static_cast<std::list<TEnumObjectIdentifier>*>(pAnfrage->pData));
     case 38:
         ModifyTreePosId(pAnfrage->pSender(), static_cast<short>(pAnfrage->nParam1()));
@@ -122,7 +122,7 @@ bool TDeviceInstanzKav::WmUserDatenTransport(HWND hMain, tagRecDatenTransport* p
     switch (pAnfrage->bCode)
     {
     case 8:
-        return AddEtsObjectByDisplayOrder(static_cast<short>(pAnfrage->nParam2()), pAnfrage->nParam3(), pAnfrage->nValue4,
+        return AddEtsObjectByDisplayOrder(static_cast<short>(pAnfrage->nParam2()), pAnfrage->nParam3(), pAnfrage->nParam4(),
                                           pAnfrage->pSender(), pAnfrage->bFlag() != 0, true) != nullptr;
     case 9:
     {

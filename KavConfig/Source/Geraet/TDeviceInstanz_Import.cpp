@@ -427,8 +427,12 @@ bool TDeviceInstanz::UnlinkUnknownGA(TDataBasis* pObjekt)
             if (setGehalten.count(Rec.lSubGroupId) == 0)
                 lstUeberzaehlig.push_back(Rec.lSubGroupId);
     }
+    // An ETS object goes through the object's unlink, which reports its own failure first. An own
+    // object's unlink would leave an association that no own object holds in ETS2 (it unlinks only
+    // sub groups that exactly one own object uses), so its device object's association is removed.
     for (long lSubGroupId : lstUeberzaehlig)
-        if (!UnLinkFromSubGroup(lSubGroupId, lDeviceObjectId))
+        if (p->GetTyp() == ncTypEtsObjekt ? !UnLinkFromSubGroup(lSubGroupId, pObjekt)
+                                          : !UnLinkFromSubGroup(lSubGroupId, lDeviceObjectId))
         {
             MessageBox(MainHandle(), Ansi("Verbindung konnte nicht gelöscht werden.\n") + p->GetName(true),
                        AnsiString("Fehler"), MB_OK | MB_ICONSTOP);

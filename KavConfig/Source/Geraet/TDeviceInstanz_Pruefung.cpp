@@ -68,9 +68,9 @@ bool TDeviceInstanz::CheckDatenstruktur(AnsiString* pBericht)
     AnsiString sLokal;
     AnsiString& sBericht = pBericht != nullptr ? *pBericht : sLokal;
     bool bFehler = false;
-    AnsiString sErster;
-    // The first run removes orphaned records; only what a second run still finds is a fault.
-    if (!CheckDatensaetze(sErster, false))
+    // The first run removes orphaned records and says so in the report; only what a second run
+    // still finds is a fault.
+    if (!CheckDatensaetze(sBericht, false))
     {
         AnsiString sZweiter;
         if (!CheckDatensaetze(sZweiter, false))

@@ -581,16 +581,10 @@ bool TFormMainKav::EtsVersionCheck()
 {
     LOGFKT("TFormMain::EtsVersionCheck");
     EtsBridge::tagETSINFO Info;
-    try
-    {
-        if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
-            return false;
-    }
-    catch (const std::exception&)
-    {
-        // The link could not ask: the request is answered 0 at once.
+    // An error of the link leaves the check and its handler; the request queue shows it and
+    // answers the request with 0.
+    if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
         return false;
-    }
     const unsigned short a[4] = {HIWORD(Info.dwVersionMS), LOWORD(Info.dwVersionMS), HIWORD(Info.dwVersionLS),
                                  LOWORD(Info.dwVersionLS)};
     for (int i = 0; i < 4; ++i)
@@ -893,14 +887,15 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
         if (bFenster && FormVerw)
             FormVerw->UpdateTreeNamesAndIcon();
     }
-    // Follow-up work of data converted from an older version, each flag cleared as its step runs.
+    // Follow-up work of data converted from an older version, each flag cleared as its step runs;
+    // the write-all mark stays with the instance.
     if (std::exchange(AktDevInst->bKonvHardwareOrdner, false))
         AktDevInst->CreateHardwareModulOrdner(bFenster);
     if (std::exchange(AktDevInst->bKonvResetUpdateFlags, false))
         AktDevInst->ResetAllObjectUpdateFlag();
     if (std::exchange(AktDevInst->bKonvCheckDatenstruktur, false))
         AktDevInst->CheckDatenstruktur(nullptr);
-    if (std::exchange(AktDevInst->bKonvWriteAll, false))
+    if (AktDevInst->bKonvWriteAll)
         AktDevInst->WriteAll();
     return bErgebnis;
 }

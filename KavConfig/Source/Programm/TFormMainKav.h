@@ -136,6 +136,9 @@ public:
     // window's tree waiting meanwhile. ReconstructDevice: both after the question, without asking
     // for files. RecoDataPrintToFile: the current project window's tree into a chosen text file.
     bool ReadDeviceImage(bool bAsk, AnsiString& sFile);
+    // The communication read-out of the reconstruct request's mode 0: the image into the folder of
+    // sPath (its name left in sPath), the communication file beside it; lValue8 is not read.
+    bool ReadDeviceCommunicationImage(AnsiString& sPath, long lValue8);
     bool ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts);
     void ReconstructDevice();
     bool RecoDataPrintToFile();

@@ -170,11 +170,9 @@ void TFormMainKav::NachImport(TDeviceInstanzKav& Instanz)
         Instanz.CheckDatenstruktur(nullptr);
         Instanz.bKonvCheckDatenstruktur = false;
     }
+    // The write-all mark stays with the instance.
     if (Instanz.bKonvWriteAll)
-    {
         Instanz.WriteAll();
-        Instanz.bKonvWriteAll = false;
-    }
 }
 
 // --- Export request.

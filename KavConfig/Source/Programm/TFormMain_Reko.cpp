@@ -95,6 +95,10 @@ public:
     {
         return m_Form.AktDevInst && m_Form.AktDevInst->WriteBlob(m_Form.m_DM.GetBlobDestination());
     }
+    bool ReadDeviceCommunicationImage(const TRekoNachbarn&, AnsiString& sPath, long lValue8) override
+    {
+        return m_Form.ReadDeviceCommunicationImage(sPath, lValue8);
+    }
 
 private:
     TFormMainKav& m_Form;
@@ -158,6 +162,13 @@ bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
     if (bOk && bAsk)
         MessageBox(m_hWnd, GetKavText(24220), sRekoProdukt, MB_OK);
     return bOk;
+}
+
+bool TFormMainKav::ReadDeviceCommunicationImage(AnsiString& sPath, long)
+{
+    LOGFKT("TFormMain::ReadDeviceCommunicationImage");
+    TFormMainRekoHost Host(*this);
+    return KommunikationAuslesen(Host, RekoNachbarn, sPath);
 }
 
 bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts)

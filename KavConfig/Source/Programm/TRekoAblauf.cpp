@@ -96,13 +96,19 @@ bool Auslesen(TRekoHost& Host, const TRekoNachbarn& Nachbarn, std::uint16_t wPhy
     return pAuslesung->ReadoutDeviceImage();
 }
 
-bool ReadDeviceCommunicationImage(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath, long /*lValue8*/)
+bool KommunikationAuslesen(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath)
 {
     const bool bOk = Auslesen(Host, Nachbarn, 0, false, sPath, true);
     if (bOk)
         // The communication text is an addition; its result does not change the read-out's.
         Nachbarn.fnKommunikation(sPath, Host.GetHandle(), ExtractFilePath(sPath) + sKommunikationsDatei);
     return bOk;
+}
+
+bool TRekoHost::ReadDeviceCommunicationImage(const TRekoNachbarn& Nachbarn, AnsiString& sPath, long)
+{
+    LOGFKT("TRekoHost::ReadDeviceCommunicationImage");
+    return KommunikationAuslesen(*this, Nachbarn, sPath);
 }
 
 bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile, TMemoryStream& Daten)
@@ -147,7 +153,7 @@ void DoReconstruct(TRekoHost& Host, const TRekoNachbarn& Nachbarn, bool& bSendRe
     if (lMode == 0)
     {
         AnsiString sDatei = sPath;
-        nResult = ReadDeviceCommunicationImage(Host, Nachbarn, sDatei, lValue8) ? 1 : 0;
+        nResult = Host.ReadDeviceCommunicationImage(Nachbarn, sDatei, lValue8) ? 1 : 0;
     }
     else if (lMode == 2)
     {

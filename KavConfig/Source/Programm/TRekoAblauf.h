@@ -92,6 +92,10 @@ public:
     // registers, variables and timers created; false at the first step that fails.
     virtual bool NachRekonstruktion() = 0;
     virtual bool WriteBlob() = 0;
+
+    // The communication read-out of mode 0 (KommunikationAuslesen with these neighbours); the main
+    // window runs it as its member ReadDeviceCommunicationImage. lValue8 is not read.
+    virtual bool ReadDeviceCommunicationImage(const TRekoNachbarn& Nachbarn, AnsiString& sPath, long lValue8);
 };
 
 // The product name, the caption of the reconstruction's boxes.
@@ -108,7 +112,7 @@ bool Rekonstruieren(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiSt
 
 // The communication read-out: the image in the folder of sPath (its name left in sPath), the
 // communication file "ItRecoCommunicationData.txt" beside it. True when the panel was read out.
-bool ReadDeviceCommunicationImage(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath, long lValue8);
+bool KommunikationAuslesen(TRekoHost& Host, const TRekoNachbarn& Nachbarn, AnsiString& sPath);
 
 // The reconstruction of sFile imported into the ETS2 project, ready to compile. True on success.
 bool ReconstructDeviceImageEts(TRekoHost& Host, const TRekoNachbarn& Nachbarn, const AnsiString& sFile);

@@ -101,17 +101,15 @@ constexpr UINT WM_USER_PROGRESSSTOPEX = WM_USER + 185;        // from the extend
 //   pDatensatz  pSenderRecord()   record that stands for the sender when pObject is null
 //   nHandle2    nValue()          a second handle / first numeric argument
 //   sText       (same)            text argument or answer
+//   nFrei1,     (none)            two 32-bit words that no receiver reads
+//   nFrei2
 //   pData       (same)            argument or answer area of the sender
 //   nValue1     nParam1()         integer arguments
 //   nValue2     nParam2()
 //   nValue3     nParam3()
-//   nValue4     (see below)       the one further full integer (position offset of data-transport code 8)
+//   nValue4     nParam4()         the position offset of data-transport code 8; user-device codes 3,
+//                                 25 and 30 read only its low byte, as their ask flag
 //   bValue      bFlag()           byte argument: a flag or a small number
-//
-// "nParam4": where a code reads only its low byte as a flag (user-device codes 3, 25, 30, 59) that
-// flag is bValue, which every sender of those codes fills; as a full integer (the position offset of
-// data-transport code 8) it is nValue4. There is deliberately no nParam4() accessor, so that a reader
-// has to choose one of the two.
 struct tagRecHostAnfrage
 {
     std::int32_t nHandle = 0;
@@ -120,6 +118,8 @@ struct tagRecHostAnfrage
     TDatenStruktur* pDatensatz = nullptr;
     std::int32_t nHandle2 = 0;
     AnsiString sText;
+    std::int32_t nFrei1 = 0;
+    std::int32_t nFrei2 = 0;
     void* pData = nullptr;
     std::int32_t nValue1 = 0;
     std::int32_t nValue2 = 0;
@@ -134,7 +134,10 @@ struct tagRecHostAnfrage
     std::int32_t& nParam1() noexcept { return nValue1; }
     std::int32_t& nParam2() noexcept { return nValue2; }
     std::int32_t& nParam3() noexcept { return nValue3; }
+    std::int32_t& nParam4() noexcept { return nValue4; }
     std::uint8_t& bFlag() noexcept { return bValue; }
+    // The flag in the low byte of nParam4.
+    bool bParam4Flag() const noexcept { return (nValue4 & 0xFF) != 0; }
 };
 
 // The record of WM_USER_USERDEVICEMESSAGE.

@@ -280,7 +280,7 @@ bool TDataBasis::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, i
     Anfrage.nValue1 = nVariante;
     Anfrage.nValue2 = nDonNummer;
     Anfrage.nValue3 = nBegleitwert;
-    Anfrage.bValue = bAbfrage ? 1 : 0;
+    Anfrage.nValue4 = bAbfrage ? 1 : 0;
     return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
 }
 
