@@ -729,6 +729,7 @@ int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostrea
         const std::string& sFile = a.mapOption.at("--out");
         if (const std::string sWhy = HeldFile(sFile, db.GetPath()); !sWhy.empty())
             throw ERefused("cannot write '" + sFile + "': " + sWhy);
+        // The user's own name, taken as given: a link there is followed.
         const int fd = ::open(sFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         int nErrno = fd < 0 ? errno : 0;
         for (std::size_t nDone = 0; fd >= 0 && nErrno == 0 && nDone < data.size();)

@@ -157,7 +157,7 @@ void TCompiler::ggfSaveToDateiNewData()
     const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
     try
     {
-        NewData->SaveToFile(sPfad); // a new file beside the target, renamed over it when complete
+        NewData->SaveToFile(sPfad, VclFileIo::TNameOf::Program); // a new file beside the target, renamed over it when complete
     }
     catch (...)
     {

@@ -118,7 +118,7 @@ void TCompiler::SimulationsDatenSchreiben()
 
     const AnsiString sDatei = ProfileRW("Simulation", "sOutputPfad", ".\\317\\Nobex\\Pertano\\Log\\RBGDaten.sim");
     const AnsiString sPfad = PfadImEtsWorkDir(sDatei);
-    pDump->SaveToFile(sPfad); // a new file beside the target, renamed over it when complete
+    pDump->SaveToFile(sPfad, VclFileIo::TNameOf::Program); // a new file beside the target, renamed over it when complete
 }
 
 } // namespace KavCompiler

@@ -442,6 +442,24 @@ TEST_F(TCompilerPipelineTest, JedeOperationSchreibtIhrenNamenZuerst)
         << sFehlerLog.substr(nVorher, nHandler - nVorher);
 }
 
+// The description and the preview dump are the compiler's own files: a link at their names is
+// replaced by the file, and the file it named keeps its bytes.
+TEST_F(TCompilerPipelineTest, ALinkAtTheDescriptionOrTheDumpIsReplaced)
+{
+    SetProfil("CompilerLog", "SaveToFileCompilerOutput", "1");
+    std::filesystem::create_directories(WorkDir() / "317/Nobex/Kav");
+    std::filesystem::create_directories(WorkDir() / "317/Nobex/Pertano/Log");
+    const std::filesystem::path Ziel = m_Ordner / "ets2.db";
+    std::ofstream(Ziel, std::ios::binary) << "kostbar";
+    for (const char* pszName : {"317/Nobex/Kav/CompilerOutput.x19", "317/Nobex/Pertano/Log/RBGDaten.sim"})
+        std::filesystem::create_symlink(Ziel, WorkDir() / pszName);
+    pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
+    ASSERT_TRUE(Kompilieren(AlleModule()));
+    EXPECT_EQ(LiesDatei("317/Nobex/Kav/CompilerOutput.x19"), Beschreibung());
+    EXPECT_FALSE(std::filesystem::is_symlink(WorkDir() / "317/Nobex/Pertano/Log/RBGDaten.sim"));
+    EXPECT_EQ(LiesDatei("../ets2.db"), "kostbar");
+}
+
 // The profile's file names are the user's own settings: names that climb out of the work folder with
 // ".." are taken as written, for the firmware read, the log, the description and the preview dump.
 TEST_F(TCompilerPipelineTest, ProfilnamenMitPunktPunkt)

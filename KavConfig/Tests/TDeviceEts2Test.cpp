@@ -111,6 +111,34 @@ TEST_F(TDeviceEts2Test, ExternModeStoresOnlyTheBlobInfoInTheTool)
     EXPECT_EQ(ErsteAbweichung(Lies(Ordner.Pfad() / "Blob" / "Pertano1.blob"), sRest), "");
 }
 
+// The blob file and the save dump are names of the program's own: a link at either is read through
+// and then replaced by the written file; the file it named keeps its bytes.
+TEST_F(TDeviceEts2Test, ALinkAtTheBlobFileOrTheSaveDumpIsReplaced)
+{
+    const std::string sGolden = Golden();
+    const std::string sInfo = "<BlobInfo>\r\nfBlobDataExtern=1\r\nBlobFile=Pertano1.blob\r\n</BlobInfo>\r\n";
+    const std::string sRest = sGolden.substr(sGolden.find("</BlobInfo>\r\n") + 13);
+    const auto Blob = Ordner.Pfad() / "Blob" / "Pertano1.blob";
+    const auto Ziel = Ordner.Pfad() / "ets2.db";
+    const auto Dump = Ordner.Pfad() / "dump.txt";
+    Schreibe(Ziel, sRest);
+    std::filesystem::create_directories(Blob.parent_path());
+    std::filesystem::create_symlink(Ziel, Blob);
+    std::filesystem::create_symlink(Ziel, Dump);
+    Schreibe(Ordner.Pfad() / "KavConfig.ini", "[Debug]\r\nWriteSaveBlob=true\r\nSaveBlob=" + Dump.string() + "\r\n");
+    LegeBlobAb(sInfo);
+    ASSERT_TRUE(Lade());
+    // The next save writes other bytes than the file holds.
+    Schreibe(Ziel, "kostbar");
+    ASSERT_TRUE(pInstanz->WriteBlob(0));
+    EXPECT_EQ(Lies(Ziel), "kostbar");
+    for (const auto& p : {Blob, Dump})
+    {
+        EXPECT_FALSE(std::filesystem::is_symlink(p)) << p;
+        EXPECT_EQ(ErsteAbweichung(Lies(p), sRest), "") << p;
+    }
+}
+
 // Mended: the literal save handed BlobInfo to the tool before the blob file was written and told
 // the caller nothing; a failed write left the tool pointing at a stale file.
 TEST_F(TDeviceEts2Test, FailedBlobFileWriteIsReportedAndLeavesTheToolAlone)

@@ -325,6 +325,34 @@ TEST_F(TFormMainKavTest, SaveToFileAnswersTrueOnlyWhenTheFileWasWritten)
     EXPECT_FALSE(pMain->SaveToFile(Ordner.Text("Datei/x.rbg")));
 }
 
+// The auto-save copy and the global-parameter backup are names of the program's own: a link there
+// is replaced by the file. A name from the file dialog is the user's: the link is followed.
+TEST_F(TFormMainKavTest, ALinkAtAnOwnNameIsReplacedAndOneAtTheUsersNameFollowed)
+{
+    Starte();
+    Geraet();
+    const auto Ziel = Ordner.Pfad() / "ets2.db";
+    Schreibe(Ziel, "kostbar");
+    const auto Kopie = Ordner.Pfad() / "Pertano" / "AutoSave" / "4711.kvq";
+    std::filesystem::create_directories(Kopie.parent_path());
+    std::filesystem::create_symlink(Ziel, Kopie);
+    std::filesystem::create_symlink(Ziel, Ordner.Pfad() / "Sicherung.gps");
+    TMemoryStream Stream;
+    Stream.Write("abc", 3);
+
+    EXPECT_TRUE(pMain->SaveToFile("0"));
+    EXPECT_TRUE(pMain->SaveGlobalParameterToFile(&Stream, Ordner.Text("Sicherung.gps")));
+    EXPECT_EQ(Lies(Ziel), "kostbar");
+    EXPECT_FALSE(std::filesystem::is_symlink(Kopie));
+    EXPECT_NE(Lies(Kopie).find(",Panel,109,"), std::string::npos);
+    EXPECT_EQ(Lies(Ordner.Pfad() / "Sicherung.gps"), "abc");
+
+    std::filesystem::create_symlink(Ziel, Ordner.Pfad() / "Gewaehlt.rbg");
+    EXPECT_TRUE(pMain->SaveToFile(Ordner.Text("Gewaehlt.rbg"), VclFileIo::TNameOf::User));
+    EXPECT_TRUE(std::filesystem::is_symlink(Ordner.Pfad() / "Gewaehlt.rbg"));
+    EXPECT_NE(Lies(Ziel).find(",Panel,109,"), std::string::npos);
+}
+
 // The main window's operations begin with their trace line (method, source file, line), also the
 // small ones: the start, a time-out record and the rebuild of the project windows' trees.
 TEST_F(TFormMainKavTest, OperationsBeginWithTheirTraceLine)

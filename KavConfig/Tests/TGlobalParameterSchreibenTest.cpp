@@ -127,7 +127,7 @@ protected:
         Host.pInstanz = pInstanz.get();
         Host.fnSichern = [](TMemoryStream& s, const AnsiString& sDatei) {
             ForceDirectories(ExtractFilePath(sDatei));
-            s.SaveToFile(sDatei);
+            s.SaveToFile(sDatei, VclFileIo::TNameOf::Program);
             return true;
         };
         Host.fnGeschrieben = [this](long l) { lstGeschrieben.push_back(l); };

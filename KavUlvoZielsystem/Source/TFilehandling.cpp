@@ -42,7 +42,7 @@ void TFilehandling::WriteNewDataToFile(TMemoryStream* pStream)
     const std::string sNativ = NativePath(sPfad);
     // Written to a temporary file first: the old file is replaced only by a complete new one.
     const AnsiString sTemp = AnsiString(sNativ + ".tmp");
-    pStream->SaveToFile(sTemp);
+    pStream->SaveToFile(sTemp, VclFileIo::TNameOf::Program);
     if (FileExists(AnsiString(sNativ)))
     {
         sText.printf("FileExists(): \"%s\"", sPfad.c_str());

@@ -1,8 +1,10 @@
 #include "TLogSchreiber.h"
 
+#include "Exception.h"
 #include "LogInit.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "VclFileIo.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <ctime>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace KavUlvoZielsystem {
@@ -49,23 +52,18 @@ void TLogSchreiber::LogNew()
     if (!bLog)
         return;
     m_pDatei.reset();
-    const std::string sPfad = NativePath(sDatei);
-    std::FILE* f = std::fopen(sPfad.c_str(), "wb");
-    if (!f)
+    // The fresh log is a new file renamed over the name: a link standing there is replaced, and the
+    // file it named keeps its bytes.
+    try
+    {
+        VclFileIo::WriteWholeFile(sDatei, (MakeZeit() + "\tgenerated...\n").str(), VclFileIo::TNameOf::Program);
+    }
+    catch (const Exception& e)
     {
         AnsiString sText;
         sText.printf("fopen('%s')", sDatei.c_str());
-        MessageBox(nullptr, sText, m_Art.sLogNewCaption, MB_ICONERROR);
-        return;
+        MessageBox(nullptr, sText + "\n" + e.Message, m_Art.sLogNewCaption, MB_ICONERROR);
     }
-    const AnsiString sKopf = MakeZeit() + "\tgenerated...\n";
-    if (std::fputs(sKopf.c_str(), f) < 0)
-    {
-        AnsiString sText;
-        sText.printf("fputs('%s generated...')", sDatei.c_str());
-        MessageBox(nullptr, sText, m_Art.sLogNewCaption, MB_ICONERROR);
-    }
-    std::fclose(f);
 }
 
 namespace {
@@ -82,7 +80,7 @@ bool NochAmPfad(std::FILE* f, const std::string& sPfad)
 {
     struct stat gehalten{};
     struct stat amPfad{};
-    return fstat(fileno(f), &gehalten) == 0 && gehalten.st_nlink > 0 && stat(sPfad.c_str(), &amPfad) == 0 &&
+    return fstat(fileno(f), &gehalten) == 0 && gehalten.st_nlink > 0 && lstat(sPfad.c_str(), &amPfad) == 0 &&
            gehalten.st_dev == amPfad.st_dev && gehalten.st_ino == amPfad.st_ino;
 }
 
@@ -95,13 +93,21 @@ bool TLogSchreiber::LogWrite(const char* pszZeile)
         m_pDatei.reset();
     if (!m_pDatei)
     {
-        const std::string sPfad = NativePath(sDatei);
-        std::FILE* f = std::fopen(sPfad.c_str(), "ab");
-        if (!f)
+        // Appended to only as the regular file at the name itself, never through a link.
+        std::FILE* f = nullptr;
+        try
+        {
+            VclFileIo::TFd fd = VclFileIo::OpenOwnFile(sDatei, O_WRONLY | O_APPEND);
+            f = ::fdopen(fd.Get(), "ab");
+            if (f == nullptr)
+                throw EFOpenError(VclFileIo::FileErrorText("Cannot open file", sDatei, errno));
+            fd.Release();
+        }
+        catch (const Exception& e)
         {
             AnsiString sText;
             sText.printf("fopen('%s')", sDatei.c_str());
-            MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
+            MessageBox(nullptr, sText + "\n" + e.Message, m_Art.sLogWriteCaption, MB_ICONERROR);
             return false;
         }
         m_pDatei.reset(f);

@@ -5,8 +5,10 @@
 // at the first entry and held until the writer ends; every entry is flushed at once, so the file is
 // complete after every entry (also after a crash) without an open and close per line. A file that
 // was deleted or moved away meanwhile is not written on: the next entry opens the path again. A new
-// or empty file starts with "<stamp>\tgenerated...". The file is emptied when the writer is made, so it
-// holds one run's log, whole, in one file. The destructor writes "ENDE". Nothing is written when the
+// or empty file starts with "<stamp>\tgenerated...". The file starts anew when the writer is made, so it
+// holds one run's log, whole, in one file. The name is the program's own: the new file is renamed
+// over it (a symbolic link there is replaced), and entries are appended only to the regular file at
+// the name, never through a link. The destructor writes "ENDE". Nothing is written when the
 // switch is off. File failures are shown in a message box with the kind's caption; no error of the
 // log reaches the caller.
 #pragma once

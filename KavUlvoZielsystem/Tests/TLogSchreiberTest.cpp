@@ -1,6 +1,7 @@
 // The log writer: the file held from the first entry with every entry flushed at once (a process
 // that dies keeps every line), and one run's log in one file.
 #include "TLogSchreiber.h"
+#include "TScriptedDialogsGTest.h"
 #include "TZielsystemLog.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,32 @@ TEST_F(TLogSchreiberTest, AFileDeletedOrMovedWhileRunningStartsAfreshWithItsHead
     EXPECT_NE(s.find(": dritte\n"), std::string::npos) << s;
     EXPECT_EQ(Lies(Pfad("Alt.log")).find("dritte"), std::string::npos);
     EXPECT_EQ(OffeneHandles(Pfad("Alt.log")), 0);
+}
+
+// The log's name is the program's own: a link at it when the writer is made is replaced by the new
+// log; one planted while the log runs is refused with a box naming the file. The file the link
+// names keeps its bytes either way.
+TEST_F(TLogSchreiberTest, ALinkAtTheNameIsNeverWrittenThrough)
+{
+    std::ofstream(Pfad("ets2.db"), std::ios::binary) << "kostbar";
+    std::filesystem::create_symlink(Pfad("ets2.db"), Pfad());
+    {
+        TLogSchreiber Log(AnsiString(Pfad()), true);
+        Log.Write("eins");
+        EXPECT_FALSE(std::filesystem::is_symlink(Pfad()));
+        EXPECT_NE(Lies(Pfad()).find(": eins\n"), std::string::npos);
+
+        ASSERT_TRUE(std::filesystem::remove(Pfad()));
+        std::filesystem::create_symlink(Pfad("ets2.db"), Pfad());
+        TScriptedDialogsGuard Dialogs;
+        Dialogs->Expect(IDOK, "Zielsystem.log::LogWrite()",
+                        AnsiString("fopen('" + Pfad() + "')\nCannot open file \"" + Pfad() +
+                                   "\". A symbolic link stands at its name"));
+        Log.Write("zwei");
+        Dialogs.Check();
+        ASSERT_TRUE(std::filesystem::remove(Pfad()));
+    }
+    EXPECT_EQ(Lies(Pfad("ets2.db")), "kostbar");
 }
 
 TEST_F(TLogSchreiberTest, AProcessThatDiesKeepsEveryLine)

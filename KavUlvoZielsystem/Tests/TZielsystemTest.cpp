@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace KavUlvoZielsystem;
 using ZsTest::ZsBusTest;
@@ -59,6 +60,26 @@ TEST_F(Facade, LastImageFileNameAndFolder)
     TMemoryStream Alt;
     EXPECT_TRUE(z->pFilehandling->ReadOldDataFromFile(&Alt));
     EXPECT_EQ(Alt.Size(), 10);
+}
+
+// The last-image file and the new file written beside it are the program's own names: a link at
+// either is replaced, and the file it named keeps its bytes.
+TEST_F(Facade, ALinkAtTheLastImageFileOrItsNewFileIsReplaced)
+{
+    auto z = Neu();
+    const std::filesystem::path Ziel = Umgebung.Ordner() / "ets2.db";
+    std::ofstream(Ziel, std::ios::binary) << "kostbar";
+    const std::filesystem::path Datei = Umgebung.Ordner() / TFilehandling::MakeFileName(z->dwNewProjektId).str();
+    for (const char* pszEnde : {"", ".tmp"})
+        std::filesystem::create_symlink(Ziel, Datei.string() + pszEnde);
+    TMemoryStream Neu;
+    Neu.WriteBuffer("<x>\r\n</x>\r\n", 10);
+    z->pFilehandling->WriteNewDataToFile(&Neu);
+    EXPECT_FALSE(std::filesystem::is_symlink(Datei));
+    EXPECT_EQ(std::filesystem::file_size(Datei), 10u);
+    EXPECT_FALSE(std::filesystem::exists(Datei.string() + ".tmp"));
+    std::ifstream f(Ziel, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "kostbar");
 }
 
 TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)

@@ -527,8 +527,8 @@ void TFormCharTab::MExportClick()
     SaveS19Stream(&Text);
     try
     {
-        // Written beside the file and renamed over it when complete.
-        Text.SaveToFile(sDatei);
+        // Written beside the file and renamed over it when complete; the file dialog's choice.
+        Text.SaveToFile(sDatei, VclFileIo::TNameOf::User);
     }
     catch (const Exception& e)
     {

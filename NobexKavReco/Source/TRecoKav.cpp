@@ -121,7 +121,7 @@ bool TRecoKav::Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiS
     m_pFehler->ShowErrors();
     // A copy on disk that cannot be written is a failure (the exception's text goes to the caller).
     if (bSaveToFile)
-        pOut->SaveToFile(sSaveFileName);
+        pOut->SaveToFile(sSaveFileName, VclFileIo::TNameOf::Program); // in the program folder
     return true;
 }
 

@@ -42,7 +42,7 @@ bool Speichern(const std::vector<AnsiString>& aZeilen, const AnsiString& sFileNa
     s.Seek(0, soFromBeginning);
     try
     {
-        s.SaveToFile(sFileName);
+        s.SaveToFile(sFileName, VclFileIo::TNameOf::Program);
     }
     catch (const Exception& e)
     {

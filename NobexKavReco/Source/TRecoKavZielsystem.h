@@ -78,6 +78,8 @@ public:
         diRbg = 1    // the display processor
     };
 
+    // bAskFileName: sFileName is the user's choice in a file dialog (a link there is followed when the
+    // image is saved); otherwise the program formed it (a link there is replaced).
     TRecoKavZielsystem(EtsBridge::TEts2Cdi* pEts2Cdi, std::uint16_t wPhysAddr, HWND hOwner, bool bAskFileName,
                        AnsiString& sFileName, bool bCommunicationImage);
     virtual ~TRecoKavZielsystem();

@@ -202,9 +202,12 @@ bool TRecoKavZielsystem::SaveDeviceDataToX19File()
         sName.sprintf("%04X.x19", unsigned(wPhysAddr));
         FileName = sOrdner + sName;
     }
+    // A name from the file dialog is the user's; the read-out's own name (the address's image in
+    // the folder the request names, the device's image file) the program's.
+    const auto eName = fAskFileName && !fCommunicationImage ? VclFileIo::TNameOf::User : VclFileIo::TNameOf::Program;
     try
     {
-        ReadoutStream->SaveToFile(FileName);
+        ReadoutStream->SaveToFile(FileName, eName);
     }
     catch (const Exception& e)
     {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 using namespace NobexKavReco;
@@ -302,6 +304,23 @@ TEST_F(RecoKavLauf, SavedCopyEqualsTheStreamAndAFailedCopyIsNoSuccess)
     TRecoKav r(Auslesedatei(), nullptr);
     EXPECT_FALSE(r.RecoDeviceImage(&Out2, true, AnsiString(Pfad("fehlt/Kopie.txt")), "Pertano 1", "1.0", {}, sFehler2));
     EXPECT_FALSE(sFehler2.IsEmpty());
+}
+
+// The copy's name is the program's own (its program folder): a link there is replaced by the copy,
+// and the file it named keeps its bytes.
+TEST_F(RecoKavLauf, ALinkAtTheCopysNameIsReplaced)
+{
+    {
+        std::ofstream(Pfad("ets2.db"), std::ios::binary) << "kostbar";
+    }
+    std::filesystem::create_symlink(Pfad("ets2.db"), Pfad("Kopie.txt"));
+    TMemoryStream Out;
+    AnsiString sFehler;
+    ASSERT_TRUE(Lauf(Out, true, sFehler));
+    EXPECT_FALSE(std::filesystem::is_symlink(Pfad("Kopie.txt")));
+    EXPECT_EQ(Lesen(Pfad("Kopie.txt")),
+              std::string(static_cast<const char*>(Out.Memory()), static_cast<std::size_t>(Out.Size())));
+    EXPECT_EQ(Lesen(Pfad("ets2.db")), "kostbar");
 }
 
 // The default display password is the compiler's setting read as the compiler reads it: any integer

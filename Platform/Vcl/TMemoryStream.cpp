@@ -145,10 +145,10 @@ void TMemoryStream::LoadFromStream(TStream* pStream)
     m_nPosition = 0;
 }
 
-void TMemoryStream::SaveToFile(const AnsiString& sFileName) const
+void TMemoryStream::SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const
 {
     VclFileIo::WriteWholeFile(sFileName,
-                              std::string_view(reinterpret_cast<const char*>(m_aData.data()), m_aData.size()));
+                              std::string_view(reinterpret_cast<const char*>(m_aData.data()), m_aData.size()), eName);
 }
 
 void TMemoryStream::SaveToStream(TStream* pStream) const

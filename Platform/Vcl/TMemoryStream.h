@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "VclFileIo.h"
 
 #include <vector>
 
@@ -62,8 +63,9 @@ public:
     void LoadFromFile(const AnsiString& sFileName);
     void LoadFromStream(TStream* pStream); // the whole source stream, from its start
     // Write the whole content, whatever the position. SaveToFile replaces the file only once the
-    // new content is written completely.
-    void SaveToFile(const AnsiString& sFileName) const;
+    // new content is written completely; eName says what a link at the name leads to
+    // (VclFileIo::TNameOf).
+    void SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const;
     void SaveToStream(TStream* pStream) const; // at the target's position
 
 private:

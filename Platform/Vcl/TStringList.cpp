@@ -235,9 +235,9 @@ void TStringList::LoadFromFile(const AnsiString& sFileName)
     SetText(AnsiString(VclFileIo::ReadWholeFile(sFileName)));
 }
 
-void TStringList::SaveToFile(const AnsiString& sFileName) const
+void TStringList::SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const
 {
-    VclFileIo::WriteWholeFile(sFileName, Text().str());
+    VclFileIo::WriteWholeFile(sFileName, Text().str(), eName);
 }
 
 void TStringList::LoadFromStream(TStream* pStream)

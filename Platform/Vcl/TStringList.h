@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "VclFileIo.h"
 
 #include <vector>
 
@@ -55,9 +56,10 @@ public:
     void SetCommaText(const AnsiString& s);
 
     // Files and streams hold Text(). A failed load leaves the list as it was; SaveToFile replaces
-    // the file only once the new content is written completely.
+    // the file only once the new content is written completely, eName saying what a link at the
+    // name leads to (VclFileIo::TNameOf).
     void LoadFromFile(const AnsiString& sFileName);
-    void SaveToFile(const AnsiString& sFileName) const;
+    void SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const;
     void LoadFromStream(TStream* pStream); // from the stream's position to its end
     void SaveToStream(TStream* pStream) const; // at the stream's position
 

@@ -77,15 +77,18 @@ std::string ReadWholeFile(const AnsiString& sFileName)
     return sData;
 }
 
-void WriteWholeFile(const AnsiString& sFileName, std::string_view sData)
+void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName)
 {
     static std::atomic<unsigned> s_nCounter{0};
     if (sFileName.IsEmpty())
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, ENOENT));
-    const std::string sTarget = ResolveTarget(NativePath(sFileName));
+    // A name of the program's own is replaced itself, whatever stands at it; the new file goes
+    // beside the name, so a link at it never leads the write elsewhere.
+    const std::string sTarget =
+        eName == TNameOf::User ? ResolveTarget(NativePath(sFileName)) : NativePath(sFileName);
 
     struct stat stOld{};
-    const bool bExists = ::stat(sTarget.c_str(), &stOld) == 0;
+    const bool bExists = ::lstat(sTarget.c_str(), &stOld) == 0;
     if (bExists && S_ISDIR(stOld.st_mode))
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, EISDIR));
 
@@ -106,7 +109,7 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData)
         ::unlink(sTemp.c_str());
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, nErrno));
     };
-    if (bExists)
+    if (bExists && S_ISREG(stOld.st_mode))
         ::fchmod(fd.Get(), stOld.st_mode & 07777); // keep the old file's permissions; best effort
 
     std::size_t nDone = 0;
@@ -127,6 +130,25 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData)
         fail(errno);
     if (::rename(sTemp.c_str(), sTarget.c_str()) != 0)
         fail(errno);
+}
+
+TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
+{
+    const std::string sPath = NativePath(sFileName);
+    // O_NONBLOCK: a FIFO at the name must not hold the open until a reader comes.
+    TFd fd(::open(sPath.c_str(), nAccess | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    const int nErrno = errno;
+    struct stat st{};
+    const bool bStat = fd.Get() >= 0 ? ::fstat(fd.Get(), &st) == 0 : ::lstat(sPath.c_str(), &st) == 0;
+    if (bStat && S_ISLNK(st.st_mode))
+        throw EFOpenError("Cannot open file \"" + sFileName + "\". A symbolic link stands at its name");
+    if (bStat && !S_ISREG(st.st_mode))
+        throw EFOpenError("Cannot open file \"" + sFileName + "\". It is not a regular file");
+    if (fd.Get() < 0)
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, nErrno));
+    if (::fcntl(fd.Get(), F_SETFL, nAccess & O_APPEND) != 0)
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
+    return fd;
 }
 
 } // namespace VclFileIo

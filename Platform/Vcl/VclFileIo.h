@@ -22,6 +22,12 @@ public:
     ~TFd() { Reset(-1); }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
+    TFd(TFd&& o) noexcept : m_fd(o.Release()) {}
+    TFd& operator=(TFd&& o) noexcept
+    {
+        Reset(o.Release());
+        return *this;
+    }
     int Get() const { return m_fd; }
     int Release() { return std::exchange(m_fd, -1); }
     // Closes the descriptor held and takes fd.
@@ -40,11 +46,33 @@ std::string ResolveTarget(const std::string& sPath);
 // The whole file; EFOpenError (cannot open) or EReadError, each naming the file and the reason.
 std::string ReadWholeFile(const AnsiString& sFileName);
 
-// Writes the bytes to a new file beside the target and renames it over the target only once it is
-// complete and flushed, so that a failed write leaves the old file as it was. An existing file
-// keeps its permissions; a symbolic link keeps pointing at the file it names. Failures raise
-// EFCreateError naming the file and the reason.
-void WriteWholeFile(const AnsiString& sFileName, std::string_view sData);
+// Who formed a file's name; it decides what a write does with a symbolic link standing at the name.
+class TNameOf
+{
+public:
+    enum TEnum
+    {
+        // A name the program forms itself (its program, work, image and read-out folders, its
+        // settings): never opened through a link. A link at the name is replaced by the new file
+        // and the file it named keeps its bytes.
+        Program,
+        // A name the user gave (a command-line argument, a file dialog's choice), taken as given:
+        // a link at it is followed and the file it names is replaced, the link kept.
+        User,
+    };
+};
+
+// Writes the bytes to a new file beside the file to replace and renames it over that file only once
+// it is complete and flushed, so that a failed write leaves the old file as it was. An existing
+// regular file keeps its permissions. eName says which file a symbolic link at the name leaves to
+// be replaced (TNameOf). Failures raise EFCreateError naming the file and the reason.
+void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName);
+
+// Opens a file of the program's own (a name it forms itself) in place, created if missing: a log
+// appended to (nAccess O_WRONLY | O_APPEND), a lock file (O_RDWR). Never through a symbolic link at
+// the name, and only a regular file: anything else raises EFOpenError naming the file and what
+// stands at its name.
+TFd OpenOwnFile(const AnsiString& sFileName, int nAccess);
 
 // "Cannot open file "x". reason"
 AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno);

@@ -101,7 +101,7 @@ public:
         }
         try
         {
-            VclFileIo::WriteWholeFile(AnsiString(sFileName), sData);
+            VclFileIo::WriteWholeFile(AnsiString(sFileName), sData, VclFileIo::TNameOf::Program);
             return true;
         }
         catch (const Exception&)

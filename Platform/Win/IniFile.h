@@ -11,7 +11,9 @@
 //     may end in LF when read;
 //   - a write changes only its own line and keeps everything else (comments, order, other keys);
 //     it replaces the file as a whole through a temporary file, so a failed write leaves the old
-//     file. A NULL key deletes the section, a NULL value the key.
+//     file. A NULL key deletes the section, a NULL value the key;
+//   - every INI file is one the program names itself: a symbolic link at its name is read through
+//     but replaced by the written file, the file it named keeping its bytes.
 // The file name may use '\' or '/'. All functions may be called from any thread; calls of one
 // process are serialised.
 //

@@ -283,7 +283,7 @@ TEST_F(TGlobalParameterFoto, MarksDeviceSelectionReportAndLanguage)
     Host.pInstanz = pInstanz.get();
     Host.fnSichern = [](TMemoryStream& s, const AnsiString& sDatei) {
         ForceDirectories(ExtractFilePath(sDatei));
-        s.SaveToFile(sDatei);
+        s.SaveToFile(sDatei, VclFileIo::TNameOf::Program);
         return true;
     };
     TStringList Tabelle;

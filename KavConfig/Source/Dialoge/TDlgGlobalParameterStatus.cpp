@@ -282,7 +282,7 @@ AnsiString TDlgGlobalParameterStatus::SpeichereBericht(const AnsiString& sDatei)
     const AnsiString sInhalt = bText ? Text() : Rtf();
     TMemoryStream Stream;
     Stream.Write(sInhalt.c_str(), sInhalt.Length());
-    Stream.SaveToFile(sName);
+    Stream.SaveToFile(sName, VclFileIo::TNameOf::User); // the file dialog's choice
     return sName;
 }
 

@@ -267,7 +267,7 @@ void TFDlgImage::ButtonNewClick()
     // A blank (white) picture to draw on.
     TMonoBild Bild;
     Bild.Groesse(nBildBreite, nBildHoehe);
-    Stream(Bild.Schreiben())->SaveToFile(sDatei);
+    Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
     ShellExecute(m_hMain, "open", NativePath(sDatei).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
@@ -288,7 +288,7 @@ void TFDlgImage::ButtonBearbeitenClick()
     const AnsiString sDatei = DateiDialog(TUserDialogKind::FileSave, "Neues Bild erstellen", it->first + ".bmp");
     if (sDatei.IsEmpty())
         return;
-    it->second->SaveToFile(sDatei);
+    it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
     ShellExecute(m_hMain, "open", NativePath(sDatei).c_str(), nullptr, nullptr, SW_SHOW);
 }
 

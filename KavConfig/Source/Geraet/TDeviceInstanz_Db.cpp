@@ -389,7 +389,7 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
     {
         const AnsiString sDump = GetPrivateProfileString("Debug", "ReadBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))
-            m_pBlob->SaveToFile(sDump);
+            m_pBlob->SaveToFile(sDump, VclFileIo::TNameOf::Program);
     }
     // A blob cut short (a section without its end) is not loaded: a save would write the part back.
     if (const AnsiString sOffen = OffeneSektion(*m_pBlob); !sOffen.IsEmpty() && !AutoSaveStattBlob(hMain, sOffen))
@@ -509,7 +509,7 @@ bool TDeviceInstanz::WriteBlob(int)
         bool bGeschrieben = false;
         try
         {
-            m_pBlob->SaveToFile(sDatei);
+            m_pBlob->SaveToFile(sDatei, VclFileIo::TNameOf::Program);
             bGeschrieben = true;
         }
         catch (const Exception& e)
@@ -524,7 +524,7 @@ bool TDeviceInstanz::WriteBlob(int)
             {
                 try
                 {
-                    m_pBlob->SaveToFile(sDatei);
+                    m_pBlob->SaveToFile(sDatei, VclFileIo::TNameOf::Program);
                     bGeschrieben = true;
                 }
                 catch (const Exception& e2)
@@ -553,7 +553,7 @@ bool TDeviceInstanz::WriteBlob(int)
     {
         const AnsiString sDump = GetPrivateProfileString("Debug", "SaveBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))
-            m_pBlob->SaveToFile(sDump);
+            m_pBlob->SaveToFile(sDump, VclFileIo::TNameOf::Program);
     }
     return bGespeichert;
 }

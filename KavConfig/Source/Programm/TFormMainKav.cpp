@@ -1194,7 +1194,7 @@ bool TFormMainKav::ResetEtsParFlag()
 
 // --- Auto-save and recovery.
 
-bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
+bool TFormMainKav::SaveToFile(const AnsiString& sPfad, VclFileIo::TNameOf::TEnum eName)
 {
     LOGFKT("TFormMain::SaveToFile");
     if (!AktDevInst)
@@ -1215,7 +1215,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad)
         return false;
     }
     // Only the auto-save copy is written once more when making its folder raises an error.
-    return SchreibeDatei(Stream, sZiel, "Stream", sZiel == sAutoSave);
+    return SchreibeDatei(Stream, sZiel, "Stream", sZiel == sAutoSave, eName);
 }
 
 bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei)
@@ -1224,7 +1224,7 @@ bool TFormMainKav::SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiS
     if (pStream == nullptr || !AktDevInst || sDatei.IsEmpty())
         return false;
     _LogFktText(1536, "!!SaveGlobalParameterFile:" + AktDevInst->GetBlobFileName(true));
-    return SchreibeDatei(*pStream, sDatei, "_pBlobData", true);
+    return SchreibeDatei(*pStream, sDatei, "_pBlobData", true, VclFileIo::TNameOf::Program);
 }
 
 void TFormMainKav::CreateDlgGlobalParameter()
@@ -1318,7 +1318,7 @@ void TFormMainKav::DropStaleInstance(long lDeviceId)
 }
 
 bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream,
-                                 bool bNochmal)
+                                 bool bNochmal, VclFileIo::TNameOf::TEnum eName)
 {
     LOGFKT("TFormMain::SchreibeDatei");
     const AnsiString sStream(pszStream);
@@ -1330,7 +1330,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
         if (DirectoryExists(sOrdner))
         {
             // Written to a temporary file that replaces the target only when complete.
-            Stream.SaveToFile(sZiel);
+            Stream.SaveToFile(sZiel, eName);
             bGespeichert = true;
         }
         else
@@ -1354,7 +1354,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
                     _LogFktText(1536, "!!Try: " + sStream + "->SaveToFile(s);" + sOrdner);
                     try
                     {
-                        Stream.SaveToFile(sZiel);
+                        Stream.SaveToFile(sZiel, eName);
                         bGespeichert = true;
                     }
                     catch (const Exception&)
@@ -1369,7 +1369,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
             }
             else if (bErstellt)
             {
-                Stream.SaveToFile(sZiel);
+                Stream.SaveToFile(sZiel, eName);
                 bGespeichert = true;
                 _LogFktText(1536, "!!Saved to file: " + sZiel);
             }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "VclFileIo.h"
 #include "TDownloadAblauf.h"
 #include "TRekoAblauf.h"
 #include "TFormMain.h"
@@ -175,7 +176,9 @@ public:
     // The value of the device's parameter "DeviceId" (the id it had when it was exported).
     bool GetParamDeviceIdFromEts(long lDeviceId, long& lWert);
     bool ResetEtsParFlag();
-    bool SaveToFile(const AnsiString& sPfad);
+    // The device's records into sPfad ("0" or empty: the auto-save copy). A name the program forms
+    // (the auto-save and export copies) replaces a link at it; the user's (a file dialog's) follows it.
+    bool SaveToFile(const AnsiString& sPfad, VclFileIo::TNameOf::TEnum eName = VclFileIo::TNameOf::Program);
     // The backup of another device's blob (global parameters): the stream into the file, folders made.
     bool SaveGlobalParameterToFile(TMemoryStream* pStream, const AnsiString& sDatei);
     // The global-parameter dialog for the object of the selected node of the current project window;
@@ -458,7 +461,8 @@ private:
     // The stream into the file (missing folders made); the boxes of a failure. True when written.
     // pszStream names the stream in the trace lines; bNochmal: when making the folders raises an
     // error, the file is written once more anyway.
-    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream, bool bNochmal);
+    bool SchreibeDatei(const TMemoryStream& Stream, const AnsiString& sZiel, const char* pszStream, bool bNochmal,
+                       VclFileIo::TNameOf::TEnum eName);
     // The device's glyphs as 6 x 10 pictures for the print.
     NobexReport::MCharBitmaps m_mapReportZeichen;
 };

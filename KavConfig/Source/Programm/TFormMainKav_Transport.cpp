@@ -436,7 +436,7 @@ void TFormMainKav::Export()
         return;
     }
     // The complete blob text through a temporary file; a failed write shows its own box.
-    if (SaveToFile(sDatei))
+    if (SaveToFile(sDatei, VclFileIo::TNameOf::User))
         MessageBox(m_hWnd, GetKavText(9200), GetKavText(9151), MB_OK);
 }
 

@@ -12,7 +12,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "Exception.h"
 #include "Paths.h"
+#include "VclFileIo.h"
 
 namespace KavConfig {
 
@@ -40,12 +42,16 @@ long HalterLesen(int nFd)
 TProgrammSperre::TProgrammSperre(const AnsiString& sDatei) : m_sDatei(sDatei)
 {
     LOGFKT("TProgrammSperre::TProgrammSperre");
-    const std::string sPfad = NativePath(sDatei);
-    // Not inherited by programs this one starts: the hold ends with this process.
-    const int nFd = ::open(sPfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (nFd < 0)
+    // Not inherited by programs this one starts: the hold ends with this process. The file at the
+    // name itself, never one a link there names (the id written below would overwrite it).
+    int nFd = -1;
+    try
     {
-        m_sFehler = AnsiString(std::strerror(errno));
+        nFd = VclFileIo::OpenOwnFile(sDatei, O_RDWR).Release();
+    }
+    catch (const Exception& e)
+    {
+        m_sFehler = e.Message;
         return;
     }
     if (::flock(nFd, LOCK_EX | LOCK_NB) != 0)

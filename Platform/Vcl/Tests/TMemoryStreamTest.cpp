@@ -116,7 +116,7 @@ TEST(TMemoryStreamTest, FilesHoldTheBytesUnchanged)
     TMemoryStream stream;
     stream.WriteBuffer(sBytes.data(), 6);
     stream.SetPosition(2); // the whole content is saved, whatever the position
-    stream.SaveToFile(dir / "daten.bin");
+    stream.SaveToFile(dir / "daten.bin", VclFileIo::TNameOf::Program);
     EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "daten.bin"), sBytes);
 
     TMemoryStream loaded;
@@ -137,7 +137,7 @@ TEST(TMemoryStreamTest, FilesHoldTheBytesUnchanged)
     EXPECT_EQ(Content(loaded), sBytes);
     try
     {
-        loaded.SaveToFile(dir / "kein\\ordner.bin");
+        loaded.SaveToFile(dir / "kein\\ordner.bin", VclFileIo::TNameOf::Program);
         ADD_FAILURE() << "no error";
     }
     catch (const EFCreateError& e)
@@ -161,7 +161,7 @@ TEST(TMemoryStreamTest, FailedSaveKeepsTheOldFile)
     rlimit limitSmall = limitOld;
     limitSmall.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitSmall), 0);
-    EXPECT_THROW(stream.SaveToFile(dir / "blob.txt"), EFCreateError);
+    EXPECT_THROW(stream.SaveToFile(dir / "blob.txt", VclFileIo::TNameOf::Program), EFCreateError);
     ::setrlimit(RLIMIT_FSIZE, &limitOld);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -175,7 +175,7 @@ TEST(TStringListTest, FilesAreWrittenWithCrLfAndReadWithLf)
     TempDir dir;
     TStringList list;
     Fill(list, {"a", Ansi("Zurück").str(), ""});
-    list.SaveToFile(dir / "liste.txt");
+    list.SaveToFile(dir / "liste.txt", VclFileIo::TNameOf::User);
     EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "liste.txt"), "a\r\nZur\xFC" "ck\r\n\r\n");
 
     TempDir::WriteBytes(dir.Path() / "lf.txt", "eins\nzwei\r\ndrei");
@@ -193,7 +193,7 @@ TEST(TStringListTest, FilesAreWrittenWithCrLfAndReadWithLf)
         EXPECT_EQ(e.Message, "Cannot open file \"" + dir / "fehlt.txt" + "\". No such file or directory");
     }
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_THROW(list.SaveToFile(dir / "kein/ordner.txt"), EFCreateError);
+    EXPECT_THROW(list.SaveToFile(dir / "kein/ordner.txt", VclFileIo::TNameOf::User), EFCreateError);
     EXPECT_THROW(list.LoadFromFile(dir / ""), EFOpenError); // a folder
 }
 
@@ -207,7 +207,7 @@ TEST(TStringListTest, SaveReplacesTheOldFileKeepingItsModeAndLeavesNoTemporaryFi
 
     TStringList list;
     list.Add("neu");
-    list.SaveToFile(dir / "link.txt"); // through the link into the file it names
+    list.SaveToFile(dir / "link.txt", VclFileIo::TNameOf::User); // through the link into the file it names
     EXPECT_EQ(TempDir::ReadBytes(path), "neu\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.txt"));
     struct stat st{};

@@ -196,6 +196,19 @@ TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringFo
     EXPECT_FALSE(std::filesystem::exists(sOther));
 }
 
+// The settings file and the module profile are named by the program: a link at the name is read
+// through, and the write replaces the link, never the file it names.
+TEST_F(TIniFileTest, AWriteReplacesALinkAtTheNameAndLeavesTheFileItNamed)
+{
+    const std::string sLink = (m_dir / "Link.ini").string();
+    std::filesystem::create_symlink(m_sFile, sLink);
+    ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "20", sLink.c_str()));
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+    EXPECT_FALSE(std::filesystem::is_symlink(sLink));
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, sLink.c_str()), 20u);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, m_sFile.c_str()), 10u);
+}
+
 TEST_F(TIniFileTest, WritesThatWouldBreakTheLinesAreRefusedAndLeaveTheFile)
 {
     const struct

@@ -116,7 +116,7 @@ void TRecoDataPrintToFile::WriteParameter(NobexBasic::TDataBasis* pObjekt, int /
 void TRecoDataPrintToFile::PrintDataToFile()
 {
     if (m_lstLines)
-        m_lstLines->SaveToFile(m_sFileName);
+        m_lstLines->SaveToFile(m_sFileName, VclFileIo::TNameOf::User); // the file dialog's choice
 }
 
 } // namespace NobexRecoBase

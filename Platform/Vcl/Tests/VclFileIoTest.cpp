@@ -1,0 +1,136 @@
+// The file layer's two ways with a symbolic link at a name: a replacing write of the program's own
+// name replaces the link and leaves the file it named as it was, one of the user's name follows it;
+// a file of the program's own opened in place refuses a link and anything but a regular file.
+#include "Exception.h"
+#include "TempDir.h"
+#include "VclFileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using VclFileIo::TNameOf;
+
+struct RecLinkFall
+{
+    const char* pszName;
+    TNameOf::TEnum eName;
+    bool bLinkBleibt;       // the name is still the link afterwards
+    const char* pszZiel;    // what the file the link named holds afterwards
+};
+
+void PrintTo(const RecLinkFall& f, std::ostream* pOut) { *pOut << f.pszName; }
+
+class TWriteWholeFileLinkTest : public ::testing::TestWithParam<RecLinkFall>
+{
+};
+
+TEST_P(TWriteWholeFileLinkTest, ALinkAtTheName)
+{
+    const RecLinkFall& f = GetParam();
+    TempDir dir;
+    TempDir::WriteBytes(dir.Path() / "ziel.db", "kostbar");
+    ASSERT_EQ(::chmod((dir.Path() / "ziel.db").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.Path() / "ziel.db", dir.Path() / "Export.rbg");
+
+    VclFileIo::WriteWholeFile(dir / "Export.rbg", "neu", f.eName);
+
+    EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "ziel.db"), f.pszZiel);
+    EXPECT_EQ(std::filesystem::is_symlink(dir.Path() / "Export.rbg"), f.bLinkBleibt);
+    EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "Export.rbg"), "neu");
+    EXPECT_EQ(dir.EntryCount(), 2) << "no temporary file left";
+    struct stat st{};
+    ASSERT_EQ(::lstat((dir.Path() / (f.bLinkBleibt ? "ziel.db" : "Export.rbg")).c_str(), &st), 0);
+    if (f.bLinkBleibt)
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "the replaced file keeps its mode";
+    else
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link's mode is not taken over: a regular file of the default mode";
+}
+
+const RecLinkFall aLinkFaelle[] = {
+    {"ProgramsOwnNameReplacesTheLink", TNameOf::Program, false, "kostbar"},
+    {"UsersNameIsFollowed", TNameOf::User, true, "neu"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Namen, TWriteWholeFileLinkTest, ::testing::ValuesIn(aLinkFaelle),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(WriteWholeFileTest, ALinkToAFolderOrADanglingLinkAtTheProgramsNameIsReplacedToo)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "ordner");
+    std::filesystem::create_symlink(dir.Path() / "ordner", dir.Path() / "a.log");
+    std::filesystem::create_symlink(dir.Path() / "fehlt", dir.Path() / "b.log");
+    VclFileIo::WriteWholeFile(dir / "a.log", "a", TNameOf::Program);
+    VclFileIo::WriteWholeFile(dir / "b.log", "b", TNameOf::Program);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "ordner"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "fehlt"));
+    EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "a.log"), "a");
+    EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "b.log"), "b");
+    EXPECT_THROW(VclFileIo::WriteWholeFile(dir / "ordner", "x", TNameOf::Program), EFCreateError);
+}
+
+// What stands at the name of a file opened in place, and the error the open gives ("" none).
+struct RecOeffnenFall
+{
+    const char* pszName;
+    void (*fnAnlegen)(const std::filesystem::path& Ordner, const std::filesystem::path& Name);
+    const char* pszFehler;
+};
+
+void PrintTo(const RecOeffnenFall& f, std::ostream* pOut) { *pOut << f.pszName; }
+
+class TOpenOwnFileTest : public ::testing::TestWithParam<RecOeffnenFall>
+{
+};
+
+TEST_P(TOpenOwnFileTest, RefusesAnythingButARegularFileAtTheName)
+{
+    const RecOeffnenFall& f = GetParam();
+    TempDir dir;
+    TempDir::WriteBytes(dir.Path() / "ziel.db", "kostbar");
+    f.fnAnlegen(dir.Path(), dir.Path() / "Zielsystem.log");
+    const AnsiString sName = dir / "Zielsystem.log";
+    if (*f.pszFehler == '\0')
+    {
+        VclFileIo::TFd fd = VclFileIo::OpenOwnFile(sName, O_WRONLY | O_APPEND);
+        ASSERT_EQ(::write(fd.Get(), "z", 1), 1);
+        EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "Zielsystem.log").back(), 'z') << "written at the end";
+        EXPECT_EQ(::fcntl(fd.Get(), F_GETFL) & O_NONBLOCK, 0);
+    }
+    else
+    {
+        try
+        {
+            VclFileIo::OpenOwnFile(sName, O_WRONLY | O_APPEND);
+            ADD_FAILURE() << "opened";
+        }
+        catch (const EFOpenError& e)
+        {
+            EXPECT_EQ(e.Message, "Cannot open file \"" + sName + "\". " + f.pszFehler);
+        }
+    }
+    EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "ziel.db"), "kostbar");
+}
+
+const RecOeffnenFall aOeffnenFaelle[] = {
+    {"Missing", [](const auto&, const auto&) {}, ""},
+    {"RegularFile", [](const auto&, const auto& n) { TempDir::WriteBytes(n, "alt\n"); }, ""},
+    {"LinkToAFile", [](const auto& o, const auto& n) { std::filesystem::create_symlink(o / "ziel.db", n); },
+     "A symbolic link stands at its name"},
+    {"DanglingLink", [](const auto& o, const auto& n) { std::filesystem::create_symlink(o / "fehlt", n); },
+     "A symbolic link stands at its name"},
+    {"Fifo", [](const auto&, const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }, "It is not a regular file"},
+    {"Folder", [](const auto&, const auto& n) { std::filesystem::create_directory(n); }, "It is not a regular file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Namen, TOpenOwnFileTest, ::testing::ValuesIn(aOeffnenFaelle),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+} // namespace
