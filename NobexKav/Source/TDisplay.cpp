@@ -478,8 +478,8 @@ int TDisplay::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, TDat
     WriteParameter(pDatensatz->Param19, m_nPolaritaetLuefter, rowPolaritaetLuefter);
 
     // The target's side records; the filtered copy writes its changes back into the table when deleted.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    if (!pKinder || pKinder->Count() == 0)
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
+    if (!pKinder)
         return -9;
     auto Suche = [&pKinder](int nHandle) -> TDatenStruktur* {
         if (nHandle == 0)

@@ -187,7 +187,7 @@ int TRufsystemMeldung::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabe
         WriteParameter(Feld(*pDatensatz, n), m_asZeilen1[static_cast<std::size_t>(n - 1)], rowZeile1Sprache1 + n - 1);
 
     // The filtered copy writes its changes back into the table when it is deleted.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
     if (!pKinder)
         return -9;
     TDatenStruktur* pNeben = nullptr;

@@ -335,8 +335,8 @@ int TZeileDisplayEbene0::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTa
     WriteParameter(pDatensatz->Param10, m_nXPosUhrzeit, rowXPosUhrzeit);
 
     // The filtered copy writes its changes back into the table when it is deleted.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    if (!pKinder || pKinder->Count() == 0)
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
+    if (!pKinder)
         return -9;
     TDatenStruktur* pNeben = nullptr;
     if (pDatensatz->Next != 0)

@@ -240,14 +240,25 @@ TEST_F(TRufsystemMeldungTest, GlobalParameters)
     EXPECT_EQ(Fremd.Finde(901)->String5, "Help");
     EXPECT_EQ(Fremd.Finde(901)->String2, "");
 
-    // Without a side record: the language-1 lines are written, the result is 0.
+    // Without a side record (a record below the target that its Next does not name): the language-1
+    // lines are written, the result is 0.
     TDatenStruktur Ohne;
     Ohne.Handle = 910;
     Ohne.Typ = 6341;
     Fremd.Neu(Ohne);
+    Neben.Handle = 911;
+    Neben.Parent = 910;
+    Fremd.Neu(Neben);
     EXPECT_EQ(pMeldung->WriteGlobalParameter(&Fremd.Tabelle, Fremd.Finde(910), sMeldung), 0);
     EXPECT_EQ(sMeldung, "Handle: 910; Index: 1");
     EXPECT_EQ(Fremd.Finde(910)->String2, "Hilfe");
+    // With no record below the target the lookup is missing: -9, the language-1 lines written before it.
+    Ohne.Handle = 920;
+    Fremd.Neu(Ohne);
+    sMeldung = "x";
+    EXPECT_EQ(pMeldung->WriteGlobalParameter(&Fremd.Tabelle, Fremd.Finde(920), sMeldung), -9);
+    EXPECT_EQ(sMeldung, "x");
+    EXPECT_EQ(Fremd.Finde(920)->String2, "Hilfe");
     EXPECT_EQ(pMeldung->WriteGlobalParameter(nullptr, Fremd.Finde(910), sMeldung), -9);
     pMeldung->EndGlobalParameter();
 }

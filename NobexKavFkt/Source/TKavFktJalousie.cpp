@@ -199,7 +199,7 @@ int TKavFktJalousie::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabell
     WriteParameter(pDatensatz->Param10, m_eAuswahlfunktion, nRowAuswahl);
 
     // Deleting the filtered table writes the changed side record back into the table.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert = KinderDesZiels(*pTabelle, *pDatensatz);
     if (!pGefiltert)
         return -9;
     const std::vector<TDatenStruktur*> lstKette = NebenKette(*pGefiltert, pDatensatz->Next);

@@ -215,7 +215,7 @@ int TKavFktLichtszene::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabe
 
     // The target's side record: the record below the target that its Next names. The filtered copy
     // writes its change back into the table when it is deleted.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
     if (!pKinder)
         return -9;
     TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);

@@ -403,9 +403,8 @@ int TKavFktSchalten::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabell
     WriteParameter(pDatensatz->String3, m_sText1Sprache1, 21);
     WriteParameter(pDatensatz->String4, m_sText0Sprache1, 23);
 
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    // The filter always gives a table; a target without records below it is the missing lookup.
-    if (!pKinder || pKinder->Count() == 0)
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
+    if (!pKinder)
         return -9;
     TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
     if (pNeben == nullptr)

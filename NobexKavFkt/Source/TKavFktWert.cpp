@@ -752,9 +752,8 @@ int TKavFktWert::WriteGlobalParameter(TDatenManager<TDatenStruktur>* pTabelle, T
     WriteParameter(pDatensatz->String3, m_sText0Sprache1, 25);
     WriteParameter(pDatensatz->String4, m_sText1Sprache1, 26);
 
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
-    // The filter always gives a table; a target without records below it is the missing lookup.
-    if (!pKinder || pKinder->Count() == 0)
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder = KinderDesZiels(*pTabelle, *pDatensatz);
+    if (!pKinder)
         return -9;
     TDatenStruktur* pNeben = ErsterNebenDatensatz(*pKinder, pDatensatz->Next);
     if (pNeben == nullptr)

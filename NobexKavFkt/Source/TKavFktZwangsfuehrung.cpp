@@ -229,7 +229,7 @@ int TKavFktZwangsfuehrung::WriteGlobalParameter(TDatenManager<TDatenStruktur>* p
     Schreibe(*pDatensatz, true, etZwangEin1);
 
     // Deleting the filtered table writes the changed side records back into the table.
-    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert(pTabelle->Filter<int>("Parent", pDatensatz->Handle));
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pGefiltert = KinderDesZiels(*pTabelle, *pDatensatz);
     if (!pGefiltert)
         return -9;
     const std::vector<TDatenStruktur*> lstKette = NebenKette(*pGefiltert, pDatensatz->Next);

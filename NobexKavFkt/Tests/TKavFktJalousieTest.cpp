@@ -396,6 +396,7 @@ TEST_F(TKavFktJalousieGlobalTest, TargetWithoutSideRecordGetsItsMainFieldsAndAnE
 {
     TKavFktJalousie* p = Neu();
     Fuege(80, ncKavFktJalousie, 70, 0);
+    Fuege(81, ncNebenDatensatz, 80, 0); // below the target, but not named by its Next
     for (int nId : {17, 19, 20})
         ASSERT_TRUE(p->SetGlobalParameterValue(nId, egpUebertragen));
     AnsiString sMeldung;

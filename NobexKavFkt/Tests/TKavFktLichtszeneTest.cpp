@@ -306,6 +306,11 @@ TEST_F(TKavFktLichtszeneTest, SharedParametersReachTheTargetAndItsSideRecord)
     TDatenStruktur Allein;
     Allein.Handle = 60;
     Allein.Next = 0;
+    TDatenStruktur Darunter; // below the target, but not named by its Next
+    Darunter.Handle = 61;
+    Darunter.Typ = ncNebenDatensatz;
+    Darunter.Parent = 60;
+    Tabelle.AddDatensatz(&Darunter);
     EXPECT_EQ(p->WriteGlobalParameter(&Tabelle, &Allein, sMeldung), 0);
     EXPECT_EQ(sMeldung, "Handle: 60; Index: 1");
     EXPECT_EQ(Allein.Param9, 12);

@@ -357,6 +357,11 @@ TEST_F(TKavFktZugangskontrolleTest, SharedParametersReachTheTargetAndItsSideReco
     // A target without side record takes 16 to 19 and 22; the answer is 0 and names it.
     TDatenStruktur Allein;
     Allein.Handle = 60;
+    TDatenStruktur Darunter; // below the target, but not named by its Next
+    Darunter.Handle = 61;
+    Darunter.Typ = ncNebenDatensatz;
+    Darunter.Parent = 60;
+    Tabelle.AddDatensatz(&Darunter);
     EXPECT_EQ(p->WriteGlobalParameter(&Tabelle, &Allein, sMeldung), 0);
     EXPECT_EQ(sMeldung, "Handle: 60; Index: 1");
     EXPECT_EQ(Allein.Param7, 1);

@@ -359,8 +359,9 @@ TEST_F(TKavFktZwangsfuehrungGlobalTest, MissingSideRecordNamesItsPosition)
     EXPECT_EQ(Satz(80)->String2, "Zw. EIN");
     EXPECT_EQ(Satz(81)->String4, "OFF");
 
-    // No side record at all.
+    // No side record at all (the record below the target is not named by its Next).
     Fuege(90, ncKavFktZwangsfuehrung, 70, 0);
+    Fuege(91, ncNebenDatensatz, 90, 0);
     EXPECT_EQ(p->WriteGlobalParameter(&Tabelle, Satz(90), sMeldung), 0);
     EXPECT_EQ(sMeldung, "Handle: 90; Index: 1");
     EXPECT_EQ(Satz(90)->String5, "Force OFF");

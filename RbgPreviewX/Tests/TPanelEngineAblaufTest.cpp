@@ -1106,6 +1106,13 @@ INSTANTIATE_TEST_SUITE_P(Alarm, TAlarmVerlassenTest,
                                       [](TBank& t) {
                                           Langsam(t, -1);
                                           t.Druck(0);
+                                      }},
+                    RecAlarmVerlassen{"ByItselfWhenTheEmptyListTimesOut",
+                                      [](TBank& t) {
+                                          ASSERT_EQ(t.Wert(3, {15}), "Success"); // cleared: the list is empty
+                                          t.Schritte(2);
+                                          ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+                                          t.Schritte(2410); // 120 s and a little
                                       }}),
     [](const testing::TestParamInfo<RecAlarmVerlassen>& i) { return std::string(i.param.sName); });
 

@@ -742,6 +742,16 @@ void TDataBasis::WriteParameter(AnsiString& rFeld, const AnsiString& sWert, int 
         rFeld = sWert;
 }
 
+std::unique_ptr<TDatenManager<TDatenStruktur>> TDataBasis::KinderDesZiels(TDatenManager<TDatenStruktur>& Tabelle,
+                                                                          const TDatenStruktur& Ziel)
+{
+    LOGFKT("TDataBasis::KinderDesZiels");
+    std::unique_ptr<TDatenManager<TDatenStruktur>> pKinder(Tabelle.Filter<int>("Parent", Ziel.Handle));
+    if (pKinder && pKinder->Count() == 0)
+        pKinder.reset();
+    return pKinder;
+}
+
 // --- Row builders -----------------------------------------------------------------------------------
 
 int TDataBasis::ZielZeile(TDrawGridSE* pGrid, bool bAnhaengen) const

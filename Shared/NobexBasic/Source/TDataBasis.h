@@ -254,6 +254,12 @@ public:
     void WriteParameter(int& rFeld, int nWert, int nId) const;
     void WriteParameter(bool& rFeld, bool bWert, int nId) const;
     void WriteParameter(AnsiString& rFeld, const AnsiString& sWert, int nId) const;
+    // The records below a target record of another device (for WriteGlobalParameter): the table
+    // filtered by Parent = the target's handle, which writes its changes back into pTabelle when it is
+    // deleted; null when there are none (a target without records below it has no side record to
+    // follow).
+    static std::unique_ptr<TDatenManager<TDatenStruktur>> KinderDesZiels(TDatenManager<TDatenStruktur>& Tabelle,
+                                                                         const TDatenStruktur& Ziel);
 
     // ---------------------------------------------------------------------------------------------
     // Row builders of the property grid. Each fills the grid's last row, or with bAnhaengen first adds
