@@ -445,6 +445,15 @@ int TDemoAblauf::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::o
     else
     {
         std::error_code ec;
+        // A link that leads nowhere: the folder cannot be made at its name.
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(opt.Ordner, ec)) &&
+            !std::filesystem::exists(opt.Ordner, ec))
+        {
+            err << "kav demo: " << opt.Ordner.string() << " is a link to "
+                << std::filesystem::read_symlink(opt.Ordner, ec).string()
+                << ", which does not exist; name a new or empty folder\n";
+            return 2;
+        }
         if (std::filesystem::exists(opt.Ordner) && !std::filesystem::is_directory(opt.Ordner))
         {
             err << "kav demo: " << opt.Ordner.string() << " is a file, not a folder; name a new or empty folder\n";

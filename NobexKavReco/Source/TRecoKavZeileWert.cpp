@@ -255,22 +255,25 @@ bool TRecoKavZeile::RecoParameterFunktionWert(int /*nZeile*/, std::uint8_t bDate
 
     if (!Position(4, p->Param7, Format("X-Position des Wertes (1..%d)", 22), 1, "1"))
         return false;
-    std::uint8_t bKnopf = 0;
-    if (!m_pEintrag->GetBits(1, 1, 1, bKnopf))
-        return false;
-    p->Param4 = bKnopf == 0 ? 1 : 0;
-
     const auto eFormat = static_cast<TEnumEis6AnzeigeFormat>(p->Param12);
     if (!bBit)
     {
-        // The compiler writes the range and the step whatever the knob does.
-        std::uint32_t dwMin = 0, dwMax = 0, dwSchritt = 0;
-        if (!m_pDatenpunkt->GetDWord(1, dwMin) || !m_pDatenpunkt->GetDWord(5, dwMax) ||
-            !m_pDatenpunkt->GetDWord(18, dwSchritt))
+        // The knob of a value shown as a number; the range and the step belong to its editing only:
+        // without it (and for a bit-oriented value) the presets stand.
+        std::uint8_t bKnopf = 0;
+        if (!m_pEintrag->GetBits(1, 1, 1, bKnopf))
             return false;
-        ConvertDWordToString(dwMin, eTyp, s->String1, eFormat);
-        ConvertDWordToString(dwMax, eTyp, s->String2, eFormat);
-        Convert32FloatTo64Double(dwSchritt, p->Param17, p->Param18);
+        p->Param4 = bKnopf == 0 ? 1 : 0;
+        if (bKnopf == 0)
+        {
+            std::uint32_t dwMin = 0, dwMax = 0, dwSchritt = 0;
+            if (!m_pDatenpunkt->GetDWord(1, dwMin) || !m_pDatenpunkt->GetDWord(5, dwMax) ||
+                !m_pDatenpunkt->GetDWord(18, dwSchritt))
+                return false;
+            ConvertDWordToString(dwMin, eTyp, s->String1, eFormat);
+            ConvertDWordToString(dwMax, eTyp, s->String2, eFormat);
+            Convert32FloatTo64Double(dwSchritt, p->Param17, p->Param18);
+        }
 
         bool bAlarm = false;
         int nAlarm = 0;
@@ -341,8 +344,8 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     if (eStyle != A::eaaObjektwert && eStyle != A::eaaGrenzwert)
         return 2;
     TDatenStruktur* s = nullptr;
-    // The model names the alarm message of either line kind so.
-    TDatenStruktur* p = FunktionsSatz(6388, "AlarmMeldung-Schalten", &s);
+    TDatenStruktur* p =
+        FunktionsSatz(6388, eStyle == A::eaaObjektwert ? "AlarmMeldung-Schalten" : "AlarmMeldung-Wert", &s);
     if (!p)
         return 2;
     bHatAlarm = true;
@@ -400,24 +403,25 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     if (!e.GetBits(17, 7, 1, b))
         return 2;
     p->Param13 = b;
-    // The compiler writes the repeat time whether or not the alarm repeats: it is read either way,
-    // but a time that takes its default is listed only for an alarm that repeats.
-    std::uint16_t wZeit = 0;
-    if (!e.GetWord(19, wZeit))
-        return 2;
-    switch (wZeit)
+    // The repeat time belongs to an alarm that repeats; otherwise the preset (10 min) stands.
+    if (p->Param13 == 1)
     {
-    case 600: p->Param14 = A::et1Min; break;
-    case 3000: p->Param14 = A::et5Min; break;
-    case 6000: p->Param14 = A::et10Min; break;
-    case 18000: p->Param14 = A::et30Min; break;
-    case 36000: p->Param14 = A::et60Min; break;
-    case 54000: p->Param14 = A::et90Min; break;
-    default:
-        p->Param14 = A::et10Min;
-        if (p->Param13 == 1)
+        std::uint16_t wZeit = 0;
+        if (!e.GetWord(19, wZeit))
+            return 2;
+        switch (wZeit)
+        {
+        case 600: p->Param14 = A::et1Min; break;
+        case 3000: p->Param14 = A::et5Min; break;
+        case 6000: p->Param14 = A::et10Min; break;
+        case 18000: p->Param14 = A::et30Min; break;
+        case 36000: p->Param14 = A::et60Min; break;
+        case 54000: p->Param14 = A::et90Min; break;
+        default:
+            p->Param14 = A::et10Min;
             Fehler("Zeit bis zur Wiedervorlage", "10 min");
-        break;
+            break;
+        }
     }
 
     std::uint8_t bBedingung = 0;
@@ -457,7 +461,7 @@ std::uint8_t TRecoKavZeile::RecoParameterAlarmfunktion(TDatenStruktur* pZeile, T
     p->Param16 = b == 0 ? 1 : 0;
 
     std::uint16_t wObjekt = 0;
-    if (!blk.GetWord(2u * (k - 1), wObjekt) || !RecoObjektZeile("Quittierung, EIS 1", 24, -10, wObjekt))
+    if (!blk.GetWord(2u * (k - 1), wObjekt) || !RecoObjektZeile("Quittierung, EIS 1", 24, -9, wObjekt))
         return 2;
     const AnsiString sZeile =
         pZeile->Param1 >= 1 ? "[" + AnsiString(pZeile->Param1) + "] " + pZeile->Name : pZeile->Name;

@@ -53,7 +53,7 @@ using Satz = TDatenStruktur&;
 using W = T_DB_EnumFunktionWert;
 
 // A value line of a type (and EIS 6 format) as the user chooses them in the grid: the type's objects
-// and defaults, its range texts and the format.
+// and defaults, its range texts and the format, edited with the knob (the range belongs to editing).
 void Wert(TRecoZeilenBank& b, W::TEnumEISTyp eTyp, W::TEnumEis6AnzeigeFormat eFormat,
           const TRecoZeilenBank::TSatzAenderung& fnSatz = {})
 {
@@ -61,6 +61,7 @@ void Wert(TRecoZeilenBank& b, W::TEnumEISTyp eTyp, W::TEnumEis6AnzeigeFormat eFo
     b.Zeile<TKavFktWert>(
         3, 4, {},
         [&b, eTyp, eFormat, pTexte, fnSatz](Satz d) {
+            d.Param4 = 1;
             if (eTyp == W::eisEis6)
                 d.Param12 = eFormat;
             b.Neben(&d)->String1 = pTexte->first;
@@ -119,6 +120,7 @@ const TFunktionsFall aFaelle[] = {
     {"ValueEis5",
      [](TRecoZeilenBank& b) {
          b.Zeile<TKavFktWert>(3, 4, {}, [&b](Satz d) {
+             d.Param4 = 1;
              d.Param7 = 6;
              d.Param14 = 4;
              d.Param15 = 2;
@@ -134,6 +136,7 @@ const TFunktionsFall aFaelle[] = {
     {"ValueEis6Raw", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis255); }, 6387, 1, {"Param15"}},
     {"ValueEis6Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); }, 6387, 1, {"Param15"}},
     {"ValueEis6Degrees", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis360Grad); }, 6387, 1, {"Param15"}},
+    // A bit-oriented value has no knob action: the model's hidden "Editieren" comes back as 0.
     {"ValueEis6Bit",
      [](TRecoZeilenBank& b) {
          Wert(b, W::eisEis6, W::efBitorientiert, [&b](Satz d) {
@@ -144,7 +147,7 @@ const TFunktionsFall aFaelle[] = {
              b.Neben(&d)->String4 = "Yes";
          });
      },
-     6387, 1, {"Param15"}, false, {"String2"}},
+     6387, 1, {"Param15", "Param4"}, false, {"String2"}},
     {"ValueEis9", [](TRecoZeilenBank& b) { Wert(b, W::eisEis9, W::ef0bis100Prozent); }, 6387, 1, {}, true},
     {"ValueEis10Signed", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); }, 6387, 1,
      {"Param14", "Param15"}},
@@ -332,10 +335,12 @@ TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
     TDatenStruktur* pZeile = IstErster(6335);
     EXPECT_EQ(pAlarm->Parent, pZeile->Handle);
     // A value alarm's activation value is no part of the image, nor the model's Param7 and its
-    // acknowledgement texts: they keep 0 and empty.
+    // acknowledgement texts: they keep 0 and empty. A value line's alarm is named after its kind.
     Vergleiche("6388", *pSoll, *pAlarm,
-               bWert ? std::vector<std::string>{"Param15", "Param7"} : std::vector<std::string>{"Param7"});
-    Vergleiche("6388 side", *Neben(pSoll), *IstNeben(pAlarm), {"String2", "String3"});
+               bWert ? std::vector<std::string>{"Param15", "Param7", "Name"} : std::vector<std::string>{"Param7"});
+    EXPECT_EQ(pAlarm->Name, bWert ? "AlarmMeldung-Wert" : "AlarmMeldung-Schalten");
+    Vergleiche("6388 side", *Neben(pSoll), *IstNeben(pAlarm),
+               bWert ? std::vector<std::string>{"String2", "String3", "Name"} : std::vector<std::string>{"String2", "String3"});
     EXPECT_EQ(pAlarm->Param7, 0);
     EXPECT_EQ(IstNeben(pAlarm)->String2, "");
     EXPECT_EQ(IstNeben(pAlarm)->String3, "");
@@ -363,6 +368,16 @@ TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
     std::sort(Soll.begin(), Soll.end());
     std::sort(Ist.begin(), Ist.end());
     EXPECT_EQ(Ist, Soll);
+    // The acknowledgement object's position id is its number less 9 (the line's own object: less 10).
+    std::vector<int> SollPos, IstPos;
+    for (const auto& o : Host.KommObjekte())
+        if (o.nIdentifier == 24)
+            SollPos.push_back(o.nObjektNr - 9);
+    for (TDatenStruktur* p : this->Ist(806))
+        if (p->Param9 == 24)
+            IstPos.push_back(p->Param1);
+    EXPECT_EQ(IstPos.size(), 1u);
+    EXPECT_EQ(IstPos, SollPos);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLineKinds, RecoZeileAlarm,
@@ -441,6 +456,27 @@ std::function<void(TRecoZeilenBank&)> Texte(const char* s1, const char* s2)
     };
 }
 
+// An EIS 10 value line whose image holds the range 5..77 and the step 2.5, with the entry's byte 1
+// (the knob's selector in bit 1), and what the rebuilt value shows of them.
+void Eis10(TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); }
+std::function<void(TRecoZeilenBank&)> Bereich(std::uint8_t bEintrag1)
+{
+    return [bEintrag1](TRecoZeilenBank& t) {
+        EintragByte(1, bEintrag1)(t), Datenpunkt(1, DWort(5))(t), Datenpunkt(5, DWort(77))(t);
+        Datenpunkt(18, DWort(FloatBits(2.5f)))(t);
+    };
+}
+std::function<void(TRecoZeilenBank&)> BereichPruefen(int nKnopf, const char* sMin, const char* sMax, double dSchritt)
+{
+    return [=](TRecoZeilenBank& t) {
+        EXPECT_EQ(Funktion(t).Param4, nKnopf);
+        Texte(sMin, sMax)(t);
+        int nLow = 0, nHigh = 0;
+        DoubleSetzen(dSchritt, nLow, nHigh);
+        EXPECT_EQ((std::vector<int>{Funktion(t).Param17, Funktion(t).Param18}), (std::vector<int>{nLow, nHigh}));
+    };
+}
+
 const TGrenzFall aGrenzFaelle[] = {
     {"TextPosition21", Schalten, EintragByte(3, 20), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param6, 21); }},
     {"TextPosition22", Schalten, EintragByte(3, 22), true, {"X-Position des Textes (1..22) = 1"},
@@ -479,13 +515,16 @@ const TGrenzFall aGrenzFaelle[] = {
          EXPECT_EQ(t.IstErster(6388)->Param13, 1);
          EXPECT_EQ(t.IstErster(6388)->Param14, 31);
      }},
-    // The repeat time of an alarm that does not repeat is read, but not listed when it is unknown.
+    // The repeat time of an alarm that does not repeat is not read: the preset (10 min) stands.
     {"RepeatWord1200WithoutRepeat", SchaltenMitAlarm,
      [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 19, {0xB0, 0x04}); }, true, {},
      [](TRecoZeilenBank& t) {
          EXPECT_EQ(t.IstErster(6388)->Param13, 0);
          EXPECT_EQ(t.IstErster(6388)->Param14, 31);
      }},
+    {"RepeatWord600WithoutRepeat", SchaltenMitAlarm,
+     [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3) + 19, {0x58, 0x02}); }, true, {},
+     [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param14, 31); }},
     // A menu item's heading column is listed only for a heading (modes 0 and 5, flag set).
     {"HeadingColumn22", Menue(5, true, 4), EintragByte(4, 22), true, {"X-Position der Überschrift (1..22) = 3"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param7, 3); }},
@@ -514,6 +553,10 @@ const TGrenzFall aGrenzFaelle[] = {
          EXPECT_EQ(t.IstNeben(&Funktion(t))->String1, "0");
          EXPECT_EQ(t.IstNeben(&Funktion(t))->String2, "0");
      }},
+    // A bit-oriented value has no knob action: a selector 0 in the image leaves 0.
+    {"Eis6BitHasNoKnobAction",
+     [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::efBitorientiert, [](TDatenStruktur& d) { d.Param16 = 3; }); },
+     EintragByte(1, 0x20), true, {}, [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param4, 0); }},
     // Digits are read for EIS 5 and EIS 9 only: an EIS 10 value keeps 3 and 2, without an error line.
     {"Eis10DigitsAreNotRead", [](TRecoZeilenBank& b) { Wert(b, W::eisEis10Signed, W::ef0bis100Prozent); },
      EintragByte(7, 3), true, {},
@@ -521,6 +564,10 @@ const TGrenzFall aGrenzFaelle[] = {
     {"Eis9DigitsAreRead", [](TRecoZeilenBank& b) { Wert(b, W::eisEis9, W::ef0bis100Prozent); },
      [](TRecoZeilenBank& t) { EintragByte(6, 7)(t), EintragByte(7, 1)(t); }, true, {},
      [](TRecoZeilenBank& t) { EXPECT_EQ(Funktion(t).Param14, 5); EXPECT_EQ(Funktion(t).Param15, 1); }},
+    // Without the knob's own action (selector 1) a value's range and step are not read: the presets
+    // "0", "0" and 1.0 stand. With it (selector 0) they are.
+    {"ValueWithoutEditingKeepsThePresetRange", Eis10, Bereich(0x22), true, {}, BereichPruefen(0, "0", "0", 1.0)},
+    {"ValueWithEditingReadsTheRange", Eis10, Bereich(0x20), true, {}, BereichPruefen(1, "5", "77", 2.5)},
     {"AlarmPriorityCode12", SchaltenMitAlarm, [](TRecoZeilenBank& t) { t.Setze(sFlash, t.AlarmEintrag(3), {12}); },
      true, {"Priorität (1..12); 1=niedrigste = 1"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6388)->Param10, 1); }},
