@@ -16,21 +16,35 @@ int TTastenFilter::Zeichen(const QKeyEvent& Taste)
         return '\r';
     if (Taste.key() == Qt::Key_Backspace)
         return '\b';
-    // A short cut (Ctrl+V, Ctrl+C ...) or another control character types nothing itself.
-    if (Taste.text().isEmpty() || (Taste.modifiers() & Qt::ControlModifier) || Taste.text()[0].unicode() < 0x20)
+    // A short cut (Ctrl+V, Ctrl+C ...), another control character or Delete (DEL, 0x7F) types
+    // nothing itself.
+    if (Taste.text().isEmpty() || (Taste.modifiers() & Qt::ControlModifier) || Taste.text()[0].unicode() < 0x20 ||
+        Taste.text()[0].unicode() == 0x7F)
         return 0;
     if (Taste.text().size() == 1 && Taste.text()[0].unicode() < 128)
         return Taste.text()[0].unicode();
     return -1;
 }
 
+int TTastenFilter::Kuerzel(const QKeyEvent& Taste)
+{
+    if (!(Taste.modifiers() & Qt::ControlModifier) || Taste.key() < Qt::Key_A || Taste.key() > Qt::Key_Z)
+        return 0;
+    return Taste.key() - Qt::Key_A + 1;
+}
+
 bool TTastenFilter::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
     if (pEvent->type() != QEvent::KeyPress)
         return QObject::eventFilter(pObjekt, pEvent);
-    const int c = Zeichen(*static_cast<QKeyEvent*>(pEvent));
+    const auto& Taste = *static_cast<QKeyEvent*>(pEvent);
+    const int c = Zeichen(Taste);
     if (c == 0)
+    {
+        if (const int k = Kuerzel(Taste); k != 0)
+            m_fnTaste(static_cast<char>(k));
         return QObject::eventFilter(pObjekt, pEvent);
+    }
     return c < 0 || !m_fnTaste(static_cast<char>(c));
 }
 

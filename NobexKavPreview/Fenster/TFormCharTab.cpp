@@ -93,10 +93,13 @@ bool FrageDatei(TUserDialogKind eKind, const AnsiString& sFilter, AnsiString& sD
     Request.eKind = eKind;
     Request.SetField(UserDialogField::Filter, sFilter);
     Request.SetField(UserDialogField::DefaultExt, "nft");
-    // The export asks before it creates a file that does not exist yet (and, as the dialog does,
-    // before it replaces one).
+    // The export takes a name only in a folder that exists, and asks before it creates a file that
+    // does not exist yet (and, as the dialog does, before it replaces one).
     if (eKind == TUserDialogKind::FileSave)
+    {
+        Request.SetField(UserDialogField::PathMustExist, "1");
         Request.SetField(UserDialogField::CreatePrompt, "1");
+    }
     if (UserDialogs().Show(Request) != IDOK)
         return false;
     sDatei = Request.Field(UserDialogField::FileName);

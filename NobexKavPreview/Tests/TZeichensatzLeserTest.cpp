@@ -267,11 +267,12 @@ TEST(TCdiHexDataTest, RecordEndingAtTheWindowEndIsTakenAndEmptyLinesAreSkipped)
 TEST(TCdiHexDataTest, HexFieldsSkipLeadingBlanks)
 {
     TMemoryStream s;
-    Fuelle(s, "S1040000 AF1\r\nS1 4 001 AF0\r\nS9030000FC\r\n");
+    Fuelle(s, "S1040000 AF1\r\nS1 4 001 AF0\r\nS1040002\taef\r\nS9030000FC\r\n");
     TCdiHexData Hex(0, 0x000F);
     ASSERT_TRUE(Hex.Read(&s, AnsiString())) << Hex.GetFehler().c_str();
     EXPECT_EQ(Hex.GetByte(0), 0x0A);
     EXPECT_EQ(Hex.GetByte(1), 0x0A) << "count and address with blanks too";
+    EXPECT_EQ(Hex.GetByte(2), 0x0A) << "a tab is a blank, and lower-case digits are hex digits";
 }
 
 // A field that is not hex digits after its blanks is refused, naming the line. Each row's checksum
@@ -301,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TJunkFeld{"DatenNullG", "S10400000GFB"}, TJunkFeld{"DatenPlusEins", "S1040000+1FA"},
                       TJunkFeld{"DatenMinusNull", "S1040000-0FB"}, TJunkFeld{"DatenBlankDahinter", "S1040000A F1"},
                       TJunkFeld{"AdresseNullX", "S1040x0111E9"}, TJunkFeld{"AnzahlPlus", "S1+4000000FB"},
-                      TJunkFeld{"PruefsummeNurBlanks", "S104000000  "}),
+                      TJunkFeld{"PruefsummeNurBlanks", "S104000000  "}, TJunkFeld{"PruefsummeEG", "S1040000EDEG"},
+                      TJunkFeld{"AdresseBlankInnen", "S1040 0111EA"}, TJunkFeld{"AnzahlVierG", "S14G000011EA"}),
     [](const auto& info) { return std::string(info.param.sName); });
 
 TEST(TCdiHexDataTest, NamedSectionIsReadUpToTheNextTagAndAMissingOneThrows)

@@ -50,6 +50,7 @@ inline constexpr const char* InitialDir = "InitialDir";   // FileOpen/FileSave
 inline constexpr const char* DefaultExt = "DefaultExt";   // FileOpen/FileSave
 inline constexpr const char* FilterIndex = "FilterIndex"; // FileOpen/FileSave: 1-based filter shown in, chosen out
 inline constexpr const char* CreatePrompt = "CreatePrompt"; // FileSave: "1" asks before a name that does not exist is taken
+inline constexpr const char* PathMustExist = "PathMustExist"; // FileSave: "1" refuses a name whose folder does not exist
 } // namespace UserDialogField
 
 // The object behind a custom dialog that has one; its handlers are the dialog's behaviour.

@@ -244,13 +244,22 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
         if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())
             return IDCANCEL;
         const std::string sGewaehlt = Dlg.selectedFiles().first().toStdString();
+        const QFileInfo Gewaehlt(Dlg.selectedFiles().first());
+        const bool bSpeichern = request.eKind == TUserDialogKind::FileSave;
+        // The path must exist: a name in a folder that is not there is refused with a warning, and
+        // the user chooses again (an open dialog takes only existing files anyway).
+        if (bSpeichern && request.Field(UserDialogField::PathMustExist) == "1" &&
+            !QFileInfo(Gewaehlt.absolutePath()).isDir())
+        {
+            QMessageBox::warning(&Dlg, Dlg.windowTitle(),
+                                 Gewaehlt.absolutePath() + "\nThe path does not exist.\nCheck the path and try again.");
+            continue;
+        }
         // The create prompt: a name that does not exist yet is taken only when the user says so;
         // No lets the user choose again. (The question before replacing a file is the dialog's own.)
-        if (request.eKind == TUserDialogKind::FileSave && request.Field(UserDialogField::CreatePrompt) == "1" &&
-            !QFileInfo::exists(Dlg.selectedFiles().first()) &&
+        if (bSpeichern && request.Field(UserDialogField::CreatePrompt) == "1" && !Gewaehlt.exists() &&
             QMessageBox::question(&Dlg, Dlg.windowTitle(),
-                                  QFileInfo(Dlg.selectedFiles().first()).fileName() +
-                                      " does not exist.\nDo you want to create it?") != QMessageBox::Yes)
+                                  Gewaehlt.fileName() + " does not exist.\nDo you want to create it?") != QMessageBox::Yes)
             continue;
         try
         {

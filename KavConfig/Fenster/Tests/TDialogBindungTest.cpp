@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -255,4 +256,71 @@ TEST_F(TDialogBindungTest, SelectionOpensInTheEditAndKeysMoveTheLeftListsSelecti
     EXPECT_EQ(lstAuswahl, (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(bListeFokus);
     EXPECT_FALSE(bEditFokus);
+}
+
+// The address edits of the selection and change dialogs, played with the keys: a letter is dropped,
+// Delete deletes, Ctrl+V pastes the clipboard unfiltered (the parser decides at the search). In the
+// change dialog every key disables OK first, the paste's too: OK then gives no address the edit
+// does not show.
+TEST_F(TDialogBindungTest, AddressEditsDropLettersButDeleteAndPasteWork)
+{
+    struct TFall
+    {
+        QString sEdit;    // after "1/2/5x", Home, Delete
+        QString sEingefuegt;
+        bool bOkVorher = false;   // just before the paste
+        bool bOkNachher = true;
+    };
+    const auto Spiele = [](QDialog& Dlg, const char* pszEdit, TFall& f, const QString& sVorher = QString()) {
+        auto* pEdit = Dlg.findChild<QLineEdit*>(pszEdit);
+        ASSERT_NE(pEdit, nullptr);
+        QPushButton* pOk = Knopf(Dlg, "&Ok");
+        ASSERT_NE(pOk, nullptr);
+        QCoreApplication::processEvents();
+        pEdit->setFocus();
+        pEdit->clear();
+        QTest::keyClicks(pEdit, "1/2/5x");
+        QTest::keyClick(pEdit, Qt::Key_Home);
+        // Delete as an X11 keyboard sends it: with the text DEL (0x7F).
+        QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+        f.sEdit = pEdit->text();
+        // A button that enables OK again, clicked before the paste.
+        if (!sVorher.isEmpty())
+            Knopf(Dlg, sVorher)->click();
+        QCoreApplication::processEvents();
+        f.bOkVorher = pOk->isEnabled();
+        QApplication::clipboard()->setText("int/7 x");
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        f.sEingefuegt = pEdit->text();
+        f.bOkNachher = pOk->isEnabled();
+        Knopf(Dlg, "Abbre&chen")->click();
+    };
+
+    std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId> lstLinks;
+    std::vector<int> lstIntern;
+    KavConfig::TDlgSelGrpAddr Auswahl(nullptr, nullptr, nullptr, &lstLinks, nullptr, 3, nullptr, &lstIntern);
+    TFall Auswahlfall;
+    Spaeter([&](QDialog& Dlg) { Spiele(Dlg, "edtGrpAddr", Auswahlfall); });
+    Auswahl.ShowModal();
+    EXPECT_EQ(Auswahlfall.sEdit.toStdString(), "/2/5") << "the letter dropped, Delete deleted";
+    EXPECT_EQ(Auswahlfall.sEingefuegt.toStdString(), "int/7 x") << "pasted text is not filtered";
+    EXPECT_EQ(Auswahl.EditGrpAddr(), AnsiString("int/7 x")) << "the model has the pasted text";
+
+    const KavConfig::TFDlgGaCheck::MGrpAdr mapLeer;
+    std::list<KavConfig::RecNewGroupAddr> lstNeu;
+    KavConfig::TRecGroupAddrInfo Eintrag;
+    Eintrag.dwIstAdresse = 0x0A03;
+    Eintrag.nObjektTyp = 1;
+    int nErgebnis = 99;
+    KavConfig::TFDlgGrpAddrChange Wechsel(nullptr, &Eintrag, mapLeer, mapLeer, true, &lstNeu, &nErgebnis);
+    TFall Wechselfall;
+    Spaeter([&](QDialog& Dlg) { Spiele(Dlg, "EditSollGa", Wechselfall, "Kei&ne Adresse"); });
+    Wechsel.ShowModal();
+    EXPECT_EQ(Wechselfall.sEdit.toStdString(), "/2/5");
+    EXPECT_EQ(Wechselfall.sEingefuegt.toStdString(), "int/7 x");
+    EXPECT_TRUE(Wechselfall.bOkVorher) << "\"Kei&ne Adresse\" enabled OK";
+    EXPECT_FALSE(Wechselfall.bOkNachher) << "the paste's key disabled OK";
 }

@@ -266,8 +266,8 @@ TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirMode
     EXPECT_EQ(b, 2);
 }
 
-// The link dialog's address edit: typed keys are filtered (a letter does not arrive), pasted text is
-// not; OK on the pasted "1/2/3x" shows the parser's box, and the dialog comes back with the text.
+// The link dialog's address edit: typed keys are filtered (a letter does not arrive, Delete
+// deletes), pasted text is not; OK on the pasted "1/2/3x" shows the parser's box, and the dialog comes back with the text.
 TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
 {
     WinQt::TestApplication();
@@ -277,7 +277,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     short m = 0, mi = 0, s = 0;
     AnsiString sName;
     KavConfig::TDlgLinkToGrpAdr Link(nullptr, true, &m, &mi, &s, &sName, "1/1/1");
-    QString sGetippt, sEingefuegt, sBox, sWieder;
+    QString sGetippt, sGeloescht, sEingefuegt, sBox, sWieder;
     KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
         auto* pEdit = Dlg.findChild<QLineEdit*>("EditGrpAdr");
         ASSERT_NE(pEdit, nullptr);
@@ -285,6 +285,10 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
         pEdit->selectAll();
         QTest::keyClicks(pEdit, "4a.5");
         sGetippt = pEdit->text();
+        QTest::keyClick(pEdit, Qt::Key_Home);
+        // Delete as an X11 keyboard sends it: with the text DEL (0x7F).
+        QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+        sGeloescht = pEdit->text();
         QApplication::clipboard()->setText("1/2/3x");
         pEdit->selectAll();
         QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
@@ -302,6 +306,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     });
     EXPECT_EQ(Link.ShowModal(), KavConfig::TDlgLinkToGrpAdr::mrCancel);
     EXPECT_EQ(sGetippt.toStdString(), "4.5") << "the letter is dropped";
+    EXPECT_EQ(sGeloescht.toStdString(), ".5") << "Delete types no character: it deletes";
     EXPECT_EQ(sEingefuegt.toStdString(), "1/2/3x") << "pasted text is not filtered";
     EXPECT_EQ(sBox.toStdString(), "Fehler|Ungültige Gruppenadresse");
     EXPECT_EQ(sWieder.toStdString(), "1/2/3x") << "the text stays in the edit";

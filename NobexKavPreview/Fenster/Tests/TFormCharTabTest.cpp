@@ -316,8 +316,9 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     Schliesse();
     EXPECT_EQ(Text(Stream), sMuster);
     // The file dialogs carry no title of their own (the face's default shows, no menu text with its
-    // ampersand), and the close question no icon. The export's save dialog asks before it creates a
-    // file; the import's open dialog takes only files that exist.
+    // ampersand), and the close question no icon. The export's save dialog takes names only in
+    // folders that exist and asks before it creates a file; the import's open dialog takes only
+    // files that exist.
     int nDateien = 0, nFragen = 0;
     for (const TUserDialogRequest& r : Dialogs->Shown())
         if (r.eKind == TUserDialogKind::FileOpen || r.eKind == TUserDialogKind::FileSave)
@@ -325,6 +326,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
             ++nDateien;
             EXPECT_TRUE(r.sCaption.IsEmpty()) << r.sCaption.c_str();
             EXPECT_EQ(r.Field(UserDialogField::CreatePrompt), r.eKind == TUserDialogKind::FileSave ? "1" : "");
+            EXPECT_EQ(r.Field(UserDialogField::PathMustExist), r.eKind == TUserDialogKind::FileSave ? "1" : "");
         }
         else if (r.eKind == TUserDialogKind::MessageBox)
         {

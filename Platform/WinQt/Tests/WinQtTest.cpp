@@ -218,7 +218,8 @@ TEST_F(TQtFace, SaveDialogOpensOnTheFilterIndexAndAnotherFilterSwitchesTheName)
 
 // A save dialog with the create prompt asks before it takes a name that does not exist: No lets
 // the user choose again, Yes takes it. A name that exists gets the dialog's own question before it
-// is replaced, and no create question.
+// is replaced, and no create question. With the path that must exist, a name in a missing folder
+// gets a warning and the dialog again, and no create question.
 TEST_F(TQtFace, CreatePromptAsksForANewNameAndTheReplaceQuestionStays)
 {
     const QString sOrdner = QString::fromStdString(::testing::TempDir()) + "kav-anlegen-" + QString::number(::getpid());
@@ -259,11 +260,14 @@ TEST_F(TQtFace, CreatePromptAsksForANewNameAndTheReplaceQuestionStays)
             ++nSchritt;
             lstBoxen.push_back(pBox->text());
             for (QAbstractButton* pKnopf : pBox->buttons())
-                if (pBox->standardButton(pKnopf) == (s.sKnopf == "Yes" ? QMessageBox::Yes : QMessageBox::No))
+                if (pBox->standardButton(pKnopf) == (s.sKnopf == "Yes"  ? QMessageBox::Yes
+                                                     : s.sKnopf == "Ok" ? QMessageBox::Ok
+                                                                        : QMessageBox::No))
                     pKnopf->click();
         }
     });
     Hand.start(10);
+    bool bPfad = false;
     const auto Frage = [&](std::vector<TSchritt> lst) {
         lstSchritte = std::move(lst);
         nSchritt = 0;
@@ -272,6 +276,8 @@ TEST_F(TQtFace, CreatePromptAsksForANewNameAndTheReplaceQuestionStays)
         Anfrage.eKind = TUserDialogKind::FileSave;
         Anfrage.SetField(UserDialogField::FileName, VonQt(sOrdner + "/"));
         Anfrage.SetField(UserDialogField::CreatePrompt, "1");
+        if (bPfad)
+            Anfrage.SetField(UserDialogField::PathMustExist, "1");
         const int n = UserDialogs().Show(Anfrage);
         EXPECT_EQ(nSchritt, lstSchritte.size()) << "every step was played";
         return std::pair{n, Anfrage.Field(UserDialogField::FileName)};
@@ -289,6 +295,14 @@ TEST_F(TQtFace, CreatePromptAsksForANewNameAndTheReplaceQuestionStays)
     EXPECT_EQ(sGewaehlt, VonQt(sDa));
     ASSERT_EQ(lstBoxen.size(), 1u);
     EXPECT_TRUE(lstBoxen[0].contains("already exists")) << lstBoxen[0].toStdString();
+
+    bPfad = true;
+    const auto [nPfad, sPfad] =
+        Frage({{sOrdner + "/fehlt/drei.nft", ""}, {"", "Ok"}, {sOrdner + "/drei.nft", ""}, {"", "Yes"}});
+    EXPECT_EQ(nPfad, IDOK);
+    EXPECT_EQ(sPfad, VonQt(sOrdner + "/drei.nft"));
+    EXPECT_EQ(lstBoxen, (std::vector<QString>{sOrdner + "/fehlt\nThe path does not exist.\nCheck the path and try again.",
+                                              "drei.nft does not exist.\nDo you want to create it?"}));
     Hand.stop();
     QDir(sOrdner).removeRecursively();
 }
