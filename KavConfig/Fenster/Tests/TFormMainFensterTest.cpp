@@ -11,6 +11,7 @@
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
+#include "TDisplay.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormMainFenster.h"
 #include "TFormMainKav.h"
@@ -18,6 +19,7 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "TStatusBarAnsicht.h"
 #include "TTreeViewModel.h"
@@ -45,6 +47,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -581,6 +584,39 @@ TEST_F(TProjektFensterQtTest, MinimisingHidesTheFloatingQuickHelpAndRestoringSho
     EXPECT_TRUE(pDock->isVisible());
 }
 
+// Minimising takes every project window's floating quick help with it; restoring brings back each
+// one, not only the current window's.
+TEST_F(TProjektFensterQtTest, RestoringShowsTheQuickHelpOfEveryProjectWindow)
+{
+    TFormVerwFenster* p1 = pFenster->NeuesProjektFenster(true);
+    p1->Daten().InitData(pGeraet->GetPointerList(), pMain->GetHandle());
+    Pump();
+    std::vector<QDockWidget*> lstHilfe;
+    for (TFormVerwFenster* p : {p0, p1})
+    {
+        p->Daten().CreateMeldeFenster();
+        p->Daten().lstQuickHelp = {"Zeile A"};
+        p->Daten().ZeigeMeldungsfenster();
+        Pump();
+        ASSERT_NE(p->MeldeFenster(), nullptr);
+        p->MeldeFenster()->setFloating(true);
+        lstHilfe.push_back(p->MeldeFenster());
+    }
+    Aktiviere(p0);
+    Pump();
+    for (QDockWidget* pDock : lstHilfe)
+        ASSERT_TRUE(pDock->isVisible());
+    pFenster->showMinimized();
+    Pump();
+    for (QDockWidget* pDock : lstHilfe)
+        EXPECT_FALSE(pDock->isVisible());
+    pFenster->showNormal();
+    Pump();
+    EXPECT_FALSE(pFenster->isMinimized());
+    for (QDockWidget* pDock : lstHilfe)
+        EXPECT_TRUE(pDock->isVisible());
+}
+
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
 {
     const char* aNamen[] = {"KAV_WINDOWS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
@@ -716,6 +752,118 @@ TEST_F(TFensterTest, TypedTextIsKeptThroughAutoSaveAndExport)
     Befehl(Fenster, "AExport");
     EXPECT_EQ(pObjekt->sName, "Diele");
     EXPECT_EQ(pTabelle->indexWidget(Zelle), nullptr);
+}
+
+// A wrong key in the display's password cell, with the Qt box and its own event loop: one box, the
+// cell's editor then shows the mask the display set back, and leaving the cell shows no second box.
+TEST_F(TFensterTest, AWrongPasswordKeyShowsOneBoxAndTheEditorShowsTheMaskSetBack)
+{
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    KavConfig::TFormVerwKav::ResetZaehler();
+    const TUserDialogFaceScope Face(std::make_shared<WinQt::TQtDialogFace>());
+    KavConfig::TFormVerw::MPointerList M;
+    M[1] = std::make_unique<TTextObjekt>(1, 0, 109, 0);
+    auto pEigen = std::make_unique<NobexKav::TDisplay>(pMain->GetHandle(), 1, 1, "Display", 2);
+    NobexKav::TDisplay* pDisplay = pEigen.get();
+    const AnsiString sPasswort = pDisplay->GetPasswort();
+    M[2] = std::move(pEigen);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.InitData(M, pMain->GetHandle());
+    // Qt's events and the platform's messages (the display's refreshes), until nothing is left.
+    const auto Pump = [] {
+        for (int i = 0; i < 3; ++i)
+        {
+            QApplication::processEvents();
+            MSG Msg;
+            while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&Msg);
+        }
+    };
+    Pump();
+    D.SelectNode(pDisplay);
+    Pump();
+    const TDrawGridSE& Grid = D.GetGridModel();
+    int nZeile = -1;
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        if (const TCell* p = Grid.GetCell(1, r); p != nullptr && p->nRowId == NobexKav::TDisplay::rowPasswort)
+            nZeile = r;
+    ASSERT_GE(nZeile, 0);
+    // Every box is counted and closed as the user closes it.
+    QStringList lstBoxen;
+    QTimer Schliesser;
+    QObject::connect(&Schliesser, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); pBox && pBox->isVisible())
+        {
+            lstBoxen << pBox->text();
+            pBox->accept();
+        }
+    });
+    Schliesser.start(5);
+    QTableView* pTabelle = p0->Tabelle();
+    const QModelIndex Zelle = pTabelle->model()->index(nZeile, 1);
+    pTabelle->setFocus();
+    pTabelle->setCurrentIndex(Zelle);
+    pTabelle->edit(Zelle);
+    QApplication::processEvents();
+    QPointer<QLineEdit> pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Zelle));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, "12a");
+    Pump();
+    ASSERT_EQ(lstBoxen.size(), 1) << lstBoxen.join("|").toStdString();
+    EXPECT_TRUE(lstBoxen[0].startsWith("Passwort fehlerhaft eingetragen.")) << lstBoxen[0].toStdString();
+    ASSERT_EQ(pTabelle->indexWidget(Zelle), pEdit.data()) << "the cell stays open";
+    EXPECT_EQ(pEdit->text(), NobexKav::TDisplay::pszPasswortMaske);
+    // Leaving the cell with the mask: nothing to reject.
+    pTabelle->setCurrentIndex(pTabelle->model()->index(0, 1));
+    Pump();
+    QTest::qWait(20);
+    EXPECT_EQ(lstBoxen.size(), 1);
+    EXPECT_EQ(pDisplay->GetPasswort(), sPasswort);
+}
+
+// Ctrl+H with a node selected whose add command sits in the work tool bar (a logic-gate folder, a
+// display level): the menu's add entry mirrors that command with the same key; one press adds once.
+TEST_F(TFensterTest, CtrlHAddsOnceWhereTheBoundAddCommandIsInTheWorkToolBar)
+{
+    TScriptedDialogsGuard Dialoge;
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    KavConfig::TFormVerwKav::ResetZaehler();
+    KavConfig::TFormVerw::MPointerList M;
+    M[1] = std::make_unique<TTextObjekt>(1, 0, 109, 0);
+    const std::pair<int, const char*> aFaelle[] = {{6346, "ALogikgatterAdd"}, {6374, "AZeileAdd"}};
+    for (const auto& [nTyp, sAktion] : aFaelle)
+        M[nTyp] = std::make_unique<TTextObjekt>(nTyp, 1, nTyp, 1);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.InitData(M, pMain->GetHandle());
+    QApplication::processEvents();
+    Fenster.activateWindow();
+    QApplication::setActiveWindow(&Fenster);
+    for (const auto& [nTyp, sAktion] : aFaelle)
+    {
+        int nHinzu = 0;
+        pDM->Aktion(sAktion).fnHandler = [&nHinzu] { ++nHinzu; };
+        D.SelectNode(M[nTyp].get());
+        QApplication::processEvents();
+        Fenster.Abgleichen();
+        ASSERT_EQ(pDM->Aktion("AMenueAdd").sShortCut, "Strg+H") << sAktion;
+        ASSERT_TRUE(Fenster.Aktion(sAktion)->isVisible() && Fenster.Aktion(sAktion)->isEnabled()) << sAktion;
+        QTest::keyClick(p0->Baum(), Qt::Key_H, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(nHinzu, 1) << sAktion;
+        pDM->Aktion(sAktion).fnHandler = nullptr;
+        pDM->Aktion("AMenueAdd").fnHandler = nullptr;
+    }
 }
 
 // The main window opens at the bounds of [Window] and hands the user's moves and resizes back, so
