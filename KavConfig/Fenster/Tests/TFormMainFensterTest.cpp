@@ -3,6 +3,7 @@
 // closing, the hidden test item, the window arrangement, the check marks of self-checking actions,
 // the quick help with the minimised window, and the choice of windows or headless.
 #include "KavConfigFenster.h"
+#include "Exception.h"
 #include "IniFile.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
@@ -12,6 +13,8 @@
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TDisplay.h"
+#include "TDlgOptionen.h"
+#include "TOptionenDialogQt.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormMainFenster.h"
 #include "TFormMainKav.h"
@@ -19,6 +22,7 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "DialogSpaeter.h"
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "TStatusBarAnsicht.h"
@@ -32,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
@@ -60,6 +65,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <regex>
 #include <iostream>
 
 using namespace KavFenster;
@@ -617,6 +624,59 @@ TEST_F(TProjektFensterQtTest, RestoringShowsTheQuickHelpOfEveryProjectWindow)
         EXPECT_TRUE(pDock->isVisible());
 }
 
+// The options' grid colour and grid lines on the project window's grid: a new background swatch
+// shows on "Vorschau" in the area without cells; "Gitternetzlinien anzeigen" cleared, OK takes the
+// lines away.
+TEST_F(TProjektFensterQtTest, GridColourAndGridLinesOfTheOptionsShowOnTheProjectWindowsGrid)
+{
+    TScriptedDialogsGuard Skript;
+    Skript->Expect(IDOK, "GetEtsRegData-Error");
+    KavConfig::TDlgOptionen Optionen(*pDM, pMain->GetHandle(), nullptr, KavConfig::tagRecDeviceEtsInfo());
+    Optionen.FormCreate();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereOptionenDialog(*pFace);
+    const TUserDialogFaceScope Face(pFace);
+    pFace->RegisterCustomDialog(KavConfig::TDlgOptionen::pszColorDialogName, [](TUserDialogRequest& r, QWidget*) {
+        r.SetField("Color", "3368601"); // 0x00336699: red 0x99, green 0x66, blue 0x33
+        return IDOK;
+    });
+    SubVon(p0)->resize(700, 800);
+    p0->Daten().SelectNode(pGeraet->GetDevice());
+    Pump();
+    QTableView* pTabelle = p0->Tabelle();
+    ASSERT_TRUE(pTabelle->isVisible());
+    ASSERT_TRUE(pTabelle->showGrid());
+    // A point of the view below the last row.
+    const auto Grund = [pTabelle] {
+        const QImage Bild = pTabelle->viewport()->grab().toImage();
+        return QColor(Bild.pixel(Bild.width() - 3, Bild.height() - 3));
+    };
+    ASSERT_GT(pTabelle->viewport()->height(), pTabelle->rowViewportPosition(pTabelle->model()->rowCount() - 1) +
+                                                  2 * pTabelle->rowHeight(0));
+    QColor Vorschau, NachVorschauLinien;
+    bool bLinienNachVorschau = false;
+    Spaeter([&](QDialog& q) {
+        QTest::mouseDClick(q.findChild<QLineEdit*>("EditColorGridCommon"), Qt::LeftButton);
+        q.findChild<QPushButton*>("ButtonColorPreview")->click();
+        Pump();
+        Vorschau = Grund();
+        q.findChild<QCheckBox*>("CBGridLine")->click();
+        bLinienNachVorschau = pTabelle->showGrid();
+        // The profile's box at OK (no link) is the scripted face's.
+        auto pOk = std::make_shared<TScriptedDialogFace>();
+        pOk->Expect(IDOK, "SetEtsRegData-Error");
+        const TUserDialogFaceScope Innen(pOk);
+        q.findChild<QPushButton*>("BtnOk")->click();
+        EXPECT_TRUE(pOk->Failures().empty());
+    });
+    Optionen.ShowModal();
+    Pump();
+    EXPECT_EQ(Vorschau, QColor(0x99, 0x66, 0x33));
+    EXPECT_TRUE(bLinienNachVorschau) << "the box alone changes nothing before OK or Vorschau";
+    EXPECT_FALSE(pTabelle->showGrid());
+    EXPECT_EQ(Grund(), QColor(0x99, 0x66, 0x33));
+}
+
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
 {
     const char* aNamen[] = {"KAV_WINDOWS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
@@ -969,6 +1029,29 @@ TEST(TFensterStart, AStartExceptionIsShownInAQtBoxWithItsTimeStamp)
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,0\\d\\d:$").match(lstZeilen[0]).hasMatch())
         << sText.toStdString();
     EXPECT_TRUE(sText.contains(QString::fromStdString(Ordner.string()))) << sText.toStdString();
+}
+
+// An exception that leaves the start: the class library's with its message after the time stamp and
+// ":", anything else, a standard exception too, as "Unknown Exception" after the time stamp alone.
+TEST(TFensterStart, AStartExceptionOfAnotherClassIsAnUnknownException)
+{
+    const std::pair<std::exception_ptr, const char*> aFaelle[] = {
+        {std::make_exception_ptr(Exception("Ordner fehlt")), ":\nOrdner fehlt"},
+        {std::make_exception_ptr(std::runtime_error("bad_alloc")), "\nUnknown Exception"},
+        {std::make_exception_ptr(42), "\nUnknown Exception"}};
+    for (const auto& [pAusnahme, sSchluss] : aFaelle)
+    {
+        TScriptedDialogsGuard Dialoge;
+        Dialoge->Expect(IDOK, "KavConfig");
+        KavFenster::StartAusnahmeZeigen(pAusnahme);
+        const std::vector<TUserDialogRequest> lst = Dialoge->Shown();
+        ASSERT_EQ(lst.size(), 1u) << sSchluss;
+        const std::string sText = lst[0].sText.str();
+        // "2026-12-19 11:07:08,009" (23 characters), then the end.
+        EXPECT_TRUE(std::regex_match(sText.substr(0, 23), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,0\d\d)")))
+            << sText;
+        EXPECT_EQ(sText.substr(std::min<std::size_t>(23, sText.size())), sSchluss);
+    }
 }
 
 // A command of the main window that throws: the box names the exception's class and the window,
