@@ -438,8 +438,10 @@ void TFormMainFenster::Abgleichen()
                                                                                     : Qt::WindowNoState;
         if (!isVisible() || windowState() != eSoll)
         {
+            m_bZustandVomKern = true;
             setWindowState(eSoll);
             show();
+            m_bZustandVomKern = false;
         }
     }
     else if (isVisible())
@@ -521,7 +523,8 @@ void TFormMainFenster::changeEvent(QEvent* pEvent)
         m_Main.WindowState = bMinimiert ? Zustand::fzMinimiert : isMaximized() ? Zustand::fzMaximiert : Zustand::fzNormal;
     // Minimising takes the project windows' floating quick-help windows with it. Restoring asks the
     // core (WM_QUERYOPEN), which shows every project window's quick help again; without a project
-    // window it answers 0 and the window stays minimised.
+    // window it answers 0 and the window the user restored stays minimised (the core's own restore
+    // is carried out).
     const bool bVorher = static_cast<QWindowStateChangeEvent*>(pEvent)->oldState() & Qt::WindowMinimized;
     if (bMinimiert)
     {
@@ -530,7 +533,7 @@ void TFormMainFenster::changeEvent(QEvent* pEvent)
                 if (QDockWidget* pHilfe = p->MeldeFenster(); pHilfe != nullptr && pHilfe->isFloating())
                     pHilfe->hide();
     }
-    else if (bVorher && SendMessage(m_Main.GetHandle(), WM_QUERYOPEN, 0, 0) == 0)
+    else if (bVorher && SendMessage(m_Main.GetHandle(), WM_QUERYOPEN, 0, 0) == 0 && !m_bZustandVomKern)
         QTimer::singleShot(0, this, [this] { showMinimized(); });
     else if (bVorher)
         for (QMdiSubWindow* pSub : m_pMdi->subWindowList())

@@ -115,6 +115,7 @@ private:
     QPointer<QMdiSubWindow> m_pAktiv;
     bool m_bGeometrieMelden = false;   // from the stored bounds on
     bool m_bAnwendungAktiv = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    bool m_bZustandVomKern = false;   // while Abgleichen gives the window the core's state
 };
 
 } // namespace KavFenster

@@ -677,6 +677,25 @@ TEST_F(TProjektFensterQtTest, GridColourAndGridLinesOfTheOptionsShowOnTheProject
     EXPECT_EQ(Grund(), QColor(0x99, 0x66, 0x33));
 }
 
+// Without a project window the core answers the restore with 0: the window the user restored stays
+// minimised.
+TEST_F(TFensterTest, WithoutAProjectWindowTheRestoredWindowStaysMinimised)
+{
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    ASSERT_TRUE(pMain->ListFormVerw.empty());
+    Fenster.showMinimized();
+    QApplication::processEvents();
+    Fenster.showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(Fenster.isMinimized());
+    EXPECT_EQ(pMain->WindowState, KavConfig::TFensterZustand::fzMinimiert);
+}
+
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
 {
     const char* aNamen[] = {"KAV_WINDOWS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
