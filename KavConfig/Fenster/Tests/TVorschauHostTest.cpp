@@ -270,6 +270,8 @@ TEST_F(TVorschauHostTest, PreviewLeavesTheTopWhileTheUserIsInAnotherProgram)
         return static_cast<QWidget*>(nullptr);
     };
     ASSERT_NE(Vorschau(), nullptr);
+    // The user in the program (the state the application starts in may be either).
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(Vorschau()->windowFlags() & Qt::WindowStaysOnTopHint);
     Spur();
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
