@@ -14,6 +14,7 @@
 #include "TQtMessageLoop.h"
 #include "TQtOhneBildschirm.h"
 #include "TQtSanduhr.h"
+#include "TQtSignalton.h"
 #include "TRbgPreviewControl.h"
 #include "Exception.h"
 
@@ -161,6 +162,8 @@ int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkrip
 {
     // Every hourglass of the program and its windows shows on the screen while its work runs.
     const WinQt::TQtSanduhr Sanduhr;
+    // The model's beeps are the toolkit's.
+    const WinQt::TQtSignalton Signalton;
     WinQt::TQtMessageLoop Loop;
     QPointer<TFormMainFenster> pFenster;
     auto pFace = std::make_shared<WinQt::TQtDialogFace>([&]() -> QWidget* { return pFenster.data(); });
@@ -176,20 +179,29 @@ int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkrip
             FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
         return Lauf(Loop, pFace, pFenster, DM, FormMain, pSkript);
     }
-    catch (const std::exception& e)
-    {
-        Loop.OnAusnahme = nullptr;   // the window and the core went with the start
-        Loop.NachLauf = nullptr;
-        const auto* pVcl = dynamic_cast<const Exception*>(&e);
-        KavConfig::TFormMainKav::ShowStartException(pVcl ? pVcl->Message : AnsiString(e.what()), true);
-    }
     catch (...)
     {
         Loop.OnAusnahme = nullptr;   // the window and the core went with the start
         Loop.NachLauf = nullptr;
-        KavConfig::TFormMainKav::ShowStartException(AnsiString(), false);
+        StartAusnahmeZeigen(std::current_exception());
     }
     return 0;
+}
+
+void StartAusnahmeZeigen(std::exception_ptr pAusnahme)
+{
+    try
+    {
+        std::rethrow_exception(pAusnahme);
+    }
+    catch (const Exception& e)
+    {
+        KavConfig::TFormMainKav::ShowStartException(e.Message, true);
+    }
+    catch (...)
+    {
+        KavConfig::TFormMainKav::ShowStartException(AnsiString(), false);
+    }
 }
 
 int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript)

@@ -2,6 +2,7 @@
 // (unless a user script answers), Qt's clipboard, the main window with its project window.
 #pragma once
 
+#include <exception>
 #include <string>
 
 class AnsiString;
@@ -35,5 +36,10 @@ int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBen
 
 // The same inside the QApplication that exists (FensterLauf makes it; tests have their own).
 int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript);
+
+// Shows an exception that left the start, with its time stamp (windowed and headless runs): the
+// class library's Exception with its message, anything else (a standard exception too) as
+// "Unknown Exception".
+void StartAusnahmeZeigen(std::exception_ptr pAusnahme);
 
 } // namespace KavFenster

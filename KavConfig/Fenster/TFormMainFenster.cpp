@@ -16,12 +16,14 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -152,6 +154,14 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
     m_Main.Zeichentabelle.fnNachVorne = &NobexKavPreviewFenster::ZeichentabelleNachVorne;
     m_Main.Zeichentabelle.fnLoeschen = [](HWND hCaller) { NobexKavPreviewFenster::_DeleteZeichentabelle(hCaller); };
     m_Main.Zeichentabelle.fnZeigerVergessen = [] { NobexKavPreviewFenster::_ClearPointerZeichentabelle(); };
+    // Switching to another program and back: the core places the preview window (WM_ACTIVATEAPP).
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState eZustand) {
+        const bool bAktiv = eZustand == Qt::ApplicationActive;
+        if (bAktiv == m_bAnwendungAktiv)
+            return;
+        m_bAnwendungAktiv = bAktiv;
+        Ausfuehren([this, bAktiv] { SendMessage(m_Main.GetHandle(), WM_ACTIVATEAPP, bAktiv ? 1 : 0, 0); });
+    });
     m_pStatus = new TStatusBarAnsicht(m_Main.StatusBar, this);
     setStatusBar(m_pStatus);
     // Measured in the bar's own font now.
@@ -351,6 +361,20 @@ bool TFormMainFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 
 void TFormMainFenster::Abgleichen()
 {
+    // A key that two usable actions carry would reach neither (Qt drops an ambiguous short cut): the
+    // menu's add and delete entries mirror the bound action with its key, so the mirror keeps it.
+    std::map<std::string, QKeySequence> Tasten;   // the usable actions' keys
+    std::map<QKeySequence, std::string> Besitzer;
+    for (const auto& [sName, pAktion] : m_Aktionen)
+        if (const KavConfig::TAction* p = m_DM.FindeAktion(sName.c_str());
+            p != nullptr && p->bEnabled && p->bVisible && !p->sShortCut.IsEmpty())
+        {
+            const QKeySequence Taste = ShortCut(p->sShortCut);
+            Tasten[sName] = Taste;
+            auto [it, bNeu] = Besitzer.emplace(Taste, sName);
+            if (!bNeu && (sName == "AMenueAdd" || sName == "AMenueDelete"))
+                it->second = sName;
+        }
     for (const auto& [sName, pAktion] : m_Aktionen)
     {
         const KavConfig::TAction* p = m_DM.FindeAktion(sName.c_str());
@@ -359,7 +383,11 @@ void TFormMainFenster::Abgleichen()
         pAktion->setText(ZuQt(p->sCaption));
         pAktion->setToolTip(HintTeil(p->sHint, false));
         pAktion->setStatusTip(HintTeil(p->sHint, true));
-        pAktion->setShortcut(ShortCut(p->sShortCut));
+        QKeySequence Taste = ShortCut(p->sShortCut);
+        if (auto it = Tasten.find(sName); it != Tasten.end() && Besitzer[it->second] != sName)
+            Taste = QKeySequence();
+        if (pAktion->shortcut() != Taste)
+            pAktion->setShortcut(Taste);
         if (pAktion->icon().isNull() && p->nImageIndex >= 0)
             pAktion->setIcon(TGlyphen::Icon(p->nImageIndex, TGlyphen::ListeDerAktion(p->sKategorie)));
         pAktion->setEnabled(p->bEnabled);
@@ -410,8 +438,10 @@ void TFormMainFenster::Abgleichen()
                                                                                     : Qt::WindowNoState;
         if (!isVisible() || windowState() != eSoll)
         {
+            m_bZustandVomKern = true;
             setWindowState(eSoll);
             show();
+            m_bZustandVomKern = false;
         }
     }
     else if (isVisible())
@@ -491,23 +521,25 @@ void TFormMainFenster::changeEvent(QEvent* pEvent)
     const bool bMinimiert = isMinimized();
     if (m_Main.Visible)
         m_Main.WindowState = bMinimiert ? Zustand::fzMinimiert : isMaximized() ? Zustand::fzMaximiert : Zustand::fzNormal;
-    // The floating quick-help window of the current project window goes and comes with the window.
+    // Minimising takes the project windows' floating quick-help windows with it. Restoring asks the
+    // core (WM_QUERYOPEN), which shows every project window's quick help again; without a project
+    // window it answers 0 and the window the user restored stays minimised (the core's own restore
+    // is carried out).
     const bool bVorher = static_cast<QWindowStateChangeEvent*>(pEvent)->oldState() & Qt::WindowMinimized;
-    TFormVerwFenster* pAktuell = nullptr;
-    for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
-        if (TFormVerwFenster* p = ProjektFensterVon(pSub);
-            p && static_cast<KavConfig::TFormVerw*>(&p->Daten()) == m_Main.FormVerw)
-            pAktuell = p;
-    QDockWidget* pHilfe = pAktuell != nullptr ? pAktuell->MeldeFenster() : nullptr;
-    if (pHilfe == nullptr || !pHilfe->isFloating())
-        return;
     if (bMinimiert)
-        pHilfe->hide();
-    else if (bVorher && pAktuell->Daten().bRichEditVisible)
     {
-        pHilfe->show();
-        pHilfe->raise();
+        for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
+            if (TFormVerwFenster* p = ProjektFensterVon(pSub))
+                if (QDockWidget* pHilfe = p->MeldeFenster(); pHilfe != nullptr && pHilfe->isFloating())
+                    pHilfe->hide();
     }
+    else if (bVorher && SendMessage(m_Main.GetHandle(), WM_QUERYOPEN, 0, 0) == 0 && !m_bZustandVomKern)
+        QTimer::singleShot(0, this, [this] { showMinimized(); });
+    else if (bVorher)
+        for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
+            if (TFormVerwFenster* p = ProjektFensterVon(pSub))
+                if (QDockWidget* pHilfe = p->MeldeFenster(); pHilfe != nullptr && pHilfe->isFloating() && pHilfe->isVisible())
+                    pHilfe->raise();
 }
 
 bool TFormMainFenster::Screenshot(const QString& sDatei)

@@ -19,9 +19,12 @@
 //
 // Window arrangement: cascading, tiling side by side (vertical) or stacked (horizontal) in the area
 // above the icons of the minimised windows, and arranging those icons along the bottom. Minimising
-// the window hides the floating quick-help window of the current project window, restoring shows it.
+// the window hides the project windows' floating quick-help windows; restoring sends WM_QUERYOPEN
+// to the core, which shows them again (the window stays minimised when it answers 0). The
+// application's activation and deactivation reach the core as WM_ACTIVATEAPP.
 #pragma once
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -111,6 +114,8 @@ private:
     // The sub-window whose project window was activated last.
     QPointer<QMdiSubWindow> m_pAktiv;
     bool m_bGeometrieMelden = false;   // from the stored bounds on
+    bool m_bAnwendungAktiv = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    bool m_bZustandVomKern = false;   // while Abgleichen gives the window the core's state
 };
 
 } // namespace KavFenster

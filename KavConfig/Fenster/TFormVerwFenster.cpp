@@ -563,6 +563,10 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
 
 void TFormVerwFenster::GridNeu()
 {
+    // Not under a grid handler (a box it opened may be up): the view comes after it.
+    if (m_pDelegate->Aufschieben([this] { GridNeu(); }))
+        return;
+    GridAussehen(*m_pTabelle, m_pDaten->GetGridModel());
     // The cell that the grid edits and the view's editor on it stay: entering a cell changes the
     // grid too, and a reset would close the editor the user just opened.
     const TDrawGridSE& Aktiv = m_pDaten->GetGridModel();
@@ -646,6 +650,8 @@ int TFormVerwFenster::Bedarf(int nSeite) const
 
 void TFormVerwFenster::AnsichtNeu()
 {
+    if (m_pDelegate->Aufschieben([this] { AnsichtNeu(); }))
+        return;
     TListViewModel& L = m_pDaten->GetListViewModel();
     const bool bAlt = m_bAbgleich;
     m_bAbgleich = true;

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -149,6 +150,16 @@ void TGridModell::NeuZeigen(QTableView& Ansicht, const TGridDelegate& Delegate)
         Ansicht.setCurrentIndex(i);
 }
 
+void GridAussehen(QTableView& Ansicht, const TDrawGridSE& Grid)
+{
+    const QVariant Grund = Farbe(Grid.nColor);
+    QPalette Farben = Ansicht.viewport()->palette();
+    Farben.setColor(QPalette::Base, Grund.isValid() ? Grund.value<QColor>() : QGuiApplication::palette().color(QPalette::Base));
+    if (Ansicht.viewport()->palette() != Farben)
+        Ansicht.viewport()->setPalette(Farben);
+    Ansicht.setShowGrid(Grid.nGridLineWidth != 0);
+}
+
 // --- Grid editors --------------------------------------------------------------------------------------
 
 TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}
@@ -159,16 +170,61 @@ bool TGridDelegate::GehoertZumGrid(const QWidget* pEditor) const
            pEditor->property(pcNummer).toUInt() == m_Grid.GetEditorNummer();
 }
 
+bool TGridDelegate::Aufschieben(std::function<void()> fnNeu)
+{
+    if (m_nHandler == 0)
+        return false;
+    m_lstAufgeschoben.push_back(std::move(fnNeu));
+    return true;
+}
+
 template <class TFn>
-void TGridDelegate::Weitergeben(const QWidget* pEditor, TFn fnUser) const
+void TGridDelegate::AlsHandler(TFn fnUser) const
+{
+    ++m_nHandler;
+    try
+    {
+        fnUser();
+    }
+    catch (...)
+    {
+        --m_nHandler;
+        throw;
+    }
+    if (--m_nHandler > 0 || m_lstAufgeschoben.empty())
+        return;
+    // Queued: the handler's caller (an editor's signal, the view's closing of an editor) is still on
+    // the stack, and a refresh may reset the view.
+    auto lst = std::move(m_lstAufgeschoben);
+    m_lstAufgeschoben.clear();
+    auto* pSelbst = const_cast<TGridDelegate*>(this);
+    QMetaObject::invokeMethod(pSelbst, [lst = std::move(lst)] {
+        for (const auto& fn : lst)
+            fn();
+    }, Qt::QueuedConnection);
+}
+
+template <class TFn>
+void TGridDelegate::Weitergeben(QWidget* pEditor, TFn fnUser) const
 {
     if (!GehoertZumGrid(pEditor))
         return;
-    fnUser();
-    // The grid changed by the editor's own value: the editor stays current. A handler that rebuilt
-    // the grid made another editor, which the view's rebuild then shows.
+    AlsHandler(fnUser);
+    // The grid changed by the editor's own value: the editor stays current and shows what the
+    // handler left in the grid's editor. A handler that rebuilt the grid made another editor, which
+    // the view's rebuild then shows.
     if (GehoertZumGrid(pEditor))
+    {
         m_nEditorStand = m_nAenderungen;
+        setEditorData(pEditor, QModelIndex());
+    }
+}
+
+bool TGridDelegate::eventFilter(QObject* pObjekt, QEvent* pEvent)
+{
+    if (m_nHandler > 0 && (pEvent->type() == QEvent::FocusOut || pEvent->type() == QEvent::Hide))
+        return false;
+    return QStyledItemDelegate::eventFilter(pObjekt, pEvent);
 }
 
 QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
@@ -177,13 +233,13 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         return nullptr;
     // Entering the cell may rebuild the grid (the exit handler of the cell left): the editor shows
     // the cell as it stands then, and stays while the grid does not change after.
-    m_Grid.UserSelectCell(Index.column(), Index.row());
+    AlsHandler([&] { m_Grid.UserSelectCell(Index.column(), Index.row()); });
     const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
     if (p == nullptr)
     {
         int nCol = 0, nRow = 0;
         if (m_Grid.GetActiveCell(nCol, nRow))
-            m_Grid.UserLeaveCell();
+            AlsHandler([&] { m_Grid.UserLeaveCell(); });
         return nullptr;
     }
     const TCell Cell = *p; // the grid may rebuild the cell while the editor lives
@@ -224,15 +280,7 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         pSpin->setRange(bKomma ? Cell.dSpinMin : Cell.nSpinMin, bKomma ? Cell.dSpinMax : Cell.nSpinMax);
         pSpin->setValue(bKomma ? Cell.dSpinWert : Cell.nSpinWert);
         // After the grid's step the box shows the value the grid's editor took.
-        pSpin->fnStufen = [this, pSpin](int nSchritte) {
-            Weitergeben(pSpin, [&] { m_Grid.UserSpin(nSchritte); });
-            if (const auto* pGridSpin = dynamic_cast<const TNobSpinEdit*>(m_Grid.GetZellenKomponente());
-                pGridSpin != nullptr && GehoertZumGrid(pSpin))
-            {
-                const QSignalBlocker Still(pSpin);
-                pSpin->setValue(pGridSpin->ValueAsDouble());
-            }
-        };
+        pSpin->fnStufen = [this, pSpin](int nSchritte) { Weitergeben(pSpin, [&] { m_Grid.UserSpin(nSchritte); }); };
         // A typed value as soon as the box reads one.
         connect(pSpin, &QDoubleSpinBox::valueChanged, pSpin, [this, pSpin](double dWert) {
             Weitergeben(pSpin, [&] { m_Grid.UserSetSpinValue(dWert); });
@@ -246,7 +294,7 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         QTimer::singleShot(0, this, [this] {
             int nCol = 0, nRow = 0;
             if (m_Grid.GetActiveCell(nCol, nRow) && m_Grid.GetZellenKomponente() != nullptr)
-                m_Grid.UserClickEllipsis();
+                AlsHandler([this] { m_Grid.UserClickEllipsis(); });
         });
         auto* pEdit = new QLineEdit(pParent);
         pEdit->setText(ZuQt(Cell.sText));
@@ -269,6 +317,10 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
     }
     }
     pEditor->setProperty(pcNummer, m_Grid.GetEditorNummer());
+    // The editor keeps the style's field colour, not the grid colour of the view's empty area.
+    QPalette Farben = pEditor->palette();
+    Farben.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::Base));
+    pEditor->setPalette(Farben);
     return pEditor;
 }
 
@@ -313,7 +365,38 @@ void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) co
     QStyledItemDelegate::destroyEditor(pEditor, Index);
     int nCol = 0, nRow = 0;
     if (bVerlassen && m_Grid.GetActiveCell(nCol, nRow))
-        m_Grid.UserLeaveCell();
+        AlsHandler([this] { m_Grid.UserLeaveCell(); });
+}
+
+void TGridDelegate::setEditorData(QWidget* pEditor, const QModelIndex&) const
+{
+    // Only where the Qt editor and the grid's differ: setting the same text would move the cursor.
+    if (!GehoertZumGrid(pEditor))
+        return;
+    TObject* pKomponente = m_Grid.GetZellenKomponente();
+    const QSignalBlocker Still(pEditor);
+    if (auto* pCombo = qobject_cast<QComboBox*>(pEditor))
+    {
+        const auto* pGridCombo = dynamic_cast<const TDrawGridSEComboBox*>(pKomponente);
+        if (pGridCombo == nullptr)
+            return;
+        if (pCombo->isEditable() && VonQt(pCombo->currentText()) != pGridCombo->Text())
+            pCombo->setEditText(ZuQt(pGridCombo->Text()));
+        else if (!pCombo->isEditable() && pCombo->currentIndex() != pGridCombo->ItemIndex())
+            pCombo->setCurrentIndex(pGridCombo->ItemIndex());
+    }
+    else if (auto* pSpin = qobject_cast<QDoubleSpinBox*>(pEditor))
+    {
+        const auto* pGridSpin = dynamic_cast<const TNobSpinEdit*>(pKomponente);
+        if (pGridSpin != nullptr && pGridSpin->ValueAsDouble() != pSpin->value())
+            pSpin->setValue(pGridSpin->ValueAsDouble());
+    }
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor))
+    {
+        const auto* pGridEdit = dynamic_cast<const TDrawGridSEEdit*>(pKomponente);
+        if (pGridEdit != nullptr && VonQt(pEdit->text()) != pGridEdit->Text())
+            pEdit->setText(ZuQt(pGridEdit->Text()));
+    }
 }
 
 QWidget* TGridDelegate::Uebernehmen(QTableView& Ansicht) const

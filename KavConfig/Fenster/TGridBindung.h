@@ -11,10 +11,18 @@
 // The editor belongs to the grid's editor of the moment (TDrawGridSE::GetEditorNummer): once the grid
 // made another one (a rebuild) or dropped its own, a Qt editor still open hands nothing to the grid
 // and closing it leaves no cell the user did not leave.
+//
+// A handler may open a box, whose own event loop runs while the handler waits. Until the outermost
+// handler returned, the view's refreshes wait (Aufschieben) and losing the focus to the box closes no
+// editor: the cell stays as the handler found it. Afterwards the editor shows what the handler set
+// back into the grid's editor.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+
+#include <functional>
+#include <vector>
 
 class QTableView;
 class TDrawGridSE;
@@ -22,6 +30,10 @@ class TDrawGridSE;
 namespace KavFenster {
 
 class TGridDelegate;
+
+// The grid's own look on the view: the area without cells in the grid colour (nColor), the grid
+// lines drawn while the grid-line width is not 0.
+void GridAussehen(QTableView& Ansicht, const TDrawGridSE& Grid);
 
 // The property grid as a table: column 0 the captions, column 1 the values.
 class TGridModell : public QAbstractTableModel
@@ -59,7 +71,8 @@ class TGridDelegate : public QStyledItemDelegate
 public:
     explicit TGridDelegate(TDrawGridSE& Grid, QObject* pParent = nullptr);
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    // Shows the value that the grid's editor holds (a handler may have set it back).
+    void setEditorData(QWidget* pEditor, const QModelIndex& Index) const override;
     // Hands the editor's value to the grid when it differs from what the grid holds.
     void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& Index) const override;
     void destroyEditor(QWidget* pEditor, const QModelIndex& Index) const override;
@@ -72,14 +85,28 @@ public:
     QWidget* Uebernehmen(QTableView& Ansicht) const;
     // Whether the Qt editor still edits the grid's editor of the moment.
     bool GehoertZumGrid(const QWidget* pEditor) const;
+    // While one of the grid's handlers runs: keeps the view's refresh fnNeu for the moment the
+    // outermost handler returned (queued, in the order kept) and answers true; else false.
+    bool Aufschieben(std::function<void()> fnNeu);
+    bool HandlerLaeuft() const { return m_nHandler > 0; }
+
+protected:
+    // A focus that goes to a box while a handler runs closes no editor.
+    bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
-    // Runs one of the grid's User... calls for the editor, while it still belongs to the grid.
+    // Runs one of the grid's User... calls as a handler (see Aufschieben).
     template <class TFn>
-    void Weitergeben(const QWidget* pEditor, TFn fnUser) const;
+    void AlsHandler(TFn fnUser) const;
+    // Runs one of the grid's User... calls for the editor, while it still belongs to the grid; then
+    // the editor shows the grid editor's value.
+    template <class TFn>
+    void Weitergeben(QWidget* pEditor, TFn fnUser) const;
     TDrawGridSE& m_Grid;
     unsigned m_nAenderungen = 0;
     mutable unsigned m_nEditorStand = ~0u;
+    mutable int m_nHandler = 0;
+    mutable std::vector<std::function<void()>> m_lstAufgeschoben;
 };
 
 } // namespace KavFenster

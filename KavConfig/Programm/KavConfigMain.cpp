@@ -83,14 +83,9 @@ int main(int argc, char** argv)
             FormMain.OnFensterSichtbar = [&] { pSkript->Lauf(DM, FormMain); };
         return FormMain.MessageLoop();
     }
-    catch (const std::exception& e)
-    {
-        const auto* pVcl = dynamic_cast<const Exception*>(&e);
-        KavConfig::TFormMainKav::ShowStartException(pVcl ? pVcl->Message : AnsiString(e.what()), true);
-    }
     catch (...)
     {
-        KavConfig::TFormMainKav::ShowStartException(AnsiString(), false);
+        KavFenster::StartAusnahmeZeigen(std::current_exception());
     }
     return 0;
 }

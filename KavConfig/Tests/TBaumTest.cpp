@@ -4,6 +4,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "MessageBox.h"
 #include "NobexHostMessages.h"
 #include "TDisplayEbene1.h"
 #include "TDisplayEbene2.h"
@@ -50,14 +51,23 @@ protected:
     int Record(TDataBasis* p) { return pInstanz->GetDatenSatz(p)->Param1; }
 };
 
+// The system's beeps, counted.
+int g_nPiepser = 0;
+void Zaehle(UINT) { ++g_nPiepser; }
+
 TEST_F(TBaumTest, MoveAtEitherEndChangesNothing)
 {
     TDataBasis* pErste = Zeile(20, 1, 1);
     Zeile(21, 1, 2);
     TDataBasis* pLetzte = Zeile(22, 1, 3);
     Vergessen();
+    g_nPiepser = 0;
+    const TMessageBeepFace fnVorher = SetMessageBeepFace(&Zaehle);
     EXPECT_FALSE(pInstanz->MoveNodeUpDown(pErste, 0));
+    EXPECT_EQ(g_nPiepser, 1) << "the system beep at the top";
     EXPECT_FALSE(pInstanz->MoveNodeUpDown(pLetzte, 1));
+    EXPECT_EQ(g_nPiepser, 2) << "and at the bottom";
+    SetMessageBeepFace(fnVorher);
     EXPECT_EQ(pErste->GetPosId(), 1);
     EXPECT_EQ(pLetzte->GetPosId(), 3);
     EXPECT_EQ(Record(pErste), 1);

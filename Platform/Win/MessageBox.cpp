@@ -3,6 +3,8 @@
 #include "AnsiString.h"
 #include "TUserDialog.h"
 
+#include <atomic>
+#include <cstdio>
 #include <strings.h>
 
 std::vector<int> MessageBoxButtons(UINT nFlags)
@@ -73,3 +75,22 @@ int MessageBox(HWND hWnd, const AnsiString& sText, const AnsiString& sCaption, U
     request.hOwner = hWnd;
     return UserDialogs().Show(request);
 }
+
+namespace
+{
+std::atomic<TMessageBeepFace> g_fnBeepFace{nullptr};
+} // namespace
+
+BOOL MessageBeep(UINT nType)
+{
+    if (TMessageBeepFace fn = g_fnBeepFace.load())
+        fn(nType);
+    else
+    {
+        std::fputc('\a', stderr);
+        std::fflush(stderr);
+    }
+    return TRUE;
+}
+
+TMessageBeepFace SetMessageBeepFace(TMessageBeepFace fnFace) { return g_fnBeepFace.exchange(fnFace); }

@@ -1,5 +1,6 @@
 // MessageBox: the message box of the original platform, with its button, icon and default-button
-// flags and its answers; it shows through the user-dialog service (TUserDialog.h).
+// flags and its answers; it shows through the user-dialog service (TUserDialog.h). MessageBeep: the
+// system's beep, through the beep face that a window face installs (headless: BEL on standard error).
 #pragma once
 
 #include "WinTypes.h"
@@ -59,3 +60,9 @@ int MessageBoxAnswerFromName(const char* sName);
 // Shows the box through the user-dialog service; answers the button chosen. A NULL caption is "Error".
 int MessageBox(HWND hWnd, const char* sText, const char* sCaption, UINT nType);
 int MessageBox(HWND hWnd, const AnsiString& sText, const AnsiString& sCaption, UINT nType);
+
+// The system's beep of the kind (MB_OK, MB_ICON...); TRUE.
+BOOL MessageBeep(UINT nType);
+// The beep face: called for every MessageBeep; null is the headless face. Answers the face before.
+using TMessageBeepFace = void (*)(UINT nType);
+TMessageBeepFace SetMessageBeepFace(TMessageBeepFace fnFace);

@@ -316,7 +316,9 @@ void TDlgKavPreview::Fensterlage(const WINDOWPOS& wp)
     if (wp.flags & SWP_NOZORDER)
         return;
     const bool bSichtbar = isVisible();
-    if (wp.hwndInsertAfter == HWND_TOPMOST || wp.hwndInsertAfter == HWND_NOTOPMOST)
+    // The bottom of the Z order is below every top-most window: a top-most window loses that place.
+    const bool bOhneTop = wp.hwndInsertAfter == HWND_BOTTOM && (windowFlags() & Qt::WindowStaysOnTopHint);
+    if (wp.hwndInsertAfter == HWND_TOPMOST || wp.hwndInsertAfter == HWND_NOTOPMOST || bOhneTop)
     {
         // Changing the flag re-creates the native window: it is shown again as it was.
         setWindowFlag(Qt::WindowStaysOnTopHint, wp.hwndInsertAfter == HWND_TOPMOST);

@@ -3,6 +3,7 @@
 // closing, the hidden test item, the window arrangement, the check marks of self-checking actions,
 // the quick help with the minimised window, and the choice of windows or headless.
 #include "KavConfigFenster.h"
+#include "Exception.h"
 #include "IniFile.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
@@ -11,6 +12,9 @@
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
+#include "TDisplay.h"
+#include "TDlgOptionen.h"
+#include "TOptionenDialogQt.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormMainFenster.h"
 #include "TFormMainKav.h"
@@ -18,6 +22,8 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "DialogSpaeter.h"
+#include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "TStatusBarAnsicht.h"
 #include "TTreeViewModel.h"
@@ -30,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
@@ -45,6 +52,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -57,6 +65,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <regex>
 #include <iostream>
 
 using namespace KavFenster;
@@ -581,6 +591,111 @@ TEST_F(TProjektFensterQtTest, MinimisingHidesTheFloatingQuickHelpAndRestoringSho
     EXPECT_TRUE(pDock->isVisible());
 }
 
+// Minimising takes every project window's floating quick help with it; restoring brings back each
+// one, not only the current window's.
+TEST_F(TProjektFensterQtTest, RestoringShowsTheQuickHelpOfEveryProjectWindow)
+{
+    TFormVerwFenster* p1 = pFenster->NeuesProjektFenster(true);
+    p1->Daten().InitData(pGeraet->GetPointerList(), pMain->GetHandle());
+    Pump();
+    std::vector<QDockWidget*> lstHilfe;
+    for (TFormVerwFenster* p : {p0, p1})
+    {
+        p->Daten().CreateMeldeFenster();
+        p->Daten().lstQuickHelp = {"Zeile A"};
+        p->Daten().ZeigeMeldungsfenster();
+        Pump();
+        ASSERT_NE(p->MeldeFenster(), nullptr);
+        p->MeldeFenster()->setFloating(true);
+        lstHilfe.push_back(p->MeldeFenster());
+    }
+    Aktiviere(p0);
+    Pump();
+    for (QDockWidget* pDock : lstHilfe)
+        ASSERT_TRUE(pDock->isVisible());
+    pFenster->showMinimized();
+    Pump();
+    for (QDockWidget* pDock : lstHilfe)
+        EXPECT_FALSE(pDock->isVisible());
+    pFenster->showNormal();
+    Pump();
+    EXPECT_FALSE(pFenster->isMinimized());
+    for (QDockWidget* pDock : lstHilfe)
+        EXPECT_TRUE(pDock->isVisible());
+}
+
+// The options' grid colour and grid lines on the project window's grid: a new background swatch
+// shows on "Vorschau" in the area without cells; "Gitternetzlinien anzeigen" cleared, OK takes the
+// lines away.
+TEST_F(TProjektFensterQtTest, GridColourAndGridLinesOfTheOptionsShowOnTheProjectWindowsGrid)
+{
+    TScriptedDialogsGuard Skript;
+    Skript->Expect(IDOK, "GetEtsRegData-Error");
+    KavConfig::TDlgOptionen Optionen(*pDM, pMain->GetHandle(), nullptr, KavConfig::tagRecDeviceEtsInfo());
+    Optionen.FormCreate();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereOptionenDialog(*pFace);
+    const TUserDialogFaceScope Face(pFace);
+    pFace->RegisterCustomDialog(KavConfig::TDlgOptionen::pszColorDialogName, [](TUserDialogRequest& r, QWidget*) {
+        r.SetField("Color", "3368601"); // 0x00336699: red 0x99, green 0x66, blue 0x33
+        return IDOK;
+    });
+    SubVon(p0)->resize(700, 800);
+    p0->Daten().SelectNode(pGeraet->GetDevice());
+    Pump();
+    QTableView* pTabelle = p0->Tabelle();
+    ASSERT_TRUE(pTabelle->isVisible());
+    ASSERT_TRUE(pTabelle->showGrid());
+    // A point of the view below the last row.
+    const auto Grund = [pTabelle] {
+        const QImage Bild = pTabelle->viewport()->grab().toImage();
+        return QColor(Bild.pixel(Bild.width() - 3, Bild.height() - 3));
+    };
+    ASSERT_GT(pTabelle->viewport()->height(), pTabelle->rowViewportPosition(pTabelle->model()->rowCount() - 1) +
+                                                  2 * pTabelle->rowHeight(0));
+    QColor Vorschau, NachVorschauLinien;
+    bool bLinienNachVorschau = false;
+    Spaeter([&](QDialog& q) {
+        QTest::mouseDClick(q.findChild<QLineEdit*>("EditColorGridCommon"), Qt::LeftButton);
+        q.findChild<QPushButton*>("ButtonColorPreview")->click();
+        Pump();
+        Vorschau = Grund();
+        q.findChild<QCheckBox*>("CBGridLine")->click();
+        bLinienNachVorschau = pTabelle->showGrid();
+        // The profile's box at OK (no link) is the scripted face's.
+        auto pOk = std::make_shared<TScriptedDialogFace>();
+        pOk->Expect(IDOK, "SetEtsRegData-Error");
+        const TUserDialogFaceScope Innen(pOk);
+        q.findChild<QPushButton*>("BtnOk")->click();
+        EXPECT_TRUE(pOk->Failures().empty());
+    });
+    Optionen.ShowModal();
+    Pump();
+    EXPECT_EQ(Vorschau, QColor(0x99, 0x66, 0x33));
+    EXPECT_TRUE(bLinienNachVorschau) << "the box alone changes nothing before OK or Vorschau";
+    EXPECT_FALSE(pTabelle->showGrid());
+    EXPECT_EQ(Grund(), QColor(0x99, 0x66, 0x33));
+}
+
+// Without a project window the core answers the restore with 0: the window the user restored stays
+// minimised.
+TEST_F(TFensterTest, WithoutAProjectWindowTheRestoredWindowStaysMinimised)
+{
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    ASSERT_TRUE(pMain->ListFormVerw.empty());
+    Fenster.showMinimized();
+    QApplication::processEvents();
+    Fenster.showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(Fenster.isMinimized());
+    EXPECT_EQ(pMain->WindowState, KavConfig::TFensterZustand::fzMinimiert);
+}
+
 TEST(KavConfigFensterWahl, WindowsOnlyWithADisplayAndNotOffscreen)
 {
     const char* aNamen[] = {"KAV_WINDOWS", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
@@ -718,6 +833,118 @@ TEST_F(TFensterTest, TypedTextIsKeptThroughAutoSaveAndExport)
     EXPECT_EQ(pTabelle->indexWidget(Zelle), nullptr);
 }
 
+// A wrong key in the display's password cell, with the Qt box and its own event loop: one box, the
+// cell's editor then shows the mask the display set back, and leaving the cell shows no second box.
+TEST_F(TFensterTest, AWrongPasswordKeyShowsOneBoxAndTheEditorShowsTheMaskSetBack)
+{
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    KavConfig::TFormVerwKav::ResetZaehler();
+    const TUserDialogFaceScope Face(std::make_shared<WinQt::TQtDialogFace>());
+    KavConfig::TFormVerw::MPointerList M;
+    M[1] = std::make_unique<TTextObjekt>(1, 0, 109, 0);
+    auto pEigen = std::make_unique<NobexKav::TDisplay>(pMain->GetHandle(), 1, 1, "Display", 2);
+    NobexKav::TDisplay* pDisplay = pEigen.get();
+    const AnsiString sPasswort = pDisplay->GetPasswort();
+    M[2] = std::move(pEigen);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.InitData(M, pMain->GetHandle());
+    // Qt's events and the platform's messages (the display's refreshes), until nothing is left.
+    const auto Pump = [] {
+        for (int i = 0; i < 3; ++i)
+        {
+            QApplication::processEvents();
+            MSG Msg;
+            while (PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&Msg);
+        }
+    };
+    Pump();
+    D.SelectNode(pDisplay);
+    Pump();
+    const TDrawGridSE& Grid = D.GetGridModel();
+    int nZeile = -1;
+    for (int r = 0; r < Grid.RowCount(); ++r)
+        if (const TCell* p = Grid.GetCell(1, r); p != nullptr && p->nRowId == NobexKav::TDisplay::rowPasswort)
+            nZeile = r;
+    ASSERT_GE(nZeile, 0);
+    // Every box is counted and closed as the user closes it.
+    QStringList lstBoxen;
+    QTimer Schliesser;
+    QObject::connect(&Schliesser, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); pBox && pBox->isVisible())
+        {
+            lstBoxen << pBox->text();
+            pBox->accept();
+        }
+    });
+    Schliesser.start(5);
+    QTableView* pTabelle = p0->Tabelle();
+    const QModelIndex Zelle = pTabelle->model()->index(nZeile, 1);
+    pTabelle->setFocus();
+    pTabelle->setCurrentIndex(Zelle);
+    pTabelle->edit(Zelle);
+    QApplication::processEvents();
+    QPointer<QLineEdit> pEdit = qobject_cast<QLineEdit*>(pTabelle->indexWidget(Zelle));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, "12a");
+    Pump();
+    ASSERT_EQ(lstBoxen.size(), 1) << lstBoxen.join("|").toStdString();
+    EXPECT_TRUE(lstBoxen[0].startsWith("Passwort fehlerhaft eingetragen.")) << lstBoxen[0].toStdString();
+    ASSERT_EQ(pTabelle->indexWidget(Zelle), pEdit.data()) << "the cell stays open";
+    EXPECT_EQ(pEdit->text(), NobexKav::TDisplay::pszPasswortMaske);
+    // Leaving the cell with the mask: nothing to reject.
+    pTabelle->setCurrentIndex(pTabelle->model()->index(0, 1));
+    Pump();
+    QTest::qWait(20);
+    EXPECT_EQ(lstBoxen.size(), 1);
+    EXPECT_EQ(pDisplay->GetPasswort(), sPasswort);
+}
+
+// Ctrl+H with a node selected whose add command sits in the work tool bar (a logic-gate folder, a
+// display level): the menu's add entry mirrors that command with the same key; one press adds once.
+TEST_F(TFensterTest, CtrlHAddsOnceWhereTheBoundAddCommandIsInTheWorkToolBar)
+{
+    TScriptedDialogsGuard Dialoge;
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    KavConfig::TFormVerwKav::ResetZaehler();
+    KavConfig::TFormVerw::MPointerList M;
+    M[1] = std::make_unique<TTextObjekt>(1, 0, 109, 0);
+    const std::pair<int, const char*> aFaelle[] = {{6346, "ALogikgatterAdd"}, {6374, "AZeileAdd"}};
+    for (const auto& [nTyp, sAktion] : aFaelle)
+        M[nTyp] = std::make_unique<TTextObjekt>(nTyp, 1, nTyp, 1);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Fenster.Abgleichen();
+    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    KavConfig::TFormVerwKav& D = p0->Daten();
+    D.InitData(M, pMain->GetHandle());
+    QApplication::processEvents();
+    Fenster.activateWindow();
+    QApplication::setActiveWindow(&Fenster);
+    for (const auto& [nTyp, sAktion] : aFaelle)
+    {
+        int nHinzu = 0;
+        pDM->Aktion(sAktion).fnHandler = [&nHinzu] { ++nHinzu; };
+        D.SelectNode(M[nTyp].get());
+        QApplication::processEvents();
+        Fenster.Abgleichen();
+        ASSERT_EQ(pDM->Aktion("AMenueAdd").sShortCut, "Strg+H") << sAktion;
+        ASSERT_TRUE(Fenster.Aktion(sAktion)->isVisible() && Fenster.Aktion(sAktion)->isEnabled()) << sAktion;
+        QTest::keyClick(p0->Baum(), Qt::Key_H, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(nHinzu, 1) << sAktion;
+        pDM->Aktion(sAktion).fnHandler = nullptr;
+        pDM->Aktion("AMenueAdd").fnHandler = nullptr;
+    }
+}
+
 // The main window opens at the bounds of [Window] and hands the user's moves and resizes back, so
 // that closing a device stores them.
 TEST_F(TFensterTest, MainWindowOpensAtItsStoredBoundsAndStoresWhereTheUserPutsIt)
@@ -821,6 +1048,29 @@ TEST(TFensterStart, AStartExceptionIsShownInAQtBoxWithItsTimeStamp)
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,0\\d\\d:$").match(lstZeilen[0]).hasMatch())
         << sText.toStdString();
     EXPECT_TRUE(sText.contains(QString::fromStdString(Ordner.string()))) << sText.toStdString();
+}
+
+// An exception that leaves the start: the class library's with its message after the time stamp and
+// ":", anything else, a standard exception too, as "Unknown Exception" after the time stamp alone.
+TEST(TFensterStart, AStartExceptionOfAnotherClassIsAnUnknownException)
+{
+    const std::pair<std::exception_ptr, const char*> aFaelle[] = {
+        {std::make_exception_ptr(Exception("Ordner fehlt")), ":\nOrdner fehlt"},
+        {std::make_exception_ptr(std::runtime_error("bad_alloc")), "\nUnknown Exception"},
+        {std::make_exception_ptr(42), "\nUnknown Exception"}};
+    for (const auto& [pAusnahme, sSchluss] : aFaelle)
+    {
+        TScriptedDialogsGuard Dialoge;
+        Dialoge->Expect(IDOK, "KavConfig");
+        KavFenster::StartAusnahmeZeigen(pAusnahme);
+        const std::vector<TUserDialogRequest> lst = Dialoge->Shown();
+        ASSERT_EQ(lst.size(), 1u) << sSchluss;
+        const std::string sText = lst[0].sText.str();
+        // "2026-12-19 11:07:08,009" (23 characters), then the end.
+        EXPECT_TRUE(std::regex_match(sText.substr(0, 23), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,0\d\d)")))
+            << sText;
+        EXPECT_EQ(sText.substr(std::min<std::size_t>(23, sText.size())), sSchluss);
+    }
 }
 
 // A command of the main window that throws: the box names the exception's class and the window,

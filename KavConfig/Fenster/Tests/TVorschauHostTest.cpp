@@ -251,6 +251,40 @@ TEST_F(TVorschauHostTest, PreviewWindowStaysWithTheMainWindow)
     pMain->ClosePreview();
 }
 
+// Switching to another program and back, as the windowing system tells the application: the main
+// window hands it to the core, which puts the always-on-top preview at the bottom, below the other
+// programs' windows, and back on top.
+TEST_F(TVorschauHostTest, PreviewLeavesTheTopWhileTheUserIsInAnotherProgram)
+{
+    Starte();
+    KavFenster::TFormMainFenster Haupt(*pMain, *pDM);
+    pMain->Visible = true;
+    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+    Haupt.Abgleichen();
+    pDM->Aktion("APreview").Execute();
+    ASSERT_TRUE(pDM->Aktion("AAlwaysOnTop").bChecked);
+    const auto Vorschau = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TDlgKavPreview")
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(Vorschau(), nullptr);
+    // The user in the program (the state the application starts in may be either).
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(Vorschau()->windowFlags() & Qt::WindowStaysOnTopHint);
+    Spur();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(Spur(), std::vector<std::string>{"GetPreviewHWND"});
+    EXPECT_FALSE(Vorschau()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(Vorschau()->isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(Spur(), std::vector<std::string>{"GetPreviewHWND"});
+    EXPECT_TRUE(Vorschau()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(Vorschau()->isVisible());
+    pMain->ClosePreview();
+}
+
 TEST_F(TVorschauHostTest, RefreshWaitsForAChangeUnlessForced)
 {
     Starte();

@@ -2,10 +2,10 @@
 // events of the preview control.
 #include "TDeviceInstanzKav.h"
 
-#include <cstdio>
 #include <iterator>
 #include <map>
 
+#include "MessageBox.h"
 #include "NobexHostMessages.h"
 #include "NobexLogFkt.h"
 #include "TDataBasis.h"
@@ -21,11 +21,7 @@ namespace {
 constexpr int ncTypZeile = 6335;
 
 // The system's default signal at either end of a row.
-void Signalton()
-{
-    std::fputc('\a', stderr);
-    std::fflush(stderr);
-}
+void Signalton() { MessageBeep(MB_OK); }
 
 } // namespace
 
