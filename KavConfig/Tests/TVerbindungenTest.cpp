@@ -303,6 +303,8 @@ TEST_F(TVerbindungenTest, LinkBeyondTheGroupAddressLimitIsRefusedWithTheHint)
     ASSERT_TRUE(Drop(nSub123, pObjekt));
     Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Gruppenadressen und Verbindungen ist erreicht");
     EXPECT_FALSE(Drop(nSub124, pObjekt));
+    EXPECT_EQ(Dialogs->Shown().back().sText, AnsiString("Maximale Anzahl an Gruppenadressen und Verbindungen ist erreicht"));
+    EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString("Hinweis"));
     EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 1u);
     EXPECT_FALSE(pInstanz->DeviceRessourceCheckVerbindungen(nSub124, false)) << "silent without the message";
