@@ -195,7 +195,14 @@ TEST_F(TDeviceEts2Test, VersionConflictIsShownAndFailsTheLoad)
                          "Sie die benötigte Version.\n\nErwartet: SX Version: 1. 6 Typ:ULVO/Pertano\nVorhanden: SX "
                          "Version: 2. 6 Typ:ULVO/Pertano\n\nBitte installieren Sie eine neue Software."));
     EXPECT_FALSE(Lade());
-    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    const auto lstGezeigt = Dialogs->Shown();
+    ASSERT_GE(lstGezeigt.size(), 2u);
+    const TUserDialogRequest& Pruefung = lstGezeigt[lstGezeigt.size() - 2];
+    EXPECT_EQ(Pruefung.sCaption, Ansi("Versions-Überprüfung"));
+    EXPECT_EQ(Pruefung.sText, AnsiString("Falsche Hauptversionsnummer: 2.6\nErwartete Version:SX Version: 1. 6 Typ:ULVO/Pertano"));
+    EXPECT_EQ(Pruefung.nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(lstGezeigt.back().sCaption, AnsiString("Fehler"));
+    EXPECT_EQ(lstGezeigt.back().nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(pInstanz->GetDevice(), nullptr);
 }
 

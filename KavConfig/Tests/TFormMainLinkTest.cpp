@@ -3,6 +3,8 @@
 // its own.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "KavTexte.h"
@@ -336,6 +338,11 @@ TEST_F(TFormMainLinkTest, LinkErrorOfTheVersionCheckIsShownAndTheRequestAnswered
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    // The link's own text, then the error's class, its sender and the time.
+    const std::string sText = Dialogs->Shown().back().sText.str();
+    EXPECT_TRUE(std::regex_match(sText, std::regex("not in order\n\nErrorType: Exception\nSender: [^\n]+\n"
+                                                   "Date/Time: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2},\\d{3}")))
+        << sText;
 }
 
 TEST_F(TFormMainLinkTest, CreateWithoutAProjectWindowMakesOneWhenWindowsCanBeMade)

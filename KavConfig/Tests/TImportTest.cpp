@@ -386,6 +386,92 @@ TEST_F(TImportTest, ExceptionDuringTheMergeAnswersFalseAndKeepsItsText)
         EXPECT_EQ(Dialogs->Shown()[n].sText.Pos("ETS2 antwortet nicht"), 0) << "the caller names it, once";
 }
 
+// The message boxes shown from position nAb on, as caption | text | flags.
+std::vector<std::string> Boxen(const std::vector<TUserDialogRequest>& lst, std::size_t nAb)
+{
+    std::vector<std::string> v;
+    for (std::size_t n = nAb; n < lst.size(); ++n)
+        if (lst[n].eKind == TUserDialogKind::MessageBox)
+            v.push_back(lst[n].sCaption.str() + " | " + lst[n].sText.str() + " | " + std::to_string(lst[n].nFlags));
+    return v;
+}
+
+const std::string ncWarnung = std::to_string(MB_OK | MB_ICONWARNING);
+
+// The merge cannot convert an ETS object's address that this project lacks, and an own object's side
+// records are missing: each is shown, the merge goes on and answers false.
+TEST_F(TImportTest, MergeShowsWhatItCannotConvertAndGoesOn)
+{
+    TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
+    Verbinde(p0, Adr(1, 2, 6)); // missing in B
+    const int nEigen = EigenesObjekt(p0->nDisplayOrder, 4242)->GetHandle();
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    InstanzB(true);
+    ASSERT_NE(pInstanz->LoadGrpAdrAll(), nullptr);
+    TMemoryStream Db;
+    ASSERT_TRUE(pInstanz->ParseData(&BlobA, &Db, "DB"));
+    NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Db);
+    for (NobexBasic::TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
+        if (p->Typ == 807)
+            p->Next = 99999;
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(IDOK, "Import", "Gruppenadresse: 1/2/6");
+    Dialogs->Expect(IDOK, "Import", "Keine Daten gefunden.");
+    EXPECT_FALSE(pInstanz->UlvoImportAbgleich(&Tabelle, true));
+    EXPECT_EQ(Boxen(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{"Import | Fehler beim Konvertieren der Gruppenadresse aufgetreten.\nGruppenadresse "
+                                        "nicht gefunden.\nGruppenadresse: 1/2/6 | " + ncWarnung,
+                                        "Import | Keine Daten gefunden.\n\nEigen | " + ncWarnung}));
+    EXPECT_TRUE(Links(Objekt(30)).empty());
+    EXPECT_EQ(Links(dynamic_cast<TObjektBasis*>(pInstanz->FindHandle(nEigen))),
+              (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}))
+        << "the own object's own link is converted";
+}
+
+// An instance whose rebuild from the merged text or whose synchronisation fails.
+class TScheiterndeInstanz : public TDeviceInstanzKav
+{
+public:
+    using TDeviceInstanzKav::TDeviceInstanzKav;
+    bool CopyDBDatenToStruktur(std::vector<int>& lstHandles) override
+    {
+        return !bScheitern && TDeviceInstanzKav::CopyDBDatenToStruktur(lstHandles);
+    }
+    bool DatenAbgleich(bool b1, bool b2) override { return !bScheitern && TDeviceInstanzKav::DatenAbgleich(b1, b2); }
+    bool bScheitern = false;
+};
+
+// Neither the rebuild nor the synchronisation ends the merge: both boxes, and false.
+TEST_F(TImportTest, FailedRebuildAndSynchronisationAreBothShown)
+{
+    NeuesObjekt(30, 1, "Licht");
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    Main.pInstanz = nullptr;
+    pInstanz.reset();
+    EtsBridge::DAL_DEVICE d;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
+    auto pNeu = std::make_unique<TScheiterndeInstanz>(&Main, d, &Main.FormVerw);
+    TScheiterndeInstanz* pScheiternd = pNeu.get();
+    pInstanz = std::move(pNeu);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    pScheiternd->bScheitern = true;
+
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(IDOK, "Import", "Beim Daten Import");
+    Dialogs->Expect(IDOK, "Import", "nicht vollst");
+    EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, false));
+    EXPECT_EQ(Boxen(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{
+                  Ansi("Import | Fehler: Beim Daten Import ist ein Fehler aufgetreten. Die vorhandenen Daten können "
+                       "fehlerhaft sein. | ").str() + std::to_string(MB_OK),
+                  Ansi("Import | Fehler: Die Importierten Daten konnten nicht vollständig abgeglichen werden. | ").str() +
+                      std::to_string(MB_OK)}));
+}
+
 TEST_F(TImportTest, LinkThatEts2RefusesLeavesNoLinkInTheRecordAndAnswersFalse)
 {
     // Two objects of different sizes on one address: the text holds both links, ETS2 takes the first.

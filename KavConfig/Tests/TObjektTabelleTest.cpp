@@ -419,6 +419,8 @@ TEST_F(TObjektTabelleProzessTest, ObjectTheToolDoesNotMakeEndsTheList)
     EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_MODIFYE2IMEMORYDATA, 0, reinterpret_cast<LPARAM>(&lst)),
               0);
     ASSERT_FALSE(Dialogs->Shown().empty());
+    EXPECT_EQ(Dialogs->Shown().back().sText, AnsiString("Objekt konnte nicht erzeugt werden."));
+    EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString("Fehler"));
     EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK));
     EXPECT_EQ(pInstanz->FindObject(30, pSystem->GetHandle()), nullptr);
 }

@@ -39,13 +39,15 @@ protected:
         ASSERT_NE(pFunktion, nullptr);
     }
 
-    LRESULT Sende(std::uint8_t bCode, int nValue1 = 0)
+    LRESULT Sende(std::uint8_t bCode, int nValue1 = 0, std::int32_t nValue4 = 0, std::uint8_t bValue = 0)
     {
         tagWmUserDevice Anfrage;
         Anfrage.pObject = pFunktion;
         Anfrage.nHandle = pFunktion->GetHandle();
         Anfrage.bCode = bCode;
         Anfrage.nValue1 = nValue1;
+        Anfrage.nValue4 = nValue4;
+        Anfrage.bValue = bValue;
         return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
     }
 
@@ -103,6 +105,34 @@ TEST_F(TSzenenModulTest, ScenesTakeTheLowestFreeNumberAndTheNinthIsRefused)
     Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Lichtszenen ist erreicht.");
     EXPECT_EQ(Sende(56), 0);
     EXPECT_EQ(Szenen().size(), 8u);
+}
+
+// Code 59 resets the output in every scene; its send flag goes too only when the low byte of nParam4
+// says so (the byte argument and higher bytes of nParam4 are not read).
+TEST_F(TSzenenModulTest, DefaultValuesOfAnOutputTakeTheResetFlagFromTheLowByteOfParam4)
+{
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_EQ(Sende(56), 1);
+    const auto Sendet = [&] {
+        std::vector<bool> v;
+        for (int nPos : {1, 2})
+            v.push_back(Szene(nPos)->NeedAusgang(5));
+        return v;
+    };
+    struct TFall
+    {
+        std::int32_t nValue4;
+        std::uint8_t bValue;
+        bool bSendetDanach;
+    };
+    for (const TFall& f : {TFall{0, 1, true}, TFall{0x100, 0, true}, TFall{1, 0, false}})
+    {
+        SCOPED_TRACE("nParam4 " + std::to_string(f.nValue4) + ", bFlag " + std::to_string(f.bValue));
+        SendeAusgang(Szene(1), 5);
+        SendeAusgang(Szene(2), 5);
+        EXPECT_EQ(Sende(59, 5, f.nValue4, f.bValue), 1);
+        EXPECT_EQ(Sendet(), (std::vector<bool>{f.bSendetDanach, f.bSendetDanach}));
+    }
 }
 
 TEST_F(TSzenenModulTest, DataTypeQuestionListsTheScenesUsingTheOutput)

@@ -3,6 +3,8 @@
 // flags in ETS2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TDlgSelGrpAddr.h"
 
 #include "SysUtils.h"
@@ -244,6 +246,45 @@ TEST_F(TVerbindungenTest, RefusalsOfTheToolEndWithTheirBoxes)
     EXPECT_FALSE(pInstanz->UnlinkUnknownGA(pObjekt));
     EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 2u);
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub123});
+
+    // The boxes as the user reads them, whole.
+    std::vector<std::string> lstGezeigt;
+    for (const auto& r : Dialogs->Shown())
+        lstGezeigt.push_back(r.sCaption.str() + " | " + r.sText.str() + " | " + r.sDetail.str());
+    EXPECT_EQ(lstGezeigt, (std::vector<std::string>{
+                              std::string(ncVerbindung) + " | Herstellen der Verbindung fehlgeschlagen. | ",
+                              "Fehler | Unlink geht nicht | ",
+                              "Fehler | Abbinden der Gruppenadresse vom Objekt fehlgeschlagen! | Aufruf UnlinkFromSubGroup "
+                              "fehlerhaft",
+                              Ansi("Fehler | Verbindung konnte nicht gelöscht werden.\n").str() + pObjekt->GetName(true).str() +
+                                  " | ",
+                          }));
+}
+
+// An own object's surplus association lives on the device object of its display order: it is removed
+// there, while what another own object of that display order holds stays.
+TEST_F(TVerbindungenTest, SurplusAssociationOfAnOwnObjectIsRemovedFromItsDeviceObject)
+{
+    TUlvoObjekt* pEigen = EigenesObjekt(1000 + 20);
+    ASSERT_TRUE(Drop(nSub123, pEigen));
+    TUlvoObjekt* pZweites = EigenesObjekt(1000 + 20);
+    ASSERT_TRUE(Drop(nSub124, pZweites));
+    std::list<TEtsObjekt*> lstEts;
+    long lWert = 0;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 20, lWert, &lstEts));
+    const std::int32_t nId = Id(lstEts.front());
+    // 1/2/5 in ETS2 only: no model object holds it.
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nId, nSub125, -1), 1);
+    ASSERT_EQ(Assoziationen(nId).size(), 3u);
+
+    EXPECT_TRUE(pInstanz->UnlinkUnknownGA(pEigen));
+    std::vector<long> lstNachher;
+    for (const auto& a : Assoziationen(nId))
+        lstNachher.push_back(a.nSubGroupId);
+    std::sort(lstNachher.begin(), lstNachher.end());
+    EXPECT_EQ(lstNachher, (std::vector<long>{nSub123, nSub124}));
+    EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
+    EXPECT_EQ(Links(pZweites), std::vector<long>{nSub124});
 }
 
 // The device's limit of group addresses (the setting AnzGrpAdr) reached: the drop is refused with the
@@ -262,6 +303,8 @@ TEST_F(TVerbindungenTest, LinkBeyondTheGroupAddressLimitIsRefusedWithTheHint)
     ASSERT_TRUE(Drop(nSub123, pObjekt));
     Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Gruppenadressen und Verbindungen ist erreicht");
     EXPECT_FALSE(Drop(nSub124, pObjekt));
+    EXPECT_EQ(Dialogs->Shown().back().sText, AnsiString("Maximale Anzahl an Gruppenadressen und Verbindungen ist erreicht"));
+    EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString("Hinweis"));
     EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 1u);
     EXPECT_FALSE(pInstanz->DeviceRessourceCheckVerbindungen(nSub124, false)) << "silent without the message";

@@ -31,7 +31,7 @@ void PosteAnHost(const TDataBasis& Objekt, UINT nMsg, WPARAM wParam, LPARAM lPar
     PostMessage(static_cast<HWND>(Objekt.GetMainHandle()), nMsg, wParam, lParam);
 }
 
-bool SendeUserDevice(TDataBasis& Sender, std::uint8_t bCode, int nValue1, std::uint8_t bValue, void* pData)
+bool SendeUserDevice(TDataBasis& Sender, std::uint8_t bCode, int nValue1, bool bParam4Flag, void* pData)
 {
     LOGFKT("SendeUserDevice");
     tagWmUserDevice Anfrage;
@@ -39,7 +39,7 @@ bool SendeUserDevice(TDataBasis& Sender, std::uint8_t bCode, int nValue1, std::u
     Anfrage.bCode = bCode;
     Anfrage.pObject = &Sender;
     Anfrage.nValue1 = nValue1;
-    Anfrage.bValue = bValue;
+    Anfrage.nValue4 = bParam4Flag ? 1 : 0;
     Anfrage.pData = pData;
     return SendeAnHost(Sender, NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
 }

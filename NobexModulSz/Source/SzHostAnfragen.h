@@ -19,9 +19,10 @@ namespace NobexModulSz {
 
 using TModifyE2iListe = std::list<NobexBasic::tagRecModifyE2iData>;
 
-// WM_USER_USERDEVICEMESSAGE with the code; nValue1 and bValue as the scene codes 59 to 61 read them,
-// pData for code 66. True when the host answers not 0.
-bool SendeUserDevice(NobexBasic::TDataBasis& Sender, std::uint8_t bCode, int nValue1 = 0, std::uint8_t bValue = 0,
+// WM_USER_USERDEVICEMESSAGE with the code; nValue1 (the output of codes 59 to 61) and the flag of
+// code 59 in the low byte of nParam4, as the host reads them; pData for code 66. True when the host
+// answers not 0.
+bool SendeUserDevice(NobexBasic::TDataBasis& Sender, std::uint8_t bCode, int nValue1 = 0, bool bParam4Flag = false,
                      void* pData = nullptr);
 
 void PosteAnHost(const NobexBasic::TDataBasis& Objekt, UINT nMsg, WPARAM wParam, LPARAM lParam);

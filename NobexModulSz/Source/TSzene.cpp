@@ -410,7 +410,7 @@ void TSzene::Umbenennen(const AnsiString& sNeu, bool& bAnsicht, bool& bRessource
         MessageBox(static_cast<HWND>(GetMainHandle()), GetSzText(stNichtUmbenannt), GetSzText(stFehler), MB_OK);
 
     int nSprache = 0;
-    if (SendeUserDevice(*this, 66, 0, 0, &nSprache)) {
+    if (SendeUserDevice(*this, 66, 0, false, &nSprache)) {
         if (nSprache == 1)
             m_sText1 = Kuerze(sNeu, ncMaxSzenenText);
         else if (nSprache == 2)

@@ -372,7 +372,7 @@ bool TSzenenFunktion::CheckAssoziationenChildObj()
 bool TSzenenFunktion::ModifyDefaultValueSzenenAusgaenge(int nAusgang, bool bResetSenden)
 {
     LOGFKT("TSzenenFunktion::ModifyDefaultValueSzenenAusgaenge");
-    return SendeUserDevice(*this, 59, nAusgang, bResetSenden ? 1 : 0);
+    return SendeUserDevice(*this, 59, nAusgang, bResetSenden);
 }
 
 bool TSzenenFunktion::AskUserBeforModifyDatentyp(int nAusgang)

@@ -7,7 +7,7 @@
 //   53  may the objects of the function and of its scenes lose their group-address links?
 //   55  delete every scene (the host also deletes the function's objects)
 //   56  create a scene
-//   59  every scene resets output nValue1 (bValue: also its send flag)
+//   59  every scene resets output nValue1 (low byte of nParam4: also its send flag)
 //   60  / 61  ask before output nValue1 changes its data type / value type
 // The function never keeps a pointer to a scene.
 //
@@ -105,7 +105,7 @@ public:
     bool ModifySzenen(TEnumBool eEin, bool bFragen);
     // Code 53.
     bool CheckAssoziationenChildObj();
-    // Code 59 (nValue1 output, bValue reset flag).
+    // Code 59 (nValue1 output, reset flag in the low byte of nParam4).
     bool ModifyDefaultValueSzenenAusgaenge(int nAusgang, bool bResetSenden);
     // Codes 60 and 61.
     bool AskUserBeforModifyDatentyp(int nAusgang);

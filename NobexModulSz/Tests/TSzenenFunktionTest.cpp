@@ -398,7 +398,7 @@ TEST_F(SzenenFunktion, OutputToBlindAndToValueReplacesItsObjectInOneList)
     EXPECT_EQ(lst60[0].nValue1, 4);
     const auto lst59 = Modul.Host.Aufrufe(59);
     ASSERT_EQ(lst59.size(), 1u);
-    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].bValue}), (std::vector<int>{4, 1}));
+    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].nValue4}), (std::vector<int>{4, 1}));
     const auto& lstListe = Modul.Host.Kav().ModifyAufrufe().back().lstEintraege;
     ASSERT_EQ(lstListe.size(), 2u);
     EXPECT_EQ((std::vector<int>{lstListe.front().recObjekt.eIdentifier, lstListe.front().recObjekt.fNeu}),
@@ -451,7 +451,7 @@ TEST_F(SzenenFunktion, ValueTypeChangeAsksAndResetsTheScenesValuesOnly)
     Waehle(Grid, 6 + 32, 2);
     EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{61, 59}));
     const auto lst59 = Modul.Host.Aufrufe(59);
-    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].bValue}), (std::vector<int>{6, 0}));
+    EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].nValue4}), (std::vector<int>{6, 0}));
     EXPECT_EQ(F->GetWerteTypAusgang(6), 2);
     EXPECT_EQ(Modul.Kette(Haupt())[10]->Param5, 2);
 }

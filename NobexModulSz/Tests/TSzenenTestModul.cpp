@@ -30,7 +30,7 @@ TSzenenTestModul::TSzenenTestModul()
         if (Funktion(a) == nullptr)
             return 0;
         for (TSzene* pSzene : Szenen())
-            if (!pSzene->ModifyDefaultValues(a.nValue1, a.bValue != 0))
+            if (!pSzene->ModifyDefaultValues(a.nValue1, a.bParam4Flag()))
                 return 0;
         return 1;
     });

@@ -256,7 +256,7 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulSzenenFunktion(HWND, tagWmUserDevi
     case 55: nAntwort = Antwort(DeleteSzenenInstanzen(pFunktion)); break;
     case 56: nAntwort = Antwort(CreateSzenenInstanz(pFunktion)); break;
     case 59:
-        nAntwort = Antwort(ModifyDefaultValueSzenenAusgaenge(pFunktion, pAnfrage->nValue1, pAnfrage->bValue != 0));
+        nAntwort = Antwort(ModifyDefaultValueSzenenAusgaenge(pFunktion, pAnfrage->nValue1, pAnfrage->bParam4Flag()));
         break;
     case 60: nAntwort = Antwort(AskUserBeforModifyDatentyp(pFunktion, pAnfrage->nValue1)); break;
     case 61: nAntwort = Antwort(AskUserBeforModifyWerteTyp(pFunktion, pAnfrage->nValue1)); break;

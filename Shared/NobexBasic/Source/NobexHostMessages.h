@@ -108,7 +108,8 @@ constexpr UINT WM_USER_PROGRESSSTOPEX = WM_USER + 185;        // from the extend
 //   nValue2     nParam2()
 //   nValue3     nParam3()
 //   nValue4     nParam4()         the position offset of data-transport code 8; user-device codes 3,
-//                                 25 and 30 read only its low byte, as their ask flag
+//                                 25 and 30 read only its low byte, as their ask flag, and code 59
+//                                 as the scenes' reset-send flag
 //   bValue      bFlag()           byte argument: a flag or a small number
 struct tagRecHostAnfrage
 {
