@@ -306,8 +306,6 @@ private:
     void DebugAbbruch();
 
     std::map<AnsiString, TBlockRef> m_Bloecke; // by name: the class and block made last
-    std::vector<tagModulTreiberInfo> m_SollTreiber; // the wanted list as read, in its order
-    bool m_bSollTreiberGelesen = false;
     std::uint8_t m_bGruppenAdressTabellenLaenge = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "TKavZielsystem.h"
 #include "TMemoryStream.h"
 
+#include <functional>
 #include <set>
 
 namespace KavCompiler {
@@ -119,33 +120,34 @@ AnsiString KeineModulinformation(std::uint16_t wModulTyp)
     return s;
 }
 
+// The last of the n descriptors (read by fnEintrag, in ascending order) whose type is wModulTyp, with
+// its index; false when none is.
+bool LetzterTreffer(std::uint16_t wModulTyp, std::uint16_t n,
+                    const std::function<KavZielsystem::tagModulTreiberDescriptor(std::uint16_t)>& fnEintrag,
+                    tagModulTreiberInfo& rErgebnis)
+{
+    bool bGefunden = false;
+    for (std::uint16_t i = 0; i < n; ++i)
+    {
+        const KavZielsystem::tagModulTreiberDescriptor d = fnEintrag(i);
+        if (d.wModulTyp == wModulTyp)
+        {
+            rErgebnis = {d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i};
+            bGefunden = true;
+        }
+    }
+    return bGefunden;
+}
+
 } // namespace
 
 tagModulTreiberInfo& TCompiler::GetSollModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)
 {
     Log("TCompiler::GetSollModulTreiberDescriptor()");
-    if (!m_bSollTreiberGelesen)
-    {
-        // Each entry is a read with write-back through the link; a compile looks the list up many
-        // times, and nothing but this compiler changes it while the compile runs.
-        m_SollTreiber.clear();
-        const std::uint16_t n = pKavZielsystem->GetSollModulTreiberDescriptorAnzahl();
-        for (std::uint16_t i = 0; i < n; ++i)
-        {
-            const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetSollModulTreiberDescriptor(i);
-            m_SollTreiber.push_back({d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i});
-        }
-        m_bSollTreiberGelesen = true;
-    }
+    // Walked at every lookup: the list is the profile's as it stands now.
     tagModulTreiberInfo Ergebnis;
-    bool bGefunden = false;
-    for (const tagModulTreiberInfo& d : m_SollTreiber)
-        if (d.wModulTyp == wModulTyp)
-        {
-            Ergebnis = d; // the last entry of the type counts
-            bGefunden = true;
-        }
-    if (!bGefunden)
+    if (!LetzterTreffer(wModulTyp, pKavZielsystem->GetSollModulTreiberDescriptorAnzahl(),
+                        [&](std::uint16_t i) { return pKavZielsystem->GetSollModulTreiberDescriptor(i); }, Ergebnis))
         CompilerFehler("TCompiler::GetSollModulTreiberDescriptor()", KeineModulinformation(wModulTyp));
     rInfo = Ergebnis;
     return rInfo;
@@ -155,25 +157,14 @@ void TCompiler::SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl)
 {
     CompilerLogEintrag("TCompiler::SetSollModulTreiberDescriptorAnzahl()");
     pKavZielsystem->SetSollModulTreiberDescriptorAnzahl(wAnzahl);
-    m_bSollTreiberGelesen = false;
 }
 
 tagModulTreiberInfo& TCompiler::GetModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo)
 {
     Log("TCompiler::GetModulTreiberDescriptor()");
     tagModulTreiberInfo Ergebnis;
-    bool bGefunden = false;
-    const std::uint16_t n = pKavZielsystem->GetModulTreiberDescriptorAnzahl();
-    for (std::uint16_t i = 0; i < n; ++i)
-    {
-        const KavZielsystem::tagModulTreiberDescriptor d = pKavZielsystem->GetModulTreiberDescriptor(i);
-        if (d.wModulTyp == wModulTyp)
-        {
-            Ergebnis = {d.wModulTyp, d.bKennung, d.bVersion, d.wCodeAdresse, i};
-            bGefunden = true;
-        }
-    }
-    if (!bGefunden)
+    if (!LetzterTreffer(wModulTyp, pKavZielsystem->GetModulTreiberDescriptorAnzahl(),
+                        [&](std::uint16_t i) { return pKavZielsystem->GetModulTreiberDescriptor(i); }, Ergebnis))
         CompilerFehlerOhneBox(KeineModulinformation(wModulTyp));
     rInfo = Ergebnis;
     return rInfo;

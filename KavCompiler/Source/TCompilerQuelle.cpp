@@ -18,6 +18,13 @@ TCompilerQuelle::TCompilerQuelle(TBasis* pDaten) : TBasis(pDaten)
         m_ParentIndex[p->Parent].push_back(nKey);
     }
     GetFirst(); // leave the walk at its start, as a fresh copy has it
+    m_nAnzahl = Count();
+    m_nGroessterSchluessel = GetDaten().empty() ? 0 : GetDaten().rbegin()->first;
+}
+
+bool TCompilerQuelle::IndexVollstaendig() const
+{
+    return Count() == m_nAnzahl && (GetDaten().empty() ? 0 : GetDaten().rbegin()->first) == m_nGroessterSchluessel;
 }
 
 const TDatenStruktur* TCompilerQuelle::Datensatz(int nKey) const
@@ -47,7 +54,7 @@ std::vector<int> TCompilerQuelle::Walk(const AnsiString& sFeld, int nWert) const
 const TDatenStruktur* TCompilerQuelle::GetHandle(int nHandle) const
 {
     const auto it = m_HandleIndex.find(nHandle);
-    if (it != m_HandleIndex.end())
+    if (it != m_HandleIndex.end() && IndexVollstaendig())
         if (const TDatenStruktur* p = Datensatz(it->second); p && p->Handle == nHandle)
             return p;
     TDatenStruktur Ds;
@@ -69,8 +76,8 @@ bool TCompilerQuelle::FindHandle(int nHandle, TDatenStruktur& rZiel) const
 std::vector<const TDatenStruktur*> TCompilerQuelle::KinderVon(int nParent) const
 {
     std::vector<const TDatenStruktur*> Kinder;
-    bool bGueltig = true;
-    if (const auto it = m_ParentIndex.find(nParent); it != m_ParentIndex.end())
+    bool bGueltig = IndexVollstaendig();
+    if (const auto it = m_ParentIndex.find(nParent); bGueltig && it != m_ParentIndex.end())
         for (int nKey : it->second)
         {
             const TDatenStruktur* p = Datensatz(nKey);

@@ -4,8 +4,9 @@
 // The records do not change during a run, so both indexes are built once, when the copy is made.
 // Find<int>("Handle", h) and KinderVon(h) give the same results as the record table's own walk
 // (first match in walking order; children in walking order, like Filter<int>("Parent", h)), without
-// a walk over the whole table per call. A record that is no longer there, or whose Handle or Parent
-// was changed since, makes the lookup fall back to the table's own walk, so a result is never stale.
+// a walk over the whole table per call. A record added or removed since (the count or the largest
+// key differs), or a record of the index whose Handle or Parent was changed since, makes the lookup
+// fall back to the table's own walk. The copy is never sorted: its walking order is ascending keys.
 #pragma once
 
 #include "TDatenManager.h"
@@ -44,9 +45,13 @@ private:
     bool FindHandle(int nHandle, NobexBasic::TDatenStruktur& rZiel) const;
     const NobexBasic::TDatenStruktur* Datensatz(int nKey) const;
     std::vector<int> Walk(const AnsiString& sFeld, int nWert) const; // keys, the table's own walk
+    // No record was added or removed since the indexes were built.
+    bool IndexVollstaendig() const;
 
     std::map<int, int> m_HandleIndex;              // Handle -> key of its first record
     std::map<int, std::vector<int>> m_ParentIndex; // Parent -> keys of its children, walking order
+    int m_nAnzahl = 0;              // records when the indexes were built
+    int m_nGroessterSchluessel = 0; // and their largest key (a record added later gets a larger one)
 };
 
 } // namespace KavCompiler

@@ -71,6 +71,18 @@ float AusBits(std::uint32_t u)
     CompilerFehler(sWo, Utf8ToAnsi(sz), Ort);
 }
 
+// A limit divided by the line's factor, plus 0.5, truncated toward zero: the data point's unsigned
+// 32-bit value. The division runs in double on the single-precision factor; a quotient outside the
+// 32 unsigned bits (a factor of 0 or a negative one, a text such as "1e12") is the finding, not a cast.
+std::uint32_t Skaliert(double dWert, double dFaktor, std::int32_t nHandle, const char* sParameter,
+                       const std::source_location& Ort = std::source_location::current())
+{
+    const double d = dWert / dFaktor + 0.5;
+    if (!(d >= 0.0 && d < 4294967296.0))
+        NichtDarstellbar(nHandle, sParameter, dFaktor, Ort);
+    return static_cast<std::uint32_t>(d);
+}
+
 // A decimal integer, the whole text, with an optional sign: up to INT32_MAX for a signed data type,
 // up to UINT32_MAX (the value's 32 bits) for an unsigned one.
 bool Ganzzahl(const AnsiString& s, std::int32_t& n, bool bMitVorzeichen)
@@ -303,17 +315,9 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
             w.nMaximum = Ganz(f->sWertMaxWf, "sWertMaxWf");
             if (f->eEis6AnzeigeFormat != 0)
             {
-                // In double on the single-precision factor; a quotient outside the unsigned 32 bits
-                // (a gain of 0 among them) is refused, not cast.
                 const double dFaktor = AusBits(w.fFaktor);
-                auto Geteilt = [&](std::uint32_t nWert, const char* sName) {
-                    const double d = static_cast<double>(nWert) / dFaktor + 0.5;
-                    if (!(d >= 0.0 && d < 4294967296.0))
-                        NichtDarstellbar(f->nHandle, sName, dFaktor);
-                    return static_cast<std::uint32_t>(d);
-                };
-                w.nMinimum = Geteilt(w.nMinimum, "sWertMinWf");
-                w.nMaximum = Geteilt(w.nMaximum, "sWertMaxWf");
+                w.nMinimum = Skaliert(static_cast<double>(w.nMinimum), dFaktor, f->nHandle, "sWertMinWf");
+                w.nMaximum = Skaliert(static_cast<double>(w.nMaximum), dFaktor, f->nHandle, "sWertMaxWf");
             }
             break;
         }
@@ -364,14 +368,14 @@ void TParameterRBGeZeilen::Helligkeitszeile(TDbKavRBGZeile& Zeile, tagWerte& w)
     w.nXPosWert = f->nXPosWert;
     w.fFaktor = fHelligkeitsFaktor;
     w.fOffset = Bits(0.0f);
-    // The division runs in double on the single-precision numbers (single precision would give 128
-    // for a minimum of 50).
+    // The percentage in single precision, divided in double (single precision would give 128 for a
+    // minimum of 50).
     const double dFaktor = AusBits(fHelligkeitsFaktor);
     auto Prozent = [&](const AnsiString& s, const char* sName) {
         double d = 0;
         if (!Dezimalzahl(s, d))
             Ungueltig(f->nHandle, sName, s);
-        return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<double>(static_cast<float>(d)) / dFaktor + 0.5));
+        return Skaliert(static_cast<double>(static_cast<float>(d)), dFaktor, f->nHandle, sName);
     };
     w.nMinimum = Prozent(f->sMinWert, "sMinWert");
     w.nMaximum = Prozent(f->sMaxWert, "sMaxWert");

@@ -195,22 +195,6 @@ TEST_F(TCompilerPipelineTest, KopfDerBeschreibung)
     EXPECT_EQ(s.find("Device1Firmware"), std::string::npos);
 }
 
-// A compile reads the wanted driver list once: the count and each of the four entries (through the
-// target system, whose log shows every read), not once per lookup.
-TEST_F(TCompilerPipelineTest, SollTreiberListeEinmalGelesen)
-{
-    ASSERT_TRUE(Kompilieren(AlleModule()));
-    const std::string sLog = LiesDatei("Zielsystem.log");
-    auto Anzahl = [&](const std::string& sText) {
-        std::size_t n = 0;
-        for (std::size_t i = sLog.find(sText); i != std::string::npos; i = sLog.find(sText, i + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(Anzahl(": TKavZielsystem::GetSollModulTreiberDescriptorAnzahl\n"), 1u) << sLog;
-    EXPECT_EQ(Anzahl(": TKavZielsystem::GetSollModulTreiberDescriptor\n"), 4u);
-}
-
 TEST_F(TCompilerPipelineTest, ZweiLaeufeBytegleich)
 {
     ASSERT_TRUE(Kompilieren(AlleModule()));

@@ -66,4 +66,42 @@ TEST(TCompilerQuelleTest, GeaenderterSatzFaelltAufDieSucheZurueck)
     EXPECT_TRUE(Src.KinderVon(1).empty());
 }
 
+// Records added after the copy was made are found: by a grown count, or, where another record went
+// at the same time, by the larger key the new one gets.
+TEST(TCompilerQuelleTest, SpaeterHinzugefuegteSaetzeWerdenGefunden)
+{
+    const auto Kinder = [](const KavCompiler::TCompilerQuelle& Src, int nParent) {
+        std::vector<int> v;
+        for (const TDatenStruktur* p : Src.KinderVon(nParent))
+            v.push_back(p->Handle);
+        return v;
+    };
+    const auto Hinzu = [](KavCompiler::TCompilerQuelle& Src, int nHandle, int nParent) {
+        TDatenStruktur Neu;
+        ASSERT_TRUE(Src.Find<int>("Handle", 2, Neu));
+        Neu.Handle = nHandle;
+        Neu.Parent = nParent;
+        Src.AddDatensatz(&Neu);
+    };
+    {
+        auto pDaten = Tabelle(Zeile(1, 6331, 0) + Zeile(2, 5, 1));
+        KavCompiler::TCompilerQuelle Src(pDaten.get());
+        Hinzu(Src, 8, 1);
+        EXPECT_EQ(Kinder(Src, 1), (std::vector<int>{2, 8}));
+        TDatenStruktur Ds;
+        ASSERT_TRUE(Src.Find<int>("Handle", 8, Ds));
+        EXPECT_EQ(Ds.Parent, 1);
+    }
+    {
+        auto pDaten = Tabelle(Zeile(1, 6331, 0) + Zeile(2, 5, 1) + Zeile(3, 5, 1));
+        KavCompiler::TCompilerQuelle Src(pDaten.get());
+        auto* pKind = Src.Filter<int>("Handle", 1);
+        pKind->Clear();
+        delete pKind; // the record 1 leaves the table
+        Hinzu(Src, 9, 1);
+        ASSERT_EQ(Src.Count(), 3);
+        EXPECT_EQ(Kinder(Src, 1), (std::vector<int>{2, 3, 9}));
+    }
+}
+
 } // namespace

@@ -150,11 +150,11 @@ TEST_F(TCompilerObjektTest, SollDescriptorLetzterTrefferGilt)
     EXPECT_EQ(d.bKennung, 2);
     EXPECT_EQ(d.bVersion, 6);
 
-    // The list is kept for the compile: a change of the profile behind its back is not read ...
+    // The list is walked at every lookup: a change of the profile is read at the next one ...
     SetProfil("SollModulTreiberDescriptor", "4", "0x10 0x3  0x7  0xB000");
     pCompiler->GetSollModulTreiberDescriptor(0x10, d);
-    EXPECT_EQ(d.bVersion, 6);
-    // ... the compiler's own change of the count reads it again: only entry 0 (0x10) is searched.
+    EXPECT_EQ(d.bVersion, 7);
+    // ... and so is the compiler's own change of the count: only entry 0 (0x10) is searched.
     pCompiler->SetSollModulTreiberDescriptorAnzahl(1);
     EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "1");
     Dialogs->Expect(IDOK, "TCompiler::GetSollModulTreiberDescriptor()-Error",

@@ -61,12 +61,12 @@ std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext
 
 // A scene numbered nNummer (handle 600 + 20 k) with its twelve outputs: switched on, not sent; the
 // last side record names nLetzterNext.
-std::string Szene(int k, int nNummer, int nProzent = 0, int nLetzterNext = 0)
+std::string Szene(int k, int nNummer, int nProzent = 0, int nLetzterNext = 0, int nJalousie = 0)
 {
     const int h = 600 + 20 * k;
     std::string s = TSatz(h, 6386, 4).P(1, nNummer).Next(h + 1).Zeile();
     for (int n = 0; n < 12; ++n)
-        s += TSatz(h + 1 + n, 2, h).Next(n < 11 ? h + 2 + n : nLetzterNext).P(3, nProzent).B(4).Zeile();
+        s += TSatz(h + 1 + n, 2, h).Next(n < 11 ? h + 2 + n : nLetzterNext).P(3, nProzent).P(5, nJalousie).B(4).Zeile();
     return s;
 }
 
@@ -174,6 +174,27 @@ TEST_F(TParameterRBGeSzenenTest, SceneNumberFindings)
     EXPECT_TRUE(pSzEeprom->Daten().empty());
     ErwarteBefund("TParameterRBGeSzenen::Erstellen()", "Dieses enum 'TEnumDatentypAusgang = 0 wird nicht unterstützt!"_ansi,
                   [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(0)); });
+}
+
+// The value type of a value output and the position of a blind output: in a scene's slot first, and
+// the value type again after the slots, with or without scenes. A stored byte 200 shows as -56.
+TEST_F(TParameterRBGeSzenenTest, ValueTypeAndBlindPositionFindings)
+{
+    const char* sSzene = "TParameterRBGeSzenen::ErstellenSzene()";
+    const char* sAlle = "TParameterRBGeSzenen::Erstellen()";
+    const auto sWerteTyp = "Dieses enum 'TEnumWerteTyp = 3 wird nicht unterstützt!"_ansi;
+    ErwarteBefund(sSzene, sWerteTyp, [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(2, 3) + Szene(0, 1)); });
+    ErwarteBefund(sAlle, sWerteTyp, [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(2, 3)); });
+    ErwarteBefund(sAlle, "Dieses enum 'TEnumWerteTyp = 0 wird nicht unterstützt!"_ansi,
+                  [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(2, 0)); });
+    ErwarteBefund(sSzene, "Dieses enum 'TEnumJalousiePosition = 2 wird nicht unterstützt!"_ansi,
+                  [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(3) + Szene(0, 1, 0, 0, 2)); });
+    ErwarteBefund(sSzene, "Dieses enum 'TEnumJalousiePosition = -56 wird nicht unterstützt!"_ansi,
+                  [&] { Bauen(DisplayBaum() + NeueSzenenFunktion(3) + Szene(0, 1, 0, 0, 200)); });
+    // Positions 0 and 1 pass, as the value types 1 and 2 do.
+    Bauen(DisplayBaum() + NeueSzenenFunktion(3) + Szene(0, 1, 0, 0, 1));
+    EXPECT_EQ(Hex(pSzEeprom).substr(3, 11), "01 00 00 00");
+    Bauen(DisplayBaum() + NeueSzenenFunktion(2, 2) + Szene(0, 1));
 }
 
 // Both processors' scene builders read the same records through the same readers: each row's

@@ -106,6 +106,33 @@ TEST_F(TRBGeZeilenFunktionTest, BrightnessLine)
                   [&] { pZeilen->ErstellenZeile(z); });
 }
 
+// A brightness limit whose quotient leaves the data point's 32 unsigned bits is the value line's
+// finding, not a cast; the largest percentage that fits still passes.
+TEST_F(TRBGeZeilenFunktionTest, BrightnessLimitsTheValueCannotHold)
+{
+    const double dFaktor = AlsFloat(0x3EC8C8C9u);
+    char szFaktor[32];
+    std::snprintf(szFaktor, sizeof szFaktor, "%g", dFaktor);
+    struct TFall
+    {
+        const char *sMin, *sMax, *sParameter;
+    };
+    for (const TFall& f : {TFall{"1e12", "100", "sMinWert"}, TFall{"0", "1e12", "sMaxWert"},
+                           TFall{"-50", "100", "sMinWert"}, TFall{"0", "1e39", "sMaxWert"}})
+    {
+        Helligkeit(f.sMin, f.sMax, "1");
+        auto z = Menue(6);
+        ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
+                      Utf8ToAnsi(std::string("Grenzwert durch die Verstärkung nicht darstellbar!\r\nHandle: 31\r\nParameter: ") +
+                                 f.sParameter + "\r\nVerstärkung: " + szFaktor),
+                      [&] { pZeilen->ErstellenZeile(z); });
+    }
+    Helligkeit("0", "1600000000", "1");
+    auto z = Menue(6);
+    Bauen(z);
+    EXPECT_EQ(Punkt().nMaximum, 4079999933u);
+}
+
 TEST_F(TRBGeZeilenFunktionTest, ValueLines)
 {
     auto& f = Wert(3, "0", "100");

@@ -18,13 +18,15 @@ TDownloadEibPage::TDownloadEibPage(TZielsystem* pZ, THexFileData* pImage, std::u
                                    std::uint32_t dwPageSizeArg, std::uint8_t bPageNrArg)
     : pZielsystem(pZ), pData(pImage), dwAddrStart(dwAddrStartArg), dwPageSize(dwPageSizeArg), bPageNr(bPageNrArg)
 {
-    dwDelayAfter0x100Block = pZielsystem->PageDelayAfter0x100Block();
-    dwDelayAfterEibError = pZielsystem->PageDelayAfterEibError();
+    auto& profil = *pZielsystem->pProfile;
+    dwDelayAfter0x100Block = profil.ProfileRW<std::uint32_t>("Zielsystem", "DelayAfter0x100Block", 100);
+    dwDelayAfterEibError = profil.ProfileRW<std::uint32_t>("Zielsystem", "DelayAfterEibError", 2500);
     pDaten.resize(dwPageSize);
     dwStart = std::max(dwAddrStart, pData->dwAddrStart);
     dwEnd = std::min(dwAddrStart + dwPageSize - 1, pData->dwAddrEnd);
     dwSize = dwEnd >= dwStart ? dwEnd - dwStart + 1 : 0;
-    // A page just outside the window has nothing to write; further outside the count refuses it.
+    // A page outside the image window, just or further, has nothing to write: a cluster's pages cover
+    // the whole cluster, also where the window starts or ends inside it.
     dwDataToWrite = dwSize == 0 ? 0 : pData->PatchAnzahl(dwStart, dwSize);
     dwPageMaske = dwPageSize - 1;
 }

@@ -256,12 +256,10 @@ bool TSpeicher::ReadFromStream(TMemoryStream* pStream)
         bOldDataAusDatei = true;
         return true;
     }
-    catch (const EBenutzerAbbruch&)
-    {
-        throw;
-    }
     catch (...)
     {
+        // The user's abort too: the other segments are still tried, and the flag stays set for the
+        // next abort check.
         log.WriteEingerueckt("OldData->Read: Fehler!");
         return false;
     }
@@ -291,8 +289,12 @@ void TSpeicher::WriteToStream(TMemoryStream* pStream)
                   static_cast<int>(eInit), NewData->bInit, static_cast<unsigned long>(dwPagePerCluster),
                   static_cast<unsigned long>(dwPageSize));
     // Write answers false on any failure (the user's abort included): nothing half-written is stored.
+    // The user's abort is raised as such, not as an internal error.
     if (!NewData->Write(pStream, sSektion, AnsiString(sDatenKommentar) + "\r\n" + sDaten, sMeter, pZielsystem))
+    {
+        pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
         ZS_THROW(ZsText(2260), "internal error", "NewData->Write", "EtsDevice", "TSpeicher::WriteToStream");
+    }
     pStream->WriteBuffer("\r\n", 2);
 }
 
@@ -304,7 +306,7 @@ TDevice::TDevice(TZielsystem* pZ, const AnsiString& sPrefixArg, std::uint16_t wD
 {
 }
 
-TDevice::~TDevice() = default;
+TDevice::~TDevice() { FreeListSpeicher(); }
 
 void TDevice::FreeListSpeicher()
 {
@@ -488,7 +490,7 @@ void TDevice::WriteToStream(TMemoryStream* pStream)
 // ---------------------------------------------------------------------------------------------------
 // TEtsDevice
 
-TEtsDevice::~TEtsDevice() { ListDevice.clear(); }
+TEtsDevice::~TEtsDevice() { FreeListDevice(); }
 
 void TEtsDevice::FreeListDevice()
 {

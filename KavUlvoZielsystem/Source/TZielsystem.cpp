@@ -37,8 +37,8 @@ TZielsystem::TZielsystem(EtsBridge::TEts2Cdi* pEts2CdiArg, bool bApplication8263
 
     const AnsiString sDatei = pProfile->ProfileRW("Zielsystem", "LogDatei", "Zielsystem.log");
     const bool bLog = pProfile->ProfileRW("Zielsystem", "Log", true);
-    // The log file's name comes from the profile: only a bare file name is taken.
-    pLog = std::make_unique<TZielsystemLog>(SafeFileName(sEtsWorkDir + "\\", sDatei), bLog);
+    // The user's own setting, taken as written: a subfolder or ".." in it is the user's choice.
+    pLog = std::make_unique<TZielsystemLog>(sEtsWorkDir + "\\" + sDatei, bLog);
 
     eMemoryTyp = mtDefault;
     wDevice = 0xFFFF;
@@ -326,20 +326,6 @@ void TZielsystem::GetMarkenInhalt(TMemoryStream* pStream, TStringList* pListe, c
             break;
         pListe->Add(sZeile);
     }
-}
-
-std::uint32_t TZielsystem::PageDelayAfter0x100Block()
-{
-    if (m_nDelayAfter0x100Block < 0)
-        m_nDelayAfter0x100Block = pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfter0x100Block", 100);
-    return static_cast<std::uint32_t>(m_nDelayAfter0x100Block);
-}
-
-std::uint32_t TZielsystem::PageDelayAfterEibError()
-{
-    if (m_nDelayAfterEibError < 0)
-        m_nDelayAfterEibError = pProfile->ProfileRW<std::uint32_t>("Zielsystem", "DelayAfterEibError", 2500);
-    return static_cast<std::uint32_t>(m_nDelayAfterEibError);
 }
 
 void SwapWord(std::uint16_t& w)

@@ -167,14 +167,7 @@ public:
     std::uint32_t dwCurrentAddr = 0;
     bool bApplication8263 = false;
 
-    // The page transfer's two pauses ("DelayAfter0x100Block", "DelayAfterEibError" of section
-    // "Zielsystem"), read with write-back once per request rather than once per page.
-    std::uint32_t PageDelayAfter0x100Block();
-    std::uint32_t PageDelayAfterEibError();
-
 private:
-    std::int64_t m_nDelayAfter0x100Block = -1;
-    std::int64_t m_nDelayAfterEibError = -1;
     [[noreturn]] void MediumFehler(const char* sOperation) const;
     // Readies the EIB medium or raises the medium's refusal for sOperation.
     TZielsystemEib& Eib(const char* sOperation);

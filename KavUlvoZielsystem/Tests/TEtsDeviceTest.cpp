@@ -139,4 +139,39 @@ TEST_F(Baum, OldDataImportedOrAddedCatchesEveryFailure)
     EXPECT_NE(sLog.find("OldData->Add(hfdOldData): SetOldData-Fehler!"), std::string::npos);
 }
 
+// The last-image file read back with the user's abort pending: each segment's read fails, is logged
+// and answers false, and the other device's segments are still tried; the abort stays for the next
+// check. The tree's end logs the freeing of devices and segments.
+TEST_F(Baum, LastImageReadTriesEveryDeviceThroughAnAbort)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    std::string s = "<ListeDevice>\r\nDevice0\r\nDevice1\r\n</ListeDevice>\r\n";
+    for (const std::string d : {"Device0", "Device1"})
+        s += "<" + d + ">\r\n" + d + "Plugin\r\n</" + d + ">\r\n<" + d + "Plugin>\r\n" + d + "PluginFlash\r\n</" + d +
+             "Plugin>\r\n<" + d + "PluginFlash>\r\n" + sDaten + "\r\nH\r\n</" + d + "PluginFlash>\r\n";
+    s += "<H>\r\n:018400005526\r\n:00000001FF\r\n</H>\r\n";
+    z->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    z->pEtsDevice->Einlesen();
+    z->pEtsDevice->DatenErfassen();
+    z->dwProjektId = z->dwNewProjektId;
+    z->pEtsDevice->DatenWriteToFile("");
+    EXPECT_TRUE(z->pEtsDevice->DatenReadFromFile(""));
+
+    Umgebung.Meter().SetAbortFlag(true);
+    bool bGelesen = true;
+    EXPECT_NO_THROW(bGelesen = z->pEtsDevice->DatenReadFromFile(""));
+    EXPECT_FALSE(bGelesen);
+    EXPECT_THROW(z->ggfBenutzerAbbruch("Benutzer-Abbruch"), EBenutzerAbbruch);
+    z.reset();
+    const std::string sLog = Umgebung.Log();
+    std::size_t n = 0;
+    for (std::size_t i = sLog.find("OldData->Read: Fehler!"); i != std::string::npos; i = sLog.find("OldData->Read: Fehler!", i + 1))
+        ++n;
+    EXPECT_EQ(n, 2u) << sLog;
+    const std::size_t nGeraete = sLog.rfind("*** TEtsDevice::FreeListDevice\n");
+    ASSERT_NE(nGeraete, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("*** TDevice::FreeListSpeicher\n", nGeraete), std::string::npos);
+}
+
 } // namespace

@@ -176,6 +176,25 @@ TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
     EXPECT_EQ(TEibResult::Text(68), "EibResult-0x0044");
 }
 
+// The log's name is the user's own setting: a subfolder and ".." are joined to the work folder as
+// written, and the facade starts (it used to refuse any name with a folder in it).
+TEST_F(Facade, LogFileNameWithAFolderIsTakenAsWritten)
+{
+    std::filesystem::create_directories(Umgebung.Ordner() / "Logs");
+    for (const char* sName : {"Logs\\Zs.log", "Logs\\..\\Oben.log"})
+    {
+        Umgebung.SetzeProfil("Zielsystem", "LogDatei", sName);
+        std::unique_ptr<TZielsystem> z;
+        ASSERT_NO_THROW(z = Neu()) << sName;
+        EXPECT_EQ(z->pLog->sDatei, AnsiString(Umgebung.WorkDir()) + "\\" + sName);
+        z->pLog->Write("Eintrag");
+    }
+    std::ifstream f(Umgebung.Ordner() / "Logs" / "Zs.log");
+    const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(s.find(": Eintrag\n"), std::string::npos) << s;
+    EXPECT_TRUE(std::filesystem::exists(Umgebung.Ordner() / "Oben.log"));
+}
+
 TEST(Adm1, RecordsAndLimits)
 {
     TADM1 p(4000);
@@ -430,6 +449,124 @@ TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
     EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's probe and connect, then four tests at 1.1.6
 }
 
+// "title | text | detail | function" of the EZielsystem fn throws; "" when none.
+std::string GanzerFehler(const std::function<void()>& fn)
+{
+    try
+    {
+        fn();
+    }
+    catch (const EZielsystem& e)
+    {
+        return (e.sTitel + " | " + e.sText + " | " + e.sDetail + " | " + e.sFunktion).str();
+    }
+    return "";
+}
+
+// A coupler access whose every try fails: MaxRepeat tries, each followed by the pause and a reopened
+// communication, then its failure text as text and detail. With MaxRepeat 0 nothing is sent.
+TEST_F(Koppler, AccessesFailingAfterTheirTries)
+{
+    struct
+    {
+        const char* sOperation;
+        const char* sAufruf;   // the bus call of a try
+        std::function<void(TZielsystemEib&)> fn;
+        const char* sFehler;
+    } const aFaelle[] = {
+        {"ResetBcu", "ResetBcu", [](TZielsystemEib& m) { m.ResetBcu(0x1105); }, "ETS->EibGetRomMask"},
+        {"CheckBcuMaskenVersion", "GetRomMask", [](TZielsystemEib& m) { m.CheckBcuMaskenVersion(); },
+         "ETS->EibGetRomMask"},
+        {"CheckBcuHersteller", "ReadMemBlock", [](TZielsystemEib& m) { m.CheckBcuHersteller(); },
+         "ETS->EibReadMemBlock(BcuHersteller)"},
+        {"ReadBcuSyncRate", "ReadMemBlock", [](TZielsystemEib& m) { m.ReadBcuSyncRate(); },
+         "ETS->EibReadMemBlock(BcuSyncRate)"},
+        {"WriteBcuSyncRate", "WriteMemBlock", [](TZielsystemEib& m) { m.WriteBcuSyncRate(); },
+         "ETS->EibWriteMemBlock(BcuSyncRate)"},
+        {"ReadBcuConfigDes", "ReadMemBlock", [](TZielsystemEib& m) { m.ReadBcuConfigDes(); },
+         "ETS->EibReadMemBlock(BcuConfigDes)"},
+        {"WriteBcuConfigDes", "WriteMemBlock", [](TZielsystemEib& m) { m.WriteBcuConfigDes(); },
+         "ETS->EibWriteMemBlock(BcuConfigDes)"},
+    };
+    for (const char* sMaxRepeat : {"3", "0"})
+    {
+        Umgebung.SetzeProfil("ZielsystemEib", "MaxRepeat", sMaxRepeat);
+        const int nVersuche = std::atoi(sMaxRepeat);
+        auto z = Neu();
+        z->ggfInitEIB();
+        for (const auto& f : aFaelle)
+        {
+            SCOPED_TRACE(std::string(f.sOperation) + " MaxRepeat=" + sMaxRepeat);
+            Bus.KeineFehler();
+            Bus.Fehler({f.sAufruf, 1, 0x1202, true});
+            const int nAufrufe = Bus.Anzahl(f.sAufruf);
+            const int nStarts = Bus.Anzahl("StartComm");
+            const std::uint64_t nSchlaf = Uhr.SleptMs();
+            EXPECT_EQ(GanzerFehler([&] { f.fn(*z->pMediumEib); }),
+                      "EIB-Zielsystem | " + std::string(f.sFehler) + " | " + f.sFehler + " | TZielsystemEibBasis::" +
+                          f.sOperation);
+            EXPECT_EQ(Bus.Anzahl(f.sAufruf) - nAufrufe, nVersuche);
+            EXPECT_EQ(Bus.Anzahl("StartComm") - nStarts, nVersuche);
+            EXPECT_EQ(Uhr.SleptMs() - nSchlaf, 1000u * nVersuche);
+        }
+    }
+}
+
+// The media's refusals: EIB neither programs the application nor reads out (text and detail the
+// refusal, its log line first); the serial medium refuses all three, with an empty detail and
+// without a log line, and sends nothing. Its Connect succeeds every time.
+TEST_F(Facade, MediaRefusals)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    z->SetMedium(mdRS232);
+    z->ggfInitRS232();
+    const std::string sEib = "TZielsystemEib::";
+    const std::string sRs = "TZielsystemRS232::";
+    const std::string sEibNein = "Programmierung der Applikation wird von EIB nicht unterstützt!"_ansi.str();
+    const std::string sEibAus = "TZielsystemEib::Auslesen wird von EIB nicht unterstützt!"_ansi.str();
+    struct
+    {
+        std::function<void()> fn;
+        std::string sErwartet;
+        const char* sLog;   // "" for none
+    } const aFaelle[] = {
+        {[&] { z->pMediumEib->ProgApplication(); },
+         "EIB-Zielsystem | " + sEibNein + " | " + sEibNein + " | " + sEib + "ProgApplication",
+         "*** TZielsystemEib::ProgApplication"},
+        {[&] { z->pMediumEib->Auslesen(); }, "EIB-Zielsystem | " + sEibAus + " | " + sEibAus + " | " + sEib + "Auslesen",
+         "*** TZielsystemEib::Auslesen"},
+        {[&] { z->pMediumRS232->ProgPhysAddress(); },
+         "RS232-Zielsystem | " +
+             "Programmierung der physikalischen Adresse über RS232 ist nicht möglich!"_ansi.str() + " |  | " + sRs +
+             "ProgPhysAddress",
+         ""},
+        {[&] { z->pMediumRS232->ProgApplication(); },
+         "RS232-Zielsystem | " + "Programmierung der Applikation wird von RS232 nicht unterstützt!"_ansi.str() +
+             " |  | " + sRs + "ProgApplication",
+         ""},
+        {[&] { z->pMediumRS232->Auslesen(); },
+         "RS232-Zielsystem | " + "TZielsystemRS232::Auslesen wird von RS232 nicht unterstützt!"_ansi.str() +
+             " |  | " + sRs + "Auslesen",
+         ""},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sErwartet);
+        EXPECT_EQ(GanzerFehler(f.fn), f.sErwartet);
+        if (*f.sLog)
+        {
+            EXPECT_NE(Umgebung.Log().find(std::string(": ") + f.sLog + "\n"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(z->pMediumRS232->Connect());
+    EXPECT_TRUE(z->pMediumRS232->Connect());
+    EXPECT_TRUE(z->pMediumRS232->bConnected);
+    z->pMediumRS232->Disconnect();
+    EXPECT_FALSE(z->pMediumRS232->bConnected);
+    EXPECT_TRUE(Bus.Trace().empty());
+}
+
 TEST_F(Koppler, PhysicalAddressThroughEts)
 {
     auto z = Neu();
@@ -545,6 +682,33 @@ TEST_F(Protokoll, PageThatNoTryTransfersIsAChecksumFailure)
     EXPECT_EQ(Bus.Anzahl("ExecuteProcedure"), 3);
     EXPECT_GE(Uhr.SleptMs() - nSchlaf, 3u * (5000 + 2500));
     EXPECT_EQ(z->dwBytesWritten, nBytes);
+}
+
+// Every page reads its two pauses anew, with write-back: a setting changed while a request runs holds
+// for the pages made after it, and the page pauses what its own settings say.
+TEST_F(Protokoll, PageDelaysAreReadWithWriteBackForEveryPage)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    THexFileData img(0x6000, 0x61FF, 0, 0xFF, 0);
+    img.Insert(0x6003, static_cast<std::uint8_t>(0x12));
+    img.Insert(0x6103, static_cast<std::uint8_t>(0x34));
+    TDownloadEibPage erste(z.get(), &img, 0x6000, 0x100, 0);
+    EXPECT_NE(Umgebung.Profil().find("DelayAfter0x100Block=100\r\n"), std::string::npos) << Umgebung.Profil();
+    EXPECT_NE(Umgebung.Profil().find("DelayAfterEibError=2500\r\n"), std::string::npos);
+    Umgebung.SetzeProfil("Zielsystem", "DelayAfter0x100Block", "07");
+    Umgebung.SetzeProfil("Zielsystem", "DelayAfterEibError", "3");
+    TDownloadEibPage zweite(z.get(), &img, 0x6100, 0x100, 1);
+    EXPECT_NE(Umgebung.Profil().find("DelayAfter0x100Block=7\r\n"), std::string::npos) << Umgebung.Profil();
+    EXPECT_EQ(erste.dwDelayAfter0x100Block, 100u);
+
+    zweite.Erstellung();
+    z->DownloadStart(0x6000, 0x200, edmCopy, 0xFF, "");
+    Bus.Fehler({"ExecuteProcedure", 1, 5});
+    const std::uint64_t nSchlaf = Uhr.SleptMs();
+    zweite.Uebertragung();
+    // The procedure's own 5000 ms after its failed try, then the page's 3 and 7 ms.
+    EXPECT_EQ(Uhr.SleptMs() - nSchlaf, 5000u + 3 + 7);
 }
 
 } // namespace

@@ -145,7 +145,10 @@ private:
     // Reads the module-driver or the module table (entry size, maximum setting) into pTabelle.
     void ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int nAdressOffset, int nEintrag,
                      const char* sMaxKey, std::uint16_t wMaxDefault, int nText);
-    // The wanted firmware version of the profile; EZielsystem when it is empty or 0 (not set).
+    // The wanted firmware version of the profile as its text stands; EZielsystem when it is empty or
+    // 0 (not set).
+    AnsiString SollFirmwareText(const char* sFunktion);
+    // The same as a number; a text that is no number raises the conversion's error.
     std::uint16_t SollFirmware(const char* sFunktion);
     // Loads the new firmware (and the present version's image where bMitAlt), downloads it and
     // restarts the panel's application; nothing when no new image was loaded.

@@ -93,14 +93,19 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
     }
 }
 
-std::uint16_t TKavZielsystem::SollFirmware(const char* sFunktion)
+AnsiString TKavZielsystem::SollFirmwareText(const char* sFunktion)
 {
     const AnsiString sKey = SollFirmwareKey();
     const AnsiString sWert = pZielsystem->pProfile->ProfileRW("Zielsystem", sKey, "");
     // The facade's system information writes a missing key back as "0": version 0 means "not set".
     if (sWert.IsEmpty() || StrToIntDef(sWert, -1) == 0)
         ZS_THROW(KavZielsystemText(23001), "Error", "[Zielsystem]" + sKey + "=''", sQuelle, sFunktion);
-    return static_cast<std::uint16_t>(StrToInt(sWert));
+    return sWert;
+}
+
+std::uint16_t TKavZielsystem::SollFirmware(const char* sFunktion)
+{
+    return static_cast<std::uint16_t>(StrToInt(SollFirmwareText(sFunktion)));
 }
 
 std::unique_ptr<TMemoryStream> TKavZielsystem::FirmwareLoadFromFile()
@@ -110,7 +115,8 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::FirmwareLoadFromFile()
     AnsiString sVersion;
     try
     {
-        sVersion = AnsiString(unsigned(SollFirmware(sFunktion)));
+        // The version is the key of its file as the user wrote it: "023" names the key "023".
+        sVersion = SollFirmwareText(sFunktion);
     }
     catch (const EZielsystem&)
     {

@@ -367,6 +367,8 @@ protected:
     // The next request downloads b at once: no further box, the panel equal to b's images, both
     // devices with the request's id and its last-image file.
     void DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b);
+    // A panel with firmware 24 and two drivers after one clean download; its description.
+    ZsTest::TSynthBeschreibung NachEinemDownload();
 
     TTestClock Uhr;
     TScriptedDialogsGuard Dialogs;
@@ -466,6 +468,16 @@ bool Anfrage(TKavZielsystem& z, const std::function<bool(TKavZielsystem&)>& fnCo
     return true;
 }
 
+ZsTest::TSynthBeschreibung PanelTest::NachEinemDownload()
+{
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    FirmwareImPanel(24);
+    const ZsTest::TSynthBeschreibung a = Beschreibung(24, aZweiTreiber);
+    auto z = Neu();
+    EXPECT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, a, 2); }));
+    return a;
+}
+
 void PanelTest::DownloadGelingtSofort(const ZsTest::TSynthBeschreibung& b)
 {
     const std::size_t nBoxen = Dialogs->Shown().size();
@@ -557,6 +569,32 @@ const RecFirmwareFall aFirmwareFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FirmwarePhase, ::testing::ValuesIn(aFirmwareFaelle),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// The wanted version names its file's key as the user wrote it: "024" reads the key "024", not "24".
+TEST_F(PanelTest, WantedFirmwareFileIsLookedUpByTheVersionTextAsWritten)
+{
+    Satz(FirmwareSatz({24}, 24));
+    Profil("Zielsystem", "System.Soll.wFirmware0", "024");
+    auto z = Neu();
+    const std::string sFehler = [&] {
+        try
+        {
+            z->FirmwareLoadFromFile();
+        }
+        catch (const KavUlvoZielsystem::EZielsystem& e)
+        {
+            return (e.sText + " | " + e.sDetail).str();
+        }
+        return std::string();
+    }();
+    EXPECT_EQ(sFehler, Ansi("Kein Firmware-Pfad definiert! | UserFirmwareVersion =024").str());
+    Profil("UserBiosFirmware", "024", TSynthFirmware::FirmwareDatei(24));
+    Profil("UserBiosFirmware", "24", "");
+    const auto pBild = z->FirmwareLoadFromFile();
+    ASSERT_TRUE(pBild);
+    EXPECT_EQ(static_cast<std::uintmax_t>(pBild->Size()),
+              std::filesystem::file_size(Umgebung.Ordner() / TSynthFirmware::FirmwareDatei(24)));
+}
 
 TEST_F(PanelTest, DownloadIntoAnErasedPanelThenOneByteInFast)
 {
@@ -1375,6 +1413,31 @@ TEST_F(PanelTest, ReadOutFailingAtTheTablesLeavesTheApplicationStopped)
     EXPECT_TRUE(Panel().bAnwendung);
 }
 
+// The user's Cancel while the application start, the download's last bus command, is under way: the
+// first abort check after it is the last-image write's. The box is the user's abort, as anywhere else,
+// and no last-image file is written for the new id.
+TEST_F(PanelTest, CancelDuringTheLastImageWriteShowsTheAbort)
+{
+    ZsTest::TSynthBeschreibung b = NachEinemDownload();
+    b.Setze("UserSoftwareRBGEEPROM", 0x0291, 0x99);
+    Dialogs->Expect(IDOK, "Kav", "Benutzer-Abbruch");
+    auto z = Neu();
+    EXPECT_FALSE(Anfrage(*z, [&](TKavZielsystem& k) {
+        Kompilieren(k, b, 2);
+        FehlerBus.AbbruchBei("B", 1, [&] { Umgebung.Meter().SetAbortFlag(true); });
+        return true;
+    }));
+    EXPECT_EQ(FehlerBus.Treffer(), 1);
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown().back().sDetail.str(), "Benutzer-Abbruch");
+    const std::string sLog = Umgebung.Log();
+    const std::size_t nSchreiben = sLog.find("*** TEtsDevice::DatenWriteToFile");
+    ASSERT_NE(nSchreiben, std::string::npos);
+    EXPECT_NE(sLog.find(": Benutzer-Abbruch: Benutzer-Abbruch\n", nSchreiben), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("NewData->Write"), std::string::npos);
+    EXPECT_FALSE(LetztesBild(z->pZielsystem->dwNewProjektId));
+}
+
 // One fault of the panel during one phase of a request that updates the firmware (23 -> 24) and
 // downloads: the request either fails with a box and leaves the panel consistent with the
 // last-image file its id names, or succeeds and the panel holds the new image; a clean rerun then
@@ -1543,13 +1606,7 @@ class DownloadAfterAFault : public PanelTest, public ::testing::WithParamInterfa
 TEST_P(DownloadAfterAFault, SucceedsAtOnceAndThePanelEqualsItsImages)
 {
     const RecNachFehlerFall& f = GetParam();
-    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
-    FirmwareImPanel(24);
-    const ZsTest::TSynthBeschreibung a = Beschreibung(24, aZweiTreiber);
-    {
-        auto z = Neu();
-        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, a, 2); }));
-    }
+    const ZsTest::TSynthBeschreibung a = NachEinemDownload();
     ZsTest::TSynthBeschreibung b = a;
     b.Fuelle("UserSoftwareRBG", 0x10300, 0x1030F, 0x91);
     b.Setze("UserSoftwareRBGEEPROM", 0x0150, 0x98);

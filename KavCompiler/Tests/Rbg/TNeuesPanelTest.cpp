@@ -258,6 +258,26 @@ TEST_F(TNeuesPanelTest, LightSceneFindings)
     ErwarteBefund(sWo, "Zu viele Objekte für die Lichtszenenfkt"_ansi, [&] { Bauen(Objekte(22)); });
 }
 
+// The block needs the panel's delay timer (function 18) and status variable (function 9), also
+// without scenes; a panel that lacks one is refused before a byte is appended.
+TEST_F(TNeuesPanelTest, LightSceneBlockWithoutItsTimerOrVariable)
+{
+    const char* sWo = "TParameterRBGLichtszenen::Erstellen()";
+    auto Statt = [&](const TSatz& Alt, const TSatz& Neu) {
+        std::string s = NeuesPanel();
+        const std::size_t n = s.find(Alt.Zeile());
+        EXPECT_NE(n, std::string::npos);
+        return s.replace(n, Alt.Zeile().size(), Neu.Zeile());
+    };
+    ErwarteBefund(sWo, "Keine Variable für wNrLichtszVerzTimer gefunden!"_ansi,
+                  [&] { Bauen(Statt(Timer(238, hRbg, 18), Timer(238, hRbg, 19))); });
+    ErwarteBefund(sWo, "Keine Variable für wNrLichtszStatusVar gefunden!"_ansi,
+                  [&] { Bauen(Statt(Variable(249, hRbg, 9), Variable(249, hRbg, 12))); });
+    // The timer of another module does not count either.
+    ErwarteBefund(sWo, "Keine Variable für wNrLichtszVerzTimer gefunden!"_ansi,
+                  [&] { Bauen(Statt(Timer(238, hRbg, 18), Timer(238, hSystem, 18))); });
+}
+
 // Scene numbers outside 1 to 8 or used twice indexed past or into the eight slots, and more than 24
 // side records past the twelve outputs; each is a finding now.
 TEST_F(TNeuesPanelTest, SceneNumbersAndOutputsBeyondTheSlots)
