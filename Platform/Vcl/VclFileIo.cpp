@@ -144,6 +144,9 @@ TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
         throw EFOpenError("Cannot open file \"" + sFileName + "\". A symbolic link stands at its name");
     if (bStat && !S_ISREG(st.st_mode))
         throw EFOpenError("Cannot open file \"" + sFileName + "\". It is not a regular file");
+    // A hard link is a link at the name too: what is written would change the file under its other name.
+    if (bStat && st.st_nlink > 1)
+        throw EFOpenError("Cannot open file \"" + sFileName + "\". Another name links to the same file (a hard link)");
     if (fd.Get() < 0)
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, nErrno));
     if (::fcntl(fd.Get(), F_SETFL, nAccess & O_APPEND) != 0)
