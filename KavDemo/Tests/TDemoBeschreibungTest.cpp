@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using KavDemo::TDemoAblauf;
@@ -111,6 +115,28 @@ TEST(TDemoAblauf, SummaryNumberFormats)
     EXPECT_EQ(TDemoAblauf::Tausender(1234567), "1,234,567");
     EXPECT_EQ(TDemoAblauf::Sekunden(48'300'000), "48.3 s");
     EXPECT_EQ(TDemoAblauf::Sekunden(49'999), "0.0 s");
+}
+
+// The images are the demo's own names: a link at one is replaced by the image, and the file it
+// named keeps its bytes.
+TEST(TDemoBeschreibung, ALinkAtAnImagesNameIsReplaced)
+{
+    namespace fs = std::filesystem;
+    std::string sVorlage = (fs::temp_directory_path() / "kav-bilder-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
+    const fs::path Ordner = sVorlage;
+    std::ofstream(Ordner / "ets2.db", std::ios::binary) << "kostbar";
+    fs::create_symlink(Ordner / "ets2.db", Ordner / "UserSoftwareRBGEEPROM.hex");
+
+    TDemoBeschreibung::AusText(Text(":020100000102FA"), "a").SchreibeBilder(Ordner);
+    const auto Lies = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_FALSE(fs::is_symlink(Ordner / "UserSoftwareRBGEEPROM.hex"));
+    EXPECT_NE(Lies(Ordner / "UserSoftwareRBGEEPROM.hex").find(":020100000102FA"), std::string::npos);
+    EXPECT_EQ(Lies(Ordner / "ets2.db"), "kostbar");
+    fs::remove_all(Ordner);
 }
 
 } // namespace
