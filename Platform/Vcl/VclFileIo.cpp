@@ -97,7 +97,8 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
     for (int nTry = 0; nTry < 100 && fdRaw < 0; ++nTry)
     {
         sTemp = sTarget + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_nCounter++) + ".tmp";
-        fdRaw = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Only a new file: anything standing at the temporary name, a link too, is never opened.
+        fdRaw = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fdRaw < 0 && errno != EEXIST)
             break;
     }
