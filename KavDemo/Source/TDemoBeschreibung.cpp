@@ -1,5 +1,6 @@
 #include "TDemoBeschreibung.h"
 
+#include "Paths.h"
 #include "VclFileIo.h"
 
 #include <cstdio>
@@ -251,7 +252,7 @@ void TDemoBeschreibung::SchreibeBilder(const std::filesystem::path& Ordner) cons
         const bool bS = b.sText.find("\nS1") != std::string::npos || b.sText.rfind("S", 0) == 0;
         // The demo's own name: a link standing there is replaced, never written through.
         const auto p = Ordner / (b.sName + (bS ? ".s19" : ".hex"));
-        VclFileIo::WriteWholeFile(AnsiString(p.string()), b.sText, VclFileIo::TNameOf::Program);
+        VclFileIo::WriteWholeFile(SystemPath(p.string()), b.sText, VclFileIo::TNameOf::Program);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 void Datei(const std::filesystem::path& p, const std::string& s)
 {
     std::filesystem::create_directories(p.parent_path());
-    VclFileIo::WriteWholeFile(AnsiString(p.string()), s, VclFileIo::TNameOf::Program);
+    VclFileIo::WriteWholeFile(SystemPath(p.string()), s, VclFileIo::TNameOf::Program);
 }
 
 } // namespace

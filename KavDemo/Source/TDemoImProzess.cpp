@@ -100,7 +100,7 @@ int TDemoImProzess::Reconstruct(long lMode, const std::filesystem::path& Pfad)
 void TDemoImProzess::AendereKontrast()
 {
     const auto Datei = m_o.Basis / "change.script";
-    VclFileIo::WriteWholeFile(AnsiString(Datei.string()),
+    VclFileIo::WriteWholeFile(SystemPath(Datei.string()),
                               std::string("select ") + TDemoAblauf::pszDisplayTyp + " \"Display\"\nset \"Kontrast\" \"" +
                                   TDemoAblauf::pszKontrastNeu + "\"\n",
                               VclFileIo::TNameOf::Program);

@@ -3,6 +3,7 @@
 #include "Process.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
+#include "Paths.h"
 #include "VclFileIo.h"
 
 #include <cstdio>
@@ -115,7 +116,7 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
     if (!Art.sSkript.empty())
     {
         const auto p = m_o.Basis / "edit.script";
-        VclFileIo::WriteWholeFile(AnsiString(p.string()), Art.sSkript, VclFileIo::TNameOf::Program);
+        VclFileIo::WriteWholeFile(SystemPath(p.string()), Art.sSkript, VclFileIo::TNameOf::Program);
         env["KAV_USER_SCRIPT"] = p.string();
     }
     for (const auto& [k, v] : Art.mapEnv)
