@@ -1,5 +1,8 @@
 #include "TDemoBeschreibung.h"
 
+#include "Paths.h"
+#include "VclFileIo.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -247,11 +250,9 @@ void TDemoBeschreibung::SchreibeBilder(const std::filesystem::path& Ordner) cons
     for (const RecBlock& b : m_Bloecke)
     {
         const bool bS = b.sText.find("\nS1") != std::string::npos || b.sText.rfind("S", 0) == 0;
+        // The demo's own name: a link standing there is replaced, never written through.
         const auto p = Ordner / (b.sName + (bS ? ".s19" : ".hex"));
-        std::ofstream f(p, std::ios::binary);
-        f << b.sText;
-        if (!f.flush())
-            throw std::runtime_error("cannot write " + p.string());
+        VclFileIo::WriteWholeFile(SystemPath(p.string()), b.sText, VclFileIo::TNameOf::Program);
     }
 }
 

@@ -4,9 +4,9 @@
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2Profil.h"
+#include "VclFileIo.h"
 #include "ZeichensatzText.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace KavDemo {
@@ -16,10 +16,7 @@ namespace {
 void Datei(const std::filesystem::path& p, const std::string& s)
 {
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << s;
-    if (!f.flush())
-        throw std::runtime_error("cannot write " + p.string());
+    VclFileIo::WriteWholeFile(SystemPath(p.string()), s, VclFileIo::TNameOf::Program);
 }
 
 } // namespace

@@ -20,9 +20,9 @@
 #include "TPanelSimBus.h"
 #include "TZielsystem.h"
 #include "TZielsystemEib.h"
+#include "VclFileIo.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 namespace KavDemo {
@@ -100,8 +100,10 @@ int TDemoImProzess::Reconstruct(long lMode, const std::filesystem::path& Pfad)
 void TDemoImProzess::AendereKontrast()
 {
     const auto Datei = m_o.Basis / "change.script";
-    std::ofstream(Datei) << "select " << TDemoAblauf::pszDisplayTyp << " \"Display\"\nset \"Kontrast\" \""
-                         << TDemoAblauf::pszKontrastNeu << "\"\n";
+    VclFileIo::WriteWholeFile(SystemPath(Datei.string()),
+                              std::string("select ") + TDemoAblauf::pszDisplayTyp + " \"Display\"\nset \"Kontrast\" \"" +
+                                  TDemoAblauf::pszKontrastNeu + "\"\n",
+                              VclFileIo::TNameOf::Program);
     Skript(Datei);
 }
 

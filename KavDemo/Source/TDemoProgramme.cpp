@@ -3,6 +3,8 @@
 #include "Process.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
+#include "Paths.h"
+#include "VclFileIo.h"
 
 #include <cstdio>
 #include <fstream>
@@ -114,7 +116,7 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
     if (!Art.sSkript.empty())
     {
         const auto p = m_o.Basis / "edit.script";
-        std::ofstream(p, std::ios::binary) << Art.sSkript;
+        VclFileIo::WriteWholeFile(SystemPath(p.string()), Art.sSkript, VclFileIo::TNameOf::Program);
         env["KAV_USER_SCRIPT"] = p.string();
     }
     for (const auto& [k, v] : Art.mapEnv)

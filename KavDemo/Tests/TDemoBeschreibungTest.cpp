@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -140,6 +143,28 @@ TEST(TDemoAblauf, SummaryRatiosCarryTheirOwnGoals)
                           "difference/floor 4.00 (its read-out and checks included: no goal)",
                           "difference without read-out and required checks/floor 1.00 (goal: at most 1.25)"}))
         << s;
+}
+
+// The images are the demo's own names: a link at one is replaced by the image, and the file it
+// named keeps its bytes.
+TEST(TDemoBeschreibung, ALinkAtAnImagesNameIsReplaced)
+{
+    namespace fs = std::filesystem;
+    std::string sVorlage = (fs::temp_directory_path() / "kav-bilder-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
+    const fs::path Ordner = sVorlage;
+    std::ofstream(Ordner / "ets2.db", std::ios::binary) << "kostbar";
+    fs::create_symlink(Ordner / "ets2.db", Ordner / "UserSoftwareRBGEEPROM.hex");
+
+    TDemoBeschreibung::AusText(Text(":020100000102FA"), "a").SchreibeBilder(Ordner);
+    const auto Lies = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_FALSE(fs::is_symlink(Ordner / "UserSoftwareRBGEEPROM.hex"));
+    EXPECT_NE(Lies(Ordner / "UserSoftwareRBGEEPROM.hex").find(":020100000102FA"), std::string::npos);
+    EXPECT_EQ(Lies(Ordner / "ets2.db"), "kostbar");
+    fs::remove_all(Ordner);
 }
 
 } // namespace

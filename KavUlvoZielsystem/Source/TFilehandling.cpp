@@ -9,7 +9,22 @@
 #include "TZielsystemProfile.h"
 #include "ZielsystemTexte.h"
 
+#include <sys/stat.h>
+
 namespace KavUlvoZielsystem {
+
+namespace {
+
+// Something other than a folder stands at the name: a file, or a symbolic link whatever it names
+// (also a dangling one, or one naming a folder). The last-image file's name is the program's own,
+// so such a link is deleted like the file, never followed.
+bool AmNamen(const std::string& sPfad)
+{
+    struct stat st{};
+    return ::lstat(sPfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
 
 AnsiString TFilehandling::ProjektPfad()
 {
@@ -43,7 +58,7 @@ void TFilehandling::WriteNewDataToFile(TMemoryStream* pStream)
     // Written to a temporary file first: the old file is replaced only by a complete new one.
     const AnsiString sTemp = AnsiString(sNativ + ".tmp");
     pStream->SaveToFile(sTemp, VclFileIo::TNameOf::Program);
-    if (FileExists(AnsiString(sNativ)))
+    if (AmNamen(sNativ))
     {
         sText.printf("FileExists(): \"%s\"", sPfad.c_str());
         log.Write(sText);

@@ -63,23 +63,35 @@ TEST_F(Facade, LastImageFileNameAndFolder)
 }
 
 // The last-image file and the new file written beside it are the program's own names: a link at
-// either is replaced, and the file it named keeps its bytes.
+// either is replaced, whatever it names (a file, which keeps its bytes, a folder or nothing).
 TEST_F(Facade, ALinkAtTheLastImageFileOrItsNewFileIsReplaced)
 {
+    namespace fs = std::filesystem;
     auto z = Neu();
-    const std::filesystem::path Ziel = Umgebung.Ordner() / "ets2.db";
+    const fs::path Datei = Umgebung.Ordner() / TFilehandling::MakeFileName(z->dwNewProjektId).str();
+    const fs::path Ziel = Umgebung.Ordner() / "ets2.db";
+    const fs::path Ordner = Umgebung.Ordner() / "Ordner";
     std::ofstream(Ziel, std::ios::binary) << "kostbar";
-    const std::filesystem::path Datei = Umgebung.Ordner() / TFilehandling::MakeFileName(z->dwNewProjektId).str();
-    for (const char* pszEnde : {"", ".tmp"})
-        std::filesystem::create_symlink(Ziel, Datei.string() + pszEnde);
-    TMemoryStream Neu;
-    Neu.WriteBuffer("<x>\r\n</x>\r\n", 10);
-    z->pFilehandling->WriteNewDataToFile(&Neu);
-    EXPECT_FALSE(std::filesystem::is_symlink(Datei));
-    EXPECT_EQ(std::filesystem::file_size(Datei), 10u);
-    EXPECT_FALSE(std::filesystem::exists(Datei.string() + ".tmp"));
+    fs::create_directory(Ordner);
+    for (const fs::path& Wohin : {Ziel, Umgebung.Ordner() / "fehlt", Ordner})
+    {
+        SCOPED_TRACE(Wohin.string());
+        for (const char* pszEnde : {"", ".tmp"})
+        {
+            fs::remove(Datei.string() + pszEnde);
+            fs::create_symlink(Wohin, Datei.string() + pszEnde);
+        }
+        TMemoryStream Neu;
+        Neu.WriteBuffer("<x>\r\n</x>\r\n", 10);
+        z->pFilehandling->WriteNewDataToFile(&Neu);
+        EXPECT_FALSE(fs::is_symlink(Datei));
+        EXPECT_EQ(fs::file_size(Datei), 10u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Datei.string() + ".tmp")));
+    }
     std::ifstream f(Ziel, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "kostbar");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Umgebung.Ordner() / "fehlt")));
+    EXPECT_TRUE(fs::is_empty(Ordner));
 }
 
 TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)

@@ -97,7 +97,8 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
     for (int nTry = 0; nTry < 100 && fdRaw < 0; ++nTry)
     {
         sTemp = sTarget + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_nCounter++) + ".tmp";
-        fdRaw = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Only a new file: anything standing at the temporary name, a link too, is never opened.
+        fdRaw = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fdRaw < 0 && errno != EEXIST)
             break;
     }
@@ -144,6 +145,9 @@ TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
         throw EFOpenError("Cannot open file \"" + sFileName + "\". A symbolic link stands at its name");
     if (bStat && !S_ISREG(st.st_mode))
         throw EFOpenError("Cannot open file \"" + sFileName + "\". It is not a regular file");
+    // A hard link is a link at the name too: what is written would change the file under its other name.
+    if (bStat && st.st_nlink > 1)
+        throw EFOpenError("Cannot open file \"" + sFileName + "\". Another name links to the same file (a hard link)");
     if (fd.Get() < 0)
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, nErrno));
     if (::fcntl(fd.Get(), F_SETFL, nAccess & O_APPEND) != 0)

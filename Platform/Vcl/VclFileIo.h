@@ -70,8 +70,8 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
 
 // Opens a file of the program's own (a name it forms itself) in place, created if missing: a log
 // appended to (nAccess O_WRONLY | O_APPEND), a lock file (O_RDWR). Never through a symbolic link at
-// the name, and only a regular file: anything else raises EFOpenError naming the file and what
-// stands at its name.
+// the name, and only a regular file that has no other name (hard link): anything else raises
+// EFOpenError naming the file and what stands at its name.
 TFd OpenOwnFile(const AnsiString& sFileName, int nAccess);
 
 // "Cannot open file "x". reason"

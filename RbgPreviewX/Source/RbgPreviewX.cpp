@@ -1,10 +1,12 @@
 #include "RbgPreviewX.h"
+#include "Exception.h"
 
 #include "TCtrlCharacterSet.h"
 #include "TDlgKavPreviewProxy.h"
 #include "TEnumProcessorProxy.h"
 #include "TKlassenFabrik.h"
 #include "TQtDispatch.h"
+#include "VclFileIo.h"
 
 #include <QApplication>
 #include <QMetaEnum>
@@ -13,7 +15,6 @@
 
 #include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace RbgPreviewX {
@@ -189,30 +190,19 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
 }
 
 // Writes the interface description (Schnittstellenbeschreibung) into the file pszDatei; the file is
-// replaced only when the whole text was written.
+// replaced only when the whole text was written. The name is the caller's, taken as given (a link
+// there is followed); the new file beside it is only ever a new one.
 extern "C" __attribute__((visibility("default"))) HRESULT DllWriteInterfaceDescription(const char* pszDatei)
 {
     if (!pszDatei || !*pszDatei)
         return E_INVALIDARG;
-    const std::filesystem::path Ziel(pszDatei);
-    std::filesystem::path Neu = Ziel;
-    Neu += ".tmp";
+    try
     {
-        std::ofstream f(Neu, std::ios::binary | std::ios::trunc);
-        f << RbgPreviewX::Schnittstellenbeschreibung();
-        f.close();
-        if (!f)
-        {
-            std::error_code ec;
-            std::filesystem::remove(Neu, ec);
-            return STG_E_WRITEFAULT;
-        }
+        VclFileIo::WriteWholeFile(AnsiString(pszDatei), RbgPreviewX::Schnittstellenbeschreibung(),
+                                  VclFileIo::TNameOf::User);
     }
-    std::error_code ec;
-    std::filesystem::rename(Neu, Ziel, ec);
-    if (ec)
+    catch (const Exception&)
     {
-        std::filesystem::remove(Neu, ec);
         return STG_E_WRITEFAULT;
     }
     return S_OK;

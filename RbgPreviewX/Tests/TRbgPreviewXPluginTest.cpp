@@ -184,6 +184,17 @@ TEST_F(TPluginTest, InterfaceDescriptionListsEnumerationsPropertiesMembersAndEve
     std::filesystem::remove(Datei);
     EXPECT_EQ(fn(""), E_INVALIDARG);
     EXPECT_EQ(fn((Registry.parent_path() / "kein-ordner-da" / "x.idl").c_str()), STG_E_WRITEFAULT);
+    // A link beside the file, at a name a temporary file could take, is never written through.
+    const std::filesystem::path Ziel = Registry.parent_path() / ("kostbar" + std::to_string(::getpid()));
+    std::ofstream(Ziel, std::ios::binary) << "kostbar";
+    std::filesystem::create_symlink(Ziel, Datei.string() + ".tmp");
+    EXPECT_EQ(fn(Datei.c_str()), S_OK);
+    {
+        std::ifstream z(Ziel, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(z), {}), "kostbar");
+    }
+    for (const auto& p : {Datei, Ziel, std::filesystem::path(Datei.string() + ".tmp")})
+        std::filesystem::remove(p);
     for (const char* s :
          {"library RbgPreviewX {B2300433-5298-4351-9DA8-64879AF9B412}\n",
           "\ncoclass Vexa_Bramwel_KavRbgPreview {2B4D2CB6-B211-416D-8C7A-6A6ADC222AAC}\n"

@@ -126,6 +126,8 @@ const RecOeffnenFall aOeffnenFaelle[] = {
      "A symbolic link stands at its name"},
     {"DanglingLink", [](const auto& o, const auto& n) { std::filesystem::create_symlink(o / "fehlt", n); },
      "A symbolic link stands at its name"},
+    {"HardLinkToAFile", [](const auto& o, const auto& n) { std::filesystem::create_hard_link(o / "ziel.db", n); },
+     "Another name links to the same file (a hard link)"},
     {"Fifo", [](const auto&, const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }, "It is not a regular file"},
     {"Folder", [](const auto&, const auto& n) { std::filesystem::create_directory(n); }, "It is not a regular file"},
 };
