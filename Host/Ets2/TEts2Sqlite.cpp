@@ -188,18 +188,21 @@ TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen
                                  "-journal\") it must fit the folder's " + AnsiString(static_cast<int>(nMax)) +
                                  " bytes, so at most " + AnsiString(static_cast<int>(nMax - static_cast<long>(nSeite))));
     }
-    bool bImmutable = eOpen == TEnumOpen::Inspect;
+    // A write-ahead log that holds changes is part of the database: the file alone may be half
+    // updated from it (a move of the log into the file that a full disk cut short), so it is never
+    // read without it.
+    struct stat stLog{};
+    const bool bLogHaeltAenderungen = ::stat((sPath + "-wal").c_str(), &stLog) == 0 && stLog.st_size > 0;
+    bool bImmutable = eOpen == TEnumOpen::Inspect && !bLogHaeltAenderungen;
     if (eOpen == TEnumOpen::ReadOnly)
     {
         // SQLite reads a database in WAL mode through side files beside it; where none can be made
         // and no log holds changes, the file alone is the whole database.
         const std::filesystem::path folder = std::filesystem::path(sPath).parent_path();
-        struct stat st{};
-        bImmutable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 &&
-                     ::stat((sPath + "-wal").c_str(), &st) != 0;
+        bImmutable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && !bLogHaeltAenderungen;
     }
     const int nFlags = bImmutable                    ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                       : eOpen == TEnumOpen::ReadOnly ? SQLITE_OPEN_READONLY
+                       : eOpen == TEnumOpen::ReadOnly || eOpen == TEnumOpen::Inspect ? SQLITE_OPEN_READONLY
                        : eOpen == TEnumOpen::Create   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                       : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(bImmutable ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);

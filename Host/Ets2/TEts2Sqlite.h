@@ -56,9 +56,10 @@ class TEts2SqlVerbindung
 public:
     // Create: opens the file, made when missing. Existing: opens a file that is there. Inspect: reads
     // the file without any lock, journal or side file (SQLite's immutable mode), for looking at a
-    // file that must stay byte for byte as it is. ReadOnly: reads a file that is there and writes
+    // file that must stay byte for byte as it is; beside a write-ahead log that holds changes it
+    // reads the file with its log, as ReadOnly does. ReadOnly: reads a file that is there and writes
     // nothing; in a folder that cannot be written (no side files can be made there) and without a
-    // write-ahead log beside the file, it reads the file as Inspect does. sPath is a path of this
+    // write-ahead log that holds changes, it reads the file alone. sPath is a path of this
     // machine, used as it is.
     enum class TEnumOpen { Create, Existing, Inspect, ReadOnly };
 

@@ -1006,6 +1006,43 @@ TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
     EXPECT_EQ(nLines, 3) << run.Errors();
 }
 
+// Mended: when the disk filled up while SQLite moved a stand-in's committed changes from the log
+// into the database file (at its close), the file alone was left half moved (its header already
+// counting pages it could not append), and the next start read the file without its log and
+// refused the project as "database disk image is malformed". The full disk is a file-size limit at
+// the database's size, laid on one add-device after the other until one leaves its log behind.
+TEST(KavEts2Test, ADatabaseWhoseLogCouldNotBeMovedIntoItOnAFullDiskIsOpened)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    TTestFolder capture;
+    std::string sDevices = "1.1.5";
+    std::error_code ec;
+    for (int n = 6; n < 40 && !(fs::file_size(d / "ets2.db-wal", ec) > 0 && !ec); ++n)
+    {
+        const std::string sAdresse = "1.1." + std::to_string(n);
+        TTestProcess run({"/usr/bin/prlimit", "--fsize=" + std::to_string(fs::file_size(d / "ets2.db")), KAV_ETS2_PROGRAM,
+                          "add-device", sAdresse, "--name", std::string(200, 'x')},
+                         {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                         d.string());
+        ASSERT_EQ(run.Wait(), 0) << run.Errors();
+        sDevices += " " + sAdresse;
+    }
+    ASSERT_GT(fs::file_size(d / "ets2.db-wal", ec), 0u) << "no add-device left its log behind";
+
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_EQ(list.sErr, "");
+    std::string sListed;
+    std::istringstream lines(list.sOut);
+    for (std::string sLine; std::getline(lines, sLine);)
+        if (const auto nPos = sLine.find("device "); nPos != std::string::npos)
+            sListed += (sListed.empty() ? "" : " ") + sLine.substr(nPos + 7, sLine.find(' ', nPos + 7) - nPos - 7);
+    EXPECT_EQ(sListed, sDevices) << list.sOut;
+}
+
 // The refusal of open files leaves the user's own streams alone: --out /dev/stdout writes the blob
 // where standard output goes (here a file).
 TEST(KavEts2Test, BlobOutToStandardOutputIsWritten)
