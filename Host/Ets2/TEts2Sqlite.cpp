@@ -56,6 +56,7 @@ TEts2SqlAnweisung& TEts2SqlAnweisung::BindNull(int nIndex)
 
 bool TEts2SqlAnweisung::Step()
 {
+    m_db.PruefeTransaktion();
     const int rc = sqlite3_step(m_pStmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -234,6 +235,7 @@ TEts2SqlVerbindung::~TEts2SqlVerbindung()
 
 void TEts2SqlVerbindung::ExecuteFixed(const char* pszSql)
 {
+    PruefeTransaktion();
     char* pszErr = nullptr;
     if (sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, &pszErr) != SQLITE_OK)
     {
@@ -266,10 +268,20 @@ void TEts2SqlVerbindung::Fail(const char* pszContext) const
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 
+void TEts2SqlVerbindung::PruefeTransaktion() const
+{
+    if (m_bTransaktion && sqlite3_get_autocommit(m_pDb) != 0)
+        throw EEts2Datenbank("project database '" + PathText()
+                             + "': the transaction in progress was rolled back by SQLite after an earlier error; "
+                               "nothing of it is kept, nor is anything more written as a part of it");
+}
+
 TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db)
-    : m_db(db), m_bInnen(sqlite3_get_autocommit(db.Handle()) == 0)
+    : m_db(db), m_bInnen(db.m_bTransaktion || sqlite3_get_autocommit(db.Handle()) == 0)
 {
     m_db.ExecuteFixed(m_bInnen ? "SAVEPOINT innen" : "BEGIN IMMEDIATE");
+    if (!m_bInnen)
+        m_db.m_bTransaktion = true;
 }
 
 TEts2SqlTransaktion::~TEts2SqlTransaktion()
@@ -282,12 +294,16 @@ TEts2SqlTransaktion::~TEts2SqlTransaktion()
         else
             sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (!m_bInnen)
+        m_db.m_bTransaktion = false;
 }
 
 void TEts2SqlTransaktion::Commit()
 {
     m_db.ExecuteFixed(m_bInnen ? "RELEASE innen" : "COMMIT");
     m_bDone = true;
+    if (!m_bInnen)
+        m_db.m_bTransaktion = false;
 }
 
 } // namespace Ets2

@@ -88,13 +88,21 @@ public:
     sqlite3* Handle() const { return m_pDb; }
 
 private:
+    friend class TEts2SqlTransaktion;
+    friend class TEts2SqlAnweisung;
+    // After an error (a full disk) SQLite may roll the open transaction back by itself; whatever
+    // the transaction's later statements did would then be kept on its own. Refused instead.
+    void PruefeTransaktion() const;
+
     std::string m_sPath;
     sqlite3* m_pDb = nullptr;
+    bool m_bTransaktion = false;   // an outermost TEts2SqlTransaktion is open
 };
 
 // One write transaction (BEGIN IMMEDIATE); rolled back unless Commit() was reached. Begun inside
 // another transaction of the connection, it is a savepoint of that one: its changes become visible
-// with the outer transaction's commit, or never.
+// with the outer transaction's commit, or never. When SQLite has rolled the outermost one back after
+// an error, every statement on the connection fails until it has ended, its Commit() too.
 class TEts2SqlTransaktion
 {
 public:
