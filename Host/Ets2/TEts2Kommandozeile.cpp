@@ -921,8 +921,8 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
 }
 
 // The target of a create, copy or import as it was before the request; put back when it goes out
-// of scope unless Behalten() was called. Every return of Send comes after the program has ended, so
-// nothing of the program writes into the device afterwards.
+// of scope unless Behalten() kept the request. Every return of Send comes after the program has
+// ended, so nothing of the program writes into the device afterwards.
 class TGeraetZuruecksetzen
 {
 public:
@@ -964,10 +964,13 @@ public:
         m_Vorher = m_db.SichereGeraet(nDevice);
         m_db.MerkeStand(*m_Vorher);
     }
-    void Behalten()
+    // Keeps what the request changed: the kept state is forgotten in the request's transaction
+    // and committed with it, so that both happen or neither (a full disk).
+    void Behalten(TEts2Datenbank::TAenderung& Aenderung)
     {
         if (m_Vorher)
             m_db.VergissStand(m_Vorher->nDeviceId);
+        Aenderung.Bestaetigen();
         m_Vorher.reset();
     }
     bool Gesichert() const { return m_Vorher.has_value(); }
@@ -1185,15 +1188,13 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         {
             try
             {
-                Aenderung->Bestaetigen();
+                Ziel.Behalten(*Aenderung);
             }
             catch (const std::exception& e)
             {
                 sNichtBehalten = e.what();
             }
         }
-        if (bAnswered && nResult == 1 && sNichtBehalten.empty())
-            Ziel.Behalten();
         if (bAnswered)
         {
             // What the program answered, unless the tool could not keep it: then the request failed.
