@@ -1164,6 +1164,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     int nRc = TEts2Kommandozeile::nExitOk;
     bool bNull = false;
     bool bUnbeantwortet = false;
+    const int nFehlerVorher = server.GetFailedCount();
     if (request.nFkt != 0)
     {
         // An edit is answered once the program's editing window is closed: by its user, or by a
@@ -1272,6 +1273,15 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             err << "kav-ets2: the program answered 0: the request was refused or failed\n";
     };
 
+    // The program is told that a call failed in the tool (a full disk), not why, and its message
+    // says no more. Named for a request that failed.
+    const auto SageAbgelehnt = [&] {
+        const int nFehler = server.GetFailedCount() - nFehlerVorher;
+        if (nFehler > 0)
+            err << "kav-ets2: " << nFehler << " of the program's calls failed in the tool meanwhile (the program is "
+                << "told no reason); the last: " << AnsiToUtf8(server.GetLastFailure()) << "\n";
+    };
+
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
     const std::uint64_t nStop = GetTickCount64();
@@ -1286,6 +1296,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             program.Wait();
             g_nProgram = 0;
             SageNull();
+            SageAbgelehnt();
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
@@ -1295,6 +1306,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     if (nExit != 0)
         err << "kav-ets2: the program ended with exit code " << nExit
             << (bUnbeantwortet ? " before it answered; what it wrote above says why" : "") << "\n";
+    if (nRc != TEts2Kommandozeile::nExitOk)
+        SageAbgelehnt();
     return nRc;
 }
 

@@ -115,7 +115,7 @@ TEST_F(TEts2SendTransportTest, ExportImportIntoAnotherProjectAndCopy)
     EXPECT_EQ(Blob(nA), sBlobA);
 }
 
-// Mended: a refused blob write deleted the import file and was answered 1.
+// Mended: a refused blob write deleted the import file and was answered 1; its cause was not named.
 TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
 {
     const std::string sA = std::to_string(nA), sB = std::to_string(nB);
@@ -126,6 +126,12 @@ TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
     const RecLauf i = Ets2({"send", "import", sB, "--unpack", sDatei, "--former-id", sA, "--refuse-blob-write", sB});
     EXPECT_EQ(i.sOut, "result 0\n") << i.sErr;
     EXPECT_EQ(i.nRc, 1);
+    // The program's box says only that the save failed: the stand-in names the refused write.
+    EXPECT_NE(i.sErr.find("kav-ets2: 1 of the program's calls failed in the tool meanwhile (the program is told no "
+                          "reason); the last: FKT_ClBlobWrite: blob writes of device " + sB
+                          + " are refused (--refuse-blob-write)\n"),
+              std::string::npos)
+        << i.sErr;
     EXPECT_TRUE(fs::exists(Ordner.Pfad() / "ets2" / (sA + ".rbg")));
     EXPECT_TRUE(Blob(nB).empty());
 }
