@@ -1017,6 +1017,49 @@ bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 // How long send waits for another process to give the program's folder free.
 constexpr unsigned int nOrdnerWarteS = 20;
 
+// From before it looks at the program's folder until its program has connected (and so holds the
+// folder, which it takes first), a send holds the folder itself (an flock on the folder, which the
+// program never takes): two sends at once start their programs one after the other, and the second
+// waits for the first one's program instead of starting one beside it that refuses every request.
+class TProgrammStart
+{
+public:
+    TProgrammStart(const std::string& sOrdner, std::ostream& err)
+        : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        bool bGesagt = false;
+        const std::uint64_t nStart = GetTickCount64();
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (g_bStop)
+                throw ERefused(std::string("send stopped by ") + (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                               + " while it waited for the program folder");
+            if (GetTickCount64() - nStart >= nOrdnerWarteS * 1000)
+                throw ERefused("another send still starts its program on the program folder '" + sOrdner + "' after "
+                               + std::to_string(nOrdnerWarteS) + " s; try again when it has");
+            if (!bGesagt)
+                err << "kav-ets2: another send starts its program on the program folder '" << sOrdner
+                    << "'; waiting for it" << std::endl;
+            bGesagt = true;
+            ::usleep(20000);
+        }
+    }
+    ~TProgrammStart() { Freigeben(); }
+    TProgrammStart(const TProgrammStart&) = delete;
+    TProgrammStart& operator=(const TProgrammStart&) = delete;
+    void Freigeben()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
 // The program holds its folder (an flock on its lock file, which names the holder) while it runs,
 // and a second one refuses every request ("Das Programm läuft bereits ..."). After a send that was
 // killed its program goes on until it notices, some seconds: the next send waits for the folder,
@@ -1094,6 +1137,9 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             throw ERefused(std::string("--unpack: ") + e.what());
         }
     }
+    const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
+                                             .parent_path();
+    TProgrammStart Start(ordner.empty() ? std::string(".") : ordner.string(), err);
     WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
@@ -1160,6 +1206,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             return TEts2Kommandozeile::nExitFailed;
         }
     }
+    Start.Freigeben();
 
     int nRc = TEts2Kommandozeile::nExitOk;
     bool bNull = false;

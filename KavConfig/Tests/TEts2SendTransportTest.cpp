@@ -115,6 +115,27 @@ TEST_F(TEts2SendTransportTest, ExportImportIntoAnotherProjectAndCopy)
     EXPECT_EQ(Blob(nA), sBlobA);
 }
 
+// Mended: two sends started at once both found the program folder free and started their programs;
+// the later program found the folder held and refused every request ("Das Programm läuft bereits
+// ..."), answered 0. The second send waits until the first one's program holds the folder, then
+// for that program to end.
+TEST_F(TEts2SendTransportTest, TwoSendsAtOnceOnOneProgramFolderBothSucceed)
+{
+    const std::string sA = std::to_string(nA), sC = std::to_string(nC);
+    for (const std::string& s : {sA, sC})
+        ASSERT_EQ(Ets2({"send", "create", s}).sOut, "result 1\n");
+    const auto pErster = Starte({"send", "export", sA}, "a");
+    const auto pZweiter = Starte({"send", "export", sC}, "c");
+    for (const auto& [p, s] : {std::pair{pErster.get(), sA}, std::pair{pZweiter.get(), sC}})
+    {
+        const RecLauf r = Ende(*p);
+        EXPECT_EQ(r.nRc, 0) << r.sErr;
+        EXPECT_EQ(r.sOut, "result 1\nfile " + (Ordner.Pfad() / "Pertano" / "AutoSave" / (s + ".rbg")).string() + "\n")
+            << r.sErr;
+        EXPECT_EQ(r.sErr.find("läuft bereits"), std::string::npos) << r.sErr;
+    }
+}
+
 // Mended: a refused blob write deleted the import file and was answered 1; its cause was not named.
 TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
 {
