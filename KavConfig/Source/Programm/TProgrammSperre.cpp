@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Paths.h"
@@ -41,11 +42,23 @@ TProgrammSperre::TProgrammSperre(const AnsiString& sDatei) : m_sDatei(sDatei)
 {
     LOGFKT("TProgrammSperre::TProgrammSperre");
     const std::string sPfad = NativePath(sDatei);
-    // Not inherited by programs this one starts: the hold ends with this process.
-    const int nFd = ::open(sPfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not inherited by programs this one starts: the hold ends with this process. The file is
+    // written (the holder's id), so never through a link at its name: a symbolic link is not
+    // followed, and a file with other names (hard links) is not taken.
+    const int nFd = ::open(sPfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (nFd < 0)
     {
-        m_sFehler = AnsiString(std::strerror(errno));
+        m_sFehler = errno == ELOOP ? AnsiString("it is a symbolic link, through which the lock file is never written")
+                                   : AnsiString(std::strerror(errno));
+        return;
+    }
+    struct stat st{};
+    if (::fstat(nFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    {
+        m_sFehler = S_ISREG(st.st_mode) ? "it has " + AnsiString(static_cast<int>(st.st_nlink))
+                                              + " names (hard links), through which the lock file is never written"
+                                        : AnsiString("it is no plain file");
+        ::close(nFd);
         return;
     }
     if (::flock(nFd, LOCK_EX | LOCK_NB) != 0)
