@@ -922,8 +922,8 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
 }
 
 // The target of a create, copy or import as it was before the request; put back when it goes out
-// of scope unless Behalten() was called. Every return of Send comes after the program has ended, so
-// nothing of the program writes into the device afterwards.
+// of scope unless Behalten() kept the request. Every return of Send comes after the program has
+// ended, so nothing of the program writes into the device afterwards.
 class TGeraetZuruecksetzen
 {
 public:
@@ -965,10 +965,13 @@ public:
         m_Vorher = m_db.SichereGeraet(nDevice);
         m_db.MerkeStand(*m_Vorher);
     }
-    void Behalten()
+    // Keeps what the request changed: the kept state is forgotten in the request's transaction
+    // and committed with it, so that both happen or neither (a full disk).
+    void Behalten(TEts2Datenbank::TAenderung& Aenderung)
     {
         if (m_Vorher)
             m_db.VergissStand(m_Vorher->nDeviceId);
+        Aenderung.Bestaetigen();
         m_Vorher.reset();
     }
     bool Gesichert() const { return m_Vorher.has_value(); }
@@ -1014,6 +1017,49 @@ bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 
 // How long send waits for another process to give the program's folder free.
 constexpr unsigned int nOrdnerWarteS = 20;
+
+// From before it looks at the program's folder until its program has connected (and so holds the
+// folder, which it takes first), a send holds the folder itself (an flock on the folder, which the
+// program never takes): two sends at once start their programs one after the other, and the second
+// waits for the first one's program instead of starting one beside it that refuses every request.
+class TProgrammStart
+{
+public:
+    TProgrammStart(const std::string& sOrdner, std::ostream& err)
+        : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        bool bGesagt = false;
+        const std::uint64_t nStart = GetTickCount64();
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (g_bStop)
+                throw ERefused(std::string("send stopped by ") + (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                               + " while it waited for the program folder");
+            if (GetTickCount64() - nStart >= nOrdnerWarteS * 1000)
+                throw ERefused("another send still starts its program on the program folder '" + sOrdner + "' after "
+                               + std::to_string(nOrdnerWarteS) + " s; try again when it has");
+            if (!bGesagt)
+                err << "kav-ets2: another send starts its program on the program folder '" << sOrdner
+                    << "'; waiting for it" << std::endl;
+            bGesagt = true;
+            ::usleep(20000);
+        }
+    }
+    ~TProgrammStart() { Freigeben(); }
+    TProgrammStart(const TProgrammStart&) = delete;
+    TProgrammStart& operator=(const TProgrammStart&) = delete;
+    void Freigeben()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
 
 // The program holds its folder (an flock on its lock file, which names the holder) while it runs,
 // and a second one refuses every request ("Das Programm läuft bereits ..."). After a send that was
@@ -1092,6 +1138,9 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             throw ERefused(std::string("--unpack: ") + e.what());
         }
     }
+    const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
+                                             .parent_path();
+    TProgrammStart Start(ordner.empty() ? std::string(".") : ordner.string(), err);
     WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
@@ -1158,10 +1207,12 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             return TEts2Kommandozeile::nExitFailed;
         }
     }
+    Start.Freigeben();
 
     int nRc = TEts2Kommandozeile::nExitOk;
     bool bNull = false;
     bool bUnbeantwortet = false;
+    const int nFehlerVorher = server.GetFailedCount();
     if (request.nFkt != 0)
     {
         // An edit is answered once the program's editing window is closed: by its user, or by a
@@ -1186,15 +1237,13 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         {
             try
             {
-                Aenderung->Bestaetigen();
+                Ziel.Behalten(*Aenderung);
             }
             catch (const std::exception& e)
             {
                 sNichtBehalten = e.what();
             }
         }
-        if (bAnswered && nResult == 1 && sNichtBehalten.empty())
-            Ziel.Behalten();
         if (bAnswered)
         {
             // What the program answered, unless the tool could not keep it: then the request failed.
@@ -1272,6 +1321,15 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             err << "kav-ets2: the program answered 0: the request was refused or failed\n";
     };
 
+    // The program is told that a call failed in the tool (a full disk), not why, and its message
+    // says no more. Named for a request that failed.
+    const auto SageAbgelehnt = [&] {
+        const int nFehler = server.GetFailedCount() - nFehlerVorher;
+        if (nFehler > 0)
+            err << "kav-ets2: " << nFehler << " of the program's calls failed in the tool meanwhile (the program is "
+                << "told no reason); the last: " << AnsiToUtf8(server.GetLastFailure()) << "\n";
+    };
+
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
     const std::uint64_t nStop = GetTickCount64();
@@ -1286,6 +1344,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             program.Wait();
             g_nProgram = 0;
             SageNull();
+            SageAbgelehnt();
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
         ProcessMessages();
@@ -1295,6 +1354,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     if (nExit != 0)
         err << "kav-ets2: the program ended with exit code " << nExit
             << (bUnbeantwortet ? " before it answered; what it wrote above says why" : "") << "\n";
+    if (nRc != TEts2Kommandozeile::nExitOk)
+        SageAbgelehnt();
     return nRc;
 }
 

@@ -209,6 +209,7 @@ bool TEts2Server::OnCopyData(HWND hFrom, const COPYDATASTRUCT* pCds)
     if (!pCds)
     {
         ++m_nRefused;
+        Fehlgeschlagen("WM_COPYDATA without data block");
         Log("refused: WM_COPYDATA without data block");
         return false;
     }
@@ -230,11 +231,15 @@ bool TEts2Server::OnCopyData(HWND hFrom, const COPYDATASTRUCT* pCds)
     if (!a.bAccepted)
     {
         ++m_nRefused;
+        Fehlgeschlagen(a.sError);
         Log("refused " + P::FktName(nFkt) + ": " + a.sError);
         return false;
     }
     if (!a.sError.IsEmpty())
+    {
+        Fehlgeschlagen(a.sError);
         Log(a.sError);
+    }
     RecPending pending;
     pending.hClient = hFrom;
     pending.nFkt = nFkt;
@@ -243,6 +248,12 @@ bool TEts2Server::OnCopyData(HWND hFrom, const COPYDATASTRUCT* pCds)
     m_pending.push_back(std::move(pending));
     PostMessage(m_hServer, WM_ETS2_SEND_PENDING, 0, 0);
     return true;
+}
+
+void TEts2Server::Fehlgeschlagen(const AnsiString& sWarum)
+{
+    ++m_nFailed;
+    m_sLastFailure = sWarum;
 }
 
 void TEts2Server::SendPending()

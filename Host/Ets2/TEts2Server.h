@@ -81,6 +81,10 @@ public:
     void SetLogSink(std::function<void(const AnsiString&)> fnLog) { m_fnLog = std::move(fnLog); }
     // Calls refused so far (malformed or unknown).
     int GetRefusedCount() const { return m_nRefused; }
+    // Calls that failed in the tool so far: refused, or answered as failed (a full disk, an unknown
+    // device), and the reason of the last one ("" before one). The program is told no reason.
+    int GetFailedCount() const { return m_nFailed; }
+    const AnsiString& GetLastFailure() const { return m_sLastFailure; }
 
 private:
     struct RecPending
@@ -95,6 +99,7 @@ private:
     // true: accepted (and queued for acknowledgement), false: refused.
     bool OnCopyData(HWND hFrom, const COPYDATASTRUCT* pCds);
     void SendPending();
+    void Fehlgeschlagen(const AnsiString& sWarum);
     void SetClient(HWND hClient);
     void Log(const AnsiString& sLine);
 
@@ -106,6 +111,8 @@ private:
     UINT m_nSendPendingMsg = 0;
     std::deque<RecPending> m_pending;
     int m_nRefused = 0;
+    int m_nFailed = 0;
+    AnsiString m_sLastFailure;
 
     // Answer of the request in flight.
     bool m_bAwaiting = false;

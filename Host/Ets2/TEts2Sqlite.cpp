@@ -56,6 +56,7 @@ TEts2SqlAnweisung& TEts2SqlAnweisung::BindNull(int nIndex)
 
 bool TEts2SqlAnweisung::Step()
 {
+    m_db.PruefeTransaktion();
     const int rc = sqlite3_step(m_pStmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -188,18 +189,21 @@ TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen
                                  "-journal\") it must fit the folder's " + AnsiString(static_cast<int>(nMax)) +
                                  " bytes, so at most " + AnsiString(static_cast<int>(nMax - static_cast<long>(nSeite))));
     }
-    bool bImmutable = eOpen == TEnumOpen::Inspect;
+    // A write-ahead log that holds changes is part of the database: the file alone may be half
+    // updated from it (a move of the log into the file that a full disk cut short), so it is never
+    // read without it.
+    struct stat stLog{};
+    const bool bLogHaeltAenderungen = ::stat((sPath + "-wal").c_str(), &stLog) == 0 && stLog.st_size > 0;
+    bool bImmutable = eOpen == TEnumOpen::Inspect && !bLogHaeltAenderungen;
     if (eOpen == TEnumOpen::ReadOnly)
     {
         // SQLite reads a database in WAL mode through side files beside it; where none can be made
         // and no log holds changes, the file alone is the whole database.
         const std::filesystem::path folder = std::filesystem::path(sPath).parent_path();
-        struct stat st{};
-        bImmutable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 &&
-                     ::stat((sPath + "-wal").c_str(), &st) != 0;
+        bImmutable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && !bLogHaeltAenderungen;
     }
     const int nFlags = bImmutable                    ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                       : eOpen == TEnumOpen::ReadOnly ? SQLITE_OPEN_READONLY
+                       : eOpen == TEnumOpen::ReadOnly || eOpen == TEnumOpen::Inspect ? SQLITE_OPEN_READONLY
                        : eOpen == TEnumOpen::Create   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                       : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(bImmutable ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);
@@ -231,6 +235,7 @@ TEts2SqlVerbindung::~TEts2SqlVerbindung()
 
 void TEts2SqlVerbindung::ExecuteFixed(const char* pszSql)
 {
+    PruefeTransaktion();
     char* pszErr = nullptr;
     if (sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, &pszErr) != SQLITE_OK)
     {
@@ -263,10 +268,20 @@ void TEts2SqlVerbindung::Fail(const char* pszContext) const
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 
+void TEts2SqlVerbindung::PruefeTransaktion() const
+{
+    if (m_bTransaktion && sqlite3_get_autocommit(m_pDb) != 0)
+        throw EEts2Datenbank("project database '" + PathText()
+                             + "': the transaction in progress was rolled back by SQLite after an earlier error; "
+                               "nothing of it is kept, nor is anything more written as a part of it");
+}
+
 TEts2SqlTransaktion::TEts2SqlTransaktion(TEts2SqlVerbindung& db)
-    : m_db(db), m_bInnen(sqlite3_get_autocommit(db.Handle()) == 0)
+    : m_db(db), m_bInnen(db.m_bTransaktion || sqlite3_get_autocommit(db.Handle()) == 0)
 {
     m_db.ExecuteFixed(m_bInnen ? "SAVEPOINT innen" : "BEGIN IMMEDIATE");
+    if (!m_bInnen)
+        m_db.m_bTransaktion = true;
 }
 
 TEts2SqlTransaktion::~TEts2SqlTransaktion()
@@ -279,12 +294,16 @@ TEts2SqlTransaktion::~TEts2SqlTransaktion()
         else
             sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (!m_bInnen)
+        m_db.m_bTransaktion = false;
 }
 
 void TEts2SqlTransaktion::Commit()
 {
     m_db.ExecuteFixed(m_bInnen ? "RELEASE innen" : "COMMIT");
     m_bDone = true;
+    if (!m_bInnen)
+        m_db.m_bTransaktion = false;
 }
 
 } // namespace Ets2

@@ -56,9 +56,10 @@ class TEts2SqlVerbindung
 public:
     // Create: opens the file, made when missing. Existing: opens a file that is there. Inspect: reads
     // the file without any lock, journal or side file (SQLite's immutable mode), for looking at a
-    // file that must stay byte for byte as it is. ReadOnly: reads a file that is there and writes
+    // file that must stay byte for byte as it is; beside a write-ahead log that holds changes it
+    // reads the file with its log, as ReadOnly does. ReadOnly: reads a file that is there and writes
     // nothing; in a folder that cannot be written (no side files can be made there) and without a
-    // write-ahead log beside the file, it reads the file as Inspect does. sPath is a path of this
+    // write-ahead log that holds changes, it reads the file alone. sPath is a path of this
     // machine, used as it is.
     enum class TEnumOpen { Create, Existing, Inspect, ReadOnly };
 
@@ -87,13 +88,21 @@ public:
     sqlite3* Handle() const { return m_pDb; }
 
 private:
+    friend class TEts2SqlTransaktion;
+    friend class TEts2SqlAnweisung;
+    // After an error (a full disk) SQLite may roll the open transaction back by itself; whatever
+    // the transaction's later statements did would then be kept on its own. Refused instead.
+    void PruefeTransaktion() const;
+
     std::string m_sPath;
     sqlite3* m_pDb = nullptr;
+    bool m_bTransaktion = false;   // an outermost TEts2SqlTransaktion is open
 };
 
 // One write transaction (BEGIN IMMEDIATE); rolled back unless Commit() was reached. Begun inside
 // another transaction of the connection, it is a savepoint of that one: its changes become visible
-// with the outer transaction's commit, or never.
+// with the outer transaction's commit, or never. When SQLite has rolled the outermost one back after
+// an error, every statement on the connection fails until it has ended, its Commit() too.
 class TEts2SqlTransaktion
 {
 public:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "KavConfigTestUmgebung.h"
 #include "TEts2Datenbank.h"
@@ -40,12 +41,18 @@ protected:
     // window's tree), else it runs headless. sProgrammDatei: another program file (KAV_PROGRAM_FILE).
     RecLauf Ets2(std::vector<std::string> Args, const std::string& sSkript = "", const std::string& sProgrammDatei = "")
     {
+        return Ende(*Starte(std::move(Args), "s", sSkript, sProgrammDatei));
+    }
+    // Ets2 started, not waited for: its socket and error file named by sName (for runs at once).
+    std::unique_ptr<TTestProcess> Starte(std::vector<std::string> Args, const std::string& sName,
+                                         const std::string& sSkript = "", const std::string& sProgrammDatei = "")
+    {
         std::vector<std::string> a = {KAV_ETS2_PROGRAM, "--db", Datenbank().string(), "--work-dir",
                                       (Ordner.Pfad() / "ets2").string()};
         a.insert(a.end(), Args.begin(), Args.end());
         if (std::find(Args.begin(), Args.end(), "send") != Args.end())
-            a.insert(a.end(), {"--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / "s.sock").string()});
-        const std::string sErr = (Ordner.Pfad() / "err.txt").string();
+            a.insert(a.end(), {"--program", KAV_CONFIG_PROGRAM, "--socket", (Ordner.Pfad() / (sName + ".sock")).string()});
+        const std::string sErr = (Ordner.Pfad() / (sName + ".err")).string();
         std::map<std::string, std::string> env{{"KAV_PROGRAM_FILE", sProgrammDatei.empty()
                                                                         ? (Ordner.Pfad() / "KavConfig").string()
                                                                         : sProgrammDatei},
@@ -59,7 +66,11 @@ protected:
             env["QT_QPA_PLATFORM"] = "offscreen";
             o.vUnsetEnv.clear();
         }
-        TTestProcess p(a, env, o);
+        return std::make_unique<TTestProcess>(a, env, o);
+    }
+    // The whole output of a started run.
+    static RecLauf Ende(TTestProcess& p)
+    {
         RecLauf r;
         for (std::string s; !(s = p.WaitForLine("", 120000)).empty();)
             r.sOut += s + "\n";

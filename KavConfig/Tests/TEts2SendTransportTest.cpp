@@ -115,7 +115,28 @@ TEST_F(TEts2SendTransportTest, ExportImportIntoAnotherProjectAndCopy)
     EXPECT_EQ(Blob(nA), sBlobA);
 }
 
-// Mended: a refused blob write deleted the import file and was answered 1.
+// Mended: two sends started at once both found the program folder free and started their programs;
+// the later program found the folder held and refused every request ("Das Programm läuft bereits
+// ..."), answered 0. The second send waits until the first one's program holds the folder, then
+// for that program to end.
+TEST_F(TEts2SendTransportTest, TwoSendsAtOnceOnOneProgramFolderBothSucceed)
+{
+    const std::string sA = std::to_string(nA), sC = std::to_string(nC);
+    for (const std::string& s : {sA, sC})
+        ASSERT_EQ(Ets2({"send", "create", s}).sOut, "result 1\n");
+    const auto pErster = Starte({"send", "export", sA}, "a");
+    const auto pZweiter = Starte({"send", "export", sC}, "c");
+    for (const auto& [p, s] : {std::pair{pErster.get(), sA}, std::pair{pZweiter.get(), sC}})
+    {
+        const RecLauf r = Ende(*p);
+        EXPECT_EQ(r.nRc, 0) << r.sErr;
+        EXPECT_EQ(r.sOut, "result 1\nfile " + (Ordner.Pfad() / "Pertano" / "AutoSave" / (s + ".rbg")).string() + "\n")
+            << r.sErr;
+        EXPECT_EQ(r.sErr.find("läuft bereits"), std::string::npos) << r.sErr;
+    }
+}
+
+// Mended: a refused blob write deleted the import file and was answered 1; its cause was not named.
 TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
 {
     const std::string sA = std::to_string(nA), sB = std::to_string(nB);
@@ -126,6 +147,12 @@ TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
     const RecLauf i = Ets2({"send", "import", sB, "--unpack", sDatei, "--former-id", sA, "--refuse-blob-write", sB});
     EXPECT_EQ(i.sOut, "result 0\n") << i.sErr;
     EXPECT_EQ(i.nRc, 1);
+    // The program's box says only that the save failed: the stand-in names the refused write.
+    EXPECT_NE(i.sErr.find("kav-ets2: 1 of the program's calls failed in the tool meanwhile (the program is told no "
+                          "reason); the last: FKT_ClBlobWrite: blob writes of device " + sB
+                          + " are refused (--refuse-blob-write)\n"),
+              std::string::npos)
+        << i.sErr;
     EXPECT_TRUE(fs::exists(Ordner.Pfad() / "ets2" / (sA + ".rbg")));
     EXPECT_TRUE(Blob(nB).empty());
 }

@@ -466,6 +466,47 @@ TEST(Ets2DatenbankFile, FileThatIsNoDatabaseIsNamedInTheError)
     }
 }
 
+// Mended: on a full disk SQLite rolls the open transaction back by itself. A create, copy or import
+// is one such transaction over many calls of its program; the calls after the failed one began
+// transactions of their own and committed them, so the target was left half made. Once SQLite has
+// ended the transaction, every further statement of it fails, and so does its commit; nothing of it
+// is kept, and the connection serves again after it.
+TEST(Ets2DatenbankFile, ATransactionThatSqliteEndedAfterAnErrorKeepsNothingOfItsLaterCalls)
+{
+    Ets2Test::TTestFolder folder;
+    TEts2SqlVerbindung db(folder.File("t.db"));
+    db.ExecuteFixed("PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+    {
+        TEts2SqlTransaktion einheit(db);
+        TEts2SqlAnweisung(db, "INSERT INTO t VALUES (2)").Execute();
+        // No page more: the next statement that needs one fails as on a full disk.
+        db.ExecuteFixed("PRAGMA max_page_count = 1");
+        EXPECT_THROW(TEts2SqlAnweisung(db, "INSERT INTO t VALUES (zeroblob(100000))").Execute(), EEts2Datenbank);
+        // Later calls of the unit, as the program's further link calls: each fits the pages there are.
+        EXPECT_THROW(
+            {
+                TEts2SqlTransaktion teil(db);
+                TEts2SqlAnweisung(db, "INSERT INTO t VALUES (3)").Execute();
+                teil.Commit();
+            },
+            EEts2Datenbank);
+        try
+        {
+            TEts2SqlAnweisung(db, "INSERT INTO t VALUES (4)").Execute();
+            ADD_FAILURE() << "a statement of the ended transaction ran on its own";
+        }
+        catch (const EEts2Datenbank& e)
+        {
+            EXPECT_NE(e.Message.Pos("rolled back by SQLite after an earlier error"), 0) << e.Message;
+            EXPECT_NE(e.Message.Pos(AnsiString(folder.File("t.db"))), 0) << e.Message;
+        }
+        EXPECT_THROW(einheit.Commit(), EEts2Datenbank);
+    }
+    TEts2SqlAnweisung q(db, "SELECT group_concat(x) FROM t");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.GetText(0), AnsiString("1"));
+}
+
 } // namespace
 
 namespace

@@ -1006,6 +1006,43 @@ TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
     EXPECT_EQ(nLines, 3) << run.Errors();
 }
 
+// Mended: when the disk filled up while SQLite moved a stand-in's committed changes from the log
+// into the database file (at its close), the file alone was left half moved (its header already
+// counting pages it could not append), and the next start read the file without its log and
+// refused the project as "database disk image is malformed". The full disk is a file-size limit at
+// the database's size, laid on one add-device after the other until one leaves its log behind.
+TEST(KavEts2Test, ADatabaseWhoseLogCouldNotBeMovedIntoItOnAFullDiskIsOpened)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    TTestFolder capture;
+    std::string sDevices = "1.1.5";
+    std::error_code ec;
+    for (int n = 6; n < 40 && !(fs::file_size(d / "ets2.db-wal", ec) > 0 && !ec); ++n)
+    {
+        const std::string sAdresse = "1.1." + std::to_string(n);
+        TTestProcess run({"/usr/bin/prlimit", "--fsize=" + std::to_string(fs::file_size(d / "ets2.db")), KAV_ETS2_PROGRAM,
+                          "add-device", sAdresse, "--name", std::string(200, 'x')},
+                         {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                         d.string());
+        ASSERT_EQ(run.Wait(), 0) << run.Errors();
+        sDevices += " " + sAdresse;
+    }
+    ASSERT_GT(fs::file_size(d / "ets2.db-wal", ec), 0u) << "no add-device left its log behind";
+
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    EXPECT_EQ(list.sErr, "");
+    std::string sListed;
+    std::istringstream lines(list.sOut);
+    for (std::string sLine; std::getline(lines, sLine);)
+        if (const auto nPos = sLine.find("device "); nPos != std::string::npos)
+            sListed += (sListed.empty() ? "" : " ") + sLine.substr(nPos + 7, sLine.find(' ', nPos + 7) - nPos - 7);
+    EXPECT_EQ(sListed, sDevices) << list.sOut;
+}
+
 // The refusal of open files leaves the user's own streams alone: --out /dev/stdout writes the blob
 // where standard output goes (here a file).
 TEST(KavEts2Test, BlobOutToStandardOutputIsWritten)
@@ -1140,6 +1177,59 @@ TEST(KavEts2Test, AnImportThatCannotBeKeptPrintsResultZero)
     const RecProgramRun list = RunKavEts2(d, {"list"});
     EXPECT_EQ(list.sOut, listBefore.sOut) << list.sErr;
     EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
+}
+
+// Mended: where the disk filled up after the import's commit, the import was kept but its
+// put-back state could not be forgotten: send printed nothing on standard output, said the device
+// could not be put back, and the next start undid the kept import. The commit and the forgetting
+// are one now. The disk fills up at every frame of the database's log after the program's part:
+// each import says "result 0" and leaves the device as it was, or "result 1" and keeps it.
+TEST(KavEts2Test, AnImportOnADiskThatFillsUpIsKeptWholeOrNotAtAll)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(ZweiGeraeteMitExport(d));
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+    constexpr std::uintmax_t nFrame = 4096 + 24;
+    bool bKept = false;
+    for (std::uintmax_t nMehr = 0; nMehr < 16 * nFrame && !bKept; nMehr += nFrame)
+    {
+        SCOPED_TRACE("limit " + std::to_string(nMehr) + " bytes beyond the log");
+        fs::remove(d / "w" / "1.rbg");
+        fs::remove(d / "held");
+        WriteFile(d / "hold", "");
+        TKavEts2 send(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+        const pid_t nClient = WaitForHeld(d);
+        ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+        const std::uintmax_t nLog = fs::file_size(d / "ets2.db-wal");
+        rlimit voll{};
+        const bool bGesetzt = ::prlimit(send.Pid(), RLIMIT_FSIZE, nullptr, &voll) == 0 &&
+                              (voll.rlim_cur = nLog + nMehr, ::prlimit(send.Pid(), RLIMIT_FSIZE, &voll, nullptr) == 0);
+        fs::remove(d / "hold");
+        const RecProgramRun r = send.Wait();
+        ASSERT_TRUE(bGesetzt) << std::strerror(errno);
+        EXPECT_EQ(r.sErr.find("could not be put back"), std::string::npos) << r.sErr;
+        const RecProgramRun list = RunKavEts2(d, {"list"});
+        EXPECT_EQ(list.nRc, 0) << list.sErr;
+        if (r.sOut == "result 1\n")
+        {
+            bKept = true;
+            EXPECT_EQ(r.nRc, 0) << r.sErr;
+            EXPECT_EQ(list.sErr, "") << "a kept import is never undone";
+            EXPECT_NE(list.sOut, listBefore.sOut);
+            EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "imported");
+        }
+        else
+        {
+            EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+            EXPECT_EQ(r.nRc, 1);
+            EXPECT_NE(r.sErr.find("kav-ets2: device 2 was put back as it was before the request\n"), std::string::npos)
+                << r.sErr;
+            EXPECT_EQ(list.sOut, listBefore.sOut);
+            EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
+        }
+    }
+    EXPECT_TRUE(bKept) << "no limit let the import through";
 }
 
 // An edit is answered when the program's editing window closes; without a user script a headless
