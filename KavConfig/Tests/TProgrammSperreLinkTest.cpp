@@ -14,13 +14,15 @@ using namespace KavConfigTest;
 
 TEST(TProgrammSperreLinkTest, ALinkAtTheLockFilesNameIsRefusedNamingTheFile)
 {
-    // A symbolic link, and a hard link: another name of the file that the holder's id would replace.
+    // A symbolic link (also one to nothing), and a hard link: another name of the file that the holder's id would replace.
     const struct
     {
         void (*fnLink)(const std::filesystem::path& Ziel, const std::filesystem::path& Name);
         const char* pszFehler;
     } aFaelle[] = {
         {[](const auto& z, const auto& n) { std::filesystem::create_symlink(z, n); }, "A symbolic link stands at its name"},
+        {[](const auto& z, const auto& n) { std::filesystem::create_symlink(z.string() + ".neu", n); },
+         "A symbolic link stands at its name"},
         {[](const auto& z, const auto& n) { std::filesystem::create_hard_link(z, n); },
          "Another name links to the same file (a hard link)"},
     };
