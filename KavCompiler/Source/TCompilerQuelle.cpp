@@ -18,13 +18,23 @@ TCompilerQuelle::TCompilerQuelle(TBasis* pDaten) : TBasis(pDaten)
         m_ParentIndex[p->Parent].push_back(nKey);
     }
     GetFirst(); // leave the walk at its start, as a fresh copy has it
-    m_nAnzahl = Count();
-    m_nGroessterSchluessel = GetDaten().empty() ? 0 : GetDaten().rbegin()->first;
+    m_Abbild.reserve(GetDaten().size());
+    for (const auto& [nKey, Ds] : GetDaten())
+        m_Abbild.push_back({nKey, Ds.Handle, Ds.Parent});
 }
 
 bool TCompilerQuelle::IndexVollstaendig() const
 {
-    return Count() == m_nAnzahl && (GetDaten().empty() ? 0 : GetDaten().rbegin()->first) == m_nGroessterSchluessel;
+    if (GetDaten().size() != m_Abbild.size())
+        return false;
+    auto it = m_Abbild.begin();
+    for (const auto& [nKey, Ds] : GetDaten())
+    {
+        if (nKey != it->nKey || Ds.Handle != it->nHandle || Ds.Parent != it->nParent)
+            return false;
+        ++it;
+    }
+    return true;
 }
 
 const TDatenStruktur* TCompilerQuelle::Datensatz(int nKey) const
@@ -36,7 +46,7 @@ const TDatenStruktur* TCompilerQuelle::Datensatz(int nKey) const
 std::vector<int> TCompilerQuelle::Walk(const AnsiString& sFeld, int nWert) const
 {
     // Only reached when a record was changed behind the index's back; a plain scan by key order
-    // would be wrong for a sorted table, so ask the table itself one record at a time.
+    // would be wrong for a table copied from a sorted one, so ask the table itself.
     std::vector<int> Keys;
     TBasis* pKind = const_cast<TCompilerQuelle*>(this)->Filter<int>(sFeld, nWert);
     if (!pKind)
@@ -53,10 +63,11 @@ std::vector<int> TCompilerQuelle::Walk(const AnsiString& sFeld, int nWert) const
 
 const TDatenStruktur* TCompilerQuelle::GetHandle(int nHandle) const
 {
-    const auto it = m_HandleIndex.find(nHandle);
-    if (it != m_HandleIndex.end() && IndexVollstaendig())
-        if (const TDatenStruktur* p = Datensatz(it->second); p && p->Handle == nHandle)
-            return p;
+    if (IndexVollstaendig())
+    {
+        const auto it = m_HandleIndex.find(nHandle);
+        return it == m_HandleIndex.end() ? nullptr : Datensatz(it->second);
+    }
     TDatenStruktur Ds;
     if (!TBasis::Find("Handle", nHandle, Ds))
         return nullptr;
@@ -76,21 +87,13 @@ bool TCompilerQuelle::FindHandle(int nHandle, TDatenStruktur& rZiel) const
 std::vector<const TDatenStruktur*> TCompilerQuelle::KinderVon(int nParent) const
 {
     std::vector<const TDatenStruktur*> Kinder;
-    bool bGueltig = IndexVollstaendig();
-    if (const auto it = m_ParentIndex.find(nParent); bGueltig && it != m_ParentIndex.end())
-        for (int nKey : it->second)
-        {
-            const TDatenStruktur* p = Datensatz(nKey);
-            if (!p || p->Parent != nParent)
-            {
-                bGueltig = false;
-                break;
-            }
-            Kinder.push_back(p);
-        }
-    if (bGueltig)
+    if (IndexVollstaendig())
+    {
+        if (const auto it = m_ParentIndex.find(nParent); it != m_ParentIndex.end())
+            for (int nKey : it->second)
+                Kinder.push_back(Datensatz(nKey));
         return Kinder;
-    Kinder.clear();
+    }
     for (int nKey : Walk("Parent", nParent))
         Kinder.push_back(Datensatz(nKey));
     return Kinder;

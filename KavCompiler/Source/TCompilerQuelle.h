@@ -4,9 +4,10 @@
 // The records do not change during a run, so both indexes are built once, when the copy is made.
 // Find<int>("Handle", h) and KinderVon(h) give the same results as the record table's own walk
 // (first match in walking order; children in walking order, like Filter<int>("Parent", h)), without
-// a walk over the whole table per call. A record added or removed since (the count or the largest
-// key differs), or a record of the index whose Handle or Parent was changed since, makes the lookup
-// fall back to the table's own walk. The copy is never sorted: its walking order is ascending keys.
+// a walk over the whole table per call. Each lookup first compares the key, Handle and Parent of
+// every record with what they were when the indexes were built (a few integers per record, no copy);
+// a record added, removed or given another Handle or Parent since, in any way, makes the lookup use
+// the table's own walk. The copy is not sorted (Sort is not offered), so its walking order stays.
 #pragma once
 
 #include "TDatenManager.h"
@@ -25,6 +26,9 @@ public:
 
     // A copy of every record of pDaten (its parent, which receives the records back at deletion).
     explicit TCompilerQuelle(TBasis* pDaten);
+
+    // A sorted walking order would no longer be the one the indexes hold.
+    void Sort(const AnsiString& sFeld) = delete;
 
     // As the record table's Find; the field "Handle" is answered from the index.
     template <class V>
@@ -45,13 +49,17 @@ private:
     bool FindHandle(int nHandle, NobexBasic::TDatenStruktur& rZiel) const;
     const NobexBasic::TDatenStruktur* Datensatz(int nKey) const;
     std::vector<int> Walk(const AnsiString& sFeld, int nWert) const; // keys, the table's own walk
-    // No record was added or removed since the indexes were built.
+    // Every record has the key, Handle and Parent it had when the indexes were built, and no other
+    // record is there.
     bool IndexVollstaendig() const;
 
     std::map<int, int> m_HandleIndex;              // Handle -> key of its first record
     std::map<int, std::vector<int>> m_ParentIndex; // Parent -> keys of its children, walking order
-    int m_nAnzahl = 0;              // records when the indexes were built
-    int m_nGroessterSchluessel = 0; // and their largest key (a record added later gets a larger one)
+    struct RecAbbild
+    {
+        int nKey, nHandle, nParent;
+    };
+    std::vector<RecAbbild> m_Abbild; // every record when the indexes were built, by key
 };
 
 } // namespace KavCompiler

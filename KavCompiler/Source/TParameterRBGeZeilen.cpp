@@ -72,13 +72,14 @@ float AusBits(std::uint32_t u)
 }
 
 // A limit divided by the line's factor, plus 0.5, truncated toward zero: the data point's unsigned
-// 32-bit value. The division runs in double on the single-precision factor; a quotient outside the
-// 32 unsigned bits (a factor of 0 or a negative one, a text such as "1e12") is the finding, not a cast.
+// 32-bit value. The division runs in double on the single-precision factor; a result that the 32
+// unsigned bits do not hold (from a factor of 0, a negative limit or factor, a text such as "1e12")
+// is the finding, not a cast. A quotient above -1 truncates to 0.
 std::uint32_t Skaliert(double dWert, double dFaktor, std::int32_t nHandle, const char* sParameter,
                        const std::source_location& Ort = std::source_location::current())
 {
     const double d = dWert / dFaktor + 0.5;
-    if (!(d >= 0.0 && d < 4294967296.0))
+    if (!(d > -1.0 && d < 4294967296.0))
         NichtDarstellbar(nHandle, sParameter, dFaktor, Ort);
     return static_cast<std::uint32_t>(d);
 }

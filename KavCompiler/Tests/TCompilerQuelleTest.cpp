@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -101,6 +102,69 @@ TEST(TCompilerQuelleTest, SpaeterHinzugefuegteSaetzeWerdenGefunden)
         Hinzu(Src, 9, 1);
         ASSERT_EQ(Src.Count(), 3);
         EXPECT_EQ(Kinder(Src, 1), (std::vector<int>{2, 3, 9}));
+    }
+}
+
+// After each change made behind the index (through a child's write-back), every Handle and every
+// Parent of the table is answered as the table's own walk answers it: a record moved under another
+// parent (one with children or one without), a Handle given to a record that walks before the
+// indexed one, and the last record removed with another added (the count as before).
+TEST(TCompilerQuelleTest, JedeAenderungWieDieTabelle)
+{
+    struct TFall
+    {
+        const char* sName;
+        std::function<void(KavCompiler::TCompilerQuelle&)> fnAendern;
+    };
+    const auto Aendern = [](KavCompiler::TCompilerQuelle& Src, int nHandle, int nNeuHandle, int nNeuParent) {
+        auto* pKind = Src.Filter<int>("Handle", nHandle);
+        for (TDatenStruktur* p = pKind->GetFirst(); p; p = pKind->GetNext())
+        {
+            p->Handle = nNeuHandle;
+            p->Parent = nNeuParent;
+        }
+        delete pKind;
+    };
+    const TFall aFaelle[] = {
+        {"neuer Parent", [&](auto& Src) { Aendern(Src, 4, 4, 1); }},
+        {"Parent ohne Kinder bisher", [&](auto& Src) { Aendern(Src, 4, 4, 4); }},
+        {"Handle eines spaeteren Satzes", [&](auto& Src) { Aendern(Src, 2, 3, 1); }},
+        {"letzter Satz ersetzt",
+         [](auto& Src) {
+             auto* pKind = Src.template Filter<int>("Handle", 4);
+             TDatenStruktur Neu = *pKind->GetFirst();
+             pKind->Clear();
+             delete pKind;
+             Neu.Handle = 8;
+             Neu.Parent = 1;
+             Src.AddDatensatz(&Neu);
+         }},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        auto pDaten = Tabelle(Zeile(1, 6331, 0) + Zeile(2, 5, 1) + Zeile(3, 6, 1) + Zeile(4, 7, 2));
+        KavCompiler::TCompilerQuelle Src(pDaten.get());
+        f.fnAendern(Src);
+        for (int n = 0; n <= 9; ++n)
+        {
+            SCOPED_TRACE(n);
+            std::vector<int> Kinder, Erwartet;
+            for (const TDatenStruktur* p : Src.KinderVon(n))
+                Kinder.push_back(p->Typ);
+            auto* pFilter = Src.Filter<int>("Parent", n);
+            for (TDatenStruktur* p = pFilter->GetFirst(); p; p = pFilter->GetNext())
+                Erwartet.push_back(p->Typ);
+            delete pFilter;
+            EXPECT_EQ(Kinder, Erwartet);
+            TDatenStruktur Ds, DsTabelle;
+            const bool bTabelle = Src.TBasis::Find("Handle", n, DsTabelle);
+            ASSERT_EQ(Src.Find<int>("Handle", n, Ds), bTabelle);
+            if (bTabelle)
+            {
+                EXPECT_EQ(Ds.Typ, DsTabelle.Typ);
+            }
+        }
     }
 }
 

@@ -131,6 +131,11 @@ TEST_F(TRBGeZeilenFunktionTest, BrightnessLimitsTheValueCannotHold)
     auto z = Menue(6);
     Bauen(z);
     EXPECT_EQ(Punkt().nMaximum, 4079999933u);
+    // A quotient just below zero is truncated toward zero: 0, which the data point holds.
+    Helligkeit("-0.2", "100", "1");
+    auto z0 = Menue(6);
+    Bauen(z0);
+    EXPECT_EQ(Punkt().nMinimum, 0u);
 }
 
 TEST_F(TRBGeZeilenFunktionTest, ValueLines)

@@ -5,6 +5,7 @@
 
 #include "SysUtils.h"
 #include "TDownloadEib.h"
+#include "TDownloadEibPage.h"
 #include "TEtsDevice.h"
 #include "TFilehandling.h"
 #include "THexFileData.h"
@@ -313,6 +314,32 @@ TEST_F(Download, ClustersOfAWindow)
     EXPECT_NE(std::find(Bus.Trace().begin(), Bus.Trace().end(), "cmd E 000002 000054 01 FF"), Bus.Trace().end());
     EXPECT_EQ(Bus.Eeprom[0][0x10], 0x42);
     EXPECT_NE(Umgebung.Log().find("ANZEIGE: Adresse=0x00002: Daten=0/0 - 0.0%"), std::string::npos);
+}
+
+// Four pages to a cluster and an image window that ends in the cluster's first page or starts in its
+// last: the pages further outside the window than the next one have nothing to write, like the page
+// just outside, and the cluster is written and verified.
+TEST_F(Download, PagesFurtherOutsideTheWindowHaveNothingToWrite)
+{
+    auto y = Neu();
+    y->Connect();
+    for (const std::uint32_t dwByte : {0x6010u, 0x63F0u})
+    {
+        SCOPED_TRACE(dwByte);
+        THexFileData img(dwByte & ~0xFFu, (dwByte & ~0xFFu) + 0xFF, 0, 0xFF, 0);
+        img.Insert(dwByte, static_cast<std::uint8_t>(0x5A));
+        for (std::uint32_t a = 0x6000; a < 0x6400; a += 0x100)
+        {
+            TDownloadEibPage page(y.get(), &img, a, 0x100, static_cast<std::uint8_t>((a - 0x6000) >> 8));
+            EXPECT_EQ(page.dwDataToWrite, a == (dwByte & ~0xFFu) ? 1u : 0u) << std::hex << a;
+        }
+    }
+    THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+    img.Insert(0x6010, static_cast<std::uint8_t>(0x5A));
+    Bus.Befehle.clear();
+    ASSERT_TRUE(y->DownloadBlock(&img, 4, 0x100, edmInit, 0, smtApplication, mtFlash));
+    EXPECT_EQ(Befehle('E'), 1);
+    EXPECT_EQ(Bus.Flash[0][0x6010], 0x5A);
 }
 
 // The segment download's modes on a segment the panel front makes itself.
