@@ -91,14 +91,18 @@ protected:
     // The blob text of the instance as it is now.
     void Blob(TMemoryStream& s) { pInstanz->CopyStrukturDatenToDB(nullptr, &s); }
 
-    // A fresh instance of device B.
-    void InstanzB(bool bLeeresGeraet)
+    // A fresh instance of device B, of the instance class given (a test's own, which *ppNeu then names).
+    template <class TInstanz = TDeviceInstanzKav>
+    void InstanzB(bool bLeeresGeraet, TInstanz** ppNeu = nullptr)
     {
         Main.pInstanz = nullptr;
         pInstanz.reset();
         EtsBridge::DAL_DEVICE d;
         ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
-        pInstanz = std::make_unique<TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+        auto pNeu = std::make_unique<TInstanz>(&Main, d, &Main.FormVerw);
+        if (ppNeu != nullptr)
+            *ppNeu = pNeu.get();
+        pInstanz = std::move(pNeu);
         Main.pInstanz = pInstanz.get();
         if (bLeeresGeraet)
         {
@@ -367,15 +371,8 @@ TEST_F(TImportTest, ExceptionDuringTheMergeAnswersFalseAndKeepsItsText)
     TMemoryStream BlobA;
     Blob(BlobA);
 
-    Main.pInstanz = nullptr;
-    pInstanz.reset();
-    EtsBridge::DAL_DEVICE d;
-    ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
-    auto pNeu = std::make_unique<TWerfendeInstanz>(&Main, d, &Main.FormVerw);
-    TWerfendeInstanz* pWerfend = pNeu.get();
-    pInstanz = std::move(pNeu);
-    Main.pInstanz = pInstanz.get();
-    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    TWerfendeInstanz* pWerfend = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InstanzB(true, &pWerfend));
     pWerfend->bWerfen = true;
     const std::size_t nBoxen = Dialogs->Shown().size();
     EXPECT_FALSE(pInstanz->UlvoImport(&BlobA, false));
@@ -449,15 +446,8 @@ TEST_F(TImportTest, FailedRebuildAndSynchronisationAreBothShown)
     NeuesObjekt(30, 1, "Licht");
     TMemoryStream BlobA;
     Blob(BlobA);
-    Main.pInstanz = nullptr;
-    pInstanz.reset();
-    EtsBridge::DAL_DEVICE d;
-    ASSERT_EQ(pLink->DalGetDeviceData(3, nDeviceB, -1, -1, -1, -1, &d), 0);
-    auto pNeu = std::make_unique<TScheiterndeInstanz>(&Main, d, &Main.FormVerw);
-    TScheiterndeInstanz* pScheiternd = pNeu.get();
-    pInstanz = std::move(pNeu);
-    Main.pInstanz = pInstanz.get();
-    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    TScheiterndeInstanz* pScheiternd = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InstanzB(true, &pScheiternd));
     pScheiternd->bScheitern = true;
 
     const std::size_t nAb = Dialogs->Shown().size();

@@ -53,8 +53,12 @@ TEST_P(TKavFktGlobalZielTest, NoRecordsBelowTheTargetIsAMissingLookup)
     TFunktionBasisKav* p = NeuVonFabrik<TFunktionBasisKav>(GetParam().nNummer, GetParam().sName);
     ASSERT_NE(p, nullptr);
     for (int nId = 0; nId < 100; ++nId)
+    {
         if (p->GetGlobalParameter(nId) != nullptr)
+        {
             ASSERT_TRUE(p->SetGlobalParameterValue(nId, egpUebertragen)) << nId;
+        }
+    }
     const TDatenStruktur Vorlage = *Datensatz(p);
     TDatenStruktur Neben;
     Neben.Typ = ncNebenDatensatz;
