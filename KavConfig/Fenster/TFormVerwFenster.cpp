@@ -333,11 +333,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
 
     // Model -> view.
     D.GetTree().OnModelChanged = [this](TTreeView*) { BaumNeu(); };
-    D.GetGridModel().OnModelChanged = [this](TDrawGridSE*) {
-        // Queued: a grid handler may rebuild the grid while an editor of the view is still open.
-        m_pDelegate->GridGeaendert();
-        QMetaObject::invokeMethod(m_pGridModell, [this] { GridNeu(); }, Qt::QueuedConnection);
-    };
+    m_pDelegate->Binden([this] { GridNeu(); });
     D.OnAnsichtGeaendert = [this] { AnsichtNeu(); };
     D.OnMeldeFensterGeaendert = [this] { MeldeFensterNeu(); };
     D.OnMeldeFensterNachVorn = [this] { MeldeFensterNachVorn(); };
@@ -563,9 +559,6 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
 
 void TFormVerwFenster::GridNeu()
 {
-    // Not under a grid handler (a box it opened may be up): the view comes after it.
-    if (m_pDelegate->Aufschieben([this] { GridNeu(); }))
-        return;
     GridAussehen(*m_pTabelle, m_pDaten->GetGridModel());
     // The cell that the grid edits and the view's editor on it stay: entering a cell changes the
     // grid too, and a reset would close the editor the user just opened.

@@ -101,6 +101,7 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     const auto Zeigen = [=, &Dlg] {
         // The rebuilt grid's active cell (the one whose mark changed) is the view's current cell
         // again, with its editor: the keyboard goes on from there.
+        GridAussehen(*pTabelle, *pM->Grid());
         pModell->NeuZeigen(*pTabelle, *pDelegate);
         // The captions as wide as they need, up to half the dialog; the marks take the rest.
         pTabelle->resizeColumnToContents(0);
@@ -133,10 +134,7 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         }
         return n;
     };
-    pM->Grid()->OnModelChanged = [=](TDrawGridSE*) {
-        pDelegate->GridGeaendert();
-        QMetaObject::invokeMethod(pModell, [=] { Zeigen(); }, Qt::QueuedConnection);
-    };
+    pDelegate->Binden(Zeigen);
     Zeigen();
     QObject::connect(pAlle, &QPushButton::clicked, &Dlg, [=] { pM->BtnAllClick(); });
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&Dlg, pM] {

@@ -14,7 +14,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -158,11 +160,34 @@ void GridAussehen(QTableView& Ansicht, const TDrawGridSE& Grid)
     if (Ansicht.viewport()->palette() != Farben)
         Ansicht.viewport()->setPalette(Farben);
     Ansicht.setShowGrid(Grid.nGridLineWidth != 0);
+    // A change of the width alone changes no cell: the lines are drawn anew.
+    Ansicht.viewport()->update();
 }
 
 // --- Grid editors --------------------------------------------------------------------------------------
 
 TGridDelegate::TGridDelegate(TDrawGridSE& Grid, QObject* pParent) : QStyledItemDelegate(pParent), m_Grid(Grid) {}
+
+void TGridDelegate::paint(QPainter* pMaler, const QStyleOptionViewItem& Option, const QModelIndex& Index) const
+{
+    // The view draws one pixel of line after each cell; a wider line takes the rest from the cell's
+    // right and bottom edge, in the view's line colour.
+    const auto* pAnsicht = qobject_cast<const QTableView*>(Option.widget);
+    const int nMehr = pAnsicht != nullptr && pAnsicht->showGrid() ? m_Grid.nGridLineWidth - 1 : 0;
+    if (nMehr <= 0)
+    {
+        QStyledItemDelegate::paint(pMaler, Option, Index);
+        return;
+    }
+    QStyleOptionViewItem Zelle(Option);
+    Zelle.rect.adjust(0, 0, -nMehr, -nMehr);
+    QStyledItemDelegate::paint(pMaler, Zelle, Index);
+    const QColor Linie = QColor::fromRgba(
+        static_cast<QRgb>(pAnsicht->style()->styleHint(QStyle::SH_Table_GridLineColor, &Option, pAnsicht)));
+    const QRect& r = Option.rect;
+    pMaler->fillRect(QRect(r.right() - nMehr + 1, r.top(), nMehr, r.height()), Linie);
+    pMaler->fillRect(QRect(r.left(), r.bottom() - nMehr + 1, r.width(), nMehr), Linie);
+}
 
 bool TGridDelegate::GehoertZumGrid(const QWidget* pEditor) const
 {
@@ -176,6 +201,17 @@ bool TGridDelegate::Aufschieben(std::function<void()> fnNeu)
         return false;
     m_lstAufgeschoben.push_back(std::move(fnNeu));
     return true;
+}
+
+void TGridDelegate::Binden(std::function<void()> fnNeu)
+{
+    m_Grid.OnModelChanged = [this, fnNeu = std::move(fnNeu)](TDrawGridSE*) {
+        GridGeaendert();
+        QMetaObject::invokeMethod(this, [this, fnNeu] {
+            if (!Aufschieben(fnNeu))
+                fnNeu();
+        }, Qt::QueuedConnection);
+    };
 }
 
 template <class TFn>

@@ -13,9 +13,10 @@
 // and closing it leaves no cell the user did not leave.
 //
 // A handler may open a box, whose own event loop runs while the handler waits. Until the outermost
-// handler returned, the view's refreshes wait (Aufschieben) and losing the focus to the box closes no
-// editor: the cell stays as the handler found it. Afterwards the editor shows what the handler set
-// back into the grid's editor.
+// handler returned, the view's refreshes wait (Binden, Aufschieben) and losing the focus to the box
+// closes no editor: the cell stays as the handler found it. Afterwards the editor shows what the
+// handler set back into the grid's editor. Every face binds its refresh to the grid's changes through
+// Binden, so that no face's refresh runs under a handler.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -32,7 +33,8 @@ namespace KavFenster {
 class TGridDelegate;
 
 // The grid's own look on the view: the area without cells in the grid colour (nColor), the grid
-// lines drawn while the grid-line width is not 0.
+// lines drawn while the grid-line width is not 0, as wide as it says (the delegate draws what is
+// beyond the view's own line of one pixel).
 void GridAussehen(QTableView& Ansicht, const TDrawGridSE& Grid);
 
 // The property grid as a table: column 0 the captions, column 1 the values.
@@ -70,6 +72,8 @@ class TGridDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit TGridDelegate(TDrawGridSE& Grid, QObject* pParent = nullptr);
+    // The cell, and the grid lines beyond one pixel at its right and bottom edge.
+    void paint(QPainter* pMaler, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     // Shows the value that the grid's editor holds (a handler may have set it back).
     void setEditorData(QWidget* pEditor, const QModelIndex& Index) const override;
@@ -88,6 +92,11 @@ public:
     // While one of the grid's handlers runs: keeps the view's refresh fnNeu for the moment the
     // outermost handler returned (queued, in the order kept) and answers true; else false.
     bool Aufschieben(std::function<void()> fnNeu);
+    // The face's refresh fnNeu after every change of the grid (its OnModelChanged): queued, as a
+    // handler may rebuild the grid while an editor of the view is still open, and while a handler
+    // runs (a box it opened may be up) after the outermost one returned. The face empties the grid's
+    // OnModelChanged before the delegate goes.
+    void Binden(std::function<void()> fnNeu);
     bool HandlerLaeuft() const { return m_nHandler > 0; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "IniFile.h"
 #include "LeeresGeraet.h"
+#include "MessageBox.h"
 #include "Messages.h"
 #include "NobexHostMessages.h"
 #include "Paths.h"
@@ -993,10 +994,15 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     SetNativeProgramFileName((Ordner / "KavConfig").string());
     QString sTitel, sFrage;
     bool bQtFenster = false;
+    std::string sPiepen = "-";
     QTimer::singleShot(0, [&] {
         auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(pDlg, nullptr);
         bQtFenster = true;
+        // The system beep of the windowed program is the toolkit's, no BEL on standard error.
+        testing::internal::CaptureStderr();
+        MessageBeep(MB_OK);
+        sPiepen = testing::internal::GetCapturedStderr();
         sTitel = pDlg->windowTitle();
         for (QLabel* p : pDlg->findChildren<QLabel*>())
             sFrage += p->text();
@@ -1013,6 +1019,10 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     EXPECT_TRUE(bQtFenster);
     EXPECT_EQ(sTitel, "Devicetype");
     EXPECT_TRUE(sFrage.contains("Set module name, e.g. 317_ID")) << sFrage.toStdString();
+    EXPECT_EQ(sPiepen, "");
+    testing::internal::CaptureStderr();
+    MessageBeep(MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\a") << "after the run, the headless beep again";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);

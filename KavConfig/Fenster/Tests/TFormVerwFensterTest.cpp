@@ -333,6 +333,51 @@ TEST(TFormVerwFenster, OneWheelMessageScrollsTheGridOneLine)
     std::filesystem::remove_all(Ordner);
 }
 
+// The grid-line width of the grid is the width the user sees between two cells, across and down; 0
+// draws no lines.
+TEST(TFormVerwFenster, GridLinesAreAsWideAsTheGridSays)
+{
+    WinQt::TestApplication();
+    TDrawGridSE Grid;
+    Grid.Reset(2);
+    Grid.SetRowCount(3);
+    Grid.nColor = Grid.nCellColor = Grid.nFixedColor = 0xFFFFFF;
+    TCell Leer;
+    Leer.eTyp = TCell::ctText;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            Grid.SetCell(c, r, Leer);
+    QTableView Ansicht;
+    KavFenster::TGridModell Modell(Grid);
+    KavFenster::TGridDelegate Delegate(Grid);
+    Ansicht.setModel(&Modell);
+    Ansicht.setItemDelegate(&Delegate);
+    Modell.Neu();
+    Ansicht.resize(300, 200);
+    Ansicht.show();
+    for (const int nBreite : {1, 3, 0})
+    {
+        Grid.nGridLineWidth = nBreite;
+        KavFenster::GridAussehen(Ansicht, Grid);
+        QApplication::processEvents();
+        const QImage Bild = Ansicht.viewport()->grab().toImage();
+        const QColor Weiss(Qt::white);
+        // From the middle of one cell to the middle of the next: every pixel that is not the cell's.
+        const auto Linie = [&](QPoint Von, QPoint Bis) {
+            int n = 0;
+            for (QPoint p = Von; p != Bis; p += QPoint(Bis.x() > Von.x(), Bis.y() > Von.y()))
+                n += QColor(Bild.pixel(p)) != Weiss;
+            return n;
+        };
+        const auto Mitte = [&](int r, int c) {
+            return QPoint(Ansicht.columnViewportPosition(c) + Ansicht.columnWidth(c) / 2,
+                          Ansicht.rowViewportPosition(r) + Ansicht.rowHeight(r) / 2);
+        };
+        EXPECT_EQ(Linie(Mitte(1, 1), Mitte(2, 1)), nBreite) << "between two rows, width " << nBreite;
+        EXPECT_EQ(Linie(Mitte(1, 0), Mitte(1, 1)), nBreite) << "between two columns, width " << nBreite;
+    }
+}
+
 // A group-title row's value cell belongs to its title: drawn in the title's colour, never selected
 // (no empty highlighted value beside the title).
 TEST(TFormVerwFenster, GroupTitleRowsValueCellIsPartOfTheTitle)

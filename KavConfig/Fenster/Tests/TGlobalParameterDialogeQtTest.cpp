@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QDialog>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -149,33 +151,52 @@ public:
     }
 };
 
+// The dialog on an object's node, with the owner window that hands the refresh the dialog posts back
+// to it (InitData), as the main window does.
+struct TMarkenDialog
+{
+    explicit TMarkenDialog(NobexBasic::TDataBasis& Objekt)
+        : hOwner(CreateStandInWindow(
+              [this](HWND, UINT nMsg, WPARAM w, LPARAM l) -> LRESULT {
+                  if (nMsg == NobexBasic::WM_USER_GLOBALPARAMETERINITDATA && pDlg != nullptr)
+                      pDlg->InitData(static_cast<int>(w), static_cast<int>(l));
+                  return 0;
+              },
+              "Owner"))
+    {
+        TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Marken", &Objekt);
+        pDlg = std::make_unique<KavConfig::TDlgGlobalParameter>(hOwner, nullptr, 1, pNode, DM,
+                                                               KavConfig::TDlgSelectDevice::THost());
+        pDlg->FormCreate();
+    }
+    ~TMarkenDialog()
+    {
+        pDlg.reset();
+        DestroyWindow(hOwner);
+    }
+    WinQt::TQtMessageLoop Schleife;
+    KavConfig::TDMKav DM;
+    TTreeView Baum;
+    HWND hOwner;
+    std::unique_ptr<KavConfig::TDlgGlobalParameter> pDlg;
+};
+
+void Warte()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
 // The user picks a mark with the keyboard: the refresh the dialog posts comes back through the owner
 // window, the grid is rebuilt, and the view's current cell is the changed one again, so the keys go
 // on from there; "&Alle" makes the first mark the current cell.
 TEST_F(TGlobalParameterDialogeQtTest, MarkChangeAndAllKeepTheCurrentCell)
 {
-    WinQt::TQtMessageLoop Schleife;
-    KavConfig::TDMKav DM;
     TMarkenObjekt Objekt;
-    TTreeView Baum;
-    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Marken", &Objekt);
-    KavConfig::TDlgGlobalParameter* pDlg = nullptr;
-    HWND hOwner = CreateStandInWindow(
-        [&](HWND, UINT nMsg, WPARAM w, LPARAM l) -> LRESULT {
-            if (nMsg == NobexBasic::WM_USER_GLOBALPARAMETERINITDATA && pDlg != nullptr)
-                pDlg->InitData(static_cast<int>(w), static_cast<int>(l));
-            return 0;
-        },
-        "Owner");
-    KavConfig::TDlgGlobalParameter Dlg(hOwner, nullptr, 1, pNode, DM, {});
-    pDlg = &Dlg;
-    Dlg.FormCreate();
+    TMarkenDialog Marken(Objekt);
+    KavConfig::TDlgGlobalParameter& Dlg = *Marken.pDlg;
     QModelIndex Anfangs, NachMarke, NachAlle;
     bool bMarkiert = false, bFokus = false, bWeiter = false;
-    const auto Warte = [] {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-    };
     Spaeter([&](QDialog& q) {
         auto* pTabelle = q.findChild<QTableView*>("Grid");
         ASSERT_NE(pTabelle, nullptr);
@@ -199,7 +220,6 @@ TEST_F(TGlobalParameterDialogeQtTest, MarkChangeAndAllKeepTheCurrentCell)
         Knopf(q, "BtnCancel")->click();
     });
     EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
-    DestroyWindow(hOwner);
     EXPECT_EQ(std::pair(Anfangs.row(), Anfangs.column()), std::pair(0, 1)) << "the first view's active cell";
     EXPECT_TRUE(bMarkiert) << "the pick reached the object";
     EXPECT_TRUE(bWeiter);
@@ -207,6 +227,64 @@ TEST_F(TGlobalParameterDialogeQtTest, MarkChangeAndAllKeepTheCurrentCell)
     EXPECT_TRUE(bFokus) << "the keys stay in the grid";
     EXPECT_EQ(std::pair(NachAlle.row(), NachAlle.column()), std::pair(0, 2));
     EXPECT_FALSE(Objekt.ChangeParameter(1)) << "one was marked: \"&Alle\" cleared every mark";
+}
+
+// An object whose mark change asks the user (a box with its own event loop) before it takes the mark.
+class TFragendesObjekt : public TMarkenObjekt
+{
+public:
+    bool SetGlobalParameterValue(int nId, TComboBox* pComboBox) override
+    {
+        MessageBox(nullptr, "Marke ansehen", "Hinweis", MB_OK);
+        return TDataBasis::SetGlobalParameterValue(nId, pComboBox);
+    }
+    using TDataBasis::SetGlobalParameterValue;
+};
+
+// While the box of a mark's handler is up, the refresh the pick queued waits: the mark's editor stays
+// open on its cell and the grid does not leave it; afterwards the mark is taken and current again.
+TEST_F(TGlobalParameterDialogeQtTest, ABoxOfAMarksHandlerLeavesTheCellOpen)
+{
+    TFragendesObjekt Objekt;
+    TMarkenDialog Marken(Objekt);
+    KavConfig::TDlgGlobalParameter& Dlg = *Marken.pDlg;
+    QTableView* pTabelle = nullptr;
+    QPointer<QComboBox> pCombo;
+    // The boxes as the user closes them, and what the dialog showed behind each.
+    QStringList lstBoxen;
+    bool bOffenImKasten = false, bZelleImKasten = false;
+    QTimer Schliesser;
+    QObject::connect(&Schliesser, &QTimer::timeout, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pBox == nullptr || !pBox->isVisible())
+            return;
+        lstBoxen << pBox->text();
+        bOffenImKasten = pCombo != nullptr && pTabelle->indexWidget(pTabelle->model()->index(1, 2)) == pCombo;
+        bZelleImKasten = Dlg.Grid()->GetZellenKomponente() != nullptr;
+        pBox->accept();
+    });
+    QModelIndex Danach;
+    Spaeter([&](QDialog& q) {
+        pTabelle = q.findChild<QTableView*>("Grid");
+        ASSERT_NE(pTabelle, nullptr);
+        Warte();
+        pTabelle->setFocus();
+        pTabelle->setCurrentIndex(pTabelle->model()->index(1, 2));
+        Warte();
+        pCombo = qobject_cast<QComboBox*>(pTabelle->indexWidget(pTabelle->model()->index(1, 2)));
+        ASSERT_NE(pCombo, nullptr);
+        Schliesser.start(5);
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        Warte();
+        Danach = pTabelle->currentIndex();
+        Knopf(q, "BtnCancel")->click();
+    });
+    EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgGlobalParameter::mrCancel);
+    ASSERT_EQ(lstBoxen, QStringList{"Marke ansehen"});
+    EXPECT_TRUE(bOffenImKasten) << "the mark's editor stays while the box is up";
+    EXPECT_TRUE(bZelleImKasten) << "the grid still edits the cell";
+    EXPECT_TRUE(Objekt.ChangeParameter(2)) << "the pick reached the object";
+    EXPECT_EQ(std::pair(Danach.row(), Danach.column()), std::pair(1, 2));
 }
 
 // An object shown as a grid whose value is wider than the dialog: once the face has laid the grid
