@@ -1250,9 +1250,11 @@ TEST(KavEts2Test, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
     fs::remove(d / "hold");
     const RecProgramRun r = send.Wait();
     EXPECT_EQ(r.nRc, 1);
-    EXPECT_TRUE(r.sErr.starts_with("kav-ets2: waiting up to 1500 ms for the answer to 'edit', which the program gives "
-                                   "once its editing window is closed: by its user (KAV_USER_SCRIPT is not set"))
-        << r.sErr;
+    // Said before the wait; a line about another test's send on the shared program folder may come first.
+    const std::size_t nWarten = r.sErr.find("kav-ets2: waiting up to 1500 ms for the answer to 'edit', which the program "
+                                            "gives once its editing window is closed: by its user (KAV_USER_SCRIPT is not set");
+    EXPECT_NE(nWarten, std::string::npos) << r.sErr;
+    EXPECT_LT(nWarten, r.sErr.find("kav-ets2: no answer to FKT_CdiEditParameters")) << r.sErr;
     EXPECT_NE(r.sErr.find("kav-ets2: no answer to FKT_CdiEditParameters within 1500 ms\n"
                           "kav-ets2: the program's editing window was not closed in that time (without a user script"),
               std::string::npos)
