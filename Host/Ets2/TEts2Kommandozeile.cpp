@@ -1017,6 +1017,8 @@ bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 
 // How long send waits for another process to give the program's folder free.
 constexpr unsigned int nOrdnerWarteS = 20;
+// After how long a wait for another send's program start is said.
+constexpr std::uint64_t nOrdnerSagenMs = 5000;
 
 // From before it looks at the program's folder until its program has connected (and so holds the
 // folder, which it takes first), a send holds the folder itself (an flock on the folder, which the
@@ -1040,10 +1042,13 @@ public:
             if (GetTickCount64() - nStart >= nOrdnerWarteS * 1000)
                 throw ERefused("another send still starts its program on the program folder '" + sOrdner + "' after "
                                + std::to_string(nOrdnerWarteS) + " s; try again when it has");
-            if (!bGesagt)
+            // A start takes a moment: only a wait that lasts is news (and noise on standard error otherwise).
+            if (!bGesagt && GetTickCount64() - nStart >= nOrdnerSagenMs)
+            {
                 err << "kav-ets2: another send starts its program on the program folder '" << sOrdner
                     << "'; waiting for it" << std::endl;
-            bGesagt = true;
+                bGesagt = true;
+            }
             ::usleep(20000);
         }
     }
