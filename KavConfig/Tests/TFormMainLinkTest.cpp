@@ -135,6 +135,24 @@ protected:
         }
         ASSERT_NE(pMain->GetEts2Cdi(), nullptr);
     }
+
+    // Runs a request's handler as the link does, on a worker thread, while this thread pumps the
+    // messages it hands over, until it has returned.
+    template <class F>
+    void AufDemArbeiter(F fnAnfrage)
+    {
+        std::atomic<bool> bFertig{false};
+        std::thread Worker([&] {
+            fnAnfrage();
+            bFertig = true;
+        });
+        for (int i = 0; i < 20000 && !bFertig; ++i)
+        {
+            ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Worker.join();
+    }
     // Runs the due messages; true when the main window asked the loop to end (the request is taken).
     bool Beendet()
     {
@@ -295,17 +313,7 @@ TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnswered
     Dialogs->Expect(IDOK, "KavConfig", "ErrorType: ");
     bool bSendReturn = false;
     int nResult = 7;
-    std::atomic<bool> bFertig{false};
-    std::thread Worker([&] {
-        pLink->OnCdiCreateDevice(bSendReturn, nResult, 0, nDevice + 100, 0, "");
-        bFertig = true;
-    });
-    for (int i = 0; i < 20000 && !bFertig; ++i)
-    {
-        ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Worker.join();
+    AufDemArbeiter([&] { pLink->OnCdiCreateDevice(bSendReturn, nResult, 0, nDevice + 100, 0, ""); });
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Dialogs->Failures().size(), 1u) << "the handler's own box";
@@ -324,17 +332,7 @@ TEST_F(TFormMainLinkTest, LinkErrorOfTheVersionCheckIsShownAndTheRequestAnswered
     Dialogs->Expect(IDOK, "KavConfig", "not in order");
     bool bSendReturn = false;
     int nResult = 7;
-    std::atomic<bool> bFertig{false};
-    std::thread Worker([&] {
-        pLink->OnCdiEditParameters(bSendReturn, nResult, 0, nDevice);
-        bFertig = true;
-    });
-    for (int i = 0; i < 20000 && !bFertig; ++i)
-    {
-        ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Worker.join();
+    AufDemArbeiter([&] { pLink->OnCdiEditParameters(bSendReturn, nResult, 0, nDevice); });
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(nResult, 0);
     EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONERROR));

@@ -96,6 +96,17 @@ protected:
         std::filesystem::create_directories(p);
         return p;
     }();
+    // The main window shown normally with one project window on the objects M.
+    TFormVerwFenster* ProjektFensterMit(TFormMainFenster& Fenster, KavConfig::TFormVerw::MPointerList& M)
+    {
+        pMain->Visible = true;
+        pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
+        Fenster.Abgleichen();
+        TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+        p0->Daten().InitData(M, pMain->GetHandle());
+        return p0;
+    }
+
     std::unique_ptr<KavConfig::TDMKav> pDM;
     std::unique_ptr<KavConfig::TFormMainKav> pMain;
 };
@@ -798,12 +809,8 @@ TEST_F(TFensterTest, TypedTextIsKeptThroughAutoSaveAndExport)
     TTextObjekt* pObjekt = pEigen.get();
     M[2] = std::move(pEigen);
     TFormMainFenster Fenster(*pMain, *pDM);
-    pMain->Visible = true;
-    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
-    Fenster.Abgleichen();
-    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    TFormVerwFenster* p0 = ProjektFensterMit(Fenster, M);
     KavConfig::TFormVerwKav& D = p0->Daten();
-    D.InitData(M, pMain->GetHandle());
     QApplication::processEvents();
     D.SelectNode(pObjekt);
     QApplication::processEvents();
@@ -848,12 +855,8 @@ TEST_F(TFensterTest, AWrongPasswordKeyShowsOneBoxAndTheEditorShowsTheMaskSetBack
     const AnsiString sPasswort = pDisplay->GetPasswort();
     M[2] = std::move(pEigen);
     TFormMainFenster Fenster(*pMain, *pDM);
-    pMain->Visible = true;
-    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
-    Fenster.Abgleichen();
-    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    TFormVerwFenster* p0 = ProjektFensterMit(Fenster, M);
     KavConfig::TFormVerwKav& D = p0->Daten();
-    D.InitData(M, pMain->GetHandle());
     // Qt's events and the platform's messages (the display's refreshes), until nothing is left.
     const auto Pump = [] {
         for (int i = 0; i < 3; ++i)
@@ -920,12 +923,8 @@ TEST_F(TFensterTest, CtrlHAddsOnceWhereTheBoundAddCommandIsInTheWorkToolBar)
     for (const auto& [nTyp, sAktion] : aFaelle)
         M[nTyp] = std::make_unique<TTextObjekt>(nTyp, 1, nTyp, 1);
     TFormMainFenster Fenster(*pMain, *pDM);
-    pMain->Visible = true;
-    pMain->WindowState = KavConfig::TFensterZustand::fzNormal;
-    Fenster.Abgleichen();
-    TFormVerwFenster* p0 = Fenster.NeuesProjektFenster(false);
+    TFormVerwFenster* p0 = ProjektFensterMit(Fenster, M);
     KavConfig::TFormVerwKav& D = p0->Daten();
-    D.InitData(M, pMain->GetHandle());
     QApplication::processEvents();
     Fenster.activateWindow();
     QApplication::setActiveWindow(&Fenster);
