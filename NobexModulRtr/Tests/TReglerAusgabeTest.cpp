@@ -219,3 +219,70 @@ TEST_F(Ausgabe, PasteWithoutAnOutputRecordThrowsAndChangesNothing)
     Modul.Host.Kav().SchreibeDatensatz(Modul.Ausgabe);
     EXPECT_EQ(Ausgaben(), lstVorher);
 }
+
+// A successful paste takes the outputs, the status, the single status, the three flags and the three
+// numbers over from the clipboard's output record; the common stage outputs keep their values. The
+// object writes nothing and changes no communication object: the grid shows what it took over, the
+// record holds it once the host writes it.
+TEST_F(Ausgabe, PasteTakesTheOutputRecordButKeepsTheCommonStageOutputs)
+{
+    // Basic and additional stage on common objects; the user set the common basic stage to "Invertiert".
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 5, h.Bool4 = true; });
+    Baue();
+    Waehle(Grid, 17, 0);
+    ASSERT_EQ(Ausgaben(), (std::vector<int>{1, 1, 1, 1, 0, 1, 0, 1}));
+    const TDatenStruktur Vorher = Haupt();
+
+    AnsiString sText;
+    TMemoryStream Strom;
+    NobexBasic::TDatenManager<TDatenStruktur> Tabelle(&Strom);
+    TDatenStruktur Fremd;
+    Fremd.Typ = 6344; // the functionality's record comes first and is passed over
+    Fremd.Param6 = 1;
+    Tabelle.AddDatensatz(&Fremd);
+    TDatenStruktur Quelle = Vorher;
+    Quelle.Handle = Vorher.Handle + 100;
+    Quelle.Param3 = 55, Quelle.Param4 = 200, Quelle.Param5 = 0;
+    Quelle.Param6 = 0, Quelle.Param7 = 1, Quelle.Param8 = 2, Quelle.Param9 = 6;
+    Quelle.Param10 = 0, Quelle.Param11 = 0, Quelle.Param12 = 1, Quelle.Param13 = 0, Quelle.Param14 = 1, Quelle.Param15 = 0;
+    Quelle.Bool3 = false, Quelle.Bool4 = false, Quelle.Bool5 = true;
+    Tabelle.AddDatensatz(&Quelle);
+    Modul.Vergiss();
+    EXPECT_TRUE(Modul.Ausgabe->Paste(&Tabelle, sText));
+    EXPECT_TRUE(Modul.Host.Aufrufe().empty()) << "no object changed, nothing written";
+    EXPECT_TRUE(Modul.Refreshs().empty());
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3100), 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3110), 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3120), 0);
+    EXPECT_EQ(Haupt().Param3, Vorher.Param3) << "the record is not written";
+
+    // What the user sees now: the pasted values, the common stages as they were.
+    const auto Gezeigt = [this] {
+        Baue();
+        std::vector<std::string> lst;
+        for (int nRowId : RowIds(Grid))
+            lst.push_back(Grid.GetCell(0, Zeile(Grid, nRowId))->sText.str() + " = " + Wertzelle(Grid, nRowId).sText.str());
+        return lst;
+    };
+    EXPECT_EQ(Gezeigt(), (std::vector<std::string>{
+                             Ansi("Automatisches Senden bei Änderung um  (0..100) * 1%; 0 = inaktiv = 55").str(),
+                             Ansi("Zykluszeit für automatisches Senden (0..255) * 1 min; 0 = inaktiv = 0").str(),
+                             Ansi("Ausgabe der Stellgröße Grundstufe = Invertiert").str(),
+                             Ansi("Ausgabe der Stellgröße Zusatzstufe = Normal").str(),
+                             "Meldung Heizen = Nein",
+                             Ansi("Meldung Kühlen = Ja").str(),
+                             Ansi("Status Regler = Einzelnen Zustand übertragen").str(),
+                             "Einzel Status = Regler inaktiv",
+                         }));
+    // With heating and cooling on one common object its output is the pasted heating output.
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 2, h.Bool4 = true; });
+    EXPECT_EQ(Gezeigt().at(2), Ansi("Ausgabe der Stellgröße = Invertiert").str());
+
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Ausgabe);
+    const TDatenStruktur& h = Haupt();
+    EXPECT_EQ((std::vector<int>{h.Param3, h.Param4, h.Param5, h.Param6, h.Param7, h.Param8, h.Param9, h.Param10,
+                                h.Param11, h.Param12, h.Param13, h.Param14, h.Param15}),
+              (std::vector<int>{55, 200, 0, 0, 1, 2, 6, 0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ((std::vector<bool>{h.Bool3, h.Bool4, h.Bool5}), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(h.Handle, Vorher.Handle) << "the object keeps its own identity";
+}

@@ -480,6 +480,112 @@ TEST_F(SzenenFunktion, GridRowsFollowTheSwitchAndTheDataTypes)
     EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, 1 + 4))->sText, "Ausgang 1");
 }
 
+// Typing into an output's text or picture-text cell stores the text in the record at once, cut to the
+// cell's length, and tells nothing; leaving the cell tells the other views once. Each row names its
+// output k by its row id and its field by the record: part A's String2 and String3, part B's String2
+// to String5.
+struct TTextFall
+{
+    const char* pszName;
+    int nRowId;
+    const char* pszCaption;
+    const char* pszGetippt;
+    const char* pszGespeichert;
+    bool bTeilB;
+    int nString;
+};
+
+void PrintTo(const TTextFall& c, std::ostream* pStrom)
+{
+    *pStrom << c.pszName;
+}
+
+class SzenenFunktionText : public SzenenFunktion, public testing::WithParamInterface<TTextFall>
+{
+};
+
+TEST_P(SzenenFunktionText, TypedTextIsStoredAtOnceAndTheOtherViewsHearOfItWhenTheCellIsLeft)
+{
+    const TTextFall& c = GetParam();
+    Einschalten();
+    Baue(F);
+    Waehle(Grid, 3 + 18, 3); // output 3 becomes a blind output
+    Baue(F);
+    Modul.Vergiss();
+    const int nRow = Zeile(Grid, c.nRowId);
+    EXPECT_EQ(Grid.GetCell(0, nRow)->sText, Ansi(c.pszCaption));
+
+    Grid.UserSelectCell(1, nRow);
+    Grid.UserEditText(Ansi(c.pszGetippt));
+    const int k = (c.nRowId - 4) % 14; // every text row id is 14 n + 4 + k
+    const auto Feld = [&] {
+        const auto lstKette = Modul.Kette(Haupt());
+        EXPECT_EQ(lstKette.size(), 24u);
+        const TDatenStruktur& d = *lstKette.at(static_cast<std::size_t>(2 * (k - 1) + (c.bTeilB ? 1 : 0)));
+        const AnsiString* aStrings[] = {&d.String1, &d.String2, &d.String3, &d.String4, &d.String5};
+        return *aStrings[c.nString - 1];
+    };
+    EXPECT_EQ(Feld(), Ansi(c.pszGespeichert)) << "stored while the cell is still open";
+    EXPECT_EQ(Wertzelle(Grid, c.nRowId).sText, Ansi(c.pszGespeichert));
+    EXPECT_TRUE(Modul.Spur(F->GetHandle()).empty()) << "nothing told while typing";
+    Grid.UserLeaveCell();
+    EXPECT_EQ(Modul.Spur(F->GetHandle()), (std::vector<std::string>{"ANDERE"}));
+
+    // The same text once more: nothing to tell when the cell is left.
+    Modul.Vergiss();
+    Grid.UserSelectCell(1, nRow);
+    Grid.UserEditText(Ansi(c.pszGespeichert));
+    Grid.UserLeaveCell();
+    EXPECT_TRUE(Modul.Spur(F->GetHandle()).empty());
+    EXPECT_EQ(Feld(), Ansi(c.pszGespeichert));
+
+    // The record reads back as it was typed.
+    TSzenenFunktion Geladen(Modul.Host.Host(), 1, Haupt().Parent, "x", F->GetHandle());
+    Geladen.InitFromDB(Haupt());
+    const auto& a = *std::next(Geladen.GetAusgaenge().begin(), k - 1);
+    const AnsiString aFelder[] = {a.sText1, a.sText2, a.sAbbildungstext1, a.sAbbildungstext2, a.sAbbildungstext3,
+                                  a.sAbbildungstext4};
+    EXPECT_EQ(aFelder[(c.nRowId - 47) / 14], Ansi(c.pszGespeichert));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Felder, SzenenFunktionText,
+    testing::Values(TTextFall{"Text1Ausgang1Gekuerzt", 1 + 46, "Text (Sprache 1)", "Wohnzimmerleuchte", "Wohnzimmerleucht",
+                              false, 2},
+                    TTextFall{"Text2Ausgang12", 12 + 60, "Text (Sprache 2)", "Living", "Living", false, 3},
+                    TTextFall{"AufSprache1", 3 + 74, "Abbildungstext für 'Auf' (Sprache 1)", "Hoch", "Hoch", true, 2},
+                    TTextFall{"AufSprache2", 3 + 88, "Abbildungstext für 'Auf' (Sprache 2)", "Raised", "Raised", true, 3},
+                    TTextFall{"AbSprache1", 3 + 102, "Abbildungstext für 'Ab' (Sprache 1)", "Runter", "Runter", true, 4},
+                    TTextFall{"EinsSprache2Gekuerzt", 1 + 116, "Abbildungstext für '1' (Sprache 2)", "Bright!",
+                              "Bright", true, 5},
+                    TTextFall{"NullSprache1Leer", 2 + 74, "Abbildungstext für '0' (Sprache 1)", "", "", true, 2}),
+    [](const testing::TestParamInfo<TTextFall>& i) { return std::string(i.param.pszName); });
+
+// The delay is taken when the user leaves its cell, not while typing; then the other views hear of it.
+TEST_F(SzenenFunktion, DelayIsTakenWhenItsCellIsLeft)
+{
+    Einschalten();
+    Baue(F);
+    EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, 3))->sText,
+              Ansi("Verzögerungszeit zwischen den Telegrammen (0..25,5) * 1 sek"));
+    Grid.UserSelectCell(1, Zeile(Grid, 3));
+    Grid.UserSetSpinValue(2.5);
+    EXPECT_EQ(Haupt().Param3, 0) << "nothing stored while typing";
+    EXPECT_TRUE(Modul.Spur(F->GetHandle()).empty());
+    Grid.UserSelectCell(1, Zeile(Grid, 2)); // the user clicks the row above
+    EXPECT_EQ(Haupt().Param3, 25);
+    EXPECT_DOUBLE_EQ(F->GetVerzoegerungszeit(), 2.5);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()), (std::vector<std::string>{"ANDERE"}));
+
+    // Leaving it again with the same value tells nothing.
+    Modul.Vergiss();
+    Grid.UserSelectCell(1, Zeile(Grid, 3));
+    Grid.UserSetSpinValue(2.5);
+    Grid.UserLeaveCell();
+    EXPECT_TRUE(Modul.Spur(F->GetHandle()).empty());
+    EXPECT_EQ(Haupt().Param3, 25);
+}
+
 TEST_F(SzenenFunktion, CaptionClicksCollapseIgnoreAndExpand)
 {
     Einschalten();
