@@ -11,6 +11,7 @@
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "TEtsObjekt.h"
+#include "TEts2ProzessTest.h"
 #include "TEtsProgressDialog.h"
 #include "TDlgMyInputQuery.h"
 #include "TFDlgGaCheck.h"
@@ -828,6 +829,80 @@ TEST_F(TAnfrageImportTest, ReconstructionWritesTheRebuiltFlagsIntoEts)
             EXPECT_FALSE(bUebertragen);
         }
     }
+}
+
+// --- A new group address that ETS2 refuses ------------------------------------------------------
+
+// The stand-in in its own process, on a project file that the test can make refuse what the
+// program asks for (a trigger of the database).
+class TImportNeueAdresseTest : public TEts2ProzessTest
+{
+protected:
+    // The stand-in logs why it refuses a call.
+    std::vector<std::string> ServeOptionen() override { return {"--verbose"}; }
+};
+
+// The check finds 1/2/4 missing and the user has it created; ETS2 refuses to make it. Both boxes are
+// shown, the import goes on without that link and answers false.
+TEST_F(TImportNeueAdresseTest, AddressThatTheToolRefusesIsShownAndTheImportGoesOn)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    const std::int32_t nSub124 = pDb->GetOrCreateGroupAddress(nProjekt, 1, 2, 4, "Flur");
+    auto* pObjekt = dynamic_cast<TEtsObjekt*>(pInstanz->AddEtsObjectByDisplayOrder(1003, 1, 0, pInstanz->GetDevice(), false, true));
+    ASSERT_NE(pObjekt, nullptr);
+    const int nNummer = pObjekt->GetObjektNummer();
+    ASSERT_NE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_LINKTOSUBGROUP, static_cast<WPARAM>(nSub124),
+                          pObjekt->GetHandle()),
+              0);
+    TMemoryStream Blob;
+    pInstanz->CopyStrukturDatenToDB(nullptr, &Blob);
+
+    // Meanwhile 1/2/4 went from the project, and ETS2 makes no new group address.
+    Sql("PRAGMA foreign_keys = ON; DELETE FROM sub_group WHERE id = " + std::to_string(nSub124) + ";");
+    Sql("CREATE TRIGGER keine_neue BEFORE INSERT ON sub_group BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    // The device opened again.
+    Main.pInstanz = nullptr;
+    EtsBridge::DAL_DEVICE d;
+    ASSERT_EQ(pLink->DalGetDeviceData(3, nDevice, -1, -1, -1, -1, &d), 0);
+    pInstanz = std::make_unique<TDeviceInstanzKav>(&Main, d, &Main.FormVerw);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+
+    AnsiString sStatus;
+    Dialogs->ExpectPlay(KavConfig::TFDlgGaCheck::pszDialogName, [&sStatus](TUserDialogRequest& r) {
+        auto& Dlg = *dynamic_cast<KavConfig::TFDlgGaCheck*>(r.pModel);
+        for (int i = 0; i < Dlg.ListView().Count(); ++i)
+            sStatus += Dlg.ListView().Item(i)->sCaption + "=" + Dlg.ListView().Item(i)->lstSubItems.at(2) + ";";
+        Dlg.ButtonCreateFailedGaClick();
+        return Dlg.PressOk();
+    });
+    Dialogs->Expect(IDOK, "Hinweis", "Gruppenadresse [1/2/4] konnte nicht angelegt werden!");
+    Dialogs->Expect(IDOK, "Import", "Fehler beim GAs anlegen");
+    Dialogs->Expect(IDOK, "Import", "Fehler beim Konvertieren der Gruppenadresse aufgetreten.");
+    const std::size_t nAb = Dialogs->Shown().size();
+    EXPECT_FALSE(pInstanz->UlvoImport(&Blob, true));
+    EXPECT_EQ(sStatus, "1/2/4=fehlt;");
+    EXPECT_EQ(Boxen(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{
+                  "Hinweis | Gruppenadresse [1/2/4] konnte nicht angelegt werden! | " +
+                      std::to_string(MB_OK | MB_ICONINFORMATION),
+                  "Import | Fehler beim GAs anlegen | " + ncWarnung,
+                  "Import | Fehler beim Konvertieren der Gruppenadresse aufgetreten.\nGruppenadresse nicht gefunden.\n"
+                  "Gruppenadresse: 1/2/4 | " + ncWarnung}));
+    EXPECT_NE(pStandIn->Errors().find("FKT_CoCreateGroupAddress 1/2/4 for device " + std::to_string(nDevice) +
+                                      " refused"),
+              std::string::npos)
+        << pStandIn->Errors();
+
+    // The import went on: the object is there again, in the model and in ETS2, without the link.
+    long lWert = 0;
+    std::list<TEtsObjekt*> lstEts;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1003, lWert, &lstEts));
+    ASSERT_EQ(lstEts.size(), 1u);
+    EXPECT_EQ(lstEts.front()->GetObjektNummer(), nNummer);
+    EXPECT_TRUE(lstEts.front()->vecGrpAdrId.empty());
+    EXPECT_EQ(pInstanz->GetDatenSatz(lstEts.front())->Param15, 0);
+    EXPECT_TRUE(Assoziationen(static_cast<std::int32_t>(lstEts.front()->GetDeviceObjectId())).empty());
 }
 
 } // namespace

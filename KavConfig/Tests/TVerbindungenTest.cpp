@@ -11,6 +11,7 @@
 #include "TCursorHourGlass.h"
 
 #include "LeeresGeraet.h"
+#include "TEts2PanelProdukt.h"
 #include "TEts2ProzessTest.h"
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
@@ -160,6 +161,98 @@ TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinke
     TUlvoObjekt* pZweites = EigenesObjekt(1000 + 20);
     EXPECT_TRUE(Drop(nSub123, pZweites));
     EXPECT_EQ(Assoziationen(Id(lstEts.front())).size(), 1u);
+}
+
+void Spiele(TScriptedDialogsGuard& Dialogs, std::function<int(KavConfig::TDlgSelGrpAddr&)> fn);
+
+// The boxes shown from position nAb on, as the user reads them: caption | text | detail | flags.
+std::vector<std::string> Gezeigt(const std::vector<TUserDialogRequest>& lst, std::size_t nAb)
+{
+    std::vector<std::string> v;
+    for (std::size_t n = nAb; n < lst.size(); ++n)
+        if (lst[n].eKind == TUserDialogKind::MessageBox || lst[n].eKind == TUserDialogKind::DetailBox)
+            v.push_back(lst[n].sCaption.str() + " | " + lst[n].sText.str() + " | " + lst[n].sDetail.str() + " | " +
+                        std::to_string(lst[n].nFlags));
+        else
+            v.push_back(lst[n].sName.str());
+    return v;
+}
+
+// A drop whose object is gone (its handle names no object) ends with the box; ETS2 is not asked.
+TEST_F(TVerbindungenTest, DropOfAnObjectThatIsGoneEndsWithTheBox)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_NE(pObjekt, nullptr);
+    const int nFrei = 0xFFF0;
+    ASSERT_EQ(pInstanz->FindHandle(nFrei), nullptr);
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(IDOK, "Error: TDeviceInstanz::LinkToSubGroup", "Object not found.\nAbort function");
+    EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_LINKTOSUBGROUP, static_cast<WPARAM>(nSub123), nFrei), 0);
+    EXPECT_EQ(Gezeigt(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{"Error: TDeviceInstanz::LinkToSubGroup | Object not found.\nAbort function |  | " +
+                                        std::to_string(MB_OK)}));
+    EXPECT_TRUE(Assoziationen(Id(pObjekt)).empty());
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
+}
+
+// An own object whose display order the device does not know: the detail box names the display
+// order, the object and its number; nothing is linked, in ETS2 or in the model.
+TEST_F(TVerbindungenTest, OwnObjectOfAnUnknownDisplayOrderIsNotLinked)
+{
+    TUlvoObjekt* pEigen = EigenesObjekt(5000);
+    long lWert = 0;
+    ASSERT_FALSE(pInstanz->GetEtsObjectByDisplayOrder(5000, lWert, nullptr)) << "no such device parameter";
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(IDOK, "Fehler", "Objekt nicht gefunden.");
+    EXPECT_FALSE(Drop(nSub123, pEigen));
+    EXPECT_EQ(Gezeigt(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{"Fehler | Objekt nicht gefunden. | DisplOrdNr: 5000\nName: " +
+                                        pEigen->GetName(true).str() + "\nNr: " + std::to_string(pEigen->nObjektNummer) +
+                                        " | " + std::to_string(MB_OK)}));
+    EXPECT_TRUE(Links(pEigen).empty());
+    EXPECT_EQ(pInstanz->GetDatenSatz(pEigen)->Param14, 0) << "the record holds no link";
+}
+
+// ETS2 took away the device object that carried an own object's link (its parameter went back to
+// 0). Removing the address in the link dialog then shows "Objekt nicht gefunden." and the own object
+// keeps its link.
+TEST_F(TVerbindungenTest, UnlinkingAnOwnObjectWhoseDeviceObjectIsGoneKeepsItsLink)
+{
+    TUlvoObjekt* pEigen = EigenesObjekt(1000 + 21);
+    ASSERT_TRUE(Drop(nSub123, pEigen));
+    ASSERT_EQ(Links(pEigen), std::vector<long>{nSub123});
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = Ets2::ncPanelProduktId;
+    f.aFilter[1] = 1000 + 21;
+    Ets2::RecParameter Parameter;
+    ASSERT_TRUE(pDb->FindParameter(f, 0, Parameter));
+    Ets2::RecDalFilter g;
+    g.aFilter[0] = nDevice;
+    Ets2::RecDeviceParam Rec;
+    for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+        if (Rec.nParameterId == Parameter.nId)
+        {
+            ASSERT_EQ(pDb->SetDeviceParameterValue(Rec.nId, 0), 1);
+        }
+    std::list<TEtsObjekt*> lstEts;
+    long lWert = -1;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 21, lWert, &lstEts));
+    ASSERT_EQ(lWert, 0);
+    ASSERT_TRUE(lstEts.empty());
+
+    const std::size_t nAb = Dialogs->Shown().size();
+    Spiele(Dialogs, [](KavConfig::TDlgSelGrpAddr& Dlg) {
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Dest(), 0);
+        Dlg.ListDblClick(Dlg.Dest());
+        return Dlg.PressOk();
+    });
+    Dialogs->Expect(IDOK, "Fehler", "Objekt nicht gefunden.");
+    EXPECT_TRUE(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_OPENDLGGRPADRTOOBJECT, 0, reinterpret_cast<LPARAM>(pEigen)));
+    EXPECT_EQ(Gezeigt(Dialogs->Shown(), nAb),
+              (std::vector<std::string>{KavConfig::TDlgSelGrpAddr::pszDialogName,
+                                        "Fehler | Objekt nicht gefunden. |  | " + std::to_string(MB_OK)}));
+    EXPECT_EQ(Links(pEigen), std::vector<long>{nSub123});
+    EXPECT_EQ(pInstanz->GetDatenSatz(pEigen)->Param14, nSub123);
 }
 
 TEST_F(TVerbindungenTest, UnlinkingAnAssociationThatEtsLacksStillRemovesTheModelLink)
