@@ -17,7 +17,9 @@
 #include "TRBGeTexte.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,28 @@ bool Ganzzahl(const AnsiString& s, std::int32_t& n, bool bMitVorzeichen)
     if (*pEnde != '\0' || errno != 0 || v < INT32_MIN || v > (bMitVorzeichen ? INT32_MAX : UINT32_MAX))
         return false;
     n = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// The unsigned 32-bit reading of "%lu": blanks, an optional sign, then the leading digits; what
+// follows them is not read. A sign of minus negates modulo 2^32. A number of more than 32 bits is
+// refused, not cut to its low bits ("4294967296" would become 0).
+bool OhneVorzeichen32(const AnsiString& s, std::uint32_t& n)
+{
+    const char* p = s.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const bool bMinus = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* pEnde = p;
+    while (*pEnde >= '0' && *pEnde <= '9')
+        ++pEnde;
+    std::uint32_t v = 0;
+    const auto [pBis, ec] = std::from_chars(p, pEnde, v);
+    if (p == pEnde || ec != std::errc() || pBis != pEnde)
+        return false;
+    n = bMinus ? 0u - v : v;
     return true;
 }
 
@@ -288,10 +312,10 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
         return static_cast<std::uint32_t>(n);
     };
     auto OhneVorzeichen = [&](const AnsiString& s, const char* sName) {
-        unsigned long v = 0;
-        if (std::sscanf(s.c_str(), "%lu", &v) != 1)
+        std::uint32_t n = 0;
+        if (!OhneVorzeichen32(s, n))
             Ungueltig(f->nHandle, sName, s);
-        return static_cast<std::uint32_t>(v);
+        return n;
     };
     switch (f->eEisTyp)
     {

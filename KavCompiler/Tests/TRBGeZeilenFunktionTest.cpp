@@ -176,6 +176,44 @@ TEST_F(TRBGeZeilenFunktionTest, ValueLines)
                   [&] { pZeilen->ErstellenZeile(z); });
 }
 
+// The unsigned 32-bit type (EIS type 10) reads its limits as "%lu" does, but a number that 32 bits
+// cannot hold is the conversion finding, not its low 32 bits.
+TEST_F(TRBGeZeilenFunktionTest, UnsignedLimitsPast32BitsAreRefused)
+{
+    struct TFall
+    {
+        const char *sMin, *sMax, *sParameter;
+        std::uint32_t nMin = 0, nMax = 0;
+    };
+    const TFall aFaelle[] = {
+        {"0", "4294967295", nullptr, 0, 0xFFFFFFFFu},
+        {"00004294967295", "7 Watt", nullptr, 0xFFFFFFFFu, 7},
+        {"0", "4294967296", "sWertMaxWf"},
+        {"0", "99999999999", "sWertMaxWf"},
+        {"4294967296", "1", "sWertMinWf"},
+        {"0", "4294967296x", "sWertMaxWf"},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(std::string(f.sMin) + " .. " + f.sMax);
+        Wert(10, f.sMin, f.sMax);
+        auto z = Menue(4);
+        if (f.sParameter == nullptr)
+        {
+            Bauen(z);
+            EXPECT_EQ(Punkt().eDatentyp, 5);
+            EXPECT_EQ(Punkt().nMinimum, f.nMin);
+            EXPECT_EQ(Punkt().nMaximum, f.nMax);
+            continue;
+        }
+        const char* sWert = std::string(f.sParameter) == "sWertMinWf" ? f.sMin : f.sMax;
+        ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
+                      Utf8ToAnsi(std::string("Parameter enthält ungültige Zeichen!\r\nHandle: 32\r\nParameter: ") +
+                                 f.sParameter + "\r\nWert: \"" + sWert + "\""),
+                      [&] { pZeilen->ErstellenZeile(z); });
+    }
+}
+
 // A gain that cannot turn an EIS 3 limit into 32 unsigned bits (0 gives an infinite quotient, a
 // negative one a negative quotient) and a signed type's limit past INT32_MAX are findings, not casts.
 TEST_F(TRBGeZeilenFunktionTest, LimitsTheValueCannotHold)

@@ -59,8 +59,10 @@ const std::vector<RecAbgleichAusnahme>& TDemoRundreise::HeuteNichtGetragen()
         {5006, "Name"},
         // Values the image does not hold, rebuilt as the reconstruction presets them: level 0's master
         // value without a master function (0), the lock's rocker outside mode 3 (0), the pairs beyond
-        // the panel's 4 keys ("Ohne Funktion"), a switching scene output's value type (2, 0..255).
+        // the panel's 4 keys ("Ohne Funktion"), a switching scene output's value type (2, 0..255); a
+        // scene's output keeps the new record's blind position (0).
         {6333, "Param9"}, {6354, "Param4"}, {6355, "Param5"}, {6355, "Param6"}, {2, "Param5", 6385},
+        {2, "Param5", 6386},
         // The hardware-module folder, made for every panel; a new one gets it only when the program's
         // option asks for it, which the image does not carry.
         {6391, "*"},

@@ -135,7 +135,7 @@ bool TRecoSzene::RecoSzeneAusgang(TDatenStruktur* pS, int m)
     pS->Bool3 = false;
     pS->Param3 = 0;
     pS->Param4 = 0;
-    pS->Param5 = 1;
+    // Param5, a blind output's position, keeps the record store's value: the image does not carry it.
     pS->Bool4 = true;
     std::uint8_t bSenden = 0, bWert = 0;
     const std::uint32_t dwBasis = m_pWerte->GetStartAddress();

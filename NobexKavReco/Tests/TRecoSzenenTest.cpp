@@ -213,16 +213,17 @@ TEST_F(RecoSzenen, ScenesWithCallObjectsPolarityValuesAndTexts)
     ASSERT_EQ(k2.size(), 12u);
     EXPECT_EQ(k1[0]->Name, "Next from Lichtszene 1 " + AnsiString(s[0]->Handle));
     EXPECT_EQ(k1[11]->Parent, s[0]->Handle);
-    // Values of outputs not sent come back too.
+    // Values of outputs not sent come back too. Param5 (a blind's position), which the image does
+    // not carry, keeps the value of the new record: 0.
     auto Werte = [](TDatenStruktur* a) { return std::vector<int>{a->Bool3, a->Bool4, a->Param3, a->Param4, a->Param5}; };
-    EXPECT_EQ(Werte(k1[0]), (std::vector<int>{1, 1, 0, 0, 1}));
-    EXPECT_EQ(Werte(k1[1]), (std::vector<int>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(Werte(k1[2]), (std::vector<int>{1, 1, 20, 0, 1}));
-    EXPECT_EQ(Werte(k1[3]), (std::vector<int>{0, 1, 0, 200, 1}));
-    EXPECT_EQ(Werte(k2[1]), (std::vector<int>{0, 1, 0, 0, 1}));
-    EXPECT_EQ(Werte(k2[2]), (std::vector<int>{0, 1, 100, 0, 1}));
-    EXPECT_EQ(Werte(k2[3]), (std::vector<int>{0, 1, 0, 7, 1}));
-    EXPECT_EQ(Werte(k2[11]), (std::vector<int>{1, 0, 0, 0, 1}));
+    EXPECT_EQ(Werte(k1[0]), (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(Werte(k1[1]), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Werte(k1[2]), (std::vector<int>{1, 1, 20, 0, 0}));
+    EXPECT_EQ(Werte(k1[3]), (std::vector<int>{0, 1, 0, 200, 0}));
+    EXPECT_EQ(Werte(k2[1]), (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(Werte(k2[2]), (std::vector<int>{0, 1, 100, 0, 0}));
+    EXPECT_EQ(Werte(k2[3]), (std::vector<int>{0, 1, 0, 7, 0}));
+    EXPECT_EQ(Werte(k2[11]), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_EQ(Fehler(), std::vector<std::string>{});
 }
 

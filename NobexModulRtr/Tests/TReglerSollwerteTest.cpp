@@ -163,8 +163,9 @@ TEST_F(Sollwerte, SwitchingTheBaseChangeOffDeletesItsObjectAndARefusalKeepsIt)
     // The change may ask before a linked object goes.
     const auto lstCode3 = Modul.Host.Aufrufe(3);
     ASSERT_EQ(lstCode3.size(), 1u);
-    EXPECT_EQ((std::vector<int>{lstCode3[0].nValue1, lstCode3[0].nValue2, lstCode3[0].nValue3, lstCode3[0].nValue4}),
-              (std::vector<int>{0, 3030, -500, 1}));
+    EXPECT_EQ((std::vector<int>{lstCode3[0].nValue1, lstCode3[0].nValue2, lstCode3[0].nValue3, lstCode3[0].nValue4,
+                                lstCode3[0].bValue}),
+              (std::vector<int>{0, 3030, -500, 1, 1}));
 }
 
 TEST_F(Sollwerte, TheDeadZoneShiftObjectExistsOnlyInHeatingAndCooling)

@@ -148,8 +148,9 @@ TEST_P(TGoldTest, ChoiceInTheGridSendsTheStepsInOrderAndRefreshes)
         case TZeiger::Kein:
             EXPECT_EQ(a.pData, nullptr);
             EXPECT_EQ(a.nHandle2, p->GetHandle());
-            EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.nValue4}),
-                      (std::vector<int>{e.nWert1, e.nWert2, e.nWert3, e.nAbfrage}));
+            // The ask flag in nParam4's low byte and in the flag byte.
+            EXPECT_EQ((std::vector<int>{a.nValue1, a.nValue2, a.nValue3, a.nValue4, a.bValue}),
+                      (std::vector<int>{e.nWert1, e.nWert2, e.nWert3, e.nAbfrage, e.nAbfrage}));
             break;
         }
     }

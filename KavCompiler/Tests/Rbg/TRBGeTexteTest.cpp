@@ -169,7 +169,22 @@ TEST_F(TParameterRBGeDatenpunktTest, TextPointAndFlagNibbles)
     Tabelle.AddDatenpunkt(d);
     Tabelle.Erstellen();
     EXPECT_EQ(Hex(pBlock).substr(0, 14), "00 00 61 01 01");
-    EXPECT_EQ(pBlock->Daten()[17], 0x13);
+    // Byte 17: each nibble takes the low 4 bits of its value.
+    struct TFall
+    {
+        std::uint8_t nLow, nHigh, bByte17;
+    };
+    const TFall aFaelle[] = {{0x13, 1, 0x13}, {0x13, 0, 0x03}, {1, 0, 0x01}, {0x1F, 0x02, 0x2F}};
+    for (const TFall& f : aFaelle)
+    {
+        const std::string sName = "Flags" + std::to_string(&f - aFaelle);
+        TAsmBlock* pFlags = NeuerBlock(sName.c_str(), 0, 4680);
+        TParameterRBGeDatenpunkt Einer{nullptr, pFlags, 1};
+        d.SetDatenpunkt(1, 0, 1, 0x16100, 0, 0, 0, 0, 0, 0, f.nLow, f.nHigh);
+        Einer.AddDatenpunkt(d);
+        Einer.Erstellen();
+        EXPECT_EQ(pFlags->Daten()[17], f.bByte17) << int(f.nLow) << "/" << int(f.nHigh);
+    }
 }
 
 TEST_F(TParameterRBGeDatenpunktTest, UnknownDataTypeAfterItsTypeByteAndTwiceUsedNumberAreFindings)

@@ -115,15 +115,17 @@ std::vector<std::string> NichtGetragen(const TDatenStruktur& d, const TSaetze& S
             int n = 0;
             for (int h = Owner.Next; h != 0 && h != d.Handle; h = Soll.at(h).Next)
                 ++n;
-            // A blind output's position comes back as a switching value; a value output keeps the
-            // value of its own value type only.
+            // The blind position (Param5) is not in the image: the rebuilt output keeps the new
+            // record's. A blind output's position comes back as a switching value; a value output
+            // keeps the value of its own value type only.
+            v.push_back("Param5");
             const TDatenStruktur* pFkt = &Soll.at(Owner.Parent);
             for (int i = 0, h = pFkt->Next; h != 0; h = Soll.at(h).Next, ++i)
                 if (i == 2 * n)
                 {
                     const TDatenStruktur& a = Soll.at(h);
                     if (a.Param4 == 3)
-                        v.insert(v.end(), {"Bool4", "Param5"});
+                        v.push_back("Bool4");
                     else if (a.Param4 == 2)
                         v.insert(v.end(), {"Bool4", a.Param5 == 1 ? "Param4" : "Param3"});
                 }

@@ -280,7 +280,9 @@ bool TDataBasis::CallModifyDonToMultiTypeObject(int nVariante, int nDonNummer, i
     Anfrage.nValue1 = nVariante;
     Anfrage.nValue2 = nDonNummer;
     Anfrage.nValue3 = nBegleitwert;
+    // The ask flag travels in the flag byte and in the low byte of nParam4, which the host reads.
     Anfrage.nValue4 = bAbfrage ? 1 : 0;
+    Anfrage.bValue = bAbfrage ? 1 : 0;
     return SendToHost(WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage)) != 0;
 }
 
