@@ -82,6 +82,8 @@ TEST_F(TFensterStartTest, NewFolderGetsTheDemosSetUpAndAPictureThenIsReused)
 {
     const fs::path Ordner = m_Basis / "Projekt ü 1";
     const fs::path Bild = fs::path(KAV_SCREENSHOT_DIR) / "kav-gui.png";
+    // The screenshots' folder is made by whichever test writes first; this one may run alone.
+    fs::create_directories(Bild.parent_path());
     RecLauf r = Gui({"--dir", Ordner.string(), "--screenshot", Bild.string()});
     ASSERT_EQ(r.nRc, 0) << r.sOut << r.sErr << Lies(Ordner / "demo.log");
     EXPECT_NE(r.sOut.find("setup: project database, line 1.1, panel device 1 at 1.1.5"), std::string::npos) << r.sOut;
