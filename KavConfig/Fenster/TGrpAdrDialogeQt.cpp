@@ -88,9 +88,10 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
         pListe->setHeaderLabels(Spalten);
         Liste.Zeigen();
     };
-    // The columns as the list makes them: each as wide as its header, at least 100 pixels, which is
-    // also the narrowest the user can drag a column to.
+    // The columns as the list makes them: each as wide as its header (the last one too: it does not
+    // stretch), at least 100 pixels, which is also the narrowest the user can drag a column to.
     pListe->header()->setMinimumSectionSize(nMinSpaltenBreite);
+    pListe->header()->setStretchLastSection(false);
     const auto Spaltenbreiten = [pListe] {
         for (int s = 0; s < pListe->columnCount(); ++s)
             pListe->header()->resizeSection(s, std::max(nMinSpaltenBreite, pListe->header()->sectionSizeHint(s)));

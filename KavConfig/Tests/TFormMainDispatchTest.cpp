@@ -187,7 +187,7 @@ TEST_F(TFormMainDispatchTest, UnlinkMessageShowsItsBoxOnlyWithADevice)
     EXPECT_EQ(Send(WM_USER_UNLINKTOSUBGROUP, 1, 2), 0);
     _CloseLogFkt();
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
-    const TUserDialogRequest& r = Dialogs->Shown()[0];
+    const TUserDialogRequest r = Dialogs->Shown()[0];
     EXPECT_EQ(r.sText, "Funktion \xFC" "berpr\xFC" "fen");
     EXPECT_EQ(r.sCaption, "TFormMain::Dispatch - WM_USER_UNLINKTOSUBGROUP / Zeile: 323");
     EXPECT_EQ(r.nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));

@@ -268,10 +268,15 @@ TEST_P(TRueckgabeVerweigertTest, BoxIsShownAndTheCloseGoesOn)
     Dialogs->Expect(IDOK, "Close", f.pszText);
     pDM->Aktion(f.pszAktion).Execute();
     EXPECT_EQ(lstAntworten, std::vector<int>{f.nAntwort});
-    ASSERT_EQ(Dialogs->Shown().size(), 1u);
-    EXPECT_EQ(Dialogs->Shown()[0].sText, f.pszText);
-    EXPECT_EQ(Dialogs->Shown()[0].sCaption, "Close");
-    EXPECT_EQ(Dialogs->Shown()[0].nFlags, static_cast<UINT>(MB_OK));
+    // The one message box among the close's progress displays.
+    std::vector<TUserDialogRequest> lstBoxen;
+    for (const TUserDialogRequest& r : Dialogs->Shown())
+        if (r.eKind == TUserDialogKind::MessageBox)
+            lstBoxen.push_back(r);
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, AnsiString(f.pszText));
+    EXPECT_EQ(lstBoxen[0].sCaption, AnsiString("Close"));
+    EXPECT_EQ(lstBoxen[0].nFlags, static_cast<UINT>(MB_OK));
     // The close ran to its end: no device is edited and the window is gone; the normal close takes the
     // device out of the devices not closed and the program waits for the next request, discarding
     // ends the program and keeps the device listed.
