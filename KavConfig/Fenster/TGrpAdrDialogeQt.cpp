@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace KavFenster {
 
 using WinQt::VonQt;
@@ -40,6 +42,9 @@ QPushButton* Knopf(const TUserDialogRequest& r, const char* sFeld, QBoxLayout& L
     Layout.addWidget(p);
     return p;
 }
+
+// The narrowest column of the check's list.
+constexpr int nMinSpaltenBreite = 100;
 
 QIcon StatusBild(int nBild)
 {
@@ -82,8 +87,14 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
             Spalten << ZuQt(s);
         pListe->setHeaderLabels(Spalten);
         Liste.Zeigen();
-        for (int s = 0; s < 4; ++s)
-            pListe->resizeColumnToContents(s);
+    };
+    // The columns as the list makes them: each as wide as its header (the last one too: it does not
+    // stretch), at least 100 pixels, which is also the narrowest the user can drag a column to.
+    pListe->header()->setMinimumSectionSize(nMinSpaltenBreite);
+    pListe->header()->setStretchLastSection(false);
+    const auto Spaltenbreiten = [pListe] {
+        for (int s = 0; s < pListe->columnCount(); ++s)
+            pListe->header()->resizeSection(s, std::max(nMinSpaltenBreite, pListe->header()->sectionSizeHint(s)));
     };
     QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [&](int nSpalte) {
         M.ListViewColumnClick(nSpalte);
@@ -101,6 +112,7 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
     QObject::connect(pErzeugen, &QPushButton::clicked, &Dlg, [&] {
         M.ButtonCreateFailedGaClick();
         Zeigen();
+        Spaltenbreiten();
     });
     QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
         if (const int n = M.PressOk(); n != 0)
@@ -110,6 +122,7 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
                      [&] { Dlg.done(KavConfig::TFDlgGaCheck::mrAbort); });
     M.FormShow();
     Zeigen();
+    Spaltenbreiten();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TFDlgGaCheck::mrCancel : n;
 }
@@ -354,10 +367,14 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
 
 void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
 {
+    // The check and the change dialog have fixed borders: the user cannot resize them. The change
+    // dialog's least size of 440 x 506 is that of its frame, title bar and border counted, which its
+    // fixed client area of 469 x 478 fills.
     Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName,
-                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck));
-    Face.RegisterCustomDialog(KavConfig::TFDlgGrpAddrChange::pszDialogName,
-                              ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange));
+                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck, TRand::Fest));
+    Face.RegisterCustomDialog(
+        KavConfig::TFDlgGrpAddrChange::pszDialogName,
+        ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange, TRand::Fest));
     Face.RegisterCustomDialog(KavConfig::TDlgSelGrpAddr::pszDialogName,
                               ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr));
 }

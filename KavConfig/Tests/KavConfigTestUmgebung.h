@@ -166,7 +166,7 @@ public:
         m_hWnd = CreateStandInWindow(
             [this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 LRESULT nErgebnis = 0;
-                if (KavConfig::TDeviceNachrichtenVerteiler::Verteile(pInstanz, m_hWnd, nMsg, wParam, lParam, nErgebnis))
+                if (KavConfig::TDeviceNachrichtenVerteiler::Verteile(*this, pInstanz, nMsg, wParam, lParam, nErgebnis))
                     return nErgebnis;
                 lstNachrichten.push_back({nMsg, wParam, lParam});
                 return 0;

@@ -85,6 +85,9 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 1);
         EXPECT_EQ(Main.Report->Info().bPreview, 1);
         EXPECT_EQ(Main.Report->Info().bFlag2, 1);
+        // The kept report holds no pointer to the print's grid (gone with MakeDrucken) or to the
+        // project window's tree.
+        EXPECT_TRUE(Main.Report->BaumZeilen().empty());
         // The print asks for no character table: the report gets no glyph pictures.
         EXPECT_TRUE(Main.ReportZeichen().empty());
 

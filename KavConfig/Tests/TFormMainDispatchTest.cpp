@@ -146,6 +146,78 @@ TEST_F(TFormMainDispatchTest, WithADeviceTheDeviceMessagesReachIt)
     EXPECT_EQ(Send(WM_USER_GETHANDLEMANAGER), reinterpret_cast<LRESULT>(pMain->AktDevInst->GetHandleManager()));
 }
 
+// How often the trace names the method.
+int Aufrufe(const std::string& sSpur, const std::string& sMethode)
+{
+    int n = 0;
+    for (std::size_t i = sSpur.find("\t" + sMethode + "\t"); i != std::string::npos;
+         i = sSpur.find("\t" + sMethode + "\t", i + 1))
+        ++n;
+    return n;
+}
+
+// The handle manager is the main window's answer, with its trace, with and without a device.
+TEST_F(TFormMainDispatchTest, HandleManagerIsAnsweredByTheMainWindowsMember)
+{
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+    const LRESULT nOhne = Send(WM_USER_GETHANDLEMANAGER);
+    Geraet();
+    const LRESULT nMit = Send(WM_USER_GETHANDLEMANAGER);
+    _CloseLogFkt();
+    EXPECT_EQ(nOhne, 0);
+    ASSERT_NE(pMain->AktDevInst->GetHandleManager(), nullptr);
+    EXPECT_EQ(nMit, reinterpret_cast<LRESULT>(pMain->AktDevInst->GetHandleManager()));
+    EXPECT_EQ(pMain->GetHandleManager(pMain->AktDevInst), pMain->AktDevInst->GetHandleManager());
+    EXPECT_EQ(pMain->GetHandleManager(nullptr), nullptr);
+    // Both sends, and the requests of the device's own objects while it loaded, went through it.
+    const std::string sSpur = Lies(Ordner.Pfad() / "spur.log");
+    EXPECT_GE(Aufrufe(sSpur, "TFormMain::GetHandleManager"), 2) << sSpur.substr(0, 2000);
+}
+
+// The unlink message is not available: with a device its box, whole, and nothing else; without one
+// nothing. The box is the main window's, with its trace.
+TEST_F(TFormMainDispatchTest, UnlinkMessageShowsItsBoxOnlyWithADevice)
+{
+    EXPECT_EQ(Send(WM_USER_UNLINKTOSUBGROUP, 1, 2), 0);
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    Geraet();
+    const std::size_t nObjekte = pMain->AktDevInst->GetPointerList().size();
+    Dialogs->Expect(IDOK, "WM_USER_UNLINKTOSUBGROUP");
+    ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+    EXPECT_EQ(Send(WM_USER_UNLINKTOSUBGROUP, 1, 2), 0);
+    _CloseLogFkt();
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const TUserDialogRequest r = Dialogs->Shown()[0];
+    EXPECT_EQ(r.sText, "Funktion \xFC" "berpr\xFC" "fen");
+    EXPECT_EQ(r.sCaption, "TFormMain::Dispatch - WM_USER_UNLINKTOSUBGROUP / Zeile: 323");
+    EXPECT_EQ(r.nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(pMain->AktDevInst->GetPointerList().size(), nObjekte);
+    EXPECT_EQ(Aufrufe(Lies(Ordner.Pfad() / "spur.log"), "TFormMain::ShowMessageBox"), 1);
+}
+
+// A flag check whose database access throws (no link to the tool: the read fails): the check's own
+// box, then the main window's box with the exception's message after an empty line; answer 0.
+TEST_F(TFormMainDispatchTest, FlagCheckWhoseDatabaseAccessThrowsIsShownAndAnswersZero)
+{
+    Geraet();
+    ASSERT_EQ(pMain->GetEts2Cdi(), nullptr);
+    tagRecDatenTransport Anfrage;
+    Anfrage.nHandle2 = 987;
+    Anfrage.nValue2 = 2;
+    Anfrage.nValue3 = 1;
+    Dialogs->Expect(IDOK, "CheckObjektFlag");
+    Dialogs->Expect(IDOK, "Fehler");
+    EXPECT_EQ(Send(WM_USER_OBJEKTFLAG, 1, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+    const std::vector<TUserDialogRequest> lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 2u);
+    EXPECT_EQ(lstBoxen[0].sText, "DAL_ERR: DalGetDeviceObjectData");
+    EXPECT_EQ(lstBoxen[0].sCaption, "Error: TDeviceInstanz::CheckObjektFlag");
+    EXPECT_EQ(lstBoxen[1].sText,
+              "Fehler beim Zugriff auf die Ets Datenbank.\n\nError DALE_ERR at DalGetDeviceObjectData");
+    EXPECT_EQ(lstBoxen[1].sCaption, "Fehler");
+    EXPECT_EQ(lstBoxen[1].nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+}
+
 TEST_F(TFormMainDispatchTest, ProjectWindowListKeepsEachWindowOnceAndChoosesTheNextCurrent)
 {
     Geraet();

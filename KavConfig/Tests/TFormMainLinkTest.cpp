@@ -240,6 +240,57 @@ TEST_F(TFormMainLinkTest, CloseWhoseBlobIsNotWrittenKeepsTheDeviceListedAndAnswe
     EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".kvq")));
 }
 
+// The link refuses the answer to the tool at the end of the editing: the user's back-to-the-tool
+// command and the discard command each show their box, whole, and the close goes on to its end.
+struct TVerweigertFall
+{
+    const char* pszAktion;
+    int nAntwort;        // the answer the close gives the tool
+    const char* pszText; // its box
+    bool bProzessEndet;
+};
+
+void PrintTo(const TVerweigertFall& f, std::ostream* os) { *os << f.pszAktion; }
+
+class TRueckgabeVerweigertTest : public TFormMainLinkTest, public ::testing::WithParamInterface<TVerweigertFall>
+{
+};
+
+TEST_P(TRueckgabeVerweigertTest, BoxIsShownAndTheCloseGoesOn)
+{
+    const TVerweigertFall& f = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    std::vector<int> lstAntworten;
+    pMain->ReturnToEts = [&](int nWert) {
+        lstAntworten.push_back(nWert);
+        return false;
+    };
+    Dialogs->Expect(IDOK, "Close", f.pszText);
+    pDM->Aktion(f.pszAktion).Execute();
+    EXPECT_EQ(lstAntworten, std::vector<int>{f.nAntwort});
+    // The one message box among the close's progress displays.
+    std::vector<TUserDialogRequest> lstBoxen;
+    for (const TUserDialogRequest& r : Dialogs->Shown())
+        if (r.eKind == TUserDialogKind::MessageBox)
+            lstBoxen.push_back(r);
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, AnsiString(f.pszText));
+    EXPECT_EQ(lstBoxen[0].sCaption, AnsiString("Close"));
+    EXPECT_EQ(lstBoxen[0].nFlags, static_cast<UINT>(MB_OK));
+    // The close ran to its end: no device is edited and the window is gone; the normal close takes the
+    // device out of the devices not closed and the program waits for the next request, discarding
+    // ends the program and keeps the device listed.
+    EXPECT_EQ(pMain->AktDevInst, nullptr);
+    EXPECT_EQ(pMain->EditDevInst, nullptr);
+    EXPECT_FALSE(pMain->Visible);
+    EXPECT_EQ(pMain->Closed, f.bProzessEndet);
+    EXPECT_EQ(Ini("Options", "NotClosed"), f.bProzessEndet ? std::to_string(nDevice) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, TRueckgabeVerweigertTest,
+                         ::testing::Values(TVerweigertFall{"ABeenden", 1, "return fehlgeschlagen", false},
+                                           TVerweigertFall{"AVerwerfen", 0, "Error return to ETS", true}));
+
 // Answers the association question of the import Yes, however often it comes; every other dialog
 // goes to the scripted face.
 class TAssoziationenJa : public IUserDialogFace

@@ -144,6 +144,17 @@ std::vector<AnsiString> TUlvoReport::BaumZeilen()
 
 bool TUlvoReport::Start()
 {
+    // The print takes what the tree and the grid give now and keeps no pointer to them afterwards:
+    // they are the caller's and may go as soon as Start returns (also by an exception).
+    struct TVergessen
+    {
+        TUlvoReport& r;
+        ~TVergessen()
+        {
+            r.m_pItems = nullptr;
+            r.m_pGrid = nullptr;
+        }
+    } Vergessen{*this};
     const std::vector<AnsiString> lstKopf = KopfZeilen();
     const std::vector<TBaumZeile> lstBaum = BaumEintraege();
     const bool bVorschau = m_Info.bPreview != 0 && qobject_cast<QApplication*>(QCoreApplication::instance()) &&

@@ -9,7 +9,9 @@
 // the page preview shows it; otherwise the file named in a save dialog of the user-dialog service
 // ("PDF-Datei|*.pdf") receives it as PDF. Nothing is written when the dialog is cancelled.
 //
-// The tree items, grid, image list and character map belong to the caller and must outlive Start.
+// The tree items, grid, image list and character map belong to the caller. The tree items and the
+// grid are used until Start returns and then forgotten (the report's tree lines are empty after a
+// print); the image list and the character map must outlive the report.
 // Headless, Start runs Qt offscreen for the PDF. GUI thread only.
 #pragma once
 

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -38,6 +39,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -164,7 +166,21 @@ TEST(TKavDialogeQt, ImportChoiceReachesTheDialogClass)
     EXPECT_TRUE(Dlg.MitGruppenAdressen());
 }
 
-// The check and the change dialog hand their clicks to the models.
+// The size constraints of a shown dialog: its size, least and greatest size.
+struct TGroessen
+{
+    QSize Groesse, Minimum, Maximum;
+    void Von(const QWidget& w)
+    {
+        Groesse = w.size();
+        Minimum = w.minimumSize();
+        Maximum = w.maximumSize();
+    }
+};
+
+// The check and the change dialog hand their clicks to the models. Both have fixed borders; the
+// check's columns are as wide as their headers, at least 100 pixels, and the user cannot drag one
+// narrower.
 TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
 {
     WinQt::TestApplication();
@@ -184,15 +200,35 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     d.Param15 = 0x0A03;
     Tabelle.AddDatensatz(&d);
     int nZeilen = 0;
+    TGroessen Pruefen;
+    int nMinSpalte = 0;
+    std::vector<int> lstBreite, lstKopfBreite, lstBreiteNachErzeugen;
+    const auto Spalten = [](QTreeWidget& Liste, std::vector<int>& lst) {
+        for (int i = 0; i < Liste.columnCount(); ++i)
+            lst.push_back(Liste.header()->sectionSize(i));
+    };
     KlickeSpaeter("Fehlende GA erzeugen", [&](QDialog& Dlg) {
         auto* pListe = Dlg.findChild<QTreeWidget*>("ListView");
         ASSERT_NE(pListe, nullptr);
         nZeilen = pListe->topLevelItemCount();
-        KlickeSpaeter("&Ok");
+        Pruefen.Von(Dlg);
+        nMinSpalte = pListe->header()->minimumSectionSize();
+        Spalten(*pListe, lstBreite);
+        for (int i = 0; i < pListe->columnCount(); ++i)
+            lstKopfBreite.push_back(pListe->header()->sectionSizeHint(i));
+        KlickeSpaeter("&Ok", [&, pListe](QDialog&) { Spalten(*pListe, lstBreiteNachErzeugen); });
     });
     KavConfig::TFDlgGaCheck Pruefung(&lstNeu, &mapTabelle, true, mapLeer, mapLeer);
     EXPECT_EQ(Pruefung.CheckGaConsistence(&Tabelle), KavConfig::TFDlgGaCheck::mrOk);
     EXPECT_EQ(nZeilen, 1);
+    EXPECT_EQ(Pruefen.Groesse, QSize(544, 450));
+    EXPECT_EQ(Pruefen.Minimum, QSize(544, 450)) << "a fixed border";
+    EXPECT_EQ(Pruefen.Maximum, QSize(544, 450));
+    EXPECT_EQ(nMinSpalte, 100);
+    ASSERT_EQ(lstBreite.size(), 4u);
+    for (std::size_t i = 0; i < lstBreite.size(); ++i)
+        EXPECT_EQ(lstBreite[i], std::max(100, lstKopfBreite[i])) << "column " << i;
+    EXPECT_EQ(lstBreiteNachErzeugen, lstBreite) << "the rebuilt list sizes its columns alike";
     ASSERT_EQ(lstNeu.size(), 1u);
     EXPECT_EQ(lstNeu.front().nAdresse, 0x0A03);
 
@@ -200,7 +236,9 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     const KavConfig::TRecGroupAddrInfo Eintrag = mapTabelle.at(0x0A03);
     KavConfig::TFDlgGrpAddrChange Wechsel(nullptr, &Eintrag, mapLeer, mapLeer, true, &lstNeu, &nErgebnis);
     QString sBaum;
+    TGroessen Wechseln;
     KlickeSpaeter("Kei&ne Adresse", [&](QDialog& Dlg) {
+        Wechseln.Von(Dlg);
         auto* pBaum = Dlg.findChild<QTreeWidget*>("TreeView");
         ASSERT_NE(pBaum, nullptr);
         for (QTreeWidgetItemIterator it(pBaum); *it != nullptr; ++it)
@@ -210,6 +248,10 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     EXPECT_EQ(Wechsel.ShowModal(), KavConfig::TFDlgGrpAddrChange::mrOk);
     EXPECT_EQ(nErgebnis, 0);
     EXPECT_EQ(sBaum, "Gruppenadressen;[1] Neue Hauptgruppe;[2] Neue Mittelgruppe;[3]Neue Untergruppe;");
+    // A client area of 469 x 478, fixed: with the title bar and the border the least frame of 440 x 506.
+    EXPECT_EQ(Wechseln.Groesse, QSize(469, 478));
+    EXPECT_EQ(Wechseln.Minimum, QSize(469, 478)) << "a fixed border";
+    EXPECT_EQ(Wechseln.Maximum, QSize(469, 478));
 }
 
 TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirModels)

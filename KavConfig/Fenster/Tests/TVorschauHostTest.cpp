@@ -233,6 +233,39 @@ TEST_F(TVorschauHostTest, MissingMemberShowsTheLookupAndTheCall)
     EXPECT_TRUE(pMain->IsPreviewVisible());
 }
 
+// A control that cannot give the handle of its preview window: the opening says so and goes on, and
+// each change of the application's activation shows the control's error once more.
+TEST_F(TVorschauHostTest, PreviewWithoutItsWindowHandleIsShownAtEachActivationChange)
+{
+    ASSERT_TRUE(ComRegisterClass(clsidPreview, KAV_TEST_PLUGIN_FILE, "Both"));
+    Starte();
+    const int nZeile = ZeileVon("Aufruf(\"GetPreviewHWND\"");
+    ASSERT_GT(nZeile, 0);
+    const AnsiString sFehler = "TRbgPreviewControl::ExecuteFunction::GetIDsOfNames()\nE_DISP_E_UNKNOWNNAME: Name "
+                               "unbekannt\n- Call: TRbgPreviewControl::GetDlgHandle #" +
+                               AnsiString(std::to_string(nZeile));
+    Dialogs->Expect(IDOK, "TFormMain::OpenPreview", sFehler);
+    // The plug-in makes the control without the member while this is set.
+    setenv("KAV_VORSCHAU_OHNE_FENSTER", "1", 1);
+    pDM->Aktion("APreview").Execute();
+    unsetenv("KAV_VORSCHAU_OHNE_FENSTER");
+    EXPECT_TRUE(pMain->IsPreviewVisible());
+    for (WPARAM bAktiv : {1, 0})
+    {
+        Dialogs->Expect(IDOK, "TFormMain::Dispatch", sFehler);
+        EXPECT_EQ(SendMessage(pMain->GetHandle(), WM_ACTIVATEAPP, bAktiv, 0), 0);
+    }
+    const std::vector<TUserDialogRequest> lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 3u);
+    for (std::size_t i = 0; i < lstBoxen.size(); ++i)
+    {
+        EXPECT_EQ(lstBoxen[i].sText, sFehler) << i;
+        EXPECT_EQ(lstBoxen[i].sCaption, i == 0 ? "TFormMain::OpenPreview" : "TFormMain::Dispatch") << i;
+        EXPECT_EQ(lstBoxen[i].nFlags, static_cast<UINT>(MB_OK)) << i;
+    }
+    pMain->ClosePreview();
+}
+
 TEST_F(TVorschauHostTest, PreviewWindowStaysWithTheMainWindow)
 {
     Starte();

@@ -17,6 +17,7 @@ class TEts2Cdi;
 }
 namespace NobexBasic {
 class TDataBasis;
+class TEibHandle;
 }
 namespace NobexUlvoEts {
 class TUlvoGrpAdrBasis;
@@ -25,6 +26,7 @@ class TUlvoGrpAdrBasis;
 namespace KavConfig {
 
 class TDM;
+class TDeviceInstanz;
 class TFormVerw;
 
 class TFormMain
@@ -53,6 +55,12 @@ public:
     virtual void SetStatusBar(int nArt, int nWert, const AnsiString& sText) = 0;
     // Recomputes the status bar, the resource figures included.
     virtual void UpdateStatusBar() = 0;
+
+    // The handle manager of the device instance, the answer to WM_USER_GETHANDLEMANAGER; null without
+    // an instance.
+    NobexBasic::TEibHandle* GetHandleManager(const TDeviceInstanz* pInstanz) const;
+    // The application's message box over this window: the button pressed (IDOK, IDYES, ...).
+    int ShowMessageBox(const AnsiString& sText, const AnsiString& sCaption, UINT nFlags) const;
 };
 
 } // namespace KavConfig

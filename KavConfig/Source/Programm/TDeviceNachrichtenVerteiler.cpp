@@ -7,17 +7,19 @@
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
 #include "TEibHandle.h"
+#include "TFormMain.h"
 #include "TObjektBasis.h"
 
 namespace KavConfig {
 
 using namespace NobexBasic;
 
-bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMain, UINT nMsg, WPARAM wParam,
+bool TDeviceNachrichtenVerteiler::Verteile(TFormMain& Main, TDeviceInstanzKav* pInstanz, UINT nMsg, WPARAM wParam,
                                            LPARAM lParam, LRESULT& nErgebnis)
 {
     LOGFKT("TDeviceNachrichtenVerteiler::Verteile");
     nErgebnis = 0;
+    const HWND hMain = Main.GetHandle();
     switch (nMsg)
     {
     case WM_USER_GETDATAPOINTER:
@@ -44,6 +46,11 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
     default:
         return false;
     }
+    if (nMsg == WM_USER_GETHANDLEMANAGER)
+    {
+        nErgebnis = reinterpret_cast<LRESULT>(Main.GetHandleManager(pInstanz));
+        return true;
+    }
     if (pInstanz == nullptr)
         return true;
 
@@ -60,9 +67,6 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
         break;
     case WM_USER_DELETENEXTDATENSATZ:
         pInstanz->DeleteNextDatenSatz(nSystem, nParent, static_cast<int>(lParam));
-        break;
-    case WM_USER_GETHANDLEMANAGER:
-        nErgebnis = reinterpret_cast<LRESULT>(pInstanz->GetHandleManager());
         break;
     case WM_USER_USERDEVICEMESSAGE:
         nErgebnis = pInstanz->UserDeviceMessage(hMain, reinterpret_cast<tagWmUserDevice*>(lParam)) ? 1 : 0;
@@ -92,8 +96,8 @@ bool TDeviceNachrichtenVerteiler::Verteile(TDeviceInstanzKav* pInstanz, HWND hMa
         }
         catch (const Exception& e)
         {
-            MessageBox(hMain, "Fehler beim Zugriff auf die Ets Datenbank.\n\n" + e.Message, AnsiString("Fehler"),
-                       MB_OK | MB_ICONWARNING);
+            Main.ShowMessageBox("Fehler beim Zugriff auf die Ets Datenbank.\n\n" + e.Message, "Fehler",
+                                MB_OK | MB_ICONWARNING);
             nErgebnis = 0;
         }
         break;

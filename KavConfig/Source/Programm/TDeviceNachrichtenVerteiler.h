@@ -11,12 +11,14 @@
 namespace KavConfig {
 
 class TDeviceInstanzKav;
+class TFormMain;
 
 class TDeviceNachrichtenVerteiler
 {
 public:
-    // True when the message is a device message (its answer in nErgebnis).
-    static bool Verteile(TDeviceInstanzKav* pInstanz, HWND hMain, UINT nMsg, WPARAM wParam, LPARAM lParam,
+    // True when the message is a device message (its answer in nErgebnis). The handle manager is the
+    // main window's answer (TFormMain::GetHandleManager), and its boxes are the main window's.
+    static bool Verteile(TFormMain& Main, TDeviceInstanzKav* pInstanz, UINT nMsg, WPARAM wParam, LPARAM lParam,
                          LRESULT& nErgebnis);
 };
 

@@ -109,7 +109,7 @@ void TFormMainBearbeitung::DisplayLastError(const char* sSchritt) const
     LOGFKT("TFormMain::DisplayLastError");
     const DWORD dwFehler = GetLastError();
     if (dwFehler != ERROR_SUCCESS)
-        MessageBox(m_Main.GetHandle(), SystemErrorText(dwFehler), AnsiString(sSchritt), MB_OK | MB_ICONINFORMATION);
+        m_Main.ShowMessageBox(SystemErrorText(dwFehler), AnsiString(sSchritt), MB_OK | MB_ICONINFORMATION);
 }
 
 // --- Tree view commands ---------------------------------------------------------------------------------
@@ -236,7 +236,7 @@ void TFormMainBearbeitung::Einfuegen()
         }
     }
     else
-        MessageBox(m_Main.GetHandle(), Ansi("Einfügen abgebrochen"), AnsiString("Fehler"), MB_OK | MB_ICONSTOP);
+        m_Main.ShowMessageBox(Ansi("Einfügen abgebrochen"), AnsiString("Fehler"), MB_OK | MB_ICONSTOP);
 }
 
 // --- Editing -----------------------------------------------------------------------------------------
@@ -244,7 +244,7 @@ void TFormMainBearbeitung::Einfuegen()
 void TFormMainBearbeitung::ResetAktDevInst()
 {
     LOGFKT("TFormMain::ResetAktDevInst");
-    if (MessageBox(m_Main.GetHandle(), "Durch diesen Vorgang gehen ALLE parametrierten Daten verloren.\nFortsetzen?",
+    if (m_Main.ShowMessageBox("Durch diesen Vorgang gehen ALLE parametrierten Daten verloren.\nFortsetzen?",
                    "Best\xE4tigen", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     TCursorHourGlass Sanduhr;
@@ -425,7 +425,7 @@ void TFormMainBearbeitung::JumpToObject()
                 bGewaehlt = true;
             }
     if (!bGewaehlt)
-        MessageBox(m_Main.GetHandle(), "Objekt nicht gefunden.", "Gehe zu Objekt", MB_OK);
+        m_Main.ShowMessageBox("Objekt nicht gefunden.", "Gehe zu Objekt", MB_OK);
 }
 
 void TFormMainBearbeitung::DeactivateActiveGridCell()
@@ -444,9 +444,9 @@ void TFormMainBearbeitung::CheckDatensaetze()
         return;
     AnsiString sFehler = "unbekannter Fehler";
     if (pGeraet->CheckDatensaetze(sFehler, true))
-        MessageBox(m_Main.GetHandle(), "Es wurden keine Fehler gefunden.", Ansi("Datensatzüberprüfung"), MB_OK);
+        m_Main.ShowMessageBox("Es wurden keine Fehler gefunden.", Ansi("Datensatzüberprüfung"), MB_OK);
     else
-        MessageBox(m_Main.GetHandle(), Ansi("Beim Pürfen der Datensaetze ist folgender Fehler aufgetreten:\n\n") + sFehler,
+        m_Main.ShowMessageBox(Ansi("Beim Pürfen der Datensaetze ist folgender Fehler aufgetreten:\n\n") + sFehler,
                    "Fehler", MB_OK);
 }
 

@@ -120,8 +120,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     // second start on it reads and writes nothing there and answers every request 0.
     m_pSperre = std::make_unique<TProgrammSperre>(ChangeFileExt(DM.GetIniFileName(), ".lock"));
     if (!m_pSperre->IstGehalten())
-        MessageBox(m_hWnd,
-                   (m_pSperre->GetHalter() != 0
+        ShowMessageBox((m_pSperre->GetHalter() != 0
                         ? Ansi("Das Programm läuft bereits mit diesem Programmordner (Prozess ") +
                               AnsiString(m_pSperre->GetHalter()) + ")"
                         : Ansi("Der Programmordner kann nicht gesperrt werden: ") + m_pSperre->GetFehler()) +
@@ -143,6 +142,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     }
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
+    ReturnToEts = [&L](int nWert) { return L.ReturnToEts(nWert); };
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
         Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiCreateDevice(b2, n2, lId, lMode); });
     };
@@ -439,14 +439,14 @@ void TFormMainKav::ApplicationEventsException(const AnsiString& sSender, const s
     if (const auto n = sKlasse.rfind("::"); n != std::string::npos)
         sKlasse = sKlasse.substr(n + 2);
     const auto* pVcl = dynamic_cast<const Exception*>(&e);
-    MessageBox(m_hWnd, ExceptionText(pVcl ? pVcl->Message : AnsiString(e.what()), sKlasse.c_str(), sSender, ZeitStempel()),
+    ShowMessageBox(ExceptionText(pVcl ? pVcl->Message : AnsiString(e.what()), sKlasse.c_str(), sSender, ZeitStempel()),
                "KavConfig", MB_OK | MB_ICONERROR);
 }
 
 void TFormMainKav::ShowException(const AnsiString& sMeldung)
 {
     LOGFKT("TFormMain::ShowException");
-    MessageBox(m_hWnd, ExceptionText(sMeldung, "Unknown Exception", "TApplication", ZeitStempel()), "KavConfig",
+    ShowMessageBox(ExceptionText(sMeldung, "Unknown Exception", "TApplication", ZeitStempel()), "KavConfig",
                MB_OK | MB_ICONERROR);
 }
 
@@ -490,7 +490,7 @@ void TFormMainKav::UnbehandelteAusnahme(const AnsiString& sSender, std::exceptio
     }
     catch (...)
     {
-        MessageBox(m_hWnd, ExceptionText("Unknown Exception", "Unknown Exception", sSender, ZeitStempel()), "KavConfig",
+        ShowMessageBox(ExceptionText("Unknown Exception", "Unknown Exception", sSender, ZeitStempel()), "KavConfig",
                    MB_OK | MB_ICONERROR);
     }
     PostQuitMessage(0);
@@ -648,7 +648,7 @@ void TFormMainKav::OnCdiCreateDevice(bool& bSendReturn, int& nResult, long lDevi
     {
         EtsBridge::DAL_DEVICE Device;
         if (m_pEts2Cdi->DalGetDeviceData(3, lDeviceId, -1, -1, -1, -1, &Device) != 0)
-            MessageBox(m_hWnd, "TFormMain::OnCdiCreate::DalGetDeviceData", "Fehler", MB_OK);
+            ShowMessageBox("TFormMain::OnCdiCreate::DalGetDeviceData", "Fehler", MB_OK);
         else
             nResult = CreateDevice(Device) ? 1 : 0;
         RestoreEdited();
@@ -776,7 +776,7 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
     LOGFKT("TFormMain::CreateDevice");
     if (m_DM.bShowStartParam)
-        MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
+        ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
     // The device gets a project window: the listed one, or a new one with the main window as host
     // (none headless).
     if (FormVerw == nullptr)
@@ -805,7 +805,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 {
     LOGFKT("TFormMain::SetDevice");
     if (m_DM.bShowStartParam)
-        MessageBox(m_hWnd, "Start paramerer: " + ModulName, "KavConfig", MB_OK);
+        ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
     RecDlgProgress Progress;
     Progress.sCaption = GetKavText(9146);
     Progress.sText = GetKavText(9030);
@@ -1054,8 +1054,8 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
         Fortschritt.Weiter();
         if (bClose)
         {
-            if (!m_pEts2Cdi->ReturnToEts(bVerwerfen ? 0 : 1))
-                MessageBox(m_hWnd, "Error return to ETS", "Close", MB_OK);
+            if (!ReturnToEts(bVerwerfen ? 0 : 1))
+                ShowMessageBox("Error return to ETS", "Close", MB_OK);
             Progress.nMaximum = 5;
             if (!bVerwerfen)
                 SaveToFile("0");
@@ -1073,8 +1073,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             if (!bGeschrieben)
             {
                 // The edits stay in the auto-save copy, offered at the next opening.
-                MessageBox(m_hWnd,
-                           "Das Ger\xE4t konnte nicht in das Ets-Projekt geschrieben werden.\nDie \xC4nderungen "
+                ShowMessageBox("Das Ger\xE4t konnte nicht in das Ets-Projekt geschrieben werden.\nDie \xC4nderungen "
                            "bleiben in der automatischen Sicherung.",
                            "Close", MB_OK | MB_ICONERROR);
             }
@@ -1090,8 +1089,8 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             EditDevInst = nullptr;
             Fortschritt.Weiter();
             SetRegData();
-            if (!m_pEts2Cdi->ReturnToEts(bGeschrieben ? 1 : 0))
-                MessageBox(m_hWnd, "return fehlgeschlagen", "Close", MB_OK);
+            if (!ReturnToEts(bGeschrieben ? 1 : 0))
+                ShowMessageBox("return fehlgeschlagen", "Close", MB_OK);
             Fortschritt.Weiter();
             if (m_DM.bLanguageChanged)
                 Close();
@@ -1142,7 +1141,7 @@ bool TFormMainKav::FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARA
             return true;
         }
     }
-    MessageBox(m_hWnd, GetKavText(9090) + "\n\nDeviceId", pszCaption, MB_OK | MB_ICONERROR);
+    ShowMessageBox(GetKavText(9090) + "\n\nDeviceId", pszCaption, MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -1154,7 +1153,7 @@ bool TFormMainKav::SetParamDeviceIdToEts(long lDeviceId)
         return false;
     if (m_pEts2Cdi->CoSetDeviceParameterValueLong(Rec.lDeviceParamId, lDeviceId, false, false) != 1)
     {
-        MessageBox(m_hWnd, GetKavText(9091) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
+        ShowMessageBox(GetKavText(9091) + "\n\nDeviceId", "SetDeviceParameter", MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
@@ -1187,7 +1186,7 @@ bool TFormMainKav::ResetEtsParFlag()
         if (nErgebnis == TEtsDeviceParam::nOk)
             return true;
     }
-    MessageBox(m_hWnd, GetKavText(nErgebnis == TEtsDeviceParam::nNichtGefunden ? 9090 : 9092) + "\n\nDeviceId",
+    ShowMessageBox(GetKavText(nErgebnis == TEtsDeviceParam::nNichtGefunden ? 9090 : 9092) + "\n\nDeviceId",
                pszCaption, MB_OK | MB_ICONERROR);
     return false;
 }
@@ -1211,7 +1210,7 @@ bool TFormMainKav::SaveToFile(const AnsiString& sPfad, VclFileIo::TNameOf::TEnum
     catch (...)
     {
         _LogFktText(1536, "!!Unknown Ecxeption: Can't Create Directory / WriteFile" + sZiel);
-        MessageBox(m_hWnd, GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
+        ShowMessageBox(GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
         return false;
     }
     // Only the auto-save copy is written once more when making its folder raises an error.
@@ -1376,7 +1375,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
             else
             {
                 _LogFktText(1536, "!!Can't Create Directory" + sOrdner);
-                MessageBox(m_hWnd, "Cannot create save file:\n" + ShownPath(sZiel), "Error Autosave", MB_OK);
+                ShowMessageBox("Cannot create save file:\n" + ShownPath(sZiel), "Error Autosave", MB_OK);
             }
         }
     }
@@ -1386,7 +1385,7 @@ bool TFormMainKav::SchreibeDatei(const TMemoryStream& Stream, const AnsiString& 
     }
     // A failed further attempt is no success either: the result says whether the file was written.
     if (!bGespeichert)
-        MessageBox(m_hWnd, GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
+        ShowMessageBox(GetKavText(9148) + "\n" + ShownPath(sZiel), GetKavText(9149), MB_OK);
     return bGespeichert;
 }
 
@@ -1402,7 +1401,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
         for (const AnsiString& s : std::vector<AnsiString>(lst))
             if (s == sKey)
             {
-                if (MessageBox(m_hWnd, GetKavText(9089), GetKavText(9013), MB_YESNO) == IDYES)
+                if (ShowMessageBox(GetKavText(9089), GetKavText(9013), MB_YESNO) == IDYES)
                     RestoreSaveCopy();
                 else if (AktDevInst)
                     AktDevInst->CheckDatenstruktur(nullptr);
@@ -1433,16 +1432,16 @@ void TFormMainKav::RestoreSaveCopy()
     } Neustart{this};
     if (!AktDevInst)
     {
-        MessageBox(m_hWnd, "Device not found!!!", GetKavText(9080), MB_OK | MB_ICONWARNING);
+        ShowMessageBox("Device not found!!!", GetKavText(9080), MB_OK | MB_ICONWARNING);
         return;
     }
     const AnsiString sDatei = AktDevInst->GetAutoSaveFileName();
     if (!FileExists(sDatei))
     {
-        MessageBox(m_hWnd, GetKavText(9084) + ":\n" + ShownPath(sDatei), GetKavText(9080), MB_OK | MB_ICONWARNING);
+        ShowMessageBox(GetKavText(9084) + ":\n" + ShownPath(sDatei), GetKavText(9080), MB_OK | MB_ICONWARNING);
         return;
     }
-    if (MessageBox(m_hWnd, GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
+    if (ShowMessageBox(GetKavText(9085) + ":" + DateiDatum(sDatei) + "\n" + GetKavText(9086), GetKavText(9013),
                    MB_YESNO) != IDYES)
         return;
     // The records are checked after every import, also one that reported errors; a cancelled one
@@ -1496,7 +1495,7 @@ void TFormMainKav::GetRegData()
     AnsiString sCharSet = D.ReadText(sOptions, "FileCharSet", "CharSetPertano.nft");
     if (sCharSet.IsEmpty() || sCharSet.Pos("/") || sCharSet.Pos("\\") || sCharSet == "." || sCharSet == "..")
     {
-        MessageBox(m_hWnd, "[Options] FileCharSet=\"" + sCharSet + "\" ist kein Dateiname; es gilt CharSetPertano.nft.",
+        ShowMessageBox("[Options] FileCharSet=\"" + sCharSet + "\" ist kein Dateiname; es gilt CharSetPertano.nft.",
                    "Einstellungen", MB_OK | MB_ICONWARNING);
         sCharSet = "CharSetPertano.nft";
     }
@@ -1509,7 +1508,7 @@ void TFormMainKav::GetRegData()
     }
     catch (const Exception& e)
     {
-        MessageBox(m_hWnd, D.sIniFileName + ", [Options] StandardPasswort: " + e.Message, "Einstellungen",
+        ShowMessageBox(D.sIniFileName + ", [Options] StandardPasswort: " + e.Message, "Einstellungen",
                    MB_OK | MB_ICONWARNING);
         D.sStandardPasswort = NobexKav::TDisplay::GetStandardPasswort();
     }
@@ -1599,8 +1598,7 @@ void TFormMainKav::GetEtsRegData()
     EtsBridge::tagETSINFO Info;
     if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
     {
-        MessageBox(m_hWnd,
-                   "Can't read EtsInfo\n\nTFormMain::GetEtsRegData\nFile: " + AnsiString(ExtractFileName(__FILE__)) +
+        ShowMessageBox("Can't read EtsInfo\n\nTFormMain::GetEtsRegData\nFile: " + AnsiString(ExtractFileName(__FILE__)) +
                        "\nLine: " + AnsiString(__LINE__),
                    GetKavText(9003), MB_OK | MB_ICONERROR);
         Info = EtsBridge::tagETSINFO();

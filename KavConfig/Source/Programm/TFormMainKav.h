@@ -406,6 +406,9 @@ public:
     // Makes a further project window (bMitHost: the main window is its host window) and returns its data
     // side; the windows module owns the window. Empty headless.
     std::function<TFormVerwKav*(bool bMitHost)> FensterErzeugen;
+    // The answer to ETS2 at the end of the editing: the link's ReturnToEts (false: the link refused
+    // it). Tests put a refusing link here.
+    std::function<bool(int nWert)> ReturnToEts;
     // The editing commands whose actions the data module runs (bound at construction).
     TFormMainBearbeitung& Bearbeitung() { return *m_pBearbeitung; }
 

@@ -190,7 +190,7 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
     nResult = 1;
     if (!SetParamDeviceIdToEts(lDeviceId))
     {
-        MessageBox(m_hWnd, GetKavText(9096), GetKavText(9097), MB_OK | MB_ICONERROR);
+        ShowMessageBox(GetKavText(9096), GetKavText(9097), MB_OK | MB_ICONERROR);
         nResult = 0;
         TimerTimeoutCloseStart();
         return;
@@ -219,7 +219,7 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
             else
             {
                 // The boxes before it named the file and why it could not be written.
-                MessageBox(m_hWnd, GetKavText(9096) + " : 1", GetKavText(9097), MB_OK);
+                ShowMessageBox(GetKavText(9096) + " : 1", GetKavText(9097), MB_OK);
                 nResult = 0;
             }
         }
@@ -273,7 +273,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
     {
         TAnfrageMeter Meter(*m_pEts2Cdi, m_hWnd, 2, GetKavText(9098));
         const auto Fehler = [&] {
-            MessageBox(m_hWnd, GetKavText(9100) + "\n" + pInstanz->GetPhysAdr(lDeviceId), GetKavText(9098),
+            ShowMessageBox(GetKavText(9100) + "\n" + pInstanz->GetPhysAdr(lDeviceId), GetKavText(9098),
                        MB_OK | MB_ICONERROR);
             return false;
         };
@@ -290,7 +290,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
             bool bEntpackt = true;
             if (!FileExists(sDatei))
             {
-                MessageBox(m_hWnd, GetKavText(9101) + "\nDeviceId = " + AnsiString(lAlteId), GetKavText(9098), MB_OK);
+                ShowMessageBox(GetKavText(9101) + "\nDeviceId = " + AnsiString(lAlteId), GetKavText(9098), MB_OK);
                 sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(9098), "", ExtractFilePath(sDatei));
                 if (sDatei.IsEmpty())
                     return Fehler();
@@ -349,7 +349,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
     // A device copied onto itself would be emptied before it is read: refused before anything changes.
     if (lNewDeviceId == lSourceDeviceId)
     {
-        MessageBox(m_hWnd, GetKavText(9102) + Ansi("\nQuelle und Ziel sind dasselbe Gerät."), GetKavText(9103),
+        ShowMessageBox(GetKavText(9102) + Ansi("\nQuelle und Ziel sind dasselbe Gerät."), GetKavText(9103),
                    MB_OK | MB_ICONERROR);
         return false;
     }
@@ -366,7 +366,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
     });
     {
         const auto Fehler = [&] {
-            MessageBox(m_hWnd, GetKavText(9102), GetKavText(9103), MB_OK | MB_ICONERROR);
+            ShowMessageBox(GetKavText(9102), GetKavText(9103), MB_OK | MB_ICONERROR);
             return false;
         };
         const auto Kopieren = [&]() -> bool {
@@ -388,8 +388,7 @@ bool TFormMainKav::CopyDevice(long lNewDeviceId, long lSourceDeviceId, bool bFla
             // A source without blob is no device to copy, as a load treats it.
             if (!bGelesen || dwGroesse == 0)
             {
-                MessageBox(m_hWnd,
-                           GetKavText(9102) + "\n" + sQuelle + ": " +
+                ShowMessageBox(GetKavText(9102) + "\n" + sQuelle + ": " +
                                (bGelesen ? AnsiString("keine Projektierungsdaten (der Blob ist leer)")
                                          : AnsiString("der Blob konnte nicht gelesen werden")),
                            GetKavText(9103), MB_OK | MB_ICONERROR);
@@ -422,7 +421,7 @@ void TFormMainKav::Export()
     const TCursorHourGlass Sanduhr;
     if (!AktDevInst)
     {
-        MessageBox(m_hWnd, "Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
+        ShowMessageBox("Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
         return;
     }
     const AnsiString sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileSave, GetKavText(9151),
@@ -432,22 +431,22 @@ void TFormMainKav::Export()
     const AnsiString sOrdner = ExtractFilePath(sDatei);
     if (!sOrdner.IsEmpty() && !DirectoryExists(sOrdner) && !ForceDirectories(sOrdner))
     {
-        MessageBox(m_hWnd, "Can not create file :\n" + ShownPath(sDatei), GetKavText(9151), MB_OK | MB_ICONWARNING);
+        ShowMessageBox("Can not create file :\n" + ShownPath(sDatei), GetKavText(9151), MB_OK | MB_ICONWARNING);
         return;
     }
     // The complete blob text through a temporary file; a failed write shows its own box.
     if (SaveToFile(sDatei, VclFileIo::TNameOf::User))
-        MessageBox(m_hWnd, GetKavText(9200), GetKavText(9151), MB_OK);
+        ShowMessageBox(GetKavText(9200), GetKavText(9151), MB_OK);
 }
 
 void TFormMainKav::Import()
 {
     LOGFKT("TFormMain::Import");
-    if (MessageBox(m_hWnd, GetKavText(9153), GetKavText(9152), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (ShowMessageBox(GetKavText(9153), GetKavText(9152), MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (!AktDevInst)
     {
-        MessageBox(m_hWnd, "Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
+        ShowMessageBox("Device not found!!!", GetKavText(9199), MB_OK | MB_ICONWARNING);
         return;
     }
     const AnsiString sDatei = RbgDateiWaehlen(m_hWnd, TUserDialogKind::FileOpen, GetKavText(9152),
@@ -491,7 +490,7 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
     }
     catch (const Exception& e)
     {
-        MessageBox(m_hWnd, GetKavText(9165) + "\n\n" + ShownPath(sDatei) + ":\n" + e.Message, GetKavText(9152),
+        ShowMessageBox(GetKavText(9165) + "\n\n" + ShownPath(sDatei) + ":\n" + e.Message, GetKavText(9152),
                    MB_OK | MB_ICONWARNING);
         return TImportErgebnis::ieFehler;
     }
@@ -517,12 +516,12 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
             FormVerw->AktualisiereAnsicht(nullptr, 1, 0);
         // A cancel changed nothing and is not reported.
         if (eErgebnis == TImportErgebnis::ieImportiert)
-            MessageBox(m_hWnd, GetKavText(9154), GetKavText(9152), MB_OK);
+            ShowMessageBox(GetKavText(9154), GetKavText(9152), MB_OK);
         else if (eErgebnis == TImportErgebnis::ieFehler)
         {
             // The one box of a failed import names the record line or request that ended it.
             const AnsiString& sGrund = AktDevInst->GetImportFehler();
-            MessageBox(m_hWnd, sGrund.IsEmpty() ? GetKavText(9165) : GetKavText(9165) + "\n\n" + sGrund,
+            ShowMessageBox(sGrund.IsEmpty() ? GetKavText(9165) : GetKavText(9165) + "\n\n" + sGrund,
                        GetKavText(9152), MB_OK | MB_ICONWARNING);
         }
     }

@@ -63,7 +63,7 @@ void TFormMainKav::PreviewFehler(const char* pszOrt)
     LOGFKT("TFormMain::PreviewFehler");
     AnsiString sFehler;
     RbgPreviewControl->GetErrorText(sFehler);
-    MessageBox(m_hWnd, sFehler, pszOrt, MB_OK);
+    ShowMessageBox(sFehler, pszOrt, MB_OK);
 }
 
 void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
@@ -99,7 +99,7 @@ void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
     {
         // The next opening starts from scratch.
         RbgPreviewControl.reset();
-        MessageBox(m_hWnd, e.Message, "TFormMain::OpenPreview", MB_OK);
+        ShowMessageBox(e.Message, "TFormMain::OpenPreview", MB_OK);
     }
 }
 
@@ -119,7 +119,7 @@ void TFormMainKav::ClosePreview()
     }
     catch (const Exception& e)
     {
-        MessageBox(m_hWnd, e.Message, "TFormMain::ClosePreview", MB_OK);
+        ShowMessageBox(e.Message, "TFormMain::ClosePreview", MB_OK);
     }
 }
 

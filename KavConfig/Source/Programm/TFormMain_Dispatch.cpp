@@ -122,7 +122,7 @@ LRESULT TFormMainKav::Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     LOGFKT("TFormMain::Dispatch");
     LRESULT nErgebnis = 0;
-    if (TDeviceNachrichtenVerteiler::Verteile(AktDevInst, m_hWnd, nMsg, wParam, lParam, nErgebnis))
+    if (TDeviceNachrichtenVerteiler::Verteile(*this, AktDevInst, nMsg, wParam, lParam, nErgebnis))
     {
         if (nMsg == WM_USER_DEVICECOMMAND && AktDevInst && FormVerw)
             FormVerw->UpdateTreeNamesAndIcon();
@@ -281,7 +281,7 @@ LRESULT TFormMainKav::DispatchHost(UINT nMsg, WPARAM wParam, LPARAM lParam, bool
         return 0;
     case WM_USER_UNLINKTOSUBGROUP:
         if (AktDevInst)
-            MessageBox(m_hWnd, "Funktion \xFC" "berpr\xFC" "fen",
+            ShowMessageBox("Funktion \xFC" "berpr\xFC" "fen",
                        "TFormMain::Dispatch - WM_USER_UNLINKTOSUBGROUP / Zeile: 323", MB_OK | MB_ICONSTOP);
         return 0;
     case WM_USER_PROGRESSSTOP:

@@ -38,7 +38,7 @@ public:
     void ClearDataChanged() override { m_Form.m_DM.bDataChanged = false; }
     void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
     {
-        MessageBox(m_Form.m_hWnd, sText, sCaption, MB_OK);
+        m_Form.ShowMessageBox(sText, sCaption, MB_OK);
     }
 
     bool HatGeraet() override { return m_Form.AktDevInst != nullptr; }

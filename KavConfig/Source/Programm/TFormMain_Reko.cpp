@@ -39,11 +39,11 @@ public:
     bool GetSaveRecoDataInFile() override { return m_Form.SaveRecoDataInFile; }
     void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
     {
-        MessageBox(m_Form.m_hWnd, sText, sCaption, MB_OK);
+        m_Form.ShowMessageBox(sText, sCaption, MB_OK);
     }
     void MessageBoxFehler(const AnsiString& sText, const AnsiString& sCaption) override
     {
-        MessageBox(m_Form.m_hWnd, sText, sCaption, MB_OK | MB_ICONERROR);
+        m_Form.ShowMessageBox(sText, sCaption, MB_OK | MB_ICONERROR);
     }
     void DetailBox(const AnsiString& sText, const AnsiString& sCaption, const AnsiString& sDetail,
                    const AnsiString& sWo) override
@@ -160,7 +160,7 @@ bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
     TFormMainRekoHost Host(*this);
     const bool bOk = Auslesen(Host, RekoNachbarn, wPhysAddr, bAsk, sFile, false);
     if (bOk && bAsk)
-        MessageBox(m_hWnd, GetKavText(24220), sRekoProdukt, MB_OK);
+        ShowMessageBox(GetKavText(24220), sRekoProdukt, MB_OK);
     return bOk;
 }
 
@@ -214,7 +214,7 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
         if (!AktDevInst->UlvoImport(&Daten, true))
         {
             const AnsiString& sGrund = AktDevInst->GetImportFehler();
-            MessageBox(m_hWnd, sGrund.IsEmpty() ? GetKavText(24207) : GetKavText(24207) + "\n\n" + sGrund,
+            ShowMessageBox(sGrund.IsEmpty() ? GetKavText(24207) : GetKavText(24207) + "\n\n" + sGrund,
                        sRekoProdukt, MB_OK);
         }
         else if (AktDevInst->GetImportErgebnis() == TImportErgebnis::ieAbgebrochen)
@@ -234,10 +234,10 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
     // The success box only when the objects reached their records.
     if (!AktDevInst->WriteAll())
     {
-        MessageBox(m_hWnd, GetKavText(24207), sRekoProdukt, MB_OK);
+        ShowMessageBox(GetKavText(24207), sRekoProdukt, MB_OK);
         return false;
     }
-    MessageBox(m_hWnd, GetKavText(24208), sRekoProdukt, MB_OK);
+    ShowMessageBox(GetKavText(24208), sRekoProdukt, MB_OK);
     return true;
 }
 
@@ -246,7 +246,7 @@ void TFormMainKav::ReconstructDevice()
     LOGFKT("TFormMain::ReconstructDevice");
     try
     {
-        if (MessageBox(m_hWnd, GetKavText(24252), GetKavText(24248), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        if (ShowMessageBox(GetKavText(24252), GetKavText(24248), MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
         AnsiString sDatei;
         if (!ReadDeviceImage(false, sDatei))
@@ -255,11 +255,11 @@ void TFormMainKav::ReconstructDevice()
     }
     catch (const Exception& e)
     {
-        MessageBox(m_hWnd, GetKavText(24249) + "\n\n" + e.Message, GetKavText(24248), MB_OK);
+        ShowMessageBox(GetKavText(24249) + "\n\n" + e.Message, GetKavText(24248), MB_OK);
     }
     catch (...)
     {
-        MessageBox(m_hWnd, GetKavText(24249), GetKavText(24248), MB_OK);
+        ShowMessageBox(GetKavText(24249), GetKavText(24248), MB_OK);
     }
 }
 

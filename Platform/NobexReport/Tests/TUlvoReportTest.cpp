@@ -81,6 +81,9 @@ TEST_F(TUlvoReportTest, PdfHoldsTitleHeaderAndEveryNodeWithItsRowsDepthFirst)
     EXPECT_LT(s.find("[3] Display"), s.find("Ordner ohne Objekt"));
     EXPECT_LT(s.find("Ordner ohne Objekt"), s.find("Taste 1"));
     EXPECT_EQ(Display.nDruck, 1);
+    // The tree and the grid are the caller's: after the print the report holds neither.
+    EXPECT_TRUE(Report.BaumZeilen().empty());
+    EXPECT_EQ(Report.KopfZeilen().size(), 4u);
 }
 
 // The images of a PDF as pdfimages lists them: one line per image drawn, after two header lines.
@@ -140,8 +143,10 @@ TEST_F(TUlvoReportTest, CancelledSaveDialogWritesNothing)
     NobexReport::TUlvoReport Report(&Tree.Items(), nullptr, nullptr, {}, nullptr, nullptr, {});
     Report.SetHeader("Projekt: Haus");
     Dialogs->ExpectFile(TUserDialogKind::FileSave, "", IDCANCEL);
+    Tree.Items().AddChild(nullptr, "Knoten");
     EXPECT_FALSE(Report.Start());
     EXPECT_TRUE(std::filesystem::is_empty(Ordner));
+    EXPECT_TRUE(Report.BaumZeilen().empty()) << "a cancelled print forgets the tree as well";
     EXPECT_EQ(Report.KopfZeilen(), (std::vector<AnsiString>{"", "Projekt: Haus"}));
 }
 

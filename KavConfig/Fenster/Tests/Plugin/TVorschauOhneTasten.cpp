@@ -1,12 +1,15 @@
 // A stand-in preview plug-in for the host's tests: it answers the preview's class id with an object
 // that has the members the host calls on opening, but not SetButtonConfig. A host built against it
-// meets a member the control lacks.
+// meets a member the control lacks. With KAV_VORSCHAU_OHNE_FENSTER set, the object lacks
+// GetPreviewHWND instead.
 #include "Com.h"
 #include "TKlassenFabrik.h"
 #include "TQtDispatch.h"
 
 #include <QByteArray>
 #include <QObject>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -38,6 +41,32 @@ private:
     bool m_bSichtbar = false;
 };
 
+// With KAV_VORSCHAU_OHNE_FENSTER set: a control that has SetButtonConfig but cannot give the handle of
+// its preview window (no GetPreviewHWND).
+class TVorschauOhneFenster : public QObject
+{
+    Q_OBJECT
+public slots:
+    void SetEventTargetHWND(int n) { m_nZiel = n; }
+    int GetEventTargetHWND() { return m_nZiel; }
+    void SetEventMessageId(int n) { m_nMeldung = n; }
+    int GetEventMessageId() { return m_nMeldung; }
+    void SetPreviewPos(int, int) {}
+    int GetPreviewPosX() { return 0; }
+    int GetPreviewPosY() { return 0; }
+    void SetPreviewSize(int) {}
+    int GetPreviewSize() { return 500; }
+    bool SetButtonConfig(int) { return true; }
+    void EnableContextMenu(bool) {}
+    void ShowPreview(bool b) { m_bSichtbar = b; }
+    bool IsPreviewVisible() { return m_bSichtbar; }
+    bool SetParametersHexString(int, const QByteArray&) { return true; }
+
+private:
+    int m_nZiel = 0, m_nMeldung = 0;
+    bool m_bSichtbar = false;
+};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
@@ -47,8 +76,12 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
         return CLASS_E_CLASSNOTAVAILABLE;
     return TKlassenFabrik::Geben(
         [](IUnknown** ppNeu) {
-            *ppNeu = new TQtDispatch(std::make_unique<TVorschauOhneTasten>(), TVorschauOhneTasten::staticMetaObject,
-                                     IID_IDispatch);
+            if (std::getenv("KAV_VORSCHAU_OHNE_FENSTER") != nullptr)
+                *ppNeu = new TQtDispatch(std::make_unique<TVorschauOhneFenster>(),
+                                         TVorschauOhneFenster::staticMetaObject, IID_IDispatch);
+            else
+                *ppNeu = new TQtDispatch(std::make_unique<TVorschauOhneTasten>(),
+                                         TVorschauOhneTasten::staticMetaObject, IID_IDispatch);
             return S_OK;
         },
         riid, ppv);
