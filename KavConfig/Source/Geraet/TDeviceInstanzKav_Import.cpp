@@ -342,21 +342,28 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     Fortschritt.sCaption = "Import";
     Fortschritt.nMaximum = 6;
     Fortschritt.hOwner = MainHandle();
-    // The display closes also when an exception of the link leaves the merge early.
+    // The display closes also when an exception of the link leaves the merge early. A start refused
+    // because another progress dialog is open leaves that one alone: the merge runs without a display.
     struct TSchliessen
     {
+        bool bAn;
         ~TSchliessen()
         {
             LOGFKT("TSchliessen::~TSchliessen");
-            _StopDlgProgress();
+            if (bAn)
+                _StopDlgProgress();
         }
     };
-    _StartDlgProgress(Fortschritt);
-    TSchliessen Schliessen;
+    const TSchliessen Schliessen{_StartDlgProgress(Fortschritt)};
     int nSchritt = 0;
+    const auto Zeige = [&] {
+        if (Schliessen.bAn)
+            _SetDlgProgress(nSchritt, Fortschritt);
+    };
     const auto Schritt = [&](const AnsiString& sText) {
         Fortschritt.sText = sText;
-        _SetDlgProgress(++nSchritt, Fortschritt);
+        ++nSchritt;
+        Zeige();
     };
 
     TMemoryStream Leer;
@@ -411,7 +418,7 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
                 continue;
             }
             Fortschritt.sText = "Lade Daten...\nKonvertiere Daten: " + p->Name;
-            _SetDlgProgress(nSchritt, Fortschritt);
+            Zeige();
             for (TDatenStruktur* pGlied : Kette(p, Index))
             {
                 if (pGlied->Param15 <= 0)

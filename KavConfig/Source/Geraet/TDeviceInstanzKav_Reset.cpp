@@ -30,8 +30,9 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
         Fortschritt.sText = sText;
         _SetDlgProgress(++nSchritt, Fortschritt);
     };
+    // Refused while another progress dialog is open: the reset then runs without one.
     if (bFortschritt)
-        _StartDlgProgress(Fortschritt);
+        bFortschritt = _StartDlgProgress(Fortschritt);
     bBulkOperation = true;
 
     TMemoryStream Leer;

@@ -813,13 +813,24 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     Progress.hOwner = m_hWnd;
     Progress.nModus = 1;
     ProgressAbbruch = false;
-    _StartDlgProgress(Progress);
+    // A start refused because another progress dialog is open leaves that dialog to its owner: the
+    // load runs without one and neither moves nor closes the other.
+    const bool bFortschritt = _StartDlgProgress(Progress);
     struct TStop
     {
-        ~TStop() { _StopDlgProgress(); }
-    } Stop;
+        bool bAn;
+        ~TStop()
+        {
+            if (bAn)
+                _StopDlgProgress();
+        }
+    } Stop{bFortschritt};
     int nSchritt = 1;
-    _SetDlgProgress(nSchritt, Progress);
+    const auto Schritt = [&] {
+        if (bFortschritt)
+            _SetDlgProgress(nSchritt, Progress);
+    };
+    Schritt();
     if (ProgressAbbruch)
         return false;
     GetEtsRegData();
@@ -853,7 +864,8 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     if (!Device.sDescription.IsEmpty())
         Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
     Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
-    _SetDlgProgress(++nSchritt, Progress);
+    ++nSchritt;
+    Schritt();
     if (ProgressAbbruch)
         return false;
     if (bFenster)
@@ -868,10 +880,12 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
                              m_DM.nColorGridCellReadOnly, m_DM.nGitternetzlinien);
         }
     }
-    _SetDlgProgress(++nSchritt, Progress);
+    ++nSchritt;
+    Schritt();
     if (ProgressAbbruch)
         return false;
-    if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, &Progress, &nSchritt, m_DM.nBlobDestination))
+    if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, bFortschritt ? &Progress : nullptr, &nSchritt,
+                                                     m_DM.nBlobDestination))
     {
         // The instance told the user; it is not kept half loaded.
         AktDevInst = nullptr;
@@ -1022,9 +1036,10 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             if (bAn)
                 _StopDlgProgress();
         }
-    } Fortschritt{!bClose, Progress};
+    } Fortschritt{false, Progress};
+    // Refused while another progress dialog is open: the close then runs without one.
     if (!bClose)
-        _StartDlgProgress(Progress);
+        Fortschritt.bAn = _StartDlgProgress(Progress);
     bool bNotClosedBehalten = true;
     try
     {

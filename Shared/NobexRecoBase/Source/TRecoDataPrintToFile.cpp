@@ -31,12 +31,18 @@ bool TRecoDataPrintToFile::Start()
     m_recProgress.hOwner = nullptr;
     m_recProgress.nModus = 0;
     m_recProgress.bModal = false;
-    _StartDlgProgress(m_recProgress);
-    // Closed on every path, also when the walk or the save raises.
+    // Refused while another progress dialog is open: the walk then runs without one. Its own is
+    // closed on every path, also when the walk or the save raises.
+    m_bProgress = _StartDlgProgress(m_recProgress);
     struct TSchliessen
     {
-        ~TSchliessen() { _StopDlgProgress(); }
-    } Schliessen;
+        bool bAn;
+        ~TSchliessen()
+        {
+            if (bAn)
+                _StopDlgProgress();
+        }
+    } Schliessen{m_bProgress};
     if (m_pTreeNodes)
         for (TTreeNode* p = m_pTreeNodes->GetFirstNode(); p; p = p->GetNextSibling())
             Print(p, 1, true);
@@ -57,7 +63,8 @@ bool TRecoDataPrintToFile::Print(TTreeNode* pNode, int nLevel, bool bTopLevel)
     } Ende{pObjekt};
     m_recProgress.sText = pObjekt->GetName(true);
     ++m_recProgress.nPosition;
-    _SetDlgProgress(m_recProgress.nPosition, m_recProgress);
+    if (m_bProgress)
+        _SetDlgProgress(m_recProgress.nPosition, m_recProgress);
     if (!bTopLevel)
         ++nLevel;
     WriteParameter(pObjekt, nLevel + 1);
