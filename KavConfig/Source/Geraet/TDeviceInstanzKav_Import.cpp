@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDM.h"
@@ -342,28 +343,13 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     Fortschritt.sCaption = "Import";
     Fortschritt.nMaximum = 6;
     Fortschritt.hOwner = MainHandle();
-    // The display closes also when an exception of the link leaves the merge early. A start refused
-    // because another progress dialog is open leaves that one alone: the merge runs without a display.
-    struct TSchliessen
-    {
-        bool bAn;
-        ~TSchliessen()
-        {
-            LOGFKT("TSchliessen::~TSchliessen");
-            if (bAn)
-                _StopDlgProgress();
-        }
-    };
-    const TSchliessen Schliessen{_StartDlgProgress(Fortschritt)};
+    // The display closes also when an exception of the link leaves the merge early; refused while
+    // another progress dialog is open, the merge runs without one.
+    const TDlgProgressLauf Anzeige(Fortschritt);
     int nSchritt = 0;
-    const auto Zeige = [&] {
-        if (Schliessen.bAn)
-            _SetDlgProgress(nSchritt, Fortschritt);
-    };
     const auto Schritt = [&](const AnsiString& sText) {
         Fortschritt.sText = sText;
-        ++nSchritt;
-        Zeige();
+        Anzeige.Setze(++nSchritt, Fortschritt);
     };
 
     TMemoryStream Leer;
@@ -418,7 +404,7 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
                 continue;
             }
             Fortschritt.sText = "Lade Daten...\nKonvertiere Daten: " + p->Name;
-            Zeige();
+            Anzeige.Setze(nSchritt, Fortschritt);
             for (TDatenStruktur* pGlied : Kette(p, Index))
             {
                 if (pGlied->Param15 <= 0)

@@ -4,11 +4,13 @@
 #include "DlgProgressStop.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "TScriptedDialogsGTest.h"
 #include "TWindowManager.h"
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -124,6 +126,45 @@ TEST_F(NobexDialogsTest, AStartWhileAnExtendedDialogIsOpenIsRefused)
     for (const auto& r : shown)
         EXPECT_EQ(r.sCaption, AnsiString("Auslesen"));
     EXPECT_TRUE(_StartDlgProgress(rec));
+    _StopDlgProgress();
+}
+
+// An operation's own dialog closes with it, also when it leaves by an exception; one whose start
+// was refused neither moves nor closes the dialog that is open.
+TEST_F(NobexDialogsTest, AnOperationsDialogIsClosedWithItAndARefusedOneTouchesNothing)
+{
+    RecDlgProgress eigen;
+    eigen.sCaption = "Import";
+    eigen.nMaximum = 6;
+    try
+    {
+        const TDlgProgressLauf Lauf(eigen);
+        EXPECT_TRUE(Lauf.Eigen());
+        Lauf.Setze(1, eigen);
+        throw std::runtime_error("Abbruch im Import");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_FALSE(_DlgProgressActive());
+    ASSERT_EQ(Dialogs->Shown().size(), 3u);
+    EXPECT_EQ(Dialogs->Shown()[2].Field(DlgProgressField::State), AnsiString("stop"));
+
+    RecDlgProgress offen;
+    offen.sCaption = "Plug-In starten";
+    offen.nMaximum = 10;
+    ASSERT_TRUE(_StartDlgProgress(offen));
+    {
+        const TDlgProgressLauf Lauf(eigen);
+        EXPECT_FALSE(Lauf.Eigen());
+        Lauf.Setze(2, eigen);
+    }
+    {
+        const TDlgProgressLauf Ohne(eigen, false);
+        EXPECT_FALSE(Ohne.Eigen());
+    }
+    EXPECT_TRUE(_DlgProgressActive()) << "the open dialog stays";
+    EXPECT_EQ(Dialogs->Shown().size(), 4u) << "nothing shown for the refused one";
     _StopDlgProgress();
 }
 

@@ -2,6 +2,7 @@
 
 #include "TCell.h"
 #include "TDataBasis.h"
+#include "TDlgProgressLauf.h"
 #include "TDrawGridSE.h"
 #include "TStringList.h"
 #include "TTreeViewModel.h"
@@ -31,18 +32,10 @@ bool TRecoDataPrintToFile::Start()
     m_recProgress.hOwner = nullptr;
     m_recProgress.nModus = 0;
     m_recProgress.bModal = false;
-    // Refused while another progress dialog is open: the walk then runs without one. Its own is
-    // closed on every path, also when the walk or the save raises.
-    m_bProgress = _StartDlgProgress(m_recProgress);
-    struct TSchliessen
-    {
-        bool bAn;
-        ~TSchliessen()
-        {
-            if (bAn)
-                _StopDlgProgress();
-        }
-    } Schliessen{m_bProgress};
+    // Closed on every path, also when the walk or the save raises; refused while another progress
+    // dialog is open, the walk runs without one.
+    const TDlgProgressLauf Anzeige(m_recProgress);
+    m_bProgress = Anzeige.Eigen();
     if (m_pTreeNodes)
         for (TTreeNode* p = m_pTreeNodes->GetFirstNode(); p; p = p->GetNextSibling())
             Print(p, 1, true);
