@@ -249,12 +249,11 @@ void TFormCharTab::BuildTable()
     Rec.hOwner = m_hWnd;
     Rec.nModus = 0;
     Rec.bModal = true;
-    if (_DlgProgressActive())
+    if (!_StartDlgProgress(Rec))
     {
         MessageBox(nullptr, Text(17), WinQt::VonQt(windowTitle()), MB_OK);
         return;
     }
-    _StartDlgProgress(Rec);
 
     m_bBaut = true;
     m_bAbbruch = false;

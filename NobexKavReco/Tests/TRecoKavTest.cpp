@@ -306,6 +306,23 @@ TEST_F(RecoKavLauf, SavedCopyEqualsTheStreamAndAFailedCopyIsNoSuccess)
     EXPECT_FALSE(sFehler2.IsEmpty());
 }
 
+// The first line of display level 0 shows a value, but the user software holds no data point
+// descriptor for it: the line, the display and so the room panel step fail. The driver answers the
+// step's one text line; no record text, no copy on disk, and no list of defaults (the run ended
+// before it).
+TEST_F(RecoKavLauf, AValueLineWithoutItsDescriptorFailsTheRoomPanelStepWithItsText)
+{
+    // Line 1: one line high, function code 1 (value), text and value in column 1, 3 digits.
+    Datei.Setze("UserSoftwareRBG", 0x10C29, {0x04, 0, 0, 0, 0, 0, 3, 0});
+    TRecoKav r(Auslesedatei(), nullptr);
+    TMemoryStream Out;
+    AnsiString sFehler;
+    EXPECT_FALSE(r.RecoDeviceImage(&Out, true, AnsiString(Pfad("Kopie.txt")), "Pertano 1", "1.0", {}, sFehler));
+    EXPECT_EQ(AnsiToUtf8(sFehler), "Bei der Rekonstruktion der Raumbediengerät-Parameter ist ein Fehler aufgetreten.\r\n");
+    EXPECT_EQ(Out.Size(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Pfad("Kopie.txt")));
+}
+
 // The copy's name is the program's own (its program folder): a link there is replaced by the copy,
 // and the file it named keeps its bytes.
 TEST_F(RecoKavLauf, ALinkAtTheCopysNameIsReplaced)

@@ -7,6 +7,9 @@
 
 namespace NobexDialogsIntern {
 
+// True while an extended progress dialog is open (between _StartDlgProgressEx and _StopDlgProgressEx).
+bool ErweiterterDialogOffen();
+
 // Caption, text, owner, range, position and state of a progress record as one request; the extended
 // dialog adds its own fields.
 template <class TRec>

@@ -38,8 +38,8 @@ int Zeige(const RecDlgProgressEx& rec, int nPosition, const char* sState)
     return UserDialogs().Show(request);
 }
 
-// Tells the owner once that the user pressed Cancel; sent outside the lock, because the owner
-// usually stops the dialog from inside the message.
+// Tells the owner once that the user pressed Cancel. The message is posted: the owner handles it
+// when its loop next lets messages run, after the call that showed the dialog has returned.
 void MeldeAbbruch(int nAntwort)
 {
     if (nAntwort != IDCANCEL)
@@ -54,10 +54,21 @@ void MeldeAbbruch(int nAntwort)
         hOwner = z.rec.hOwner;
     }
     if (hOwner != nullptr)
-        SendMessage(hOwner, NobexDialogs::WM_USER_PROGRESSSTOPEX, 0, 0);
+        PostMessage(hOwner, NobexDialogs::WM_USER_PROGRESSSTOPEX, 0, 0);
 }
 
 } // namespace
+
+namespace NobexDialogsIntern {
+
+bool ErweiterterDialogOffen()
+{
+    TZustandEx& z = ZustandEx();
+    std::lock_guard lock(z.mutex);
+    return z.bOffen;
+}
+
+} // namespace NobexDialogsIntern
 
 bool _StartDlgProgressEx(RecDlgProgressEx rec)
 {

@@ -1,13 +1,14 @@
 // DlgProgressEx: the extended progress dialog of the dialog library - a progress dialog whose Cancel
-// button sends WM_USER_PROGRESSSTOPEX to the window its record names.
+// button posts WM_USER_PROGRESSSTOPEX to the window its record names.
 //
 // Calling order: _StartDlgProgressEx(rec) -> _SetDlgProgressEx(position, rec) ... -> _StopDlgProgressEx().
 // One extended progress dialog is open at a time (per process); a start while one is open replaces
 // it. Every call becomes one progress request of the user-dialog service (TUserDialog.h) with the
 // fields of the plain progress dialog (DlgProgressField) and the record's other values (DlgProgressExField).
 // When the face answers IDCANCEL (the user pressed Cancel), WM_USER_PROGRESSSTOPEX (wParam 0,
-// lParam 0) is sent to the record's owner, once per opened dialog. The owner may stop the dialog
-// from inside that message. The loop that drives the dialog sees a click at its next start or set.
+// lParam 0) is posted to the record's owner, once per opened dialog; the owner sees it when its
+// loop next lets messages run and may stop the dialog from inside it. The loop that drives the
+// dialog sees a click at its next start or set.
 #pragma once
 
 #include "AnsiString.h"
@@ -15,7 +16,7 @@
 
 namespace NobexDialogs {
 
-// The message the Cancel button sends to the record's owner (the host messages give it the same number).
+// The message the Cancel button posts to the record's owner (the host messages give it the same number).
 inline constexpr UINT WM_USER_PROGRESSSTOPEX = WM_USER + 185;
 
 } // namespace NobexDialogs

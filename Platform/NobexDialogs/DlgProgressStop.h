@@ -17,6 +17,5 @@ void DlgProgressStopPosten(const RecDlgProgress& rec);
 
 } // namespace NobexDialogs
 
-// True while a progress dialog is open (between _StartDlgProgress and _StopDlgProgress): a caller
-// that must not replace another's dialog asks first.
+// True while a plain progress dialog is open (between _StartDlgProgress and _StopDlgProgress).
 bool _DlgProgressActive();

@@ -39,8 +39,14 @@ bool Zeige(const RecDlgProgress& rec, int nPosition, const char* sState)
 bool _StartDlgProgress(const RecDlgProgress& rec)
 {
     TZustand& z = Zustand();
+    // One progress dialog of either kind at a time: a start while one is open is refused and leaves
+    // the open one as it is, so that its owner's texts, bar and cancel stay its own.
+    if (NobexDialogsIntern::ErweiterterDialogOffen())
+        return false;
     {
         std::lock_guard lock(z.mutex);
+        if (z.bOffen)
+            return false;
         z.bOffen = true;
         z.bAbbruch = false;
         z.rec = rec;

@@ -3,7 +3,8 @@
 // "TDlgInfoEx" of that service.
 //
 // Calling order: _StartDlgProgress(rec) -> _SetDlgProgress(position, rec) ... -> _StopDlgProgress().
-// One progress dialog is open at a time (per process); a start while one is open replaces it. Every
+// One progress dialog of either kind (this or the extended one) is open at a time (per process); a
+// start while one is open answers false and changes nothing, and its caller runs without a dialog. Every
 // call becomes one progress request: caption and text from the record, the fields "Position",
 // "Minimum", "Maximum" and "State" ("start", "set", "stop") as decimal text. The answer IDCANCEL of
 // the face (the user pressed Cancel) is kept and given by _DlgProgressAbort() until the next start.
@@ -38,7 +39,8 @@ inline constexpr const char* Maximum = "Maximum";
 inline constexpr const char* State = "State";
 } // namespace DlgProgressField
 
-// Opens the dialog with the record's caption, text and range.
+// Opens the dialog with the record's caption, text and range; false (nothing shown) when a progress
+// dialog of either kind is already open.
 bool _StartDlgProgress(const RecDlgProgress& rec);
 // Moves the bar to the position and shows the record's text; false when no dialog is open.
 bool _SetDlgProgress(int nPosition, const RecDlgProgress& rec);

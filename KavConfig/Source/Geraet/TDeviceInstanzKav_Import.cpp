@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDM.h"
@@ -342,21 +343,13 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     Fortschritt.sCaption = "Import";
     Fortschritt.nMaximum = 6;
     Fortschritt.hOwner = MainHandle();
-    // The display closes also when an exception of the link leaves the merge early.
-    struct TSchliessen
-    {
-        ~TSchliessen()
-        {
-            LOGFKT("TSchliessen::~TSchliessen");
-            _StopDlgProgress();
-        }
-    };
-    _StartDlgProgress(Fortschritt);
-    TSchliessen Schliessen;
+    // The display closes also when an exception of the link leaves the merge early; refused while
+    // another progress dialog is open, the merge runs without one.
+    const TDlgProgressLauf Anzeige(Fortschritt);
     int nSchritt = 0;
     const auto Schritt = [&](const AnsiString& sText) {
         Fortschritt.sText = sText;
-        _SetDlgProgress(++nSchritt, Fortschritt);
+        Anzeige.Setze(++nSchritt, Fortschritt);
     };
 
     TMemoryStream Leer;
@@ -411,7 +404,7 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
                 continue;
             }
             Fortschritt.sText = "Lade Daten...\nKonvertiere Daten: " + p->Name;
-            _SetDlgProgress(nSchritt, Fortschritt);
+            Anzeige.Setze(nSchritt, Fortschritt);
             for (TDatenStruktur* pGlied : Kette(p, Index))
             {
                 if (pGlied->Param15 <= 0)

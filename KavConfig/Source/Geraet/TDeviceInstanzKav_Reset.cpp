@@ -3,6 +3,7 @@
 
 #include "MessageBox.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
 #include "TDataBasis.h"
@@ -23,15 +24,13 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
     Fortschritt.sText = "Reset";
     Fortschritt.nMaximum = 18;
     Fortschritt.hOwner = MainHandle();
+    // Refused while another progress dialog is open, the reset runs without one.
+    const TDlgProgressLauf Anzeige(Fortschritt, bFortschritt);
     int nSchritt = 0;
     auto Schritt = [&](const AnsiString& sText) {
-        if (!bFortschritt)
-            return;
         Fortschritt.sText = sText;
-        _SetDlgProgress(++nSchritt, Fortschritt);
+        Anzeige.Setze(++nSchritt, Fortschritt);
     };
-    if (bFortschritt)
-        _StartDlgProgress(Fortschritt);
     bBulkOperation = true;
 
     TMemoryStream Leer;
@@ -51,8 +50,6 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
 
     Schritt("Lade Daten...\nAktualisiere Ansicht");
     FensterNeuAufbauen();
-    if (bFortschritt)
-        _StopDlgProgress();
     // The bulk mark ends with the reset, so later deletions of linked objects ask again.
     bBulkOperation = false;
     return bNeu;

@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "NobexHostMessages.h"
 #include "NobexLogFkt.h"
 #include "Paths.h"
@@ -813,13 +814,10 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     Progress.hOwner = m_hWnd;
     Progress.nModus = 1;
     ProgressAbbruch = false;
-    _StartDlgProgress(Progress);
-    struct TStop
-    {
-        ~TStop() { _StopDlgProgress(); }
-    } Stop;
+    // Refused while another progress dialog is open: the load then runs without one.
+    const TDlgProgressLauf Fortschritt(Progress);
     int nSchritt = 1;
-    _SetDlgProgress(nSchritt, Progress);
+    Fortschritt.Setze(nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
     GetEtsRegData();
@@ -853,7 +851,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     if (!Device.sDescription.IsEmpty())
         Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
     Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
-    _SetDlgProgress(++nSchritt, Progress);
+    Fortschritt.Setze(++nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
     if (bFenster)
@@ -868,10 +866,12 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
                              m_DM.nColorGridCellReadOnly, m_DM.nGitternetzlinien);
         }
     }
-    _SetDlgProgress(++nSchritt, Progress);
+    Fortschritt.Setze(++nSchritt, Progress);
     if (ProgressAbbruch)
         return false;
-    if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, &Progress, &nSchritt, m_DM.nBlobDestination))
+    if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, Fortschritt.Eigen() ? &Progress : nullptr,
+                                                     &nSchritt,
+                                                     m_DM.nBlobDestination))
     {
         // The instance told the user; it is not kept half loaded.
         AktDevInst = nullptr;
@@ -1007,34 +1007,21 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
     Progress.hOwner = m_hWnd;
     Progress.nModus = 1;
     ProgressAbbruch = false;
-    struct TFortschritt
-    {
-        bool bAn;
-        RecDlgProgress& Rec;
-        int nSchritt = 0;
-        void Weiter()
-        {
-            if (bAn)
-                _SetDlgProgress(++nSchritt, Rec);
-        }
-        ~TFortschritt()
-        {
-            if (bAn)
-                _StopDlgProgress();
-        }
-    } Fortschritt{!bClose, Progress};
-    if (!bClose)
-        _StartDlgProgress(Progress);
+    // Only the normal close shows its progress; refused while another progress dialog is open, it
+    // runs without one.
+    const TDlgProgressLauf Fortschritt(Progress, !bClose);
+    int nSchritt = 0;
+    const auto Weiter = [&] { Fortschritt.Setze(++nSchritt, Progress); };
     bool bNotClosedBehalten = true;
     try
     {
         // An open in-place editor of the grid goes first: its text is taken over or dropped now.
         if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw); pKav && pKav->GetFokus() == TFormVerwKav::TFokus::fkGrid)
             pKav->Dispatch(NobexBasic::WM_USER_DELETEZELLENKOMPONENTE, 0, 0);
-        Fortschritt.Weiter();
+        Weiter();
         if (m_DM.bDataChanged)
             ResetEtsParFlag();
-        Fortschritt.Weiter();
+        Weiter();
         MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
         if (FormVerw)
         {
@@ -1042,16 +1029,16 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
                 pKav->SetRegData();
         }
-        Fortschritt.Weiter();
+        Weiter();
         // The preview opens with the next device as it is now; then it closes.
         m_DM.WriteBool("Window", "ShowPreview", IsPreviewVisible());
         ClosePreview();
-        Fortschritt.Weiter();
+        Weiter();
         // The character table of the main window goes without its question; its changes are in the
         // device's stream already.
         if (Zeichentabelle.fnLoeschen)
             Zeichentabelle.fnLoeschen(m_hWnd);
-        Fortschritt.Weiter();
+        Weiter();
         if (bClose)
         {
             if (!ReturnToEts(bVerwerfen ? 0 : 1))
@@ -1067,9 +1054,9 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             bool bGeschrieben = true;
             if (AktDevInst)
                 bGeschrieben = AktDevInst->WriteBlob(m_DM.nBlobDestination);
-            Fortschritt.Weiter();
+            Weiter();
             SaveToFile("0");
-            Fortschritt.Weiter();
+            Weiter();
             if (!bGeschrieben)
             {
                 // The edits stay in the auto-save copy, offered at the next opening.
@@ -1087,11 +1074,11 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
                 AktDevInst = nullptr;
             }
             EditDevInst = nullptr;
-            Fortschritt.Weiter();
+            Weiter();
             SetRegData();
             if (!ReturnToEts(bGeschrieben ? 1 : 0))
                 ShowMessageBox("return fehlgeschlagen", "Close", MB_OK);
-            Fortschritt.Weiter();
+            Weiter();
             if (m_DM.bLanguageChanged)
                 Close();
             else

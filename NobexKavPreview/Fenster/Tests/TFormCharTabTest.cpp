@@ -260,6 +260,27 @@ TEST_F(TFormCharTabTest, CancelledBuildLeavesNoRows)
     EXPECT_EQ(Text(Stream), sNullFont);
 }
 
+// While another progress dialog is open the build cannot start its own: it says so, builds no rows
+// and leaves the other dialog open.
+TEST_F(TFormCharTabTest, BuildWhileAnotherProgressDialogIsOpenSaysSoAndBuildsNothing)
+{
+    RecDlgProgress Anderer;
+    Anderer.sCaption = "Plug-In starten";
+    Anderer.nMaximum = 10;
+    ASSERT_TRUE(_StartDlgProgress(Anderer));
+    Dialogs->Expect(IDOK, "Zeichensatz", "Es ist bereits ein Prozess aktiv.\nBitte warten Sie bis dieser beendet ist.");
+    TFormCharTab& f = Oeffne(Stream);
+    EXPECT_TRUE(f.Rows().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(_DlgProgressActive()) << "the other dialog stays open";
+    ASSERT_TRUE(_StopDlgProgress());
+    const auto shown = Dialogs->Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().sCaption, AnsiString("Plug-In starten"));
+    Schliesse();
+    EXPECT_EQ(Text(Stream), sNullFont);
+}
+
 class TFormCharTabImport : public TFormCharTabTest,
                            public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
 {

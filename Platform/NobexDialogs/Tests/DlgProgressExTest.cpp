@@ -65,20 +65,24 @@ TEST_F(DlgProgressExTest, StartSetStopShowTheRecordAsProgressRequests)
     EXPECT_TRUE(Empfangen.empty()) << "no cancel, no message";
 }
 
-TEST_F(DlgProgressExTest, CancelSendsTheStopMessageToTheOwnerOncePerDialog)
+TEST_F(DlgProgressExTest, CancelPostsTheStopMessageToTheOwnerOncePerDialog)
 {
     RecDlgProgressEx rec{"Geraete", "", 0, 3, 0, false, hOwner, 1, false, true, false};
     ASSERT_TRUE(_StartDlgProgressEx(rec));
     ExpectCancel();
     ASSERT_TRUE(_SetDlgProgressEx(1, rec));
-    ASSERT_EQ(Empfangen, std::vector<UINT>{NobexDialogs::WM_USER_PROGRESSSTOPEX}) << "sent, not posted";
+    EXPECT_TRUE(Empfangen.empty()) << "posted, not sent: nothing reaches the owner inside the call";
+    ProcessMessages();
+    ASSERT_EQ(Empfangen, std::vector<UINT>{NobexDialogs::WM_USER_PROGRESSSTOPEX}) << "waiting in the owner's queue";
     ExpectCancel();
     ASSERT_TRUE(_SetDlgProgressEx(2, rec));
+    ProcessMessages();
     EXPECT_EQ(Empfangen.size(), 1u) << "the owner hears it once";
     ASSERT_TRUE(_StopDlgProgressEx());
 
     ExpectCancel();
     ASSERT_TRUE(_StartDlgProgressEx(rec)) << "a new dialog may be cancelled again";
+    ProcessMessages();
     EXPECT_EQ(Empfangen.size(), 2u);
     _StopDlgProgressEx();
     EXPECT_EQ(NobexDialogs::WM_USER_PROGRESSSTOPEX, 1209u);
@@ -91,6 +95,8 @@ TEST_F(DlgProgressExTest, TheOwnerMayCloseTheDialogFromInsideTheStopMessage)
     ASSERT_TRUE(_StartDlgProgressEx(rec));
     ExpectCancel();
     ASSERT_TRUE(_SetDlgProgressEx(1, rec));
+    EXPECT_FALSE(bGestoppt) << "the message waits in the queue";
+    ProcessMessages();
     EXPECT_TRUE(bGestoppt);
     EXPECT_FALSE(_SetDlgProgressEx(2, rec)) << "closed by the owner";
     const auto shown = Dialogs->Shown();
@@ -105,6 +111,7 @@ TEST_F(DlgProgressExTest, CancelWithoutOwnerSendsNothing)
     ExpectCancel();
     EXPECT_TRUE(_SetDlgProgressEx(1, rec));
     EXPECT_TRUE(_StopDlgProgressEx());
+    ProcessMessages();
     EXPECT_TRUE(Empfangen.empty());
 }
 

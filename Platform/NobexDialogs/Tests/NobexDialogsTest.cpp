@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "DlgProgressEx.h"
+#include "DlgProgressStop.h"
+#include "Messages.h"
 #include "NobexDialogs.h"
+#include "TDlgProgressLauf.h"
 #include "TScriptedDialogsGTest.h"
+#include "TWindowManager.h"
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +57,114 @@ TEST_F(NobexDialogsTest, CancelOfTheFaceIsKeptUntilTheNextStart)
     _StopDlgProgress();
     ASSERT_TRUE(_StartDlgProgress(rec));
     EXPECT_FALSE(_DlgProgressAbort());
+    _StopDlgProgress();
+}
+
+TEST_F(NobexDialogsTest, ASecondStartIsRefusedAndLeavesTheOpenDialogAsItWas)
+{
+    std::vector<std::pair<HWND, UINT>> aPost;
+    const auto Empfaenger = [&aPost](HWND h, UINT n, WPARAM, LPARAM) {
+        aPost.push_back({h, n});
+        return LRESULT(0);
+    };
+    HWND hErster = CreateStandInWindow(Empfaenger);
+    HWND hZweiter = CreateStandInWindow(Empfaenger);
+    RecDlgProgress erster;
+    erster.sCaption = "Plug-In starten";
+    erster.sText = "Lade Ets Daten...";
+    erster.nMaximum = 10;
+    erster.hOwner = hErster;
+    RecDlgProgress zweiter;
+    zweiter.sCaption = "Zeichentabelle";
+    zweiter.sText = "Baue Tabelle";
+    zweiter.nMaximum = 255;
+    zweiter.hOwner = hZweiter;
+    ASSERT_TRUE(_StartDlgProgress(erster));
+    ASSERT_TRUE(_SetDlgProgress(3, erster));
+
+    EXPECT_FALSE(_StartDlgProgress(zweiter));
+    EXPECT_EQ(Dialogs->Shown().size(), 2u) << "the refused start shows nothing";
+    EXPECT_TRUE(_DlgProgressActive());
+
+    // The open dialog still cancels to its own owner and closes with its own texts and position.
+    TScriptedDialogFace::TAnswer cancel;
+    cancel.nAnswer = IDCANCEL;
+    cancel.eKind = TUserDialogKind::Progress;
+    Dialogs->Expect(cancel);
+    ASSERT_TRUE(_SetDlgProgress(4, erster));
+    ProcessMessages();
+    EXPECT_EQ(aPost, (std::vector<std::pair<HWND, UINT>>{{hErster, NobexDialogs::WM_USER_PROGRESSSTOP}}));
+    EXPECT_TRUE(_DlgProgressAbort());
+    ASSERT_TRUE(_StopDlgProgress());
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3].Field(DlgProgressField::State), AnsiString("stop"));
+    EXPECT_EQ(shown[3].sCaption, AnsiString("Plug-In starten"));
+    EXPECT_EQ(shown[3].sText, AnsiString("Lade Ets Daten..."));
+    EXPECT_EQ(shown[3].Field(DlgProgressField::Maximum), AnsiString("10"));
+    EXPECT_EQ(shown[3].Field(DlgProgressField::Position), AnsiString("4"));
+
+    EXPECT_TRUE(_StartDlgProgress(zweiter)) << "once the first is closed, the next one opens";
+    EXPECT_FALSE(_DlgProgressAbort());
+    _StopDlgProgress();
+    DestroyWindow(hErster);
+    DestroyWindow(hZweiter);
+}
+
+TEST_F(NobexDialogsTest, AStartWhileAnExtendedDialogIsOpenIsRefused)
+{
+    RecDlgProgressEx ex{"Auslesen", "Lese Flash", 0, 8, 0, false, nullptr, 1, true, false, false};
+    ASSERT_TRUE(_StartDlgProgressEx(ex));
+    RecDlgProgress rec;
+    rec.sCaption = "Zeichentabelle";
+    EXPECT_FALSE(_StartDlgProgress(rec));
+    EXPECT_FALSE(_DlgProgressActive());
+    ASSERT_TRUE(_SetDlgProgressEx(2, ex)) << "the extended dialog stays open";
+    ASSERT_TRUE(_StopDlgProgressEx());
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    for (const auto& r : shown)
+        EXPECT_EQ(r.sCaption, AnsiString("Auslesen"));
+    EXPECT_TRUE(_StartDlgProgress(rec));
+    _StopDlgProgress();
+}
+
+// An operation's own dialog closes with it, also when it leaves by an exception; one whose start
+// was refused neither moves nor closes the dialog that is open.
+TEST_F(NobexDialogsTest, AnOperationsDialogIsClosedWithItAndARefusedOneTouchesNothing)
+{
+    RecDlgProgress eigen;
+    eigen.sCaption = "Import";
+    eigen.nMaximum = 6;
+    try
+    {
+        const TDlgProgressLauf Lauf(eigen);
+        EXPECT_TRUE(Lauf.Eigen());
+        Lauf.Setze(1, eigen);
+        throw std::runtime_error("Abbruch im Import");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_FALSE(_DlgProgressActive());
+    ASSERT_EQ(Dialogs->Shown().size(), 3u);
+    EXPECT_EQ(Dialogs->Shown()[2].Field(DlgProgressField::State), AnsiString("stop"));
+
+    RecDlgProgress offen;
+    offen.sCaption = "Plug-In starten";
+    offen.nMaximum = 10;
+    ASSERT_TRUE(_StartDlgProgress(offen));
+    {
+        const TDlgProgressLauf Lauf(eigen);
+        EXPECT_FALSE(Lauf.Eigen());
+        Lauf.Setze(2, eigen);
+    }
+    {
+        const TDlgProgressLauf Ohne(eigen, false);
+        EXPECT_FALSE(Ohne.Eigen());
+    }
+    EXPECT_TRUE(_DlgProgressActive()) << "the open dialog stays";
+    EXPECT_EQ(Dialogs->Shown().size(), 4u) << "nothing shown for the refused one";
     _StopDlgProgress();
 }
 

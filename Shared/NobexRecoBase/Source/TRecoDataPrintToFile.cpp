@@ -2,6 +2,7 @@
 
 #include "TCell.h"
 #include "TDataBasis.h"
+#include "TDlgProgressLauf.h"
 #include "TDrawGridSE.h"
 #include "TStringList.h"
 #include "TTreeViewModel.h"
@@ -31,12 +32,10 @@ bool TRecoDataPrintToFile::Start()
     m_recProgress.hOwner = nullptr;
     m_recProgress.nModus = 0;
     m_recProgress.bModal = false;
-    _StartDlgProgress(m_recProgress);
-    // Closed on every path, also when the walk or the save raises.
-    struct TSchliessen
-    {
-        ~TSchliessen() { _StopDlgProgress(); }
-    } Schliessen;
+    // Closed on every path, also when the walk or the save raises; refused while another progress
+    // dialog is open, the walk runs without one.
+    const TDlgProgressLauf Anzeige(m_recProgress);
+    m_bProgress = Anzeige.Eigen();
     if (m_pTreeNodes)
         for (TTreeNode* p = m_pTreeNodes->GetFirstNode(); p; p = p->GetNextSibling())
             Print(p, 1, true);
@@ -57,7 +56,8 @@ bool TRecoDataPrintToFile::Print(TTreeNode* pNode, int nLevel, bool bTopLevel)
     } Ende{pObjekt};
     m_recProgress.sText = pObjekt->GetName(true);
     ++m_recProgress.nPosition;
-    _SetDlgProgress(m_recProgress.nPosition, m_recProgress);
+    if (m_bProgress)
+        _SetDlgProgress(m_recProgress.nPosition, m_recProgress);
     if (!bTopLevel)
         ++nLevel;
     WriteParameter(pObjekt, nLevel + 1);

@@ -46,6 +46,7 @@ private:
     TDrawGridSE* m_pGrid;
     int m_nNodeCount;
     RecDlgProgress m_recProgress;
+    bool m_bProgress = false;     // the progress dialog is this walk's own (its start was not refused)
     AnsiString m_sFileName;
     AnsiString m_sTitle;
     std::unique_ptr<TStringList> m_lstLines;
