@@ -1171,7 +1171,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     };
     if (bEntpacken)
         Entpacken([&] {
-            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"), nFormer);
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                nFormer);
         });
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
                                              .parent_path();
@@ -1562,7 +1563,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
                                                                         : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
-    // What a stand-in that died in the middle of a create, copy, import or reconstruction left half done is put back.
+    // What a stand-in that died in the middle of a create, copy, import or reconstruction left half
+    // done is put back.
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
         TEts2GeraeteSperre::Aufraeumen(db, err);
 
