@@ -350,7 +350,7 @@ const std::string& TEts2Datenbank::GetPath() const
 void TEts2Datenbank::CreateSchema()
 {
     // A database of this version needs nothing, and no write transaction is begun: another
-    // stand-in's open transaction (a create, copy or import) must not stop a command that only reads.
+    // stand-in's open transaction (a create, copy, import or reconstruction) must not stop a command that only reads.
     if (TEts2SqlAnweisung(*m_pDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_info'").Step())
     {
         TEts2SqlAnweisung q(*m_pDb, "SELECT value FROM schema_info WHERE key = 'version'");
@@ -1070,9 +1070,10 @@ public:
             Kaputt();
         return static_cast<std::size_t>(n);
     }
+    bool AmEnde() const { return m_nPos == m_a.size(); }
     void Ende()
     {
-        if (m_nPos != m_a.size())
+        if (!AmEnde())
             Kaputt();
     }
 
@@ -1112,6 +1113,23 @@ std::vector<std::uint8_t> StandBytes(const RecGeraetStand& Stand)
             w.Zahl(n);
     w.Zahl(Stand.bBlob ? 1 : 0);
     w.Bytes(Stand.aBlob);
+    return w.m_a;
+}
+
+// The kept state: the device's part, then the file the request laid down, if any (a state kept
+// without one, also by an earlier version, ends after the blob).
+std::vector<std::uint8_t> GemerkteBytes(const RecGeraetStand& Stand)
+{
+    TStandSchreiber w;
+    w.m_a = StandBytes(Stand);
+    if (Stand.Ablage)
+    {
+        w.Bytes(std::vector<std::uint8_t>(Stand.Ablage->sDatei.begin(), Stand.Ablage->sDatei.end()));
+        w.Zahl(static_cast<std::int64_t>(Stand.Ablage->nGeraet));
+        w.Zahl(static_cast<std::int64_t>(Stand.Ablage->nKnoten));
+        w.Zahl(Stand.Ablage->nGroesse);
+        w.Zahl(Stand.Ablage->nGeschriebenNs);
+    }
     return w.m_a;
 }
 
@@ -1156,6 +1174,17 @@ RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nD
     }
     Stand.bBlob = r.Zahl() != 0;
     Stand.aBlob = r.Bytes();
+    if (!r.AmEnde())
+    {
+        const std::vector<std::uint8_t> aDatei = r.Bytes();
+        RecAblage Ablage;
+        Ablage.sDatei.assign(aDatei.begin(), aDatei.end());
+        Ablage.nGeraet = static_cast<std::uint64_t>(r.Zahl());
+        Ablage.nKnoten = static_cast<std::uint64_t>(r.Zahl());
+        Ablage.nGroesse = r.Zahl();
+        Ablage.nGeschriebenNs = r.Zahl();
+        Stand.Ablage = std::move(Ablage);
+    }
     r.Ende();
     return Stand;
 }
@@ -1232,7 +1261,7 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
 std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist)
 {
     // Mostly there is no lock of a gone holder: then no write transaction is begun (a live
-    // holder's create, copy or import may hold one open).
+    // holder's create, copy, import or reconstruction may hold one open).
     {
         const std::vector<RecGeraetSperre> v = SperrenIn("", 0);
         if (std::none_of(v.begin(), v.end(), fnVerwaist))
@@ -1276,7 +1305,7 @@ void TEts2Datenbank::MerkeStand(const RecGeraetStand& Stand)
     TEts2SqlTransaktion t(*m_pDb);
     TEts2SqlAnweisung(*m_pDb, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
         .Bind(1, Stand.nDeviceId)
-        .BindBlob(2, StandBytes(Stand))
+        .BindBlob(2, GemerkteBytes(Stand))
         .Execute();
     if (m_pDb->Changes() != 1)
         throw EEts2Datenbank("device " + AnsiString(Stand.nDeviceId) + " is not locked: its state cannot be kept");

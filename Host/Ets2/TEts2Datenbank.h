@@ -160,8 +160,22 @@ struct RecDalFilter
     std::array<std::int32_t, 4> aFilter{-1, -1, -1, -1};
 };
 
+// A file that a request laid into the work folder (a project import's copy of its export file):
+// its name, a path of this machine, and which file it is, so that a put-back removes that file
+// only, never another one or a link put at its name since: device and inode, and, as a file made
+// later may get the same inode, its size and the time of its last write (nanoseconds).
+struct RecAblage
+{
+    std::string sDatei;
+    std::uint64_t nGeraet = 0;
+    std::uint64_t nKnoten = 0;
+    std::int64_t nGroesse = 0;
+    std::int64_t nGeschriebenNs = 0;
+};
+
 // What a request may change of one device, row for row with the rows' ids: its parameter values,
-// its device objects with their associations, and its blob (empty aBlob with bBlob false: none).
+// its device objects with their associations, and its blob (empty aBlob with bBlob false: none);
+// and the file it laid into the work folder, which goes when the device is put back.
 struct RecGeraetStand
 {
     std::int32_t nDeviceId = 0;
@@ -170,10 +184,12 @@ struct RecGeraetStand
     std::vector<RecSubToObject> lstAssoziationen;
     bool bBlob = false;
     std::vector<std::uint8_t> aBlob;
+    std::optional<RecAblage> Ablage;
 };
 
 // A device that a request of a stand-in has open in a program: who holds it, and what puts it back
-// when that stand-in dies before the request ended (a create, copy or import that has not completed).
+// when that stand-in dies before the request ended (a create, copy, import or reconstruction that
+// has not completed).
 struct RecGeraetSperre
 {
     std::int32_t nDeviceId = 0;
@@ -269,7 +285,8 @@ public:
     // import that the program refuses leaves its target as it was.
     // StelleGeraetHer also forgets a state kept for the device by MerkeStand.
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
-    // Whether the device is as Stand keeps it; only reads (also on a full disk).
+    // Whether the device is as Stand keeps it (its rows and blob; the file beside is not looked at);
+    // only reads (also on a full disk).
     bool GeraetWie(const RecGeraetStand& Stand);
     void StelleGeraetHer(const RecGeraetStand& Stand);
 

@@ -1,5 +1,7 @@
 #include "TEts2GeraeteSperre.h"
 
+#include "TEts2ProjektImport.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -74,9 +76,13 @@ void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt,
 {
     for (const RecGeraetSperre& r : vHergestellt)
         if (r.Stand)
+        {
             err << "kav-ets2: device " << r.nDeviceId << " was put back as it was before the '"
                 << AnsiToUtf8(r.sAnfrage) << "' that " << Inhaber(r)
                 << " did not finish: that stand-in ended before the request did\n";
+            if (r.Stand->Ablage)
+                RaeumeAblageWeg(*r.Stand->Ablage, err);
+        }
         else
             err << "kav-ets2: " << AnsiToUtf8(r.sStandFehler) << " (the '" << AnsiToUtf8(r.sAnfrage) << "' of "
                 << Inhaber(r) << " did not finish; the device stays as that request left it)\n";

@@ -780,6 +780,9 @@ struct RecRequest
     unsigned int nFkt = 0;       // 0: the stop message
     std::vector<std::uint8_t> block;
     std::vector<std::int32_t> vDevices; // devices the request names; each must exist
+    // The request writes its target (vDevices.front()) as a whole: one unit, kept only when the
+    // program answers 1, else put back.
+    bool bEinheit = false;
 };
 
 // pDb null: only the arguments are checked (download's addresses are not looked up).
@@ -813,6 +816,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         b.sText = Option(rest, "--text");
         r.nFkt = P::FKT_CdiCreateDevice;
         r.block = b.Encode();
+        r.bEinheit = true;
     }
     else if (sKind == "delete" || sKind == "edit")
     {
@@ -851,6 +855,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         b.lId = DeviceId(0);
         r.nFkt = sKind == "import" ? P::FKT_CdiImportDevice : P::FKT_CdiExportDevice;
         r.block = b.Encode();
+        r.bEinheit = sKind == "import";
     }
     else if (sKind == "copy")
     {
@@ -865,6 +870,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         b.wFlag = rest.setFlag.count("--flag") ? 1 : 0;
         r.nFkt = P::FKT_CdiCopyDevice;
         r.block = b.Encode();
+        r.bEinheit = true;
     }
     else if (sKind == "download")
     {
@@ -905,6 +911,9 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
             throw EUsage("--path is longer than 259 bytes");
         r.nFkt = P::FKT_CdiDoReconstruct;
         r.block = b.Encode();
+        // Mode 2 rebuilds the device (its parameters, objects and blob) from the read-out; mode 0
+        // only reads the panel out into files.
+        r.bEinheit = b.lMode != 0;
     }
     else if (sKind == "print")
     {
@@ -921,8 +930,9 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
-// The target of a create, copy or import as it was before the request; put back when it goes out
-// of scope unless Behalten() kept the request. Every return of Send comes after the program has
+// The target of a request that writes it as a whole (RecRequest::bEinheit) as it was before the
+// request; put back when it goes out of scope unless Behalten() kept the request, and the file the
+// request laid into the work folder removed. Every return of Send comes after the program has
 // ended, so nothing of the program writes into the device afterwards.
 class TGeraetZuruecksetzen
 {
@@ -955,6 +965,9 @@ public:
             m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
         else
             m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << sFehler << "\n";
+        // The copy goes with the import it belongs to; a device not put back keeps it.
+        if (bZurueck && m_Vorher->Ablage)
+            RaeumeAblageWeg(*m_Vorher->Ablage, m_err);
     }
     TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
@@ -975,6 +988,18 @@ public:
         m_Vorher.reset();
     }
     bool Gesichert() const { return m_Vorher.has_value(); }
+    // The file the request lays into the work folder, kept with the state before it has its name;
+    // OhneAblage: it never got the name (the copy failed), there is nothing to remove.
+    void MerkeAblage(const RecAblage& Ablage)
+    {
+        m_Vorher->Ablage = Ablage;
+        m_db.MerkeStand(*m_Vorher);
+    }
+    void OhneAblage()
+    {
+        if (m_Vorher)
+            m_Vorher->Ablage.reset();
+    }
 
 private:
     TEts2Datenbank& m_db;
@@ -1131,18 +1156,24 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
-    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
-    {
+    // The tool's project import before the request: its refusals name --unpack.
+    const bool bEntpacken = request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack");
+    const auto nFormer = static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF));
+    const auto Entpacken = [&](const std::function<void()>& fn) {
         try
         {
-            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
-                                static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
+            fn();
         }
         catch (const std::runtime_error& e)
         {
             throw ERefused(std::string("--unpack: ") + e.what());
         }
-    }
+    };
+    if (bEntpacken)
+        Entpacken([&] {
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+                                nFormer);
+        });
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
                                              .parent_path();
     TProgrammStart Start(ordner.empty() ? std::string(".") : ordner.string(), err);
@@ -1150,14 +1181,29 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
     TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
-    // A create, copy or import that the program does not answer with 1 leaves its target as it was:
-    // what the tool gave it beforehand (a copy's source parameters and the objects they carry) is
-    // taken back, and so is what the program changed of it before it failed or was stopped.
+    // A create, copy, import or reconstruction into the device that the program does not answer
+    // with 1 leaves its target as it was: what the tool gave it beforehand (a copy's source
+    // parameters and the objects they carry) is taken back, and so is what the program changed of
+    // it before it failed or was stopped.
     const std::string sAnfrage = a.vPositional.front();
     TGeraetZuruecksetzen Ziel(db, err);
-    if (request.nFkt == P::FKT_CdiCreateDevice || request.nFkt == P::FKT_CdiCopyDevice
-        || request.nFkt == P::FKT_CdiImportDevice)
+    if (request.bEinheit)
         Ziel.Sichern(request.vDevices.front());
+    // The import's copy of its file, known to the kept state before it has its name: a put-back
+    // removes it, so that the import can be tried again.
+    if (bEntpacken)
+        Entpacken([&] {
+            try
+            {
+                LegeProjektImportAb(settings.sWorkFolder, a.mapOption.at("--unpack"), nFormer,
+                                    [&](const RecAblage& Ablage) { Ziel.MerkeAblage(Ablage); });
+            }
+            catch (...)
+            {
+                Ziel.OhneAblage();
+                throw;
+            }
+        });
     // What such a request changes (the tool's part before, the program's through the link) is one
     // transaction: a reader of the database sees the target before or after, never half made, and a
     // death of this process takes it all back.
@@ -1167,18 +1213,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     // The tool made the new device as a copy of the source: it has the source's parameters.
     if (request.nFkt == P::FKT_CdiCopyDevice)
         UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
-    if (request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack"))
-    {
-        try
-        {
-            EntpackeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
-                                  static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF)));
-        }
-        catch (const std::runtime_error& e)
-        {
-            throw ERefused(std::string("--unpack: ") + e.what());
-        }
-    }
+    if (bEntpacken)
+        Entpacken([&] { UebernimmProjektImport(db, request.vDevices.front(), nFormer); });
     const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
     const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
 
@@ -1527,7 +1563,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
                                                                         : TEts2Datenbank::TEnumOpen::Existing);
     TEts2Datenbank& db = *pDb;
-    // What a stand-in that died in the middle of a create, copy or import left half done is put back.
+    // What a stand-in that died in the middle of a create, copy, import or reconstruction left half
+    // done is put back.
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
         TEts2GeraeteSperre::Aufraeumen(db, err);
 

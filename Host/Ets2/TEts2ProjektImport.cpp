@@ -12,7 +12,10 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ostream>
 
 namespace Ets2
 {
@@ -55,11 +58,21 @@ std::runtime_error Vorhanden(const std::filesystem::path& target)
                               "of that name reaches): remove it first");
 }
 
+// A file as RecAblage knows it.
+RecAblage Kennung(const std::string& sDatei, const struct stat& st)
+{
+    return RecAblage{sDatei, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 // Copies sFile to target, which must not exist: a new file beside it, complete, then linked to the
 // name. link() never replaces what the name holds, so neither a symbolic link (to the project
 // database, say) nor a file of that name (an earlier import's, the database itself) is written
-// through or lost, even when it appears between the check and the copy.
-void LegeAb(const std::string& sFile, const std::filesystem::path& target)
+// through or lost, even when it appears between the check and the copy. fnAngelegt (if any) is told
+// the new file once it is complete, before it has the name.
+void LegeAb(const std::string& sFile, const std::filesystem::path& target,
+            const std::function<void(const RecAblage&)>& fnAngelegt)
 {
     const auto Gescheitert = [&](int nErrno) {
         return std::runtime_error("cannot copy '" + sFile + "' to '" + target.string() + "': " + std::strerror(nErrno));
@@ -95,7 +108,25 @@ void LegeAb(const std::string& sFile, const std::filesystem::path& target)
             nDone += k;
         }
     }
-    if (::fsync(out.Get()) != 0 || ::close(out.Release()) != 0)
+    if (::fsync(out.Get()) != 0)
+        throw Weg(errno);
+    // Complete: what it is known by from now on (nothing writes it any more).
+    if (fnAngelegt)
+    {
+        struct stat st{};
+        if (::fstat(out.Get(), &st) != 0)
+            throw Weg(errno);
+        try
+        {
+            fnAngelegt(Kennung(target.string(), st));
+        }
+        catch (...)
+        {
+            ::unlink(sTemp.c_str());
+            throw;
+        }
+    }
+    if (::close(out.Release()) != 0)
         throw Weg(errno);
     const int nLink = ::link(sTemp.c_str(), target.c_str()) == 0 ? 0 : errno;
     ::unlink(sTemp.c_str());
@@ -139,10 +170,55 @@ void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, st
                            const std::string& sFile, std::int32_t nFormer)
 {
     PruefeProjektImport(db, sWorkFolder, nDevice, sFile, nFormer);
+    LegeProjektImportAb(sWorkFolder, sFile, nFormer, {});
+    UebernimmProjektImport(db, nDevice, nFormer);
+}
+
+void LegeProjektImportAb(const AnsiString& sWorkFolder, const std::string& sFile, std::int32_t nFormer,
+                         const std::function<void(const RecAblage&)>& fnAngelegt)
+{
+    LegeAb(sFile, Abgelegt(sWorkFolder, nFormer), fnAngelegt);
+}
+
+void UebernimmProjektImport(TEts2Datenbank& db, std::int32_t nDevice, std::int32_t nFormer)
+{
     const RecParameterDesGeraets Ziel = Parameter(db, nDevice);
-    LegeAb(sFile, Abgelegt(sWorkFolder, nFormer));
+    if (!Ziel.nDeviceIdRecord)
+        throw std::runtime_error("device " + std::to_string(nDevice) + " has no parameter \"DeviceId\"");
     UebernimmParameter(db, nFormer, nDevice);
     db.SetDeviceParameterValue(*Ziel.nDeviceIdRecord, nFormer);
+}
+
+void RaeumeAblageWeg(const RecAblage& Ablage, std::ostream& err)
+{
+    const std::string& sDatei = Ablage.sDatei;
+    struct stat st{};
+    if (::lstat(sDatei.c_str(), &st) != 0)
+    {
+        // Not there: never named (the stand-in ended before), or removed already.
+        if (errno != ENOENT && errno != ENOTDIR)
+            err << "kav-ets2: the import's copy '" << sDatei << "' of its file could not be looked at: "
+                << std::strerror(errno) << "\n";
+        return;
+    }
+    const RecAblage Jetzt = Kennung(sDatei, st);
+    if (!S_ISREG(st.st_mode) || Jetzt.nGeraet != Ablage.nGeraet || Jetzt.nKnoten != Ablage.nKnoten
+        || Jetzt.nGroesse != Ablage.nGroesse || Jetzt.nGeschriebenNs != Ablage.nGeschriebenNs)
+    {
+        const char* pszWas = S_ISLNK(st.st_mode)  ? "a symbolic link"
+                             : S_ISDIR(st.st_mode) ? "a folder"
+                             : !S_ISREG(st.st_mode) ? "no regular file"
+                                                    : "another file";
+        err << "kav-ets2: '" << sDatei << "' is " << pszWas
+            << " now, not the import's copy of its file: it was left as it is\n";
+        return;
+    }
+    // unlink() removes the name only: nothing is written, and no link is followed.
+    if (::unlink(sDatei.c_str()) != 0)
+        err << "kav-ets2: the import's copy '" << sDatei << "' of its file could not be removed: " << std::strerror(errno)
+            << "\n";
+    else
+        err << "kav-ets2: the import's copy '" << sDatei << "' of its file was removed\n";
 }
 
 } // namespace Ets2

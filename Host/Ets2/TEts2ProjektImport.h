@@ -7,12 +7,15 @@
 #include "AnsiString.h"
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace Ets2
 {
 
 class TEts2Datenbank;
+struct RecAblage;
 
 // nDevice: the device imported; nFormer: the id it had. When nFormer is a device of this database
 // (another project), its parameter values are given to nDevice (the device objects follow them).
@@ -28,5 +31,16 @@ void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std:
                          const std::string& sFile, std::int32_t nFormer);
 void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
                            const std::string& sFile, std::int32_t nFormer);
+// EntpackeProjektImport in its two parts, for a caller that keeps what puts the import back: the copy
+// of the file, and the device's parameters. fnAngelegt is told the copy once its file is complete,
+// before it has its name (so that a stand-in that dies meanwhile leaves no copy that nothing knows of).
+void LegeProjektImportAb(const AnsiString& sWorkFolder, const std::string& sFile, std::int32_t nFormer,
+                         const std::function<void(const RecAblage&)>& fnAngelegt);
+void UebernimmProjektImport(TEts2Datenbank& db, std::int32_t nDevice, std::int32_t nFormer);
+
+// When an import is put back: removes its copy, when the name still holds that very file (a link or
+// any other file put at the name since is left as it is and named), so that the import can be tried
+// again. What was done is said on err.
+void RaeumeAblageWeg(const RecAblage& Ablage, std::ostream& err);
 
 } // namespace Ets2

@@ -263,8 +263,8 @@ void TEts2SqlVerbindung::Fail(const char* pszContext) const
         throw EEts2Datenbank(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
     if ((sqlite3_extended_errcode(m_pDb) & 0xFF) == SQLITE_BUSY)
         throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext
-                             + "): another connection holds it for writing (a stand-in's create, copy or import does until "
-                               "its program has answered); try again when that has ended");
+                             + "): another connection holds it for writing (a stand-in's create, copy, import or "
+                               "reconstruction does until its program has answered); try again when that has ended");
     throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
 }
 

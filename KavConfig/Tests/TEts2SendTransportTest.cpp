@@ -153,7 +153,14 @@ TEST_F(TEts2SendTransportTest, RefusedBlobWriteKeepsTheFileAndAnswersZero)
                           + " are refused (--refuse-blob-write)\n"),
               std::string::npos)
         << i.sErr;
-    EXPECT_TRUE(fs::exists(Ordner.Pfad() / "ets2" / (sA + ".rbg")));
+    // The program kept the import file: the stand-in found its own copy there when it put the import
+    // back, and removed it, so that the import can be tried again.
+    const fs::path Kopie = Ordner.Pfad() / "ets2" / (sA + ".rbg");
+    EXPECT_NE(i.sErr.find("kav-ets2: device " + sB + " was put back as it was before the request\n"
+                          "kav-ets2: the import's copy '" + Kopie.string() + "' of its file was removed\n"),
+              std::string::npos)
+        << i.sErr;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Kopie)));
     EXPECT_TRUE(Blob(nB).empty());
 }
 

@@ -4,7 +4,9 @@
 //            (with "hold": first gives the device's first two parameters the value 2, then holds)
 //   export   answers the files "<module>-<id>.kav" and "<module>-<id>.txt", result 1
 //   delete   result 0; every other bound request result 1; stop ends the program (exit 0)
-//   reconstruct with a path whose name is "wait" never answers (for the tests of a send that is stopped)
+//   reconstruct with a path whose name is "wait" never answers (for the tests of a send that is stopped);
+//            mode 2 otherwise rebuilds the device: its first two parameters get the value 2, the blob
+//            "reconstructed", result 1 (with "hold": held half rebuilt, before the blob, as edit)
 // Files in the current folder steer it further:
 //   hold       edit and import write the blob "edited"/"imported", put their pid into the file
 //              "held" and wait while "hold" exists (60 s at most) before they answer 1
@@ -55,6 +57,16 @@ void Halte(P::TEts2Cdi_Extended1& link, long lDeviceId, const char* pszBlob)
     const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::filesystem::exists("hold") && std::chrono::steady_clock::now() < tEnde)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// The device's first two parameters set to 2 (their objects follow), as a create or reconstruction
+// does first.
+void SetzeParameter(P::TEts2Cdi_Extended1& link, long lDeviceId)
+{
+    P::DAL_DEVICE_PARAM p;
+    for (int i = 0, nMode = P::DAL_MODE_FIRST;
+         i < 2 && link.DalGetDeviceParamData(nMode, -1, lDeviceId, &p) == P::DAL_OK; ++i, nMode = P::DAL_MODE_NEXT)
+        link.CoSetDeviceParameterValueLong(p.lDeviceParamId, 2, false, false);
 }
 
 // With the file "bus-loop": memory reads until one fails or the time in the file passed.
@@ -110,10 +122,7 @@ int main(int argc, char** argv)
             // Half made, as a create that is stopped in the middle leaves a device.
             if (std::filesystem::exists("hold"))
             {
-                P::DAL_DEVICE_PARAM p;
-                for (int i = 0, nMode = P::DAL_MODE_FIRST;
-                     i < 2 && link.DalGetDeviceParamData(nMode, -1, lDeviceId, &p) == P::DAL_OK; ++i, nMode = P::DAL_MODE_NEXT)
-                    link.CoSetDeviceParameterValueLong(p.lDeviceParamId, 2, false, false);
+                SetzeParameter(link, lDeviceId);
                 Halte(link, lDeviceId, nullptr);
             }
             const AnsiString sBlob = "created:" + d.sName;
@@ -148,10 +157,21 @@ int main(int argc, char** argv)
         OnMain([&] { BusSchleife(link); });
         nResult = 1;
     };
-    link.OnCdiDoReconstruct = [](bool&, int& nResult, DWORD, long, long, long, const AnsiString& sPath) {
+    link.OnCdiDoReconstruct = [&](bool&, int& nResult, DWORD, long lDeviceId, long, long lMode, const AnsiString& sPath) {
         while (sPath.str().ends_with("/wait"))
             std::this_thread::sleep_for(std::chrono::hours(1));
-        nResult = 1;
+        if (lMode != 2)
+        {
+            nResult = 1;
+            return;
+        }
+        OnMain([&] {
+            SetzeParameter(link, lDeviceId);
+            Halte(link, lDeviceId, nullptr);
+            const char* pszBlob = "reconstructed";
+            if (link.BlobWrite(reinterpret_cast<const BYTE*>(pszBlob), static_cast<DWORD>(std::strlen(pszBlob)), lDeviceId))
+                nResult = 1;
+        });
     };
     link.OnWmUserSvStop = [] { PostQuitMessage(0); };
     return RunMessageLoop();

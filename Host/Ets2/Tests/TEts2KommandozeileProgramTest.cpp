@@ -739,14 +739,21 @@ TEST(KavEts2Test, AnImportCutOffByAKillIsPutBackAtTheNextStart)
     EXPECT_TRUE(list.sErr.starts_with("kav-ets2: device 2 was put back as it was before the 'import' that kav-ets2 (pid " +
                                       std::to_string(killed.Pid()) + " on "))
         << list.sErr;
-    EXPECT_EQ(std::count(list.sErr.begin(), list.sErr.end(), '\n'), 1) << list.sErr;
+    EXPECT_EQ(std::count(list.sErr.begin(), list.sErr.end(), '\n'), 2) << list.sErr;
+    // The import's copy of its file goes with it, so that the import can be tried again.
     EXPECT_TRUE(list.sErr.ends_with("'import' with the work folder '" + (d / "w").string() +
-                                    "') did not finish: that stand-in ended before the request did\n"))
+                                    "') did not finish: that stand-in ended before the request did\n"
+                                    "kav-ets2: the import's copy '" + (d / "w" / "1.rbg").string() +
+                                    "' of its file was removed\n"))
         << list.sErr;
     EXPECT_EQ(list.sOut, listBefore.sOut);
     EXPECT_EQ(RunKavEts2(d, {"blob", "2"}).sOut, "created:B");
     // Once: the next start finds nothing to put back.
     EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "");
+    const RecProgramRun retry =
+        RunKavEts2(d, SendArgs(d, {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"}, "w"));
+    EXPECT_EQ(retry.sOut, "result 1\n") << retry.sErr;
+    EXPECT_EQ(ReadFile(d / "w" / "1.rbg"), "exported\r\n");
 }
 
 // Mended: the import copied its file onto WORKDIR/N.rbg with overwrite on and through links: a link
@@ -1141,6 +1148,183 @@ const RecCreateStop aCreateStops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, KavEts2CreateStopTest, ::testing::ValuesIn(aCreateStops),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+namespace
+{
+
+// Who is stopped in the middle of a reconstruction into the device, and how.
+struct RecRekoStop
+{
+    const char* pszName;
+    int nSignal;    // SIGTERM, or SIGKILL
+    bool bProgram;  // to the program alone (send goes on), else to send (SIGKILL: to its program too)
+};
+
+void PrintTo(const RecRekoStop& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2RekoStopTest : public ::testing::TestWithParam<RecRekoStop>
+{
+};
+
+} // namespace
+
+// Mended: a reconstruction into a device (mode 2) stopped half-way, by a signal to send or to its
+// program, left the device half rebuilt for good (rebuilt parameters and the objects they carry
+// beside the old blob), and the next download and edit failed on it. It is one unit as a create,
+// copy and import are: afterwards the device is as before, and the next request on it works.
+TEST_P(KavEts2RekoStopTest, LeavesTheDeviceAsItWasBefore)
+{
+    const RecRekoStop& c = GetParam();
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).sOut, "result 1\n");
+    WriteFile(d / "1105.x19", "read out\r\n");
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+    const std::string sVorher = GeraetGelesen(d / "ets2.db", 1);
+    ASSERT_NE(sVorher.find("created:A;"), std::string::npos) << sVorher;
+    const std::vector<std::string> vReko = {"send", "reconstruct", "1", "--mode", "2", "--path", "1105.x19"};
+
+    WriteFile(d / "hold", "");
+    TKavEts2 send(d, SendArgs(d, vReko, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 1), sVorher) << "a reader sees nothing of the reconstruction yet";
+    if (c.bProgram)
+    {
+        ::kill(nClient, c.nSignal);
+        const RecProgramRun r = send.Wait();
+        EXPECT_EQ(r.nRc, 1) << r.sErr;
+        EXPECT_EQ(r.sOut, "");
+        EXPECT_NE(r.sErr.find("kav-ets2: device 1 was put back as it was before the request\n"), std::string::npos)
+            << r.sErr;
+    }
+    else if (c.nSignal == SIGKILL)
+        KillBoth(send, nClient);
+    else
+    {
+        ::kill(send.Pid(), SIGTERM);
+        const RecProgramRun r = send.Wait();
+        EXPECT_EQ(r.nRc, 1) << r.sErr;
+        EXPECT_EQ(r.sOut, "");
+        EXPECT_NE(r.sErr.find("kav-ets2: device 1 was put back as it was before the request\n"), std::string::npos)
+            << r.sErr;
+    }
+    fs::remove(d / "hold");
+
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.nRc, 0) << list.sErr;
+    if (!c.bProgram && c.nSignal == SIGKILL)
+    {
+        EXPECT_TRUE(list.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'reconstruct' that "
+                                          "kav-ets2 (pid " + std::to_string(send.Pid()) + " on "))
+            << list.sErr;
+    }
+    else
+        EXPECT_EQ(list.sErr, "");
+    EXPECT_EQ(list.sOut, listBefore.sOut);
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 1), sVorher);
+    // The device is free and whole: the next edit works, and a whole reconstruction is kept.
+    const RecProgramRun edit = RunKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "w"));
+    EXPECT_EQ(edit.sOut, "result 1\n") << edit.sErr;
+    const RecProgramRun reko = RunKavEts2(d, SendArgs(d, vReko, "w"));
+    EXPECT_EQ(reko.sOut, "result 1\n") << reko.sErr;
+    EXPECT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "reconstructed");
+    EXPECT_NE(GeraetGelesen(d / "ets2.db", 1), sVorher) << "the rebuilt parameters are kept";
+}
+
+const RecRekoStop aRekoStops[] = {
+    {"SigtermToSend", SIGTERM, false},
+    {"SigkillToSendAndItsProgram", SIGKILL, false},
+    {"SigtermToTheProgram", SIGTERM, true},
+    {"SigkillToTheProgram", SIGKILL, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, KavEts2RekoStopTest, ::testing::ValuesIn(aRekoStops),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+namespace
+{
+
+// What stands at the import's name w/1.rbg when its program has died.
+struct RecAblageNachher
+{
+    const char* pszName;
+    std::function<void(const fs::path& w)> fnMache; // changes w/1.rbg while the program holds the import
+    std::string sMeldung;                           // the line about it, "<F>" for the file's path
+};
+
+void PrintTo(const RecAblageNachher& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2ImportAblageTest : public ::testing::TestWithParam<RecAblageNachher>
+{
+};
+
+} // namespace
+
+// Mended: after an import whose program died the retry was refused, since the stand-in's own copy
+// of the export file was still in the work folder ("remove it first"). The copy goes with the put-
+// back; what is no longer that copy at its name (a link, a folder, another file) is left and named.
+TEST_P(KavEts2ImportAblageTest, GoesWithThePutBack)
+{
+    const RecAblageNachher& c = GetParam();
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(ZweiGeraeteMitExport(d));
+    const fs::path ablage = d / "w" / "1.rbg";
+    const std::vector<std::string> vImport = {"send", "import", "2", "--unpack", "export.rbg", "--former-id", "1"};
+
+    WriteFile(d / "hold", "");
+    TKavEts2 send(d, SendArgs(d, vImport, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    EXPECT_EQ(ReadFile(ablage), "exported\r\n");
+    c.fnMache(d / "w");
+    ::kill(nClient, SIGKILL);
+    const RecProgramRun r = send.Wait();
+    fs::remove(d / "hold");
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    std::string sMeldung = c.sMeldung;
+    sMeldung.replace(sMeldung.find("<F>"), 3, ablage.string());
+    EXPECT_NE(r.sErr.find("kav-ets2: device 2 was put back as it was before the request\n" + sMeldung),
+              std::string::npos)
+        << r.sErr;
+    EXPECT_EQ(ReadFile(d / "ets2.db").substr(0, 15), "SQLite format 3") << "nothing is written through a link";
+    if (c.sMeldung.find("was removed") == std::string::npos)
+        return;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ablage)));
+    // The retry is not refused, and makes its copy anew.
+    const RecProgramRun retry = RunKavEts2(d, SendArgs(d, vImport, "w"));
+    EXPECT_EQ(retry.sOut, "result 1\n") << retry.sErr;
+    EXPECT_EQ(ReadFile(ablage), "exported\r\n");
+}
+
+const RecAblageNachher aAblagen[] = {
+    {"ItsOwnCopy", [](const fs::path&) {}, "kav-ets2: the import's copy '<F>' of its file was removed\n"},
+    {"ALinkToTheDatabase",
+     [](const fs::path& w) {
+         fs::remove(w / "1.rbg");
+         fs::create_symlink("../ets2.db", w / "1.rbg");
+     },
+     "kav-ets2: '<F>' is a symbolic link now, not the import's copy of its file: it was left as it is\n"},
+    {"AFolder",
+     [](const fs::path& w) {
+         fs::remove(w / "1.rbg");
+         fs::create_directory(w / "1.rbg");
+     },
+     "kav-ets2: '<F>' is a folder now, not the import's copy of its file: it was left as it is\n"},
+    {"AnotherFile",
+     [](const fs::path& w) {
+         fs::remove(w / "1.rbg");
+         WriteFile(w / "1.rbg", "another\r\n");
+     },
+     "kav-ets2: '<F>' is another file now, not the import's copy of its file: it was left as it is\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, KavEts2ImportAblageTest, ::testing::ValuesIn(aAblagen),
                          [](const auto& info) { return std::string(info.param.pszName); });
 
 // Mended: an import that could not be kept (its commit failed on a full disk) printed "result 1",
