@@ -59,7 +59,7 @@ AnsiString Absolute(const char* pszSetting, const AnsiString& sFolder)
 {
     std::error_code ec;
     const auto p = sFolder.IsEmpty() ? std::filesystem::current_path(ec)
-                                     : std::filesystem::absolute(std::filesystem::path(NativePath(sFolder)), ec);
+                                     : std::filesystem::absolute(std::filesystem::path(NativePath(sFolder).str()), ec);
     if (ec)
         return sFolder;
     try

@@ -49,7 +49,7 @@ RecParameterDesGeraets Parameter(TEts2Datenbank& db, std::int32_t nDevice)
 // The exported file's place in the work folder.
 std::filesystem::path Abgelegt(const AnsiString& sWorkFolder, std::int32_t nFormer)
 {
-    return std::filesystem::path(NativePath(sWorkFolder)) / (std::to_string(nFormer) + ".rbg");
+    return std::filesystem::path(NativePath(sWorkFolder).str()) / (std::to_string(nFormer) + ".rbg");
 }
 
 std::runtime_error Vorhanden(const std::filesystem::path& target)

@@ -585,7 +585,7 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
 {
     if (sDatei.empty())
         return sDatei;
-    const std::string s = VclFileIo::ResolveTarget(sDatei);
+    const std::string s = VclFileIo::ResolveTarget(TNativePath(sDatei)).str();
     struct stat st{};
     if (::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' has " + std::to_string(st.st_nlink) +

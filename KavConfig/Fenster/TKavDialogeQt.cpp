@@ -476,7 +476,7 @@ int InfoEx(TUserDialogRequest& r, QWidget* pParent)
         pLayout->addWidget(p);
     };
     if (const AnsiString sBild = r.Field(DlgInfoExField::Picture); !sBild.IsEmpty())
-        if (QPixmap Bild(QString::fromStdString(NativePath(sBild))); !Bild.isNull())
+        if (QPixmap Bild(QString::fromStdString(NativePath(sBild).str())); !Bild.isNull())
         {
             auto* p = new QLabel;
             p->setObjectName(DlgInfoExField::Picture);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Messages.h"
+#include "Paths.h"
 #include "TDM.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
@@ -58,7 +59,7 @@ public:
     TTempOrdner(const TTempOrdner&) = delete;
     TTempOrdner& operator=(const TTempOrdner&) = delete;
     const std::filesystem::path& Pfad() const { return m_Pfad; }
-    AnsiString Text(const std::string& sRelativ = "") const { return AnsiString((m_Pfad / sRelativ).string()); }
+    AnsiString Text(const std::string& sRelativ = "") const { return SystemPath((m_Pfad / sRelativ).string()); }
 
 private:
     std::filesystem::path m_Pfad;

@@ -291,7 +291,7 @@ TEST_F(TDeviceEts2Test, TruncatedBlobOffersTheAutoSaveCopyInItsPlace)
     const std::string sGolden = Golden();
     const std::string sGekuerzt = sGolden.substr(0, sGolden.find("</DB>"));
     LegeBlobAb(sGekuerzt);
-    const std::string sKopie = NativePath(pInstanz->GetAutoSaveFileName());
+    const std::string sKopie = NativePath(pInstanz->GetAutoSaveFileName()).str();
     Schreibe(sKopie, sGolden.substr(sGolden.find("</BlobInfo>\r\n") + 13));
 
     Dialogs->Expect(IDOK, "Pertano", "Projektierungsdaten konnten nicht gelesen werden.");

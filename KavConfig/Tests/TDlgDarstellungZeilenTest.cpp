@@ -149,7 +149,7 @@ TEST_F(TDarstellungZeilenTest, MissingHelpFileKeepsTheHelpShownBefore)
         TDlgDarstellungZeilen Dlg(nullptr, &b, false, sHilfe);
         TScriptedDialogFace::TAnswer a = Wahl(1);
         a.Play = [&](TUserDialogRequest& r) {
-            std::filesystem::remove(NativePath(sHilfe));
+            std::filesystem::remove(NativePath(sHilfe).str());
             r.SetField("Darstellung", "2");
             return 1;
         };

@@ -111,5 +111,5 @@ TEST(TFileInfo, TheDataModuleReadsTheRunningProgramsOwnFile)
     SetNativeProgramFileName("");
     EXPECT_EQ(sVersion, KAV_FILE_VERSION);
     EXPECT_NE(sVersion, KAV_PROGRAM_VERSION);
-    EXPECT_EQ(TFileInfo(AnsiString(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
+    EXPECT_EQ(TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
 }

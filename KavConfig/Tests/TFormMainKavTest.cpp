@@ -516,11 +516,11 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     ASSERT_TRUE(pMain->SaveToFile("0"));
     const int nVorher = pMain->AktDevInst->GetAnzahlDatensaetze();
     // A record line cut short in the middle of the copy.
-    std::string sText = Lies(NativePath(sKopie));
+    std::string sText = Lies(NativePath(sKopie).str());
     const std::size_t n = sText.find(",Panel,109,");
     ASSERT_NE(n, std::string::npos);
     sText.insert(n, "\r\n7,kaputt\r\n");
-    Schreibe(NativePath(sKopie), sText);
+    Schreibe(NativePath(sKopie).str(), sText);
     Dialogs->Expect(IDYES, "Best\xE4tigen", "Letzte Datensicherung");
     Dialogs->Expect(IDOK, "Import", "Zeile");
     // The records are checked after the failed import too (the small device lacks some).
@@ -529,7 +529,7 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     EXPECT_EQ(pMain->AktDevInst->GetAnzahlDatensaetze(), nVorher);
     EXPECT_NE(pMain->AktDevInst->GetDevice(), nullptr);
     // No copy: said so, nothing else.
-    std::filesystem::remove(NativePath(sKopie));
+    std::filesystem::remove(NativePath(sKopie).str());
     Dialogs->Expect(IDOK, "Wiederherstellen", "Datei nicht gefunden.");
     pMain->RestoreSaveCopy();
 }
@@ -627,7 +627,7 @@ TEST_F(TFormMainKavTest, HelpOpensTheHelpFileOnlyWhenItExists)
     EXPECT_FALSE(Hilfe.bEnabled) << "the table starts it disabled";
     EXPECT_EQ(Hilfe.sShortCut, "F1");
     const std::filesystem::path Datei = Ordner.Pfad() / "Pertano" / "Help" / "Pertano_de.hlp";
-    EXPECT_EQ(NativePath(pDM->GetHelpFile()), Datei.string());
+    EXPECT_EQ(NativePath(pDM->GetHelpFile()).str(), Datei.string());
 
     EXPECT_FALSE(pDM->OpenHelpFile(pMain->GetHandle()));
     ASSERT_TRUE(Hilfe.Execute());

@@ -783,7 +783,7 @@ TEST_F(TFormMainTransportTest, ExportWritesTheBlobTextIntoTheAutoSaveFolderAndNa
     EXPECT_EQ(nResult, 1);
     ASSERT_EQ(Dateien.Count(), 1);
     const auto Datei = Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nDevice) + ".rbg");
-    EXPECT_EQ(NativePath(Dateien[0]), Datei.string());
+    EXPECT_EQ(NativePath(Dateien[0]).str(), Datei.string());
     const std::string sBlob = Blob();
     const std::string sEnde = "</BlobInfo>\r\n";
     ASSERT_NE(sBlob.find(sEnde), std::string::npos);
@@ -916,7 +916,7 @@ TEST_F(TFormMainTransportTest, ImportWithoutUnpackedFileAsksAndKeepsThePickedFil
         if (r.eKind == TUserDialogKind::FileOpen)
             pOffen = &r;
     ASSERT_NE(pOffen, nullptr);
-    EXPECT_EQ(NativePath(pOffen->Field(UserDialogField::InitialDir)), (Ordner.Pfad() / "ets2").string() + "/");
+    EXPECT_EQ(NativePath(pOffen->Field(UserDialogField::InitialDir)).str(), (Ordner.Pfad() / "ets2").string() + "/");
     EXPECT_EQ(pOffen->Field(UserDialogField::Filter), " (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
 
     Dialogs->Expect(IDOK, "Ets-Projekt-Import", sFehlt.c_str());
@@ -1511,7 +1511,7 @@ TEST_F(TRekoPanelTest, CancelInTheFirstFlashChunkAnswersZeroAndThePanelRunsAgain
     const std::filesystem::path Aus = Ordner.Pfad() / "readout";
     bool bSendReturn = false;
     int nResult = -1;
-    pMain->OnCdiDoReconstruct(bSendReturn, nResult, nDevice, 0, 0, AnsiString((Aus / "image.x19").string()));
+    pMain->OnCdiDoReconstruct(bSendReturn, nResult, nDevice, 0, 0, SystemPath((Aus / "image.x19").string()));
     EXPECT_EQ(nResult, 0);
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(pMain->AktAuslesung, nullptr);
@@ -1557,7 +1557,7 @@ TEST_F(TRekoPanelTabellenTest, ReconstructDeviceSavesExactlyTheImportedData)
         sImportiert.assign(static_cast<const char*>(pOut->Memory()), static_cast<std::size_t>(pOut->Size()));
         return b;
     };
-    const std::filesystem::path Vtr = NativePath(pMain->AktDevInst->GetRecoFileVtr());
+    const std::filesystem::path Vtr = NativePath(pMain->AktDevInst->GetRecoFileVtr()).str();
     const auto Lesen = [](const std::filesystem::path& Datei) {
         std::ifstream in(Datei, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -1567,7 +1567,7 @@ TEST_F(TRekoPanelTabellenTest, ReconstructDeviceSavesExactlyTheImportedData)
     Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Assoziationen"));
     Dialogs->Expect(IDOK, "Pertano", Ansi("Das Gerät wurde erfolgreich rekonstruiert."));
     pDM->Aktion("AReconstructDevice").fnHandler();
-    const std::filesystem::path Bild = NativePath(pMain->AktDevInst->GetRecoFileX19());
+    const std::filesystem::path Bild = NativePath(pMain->AktDevInst->GetRecoFileX19()).str();
     ASSERT_TRUE(std::filesystem::exists(Bild));
     ASSERT_FALSE(sImportiert.empty());
     EXPECT_EQ(Lesen(Vtr), sImportiert);

@@ -660,7 +660,7 @@ protected:
     {
         const std::filesystem::path p = Ordner.Pfad() / "Pertano" / "Help" / sName;
         KavConfigTest::Schreibe(p, sInhalt);
-        pVerw->sQuickHelpFile = AnsiString(p.string());
+        pVerw->sQuickHelpFile = SystemPath(p.string());
     }
     std::string Pane() const
     {

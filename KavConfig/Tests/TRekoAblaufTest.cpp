@@ -3,6 +3,7 @@
 #include "TRekoAblauf.h"
 
 #include "KavTexte.h"
+#include "Paths.h"
 #include "SysUtils.h"
 #include "TClock.h"
 #include "TMemoryStream.h"
@@ -315,7 +316,7 @@ TEST(TRekoAblaufPanelTest, Mode0OnABlankPanelReadsTheImageAndMakesNoCommunicatio
     Dialogs->Expect(IDOK, "Error", "The readable data subarea is out of range.");
     Dialogs->Expect(IDOK, "Pertano", Ansi("Der Daten-Manager für die Objekte konnte nicht erstellt werden."));
     DoReconstruct(Host, TRekoNachbarn::Echt(), bSendReturn, nResult, 77, 0, 0,
-                  AnsiString((Ordner / "image.x19").string()));
+                  SystemPath((Ordner / "image.x19").string()));
     EXPECT_EQ(nResult, 1) << "the communication file is an addition to the read-out";
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(std::filesystem::exists(Ordner / "1105.x19"));

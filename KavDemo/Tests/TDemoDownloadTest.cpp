@@ -7,6 +7,7 @@
 #include "KavZielsystemTexte.h"
 #include "Ets2Protocol.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "RecEts2Einstellungen.h"
 #include "TDemoAblauf.h"
 #include "TDemoBeschreibung.h"
@@ -71,8 +72,8 @@ protected:
         z.SetPhysAddr(0x1105);
         PanelSim::TPanelDatei::Speichern(o.Panel().string(), z);
 
-        Einstellungen.sWorkFolder = AnsiString(o.Ets().string());
-        Einstellungen.sPluginFolder = AnsiString(o.Plugin().string());
+        Einstellungen.sWorkFolder = SystemPath(o.Ets().string());
+        Einstellungen.sPluginFolder = SystemPath(o.Plugin().string());
         Einstellungen.sModulName = AnsiString(o.sModul);
         Einstellungen.Complete();
         pBus = std::make_unique<PanelSim::TPanelSimBus>(o.Panel().string(), 0x3D);

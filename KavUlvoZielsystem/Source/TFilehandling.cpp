@@ -18,10 +18,10 @@ namespace {
 // Something other than a folder stands at the name: a file, or a symbolic link whatever it names
 // (also a dangling one, or one naming a folder). The last-image file's name is the program's own,
 // so such a link is deleted like the file, never followed.
-bool AmNamen(const std::string& sPfad)
+bool AmNamen(const AnsiString& sPfad)
 {
     struct stat st{};
-    return ::lstat(sPfad.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::lstat(NativePath(sPfad).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -54,19 +54,18 @@ void TFilehandling::WriteNewDataToFile(TMemoryStream* pStream)
         ZS_THROW(ZsText(2263), "dwProjektId == NULL", "dwProjektId == NULL", "Filehandling",
                  "TFilehandling::WriteNewDataToFile");
     const AnsiString sPfad = DateiPfad(dwId);
-    const std::string sNativ = NativePath(sPfad);
     // Written to a temporary file first: the old file is replaced only by a complete new one.
-    const AnsiString sTemp = AnsiString(sNativ + ".tmp");
+    const AnsiString sTemp = sPfad + ".tmp";
     pStream->SaveToFile(sTemp, VclFileIo::TNameOf::Program);
-    if (AmNamen(sNativ))
+    if (AmNamen(sPfad))
     {
         sText.printf("FileExists(): \"%s\"", sPfad.c_str());
         log.Write(sText);
-        const bool bOk = DeleteFile(AnsiString(sNativ));
+        const bool bOk = DeleteFile(sPfad);
         sText.printf("DeleteFile(): \"%s\" => %s", sPfad.c_str(), bOk ? "deleted" : "ERROR");
         log.Write(sText);
     }
-    if (!RenameFile(sTemp, AnsiString(sNativ)))
+    if (!RenameFile(sTemp, sPfad))
     {
         DeleteFile(sTemp);
         ZS_THROW(ZsText(2263), "SaveToFile()", sPfad, "Filehandling", "TFilehandling::WriteNewDataToFile");
@@ -88,10 +87,9 @@ void TFilehandling::DeleteOldDataFile()
     if (dwId == 0)
         log.WriteEingerueckt("-->!? dwProjektId == NULL");
     const AnsiString sPfad = DateiPfad(dwId);
-    const AnsiString sNativ(NativePath(sPfad));
-    if (FileExists(sNativ))
+    if (FileExists(sPfad))
     {
-        const bool bOk = DeleteFile(sNativ);
+        const bool bOk = DeleteFile(sPfad);
         sText.printf("DeleteFile(): \"%s\" => %s", sPfad.c_str(), bOk ? "deleted" : "ERROR");
     }
     else
@@ -105,14 +103,13 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
     log.Write("*** TFilehandling::ReadOldDataFromFile");
     bool bErgebnis = false;
     const AnsiString sPfad = DateiPfad(pZielsystem->dwProjektId);
-    const AnsiString sNativ(NativePath(sPfad));
-    if (FileExists(sNativ))
+    if (FileExists(sPfad))
     {
         sText.printf("OldDataFile exists: \"%s\"", sPfad.c_str());
         log.Write(sText);
         try
         {
-            pStream->LoadFromFile(sNativ);
+            pStream->LoadFromFile(sPfad);
             bErgebnis = true;
         }
         catch (...)

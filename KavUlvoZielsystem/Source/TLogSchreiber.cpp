@@ -76,7 +76,7 @@ std::uint64_t Groesse(std::FILE* f)
 }
 
 // The held file is still the one the path names (not deleted, renamed or replaced meanwhile).
-bool NochAmPfad(std::FILE* f, const std::string& sPfad)
+bool NochAmPfad(std::FILE* f, const TNativePath& sPfad)
 {
     struct stat gehalten{};
     struct stat amPfad{};

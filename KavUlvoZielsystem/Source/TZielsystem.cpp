@@ -285,7 +285,7 @@ std::uint32_t TZielsystem::FreieProjektId(std::uint32_t dwId)
     {
         if (dwId == 0 || dwId == 0xFFFFFFFFu)
             continue;
-        if (!FileExists(AnsiString(NativePath(pFilehandling->DateiPfad(dwId)))))
+        if (!FileExists(pFilehandling->DateiPfad(dwId)))
             return dwId;
     }
     return dwId == 0 || dwId == 0xFFFFFFFFu ? 1 : dwId;

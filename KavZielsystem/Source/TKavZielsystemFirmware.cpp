@@ -68,12 +68,12 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
                      sFunktion);
         // The user's own setting, relative to the ETS folder (subfolders and ".." included).
         sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
-        if (!FileExists(AnsiString(NativePath(sHexPfad))))
+        if (!FileExists(sHexPfad))
             ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle, sFunktion);
         auto pStream = std::make_unique<TMemoryStream>();
         try
         {
-            pStream->LoadFromFile(AnsiString(NativePath(sHexPfad)));
+            pStream->LoadFromFile(sHexPfad);
         }
         catch (...)
         {
@@ -206,7 +206,7 @@ void TKavZielsystem::RebuildOldData()
                          AnsiString(sSection) + " ,Version =" + sVersion, sQuelle, sFunktion);
             // Relative to the ETS folder, as the firmware's name (the user's own setting).
             const AnsiString sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
-            if (!FileExists(AnsiString(NativePath(sHexPfad))))
+            if (!FileExists(sHexPfad))
                 ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle,
                          sFunktion);
             sText = "Ist Version: " + sVersion + " / " + "File: " + sHexPfad;
@@ -214,7 +214,7 @@ void TKavZielsystem::RebuildOldData()
             TStringList Zeilen;
             try
             {
-                Zeilen.LoadFromFile(AnsiString(NativePath(sHexPfad)));
+                Zeilen.LoadFromFile(sHexPfad);
             }
             catch (...)
             {

@@ -6,6 +6,7 @@
 #include "EZielsystem.h"
 #include "KavZielsystemTexte.h"
 #include "MessageBox.h"
+#include "Paths.h"
 #include "RecPanelZustand.h"
 #include "TClock.h"
 #include "TEtsDevice.h"
@@ -325,7 +326,7 @@ protected:
             if (!std::filesystem::exists(pfad))
                 continue;
             TMemoryStream Datei;
-            Datei.LoadFromFile(AnsiString(pfad.string()));
+            Datei.LoadFromFile(SystemPath(pfad.string()));
             KavUlvoZielsystem::THexFileData Bild(r.dwStart, r.dwEnd, 0, r.bInit, 0);
             try
             {

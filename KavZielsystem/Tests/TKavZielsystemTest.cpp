@@ -6,6 +6,7 @@
 #include "E_ErrorStr.h"
 #include "EZielsystem.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "RecEts2Einstellungen.h"
 #include "TEts2BusInterface.h"
 #include "TEts2Cdi.h"
@@ -62,7 +63,7 @@ protected:
         std::string sVorlage = (std::filesystem::temp_directory_path() / "kavziel-XXXXXX").string();
         ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
         m_Ordner = sVorlage;
-        Einstellungen.sWorkFolder = AnsiString(m_Ordner.string());
+        Einstellungen.sWorkFolder = SystemPath(m_Ordner.string());
         Einstellungen.Complete();
         pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
         ServerThread = std::thread([this] {

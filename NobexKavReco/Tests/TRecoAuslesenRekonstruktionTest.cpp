@@ -1,5 +1,6 @@
 // The read-out file as the reconstruction's input: a panel on the simulated line is read out, and
 // the file's blocks give the communication data text and the records.
+#include "Paths.h"
 #include "TRecoAuslesenHilfen.h"
 #include "TRecoKav.h"
 #include "TRecoKavZielsystem.h"
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(RecoAuslesenRekonstruktion, ReadOutFileGivesTheCommunicationTextAndTheRecords)
 {
-    AnsiString sDatei = AnsiString((Umgebung.Ordner() / "aus" / "x.x19").string());
+    AnsiString sDatei = SystemPath((Umgebung.Ordner() / "aus" / "x.x19").string());
     {
         TRecoKavZielsystem r(&Umgebung.Link(), 0, nullptr, false, sDatei, true);
         ASSERT_TRUE(r.ReadoutDeviceImage());

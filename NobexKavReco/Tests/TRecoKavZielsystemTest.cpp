@@ -1,6 +1,7 @@
 // The read-out of a panel over the stand-in's bus into a read-out file, on the simulated panel:
 // the golden call trace and the panel's own counters, the file read back by srec_cat, the
 // identification's reports, faults in every phase, cancel, and the communication-image mode.
+#include "Paths.h"
 #include "TRecoAuslesenHilfen.h"
 #include "TRecoKavZielsystem.h"
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         BeispielProfil(Umgebung);
-        sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+        sDatei = SystemPath((Umgebung.Ordner() / "aus" / "Panel.x19").string());
     }
 
     bool Auslesen(bool bKommunikation = false, std::uint16_t wAdresse = 0x1105)
@@ -456,7 +457,7 @@ TEST_F(RecoAuslesen, CommunicationImageNamesTheFileAfterTheAddressReadFromThePan
         ASSERT_NE(it, Spur.Zeilen.end());
         EXPECT_EQ(*(it - 1), "ReadUserMemBlock 0xFFD00 6");
         EXPECT_EQ(*(it + 1), "ReadMemBlock 0x116-0x1FA");
-        sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+        sDatei = SystemPath((Umgebung.Ordner() / "aus" / "Panel.x19").string());
     }
 }
 
@@ -483,7 +484,7 @@ TEST_F(RecoAuslesen, CommunicationImageWithAnUnreadableAddressFailsInsteadOfSavi
 TEST_F(RecoAuslesen, FolderThatCannotBeCreatedWarnsAndStillRestartsThePanel)
 {
     Schreiben((Umgebung.Ordner() / "datei").string(), "x");
-    sDatei = AnsiString((Umgebung.Ordner() / "datei" / "unter" / "Panel.x19").string());
+    sDatei = SystemPath((Umgebung.Ordner() / "datei" / "unter" / "Panel.x19").string());
     Dialogs->Expect(IDOK, "Fehler", "konnte nicht angelegt werden.");
     EXPECT_FALSE(Auslesen());
     const auto shown = Dialogs->Shown();

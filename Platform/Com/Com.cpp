@@ -167,13 +167,13 @@ std::string ComRegistryFile()
 {
     if (const char* s = std::getenv("KAV_COM_REGISTRY"); s && *s)
         return s;
-    return NativeInstallationFolder() + "ComRegistry.ini";
+    return NativeInstallationFolder().str() + "ComRegistry.ini";
 }
 
 std::string ComPluginFolder()
 {
     // Plug-ins are the program's shared libraries: beside it in lib/ of its installation.
-    return NativeInstallationFolder() + "../lib/";
+    return NativeInstallationFolder().str() + "../lib/";
 }
 
 bool ComRegisterClass(const CLSID& clsid, const std::string& sDateiname, const std::string& sThreadingModel)
@@ -204,7 +204,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t, REFIID
     // The registry names a file, it must not choose the code: a bare name from the plug-in folder.
     if (!IsSafeFileName(sName))
         return CO_E_DLLNOTFOUND;
-    const std::string sPfad = ComPluginFolder() + NativePath(sName);
+    const std::string sPfad = ComPluginFolder() + NativePath(sName).str();
     void* pBibliothek = ::dlopen(sPfad.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!pBibliothek)
         return CO_E_DLLNOTFOUND;

@@ -2,6 +2,7 @@
 #include "TQtFuerDruck.h"
 
 #include "MessageBox.h"
+#include "TNativePath.h"
 #include "TUserDialog.h"
 
 #include <QCoreApplication>
@@ -65,13 +66,13 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
 bool TDruckAuftrag::DruckeInDatei(const AnsiString& sDatei)
 {
     TQtFuerDruck Qt;
-    QPdfWriter Pdf(QString::fromStdString(AnsiToUtf8(sDatei)));
+    QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
     Pdf.setResolution(96);
     Pdf.setTitle(ZuQt(m_sTitel));
     Pdf.setCreator(ZuQt(m_sTitel));
     Drucke(Pdf);
-    return QFile::exists(QString::fromStdString(AnsiToUtf8(sDatei)));
+    return QFile::exists(QString::fromStdString(NativePath(sDatei).str()));
 }
 
 } // namespace NobexReport

@@ -5,6 +5,7 @@
 #include "TCell.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
+#include "TNativePath.h"
 #include "TTreeViewModel.h"
 #include "TUserDialog.h"
 
@@ -214,7 +215,7 @@ bool TUlvoReport::Start()
         Dlg.exec();
         return true;
     }
-    QPdfWriter Pdf(QString::fromStdString(AnsiToUtf8(sDatei)));
+    QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));
     Pdf.setPageSize(QPageSize(QPageSize::A4));
     Pdf.setResolution(96);   // pixel sizes (indents, icons) as on the screen
     Pdf.setTitle(ZuQt(m_Info.sTitel));

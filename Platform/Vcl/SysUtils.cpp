@@ -285,7 +285,7 @@ namespace
 
 bool StatPath(const AnsiString& sPath, struct stat& st)
 {
-    return !sPath.IsEmpty() && ::stat(VclFileIo::NativePath(sPath).c_str(), &st) == 0;
+    return !sPath.IsEmpty() && ::stat(NativePath(sPath).c_str(), &st) == 0;
 }
 
 } // namespace
@@ -306,7 +306,7 @@ bool ForceDirectories(const AnsiString& sDirectory)
 {
     if (sDirectory.IsEmpty())
         throw EInOutError("Unable to create directory");
-    const std::string sPath = VclFileIo::NativePath(sDirectory);
+    const std::string sPath = NativePath(sDirectory).str();
     // Create each missing level from the root down.
     for (std::size_t i = 1; i <= sPath.size(); ++i)
     {
@@ -346,15 +346,15 @@ AnsiString ChangeFileExt(const AnsiString& sFileName, const AnsiString& sExtensi
 
 bool DeleteFile(const AnsiString& sFileName)
 {
-    return !sFileName.IsEmpty() && ::unlink(VclFileIo::NativePath(sFileName).c_str()) == 0;
+    return !sFileName.IsEmpty() && ::unlink(NativePath(sFileName).c_str()) == 0;
 }
 
 bool RenameFile(const AnsiString& sOldName, const AnsiString& sNewName)
 {
     if (sOldName.IsEmpty() || sNewName.IsEmpty())
         return false;
-    const std::string sOld = VclFileIo::NativePath(sOldName);
-    const std::string sNew = VclFileIo::NativePath(sNewName);
+    const TNativePath sOld = NativePath(sOldName);
+    const TNativePath sNew = NativePath(sNewName);
     if (::renameat2(AT_FDCWD, sOld.c_str(), AT_FDCWD, sNew.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)

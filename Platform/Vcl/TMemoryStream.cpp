@@ -160,7 +160,7 @@ void TMemoryStream::SaveToStream(TStream* pStream) const
 
 TFileStream::TFileStream(const AnsiString& sFileName, unsigned short wMode) : m_sFileName(sFileName)
 {
-    const std::string sPath = VclFileIo::NativePath(sFileName);
+    const TNativePath sPath = NativePath(sFileName);
     if ((wMode & fmCreate) == fmCreate)
     {
         m_fd = ::open(sPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -16,14 +16,14 @@
 namespace VclFileIo
 {
 
-std::string ResolveTarget(const std::string& sPath)
+TNativePath ResolveTarget(const TNativePath& sPath)
 {
     struct stat st{};
     if (::lstat(sPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
     {
         std::unique_ptr<char, decltype(&std::free)> pReal(::realpath(sPath.c_str(), nullptr), &std::free);
         if (pReal)
-            return pReal.get();
+            return TNativePath(pReal.get());
     }
     return sPath;
 }
@@ -35,15 +35,6 @@ void TFd::Reset(int fd)
     m_fd = fd;
 }
 
-std::string NativePath(const AnsiString& sPath)
-{
-    std::string s = AnsiToUtf8(sPath);
-    for (char& c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
-}
-
 AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno)
 {
     return AnsiString(pWhat) + " \"" + sFileName + "\". " +
@@ -52,7 +43,7 @@ AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nEr
 
 std::string ReadWholeFile(const AnsiString& sFileName)
 {
-    const std::string sPath = NativePath(sFileName);
+    const TNativePath sPath = NativePath(sFileName);
     TFd fd(::open(sPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
@@ -85,7 +76,7 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
     // A name of the program's own is replaced itself, whatever stands at it; the new file goes
     // beside the name, so a link at it never leads the write elsewhere.
     const std::string sTarget =
-        eName == TNameOf::User ? ResolveTarget(NativePath(sFileName)) : NativePath(sFileName);
+        (eName == TNameOf::User ? ResolveTarget(NativePath(sFileName)) : NativePath(sFileName)).str();
 
     struct stat stOld{};
     const bool bExists = ::lstat(sTarget.c_str(), &stOld) == 0;
@@ -135,7 +126,7 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
 
 TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
 {
-    const std::string sPath = NativePath(sFileName);
+    const TNativePath sPath = NativePath(sFileName);
     // O_NONBLOCK: a FIFO at the name must not hold the open until a reader comes.
     TFd fd(::open(sPath.c_str(), nAccess | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     const int nErrno = errno;

@@ -1,11 +1,12 @@
 // VclFileIo: whole-file reads and replacing writes shared by the Vcl stand-in's file functions.
 //
-// Paths arrive as Windows-1252 text with '/' or '\' as separators (system paths); NativePath turns
-// them into the UTF-8 path with '/' that the system calls take. Paths of this machine never pass
-// through here (the rule is in Paths.h).
+// Paths arrive as Windows-1252 text with '/' or '\' as separators (system paths); NativePath
+// (TNativePath.h) turns them, once, into the UTF-8 path with '/' that the system calls take. Paths
+// of this machine never pass through here (the rule is in Paths.h).
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 #include <string>
 #include <string_view>
@@ -37,11 +38,9 @@ private:
     int m_fd;
 };
 
-std::string NativePath(const AnsiString& sPath);
-
 // The file a write should replace: the target of a symbolic link (the whole chain followed), else
-// the path itself. A native path.
-std::string ResolveTarget(const std::string& sPath);
+// the path itself.
+TNativePath ResolveTarget(const TNativePath& sPath);
 
 // The whole file; EFOpenError (cannot open) or EReadError, each naming the file and the reason.
 std::string ReadWholeFile(const AnsiString& sFileName);

@@ -73,7 +73,7 @@ public:
         {
             struct stat st{};
             if (pbFailed)
-                *pbFailed = ::stat(VclFileIo::NativePath(AnsiString(sFileName)).c_str(), &st) == 0 || errno != ENOENT;
+                *pbFailed = ::stat(NativePath(AnsiString(sFileName)).c_str(), &st) == 0 || errno != ENOENT;
             return ini;
         }
         std::size_t nPos = 0;
@@ -274,7 +274,7 @@ struct TDateiStand
     std::int64_t nMtimeNs = 0;
     std::int64_t nCtimeNs = 0;
 
-    static TDateiStand Von(const std::string& sNativePath)
+    static TDateiStand Von(const TNativePath& sNativePath)
     {
         TDateiStand st;
         struct stat s{};
@@ -315,7 +315,7 @@ public:
     {
         if (!sFileName || !*sFileName)
             return Ersatz;
-        const std::string sNative = VclFileIo::NativePath(AnsiString(sFileName));
+        const TNativePath sNative = NativePath(AnsiString(sFileName));
         const std::string sKey = Schluessel(sNative);
         auto it = m_map.find(sKey);
         if (it != m_map.end() && it->second.bGeaendert)
@@ -347,7 +347,7 @@ public:
     // request, the file is written even when nothing changed (a value written anew).
     BOOL Schreiben(const char* sFileName, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert)
     {
-        const std::string sNative = VclFileIo::NativePath(AnsiString(sFileName));
+        const TNativePath sNative = NativePath(AnsiString(sFileName));
         const std::string sKey = Schluessel(sNative);
         auto it = m_map.find(sKey);
         TIniText ini;
@@ -391,7 +391,7 @@ public:
     // could not be written: it stays changed and the next flush tries again.
     bool Flush(const char* sFileName)
     {
-        const std::string sNur = sFileName ? Schluessel(VclFileIo::NativePath(AnsiString(sFileName))) : std::string();
+        const std::string sNur = sFileName ? Schluessel(NativePath(AnsiString(sFileName))) : std::string();
         bool bOk = true;
         for (auto& [sKey, e] : m_map)
         {
@@ -403,7 +403,7 @@ public:
                 continue;
             }
             e.bGeaendert = false;
-            e.Stand = TDateiStand::Von(VclFileIo::NativePath(AnsiString(e.sDateiName)));
+            e.Stand = TDateiStand::Von(NativePath(AnsiString(e.sDateiName)));
         }
         return bOk;
     }
@@ -429,18 +429,18 @@ private:
     };
 
     // One entry per file, however its name is spelt (relative, through a symbolic link).
-    static std::string Schluessel(const std::string& sNative)
+    static std::string Schluessel(const TNativePath& sNative)
     {
         std::error_code ec;
         std::filesystem::path p = std::filesystem::absolute(sNative, ec);
         if (ec)
-            return sNative;
+            return sNative.str();
         std::filesystem::path c = std::filesystem::weakly_canonical(p, ec);
         return ec ? p.lexically_normal().string() : c.string();
     }
 
     // Whether a replacing write can succeed: the file (when it exists) and its folder are writable.
-    static bool Schreibbar(const std::string& sNative)
+    static bool Schreibbar(const TNativePath& sNative)
     {
         std::error_code ec;
         std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(sNative, ec), ec);

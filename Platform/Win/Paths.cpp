@@ -1,7 +1,5 @@
 #include "Paths.h"
 
-#include "VclFileIo.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,17 +19,19 @@ std::string RunningProgramFileName()
         return std::string();
     return std::string(aBuffer, static_cast<std::size_t>(n));
 }
+
+// The folder of a file, with a trailing '/'.
+std::string FolderOf(const std::string& sFile)
+{
+    const std::size_t nSlash = sFile.rfind('/');
+    return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
+}
 } // namespace
 
 EPathNotSystemText::EPathNotSystemText(const std::string& sPath_, const std::string& sBad_)
     : Exception(Utf8ToAnsi("Path \"" + sPath_ + "\" holds " + sBad_ + "; it cannot be carried as system text")),
       sPath(sPath_), sBad(sBad_)
 {
-}
-
-std::string NativePath(const AnsiString& sPath)
-{
-    return VclFileIo::NativePath(sPath);
 }
 
 AnsiString SystemPath(const std::string& sNativePath)
@@ -45,31 +45,32 @@ AnsiString SystemPath(const std::string& sNativePath)
     return s;
 }
 
-std::string NativeProgramFileName()
+AnsiString SystemPath(const TNativePath& sNativePath)
+{
+    return SystemPath(sNativePath.str());
+}
+
+TNativePath NativeProgramFileName()
 {
     std::lock_guard lock(g_programMutex);
     if (g_sProgramFileName.empty())
         g_sProgramFileName = RunningProgramFileName();
-    return g_sProgramFileName;
+    return TNativePath(g_sProgramFileName);
 }
 
-std::string NativeProgramFolder()
+TNativePath NativeProgramFolder()
 {
-    const std::string sFile = NativeProgramFileName();
-    const std::size_t nSlash = sFile.rfind('/');
-    return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
+    return TNativePath(FolderOf(NativeProgramFileName().str()));
 }
 
-std::string NativeInstallationFolder()
+TNativePath NativeInstallationFolder()
 {
-    const std::string sFile = RunningProgramFileName();
-    const std::size_t nSlash = sFile.rfind('/');
-    return nSlash != std::string::npos ? sFile.substr(0, nSlash + 1) : std::string("./");
+    return TNativePath(FolderOf(RunningProgramFileName()));
 }
 
-std::string NativeRunningProgramFileName()
+TNativePath NativeRunningProgramFileName()
 {
-    return RunningProgramFileName();
+    return TNativePath(RunningProgramFileName());
 }
 
 AnsiString ProgramFileName()
@@ -85,7 +86,7 @@ AnsiString ProgramFolder()
 void SetProgramFileName(const AnsiString& sFileName)
 {
     std::lock_guard lock(g_programMutex);
-    g_sProgramFileName = NativePath(sFileName);
+    g_sProgramFileName = NativePath(sFileName).str();
 }
 
 void SetNativeProgramFileName(const std::string& sNativeFileName)

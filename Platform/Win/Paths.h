@@ -2,16 +2,20 @@
 // and the check for file names that come from files or the project database.
 //
 // One rule for paths. A path of this machine (a command-line argument, an environment value, the
-// running program's file, what a system call answers) is a std::string of the machine's own bytes:
-// it reaches the system as it is and never passes through Windows-1252, which lacks most of the
-// world's characters (a folder "日本" would become "??"). A system path (AnsiString, from an INI
-// file, the project database or a record of the link) is Windows-1252 text; NativePath turns it
-// into a path of this machine. Where a path of this machine must travel as system text (a record
-// field, an INI value), SystemPath converts it and refuses what would not come back unchanged.
+// running program's file, what a system call answers) is a std::string or a TNativePath of the
+// machine's own bytes: it reaches the system as it is and never passes through Windows-1252, which
+// lacks most of the world's characters (a folder "日本" would become "??"). A system path
+// (AnsiString, from an INI file, the project database or a record of the link) is Windows-1252
+// text; the file functions take it as it is and convert it once, at the system call, and
+// NativePath (TNativePath.h) turns it into a path of this machine where a system call is made
+// here. No AnsiString can be made of a TNativePath, so that a converted path is never converted
+// again. Where a path of this machine must travel as system text (a record field, an INI value),
+// SystemPath converts it and refuses what would not come back unchanged.
 #pragma once
 
 #include "AnsiString.h"
 #include "Exception.h"
+#include "TNativePath.h"
 
 #include <string>
 
@@ -33,19 +37,18 @@ public:
     std::string sBad;
 };
 
-// The native path of a system path: '\' becomes '/', the Windows-1252 text becomes UTF-8.
-std::string NativePath(const AnsiString& sPath);
 // The system text of a path of this machine, such that NativePath gives it back byte for byte.
 // A path that holds bytes that are no UTF-8, a character that Windows-1252 lacks, or '\' (which
 // NativePath would turn into a folder separator) raises EPathNotSystemText.
 AnsiString SystemPath(const std::string& sNativePath);
+AnsiString SystemPath(const TNativePath& sNativePath);
 
 // A system path as a message shows it: with the native separator ('/' for '\\'), as system text.
 AnsiString ShownPath(const AnsiString& sPath);
 
 // The running program's file and folder (the folder with a trailing '/'), as paths of this machine.
-std::string NativeProgramFileName();
-std::string NativeProgramFolder();
+TNativePath NativeProgramFileName();
+TNativePath NativeProgramFolder();
 // The same as system text (SystemPath): a program in a folder that Windows-1252 cannot write
 // raises EPathNotSystemText instead of answering a folder that does not exist.
 AnsiString ProgramFileName();
@@ -57,9 +60,9 @@ void SetProgramFileName(const AnsiString& sFileName);
 void SetNativeProgramFileName(const std::string& sNativeFileName);
 // The folder of the running program's own file, whatever SetProgramFileName made the program folder:
 // where its installation (plug-ins, their registry) lies.
-std::string NativeInstallationFolder();
+TNativePath NativeInstallationFolder();
 // That file itself (the program's version block lies in it); "" when it cannot be found.
-std::string NativeRunningProgramFileName();
+TNativePath NativeRunningProgramFileName();
 // A path below the program folder: ProgramPath("Pertano\\Blob\\") is ProgramFolder() + that.
 AnsiString ProgramPath(const AnsiString& sRelative);
 

@@ -366,8 +366,8 @@ std::vector<std::string> SplitCommandLine(const std::string& sParameters)
 
 TProcess ShellOpen(const AnsiString& sFile, const AnsiString& sWorkDir)
 {
-    const std::string sTarget = IsUrl(sFile.str()) ? AnsiToUtf8(sFile) : NativePath(sFile);
-    return TProcess::Start({"xdg-open", sTarget}, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir));
+    const std::string sTarget = IsUrl(sFile.str()) ? AnsiToUtf8(sFile) : NativePath(sFile).str();
+    return TProcess::Start({"xdg-open", sTarget}, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
 }
 
 std::intptr_t ShellExecute(HWND /*hWnd*/, const char* sVerb, const char* sFile, const char* sParameters,
@@ -389,9 +389,9 @@ std::intptr_t ShellExecute(HWND /*hWnd*/, const char* sVerb, const char* sFile, 
             ShellOpen(AnsiString(sFile), sWorkDir);
         else
         {
-            std::vector<std::string> argv{NativePath(AnsiString(sFile))};
+            std::vector<std::string> argv{NativePath(AnsiString(sFile)).str()};
             argv.insert(argv.end(), params.begin(), params.end());
-            TProcess::Start(argv, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir));
+            TProcess::Start(argv, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
         }
         return SE_OK;
     }

@@ -1,5 +1,6 @@
 #include "EEts2Fehler.h"
 #include "Ets2TestFolder.h"
+#include "Paths.h"
 #include "RecEts2Einstellungen.h"
 #include "TEts2Profil.h"
 
@@ -16,7 +17,7 @@ namespace
 TEST(Ets2Profil, ReadAndWriteIgnoreCaseAndGiveTheDefault)
 {
     Ets2Test::TTestFolder folder;
-    const TEts2Profil profil(AnsiString(folder.Path().string()), "317_ID");
+    const TEts2Profil profil(SystemPath(folder.Path().string()), "317_ID");
     EXPECT_EQ(profil.GetFileName(), AnsiString(folder.File("317_ID.ini")));
 
     EXPECT_EQ(profil.Read("DEBUG", "DoOnCdiDoDownload2", "1"), "1") << "no file yet";

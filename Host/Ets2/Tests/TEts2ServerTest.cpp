@@ -4,6 +4,7 @@
 #include "Ets2Protocol.h"
 #include "Ets2TestFolder.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "TClock.h"
 #include "TEts2BusInterface.h"
 #include "TEts2Cdi_Extended1.h"
@@ -37,8 +38,8 @@ class Ets2ServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settings.sWorkFolder = AnsiString(folder.Path().string());
-        settings.sPluginFolder = AnsiString((folder.Path() / "plugin").string());
+        settings.sWorkFolder = SystemPath(folder.Path().string());
+        settings.sPluginFolder = SystemPath((folder.Path() / "plugin").string());
         std::filesystem::create_directory(folder.Path() / "plugin");
         settings.Complete();
         pDb = std::make_unique<TEts2Datenbank>(folder.File("ets2.db"));

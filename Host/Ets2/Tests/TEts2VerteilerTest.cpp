@@ -1,5 +1,6 @@
 #include "Ets2Protocol.h"
 #include "Ets2TestFolder.h"
+#include "Paths.h"
 #include "TEts2BusInterface.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Fortschritt.h"
@@ -62,8 +63,8 @@ class Ets2VerteilerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        settings.sWorkFolder = AnsiString(folder.Path().string());
-        settings.sPluginFolder = AnsiString((folder.Path() / "plugin").string());
+        settings.sWorkFolder = SystemPath(folder.Path().string());
+        settings.sPluginFolder = SystemPath((folder.Path() / "plugin").string());
         settings.Complete();
         pDb = std::make_unique<TEts2Datenbank>(folder.File("ets2.db"));
         nProject = pDb->CreateProject("Haus");
@@ -125,9 +126,9 @@ TEST_F(Ets2VerteilerTest, EtsInfoAnswersVersionAndFolders)
     EXPECT_EQ(Hex(Bytes(a.reply.begin() + 32, a.reply.begin() + 40)), "02 00 01 00 65 00 00 00 ");
     const P::tagETSINFO info = P::BLOCK_ETSINFO::Decode(P::TBlockReader(a.reply));
     EXPECT_EQ(info.dwEtsVersion, 1299u);
-    EXPECT_EQ(info.sEtsWorkDir, AnsiString(folder.Path().string()));
+    EXPECT_EQ(info.sEtsWorkDir, SystemPath(folder.Path().string()));
     EXPECT_EQ(info.sModulName, "317_ID");
-    EXPECT_EQ(info.sDllWorkDir, AnsiString((folder.Path() / "plugin").string()));
+    EXPECT_EQ(info.sDllWorkDir, SystemPath((folder.Path() / "plugin").string()));
 }
 
 TEST_F(Ets2VerteilerTest, DalReadsWalkAndEndWithDalEnd)

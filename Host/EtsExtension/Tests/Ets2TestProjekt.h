@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "Messages.h"
+#include "Paths.h"
 #include "TEts2BusInterface.h"
 #include "TEts2Cdi.h"
 #include "TEts2Datenbank.h"
@@ -62,8 +63,8 @@ class Ets2TestProjekt : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Einstellungen.sWorkFolder = AnsiString(Ordner.Pfad().string());
-        Einstellungen.sPluginFolder = AnsiString((Ordner.Pfad() / "plugin").string());
+        Einstellungen.sWorkFolder = SystemPath(Ordner.Pfad().string());
+        Einstellungen.sPluginFolder = SystemPath((Ordner.Pfad() / "plugin").string());
         std::filesystem::create_directory(Ordner.Pfad() / "plugin");
         Einstellungen.Complete();
         pDb = std::make_unique<Ets2::TEts2Datenbank>((Ordner.Pfad() / "ets2.db").string());

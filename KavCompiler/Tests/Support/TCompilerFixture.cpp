@@ -2,6 +2,7 @@
 #include "TCompilerFixture.h"
 
 #include "Messages.h"
+#include "Paths.h"
 #include "TEts2Server.h"
 #include "TZielsystem.h"
 
@@ -39,8 +40,8 @@ void TCompilerFixture::SetUp()
     m_WorkDir = m_Ordner / "work";
     std::filesystem::create_directories(m_WorkDir);
     std::filesystem::create_directories(m_Ordner / "plugin");
-    Einstellungen.sWorkFolder = AnsiString(m_WorkDir.string());
-    Einstellungen.sPluginFolder = AnsiString((m_Ordner / "plugin").string());
+    Einstellungen.sWorkFolder = SystemPath(m_WorkDir.string());
+    Einstellungen.sPluginFolder = SystemPath((m_Ordner / "plugin").string());
     Einstellungen.Complete();
     pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
 

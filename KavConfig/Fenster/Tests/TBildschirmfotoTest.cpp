@@ -5,6 +5,7 @@
 // these suites under xvfb-run only (the suite names end in Child, so the offscreen run of the other
 // tests leaves them out); the pictures go to KAV_SCREENSHOT_FILE and beside it.
 #include "IniFile.h"
+#include "Paths.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
@@ -76,7 +77,7 @@ protected:
             << Lies(Fehler);
         // The preview (which compiles the panel on firmware files this folder lacks) is not part
         // of these pictures.
-        WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((Ordner / "KavConfig.ini").string()));
+        WritePrivateProfileString("Window", "ShowPreview", "0", SystemPath((Ordner / "KavConfig.ini").string()));
     }
     void TearDown() override { fs::remove_all(Ordner); }
 
@@ -162,7 +163,7 @@ TEST_F(TBildschirmfotoChild, OptionsDialogGrabbedThenOkWritesTheProfile)
     EXPECT_GE(Bild.height(), 200);
 
     const auto Wert = [](const fs::path& Ini, const char* sAbschnitt, const char* sSchluessel) {
-        return GetPrivateProfileString(sAbschnitt, sSchluessel, "(missing)", AnsiString(Ini.string())).str();
+        return GetPrivateProfileString(sAbschnitt, sSchluessel, "(missing)", SystemPath(Ini.string())).str();
     };
     const fs::path Profil = Plugin / "317_ID.ini";
     for (const auto& [sSchluessel, sWert] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -201,7 +202,7 @@ TEST(TVorschauFotoChild, PreviewOfANewPanel)
     a.insert(a.end(), {"send", "create", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
     EXPECT_EQ(Lauf(a, {{"KAV_PROGRAM_FILE", sProgramm}, {"KAV_WINDOWS", "0"}}, nRc, Fehler), "result 1") << Lies(Fehler);
     // The preview is not opened with the device, so that the command opens it.
-    WritePrivateProfileString("Window", "ShowPreview", "0", AnsiString((o.Programm() / "KavConfig.ini").string()));
+    WritePrivateProfileString("Window", "ShowPreview", "0", SystemPath((o.Programm() / "KavConfig.ini").string()));
 
     const fs::path Skript = o.Basis / "edit.script";
     std::ofstream(Skript) << "action APreview\nscreenshot \"" << Bild.string() << "\" TDlgKavPreview\naction ABeenden\n";

@@ -179,7 +179,7 @@ TEST_F(TDialogFoto, DialogsOverFixtureModels)
     const fs::path Hilfe = fs::temp_directory_path() / ("dialog-hilfe-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(Hilfe) << "#id2201\r\nZwei Zeilen zu je zwei Reihen.\r\n#id2202\r\n";
     std::uint8_t b = 1;
-    TDlgDarstellungZeilen Zeilen(nullptr, &b, false, AnsiString(Hilfe.string()));
+    TDlgDarstellungZeilen Zeilen(nullptr, &b, false, SystemPath(Hilfe.string()));
     Foto("TDlgDarstellungZeilen", [&] { Zeilen.ShowModal(); });
     fs::remove(Hilfe);
 }

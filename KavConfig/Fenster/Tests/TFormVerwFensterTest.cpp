@@ -496,7 +496,7 @@ TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
         Fenster.MeldeFenster()->close();
         EXPECT_FALSE(D.HatMeldeFenster());
         pFenster.reset();
-        EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "##", AnsiString((Ordner / "KavConfig.ini").string())), "0");
+        EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "##", SystemPath((Ordner / "KavConfig.ini").string())), "0");
     }
     SetNativeProgramFileName("");
     std::filesystem::remove_all(Ordner);
@@ -897,7 +897,7 @@ TEST_F(TFokusTest, AGridCellEnterRaisesTheFloatingQuickHelpAndTheGridKeepsTheFoc
         std::ofstream(Datei) << "#id7\nName des Panels\n#id8\nanderes\n";
     }
     Zeige();
-    D().sQuickHelpFile = AnsiString(Datei.string());
+    D().sQuickHelpFile = SystemPath(Datei.string());
     D().CreateMeldeFenster();
     QApplication::processEvents();
     QDockWidget* pDock = pFenster->MeldeFenster();
@@ -1075,7 +1075,7 @@ TEST_F(TFokusTest, QuickHelpShowsARichTextSectionFormatted)
            "Name des {\\b Panels}: {\\i frei}, {\\ul h\\'f6chstens} {\\fs28 22} Zeichen.\\par\r\n#id8\\par\r\n"
            "anderes\\par}";
     Zeige();
-    D().sQuickHelpFile = AnsiString(Datei.string());
+    D().sQuickHelpFile = SystemPath(Datei.string());
     D().CreateMeldeFenster();
     D().ShowOnlineHilfe(7);
     QApplication::processEvents();

@@ -1,4 +1,5 @@
 // The Qt drawings of the program's dialogs, offscreen: what the user types reaches the dialog classes.
+#include "Paths.h"
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
 #include "TDlgDarstellungZeilen.h"
@@ -443,7 +444,7 @@ TEST(TKavDialogeQt, LineArrangementShowsARichTextHelpSectionWithItsFormatting)
            "Zwei Zeilen zu je {\\b zwei Reihen}: {\\i gut lesbar}, {\\ul gro\\'dfe Schrift}\\line "
            "{\\fs21 f\\'fcr lange Texte}.\\par\r\n\\par\r\n{\\b\\i Wechsel} l\\'f6scht Zeilen.\\par\r\n#id2202\\par}";
     std::uint8_t b = 1;
-    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, AnsiString(Hilfe.string()));
+    KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, SystemPath(Hilfe.string()));
     QImage Bild;
     int nAbsaetze = 0;
     bool bFett = false, bKursiv = false, bUnterstrichen = false, bHalbpunkte = false, bZeilenumbruch = false;

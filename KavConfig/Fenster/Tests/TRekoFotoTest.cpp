@@ -5,6 +5,7 @@
 // with the golden pictures Tests/data/readout-progress.png and reco-errors.png that the README shows
 // (a mismatch leaves the actual picture in build/screenshots).
 #include "GoldenBild.h"
+#include "Paths.h"
 #include "TDMKav.h"
 #include "TKavDialogeQt.h"
 #include "TClock.h"
@@ -83,7 +84,7 @@ TEST(TRekoFoto, ReadoutProgressAndReconstructionErrors)
                 RbgPreviewTest::VergleicheMitGolden(MitTitel(*pDlg), "readout-progress.png");
             }
     });
-    AnsiString sDatei = AnsiString((Umgebung.Ordner() / "aus" / "Panel.x19").string());
+    AnsiString sDatei = SystemPath((Umgebung.Ordner() / "aus" / "Panel.x19").string());
     const KavConfig::TRekoNachbarn N = KavConfig::TRekoNachbarn::Echt();
     ASSERT_TRUE(N.fnAuslesung(&Umgebung.Link(), 0x1105, nullptr, false, sDatei, false)->ReadoutDeviceImage());
     EXPECT_EQ(sTitel.toStdString(), "Pertano für Rekonstruktion auslesen");

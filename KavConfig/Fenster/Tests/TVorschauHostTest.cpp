@@ -140,7 +140,7 @@ protected:
     }
     std::string Ini(const char* sSection, const char* sKey)
     {
-        return GetPrivateProfileString(sSection, sKey, "##", AnsiString((Ordner.Pfad() / "bin" / "KavConfig.ini").string())).str();
+        return GetPrivateProfileString(sSection, sKey, "##", SystemPath((Ordner.Pfad() / "bin" / "KavConfig.ini").string())).str();
     }
     // The calls since the last look.
     std::vector<std::string> Spur()

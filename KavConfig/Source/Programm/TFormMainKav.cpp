@@ -1618,7 +1618,7 @@ void TFormMainKav::ClickMenuTool(int nTag)
     if (sDatei.IsEmpty())
         return;
     const AnsiString sParam = m_DM.ReadText("Tools", "ToolParam" + AnsiString(nTag), "").Trim();
-    ShellExecute(m_hWnd, "open", NativePath(sDatei).c_str(), sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
+    ShellExecute(m_hWnd, "open", sDatei.c_str(), sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
                  SW_SHOWNORMAL);
 }
 

@@ -1,6 +1,7 @@
 #include "TZsUmgebung.h"
 
 #include "Messages.h"
+#include "Paths.h"
 
 #include <fstream>
 #include <sstream>
@@ -28,8 +29,8 @@ TZsUmgebung::TZsUmgebung(Ets2::TEts2BusInterface& bus, const char* sModulName)
         throw std::runtime_error("mkdtemp");
     m_Ordner = sVorlage;
     std::filesystem::create_directory(m_Ordner / "plugin");
-    m_Einstellungen.sWorkFolder = AnsiString(m_Ordner.string());
-    m_Einstellungen.sPluginFolder = AnsiString((m_Ordner / "plugin").string());
+    m_Einstellungen.sWorkFolder = SystemPath(m_Ordner.string());
+    m_Einstellungen.sPluginFolder = SystemPath((m_Ordner / "plugin").string());
     m_Einstellungen.sModulName = sModulName;
     m_Einstellungen.Complete();
     m_pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());

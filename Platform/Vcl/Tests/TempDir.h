@@ -30,7 +30,7 @@ public:
 
     const std::filesystem::path& Path() const { return m_path; }
     // The path of a name inside the folder, as the system's text (the folder name is ASCII).
-    AnsiString operator/(const AnsiString& sName) const { return AnsiString(m_path.string()) + "/" + sName; }
+    AnsiString operator/(const AnsiString& sName) const { return Utf8ToAnsi(m_path.string()) + "/" + sName; }
 
     static std::string ReadBytes(const std::filesystem::path& path)
     {

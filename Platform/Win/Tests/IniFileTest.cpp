@@ -1,5 +1,6 @@
 #include "AnsiString.h"
 #include "IniFile.h"
+#include "Paths.h"
 #include "VclFileIo.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TIniWriteTest, ::testing::ValuesIn(WRITE_CASES),
 
 TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringForms)
 {
-    const AnsiString sFile = AnsiString((m_dir / "Neu.ini").string());
+    const AnsiString sFile = SystemPath((m_dir / "Neu.ini").string());
     ASSERT_TRUE(WritePrivateProfileString(AnsiString("Ets"), AnsiString("Level"), AnsiString("3"), sFile));
     EXPECT_EQ(VclFileIo::ReadWholeFile(sFile), "[Ets]\r\nLevel=3\r\n");
     EXPECT_EQ(GetPrivateProfileInt(AnsiString("ETS"), AnsiString("level"), 0, sFile), 3u);

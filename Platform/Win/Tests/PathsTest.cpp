@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
@@ -34,8 +36,15 @@ TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
 
 TEST(NativePath, TurnsBackslashesAndWindows1252IntoTheNativePath)
 {
-    EXPECT_EQ(NativePath(Ansi("Pertano\\Blob\\Gerät.blob")), "Pertano/Blob/Gerät.blob");
+    EXPECT_EQ(NativePath(Ansi("Pertano\\Blob\\Gerät.blob")).str(), "Pertano/Blob/Gerät.blob");
 }
+
+// A native path is converted already: no AnsiString is made of it, which the file functions would
+// convert a second time ("Büro" would become "BÃ¼ro"). SystemPath is the one way back.
+static_assert(!std::is_constructible_v<AnsiString, TNativePath>);
+static_assert(!std::is_convertible_v<TNativePath, AnsiString>);
+static_assert(!std::is_convertible_v<TNativePath, std::string>);
+static_assert(!std::is_convertible_v<TNativePath, const char*>);
 
 TEST(ProgramFolder, IsTheRunningProgramsFolderUnlessSetOtherwise)
 {
@@ -53,7 +62,7 @@ TEST(ProgramFolder, IsTheRunningProgramsFolderUnlessSetOtherwise)
 TEST(SystemPath, TakesWhatComesBackUnchangedAndRefusesTheRest)
 {
     for (const std::string& s : {std::string("/tmp/kav/Gerät – €/x.ini"), std::string("rel/ä"), std::string("/")})
-        EXPECT_EQ(NativePath(SystemPath(s)), s);
+        EXPECT_EQ(NativePath(SystemPath(s)).str(), s);
     EXPECT_EQ(SystemPath("/tmp/Gerät"), Ansi("/tmp/Gerät"));
 
     struct Case { std::string sPath; const char* pBad; };
@@ -88,12 +97,12 @@ TEST(ProgramFolder, InANonAsciiFolderIsThatFolderOrRefused)
     {
         std::filesystem::create_directory(root / pszFolder);
         SetNativeProgramFileName((root / pszFolder / "NobexKav").string());
-        EXPECT_EQ(NativeProgramFolder(), (root / pszFolder).string() + "/");
+        EXPECT_EQ(NativeProgramFolder().str(), (root / pszFolder).string() + "/");
         if (std::string(pszFolder) == "Gerät")
         {
             EXPECT_EQ(ProgramFolder(), SystemPath((root / pszFolder).string() + "/"));
             // A file below the program folder lands in that very folder.
-            std::ofstream(NativePath(ProgramPath("Kav.ini"))) << "[x]\n";
+            std::ofstream(NativePath(ProgramPath("Kav.ini")).str()) << "[x]\n";
             EXPECT_TRUE(std::filesystem::exists(root / "Gerät" / "Kav.ini"));
         }
         else
