@@ -115,6 +115,17 @@ TEST_F(TEts2SendTransportTest, ExportImportIntoAnotherProjectAndCopy)
     EXPECT_EQ(Blob(nA), sBlobA);
 }
 
+// Mended: KAV_USER_SCRIPT set but empty was taken as a file named "", which could not be read: the
+// program ended with exit code 2 before it connected, and every send failed. Empty is no script.
+TEST_F(TEts2SendTransportTest, AnEmptyUserScriptVariableNamesNoScript)
+{
+    mapUmgebung = {{"KAV_USER_SCRIPT", ""}};
+    const RecLauf c = Ets2({"send", "create", std::to_string(nA)});
+    EXPECT_EQ(c.nRc, 0) << c.sErr;
+    EXPECT_EQ(c.sOut, "result 1\n") << c.sErr;
+    EXPECT_EQ(c.sErr.find("user script"), std::string::npos) << c.sErr;
+}
+
 // Mended: two sends started at once both found the program folder free and started their programs;
 // the later program found the folder held and refused every request ("Das Programm läuft bereits
 // ..."), answered 0. The second send waits until the first one's program holds the folder, then
