@@ -264,9 +264,30 @@ void CheckRange(const char* pszWhat, long long nValue, long long nMin, long long
     }
 }
 
-// Refuses a file with content that is not a project database of this schema version, reading it
-// without a lock or side file. A missing or empty file is left to the caller.
-void CheckIsOurs(const std::string& sPath)
+// What SQLite's quick check finds damaged in the pages of the database, its first finding; "" when
+// it finds nothing. A page that cannot be read at all fails the statement itself.
+std::string SeitenSchaden(sqlite3* pDb)
+{
+    sqlite3_stmt* pStmt = nullptr;
+    std::string sBefund;
+    if (sqlite3_prepare_v2(pDb, "PRAGMA quick_check(1)", -1, &pStmt, nullptr) != SQLITE_OK)
+        sBefund = sqlite3_errmsg(pDb);
+    else if (const int rc = sqlite3_step(pStmt); rc != SQLITE_ROW)
+        sBefund = rc == SQLITE_DONE ? std::string("no answer") : std::string(sqlite3_errmsg(pDb));
+    else if (const auto* psz = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 0)); psz && std::string(psz) != "ok")
+        sBefund = psz;
+    sqlite3_finalize(pStmt);
+    // The finding's head names the schema ("*** in database main ***"): only the main one is checked.
+    if (const std::size_t nKopf = sBefund.find("***\n"); sBefund.starts_with("***") && nKopf != std::string::npos)
+        sBefund.erase(0, nKopf + 4);
+    std::replace(sBefund.begin(), sBefund.end(), '\n', ' ');
+    return sBefund;
+}
+
+// Refuses a file with content that is not a project database of this schema version (with bSeiten
+// also one whose pages are damaged), reading it without a lock or side file. A missing or empty file
+// is left to the caller.
+void CheckIsOurs(const std::string& sPath, bool bSeiten)
 {
     struct stat st{};
     if (::stat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
@@ -299,13 +320,39 @@ void CheckIsOurs(const std::string& sPath)
                  db.PathText().c_str(), nVersion, nSchemaVersion);
         throw EEts2Datenbank(s);
     }
+    if (!bSeiten)
+        return;
+    if (const std::string sSchaden = SeitenSchaden(db.Handle()); !sSchaden.empty())
+        throw EEts2Datenbank("project database '" + db.PathText() + "' is damaged (PRAGMA quick_check: "
+                             + Utf8ToAnsi(sSchaden) + "); it was left as it is, and nothing is written into it "
+                             "(restore it from a copy)");
+}
+
+// What a file that is neither a regular file nor a folder is, for a message; nullptr for those two.
+const char* Dateiart(const struct stat& st)
+{
+    if (S_ISFIFO(st.st_mode))
+        return "a FIFO";
+    if (S_ISCHR(st.st_mode))
+        return "a character device";
+    if (S_ISBLK(st.st_mode))
+        return "a block device";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return nullptr;
+    return "no regular file";
 }
 
 } // namespace
 
-TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen)
+TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen, bool bSeitenPruefen)
 {
-    CheckIsOurs(sPath);
+    if (struct stat st{}; ::stat(sPath.c_str(), &st) == 0)
+        if (const char* pszArt = Dateiart(st))
+            throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is not a regular file (" + pszArt
+                                 + "), no project database");
+    CheckIsOurs(sPath, bSeitenPruefen);
     if (eOpen != TEnumOpen::CreateOrOpen)
     {
         struct stat st{};

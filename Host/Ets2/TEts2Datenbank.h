@@ -214,8 +214,13 @@ public:
     // Opens the project database at sPath (a path of this machine) and completes its schema. A file
     // with content must be a project database of this stand-in in this schema version; any other
     // file (another program's SQLite database, no database at all) is refused before anything is
-    // written, so that it stays byte for byte as it was. Throws EEts2Datenbank naming the file.
-    explicit TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::CreateOrOpen);
+    // written, so that it stays byte for byte as it was; so is anything but a regular file (a FIFO,
+    // a device), on which SQLite would fail with no more than "disk I/O error". With bSeitenPruefen
+    // a file whose pages are damaged (SQLite's PRAGMA quick_check, which reads the whole file) is
+    // refused as well, before anything is written: a command that writes asks for it once. Throws
+    // EEts2Datenbank naming the file.
+    explicit TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::CreateOrOpen,
+                            bool bSeitenPruefen = false);
     ~TEts2Datenbank();
     TEts2Datenbank(const TEts2Datenbank&) = delete;
     TEts2Datenbank& operator=(const TEts2Datenbank&) = delete;

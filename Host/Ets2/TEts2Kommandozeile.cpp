@@ -1091,6 +1091,54 @@ private:
     int m_fd;
 };
 
+// While its request runs (from its program's connect until the answer came or was given up), a send
+// holds a read lock of its own open file description on the first byte of the program folder, apart
+// from the flock of TProgrammStart: a send that finds the folder held so tells the program of a
+// request that is running from one that is still ending.
+class TAnfrageLaeuft
+{
+public:
+    explicit TAnfrageLaeuft(const std::string& sOrdner)
+        : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        struct flock l = Byte(F_RDLCK);
+        if (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &l) != 0)
+            Ende();
+    }
+    ~TAnfrageLaeuft() { Ende(); }
+    TAnfrageLaeuft(const TAnfrageLaeuft&) = delete;
+    TAnfrageLaeuft& operator=(const TAnfrageLaeuft&) = delete;
+    void Ende()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // Whether a send's request runs on the program folder sOrdner.
+    static bool Laeuft(const std::string& sOrdner)
+    {
+        const int fd = ::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct flock l = Byte(F_WRLCK);
+        const bool bLaeuft = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+        ::close(fd);
+        return bLaeuft;
+    }
+
+private:
+    static struct flock Byte(short nTyp)
+    {
+        struct flock l{};
+        l.l_type = nTyp;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0;
+        l.l_len = 1;
+        return l;
+    }
+    int m_fd;
+};
+
 // The program holds its folder (an flock on its lock file, which names the holder) while it runs,
 // and a second one refuses every request ("Das Programm läuft bereits ..."). After a send that was
 // killed its program goes on until it notices, some seconds: the next send waits for the folder,
@@ -1120,9 +1168,11 @@ void WarteAufProgrammOrdner(const std::string& sProgram, std::ostream& err)
     sHalter.erase(std::min(sHalter.find_first_not_of("0123456789"), sHalter.size()));
     const std::string sWer = sHalter.empty() ? std::string("another process") : "process " + sHalter;
     const std::string sOrdner = std::filesystem::path(sSperre).parent_path().string();
-    err << "kav-ets2: " << sWer << " holds the program folder '" << sOrdner
-        << "' (a program of an earlier request that is still ending); waiting up to " << nOrdnerWarteS
-        << " s for it to end" << std::endl;
+    err << "kav-ets2: " << sWer << " holds the program folder '" << sOrdner << "' ("
+        << (TAnfrageLaeuft::Laeuft(sOrdner.empty() ? std::string(".") : sOrdner)
+                ? "the program of another send's request, which is running"
+                : "a program of an earlier request that is still ending")
+        << "); waiting up to " << nOrdnerWarteS << " s for it to end" << std::endl;
     const std::uint64_t nStart = GetTickCount64();
     bool bFrei = false;
     while (!(bFrei = Frei()) && !g_bStop && GetTickCount64() - nStart < nOrdnerWarteS * 1000)
@@ -1176,7 +1226,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         });
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
                                              .parent_path();
-    TProgrammStart Start(ordner.empty() ? std::string(".") : ordner.string(), err);
+    const std::string sProgrammOrdner = ordner.empty() ? std::string(".") : ordner.string();
+    TProgrammStart Start(sProgrammOrdner, err);
     WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
@@ -1248,6 +1299,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             return TEts2Kommandozeile::nExitFailed;
         }
     }
+    TAnfrageLaeuft Laeuft(sProgrammOrdner);
     Start.Freigeben();
 
     int nRc = TEts2Kommandozeile::nExitOk;
@@ -1271,6 +1323,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         int nResult = 0;
         AnsiString sError;
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
+        Laeuft.Ende();
         if (g_bStop)
             return Stopped(program, err);
         std::string sNichtBehalten;
@@ -1330,6 +1383,9 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             // (a download would go on writing the panel until it ended).
             bus.Abschalten();
             bUnbeantwortet = true;
+            // No answer is the request's failure, as the program's 0 is.
+            out << "result 0\n";
+            out.flush();
             err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
             if (bFenster && GetTickCount64() - nAnfrage >= dwTimeout)
                 err << "kav-ets2: the program's editing window was not closed in that time"
@@ -1345,6 +1401,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             nRc = TEts2Kommandozeile::nExitFailed;
         }
     }
+    Laeuft.Ende();
 
     // The answer 0, said once the program has ended.
     const auto SageNull = [&] {
@@ -1444,12 +1501,13 @@ void RequireWritable(const std::string& sDb, const std::string& sCommand)
 }
 
 // Opens the project database. Its messages carry the file as system text; the console shows the
-// file as it was typed.
-std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEnumOpen eOpen)
+// file as it was typed. A database for a command that writes is checked for damaged pages first: it
+// would take the write without a word and fail later ("malformed", in the middle of a request).
+std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEnumOpen eOpen, bool bSchreibt)
 {
     try
     {
-        return std::make_unique<TEts2Datenbank>(sDb, eOpen);
+        return std::make_unique<TEts2Datenbank>(sDb, eOpen, bSchreibt);
     }
     catch (const EEts2Datenbank& e)
     {
@@ -1550,7 +1608,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
-        const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::CreateOrOpen, true);
         const std::int32_t nId = pDb->CreateProject(sName);
         out << "project " << nId << "\n";
         return TEts2Kommandozeile::nExitOk;
@@ -1561,7 +1619,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     // list and blob open a database that cannot be written read-only; one that can be written is
     // opened as every command opens it, which leaves no side file of SQLite's behind.
     const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
-                                                                        : TEts2Datenbank::TEnumOpen::Existing);
+                                                                        : TEts2Datenbank::TEnumOpen::Existing,
+                          !bReadOnly);
     TEts2Datenbank& db = *pDb;
     // What a stand-in that died in the middle of a create, copy, import or reconstruction left half
     // done is put back.

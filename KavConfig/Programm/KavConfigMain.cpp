@@ -53,9 +53,10 @@ int main(int argc, char** argv)
         std::cerr << "KavConfig: no link to the engineering tool: " << e.what() << std::endl;
         return 2;
     }
-    // The headless user: answers the dialogs and drives the editing window.
+    // The headless user: answers the dialogs and drives the editing window. Set but empty is no script,
+    // as the engineering tool's stand-in takes it.
     std::unique_ptr<KavConfig::TBenutzerSkript> pSkript;
-    if (const char* s = std::getenv("KAV_USER_SCRIPT"))
+    if (const char* s = std::getenv("KAV_USER_SCRIPT"); s && *s)
     {
         try
         {

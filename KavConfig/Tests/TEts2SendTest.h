@@ -66,6 +66,8 @@ protected:
             env["QT_QPA_PLATFORM"] = "offscreen";
             o.vUnsetEnv.clear();
         }
+        for (const auto& [sName, sWert] : mapUmgebung)
+            env[sName] = sWert;
         return std::make_unique<TTestProcess>(a, env, o);
     }
     // The whole output of a started run.
@@ -87,6 +89,7 @@ protected:
     }
 
     TTempOrdner Ordner;
+    std::map<std::string, std::string> mapUmgebung;   // further variables of every run, set last
 };
 
 } // namespace KavConfigTest

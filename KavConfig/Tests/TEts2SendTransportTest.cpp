@@ -115,6 +115,37 @@ TEST_F(TEts2SendTransportTest, ExportImportIntoAnotherProjectAndCopy)
     EXPECT_EQ(Blob(nA), sBlobA);
 }
 
+// Mended: KAV_USER_SCRIPT set but empty was taken as a file named "", which could not be read: the
+// program ended with exit code 2 before it connected, and every send failed. Empty is no script.
+TEST_F(TEts2SendTransportTest, AnEmptyUserScriptVariableNamesNoScript)
+{
+    mapUmgebung = {{"KAV_USER_SCRIPT", ""}};
+    const RecLauf c = Ets2({"send", "create", std::to_string(nA)});
+    EXPECT_EQ(c.nRc, 0) << c.sErr;
+    EXPECT_EQ(c.sOut, "result 1\n") << c.sErr;
+    EXPECT_EQ(c.sErr.find("user script"), std::string::npos) << c.sErr;
+}
+
+// Mended: an import file with junk after its last section was taken without a word, the junk kept in
+// the device's blob. It is refused naming the file and what follows the last section.
+TEST_F(TEts2SendTransportTest, AnImportFileWithBytesAfterItsLastSectionIsRefused)
+{
+    ZweiGeraete();
+    const std::string sVorher = Stand();
+    const fs::path Datei = Ordner.Pfad() / "angehaengt.rbg";
+    Schreibe(Datei, Lies(ExportDatei()) + std::string(100000, 'x'));
+    const RecLauf i = Ets2({"send", "import", std::to_string(nB), "--unpack", Datei.string(), "--former-id",
+                            std::to_string(nA)});
+    EXPECT_EQ(i.sOut, "result 0\n") << i.sErr;
+    // The work folder's copy is the file the program read.
+    EXPECT_NE(i.sErr.find("detail box (error) \"Pertano\":\n  Projektierungsdaten konnten nicht gelesen werden.\n"
+                          "  details:\n  Error Read Blob\n  " + (Ordner.Pfad() / "ets2" / (std::to_string(nA) + ".rbg")).string()
+                          + ":\n  nach </CharSet> folgen 100002 Bytes, die zu keinem Abschnitt gehören\n"),
+              std::string::npos)
+        << i.sErr;
+    EXPECT_EQ(Stand(), sVorher);
+}
+
 // Mended: two sends started at once both found the program folder free and started their programs;
 // the later program found the folder held and refused every request ("Das Programm läuft bereits
 // ..."), answered 0. The second send waits until the first one's program holds the folder, then

@@ -1097,6 +1097,23 @@ TEST_F(TFormMainTransportTest, RestoreWhoseGroupAddressCheckIsCancelledShowsNoRe
     EXPECT_EQ(Kontrast(), 0);
 }
 
+// Mended: a file with junk after its last section was imported without a word (the junk kept in the
+// device's blob). It is refused before anything changes, the box naming the file and what follows.
+TEST_F(TFormMainTransportTest, MenuImportOfAFileWithBytesAfterItsLastSectionIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    const std::filesystem::path Datei = Ordner.Pfad() / "angehaengt.rbg";
+    ASSERT_TRUE(pMain->SaveToFile(Datei.string().c_str()));
+    Schreibe(Datei, Lies(Datei) + std::string(100000, 'x'));
+    Skript("select 6332 Display\nset Kontrast Niedrig\n");
+    Dialogs->Expect(IDOK, "Import",
+                    KavConfig::GetKavText(9165) + "\n\n" + AnsiString(Datei.string().c_str()) +
+                        Ansi(":\nnach </CharSet> folgen 100002 Bytes, die zu keinem Abschnitt gehören"));
+    EXPECT_EQ(pMain->DateiImportieren(Datei.string().c_str(), true), KavConfig::TImportErgebnis::ieFehler);
+    EXPECT_EQ(Kontrast(), 0) << "nothing imported";
+}
+
 // The menu import: A (edited, the display's contrast high, one object linked to 1/2/3, which the
 // project lacks) exported through the menu, imported into C.
 TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled)

@@ -112,6 +112,29 @@ std::string Dump(const fs::path& p)
     return sDump;
 }
 
+// Damages the root page of a table (its page type byte becomes 0), as a bad sector or a stray write does.
+void BeschaedigeWurzelseite(const fs::path& p, const char* pszTabelle)
+{
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(p.string().c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    long long nSeite = 0, nGroesse = 0;
+    sqlite3_stmt* pStmt = nullptr;
+    const std::string sSql = std::string("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                         "WHERE type = 'table' AND name = '") + pszTabelle + "'";
+    if (sqlite3_prepare_v2(pDb, sSql.c_str(), -1, &pStmt, nullptr) == SQLITE_OK && sqlite3_step(pStmt) == SQLITE_ROW)
+    {
+        nSeite = sqlite3_column_int64(pStmt, 0);
+        nGroesse = sqlite3_column_int64(pStmt, 1);
+    }
+    sqlite3_finalize(pStmt);
+    sqlite3_close(pDb);
+    ASSERT_GT(nSeite, 1) << pszTabelle;
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((nSeite - 1) * nGroesse);
+    f.put('\0');
+    ASSERT_TRUE(f.good());
+}
+
 // Names, sizes and checksums of everything below the folder; a SQLite file also with its dump.
 std::string Snapshot(const fs::path& folder)
 {
@@ -203,6 +226,21 @@ const RecRefusal aRefusals[] = {
      "kav-ets2: 'text.db' is no project database of the stand-in (file is not a database); it was left as it is"},
     {"DatabaseIsAFolder", TEnumStart::Project, {"--db", "日本", "list"}, 1,
      "kav-ets2: '日本' is a folder, no project database"},
+    // Mended: a device (or a FIFO, below) as the database failed with a bare "disk I/O error".
+    {"DatabaseIsADevice", TEnumStart::Project, {"--db", "/dev/null", "add-area", "2"}, 1,
+     "kav-ets2: '/dev/null' is not a regular file (a character device), no project database"},
+    // Mended: a database with a damaged page took the write without a word (and a send failed later,
+    // "malformed"). damaged.db: the device table's root page, page 9, damaged.
+    {"AddAreaOnADamagedDatabase", TEnumStart::Project, {"--db", "damaged.db", "add-area", "2"}, 1,
+     "kav-ets2: project database 'damaged.db' is damaged (PRAGMA quick_check: Page 9: btreeInitPage() returns error "
+     "code 11); it was left as it is, and nothing is written into it (restore it from a copy)"},
+    {"InitOnADamagedDatabase", TEnumStart::Project, {"--db", "damaged.db", "init", "X"}, 1,
+     "kav-ets2: project database 'damaged.db' is damaged (PRAGMA quick_check: Page 9: btreeInitPage() returns error "
+     "code 11); it was left as it is, and nothing is written into it (restore it from a copy)"},
+    {"SendOnADamagedDatabase", TEnumStart::Project,
+     {"--db", "damaged.db", "send", "edit", "1", "--program", "./trace.sh", "--socket", "s.sock"}, 1,
+     "kav-ets2: project database 'damaged.db' is damaged (PRAGMA quick_check: Page 9: btreeInitPage() returns error "
+     "code 11); it was left as it is, and nothing is written into it (restore it from a copy)"},
     // A write that fails says why.
     {"InitInAMissingFolder", TEnumStart::Empty, {"--db", "nope/p.db", "init", "X"}, 1,
      "kav-ets2: cannot create project database 'nope/p.db': the folder 'nope' does not exist"},
@@ -274,6 +312,8 @@ protected:
               {"add-group", "1/2/3", "Licht"}})
             ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
         fs::copy_file(d / "ets2.db", d / "v2.db");
+        fs::copy_file(d / "ets2.db", d / "damaged.db");
+        BeschaedigeWurzelseite(d / "damaged.db", "device");
         Sql(d / "v2.db", "UPDATE schema_info SET value = 2 WHERE key = 'version'");
         Sql(d / "other.db", "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
         Sql(d / "wal.db", "PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES ('wal');");
@@ -1477,4 +1517,84 @@ TEST(KavEts2Test, ASendWaitsForTheProgramFolderHeldByAnEarlierProgram)
                                    "waiting up to 20 s for it to end\n"
                                    "kav-ets2: the program folder is free; the program is started\n"))
         << r.sErr;
+}
+
+// Mended: a FIFO as the database failed with a bare "disk I/O error" (reading it would block: it is
+// not opened at all).
+TEST(KavEts2Test, AFifoIsNoProjectDatabase)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--db", "fifo", "init", "Haus"},
+                                                 {"--db", "fifo", "add-area", "2"}, {"--db", "fifo", "list"}})
+    {
+        const RecProgramRun r = RunKavEts2(d, args);
+        EXPECT_EQ(r.nRc, 1) << args[2];
+        EXPECT_EQ(r.sErr, "kav-ets2: 'fifo' is not a regular file (a FIFO), no project database\n") << args[2];
+        EXPECT_EQ(r.sOut, "") << args[2];
+    }
+    EXPECT_TRUE(fs::is_fifo(d / "fifo"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1) << "no side file was made";
+}
+
+// Mended: a program that died before it answered (a signal, a file-size limit) left send without a
+// result line, though every request is answered "result N". It prints "result 0", the cause below.
+TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "hold", "");
+    THoldLimit limit(d / "hold");
+    TKavEts2 send(d, SendArgs(d, {"send", "import", "1"}, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    ::kill(nClient, SIGKILL);
+    const RecProgramRun r = send.Wait();
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+    EXPECT_EQ(r.sErr, "kav-ets2: the program went away before it answered FKT_CdiImportDevice\n"
+                      "kav-ets2: the program is being stopped\n"
+                      "kav-ets2: the program ended with exit code 137 before it answered; what it wrote above says why\n"
+                      "kav-ets2: device 1 was put back as it was before the request\n");
+}
+
+// Mended: a send that found the program folder held by the program of another send's request that
+// had just started said it waited for "a program of an earlier request that is still ending". It
+// says which of the two it waits for.
+TEST(KavEts2Test, ASendWaitingForAnotherSendsRunningRequestSaysSo)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}, {"add-device", "1.1.6"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    fs::create_directories(d / "prog");
+    const std::map<std::string, std::string> env = {{"KAV_PROGRAM_FILE", (d / "prog" / "KavConfig").string()}};
+    WriteFile(d / "hold", "");
+    THoldLimit limit(d / "hold");
+    TKavEts2 erster(d, SendArgs(d, {"send", "import", "1"}, "a"), env);
+    ASSERT_GT(WaitForHeld(d), 0) << erster.ErrorsSoFar();
+    // The test client holds no program folder: the test holds it in its place, as the main program does.
+    WriteFile(d / "prog" / "KavConfig.lock", std::to_string(::getpid()) + "\n");
+    const int fd = ::open((d / "prog" / "KavConfig.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    TKavEts2 zweiter(d, SendArgs(d, {"send", "edit", "2"}, "b"), env);
+    const bool bGemeldet =
+        Eventually([&] { return zweiter.ErrorsSoFar().find("holds the program folder") != std::string::npos; });
+    fs::remove(d / "hold");
+    const RecProgramRun a = erster.Wait();
+    ::close(fd);
+    const RecProgramRun b = zweiter.Wait();
+    EXPECT_TRUE(bGemeldet) << b.sErr;
+    EXPECT_EQ(a.sOut, "result 1\n") << a.sErr;
+    EXPECT_EQ(b.sOut, "result 1\n") << b.sErr;
+    EXPECT_TRUE(b.sErr.starts_with("kav-ets2: process " + std::to_string(::getpid()) + " holds the program folder '" +
+                                   (d / "prog").string() + "' (the program of another send's request, which is "
+                                   "running); waiting up to 20 s for it to end\n"
+                                   "kav-ets2: the program folder is free; the program is started\n"))
+        << b.sErr;
 }

@@ -19,6 +19,7 @@
 // through the host messages -> WriteBlob -> destructor. GUI thread only; loading is not re-entrant.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -233,6 +234,12 @@ public:
     // The name of the first section of the blob text that opens and does not close; empty when every
     // section that opens closes.
     AnsiString OffeneSektion(TMemoryStream& Blob) const;
+    // The names of every section a blob text may have, in the order of OffeneSektion's check.
+    std::array<const AnsiString*, 8> SektionsNamen() const;
+    // What follows the last section of a text to read whole (an import file) that is not blank: the
+    // bytes from there on belong to no section (junk or another file appended). Empty when nothing
+    // but blanks and line ends follows; else what is there ("nach </CharSet> folgen 12 Bytes, ...").
+    AnsiString RestNachLetzterSektion(TMemoryStream& Text) const;
     bool ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName);
     bool AddGlobalParamTagToBlob(TMemoryStream* pBlob);
     AnsiString GetBlobInfoString(AnsiString& sText);
@@ -417,7 +424,8 @@ public:
     bool UlvoCdiCopy(TMemoryStream* pBlob, bool bFlag, TEtsProgressDialog* pMeter,
                      const AnsiString& sQuelle = AnsiString());
     // What keeps a device text from being read whole: empty, a section cut short (as the blob load
-    // checks it), no version, no record section. Empty when nothing of these is wrong.
+    // checks it), no version, no record section, bytes after the last section. Empty when nothing of
+    // these is wrong.
     AnsiString GeraeteTextFehler(TMemoryStream& Text);
     // What keeps the loaded records from making a device: records of a type no model object has,
     // a record whose parent is no record of the device, no system record. Empty when none.

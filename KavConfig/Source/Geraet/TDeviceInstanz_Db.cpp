@@ -117,15 +117,38 @@ TDeviceInstanz::TSektion TDeviceInstanz::FindeSektion(std::string_view sText, st
     return Sektion;
 }
 
+std::array<const AnsiString*, 8> TDeviceInstanz::SektionsNamen() const
+{
+    LOGFKT("TDeviceInstanz::SektionsNamen");
+    return {&m_sBlobInfo, &m_sVersion, &m_sHeader, &m_sDB, &m_sImage, &m_sCompData, &m_sCharSet, &m_sGlobalParam};
+}
+
 AnsiString TDeviceInstanz::OffeneSektion(TMemoryStream& Blob) const
 {
     LOGFKT("TDeviceInstanz::OffeneSektion");
     const std::string_view sText = TextVon(Blob);
-    for (const AnsiString* p : {&m_sBlobInfo, &m_sVersion, &m_sHeader, &m_sDB, &m_sImage, &m_sCompData, &m_sCharSet,
-                                &m_sGlobalParam})
+    for (const AnsiString* p : SektionsNamen())
         if (const TSektion Sektion = FindeSektion(sText, p->str()); Sektion.bGefunden && !Sektion.bGeschlossen)
             return *p;
     return AnsiString();
+}
+
+AnsiString TDeviceInstanz::RestNachLetzterSektion(TMemoryStream& Text) const
+{
+    LOGFKT("TDeviceInstanz::RestNachLetzterSektion");
+    const std::string_view sText = TextVon(Text);
+    std::size_t nEnde = 0;
+    const AnsiString* pLetzte = nullptr;
+    for (const AnsiString* p : SektionsNamen())
+        if (const TSektion Sektion = FindeSektion(sText, p->str()); Sektion.bGeschlossen && Sektion.nNachEnde > nEnde)
+        {
+            nEnde = Sektion.nNachEnde;
+            pLetzte = p;
+        }
+    if (pLetzte == nullptr || sText.find_first_not_of(" \t\r\n", nEnde) == std::string_view::npos)
+        return AnsiString();
+    return "nach </" + *pLetzte + "> folgen " + AnsiString(static_cast<unsigned long>(sText.size() - nEnde))
+           + Ansi(" Bytes, die zu keinem Abschnitt gehören");
 }
 
 bool TDeviceInstanz::ReplaceData(TMemoryStream* pBlob, TMemoryStream* pInhalt, const AnsiString& sName)

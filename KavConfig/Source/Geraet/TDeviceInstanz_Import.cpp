@@ -204,7 +204,8 @@ AnsiString TDeviceInstanz::GeraeteTextFehler(TMemoryStream& Text)
     // A damaged tag leaves the records without their section: read as none, they would empty the device.
     if (!FindeSektion(sText, m_sDB.str()).bGeschlossen)
         return "<" + m_sDB + "> fehlt";
-    return AnsiString();
+    // Bytes after the last section are no part of the device: the device would keep them in its blob.
+    return RestNachLetzterSektion(Text);
 }
 
 AnsiString TDeviceInstanz::DatensatzFehler()

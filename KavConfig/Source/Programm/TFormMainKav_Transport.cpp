@@ -484,6 +484,8 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
     try
     {
         Stream.LoadFromFile(sDatei);
+        if (const AnsiString sRest = AktDevInst->RestNachLetzterSektion(Stream); !sRest.IsEmpty())
+            throw Exception(sRest);
         TMemoryStream Pruefung;
         AktDevInst->ParseData(&Stream, &Pruefung, "DB");
         NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Pruefung);
