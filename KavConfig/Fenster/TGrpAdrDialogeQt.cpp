@@ -367,14 +367,17 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
 
 void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
 {
-    // The check and the change dialog have fixed borders: the user cannot resize them. The change
+    // The check and the change dialog have fixed borders (the user cannot resize them) and open in
+    // the middle of the screen. The change
     // dialog's least size of 440 x 506 is that of its frame, title bar and border counted, which its
     // fixed client area of 469 x 478 fills.
     Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName,
-                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck, TRand::Fest));
+                              ModellZeichnung<KavConfig::TFDlgGaCheck>(QSize(544, 450), GaCheck, TRand::Fest,
+                                                                       TLage::Bildschirmmitte));
     Face.RegisterCustomDialog(
         KavConfig::TFDlgGrpAddrChange::pszDialogName,
-        ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange, TRand::Fest));
+        ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange, TRand::Fest,
+                                                       TLage::Bildschirmmitte));
     Face.RegisterCustomDialog(KavConfig::TDlgSelGrpAddr::pszDialogName,
                               ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr));
 }

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QDialog>
 #include <QImage>
@@ -167,15 +168,19 @@ TEST(TKavDialogeQt, ImportChoiceReachesTheDialogClass)
     EXPECT_TRUE(Dlg.MitGruppenAdressen());
 }
 
-// The size constraints of a shown dialog: its size, least and greatest size.
+// The size constraints of a shown dialog: its size, least and greatest size, and its middle with
+// that of the screen it is on.
 struct TGroessen
 {
     QSize Groesse, Minimum, Maximum;
+    QPoint Mitte, BildschirmMitte;
     void Von(const QWidget& w)
     {
         Groesse = w.size();
         Minimum = w.minimumSize();
         Maximum = w.maximumSize();
+        Mitte = w.geometry().center();
+        BildschirmMitte = w.screen()->availableGeometry().center();
     }
 };
 
@@ -225,6 +230,7 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     EXPECT_EQ(Pruefen.Groesse, QSize(544, 450));
     EXPECT_EQ(Pruefen.Minimum, QSize(544, 450)) << "a fixed border";
     EXPECT_EQ(Pruefen.Maximum, QSize(544, 450));
+    EXPECT_EQ(Pruefen.Mitte, Pruefen.BildschirmMitte) << "in the middle of the screen";
     EXPECT_EQ(nMinSpalte, 100);
     ASSERT_EQ(lstBreite.size(), 4u);
     for (std::size_t i = 0; i < lstBreite.size(); ++i)
@@ -253,6 +259,7 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     EXPECT_EQ(Wechseln.Groesse, QSize(469, 478));
     EXPECT_EQ(Wechseln.Minimum, QSize(469, 478)) << "a fixed border";
     EXPECT_EQ(Wechseln.Maximum, QSize(469, 478));
+    EXPECT_EQ(Wechseln.Mitte, Wechseln.BildschirmMitte) << "in the middle of the screen";
 }
 
 TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirModels)

@@ -1076,6 +1076,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             EditDevInst = nullptr;
             Weiter();
             SetRegData();
+            // A blob that was not written is not reported to the tool as a finished edit.
             if (!ReturnToEts(bGeschrieben ? 1 : 0))
                 ShowMessageBox("return fehlgeschlagen", "Close", MB_OK);
             Weiter();
@@ -1091,6 +1092,9 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
             Close();
         else
         {
+            // No RecoveryCheck here: a step that failed may have kept the edits from the project, so
+            // the device stays among those not closed and its auto-save copy is offered at the next
+            // opening (taking it out would lose those edits).
             EditDevInst = nullptr;
             SetTimerAutoSave(false);
             TimerTimeoutCloseStart();
