@@ -8,7 +8,7 @@
 #include "TQtDialogFace.h"
 
 #include <QDialog>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
@@ -31,6 +31,24 @@ enum class TLage
     Bildschirmmitte
 };
 
+// Puts the dialog it watches, frame included, in the middle of its screen when it is shown (the
+// frame's size is known only then).
+class TBildschirmMitte : public QObject
+{
+public:
+    bool eventFilter(QObject* pObjekt, QEvent* pEreignis) override
+    {
+        auto* pFenster = qobject_cast<QWidget*>(pObjekt);
+        if (pEreignis->type() == QEvent::Show && pFenster != nullptr && pFenster->screen() != nullptr)
+        {
+            QRect Rahmen = pFenster->frameGeometry();
+            Rahmen.moveCenter(pFenster->screen()->availableGeometry().center());
+            pFenster->move(Rahmen.topLeft());
+        }
+        return false;
+    }
+};
+
 template <class TModell>
 WinQt::TQtDialogFace::TZeichnung ModellZeichnung(QSize Groesse,
                                                  std::function<int(TUserDialogRequest&, TModell&, QDialog&)> fnZeichnung,
@@ -41,6 +59,7 @@ WinQt::TQtDialogFace::TZeichnung ModellZeichnung(QSize Groesse,
         auto* pModell = dynamic_cast<TModell*>(r.pModel);
         if (pModell == nullptr)
             return r.nDefaultAnswer;
+        TBildschirmMitte Mitte; // outlives the dialog it watches
         QDialog Dlg(pParent);
         Dlg.setWindowTitle(WinQt::ZuQt(r.sCaption));
         if (Rand == TRand::Fest)
@@ -48,12 +67,7 @@ WinQt::TQtDialogFace::TZeichnung ModellZeichnung(QSize Groesse,
         else
             Dlg.resize(Groesse);
         if (Lage == TLage::Bildschirmmitte)
-        {
-            // A dialog that was moved keeps its place when shown (Qt places only unmoved ones).
-            const QScreen* pBildschirm = pParent != nullptr ? pParent->screen() : QGuiApplication::primaryScreen();
-            if (pBildschirm != nullptr)
-                Dlg.move(pBildschirm->availableGeometry().center() - QRect(QPoint(0, 0), Groesse).center());
-        }
+            Dlg.installEventFilter(&Mitte);
         return fnZeichnung(r, *pModell, Dlg);
     };
 }

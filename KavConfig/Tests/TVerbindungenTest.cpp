@@ -139,6 +139,30 @@ TEST_F(TVerbindungenTest, SendingMarkMovesWithTheObjectsSendingAddress)
     EXPECT_FALSE(pInstanz->GrpAdrSendend(nSub125, Id(pObjekt), true)) << "no such association";
 }
 
+// ETS2 refusing to take the sending mark away: the box names the group address's id, the mark stays.
+TEST_F(TVerbindungenTest, SendingMarkThatEtsRefusesToClearEndsWithTheBox)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    const auto Sendend = [&] {
+        for (const auto& a : Assoziationen(Id(pObjekt)))
+            if (a.bSending)
+                return a.nSubGroupId;
+        return 0;
+    };
+    ASSERT_EQ(Sendend(), nSub123);
+    Sql("CREATE TRIGGER halte_marke BEFORE UPDATE ON association BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(IDOK, "Error: TDeviceInstanz::GrpAdrSendend", "SubGroupId " + std::to_string(nSub123));
+    EXPECT_FALSE(pInstanz->GrpAdrSendend(nSub123, Id(pObjekt), false));
+    ASSERT_EQ(Dialogs->Shown().size(), nAb + 1);
+    const TUserDialogRequest r = Dialogs->Shown().back();
+    EXPECT_EQ(r.sCaption.str() + " | " + r.sText.str() + " | " + std::to_string(r.nFlags),
+              "Error: TDeviceInstanz::GrpAdrSendend | SubGroupId " + std::to_string(nSub123) + " | " +
+                  std::to_string(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Sendend(), nSub123) << "the mark stays as ETS2 has it";
+}
+
 TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinked)
 {
     TUlvoObjekt* pEigen = EigenesObjekt(1000 + 20);

@@ -1238,7 +1238,7 @@ TEST_P(KavEts2RekoStopTest, LeavesTheDeviceAsItWasBefore)
         ::kill(nClient, c.nSignal);
         const RecProgramRun r = send.Wait();
         EXPECT_EQ(r.nRc, 1) << r.sErr;
-        EXPECT_EQ(r.sOut, "");
+        EXPECT_EQ(r.sOut, "result 0\n") << "a program that dies before it answers is answered 0";
         EXPECT_NE(r.sErr.find("kav-ets2: device 1 was put back as it was before the request\n"), std::string::npos)
             << r.sErr;
     }
@@ -1285,6 +1285,32 @@ const RecRekoStop aRekoStops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Moments, KavEts2RekoStopTest, ::testing::ValuesIn(aRekoStops),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+// A reconstruction into the device that the program answers with 0 (its blob write refused, after
+// it had rebuilt the parameters) is put back whole, as a refused import is.
+TEST(KavEts2Test, AReconstructionAnsweredZeroIsPutBack)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).sOut, "result 1\n");
+    WriteFile(d / "1105.x19", "read out\r\n");
+    const RecProgramRun listBefore = RunKavEts2(d, {"list"});
+    const std::string sVorher = GeraetGelesen(d / "ets2.db", 1);
+
+    const RecProgramRun r = RunKavEts2(
+        d, SendArgs(d, {"send", "reconstruct", "1", "--mode", "2", "--path", "1105.x19", "--refuse-blob-write", "1"}, "w"));
+    EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+    EXPECT_EQ(r.nRc, 1) << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: device 1 was put back as it was before the request\n"), std::string::npos) << r.sErr;
+    EXPECT_EQ(GeraetGelesen(d / "ets2.db", 1), sVorher) << "the rebuilt parameters are taken back";
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    EXPECT_EQ(list.sOut, listBefore.sOut) << list.sErr;
+    EXPECT_EQ(list.sErr, "");
+    EXPECT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "created:A");
+}
 
 namespace
 {

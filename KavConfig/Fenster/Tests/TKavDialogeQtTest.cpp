@@ -179,7 +179,7 @@ struct TGroessen
         Groesse = w.size();
         Minimum = w.minimumSize();
         Maximum = w.maximumSize();
-        Mitte = w.geometry().center();
+        Mitte = w.frameGeometry().center();
         BildschirmMitte = w.screen()->availableGeometry().center();
     }
 };
