@@ -13,6 +13,7 @@
 #include "TDataBasis.h"
 #include "TDisplay.h"
 #include "TDrawGridSE.h"
+#include "TFakeEts2Server.h"
 #include "TFormMainKav.h"
 #include "TOrdnerSoftwareModul.h"
 
@@ -216,6 +217,50 @@ TEST_F(TFormMainDispatchTest, FlagCheckWhoseDatabaseAccessThrowsIsShownAndAnswer
               "Fehler beim Zugriff auf die Ets Datenbank.\n\nError DALE_ERR at DalGetDeviceObjectData");
     EXPECT_EQ(lstBoxen[1].sCaption, "Fehler");
     EXPECT_EQ(lstBoxen[1].nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+}
+
+// The change and the check over a link whose answer is malformed (the link throws, before any box
+// of the flag operation): the main window's box with the exception's message after an empty line,
+// whole; answer 0.
+TEST_F(TFormMainDispatchTest, FlagChangeOrCheckWhoseLinkThrowsIsShownAndAnswersZero)
+{
+    EtsBridgeTest::TFakeEts2Server Server("317_ID");
+    // The program again, so that its link finds the server.
+    pMain.reset();
+    pMain = std::make_unique<TFormMainKav>(*pDM, "317_ID");
+    ASSERT_TRUE(EtsBridgeTest::PumpUntil([this] { return pMain->GetEts2Cdi() != nullptr; }));
+    // The device's load asks for its device record: the tool knows none.
+    EtsBridge::DAL_DEVICE Keines;
+    Server.Reply(EtsBridge::FKT_DalGetDeviceData, EtsBridge::EncodeDalReply(EtsBridge::DAL_END, Keines));
+    Geraet();
+    struct
+    {
+        WPARAM nArt;
+        unsigned int nFkt;
+        const char* sMeldung;
+    } const aFaelle[] = {
+        {0, EtsBridge::FKT_SqlSetDeviceObjectCommFlag, "CdsRx->GetcbData() != sizeof(BLOCK_SQL_RETURN)"},
+        {1, EtsBridge::FKT_DalGetDeviceObjectData, "CdsRx->GetcbData() != sizeof(BLOCK_DAL_DEVICE_OBJECT)"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.nArt);
+        // One byte where the function's block belongs.
+        Server.Reply(f.nFkt, {0x01});
+        const std::size_t nVorher = Dialogs->Shown().size();
+        tagRecDatenTransport Anfrage;
+        Anfrage.nHandle2 = 987;
+        Anfrage.nValue2 = 0;
+        Anfrage.nValue3 = 1;
+        Dialogs->Expect(IDOK, "Fehler");
+        EXPECT_EQ(Send(WM_USER_OBJEKTFLAG, f.nArt, reinterpret_cast<LPARAM>(&Anfrage)), 0);
+        const std::vector<TUserDialogRequest> lstBoxen = Dialogs->Shown();
+        ASSERT_EQ(lstBoxen.size(), nVorher + 1);
+        EXPECT_EQ(lstBoxen.back().sText, std::string("Fehler beim Zugriff auf die Ets Datenbank.\n\n") + f.sMeldung);
+        EXPECT_EQ(lstBoxen.back().sCaption, "Fehler");
+        EXPECT_EQ(lstBoxen.back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(Server.CopyDataFromClient(f.nFkt).size(), 1u);
+    }
 }
 
 TEST_F(TFormMainDispatchTest, ProjectWindowListKeepsEachWindowOnceAndChoosesTheNextCurrent)

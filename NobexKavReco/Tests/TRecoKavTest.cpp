@@ -323,6 +323,49 @@ TEST_F(RecoKavLauf, AValueLineWithoutItsDescriptorFailsTheRoomPanelStepWithItsTe
     EXPECT_FALSE(std::filesystem::exists(Pfad("Kopie.txt")));
 }
 
+// The system step fails when the alarm object's record cannot be made: the handle table is full
+// once the panel system record and the internal-group folder took its last two handles. The
+// driver answers the step's one text line and writes no record text.
+TEST_F(RecoKav, AnAlarmObjectWithoutAHandleLeftFailsTheSystemStepWithItsText)
+{
+    // The alarm is used (bit 2 of byte 7) and names object 0 (word 12), which has no links.
+    Datei.Setze("UserSoftwareUPC", 0x7B06 + 7, {0x04});
+    Datei.SetzeWort("UserSoftwareUPC", 0x7B06 + 12, 0);
+    TRecoKav r(Auslesedatei(), nullptr);
+    AnsiString sFehler;
+    ASSERT_TRUE(r.CreateAllRequiredDataManager({}, sFehler)) << AnsiToUtf8(sFehler);
+    // Each object takes two handles (its record and its first continuation record): 1 to 65532.
+    for (int i = 0; i < 65532 / 2; ++i)
+        ASSERT_TRUE(r.Objekte()->CreateObjektDatensatz(0, 0, "", "", 0, 0, 0, -1, -1, 0, false,
+                                                       NobexUlvoEts::T_DB_EnumMemoryData::emdEeprom, false))
+            << i;
+    TMemoryStream Out;
+    EXPECT_FALSE(r.RecoDeviceImage(&Out, false, "", "Pertano 1", "1.0", {}, sFehler));
+    EXPECT_EQ(AnsiToUtf8(sFehler), "Bei der Rekonstruktion der System-Parameter ist ein Fehler aufgetreten.\r\n");
+    EXPECT_EQ(Out.Size(), 0);
+}
+
+// The image data is appended whole at the end of the blob stream, wherever either stream stands;
+// a missing stream or no image data copies nothing.
+TEST(RecoKavBildDaten, ImageDataIsAppendedWholeAtTheEndOfTheBlob)
+{
+    auto Text = [](TMemoryStream& m) {
+        return std::string(static_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
+    };
+    TMemoryStream Out, Bild, Leer;
+    Out.Write("DB", 2);
+    Out.Seek(0, soFromBeginning);
+    Bild.Write("Bild", 4);
+    EXPECT_TRUE(TRecoKav::AddImageDataToBlobData(&Out, &Bild));
+    EXPECT_EQ(Text(Out), "DBBild");
+    EXPECT_EQ(Text(Bild), "Bild");
+
+    EXPECT_FALSE(TRecoKav::AddImageDataToBlobData(&Out, &Leer));
+    EXPECT_FALSE(TRecoKav::AddImageDataToBlobData(&Out, nullptr));
+    EXPECT_FALSE(TRecoKav::AddImageDataToBlobData(nullptr, &Bild));
+    EXPECT_EQ(Text(Out), "DBBild");
+}
+
 // The copy's name is the program's own (its program folder): a link there is replaced by the copy,
 // and the file it named keeps its bytes.
 TEST_F(RecoKavLauf, ALinkAtTheCopysNameIsReplaced)

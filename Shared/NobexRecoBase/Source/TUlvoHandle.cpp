@@ -36,12 +36,11 @@ void TUlvoHandle::BuildNewTable()
     End();
 }
 
+// Every handle is entered under itself, so the highest is the last key: a table of tens of thousands
+// of records is not walked once per new handle.
 int TUlvoHandle::Hoechstes() const
 {
-    int nTop = 0;
-    for (const auto& [k, v] : m_mapHandles)
-        nTop = std::max({nTop, k, v});
-    return nTop;
+    return m_mapHandles.empty() ? 0 : std::max(0, m_mapHandles.rbegin()->first);
 }
 
 int TUlvoHandle::GetNew()
