@@ -21,12 +21,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -325,7 +335,7 @@ protected:
             if (!std::filesystem::exists(pfad))
                 continue;
             TMemoryStream Datei;
-            Datei.LoadFromFile(AnsiString(pfad.string()));
+            Datei.LoadFromFile(AnsiString(pfad.string()), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
             KavUlvoZielsystem::THexFileData Bild(r.dwStart, r.dwEnd, 0, r.bInit, 0);
             try
             {
@@ -1134,6 +1144,123 @@ TEST_F(RebuildTest, Refusals)
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 0u);
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
 }
+
+// What stands at the name of the firmware's or a driver's file when it is no file of a bounded size,
+// and the reason the error gives (%s: the file's name).
+struct RecFremdeHexDatei
+{
+    const char* pszName;
+    std::function<void(const std::filesystem::path&)> fnAnlegen;
+    const char* pszGrund;
+};
+
+void PrintTo(const RecFremdeHexDatei& f, std::ostream* os) { *os << f.pszName; }
+
+const RecFremdeHexDatei aFremdeHexDateien[] = {
+    {"LinkToDevZero", [](const auto& n) { std::filesystem::create_symlink("/dev/zero", n); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"Fifo", [](const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"PastTheBound",
+     [](const auto& n) {
+         std::ofstream(n, std::ios::binary).flush();
+         std::filesystem::resize_file(n, std::uintmax_t(16) * 1024 * 1024 + 1);
+     },
+     "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
+};
+
+// Puts the case at the name; a read that waits at the pipe longer than 10 s is released by one
+// writer that ends at once (bGewartet then tells it).
+class THexDateiFall
+{
+public:
+    THexDateiFall(const RecFremdeHexDatei& f, std::filesystem::path Pfad) : m_Pfad(std::move(Pfad))
+    {
+        std::filesystem::remove(m_Pfad);
+        f.fnAnlegen(m_Pfad);
+        m_Waechter = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_cv.wait_for(lock, std::chrono::seconds(10), [this] { return m_bEnde; }))
+            {
+                bGewartet = true;
+                const int fd = ::open(m_Pfad.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    }
+    ~THexDateiFall()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bEnde = true;
+        }
+        m_cv.notify_one();
+        m_Waechter.join();
+    }
+    THexDateiFall(const THexDateiFall&) = delete;
+    THexDateiFall& operator=(const THexDateiFall&) = delete;
+
+    std::string Grund(const char* pszGrund) const
+    {
+        char ac[512];
+        std::snprintf(ac, sizeof ac, pszGrund, m_Pfad.c_str());
+        return ac;
+    }
+    std::atomic<bool> bGewartet{false};
+
+private:
+    std::filesystem::path m_Pfad;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bEnde = false;
+    std::thread m_Waechter;
+};
+
+class FremdeFirmwareDatei : public PanelTest, public ::testing::WithParamInterface<RecFremdeHexDatei>
+{
+};
+
+// Mended: a link to /dev/zero at the firmware's name made the read-out grow until the memory ran
+// out; a pipe there held it for ever. Now the read-out stops at once with the error naming the file
+// and why; the panel keeps its firmware.
+TEST_P(FremdeFirmwareDatei, TheReadOutNamesItAndSendsNothing)
+{
+    Satz(FirmwareSatz({24}, 24));
+    FirmwareImPanel(23);
+    const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / TSynthFirmware::FirmwareDatei(24));
+    Dialogs->Expect(IDOK, "Zielsystem", Ansi("Firmware konnte nicht gelesen werden!"));
+    auto z = Neu();
+    EXPECT_FALSE(z->Auslesen());
+    EXPECT_FALSE(Fall.bGewartet) << "the read waited at the pipe";
+    EXPECT_EQ(Dialogs->Shown().back().sDetail.str(),
+              "sHexPfad = \"" + Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24) + "\"\n" +
+                  Fall.Grund(GetParam().pszGrund));
+    EXPECT_EQ(Panel().wFirmwareId, 23);
+    EXPECT_EQ(Aufrufe("E"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, FremdeFirmwareDatei, ::testing::ValuesIn(aFremdeHexDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+class FremdeTreiberDatei : public RebuildTest, public ::testing::WithParamInterface<RecFremdeHexDatei>
+{
+};
+
+TEST_P(FremdeTreiberDatei, TheRebuildNamesIt)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    const std::string sDatei = TSynthFirmware::TreiberDatei(aZweiTreiber[0]);
+    const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / sDatei);
+    auto z = MitTabelle(aIstZwei);
+    EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + Umgebung.WorkDir() + "\\" +
+                              sDatei + "\"\n" + Fall.Grund(GetParam().pszGrund) +
+                              " | TKavZielsystem::RebuildOldData");
+    EXPECT_FALSE(Fall.bGewartet) << "the read waited at the pipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, FremdeTreiberDatei, ::testing::ValuesIn(aFremdeHexDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 // Tables at the end of device 0's flash, counts 0 and 1: each is read as count, then count word and
 // entries, nothing past its end; so a table that ends at the flash's end is read whole.

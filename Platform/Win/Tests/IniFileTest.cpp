@@ -188,7 +188,7 @@ TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringFo
 {
     const AnsiString sFile = AnsiString((m_dir / "Neu.ini").string());
     ASSERT_TRUE(WritePrivateProfileString(AnsiString("Ets"), AnsiString("Level"), AnsiString("3"), sFile));
-    EXPECT_EQ(VclFileIo::ReadWholeFile(sFile), "[Ets]\r\nLevel=3\r\n");
+    EXPECT_EQ(VclFileIo::ReadWholeFile(sFile, VclFileIo::MiB(1), VclFileIo::TNameOf::Program), "[Ets]\r\nLevel=3\r\n");
     EXPECT_EQ(GetPrivateProfileInt(AnsiString("ETS"), AnsiString("level"), 0, sFile), 3u);
     // Deleting in a file that does not exist is no failure and creates nothing.
     const std::string sOther = (m_dir / "Other.ini").string();
