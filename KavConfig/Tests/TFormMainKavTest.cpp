@@ -18,11 +18,8 @@
 #include "NobexHostMessages.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "TPipeWaechter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -302,29 +299,17 @@ class TFremdeEinstellungenTest : public TFormMainKavTest, public ::testing::With
 // Mended: a link to /dev/zero at the settings' name made the start grow until the memory ran out; a
 // pipe there held it for ever, and a start that got past it replaced the pipe by its settings. Now
 // the start says at once which file cannot be read and why, takes the defaults and writes nothing
-// there. A read waiting at the pipe longer than 10 s fails the test; a writer then releases each.
+// there.
 TEST_P(TFremdeEinstellungenTest, TheStartNamesItTakesTheDefaultsAndWritesNothing)
 {
     const RecFremdeEinstellungen& f = GetParam();
     const std::filesystem::path Datei = Ordner.Pfad() / "KavConfig.ini";
     std::filesystem::remove(Datei);
     f.fnAnlegen(Datei);
-    std::atomic<bool> bEnde{false}, bGewartet{false};
-    std::thread Waechter([&] {
-        for (int n = 0; !bEnde; ++n, std::this_thread::sleep_for(std::chrono::milliseconds(50)))
-            if (n >= 200)
-            {
-                bGewartet = true;
-                const int fd = ::open(Datei.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-    });
+    const TPipeWaechter Waechter(Datei.string());
     Dialogs->Expect(IDOK, "Einstellungen", "Die Einstellungen");
     Starte();
-    bEnde = true;
-    Waechter.join();
-    EXPECT_FALSE(bGewartet) << "the start waited at the pipe";
+    EXPECT_FALSE(Waechter.Gewartet()) << "the start waited at the pipe";
     char acGrund[512];
     std::snprintf(acGrund, sizeof acGrund, f.pszGrund, Datei.c_str());
     ASSERT_FALSE(Dialogs->Shown().empty());

@@ -13,6 +13,7 @@
 #include "THexFileData.h"
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
+#include "TPipeWaechter.h"
 #include "TScriptedDialogsGTest.h"
 #include "TSynthBeschreibung.h"
 #include "TSynthFirmware.h"
@@ -21,22 +22,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -1169,52 +1163,26 @@ const RecFremdeHexDatei aFremdeHexDateien[] = {
      "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
 };
 
-// Puts the case at the name; a read that waits at the pipe longer than 10 s is released by one
-// writer that ends at once (bGewartet then tells it).
+// Puts the case at the name, guarded for a read that waits at the pipe (TPipeWaechter).
 class THexDateiFall
 {
 public:
-    THexDateiFall(const RecFremdeHexDatei& f, std::filesystem::path Pfad) : m_Pfad(std::move(Pfad))
+    THexDateiFall(const RecFremdeHexDatei& f, const std::filesystem::path& Pfad) : m_Pfad(Pfad)
     {
         std::filesystem::remove(m_Pfad);
         f.fnAnlegen(m_Pfad);
-        m_Waechter = std::thread([this] {
-            std::unique_lock lock(m_mutex);
-            if (!m_cv.wait_for(lock, std::chrono::seconds(10), [this] { return m_bEnde; }))
-            {
-                bGewartet = true;
-                const int fd = ::open(m_Pfad.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
     }
-    ~THexDateiFall()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bEnde = true;
-        }
-        m_cv.notify_one();
-        m_Waechter.join();
-    }
-    THexDateiFall(const THexDateiFall&) = delete;
-    THexDateiFall& operator=(const THexDateiFall&) = delete;
-
     std::string Grund(const char* pszGrund) const
     {
         char ac[512];
         std::snprintf(ac, sizeof ac, pszGrund, m_Pfad.c_str());
         return ac;
     }
-    std::atomic<bool> bGewartet{false};
+    bool Gewartet() const { return m_Waechter.Gewartet(); }
 
 private:
     std::filesystem::path m_Pfad;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_bEnde = false;
-    std::thread m_Waechter;
+    TPipeWaechter m_Waechter{m_Pfad.string()};
 };
 
 class FremdeFirmwareDatei : public PanelTest, public ::testing::WithParamInterface<RecFremdeHexDatei>
@@ -1232,7 +1200,7 @@ TEST_P(FremdeFirmwareDatei, TheReadOutNamesItAndSendsNothing)
     Dialogs->Expect(IDOK, "Zielsystem", Ansi("Firmware konnte nicht gelesen werden!"));
     auto z = Neu();
     EXPECT_FALSE(z->Auslesen());
-    EXPECT_FALSE(Fall.bGewartet) << "the read waited at the pipe";
+    EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
     EXPECT_EQ(Dialogs->Shown().back().sDetail.str(),
               "sHexPfad = \"" + Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24) + "\"\n" +
                   Fall.Grund(GetParam().pszGrund));
@@ -1256,7 +1224,7 @@ TEST_P(FremdeTreiberDatei, TheRebuildNamesIt)
     EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + Umgebung.WorkDir() + "\\" +
                               sDatei + "\"\n" + Fall.Grund(GetParam().pszGrund) +
                               " | TKavZielsystem::RebuildOldData");
-    EXPECT_FALSE(Fall.bGewartet) << "the read waited at the pipe";
+    EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, FremdeTreiberDatei, ::testing::ValuesIn(aFremdeHexDateien),

@@ -1,19 +1,17 @@
 #include "AnsiString.h"
 #include "IniFile.h"
+#include "TPipeWaechter.h"
 #include "VclFileIo.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <string>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,25 +230,20 @@ class TIniFremdeDateiTest : public TIniFileTest, public ::testing::WithParamInte
 
 // Mended: a link to /dev/zero at the settings' name made every read grow until the memory ran out;
 // a pipe there held it for ever. Now such a file reads as empty at once, is never replaced, and the
-// error names it. A read that waits longer than 5 s fails (and is released by one writer).
+// error names it.
 TEST_P(TIniFremdeDateiTest, ReadsAsEmptyAtOnceIsNeverReplacedAndIsNamed)
 {
     const TFremdeIniFall& f = GetParam();
     const std::string sFile = (m_dir / "Fremd.ini").string();
     f.fnAnlegen(sFile);
-    auto Lauf = std::async(std::launch::async, [&] {
-        const std::string sWert = GetPrivateProfileString("Window", "MainTop", "vorgabe", sFile.c_str()).str();
-        const BOOL bGeschrieben = WritePrivateProfileString("Window", "MainTop", "20", sFile.c_str());
-        return std::make_pair(sWert, bGeschrieben);
-    });
-    if (Lauf.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    std::string sWert;
+    BOOL bGeschrieben = TRUE;
     {
-        ADD_FAILURE() << "the read waits";
-        const int fd = ::open(sFile.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+        const TPipeWaechter Waechter(sFile);
+        sWert = GetPrivateProfileString("Window", "MainTop", "vorgabe", sFile.c_str()).str();
+        bGeschrieben = WritePrivateProfileString("Window", "MainTop", "20", sFile.c_str());
+        EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
     }
-    const auto [sWert, bGeschrieben] = Lauf.get();
     EXPECT_EQ(sWert, "vorgabe");
     EXPECT_FALSE(bGeschrieben);
     EXPECT_TRUE(f.fnUnveraendert(sFile));
