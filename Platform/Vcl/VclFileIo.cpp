@@ -92,7 +92,8 @@ std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, 
     for (;;)
     {
         const std::uint64_t nRest = nMaxBytes + 1 - sData.size();
-        const ssize_t n = ::read(fd.Get(), aBuffer, static_cast<std::size_t>(std::min<std::uint64_t>(nRest, sizeof aBuffer)));
+        const auto nWant = static_cast<std::size_t>(std::min<std::uint64_t>(nRest, sizeof aBuffer));
+        const ssize_t n = ::read(fd.Get(), aBuffer, nWant);
         if (n < 0)
         {
             if (errno == EINTR)

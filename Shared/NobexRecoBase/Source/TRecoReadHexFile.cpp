@@ -2,11 +2,9 @@
 
 #include "DetailMessageBox.h"
 #include "E_ErrorStr.h"
-#include "Paths.h"
 #include "RecoTexte.h"
 #include "SysUtils.h"
 #include "TCdiHexData.h"
-
 
 namespace NobexRecoBase {
 
