@@ -374,7 +374,8 @@ void TFormMainKav::RunQueue()
         m_mapApplication8263.clear();
         try
         {
-            p->fnArbeit(bSendReturn, nResult);
+            if (ModulProfilLesbar())
+                p->fnArbeit(bSendReturn, nResult);
         }
         catch (const std::exception& e)
         {
@@ -393,6 +394,22 @@ void TFormMainKav::RunQueue()
         Fertig(p);
     }
     m_bHandlerLaeuft = false;
+}
+
+// A module profile that exists but does not read would give every setting of the request its
+// default and keep none of its writes: the request is refused (answered 0), the box names the file.
+bool TFormMainKav::ModulProfilLesbar()
+{
+    LOGFKT("TFormMain::ModulProfilLesbar");
+    EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi();
+    if (!pCdi)
+        return true;
+    const AnsiString sFehler = ProfileFileError(pCdi->GetProfileFileName());
+    if (sFehler.IsEmpty())
+        return true;
+    MessageBox(m_hWnd, "Das Modulprofil kann nicht gelesen werden; der Auftrag wird abgewiesen.\n" + sFehler,
+               "Modulprofil", MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde,
