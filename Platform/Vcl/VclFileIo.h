@@ -45,7 +45,8 @@ std::string NativePath(const AnsiString& sPath);
 // the path itself. A native path.
 std::string ResolveTarget(const std::string& sPath);
 
-// Who formed a file's name; it decides what a write does with a symbolic link standing at the name.
+// Who formed a file's name; it decides what a write does with a symbolic link standing at the name,
+// and what a whole-file read accepts there (ReadWholeFile).
 class TNameOf
 {
 public:
