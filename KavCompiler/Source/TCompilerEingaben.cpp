@@ -16,6 +16,9 @@ namespace KavCompiler {
 
 namespace {
 
+// The most a firmware file may hold (Intel HEX text of a device's memory).
+constexpr std::uint64_t nMaxHexDatei = VclFileIo::MiB(16);
+
 AnsiString Einstellung(EtsBridge::TEts2Cdi* pCdi, const AnsiString& sSection, const AnsiString& sKey)
 {
     AnsiString sWert;
@@ -40,7 +43,7 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
     rStream = std::make_unique<TMemoryStream>();
     try
     {
-        rStream->LoadFromFile(sPfad);
+        rStream->LoadFromFile(sPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
     }
     catch (...)
     {
@@ -63,7 +66,7 @@ void TCompiler::BcuFirmwareEinlesen()
     BcuFirmware = std::make_unique<TMemoryStream>();
     try
     {
-        BcuFirmware->LoadFromFile(sPfad);
+        BcuFirmware->LoadFromFile(sPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
     }
     catch (...)
     {

@@ -18,8 +18,11 @@
 #include "NobexHostMessages.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "TPipeWaechter.h"
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -276,6 +279,67 @@ TEST_F(TFormMainKavTest, CharacterSetFileIsABareName)
     Starte();
     EXPECT_EQ(pDM->GetDefaultCharSetFile(), pDM->sCharSetOrdner + "CharSetPertano.nft");
 }
+
+// What may stand at the settings' name and read as no settings file: the reason the box gives (%s:
+// the file), and how to tell afterwards that it was left as it was.
+struct RecFremdeEinstellungen
+{
+    const char* pszName;
+    std::function<void(const std::filesystem::path&)> fnAnlegen;
+    const char* pszGrund;
+    std::function<bool(const std::filesystem::path&)> fnUnveraendert;
+};
+
+void PrintTo(const RecFremdeEinstellungen& f, std::ostream* pOut) { *pOut << f.pszName; }
+
+class TFremdeEinstellungenTest : public TFormMainKavTest, public ::testing::WithParamInterface<RecFremdeEinstellungen>
+{
+};
+
+// Mended: a link to /dev/zero at the settings' name made the start grow until the memory ran out; a
+// pipe there held it for ever, and a start that got past it replaced the pipe by its settings. Now
+// the start says at once which file cannot be read and why, takes the defaults and writes nothing
+// there.
+TEST_P(TFremdeEinstellungenTest, TheStartNamesItTakesTheDefaultsAndWritesNothing)
+{
+    const RecFremdeEinstellungen& f = GetParam();
+    const std::filesystem::path Datei = Ordner.Pfad() / "KavConfig.ini";
+    std::filesystem::remove(Datei);
+    f.fnAnlegen(Datei);
+    const TPipeWaechter Waechter(Datei.string());
+    Dialogs->Expect(IDOK, "Einstellungen", "Die Einstellungen");
+    Starte();
+    EXPECT_FALSE(Waechter.Gewartet()) << "the start waited at the pipe";
+    char acGrund[512];
+    std::snprintf(acGrund, sizeof acGrund, f.pszGrund, Datei.c_str());
+    ASSERT_FALSE(Dialogs->Shown().empty());
+    EXPECT_EQ(Dialogs->Shown().front().sText.str(),
+              Ansi("Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben, und nichts wird in die "
+                   "Datei gespeichert.\n")
+                      .str() +
+                  acGrund);
+    EXPECT_EQ(pDM->nAnzGrpAdr, 112);
+    pMain.reset();
+    EXPECT_TRUE(f.fnUnveraendert(Datei)) << "the file stays as it was";
+}
+
+const RecFremdeEinstellungen aFremdeEinstellungen[] = {
+    {"LinkToDevZero", [](const auto& n) { std::filesystem::create_symlink("/dev/zero", n); },
+     "Cannot open file \"%s\". It is not a regular file",
+     [](const auto& n) { return std::filesystem::read_symlink(n) == "/dev/zero"; }},
+    {"Fifo", [](const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); },
+     "Cannot open file \"%s\". It is not a regular file", [](const auto& n) { return std::filesystem::is_fifo(n); }},
+    {"PastTheBound",
+     [](const auto& n) {
+         Schreibe(n, "[Options]\r\nAnzGrpAdr=7\r\n");
+         std::filesystem::resize_file(n, std::uintmax_t(4) * 1024 * 1024 + 1);
+     },
+     "Cannot read file \"%s\". It holds more than 4 MiB, the most this file may hold",
+     [](const auto& n) { return std::filesystem::file_size(n) == std::uintmax_t(4) * 1024 * 1024 + 1; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dateien, TFremdeEinstellungenTest, ::testing::ValuesIn(aFremdeEinstellungen),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST_F(TFormMainKavTest, DisplayPasswordComesFromTheSettings)
 {

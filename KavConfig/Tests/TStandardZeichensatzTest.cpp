@@ -2,6 +2,12 @@
 // that does not read whole goes into no device.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+
 #include "TEts2SendTest.h"
 #include "ZeichensatzFehlerFaelle.h"
 
@@ -57,5 +63,65 @@ TEST_P(TStandardZeichensatzTest, ADamagedDefaultFontIsNamedAndNotStored)
 
 INSTANTIATE_TEST_SUITE_P(Dateien, TStandardZeichensatzTest, ::testing::ValuesIn(Faelle()),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// What stands at the font's name when it is no font file of a bounded size: the reason the box
+// gives (%s: the file's name).
+struct RecFremdeDatei
+{
+    const char* pszName;
+    std::function<void(const fs::path&)> fnAnlegen;
+    const char* pszGrund;
+};
+
+void PrintTo(const RecFremdeDatei& f, std::ostream* pOut) { *pOut << f.pszName; }
+
+class TStandardZeichensatzGrenzeTest : public TEts2SendTest, public ::testing::WithParamInterface<RecFremdeDatei>
+{
+};
+
+// Mended: a link to /dev/zero at the font's name made the program grow until the memory ran out; a
+// pipe there held the create for ever. Now the box names the file and why, at once, and the device
+// is made without a font.
+TEST_P(TStandardZeichensatzGrenzeTest, AFontNameLeadingToNoBoundedFileIsNamedAtOnce)
+{
+    const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
+    fs::remove(Datei);
+    GetParam().fnAnlegen(Datei);
+    std::int32_t nA = 0;
+    {
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        nA = Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
+                             Ets2::ncPanelProduktId, "Panel A", "");
+    }
+    // A short guard: today's read of such a file never ends within it.
+    const std::unique_ptr<TTestProcess> p = Starte({"send", "create", std::to_string(nA)}, "s");
+    const std::string sOut = p->WaitForLine("", 30000);
+    ASSERT_EQ(sOut, "result 1") << p->Errors();
+    ASSERT_EQ(p->WaitForExit(20000), 0) << p->Errors();
+    const std::string sErr = p->Errors();
+    char acGrund[512];
+    std::snprintf(acGrund, sizeof acGrund, GetParam().pszGrund, Datei.c_str());
+    EXPECT_NE(sErr.find("Fehler beim Lesen der Datei:\n  " + Datei.string() + "\n  " + acGrund + "\n"),
+              std::string::npos)
+        << sErr;
+    const std::string sBlob = Blob(nA);
+    EXPECT_NE(sBlob.find("<CharSet>\r\n\r\n</CharSet>"), std::string::npos) << sBlob.substr(sBlob.find("<CharSet>"));
+}
+
+const RecFremdeDatei aFremdeDateien[] = {
+    {"LinkToDevZero", [](const fs::path& n) { fs::create_symlink("/dev/zero", n); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"Fifo", [](const fs::path& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"PastTheBound",
+     [](const fs::path& n) {
+         Schreibe(n, "");
+         fs::resize_file(n, std::uintmax_t(16) * 1024 * 1024 + 1);
+     },
+     "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dateien, TStandardZeichensatzGrenzeTest, ::testing::ValuesIn(aFremdeDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 } // namespace

@@ -15,6 +15,9 @@ namespace KavUlvoZielsystem {
 
 namespace {
 
+// The most the last image of a device may hold (Intel HEX text of its memory).
+constexpr std::uint64_t nMaxAltdatenDatei = VclFileIo::MiB(16);
+
 // Something other than a folder stands at the name: a file, or a symbolic link whatever it names
 // (also a dangling one, or one naming a folder). The last-image file's name is the program's own,
 // so such a link is deleted like the file, never followed.
@@ -109,7 +112,7 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
         log.Write(sText);
         try
         {
-            pStream->LoadFromFile(sPfad);
+            pStream->LoadFromFile(sPfad, nMaxAltdatenDatei, VclFileIo::TNameOf::Program);
             bErgebnis = true;
         }
         catch (...)

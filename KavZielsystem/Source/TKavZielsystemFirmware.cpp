@@ -23,6 +23,10 @@ using KavUlvoZielsystem::TLogEinzug;
 namespace {
 
 const char* const sQuelle = "ZielsystemKav";
+
+// The most a firmware or module-driver file may hold (Intel HEX text of a device's memory).
+constexpr std::uint64_t nMaxHexDatei = VclFileIo::MiB(16);
+
 const char* const sSectionDownloadFirmware = "DownloadFirmware";
 constexpr std::uint32_t dwUngueltigeProjektId = 0xFFFFFFFFu;
 
@@ -73,11 +77,13 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
         auto pStream = std::make_unique<TMemoryStream>();
         try
         {
-            pStream->LoadFromFile(sHexPfad);
+            pStream->LoadFromFile(sHexPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
         }
-        catch (...)
+        catch (const Exception& e)
         {
-            ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23064), HexPfadDetail(sHexPfad), sQuelle, sFunktion);
+            // What was wrong with the file (too large, not a regular file) goes with it.
+            ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23064), HexPfadDetail(sHexPfad) + "\n" + e.Message,
+                     sQuelle, sFunktion);
         }
         return pStream;
     }
@@ -214,12 +220,12 @@ void TKavZielsystem::RebuildOldData()
             TStringList Zeilen;
             try
             {
-                Zeilen.LoadFromFile(sHexPfad);
+                Zeilen.LoadFromFile(sHexPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
             }
-            catch (...)
+            catch (const Exception& e)
             {
-                ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23064), HexPfadDetail(sHexPfad), sQuelle,
-                         sFunktion);
+                ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23064),
+                         HexPfadDetail(sHexPfad) + "\n" + e.Message, sQuelle, sFunktion);
             }
             if (i + 1 != n)
             {

@@ -14,6 +14,7 @@
 #include "THexFileData.h"
 #include "TMemoryStream.h"
 #include "TPanelSimBus.h"
+#include "TPipeWaechter.h"
 #include "TScriptedDialogsGTest.h"
 #include "TSynthBeschreibung.h"
 #include "TSynthFirmware.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -326,7 +330,7 @@ protected:
             if (!std::filesystem::exists(pfad))
                 continue;
             TMemoryStream Datei;
-            Datei.LoadFromFile(SystemPath(pfad.string()));
+            Datei.LoadFromFile(SystemPath(pfad.string()), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
             KavUlvoZielsystem::THexFileData Bild(r.dwStart, r.dwEnd, 0, r.bInit, 0);
             try
             {
@@ -1135,6 +1139,97 @@ TEST_F(RebuildTest, Refusals)
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 0u);
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
 }
+
+// What stands at the name of the firmware's or a driver's file when it is no file of a bounded size,
+// and the reason the error gives (%s: the file's name).
+struct RecFremdeHexDatei
+{
+    const char* pszName;
+    std::function<void(const std::filesystem::path&)> fnAnlegen;
+    const char* pszGrund;
+};
+
+void PrintTo(const RecFremdeHexDatei& f, std::ostream* os) { *os << f.pszName; }
+
+const RecFremdeHexDatei aFremdeHexDateien[] = {
+    {"LinkToDevZero", [](const auto& n) { std::filesystem::create_symlink("/dev/zero", n); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"Fifo", [](const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); },
+     "Cannot open file \"%s\". It is not a regular file"},
+    {"PastTheBound",
+     [](const auto& n) {
+         std::ofstream(n, std::ios::binary).flush();
+         std::filesystem::resize_file(n, std::uintmax_t(16) * 1024 * 1024 + 1);
+     },
+     "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
+};
+
+// Puts the case at the name, guarded for a read that waits at the pipe (TPipeWaechter).
+class THexDateiFall
+{
+public:
+    THexDateiFall(const RecFremdeHexDatei& f, const std::filesystem::path& Pfad) : m_Pfad(Pfad)
+    {
+        std::filesystem::remove(m_Pfad);
+        f.fnAnlegen(m_Pfad);
+    }
+    std::string Grund(const char* pszGrund) const
+    {
+        char ac[512];
+        std::snprintf(ac, sizeof ac, pszGrund, m_Pfad.c_str());
+        return ac;
+    }
+    bool Gewartet() const { return m_Waechter.Gewartet(); }
+
+private:
+    std::filesystem::path m_Pfad;
+    TPipeWaechter m_Waechter{m_Pfad.string()};
+};
+
+class FremdeFirmwareDatei : public PanelTest, public ::testing::WithParamInterface<RecFremdeHexDatei>
+{
+};
+
+// Mended: a link to /dev/zero at the firmware's name made the read-out grow until the memory ran
+// out; a pipe there held it for ever. Now the read-out stops at once with the error naming the file
+// and why; the panel keeps its firmware.
+TEST_P(FremdeFirmwareDatei, TheReadOutNamesItAndSendsNothing)
+{
+    Satz(FirmwareSatz({24}, 24));
+    FirmwareImPanel(23);
+    const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / TSynthFirmware::FirmwareDatei(24));
+    Dialogs->Expect(IDOK, "Zielsystem", Ansi("Firmware konnte nicht gelesen werden!"));
+    auto z = Neu();
+    EXPECT_FALSE(z->Auslesen());
+    EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
+    EXPECT_EQ(Dialogs->Shown().back().sDetail.str(),
+              "sHexPfad = \"" + Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24) + "\"\n" +
+                  Fall.Grund(GetParam().pszGrund));
+    EXPECT_EQ(Panel().wFirmwareId, 23);
+    EXPECT_EQ(Aufrufe("E"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, FremdeFirmwareDatei, ::testing::ValuesIn(aFremdeHexDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+class FremdeTreiberDatei : public RebuildTest, public ::testing::WithParamInterface<RecFremdeHexDatei>
+{
+};
+
+TEST_P(FremdeTreiberDatei, TheRebuildNamesIt)
+{
+    Satz(FirmwareSatz({24}, 24, aZweiTreiber));
+    const std::string sDatei = TSynthFirmware::TreiberDatei(aZweiTreiber[0]);
+    const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / sDatei);
+    auto z = MitTabelle(aIstZwei);
+    EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + Umgebung.WorkDir() + "\\" +
+                              sDatei + "\"\n" + Fall.Grund(GetParam().pszGrund) +
+                              " | TKavZielsystem::RebuildOldData");
+    EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, FremdeTreiberDatei, ::testing::ValuesIn(aFremdeHexDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 // Tables at the end of device 0's flash, counts 0 and 1: each is read as count, then count word and
 // entries, nothing past its end; so a table that ends at the flash's end is read whole.

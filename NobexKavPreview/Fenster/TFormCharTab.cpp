@@ -501,7 +501,7 @@ void TFormCharTab::MImportClick()
     TMemoryStream Datei;
     try
     {
-        Datei.LoadFromFile(sDatei);
+        Datei.LoadFromFile(sDatei, VclFileIo::MiB(16), VclFileIo::TNameOf::User);   // a user's character set
     }
     catch (const Exception& e)
     {

@@ -68,7 +68,7 @@ bool _LoadS19ToStream(TStream* pOut, const AnsiString& sDatei, std::uint32_t dwS
     try
     {
         TMemoryStream Kopie;
-        Kopie.LoadFromFile(sDatei);
+        Kopie.LoadFromFile(sDatei, VclFileIo::MiB(16), VclFileIo::TNameOf::User);   // a user's hex file
         TCdiHexData Hex(dwStart, dwEnde);
         const bool bOk = Hex.Read(&Kopie, AnsiString());
         if (Hex.GetBuffer() != nullptr)

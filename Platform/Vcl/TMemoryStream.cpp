@@ -129,9 +129,10 @@ void TMemoryStream::Clear()
     m_nPosition = 0;
 }
 
-void TMemoryStream::LoadFromFile(const AnsiString& sFileName)
+void TMemoryStream::LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes,
+                                 VclFileIo::TNameOf::TEnum eName)
 {
-    const std::string s = VclFileIo::ReadWholeFile(sFileName);
+    const std::string s = VclFileIo::ReadWholeFile(sFileName, nMaxBytes, eName);
     m_aData.assign(s.begin(), s.end());
     m_nPosition = 0;
 }

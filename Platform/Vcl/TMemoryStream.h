@@ -60,7 +60,8 @@ public:
     void Clear();
 
     // Replace the content and set the position to 0. A failed load leaves the stream as it was.
-    void LoadFromFile(const AnsiString& sFileName);
+    // The file is read only within nMaxBytes and only as eName allows (VclFileIo::ReadWholeFile).
+    void LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, VclFileIo::TNameOf::TEnum eName);
     void LoadFromStream(TStream* pStream); // the whole source stream, from its start
     // Write the whole content, whatever the position. SaveToFile replaces the file only once the
     // new content is written completely; eName says what a link at the name leads to

@@ -230,9 +230,10 @@ void TStringList::SetCommaText(const AnsiString& sText)
     m_aItems = std::move(aItems);
 }
 
-void TStringList::LoadFromFile(const AnsiString& sFileName)
+void TStringList::LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes,
+                               VclFileIo::TNameOf::TEnum eName)
 {
-    SetText(AnsiString(VclFileIo::ReadWholeFile(sFileName)));
+    SetText(AnsiString(VclFileIo::ReadWholeFile(sFileName, nMaxBytes, eName)));
 }
 
 void TStringList::SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const

@@ -1,11 +1,10 @@
 #include "VclFileIo.h"
 
-#include "Exception.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -41,20 +40,51 @@ AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nEr
            Utf8ToAnsi(std::error_code(nErrno, std::generic_category()).message());
 }
 
-std::string ReadWholeFile(const AnsiString& sFileName)
+AnsiString BoundText(std::uint64_t nBytes)
+{
+    if (nBytes > 0 && nBytes % MiB(1) == 0)
+        return AnsiString(std::to_string(nBytes / MiB(1)).c_str()) + " MiB";
+    if (nBytes > 0 && nBytes % KiB(1) == 0)
+        return AnsiString(std::to_string(nBytes / KiB(1)).c_str()) + " KiB";
+    return AnsiString(std::to_string(nBytes).c_str()) + " bytes";
+}
+
+EFileTooLarge::EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKnown, std::uint64_t nMax)
+    : EReadError("Cannot read file \"" + sFileName + "\". It holds more than " + BoundText(nMax) +
+                 ", the most this file may hold"),
+      nSize(nSizeKnown), nMaxBytes(nMax)
+{
+}
+
+std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
 {
     const TNativePath sPath = NativePath(sFileName);
-    TFd fd(::open(sPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a pipe at the name must not hold the open until a writer comes.
+    TFd fd(::open(sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
     struct stat st{};
-    if (::fstat(fd.Get(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (::fstat(fd.Get(), &st) != 0)
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
+    if (S_ISDIR(st.st_mode))
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, EISDIR));
+    const bool bRegular = S_ISREG(st.st_mode);
+    if (!bRegular && eName == TNameOf::Program)
+        throw EFOpenError("Cannot open file \"" + sFileName + "\". It is not a regular file");
+    if (bRegular && static_cast<std::uint64_t>(st.st_size) > nMaxBytes)
+        throw EFileTooLarge(sFileName, static_cast<std::uint64_t>(st.st_size), nMaxBytes);
+    // A user's pipe is read as given: its reads wait for its writer (one without a writer reads empty).
+    if (::fcntl(fd.Get(), F_SETFL, 0) != 0)
+        throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
+
+    // A file that grows while it is read, or a device without a size, stops one byte past the bound.
     std::string sData;
     char aBuffer[65536];
     for (;;)
     {
-        const ssize_t n = ::read(fd.Get(), aBuffer, sizeof aBuffer);
+        const std::uint64_t nRest = nMaxBytes + 1 - sData.size();
+        const auto nWant = static_cast<std::size_t>(std::min<std::uint64_t>(nRest, sizeof aBuffer));
+        const ssize_t n = ::read(fd.Get(), aBuffer, nWant);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -64,6 +94,8 @@ std::string ReadWholeFile(const AnsiString& sFileName)
         if (n == 0)
             break;
         sData.append(aBuffer, static_cast<std::size_t>(n));
+        if (sData.size() > nMaxBytes)
+            throw EFileTooLarge(sFileName, bRegular ? sData.size() : 0, nMaxBytes);
     }
     return sData;
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "Exception.h"
 #include "TNativePath.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,10 +44,8 @@ private:
 // the path itself.
 TNativePath ResolveTarget(const TNativePath& sPath);
 
-// The whole file; EFOpenError (cannot open) or EReadError, each naming the file and the reason.
-std::string ReadWholeFile(const AnsiString& sFileName);
-
-// Who formed a file's name; it decides what a write does with a symbolic link standing at the name.
+// Who formed a file's name; it decides what a write does with a symbolic link standing at the name,
+// and what a whole-file read accepts there (ReadWholeFile).
 class TNameOf
 {
 public:
@@ -60,6 +60,32 @@ public:
         User,
     };
 };
+
+// Bounds of whole-file reads, in bytes; each caller names the one that fits its kind of file.
+constexpr std::uint64_t KiB(std::uint64_t n) { return n * 1024; }
+constexpr std::uint64_t MiB(std::uint64_t n) { return n * 1024 * 1024; }
+
+// "16 MiB", "64 KiB" or "1000 bytes": a bound as a message names it.
+AnsiString BoundText(std::uint64_t nBytes);
+
+// The refusal of a file larger than the bound of its kind, naming the file and the bound. nSize is
+// the file's size when it was known before reading (a regular file), else 0 (a device, a pipe).
+class EFileTooLarge : public EReadError
+{
+public:
+    EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKnown, std::uint64_t nMax);
+    std::uint64_t nSize;
+    std::uint64_t nMaxBytes;
+};
+
+// The whole file, read only while it stays within nMaxBytes: a larger file raises EFileTooLarge
+// before it is loaded (a regular file) or as soon as its bytes pass the bound (a device).
+// Failures to open raise EFOpenError, to read EReadError, each naming the file and the reason.
+// eName says what may stand at the name (TNameOf): a name the program forms itself must lead to a
+// regular file (a symbolic link to one is read through); anything else (a device, a pipe, a
+// socket, a folder) raises EFOpenError naming the file. A user's name is taken as given, a folder
+// excepted. The open never waits for a writer of a pipe.
+std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
 
 // Writes the bytes to a new file beside the file to replace and renames it over that file only once
 // it is complete and flushed, so that a failed write leaves the old file as it was. An existing

@@ -67,7 +67,8 @@ BOOL GetFileVersionInfo(const char* pszFileName, DWORD /*dwHandle*/, DWORD dwLen
     std::string sFile;
     try
     {
-        sFile = VclFileIo::ReadWholeFile(pszFileName);
+        // An executable (a debug build too) of the program's own.
+        sFile = VclFileIo::ReadWholeFile(pszFileName, VclFileIo::MiB(512), VclFileIo::TNameOf::Program);
     }
     catch (const std::exception&)
     {

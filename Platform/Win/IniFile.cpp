@@ -21,6 +21,10 @@
 
 namespace
 {
+// The most an INI file may hold (the settings, a module profile): far beyond any of ours, short of
+// filling the memory; a larger one reads as unreadable.
+constexpr std::uint64_t nMaxIniBytes = VclFileIo::MiB(4);
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -56,8 +60,8 @@ class TIniText
 {
 public:
     // A missing or unreadable file reads as empty, as on the original platform. pbFailed tells a
-    // file that exists but could not be read, which a write must not replace.
-    static TIniText Load(const char* sFileName, bool* pbFailed = nullptr)
+    // file that exists but could not be read, which a write must not replace; psFehler then says why.
+    static TIniText Load(const char* sFileName, bool* pbFailed = nullptr, AnsiString* psFehler = nullptr)
     {
         TIniText ini;
         if (pbFailed)
@@ -67,13 +71,16 @@ public:
         std::string sData;
         try
         {
-            sData = VclFileIo::ReadWholeFile(AnsiString(sFileName));
+            sData = VclFileIo::ReadWholeFile(AnsiString(sFileName), nMaxIniBytes, VclFileIo::TNameOf::Program);
         }
-        catch (const Exception&)
+        catch (const Exception& e)
         {
             struct stat st{};
+            const bool bFailed = ::stat(NativePath(AnsiString(sFileName)).c_str(), &st) == 0 || errno != ENOENT;
             if (pbFailed)
-                *pbFailed = ::stat(NativePath(AnsiString(sFileName)).c_str(), &st) == 0 || errno != ENOENT;
+                *pbFailed = bFailed;
+            if (psFehler && bFailed)
+                *psFehler = e.Message;
             return ini;
         }
         std::size_t nPos = 0;
@@ -577,6 +584,15 @@ AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProf
     const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
     const TIniLine* pEntry = ini.FindEntry(Trim(aSection.Get()), Trim(aKey.Get()));
     return AnsiString(pEntry ? Unquote(pEntry->sValue) : DefaultText(aDefault.Get()));
+}
+
+AnsiString ProfileFileError(TProfileArg aFileName)
+{
+    const char* sFileName = aFileName.Get();
+    bool bFailed = false;
+    AnsiString sFehler;
+    TIniText::Load(sFileName, &bFailed, &sFehler);
+    return sFehler;
 }
 
 UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, TProfileArg aFileName)

@@ -54,6 +54,11 @@ DWORD GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileAr
 AnsiString GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sDefault,
                                    TProfileArg sFileName);
 
+// Why a file that exists cannot be read, naming it (not a regular file, larger than the bound of
+// an INI file, no access); empty when it reads or is missing. The functions here read such a file
+// as empty and never replace it; a program says so to its user with this text.
+AnsiString ProfileFileError(TProfileArg sFileName);
+
 // The value as an integer: blanks, an optional sign and the leading decimal digits count ("12abc"
 // is 12, "-5" is -5 as UINT, "abc" is 0); a missing key or an empty value gives the default.
 UINT GetPrivateProfileInt(TProfileArg sSection, TProfileArg sKey, int nDefault, TProfileArg sFileName);

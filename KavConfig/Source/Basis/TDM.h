@@ -5,10 +5,18 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "VclFileIo.h"
+
+#include <cstdint>
 
 class TStringList;
 
 namespace KavConfig {
+
+// The most a file of the program's project data (a project file, a blob file, an auto-save copy)
+// and a character-set file may hold: far beyond any panel's, short of filling the memory.
+constexpr std::uint64_t nMaxProjektDatei = VclFileIo::MiB(64);
+constexpr std::uint64_t nMaxZeichensatzDatei = VclFileIo::MiB(16);
 
 class TDM
 {

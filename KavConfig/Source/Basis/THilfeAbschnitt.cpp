@@ -33,7 +33,7 @@ std::vector<AnsiString> Zeilen(const AnsiString& sText)
 AnsiString DateiText(const AnsiString& sDatei)
 {
     TMemoryStream Stream;
-    Stream.LoadFromFile(sDatei);
+    Stream.LoadFromFile(sDatei, VclFileIo::MiB(16), VclFileIo::TNameOf::Program);   // a help file of the program's folder
     return AnsiString(static_cast<const char*>(Stream.Memory()), static_cast<int>(Stream.Size()));
 }
 

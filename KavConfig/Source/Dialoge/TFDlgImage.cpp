@@ -16,6 +16,9 @@ namespace KavConfig {
 
 namespace {
 
+// The most a picture file may hold: far beyond any display's picture.
+constexpr std::uint64_t nMaxBildDatei = VclFileIo::MiB(16);
+
 constexpr const char* pszFilter = "Bitmap (*.bmp)|*.bmp";
 // Plain messages carry the program's name as caption.
 constexpr const char* pszProgramm = "KavConfig";
@@ -167,7 +170,7 @@ bool TFDlgImage::OpenPictureDialogCanClose(const AnsiString& sDatei)
     try
     {
         TMemoryStream s;
-        s.LoadFromFile(sDatei);
+        s.LoadFromFile(sDatei, nMaxBildDatei, VclFileIo::TNameOf::User);
         Bild = TMonoBild::Lesen(Bytes(s));
     }
     catch (const Exception& e)
@@ -214,7 +217,7 @@ void TFDlgImage::ButtonAddClick()
     try
     {
         TMemoryStream s;
-        s.LoadFromFile(sDatei);
+        s.LoadFromFile(sDatei, nMaxBildDatei, VclFileIo::TNameOf::User);
         Bild = TMonoBild::Lesen(Bytes(s));
     }
     catch (const Exception& e)

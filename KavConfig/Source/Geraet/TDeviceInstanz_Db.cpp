@@ -289,7 +289,7 @@ void TDeviceInstanz::LoadCharSetData(TMemoryStream* pBlob, TMemoryStream* pZeich
         try
         {
             TMemoryStream Datei;
-            Datei.LoadFromFile(sStandard);
+            Datei.LoadFromFile(sStandard, nMaxZeichensatzDatei, VclFileIo::TNameOf::Program);
             TStringList Texte;
             DM().LoadZeichentabellenTexte(&Texte);
             MZeichenMap mapPruefung;
@@ -406,7 +406,7 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
             MessageBox(hMain, "Abbruch: Projektdaten nicht gefunden.\n\n" + ShownPath(sDatei), AnsiString("Fehler"), MB_OK | MB_ICONERROR);
             return false;
         }
-        m_pBlob->LoadFromFile(sDatei);
+        m_pBlob->LoadFromFile(sDatei, nMaxProjektDatei, VclFileIo::TNameOf::Program);
     }
     if (IniBool(DM().GetIniFileName(), "Debug", "WriteReadBlob"))
     {
@@ -464,7 +464,7 @@ bool TDeviceInstanz::AutoSaveStattBlob(HWND hMain, const AnsiString& sOffen)
     TMemoryStream Kopie;
     try
     {
-        Kopie.LoadFromFile(m_sAutoSaveFile);
+        Kopie.LoadFromFile(m_sAutoSaveFile, nMaxProjektDatei, VclFileIo::TNameOf::Program);
     }
     catch (const Exception& e)
     {

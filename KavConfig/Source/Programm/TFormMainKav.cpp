@@ -375,7 +375,8 @@ void TFormMainKav::RunQueue()
         m_mapApplication8263.clear();
         try
         {
-            p->fnArbeit(bSendReturn, nResult);
+            if (ModulProfilLesbar())
+                p->fnArbeit(bSendReturn, nResult);
         }
         catch (const std::exception& e)
         {
@@ -394,6 +395,22 @@ void TFormMainKav::RunQueue()
         Fertig(p);
     }
     m_bHandlerLaeuft = false;
+}
+
+// A module profile that exists but does not read would give every setting of the request its
+// default and keep none of its writes: the request is refused (answered 0), the box names the file.
+bool TFormMainKav::ModulProfilLesbar()
+{
+    LOGFKT("TFormMain::ModulProfilLesbar");
+    EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi();
+    if (!pCdi)
+        return true;
+    const AnsiString sFehler = ProfileFileError(pCdi->GetProfileFileName());
+    if (sFehler.IsEmpty())
+        return true;
+    MessageBox(m_hWnd, "Das Modulprofil kann nicht gelesen werden; der Auftrag wird abgewiesen.\n" + sFehler,
+               "Modulprofil", MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 AnsiString TFormMainKav::ZeitStempel(int nJahr, int nMonat, int nTag, int nStunde, int nMinute, int nSekunde,
@@ -1447,6 +1464,12 @@ void TFormMainKav::GetRegData()
 {
     LOGFKT("TFormMain::GetRegData");
     TDMKav& D = m_DM;
+    // A settings file that exists but cannot be read gives every setting its default and is never
+    // replaced: the user hears why.
+    if (const AnsiString sFehler = ProfileFileError(D.sIniFileName); !sFehler.IsEmpty())
+        MessageBox(m_hWnd, Ansi("Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben, und "
+                                "nichts wird in die Datei gespeichert.\n") + sFehler,
+                   "Einstellungen", MB_OK | MB_ICONWARNING);
     Top = D.ReadNumber("Window", "MainTop", 0);
     Left = D.ReadNumber("Window", "MainLeft", 0);
     Height = D.ReadNumber("Window", "MainHeight", 480);

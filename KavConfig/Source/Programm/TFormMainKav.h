@@ -426,6 +426,8 @@ private:
     void Uebergabe(bool& bSendReturn, int& nResult, std::function<void(bool&, int&)> fnArbeit);
     // GUI side: runs the queued requests one after the other, unless a handler is running.
     void RunQueue();
+    // False (after a box naming the file and why) when the module profile exists but does not read.
+    bool ModulProfilLesbar();
     void Fertig(const std::shared_ptr<TAuftrag>& pAuftrag);
     void StartLog();
     // The device's parameter record "DeviceId"; the box with sCaption when it has none.

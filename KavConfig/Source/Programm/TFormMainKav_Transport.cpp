@@ -297,7 +297,8 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
                 bEntpackt = false;   // the user's own file: it stays
             }
             TMemoryStream Stream;
-            Stream.LoadFromFile(sDatei);
+            Stream.LoadFromFile(sDatei, nMaxProjektDatei,
+                                bEntpackt ? VclFileIo::TNameOf::Program : VclFileIo::TNameOf::User);
             if (!Meter.Position(2))
                 return Fehler();
             // The refusal of a damaged file names it as the file system knows it.
@@ -483,7 +484,7 @@ TImportErgebnis::Enum TFormMainKav::DateiImportieren(const AnsiString& sDatei, b
     // The whole file is read first: a damaged one changes nothing of the device.
     try
     {
-        Stream.LoadFromFile(sDatei);
+        Stream.LoadFromFile(sDatei, nMaxProjektDatei, VclFileIo::TNameOf::User);
         if (const AnsiString sRest = AktDevInst->RestNachLetzterSektion(Stream); !sRest.IsEmpty())
             throw Exception(sRest);
         TMemoryStream Pruefung;

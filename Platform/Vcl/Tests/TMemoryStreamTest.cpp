@@ -121,13 +121,13 @@ TEST(TMemoryStreamTest, FilesHoldTheBytesUnchanged)
 
     TMemoryStream loaded;
     loaded.WriteBuffer("old", 3);
-    loaded.LoadFromFile(dir / "daten.bin");
+    loaded.LoadFromFile(dir / "daten.bin", VclFileIo::MiB(1), VclFileIo::TNameOf::User);
     EXPECT_EQ(Content(loaded), sBytes);
     EXPECT_EQ(loaded.Position(), 0);
 
     try
     {
-        loaded.LoadFromFile(dir / "fehlt.bin");
+        loaded.LoadFromFile(dir / "fehlt.bin", VclFileIo::MiB(1), VclFileIo::TNameOf::User);
         ADD_FAILURE() << "no error";
     }
     catch (const EFOpenError& e)

@@ -179,13 +179,13 @@ TEST(TStringListTest, FilesAreWrittenWithCrLfAndReadWithLf)
     EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "liste.txt"), "a\r\nZur\xFC" "ck\r\n\r\n");
 
     TempDir::WriteBytes(dir.Path() / "lf.txt", "eins\nzwei\r\ndrei");
-    list.LoadFromFile(dir / "lf.txt");
+    list.LoadFromFile(dir / "lf.txt", VclFileIo::MiB(1), VclFileIo::TNameOf::User);
     EXPECT_EQ(Items(list), (std::vector<std::string>{"eins", "zwei", "drei"}));
 
     // A missing file names itself and leaves the list as it was.
     try
     {
-        list.LoadFromFile(dir / "fehlt.txt");
+        list.LoadFromFile(dir / "fehlt.txt", VclFileIo::MiB(1), VclFileIo::TNameOf::User);
         ADD_FAILURE() << "no error";
     }
     catch (const EFOpenError& e)
@@ -194,7 +194,7 @@ TEST(TStringListTest, FilesAreWrittenWithCrLfAndReadWithLf)
     }
     EXPECT_EQ(list.Count(), 3);
     EXPECT_THROW(list.SaveToFile(dir / "kein/ordner.txt", VclFileIo::TNameOf::User), EFCreateError);
-    EXPECT_THROW(list.LoadFromFile(dir / ""), EFOpenError); // a folder
+    EXPECT_THROW(list.LoadFromFile(dir / "", VclFileIo::MiB(1), VclFileIo::TNameOf::User), EFOpenError); // a folder
 }
 
 TEST(TStringListTest, SaveReplacesTheOldFileKeepingItsModeAndLeavesNoTemporaryFile)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <ostream>
 
 #include <fcntl.h>
@@ -134,5 +137,91 @@ const RecOeffnenFall aOeffnenFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Namen, TOpenOwnFileTest, ::testing::ValuesIn(aOeffnenFaelle),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+// A whole-file read's bound and what may stand at the name: each case at the name "Modul.hex" with a
+// bound of 1 KiB, read as a name of the program's own and as a user's. A read that has not ended
+// after 5 s fails the test (a pipe's open waiting for a writer) and is released by a writer.
+struct RecLesenFall
+{
+    const char* pszName;
+    std::function<void(const std::filesystem::path&)> fnAnlegen;
+    const char* pszProgramm;   // the error with TNameOf::Program ("" none: the file is read)
+    const char* pszBenutzer;   // the error with TNameOf::User
+    std::size_t nGelesen;      // bytes read when there is no error
+};
+
+void PrintTo(const RecLesenFall& f, std::ostream* pOut) { *pOut << f.pszName; }
+
+class TReadWholeFileTest : public ::testing::TestWithParam<RecLesenFall>
+{
+};
+
+const char* const pszZuGross = "Cannot read file \"%s\". It holds more than 1 KiB, the most this file may hold";
+const char* const pszKeineDatei = "Cannot open file \"%s\". It is not a regular file";
+
+TEST_P(TReadWholeFileTest, ReadsOnlyWithinTheBoundAndOnlyWhatTheNameMayLeadTo)
+{
+    const RecLesenFall& f = GetParam();
+    TempDir dir;
+    f.fnAnlegen(dir.Path() / "Modul.hex");
+    const AnsiString sName = dir / "Modul.hex";
+    for (const TNameOf::TEnum eName : {TNameOf::Program, TNameOf::User})
+    {
+        SCOPED_TRACE(eName == TNameOf::Program ? "Program" : "User");
+        const char* pszFehler = eName == TNameOf::Program ? f.pszProgramm : f.pszBenutzer;
+        auto Lesen = std::async(std::launch::async, [&] {
+            try
+            {
+                return std::string("read ") + std::to_string(VclFileIo::ReadWholeFile(sName, VclFileIo::KiB(1), eName).size());
+            }
+            catch (const Exception& e)
+            {
+                return std::string(e.Message.c_str());
+            }
+        });
+        if (Lesen.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the read waits";
+            VclFileIo::TFd(::open(sName.c_str(), O_WRONLY | O_NONBLOCK));   // a writer that ends at once
+        }
+        AnsiString sErwartet;
+        if (*pszFehler)
+            sErwartet.printf(pszFehler, sName.c_str());
+        else
+            sErwartet = AnsiString(("read " + std::to_string(f.nGelesen)).c_str());
+        EXPECT_EQ(AnsiString(Lesen.get().c_str()), sErwartet);
+    }
+}
+
+const RecLesenFall aLesenFaelle[] = {
+    {"AtTheBound", [](const auto& n) { TempDir::WriteBytes(n, std::string(1024, 'x')); }, "", "", 1024},
+    {"LinkToAFileAtTheBound",
+     [](const auto& n) {
+         TempDir::WriteBytes(n.parent_path() / "ziel.bin", std::string(1024, 'x'));
+         std::filesystem::create_symlink(n.parent_path() / "ziel.bin", n);
+     },
+     "", "", 1024},
+    {"OneBytePastTheBound", [](const auto& n) { TempDir::WriteBytes(n, std::string(1025, 'x')); }, pszZuGross,
+     pszZuGross, 0},
+    {"HugeSparseFile",
+     [](const auto& n) {
+         TempDir::WriteBytes(n, "");
+         std::filesystem::resize_file(n, std::uintmax_t(1) << 40);
+     },
+     pszZuGross, pszZuGross, 0},
+    {"LinkToDevZero", [](const auto& n) { std::filesystem::create_symlink("/dev/zero", n); }, pszKeineDatei,
+     pszZuGross, 0},
+    {"FifoWithoutWriter", [](const auto& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); }, pszKeineDatei, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Namen, TReadWholeFileTest, ::testing::ValuesIn(aLesenFaelle),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST(BoundTextTest, NamesTheBoundInItsLargestWholeUnit)
+{
+    EXPECT_EQ(VclFileIo::BoundText(VclFileIo::MiB(16)), "16 MiB");
+    EXPECT_EQ(VclFileIo::BoundText(VclFileIo::KiB(1536)), "1536 KiB");
+    EXPECT_EQ(VclFileIo::BoundText(1000), "1000 bytes");
+}
 
 } // namespace

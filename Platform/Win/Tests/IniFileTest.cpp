@@ -1,13 +1,16 @@
 #include "AnsiString.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "TPipeWaechter.h"
 #include "VclFileIo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -189,7 +192,7 @@ TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringFo
 {
     const AnsiString sFile = SystemPath((m_dir / "Neu.ini").string());
     ASSERT_TRUE(WritePrivateProfileString(AnsiString("Ets"), AnsiString("Level"), AnsiString("3"), sFile));
-    EXPECT_EQ(VclFileIo::ReadWholeFile(sFile), "[Ets]\r\nLevel=3\r\n");
+    EXPECT_EQ(VclFileIo::ReadWholeFile(sFile, VclFileIo::MiB(1), VclFileIo::TNameOf::Program), "[Ets]\r\nLevel=3\r\n");
     EXPECT_EQ(GetPrivateProfileInt(AnsiString("ETS"), AnsiString("level"), 0, sFile), 3u);
     // Deleting in a file that does not exist is no failure and creates nothing.
     const std::string sOther = (m_dir / "Other.ini").string();
@@ -209,6 +212,67 @@ TEST_F(TIniFileTest, AWriteReplacesALinkAtTheNameAndLeavesTheFileItNamed)
     EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, sLink.c_str()), 20u);
     EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, m_sFile.c_str()), 10u);
 }
+
+// What may stand at an INI file's name and read as no INI file: the error that names it (%s: the
+// file), and how to tell afterwards that it was left as it was.
+struct TFremdeIniFall
+{
+    const char* sName;
+    std::function<void(const std::string&)> fnAnlegen;
+    const char* sFehler;
+    std::function<bool(const std::string&)> fnUnveraendert;
+};
+
+void PrintTo(const TFremdeIniFall& f, std::ostream* pOut) { *pOut << f.sName; }
+
+class TIniFremdeDateiTest : public TIniFileTest, public ::testing::WithParamInterface<TFremdeIniFall>
+{
+};
+
+// Mended: a link to /dev/zero at the settings' name made every read grow until the memory ran out;
+// a pipe there held it for ever. Now such a file reads as empty at once, is never replaced, and the
+// error names it.
+TEST_P(TIniFremdeDateiTest, ReadsAsEmptyAtOnceIsNeverReplacedAndIsNamed)
+{
+    const TFremdeIniFall& f = GetParam();
+    const std::string sFile = (m_dir / "Fremd.ini").string();
+    f.fnAnlegen(sFile);
+    std::string sWert;
+    BOOL bGeschrieben = TRUE;
+    {
+        const TPipeWaechter Waechter(sFile);
+        sWert = GetPrivateProfileString("Window", "MainTop", "vorgabe", sFile.c_str()).str();
+        bGeschrieben = WritePrivateProfileString("Window", "MainTop", "20", sFile.c_str());
+        EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
+    }
+    EXPECT_EQ(sWert, "vorgabe");
+    EXPECT_FALSE(bGeschrieben);
+    EXPECT_TRUE(f.fnUnveraendert(sFile));
+    char acFehler[512];
+    std::snprintf(acFehler, sizeof acFehler, f.sFehler, sFile.c_str());
+    EXPECT_EQ(ProfileFileError(sFile.c_str()).str(), acFehler);
+    EXPECT_EQ(ProfileFileError(m_sFile.c_str()).str(), "") << "a file that reads";
+    EXPECT_EQ(ProfileFileError((m_dir / "Fehlt.ini").string().c_str()).str(), "") << "a missing file";
+}
+
+const TFremdeIniFall FREMDE_INI_FAELLE[] = {
+    {"LinkToDevZero", [](const std::string& n) { std::filesystem::create_symlink("/dev/zero", n); },
+     "Cannot open file \"%s\". It is not a regular file",
+     [](const std::string& n) { return std::filesystem::read_symlink(n) == "/dev/zero"; }},
+    {"Fifo", [](const std::string& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); },
+     "Cannot open file \"%s\". It is not a regular file",
+     [](const std::string& n) { return std::filesystem::is_fifo(n); }},
+    {"PastTheBound",
+     [](const std::string& n) {
+         std::ofstream(n, std::ios::binary) << "[Window]\r\nMainTop=10\r\n";
+         std::filesystem::resize_file(n, std::uintmax_t(4) * 1024 * 1024 + 1);
+     },
+     "Cannot read file \"%s\". It holds more than 4 MiB, the most this file may hold",
+     [](const std::string& n) { return std::filesystem::file_size(n) == std::uintmax_t(4) * 1024 * 1024 + 1; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Namen, TIniFremdeDateiTest, ::testing::ValuesIn(FREMDE_INI_FAELLE),
+                         [](const auto& info) { return std::string(info.param.sName); });
 
 TEST_F(TIniFileTest, WritesThatWouldBreakTheLinesAreRefusedAndLeaveTheFile)
 {

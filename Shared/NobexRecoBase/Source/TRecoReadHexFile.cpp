@@ -2,12 +2,9 @@
 
 #include "DetailMessageBox.h"
 #include "E_ErrorStr.h"
-#include "Paths.h"
 #include "RecoTexte.h"
 #include "SysUtils.h"
 #include "TCdiHexData.h"
-
-#include <filesystem>
 
 namespace NobexRecoBase {
 
@@ -37,21 +34,28 @@ bool TRecoReadHexFile::ReadHexFile(TMemoryStream* pDest, TStringList*& /*pListe*
             DateiMelden(GetRecoText(24258) + "\n\n" + sPath, __LINE__);
             return false;
         }
-        // Refused before it is loaded: the whole file goes into memory, and its lines have no limit.
-        std::error_code ec;
-        const std::uintmax_t nGroesse = std::filesystem::file_size(NativePath(sPath), ec);
-        if (!ec && nGroesse > nMaxDateiGroesse)
+        // The read-out file is the user's (taken as given); the whole file goes into memory, and
+        // its lines have no limit, so a larger one is refused before it is loaded.
+        TMemoryStream Datei;
+        try
+        {
+            Datei.LoadFromFile(sPath, nMaxDateiGroesse, VclFileIo::TNameOf::User);
+        }
+        catch (const VclFileIo::EFileTooLarge& e)
         {
             AnsiString s;
-            s.printf(Ansi("Die Datei ist zu groß für ein ausgelesenes Geräte-Image (%llu Bytes, höchstens %llu "
-                          "Bytes).\n\n")
-                         .c_str(),
-                     static_cast<unsigned long long>(nGroesse), static_cast<unsigned long long>(nMaxDateiGroesse));
+            if (e.nSize > 0)
+                s.printf(Ansi("Die Datei ist zu groß für ein ausgelesenes Geräte-Image (%llu Bytes, höchstens %llu "
+                              "Bytes).\n\n")
+                             .c_str(),
+                         static_cast<unsigned long long>(e.nSize), static_cast<unsigned long long>(e.nMaxBytes));
+            else
+                s.printf(Ansi("Die Datei ist zu groß für ein ausgelesenes Geräte-Image (höchstens %llu Bytes).\n\n")
+                             .c_str(),
+                         static_cast<unsigned long long>(e.nMaxBytes));
             DateiMelden(s + sPath, __LINE__);
             return false;
         }
-        TMemoryStream Datei;
-        Datei.LoadFromFile(sPath);
         TCdiHexData Bild(dwStart, dwEnd, dwOffset, 0xFF, 0);
         if (!Bild.Read(&Datei, sBlock))
             return false;

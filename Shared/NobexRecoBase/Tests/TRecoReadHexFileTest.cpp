@@ -144,6 +144,23 @@ TEST_F(RecoReadHexFile, RefusesAnOversizedFile)
                               sGross);
 }
 
+// The read-out file is the user's: a link to a device is taken as given, and read only up to the
+// bound (mended: a link to /dev/zero made the read-out grow until the memory ran out).
+TEST_F(RecoReadHexFile, ReadsALinkToADeviceOnlyUpToTheBound)
+{
+    const std::string sNull = (Ordner / "null.x19").string();
+    std::filesystem::create_symlink("/dev/zero", sNull);
+    TMemoryStream s;
+    Dialogs->Expect(IDOK, "Error", Ansi("zu groß"));
+    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, sNull.c_str(), "UserSoftwareUPC", 0x6000, 0x871D, 0));
+    EXPECT_EQ(s.Size(), 0);
+    const auto v = Boxen(Dialogs);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].sText,
+              Ansi("Die Datei ist zu groß für ein ausgelesenes Geräte-Image (höchstens 16777216 Bytes).\n\n").str() +
+                  sNull);
+}
+
 TEST(RecoTexte, TheSharedTable)
 {
     EXPECT_EQ(GetRecoText(24224).str().back(), ' ');
