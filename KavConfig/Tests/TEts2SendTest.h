@@ -35,6 +35,13 @@ protected:
         Ets2::AddPanelProdukt(Db);
     }
     std::filesystem::path Datenbank() const { return Ordner.Pfad() / "ets2.db"; }
+    // Project "Haus" with line 1.1 and the panel "Panel A" at 1.1.5; its device id.
+    std::int32_t PanelA()
+    {
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        return Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
+                               Ets2::ncPanelProduktId, "Panel A", "");
+    }
 
     // kav-ets2 with the project and work folder, the program on this folder; its whole output. With
     // the user script sSkript the program shows its windows offscreen (the script acts on the project

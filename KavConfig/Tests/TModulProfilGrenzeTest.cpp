@@ -39,12 +39,7 @@ TEST_P(TModulProfilGrenzeTest, ARequestIsRefusedAtOnceNamingTheProfile)
     const fs::path Datei = Ordner.Pfad() / "ets2" / "317_ID.ini";
     fs::remove(Datei);
     GetParam().fnAnlegen(Datei);
-    std::int32_t nA = 0;
-    {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        nA = Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
-                             Ets2::ncPanelProduktId, "Panel A", "");
-    }
+    const std::int32_t nA = PanelA();
     // A short guard: today's read of such a file never ends within it.
     const std::unique_ptr<TTestProcess> p = Starte({"send", "create", std::to_string(nA)}, "s");
     const std::string sOut = p->WaitForLine("", 30000);

@@ -41,12 +41,7 @@ TEST_P(TStandardZeichensatzTest, ADamagedDefaultFontIsNamedAndNotStored)
 {
     const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
     Schreibe(Datei, GetParam().sText);
-    std::int32_t nA = 0;
-    {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        nA = Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
-                             Ets2::ncPanelProduktId, "Panel A", "");
-    }
+    const std::int32_t nA = PanelA();
     const RecLauf c = Ets2({"send", "create", std::to_string(nA)});
     EXPECT_EQ(c.sOut, "result 1\n") << c.sErr;
     EXPECT_NE(c.sErr.find("detail box (error) \"Zeichensatz laden\":"), std::string::npos) << c.sErr;
@@ -87,12 +82,7 @@ TEST_P(TStandardZeichensatzGrenzeTest, AFontNameLeadingToNoBoundedFileIsNamedAtO
     const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
     fs::remove(Datei);
     GetParam().fnAnlegen(Datei);
-    std::int32_t nA = 0;
-    {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        nA = Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
-                             Ets2::ncPanelProduktId, "Panel A", "");
-    }
+    const std::int32_t nA = PanelA();
     // A short guard: today's read of such a file never ends within it.
     const std::unique_ptr<TTestProcess> p = Starte({"send", "create", std::to_string(nA)}, "s");
     const std::string sOut = p->WaitForLine("", 30000);

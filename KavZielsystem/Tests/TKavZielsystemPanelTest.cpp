@@ -1173,10 +1173,11 @@ public:
         std::filesystem::remove(m_Pfad);
         f.fnAnlegen(m_Pfad);
     }
-    std::string Grund(const char* pszGrund) const
+    // The reason, naming the file as the program names it (sName: its system path).
+    static std::string Grund(const char* pszGrund, const std::string& sName)
     {
         char ac[512];
-        std::snprintf(ac, sizeof ac, pszGrund, m_Pfad.c_str());
+        std::snprintf(ac, sizeof ac, pszGrund, sName.c_str());
         return ac;
     }
     bool Gewartet() const { return m_Waechter.Gewartet(); }
@@ -1202,9 +1203,9 @@ TEST_P(FremdeFirmwareDatei, TheReadOutNamesItAndSendsNothing)
     auto z = Neu();
     EXPECT_FALSE(z->Auslesen());
     EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
+    const std::string sName = Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24);
     EXPECT_EQ(Dialogs->Shown().back().sDetail.str(),
-              "sHexPfad = \"" + Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24) + "\"\n" +
-                  Fall.Grund(GetParam().pszGrund));
+              "sHexPfad = \"" + sName + "\"\n" + THexDateiFall::Grund(GetParam().pszGrund, sName));
     EXPECT_EQ(Panel().wFirmwareId, 23);
     EXPECT_EQ(Aufrufe("E"), 0u);
 }
@@ -1222,9 +1223,9 @@ TEST_P(FremdeTreiberDatei, TheRebuildNamesIt)
     const std::string sDatei = TSynthFirmware::TreiberDatei(aZweiTreiber[0]);
     const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / sDatei);
     auto z = MitTabelle(aIstZwei);
-    EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + Umgebung.WorkDir() + "\\" +
-                              sDatei + "\"\n" + Fall.Grund(GetParam().pszGrund) +
-                              " | TKavZielsystem::RebuildOldData");
+    const std::string sName = Umgebung.WorkDir() + "\\" + sDatei;
+    EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + sName + "\"\n" +
+                              THexDateiFall::Grund(GetParam().pszGrund, sName) + " | TKavZielsystem::RebuildOldData");
     EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
 }
 

@@ -679,6 +679,14 @@ void KillBoth(TKavEts2& standIn, pid_t nClient)
 }
 
 // send's arguments with the test client and the work folder sFolder below d (made when missing).
+// Project "Haus" with the panel "A" at 1.1.5 (device 1), made by the stand-in's own commands.
+void PanelAAngelegt(const fs::path& d)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+}
+
 std::vector<std::string> SendArgs(const fs::path& d, std::vector<std::string> args, const std::string& sFolder)
 {
     fs::create_directories(d / sFolder);
@@ -1133,9 +1141,7 @@ TEST_P(KavEts2CreateStopTest, LeavesTheDeviceAsItWasBefore)
     const RecCreateStop& c = GetParam();
     TTestFolder folder;
     const fs::path& d = folder.Path();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
-        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_NO_FATAL_FAILURE(PanelAAngelegt(d));
     const RecProgramRun listBefore = RunKavEts2(d, {"list"});
     const std::string sVorher = GeraetGelesen(d / "ets2.db", 1);
 
@@ -1218,9 +1224,7 @@ TEST_P(KavEts2RekoStopTest, LeavesTheDeviceAsItWasBefore)
     const RecRekoStop& c = GetParam();
     TTestFolder folder;
     const fs::path& d = folder.Path();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
-        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_NO_FATAL_FAILURE(PanelAAngelegt(d));
     ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).sOut, "result 1\n");
     WriteFile(d / "1105.x19", "read out\r\n");
     const RecProgramRun listBefore = RunKavEts2(d, {"list"});
@@ -1292,9 +1296,7 @@ TEST(KavEts2Test, AReconstructionAnsweredZeroIsPutBack)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5", "--product", "317", "--name", "A"}})
-        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    ASSERT_NO_FATAL_FAILURE(PanelAAngelegt(d));
     ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).sOut, "result 1\n");
     WriteFile(d / "1105.x19", "read out\r\n");
     const RecProgramRun listBefore = RunKavEts2(d, {"list"});
