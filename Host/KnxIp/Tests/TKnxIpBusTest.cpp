@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -89,11 +92,18 @@ public:
                 return *it;
         return {};
     }
-    // CONNECT_REQUESTs received, answered or not.
-    int Verbinden()
+    // The tool's datagrams of a service received, answered or not.
+    int Anzahl(std::uint16_t wDienst)
     {
         std::lock_guard<std::mutex> l(m_mutex);
-        return m_nVerbinden;
+        return m_anzahl[wDienst];
+    }
+    // Waits (real time, bounded) until the server has received n datagrams of a service and is done
+    // with the last one (in Stumm: the clock moved at it); false when they did not come.
+    bool Erhalten(std::uint16_t wDienst, int n)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        return m_erhalten.wait_for(l, std::chrono::seconds(5), [&] { return m_anzahl[wDienst] >= n; });
     }
     void ProgMode(bool b)
     {
@@ -150,8 +160,9 @@ private:
             const Bytes& v = *o;
             std::lock_guard<std::mutex> l(m_mutex);
             const std::uint16_t wDienst = static_cast<std::uint16_t>(v[2] << 8 | v[3]);
-            if (wDienst == 0x0205)
-                ++m_nVerbinden;
+            // The waiter wakes only after this datagram is handled: the mutex is held until then.
+            ++m_anzahl[wDienst];
+            m_erhalten.notify_all();
             if (wDienst == 0x0420 && m_eModus == Normal && m_nBisModus > 0 && --m_nBisModus == 0)
                 m_eModus = m_eModusDanach;
             if (m_eModus == Stumm)
@@ -189,11 +200,12 @@ private:
     TTestClock& m_clock;
     TTestPeer m_peer;
     std::mutex m_mutex;
+    std::condition_variable m_erhalten;
     PanelSim::RecPanelZustand m_z = PanelSim::RecPanelZustand::Neu(0x3D);
     PanelSim::TPanelGeraet m_geraet{m_z};
     TModus m_eModus = Normal, m_eModusDanach = Normal;
     int m_nBisModus = 0;
-    int m_nVerbinden = 0;
+    std::map<std::uint16_t, int> m_anzahl;
     std::uint8_t m_bSeq = 0;
     std::uint8_t m_bPanelSeq = 0;
     std::vector<RecTelegramm> m_einschub;
@@ -312,6 +324,7 @@ TEST_F(KnxIpBus, LineLostInTheMiddleOfAWriteFailsAndTheNextCallsWorkWhenItIsBack
         ASSERT_EQ(bus.SetAddress(1, wPanel), 0);
         ASSERT_EQ(bus.StartComm(), 0);
         const Bytes alt = Koppler(0x150, 36);
+        const int nTrennenVorher = server.Anzahl(0x0209);
         server.Modus(f.eModus, 2);   // the second write telegram is not answered
         EXPECT_EQ(Write(0x150, Folge(36, 0x80)), 0x1201);
         ASSERT_FALSE(log.empty());
@@ -326,8 +339,13 @@ TEST_F(KnxIpBus, LineLostInTheMiddleOfAWriteFailsAndTheNextCallsWorkWhenItIsBack
             // While nobody answers: every call as without bus interface, said once; after one
             // attempt to open anew the calls fail at once, without a CONNECT_REQUEST, for the
             // hold-off, also when the server is back meanwhile.
+            // The tool gave the lost channel back (DISCONNECT_REQUEST), and the silent server has moved
+            // the clock at it before the attempt below takes its deadline: a later move could end that
+            // wait before the CONNECT_REQUEST arrived, and the CONNECT_REQUEST's own move then run the
+            // hold-off out, so that the next call rightly tried again.
+            ASSERT_TRUE(server.Erhalten(0x0209, nTrennenVorher + 1));
             log.clear();
-            const int nVorher = server.Verbinden();
+            const int nVorher = server.Anzahl(0x0205);
             EXPECT_EQ(bus.StartComm(), 0x1201);
             EXPECT_EQ(bus.ExecuteProcedure(0, wPanel, false, Bytes(32), {}), 34);
             std::uint16_t wMaske = 1;
@@ -335,7 +353,7 @@ TEST_F(KnxIpBus, LineLostInTheMiddleOfAWriteFailsAndTheNextCallsWorkWhenItIsBack
             EXPECT_EQ(wMaske, 0);
             server.Modus(TPanelServer::Normal);
             EXPECT_EQ(bus.StartComm(), 0x1201);
-            EXPECT_EQ(server.Verbinden() - nVorher, 1);
+            EXPECT_EQ(server.Anzahl(0x0205) - nVorher, 1);
             EXPECT_EQ(log, std::vector<std::string>{"no KNXnet/IP interface answered at 127.0.0.1:" + std::to_string(server.Port())});
             clock.Advance(RecKnxIpZeiten{}.nSperreMs);
         }
