@@ -45,10 +45,11 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
     {
         rStream->LoadFromFile(sPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
     }
-    catch (...)
+    catch (const Exception& e)
     {
+        // The file layer's reason follows (not a regular file, past its bound, cannot be opened).
         rStream = std::make_unique<TMemoryStream>();
-        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
+        CompilerFehler(sStepText, CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'\n" + e.Message);
     }
 }
 
@@ -68,10 +69,10 @@ void TCompiler::BcuFirmwareEinlesen()
     {
         BcuFirmware->LoadFromFile(sPfad, nMaxHexDatei, VclFileIo::TNameOf::Program);
     }
-    catch (...)
+    catch (const Exception& e)
     {
         BcuFirmware = std::make_unique<TMemoryStream>();
-        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'");
+        CompilerFehler(CompilerText(21037), CompilerText(21006) + "\n\r'" + PfadFuerMeldung(sPfad) + "'\n" + e.Message);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace KavCompilerTest {
 namespace {
 
@@ -311,6 +313,19 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         RecBefund{"BiosDateiFehlt", [](TCompilerFixture& f) { std::filesystem::remove(f.WorkDir() / "bios24.hex"); },
                   fnPanel, "Bios Firmware einlesen-Error", "Fehler: Datei lesen", false},
+        // A pipe at the firmware's name: refused at once, the file layer's reason after the name.
+        RecBefund{"BiosDateiIstEinePipe",
+                  [](TCompilerFixture& f) {
+                      std::filesystem::remove(f.WorkDir() / "bios24.hex");
+                      ASSERT_EQ(::mkfifo((f.WorkDir() / "bios24.hex").c_str(), 0600), 0);
+                  },
+                  fnPanel, "Bios Firmware einlesen-Error", "bios24.hex'\nCannot open file", false},
+        RecBefund{"BcuDateiIstEinePipe",
+                  [](TCompilerFixture& f) {
+                      std::filesystem::remove(f.WorkDir() / "bcu1.s19");
+                      ASSERT_EQ(::mkfifo((f.WorkDir() / "bcu1.s19").c_str(), 0600), 0);
+                  },
+                  fnPanel, "Abzugsalarm einlesen-Error", "bcu1.s19\". It is not a regular file", false},
         // A leading slash is no root: the name stays a name in the work folder, where no such file is.
         RecBefund{"BiosMitFuehrendemSchraegstrich",
                   [](TCompilerFixture& f) { f.SetProfil("UserBiosFirmware", "24", "/etc/passwd"); }, fnPanel,
