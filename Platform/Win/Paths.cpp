@@ -30,7 +30,8 @@ std::string FolderOf(const std::string& sFile)
 
 EPathNotSystemText::EPathNotSystemText(const std::string& sPath_, const std::string& sBad_)
     : Exception(Utf8ToAnsi("Path \"" + sPath_ + "\" holds " + sBad_ + "; it cannot be carried as system text")),
-      sPath(sPath_), sBad(sBad_)
+      sPath(sPath_), sBad(sBad_),
+      m_sText("Path \"" + sPath_ + "\" holds " + sBad_ + "; it cannot be carried as system text")
 {
 }
 

@@ -33,8 +33,14 @@ class EPathNotSystemText : public Exception
 {
 public:
     EPathNotSystemText(const std::string& sPath, const std::string& sBad);
+    // The message in UTF-8 with the path as given (Message, system text, cannot hold the character
+    // it names).
+    const char* what() const noexcept override { return m_sText.c_str(); }
     std::string sPath;
     std::string sBad;
+
+private:
+    std::string m_sText;
 };
 
 // The system text of a path of this machine, such that NativePath gives it back byte for byte.

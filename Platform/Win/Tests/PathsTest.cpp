@@ -82,6 +82,9 @@ TEST(SystemPath, TakesWhatComesBackUnchangedAndRefusesTheRest)
         {
             EXPECT_EQ(e.sPath, c.sPath);
             EXPECT_EQ(e.sBad, c.pBad);
+            // A console message shows the path as given, not with '?' for what system text lacks.
+            EXPECT_EQ(std::string(e.what()),
+                      "Path \"" + c.sPath + "\" holds " + c.pBad + "; it cannot be carried as system text");
         }
     }
 }
