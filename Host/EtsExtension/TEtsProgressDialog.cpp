@@ -15,16 +15,21 @@ TEtsProgressDialog::TEtsProgressDialog(TEts2Cdi* pLink, void* /*pWndSupport*/) :
 
 TEtsProgressDialog::~TEtsProgressDialog()
 {
-    if (m_bEigenerMeter && m_lMeter != 0 && m_pLink)
+    if (m_bEigenerMeter && m_lMeter != 0)
+        SchliesseMeter(m_pLink, m_lMeter);
+}
+
+void TEtsProgressDialog::SchliesseMeter(EtsBridge::TEts2Cdi* pLink, long lMeter) noexcept
+{
+    if (!pLink)
+        return;
+    try
     {
-        try
-        {
-            m_pLink->CoMeterDlgClose(m_lMeter);
-        }
-        catch (const std::exception&)
-        {
-            // The link is gone; so is the meter.
-        }
+        pLink->CoMeterDlgClose(lMeter);
+    }
+    catch (const std::exception&)
+    {
+        // The link is gone; so is the meter.
     }
 }
 

@@ -40,6 +40,10 @@ public:
 
     long GetMeter() const { return m_lMeter; }
 
+    // Closes the meter lMeter of the link. Never throws, so that a destructor may call it: a link
+    // that is gone (ETS2 ended or was killed) took its meters with it.
+    static void SchliesseMeter(EtsBridge::TEts2Cdi* pLink, long lMeter) noexcept;
+
 private:
     bool EnsureMeter();
     void SetLine(int nLine, const AnsiString& sText);

@@ -78,7 +78,7 @@ public:
     {
         m_Log.push_back("MeterCaption " + std::to_string(l) + " " + s.c_str());
     }
-    void MeterClose(long l) override { m_Log.push_back("MeterClose " + std::to_string(l)); }
+    void MeterClose(long l) noexcept override { m_Log.push_back("MeterClose " + std::to_string(l)); }
     bool HatGeraet() override { return m_A.bGeraet; }
     AnsiString GetRecoFileVtr() override { return "R/77.vtr"; }
     AnsiString GetVersionText() override { return "V2.1"; }

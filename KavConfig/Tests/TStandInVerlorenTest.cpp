@@ -1,7 +1,8 @@
 // The engineering-tool stand-in killed (SIGKILL) while the program edits a device: the program, left
 // without its link, ends as on the tool's stop message, the device stays listed as not closed, and the
-// next opening asks whether the auto-save copy shall be restored. Each a process of its own on a
-// temporary folder; every wait is bounded.
+// next opening asks whether the auto-save copy shall be restored. Killed during an import or a copy:
+// the request fails and the program ends the same way. Each a process of its own on a temporary
+// folder; every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +26,7 @@ protected:
     {
         TEts2SendTest::SetUp();
         Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        const auto nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
+        nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
         nId = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "");
     }
     // "kav-ets2 send edit" with the user script, not waited for; its standard error (the program's
@@ -70,6 +71,7 @@ protected:
     }
     std::string NotClosed() { return GetPrivateProfileString("Options", "NotClosed", "", Ordner.Text("KavConfig.ini")).str(); }
 
+    std::int32_t nLinie = 0;
     std::int32_t nId = 0;
 };
 
@@ -89,6 +91,55 @@ TEST_F(TStandInVerlorenTest, KilledDuringAnEditTheProgramEndsAndTheNextOpeningOf
     // The next opening asks for the copy: with no answer queued the scripted run ends naming it.
     const RecLauf r = Ets2({"send", "edit", std::to_string(nId)}, "action ABeenden\n");
     EXPECT_NE(r.sErr.find("nicht ordentlich geschlossen"), std::string::npos) << r.sErr;
+}
+
+// Mended: the stand-in killed while the program imported or copied a device aborted the program
+// ("terminate called after throwing an instance of 'Exception'", what(): "not in order"): the request's
+// meter was closed in a destructor through the lost link, and the link's exception left it. The
+// request fails as any call of a lost link makes it fail, the program ends as on the stop message, and
+// the stand-in's next start puts the device back, so that the request then goes through.
+TEST_F(TStandInVerlorenTest, KilledDuringAnImportOrACopyTheProgramEndsWithoutAnAbort)
+{
+    const std::int32_t nZiel = Ets2::TEts2Datenbank(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing)
+                                   .CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", "");
+    const std::string sId = std::to_string(nId), sZiel = std::to_string(nZiel);
+    for (const std::string& s : {sId, sZiel})
+        ASSERT_EQ(Ets2({"send", "create", s}).sOut, "result 1\n");
+    ASSERT_EQ(Ets2({"send", "export", sId}).nRc, 0);
+    const std::string sDatei = (Ordner.Pfad() / "Pertano" / "AutoSave" / (sId + ".rbg")).string();
+
+    const struct
+    {
+        const char* pszArt;
+        std::vector<std::string> Args;
+    } aFaelle[] = {
+        {"import", {"send", "import", sZiel, "--unpack", sDatei, "--former-id", sId}},
+        {"copy", {"send", "copy", sZiel, sId}},
+    };
+    for (const auto& Fall : aFaelle)
+    {
+        SCOPED_TRACE(Fall.pszArt);
+        std::vector<std::string> Args = {"--verbose"};
+        Args.insert(Args.end(), Fall.Args.begin(), Fall.Args.end());
+        {
+            // Killed once the request's meter is open: the import and the copy run on for a good while
+            // after it, calling the tool at every step.
+            auto pSend = Starte(Args, Fall.pszArt);
+            ASSERT_TRUE(WarteAuf(*pSend, "kav-ets2: meter open 1 ", 60000)) << pSend->Errors();
+            pSend->Kill();
+            EXPECT_GT(pSend->WaitForExit(5000), 0);
+            ASSERT_TRUE(WarteAufProgrammEnde(30000)) << "the orphaned program still runs\n" << pSend->Errors();
+            // The program wrote into the same file: its boxes, and no abort.
+            const std::string sErr = pSend->Errors();
+            EXPECT_EQ(sErr.find("terminate called"), std::string::npos) << sErr;
+            EXPECT_NE(sErr.find("message box (error) "), std::string::npos) << "the failure is shown\n" << sErr;
+        }
+        const RecLauf r = Ets2(Args);
+        EXPECT_EQ(r.sOut, "result 1\n") << r.sErr;
+        EXPECT_NE(r.sErr.find("kav-ets2: device " + sZiel + " was put back as it was before the '" + Fall.pszArt + "'"),
+                  std::string::npos)
+            << r.sErr;
+    }
 }
 
 } // namespace

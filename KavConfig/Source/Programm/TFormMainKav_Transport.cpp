@@ -42,9 +42,11 @@ public:
         m_Link.CoMeterSetCaption(m_lMeter, sCaption);
         m_pDialog->EtsMeterSetText(GetKavText(9030));
     }
+    // Ends the request's meter also when the link is gone: the request's own failure is what the
+    // caller hears of, never an exception from here.
     ~TAnfrageMeter()
     {
-        m_Link.CoMeterDlgClose(m_lMeter);
+        TEtsProgressDialog::SchliesseMeter(&m_Link, m_lMeter);
         m_pDialog.reset();
     }
     TAnfrageMeter(const TAnfrageMeter&) = delete;

@@ -61,10 +61,9 @@ public:
         if (EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi())
             pCdi->CoMeterSetCaption(lMeter, sCaption);
     }
-    void MeterClose(long lMeter) override
+    void MeterClose(long lMeter) noexcept override
     {
-        if (EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi())
-            pCdi->CoMeterDlgClose(lMeter);
+        TEtsProgressDialog::SchliesseMeter(GetEts2Cdi(), lMeter);
     }
 
     bool HatGeraet() override { return m_Form.AktDevInst != nullptr; }

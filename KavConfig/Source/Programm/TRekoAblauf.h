@@ -76,10 +76,11 @@ public:
     virtual void MessageBoxFehler(const AnsiString& sText, const AnsiString& sCaption) = 0;
     virtual void DetailBox(const AnsiString& sText, const AnsiString& sCaption, const AnsiString& sDetail,
                            const AnsiString& sWo) = 0;
-    // ETS2's progress meter.
+    // ETS2's progress meter. MeterClose is called from the meter's destructor, also when the link
+    // is gone: it never throws.
     virtual long MeterOpen(int nArt) = 0;
     virtual void MeterSetCaption(long lMeter, const AnsiString& sCaption) = 0;
-    virtual void MeterClose(long lMeter) = 0;
+    virtual void MeterClose(long lMeter) noexcept = 0;
 
     // The current device; the operations below are called only while HatGeraet() is true.
     virtual bool HatGeraet() = 0;
