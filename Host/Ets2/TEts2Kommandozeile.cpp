@@ -19,6 +19,7 @@
 #include "TEts2ProjektImport.h"
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
+#include "VclFileIo.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -1098,32 +1099,21 @@ private:
 class TAnfrageLaeuft
 {
 public:
-    explicit TAnfrageLaeuft(const std::string& sOrdner)
-        : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit TAnfrageLaeuft(const std::string& sOrdner) : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         struct flock l = Byte(F_RDLCK);
-        if (m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &l) != 0)
+        if (m_fd.Get() >= 0 && ::fcntl(m_fd.Get(), F_OFD_SETLK, &l) != 0)
             Ende();
     }
-    ~TAnfrageLaeuft() { Ende(); }
-    TAnfrageLaeuft(const TAnfrageLaeuft&) = delete;
-    TAnfrageLaeuft& operator=(const TAnfrageLaeuft&) = delete;
-    void Ende()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    void Ende() { m_fd.Reset(-1); }
     // Whether a send's request runs on the program folder sOrdner.
     static bool Laeuft(const std::string& sOrdner)
     {
-        const int fd = ::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        const VclFileIo::TFd fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.Get() < 0)
             return false;
         struct flock l = Byte(F_WRLCK);
-        const bool bLaeuft = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-        ::close(fd);
-        return bLaeuft;
+        return ::fcntl(fd.Get(), F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
     }
 
 private:
@@ -1136,7 +1126,7 @@ private:
         l.l_len = 1;
         return l;
     }
-    int m_fd;
+    VclFileIo::TFd m_fd;
 };
 
 // The program holds its folder (an flock on its lock file, which names the holder) while it runs,
