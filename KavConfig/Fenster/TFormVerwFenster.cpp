@@ -540,6 +540,8 @@ void TFormVerwFenster::BaumNeu()
 
 void TFormVerwFenster::ObenInsModell()
 {
+    if (!m_pDaten)
+        return;   // the window goes
     TTreeView& T = m_pDaten->GetTree();
     const QModelIndex iOben = m_pBaum->indexAt(QPoint(0, 0));
     if (const int nZeile = m_pBaum->visualRect(iOben).height(); iOben.isValid() && nZeile > 0)
