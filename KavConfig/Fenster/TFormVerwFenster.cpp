@@ -366,6 +366,11 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             m_pDaten->TreeCollapsed(p);
         }
     });
+    // The rows the user scrolls to: the model's top item follows the view's first row.
+    connect(m_pBaum->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_bAbgleich)
+            ObenInsModell();
+    });
     connect(m_pListe, &QListWidget::currentRowChanged, this, [this](int nZeile) {
         if (!m_bAbgleich)
             m_pDaten->ListViewChange(nZeile);
@@ -508,14 +513,51 @@ void TFormVerwFenster::BaumNeu()
     for (TTreeNode* p = T.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
         if (const QModelIndex i = m_pBaumModell->IndexVon(p); m_pBaum->isExpanded(i) != p->Expanded())
             m_pBaum->setExpanded(i, p->Expanded());
+    // The model's top item becomes the view's first row when the model moved it (expanding all puts
+    // the selection there, a node made visible scrolls), that is when it is no longer the row the
+    // view reported last. A node the view hides is not scrolled to (that would open its parents).
+    TTreeNode* pOben = T.TopItem();
+    bool bOben = false;
+    if (pOben != nullptr && pOben != m_pOben)
+        if (const QModelIndex i = m_pBaumModell->IndexVon(pOben); i.isValid() && !m_pBaum->visualRect(i).isEmpty())
+        {
+            m_pBaum->scrollTo(i, QAbstractItemView::PositionAtTop);
+            bOben = true;
+        }
     if (TTreeNode* p = T.Selected())
     {
         const QModelIndex i = m_pBaumModell->IndexVon(p);
         m_pBaum->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         m_pBaum->scrollTo(i);
-        AuswahlZeigen();
+        // The selection the model put at the top stays there.
+        if (!bOben || p != pOben)
+            AuswahlZeigen();
     }
+    // Near the end the view cannot bring every node to its top: the model takes the row it shows.
+    ObenInsModell();
     m_bAbgleich = false;
+}
+
+void TFormVerwFenster::ObenInsModell()
+{
+    if (!m_pDaten)
+        return;   // the window goes
+    TTreeView& T = m_pDaten->GetTree();
+    const QModelIndex iOben = m_pBaum->indexAt(QPoint(0, 0));
+    if (const int nZeile = m_pBaum->visualRect(iOben).height(); iOben.isValid() && nZeile > 0)
+        T.nVisibleRows = std::max(1, m_pBaum->viewport()->height() / nZeile);
+    TTreeNode* p = TBaumModell::NodeVon(iOben);
+    if (p == nullptr)
+        return;
+    m_pOben = p;
+    // The view shows it already: the model's change notice is not passed on.
+    if (p != T.TopItem())
+    {
+        const bool bAlt = m_bAbgleich;
+        m_bAbgleich = true;
+        T.SetTopItem(p);
+        m_bAbgleich = bAlt;
+    }
 }
 
 void TFormVerwFenster::AuswahlZeigen()
@@ -993,15 +1035,7 @@ QPoint TFormVerwFenster::BaumPunkt(const QPoint& Pos)
     TTreeNode* pNode = TBaumModell::NodeVon(m_pBaum->indexAt(Pos));
     if (pNode == nullptr)
         return {Pos.x(), -1};
-    // The model's top item follows the view's first row; the view shows it already, so the model's
-    // change notice is not passed on.
-    if (TTreeNode* pOben = TBaumModell::NodeVon(m_pBaum->indexAt(QPoint(0, 0))); pOben != nullptr && pOben != T.TopItem())
-    {
-        const bool bAlt = m_bAbgleich;
-        m_bAbgleich = true;
-        T.SetTopItem(pOben);
-        m_bAbgleich = bAlt;
-    }
+    ObenInsModell();
     const std::vector<TTreeNode*> lstZeilen = T.VisibleNodes();
     const auto itNode = std::find(lstZeilen.begin(), lstZeilen.end(), pNode);
     if (itNode == lstZeilen.end())
@@ -1037,6 +1071,8 @@ bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
     {
         if (pEvent->type() == QEvent::Paint)
             m_pDaten->TreeCustomDraw();
+        else if (pEvent->type() == QEvent::Resize && !m_bAbgleich)
+            ObenInsModell();
         else if (pEvent->type() == QEvent::MouseMove)
         {
             const QPoint p = static_cast<QMouseEvent*>(pEvent)->position().toPoint();

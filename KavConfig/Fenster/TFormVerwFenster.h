@@ -181,6 +181,9 @@ private:
     void BaumNeu();
     // The selected node scrolled into view with a row of room (in the middle when it lacks that).
     void AuswahlZeigen();
+    // The view reports to the tree model: its first row becomes the model's top item, the rows it
+    // shows the model's visible rows.
+    void ObenInsModell();
     void AnsichtNeu();
     // The grid view again from the grid, its column widths as the grid's size settings say.
     void GridNeu();
@@ -249,6 +252,8 @@ private:
     TGridModell* m_pGridModell = nullptr;
     TGridDelegate* m_pDelegate = nullptr;
     bool m_bAbgleich = false;
+    // The tree's first row as the view reported it to the model last (compared, never read).
+    const TTreeNode* m_pOben = nullptr;
 };
 
 } // namespace KavFenster

@@ -218,6 +218,17 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
 }
 
 
+// The address column of the selection's lists is 50 to 80 pixels wide.
+constexpr int nAdressSpalteMin = 50;
+constexpr int nAdressSpalteMax = 80;
+
+void AdressSpalteBegrenzen(QTreeWidget& Liste)
+{
+    const int nBreite = Liste.header()->sectionSize(0);
+    if (const int nSoll = std::clamp(nBreite, nAdressSpalteMin, nAdressSpalteMax); nSoll != nBreite)
+        Liste.header()->resizeSection(0, nSoll);
+}
+
 QTreeWidget* AdressListe(const char* sName, const QString& sHinweis)
 {
     auto* p = new QTreeWidget;
@@ -295,6 +306,7 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         pWidget->setHeaderLabels(Spalten);
         (pWidget == pQuelle ? pQuelleBindung : pZielBindung)->Zeigen();
         pWidget->resizeColumnToContents(0);
+        AdressSpalteBegrenzen(*pWidget);
     };
     const auto Knoepfe = [&] {
         pEin->setEnabled(M.IncludeEnabled());
@@ -316,6 +328,11 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
     const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
     for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
     {
+        // The user drags the address column no narrower or wider either.
+        QObject::connect(pWidget->header(), &QHeaderView::sectionResized, &Dlg, [pWidget](int nSpalte) {
+            if (nSpalte == 0)
+                AdressSpalteBegrenzen(*pWidget);
+        });
         QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&] {
             if (!bFuellen)
                 Knoepfe();
@@ -367,8 +384,8 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
 
 void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
 {
-    // The check and the change dialog have fixed borders (the user cannot resize them) and open in
-    // the middle of the screen. The change
+    // The check, the change and the selection dialog have fixed borders (the user cannot resize
+    // them); the check and the change dialog open in the middle of the screen. The change
     // dialog's least size of 440 x 506 is that of its frame, title bar and border counted, which its
     // fixed client area of 469 x 478 fills.
     Face.RegisterCustomDialog(KavConfig::TFDlgGaCheck::pszDialogName,
@@ -379,7 +396,7 @@ void RegistriereGrpAdrDialoge(WinQt::TQtDialogFace& Face)
         ModellZeichnung<KavConfig::TFDlgGrpAddrChange>(QSize(469, 478), GrpAddrChange, TRand::Fest,
                                                        TLage::Bildschirmmitte));
     Face.RegisterCustomDialog(KavConfig::TDlgSelGrpAddr::pszDialogName,
-                              ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr));
+                              ModellZeichnung<KavConfig::TDlgSelGrpAddr>(QSize(709, 415), SelGrpAddr, TRand::Fest));
 }
 
 } // namespace KavFenster

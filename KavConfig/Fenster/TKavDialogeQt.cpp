@@ -2,6 +2,7 @@
 
 #include "DlgSprache.h"
 #include "TDlgDarstellungZeilen.h"
+#include "TDlgLinkToGrpAdr.h"
 #include "TFDlgImage.h"
 #include "TGrpAdrDialogeQt.h"
 #include "TModellZeichnung.h"
@@ -116,9 +117,14 @@ int JumpToObj(TUserDialogRequest& r, QWidget* pParent)
     return n;
 }
 
-// Both link dialogs: info, the address (with "int/" in front for internal groups) and the name.
+// Both link dialogs: info, the address (with "int/" in front for internal groups) and the name. OK
+// hands both texts to the model's OK handler while the dialog is open: a refused entry keeps it open
+// (the focus where the model puts it); Abbrechen and the close box are the model's Cancel.
 int Verbinden(TUserDialogRequest& r, QWidget* pParent)
 {
+    auto* pM = dynamic_cast<KavConfig::TDlgLinkModell*>(r.pModel);
+    if (pM == nullptr)
+        return r.nDefaultAnswer;
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
     auto* pLayout = new QVBoxLayout(&Dlg);
@@ -146,12 +152,21 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     pGitter->addWidget(new QLabel(ZuQt(r.Field("LabelName"))), 1, 0);
     pGitter->addWidget(pName, 1, 1, 1, nSpalte);
     pLayout->addLayout(pGitter);
-    Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen");
-    (r.Field("FocusControl") == "EditGrpAdr" ? pAdresse : pName)->setFocus();
-    const int n = Ergebnis(Dlg);
+    const auto Fokus = [&] { (r.Field("FocusControl") == "EditGrpAdr" ? pAdresse : pName)->setFocus(); };
+    Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen", [&] {
+        r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
+        r.SetField("EditGrpAdrName", VonQt(pName->text()));
+        if (const int n = pM->PressOk(); n != 0)
+            Dlg.done(n);
+        else
+            Fokus();
+    });
+    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, [pM] { pM->BtnAbbrechenClick(); });
+    Fokus();
+    const int n = Dlg.exec();
     r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
     r.SetField("EditGrpAdrName", VonQt(pName->text()));
-    return n;
+    return n == QDialog::Rejected ? mrCancel : n;
 }
 
 // Six arrangements with their line strips (the picked one's in the request's colour), the quick
@@ -301,8 +316,10 @@ QPixmap PanelBild(const std::optional<KavConfig::TMonoBild>& Bild)
     return Panel;
 }
 
+// The picture list: a fixed border with the system menu and a minimise button.
 int Bilderliste(TUserDialogRequest& r, KavConfig::TFDlgImage& M, QDialog& Dlg)
 {
+    Dlg.setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     auto* pLayout = new QVBoxLayout(&Dlg);
     auto* pOben = new QHBoxLayout;
     auto* pPanel = new QLabel;
@@ -550,7 +567,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
     Face.RegisterCustomDialog("TFDlgImport", Import);
     Face.RegisterCustomDialog(KavConfig::TFDlgImage::pszDialogName,
-                              ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste));
+                              ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste, TRand::Fest));
     RegistriereGrpAdrDialoge(Face);
     Face.RegisterCustomDialog("TDlgSpracheinstellung", Sprache);
     RegistriereGlobalParameterDialoge(Face);

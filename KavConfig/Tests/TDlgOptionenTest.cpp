@@ -231,6 +231,32 @@ TEST_F(TDlgOptionenTest, OkStoresEverythingAndTellsTheMainWindow)
     EXPECT_EQ(Nachrichten.size(), 2u);
 }
 
+// Keys whose text is no number are reported when the dialog reads them; OK stores the choices shown
+// over them, so that the next start reads them.
+TEST_F(TDlgOptionenTest, OkStoresTheChoiceOverAKeyThatHeldNoNumber)
+{
+    SetIni("Options", "AutoSave", "ja");
+    SetIni("Options", "AutoSaveMinuten", "zehn");
+    SetIni("Options", "DlgOptregKarte", "x");
+    for (const char* sKey : {"AutoSave", "AutoSaveMinuten", "DlgOptregKarte"})
+        Dialogs->Expect(IDOK, "Einstellungen", std::string("[Options] ") + sKey + "=");
+    auto p = Dialog();
+    Dialogs.Check();
+    p->bCBAutoSave = false;
+    p->CBAutoSaveClick();
+    p->sEditAutoSave = "20";
+    p->EditAutoSaveChange();
+    p->nPage = TDlgOptionen::pgOptionen;
+    EXPECT_EQ(p->PressOk(), TDlgOptionen::mrNo);
+    EXPECT_EQ(Ini("Options", "AutoSave"), "0");
+    EXPECT_EQ(Ini("Options", "AutoSaveMinuten"), "20");
+    EXPECT_EQ(Ini("Options", "DlgOptregKarte"), "1");
+    auto p2 = Dialog();
+    EXPECT_FALSE(p2->bCBAutoSave);
+    EXPECT_EQ(p2->sEditAutoSave, "20");
+    EXPECT_EQ(p2->nPage, TDlgOptionen::pgOptionen);
+}
+
 TEST_F(TDlgOptionenTest, LinkDownShowsOneBoxOnOpeningAndOneAtOk)
 {
     Dialogs->Expect(IDOK, "TDlgOptionen::GetEtsRegData-Error", "Can't read: CleanModuleIds\nFile: ");

@@ -125,10 +125,15 @@ TEST_F(TFDlgImageTest, AddedPictureIsStoredAsA133By48OneBitFileUnderItsLowerCase
     EXPECT_EQ(Dialogs->Shown().back().sCaption, "Bitte geben Sie einen neuen Namen ein.");
     EXPECT_EQ(Dialogs->Shown().back().Field("LabelText"), "Name schon vorhanden");
 
-    // A name the blob cannot hold is asked again as well.
+    // A name the blob cannot hold is asked again, saying why, and so is such an answer.
     Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei("a<b>.bmp", Bmp(133, 48, 1, true)));
+    Name("c>d");
     Name("ab");
     Dlg.ButtonAddClick();
+    const auto lstGezeigt = Dialogs->Shown();
+    ASSERT_GE(lstGezeigt.size(), 2u);
+    for (std::size_t i = lstGezeigt.size() - 2; i < lstGezeigt.size(); ++i)
+        EXPECT_EQ(lstGezeigt[i].Field("LabelText"), Ansi("Name enthält ein nicht erlaubtes Zeichen (<, > oder Zeilenumbruch)"));
     EXPECT_EQ(Dlg.Arbeitskopie().count("ab"), 1u);
     EXPECT_EQ(Dlg.Arbeitskopie().count("a<b>"), 0u);
 

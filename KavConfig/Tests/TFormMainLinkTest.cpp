@@ -354,6 +354,50 @@ TEST_F(TFormMainLinkTest, RequestsForAnotherDeviceLeaveTheEditedOneCurrent)
     EXPECT_EQ(pMain->MapDevInst.count(nZweites), 0u);
 }
 
+// Mended: the delete request protected the edited device by its system object's id and deleted by
+// the table's key, so that the edited instance went when the two differed.
+TEST_F(TFormMainLinkTest, DeleteRequestForTheEditedEntryKeepsItWhateverItsSystemObjectCarries)
+{
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
+    auto* pSystem = dynamic_cast<NobexUlvoEts::TUlvoEtsDevice*>(pEdit->GetDevice());
+    ASSERT_NE(pSystem, nullptr);
+    pSystem->SetDeviceNr(nDevice + 100);
+    bool bSendReturn = true;
+    int nResult = 1;
+    pMain->OnCdiDeleteDevice(bSendReturn, nResult, nDevice);
+    EXPECT_EQ(nResult, 0);
+    ASSERT_EQ(pMain->MapDevInst.count(nDevice), 1u);
+    EXPECT_EQ(pMain->MapDevInst.at(nDevice).get(), pEdit);
+    EXPECT_EQ(pMain->EditDevInst, pEdit);
+    EXPECT_EQ(pMain->AktDevInst, pEdit);
+}
+
+// [Debug] ShowStartParam is read at every device that is created or set: a change while the program
+// waits counts from the next request on.
+TEST_F(TFormMainLinkTest, StartParameterSettingIsReadAtEveryDevice)
+{
+    const auto Setze = [this](const char* s) {
+        WritePrivateProfileString("Debug", "ShowStartParam", s, Ordner.Text("KavConfig.ini"));
+    };
+    Setze("0");
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    Setze("1");
+    const AnsiString sText = "Start paramerer: " + Einstellungen.sModulName;
+    Dialogs->Expect(IDOK, "KavConfig", sText);
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    EXPECT_EQ(nResult, 1);
+    Dialogs.Check();
+    Dialogs->Expect(IDOK, "KavConfig", sText);
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, 4711);
+    Dialogs.Check();
+    Setze("0");
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, 4711);
+    EXPECT_TRUE(Dialogs->Failures().empty());
+}
+
 TEST_F(TFormMainLinkTest, AnExceptionLeavingAHandlerIsShownAndTheRequestAnsweredZero)
 {
     Starte();

@@ -54,11 +54,20 @@ std::string Zeile(int nHandle, const char* sName, int nTyp, int nParent, std::ma
     return r.GetDatensatzString().str() + "\r\n";
 }
 
-// The panel with a room temperature measurement (position 1) whose internal trim is nAbgleich.
-std::string PanelBlob(int nAbgleich, const char* sVersion = "SX Version: 1. 6 Typ:ULVO/Pertano")
+// The two lines that open the record text as the program writes it.
+std::string KopfZeilen()
+{
+    const NobexBasic::TDatenStruktur r;
+    return r.GetHeaderString().str() + "\r\n" + r.GetKommentarString().str() + "\r\n";
+}
+
+// The panel with a room temperature measurement (position 1) whose internal trim is nAbgleich; its
+// record text opens with the two header lines when sKopf says so.
+std::string PanelBlob(int nAbgleich, const char* sVersion = "SX Version: 1. 6 Typ:ULVO/Pertano",
+                      const std::string& sKopf = "")
 {
     return std::string("<Version>\r\nApplication=0x500F\r\nVersion=") + sVersion + "\r\n</Version>\r\n<DB>\r\n" +
-           "1,Panel,109,0,1,0,1,0,0,1,-1,0,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,,,,,,Ende\r\n"
+           sKopf + "1,Panel,109,0,1,0,1,0,0,1,-1,0,255,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,,,,,,Ende\r\n"
            "3,interne Gruppenadressen,204,0,1,0,50,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,,,,,,Ende\r\n" +
            Zeile(10, "Raumtemperatur", 6336, 1, {{1, 1}, {5, nAbgleich}, {6, 7}}) + "</DB>\r\n<Image>\r\nxyz\r\n</Image>\r\n";
 }
@@ -79,7 +88,7 @@ protected:
         const auto nProjekt2 = pDb->CreateProject("Anderes Haus");
         nAnderesProjekt =
             pDb->CreateDevice(pDb->CreateLine(pDb->CreateArea(nProjekt2, 1, ""), 1, ""), 6, Ets2::ncPanelProduktId, "P", "");
-        SetzeBlob(nB, PanelBlob(9));
+        SetzeBlob(nB, PanelBlob(9, "SX Version: 1. 6 Typ:ULVO/Pertano", KopfZeilen()));
         SetzeBlob(nD, PanelBlob(9));
         SetzeBlob(nE, PanelBlob(9, "SX Version: 1. 4 Typ:ULVO/Pertano"));
         return {"--refuse-blob-write", std::to_string(nD)};
@@ -199,8 +208,11 @@ TEST_F(TGlobalParameterSchreibenTest, WritesTheMarkedFieldIntoTheMatchingRecordA
     auto pDlg = Dialog();
     pDlg->EditDevicesFromList(Auswahl(*pDlg, {nB, nC, nD, nE}));
 
-    // B: only the marked field of the matching record differs, "GlobalParam" is appended.
+    // B: the record lines alone (the two header lines go), only the marked field of the matching
+    // record differs, "GlobalParam" is appended.
     std::string sErwartet = sB;
+    ASSERT_NE(sErwartet.find(KopfZeilen()), std::string::npos);
+    sErwartet.erase(sErwartet.find(KopfZeilen()), KopfZeilen().size());
     const std::string sAlt = Zeile(10, "Raumtemperatur", 6336, 1, {{1, 1}, {5, 9}, {6, 7}});
     sErwartet.replace(sErwartet.find(sAlt), sAlt.size(), Zeile(10, "Raumtemperatur", 6336, 1, {{1, 1}, {5, 5}, {6, 7}}));
     sErwartet += "\r\n<GlobalParam>\r\n</GlobalParam>\r\n";

@@ -127,7 +127,7 @@ protected:
     std::unique_ptr<KavConfig::TDMKav> pDM;
 };
 
-TEST_F(TDMKavEinstellungenTest, ANonNumberIsReportedGivesTheDefaultAndIsNotOverwritten)
+TEST_F(TDMKavEinstellungenTest, ANonNumberIsReportedAndKeptByAWriteBackButNotByAStore)
 {
     EXPECT_EQ(pDM->ReadNumber("Options", "Zahl", 5), 42);
     EXPECT_EQ(pDM->ReadNumber("Options", "Leer", 5), 5);
@@ -141,13 +141,23 @@ TEST_F(TDMKavEinstellungenTest, ANonNumberIsReportedGivesTheDefaultAndIsNotOverw
                     "Einstellung ohne Zahl: " + Ordner.Text("KavConfig.ini") + ", [Options] KeinZahl=\"abc\"; es gilt 5.");
     EXPECT_EQ(pDM->ReadNumber("Options", "KeinZahl", 5), 5);
     Dialogs.Check();
-    pDM->WriteNumber("Options", "KeinZahl", 5);
-    pDM->WriteBool("Options", "KeinZahl", true);
-    pDM->WriteNumber("Options", "Zahl", 43);
-    AnsiString s;
-    KavConfig::TMyRegistry().ReadIniString(Ordner.Text("KavConfig.ini"), "Options", "", s, "KeinZahl");
-    EXPECT_EQ(s, "abc") << "the user's text stays";
+    const auto Text = [this] {
+        AnsiString s;
+        KavConfig::TMyRegistry().ReadIniString(Ordner.Text("KavConfig.ini"), "Options", "", s, "KeinZahl");
+        return s;
+    };
+    // The default written back leaves the user's text to mend; a number is written back.
+    pDM->WriteBackNumber("Options", "KeinZahl", 5);
+    pDM->WriteBackBool("Options", "KeinZahl", true);
+    EXPECT_EQ(Text(), "abc");
+    pDM->WriteBackNumber("Options", "Zahl", 43);
     EXPECT_EQ(pDM->ReadNumber("Options", "Zahl", 5), 43);
+    // A value stored (a choice, the program's state) replaces it, then reads without a report.
+    pDM->WriteBool("Options", "KeinZahl", false);
+    EXPECT_EQ(Text(), "0");
+    pDM->WriteNumber("Options", "KeinZahl", 7);
+    EXPECT_EQ(pDM->ReadNumber("Options", "KeinZahl", 5), 7);
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
 }
 
 } // namespace

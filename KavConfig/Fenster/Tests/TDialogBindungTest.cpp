@@ -190,25 +190,28 @@ TEST_F(TDialogBindungTest, CheckListIsFocusedAndKeysMoveTheModelsSelection)
     EXPECT_EQ(lstAuswahl, (std::vector<bool>{false, true}));
 }
 
-// A number refused with "Ungültige Eingabe" brings the dialog back with the focus in the number field
-// (the name field has it at first).
+// A number refused with "Ungültige Eingabe" keeps the dialog open and puts the focus into the number
+// field (the name field has it at first).
 TEST_F(TDialogBindungTest, RefusedNumberBringsTheFocusBackToTheNumberField)
 {
     int nNummer = 0;
     AnsiString sName;
     KavConfig::TDlgLinkToInternpAdr Dlg(nullptr, &nNummer, &sName, "", true);
     QString sZuerst, sDanach, sMeldung;
+    bool bOffen = false, bDerselbe = false;
     Spaeter([&](QDialog& q) {
         QCoreApplication::processEvents();
         sZuerst = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "";
         q.findChild<QLineEdit*>("EditGrpAdr")->setText("40000");
-        // The message box comes next, then the dialog again.
+        // The message box comes over the open dialog, which stays open afterwards.
         QTimer::singleShot(0, [&] {
             auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(pBox, nullptr);
             sMeldung = pBox->text();
+            bOffen = q.isVisible();
             Spaeter([&](QDialog& q2) {
                 QCoreApplication::processEvents();
+                bDerselbe = &q2 == &q;
                 sDanach = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "";
                 Knopf(q2, "Abbre&chen")->click();
             });
@@ -219,6 +222,8 @@ TEST_F(TDialogBindungTest, RefusedNumberBringsTheFocusBackToTheNumberField)
     EXPECT_EQ(Dlg.ShowModal(), KavConfig::TDlgLinkToInternpAdr::mrCancel);
     EXPECT_EQ(sZuerst.toStdString(), "EditGrpAdrName");
     EXPECT_TRUE(sMeldung.startsWith(QString::fromUtf8("Ungültige Eingabe."))) << sMeldung.toStdString();
+    EXPECT_TRUE(bOffen);
+    EXPECT_TRUE(bDerselbe) << "the same dialog, not a new one";
     EXPECT_EQ(sDanach.toStdString(), "EditGrpAdr");
 }
 

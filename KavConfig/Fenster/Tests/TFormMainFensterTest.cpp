@@ -689,6 +689,31 @@ TEST_F(TProjektFensterQtTest, GridColourAndGridLinesOfTheOptionsShowOnTheProject
     EXPECT_EQ(Grund(), QColor(0x99, 0x66, 0x33));
 }
 
+// A device opened for editing shows the main window as [Window] MainState says: maximised for 2,
+// normal for 0 and for a 1 that a hand wrote into the file.
+TEST_F(TFensterTest, RestoringShowsTheWindowMaximisedOrNormalNeverMinimised)
+{
+    KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmHideWindow);
+    TFormMainFenster Fenster(*pMain, *pDM);
+    const AnsiString sIni = pDM->GetIniFileName();
+    for (const auto& [pszZustand, eSoll] : {std::pair{"1", Qt::WindowNoState}, std::pair{"2", Qt::WindowMaximized},
+                                            std::pair{"0", Qt::WindowNoState}})
+    {
+        WritePrivateProfileString("Window", "MainState", pszZustand, sIni);
+        WritePrivateProfileString(nullptr, nullptr, nullptr, sIni);
+        pMain->GetRegData();
+        pMain->RestoreWindow();
+        pMain->Visible = true;
+        Fenster.Abgleichen();
+        QApplication::processEvents();
+        EXPECT_TRUE(Fenster.isVisible()) << pszZustand;
+        EXPECT_EQ(Fenster.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), eSoll) << pszZustand;
+        pMain->HideWindow();
+        Fenster.Abgleichen();
+        QApplication::processEvents();
+    }
+}
+
 // Without a project window the core answers the restore with 0: the window the user restored stays
 // minimised.
 TEST_F(TFensterTest, WithoutAProjectWindowTheRestoredWindowStaysMinimised)

@@ -648,11 +648,11 @@ TEST_F(TProjektFensterZiehenTest, TreeDropsReachTheObjectUnderTheCursorAsTheCore
     // The drop ran under the hourglass, which the screen showed then and not after.
     EXPECT_EQ(pZiel->lstZeiger, std::vector<int>{Qt::WaitCursor});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    // Expanding all makes the selected "Objekt 30" the model's top item; the user scrolls up and drags
-    // it onto the group above: the model's rows follow the view's.
+    // Expanding all brings the selected "Objekt 30" as near the top as the rows below it allow; the
+    // user scrolls up and drags it onto the group above: the model's rows follow the view's.
     D().SelectNode(lstObjekte[29]);
     D().TreeExpandAll();
-    ASSERT_EQ(D().GetTree().TopItem()->Data(), lstObjekte[29]);
+    ASSERT_EQ(D().GetTree().TopItem(), KavFenster::TBaumModell::NodeVon(pBaum->indexAt(QPoint(0, 0))));
     const QRect Oben = Zeile(*pFenster, pGruppe);
     EXPECT_TRUE(Ziehen(pBaum, pBaum, Oben.center(), true));
     EXPECT_EQ(pGruppe->lstAbgelegt, (std::vector<NobexBasic::TDataBasis*>{lstObjekte[29]}));
@@ -695,6 +695,48 @@ TEST_F(TProjektFensterZiehenTest, TreeDropsReachTheObjectUnderTheCursorAsTheCore
     // No row of the views went with a drag.
     EXPECT_EQ(pBaum->model()->rowCount(pBaum->model()->index(0, 0)), 32);
     EXPECT_EQ(pFenster->Liste()->count(), 32);
+}
+
+// Expanding all makes the selected node the first row the user sees, as the model's top item says;
+// a later change of the model leaves the rows the user scrolled to; a node near the end comes as far
+// up as the rows below it allow, and the model's top item is the row shown.
+TEST_F(TProjektFensterZiehenTest, ExpandingAllShowsTheSelectedNodeAsTheFirstRow)
+{
+    BaueObjekte();
+    QTreeView* pBaum = pFenster->Baum();
+    const auto Oben = [pBaum] { return KavFenster::TBaumModell::NodeVon(pBaum->indexAt(QPoint(0, 0))); };
+    TTreeView& T = D().GetTree();
+    ASSERT_NE(Oben(), nullptr);
+    ASSERT_EQ(Oben()->Data(), M[1].get());
+    D().SelectNode(lstObjekte[4]);
+    QApplication::processEvents();
+    ASSERT_EQ(Oben()->Data(), M[1].get()) << "in view already: the selection alone does not scroll";
+
+    D().TreeExpandAll();
+    QApplication::processEvents();
+    EXPECT_EQ(Oben()->Data(), lstObjekte[4]);
+    EXPECT_EQ(T.TopItem(), Oben());
+
+    // One row up, the selection still in view.
+    pBaum->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QApplication::processEvents();
+    TTreeNode* pGescrollt = Oben();
+    ASSERT_EQ(pGescrollt->Data(), lstObjekte[3]);
+    EXPECT_EQ(T.TopItem(), pGescrollt) << "the model's top item follows the user's scrolling";
+    D().UpdateTreeNamesAndIcon();
+    QApplication::processEvents();
+    EXPECT_EQ(Oben(), pGescrollt) << "a change of the model leaves the rows the user scrolled to";
+
+    pBaum->scrollToBottom();
+    QApplication::processEvents();
+    TTreeNode* pUnten = Oben();
+    pBaum->scrollToTop();
+    D().SelectNode(lstObjekte[28]);
+    D().TreeExpandAll();
+    QApplication::processEvents();
+    EXPECT_EQ(Oben(), pUnten) << "the last rows, Objekt 29 among them";
+    EXPECT_EQ(T.TopItem(), pUnten);
+    EXPECT_TRUE(pBaum->viewport()->rect().contains(pBaum->visualRect(pBaum->currentIndex())));
 }
 
 TEST_F(TProjektFensterZiehenTest, ListDropOnTheTreeHandsEverySelectedItemInListOrder)

@@ -262,6 +262,67 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     EXPECT_EQ(Wechseln.Mitte, Wechseln.BildschirmMitte) << "in the middle of the screen";
 }
 
+// The selection and the picture list have fixed borders (the picture list with a minimise button);
+// the selection's "Adresse" columns are 50 to 80 pixels wide, for a long address and when the user
+// drags them.
+TEST(TKavDialogeQt, SelectionAndPictureListHaveFixedBordersAndTheAddressColumnItsBounds)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    std::vector<NobexUlvoEts::TObjektBasis::RecGrpAdrId> lstLinks;
+    std::vector<int> lstIntern;
+    KavConfig::TDlgSelGrpAddr Auswahl(nullptr, nullptr, nullptr, &lstLinks, nullptr, 3, nullptr, &lstIntern);
+    for (const auto& [pszAdresse, bRechts] : {std::pair{"1/2/3", false}, std::pair{"int/32767 int/32767 int/32767", true}})
+    {
+        TListItem* p = (bRechts ? Auswahl.Dest() : Auswahl.Source()).Add();
+        p->sCaption = pszAdresse;
+        p->lstSubItems = {"Name"};
+    }
+    TGroessen Groesse;
+    int nLinks = 0, nRechts = 0, nSchmal = 0, nBreit = 0, nName = 0;
+    KlickeSpaeter("Abbre&chen", [&](QDialog& Dlg) {
+        Groesse.Von(Dlg);
+        auto* pLinks = Dlg.findChild<QTreeWidget*>("lvGrpAddrSource");
+        auto* pRechts = Dlg.findChild<QTreeWidget*>("lvGrpAddrDest");
+        ASSERT_TRUE(pLinks != nullptr && pRechts != nullptr);
+        nLinks = pLinks->header()->sectionSize(0);
+        nRechts = pRechts->header()->sectionSize(0);
+        pLinks->header()->resizeSection(0, 20);
+        nSchmal = pLinks->header()->sectionSize(0);
+        pLinks->header()->resizeSection(0, 200);
+        nBreit = pLinks->header()->sectionSize(0);
+        pLinks->header()->resizeSection(1, 200);
+        nName = pLinks->header()->sectionSize(1);
+    });
+    Auswahl.ShowModal();
+    EXPECT_EQ(Groesse.Groesse, QSize(709, 415));
+    EXPECT_EQ(Groesse.Minimum, QSize(709, 415)) << "a fixed border";
+    EXPECT_EQ(Groesse.Maximum, QSize(709, 415));
+    EXPECT_GE(nLinks, 50);
+    EXPECT_LE(nLinks, 80);
+    EXPECT_EQ(nRechts, 80) << "a long address";
+    EXPECT_EQ(nSchmal, 50);
+    EXPECT_EQ(nBreit, 80);
+    EXPECT_GT(nName, 80) << "the name column has no such bounds";
+
+    KavConfig::TFDlgImage::MImages mapBilder;
+    AnsiString sBild;
+    KavConfig::TFDlgImage Bilder(nullptr, 10, &sBild, &mapBilder, nullptr);
+    TGroessen Liste;
+    bool bMinimieren = false;
+    KlickeSpaeter("Abbre&chen", [&](QDialog& Dlg) {
+        Liste.Von(Dlg);
+        bMinimieren = Dlg.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    });
+    Bilder.ShowModal();
+    EXPECT_EQ(Liste.Groesse, QSize(375, 484));
+    EXPECT_EQ(Liste.Minimum, QSize(375, 484)) << "a fixed border";
+    EXPECT_EQ(Liste.Maximum, QSize(375, 484));
+    EXPECT_TRUE(bMinimieren);
+}
+
 TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirModels)
 {
     WinQt::TestApplication();
@@ -317,7 +378,8 @@ TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirMode
 }
 
 // The link dialog's address edit: typed keys are filtered (a letter does not arrive, Delete
-// deletes), pasted text is not; OK on the pasted "1/2/3x" shows the parser's box, and the dialog comes back with the text.
+// deletes), pasted text is not; OK on the pasted "1/2/3x" shows the parser's box while the dialog
+// stays open with the text.
 TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
 {
     WinQt::TestApplication();
@@ -328,6 +390,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     AnsiString sName;
     KavConfig::TDlgLinkToGrpAdr Link(nullptr, true, &m, &mi, &s, &sName, "1/1/1");
     QString sGetippt, sGeloescht, sEingefuegt, sBox, sWieder;
+    bool bOffen = false, bDerselbe = false;
     KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
         auto* pEdit = Dlg.findChild<QLineEdit*>("EditGrpAdr");
         ASSERT_NE(pEdit, nullptr);
@@ -348,7 +411,9 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
             auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(pBox, nullptr);
             sBox = pBox->windowTitle() + "|" + pBox->text();
+            bOffen = Dlg.isVisible();
             KlickeSpaeter("Abbre&chen", [&](QDialog& Wieder) {
+                bDerselbe = &Wieder == &Dlg;
                 sWieder = Wieder.findChild<QLineEdit*>("EditGrpAdr")->text();
             });
             pBox->buttons().front()->click();
@@ -360,6 +425,8 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     EXPECT_EQ(sEingefuegt.toStdString(), "1/2/3x") << "pasted text is not filtered";
     EXPECT_EQ(sBox.toStdString(), "Fehler|Ungültige Gruppenadresse");
     EXPECT_EQ(sWieder.toStdString(), "1/2/3x") << "the text stays in the edit";
+    EXPECT_TRUE(bOffen) << "the dialog is open under the box";
+    EXPECT_TRUE(bDerselbe) << "and stays so afterwards: no new dialog";
 }
 
 // The line arrangement: a fixed border around a client area of 467 x 409, Tab never reaches the

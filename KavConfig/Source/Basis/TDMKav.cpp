@@ -25,11 +25,6 @@ namespace {
 // The product folder: the data folder in the program's folder, and the about picture's name.
 const char* const sProduktOrdner = "Pertano";
 
-std::string Schluessel(const AnsiString& sSection, const AnsiString& sKey)
-{
-    return sSection.UpperCase().str() + "\n" + sKey.UpperCase().str();
-}
-
 // True when s is an optional sign followed by decimal digits (blanks around allowed).
 bool IstZahl(const AnsiString& sText, int& nWert)
 {
@@ -293,11 +288,7 @@ int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int n
         return nDefault;
     int nWert = 0;
     if (IstZahl(s, nWert))
-    {
-        m_setKeinZahl.erase(Schluessel(sSection, sKey));
         return nWert;
-    }
-    m_setKeinZahl.insert(Schluessel(sSection, sKey));
     MessageBox(nullptr,
                "Einstellung ohne Zahl: " + sIniFileName + ", [" + sSection + "] " + sKey + "=\"" + s +
                    "\"; es gilt " + AnsiString(nDefault) + ".",
@@ -322,17 +313,36 @@ AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, 
 void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
 {
     LOGFKT("TDM::WriteNumber");
-    if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
-        return;
     TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey);
 }
 
 void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
 {
     LOGFKT("TDM::WriteBool");
-    if (m_setKeinZahl.count(Schluessel(sSection, sKey)))
-        return;
     TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey);
+}
+
+bool TDMKav::HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const
+{
+    LOGFKT("TDM::HaeltKeineZahl");
+    AnsiString s;
+    int nWert = 0;
+    return TMyRegistry().ReadIniString(sIniFileName, sSection, "", s, sKey) && !s.Trim().IsEmpty() &&
+           !IstZahl(s, nWert);
+}
+
+void TDMKav::WriteBackNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
+{
+    LOGFKT("TDM::WriteBackNumber");
+    if (!HaeltKeineZahl(sSection, sKey))
+        WriteNumber(sSection, sKey, nWert);
+}
+
+void TDMKav::WriteBackBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
+{
+    LOGFKT("TDM::WriteBackBool");
+    if (!HaeltKeineZahl(sSection, sKey))
+        WriteBool(sSection, sKey, bWert);
 }
 
 void TDMKav::WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert)

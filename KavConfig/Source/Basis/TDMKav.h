@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,17 @@ public:
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
 
     // Reads a number key. A missing key or an empty value gives the default; a value that holds no
-    // number is reported (file, section, key, text), gives the default and is remembered so that
-    // no write-back replaces the user's text.
+    // number is reported (file, section, key, text) and gives the default.
     int ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault);
     bool ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault);
     AnsiString ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault);
-    // Writes a number unless the key holds a text that is no number (see ReadNumber).
+    // Stores a value: a choice of the user or the program's state, replacing whatever the key held.
     void WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
     void WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
+    // Writes back the value just read, so that the file shows the key; a key whose text is no
+    // number keeps it for the user to mend (its read reported it).
+    void WriteBackNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
+    void WriteBackBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
     void WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert);
     bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
 
@@ -108,7 +110,6 @@ public:
     int nPriority = 1024;
     int nLogFreigabe = -1;
     bool bLogTime = true;
-    bool bShowStartParam = false;
     // The property grids: colours (VCL colour values, system colours 0x80000000 + index), grid
     // lines, column sizes, the cell a chosen tree node activates.
     int nColorGridCommmon = static_cast<int>(0x80000010u);
@@ -154,8 +155,8 @@ public:
     std::vector<TAction> Aktionen;
 
 private:
-    // Keys (section + "\n" + key) whose text is no number.
-    std::set<std::string> m_setKeinZahl;
+    // The key holds a text that is no number.
+    bool HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const;
     // The running program's version, read from its file at the first call (the file stays as it is).
     mutable std::optional<AnsiString> m_sFileVersion;
 };

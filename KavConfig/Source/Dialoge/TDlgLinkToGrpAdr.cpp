@@ -86,36 +86,61 @@ bool TDlgLinkToGrpAdr::StringToGrpAdr(const AnsiString& sText, bool bDreiStufen,
     return true;
 }
 
+void TDlgLinkModell::BtnAbbrechenClick()
+{
+    LOGFKT("TDlgLinkModell::BtnAbbrechenClick");
+    m_nModalResult = mrCancel;
+}
+
+int TDlgLinkModell::Zeigen(TUserDialogRequest& Anfrage)
+{
+    LOGFKT("TDlgLinkModell::Zeigen");
+    Anfrage.pModel = this;
+    for (;;)
+    {
+        m_pAnfrage = &Anfrage;
+        m_nModalResult = 0;
+        const int nAntwort = UserDialogs().Show(Anfrage);
+        m_pAnfrage = nullptr;
+        if (m_nModalResult == mrOk)
+            return mrOk;
+        // The face kept the dialog open, or could not: only a refused OK that ended the dialog
+        // brings it back; every other end is Cancel.
+        if (m_nModalResult != 0 || !OkPressed() || nAntwort == mrOk)
+            return mrCancel;
+    }
+}
+
 int TDlgLinkToGrpAdr::ShowModal()
 {
     LOGFKT("TDlgLinkToGrpAdr::ShowModal");
-    AnsiString sAdresse = m_sVorschlag;
-    AnsiString sName;
-    for (;;)
-    {
-        TUserDialogRequest a;
-        a.eKind = TUserDialogKind::Custom;
-        a.sName = pszDialogName;
-        a.sCaption = "Mit Gruppenadresse verbinden";
-        a.hOwner = static_cast<HWND>(m_pOwner);
-        a.nDefaultAnswer = mrCancel;
-        a.SetField("LabelInfo", "Bitte neue oder existierende\nGruppenadresse eingeben:");
-        a.SetField("LabelAdresse", "Adresse");
-        a.SetField("LabelName", "Name");
-        a.SetField("EditGrpAdr", sAdresse);
-        a.SetField("EditGrpAdrName", sName);
-        a.SetField("KeyFilter", AnsiString("0123456789") + pszTrenner);
-        a.SetField("BtnOk", GetKavText(9049));
-        a.SetField("BtnAbbrechen", GetKavText(9050));
-        if (UserDialogs().Show(a) != mrOk)
-            return mrCancel;
-        sAdresse = a.Field("EditGrpAdr");
-        sName = a.Field("EditGrpAdrName");
-        if (!StringToGrpAdr(sAdresse, m_bDreiStufen, *m_pMain, *m_pMiddle, *m_pSub))
-            continue;
-        *m_pName = sName;
-        return mrOk;
-    }
+    TUserDialogRequest a;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = pszDialogName;
+    a.sCaption = "Mit Gruppenadresse verbinden";
+    a.hOwner = static_cast<HWND>(m_pOwner);
+    a.nDefaultAnswer = mrCancel;
+    a.SetField("LabelInfo", "Bitte neue oder existierende\nGruppenadresse eingeben:");
+    a.SetField("LabelAdresse", "Adresse");
+    a.SetField("LabelName", "Name");
+    a.SetField("EditGrpAdr", m_sVorschlag);
+    a.SetField("EditGrpAdrName", "");
+    a.SetField("KeyFilter", AnsiString("0123456789") + pszTrenner);
+    a.SetField("BtnOk", GetKavText(9049));
+    a.SetField("BtnAbbrechen", GetKavText(9050));
+    return Zeigen(a);
+}
+
+int TDlgLinkToGrpAdr::OkHandler()
+{
+    LOGFKT("TDlgLinkToGrpAdr::OkHandler");
+    if (m_pAnfrage == nullptr)
+        return 0;
+    if (!StringToGrpAdr(m_pAnfrage->Field("EditGrpAdr"), m_bDreiStufen, *m_pMain, *m_pMiddle, *m_pSub))
+        return 0;
+    *m_pName = m_pAnfrage->Field("EditGrpAdrName");
+    m_nModalResult = mrOk;
+    return mrOk;
 }
 
 } // namespace KavConfig

@@ -21,46 +21,43 @@ TDlgLinkToInternpAdr::TDlgLinkToInternpAdr(void* pOwner, int* pNummer, AnsiStrin
 int TDlgLinkToInternpAdr::ShowModal()
 {
     LOGFKT("TDlgLinkToInternpAdr::ShowModal");
-    AnsiString sNummer = m_sVorschlag;
-    AnsiString sName;
-    // After a refused number the dialog comes back with the focus in the number field.
-    bool bNummerFokus = false;
-    for (;;)
+    TUserDialogRequest a;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = pszDialogName;
+    a.sCaption = m_bErstellen ? "Interne Gruppe erstellen" : "Mit interner Gruppenadresse verbinden";
+    a.hOwner = static_cast<HWND>(m_pOwner);
+    a.nDefaultAnswer = mrCancel;
+    a.SetField("LabelInfo", m_bErstellen ? "Bitte neue interne Verbindung eingeben."
+                                         : "Bitte neue oder existierende\n interne Gruppe eingeben:");
+    a.SetField("LabelAdresse", "Adresse");
+    a.SetField("LabelName", "Name");
+    a.SetField("LabelInt", "int/");
+    a.SetField("EditGrpAdr", m_sVorschlag);
+    a.SetField("EditGrpAdrName", "");
+    a.SetField("KeyFilter", AnsiString("0123456789") + TDlgLinkToGrpAdr::pszTrenner);
+    a.SetField("BtnOk", GetKavText(9049));
+    a.SetField("BtnAbbrechen", GetKavText(9050));
+    return Zeigen(a);
+}
+
+int TDlgLinkToInternpAdr::OkHandler()
+{
+    LOGFKT("TDlgLinkToInternpAdr::OkHandler");
+    if (m_pAnfrage == nullptr)
+        return 0;
+    const long long nNummer = StrToInt64Def(m_pAnfrage->Field("EditGrpAdr"), -1);
+    *m_pNummer = static_cast<int>(nNummer);
+    if (nNummer < 0 || nNummer > 32767)
     {
-        TUserDialogRequest a;
-        a.eKind = TUserDialogKind::Custom;
-        a.sName = pszDialogName;
-        a.sCaption = m_bErstellen ? "Interne Gruppe erstellen" : "Mit interner Gruppenadresse verbinden";
-        a.hOwner = static_cast<HWND>(m_pOwner);
-        a.nDefaultAnswer = mrCancel;
-        a.SetField("LabelInfo", m_bErstellen ? "Bitte neue interne Verbindung eingeben."
-                                             : "Bitte neue oder existierende\n interne Gruppe eingeben:");
-        a.SetField("LabelAdresse", "Adresse");
-        a.SetField("LabelName", "Name");
-        a.SetField("LabelInt", "int/");
-        a.SetField("EditGrpAdr", sNummer);
-        a.SetField("EditGrpAdrName", sName);
-        a.SetField("KeyFilter", AnsiString("0123456789") + TDlgLinkToGrpAdr::pszTrenner);
-        a.SetField("BtnOk", GetKavText(9049));
-        a.SetField("BtnAbbrechen", GetKavText(9050));
-        if (bNummerFokus)
-            a.SetField("FocusControl", "EditGrpAdr");
-        if (UserDialogs().Show(a) != mrOk)
-            return mrCancel;
-        sNummer = a.Field("EditGrpAdr");
-        sName = a.Field("EditGrpAdrName");
-        *m_pNummer = static_cast<int>(StrToInt64Def(sNummer, -1));
-        if (StrToInt64Def(sNummer, -1) < 0 || StrToInt64Def(sNummer, -1) > 32767)
-        {
-            MessageBox(static_cast<HWND>(m_pOwner),
-                       "Ung\xFCltige Eingabe.\nBitte geben Sie eine Zahl zwischen 1 und 32767 ein.", "Fehler",
-                       MB_OK | MB_ICONWARNING);
-            bNummerFokus = true;
-            continue;
-        }
-        *m_pName = sName.IsEmpty() ? AnsiString("Neue interne Gruppe") : sName;
-        return mrOk;
+        MessageBox(static_cast<HWND>(m_pOwner), "Ung\xFCltige Eingabe.\nBitte geben Sie eine Zahl zwischen 1 und 32767 ein.",
+                   "Fehler", MB_OK | MB_ICONWARNING);
+        m_pAnfrage->SetField("FocusControl", "EditGrpAdr");
+        return 0;
     }
+    const AnsiString sName = m_pAnfrage->Field("EditGrpAdrName");
+    *m_pName = sName.IsEmpty() ? AnsiString("Neue interne Gruppe") : sName;
+    m_nModalResult = mrOk;
+    return mrOk;
 }
 
 } // namespace KavConfig

@@ -526,20 +526,10 @@ int TDlgSelectDevice::WriteGlobalParam(TMemoryStream& Blob, AnsiString& sMeldung
     if (nErgebnis <= 0)
         return nErgebnis;
 
-    // The header and comment lines that open the section stay as they were, so the blob changes only
-    // in the records written.
-    TMemoryStream Neu;
-    {
-        const std::string sAlt(static_cast<const char*>(Db.Memory()), static_cast<std::size_t>(Db.Size()));
-        std::size_t nAb = 0;
-        while (nAb < sAlt.size() && sAlt[nAb] == '#')
-        {
-            const std::size_t nEnde = sAlt.find('\n', nAb);
-            nAb = nEnde == std::string::npos ? sAlt.size() : nEnde + 1;
-        }
-        Neu.Write(sAlt.data(), static_cast<int>(nAb));
-    }
+    // The new "DB" text is the record lines alone, without the header and comment lines: the record
+    // text reads back whole without them, and the device writes them again when it is next saved.
     // The section keeps the line end before its closing tag: no line end after the last record.
+    TMemoryStream Neu;
     bool bErste = true;
     for (TDatenStruktur* p = Tabelle.GetFirst(); p != nullptr; p = Tabelle.GetNext())
     {

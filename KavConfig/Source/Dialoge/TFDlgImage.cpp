@@ -66,6 +66,18 @@ bool TFDlgImage::NameErlaubt(const AnsiString& sName)
     return true;
 }
 
+AnsiString TFDlgImage::NamensFehler(const AnsiString& sName) const
+{
+    LOGFKT("TFDlgImage::NamensFehler");
+    if (sName.IsEmpty())
+        return "Name fehlt";
+    if (!NameErlaubt(sName))
+        return Ansi("Name enthält ein nicht erlaubtes Zeichen (<, > oder Zeilenumbruch)");
+    if (m_mapBilder.count(sName) != 0)
+        return "Name schon vorhanden";
+    return AnsiString();
+}
+
 int TFDlgImage::ShowModal()
 {
     LOGFKT("TFDlgImage::ShowModal");
@@ -227,12 +239,11 @@ void TFDlgImage::ButtonAddClick()
     }
     Bild.Groesse(nBildBreite, nBildHoehe);
     AnsiString sName = ChangeFileExt(ExtractFileName(sDatei), "").LowerCase();
-    // A taken name, or one the blob cannot hold, is asked again.
-    while (m_mapBilder.count(sName) != 0 || !NameErlaubt(sName))
+    // A taken name, or one the blob cannot hold, is asked again, saying why.
+    for (AnsiString sGrund = NamensFehler(sName); !sGrund.IsEmpty(); sGrund = NamensFehler(sName))
     {
         AnsiString sAntwort;
-        TDlgMyInputQuery Frage(m_pOwner, "Bitte geben Sie einen neuen Namen ein.", "Name schon vorhanden", &sAntwort,
-                               false);
+        TDlgMyInputQuery Frage(m_pOwner, "Bitte geben Sie einen neuen Namen ein.", sGrund, &sAntwort, false);
         if (Frage.ShowModal() != TDlgMyInputQuery::mrOk)
             return;
         sName = sAntwort.Trim();

@@ -60,6 +60,8 @@ public:
 
     // A name a picture may have in the blob: not empty, no CR, LF, "<" or ">".
     static bool NameErlaubt(const AnsiString& sName);
+    // Why the list does not take the name (the prompt that asks for another), or empty when it does.
+    AnsiString NamensFehler(const AnsiString& sName) const;
 
 protected:
     int OkHandler() override;   // ButtonOkClick

@@ -580,7 +580,8 @@ void TFormMainKav::HideWindow()
 void TFormMainKav::RestoreWindow()
 {
     LOGFKT("TFormMain::RestoreWindow");
-    WindowState = MainState;
+    // Maximised or normal: a minimised state (a settings file edited by hand) shows the window normal.
+    WindowState = MainState == TFensterZustand::fzMaximiert ? TFensterZustand::fzMaximiert : TFensterZustand::fzNormal;
 }
 
 void TFormMainKav::Close()
@@ -686,8 +687,10 @@ void TFormMainKav::OnCdiDeleteDevice(bool& bSendReturn, int& nResult, long lDevi
     StartLog();
     bSendReturn = true;
     nResult = 0;
-    if (EditDevInst && DeviceIdOf(EditDevInst) == lDeviceId)
-        return;   // not under the open window
+    // Not under the open window: the instance the request's id names in the map, or whose device
+    // carries that id.
+    if (IstBearbeitet(lDeviceId))
+        return;
     DeleteDeviceId = lDeviceId;
     DeleteDevice(lDeviceId);
     RecoveryCheck(false, lDeviceId);
@@ -790,11 +793,18 @@ void TFormMainKav::OnWmUserSvStop()
 
 // --- Devices.
 
+void TFormMainKav::ZeigeStartParameter()
+{
+    LOGFKT("TFormMain::ZeigeStartParameter");
+    // Read at every device, so that a setting changed while the program waits counts.
+    if (m_DM.ReadBool("Debug", "ShowStartParam", false))
+        ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
+}
+
 bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
     LOGFKT("TFormMain::CreateDevice");
-    if (m_DM.bShowStartParam)
-        ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
+    ZeigeStartParameter();
     // The device gets a project window: the listed one, or a new one with the main window as host
     // (none headless).
     if (FormVerw == nullptr)
@@ -822,8 +832,7 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
 {
     LOGFKT("TFormMain::SetDevice");
-    if (m_DM.bShowStartParam)
-        ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
+    ZeigeStartParameter();
     RecDlgProgress Progress;
     Progress.sCaption = GetKavText(9146);
     Progress.sText = GetKavText(9030);
@@ -1284,7 +1293,7 @@ void TFormMainKav::Spracheinstellung()
     LOGFKT("TFormMain::Spracheinstellung");
     RecDlgSprache Rec;
     const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
-    m_DM.WriteNumber("Sprache", "Count", nAnzahl);
+    m_DM.WriteBackNumber("Sprache", "Count", nAnzahl);
     for (int n = 0; n < nAnzahl; ++n)
     {
         const AnsiString sName = m_DM.ReadText("Sprache", "Sprache" + IntToStr(n), "");
@@ -1496,7 +1505,7 @@ void TFormMainKav::GetRegData()
     if (n > 112 || n < 0)
         n = 112;
     D.nAnzGrpAdr = n;
-    D.WriteNumber(sOptions, "AnzGrpAdr", n);
+    D.WriteBackNumber(sOptions, "AnzGrpAdr", n);
     ShowPreview = D.ReadBool("Window", "ShowPreview", false);
     D.Aktion("APreview").sCaption = GetKavText(ShowPreview ? 9423 : 9291);
     D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool("Preview", "PreviewDisplayOnly", false);
@@ -1528,20 +1537,19 @@ void TFormMainKav::GetRegData()
     }
     D.SetHighAccess(D.ReadBool(sOptions, "HighAccess", true));
     SaveRecoDataInFile = D.ReadBool("Reconstruction", "SaveRecoDataInFile", true);
-    D.WriteBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
+    D.WriteBackBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
     MenueReadAndReconstructDeviceImage = D.ReadBool("Reconstruction", "MenueReadAndReconstructDeviceImage", false);
     D.bEnableGlobalParameter = D.ReadBool(sOptions, "EnableGlobalParameter", false);
     D.bShowGlobalParameterTag = D.bEnableGlobalParameter && D.ReadBool(sOptions, "ShowGlobalParameterTag", false);
     D.nVersionAnzahlStellen = D.ReadNumber(sOptions, "VersionAnzahlStellen", 3);
-    D.bShowStartParam = D.ReadBool("Debug", "ShowStartParam", false);
     D.nPriority = D.ReadNumber("Debug", "Priority", 1024);
-    D.WriteNumber("Debug", "Priority", D.nPriority);
+    D.WriteBackNumber("Debug", "Priority", D.nPriority);
     D.bLogStart = D.ReadBool("Debug", "LogStart", false);
-    D.WriteBool("Debug", "LogStart", D.bLogStart);
+    D.WriteBackBool("Debug", "LogStart", D.bLogStart);
     D.nLogFreigabe = D.ReadNumber("Debug", "LogFreigabe", -1);
-    D.WriteNumber("Debug", "LogFreigabe", D.nLogFreigabe);
+    D.WriteBackNumber("Debug", "LogFreigabe", D.nLogFreigabe);
     D.bLogTime = D.ReadBool("Debug", "LogTime", true);
-    D.WriteBool("Debug", "LogTime", D.bLogTime);
+    D.WriteBackBool("Debug", "LogTime", D.bLogTime);
     AlleRessourcenInStatusbarAnzeigen = D.ReadBool("Debug", "AlleRessourcenInStatusbarAnzeigen", false);
     D.bShwInvTN = D.ReadBool("Debug", "ShwInvTN", false);
     D.bShwDbgMd = D.ReadBool("Debug", "ShwDbgMd", false);

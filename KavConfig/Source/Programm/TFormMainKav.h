@@ -167,6 +167,8 @@ public:
     TImportErgebnis::Enum DateiImportieren(const AnsiString& sDatei, bool bMitGruppenAdressen);
 
     bool EtsVersionCheck();
+    // [Debug] ShowStartParam set: the module name of the command line is shown.
+    void ZeigeStartParameter();
     bool CreateDevice(const EtsBridge::DAL_DEVICE& Device);
     bool SetDevice(long lDeviceId, bool bFenster);
     bool OpenUlvoVisible(long lDeviceId);
@@ -432,7 +434,7 @@ private:
     void StartLog();
     // The device's parameter record "DeviceId"; the box with sCaption when it has none.
     bool FindeParamDeviceId(long lDeviceId, EtsBridge::DAL_DEVICE_PARAM& Rec, const char* pszCaption);
-    // Whether the device is the one open for editing.
+    // Whether the device is the one open for editing: its map entry, or its system object's id.
     bool IstBearbeitet(long lDeviceId) const;
     // The instance of an import or copy request, made current: the table's, or a new one entered
     // into the table; null for an entry without an instance.
