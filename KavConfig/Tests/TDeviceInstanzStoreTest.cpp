@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "E_InstVerw.h"
 #include "KavConfigTestUmgebung.h"
+#include "SysUtils.h"
 #include "TEibHandle.h"
 #include "TOrdnerSoftwareModul.h"
 #include "TVariable.h"
@@ -226,16 +228,60 @@ TEST_F(TStoreTest, ReloadReadsIntoThePreviousStoresNodesWithoutTheirValues)
     EXPECT_EQ(pInstanz->FindDatenSatz(1, -1, 12), nullptr);
 }
 
-TEST_F(TStoreTest, RegistryKeepsTheFirstObjectOfAHandle)
+// A handle registered for another object refuses the second one with the record check's box. The
+// records are then as the registered object has them: a record the refused object wrote over the
+// registered one's is written again, one it wrote of its own goes. The caller keeps the refused object;
+// the hand-over form frees it and takes its node away. The same object again is no refusal.
+TEST_F(TStoreTest, RegistryRefusesASecondObjectOfAHandle)
 {
     NobexBasic::TDataBasis* pErstes = Objekt(0);
-    auto* pZweites = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), 1, 0, "zweites", pErstes->GetHandle());
-    pInstanz->SetPointer2List(pZweites);
-    EXPECT_EQ(pInstanz->FindHandle(pErstes->GetHandle()), pErstes);
-    // The caller keeps the second object: deleting it through the registry is refused.
-    EXPECT_FALSE(pInstanz->DeletePointerFromList(pZweites));
-    EXPECT_EQ(pInstanz->FindHandle(pErstes->GetHandle()), pErstes);
-    delete pZweites;
+    const int nHandle = pErstes->GetHandle();
+    EXPECT_TRUE(pInstanz->SetPointer2List(pErstes)) << "the same object again";
+    const AnsiString sKopf = Ansi("Beim Pürfen der Datensaetze ist folgender Fehler aufgetreten:\n\nFür folgende "
+                                  "Datensätze ist der Handle schon vergeben:\n\nHandle: ") +
+                             IntToStr(nHandle) + " / Name: ";
+    struct TFall
+    {
+        const char* pszName;
+        int nParent;  // 0: the first object's record, 7: a record of its own
+    };
+    for (const TFall& f : {TFall{"ueber", 0}, TFall{"eigen", 7}})
+    {
+        SCOPED_TRACE(f.pszName);
+        auto pZweites = std::make_unique<NobexKav::TOrdnerSoftwareModul>(Main.GetHandle(), 1, f.nParent, f.pszName, nHandle);
+        pZweites->Write(*pInstanz->GetDatenSatz(pZweites.get()));
+        Dialogs->Expect(IDOK, "Fehler", sKopf + pZweites->GetName(false));
+        EXPECT_FALSE(pInstanz->SetPointer2List(pZweites.get()));
+        EXPECT_EQ(Dialogs->Shown().back().sText, sKopf + pZweites->GetName(false));
+        EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), pErstes);
+        ASSERT_NE(pInstanz->FindDatenSatz(1, 0, nHandle), nullptr);
+        EXPECT_EQ(pInstanz->FindDatenSatz(1, 0, nHandle)->Name, AnsiString("Ordner"));
+        EXPECT_EQ(pInstanz->FindDatenSatz(1, 7, nHandle), nullptr);
+        EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+        EXPECT_FALSE(pInstanz->DeletePointerFromList(pZweites.get())) << "still the caller's";
+    }
+
+    class TGemerkt : public NobexKav::TOrdnerSoftwareModul
+    {
+    public:
+        TGemerkt(HWND hMain, int nHandle, bool& rbFrei)
+            : NobexKav::TOrdnerSoftwareModul(hMain, 1, 0, "gemerkt", nHandle), m_rbFrei(rbFrei)
+        {
+        }
+        ~TGemerkt() override { m_rbFrei = true; }
+
+    private:
+        bool& m_rbFrei;
+    };
+    bool bFrei = false;
+    auto* pNeu = new TGemerkt(Main.GetHandle(), nHandle, bFrei);
+    Main.FormVerw.lstDeleteNode.clear();
+    Dialogs->Expect(IDOK, "Fehler", sKopf + "gemerkt");
+    EXPECT_FALSE(pInstanz->UebernimmObjekt(pNeu));
+    EXPECT_TRUE(bFrei);
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, std::vector<int>{nHandle}) << "a node made for it goes";
+    EXPECT_EQ(pInstanz->FindHandle(nHandle), pErstes);
     EXPECT_FALSE(pInstanz->DeletePointerFromList(nullptr));
 }
 

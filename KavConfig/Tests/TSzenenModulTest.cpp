@@ -1,7 +1,8 @@
 // The scene module on the real device instance: the new panel's scene function (switched off, no
 // scene), scenes made through the scene function's messages at the lowest free number with the
 // ninth refused, the data-type question listing the scenes that use an output, the association
-// question covering the scenes' objects and the deletion of all scenes.
+// question covering the scenes' objects and the deletion of all scenes, each as the device deletes
+// one object.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -175,6 +176,72 @@ TEST_F(TSzenenModulTest, AssociationQuestionCoversTheScenesAndDeletingAllTakesTh
     EXPECT_TRUE(Szenen().empty());
     ASSERT_EQ(Sende(56), 1);
     EXPECT_EQ(Szenen(), (std::vector<std::pair<int, std::string>>{{1, "Lichtszene 1"}}));
+}
+
+// Code 55 deletes every scene as the device deletes one object: its node, then its own pair of refresh
+// messages; the function's pair follows the last scene. Nothing of the scenes stays behind.
+TEST_F(TSzenenModulTest, DeletingAllScenesTakesEachWithItsOwnRefreshMessages)
+{
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_EQ(Sende(56), 1);
+    ASSERT_TRUE(Szene(2)->ModifySzenenabrufUeberObjekt(NobexBasic::T_DB_EnumDataBasis::ebTrue));
+    const std::vector<int> lstSzenen{Szene(1)->GetHandle(), Szene(2)->GetHandle()};
+    Main.Pump();
+    Main.lstNachrichten.clear();
+
+    // The messages posted so far, then the node going: one trace in the order of events.
+    std::vector<std::string> lstSpur;
+    const auto Abholen = [&] {
+        Main.Pump();
+        for (const auto& m : Main.lstNachrichten)
+        {
+            const std::string sArgumente = " (" + std::to_string(static_cast<LPARAM>(m.wParam)) + ", " +
+                                           std::to_string(m.lParam) + ")";
+            if (m.nMsg == NobexBasic::WM_USER_ABGLEICHFORMVERW)
+                lstSpur.push_back("ABGLEICHFORMVERW" + sArgumente);
+            else if (m.nMsg == NobexBasic::WM_USER_UPDATETREENAMES)
+                lstSpur.push_back("UPDATETREENAMES" + sArgumente);
+        }
+        Main.lstNachrichten.clear();
+    };
+    Main.FormVerw.fnBeiDeleteNode = [&](TDataBasis* p) {
+        if (p != nullptr && p->GetTyp() == 6386)
+        {
+            Abholen();
+            lstSpur.push_back("DeleteNode " + AnsiToUtf8(p->GetName(false)));
+        }
+    };
+    ASSERT_EQ(Sende(55), 1);
+    Abholen();
+    Main.FormVerw.fnBeiDeleteNode = nullptr;
+    EXPECT_EQ(lstSpur, (std::vector<std::string>{"DeleteNode Lichtszene 1", "ABGLEICHFORMVERW (-1, -1)",
+                                                 "UPDATETREENAMES (-1, -1)", "DeleteNode Lichtszene 2",
+                                                 "ABGLEICHFORMVERW (-1, -1)", "UPDATETREENAMES (-1, -1)",
+                                                 "ABGLEICHFORMVERW (-1, -1)", "UPDATETREENAMES (-1, -1)"}));
+
+    for (int nHandle : lstSzenen)
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+        {
+            EXPECT_NE(d.Typ, 6386) << "record " << d.Handle;
+            EXPECT_EQ(std::count(lstSzenen.begin(), lstSzenen.end(), d.Parent), 0)
+                << "record " << d.Handle << " below a deleted scene";
+        }
+}
+
+// A loaded scene record whose handle an object holds already: the record check's box; the record
+// counts as the module's, and the object that holds the handle stays with its record.
+TEST_F(TSzenenModulTest, LoadedSceneOfAHandleInUseIsRefused)
+{
+    TDatenStruktur d = *pInstanz->GetDatenSatz(pFunktion);
+    d.Typ = 6386;
+    d.Name = "doppelt";
+    Dialogs->Expect(IDOK, "Fehler", "Beim P\xFCrfen der Datensaetze ist folgender Fehler aufgetreten:");
+    EXPECT_TRUE(pInstanz->InitDaten_ModulSzenenFunktion(d));
+    EXPECT_EQ(pInstanz->FindHandle(d.Handle), pFunktion);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pFunktion)->Typ, 6385);
+    EXPECT_EQ(AnsiToUtf8(pInstanz->GetDatenSatz(pFunktion)->Name), "Lichtszenen-Funktion");
 }
 
 } // namespace

@@ -130,7 +130,7 @@ protected:
         ASSERT_TRUE(pInstanz->DeleteTsTaste(pBetaetigung, nTaste));
         auto* p = new TTsTaste(Main.GetHandle(), pBetaetigung->GetSystemHandle(), pBetaetigung->GetHandle(),
                                "Taste " + IntToStr(nTaste), nTaste, 0);
-        pInstanz->NeuesObjektEintragen(p, nTaste);
+        ASSERT_TRUE(pInstanz->NeuesObjektEintragen(p, nTaste));
     }
 };
 
@@ -524,27 +524,58 @@ TEST_F(TTastsensorModulTest, RockerShortageEndsWithTwoRockersAndTellsOnlyWhenSom
     }
 }
 
+// A panel whose host keeps the objects below one owner when a modify list would delete them.
+class TBehaltendeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+
+    bool ModifyE2IMemoryData(std::list<NobexBasic::tagRecModifyE2iData>* pListe) override
+    {
+        if (pListe != nullptr)
+            for (const auto& d : *pListe)
+                if (d.bArt == NobexBasic::ncModifyArtObjekt && !d.recObjekt.fNeu &&
+                    d.recObjekt.nParentHandle == nBehalten)
+                    return false;
+        return TDeviceInstanzKav::ModifyE2IMemoryData(pListe);
+    }
+
+    int nBehalten = -1;  // the owner whose objects stay
+};
+
 // Lock mode 3 ("all rockers like a chosen rocker") falls back to 2 when rockers go; the lock object
-// exists exactly while the mode is not 2, so it goes with the mode.
+// exists exactly while the mode is not 2, so it goes with the mode. A host that keeps the object
+// keeps the mode with it: the record and the object agree.
 TEST_F(TTastsensorModulTest, RockerReductionRemovesTheLockObjectWithLockModeThree)
 {
-    ASSERT_TRUE(NeuesGeraet(8));
-    TTastsensorFunktion* pSensor = Sensor();
-    TTsSperrverhalten* pSperre = Sperre(pSensor);
-    ASSERT_NE(pSperre, nullptr);
-    EXPECT_TRUE(KommObjekte(pSperre).empty()) << "a new lock behaviour does not lock";
-    pSperre->SetSperrverhalten(T_DB_EnumTsSperrverhalten::esvWieWippe);
-    pSperre->SetVerhaltenWieWippe(T_DB_EnumTsSperrverhalten::evwWippe3);
-    ASSERT_TRUE(pSperre->CreateObjects());
-    const auto lstVorher = KommObjekte(pSperre);
-    ASSERT_EQ(lstVorher.size(), 1u);
-    EXPECT_EQ(LOBYTE(lstVorher.front()->GetIdentifier()), 25);
+    for (const bool bBehalten : {false, true})
+    {
+        SCOPED_TRACE(bBehalten ? "the host keeps the lock object" : "the host deletes it");
+        auto* pBehaltend = NeueInstanz<TBehaltendeInstanz>();
+        ASSERT_NE(pBehaltend, nullptr);
+        ASSERT_TRUE(NeuesGeraet(8));
+        TTastsensorFunktion* pSensor = Sensor();
+        TTsSperrverhalten* pSperre = Sperre(pSensor);
+        ASSERT_NE(pSperre, nullptr);
+        EXPECT_TRUE(KommObjekte(pSperre).empty()) << "a new lock behaviour does not lock";
+        pSperre->SetSperrverhalten(T_DB_EnumTsSperrverhalten::esvWieWippe);
+        pSperre->SetVerhaltenWieWippe(T_DB_EnumTsSperrverhalten::evwWippe3);
+        ASSERT_TRUE(pSperre->CreateObjects());
+        const auto lstVorher = KommObjekte(pSperre);
+        ASSERT_EQ(lstVorher.size(), 1u);
+        EXPECT_EQ(LOBYTE(lstVorher.front()->GetIdentifier()), 25);
+        if (bBehalten)
+            pBehaltend->nBehalten = pSperre->GetHandle();
 
-    Dialogs->Expect(IDYES, "Hinweis", ncFrageWenigerWippen);
-    ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 2));
-    EXPECT_EQ(pSperre->GetSperrverhalten(), T_DB_EnumTsSperrverhalten::esvNichtGesperrt);
-    EXPECT_EQ(pSperre->GetVerhaltenWieWippe(), T_DB_EnumTsSperrverhalten::evwWippe1);
-    EXPECT_TRUE(KommObjekte(pSperre).empty()) << "the lock object goes with mode 3";
+        Dialogs->Expect(IDYES, "Hinweis", ncFrageWenigerWippen);
+        ASSERT_TRUE(pInstanz->ModifyTastsensorFunktion(Main.GetHandle(), pSensor, 2));
+        const auto eModus = bBehalten ? T_DB_EnumTsSperrverhalten::esvWieWippe : T_DB_EnumTsSperrverhalten::esvNichtGesperrt;
+        EXPECT_EQ(pSperre->GetSperrverhalten(), eModus);
+        EXPECT_EQ(pInstanz->GetDatenSatz(pSperre)->Param3, static_cast<int>(eModus));
+        EXPECT_EQ(pSperre->GetVerhaltenWieWippe(), T_DB_EnumTsSperrverhalten::evwWippe1);
+        EXPECT_EQ(KommObjekte(pSperre), bBehalten ? lstVorher : decltype(lstVorher){});
+        EXPECT_EQ(Betaetigung(pSensor)->GetAnzahlTasten(), 4) << "the rockers went all the same";
+    }
 }
 
 // A present key or rocker that cannot be deleted stops the pair change: nothing new beside it.

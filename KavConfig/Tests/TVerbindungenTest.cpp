@@ -1,12 +1,13 @@
 // Links of communication objects to group addresses through the stand-in in its own process: drops,
-// the sending address, own objects, unlinking, the link dialog; names, associations and update
-// flags in ETS2.
+// the sending address, own objects, unlinking, deleting the own objects of an owner, the link dialog;
+// names, associations and update flags in ETS2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "TDlgSelGrpAddr.h"
 
+#include "E_InstVerw.h"
 #include "SysUtils.h"
 #include "TCursorHourGlass.h"
 
@@ -15,6 +16,7 @@
 #include "TEts2ProzessTest.h"
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
+#include "TOrdnerSoftwareModul.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
 #include "TUlvoObjekt.h"
@@ -287,7 +289,161 @@ TEST_F(TVerbindungenTest, UnlinkingAnAssociationThatEtsLacksStillRemovesTheModel
     EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
 }
 
+// --- The own objects of an owner (data-transport code 14) ---------------------------------------
+
+class TEigeneLoeschenTest : public TVerbindungenTest
+{
+protected:
+    void SetUp() override
+    {
+        TVerbindungenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        pOrdner = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(),
+                                                     "Besitzer", 0);
+        pOrdner->Write(*pInstanz->GetDatenSatz(pOrdner));
+        ASSERT_TRUE(pInstanz->SetPointer2List(pOrdner));
+    }
+
+    TUlvoObjekt* Eigenes(NobexBasic::TDataBasis* pParent, long nDisplayOrder)
+    {
+        auto* p = new TUlvoObjekt(Main.GetHandle(), pParent->GetSystemHandle(), pParent->GetHandle(), "eigen", true,
+                                  false, true, true, false, false, 0, nDisplayOrder, 0, NobexUlvoEts::TEnumObjectType(1),
+                                  60, 0);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        EXPECT_TRUE(pInstanz->SetPointer2List(p));
+        return p;
+    }
+    LRESULT Code14(std::uint8_t bFlag)
+    {
+        NobexBasic::tagRecDatenTransport a;
+        a.bCode = 14;
+        a.nHandle = pOrdner->GetHandle();
+        a.pObject = pOrdner;
+        a.bValue = bFlag;
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&a));
+    }
+    // Every record of the device, in store order.
+    std::vector<NobexBasic::TDatenStruktur> Datensaetze() const
+    {
+        std::vector<NobexBasic::TDatenStruktur> lst;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                lst.push_back(d);
+        return lst;
+    }
+    std::vector<long> Ids(std::int32_t nDeviceObjectId)
+    {
+        std::vector<long> v;
+        for (const auto& a : Assoziationen(nDeviceObjectId))
+            v.push_back(a.nSubGroupId);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    NobexBasic::TDataBasis* pOrdner = nullptr;
+};
+
+// The question comes at the first linked own object; No leaves everything as it was, Yes deletes each
+// own object of the owner with its links (ETS2's association too when no other own object holds it),
+// its internal link, its node and its records. The owner's ETS object and another owner's own object stay.
+TEST_F(TEigeneLoeschenTest, AskedFirstThenEachOwnObjectGoesWithLinksNodeAndRecords)
+{
+    TUlvoObjekt* pFrei = Eigenes(pOrdner, 1000 + 21);
+    TUlvoObjekt* pVerbunden = Eigenes(pOrdner, 1000 + 20);
+    TUlvoObjekt* pAnderswo = Eigenes(pSystem, 1000 + 20);
+    auto* pEts = dynamic_cast<TEtsObjekt*>(pInstanz->AddEtsObjectByDisplayOrder(1000 + 3, 1, 0, pOrdner, false, true));
+    ASSERT_NE(pEts, nullptr);
+    ASSERT_TRUE(Drop(nSub123, pVerbunden));
+    ASSERT_TRUE(Drop(nSub124, pVerbunden));
+    ASSERT_TRUE(Drop(nSub125, pAnderswo));
+    auto* pIntern = pInstanz->CreateInternGrpAdr(5, "Intern", false, false);
+    ASSERT_NE(pIntern, nullptr);
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(pIntern->GetHandle(), pVerbunden->GetHandle()));
+    ASSERT_NE(pInstanz->GetDatenSatz(pVerbunden)->Next, 0) << "the second link lies in a side record";
+    std::list<TEtsObjekt*> lstTraeger;
+    long lWert = 0;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 20, lWert, &lstTraeger));
+    const std::int32_t nTraeger = Id(lstTraeger.front());
+    ASSERT_EQ(Ids(nTraeger), (std::vector<long>{nSub123, nSub124, nSub125}));
+    const std::vector<int> lstEigene{pFrei->GetHandle(), pVerbunden->GetHandle()};
+
+    const auto lstVorher = Datensaetze();
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
+    EXPECT_EQ(Code14(1), 0);
+    EXPECT_TRUE(Datensaetze() == lstVorher) << "no record changed";
+    EXPECT_EQ(pInstanz->FindHandle(lstEigene[0]), pFrei);
+    EXPECT_EQ(pInstanz->FindHandle(lstEigene[1]), pVerbunden);
+    EXPECT_EQ(Links(pVerbunden), (std::vector<long>{nSub123, nSub124}));
+    EXPECT_EQ(pVerbunden->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
+    EXPECT_EQ(Ids(nTraeger), (std::vector<long>{nSub123, nSub124, nSub125}));
+
+    Main.FormVerw.lstDeleteNode.clear();
+    const int nStatusVorher = Main.nUpdateStatusBar;
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
+    EXPECT_EQ(Code14(1), 1);
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, lstEigene) << "their nodes, in child order";
+    for (int nHandle : lstEigene)
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
+    for (const auto& d : Datensaetze())
+    {
+        EXPECT_EQ(std::count(lstEigene.begin(), lstEigene.end(), d.Handle), 0) << "record " << d.Handle;
+        EXPECT_EQ(std::count(lstEigene.begin(), lstEigene.end(), d.Parent), 0) << "side record " << d.Handle;
+    }
+    EXPECT_EQ(Ids(nTraeger), std::vector<long>{nSub125}) << "what the other own object holds stays";
+    EXPECT_EQ(Links(pAnderswo), std::vector<long>{nSub125});
+    EXPECT_EQ(pInstanz->FindHandle(pEts->GetHandle()), pEts) << "an ETS object is not an own object";
+    EXPECT_GT(Main.nUpdateStatusBar, nStatusVorher);
+}
+
+// Without the flag a linked own object goes without a question; an owner without own objects is done
+// at once; a null owner is refused by the child walk.
+TEST_F(TEigeneLoeschenTest, WithoutTheFlagNoQuestion)
+{
+    TUlvoObjekt* pVerbunden = Eigenes(pOrdner, 1000 + 20);
+    ASSERT_TRUE(Drop(nSub123, pVerbunden));
+    const int nHandle = pVerbunden->GetHandle();
+    std::list<TEtsObjekt*> lstTraeger;
+    long lWert = 0;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1000 + 20, lWert, &lstTraeger));
+    EXPECT_EQ(Code14(0), 1);
+    EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
+    EXPECT_TRUE(Assoziationen(Id(lstTraeger.front())).empty());
+    EXPECT_EQ(Code14(1), 1) << "nothing left to delete, nothing to ask";
+    EXPECT_THROW(pInstanz->DeleteAllUlvoObjectsFromParent(nullptr, true), KavConfig::E_InstVerw);
+}
+
 // --- Mended faults -----------------------------------------------------------------------------
+
+// An object that says it is an ETS object (806) but is none: unlinking all its sub groups ends with
+// the box of the single unlink, and nothing is changed.
+TEST_F(TVerbindungenTest, UnlinkingAllOfAnObjectThatIsNoEtsObjectEndsWithTheBox)
+{
+    class TKeinEtsObjekt : public TUlvoObjekt
+    {
+    public:
+        using TUlvoObjekt::TUlvoObjekt;
+        int GetTyp() const override { return TEtsObjekt::ncTyp; }
+    };
+    auto* p = new TKeinEtsObjekt(Main.GetHandle(), pSystem->GetSystemHandle(), pSystem->GetHandle(), "falsch", true,
+                                 false, true, true, false, false, 0, 1000 + 20, 0, NobexUlvoEts::TEnumObjectType(1), 60, 0);
+    ASSERT_TRUE(pInstanz->SetPointer2List(p));
+    p->AddSubGroupLink(nSub123, 0x0A03, false);
+    for (const char* pszMethode : {"TDeviceInstanz::UnLinkAllSubGroups", "TDeviceInstanz::UnLinkFromSubGroup"})
+    {
+        SCOPED_TRACE(pszMethode);
+        const std::size_t nAb = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK, "Fehler", Ansi("Beim Löschen der Gruppenadresse ist ein Fehler aufgetrreten."));
+        EXPECT_FALSE(std::string(pszMethode) == "TDeviceInstanz::UnLinkAllSubGroups" ? pInstanz->UnLinkAllSubGroups(p)
+                                                                                    : pInstanz->UnLinkFromSubGroup(nSub123, p));
+        ASSERT_EQ(Dialogs->Shown().size(), nAb + 1);
+        const TUserDialogRequest r = Dialogs->Shown().back();
+        EXPECT_EQ(r.sDetail, Ansi("Das übergebene Objekt konnte nicht auf TEtsObjekt gecastet werden"));
+        EXPECT_EQ(r.Field(UserDialogField::Function), AnsiString(pszMethode));
+        EXPECT_EQ(r.nFlags, static_cast<UINT>(MB_ICONWARNING));
+        EXPECT_EQ(Links(p), std::vector<long>{nSub123});
+    }
+}
 
 TEST_F(TVerbindungenTest, LinkBeyondTheObjectsLimitIsRefusedBeforeEtsIsAsked)
 {

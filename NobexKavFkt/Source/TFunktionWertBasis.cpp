@@ -348,8 +348,9 @@ bool TFunktionWertBasis::CheckAndSetSchrittweite(const AnsiString& sText)
     LOGFKT("TFunktionWertBasis::CheckAndSetSchrittweite");
     try {
         const double dNeu = StrToFloat(sText);
-        if (!(dNeu > 0.0)) {
-            ZeigeFehler(Ansi("Die Schrittweite muss größer als 0 sein!"));
+        // A negative width steps the panel's value downwards; a width of 0 would leave it unchangeable.
+        if (dNeu == 0.0) {
+            ZeigeFehler(Ansi("Die Schrittweite darf nicht 0 sein!"));
             return false;
         }
         m_dSchrittweite = dNeu;

@@ -272,19 +272,38 @@ TEST_F(TFunktionWertBasisTest, GainZeroAndTextsThatAreNoNumberAreRefused)
     EXPECT_EQ(Wert.GetOffset(), 1000.0);
 }
 
-// The panel cannot step with a width of 0 or below.
-TEST_F(TFunktionWertBasisTest, StepWidthMustBeAboveZero)
+// The step width takes any number but 0: a negative width steps the value downwards, a width of 0
+// would leave it unchangeable on the panel.
+struct TSchrittFall
 {
-    Dialogs->Expect(IDOK, "Fehler", Ansi("Die Schrittweite muss größer als 0 sein!"));
-    Dialogs->Expect(IDOK, "Fehler", Ansi("Die Schrittweite muss größer als 0 sein!"));
-    EXPECT_FALSE(Wert.CheckAndSetSchrittweite("0"));
-    EXPECT_FALSE(Wert.CheckAndSetSchrittweite("-1"));
-    EXPECT_EQ(Wert.GetSchrittweite(), 1.0);
-    EXPECT_TRUE(Wert.CheckAndSetSchrittweite("0.5"));
-    EXPECT_EQ(Wert.GetSchrittweite(), 0.5);
+    const char* pszName;
+    const char* pszText;
+    double dGespeichert;    // the width afterwards (1.0 stays when refused)
+    const char* pszFehler;  // UTF-8; empty when the text is accepted
+};
+
+class TFunktionWertBasisSchrittTest : public TFunktionWertBasisTest, public ::testing::WithParamInterface<TSchrittFall>
+{
+};
+
+TEST_P(TFunktionWertBasisSchrittTest, TakesEveryNumberButZero)
+{
+    const TSchrittFall& Fall = GetParam();
+    if (*Fall.pszFehler)
+        Dialogs->Expect(IDOK, "Fehler", Ansi(Fall.pszFehler));
+    EXPECT_EQ(Wert.CheckAndSetSchrittweite(Fall.pszText), *Fall.pszFehler == 0);
+    EXPECT_EQ(Wert.GetSchrittweite(), Fall.dGespeichert);
 }
 
-// --- Width of the number ----------------------------------------------------------------------------
+INSTANTIATE_TEST_SUITE_P(
+    Breiten, TFunktionWertBasisSchrittTest,
+    ::testing::Values(TSchrittFall{"Half", "0.5", 0.5, ""}, TSchrittFall{"MinusOne", "-1", -1.0, ""},
+                      TSchrittFall{"MinusSmall", "-0.001", -0.001, ""}, TSchrittFall{"Large", "1E6", 1e6, ""},
+                      TSchrittFall{"Zero", "0", 1.0, "Die Schrittweite darf nicht 0 sein!"},
+                      TSchrittFall{"ZeroWithDecimals", "0.0", 1.0, "Die Schrittweite darf nicht 0 sein!"},
+                      TSchrittFall{"NegativeZero", "-0", 1.0, "Die Schrittweite darf nicht 0 sein!"},
+                      TSchrittFall{"NoNumber", "abc", 1.0, "'abc' is not a valid floating point value"}),
+    [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST_F(TFunktionWertBasisTest, PositionMovesLeftUntilTheNumberFits)
 {

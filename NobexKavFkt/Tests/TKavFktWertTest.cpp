@@ -352,7 +352,7 @@ TEST_F(TKavFktWertTest, RefusedNumbersAtTheCellExitShowTheStoredValueAgain)
 
     Waehle(16, T_DB_EnumFunktionBasisKav::efdEditieren);
     BaueGrid(pWert);
-    Dialogs->Expect(IDOK, "Fehler", Ansi("Die Schrittweite muss größer als 0 sein!"));
+    Dialogs->Expect(IDOK, "Fehler", Ansi("Die Schrittweite darf nicht 0 sein!"));
     Tippe(17, "0");
     EXPECT_EQ(pWert->GetSchrittweite(), 1.0);
     EXPECT_EQ(Wertzelle(17).sText, "1");

@@ -34,6 +34,20 @@ namespace KavConfig {
 
 using namespace NobexBasic;
 
+namespace {
+
+// The record check's box: its heading, and one line of its report for each record it names.
+AnsiString PruefTextKopf()
+{
+    return Ansi("Beim Pürfen der Datensaetze ist folgender Fehler aufgetreten:");
+}
+AnsiString BerichtsZeile(int nHandle, const AnsiString& sName)
+{
+    return "\nHandle: " + IntToStr(nHandle) + " / Name: " + sName;
+}
+
+} // namespace
+
 TDeviceInstanz::TDeviceInstanz(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE& Device, TFormVerw* pFormVerw)
     : m_pFormMain(pFormMain), m_pFormVerw(pFormVerw), m_Device(Device), m_lEtsDeviceId(Device.lDeviceId)
 {
@@ -283,14 +297,46 @@ bool TDeviceInstanz::GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*
     return true;
 }
 
-void TDeviceInstanz::SetPointer2List(TDataBasis* pObjekt)
+bool TDeviceInstanz::SetPointer2List(TDataBasis* pObjekt)
 {
     LOGFKT("TDeviceInstanz::SetPointer2List");
     if (pObjekt == nullptr)
         throw E_InstVerw(6, __FILE__, __LINE__, m_sErrorLogKey, "Pointer2List: invalid Pointer: ");
     const auto [it, bNeu] = m_mapObjekte.try_emplace(pObjekt->GetHandle());
     if (bNeu)
+    {
         it->second.reset(pObjekt);
+        return true;
+    }
+    TDataBasis* pRegistriert = it->second.get();
+    if (pRegistriert == pObjekt)
+        return true;
+    MessageBox(MainHandle(),
+               PruefTextKopf() + "\n\n" + Ansi("Für folgende Datensätze ist der Handle schon vergeben:\n") +
+                   BerichtsZeile(pObjekt->GetHandle(), pObjekt->GetName(false)),
+               AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
+    // The refused object may have written its record already: over the registered object's (the same
+    // system and parent), which that object writes again, or as a record of its own, which goes.
+    if (pObjekt->GetSystemHandle() != pRegistriert->GetSystemHandle() ||
+        pObjekt->GetParentHandle() != pRegistriert->GetParentHandle())
+        DeleteDatenSatzAndNext(pObjekt);
+    pRegistriert->Write(*GetDatenSatz(pRegistriert));
+    return false;
+}
+
+bool TDeviceInstanz::UebernimmObjekt(TDataBasis* pNeu)
+{
+    LOGFKT("TDeviceInstanz::UebernimmObjekt");
+    std::unique_ptr<TDataBasis> pBesitz(pNeu);
+    if (!SetPointer2List(pNeu))
+    {
+        // A node the caller made for it goes with it.
+        if (m_pFormVerw != nullptr)
+            m_pFormVerw->DeleteNode(nullptr, pNeu);
+        return false;
+    }
+    pBesitz.release();
+    return true;
 }
 
 bool TDeviceInstanz::DeletePointerFromList(TDataBasis* pObjekt)
@@ -620,14 +666,13 @@ bool TDeviceInstanz::CheckDatensaetze(AnsiString& sBericht, bool bFragen)
         return true;
     sBericht = AnsiString();
     for (const TDatenStruktur& d : lstWaisen)
-        sBericht += "\nHandle: " + IntToStr(d.Handle) + " / Name: " + d.Name;
+        sBericht += BerichtsZeile(d.Handle, d.Name);
     if (bFragen)
     {
         sBericht = AnsiString("F\xFC" "r folgende Datens\xE4" "tze k\xF6" "nnen keine Parent-Datens\xE4" "tze gefunden werden:\n") +
                    sBericht;
         const int nAntwort = MessageBox(MainHandle(),
-                                        AnsiString("Beim P\xFC" "rfen der Datensaetze ist folgender Fehler aufgetreten:\n\n") +
-                                            sBericht + "\n\nSollen die Datens\xE4" "tze gel\xF6" "scht werden?",
+                                        PruefTextKopf() + "\n\n" + sBericht + "\n\nSollen die Datens\xE4" "tze gel\xF6" "scht werden?",
                                         AnsiString("Fehler"), MB_YESNO | MB_ICONWARNING);
         if (nAntwort != IDYES)
             return false;

@@ -169,9 +169,14 @@ public:
     TDataBasis* FindHandle(int nHandle) const;
     TIteratorPair GetChildIteratorPair(const TDataBasis* pParent, TIteratorPair& Paar);
     bool GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*>& lstObjekte, const TDataBasis* pParent);
-    // Registers the object (owned from now on); a registered handle keeps its first object, and the
-    // caller keeps the second.
-    void SetPointer2List(TDataBasis* pObjekt);
+    // Registers the object (owned from now on) and answers true. A handle registered for another
+    // object refuses it: the record check's box names the handle, the records are put back as the
+    // registered object has them (a record the refused object wrote of its own goes), the caller
+    // keeps the refused object, and the answer is false. The same object again is no refusal.
+    bool SetPointer2List(TDataBasis* pObjekt);
+    // SetPointer2List for an object the caller made with new and hands over whole: a refused one is
+    // freed here, and the caller must not use it after false.
+    bool UebernimmObjekt(TDataBasis* pNeu);
     bool DeletePointerFromList(TDataBasis* pObjekt);
     void DeleteDatenSatzAndNext(const TDataBasis* pObjekt);
     void DeleteDatenSatzAndNext(int nSystem, int nParent, int nHandle);

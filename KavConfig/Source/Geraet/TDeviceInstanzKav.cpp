@@ -229,7 +229,8 @@ bool TDeviceInstanzKav::CreateNewDevice(HWND hMain)
                                                          "Software-Module", 0);
     pSoftware->SetPosId(40);
     pSoftware->Write(*GetDatenSatz(pSoftware));
-    SetPointer2List(pSoftware);
+    if (!UebernimmObjekt(pSoftware))
+        return false;
     if (!CreateReglerFunktion(hMain, pSoftware, false) || !CreateVerknuepfungsKontroller(hMain, pSoftware, true))
         return false;
     if (DM().GetCreateHWOrdner())
@@ -238,12 +239,14 @@ bool TDeviceInstanzKav::CreateNewDevice(HWND hMain)
                                                              "e2i-Module", 0);
         pHardware->SetPosId(45);
         pHardware->Write(*GetDatenSatz(pHardware));
-        SetPointer2List(pHardware);
+        if (!UebernimmObjekt(pHardware))
+            return false;
     }
     auto* pIntern = new TGrpAdrOrdnerIntern(hMain, pSystem->GetSystemHandle(), 0, "interne Gruppenadressen", 0);
     pIntern->SetPosId(50);
     pIntern->Write(*GetDatenSatz(pIntern));
-    SetPointer2List(pIntern);
+    if (!UebernimmObjekt(pIntern))
+        return false;
     m_pGrpAdrOrdnerIntern = pIntern;
     AutoLink();
     return true;
@@ -258,7 +261,8 @@ NobexKav::TKavSystem* TDeviceInstanzKav::CreateSystem(HWND hMain, bool)
     auto* pSystem = new NobexKav::TKavSystem(hMain, 0, 0, GetDeviceRecord().sName, GetEtsDeviceId(), -1, 0);
     pSystem->SetPosId(1);
     pSystem->Write(*GetDatenSatz(pSystem));
-    SetPointer2List(pSystem);
+    if (!UebernimmObjekt(pSystem))
+        return nullptr;
     SetDevice(pSystem);
     pSystem->CreateObjects();
     return pSystem;
@@ -363,6 +367,7 @@ void TDeviceInstanzKav::InitDataMainStruktur()
     for (TDatenStruktur& d : m_lstLadeTyp)
     {
         TDataBasis* pNeu = nullptr;
+        TGrpAdrOrdnerIntern* pIntern = nullptr;
         switch (d.Typ)
         {
         case 1:
@@ -370,9 +375,8 @@ void TDeviceInstanzKav::InitDataMainStruktur()
             continue;
         case 204:
         {
-            auto* p = new TGrpAdrOrdnerIntern(hMain, d.System, d.Parent, d.Name, d.Handle);
-            m_pGrpAdrOrdnerIntern = p;
-            pNeu = p;
+            pIntern = new TGrpAdrOrdnerIntern(hMain, d.System, d.Parent, d.Name, d.Handle);
+            pNeu = pIntern;
             break;
         }
         case TEtsObjekt::ncTyp:
@@ -409,7 +413,9 @@ void TDeviceInstanzKav::InitDataMainStruktur()
             continue;
         }
         pNeu->InitFromDB(d);
-        SetPointer2List(pNeu);
+        // A refused record was named in the box.
+        if (UebernimmObjekt(pNeu) && pIntern != nullptr)
+            m_pGrpAdrOrdnerIntern = pIntern;
     }
     LadeDatenVerwerfen();
 }
@@ -422,8 +428,9 @@ bool TDeviceInstanzKav::InitDataMainStruktur_System(TDatenStruktur& Datensatz)
     TDatenStruktur& d = Datensatz;
     auto* pSystem = new NobexKav::TKavSystem(MainHandle(), d.System, d.Parent, d.Name, 0, 0, d.Handle);
     pSystem->InitFromDB(d);
-    SetPointer2List(pSystem);
-    SetDevice(pSystem);
+    // A refused record was named in the box; it is the system module's all the same.
+    if (UebernimmObjekt(pSystem))
+        SetDevice(pSystem);
     return true;
 }
 

@@ -125,7 +125,8 @@ bool TDeviceInstanzKav::CreateHardwareModulOrdner(bool bKnoten)
                                                        "e2i-Module", 0);
     pOrdner->SetPosId(45);
     pOrdner->Write(*GetDatenSatz(pOrdner));
-    SetPointer2List(pOrdner);
+    if (!UebernimmObjekt(pOrdner))
+        return false;
     if (bKnoten && GetFormMain() != nullptr)
         GetFormMain()->MakeNode(pSystem, pOrdner, 1);
     return true;

@@ -58,7 +58,8 @@ bool TDeviceInstanzKav::CreateDisplay(HWND hMain, TDataBasis* pPanel, bool bKnot
     if (pPanel == nullptr || HasChildOfTyp(pPanel, ncKavDisplay))
         return false;
     auto* pDisplay = new TDisplay(hMain, pPanel->GetSystemHandle(), pPanel->GetHandle(), GetNobexKavText(ktDisplay), 0);
-    NeuesObjektEintragen(pDisplay, 1);
+    if (!NeuesObjektEintragen(pDisplay, 1))
+        return false;
     if (bKnoten && !KnotenAnlegen(pPanel, pDisplay, "CreateDisplay"))
         return false;
     pDisplay->CreateObjects();
@@ -75,7 +76,8 @@ bool TDeviceInstanzKav::CreateDisplayEbene0(HWND hMain, TDataBasis* pDisplay, bo
         return false;
     auto* pEbene0 = new TDisplayEbene0(hMain, pDisplay->GetSystemHandle(), pDisplay->GetHandle(),
                                        GetNobexKavText(ktDisplayEbene0), 0);
-    NeuesObjektEintragen(pEbene0, 1);
+    if (!NeuesObjektEintragen(pEbene0, 1))
+        return false;
     if (bKnoten && !KnotenAnlegen(pDisplay, pEbene0, "CreateDisplayEbene0"))
         return false;
     pEbene0->CreateObjects();
@@ -91,7 +93,8 @@ bool TDeviceInstanzKav::CreateDisplayEbene1(HWND hMain, TDataBasis* pDisplay, bo
         return false;
     auto* pEbene1 = new TDisplayEbene1(hMain, pDisplay->GetSystemHandle(), pDisplay->GetHandle(),
                                        GetNobexKavText(ktDisplayEbene1), 0);
-    NeuesObjektEintragen(pEbene1, 2);
+    if (!NeuesObjektEintragen(pEbene1, 2))
+        return false;
     if (bKnoten && !KnotenAnlegen(pDisplay, pEbene1, "CreateDisplayEbene1"))
         return false;
     return CreateZeile(pEbene1);
@@ -105,7 +108,8 @@ bool TDeviceInstanzKav::CreateDisplayEbene2(TDataBasis* pObjekt)
         return false;
     auto* pEbene2 = new TDisplayEbene2(MainHandle(), pZeile->GetSystemHandle(), pZeile->GetHandle(),
                                        GetNobexKavText(ktDisplayEbene2) + "-" + IntToStr(pZeile->GetZeilenNummer()), 0);
-    NeuesObjektEintragen(pEbene2, 1);
+    if (!NeuesObjektEintragen(pEbene2, 1))
+        return false;
     if (!KnotenAnlegen(pZeile, pEbene2, "CreateDisplayEbene2"))
         return false;
     return CreateZeile(pEbene2);
@@ -162,7 +166,8 @@ bool TDeviceInstanzKav::CreateZeile(TDataBasis* pParent)
     pZeile->SetBezeichnungZeile(sZeile);
     pZeile->SetDisplayEbene(pParent->GetTyp() == ncKavDisplayEbene1 ? TZeile::edeDisplayEbene1
                                                                     : TZeile::edeDisplayEbene2);
-    NeuesObjektEintragen(pZeile, nPos);
+    if (!NeuesObjektEintragen(pZeile, nPos))
+        return false;
     return KnotenAnlegen(pParent, pZeile, "CreateZeile");
 }
 
@@ -230,7 +235,8 @@ bool TDeviceInstanzKav::CreateZeileDisplayEbene0(int nNummer, std::uint8_t bHoeh
     pZeile->SetPosId(nPos);
     pZeile->SetZeilenNummer(nNummer);
     pZeile->SetZeilenHoehe(static_cast<TZeileDisplayEbene0::TEnumZeilenHoehe>(bHoehe));
-    NeuesObjektEintragen(pZeile, nPos);
+    if (!NeuesObjektEintragen(pZeile, nPos))
+        return false;
     if (!KnotenAnlegen(pEbene0, pZeile, "CreateZeileDisplayEbene0"))
         return false;
     pZeile->SetZeilenfunktion(static_cast<TZeileDisplayEbene0::TEnumZeilenFunktion>(bFunktion));

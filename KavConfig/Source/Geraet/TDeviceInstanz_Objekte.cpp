@@ -165,7 +165,8 @@ TDataBasis* TDeviceInstanz::CreateObjects(std::list<tagDAL_OBJECT_INFO>& lstInfo
                                  TEnumEtsObjektArt(0), TEnumObjectType(Info.bObjectType + 1), TEnumIOTyp(2), 0, 0);
         p->SetPosId(Info.wObjectNumber + nPosOffset);
         p->SetHidden(!bKnoten);
-        SetPointer2List(p);
+        if (!UebernimmObjekt(p))
+            continue;
         if (bKnoten && m_pFormVerw != nullptr)
             m_pFormVerw->AddChildNode2Data(pParent, p, true);
         p->DatenAbgleich(true, false);
@@ -252,7 +253,8 @@ TDataBasis* TDeviceInstanz::CreateMultiTypeObject(tagRecModifyObject* pRec, bool
                              static_cast<std::uint8_t>(pRec->eIdentifier), 0);
     p->SetPosId(Info.wObjectNumber + pRec->nPosOffset);
     p->SetHidden(!bKnoten);
-    SetPointer2List(p);
+    if (!UebernimmObjekt(p))
+        return nullptr;
     if (bKnoten && m_pFormVerw != nullptr)
         m_pFormVerw->AddChildNode2Data(pRec->pParent, p, true);
     p->SetFlags(pRec->fKommunikation, pRec->fLesen, pRec->fSchreiben, pRec->fUebertragen, pRec->fAktualisieren,
@@ -374,6 +376,18 @@ int AnzahlEigeneLinks(TDeviceInstanz& Instanz, long lSubGroupId)
     return static_cast<int>(std::count(lstIds.begin(), lstIds.end(), static_cast<int>(lSubGroupId)));
 }
 
+// The ETS object behind an object of type 806; null after the box that says it is none.
+TEtsObjekt* AlsEtsObjekt(TDataBasis* pObjekt, int nZeile, const char* pszMethode)
+{
+    auto* p = dynamic_cast<TEtsObjekt*>(pObjekt);
+    if (p == nullptr)
+        _ShowDetailMessageBox(AnsiString("Beim L\xF6" "schen der Gruppenadresse ist ein Fehler aufgetrreten."),
+                              AnsiString("Fehler"),
+                              AnsiString("Das \xFC" "bergebene Objekt konnte nicht auf TEtsObjekt gecastet werden"),
+                              AnsiString(ncDatei), IntToStr(nZeile), AnsiString(pszMethode), MB_ICONWARNING);
+    return p;
+}
+
 } // namespace
 
 bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
@@ -384,16 +398,9 @@ bool TDeviceInstanz::UnLinkFromSubGroup(long lSubGroupId, TDataBasis* pObjekt)
     bool bErgebnis = true;
     if (pObjekt->GetTyp() == TEtsObjekt::ncTyp)
     {
-        auto* p = dynamic_cast<TEtsObjekt*>(pObjekt);
+        auto* p = AlsEtsObjekt(pObjekt, __LINE__, "TDeviceInstanz::UnLinkFromSubGroup");
         if (p == nullptr)
-        {
-            _ShowDetailMessageBox(AnsiString("Beim L\xF6" "schen der Gruppenadresse ist ein Fehler aufgetrreten."),
-                                  AnsiString("Fehler"),
-                                  AnsiString("Das \xFC" "bergebene Objekt konnte nicht auf TEtsObjekt gecastet werden"),
-                                  AnsiString(ncDatei), IntToStr(__LINE__), AnsiString("TDeviceInstanz::UnLinkFromSubGroup"),
-                                  MB_ICONWARNING);
             return false;
-        }
         if (!UnLinkFromSubGroup(lSubGroupId, p->GetDeviceObjectId()))
         {
             _ShowDetailMessageBox(AnsiString("Abbinden der Gruppenadresse vom Objekt fehlgeschlagen!"), AnsiString("Fehler"),
@@ -447,7 +454,9 @@ bool TDeviceInstanz::UnLinkAllSubGroups(TDataBasis* pObjekt)
     const std::vector<TObjektBasis::RecGrpAdrId> lstLinks = p->vecGrpAdrId;
     if (pObjekt->GetTyp() == TEtsObjekt::ncTyp)
     {
-        auto* pEts = dynamic_cast<TEtsObjekt*>(pObjekt);
+        auto* pEts = AlsEtsObjekt(pObjekt, __LINE__, "TDeviceInstanz::UnLinkAllSubGroups");
+        if (pEts == nullptr)
+            return false;
         for (const auto& Link : lstLinks)
             if (!UnLinkFromSubGroup(Link.id, pEts->GetDeviceObjectId()))
                 return false;
@@ -574,7 +583,8 @@ TUlvoInternGrpSub* TDeviceInstanz::CreateInternGrpAdr(int nNummer, const AnsiStr
                                     m_pGrpAdrOrdnerIntern->GetHandle(), sName, static_cast<unsigned short>(nNummer), 0);
     p->SetPosId(nNummer);
     p->Write(*GetDatenSatz(p));
-    SetPointer2List(p);
+    if (!UebernimmObjekt(p))
+        return nullptr;
     if (bKnoten)
     {
         if (!m_pFormMain->MakeNode(m_pGrpAdrOrdnerIntern, p, 0))
@@ -933,8 +943,7 @@ TItem* NeuesItem(TDeviceInstanz& Instanz, HWND hMain, TRec* pRec, std::uint8_t e
     if constexpr (std::is_same_v<TItem, TMemoryTimer>)
         p->bTimerArt = pRec->bTimerArt;
     p->Write(*Instanz.GetDatenSatz(p));
-    Instanz.SetPointer2List(p);
-    return p;
+    return Instanz.UebernimmObjekt(p) ? p : nullptr;
 }
 
 } // namespace

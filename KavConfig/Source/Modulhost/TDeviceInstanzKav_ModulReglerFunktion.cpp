@@ -130,7 +130,8 @@ T* ReglerKindAnlegen(TDeviceInstanzKav& Instanz, HWND hMain, TDataBasis* pRegler
     if (pRegler == nullptr || Instanz.HasChildOfTyp(pRegler, nTyp))
         return nullptr;
     auto* p = new T(hMain, pRegler->GetSystemHandle(), pRegler->GetHandle(), sName, 0);
-    Instanz.NeuesObjektEintragen(p, nPos);
+    if (!Instanz.NeuesObjektEintragen(p, nPos))
+        return nullptr;
     if (bKnoten && !Instanz.KnotenAnlegen(pRegler, p, sMethode))
         return nullptr;
     p->CreateObjects();
@@ -148,7 +149,8 @@ bool TDeviceInstanzKav::CreateReglerFunktion(HWND hMain, TDataBasis* pOrdner, bo
         return false;
     auto* pRegler = new TReglerFunktion(MainHandle(), pOrdner->GetSystemHandle(), pOrdner->GetHandle(),
                                         GetNobexKavText(ktRaumtemperaturreglerFunktion), 0);
-    NeuesObjektEintragen(pRegler, 3);
+    if (!NeuesObjektEintragen(pRegler, 3))
+        return false;
     if (bKnoten && !KnotenAnlegen(pOrdner, pRegler, "CreateReglerFunktion"))
         return false;
     pRegler->CreateObjects();
@@ -303,7 +305,7 @@ bool TDeviceInstanzKav::InitDaten_ModulReglerFunktion(TDatenStruktur& Datensatz)
     default: return false;
     }
     p->InitFromDB(d);
-    SetPointer2List(p);
+    UebernimmObjekt(p); // a refused record was named in the box; the record is this module's all the same
     return true;
 }
 

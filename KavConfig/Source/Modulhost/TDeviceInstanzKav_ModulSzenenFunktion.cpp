@@ -42,7 +42,8 @@ bool TDeviceInstanzKav::CreateSzenenFunktion(HWND, TDataBasis* pParent, bool bKn
     pFunktion->SetPosId(4);
     pFunktion->SetDefaultValues();
     pFunktion->Write(*GetDatenSatz(pFunktion));
-    SetPointer2List(pFunktion);
+    if (!UebernimmObjekt(pFunktion))
+        return false;
     pFunktion->CreateObjects();
     if (bKnoten && !KnotenAnlegen(pParent, pFunktion, "CreateSzenenFunktion"))
         return false;
@@ -76,7 +77,8 @@ bool TDeviceInstanzKav::CreateSzene(TDataBasis* pFunktion, bool bKnoten)
     pSzene->SetBezeichnungSzene(sName);
     pSzene->SetDefaultValues();
     pSzene->Write(*GetDatenSatz(pSzene));
-    SetPointer2List(pSzene);
+    if (!UebernimmObjekt(pSzene))
+        return false;
     pSzene->CreateObjects();
     return !bKnoten || KnotenAnlegen(pFunktion, pSzene, "CreateSzene");
 }
@@ -116,7 +118,7 @@ bool TDeviceInstanzKav::InitDaten_ModulSzenenFunktion(TDatenStruktur& Datensatz)
     else
         return false;
     p->InitFromDB(d);
-    SetPointer2List(p);
+    UebernimmObjekt(p); // a refused record was named in the box; the record is this module's all the same
     return true;
 }
 
@@ -165,15 +167,11 @@ bool TDeviceInstanzKav::CheckAssoziationenSzenenFunktionsObj(TDataBasis* pFunkti
 bool TDeviceInstanzKav::DeleteSzenenInstanzen(TDataBasis* pFunktion)
 {
     LOGFKT("TDeviceInstanzKav::DeleteSzenenInstanzen");
-    // The question was asked for all these objects before (code 53).
-    if (pFunktion == nullptr || !DeleteAllEtsObjectsFromParent(pFunktion, false))
+    // The question was asked for all these objects before (code 53). Each scene goes through the
+    // device's deletion of one object, with its own pair of refresh messages.
+    if (pFunktion == nullptr || !DeleteAllEtsObjectsFromParent(pFunktion, false) ||
+        !DeleteAllChildsFromDatentyp(pFunktion, static_cast<short>(ncKavSzene), false))
         return false;
-    for (TSzene* pSzene : GetSzenen(pFunktion))
-    {
-        if (!DeleteAllEtsObjectsFromParent(pSzene, false))
-            return false;
-        EntferneObjekt(pSzene);
-    }
     PostRefresh(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
     PostRefresh(WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), -1);
     return true;

@@ -210,7 +210,8 @@ std::uint8_t TDeviceInstanzKav::CreateModulTastsensorFunktion(HWND hMain, TDataB
     pSensor->SetPosId(nPos);
     pSensor->SetAnzahlTasten(nTasten);
     pSensor->Write(*GetDatenSatz(pSensor));
-    SetPointer2List(pSensor);
+    if (!UebernimmObjekt(pSensor))
+        return 0;
     if (bKnoten && !KnotenAnlegen(pParent, pSensor, "CreateModulTastsensorFunktion"))
     {
         DeleteData_ModulTastsensorFunktion(pSensor);
@@ -239,7 +240,8 @@ bool TDeviceInstanzKav::CreateTsSperrverhalten(HWND, TDataBasis* pSensor, bool b
         return false;
     auto* p = new TTsSperrverhalten(MainHandle(), pTs->GetSystemHandle(), pTs->GetHandle(), TextSperren(),
                                     pTs->GetAnzahlTasten(), 0);
-    NeuesObjektEintragen(p, 1);
+    if (!NeuesObjektEintragen(p, 1))
+        return false;
     if (bKnoten && !KnotenAnlegen(pTs, p, "CreateTsSperrverhalten"))
         return false;
     p->CreateObjects();
@@ -256,7 +258,8 @@ bool TDeviceInstanzKav::CreateTsBetaetigung(HWND hMain, TDataBasis* pSensor, boo
     if (nTasten < 1 || nTasten / 2 < 1)
         return false;
     auto* p = new TTsBetaetigung(MainHandle(), pTs->GetSystemHandle(), pTs->GetHandle(), TextBetaetigung(), nTasten, 0);
-    NeuesObjektEintragen(p, 2);
+    if (!NeuesObjektEintragen(p, 2))
+        return false;
     if (bKnoten && !KnotenAnlegen(pTs, p, "CreateTsBetaetigung"))
         return false;
     for (int nPaar = 1; nPaar <= std::min(nTasten / 2, 4); ++nPaar)
@@ -307,7 +310,8 @@ bool TDeviceInstanzKav::CreateTsTaste(HWND, TDataBasis* pBetaetigung, bool bKnot
     auto* p = new TTsTaste(MainHandle(), pBetaetigung->GetSystemHandle(), pBetaetigung->GetHandle(),
                            Ansi("Taste") + " " + IntToStr(nTaste), nTaste, 0);
     p->SetPosId(nTaste);
-    SetPointer2List(p);
+    if (!UebernimmObjekt(p))
+        return false;
     if (bKnoten && !KnotenAnlegen(pBetaetigung, p, "CreateTsTaste"))
         return false;
     if (!p->CreateFunction(nFunktion))
@@ -326,7 +330,8 @@ bool TDeviceInstanzKav::CreateTsWippe(HWND hMain, TDataBasis* pBetaetigung, bool
     auto* p = new TTsWippe(MainHandle(), pBetaetigung->GetSystemHandle(), pBetaetigung->GetHandle(),
                            Ansi("Wippe") + " " + IntToStr(nWippe), nWippe, 0);
     p->SetPosId(2 * nWippe - 1);
-    SetPointer2List(p);
+    if (!UebernimmObjekt(p))
+        return false;
     if (bKnoten && !KnotenAnlegen(pBetaetigung, p, "CreateTsWippe"))
         return false;
     if (!p->CreateFunction(nFunktion))
@@ -345,7 +350,8 @@ bool TDeviceInstanzKav::CreateTsWippeStatus(HWND, TDataBasis* pWippe, bool bKnot
         return true;
     auto* p = new TTsWippeStatus(MainHandle(), pWippe->GetSystemHandle(), pWippe->GetHandle(), TextStatusWippe(),
                                  nWippe, 0);
-    NeuesObjektEintragen(p, 1);
+    if (!NeuesObjektEintragen(p, 1))
+        return false;
     if (bKnoten && !KnotenAnlegen(pWippe, p, "CreateTsWippeStatus"))
         return false;
     p->CreateObjects();
@@ -491,7 +497,7 @@ bool TDeviceInstanzKav::InitDaten_ModulTastsensorFunktion(TDatenStruktur& Datens
     default: return false;
     }
     p->InitFromDB(d);
-    SetPointer2List(p);
+    UebernimmObjekt(p); // a refused record was named in the box; the record is this module's all the same
     return true;
 }
 
@@ -797,7 +803,9 @@ bool TDeviceInstanzKav::ModifyTastsensorFunktion(HWND hMain, TDataBasis* pObjekt
     {
         pSperre->SetSperrverhalten(T_DB_EnumTsSperrverhalten::esvNichtGesperrt);
         // Without locking the lock object has no use: it goes with the mode (the user confirmed the removals).
-        pSperre->ModifySperrObjekt(true, false);
+        // When the host keeps the object, the mode stays too, so that the record says what is there.
+        if (!pSperre->ModifySperrObjekt(true, false))
+            pSperre->SetSperrverhalten(T_DB_EnumTsSperrverhalten::esvWieWippe);
     }
     if (bEntfernt && pSperre->GetVerhaltenWieWippe() != T_DB_EnumTsSperrverhalten::evwWippe1)
         pSperre->SetVerhaltenWieWippe(T_DB_EnumTsSperrverhalten::evwWippe1);
@@ -853,7 +861,9 @@ int TDeviceInstanzKav::UserDeviceMessage_ModulTastsensorFunktion(HWND hMain, tag
         if (pData != nullptr)
         {
             pData->Write(*GetDatenSatz(pData));
-            SetPointer2List(pData);
+            // Refused: the sender keeps its object and takes it back.
+            if (!SetPointer2List(pData))
+                return 0;
         }
         return 1;
     case 1:

@@ -79,12 +79,12 @@ int TDeviceInstanzKav::GetTreePosLowestFree(const TDataBasis* pParent, int nTyp,
     return static_cast<int>(lstIds.size());
 }
 
-void TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
+bool TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
 {
     LOGFKT("TDeviceInstanzKav::NeuesObjektEintragen");
     pObjekt->SetPosId(nPosId);
     pObjekt->Write(*GetDatenSatz(pObjekt));
-    SetPointer2List(pObjekt);
+    return UebernimmObjekt(pObjekt);
 }
 
 bool TDeviceInstanzKav::KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode)

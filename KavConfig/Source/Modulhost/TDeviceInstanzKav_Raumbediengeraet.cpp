@@ -231,7 +231,8 @@ bool TDeviceInstanzKav::CreateRaumbediengeraet(HWND hMain, TDataBasis* pSystem, 
         return false;
     auto* pPanel = new TKavRaumbediengeraet(hMain, pSystem->GetSystemHandle(), pSystem->GetHandle(),
                                             GetNobexKavText(ktRaumbediengeraet), 0);
-    NeuesObjektEintragen(pPanel, 2);
+    if (!NeuesObjektEintragen(pPanel, 2))
+        return false;
     if (bKnoten && !KnotenAnlegen(pSystem, pPanel, "CreateRaumbediengeraet"))
         return false;
     pPanel->CreateObjects();
@@ -264,7 +265,8 @@ bool TDeviceInstanzKav::CreateRaumtemperaturMessung(HWND hMain, TDataBasis* pPan
         return false;
     auto* p = new TRaumtemperaturMessung(hMain, pPanel->GetSystemHandle(), pPanel->GetHandle(),
                                          GetNobexKavText(ktRaumtemperaturMessung), 0);
-    NeuesObjektEintragen(p, 3);
+    if (!NeuesObjektEintragen(p, 3))
+        return false;
     if (bKnoten && !KnotenAnlegen(pPanel, p, "CreateRaumtemperaturMessung"))
         return false;
     p->CreateObjects();
@@ -281,7 +283,8 @@ bool TDeviceInstanzKav::CreateRufsystem(HWND hMain, TKavRaumbediengeraet* pPanel
         return false;
     auto* pRufsystem = new TRufsystem(hMain, pPanel->GetSystemHandle(), pPanel->GetHandle(),
                                       GetNobexKavText(ktRufsystem), 0);
-    NeuesObjektEintragen(pRufsystem, 6);
+    if (!NeuesObjektEintragen(pRufsystem, 6))
+        return false;
     if (bKnoten && !KnotenAnlegen(pPanel, pRufsystem, "CreateRufsystem"))
         return false;
     pRufsystem->CreateObjects();
@@ -304,7 +307,8 @@ bool TDeviceInstanzKav::CreateRufsystem(HWND hMain, TRufsystem* pRufsystem, bool
     }
     auto* pMeldung = new TRufsystemMeldung(hMain, pRufsystem->GetSystemHandle(), pRufsystem->GetHandle(),
                                            GetNobexKavText(ktMeldung), 0);
-    NeuesObjektEintragen(pMeldung, nPos);
+    if (!NeuesObjektEintragen(pMeldung, nPos))
+        return false;
     return !bKnoten || KnotenAnlegen(pRufsystem, pMeldung, "CreateRufsystem");
 }
 
@@ -376,7 +380,7 @@ bool TDeviceInstanzKav::InitDaten_Raumbediengeraet(TDatenStruktur& Datensatz)
     default: return false;
     }
     p->InitFromDB(d);
-    SetPointer2List(p);
+    UebernimmObjekt(p); // a refused record was named in the box; the record is this module's all the same
     return true;
 }
 
@@ -447,7 +451,9 @@ int TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet(HWND, tagWmUserDevice*
             if (auto* pNeu = static_cast<TDataBasis*>(pAnfrage->pData))
             {
                 pNeu->Write(*GetDatenSatz(pNeu));
-                SetPointer2List(pNeu);
+                // Refused: the line keeps its object and takes it back.
+                if (!SetPointer2List(pNeu))
+                    return 0;
             }
             return 1;
         case 1:

@@ -60,7 +60,8 @@ bool TDeviceInstanzKav::CreateVerknuepfungsKontroller(HWND, TDataBasis* pParent,
         return false;
     auto* pOrdner = new TOrdnerVerknuepfungsKontroller(MainHandle(), pParent->GetSystemHandle(), pParent->GetHandle(),
                                                        Ansi("Verknüpfungs-Kontroller"), 0);
-    NeuesObjektEintragen(pOrdner, 4);
+    if (!NeuesObjektEintragen(pOrdner, 4))
+        return false;
     if (!CreateVerknuepfungsKontrollerVariablen(pOrdner->GetHandle(), pOrdner))
         return false;
     if (bKnoten)
@@ -146,7 +147,8 @@ bool TDeviceInstanzKav::CreateLogikgatter(TDataBasis* pOrdner)
     pGatter->SetPosId(nPos);
     GetFormMain()->MakeNode(pOrdner, pGatter, 1);
     pGatter->SetSpeicherPosition(nSpeicher);
-    NeuesObjektEintragen(pGatter, nPos);
+    if (!NeuesObjektEintragen(pGatter, nPos))
+        return false;
     pGatter->CreateObjects();
     return CreateLogikgatterEingang(pGatter) && CreateLogikgatterEingang(pGatter) && CreateLogikgatterAusgang(pGatter);
 }
@@ -170,7 +172,8 @@ bool TDeviceInstanzKav::CreateLogikgatterEingang(TDataBasis* pGatter)
     pEingang->SetPosId(nPos);
     GetFormMain()->MakeNode(pGatter, pEingang, 1);
     pEingang->SetSpeicherPosition(nSpeicher);
-    NeuesObjektEintragen(pEingang, nPos);
+    if (!NeuesObjektEintragen(pEingang, nPos))
+        return false;
     if (!pEingang->CreateObjects())
     {
         // An input without its object is taken out again.
@@ -202,7 +205,8 @@ bool TDeviceInstanzKav::CreateLogikgatterAusgang(TDataBasis* pGatter)
     pAusgang->SetPosId(ncPosAusgang);
     GetFormMain()->MakeNode(pGatter, pAusgang, 1);
     pAusgang->SetSpeicherPosition(1);
-    NeuesObjektEintragen(pAusgang, ncPosAusgang);
+    if (!NeuesObjektEintragen(pAusgang, ncPosAusgang))
+        return false;
     if (!pAusgang->CreateObjects())
     {
         // Like an input: an output without its object does not stay.
@@ -316,7 +320,7 @@ bool TDeviceInstanzKav::InitDaten_VerknuepfungsKontroller(TDatenStruktur& Datens
         return false;
     }
     p->InitFromDB(d);
-    SetPointer2List(p);
+    UebernimmObjekt(p); // a refused record was named in the box; the record is this module's all the same
     return true;
 }
 
