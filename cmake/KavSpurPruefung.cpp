@@ -6,9 +6,10 @@
 //   - a body written inside a class or struct that a source file defines (at namespace level, named
 //     or in an anonymous namespace, nested, or local to a function); a struct with data members only
 //     has no method, and a lambda is no method;
-//   - Class::Class() = default;, Class::~Class() = default; and every other special member defaulted
-//     outside its class: it is a definition in the source like a written body (the member is
-//     user-provided, never trivial), so it is written as a body that begins with its trace.
+//   - Class::Class() = default;, Class::~Class() = default; and every other member defaulted outside
+//     its class (a copy, a move, a comparison): it is a definition in the source like a written body
+//     (a special member defaulted there is user-provided, never trivial), so it is written as a body
+//     that begins with its trace.
 // Free functions are not judged (the trace names a qualified method), nor friends defined in a class,
 // nor a member defaulted or deleted inside its class (the compiler's own member, trivial where it can
 // be). Inline functions of headers are exempt. The check reads the sources as text: comments, literals
@@ -18,9 +19,9 @@
 //   kav-spurpruefung <source root> <folder>...          lists every method without its trace; 1 if any
 //   kav-spurpruefung --fix <source root> <folder>...    inserts LOGFKT("Class::Method"); where missing
 //                                                       and writes a defaulted constructor or destructor
-//                                                       as a body with it; a defaulted copy or move is
-//                                                       left listed (its memberwise body is written by
-//                                                       hand)
+//                                                       as a body with it; a defaulted copy, move or
+//                                                       comparison is left listed (its memberwise body
+//                                                       is written by hand)
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -195,12 +196,20 @@ struct TKopf
 // none (a declaration, an initialiser, a class head).
 bool KopfLesen(const std::string& sKopf, TKopf& k)
 {
-    // The first '(' outside brackets and templates; an operator's symbol (operator==, operator<,
-    // operator<<=, operator()) is no bracket, no initialiser and no parameter list.
+    // The first '(' outside brackets, templates and attributes ([[deprecated("...")]]); an operator's
+    // symbol (operator==, operator<, operator<<=, operator()) is no bracket, no initialiser and no
+    // parameter list.
     int nWinkel = 0;
     size_t nAuf = std::string::npos;
     for (size_t i = 0; i < sKopf.size(); ++i) {
         const char c = sKopf[i];
+        if (c == '[' && sKopf.compare(i, 2, "[[") == 0) {
+            const size_t nZu = sKopf.find("]]", i + 2);
+            if (nZu == std::string::npos)
+                return false;
+            i = nZu + 1;
+            continue;
+        }
         if (c == 'o' && sKopf.compare(i, 8, "operator") == 0 && (i == 0 || !IsIdent(sKopf[i - 1]))
             && (i + 8 >= sKopf.size() || !IsIdent(sKopf[i + 8]))) {
             size_t j = i + 8;

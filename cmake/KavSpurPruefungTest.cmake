@@ -30,7 +30,7 @@ endif()
 file(READ ${KAV_WORK}/SpurBeispiel/Beispiel.cpp sFix)
 foreach(sSpur "TFoo::TFoo\");\n    x();" "TFoo::operator==" "TFoo::operator()\");\n    return a;" "TBar::Wert" "TInner::TInner"
               "TInner::Mach" "TFoo::operator bool" "TFoo::NachFreier" "TFoo::operator<\"" "TFoo::operator<<=" "TFoo::Standard"
-              "TLokal::TLokal\");\n    }" "TLokal::Wert\");\n        return m_n;\n    }" "TLokal::Neu" "TLokal::operator()"
+              "TLokal::TLokal\");\n    }" "TLokal::Wert\");\n        return m_n;\n    }" "TLokal::Neu" "TLokal::Alt" "TLokal::operator()"
               "TLokal::operator bool" "TGeschachtelt::Mach" "TVorlage::Wert" "TBenannt::TBenannt\");\n        auto f"
               "TFoo::NachMakro" "TWaechter::TWaechter\");\n            m_b = true;" "TWaechter::~TWaechter" "TImFreien::Wert")
   string(FIND "${sFix}" "LOGFKT(\"${sSpur}" nPos)

@@ -124,6 +124,7 @@ public:
     ~TLokal() = default;
     int Wert() const noexcept { return m_n; }
     static TLokal Neu() { return TLokal(1); }
+    [[deprecated("alt")]] int Alt() const { return 0; }
     bool operator()(int a, int b) const
     {
         return a < b;
