@@ -1,14 +1,27 @@
 // kav-spurpruefung: the entry-trace check, run by CTest beside the layering check.
 //
 // Every member function that the model libraries and the main program define in a source file
-// (Class::Method outside a class body) begins with LOGFKT, so that a trace shows each method that
-// ran. Functions of a class body and free functions are not judged: the trace names a qualified
-// method. The check reads the sources as text: comments, literals and preprocessor lines are blanked,
-// then the top-level blocks are walked (namespaces are transparent) and each block that follows a
-// qualified function head is a body whose first statement must be LOGFKT.
+// begins with LOGFKT, so that a trace shows each method that ran. That is:
+//   - a body of Class::Method outside a class body;
+//   - a body written inside a class or struct that a source file defines (at namespace level, named
+//     or in an anonymous namespace, nested, or local to a function); a struct with data members only
+//     has no method, and a lambda is no method;
+//   - Class::Class() = default;, Class::~Class() = default; and every other member defaulted outside
+//     its class (a copy, a move, a comparison): it is a definition in the source like a written body
+//     (a special member defaulted there is user-provided, never trivial), so it is written as a body
+//     that begins with its trace.
+// Free functions are not judged (the trace names a qualified method), nor friends defined in a class,
+// nor a member defaulted or deleted inside its class (the compiler's own member, trivial where it can
+// be). Inline functions of headers are exempt. The check reads the sources as text: comments, literals
+// and preprocessor lines are blanked, then the blocks are walked (namespaces are transparent) and
+// each block that follows a function head of a method is a body whose first statement must be LOGFKT.
 //
 //   kav-spurpruefung <source root> <folder>...          lists every method without its trace; 1 if any
 //   kav-spurpruefung --fix <source root> <folder>...    inserts LOGFKT("Class::Method"); where missing
+//                                                       and writes a defaulted constructor or destructor
+//                                                       as a body with it; a defaulted copy, move or
+//                                                       comparison is left listed (its memberwise body
+//                                                       is written by hand)
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -24,14 +37,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A method body found in a source: where its opening brace is and what it is called.
+// A method found in a source: where its body's opening brace is and what it is called.
 struct TMethode
 {
-    std::string sName;        // "TClass::Method"
-    size_t nBodyOpen = 0;     // offset of the body's '{'
-    size_t nLine = 0;         // line of the '{' (1-based)
-    bool bHatSpur = false;    // the body's first statement is LOGFKT
-    size_t nSpurText = 0;     // offset of the trace's first character (when bHatSpur)
+    std::string sName;         // "TClass::Method"
+    size_t nBodyOpen = 0;      // offset of the body's '{' (of the '=' of "= default" when bDefaultet)
+    size_t nLine = 0;          // line of the '{' or of the "= default" (1-based)
+    bool bHatSpur = false;     // the body's first statement is LOGFKT
+    size_t nSpurText = 0;      // offset of the trace's first character (when bHatSpur)
+    bool bDefaultet = false;   // Class::Member(...) = default; outside its class, no body
+    size_t nKopfAnfang = 0;    // offset of the defaulted member's head (when bDefaultet)
+    size_t nDefaultEnde = 0;   // offset of the ';' after "= default" (when bDefaultet)
+    bool bMitglieder = false;  // a defaulted copy, move or comparison: its body works memberwise
 };
 
 // The name that the trace at nSpur passes (LOGFKT("TFoo::Bar") gives TFoo::Bar), or "" when it
@@ -165,17 +182,34 @@ std::string Getrimmt(const std::string& s)
     return s.substr(a, b - a + 1);
 }
 
-// The qualified name of the function whose head is sKopf (the text before its body), or "" when
-// the head is no member function's: "TFoo::Bar", "TFoo::~TFoo", "TFoo::operator==".
-// nParamEnde receives the offset in sKopf of the parameter list's ')'.
-std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
+// A function head split up: the class that qualifies the name ("" when unqualified), the name
+// ("Bar", "~TFoo", "operator==") and the offsets in the head of the parameter list's '(' and ')'.
+struct TKopf
 {
-    // The first '(' outside brackets and templates; an operator's symbol (operator==, operator<,
-    // operator<<=, operator()) is no bracket, no initialiser and no parameter list.
+    std::string sKlasse;
+    std::string sName;
+    size_t nParamAnfang = 0;
+    size_t nParamEnde = 0;
+};
+
+// Reads sKopf (the text before a body or before "= default") as a function head; false when it is
+// none (a declaration, an initialiser, a class head).
+bool KopfLesen(const std::string& sKopf, TKopf& k)
+{
+    // The first '(' outside brackets, templates and attributes ([[deprecated("...")]]); an operator's
+    // symbol (operator==, operator<, operator<<=, operator()) is no bracket, no initialiser and no
+    // parameter list.
     int nWinkel = 0;
     size_t nAuf = std::string::npos;
     for (size_t i = 0; i < sKopf.size(); ++i) {
         const char c = sKopf[i];
+        if (c == '[' && sKopf.compare(i, 2, "[[") == 0) {
+            const size_t nZu = sKopf.find("]]", i + 2);
+            if (nZu == std::string::npos)
+                return false;
+            i = nZu + 1;
+            continue;
+        }
         if (c == 'o' && sKopf.compare(i, 8, "operator") == 0 && (i == 0 || !IsIdent(sKopf[i - 1]))
             && (i + 8 >= sKopf.size() || !IsIdent(sKopf[i + 8]))) {
             size_t j = i + 8;
@@ -197,10 +231,10 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
             nAuf = i;
             break;
         } else if (c == '=' || c == ';')
-            return {};
+            return false;
     }
     if (nAuf == std::string::npos)
-        return {};
+        return false;
     const std::string sVor = Getrimmt(sKopf.substr(0, nAuf));
     // The name: an identifier, or operator followed by its symbol.
     size_t e = sVor.size();
@@ -217,14 +251,20 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
             --a;
     }
     if (a == e)
-        return {};
-    const std::string sName = sVor.substr(a, e - a);
+        return false;
+    const size_t nZu = PassendeKlammer(sKopf, nAuf, '(', ')');
+    if (nZu == std::string::npos)
+        return false;
+    k = TKopf{};
+    k.sName = sVor.substr(a, e - a);
+    k.nParamAnfang = nAuf;
+    k.nParamEnde = nZu;
     // The qualifier: Class:: (or Class<T>::) directly before the name.
     size_t q = a;
     while (q > 0 && std::isspace(static_cast<unsigned char>(sVor[q - 1])))
         --q;
     if (q < 2 || sVor[q - 1] != ':' || sVor[q - 2] != ':')
-        return {};
+        return true;
     q -= 2;
     if (q > 0 && sVor[q - 1] == '>') {
         int nT = 0;
@@ -236,17 +276,180 @@ std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
                 break;
         }
     }
-    size_t k = q;
-    while (k > 0 && IsIdent(sVor[k - 1]))
-        --k;
-    if (k == q)
+    size_t j = q;
+    while (j > 0 && IsIdent(sVor[j - 1]))
+        --j;
+    if (j == q)
+        return false;
+    k.sKlasse = sVor.substr(j, q - j);
+    return true;
+}
+
+// True when sText holds the word sWort (not as part of a longer identifier).
+bool HatWort(const std::string& sText, std::string_view sWort)
+{
+    for (size_t p = sText.find(sWort); p != std::string::npos; p = sText.find(sWort, p + 1))
+        if ((p == 0 || !IsIdent(sText[p - 1])) && (p + sWort.size() >= sText.size() || !IsIdent(sText[p + sWort.size()])))
+            return true;
+    return false;
+}
+
+// True when s, the text between a parameter list and the '{' that follows, is that of a function
+// head: qualifiers, a trailing return type or a constructor's initialiser list. A data member such as
+// decltype(x) m_y{} has other text there.
+bool FunktionsSchwanz(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '&') {
+            ++i;
+            continue;
+        }
+        if (c == ':')
+            return s.compare(i, 2, "::") != 0;
+        if (s.compare(i, 2, "->") == 0)
+            return true;
+        if (!IsIdent(c))
+            return false;
+        size_t e = i;
+        while (e < s.size() && IsIdent(s[e]))
+            ++e;
+        const std::string sWort = s.substr(i, e - i);
+        if (sWort == "requires")
+            return true;
+        if (sWort != "const" && sWort != "volatile" && sWort != "noexcept" && sWort != "override"
+            && sWort != "final" && sWort != "throw")
+            return false;
+        i = e;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
+        if ((sWort == "noexcept" || sWort == "throw") && i < s.size() && s[i] == '(') {
+            const size_t z = PassendeKlammer(s, i, '(', ')');
+            if (z == std::string::npos)
+                return false;
+            i = z + 1;
+        }
+    }
+    return true;
+}
+
+// The qualified name of the member function whose head is sKopf (outside a class body), or "" when
+// the head is no member function's: "TFoo::Bar", "TFoo::~TFoo", "TFoo::operator==".
+// nParamEnde receives the offset in sKopf of the parameter list's ')'.
+// A macro that expands to definitions (NAME(...) without ';') may stand before the head: what
+// follows its parentheses is read again.
+std::string MethodenName(const std::string& sKopf, size_t& nParamEnde)
+{
+    TKopf k;
+    for (size_t nAb = 0; nAb < sKopf.size(); nAb += k.nParamEnde + 1) {
+        if (!KopfLesen(sKopf.substr(nAb), k))
+            return {};
+        if (!k.sKlasse.empty()) {
+            nParamEnde = nAb + k.nParamEnde;
+            return k.sKlasse + "::" + k.sName;
+        }
+        if (FunktionsSchwanz(sKopf.substr(nAb + k.nParamEnde + 1)))
+            return {};
+    }
+    return {};
+}
+
+// The name of the member function of class sKlasse whose head sKopf stands inside the class body
+// ("TMeter::Text"), or "" when the head is none: a data member with its initialiser, a friend (a
+// free function), a nested type.
+std::string KlassenMethode(const std::string& sKopf, const std::string& sKlasse, size_t& nParamEnde)
+{
+    TKopf k;
+    if (!KopfLesen(sKopf, k) || !k.sKlasse.empty() || HatWort(sKopf, "friend"))
         return {};
-    const std::string sKlasse = sVor.substr(k, q - k);
-    const size_t nZu = PassendeKlammer(sKopf, nAuf, '(', ')');
-    if (nZu == std::string::npos)
+    for (const char* psz : {"decltype", "alignas", "alignof", "sizeof", "noexcept", "__attribute__"})
+        if (k.sName == psz)
+            return {};
+    if (!FunktionsSchwanz(sKopf.substr(k.nParamEnde + 1)))
         return {};
-    nParamEnde = nZu;
-    return sKlasse + "::" + sName;
+    nParamEnde = k.nParamEnde;
+    return sKlasse + "::" + k.sName;
+}
+
+// The offset in sKopf after its last access label (public:, protected:, private:), 0 when none.
+size_t NachZugriff(const std::string& sKopf)
+{
+    size_t nNach = 0;
+    for (const char* psz : {"public", "protected", "private"}) {
+        const std::string_view sWort(psz);
+        for (size_t p = sKopf.find(sWort); p != std::string::npos; p = sKopf.find(sWort, p + 1)) {
+            if ((p > 0 && IsIdent(sKopf[p - 1])) || (p + sWort.size() < sKopf.size() && IsIdent(sKopf[p + sWort.size()])))
+                continue;
+            size_t e = p + sWort.size();
+            while (e < sKopf.size() && std::isspace(static_cast<unsigned char>(sKopf[e])))
+                ++e;
+            if (e < sKopf.size() && sKopf[e] == ':' && sKopf.compare(e, 2, "::") != 0)
+                nNach = std::max(nNach, e + 1);
+        }
+    }
+    return nNach;
+}
+
+// The name of the class that the (trimmed) head sKopf defines: class TMeter, struct TFoo::TInner,
+// template <typename T> class TBar final : public TBase give TMeter, TInner and TBar. "" when the head
+// defines no class or one without a name.
+std::string KlassenName(const std::string& sKopf)
+{
+    const size_t n = sKopf.size();
+    size_t i = 0;
+    auto leer = [&] {
+        while (i < n && std::isspace(static_cast<unsigned char>(sKopf[i])))
+            ++i;
+    };
+    auto wort = [&](std::string_view sWort) {
+        if (sKopf.compare(i, sWort.size(), sWort) != 0 || (i + sWort.size() < n && IsIdent(sKopf[i + sWort.size()])))
+            return false;
+        i += sWort.size();
+        leer();
+        return true;
+    };
+    auto klammer = [&](char cAuf, char cZu) {
+        const size_t z = PassendeKlammer(sKopf, i, cAuf, cZu);
+        i = z == std::string::npos ? n : z + 1;
+        leer();
+    };
+    leer();
+    if (wort("template")) {
+        if (i >= n || sKopf[i] != '<')
+            return {};
+        klammer('<', '>');
+    }
+    wort("typedef");
+    if (!wort("class") && !wort("struct") && !wort("union"))
+        return {};
+    while (i < n && (sKopf.compare(i, 2, "[[") == 0 || wort("alignas"))) {
+        if (sKopf[i] == '[')
+            klammer('[', ']');
+        else if (i < n && sKopf[i] == '(')
+            klammer('(', ')');
+    }
+    std::string sName;
+    while (i < n && IsIdent(sKopf[i])) {
+        size_t e = i;
+        while (e < n && IsIdent(sKopf[e]))
+            ++e;
+        sName = sKopf.substr(i, e - i);
+        i = e;
+        leer();
+        if (i < n && sKopf[i] == '<')
+            klammer('<', '>');
+        if (sKopf.compare(i, 2, "::") != 0)
+            break;
+        i += 2;
+        leer();
+    }
+    if (sName.empty() || sName == "final")
+        return {};
+    wort("final");
+    if (i == n || (sKopf[i] == ':' && sKopf.compare(i, 2, "::") != 0))
+        return sName;
+    return {};
 }
 
 // The names of the namespaces that the text t (already blanked) opens: namespace A { and
@@ -271,105 +474,212 @@ void NamensraeumeSammeln(const std::string& t, std::set<std::string>& setNamen)
     }
 }
 
-// Every member function defined outside a class body in the text t (already blanked). A function
-// qualified by a namespace (void NobexKav::Frei()) is a free function, no method.
-std::vector<TMethode> Methoden(const std::string& t, const std::set<std::string>& setNamensraeume)
+// Every method in the text t (already blanked): the bodies of Class::Method outside a class, the
+// bodies written in the classes the text defines, and the members defaulted outside their class. A
+// function qualified by a namespace (void NobexKav::Frei()) is a free function, no method.
+class TMethodenLeser
 {
-    std::vector<TMethode> vErgebnis;
-    size_t nKopfAnfang = 0;
-    size_t i = 0;
-    while (i < t.size()) {
-        const char c = t[i];
-        if (c == ';' || c == '}') {
-            nKopfAnfang = i + 1;
-            ++i;
-            continue;
-        }
-        if (c != '{') {
-            ++i;
-            continue;
-        }
-        const std::string sKopf = t.substr(nKopfAnfang, i - nKopfAnfang);
-        const std::string sKopfGetrimmt = Getrimmt(sKopf);
-        // namespace X { and extern "C" { are transparent.
-        if (sKopfGetrimmt.rfind("namespace", 0) == 0 || sKopfGetrimmt == "extern"
-            || sKopfGetrimmt.find(" namespace ") != std::string::npos) {
-            nKopfAnfang = i + 1;
-            ++i;
-            continue;
-        }
-        size_t nParamEnde = 0;
-        std::string sName = MethodenName(sKopf, nParamEnde);
-        if (!sName.empty() && setNamensraeume.count(sName.substr(0, sName.find("::"))) != 0)
-            sName.clear();
-        if (sName.empty()) {
-            // A class, an initialiser, a free function: skipped whole.
-            // The next head begins after its closing brace (a free function has no ';' after it).
-            const size_t nZu = PassendeKlammer(t, i, '{', '}');
-            if (nZu == std::string::npos)
-                break;
-            i = nZu + 1;
-            nKopfAnfang = i;
-            continue;
-        }
-        // A constructor's initialiser list may hold member{...}: the body's brace follows ')' or '}'.
-        size_t nBody = i;
-        const std::string sNachParam = sKopf.substr(nParamEnde + 1);
-        const bool bInitListe = [&] {
-            for (size_t k = 0; k < sNachParam.size(); ++k)
-                if (sNachParam[k] == ':' && (k + 1 >= sNachParam.size() || sNachParam[k + 1] != ':')
-                    && (k == 0 || sNachParam[k - 1] != ':'))
-                    return true;
-            return false;
-        }();
-        if (bInitListe) {
-            while (nBody < t.size()) {
-                size_t p = nBody;
-                while (p > 0 && std::isspace(static_cast<unsigned char>(t[p - 1])))
-                    --p;
-                const char cVor = p > 0 ? t[p - 1] : ' ';
-                if (cVor == ')' || cVor == '}')
-                    break;
-                const size_t nZu = PassendeKlammer(t, nBody, '{', '}');
-                if (nZu == std::string::npos)
-                    return vErgebnis;
-                nBody = t.find('{', nZu + 1);
-                if (nBody == std::string::npos)
-                    return vErgebnis;
+public:
+    TMethodenLeser(const std::string& t, const std::set<std::string>& setNamensraeume)
+        : m_t(t), m_setNamensraeume(setNamensraeume)
+    {
+    }
+
+    std::vector<TMethode> Methoden()
+    {
+        m_vErgebnis.clear();
+        m_bEnde = false;
+        Bereich(0, m_t.size(), EBereich::Namensraum, {});
+        std::stable_sort(m_vErgebnis.begin(), m_vErgebnis.end(),
+                         [](const TMethode& a, const TMethode& b) { return a.nBodyOpen < b.nBodyOpen; });
+        return m_vErgebnis;
+    }
+
+private:
+    // What the blocks of a stretch of text are: namespace level (namespaces are transparent), a
+    // class body, or the statements of a function (every block is transparent but a class).
+    enum class EBereich { Namensraum, Klasse, Code };
+
+    // Walks t[a, e): each '{' is judged by its head, the text since the last ';', '{' or '}'.
+    void Bereich(size_t a, size_t e, EBereich eArt, const std::string& sKlasse)
+    {
+        size_t nKopfAnfang = a;
+        size_t i = a;
+        while (i < e && !m_bEnde) {
+            const char c = m_t[i];
+            if (c == ';' && eArt == EBereich::Namensraum)
+                Defaultet(nKopfAnfang, i);
+            if (c == ';' || c == '}') {
+                nKopfAnfang = i + 1;
+                ++i;
+                continue;
             }
+            if (c != '{') {
+                ++i;
+                continue;
+            }
+            std::string sKopf = m_t.substr(nKopfAnfang, i - nKopfAnfang);
+            if (eArt == EBereich::Klasse)
+                sKopf.erase(0, NachZugriff(sKopf));
+            const std::string sKopfGetrimmt = Getrimmt(sKopf);
+            const std::string sNeueKlasse = KlassenName(sKopfGetrimmt);
+            // namespace X { and extern "C" { are transparent, in a function every block but a class.
+            const bool bDurchsichtig = eArt == EBereich::Namensraum
+                ? sKopfGetrimmt.rfind("namespace", 0) == 0 || sKopfGetrimmt == "extern"
+                    || sKopfGetrimmt.find(" namespace ") != std::string::npos
+                : eArt == EBereich::Code && sNeueKlasse.empty();
+            if (bDurchsichtig) {
+                nKopfAnfang = i + 1;
+                ++i;
+                continue;
+            }
+            const size_t nZu = PassendeKlammer(m_t, i, '{', '}');
+            if (nZu == std::string::npos || nZu >= e) {
+                m_bEnde = true;
+                return;
+            }
+            std::string sName;
+            size_t nParamEnde = 0;
+            if (!sNeueKlasse.empty()) {
+                Bereich(i + 1, nZu, EBereich::Klasse, sNeueKlasse);
+            } else {
+                if (eArt == EBereich::Namensraum) {
+                    sName = MethodenName(sKopf, nParamEnde);
+                    if (!sName.empty() && m_setNamensraeume.count(sName.substr(0, sName.find("::"))) != 0)
+                        sName.clear();
+                } else {
+                    sName = KlassenMethode(sKopf, sKlasse, nParamEnde);
+                }
+                if (sName.empty())
+                    // A free function, a friend, an initialiser, an enumeration: no method, but a
+                    // class may be defined in it.
+                    Bereich(i + 1, nZu, EBereich::Code, {});
+            }
+            if (!sName.empty()) {
+                const size_t nBody = RumpfAnfang(i, sKopf.substr(nParamEnde + 1));
+                const size_t nRumpfZu = nBody == std::string::npos ? nBody : PassendeKlammer(m_t, nBody, '{', '}');
+                if (nRumpfZu == std::string::npos || nRumpfZu >= e) {
+                    m_bEnde = true;
+                    return;
+                }
+                Rumpf(sName, nBody);
+                // A class may be defined in a method's body (an RAII guard, a comparison).
+                Bereich(nBody + 1, nRumpfZu, EBereich::Code, {});
+                i = nRumpfZu + 1;
+            } else {
+                i = nZu + 1;
+            }
+            nKopfAnfang = i;
         }
+    }
+
+    // The offset of the body's '{' of a method whose head ends at the '{' at i (npos when the text
+    // ends first). A constructor's initialiser list may hold member{...}: the body's brace follows
+    // ')' or '}'. sNachParam is the head's text after its parameter list.
+    size_t RumpfAnfang(size_t i, const std::string& sNachParam) const
+    {
+        bool bInitListe = false;
+        for (size_t k = 0; k < sNachParam.size(); ++k)
+            if (sNachParam[k] == ':' && (k + 1 >= sNachParam.size() || sNachParam[k + 1] != ':')
+                && (k == 0 || sNachParam[k - 1] != ':'))
+                bInitListe = true;
+        size_t nBody = i;
+        while (bInitListe) {
+            size_t p = nBody;
+            while (p > 0 && std::isspace(static_cast<unsigned char>(m_t[p - 1])))
+                --p;
+            const char cVor = p > 0 ? m_t[p - 1] : ' ';
+            if (cVor == ')' || cVor == '}')
+                break;
+            const size_t nZu = PassendeKlammer(m_t, nBody, '{', '}');
+            if (nZu == std::string::npos)
+                return nZu;
+            nBody = m_t.find('{', nZu + 1);
+            if (nBody == std::string::npos)
+                return nBody;
+        }
+        return nBody;
+    }
+
+    size_t Zeile(size_t nOffset) const
+    {
+        return static_cast<size_t>(std::count(m_t.begin(), m_t.begin() + static_cast<long>(nOffset), '\n')) + 1;
+    }
+
+    // The method sName with its body's brace at nBody.
+    void Rumpf(const std::string& sName, size_t nBody)
+    {
         TMethode m;
         m.sName = sName;
         m.nBodyOpen = nBody;
-        m.nLine = static_cast<size_t>(std::count(t.begin(), t.begin() + static_cast<long>(nBody), '\n')) + 1;
+        m.nLine = Zeile(nBody);
         size_t f = nBody + 1;
-        while (f < t.size() && std::isspace(static_cast<unsigned char>(t[f])))
+        while (f < m_t.size() && std::isspace(static_cast<unsigned char>(m_t[f])))
             ++f;
-        m.bHatSpur = t.compare(f, 6, "LOGFKT") == 0 && (f + 6 >= t.size() || !IsIdent(t[f + 6]));
+        m.bHatSpur = m_t.compare(f, 6, "LOGFKT") == 0 && (f + 6 >= m_t.size() || !IsIdent(m_t[f + 6]));
         m.nSpurText = f;
-        vErgebnis.push_back(m);
-        const size_t nZu = PassendeKlammer(t, nBody, '{', '}');
-        if (nZu == std::string::npos)
-            break;
-        i = nZu + 1;
-        nKopfAnfang = i;
+        m_vErgebnis.push_back(m);
     }
-    return vErgebnis;
-}
+
+    // The declaration t[nKopfAnfang, nSemikolon) at namespace level when it is a member defaulted
+    // outside its class: TFoo::~TFoo() = default;, TFoo& TFoo::operator=(TFoo&&) noexcept = default;.
+    void Defaultet(size_t nKopfAnfang, size_t nSemikolon)
+    {
+        const std::string sKopf = m_t.substr(nKopfAnfang, nSemikolon - nKopfAnfang);
+        const size_t nGleich = sKopf.rfind('=');
+        if (nGleich == std::string::npos || Getrimmt(sKopf.substr(nGleich + 1)) != "default")
+            return;
+        const std::string sVorGleich = sKopf.substr(0, nGleich);
+        TKopf k;
+        if (!KopfLesen(sVorGleich, k) || k.sKlasse.empty() || m_setNamensraeume.count(k.sKlasse) != 0
+            || !FunktionsSchwanz(sVorGleich.substr(k.nParamEnde + 1)))
+            return;
+        const std::string sParameter = Getrimmt(sVorGleich.substr(k.nParamAnfang + 1, k.nParamEnde - k.nParamAnfang - 1));
+        TMethode m;
+        m.sName = k.sKlasse + "::" + k.sName;
+        m.nBodyOpen = nKopfAnfang + nGleich;
+        m.nLine = Zeile(m.nBodyOpen);
+        m.bDefaultet = true;
+        m.nKopfAnfang = nKopfAnfang + sKopf.find_first_not_of(" \t\r\n");
+        m.nDefaultEnde = nSemikolon;
+        // A destructor or a constructor without parameters does nothing of its own beyond its members'
+        // construction or destruction, which a body keeps; a copy, a move or a comparison works on
+        // every member and is written out by hand.
+        const bool bKonstruktor = k.sName == k.sKlasse && (sParameter.empty() || sParameter == "void");
+        m.bMitglieder = !(bKonstruktor || k.sName == "~" + k.sKlasse);
+        m_vErgebnis.push_back(m);
+    }
+
+    const std::string& m_t;
+    const std::set<std::string>& m_setNamensraeume;
+    std::vector<TMethode> m_vErgebnis;
+    bool m_bEnde = false;  // a brace without its partner: the rest of the text is not read
+};
 
 // Inserts the missing traces into the file's text (offsets from the end, so earlier ones stay).
 std::string MitSpur(std::string s, const std::vector<TMethode>& vFehlend)
 {
     for (auto it = vFehlend.rbegin(); it != vFehlend.rend(); ++it) {
         const size_t p = it->nBodyOpen;
-        // The indent of the line that holds the brace, plus four.
-        size_t z = s.rfind('\n', p);
+        // The indent of the line that holds the brace (of a defaulted member the line its head
+        // begins on), plus four.
+        const size_t nEinzugVon = it->bDefaultet ? it->nKopfAnfang : p;
+        size_t z = s.rfind('\n', nEinzugVon);
         z = (z == std::string::npos) ? 0 : z + 1;
         std::string sEinzug;
-        while (z < p && (s[z] == ' ' || s[z] == '\t'))
+        while (z < nEinzugVon && (s[z] == ' ' || s[z] == '\t'))
             sEinzug += s[z++];
         const bool bCrLf = s.find("\r\n") != std::string::npos;
         const std::string sNl = bCrLf ? "\r\n" : "\n";
+        if (it->bDefaultet) {
+            // "= default;" becomes a body on lines of its own that holds only the trace.
+            size_t a = p;
+            while (a > 0 && std::isspace(static_cast<unsigned char>(s[a - 1])))
+                --a;
+            s.replace(a, it->nDefaultEnde + 1 - a, sNl + sEinzug + "{" + sNl + sEinzug + "    LOGFKT(\"" + it->sName
+                      + "\");" + sNl + sEinzug + "}");
+            continue;
+        }
         // A body on one line ({} or { return x; }) is opened up.
         size_t f = p + 1;
         while (f < s.size() && (s[f] == ' ' || s[f] == '\t'))
@@ -440,11 +750,13 @@ int main(int argc, char** argv)
     }
     size_t nFehlend = 0;
     size_t nFalsch = 0;
+    size_t nVonHand = 0;
     for (size_t nDatei = 0; nDatei < vDateien.size(); ++nDatei) {
         const fs::path& p = vDateien[nDatei];
         const std::string& sText = vTexte[nDatei];
+        const std::string sDatei = fs::relative(p, root).generic_string();
         std::vector<TMethode> vFehlend;
-        for (const auto& m : Methoden(Entkommentiert(sText), setNamensraeume)) {
+        for (const auto& m : TMethodenLeser(Entkommentiert(sText), setNamensraeume).Methoden()) {
             if (!m.bHatSpur) {
                 vFehlend.push_back(m);
                 continue;
@@ -453,20 +765,30 @@ int main(int argc, char** argv)
             // (and left for a person to correct: the name in the head may be the wrong one).
             const std::string sSpur = SpurName(sText, m.nSpurText);
             if (!SpurPasst(sSpur, m.sName)) {
-                std::cout << fs::relative(p, root).generic_string() << ":" << m.nLine << ": " << m.sName
-                          << " begins with LOGFKT(\"" << sSpur << "\")\n";
+                std::cout << sDatei << ":" << m.nLine << ": " << m.sName << " begins with LOGFKT(\"" << sSpur << "\")\n";
                 ++nFalsch;
             }
         }
-        for (const auto& m : vFehlend)
-            std::cout << fs::relative(p, root).generic_string() << ":" << m.nLine << ": " << m.sName
-                      << " does not begin with LOGFKT\n";
+        std::vector<TMethode> vFix;
+        for (const auto& m : vFehlend) {
+            std::cout << sDatei << ":" << m.nLine << ": " << m.sName;
+            if (!m.bDefaultet)
+                std::cout << " does not begin with LOGFKT\n";
+            else if (!m.bMitglieder)
+                std::cout << " is defaulted without LOGFKT\n";
+            else
+                std::cout << " is defaulted memberwise without LOGFKT (its body is written by hand)\n";
+            if (m.bMitglieder)
+                ++nVonHand;
+            else
+                vFix.push_back(m);
+        }
         nFehlend += vFehlend.size();
-        if (bFix && !vFehlend.empty()) {
+        if (bFix && !vFix.empty()) {
             const fs::path tmp = p.string() + ".spur";
             {
                 std::ofstream out(tmp, std::ios::binary);
-                out << MitSpur(sText, vFehlend);
+                out << MitSpur(sText, vFix);
                 if (!out) {
                     std::cerr << "kav-spurpruefung: cannot write '" << tmp.string() << "'\n";
                     return 2;
@@ -475,9 +797,11 @@ int main(int argc, char** argv)
             fs::rename(tmp, p);
         }
     }
-    if (nFehlend > 0 && !bFix)
-        std::cout << nFehlend << " method(s) without their entry trace (kav-spurpruefung --fix inserts it)\n";
+    if (nFehlend > nVonHand && !bFix)
+        std::cout << nFehlend - nVonHand << " method(s) without their entry trace (kav-spurpruefung --fix inserts it)\n";
+    if (nVonHand > 0)
+        std::cout << nVonHand << " defaulted member(s) to be written out with their entry trace (--fix leaves them)\n";
     if (nFalsch > 0)
         std::cout << nFalsch << " entry trace(s) naming another method\n";
-    return (nFehlend > 0 && !bFix) || nFalsch > 0 ? 1 : 0;
+    return (nFehlend > nVonHand && !bFix) || nVonHand > 0 || nFalsch > 0 ? 1 : 0;
 }

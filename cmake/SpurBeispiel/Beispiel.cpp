@@ -1,5 +1,5 @@
 // Constructs the entry-trace check must see through; each method below without LOGFKT is listed
-// in Erwartet.txt, with the line of its body's brace.
+// in Erwartet.txt, with the line of its body's brace (of a defaulted member, of its "= default").
 #include "Beispiel.h"
 
 namespace NobexA {
@@ -111,3 +111,107 @@ void TFoo::Standard(int a = (1 > 2))
 void NobexA::Frei()
 {
 }
+
+// Classes the source defines itself: the bodies written in them are methods too; a friend is a free
+// function, a member defaulted or deleted in its class has no body, a lambda is no method.
+namespace {
+
+class TLokal : public TBase
+{
+public:
+    explicit TLokal(int n) : TBase(n), m_n{n} {}
+    TLokal(const TLokal&) = delete;
+    ~TLokal() = default;
+    int Wert() const noexcept { return m_n; }
+    static TLokal Neu() { return TLokal(1); }
+    [[deprecated("alt")]] int Alt() const { return 0; }
+    bool operator()(int a, int b) const
+    {
+        return a < b;
+    }
+    void MitSpur()
+    {
+        LOGFKT("TLokal::MitSpur");
+    }
+    friend bool operator==(const TLokal& a, const TLokal& b) { return a.m_n == b.m_n; }
+    explicit operator bool() const { return m_n != 0; }
+
+protected:
+    struct TGeschachtelt
+    {
+        void Mach() {}
+    };
+    enum class EArt { Eins, Zwei };
+
+private:
+    int m_n{0};
+    std::function<void(int)> m_fn{};
+    decltype(m_n) m_m{};
+    std::vector<int> m_v = {1, 2};
+};
+
+// A record: data members only, no method.
+struct TZeile
+{
+    int nNummer = 0;
+    const char* pszName;
+    int aFlags[2] = {0, 0};
+};
+
+template <typename T>
+struct TVorlage
+{
+    T Wert() const { return T{}; }
+};
+
+} // namespace
+
+namespace NobexA {
+
+struct TBenannt final
+{
+    TBenannt()
+    {
+        auto f = [](int a) { return a; };
+    }
+};
+
+} // namespace NobexA
+
+// A macro that defines methods, without ';' after it, hides no head.
+KAV_METHODE(Eins)
+KAV_METHODE(Zwei)
+void TFoo::NachMakro()
+{
+}
+
+// A class local to a method or to a free function.
+void TFoo::MitLokalerKlasse()
+{
+    LOGFKT("TFoo::MitLokalerKlasse");
+    struct TWaechter
+    {
+        explicit TWaechter(bool& b) : m_b(b) { m_b = true; }
+        ~TWaechter() { m_b = false; }
+        bool& m_b;
+    } const Waechter{m_bAktiv};
+    if (m_bAktiv) {
+        struct { int a; } x{};
+    }
+}
+
+void frei2()
+{
+    struct TImFreien
+    {
+        int Wert() const { return 2; }
+    };
+}
+
+// Members defaulted in the source: a constructor or destructor becomes a body with its trace, a copy,
+// move or comparison is written out by hand.
+TBaz::TBaz() = default;
+TBaz::~TBaz() = default;
+TBaz::TBaz(TBaz&&) noexcept = default;
+TBaz& TBaz::operator=(TBaz&&) noexcept = default;
+bool TBaz::operator==(const TBaz&) const = default;

@@ -32,8 +32,16 @@ int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
 class TFlagSetzen
 {
 public:
-    explicit TFlagSetzen(bool& b) : m_b(b), m_bAlt(b) { m_b = true; }
-    ~TFlagSetzen() { m_b = m_bAlt; }
+    explicit TFlagSetzen(bool& b) : m_b(b), m_bAlt(b)
+    {
+        LOGFKT("TFlagSetzen::TFlagSetzen");
+        m_b = true;
+    }
+    ~TFlagSetzen()
+    {
+        LOGFKT("TFlagSetzen::~TFlagSetzen");
+        m_b = m_bAlt;
+    }
     TFlagSetzen(const TFlagSetzen&) = delete;
     TFlagSetzen& operator=(const TFlagSetzen&) = delete;
 

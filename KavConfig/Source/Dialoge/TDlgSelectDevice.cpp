@@ -63,7 +63,11 @@ RecDlgProgressEx Fortschritt(HWND hWnd, int nMaximum, bool bSchreiben)
 // Closes the progress dialog on every way out.
 struct TFortschrittEnde
 {
-    ~TFortschrittEnde() { _StopDlgProgressEx(); }
+    ~TFortschrittEnde()
+    {
+        LOGFKT("TFortschrittEnde::~TFortschrittEnde");
+        _StopDlgProgressEx();
+    }
 };
 
 bool Datensatz(const TDatenManager<TDatenStruktur>& Tabelle, int nHandle, TDatenStruktur& Rec)

@@ -21,9 +21,18 @@ public:
     template <class... TArgs>
     explicit TGezeigt(TArgs&&... args) : m_Dialog(std::forward<TArgs>(args)...)
     {
+        LOGFKT("TGezeigt::TGezeigt");
     }
-    TDlg& Dialog() { return m_Dialog; }
-    int ShowModal() override { return m_Dialog.ShowModal(); }
+    TDlg& Dialog()
+    {
+        LOGFKT("TGezeigt::Dialog");
+        return m_Dialog;
+    }
+    int ShowModal() override
+    {
+        LOGFKT("TGezeigt::ShowModal");
+        return m_Dialog.ShowModal();
+    }
 
 private:
     TDlg m_Dialog;

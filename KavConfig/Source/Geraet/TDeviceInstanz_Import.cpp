@@ -39,19 +39,42 @@ constexpr int ncTypEigenesObjekt = 807;
 class TMeter
 {
 public:
-    explicit TMeter(TEtsProgressDialog* pMeter) : m_pMeter(pMeter) {}
-    void Text(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText(s); }
-    void Text1(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText1(s); }
-    void Text2(const AnsiString& s) { if (m_pMeter) m_pMeter->EtsMeterSetText2(s); }
+    explicit TMeter(TEtsProgressDialog* pMeter) : m_pMeter(pMeter)
+    {
+        LOGFKT("TMeter::TMeter");
+    }
+    void Text(const AnsiString& s)
+    {
+        LOGFKT("TMeter::Text");
+        if (m_pMeter)
+            m_pMeter->EtsMeterSetText(s);
+    }
+    void Text1(const AnsiString& s)
+    {
+        LOGFKT("TMeter::Text1");
+        if (m_pMeter)
+            m_pMeter->EtsMeterSetText1(s);
+    }
+    void Text2(const AnsiString& s)
+    {
+        LOGFKT("TMeter::Text2");
+        if (m_pMeter)
+            m_pMeter->EtsMeterSetText2(s);
+    }
     // Moves the meter; true while the user has not aborted.
     bool Position(int nPosition)
     {
+        LOGFKT("TMeter::Position");
         if (m_pMeter == nullptr)
             return true;
         m_pMeter->EtsMeterSetPosition(static_cast<unsigned short>(nPosition));
         return !m_pMeter->EtsGetAbortFlag();
     }
-    bool Abgebrochen() { return m_pMeter != nullptr && m_pMeter->EtsGetAbortFlag(); }
+    bool Abgebrochen()
+    {
+        LOGFKT("TMeter::Abgebrochen");
+        return m_pMeter != nullptr && m_pMeter->EtsGetAbortFlag();
+    }
 
 private:
     TEtsProgressDialog* m_pMeter;
@@ -233,8 +256,16 @@ bool TDeviceInstanz::GeraeteTextLaden(TMemoryStream& Text, const AnsiString& sQu
         // The unknown types go into the one refusal below, also when the load throws.
         struct TSammeln
         {
-            explicit TSammeln(bool& b) : m_b(b) { m_b = true; }
-            ~TSammeln() { m_b = false; }
+            explicit TSammeln(bool& b) : m_b(b)
+            {
+                LOGFKT("TSammeln::TSammeln");
+                m_b = true;
+            }
+            ~TSammeln()
+            {
+                LOGFKT("TSammeln::~TSammeln");
+                m_b = false;
+            }
             bool& m_b;
         };
         {

@@ -103,7 +103,10 @@ TDonToMultiTypeObject::TDonToMultiTypeObject()
     BaueTabelle();
 }
 
-TDonToMultiTypeObject::~TDonToMultiTypeObject() = default;
+TDonToMultiTypeObject::~TDonToMultiTypeObject()
+{
+    LOGFKT("TDonToMultiTypeObject::~TDonToMultiTypeObject");
+}
 
 void TDonToMultiTypeObject::MakeObjData(TMuMapMultiTypeObjectData& mapArbeit, std::int16_t nDon, std::uint8_t bAbfrage,
                                         std::uint8_t bNeu, std::uint8_t bStatus, std::uint8_t bAktualisieren,

@@ -57,9 +57,11 @@ public:
     TSkriptFace(std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TBenutzerSkript::TDialogFotos> pFotos)
         : m_pFace(std::move(pFace)), m_pFotos(std::move(pFotos))
     {
+        LOGFKT("TSkriptFace::TSkriptFace");
     }
     int Show(TUserDialogRequest& request) override
     {
+        LOGFKT("TSkriptFace::Show");
         if (std::optional<TBenutzerSkript::TDialogFotos::TAuftrag> a = FotoAuftrag(request))
         {
             int nAntwort = IDCANCEL;
@@ -85,6 +87,7 @@ public:
 private:
     std::optional<TBenutzerSkript::TDialogFotos::TAuftrag> FotoAuftrag(const TUserDialogRequest& request)
     {
+        LOGFKT("TSkriptFace::FotoAuftrag");
         if (request.eKind != TUserDialogKind::Custom)
             return std::nullopt;
         std::lock_guard lock(m_pFotos->mutex);
@@ -328,7 +331,10 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
     }
 }
 
-TBenutzerSkript::~TBenutzerSkript() = default;
+TBenutzerSkript::~TBenutzerSkript()
+{
+    LOGFKT("TBenutzerSkript::~TBenutzerSkript");
+}
 
 void TBenutzerSkript::InstalliereDialoge()
 {

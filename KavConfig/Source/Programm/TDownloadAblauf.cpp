@@ -25,19 +25,68 @@ class TDownloadZielKav : public TDownloadZiel
 public:
     TDownloadZielKav(EtsBridge::TEts2Cdi* pEts2Cdi, TEtsDeviceParam* pParam, bool b8263) : m_Ziel(pEts2Cdi, pParam, b8263)
     {
+        LOGFKT("TDownloadZielKav::TDownloadZielKav");
     }
-    void SetMedium(int n) override { m_Ziel.SetMedium(static_cast<KavUlvoZielsystem::TEnumMedium>(n)); }
-    void SetWndSupport(void* p) override { m_Ziel.SetWndSupport(p); }
-    void SetDeviceId(std::int32_t l) override { m_Ziel.SetDeviceId(l); }
-    void SetNewPhysAddr(std::uint16_t w) override { m_Ziel.SetNewPhysAddr(w); }
-    void SetOldPhysAddr(std::uint16_t w) override { m_Ziel.SetOldPhysAddr(w); }
-    void SetProg(const EtsBridge::tagEIB_BASE_PROGRAMMING* p) override { m_Ziel.SetProg(p); }
-    void SetMode(std::int16_t w) override { m_Ziel.SetMode(w); }
-    std::int16_t GetMode() const override { return m_Ziel.GetMode(); }
-    bool ProgPhysAddress() override { return m_Ziel.ProgPhysAddress(); }
-    bool Auslesen() override { return m_Ziel.Auslesen(); }
-    bool Download() override { return m_Ziel.Download(); }
-    KavZielsystem::TKavZielsystem* Kav() override { return &m_Ziel; }
+    void SetMedium(int n) override
+    {
+        LOGFKT("TDownloadZielKav::SetMedium");
+        m_Ziel.SetMedium(static_cast<KavUlvoZielsystem::TEnumMedium>(n));
+    }
+    void SetWndSupport(void* p) override
+    {
+        LOGFKT("TDownloadZielKav::SetWndSupport");
+        m_Ziel.SetWndSupport(p);
+    }
+    void SetDeviceId(std::int32_t l) override
+    {
+        LOGFKT("TDownloadZielKav::SetDeviceId");
+        m_Ziel.SetDeviceId(l);
+    }
+    void SetNewPhysAddr(std::uint16_t w) override
+    {
+        LOGFKT("TDownloadZielKav::SetNewPhysAddr");
+        m_Ziel.SetNewPhysAddr(w);
+    }
+    void SetOldPhysAddr(std::uint16_t w) override
+    {
+        LOGFKT("TDownloadZielKav::SetOldPhysAddr");
+        m_Ziel.SetOldPhysAddr(w);
+    }
+    void SetProg(const EtsBridge::tagEIB_BASE_PROGRAMMING* p) override
+    {
+        LOGFKT("TDownloadZielKav::SetProg");
+        m_Ziel.SetProg(p);
+    }
+    void SetMode(std::int16_t w) override
+    {
+        LOGFKT("TDownloadZielKav::SetMode");
+        m_Ziel.SetMode(w);
+    }
+    std::int16_t GetMode() const override
+    {
+        LOGFKT("TDownloadZielKav::GetMode");
+        return m_Ziel.GetMode();
+    }
+    bool ProgPhysAddress() override
+    {
+        LOGFKT("TDownloadZielKav::ProgPhysAddress");
+        return m_Ziel.ProgPhysAddress();
+    }
+    bool Auslesen() override
+    {
+        LOGFKT("TDownloadZielKav::Auslesen");
+        return m_Ziel.Auslesen();
+    }
+    bool Download() override
+    {
+        LOGFKT("TDownloadZielKav::Download");
+        return m_Ziel.Download();
+    }
+    KavZielsystem::TKavZielsystem* Kav() override
+    {
+        LOGFKT("TDownloadZielKav::Kav");
+        return &m_Ziel;
+    }
 
 private:
     KavZielsystem::TKavZielsystem m_Ziel;

@@ -1262,7 +1262,11 @@ void TFormMainKav::CreateDlgGlobalParameter()
     struct TVergessen
     {
         TDlgGlobalParameter*& p;
-        ~TVergessen() { p = nullptr; }
+        ~TVergessen()
+        {
+            LOGFKT("TVergessen::~TVergessen");
+            p = nullptr;
+        }
     } Vergessen{DlgGlobalParameter};
     Dlg.FormCreate();
     Dlg.ShowModal();
@@ -1445,7 +1449,11 @@ void TFormMainKav::RestoreSaveCopy()
     struct TNeustart
     {
         TFormMainKav* p;
-        ~TNeustart() { p->SetTimerAutoSave(true); }
+        ~TNeustart()
+        {
+            LOGFKT("TNeustart::~TNeustart");
+            p->SetTimerAutoSave(true);
+        }
     } Neustart{this};
     if (!AktDevInst)
     {

@@ -39,6 +39,7 @@ public:
     TAnfrageMeter(EtsBridge::TEts2Cdi& Link, HWND hMain, int nArt, const AnsiString& sCaption)
         : m_Link(Link), m_lMeter(Link.CoMeterDlgOpen(hMain, nArt)), m_pDialog(std::make_unique<TEtsProgressDialog>(&Link, m_lMeter))
     {
+        LOGFKT("TAnfrageMeter::TAnfrageMeter");
         m_Link.CoMeterSetCaption(m_lMeter, sCaption);
         m_pDialog->EtsMeterSetText(GetKavText(9030));
     }
@@ -46,22 +47,29 @@ public:
     // caller hears of, never an exception from here.
     ~TAnfrageMeter()
     {
+        LOGFKT("TAnfrageMeter::~TAnfrageMeter");
         TEtsProgressDialog::SchliesseMeter(&m_Link, m_lMeter);
         m_pDialog.reset();
     }
     TAnfrageMeter(const TAnfrageMeter&) = delete;
     TAnfrageMeter& operator=(const TAnfrageMeter&) = delete;
 
-    TEtsProgressDialog& Dialog() { return *m_pDialog; }
+    TEtsProgressDialog& Dialog()
+    {
+        LOGFKT("TAnfrageMeter::Dialog");
+        return *m_pDialog;
+    }
     // Moves the meter; true while the user has not aborted.
     bool Position(unsigned short wPosition)
     {
+        LOGFKT("TAnfrageMeter::Position");
         m_pDialog->EtsMeterSetPosition(wPosition);
         return !m_pDialog->EtsGetAbortFlag();
     }
     // The end of a request that went through: both text lines emptied, the positions 80 to 99.
     void Abschluss()
     {
+        LOGFKT("TAnfrageMeter::Abschluss");
         m_pDialog->EtsMeterSetText1("");
         m_pDialog->EtsMeterSetText2("");
         for (unsigned short w = 80; w < 100; ++w)
@@ -78,9 +86,13 @@ private:
 class TBeiFehler
 {
 public:
-    explicit TBeiFehler(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    explicit TBeiFehler(std::function<void()> fn) : m_fn(std::move(fn))
+    {
+        LOGFKT("TBeiFehler::TBeiFehler");
+    }
     ~TBeiFehler()
     {
+        LOGFKT("TBeiFehler::~TBeiFehler");
         if (!m_bErfolg)
             m_fn();
     }
@@ -88,6 +100,7 @@ public:
     TBeiFehler& operator=(const TBeiFehler&) = delete;
     bool Erfolg(bool b)
     {
+        LOGFKT("TBeiFehler::Erfolg");
         m_bErfolg = b;
         return b;
     }
@@ -468,7 +481,11 @@ TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
     struct TNeustart
     {
         TFormMainKav* p;
-        ~TNeustart() { p->SetTimerAutoSave(true); }
+        ~TNeustart()
+        {
+            LOGFKT("TNeustart::~TNeustart");
+            p->SetTimerAutoSave(true);
+        }
     } Neustart{this};
     TFDlgImport Dialog(m_hWnd);
     if (Dialog.ShowModal() != TFDlgImport::mrOk)

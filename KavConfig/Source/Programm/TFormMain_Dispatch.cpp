@@ -36,8 +36,16 @@ namespace {
 class TWaechter
 {
 public:
-    explicit TWaechter(bool& b) : m_b(b) { m_b = true; }
-    ~TWaechter() { m_b = false; }
+    explicit TWaechter(bool& b) : m_b(b)
+    {
+        LOGFKT("TWaechter::TWaechter");
+        m_b = true;
+    }
+    ~TWaechter()
+    {
+        LOGFKT("TWaechter::~TWaechter");
+        m_b = false;
+    }
     TWaechter(const TWaechter&) = delete;
     TWaechter& operator=(const TWaechter&) = delete;
 

@@ -16,42 +16,109 @@ namespace KavConfig {
 class TFormMainDownloadHost : public TDownloadHost
 {
 public:
-    explicit TFormMainDownloadHost(TFormMainKav& Form) : m_Form(Form) {}
+    explicit TFormMainDownloadHost(TFormMainKav& Form) : m_Form(Form)
+    {
+        LOGFKT("TFormMainDownloadHost::TFormMainDownloadHost");
+    }
 
     AnsiString ProfileRead(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault) override
     {
+        LOGFKT("TFormMainDownloadHost::ProfileRead");
         // The module profile in the plug-in folder, through the link.
         AnsiString sWert = sDefault;
         if (m_Form.m_pEts2Cdi && !m_Form.m_pEts2Cdi->ProfileRead(sSection, sKey, sDefault, sWert))
             sWert = sDefault;
         return sWert;
     }
-    bool EtsVersionCheck() override { return m_Form.EtsVersionCheck(); }
-    void SetRequestDeviceId(long lDeviceId) override { m_Form.DeleteDeviceId = lDeviceId; }
-    void TimerTimeoutCloseStop() override { KillTimer(m_Form.m_hWnd, TFormMainKav::tmTimeoutClose); }
-    void TimerTimeoutCloseStart() override { m_Form.TimerTimeoutCloseStart(); }
-    void SetTimerAutoSave(bool bStart) override { m_Form.SetTimerAutoSave(bStart); }
-    void StartLog() override { m_Form.StartLog(); }
-    bool SetDevice(long lDeviceId) override { return m_Form.SetDevice(lDeviceId, false); }
-    bool IsApplication8263(long lEtsDeviceId) override { return m_Form.IsApplication8263(lEtsDeviceId); }
-    EtsBridge::TEts2Cdi* GetEts2Cdi() override { return m_Form.GetEts2Cdi(); }
-    void ClearDataChanged() override { m_Form.m_DM.bDataChanged = false; }
+    bool EtsVersionCheck() override
+    {
+        LOGFKT("TFormMainDownloadHost::EtsVersionCheck");
+        return m_Form.EtsVersionCheck();
+    }
+    void SetRequestDeviceId(long lDeviceId) override
+    {
+        LOGFKT("TFormMainDownloadHost::SetRequestDeviceId");
+        m_Form.DeleteDeviceId = lDeviceId;
+    }
+    void TimerTimeoutCloseStop() override
+    {
+        LOGFKT("TFormMainDownloadHost::TimerTimeoutCloseStop");
+        KillTimer(m_Form.m_hWnd, TFormMainKav::tmTimeoutClose);
+    }
+    void TimerTimeoutCloseStart() override
+    {
+        LOGFKT("TFormMainDownloadHost::TimerTimeoutCloseStart");
+        m_Form.TimerTimeoutCloseStart();
+    }
+    void SetTimerAutoSave(bool bStart) override
+    {
+        LOGFKT("TFormMainDownloadHost::SetTimerAutoSave");
+        m_Form.SetTimerAutoSave(bStart);
+    }
+    void StartLog() override
+    {
+        LOGFKT("TFormMainDownloadHost::StartLog");
+        m_Form.StartLog();
+    }
+    bool SetDevice(long lDeviceId) override
+    {
+        LOGFKT("TFormMainDownloadHost::SetDevice");
+        return m_Form.SetDevice(lDeviceId, false);
+    }
+    bool IsApplication8263(long lEtsDeviceId) override
+    {
+        LOGFKT("TFormMainDownloadHost::IsApplication8263");
+        return m_Form.IsApplication8263(lEtsDeviceId);
+    }
+    EtsBridge::TEts2Cdi* GetEts2Cdi() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetEts2Cdi");
+        return m_Form.GetEts2Cdi();
+    }
+    void ClearDataChanged() override
+    {
+        LOGFKT("TFormMainDownloadHost::ClearDataChanged");
+        m_Form.m_DM.bDataChanged = false;
+    }
     void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
     {
+        LOGFKT("TFormMainDownloadHost::MessageBoxOk");
         m_Form.ShowMessageBox(sText, sCaption, MB_OK);
     }
 
-    bool HatGeraet() override { return m_Form.AktDevInst != nullptr; }
-    long GetEtsDeviceId() override { return m_Form.AktDevInst->GetEtsDeviceId(); }
-    bool UpdateGroupAddressFromId() override { return m_Form.AktDevInst->UpdateGroupAddressFromId(); }
-    TEtsDeviceParam* GetEtsDeviceParam() override { return m_Form.AktDevInst->GetEtsDeviceParam(); }
-    bool WriteBlob() override { return m_Form.AktDevInst && m_Form.AktDevInst->WriteBlob(m_Form.m_DM.GetBlobDestination()); }
+    bool HatGeraet() override
+    {
+        LOGFKT("TFormMainDownloadHost::HatGeraet");
+        return m_Form.AktDevInst != nullptr;
+    }
+    long GetEtsDeviceId() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetEtsDeviceId");
+        return m_Form.AktDevInst->GetEtsDeviceId();
+    }
+    bool UpdateGroupAddressFromId() override
+    {
+        LOGFKT("TFormMainDownloadHost::UpdateGroupAddressFromId");
+        return m_Form.AktDevInst->UpdateGroupAddressFromId();
+    }
+    TEtsDeviceParam* GetEtsDeviceParam() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetEtsDeviceParam");
+        return m_Form.AktDevInst->GetEtsDeviceParam();
+    }
+    bool WriteBlob() override
+    {
+        LOGFKT("TFormMainDownloadHost::WriteBlob");
+        return m_Form.AktDevInst && m_Form.AktDevInst->WriteBlob(m_Form.m_DM.GetBlobDestination());
+    }
     bool UpdateObjectAssociations(KavCompiler::TObjectAssociations& Map) override
     {
+        LOGFKT("TFormMainDownloadHost::UpdateObjectAssociations");
         return m_Form.AktDevInst->UpdateObjectAssociations(Map);
     }
     bool GetRamSizes(int& nObjectFlags, int& nRegisterFlags) override
     {
+        LOGFKT("TFormMainDownloadHost::GetRamSizes");
         TRessourcenManager* pRes = m_Form.AktDevInst->GetPointerRessourcenManager();
         if (!pRes)
             return false;
@@ -61,11 +128,24 @@ public:
     }
     void CopyStrukturDatenToDB(TDatenTabelle* pTabelle) override
     {
+        LOGFKT("TFormMainDownloadHost::CopyStrukturDatenToDB");
         m_Form.AktDevInst->CopyStrukturDatenToDB(pTabelle, nullptr);
     }
-    TMemoryStream* GetZeichensatzStream() override { return m_Form.AktDevInst->GetZeichensatzStream(); }
-    TMemoryStream* GetUsedImageStream() override { return m_Form.AktDevInst->GetUsedImageStream(); }
-    TMemoryStream* GetNewDataStream() override { return m_Form.AktDevInst->GetNewDataStream(); }
+    TMemoryStream* GetZeichensatzStream() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetZeichensatzStream");
+        return m_Form.AktDevInst->GetZeichensatzStream();
+    }
+    TMemoryStream* GetUsedImageStream() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetUsedImageStream");
+        return m_Form.AktDevInst->GetUsedImageStream();
+    }
+    TMemoryStream* GetNewDataStream() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetNewDataStream");
+        return m_Form.AktDevInst->GetNewDataStream();
+    }
 
 private:
     TFormMainKav& m_Form;

@@ -29,58 +29,106 @@ namespace KavConfig {
 class TFormMainRekoHost : public TRekoHost
 {
 public:
-    explicit TFormMainRekoHost(TFormMainKav& Form) : m_Form(Form) {}
+    explicit TFormMainRekoHost(TFormMainKav& Form) : m_Form(Form)
+    {
+        LOGFKT("TFormMainRekoHost::TFormMainRekoHost");
+    }
 
-    void TimerTimeoutCloseStart() override { m_Form.TimerTimeoutCloseStart(); }
-    bool SetDevice(long lDeviceId) override { return m_Form.SetDevice(lDeviceId, false); }
-    EtsBridge::TEts2Cdi* GetEts2Cdi() override { return m_Form.GetEts2Cdi(); }
-    HWND GetHandle() override { return m_Form.m_hWnd; }
-    void SetAuslesung(TRekoAuslesung* p) override { m_Form.AktAuslesung = p; }
-    bool GetSaveRecoDataInFile() override { return m_Form.SaveRecoDataInFile; }
+    void TimerTimeoutCloseStart() override
+    {
+        LOGFKT("TFormMainRekoHost::TimerTimeoutCloseStart");
+        m_Form.TimerTimeoutCloseStart();
+    }
+    bool SetDevice(long lDeviceId) override
+    {
+        LOGFKT("TFormMainRekoHost::SetDevice");
+        return m_Form.SetDevice(lDeviceId, false);
+    }
+    EtsBridge::TEts2Cdi* GetEts2Cdi() override
+    {
+        LOGFKT("TFormMainRekoHost::GetEts2Cdi");
+        return m_Form.GetEts2Cdi();
+    }
+    HWND GetHandle() override
+    {
+        LOGFKT("TFormMainRekoHost::GetHandle");
+        return m_Form.m_hWnd;
+    }
+    void SetAuslesung(TRekoAuslesung* p) override
+    {
+        LOGFKT("TFormMainRekoHost::SetAuslesung");
+        m_Form.AktAuslesung = p;
+    }
+    bool GetSaveRecoDataInFile() override
+    {
+        LOGFKT("TFormMainRekoHost::GetSaveRecoDataInFile");
+        return m_Form.SaveRecoDataInFile;
+    }
     void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
     {
+        LOGFKT("TFormMainRekoHost::MessageBoxOk");
         m_Form.ShowMessageBox(sText, sCaption, MB_OK);
     }
     void MessageBoxFehler(const AnsiString& sText, const AnsiString& sCaption) override
     {
+        LOGFKT("TFormMainRekoHost::MessageBoxFehler");
         m_Form.ShowMessageBox(sText, sCaption, MB_OK | MB_ICONERROR);
     }
     void DetailBox(const AnsiString& sText, const AnsiString& sCaption, const AnsiString& sDetail,
                    const AnsiString& sWo) override
     {
+        LOGFKT("TFormMainRekoHost::DetailBox");
         _ShowDetailMessageBox(sText, sCaption, sDetail, AnsiString(__FILE__), AnsiString(std::to_string(__LINE__)),
                               sWo, MB_OK | MB_ICONERROR);
     }
     long MeterOpen(int nArt) override
     {
+        LOGFKT("TFormMainRekoHost::MeterOpen");
         EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi();
         return pCdi ? pCdi->CoMeterDlgOpen(m_Form.m_hWnd, nArt) : 0;
     }
     void MeterSetCaption(long lMeter, const AnsiString& sCaption) override
     {
+        LOGFKT("TFormMainRekoHost::MeterSetCaption");
         if (EtsBridge::TEts2Cdi* pCdi = GetEts2Cdi())
             pCdi->CoMeterSetCaption(lMeter, sCaption);
     }
     void MeterClose(long lMeter) noexcept override
     {
+        LOGFKT("TFormMainRekoHost::MeterClose");
         TEtsProgressDialog::SchliesseMeter(GetEts2Cdi(), lMeter);
     }
 
-    bool HatGeraet() override { return m_Form.AktDevInst != nullptr; }
-    AnsiString GetRecoFileVtr() override { return m_Form.AktDevInst->GetRecoFileVtr(); }
+    bool HatGeraet() override
+    {
+        LOGFKT("TFormMainRekoHost::HatGeraet");
+        return m_Form.AktDevInst != nullptr;
+    }
+    AnsiString GetRecoFileVtr() override
+    {
+        LOGFKT("TFormMainRekoHost::GetRecoFileVtr");
+        return m_Form.AktDevInst->GetRecoFileVtr();
+    }
     AnsiString GetVersionText() override
     {
+        LOGFKT("TFormMainRekoHost::GetVersionText");
         AnsiString s;
         return m_Form.AktDevInst->GetVersion(s);
     }
-    AnsiString GetDeviceText() override { return m_Form.AktDevInst->GetDeviceEtsInfo().sGeraeteName; }
+    AnsiString GetDeviceText() override
+    {
+        LOGFKT("TFormMainRekoHost::GetDeviceText");
+        return m_Form.AktDevInst->GetDeviceEtsInfo().sGeraeteName;
+    }
     bool ItToolImport(TMemoryStream* pText, long lMeter) override
     {
+        LOGFKT("TFormMainRekoHost::ItToolImport");
         TEtsProgressDialog Meter(GetEts2Cdi(), lMeter);
         return m_Form.AktDevInst->ReconstructionItToolImport(pText, &Meter);
     }
     bool NachRekonstruktion() override
     {
+        LOGFKT("TFormMainRekoHost::NachRekonstruktion");
         TDeviceInstanzKav* pGeraet = m_Form.AktDevInst;
         TRessourcenManager* pRes = pGeraet->GetPointerRessourcenManager();
         if (!pRes)
@@ -92,10 +140,12 @@ public:
     }
     bool WriteBlob() override
     {
+        LOGFKT("TFormMainRekoHost::WriteBlob");
         return m_Form.AktDevInst && m_Form.AktDevInst->WriteBlob(m_Form.m_DM.GetBlobDestination());
     }
     bool ReadDeviceCommunicationImage(const TRekoNachbarn&, AnsiString& sPath, long lValue8) override
     {
+        LOGFKT("TFormMainRekoHost::ReadDeviceCommunicationImage");
         return m_Form.ReadDeviceCommunicationImage(sPath, lValue8);
     }
 
@@ -202,6 +252,7 @@ bool TFormMainKav::ReconstructDeviceImage(bool bAsk, AnsiString sFile, bool bEts
             const std::vector<TFormVerw*>& lst;
             ~TSortieren()
             {
+                LOGFKT("TSortieren::~TSortieren");
                 for (TFormVerw* p : lst)
                     p->TreeSort(nullptr, true);
             }

@@ -23,9 +23,18 @@ public:
                       bool bComm)
         : m_Ziel(pCdi, wPhys, hOwner, bAsk, sFile, bComm)
     {
+        LOGFKT("TRekoAuslesungKav::TRekoAuslesungKav");
     }
-    bool ReadoutDeviceImage() override { return m_Ziel.ReadoutDeviceImage(); }
-    void Abbrechen() override { m_Ziel.fAbbruch = true; }
+    bool ReadoutDeviceImage() override
+    {
+        LOGFKT("TRekoAuslesungKav::ReadoutDeviceImage");
+        return m_Ziel.ReadoutDeviceImage();
+    }
+    void Abbrechen() override
+    {
+        LOGFKT("TRekoAuslesungKav::Abbrechen");
+        m_Ziel.fAbbruch = true;
+    }
 
 private:
     NobexKavReco::TRecoKavZielsystem m_Ziel;
@@ -35,8 +44,16 @@ private:
 class TLaufendeAuslesung
 {
 public:
-    TLaufendeAuslesung(TRekoHost& Host, TRekoAuslesung* p) : m_Host(Host) { m_Host.SetAuslesung(p); }
-    ~TLaufendeAuslesung() { m_Host.SetAuslesung(nullptr); }
+    TLaufendeAuslesung(TRekoHost& Host, TRekoAuslesung* p) : m_Host(Host)
+    {
+        LOGFKT("TLaufendeAuslesung::TLaufendeAuslesung");
+        m_Host.SetAuslesung(p);
+    }
+    ~TLaufendeAuslesung()
+    {
+        LOGFKT("TLaufendeAuslesung::~TLaufendeAuslesung");
+        m_Host.SetAuslesung(nullptr);
+    }
     TLaufendeAuslesung(const TLaufendeAuslesung&) = delete;
     TLaufendeAuslesung& operator=(const TLaufendeAuslesung&) = delete;
 
@@ -50,12 +67,21 @@ class TImportMeter
 public:
     TImportMeter(TRekoHost& Host) : m_Host(Host), m_lMeter(Host.MeterOpen(nMeterImport))
     {
+        LOGFKT("TImportMeter::TImportMeter");
         m_Host.MeterSetCaption(m_lMeter, GetKavText(9098));
     }
-    ~TImportMeter() { m_Host.MeterClose(m_lMeter); }
+    ~TImportMeter()
+    {
+        LOGFKT("TImportMeter::~TImportMeter");
+        m_Host.MeterClose(m_lMeter);
+    }
     TImportMeter(const TImportMeter&) = delete;
     TImportMeter& operator=(const TImportMeter&) = delete;
-    long Handle() const { return m_lMeter; }
+    long Handle() const
+    {
+        LOGFKT("TImportMeter::Handle");
+        return m_lMeter;
+    }
 
 private:
     TRekoHost& m_Host;

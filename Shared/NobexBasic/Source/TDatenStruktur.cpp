@@ -229,13 +229,21 @@ constexpr int nZahlenUndFlags = nZahlenNachTyp + 10;
 class TSchnellLeser
 {
 public:
-    TSchnellLeser(const char* pAnfang, const char* pEnde) : p(pAnfang), m_pEnde(pEnde) {}
+    TSchnellLeser(const char* pAnfang, const char* pEnde) : p(pAnfang), m_pEnde(pEnde)
+    {
+        LOGFKT("TSchnellLeser::TSchnellLeser");
+    }
 
-    const char* Position() const { return p; }
+    const char* Position() const
+    {
+        LOGFKT("TSchnellLeser::Position");
+        return p;
+    }
 
     // A decimal number of 1 to 18 digits with an optional minus sign, in the range, and its comma.
     bool Zahl(long long nMin, long long nMax, long long& n)
     {
+        LOGFKT("TSchnellLeser::Zahl");
         const char* q = p;
         const bool bMinus = q != m_pEnde && *q == '-';
         if (bMinus)
@@ -259,6 +267,7 @@ public:
     }
     bool Int(int& n)
     {
+        LOGFKT("TSchnellLeser::Int");
         long long nWert = 0;
         if (!Zahl(INT_MIN, INT_MAX, nWert))
             return false;
@@ -269,6 +278,7 @@ public:
     // step.
     bool ZahlenUndFlags(TDatenStruktur& d)
     {
+        LOGFKT("TSchnellLeser::ZahlenUndFlags");
         int i = 0;
         while (i < nZahlenUndFlags)
         {
@@ -298,6 +308,7 @@ public:
     // A text item and its comma; an empty one leaves the text as it is.
     bool Text(AnsiString& s)
     {
+        LOGFKT("TSchnellLeser::Text");
         const char* q = p;
         bool bProzent = false;
         for (; q != m_pEnde && *q != ','; ++q)
@@ -322,6 +333,7 @@ public:
     // The five texts and the end mark; five empty texts are the usual case.
     bool TexteUndEnde(TDatenStruktur& d)
     {
+        LOGFKT("TSchnellLeser::TexteUndEnde");
         if (m_pEnde - p >= 9 && std::memcmp(p, ",,,,,Ende", 9) == 0)
         {
             p += 9;

@@ -18,7 +18,10 @@ TEtsObjekt::TEtsObjekt(void* pMainHandle, int nSystemHandle, int nParentHandle, 
     m_eIOTyp = eIOTyp;
 }
 
-TEtsObjekt::~TEtsObjekt() = default;
+TEtsObjekt::~TEtsObjekt()
+{
+    LOGFKT("TEtsObjekt::~TEtsObjekt");
+}
 
 long TEtsObjekt::GetObjectId() const
 {

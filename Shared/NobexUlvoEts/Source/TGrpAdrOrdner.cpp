@@ -10,7 +10,10 @@ TGrpAdrOrdner::TGrpAdrOrdner(void* pMainHandle, int nSystemHandle, int nParentHa
     LOGFKT("TGrpAdrOrdner::TGrpAdrOrdner");
 }
 
-TGrpAdrOrdner::~TGrpAdrOrdner() = default;
+TGrpAdrOrdner::~TGrpAdrOrdner()
+{
+    LOGFKT("TGrpAdrOrdner::~TGrpAdrOrdner");
+}
 
 int TGrpAdrOrdner::GetTyp() const
 {

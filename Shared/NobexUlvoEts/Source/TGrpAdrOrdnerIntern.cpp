@@ -10,7 +10,10 @@ TGrpAdrOrdnerIntern::TGrpAdrOrdnerIntern(void* pMainHandle, int nSystemHandle, i
     LOGFKT("TGrpAdrOrdnerIntern::TGrpAdrOrdnerIntern");
 }
 
-TGrpAdrOrdnerIntern::~TGrpAdrOrdnerIntern() = default;
+TGrpAdrOrdnerIntern::~TGrpAdrOrdnerIntern()
+{
+    LOGFKT("TGrpAdrOrdnerIntern::~TGrpAdrOrdnerIntern");
+}
 
 int TGrpAdrOrdnerIntern::GetTyp() const
 {

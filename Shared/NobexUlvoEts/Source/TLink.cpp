@@ -12,7 +12,10 @@ TLink::TLink(void* pMainHandle, int nSystemHandle, int nParentHandle, AnsiString
     LOGFKT("TLink::TLink");
 }
 
-TLink::~TLink() = default;
+TLink::~TLink()
+{
+    LOGFKT("TLink::~TLink");
+}
 
 int TLink::GetLinkHandle() const
 {

@@ -12,7 +12,10 @@ TMemoryData::TMemoryData(void* pMainHandle, int nSystemHandle, int nParentHandle
     LOGFKT("TMemoryData::TMemoryData");
 }
 
-TMemoryData::~TMemoryData() = default;
+TMemoryData::~TMemoryData()
+{
+    LOGFKT("TMemoryData::~TMemoryData");
+}
 
 void TMemoryData::SetDefaultValues(int nNeueNummer, TEnumSizeType eSize, TEnumMemoryDirection eDirection,
                                    unsigned long dwPosition, unsigned char bNeuesBit, TEnumTransmissionPriority ePrio,

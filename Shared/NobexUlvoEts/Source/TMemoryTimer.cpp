@@ -12,7 +12,10 @@ TMemoryTimer::TMemoryTimer(void* pMainHandle, int nSystemHandle, int nParentHand
     LOGFKT("TMemoryTimer::TMemoryTimer");
 }
 
-TMemoryTimer::~TMemoryTimer() = default;
+TMemoryTimer::~TMemoryTimer()
+{
+    LOGFKT("TMemoryTimer::~TMemoryTimer");
+}
 
 int TMemoryTimer::GetTyp() const
 {

@@ -56,7 +56,10 @@ TObjektBasis::TObjektBasis(void* pMainHandle, int nSystemHandle, int nParentHand
     LOGFKT("TObjektBasis::TObjektBasis");
 }
 
-TObjektBasis::~TObjektBasis() = default;
+TObjektBasis::~TObjektBasis()
+{
+    LOGFKT("TObjektBasis::~TObjektBasis");
+}
 
 TEnumObjectIdentifier TObjektBasis::GetIdentifier() const
 {

@@ -10,7 +10,10 @@ TRegister::TRegister(void* pMainHandle, int nSystemHandle, int nParentHandle, An
     LOGFKT("TRegister::TRegister");
 }
 
-TRegister::~TRegister() = default;
+TRegister::~TRegister()
+{
+    LOGFKT("TRegister::~TRegister");
+}
 
 int TRegister::GetTyp() const
 {

@@ -14,7 +14,10 @@ TUlvoEtsDevice::TUlvoEtsDevice(void* pMainHandle, int nSystemHandle, int nParent
     LOGFKT("TUlvoEtsDevice::TUlvoEtsDevice");
 }
 
-TUlvoEtsDevice::~TUlvoEtsDevice() = default;
+TUlvoEtsDevice::~TUlvoEtsDevice()
+{
+    LOGFKT("TUlvoEtsDevice::~TUlvoEtsDevice");
+}
 
 long TUlvoEtsDevice::GetDeviceNr() const
 {

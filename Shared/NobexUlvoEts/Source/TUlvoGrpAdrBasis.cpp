@@ -14,7 +14,10 @@ TUlvoGrpAdrBasis::TUlvoGrpAdrBasis(void* pMainHandle, int nSystemHandle, int nPa
     LOGFKT("TUlvoGrpAdrBasis::TUlvoGrpAdrBasis");
 }
 
-TUlvoGrpAdrBasis::~TUlvoGrpAdrBasis() = default;
+TUlvoGrpAdrBasis::~TUlvoGrpAdrBasis()
+{
+    LOGFKT("TUlvoGrpAdrBasis::~TUlvoGrpAdrBasis");
+}
 
 std::uint16_t TUlvoGrpAdrBasis::GetKomplettGrpAdr(long /*lId*/) const
 {

@@ -12,7 +12,10 @@ TUlvoGrpAdrMain::TUlvoGrpAdrMain(void* pMainHandle, int nSystemHandle, int nPare
     LOGFKT("TUlvoGrpAdrMain::TUlvoGrpAdrMain");
 }
 
-TUlvoGrpAdrMain::~TUlvoGrpAdrMain() = default;
+TUlvoGrpAdrMain::~TUlvoGrpAdrMain()
+{
+    LOGFKT("TUlvoGrpAdrMain::~TUlvoGrpAdrMain");
+}
 
 int TUlvoGrpAdrMain::GetTyp() const
 {

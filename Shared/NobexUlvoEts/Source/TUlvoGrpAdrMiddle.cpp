@@ -12,7 +12,10 @@ TUlvoGrpAdrMiddle::TUlvoGrpAdrMiddle(void* pMainHandle, int nSystemHandle, int n
     LOGFKT("TUlvoGrpAdrMiddle::TUlvoGrpAdrMiddle");
 }
 
-TUlvoGrpAdrMiddle::~TUlvoGrpAdrMiddle() = default;
+TUlvoGrpAdrMiddle::~TUlvoGrpAdrMiddle()
+{
+    LOGFKT("TUlvoGrpAdrMiddle::~TUlvoGrpAdrMiddle");
+}
 
 int TUlvoGrpAdrMiddle::GetTyp() const
 {

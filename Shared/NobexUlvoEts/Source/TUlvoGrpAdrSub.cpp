@@ -15,7 +15,10 @@ TUlvoGrpAdrSub::TUlvoGrpAdrSub(void* pMainHandle, int nSystemHandle, int nParent
     LOGFKT("TUlvoGrpAdrSub::TUlvoGrpAdrSub");
 }
 
-TUlvoGrpAdrSub::~TUlvoGrpAdrSub() = default;
+TUlvoGrpAdrSub::~TUlvoGrpAdrSub()
+{
+    LOGFKT("TUlvoGrpAdrSub::~TUlvoGrpAdrSub");
+}
 
 int TUlvoGrpAdrSub::GetSubAdrTyp() const
 {

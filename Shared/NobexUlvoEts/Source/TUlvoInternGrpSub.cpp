@@ -27,7 +27,10 @@ TUlvoInternGrpSub::TUlvoInternGrpSub(void* pMainHandle, int nSystemHandle, int n
     LOGFKT("TUlvoInternGrpSub::TUlvoInternGrpSub");
 }
 
-TUlvoInternGrpSub::~TUlvoInternGrpSub() = default;
+TUlvoInternGrpSub::~TUlvoInternGrpSub()
+{
+    LOGFKT("TUlvoInternGrpSub::~TUlvoInternGrpSub");
+}
 
 int TUlvoInternGrpSub::GetGroupTyp() const
 {

@@ -17,7 +17,10 @@ TUlvoObjekt::TUlvoObjekt(void* pMainHandle, int nSystemHandle, int nParentHandle
     m_lParameterId = lParameterId;
 }
 
-TUlvoObjekt::~TUlvoObjekt() = default;
+TUlvoObjekt::~TUlvoObjekt()
+{
+    LOGFKT("TUlvoObjekt::~TUlvoObjekt");
+}
 
 int TUlvoObjekt::GetTyp() const
 {

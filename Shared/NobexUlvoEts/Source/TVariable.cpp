@@ -10,7 +10,10 @@ TVariable::TVariable(void* pMainHandle, int nSystemHandle, int nParentHandle, An
     LOGFKT("TVariable::TVariable");
 }
 
-TVariable::~TVariable() = default;
+TVariable::~TVariable()
+{
+    LOGFKT("TVariable::~TVariable");
+}
 
 int TVariable::GetTyp() const
 {
