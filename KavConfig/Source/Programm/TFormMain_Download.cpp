@@ -43,6 +43,7 @@ public:
 
     bool HatGeraet() override { return m_Form.AktDevInst != nullptr; }
     long GetEtsDeviceId() override { return m_Form.AktDevInst->GetEtsDeviceId(); }
+    bool CheckEtsObjekteVorhanden() override { return m_Form.AktDevInst->CheckEtsObjekteVorhanden(); }
     bool UpdateGroupAddressFromId() override { return m_Form.AktDevInst->UpdateGroupAddressFromId(); }
     TEtsDeviceParam* GetEtsDeviceParam() override { return m_Form.AktDevInst->GetEtsDeviceParam(); }
     bool WriteBlob() override { return m_Form.AktDevInst && m_Form.AktDevInst->WriteBlob(m_Form.m_DM.GetBlobDestination()); }
