@@ -5,14 +5,14 @@
 // device is refused with its box and the program ends as usual.
 #include "TDemoProgramme.h"
 
+#include "Paths.h"
 #include "TEts2Datenbank.h"
 #include "TEts2Sqlite.h"
+#include "VclFileIo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 std::string Lies(const fs::path& p)
 {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    return VclFileIo::ReadWholeFile(SystemPath(p.string()), VclFileIo::MiB(16), VclFileIo::TNameOf::Program);
 }
 
 // The one object whose row the tool lost: the device's last object in the project.
