@@ -107,6 +107,7 @@ public:
     bool bVersion = true;
     bool bSetDevice = true;
     bool bGeraet = true;
+    bool bObjekte = true;
     bool bGruppen = true;
     bool b8263 = false;
     bool bBlob = true;
@@ -157,6 +158,11 @@ public:
     }
     bool HatGeraet() override { return bGeraet; }
     long GetEtsDeviceId() override { return lEtsDeviceId; }
+    bool CheckEtsObjekteVorhanden() override
+    {
+        m_Log.push_back("CheckEtsObjekteVorhanden");
+        return bObjekte;
+    }
     bool UpdateGroupAddressFromId() override
     {
         m_Log.push_back("UpdateGroupAddressFromId");
@@ -244,7 +250,7 @@ TEST_F(TDownloadTest, FullRequestCallsInOrderAndLeavesTimers)
 {
     Anfrage(2);
     EXPECT_EQ(Log, (TLog{"ProfileRead DEBUG DoOnCdiDoDownload2 1", "EtsVersionCheck", "SetDevice 4711",
-                         "UpdateGroupAddressFromId", "IsApplication8263 77", "Ziel param", "SetMedium 1",
+                         "CheckEtsObjekteVorhanden", "UpdateGroupAddressFromId", "IsApplication8263 77", "Ziel param", "SetMedium 1",
                          "SetWndSupport 3", "SetDeviceId 4711", "SetNewPhysAddr 4357", "SetOldPhysAddr 4353",
                          "SetProg 165", "SetMode 2", "GetMode", "Auslesen", "Compiler", "Download", "WriteBlob",
                          "~Ziel"}));
@@ -369,6 +375,22 @@ TEST_F(TDownloadTest, DeviceNotLoadedShowsBoxAndAnswersZero)
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(Host.bTimerCloseLaeuft);
     EXPECT_EQ(Host.bAutoSave, false);
+}
+
+// Mended: a device whose objects the project did not deliver was compiled with flags made up by
+// the failed checks, downloaded and answered 1. It stops before the target system, the compile and
+// the blob; the device has shown its box.
+TEST_F(TDownloadTest, ObjectsMissingInTheProjectStopBeforeAnythingIsWritten)
+{
+    Host.bObjekte = false;
+    Anfrage(2);
+    EXPECT_EQ(Log.back(), "CheckEtsObjekteVorhanden");
+    EXPECT_TRUE(Host.Boxen.empty());
+    EXPECT_EQ(nResult, 0);
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_TRUE(Host.bTimerCloseLaeuft);
+    EXPECT_EQ(Host.bAutoSave, false);
+    EXPECT_FALSE(Host.bDataChanged);
 }
 
 TEST_F(TDownloadTest, GroupAddressesFailAnswerZero)

@@ -45,6 +45,7 @@ public:
     }
     bool HatGeraet() override { return true; }
     long GetEtsDeviceId() override { return m_I.GetEtsDeviceId(); }
+    bool CheckEtsObjekteVorhanden() override { return m_I.CheckEtsObjekteVorhanden(); }
     bool UpdateGroupAddressFromId() override { return m_I.UpdateGroupAddressFromId(); }
     TEtsDeviceParam* GetEtsDeviceParam() override { return m_I.GetEtsDeviceParam(); }
     bool WriteBlob() override { return m_I.WriteBlob(0); }

@@ -473,4 +473,52 @@ TEST_F(TEtsObjektCheckTest, FindingsTableSurplusRepairedMissingNotAndBothFalse)
     EXPECT_FALSE(pInstanz->EtsObjektCheck(nullptr));
 }
 
+// Mended: an object the project lost behind the program's back was reconciled with checks that
+// could not be answered - two boxes for each of its five flags, and each flag set to its opposite,
+// which the next download took into the panel. The reconciliation leaves it as it is (the other
+// objects are reconciled as before), and the check that a download and an edit make names the
+// device and the object in one box.
+TEST_F(TEtsObjektCheckTest, AnObjectTheProjectLostKeepsItsFlagsAndIsNamedInOneBox)
+{
+    using NobexUlvoEts::TEtsObjekt;
+    NeuesObjekt(30);  // object 0
+    NeuesObjekt(31);  // object 1
+    TEtsObjekt* pDa = pInstanz->GetObjectFromObjectNr(0);
+    TEtsObjekt* pWeg = pInstanz->GetObjectFromObjectNr(1);
+    ASSERT_TRUE(pDa != nullptr && pWeg != nullptr);
+    EXPECT_TRUE(pInstanz->FehlendeEtsObjekte().empty());
+    const auto Flags = [](const TEtsObjekt* p) {
+        std::string s;
+        for (int n = TEtsObjekt::eofKommunikation; n <= TEtsObjekt::eofAktualisieren; ++n)
+            s += p->GetFlag(static_cast<TEtsObjekt::TEnumObjektFlag>(n)) ? '1' : '0';
+        return s;
+    };
+    const std::string sWeg = Flags(pWeg);
+    const bool bKommunikation = pDa->GetFlag(TEtsObjekt::eofKommunikation);
+
+    SetzeParameter(1, 0);  // the tool takes object 1 out of the project
+    ASSERT_EQ(pDb->SetDeviceObjectFlag(static_cast<std::int32_t>(pDa->GetDeviceObjectId()),
+                                       Ets2::TEts2Datenbank::TEnumFlag::Comm, !bKommunikation),
+              1);
+    const std::vector<KavConfig::RecFehlendesEtsObjekt> lstFehlend = pInstanz->FehlendeEtsObjekte();
+    ASSERT_EQ(lstFehlend.size(), 1u);
+    EXPECT_EQ(lstFehlend[0].nHandle, pWeg->GetHandle());
+    EXPECT_EQ(lstFehlend[0].nObjektNummer, 1);
+    EXPECT_EQ(lstFehlend[0].sName, pWeg->GetName(false));
+    EXPECT_EQ(lstFehlend[0].nErgebnis, EtsBridge::DAL_END);
+
+    EXPECT_TRUE(pInstanz->DatenAbgleich(true, false));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(Flags(pWeg), sWeg);
+    EXPECT_EQ(pDa->GetFlag(TEtsObjekt::eofKommunikation), !bKommunikation) << "a present object takes the project's flag";
+
+    Dialogs->Expect(IDOK, "Fehler");
+    EXPECT_FALSE(pInstanz->CheckEtsObjekteVorhanden());
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sText,
+              Ansi("Gerät: 01.01.005 Panel\nAchtung: Objekt nicht in der Ets-Datenbank gefunden.\nObjekt Nr.:1 ") +
+                  pWeg->GetName(false) + "\n\nAbbruch: Datenabgleich ist fehlgeschlagen.");
+    EXPECT_EQ(Dialogs->Shown()[0].nFlags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
 } // namespace

@@ -850,6 +850,43 @@ TEST_F(TVerbindungenTest, OwnObjectBeforeTheFirstEtsObjectStopsTheAssociationUpd
     EXPECT_NE(Dialogs->Shown().back().sDetail.Pos("internal objects (type = ncUlvoObjekt)"), 0);
 }
 
+// Mended: an association walk that the project ended with an error was taken as the whole list, so
+// the compile went on without the associations behind it. The read fails naming the object, and the
+// compiler's table with it. Objects whose device object cannot be read at all are named in the box
+// before a download or an edit, the first ten of them, the rest counted.
+TEST_F(TVerbindungenTest, UnreadableAssociationsAndObjectsFailTheirReads)
+{
+    std::vector<TEtsObjekt*> lstObjekte;
+    for (int n = 0; n < 11; ++n)
+        lstObjekte.push_back(EtsObjekt(n, 1));
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Id(lstObjekte[0]), nSub123, -1), 1);
+    // Without its association table the stand-in fails the walks and the objects' address texts.
+    Sql("DROP TABLE association");
+
+    std::list<KavConfig::RecGroupAddress> Tabelle;
+    AnsiString sFehler;
+    EXPECT_FALSE(pInstanz->GetEtsAssociationTable(Id(lstObjekte[0]), Tabelle, sFehler));
+    EXPECT_TRUE(Tabelle.empty());
+    EXPECT_EQ(sFehler, "DeviceObjectId " + IntToStr(Id(lstObjekte[0])) + ": DAL_ERR: DalGetSubgroupToObjectData\n");
+
+    std::map<std::uint32_t, std::uint16_t> mapAdressen;
+    Dialogs->Expect(IDOK, "Pertano", "Beim Laden der Gruppenadressen ist ein Fehler aufgetreten.");
+    EXPECT_FALSE(pInstanz->UpdateObjectAssociations(mapAdressen));
+    EXPECT_NE(Dialogs->Shown().back().sDetail.Pos("DeviceObjectId " + IntToStr(Id(lstObjekte[10])) +
+                                                  ": DAL_ERR: DalGetSubgroupToObjectData\n"),
+              0);
+
+    AnsiString sErwartet = Ansi("Gerät: 01.01.005 Panel");
+    for (int n = 0; n < 10; ++n)
+        sErwartet += "\nFehler beim Zugriff auf die Ets Datenbank. (DAL_ERR: DalGetDeviceObjectData)\nObjekt Nr.:" +
+                     IntToStr(lstObjekte[static_cast<std::size_t>(n)]->GetObjektNummer()) + " " +
+                     lstObjekte[static_cast<std::size_t>(n)]->GetName(false);
+    sErwartet += "\n... und 1 weiteres Objekt\n\nAbbruch: Datenabgleich ist fehlgeschlagen.";
+    Dialogs->Expect(IDOK, "Fehler");
+    EXPECT_FALSE(pInstanz->CheckEtsObjekteVorhanden());
+    EXPECT_EQ(Dialogs->Shown().back().sText, sErwartet);
+}
+
 TEST_F(TVerbindungenTest, UpdateFlagIsClearedAndTheOthersStay)
 {
     TEtsObjekt* pObjekt = EtsObjekt(3, 1);

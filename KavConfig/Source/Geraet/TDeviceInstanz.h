@@ -83,6 +83,16 @@ struct RecGroupAddress
     friend bool operator==(const RecGroupAddress&, const RecGroupAddress&) = default;
 };
 
+// A communication object of the model whose device object the project does not deliver: its handle,
+// object number and name, and the link's answer to the read (DAL_END, DAL_ERR or another).
+struct RecFehlendesEtsObjekt
+{
+    int nHandle = 0;
+    int nObjektNummer = 0;
+    AnsiString sName;
+    int nErgebnis = 0;
+};
+
 // The ETS2 information of a device, as dialogs and the print show it.
 struct tagRecDeviceEtsInfo
 {
@@ -146,6 +156,13 @@ public:
     // The device's ETS objects against the device objects of ETS2: a missing one is reported, a
     // surplus one set to 0 in ETS2. True when nothing stays unrepaired.
     bool EtsObjektCheck(AnsiString* pBericht);
+    // The model's communication objects whose device object the project does not deliver, read as
+    // the flag check reads it (by id, filtered to this device), in handle order; none without a link.
+    std::vector<RecFehlendesEtsObjekt> FehlendeEtsObjekte();
+    // True when the project delivers the device object of every communication object of the model;
+    // otherwise one box naming the device and those objects, and false. A download and an edit stop
+    // there: the project was changed behind the program's back.
+    bool CheckEtsObjekteVorhanden();
     bool GetObjectNrFromParameterId(long lParameterRef, long lWert, int* pObjektNr,
                                     std::list<EtsBridge::DAL_DEVICE_OBJECT>& lstObjekte);
     // The device's device parameters and device objects in ETS2, appended to the lists.

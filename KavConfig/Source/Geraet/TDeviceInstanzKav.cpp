@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -515,11 +516,17 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
     std::vector<int> lstHandles;
     for (const auto& [nHandle, pObjekt] : GetPointerList())
         lstHandles.push_back(nHandle);
+    // A communication object whose device object the project does not deliver keeps its flags: the
+    // check of each flag could not be answered and would set it to the opposite value. Download and
+    // edit refuse such a device (CheckEtsObjekteVorhanden).
+    std::set<int> setNichtAbgleichen;
+    for (const RecFehlendesEtsObjekt& r : FehlendeEtsObjekte())
+        setNichtAbgleichen.insert(r.nHandle);
     const AnsiString sFehler = "Beim Abgleich der Daten sind Fehler aufgetreten.";
     for (int nHandle : lstHandles)
     {
         TDataBasis* p = FindHandle(nHandle);
-        if (p == nullptr)
+        if (p == nullptr || setNichtAbgleichen.count(nHandle) != 0)
             continue;
         if (p->DatenAbgleich(bParameter1, bParameter2))
         {

@@ -89,9 +89,18 @@ bool TDeviceInstanz::GetEtsAssociationTable(long lDeviceObjectId, std::list<RecG
     // The records first: the address look-ups are calls of their own and would end the walk.
     std::vector<EtsBridge::DAL_SUB_TO_OBJECT> lstRecs;
     EtsBridge::DAL_SUB_TO_OBJECT Rec;
-    for (int nModus = 1; pLink->DalGetSubgroupToObjectData(nModus, -1, -1, lDeviceObjectId, &Rec) == 0; nModus = 2)
+    int nEnde = 0;
+    for (int nModus = 1; (nEnde = pLink->DalGetSubgroupToObjectData(nModus, -1, -1, lDeviceObjectId, &Rec)) == 0;
+         nModus = 2)
         lstRecs.push_back(Rec);
-    bool bErgebnis = true;
+    // Only "no further record" ends the walk whole: after an error the associations that follow are
+    // not known, and a compile without them would give the panel a wrong table.
+    bool bErgebnis = nEnde == EtsBridge::DAL_END;
+    if (!bErgebnis)
+        sFehler += "DeviceObjectId " + IntToStr(lDeviceObjectId) + ": " +
+                   (nEnde == EtsBridge::DAL_ERR ? AnsiString("DAL_ERR: DalGetSubgroupToObjectData")
+                                                : "unknown return value " + IntToStr(nEnde)) +
+                   "\n";
     for (const EtsBridge::DAL_SUB_TO_OBJECT& r : lstRecs)
     {
         long lId = 0;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "DetailMessageBox.h"
+#include "KavTexte.h"
 #include "NobexDialogs.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -266,6 +267,59 @@ bool TDeviceInstanz::EtsObjektCheck(AnsiString* pBericht)
         return true;
     }
     Melde(sNichtReparabel, sCaptionCheck);
+    return false;
+}
+
+std::vector<RecFehlendesEtsObjekt> TDeviceInstanz::FehlendeEtsObjekte()
+{
+    LOGFKT("TDeviceInstanz::FehlendeEtsObjekte");
+    std::vector<RecFehlendesEtsObjekt> lstFehlend;
+    EtsBridge::TEts2Cdi* pLink = Link();
+    if (pLink == nullptr)
+        return lstFehlend;
+    for (const auto& [nHandle, pDaten] : m_mapObjekte)
+    {
+        if (pDaten == nullptr || pDaten->GetTyp() != ncTypEtsObjekt)
+            continue;
+        auto* pObjekt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pDaten.get());
+        if (pObjekt == nullptr)
+            continue;
+        EtsBridge::DAL_DEVICE_OBJECT Rec;
+        const int nErgebnis = pLink->DalGetDeviceObjectData(3, pObjekt->GetDeviceObjectId(), m_lEtsDeviceId, &Rec);
+        if (nErgebnis != 0)
+            lstFehlend.push_back({nHandle, pObjekt->GetObjektNummer(), pObjekt->GetName(false), nErgebnis});
+    }
+    return lstFehlend;
+}
+
+bool TDeviceInstanz::CheckEtsObjekteVorhanden()
+{
+    LOGFKT("TDeviceInstanz::CheckEtsObjekteVorhanden");
+    const std::vector<RecFehlendesEtsObjekt> lstFehlend = FehlendeEtsObjekte();
+    if (lstFehlend.empty())
+        return true;
+    // Text 9033 is the finding and, after its line break, the label of the object number.
+    const AnsiString& sNichtGefunden = GetKavText(9033);
+    const AnsiString sNummer = sNichtGefunden.SubString(sNichtGefunden.Pos("\n") + 1, sNichtGefunden.Length());
+    AnsiString sText = GetKavText(9023) + ": " + GetPhysAdr(m_lEtsDeviceId) + " " + m_Device.sName;
+    // A damaged project can fail every object: the box names the first ones and counts the rest.
+    constexpr std::size_t nGezeigt = 10;
+    for (std::size_t i = 0; i < lstFehlend.size() && i < nGezeigt; ++i)
+    {
+        const RecFehlendesEtsObjekt& r = lstFehlend[i];
+        const AnsiString sObjekt = IntToStr(r.nObjektNummer) + " " + r.sName;
+        if (r.nErgebnis == 4)
+            sText += "\n" + sNichtGefunden + sObjekt;
+        else
+            sText += "\n" + GetKavText(9094) + " (" +
+                     (r.nErgebnis == 5 ? AnsiString("DAL_ERR: DalGetDeviceObjectData")
+                                       : AnsiString("unknown return value")) +
+                     ")\n" + sNummer + sObjekt;
+    }
+    if (const std::size_t nWeitere = lstFehlend.size() - std::min(lstFehlend.size(), nGezeigt); nWeitere > 0)
+        sText += "\n... und " + IntToStr(static_cast<int>(nWeitere)) +
+                 (nWeitere == 1 ? AnsiString(" weiteres Objekt") : AnsiString(" weitere Objekte"));
+    MessageBox(MainHandle(), sText + "\n\n" + GetKavText(9011), GetKavText(9003), MB_OK | MB_ICONERROR);
     return false;
 }
 

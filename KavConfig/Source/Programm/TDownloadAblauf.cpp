@@ -142,6 +142,15 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
         Abschluss();
         return;
     }
+    // An object of the device that the project does not deliver stops the request before anything
+    // reaches the panel or the project: its flags and links are not known, so no compile of the
+    // device would be right.
+    if (!Host.CheckEtsObjekteVorhanden())
+    {
+        nResult = 0;
+        Abschluss();
+        return;
+    }
     if (!Host.UpdateGroupAddressFromId())
     {
         nResult = 0;

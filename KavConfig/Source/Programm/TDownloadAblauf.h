@@ -7,7 +7,7 @@
 // TKavZielsystem and _KavCompiler, tests put recording stand-ins in their place.
 //
 // Order of a request: profile switch -> version check -> idle-close timer off -> log -> device ->
-// group addresses -> variant -> target-system object with its setters -> by the mode bits
+// its objects in the project -> group addresses -> variant -> target-system object with its setters -> by the mode bits
 // ProgPhysAddress, Auslesen, compile, Download -> blob write -> answer, timers -> object deleted.
 // Everything runs on the GUI thread.
 #pragma once
@@ -91,6 +91,8 @@ public:
     // The current device; the operations below are called only while HatGeraet() is true.
     virtual bool HatGeraet() = 0;
     virtual long GetEtsDeviceId() = 0;
+    // False when the project does not deliver an object of the device; the device showed the box.
+    virtual bool CheckEtsObjekteVorhanden() = 0;
     virtual bool UpdateGroupAddressFromId() = 0;
     virtual TEtsDeviceParam* GetEtsDeviceParam() = 0;
     // False without a device: the blob was not stored.

@@ -949,6 +949,16 @@ bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
     TCursorHourGlass Sanduhr;
     if (!SetDevice(lDeviceId, true))
         return false;
+    // A device whose objects the project does not deliver is not opened (its box names them): an
+    // edit would show and save flags and links that the project does not hold. Nothing was written;
+    // the instance goes with its nodes, and a later request reads the device anew.
+    if (AktDevInst && !AktDevInst->CheckEtsObjekteVorhanden())
+    {
+        FensterLeeren();
+        MapDevInst.erase(lDeviceId);
+        AktDevInst = nullptr;
+        return false;
+    }
     EditDevInst = AktDevInst;
     RecoveryCheck(true, lDeviceId);
     RestoreWindow();

@@ -96,6 +96,11 @@ public:
         LOGFKT("TFormMainDownloadHost::GetEtsDeviceId");
         return m_Form.AktDevInst->GetEtsDeviceId();
     }
+    bool CheckEtsObjekteVorhanden() override
+    {
+        LOGFKT("TFormMainDownloadHost::CheckEtsObjekteVorhanden");
+        return m_Form.AktDevInst->CheckEtsObjekteVorhanden();
+    }
     bool UpdateGroupAddressFromId() override
     {
         LOGFKT("TFormMainDownloadHost::UpdateGroupAddressFromId");
