@@ -101,6 +101,30 @@ TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)
     EXPECT_EQ(Profil("Simulation", "Neu").str(), "0xAA");
 }
 
+// A setting that 32 bits cannot hold is refused naming the key, not cut to its low 32 bits; the
+// largest 32-bit number passes.
+TEST_F(TCompilerObjektTest, ProfileRWHexRefusesANumberPast32Bits)
+{
+    auto pCompiler = NeuerCompiler("");
+    SetProfil("Simulation", "DataFlash.dwEnd", "0xFFFFFFFF");
+    EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), 0xFFFFFFFFu);
+    for (const char* sText : {"0x100000000", "0x1FFFFFFFFFFFFFFFFFF", "0x-1"})
+    {
+        SCOPED_TRACE(sText);
+        SetProfil("Simulation", "DataFlash.dwEnd", sText);
+        const std::string sBefund =
+            std::string("Simulation: DataFlash.dwEnd=") + sText + " ist zu groß (höchstens 0xFFFFFFFF)";
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK, "TCompiler::ProfileRWHex()-Error");
+        EXPECT_THROW(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), E_ErrorStr);
+        const auto shown = Dialogs->Shown();
+        ASSERT_EQ(shown.size(), nVorher + 1);
+        EXPECT_TRUE(AnsiToUtf8(shown.back().sText).starts_with(sBefund + "\nFile: ")) << AnsiToUtf8(shown.back().sText);
+        Dialogs.Check();
+        EXPECT_EQ(Profil("Simulation", "DataFlash.dwEnd").str(), sText) << "written back as read";
+    }
+}
+
 // Records: panel 1 > 10 > 11; extern push-button module 2 > 20 > 21; 30 > 31 without a module.
 std::string Baum()
 {
