@@ -4,7 +4,9 @@
 
 #include "CompilerFehler.h"
 #include "TAssembler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
+#include "TTestDateiGrenze.h"
 #include "TZielsystem.h"
 
 namespace KavCompilerTest {
@@ -83,6 +85,34 @@ TEST_F(TCompilerObjektTest, Zeichensatz)
     EXPECT_EQ(Puffer[99], 'Z') << "the bytes read stay in the buffer";
     pCompiler->Zeichensatz = nullptr;
     EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 1));
+}
+
+// The compiler log's LogNew names the refused step under its own caption: the file that cannot be
+// made ("fopen"), the file whose header no byte of may be written ("fputs").
+TEST_F(TCompilerObjektTest, LogNewNenntDenVerweigertenSchritt)
+{
+    const std::string sFehlt = (WorkDir() / "fehlt" / "Compiler.log").string();
+    const std::string sPfad = (WorkDir() / "Compiler.log").string();
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogNew()");
+    {
+        KavCompiler::TCompilerLog Log(AnsiString(sFehlt), true);
+        Log.bLog = false;   // no "ENDE" box
+    }
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogNew()");
+    std::unique_ptr<KavCompiler::TCompilerLog> pLog;
+    {
+        TTestDateiGrenze Grenze(0);
+        ASSERT_TRUE(Grenze.Gesetzt());
+        pLog = std::make_unique<KavCompiler::TCompilerLog>(AnsiString(sPfad), true);
+    }
+    pLog->bLog = false;
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].sText.str(),
+              "fopen('" + sFehlt + "')\nCannot create file \"" + sFehlt + "\". No such file or directory");
+    EXPECT_EQ(shown[1].sText.str(),
+              "fputs('" + sPfad + " generated...')\nCannot write file \"" + sPfad + "\". File too large");
+    EXPECT_FALSE(DateiDa("Compiler.log"));
 }
 
 TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)

@@ -2,11 +2,11 @@
 // that dies keeps every line), and one run's log in one file.
 #include "TLogSchreiber.h"
 #include "TScriptedDialogsGTest.h"
+#include "TTestDateiGrenze.h"
 #include "TZielsystemLog.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,33 +58,6 @@ protected:
     }
 
     std::filesystem::path m_Ordner;
-};
-
-// A file size limit for this process while it lives (a full disk without privileges): writes past
-// nBytes fail with EFBIG instead of raising SIGXFSZ.
-class TDateiGrenze
-{
-public:
-    explicit TDateiGrenze(rlim_t nBytes) : m_pAlterHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_Alt);
-        rlimit neu = m_Alt;
-        neu.rlim_cur = nBytes;
-        m_bGesetzt = ::setrlimit(RLIMIT_FSIZE, &neu) == 0;
-    }
-    ~TDateiGrenze()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_Alt);
-        std::signal(SIGXFSZ, m_pAlterHandler);
-    }
-    TDateiGrenze(const TDateiGrenze&) = delete;
-    TDateiGrenze& operator=(const TDateiGrenze&) = delete;
-    bool Gesetzt() const { return m_bGesetzt; }
-
-private:
-    rlimit m_Alt{};
-    void (*m_pAlterHandler)(int);
-    bool m_bGesetzt = false;
 };
 
 TEST_F(TLogSchreiberTest, HoldsTheFileAndEveryEntryIsInItAtOnce)
@@ -185,7 +157,7 @@ TEST_F(TLogSchreiberTest, ARefusedStepIsNamedInItsBox)
         Dialogs->Expect(IDOK);
         std::unique_ptr<TZielsystemLog> pLog;
         {
-            TDateiGrenze Grenze(0);
+            TTestDateiGrenze Grenze(0);
             ASSERT_TRUE(Grenze.Gesetzt());
             pLog = std::make_unique<TZielsystemLog>(AnsiString(sPfad), true);
         }
@@ -202,7 +174,7 @@ TEST_F(TLogSchreiberTest, ARefusedStepIsNamedInItsBox)
         std::filesystem::resize_file(sPfad, 0);
         Dialogs->Expect(IDOK);
         {
-            TDateiGrenze Grenze(0);
+            TTestDateiGrenze Grenze(0);
             Log.Write("eins");
         }
         EXPECT_EQ(Box(), std::make_pair(sZeile, "fputs('" + sPfad + " generated...')"));
@@ -210,7 +182,7 @@ TEST_F(TLogSchreiberTest, ARefusedStepIsNamedInItsBox)
         const std::uint64_t nGroesse = std::filesystem::file_size(sPfad);
         Dialogs->Expect(IDOK);
         {
-            TDateiGrenze Grenze(nGroesse);
+            TTestDateiGrenze Grenze(nGroesse);
             Log.Write("drei");
         }
         const auto [sCaption, sText] = Box();
