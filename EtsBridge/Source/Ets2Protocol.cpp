@@ -20,7 +20,8 @@ AnsiString Ets2ConnectMessageName(const AnsiString& sModulName)
 UINT DeclareEts2WindowMessages(const AnsiString& sModulName)
 {
     const UINT nConnect = RegisterWindowMessage(Ets2ConnectMessageName(sModulName));
-    for (UINT nMsg : {WM_USER_SV_ALIVE, WM_USER_SV_ACK, WM_USER_SV_STOP, WM_USER_CL_RETURN, WM_USER_CL_STOP, nConnect})
+    for (UINT nMsg : {WM_USER_SV_ALIVE, WM_USER_SV_ACK, WM_USER_SV_STOP, WM_USER_SV_METER_ABORT, WM_USER_CL_RETURN,
+                      WM_USER_CL_STOP, nConnect})
         CrossProcessDeclareWindowParam(nMsg);
     return nConnect;
 }

@@ -45,6 +45,10 @@
 //   {dwData = FKT_CdiExportDevice, BLOCK_CDI_EXPORT_FILES}) and then with WM_USER_CL_RETURN.
 //
 // Other messages: WM_USER_SV_STOP (server -> client, wParam = server window): ETS2 stops its plug-in.
+// WM_USER_SV_METER_ABORT (server -> client, wParam = server window, lParam = meter handle): the user
+// asked to abort the request of that progress meter; ETS2 posts it when the user does, and right
+// after opening a meter while the abort stands, so that the client knows of the abort without a call
+// (FKT_CoMeterGetAbortFlag answers the same).
 // WM_USER_CL_STOP (client -> server, wParam = client window): the client link is being destroyed.
 // In every message of this protocol wParam is the sender's window handle (a transport between processes
 // turns it into a handle of the receiving side).
@@ -79,6 +83,7 @@ AnsiString Ets2ConnectMessageName(const AnsiString& sModulName);
 constexpr UINT WM_USER_SV_ALIVE = WM_USER + 1000;   // server -> client: answer to the connect message
 constexpr UINT WM_USER_SV_ACK = WM_USER + 1001;     // server -> client: lParam = acknowledged function code
 constexpr UINT WM_USER_SV_STOP = WM_USER + 1002;    // server -> client: ETS2 stops the plug-in
+constexpr UINT WM_USER_SV_METER_ABORT = WM_USER + 1003;   // server -> client: lParam = meter aborted by the user
 constexpr UINT WM_USER_CL_RETURN = WM_USER + 1010;  // client -> server: lParam = result of a request
 constexpr UINT WM_USER_CL_STOP = WM_USER + 1011;    // client -> server: the client stops
 

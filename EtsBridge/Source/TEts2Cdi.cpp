@@ -106,6 +106,9 @@ void TEts2Cdi::SetServer(HWND hServer)
     if (!hServer || !IsWindow(hServer))
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Another ETS2 numbers its meters afresh: the notices of the one before name none of its meters.
+    if (hServer != m_hLastServer)
+        m_setMeterAbgebrochen.clear();
     m_hServer = hServer;
     m_hLastServer = hServer;
 }
@@ -128,6 +131,12 @@ LRESULT TEts2Cdi::WindowProc(HWND, UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_USER_SV_STOP:
         OnSvStop();
         return 1;
+    case WM_USER_SV_METER_ABORT:
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_setMeterAbgebrochen.insert(static_cast<long>(lParam));
+        return 1;
+    }
     case WM_COPYDATA:
     {
         const auto* pCds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
@@ -521,9 +530,22 @@ bool TEts2Cdi::CoMeterGetAbortFlag(long lMeter)
 
 bool TEts2Cdi::CoMeterDlgClose(long lMeter)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_setMeterAbgebrochen.erase(lMeter);
+    }
     BLOCK_CO_METER_CALL b;
     b.lMeter = static_cast<std::int32_t>(lMeter);
     return CallForReturn(FKT_CoMeterDlgClose, b.Encode(), "BLOCK_CO_RETURN", "Thread->") != 0;
+}
+
+bool TEts2Cdi::CoMeterAbortNotified(long lMeter)
+{
+    MSG msg;
+    while (PeekMessage(&msg, m_hClient, WM_USER_SV_METER_ABORT, WM_USER_SV_METER_ABORT, PM_REMOVE))
+        DispatchMessage(&msg);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_setMeterAbgebrochen.count(lMeter) != 0;
 }
 
 namespace

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class TCrossProcessConnection;
@@ -117,6 +118,11 @@ public:
     bool CoMeterSetPosition(long lMeter, unsigned short wPosition);
     bool CoMeterGetAbortFlag(long lMeter);
     bool CoMeterDlgClose(long lMeter);
+    // True once ETS2 told that the user aborted the meter (WM_USER_SV_METER_ABORT): no call to ETS2,
+    // cheap enough for every byte of a long pass. Notices waiting in the calling thread's queue are
+    // taken first, so one that came while the caller worked counts at once. Call on the client
+    // window's thread. A meter's notice is forgotten when it is closed or another ETS2 connects.
+    bool CoMeterAbortNotified(long lMeter);
 
     // Device-object flags and the sending flag of an association: 1 success, 0 failure; throw when the
     // link fails.
@@ -206,6 +212,7 @@ private:
     std::atomic<int> m_nCopyDataFkt{-1};
     std::vector<std::uint8_t> m_CdsRx;   // written by the client window's thread
     bool m_bCdsRx = false;
+    std::set<long> m_setMeterAbgebrochen;   // guarded by m_mutex; meters ETS2 told aborted
 };
 
 } // namespace EtsBridge

@@ -14,6 +14,8 @@ std::uint32_t TEts2Fortschritt::Open(std::intptr_t nParent, int nKind)
     AnsiString s;
     s.printf("open %u parent=0x%llx kind=%d", h, static_cast<unsigned long long>(nParent), nKind);
     Trace(s);
+    if (m_bAbort)
+        AbortMelden(h);
     return h;
 }
 
@@ -92,7 +94,36 @@ bool TEts2Fortschritt::Close(std::uint32_t hMeter)
 void TEts2Fortschritt::SetAbortFlag(bool bAbort)
 {
     std::lock_guard lock(m_mutex);
+    const bool bNeu = bAbort && !m_bAbort;
     m_bAbort = bAbort;
+    if (!bNeu)
+        return;
+    std::vector<std::uint32_t> vOffen;   // a sink may close a meter meanwhile
+    for (const auto& [h, rec] : m_mapMeter)
+        vOffen.push_back(h);
+    for (std::uint32_t h : vOffen)
+        AbortMelden(h);
+}
+
+int TEts2Fortschritt::AddAbortSink(std::function<void(std::uint32_t hMeter)> fnSink)
+{
+    std::lock_guard lock(m_mutex);
+    const int n = m_nNextAbortSink++;
+    m_mapAbortSink[n] = std::move(fnSink);
+    return n;
+}
+
+void TEts2Fortschritt::RemoveAbortSink(int nSink)
+{
+    std::lock_guard lock(m_mutex);
+    m_mapAbortSink.erase(nSink);
+}
+
+void TEts2Fortschritt::AbortMelden(std::uint32_t hMeter)
+{
+    for (const auto& [n, fn] : m_mapAbortSink)
+        if (fn)
+            fn(hMeter);
 }
 
 bool TEts2Fortschritt::IsOpen(std::uint32_t hMeter) const

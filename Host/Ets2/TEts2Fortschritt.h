@@ -4,7 +4,9 @@
 // text (the trace), which tests compare and the command line can print. A meter handle is a small
 // number, never 0, never reused within one run. A call with a handle that is not open answers false
 // and is recorded as refused. The abort flag is set from outside (tests, the command line) and is
-// then answered to every open meter.
+// then answered to every open meter; each abort sink is told the handle of every meter the abort
+// reaches: the open ones when the flag is set, a new one when it opens while the flag stands (so
+// that the server can tell the program at once). A trace or abort sink may call back into the meter.
 #pragma once
 
 #include "AnsiString.h"
@@ -41,6 +43,10 @@ public:
     bool Close(std::uint32_t hMeter);
 
     void SetAbortFlag(bool bAbort);
+    // Adds a sink for the meters an abort reaches (called with the lock held; any thread); answers
+    // its number for RemoveAbortSink.
+    int AddAbortSink(std::function<void(std::uint32_t hMeter)> fnSink);
+    void RemoveAbortSink(int nSink);
     bool IsOpen(std::uint32_t hMeter) const;
     // The state of an open meter; false when it is not open.
     bool GetMeter(std::uint32_t hMeter, RecMeter& rec) const;
@@ -51,13 +57,16 @@ public:
 
 private:
     void Trace(const AnsiString& sLine);
+    void AbortMelden(std::uint32_t hMeter);
 
-    mutable std::mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     std::map<std::uint32_t, RecMeter> m_mapMeter;
     std::uint32_t m_nNext = 1;
     bool m_bAbort = false;
     std::vector<AnsiString> m_vTrace;
     std::function<void(const AnsiString&)> m_fnSink;
+    std::map<int, std::function<void(std::uint32_t)>> m_mapAbortSink;
+    int m_nNextAbortSink = 1;
 };
 
 } // namespace Ets2

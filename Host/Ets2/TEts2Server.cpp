@@ -5,6 +5,7 @@
 #include "Ets2Protocol.h"
 #include "Messages.h"
 #include "TClock.h"
+#include "TEts2Fortschritt.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -28,6 +29,8 @@ namespace
 
 // Posted by the server window to itself: acknowledge and answer the calls taken meanwhile.
 constexpr UINT WM_ETS2_SEND_PENDING = WM_APP + 0x2E2;
+// The abort of a meter (lParam), to be told to the client from the server's thread.
+constexpr UINT WM_ETS2_METER_ABORT = WM_APP + 0x2E3;
 constexpr DWORD POLL_MS = 10;
 
 std::mutex g_logMutex;
@@ -52,19 +55,22 @@ bool Antwortet(const std::string& sPath)
 
 TEts2Server::TEts2Server(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Fortschritt& meter,
                          TEts2BusInterface& bus)
-    : m_verteiler(db, settings, meter, bus), m_settings(settings)
+    : m_verteiler(db, settings, meter, bus), m_settings(settings), m_meter(meter)
 {
-    m_nConnectMsg = RegisterWindowMessage(P::Ets2ConnectMessageName(settings.sModulName));
-    for (UINT nMsg : {P::WM_USER_SV_ALIVE, P::WM_USER_SV_ACK, P::WM_USER_SV_STOP, P::WM_USER_CL_RETURN,
-                      P::WM_USER_CL_STOP, m_nConnectMsg})
-        CrossProcessDeclareWindowParam(nMsg);
+    m_nConnectMsg = P::DeclareEts2WindowMessages(settings.sModulName);
     m_hServer = CreateStandInWindow([this](HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
         return WindowProc(hWnd, nMsg, wParam, lParam);
     }, "Ets2Server");
+    // The user's abort reaches the program at once (the meter may be set from any thread).
+    const HWND hServer = m_hServer;
+    m_nAbortSink = m_meter.AddAbortSink([hServer](std::uint32_t hMeter) {
+        PostMessage(hServer, WM_ETS2_METER_ABORT, 0, static_cast<LPARAM>(hMeter));
+    });
 }
 
 TEts2Server::~TEts2Server()
 {
+    m_meter.RemoveAbortSink(m_nAbortSink);
     m_pListener.reset();
     DestroyWindow(m_hServer);
 }
@@ -180,6 +186,10 @@ LRESULT TEts2Server::WindowProc(HWND, UINT nMsg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ETS2_SEND_PENDING:
         SendPending();
+        return 0;
+    case WM_ETS2_METER_ABORT:
+        if (HasClient())
+            PostMessage(m_hClient, P::WM_USER_SV_METER_ABORT, reinterpret_cast<WPARAM>(m_hServer), lParam);
         return 0;
     case P::WM_USER_CL_RETURN:
         // One request waits at a time: its first answer counts, a further one (late, or a second

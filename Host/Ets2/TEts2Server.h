@@ -16,6 +16,7 @@
 //   SendRequest(fkt, block)    sends one request of ETS2 and waits for WM_USER_CL_RETURN while the
 //                              program's calls go on being served
 //   SendStop()                 posts WM_USER_SV_STOP
+//   the meter's abort          posts WM_USER_SV_METER_ABORT with each meter the abort reaches
 //   destroy                    stops accepting, closes the connections, removes the socket file
 //
 // Client states: none --connect message / first call--> connected --WM_USER_CL_STOP, connection
@@ -105,6 +106,8 @@ private:
 
     TEts2Verteiler m_verteiler;
     const RecEts2Einstellungen& m_settings;
+    TEts2Fortschritt& m_meter;
+    int m_nAbortSink = 0;
     HWND m_hServer = nullptr;
     HWND m_hClient = nullptr;
     UINT m_nConnectMsg = 0;

@@ -110,3 +110,10 @@ bool TEtsProgressDialog::EtsGetAbortFlag()
     }
     return m_bAbgebrochen;
 }
+
+bool TEtsProgressDialog::EtsAbortNotified()
+{
+    if (!m_bAbgebrochen && m_lMeter != 0 && m_pLink)
+        m_bAbgebrochen = m_pLink->CoMeterAbortNotified(m_lMeter);
+    return m_bAbgebrochen;
+}

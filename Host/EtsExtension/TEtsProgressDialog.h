@@ -35,8 +35,11 @@ public:
     void EtsMeterSetPosition(unsigned short wPosition);
     // Opens the dialog's own meter when it has none yet; the flag has no further meaning here.
     void EtsShowMeter(bool bFlag);
-    // True once the user asked ETS2 to abort the request.
+    // True once the user asked ETS2 to abort the request (asks ETS2 by a call).
     bool EtsGetAbortFlag();
+    // The same without a call, from ETS2's notice of the abort that the link keeps: cheap enough to
+    // be asked for every byte of a long pass.
+    bool EtsAbortNotified();
 
     long GetMeter() const { return m_lMeter; }
 

@@ -56,6 +56,8 @@
 #include "TVkEingangsparameter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace KavCompiler {
@@ -269,18 +271,22 @@ std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiStri
     CompilerLogEintrag("TCompiler::ProfileRWHex()");
     AnsiString sDefault;
     sDefault.sprintf("0x%X", static_cast<unsigned>(dwDefault));
-    try
-    {
-        const AnsiString sWert = ProfileRW(sSection, sKey, sDefault);
-        char c1 = 0, c2 = 0;
-        unsigned long dwWert = 0;
-        if (std::sscanf(sWert.c_str(), "%c%c%lX", &c1, &c2, &dwWert) == 3 && c1 == '0' && c2 == 'x')
-            return static_cast<std::uint32_t>(dwWert);
-    }
-    catch (...)
-    {
-    }
-    return dwDefault;
+    const AnsiString sWert = ProfileRW(sSection, sKey, sDefault);
+    // "%c%c%lX": the two characters "0x", then what strtoul takes in base 16 (blanks, a sign, a
+    // second "0x", the digits).
+    if (sWert.Length() < 3 || sWert[1] != '0' || sWert[2] != 'x')
+        return dwDefault;
+    const char* pZahl = sWert.c_str() + 2;
+    char* pEnde = nullptr;
+    errno = 0;
+    const unsigned long long nWert = std::strtoull(pZahl, &pEnde, 16);
+    if (pEnde == pZahl)
+        return dwDefault;
+    // A number that 32 bits cannot hold (a negative one too) is refused, not cut to its low bits.
+    if (errno == ERANGE || nWert > 0xFFFFFFFFull)
+        CompilerFehler("TCompiler::ProfileRWHex()",
+                       sSection + ": " + sKey + "=" + sWert + " ist zu groß (höchstens 0xFFFFFFFF)"_ansi);
+    return static_cast<std::uint32_t>(nWert);
 }
 
 AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName) const

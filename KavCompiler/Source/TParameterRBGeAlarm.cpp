@@ -10,9 +10,9 @@
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeZeilen.h"
 #include "RBGeEnumFehler.h"
+#include "RBGeParameterZahl.h"
 #include "TRBGeTexte.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,41 +24,17 @@ namespace KavCompiler {
 namespace {
 
 constexpr const char* sWo = "TParameterRBGeAlarm::ErstellenAlarm()";
+constexpr const char* sParameter = "pA->sWert";
 
-[[noreturn]] void Ungueltig(std::int32_t nHandle, const AnsiString& sWert,
-                            const std::source_location& Ort = std::source_location::current())
+// The threshold text as an integer of 32 bits (INT32_MIN..UINT32_MAX); a text that gives none is
+// the finding.
+long long Schwelle(const TDbKavAlarm& Alarm, const std::source_location& Ort = std::source_location::current())
 {
-    char sz[160];
-    std::snprintf(sz, sizeof sz, "Parameter enthält ungültige Zeichen!\r\nHandle: %ld\r\nParameter: %s\r\nWert: ",
-                  static_cast<long>(nHandle), "pA->sWert");
-    CompilerFehler(sWo, Utf8ToAnsi(sz) + "\"" + sWert + "\"", Ort);
-}
-
-bool Ganzzahl(const AnsiString& s, std::int32_t& n)
-{
-    const char* p = s.c_str();
-    if (*p == '\0' || std::isspace(static_cast<unsigned char>(*p)))
-        return false;
-    char* pEnde = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(p, &pEnde, 10);
-    if (*pEnde != '\0' || errno != 0 || v < INT32_MIN || v > UINT32_MAX)
-        return false;
-    n = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool Dezimalzahl(const AnsiString& s, double& d)
-{
-    std::string t = s.c_str();
-    for (char& c : t)
-        if (c == ',')
-            c = '.';
-    if (t.empty() || std::isspace(static_cast<unsigned char>(t[0])))
-        return false;
-    char* pEnde = nullptr;
-    d = std::strtod(t.c_str(), &pEnde);
-    return *pEnde == '\0' && std::isfinite(d);
+    long long n = 0;
+    const auto e = Ganzzahl32(Alarm.sWert, INT32_MIN, UINT32_MAX, n);
+    if (e != TEnumParameterZahl::pzZahl)
+        ParameterBefund(sWo, e, Alarm.nHandle, sParameter, Alarm.sWert, Ort);
+    return n;
 }
 
 } // namespace
@@ -114,19 +90,25 @@ void TParameterRBGeAlarm::ErstellenAlarm(const TDbKavAlarm& Alarm)
     case 1:
     case 2:
     {
-        std::int32_t n = 0;
-        if (!Ganzzahl(Alarm.sWert, n))
-            Ungueltig(Alarm.nHandle, Alarm.sWert);
-        // Products in double on the single-precision constants (single precision gives 255 for 100).
-        const double d = static_cast<std::uint32_t>(n);
+        const long long n = Schwelle(Alarm);
+        // Formats 1 and 2 scale by the single-precision number nearest to 2.55 or 0.708333, the
+        // exact product truncated (100 gives 254; a product in single precision would give 255).
+        // A negative threshold or a product past 32 unsigned bits is the finding, not a cast.
+        float fFaktor = 0;
         switch (pZeile->eWertKennung)
         {
         case 0: dwSchwelle = static_cast<std::uint32_t>(n); break;
-        case 1: dwSchwelle = static_cast<std::uint32_t>(d * static_cast<double>(2.55f)); break;
-        case 2: dwSchwelle = static_cast<std::uint32_t>(d * static_cast<double>(0.708333f)); break;
+        case 1: fFaktor = 2.55f; break;
+        case 2: fFaktor = 0.708333f; break;
         default:
             EnumNichtUnterstuetzt(sWo, "T_DB_EnumFunktionWert::TEnumEis6AnzeigeFormat",
                                   static_cast<std::int8_t>(pZeile->eWertKennung));
+        }
+        if (fFaktor != 0)
+        {
+            const auto e = MalEinfach(n, fFaktor, dwSchwelle);
+            if (e != TEnumParameterZahl::pzZahl)
+                ParameterBefund(sWo, e, Alarm.nHandle, sParameter, Alarm.sWert);
         }
         break;
     }
@@ -134,18 +116,13 @@ void TParameterRBGeAlarm::ErstellenAlarm(const TDbKavAlarm& Alarm)
     case 4:
     case 5:
     case 6:
-    {
-        std::int32_t n = 0;
-        if (!Ganzzahl(Alarm.sWert, n))
-            Ungueltig(Alarm.nHandle, Alarm.sWert);
-        dwSchwelle = static_cast<std::uint32_t>(n);
+        dwSchwelle = static_cast<std::uint32_t>(Schwelle(Alarm));
         break;
-    }
     case 7:
     {
         double d = 0;
         if (!Dezimalzahl(Alarm.sWert, d))
-            Ungueltig(Alarm.nHandle, Alarm.sWert);
+            ParameterBefund(sWo, TEnumParameterZahl::pzKeineZahl, Alarm.nHandle, sParameter, Alarm.sWert);
         const float f = static_cast<float>(d);
         std::memcpy(&dwSchwelle, &f, 4);
         break;

@@ -14,6 +14,7 @@
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeSzenen.h"
 #include "RBGeEnumFehler.h"
+#include "RBGeParameterZahl.h"
 #include "TRBGeTexte.h"
 
 #include <algorithm>
@@ -56,10 +57,7 @@ float AusBits(std::uint32_t u)
 [[noreturn]] void Ungueltig(std::int32_t nHandle, const char* sParameter, const AnsiString& sWert,
                             const std::source_location& Ort = std::source_location::current())
 {
-    char sz[160];
-    std::snprintf(sz, sizeof sz, "Parameter enthält ungültige Zeichen!\r\nHandle: %ld\r\nParameter: %s\r\nWert: ",
-                  static_cast<long>(nHandle), sParameter);
-    CompilerFehler(sWo, Utf8ToAnsi(sz) + "\"" + sWert + "\"", Ort);
+    ParameterBefund(sWo, TEnumParameterZahl::pzKeineZahl, nHandle, sParameter, sWert, Ort);
 }
 
 // The finding of a limit that the gain cannot turn into the data point's unsigned 32-bit value (a
@@ -84,56 +82,6 @@ std::uint32_t Skaliert(double dWert, double dFaktor, std::int32_t nHandle, const
     if (!(d > -1.0 && d < 4294967296.0))
         NichtDarstellbar(nHandle, sParameter, dFaktor, Ort);
     return static_cast<std::uint32_t>(d);
-}
-
-// A decimal integer, the whole text, with an optional sign: up to INT32_MAX for a signed data type,
-// up to UINT32_MAX (the value's 32 bits) for an unsigned one.
-bool Ganzzahl(const AnsiString& s, std::int32_t& n, bool bMitVorzeichen)
-{
-    const char* p = s.c_str();
-    if (*p == '\0' || std::isspace(static_cast<unsigned char>(*p)))
-        return false;
-    char* pEnde = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(p, &pEnde, 10);
-    if (*pEnde != '\0' || errno != 0 || v < INT32_MIN || v > (bMitVorzeichen ? INT32_MAX : UINT32_MAX))
-        return false;
-    n = static_cast<std::int32_t>(v);
-    return true;
-}
-
-// The unsigned 32-bit reading of "%lu": blanks, an optional sign, then the leading digits; what
-// follows them is not read. A sign of minus negates modulo 2^32. A number of more than 32 bits is
-// refused, not cut to its low bits ("4294967296" would become 0).
-bool OhneVorzeichen32(const AnsiString& s, std::uint32_t& n)
-{
-    const char* p = s.c_str();
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    const bool bMinus = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    const char* pEnde = p;
-    while (*pEnde >= '0' && *pEnde <= '9')
-        ++pEnde;
-    std::uint32_t v = 0;
-    const auto [pBis, ec] = std::from_chars(p, pEnde, v);
-    if (p == pEnde || ec != std::errc() || pBis != pEnde)
-        return false;
-    n = bMinus ? 0u - v : v;
-    return true;
-}
-
-// A decimal number, the whole text; the decimal point may be a point or a comma.
-bool Dezimalzahl(const AnsiString& s, double& d)
-{
-    std::string t = s.c_str();
-    std::replace(t.begin(), t.end(), ',', '.');
-    if (t.empty() || std::isspace(static_cast<unsigned char>(t[0])))
-        return false;
-    char* pEnde = nullptr;
-    d = std::strtod(t.c_str(), &pEnde);
-    return *pEnde == '\0' && std::isfinite(d);
 }
 
 int Breite(int nVor, int nNach)
@@ -304,17 +252,21 @@ void TParameterRBGeZeilen::Wertzeile(TDbKavRBGZeile& Zeile, tagWerte& w)
         return Bits(static_cast<float>(d));
     };
     // Data types 2, 4 and 6 are signed.
+    // A decimal integer with an optional sign: up to INT32_MAX for a signed data type, up to
+    // UINT32_MAX (the value's 32 bits) for an unsigned one.
     auto Ganz = [&](const AnsiString& s, const char* sName) {
-        std::int32_t n = 0;
+        long long n = 0;
         const bool bMitVorzeichen = Zeile.eDatentyp == 2 || Zeile.eDatentyp == 4 || Zeile.eDatentyp == 6;
-        if (!Ganzzahl(s, n, bMitVorzeichen))
-            Ungueltig(f->nHandle, sName, s);
+        const auto e = Ganzzahl32(s, INT32_MIN, bMitVorzeichen ? INT32_MAX : UINT32_MAX, n);
+        if (e != TEnumParameterZahl::pzZahl)
+            ParameterBefund(sWo, e, f->nHandle, sName, s);
         return static_cast<std::uint32_t>(n);
     };
     auto OhneVorzeichen = [&](const AnsiString& s, const char* sName) {
         std::uint32_t n = 0;
-        if (!OhneVorzeichen32(s, n))
-            Ungueltig(f->nHandle, sName, s);
+        const auto e = OhneVorzeichen32(s, n);
+        if (e != TEnumParameterZahl::pzZahl)
+            ParameterBefund(sWo, e, f->nHandle, sName, s);
         return n;
     };
     switch (f->eEisTyp)

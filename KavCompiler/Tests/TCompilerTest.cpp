@@ -4,7 +4,9 @@
 
 #include "CompilerFehler.h"
 #include "TAssembler.h"
+#include "TCompilerLog.h"
 #include "TModulTabelle.h"
+#include "TTestDateiGrenze.h"
 #include "TZielsystem.h"
 
 namespace KavCompilerTest {
@@ -85,6 +87,34 @@ TEST_F(TCompilerObjektTest, Zeichensatz)
     EXPECT_FALSE(pCompiler->GetZeichensatz(Puffer.data(), 1));
 }
 
+// The compiler log's LogNew names the refused step under its own caption: the file that cannot be
+// made ("fopen"), the file whose header no byte of may be written ("fputs").
+TEST_F(TCompilerObjektTest, LogNewNenntDenVerweigertenSchritt)
+{
+    const std::string sFehlt = (WorkDir() / "fehlt" / "Compiler.log").string();
+    const std::string sPfad = (WorkDir() / "Compiler.log").string();
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogNew()");
+    {
+        KavCompiler::TCompilerLog Log(AnsiString(sFehlt), true);
+        Log.bLog = false;   // no "ENDE" box
+    }
+    Dialogs->Expect(IDOK, "Zielsystem.log::LogNew()");
+    std::unique_ptr<KavCompiler::TCompilerLog> pLog;
+    {
+        TTestDateiGrenze Grenze(0);
+        ASSERT_TRUE(Grenze.Gesetzt());
+        pLog = std::make_unique<KavCompiler::TCompilerLog>(AnsiString(sPfad), true);
+    }
+    pLog->bLog = false;
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].sText.str(),
+              "fopen('" + sFehlt + "')\nCannot create file \"" + sFehlt + "\". No such file or directory");
+    EXPECT_EQ(shown[1].sText.str(),
+              "fputs('" + sPfad + " generated...')\nCannot write file \"" + sPfad + "\". File too large");
+    EXPECT_FALSE(DateiDa("Compiler.log"));
+}
+
 TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)
 {
     auto pCompiler = NeuerCompiler("");
@@ -99,6 +129,30 @@ TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)
     SetProfil("Simulation", "Fehlt", "");
     EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "Neu", 0xAA), 0xAAu);
     EXPECT_EQ(Profil("Simulation", "Neu").str(), "0xAA");
+}
+
+// A setting that 32 bits cannot hold is refused naming the key, not cut to its low 32 bits; the
+// largest 32-bit number passes.
+TEST_F(TCompilerObjektTest, ProfileRWHexRefusesANumberPast32Bits)
+{
+    auto pCompiler = NeuerCompiler("");
+    SetProfil("Simulation", "DataFlash.dwEnd", "0xFFFFFFFF");
+    EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), 0xFFFFFFFFu);
+    for (const char* sText : {"0x100000000", "0x1FFFFFFFFFFFFFFFFFF", "0x-1"})
+    {
+        SCOPED_TRACE(sText);
+        SetProfil("Simulation", "DataFlash.dwEnd", sText);
+        const std::string sBefund =
+            std::string("Simulation: DataFlash.dwEnd=") + sText + " ist zu groß (höchstens 0xFFFFFFFF)";
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK, "TCompiler::ProfileRWHex()-Error");
+        EXPECT_THROW(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), E_ErrorStr);
+        const auto shown = Dialogs->Shown();
+        ASSERT_EQ(shown.size(), nVorher + 1);
+        EXPECT_TRUE(AnsiToUtf8(shown.back().sText).starts_with(sBefund + "\nFile: ")) << AnsiToUtf8(shown.back().sText);
+        Dialogs.Check();
+        EXPECT_EQ(Profil("Simulation", "DataFlash.dwEnd").str(), sText) << "written back as read";
+    }
 }
 
 // Records: panel 1 > 10 > 11; extern push-button module 2 > 20 > 21; 30 > 31 without a module.

@@ -80,7 +80,8 @@ TEST_F(TParameterRBGeAlarmTest, DefaultAlarmOnASwitchingLine)
     EXPECT_EQ(Alarm(a), "00 01 00 00 00 00 01 00 00 00 12 00 00 00 00 00 00 20 03 F0 D2 02");
 }
 
-// EIS 6 products in double on the single-precision constants (single precision gives 255 for 100).
+// EIS 6 products with the single-precision constants, exact and truncated (a product in single
+// precision would give 255 for 100).
 TEST_F(TParameterRBGeAlarmTest, ThresholdsByDataType)
 {
     auto a = Standard();
@@ -103,6 +104,52 @@ TEST_F(TParameterRBGeAlarmTest, ThresholdsByDataType)
     EXPECT_EQ(Alarm(a).substr(0, 5), "0B FF") << "a line without data point";
     a.eAlarmbedingung = 1;
     EXPECT_EQ(Alarm(a).substr(30, 2), "12") << "condition 'less than'";
+}
+
+// A threshold the data point's 32 bits cannot hold is a finding naming the alarm and the text: a
+// negative one under EIS 6 formats 1 and 2, a scaled product past 32 unsigned bits, a text past 32
+// bits under every integer type. The scaled product is exact, truncated: under format 1 the largest
+// threshold gives 0xFFFFFFFD and the next one 2^32.
+TEST_F(TParameterRBGeAlarmTest, ThresholdsTheDataPointCannotHold)
+{
+    struct
+    {
+        int eDatentyp, eKennung;
+        const char* sWert;
+        const char* sSchwelle;   // the threshold's bytes, or nullptr with the finding
+        const char* sBefund;
+    } const aFaelle[] = {
+        {1, 1, "1684300931", "FD FF FF FF", nullptr},
+        {1, 1, "1684300932", nullptr, "Parameter ist zu groß!"},
+        {1, 1, "4294967295", nullptr, "Parameter ist zu groß!"},
+        {1, 1, "-1", nullptr, "Parameter ist zu klein!"},
+        {1, 1, "0", "00 00 00 00", nullptr},
+        {2, 2, "4294967295", "FF 4F 55 B5", nullptr},
+        {2, 2, "-1", nullptr, "Parameter ist zu klein!"},
+        {2, 2, "-2147483648", nullptr, "Parameter ist zu klein!"},
+        {1, 0, "-1", "FF FF FF FF", nullptr},
+        {1, 0, "4294967295", "FF FF FF FF", nullptr},
+        {1, 1, "4294967296", nullptr, "Parameter ist zu groß!"},
+        {1, 0, "99999999999999999999", nullptr, "Parameter ist zu groß!"},
+        {4, 0, "4294967296", nullptr, "Parameter ist zu groß!"},
+        {4, 0, "-2147483649", nullptr, "Parameter ist zu klein!"},
+        {2, 2, "1x", nullptr, "Parameter enthält ungültige Zeichen!"},
+    };
+    const char* sWo = "TParameterRBGeAlarm::ErstellenAlarm()";
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(std::to_string(f.eDatentyp) + "/" + std::to_string(f.eKennung) + " " + f.sWert);
+        Zeile(f.eDatentyp, 1, f.eKennung);
+        auto a = Standard();
+        a.sWert = f.sWert;
+        if (f.sSchwelle)
+            EXPECT_EQ(Schwelle(a), f.sSchwelle);
+        else
+            ErwarteBefund(sWo,
+                          Utf8ToAnsi(std::string(f.sBefund) + "\r\nHandle: 40\r\nParameter: pA->sWert\r\nWert: \"" +
+                                     f.sWert + "\""),
+                          [&] { Alarm(a); });
+    }
 }
 
 TEST_F(TParameterRBGeAlarmTest, Findings)

@@ -177,7 +177,7 @@ TEST_F(TRBGeZeilenFunktionTest, ValueLines)
 }
 
 // The unsigned 32-bit type (EIS type 10) reads its limits as "%lu" does, but a number that 32 bits
-// cannot hold is the conversion finding, not its low 32 bits.
+// cannot hold is the finding that it is too large, not its low 32 bits.
 TEST_F(TRBGeZeilenFunktionTest, UnsignedLimitsPast32BitsAreRefused)
 {
     struct TFall
@@ -208,14 +208,15 @@ TEST_F(TRBGeZeilenFunktionTest, UnsignedLimitsPast32BitsAreRefused)
         }
         const char* sWert = std::string(f.sParameter) == "sWertMinWf" ? f.sMin : f.sMax;
         ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()",
-                      Utf8ToAnsi(std::string("Parameter enthält ungültige Zeichen!\r\nHandle: 32\r\nParameter: ") +
-                                 f.sParameter + "\r\nWert: \"" + sWert + "\""),
+                      Utf8ToAnsi(std::string("Parameter ist zu groß!\r\nHandle: 32\r\nParameter: ") + f.sParameter +
+                                 "\r\nWert: \"" + sWert + "\""),
                       [&] { pZeilen->ErstellenZeile(z); });
     }
 }
 
 // A gain that cannot turn an EIS 3 limit into 32 unsigned bits (0 gives an infinite quotient, a
-// negative one a negative quotient) and a signed type's limit past INT32_MAX are findings, not casts.
+// negative one a negative quotient) and a signed type's limit past its 32 bits are findings, not
+// casts: too large above INT32_MAX, too small below INT32_MIN.
 TEST_F(TRBGeZeilenFunktionTest, LimitsTheValueCannotHold)
 {
     const AnsiString sWo = "TParameterRBGeZeilen::ErstellenZeile()";
@@ -242,8 +243,11 @@ TEST_F(TRBGeZeilenFunktionTest, LimitsTheValueCannotHold)
         EXPECT_EQ(Punkt().nMaximum, 0x7FFFFFFFu) << eEis;
         Wert(eEis, "0", "4294967295");
         z = Menue(4);
-        ErwarteBefund(sWo,
-                      "Parameter enthält ungültige Zeichen!\r\nHandle: 32\r\nParameter: sWertMaxWf\r\nWert: \"4294967295\""_ansi,
+        ErwarteBefund(sWo, "Parameter ist zu groß!\r\nHandle: 32\r\nParameter: sWertMaxWf\r\nWert: \"4294967295\""_ansi,
+                      [&] { pZeilen->ErstellenZeile(z); });
+        Wert(eEis, "-2147483649", "0");
+        z = Menue(4);
+        ErwarteBefund(sWo, "Parameter ist zu klein!\r\nHandle: 32\r\nParameter: sWertMinWf\r\nWert: \"-2147483649\""_ansi,
                       [&] { pZeilen->ErstellenZeile(z); });
     }
     // An unsigned type keeps the value's 32 bits.

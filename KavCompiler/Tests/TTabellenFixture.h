@@ -95,12 +95,19 @@ protected:
     }
     static std::string Hex(const TAsmBlock* pBlock) { return Hex(pBlock->Daten()); }
 
-    // Expects the compiler's error box with that caption and finding, then its E_ErrorStr.
+    // Expects the compiler's error box with that caption and finding (the whole finding: the box's
+    // text is it, then the source position), then its E_ErrorStr.
     template <class F>
     void ErwarteBefund(const AnsiString& sCaption, const AnsiString& sBefund, F&& Aufruf)
     {
         Dialogs->Expect(IDOK, sCaption + "-Error", sBefund + "\n");
         EXPECT_THROW(Aufruf(), KavZielsystem::E_ErrorStr) << AnsiToUtf8(sBefund);
+        const auto shown = Dialogs->Shown();
+        if (!shown.empty())
+        {
+            EXPECT_TRUE(shown.back().sText.str().starts_with((sBefund + "\nFile: ").str()))
+                << AnsiToUtf8(shown.back().sText);
+        }
         Dialogs.Check();
     }
 

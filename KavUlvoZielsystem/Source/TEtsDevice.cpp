@@ -11,6 +11,7 @@
 #include "TZielsystemProfile.h"
 #include "ZielsystemTexte.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -511,12 +512,13 @@ void TEtsDevice::Einlesen()
             continue;
         if (!Beginnt(sDevice, "Device"))
             ZS_THROW(ZsText(2260), "internal error", "sDevice.SubString != \"Device\"", "EtsDevice", "TEtsDevice::Einlesen");
-        const std::string sNummer = sDevice.str().substr(6, 99);
-        char* pEnde = nullptr;
-        const long n = sNummer.empty() ? -1 : std::strtol(sNummer.c_str(), &pEnde, 10);
-        if (sNummer.empty() || !std::isdigit(static_cast<unsigned char>(sNummer[0])) || n < 0 || n > 0xFFFF)
+        // The rest of the line is the device's number, whole: "Device1x" names no device 1.
+        const std::string sNummer = sDevice.str().substr(6);
+        std::uint16_t n = 0;
+        const auto [pEnde, ec] = std::from_chars(sNummer.data(), sNummer.data() + sNummer.size(), n);
+        if (sNummer.empty() || ec != std::errc() || pEnde != sNummer.data() + sNummer.size())
             ZS_THROW(ZsText(2260), "internal error", "No Device-Number found!", "EtsDevice", "TEtsDevice::Einlesen");
-        auto p = std::make_unique<TDevice>(pZielsystem, sDevice, static_cast<std::uint16_t>(n));
+        auto p = std::make_unique<TDevice>(pZielsystem, sDevice, n);
         p->Einlesen();
         ListDevice.push_back(std::move(p));
     }

@@ -27,9 +27,10 @@ HexBild::THexRegeln ZsRegeln()
     return r;
 }
 
-// Progress of a pass through the target system: the abort check and progress line 2, on the
-// progress schedule. The abort flag is a call to ETS2: it is asked every 100 ms and at the start,
-// not for every byte, which would cost a round trip per byte of an image.
+// Progress of a pass through the target system: the user's abort checked for every line (reading)
+// and every byte (writing, adding), and progress line 2 on the 100 ms schedule. The check takes
+// ETS2's abort notice that the link keeps, not a call to ETS2, which would cost a round trip per
+// byte of an image.
 class TZsFortschritt : public HexBild::TFortschritt
 {
 public:
@@ -41,10 +42,10 @@ public:
 
     void Melden(std::uint32_t dwWert) override
     {
+        m_pZielsystem->ggfBenutzerAbbruchGemeldet("Benutzer-Abbruch");
         const std::uint64_t nJetzt = GetTickCount64();
         if (nJetzt < m_nNaechsteMs)
             return;
-        m_pZielsystem->ggfBenutzerAbbruch("Benutzer-Abbruch");
         while (m_nNaechsteMs <= nJetzt)
             m_nNaechsteMs += 100;
         AnsiString s;

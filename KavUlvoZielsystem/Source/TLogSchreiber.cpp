@@ -54,16 +54,25 @@ void TLogSchreiber::LogNew()
     m_pDatei.reset();
     // The fresh log is a new file renamed over the name: a link standing there is replaced, and the
     // file it named keeps its bytes.
+    // The box says which step failed: the file could not be made ("fopen"), or it was made and its
+    // header could not be written ("fputs"), each followed by the file layer's reason.
+    AnsiString sText;
     try
     {
         VclFileIo::WriteWholeFile(sDatei, (MakeZeit() + "\tgenerated...\n").str(), VclFileIo::TNameOf::Program);
+        return;
+    }
+    catch (const VclFileIo::EFileNotWritten& e)
+    {
+        sText.printf("fputs('%s generated...')", sDatei.c_str());
+        sText += "\n" + e.Message;
     }
     catch (const Exception& e)
     {
-        AnsiString sText;
         sText.printf("fopen('%s')", sDatei.c_str());
-        MessageBox(nullptr, sText + "\n" + e.Message, m_Art.sLogNewCaption, MB_ICONERROR);
+        sText += "\n" + e.Message;
     }
+    MessageBox(nullptr, sText, m_Art.sLogNewCaption, MB_ICONERROR);
 }
 
 namespace {

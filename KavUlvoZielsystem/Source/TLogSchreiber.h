@@ -9,8 +9,9 @@
 // holds one run's log, whole, in one file. The name is the program's own: the new file is renamed
 // over it (a symbolic link there is replaced), and entries are appended only to the regular file at
 // the name, never through a link. The destructor writes "ENDE". Nothing is written when the
-// switch is off. File failures are shown in a message box with the kind's caption; no error of the
-// log reaches the caller.
+// switch is off. File failures are shown in a message box with the kind's caption, naming the step
+// that failed ("fopen" the file, "fputs" its header or the line); no error of the log reaches the
+// caller.
 #pragma once
 
 #include "AnsiString.h"

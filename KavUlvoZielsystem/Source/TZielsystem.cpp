@@ -242,10 +242,19 @@ void TZielsystem::MeterText2(const AnsiString& s)
 void TZielsystem::ggfBenutzerAbbruch(const AnsiString& s)
 {
     if (pProgressDialog && pProgressDialog->EtsGetAbortFlag())
-    {
-        MeterText1(ZsText(2207));
-        throw EBenutzerAbbruch(s);
-    }
+        BenutzerAbbruch(s);
+}
+
+void TZielsystem::ggfBenutzerAbbruchGemeldet(const AnsiString& s)
+{
+    if (pProgressDialog && pProgressDialog->EtsAbortNotified())
+        BenutzerAbbruch(s);
+}
+
+void TZielsystem::BenutzerAbbruch(const AnsiString& s)
+{
+    MeterText1(ZsText(2207));
+    throw EBenutzerAbbruch(s);
 }
 
 void TZielsystem::Delay(std::uint32_t dwMs)

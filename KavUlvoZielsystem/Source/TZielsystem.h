@@ -112,7 +112,11 @@ public:
     void ggfInitRS232();
     void MeterText1(const AnsiString& s);
     void MeterText2(const AnsiString& s);
+    // The user's abort: EBenutzerAbbruch(s) after the text "Abbruch durch Benutzer" when the
+    // progress meter reports it. ggfBenutzerAbbruch asks ETS2; ggfBenutzerAbbruchGemeldet takes
+    // ETS2's notice that the link keeps, without a call, for the checks of every line and byte.
     void ggfBenutzerAbbruch(const AnsiString& s);
+    void ggfBenutzerAbbruchGemeldet(const AnsiString& s);
     void Delay(std::uint32_t dwMs);
     // The id of this download from date and time; the next one that has no last-image file in the
     // project folder and is neither 0 nor 0xFFFFFFFF.
@@ -168,6 +172,7 @@ public:
     bool bApplication8263 = false;
 
 private:
+    [[noreturn]] void BenutzerAbbruch(const AnsiString& s);
     [[noreturn]] void MediumFehler(const char* sOperation) const;
     // Readies the EIB medium or raises the medium's refusal for sOperation.
     TZielsystemEib& Eib(const char* sOperation);

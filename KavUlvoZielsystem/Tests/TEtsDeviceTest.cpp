@@ -14,11 +14,11 @@ namespace {
 const char* const sKopf = "<ListeDevice>\r\n#Kommentar\r\nDevice0\r\n</ListeDevice>\r\n";
 
 std::string Beschreibung(const std::string& sListe, const std::string& sSegment, const std::string& sSpeicher,
-                         const std::string& sDaten)
+                         const std::string& sDaten, const std::string& d = "Device0")
 {
-    return "<ListeDevice>\r\n" + sListe + "\r\n</ListeDevice>\r\n<Device0>\r\n" + sSegment +
-           "\r\n</Device0>\r\n<Device0Plugin>\r\n#x\r\n" + sSpeicher + "\r\n</Device0Plugin>\r\n<Device0PluginFlash>\r\n" +
-           sDaten + "\r\nH\r\n</Device0PluginFlash>\r\n<H>\r\n:018400005526\r\n:00000001FF\r\n</H>\r\n";
+    return "<ListeDevice>\r\n" + sListe + "\r\n</ListeDevice>\r\n<" + d + ">\r\n" + sSegment + "\r\n</" + d +
+           ">\r\n<" + d + "Plugin>\r\n#x\r\n" + sSpeicher + "\r\n</" + d + "Plugin>\r\n<" + d + "PluginFlash>\r\n" +
+           sDaten + "\r\nH\r\n</" + d + "PluginFlash>\r\n<H>\r\n:018400005526\r\n:00000001FF\r\n</H>\r\n";
 }
 
 struct RecFall
@@ -51,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "internal error | sDevice.SubString != \"Device\""},
         RecFall{"DeviceWithoutNumber", Beschreibung("DeviceX", "Device0Plugin", "Device0PluginFlash", sDaten),
                 "internal error | No Device-Number found!"},
+        RecFall{"DeviceNumberFollowedByALetter", Beschreibung("Device1x", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceNumberFollowedByABlank", Beschreibung("Device1 ", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceBlankBeforeTheNumber", Beschreibung("Device 1", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceSignedNumber", Beschreibung("Device+1", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceNegativeNumber", Beschreibung("Device-1", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceNumberPast16Bits", Beschreibung("Device65536", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
+        RecFall{"DeviceNameAlone", Beschreibung("Device", "Device0Plugin", "Device0PluginFlash", sDaten),
+                "internal error | No Device-Number found!"},
         RecFall{"DeviceWithoutSection", Beschreibung("Device2", "Device0Plugin", "Device0PluginFlash", sDaten),
                 "<Device2> not found! | "},
         RecFall{"UnknownSegment", Beschreibung("Device0", "Device0Plugins", "Device0PluginFlash", sDaten),
@@ -70,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
 class Baum : public ZsTest::ZsBusTest
 {
 };
+
+// The number after "Device", the whole rest of the line, is the device's number.
+TEST_F(Baum, DeviceNumberIsTheWholeRestOfTheLine)
+{
+    const std::pair<const char*, std::uint16_t> aFaelle[] = {{"Device7", 7}, {"Device007", 7}, {"Device65535", 65535}};
+    for (const auto& [sGeraet, wNr] : aFaelle)
+    {
+        auto z = Neu();
+        const std::string d = sGeraet;
+        const std::string s = Beschreibung(d, d + "Plugin", d + "PluginFlash", sDaten, d);
+        z->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+        z->pEtsDevice->Einlesen();
+        ASSERT_EQ(z->pEtsDevice->ListDevice.size(), 1u) << d;
+        EXPECT_EQ(z->pEtsDevice->ListDevice[0]->wDeviceNr, wNr) << d;
+        EXPECT_EQ(z->pEtsDevice->ListDevice[0]->ListSpeicher.at(0)->wDeviceNr, wNr) << d;
+    }
+}
 
 TEST_F(Baum, SegmentsAndImagesOfADescription)
 {

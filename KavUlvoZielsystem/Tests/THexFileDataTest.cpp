@@ -3,6 +3,7 @@
 #include "EZielsystem.h"
 #include "THexFileData.h"
 #include "TSynthBeschreibung.h"
+#include "ZsBusTest.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,82 @@ TEST(HexFileData, DupAndReadAddKeepTheWindowOfAnOffsetImage)
     ASSERT_TRUE(img.ReadAdd(s.get(), "S", "", nullptr));
     EXPECT_EQ(img.GetData(0x1100), 0xAA);
     EXPECT_EQ(img.PatchAnzahl(), 2u);
+}
+
+// --- the user's abort -----------------------------------------------------------------------------
+
+// The abort is asked before every line read is handled and every byte written or added, from ETS2's
+// notice that the link keeps: an abort that comes while one line (one byte) is handled stops the
+// pass before the next, with the clock standing still (no 100 ms of the progress schedule pass).
+class HexAbbruch : public ZsTest::ZsBusTest
+{
+protected:
+    // A facade with its own meter, aborted while the pass shows its first progress text.
+    std::unique_ptr<TZielsystem> Facade()
+    {
+        Umgebung.Meter().SetAbortFlag(false);
+        auto z = Neu();
+        z->ggfInitEIB();
+        m_bScharf = true;
+        Umgebung.Meter().SetTraceSink([this](const AnsiString& sZeile) {
+            if (m_bScharf && sZeile.Pos("text2 ") == 1)
+            {
+                m_bScharf = false;
+                Umgebung.Meter().SetAbortFlag(true);
+            }
+        });
+        return z;
+    }
+    // The texts the meter showed last on its line 1.
+    std::string Text1()
+    {
+        std::string s;
+        for (const AnsiString& t : Umgebung.Meter().GetTrace())
+            if (t.Pos("text1 ") == 1)
+                s = t.str();
+        return s;
+    }
+    void TearDown() override { Umgebung.Meter().SetTraceSink(nullptr); }
+
+    bool m_bScharf = false;
+};
+
+TEST_F(HexAbbruch, AnAbortWhileALineOrByteIsHandledStopsBeforeTheNext)
+{
+    const std::map<std::uint32_t, std::uint8_t> Erstes{{0, 0x11}};
+    {
+        auto z = Facade();
+        THexFileData img(0, 0xFF, 0, 0xFF, 0);
+        auto s = Stream("<S>\r\n:0100000011EE\r\n:0100010022DC\r\n:0100020033CA\r\n:00000001FF\r\n</S>\r\n");
+        EXPECT_THROW(img.Read(s.get(), "S", "Lesen", z.get()), EBenutzerAbbruch);
+        EXPECT_EQ(Gepatcht(img), Erstes) << "the second line is not entered";
+        EXPECT_TRUE(Text1().ends_with(" Abbruch durch Benutzer")) << Text1();
+    }
+    THexFileData Quelle(0, 0xFF, 0, 0xFF, 0);
+    for (std::uint8_t b : {0x11, 0x22, 0x33})
+        Quelle.Insert(static_cast<std::uint32_t>(b / 0x11 - 1), b);
+    {
+        auto z = Facade();
+        THexFileData img(0, 0xFF, 0, 0xFF, 0);
+        EXPECT_THROW(img.Add(Quelle, "Hinzu", z.get()), EBenutzerAbbruch);
+        EXPECT_EQ(Gepatcht(img), Erstes) << "the second byte is not added";
+    }
+    {
+        auto z = Facade();
+        auto s = Stream("");
+        EXPECT_FALSE(Quelle.Write(s.get(), "S", "", "Schreiben", z.get()));
+        EXPECT_EQ(Text(*s), "<S>\r\n") << "no record of the bytes walked";
+    }
+    // Without an abort each pass runs through.
+    Umgebung.Meter().SetTraceSink(nullptr);
+    Umgebung.Meter().SetAbortFlag(false);
+    auto z = Neu();
+    z->ggfInitEIB();
+    auto s = Stream("");
+    ASSERT_TRUE(Quelle.Write(s.get(), "S", "", "Schreiben", z.get()));
+    THexFileData img(0, 0xFF, 0, 0xFF, 0);
+    ASSERT_TRUE(img.Read(s.get(), "S", "Lesen", z.get()));
+    EXPECT_EQ(Gepatcht(img), Gepatcht(Quelle));
 }
 
 TEST(HexFileData, PatchAbgleichMarksWhatDiffers)

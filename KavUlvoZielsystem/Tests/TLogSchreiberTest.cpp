@@ -2,6 +2,7 @@
 // that dies keeps every line), and one run's log in one file.
 #include "TLogSchreiber.h"
 #include "TScriptedDialogsGTest.h"
+#include "TTestDateiGrenze.h"
 #include "TZielsystemLog.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,81 @@ TEST_F(TLogSchreiberTest, ALinkAtTheNameIsNeverWrittenThrough)
         ASSERT_TRUE(std::filesystem::remove(Pfad()));
     }
     EXPECT_EQ(Lies(Pfad("ets2.db")), "kostbar");
+}
+
+// A file step that is refused: the box names the step ("fopen" the file, "fputs" its header or its
+// line) and the file, LogNew's the file layer's reason after it; the log stays usable afterwards.
+TEST_F(TLogSchreiberTest, ARefusedStepIsNamedInItsBox)
+{
+    TScriptedDialogsGuard Dialogs;
+    std::size_t nGesehen = 0;
+    // The one box shown since the last call: caption and text.
+    auto Box = [&]() -> std::pair<std::string, std::string> {
+        const auto shown = Dialogs->Shown();
+        Dialogs.Check();
+        const std::size_t nNeu = shown.size() - nGesehen;
+        nGesehen = shown.size();
+        if (nNeu != 1)
+            return {"new boxes: " + std::to_string(nNeu), ""};
+        return {shown.back().sCaption.str(), shown.back().sText.str()};
+    };
+    const std::string sPfad = Pfad();
+    const std::string sNeu = "ZielsystemLog::LogNew()";
+    const std::string sZeile = "Zielsystem.log::LogWrite()";
+
+    // LogNew: the file cannot be made (its folder is missing).
+    {
+        const std::string sFehlt = (m_Ordner / "fehlt" / "Zielsystem.log").string();
+        Dialogs->Expect(IDOK);
+        TZielsystemLog Log(AnsiString(sFehlt), true);
+        EXPECT_EQ(Box(), std::make_pair(sNeu, "fopen('" + sFehlt + "')\nCannot create file \"" + sFehlt +
+                                                  "\". No such file or directory"));
+        Log.bLog = false;   // no "ENDE" into the missing folder
+    }
+    // LogNew: the file is made, its header refused (no byte may be written); the old file stays.
+    std::ofstream(sPfad, std::ios::binary) << "alt\n";
+    {
+        Dialogs->Expect(IDOK);
+        std::unique_ptr<TZielsystemLog> pLog;
+        {
+            TTestDateiGrenze Grenze(0);
+            ASSERT_TRUE(Grenze.Gesetzt());
+            pLog = std::make_unique<TZielsystemLog>(AnsiString(sPfad), true);
+        }
+        EXPECT_EQ(Box(), std::make_pair(sNeu, "fputs('" + sPfad + " generated...')\nCannot write file \"" + sPfad +
+                                                  "\". File too large"));
+        EXPECT_EQ(Lies(sPfad), "alt\n");
+        pLog->Write("danach");
+        EXPECT_TRUE(Lies(sPfad).ends_with(": danach\n")) << Lies(sPfad);
+        EXPECT_EQ(Dialogs->Shown().size(), nGesehen);
+    }
+    // LogWrite: an empty file's header refused, then the line.
+    {
+        TZielsystemLog Log(AnsiString(sPfad), true);
+        std::filesystem::resize_file(sPfad, 0);
+        Dialogs->Expect(IDOK);
+        {
+            TTestDateiGrenze Grenze(0);
+            Log.Write("eins");
+        }
+        EXPECT_EQ(Box(), std::make_pair(sZeile, "fputs('" + sPfad + " generated...')"));
+        Log.Write("zwei");
+        const std::uint64_t nGroesse = std::filesystem::file_size(sPfad);
+        Dialogs->Expect(IDOK);
+        {
+            TTestDateiGrenze Grenze(nGroesse);
+            Log.Write("drei");
+        }
+        const auto [sCaption, sText] = Box();
+        EXPECT_EQ(sCaption, sZeile);
+        EXPECT_TRUE(sText.starts_with("fputs('" + sPfad + "')\nInfo=") && sText.ends_with(": drei")) << sText;
+        EXPECT_EQ(sText.size(), ("fputs('" + sPfad + "')\nInfo=").size() + Log.MakeZeit().Length() + 6) << sText;
+        Log.Write("vier");
+        const std::string s = Lies(sPfad);
+        EXPECT_NE(s.find(": zwei\n"), std::string::npos) << s;
+        EXPECT_EQ(s.find("drei"), std::string::npos) << s;
+        EXPECT_TRUE(s.ends_with(": vier\n")) << s;
+    }
 }
 
 TEST_F(TLogSchreiberTest, AProcessThatDiesKeepsEveryLine)

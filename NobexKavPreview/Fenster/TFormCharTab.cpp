@@ -279,7 +279,7 @@ void TFormCharTab::BuildTable()
         m_vecRows.push_back(Vorlage);
         Vorlage.SetOffsetTop(Vorlage.GetBottom());
         ProcessMessages();
-        _SetDlgProgress(nCode, Rec);
+        _SetDlgProgress(Rec, nCode);
         if (m_bAbbruch)
             break;
     }

@@ -21,6 +21,12 @@ std::string Hex(std::uint32_t n, int nStellen = 0)
 
 } // namespace
 
+std::int16_t TAufrufSpur::Ergebnis(const char* sArt, std::int16_t nPanel) const
+{
+    const auto it = Verweigert.find(sArt);
+    return it == Verweigert.end() ? nPanel : it->second;
+}
+
 std::int16_t TAufrufSpur::StartComm()
 {
     Zeilen.push_back("StartComm");
@@ -30,13 +36,13 @@ std::int16_t TAufrufSpur::StartComm()
 std::int16_t TAufrufSpur::StopComm()
 {
     Zeilen.push_back("StopComm");
-    return m_bus.StopComm();
+    return Ergebnis("StopComm", m_bus.StopComm());
 }
 
 std::int16_t TAufrufSpur::SetAddress(std::uint16_t wFirst, std::uint16_t wPhysAdr)
 {
     Zeilen.push_back("SetAddress " + std::to_string(wFirst) + " " + Hex(wPhysAdr, 4));
-    return m_bus.SetAddress(wFirst, wPhysAdr);
+    return Ergebnis("SetAddress", m_bus.SetAddress(wFirst, wPhysAdr));
 }
 
 std::int16_t TAufrufSpur::GetRomMask(std::uint16_t& wMask)

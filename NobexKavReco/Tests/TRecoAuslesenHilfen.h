@@ -21,11 +21,14 @@ namespace RecoTest {
 
 // Passes every call to the panel and writes one line per call:
 //   "SetAddress 1 0x1105", "ReadMemBlock 0x116-0x1FA", "Command AA 43 FF", "ReadUserMemBlock 0x6000 11"
+// A call kind named in Verweigert ("SetAddress", "StopComm": calls the panel never fails) still
+// reaches the panel, but answers the result given there.
 class TAufrufSpur : public Ets2::TEts2BusInterface
 {
 public:
     explicit TAufrufSpur(Ets2::TEts2BusInterface& bus) : m_bus(bus) {}
     std::vector<std::string> Zeilen;
+    std::map<std::string, std::int16_t> Verweigert;
 
     std::int16_t StartComm() override;
     std::int16_t StopComm() override;
@@ -50,6 +53,8 @@ public:
     std::vector<std::string> Verdichtet() const;
 
 private:
+    std::int16_t Ergebnis(const char* sArt, std::int16_t nPanel) const;
+
     Ets2::TEts2BusInterface& m_bus;
 };
 

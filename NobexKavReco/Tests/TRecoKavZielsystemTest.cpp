@@ -5,6 +5,7 @@
 #include "TRecoAuslesenHilfen.h"
 #include "TRecoKavZielsystem.h"
 
+#include "TEts2Cdi.h"
 #include "TUserDialog.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +363,112 @@ INSTANTIATE_TEST_SUITE_P(
                       RecFehlerFall{"TimeoutSelectDevice", F::Timeout, "I", 100, aBefehl},
                       RecFehlerFall{"LinklostSelectDevice", F::Linklost, "I", 250, aBefehl}),
     [](const ::testing::TestParamInfo<RecFehlerFall>& i) { return std::string(i.param.sName); });
+
+// A bus call that fails where the read-out gives a source-location box: the box's caption and its
+// whole text (the call, the source file, the line), then false. The trace shows how far it went.
+struct RecQuellortFall
+{
+    const char* sName;
+    const char* sAusloeser;     // the failing call kind, from its first call on
+    const char* sCaption;
+    const char* sAufruf;        // the call text that opens the box's text
+    std::vector<std::string> Spur;   // the calls from the first to the last, as the trace shows them
+    std::uint64_t nWarteMs;     // the waits after failed tries
+    bool bDatei;                // the read-out file was written before the failure
+};
+void PrintTo(const RecQuellortFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoQuellort : public RecoAuslesen, public ::testing::WithParamInterface<RecQuellortFall>
+{
+};
+
+TEST_P(RecoQuellort, FalseAfterTheSourceLocationBox)
+{
+    const RecQuellortFall& f = GetParam();
+    // The panel never fails SetAddress and StopComm (they send nothing): the trace answers the failure.
+    const std::string sArt = f.sAusloeser;
+    if (sArt == "SetAddress" || sArt == "StopComm")
+        Spur.Verweigert[sArt] = 0x1201;
+    else
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, f.sAusloeser, 1, true);
+    Dialogs->Expect(IDOK, f.sCaption);
+    const std::uint64_t nVorher = Uhr.SleptMs();
+    EXPECT_FALSE(Auslesen());
+    EXPECT_EQ(Uhr.SleptMs() - nVorher, f.nWarteMs);
+    const auto shown = Dialogs->Shown();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const auto& r) { return r.eKind == TUserDialogKind::MessageBox; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const auto& r) { return r.eKind != TUserDialogKind::Progress; }), 1);
+    EXPECT_EQ(it->nFlags, unsigned(MB_ICONERROR | MB_SETFOREGROUND));
+    const std::string sText = Utf8(it->sText);
+    const std::string sKopf = std::string(f.sAufruf) + "File: RecoKavZielsystem\nLine: ";
+    ASSERT_TRUE(sText.starts_with(sKopf) && sText.ends_with("\n")) << sText;
+    const std::string sZeile = sText.substr(sKopf.size(), sText.size() - sKopf.size() - 1);
+    EXPECT_TRUE(!sZeile.empty() && std::all_of(sZeile.begin(), sZeile.end(), ::isdigit)) << sText;
+    const auto& z = Spur.Verdichtet();
+    const auto itAnfang = std::find(z.begin(), z.end(), f.Spur.front());
+    ASSERT_NE(itAnfang, z.end()) << f.Spur.front();
+    EXPECT_EQ(std::vector<std::string>(itAnfang, z.end()), f.Spur);
+    EXPECT_EQ(std::filesystem::exists(sDatei.str()), f.bDatei);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoQuellort,
+    ::testing::Values(
+        // Step 3: nothing is opened, so nothing is closed.
+        RecQuellortFall{"SetAddress", "SetAddress", "TRecoKavZielsystem::CheckTargetDevice-Error",
+                        "Ets2Cdi->EibSetAddress()\n", {"SetAddress 1 0x1105"}, 0, false},
+        // The system information's answer: three tries, each followed by the wait and StartComm;
+        // then the line is closed (the application was never stopped).
+        RecQuellortFall{"SystemInfoAnswer", "ReadUserMemBlock", "TRecoKavZielsystem::ReadSystemInfo-Error",
+                        "ETS->EibReadUserMemBlock()\n\n",
+                        {"Command AA 40", "ReadUserMemBlock 0xFFD00 6", "StartComm", "ReadUserMemBlock 0xFFD00 6",
+                         "StartComm", "ReadUserMemBlock 0xFFD00 6", "StartComm", "StopComm"},
+                        15000, false},
+        // The closing StopComm of a whole read-out: the file stands, the panel runs, the result is false.
+        RecQuellortFall{"StopCommAtTheEnd", "StopComm", "TRecoKavZielsystem::ReadDeviceParam-Error",
+                        "Ets2Cdi->EibStopComm()\n", {"Command AA 43 05", "Command AA 42", "StopComm"}, 0, true}),
+    [](const ::testing::TestParamInfo<RecQuellortFall>& i) { return std::string(i.param.sName); });
+
+// Step 4: EibStartComm fails: the warning box with its whole text, then false; the line is closed.
+TEST_F(RecoAuslesen, StartCommThatFailsWarnsThatTheDeviceIsNotOnTheBus)
+{
+    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "StartComm", 1, false);
+    Dialogs->Expect(IDOK, Ansi("Fehler beim Auslesen des Gerätes"));
+    EXPECT_FALSE(Auslesen());
+    const auto shown = Dialogs->Shown();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const auto& r) { return r.eKind == TUserDialogKind::MessageBox; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_EQ(Utf8(it->sCaption), "Fehler beim Auslesen des Gerätes");
+    EXPECT_EQ(Utf8(it->sText),
+              "Beim Auslesen des Pertano ist ein Fehler aufgetreten.\n\r\n\r Dies kann die folgenden Ursachen haben:\n\r"
+              "- Das Plug-In wurde nicht in der Inbetriebnahme gestartet.\n\r- Die Verbindung zum EIB ist gestört.\n\r"
+              "- Das Gerät ist am EIB nicht vorhanden.");
+    EXPECT_EQ(it->nFlags, unsigned(MB_ICONWARNING));
+    EXPECT_EQ(Spur.Zeilen, (std::vector<std::string>{"SetAddress 1 0x1105", "StartComm", "StopComm"}));
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+}
+
+// A profile key that cannot be read (no ETS2 answers the link) or written back (the profile is a
+// folder): false, no box, nothing on the bus.
+TEST_F(RecoAuslesen, ProfileThatCannotBeReadOrWrittenFailsWithoutABox)
+{
+    {
+        EtsBridge::TEts2Cdi Ohne(nullptr, "999_Niemand");
+        ASSERT_FALSE(Ohne.IsInOrder());
+        TRecoKavZielsystem r(&Ohne, 0x1105, Host.Handle(), false, sDatei, false);
+        EXPECT_FALSE(r.ReadoutDeviceImage());
+    }
+    const std::filesystem::path Profil = Umgebung.Ordner() / "plugin" / "317_ID.ini";
+    ASSERT_TRUE(std::filesystem::remove(Profil));
+    std::filesystem::create_directory(Profil);
+    EXPECT_FALSE(Auslesen());
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_TRUE(Spur.Zeilen.empty());
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+}
 
 TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
 {

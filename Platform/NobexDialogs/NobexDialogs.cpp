@@ -59,7 +59,7 @@ bool _StartDlgProgress(const RecDlgProgress& rec)
     return true;
 }
 
-bool _SetDlgProgress(int nPosition, const RecDlgProgress& rec)
+bool _SetDlgProgress(const RecDlgProgress& rec, int nPosition)
 {
     TZustand& z = Zustand();
     {

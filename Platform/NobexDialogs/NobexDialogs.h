@@ -2,7 +2,7 @@
 // request of the user-dialog service (TUserDialog.h), and the about box, shown as the custom dialog
 // "TDlgInfoEx" of that service.
 //
-// Calling order: _StartDlgProgress(rec) -> _SetDlgProgress(position, rec) ... -> _StopDlgProgress().
+// Calling order: _StartDlgProgress(rec) -> _SetDlgProgress(rec, position) ... -> _StopDlgProgress().
 // One progress dialog of either kind (this or the extended one) is open at a time (per process); a
 // start while one is open answers false and changes nothing, and its caller runs without a dialog. Every
 // call becomes one progress request: caption and text from the record, the fields "Position",
@@ -43,7 +43,7 @@ inline constexpr const char* State = "State";
 // dialog of either kind is already open.
 bool _StartDlgProgress(const RecDlgProgress& rec);
 // Moves the bar to the position and shows the record's text; false when no dialog is open.
-bool _SetDlgProgress(int nPosition, const RecDlgProgress& rec);
+bool _SetDlgProgress(const RecDlgProgress& rec, int nPosition);
 // Closes the dialog; false when none was open.
 bool _StopDlgProgress();
 // True once the user pressed Cancel in the open (or last) dialog.

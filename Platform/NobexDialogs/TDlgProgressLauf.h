@@ -27,7 +27,7 @@ public:
     void Setze(int nPosition, const RecDlgProgress& rec) const
     {
         if (m_bEigen)
-            _SetDlgProgress(nPosition, rec);
+            _SetDlgProgress(rec, nPosition);
     }
 
 private:

@@ -133,6 +133,10 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
         ::unlink(sTemp.c_str());
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, nErrno));
     };
+    auto failWrite = [&](int nErrno) {
+        ::unlink(sTemp.c_str());
+        throw EFileNotWritten(FileErrorText("Cannot write file", sFileName, nErrno));
+    };
     if (bExists && S_ISREG(stOld.st_mode))
         ::fchmod(fd.Get(), stOld.st_mode & 07777); // keep the old file's permissions; best effort
 
@@ -144,14 +148,14 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
         {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            failWrite(errno);
         }
         nDone += static_cast<std::size_t>(n);
     }
     if (::fsync(fd.Get()) != 0)
-        fail(errno);
+        failWrite(errno);
     if (::close(fd.Release()) != 0)
-        fail(errno);
+        failWrite(errno);
     if (::rename(sTemp.c_str(), sTarget.c_str()) != 0)
         fail(errno);
 }

@@ -87,10 +87,20 @@ public:
 // excepted. The open never waits for a writer of a pipe.
 std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
 
+// A failure of WriteWholeFile once its new file was made: the bytes could not be written into it (a
+// full disk, a size limit). An EFCreateError, so every caller of WriteWholeFile catches it as one.
+class EFileNotWritten : public EFCreateError
+{
+public:
+    using EFCreateError::EFCreateError;
+};
+
 // Writes the bytes to a new file beside the file to replace and renames it over that file only once
 // it is complete and flushed, so that a failed write leaves the old file as it was. An existing
 // regular file keeps its permissions. eName says which file a symbolic link at the name leaves to
-// be replaced (TNameOf). Failures raise EFCreateError naming the file and the reason.
+// be replaced (TNameOf). Failures raise EFCreateError naming the file and the reason: the new file
+// could not be made or put at the name ("Cannot create file"), or, as EFileNotWritten, its bytes
+// could not be written ("Cannot write file").
 void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName);
 
 // Opens a file of the program's own (a name it forms itself) in place, created if missing: a log

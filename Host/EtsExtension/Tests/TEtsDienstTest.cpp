@@ -150,12 +150,42 @@ TEST_F(DeviceParam, ProgressDialogWithItsOwnMeter)
         EXPECT_EQ(Rec.nKind, TEtsProgressDialog::nEigeneMeterArt);
 
         EXPECT_FALSE(Dialog.EtsGetAbortFlag());
+        EXPECT_FALSE(Dialog.EtsAbortNotified());
         Meter.SetAbortFlag(true);
         EXPECT_TRUE(Dialog.EtsGetAbortFlag());
         Meter.SetAbortFlag(false);
         EXPECT_TRUE(Dialog.EtsGetAbortFlag());
     }
     EXPECT_FALSE(Meter.IsOpen(static_cast<std::uint32_t>(lMeter)));
+}
+
+// ETS2's notice of an abort reaches the dialog without a call: for the meters open when the abort
+// is set, and for one opened while it stands; a meter closed meanwhile is not told. (The stand-in
+// runs on a thread of its own here: the notice comes within a moment of real time.)
+TEST_F(DeviceParam, AbortNoticeWithoutACall)
+{
+    const auto Gemeldet = [](TEtsProgressDialog& d) {
+        for (int i = 0; i < 5000 && !d.EtsAbortNotified(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return d.EtsAbortNotified();
+    };
+    Meter.SetAbortFlag(false);
+    TEtsProgressDialog Offen(pLink.get(), static_cast<void*>(nullptr));
+    Offen.EtsShowMeter(true);
+    TEtsProgressDialog Geschlossen(pLink.get(), static_cast<void*>(nullptr));
+    Geschlossen.EtsShowMeter(true);
+    const long lGeschlossen = Geschlossen.GetMeter();
+    ASSERT_TRUE(pLink->CoMeterDlgClose(lGeschlossen));
+    EXPECT_FALSE(Offen.EtsAbortNotified());
+    Meter.SetAbortFlag(true);
+    // No call: the notice comes into this thread's queue and the dialog takes it from there.
+    EXPECT_TRUE(Gemeldet(Offen));
+    EXPECT_FALSE(pLink->CoMeterAbortNotified(lGeschlossen));
+    TEtsProgressDialog Spaeter(pLink.get(), static_cast<void*>(nullptr));
+    Spaeter.EtsShowMeter(true);
+    EXPECT_TRUE(Gemeldet(Spaeter));
+    Meter.SetAbortFlag(false);
+    EXPECT_TRUE(Offen.EtsAbortNotified()) << "an abort stays reported";
 }
 
 // Around a meter the caller opened: the dialog uses it and leaves closing to the caller.

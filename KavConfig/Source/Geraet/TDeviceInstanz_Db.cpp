@@ -362,7 +362,7 @@ void TDeviceInstanz::Fortschritt(RecDlgProgress* pProgress, int* pSchritt, const
     if (pProgress != nullptr)
     {
         pProgress->sText = sText;
-        _SetDlgProgress(pSchritt ? *pSchritt : 0, *pProgress);
+        _SetDlgProgress(*pProgress, pSchritt ? *pSchritt : 0);
     }
 }
 

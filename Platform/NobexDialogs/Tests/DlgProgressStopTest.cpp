@@ -24,12 +24,12 @@ TEST_F(DlgProgressStopTest, CancelPostsTheStopMessageToTheRecordsWindow)
     EXPECT_FALSE(_DlgProgressActive());
     ASSERT_TRUE(_StartDlgProgress(rec));
     EXPECT_TRUE(_DlgProgressActive());
-    ASSERT_TRUE(_SetDlgProgress(1, rec));
+    ASSERT_TRUE(_SetDlgProgress(rec, 1));
     TScriptedDialogFace::TAnswer cancel;
     cancel.nAnswer = IDCANCEL;
     cancel.eKind = TUserDialogKind::Progress;
     Dialogs->Expect(cancel);
-    ASSERT_TRUE(_SetDlgProgress(2, rec));
+    ASSERT_TRUE(_SetDlgProgress(rec, 2));
     ProcessMessages();
     EXPECT_EQ(aPost, (std::vector<std::pair<UINT, LPARAM>>{{NobexDialogs::WM_USER_PROGRESSSTOP, 1}}));
     EXPECT_EQ(NobexDialogs::WM_USER_PROGRESSSTOP, 1147u);

@@ -29,10 +29,10 @@ TEST_F(NobexDialogsTest, StartSetStopShowProgressRequestsWithRange)
     rec.nMaximum = 5;
     ASSERT_TRUE(_StartDlgProgress(rec));
     rec.sText = "initialisiere Daten...";
-    ASSERT_TRUE(_SetDlgProgress(2, rec));
+    ASSERT_TRUE(_SetDlgProgress(rec, 2));
     ASSERT_TRUE(_StopDlgProgress());
     EXPECT_FALSE(_StopDlgProgress()) << "no dialog open any more";
-    EXPECT_FALSE(_SetDlgProgress(3, rec));
+    EXPECT_FALSE(_SetDlgProgress(rec, 3));
 
     const auto shown = Dialogs->Shown();
     ASSERT_EQ(shown.size(), 3u);
@@ -52,7 +52,7 @@ TEST_F(NobexDialogsTest, CancelOfTheFaceIsKeptUntilTheNextStart)
     RecDlgProgress rec;
     ASSERT_TRUE(_StartDlgProgress(rec));
     Dialogs->Expect(cancel);
-    ASSERT_TRUE(_SetDlgProgress(1, rec));
+    ASSERT_TRUE(_SetDlgProgress(rec, 1));
     EXPECT_TRUE(_DlgProgressAbort());
     _StopDlgProgress();
     ASSERT_TRUE(_StartDlgProgress(rec));
@@ -80,7 +80,7 @@ TEST_F(NobexDialogsTest, ASecondStartIsRefusedAndLeavesTheOpenDialogAsItWas)
     zweiter.nMaximum = 255;
     zweiter.hOwner = hZweiter;
     ASSERT_TRUE(_StartDlgProgress(erster));
-    ASSERT_TRUE(_SetDlgProgress(3, erster));
+    ASSERT_TRUE(_SetDlgProgress(erster, 3));
 
     EXPECT_FALSE(_StartDlgProgress(zweiter));
     EXPECT_EQ(Dialogs->Shown().size(), 2u) << "the refused start shows nothing";
@@ -91,7 +91,7 @@ TEST_F(NobexDialogsTest, ASecondStartIsRefusedAndLeavesTheOpenDialogAsItWas)
     cancel.nAnswer = IDCANCEL;
     cancel.eKind = TUserDialogKind::Progress;
     Dialogs->Expect(cancel);
-    ASSERT_TRUE(_SetDlgProgress(4, erster));
+    ASSERT_TRUE(_SetDlgProgress(erster, 4));
     ProcessMessages();
     EXPECT_EQ(aPost, (std::vector<std::pair<HWND, UINT>>{{hErster, NobexDialogs::WM_USER_PROGRESSSTOP}}));
     EXPECT_TRUE(_DlgProgressAbort());

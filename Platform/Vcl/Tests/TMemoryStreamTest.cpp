@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 #include "TempDir.h"
+#include "VclFileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +162,18 @@ TEST(TMemoryStreamTest, FailedSaveKeepsTheOldFile)
     rlimit limitSmall = limitOld;
     limitSmall.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limitSmall), 0);
-    EXPECT_THROW(stream.SaveToFile(dir / "blob.txt", VclFileIo::TNameOf::Program), EFCreateError);
+    // The new file was made, its bytes refused: the write's own failure, an EFCreateError as well.
+    AnsiString sMeldung;
+    try
+    {
+        stream.SaveToFile(dir / "blob.txt", VclFileIo::TNameOf::Program);
+    }
+    catch (const VclFileIo::EFileNotWritten& e)
+    {
+        sMeldung = e.Message;
+    }
     ::setrlimit(RLIMIT_FSIZE, &limitOld);
+    EXPECT_EQ(sMeldung, "Cannot write file \"" + dir / "blob.txt" + "\". File too large");
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(TempDir::ReadBytes(dir.Path() / "blob.txt"), "old content");

@@ -321,12 +321,12 @@ TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
     ASSERT_NE(pGefunden, nullptr);
     EXPECT_FALSE(pGefunden->isModal());
     EXPECT_EQ(pGefunden->windowTitle(), "Laden");
-    _SetDlgProgress(4, rec);
+    _SetDlgProgress(rec, 4);
     EXPECT_EQ(pGefunden->value(), 4);
     EXPECT_EQ(pGefunden->maximum(), 10);
     EXPECT_FALSE(_DlgProgressAbort());
     pGefunden->cancel();
-    _SetDlgProgress(5, rec);
+    _SetDlgProgress(rec, 5);
     EXPECT_TRUE(_DlgProgressAbort());
     _StopDlgProgress();
 }

@@ -61,6 +61,8 @@ struct THexRegeln
 class TFortschritt
 {
 public:
+    // Called before each line read is handled and before each byte is written or merged; an
+    // exception from it (the user's abort) ends the pass there.
     virtual void Melden(std::uint32_t dwWert) = 0;
 
 protected:

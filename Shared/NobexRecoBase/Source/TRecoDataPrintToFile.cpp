@@ -57,7 +57,7 @@ bool TRecoDataPrintToFile::Print(TTreeNode* pNode, int nLevel, bool bTopLevel)
     m_recProgress.sText = pObjekt->GetName(true);
     ++m_recProgress.nPosition;
     if (m_bProgress)
-        _SetDlgProgress(m_recProgress.nPosition, m_recProgress);
+        _SetDlgProgress(m_recProgress, m_recProgress.nPosition);
     if (!bTopLevel)
         ++nLevel;
     WriteParameter(pObjekt, nLevel + 1);
