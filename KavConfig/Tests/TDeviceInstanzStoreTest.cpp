@@ -285,6 +285,88 @@ TEST_F(TStoreTest, RegistryRefusesASecondObjectOfAHandle)
     EXPECT_FALSE(pInstanz->DeletePointerFromList(nullptr));
 }
 
+// A folder of another class that writes a text of its own and, when asked, one side record.
+class TFremdesOrdner : public NobexKav::TOrdnerSoftwareModul
+{
+public:
+    TFremdesOrdner(HWND hMain, int nHandle, bool bSeite)
+        : NobexKav::TOrdnerSoftwareModul(hMain, 1, 0, "fremd", nHandle), m_bSeite(bSeite)
+    {
+    }
+    void Write(TDatenStruktur& rDatensatz) override
+    {
+        const int nAlt = rDatensatz.Next;
+        NobexKav::TOrdnerSoftwareModul::Write(rDatensatz);
+        rDatensatz.String3 = "nur fremd";
+        rDatensatz.Next = nAlt;
+        if (m_bSeite)
+        {
+            if (TDatenStruktur* pSeite = GetNewNebenDatensatz(rDatensatz))
+                pSeite->String1 = "Seite";
+        }
+        else
+            rDatensatz.Next = 0;
+    }
+
+private:
+    bool m_bSeite;
+};
+
+// A refused object of another class over the registered one's record: the record is as the registered
+// object writes it into a new one - no field only the refused object writes, and side records only
+// those of the registered object, reached from its record (none left behind by either).
+TEST_F(TStoreTest, RefusedObjectOfAnotherClassLeavesNothingInTheRecord)
+{
+    struct TFall
+    {
+        const char* pszName;
+        bool bRegistriertMitSeite;
+        bool bAbgewiesenMitSeite;
+    };
+    for (const TFall& f : {TFall{"refused one with a side record", false, true},
+                           TFall{"registered one with a side record", true, false}})
+    {
+        SCOPED_TRACE(f.pszName);
+        // The one with the side record is of the other class; the other one a plain folder.
+        const auto Neu = [&](bool bMitSeite, int nHandle) -> std::unique_ptr<NobexBasic::TDataBasis> {
+            if (bMitSeite)
+                return std::make_unique<TFremdesOrdner>(Main.GetHandle(), nHandle, true);
+            return std::make_unique<NobexKav::TOrdnerSoftwareModul>(Main.GetHandle(), 1, 0, "Ordner", nHandle);
+        };
+        NobexBasic::TDataBasis* pErstes = Neu(f.bRegistriertMitSeite, 0).release();
+        pErstes->Write(*pInstanz->GetDatenSatz(pErstes));
+        ASSERT_TRUE(pInstanz->SetPointer2List(pErstes));
+        const int nHandle = pErstes->GetHandle();
+        const TDatenStruktur Vorher = *pInstanz->GetDatenSatz(pErstes);
+
+        const std::unique_ptr<NobexBasic::TDataBasis> pZweites = Neu(f.bAbgewiesenMitSeite, nHandle);
+        pZweites->Write(*pInstanz->GetDatenSatz(pZweites.get()));
+        Dialogs->Expect(IDOK, "Fehler", "schon vergeben");
+        EXPECT_FALSE(pInstanz->SetPointer2List(pZweites.get()));
+
+        const TDatenStruktur* pNachher = pInstanz->FindDatenSatz(1, 0, nHandle);
+        ASSERT_NE(pNachher, nullptr);
+        EXPECT_EQ(pNachher->Typ, Vorher.Typ);
+        EXPECT_EQ(pNachher->Name, Vorher.Name);
+        EXPECT_EQ(pNachher->String3, Vorher.String3);
+        std::vector<int> lstSeiten;
+        for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                if (d.Parent == nHandle)
+                {
+                    EXPECT_EQ(d.Typ, 2);
+                    EXPECT_EQ(d.String1, AnsiString("Seite"));
+                    lstSeiten.push_back(d.Handle);
+                }
+        EXPECT_EQ(lstSeiten.size(), f.bRegistriertMitSeite ? 1u : 0u);
+        EXPECT_EQ(pNachher->Next, lstSeiten.empty() ? 0 : lstSeiten.front());
+        EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1 + static_cast<int>(lstSeiten.size()));
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), pErstes);
+        pInstanz->DeleteDatenSatzAndNext(pErstes);
+        ASSERT_TRUE(pInstanz->DeletePointerFromList(pErstes));
+    }
+}
+
 TEST_F(TStoreTest, HandleTableFollowsRecordsAndObjects)
 {
     pInstanz->GetDatenSatz(1, 0, 500);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 
 #include "KavConfigTestUmgebung.h"
 #include "KavDatenTypen.h"
@@ -616,30 +617,35 @@ TEST_F(TRaumbediengeraetTest, MenuItemSessionOnTheRealHost)
     EXPECT_EQ(VomTyp(6375, pZeile->GetHandle()).size(), 1u);
 }
 
-// A line's new function whose handle an object holds already: the record check's box and 0, so the
-// line keeps its object; the holder's record is as it was, and no record of the function stays.
-TEST_F(TRaumbediengeraetTest, FunctionOfAHandleInUseStaysWithTheLine)
+// A new function whose handle an object holds already, sent by a line or by a key of the panel's
+// push-button sensor: the record check's box and 0, so the sender keeps its object; the holder's
+// record is as it was, and no record of the function stays.
+TEST_F(TRaumbediengeraetTest, FunctionOfAHandleInUseStaysWithTheSender)
 {
     ASSERT_TRUE(NeuesGeraet());
-    TDataBasis* pZeile = pInstanz->GetPointerZeileDisplayEbene1(1);
     TDataBasis* pBelegt = Objekt(6331);
     ASSERT_NE(pBelegt, nullptr);
     const int nHandle = pBelegt->GetHandle();
     const TDatenStruktur Vorher = *pInstanz->GetDatenSatz(pBelegt);
-    auto pFunktion = std::make_unique<NobexKavFkt::TKavFktWert>(Main.GetHandle(), pZeile->GetSystemHandle(),
-                                                                pZeile->GetHandle(), "Wert", nHandle);
-    tagWmUserDevice Anfrage;
-    Anfrage.bCode = 0;
-    Anfrage.pObject = pZeile;
-    Anfrage.pData = pFunktion.get();
-    Dialogs->Expect(IDOK, "Fehler", "Beim P\xFCrfen der Datensaetze ist folgender Fehler aufgetreten:");
-    EXPECT_EQ(Sende(Anfrage), 0);
-    EXPECT_EQ(pInstanz->FindHandle(nHandle), pBelegt);
-    const TDatenStruktur* pNachher = pInstanz->FindDatenSatz(Vorher.System, Vorher.Parent, nHandle);
-    ASSERT_NE(pNachher, nullptr);
-    EXPECT_EQ(pNachher->Typ, Vorher.Typ);
-    EXPECT_EQ(pNachher->Name, Vorher.Name);
-    EXPECT_EQ(pInstanz->FindDatenSatz(pZeile->GetSystemHandle(), pZeile->GetHandle(), nHandle), nullptr);
+    for (TDataBasis* pSender : {pInstanz->GetPointerZeileDisplayEbene1(1), Objekt(6356)})
+    {
+        ASSERT_NE(pSender, nullptr);
+        SCOPED_TRACE("sender of type " + std::to_string(pSender->GetTyp()));
+        auto pFunktion = std::make_unique<NobexKavFkt::TKavFktWert>(Main.GetHandle(), pSender->GetSystemHandle(),
+                                                                    pSender->GetHandle(), "Wert", nHandle);
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = 0;
+        Anfrage.pObject = pSender;
+        Anfrage.pData = pFunktion.get();
+        Dialogs->Expect(IDOK, "Fehler", "Beim P\xFCrfen der Datensaetze ist folgender Fehler aufgetreten:");
+        EXPECT_EQ(Sende(Anfrage), 0);
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), pBelegt);
+        const TDatenStruktur* pNachher = pInstanz->FindDatenSatz(Vorher.System, Vorher.Parent, nHandle);
+        ASSERT_NE(pNachher, nullptr);
+        EXPECT_EQ(pNachher->Typ, Vorher.Typ);
+        EXPECT_EQ(pNachher->Name, Vorher.Name);
+        EXPECT_EQ(pInstanz->FindDatenSatz(pSender->GetSystemHandle(), pSender->GetHandle(), nHandle), nullptr);
+    }
 }
 
 } // namespace

@@ -159,8 +159,12 @@ TEST_F(TSzenenModulTest, DataTypeQuestionListsTheScenesUsingTheOutput)
     EXPECT_EQ(Sende(61, 7), 0);
 }
 
+// The question was asked before (code 53): code 55 deletes the function's own objects, linked ones
+// too, without a box.
 TEST_F(TSzenenModulTest, AssociationQuestionCoversTheScenesAndDeletingAllTakesThemAlong)
 {
+    // Switched on, the function has its input below it.
+    ASSERT_TRUE(pFunktion->ModifySzenenFunktion(NobexBasic::T_DB_EnumDataBasis::ebTrue));
     ASSERT_EQ(Sende(56), 1);
     ASSERT_EQ(Sende(56), 1);
     EXPECT_EQ(Sende(53), 1) << "nothing linked: no question";
@@ -172,8 +176,18 @@ TEST_F(TSzenenModulTest, AssociationQuestionCoversTheScenesAndDeletingAllTakesTh
     Dialogs->Expect(IDNO, "Best\xE4tigen", "Dieser Vorgang wird Assoziationen l\xF6schen.");
     EXPECT_EQ(Sende(53), 0);
 
+    lstObjekte.clear();
+    pInstanz->GetAllObjektPointer(&lstObjekte, pFunktion);
+    ASSERT_FALSE(lstObjekte.empty()) << "the function's input";
+    lstObjekte.front()->vecGrpAdrId.push_back({});
     ASSERT_EQ(Sende(55), 1);
     EXPECT_TRUE(Szenen().empty());
+    lstObjekte.clear();
+    pInstanz->GetAllObjektPointer(&lstObjekte, pFunktion);
+    EXPECT_TRUE(lstObjekte.empty());
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nParent, d] : *pMap)
+            EXPECT_FALSE(d.Typ == 806 && d.Parent == pFunktion->GetHandle()) << "record " << d.Handle;
     ASSERT_EQ(Sende(56), 1);
     EXPECT_EQ(Szenen(), (std::vector<std::pair<int, std::string>>{{1, "Lichtszene 1"}}));
 }

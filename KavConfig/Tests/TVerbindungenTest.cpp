@@ -360,6 +360,7 @@ TEST_F(TEigeneLoeschenTest, AskedFirstThenEachOwnObjectGoesWithLinksNodeAndRecor
     auto* pIntern = pInstanz->CreateInternGrpAdr(5, "Intern", false, false);
     ASSERT_NE(pIntern, nullptr);
     ASSERT_TRUE(pInstanz->LinkToInternGroup(pIntern->GetHandle(), pVerbunden->GetHandle()));
+    ASSERT_NE(pIntern->GetGroupTyp(), -1) << "the link gives the group its type";
     ASSERT_NE(pInstanz->GetDatenSatz(pVerbunden)->Next, 0) << "the second link lies in a side record";
     std::list<TEtsObjekt*> lstTraeger;
     long lWert = 0;
@@ -371,6 +372,7 @@ TEST_F(TEigeneLoeschenTest, AskedFirstThenEachOwnObjectGoesWithLinksNodeAndRecor
     const auto lstVorher = Datensaetze();
     Dialogs->Expect(IDNO, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
     EXPECT_EQ(Code14(1), 0);
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_TRUE(Datensaetze() == lstVorher) << "no record changed";
     EXPECT_EQ(pInstanz->FindHandle(lstEigene[0]), pFrei);
     EXPECT_EQ(pInstanz->FindHandle(lstEigene[1]), pVerbunden);
@@ -393,6 +395,8 @@ TEST_F(TEigeneLoeschenTest, AskedFirstThenEachOwnObjectGoesWithLinksNodeAndRecor
     EXPECT_EQ(Ids(nTraeger), std::vector<long>{nSub125}) << "what the other own object holds stays";
     EXPECT_EQ(Links(pAnderswo), std::vector<long>{nSub125});
     EXPECT_EQ(pInstanz->FindHandle(pEts->GetHandle()), pEts) << "an ETS object is not an own object";
+    EXPECT_EQ(pIntern->GetGroupTyp(), -1) << "nobody links the internal group any more";
+    EXPECT_EQ(pInstanz->GetDatenSatz(pIntern)->Param11, -1);
     EXPECT_GT(Main.nUpdateStatusBar, nStatusVorher);
 }
 
@@ -409,7 +413,9 @@ TEST_F(TEigeneLoeschenTest, WithoutTheFlagNoQuestion)
     EXPECT_EQ(Code14(0), 1);
     EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
     EXPECT_TRUE(Assoziationen(Id(lstTraeger.front())).empty());
+    const int nStatusVorher = Main.nUpdateStatusBar;
     EXPECT_EQ(Code14(1), 1) << "nothing left to delete, nothing to ask";
+    EXPECT_EQ(Main.nUpdateStatusBar, nStatusVorher + 1) << "the status bar is refreshed once at the end";
     EXPECT_THROW(pInstanz->DeleteAllUlvoObjectsFromParent(nullptr, true), KavConfig::E_InstVerw);
 }
 

@@ -315,11 +315,30 @@ bool TDeviceInstanz::SetPointer2List(TDataBasis* pObjekt)
                PruefTextKopf() + "\n\n" + Ansi("Für folgende Datensätze ist der Handle schon vergeben:\n") +
                    BerichtsZeile(pObjekt->GetHandle(), pObjekt->GetName(false)),
                AnsiString("Fehler"), MB_OK | MB_ICONWARNING);
-    // The refused object may have written its record already: over the registered object's (the same
-    // system and parent), which that object writes again, or as a record of its own, which goes.
+    // The refused object may have written its record already: as a record of its own, which goes, or
+    // over the registered object's (the same system and parent). Then every side record below the
+    // handle goes - chained from the record or left behind when one of the two writes reset the chain -
+    // and the record is emptied, so that the registered object writes it whole as into a new one.
     if (pObjekt->GetSystemHandle() != pRegistriert->GetSystemHandle() ||
         pObjekt->GetParentHandle() != pRegistriert->GetParentHandle())
         DeleteDatenSatzAndNext(pObjekt);
+    else
+    {
+        TIteratorPair Paar;
+        GetChildIteratorPair(pRegistriert, Paar);
+        std::vector<int> lstSeiten;
+        for (auto itKind = Paar.first; itKind != Paar.second; ++itKind)
+            if (itKind->second.Typ == 2)
+                lstSeiten.push_back(itKind->second.Handle);
+        for (int nSeite : lstSeiten)
+            DeleteDatensatz(*GetDatenSatz(pRegistriert->GetSystemHandle(), pRegistriert->GetHandle(), nSeite));
+        TDatenStruktur& rDatensatz = *GetDatenSatz(pRegistriert);
+        TDatenStruktur Leer;
+        Leer.Handle = rDatensatz.Handle;
+        Leer.Parent = rDatensatz.Parent;
+        Leer.System = rDatensatz.System;
+        rDatensatz = Leer;
+    }
     pRegistriert->Write(*GetDatenSatz(pRegistriert));
     return false;
 }

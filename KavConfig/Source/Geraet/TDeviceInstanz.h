@@ -188,8 +188,9 @@ public:
     bool GetAllPointerFromDatentyp(short nTyp, std::list<TDataBasis*>& lstObjekte, const TDataBasis* pParent);
     // Registers the object (owned from now on) and answers true. A handle registered for another
     // object refuses it: the record check's box names the handle, the records are put back as the
-    // registered object has them (a record the refused object wrote of its own goes), the caller
-    // keeps the refused object, and the answer is false. The same object again is no refusal.
+    // registered object writes them (a record the refused object wrote of its own goes; over the
+    // registered one's record, its side records go and the registered object writes it anew), the
+    // caller keeps the refused object, and the answer is false. The same object again is no refusal.
     bool SetPointer2List(TDataBasis* pObjekt);
     // SetPointer2List for an object the caller made with new and hands over whole: a refused one is
     // freed here, and the caller must not use it after false.
