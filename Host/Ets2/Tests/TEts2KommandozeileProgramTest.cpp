@@ -1567,7 +1567,8 @@ TEST(KavEts2Test, AFifoIsNoProjectDatabase)
 }
 
 // Mended: a program that died before it answered (a signal, a file-size limit) left send without a
-// result line, though every request is answered "result N". It prints "result 0", the cause below.
+// result line, though every request is answered "result N". It prints "result 0", the cause below,
+// a signal by its number and name (it was reported as "exit code 137").
 TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
 {
     TTestFolder folder;
@@ -1585,7 +1586,7 @@ TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
     EXPECT_EQ(r.sErr, "kav-ets2: the program went away before it answered FKT_CdiImportDevice\n"
                       "kav-ets2: the program is being stopped\n"
-                      "kav-ets2: the program ended with exit code 137 before it answered; what it wrote above says why\n"
+                      "kav-ets2: the program ended by signal 9 (SIGKILL) before it answered; what it wrote above says why\n"
                       "kav-ets2: device 1 was put back as it was before the request\n");
 }
 
