@@ -29,6 +29,9 @@
 #include <stop_token>
 #include <thread>
 
+using Ets2Test::Children;
+using Ets2Test::Eventually;
+using Ets2Test::Gone;
 using Ets2Test::RecProgramRun;
 using Ets2Test::RunKavEts2;
 using Ets2Test::TKavEts2;
@@ -522,47 +525,6 @@ TEST(KavEts2Test, ReadOnlyFolderIsReadAndAWriteIsRefusedNamingIt)
     }
     fs::permissions(folder.Path(), perms::owner_all);
     EXPECT_EQ(Snapshot(folder.Path()), sBefore);
-}
-
-// Polls a condition of another process; fails the test after a generous deadline.
-template <class F>
-bool Eventually(F fnDone)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        if (fnDone())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-// The child processes of a process.
-std::vector<pid_t> Children(pid_t nParent)
-{
-    std::vector<pid_t> v;
-    for (const auto& e : fs::directory_iterator("/proc"))
-    {
-        const std::string sName = e.path().filename().string();
-        if (sName.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string sStat = ReadFile(e.path() / "stat");
-        const std::size_t nClose = sStat.rfind(')');
-        if (nClose == std::string::npos)
-            continue;
-        std::istringstream in(sStat.substr(nClose + 2));
-        char cState = 0;
-        pid_t nPpid = 0;
-        in >> cState >> nPpid;
-        if (nPpid == nParent)
-            v.push_back(static_cast<pid_t>(std::stoi(sName)));
-    }
-    return v;
-}
-
-bool Gone(pid_t pid)
-{
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 struct RecStop
