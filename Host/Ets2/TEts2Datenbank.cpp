@@ -1232,6 +1232,16 @@ std::vector<std::uint8_t> GemerkteBytes(const RecGeraetStand& Stand)
     return w.m_a;
 }
 
+// The state into the device's lock; false when the device is not locked.
+bool SchreibeGemerkt(TEts2SqlVerbindung& db, const RecGeraetStand& Stand)
+{
+    TEts2SqlAnweisung(db, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
+        .Bind(1, Stand.nDeviceId)
+        .BindBlob(2, GemerkteBytes(Stand))
+        .Execute();
+    return db.Changes() == 1;
+}
+
 RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nDevice)
 {
     TStandLeser r(a, nDevice);
@@ -1406,11 +1416,7 @@ bool TEts2Datenbank::GeraetWie(const RecGeraetStand& Stand)
 void TEts2Datenbank::MerkeStand(const RecGeraetStand& Stand)
 {
     TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung(*m_pDb, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
-        .Bind(1, Stand.nDeviceId)
-        .BindBlob(2, GemerkteBytes(Stand))
-        .Execute();
-    if (m_pDb->Changes() != 1)
+    if (!SchreibeGemerkt(*m_pDb, Stand))
         throw EEts2Datenbank("device " + AnsiString(Stand.nDeviceId) + " is not locked: its state cannot be kept");
     m_pDb->ExecuteFixed("INSERT OR REPLACE INTO schema_info (key, value) VALUES"
                         " ('device_object id mark', " ID_BASIS("device_object") "),"
@@ -1432,10 +1438,7 @@ void TEts2Datenbank::MerkeNeueGruppenIn(std::int32_t nDeviceId, const RecNeueGru
     for (const auto pListe : {&RecNeueGruppen::vHaupt, &RecNeueGruppen::vMittel, &RecNeueGruppen::vUnter})
         (Stand->NeueGruppen.*pListe).insert((Stand->NeueGruppen.*pListe).end(), (Neu.*pListe).begin(),
                                             (Neu.*pListe).end());
-    TEts2SqlAnweisung(*m_pDb, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
-        .Bind(1, nDeviceId)
-        .BindBlob(2, GemerkteBytes(*Stand))
-        .Execute();
+    SchreibeGemerkt(*m_pDb, *Stand);
 }
 
 void TEts2Datenbank::VergissStand(std::int32_t nDeviceId)

@@ -198,8 +198,8 @@ struct RecGeraetStand
 };
 
 // A device that a request of a stand-in has open in a program: who holds it, and what puts it back
-// when that stand-in dies before the request ended (a create, copy, import or reconstruction that
-// has not completed).
+// when that stand-in dies before the request ended (a request that is one unit, a create, copy,
+// import, edit or reconstruction say, that has not completed).
 struct RecGeraetSperre
 {
     std::int32_t nDeviceId = 0;

@@ -1744,8 +1744,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
                                                                         : TEts2Datenbank::TEnumOpen::Existing,
                           !bReadOnly);
     TEts2Datenbank& db = *pDb;
-    // What a stand-in that died in the middle of a create, copy, import or reconstruction left half
-    // done is put back.
+    // What a stand-in that died in the middle of a request that is one unit (an edit, a create, copy,
+    // import or reconstruction) left half done is put back.
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
         TEts2GeraeteSperre::Aufraeumen(db, err);
 

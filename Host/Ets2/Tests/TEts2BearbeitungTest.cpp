@@ -285,6 +285,20 @@ TEST_F(KavEts2BearbeitungTest, TwoEditsThatTimeOutArePutBackAndSayTheDeviceIsNot
     FolgendeAnfragenGehen();
 }
 
+// An edit of one object is an edit of its device: the device is locked and put back alike.
+TEST_F(KavEts2BearbeitungTest, AnObjectsEditDiscardedPutsItsDeviceBack)
+{
+    const std::string sVorher = Stand();
+    // The first object's id, from the rows "object ID NUMBER ...".
+    std::istringstream Zeilen(sVorher.substr(sVorher.find("\nobject ") + 1));
+    std::string sArt, sObjekt;
+    Zeilen >> sArt >> sObjekt;
+    const RecProgramRun r = Sende({"edit-object", sObjekt}, std::string(pszWertZeile) + "action AVerwerfen\n");
+    EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+    EXPECT_TRUE(r.sErr.ends_with(ZurueckGesagt())) << r.sErr;
+    EXPECT_EQ(Stand(), sVorher);
+}
+
 // Who is stopped at which moment of an edit that has changed the device through the link.
 struct RecBearbeitungStopp
 {

@@ -1552,6 +1552,62 @@ TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
                       "kav-ets2: device 1 was put back as it was before the request\n");
 }
 
+// Mended: a user script that is no file to read (a FIFO, a folder, a device, none at all) let send
+// wait 30 s and say no more than "the program did not connect within 30000 ms". It is refused at once,
+// named, before anything is started or locked.
+struct RecSkript
+{
+    const char* pszName;
+    std::function<std::string(const fs::path& d)> fnMache; // makes it, answers its name
+    std::string sWarum;
+};
+
+void PrintTo(const RecSkript& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2SkriptTest : public ::testing::TestWithParam<RecSkript>
+{
+};
+
+TEST_P(KavEts2SkriptTest, IsRefusedAtOnceNamingIt)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "trace.sh", "#!/bin/sh\ntouch started\n");
+    fs::permissions(d / "trace.sh", fs::perms::owner_all);
+    const std::string sSkript = GetParam().fnMache(d);
+    const RecProgramRun r = TKavEts2(d, {"send", "edit", "1", "--program", "./trace.sh", "--socket", "s.sock"},
+                                     {{"KAV_USER_SCRIPT", sSkript}})
+                                .Wait();
+    EXPECT_EQ(r.nRc, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, "kav-ets2: the user script '" + sSkript + "' (KAV_USER_SCRIPT) " + GetParam().sWarum +
+                          "; nothing was started\n");
+    EXPECT_FALSE(fs::exists(d / "started"));
+    EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "") << "no lock was left";
+}
+
+const RecSkript aSkripte[] = {
+    {"Missing", [](const fs::path& d) { return (d / "nope.script").string(); }, "does not exist"},
+    {"Fifo",
+     [](const fs::path& d) {
+         ::mkfifo((d / "fifo.script").c_str(), 0600);
+         return (d / "fifo.script").string();
+     },
+     "is not a regular file (a FIFO)"},
+    {"Folder",
+     [](const fs::path& d) {
+         fs::create_directory(d / "folder.script");
+         return std::string("folder.script");
+     },
+     "is not a regular file (a folder)"},
+    {"Device", [](const fs::path&) { return std::string("/dev/null"); }, "is not a regular file (a character device)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KavEts2SkriptTest, ::testing::ValuesIn(aSkripte),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
 // Mended: a send that found the program folder held by the program of another send's request that
 // had just started said it waited for "a program of an earlier request that is still ending". It
 // says which of the two it waits for.
