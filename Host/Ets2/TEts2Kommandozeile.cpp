@@ -1127,7 +1127,9 @@ void PruefeBenutzerSkript()
     if (bStat && !S_ISREG(st.st_mode))
         throw ERefused(sName + "is not a regular file (" + Dateiart(st.st_mode) + "); nothing was started");
     if (fd.Get() < 0)
-        throw ERefused(sName + (nErrno == ENOENT || nErrno == ENOTDIR ? std::string("does not exist") : "cannot be read: " + std::string(std::strerror(nErrno)))
+        throw ERefused(sName
+                       + (nErrno == ENOENT || nErrno == ENOTDIR ? std::string("does not exist")
+                                                                 : "cannot be read: " + std::string(std::strerror(nErrno)))
                        + "; nothing was started");
 }
 
@@ -1372,7 +1374,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     const auto SageOffenNachStopp = [&] {
         if (bFenster)
             SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (send was stopped by "
-                      + StopSignal() + " before the program answered), and the program keeps the device as not closed");
+                      + StopSignal() + "), and the program keeps the device as not closed");
     };
     TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)},
                                        {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}});
@@ -1529,8 +1531,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     // file is named beside it.
     const auto SageKopie = [&] {
         if (!sKopie.empty() && !bVollendet)
-            err << "kav-ets2: '" << sKopie << "', which the program read, is the import's copy of the --unpack file '"
-                << a.mapOption.at("--unpack") << "'\n";
+            err << "kav-ets2: '" << sKopie << "', where the program reads the import, is the import's copy of the "
+                << "--unpack file '" << a.mapOption.at("--unpack") << "'\n";
     };
 
     // The program is told that a call failed in the tool (a full disk), not why, and its message

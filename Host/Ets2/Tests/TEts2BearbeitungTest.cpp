@@ -365,8 +365,7 @@ TEST_P(KavEts2BearbeitungStoppTest, LeavesTheDeviceAsItWasBefore)
     {
         EXPECT_EQ(r.sOut, "");
         EXPECT_TRUE(r.sErr.ends_with("kav-ets2: send stopped by SIGTERM; the program it started was ended\n" +
-                                     NichtGeschlossenGesagt(sNichtGespeichert + "send was stopped by SIGTERM before the "
-                                                            "program answered" + sOffen) +
+                                     NichtGeschlossenGesagt(sNichtGespeichert + "send was stopped by SIGTERM" + sOffen) +
                                      ZurueckGesagt()))
             << r.sErr;
     }
@@ -422,7 +421,7 @@ TEST_F(KavEts2BearbeitungTest, AnImportRefusedForItsFileNamesTheUnpackFile)
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
     const fs::path Kopie = o.Ets() / (sGeraet + ".rbg");
     EXPECT_NE(r.sErr.find(Kopie.string() + ":\n  nach </CharSet> folgen 102 Bytes"), std::string::npos) << r.sErr;
-    EXPECT_NE(r.sErr.find("kav-ets2: '" + Kopie.string() + "', which the program read, is the import's copy of the "
+    EXPECT_NE(r.sErr.find("kav-ets2: '" + Kopie.string() + "', where the program reads the import, is the import's copy of the "
                           "--unpack file '" + Datei.string() + "'\n"
                           "kav-ets2: device 2 was put back as it was before the request\n"),
               std::string::npos)
