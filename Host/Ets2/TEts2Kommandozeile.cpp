@@ -851,15 +851,16 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     }
     else if (sKind == "link" || sKind == "unlink")
     {
-        // The program brings the device's blob in step with the association: answered other than 1,
-        // what it wrote is taken back.
+        // Unlink: the program brings the device's blob in step with the association: answered other
+        // than 1, what it wrote is taken back. Link: the program changes nothing of the device and
+        // answers 0, so there is nothing to keep or to put back.
         Expect(rest, 2, 2, With({}));
         P::BLOCK_CDI_LINK b;
         b.lDeviceId = DeviceId(0);
         b.lSubGroupId = static_cast<std::int32_t>(Number(rest.vPositional[1], "group id", 0, 0x7FFFFFFF));
         r.nFkt = sKind == "link" ? P::FKT_CdiLinkObjToSubGroup : P::FKT_CdiUnlinkObjFromSubGroup;
         r.block = b.Encode();
-        r.bEinheit = true;
+        r.bEinheit = sKind == "unlink";
     }
     else if (sKind == "import" || sKind == "export")
     {
