@@ -1,6 +1,7 @@
 #include "TEts2Datenbank.h"
 
 #include "EEts2Fehler.h"
+#include "Ets2Dateiart.h"
 #include "TEts2Sqlite.h"
 
 #include <sqlite3.h>
@@ -196,6 +197,14 @@ bool Walk(TEts2SqlVerbindung& db, const TWalk& w, const RecDalFilter& f, std::in
 // An object sends on one group address only: ?1 the object, ?2 the association that sends.
 constexpr const char* kSendOnlyOn = "UPDATE association SET sending = (id = ?2) WHERE device_object_id = ?1";
 
+// The ids of new device objects and associations count on from the highest id the table holds or held
+// when a device's state was last kept (schema_info "<table> id mark", raised by MerkeStand): a put-back
+// brings the kept rows back with their ids, which no row made meanwhile may have taken. Plus 1 (or the
+// row's number in a statement that makes several) is the new row's id.
+#define ID_BASIS(TABELLE)                                                                                     \
+    "MAX(COALESCE((SELECT MAX(id) FROM " TABELLE "), 0),"                                                     \
+    " COALESCE((SELECT value FROM schema_info WHERE key = '" TABELLE " id mark'), 0))"
+
 // An id column that holds NULL for 0.
 struct TIdOrNull
 {
@@ -328,28 +337,12 @@ void CheckIsOurs(const std::string& sPath, bool bSeiten)
                              "(restore it from a copy)");
 }
 
-// What a file that is neither a regular file nor a folder is, for a message; nullptr for those two.
-const char* Dateiart(const struct stat& st)
-{
-    if (S_ISFIFO(st.st_mode))
-        return "a FIFO";
-    if (S_ISCHR(st.st_mode))
-        return "a character device";
-    if (S_ISBLK(st.st_mode))
-        return "a block device";
-    if (S_ISSOCK(st.st_mode))
-        return "a socket";
-    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        return nullptr;
-    return "no regular file";
-}
-
 } // namespace
 
 TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen, bool bSeitenPruefen)
 {
     if (struct stat st{}; ::stat(sPath.c_str(), &st) == 0)
-        if (const char* pszArt = Dateiart(st))
+        if (const char* pszArt = S_ISDIR(st.st_mode) ? nullptr : Dateiart(st.st_mode))
             throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is not a regular file (" + pszArt
                                  + "), no project database");
     CheckIsOurs(sPath, bSeitenPruefen);
@@ -679,9 +672,10 @@ void TEts2Datenbank::ApplyProductDescription(std::int32_t nDeviceId)
         " ON p.product_id = d.product_id WHERE d.id = ?1 ORDER BY p.display_order, p.id",
         nDeviceId);
     Run(*m_pDb,
-        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        "INSERT INTO device_object (id, device_id, comm_object_id, number, size_code, name,"
         " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-        " SELECT d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
+        " SELECT " ID_BASIS("device_object") " + ROW_NUMBER() OVER (ORDER BY c.number, c.id),"
+        " d.id, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag,"
         " c.write_flag, c.trans_flag, c.update_flag"
         " FROM device d JOIN communication_object c ON c.product_id = d.product_id"
         " LEFT JOIN device_parameter dp ON dp.device_id = d.id AND dp.parameter_id = c.parameter_id"
@@ -739,9 +733,9 @@ std::int32_t TEts2Datenbank::AddDeviceObject(const RecDeviceObject& rec)
         RequireParent(*m_pDb, "SELECT 1 FROM communication_object WHERE id = ?1", "communication object",
                       rec.nCommObjectId);
     const auto nId = Insert(*m_pDb,
-                            "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name, comm_flag,"
-                            " read_flag, write_flag, trans_flag, update_flag)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                            "INSERT INTO device_object (id, device_id, comm_object_id, number, size_code, name,"
+                            " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
+                            " VALUES (" ID_BASIS("device_object") " + 1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                             rec.nDeviceId, TIdOrNull{rec.nCommObjectId}, rec.nNumber, rec.nSizeCode, rec.sName,
                             rec.nCommFlag, rec.nReadFlag, rec.nWriteFlag, rec.nTransFlag, rec.nUpdateFlag);
     t.Commit();
@@ -796,13 +790,16 @@ std::int32_t TEts2Datenbank::GetOrCreateGroupAddressOfDevice(std::int32_t nDevic
         s.printf("no device with id %d", static_cast<int>(nDeviceId));
         throw EEts2Datenbank(s);
     }
-    const std::int32_t nId = GroupAddressIn(Id(p.GetInt(0)), nMain, nMiddle, nSub, sName);
+    RecNeueGruppen Neu;
+    const std::int32_t nId = GroupAddressIn(Id(p.GetInt(0)), nMain, nMiddle, nSub, sName, &Neu);
+    if (!Neu.Leer())
+        MerkeNeueGruppenIn(nDeviceId, Neu);
     t.Commit();
     return nId;
 }
 
 std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
-                                            const AnsiString& sName)
+                                            const AnsiString& sName, RecNeueGruppen* pNeu)
 {
     CheckRange("main group", nMain, 0, 15);
     CheckRange("middle group", nMiddle, 0, 7);
@@ -810,17 +807,25 @@ std::int32_t TEts2Datenbank::GroupAddressIn(std::int32_t nProjectId, int nMain, 
     if (nMain == 0 && nMiddle == 0 && nSub == 0)
         throw EEts2Datenbank("group address 0/0/0 is not allowed");
     RequireParent(*m_pDb, "SELECT 1 FROM project WHERE id = ?1", "project", nProjectId);
+    // A row the INSERT OR IGNORE made (one row or none) is told to pNeu.
+    const auto Neu = [&](std::vector<std::int32_t> RecNeueGruppen::*pListe) {
+        if (pNeu && m_pDb->Changes() == 1)
+            (pNeu->*pListe).push_back(Id(m_pDb->LastInsertId()));
+    };
     // INSERT OR IGNORE relies on the UNIQUE (parent, number) keys: existing groups keep their names.
     Run(*m_pDb, "INSERT OR IGNORE INTO main_group (project_id, number) VALUES (?1, ?2)", nProjectId, nMain);
+    Neu(&RecNeueGruppen::vHaupt);
     Run(*m_pDb,
         "INSERT OR IGNORE INTO middle_group (id, main_group_id, number)"
         " SELECT " NEUE_MITTELGRUPPEN_ID ", id, ?3 FROM main_group WHERE project_id = ?1 AND number = ?2",
         nProjectId, nMain, nMiddle);
+    Neu(&RecNeueGruppen::vMittel);
     Run(*m_pDb,
         "INSERT OR IGNORE INTO sub_group (middle_group_id, number, name)"
         " SELECT mg.id, ?4, ?5 FROM middle_group mg JOIN main_group m ON m.id = mg.main_group_id"
         " WHERE m.project_id = ?1 AND m.number = ?2 AND mg.number = ?3",
         nProjectId, nMain, nMiddle, nSub, sName);
+    Neu(&RecNeueGruppen::vUnter);
     TEts2SqlAnweisung q(*m_pDb,
                         "SELECT sg.id FROM sub_group sg JOIN middle_group mg ON mg.id = sg.middle_group_id"
                         " JOIN main_group m ON m.id = mg.main_group_id"
@@ -864,9 +869,10 @@ int TEts2Datenbank::SetDeviceParameterValue(std::int32_t nDeviceParamId, std::in
 
     // Objects that the value calls for and that the device lacks are made from the description.
     Run(*m_pDb,
-        "INSERT INTO device_object (device_id, comm_object_id, number, size_code, name,"
+        "INSERT INTO device_object (id, device_id, comm_object_id, number, size_code, name,"
         " comm_flag, read_flag, write_flag, trans_flag, update_flag)"
-        " SELECT ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
+        " SELECT " ID_BASIS("device_object") " + ROW_NUMBER() OVER (ORDER BY c.number, c.id),"
+        " ?1, c.id, c.number, c.size_code, c.name, c.comm_flag, c.read_flag, c.write_flag,"
         " c.trans_flag, c.update_flag FROM communication_object c"
         " WHERE c.parameter_id = ?2 AND c.parameter_value = ?3 AND NOT EXISTS"
         " (SELECT 1 FROM device_object o WHERE o.device_id = ?1 AND o.comm_object_id = c.id)"
@@ -903,7 +909,9 @@ int TEts2Datenbank::LinkObjectToSubGroup(std::int32_t nDeviceObjectId, std::int3
         TEts2SqlAnweisung any(*m_pDb, "SELECT 1 FROM association WHERE device_object_id = ?1");
         any.Bind(1, nDeviceObjectId);
         const bool bFirst = !any.Step();
-        nLinkId = Insert(*m_pDb, "INSERT INTO association (sub_group_id, device_object_id, sending) VALUES (?1, ?2, ?3)",
+        nLinkId = Insert(*m_pDb,
+                         "INSERT INTO association (id, sub_group_id, device_object_id, sending)"
+                         " VALUES (" ID_BASIS("association") " + 1, ?1, ?2, ?3)",
                          nSubGroupId, nDeviceObjectId, bFirst ? 1 : 0);
     }
     if (nPosition == 1)
@@ -1054,6 +1062,20 @@ void TEts2Datenbank::StelleGeraetHerIn(const RecGeraetStand& Stand)
     if (Stand.bBlob)
         TEts2SqlAnweisung(*m_pDb, "INSERT INTO device_blob (device_id, data) VALUES (?1, ?2)")
             .Bind(1, nDevice).BindBlob(2, Stand.aBlob).Execute();
+    // The group addresses the request made go, sub groups first. The device's own associations are
+    // back as they were, made before those groups: an association that remains is another device's,
+    // made meanwhile, and keeps its group; so does a group below a middle or main group made here.
+    for (const std::int32_t n : Stand.NeueGruppen.vUnter)
+        Run(*m_pDb, "DELETE FROM sub_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM association WHERE sub_group_id = ?1)",
+            static_cast<long long>(n));
+    for (const std::int32_t n : Stand.NeueGruppen.vMittel)
+        Run(*m_pDb,
+            "DELETE FROM middle_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM sub_group WHERE middle_group_id = ?1)",
+            static_cast<long long>(n));
+    for (const std::int32_t n : Stand.NeueGruppen.vHaupt)
+        Run(*m_pDb,
+            "DELETE FROM main_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM middle_group WHERE main_group_id = ?1)",
+            static_cast<long long>(n));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1118,6 +1140,7 @@ public:
         return static_cast<std::size_t>(n);
     }
     bool AmEnde() const { return m_nPos == m_a.size(); }
+    void Anfang() { m_nPos = 0; }
     void Ende()
     {
         if (!AmEnde())
@@ -1163,21 +1186,60 @@ std::vector<std::uint8_t> StandBytes(const RecGeraetStand& Stand)
     return w.m_a;
 }
 
-// The kept state: the device's part, then the file the request laid down, if any (a state kept
-// without one, also by an earlier version, ends after the blob).
+// The kept state's layouts. Version 1 (the first stand-ins; no mark): the device's part, then the file
+// the request laid down if any (a state without one ends after the blob). Version 2 begins with the
+// mark -2, which no count of version 1 can be: the mark, the device's part, 0 or 1 and the file, then
+// the new main, middle and sub groups (each a count and the ids).
+constexpr std::int64_t nStandFassung2 = -2;
+
+void Ablage(TStandSchreiber& w, const RecAblage& Ablage)
+{
+    w.Bytes(std::vector<std::uint8_t>(Ablage.sDatei.begin(), Ablage.sDatei.end()));
+    w.Zahl(static_cast<std::int64_t>(Ablage.nGeraet));
+    w.Zahl(static_cast<std::int64_t>(Ablage.nKnoten));
+    w.Zahl(Ablage.nGroesse);
+    w.Zahl(Ablage.nGeschriebenNs);
+}
+
+RecAblage Ablage(TStandLeser& r)
+{
+    const std::vector<std::uint8_t> aDatei = r.Bytes();
+    RecAblage Ablage;
+    Ablage.sDatei.assign(aDatei.begin(), aDatei.end());
+    Ablage.nGeraet = static_cast<std::uint64_t>(r.Zahl());
+    Ablage.nKnoten = static_cast<std::uint64_t>(r.Zahl());
+    Ablage.nGroesse = r.Zahl();
+    Ablage.nGeschriebenNs = r.Zahl();
+    return Ablage;
+}
+
 std::vector<std::uint8_t> GemerkteBytes(const RecGeraetStand& Stand)
 {
     TStandSchreiber w;
-    w.m_a = StandBytes(Stand);
+    w.Zahl(nStandFassung2);
+    const std::vector<std::uint8_t> aGeraet = StandBytes(Stand);
+    w.m_a.insert(w.m_a.end(), aGeraet.begin(), aGeraet.end());
+    w.Zahl(Stand.Ablage ? 1 : 0);
     if (Stand.Ablage)
+        Ablage(w, *Stand.Ablage);
+    for (const std::vector<std::int32_t>* pListe :
+         {&Stand.NeueGruppen.vHaupt, &Stand.NeueGruppen.vMittel, &Stand.NeueGruppen.vUnter})
     {
-        w.Bytes(std::vector<std::uint8_t>(Stand.Ablage->sDatei.begin(), Stand.Ablage->sDatei.end()));
-        w.Zahl(static_cast<std::int64_t>(Stand.Ablage->nGeraet));
-        w.Zahl(static_cast<std::int64_t>(Stand.Ablage->nKnoten));
-        w.Zahl(Stand.Ablage->nGroesse);
-        w.Zahl(Stand.Ablage->nGeschriebenNs);
+        w.Zahl(static_cast<std::int64_t>(pListe->size()));
+        for (const std::int32_t n : *pListe)
+            w.Zahl(n);
     }
     return w.m_a;
+}
+
+// The state into the device's lock; false when the device is not locked.
+bool SchreibeGemerkt(TEts2SqlVerbindung& db, const RecGeraetStand& Stand)
+{
+    TEts2SqlAnweisung(db, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
+        .Bind(1, Stand.nDeviceId)
+        .BindBlob(2, GemerkteBytes(Stand))
+        .Execute();
+    return db.Changes() == 1;
 }
 
 RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nDevice)
@@ -1185,6 +1247,14 @@ RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nD
     TStandLeser r(a, nDevice);
     RecGeraetStand Stand;
     Stand.nDeviceId = nDevice;
+    // A version 1 state begins with its count of parameters.
+    const std::int64_t nKopf = r.Zahl();
+    const bool bFassung2 = nKopf == nStandFassung2;
+    if (nKopf < 0 && !bFassung2)
+        throw EEts2Datenbank("the kept state of device " + AnsiString(nDevice)
+                             + " was written by another version of the stand-in; it was not put back");
+    if (!bFassung2)
+        r.Anfang();
     for (std::size_t i = 0, n = r.Anzahl(24); i < n; ++i)
     {
         RecDeviceParam p;
@@ -1221,17 +1291,13 @@ RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nD
     }
     Stand.bBlob = r.Zahl() != 0;
     Stand.aBlob = r.Bytes();
-    if (!r.AmEnde())
-    {
-        const std::vector<std::uint8_t> aDatei = r.Bytes();
-        RecAblage Ablage;
-        Ablage.sDatei.assign(aDatei.begin(), aDatei.end());
-        Ablage.nGeraet = static_cast<std::uint64_t>(r.Zahl());
-        Ablage.nKnoten = static_cast<std::uint64_t>(r.Zahl());
-        Ablage.nGroesse = r.Zahl();
-        Ablage.nGeschriebenNs = r.Zahl();
-        Stand.Ablage = std::move(Ablage);
-    }
+    if (bFassung2 ? r.Zahl() != 0 : !r.AmEnde())
+        Stand.Ablage = Ablage(r);
+    if (bFassung2)
+        for (std::vector<std::int32_t>* pListe :
+             {&Stand.NeueGruppen.vHaupt, &Stand.NeueGruppen.vMittel, &Stand.NeueGruppen.vUnter})
+            for (std::size_t i = 0, n = r.Anzahl(8); i < n; ++i)
+                pListe->push_back(r.Zahl32());
     r.Ende();
     return Stand;
 }
@@ -1350,13 +1416,29 @@ bool TEts2Datenbank::GeraetWie(const RecGeraetStand& Stand)
 void TEts2Datenbank::MerkeStand(const RecGeraetStand& Stand)
 {
     TEts2SqlTransaktion t(*m_pDb);
-    TEts2SqlAnweisung(*m_pDb, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
-        .Bind(1, Stand.nDeviceId)
-        .BindBlob(2, GemerkteBytes(Stand))
-        .Execute();
-    if (m_pDb->Changes() != 1)
+    if (!SchreibeGemerkt(*m_pDb, Stand))
         throw EEts2Datenbank("device " + AnsiString(Stand.nDeviceId) + " is not locked: its state cannot be kept");
+    m_pDb->ExecuteFixed("INSERT OR REPLACE INTO schema_info (key, value) VALUES"
+                        " ('device_object id mark', " ID_BASIS("device_object") "),"
+                        " ('association id mark', " ID_BASIS("association") ")");
     t.Commit();
+}
+
+std::optional<RecGeraetStand> TEts2Datenbank::GemerkterStand(std::int32_t nDeviceId)
+{
+    std::vector<RecGeraetSperre> v = SperrenIn("WHERE device_id = ?1", nDeviceId);
+    return v.empty() ? std::nullopt : std::move(v.front().Stand);
+}
+
+void TEts2Datenbank::MerkeNeueGruppenIn(std::int32_t nDeviceId, const RecNeueGruppen& Neu)
+{
+    std::optional<RecGeraetStand> Stand = GemerkterStand(nDeviceId);
+    if (!Stand)
+        return;
+    for (const auto pListe : {&RecNeueGruppen::vHaupt, &RecNeueGruppen::vMittel, &RecNeueGruppen::vUnter})
+        (Stand->NeueGruppen.*pListe).insert((Stand->NeueGruppen.*pListe).end(), (Neu.*pListe).begin(),
+                                            (Neu.*pListe).end());
+    SchreibeGemerkt(*m_pDb, *Stand);
 }
 
 void TEts2Datenbank::VergissStand(std::int32_t nDeviceId)

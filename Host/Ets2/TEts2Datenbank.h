@@ -173,9 +173,18 @@ struct RecAblage
     std::int64_t nGeschriebenNs = 0;
 };
 
+// The group addresses made through the link for a device while its state was kept (by
+// GetOrCreateGroupAddressOfDevice): the sub groups, and the middle and main groups made with them.
+struct RecNeueGruppen
+{
+    std::vector<std::int32_t> vHaupt, vMittel, vUnter;
+    bool Leer() const { return vHaupt.empty() && vMittel.empty() && vUnter.empty(); }
+};
+
 // What a request may change of one device, row for row with the rows' ids: its parameter values,
 // its device objects with their associations, and its blob (empty aBlob with bBlob false: none);
-// and the file it laid into the work folder, which goes when the device is put back.
+// the file it laid into the work folder and the group addresses it made through the link, which go
+// when the device is put back (a group only while nothing else uses it).
 struct RecGeraetStand
 {
     std::int32_t nDeviceId = 0;
@@ -185,11 +194,12 @@ struct RecGeraetStand
     bool bBlob = false;
     std::vector<std::uint8_t> aBlob;
     std::optional<RecAblage> Ablage;
+    RecNeueGruppen NeueGruppen;
 };
 
 // A device that a request of a stand-in has open in a program: who holds it, and what puts it back
-// when that stand-in dies before the request ended (a create, copy, import or reconstruction that
-// has not completed).
+// when that stand-in dies before the request ended (a request that is one unit, a create, copy,
+// import, edit or reconstruction say, that has not completed).
 struct RecGeraetSperre
 {
     std::int32_t nDeviceId = 0;
@@ -262,7 +272,8 @@ public:
     std::int32_t GetOrCreateGroupAddress(std::int32_t nProjectId, int nMain, int nMiddle, int nSub,
                                          const AnsiString& sName);
     // The same in the project of a device (the link's FKT_CoCreateGroupAddress); an unknown device
-    // throws EEts2Datenbank as well. One transaction.
+    // throws EEts2Datenbank as well. One transaction, which also adds the groups it made to the state
+    // kept in the device's lock (MerkeStand), if one is kept: a put-back removes them again.
     std::int32_t GetOrCreateGroupAddressOfDevice(std::int32_t nDeviceId, int nMain, int nMiddle, int nSub,
                                                  const AnsiString& sName);
     bool DeleteDevice(std::int32_t nDeviceId);
@@ -287,8 +298,10 @@ public:
     bool ReadBlob(std::int32_t nDeviceId, std::vector<std::uint8_t>& data);
 
     // The device as it is now, and the device put back to such a state (one transaction): a copy or
-    // import that the program refuses leaves its target as it was.
-    // StelleGeraetHer also forgets a state kept for the device by MerkeStand.
+    // import that the program refuses leaves its target as it was, and so does an edit not saved.
+    // StelleGeraetHer also forgets a state kept for the device by MerkeStand, and removes the state's
+    // new group addresses that no other device's object is associated with (a middle or main group
+    // only while no other group stands below it).
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
     // Whether the device is as Stand keeps it (its rows and blob; the file beside is not looked at);
     // only reads (also on a full disk).
@@ -326,9 +339,16 @@ public:
     std::vector<RecGeraetSperre> RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist);
     // Removes the holder's locks of the devices.
     void GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich);
-    // Keeps (forgets) in the device's lock the state that puts it back should its holder die.
+    // Keeps (forgets) in the device's lock the state that puts it back should its holder die. While
+    // a state is kept, no new device object or association takes an id that the database held when it
+    // was kept: a put-back brings the rows back with their ids even when other devices made rows
+    // meanwhile (an edit holds no transaction, and SQLite would give the largest id again once its
+    // row is gone).
     void MerkeStand(const RecGeraetStand& Stand);
     void VergissStand(std::int32_t nDeviceId);
+    // The state kept in the device's lock (with the group addresses made meanwhile); none when no
+    // state is kept or it cannot be read.
+    std::optional<RecGeraetStand> GemerkterStand(std::int32_t nDeviceId);
     std::vector<RecGeraetSperre> Sperren();
 
     // Texts of a group address in the three-level and the two-level form.
@@ -340,10 +360,14 @@ private:
     void FillGroupAddressTexts(RecDeviceObject& rec);
     void ApplyProductDescription(std::int32_t nDeviceId);
     void PromoteSending(std::int32_t nDeviceObjectId);
-    // GetOrCreateGroupAddress inside the caller's transaction.
-    std::int32_t GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub, const AnsiString& sName);
+    // GetOrCreateGroupAddress inside the caller's transaction; pNeu (if any) is told the groups it made.
+    std::int32_t GroupAddressIn(std::int32_t nProjectId, int nMain, int nMiddle, int nSub, const AnsiString& sName,
+                                RecNeueGruppen* pNeu = nullptr);
     // StelleGeraetHer inside the caller's transaction.
     void StelleGeraetHerIn(const RecGeraetStand& Stand);
+    // Adds groups made for the device to the state kept in its lock (none kept: nothing), inside the
+    // caller's transaction.
+    void MerkeNeueGruppenIn(std::int32_t nDeviceId, const RecNeueGruppen& Neu);
     std::vector<RecGeraetSperre> SperrenIn(const char* pszWhere, std::int32_t nDeviceId);
 
     std::unique_ptr<TEts2SqlVerbindung> m_pDb;

@@ -4,12 +4,12 @@
 // Two stand-ins on one database must not edit one device at once through two programs: each would
 // save its own state and one change would be lost although both answered 1. So send takes the
 // devices' locks before it starts the program (another live holder: refused, naming it) and gives
-// them back when the program has ended. A request that writes its target device as a whole (a create,
-// copy, import, or a reconstruction into the device) also keeps in its target's lock the
-// state that puts the target back (Merke): should the stand-in die before the request ended, the
-// next start of a stand-in on the database puts the device back (Aufraeumen), and a lock whose
-// holder is gone is taken over after the same; a file that the request laid into the work folder
-// (an import's copy) goes with it.
+// them back when the program has ended. A request that is one unit on its target device (a create,
+// copy, import, edit, link, unlink, or a reconstruction into the device) also keeps in its target's
+// lock the state that puts the target back (MerkeStand): should the stand-in die before the request
+// ended, the next start of a stand-in on the database puts the device back (Aufraeumen), and a lock
+// whose holder is gone is taken over after the same; a file that the request laid into the work
+// folder (an import's copy) and the group addresses it made go with it.
 //
 // A holder is this process: pid, start time (from /proc, so that a pid used again is not taken for
 // it) and host. A lock of another host is never taken for gone.

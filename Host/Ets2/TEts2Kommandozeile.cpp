@@ -2,6 +2,7 @@
 
 #include "CrossProcessConnection.h"
 #include "EEts2Fehler.h"
+#include "Ets2Dateiart.h"
 #include "Ets2Protocol.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -781,9 +782,12 @@ struct RecRequest
     unsigned int nFkt = 0;       // 0: the stop message
     std::vector<std::uint8_t> block;
     std::vector<std::int32_t> vDevices; // devices the request names; each must exist
-    // The request writes its target (vDevices.front()) as a whole: one unit, kept only when the
+    // What the request changes of its target (vDevices.front()) is one unit, kept only when the
     // program answers 1, else put back.
     bool bEinheit = false;
+    // The unit is an edit, which lasts as long as its user edits: no transaction is held for it (other
+    // devices stay free meanwhile); the target's saved state, kept in its lock, puts it back.
+    bool bBearbeitung = false;
 };
 
 // pDb null: only the arguments are checked (download's addresses are not looked up).
@@ -827,24 +831,36 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         const bool bDelete = sKind == "delete";
         r.nFkt = bDelete ? P::FKT_CdiDeleteDevice : P::FKT_CdiEditParameters;
         r.block = b.Encode(bDelete ? P::BLOCK_CDI_DELETEDEVICE_SIZE : P::BLOCK_CDI_EDITPARAMETERS_SIZE);
+        r.bEinheit = r.bBearbeitung = !bDelete;
     }
     else if (sKind == "edit-object")
     {
-        // The tool may name a device object it does not know: the id is not looked up.
+        // The tool may name a device object it does not know: then there is no device to lock or put
+        // back. A known object's device is edited as a whole, as with "edit".
         Expect(rest, 1, 1, With({}));
         P::BLOCK_CDI_WORD_ID b;
         b.lId = static_cast<std::int32_t>(Number(rest.vPositional[0], "device-object id", 0, 0x7FFFFFFF));
         r.nFkt = P::FKT_CdiEditObject;
         r.block = b.Encode();
+        RecDeviceObject o;
+        if (pDb && pDb->FindDeviceObject(RecDalFilter{b.lId, {-1, -1, -1, -1}}, -1, o))
+        {
+            r.vDevices.push_back(o.nDeviceId);
+            r.bEinheit = r.bBearbeitung = true;
+        }
     }
     else if (sKind == "link" || sKind == "unlink")
     {
+        // Unlink: the program brings the device's blob in step with the association: answered other
+        // than 1, what it wrote is taken back. Link: the program changes nothing of the device and
+        // answers 0, so there is nothing to keep or to put back.
         Expect(rest, 2, 2, With({}));
         P::BLOCK_CDI_LINK b;
         b.lDeviceId = DeviceId(0);
         b.lSubGroupId = static_cast<std::int32_t>(Number(rest.vPositional[1], "group id", 0, 0x7FFFFFFF));
         r.nFkt = sKind == "link" ? P::FKT_CdiLinkObjToSubGroup : P::FKT_CdiUnlinkObjFromSubGroup;
         r.block = b.Encode();
+        r.bEinheit = sKind == "unlink";
     }
     else if (sKind == "import" || sKind == "export")
     {
@@ -931,10 +947,11 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
-// The target of a request that writes it as a whole (RecRequest::bEinheit) as it was before the
-// request; put back when it goes out of scope unless Behalten() kept the request, and the file the
-// request laid into the work folder removed. Every return of Send comes after the program has
-// ended, so nothing of the program writes into the device afterwards.
+// The target of a request that is one unit (RecRequest::bEinheit) as it was before the request;
+// put back when it goes out of scope unless Behalten() kept the request, with the group addresses
+// the request made through the link and the file it laid into the work folder removed. Every return
+// of Send comes after the program has ended, so nothing of the program writes into the device
+// afterwards.
 class TGeraetZuruecksetzen
 {
 public:
@@ -946,7 +963,7 @@ public:
         std::string sFehler;
         try
         {
-            m_db.StelleGeraetHer(*m_Vorher);
+            m_db.StelleGeraetHer(Gemerkt());
         }
         catch (const std::exception& e)
         {
@@ -980,12 +997,14 @@ public:
         m_db.MerkeStand(*m_Vorher);
     }
     // Keeps what the request changed: the kept state is forgotten in the request's transaction
-    // and committed with it, so that both happen or neither (a full disk).
-    void Behalten(TEts2Datenbank::TAenderung& Aenderung)
+    // and committed with it, so that both happen or neither (a full disk). An edit has none: its
+    // changes are in the database already, and forgetting the state keeps them.
+    void Behalten(TEts2Datenbank::TAenderung* pAenderung)
     {
         if (m_Vorher)
             m_db.VergissStand(m_Vorher->nDeviceId);
-        Aenderung.Bestaetigen();
+        if (pAenderung)
+            pAenderung->Bestaetigen();
         m_Vorher.reset();
     }
     bool Gesichert() const { return m_Vorher.has_value(); }
@@ -993,6 +1012,7 @@ public:
     // OhneAblage: it never got the name (the copy failed), there is nothing to remove.
     void MerkeAblage(const RecAblage& Ablage)
     {
+        *m_Vorher = Gemerkt();
         m_Vorher->Ablage = Ablage;
         m_db.MerkeStand(*m_Vorher);
     }
@@ -1003,14 +1023,50 @@ public:
     }
 
 private:
+    // The state as the lock keeps it now: with the group addresses made through the link meanwhile
+    // (those of a request's transaction that was rolled back are gone from the lock with it).
+    RecGeraetStand Gemerkt() const
+    {
+        RecGeraetStand Stand = *m_Vorher;
+        try
+        {
+            if (const std::optional<RecGeraetStand> Lock = m_db.GemerkterStand(Stand.nDeviceId))
+                Stand.NeueGruppen = Lock->NeueGruppen;
+        }
+        catch (const std::exception&)
+        {
+        }
+        return Stand;
+    }
+
     TEts2Datenbank& m_db;
     std::ostream& m_err;
     std::optional<RecGeraetStand> m_Vorher;
 };
 
+// How a program that send started ended, as every message of send says it: "with exit code 2",
+// "by signal 9 (SIGKILL)".
+std::string ProgrammEnde(int nExit)
+{
+    // TProcess answers 128 + the signal for a program that a signal ended.
+    if (nExit > 128 && nExit < 128 + NSIG)
+    {
+        const int nSignal = nExit - 128;
+        const char* pszName = ::sigabbrev_np(nSignal);
+        return "by signal " + std::to_string(nSignal) + (pszName ? " (SIG" + std::string(pszName) + ")" : std::string());
+    }
+    return "with exit code " + std::to_string(nExit);
+}
+
+const char* StopSignal()
+{
+    return g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
 // After SIGINT / SIGTERM: the program was sent SIGTERM by the signal handler; it gets the grace
-// period to end and is killed after it. The caller's server removes the socket.
-int Stopped(TProcess& program, std::ostream& err)
+// period to end and is killed after it. fnBeendet is called once it has ended. The caller's server
+// removes the socket.
+int Stopped(TProcess& program, std::ostream& err, const std::function<void()>& fnBeendet = {})
 {
     program.Terminate();
     int nExit = 0;
@@ -1020,8 +1076,9 @@ int Stopped(TProcess& program, std::ostream& err)
         program.Wait();
     }
     g_nProgram = 0;
-    err << "kav-ets2: send stopped by " << (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
-        << "; the program it started was ended\n";
+    err << "kav-ets2: send stopped by " << StopSignal() << "; the program it started was ended\n";
+    if (fnBeendet)
+        fnBeendet();
     return TEts2Kommandozeile::nExitFailed;
 }
 
@@ -1039,6 +1096,42 @@ std::string ProgrammOrdnerDatei(const std::string& sProgram, const char* pszExt)
 bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 {
     return TEts2Kommandozeile::NichtGeschlossen(ProgrammOrdnerDatei(sProgram, ".ini"), nDevice);
+}
+
+// A device that the program keeps as not closed, said once the program has ended: sWie, how the
+// request left it so, then the question that its next opening asks first.
+void SageNichtGeschlossen(std::ostream& err, std::int32_t nDevice, const std::string& sWie)
+{
+    err << "kav-ets2: " << sWie << "\n"
+        << "kav-ets2: the next opening of device " << nDevice
+        << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
+           "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
+           "\"Bestätigen\" to restore the copy)\n";
+}
+
+// The user script that the program is to read (KAV_USER_SCRIPT, unless unset or empty) must be a
+// regular file that can be read: the program would wait on a FIFO for a writer that never comes,
+// and end at a missing file or a folder, and send would wait in vain for its connect. Refused before
+// anything is started, naming it. Opened without blocking (a FIFO answers the open at once) and
+// looked at through the open file.
+void PruefeBenutzerSkript()
+{
+    const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
+    if (!pszSkript || !*pszSkript)
+        return;
+    const std::string sName = std::string("the user script '") + pszSkript + "' (KAV_USER_SCRIPT) ";
+    const VclFileIo::TFd fd(::open(pszSkript, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int nErrno = errno;
+    struct stat st{};
+    // A socket cannot be opened: stat says what it is.
+    const bool bStat = fd.Get() >= 0 ? ::fstat(fd.Get(), &st) == 0 : nErrno == ENXIO && ::stat(pszSkript, &st) == 0;
+    if (bStat && !S_ISREG(st.st_mode))
+        throw ERefused(sName + "is not a regular file (" + Dateiart(st.st_mode) + "); nothing was started");
+    if (fd.Get() < 0)
+        throw ERefused(sName
+                       + (nErrno == ENOENT || nErrno == ENOTDIR ? std::string("does not exist")
+                                                                 : "cannot be read: " + std::string(std::strerror(nErrno)))
+                       + "; nothing was started");
 }
 
 // How long send waits for another process to give the program's folder free.
@@ -1196,6 +1289,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
             throw ERefused("no device with id " + std::to_string(nDevice));
     }
+    PruefeBenutzerSkript();
     // The tool's project import before the request: its refusals name --unpack.
     const bool bEntpacken = request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack");
     const auto nFormer = static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF));
@@ -1222,22 +1316,26 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
     TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
-    // A create, copy, import or reconstruction into the device that the program does not answer
-    // with 1 leaves its target as it was: what the tool gave it beforehand (a copy's source
-    // parameters and the objects they carry) is taken back, and so is what the program changed of
-    // it before it failed or was stopped.
+    // A create, copy, import, edit, link or reconstruction into the device that the program does
+    // not answer with 1 leaves its target as it was: what the tool gave it beforehand (a copy's
+    // source parameters and the objects they carry) is taken back, and so is what the program
+    // changed of it through the link before it failed, discarded the edit or was stopped.
     const std::string sAnfrage = a.vPositional.front();
     TGeraetZuruecksetzen Ziel(db, err);
     if (request.bEinheit)
         Ziel.Sichern(request.vDevices.front());
     // The import's copy of its file, known to the kept state before it has its name: a put-back
     // removes it, so that the import can be tried again.
+    std::string sKopie;
     if (bEntpacken)
         Entpacken([&] {
             try
             {
                 LegeProjektImportAb(settings.sWorkFolder, a.mapOption.at("--unpack"), nFormer,
-                                    [&](const RecAblage& Ablage) { Ziel.MerkeAblage(Ablage); });
+                                    [&](const RecAblage& Ablage) {
+                                        Ziel.MerkeAblage(Ablage);
+                                        sKopie = Ablage.sDatei;
+                                    });
             }
             catch (...)
             {
@@ -1247,9 +1345,10 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         });
     // What such a request changes (the tool's part before, the program's through the link) is one
     // transaction: a reader of the database sees the target before or after, never half made, and a
-    // death of this process takes it all back.
+    // death of this process takes it all back. Not an edit, which lasts as long as its user: the
+    // database stays free for other devices meanwhile, and the kept state alone puts the target back.
     std::optional<TEts2Datenbank::TAenderung> Aenderung;
-    if (Ziel.Gesichert())
+    if (Ziel.Gesichert() && !request.bBearbeitung)
         Aenderung.emplace(db);
     // The tool made the new device as a copy of the source: it has the source's parameters.
     if (request.nFkt == P::FKT_CdiCopyDevice)
@@ -1264,20 +1363,34 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         err << "kav-ets2: send stopped before the program was started\n";
         return TEts2Kommandozeile::nExitFailed;
     }
+    // An edit that ends other than saved (answered 0, not answered, its program or send ended
+    // before the answer) may leave the device marked as not closed in the program's settings; said
+    // once the program has ended, with the question that the device's next opening asks.
+    const bool bFenster = request.nFkt == P::FKT_CdiEditParameters || request.nFkt == P::FKT_CdiEditObject;
+    const std::int32_t nZiel = request.vDevices.empty() ? 0 : request.vDevices.front();
+    const auto SageOffen = [&](const std::string& sWie) {
+        if (nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel))
+            SageNichtGeschlossen(err, nZiel, sWie);
+    };
+    const auto SageOffenNachStopp = [&] {
+        if (bFenster)
+            SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (send was stopped by "
+                      + StopSignal() + "), and the program keeps the device as not closed");
+    };
     TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)},
                                        {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}});
     g_nProgram = program.Pid();
     if (g_bStop)
-        return Stopped(program, err);
+        return Stopped(program, err, SageOffenNachStopp);
     int nExit = 0;
     const std::uint64_t nStart = GetTickCount64();
     while (!server.WaitForClient(50))
     {
         if (g_bStop)
-            return Stopped(program, err);
+            return Stopped(program, err, SageOffenNachStopp);
         if (Ended(program, nExit))
         {
-            err << "kav-ets2: the program ended with exit code " << nExit << " before it connected\n";
+            err << "kav-ets2: the program ended " << ProgrammEnde(nExit) << " before it connected\n";
             return TEts2Kommandozeile::nExitFailed;
         }
         if (GetTickCount64() - nStart >= dwConnect)
@@ -1295,18 +1408,19 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     int nRc = TEts2Kommandozeile::nExitOk;
     bool bNull = false;
     bool bUnbeantwortet = false;
+    bool bZeitUm = false;
+    bool bVollendet = false;
     const int nFehlerVorher = server.GetFailedCount();
     if (request.nFkt != 0)
     {
         // An edit is answered once the program's editing window is closed: by its user, or by a
         // user script. A headless program without a script has no user, and the wait runs out.
-        const bool bFenster = request.nFkt == P::FKT_CdiEditParameters || request.nFkt == P::FKT_CdiEditObject;
         const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
         const bool bOhneSkript = !pszSkript || !*pszSkript;
         if (bFenster && bOhneSkript)
             err << "kav-ets2: waiting up to " << dwTimeout << " ms for the answer to '" << sAnfrage
                 << "', which the program gives once its editing window is closed: by its user (KAV_USER_SCRIPT is "
-                   "not set, so a headless program has none and the wait runs out)"
+                << (pszSkript ? "empty" : "not set") << ", so a headless program has none and the wait runs out)"
                 << std::endl;
         const std::size_t nBusVorher = bus.Aufrufe();
         const std::uint64_t nAnfrage = GetTickCount64();
@@ -1315,13 +1429,13 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
         Laeuft.Ende();
         if (g_bStop)
-            return Stopped(program, err);
+            return Stopped(program, err, SageOffenNachStopp);
         std::string sNichtBehalten;
-        if (bAnswered && nResult == 1 && Aenderung)
+        if (bAnswered && nResult == 1 && Ziel.Gesichert())
         {
             try
             {
-                Ziel.Behalten(*Aenderung);
+                Ziel.Behalten(Aenderung ? &*Aenderung : nullptr);
             }
             catch (const std::exception& e)
             {
@@ -1332,6 +1446,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         {
             // What the program answered, unless the tool could not keep it: then the request failed.
             out << "result " << (sNichtBehalten.empty() ? nResult : 0) << "\n";
+            bVollendet = nResult == 1 && sNichtBehalten.empty();
             // 0 is the program's "no": the request was refused or failed (said once the program has
             // ended, when it is known whether it kept the device as not closed).
             if (nResult == 0)
@@ -1377,7 +1492,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             out << "result 0\n";
             out.flush();
             err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
-            if (bFenster && GetTickCount64() - nAnfrage >= dwTimeout)
+            bZeitUm = GetTickCount64() - nAnfrage >= dwTimeout;
+            if (bFenster && bZeitUm)
                 err << "kav-ets2: the program's editing window was not closed in that time"
                     << (bOhneSkript ? " (without a user script, KAV_USER_SCRIPT, a headless program waits for a user "
                                       "who does not come)"
@@ -1397,16 +1513,27 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     const auto SageNull = [&] {
         if (!bNull)
             return;
-        const std::int32_t nDevice = request.vDevices.empty() ? 0 : request.vDevices.front();
-        if (nDevice != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nDevice))
-            err << "kav-ets2: the program answered 0: it closed device " << nDevice
-                << " without saving it (discarded with AVerwerfen, or its save failed) and keeps it as not closed\n"
-                << "kav-ets2: the next opening of device " << nDevice
-                << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
-                   "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
-                   "\"Bestätigen\" to restore the copy)\n";
+        if (nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel))
+            SageNichtGeschlossen(err, nZiel,
+                                 "the program answered 0: it closed device " + std::to_string(nZiel)
+                                     + " without saving it (discarded with AVerwerfen, or its save failed) and keeps it "
+                                       "as not closed");
         else
             err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+    };
+    // An edit not answered, said once the program has ended (after how it ended).
+    const auto SageUnbeantwortet = [&] {
+        if (bUnbeantwortet && bFenster)
+            SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (the program "
+                      + (bZeitUm ? "was stopped" : "ended") + " before it answered), and the program keeps the device "
+                      "as not closed");
+    };
+    // The program's messages name the import's copy in the work folder, which it read: the user's
+    // file is named beside it.
+    const auto SageKopie = [&] {
+        if (!sKopie.empty() && !bVollendet)
+            err << "kav-ets2: '" << sKopie << "', where the program reads the import, is the import's copy of the "
+                << "--unpack file '" << a.mapOption.at("--unpack") << "'\n";
     };
 
     // The program is told that a call failed in the tool (a full disk), not why, and its message
@@ -1418,20 +1545,26 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
                 << "told no reason); the last: " << AnsiToUtf8(server.GetLastFailure()) << "\n";
     };
 
+    const auto SageAusgang = [&] {
+        SageNull();
+        SageUnbeantwortet();
+        SageKopie();
+    };
+
     // Stop the program and give it time to end; the link goes on being served meanwhile.
     server.SendStop();
     const std::uint64_t nStop = GetTickCount64();
     while (!Ended(program, nExit))
     {
         if (g_bStop)
-            return Stopped(program, err);
+            return Stopped(program, err, SageAusgang);
         if (GetTickCount64() - nStop >= 10000)
         {
             err << "kav-ets2: the program did not end after the stop message; terminated\n";
             program.Kill();
             program.Wait();
             g_nProgram = 0;
-            SageNull();
+            SageAusgang();
             SageAbgelehnt();
             return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
         }
@@ -1440,8 +1573,10 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     }
     SageNull();
     if (nExit != 0)
-        err << "kav-ets2: the program ended with exit code " << nExit
+        err << "kav-ets2: the program ended " << ProgrammEnde(nExit)
             << (bUnbeantwortet ? " before it answered; what it wrote above says why" : "") << "\n";
+    SageUnbeantwortet();
+    SageKopie();
     if (nRc != TEts2Kommandozeile::nExitOk)
         SageAbgelehnt();
     return nRc;
@@ -1612,8 +1747,8 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
                                                                         : TEts2Datenbank::TEnumOpen::Existing,
                           !bReadOnly);
     TEts2Datenbank& db = *pDb;
-    // What a stand-in that died in the middle of a create, copy, import or reconstruction left half
-    // done is put back.
+    // What a stand-in that died in the middle of a request that is one unit (an edit, a create, copy,
+    // import or reconstruction) left half done is put back.
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
         TEts2GeraeteSperre::Aufraeumen(db, err);
 
@@ -1743,13 +1878,6 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
 {
     try
     {
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help"))
-        {
-            out << pszUsage;
-            if (PanelAnschluss().fnKommando)
-                out << "\n" << PanelAnschluss().pszUsage;
-            return nExitOk;
-        }
         // The global options go before every command, panel's too (which has no use for them).
         std::size_t nKommando = 0;
         while (nKommando < args.size() && setGlobalOptions.count(args[nKommando]))
@@ -1757,6 +1885,22 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
         if (nKommando < args.size() && args[nKommando] == "panel" && PanelAnschluss().fnKommando)
             return PanelAnschluss().fnKommando(std::vector<std::string>(args.begin() + nKommando + 1, args.end()), out,
                                                err);
+        // --help (or -h) wherever it stands, though not as the value of an option (a name "--help"),
+        // and "help" alone: the usage, before anything is checked or touched.
+        bool bHilfe = args.size() == 1 && args[0] == "help";
+        for (std::size_t i = 0; i < args.size() && !bHilfe; ++i)
+        {
+            bHilfe = args[i] == "--help" || args[i] == "-h";
+            if (setValueOptions.count(args[i]))
+                ++i;
+        }
+        if (bHilfe)
+        {
+            out << pszUsage;
+            if (PanelAnschluss().fnKommando)
+                out << "\n" << PanelAnschluss().pszUsage;
+            return nExitOk;
+        }
         return RunCommand(Parse(args), out, err);
     }
     catch (const EUsage& e)

@@ -4,11 +4,16 @@
 #include "Ets2TestFolder.h"
 #include "TTestProcess.h"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Ets2Test
@@ -69,6 +74,49 @@ private:
 inline RecProgramRun RunKavEts2(const std::filesystem::path& folder, const std::vector<std::string>& args)
 {
     return TKavEts2(folder, args).Wait();
+}
+
+// Polls a condition of another process; false after a generous deadline (30 s).
+template <class F>
+bool Eventually(F fnDone)
+{
+    for (int i = 0; i < 3000; ++i)
+    {
+        if (fnDone())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The child processes of a process.
+inline std::vector<pid_t> Children(pid_t nParent)
+{
+    std::vector<pid_t> v;
+    for (const auto& e : std::filesystem::directory_iterator("/proc"))
+    {
+        const std::string sName = e.path().filename().string();
+        if (sName.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(e.path() / "stat");
+        std::string sStat;
+        std::getline(stat, sStat);
+        const std::size_t nClose = sStat.rfind(')');
+        if (nClose == std::string::npos)
+            continue;
+        std::istringstream in(sStat.substr(nClose + 2));
+        char cState = 0;
+        pid_t nPpid = 0;
+        in >> cState >> nPpid;
+        if (nPpid == nParent)
+            v.push_back(static_cast<pid_t>(std::stoi(sName)));
+    }
+    return v;
+}
+
+inline bool Gone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace Ets2Test

@@ -596,3 +596,131 @@ TEST_F(Ets2DatenbankTest, AGoneHoldersKeptStateIsPutBackOnceAndALiveOneRefuses)
               "the kept state of device " + AnsiString(nDev6) + " is damaged; it was not put back");
     EXPECT_TRUE(pDb->Sperren().empty()) << "the database stays usable";
 }
+
+namespace
+{
+
+// A device's parameter record of nParameter.
+std::int32_t DeviceParam(TEts2Datenbank& db, std::int32_t nDevice, std::int32_t nParameter)
+{
+    RecDeviceParam p;
+    for (std::int64_t n = -1; db.FindDeviceParam({-1, {nDevice, -1, -1, -1}}, n, p); n = p.nId)
+        if (p.nParameterId == nParameter)
+            return p.nId;
+    return 0;
+}
+
+// The group addresses of a project as "M/I/S" texts, with their main and middle groups ("M", "M/I").
+std::string Gruppen(TEts2Datenbank& db, std::int32_t nProject)
+{
+    std::string s;
+    RecMainGroup m;
+    for (std::int64_t n = -1; db.FindMainGroup({-1, {nProject, -1, -1, -1}}, n, m); n = m.nId)
+    {
+        s += std::to_string(m.nNumber) + " ";
+        RecMiddleGroup mg;
+        for (std::int64_t k = -1; db.FindMiddleGroup({-1, {m.nId, -1, -1, -1}}, k, mg); k = mg.nId)
+        {
+            s += std::to_string(m.nNumber) + "/" + std::to_string(mg.nNumber) + " ";
+            RecSubGroup sg;
+            for (std::int64_t j = -1; db.FindSubGroup({-1, {mg.nId, -1, -1, -1}}, j, sg); j = sg.nId)
+                s += TEts2Datenbank::GrpAdrText3(sg.wGrpAdr).str() + " ";
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+// Mended: an edit (which holds no transaction, so other devices' requests go on meanwhile) that was
+// not saved left what it did through the link. Its kept state puts the device back: the objects with
+// their ids although another device made objects meanwhile (SQLite gives the largest id again once
+// its row is gone), and the group addresses made for the device while the state was kept, unless
+// another device's object is associated with one, or a group made by another stands below one.
+TEST_F(Ets2DatenbankTest, AKeptStatePutsBackIdsAndRemovesTheGroupsItsRequestMade)
+{
+    const auto Verwaist = [](const RecGeraetSperre& r) { return r.nPid == 1; };
+    std::vector<RecGeraetSperre> vHergestellt;
+    ASSERT_FALSE(pDb->SperreGeraete({nDev6}, Holder(1), Verwaist, vHergestellt));
+    // Not kept: a group made for a device without a kept state stays as any other.
+    const std::int32_t nVorher = pDb->GetOrCreateGroupAddressOfDevice(nDev6, 2, 0, 1, "");
+    pDb->MerkeStand(pDb->SichereGeraet(nDev6));
+    const std::vector<RecDeviceObject> vVorher = Objects(nDev6);
+    ASSERT_EQ(vVorher.size(), 2u);
+    ASSERT_EQ(vVorher.back().nId, 4) << "device 6 holds the largest object id";
+    const std::string sGruppenVorher = Gruppen(*pDb, nProject);
+
+    // Device 6's request: its switching object (id 4) goes, a group address with its main and middle
+    // group is made and linked, another one below the existing 1/2, one that exists, and one that
+    // device 5 takes an object onto.
+    ASSERT_EQ(pDb->SetDeviceParameterValue(DeviceParam(*pDb, nDev6, nParamModus), 3), 1);
+    const std::int32_t nNeu = pDb->GetOrCreateGroupAddressOfDevice(nDev6, 3, 1, 7, "Neu");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(vVorher.front().nId, nNeu, 1), 1);
+    pDb->GetOrCreateGroupAddressOfDevice(nDev6, 1, 2, 9, "");
+    EXPECT_EQ(pDb->GetOrCreateGroupAddressOfDevice(nDev6, 1, 2, 3, ""), nSub123);
+    const std::int32_t nGenutzt = pDb->GetOrCreateGroupAddressOfDevice(nDev6, 4, 0, 1, "");
+    // Meanwhile device 5: a new object (it would take id 4), linked onto 4/0/1, and a group of its
+    // own below 3/1.
+    ASSERT_EQ(pDb->SetDeviceParameterValue(DeviceParam(*pDb, nDev5, nParamModus), 2), 1);
+    const RecDeviceObject Dimmen5 = Objects(nDev5).back();
+    EXPECT_GT(Dimmen5.nId, 4) << "no id the kept state holds is given again";
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(Dimmen5.nId, nGenutzt, 1), 1);
+    pDb->GetOrCreateGroupAddressOfDevice(nDev5, 3, 1, 8, "");
+    EXPECT_EQ(Gruppen(*pDb, nProject), "1 1/2 1/2/3 1/2/4 1/2/9 2 2/0 2/0/1 3 3/1 3/1/7 3/1/8 4 4/0 4/0/1 ");
+
+    // Device 6's holder is gone: the next start puts it back.
+    ASSERT_EQ(pDb->RaeumeVerwaisteSperren(Verwaist).size(), 1u);
+    const std::vector<RecDeviceObject> vNachher = Objects(nDev6);
+    ASSERT_EQ(vNachher.size(), vVorher.size());
+    for (std::size_t i = 0; i < vVorher.size(); ++i)
+    {
+        EXPECT_EQ(vNachher[i].nId, vVorher[i].nId);
+        EXPECT_EQ(vNachher[i].sGrpAdr3, vVorher[i].sGrpAdr3);
+    }
+    EXPECT_EQ(Gruppen(*pDb, nProject), "1 1/2 1/2/3 1/2/4 2 2/0 2/0/1 3 3/1 3/1/8 4 4/0 4/0/1 ") << sGruppenVorher;
+    EXPECT_EQ(Object(Dimmen5.nId).sGrpAdr3, "4/0/1") << "device 5 keeps what it did";
+    RecSubGroup g;
+    EXPECT_TRUE(pDb->FindSubGroup({nVorher, {-1, -1, -1, -1}}, -1, g));
+}
+
+// A state kept by an earlier stand-in (the first layout, without a version mark) is read and put
+// back; one marked with a version this stand-in does not know is named and not applied.
+TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesNamed)
+{
+    // Little-endian 64-bit numbers: no parameter, object or association, a blob "alt", no file.
+    const auto Zahlen = [](std::initializer_list<std::int64_t> l) {
+        std::string s;
+        for (const std::int64_t n : l)
+            for (int i = 0; i < 8; ++i)
+                s += static_cast<char>(static_cast<std::uint64_t>(n) >> (8 * i) & 0xFF);
+        return s;
+    };
+    const std::string sErste = Zahlen({0, 0, 0, 1, 3}) + "alt";
+    const std::string sUnbekannt = Zahlen({-3}) + sErste;
+    const auto Verwaist = [](const RecGeraetSperre& r) { return r.nPid == 1; };
+    std::vector<RecGeraetSperre> vHergestellt;
+    ASSERT_FALSE(pDb->SperreGeraete({nDev7, nDev6}, Holder(1), Verwaist, vHergestellt));
+    ASSERT_TRUE(pDb->WriteBlob(nDev6, {'j', 'e', 't', 'z', 't'}));
+    pDb.reset();
+    {
+        TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+        for (const auto& [nDevice, sBytes] : {std::pair{nDev7, sErste}, std::pair{nDev6, sUnbekannt}})
+            TEts2SqlAnweisung(sql, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
+                .Bind(1, nDevice)
+                .BindBlob(2, std::vector<std::uint8_t>(sBytes.begin(), sBytes.end()))
+                .Execute();
+    }
+    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    const std::vector<RecGeraetSperre> v = pDb->RaeumeVerwaisteSperren(Verwaist);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].nDeviceId, nDev6);
+    EXPECT_FALSE(v[0].Stand);
+    EXPECT_EQ(v[0].sStandFehler, "the kept state of device " + AnsiString(nDev6) +
+                                     " was written by another version of the stand-in; it was not put back");
+    EXPECT_TRUE(v[1].Stand);
+    std::vector<std::uint8_t> aBlob;
+    ASSERT_TRUE(pDb->ReadBlob(nDev7, aBlob));
+    EXPECT_EQ(std::string(aBlob.begin(), aBlob.end()), "alt");
+    ASSERT_TRUE(pDb->ReadBlob(nDev6, aBlob));
+    EXPECT_EQ(std::string(aBlob.begin(), aBlob.end()), "jetzt");
+}

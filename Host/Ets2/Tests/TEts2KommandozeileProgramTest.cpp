@@ -29,6 +29,9 @@
 #include <stop_token>
 #include <thread>
 
+using Ets2Test::Children;
+using Ets2Test::Eventually;
+using Ets2Test::Gone;
 using Ets2Test::RecProgramRun;
 using Ets2Test::RunKavEts2;
 using Ets2Test::TKavEts2;
@@ -522,47 +525,6 @@ TEST(KavEts2Test, ReadOnlyFolderIsReadAndAWriteIsRefusedNamingIt)
     }
     fs::permissions(folder.Path(), perms::owner_all);
     EXPECT_EQ(Snapshot(folder.Path()), sBefore);
-}
-
-// Polls a condition of another process; fails the test after a generous deadline.
-template <class F>
-bool Eventually(F fnDone)
-{
-    for (int i = 0; i < 3000; ++i)
-    {
-        if (fnDone())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-// The child processes of a process.
-std::vector<pid_t> Children(pid_t nParent)
-{
-    std::vector<pid_t> v;
-    for (const auto& e : fs::directory_iterator("/proc"))
-    {
-        const std::string sName = e.path().filename().string();
-        if (sName.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string sStat = ReadFile(e.path() / "stat");
-        const std::size_t nClose = sStat.rfind(')');
-        if (nClose == std::string::npos)
-            continue;
-        std::istringstream in(sStat.substr(nClose + 2));
-        char cState = 0;
-        pid_t nPpid = 0;
-        in >> cState >> nPpid;
-        if (nPpid == nParent)
-            v.push_back(static_cast<pid_t>(std::stoi(sName)));
-    }
-    return v;
-}
-
-bool Gone(pid_t pid)
-{
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 struct RecStop
@@ -1567,7 +1529,8 @@ TEST(KavEts2Test, AFifoIsNoProjectDatabase)
 }
 
 // Mended: a program that died before it answered (a signal, a file-size limit) left send without a
-// result line, though every request is answered "result N". It prints "result 0", the cause below.
+// result line, though every request is answered "result N". It prints "result 0", the cause below,
+// a signal by its number and name (it was reported as "exit code 137").
 TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
 {
     TTestFolder folder;
@@ -1585,9 +1548,65 @@ TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
     EXPECT_EQ(r.sErr, "kav-ets2: the program went away before it answered FKT_CdiImportDevice\n"
                       "kav-ets2: the program is being stopped\n"
-                      "kav-ets2: the program ended with exit code 137 before it answered; what it wrote above says why\n"
+                      "kav-ets2: the program ended by signal 9 (SIGKILL) before it answered; what it wrote above says why\n"
                       "kav-ets2: device 1 was put back as it was before the request\n");
 }
+
+// Mended: a user script that is no file to read (a FIFO, a folder, a device, none at all) let send
+// wait 30 s and say no more than "the program did not connect within 30000 ms". It is refused at once,
+// named, before anything is started or locked.
+struct RecSkript
+{
+    const char* pszName;
+    std::function<std::string(const fs::path& d)> fnMache; // makes it, answers its name
+    std::string sWarum;
+};
+
+void PrintTo(const RecSkript& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2SkriptTest : public ::testing::TestWithParam<RecSkript>
+{
+};
+
+TEST_P(KavEts2SkriptTest, IsRefusedAtOnceNamingIt)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "trace.sh", "#!/bin/sh\ntouch started\n");
+    fs::permissions(d / "trace.sh", fs::perms::owner_all);
+    const std::string sSkript = GetParam().fnMache(d);
+    const RecProgramRun r = TKavEts2(d, {"send", "edit", "1", "--program", "./trace.sh", "--socket", "s.sock"},
+                                     {{"KAV_USER_SCRIPT", sSkript}})
+                                .Wait();
+    EXPECT_EQ(r.nRc, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, "kav-ets2: the user script '" + sSkript + "' (KAV_USER_SCRIPT) " + GetParam().sWarum +
+                          "; nothing was started\n");
+    EXPECT_FALSE(fs::exists(d / "started"));
+    EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "") << "no lock was left";
+}
+
+const RecSkript aSkripte[] = {
+    {"Missing", [](const fs::path& d) { return (d / "nope.script").string(); }, "does not exist"},
+    {"Fifo",
+     [](const fs::path& d) {
+         ::mkfifo((d / "fifo.script").c_str(), 0600);
+         return (d / "fifo.script").string();
+     },
+     "is not a regular file (a FIFO)"},
+    {"Folder",
+     [](const fs::path& d) {
+         fs::create_directory(d / "folder.script");
+         return std::string("folder.script");
+     },
+     "is not a regular file (a folder)"},
+    {"Device", [](const fs::path&) { return std::string("/dev/null"); }, "is not a regular file (a character device)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KavEts2SkriptTest, ::testing::ValuesIn(aSkripte),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 // Mended: a send that found the program folder held by the program of another send's request that
 // had just started said it waited for "a program of an earlier request that is still ending". It

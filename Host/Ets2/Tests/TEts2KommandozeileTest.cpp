@@ -123,6 +123,24 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
     EXPECT_FALSE(std::filesystem::exists(sDb)) << "a usage error created the database";
 }
 
+// Mended: --help anywhere but alone was "unknown option '--help'". It gives the usage wherever it
+// stands, before anything is checked; as the value of an option it is that value.
+TEST_F(Ets2KommandozeileTest, HelpWhereverItStandsGivesTheUsage)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"send", "edit", "1", "--help"},
+                                                 {"add-group", "-h", "1/2/3"}, {"--verbose", "frobnicate", "--help"}})
+    {
+        const RecRun r = Run(args);
+        EXPECT_EQ(r.nRc, 0) << args.back();
+        EXPECT_TRUE(r.sOut.starts_with("usage: kav-ets2 [options] <command> [arguments]\n")) << r.sOut;
+        EXPECT_EQ(r.sErr, "");
+    }
+    const RecRun r = Run({"add-device", "1.1.5", "--name", "--help"});
+    EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_TRUE(r.sErr.starts_with("kav-ets2: there is no project database")) << r.sErr;
+    EXPECT_FALSE(std::filesystem::exists(sDb));
+}
+
 TEST_F(Ets2KommandozeileTest, BuildAndListAProject)
 {
     EXPECT_EQ(Run({"init", "Haus Müller"}).sOut, "project 1\n");
