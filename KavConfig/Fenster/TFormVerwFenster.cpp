@@ -515,10 +515,12 @@ void TFormVerwFenster::BaumNeu()
             m_pBaum->setExpanded(i, p->Expanded());
     // The model's top item becomes the view's first row when the model moved it (expanding all puts
     // the selection there, a node made visible scrolls), that is when it is no longer the row the
-    // view reported last. A node the view hides is not scrolled to (that would open its parents).
+    // view reported last, and when rows opened or closed above it moved it in the view (expanding
+    // all with the selection at the top already). A node the view hides is not scrolled to (that
+    // would open its parents).
     TTreeNode* pOben = T.TopItem();
     bool bOben = false;
-    if (pOben != nullptr && pOben != m_pOben)
+    if (pOben != nullptr && (pOben != m_pOben || pOben != TBaumModell::NodeVon(m_pBaum->indexAt(QPoint(0, 0)))))
         if (const QModelIndex i = m_pBaumModell->IndexVon(pOben); i.isValid() && !m_pBaum->visualRect(i).isEmpty())
         {
             m_pBaum->scrollTo(i, QAbstractItemView::PositionAtTop);

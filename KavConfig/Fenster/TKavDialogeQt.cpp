@@ -119,7 +119,7 @@ int JumpToObj(TUserDialogRequest& r, QWidget* pParent)
 
 // Both link dialogs: info, the address (with "int/" in front for internal groups) and the name. OK
 // hands both texts to the model's OK handler while the dialog is open: a refused entry keeps it open
-// (the focus where the model puts it); Abbrechen and the close box are the model's Cancel.
+// (the focus where the model puts it, else where it was); Abbrechen and the close box are the model's Cancel.
 int Verbinden(TUserDialogRequest& r, QWidget* pParent)
 {
     auto* pM = dynamic_cast<KavConfig::TDlgLinkModell*>(r.pModel);
@@ -156,9 +156,10 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
     Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen", [&] {
         r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
         r.SetField("EditGrpAdrName", VonQt(pName->text()));
+        // A refused entry leaves the focus where the user was, unless the model names a field.
         if (const int n = pM->PressOk(); n != 0)
             Dlg.done(n);
-        else
+        else if (!r.Field("FocusControl").IsEmpty())
             Fokus();
     });
     QObject::connect(&Dlg, &QDialog::rejected, &Dlg, [pM] { pM->BtnAbbrechenClick(); });

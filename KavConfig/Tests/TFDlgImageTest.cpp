@@ -67,10 +67,10 @@ protected:
         Schreibe(p, std::string(a.begin(), a.end()));
         return SystemPath(p.string());
     }
-    void Name(const char* pszName)
+    void Name(const char* pszName, int nAntwort = KavConfig::TDlgMyInputQuery::mrOk)
     {
         TScriptedDialogFace::TAnswer a;
-        a.nAnswer = 1;
+        a.nAnswer = nAntwort;
         a.eKind = TUserDialogKind::Custom;
         a.sName = KavConfig::TDlgMyInputQuery::pszDialogName;
         a.Results["EditText"] = pszName;
@@ -125,15 +125,39 @@ TEST_F(TFDlgImageTest, AddedPictureIsStoredAsA133By48OneBitFileUnderItsLowerCase
     EXPECT_EQ(Dialogs->Shown().back().sCaption, "Bitte geben Sie einen neuen Namen ein.");
     EXPECT_EQ(Dialogs->Shown().back().Field("LabelText"), "Name schon vorhanden");
 
-    // A name the blob cannot hold is asked again, saying why, and so is such an answer.
+    // A name the blob cannot hold, in the file's name or in the answer, is asked again, saying why;
+    // Abbrechen then adds nothing, a good answer is taken.
+    const auto Fragen = [this] {
+        std::vector<std::string> v;
+        for (const TUserDialogRequest& r : Dialogs->Shown())
+            if (r.sName == KavConfig::TDlgMyInputQuery::pszDialogName)
+                v.push_back(r.Field("LabelText").str());
+        return v;
+    };
+    const std::string sVerboten = Ansi("Name enthält ein nicht erlaubtes Zeichen (<, > oder Zeilenumbruch)").str();
+    struct TFall
+    {
+        const char* pszDatei;
+        const char* pszAntwort;
+    };
+    for (const TFall& f : {TFall{"a<b>.bmp", "c>d"}, TFall{"a\rb.bmp", "c\nd"}, TFall{"a\nb.bmp", "c\rd"},
+                           TFall{"a\r\n.bmp", "c\r\nd"}})
+    {
+        SCOPED_TRACE(::testing::PrintToString(std::string(f.pszDatei)));
+        const std::size_t nVorher = Fragen().size();
+        Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei(f.pszDatei, Bmp(133, 48, 1, true)));
+        Name(f.pszAntwort);
+        Name("", KavConfig::TDlgMyInputQuery::mrCancel);
+        Dlg.ButtonAddClick();
+        const std::vector<std::string> lst = Fragen();
+        EXPECT_EQ(std::vector<std::string>(lst.begin() + static_cast<long>(nVorher), lst.end()),
+                  (std::vector<std::string>{sVerboten, sVerboten}));
+        EXPECT_EQ(Namen(Dlg), (std::vector<std::string>{"[kein Bild]", "logo", "logo2 <", "start"}));
+    }
     Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei("a<b>.bmp", Bmp(133, 48, 1, true)));
-    Name("c>d");
     Name("ab");
     Dlg.ButtonAddClick();
-    const auto lstGezeigt = Dialogs->Shown();
-    ASSERT_GE(lstGezeigt.size(), 2u);
-    for (std::size_t i = lstGezeigt.size() - 2; i < lstGezeigt.size(); ++i)
-        EXPECT_EQ(lstGezeigt[i].Field("LabelText"), Ansi("Name enthält ein nicht erlaubtes Zeichen (<, > oder Zeilenumbruch)"));
+    EXPECT_EQ(Fragen().back(), sVerboten);
     EXPECT_EQ(Dlg.Arbeitskopie().count("ab"), 1u);
     EXPECT_EQ(Dlg.Arbeitskopie().count("a<b>"), 0u);
 

@@ -739,6 +739,35 @@ TEST_F(TProjektFensterZiehenTest, ExpandingAllShowsTheSelectedNodeAsTheFirstRow)
     EXPECT_TRUE(pBaum->viewport()->rect().contains(pBaum->visualRect(pBaum->currentIndex())));
 }
 
+// The selection is the first row already when expanding all opens a node above it: the rows that
+// come above do not push it down.
+TEST_F(TProjektFensterZiehenTest, ExpandingAllKeepsTheSelectedFirstRowAtTheTopWhenRowsOpenAboveIt)
+{
+    Neu(1, 0, 109, "System");
+    Neu(2, 1, 5003, "A");
+    for (int n = 1; n <= 10; ++n)
+        Neu(100 + n, 2, 807, AnsiString("Kind ") + AnsiString(n));
+    for (int n = 1; n <= 30; ++n)
+        lstObjekte.push_back(Neu(2 + n, 1, 807, AnsiString("Objekt ") + AnsiString(n)));
+    Zeige();
+    QTreeView* pBaum = pFenster->Baum();
+    const auto Oben = [pBaum] { return KavFenster::TBaumModell::NodeVon(pBaum->indexAt(QPoint(0, 0))); };
+    TTreeView& T = D().GetTree();
+    ASSERT_FALSE(D().GetNodeFromData(M[2].get())->Expanded());
+    D().SelectNode(lstObjekte[9]);
+    QApplication::processEvents();
+    pBaum->scrollTo(pBaum->currentIndex(), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_EQ(Oben()->Data(), lstObjekte[9]);
+    ASSERT_EQ(T.TopItem(), Oben());
+
+    D().TreeExpandAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(D().GetNodeFromData(M[2].get())->Expanded());
+    EXPECT_EQ(Oben()->Data(), lstObjekte[9]) << Oben()->Text().c_str();
+    EXPECT_EQ(T.TopItem(), Oben());
+}
+
 TEST_F(TProjektFensterZiehenTest, ListDropOnTheTreeHandsEverySelectedItemInListOrder)
 {
     BaueObjekte();

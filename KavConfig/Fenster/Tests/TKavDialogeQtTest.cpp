@@ -379,7 +379,7 @@ TEST(TKavDialogeQt, SelectionPictureListAndLineArrangementDrawingsClickTheirMode
 
 // The link dialog's address edit: typed keys are filtered (a letter does not arrive, Delete
 // deletes), pasted text is not; OK on the pasted "1/2/3x" shows the parser's box while the dialog
-// stays open with the text.
+// stays open with the text and the focus.
 TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
 {
     WinQt::TestApplication();
@@ -389,7 +389,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     short m = 0, mi = 0, s = 0;
     AnsiString sName;
     KavConfig::TDlgLinkToGrpAdr Link(nullptr, true, &m, &mi, &s, &sName, "1/1/1");
-    QString sGetippt, sGeloescht, sEingefuegt, sBox, sWieder;
+    QString sGetippt, sGeloescht, sEingefuegt, sBox, sWieder, sFokus;
     bool bOffen = false, bDerselbe = false;
     KlickeSpaeter("&Ok", [&](QDialog& Dlg) {
         auto* pEdit = Dlg.findChild<QLineEdit*>("EditGrpAdr");
@@ -415,6 +415,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
             KlickeSpaeter("Abbre&chen", [&](QDialog& Wieder) {
                 bDerselbe = &Wieder == &Dlg;
                 sWieder = Wieder.findChild<QLineEdit*>("EditGrpAdr")->text();
+                sFokus = Wieder.focusWidget() != nullptr ? Wieder.focusWidget()->objectName() : QString();
             });
             pBox->buttons().front()->click();
         });
@@ -425,6 +426,7 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     EXPECT_EQ(sEingefuegt.toStdString(), "1/2/3x") << "pasted text is not filtered";
     EXPECT_EQ(sBox.toStdString(), "Fehler|Ungültige Gruppenadresse");
     EXPECT_EQ(sWieder.toStdString(), "1/2/3x") << "the text stays in the edit";
+    EXPECT_EQ(sFokus.toStdString(), "EditGrpAdr") << "the focus stays in the address the user typed in";
     EXPECT_TRUE(bOffen) << "the dialog is open under the box";
     EXPECT_TRUE(bDerselbe) << "and stays so afterwards: no new dialog";
 }
