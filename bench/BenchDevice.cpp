@@ -98,7 +98,7 @@ public:
         m_hWnd = CreateStandInWindow(
             [this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 LRESULT n = 0;
-                TDeviceNachrichtenVerteiler::Verteile(pInstanz, m_hWnd, nMsg, wParam, lParam, n);
+                TDeviceNachrichtenVerteiler::Verteile(*this, pInstanz, nMsg, wParam, lParam, n);
                 return n;
             },
             "TBenchMain");

@@ -94,7 +94,9 @@ void BM_LinkCallIdentification(benchmark::State& state)
             break;
         }
 }
-BENCHMARK(BM_LinkCallIdentification)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// A call mostly waits for the other process: its second of runs is a second on the clock (by CPU
+// time it would last several).
+BENCHMARK(BM_LinkCallIdentification)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 void BM_LinkCallDeviceRead(benchmark::State& state)
 {
@@ -107,7 +109,7 @@ void BM_LinkCallDeviceRead(benchmark::State& state)
             break;
         }
 }
-BENCHMARK(BM_LinkCallDeviceRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LinkCallDeviceRead)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,5 @@
-// The program's default font through "kav-ets2 send create" against the real program: a font file
-// that does not read whole goes into no device.
+// The program's default font through "kav-ets2 send create" against the real program: a create whose
+// font file does not read whole fails, naming the file, and the device stays as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,20 +30,39 @@ std::vector<ZeichensatzText::TFehlerText> Faelle()
     return a;
 }
 
-class TStandardZeichensatzTest : public TEts2SendTest, public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
+// The device's rows and blob in the project, and whether they are so still.
+class TZeichensatzSendTest : public TEts2SendTest
+{
+protected:
+    Ets2::RecGeraetStand Stand(std::int32_t nId)
+    {
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        return Db.SichereGeraet(nId);
+    }
+    bool WieVorher(const Ets2::RecGeraetStand& Vorher)
+    {
+        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        return Db.GeraetWie(Vorher);
+    }
+};
+
+class TStandardZeichensatzTest : public TZeichensatzSendTest,
+                                 public ::testing::WithParamInterface<ZeichensatzText::TFehlerText>
 {
 };
 
 // Mended: such a font was stored into the new device without a word; every later open then showed
-// the font reader's box. Now the create names the file and what is wrong, and the device is made
-// without a font, as when the file is missing.
-TEST_P(TStandardZeichensatzTest, ADamagedDefaultFontIsNamedAndNotStored)
+// the font reader's box. Then the create named the file, answered 1 and stored the device without a
+// character set, so that every later download showed the box again. Now the create names the file
+// and what is wrong and fails, and the device stays as it was.
+TEST_P(TStandardZeichensatzTest, ADamagedDefaultFontIsNamedAndFailsTheCreate)
 {
     const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
     Schreibe(Datei, GetParam().sText);
     const std::int32_t nA = PanelA();
+    const Ets2::RecGeraetStand Vorher = Stand(nA);
     const RecLauf c = Ets2({"send", "create", std::to_string(nA)});
-    EXPECT_EQ(c.sOut, "result 1\n") << c.sErr;
+    EXPECT_EQ(c.sOut, "result 0\n") << c.sErr;
     EXPECT_NE(c.sErr.find("detail box (error) \"Zeichensatz laden\":"), std::string::npos) << c.sErr;
     // The console indents every line of the box.
     std::string sGrund = AnsiToUtf8(GetParam().sBox);
@@ -52,12 +71,32 @@ TEST_P(TStandardZeichensatzTest, ADamagedDefaultFontIsNamedAndNotStored)
     const std::size_t nDatei = c.sErr.find("Fehler beim Lesen der Datei:\n  " + Datei.string() + "\n  ");
     ASSERT_NE(nDatei, std::string::npos) << c.sErr;
     EXPECT_NE(c.sErr.find(sGrund, nDatei), std::string::npos) << c.sErr;
-    const std::string sBlob = Blob(nA);
-    EXPECT_NE(sBlob.find("<CharSet>\r\n\r\n</CharSet>"), std::string::npos) << sBlob.substr(sBlob.find("<CharSet>"));
+    EXPECT_TRUE(WieVorher(Vorher));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dateien, TStandardZeichensatzTest, ::testing::ValuesIn(Faelle()),
                          [](const auto& info) { return std::string(info.param.sName); });
+
+// Without the default font file no device is made either: the box names the file, the create
+// answers 0 and the device stays as it was.
+TEST_F(TZeichensatzSendTest, AMissingDefaultFontFailsTheCreate)
+{
+    const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
+    fs::remove(Datei);
+    const std::int32_t nA = PanelA();
+    const Ets2::RecGeraetStand Vorher = Stand(nA);
+    const RecLauf c = Ets2({"send", "create", std::to_string(nA)});
+    EXPECT_EQ(c.sOut, "result 0\n") << c.sErr;
+    EXPECT_NE(c.sErr.find("detail box (error) \"Zeichensatz laden\":"), std::string::npos) << c.sErr;
+    EXPECT_NE(c.sErr.find("Fehler beim Lesen der Datei:\n  " + Datei.string() + "\n"), std::string::npos) << c.sErr;
+    EXPECT_TRUE(WieVorher(Vorher));
+    // With the file back the create makes the device with its font.
+    Schreibe(Datei, Zeichensatz());
+    EXPECT_EQ(Ets2({"send", "create", std::to_string(nA)}).sOut, "result 1\n");
+    const std::string sBlob = Blob(nA);
+    EXPECT_EQ(sBlob.find("<CharSet>\r\n\r\n</CharSet>"), std::string::npos);
+    EXPECT_NE(sBlob.find("<CharSet>"), std::string::npos);
+}
 
 // What stands at the font's name when it is no font file of a bounded size: the reason the box
 // gives (%s: the file's name).
@@ -70,32 +109,32 @@ struct RecFremdeDatei
 
 void PrintTo(const RecFremdeDatei& f, std::ostream* pOut) { *pOut << f.pszName; }
 
-class TStandardZeichensatzGrenzeTest : public TEts2SendTest, public ::testing::WithParamInterface<RecFremdeDatei>
+class TStandardZeichensatzGrenzeTest : public TZeichensatzSendTest, public ::testing::WithParamInterface<RecFremdeDatei>
 {
 };
 
 // Mended: a link to /dev/zero at the font's name made the program grow until the memory ran out; a
-// pipe there held the create for ever. Now the box names the file and why, at once, and the device
-// is made without a font.
+// pipe there held the create for ever. Now the box names the file and why, at once, and the create
+// fails with the device as it was.
 TEST_P(TStandardZeichensatzGrenzeTest, AFontNameLeadingToNoBoundedFileIsNamedAtOnce)
 {
     const fs::path Datei = Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft";
     fs::remove(Datei);
     GetParam().fnAnlegen(Datei);
     const std::int32_t nA = PanelA();
+    const Ets2::RecGeraetStand Vorher = Stand(nA);
     // A short guard: today's read of such a file never ends within it.
     const std::unique_ptr<TTestProcess> p = Starte({"send", "create", std::to_string(nA)}, "s");
     const std::string sOut = p->WaitForLine("", 30000);
-    ASSERT_EQ(sOut, "result 1") << p->Errors();
-    ASSERT_EQ(p->WaitForExit(20000), 0) << p->Errors();
+    ASSERT_EQ(sOut, "result 0") << p->Errors();
+    ASSERT_EQ(p->WaitForExit(20000), 1) << p->Errors();
     const std::string sErr = p->Errors();
     char acGrund[512];
     std::snprintf(acGrund, sizeof acGrund, GetParam().pszGrund, Datei.c_str());
     EXPECT_NE(sErr.find("Fehler beim Lesen der Datei:\n  " + Datei.string() + "\n  " + acGrund + "\n"),
               std::string::npos)
         << sErr;
-    const std::string sBlob = Blob(nA);
-    EXPECT_NE(sBlob.find("<CharSet>\r\n\r\n</CharSet>"), std::string::npos) << sBlob.substr(sBlob.find("<CharSet>"));
+    EXPECT_TRUE(WieVorher(Vorher));
 }
 
 const RecFremdeDatei aFremdeDateien[] = {

@@ -78,7 +78,7 @@ TEST_F(TLetztesBildOrdnerTest, DownloadsWriteAndReadTheLastImageInAProjectFolder
     const std::size_t nAlt = sLog.find("OldDataFile exists: \"");
     ASSERT_NE(nAlt, std::string::npos) << "the second download did not find the first one's file";
     const std::string sZeile = sLog.substr(nAlt, sLog.find_first_of("\r\n", nAlt) - nAlt);
-    EXPECT_TRUE(sZeile.ends_with((Ansi("\\Alt-ü\\") + SystemPath(vErstes[0]) + "\"").str())) << sZeile;
+    EXPECT_TRUE(sZeile.ends_with((Ansi("/Alt-ü/") + SystemPath(vErstes[0]) + "\"").str())) << sZeile;
     const std::vector<std::string> vZweites = Namen(Projekt);
     ASSERT_EQ(vZweites.size(), 1u);
     EXPECT_NE(vZweites, vErstes) << "the second download's id names a file of its own";

@@ -1,6 +1,7 @@
 #include "TFilehandling.h"
 
 #include "EZielsystem.h"
+#include "MessageBox.h"
 #include "Paths.h"
 #include "SysUtils.h"
 #include "TLogSchreiber.h"
@@ -10,6 +11,11 @@
 #include "ZielsystemTexte.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace KavUlvoZielsystem {
 
@@ -27,6 +33,16 @@ bool AmNamen(const AnsiString& sPfad)
     return ::lstat(NativePath(sPfad).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// A path of the last image as the log and the boxes show it and the file calls take it: the
+// machine's separator throughout, and the doubled one that an empty "ProjektPfad" leaves (work
+// folder, "\", "", "\", file name) once.
+AnsiString EineForm(const AnsiString& sPfad)
+{
+    std::string s = ShownPath(sPfad).str();
+    s.erase(std::unique(s.begin(), s.end(), [](char a, char b) { return a == '/' && b == '/'; }), s.end());
+    return AnsiString(std::move(s));
+}
+
 } // namespace
 
 AnsiString TFilehandling::ProjektPfad()
@@ -34,6 +50,36 @@ AnsiString TFilehandling::ProjektPfad()
     const AnsiString sUnter = pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
     // The user's own setting, relative to the ETS work folder (subfolders and ".." included).
     return pZielsystem->sEtsWorkDir + "\\" + sUnter;
+}
+
+void TFilehandling::ProjektPfadPruefen()
+{
+    const AnsiString sOrdner = EineForm(ProjektPfad());
+    const TNativePath Ordner = NativePath(sOrdner);
+    struct stat st{};
+    AnsiString sGrund;
+    auto Grund = [](int nErrno) { return Utf8ToAnsi(std::error_code(nErrno, std::generic_category()).message()); };
+    if (::stat(Ordner.c_str(), &st) != 0)
+    {
+        const int nErrno = errno;
+        sGrund = nErrno == ENOENT || nErrno == ENOTDIR
+                     ? Ansi("Der Ordner für die Datei des letzten Downloads existiert nicht:")
+                     : Ansi("Der Ordner für die Datei des letzten Downloads kann nicht erreicht werden (") +
+                           Grund(nErrno) + "):";
+    }
+    else if (!S_ISDIR(st.st_mode))
+        sGrund = Ansi("Der Ordner für die Datei des letzten Downloads ist kein Ordner:");
+    else if (::access(Ordner.c_str(), W_OK | X_OK) != 0)
+        sGrund = Ansi("In den Ordner für die Datei des letzten Downloads kann nicht geschrieben werden (") +
+                 Grund(errno) + "):";
+    else
+        return;
+    const AnsiString sEinstellung =
+        "[Zielsystem] ProjektPfad=" + pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
+    pZielsystem->pLog->Write("*** TFilehandling::ProjektPfadPruefen");
+    pZielsystem->pLog->WriteEingerueckt(sGrund + " \"" + sOrdner + "\"");
+    ZS_THROW(ZsText(2263), sGrund + "\n" + sOrdner + Ansi("\n\nEs wurde nichts zum Gerät gesendet."),
+             sEinstellung, "Filehandling", "TFilehandling::ProjektPfadPruefen");
 }
 
 AnsiString TFilehandling::MakeFileName(std::uint32_t dwProjektId)
@@ -56,7 +102,7 @@ void TFilehandling::WriteNewDataToFile(TMemoryStream* pStream)
     if (dwId == 0)
         ZS_THROW(ZsText(2263), "dwProjektId == NULL", "dwProjektId == NULL", "Filehandling",
                  "TFilehandling::WriteNewDataToFile");
-    const AnsiString sPfad = DateiPfad(dwId);
+    const AnsiString sPfad = EineForm(DateiPfad(dwId));
     // Written to a temporary file first: the old file is replaced only by a complete new one.
     const AnsiString sTemp = sPfad + ".tmp";
     pStream->SaveToFile(sTemp, VclFileIo::TNameOf::Program);
@@ -89,7 +135,7 @@ void TFilehandling::DeleteOldDataFile()
     const std::uint32_t dwId = pZielsystem->dwProjektId;
     if (dwId == 0)
         log.WriteEingerueckt("-->!? dwProjektId == NULL");
-    const AnsiString sPfad = DateiPfad(dwId);
+    const AnsiString sPfad = EineForm(DateiPfad(dwId));
     if (FileExists(sPfad))
     {
         const bool bOk = DeleteFile(sPfad);
@@ -105,7 +151,7 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
     TZielsystemLog& log = *pZielsystem->pLog;
     log.Write("*** TFilehandling::ReadOldDataFromFile");
     bool bErgebnis = false;
-    const AnsiString sPfad = DateiPfad(pZielsystem->dwProjektId);
+    const AnsiString sPfad = EineForm(DateiPfad(pZielsystem->dwProjektId));
     if (FileExists(sPfad))
     {
         sText.printf("OldDataFile exists: \"%s\"", sPfad.c_str());
@@ -115,9 +161,16 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
             pStream->LoadFromFile(sPfad, nMaxAltdatenDatei, VclFileIo::TNameOf::Program);
             bErgebnis = true;
         }
-        catch (...)
+        catch (const Exception& e)
         {
-            bErgebnis = false;
+            // Something stands at the name that is no readable file: said, not passed over, and the
+            // download goes on without it.
+            pStream->Clear();
+            log.WriteEingerueckt("OldDataFile not readable: " + e.Message);
+            MessageBox(static_cast<HWND>(pZielsystem->GetWndSupport()),
+                       Ansi("Die Datei des letzten Downloads kann nicht gelesen werden:\n") + sPfad + "\n" + e.Message +
+                           Ansi("\n\nDer Download überträgt alle Daten neu."),
+                       ZsText(2247), MB_OK | MB_ICONWARNING);
         }
     }
     if (pStream->Size() == 0)

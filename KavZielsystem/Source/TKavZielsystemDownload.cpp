@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "TEts2Cdi.h"
 #include "TEtsDevice.h"
+#include "TFilehandling.h"
 #include "TMemoryStream.h"
 #include "TZielsystem.h"
 #include "TZielsystemLog.h"
@@ -59,6 +60,9 @@ bool TKavZielsystem::Auslesen()
         auto& Profil = *pZielsystem->pProfile;
         const char* const sFunktion = "TKavZielsystem::Auslesen";
         Log.Write("TKavZielsystem::Auslesen");
+        // The download that follows ends with the last-image file: a folder it cannot write is
+        // named before the read-out sends anything (the read-out may already rewrite the firmware).
+        pZielsystem->pFilehandling->ProjektPfadPruefen();
         const bool bForceFirmware = Profil.ProfileRW("Download", "ForceFirmware", false);
         pZielsystem->MeterText1(KavZielsystemText(23001));
 
@@ -141,6 +145,7 @@ bool TKavZielsystem::Download()
         auto& Profil = *pZielsystem->pProfile;
         TEtsDevice& Geraete = *pZielsystem->pEtsDevice;
         Log.Write("TKavZielsystem::Download");
+        pZielsystem->pFilehandling->ProjektPfadPruefen();
         TEnumDownloadMode eMode = dlmFast;
         const bool bUserMemAlles = Profil.ProfileRW("Download", "UserMemAlles", false);
         const bool bForceModules = Profil.ProfileRW("Download", "ForceModules", false);
@@ -200,6 +205,9 @@ bool TKavZielsystem::ProgPhysAddress()
 {
     return MitFehlerbericht([&] {
         pZielsystem->pLog->Write("TKavZielsystem::ProgPhysAddress");
+        // With a download after the address (mode bit 2) its last-image folder is checked first.
+        if (GetMode() & 2)
+            pZielsystem->pFilehandling->ProjektPfadPruefen();
         return pZielsystem->ProgPhysAddress();
     });
 }

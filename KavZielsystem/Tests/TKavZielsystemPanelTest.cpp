@@ -1859,4 +1859,128 @@ TEST_F(PanelTest, PreviewCompileSendsNothing)
     EXPECT_EQ(Panel().zaehler.nTelegramme, 0u);
 }
 
+// A last-image folder ([Zielsystem] ProjektPfad) that the download could not write is refused
+// before anything reaches the panel, naming the folder with one separator and the setting; the
+// address of a request that programs it before the download is not written either. (Mended: the
+// folder was found missing only when the last-image file was written, after the whole panel.)
+struct RecOrdnerFall
+{
+    const char* sName;
+    std::int16_t wModus;
+    bool bDatei;            // a file stands at the folder's name
+    const char* sGrund;     // the box's first line
+};
+
+void PrintTo(const RecOrdnerFall& f, std::ostream* os) { *os << f.sName; }
+
+class LetztesBildOrdner : public PanelTest, public ::testing::WithParamInterface<RecOrdnerFall>
+{
+};
+
+TEST_P(LetztesBildOrdner, RefusedBeforeAnythingReachesThePanel)
+{
+    const RecOrdnerFall& f = GetParam();
+    Satz(FirmwareSatz({24, 65535}, 24, aZweiTreiber));
+    FirmwareImPanel(24);
+    std::filesystem::create_directory(Umgebung.Ordner() / "Alt-ü");
+    if (f.bDatei)
+        std::ofstream(Umgebung.Ordner() / "Alt-ü" / "Bilder") << "x";
+    Profil("Zielsystem", "ProjektPfad", Ansi("Alt-ü\\Bilder").str());
+    EtsBridge::tagEIB_BASE_PROGRAMMING prog;
+    auto z = Neu();
+    z->SetProg(&prog);
+    z->SetMode(f.wModus);
+    z->SetNewPhysAddr(0x1108);
+    const RecPanelZustand vorher = Panel();
+    Dialogs->Expect(IDOK, "EIB-Zielsystem", Ansi(f.sGrund));
+    int nKompiliert = 0;
+    EXPECT_FALSE(Anfrage(*z, [&](TKavZielsystem& k) {
+        ++nKompiliert;
+        return Kompilieren(k, Beschreibung(24, aZweiTreiber), 2);
+    }));
+    EXPECT_EQ(nKompiliert, 0);
+    EXPECT_EQ(BusAufrufe(), vorher.zaehler.nAufrufe) << "nothing is sent to the panel";
+    EXPECT_EQ(Panel().PhysAddr(), 0x1105);
+    EXPECT_EQ(Panel().speicher[1].ab, vorher.speicher[1].ab);
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const TUserDialogRequest box = Dialogs->Shown().back();
+    EXPECT_EQ(box.sText.str(), (Ansi(f.sGrund) + "\n" + SystemPath(Umgebung.WorkDir()) + Ansi("/Alt-ü/Bilder") +
+                                Ansi("\n\nEs wurde nichts zum Gerät gesendet."))
+                                   .str());
+    EXPECT_EQ(box.sDetail.str(), Ansi("[Zielsystem] ProjektPfad=Alt-ü\\Bilder").str());
+    // The folder is made: the next request downloads.
+    std::filesystem::remove(Umgebung.Ordner() / "Alt-ü" / "Bilder");
+    std::filesystem::create_directory(Umgebung.Ordner() / "Alt-ü" / "Bilder");
+    z = Neu();
+    EXPECT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, Beschreibung(24, aZweiTreiber), 2); }));
+    EXPECT_TRUE(std::filesystem::exists(Umgebung.Ordner() / "Alt-ü" / "Bilder" /
+                                        KavUlvoZielsystem::TFilehandling::MakeFileName(z->pZielsystem->dwNewProjektId).str()));
+}
+
+const RecOrdnerFall aOrdnerFaelle[] = {
+    {"Fehlt", 2, false, "Der Ordner für die Datei des letzten Downloads existiert nicht:"},
+    {"FehltVorDerAdresse", 3, false, "Der Ordner für die Datei des letzten Downloads existiert nicht:"},
+    {"FehltImModus4", 4, false, "Der Ordner für die Datei des letzten Downloads existiert nicht:"},
+    {"IstEineDatei", 2, true, "Der Ordner für die Datei des letzten Downloads ist kein Ordner:"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, LetztesBildOrdner, ::testing::ValuesIn(aOrdnerFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+// A last-image file that stands at its name but cannot be read is named with the reason in the log
+// and in a box, and the download goes on as one without a last image: the panel ends equal to the
+// images. (Mended: the download went on without a word.)
+struct RecUnlesbarFall
+{
+    const char* sName;
+    std::function<void(const std::filesystem::path&)> fnAnlegen;
+    const char* sGrund;
+};
+
+void PrintTo(const RecUnlesbarFall& f, std::ostream* os) { *os << f.sName; }
+
+class LetztesBildUnlesbar : public PanelTest, public ::testing::WithParamInterface<RecUnlesbarFall>
+{
+};
+
+TEST_P(LetztesBildUnlesbar, IsNamedAndTheDownloadSendsEverything)
+{
+    ZsTest::TSynthBeschreibung b = NachEinemDownload();
+    const std::filesystem::path Datei =
+        Umgebung.Ordner() / KavUlvoZielsystem::TFilehandling::MakeFileName(PanelProjektId(0)).str();
+    ASSERT_TRUE(std::filesystem::remove(Datei));
+    GetParam().fnAnlegen(Datei);
+    b.Setze("UserSoftwareRBGEEPROM", 0x0291, 0x99);
+    const std::string sGrund = "Cannot open file \"" + Datei.string() + "\". " + GetParam().sGrund;
+    Dialogs->Expect(IDOK, "alte Daten lesen", Ansi("Die Datei des letzten Downloads kann nicht gelesen werden:\n"));
+    std::uint32_t dwId = 0;
+    {
+        auto z = Neu();
+        ASSERT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, b, 2); }));
+        dwId = z->pZielsystem->dwNewProjektId;
+    }
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const TUserDialogRequest box = Dialogs->Shown().back();
+    EXPECT_EQ(box.sText.str(), (Ansi("Die Datei des letzten Downloads kann nicht gelesen werden:\n") + Datei.string() +
+                                "\n" + sGrund + Ansi("\n\nDer Download überträgt alle Daten neu."))
+                                   .str());
+    EXPECT_EQ(box.nFlags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    EXPECT_NE(Umgebung.Log().find("OldDataFile not readable: " + sGrund), std::string::npos) << Umgebung.Log();
+    EXPECT_NE(Umgebung.Log().find("TKavZielsystem::RebuildOldData"), std::string::npos);
+    EXPECT_TRUE(PanelGleichBildern(b));
+    EXPECT_EQ(PanelProjektId(0), dwId);
+    EXPECT_TRUE(LetztesBild(dwId));
+    EXPECT_TRUE(PanelGleichLetztemBild());
+}
+
+const RecUnlesbarFall aUnlesbarFaelle[] = {
+    {"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     "It is not a regular file"},
+    {"LinkAufEinGeraet", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+     "It is not a regular file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, LetztesBildUnlesbar, ::testing::ValuesIn(aUnlesbarFaelle),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Exception.h"
+#include "GanzzahlText.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
@@ -255,11 +256,12 @@ bool TFunktionWertBasis::CheckAndSetWert(const AnsiString& sText, TEnumWertArt e
         case eisEis6:
             // Every format but 3 takes whole numbers only: the integer parse is the test.
             if (m_eEis6AnzeigeFormat != 3)
-                static_cast<void>(StrToInt64(sText));
+                static_cast<void>(GanzzahlBegrenzt(sText));
             dRoh = (StrToFloat(sText) - m_dOffset) / m_dVerstaerkung;
             break;
         default:
-            dRoh = std::trunc((static_cast<double>(StrToInt64(sText)) - m_dOffset) / m_dVerstaerkung);
+            // A whole number beyond 64 bits is too large or too small, as any other beyond the range.
+            dRoh = std::trunc((static_cast<double>(GanzzahlBegrenzt(sText)) - m_dOffset) / m_dVerstaerkung);
             break;
         }
     } catch (const EConvertError& e) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "DetailMessageBox.h"
+#include "GanzzahlText.h"
 #include "KavDatenTypen.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -35,10 +36,11 @@ constexpr const char* pszFunktionsText = "Helligkeitswert, EIS 6";
 
 // The texts are stored as typed and read by the compiler as decimal numbers. The platform's StrToInt
 // also takes '$' and 0x hexadecimal, which the compiler could not read: those are refused as well,
-// with the conversion's own message.
-int DezimalZahl(const AnsiString& sText)
+// with the conversion's own message. A decimal number of any size is a number: one beyond the range
+// is refused with the range text below, as the value line's grid does.
+long long DezimalZahl(const AnsiString& sText)
 {
-    const int nWert = StrToInt(sText);
+    const long long nWert = GanzzahlBegrenzt(sText);
     for (const char c : sText.str())
         if (c == '$' || c == 'x' || c == 'X')
             throw EConvertError("'" + sText + "' is not a valid integer value");
@@ -197,9 +199,9 @@ void TKavFktHelligkeitswert::SetDefaultFunctionValues()
 bool TKavFktHelligkeitswert::CheckWert(const AnsiString& sWert, const TCell& Cell)
 {
     LOGFKT("TKavFktHelligkeitswert::CheckWert");
-    int nWert = 0;
-    int nMin = 0;
-    int nMax = 0;
+    long long nWert = 0;
+    long long nMin = 0;
+    long long nMax = 0;
     try {
         nWert = DezimalZahl(sWert);
         nMin = DezimalZahl(m_sMinWert);

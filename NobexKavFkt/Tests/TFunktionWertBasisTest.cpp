@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         TWertFall{"Eis10UnsignedBelowZero", T_DB_EnumFunktionWert::eisEis10Unsigned, 1.0, "-1",
                   "Wert ist zu klein.\nGültiger Wertebereich: 0..65535"},
         TWertFall{"Eis10UnsignedMaximum", T_DB_EnumFunktionWert::eisEis10Unsigned, 1.0, "65535", ""},
+        // Whole numbers beyond 64 bits are too large or too small, not "no valid integer".
+        TWertFall{"Eis10UnsignedBeyond64Bits", T_DB_EnumFunktionWert::eisEis10Unsigned, 1.0, "99999999999999999999",
+                  "Wert ist zu groß.\nGültiger Wertebereich: 0..65535"},
+        TWertFall{"Eis14SignedBelow64Bits", T_DB_EnumFunktionWert::eisEis14Signed, 1.0, "-99999999999999999999",
+                  "Wert ist zu klein.\nGültiger Wertebereich: -128..127"},
+        TWertFall{"Eis6PercentBeyond64Bits", T_DB_EnumFunktionWert::eisEis6, 1.0, "99999999999999999999",
+                  "Wert ist zu groß.\nGültiger Wertebereich: 0..100"},
         TWertFall{"Eis10UnsignedAboveMaximum", T_DB_EnumFunktionWert::eisEis10Unsigned, 1.0, "65536",
                   "Wert ist zu groß.\nGültiger Wertebereich: 0..65535"},
         TWertFall{"Eis11UnsignedHalfGainFraction", T_DB_EnumFunktionWert::eisEis11Unsigned, 0.5, "2147483647.5",

@@ -234,7 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "Schrittweite auserhalb des gültigen Wertebereichs.\n\rGültiger Wertebereich: 1..50"},
         TPruefFall{"Schritt51", "0", "100", 19, "51",
                    "Schrittweite auserhalb des gültigen Wertebereichs.\n\rGültiger Wertebereich: 1..50"},
+        // A whole number that no 32 or 64 bits hold is out of the range, said in the grid's words.
+        TPruefFall{"MinUeber32Bit", "0", "100", 17, "4294967295",
+                   "Wert auserhalb des gültigen Wertebereichs.\n\rGültiger Wertebereich: 0..100"},
+        TPruefFall{"MaxUeber64Bit", "20", "100", 18, "99999999999999999999",
+                   "Wert auserhalb des gültigen Wertebereichs.\n\rGültiger Wertebereich: 20..100"},
+        TPruefFall{"SchrittUnter64Bit", "0", "100", 19, "-99999999999999999999",
+                   "Schrittweite auserhalb des gültigen Wertebereichs.\n\rGültiger Wertebereich: 1..50"},
         TPruefFall{"KeineZahl", "0", "100", 17, "zehn", "'zehn' is not a valid integer value"},
+        TPruefFall{"ZiffernMitLeerzeichenDahinter", "0", "100", 17, "99999999999999999999 ",
+                   "'99999999999999999999 ' is not a valid integer value"},
         // The compiler reads the texts as decimal numbers: hexadecimal forms are no valid entry.
         TPruefFall{"Hexadezimal", "0", "100", 18, "$10", "'$10' is not a valid integer value"},
         TPruefFall{"HexMitPraefix", "0", "100", 19, "0x5", "'0x5' is not a valid integer value"},

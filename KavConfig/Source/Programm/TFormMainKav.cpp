@@ -817,14 +817,16 @@ bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
             .first->second.get();
     // Current while it creates: its objects ask the window for the handle manager.
     AktDevInst = p;
-    if (!p->CreateNewDevice(m_hWnd))
+    // A device whose default font could not be read (the box has named the file and why) is not
+    // made: stored without its character set, every later download would fail on it. Neither is one
+    // whose blob could not be stored.
+    if (!p->CreateNewDevice(m_hWnd) || p->GetZeichensatzStream()->Size() == 0 || !p->WriteBlob(m_DM.nBlobDestination))
     {
-        // No half-made device stays behind.
+        // No half-made device stays behind (the tool puts back what the link changed).
         AktDevInst = nullptr;
         MapDevInst.erase(Device.lDeviceId);
         return false;
     }
-    p->WriteBlob(m_DM.nBlobDestination);
     SetParamDeviceIdToEts(Device.lDeviceId);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "DetailMessageBox.h"
 #include "E_ErrorStr.h"
+#include "Paths.h"
 #include "RecoTexte.h"
 #include "SysUtils.h"
 #include "TCdiHexData.h"
@@ -57,6 +58,9 @@ bool TRecoReadHexFile::ReadHexFile(TMemoryStream* pDest, TStringList*& /*pListe*
             return false;
         }
         TCdiHexData Bild(dwStart, dwEnd, dwOffset, 0xFF, 0);
+        // The image's box names the file and the block it reads, whatever fault it finds.
+        Bild.Name = ShownPath(sPath);
+        Bild.Info = sBlock;
         if (!Bild.Read(&Datei, sBlock))
             return false;
         pDest->WriteBuffer(Bild.Data(), static_cast<int>(Bild.Size()));

@@ -1,6 +1,7 @@
 // The read-out block loader: windows filled from their block, two blocks in one stream, the file
 // report and the image's block report as the only boxes, the refused oversized file; and the
 // reconstruction's texts.
+#include "Paths.h"
 #include "RecoTestHilfe.h"
 #include "RecoTexte.h"
 #include "TRecoReadHexFile.h"
@@ -120,6 +121,23 @@ TEST_F(RecoReadHexFile, ABlockMissingOrAFileNotLoadedGetsNoBoxOfItsOwn)
     ::close(fd);
     EXPECT_EQ(Boxen(Dialogs).size(), 1u);
     EXPECT_EQ(s.Size(), 0);
+}
+
+// A block of junk: the image's box names the file and the block it was reading (mended: it named an
+// image without a name, "TCdiHexData::Name: ''").
+TEST_F(RecoReadHexFile, JunkInABlockIsReportedWithTheFileAndTheBlock)
+{
+    const std::string sMuell = (Ordner / "Müll ü.x19").string();
+    std::ofstream(sMuell, std::ios::binary) << "<UserSoftwareUPC>\r\n:zz\x8F\x02qq0123456789\r\n</UserSoftwareUPC>\r\n";
+    TMemoryStream s;
+    Dialogs->Expect(IDOK, "TCdiHexData::HexByte-Error", "Convert-Error");
+    EXPECT_FALSE(Leser.ReadHexFile(&s, pListe, SystemPath(sMuell), "UserSoftwareUPC", 0x6000, 0x871D, 0));
+    EXPECT_EQ(s.Size(), 0);
+    const auto v = Boxen(Dialogs);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NE(v[0].sText.find(("TCdiHexData::Name: '" + SystemPath(sMuell) + "'\nTCdiHexData::Info: 'UserSoftwareUPC'\n").str()),
+              std::string::npos)
+        << v[0].sText;
 }
 
 // A file larger than any read-out file is refused before it is loaded, with its path and size.
