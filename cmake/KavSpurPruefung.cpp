@@ -4,8 +4,9 @@
 // begins with LOGFKT, so that a trace shows each method that ran. That is:
 //   - a body of Class::Method outside a class body;
 //   - a body written inside a class or struct that a source file defines (at namespace level, named
-//     or in an anonymous namespace, nested, or local to a function); a struct with data members only
-//     has no method, and a lambda is no method;
+//     or in an anonymous namespace, nested, or local to a function; one without a name goes by the
+//     name it is declared with); a struct with data members only has no method, and a lambda is no
+//     method; the try block of a function-try-block is its body;
 //   - Class::Class() = default;, Class::~Class() = default; and every other member defaulted outside
 //     its class (a copy, a move, a comparison): it is a definition in the source like a written body
 //     (a special member defaulted there is user-provided, never trivial), so it is written as a body
@@ -228,9 +229,27 @@ bool KopfLesen(const std::string& sKopf, TKopf& k)
         else if (c == '>' && nWinkel > 0)
             --nWinkel;
         else if (c == '(' && nWinkel == 0) {
+            // decltype(auto), explicit(true), __attribute__((...)) stand before the name: their
+            // parentheses are no parameter list.
+            size_t w = i;
+            while (w > 0 && std::isspace(static_cast<unsigned char>(sKopf[w - 1])))
+                --w;
+            size_t v = w;
+            while (v > 0 && IsIdent(sKopf[v - 1]))
+                --v;
+            const std::string_view sWort(sKopf.data() + v, w - v);
+            if (sWort == "decltype" || sWort == "explicit" || sWort == "__attribute__" || sWort == "__declspec"
+                || sWort == "alignas") {
+                const size_t nZu = PassendeKlammer(sKopf, i, '(', ')');
+                if (nZu == std::string::npos)
+                    return false;
+                i = nZu;
+                continue;
+            }
             nAuf = i;
             break;
-        } else if (c == '=' || c == ';')
+        } else if ((c == '=' && nWinkel == 0) || c == ';')
+            // An initialiser; a template's default argument (template <typename T = int>) is none.
             return false;
     }
     if (nAuf == std::string::npos)
@@ -295,8 +314,8 @@ bool HatWort(const std::string& sText, std::string_view sWort)
 }
 
 // True when s, the text between a parameter list and the '{' that follows, is that of a function
-// head: qualifiers, a trailing return type or a constructor's initialiser list. A data member such as
-// decltype(x) m_y{} has other text there.
+// head: qualifiers, a trailing return type, try of a function-try-block or a constructor's initialiser
+// list. A data member such as decltype(x) m_y{} has other text there.
 bool FunktionsSchwanz(const std::string& s)
 {
     size_t i = 0;
@@ -319,7 +338,7 @@ bool FunktionsSchwanz(const std::string& s)
         if (sWort == "requires")
             return true;
         if (sWort != "const" && sWort != "volatile" && sWort != "noexcept" && sWort != "override"
-            && sWort != "final" && sWort != "throw")
+            && sWort != "final" && sWort != "throw" && sWort != "try")
             return false;
         i = e;
         while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
@@ -391,11 +410,44 @@ size_t NachZugriff(const std::string& sKopf)
     return nNach;
 }
 
-// The name of the class that the (trimmed) head sKopf defines: class TMeter, struct TFoo::TInner,
-// template <typename T> class TBar final : public TBase give TMeter, TInner and TBar. "" when the head
-// defines no class or one without a name.
-std::string KlassenName(const std::string& sKopf)
+// The offset in sKopf (a head among a function's statements) after its leading labels: case 1:,
+// default:, Weiter:; 0 when none.
+size_t NachMarke(const std::string& sKopf)
 {
+    size_t i = 0;
+    for (;;) {
+        size_t a = i;
+        while (a < sKopf.size() && std::isspace(static_cast<unsigned char>(sKopf[a])))
+            ++a;
+        size_t w = a;
+        while (w < sKopf.size() && IsIdent(sKopf[w]))
+            ++w;
+        if (w == a)
+            return i;
+        // The label's ':' is the first single one (case A::B: holds a "::").
+        size_t z = sKopf.compare(a, w - a, "case") == 0 && w - a == 4 ? w : std::string::npos;
+        if (z == std::string::npos) {
+            z = w;
+            while (z < sKopf.size() && std::isspace(static_cast<unsigned char>(sKopf[z])))
+                ++z;
+            if (z >= sKopf.size() || sKopf[z] != ':' || sKopf.compare(z, 2, "::") == 0)
+                return i;
+        }
+        while (z < sKopf.size() && (sKopf[z] != ':' || sKopf.compare(z, 2, "::") == 0))
+            z += sKopf.compare(z, 2, "::") == 0 ? 2 : 1;
+        if (z >= sKopf.size())
+            return i;
+        i = z + 1;
+    }
+}
+
+// The name of the class that the (trimmed) head sKopf defines: class TMeter, struct TFoo::TInner,
+// template <typename T> class TBar final : public TBase give TMeter, TInner and TBar; an export macro
+// (class KAV_EXPORT TX) or an attribute (struct __attribute__((packed)) TX) before the name is passed
+// over. "" when the head defines no class; bUnbenannt tells a class without a name (struct { ... } x;).
+std::string KlassenName(const std::string& sKopf, bool& bUnbenannt)
+{
+    bUnbenannt = false;
     const size_t n = sKopf.size();
     size_t i = 0;
     auto leer = [&] {
@@ -423,26 +475,47 @@ std::string KlassenName(const std::string& sKopf)
     wort("typedef");
     if (!wort("class") && !wort("struct") && !wort("union"))
         return {};
-    while (i < n && (sKopf.compare(i, 2, "[[") == 0 || wort("alignas"))) {
-        if (sKopf[i] == '[')
-            klammer('[', ']');
-        else if (i < n && sKopf[i] == '(')
-            klammer('(', ')');
-    }
+    auto istMakro = [](std::string_view sWort) {
+        return std::any_of(sWort.begin(), sWort.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); })
+            && std::none_of(sWort.begin(), sWort.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    };
     std::string sName;
-    while (i < n && IsIdent(sKopf[i])) {
+    while (i < n) {
+        if (sKopf.compare(i, 2, "[[") == 0) {
+            klammer('[', ']');
+            continue;
+        }
+        if (!IsIdent(sKopf[i]))
+            break;
         size_t e = i;
         while (e < n && IsIdent(sKopf[e]))
             ++e;
-        sName = sKopf.substr(i, e - i);
+        const std::string sWort = sKopf.substr(i, e - i);
         i = e;
         leer();
+        if (sWort == "alignas" || sWort == "__attribute__" || sWort == "__declspec") {
+            if (i < n && sKopf[i] == '(')
+                klammer('(', ')');
+            continue;
+        }
+        // An upper-case word before the name is a macro (an export mark, maybe with arguments).
+        const bool bFinal = sKopf.compare(i, 5, "final") == 0 && (i + 5 >= n || !IsIdent(sKopf[i + 5]));
+        if (sName.empty() && istMakro(sWort) && i < n && (IsIdent(sKopf[i]) || sKopf[i] == '(') && !bFinal) {
+            if (sKopf[i] == '(')
+                klammer('(', ')');
+            continue;
+        }
+        sName = sWort;
         if (i < n && sKopf[i] == '<')
             klammer('<', '>');
         if (sKopf.compare(i, 2, "::") != 0)
             break;
         i += 2;
         leer();
+    }
+    if (sName.empty() && (i == n || (sKopf[i] == ':' && sKopf.compare(i, 2, "::") != 0))) {
+        bUnbenannt = true;
+        return {};
     }
     if (sName.empty() || sName == "final")
         return {};
@@ -500,29 +573,56 @@ private:
     // class body, or the statements of a function (every block is transparent but a class).
     enum class EBereich { Namensraum, Klasse, Code };
 
-    // Walks t[a, e): each '{' is judged by its head, the text since the last ';', '{' or '}'.
+    // Walks t[a, e): each '{' is judged by its head, the text since the last ';', '{' or '}'. A brace
+    // inside parentheses (a default argument {}, a lambda passed on) ends no head.
     void Bereich(size_t a, size_t e, EBereich eArt, const std::string& sKlasse)
     {
         size_t nKopfAnfang = a;
         size_t i = a;
+        int nRund = 0;
         while (i < e && !m_bEnde) {
             const char c = m_t[i];
             if (c == ';' && eArt == EBereich::Namensraum)
                 Defaultet(nKopfAnfang, i);
             if (c == ';' || c == '}') {
                 nKopfAnfang = i + 1;
+                nRund = 0;
                 ++i;
                 continue;
             }
+            if (c == '(' || (c == ')' && nRund > 0))
+                nRund += c == '(' ? 1 : -1;
             if (c != '{') {
                 ++i;
+                continue;
+            }
+            if (nRund > 0) {
+                const size_t nZu = PassendeKlammer(m_t, i, '{', '}');
+                if (nZu == std::string::npos || nZu >= e) {
+                    m_bEnde = true;
+                    return;
+                }
+                // A lambda there may define a class of its own.
+                Bereich(i + 1, nZu, EBereich::Code, {});
+                i = nZu + 1;
                 continue;
             }
             std::string sKopf = m_t.substr(nKopfAnfang, i - nKopfAnfang);
             if (eArt == EBereich::Klasse)
                 sKopf.erase(0, NachZugriff(sKopf));
+            else if (eArt == EBereich::Code)
+                sKopf.erase(0, NachMarke(sKopf));
             const std::string sKopfGetrimmt = Getrimmt(sKopf);
-            const std::string sNeueKlasse = KlassenName(sKopfGetrimmt);
+            bool bUnbenannt = false;
+            std::string sNeueKlasse = KlassenName(sKopfGetrimmt, bUnbenannt);
+            if (bUnbenannt) {
+                // A class without a name goes by the name it is declared with (struct { ... } x;,
+                // typedef struct { ... } TName;); an anonymous union in a class by that class's.
+                const size_t nZu = PassendeKlammer(m_t, i, '{', '}');
+                sNeueKlasse = nZu == std::string::npos ? std::string() : Deklarator(nZu + 1);
+                if (sNeueKlasse.empty())
+                    sNeueKlasse = sKlasse;
+            }
             // namespace X { and extern "C" { are transparent, in a function every block but a class.
             const bool bDurchsichtig = eArt == EBereich::Namensraum
                 ? sKopfGetrimmt.rfind("namespace", 0) == 0 || sKopfGetrimmt == "extern"
@@ -565,7 +665,7 @@ private:
                 Rumpf(sName, nBody);
                 // A class may be defined in a method's body (an RAII guard, a comparison).
                 Bereich(nBody + 1, nRumpfZu, EBereich::Code, {});
-                i = nRumpfZu + 1;
+                i = NachHandlern(nRumpfZu + 1, e);
             } else {
                 i = nZu + 1;
             }
@@ -599,6 +699,48 @@ private:
                 return nBody;
         }
         return nBody;
+    }
+
+    // The first word of the declaration after a class body that ends before p: } x;, } const x{...};,
+    // } *p; give x, x and p; "" when none follows.
+    std::string Deklarator(size_t p) const
+    {
+        while (p < m_t.size()) {
+            if (std::isspace(static_cast<unsigned char>(m_t[p])) || m_t[p] == '*' || m_t[p] == '&') {
+                ++p;
+                continue;
+            }
+            size_t w = p;
+            while (w < m_t.size() && IsIdent(m_t[w]))
+                ++w;
+            const std::string sWort = m_t.substr(p, w - p);
+            if (sWort != "const" && sWort != "volatile")
+                return sWort;
+            p = w;
+        }
+        return {};
+    }
+
+    // The offset after the handlers (catch (...) { ... }) of a function-try-block whose try block
+    // closes before p; p when none follows. A class may be defined in a handler.
+    size_t NachHandlern(size_t p, size_t e)
+    {
+        for (;;) {
+            size_t k = p;
+            while (k < e && std::isspace(static_cast<unsigned char>(m_t[k])))
+                ++k;
+            if (m_t.compare(k, 5, "catch") != 0 || (k + 5 < e && IsIdent(m_t[k + 5])))
+                return p;
+            const size_t nAuf = m_t.find('(', k);
+            const size_t nZuRund = nAuf == std::string::npos ? nAuf : PassendeKlammer(m_t, nAuf, '(', ')');
+            const size_t nAufGeschweift = nZuRund == std::string::npos ? nZuRund : m_t.find('{', nZuRund);
+            const size_t nZu = nAufGeschweift == std::string::npos ? nAufGeschweift
+                                                                    : PassendeKlammer(m_t, nAufGeschweift, '{', '}');
+            if (nZu == std::string::npos || nZu >= e)
+                return p;
+            Bereich(nAufGeschweift + 1, nZu, EBereich::Code, {});
+            p = nZu + 1;
+        }
     }
 
     size_t Zeile(size_t nOffset) const

@@ -32,13 +32,16 @@ foreach(sSpur "TFoo::TFoo\");\n    x();" "TFoo::operator==" "TFoo::operator()\")
               "TInner::Mach" "TFoo::operator bool" "TFoo::NachFreier" "TFoo::operator<\"" "TFoo::operator<<=" "TFoo::Standard"
               "TLokal::TLokal\");\n    }" "TLokal::Wert\");\n        return m_n;\n    }" "TLokal::Neu" "TLokal::Alt" "TLokal::operator()"
               "TLokal::operator bool" "TGeschachtelt::Mach" "TVorlage::Wert" "TBenannt::TBenannt\");\n        auto f"
-              "TFoo::NachMakro" "TWaechter::TWaechter\");\n            m_b = true;" "TWaechter::~TWaechter" "TImFreien::Wert")
+              "TFoo::NachMakro" "TWaechter::TWaechter\");\n            m_b = true;" "TWaechter::~TWaechter" "TImFreien::Wert"
+              "TFoo::Vorlage" "TFoo::MitListe" "TExportiert::Vorlage" "TExportiert::MitListe" "TExportiert::Automatisch"
+              "TExportiert::TExportiert" "TGepackt::Mach" "TVersuch::TVersuch\");\n        m_n = 1;" "s_Unbenannt::Wert"
+              "TImFall::Mach")
   string(FIND "${sFix}" "LOGFKT(\"${sSpur}" nPos)
   if(nPos EQUAL -1)
     message(FATAL_ERROR "--fix inserted no trace LOGFKT(\"${sSpur}...")
   endif()
 endforeach()
-foreach(sKein "TLokal::operator==" "TZeile::")
+foreach(sKein "TLokal::operator==" "TZeile::" "TVersuch::catch")
   string(FIND "${sFix}" "LOGFKT(\"${sKein}" nPos)
   if(NOT nPos EQUAL -1)
     message(FATAL_ERROR "--fix inserted a trace LOGFKT(\"${sKein}...")

@@ -215,3 +215,66 @@ TBaz::~TBaz() = default;
 TBaz::TBaz(TBaz&&) noexcept = default;
 TBaz& TBaz::operator=(TBaz&&) noexcept = default;
 bool TBaz::operator==(const TBaz&) const = default;
+
+// Heads read through: a template's default argument, a brace in a parameter list, decltype(auto)
+// and explicit(...) before the name, an export macro or an attribute before a class's name, a
+// function-try-block (its handler is part of the constructor), a class without a name (it goes by
+// its declarator's), a class after a case label.
+template <typename T = int>
+void TFoo::Vorlage()
+{
+}
+
+void TFoo::MitListe(std::vector<int> v = {})
+{
+}
+
+namespace {
+
+class KAV_EXPORT TExportiert
+{
+public:
+    template <typename T = int>
+    void Vorlage() {}
+    void MitListe(std::vector<int> v = {}) {}
+    decltype(auto) Automatisch() { return m_n; }
+    explicit(true) TExportiert(int n) : m_n(n) {}
+    int m_n = 0;
+};
+
+struct __attribute__((packed)) TGepackt
+{
+    void Mach() {}
+};
+
+class TVersuch
+{
+public:
+    TVersuch() try : m_n(0)
+    {
+        m_n = 1;
+    } catch (...) {
+        m_n = 2;
+    }
+    int m_n;
+};
+
+struct
+{
+    int Wert() const { return 1; }
+} s_Unbenannt;
+
+} // namespace
+
+void TFoo::MitFall(int n)
+{
+    LOGFKT("TFoo::MitFall");
+    switch (n) {
+    case 1:
+        struct TImFall
+        {
+            void Mach() {}
+        };
+        break;
+    }
+}
