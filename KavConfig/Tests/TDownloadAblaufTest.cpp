@@ -250,10 +250,10 @@ TEST_F(TDownloadTest, FullRequestCallsInOrderAndLeavesTimers)
 {
     Anfrage(2);
     EXPECT_EQ(Log, (TLog{"ProfileRead DEBUG DoOnCdiDoDownload2 1", "EtsVersionCheck", "SetDevice 4711",
-                         "CheckEtsObjekteVorhanden", "UpdateGroupAddressFromId", "IsApplication8263 77", "Ziel param", "SetMedium 1",
+                         "UpdateGroupAddressFromId", "IsApplication8263 77", "Ziel param", "SetMedium 1",
                          "SetWndSupport 3", "SetDeviceId 4711", "SetNewPhysAddr 4357", "SetOldPhysAddr 4353",
-                         "SetProg 165", "SetMode 2", "GetMode", "Auslesen", "Compiler", "Download", "WriteBlob",
-                         "~Ziel"}));
+                         "SetProg 165", "SetMode 2", "GetMode", "CheckEtsObjekteVorhanden", "Auslesen", "Compiler",
+                         "Download", "WriteBlob", "~Ziel"}));
     EXPECT_EQ(nResult, 1);
     EXPECT_TRUE(bSendReturn);
     EXPECT_EQ(Host.lRequestDeviceId, -1);
@@ -272,6 +272,7 @@ struct TModusFall
     bool bPhysAdr, bAuslesen, bCompiler, bDownload;
     TLog Erwartet; // from GetMode on
     int nResult;
+    bool bObjekte = true; // the project delivers every object of the device
 };
 
 std::ostream& operator<<(std::ostream& os, const TModusFall& F) { return os << F.sName; }
@@ -287,15 +288,21 @@ TEST_P(TModusTabelle, CallsAndAnswer)
     Ziel.bAuslesen = F.bAuslesen;
     Ziel.bDownload = F.bDownload;
     bCompiler = F.bCompiler;
+    Host.bObjekte = F.bObjekte;
     Anfrage(F.wMode);
     EXPECT_EQ(NachGetMode(), F.Erwartet);
+    const auto Pruefungen = [](const TLog& L) { return std::count(L.begin(), L.end(), "CheckEtsObjekteVorhanden"); };
+    EXPECT_EQ(Pruefungen(Log), Pruefungen(F.Erwartet)) << "the objects are checked once the mode is known, or never";
     EXPECT_EQ(nResult, F.nResult);
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(Host.bTimerCloseLaeuft);
     EXPECT_EQ(Host.bAutoSave, false);
+    EXPECT_FALSE(Host.bDataChanged);
+    EXPECT_TRUE(Host.Boxen.empty()); // a missing object's box is the device's own
 }
 
-const TLog lstVoll{"Auslesen", "Compiler", "Download", "WriteBlob", "~Ziel"};
+const TLog lstVoll{"CheckEtsObjekteVorhanden", "Auslesen", "Compiler", "Download", "WriteBlob", "~Ziel"};
+const TLog lstObjekteFehlen{"CheckEtsObjekteVorhanden", "~Ziel"};
 
 INSTANTIATE_TEST_SUITE_P(
     Modi, TModusTabelle,
@@ -305,14 +312,29 @@ INSTANTIATE_TEST_SUITE_P(
         TModusFall{"Mode1PhysAddressFails", 1, false, true, true, true, {"ProgPhysAddress", "~Ziel"}, 0},
         TModusFall{"Mode2Download", 2, true, true, true, true, lstVoll, 1},
         TModusFall{"Mode3PhysAddressThenDownload", 3, true, true, true, true,
-                   {"ProgPhysAddress", "Auslesen", "Compiler", "Download", "WriteBlob", "~Ziel"}, 1},
-        TModusFall{"Mode3PhysAddressFailsNothingElse", 3, false, true, true, true, {"ProgPhysAddress", "~Ziel"}, 0},
+                   {"CheckEtsObjekteVorhanden", "ProgPhysAddress", "Auslesen", "Compiler", "Download", "WriteBlob",
+                    "~Ziel"},
+                   1},
+        TModusFall{"Mode3PhysAddressFailsNothingElse", 3, false, true, true, true,
+                   {"CheckEtsObjekteVorhanden", "ProgPhysAddress", "~Ziel"}, 0},
         TModusFall{"Mode4NoPhysAddress", 4, true, true, true, true, lstVoll, 1},
         TModusFall{"Mode5NoPhysAddress", 5, true, true, true, true, lstVoll, 1},
-        TModusFall{"ReadOutFailsBlobStillWritten", 2, true, false, true, true, {"Auslesen", "WriteBlob", "~Ziel"}, 0},
+        TModusFall{"ReadOutFailsBlobStillWritten", 2, true, false, true, true,
+                   {"CheckEtsObjekteVorhanden", "Auslesen", "WriteBlob", "~Ziel"}, 0},
         TModusFall{"CompileFailsBlobStillWritten", 2, true, true, false, true,
-                   {"Auslesen", "Compiler", "WriteBlob", "~Ziel"}, 0},
-        TModusFall{"DownloadFails", 2, true, true, true, false, lstVoll, 0}),
+                   {"CheckEtsObjekteVorhanden", "Auslesen", "Compiler", "WriteBlob", "~Ziel"}, 0},
+        TModusFall{"DownloadFails", 2, true, true, true, false, lstVoll, 0},
+        // Mended: a device whose objects the project did not deliver was compiled with flags made up
+        // by the failed checks, downloaded and answered 1. A request that downloads stops before the
+        // panel, the compile and the blob, one that also programs the address before the address;
+        // the device has shown its box. Programming the address alone reads no object and goes on.
+        TModusFall{"ObjectsMissingMode0Nothing", 0, true, true, true, true, {"~Ziel"}, 0, false},
+        TModusFall{"ObjectsMissingMode1PhysAddressStillProgrammed", 1, true, true, true, true,
+                   {"ProgPhysAddress", "~Ziel"}, 1, false},
+        TModusFall{"ObjectsMissingMode2StopsBeforeTheReadOut", 2, true, true, true, true, lstObjekteFehlen, 0, false},
+        TModusFall{"ObjectsMissingMode3StopsBeforeThePhysAddress", 3, true, true, true, true, lstObjekteFehlen, 0,
+                   false},
+        TModusFall{"ObjectsMissingMode4StopsBeforeTheReadOut", 4, true, true, true, true, lstObjekteFehlen, 0, false}),
     [](const ::testing::TestParamInfo<TModusFall>& I) { return std::string(I.param.sName); });
 
 TEST_F(TDownloadTest, ModeIsTakenFromTheTargetSystem)
@@ -375,22 +397,6 @@ TEST_F(TDownloadTest, DeviceNotLoadedShowsBoxAndAnswersZero)
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(Host.bTimerCloseLaeuft);
     EXPECT_EQ(Host.bAutoSave, false);
-}
-
-// Mended: a device whose objects the project did not deliver was compiled with flags made up by
-// the failed checks, downloaded and answered 1. It stops before the target system, the compile and
-// the blob; the device has shown its box.
-TEST_F(TDownloadTest, ObjectsMissingInTheProjectStopBeforeAnythingIsWritten)
-{
-    Host.bObjekte = false;
-    Anfrage(2);
-    EXPECT_EQ(Log.back(), "CheckEtsObjekteVorhanden");
-    EXPECT_TRUE(Host.Boxen.empty());
-    EXPECT_EQ(nResult, 0);
-    EXPECT_TRUE(bSendReturn);
-    EXPECT_TRUE(Host.bTimerCloseLaeuft);
-    EXPECT_EQ(Host.bAutoSave, false);
-    EXPECT_FALSE(Host.bDataChanged);
 }
 
 TEST_F(TDownloadTest, GroupAddressesFailAnswerZero)

@@ -10,6 +10,7 @@
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "TEtsObjekt.h"
+#include "TFakeEts2Server.h"
 #include "TRessourcenManager.h"
 #include "TVariable.h"
 #include "TZeile.h"
@@ -517,8 +518,41 @@ TEST_F(TEtsObjektCheckTest, AnObjectTheProjectLostKeepsItsFlagsAndIsNamedInOneBo
     ASSERT_EQ(Dialogs->Shown().size(), 1u);
     EXPECT_EQ(Dialogs->Shown()[0].sText,
               Ansi("Gerät: 01.01.005 Panel\nAchtung: Objekt nicht in der Ets-Datenbank gefunden.\nObjekt Nr.:1 ") +
-                  pWeg->GetName(false) + "\n\nAbbruch: Datenabgleich ist fehlgeschlagen.");
+                  pWeg->GetName(false) + "\n\n" +
+                  Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und legen Sie es "
+                       "neu an."));
     EXPECT_EQ(Dialogs->Shown()[0].nFlags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+// A device object that the tool answers with a code the link does not know is named as such, and
+// the device is refused as for a lost one.
+TEST_F(TEtsObjektCheckTest, AnObjectTheToolAnswersWithAnUnknownCodeIsNamedInTheBox)
+{
+    NeuesObjekt(30);  // object 0
+    const NobexUlvoEts::TEtsObjekt* pObjekt = pInstanz->GetObjectFromObjectNr(0);
+    ASSERT_NE(pObjekt, nullptr);
+    // A tool of its own for this link: code 3 for the object, no device record (the box's address
+    // stays empty).
+    EtsBridgeTest::TFakeEts2Server Server("999_CODE");
+    Server.Reply(EtsBridge::FKT_DalGetDeviceObjectData, EtsBridge::EncodeDalReply(3, EtsBridge::DAL_DEVICE_OBJECT{}));
+    Server.Reply(EtsBridge::FKT_DalGetDeviceData, EtsBridge::EncodeDalReply(EtsBridge::DAL_END, EtsBridge::DAL_DEVICE{}));
+    EtsBridge::TEts2Cdi Fremd(nullptr, "999_CODE");
+    ASSERT_TRUE(EtsBridgeTest::PumpUntil([&] { return Fremd.IsInOrder(); }));
+    Main.pLink = &Fremd;
+    const std::vector<KavConfig::RecFehlendesEtsObjekt> lstFehlend = pInstanz->FehlendeEtsObjekte();
+    Dialogs->Expect(IDOK, "Fehler");
+    const bool bVorhanden = pInstanz->CheckEtsObjekteVorhanden();
+    Main.pLink = pLink.get();
+
+    ASSERT_EQ(lstFehlend.size(), 1u);
+    EXPECT_EQ(lstFehlend[0].nErgebnis, 3);
+    EXPECT_FALSE(bVorhanden);
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sText,
+              Ansi("Gerät:  Panel\nFehler beim Zugriff auf die Ets Datenbank. (unknown return value)\nObjekt Nr.:0 ") +
+                  pObjekt->GetName(false) + "\n\n" +
+                  Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und legen Sie es "
+                       "neu an."));
 }
 
 } // namespace

@@ -887,7 +887,8 @@ TEST_F(TVerbindungenTest, UnreadableAssociationsAndObjectsFailTheirReads)
         sErwartet += "\nFehler beim Zugriff auf die Ets Datenbank. (DAL_ERR: DalGetDeviceObjectData)\nObjekt Nr.:" +
                      IntToStr(lstObjekte[static_cast<std::size_t>(n)]->GetObjektNummer()) + " " +
                      lstObjekte[static_cast<std::size_t>(n)]->GetName(false);
-    sErwartet += "\n... und 1 weiteres Objekt\n\nAbbruch: Datenabgleich ist fehlgeschlagen.";
+    sErwartet += Ansi("\n... und 1 weiteres Objekt\n\nDie Datenbank konnte nicht repariert werden.\nBitte löschen "
+                      "Sie das Gerät und legen Sie es neu an.");
     Dialogs->Expect(IDOK, "Fehler");
     EXPECT_FALSE(pInstanz->CheckEtsObjekteVorhanden());
     EXPECT_EQ(Dialogs->Shown().back().sText, sErwartet);

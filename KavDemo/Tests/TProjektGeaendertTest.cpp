@@ -34,7 +34,8 @@ constexpr const char* ncOhneObjektBox = "message box (error) \"Fehler\":\n"
                                         "  Achtung: Objekt nicht in der Ets-Datenbank gefunden.\n"
                                         "  Objekt Nr.:22 Meldung Heizen\n"
                                         "  \n"
-                                        "  Abbruch: Datenabgleich ist fehlgeschlagen.\n"
+                                        "  Die Datenbank konnte nicht repariert werden.\n"
+                                        "  Bitte l\xC3\xB6schen Sie das Ger\xC3\xA4t und legen Sie es neu an.\n"
                                         "  -> OK\n";
 
 class TProjektGeaendertTest : public ::testing::Test

@@ -319,7 +319,8 @@ bool TDeviceInstanz::CheckEtsObjekteVorhanden()
     if (const std::size_t nWeitere = lstFehlend.size() - std::min(lstFehlend.size(), nGezeigt); nWeitere > 0)
         sText += "\n... und " + IntToStr(static_cast<int>(nWeitere)) +
                  (nWeitere == 1 ? AnsiString(" weiteres Objekt") : AnsiString(" weitere Objekte"));
-    MessageBox(MainHandle(), sText + "\n\n" + GetKavText(9011), GetKavText(9003), MB_OK | MB_ICONERROR);
+    // The advice is the check's own for an object it cannot repair.
+    MessageBox(MainHandle(), sText + "\n\n" + GetKavText(9034), GetKavText(9003), MB_OK | MB_ICONERROR);
     return false;
 }
 

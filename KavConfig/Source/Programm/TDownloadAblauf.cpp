@@ -142,15 +142,6 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
         Abschluss();
         return;
     }
-    // An object of the device that the project does not deliver stops the request before anything
-    // reaches the panel or the project: its flags and links are not known, so no compile of the
-    // device would be right.
-    if (!Host.CheckEtsObjekteVorhanden())
-    {
-        nResult = 0;
-        Abschluss();
-        return;
-    }
     if (!Host.UpdateGroupAddressFromId())
     {
         nResult = 0;
@@ -178,6 +169,16 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     {
         bPhysAdr = false;
         bDownload = true;
+    }
+    // A request that downloads needs every object of the device in the project: the flags and links
+    // of one the project does not deliver are not known, so no compile of the device would be right.
+    // It stops before anything reaches the panel or the project, also the physical address of a
+    // request that would program both. A request that programs the address alone reads no object.
+    if (bDownload && !Host.CheckEtsObjekteVorhanden())
+    {
+        nResult = 0;
+        Abschluss();
+        return;
     }
     bool bErfolg = true;
     if (bPhysAdr)
