@@ -133,8 +133,10 @@ LRESULT TEts2Cdi::WindowProc(HWND, UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_USER_SV_METER_ABORT:
     {
+        // Only the current ETS2 names our meters; a notice of another (or of one before) is not ours.
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_setMeterAbgebrochen.insert(static_cast<long>(lParam));
+        if (reinterpret_cast<HWND>(wParam) == m_hServer)
+            m_setMeterAbgebrochen.insert(static_cast<long>(lParam));
         return 1;
     }
     case WM_COPYDATA:
@@ -530,10 +532,18 @@ bool TEts2Cdi::CoMeterGetAbortFlag(long lMeter)
 
 bool TEts2Cdi::CoMeterDlgClose(long lMeter)
 {
-    {
+    // Forgotten before the call and again after it: a notice dispatched while the call waits must
+    // not mark the closed meter aborted again.
+    const auto Vergessen = [&] {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_setMeterAbgebrochen.erase(lMeter);
-    }
+    };
+    Vergessen();
+    struct TDanach
+    {
+        const decltype(Vergessen)& f;
+        ~TDanach() { f(); }
+    } Danach{Vergessen};
     BLOCK_CO_METER_CALL b;
     b.lMeter = static_cast<std::int32_t>(lMeter);
     return CallForReturn(FKT_CoMeterDlgClose, b.Encode(), "BLOCK_CO_RETURN", "Thread->") != 0;

@@ -188,7 +188,8 @@ LRESULT TEts2Server::WindowProc(HWND, UINT nMsg, WPARAM wParam, LPARAM lParam)
         SendPending();
         return 0;
     case WM_ETS2_METER_ABORT:
-        if (HasClient())
+        // The notice waited in the queue: a meter closed meanwhile is not told.
+        if (HasClient() && m_meter.IsOpen(static_cast<std::uint32_t>(lParam)))
             PostMessage(m_hClient, P::WM_USER_SV_METER_ABORT, reinterpret_cast<WPARAM>(m_hServer), lParam);
         return 0;
     case P::WM_USER_CL_RETURN:

@@ -56,6 +56,7 @@
 #include "TVkEingangsparameter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -282,7 +283,13 @@ std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiStri
     const unsigned long long nWert = std::strtoull(pZahl, &pEnde, 16);
     if (pEnde == pZahl)
         return dwDefault;
-    // A number that 32 bits cannot hold (a negative one too) is refused, not cut to its low bits.
+    // strtoull takes a sign and negates: a negative number is refused, not turned into a large one.
+    const char* pVorzeichen = pZahl;
+    while (std::isspace(static_cast<unsigned char>(*pVorzeichen)))
+        ++pVorzeichen;
+    if (*pVorzeichen == '-')
+        CompilerFehler("TCompiler::ProfileRWHex()", sSection + ": " + sKey + "=" + sWert + " ist negativ (mindestens 0x0)");
+    // A number that 32 bits cannot hold is refused, not cut to its low bits.
     if (errno == ERANGE || nWert > 0xFFFFFFFFull)
         CompilerFehler("TCompiler::ProfileRWHex()",
                        sSection + ": " + sKey + "=" + sWert + " ist zu groß (höchstens 0xFFFFFFFF)"_ansi);

@@ -131,19 +131,24 @@ TEST_F(TCompilerObjektTest, ProfileRWHexNimmtNurKleines0x)
     EXPECT_EQ(Profil("Simulation", "Neu").str(), "0xAA");
 }
 
-// A setting that 32 bits cannot hold is refused naming the key, not cut to its low 32 bits; the
-// largest 32-bit number passes.
+// A setting that 32 bits cannot hold, or a negative one, is refused naming the key, not cut to its
+// low 32 bits; the largest 32-bit number passes.
 TEST_F(TCompilerObjektTest, ProfileRWHexRefusesANumberPast32Bits)
 {
     auto pCompiler = NeuerCompiler("");
     SetProfil("Simulation", "DataFlash.dwEnd", "0xFFFFFFFF");
     EXPECT_EQ(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), 0xFFFFFFFFu);
-    for (const char* sText : {"0x100000000", "0x1FFFFFFFFFFFFFFFFFF", "0x-1"})
+    const char* const sZuGross = " ist zu groß (höchstens 0xFFFFFFFF)";
+    const char* const sNegativ = " ist negativ (mindestens 0x0)";
+    const std::pair<const char*, const char*> aFaelle[] = {{"0x100000000", sZuGross},
+                                                           {"0x1FFFFFFFFFFFFFFFFFF", sZuGross},
+                                                           {"0x-1", sNegativ},
+                                                           {"0x -1FFFFFFFFFFFFFFFFFF", sNegativ}};
+    for (const auto& [sText, sWarum] : aFaelle)
     {
         SCOPED_TRACE(sText);
         SetProfil("Simulation", "DataFlash.dwEnd", sText);
-        const std::string sBefund =
-            std::string("Simulation: DataFlash.dwEnd=") + sText + " ist zu groß (höchstens 0xFFFFFFFF)";
+        const std::string sBefund = std::string("Simulation: DataFlash.dwEnd=") + sText + sWarum;
         const std::size_t nVorher = Dialogs->Shown().size();
         Dialogs->Expect(IDOK, "TCompiler::ProfileRWHex()-Error");
         EXPECT_THROW(pCompiler->ProfileRWHex("Simulation", "DataFlash.dwEnd", 7), E_ErrorStr);

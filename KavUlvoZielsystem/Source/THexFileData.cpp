@@ -149,8 +149,9 @@ bool THexFileData::WriteZeile(TMemoryStream* pStream, AnsiString& sZeile) { retu
 bool THexFileData::Read(TMemoryStream* pStream, const AnsiString& sNameArg, const AnsiString& sInfoArg,
                         TZielsystem* pZielsystem)
 {
-    Abschnitt(pStream, sNameArg, "THexFileData::Read");
+    // The abort is heard from the first line the section search reads, not only from the records.
     TZsFortschritt Fortschritt(pZielsystem, sInfoArg, " %u");
+    Abschnitt(pStream, sNameArg, "THexFileData::Read", Fortschritt.Zeiger());
     return Fuellen(pStream, sInfoArg, Fortschritt.Zeiger());
 }
 

@@ -357,12 +357,31 @@ protected:
 TEST_F(HexAbbruch, AnAbortWhileALineOrByteIsHandledStopsBeforeTheNext)
 {
     const std::map<std::uint32_t, std::uint8_t> Erstes{{0, 0x11}};
+    const std::string sRecords = ":0100000011EE\r\n:0100010022DC\r\n:0100020033CA\r\n:00000001FF\r\n";
+    // The facade aborts at the first line the pass reads, whether a record or a line of the section
+    // search; the pass stops when the second line is read, before handling it.
+    const struct
     {
+        const char* sFall;
+        const char* sAbschnitt;
+        std::string sText;
+        std::map<std::uint32_t, std::uint8_t> Eingetragen;
+        std::size_t nStehtBei;   // the stream's position when the pass stops
+    } Lesen[] = {
+        {"in the records of a stream without sections", "", sRecords, Erstes, 2 * 15},
+        {"on the section's header", "S", "<S>\r\n" + sRecords + "</S>\r\n", {}, 5 + 15},
+        {"while earlier sections are passed", "S", "<A>\r\n" + sRecords + "</A>\r\n<S>\r\n" + sRecords + "</S>\r\n",
+         {}, 5 + 15},
+    };
+    for (const auto& f : Lesen)
+    {
+        SCOPED_TRACE(f.sFall);
         auto z = Facade();
         THexFileData img(0, 0xFF, 0, 0xFF, 0);
-        auto s = Stream("<S>\r\n:0100000011EE\r\n:0100010022DC\r\n:0100020033CA\r\n:00000001FF\r\n</S>\r\n");
-        EXPECT_THROW(img.Read(s.get(), "S", "Lesen", z.get()), EBenutzerAbbruch);
-        EXPECT_EQ(Gepatcht(img), Erstes) << "the second line is not entered";
+        auto s = Stream(f.sText);
+        EXPECT_THROW(img.Read(s.get(), f.sAbschnitt, "Lesen", z.get()), EBenutzerAbbruch);
+        EXPECT_EQ(Gepatcht(img), f.Eingetragen) << "no line after the first is handled";
+        EXPECT_EQ(static_cast<std::size_t>(s->Position()), f.nStehtBei) << "no line after the second is read";
         EXPECT_TRUE(Text1().ends_with(" Abbruch durch Benutzer")) << Text1();
     }
     THexFileData Quelle(0, 0xFF, 0, 0xFF, 0);

@@ -188,6 +188,31 @@ TEST_F(DeviceParam, AbortNoticeWithoutACall)
     EXPECT_TRUE(Offen.EtsAbortNotified()) << "an abort stays reported";
 }
 
+// A notice is taken from the current ETS2 only, and a meter closed while its notice waited in the
+// queue is not marked aborted again.
+TEST_F(DeviceParam, AbortNoticeOfAnotherServerOrForAClosedMeterIsIgnored)
+{
+    Meter.SetAbortFlag(false);
+    const HWND hServer = pLink->GetServerWnd();
+    ASSERT_NE(hServer, nullptr);
+    const long lOffen = pLink->CoMeterDlgOpen(nullptr, 13);
+    const long lGeschlossen = pLink->CoMeterDlgOpen(nullptr, 13);
+    ASSERT_NE(lOffen, 0);
+    ASSERT_NE(lGeschlossen, 0);
+    const auto Melden = [&](HWND hVon, long lMeter) {
+        ASSERT_TRUE(PostMessage(pLink->GetClientWnd(), EtsBridge::WM_USER_SV_METER_ABORT,
+                                reinterpret_cast<WPARAM>(hVon), static_cast<LPARAM>(lMeter)));
+    };
+    Melden(pLink->GetClientWnd(), lOffen);
+    EXPECT_FALSE(pLink->CoMeterAbortNotified(lOffen)) << "not from the current server";
+    Melden(hServer, lGeschlossen);   // still queued when the close is asked for
+    ASSERT_TRUE(pLink->CoMeterDlgClose(lGeschlossen));
+    EXPECT_FALSE(pLink->CoMeterAbortNotified(lGeschlossen));
+    Melden(hServer, lOffen);
+    EXPECT_TRUE(pLink->CoMeterAbortNotified(lOffen));
+    EXPECT_TRUE(pLink->CoMeterDlgClose(lOffen));
+}
+
 // Around a meter the caller opened: the dialog uses it and leaves closing to the caller.
 TEST_F(DeviceParam, ProgressDialogAroundAnOpenMeter)
 {

@@ -275,7 +275,8 @@ bool THexBild::WriteZeile(TMemoryStream* pStream, AnsiString& sZeile)
     }
 }
 
-void THexBild::Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const char* sOperation)
+void THexBild::Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const char* sOperation,
+                         TFortschritt* pFortschritt)
 {
     ZeilenZahl() = 0;
     m_sAbschnitt = sName;
@@ -286,11 +287,15 @@ void THexBild::Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const 
         AnsiString sZeile;
         bool bGefunden = false;
         while (ReadZeile(pStream, sZeile))
+        {
+            if (pFortschritt)
+                pFortschritt->Melden(static_cast<std::uint32_t>(pStream->Position()));
             if (sZeile == sKopf)
             {
                 bGefunden = true;
                 break;
             }
+        }
         if (!bGefunden)
             Fehler(AnsiString(sOperation) + ": " + sKopf + " not found!", "Read", __LINE__);
     }

@@ -136,9 +136,12 @@ public:
     void Add(const THexBild& other, TFortschritt* pFortschritt);
 
     // Reading. Abschnitt finds "<sName>" from the stream's start (empty: the stream's start) and sets
-    // the read position; Fuellen is the record pass from there: the image is reset (flags 0, data
-    // 0xFF) and the records up to the section's end are entered. sInfoLabel is the Info of the texts.
-    void Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const char* sOperation);
+    // the read position (pFortschritt, when given, hears of every line the search reads, so that the
+    // user's abort also stops the search); Fuellen is the record pass from there: the image is reset
+    // (flags 0, data 0xFF) and the records up to the section's end are entered. sInfoLabel is the
+    // Info of the texts.
+    void Abschnitt(TMemoryStream* pStream, const AnsiString& sName, const char* sOperation,
+                   TFortschritt* pFortschritt);
     bool Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFortschritt* pFortschritt);
     static bool ReadZeile(TMemoryStream* pStream, AnsiString& sZeile);
     // One Intel HEX record: 0 data, 1 address record, 2 end record.

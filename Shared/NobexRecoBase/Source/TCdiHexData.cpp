@@ -176,7 +176,7 @@ bool TCdiHexData::MakePatchData(TMemoryStream* pStream) { return Fuellen(pStream
 
 bool TCdiHexData::Read(TMemoryStream* pStream, const AnsiString& sName)
 {
-    Abschnitt(pStream, sName, "TCdiHexData::Read");
+    Abschnitt(pStream, sName, "TCdiHexData::Read", nullptr);
     return MakePatchData(pStream);
 }
 
