@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -1065,9 +1066,19 @@ void TEts2Datenbank::StelleGeraetHerIn(const RecGeraetStand& Stand)
     // The group addresses the request made go, sub groups first. The device's own associations are
     // back as they were, made before those groups: an association that remains is another device's,
     // made meanwhile, and keeps its group; so does a group below a middle or main group made here.
+    // So does a group that the state kept for another device refers to: that device's open edit may
+    // have removed its association for now, which its own put-back brings back. A group kept so
+    // stays when that edit is saved instead, empty: that loses nothing, a removed group would.
+    std::set<std::int32_t> setAnderswoGemerkt;
+    for (const RecGeraetSperre& r : SperrenIn("WHERE device_id <> ?1", Stand.nDeviceId))
+        if (r.Stand)
+            for (const RecSubToObject& a : r.Stand->lstAssoziationen)
+                setAnderswoGemerkt.insert(a.nSubGroupId);
     for (const std::int32_t n : Stand.NeueGruppen.vUnter)
-        Run(*m_pDb, "DELETE FROM sub_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM association WHERE sub_group_id = ?1)",
-            static_cast<long long>(n));
+        if (!setAnderswoGemerkt.count(n))
+            Run(*m_pDb,
+                "DELETE FROM sub_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM association WHERE sub_group_id = ?1)",
+                static_cast<long long>(n));
     for (const std::int32_t n : Stand.NeueGruppen.vMittel)
         Run(*m_pDb,
             "DELETE FROM middle_group WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM sub_group WHERE middle_group_id = ?1)",
@@ -1189,8 +1200,10 @@ std::vector<std::uint8_t> StandBytes(const RecGeraetStand& Stand)
 // The kept state's layouts. Version 1 (the first stand-ins; no mark): the device's part, then the file
 // the request laid down if any (a state without one ends after the blob). Version 2 begins with the
 // mark -2, which no count of version 1 can be: the mark, the device's part, 0 or 1 and the file, then
-// the new main, middle and sub groups (each a count and the ids).
+// the new main, middle and sub groups (each a count and the ids). Version 3 (mark -3): as version 2,
+// then the program's settings file (bytes; none: empty).
 constexpr std::int64_t nStandFassung2 = -2;
+constexpr std::int64_t nStandFassung3 = -3;
 
 void Ablage(TStandSchreiber& w, const RecAblage& Ablage)
 {
@@ -1216,7 +1229,7 @@ RecAblage Ablage(TStandLeser& r)
 std::vector<std::uint8_t> GemerkteBytes(const RecGeraetStand& Stand)
 {
     TStandSchreiber w;
-    w.Zahl(nStandFassung2);
+    w.Zahl(nStandFassung3);
     const std::vector<std::uint8_t> aGeraet = StandBytes(Stand);
     w.m_a.insert(w.m_a.end(), aGeraet.begin(), aGeraet.end());
     w.Zahl(Stand.Ablage ? 1 : 0);
@@ -1229,6 +1242,7 @@ std::vector<std::uint8_t> GemerkteBytes(const RecGeraetStand& Stand)
         for (const std::int32_t n : *pListe)
             w.Zahl(n);
     }
+    w.Bytes(std::vector<std::uint8_t>(Stand.sProgrammIni.begin(), Stand.sProgrammIni.end()));
     return w.m_a;
 }
 
@@ -1249,7 +1263,8 @@ RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nD
     Stand.nDeviceId = nDevice;
     // A version 1 state begins with its count of parameters.
     const std::int64_t nKopf = r.Zahl();
-    const bool bFassung2 = nKopf == nStandFassung2;
+    const bool bFassung3 = nKopf == nStandFassung3;
+    const bool bFassung2 = nKopf == nStandFassung2 || bFassung3;
     if (nKopf < 0 && !bFassung2)
         throw EEts2Datenbank("the kept state of device " + AnsiString(nDevice)
                              + " was written by another version of the stand-in; it was not put back");
@@ -1298,6 +1313,11 @@ RecGeraetStand StandAusBytes(const std::vector<std::uint8_t>& a, std::int32_t nD
              {&Stand.NeueGruppen.vHaupt, &Stand.NeueGruppen.vMittel, &Stand.NeueGruppen.vUnter})
             for (std::size_t i = 0, n = r.Anzahl(8); i < n; ++i)
                 pListe->push_back(r.Zahl32());
+    if (bFassung3)
+    {
+        const std::vector<std::uint8_t> aIni = r.Bytes();
+        Stand.sProgrammIni.assign(aIni.begin(), aIni.end());
+    }
     r.Ende();
     return Stand;
 }
@@ -1355,7 +1375,19 @@ std::optional<RecGeraetSperre> TEts2Datenbank::SperreGeraete(const std::vector<s
             if (!fnVerwaist(r))
                 return r; // rolled back: nothing taken
             if (r.Stand)
-                StelleGeraetHerIn(*r.Stand);
+            {
+                try
+                {
+                    StelleGeraetHerIn(*r.Stand);
+                }
+                catch (const EEts2Datenbank& e)
+                {
+                    // Rolled back: the lock stays with its kept state, for the next try.
+                    throw EEts2Datenbank("device " + AnsiString(nDevice) + " could not be put back as it was before the '"
+                                         + r.sAnfrage + "' of a stand-in that is gone: " + e.Message
+                                         + "; nothing was locked or started (the next kav-ets2 command tries again)");
+                }
+            }
             vHier.push_back(std::move(r));
         }
         Run(*m_pDb,
@@ -1387,10 +1419,21 @@ std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVer
     {
         if (!fnVerwaist(r))
             continue;
-        if (r.Stand)
-            StelleGeraetHerIn(*r.Stand);
-        Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1", static_cast<long long>(r.nDeviceId));
-        bGeaendert = true;
+        // Each lock on its own: a put-back that fails takes back only its own part, and its lock
+        // stays with the kept state for the next try.
+        try
+        {
+            TEts2SqlTransaktion Teil(*m_pDb);
+            if (r.Stand)
+                StelleGeraetHerIn(*r.Stand);
+            Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1", static_cast<long long>(r.nDeviceId));
+            Teil.Commit();
+            bGeaendert = true;
+        }
+        catch (const EEts2Datenbank& e)
+        {
+            r.sZurueckFehler = e.Message;
+        }
         if (r.Stand || !r.sStandFehler.IsEmpty())
             vHergestellt.push_back(std::move(r));
     }
@@ -1403,8 +1446,19 @@ void TEts2Datenbank::GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, c
 {
     TEts2SqlTransaktion t(*m_pDb);
     for (std::int32_t nDevice : vDevices)
-        Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1 AND holder_pid = ?2 AND holder_start = ?3",
-            static_cast<long long>(nDevice), static_cast<long long>(Ich.nPid), static_cast<long long>(Ich.nStart));
+    {
+        const auto nId = static_cast<long long>(nDevice);
+        const auto nPid = static_cast<long long>(Ich.nPid);
+        const auto nStart = static_cast<long long>(Ich.nStart);
+        // A state still kept: its put-back failed. The lock stays with it, given up, as a gone
+        // holder's: the next start tries again, and until then no other request takes the device.
+        Run(*m_pDb,
+            "UPDATE device_lock SET holder_start = ?4 WHERE device_id = ?1 AND holder_pid = ?2 AND holder_start = ?3"
+            " AND put_back IS NOT NULL",
+            nId, nPid, nStart, static_cast<long long>(RecGeraetSperre::nAufgegeben));
+        Run(*m_pDb, "DELETE FROM device_lock WHERE device_id = ?1 AND holder_pid = ?2 AND holder_start = ?3", nId, nPid,
+            nStart);
+    }
     t.Commit();
 }
 

@@ -184,7 +184,10 @@ struct RecNeueGruppen
 // What a request may change of one device, row for row with the rows' ids: its parameter values,
 // its device objects with their associations, and its blob (empty aBlob with bBlob false: none);
 // the file it laid into the work folder and the group addresses it made through the link, which go
-// when the device is put back (a group only while nothing else uses it).
+// when the device is put back (a group only while nothing else uses it: no association, and none in
+// the state kept for another device, which its put-back brings back). An edit's also names the
+// settings file of the program that edits the device (a path of this machine), so that a later
+// put-back can say whether that program keeps the device as not closed.
 struct RecGeraetStand
 {
     std::int32_t nDeviceId = 0;
@@ -195,6 +198,7 @@ struct RecGeraetStand
     std::vector<std::uint8_t> aBlob;
     std::optional<RecAblage> Ablage;
     RecNeueGruppen NeueGruppen;
+    std::string sProgrammIni;
 };
 
 // A device that a request of a stand-in has open in a program: who holds it, and what puts it back
@@ -202,14 +206,20 @@ struct RecGeraetStand
 // import, edit or reconstruction say, that has not completed).
 struct RecGeraetSperre
 {
+    // nStart of a lock whose holder could not put its device back when its request ended: it left
+    // the lock with its kept state, as a gone holder's, for the next start to try again.
+    static constexpr std::int64_t nAufgegeben = -1;
+
     std::int32_t nDeviceId = 0;
     std::int64_t nPid = 0;
     std::int64_t nStart = 0;      // the holder's start time: a pid used again is another process
     AnsiString sHost;
-    AnsiString sOrdner;           // the holder's work folder
+    AnsiString sOrdner;           // the holder's work folder ("" when it has none)
     AnsiString sAnfrage;          // the request ("edit", "import", ...)
     std::optional<RecGeraetStand> Stand;
     AnsiString sStandFehler;      // a kept state that cannot be read: why (it is not applied)
+    AnsiString sZurueckFehler;    // a kept state whose put-back failed: why (the lock stays with it)
+    bool Aufgegeben() const { return nStart == nAufgegeben; }
 };
 
 class TEts2Datenbank
@@ -300,8 +310,8 @@ public:
     // The device as it is now, and the device put back to such a state (one transaction): a copy or
     // import that the program refuses leaves its target as it was, and so does an edit not saved.
     // StelleGeraetHer also forgets a state kept for the device by MerkeStand, and removes the state's
-    // new group addresses that no other device's object is associated with (a middle or main group
-    // only while no other group stands below it).
+    // new group addresses that no other device's object is associated with, nor an association of a
+    // state kept for another device (a middle or main group only while no other group stands below it).
     RecGeraetStand SichereGeraet(std::int32_t nDeviceId);
     // Whether the device is as Stand keeps it (its rows and blob; the file beside is not looked at);
     // only reads (also on a full disk).
@@ -329,15 +339,20 @@ public:
     // fnVerwaist says whether a lock's holder is gone. SperreGeraete takes the locks of all the
     // devices for Ich's holder, or none: it answers the lock of a holder that is not gone which
     // stands in the way. A gone holder's lock is taken over, its kept state put back first (those
-    // are added to vHergestellt).
+    // are added to vHergestellt); a put-back that fails throws EEts2Datenbank naming the device, and
+    // nothing is taken.
     using TFnVerwaist = std::function<bool(const RecGeraetSperre&)>;
     std::optional<RecGeraetSperre> SperreGeraete(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich,
                                                  const TFnVerwaist& fnVerwaist,
                                                  std::vector<RecGeraetSperre>& vHergestellt);
     // Removes the locks of gone holders, their devices put back by their kept state; answers those
-    // (and those whose kept state could not be read, with sStandFehler, their devices unchanged).
+    // (and those whose kept state could not be read, with sStandFehler, their devices unchanged). A
+    // put-back that fails (sZurueckFehler) leaves its lock with the kept state, for the next try;
+    // the others go on.
     std::vector<RecGeraetSperre> RaeumeVerwaisteSperren(const TFnVerwaist& fnVerwaist);
-    // Removes the holder's locks of the devices.
+    // Removes the holder's locks of the devices; a lock that still keeps a state (its put-back
+    // failed) stays with it, given up (RecGeraetSperre::nAufgegeben): the next start puts the device
+    // back.
     void GibGeraeteFrei(const std::vector<std::int32_t>& vDevices, const RecGeraetSperre& Ich);
     // Keeps (forgets) in the device's lock the state that puts it back should its holder die. While
     // a state is kept, no new device object or association takes an id that the database held when it

@@ -48,7 +48,8 @@ AnsiString HostName()
 std::string Inhaber(const RecGeraetSperre& r)
 {
     return "kav-ets2 (pid " + std::to_string(r.nPid) + (r.sHost.IsEmpty() ? std::string() : " on " + AnsiToUtf8(r.sHost))
-           + ", '" + AnsiToUtf8(r.sAnfrage) + "' with the work folder '" + AnsiToUtf8(r.sOrdner) + "')";
+           + ", '" + AnsiToUtf8(r.sAnfrage) + "'"
+           + (r.sOrdner.IsEmpty() ? std::string() : " with the work folder '" + AnsiToUtf8(r.sOrdner) + "'") + ")";
 }
 
 } // namespace
@@ -66,35 +67,46 @@ bool TEts2GeraeteSperre::Verwaist(const RecGeraetSperre& Sperre)
 {
     if (Sperre.sHost != HostName())
         return false;
+    if (Sperre.Aufgegeben())
+        return true;
     if (const std::optional<std::int64_t> nStart = StartZeit(Sperre.nPid))
         return *nStart != Sperre.nStart;
     // Without /proc: only a pid that no process has any more.
     return ::kill(static_cast<pid_t>(Sperre.nPid), 0) != 0 && errno == ESRCH;
 }
 
-void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err)
+void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err,
+                               const TFnZurueck& fnZurueck)
 {
     for (const RecGeraetSperre& r : vHergestellt)
-        if (r.Stand)
+        if (r.Stand && !r.sZurueckFehler.IsEmpty())
+            err << "kav-ets2: device " << r.nDeviceId << " could not be put back as it was before the '"
+                << AnsiToUtf8(r.sAnfrage) << "' of " << Inhaber(r) << ": " << AnsiToUtf8(r.sZurueckFehler)
+                << "; the next kav-ets2 command tries again\n";
+        else if (r.Stand)
         {
             err << "kav-ets2: device " << r.nDeviceId << " was put back as it was before the '"
                 << AnsiToUtf8(r.sAnfrage) << "' that " << Inhaber(r)
-                << " did not finish: that stand-in ended before the request did\n";
+                << (r.Aufgegeben() ? " could not put back when its request ended\n"
+                                   : " did not finish: that stand-in ended before the request did\n");
             if (r.Stand->Ablage)
                 RaeumeAblageWeg(*r.Stand->Ablage, err);
+            if (fnZurueck)
+                fnZurueck(r);
         }
         else
             err << "kav-ets2: " << AnsiToUtf8(r.sStandFehler) << " (the '" << AnsiToUtf8(r.sAnfrage) << "' of "
                 << Inhaber(r) << " did not finish; the device stays as that request left it)\n";
 }
 
-void TEts2GeraeteSperre::Aufraeumen(TEts2Datenbank& db, std::ostream& err)
+void TEts2GeraeteSperre::Aufraeumen(TEts2Datenbank& db, std::ostream& err, const TFnZurueck& fnZurueck)
 {
-    Melde(db.RaeumeVerwaisteSperren(&Verwaist), err);
+    Melde(db.RaeumeVerwaisteSperren(&Verwaist), err, fnZurueck);
 }
 
 TEts2GeraeteSperre::TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices,
-                                       const AnsiString& sOrdner, const AnsiString& sAnfrage, std::ostream& err)
+                                       const AnsiString& sOrdner, const AnsiString& sAnfrage, std::ostream& err,
+                                       const TFnZurueck& fnZurueck)
     : m_db(db), m_vDevices(std::move(vDevices)), m_Ich(Ich()), m_err(err)
 {
     m_Ich.sOrdner = sOrdner;
@@ -103,7 +115,7 @@ TEts2GeraeteSperre::TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int3
         return;
     std::vector<RecGeraetSperre> vHergestellt;
     const std::optional<RecGeraetSperre> Belegt = m_db.SperreGeraete(m_vDevices, m_Ich, &Verwaist, vHergestellt);
-    Melde(vHergestellt, err);
+    Melde(vHergestellt, err, fnZurueck);
     if (Belegt)
     {
         m_vDevices.clear();

@@ -5,11 +5,15 @@
 // save its own state and one change would be lost although both answered 1. So send takes the
 // devices' locks before it starts the program (another live holder: refused, naming it) and gives
 // them back when the program has ended. A request that is one unit on its target device (a create,
-// copy, import, edit, link, unlink, or a reconstruction into the device) also keeps in its target's
+// copy, import, edit, unlink, or a reconstruction into the device) also keeps in its target's
 // lock the state that puts the target back (MerkeStand): should the stand-in die before the request
 // ended, the next start of a stand-in on the database puts the device back (Aufraeumen), and a lock
 // whose holder is gone is taken over after the same; a file that the request laid into the work
-// folder (an import's copy) and the group addresses it made go with it.
+// folder (an import's copy) and the group addresses it made go with it. A lock whose put-back failed
+// keeps its state (the holder gives it up as a gone holder's): the next start tries again.
+//
+// Commands that change a device outside a request (link-object) take its lock for that moment
+// too: a device that a program has open is refused to them, as to another request.
 //
 // A holder is this process: pid, start time (from /proc, so that a pid used again is not taken for
 // it) and host. A lock of another host is never taken for gone.
@@ -17,6 +21,7 @@
 
 #include "TEts2Datenbank.h"
 
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -35,26 +40,29 @@ public:
 class TEts2GeraeteSperre
 {
 public:
+    // Told of a device put back by the state kept in a gone holder's lock, after it was said.
+    using TFnZurueck = std::function<void(const RecGeraetSperre&)>;
+
     // Takes the locks of vDevices (none: nothing to lock) for the request sAnfrage, the program's
-    // work folder sOrdner. Throws EEts2GeraetBelegt when another live holder has one; what puts a
-    // gone holder's device back is said on err.
+    // work folder sOrdner ("": none). Throws EEts2GeraetBelegt when another live holder has one;
+    // what puts a gone holder's device back is said on err (and told fnZurueck).
     TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices, const AnsiString& sOrdner,
-                       const AnsiString& sAnfrage, std::ostream& err);
+                       const AnsiString& sAnfrage, std::ostream& err, const TFnZurueck& fnZurueck = {});
     // Gives the locks back.
     ~TEts2GeraeteSperre();
     TEts2GeraeteSperre(const TEts2GeraeteSperre&) = delete;
     TEts2GeraeteSperre& operator=(const TEts2GeraeteSperre&) = delete;
 
     // At a start on the database: the devices of gone holders put back (and their requests' files
-    // removed), each named on err.
-    static void Aufraeumen(TEts2Datenbank& db, std::ostream& err);
+    // removed), each named on err (and told fnZurueck); a put-back that failed is named too.
+    static void Aufraeumen(TEts2Datenbank& db, std::ostream& err, const TFnZurueck& fnZurueck = {});
     // This process as a holder.
     static RecGeraetSperre Ich();
     // Whether the lock's holder is gone.
     static bool Verwaist(const RecGeraetSperre& Sperre);
 
 private:
-    static void Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err);
+    static void Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err, const TFnZurueck& fnZurueck);
 
     TEts2Datenbank& m_db;
     std::vector<std::int32_t> m_vDevices;

@@ -656,14 +656,20 @@ std::string WriteFailure(const std::string& sFile, int nErrno)
     }
 }
 
-// Associates a device's object (by its number) with a group address of the device's project.
-void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vGruppe, std::ostream& out)
+// Associates a device's object (by its number) with a group address of the device's project. A
+// device that a program has open (another stand-in's request holds its lock) is refused: its request
+// may put the device back and so take the association away after it was reported made. The device
+// is locked for the change, as a request locks it (a gone holder's lock is taken over, its device put
+// back first).
+void LinkObject(TEts2Datenbank& db, const RecArgs& a, const std::vector<int>& vGruppe, std::ostream& out,
+                std::ostream& err, const TEts2GeraeteSperre::TFnZurueck& fnZurueck)
 {
     const auto nDevice = static_cast<std::int32_t>(Number(a.vPositional[0], "device id", 1, 0x7FFFFFFF));
     const auto nNummer = static_cast<int>(Number(a.vPositional[1], "object number", 0, 0x7FFFFFFF));
     RecDevice d;
     if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
         throw ERefused("no device with id " + std::to_string(nDevice));
+    const TEts2GeraeteSperre Sperre(db, {nDevice}, AnsiString(), "link-object", err, fnZurueck);
     std::optional<std::int32_t> nObjekt;
     for (const RecDeviceObject& o : All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {nDevice, -1, -1, -1}}))
         if (o.nNumber == nNummer)
@@ -979,10 +985,13 @@ public:
         catch (const std::exception&)
         {
         }
+        // Not put back, the state stays kept in the device's lock, which this stand-in leaves as a
+        // gone holder's: the next start on the database tries again.
         if (bZurueck)
             m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
         else
-            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << sFehler << "\n";
+            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << sFehler
+                  << "; the next kav-ets2 command tries again\n";
         // The copy goes with the import it belongs to; a device not put back keeps it.
         if (bZurueck && m_Vorher->Ablage)
             RaeumeAblageWeg(*m_Vorher->Ablage, m_err);
@@ -990,10 +999,12 @@ public:
     TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
     TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
     // Kept in the device's lock as well, so that the next start puts it back should this process
-    // die before the request ended.
-    void Sichern(std::int32_t nDevice)
+    // die before the request ended; an edit's with the program's settings file sProgrammIni, which
+    // that start looks at to say whether the program keeps the device as not closed.
+    void Sichern(std::int32_t nDevice, const std::string& sProgrammIni)
     {
         m_Vorher = m_db.SichereGeraet(nDevice);
+        m_Vorher->sProgrammIni = sProgrammIni;
         m_db.MerkeStand(*m_Vorher);
     }
     // Keeps what the request changed: the kept state is forgotten in the request's transaction
@@ -1045,13 +1056,11 @@ private:
 };
 
 // How a program that send started ended, as every message of send says it: "with exit code 2",
-// "by signal 9 (SIGKILL)".
-std::string ProgrammEnde(int nExit)
+// "by signal 9 (SIGKILL)". The exit code 137 of a program is no signal.
+std::string ProgrammEnde(const TProcess& program, int nExit)
 {
-    // TProcess answers 128 + the signal for a program that a signal ended.
-    if (nExit > 128 && nExit < 128 + NSIG)
+    if (const int nSignal = program.EndSignal(); nSignal != 0)
     {
-        const int nSignal = nExit - 128;
         const char* pszName = ::sigabbrev_np(nSignal);
         return "by signal " + std::to_string(nSignal) + (pszName ? " (SIG" + std::string(pszName) + ")" : std::string());
     }
@@ -1099,14 +1108,26 @@ bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 }
 
 // A device that the program keeps as not closed, said once the program has ended: sWie, how the
-// request left it so, then the question that its next opening asks first.
+// request left it so, then the question that its next opening asks first, and how a headless
+// program answers it without a user script (the console's default, Yes).
 void SageNichtGeschlossen(std::ostream& err, std::int32_t nDevice, const std::string& sWie)
 {
     err << "kav-ets2: " << sWie << "\n"
         << "kav-ets2: the next opening of device " << nDevice
         << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
            "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
-           "\"Bestätigen\" to restore the copy)\n";
+           "\"Bestätigen\" to restore the copy); without a user script (KAV_USER_SCRIPT) the console answers it "
+           "with its default, Yes, which restores the copy\n";
+}
+
+// A device put back by the state kept in a gone holder's lock (a stand-in killed in the middle of
+// an edit): said when that edit's program keeps the device as not closed.
+void SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r)
+{
+    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(r.Stand->sProgrammIni, r.nDeviceId))
+        SageNichtGeschlossen(err, r.nDeviceId,
+                             "the edit of device " + std::to_string(r.nDeviceId)
+                                 + " was not saved, and the program keeps the device as not closed");
 }
 
 // The user script that the program is to read (KAV_USER_SCRIPT, unless unset or empty) must be a
@@ -1270,6 +1291,41 @@ void WarteAufProgrammOrdner(const std::string& sProgram, std::ostream& err)
     err << "kav-ets2: the program folder is free; the program is started" << std::endl;
 }
 
+// A runtime folder of the program's own (XDG_RUNTIME_DIR) while this process has none: a program
+// without a screen would make one itself, and one that a signal ends (as a stopped send ends it)
+// leaves it behind. Made private (0700) in the system's temp folder; removed, with whatever the
+// program left in it, once the program has ended.
+class TLaufzeitordner
+{
+public:
+    TLaufzeitordner()
+    {
+        if (const char* pszOrdner = std::getenv("XDG_RUNTIME_DIR"); pszOrdner && *pszOrdner)
+            return;
+        std::error_code ec;
+        std::string sVorlage = (std::filesystem::temp_directory_path(ec) / "kav-runtime-XXXXXX").string();
+        if (!ec && ::mkdtemp(sVorlage.data()) != nullptr)
+            m_sOrdner = sVorlage;
+    }
+    ~TLaufzeitordner()
+    {
+        std::error_code ec;
+        if (!m_sOrdner.empty())
+            std::filesystem::remove_all(m_sOrdner, ec);
+    }
+    TLaufzeitordner(const TLaufzeitordner&) = delete;
+    TLaufzeitordner& operator=(const TLaufzeitordner&) = delete;
+    // Into the program's environment, if one was made.
+    void Umgebung(std::map<std::string, std::string>& mapUmgebung) const
+    {
+        if (!m_sOrdner.empty())
+            mapUmgebung["XDG_RUNTIME_DIR"] = m_sOrdner;
+    }
+
+private:
+    std::string m_sOrdner;
+};
+
 // A WaitFor that forgets the program's pid once it has been reaped.
 bool Ended(TProcess& program, int& nExit)
 {
@@ -1315,15 +1371,17 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
     // meanwhile.
-    TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err);
-    // A create, copy, import, edit, link or reconstruction into the device that the program does
+    TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err,
+                              [&err](const RecGeraetSperre& r) { SageOffenNachVerwaist(err, r); });
+    // A create, copy, import, edit, unlink or reconstruction into the device that the program does
     // not answer with 1 leaves its target as it was: what the tool gave it beforehand (a copy's
     // source parameters and the objects they carry) is taken back, and so is what the program
     // changed of it through the link before it failed, discarded the edit or was stopped.
     const std::string sAnfrage = a.vPositional.front();
     TGeraetZuruecksetzen Ziel(db, err);
     if (request.bEinheit)
-        Ziel.Sichern(request.vDevices.front());
+        Ziel.Sichern(request.vDevices.front(),
+                     request.bBearbeitung ? ProgrammOrdnerDatei(a.mapOption.at("--program"), ".ini") : std::string());
     // The import's copy of its file, known to the kept state before it has its name: a put-back
     // removes it, so that the import can be tried again.
     std::string sKopie;
@@ -1377,8 +1435,11 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (send was stopped by "
                       + StopSignal() + "), and the program keeps the device as not closed");
     };
-    TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)},
-                                       {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}});
+    // Made before the program and removed after it has ended.
+    const TLaufzeitordner Laufzeit;
+    std::map<std::string, std::string> mapUmgebung = {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}};
+    Laufzeit.Umgebung(mapUmgebung);
+    TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)}, mapUmgebung);
     g_nProgram = program.Pid();
     if (g_bStop)
         return Stopped(program, err, SageOffenNachStopp);
@@ -1390,7 +1451,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
             return Stopped(program, err, SageOffenNachStopp);
         if (Ended(program, nExit))
         {
-            err << "kav-ets2: the program ended " << ProgrammEnde(nExit) << " before it connected\n";
+            err << "kav-ets2: the program ended " << ProgrammEnde(program, nExit) << " before it connected\n";
             return TEts2Kommandozeile::nExitFailed;
         }
         if (GetTickCount64() - nStart >= dwConnect)
@@ -1513,13 +1574,20 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     const auto SageNull = [&] {
         if (!bNull)
             return;
-        if (nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel))
+        const bool bOffen = nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel);
+        if (bFenster && bOffen)
             SageNichtGeschlossen(err, nZiel,
                                  "the program answered 0: it closed device " + std::to_string(nZiel)
                                      + " without saving it (discarded with AVerwerfen, or its save failed) and keeps it "
                                        "as not closed");
         else
+        {
             err << "kav-ets2: the program answered 0: the request was refused or failed\n";
+            // Not this request's doing: an edit before it was not saved.
+            if (bOffen)
+                err << "kav-ets2: device " << nZiel
+                    << " is still marked as not closed in the program, from an earlier edit that was not saved\n";
+        }
     };
     // An edit not answered, said once the program has ended (after how it ended).
     const auto SageUnbeantwortet = [&] {
@@ -1573,8 +1641,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     }
     SageNull();
     if (nExit != 0)
-        err << "kav-ets2: the program ended " << ProgrammEnde(nExit)
-            << (bUnbeantwortet ? " before it answered; what it wrote above says why" : "") << "\n";
+        err << "kav-ets2: the program ended " << ProgrammEnde(program, nExit)
+            << (bUnbeantwortet ? " before it answered; if it wrote anything above, that says why" : "") << "\n";
     SageUnbeantwortet();
     SageKopie();
     if (nRc != TEts2Kommandozeile::nExitOk)
@@ -1749,8 +1817,9 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     TEts2Datenbank& db = *pDb;
     // What a stand-in that died in the middle of a request that is one unit (an edit, a create, copy,
     // import or reconstruction) left half done is put back.
+    const TEts2GeraeteSperre::TFnZurueck SageZurueck = [&err](const RecGeraetSperre& r) { SageOffenNachVerwaist(err, r); };
     if (!bReadOnly || ReadOnlyPart(sDb).empty())
-        TEts2GeraeteSperre::Aufraeumen(db, err);
+        TEts2GeraeteSperre::Aufraeumen(db, err, SageZurueck);
 
     if (c == "add-area")
     {
@@ -1788,7 +1857,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         out << "group " << nId << "\n";
     }
     else if (c == "link-object")
-        LinkObject(db, a, vAddress, out);
+        LinkObject(db, a, vAddress, out, err, SageZurueck);
     else if (c == "list")
         List(db, out);
     else if (c == "blob")
@@ -1886,13 +1955,21 @@ int TEts2Kommandozeile::Run(const std::vector<std::string>& args, std::ostream& 
             return PanelAnschluss().fnKommando(std::vector<std::string>(args.begin() + nKommando + 1, args.end()), out,
                                                err);
         // --help (or -h) wherever it stands, though not as the value of an option (a name "--help"),
-        // and "help" alone: the usage, before anything is checked or touched.
-        bool bHilfe = args.size() == 1 && args[0] == "help";
+        // and the command "help" (after options too): the usage, before anything is checked or touched.
+        bool bHilfe = false;
+        bool bKommando = false;
         for (std::size_t i = 0; i < args.size() && !bHilfe; ++i)
         {
-            bHilfe = args[i] == "--help" || args[i] == "-h";
-            if (setValueOptions.count(args[i]))
+            const std::string& s = args[i];
+            if (s == "--help" || s == "-h")
+                bHilfe = true;
+            else if (setValueOptions.count(s))
                 ++i;
+            else if (!bKommando && !(s.size() > 2 && s.compare(0, 2, "--") == 0))
+            {
+                bKommando = true;
+                bHilfe = s == "help";
+            }
         }
         if (bHilfe)
         {

@@ -142,7 +142,7 @@ TProcess TProcess::Start(const std::vector<std::string>& argv, const std::map<st
 
 TProcess::TProcess(TProcess&& other) noexcept
     : m_pid(std::exchange(other.m_pid, -1)), m_bEnded(other.m_bEnded), m_nExitCode(other.m_nExitCode),
-      m_fdOutput(std::exchange(other.m_fdOutput, -1)), m_sOutput(std::move(other.m_sOutput)),
+      m_nSignal(other.m_nSignal), m_fdOutput(std::exchange(other.m_fdOutput, -1)), m_sOutput(std::move(other.m_sOutput)),
       m_nLineStart(std::exchange(other.m_nLineStart, 0))
 {
 }
@@ -155,6 +155,7 @@ TProcess& TProcess::operator=(TProcess&& other) noexcept
         m_pid = std::exchange(other.m_pid, -1);
         m_bEnded = other.m_bEnded;
         m_nExitCode = other.m_nExitCode;
+        m_nSignal = other.m_nSignal;
         m_fdOutput = std::exchange(other.m_fdOutput, -1);
         m_sOutput = std::move(other.m_sOutput);
         m_nLineStart = std::exchange(other.m_nLineStart, 0);
@@ -196,6 +197,7 @@ bool TProcess::Reap(bool bBlock)
         {
             m_bEnded = true;
             m_nExitCode = ExitCodeOf(nStatus);
+            m_nSignal = WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
             return true;
         }
         if (r < 0 && errno == EINTR)

@@ -52,6 +52,9 @@ public:
     bool IsRunning();
     // Waits for the end: the exit code, or 128 + the signal number for a child ended by a signal.
     int Wait();
+    // The signal that ended the child; 0 while it runs, and when it exited by itself (with any
+    // exit code, 137 too, which Wait() cannot tell from SIGKILL).
+    int EndSignal() const { return m_nSignal; }
     // Waits at most dwMs of real time (a child runs on the real clock, not the test clock);
     // true with the exit code when it ended.
     bool WaitFor(DWORD dwMs, int& nExitCode, const TIdle& fnIdle = {});
@@ -77,6 +80,7 @@ private:
     pid_t m_pid = -1;
     bool m_bEnded = false;
     int m_nExitCode = 0;
+    int m_nSignal = 0;
     int m_fdOutput = -1;            // read end of the standard output's pipe, -1 without or at its end
     std::string m_sOutput;
     std::size_t m_nLineStart = 0;   // where the next line of m_sOutput begins

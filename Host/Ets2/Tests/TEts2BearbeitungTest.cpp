@@ -75,10 +75,17 @@ protected:
     {
         Anfrage.insert(Anfrage.begin(), "send");
         Anfrage.insert(Anfrage.end(), {"--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()});
+        // The program's runtime folder in the test's own: a program that the test kills leaves
+        // nothing in the temp folder.
+        const fs::path Laufzeit = m_Ordner.Path() / "laufzeit";
+        std::error_code ec;
+        if (fs::create_directory(Laufzeit, ec))
+            fs::permissions(Laufzeit, fs::perms::owner_all, ec);
         std::map<std::string, std::string> env = {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()},
                                                   {"KAV_WINDOWS", bFenster ? "1" : "0"},
                                                   {"QT_QPA_PLATFORM", "offscreen"},
-                                                  {"KAV_USER_SCRIPT", ""}};
+                                                  {"KAV_USER_SCRIPT", ""},
+                                                  {"XDG_RUNTIME_DIR", Laufzeit.string()}};
         if (!sSkript.empty())
         {
             const fs::path Skript = o.Basis / ("edit" + std::to_string(++m_nSkripte) + ".script");
@@ -194,7 +201,8 @@ protected:
         return "kav-ets2: " + sWie + "\nkav-ets2: the next opening of device " + sGeraet +
                " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
                "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
-               "\"Bestätigen\" to restore the copy)\n";
+               "\"Bestätigen\" to restore the copy); without a user script (KAV_USER_SCRIPT) the console answers it "
+               "with its default, Yes, which restores the copy\n";
     }
     std::string ZurueckGesagt() const
     {
@@ -356,7 +364,7 @@ TEST_P(KavEts2BearbeitungStoppTest, LeavesTheDeviceAsItWasBefore)
         EXPECT_TRUE(r.sErr.ends_with("kav-ets2: the program went away before it answered FKT_CdiEditParameters\n"
                                      "kav-ets2: the program is being stopped\n"
                                      "kav-ets2: the program ended by signal " + sSignal + " before it answered; "
-                                     "what it wrote above says why\n" +
+                                     "if it wrote anything above, that says why\n" +
                                      NichtGeschlossenGesagt(sNichtGespeichert + "the program ended before it answered" + sOffen) +
                                      ZurueckGesagt()))
             << r.sErr;
@@ -377,6 +385,10 @@ TEST_P(KavEts2BearbeitungStoppTest, LeavesTheDeviceAsItWasBefore)
     {
         EXPECT_TRUE(list.sErr.starts_with("kav-ets2: device " + sGeraet + " was put back as it was before the 'edit' "
                                           "that kav-ets2 (pid " + std::to_string(send->Pid()) + " on "))
+            << list.sErr;
+        EXPECT_TRUE(list.sErr.ends_with(" did not finish: that stand-in ended before the request did\n" +
+                                        NichtGeschlossenGesagt("the edit of device " + sGeraet + " was not saved, and "
+                                                               "the program keeps the device as not closed")))
             << list.sErr;
     }
     else

@@ -683,8 +683,77 @@ TEST_F(Ets2DatenbankTest, AKeptStatePutsBackIdsAndRemovesTheGroupsItsRequestMade
     EXPECT_TRUE(pDb->FindSubGroup({nVorher, {-1, -1, -1, -1}}, -1, g));
 }
 
-// A state kept by an earlier stand-in (the first layout, without a version mark) is read and put
-// back; one marked with a version this stand-in does not know is named and not applied.
+// Mended: a put-back removed a group address that its request had made although the state kept for
+// another device's open edit refers to it (that edit had removed the association for now): that
+// device's put-back then failed for the missing group, and its lock was freed all the same, its kept
+// state lost. The group stays while a state kept for another device refers to it; a put-back that
+// fails keeps the lock with its state, given up by its holder, and the next start tries again.
+TEST_F(Ets2DatenbankTest, AGroupAnotherKeptStateNeedsStaysAndAFailedPutBackIsTriedAgain)
+{
+    const auto Verwaist = [](const RecGeraetSperre& r) { return r.nPid == 1 || r.Aufgegeben(); };
+    std::vector<RecGeraetSperre> vHergestellt;
+    // Device 6's edit makes 5/0/1; meanwhile device 5's object joins it.
+    ASSERT_FALSE(pDb->SperreGeraete({nDev6}, Holder(1), Verwaist, vHergestellt));
+    pDb->MerkeStand(pDb->SichereGeraet(nDev6));
+    const std::int32_t nNeu = pDb->GetOrCreateGroupAddressOfDevice(nDev6, 5, 0, 1, "");
+    const std::int32_t nObj = Objects(nDev5)[1].nId;
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(nObj, nNeu, 1), 1);
+    // Device 5's edit removes that association and holds.
+    const auto Bearbeite5 = [&] {
+        ASSERT_FALSE(pDb->SperreGeraete({nDev5}, Holder(2), Verwaist, vHergestellt));
+        pDb->MerkeStand(pDb->SichereGeraet(nDev5));
+        ASSERT_TRUE(pDb->UnlinkObjectFromSubGroup(nObj, nNeu));
+    };
+    ASSERT_NO_FATAL_FAILURE(Bearbeite5());
+
+    // Device 6's holder is gone: its put-back leaves 5/0/1 to device 5's kept state, which brings
+    // the association back.
+    ASSERT_EQ(pDb->RaeumeVerwaisteSperren(Verwaist).size(), 1u);
+    EXPECT_EQ(Gruppen(*pDb, nProject), "1 1/2 1/2/3 1/2/4 5 5/0 5/0/1 ");
+    const std::optional<RecGeraetStand> Stand5 = pDb->GemerkterStand(nDev5);
+    ASSERT_TRUE(Stand5);
+    ASSERT_NO_THROW(pDb->StelleGeraetHer(*Stand5));
+    EXPECT_EQ(Object(nObj).sGrpAdr3, "5/0/1");
+    pDb->GibGeraeteFrei({nDev5}, Holder(2));
+    EXPECT_TRUE(pDb->Sperren().empty());
+
+    // A put-back that fails (the group removed behind the stand-in's back) keeps the lock with its
+    // state; each later try names why, until the group is back.
+    ASSERT_NO_FATAL_FAILURE(Bearbeite5());
+    const auto Sql = [&](const char* pszSql) {
+        pDb.reset();
+        {
+            TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+            TEts2SqlAnweisung(sql, pszSql).Bind(1, nNeu).Execute();
+        }
+        pDb = std::make_unique<TEts2Datenbank>(sFile);
+    };
+    Sql("DELETE FROM sub_group WHERE id = ?1");
+    EXPECT_THROW(pDb->StelleGeraetHer(*pDb->GemerkterStand(nDev5)), EEts2Datenbank);
+    pDb->GibGeraeteFrei({nDev5}, Holder(2));
+    ASSERT_EQ(pDb->Sperren().size(), 1u);
+    EXPECT_TRUE(pDb->Sperren()[0].Stand);
+    EXPECT_TRUE(pDb->Sperren()[0].Aufgegeben());
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::vector<RecGeraetSperre> v = pDb->RaeumeVerwaisteSperren(Verwaist);
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_NE(v[0].sZurueckFehler.str().find("FOREIGN KEY constraint failed"), std::string::npos)
+            << v[0].sZurueckFehler.str();
+        EXPECT_EQ(pDb->Sperren().size(), 1u) << "kept for the next try";
+    }
+    Sql("INSERT INTO sub_group (id, middle_group_id, number) SELECT ?1, g.id, 1 FROM middle_group g"
+        " JOIN main_group m ON m.id = g.main_group_id WHERE m.number = 5 AND g.number = 0");
+    const std::vector<RecGeraetSperre> v = pDb->RaeumeVerwaisteSperren(Verwaist);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0].sZurueckFehler.IsEmpty()) << v[0].sZurueckFehler.str();
+    EXPECT_EQ(Object(nObj).sGrpAdr3, "5/0/1");
+    EXPECT_TRUE(pDb->Sperren().empty());
+}
+
+// A state kept by an earlier stand-in (the first layout, without a version mark, and the second,
+// without the program's settings file) is read and put back; one marked with a version this
+// stand-in does not know is named and not applied.
 TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesNamed)
 {
     // Little-endian 64-bit numbers: no parameter, object or association, a blob "alt", no file.
@@ -696,15 +765,18 @@ TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesName
         return s;
     };
     const std::string sErste = Zahlen({0, 0, 0, 1, 3}) + "alt";
-    const std::string sUnbekannt = Zahlen({-3}) + sErste;
+    // Version 2: the mark, the same, no file, no new main, middle or sub groups.
+    const std::string sZweite = Zahlen({-2}) + sErste + Zahlen({0, 0, 0, 0});
+    const std::string sUnbekannt = Zahlen({-4}) + sErste;
     const auto Verwaist = [](const RecGeraetSperre& r) { return r.nPid == 1; };
     std::vector<RecGeraetSperre> vHergestellt;
-    ASSERT_FALSE(pDb->SperreGeraete({nDev7, nDev6}, Holder(1), Verwaist, vHergestellt));
+    ASSERT_FALSE(pDb->SperreGeraete({nDev7, nDev6, nDev5}, Holder(1), Verwaist, vHergestellt));
     ASSERT_TRUE(pDb->WriteBlob(nDev6, {'j', 'e', 't', 'z', 't'}));
     pDb.reset();
     {
         TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
-        for (const auto& [nDevice, sBytes] : {std::pair{nDev7, sErste}, std::pair{nDev6, sUnbekannt}})
+        for (const auto& [nDevice, sBytes] :
+             {std::pair{nDev7, sErste}, std::pair{nDev6, sUnbekannt}, std::pair{nDev5, sZweite}})
             TEts2SqlAnweisung(sql, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
                 .Bind(1, nDevice)
                 .BindBlob(2, std::vector<std::uint8_t>(sBytes.begin(), sBytes.end()))
@@ -712,15 +784,20 @@ TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesName
     }
     pDb = std::make_unique<TEts2Datenbank>(sFile);
     const std::vector<RecGeraetSperre> v = pDb->RaeumeVerwaisteSperren(Verwaist);
-    ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].nDeviceId, nDev6);
-    EXPECT_FALSE(v[0].Stand);
-    EXPECT_EQ(v[0].sStandFehler, "the kept state of device " + AnsiString(nDev6) +
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].nDeviceId, nDev5);
+    EXPECT_TRUE(v[0].Stand);
+    EXPECT_EQ(v[1].nDeviceId, nDev6);
+    EXPECT_FALSE(v[1].Stand);
+    EXPECT_EQ(v[1].sStandFehler, "the kept state of device " + AnsiString(nDev6) +
                                      " was written by another version of the stand-in; it was not put back");
-    EXPECT_TRUE(v[1].Stand);
+    EXPECT_TRUE(v[2].Stand);
     std::vector<std::uint8_t> aBlob;
-    ASSERT_TRUE(pDb->ReadBlob(nDev7, aBlob));
-    EXPECT_EQ(std::string(aBlob.begin(), aBlob.end()), "alt");
+    for (const std::int32_t nDevice : {nDev5, nDev7})
+    {
+        ASSERT_TRUE(pDb->ReadBlob(nDevice, aBlob));
+        EXPECT_EQ(std::string(aBlob.begin(), aBlob.end()), "alt") << nDevice;
+    }
     ASSERT_TRUE(pDb->ReadBlob(nDev6, aBlob));
     EXPECT_EQ(std::string(aBlob.begin(), aBlob.end()), "jetzt");
 }

@@ -1548,7 +1548,8 @@ TEST(KavEts2Test, AProgramThatDiesBeforeItAnswersGivesResultZero)
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
     EXPECT_EQ(r.sErr, "kav-ets2: the program went away before it answered FKT_CdiImportDevice\n"
                       "kav-ets2: the program is being stopped\n"
-                      "kav-ets2: the program ended by signal 9 (SIGKILL) before it answered; what it wrote above says why\n"
+                      "kav-ets2: the program ended by signal 9 (SIGKILL) before it answered; if it wrote anything above, that "
+                      "says why\n"
                       "kav-ets2: device 1 was put back as it was before the request\n");
 }
 
@@ -1644,4 +1645,183 @@ TEST(KavEts2Test, ASendWaitingForAnotherSendsRunningRequestSaysSo)
                                    "running); waiting up to 20 s for it to end\n"
                                    "kav-ets2: the program folder is free; the program is started\n"))
         << b.sErr;
+}
+
+namespace
+{
+
+// Project "Haus" with device 1 at 1.1.5, which carries object 3 (entered as the program makes one),
+// associated with 1/2/3 (group id 1).
+void GeraetMitObjekt(const fs::path& d)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    Sql(d / "ets2.db", "INSERT INTO device_object (device_id, number, size_code, comm_flag, read_flag, write_flag,"
+                       " trans_flag, update_flag) VALUES (1, 3, 0, 1, 0, 1, 1, 0)");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"add-group", "1/2/3"}, {"link-object", "1", "3", "1/2/3"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+}
+
+// Device 1 (GeraetMitObjekt) open in the edit of a send that holds: the test client waits while
+// "hold" exists (15 s at most).
+class KavEts2GehalteneBearbeitungTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GeraetMitObjekt(d));
+        WriteFile(d / "hold", "");
+        pSend = std::make_unique<TKavEts2>(d, SendArgs(d, {"send", "edit", "1"}, "w"));
+        nClient = WaitForHeld(d);
+        ASSERT_GT(nClient, 0) << pSend->ErrorsSoFar();
+    }
+
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    THoldLimit limit{d / "hold"};
+    std::unique_ptr<TKavEts2> pSend;
+    pid_t nClient = 0;
+};
+
+// An executable script in d.
+std::string Skript(const fs::path& d, const std::string& sName, const std::string& sText)
+{
+    const fs::path p = d / sName;
+    WriteFile(p, "#!/bin/sh\n" + sText);
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+}
+
+} // namespace
+
+// Mended: link-object on a device that a running send had open in an edit printed success, and the
+// edit's put-back took the association away again. A command that changes a device is refused
+// while another program has it open, naming the holder as send does; one that only adds a group
+// address is not.
+TEST_F(KavEts2GehalteneBearbeitungTest, LinkObjectIsRefusedWhileAProgramHasTheDeviceOpen)
+{
+    const RecProgramRun g = RunKavEts2(d, {"add-group", "1/2/4"});
+    EXPECT_EQ(g.nRc, 0) << g.sErr;
+    const RecProgramRun l = RunKavEts2(d, {"link-object", "1", "3", "1/2/4"});
+    EXPECT_EQ(l.nRc, 1);
+    EXPECT_EQ(l.sOut, "");
+    EXPECT_TRUE(l.sErr.starts_with("kav-ets2: device 1 is open in another program: kav-ets2 (pid " +
+                                   std::to_string(pSend->Pid())))
+        << l.sErr;
+    EXPECT_TRUE(l.sErr.ends_with(", 'edit' with the work folder '" + (d / "w").string() +
+                                 "') works on it; try again when that request has ended\n"))
+        << l.sErr;
+    fs::remove(d / "hold");
+    const RecProgramRun r = pSend->Wait();
+    EXPECT_EQ(r.sOut, "result 1\n") << r.sErr;
+    const RecProgramRun m = RunKavEts2(d, {"link-object", "1", "3", "1/2/4"});
+    EXPECT_EQ(m.nRc, 0) << m.sErr;
+    EXPECT_EQ(m.sErr, "");
+}
+
+// Mended: a put-back that failed ("device 1 could not be put back: ...") freed the device's lock all
+// the same, and with it the state that puts the device back. The lock keeps that state: every later
+// command tries again and says so (a send on the device is refused meanwhile), until it succeeds.
+TEST_F(KavEts2GehalteneBearbeitungTest, APutBackThatFailedIsTriedAgainByTheNextCommands)
+{
+    // Behind the stand-in's back, the group of the device's association goes (and the association).
+    Sql(d / "ets2.db", "PRAGMA foreign_keys = ON; DELETE FROM sub_group");
+    ::kill(nClient, SIGKILL);
+    const RecProgramRun r = pSend->Wait();
+    EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
+    const std::string sFehler = "FOREIGN KEY constraint failed";
+    EXPECT_NE(r.sErr.find("kav-ets2: device 1 could not be put back: "), std::string::npos) << r.sErr;
+    EXPECT_TRUE(r.sErr.ends_with("; the next kav-ets2 command tries again\n")) << r.sErr;
+    EXPECT_NE(r.sErr.find(sFehler), std::string::npos) << r.sErr;
+
+    const std::string sVorher = "kav-ets2: device 1 could not be put back as it was before the 'edit' of kav-ets2 (pid " +
+                                std::to_string(pSend->Pid());
+    for (int i = 0; i < 2; ++i)
+    {
+        const RecProgramRun l = RunKavEts2(d, {"list"});
+        EXPECT_EQ(l.nRc, 0) << l.sErr;
+        EXPECT_TRUE(l.sErr.starts_with(sVorher)) << l.sErr;
+        EXPECT_TRUE(l.sErr.ends_with("; the next kav-ets2 command tries again\n")) << l.sErr;
+        EXPECT_NE(l.sErr.find(sFehler), std::string::npos) << l.sErr;
+    }
+    const RecProgramRun s = RunKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "w"));
+    EXPECT_EQ(s.nRc, 1) << s.sErr;
+    EXPECT_EQ(s.sOut, "") << "nothing was started";
+    EXPECT_TRUE(s.sErr.ends_with("; nothing was locked or started (the next kav-ets2 command tries again)\n")) << s.sErr;
+
+    // The group back with its id: the next command puts the device back, once.
+    Sql(d / "ets2.db", "INSERT INTO sub_group (id, middle_group_id, number) SELECT 1, id, 3 FROM middle_group");
+    const RecProgramRun l = RunKavEts2(d, {"list"});
+    EXPECT_TRUE(l.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'edit' that kav-ets2 (pid " +
+                                   std::to_string(pSend->Pid())))
+        << l.sErr;
+    EXPECT_TRUE(l.sErr.ends_with("') could not put back when its request ended\n")) << l.sErr;
+    EXPECT_NE(l.sOut.find("1 objects, blob 0 bytes"), std::string::npos) << l.sOut;
+    EXPECT_EQ(RunKavEts2(d, {"list"}).sErr, "");
+    EXPECT_EQ(RunKavEts2(d, {"link-object", "1", "3", "1/2/3"}).sOut,
+              "linked object 3 of device 1 (object id 1) to group 1/2/3 (group id 1)\n")
+        << "the association is back";
+}
+
+// Mended: a program that ended with the exit code 137 was said to be ended by signal 9 (SIGKILL),
+// as the exit code that told a signal was 128 + its number.
+struct RecProgrammEnde
+{
+    const char* pszName;
+    const char* pszSkript;
+    const char* pszGesagt;
+};
+
+void PrintTo(const RecProgrammEnde& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2ProgrammEndeTest : public ::testing::TestWithParam<RecProgrammEnde>
+{
+};
+
+TEST_P(KavEts2ProgrammEndeTest, IsNamedByItsExitCodeOrItsSignal)
+{
+    const RecProgrammEnde& c = GetParam();
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    const RecProgramRun r =
+        RunKavEts2(d, {"send", "download", "1", "--program", Skript(d, "programm", c.pszSkript), "--socket", "s.sock"});
+    EXPECT_EQ(r.nRc, 1);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, c.pszGesagt);
+}
+
+const RecProgrammEnde aProgrammEnden[] = {
+    {"ExitCode137", "exit 137\n", "kav-ets2: the program ended with exit code 137 before it connected\n"},
+    {"Sigkill", "kill -9 $$\n", "kav-ets2: the program ended by signal 9 (SIGKILL) before it connected\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, KavEts2ProgrammEndeTest, ::testing::ValuesIn(aProgrammEnden),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+// Mended: a program without a screen made a runtime folder of its own where XDG_RUNTIME_DIR was not
+// set, and one that was ended by a signal (as a stopped send ends it) left it in the temp folder.
+// send gives it a private one and removes it once the program has ended.
+TEST(KavEts2Test, ASendGivesItsProgramARuntimeFolderAndRemovesIt)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    fs::create_directories(d / "tmp");
+    const std::string sProgramm =
+        Skript(d, "programm", "echo \"$XDG_RUNTIME_DIR\" > ort\nstat -c %a \"$XDG_RUNTIME_DIR\" >> ort\nkill -9 $$\n");
+    const RecProgramRun r = TKavEts2(d, {"send", "download", "1", "--program", sProgramm, "--socket", "s.sock"},
+                                     {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", (d / "tmp").string()}})
+                                .Wait();
+    EXPECT_EQ(r.sErr, "kav-ets2: the program ended by signal 9 (SIGKILL) before it connected\n");
+    std::ifstream in(d / "ort");
+    std::string sOrt, sRechte;
+    std::getline(in, sOrt);
+    std::getline(in, sRechte);
+    EXPECT_TRUE(sOrt.starts_with((d / "tmp" / "kav-runtime-").string())) << sOrt;
+    EXPECT_EQ(sRechte, "700");
+    EXPECT_TRUE(fs::is_empty(d / "tmp")) << "removed after the program ended";
 }

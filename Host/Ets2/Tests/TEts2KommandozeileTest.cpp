@@ -123,12 +123,14 @@ TEST_F(Ets2KommandozeileTest, BadArgumentsGiveUsageErrorsAndTouchNothing)
     EXPECT_FALSE(std::filesystem::exists(sDb)) << "a usage error created the database";
 }
 
-// Mended: --help anywhere but alone was "unknown option '--help'". It gives the usage wherever it
-// stands, before anything is checked; as the value of an option it is that value.
+// Mended: --help anywhere but alone was "unknown option '--help'", and the command help after options
+// "unknown command 'help'". They give the usage wherever they stand, before anything is checked; as
+// the value of an option --help is that value.
 TEST_F(Ets2KommandozeileTest, HelpWhereverItStandsGivesTheUsage)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"send", "edit", "1", "--help"},
-                                                 {"add-group", "-h", "1/2/3"}, {"--verbose", "frobnicate", "--help"}})
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"send", "edit", "1", "--help"}, {"add-group", "-h", "1/2/3"},
+          {"--verbose", "frobnicate", "--help"}, {"-h"}, {"help"}, {"--verbose", "help"}})
     {
         const RecRun r = Run(args);
         EXPECT_EQ(r.nRc, 0) << args.back();
@@ -283,17 +285,17 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sOut, "result 0\n");
     EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed) << "0 is the program's refusal";
     EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: the request was refused or failed\n");
-    // A program that keeps the device as not closed (its settings beside the program file list it)
-    // discarded it or failed to save it: the message says so, and what its next opening asks.
+    // Mended: a request other than an edit answered 0 while the program keeps the device as not
+    // closed from an earlier edit (its settings beside the program file list it) was said to have
+    // closed the device without saving it, with the question its next opening asks. It was refused
+    // or failed, and the mark is named in one line.
     std::filesystem::create_symlink(ETS2_TEST_CLIENT, folder.Path() / "client");
     std::ofstream(folder.Path() / "client.ini", std::ios::binary) << "[Options]\r\nNotClosed=3,1\r\n";
     r = Run({"send", "delete", "1", "--program", folder.File("client"), "--socket", sSocket});
     EXPECT_EQ(r.sOut, "result 0\n");
-    EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: it closed device 1 without saving it (discarded with "
-                      "AVerwerfen, or its save failed) and keeps it as not closed\n"
-                      "kav-ets2: the next opening of device 1 asks \"Sollen die Daten der letzten automatischen "
-                      "Sicherung wiederhergestellt werden?\" (caption \"Bestätigen\"); a user script answers it first: "
-                      "answer No \"Bestätigen\" (or answer Yes \"Bestätigen\" to restore the copy)\n");
+    EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: the request was refused or failed\n"
+                      "kav-ets2: device 1 is still marked as not closed in the program, from an earlier edit that "
+                      "was not saved\n");
     r = Send({"edit-object", "77"});
     EXPECT_EQ(r.sOut, "result 77\n") << "a device object the database does not know is sent all the same";
     EXPECT_EQ(r.nRc, 0) << r.sErr;

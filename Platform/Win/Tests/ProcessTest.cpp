@@ -131,8 +131,29 @@ TEST_F(TProcessTest, TerminateEndsAChildAndTheExitCodeTellsTheSignal)
 {
     TProcess process = TProcess::Start({"sleep", "30"});
     EXPECT_TRUE(process.IsRunning());
+    EXPECT_EQ(process.EndSignal(), 0) << "running";
     process.Terminate();
     EXPECT_EQ(process.Wait(), 128 + 15);
+    EXPECT_EQ(process.EndSignal(), SIGTERM);
+}
+
+// Mended: the exit code 137 could not be told from SIGKILL (both 128 + 9 in Wait()).
+TEST_F(TProcessTest, TheEndSignalTellsAnExitCodeFromASignal)
+{
+    const struct
+    {
+        const char* pszSkript;
+        int nSignal;
+    } aFaelle[] = {{"exit 137", 0}, {"kill -9 $$", SIGKILL}};
+    for (const auto& c : aFaelle)
+    {
+        TProcess process = TProcess::Start({"sh", "-c", c.pszSkript});
+        EXPECT_EQ(process.Wait(), 137) << c.pszSkript;
+        EXPECT_EQ(process.EndSignal(), c.nSignal) << c.pszSkript;
+        // A moved object knows it too.
+        const TProcess moved = std::move(process);
+        EXPECT_EQ(moved.EndSignal(), c.nSignal) << c.pszSkript;
+    }
 }
 
 TEST_F(TProcessTest, ShellOpenStartsXdgOpenWithTheNativePathAsOneArgument)
