@@ -121,6 +121,14 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
         bPhysAdr = false;
         bDownload = true;
     }
+    // A device without a character set would put a font of blank bytes into the panel: such a
+    // download stops before anything goes to the panel (the physical address too).
+    if (bDownload && !HatZeichensatz(Host))
+    {
+        nResult = 0;
+        Abschluss();
+        return;
+    }
     bool bErfolg = true;
     if (bPhysAdr)
     {
@@ -145,6 +153,18 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     Abschluss();
 }
 
+bool HatZeichensatz(TDownloadHost& Host)
+{
+    LOGFKT("HatZeichensatz");
+    TMemoryStream* pZeichensatz = Host.GetZeichensatzStream();
+    if (pZeichensatz != nullptr && pZeichensatz->Size() > 0)
+        return true;
+    _ShowDetailMessageBox(GetKavText(9414), Host.GetGeraeteName(),
+                          "Kein Zeichensatz\n" + GetKavText(9415), __FILE__,
+                          std::to_string(__LINE__).c_str(), "HatZeichensatz", MB_ICONWARNING);
+    return false;
+}
+
 bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloadZiel* pZiel,
                 KavCompiler::TSimulationsDaten* pSimulation)
 {
@@ -164,16 +184,14 @@ bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloa
     Host.CopyStrukturDatenToDB(&Tabelle);
 
     // The font: S-record text -> swapped 16-bit words -> the display controller's 8-byte glyphs.
+    if (!HatZeichensatz(Host))
+        return false;
     TMemoryStream Woerter;
     TMemoryStream Zeichensatz;
     AnsiString sFehler;
     TMemoryStream* pQuelle = Host.GetZeichensatzStream();
-    bool bFont = pQuelle != nullptr;
-    if (bFont)
-    {
-        pQuelle->SetPosition(0);
-        bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
-    }
+    pQuelle->SetPosition(0);
+    bool bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
     if (bFont)
     {
         Woerter.SetPosition(0);

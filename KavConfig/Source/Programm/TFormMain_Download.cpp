@@ -64,6 +64,7 @@ public:
         m_Form.AktDevInst->CopyStrukturDatenToDB(pTabelle, nullptr);
     }
     TMemoryStream* GetZeichensatzStream() override { return m_Form.AktDevInst->GetZeichensatzStream(); }
+    AnsiString GetGeraeteName() override { return m_Form.AktDevInst->GetDeviceRecord().sName; }
     TMemoryStream* GetUsedImageStream() override { return m_Form.AktDevInst->GetUsedImageStream(); }
     TMemoryStream* GetNewDataStream() override { return m_Form.AktDevInst->GetNewDataStream(); }
 
