@@ -61,6 +61,7 @@ AnsiString TFilehandling::ProjektPfad()
 
 void TFilehandling::ProjektPfadPruefen()
 {
+    pZielsystem->pLog->Write("*** TFilehandling::ProjektPfadPruefen");
     const AnsiString sOrdner = EineForm(ProjektPfad());
     const TNativePath Ordner = NativePath(sOrdner);
     struct stat st{};
@@ -83,7 +84,6 @@ void TFilehandling::ProjektPfadPruefen()
         return;
     const AnsiString sEinstellung =
         "[Zielsystem] ProjektPfad=" + pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
-    pZielsystem->pLog->Write("*** TFilehandling::ProjektPfadPruefen");
     pZielsystem->pLog->WriteEingerueckt(sGrund + " \"" + sOrdner + "\"");
     ZS_THROW(ZsText(2263), sGrund + "\n" + sOrdner + Ansi("\n\nEs wurde nichts zum Gerät gesendet."),
              sEinstellung, "Filehandling", "TFilehandling::ProjektPfadPruefen");

@@ -1911,8 +1911,15 @@ TEST_P(LetztesBildOrdner, RefusedBeforeAnythingReachesThePanel)
     // The folder is made: the next request downloads.
     std::filesystem::remove(Umgebung.Ordner() / "Alt-ü" / "Bilder");
     std::filesystem::create_directory(Umgebung.Ordner() / "Alt-ü" / "Bilder");
+    // The check's line heads its log lines, refused or not.
+    const std::string sZeile = "*** TFilehandling::ProjektPfadPruefen\n";
+    const std::size_t nPruefung = Umgebung.Log().find(sZeile);
+    ASSERT_NE(nPruefung, std::string::npos) << Umgebung.Log();
+    EXPECT_NE(Umgebung.Log().find(Ansi(f.sGrund).str(), nPruefung), std::string::npos) << Umgebung.Log();
+    const std::size_t nVorher = Umgebung.Log().size();
     z = Neu();
     EXPECT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, Beschreibung(24, aZweiTreiber), 2); }));
+    EXPECT_NE(Umgebung.Log().find(sZeile, nVorher), std::string::npos) << Umgebung.Log();
     EXPECT_TRUE(std::filesystem::exists(Umgebung.Ordner() / "Alt-ü" / "Bilder" /
                                         KavUlvoZielsystem::TFilehandling::MakeFileName(z->pZielsystem->dwNewProjektId).str()));
 }
