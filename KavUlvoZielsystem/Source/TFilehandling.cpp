@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <system_error>
 
 namespace KavUlvoZielsystem {
@@ -178,6 +179,16 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
         catch (const Exception& e)
         {
             sFehler = e.Message;
+        }
+        // Any other error of the read (memory, the library) is named as far as it is known and
+        // passed over like these: the download goes on as a full one.
+        catch (const std::exception& e)
+        {
+            sFehler = Utf8ToAnsi(e.what());
+        }
+        catch (...)
+        {
+            sFehler = "unknown error";
         }
         if (!bErgebnis)
         {
