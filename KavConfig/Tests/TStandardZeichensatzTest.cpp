@@ -1,5 +1,6 @@
 // The program's default font through "kav-ets2 send create" against the real program: a create whose
-// font file does not read whole fails, naming the file, and the device stays as it was.
+// font file does not read whole fails, naming the file, and the device stays as it was; so does one whose
+// blob write is refused.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
