@@ -187,6 +187,7 @@ public:
     }
     void CopyStrukturDatenToDB(TDatenTabelle* pTabelle) override { pKopie = pTabelle; }
     TMemoryStream* GetZeichensatzStream() override { return &Zeichensatz; }
+    AnsiString GetGeraeteName() override { return "Raumbediengeraet 3"; }
     TMemoryStream* GetUsedImageStream() override { return &Bild; }
     TMemoryStream* GetNewDataStream() override { return &NewData; }
 
@@ -471,6 +472,33 @@ TEST_F(TDownloadTest, FontConversionFailureShowsDetailBox)
     EXPECT_FALSE(Shown[0].sDetail.IsEmpty());
     EXPECT_EQ(Shown[0].nFlags & 0xF0u, static_cast<unsigned>(MB_ICONWARNING));
     EXPECT_TRUE(Log.empty()); // the compiler is not called
+}
+
+TEST_F(TDownloadTest, DeviceWithoutCharacterSetIsNotDownloaded)
+{
+    // Mended: an empty character set passed the font conversion and the panel got a font of blank
+    // bytes, answered with 1. Now nothing reaches the panel, the physical address neither.
+    for (std::uint16_t wMode : {2, 3})
+    {
+        SCOPED_TRACE(wMode);
+        Log.clear();
+        Host.Zeichensatz.Clear();
+        Dialogs->Expect(IDOK, "Raumbediengeraet 3", "Der Zeichensatz konnte nicht geladen werden.");
+        Anfrage(wMode);
+        // The objects are there; the character set is looked at after them.
+        EXPECT_EQ(NachGetMode(), (TLog{"CheckEtsObjekteVorhanden", "~Ziel"}));
+        EXPECT_EQ(nResult, 0);
+        EXPECT_TRUE(bSendReturn);
+        EXPECT_TRUE(Host.bTimerCloseLaeuft);
+        const auto Shown = Dialogs->Shown();
+        ASSERT_FALSE(Shown.empty());
+        EXPECT_NE(std::string(Shown.back().sDetail.c_str()).find("Kein Zeichensatz"), std::string::npos);
+    }
+    // The compile step alone (the simulation's road) refuses it as well, before the compiler.
+    Log.clear();
+    Dialogs->Expect(IDOK, "Raumbediengeraet 3", "Der Zeichensatz konnte nicht geladen werden.");
+    EXPECT_FALSE(Kompiliere(Host, Nachbarn, nullptr, nullptr));
+    EXPECT_TRUE(Log.empty());
 }
 
 TEST_F(TDownloadTest, CompilerErrorsShowTheirBoxes)

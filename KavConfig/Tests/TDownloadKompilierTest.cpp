@@ -64,6 +64,7 @@ public:
     }
     void CopyStrukturDatenToDB(KavConfig::TDatenTabelle* pTabelle) override { m_I.CopyStrukturDatenToDB(pTabelle, nullptr); }
     TMemoryStream* GetZeichensatzStream() override { return m_I.GetZeichensatzStream(); }
+    AnsiString GetGeraeteName() override { return m_I.GetDeviceRecord().sName; }
     TMemoryStream* GetUsedImageStream() override { return m_I.GetUsedImageStream(); }
     TMemoryStream* GetNewDataStream() override { return m_I.GetNewDataStream(); }
 

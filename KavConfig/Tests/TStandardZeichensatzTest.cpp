@@ -1,5 +1,6 @@
 // The program's default font through "kav-ets2 send create" against the real program: a create whose
-// font file does not read whole fails, naming the file, and the device stays as it was.
+// font file does not read whole fails, naming the file, and the device stays as it was; so does one whose
+// blob write is refused.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -96,6 +97,22 @@ TEST_F(TZeichensatzSendTest, AMissingDefaultFontFailsTheCreate)
     const std::string sBlob = Blob(nA);
     EXPECT_EQ(sBlob.find("<CharSet>\r\n\r\n</CharSet>"), std::string::npos);
     EXPECT_NE(sBlob.find("<CharSet>"), std::string::npos);
+}
+
+// A create whose blob is not stored makes no device either: it answers 0 and the device stays as it
+// was; the next create, with the write acknowledged, makes it.
+TEST_F(TZeichensatzSendTest, ARefusedBlobWriteFailsTheCreate)
+{
+    const std::int32_t nA = PanelA();
+    const std::string sA = std::to_string(nA);
+    const Ets2::RecGeraetStand Vorher = Stand(nA);
+    const RecLauf c = Ets2({"send", "create", sA, "--refuse-blob-write", sA});
+    EXPECT_EQ(c.sOut, "result 0\n") << c.sErr;
+    EXPECT_NE(c.sErr.find("FKT_ClBlobWrite: blob writes of device " + sA + " are refused"), std::string::npos)
+        << c.sErr;
+    EXPECT_TRUE(WieVorher(Vorher));
+    EXPECT_EQ(Ets2({"send", "create", sA}).sOut, "result 1\n");
+    EXPECT_NE(Blob(nA).find("<CharSet>"), std::string::npos);
 }
 
 // What stands at the font's name when it is no font file of a bounded size: the reason the box

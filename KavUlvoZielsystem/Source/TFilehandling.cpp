@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <system_error>
 
 namespace KavUlvoZielsystem {
@@ -31,6 +32,13 @@ bool AmNamen(const AnsiString& sPfad)
 {
     struct stat st{};
     return ::lstat(NativePath(sPfad).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Anything stands at the name: also a folder or a dangling link, which FileExists passes over.
+bool BelegtDenNamen(const AnsiString& sPfad)
+{
+    struct stat st{};
+    return ::lstat(NativePath(sPfad).c_str(), &st) == 0;
 }
 
 // A path of the last image as the log and the boxes show it and the file calls take it: the
@@ -54,6 +62,7 @@ AnsiString TFilehandling::ProjektPfad()
 
 void TFilehandling::ProjektPfadPruefen()
 {
+    pZielsystem->pLog->Write("*** TFilehandling::ProjektPfadPruefen");
     const AnsiString sOrdner = EineForm(ProjektPfad());
     const TNativePath Ordner = NativePath(sOrdner);
     struct stat st{};
@@ -76,7 +85,6 @@ void TFilehandling::ProjektPfadPruefen()
         return;
     const AnsiString sEinstellung =
         "[Zielsystem] ProjektPfad=" + pZielsystem->pProfile->ProfileRead("Zielsystem", "ProjektPfad", AnsiString());
-    pZielsystem->pLog->Write("*** TFilehandling::ProjektPfadPruefen");
     pZielsystem->pLog->WriteEingerueckt(sGrund + " \"" + sOrdner + "\"");
     ZS_THROW(ZsText(2263), sGrund + "\n" + sOrdner + Ansi("\n\nEs wurde nichts zum Gerät gesendet."),
              sEinstellung, "Filehandling", "TFilehandling::ProjektPfadPruefen");
@@ -136,10 +144,16 @@ void TFilehandling::DeleteOldDataFile()
     if (dwId == 0)
         log.WriteEingerueckt("-->!? dwProjektId == NULL");
     const AnsiString sPfad = EineForm(DateiPfad(dwId));
-    if (FileExists(sPfad))
+    // A link at the name is deleted, not followed (also a dangling one); a folder stays and is named.
+    if (BelegtDenNamen(sPfad))
     {
         const bool bOk = DeleteFile(sPfad);
-        sText.printf("DeleteFile(): \"%s\" => %s", sPfad.c_str(), bOk ? "deleted" : "ERROR");
+        const int nErrno = errno;
+        if (bOk)
+            sText.printf("DeleteFile(): \"%s\" => deleted", sPfad.c_str());
+        else
+            sText.printf("DeleteFile(): \"%s\" => ERROR: %s", sPfad.c_str(),
+                         Utf8ToAnsi(std::error_code(nErrno, std::generic_category()).message()).c_str());
     }
     else
         sText.printf("DeleteFile(): \"%s\" => NICHT vorhanden!", sPfad.c_str());
@@ -152,10 +166,11 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
     log.Write("*** TFilehandling::ReadOldDataFromFile");
     bool bErgebnis = false;
     const AnsiString sPfad = EineForm(DateiPfad(pZielsystem->dwProjektId));
-    if (FileExists(sPfad))
+    if (BelegtDenNamen(sPfad))
     {
         sText.printf("OldDataFile exists: \"%s\"", sPfad.c_str());
         log.Write(sText);
+        AnsiString sFehler;
         try
         {
             pStream->LoadFromFile(sPfad, nMaxAltdatenDatei, VclFileIo::TNameOf::Program);
@@ -163,12 +178,26 @@ bool TFilehandling::ReadOldDataFromFile(TMemoryStream* pStream)
         }
         catch (const Exception& e)
         {
-            // Something stands at the name that is no readable file: said, not passed over, and the
-            // download goes on without it.
+            sFehler = e.Message;
+        }
+        // Any other error of the read (memory, the library) is named as far as it is known and
+        // passed over like these: the download goes on as a full one.
+        catch (const std::exception& e)
+        {
+            sFehler = Utf8ToAnsi(e.what());
+        }
+        catch (...)
+        {
+            sFehler = "unknown error";
+        }
+        if (!bErgebnis)
+        {
+            // Something stands at the name that is no readable file (a folder, a dangling link, a
+            // pipe, a device): said, not passed over, and the download goes on without it.
             pStream->Clear();
-            log.WriteEingerueckt("OldDataFile not readable: " + e.Message);
+            log.WriteEingerueckt("OldDataFile not readable: " + sFehler);
             MessageBox(static_cast<HWND>(pZielsystem->GetWndSupport()),
-                       Ansi("Die Datei des letzten Downloads kann nicht gelesen werden:\n") + sPfad + "\n" + e.Message +
+                       Ansi("Die Datei des letzten Downloads kann nicht gelesen werden:\n") + sPfad + "\n" + sFehler +
                            Ansi("\n\nDer Download überträgt alle Daten neu."),
                        ZsText(2247), MB_OK | MB_ICONWARNING);
         }

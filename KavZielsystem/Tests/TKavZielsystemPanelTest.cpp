@@ -1911,8 +1911,15 @@ TEST_P(LetztesBildOrdner, RefusedBeforeAnythingReachesThePanel)
     // The folder is made: the next request downloads.
     std::filesystem::remove(Umgebung.Ordner() / "Alt-ü" / "Bilder");
     std::filesystem::create_directory(Umgebung.Ordner() / "Alt-ü" / "Bilder");
+    // The check's line heads its log lines, refused or not.
+    const std::string sZeile = "*** TFilehandling::ProjektPfadPruefen\n";
+    const std::size_t nPruefung = Umgebung.Log().find(sZeile);
+    ASSERT_NE(nPruefung, std::string::npos) << Umgebung.Log();
+    EXPECT_NE(Umgebung.Log().find(Ansi(f.sGrund).str(), nPruefung), std::string::npos) << Umgebung.Log();
+    const std::size_t nVorher = Umgebung.Log().size();
     z = Neu();
     EXPECT_TRUE(Anfrage(*z, [&](TKavZielsystem& k) { return Kompilieren(k, Beschreibung(24, aZweiTreiber), 2); }));
+    EXPECT_NE(Umgebung.Log().find(sZeile, nVorher), std::string::npos) << Umgebung.Log();
     EXPECT_TRUE(std::filesystem::exists(Umgebung.Ordner() / "Alt-ü" / "Bilder" /
                                         KavUlvoZielsystem::TFilehandling::MakeFileName(z->pZielsystem->dwNewProjektId).str()));
 }
@@ -1935,6 +1942,7 @@ struct RecUnlesbarFall
     const char* sName;
     std::function<void(const std::filesystem::path&)> fnAnlegen;
     const char* sGrund;
+    const char* sLoeschen; // what the delete of the old name after the download logs
 };
 
 void PrintTo(const RecUnlesbarFall& f, std::ostream* os) { *os << f.sName; }
@@ -1971,13 +1979,25 @@ TEST_P(LetztesBildUnlesbar, IsNamedAndTheDownloadSendsEverything)
     EXPECT_EQ(PanelProjektId(0), dwId);
     EXPECT_TRUE(LetztesBild(dwId));
     EXPECT_TRUE(PanelGleichLetztemBild());
+    // The old name is deleted (a link itself, never what it names); a folder stays and is named.
+    EXPECT_NE(Umgebung.Log().find("DeleteFile(): \"" + Datei.string() + "\" => " + GetParam().sLoeschen),
+              std::string::npos)
+        << Umgebung.Log();
+    EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(Datei)),
+              std::string(GetParam().sName) == "Ordner");
 }
 
 const RecUnlesbarFall aUnlesbarFaelle[] = {
     {"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-     "It is not a regular file"},
+     "It is not a regular file", "deleted"},
     {"LinkAufEinGeraet", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
-     "It is not a regular file"},
+     "It is not a regular file", "deleted"},
+    // Mended: a folder or a dangling link at the name was passed over without a word.
+    {"Ordner", [](const std::filesystem::path& p) { ASSERT_TRUE(std::filesystem::create_directory(p)); },
+     "Is a directory", "ERROR: Is a directory"},
+    {"LinkInsLeere",
+     [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "fehlt.lim", p); },
+     "No such file or directory", "deleted"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, LetztesBildUnlesbar, ::testing::ValuesIn(aUnlesbarFaelle),

@@ -227,6 +227,8 @@ public:
     // --- Identity and file names.
     void SetDevice(TDataBasis* pSystem) { m_pDevice = pSystem; }
     TDataBasis* GetDevice() const { return m_pDevice; }
+    // The device's ETS device record (its name is the caption of the device's boxes).
+    const EtsBridge::DAL_DEVICE& GetDeviceRecord() const { return m_Device; }
     void SetCompilerFileName(const AnsiString& sName) { m_sCompilerFileName = sName; }
     AnsiString GetCompilerFileName(bool bNurName);
     void SetBlobFileName(const AnsiString& sName) { m_sBlobFileName = sName; }
@@ -482,7 +484,6 @@ public:
 protected:
     TFormMain* GetFormMain() const { return m_pFormMain; }
     TFormVerw* GetFormVerw() const { return m_pFormVerw; }
-    const EtsBridge::DAL_DEVICE& GetDeviceRecord() const { return m_Device; }
     TDM& DM() const;
     EtsBridge::TEts2Cdi* Link() const;
     HWND MainHandle() const;

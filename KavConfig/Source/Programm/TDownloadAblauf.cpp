@@ -172,9 +172,10 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     }
     // A request that downloads needs every object of the device in the project: the flags and links
     // of one the project does not deliver are not known, so no compile of the device would be right.
-    // It stops before anything reaches the panel or the project, also the physical address of a
-    // request that would program both. A request that programs the address alone reads no object.
-    if (bDownload && !Host.CheckEtsObjekteVorhanden())
+    // A device without a character set would put a font of blank bytes into the panel. Either stops
+    // before anything reaches the panel or the project, also the physical address of a request that
+    // would program both. A request that programs the address alone reads neither.
+    if (bDownload && (!Host.CheckEtsObjekteVorhanden() || !HatZeichensatz(Host)))
     {
         nResult = 0;
         Abschluss();
@@ -204,6 +205,18 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     Abschluss();
 }
 
+bool HatZeichensatz(TDownloadHost& Host)
+{
+    LOGFKT("HatZeichensatz");
+    TMemoryStream* pZeichensatz = Host.GetZeichensatzStream();
+    if (pZeichensatz != nullptr && pZeichensatz->Size() > 0)
+        return true;
+    _ShowDetailMessageBox(GetKavText(9414), Host.GetGeraeteName(),
+                          "Kein Zeichensatz\n" + GetKavText(9415), __FILE__,
+                          std::to_string(__LINE__).c_str(), "HatZeichensatz", MB_ICONWARNING);
+    return false;
+}
+
 bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloadZiel* pZiel,
                 KavCompiler::TSimulationsDaten* pSimulation)
 {
@@ -223,16 +236,14 @@ bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloa
     Host.CopyStrukturDatenToDB(&Tabelle);
 
     // The font: S-record text -> swapped 16-bit words -> the display controller's 8-byte glyphs.
+    if (!HatZeichensatz(Host))
+        return false;
     TMemoryStream Woerter;
     TMemoryStream Zeichensatz;
     AnsiString sFehler;
     TMemoryStream* pQuelle = Host.GetZeichensatzStream();
-    bool bFont = pQuelle != nullptr;
-    if (bFont)
-    {
-        pQuelle->SetPosition(0);
-        bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
-    }
+    pQuelle->SetPosition(0);
+    bool bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
     if (bFont)
     {
         Woerter.SetPosition(0);

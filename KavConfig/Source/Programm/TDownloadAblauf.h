@@ -102,6 +102,8 @@ public:
     virtual bool GetRamSizes(int& nObjectFlags, int& nRegisterFlags) = 0;
     virtual void CopyStrukturDatenToDB(TDatenTabelle* pTabelle) = 0;
     virtual TMemoryStream* GetZeichensatzStream() = 0;
+    // The device's name as the ETS device record holds it (caption of the device's boxes).
+    virtual AnsiString GetGeraeteName() = 0;
     virtual TMemoryStream* GetUsedImageStream() = 0;
     virtual TMemoryStream* GetNewDataStream() = 0;
 };
@@ -110,6 +112,10 @@ public:
 void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& bSendReturn, int& nResult,
                  void* pWndSupport, long lDeviceId, std::uint16_t wNewPhysAddr, std::uint16_t wOldPhysAddr,
                  const EtsBridge::tagEIB_BASE_PROGRAMMING& Prog, std::uint16_t wMode);
+
+// True when the current device has a character set to compile; otherwise shows the box naming the
+// device and answers false.
+bool HatZeichensatz(TDownloadHost& Host);
 
 // Compiles the current device for pZiel; pSimulation null for a download.
 bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloadZiel* pZiel,

@@ -141,6 +141,11 @@ public:
         LOGFKT("TFormMainDownloadHost::GetZeichensatzStream");
         return m_Form.AktDevInst->GetZeichensatzStream();
     }
+    AnsiString GetGeraeteName() override
+    {
+        LOGFKT("TFormMainDownloadHost::GetGeraeteName");
+        return m_Form.AktDevInst->GetDeviceRecord().sName;
+    }
     TMemoryStream* GetUsedImageStream() override
     {
         LOGFKT("TFormMainDownloadHost::GetUsedImageStream");
