@@ -100,7 +100,7 @@ class TFakeHost : public TDownloadHost
 public:
     explicit TFakeHost(TLog& Log) : m_Log(Log)
     {
-        Zeichensatz.LoadFromFile(KAV_CHARSET_FILE, VclFileIo::MiB(16), VclFileIo::TNameOf::User);
+        Zeichensatz.LoadFromFile(Utf8ToAnsi(KAV_CHARSET_FILE), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
     }
 
     AnsiString sSchalter = "1";

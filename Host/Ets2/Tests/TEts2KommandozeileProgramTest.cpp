@@ -437,10 +437,18 @@ RecFremdProgramm ProgrammFuerAndere(const TTestFolder& Ziel, const std::vector<s
     std::istringstream in(ldd.Output());
     for (std::string sZeile; std::getline(in, sZeile);)
     {
-        std::istringstream z(sZeile);
-        std::string sName, sPfeil, sPfad;
-        if (!(z >> sName >> sPfeil >> sPfad) || sPfeil != "=>")
+        // The path may hold blanks (a build in "Prüf ordner"): it runs from the arrow to the
+        // load address in parentheses at the line's end.
+        const std::size_t nPfeil = sZeile.find(" => ");
+        if (nPfeil == std::string::npos)
             continue;
+        const std::size_t nAnfang = sZeile.find_first_not_of(" \t");
+        const std::string sName = sZeile.substr(nAnfang, nPfeil - nAnfang);
+        std::string sPfad = sZeile.substr(nPfeil + 4);
+        if (const std::size_t nAdresse = sPfad.rfind(" ("); nAdresse != std::string::npos)
+            sPfad.erase(nAdresse);
+        if (sPfad.rfind("not found", 0) == 0)
+            sPfad = "not";
         if (sPfad == "not")
             return {{}, {}, "the loader finds no " + sName + " for " + Programm.string()};
         if (sPfad.rfind("/usr/", 0) == 0 || sPfad.rfind("/lib", 0) == 0)

@@ -61,7 +61,7 @@ TEST(TZeichentabelleBildChild, TableWithAFramedAfterTheDialog)
         Device.sName = "Panel";
         auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(&Main, Device, nullptr);
         ASSERT_TRUE(KavConfigTest::LadeLeeresGeraet(*p));
-        p->GetZeichensatzStream()->LoadFromFile(KAV_CHARSET_FILE, VclFileIo::MiB(16), VclFileIo::TNameOf::User);
+        p->GetZeichensatzStream()->LoadFromFile(Utf8ToAnsi(KAV_CHARSET_FILE), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
         ASSERT_TRUE(NobexKavPreview::_LoadS19StreamToMap(p->GetZeichensatzStream(), p->GetZeichenMap(), nullptr));
         Main.AktDevInst = p.get();
         Main.MapDevInst[4711] = std::move(p);

@@ -363,7 +363,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
 TEST_F(TFormCharTabTest, TableOfTheDefaultFontMatchesTheGoldenPicture)
 {
     TMemoryStream Font;
-    Font.LoadFromFile(KAV_CHARSET_FILE, VclFileIo::MiB(16), VclFileIo::TNameOf::User);
+    Font.LoadFromFile(Utf8ToAnsi(KAV_CHARSET_FILE), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
     TFormCharTab& f = Oeffne(Font);
     f.PaintBox1Click(45, 100);
     ASSERT_EQ(f.GetSelected(), 65);
@@ -383,7 +383,7 @@ TEST_F(TFormCharTabTest, WindowOfTheDefaultFontMatchesTheGoldenPicture)
 {
     CharTabTest::TFesteSchrift Schrift;
     TMemoryStream Font;
-    Font.LoadFromFile(KAV_CHARSET_FILE, VclFileIo::MiB(16), VclFileIo::TNameOf::User);
+    Font.LoadFromFile(Utf8ToAnsi(KAV_CHARSET_FILE), VclFileIo::MiB(16), VclFileIo::TNameOf::User);
     TFormCharTab& f = Oeffne(Font);
     f.PaintBox1Click(45, 100);
     f.PaintBox1MouseMove(45, 100);
