@@ -176,8 +176,13 @@ void TTastenFunktionAnalogWertgeber::GridExitCell(TDrawGridSE* pGrid, TObject* p
             return;
         if (pSpin->Increment() > 1 && !SetValidSpinEditPosition(pSpin))
             return;
+        // The cell shows the value taken: the snapped one, not the one typed, also when it is the
+        // value stored already.
+        const std::int16_t nNeu = pSpin->Value();
+        Cell.nSpinWert = nNeu;
+        Cell.sText = Cell.SpinText(nNeu);
         int& rFeld = Cell.nRowId == 10 ? m_nTemperaturWert : m_nHelligkeitWert;
-        if (Uebernimm(rFeld, pSpin->Value()))
+        if (Uebernimm(rFeld, nNeu))
             NachAenderung(false, nCol, nRow);
         return;
     }

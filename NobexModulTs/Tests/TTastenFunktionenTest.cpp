@@ -502,9 +502,14 @@ TEST_F(TAnalogWertgeberTest, BrightnessSnapsToFiftyTemperatureIsTakenAsEntered)
     Funktion(1);
     SetzeSpin(Grid, 12, 1234);
     EXPECT_EQ(Feld(pAnalog, "Param8"), 1250);
+    // The grid shows the value stored, not the one typed.
+    EXPECT_EQ(Wert(Grid, 12).sText, "1250");
+    EXPECT_EQ(Wert(Grid, 12).nSpinWert, 1250);
     Baue(pAnalog);
     SetzeSpin(Grid, 12, 1225);
     EXPECT_EQ(Feld(pAnalog, "Param8"), 1250);
+    EXPECT_EQ(Wert(Grid, 12).sText, "1250");
+    EXPECT_TRUE(Gepostet().empty());  // the value stored already: nothing written
     Baue(pAnalog);
     SetzeSpin(Grid, 12, 1274);
     EXPECT_EQ(Feld(pAnalog, "Param8"), 1250);

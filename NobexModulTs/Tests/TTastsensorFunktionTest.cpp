@@ -60,6 +60,14 @@ TEST_F(TTastsensorFunktionTest, InternalNodeShowsNameAndLightingTimeOnly)
     EXPECT_EQ(Wert(Grid, 6).nHelpIndex, 1006);
     EXPECT_EQ(p->GetTyp(), 6352);
     EXPECT_EQ(p->GetIcon(), 59);
+
+    // Asked for a cell, the rebuilt grid selects it again.
+    Grid.Reset(2);
+    p->BuildInfoWindow(&Grid, nullptr, true, 1, 3);
+    const auto lst = Gepostet(WM_USER_SETACTIVECELL);
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst[0].wParam, 1u);
+    EXPECT_EQ(lst[0].lParam, 3);
 }
 
 TEST_F(TTastsensorFunktionTest, ExternalNodeRowsFollowAlarmFunctionAndFormat)

@@ -10,6 +10,7 @@
 #include "TEibHandle.h"
 #include "TFunktionBasisTestHilfe.h"
 #include "TMemoryStream.h"
+#include "TNobSpinEdit.h"
 #include "TTastenFunktionAnalogWertgeber.h"
 #include "TTastenFunktionDimmen.h"
 #include "TTastenFunktionSchalten.h"
@@ -121,7 +122,15 @@ TEST_F(TTsTasteTest, WithoutFunctionObject)
     EXPECT_TRUE(p->TFunktionsContainer::DeleteFunction(false));
     EXPECT_EQ(p->GetFunctionType(), -1);
     EXPECT_FALSE(p->CallDONRessourcenCheck(p, {}));
+    // The events of a function row have no function to go to.
+    TCell Zeile;
+    Zeile.nRowId = 12;
+    TNobSpinEdit Spin;
+    p->GridComboBoxChange(nullptr, Zeile, 1, 5);
+    p->GridExitCell(&Grid, &Spin, Zeile, 1, 5);
+    p->GridSpinEditOverflow(&Grid, &Spin, Zeile, 1, 5, 300.0);
     EXPECT_TRUE(Host.Aufrufe().empty());
+    EXPECT_TRUE(Gepostet().empty());
     EXPECT_EQ(p->GetName(false), "Taste 2");
 }
 
@@ -324,6 +333,46 @@ TEST_F(TTsTasteTest, NegativeFunctionNumberIsReportedAndRepaired)
     EXPECT_EQ(Wert(Grid, 1).sText, "Keine Funktion");
     EXPECT_EQ(RowIds(Grid), (std::vector<int>{0, 1, 6}));
     EXPECT_EQ(Variante(p), 9);
+    // Both boxes on the host window: the error with an OK button alone, the repair as a warning.
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 2u);
+    EXPECT_EQ(lstBoxen[0].nFlags, MB_OK);
+    EXPECT_EQ(lstBoxen[1].nFlags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(lstBoxen[0].hOwner, static_cast<HWND>(Host.Host()));
+    EXPECT_EQ(lstBoxen[1].hOwner, static_cast<HWND>(Host.Host()));
+}
+
+TEST_F(TTsTasteTest, LeavingAFunctionsCellReachesTheFunction)
+{
+    // A spin cell: the dimming function's time factor.
+    TTsTaste* p = NeueTaste(1, 2);
+    Baue(p);
+    Leeren();
+    SetzeSpin(Grid, 12, 9);
+    EXPECT_EQ(Datensatz(p->GetFunktionHandle())->Param10, 9);
+    EXPECT_EQ(Gepostet(), std::vector<UINT>{WM_USER_AKTUALISIEREANDERE});
+
+    // An edit cell: the EIS 10 value of a loaded analogue transmitter (whose number the list lacks).
+    TTsTaste* pTaste = NeueTaste(2, -1);
+    auto* pAnalog = Host.Kav().Uebernehme(
+        std::make_unique<TTastenFunktionAnalogWertgeber>(Host.Host(), nSystem, pTaste->GetHandle(), "Analog", 0));
+    TDatenStruktur a;
+    pAnalog->SetDefaultFunctionValues();
+    pAnalog->Write(a);
+    a.Param4 = 2;
+    pAnalog->InitFromDB(a);
+    Host.Kav().SchreibeDatensatz(pAnalog);
+    TDatenStruktur d = *Datensatz(pTaste->GetHandle());
+    d.Param3 = pAnalog->GetHandle();
+    d.Param4 = 6;
+    pTaste->InitFromDB(d);
+    ASSERT_TRUE(pTaste->DatenAbgleich(false, false));
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Keine gültige Funktionsnummer!"_ansi);
+    Baue(pTaste);
+    Leeren();
+    SetzeText(Grid, 14, "300");
+    EXPECT_EQ(Datensatz(pAnalog->GetHandle())->Param12, 300);
+    EXPECT_EQ(Gepostet(), std::vector<UINT>{WM_USER_AKTUALISIEREANDERE});
 }
 
 TEST_F(TTsTasteTest, RenameRenamesTheObjectsAndReportsAFailure)
