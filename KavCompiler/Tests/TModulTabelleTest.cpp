@@ -75,11 +75,12 @@ TEST_F(TModulTabelleTest, PanelOnlyNoModulesAndTwoPanels)
         const char* sName;
         std::string sSaetze;
         const char* sBytes;
+        std::int32_t nHandleRaumbediengeraet; // the first panel record's; 0 when there is none
     } const aFaelle[] = {
-        {"panel only", Text({TSatz(1, ncKavRaumbediengeraet)}), "01 00 83 3D"},
-        {"no modules", Text({TSatz(7, 806)}), "00 00"},
+        {"panel only", Text({TSatz(1, ncKavRaumbediengeraet)}), "01 00 83 3D", 1},
+        {"no modules", Text({TSatz(7, 806)}), "00 00", 0},
         {"two panels share one area", Text({TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavRaumbediengeraet)}),
-         "02 00 83 3D 83 3D"},
+         "02 00 83 3D 83 3D", 1},
     };
     for (const TFall& Fall : aFaelle)
     {
@@ -89,6 +90,9 @@ TEST_F(TModulTabelleTest, PanelOnlyNoModulesAndTwoPanels)
         Tabelle.Einlesen();
         Tabelle.Erstellen();
         EXPECT_EQ(Hex(pBlock), Fall.sBytes) << Fall.sName;
+        EXPECT_EQ(Tabelle.nHandleRaumbediengeraet, Fall.nHandleRaumbediengeraet) << Fall.sName;
+        for (const TDbKavModul& Modul : Tabelle.ModulListe)
+            EXPECT_EQ(Modul.bModulKennung, 0x10) << Fall.sName;
     }
 }
 
@@ -125,10 +129,48 @@ TEST_F(TModulTabelleTest, UnknownSideRecordAndModuleTypeAreFindings)
         TDbKavModul Zeile;
         ErwarteBefund("TDbKavModul::Einlesen()", "Ungültiger Modultyp"_ansi,
                       [&] { Zeile.Einlesen(pCompiler.get(), 1); });
+        NobexBasic::TDatenStruktur Ds;
+        ASSERT_TRUE(pCompiler->Src->Find<int>("Handle", 1, Ds));
+        TDbKavModulTreiber Treiber;
+        ErwarteBefund("TDbKavModulTreiber::Einlesen()", "Dieses enum 'TEnumDatenTyp' wird nicht unterstuetzt!",
+                      [&] { Treiber.Einlesen(pCompiler.get(), Ds); });
     }
 }
 
 // ---- module-driver table -----------------------------------------------------------------------
+
+// Without module records the block holds the count 0 alone, and the number of wanted drivers is set
+// to 0 as well.
+TEST_F(TModulTabelleTest, DriverTableWithoutModulesSetsNoWantedDriver)
+{
+    pSimulation = std::make_unique<TSimulationsDaten>();
+    ASSERT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "4");
+    auto pCompiler = Compiler({TSatz(7, 806)});
+    TAsmBlock* pBlock = NeuerBlock("UserModulTreiberTabelle", 0x7AA8, 62);
+    TModulTreiberTabelle Tabelle(pCompiler.get(), pBlock);
+    Tabelle.Einlesen();
+    Tabelle.Erstellen();
+    EXPECT_EQ(Hex(pBlock), "00 00");
+    EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "0");
+}
+
+// A present extern push-button driver whose type the wanted list lacks: the failed wanted lookup
+// is not swallowed, unlike the present one.
+TEST_F(TModulTabelleTest, AMissingWantedPushButtonDriverEndsTheRead)
+{
+    // Entry "3" (0x800F) stays in the profile: only the count set before the lookup keeps it out.
+    SollTreiber({0x10, 0x43, 0x11});
+    SetProfil("SollModulTreiberDescriptor", "Anzahl", "4");
+    const std::uint8_t aTabelle[] = {1, 0, 0x0F, 0x80, 0, 3, 0x80, 0x74};
+    pZiel->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(sizeof aTabelle);
+    std::copy(std::begin(aTabelle), std::end(aTabelle), pZiel->pModulTreiberTabelle.get());
+    auto pCompiler = Compiler({TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavReglerFunktion)});
+    TModulTreiberTabelle Tabelle(pCompiler.get(), NeuerBlock("UserModulTreiberTabelle", 0x7AA8, 62));
+    ErwarteBefund("TCompiler::GetSollModulTreiberDescriptor()",
+                  "Keine Modulinformation für Modultyp 800F gefunden"_ansi, [&] { Tabelle.Einlesen(); });
+    // The count searched was the rows read so far and the placeholder.
+    EXPECT_EQ(Profil("SollModulTreiberDescriptor", "Anzahl"), "3");
+}
 
 TEST_F(TModulTabelleTest, DriverTableOfPanelAndControllerAndTheirCodeAreas)
 {
@@ -177,25 +219,35 @@ TEST_F(TModulTabelleTest, PlaceholderForAPresentExternPushButtonDriver)
     {
         const char* sName;
         const char* sUnload;
+        // The present 0x800F driver's byte 1, byte 2 and word (the wanted one: 0, 3, 0x7480).
+        std::uint8_t bVorhandenesByte1;
         std::uint8_t bVorhandeneVersion;
+        std::uint16_t wVorhandenesWort;
         bool bVorhanden;
         bool bSimulation;
         bool bPlatzhalter;
     } const aFaelle[] = {
-        {"same driver present", "", 3, true, false, true},
-        {"modules unloaded", "1", 3, true, false, false},
-        {"other version present", "", 4, true, false, false},
-        {"no push-button driver present", "", 3, false, false, false},
-        {"preview", "", 3, true, true, false},
+        {"same driver present", "", 0, 3, 0x7480, true, false, true},
+        {"modules unloaded", "1", 0, 3, 0x7480, true, false, false},
+        {"other byte 1 present", "", 1, 3, 0x7480, true, false, false},
+        {"other version present", "", 0, 4, 0x7480, true, false, false},
+        {"other word present", "", 0, 3, 0x7481, true, false, false},
+        {"no push-button driver present", "", 0, 3, 0x7480, false, false, false},
+        {"preview", "", 0, 3, 0x7480, true, true, false},
     };
     for (const TFall& Fall : aFaelle)
     {
         SollTreiber({0x10, 0x43, 0x800F});
         SetProfil("Download", "UnloadModules", Fall.sUnload);
-        // The device's module-driver table: count, then 0x800F (or 0x11), 0, version, 0x7480.
-        const std::uint8_t aTabelle[] = {1, 0, Fall.bVorhanden ? std::uint8_t(0x0F) : std::uint8_t(0x11),
-                                         Fall.bVorhanden ? std::uint8_t(0x80) : std::uint8_t(0x00), 0,
-                                         Fall.bVorhandeneVersion, 0x80, 0x74};
+        // The device's module-driver table: count, then 0x800F (or 0x11), byte 1, version, word.
+        const std::uint8_t aTabelle[] = {1,
+                                         0,
+                                         Fall.bVorhanden ? std::uint8_t(0x0F) : std::uint8_t(0x11),
+                                         Fall.bVorhanden ? std::uint8_t(0x80) : std::uint8_t(0x00),
+                                         Fall.bVorhandenesByte1,
+                                         Fall.bVorhandeneVersion,
+                                         static_cast<std::uint8_t>(Fall.wVorhandenesWort),
+                                         static_cast<std::uint8_t>(Fall.wVorhandenesWort >> 8)};
         pZiel->pModulTreiberTabelle = std::make_unique<std::uint8_t[]>(sizeof aTabelle);
         std::copy(std::begin(aTabelle), std::end(aTabelle), pZiel->pModulTreiberTabelle.get());
         pSimulation = Fall.bSimulation ? std::make_unique<TSimulationsDaten>() : nullptr;

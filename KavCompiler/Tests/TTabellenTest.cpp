@@ -100,6 +100,19 @@ TEST_F(TTabellenTest, TimerDescriptors)
               "02 00 30 02 00 00 02 10 00 00 00 00 10 34");
 }
 
+// The module number that a parameter builder entered into a row reaches the descriptor.
+TEST_F(TTabellenTest, TimerDescriptorCarriesTheModuleNumberOfItsRow)
+{
+    auto pCompiler = Compiler({TSatz(30, ncMemoryTimer, 1).P(15, 4), TSatz(31, ncMemoryTimer, 1).P(15, 4)});
+    TAsmBlock* pBlock = NeuerBlock("UserTimerTabelle", 0x78C6, 482);
+    TTimerTabelle Tabelle(pCompiler.get(), pBlock);
+    Tabelle.Einlesen();
+    ASSERT_EQ(Tabelle.Timer.size(), 2u);
+    Tabelle.Timer[1].wModulIndex = 0x0203;
+    Tabelle.Erstellen();
+    EXPECT_EQ(Hex(pBlock), "02 00 00 00 00 00 00 00 00 00 03 02 00 00");
+}
+
 TEST_F(TTabellenTest, TimerFindings)
 {
     ErwarteBefund("TTimerTabelle::ErstellenTimerDescriptor()",
@@ -121,6 +134,23 @@ TEST_F(TTabellenTest, VariableDescriptors)
     EXPECT_EQ(Variablen(Text({Variable(0)})), "01 00 30 02 00 01 06 16");
     EXPECT_EQ(Variablen(Text({Variable(0), TSatz(41, ncVariable).P(8, 33), TSatz(42, ncVariable).P(14, 3)})),
               "03 00 30 02 00 01 06 16 00 00 00 00 00 21 00 00 00 00 03 00");
+}
+
+TEST_F(TTabellenTest, VariableFlagByteTakesEachFlagIntoItsBit)
+{
+    const struct
+    {
+        int nBool;
+        const char* sDeskriptor;
+    } aFaelle[] = {
+        {3, "01 00 00 00 00 00 80 00"}, {4, "01 00 00 00 00 00 04 00"}, {5, "01 00 00 00 00 00 08 00"},
+        {6, "01 00 00 00 00 00 40 00"}, {7, "01 00 00 00 00 00 10 00"},
+    };
+    for (const auto& Fall : aFaelle)
+        EXPECT_EQ(Variablen(Text({TSatz(40, ncVariable).B(Fall.nBool)})), Fall.sDeskriptor) << "Bool" << Fall.nBool;
+    // Priority 1 in bits 0-1 and direction 3 in bit 5, together with every flag.
+    EXPECT_EQ(Variablen(Text({TSatz(40, ncVariable).P(10, 3).P(14, 1).B(3).B(4).B(5).B(6).B(7)})),
+              "01 00 50 00 00 00 FD 00");
 }
 
 TEST_F(TTabellenTest, VariableFindings)

@@ -173,6 +173,16 @@ TEST_F(TAllgemeineParameterTest, Findings)
          "Keine Tastsensorfunktion für das Modul mit dem Handle 1 gefunden"},
         {"no actuation record", [](auto& v) { v[4] = TSatz(5, 6399, 1); }, "TDbBetaetigung::Einlesen()",
          "Keine Betätigung für das Modul mit dem Handle 1 gefunden"},
+        {"sensor function chain ends in a missing record",
+         [](auto& v) {
+             v[2].Next(60);
+             v.push_back(TSatz(60, 2).Next(999));
+         },
+         "TDbTastsensorFunktion::Einlesen()", "Suchfehler: Src->Find<int>('Handle', pDs->Next, Ds)"},
+        {"system next missing", [](auto& v) { v[1].Next(999); }, "TDbKavSystem::Einlesen()",
+         "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"},
+        {"actuation next missing", [](auto& v) { v[4].Next(999); }, "TDbBetaetigung::Einlesen()",
+         "Suchfehler: Src->Find<int>('Handle', pDs->Next, Ds)"},
     };
     for (const TFall& Fall : Faelle)
     {
@@ -209,6 +219,73 @@ TEST_F(TAllgemeineParameterTest, ReadersTakeTheirRecordsBelowTheModule)
     Leer.Einlesen(pOhne.get());
     EXPECT_EQ(Leer.eSperrverhalten, 0);
     EXPECT_EQ(Leer.bPolaritaet, 0);
+}
+
+// Every member from the first record of its chain (side records and later records of the same
+// type change nothing); the lock reader follows no chain; the system record is the first of its type.
+TEST_F(TAllgemeineParameterTest, ReadersCopyTheirFieldsFromTheRecordThatCounts)
+{
+    auto pC = CompilerMitTabellen(Text({
+        TSatz(1, ncKavRaumbediengeraet),
+        TSatz(2, ncKavSystem, 1).P(7, 456).B(3).B(5).Next(3),
+        TSatz(3, 2).P(7, 1).B(4),
+        TSatz(9, ncKavSystem, 1).P(7, 1),
+        TSatz(10, ncKavTastsensorFunktion, 1).P(1, 77).P(3, 1).P(4, 300).P(5, 257).P(6, 6).B(3).B(6).Next(11),
+        TSatz(11, 2).P(5, 2).P(6, 2).Next(13),
+        TSatz(13, 2).P(4, 5),
+        TSatz(12, ncKavTastsensorFunktion, 1).P(6, 4),
+        TSatz(20, ncKavTsSperrverhalten, 1).P(1, 5).P(3, 3).P(4, 2).B(3).B(4).B(6).Next(999),
+        TSatz(30, ncKavTsBetaetigung, 1).P(3, 1).P(4, 2).P(6, 258),
+        TSatz(31, ncKavTsBetaetigung, 1).P(3, 2),
+        TSatz(40, ncKavReglerFunktion),
+    }));
+
+    TDbKavSystem System;
+    System.Einlesen(pC.get());
+    EXPECT_EQ(System.nParent, 1);
+    EXPECT_EQ(System.nHandle, 2);
+    EXPECT_EQ(System.bAlarmWert, 0xC8);
+    EXPECT_EQ((std::vector<int>{System.bAlarmFunktion, System.bAlarmDatenformat, System.bSchaltwert,
+                                System.bWertZuruecksetzen}),
+              (std::vector<int>{1, 0, 1, 0}));
+
+    TDbTastsensorFunktion Funktion(1);
+    Funktion.Einlesen(pC.get());
+    EXPECT_EQ(Funktion.nParent, 1);
+    EXPECT_EQ(Funktion.nHandle, 10);
+    EXPECT_EQ(Funktion.nPosId, 77);
+    EXPECT_EQ(Funktion.nModulHandle, 1);
+    EXPECT_EQ(Funktion.eAlarmDatenformat, 1);
+    EXPECT_EQ(Funktion.nAlarmWert, 300);
+    EXPECT_EQ(Funktion.eLeuchtdauer, 1);
+    EXPECT_EQ(Funktion.nAnzahlTasten, 6);
+    EXPECT_EQ((std::vector<int>{Funktion.bAlarmFunktion, Funktion.bSchaltwert, Funktion.bWertZuruecksetzen,
+                                Funktion.bBetriebsLed}),
+              (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(Funktion.wStartRegister, 0);
+
+    TDbSperrverhalten Sperre(1);
+    EXPECT_TRUE(Sperre.Einlesen(pC.get()));
+    EXPECT_EQ(Sperre.nHandle, 20);
+    EXPECT_EQ(Sperre.nPosId, 5);
+    EXPECT_EQ(Sperre.eSperrverhalten, 3);
+    EXPECT_EQ(Sperre.eVerhaltenWieWippe, 2);
+    EXPECT_EQ(Sperre.bPolaritaet, 1);
+    EXPECT_EQ((std::vector<int>(std::begin(Sperre.bWippeGesperrt), std::end(Sperre.bWippeGesperrt))),
+              (std::vector<int>{1, 0, 1, 0}));
+
+    TDbBetaetigung Betaetigung(1);
+    EXPECT_TRUE(Betaetigung.Einlesen(pC.get()));
+    EXPECT_EQ((std::vector<int>(std::begin(Betaetigung.eWippenOderTastenFkt), std::end(Betaetigung.eWippenOderTastenFkt))),
+              (std::vector<int>{1, 2, 0, 2}));
+
+    // A module that is no push-button module.
+    TDbTastsensorFunktion FunktionRegler(40);
+    ErwarteBefund("TDbTastsensorFunktion::Einlesen()", "Falscher Modultyp für Tastsensorfunktion"_ansi,
+                  [&] { FunktionRegler.Einlesen(pC.get()); });
+    TDbBetaetigung BetaetigungRegler(40);
+    ErwarteBefund("TDbBetaetigung::Einlesen()", "Falscher Modultyp für Tastsensorfunktion"_ansi,
+                  [&] { BetaetigungRegler.Einlesen(pC.get()); });
 }
 
 } // namespace KavCompilerTest
