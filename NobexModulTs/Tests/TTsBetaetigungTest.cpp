@@ -99,12 +99,18 @@ TEST_F(Betaetigung, PairChangeGoesToTheHostAndIsUndoneWhenRefused)
 {
     TTsBetaetigung* p = Neue(4);
     Baue(p);
+    const int nZeile = Zeile(0);
     Waehle(0, "Wippe");
     const auto a = Host.Aufrufe(41).at(0);
     EXPECT_EQ(a.nValue1, 1);
     EXPECT_EQ(a.nValue2, 2);
     EXPECT_EQ(a.pObject, p);
     EXPECT_EQ(Datensatz(p)->Param3, 2);
+    // The edited cell goes with the tree and view refresh, so that the rebuilt grid selects it again.
+    const std::vector<std::pair<WPARAM, LPARAM>> lstZelle = {{1, nZeile}};
+    EXPECT_EQ(Parameter(WM_USER_ABGLEICHFORMVERW), lstZelle);
+    EXPECT_EQ(Parameter(WM_USER_AKTUALISIEREANSICHT), lstZelle);
+    EXPECT_EQ(Parameter(WM_USER_UPDATETREENAMES), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT,
                                              WM_USER_UPDATETREENAMES}));
 

@@ -15,6 +15,7 @@
 #include "TTastenFunktionDimmen.h"
 #include "TTastenFunktionSchalten.h"
 #include "TTsTaste.h"
+#include "TWippenFunktionSchalten.h"
 
 using namespace TsTest;
 using namespace NobexModulTs;
@@ -39,6 +40,15 @@ protected:
         return p;
     }
     int Variante(const TTsTaste* p) { return Host.VarianteVon(p->GetHandle(), p->GetDonNummer()); }
+    // The key as the host loads it: its record names pFunktion under that function number.
+    void LadeMit(TTsTaste* p, const TFunktionBasis* pFunktion, int nNummer)
+    {
+        TDatenStruktur d = *Datensatz(p->GetHandle());
+        d.Param3 = pFunktion->GetHandle();
+        d.Param4 = nNummer;
+        p->InitFromDB(d);
+        ASSERT_TRUE(p->DatenAbgleich(false, false));
+    }
     void Baue(TTsTaste* p, int nSpalte = -1, int nZeile = -1)
     {
         Grid.Reset(2);
@@ -362,11 +372,7 @@ TEST_F(TTsTasteTest, LeavingAFunctionsCellReachesTheFunction)
     a.Param4 = 2;
     pAnalog->InitFromDB(a);
     Host.Kav().SchreibeDatensatz(pAnalog);
-    TDatenStruktur d = *Datensatz(pTaste->GetHandle());
-    d.Param3 = pAnalog->GetHandle();
-    d.Param4 = 6;
-    pTaste->InitFromDB(d);
-    ASSERT_TRUE(pTaste->DatenAbgleich(false, false));
+    LadeMit(pTaste, pAnalog, 6);
     Dialogs->Expect(IDOK, "Fehler", "Fehler: Keine gültige Funktionsnummer!"_ansi);
     Baue(pTaste);
     Leeren();
@@ -468,11 +474,7 @@ TEST_F(TTsTasteTest, LoadedAnalogueTransmitterCannotMakeObjects)
     TTsTaste* p = NeueTaste(1, -1);
     auto* pAnalog = Host.Kav().Uebernehme(
         std::make_unique<TTastenFunktionAnalogWertgeber>(Host.Host(), nSystem, p->GetHandle(), "Analog", 0));
-    TDatenStruktur d = *Datensatz(p->GetHandle());
-    d.Param3 = pAnalog->GetHandle();
-    d.Param4 = 6;
-    p->InitFromDB(d);
-    ASSERT_TRUE(p->DatenAbgleich(false, false));
+    LadeMit(p, pAnalog, 6);
     Dialogs->Expect(IDOK, "Error", "Unknown function");
     EXPECT_FALSE(p->CreateObjects(false));
 
@@ -482,6 +484,30 @@ TEST_F(TTsTasteTest, LoadedAnalogueTransmitterCannotMakeObjects)
     // It can still be replaced by a listed function.
     EXPECT_TRUE(p->CreateFunction(1));
     EXPECT_EQ(Variante(p), 1);
+}
+
+TEST_F(TTsTasteTest, FunctionOfAnotherKindCannotLoseItsObjects)
+{
+    // A key record naming a rocker's function: the key does not know its objects.
+    TTsTaste* p = NeueTaste(1, -1);
+    auto* pFremd = Host.Kav().Uebernehme(
+        std::make_unique<TWippenFunktionSchalten>(Host.Host(), nSystem, p->GetHandle(), "Schalten", 0));
+    Host.Kav().SchreibeDatensatz(pFremd);
+    LadeMit(p, pFremd, 1);
+    Leeren();
+
+    Dialogs->Expect(IDOK, "Error", "Unknown Function");
+    EXPECT_FALSE(p->DeleteObjects(true));
+    EXPECT_TRUE(Host.Aufrufe().empty());
+    EXPECT_EQ(Dialogs->Shown().back().hOwner, nullptr); // the application's box
+
+    // So a change stops before anything is removed, and the function stays.
+    Dialogs->Expect(IDOK, "Error", "Unknown Function");
+    EXPECT_FALSE(p->CreateFunction(2));
+    EXPECT_EQ(Host.Codes(), (std::vector<int>{54}));
+    EXPECT_EQ(p->GetFunktionObjekt(), pFremd);
+    EXPECT_TRUE(Host.Kav().IstLebendig(pFremd));
+    EXPECT_EQ(Host.Kav().AnzahlDatensaetze(6360), 0);
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST_P(WippeStatusWechsel, AsksTheHostAndWritesTheChoice)
     Waehle(0, w.nVon);
     Baue(p);
     Vergiss();
+    const int nZeile = Zeile(0);
     Waehle(0, w.nNach);
 
     const auto a = Host.Aufrufe(3).at(0);
@@ -91,6 +92,7 @@ TEST_P(WippeStatusWechsel, AsksTheHostAndWritesTheChoice)
     EXPECT_EQ(a.nValue4, 1);
     EXPECT_EQ(Datensatz(p)->Param3, w.nNach);
     EXPECT_EQ(Variante(p, 1700), w.nVariante);
+    EXPECT_EQ(Parameter(WM_USER_AKTUALISIEREANSICHT), (std::vector<std::pair<WPARAM, LPARAM>>{{1, nZeile}}));
     EXPECT_EQ(Gepostet(), std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT});
 }
 

@@ -146,6 +146,11 @@ TEST_F(Wippe, LoadedUniversalValueTransmitterCannotBeReplaced)
     NobexBasic::tagRecModifyObject Objekt;
     Dialogs->Expect(IDOK, "Error", "Unknown function");
     EXPECT_FALSE(p->GetDONObjectDataFromFktType(6372, Objekt));
+    // Making its objects finds no variant either: the rocker answers true and sends nothing.
+    Vergiss();
+    Dialogs->Expect(IDOK, "Error", "Unknown function");
+    EXPECT_TRUE(p->CreateObjects(false));
+    EXPECT_TRUE(Host.Codes().empty());
 }
 
 // --- Refusals --------------------------------------------------------------------------------------

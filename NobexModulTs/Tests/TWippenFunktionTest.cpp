@@ -102,6 +102,18 @@ std::array<int, 20> Params(const TDatenStruktur& d)
             d.Param10, d.Param11, d.Param12, d.Param13, d.Param14, d.Param15, d.Param16, d.Param17, d.Param18, d.Param19};
 }
 
+// Param1 to Param19 by number.
+int& ParamFeld(TDatenStruktur& d, int nParam)
+{
+    static int TDatenStruktur::* const a[] = {
+        &TDatenStruktur::Param1,  &TDatenStruktur::Param2,  &TDatenStruktur::Param3,  &TDatenStruktur::Param4,
+        &TDatenStruktur::Param5,  &TDatenStruktur::Param6,  &TDatenStruktur::Param7,  &TDatenStruktur::Param8,
+        &TDatenStruktur::Param9,  &TDatenStruktur::Param10, &TDatenStruktur::Param11, &TDatenStruktur::Param12,
+        &TDatenStruktur::Param13, &TDatenStruktur::Param14, &TDatenStruktur::Param15, &TDatenStruktur::Param16,
+        &TDatenStruktur::Param17, &TDatenStruktur::Param18, &TDatenStruktur::Param19};
+    return d.*a[nParam - 1];
+}
+
 // --- Defaults: record layout and rows --------------------------------------------------------------
 
 struct TNeuFall
@@ -282,6 +294,8 @@ struct TEditFall
     int nParam;           // record Param index that takes the value, 0 for Bool3
     int nErwartet;
     UINT nNachricht;      // WM_USER_AKTUALISIEREANSICHT or WM_USER_AKTUALISIEREANDERE; 0 unchanged
+    int nVorParam = 0;    // a loaded record's Param index that differs from the defaults (0: none)
+    int nVorWert = 0;     // and its value
 };
 
 const TEditFall g_aEdits[] = {
@@ -295,6 +309,12 @@ const TEditFall g_aEdits[] = {
     {"DimmenStop", EKlasse::Dimmen, 8, "Nein", 0, 4, 0, WM_USER_AKTUALISIEREANDERE},
     {"DimmenFaktor", EKlasse::Dimmen, 12, nullptr, 255, 9, 255, WM_USER_AKTUALISIEREANDERE},
     {"DimmenFaktorGleich", EKlasse::Dimmen, 12, nullptr, 4, 9, 4, 0},
+    // Rows that a loaded record's values show, and a stored code that no choice carries.
+    {"SchaltenEinflaeche", EKlasse::Schalten, 7, "Ja", 0, 0, 1, WM_USER_AKTUALISIEREANDERE, 3, 3},
+    {"DimmenEinflaeche", EKlasse::Dimmen, 7, "Ja", 0, 0, 1, WM_USER_AKTUALISIEREANDERE, 5, 2},
+    {"DimmenZeitZwischenTelegrammen", EKlasse::Dimmen, 14, "2 s", 0, 10, 6, WM_USER_AKTUALISIEREANDERE, 3, 1},
+    {"DimmenBasisAusFremdemCode", EKlasse::Dimmen, 11, "100 ms", 0, 8, 0, WM_USER_AKTUALISIEREANDERE, 8, 1},
+    {"JalousieEinflaeche", EKlasse::Jalousie, 7, "Ja", 0, 0, 1, WM_USER_AKTUALISIEREANDERE, 6, 2},
     {"JalousieKonzept", EKlasse::Jalousie, 6, "Move-Step", 0, 3, 0, WM_USER_AKTUALISIEREANSICHT},
     {"JalousieBasis10ms", EKlasse::Jalousie, 8, "10 ms", 0, 4, 0, WM_USER_AKTUALISIEREANDERE},
     {"JalousieLamellen1s", EKlasse::Jalousie, 11, "1 s", 0, 7, 4, WM_USER_AKTUALISIEREANDERE},
@@ -305,12 +325,20 @@ const TEditFall g_aEdits[] = {
     {"JalousieLamellenFaktorGleich", EKlasse::Jalousie, 12, nullptr, 6, 8, 6, 0},
     {"ReglerEinzigeWahl", EKlasse::Regler, 6, "Umschalten zwischen den Betriebsmodi Komfort-, Standby- und Nachtbetrieb",
      0, 3, 0, 0},
+    {"ReglerAusFremdemCode", EKlasse::Regler, 6,
+     "Umschalten zwischen den Betriebsmodi Komfort-, Standby- und Nachtbetrieb", 0, 3, 0, WM_USER_AKTUALISIEREANSICHT,
+     3, 1},
     {"UniversalRichtung", EKlasse::Universal, 6, "Vom Ziel- zum Startwert laufen", 0, 3, 1, WM_USER_AKTUALISIEREANSICHT},
     {"UniversalZeitbasis", EKlasse::Universal, 9, "ca. 5 s", 0, 6, 4, WM_USER_AKTUALISIEREANSICHT},
     {"UniversalStartwert", EKlasse::Universal, 12, nullptr, 5, 9, 5, WM_USER_AKTUALISIEREANDERE},
     {"UniversalStartwertGleich", EKlasse::Universal, 12, nullptr, 0, 9, 0, 0},
     {"UniversalStufen", EKlasse::Universal, 8, nullptr, 15, 5, 15, WM_USER_AKTUALISIEREANDERE},
     {"UniversalZiel", EKlasse::Universal, 14, nullptr, 2, 11, 2, WM_USER_AKTUALISIEREANDERE},
+    {"UniversalReaktion", EKlasse::Universal, 7, "Durchlauf, solange Taste gedrückt", 0, 4, 1,
+     WM_USER_AKTUALISIEREANSICHT},
+    {"UniversalFaktor1", EKlasse::Universal, 10, nullptr, 200, 7, 200, WM_USER_AKTUALISIEREANDERE},
+    {"UniversalFaktor2", EKlasse::Universal, 11, nullptr, 1, 8, 1, WM_USER_AKTUALISIEREANDERE},
+    {"UniversalStuetzwert", EKlasse::Universal, 13, nullptr, 254, 10, 254, WM_USER_AKTUALISIEREANDERE},
 };
 
 void PrintTo(const TEditFall& f, std::ostream* os)
@@ -326,6 +354,11 @@ TEST_P(WippenFunktionEdit, StoresWritesAndPostsTheRowsFollowUp)
 {
     const TEditFall& f = GetParam();
     TFunktionBasis* p = Funktion(f.eKlasse);
+    if (f.nVorParam != 0) {
+        TDatenStruktur Geladen = Geschrieben(*p);
+        ParamFeld(Geladen, f.nVorParam) = f.nVorWert;
+        p->InitFromDB(Geladen);
+    }
     BaueFunktion(p);
     const int nZeile = Zeile(f.nRowId);
     Vergiss();
@@ -341,7 +374,10 @@ TEST_P(WippenFunktionEdit, StoresWritesAndPostsTheRowsFollowUp)
         return;
     }
     ASSERT_NE(pSatz, nullptr);
-    EXPECT_EQ(Params(*pSatz)[f.nParam], f.nErwartet);
+    EXPECT_EQ(f.nParam == 0 ? static_cast<int>(pSatz->Bool3) : Params(*pSatz)[f.nParam], f.nErwartet);
+    if (f.nVorParam != 0 && f.nVorParam != f.nParam) {
+        EXPECT_EQ(Params(*pSatz)[f.nVorParam], f.nVorWert); // the loaded value is written as it was
+    }
     EXPECT_EQ(Geschrieben(*p).Typ, pSatz->Typ);
     if (f.nNachricht == WM_USER_AKTUALISIEREANSICHT) {
         EXPECT_EQ(Parameter(WM_USER_AKTUALISIEREANSICHT), (std::vector<std::pair<WPARAM, LPARAM>>{{1, nZeile}}));
