@@ -138,6 +138,34 @@ TEST_F(Ausgabe, TheControllerStatusRetypesOrRemovesItsObject)
     EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
 }
 
+// A message row runs the guarded change: the controller function checks the resources for the output,
+// the object change may ask before a linked object goes, then the record is written.
+TEST_F(Ausgabe, AMessageRowCreatesOrDeletesItsObjectAfterTheResourceCheck)
+{
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 2; });
+    Baue();
+    Modul.Vergiss();
+    Waehle(Grid, 8, 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3120), 1);
+    EXPECT_TRUE(Haupt().Bool5);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT}));
+    const auto lstCheck = Modul.Host.Aufrufe(54);
+    ASSERT_EQ(lstCheck.size(), 1u);
+    EXPECT_EQ(lstCheck[0].pObject, Modul.Ausgabe);
+    ASSERT_EQ(lstCheck[0].lstObjekte.size(), 1u);
+    EXPECT_EQ((std::pair<int, int>{lstCheck[0].lstObjekte[0].wEtsObjektNr, lstCheck[0].lstObjekte[0].nFunktion}),
+              (std::pair<int, int>{3120, 1}));
+    const auto lstCode3 = Modul.Host.Aufrufe(3);
+    ASSERT_EQ(lstCode3.size(), 1u);
+    EXPECT_EQ((std::vector<int>{lstCode3[0].nValue1, lstCode3[0].nValue2, lstCode3[0].nValue3, lstCode3[0].bValue}),
+              (std::vector<int>{1, 3120, -200, 1}));
+
+    Baue();
+    Waehle(Grid, 7, 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3110), 0);
+    EXPECT_FALSE(Haupt().Bool4);
+}
+
 TEST_F(Ausgabe, OnlyWithFullAccessIsTheObjectShown)
 {
     EXPECT_TRUE(Modul.Ausgabe->IsVisible());

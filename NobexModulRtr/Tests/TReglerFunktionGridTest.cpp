@@ -1,6 +1,9 @@
 // TReglerFunktion: the rows of the property grid and the edits made through it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "TDrawGridSE.h"
 #include "TReglerTestModul.h"
 
@@ -108,6 +111,155 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, h.Param4 = 1, s3.Param3 = 2; }, true,
                     {56, 0, 55, 57, 9, 10, 58, 66, 70, 71, 59, 38, 46}}),
     [](const testing::TestParamInfo<TZeilenFall>& i) { return std::string(i.param.pszName); });
+
+// What every row shows: its caption, its choices in code order or its spin limits. The layouts
+// together show every row id once at least; each row's first appearance is compared.
+TEST(ReglerGridTexte, EveryRowShowsTheCaptionAndTheChoicesOrLimitsOfItsId)
+{
+    struct TSoll
+    {
+        TSoll(const char* p, std::vector<const char*> l = {}, int nVon = 0, int nBis = 0)
+            : pszCaption(p), lstWahl(std::move(l)), nMin(nVon), nMax(nBis)
+        {
+        }
+        const char* pszCaption;
+        std::vector<const char*> lstWahl; // combo rows
+        int nMin, nMax;                   // spin rows
+    };
+    const std::vector<const char*> Regelung = {"Stetige PI-Regelung", "Schaltende PI-Regelung (PWM)",
+                                               "Schaltende 2-Punkt-Regelung (EIN/AUS)"};
+    const std::vector<const char*> Heizung = {"Warmwasserheizung (5 K / 150 min)", "Fußbodenheizung (5 K / 240 min)",
+                                              "Elektroheizung (4 K / 100 min)", "Gebläsekonvektor (4 K / 90 min)",
+                                              "Split-Unit (4 K / 90 min)", "Über Regelparameter"};
+    const std::vector<const char*> Kuehlung = {"Kühldecke (5 K / 240 min)", "Gebläsekonvektor (4 K / 90 min)",
+                                               "Split-Unit (4 K / 90 min)", "Über Regelparameter"};
+    const std::vector<const char*> JaNein = {"Nein", "Ja"};
+    const auto Band = [](const char* p) { return TSoll{p, {}, 10, 127}; };
+    const auto Zeit = [](const char* p) { return TSoll{p, {}, 0, 255}; };
+    const auto Oben = [](const char* p) { return TSoll{p, {}, 5, 127}; };
+    const auto Unten = [](const char* p) { return TSoll{p, {}, -128, -5}; };
+    const std::map<int, TSoll> mapSoll = {
+        {56, TSoll("Allgemein")},
+        {0, {"Betriebsmodus-Umschaltung", {"Über Wert (Byte)", "Über Schalten (4 x 1 Bit)"}}},
+        {2, {"Betriebsart", {"Heizen", "Kühlen", "Heizen und Kühlen"}}},
+        {55, {"Betriebsart der Regelkreise", {"Heizen", "Kühlen"}}},
+        {3, {"Art der Heizregelung", Regelung}},
+        {4, {"Art der Heizung", Heizung}},
+        {5, Band("Proportionalbereich Heizen (10..127) * 0.1 K")},
+        {6, Zeit("Nachstellzeit Heizen (0..255) * 1 min; 0 = inaktiv")},
+        {7, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Heizen (5..127) * 0.1 K")},
+        {8, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Heizen (-128..-5) * 0.1 K")},
+        {9, {"Art der Kühlregelung", Regelung}},
+        {10, {"Art der Kühlung", Kuehlung}},
+        {11, Band("Proportionalbereich Kühlen (10..127) * 0.1 K")},
+        {12, Zeit("Nachstellzeit Kühlen (0..255) * 1 min; 0 = inaktiv")},
+        {13, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Kühlen (5..127) * 0.1 K")},
+        {14, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Kühlen (-128..-5) * 0.1 K")},
+        {15, {"Stellgröße Heizen und Kühlen auf ein gemeinsames Objekt senden", JaNein}},
+        {16, {"Art der Regelung", Regelung}},
+        {17, {"Sperrobjekt Zusatzstufe", JaNein}},
+        {18, {"Art der Grundstufe Heizen", Regelung}},
+        {19, {"Art der Grundheizung", Heizung}},
+        {20, Band("Proportionalbereich Grundheizen (10..127) * 0.1 K")},
+        {21, Zeit("Nachstellzeit Grundheizen (0..255) * 1 min; 0 = inaktiv")},
+        {22, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Grundheizen (5..127) * 0.1 K")},
+        {23, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Grundheizen (-128..-5) * 0.1 K")},
+        {24, {"Art der Zusatzstufe Heizen", Regelung}},
+        {25, {"Art der Zusatzheizung", Heizung}},
+        {26, Band("Proportionalbereich Zusatzheizen (10..127) * 0.1 K")},
+        {27, Zeit("Nachstellzeit Zusatzheizen (0..255) * 1 min; 0 = inaktiv")},
+        {28, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Zusatzheizen (5..127) * 0.1 K")},
+        {29, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Zusatzheizen (-128..-5) * 0.1 K")},
+        {47, {"Art der Grundstufe Kühlen", Regelung}},
+        {30, {"Art der Grundkühlung", Kuehlung}},
+        {48, Band("Proportionalbereich Grundkühlen (10..127) * 0.1 K")},
+        {49, Zeit("Nachstellzeit Grundkühlen (0..255) * 1 min; 0 = inaktiv")},
+        {31, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Grundkühlen (5..127) * 0.1 K")},
+        {32, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Grundkühlen (-128..-5) * 0.1 K")},
+        {50, {"Art der Zusatzstufe Kühlen", Regelung}},
+        {33, {"Art der Zusatzkühlung", Kuehlung}},
+        {51, Band("Proportionalbereich Zusatzkühlen (10..127) * 0.1 K")},
+        {52, Zeit("Nachstellzeit Zusatzkühlen (0..255) * 1 min; 0 = inaktiv")},
+        {34, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Zusatzkühlen (5..127) * 0.1 K")},
+        {35, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Zusatzkühlen (-128..-5) * 0.1 K")},
+        {53, {"Art der Regelung Grundstufe", Regelung}},
+        {54, {"Art der Regelung Zusatzstufe", Regelung}},
+        {57, TSoll("Regelkreis 1")},
+        {58, TSoll("Regelkreis 2")},
+        {60, {"Art der Heizregelung", Regelung}},
+        {61, {"Art der Heizung", Heizung}},
+        {62, Band("Proportionalbereich Heizen (10..127) * 0.1 K")},
+        {63, Zeit("Nachstellzeit Heizen (0..255) * 1 min; 0 = inaktiv")},
+        {64, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Heizen (5..127) * 0.1 K")},
+        {65, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Heizen (-128..-5) * 0.1 K")},
+        {66, {"Art der Kühlregelung", Regelung}},
+        {67, {"Art der Kühlung", Kuehlung}},
+        {68, Band("Proportionalbereich Kühlen (10..127) * 0.1 K")},
+        {69, Zeit("Nachstellzeit Kühlen (0..255) * 1 min; 0 = inaktiv")},
+        {70, Oben("Obere Hysteresegrenze des 2-Punkt-Reglers Kühlen (5..127) * 0.1 K")},
+        {71, Unten("Untere Hysteresegrenze des 2-Punkt-Reglers Kühlen (-128..-5) * 0.1 K")},
+        {59, TSoll("Weitere Einstellungen")},
+        {38, {"Regler abschalten (z.B.Taupunktbetrieb)", {"Nein", "Über Bus"}}},
+        {41, {"Umschalten zwischen Heizen und Kühlen ", {"Automatisch", "Über Objekt"}}},
+        {44, {"Automatisches Senden Heizen/Kühlen-Umschaltung",
+              {"Beim Ändern der Betriebsart", "Beim Ändern der Ausgangsgröße"}}},
+        {45, Zeit("Zyklisches Senden Heizen/Kühlen-Umschaltung (0..255) * 1 min; 0 = inaktiv")},
+        {43, {"Betriebsart Heizen/Kühlen nach Reset", {"Heizen", "Kühlen", "Betriebsart vor Reset"}}},
+        {46, {"Ventilschutz", JaNein}},
+    };
+    const std::vector<TSetze> lstLayouts = {
+        [](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Param17 = 5, h.Param19 = 3; },
+        [](auto& h, auto&, auto&, auto&) { h.Param16 = 2; },
+        [](auto& h, auto&, auto&, auto&) { h.Param4 = 1, h.Param18 = 2; },
+        [](auto& h, auto&, auto&, auto&) { h.Param4 = 2, h.Bool4 = true, h.Param8 = 1; },
+        [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 3, h.Param17 = 5, s1.Param12 = 5; },
+        [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 3, h.Param16 = 2, s1.Param10 = 2; },
+        [](auto& h, auto& s1, auto&, auto&) { h.Param4 = 4, h.Param19 = 3, s1.Param11 = 0, s1.Param13 = 3; },
+        [](auto& h, auto&, auto&, auto&) { h.Param4 = 4, h.Param18 = 2; },
+        [](auto& h, auto&, auto&, auto&) { h.Param4 = 5, h.Bool4 = true; },
+        [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, s3.Param4 = 5; },
+        [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, s3.Param2 = 2; },
+        [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, h.Param4 = 1, s3.Param5 = 3; },
+        [](auto& h, auto&, auto&, auto& s3) { h.Param15 = 1, h.Param4 = 1, s3.Param3 = 2; },
+    };
+
+    std::set<int> setGesehen;
+    for (const TSetze& fnLayout : lstLayouts) {
+        TReglerTestModul Modul;
+        Modul.Erzeuge();
+        Modul.SetzeRegler(fnLayout);
+        TDrawGridSE Grid;
+        Grid.Reset(1);
+        Modul.Regler->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+        for (const int nRowId : RowIds(Grid)) {
+            if (!setGesehen.insert(nRowId).second)
+                continue;
+            const auto it = mapSoll.find(nRowId);
+            ASSERT_NE(it, mapSoll.end()) << "row " << nRowId;
+            const TSoll& Soll = it->second;
+            EXPECT_EQ(Grid.GetCell(0, Zeile(Grid, nRowId))->sText, Ansi(Soll.pszCaption)) << "row " << nRowId;
+            const TCell& Wert = Wertzelle(Grid, nRowId);
+            std::vector<AnsiString> lstIst, lstWahl;
+            for (const TComboWert& w : Wert.lstComboWerte)
+                lstIst.push_back(w.sText);
+            for (const char* p : Soll.lstWahl)
+                lstWahl.push_back(Ansi(p));
+            EXPECT_EQ(lstIst, lstWahl) << "row " << nRowId;
+            for (std::size_t i = 0; i < Wert.lstComboWerte.size(); ++i)
+                EXPECT_EQ(Wert.lstComboWerte[i].nWert, static_cast<int>(i)) << "row " << nRowId;
+            if (Wert.eTyp == TCell::ctSpinEdit) {
+                EXPECT_EQ((std::pair<int, int>{Wert.nSpinMin, Wert.nSpinMax}), (std::pair<int, int>{Soll.nMin, Soll.nMax}))
+                    << "row " << nRowId;
+            } else {
+                EXPECT_EQ(Soll.nMin, Soll.nMax) << "row " << nRowId << " is no spin row";
+            }
+            if (Wert.eTyp != TCell::ctText) {
+                EXPECT_EQ(Wert.nHelpIndex, 400 + nRowId) << "row " << nRowId;
+            }
+        }
+    }
+    EXPECT_EQ(setGesehen.size(), mapSoll.size());
+}
 
 TEST_F(ReglerGrid, RowsCarryTheHelpIndexAndTheGridActivatesTheCellAsked)
 {

@@ -2,6 +2,8 @@
 // the compound changes and the resource check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "TReglerTestModul.h"
@@ -11,6 +13,7 @@ namespace {
 using namespace RtrTest;
 using NobexBasic::TDatenStruktur;
 using NobexBasic::tagRecModifyObject;
+using TEnumBool = NobexBasic::T_DB_EnumDataBasis::TEnumBool;
 
 const std::vector<int> lstReglerDons = {3050, 3060, 3080, 3090, 3130, 3140, 3150, 3160,
                                         3170, 3180, 3190, 3200, 3210, 3220, 3230, 3265};
@@ -196,6 +199,141 @@ TEST_F(ReglerObjekte, AModeChangeFailingAtAnyStepAnswersFalse)
     Modul.Host.SkriptUserDevice(44, 0);
     EXPECT_FALSE(Modul.Regler->ModifyReglerBetriebsart(false));
     EXPECT_TRUE(Code3Dons().empty());
+}
+
+// The compound changes ask once, before anything changes, about every function they may take away
+// (the output's messages and the set points of circuit 2 among them); "No" sends nothing more. The
+// standard object asks only when it is deleted.
+struct TFrageFall
+{
+    const char* pszName;
+    std::function<bool(TReglerFunktion&)> fnAendern;
+    std::vector<int> lstDons; // empty: no question
+};
+
+class ReglerObjekteFrage : public ReglerObjekte, public testing::WithParamInterface<TFrageFall>
+{
+};
+
+TEST_P(ReglerObjekteFrage, ACompoundChangeAsksAboutAllItsFunctionsFirst)
+{
+    const TFrageFall& f = GetParam();
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 2; });
+    ASSERT_TRUE(Modul.Regler->CreateObjects());
+    Modul.Vergiss();
+
+    Modul.Host.SkriptDatenTransport(17, 0);
+    const bool bErgebnis = f.fnAendern(*Modul.Regler);
+    if (f.lstDons.empty()) {
+        EXPECT_TRUE(bErgebnis);
+        for (const auto& a : Modul.Host.Aufrufe())
+            EXPECT_FALSE(a.bDatenTransport && a.bCode == 17);
+        return;
+    }
+    EXPECT_FALSE(bErgebnis);
+    ASSERT_EQ(Modul.Host.Aufrufe().size(), 1u);
+    EXPECT_TRUE(Modul.Host.Aufrufe()[0].bDatenTransport);
+    EXPECT_EQ(Modul.Host.Aufrufe()[0].bCode, 17);
+    EXPECT_EQ(Modul.Host.Aufrufe()[0].pObject, Modul.Regler);
+    EXPECT_EQ(Modul.Host.Aufrufe()[0].lstDons, f.lstDons);
+
+    Modul.Vergiss();
+    EXPECT_TRUE(f.fnAendern(*Modul.Regler));
+    ASSERT_GT(Modul.Host.Aufrufe().size(), 1u);
+    EXPECT_EQ(Modul.Host.Aufrufe()[0].lstDons, f.lstDons);
+    EXPECT_FALSE(Code3Dons().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ReglerObjekteFrage,
+    testing::Values(
+        TFrageFall{"GemeinsamesObjekt", [](TReglerFunktion& r) { return r.ModifyStellgrHeizenKuehlenGemObjekt(true); },
+                   {3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090, 3110, 3120}},
+        TFrageFall{"Betriebsart", [](TReglerFunktion& r) { return r.ModifyReglerBetriebsart(true); },
+                   {3150, 3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090, 3110, 3120}},
+        TFrageFall{"Regelkreise", [](TReglerFunktion& r) { return r.ModifyRegelkreise(); },
+                   {3150, 3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090, 3110, 3120, 3250, 3040, 3010}},
+        TFrageFall{"StandardObjektLoeschen", [](TReglerFunktion& r) { return r.ModifyReglerStandardObjekte(true, true); },
+                   {3265}},
+        TFrageFall{"StandardObjektAnlegen", [](TReglerFunktion& r) { return r.ModifyReglerStandardObjekte(false, true); },
+                   {}}),
+    [](const testing::TestParamInfo<TFrageFall>& i) { return std::string(i.param.pszName); });
+
+// Back to one circuit: the lock of circuit 2 goes, the mode change runs, and the host switches the set
+// points of circuit 2 off (code 42) with their objects.
+TEST_F(ReglerObjekte, FewerCircuitsDropTheCircuit2LockAndLetTheHostSwitchItsSetPointsOff)
+{
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur& s3) {
+        h.Param15 = 1, s3.Param2 = 1;
+    });
+    ASSERT_TRUE(Modul.Regler->CreateObjects());
+    ASSERT_TRUE(Modul.Sollwerte->ModifyValueEigeneSollwerteRk2(TEnumBool::ebTrue, false));
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Sollwerte);
+    ASSERT_EQ(Modul.Variante(*Modul.Regler, 3150), 2);
+    ASSERT_EQ(Modul.Variante(*Modul.Regler, 3200), 6);
+    ASSERT_EQ(Modul.Variante(*Modul.Sollwerte, 3250), 1);
+    Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param15 = 0; });
+    Modul.Vergiss();
+
+    ASSERT_TRUE(Modul.Regler->ModifyRegelkreise());
+
+    EXPECT_EQ(Code3Dons(), (std::vector<int>{3150, 3150, 3180, 3220, 3190, 3230, 3160, 3200, 3170, 3210, 3090}));
+    // Code 42 comes once, after the controller's own changes (and after the output's code 44).
+    const auto& lstAufrufe = Modul.Host.Aufrufe();
+    const auto Code = [&](int nCode) {
+        return std::find_if(lstAufrufe.begin(), lstAufrufe.end(),
+                            [&](const auto& a) { return !a.bDatenTransport && a.bCode == nCode; });
+    };
+    ASSERT_NE(Code(42), lstAufrufe.end());
+    EXPECT_EQ(Code(42)->pObject, Modul.Regler);
+    EXPECT_LT(Code(44), Code(42));
+    EXPECT_EQ(Modul.Host.Aufrufe(42).size(), 1u);
+    for (auto it = Code(42); it != lstAufrufe.end(); ++it)
+        EXPECT_FALSE(it->pObject == Modul.Regler && it->bCode == 3);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3150), 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3200), 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 3);
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3250), 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3040), 0);
+    EXPECT_FALSE(Modul.Kette(*Modul.Datensatz(*Modul.Sollwerte))[0]->Bool1);
+
+    // A lock that cannot change, or a host that refuses the set points, answers false.
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(3, 0);
+    EXPECT_FALSE(Modul.Regler->ModifyRegelkreise());
+    EXPECT_EQ(Code3Dons(), (std::vector<int>{3150}));
+    EXPECT_TRUE(Modul.Host.Aufrufe(44).empty());
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(42, 0);
+    EXPECT_FALSE(Modul.Regler->ModifyRegelkreise());
+}
+
+// Separate objects: heating, then cooling; one common object: cooling (none), then heating. Outside
+// heating and cooling the preparation refuses.
+TEST_F(ReglerObjekte, TheCommonObjectPreparationListsBothStagesInTheOrderOfTheChange)
+{
+    const auto Liste = [&](bool bGemeinsam, int nBetriebsart, bool& bOk) {
+        Modul.SetzeRegler([&](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) {
+            h.Param4 = nBetriebsart, h.Bool4 = bGemeinsam;
+        });
+        TReglerFunktion::TModifyListe lstListe;
+        bOk = Modul.Regler->PrepareResCheckStellgrHeizenKuehlenGemObjektObjekte(&lstListe, false);
+        std::vector<std::pair<int, int>> lst;
+        for (const tagRecModifyObject& o : lstListe)
+            lst.emplace_back(o.wEtsObjektNr, o.nFunktion);
+        return lst;
+    };
+    bool bOk = false;
+    EXPECT_EQ(Liste(false, 2, bOk), (std::vector<std::pair<int, int>>{{3160, 3}, {3200, 0}, {3170, 0}, {3210, 0},
+                                                                     {3180, 3}, {3220, 0}, {3190, 0}, {3230, 0}}));
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(Liste(true, 2, bOk), (std::vector<std::pair<int, int>>{{3180, 0}, {3220, 0}, {3190, 0}, {3230, 0},
+                                                                    {3160, 6}, {3200, 0}, {3170, 0}, {3210, 0}}));
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(Modul.Host.Aufrufe(58).size(), 2u);
+    EXPECT_TRUE(Liste(true, 5, bOk).empty());
+    EXPECT_FALSE(bOk);
+    EXPECT_FALSE(Modul.Regler->PrepareResCheckStellgrHeizenKuehlenGemObjektObjekte(nullptr, false));
 }
 
 TEST_F(ReglerObjekte, TheResourceCheckAsksTheHostForTheGivenObjectAndRefusesAnEmptyList)

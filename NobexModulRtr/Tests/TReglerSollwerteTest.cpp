@@ -179,6 +179,30 @@ TEST_F(Sollwerte, TheDeadZoneShiftObjectExistsOnlyInHeatingAndCooling)
     EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3290), 0);
 }
 
+// With the question on, the own set points of circuit 2 first ask whether 3250 and 3040 may lose their
+// links; "No" changes no object and keeps the old value.
+TEST_F(Sollwerte, OwnSetPointsOfCircuit2AskFirstAndARefusalKeepsTheOldValue)
+{
+    SetzeRegler(0, 1);
+    Modul.Vergiss();
+    Modul.Host.SkriptDatenTransport(17, 0);
+    EXPECT_FALSE(Modul.Sollwerte->ModifyValueEigeneSollwerteRk2(TEnumBool::ebTrue, true));
+    ASSERT_EQ(Modul.Host.Aufrufe().size(), 1u);
+    const auto& Frage = Modul.Host.Aufrufe()[0];
+    EXPECT_TRUE(Frage.bDatenTransport);
+    EXPECT_EQ(Frage.bCode, 17);
+    EXPECT_EQ(Frage.pObject, Modul.Sollwerte);
+    EXPECT_EQ(Frage.lstDons, (std::vector<int>{3250, 3040}));
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Sollwerte);
+    EXPECT_FALSE(Seite().Bool1);
+
+    Modul.Vergiss();
+    EXPECT_TRUE(Modul.Sollwerte->ModifyValueEigeneSollwerteRk2(TEnumBool::ebTrue, true));
+    EXPECT_EQ(Modul.Host.Aufrufe().front().bCode, 17);
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3250), 1);
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3040), 1);
+}
+
 // The base temperature is stored in tenths, rounded half away from zero.
 TEST_F(Sollwerte, TemperaturesAreStoredInTenths)
 {

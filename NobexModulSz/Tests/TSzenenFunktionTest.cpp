@@ -454,6 +454,42 @@ TEST_F(SzenenFunktion, ValueTypeChangeAsksAndResetsTheScenesValuesOnly)
     EXPECT_EQ((std::vector<int>{lst59[0].nValue1, lst59[0].nValue4}), (std::vector<int>{6, 0}));
     EXPECT_EQ(F->GetWerteTypAusgang(6), 2);
     EXPECT_EQ(Modul.Kette(Haupt())[10]->Param5, 2);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()).back(), "ANDERE");
+
+    // "No" to the host's question: no scene is reset, the value type stays, the view is rebuilt.
+    const std::string sVorher = RecordText(Modul, *F);
+    Modul.Vergiss();
+    Modul.Host.SkriptUserDevice(61, 0);
+    Baue(F);
+    Waehle(Grid, 6 + 32, 1);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{61}));
+    EXPECT_EQ(F->GetWerteTypAusgang(6), 2);
+    EXPECT_EQ(RecordText(Modul, *F), sVorher);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()).back(), "ANSICHT");
+}
+
+// Switching off when the objects cannot be deleted after the scenes went: the function stays on, its
+// record is not written and the view shows "Ein" again. (The host here keeps the objects that its
+// scene deletion would take along, so that the function's own list is what fails.)
+TEST_F(SzenenFunktion, SwitchingOffWhoseObjectsCannotGoKeepsTheFunctionOn)
+{
+    Einschalten();
+    const std::string sVorher = RecordText(Modul, *F);
+    Modul.Host.SetUserDeviceHandler(55, [](auto&) -> LRESULT { return 1; });
+    Baue(F);
+    Dialogs->Expect(IDYES, "Achtung");
+    Modul.Host.Kav().SkriptModifyAntwort(0);
+    Waehle(Grid, 2, 0);
+    EXPECT_EQ(Modul.Host.Codes(), (std::vector<int>{53, 55}));
+    EXPECT_EQ(Modul.Objekte(*F).size(), 13u);
+    EXPECT_EQ(F->GetSzenenFunktion(), TEnumBool::ebTrue);
+    EXPECT_EQ(RecordText(Modul, *F), sVorher);
+    EXPECT_EQ(Modul.Spur(F->GetHandle()).back(), "ANSICHT");
+    const auto lstSpur = Modul.Spur(F->GetHandle());
+    EXPECT_EQ(std::count(lstSpur.begin(), lstSpur.end(), "ABGLEICH"), 0);
+    Modul.Host.Pump();
+    Baue(F);
+    EXPECT_EQ(Wertzelle(Grid, 2).sText, "Ein");
 }
 
 TEST_F(SzenenFunktion, GridRowsFollowTheSwitchAndTheDataTypes)
