@@ -530,12 +530,20 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     EXPECT_EQ(Eintraege(F().KontextMenue({205, 400}, true).get()).last(), "Show Qt version");
     pProxy->EnableContextMenu(true);
 
-    // "Restore Zarn test" brings the demonstration panel back.
+    // "Restore Zarn test" brings the demonstration panel back, its default font too, and the
+    // character-set window shows that font.
     ASSERT_TRUE(pProxy->SetParametersHexStringIndex(16, QByteArray(44, '0'), -1) == false);
     ASSERT_TRUE(pProxy->SetParametersHexString(16, QByteArray(2 * 5984, '0')));
+    ASSERT_TRUE(pProxy->SetParametersHexString(29, QByteArray::fromStdString(RbgPreviewTest::SchriftG())));
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    ASSERT_EQ(T.GetCharacterImageHexString(65), "4141414141410000");
     p = F().KontextMenue({300, 20}, true);
+    ASSERT_EQ(p->actions()[p->actions().size() - 2]->text(), "Restore Zarn test");
     p->actions()[p->actions().size() - 2]->trigger();
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+    EXPECT_EQ(pProxy->GetParametersHexStringIndex(4, -1).mid(16, 34), QByteArray("LCDFont 1.0").toHex().toUpper() + "00000108060A");
+    EXPECT_EQ(pProxy->GetParametersHexStringIndex(29, 65), "3F4444443F000000");
+    EXPECT_EQ(T.GetCharacterImageHexString(65), "3F4444443F000000");
 }
 
 // Other programs offer a picture as "image/bmp" only: the menu pastes it as the start image.
