@@ -7,6 +7,7 @@
 // "Vexa Diveroziri GmbH", application "Bramwel").
 #pragma once
 
+#include "Editorfenster.h"
 #include "TDlgBitmapEditorBase.h"
 
 #include <QColor>
@@ -26,8 +27,7 @@ public:
     static constexpr const char* pSchluesselBildordner = "/HW Plug-Ins/Bramwel_020251/ImageDir";
 
     explicit TDlgBitmapEditor(QWidget* pParent = nullptr, const char* pName = nullptr, bool bModal = false,
-                              Qt::WindowFlags fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+                              Qt::WindowFlags fl = flEditorfenster);
 
     // A picture on the clipboard: its "image/bmp", else Qt's own picture where the platform offers
     // that instead. The picture is null when neither is there (or the bitmap does not decode).

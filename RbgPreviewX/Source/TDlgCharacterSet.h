@@ -2,6 +2,7 @@
 // changed is passed on with its picture.
 #pragma once
 
+#include "Editorfenster.h"
 #include "TDlgCharacterSetBase.h"
 
 #include <QByteArray>
@@ -17,8 +18,7 @@ class TDlgCharacterSet : public TDlgCharacterSetBase
     Q_OBJECT
 public:
     explicit TDlgCharacterSet(QWidget* pParent = nullptr, const char* pName = nullptr, bool bModal = false,
-                              Qt::WindowFlags fl = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+                              Qt::WindowFlags fl = flEditorfenster);
 
     TCtrlCharacterSet& Tabelle() { return *m_pTabelle; }
     void SetCharacterImage(int c, const QImage& img);

@@ -622,7 +622,9 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
         m->addSeparator();
         if (m_bKontextMenue)
             m->addAction(Tr("Restore Zarn test"), this, [this] {
+                // Part 0 written anew: the editors get its start image and its font.
                 m_Wrapper.Core().Demonstrationsdaten();
+                TeilGeschrieben(0, -1);
                 update();
             });
         m->addAction(Tr("Show Qt version"), this, [this] { QMessageBox::aboutQt(this); });

@@ -373,6 +373,18 @@ TEST_F(TDlgBitmapEditorTest, PreviewSaysWhenAFileIsNoPicture)
     EXPECT_EQ(v.Label()->text(), "This is not an image");
 }
 
+// The shown editor has Apply focused; none of its buttons is a default button.
+TEST_F(TDlgBitmapEditorTest, ApplyHasTheFocus)
+{
+    auto* pApply = Dlg.findChild<QPushButton*>("m_pPbApply");
+    EXPECT_EQ(Dlg.focusWidget(), pApply);
+    for (const char* s : {"buttonOk", "buttonCancel", "m_pPbApply"})
+    {
+        EXPECT_FALSE(Dlg.findChild<QPushButton*>(s)->isDefault()) << s;
+        EXPECT_FALSE(Dlg.findChild<QPushButton*>(s)->autoDefault()) << s;
+    }
+}
+
 TEST_F(TDlgBitmapEditorTest, ApplyOkAndCancelHandThePictureBack)
 {
     QSignalSpy Bilder(&Dlg, &TDlgBitmapEditor::ImageChanged);

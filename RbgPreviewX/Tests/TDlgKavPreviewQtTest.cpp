@@ -452,6 +452,47 @@ TEST_F(TDlgKavPreviewTest, CharacterSetWindowEditsTheFont)
     EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 5, 65}));
 }
 
+// The three editor windows (the start image's bitmap editor, the glyph's and the window "Character
+// set") have a normal border with caption, the system menu with its close box, minimise and maximise
+// buttons, and are not modal; closing one by its close box rejects it, the bitmap editors report
+// Closed, and the glyph's editor gives up its code.
+TEST_F(TDlgKavPreviewTest, EditorWindowsCarryTheCloseBoxAndClosingRejects)
+{
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    struct RecFenster
+    {
+        const char* sName;
+        QDialog* pFenster;
+        RbgPreviewX::TDlgBitmapEditor* pEditor;
+    };
+    const RecFenster aFenster[] = {{"start image", &F().BildEditor(), &F().BildEditor()},
+                                   {"glyph", &T.Editor(), &T.Editor()},
+                                   {"Character set", &F().Zeichensatz(), nullptr}};
+    pProxy->ShowCharacterSet(true);
+    QTest::mouseClick(&T, Qt::LeftButton, {}, T.Zellenrechteck(65).center());
+    ASSERT_TRUE(T.IsCharacterEditorVisible());
+    ASSERT_EQ(T.EditierterCode(), 65);
+    for (const RecFenster& r : aFenster)
+    {
+        const Qt::WindowFlags fl = r.pFenster->windowFlags();
+        for (const Qt::WindowType w : {Qt::Window, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                       Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_TRUE(fl.testFlag(w)) << r.sName << ": flag " << std::hex << int(w);
+        EXPECT_FALSE(r.pFenster->isModal()) << r.sName;
+        int nClosed = 0;
+        if (r.pEditor)
+            QObject::connect(r.pEditor, &RbgPreviewX::TDlgBitmapEditor::Closed, [&nClosed] { ++nClosed; });
+        r.pFenster->show();
+        r.pFenster->setResult(QDialog::Accepted);
+        EXPECT_TRUE(r.pFenster->close()) << r.sName; // the close event its close box sends
+        EXPECT_FALSE(r.pFenster->isVisible()) << r.sName;
+        EXPECT_EQ(r.pFenster->result(), QDialog::Rejected) << r.sName;
+        EXPECT_EQ(nClosed, r.pEditor ? 1 : 0) << r.sName;
+    }
+    EXPECT_EQ(T.EditierterCode(), 255);
+    EXPECT_FALSE(pProxy->IsCharacterSetVisible());
+}
+
 // Golden renders of the display area (and once of the whole window): the new 4-key panel's compile,
 // and after a short knob press.
 using RbgPreviewTest::VergleicheMitGolden;
@@ -530,12 +571,20 @@ TEST_F(TDlgKavPreviewTest, ContextMenuEntriesByElementAndSwitch)
     EXPECT_EQ(Eintraege(F().KontextMenue({205, 400}, true).get()).last(), "Show Qt version");
     pProxy->EnableContextMenu(true);
 
-    // "Restore Zarn test" brings the demonstration panel back.
+    // "Restore Zarn test" brings the demonstration panel back, its default font too, and the
+    // character-set window shows that font.
     ASSERT_TRUE(pProxy->SetParametersHexStringIndex(16, QByteArray(44, '0'), -1) == false);
     ASSERT_TRUE(pProxy->SetParametersHexString(16, QByteArray(2 * 5984, '0')));
+    ASSERT_TRUE(pProxy->SetParametersHexString(29, QByteArray::fromStdString(RbgPreviewTest::SchriftG())));
+    RbgPreviewX::TCtrlCharacterSet& T = F().Zeichensatz().Tabelle();
+    ASSERT_EQ(T.GetCharacterImageHexString(65), "4141414141410000");
     p = F().KontextMenue({300, 20}, true);
+    ASSERT_EQ(p->actions()[p->actions().size() - 2]->text(), "Restore Zarn test");
     p->actions()[p->actions().size() - 2]->trigger();
     EXPECT_TRUE(pProxy->GetParametersHexString(16).startsWith(QByteArray("Ebene 0").toHex().toUpper()));
+    EXPECT_EQ(pProxy->GetParametersHexStringIndex(4, -1).mid(16, 34), QByteArray("LCDFont 1.0").toHex().toUpper() + "00000108060A");
+    EXPECT_EQ(pProxy->GetParametersHexStringIndex(29, 65), "3F4444443F000000");
+    EXPECT_EQ(T.GetCharacterImageHexString(65), "3F4444443F000000");
 }
 
 // Other programs offer a picture as "image/bmp" only: the menu pastes it as the start image.

@@ -40,6 +40,23 @@ TEST(TPanelBildTest, FirstPageOfANewPanel)
     VergleicheMitGolden(t.Anzeige(), "preview-first-page.png");
 }
 
+// The built-in demonstration panel in the display's default font, as a preview opened without a
+// device shows it; "Restore Zarn test" brings it back whole, font included, over a device's parts.
+TEST(TPanelBildTest, DemonstrationPanel)
+{
+    {
+        TTestClock Uhr;
+        RbgPreviewEngine::TEmbeddedCore Core([] { return RbgPreviewEngine::TEmbeddedCore::TDatumZeit{14, 12, 2025, 12, 34, 56}; });
+        Uhr.Advance(50);
+        Core.OnTimerEmbedded();
+        VergleicheMitGolden(Core.Engine().Anzeige(), "preview-demonstration.png");
+    }
+    TPanelTest t(false);
+    t.Core.Demonstrationsdaten();
+    t.Schritte(1);
+    VergleicheMitGolden(t.Anzeige(), "preview-demonstration.png");
+}
+
 TEST(TPanelBildTest, PageAfterAShortKnobPress)
 {
     TPanelTest t(false);

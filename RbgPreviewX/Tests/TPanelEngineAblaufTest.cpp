@@ -880,6 +880,66 @@ INSTANTIATE_TEST_SUITE_P(Leer, TLeerTest,
                     RecLeer{"NotWhileACallIsShown", {}, true, false}),
     [](const testing::TestParamInfo<RecLeer>& i) { return std::string(i.param.sName); });
 
+// The knob input that ends the blank display has no effect of its own on the backlight: the light
+// comes on as knob input brings it in the mode (2, 4, and 5 unless register 21 bit 2 is held at 0),
+// or back in mode 1; never in modes 0 and 3, nor while register 21 bit 3 holds it off. A press and a
+// rotation alike.
+struct RecWecken
+{
+    const char* sName;
+    std::uint8_t nModus; // BACKLIGHT byte 0
+    TBytes ab21;         // register 21 written first (empty: none)
+    bool bLicht;         // the backlight after the input
+};
+
+std::ostream& operator<<(std::ostream& os, const RecWecken& r)
+{
+    return os << r.sName;
+}
+
+class TWeckenTest : public testing::TestWithParam<RecWecken>
+{
+};
+
+TEST_P(TWeckenTest, TheInputEndingTheBlankDisplayLightsOnlyAsTheModeSays)
+{
+    const RecWecken& r = GetParam();
+    for (const bool bDrehung : {false, true})
+    {
+        TBank t;
+        SetzeByte(t, 8, 0, r.nModus);
+        SetzeByte(t, 8, 1, 0); // the light stays on once on
+        SetzeByte(t, 4, 5, 1); // blank after one minute
+        if (!r.ab21.empty())
+        {
+            ASSERT_EQ(t.SchreibeRegister(21, r.ab21), "Success");
+        }
+        t.Druck(0);
+        t.Schritte(61 * 20);
+        ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stLeer);
+        ASSERT_FALSE(t.Core.Engine().Beleuchtung());
+        if (bDrehung)
+            t.Drehe(-1);
+        else
+            t.Druck(0);
+        const char* sEingabe = bDrehung ? "rotation" : "press";
+        EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stLeer) << sEingabe;
+        EXPECT_EQ(t.Core.Engine().Beleuchtung(), r.bLicht) << sEingabe;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, TWeckenTest,
+    testing::Values(RecWecken{"Mode0AlwaysOff", 0, {}, false},
+                    RecWecken{"Mode1AlwaysOn", 1, {}, true},
+                    RecWecken{"Mode2OnWithKnobInput", 2, {}, true},
+                    RecWecken{"Mode3OnWithTelegramsOnly", 3, {}, false},
+                    RecWecken{"Mode4OnWithBoth", 4, {}, true},
+                    RecWecken{"Mode5OnWithKnobInput", 5, {}, true},
+                    RecWecken{"Mode5Register21Bit2Set", 5, {0x04, 0x04}, true},
+                    RecWecken{"Mode5HeldByRegister21Bit2", 5, {0x00, 0x04}, false},
+                    RecWecken{"Mode2HeldOffByRegister21Bit3", 2, {0x00, 0x08}, false}),
+    [](const testing::TestParamInfo<RecWecken>& i) { return std::string(i.param.sName); });
+
 // On level 0 a rotation acts as a short press; while the display is blank, as a long press, which
 // on level 0 also opens line 4.
 TEST(TPanelEngineAblaufTest, ARotationOnLevelZeroOpensLevelOne)

@@ -1,6 +1,7 @@
 #include "TEmbeddedCore.h"
 
 #include "HexText.h"
+#include "StandardZeichensatz.h"
 #include "TClock.h"
 
 #include <algorithm>
@@ -76,15 +77,23 @@ std::vector<std::uint8_t>& TEmbeddedCore::Bereich(int n)
     }
 }
 
-// The built-in demonstration panel: a few lines and texts, so that the preview shows a working panel
-// before the host sends anything.
+// The built-in demonstration panel: a few lines and texts in the display's default font, so that the
+// preview shows a working panel before the host sends anything.
 void TEmbeddedCore::Demonstration()
 {
     TPanelEngine& e = m_Engine;
     auto& p = e.abParameter;
     static constexpr std::uint8_t abKnopf[8] = {30, 0, 6, 150, 0, 5, 3, 5};
     std::copy(std::begin(abKnopf), std::end(abKnopf), p.begin());
+    // The display block as a compile writes it: its fixed bytes, the position indicator, then the
+    // font header "LCDFont 1.0" (256 glyphs of 8 bytes, 6 x 10 dots) and the default font's glyphs.
+    p[TPanelEngine::oDisplay + 1] = 5, p[TPanelEngine::oDisplay + 6] = 100;
     p[TPanelEngine::oDisplay + 7] = 1;
+    Text(p, TPanelEngine::oDisplay + 8, "LCDFont 1.0");
+    p[TPanelEngine::oDisplay + 20] = 0x00, p[TPanelEngine::oDisplay + 21] = 0x01;
+    p[TPanelEngine::oDisplay + 22] = 8, p[TPanelEngine::oDisplay + 23] = 6, p[TPanelEngine::oDisplay + 24] = 10;
+    const auto& aSchrift = KavCompiler::StandardZeichensatz();
+    std::copy(aSchrift.begin(), aSchrift.end(), p.begin() + std::ptrdiff_t(TPanelEngine::oZeichensatz));
     p[TPanelEngine::oBeleuchtung] = 1;
     p[TPanelEngine::oBeleuchtung + 3] = 244, p[TPanelEngine::oBeleuchtung + 4] = 1; // 500 ms on
     p[TPanelEngine::oBeleuchtung + 5] = 244, p[TPanelEngine::oBeleuchtung + 6] = 1; // 500 ms off

@@ -164,10 +164,18 @@ void TPanelEngine::MenueHandler()
         return;
     }
     Starten(m_tEingabe, 2);
+    // Knob input switches the backlight on in modes 2 and 4, and in mode 5 unless register 21 bit 2
+    // is held at 0.
+    const int nModus = abParameter[oBeleuchtung];
+    const std::uint8_t* p21 = Register(21);
+    const bool bKnopfLicht = nModus == 2 || nModus == 4 || (nModus == 5 && !(p21 && (p21[1] & 4) && !(p21[0] & 4)));
     if (m_wZustand & stLeer)
     {
+        // The input that ends the blank display does nothing else: the light comes on only as knob
+        // input brings it in this mode, or back in mode 1, where it is always on but while blank.
         m_wZustand &= static_cast<std::uint16_t>(~stLeer);
-        BeleuchtungSchalten(true);
+        if (bKnopfLicht || nModus == 1)
+            BeleuchtungSchalten(true);
         if (nSchritte > 0)
             LangerDruck(false);
         else
@@ -175,9 +183,7 @@ void TPanelEngine::MenueHandler()
         Zeichnen();
         return;
     }
-    const int nModus = abParameter[oBeleuchtung];
-    const std::uint8_t* p21 = Register(21);
-    if (nModus == 2 || nModus == 4 || (nModus == 5 && !(p21 && (p21[1] & 4) && !(p21[0] & 4))))
+    if (bKnopfLicht)
         BeleuchtungSchalten(true);
     if (nSchritte > 0)
     {

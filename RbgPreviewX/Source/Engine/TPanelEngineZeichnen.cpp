@@ -159,8 +159,10 @@ std::string TPanelEngine::ZahlText(int nDatenpunkt, double d, int nStellen, bool
     d += LeseFloat(p + 9);
     d *= std::pow(10.0, nStellen);
     const long long n = std::llround(d);
+    // An unsigned type is written as an unsigned number: a value its offset made negative stands as
+    // the panel's 32-bit integer holds it (too long for most fields, which then show '#').
     const bool bSigned = nTyp == 2 || nTyp == 4 || nTyp == 6 || nTyp == 7;
-    std::string s = std::to_string(bSigned ? n : (n < 0 ? 0 : n));
+    std::string s = bSigned || n >= 0 ? std::to_string(n) : std::to_string(static_cast<std::uint32_t>(n));
     std::string sVorzeichen;
     if (s[0] == '-')
     {
