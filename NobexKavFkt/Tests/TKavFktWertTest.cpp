@@ -99,6 +99,25 @@ TEST_F(TKavFktWertTest, NewFunctionHasTheDefaultsInItsRecordAndObjectsOfEis5)
     EXPECT_EQ(Neben(pWert)->String2, "670760.96");
 }
 
+// The objects of a new function come through ModifyEisTyp: without its line its box names that
+// method, and nothing is asked of the host.
+TEST_F(TKavFktWertTest, WithoutItsLineCreateObjectsReportsThroughModifyEisTyp)
+{
+    TKavFktWert Waise(Host.Host(), nSystem, 4711, "Wert", 0);
+    Waise.SetDefaultFunctionValues();
+    const std::size_t nVorher = Host.ModifyAufrufe().size();
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
+    EXPECT_FALSE(Waise.CreateObjects());
+    EXPECT_EQ(Host.ModifyAufrufe().size(), nVorher);
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].eKind, TUserDialogKind::DetailBox);
+    EXPECT_EQ(lstBoxen[0].sDetail, "Parent not found. Handle: 4711");
+    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::SourceFile), "KavFktWert");
+    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::Function), "TKavFktWert::ModifyEisTyp");
+    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+}
+
 TEST_F(TKavFktWertTest, RecordLoadsBackIntoTheSameFields)
 {
     TDatenStruktur& d = *Datensatz(pWert);
