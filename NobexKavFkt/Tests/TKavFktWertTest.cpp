@@ -109,13 +109,7 @@ TEST_F(TKavFktWertTest, WithoutItsLineCreateObjectsReportsThroughModifyEisTyp)
     Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
     EXPECT_FALSE(Waise.CreateObjects());
     EXPECT_EQ(Host.ModifyAufrufe().size(), nVorher);
-    const auto lstBoxen = Dialogs->Shown();
-    ASSERT_EQ(lstBoxen.size(), 1u);
-    EXPECT_EQ(lstBoxen[0].eKind, TUserDialogKind::DetailBox);
-    EXPECT_EQ(lstBoxen[0].sDetail, "Parent not found. Handle: 4711");
-    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::SourceFile), "KavFktWert");
-    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::Function), "TKavFktWert::ModifyEisTyp");
-    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+    PruefeBoxOhneZeile("KavFktWert", "TKavFktWert::ModifyEisTyp");
 }
 
 TEST_F(TKavFktWertTest, RecordLoadsBackIntoTheSameFields)
