@@ -20,8 +20,6 @@ namespace
 {
 constexpr DWORD POLL_INTERVAL_MS = 10;
 constexpr std::size_t PROFILE_VALUE_SIZE = 256;
-// The link walks a procedure up to its end record; a procedure longer than this has none.
-constexpr std::size_t MAX_PROCEDURE_RECORDS = 4096;
 
 AnsiString ProfileFileName(const tagETSINFO& info)
 {
@@ -811,15 +809,15 @@ std::int32_t TEts2Cdi::EibReadUserMemBlock(BYTE* pImage, DWORD dwImageBase, DWOR
 }
 
 std::int32_t TEts2Cdi::EibExecuteProcedure(void* pWndSupport, WORD wPa, std::int32_t bLocal, const EIB_PROCEDURE* pProc,
-                                           const _EIB_DOWNLOAD_IMAGE_SEGMENT* pSegment)
+                                           std::size_t nRecords, const _EIB_DOWNLOAD_IMAGE_SEGMENT* pSegment)
 {
-    // A procedure without connect command is the caller's fault and leaves as the link's exception.
+    // A procedure without connect command, or without end record among its records, is the caller's
+    // fault and leaves as the link's exception; no record past the caller's count is read.
     std::vector<std::uint8_t> Block;
     try
     {
         Block = BLOCK_EIB_EXECUTEPROCEDURE::Encode(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(pWndSupport)),
-                                                   wPa, static_cast<WORD>(bLocal), pProc, MAX_PROCEDURE_RECORDS,
-                                                   pSegment);
+                                                   wPa, static_cast<WORD>(bLocal), pProc, nRecords, pSegment);
     }
     catch (const E_Ets2Block& e)
     {

@@ -155,10 +155,13 @@ public:
     std::int32_t EibWriteUserMemBlock(const BYTE* pImage, DWORD dwImageBase, DWORD dwMemStart, DWORD dwMemEnd,
                                       const BYTE* pMask);
     std::int32_t EibReadUserMemBlock(BYTE* pImage, DWORD dwImageBase, DWORD dwMemStart, DWORD dwMemEnd);
-    // Runs a procedure of 16-byte records (header, connect, ..., 0xFF) with its segment chain. A
-    // procedure whose first command is no connect throws Exception "*lpByte != ADM1_Connect".
+    // Runs a procedure of 16-byte records (header, connect, ..., 0xFF) with its segment chain. pProc
+    // holds nRecords records: the request carries them up to the end record, and none beyond
+    // nRecords is read. A procedure whose first command is no connect (also one of fewer than two
+    // records) throws Exception "*lpByte != ADM1_Connect", one without end record among its
+    // nRecords "EIB_PROCEDURE: no end record (0xFF) within <n> records".
     std::int32_t EibExecuteProcedure(void* pWndSupport, WORD wPa, std::int32_t bLocal, const EIB_PROCEDURE* pProc,
-                                     const _EIB_DOWNLOAD_IMAGE_SEGMENT* pSegment);
+                                     std::size_t nRecords, const _EIB_DOWNLOAD_IMAGE_SEGMENT* pSegment);
     // Has ETS2 program the physical address (function 5101, the layout of ETS2's download request).
     std::int32_t EibDbDoDownload2(void* pWndSupport, std::int32_t lDeviceId, WORD wNewPhysAddr, WORD wOldPhysAddr,
                                   const tagEIB_BASE_PROGRAMMING* pProg, WORD wMode);

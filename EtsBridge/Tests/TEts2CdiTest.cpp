@@ -328,15 +328,33 @@ TEST_F(TEts2CdiTest, ProcedureWithoutConnectIsTheLinksException)
     EIB_PROCEDURE proc[3];
     proc[1].abRecord[0] = 0x39;
     proc[2].abRecord[0] = ADM1_End;
-    EXPECT_EQ(ErrorOf([&] { Link.EibExecuteProcedure(nullptr, 0x1105, 0, proc, nullptr); }), "*lpByte != ADM1_Connect");
+    EXPECT_EQ(ErrorOf([&] { Link.EibExecuteProcedure(nullptr, 0x1105, 0, proc, 3, nullptr); }), "*lpByte != ADM1_Connect");
     EXPECT_TRUE(Server.Calls().empty());
 
     proc[1].abRecord[0] = ADM1_Connect;
     Server.Reply(FKT_EibExecuteProcedure, TBytes{0x03, 0x00});
-    EXPECT_EQ(Link.EibExecuteProcedure(reinterpret_cast<void*>(0x42), 0x1105, 0, proc, nullptr), 3);
+    EXPECT_EQ(Link.EibExecuteProcedure(reinterpret_cast<void*>(0x42), 0x1105, 0, proc, 3, nullptr), 3);
     BLOCK_EIB_EXECUTEPROCEDURE sent = BLOCK_EIB_EXECUTEPROCEDURE::Decode(TBlockReader(LastRequest(FKT_EibExecuteProcedure)));
     EXPECT_EQ(sent.wWndSupport, 0x42);
     EXPECT_EQ(sent.Procedure.size(), 3u);
+}
+
+// The caller's count bounds the records the link reads: the end record must lie among them, and a
+// procedure of the header alone has no connect command to look at.
+TEST_F(TEts2CdiTest, ProcedureIsReadOnlyWithinItsCount)
+{
+    EIB_PROCEDURE proc[4];
+    proc[1].abRecord[0] = ADM1_Connect;
+    proc[2].abRecord[0] = 0x39;
+    proc[3].abRecord[0] = ADM1_End;
+    EXPECT_EQ(ErrorOf([&] { Link.EibExecuteProcedure(nullptr, 0x1105, 0, proc, 3, nullptr); }),
+              "EIB_PROCEDURE: no end record (0xFF) within 3 records");
+    EXPECT_EQ(ErrorOf([&] { Link.EibExecuteProcedure(nullptr, 0x1105, 0, proc, 1, nullptr); }), "*lpByte != ADM1_Connect");
+    EXPECT_TRUE(Server.Calls().empty());
+
+    Server.Reply(FKT_EibExecuteProcedure, TBytes{0x00, 0x00});
+    EXPECT_EQ(Link.EibExecuteProcedure(nullptr, 0x1105, 0, proc, 4, nullptr), 0);
+    EXPECT_EQ(BLOCK_EIB_EXECUTEPROCEDURE::Decode(TBlockReader(LastRequest(FKT_EibExecuteProcedure))).Procedure.size(), 4u);
 }
 
 TEST_F(TEts2CdiTest, ProfileLivesInThePluginFolderUnderTheModuleName)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Messages.h"
@@ -183,8 +184,13 @@ public:
     bool IsApplication8263(long) override { return false; }
     void CreateGroupAddressNodes(NobexUlvoEts::TUlvoGrpAdrBasis*, NobexUlvoEts::TUlvoGrpAdrBasis*,
                                  NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
-    // A failing stand-in when bMakeNode is false (the main window's own always answers true).
-    bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return bMakeNode; }
+    // A failing stand-in when bMakeNode is false (the main window's own always answers true); every
+    // call is noted (parent, object).
+    bool MakeNode(NobexBasic::TDataBasis* pOrdner, NobexBasic::TDataBasis* pObjekt, int) override
+    {
+        lstKnoten.emplace_back(pOrdner, pObjekt);
+        return bMakeNode;
+    }
     void SetStatusBar(int, int, const AnsiString&) override {}
     void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
@@ -207,6 +213,7 @@ public:
     KavConfig::TDeviceInstanzKav* pInstanz = nullptr;
     EtsBridge::TEts2Cdi* pLink = nullptr;
     bool bMakeNode = true;
+    std::vector<std::pair<NobexBasic::TDataBasis*, NobexBasic::TDataBasis*>> lstKnoten;
     int nUpdateStatusBar = 0;
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;

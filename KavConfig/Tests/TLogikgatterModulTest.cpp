@@ -76,7 +76,7 @@ using TZeile = std::tuple<int, std::string, int, int, int>; // Typ, Name, Param1
 
 TEST_F(TLogikgatterModulTest, NewGateHasTwoInputsAndAnOutputWithTheirObjects)
 {
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     ASSERT_EQ(Kinder(pOrdner, 6347).size(), 1u);
     TDataBasis* pGatter = Kinder(pOrdner, 6347).front();
     std::vector<TZeile> lstZeilen;
@@ -101,6 +101,29 @@ TEST_F(TLogikgatterModulTest, NewGateHasTwoInputsAndAnOutputWithTheirObjects)
                               {6349, 26, "Eingang"}, {6349, 26, "Eingang"}, {6350, 27, "Ausgang"}}));
 }
 
+// The gate's tree node follows the node flag; its inputs and output always get theirs. The add chain
+// asks for the node.
+TEST_F(TLogikgatterModulTest, TheGatesTreeNodeFollowsTheNodeFlag)
+{
+    const auto Knoten = [&](TDataBasis* pParent) {
+        std::vector<int> lst;
+        for (const auto& [pP, pO] : Main.lstKnoten)
+            if (pP == pParent)
+                lst.push_back(pO->GetTyp());
+        return lst;
+    };
+    Main.lstKnoten.clear();
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, false));
+    TDataBasis* pOhne = GatterAn(1);
+    EXPECT_TRUE(Knoten(pOrdner).empty());
+    EXPECT_EQ(Knoten(pOhne), (std::vector<int>{6349, 6349, 6350}));
+
+    Main.lstKnoten.clear();
+    ASSERT_TRUE(pInstanz->AddData(pOrdner, 6347));
+    EXPECT_EQ(Knoten(pOrdner), (std::vector<int>{6347}));
+    EXPECT_EQ(Knoten(GatterAn(2)), (std::vector<int>{6349, 6349, 6350}));
+}
+
 // Three gates, one deleted: the position id fills the lowest gap, the memory position never goes
 // below the smallest one in use.
 struct TPosFall
@@ -118,14 +141,14 @@ TEST_F(TLogikgatterModulTest, PositionAndMemoryRulesAfterADeletion)
         for (TDataBasis* p : Kinder(pOrdner, 6347))
             ASSERT_TRUE(pInstanz->DeleteData(p));
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+            ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
         ASSERT_TRUE(pInstanz->DeleteData(GatterAn(f.nGeloescht)));
         int nPos = 0;
         int nSpeicher = 0;
         EXPECT_EQ(pInstanz->GetSpeicherAndTreePosModulVk(pOrdner, nPos, 1, 6347, nSpeicher), 2);
         EXPECT_EQ(nPos, f.nPos);
         EXPECT_EQ(nSpeicher, f.nSpeicher);
-        ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+        ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
         TDataBasis* pNeu = GatterAn(f.nPos);
         ASSERT_NE(pNeu, nullptr);
         EXPECT_EQ(pInstanz->GetDatenSatz(pNeu)->Param4, f.nSpeicher);
@@ -135,10 +158,10 @@ TEST_F(TLogikgatterModulTest, PositionAndMemoryRulesAfterADeletion)
 TEST_F(TLogikgatterModulTest, LimitBoxes)
 {
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+        ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     const int nVorher = pInstanz->GetAnzahlDatensaetze();
     Dialogs->Expect(IDOK, "Hinweis", "Maximale Anzahl an Logikgattern ist erreicht.");
-    EXPECT_FALSE(pInstanz->CreateLogikgatter(pOrdner));
+    EXPECT_FALSE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
 
     TDataBasis* pGatter = GatterAn(1);
@@ -160,7 +183,7 @@ TEST_F(TLogikgatterModulTest, LimitBoxes)
 
 TEST_F(TLogikgatterModulTest, ConnectionWhoseObjectIsRefusedIsTakenOut)
 {
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     TDataBasis* pGatter = GatterAn(1);
     ASSERT_TRUE(pInstanz->DeleteData(Kinder(pGatter, 6350).front()));
     const int nVorher = pInstanz->GetAnzahlDatensaetze();
@@ -191,7 +214,7 @@ TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade
     pVerweigernd->Vergiss();
     pVerweigernd->Begrenze(2);
     ErwarteAblehnung();
-    EXPECT_FALSE(pInstanz->CreateLogikgatter(pOrdner));
+    EXPECT_FALSE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher) << "nothing made before the check";
     EXPECT_TRUE(pVerweigernd->lstListen.empty());
     const auto lstBoxen = Dialogs->Shown();
@@ -203,7 +226,7 @@ TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade
     EXPECT_EQ(Box.nFlags & 0xF0u, 48u);
 
     pVerweigernd->Begrenze(3);
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     TDataBasis* pGatter = GatterAn(1);
     ASSERT_NE(pGatter, nullptr);
     EXPECT_EQ(Kinder(pGatter, 6349).size(), 2u);
@@ -227,7 +250,7 @@ TEST_F(TLogikgatterModulTest, ResourceCheckComesBeforeTheGateOrAConnectionIsMade
 // Yes removes them all.
 TEST_F(TLogikgatterModulTest, DeletingALinkedGateAsksOnce)
 {
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     TDataBasis* pGatter = GatterAn(1);
     ASSERT_NE(pGatter, nullptr);
     for (TDataBasis* p : {Kinder(pGatter, 6349).back(), Kinder(pGatter, 6350).front()})
@@ -263,7 +286,7 @@ TEST_F(TLogikgatterModulTest, NewGateRefreshesInTheModelTestsOrder)
     using namespace NobexBasic;
     Main.Pump();
     Main.lstNachrichten.clear();
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     Main.Pump();
     std::vector<UINT> lstIst;
     for (const auto& n : Main.lstNachrichten)
@@ -281,7 +304,7 @@ TEST_F(TLogikgatterModulTest, NewGateRefreshesInTheModelTestsOrder)
 
 TEST_F(TLogikgatterModulTest, DeletingALinkedInputAsksAndNoKeepsIt)
 {
-    ASSERT_TRUE(pInstanz->CreateLogikgatter(pOrdner));
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
     TDataBasis* pGatter = GatterAn(1);
     ASSERT_NE(pGatter, nullptr);
     TDataBasis* pEingang = Kinder(pGatter, 6349).front();

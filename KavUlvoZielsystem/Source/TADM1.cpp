@@ -203,8 +203,11 @@ bool TADM1::Ausfuehrung(TZielsystem* pZielsystem)
     pZielsystem->ggfBenutzerAbbruch("TADM1::Ausfuehrung");
     pZielsystem->pLog->EibExecuteProcedure(pZielsystem->GetWndSupport(), pZielsystem->GetNewPhysAddr(), 0,
                                            pProc.data(), &pSegment->Segment);
+    // The link takes the records up to the end record and reads none past those appended: a program
+    // without Ende (or without any command) is refused there, not read beyond its end.
     const std::int32_t r = pZielsystem->pEts2Cdi->EibExecuteProcedure(
-        pZielsystem->GetWndSupport(), pZielsystem->GetNewPhysAddr(), 0, pProc.data(), &pSegment->Segment);
+        pZielsystem->GetWndSupport(), pZielsystem->GetNewPhysAddr(), 0, pProc.data(),
+        static_cast<std::size_t>(Anzahl()), &pSegment->Segment);
     pZielsystem->pLog->EibResult(r);
     if (r != 0)
         AfterEibErrorProcedure(pZielsystem);

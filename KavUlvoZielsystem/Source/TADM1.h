@@ -9,6 +9,7 @@
 #include "AnsiString.h"
 #include "Ets2Protocol.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,9 +50,9 @@ public:
     void WriteDirect(std::uint32_t dwAddress, std::uint8_t b);
     void WriteDirectUserMem(std::uint32_t dwAddress, std::uint32_t cbData, const std::uint8_t* pData);
 
-    // The records appended so far (header first).
+    // The records appended so far (header first); an append refused for overrun counts none.
     const EtsBridge::EIB_PROCEDURE* Records() const { return pProc.data(); }
-    std::int32_t Anzahl() const { return nIndex + 1; }
+    std::int32_t Anzahl() const { return std::min(nIndex + 1, nBefehle); }
 
     std::int32_t nBefehle;
     std::int32_t nIndex = 0;

@@ -114,10 +114,12 @@ void TZielsystemEibBasis::VergleichA(const char* sOperation, int nText, std::uin
     ZS_THROW(ZsText(2263), ZsText(nText), s, "ZielsystemEibBasis", AnsiString("TZielsystemEibBasis::") + sOperation);
 }
 
-void TZielsystemEibBasis::LogZeileB(const char* sWas, std::uint8_t bIst, std::uint8_t bSoll, std::uint8_t bMaske)
+void TZielsystemEibBasis::LogZeileB(std::uint8_t bIst, std::uint8_t bSoll, std::uint8_t bMaske)
 {
+    // The ConfigDes operations log their bytes under the same words; the log reads as the system
+    // has always written it.
     AnsiString s;
-    s.printf("BCU %s: Ist=0x%02X Soll=0x%02X Maske=0x%02X", sWas, bIst, bSoll, bMaske);
+    s.printf("BCU SyncRate: Ist=0x%02X Soll=0x%02X Maske=0x%02X", bIst, bSoll, bMaske);
     pZielsystem->pLog->WriteEingerueckt(s);
 }
 
@@ -157,7 +159,7 @@ void TZielsystemEibBasis::ReadBcuSyncRate()
     MitWiederholung("ReadBcuSyncRate", 2252, "ETS->EibReadMemBlock(BcuSyncRate)", [&] {
         return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bSyncRate, 0x010A, 0x010A, 0x010A);
     });
-    LogZeileB("SyncRate", BCU.Ist.bSyncRate, BCU.Soll.bSyncRate, BCU.Maske.bSyncRate);
+    LogZeileB(BCU.Ist.bSyncRate, BCU.Soll.bSyncRate, BCU.Maske.bSyncRate);
 }
 
 void TZielsystemEibBasis::WriteBcuSyncRate()
@@ -168,7 +170,7 @@ void TZielsystemEibBasis::WriteBcuSyncRate()
         return pZielsystem->pEts2Cdi->EibWriteMemBlock(&BCU.Soll.bSyncRate, 0x010A, 0x010A, 0x010A,
                                                        &BCU.Maske.bSyncRate);
     });
-    LogZeileB("SyncRate", BCU.Ist.bSyncRate, BCU.Soll.bSyncRate, BCU.Maske.bSyncRate);
+    LogZeileB(BCU.Ist.bSyncRate, BCU.Soll.bSyncRate, BCU.Maske.bSyncRate);
 }
 
 void TZielsystemEibBasis::ReadBcuConfigDes()
@@ -178,7 +180,7 @@ void TZielsystemEibBasis::ReadBcuConfigDes()
     MitWiederholung("ReadBcuConfigDes", 2251, "ETS->EibReadMemBlock(BcuConfigDes)", [&] {
         return pZielsystem->pEts2Cdi->EibReadMemBlock(&BCU.Ist.bConfigDes, 0x0110, 0x0110, 0x0110);
     });
-    LogZeileB("ConfigDes", BCU.Ist.bConfigDes, BCU.Soll.bConfigDes, BCU.Maske.bConfigDes);
+    LogZeileB(BCU.Ist.bConfigDes, BCU.Soll.bConfigDes, BCU.Maske.bConfigDes);
 }
 
 void TZielsystemEibBasis::WriteBcuConfigDes()
@@ -189,7 +191,7 @@ void TZielsystemEibBasis::WriteBcuConfigDes()
         return pZielsystem->pEts2Cdi->EibWriteMemBlock(&BCU.Soll.bConfigDes, 0x0110, 0x0110, 0x0110,
                                                        &BCU.Maske.bConfigDes);
     });
-    LogZeileB("ConfigDes", BCU.Ist.bConfigDes, BCU.Soll.bConfigDes, BCU.Maske.bConfigDes);
+    LogZeileB(BCU.Ist.bConfigDes, BCU.Soll.bConfigDes, BCU.Maske.bConfigDes);
 }
 
 } // namespace KavUlvoZielsystem

@@ -75,7 +75,7 @@ private:
     void MitWiederholung(const char* sOperation, int nFortschritt, const AnsiString& sFehler,
                          const std::function<std::int32_t()>& fnAufruf);
     void VergleichA(const char* sOperation, int nText, std::uint16_t wIst, std::uint16_t wSoll);
-    void LogZeileB(const char* sWas, std::uint8_t bIst, std::uint8_t bSoll, std::uint8_t bMaske);
+    void LogZeileB(std::uint8_t bIst, std::uint8_t bSoll, std::uint8_t bMaske);
 };
 
 } // namespace KavUlvoZielsystem

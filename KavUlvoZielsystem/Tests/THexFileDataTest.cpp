@@ -159,6 +159,9 @@ TEST(HexFileData, WindowOfOneByteAndRefusedWindow)
     EXPECT_EQ(Detail([] { THexFileData(0x201, 0x200, 0, 0xFF, 0); }), "dwOrgEnd=0x000200 < dwOrgStart=0x000201");
     EXPECT_NE(Detail([&] { img.GetData(0x201); }).find("dwAddr > dwAddrEnd"), std::string::npos);
     EXPECT_NE(Detail([&] { img.GetData(0x1FF); }).find("dwAddr < dwAddrStart"), std::string::npos);
+    // A range that leaves the window is refused with the check's own detail, as the system words it.
+    EXPECT_EQ(Detail([&] { img.ClrPatchForData(0xFF, 0x201, 0x201); }), "dwAddrVon < dwAddrEnd");
+    EXPECT_EQ(Detail([&] { img.ClrPatchForData(0xFF, 0x200, 0x201); }), "dwAddrBis < dwAddrEnd");
 }
 
 TEST(HexFileData, MissingSectionNamesIt)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 using namespace KavUlvoZielsystem;
 using ZsTest::ZsBusTest;
@@ -475,6 +476,51 @@ std::string GanzerFehler(const std::function<void()>& fn)
     return "";
 }
 
+// The refusals of a segment's window, of Add and of the 20-bit range, in the order of their checks;
+// a refused Add leaves the segment's bytes as they were.
+TEST(Adm1, SegmentAndRangeRefusals)
+{
+    TADM1_Segment Seg(3, 0x200, 0x20F);
+    TADM1 p(4);
+    p.Connect();
+    const std::uint8_t a[3] = {1, 2, 3};
+    struct TFall
+    {
+        const char* sName;
+        std::function<void()> fn;
+        const char* sText;
+        const char* sMethode;
+    };
+    const std::vector<TFall> lstFaelle = {
+        {"SegmentStartAboveEnd", [] { TADM1_Segment(3, 0x201, 0x200); },
+         "dwStartAddr: 0x00000201  > dwEndAddr: 0x00000200", "TADM1_Segment::TADM1_Segment"},
+        {"SegmentStartAboveEndFirst", [] { TADM1_Segment(3, 0x100001, 0x100000); },
+         "dwStartAddr: 0x00100001  > dwEndAddr: 0x00100000", "TADM1_Segment::TADM1_Segment"},
+        {"SegmentStartBeyond20Bits", [] { TADM1_Segment(3, 0x100000, 0x100001); },
+         "dwStartAddr: 0x00100000 > 0x000FFFFF", "TADM1_Segment::TADM1_Segment"},
+        {"SegmentEndBeyond20Bits", [] { TADM1_Segment(3, 0xFFFFF, 0x100000); }, "dwEndAddr: 0x00100000 > 0x000FFFFF",
+         "TADM1_Segment::TADM1_Segment"},
+        {"AddNothing", [&] { Seg.Add(0x1FF, 0, a, nullptr); }, "no Data, cbData == 0", "TADM1_Segment::Add"},
+        {"AddBelowTheStart", [&] { Seg.Add(0x1FF, 2, a, nullptr); }, "dwAddress: 0x000001FF > dwStartAddr: 0x00000200",
+         "TADM1_Segment::Add"},
+        {"AddPastTheEnd", [&] { Seg.Add(0x20E, 3, a, nullptr); }, "dwAddress: 0x00000210 > dwEndAddr: 0x0000020F",
+         "TADM1_Segment::Add"},
+        {"Addr20StartBeyond20Bits", [&] { p.SetAddr20(0x100000, 1); }, "START dwAddress: 0x00100000 > 0x000FFFFF",
+         "TADM1_Programm::SetAddr20"},
+        {"Addr20EndBeyond20Bits", [&] { p.SetAddr20(0xFFFFF, 2); }, "END dwAddress: 0x00100000 > 0x000FFFFF",
+         "TADM1_Programm::SetAddr20"},
+    };
+    for (const TFall& f : lstFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        EXPECT_EQ(GanzerFehler(f.fn),
+                  std::string("EIB-Zielsystem | ") + f.sText + " | " + f.sText + " | " + f.sMethode);
+    }
+    EXPECT_EQ(Seg.Mask, Bytes(16, 0x00));
+    EXPECT_EQ(Seg.Data, Bytes(16, 0xFF));
+    EXPECT_EQ(Seg.sFehler, "dwAddress: 0x00000210 > dwEndAddr: 0x0000020F");
+}
+
 // A coupler access whose every try fails: MaxRepeat tries, each followed by the pause and a reopened
 // communication, then its failure text as text and detail. With MaxRepeat 0 nothing is sent.
 TEST_F(Koppler, AccessesFailingAfterTheirTries)
@@ -522,6 +568,38 @@ TEST_F(Koppler, AccessesFailingAfterTheirTries)
             EXPECT_EQ(Uhr.SleptMs() - nSchlaf, 1000u * nVersuche);
         }
     }
+}
+
+// Log line B of the sync-rate and ConfigDes operations: the present byte (as read before a write),
+// the wanted one and the mask, under the words "BCU SyncRate" for both values.
+TEST_F(Koppler, SyncRateAndConfigDesLogLineB)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    TZielsystemEib& m = *z->pMediumEib;
+    Bus.Bcu[0x10A - 0x100] = 0x12;
+    Bus.Bcu[0x110 - 0x100] = 0x34;
+    m.BCU.Soll.bSyncRate = 0x56;
+    m.BCU.Maske.bSyncRate = 0x78;
+    m.BCU.Soll.bConfigDes = 0x9A;
+    m.BCU.Maske.bConfigDes = 0xBC;
+    m.ReadBcuSyncRate();
+    m.WriteBcuSyncRate();
+    m.ReadBcuConfigDes();
+    m.WriteBcuConfigDes();
+    std::vector<std::string> lstZeilen;
+    std::istringstream Log(Umgebung.Log());
+    for (std::string sZeile; std::getline(Log, sZeile);)
+        for (const char* sAnfang : {"*** TZielsystemEibBasis::", "BCU "})
+            if (const auto n = sZeile.find(sAnfang); n != std::string::npos)
+                lstZeilen.push_back(sZeile.substr(n, sZeile.find_last_not_of("\r") + 1 - n));
+    const std::vector<std::string> lstErwartet = {
+        "*** TZielsystemEibBasis::ReadBcuSyncRate",   "BCU SyncRate: Ist=0x12 Soll=0x56 Maske=0x78",
+        "*** TZielsystemEibBasis::WriteBcuSyncRate",  "BCU SyncRate: Ist=0x12 Soll=0x56 Maske=0x78",
+        "*** TZielsystemEibBasis::ReadBcuConfigDes",  "BCU SyncRate: Ist=0x34 Soll=0x9A Maske=0xBC",
+        "*** TZielsystemEibBasis::WriteBcuConfigDes", "BCU SyncRate: Ist=0x34 Soll=0x9A Maske=0xBC"};
+    ASSERT_GE(lstZeilen.size(), lstErwartet.size());
+    EXPECT_EQ(std::vector<std::string>(lstZeilen.end() - lstErwartet.size(), lstZeilen.end()), lstErwartet);
 }
 
 // The media's refusals: EIB neither programs the application nor reads out (text and detail the
@@ -675,6 +753,46 @@ TEST_F(Protokoll, ProcedureResults)
     Bus.Fehler({"StartComm", 1, 0x1202});
     Dialogs->Expect(IDOK, "TADM1::AfterEibErrorProcedure", "ETS2-Treiber-Fehler!");
     EXPECT_THROW(p.Ausfuehrung(z.get()), E_ADM1);
+}
+
+// A program executed before its end record, or without any command, is refused by the link before
+// anything is sent; no record past those appended is read.
+TEST_F(Protokoll, UnfinishedProgramIsRefusedNotReadPastItsEnd)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    const auto Programm = [](int n, bool bConnect) {
+        auto p = std::make_unique<TADM1>(n);
+        auto pSegment = std::make_unique<TADM1_Segment>(2, 0x120, 0x120);
+        pSegment->Add(0x120, 0x55);
+        p->AddSegment(std::move(pSegment));
+        if (bConnect)
+        {
+            p->Connect();
+            p->WriteVerify(0x120, 1);
+        }
+        return p;
+    };
+    const auto LinkFehler = [&](TADM1& p) {
+        try
+        {
+            p.Ausfuehrung(z.get());
+        }
+        catch (const Exception& e)
+        {
+            return e.Message.str();
+        }
+        return std::string("no error");
+    };
+    const int nVorher = Bus.Anzahl("ExecuteProcedure");
+    auto pOhneEnde = Programm(3, true);   // room for Ende, which was never appended
+    EXPECT_EQ(LinkFehler(*pOhneEnde), "EIB_PROCEDURE: no end record (0xFF) within 3 records");
+    auto pVoll = Programm(2, true);   // full without Ende
+    EXPECT_THROW(pVoll->Ende(), EZielsystem);
+    EXPECT_EQ(LinkFehler(*pVoll), "EIB_PROCEDURE: no end record (0xFF) within 3 records");
+    auto pLeer = Programm(0, false);   // the header alone
+    EXPECT_EQ(LinkFehler(*pLeer), "*lpByte != ADM1_Connect");
+    EXPECT_EQ(Bus.Anzahl("ExecuteProcedure"), nVorher);
 }
 
 // A page whose every try answers a retryable result: wMaxRepeat tries, a pause after each (the last

@@ -22,6 +22,7 @@ namespace NobexKav {
 
 using namespace NobexBasic;
 using NobexKavFkt::TFunktionBasisKav;
+using NobexKavFkt::TNeuesObjekt;
 using NobexKavFkt::TKavAlarmMeldung;
 using NobexKavFkt::TKavFktRegister;
 using NobexKavFkt::TKavFktSchalten;
@@ -563,7 +564,8 @@ bool TZeile::StelleFunktionWiederHer(const TFunktionsKopie& Kopie, TKavAlarmMeld
     const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(Kopie.nNummer);
     if (pErzeuger == nullptr)
         return false;
-    std::unique_ptr<TFunktionBasisKav> pFunktion = (*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, Kopie.Funktion.sName});
+    // Made with a new handle, which goes back when the host does not take the object.
+    TNeuesObjekt<> pFunktion((*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, Kopie.Funktion.sName}).release());
     if (!pFunktion || pFunktion->GetTyp() != Kopie.nTyp || !LeseKopie(*pFunktion, Kopie.Funktion))
         return false;
     if (SendeUserDevice(0, pFunktion.get()) == 0)
@@ -633,11 +635,13 @@ bool TZeile::CreateFunction(int& rNummer)
         rNummer = nAlteNummer;
         return false;
     }
-    std::unique_ptr<TFunktionBasisKav> pNeu;
+    // The new function draws a new handle; every road on which the host does not take it over gives
+    // the handle back.
+    TNeuesObjekt<> pNeu;
     if (rNummer != efKeineFunktion) {
         const TKavFktRegister::TErzeuger* pErzeuger = TKavFktRegister::Finde(rNummer);
         if (pErzeuger != nullptr)
-            pNeu = (*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, FunktionsText(rNummer)});
+            pNeu.reset((*pErzeuger)({m_pMainHandle, m_nSystemHandle, m_nHandle, FunktionsText(rNummer)}).release());
         if (!pNeu || pNeu->GetTyp() != pEintrag->nTyp) {
             MessageBox(nullptr,
                        Format(Ansi("Die Zeilenfunktion \"%s\" (Typ %d) ist in diesem Programm nicht verfügbar."),

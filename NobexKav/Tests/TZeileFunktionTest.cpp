@@ -3,6 +3,8 @@
 // paste and finding the function again.
 #include "TZeileTestBasis.h"
 
+#include <functional>
+
 #include "E_DataBasis.h"
 #include "TMemoryStream.h"
 #include "TZeilenFunktionsKatalog.h"
@@ -283,6 +285,49 @@ TEST_F(TZeileFunktionTest, FirstFunctionWithoutResourcesLeavesNoFunction)
     EXPECT_EQ(pZeile->GetFunktionsNr(), 0);
     EXPECT_EQ(Host.AnzahlObjekte(), 2);
     EXPECT_EQ(Host.Datensaetze().size(), nDatensaetze);
+}
+
+// A new function that the host does not take gives its handle back, on every road of a refused
+// change: the device holds as many handles afterwards as before.
+TEST_F(TZeileFunktionTest, ARefusedNewFunctionGivesItsHandleBack)
+{
+    struct TFall
+    {
+        const char* sName;
+        bool bMitAlter;                      // the line carries the switching function first
+        std::function<void()> fnVorbereiten; // what the host refuses
+        int nNummer;
+    };
+    const std::vector<TFall> lstFaelle = {
+        {"FirstWithoutResources", false, [&] { Host.SkriptModifyAntwort(0); }, 5},
+        {"FirstNotRegistered", false,
+         [&] { Host.SetUserDeviceHandler(0, [](tagWmUserDevice&) { return LRESULT(0); }); }, 5},
+        {"ReplacementWithoutResources", true, [&] { Host.SkriptModifyAntwort(0); }, 4},
+        {"OldOneNotRemoved", true,
+         [&] { Host.SetUserDeviceHandler(48, [](tagWmUserDevice&) { return LRESULT(0); }); }, 4},
+        {"ClassOfAnotherType", true, [&] { Dialogs->Expect(IDOK, "Fehler"); }, 7},
+    };
+    // Number 7 made as a class of another type: refused after it was made.
+    TKavFktTestRegistrierung Falsch(7, TestErzeuger(NobexKavFkt::ncKavFktWert, 12));
+    for (const TFall& f : lstFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        if (f.bMitAlter)
+            MitSchalten();
+        const int nVorher = Host.HandleManager().GetAnzahl();
+        f.fnVorbereiten();
+        WaehleFunktion(f.nNummer);
+        Host.SetUserDeviceHandler(0, nullptr);
+        Host.SetUserDeviceHandler(48, nullptr);
+        Host.Pump();
+        Dialogs.Check();
+        EXPECT_EQ(Host.HandleManager().GetAnzahl(), nVorher);
+        EXPECT_EQ(pZeile->GetFunktionsNr(), f.bMitAlter ? 5 : 0);
+        // Back to a line without function for the next case.
+        WaehleFunktion(0);
+        Host.Pump();
+        ASSERT_EQ(Funktion(), nullptr);
+    }
 }
 
 TEST_F(TZeileFunktionTest, FunctionClassNotInThisBuildIsReportedAndNothingChanges)

@@ -14,6 +14,7 @@
 #include "TDrawGridSE.h"
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
+#include "TEibHandle.h"
 #include "TStringList.h"
 
 namespace NobexKavFkt {
@@ -38,6 +39,18 @@ TFunktionBasisKav::TFunktionBasisKav(void* pMainHandle, int nSystemHandle, int n
 TFunktionBasisKav::~TFunktionBasisKav()
 {
     LOGFKT("TFunktionBasisKav::~TFunktionBasisKav");
+}
+
+void TOhneHostVerwerfen::operator()(TFunktionBasisKav* pObjekt) const
+{
+    LOGFKT("TOhneHostVerwerfen::operator()");
+    if (pObjekt == nullptr)
+        return;
+    NobexBasic::TEibHandle* pManager = pObjekt->GetHandleManager();
+    const int nHandle = pObjekt->GetHandle();
+    delete pObjekt;
+    if (pManager != nullptr)
+        pManager->FreeHandle(nHandle);
 }
 
 AnsiString TFunktionBasisKav::GetName(bool bMitPosition) const

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
@@ -226,8 +227,20 @@ protected:
     TEnumFktDrueckenDesDrehknopfes m_eFktDrueckenDesDrehknopfes = efdKeineFunktion;
 
 private:
+    friend struct TOhneHostVerwerfen;   // reaches the handle manager of a discarded object
+
     // Codes 49 and 50: the line's answer; a missing line shows the box for the method.
     bool FrageZeile(std::uint8_t bCode, const char* pszMethode, int nZeile);
 };
+
+// The owner of a new function object (or alarm message) until the host takes it over (release()):
+// an object that no host took is destroyed and its handle given back to the device's handle
+// manager, as the host does for the objects it deletes.
+struct TOhneHostVerwerfen
+{
+    void operator()(TFunktionBasisKav* pObjekt) const;
+};
+template <class T = TFunktionBasisKav>
+using TNeuesObjekt = std::unique_ptr<T, TOhneHostVerwerfen>;
 
 } // namespace NobexKavFkt

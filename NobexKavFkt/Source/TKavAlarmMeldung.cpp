@@ -343,8 +343,9 @@ TKavAlarmMeldung* TKavAlarmMeldung::NeuFuerBesitzer(const TFunktionBasisKav& Bes
                                                      const AnsiString& sMaximum, double dOffset, double dVerstaerkung)
 {
     LOGFKT("TKavAlarmMeldung::NeuFuerBesitzer");
-    auto pNeu = std::make_unique<TKavAlarmMeldung>(Besitzer.GetMainHandle(), Besitzer.GetSystemHandle(),
-                                                   Besitzer.GetParentHandle(), "AlarmMeldung-Schalten", 0);
+    // Refused, it goes with its new handle given back.
+    TNeuesObjekt<TKavAlarmMeldung> pNeu(new TKavAlarmMeldung(Besitzer.GetMainHandle(), Besitzer.GetSystemHandle(),
+                                                             Besitzer.GetParentHandle(), "AlarmMeldung-Schalten", 0));
     pNeu->SetFormat(eStyle, eEisTyp, sMinimum, sMaximum, dOffset, dVerstaerkung);
     pNeu->SetDefaultFunctionValues();
     if (!pNeu->CreateObjects()) {

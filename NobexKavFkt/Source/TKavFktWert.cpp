@@ -556,10 +556,24 @@ void TKavFktWert::GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCol, i
 
 // --- Objects ----------------------------------------------------------------------------------------
 
-bool TKavFktWert::SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, int nZeile)
+bool TKavFktWert::CreateObjects()
 {
-    LOGFKT("TKavFktWert::SendeEisTypObjekte");
-    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, pszMethode, nZeile);
+    LOGFKT("TKavFktWert::CreateObjects");
+    return ModifyEisTyp(m_eEisTyp);
+}
+
+bool TKavFktWert::RestoreObjects()
+{
+    LOGFKT("TKavFktWert::RestoreObjects");
+    if (!CreateObjects())
+        return false;
+    return m_pAlarmMeldung == nullptr || m_pAlarmMeldung->CreateObjects();
+}
+
+bool TKavFktWert::ModifyEisTyp(TEnumEISTyp eNeu, bool /*bUnbenutzt*/)
+{
+    LOGFKT("TKavFktWert::ModifyEisTyp");
+    TDataBasis* pZeile = GetZeileFuerObjekte(pszQuelle, "TKavFktWert::ModifyEisTyp", __LINE__);
     if (pZeile == nullptr)
         return false;
     const TEisObjekt* pNeu = EisObjekt(eNeu);
@@ -590,31 +604,15 @@ bool TKavFktWert::SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, i
     // The removal names the register that the line holds, the one of the current type.
     if (bAltDa)
         lstEintraege.push_back(Register(*pAlt, false));
-    return SendeEintraege(lstEintraege, this);
-}
-
-bool TKavFktWert::CreateObjects()
-{
-    LOGFKT("TKavFktWert::CreateObjects");
-    return SendeEisTypObjekte(m_eEisTyp, "TKavFktWert::CreateObjects", __LINE__);
-}
-
-bool TKavFktWert::RestoreObjects()
-{
-    LOGFKT("TKavFktWert::RestoreObjects");
-    if (!CreateObjects())
+    if (!SendeEintraege(lstEintraege, this))
         return false;
-    return m_pAlarmMeldung == nullptr || m_pAlarmMeldung->CreateObjects();
-}
-
-bool TKavFktWert::ModifyEisTyp(TEnumEISTyp eNeu, bool /*bUnbenutzt*/)
-{
-    LOGFKT("TKavFktWert::ModifyEisTyp");
-    if (!SendeEisTypObjekte(eNeu, "TKavFktWert::ModifyEisTyp", __LINE__))
-        return false;
-    // Init checks against the new type's range, so the type is stored first.
-    m_eEisTyp = eNeu;
-    Init(eNeu);
+    // A new type takes its defaults (Init checks against the new type's range, so the type is stored
+    // first). The objects of the current type (CreateObjects, RestoreObjects) leave the values as
+    // they are: a new function keeps the defaults it was given, a restored one its stored values.
+    if (eNeu != m_eEisTyp) {
+        m_eEisTyp = eNeu;
+        Init(eNeu);
+    }
     return true;
 }
 

@@ -74,7 +74,7 @@ public:
     void GridSpinEditUnderflow(TDrawGridSE* pGrid, TObject* pSender, TCell& Cell, int nCol, int nRow,
                                double dWert) override;
     void GridGroupTitleClick(TObject* pSender, TCell& Cell, int nCol, int nRow, int nState) override;
-    // The value object and the line register of the current type; the values stay as they are.
+    // ModifyEisTyp with the current type: its objects; the values stay as they are.
     bool CreateObjects() override;
     // Has the host delete the alarm message (code 1); false when it refuses.
     bool DeleteAlarmMeldung() override;
@@ -84,9 +84,11 @@ public:
     bool CheckChangeEisTyp(TEnumEISTyp eNeu) override;
 
     // --- Own operations.
-    // Replaces the value object and the line register by those of the new type (one modify list),
-    // then the type's defaults (Init). False, nothing changed, without the line, for a type the value
-    // function does not show, or when the host refuses. The bool has no effect.
+    // Replaces the value object and the line register by those of the new type (one modify list,
+    // removing the current type's when the line has them; WM_USER_TREESORT (0, this) posted when the
+    // host carried it out), then, for a type other than the current one, the type's defaults (Init).
+    // False, nothing changed, without the line (the detail box), for a type the value function does
+    // not show, or when the host refuses. The bool has no effect.
     bool ModifyEisTyp(TEnumEISTyp eNeu, bool bUnbenutzt = false);
     // 0: the host deletes the alarm message (code 62, asking when bAbfrage); 1: a new alarm message with
     // this function's format is created and registered. False (nothing changed) when the host refuses.
@@ -112,10 +114,6 @@ protected:
     std::vector<TFunktionBasisKav*> GetUnterfunktionen() const override;
 
 private:
-    // The modify list of a type's value object and line register (removing the current type's when
-    // the line has them); posts WM_USER_TREESORT (0, this) when the host carried it out.
-    bool SendeEisTypObjekte(TEnumEISTyp eNeu, const char* pszMethode, int nZeile);
-
     int m_nQuickHelpIndexOffset = 1720;
     bool m_bAnzeigeGeaendert = false;  // an accepted edit; told to the host when the cell is left
     bool m_bBitorientiert = false;     // BuildInfoWindow: the value is shown bit-oriented

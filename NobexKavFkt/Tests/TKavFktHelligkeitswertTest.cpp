@@ -98,13 +98,7 @@ TEST_F(TKavFktHelligkeitswertTest, WithoutItsLineTheFunctionReportsAndAsksForNot
     Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
     EXPECT_FALSE(Waise.CreateObjects());
     EXPECT_TRUE(Host.ModifyAufrufe().empty());
-    const auto lstBoxen = Dialogs->Shown();
-    ASSERT_EQ(lstBoxen.size(), 1u);
-    EXPECT_EQ(lstBoxen[0].eKind, TUserDialogKind::DetailBox);
-    EXPECT_EQ(lstBoxen[0].sDetail, "Parent not found. Handle: 4711");
-    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::SourceFile), "KavFktHelligkeitswert");
-    EXPECT_EQ(lstBoxen[0].Field(UserDialogField::Function), "TKavFktHelligkeitswert::CreateObjects");
-    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+    PruefeBoxOhneZeile("KavFktHelligkeitswert", "TKavFktHelligkeitswert::CreateObjects");
 }
 
 struct TZeilenFall

@@ -3,6 +3,7 @@
 // parameters; and that both value-family functions are registered for the line's factory.
 #include "TKavAlarmMeldungTestBasis.h"
 
+#include <functional>
 #include <tuple>
 
 #include "TDatenManager.h"
@@ -187,21 +188,35 @@ TEST_F(TKavFktSchaltenTest, AlarmMessageIsCreatedWithTheSwitchingFormatAndRemove
     EXPECT_EQ(Gepostet(WM_USER_ABGLEICHFORMVERW).size(), 1u);
 }
 
-// A refused registration must not leave the alarm message's object or register behind.
-TEST_F(TKavFktSchaltenTest, RefusedRegistrationOfTheAlarmLeavesNothingBehind)
+// A refused registration, or refused objects, must not leave the alarm message's object, register,
+// records or handle behind.
+TEST_F(TKavFktSchaltenTest, RefusedAlarmMessageLeavesNothingBehind)
 {
-    Host.SetUserDeviceHandler(0, [](tagWmUserDevice&) { return LRESULT(0); });
-    BaueGrid(pSchalten);
-    Waehle(25, 1);
-    EXPECT_FALSE(pSchalten->HaveAlarm());
-    EXPECT_EQ(pSchalten->GetAlarmfunktion(), 0);
-    EXPECT_EQ(Host.FindeKommObjekt(pZeile->GetHandle(), 24), nullptr);
-    EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
-    EXPECT_EQ(Host.AnzahlDatensaetze(ncKavAlarmMeldung), 0);
-    // Every tree sort of the discarded alarm message names the line, never the gone object.
-    for (const auto& n : Gepostet(WM_USER_TREESORT)) {
-        EXPECT_FALSE(n.bVeraltet);
-        EXPECT_TRUE(n.lParam == 0 || n.pObjekt == pZeile);
+    struct TFall
+    {
+        const char* sName;
+        std::function<void()> fnVerweigern;
+    };
+    for (const TFall& f : {TFall{"Registration", [&] { Host.SetUserDeviceHandler(0, [](tagWmUserDevice&) { return LRESULT(0); }); }},
+                           TFall{"Objects", [&] { Host.SkriptModifyAntwort(0); }}})
+    {
+        SCOPED_TRACE(f.sName);
+        const int nHandles = Host.HandleManager().GetAnzahl();
+        f.fnVerweigern();
+        BaueGrid(pSchalten);
+        Waehle(25, 1);
+        Host.SetUserDeviceHandler(0, nullptr);
+        EXPECT_FALSE(pSchalten->HaveAlarm());
+        EXPECT_EQ(pSchalten->GetAlarmfunktion(), 0);
+        EXPECT_EQ(Host.FindeKommObjekt(pZeile->GetHandle(), 24), nullptr);
+        EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
+        EXPECT_EQ(Host.AnzahlDatensaetze(ncKavAlarmMeldung), 0);
+        EXPECT_EQ(Host.HandleManager().GetAnzahl(), nHandles);
+        // Every tree sort of the discarded alarm message names the line, never the gone object.
+        for (const auto& n : Gepostet(WM_USER_TREESORT)) {
+            EXPECT_FALSE(n.bVeraltet);
+            EXPECT_TRUE(n.lParam == 0 || n.pObjekt == pZeile);
+        }
     }
 }
 

@@ -141,6 +141,19 @@ protected:
         return lst;
     }
 
+    // The one box shown so far is the detail box of a function whose line (handle 4711) is missing,
+    // from that source file and method.
+    void PruefeBoxOhneZeile(const char* pszQuelle, const char* pszMethode)
+    {
+        const auto lstBoxen = Dialogs->Shown();
+        ASSERT_EQ(lstBoxen.size(), 1u);
+        EXPECT_EQ(lstBoxen[0].eKind, TUserDialogKind::DetailBox);
+        EXPECT_EQ(lstBoxen[0].sDetail, "Parent not found. Handle: 4711");
+        EXPECT_EQ(lstBoxen[0].Field(UserDialogField::SourceFile), pszQuelle);
+        EXPECT_EQ(lstBoxen[0].Field(UserDialogField::Function), pszMethode);
+        EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+    }
+
     TScriptedDialogsGuard Dialogs;
     TKavTestHost Host;
     TKavTestZeile* pZeile = nullptr;

@@ -99,6 +99,19 @@ TEST_F(TKavFktWertTest, NewFunctionHasTheDefaultsInItsRecordAndObjectsOfEis5)
     EXPECT_EQ(Neben(pWert)->String2, "670760.96");
 }
 
+// The objects of a new function come through ModifyEisTyp: without its line its box names that
+// method, and nothing is asked of the host.
+TEST_F(TKavFktWertTest, WithoutItsLineCreateObjectsReportsThroughModifyEisTyp)
+{
+    TKavFktWert Waise(Host.Host(), nSystem, 4711, "Wert", 0);
+    Waise.SetDefaultFunctionValues();
+    const std::size_t nVorher = Host.ModifyAufrufe().size();
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
+    EXPECT_FALSE(Waise.CreateObjects());
+    EXPECT_EQ(Host.ModifyAufrufe().size(), nVorher);
+    PruefeBoxOhneZeile("KavFktWert", "TKavFktWert::ModifyEisTyp");
+}
+
 TEST_F(TKavFktWertTest, RecordLoadsBackIntoTheSameFields)
 {
     TDatenStruktur& d = *Datensatz(pWert);

@@ -448,8 +448,13 @@ bool TReglerSollwerte::PrepareResCheckTotzonenVerschiebungObjekte(TModifyListe* 
 bool TReglerSollwerte::ModifyValueEigeneSollwerteRk2(TEnumBool eWert, bool bAbfrage)
 {
     LOGFKT("TReglerSollwerte::ModifyValueEigeneSollwerteRk2");
-    const bool bAlt = m_bEigeneSollwerteRk2;
-    m_bEigeneSollwerteRk2 = eWert != 0;
+    return AendereEigeneSollwerteRk2(eWert != 0, m_bEigeneSollwerteRk2, bAbfrage);
+}
+
+bool TReglerSollwerte::AendereEigeneSollwerteRk2(bool bNeu, bool bAlt, bool bAbfrage)
+{
+    LOGFKT("TReglerSollwerte::AendereEigeneSollwerteRk2");
+    m_bEigeneSollwerteRk2 = bNeu;
     bool bOk = !bAbfrage || FrageObjekteLoeschen(*this, {3250, 3040});
     bool bSollTempGeaendert = false;
     if (bOk) {
@@ -461,7 +466,7 @@ bool TReglerSollwerte::ModifyValueEigeneSollwerteRk2(TEnumBool eWert, bool bAbfr
     if (bOk)
         return true;
     m_bEigeneSollwerteRk2 = bAlt;
-    // The set temperature of circuit 2 follows the old value again.
+    // The set temperature of circuit 2 follows the value its objects were made for again.
     if (bSollTempGeaendert)
         ModifySollTempRk2Objekt(false, false);
     return false;
@@ -713,7 +718,9 @@ void TReglerSollwerte::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSp
         const auto eWert = bNeu ? TEnumBool::ebTrue : TEnumBool::ebFalse;
         GeschuetzteAenderung(
             *this, m_pReglerFunktion, [this, eWert](TModifyListe* p) { return PrepareResCheckValueEigeneSollwerteRk2(eWert, p, false); },
-            [this, eWert] { return ModifyValueEigeneSollwerteRk2(eWert, true); },
+            // The member already holds the new value: the change is told the value the objects were
+            // made for, so that a failure takes back what it did.
+            [this, bNeu] { return AendereEigeneSollwerteRk2(bNeu, !bNeu, true); },
             [this, bNeu] { m_bEigeneSollwerteRk2 = !bNeu; }, nSpalte, nZeile);
         break;
     }

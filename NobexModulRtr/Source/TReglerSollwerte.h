@@ -113,6 +113,9 @@ private:
     bool Variante(int nDon, bool bLoeschen, const TReglerFunktion* pRegler, int& nVariante) const;
     static int Begleitwert(int nDon);
     bool ModifyDon(int nDon, bool bLoeschen, bool bAbfrage);
+    // The change of ModifyValueEigeneSollwerteRk2 to bNeu from objects made for bAlt: on failure the
+    // member becomes bAlt and an object already changed is made for bAlt again.
+    bool AendereEigeneSollwerteRk2(bool bNeu, bool bAlt, bool bAbfrage);
     bool PrepareDon(int nDon, TModifyListe* pListe, bool bLoeschen) const;
     void ZeileHinzufuegen(TDrawGridSE* pGrid, int nRowId, bool bAnhaengen);
     int* SpinMember(int nRowId);

@@ -323,6 +323,29 @@ TEST_F(Sollwerte, AFailedSecondObjectOfCircuit2TakesTheFirstOneBack)
     EXPECT_FALSE(Seite().Bool1);
 }
 
+// From the grid too (where the member holds the new value before the change runs), a host that
+// refuses object 3040 takes object 3250 back to the old setting: record and objects agree.
+TEST_F(Sollwerte, FromTheGridARefused3040TakesObject3250Back)
+{
+    SetzeRegler(0, 1);
+    Modul.Host.SetUserDeviceHandler(3, [&](ModulTestHost::tagWmUserDevice& Anfrage) {
+        return Anfrage.nValue2 == 3040 && Anfrage.nValue1 == 1 ? LRESULT(0) : Modul.Host.StandardUserDevice(Anfrage);
+    });
+    Baue();
+    Modul.Vergiss();
+    Waehle(Grid, 20, 1);
+    const auto lstCode3 = Modul.Host.Aufrufe(3);
+    std::vector<std::pair<int, int>> lstDon;
+    for (const auto& a : lstCode3)
+        lstDon.emplace_back(a.nValue2, a.nValue1);
+    EXPECT_EQ(lstDon, (std::vector<std::pair<int, int>>{{3250, 1}, {3040, 1}, {3250, 0}}));
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3250), 0);
+    EXPECT_EQ(Modul.Variante(*Modul.Sollwerte, 3040), 0);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Sollwerte);
+    EXPECT_FALSE(Seite().Bool1);
+}
+
 // One circuit again (the host's code 42): the own set points of circuit 2 and their objects go.
 TEST_F(Sollwerte, BackToOneCircuitTheHostSwitchesTheOwnSetPointsOfCircuit2Off)
 {

@@ -17,6 +17,15 @@ namespace {
 constexpr int ncTasteKeine = 6358;
 constexpr int ncWippeKeine = 6367;
 
+// One slot's records and what their build gives: a finding of a maker, or (sWo "") a slot that builds.
+struct TMacherFall
+{
+    const char* sName;
+    std::vector<TSatz> Saetze;
+    const char* sWo;
+    const char* sBefund;
+};
+
 class TTastenFunktionenTest : public TBuilderFixture
 {
 public:
@@ -39,6 +48,27 @@ public:
     static TSatz Taste(int h, int n) { return TSatz(h, ncKavTsTaste, 1).P(5, n); }
     static TSatz Wippe(int h, int m) { return TSatz(h, ncKavTsWippe, 1).P(5, m); }
     static TSatz Status(int h, int nWippe, int nSetting) { return TSatz(h, ncTs2WippeStatus, nWippe).P(3, nSetting); }
+
+    // Each row's box: the maker's caption, its finding and the maker's unit ("Cm" and the maker's class
+    // without its T); a row without finding builds.
+    void PruefeMacherFaelle(const std::vector<TMacherFall>& Faelle)
+    {
+        for (const TMacherFall& Fall : Faelle)
+        {
+            SCOPED_TRACE(Fall.sName);
+            if (*Fall.sWo == 0)
+            {
+                EXPECT_NO_THROW(Baue(Fall.Saetze));
+                continue;
+            }
+            const std::string sWo = Fall.sWo;
+            const std::string sUnit = "Cm" + sWo.substr(1, sWo.find("::") - 1);
+            Dialogs->Expect(IDOK, AnsiString(sWo + "-Error"),
+                            Utf8ToAnsi(Fall.sBefund) + "\nFile: " + AnsiString(sUnit) + "\nLine: ");
+            EXPECT_THROW(Baue(Fall.Saetze), KavZielsystem::E_ErrorStr);
+            Dialogs.Check();
+        }
+    }
 
     std::unique_ptr<TCompiler> pCompiler;
     TAsmBlock* pBlock = nullptr;
@@ -327,20 +357,13 @@ std::vector<TSatz> Und(std::vector<TSatz> a, const std::vector<TSatz>& b)
 // scene extension, blind): one row past each limit gives its finding; at the limit the function builds.
 TEST_F(TTastenFunktionenTest, LimitFindingsOfTheKeyAndRockerMakers)
 {
-    struct TFall
-    {
-        const char* sName;
-        std::vector<TSatz> Saetze;
-        const char* sWo;       // "": the slot builds
-        const char* sBefund;
-    };
     const std::vector<TSatz> Dimmen = {Taste(10, 1), DimmenTaste(11, 10)};
     const std::vector<TSatz> DimmenWippe1 = {Wippe(10, 1), DimmenWippe(11, 10), Status(14, 10, 0)};
     std::vector<TSatz> Variablen21;
     for (int i = 0; i < 21; ++i)
         Variablen21.push_back(Variable(200 + i, 1, i == 20 ? 0x100 : 0x1F0));
     const std::vector<TSatz> Jalousie = {Taste(10, 1), TSatz(11, 6361, 10).P(3, 1).P(4, 1).P(5, 4).P(6, 1).P(7, 6).P(8, 1)};
-    const std::vector<TFall> Faelle = {
+    const std::vector<TMacherFall> Faelle = {
         {"dimming key, three objects", Und(Und(Dimmen, Timers(1, 0)), {Objekt(12, 10, 5, 31), Objekt(13, 10, 6, 8), Objekt(14, 10, 7, 32)}),
          "", ""},
         {"dimming key, four objects",
@@ -395,22 +418,64 @@ TEST_F(TTastenFunktionenTest, LimitFindingsOfTheKeyAndRockerMakers)
         {"blind key, 22 variables", Und(Und(Jalousie, Variablen21), {Variable(230, 1, 0x1F1)}),
          "TTastenFunktionJalousie::Erstellen()", "Zu viele Variablen für Raumbediengerät"},
     };
-    for (const TFall& Fall : Faelle)
-    {
-        SCOPED_TRACE(Fall.sName);
-        if (*Fall.sWo == 0)
-        {
-            EXPECT_NO_THROW(Baue(Fall.Saetze));
-            continue;
-        }
-        // Each maker's box names its unit: "Cm" and the maker's class without its T.
-        const std::string sWo = Fall.sWo;
-        const std::string sUnit = "Cm" + sWo.substr(1, sWo.find("::") - 1);
-        Dialogs->Expect(IDOK, AnsiString(sWo + "-Error"),
-                        Utf8ToAnsi(Fall.sBefund) + "\nFile: " + AnsiString(sUnit) + "\nLine: ");
-        EXPECT_THROW(Baue(Fall.Saetze), KavZielsystem::E_ErrorStr);
-        Dialogs.Check();
-    }
+    PruefeMacherFaelle(Faelle);
+}
+
+// The value senders' findings: an object the maker does not take, the panel's timer and variable
+// limits, and the four enumerations; each with its maker's caption and unit. At the limits and with
+// every value in range the slot builds.
+TEST_F(TTastenFunktionenTest, ValueSenderFindings)
+{
+    const char* const sWert = "TTastenFunktionWertgeber::Erstellen()";
+    const char* const sAnalog = "TTastenFunktionAnalogwertgeber::Erstellen()";
+    const auto Wert = [](TSatz Fkt) {
+        return std::vector<TSatz>{Taste(10, 1), std::move(Fkt), TBuilderFixture::Variable(80, 1, 0x100)};
+    };
+    const auto Analog = [](TSatz Fkt) { return std::vector<TSatz>{Taste(10, 1), std::move(Fkt)}; };
+    const TSatz W = TSatz(11, 6363, 10).P(5, 4);
+    const TSatz A = TSatz(11, 6364, 10);
+    std::vector<TSatz> Variablen21;
+    for (int i = 0; i < 21; ++i)
+        Variablen21.push_back(Variable(200 + i, 1, 0x1F0));
+    const std::vector<TMacherFall> Faelle = {
+        {"value sender, a switching object", Und(Wert(W), {Timer(93, 1, 0), Objekt(12, 10, 1, 3)}), sWert,
+         "Ungültiger Objekttyp!"},
+        {"value sender, an analogue value object", Und(Wert(W), {Timer(93, 1, 0), Objekt(12, 10, 1, 19)}), sWert,
+         "Ungültiger Objekttyp!"},
+        {"value sender, twelve timers, the last its own", Und(Wert(W), Timers(12, 0)), "", ""},
+        {"value sender, thirteen timers", Und(Wert(W), Timers(13, 0)), sWert, "Zu viele Timer für Raumbediengerät "},
+        {"value sender, 21 variables besides its own", Und(Und(Wert(W), Timers(1, 0)), Variablen21), sWert,
+         "Zu viele Variablen für Raumbediengerät"},
+        {"value sender, 20 variables besides its own",
+         Und(Und(Wert(W), Timers(1, 0)), std::vector<TSatz>(Variablen21.begin(), Variablen21.end() - 1)), "", ""},
+        {"value sender, adjustment 2", Und(Wert(TSatz(W).P(3, 2)), Timers(1, 0)), sWert,
+         "Dieses enum 'TEnumWerteVerstellungLang' wird nicht unterstuetzt!"},
+        {"value sender, interval 4", Und(Wert(TSatz(W).P(6, 4)), Timers(1, 0)), sWert,
+         "Dieses enum 'TEnumZeitZwTelegrammen' wird nicht unterstuetzt!"},
+        {"analogue value sender, a value object", Und(Analog(A), {Timer(93, 1, 0), Objekt(12, 10, 1, 9)}), sAnalog,
+         "Ungültiger Objekttyp!"},
+        {"analogue value sender, thirteen timers", Und(Analog(A), Timers(13, 0)), sAnalog,
+         "Zu viele Timer für Raumbediengerät "},
+        {"analogue value sender, adjustment 2", Und(Analog(TSatz(A).P(3, 2)), Timers(1, 0)), sAnalog,
+         "Dieses enum 'TEnumWerteVerstellungLang' wird nicht unterstuetzt!"},
+        {"analogue value sender, function 3", Und(Analog(TSatz(A).P(4, 3)), Timers(1, 0)), sAnalog,
+         "Dieses enum 'TEnumAnalogWertgeberFunktion' wird nicht unterstuetzt!"},
+        {"analogue value sender, interval 4", Und(Analog(TSatz(A).P(6, 4)), Timers(1, 0)), sAnalog,
+         "Dieses enum 'TEnumZeitZwTelegrammen' wird nicht unterstuetzt!"},
+        {"analogue value sender, EIS 10 step 11", Und(Analog(TSatz(A).P(4, 2).P(11, 11)), Timers(1, 0)), "", ""},
+        {"analogue value sender, EIS 10 step 12", Und(Analog(TSatz(A).P(4, 2).P(11, 12)), Timers(1, 0)), sAnalog,
+         "Dieses enum 'eSchrittweiteWertgeberEis10' wird nicht unterstuetzt!"},
+        {"analogue value sender, EIS 10 step -1", Und(Analog(TSatz(A).P(4, 2).P(11, 0xFF)), Timers(1, 0)), sAnalog,
+         "Dieses enum 'eSchrittweiteWertgeberEis10' wird nicht unterstuetzt!"},
+        // The step only counts for the EIS 10 value.
+        {"analogue value sender, temperature with step 12", Und(Analog(TSatz(A).P(11, 12)), Timers(1, 0)), "", ""},
+    };
+    PruefeMacherFaelle(Faelle);
+
+    // Temperature 25 with the adjustment on and 1 s: function code 3, step code 1, the value as a plain
+    // number high byte first.
+    const std::string s = Baue(Und(Analog(TSatz(A).P(3, 1).P(6, 1).P(10, 25)), Timers(1, 0)));
+    EXPECT_EQ(Slot(s, 0), "06 B0 11 00 19 00 00 FF FF FF FF FF FF 00");
 }
 
 } // namespace KavCompilerTest

@@ -228,8 +228,9 @@ public:
     // --- Logic gates (TDeviceInstanzKav_VerknuepfungsKontroller.cpp).
     // The gate variables "Gatter1" to "Gatter4" (256, 512, 768, 1024) for the controller folder.
     bool CreateVerknuepfungsKontrollerVariablen(int nHandle, TDataBasis* pObjekt);
-    // A gate with two inputs and its output; the limit box at four gates.
-    bool CreateLogikgatter(TDataBasis* pOrdner);
+    // A gate with two inputs and its output, its tree node when bKnoten (the inputs and the output
+    // get theirs always); the limit box at four gates.
+    bool CreateLogikgatter(HWND hMain, TDataBasis* pOrdner, bool bKnoten);
     // An input (limit box at eight) or the output (box at a second one); one whose object is
     // refused is taken out again, false.
     bool CreateLogikgatterEingang(TDataBasis* pGatter);

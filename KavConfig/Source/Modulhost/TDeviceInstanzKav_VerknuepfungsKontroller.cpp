@@ -126,8 +126,7 @@ int TDeviceInstanzKav::GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nP
 
 // --- Gates, inputs, output ---------------------------------------------------------------------------
 
-// Its one caller, the add chain, wants the gate's tree node.
-bool TDeviceInstanzKav::CreateLogikgatter(TDataBasis* pOrdner)
+bool TDeviceInstanzKav::CreateLogikgatter(HWND, TDataBasis* pOrdner, bool bKnoten)
 {
     LOGFKT("TDeviceInstanzKav::CreateLogikgatter");
     if (pOrdner == nullptr)
@@ -145,7 +144,8 @@ bool TDeviceInstanzKav::CreateLogikgatter(TDataBasis* pOrdner)
     auto* pGatter = new TLogikgatter(MainHandle(), pOrdner->GetSystemHandle(), pOrdner->GetHandle(),
                                      GetVkText(vkLogikgatter), 0);
     pGatter->SetPosId(nPos);
-    GetFormMain()->MakeNode(pOrdner, pGatter, 1);
+    if (bKnoten)
+        GetFormMain()->MakeNode(pOrdner, pGatter, 1);
     pGatter->SetSpeicherPosition(nSpeicher);
     if (!NeuesObjektEintragen(pGatter, nPos))
         return false;
@@ -330,7 +330,7 @@ bool TDeviceInstanzKav::AddData_VerknuepfungsKontroller(TDataBasis* pParent, sho
     if (pParent == nullptr)
         return false;
     if (nTyp == ncKavLogikgatter)
-        CreateLogikgatter(pParent);
+        CreateLogikgatter(MainHandle(), pParent, true);
     else if (nTyp == ncKavLogikGatterEingang)
         CreateLogikgatterEingang(pParent);
     else

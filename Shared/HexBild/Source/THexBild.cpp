@@ -136,16 +136,17 @@ void THexBild::ClrPatchForData(std::uint8_t bFill)
 
 void THexBild::ClrPatchForData(std::uint8_t bFill, std::uint32_t dwAddrVon, std::uint32_t dwAddrBis)
 {
+    // The range checks are the operation's own report, not the address report.
     if (dwAddrVon > dwAddrBis)
-        ThrowGPE(dwAddrVon, "dwAddrVon > dwAddrBis", "ClrPatchForData");
+        Fehler("dwAddrVon > dwAddrBis", "ClrPatchForData", __LINE__);
     if (dwAddrVon < dwAddrStart)
-        ThrowGPE(dwAddrVon, "dwAddrVon < dwAddrStart", "ClrPatchForData");
+        Fehler("dwAddrVon < dwAddrStart", "ClrPatchForData", __LINE__);
     if (dwAddrVon > dwAddrEnd)
-        ThrowGPE(dwAddrVon, m_Regeln.sVonNachEnde, "ClrPatchForData");
+        Fehler(m_Regeln.sVonNachEnde, "ClrPatchForData", __LINE__);
     if (dwAddrBis < dwAddrStart)
-        ThrowGPE(dwAddrBis, "dwAddrBis < dwAddrStart", "ClrPatchForData");
+        Fehler("dwAddrBis < dwAddrStart", "ClrPatchForData", __LINE__);
     if (dwAddrBis > dwAddrEnd)
-        ThrowGPE(dwAddrBis, m_Regeln.sBisNachEnde, "ClrPatchForData");
+        Fehler(m_Regeln.sBisNachEnde, "ClrPatchForData", __LINE__);
     for (std::uint64_t a = dwAddrVon; a <= dwAddrBis; ++a)
         if (pDaten[a - dwAddrStart] == bFill)
             pPatch[a - dwAddrStart] = 0;

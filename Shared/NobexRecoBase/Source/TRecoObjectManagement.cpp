@@ -29,9 +29,10 @@ void Melden(const char* sText, int nZeile, const char* sFunktion)
                           (AnsiString("TRecoObjectManagement::") + sFunktion).c_str(), MB_ICONERROR);
 }
 
+// The problem ends with its line break; one blank line follows before the file.
 void Box(const char* sFunktion, const char* sProblem, int nZeile)
 {
-    AnsiString s = AnsiString("TRecoObjectManagement::") + sFunktion + sProblem + "\n\nFile: " + sUnit + "\nLine: " +
+    AnsiString s = AnsiString("TRecoObjectManagement::") + sFunktion + sProblem + "\nFile: " + sUnit + "\nLine: " +
                    AnsiString(nZeile);
     MessageBox(nullptr, s, GetRecoText(1042), MB_OK);
 }

@@ -131,18 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         TBildFehler{"AddressBelow", [] { Bild().SetPatch(0xFF); }, "TCdiHexData::ThrowGPE-Error",
                     "* dwAddr < dwAddrStart *\n\ndwAddr \t\t= 0x000000FF\ndwAddrStart \t= 0x00000100\ndwAddrEnd \t= "
                     "0x000001FF\n"},
-        TBildFehler{"ClrVonAboveBis", [] { Bild().ClrPatchForData(0xFF, 0x120, 0x110); }, "TCdiHexData::ThrowGPE-Error",
-                    "* dwAddrVon > dwAddrBis *\n\ndwAddr \t\t= 0x00000120\ndwAddrStart \t= 0x00000100\ndwAddrEnd \t= "
-                    "0x000001FF\n"},
-        TBildFehler{"ClrVonBelowStart", [] { Bild().ClrPatchForData(0xFF, 0x10, 0x110); }, "TCdiHexData::ThrowGPE-Error",
-                    "* dwAddrVon < dwAddrStart *\n\ndwAddr \t\t= 0x00000010\ndwAddrStart \t= 0x00000100\ndwAddrEnd \t= "
-                    "0x000001FF\n"},
-        TBildFehler{"ClrVonAboveEnd", [] { Bild().ClrPatchForData(0xFF, 0x200, 0x210); }, "TCdiHexData::ThrowGPE-Error",
-                    "* dwAddrVon > dwAddrEnd *\n\ndwAddr \t\t= 0x00000200\ndwAddrStart \t= 0x00000100\ndwAddrEnd \t= "
-                    "0x000001FF\n"},
-        TBildFehler{"ClrBisAboveEnd", [] { Bild().ClrPatchForData(0xFF, 0x110, 0x210); }, "TCdiHexData::ThrowGPE-Error",
-                    "* dwAddrBis > dwAddrEnd *\n\ndwAddr \t\t= 0x00000210\ndwAddrStart \t= 0x00000100\ndwAddrEnd \t= "
-                    "0x000001FF\n"},
         TBildFehler{"InsertOfAnotherSize",
                     [] {
                         TCdiHexData klein(0, 0xF, 0, 0xFF, 0);
@@ -162,6 +150,40 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "TCdiHexData::Read-Error", "TCdiHexData::Read: <B> not found!"}),
     [](const ::testing::TestParamInfo<TBildFehler>& info) { return std::string(info.param.sName); });
+
+// The ranged ClrPatchForData refuses a range with its own report, in the order of its checks, and
+// changes no flag. An end below the window always meets an earlier check first.
+TEST(CdiHexDataBereich, RangedClrPatchForDataRefusesABadRangeWithItsOwnReport)
+{
+    struct TFall
+    {
+        const char* sName;
+        std::uint32_t dwVon, dwBis;
+        const char* sKopf;
+    };
+    for (const TFall& f : {TFall{"VonAboveBis", 0x120, 0x110, "dwAddrVon > dwAddrBis"},
+                           TFall{"VonBelowStart", 0x10, 0x110, "dwAddrVon < dwAddrStart"},
+                           TFall{"VonAboveEnd", 0x200, 0x210, "dwAddrVon > dwAddrEnd"},
+                           TFall{"BisBelowStartMeetsTheVonCheck", 0x50, 0x80, "dwAddrVon < dwAddrStart"},
+                           TFall{"BisAboveEnd", 0x110, 0x210, "dwAddrBis > dwAddrEnd"}})
+    {
+        SCOPED_TRACE(f.sName);
+        TCdiHexData img(0x100, 0x1FF, 0, 0xFF, 0);
+        img.SetPatchAllData();
+        TScriptedDialogsGuard Dialogs;
+        Dialogs->Expect(IDOK, "TCdiHexData::ClrPatchForData-Error");
+        const std::string s = Fehler([&] { img.ClrPatchForData(0xFF, f.dwVon, f.dwBis); });
+        EXPECT_EQ(s.substr(0, s.find("\nLine: ")),
+                  std::string(f.sKopf) + "\nTCdiHexData::Name: ''\nTCdiHexData::Info: ''\n\n"
+                                         "File: Shared/HexBild/Source/THexBild.cpp");
+        const auto v = Boxen(Dialogs);
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ(v[0].sCaption, "TCdiHexData::ClrPatchForData-Error");
+        EXPECT_EQ(v[0].sText, s);
+        EXPECT_EQ(v[0].nFlags, MB_ICONERROR | MB_SETFOREGROUND);
+        EXPECT_EQ(img.PatchAnzahl(), 256u);
+    }
+}
 
 TEST_F(CdiHexData, OffsetMovesTheWindowWithItsBytes)
 {

@@ -259,6 +259,91 @@ TEST_F(RecoObjekte, ALinkBeyondTheAddressTableEndsTheFilling)
     EXPECT_TRUE(Extern(6).empty());
 }
 
+// A table geometry the class cannot read gives its error box: the detail box "Error" of the link
+// table's widths (met while the constructor fills the addresses), the plain box "Fehler" of the RAM
+// position; the value is then 0 and the RAM operations answer false.
+TEST_F(RecoObjekte, BadTableGeometryShowsItsErrorBox)
+{
+    Tabellen(sGaTabelle, Bytes({0x01, 0x00, 0x01, 0x00, 0x05, 0x00}));
+    struct TGeometrie
+    {
+        std::uint8_t byRamByteWidth = 2, byRamBitCount = 4, byLinkCountWidth = 2, byLinkEntrySize = 4,
+                     byLinkGaWidth = 2;
+    };
+    struct TFall
+    {
+        const char* sName;
+        TGeometrie g;
+        bool bDetail;
+        const char* sText;       // the detail box's text; the plain box's text up to its line number
+        const char* sFunktion;   // the detail box's method
+    };
+    const auto Mit = [](auto fn) {
+        TGeometrie g;
+        fn(g);
+        return g;
+    };
+    const std::vector<TFall> lstFaelle = {
+        {"LinkCountWidth5", Mit([](TGeometrie& g) { g.byLinkCountWidth = 5; }), true,
+         "Can't read Link count from link table!", "TRecoObjectManagement::GetLengthLinkTable"},
+        {"LinkCountWidth0", Mit([](TGeometrie& g) { g.byLinkCountWidth = 0; }), true,
+         "Can't read Link count from link table!", "TRecoObjectManagement::GetLengthLinkTable"},
+        {"ObjectNumberWidth0", Mit([](TGeometrie& g) { g.byLinkEntrySize = 2; }), true,
+         "Can't read Object-Number from link table descriptor!", "TRecoObjectManagement::GetObjectNrAndLinkedGaNr"},
+        {"ObjectNumberWidth5", Mit([](TGeometrie& g) { g.byLinkEntrySize = 7; }), true,
+         "Can't read Object-Number from link table descriptor!", "TRecoObjectManagement::GetObjectNrAndLinkedGaNr"},
+        {"GaNumberWidth5", Mit([](TGeometrie& g) { g.byLinkEntrySize = 7, g.byLinkGaWidth = 5; }), true,
+         "Can't read link-Number from link table descriptor!", "TRecoObjectManagement::GetObjectNrAndLinkedGaNr"},
+        {"RamByteWidth5", Mit([](TGeometrie& g) { g.byRamByteWidth = 5; }), false,
+         "TRecoObjectManagement::GetRamOffsetByte: Can't read Ram-Offset-Byte!\n\nFile: RecoObjectManagement\nLine: ",
+         ""},
+        {"RamBitCount9", Mit([](TGeometrie& g) { g.byRamBitCount = 9; }), false,
+         "TRecoObjectManagement::GetRamOffsetBit: Can't read Ram-Offset-Bit!\n\nFile: RecoObjectManagement\nLine: ",
+         ""},
+    };
+    for (const TFall& f : lstFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        TScriptedDialogsGuard Guard;
+        Guard->Expect(IDOK, f.bDetail ? "Error" : "Fehler");
+        const TGeometrie& g = f.g;
+        TRecoObjectManagement m(pObj.get(), pGa.get(), pLinks.get(), &Db, &Fehler, 0x6200, 2, 8, 6, 7, true, 0,
+                                g.byRamByteWidth, 4, g.byRamBitCount, 0, true, g.byLinkCountWidth, g.byLinkEntrySize,
+                                g.byLinkGaWidth);
+        int nWert = -1;
+        const bool bByte = m.GetRamOffsetByte(pObj.get(), nWert);
+        const bool bBit = m.GetRamOffsetBit(pObj.get(), nWert);
+        bool bIntern = false;
+        std::list<std::uint16_t> lstExtern, lstIntern;
+        m.GetObjektGroupAddresses(5, bIntern, lstExtern, lstIntern);
+        const auto lstBoxen = Guard->Shown();
+        ASSERT_EQ(lstBoxen.size(), 1u);
+        const TUserDialogRequest& Box = lstBoxen[0];
+        if (f.bDetail)
+        {
+            EXPECT_EQ(Box.eKind, TUserDialogKind::DetailBox);
+            EXPECT_EQ(Box.sCaption.str(), "Error");
+            EXPECT_EQ(Box.sText.str(), f.sText);
+            EXPECT_EQ(Box.sDetail.str(), "");
+            EXPECT_EQ(Box.Field(UserDialogField::SourceFile).str(), "RecoObjectManagement");
+            EXPECT_EQ(Box.Field(UserDialogField::Function).str(), f.sFunktion);
+            EXPECT_FALSE(Box.Field(UserDialogField::Line).IsEmpty());
+            EXPECT_EQ(Box.nFlags, MB_ICONERROR);
+            // The link whose numbers could not be read is not entered.
+            EXPECT_TRUE(lstExtern.empty());
+        }
+        else
+        {
+            EXPECT_NE(Box.eKind, TUserDialogKind::DetailBox);
+            EXPECT_EQ(Box.sCaption.str(), "Fehler");
+            EXPECT_EQ(Box.sText.str().substr(0, std::string(f.sText).size()), f.sText);
+            EXPECT_EQ(Box.nFlags & 0xF, MB_OK);
+            EXPECT_FALSE(std::string(f.sName) == "RamByteWidth5" ? bByte : bBit);
+            EXPECT_EQ(lstExtern, (std::list<std::uint16_t>{0x0801}));
+        }
+    }
+}
+
 TEST_F(RecoObjekte, EtsObjectDataNamesTheObject)
 {
     Tabellen(sGaTabelle, Bytes({0, 0}));
