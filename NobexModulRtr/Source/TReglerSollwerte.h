@@ -2,7 +2,7 @@
 // heat protection, standby and night lowering and raising, dead zone, and the set points of circuit 2.
 //
 // A child of the controller function (its parent handle); it asks the host for the controller function
-// each time it needs its operating mode or number of circuits, and never keeps a pointer to it.
+// once, when it is made, and keeps that pointer for its operating mode and number of circuits.
 //
 // Records: the own record (Typ 6343, Param3..Param19, Bool3, Bool4) and one side record (Typ 2: Bool1,
 // Param1..Param7). The two temperatures are stored in tenths of a degree (21.0 as 210).
@@ -78,8 +78,8 @@ public:
     bool ModifyNachtTempAenderungObjekt(bool bLoeschen, bool bAbfrage);
     bool ModifyTotzonenVerschiebungObjekt(bool bLoeschen, bool bAbfrage);
 
-    // Resource preparations: one entry each; false without a list, and for the circuit-2 and dead-zone
-    // ones without the controller function.
+    // Resource preparations: one entry each; false without a list, and for the circuit-2 ones without
+    // the controller function (the dead-zone one then needs no object and answers true).
     bool PrepareResCheckSollTempRk2Objekte(TModifyListe* pListe, bool bLoeschen);
     bool PrepareResCheckBasisSollwertObjekte(TModifyListe* pListe, bool bLoeschen);
     bool PrepareResCheckBasisSollwertRk2Objekte(TModifyListe* pListe, bool bLoeschen);
