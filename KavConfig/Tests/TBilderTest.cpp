@@ -126,6 +126,32 @@ TEST_F(TBilderTest, PicturesOfTheSubSectionsPresentAreRead)
     EXPECT_EQ(mapBilder.at("Drei")->Size(), 1);
 }
 
+// Eleven pictures are written as Image0 to Image10; a load reads the first ten sub-sections only, and
+// of two sub-sections with one name the first picture stays.
+TEST_F(TBilderTest, TenPicturesAreReadBackAndTheFirstOfANameStays)
+{
+    pInstanz->GetImagesMap().clear();
+    for (int n = 0; n <= 10; ++n)
+    {
+        const std::string sNr = (n < 10 ? "0" : "") + std::to_string(n);
+        NeuesBild(("Bild" + sNr).c_str(), sNr.c_str());
+    }
+    TMemoryStream Blob;
+    pInstanz->CopyStrukturDatenToDB(nullptr, &Blob);
+    std::string s = Text(Blob);
+    EXPECT_NE(s.find("<Image10>\r\nName=Bild10\r\nValue=10\r\n\r\n</Image10>\r\n"), std::string::npos);
+    s.replace(s.find("Name=Bild01"), 11, "Name=Bild00");
+    Fuelle(*pInstanz->GetBlobStream(), s);
+    ASSERT_TRUE(pInstanz->InitData());
+
+    std::vector<std::string> lstNamen;
+    for (const auto& [sName, pBild] : pInstanz->GetImagesMap())
+        lstNamen.push_back(sName.str());
+    EXPECT_EQ(lstNamen, (std::vector<std::string>{"Bild00", "Bild02", "Bild03", "Bild04", "Bild05", "Bild06", "Bild07",
+                                                  "Bild08", "Bild09"}));
+    EXPECT_EQ(Bytes(*pInstanz->GetImagesMap().at("Bild00")), std::vector<std::uint8_t>{0x00});
+}
+
 // The device's picture dialog: Cancel after a delete leaves the map, OK takes the selection.
 TEST_F(TBilderTest, DialogWritesItsEditedCopyBackOnlyOnOk)
 {

@@ -165,6 +165,84 @@ TEST_F(TInstanzTest, CompilerFileNameSkipsNamesInUse)
     EXPECT_TRUE(std::filesystem::is_directory(Ordner.Pfad() / "Blob")) << "the blob folder is made again";
 }
 
+// --- Character set ------------------------------------------------------------------------------
+
+// Stands for a character-set text as the editor writes it.
+constexpr const char* ncGueltig = "(gueltig)";
+
+struct TZeichensatzFall
+{
+    const char* sName;
+    const char* sSektion;      // the CharSet section's content; null: no section
+    bool bStandardDatei;       // the default character-set file exists
+    bool bPruefBox;            // the reader's box and the check's (device name, warning) for a rejected section
+    bool bLadeBox;             // the box naming the default file
+    const char* sStrom;        // the character-set stream afterwards; null: the default file
+    bool bZeichenGelesen;      // the character map was filled
+};
+
+void PrintTo(const TZeichensatzFall& f, std::ostream* os) { *os << f.sName; }
+
+class TZeichensatzLadenTest : public TInstanzTest, public ::testing::WithParamInterface<TZeichensatzFall>
+{
+};
+
+// Only the check of the section fills the character map; the default file only fills the stream.
+TEST_P(TZeichensatzLadenTest, SectionOrDefaultFile)
+{
+    const TZeichensatzFall& f = GetParam();
+    const std::string sStandard = Zeichensatz();
+    const auto Wert = [&](const char* p) { return p == ncGueltig ? sStandard : std::string(p); };
+    if (!f.bStandardDatei)
+        std::filesystem::remove(Ordner.Pfad() / "CharSetPertano.nft");
+    std::string sBlob = "<DB>\r\n</DB>\r\n";
+    if (f.sSektion != nullptr)
+        sBlob += "<CharSet>\r\n" + Wert(f.sSektion) + "\r\n</CharSet>\r\n";
+    if (f.bPruefBox)
+    {
+        // The font reader's own box comes first.
+        Dialogs->Expect(IDOK, "Versions-", "Unbekannte Version");
+        Dialogs->Expect(IDOK, "Panel", "Der Zeichensatz konnte nicht geladen werden.");
+    }
+    if (f.bLadeBox)
+        Dialogs->Expect(IDOK, "Zeichensatz laden", "Der Zeichensatz konnte nicht geladen werden.");
+    pInstanz->GetZeichenMap() = {{999, {1}}};
+    TMemoryStream Blob;
+    TMemoryStream Strom;
+    Fuelle(Blob, sBlob);
+    Fuelle(Strom, "alt");
+    pInstanz->LoadCharSetData(&Blob, &Strom);
+
+    EXPECT_EQ(ErsteAbweichung(Text(Strom), f.sStrom != nullptr ? Wert(f.sStrom) : sStandard), "");
+    EXPECT_EQ(pInstanz->GetZeichenMap().count(999), f.bZeichenGelesen ? 0u : 1u);
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), (f.bPruefBox ? 2u : 0u) + (f.bLadeBox ? 1u : 0u));
+    if (f.bPruefBox)
+    {
+        EXPECT_EQ(lstBoxen[1].sDetail, Ansi("Importieren Sie im Zeichensatzeditor einen gültigen Zeichensatz."));
+        EXPECT_EQ(lstBoxen[1].nFlags, static_cast<UINT>(MB_ICONWARNING));
+    }
+    if (f.bLadeBox)
+    {
+        EXPECT_EQ(lstBoxen.back().sText,
+                  Ansi("Pertano:\n\nDer Zeichensatz konnte nicht geladen werden.\n\nImportieren Sie im "
+                       "Zeichensatzeditor einen gültigen Zeichensatz."));
+        EXPECT_EQ(lstBoxen.back().sDetail,
+                  "Fehler beim Lesen der Datei:\n" + Main.DM().GetDefaultCharSetFile());
+        EXPECT_EQ(lstBoxen.back().nFlags, static_cast<UINT>(MB_ICONERROR));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zeichensatz, TZeichensatzLadenTest,
+    ::testing::Values(
+        TZeichensatzFall{"Gueltig", ncGueltig, false, false, false, ncGueltig, true},
+        TZeichensatzFall{"AbgelehntMitStandard", "kein Zeichensatz", true, true, false, nullptr, false},
+        TZeichensatzFall{"AbgelehntOhneStandard", "kein Zeichensatz", false, true, true, "kein Zeichensatz", false},
+        TZeichensatzFall{"FehltMitStandard", nullptr, true, false, false, nullptr, false},
+        TZeichensatzFall{"FehltOhneStandard", nullptr, false, false, true, "", false}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
 // --- Versions -------------------------------------------------------------------------------------
 
 struct TVersionFall

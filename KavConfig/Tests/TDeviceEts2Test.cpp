@@ -92,6 +92,23 @@ TEST_F(TDeviceEts2Test, GoldenBlobLoadsAndSavesByteIdentical)
     EXPECT_EQ(ErsteAbweichung(EtsBlob(), sGolden), "");
 }
 
+// An empty blob stream (as a new device starts) after a load: nothing of the loaded device stays.
+TEST_F(TDeviceEts2Test, EmptyBlobAfterALoadLeavesNothingBehind)
+{
+    LegeBlobAb(Golden());
+    ASSERT_TRUE(Lade());
+    ASSERT_TRUE(Main.DM().bGlobalParam);
+    ASSERT_FALSE(pInstanz->GetImagesMap().empty());
+    pInstanz->ClearDatenStream();
+    ASSERT_TRUE(pInstanz->InitData());
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 0);
+    EXPECT_TRUE(pInstanz->GetPointerList().empty());
+    EXPECT_TRUE(pInstanz->GetImagesMap().empty());
+    EXPECT_FALSE(Main.DM().bGlobalParam);
+    EXPECT_EQ(pInstanz->GetDevice(), nullptr);
+    EXPECT_EQ(pInstanz->GetCompilerDatenStream()->Size(), 0);
+}
+
 TEST_F(TDeviceEts2Test, ExternModeStoresOnlyTheBlobInfoInTheTool)
 {
     const std::string sGolden = Golden();
