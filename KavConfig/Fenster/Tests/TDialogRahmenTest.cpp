@@ -29,6 +29,7 @@
 #include "TUlvoGrpAdrBasis.h"
 
 #include "DialogSpaeter.h"
+#include "GaCheckDaten.h"
 
 #include <gtest/gtest.h>
 
@@ -189,13 +190,7 @@ protected:
             TFDlgGaCheck::MKonvertierung mapTabelle;
             TMemoryStream Leer;
             NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Leer);
-            NobexBasic::TDatenStruktur d;
-            d.Typ = 806;
-            d.Handle = 5;
-            d.Name = "Licht";
-            d.Param8 = 1;
-            d.Param15 = 0x0A03;
-            Tabelle.AddDatensatz(&d);
+            EinObjektMitFehlenderAdresse(Tabelle);
             if (sDialog == "TFDlgGaCheck")
             {
                 Spaeter(fnGezeigt);
