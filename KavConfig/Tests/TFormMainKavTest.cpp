@@ -875,7 +875,7 @@ TEST_F(TFormMainKavTest, EtsSettingsWithoutTheEtsInformationShowTheBoxAndReadOn)
     EXPECT_THROW(pMain->GetEtsRegData(), Exception);
     EXPECT_TRUE(Dialogs->Shown().empty());
 
-    pMain->EtsInfo = [](EtsBridge::tagETSINFO&) { return false; };
+    pMain->LiesEtsInfo = [](EtsBridge::tagETSINFO&) { return false; };
     pDM->nGrpAdrStufen = 2;
     pMain->CdiLinkObjToSubGroup = true;
     Dialogs->Expect(IDOK, "Fehler");

@@ -414,7 +414,7 @@ public:
     std::function<bool(int nWert)> ReturnToEts;
     // The ETS information: the link's GetEtsInfo (false: the link gave none; an error of the link
     // passes). Tests put a link here that gives none.
-    std::function<bool(EtsBridge::tagETSINFO& Info)> EtsInfo;
+    std::function<bool(EtsBridge::tagETSINFO& Info)> LiesEtsInfo;
     // The editing commands whose actions the data module runs (bound at construction).
     TFormMainBearbeitung& Bearbeitung() { return *m_pBearbeitung; }
 
