@@ -78,6 +78,14 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     auto* pListe = new QListWidget;
     pListe->setObjectName("ListView");
     pListe->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
+    // The list style of a folder's children, as the project window shows them: items in columns
+    // from top to bottom, a new column where the view ends, each column as wide as the dialog
+    // measured it in this list's font.
+    pListe->setViewMode(QListView::ListMode);
+    pListe->setFlow(QListView::TopToBottom);
+    pListe->setWrapping(true);
+    pListe->setResizeMode(QListView::Adjust);
+    pM->SetTextBreite([pListe](const AnsiString& s) { return pListe->fontMetrics().horizontalAdvance(ZuQt(s)); });
     auto* pTabelle = new QTableView;
     pTabelle->setObjectName("Grid");
     auto* pModell = new TGridModell(*pM->Grid(), pTabelle);
@@ -107,12 +115,15 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         pTabelle->resizeColumnToContents(0);
         pTabelle->setColumnWidth(0, std::min(pTabelle->columnWidth(0), pM->nWidth / 2));
         // A folder's children with their images, as the project window shows them.
+        const TListViewModel& L = *pM->ListView();
         pListe->clear();
-        for (int i = 0; i < pM->ListView()->Count(); ++i)
+        for (int i = 0; i < L.Count(); ++i)
         {
-            const TListItem* p = pM->ListView()->Item(i);
+            const TListItem* p = L.Item(i);
             pListe->addItem(new QListWidgetItem(TGlyphen::Icon(p->nImageIndex), ZuQt(p->sCaption)));
         }
+        pListe->setGridSize(QSize(L.nColumnWidth, L.nItemHeight + 4));
+        pListe->setDragEnabled(L.bDragAutomatic);
         pStapel->setCurrentIndex(pM->bListeSichtbar ? 0 : 1);
         pWeiter->setEnabled(pM->bBtnNextEnabled);
         // The rebuilt grid laid out: the dialog widens to its range.
@@ -120,13 +131,19 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         if (Dlg.width() < pM->nWidth)
             Dlg.resize(pM->nWidth, Dlg.height());
     };
-    // The range of the grid: every column as wide as the face shows it or its content needs (the
-    // last column stretches to the view and so says nothing of its own).
+    // The range of the grid: every column as wide as the face shows it or its content needs. The
+    // last column stretches to the view and so says nothing of its own: its content counts, also
+    // when it is the only one (the cleared grid behind a folder's list).
     pM->fnCellWidth = [pTabelle] {
         const QAbstractItemModel& m = *pTabelle->model();
-        int n = pTabelle->columnWidth(0);
-        for (int c = 1; c < m.columnCount(); ++c)
+        int n = 0;
+        for (int c = 0; c < m.columnCount(); ++c)
         {
+            if (c == 0 && m.columnCount() > 1)
+            {
+                n += pTabelle->columnWidth(0);
+                continue;
+            }
             int nSpalte = 0;
             for (int z = 0; z < m.rowCount(); ++z)
                 nSpalte = std::max(nSpalte, pTabelle->sizeHintForIndex(m.index(z, c)).width());
@@ -159,6 +176,7 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     } while (bWieder);
     pM->Grid()->OnModelChanged = nullptr;
     pM->fnCellWidth = nullptr;
+    pM->SetTextBreite(nullptr);
     return n == QDialog::Rejected ? KavConfig::TDlgGlobalParameter::mrCancel : n;
 }
 

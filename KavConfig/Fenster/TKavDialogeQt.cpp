@@ -82,14 +82,18 @@ QLineEdit* Feld(const TUserDialogRequest& r, const char* sFeld)
 
 int Ergebnis(QDialog& Dlg) { return Dlg.exec() == QDialog::Accepted ? mrOk : mrCancel; }
 
+// The name input: a fixed border around a client area of 273 x 114, the prompt, the edit of 257
+// pixels, OK (the default button) and Cancel.
 int InputQuery(TUserDialogRequest& r, QWidget* pParent)
 {
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
+    FesterRahmen(Dlg, QSize(273, 114));
     auto* pLayout = new QVBoxLayout(&Dlg);
+    pLayout->setContentsMargins(8, 8, 8, 8);
     pLayout->addWidget(new QLabel(ZuQt(r.Field("LabelText"))));
     QLineEdit* pEdit = Feld(r, "EditText");
-    pEdit->setMinimumWidth(257);
+    pEdit->setFixedWidth(257);
     pLayout->addWidget(pEdit);
     QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "btnOk", "btnCancel");
     const bool bLeerErlaubt = r.Field("AllowEmpty") == "1";
@@ -101,15 +105,27 @@ int InputQuery(TUserDialogRequest& r, QWidget* pParent)
     return n;
 }
 
+// A bevelled frame of its own around the inputs of a fixed dialog.
+QFrame* Rahmen()
+{
+    auto* p = new QFrame;
+    p->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return p;
+}
+
+// The jump: a fixed border around a client area of 239 x 128, the number's label and edit in a
+// bevelled frame, OK and Cancel below it.
 int JumpToObj(TUserDialogRequest& r, QWidget* pParent)
 {
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
+    FesterRahmen(Dlg, QSize(239, 128));
     auto* pLayout = new QVBoxLayout(&Dlg);
-    auto* pForm = new QFormLayout;
+    QFrame* pRahmen = Rahmen();
+    auto* pForm = new QFormLayout(pRahmen);
     QLineEdit* pEdit = Feld(r, "EditObjNr");
     pForm->addRow(ZuQt(r.Field("Label1")), pEdit);
-    pLayout->addLayout(pForm);
+    pLayout->addWidget(pRahmen);
     Knoepfe(Dlg, *pLayout, r, "ButtonOk", "ButtonCancel");
     pEdit->setFocus();
     const int n = Ergebnis(Dlg);
@@ -117,9 +133,11 @@ int JumpToObj(TUserDialogRequest& r, QWidget* pParent)
     return n;
 }
 
-// Both link dialogs: info, the address (with "int/" in front for internal groups) and the name. OK
-// hands both texts to the model's OK handler while the dialog is open: a refused entry keeps it open
-// (the focus where the model puts it, else where it was); Abbrechen and the close box are the model's Cancel.
+// Both link dialogs: a fixed border with the system menu around a client area of 293 x 165; in a
+// bevelled frame of 285 x 125 the info, the address (101 pixels; for internal groups "int/" in front
+// of 73 pixels) and the name (165 pixels); OK and Cancel below. OK hands both texts to the model's OK
+// handler while the dialog is open: a refused entry keeps it open (the focus where the model puts
+// it, else where it was); Abbrechen and the close box are the model's Cancel.
 int Verbinden(TUserDialogRequest& r, QWidget* pParent)
 {
     auto* pM = dynamic_cast<KavConfig::TDlgLinkModell*>(r.pModel);
@@ -127,8 +145,13 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
         return r.nDefaultAnswer;
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
+    FesterRahmen(Dlg, QSize(293, 165));
     auto* pLayout = new QVBoxLayout(&Dlg);
-    pLayout->addWidget(new QLabel(ZuQt(r.Field("LabelInfo"))));
+    pLayout->setContentsMargins(4, 4, 4, 4);
+    QFrame* pRahmen = Rahmen();
+    pRahmen->setFixedSize(285, 125);
+    auto* pInnen = new QVBoxLayout(pRahmen);
+    pInnen->addWidget(new QLabel(ZuQt(r.Field("LabelInfo"))));
     auto* pGitter = new QGridLayout;
     QLineEdit* pAdresse = Feld(r, "EditGrpAdr");
     QLineEdit* pName = Feld(r, "EditGrpAdrName");
@@ -139,19 +162,26 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
         [sFilter](char c) { return c == '\r' || c == '\b' || (c != '\0' && std::strchr(sFilter.c_str(), c) != nullptr); },
         pAdresse);
     pAdresse->installEventFilter(pFilter);
-    pName->setMinimumWidth(165);
+    pName->setFixedWidth(165);
     pGitter->addWidget(new QLabel(ZuQt(r.Field("LabelAdresse"))), 0, 0);
-    int nSpalte = 1;
-    if (!r.Field("LabelInt").IsEmpty())
+    // The address and "int/" in one row, as wide as the name below them.
+    auto* pZeile = new QHBoxLayout;
+    pZeile->setSpacing(2);
+    const bool bIntern = !r.Field("LabelInt").IsEmpty();
+    if (bIntern)
     {
         auto* pInt = new QLabel(ZuQt(r.Field("LabelInt")));
         pInt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        pGitter->addWidget(pInt, 0, nSpalte++);
+        pZeile->addWidget(pInt);
     }
-    pGitter->addWidget(pAdresse, 0, nSpalte);
+    pAdresse->setFixedWidth(bIntern ? 73 : 101);
+    pZeile->addWidget(pAdresse);
+    pZeile->addStretch();
+    pGitter->addLayout(pZeile, 0, 1);
     pGitter->addWidget(new QLabel(ZuQt(r.Field("LabelName"))), 1, 0);
-    pGitter->addWidget(pName, 1, 1, 1, nSpalte);
-    pLayout->addLayout(pGitter);
+    pGitter->addWidget(pName, 1, 1);
+    pInnen->addLayout(pGitter);
+    pLayout->addWidget(pRahmen);
     const auto Fokus = [&] { (r.Field("FocusControl") == "EditGrpAdr" ? pAdresse : pName)->setFocus(); };
     Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen", [&] {
         r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
@@ -182,7 +212,7 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
         return r.nDefaultAnswer;
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
-    Dlg.setFixedSize(467, 409);
+    FesterRahmen(Dlg, QSize(467, 409));
     auto* pLayout = new QVBoxLayout(&Dlg);
     pLayout->setContentsMargins(9, 9, 9, 9);
     auto* pGitter = new QGridLayout;
@@ -317,10 +347,9 @@ QPixmap PanelBild(const std::optional<KavConfig::TMonoBild>& Bild)
     return Panel;
 }
 
-// The picture list: a fixed border with the system menu and a minimise button.
+// The picture list (a fixed border with the system menu and a minimise button).
 int Bilderliste(TUserDialogRequest& r, KavConfig::TFDlgImage& M, QDialog& Dlg)
 {
-    Dlg.setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     auto* pLayout = new QVBoxLayout(&Dlg);
     auto* pOben = new QHBoxLayout;
     auto* pPanel = new QLabel;
@@ -402,14 +431,15 @@ int Bilderliste(TUserDialogRequest& r, KavConfig::TFDlgImage& M, QDialog& Dlg)
     return Dlg.exec() == KavConfig::TFDlgImage::mrOk ? KavConfig::TFDlgImage::mrOk : KavConfig::TFDlgImage::mrCancel;
 }
 
-// The import choice: two radio buttons with their explanations; "without" is checked at first.
+// The import choice: a fixed border around a client area of 556 x 318, in a bevelled frame two radio
+// buttons with their explanations ("without" is checked at first), OK (the active control) and Cancel.
 int Import(TUserDialogRequest& r, QWidget* pParent)
 {
     QDialog Dlg(pParent);
     Dlg.setWindowTitle(ZuQt(r.sCaption));
+    FesterRahmen(Dlg, QSize(556, 318));
     auto* pLayout = new QVBoxLayout(&Dlg);
-    auto* pRahmen = new QFrame;
-    pRahmen->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    QFrame* pRahmen = Rahmen();
     auto* pRahmenLayout = new QVBoxLayout(pRahmen);
     QButtonGroup Gruppe;
     const auto Wahl = [&](const char* sFeld, const char* sLabel) {
@@ -428,7 +458,6 @@ int Import(TUserDialogRequest& r, QWidget* pParent)
     QRadioButton* pMit = Wahl("RBWithGroupAddress", "LabelMitGa");
     pLayout->addWidget(pRahmen);
     QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "ButtonOk", "ButtonCancel");
-    Dlg.resize(556, 318);
     pOk->setFocus();
     const int n = Ergebnis(Dlg);
     r.SetField("RBWithoutGroupAddress", pOhne->isChecked() ? "1" : "0");
@@ -568,7 +597,7 @@ void RegistriereKavDialoge(WinQt::TQtDialogFace& Face)
     Face.RegisterCustomDialog("TDlgInfoEx", InfoEx);
     Face.RegisterCustomDialog("TFDlgImport", Import);
     Face.RegisterCustomDialog(KavConfig::TFDlgImage::pszDialogName,
-                              ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste, TRand::Fest));
+                              ModellZeichnung<KavConfig::TFDlgImage>(QSize(375, 484), Bilderliste, TRand::FestMinimierbar));
     RegistriereGrpAdrDialoge(Face);
     Face.RegisterCustomDialog("TDlgSpracheinstellung", Sprache);
     RegistriereGlobalParameterDialoge(Face);

@@ -2,6 +2,7 @@
 // request (a request without one answers its default answer) and the dialog with the request's
 // caption and its size (its first size, or with a fixed border the only one: the user cannot resize
 // it), over its owner or in the middle of the screen; the drawing fills the dialog and runs it.
+// FesterRahmen gives a dialog without a model the same fixed border.
 #pragma once
 
 #include "QtText.h"
@@ -17,12 +18,27 @@
 
 namespace KavFenster {
 
-// The dialog's border: resizable by the user, or fixed at the dialog's size.
+// The dialog's border: resizable by the user, or fixed at the dialog's size (with a minimise button
+// where the dialog has one).
 enum class TRand
 {
     Veraenderbar,
-    Fest
+    Fest,
+    FestMinimierbar
 };
+
+// A fixed border around a client area of that size, which the user cannot change; of the border
+// icons the system menu with its close box, and the minimise button when asked for; no maximise
+// button. The hints are given in full, so a window manager that honours them shows just these.
+inline void FesterRahmen(QDialog& Dlg, QSize Groesse, bool bMinimierbar = false)
+{
+    Qt::WindowFlags Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (bMinimierbar)
+        Flags |= Qt::WindowMinimizeButtonHint;
+    Dlg.setWindowFlags(Flags);
+    Dlg.setFixedSize(Groesse);
+}
 
 // Where the dialog opens: over its owner (Qt's own placing), or in the middle of the screen.
 enum class TLage
@@ -62,10 +78,10 @@ WinQt::TQtDialogFace::TZeichnung ModellZeichnung(QSize Groesse,
         TBildschirmMitte Mitte; // outlives the dialog it watches
         QDialog Dlg(pParent);
         Dlg.setWindowTitle(WinQt::ZuQt(r.sCaption));
-        if (Rand == TRand::Fest)
-            Dlg.setFixedSize(Groesse);
-        else
+        if (Rand == TRand::Veraenderbar)
             Dlg.resize(Groesse);
+        else
+            FesterRahmen(Dlg, Groesse, Rand == TRand::FestMinimierbar);
         if (Lage == TLage::Bildschirmmitte)
             Dlg.installEventFilter(&Mitte);
         return fnZeichnung(r, *pModell, Dlg);

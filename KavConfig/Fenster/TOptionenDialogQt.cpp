@@ -353,7 +353,7 @@ int Farbdialog(TUserDialogRequest& r, QWidget* pParent)
 void RegistriereOptionenDialog(WinQt::TQtDialogFace& Face)
 {
     Face.RegisterCustomDialog(TDlgOptionen::pszDialogName,
-                              ModellZeichnung<TDlgOptionen>(QSize(583, 463), Optionen));
+                              ModellZeichnung<TDlgOptionen>(QSize(583, 463), Optionen, TRand::Fest));
     Face.RegisterCustomDialog(TDlgOptionen::pszColorDialogName, Farbdialog);
 }
 

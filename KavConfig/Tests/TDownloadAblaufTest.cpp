@@ -494,11 +494,23 @@ TEST_F(TDownloadTest, DeviceWithoutCharacterSetIsNotDownloaded)
         ASSERT_FALSE(Shown.empty());
         EXPECT_NE(std::string(Shown.back().sDetail.c_str()).find("Kein Zeichensatz"), std::string::npos);
     }
-    // The compile step alone (the simulation's road) refuses it as well, before the compiler.
+    // The compile step of a download alone refuses it as well, before the compiler.
     Log.clear();
     Dialogs->Expect(IDOK, "Raumbediengeraet 3", "Der Zeichensatz konnte nicht geladen werden.");
     EXPECT_FALSE(Kompiliere(Host, Nachbarn, nullptr, nullptr));
     EXPECT_TRUE(Log.empty());
+}
+
+// The preview's compile (a simulation record) of a device without a character set goes on, without
+// a box: the compiler gets the blank glyphs of an empty font text, 256 of 8 bytes.
+TEST_F(TDownloadTest, PreviewCompilesADeviceWithoutCharacterSet)
+{
+    Host.Zeichensatz.Clear();
+    KavCompiler::TSimulationsDaten Sim;
+    EXPECT_TRUE(Kompiliere(Host, Nachbarn, nullptr, &Sim));
+    EXPECT_EQ(Log, (TLog{"Compiler"}));
+    EXPECT_EQ(Aufruf.nZeichensatzGroesse, 2048u);
+    EXPECT_EQ(Aufruf.pSim, &Sim);
 }
 
 TEST_F(TDownloadTest, CompilerErrorsShowTheirBoxes)

@@ -34,6 +34,10 @@
 #include "TUlvoInternGrpSub.h"
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrBasis.h"
+#include "TEtsObjekt.h"
+#include "TEts2Datenbank.h"
+
+#include <tuple>
 
 namespace {
 
@@ -300,6 +304,41 @@ TEST_F(TBearbeitungTest, JumpToObjectWithoutAnObjectOfThatNumber)
     pBefehle->JumpToObject();
 }
 
+// The record check's box for each outcome, with the OK button alone and no icon: nothing found; an
+// orphan record the user keeps (No to the device's question), which the box names; an orphan
+// removed (Yes), which the box reports as corrected.
+TEST_F(TBearbeitungTest, RecordCheckShowsTheBoxOfItsOutcome)
+{
+    pBefehle->BindeAktionen(*pDM);
+    Dialogs->Expect(IDOK, Ansi("Datensatzüberprüfung"));
+    pDM->Aktion("ACheckDs").fnHandler();
+
+    const AnsiString sKopf = Ansi("Beim Pürfen der Datensaetze ist folgender Fehler aufgetreten:\n\n");
+    pGeraet->GetDatenSatz(pGeraet->GetDevice()->GetSystemHandle(), 60001, 60002)->Name = "Waise";
+    Dialogs->Expect(IDNO, "Fehler", "Handle: 60002 / Name: Waise");
+    Dialogs->Expect(IDOK, "Fehler", sKopf);
+    pBefehle->CheckDatensaetze();
+    Dialogs->Expect(IDYES, "Fehler", "Handle: 60002 / Name: Waise");
+    Dialogs->Expect(IDOK, "Fehler", sKopf);
+    pBefehle->CheckDatensaetze();
+
+    const auto Shown = Dialogs->Shown();
+    ASSERT_EQ(Shown.size(), 5u);
+    for (std::size_t i : {0u, 2u, 4u})
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Shown[i].nFlags, static_cast<UINT>(MB_OK)) << "OK alone, no icon";
+    }
+    EXPECT_EQ(Shown[0].sCaption, Ansi("Datensatzüberprüfung"));
+    EXPECT_EQ(Shown[0].sText, "Es wurden keine Fehler gefunden.");
+    // The device's report of the orphan it kept follows the heading.
+    const std::string sKept = Shown[2].sText.str();
+    EXPECT_EQ(sKept.rfind(sKopf.str(), 0), 0u);
+    EXPECT_NE(sKept.find("Handle: 60002 / Name: Waise", sKopf.Length()), std::string::npos);
+    EXPECT_EQ(Shown[4].sText, sKopf + "Die Daten wurden korrigiert");
+    EXPECT_EQ(pGeraet->FindDatenSatz(pGeraet->GetDevice()->GetSystemHandle(), -1, 60002), nullptr);
+}
+
 TEST_F(TBearbeitungTest, RenameWritesTheNameIntoTheRecord)
 {
     Fenster0().SetFokus(TFormVerwKav::TFokus::fkTree);
@@ -474,6 +513,168 @@ TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
     Haupt.AktDevInst = nullptr;
     Haupt.FormVerw = nullptr;
     SetNativeProgramFileName("");
+}
+
+// The group-address commands on a panel of the engineering-tool stand-in, with the main window of
+// the program core and one project window in which an ETS object of the panel is selected.
+class TGruppenBefehleTest : public KavConfigTest::TEts2Test
+{
+protected:
+    void SetUp() override
+    {
+        KavConfigTest::TEts2Test::SetUp();
+        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        ASSERT_TRUE(KavConfigTest::LadeLeeresGeraet(*pInstanz));
+        pObjekt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(
+            pInstanz->AddEtsObjectByDisplayOrder(1000 + 3, 1, 0, pInstanz->GetDevice(), false, true));
+        ASSERT_NE(pObjekt, nullptr);
+        pInstanz->LoadGrpAdr(nullptr);
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pHaupt = std::make_unique<KavConfig::TFormMainKav>(*pDM, "317_ID");
+        pHaupt->AktDevInst = pInstanz.get();
+        pVerw = std::make_unique<TFormVerwKav>(*pDM, pHaupt->GetHandle(), true);
+        pHaupt->FormVerw = pVerw.get();
+        pVerw->InitData(pInstanz->GetPointerList(), pHaupt->GetHandle());
+        Waehle(pObjekt);
+        pBefehle = std::make_unique<TFormMainBearbeitung>(*pHaupt);
+        pBefehle->BindeAktionen(*pDM);
+        Nachrichten();
+    }
+    void TearDown() override
+    {
+        pBefehle.reset();
+        if (pHaupt)
+        {
+            pHaupt->AktDevInst = nullptr;
+            pHaupt->FormVerw = nullptr;
+        }
+        pVerw.reset();
+        pHaupt.reset();
+        pDM.reset();
+        SetNativeProgramFileName("");
+        KavConfigTest::TEts2Test::TearDown();
+    }
+    // The selection of the project window's list: that object alone.
+    void Waehle(NobexBasic::TDataBasis* p)
+    {
+        pVerw->GetListViewModel().Clear();
+        TListItem* pItem = pVerw->GetListViewModel().Add();
+        pItem->pData = p;
+        pItem->bSelected = true;
+        pVerw->SetFokus(TFormVerwKav::TFokus::fkListView);
+    }
+    // The user messages posted to the main window since the last look, as number, wParam, lParam.
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> Nachrichten()
+    {
+        std::vector<std::tuple<UINT, WPARAM, LPARAM>> lst;
+        MSG Msg;
+        while (PeekMessage(&Msg, pHaupt->GetHandle(), 0, 0, PM_REMOVE))
+            if (Msg.message >= WM_USER)
+                lst.emplace_back(Msg.message, Msg.wParam, Msg.lParam);
+        return lst;
+    }
+    static TScriptedDialogFace::TAnswer Eingabe(const char* pszDialog, int nAntwort, const char* pszAdresse = "",
+                                                const char* pszName = "")
+    {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = nAntwort;
+        a.eKind = TUserDialogKind::Custom;
+        a.sName = pszDialog;
+        if (nAntwort == 1)
+            a.Results = {{"EditGrpAdr", pszAdresse}, {"EditGrpAdrName", pszName}};
+        return a;
+    }
+    // The internal group of that number, or none.
+    NobexUlvoEts::TUlvoInternGrpSub* InterneGruppe(int nNummer)
+    {
+        std::list<NobexBasic::TDataBasis*> lst;
+        pInstanz->GetAllPointerFromDatentyp(5006, lst, pInstanz->GetGrpAdrOrdnerIntern());
+        for (NobexBasic::TDataBasis* p : lst)
+            if (auto* q = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(p); q != nullptr && (q->GetGrpAddr() & 0x7FFF) == nNummer)
+                return q;
+        return nullptr;
+    }
+
+    NobexUlvoEts::TEtsObjekt* pObjekt = nullptr;
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<KavConfig::TFormMainKav> pHaupt;
+    std::unique_ptr<TFormVerwKav> pVerw;
+    std::unique_ptr<TFormMainBearbeitung> pBefehle;
+};
+
+// The selected object linked to a new group address: the dialog proposes the next free address;
+// Cancel changes nothing; OK creates the address in the project with its name and links the object
+// to it there and in the model. An object that is no communication object gets no dialog.
+TEST_F(TGruppenBefehleTest, LinkToANewGroupAddressCreatesItAndLinksTheObject)
+{
+    bool bDreiStufig = false;
+    const AnsiString sVorschlag = pInstanz->GetNextHighestAndFreeGrpAdr(bDreiStufig);
+    Dialogs->Expect(Eingabe("TDlgLinkToGrpAdr", 2));
+    pDM->Aktion("ALinkObjToGrpAdr").fnHandler();
+    EXPECT_TRUE(pObjekt->vecGrpAdrId.empty());
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].Field("EditGrpAdr"), sVorschlag);
+    EXPECT_EQ(Dialogs->Shown()[0].sCaption, "Mit Gruppenadresse verbinden");
+
+    Dialogs->Expect(Eingabe("TDlgLinkToGrpAdr", 1, "1/2/7", "Flur"));
+    pDM->Aktion("ALinkObjToGrpAdr").fnHandler();
+    ASSERT_EQ(pObjekt->vecGrpAdrId.size(), 1u);
+    EXPECT_EQ(pObjekt->vecGrpAdrId.front().address, (1 << 11) | (2 << 8) | 7);
+    Ets2::RecDalFilter f;
+    f.nId = static_cast<std::int32_t>(pObjekt->vecGrpAdrId.front().id);
+    Ets2::RecSubGroup Sub;
+    ASSERT_TRUE(pDb->FindSubGroup(f, 0, Sub)) << "the address is in the project";
+    EXPECT_EQ(Sub.sName, AnsiString("Flur"));
+    Ets2::RecDalFilter g;
+    g.aFilter[1] = static_cast<std::int32_t>(pObjekt->GetDeviceObjectId());
+    Ets2::RecSubToObject Assoziation;
+    ASSERT_TRUE(pDb->FindSubToObject(g, 0, Assoziation)) << "the object is linked in the project";
+    EXPECT_EQ(Assoziation.nSubGroupId, Sub.nId);
+
+    Waehle(pInstanz->GetDevice());
+    pDM->Aktion("ALinkObjToGrpAdr").fnHandler();
+    pDM->Aktion("ALinkObjToInternAdr").fnHandler();
+    EXPECT_EQ(Dialogs->Shown().size(), 2u) << "no dialog for the panel";
+}
+
+// The selected object linked to a new internal group: the dialog in its link mode proposes the next
+// free number; Cancel changes nothing; OK creates the group with the name and links the object to it.
+TEST_F(TGruppenBefehleTest, LinkToANewInternalGroupCreatesItAndLinksTheObject)
+{
+    const AnsiString sVorschlag = pInstanz->GetNextHighestAndFreeInternGrp();
+    Dialogs->Expect(Eingabe("TDlgLinkToInternpAdr", 2));
+    pDM->Aktion("ALinkObjToInternAdr").fnHandler();
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sCaption, "Mit interner Gruppenadresse verbinden");
+    EXPECT_EQ(Dialogs->Shown()[0].Field("EditGrpAdr"), sVorschlag);
+    EXPECT_TRUE(pObjekt->vecInternGrp.empty()) << "Cancel changes nothing";
+
+    Dialogs->Expect(Eingabe("TDlgLinkToInternpAdr", 1, "12", "Intern"));
+    pDM->Aktion("ALinkObjToInternAdr").fnHandler();
+    NobexUlvoEts::TUlvoInternGrpSub* pGruppe = InterneGruppe(12);
+    ASSERT_NE(pGruppe, nullptr);
+    EXPECT_EQ(pGruppe->GetName(false), "Intern");
+    EXPECT_TRUE(pObjekt->ExistInternGroup(pGruppe->GetHandle()));
+}
+
+// Creating an internal group: the dialog in its create mode; OK creates it, Cancel does not; both
+// post the main window's two refreshes, the windows' match first, each with -1 and -1.
+TEST_F(TGruppenBefehleTest, CreateInternalGroupPostsBothRefreshesAlsoAfterACancel)
+{
+    using TNachricht = std::tuple<UINT, WPARAM, LPARAM>;
+    const std::vector<TNachricht> lstErwartet{
+        {NobexBasic::WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1},
+        {NobexBasic::WM_USER_AKTUALISIEREANSICHT, static_cast<WPARAM>(-1), -1}};
+    for (const int nAntwort : {2, 1})
+    {
+        SCOPED_TRACE(nAntwort);
+        Dialogs->Expect(Eingabe("TDlgLinkToInternpAdr", nAntwort, "13", "Neu"));
+        pDM->Aktion("ACreateInternGrp").fnHandler();
+        EXPECT_EQ(Dialogs->Shown().back().sCaption, "Interne Gruppe erstellen");
+        EXPECT_EQ(InterneGruppe(13) != nullptr, nAntwort == 1);
+        EXPECT_EQ(Nachrichten(), lstErwartet);
+    }
+    EXPECT_TRUE(pObjekt->vecInternGrp.empty()) << "creating links nothing";
 }
 
 } // namespace

@@ -866,4 +866,33 @@ TEST_F(TFormMainKavTest, OptionsCommandOpensTheDialogOnlyWithADevice)
     EXPECT_EQ(Ini("Options", "AutoSaveMinuten"), "10");
 }
 
+// The ETS settings when the link gives no ETS information: the box (caption text 9003, the method
+// and its source place), then the reads go on with an empty ETS folder. An error of the link (here
+// one that is not connected) passes to the caller, without the box.
+TEST_F(TFormMainKavTest, EtsSettingsWithoutTheEtsInformationShowTheBoxAndReadOn)
+{
+    Starte();
+    EXPECT_THROW(pMain->GetEtsRegData(), Exception);
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    pMain->LiesEtsInfo = [](EtsBridge::tagETSINFO&) { return false; };
+    pDM->nGrpAdrStufen = 2;
+    pMain->CdiLinkObjToSubGroup = true;
+    Dialogs->Expect(IDOK, "Fehler");
+    pMain->GetEtsRegData();
+    const auto Shown = Dialogs->Shown();
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].sCaption, "Fehler");
+    const std::string sText = Shown[0].sText.str();
+    const std::string sKopf = "Can't read EtsInfo\n\nTFormMain::GetEtsRegData\nFile: TFormMainKav.cpp\nLine: ";
+    ASSERT_EQ(sText.rfind(sKopf, 0), 0u) << sText;
+    EXPECT_GT(std::stoi(sText.substr(sKopf.size())), 0) << "the source line";
+    EXPECT_EQ(sText.find_first_not_of("0123456789", sKopf.size()), std::string::npos) << "nothing after the line";
+    EXPECT_EQ(pDM->sEts20Ini, "\\Ets20.ini") << "an empty ETS folder";
+    EXPECT_EQ(pDM->sGrpAdrLevelSection, "Common");
+    EXPECT_EQ(pDM->sGrpAdrLevelName, "GroupAddressLevels");
+    EXPECT_EQ(pDM->nGrpAdrStufen, 3) << "read from that file: its default";
+    EXPECT_FALSE(pMain->CdiLinkObjToSubGroup) << "the profile does not read";
+}
+
 } // namespace

@@ -831,6 +831,190 @@ TEST_F(TAnfrageImportTest, ReconstructionWritesTheRebuiltFlagsIntoEts)
     }
 }
 
+// --- The reconstruction's failures ----------------------------------------------------------------
+
+// The reconstruction text of A with one record line changed: field nFeld of the record named
+// pszName takes the text pszWert.
+std::string MitFeld(TMemoryStream& Blob, const char* pszName, std::size_t nFeld, const std::string& sWert)
+{
+    std::string sText(static_cast<const char*>(Blob.Memory()), static_cast<std::size_t>(Blob.Size()));
+    const std::size_t nZeile = sText.find(std::string(",") + pszName + ",806,");
+    if (nZeile == std::string::npos)
+        return sText;
+    const std::size_t nAnfang = sText.rfind('\n', nZeile) + 1, nEnde = sText.find('\r', nZeile);
+    std::vector<std::string> Felder;
+    std::stringstream ss(sText.substr(nAnfang, nEnde - nAnfang));
+    for (std::string f; std::getline(ss, f, ',');)
+        Felder.push_back(f);
+    Felder.at(nFeld) = sWert;
+    std::string sZeile;
+    for (const std::string& f : Felder)
+        sZeile += (sZeile.empty() ? "" : ",") + f;
+    return sText.replace(nAnfang, nEnde - nAnfang, sZeile);
+}
+
+// The reconstruction answers false for a text whose device cannot be built (no "Version=") and for
+// one whose objects cannot be converted (Jalousie's object number, field Param4, is none of B's),
+// without an exception; the steps before stay done: B's device objects are those of the text.
+TEST_F(TAnfrageImportTest, ReconstructionOfATextThatDoesNotBuildOrConvertAnswersFalse)
+{
+    std::string sOhneVersion(static_cast<const char*>(BlobA.Memory()), static_cast<std::size_t>(BlobA.Size()));
+    const std::size_t nVersion = sOhneVersion.find("\r\nVersion=");
+    ASSERT_NE(nVersion, std::string::npos);
+    sOhneVersion.replace(nVersion, 10, "\r\nFassung=");
+    const std::string asText[] = {sOhneVersion, MitFeld(BlobA, "Jalousie", 9, "99")};
+    for (const bool bObjekt : {false, true})
+    {
+        SCOPED_TRACE(bObjekt ? "no device object" : "no version");
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+        TMemoryStream Text;
+        Fuelle(Text, asText[bObjekt ? 1 : 0]);
+        if (bObjekt)
+        {
+            Dialogs->Expect(IDOK, "Fehler", "1/2/4");
+            Dialogs->Expect(IDOK, "Fehler", "Objekt nicht gefunden.\n");
+        }
+        bool bErgebnis = true;
+        EXPECT_NO_THROW(bErgebnis = pInstanz->ReconstructionItToolImport(&Text, pMeter.get()));
+        EXPECT_FALSE(bErgebnis);
+        const auto mapEts = ObjekteB();
+        EXPECT_EQ(mapEts.count(n0) + mapEts.count(n1), 2u) << "selected before the failure";
+        Dialogs.Check();
+    }
+}
+
+// An error of the link ends the reconstruction with false; the import lets it pass to the request
+// handler. Here the tool ends the link while the meter stands at 15 (the link is no longer in order,
+// as after its answer to the tool): the next call to the tool raises the link's error.
+class TLinkWegTest : public TAnfrageImportTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        Meter.SetTraceSink(nullptr);
+        lMeter = 0;   // gone with the link
+        TAnfrageImportTest::TearDown();
+    }
+};
+
+TEST_P(TLinkWegTest, ErrorOfTheLinkEndsTheReconstructionWithFalseAndPassesTheImport)
+{
+    const bool bRekonstruktion = GetParam();
+    ObjekteInB();
+    AnsiString sZeile;
+    sZeile.printf("position %ld 15", lMeter);
+    Meter.SetTraceSink([this, sZeile](const AnsiString& s) {
+        if (s == sZeile)
+            pLink->ReturnToEts(0);
+    });
+    if (bRekonstruktion)
+    {
+        bool bErgebnis = true;
+        EXPECT_NO_THROW(bErgebnis = pInstanz->ReconstructionItToolImport(&BlobA, pMeter.get()));
+        EXPECT_FALSE(bErgebnis);
+        EXPECT_EQ(ObjekteB().size(), 2u) << "the objects were selected before";
+    }
+    else
+        EXPECT_THROW(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()), Exception);
+    EXPECT_FALSE(pLink->IsInOrder());
+    Ets2::TEts2Fortschritt::RecMeter Rec;
+    ASSERT_TRUE(Meter.GetMeter(static_cast<std::uint32_t>(lMeter), Rec));
+    EXPECT_EQ(Rec.nPosition, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, TLinkWegTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Rekonstruktion" : "Import";
+                         });
+
+// The user aborts at the meter while it stands at 10, 15 or 20: the reconstruction ends there with
+// false. At 10 nothing has changed yet; at 15 and 20 the text's device objects are selected in ETS2
+// and the device is built from the text, its links still those of the source project.
+class TRekoAbbruchTest : public TAnfrageImportTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void TearDown() override
+    {
+        Meter.SetTraceSink(nullptr);
+        Meter.SetAbortFlag(false);
+        TAnfrageImportTest::TearDown();
+    }
+};
+
+TEST_P(TRekoAbbruchTest, AbortAtTheMeterEndsWithFalse)
+{
+    const int nStelle = GetParam();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    NeuesObjekt(40, 1, "Vorher");
+    const int nVorher = dynamic_cast<TEtsObjekt*>(Objekt(40))->GetObjektNummer();
+    AnsiString sZeile;
+    sZeile.printf("position %ld %d", lMeter, nStelle);
+    Meter.SetTraceSink([this, sZeile](const AnsiString& s) {
+        if (s == sZeile)
+            Meter.SetAbortFlag(true);
+    });
+    EXPECT_FALSE(pInstanz->ReconstructionItToolImport(&BlobA, pMeter.get()));
+    Ets2::TEts2Fortschritt::RecMeter Rec;
+    ASSERT_TRUE(Meter.GetMeter(static_cast<std::uint32_t>(lMeter), Rec));
+    EXPECT_EQ(Rec.nPosition, nStelle) << "it went no further";
+    const auto mapEts = ObjekteB();
+    if (nStelle == 10)
+    {
+        EXPECT_NE(Objekt(40), nullptr);
+        EXPECT_EQ(mapEts.size(), 1u);
+        EXPECT_EQ(mapEts.count(nVorher), 1u) << "nothing removed";
+        return;
+    }
+    EXPECT_EQ(mapEts.size(), 2u);
+    EXPECT_EQ(mapEts.count(n0) + mapEts.count(n1), 2u);
+    EXPECT_EQ(Objekt(40), nullptr);
+    EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSub123, Adr(1, 2, 3)},
+                                                                          {mapSubA.at(Adr(1, 2, 4)), Adr(1, 2, 4)}}))
+        << "not converted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stellen, TRekoAbbruchTest, ::testing::Values(10, 15, 20));
+
+// The conversion of an object that the model holds under a communication object's record but that is
+// none it knows: the type id 806 of an object that is no ETS object, or a type id of neither kind.
+// Each ends the conversion with false after its detail box (warning icon).
+TEST_F(TImportTest, ConversionOfAnObjectOfAnotherKindShowsItsDetailBox)
+{
+    class TFremdesObjekt : public NobexUlvoEts::TUlvoObjekt
+    {
+    public:
+        TFremdesObjekt(HWND hMain, NobexBasic::TDataBasis* pSystem, int nTyp)
+            : TUlvoObjekt(hMain, pSystem->GetSystemHandle(), pSystem->GetHandle(), "Fremd", true, false, true, true,
+                          false, false, 0, 1000 + 20, 0, NobexUlvoEts::TEnumObjectType(1), 60, 0),
+              m_nTyp(nTyp)
+        {
+        }
+        int GetTyp() const override { return m_nTyp; }
+
+    private:
+        int m_nTyp;
+    };
+    for (const int nTyp : {806, 808})
+    {
+        SCOPED_TRACE(nTyp);
+        ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+        auto* p = new TFremdesObjekt(Main.GetHandle(), pInstanz->GetDevice(), nTyp);
+        ASSERT_TRUE(pInstanz->SetPointer2List(p));
+        pInstanz->GetDatenSatz(p)->Typ = nTyp == 806 ? 806 : 807;
+        const AnsiString sDetail = nTyp == 806 ? Ansi("Das übergebene Objekt konnte nicht auf TEtsObjekt gecastet werden")
+                                               : "unbekannter Objekttyp\nName" + p->GetName(true) + "\nTyp808";
+        Dialogs->Expect(IDOK, "Fehler", "Fehler beim Konvertieren der Objektdaten aufgetreten.");
+        EXPECT_FALSE(pInstanz->KonvertEtsIds(0, nullptr));
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        const TUserDialogRequest r = Dialogs->Shown().back();
+        EXPECT_EQ(r.eKind, TUserDialogKind::DetailBox);
+        EXPECT_EQ(r.sDetail, sDetail);
+        EXPECT_EQ(r.Field(UserDialogField::Function), "TDeviceInstanz::KonvertEtsIds");
+        EXPECT_EQ(r.nFlags, static_cast<UINT>(MB_ICONWARNING));
+        Dialogs.Check();
+    }
+}
+
 // --- A new group address that ETS2 refuses ------------------------------------------------------
 
 // The stand-in in its own process, on a project file that the test can make refuse what the

@@ -98,23 +98,34 @@ TEST_F(TGlobalParameterDialogeQtTest, SelectDeviceAllEnablesNextAndBackAnswersTh
     EXPECT_TRUE(Dlg.Items.front().bSelected) << "the click reached the model";
 }
 
-// The children with their images, as the project window shows them.
+// The children with their images in the list style, as the project window shows them: in columns
+// from top to bottom, each as wide as the widest caption in the list's font and 50 more, and they
+// can be dragged.
 TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterShowsAFoldersChildrenAndCancels)
 {
     KavConfig::TDMKav DM;
     TTreeView Baum;
     TTreeNode* pOrdner = Baum.Items().AddChildObject(nullptr, "Ordner", nullptr);
     Baum.Items().AddChildObject(pOrdner, "Kind 1", nullptr)->ImageIndex = 3;
-    Baum.Items().AddChildObject(pOrdner, "Kind 2", nullptr)->ImageIndex = 7;
+    const char* pszLang = "Tastsensor Eingang links oben (Wippe 2)";
+    Baum.Items().AddChildObject(pOrdner, pszLang, nullptr)->ImageIndex = 7;
     KavConfig::TDlgGlobalParameter Dlg(nullptr, nullptr, 1, pOrdner, DM, {});
     Dlg.FormCreate();
     int nKinder = 0;
     bool bWeiter = true;
     std::vector<bool> lstBilder;
+    bool bListenStil = false, bZiehen = false;
+    int nSpalte = 0, nBreitester = 0, nModellSpalte = 0;
     Spaeter([&](QDialog& q) {
         auto* pListe = q.findChild<QListWidget*>("ListView");
         ASSERT_NE(pListe, nullptr);
         nKinder = pListe->count();
+        bListenStil = pListe->viewMode() == QListView::ListMode && pListe->flow() == QListView::TopToBottom &&
+                      pListe->isWrapping();
+        bZiehen = pListe->dragEnabled();
+        nSpalte = pListe->gridSize().width();
+        nBreitester = pListe->fontMetrics().horizontalAdvance(pszLang);
+        nModellSpalte = Dlg.ListView()->nColumnWidth;
         const QSize Groesse(KavFenster::TGlyphen::nGroesse, KavFenster::TGlyphen::nGroesse);
         for (int i = 0; i < pListe->count(); ++i)
         {
@@ -129,6 +140,11 @@ TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterShowsAFoldersChildrenAndCan
     EXPECT_EQ(nKinder, 2);
     EXPECT_EQ(lstBilder, (std::vector<bool>{true, true})) << "each child with the image of its node";
     EXPECT_FALSE(bWeiter);
+    EXPECT_TRUE(bListenStil);
+    EXPECT_TRUE(bZiehen) << "a folder's children are dragged automatically";
+    EXPECT_GT(nBreitester, 60);
+    EXPECT_EQ(nModellSpalte, nBreitester + 50) << "measured in the list's font";
+    EXPECT_EQ(nSpalte, nModellSpalte) << "the column the dialog computed";
 }
 
 // An object in the global-parameter mode: three rows, each with its mark (column 2, "Nein"/"Ja").

@@ -1,4 +1,5 @@
 // The Qt drawings of the program's dialogs, offscreen: what the user types reaches the dialog classes.
+#include "GaCheckDaten.h"
 #include "Paths.h"
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
@@ -198,13 +199,7 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     KavConfig::TFDlgGaCheck::MKonvertierung mapTabelle;
     TMemoryStream Leer;
     NobexBasic::TDatenManager<NobexBasic::TDatenStruktur> Tabelle(&Leer);
-    NobexBasic::TDatenStruktur d;
-    d.Typ = 806;
-    d.Handle = 5;
-    d.Name = "Licht";
-    d.Param8 = 1;
-    d.Param15 = 0x0A03;
-    Tabelle.AddDatensatz(&d);
+    EinObjektMitFehlenderAdresse(Tabelle);
     int nZeilen = 0;
     TGroessen Pruefen;
     int nMinSpalte = 0;

@@ -344,6 +344,28 @@ TEST_F(TVorschauHostTest, FailedCompileSendsNothing)
     EXPECT_TRUE(Spur().empty()) << "the preview keeps the last good data";
 }
 
+// A device without a character set is previewed all the same, at every refresh, without a box:
+// its compile goes on with blank glyphs.
+TEST_F(TVorschauHostTest, DeviceWithoutCharacterSetIsPreviewedAtEveryChange)
+{
+    Starte();
+    pInstanz->GetZeichensatzStream()->Clear();
+    pMain->OpenPreview(true);
+    Spur();
+    for (int nMal = 1; nMal <= 2; ++nMal)
+    {
+        SCOPED_TRACE(nMal);
+        SendMessage(pMain->GetHandle(), NobexBasic::WM_USER_RESSOURCENCHANGED, 0, 0);
+        pMain->UpdatePreview(false);
+        EXPECT_TRUE(pMain->ApplicationEvents1Idle());
+        EXPECT_EQ(nKompiliert, nMal);
+        const std::vector<std::string> a = Spur();
+        EXPECT_NE(std::find(a.begin(), a.end(), "SetParametersHexString 0 03"), a.end()) << "the compiled parts are sent";
+        EXPECT_NE(std::find(a.begin(), a.end(), "ShowPreview true"), a.end()) << "and shown";
+    }
+    EXPECT_TRUE(Dialogs->Shown().empty());
+}
+
 struct TTastenFall
 {
     const char* sName;

@@ -1,7 +1,6 @@
 #include "TDlgGlobalParameter.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "KavTexte.h"
 #include "Messages.h"
@@ -24,9 +23,6 @@
 namespace KavConfig {
 
 namespace {
-
-// The width the list view gives a caption (the project window measures the same way).
-int TextBreite(const AnsiString& s) { return 7 * s.Length(); }
 
 // Sets a flag for its lifetime and gives it back its old value.
 class TFlagSetzen
@@ -131,6 +127,26 @@ LRESULT TDlgGlobalParameter::Dispatch(UINT nMsg, WPARAM, LPARAM)
     return 0;
 }
 
+void TDlgGlobalParameter::SetTextBreite(std::function<int(const AnsiString&)> fn)
+{
+    LOGFKT("TDlgGlobalParameter::SetTextBreite");
+    m_fnTextBreite = std::move(fn);
+    if (m_pListView && bListeSichtbar)
+        m_pListView->nColumnWidth = ListeSpaltenBreite();
+}
+
+int TDlgGlobalParameter::ListeSpaltenBreite() const
+{
+    LOGFKT("TDlgGlobalParameter::ListeSpaltenBreite");
+    int nBreite = 60;
+    for (int i = 0; m_pListView && i < m_pListView->Count(); ++i)
+    {
+        const AnsiString& s = m_pListView->Item(i)->sCaption;
+        nBreite = std::max(nBreite, m_fnTextBreite ? m_fnTextBreite(s) : 7 * s.Length());
+    }
+    return nBreite + 50;
+}
+
 void TDlgGlobalParameter::InitData(int nCol, int nRow)
 {
     LOGFKT("TDlgGlobalParameter::InitData");
@@ -170,16 +186,14 @@ void TDlgGlobalParameter::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nR
         m_pListView->bVisible = true;
         m_pGrid->bVisible = false;
         m_pListView->bDragAutomatic = true;
-        std::vector<int> lstBreiten{60};
         for (TTreeNode* pKind = pNode->GetFirstChild(); pKind != nullptr; pKind = pKind->GetNextSibling())
         {
             TListItem* pItem = m_pListView->Add();
             pItem->nImageIndex = pKind->ImageIndex;
             pItem->pData = pKind->Data();
             pItem->sCaption = pKind->Text();
-            lstBreiten.push_back(TextBreite(pKind->Text()));
         }
-        m_pListView->nColumnWidth = *std::max_element(lstBreiten.begin(), lstBreiten.end()) + 50;
+        m_pListView->nColumnWidth = ListeSpaltenBreite();
     }
     else if (nStyle == 1)
     {

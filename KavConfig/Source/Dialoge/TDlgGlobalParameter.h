@@ -90,11 +90,17 @@ public:
     std::function<int()> fnCellWidth;
     // Runs the device selection (tests put a stand-in here); empty: TDlgSelectDevice.
     std::function<int(TStringList* pZeilen)> fnSelectDevice;
+    // The width of a caption in the list's font, which the drawing gives; without one 7 pixels a
+    // character. Given, it measures the column of the shown list anew.
+    void SetTextBreite(std::function<int(const AnsiString&)> fn);
 
 protected:
     int OkHandler() override;
 
 private:
+    // The list's column: the widest caption, at least 60, and 50 more.
+    int ListeSpaltenBreite() const;
+
     HWND m_hOwner;
     EtsBridge::TEts2Cdi* m_pLink;
     long m_lEtsDeviceId;
@@ -107,6 +113,7 @@ private:
     std::unique_ptr<TListViewModel> m_pListView;
     std::unique_ptr<TCtrlGrid> m_pCtrlGrid;
     std::unique_ptr<TCtrlListView> m_pCtrlListView;
+    std::function<int(const AnsiString&)> m_fnTextBreite;
 };
 
 } // namespace KavConfig

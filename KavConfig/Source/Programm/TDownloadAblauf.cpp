@@ -235,13 +235,16 @@ bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloa
     TDatenTabelle Tabelle(&Db);
     Host.CopyStrukturDatenToDB(&Tabelle);
 
-    // The font: S-record text -> swapped 16-bit words -> the display controller's 8-byte glyphs.
-    if (!HatZeichensatz(Host))
+    // The font: S-record text -> swapped 16-bit words -> the display controller's 8-byte glyphs. A
+    // device without a character set is not compiled for a download (its image would put blank
+    // glyphs into the panel); the preview's compile takes the blank glyphs and shows the rest.
+    if (pSimulation == nullptr && !HatZeichensatz(Host))
         return false;
     TMemoryStream Woerter;
     TMemoryStream Zeichensatz;
     AnsiString sFehler;
-    TMemoryStream* pQuelle = Host.GetZeichensatzStream();
+    TMemoryStream Leer;
+    TMemoryStream* pQuelle = Host.GetZeichensatzStream() != nullptr ? Host.GetZeichensatzStream() : &Leer;
     pQuelle->SetPosition(0);
     bool bFont = NobexKavPreview::_LoadS19ToHexStream(&Woerter, pQuelle, sFehler);
     if (bFont)

@@ -117,7 +117,9 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
 // device and answers false.
 bool HatZeichensatz(TDownloadHost& Host);
 
-// Compiles the current device for pZiel; pSimulation null for a download.
+// Compiles the current device for pZiel; pSimulation null for a download, which a device without a
+// character set does not get (HatZeichensatz); the preview's compile (a simulation record) goes on
+// with blank glyphs.
 bool Kompiliere(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, TDownloadZiel* pZiel,
                 KavCompiler::TSimulationsDaten* pSimulation);
 

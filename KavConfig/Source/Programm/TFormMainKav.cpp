@@ -144,6 +144,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     m_pEts2Cdi = std::make_unique<EtsBridge::TEts2Cdi_Extended1>(this, ModulName, false);
     EtsBridge::TEts2Cdi_Extended1& L = *m_pEts2Cdi;
     ReturnToEts = [&L](int nWert) { return L.ReturnToEts(nWert); };
+    LiesEtsInfo = [&L](EtsBridge::tagETSINFO& Info) { return L.GetEtsInfo(Info); };
     L.OnCdiCreateDevice = [this](bool& b, int& n, DWORD, long lId, long lMode, const AnsiString&) {
         Uebergabe(b, n, [=, this](bool& b2, int& n2) { OnCdiCreateDevice(b2, n2, lId, lMode); });
     };
@@ -602,7 +603,7 @@ bool TFormMainKav::EtsVersionCheck()
     EtsBridge::tagETSINFO Info;
     // An error of the link leaves the check and its handler; the request queue shows it and
     // answers the request with 0.
-    if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
+    if (!m_pEts2Cdi || !LiesEtsInfo(Info))
         return false;
     const unsigned short a[4] = {HIWORD(Info.dwVersionMS), LOWORD(Info.dwVersionMS), HIWORD(Info.dwVersionLS),
                                  LOWORD(Info.dwVersionLS)};
@@ -1638,7 +1639,7 @@ void TFormMainKav::GetEtsRegData()
     LOGFKT("TFormMain::GetEtsRegData");
     TDMKav& D = m_DM;
     EtsBridge::tagETSINFO Info;
-    if (!m_pEts2Cdi || !m_pEts2Cdi->GetEtsInfo(Info))
+    if (!m_pEts2Cdi || !LiesEtsInfo(Info))
     {
         ShowMessageBox("Can't read EtsInfo\n\nTFormMain::GetEtsRegData\nFile: " + AnsiString(ExtractFileName(__FILE__)) +
                        "\nLine: " + AnsiString(__LINE__),

@@ -47,6 +47,7 @@ class TEts2Cdi_Extended1;
 struct DAL_DEVICE;
 struct DAL_DEVICE_PARAM;
 struct tagEIB_BASE_PROGRAMMING;
+struct tagETSINFO;
 }
 
 namespace KavConfig {
@@ -411,6 +412,9 @@ public:
     // The answer to ETS2 at the end of the editing: the link's ReturnToEts (false: the link refused
     // it). Tests put a refusing link here.
     std::function<bool(int nWert)> ReturnToEts;
+    // The ETS information: the link's GetEtsInfo (false: the link gave none; an error of the link
+    // passes). Tests put a link here that gives none.
+    std::function<bool(EtsBridge::tagETSINFO& Info)> LiesEtsInfo;
     // The editing commands whose actions the data module runs (bound at construction).
     TFormMainBearbeitung& Bearbeitung() { return *m_pBearbeitung; }
 

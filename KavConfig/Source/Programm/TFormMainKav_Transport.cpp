@@ -297,7 +297,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
             if (!GetParamDeviceIdFromEts(lDeviceId, lAlteId))
                 return Fehler();
             EtsBridge::tagETSINFO Info;
-            if (!m_pEts2Cdi->GetEtsInfo(Info))
+            if (!LiesEtsInfo(Info))
                 return Fehler();
             // The file the tool unpacked, named by the id the device had; the id is a number, so
             // the name stays in the work folder.
