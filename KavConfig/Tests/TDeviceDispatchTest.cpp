@@ -245,6 +245,17 @@ TEST_F(TDispatchTest, TypedSearchIsDepthFirstInRecordOrder)
     pInstanz->SetPointer2List(pSpaeter);
     EXPECT_EQ(pInstanz->GetPointerFromDatenTyp(pOrdner, 6390), pTief);
     EXPECT_EQ(pInstanz->GetPointerFromDatenTyp(pTief, 6390), nullptr);
+    // An internal group below the folder's first child wins over one that is the folder's later child.
+    auto Gruppe = [&](NobexBasic::TDataBasis* pParent, const char* sName) {
+        auto* p = new NobexUlvoEts::TUlvoInternGrpSub(Main.GetHandle(), pSystem->GetSystemHandle(),
+                                                      pParent->GetHandle(), sName, 1, 0);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        pInstanz->SetPointer2List(p);
+        return p;
+    };
+    NobexBasic::TDataBasis* pEnkel = Gruppe(pTief, "Enkel");
+    Gruppe(pOrdner, "Kind");
+    EXPECT_EQ(pInstanz->GetPointerFromDatenTyp(pOrdner, 5006), pEnkel);
     EXPECT_FALSE(pInstanz->CheckForDeleteGlobalDeviceObjects(0));
     EXPECT_EQ(pInstanz->CheckObjVerbundenMessageBox(nullptr), 0);
     EXPECT_EQ(pInstanz->CheckObjVerbundenMessageBox(pOrdner), 0);

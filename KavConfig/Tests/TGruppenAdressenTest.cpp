@@ -335,4 +335,59 @@ TEST_F(TInfoZeilenTest, InternalGroupListsTheVisibleOwnObjectsWithInternalGroups
     EXPECT_EQ(lst[0].sGruppenAdressen, AnsiString("int/5 1/2/3 1/2/5 "));
 }
 
+// The type text of a foreign object comes from its size code, one below the model's type number.
+TEST_F(TInfoZeilenTest, ForeignObjectsAreListedWithTheTextOfTheirSizeCode)
+{
+    Ets2::RecDevice Panel;
+    ASSERT_TRUE(pDb->FindDevice(Ets2::RecDalFilter{nDevice, {-1, -1, -1, -1}}, 0, Panel));
+    const std::vector<std::pair<int, const char*>> aCodes{
+        {13, "10 Byte"}, {14, "14 Byte"}, {15, "VARDATA"},
+        {16, "unbekannter Objekttyp 16"}, {-1, "Frei"}, {7, "1 Byte"}};
+    int nNummer = 0;
+    for (const auto& [nCode, sText] : aCodes)
+    {
+        Ets2::RecCommObject Comm;
+        Comm.nProductId = 78;
+        Comm.nNumber = nNummer++;
+        Comm.nSizeCode = nCode;
+        Comm.sName = "Wert";
+        pDb->AddCommObject(Comm);
+    }
+    const auto nNachbar = pDb->CreateDevice(Panel.nLineId, 7, 78, "Zweiter", "Keller");
+    // Each object on a group of its own: the tool links only objects of one size to a group.
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = nNachbar;
+    Ets2::RecDeviceObject Rec;
+    std::size_t nGeprueft = 0;
+    for (std::int64_t nNach = 0; pDb->FindDeviceObject(f, nNach, Rec); nNach = Rec.nId, ++nGeprueft)
+    {
+        const auto nSub = pDb->GetOrCreateGroupAddress(Panel.nProjectId, 1, 3, Rec.nNumber, "Typ");
+        ASSERT_EQ(pDb->LinkObjectToSubGroup(Rec.nId, nSub, -1), 1);
+        NobexUlvoEts::TUlvoGrpAdrBasis* pKnoten = nullptr;
+        ASSERT_TRUE(pInstanz->GetGrpAdrDataPointer(nSub, pKnoten));
+        const auto lst = Zeilen(pKnoten, 6);
+        ASSERT_EQ(lst.size(), 1u);
+        ASSERT_LT(Rec.nNumber, static_cast<int>(aCodes.size()));
+        EXPECT_EQ(lst[0].sObjektTyp, AnsiString(aCodes[static_cast<std::size_t>(Rec.nNumber)].second))
+            << "size code " << aCodes[static_cast<std::size_t>(Rec.nNumber)].first;
+    }
+    EXPECT_EQ(nGeprueft, aCodes.size());
+}
+
+// The objects of this device that a sub group links, in handle order, hidden ones included; the
+// neighbour's object is not one of them.
+TEST_F(TInfoZeilenTest, ObjectsLinkedToASubGroupAreTheModelsOwn)
+{
+    std::list<NobexUlvoEts::TObjektBasis*> lst;
+    pInstanz->GetUlvoObjWithLinkedSubGrp(nSub123, &lst);
+    ASSERT_EQ(lst.size(), 3u);
+    EXPECT_EQ(lst.front(), pEigen);
+    EXPECT_TRUE(lst.front()->GetHandle() < (*std::next(lst.begin()))->GetHandle());
+    EXPECT_FALSE((*std::next(lst.begin()))->IsVisible()) << "the hidden object";
+    EXPECT_EQ(lst.back(), pEigen807);
+    lst.clear();
+    pInstanz->GetUlvoObjWithLinkedSubGrp(nSub125, &lst);
+    EXPECT_EQ(lst, std::list<NobexUlvoEts::TObjektBasis*>{pEigen});
+}
+
 } // namespace

@@ -395,6 +395,113 @@ TEST_F(TObjektTabelleTest, AskFlagOfTheVariantAndDeleteCodesIsTheLowByteOfParam4
     EXPECT_NE(pInstanz->FindObject(62, pOrdner->GetHandle()), nullptr);
 }
 
+// A variant change with the question: two linked objects of the old variant ask once, and after the
+// Yes they go without a further question.
+TEST_F(TObjektTabelleTest, VariantChangeAsksOnceForAllLinkedObjects)
+{
+    KavConfig::TDonToMultiTypeObject& Tabelle = *pInstanz->GetDonToMultiTypeObject();
+    for (const auto& [nIdentifier, nSchluessel] : {std::pair{61, 1}, {62, 1}, {63, 2}})
+    {
+        tagRecModifyE2iData Zeile = Objekt(nIdentifier, 1, false);
+        Zeile.recObjekt.wEtsObjektNr = 31000;
+        Zeile.recObjekt.nFunktion = nSchluessel;
+        Tabelle.AddZeile(Zeile);
+    }
+    const auto Waehle = [&](int nSchluessel) {
+        NobexBasic::tagWmUserDevice Anfrage;
+        Anfrage.bCode = 3;
+        Anfrage.pObject = pSystem;
+        Anfrage.nHandle2 = pSystem->GetHandle();
+        Anfrage.nValue1 = nSchluessel;
+        Anfrage.nValue2 = 31000;
+        Anfrage.nValue4 = 1; // ask before linked objects change
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0,
+                           reinterpret_cast<LPARAM>(&Anfrage));
+    };
+    ASSERT_EQ(Waehle(1), 1) << "nothing linked yet: no question";
+    const int nGruppe = pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false)->GetHandle();
+    for (int nIdentifier : {61, 62})
+    {
+        auto* p = pInstanz->FindObject(static_cast<std::uint8_t>(nIdentifier), pSystem->GetHandle());
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(nGruppe, p->GetHandle()));
+    }
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    Dialogs->Expect(IDYES, "Best", "Dieser Vorgang wird Assoziationen l");
+    EXPECT_EQ(Waehle(2), 1);
+    EXPECT_EQ(Dialogs->Shown().size(), 1u) << "one question for both objects";
+    EXPECT_EQ(pInstanz->FindObject(61, pSystem->GetHandle()), nullptr);
+    EXPECT_EQ(pInstanz->FindObject(62, pSystem->GetHandle()), nullptr);
+    EXPECT_NE(pInstanz->FindObject(63, pSystem->GetHandle()), nullptr);
+}
+
+// A creation that finds no place has the memory packed, applies the moves and asks once more; a
+// second failure names both reasons. A parent that is not there ends before the manager is asked.
+TEST_F(TObjektTabelleTest, CreationWithoutPlacePacksTheMemoryAndTriesOnceMore)
+{
+    const auto Variable = [&](std::uint8_t eGroesse, std::uint8_t emdMemory, int nNummer) {
+        tagRecModifyE2iData Rec;
+        Rec.bArt = NobexBasic::ncModifyArtVariable;
+        Rec.emdMemory = emdMemory;
+        Rec.recVariable.pParent = pSystem;
+        Rec.recVariable.nParentHandle = pSystem->GetHandle();
+        Rec.recVariable.sName = AnsiString("Var") + IntToStr(nNummer);
+        Rec.recVariable.nFunktionsNr = nNummer;
+        Rec.recVariable.eSizeType = eGroesse;
+        Rec.recVariable.fNeu = true;
+        return Rec;
+    };
+    const auto Finde = [&](int nNummer) -> NobexUlvoEts::TVariable* {
+        for (const auto& [nHandle, p] : pInstanz->GetPointerList())
+            if (auto* pVar = dynamic_cast<NobexUlvoEts::TVariable*>(p.get());
+                pVar != nullptr && pVar->GetNummer() == nNummer)
+                return pVar;
+        return nullptr;
+    };
+
+    // One EEPROM byte at 3500 leaves no room for 14 bytes behind it; packed, it goes to byte 0.
+    ASSERT_TRUE(Modify({Variable(1, 3, 1)}));
+    NobexUlvoEts::TVariable* pEins = Finde(1);
+    ASSERT_NE(pEins, nullptr);
+    ASSERT_TRUE(pInstanz->ModifyDatensatz({{pEins->GetHandle(), 3500, 0}}));
+    tagRecModifyE2iData Gross = Objekt(30, 15, true);
+    Gross.emdMemory = 3;
+    ASSERT_TRUE(Modify({Gross}));
+    EXPECT_TRUE(Dialogs->Shown().empty()) << "the retry succeeded: no box";
+    EXPECT_EQ(pEins->dwAdresse, 0u);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pEins)->Param11, 0) << "the move reached the record";
+    auto* pObjekt = dynamic_cast<NobexUlvoEts::TObjektBasis*>(pInstanz->FindObject(30, pSystem->GetHandle()));
+    ASSERT_NE(pObjekt, nullptr);
+    EXPECT_EQ(pObjekt->dwRamPosition, 1u);
+
+    // Two 33-byte variables of the small area with gaps of 7 bytes: packed, 14 bytes are free, not 22.
+    ASSERT_TRUE(Modify({Variable(33, 4, 2), Variable(33, 4, 3)}));
+    ASSERT_TRUE(pInstanz->ModifyDatensatz({{Finde(3)->GetHandle(), 40, 0}}));
+    tagRecModifyE2iData Zuviel = Variable(22, 4, 4);
+    Dialogs->Expect(IDOK, "Fehler", "Fehler beim Anlegen der Variablen.");
+    EXPECT_FALSE(pInstanz->ModifyVariable(&Zuviel.recVariable, 4));
+    EXPECT_EQ(Dialogs->Shown().back().sDetail,
+              AnsiString("Der gesammte Speicher wurde optimiert.\n\r"
+                         "Fehler beim Ermitteln der ben\xF6tigten Speicher Position."));
+    EXPECT_EQ(Finde(3)->dwAdresse, 33u) << "the moves were applied before the retry";
+    EXPECT_EQ(Finde(4), nullptr);
+
+    tagRecModifyE2iData Waise = Variable(1, 0, 5);
+    Waise.recVariable.pParent = nullptr;
+    Waise.recVariable.nParentHandle = 4242;
+    Dialogs->Expect(IDOK, "Fehler", "Fehler beim Anlegen der Variablen.");
+    EXPECT_FALSE(pInstanz->ModifyVariable(&Waise.recVariable, 0));
+    EXPECT_EQ(Dialogs->Shown().back().sDetail, AnsiString("Parent not found \n"));
+    tagRecModifyE2iData WaisesObjekt = Objekt(31, 1, true);
+    WaisesObjekt.recObjekt.pParent = nullptr;
+    WaisesObjekt.recObjekt.nParentHandle = 4242;
+    bool bGefragt = false;
+    Dialogs->Expect(IDOK, "Fehler", "Fehler beim Anlegen des Objekts.");
+    EXPECT_FALSE(pInstanz->ModifyObject(&WaisesObjekt.recObjekt, 0, &bGefragt));
+    EXPECT_EQ(Dialogs->Shown().back().sDetail, AnsiString("Parent not found \n"));
+}
+
 // The tool refuses to set the object's parameter, so it makes no object: the plain box, and the list
 // ends with false.
 class TObjektTabelleProzessTest : public TEts2ProzessTest

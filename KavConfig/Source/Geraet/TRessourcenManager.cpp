@@ -6,6 +6,7 @@
 #include "DetailMessageBox.h"
 #include "E_DetailMsgBox.h"
 #include "Exception.h"
+#include "KavTexte.h"
 #include "Messages.h"
 #include "NobexLogFkt.h"
 #include "SysUtils.h"
@@ -24,16 +25,22 @@ using NobexUlvoEts::TObjektBasis;
 namespace {
 
 constexpr const char* ncQuelle = "RessourcenManager";
-constexpr const char* ncFehlerAllgemein = "Im Ressourcen-Manager ist ein Fehler aufgetreten.";
-constexpr const char* ncFehlerPosition = "Fehler beim Ermitteln der ben\xF6tigten Speicher Position.";
-
-// Words of the resource text (user-interface texts of the main program).
-constexpr const char* ncTextObjekte = "Objekte";
-constexpr const char* ncTextTimer = "Timer";
-constexpr const char* ncTextRam = "RAM";
-constexpr const char* ncTextEeprom = "EEPROM";
-constexpr const char* ncTextMax = "Max";
-constexpr const char* ncTextUsed = "Used";
+// The manager's texts are user-interface texts of the main program, by their text ids.
+constexpr int ktFehlerAllgemein = 9397;   // "Im Ressourcen-Manager ist ein Fehler aufgetreten."
+constexpr int ktFehlerPosition = 9339;    // "Fehler beim Ermitteln der benötigten Speicher Position."
+constexpr int ktOptimiert = 9338;         // "Der gesammte Speicher wurde optimiert."
+constexpr int ktMaxObjekte = 9324;        // "Maximale Anzahl der Objekte erreicht."
+constexpr int ktMaxTimer = 9342;          // "Maximale Anzahl der Timer erreicht."
+constexpr int ktNeueObjektNummer = 9337;  // "Fehler beim Ermitteln einer neuen Objekt-Nummer."
+constexpr int ktNeueTimerNummer = 9352;   // "Fehler beim Ermitteln einer neuen Timer-Nummer."
+constexpr int ktZuWenig = 9386;           // "Nicht genügend System-Resourcen vorhanden."
+// Words of the resource text.
+constexpr int ktObjekte = 9344;
+constexpr int ktMax = 9345;
+constexpr int ktUsed = 9346;
+constexpr int ktTimer = 9347;
+constexpr int ktRam = 9387;
+constexpr int ktEeprom = 9388;
 
 AnsiString UnbekannteArt(int nArt)
 {
@@ -224,7 +231,7 @@ int TRessourcenManager::GetNextFreeObjectNumber()
     // More than the limit, not "as many": the resource check before a creation refuses the 103rd.
     if (GetNumberOfUsedObject() > m_nMaxObjekte)
     {
-        FehlerBox("Maximale Anzahl der Objekte erreicht.", AnsiString(), __LINE__,
+        FehlerBox(GetKavText(ktMaxObjekte), AnsiString(), __LINE__,
                   "TRessourcenManager::GetNextFreeObjectNumber");
         return -1;
     }
@@ -236,7 +243,7 @@ int TRessourcenManager::GetNextFreeTimerNumber()
     LOGFKT("TRessourcenManager::GetNextFreeTimerNumber");
     if (GetNumberOfUsedTimer() >= m_nMaxTimer)
     {
-        FehlerBox("Maximale Anzahl der Timer erreicht.", AnsiString(), __LINE__,
+        FehlerBox(GetKavText(ktMaxTimer), AnsiString(), __LINE__,
                   "TRessourcenManager::GetNextFreeTimerNumber");
         return -1;
     }
@@ -377,7 +384,7 @@ bool TRessourcenManager::GetUsedElements(unsigned char bArt, std::list<TElement>
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetUsedElements");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetUsedElements");
         return false;
     }
     return true;
@@ -509,7 +516,7 @@ void TRessourcenManager::GetUsedRamEepromSize(tagRecMemorySize& Ram, tagRecMemor
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetUsedRamEepromSize");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetUsedRamEepromSize");
     }
 }
 
@@ -557,15 +564,15 @@ bool TRessourcenManager::Platziere(int nArt, tagRecMemorySize Groesse, int nObje
         }
     }
     if (bOptimiert)
-        sMeldung = ncFehlerPosition;
+        sMeldung = GetKavText(ktFehlerPosition);
     else if (pMoves != nullptr && OptimizeMemory(pMoves))
     {
-        sMeldung = "Der gesammte Speicher wurde optimiert.";
+        sMeldung = GetKavText(ktOptimiert);
         bOptimiert = true;
     }
     else
         // No complete optimisation: nothing to apply, the caller gives up.
-        sMeldung = ncFehlerPosition;
+        sMeldung = GetKavText(ktFehlerPosition);
     return false;
 }
 
@@ -580,7 +587,7 @@ bool TRessourcenManager::GetObjNrAndMemoryPos(tagRecModifyObject* pAnfrage, int 
         const int nNummer = GetNextFreeObjectNumber();
         if (nNummer == -1)
         {
-            sMeldung = "Fehler beim Ermitteln einer neuen Objekt-Nummer.";
+            sMeldung = GetKavText(ktNeueObjektNummer);
             return false;
         }
         tagRecMemorySize Groesse;
@@ -592,7 +599,7 @@ bool TRessourcenManager::GetObjNrAndMemoryPos(tagRecModifyObject* pAnfrage, int 
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetObjNrAndMemoryPos");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetObjNrAndMemoryPos");
         return false;
     }
 }
@@ -608,7 +615,7 @@ bool TRessourcenManager::GetTimerNrAndMemoryPos(tagRecModifyTimer* pAnfrage, int
         const int nNummer = GetNextFreeTimerNumber();
         if (nNummer == -1)
         {
-            sMeldung = "Fehler beim Ermitteln einer neuen Timer-Nummer.";
+            sMeldung = GetKavText(ktNeueTimerNummer);
             return false;
         }
         const tagRecMemorySize Groesse{static_cast<signed char>(pAnfrage->eSizeType), 0};
@@ -619,7 +626,7 @@ bool TRessourcenManager::GetTimerNrAndMemoryPos(tagRecModifyTimer* pAnfrage, int
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetTimerNrAndMemoryPos");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetTimerNrAndMemoryPos");
         return false;
     }
 }
@@ -636,7 +643,7 @@ bool TRessourcenManager::GetVariableMemoryPos(tagRecModifyVariable* pAnfrage, in
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetVariableMemoryPos");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetVariableMemoryPos");
         return false;
     }
 }
@@ -654,7 +661,7 @@ bool TRessourcenManager::GetRegisterMemoryPos(tagRecModifyRegister* pAnfrage, in
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::GetRegisterMemoryPos");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::GetRegisterMemoryPos");
         return false;
     }
 }
@@ -728,7 +735,8 @@ bool TRessourcenManager::FindTypeAndSaveNewMemoryPos(unsigned char bArt, unsigne
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::FindTypeAndSaveNewMemoryPos");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__,
+                  "TRessourcenManager::FindTypeAndSaveNewMemoryPos");
         return false;
     }
     return true;
@@ -762,7 +770,7 @@ bool TRessourcenManager::CheckSystemRessourcen(std::list<tagRecObjectType> lstNe
     }
     catch (const Exception& e)
     {
-        FehlerBox(ncFehlerAllgemein, e.Message, __LINE__, "TRessourcenManager::CheckSystemRessourcen");
+        FehlerBox(GetKavText(ktFehlerAllgemein), e.Message, __LINE__, "TRessourcenManager::CheckSystemRessourcen");
         return false;
     }
     if (bOk)
@@ -787,7 +795,7 @@ bool TRessourcenManager::CheckSystemRessourcen(std::list<tagRecObjectType> lstNe
     if (bOk)
         return true;
     AnsiString sText;
-    FehlerBox("Nicht gen\xFCgend System-Resourcen vorhanden.", GetRessourcenDetailText(sText), __LINE__,
+    FehlerBox(GetKavText(ktZuWenig), GetRessourcenDetailText(sText), __LINE__,
               "TRessourcenManager::CheckSystemRessourcen");
     return false;
 }
@@ -870,14 +878,14 @@ AnsiString& TRessourcenManager::GetRessourcenDetailText(AnsiString& sText)
     LOGFKT("TRessourcenManager::GetRessourcenDetailText");
     tagRecRessourcenStatus Status;
     GetRessourcenDataStatusBar(Status);
-    auto Zeile = [](const char* sWort, int nMax, int nUsed) {
-        return AnsiString(sWort) + ": " + ncTextMax + " = " + IntToStr(nMax) + " " + ncTextUsed + " = " +
-               IntToStr(nUsed);
+    auto Zeile = [](int nWort, int nMax, int nUsed) {
+        return GetKavText(nWort) + ": " + GetKavText(ktMax) + " = " + IntToStr(nMax) + " " + GetKavText(ktUsed) +
+               " = " + IntToStr(nUsed);
     };
-    sText = Zeile(ncTextObjekte, m_nMaxObjekte, Status.nObjekte) + "\r\n" +
-            Zeile(ncTextTimer, m_nMaxTimer, Status.nTimer) + "\r\n" +
-            Zeile(ncTextRam, m_nRamGroesse, Status.nRamBytes) + "\r\n" +
-            Zeile(ncTextEeprom, m_nEepromGroesse, Status.nEepromBytes);
+    sText = Zeile(ktObjekte, m_nMaxObjekte, Status.nObjekte) + "\r\n" +
+            Zeile(ktTimer, m_nMaxTimer, Status.nTimer) + "\r\n" +
+            Zeile(ktRam, m_nRamGroesse, Status.nRamBytes) + "\r\n" +
+            Zeile(ktEeprom, m_nEepromGroesse, Status.nEepromBytes);
     return sText;
 }
 
