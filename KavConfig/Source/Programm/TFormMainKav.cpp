@@ -766,11 +766,8 @@ void TFormMainKav::OnCdiUnlinkObjFromSubGroup(bool& bSendReturn, int& nResult, l
     {
         if (!EditDevInst)
             m_DM.bDataChanged = false;
-        std::vector<NobexUlvoEts::TObjektBasis*> lst;
-        for (const auto& [nHandle, pObjekt] : AktDevInst->GetPointerList())
-            if (auto* p = dynamic_cast<NobexUlvoEts::TObjektBasis*>(pObjekt.get()))
-                if (p->ExistSubGroupId(lSubGroupId))
-                    lst.push_back(p);
+        std::list<NobexUlvoEts::TObjektBasis*> lst;
+        AktDevInst->GetUlvoObjWithLinkedSubGrp(lSubGroupId, &lst);
         for (NobexUlvoEts::TObjektBasis* p : lst)
         {
             p->DeleteSubGroupLink(lSubGroupId);
