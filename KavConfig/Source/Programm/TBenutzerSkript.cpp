@@ -56,6 +56,7 @@ struct TBenutzerSkript::TEnde
     TEnde(int nLetzteZeile, std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TDialogFotos> pFotos)
         : nLetzteZeile(nLetzteZeile), pFace(std::move(pFace)), pFotos(std::move(pFotos))
     {
+        LOGFKT("TBenutzerSkript::TEnde::TEnde");
     }
     // Says "all its steps done" once, when they are.
     void Pruefe()
