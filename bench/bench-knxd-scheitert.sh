@@ -8,7 +8,8 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/bench-knxd-scheitert-XXXXXX") || exit 1
 trap 'rm -rf "$dir"' EXIT
 printf '#!/bin/sh\necho "knxd: refusing to start (test)" >&2\nexit 1\n' > "$dir/knxd"
 chmod +x "$dir/knxd"
-PATH="$dir:$PATH" "$bench" > "$dir/out" 2>&1
+# Its demo folder, which a failed road keeps for a look, goes into this test's own folder.
+PATH="$dir:$PATH" TMPDIR="$dir" "$bench" > "$dir/out" 2>&1
 rc=$?
 cat "$dir/out"
 if grep -q "^bench_knxd: skipped" "$dir/out"; then

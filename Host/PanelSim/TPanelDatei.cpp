@@ -1,6 +1,7 @@
 #include "TPanelDatei.h"
 
 #include "EPanelSim.h"
+#include "TextExcerpt.h"
 #include "VclFileIo.h"
 
 #include <cstdio>
@@ -27,29 +28,6 @@ namespace
 
 const char* const pszPanel = "Panel";
 const char* const pszZaehler = "Zaehler";
-
-// A piece of the file quoted in an error: at most 48 characters, every byte that is no printable
-// ASCII as \xNN, so that a damaged (binary) file gives a short, readable message.
-std::string Zitat(const std::string& s)
-{
-    std::string r;
-    std::size_t i = 0;
-    for (; i < s.size() && r.size() < 48; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F)
-            r += static_cast<char>(c);
-        else
-        {
-            char sz[8];
-            std::snprintf(sz, sizeof sz, "\\x%02X", c);
-            r += sz;
-        }
-    }
-    if (i < s.size())
-        r += "...";
-    return r;
-}
 
 const char* const pszFehler = "Fehler";
 const std::string sAufrufPrefix = "Aufruf.";
@@ -473,15 +451,15 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
             if (l.empty())
                 continue;
             if (l.size() < 3 || l.front() != '<' || l.back() != '>' || l[1] == '/')
-                throw Fehler("expected a section line such as <Panel>, found '" + Zitat(l) + "'");
+                throw Fehler("expected a section line such as <Panel>, found '" + TextExcerpt(l) + "'");
             sSektion = l.substr(1, l.size() - 2);
             bool bBekannt = sSektion == pszPanel || sSektion == pszZaehler || sSektion == pszFehler;
             for (const RecSpeicher& m : z.speicher)
                 bBekannt = bBekannt || sSektion == m.pszName;
             if (!bBekannt)
-                throw Fehler("unknown section <" + Zitat(sSektion) + ">");
+                throw Fehler("unknown section <" + TextExcerpt(sSektion) + ">");
             if (!setSektionen.insert(sSektion).second)
-                throw Fehler("section <" + Zitat(sSektion) + "> given twice");
+                throw Fehler("section <" + TextExcerpt(sSektion) + "> given twice");
             nOffen = nZeile;
             continue;
         }
@@ -490,7 +468,7 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
             if (sSektion == pszPanel || sSektion == pszZaehler)
                 for (const RecFeld& f : Felder())
                     if (f.pszSektion == sSektion && !setSchluessel.count(f.pszSchluessel))
-                        throw Fehler("<" + Zitat(sSektion) + "> lacks the key " + f.pszSchluessel);
+                        throw Fehler("<" + TextExcerpt(sSektion) + "> lacks the key " + f.pszSchluessel);
             sSektion.clear();
             continue;
         }
@@ -498,16 +476,16 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
         {
             const std::size_t p = l.find('=');
             if (p == std::string::npos)
-                throw Fehler("expected key=value, found '" + Zitat(l) + "'");
+                throw Fehler("expected key=value, found '" + TextExcerpt(l) + "'");
             const std::string sKey = l.substr(0, p), sWert = l.substr(p + 1);
             if (sSektion == pszZaehler && sKey.compare(0, sAufrufPrefix.size(), sAufrufPrefix) == 0
                 && sKey.size() > sAufrufPrefix.size())
             {
                 std::uint64_t n = 0;
                 if (!ZahlAus(sWert, 10, ~std::uint64_t{}, n))
-                    throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not a decimal number");
+                    throw Fehler(TextExcerpt(sKey) + "='" + TextExcerpt(sWert) + "' is not a decimal number");
                 if (!z.zaehler.mapAufrufe.emplace(sKey.substr(sAufrufPrefix.size()), n).second)
-                    throw Fehler("key " + Zitat(sKey) + " given twice");
+                    throw Fehler("key " + TextExcerpt(sKey) + " given twice");
                 continue;
             }
             const RecFeld* pFeld = nullptr;
@@ -515,18 +493,18 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
                 if (f.pszSektion == sSektion && sKey == f.pszSchluessel)
                     pFeld = &f;
             if (!pFeld)
-                throw Fehler("unknown key '" + Zitat(sKey) + "' in <" + Zitat(sSektion) + ">");
+                throw Fehler("unknown key '" + TextExcerpt(sKey) + "' in <" + TextExcerpt(sSektion) + ">");
             if (!setSchluessel.insert(sKey).second)
-                throw Fehler("key " + Zitat(sKey) + " given twice");
+                throw Fehler("key " + TextExcerpt(sKey) + " given twice");
             if (sKey == "PhysAddr" || sKey == "Hersteller")
             {
                 RecPanelZustand probe;
                 if (!pFeld->fnSetzen(probe, sWert))
-                    throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not " + pFeld->pszErwartet);
+                    throw Fehler(TextExcerpt(sKey) + "='" + TextExcerpt(sWert) + "' is not " + pFeld->pszErwartet);
                 vSpaeter.emplace_back(nZeile, l);
             }
             else if (!pFeld->fnSetzen(z, sWert))
-                throw Fehler(Zitat(sKey) + "='" + Zitat(sWert) + "' is not " + pFeld->pszErwartet);
+                throw Fehler(TextExcerpt(sKey) + "='" + TextExcerpt(sWert) + "' is not " + pFeld->pszErwartet);
             continue;
         }
         if (sSektion == pszFehler)
@@ -547,24 +525,24 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
         std::uint64_t a = 0;
         const auto w = Woerter(l.size() > 6 ? l.substr(6) : std::string());
         if (l.size() < 6 || l[5] != ':' || !ZahlAus(l.substr(0, 5), 16, 0xFFFFF, a) || w.size() != 32)
-            throw Fehler("expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '" + Zitat(l) + "'");
+            throw Fehler("expected a row \"AAAAA:\" and 32 hexadecimal bytes, found '" + TextExcerpt(l) + "'");
         if (a % 32 != 0 || !pM->Enthaelt(static_cast<std::uint32_t>(a), 32))
-            throw Fehler("row " + Zitat(l.substr(0, 5)) + " is no 32-byte row of <" + Zitat(sSektion) + ">");
+            throw Fehler("row " + TextExcerpt(l.substr(0, 5)) + " is no 32-byte row of <" + TextExcerpt(sSektion) + ">");
         if (!setZeilen.insert(static_cast<std::uint32_t>(a) ^ static_cast<std::uint32_t>(pM - z.speicher.data()) << 24)
                  .second)
-            throw Fehler("row " + Zitat(l.substr(0, 5)) + " given twice");
+            throw Fehler("row " + TextExcerpt(l.substr(0, 5)) + " given twice");
         for (std::size_t i = 0; i < 32; ++i)
         {
             std::uint64_t b = 0;
             if (w[i].size() != 2 || !ZahlAus(w[i], 16, 0xFF, b))
-                throw Fehler("'" + Zitat(w[i]) + "' in row " + Zitat(l.substr(0, 5)) + " is no hexadecimal byte");
+                throw Fehler("'" + TextExcerpt(w[i]) + "' in row " + TextExcerpt(l.substr(0, 5)) + " is no hexadecimal byte");
             pM->At(static_cast<std::uint32_t>(a + i)) = static_cast<std::uint8_t>(b);
         }
     }
     if (!sSektion.empty())
     {
         nZeile = nOffen;
-        throw Fehler("section <" + Zitat(sSektion) + "> is not closed");
+        throw Fehler("section <" + TextExcerpt(sSektion) + "> is not closed");
     }
     if (!setSektionen.count(pszPanel))
     {

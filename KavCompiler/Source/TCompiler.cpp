@@ -299,8 +299,9 @@ std::uint32_t TCompiler::ProfileRWHex(const AnsiString& sSection, const AnsiStri
 AnsiString TCompiler::PfadImEtsWorkDir(const AnsiString& sName) const
 {
     CompilerLogEintrag("TCompiler::PfadImEtsWorkDir()");
-    // The user's own setting, taken as written: subfolders and ".." included.
-    return EtsInfo.sEtsWorkDir + "\\" + sName;
+    // The user's own setting, taken as written: subfolders and ".." included. Kept as a message
+    // shows it, so that the box's path and the file layer's reason name it alike.
+    return PfadFuerMeldung(EtsInfo.sEtsWorkDir + "\\" + sName);
 }
 
 AnsiString TCompiler::PfadFuerMeldung(const AnsiString& sPfad)

@@ -194,7 +194,8 @@ public:
     void SimulationsDatenSchreiben();
 
     // A file name from the module profile (the user's own setting) as its path: the ETS work folder,
-    // "\\" and the name as written, subfolders and ".." included.
+    // "\\" and the name as written, subfolders and ".." included, as PfadFuerMeldung shows it (the
+    // same file).
     AnsiString PfadImEtsWorkDir(const AnsiString& sName) const;
     // Such a path as a message shows it: the work folder's separator throughout ('\\' becomes '/'),
     // without "." steps, so the user reads one path and not a mix of two forms.

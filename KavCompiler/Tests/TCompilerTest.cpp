@@ -227,8 +227,13 @@ TEST_F(TCompilerObjektTest, DateinamenAusDemProfilWieGeschrieben)
 {
     auto pCompiler = NeuerCompiler("");
     const std::string sWork = pCompiler->EtsInfo.sEtsWorkDir.str();
-    for (const char* sName : {".\\317\\Nobex\\Kav\\a.x19", "..\\a.hex", "x\\..\\..\\a.hex", "/etc/passwd"})
-        EXPECT_EQ(pCompiler->PfadImEtsWorkDir(sName).str(), sWork + "\\" + sName) << sName;
+    // Named with one kind of separator (as its messages show it), "." steps left out.
+    for (const auto& [sName, sPfad] : std::initializer_list<std::pair<const char*, const char*>>{
+             {".\\317\\Nobex\\Kav\\a.x19", "/317/Nobex/Kav/a.x19"},
+             {"..\\a.hex", "/../a.hex"},
+             {"x\\..\\..\\a.hex", "/x/../../a.hex"},
+             {"/etc/passwd", "//etc/passwd"}})
+        EXPECT_EQ(pCompiler->PfadImEtsWorkDir(sName).str(), sWork + sPfad) << sName;
     EXPECT_TRUE(Dialogs->Shown().empty());
 }
 

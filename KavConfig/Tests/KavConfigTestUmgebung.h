@@ -268,6 +268,14 @@ inline void Fuelle(TMemoryStream& s, const std::string& sText)
     s.Write(sText.data(), static_cast<int>(sText.size()));
 }
 
+// What the program says once it has carried out every step of the user script sSkript (each of its
+// lines a step): a run that got to the script's last step, not only one that answered as expected.
+inline std::string AlleSchritte(const std::string& sSkript)
+{
+    return "KavConfig: user script: all its steps done (the last on line " +
+           std::to_string(std::count(sSkript.begin(), sSkript.end(), '\n')) + ")\n";
+}
+
 // A character-set text as the character-set editor writes it.
 inline std::string Zeichensatz()
 {

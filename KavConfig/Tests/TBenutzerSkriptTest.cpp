@@ -4,10 +4,12 @@
 #include "TBenutzerSkript.h"
 
 #include "KavConfigTestUmgebung.h"
+#include "MessageBox.h"
 #include "Paths.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
+#include "TUserDialog.h"
 #include "KavDatenTypen.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,27 @@ TEST_F(TBenutzerSkriptTest, SetChoosesTheComboEntryAndTheRecordTakesIt)
     EXPECT_TRUE(bGesehen);
     int nCol = 0, nRow = 0;
     EXPECT_FALSE(p->Grid()->GetActiveCell(nCol, nRow)) << "the cell was left";
+}
+
+// The script says that it got to its end once every step is done, and only then: the commands
+// run, and the answer of its last line taken by the box it was meant for. A run that stops before
+// (an answer left over, a box that ended the run) says nothing of the kind.
+TEST_F(TBenutzerSkriptTest, SaysOnceThatAllItsStepsAreDoneWhenTheLastAnswerIsTaken)
+{
+    auto p = Skript("select 6332 \"Display\"\nset \"Kontrast\" \"Hoch\"\n# the box after the edit\nanswer OK \"Ende\"\n\n");
+    const TUserDialogFaceScope Scope(UserDialogs().Face());
+    p->InstalliereDialoge();
+    const std::string sEnde = "KavConfig: user script: all its steps done (the last on line 4)\n";
+    ::testing::internal::CaptureStderr();
+    p->Ausfuehren(*pDM, pInstanz.get());
+    Main.Pump();
+    const std::string sNachBefehlen = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sNachBefehlen, "") << "the answer is still due";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(nullptr, "fertig", "Ende", MB_OK), IDOK);
+    p->Ausfuehren(*pDM, pInstanz.get());
+    const std::string sNachAntwort = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sNachAntwort, sEnde) << "said once";
 }
 
 struct TSkriptFehlerFall

@@ -46,10 +46,20 @@ protected:
     // kav-ets2 with the project and work folder, the program on this folder; its whole output. With
     // the user script sSkript the program shows its windows offscreen (the script acts on the project
     // window's tree), else it runs headless. sProgrammDatei: another program file (KAV_PROGRAM_FILE).
+    // With a user script it checks that the program got to the script's last step (unless
+    // bSkriptGanz is false: a test of a script that is to stop before): the answer alone does not
+    // show it (a box the script did not expect ends the program before its close all the same).
     RecLauf Ets2(std::vector<std::string> Args, const std::string& sSkript = "", const std::string& sProgrammDatei = "")
     {
-        return Ende(*Starte(std::move(Args), "s", sSkript, sProgrammDatei));
+        RecLauf r = Ende(*Starte(std::move(Args), "s", sSkript, sProgrammDatei));
+        if (!sSkript.empty() && bSkriptGanz)
+        {
+            EXPECT_NE(r.sErr.find(AlleSchritte(sSkript)), std::string::npos)
+                << "the program did not get to the user script's last step:\n" << sSkript << "---\n" << r.sErr;
+        }
+        return r;
     }
+
     // Ets2 started, not waited for: its socket and error file named by sName (for runs at once).
     std::unique_ptr<TTestProcess> Starte(std::vector<std::string> Args, const std::string& sName,
                                          const std::string& sSkript = "", const std::string& sProgrammDatei = "")
@@ -97,6 +107,7 @@ protected:
 
     TTempOrdner Ordner;
     std::map<std::string, std::string> mapUmgebung;   // further variables of every run, set last
+    bool bSkriptGanz = true;                          // Ets2 checks that a user script got to its end
 };
 
 } // namespace KavConfigTest

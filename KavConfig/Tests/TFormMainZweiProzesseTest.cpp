@@ -81,6 +81,7 @@ protected:
             WaitMessageFor(10);
         }
         ASSERT_FALSE(pServer->HasClient()) << "the previous program's connection did not end\n" << Befund();
+        m_sSkript = sSkript;
         pProgramm = StarteProgramm(Ordner.Pfad(), sSocket, Einstellungen.sModulName.str(), sSkript);
         ASSERT_TRUE(pServer->WaitForClient(20000)) << Befund();
     }
@@ -157,11 +158,18 @@ protected:
     }
     // The exit code once the program ended (pumping the server meanwhile), -1 after 20 s.
     int WarteEnde() { return pProgramm->WaitForExit(20000, ProcessMessages); }
-    // Ends the program with the stop message; its exit code.
+    // Ends the program with the stop message; its exit code. A program with a user script has
+    // carried out every step of it by then.
     int Stop()
     {
         sLetzterFehler = pServer->SendStop() ? "" : "the stop message found no program to go to";
-        return WarteEnde();
+        const int nEnde = WarteEnde();
+        if (!m_sSkript.empty())
+        {
+            EXPECT_NE(pProgramm->Errors().find(AlleSchritte(m_sSkript)), std::string::npos)
+                << "the program did not get to the user script's last step:\n" << m_sSkript << "---\n" << Befund();
+        }
+        return nEnde;
     }
 
     std::string sVersion = "1.2.0.101";
@@ -177,6 +185,9 @@ protected:
     std::int32_t nSub123 = 0;
     std::string sLetzterFehler;
     std::vector<std::string> ServerLog;
+
+private:
+    std::string m_sSkript;   // the running program's user script
 };
 
 TEST_F(TZweiProzesseTest, CreateWritesTheBlobOnceAndAnswersOne)
@@ -400,8 +411,8 @@ TEST_F(TZweiProzesseTest, AScriptThatRunsOutWithTheDeviceOpenDiscardsItAndTheEdi
     EXPECT_EQ(Device(P::FKT_CdiEditParameters, nDevice, 20000), 0) << Befund();
     EXPECT_EQ(Blob(), sBlob) << "nothing is saved";
     EXPECT_EQ(WarteEnde(), 0) << Befund();
-    EXPECT_NE(pProgramm->Errors().find("user script " + (Ordner.Pfad() / "user.script").string() +
-                                       ": ended with the device open"),
+    EXPECT_NE(pProgramm->Errors().find(AlleSchritte("select 6332 Display\nset Kontrast Hoch\n") + "KavConfig: user script " +
+                                       (Ordner.Pfad() / "user.script").string() + ": ended with the device open"),
               std::string::npos)
         << Befund();
 }

@@ -137,6 +137,8 @@ TEST_F(TGlobalParameterProzessTest, ALevelTwoLineWrittenIntoTheOtherPanelsThenAC
 // Neither the other product nor the other project's panel is offered; the script names the address.
 TEST_F(TGlobalParameterProzessTest, OnlyTheProjectsPanelsOfTheProductAreListed)
 {
+    // The play step that cannot be carried out ends the run before the script's close.
+    bSkriptGanz = false;
     for (const std::string s : {"01.01.010", "01.01.011"})
     {
         // The run ended by the script leaves A not closed: the second opening offers the auto-save.

@@ -80,7 +80,9 @@ TEST_F(TStandInVerlorenTest, KilledDuringAnEditTheProgramEndsAndTheNextOpeningOf
     ASSERT_EQ(Ets2({"send", "create", std::to_string(nId)}).sOut, "result 1\n");
     {
         auto pEdit = StarteEdit("select 6332 Display\nset Kontrast Hoch\naction AAutoSave\nhold\n");
-        ASSERT_TRUE(WarteAuf(*pEdit, "user script: hold", 60000)) << pEdit->Transcript();
+        ASSERT_TRUE(WarteAuf(*pEdit, "user script: hold\nKavConfig: user script: all its steps done (the last on line 4)\n",
+                             60000))
+            << pEdit->Transcript();
         pEdit->Kill();
         EXPECT_GT(pEdit->WaitForExit(5000), 0);
         ASSERT_TRUE(WarteAufProgrammEnde(20000)) << "the orphaned program still runs\n" << pEdit->Errors();
@@ -88,9 +90,12 @@ TEST_F(TStandInVerlorenTest, KilledDuringAnEditTheProgramEndsAndTheNextOpeningOf
     EXPECT_EQ(NotClosed(), std::to_string(nId)) << "ended as on the stop message: the device stays listed";
     EXPECT_TRUE(std::filesystem::exists(Ordner.Pfad() / "Pertano" / "AutoSave" / (std::to_string(nId) + ".kvq")));
 
-    // The next opening asks for the copy: with no answer queued the scripted run ends naming it.
+    // The next opening asks for the copy: with no answer queued the scripted run ends naming it,
+    // before the script's close.
+    bSkriptGanz = false;
     const RecLauf r = Ets2({"send", "edit", std::to_string(nId)}, "action ABeenden\n");
     EXPECT_NE(r.sErr.find("nicht ordentlich geschlossen"), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("the program ended with exit code 3 before it answered"), std::string::npos) << r.sErr;
 }
 
 // Mended: the stand-in killed while the program imported or copied a device aborted the program

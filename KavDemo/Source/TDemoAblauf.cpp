@@ -5,6 +5,7 @@
 #include "TDemoDateien.h"
 #include "TDemoRundreise.h"
 #include "TDemoImProzess.h"
+#include "TDemoKommandozeile.h"
 #include "TDemoProgramme.h"
 #include "TEts2Datenbank.h"
 #include "TPanelDatei.h"
@@ -445,6 +446,15 @@ int TDemoAblauf::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::o
     else
     {
         std::error_code ec;
+        // A name the programs cannot carry is refused before anything is made or written there (it
+        // would be made here and then missed, or met under another name, by the programs).
+        if (const std::string sBad = TDemoKommandozeile::NichtTragbar(std::filesystem::absolute(opt.Ordner, ec));
+            !sBad.empty())
+        {
+            err << "kav demo: the folder " << opt.Ordner.string() << " holds " << sBad
+                << TDemoKommandozeile::pszNichtTragbar << "\n";
+            return 2;
+        }
         // A link that leads nowhere: the folder cannot be made at its name.
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(opt.Ordner, ec)) &&
             !std::filesystem::exists(opt.Ordner, ec))

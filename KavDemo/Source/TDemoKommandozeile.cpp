@@ -60,4 +60,17 @@ std::filesystem::path TDemoKommandozeile::EigenerOrdner()
     return std::filesystem::path(NativeProgramFolder().str()).parent_path();
 }
 
+std::string TDemoKommandozeile::NichtTragbar(const std::filesystem::path& p)
+{
+    try
+    {
+        SystemPath(p.string());
+        return std::string();
+    }
+    catch (const EPathNotSystemText& e)
+    {
+        return e.sBad;
+    }
+}
+
 } // namespace KavDemo

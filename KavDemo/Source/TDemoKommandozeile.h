@@ -25,6 +25,13 @@ public:
     static std::string FehlerGrund(const std::string& sFehler);
     // The folder of the running program (where kav-ets2 and KavConfig are built beside it).
     static std::filesystem::path EigenerOrdner();
+    // What in the path p of this machine the programs cannot carry (they carry their folders and
+    // files as system text: Windows-1252, '\' a folder separator), for the message "... holds
+    // that"; "" when they can. Checked before anything is written there.
+    static std::string NichtTragbar(const std::filesystem::path& p);
+    // The end of the message that refuses such a path.
+    static constexpr const char* pszNichtTragbar =
+        "; the programs carry their folders and files as Windows-1252 system paths: name another one";
 };
 
 } // namespace KavDemo

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -121,11 +122,40 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
     }
     for (const auto& [k, v] : Art.mapEnv)
         env[k] = v;
+    std::error_code ec;
+    const std::uintmax_t nLogVorher = std::filesystem::exists(Log(), ec) ? std::filesystem::file_size(Log(), ec) : 0;
     // The stand-in ends with exit code 1 when the program answered 0.
     const std::string sOut = Ets2(sSchritt, a, env, Art.nSekunden, Art.sErgebnis == "result 0" ? 1 : 0);
     if (sOut != Art.sErgebnis)
         throw EDemoSchritt(sSchritt, "kav-ets2 send printed \"" + sOut + "\" instead of \"" + Art.sErgebnis + "\"");
+    // What the request answered does not show how far the script got (a box it did not expect ends
+    // the program before its close, and the edit is answered 0 all the same): the program says it.
+    if (const int nLetzter = LetzterSchritt(Art.sSkript); nLetzter > 0 && Art.bSkriptGanz)
+    {
+        std::ifstream in(Log(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(nLogVorher));
+        const std::string sNeu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (sNeu.find("KavConfig: user script: all its steps done (the last on line " + std::to_string(nLetzter) + ")\n") ==
+            std::string::npos)
+            throw EDemoSchritt(sSchritt, "the program did not get to the user script's last step (line " +
+                                             std::to_string(nLetzter) + ")");
+    }
     return sOut;
+}
+
+int TDemoProgramme::LetzterSchritt(const std::string& sSkript)
+{
+    std::istringstream in(sSkript);
+    int nLetzter = 0;
+    int nZeile = 0;
+    for (std::string s; std::getline(in, s);)
+    {
+        ++nZeile;
+        const std::size_t n = s.find_first_not_of(" \t\r");
+        if (n != std::string::npos && s[n] != '#')
+            nLetzter = nZeile;
+    }
+    return nLetzter;
 }
 
 std::string TDemoProgramme::Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,

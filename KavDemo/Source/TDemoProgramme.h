@@ -33,6 +33,9 @@ struct RecDemoAnfrage
     std::map<std::string, std::string> mapEnv = {};  // further environment of the programs
     int nSekunden = 600;                             // the request is ended after this long
     std::string sErgebnis = "result 1";              // what the stand-in must print
+    // The program must carry out every step of the script (it says so on standard error); false
+    // where the request ends before, by design (an edit refused before its window shows).
+    bool bSkriptGanz = true;
 };
 
 class TDemoProgramme
@@ -53,9 +56,13 @@ public:
     // The id of the panel device at 1.1.5 of a folder that Einrichten made; 0 when there is none.
     int PanelGeraet();
     // One request through the stand-in and the real program; "result 1" (or Art.sErgebnis) or
-    // EDemoSchritt. Answers the stand-in's output line.
+    // EDemoSchritt, also when the program did not get to the last step of the user script
+    // Art.sSkript. Answers the stand-in's output line.
     std::string Sende(const std::string& sSchritt, const std::vector<std::string>& Anfrage,
                       const RecDemoAnfrage& Art = {});
+    // The line of the last step of a user script (its last line that is neither blank nor a
+    // comment); 0 for none.
+    static int LetzterSchritt(const std::string& sSkript);
     // kav-ets2 with the folder's database and folders ("panel ..." without them); its first output
     // line, or EDemoSchritt when it ends with an exit code other than nExit.
     std::string Ets2(const std::string& sSchritt, const std::vector<std::string>& Args,

@@ -1,10 +1,10 @@
 #include "TFensterStart.h"
 
 #include "TDemoAblauf.h"
+#include "TDemoKommandozeile.h"
 #include "TDemoProgramme.h"
 #include "TEts2Kommandozeile.h"
 
-#include "AnsiString.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,15 +29,6 @@ bool IstProjektOrdner(const RecDemoOrdner& o)
     std::error_code ec;
     return std::filesystem::is_regular_file(o.Datenbank(), ec) && std::filesystem::is_regular_file(o.Panel(), ec) &&
            std::filesystem::is_regular_file(o.Profil(), ec);
-}
-
-// Why a path cannot be used by the programs, which carry their folders and files in
-// Windows-1252 ("" when it can).
-std::string NichtSystemtext(const std::filesystem::path& p)
-{
-    AnsiString s;
-    std::string sBad;
-    return TryUtf8ToAnsi(p.string(), s, &sBad) ? std::string() : sBad;
 }
 
 // The lines the programs wrote in the log's last step (after its last "--- " line).
@@ -95,10 +86,10 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
     // Refused before anything is made: the programs could not carry such a folder or file.
     for (const auto& [pszWas, Pfad] : {std::pair<const char*, std::filesystem::path>{"the folder", o.Basis},
                                       {"the picture's name", Bild}})
-        if (const std::string sBad = NichtSystemtext(Pfad); !sBad.empty())
+        if (const std::string sBad = TDemoKommandozeile::NichtTragbar(Pfad); !sBad.empty())
         {
             err << "kav gui: " << pszWas << " " << Pfad.string() << " holds " << sBad
-                << "; the programs carry their folders and files in Windows-1252: name another one\n";
+                << TDemoKommandozeile::pszNichtTragbar << "\n";
             return 2;
         }
     if (bBild && std::filesystem::is_directory(Bild, ec))

@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "RecEts2Einstellungen.h"
 #include "TDemoAblauf.h"
+#include "TDemoProgramme.h"
 #include "TDemoBeschreibung.h"
 #include "TDemoDateien.h"
 #include "TDemoImProzess.h"
@@ -171,6 +172,11 @@ TEST_F(TDemoDownloadTest, CreateDownloadEditDifferenceDownload)
 
     pServer->SendStop();
     EXPECT_EQ(pKind->WaitForExit(20000, ProcessMessages), 0) << pKind->Errors();
+    // The edit was the script's: the program got to its last step, the close.
+    EXPECT_NE(pKind->Errors().find("KavConfig: user script: all its steps done (the last on line " +
+                                   std::to_string(TDemoProgramme::LetzterSchritt(TDemoAblauf::EditSkript())) + ")\n"),
+              std::string::npos)
+        << pKind->Errors();
     pKind.reset();
     pServer.reset();
 

@@ -66,6 +66,19 @@ TEST(TDemoKommandozeileRekoTest, SendPrintPrintsResultZero)
     EXPECT_EQ(p.Sende("print", {"print", std::to_string(nDevice)},
                       {.sSkript = "answer OK \"TFormMain::OnCdiDoPrint()\"\n", .sErgebnis = "result 0"}),
               "result 0");
+    // A script whose last step the program never got to fails the request, naming that line, though
+    // the request answered as it should.
+    try
+    {
+        p.Sende("print again", {"print", std::to_string(nDevice)},
+                {.sSkript = "answer OK \"TFormMain::OnCdiDoPrint()\"\n# a box that never comes\nanswer OK \"Nie\"\n\n",
+                 .sErgebnis = "result 0"});
+        ADD_FAILURE() << "the request passed";
+    }
+    catch (const EDemoSchritt& e)
+    {
+        EXPECT_STREQ(e.what(), "the program did not get to the user script's last step (line 3)");
+    }
 }
 
 } // namespace

@@ -176,7 +176,10 @@ TEST_F(TFensterStartTest, PathsThatCannotBeUsedAreRefusedBeforeAnythingIsMade)
     } const aFaelle[] = {
         {"AFolderBeyondWindows1252", "日本proj", "x.png",
          "kav gui: the folder " + (m_Basis / "日本proj").string() + " holds '日' (U+65E5), which Windows-1252 lacks; the "
-         "programs carry their folders and files in Windows-1252: name another one\n"},
+         "programs carry their folders and files as Windows-1252 system paths: name another one\n"},
+        {"AFolderWithABackslash", "a\\b", "x.png",
+         "kav gui: the folder " + (m_Basis / "a\\b").string() + " holds '\\', which system paths read as a folder "
+         "separator; the programs carry their folders and files as Windows-1252 system paths: name another one\n"},
         {"APictureThatIsAFolder", "p1", "bilder",
          "kav gui: --screenshot " + (m_Basis / "bilder").string() + " is a folder; name the PNG file to write\n"},
         {"APictureInAMissingFolderOutsideTheCurrentOne", "p2", sFremd + "/x.png",

@@ -184,11 +184,14 @@ TEST_F(TProjektGeaendertTest, AnEditOfADeviceWithALostObjectIsRefusedWithItsBox)
     EXPECT_EQ(pP->Sende("edit by script", {"edit", sId},
                         {.sSkript = "answer OK \"Fehler\"\nselect 6332 \"Display\"\naction ABeenden\n",
                          .nSekunden = 120,
-                         .sErgebnis = "result 0"}),
+                         .sErgebnis = "result 0",
+                         // The editing window never shows: the script stops after its answer.
+                         .bSkriptGanz = false}),
               "result 0");
     sLog = LogSeit("edit by script");
     EXPECT_NE(sLog.find("the program answered 0"), std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("exit code"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("user script: all its steps done"), std::string::npos) << "the device was opened:\n" << sLog;
     EXPECT_EQ(Stand(), sVorher);
 }
 

@@ -38,7 +38,8 @@ SHIM
     exit 1
   fi
   for b in "${blocks[@]}"; do
-    if ! out="$(cd "$dir" && PATH="$bin:$PATH" bash -euo pipefail "$b" 2>&1)"; then
+    # A block's own temporary folders (cd "$(mktemp -d)") go into the test's folder, removed with it.
+    if ! out="$(cd "$dir" && PATH="$bin:$PATH" TMPDIR="$dir" bash -euo pipefail "$b" 2>&1)"; then
       echo "readme examples: $readme, block $(basename "$b" .sh) failed:" >&2
       sed 's/^/    /' "$b" >&2
       echo "  its output:" >&2

@@ -17,8 +17,11 @@
 
 namespace KavUlvoZielsystem {
 
+// The name is kept as a box shows it (the machine's separator throughout): the system forms it from
+// the work folder and the profile's name with '\\', and its boxes and the file layer's reasons name
+// it one way. The file is the same ('/' stays '/' when the name becomes a native path).
 TLogSchreiber::TLogSchreiber(const AnsiString& sDateiArg, bool bLogArg, RecLogArt art)
-    : sDatei(sDateiArg), bLog(bLogArg), m_Art(std::move(art))
+    : sDatei(ShownPath(sDateiArg)), bLog(bLogArg), m_Art(std::move(art))
 {
     LogInit(sDatei.c_str());
     LogNew();

@@ -33,7 +33,8 @@ struct RecLogArt
 class TLogSchreiber
 {
 public:
-    // sDatei: the full path as the system writes it (backslashes allowed).
+    // sDatei: the full path as the system writes it (backslashes allowed); kept with the machine's
+    // separator, as the boxes show it.
     TLogSchreiber(const AnsiString& sDatei, bool bLog, RecLogArt art = RecLogArt());
     virtual ~TLogSchreiber();
     TLogSchreiber(const TLogSchreiber&) = delete;

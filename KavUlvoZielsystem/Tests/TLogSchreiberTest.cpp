@@ -142,11 +142,13 @@ TEST_F(TLogSchreiberTest, ARefusedStepIsNamedInItsBox)
     const std::string sNeu = "ZielsystemLog::LogNew()";
     const std::string sZeile = "Zielsystem.log::LogWrite()";
 
-    // LogNew: the file cannot be made (its folder is missing).
+    // LogNew: the file cannot be made (its folder is missing). The name as the system forms it (the
+    // work folder, '\\', the profile's name) is shown with one kind of separator, in the step and in
+    // the file layer's reason alike.
     {
         const std::string sFehlt = (m_Ordner / "fehlt" / "Zielsystem.log").string();
         Dialogs->Expect(IDOK);
-        TZielsystemLog Log(AnsiString(sFehlt), true);
+        TZielsystemLog Log(AnsiString(m_Ordner.string() + "\\fehlt\\Zielsystem.log"), true);
         EXPECT_EQ(Box(), std::make_pair(sNeu, "fopen('" + sFehlt + "')\nCannot create file \"" + sFehlt +
                                                   "\". No such file or directory"));
         Log.bLog = false;   // no "ENDE" into the missing folder

@@ -190,16 +190,18 @@ TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
 }
 
 // The log's name is the user's own setting: a subfolder and ".." are joined to the work folder as
-// written, and the facade starts (it used to refuse any name with a folder in it).
+// written, and the facade starts (it used to refuse any name with a folder in it). The log names
+// its file with one kind of separator (its boxes show that name).
 TEST_F(Facade, LogFileNameWithAFolderIsTakenAsWritten)
 {
     std::filesystem::create_directories(Umgebung.Ordner() / "Logs");
-    for (const char* sName : {"Logs\\Zs.log", "Logs\\..\\Oben.log"})
+    for (const auto& [sName, sGezeigt] : {std::pair<const char*, const char*>{"Logs\\Zs.log", "Logs/Zs.log"},
+                                          {"Logs\\..\\Oben.log", "Logs/../Oben.log"}})
     {
         Umgebung.SetzeProfil("Zielsystem", "LogDatei", sName);
         std::unique_ptr<TZielsystem> z;
         ASSERT_NO_THROW(z = Neu()) << sName;
-        EXPECT_EQ(z->pLog->sDatei, AnsiString(Umgebung.WorkDir()) + "\\" + sName);
+        EXPECT_EQ(z->pLog->sDatei, AnsiString(Umgebung.WorkDir()) + "/" + sGezeigt);
         z->pLog->Write("Eintrag");
     }
     std::ifstream f(Umgebung.Ordner() / "Logs" / "Zs.log");

@@ -70,8 +70,9 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
         if (sName.IsEmpty())
             ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23061), "UserFirmwareVersion =" + sVersion, sQuelle,
                      sFunktion);
-        // The user's own setting, relative to the ETS folder (subfolders and ".." included).
-        sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
+        // The user's own setting, relative to the ETS folder (subfolders and ".." included); named
+        // with the machine's separator throughout, in the boxes, the log and the file layer's reasons.
+        sHexPfad = ShownPath(pZielsystem->sEtsWorkDir + "\\" + sName);
         if (!FileExists(sHexPfad))
             ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle, sFunktion);
         auto pStream = std::make_unique<TMemoryStream>();
@@ -210,8 +211,9 @@ void TKavZielsystem::RebuildOldData()
             if (sName.IsEmpty())
                 ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23061),
                          AnsiString(sSection) + " ,Version =" + sVersion, sQuelle, sFunktion);
-            // Relative to the ETS folder, as the firmware's name (the user's own setting).
-            const AnsiString sHexPfad = pZielsystem->sEtsWorkDir + "\\" + sName;
+            // Relative to the ETS folder, as the firmware's name (the user's own setting), and named
+            // as it is.
+            const AnsiString sHexPfad = ShownPath(pZielsystem->sEtsWorkDir + "\\" + sName);
             if (!FileExists(sHexPfad))
                 ZS_THROW(KavZielsystemText(23001), KavZielsystemText(23063), HexPfadDetail(sHexPfad), sQuelle,
                          sFunktion);

@@ -568,7 +568,7 @@ const RecFirmwareFall aFirmwareFaelle[] = {
     {"LeerOhneDatei65535", 0xFFFF, 24, {24}, false, 0, false, 0xFFFF, 0, "Kein Firmware-Pfad definiert!",
      "UserFirmwareVersion =65535"},
     {"DateiFehlt", 23, 24, {}, false, 0, false, 23, 0, "Keine Firmware-Datei vorhanden!",
-     "sHexPfad = \"%s\\Bios24.hex\""},
+     "sHexPfad = \"%s/Bios24.hex\""},
     {"ErzwungenNormal", 24, 24, {24}, true, 0, true, 24, 0x5F, "", ""},
 };
 
@@ -1090,8 +1090,8 @@ TEST_F(RebuildTest, TwoDriversAndTheFirmwareOfThePresentVersion)
             ASSERT_EQ(pPlugin->OldData->GetData(a), v) << std::hex << a;
     const std::string sLog = Umgebung.Log();
     const std::string sOrdner = Umgebung.WorkDir();
-    EXPECT_NE(sLog.find(":   Ist Version: 5 / File: " + sOrdner + "\\Treiber0043_05.hex\n"), std::string::npos);
-    EXPECT_NE(sLog.find(":   Ist Version: 3 / File: " + sOrdner + "\\Treiber0010_03.hex\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":   Ist Version: 5 / File: " + sOrdner + "/Treiber0043_05.hex\n"), std::string::npos);
+    EXPECT_NE(sLog.find(":   Ist Version: 3 / File: " + sOrdner + "/Treiber0010_03.hex\n"), std::string::npos);
 }
 
 // A driver file that is not the last and holds only empty lines: the rebuild ends early with its log
@@ -1118,7 +1118,7 @@ TEST_F(RebuildTest, Refusals)
     EXPECT_EQ(ProfilWert("UserRTRFirmware", "9"), "");
     Profil("UserRTRFirmware", "9", "Fehlt.hex");
     EXPECT_EQ(Fehler(*z), "Keine Firmware-Datei vorhanden! | sHexPfad = \"" + Umgebung.WorkDir() +
-                              "\\Fehlt.hex\" | TKavZielsystem::RebuildOldData");
+                              "/Fehlt.hex\" | TKavZielsystem::RebuildOldData");
     // The names are the user's own settings, relative to the ETS folder: a subfolder and ".." are
     // taken as they stand, for the drivers and for the firmware.
     std::filesystem::create_directories(Umgebung.Ordner() / "Treiber");
@@ -1131,7 +1131,7 @@ TEST_F(RebuildTest, Refusals)
     EXPECT_EQ(Fehler(*z), "");
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtFirmware)->OldData->PatchAnzahl(), 0x5F00u);
     EXPECT_EQ(Segment(*z, KavUlvoZielsystem::smtPlugin)->OldData->PatchAnzahl(), 64u);
-    EXPECT_NE(Umgebung.Log().find("File: " + Umgebung.WorkDir() + "\\Bios\\..\\Treiber\\rtr9.hex\n"),
+    EXPECT_NE(Umgebung.Log().find("File: " + Umgebung.WorkDir() + "/Bios/../Treiber/rtr9.hex\n"),
               std::string::npos);
     // Without a driver table only the firmware is rebuilt; the driver segment gets an empty text.
     z = MitTabelle({0, 0});
@@ -1203,7 +1203,7 @@ TEST_P(FremdeFirmwareDatei, TheReadOutNamesItAndSendsNothing)
     auto z = Neu();
     EXPECT_FALSE(z->Auslesen());
     EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";
-    const std::string sName = Umgebung.WorkDir() + "\\" + TSynthFirmware::FirmwareDatei(24);
+    const std::string sName = Umgebung.WorkDir() + "/" + TSynthFirmware::FirmwareDatei(24);
     EXPECT_EQ(Dialogs->Shown().back().sDetail.str(),
               "sHexPfad = \"" + sName + "\"\n" + THexDateiFall::Grund(GetParam().pszGrund, sName));
     EXPECT_EQ(Panel().wFirmwareId, 23);
@@ -1223,7 +1223,7 @@ TEST_P(FremdeTreiberDatei, TheRebuildNamesIt)
     const std::string sDatei = TSynthFirmware::TreiberDatei(aZweiTreiber[0]);
     const THexDateiFall Fall(GetParam(), Umgebung.Ordner() / sDatei);
     auto z = MitTabelle(aIstZwei);
-    const std::string sName = Umgebung.WorkDir() + "\\" + sDatei;
+    const std::string sName = Umgebung.WorkDir() + "/" + sDatei;
     EXPECT_EQ(Fehler(*z), "Firmware konnte nicht gelesen werden! | sHexPfad = \"" + sName + "\"\n" +
                               THexDateiFall::Grund(GetParam().pszGrund, sName) + " | TKavZielsystem::RebuildOldData");
     EXPECT_FALSE(Fall.Gewartet()) << "the read waited at the pipe";

@@ -6,8 +6,18 @@
 #include "MessageBox.h"
 #include "SysUtils.h"
 #include "TMemoryStream.h"
+#include "TextExcerpt.h"
 
 namespace NobexKavPreview {
+
+namespace {
+
+AnsiString Zitat(const AnsiString& sZeile)
+{
+    return AnsiString(TextExcerpt(sZeile.str(), TCdiHexData::ncZitat));
+}
+
+} // namespace
 
 TCdiHexData::TCdiHexData(std::uint32_t dwAddrStart, std::uint32_t dwAddrEnd)
     : m_dwAddrStart(dwAddrStart), m_dwAddrEnd(dwAddrEnd), m_cbBufferSize(dwAddrEnd - dwAddrStart + 1)
@@ -99,9 +109,9 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
             if (c1 == '9')
                 break;
             if (c1 == '2')
-                throw Exception("unknown Motorola-S29 not supported '" + sZeile + "'!");
+                throw Exception("unknown Motorola-S29 not supported '" + Zitat(sZeile) + "'!");
             if (c1 != '1')
-                throw Exception("unknown Motorola-S not supported '" + sZeile + "'!");
+                throw Exception("unknown Motorola-S not supported '" + Zitat(sZeile) + "'!");
 
             std::uint32_t dwAdresse = 0;
             std::uint32_t nLaenge = 0;
@@ -109,13 +119,13 @@ bool TCdiHexData::ReadRecords(TStream* pStream)
             AnsiString sGrund;
             if (!ReadS1Record(sZeile, dwAdresse, aDaten, nLaenge, sGrund))
             {
-                m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + sGrund + ": '" + sZeile + "'";
+                m_sFehler = "Zeile " + AnsiString(nZeile) + ": " + sGrund + ": '" + Zitat(sZeile) + "'";
                 return false;
             }
             if (dwAdresse < m_dwAddrStart)
-                throw Exception("S1-Addr lower than Buffer-Start!\n" + sFenster + sZeile);
+                throw Exception("S1-Addr lower than Buffer-Start!\n" + sFenster + Zitat(sZeile));
             if (static_cast<std::uint64_t>(dwAdresse) + nLaenge > static_cast<std::uint64_t>(m_dwAddrEnd) + 1)
-                throw Exception("S1-Data bigger than Buffer-Size!\n" + sFenster + sZeile);
+                throw Exception("S1-Data bigger than Buffer-Size!\n" + sFenster + Zitat(sZeile));
             for (std::uint32_t i = 0; i < nLaenge; ++i)
             {
                 m_aDaten[dwAdresse - m_dwAddrStart + i] = aDaten[i];

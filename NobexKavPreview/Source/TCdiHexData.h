@@ -10,9 +10,12 @@
 // "ERROR: TCdiHexData" and answer false. Either way GetFehler names the line (1-based, counted from
 // the stream's start) and what is wrong. Empty lines between records are skipped: the records end at
 // S9, at the next section tag or at the end of the stream (an empty line used to end the read as a
-// success, so that a text cut there read as complete). A missing section throws out of Read.
+// success, so that a text cut there read as complete). A missing section throws out of Read. A line
+// is quoted in a message as an excerpt (TextExcerpt, at most ncZitat characters): a record of the
+// character set whole, a damaged file's line without its raw bytes and cut.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,9 @@ namespace NobexKavPreview {
 class TCdiHexData
 {
 public:
+    // The longest quote of a line (an S1 record of 32 bytes has 74 characters).
+    static constexpr std::size_t ncZitat = 80;
+
     TCdiHexData(std::uint32_t dwAddrStart, std::uint32_t dwAddrEnd);
     ~TCdiHexData();
     TCdiHexData(const TCdiHexData&) = delete;

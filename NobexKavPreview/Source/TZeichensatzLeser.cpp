@@ -11,6 +11,7 @@
 #include "TCursorHourGlass.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "TextExcerpt.h"
 
 namespace NobexKavPreview {
 
@@ -58,13 +59,16 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
         return false;
     }
 
+    // The line as the box quotes it: a file of another kind (a binary one, one without line ends)
+    // gives a short, readable box, not the file.
+    const AnsiString Zitat(TextExcerpt(sZeile, TCdiHexData::ncZitat));
     int nMajor = 0;
     int nMinor = 0;
     // The type word goes into a bounded field: a longer word is cut, never read past.
     char szTyp[256] = {};
     if (std::sscanf(sZeile.c_str(), "SX Version:%2d.%2d Typ:%255s", &nMajor, &nMinor, szTyp) < 3)
     {
-        Melde(Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+        Melde(Text(2) + "\n" + Zitat, Text(4), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (nMajor != ncMajor || nMinor != ncMinor)
@@ -72,7 +76,7 @@ bool TZeichensatzLeser::CheckHeader(TStream* pS19, bool& bKonvertiert)
         bKonvertiert = ConvertVersion(nMajor, nMinor, pS19);
         if (!bKonvertiert)
         {
-            Melde(Text(2) + "\n" + AnsiString(sZeile), Text(4), MB_OK | MB_ICONWARNING);
+            Melde(Text(2) + "\n" + Zitat, Text(4), MB_OK | MB_ICONWARNING);
             return false;
         }
     }

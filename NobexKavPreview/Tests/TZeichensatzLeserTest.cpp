@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -189,6 +191,28 @@ TEST_F(TZeichensatzLeserTest, HeaderFaultsShowTheirTextAndFail)
     EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr)) << "empty first line: no message";
     Fuelle(s, "");
     EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
+}
+
+// Mended: a file of another kind (2 MB without a line end) was shown whole in its box. The box quotes
+// the line as an excerpt: its first characters, bytes as \xNN, then "...".
+TEST_F(TZeichensatzLeserTest, AJunkFileIsQuotedShortInItsBox)
+{
+    std::string sFe;
+    for (int i = 0; i < 20; ++i)
+        sFe += "\\xFE";
+    const std::string sKopf = "SX Version: 1. 0 Typ:ULVO/Characterset_Pertano\r\n";
+    for (const auto& [sText, sCaption, sBox] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {std::string(2 << 20, '\xFE'), "Versions-", "Unbekannte Version\n" + sFe + "..."},
+             {sKopf + "S2" + std::string(2 << 20, 'Z') + "\r\n", "ERROR: TCdiHexData",
+              "unknown Motorola-S29 not supported 'S2" + std::string(78, 'Z') + "...'!"}})
+    {
+        Dialogs->Expect(IDOK, sCaption.c_str());
+        Fuelle(s, sText);
+        EXPECT_FALSE(_LoadS19StreamToMap(&s, map, nullptr));
+        Dialogs.Check();
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        EXPECT_EQ(Dialogs->Shown().back().sText.str(), sBox);
+    }
 }
 
 TEST_F(TZeichensatzLeserTest, OverlongTypeWordIsReadBounded)

@@ -94,9 +94,24 @@ protected:
         }
         return std::make_unique<TKavEts2>(o.Basis, Ets2Args(Anfrage), env);
     }
+    // Sende with a user script checks that the program got to the script's last step: what the
+    // request answered alone does not show it (a box the script did not expect ends the program
+    // before the discard, and the request is answered 0 and put back all the same).
     RecProgramRun Sende(const std::vector<std::string>& Anfrage, const std::string& sSkript = "", bool bFenster = false)
     {
-        return Starte(Anfrage, sSkript, bFenster)->Wait();
+        const RecProgramRun r = Starte(Anfrage, sSkript, bFenster)->Wait();
+        if (!sSkript.empty())
+        {
+            EXPECT_NE(r.sErr.find(AlleSchritte(sSkript)), std::string::npos)
+                << "the program did not get to the user script's last step:\n" << sSkript << "---\n" << r.sErr;
+        }
+        return r;
+    }
+    // What the program says once it has carried out every step of sSkript (each of its lines a step).
+    static std::string AlleSchritte(const std::string& sSkript)
+    {
+        return "KavConfig: user script: all its steps done (the last on line " +
+               std::to_string(std::count(sSkript.begin(), sSkript.end(), '\n')) + ")\n";
     }
 
     // Whether the program keeps the device as not closed: its next opening asks first.
@@ -250,8 +265,14 @@ TEST_F(KavEts2BearbeitungTest, ALineFunctionAndAGroupAddressAddedAndDiscardedAre
     const RecProgramRun r = Sende({"edit", sGeraet},
                                   std::string(pszWertZeile) + "action ACreateGrpAdr\nanswer OK\naction AVerwerfen\n",
                                   true);
+    EXPECT_EQ(r.nRc, 1);
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
-    EXPECT_TRUE(r.sErr.ends_with(ZurueckGesagt())) << r.sErr;
+    // The discard answered: not a program that ended before it.
+    EXPECT_TRUE(r.sErr.ends_with(
+        NichtGeschlossenGesagt("the program answered 0: it closed device " + sGeraet +
+                               " without saving it (discarded with AVerwerfen, or its save failed) and keeps it as "
+                               "not closed") + ZurueckGesagt()))
+        << r.sErr;
     EXPECT_EQ(Stand(), sVorher);
     FolgendeAnfragenGehen();
 }
@@ -340,8 +361,9 @@ TEST_P(KavEts2BearbeitungStoppTest, LeavesTheDeviceAsItWasBefore)
                                 + (c.bEntfernt ? pszKeineZeile : std::string(pszWertZeile) + "action ACreateGrpAdr\nanswer OK\n")
                                 + "hold\n";
     const std::unique_ptr<TKavEts2> send = Starte({"edit", sGeraet}, sSkript, !c.bEntfernt);
-    ASSERT_TRUE(Eventually([&] { return send->ErrorsSoFar().find("KavConfig: user script: hold") != std::string::npos; }))
-        << send->ErrorsSoFar();
+    ASSERT_TRUE(Eventually([&] {
+        return send->ErrorsSoFar().find("KavConfig: user script: hold\n" + AlleSchritte(sSkript)) != std::string::npos;
+    })) << send->ErrorsSoFar();
     const std::vector<pid_t> vProgramm = Children(send->Pid());
     ASSERT_EQ(vProgramm.size(), 1u);
     m_vProgramme = vProgramm;

@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,14 @@ std::string Lies(const fs::path& p)
 {
     std::ifstream in(p);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What the program says once it has carried out every step of sSkript (each of its lines a step):
+// the picture and the answer alone do not show that the run got to the script's close.
+std::string AlleSchritte(const std::string& sSkript)
+{
+    return "KavConfig: user script: all its steps done (the last on line " +
+           std::to_string(std::count(sSkript.begin(), sSkript.end(), '\n')) + ")\n";
 }
 
 // A panel device in a project of the stand-in, created by the program (headless), in a temporary
@@ -92,12 +101,15 @@ protected:
         const fs::path Skript = Ordner / "edit.script";
         std::ofstream(Skript) << sSkript;
         int nRc = 0;
-        return Lauf(Befehl("edit"),
-                    {{"KAV_PROGRAM_FILE", sProgramm},
-                     {"KAV_WINDOWS", "1"},
-                     {"QT_QPA_PLATFORM", "xcb"},
-                     {"KAV_USER_SCRIPT", Skript.string()}},
-                    nRc, Fehler);
+        const std::string sOut = Lauf(Befehl("edit"),
+                                      {{"KAV_PROGRAM_FILE", sProgramm},
+                                       {"KAV_WINDOWS", "1"},
+                                       {"QT_QPA_PLATFORM", "xcb"},
+                                       {"KAV_USER_SCRIPT", Skript.string()}},
+                                      nRc, Fehler);
+        EXPECT_NE(Lies(Fehler).find(AlleSchritte(sSkript)), std::string::npos)
+            << "the program did not get to the user script's last step:\n" << Lies(Fehler);
+        return sOut;
     }
 
     std::string sBild;
@@ -205,7 +217,8 @@ TEST(TVorschauFotoChild, PreviewOfANewPanel)
     WritePrivateProfileString("Window", "ShowPreview", "0", SystemPath((o.Programm() / "KavConfig.ini").string()));
 
     const fs::path Skript = o.Basis / "edit.script";
-    std::ofstream(Skript) << "action APreview\nscreenshot \"" << Bild.string() << "\" TDlgKavPreview\naction ABeenden\n";
+    const std::string sSkript = "action APreview\nscreenshot \"" + Bild.string() + "\" TDlgKavPreview\naction ABeenden\n";
+    std::ofstream(Skript) << sSkript;
     a = basis;
     a.insert(a.end(), {"send", "edit", std::to_string(nDevice), "--program", KAV_CONFIG_PROGRAM});
     EXPECT_EQ(Lauf(a,
@@ -216,6 +229,7 @@ TEST(TVorschauFotoChild, PreviewOfANewPanel)
                    nRc, Fehler),
               "result 1")
         << Lies(Fehler);
+    EXPECT_NE(Lies(Fehler).find(AlleSchritte(sSkript)), std::string::npos) << Lies(Fehler);
     QImage Vorschau(QString::fromStdString(Bild.string()));
     ASSERT_FALSE(Vorschau.isNull()) << Lies(Fehler);
     EXPECT_GE(Vorschau.width(), 200);

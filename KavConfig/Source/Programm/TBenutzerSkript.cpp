@@ -19,6 +19,7 @@
 #include "TUserDialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,39 @@ struct TBenutzerSkript::TDialogFotos
     std::deque<TAuftrag> lstOffen;
 };
 
+// Whether the script has carried out every step (its commands run, its answers taken, its dialog
+// screenshots grabbed): said once on standard error, so that whoever ran the program sees that it
+// got to the script's last step and not only what the program answered.
+struct TBenutzerSkript::TEnde
+{
+    TEnde(int nLetzteZeile, std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TDialogFotos> pFotos)
+        : nLetzteZeile(nLetzteZeile), pFace(std::move(pFace)), pFotos(std::move(pFotos))
+    {
+        LOGFKT("TBenutzerSkript::TEnde::TEnde");
+    }
+    // Says "all its steps done" once, when they are.
+    void Pruefe()
+    {
+        LOGFKT("TBenutzerSkript::TEnde::Pruefe");
+        if (nLetzteZeile == 0 || !bBefehleDurch || bGemeldet || !pFace->Unused().empty())
+            return;
+        {
+            std::lock_guard lock(pFotos->mutex);
+            if (!pFotos->lstOffen.empty())
+                return;
+        }
+        if (!bGemeldet.exchange(true))
+            std::cerr << "KavConfig: user script: all its steps done (the last on line " << nLetzteZeile << ")"
+                      << std::endl;
+    }
+
+    const int nLetzteZeile;   // the line of the script's last step; 0: it has none
+    const std::shared_ptr<TScriptedDialogFace> pFace;
+    const std::shared_ptr<TDialogFotos> pFotos;
+    std::atomic<bool> bBefehleDurch = false;
+    std::atomic<bool> bGemeldet = false;
+};
+
 namespace {
 
 // Ends the run at the first dialog the script did not expect; a custom dialog a screenshot step
@@ -54,8 +88,9 @@ namespace {
 class TSkriptFace : public IUserDialogFace
 {
 public:
-    TSkriptFace(std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TBenutzerSkript::TDialogFotos> pFotos)
-        : m_pFace(std::move(pFace)), m_pFotos(std::move(pFotos))
+    TSkriptFace(std::shared_ptr<TScriptedDialogFace> pFace, std::shared_ptr<TBenutzerSkript::TDialogFotos> pFotos,
+                std::shared_ptr<TBenutzerSkript::TEnde> pEnde)
+        : m_pFace(std::move(pFace)), m_pFotos(std::move(pFotos)), m_pEnde(std::move(pEnde))
     {
         LOGFKT("TSkriptFace::TSkriptFace");
     }
@@ -71,11 +106,14 @@ public:
                           << " could not be written (dialog \"" << AnsiToUtf8(request.sName) << "\")" << std::endl;
                 std::_Exit(3);
             }
+            m_pEnde->Pruefe();
             return nAntwort;
         }
         try
         {
-            return m_pFace->Show(request);
+            const int nAntwort = m_pFace->Show(request);
+            m_pEnde->Pruefe();
+            return nAntwort;
         }
         catch (const EUnexpectedDialog& e)
         {
@@ -102,6 +140,7 @@ private:
 
     std::shared_ptr<TScriptedDialogFace> m_pFace;
     std::shared_ptr<TBenutzerSkript::TDialogFotos> m_pFotos;
+    std::shared_ptr<TBenutzerSkript::TEnde> m_pEnde;
 };
 
 // The words of a line: blanks separate them, a word in double quotes may hold blanks. False for a
@@ -247,6 +286,7 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
     if (!f)
         throw EBenutzerSkript(("user script " + sDatei + ": cannot be read").c_str());
     std::string sZeile;
+    int nLetzteZeile = 0;
     for (int nZeile = 1; std::getline(f, sZeile); ++nZeile)
     {
         if (!sZeile.empty() && sZeile.back() == '\r')
@@ -268,6 +308,8 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
             throw EBenutzerSkript((sOrt + "quote not closed: \"" + sZeile + "\"").c_str());
         if (w.empty() || w[0][0] == '#')
             continue;
+        // Every other line is a step (or refused below).
+        nLetzteZeile = nZeile;
         const std::string& sArt = w[0];
         if (sArt == "answer" && w.size() >= 2)
         {
@@ -329,6 +371,9 @@ TBenutzerSkript::TBenutzerSkript(const std::string& sDatei)
         else
             throw EBenutzerSkript((sOrt + "not understood: \"" + sZeile + "\"").c_str());
     }
+    m_pEnde = std::make_shared<TEnde>(nLetzteZeile, m_pFace, m_pDialogFotos);
+    // A script of answers alone is done once the last is taken.
+    m_pEnde->bBefehleDurch = m_Befehle.empty();
 }
 
 TBenutzerSkript::~TBenutzerSkript()
@@ -339,7 +384,7 @@ TBenutzerSkript::~TBenutzerSkript()
 void TBenutzerSkript::InstalliereDialoge()
 {
     LOGFKT("TBenutzerSkript::InstalliereDialoge");
-    SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace, m_pDialogFotos));
+    SetUserDialogFace(std::make_shared<TSkriptFace>(m_pFace, m_pDialogFotos, m_pEnde));
 }
 
 void TBenutzerSkript::Lauf(TDMKav& DM, TDeviceInstanz* pGeraet)
@@ -386,6 +431,11 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
         {
             m_bHalt = true;
             std::cerr << "KavConfig: user script: hold" << std::endl;
+            if (m_nNaechster >= m_Befehle.size())
+            {
+                m_pEnde->bBefehleDurch = true;
+                m_pEnde->Pruefe();
+            }
             return;
         }
         if (b.sArt == "select")
@@ -437,7 +487,11 @@ void TBenutzerSkript::Ausfuehren(TDMKav& DM, TDeviceInstanz* pGeraet)
         }
     }
     if (!m_bHalt && m_nNaechster >= m_Befehle.size())
+    {
         PruefeDialogFotos();
+        m_pEnde->bBefehleDurch = true;
+        m_pEnde->Pruefe();
+    }
 }
 
 void TBenutzerSkript::PruefeDialogFotos() const

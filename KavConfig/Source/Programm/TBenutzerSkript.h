@@ -34,6 +34,9 @@
 //                           Cancel button); progress dialogs before it take no answer
 //   hold                    reports "hold" on standard error and runs nothing more (the program
 //                           waits to be ended)
+// Once every step of the script has been carried out (its commands run, its answers taken, its dialog
+// screenshots grabbed) it reports "all its steps done (the last on line N)" on standard error, once:
+// a run that ends without that line ended before the script's last step.
 // A script that has run out while a device is edited (its last run reached neither hold nor a close)
 // reports that on standard error and discards the device (AVerwerfen): the request is answered 0
 // and nothing stored changes.
@@ -108,6 +111,8 @@ public:
 
     // The dialog-screenshot steps run whose dialog has not come yet (shared with the dialog face).
     struct TDialogFotos;
+    // Whether every step has been carried out, said once (shared with the dialog face).
+    struct TEnde;
 
     // The script's property grid (the selected object's rows); null before the first select.
     TDrawGridSE* Grid() const { return m_pGrid.get(); }
@@ -139,6 +144,7 @@ private:
     bool m_bGeschlossen = false;
     std::shared_ptr<TScriptedDialogFace> m_pFace;
     std::shared_ptr<TDialogFotos> m_pDialogFotos;
+    std::shared_ptr<TEnde> m_pEnde;
     // The selected object by handle (a rebuild may replace the object itself).
     int m_nAuswahl = -1;
     std::unique_ptr<TDrawGridSE> m_pGrid;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +42,10 @@ class TIniFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() / ("kav-ini-" + std::to_string(::getpid()) + "-" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        // A folder of its own (a parameterised test's name holds '/', which would make it two).
+        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-ini-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
+        m_dir = sVorlage;
         m_sFile = (m_dir / "Kav.ini").string();
         WriteFile(INI_TEXT);
     }
