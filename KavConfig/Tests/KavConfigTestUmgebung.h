@@ -36,6 +36,7 @@
 #include "TFormVerw.h"
 #include "TScriptedDialogsGTest.h"
 #include "TMemoryStream.h"
+#include "SysUtils.h"
 #include "TStringList.h"
 #include "TWindowManager.h"
 #include "ZeichensatzText.h"
@@ -119,7 +120,12 @@ public:
     void InitData(const MPointerList& mapObjekte, HWND) override { nObjekte = static_cast<int>(mapObjekte.size()); }
     void SetDeviceInstanz(KavConfig::TDeviceInstanz* p) override { pInstanz = p; }
     void InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner*, const MGrpAdr&, const MGrpAdr&) override { ++nInitGrpAdr; }
-    TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, bool) override { return nullptr; }
+    TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis* p, bool) override
+    {
+        if (p != nullptr)
+            lstChildNode.push_back(p->GetHandle());
+        return nullptr;
+    }
     TTreeNode* GetNodeFromData(NobexBasic::TDataBasis*) override { return nullptr; }
     void DeleteNode(TTreeNode*, NobexBasic::TDataBasis* p) override
     {
@@ -146,6 +152,7 @@ public:
     int nInitGrpAdr = 0;
     int nDeleteNode = 0;
     std::vector<int> lstDeleteNode;  // the handles of the objects whose nodes went, in order
+    std::vector<int> lstChildNode;   // the handles of the objects that got a node, in order
     std::function<void(NobexBasic::TDataBasis*)> fnBeiDeleteNode; // called first, while the node goes
     int nObjekte = -1;
     KavConfig::TDeviceInstanz* pInstanz = nullptr;
@@ -185,7 +192,10 @@ public:
                                  NobexUlvoEts::TUlvoGrpAdrBasis*) override {}
     // A failing stand-in when bMakeNode is false (the main window's own always answers true).
     bool MakeNode(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, int) override { return bMakeNode; }
-    void SetStatusBar(int, int, const AnsiString&) override {}
+    void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override
+    {
+        lstStatusBar.push_back(IntToStr(nArt) + "," + IntToStr(nWert) + "," + sText);
+    }
     void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
     // Runs the posted messages (logged as every message the instance does not take).
@@ -208,6 +218,7 @@ public:
     EtsBridge::TEts2Cdi* pLink = nullptr;
     bool bMakeNode = true;
     int nUpdateStatusBar = 0;
+    std::vector<AnsiString> lstStatusBar;  // "kind,value,text" of every SetStatusBar, in order
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 

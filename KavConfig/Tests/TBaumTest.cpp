@@ -222,12 +222,15 @@ TEST_F(TBaumTest, DeletingAllRegistersOfAnOwnerFollowsNoNext)
     TDataBasis* pAndere = Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 400, "R", 450), 2);
     pInstanz->GetDatenSatz(1, 500, 460)->Typ = 2;
     pInstanz->GetDatenSatz(pRegister)->Next = 460;
+    // A register record without its register (a stray line of a blob) is no register of the owner.
+    pInstanz->GetDatenSatz(1, 410, 470)->Typ = 900;
 
     EXPECT_TRUE(pInstanz->DeleteAllRegisterFromParent(pZeile));
     EXPECT_EQ(pInstanz->FindHandle(500), nullptr);
     EXPECT_EQ(pInstanz->FindDatenSatz(1, 410, 500), nullptr);
     EXPECT_NE(pInstanz->FindDatenSatz(1, 500, 460), nullptr) << "Next is not followed";
     EXPECT_EQ(pInstanz->FindHandle(450), pAndere) << "registers of other owners stay";
+    EXPECT_NE(pInstanz->FindDatenSatz(1, 410, 470), nullptr) << "the stray record stays for the record check";
     EXPECT_FALSE(pInstanz->DeleteAllRegisterFromParent(nullptr));
 }
 
@@ -255,6 +258,12 @@ TEST_F(TBaumTest, DefaultNameKeepsTheSharpS)
     AnsiString sName = "alt";
     EXPECT_TRUE(pInstanz->GetDefaultName(&Ausgabe, &sName));
     EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
+    // A display line has no default name: the text stays as it was.
+    NobexKav::TZeile Zeile(Main.GetHandle(), 1, 1, "Zeile", 21);
+    EXPECT_FALSE(pInstanz->GetDefaultName(&Zeile, &sName));
+    EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
+    EXPECT_FALSE(pInstanz->GetDefaultName(nullptr, &sName));
+    EXPECT_FALSE(pInstanz->GetDefaultName(&Zeile, nullptr));
 }
 
 TEST_F(TBaumTest, DeleteInstanzRemovesObjectNodeAndRecordAndPostsTheRefreshes)

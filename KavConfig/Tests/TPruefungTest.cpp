@@ -9,6 +9,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "TEts2ProzessTest.h"
 #include "TEtsObjekt.h"
 #include "TFakeEts2Server.h"
 #include "TRessourcenManager.h"
@@ -436,8 +437,11 @@ protected:
 TEST_F(TEtsObjektCheckTest, NothingFoundEndsTheRun)
 {
     NeuesObjekt(30);
+    Main.lstStatusBar.clear();
     Dialogs->Expect(IDOK, Ansi("Ets-Datenbank überprüfen."), Ansi("Datenbank Überprüfung beendet."));
     EXPECT_TRUE(pInstanz->EtsObjektCheck(nullptr));
+    EXPECT_EQ(Main.lstStatusBar, (std::vector<AnsiString>{"7,1,Lade Ets Daten...", Ansi("7,1,Überprüfe Daten...")}))
+        << "left busy for the calling check";
     AnsiString sBericht;
     EXPECT_TRUE(pInstanz->EtsObjektCheck(&sBericht));
     EXPECT_EQ(sBericht, Ansi("\nDatenbank Überprüfung beendet."));
@@ -553,6 +557,48 @@ TEST_F(TEtsObjektCheckTest, AnObjectTheToolAnswersWithAnUnknownCodeIsNamedInTheB
                   pObjekt->GetName(false) + "\n\n" +
                   Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und legen Sie es "
                        "neu an."));
+}
+
+// A surplus parameter that ETS2 refuses to set back to 0 cannot be repaired: the run fails and the
+// parameter keeps its value.
+class TEtsObjektCheckProzessTest : public TEts2ProzessTest
+{
+};
+
+TEST_F(TEtsObjektCheckProzessTest, SurplusThatTheToolRefusesToResetFailsTheRun)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = Ets2::ncPanelProduktId;
+    f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + 5;
+    Ets2::RecParameter Parameter;
+    ASSERT_TRUE(pDb->FindParameter(f, 0, Parameter));
+    Ets2::RecDalFilter g;
+    g.aFilter[0] = nDevice;
+    Ets2::RecDeviceParam Rec;
+    std::int32_t nParam = 0;
+    for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+        if (Rec.nParameterId == Parameter.nId)
+            nParam = static_cast<std::int32_t>(Rec.nId);
+    ASSERT_NE(nParam, 0);
+    ASSERT_EQ(pDb->SetDeviceParameterValue(nParam, 1), 1);  // ETS2 carries object 5, the model does not
+    Sql("CREATE TRIGGER gesperrt BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+
+    const AnsiString sNicht = Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und "
+                                   "legen Sie es neu an.");
+    AnsiString sBericht;
+    EXPECT_FALSE(pInstanz->EtsObjektCheck(&sBericht));
+    EXPECT_EQ(sBericht, Ansi("\nAchtung: Ets-Datenbank enthält überzählige Daten.\nObjekt Nr.:5\n\n") + sNicht + "\n" +
+                            sNicht);
+    std::int32_t nWert = -1;
+    for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+        if (Rec.nId == nParam)
+            nWert = Rec.nValue;
+    EXPECT_EQ(nWert, 1) << "the parameter keeps its value";
+
+    Dialogs->Expect(IDOK, "Fehler", "Objekt Nr.:5");
+    Dialogs->Expect(IDOK, Ansi("Ets-Datenbank überprüfen."), sNicht);
+    EXPECT_FALSE(pInstanz->EtsObjektCheck(nullptr));
 }
 
 } // namespace

@@ -202,4 +202,34 @@ TEST_F(TDatenAbgleichTest, EachFailingCommunicationObjectIsReportedTwiceAndAllOb
     EXPECT_EQ(pOrdner->lstBenoetigt, (std::vector<int>{7, 9})) << "the objects that synchronised told their owner";
 }
 
+// The panel keeps an ETS object that failed to synchronise: DeleteEtsObjekt is asked for it and
+// answers false, hence the report with the method's name. An instance that deletes the object shows
+// only the second report.
+class TLoeschendeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    bool DeleteEtsObjekt(NobexUlvoEts::TEtsObjekt* p) override
+    {
+        lstGefragt.push_back(p != nullptr ? p->GetHandle() : -1);
+        return true;
+    }
+    std::vector<int> lstGefragt;
+};
+
+TEST_F(TDatenAbgleichTest, TheFailedObjectIsOfferedForDeletionBeforeItsFirstReport)
+{
+    EXPECT_FALSE(pInstanz->DeleteEtsObjekt(nullptr)) << "the panel deletes nothing";
+    Main.pInstanz = nullptr;
+    pInstanz = std::make_unique<TLoeschendeInstanz>(&Main, Geraet(nDevice), &Main.FormVerw);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    Neu<TAbgleichObjekt>(1, "Kaputt", 0, 41, false);
+    Dialogs->Expect(IDOK, "Fehler: Datenabgleich", "Kaputt");
+    EXPECT_FALSE(pInstanz->DatenAbgleich(true, false));
+    EXPECT_EQ(static_cast<TLoeschendeInstanz&>(*pInstanz).lstGefragt, std::vector<int>{41});
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sText.Pos("TDeviceInstanz::DatenAbgleich"), 0);
+}
+
 } // namespace
