@@ -15,6 +15,7 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +227,31 @@ private:
     mutable TFakeDM m_DM;
     HWND m_hWnd = nullptr;
 };
+
+// The product parameter of the panel that carries object nNummer (display order 1000 + n); 0 when
+// the product has none.
+inline std::int32_t PanelParameterId(Ets2::TEts2Datenbank& Db, int nNummer)
+{
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = Ets2::ncPanelProduktId;
+    f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + nNummer;
+    Ets2::RecParameter Parameter;
+    return Db.FindParameter(f, 0, Parameter) ? Parameter.nId : 0;
+}
+
+// That parameter of the device (its device-parameter record), or none.
+inline std::optional<Ets2::RecDeviceParam> PanelGeraeteParameter(Ets2::TEts2Datenbank& Db, std::int32_t nDevice,
+                                                                  int nNummer)
+{
+    const std::int32_t nParameter = PanelParameterId(Db, nNummer);
+    Ets2::RecDalFilter g;
+    g.aFilter[0] = nDevice;
+    Ets2::RecDeviceParam Rec;
+    for (std::int64_t nNach = 0; nParameter != 0 && Db.FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+        if (Rec.nParameterId == nParameter)
+            return Rec;
+    return std::nullopt;
+}
 
 inline EtsBridge::DAL_DEVICE Geraet(std::int32_t nId, const char* sName = "Panel")
 {

@@ -8,6 +8,7 @@
 #include "NobexHostMessages.h"
 #include "TDisplayEbene1.h"
 #include "TDisplayEbene2.h"
+#include "TOrdner.h"
 #include "TOrdnerHardwareModul.h"
 #include "TRegister.h"
 #include "TReglerStellgroessenStatusAusgabe.h"
@@ -284,6 +285,39 @@ TEST_F(TBaumTest, DeleteInstanzRemovesObjectNodeAndRecordAndPostsTheRefreshes)
     EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 2);
     EXPECT_FALSE(pInstanz->DeleteInstanz(nullptr, true));
     EXPECT_FALSE(pInstanz->DeleteAllChildsFromDatentyp(nullptr, 6335, true));
+}
+
+// An object of a type that no module handler knows.
+class TFremdesObjekt : public NobexBasic::TOrdner
+{
+public:
+    TFremdesObjekt(HWND hMain, int nHandle) : TOrdner(hMain, 1, 1, "fremd", nHandle) {}
+    int GetTyp() const override { return 9999; }
+    int GetIcon() const override { return 0; }
+};
+
+// Adding and deleting answer true and post the tree reconciliation (0, 0) also when no module
+// handler took the request; a null parent or object answers false and posts nothing.
+TEST_F(TBaumTest, AddAndDeleteThatNoModuleTakesStillPostTheReconciliation)
+{
+    TDataBasis* pFremd = Eintragen(new TFremdesObjekt(Main.GetHandle(), 20), 1);
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Vergessen();
+    EXPECT_TRUE(pInstanz->AddData(pInstanz->GetDevice(), 9999));
+    EXPECT_TRUE(pInstanz->DeleteData(pFremd));
+    EXPECT_FALSE(pInstanz->AddData(nullptr, 6335));
+    EXPECT_FALSE(pInstanz->DeleteData(nullptr));
+    Main.Pump();
+    ASSERT_EQ(Main.lstNachrichten.size(), 2u);
+    for (const auto& m : Main.lstNachrichten)
+    {
+        EXPECT_EQ(m.nMsg, NobexBasic::WM_USER_ABGLEICHFORMVERW);
+        EXPECT_EQ(m.wParam, 0u);
+        EXPECT_EQ(m.lParam, 0);
+    }
+    EXPECT_EQ(pInstanz->FindHandle(20), pFremd) << "no handler deleted it";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
 TEST_F(TBaumTest, HardwareFolderAtPositionFortyFiveAndNothingToCopy)

@@ -501,14 +501,10 @@ TEST_F(TAnzeigeOrdnungTest, ListingAppendsDeletingSetsZeroAndTypesAreFoundBelowT
 // hidden without a tree node, with the record's name, identifier, offset and flags.
 TEST_F(TAnzeigeOrdnungTest, MultiTypeObjectOfTwoDeviceObjectsIsMadeOfTheFirst)
 {
-    Ets2::RecDalFilter f;
-    f.aFilter[0] = Ets2::ncPanelProduktId;
-    f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + 10;
-    Ets2::RecParameter Parameter;
-    ASSERT_TRUE(pDb->FindParameter(f, 0, Parameter));
     Ets2::RecCommObject Zweites;
     Zweites.nProductId = Ets2::ncPanelProduktId;
-    Zweites.nParameterId = Parameter.nId;
+    Zweites.nParameterId = PanelParameterId(*pDb, 10);
+    ASSERT_NE(Zweites.nParameterId, 0);
     Zweites.nParameterValue = 1;
     Zweites.nNumber = 200;
     Zweites.sName = "Zweites";

@@ -402,22 +402,14 @@ protected:
     // 1000 + n, value = size code + 1) goes to nWert in ETS2 through the link; answers its id.
     long SetzeParameter(int nNummer, long nWert)
     {
-        Ets2::RecDalFilter f;
-        f.aFilter[0] = Ets2::ncPanelProduktId;
-        f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + nNummer;
-        Ets2::RecParameter Parameter;
-        EXPECT_TRUE(pDb->FindParameter(f, 0, Parameter));
-        Ets2::RecDalFilter g;
-        g.aFilter[0] = nDevice;
-        Ets2::RecDeviceParam Rec;
-        for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
-            if (Rec.nParameterId == Parameter.nId)
-            {
-                EXPECT_EQ(pLink->CoSetDeviceParameterValueLong(Rec.nId, nWert, false, false), 1);
-                return Rec.nId;
-            }
-        ADD_FAILURE() << "no parameter for object " << nNummer;
-        return 0;
+        const std::optional<Ets2::RecDeviceParam> Rec = PanelGeraeteParameter(*pDb, nDevice, nNummer);
+        if (!Rec)
+        {
+            ADD_FAILURE() << "no parameter for object " << nNummer;
+            return 0;
+        }
+        EXPECT_EQ(pLink->CoSetDeviceParameterValueLong(Rec->nId, nWert, false, false), 1);
+        return Rec->nId;
     }
 
     long Wert(long lParamId)
@@ -568,20 +560,9 @@ class TEtsObjektCheckProzessTest : public TEts2ProzessTest
 TEST_F(TEtsObjektCheckProzessTest, SurplusThatTheToolRefusesToResetFailsTheRun)
 {
     ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
-    Ets2::RecDalFilter f;
-    f.aFilter[0] = Ets2::ncPanelProduktId;
-    f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + 5;
-    Ets2::RecParameter Parameter;
-    ASSERT_TRUE(pDb->FindParameter(f, 0, Parameter));
-    Ets2::RecDalFilter g;
-    g.aFilter[0] = nDevice;
-    Ets2::RecDeviceParam Rec;
-    std::int32_t nParam = 0;
-    for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
-        if (Rec.nParameterId == Parameter.nId)
-            nParam = static_cast<std::int32_t>(Rec.nId);
-    ASSERT_NE(nParam, 0);
-    ASSERT_EQ(pDb->SetDeviceParameterValue(nParam, 1), 1);  // ETS2 carries object 5, the model does not
+    const std::optional<Ets2::RecDeviceParam> Param = PanelGeraeteParameter(*pDb, nDevice, 5);
+    ASSERT_TRUE(Param.has_value());
+    ASSERT_EQ(pDb->SetDeviceParameterValue(Param->nId, 1), 1);  // ETS2 carries object 5, the model does not
     Sql("CREATE TRIGGER gesperrt BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
 
     const AnsiString sNicht = Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und "
@@ -590,11 +571,7 @@ TEST_F(TEtsObjektCheckProzessTest, SurplusThatTheToolRefusesToResetFailsTheRun)
     EXPECT_FALSE(pInstanz->EtsObjektCheck(&sBericht));
     EXPECT_EQ(sBericht, Ansi("\nAchtung: Ets-Datenbank enthält überzählige Daten.\nObjekt Nr.:5\n\n") + sNicht + "\n" +
                             sNicht);
-    std::int32_t nWert = -1;
-    for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
-        if (Rec.nId == nParam)
-            nWert = Rec.nValue;
-    EXPECT_EQ(nWert, 1) << "the parameter keeps its value";
+    EXPECT_EQ(PanelGeraeteParameter(*pDb, nDevice, 5)->nValue, 1) << "the parameter keeps its value";
 
     Dialogs->Expect(IDOK, "Fehler", "Objekt Nr.:5");
     Dialogs->Expect(IDOK, Ansi("Ets-Datenbank überprüfen."), sNicht);

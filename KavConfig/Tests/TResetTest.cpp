@@ -6,6 +6,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "NobexDialogs.h"
 #include "TDataBasis.h"
 #include "TEtsObjekt.h"
 #include "TOrdner.h"
@@ -60,10 +61,17 @@ TEST_F(TResetTest, RemovesTheOldObjectsInEts2AndRebuildsTheDefaultDevice)
     EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(pInstanz->GetPointerList().size()));
     // Later deletions of linked objects ask again.
     EXPECT_FALSE(pInstanz->bBulkOperation);
-    bool bFortschritt = false;
+    // The progress dialog "Reset" of 18 steps, one step before each of the three stages, closed at the end.
+    std::vector<std::string> lstFortschritt;
     for (const auto& r : Dialogs->Shown())
-        bFortschritt = bFortschritt || (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Reset"));
-    EXPECT_TRUE(bFortschritt);
+        if (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Reset"))
+            lstFortschritt.push_back(r.Field(DlgProgressField::State).str() + " " +
+                                     r.Field(DlgProgressField::Position).str() + "/" +
+                                     r.Field(DlgProgressField::Maximum).str() + " " + AnsiToUtf8(r.sText));
+    EXPECT_EQ(lstFortschritt, (std::vector<std::string>{"start 0/18 Reset", "set 1/18 Lade Daten...\nLösche Ets-Objekte",
+                                                         "set 2/18 Lade Daten...\nLade Daten",
+                                                         "set 3/18 Lade Daten...\nAktualisiere Ansicht",
+                                                         "stop 3/18 Lade Daten...\nAktualisiere Ansicht"}));
 }
 
 TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
