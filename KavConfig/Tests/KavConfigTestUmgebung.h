@@ -15,6 +15,7 @@
 #include <fstream>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,6 +38,7 @@
 #include "TFormVerw.h"
 #include "TScriptedDialogsGTest.h"
 #include "TMemoryStream.h"
+#include "SysUtils.h"
 #include "TStringList.h"
 #include "TWindowManager.h"
 #include "ZeichensatzText.h"
@@ -120,7 +122,12 @@ public:
     void InitData(const MPointerList& mapObjekte, HWND) override { nObjekte = static_cast<int>(mapObjekte.size()); }
     void SetDeviceInstanz(KavConfig::TDeviceInstanz* p) override { pInstanz = p; }
     void InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner*, const MGrpAdr&, const MGrpAdr&) override { ++nInitGrpAdr; }
-    TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis*, bool) override { return nullptr; }
+    TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis* p, bool) override
+    {
+        if (p != nullptr)
+            lstChildNode.push_back(p->GetHandle());
+        return nullptr;
+    }
     TTreeNode* GetNodeFromData(NobexBasic::TDataBasis*) override { return nullptr; }
     void DeleteNode(TTreeNode*, NobexBasic::TDataBasis* p) override
     {
@@ -147,6 +154,7 @@ public:
     int nInitGrpAdr = 0;
     int nDeleteNode = 0;
     std::vector<int> lstDeleteNode;  // the handles of the objects whose nodes went, in order
+    std::vector<int> lstChildNode;   // the handles of the objects that got a node, in order
     std::function<void(NobexBasic::TDataBasis*)> fnBeiDeleteNode; // called first, while the node goes
     int nObjekte = -1;
     KavConfig::TDeviceInstanz* pInstanz = nullptr;
@@ -191,7 +199,10 @@ public:
         lstKnoten.emplace_back(pOrdner, pObjekt);
         return bMakeNode;
     }
-    void SetStatusBar(int, int, const AnsiString&) override {}
+    void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override
+    {
+        lstStatusBar.push_back(IntToStr(nArt) + "," + IntToStr(nWert) + "," + sText);
+    }
     void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
     // Runs the posted messages (logged as every message the instance does not take).
@@ -215,6 +226,7 @@ public:
     bool bMakeNode = true;
     std::vector<std::pair<NobexBasic::TDataBasis*, NobexBasic::TDataBasis*>> lstKnoten;
     int nUpdateStatusBar = 0;
+    std::vector<AnsiString> lstStatusBar;  // "kind,value,text" of every SetStatusBar, in order
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 
@@ -222,6 +234,31 @@ private:
     mutable TFakeDM m_DM;
     HWND m_hWnd = nullptr;
 };
+
+// The product parameter of the panel that carries object nNummer (display order 1000 + n); 0 when
+// the product has none.
+inline std::int32_t PanelParameterId(Ets2::TEts2Datenbank& Db, int nNummer)
+{
+    Ets2::RecDalFilter f;
+    f.aFilter[0] = Ets2::ncPanelProduktId;
+    f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + nNummer;
+    Ets2::RecParameter Parameter;
+    return Db.FindParameter(f, 0, Parameter) ? Parameter.nId : 0;
+}
+
+// That parameter of the device (its device-parameter record), or none.
+inline std::optional<Ets2::RecDeviceParam> PanelGeraeteParameter(Ets2::TEts2Datenbank& Db, std::int32_t nDevice,
+                                                                  int nNummer)
+{
+    const std::int32_t nParameter = PanelParameterId(Db, nNummer);
+    Ets2::RecDalFilter g;
+    g.aFilter[0] = nDevice;
+    Ets2::RecDeviceParam Rec;
+    for (std::int64_t nNach = 0; nParameter != 0 && Db.FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
+        if (Rec.nParameterId == nParameter)
+            return Rec;
+    return std::nullopt;
+}
 
 inline EtsBridge::DAL_DEVICE Geraet(std::int32_t nId, const char* sName = "Panel")
 {

@@ -8,6 +8,7 @@
 #include "NobexHostMessages.h"
 #include "TDisplayEbene1.h"
 #include "TDisplayEbene2.h"
+#include "TOrdner.h"
 #include "TOrdnerHardwareModul.h"
 #include "TRegister.h"
 #include "TReglerStellgroessenStatusAusgabe.h"
@@ -222,12 +223,15 @@ TEST_F(TBaumTest, DeletingAllRegistersOfAnOwnerFollowsNoNext)
     TDataBasis* pAndere = Eintragen(new NobexUlvoEts::TRegister(Main.GetHandle(), 1, 400, "R", 450), 2);
     pInstanz->GetDatenSatz(1, 500, 460)->Typ = 2;
     pInstanz->GetDatenSatz(pRegister)->Next = 460;
+    // A register record without its register (a stray line of a blob) is no register of the owner.
+    pInstanz->GetDatenSatz(1, 410, 470)->Typ = 900;
 
     EXPECT_TRUE(pInstanz->DeleteAllRegisterFromParent(pZeile));
     EXPECT_EQ(pInstanz->FindHandle(500), nullptr);
     EXPECT_EQ(pInstanz->FindDatenSatz(1, 410, 500), nullptr);
     EXPECT_NE(pInstanz->FindDatenSatz(1, 500, 460), nullptr) << "Next is not followed";
     EXPECT_EQ(pInstanz->FindHandle(450), pAndere) << "registers of other owners stay";
+    EXPECT_NE(pInstanz->FindDatenSatz(1, 410, 470), nullptr) << "the stray record stays for the record check";
     EXPECT_FALSE(pInstanz->DeleteAllRegisterFromParent(nullptr));
 }
 
@@ -255,6 +259,12 @@ TEST_F(TBaumTest, DefaultNameKeepsTheSharpS)
     AnsiString sName = "alt";
     EXPECT_TRUE(pInstanz->GetDefaultName(&Ausgabe, &sName));
     EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
+    // A display line has no default name: the text stays as it was.
+    NobexKav::TZeile Zeile(Main.GetHandle(), 1, 1, "Zeile", 21);
+    EXPECT_FALSE(pInstanz->GetDefaultName(&Zeile, &sName));
+    EXPECT_EQ(sName, Ansi("Stellgrößen- und Status-Ausgabe"));
+    EXPECT_FALSE(pInstanz->GetDefaultName(nullptr, &sName));
+    EXPECT_FALSE(pInstanz->GetDefaultName(&Zeile, nullptr));
 }
 
 TEST_F(TBaumTest, DeleteInstanzRemovesObjectNodeAndRecordAndPostsTheRefreshes)
@@ -275,6 +285,39 @@ TEST_F(TBaumTest, DeleteInstanzRemovesObjectNodeAndRecordAndPostsTheRefreshes)
     EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_UPDATETREENAMES), 2);
     EXPECT_FALSE(pInstanz->DeleteInstanz(nullptr, true));
     EXPECT_FALSE(pInstanz->DeleteAllChildsFromDatentyp(nullptr, 6335, true));
+}
+
+// An object of a type that no module handler knows.
+class TFremdesObjekt : public NobexBasic::TOrdner
+{
+public:
+    TFremdesObjekt(HWND hMain, int nHandle) : TOrdner(hMain, 1, 1, "fremd", nHandle) {}
+    int GetTyp() const override { return 9999; }
+    int GetIcon() const override { return 0; }
+};
+
+// Adding and deleting answer true and post the tree reconciliation (0, 0) also when no module
+// handler took the request; a null parent or object answers false and posts nothing.
+TEST_F(TBaumTest, AddAndDeleteThatNoModuleTakesStillPostTheReconciliation)
+{
+    TDataBasis* pFremd = Eintragen(new TFremdesObjekt(Main.GetHandle(), 20), 1);
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Vergessen();
+    EXPECT_TRUE(pInstanz->AddData(pInstanz->GetDevice(), 9999));
+    EXPECT_TRUE(pInstanz->DeleteData(pFremd));
+    EXPECT_FALSE(pInstanz->AddData(nullptr, 6335));
+    EXPECT_FALSE(pInstanz->DeleteData(nullptr));
+    Main.Pump();
+    ASSERT_EQ(Main.lstNachrichten.size(), 2u);
+    for (const auto& m : Main.lstNachrichten)
+    {
+        EXPECT_EQ(m.nMsg, NobexBasic::WM_USER_ABGLEICHFORMVERW);
+        EXPECT_EQ(m.wParam, 0u);
+        EXPECT_EQ(m.lParam, 0);
+    }
+    EXPECT_EQ(pInstanz->FindHandle(20), pFremd) << "no handler deleted it";
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_TRUE(Dialogs->Shown().empty());
 }
 
 TEST_F(TBaumTest, HardwareFolderAtPositionFortyFiveAndNothingToCopy)

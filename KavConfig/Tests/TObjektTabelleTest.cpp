@@ -9,6 +9,7 @@
 #include "TDonToMultiTypeObject.h"
 #include "TEtsObjekt.h"
 #include "TKavSystem.h"
+#include "TMemoryTimer.h"
 #include "TOrdnerSoftwareModul.h"
 #include "TRegister.h"
 #include "TUlvoInternGrpSub.h"
@@ -500,6 +501,351 @@ TEST_F(TObjektTabelleTest, CreationWithoutPlacePacksTheMemoryAndTriesOnceMore)
     Dialogs->Expect(IDOK, "Fehler", "Fehler beim Anlegen des Objekts.");
     EXPECT_FALSE(pInstanz->ModifyObject(&WaisesObjekt.recObjekt, 0, &bGefragt));
     EXPECT_EQ(Dialogs->Shown().back().sDetail, AnsiString("Parent not found \n"));
+}
+
+// --- Objects of display orders, their deletion and the child lists -----------------------------------
+
+class TAnzeigeOrdnungTest : public TObjektTabelleTest
+{
+protected:
+    using TEtsObjekt = NobexUlvoEts::TEtsObjekt;
+
+    TEtsObjekt* Setze(short nOrdnung, long lWert, NobexBasic::TDataBasis* pParent = nullptr, int nOffset = 0)
+    {
+        return dynamic_cast<TEtsObjekt*>(
+            pInstanz->AddEtsObjectByDisplayOrder(nOrdnung, lWert, nOffset, pParent ? pParent : pSystem, false, true));
+    }
+    // The model's ETS objects in handle order.
+    std::vector<TEtsObjekt*> ModellObjekte()
+    {
+        std::vector<TEtsObjekt*> lst;
+        for (const auto& [nHandle, p] : pInstanz->GetPointerList())
+            if (auto* pEts = dynamic_cast<TEtsObjekt*>(p.get()))
+                lst.push_back(pEts);
+        return lst;
+    }
+    NobexBasic::TDataBasis* Ordner(NobexBasic::TDataBasis* pParent, const char* pszName)
+    {
+        auto* p = new NobexKav::TOrdnerSoftwareModul(Main.GetHandle(), pSystem->GetSystemHandle(), pParent->GetHandle(),
+                                                     pszName, 0);
+        p->Write(*pInstanz->GetDatenSatz(p));
+        pInstanz->SetPointer2List(p);
+        return p;
+    }
+    void Verbinde(NobexBasic::TDataBasis* p)
+    {
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false)->GetHandle(),
+                                                p->GetHandle()));
+    }
+    bool HatSatz(NobexBasic::TDataBasis* p, int nParent)
+    {
+        return pInstanz->FindDatenSatz(pSystem->GetSystemHandle(), nParent, p->GetHandle()) != nullptr;
+    }
+};
+
+// Setting a display order's parameter replaces the model objects of its old value by those of the
+// new one, each with its tree node and position; a value that carries no object leaves none, and
+// the parameter is set. The status bar shows the object data while ETS2 is asked.
+TEST_F(TAnzeigeOrdnungTest, ParameterReplacesItsObjectsAndAValueWithoutObjectsLeavesNone)
+{
+    TEtsObjekt* pEin = Setze(1004, 1, pSystem, 10);
+    ASSERT_NE(pEin, nullptr);
+    const int nEin = pEin->GetHandle();
+    EXPECT_EQ(pEin->nObjektNummer, 4);
+    EXPECT_EQ(pEin->nDisplayOrder, 1004);
+    EXPECT_EQ(pEin->GetPosId(), 14) << "object number + offset";
+    EXPECT_TRUE(pEin->IsVisible());
+    EXPECT_EQ(pInstanz->GetDatenSatz(pEin)->Param16, 1004) << "written into its record";
+    EXPECT_EQ(Main.FormVerw.lstChildNode, std::vector<int>{nEin});
+    EXPECT_EQ(Main.lstStatusBar, (std::vector<AnsiString>{"2,1,", "2,0,", "2,1,", "2,0,"}));
+
+    TEtsObjekt* pAcht = Setze(1004, 8);
+    ASSERT_NE(pAcht, nullptr);
+    EXPECT_EQ(pAcht->GetObjektTyp(), 8);
+    EXPECT_EQ(ModellObjekte(), std::vector<TEtsObjekt*>{pAcht}) << "the old value's object went";
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, std::vector<int>{nEin});
+    ASSERT_EQ(EtsObjekte().size(), 1u);
+    EXPECT_EQ(EtsObjekte()[0].nSizeCode, 7);
+
+    EXPECT_EQ(Setze(1004, 0), nullptr);
+    EXPECT_TRUE(ModellObjekte().empty());
+    EXPECT_TRUE(EtsObjekte().empty());
+    long lWert = -1;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1004, lWert, nullptr));
+    EXPECT_EQ(lWert, 0) << "the parameter is set";
+}
+
+// Listing appends to what the list holds; deleting sets the parameter to 0; a display order
+// without a parameter refuses all three silently. The type of an object by identifier and parent.
+TEST_F(TAnzeigeOrdnungTest, ListingAppendsDeletingSetsZeroAndTypesAreFoundBelowTheirParent)
+{
+    TEtsObjekt* pA = Setze(1004, 1);
+    TEtsObjekt* pB = Setze(1005, 8);
+    std::list<TEtsObjekt*> lst{pB};
+    long lWert = -1;
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1004, lWert, &lst));
+    EXPECT_EQ(lWert, 1);
+    EXPECT_EQ(lst, (std::list<TEtsObjekt*>{pB, pA}));
+
+    EXPECT_TRUE(pInstanz->DeleteEtsObjectByDisplayOrder(1005, false));
+    EXPECT_EQ(ModellObjekte(), std::vector<TEtsObjekt*>{pA});
+    ASSERT_TRUE(pInstanz->GetEtsObjectByDisplayOrder(1005, lWert, nullptr));
+    EXPECT_EQ(lWert, 0);
+    EXPECT_EQ(EtsObjekte().size(), 1u);
+
+    EXPECT_FALSE(pInstanz->GetEtsObjectByDisplayOrder(4999, lWert, &lst));
+    EXPECT_FALSE(pInstanz->DeleteEtsObjectByDisplayOrder(4999, false));
+    EXPECT_EQ(Setze(4999, 1), nullptr);
+    EXPECT_TRUE(Dialogs->Shown().empty());
+
+    ASSERT_TRUE(Modify({Objekt(30, 8, true)}));
+    EXPECT_EQ(pInstanz->GetObjectType(30, pSystem->GetHandle()), 8);
+    EXPECT_EQ(pInstanz->GetObjectType(31, pSystem->GetHandle()), 0) << "no object of that identifier";
+    EXPECT_EQ(pInstanz->GetObjectType(30, pA->GetHandle()), 0) << "none below that parent";
+}
+
+// ETS2 makes two device objects for a multi-type object's parameter: the model takes the first,
+// hidden without a tree node, with the record's name, identifier, offset and flags.
+TEST_F(TAnzeigeOrdnungTest, MultiTypeObjectOfTwoDeviceObjectsIsMadeOfTheFirst)
+{
+    Ets2::RecCommObject Zweites;
+    Zweites.nProductId = Ets2::ncPanelProduktId;
+    Zweites.nParameterId = PanelParameterId(*pDb, 10);
+    ASSERT_NE(Zweites.nParameterId, 0);
+    Zweites.nParameterValue = 1;
+    Zweites.nNumber = 200;
+    Zweites.sName = "Zweites";
+    ASSERT_NE(pDb->AddCommObject(Zweites), 0);
+
+    NobexBasic::tagRecModifyObject Rec = Objekt(77, 1, true, "Mehrfach").recObjekt;
+    Rec.wEtsObjektNr = 1010;
+    Rec.nFunktion = 1;
+    Rec.nPosOffset = 100;
+    Rec.fLesen = true;
+    Rec.fStatusabfrage = true;
+    auto* p = dynamic_cast<TEtsObjekt*>(pInstanz->CreateMultiTypeObject(&Rec, false));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(EtsObjekte().size(), 2u) << "ETS2 made both";
+    EXPECT_EQ(ModellObjekte(), std::vector<TEtsObjekt*>{p});
+    EXPECT_EQ(p->nObjektNummer, 10);
+    EXPECT_EQ(p->GetName(false), AnsiString("Mehrfach"));
+    EXPECT_EQ(pInstanz->FindObject(77, pSystem->GetHandle()), p);
+    EXPECT_EQ(p->GetPosId(), 110);
+    EXPECT_FALSE(p->IsVisible());
+    EXPECT_TRUE(Main.FormVerw.lstChildNode.empty());
+    bool bL = false, bS = false, bK = false, bU = false, bA = true, bStatus = false;
+    p->GetFlags(bL, bS, bK, bU, bA, bStatus);
+    EXPECT_TRUE(bL && bS && bK && bStatus);
+    EXPECT_FALSE(bU || bA);
+    EXPECT_EQ(pInstanz->GetDatenSatz(p)->Param16, 1010);
+
+    Rec.nFunktion = 0;  // a value that carries no object
+    EXPECT_EQ(pInstanz->CreateMultiTypeObject(&Rec, false), nullptr);
+}
+
+// The objects of a parameter's infos go with their links, nodes and records after one question; an
+// info without a model object is skipped; No keeps every object; without the ask mark or in a bulk
+// operation nothing is asked. The device objects stay in ETS2 (the parameter takes them).
+TEST_F(TAnzeigeOrdnungTest, DeletingTheObjectsOfInfosAsksOnceAndNoKeepsThemAll)
+{
+    struct TFall
+    {
+        const char* sName;
+        int nAntwort;  // 0: no question
+        bool bAsk, bBulk, bErgebnis;
+    };
+    for (const TFall& Fall : {TFall{"No", IDNO, true, false, false}, TFall{"Yes", IDYES, true, false, true},
+                              TFall{"without the ask mark", 0, false, false, true},
+                              TFall{"in a bulk operation", 0, true, true, true}})
+    {
+        SCOPED_TRACE(Fall.sName);
+        std::vector<TEtsObjekt*> lstObjekte;
+        std::list<tagDAL_OBJECT_INFO> lstInfos(1);
+        lstInfos.front().lDeviceObjectId = 987654;  // no model object
+        for (short nOrdnung : {1001, 1002, 1003})
+        {
+            lstObjekte.push_back(Setze(nOrdnung, 1));
+            ASSERT_NE(lstObjekte.back(), nullptr);
+            long lWert = 0;
+            ASSERT_EQ(pInstanz->GetEtsDeviceParam()->GetDeviceParamData(nOrdnung, lWert, lstInfos), 0);
+        }
+        Verbinde(lstObjekte[1]);
+        Verbinde(lstObjekte[2]);
+        std::vector<int> lstHandles;
+        for (TEtsObjekt* p : lstObjekte)
+            lstHandles.push_back(p->GetHandle());
+        Main.FormVerw.lstDeleteNode.clear();
+        const std::size_t nBoxen = Dialogs->Shown().size();
+        pInstanz->bAskAssociations = Fall.bAsk;
+        pInstanz->bBulkOperation = Fall.bBulk;
+        if (Fall.nAntwort != 0)
+            Dialogs->Expect(Fall.nAntwort, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
+        EXPECT_EQ(pInstanz->DeleteObjektInstanzen(lstInfos), Fall.bErgebnis);
+        EXPECT_EQ(Dialogs->Shown().size() - nBoxen, Fall.nAntwort != 0 ? 1u : 0u);
+        EXPECT_EQ(EtsObjekte().size(), 3u);
+        if (Fall.bErgebnis)
+        {
+            EXPECT_TRUE(ModellObjekte().empty());
+            EXPECT_EQ(Main.FormVerw.lstDeleteNode, lstHandles) << "in list order";
+            int nSaetze = 0;
+            for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+                for (const auto& [nParent, d] : *pMap)
+                    nSaetze += d.Typ == TEtsObjekt::ncTyp ? 1 : 0;
+            EXPECT_EQ(nSaetze, 0) << "their records went";
+        }
+        else
+        {
+            EXPECT_EQ(ModellObjekte(), lstObjekte) << "also the one before the linked one";
+            EXPECT_TRUE(Main.FormVerw.lstDeleteNode.empty());
+            EXPECT_FALSE(lstObjekte[1]->vecInternGrp.empty()) << "the links stay";
+            EXPECT_TRUE(HatSatz(lstObjekte[0], pSystem->GetHandle()));
+        }
+        // The next case starts without objects and parameters.
+        pInstanz->bAskAssociations = true;
+        pInstanz->bBulkOperation = true;
+        for (short nOrdnung : {1001, 1002, 1003})
+            ASSERT_TRUE(pInstanz->DeleteEtsObjectByDisplayOrder(nOrdnung, false));
+        pInstanz->bBulkOperation = false;
+    }
+}
+
+// The question before display orders change: only for a linked object among them, never in a bulk
+// operation, and nothing is deleted.
+TEST_F(TAnzeigeOrdnungTest, QuestionBeforeDisplayOrdersChangeDeletesNothing)
+{
+    Setze(1001, 1);
+    Verbinde(Setze(1002, 1));
+    EXPECT_TRUE(pInstanz->CheckIfDeleteObjectsAllowed({}));
+    EXPECT_TRUE(pInstanz->CheckIfDeleteObjectsAllowed({1001, 4999}));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_FALSE(pInstanz->CheckIfDeleteObjectsAllowed({4999, 1001, 1002}));
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_TRUE(pInstanz->CheckIfDeleteObjectsAllowed({1002}));
+    pInstanz->bBulkOperation = true;
+    EXPECT_TRUE(pInstanz->CheckIfDeleteObjectsAllowed({1002}));
+    EXPECT_EQ(Dialogs->Shown().size(), 2u);
+    EXPECT_EQ(ModellObjekte().size(), 2u);
+    EXPECT_EQ(EtsObjekte().size(), 2u);
+}
+
+// A folder with an ETS object A, an ETS object B below A and a folder holding ETS object C: the
+// handles of the communication objects stop at A (B is not listed), and the question before a
+// deletion comes for a linked one among them.
+TEST_F(TAnzeigeOrdnungTest, HandlesOfCommunicationObjectsDoNotGoBelowOne)
+{
+    NobexBasic::TDataBasis* pOrdner = Ordner(pSystem, "Ordner");
+    TEtsObjekt* pA = Setze(1001, 1, pOrdner);
+    TEtsObjekt* pB = Setze(1002, 1, pA);
+    NobexBasic::TDataBasis* pUnter = Ordner(pOrdner, "Unter");
+    TEtsObjekt* pC = Setze(1003, 1, pUnter);
+    ASSERT_TRUE(pA && pB && pC);
+    std::list<int> lst;
+    ASSERT_TRUE(pInstanz->GetAllObjectHandleFromParent(&lst, pOrdner, true));
+    EXPECT_EQ(lst, (std::list<int>{pA->GetHandle(), pC->GetHandle()}));
+    lst.clear();
+    ASSERT_TRUE(pInstanz->GetAllObjectHandleFromParent(&lst, pOrdner, false));
+    EXPECT_EQ(lst, (std::list<int>{pA->GetHandle()}));
+    EXPECT_FALSE(pInstanz->GetAllObjectHandleFromParent(&lst, nullptr, true));
+
+    Verbinde(pB);
+    EXPECT_TRUE(pInstanz->CheckUlvoObjectsForDelete(pOrdner, true)) << "B is not looked at";
+    EXPECT_TRUE(pInstanz->CheckUlvoObjectsForDelete(nullptr, true));
+    Verbinde(pC);
+    EXPECT_TRUE(pInstanz->CheckUlvoObjectsForDelete(pOrdner, false)) << "C lies below the sub folder";
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_FALSE(pInstanz->CheckUlvoObjectsForDelete(pOrdner, true));
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_TRUE(pInstanz->CheckUlvoObjectsForDelete(pOrdner, true));
+    EXPECT_EQ(ModellObjekte().size(), 3u) << "the question deletes nothing";
+}
+
+// Deleting an owner asks before its linked ETS objects go; No keeps the owner, its node, its record
+// and the object with its link; Yes takes them and sets the object's parameter to 0 in ETS2.
+TEST_F(TAnzeigeOrdnungTest, DeletingAnOwnerOfLinkedObjectsAsksAndNoKeepsEverything)
+{
+    NobexBasic::TDataBasis* pOrdner = Ordner(pSystem, "Ordner");
+    TEtsObjekt* pObjekt = Setze(1004, 1, pOrdner);
+    ASSERT_NE(pObjekt, nullptr);
+    Verbinde(pObjekt);
+    Main.FormVerw.lstDeleteNode.clear();
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_FALSE(pInstanz->DeleteInstanz(pOrdner, true));
+    EXPECT_EQ(pInstanz->FindHandle(pOrdner->GetHandle()), pOrdner);
+    EXPECT_TRUE(HatSatz(pOrdner, pSystem->GetHandle()));
+    EXPECT_TRUE(Main.FormVerw.lstDeleteNode.empty());
+    EXPECT_EQ(ModellObjekte(), std::vector<TEtsObjekt*>{pObjekt});
+    EXPECT_FALSE(pObjekt->vecInternGrp.empty());
+
+    const int nOrdner = pOrdner->GetHandle();
+    const int nObjekt = pObjekt->GetHandle();
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"), "Assoziationen");
+    EXPECT_TRUE(pInstanz->DeleteInstanz(pOrdner, true));
+    EXPECT_EQ(pInstanz->FindHandle(nOrdner), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(pSystem->GetSystemHandle(), pSystem->GetHandle(), nOrdner), nullptr);
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, (std::vector<int>{nObjekt, nOrdner}));
+    EXPECT_TRUE(ModellObjekte().empty());
+    EXPECT_TRUE(EtsObjekte().empty());
+}
+
+// Renaming the ETS objects of an owner: in the model, their records and ETS2; the owner's other
+// children and other owners' objects keep their names.
+TEST_F(TAnzeigeOrdnungTest, RenamingTheChildrenReachesRecordsAndTheTool)
+{
+    NobexBasic::TDataBasis* pOrdner = Ordner(pSystem, "Ordner");
+    TEtsObjekt* pA = Setze(1001, 1, pOrdner);
+    TEtsObjekt* pB = Setze(1002, 1, pOrdner);
+    TEtsObjekt* pFremd = Setze(1003, 1);
+    const AnsiString sFremd = pFremd->GetName(false);
+    EXPECT_TRUE(pInstanz->UpdateObjNameFromAllChildObj(pOrdner, "Licht"));
+    for (TEtsObjekt* p : {pA, pB})
+    {
+        EXPECT_EQ(p->GetName(false), AnsiString("Licht"));
+        EXPECT_EQ(pInstanz->GetDatenSatz(p)->Name, AnsiString("Licht"));
+    }
+    EXPECT_EQ(pOrdner->GetName(false), AnsiString("Ordner"));
+    EXPECT_EQ(pFremd->GetName(false), sFremd);
+    std::vector<std::string> lstNamen;
+    for (const auto& Rec : EtsObjekte())
+        lstNamen.push_back(Rec.sName.c_str());
+    EXPECT_EQ(lstNamen, (std::vector<std::string>{"[1] Licht", "[2] Licht", sFremd.c_str()}));
+    EXPECT_FALSE(pInstanz->UpdateObjNameFromAllChildObj(nullptr, "Licht"));
+}
+
+// A timer takes the record's timer kind (a register has none); the number, area, position and bit
+// reach the item. Deleting by a number no child carries deletes nothing.
+TEST_F(TAnzeigeOrdnungTest, TimerTakesItsKindAndAnUnknownNumberDeletesNothing)
+{
+    NobexBasic::tagRecModifyTimer Rec;
+    Rec.pParent = pSystem;
+    Rec.nParentHandle = pSystem->GetHandle();
+    Rec.sName = "Uhr";
+    Rec.nFunktionsNr = 3;
+    Rec.bTimerArt = 2;
+    NobexUlvoEts::TMemoryTimer* pTimer = pInstanz->CreateMemoryTimer(&Rec, 3, 40, 5);
+    ASSERT_NE(pTimer, nullptr);
+    EXPECT_EQ(pTimer->bTimerArt, 2);
+    EXPECT_EQ(pTimer->nNummer, 3);
+    EXPECT_EQ(pTimer->eMemoryDirection, 3);
+    EXPECT_EQ(pTimer->dwAdresse, 40u);
+    EXPECT_EQ(pTimer->bBit, 5);
+    EXPECT_EQ(pTimer->GetName(false), AnsiString("Uhr"));
+    EXPECT_EQ(pInstanz->FindHandle(pTimer->GetHandle()), pTimer);
+    EXPECT_TRUE(HatSatz(pTimer, pSystem->GetHandle()));
+    EXPECT_EQ(NobexUlvoEts::TMemoryTimer(Main.GetHandle(), 1, 1, "x", 0).bTimerArt, 4) << "the default kind";
+
+    const int nTimer = pTimer->GetHandle();
+    Rec.nFunktionsNr = 9;
+    EXPECT_FALSE(pInstanz->DeleteMemoryTimer(&Rec));
+    EXPECT_EQ(pInstanz->FindHandle(nTimer), pTimer);
+    Rec.pParent = nullptr;
+    Rec.nFunktionsNr = 3;
+    EXPECT_FALSE(pInstanz->DeleteMemoryTimer(&Rec));
+    Rec.pParent = pSystem;
+    EXPECT_TRUE(pInstanz->DeleteMemoryTimer(&Rec));
+    EXPECT_EQ(pInstanz->FindHandle(nTimer), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(pSystem->GetSystemHandle(), pSystem->GetHandle(), nTimer), nullptr);
 }
 
 // The tool refuses to set the object's parameter, so it makes no object: the plain box, and the list

@@ -9,6 +9,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "TEts2ProzessTest.h"
 #include "TEtsObjekt.h"
 #include "TFakeEts2Server.h"
 #include "TRessourcenManager.h"
@@ -401,22 +402,14 @@ protected:
     // 1000 + n, value = size code + 1) goes to nWert in ETS2 through the link; answers its id.
     long SetzeParameter(int nNummer, long nWert)
     {
-        Ets2::RecDalFilter f;
-        f.aFilter[0] = Ets2::ncPanelProduktId;
-        f.aFilter[1] = Ets2::ncPanelDisplayOrderBasis + nNummer;
-        Ets2::RecParameter Parameter;
-        EXPECT_TRUE(pDb->FindParameter(f, 0, Parameter));
-        Ets2::RecDalFilter g;
-        g.aFilter[0] = nDevice;
-        Ets2::RecDeviceParam Rec;
-        for (std::int64_t nNach = 0; pDb->FindDeviceParam(g, nNach, Rec); nNach = Rec.nId)
-            if (Rec.nParameterId == Parameter.nId)
-            {
-                EXPECT_EQ(pLink->CoSetDeviceParameterValueLong(Rec.nId, nWert, false, false), 1);
-                return Rec.nId;
-            }
-        ADD_FAILURE() << "no parameter for object " << nNummer;
-        return 0;
+        const std::optional<Ets2::RecDeviceParam> Rec = PanelGeraeteParameter(*pDb, nDevice, nNummer);
+        if (!Rec)
+        {
+            ADD_FAILURE() << "no parameter for object " << nNummer;
+            return 0;
+        }
+        EXPECT_EQ(pLink->CoSetDeviceParameterValueLong(Rec->nId, nWert, false, false), 1);
+        return Rec->nId;
     }
 
     long Wert(long lParamId)
@@ -436,8 +429,11 @@ protected:
 TEST_F(TEtsObjektCheckTest, NothingFoundEndsTheRun)
 {
     NeuesObjekt(30);
+    Main.lstStatusBar.clear();
     Dialogs->Expect(IDOK, Ansi("Ets-Datenbank überprüfen."), Ansi("Datenbank Überprüfung beendet."));
     EXPECT_TRUE(pInstanz->EtsObjektCheck(nullptr));
+    EXPECT_EQ(Main.lstStatusBar, (std::vector<AnsiString>{"7,1,Lade Ets Daten...", Ansi("7,1,Überprüfe Daten...")}))
+        << "left busy for the calling check";
     AnsiString sBericht;
     EXPECT_TRUE(pInstanz->EtsObjektCheck(&sBericht));
     EXPECT_EQ(sBericht, Ansi("\nDatenbank Überprüfung beendet."));
@@ -553,6 +549,33 @@ TEST_F(TEtsObjektCheckTest, AnObjectTheToolAnswersWithAnUnknownCodeIsNamedInTheB
                   pObjekt->GetName(false) + "\n\n" +
                   Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und legen Sie es "
                        "neu an."));
+}
+
+// A surplus parameter that ETS2 refuses to set back to 0 cannot be repaired: the run fails and the
+// parameter keeps its value.
+class TEtsObjektCheckProzessTest : public TEts2ProzessTest
+{
+};
+
+TEST_F(TEtsObjektCheckProzessTest, SurplusThatTheToolRefusesToResetFailsTheRun)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    const std::optional<Ets2::RecDeviceParam> Param = PanelGeraeteParameter(*pDb, nDevice, 5);
+    ASSERT_TRUE(Param.has_value());
+    ASSERT_EQ(pDb->SetDeviceParameterValue(Param->nId, 1), 1);  // ETS2 carries object 5, the model does not
+    Sql("CREATE TRIGGER gesperrt BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+
+    const AnsiString sNicht = Ansi("Die Datenbank konnte nicht repariert werden.\nBitte löschen Sie das Gerät und "
+                                   "legen Sie es neu an.");
+    AnsiString sBericht;
+    EXPECT_FALSE(pInstanz->EtsObjektCheck(&sBericht));
+    EXPECT_EQ(sBericht, Ansi("\nAchtung: Ets-Datenbank enthält überzählige Daten.\nObjekt Nr.:5\n\n") + sNicht + "\n" +
+                            sNicht);
+    EXPECT_EQ(PanelGeraeteParameter(*pDb, nDevice, 5)->nValue, 1) << "the parameter keeps its value";
+
+    Dialogs->Expect(IDOK, "Fehler", "Objekt Nr.:5");
+    Dialogs->Expect(IDOK, Ansi("Ets-Datenbank überprüfen."), sNicht);
+    EXPECT_FALSE(pInstanz->EtsObjektCheck(nullptr));
 }
 
 } // namespace

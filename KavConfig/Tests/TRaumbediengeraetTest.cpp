@@ -602,6 +602,7 @@ TEST_F(TRaumbediengeraetTest, MenuItemSessionOnTheRealHost)
     EXPECT_EQ(VomTyp(6384)[0].Name, "Display-Ebene 2-1");
     EXPECT_EQ(VomTyp(6335, VomTyp(6384)[0].Handle).size(), 1u);
     EXPECT_EQ(pInstanz->GetPointerZeileFromIndex(16), pInstanz->FindHandle(VomTyp(6335, VomTyp(6384)[0].Handle)[0].Handle));
+    EXPECT_EQ(pInstanz->GetEventData(3, 16), pInstanz->GetPointerZeileFromIndex(16)) << "the preview's line event";
 
     // Without asking, a menu line with its level-2 display is not deleted.
     const int nVorher = pInstanz->GetAnzahlDatensaetze();

@@ -6,6 +6,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "NobexDialogs.h"
 #include "TDataBasis.h"
 #include "TEtsObjekt.h"
 #include "TOrdner.h"
@@ -60,10 +61,17 @@ TEST_F(TResetTest, RemovesTheOldObjectsInEts2AndRebuildsTheDefaultDevice)
     EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(pInstanz->GetPointerList().size()));
     // Later deletions of linked objects ask again.
     EXPECT_FALSE(pInstanz->bBulkOperation);
-    bool bFortschritt = false;
+    // The progress dialog "Reset" of 18 steps, one step before each of the three stages, closed at the end.
+    std::vector<std::string> lstFortschritt;
     for (const auto& r : Dialogs->Shown())
-        bFortschritt = bFortschritt || (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Reset"));
-    EXPECT_TRUE(bFortschritt);
+        if (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Reset"))
+            lstFortschritt.push_back(r.Field(DlgProgressField::State).str() + " " +
+                                     r.Field(DlgProgressField::Position).str() + "/" +
+                                     r.Field(DlgProgressField::Maximum).str() + " " + AnsiToUtf8(r.sText));
+    EXPECT_EQ(lstFortschritt, (std::vector<std::string>{"start 0/18 Reset", "set 1/18 Lade Daten...\nLösche Ets-Objekte",
+                                                         "set 2/18 Lade Daten...\nLade Daten",
+                                                         "set 3/18 Lade Daten...\nAktualisiere Ansicht",
+                                                         "stop 3/18 Lade Daten...\nAktualisiere Ansicht"}));
 }
 
 TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
@@ -200,6 +208,36 @@ TEST_F(TDatenAbgleichTest, EachFailingCommunicationObjectIsReportedTwiceAndAllOb
     EXPECT_EQ(lstMassen, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(pInstanz->bBulkOperation);
     EXPECT_EQ(pOrdner->lstBenoetigt, (std::vector<int>{7, 9})) << "the objects that synchronised told their owner";
+}
+
+// The panel keeps an ETS object that failed to synchronise: DeleteEtsObjekt is asked for it and
+// answers false, hence the report with the method's name. An instance that deletes the object shows
+// only the second report.
+class TLoeschendeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    bool DeleteEtsObjekt(NobexUlvoEts::TEtsObjekt* p) override
+    {
+        lstGefragt.push_back(p != nullptr ? p->GetHandle() : -1);
+        return true;
+    }
+    std::vector<int> lstGefragt;
+};
+
+TEST_F(TDatenAbgleichTest, TheFailedObjectIsOfferedForDeletionBeforeItsFirstReport)
+{
+    EXPECT_FALSE(pInstanz->DeleteEtsObjekt(nullptr)) << "the panel deletes nothing";
+    Main.pInstanz = nullptr;
+    pInstanz = std::make_unique<TLoeschendeInstanz>(&Main, Geraet(nDevice), &Main.FormVerw);
+    Main.pInstanz = pInstanz.get();
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    Neu<TAbgleichObjekt>(1, "Kaputt", 0, 41, false);
+    Dialogs->Expect(IDOK, "Fehler: Datenabgleich", "Kaputt");
+    EXPECT_FALSE(pInstanz->DatenAbgleich(true, false));
+    EXPECT_EQ(static_cast<TLoeschendeInstanz&>(*pInstanz).lstGefragt, std::vector<int>{41});
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sText.Pos("TDeviceInstanz::DatenAbgleich"), 0);
 }
 
 } // namespace

@@ -200,6 +200,9 @@ TEST_F(TTastsensorModulTest, PreviewKeysMapToKeysOrRocker)
     ASSERT_NE(pBetaetigung, nullptr);
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(3), pInstanz->GetTsTaste(pBetaetigung, 3));
     EXPECT_EQ(pInstanz->GetPointerFromPreviewTaste(5), nullptr) << "outside the four keys";
+    // The preview's key and LED events name the same model object.
+    EXPECT_EQ(pInstanz->GetEventData(1, 3), pInstanz->GetTsTaste(pBetaetigung, 3));
+    EXPECT_EQ(pInstanz->GetEventData(2, 3), pInstanz->GetTsTaste(pBetaetigung, 3));
     pBetaetigung->SetPaar(2, T_DB_EnumTsBetaetigung::ewtfWippe);
     const int nBeginUpdate = Main.FormVerw.nBeginUpdate;
     const int nDeleteNode = Main.FormVerw.nDeleteNode;

@@ -368,6 +368,9 @@ public:
     TDataBasis* AddEtsObjectByDisplayOrder(short nDisplayOrder, long lWert, int nPosOffset, TDataBasis* pParent,
                                            bool bAbfrage, bool bKnoten);
     bool DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAbfrage);
+    // Removes a communication object whose synchronisation with ETS2 failed. The panel keeps such
+    // an object (the user is told): answers false and changes nothing.
+    virtual bool DeleteEtsObjekt(NobexUlvoEts::TEtsObjekt* pObjekt);
     // Deletes the ETS objects of the table's records in ETS2 (reset, import, reconstruction); a
     // failure is shown with the record's name and number and the walk goes on.
     void LoescheEtsObjekte(NobexBasic::TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage);

@@ -537,11 +537,12 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
         }
         if (p->GetTyp() != TEtsObjekt::ncTyp)
             continue;
-        // The panel cannot delete an ETS object that failed to synchronise: both reports come.
+        // The panel does not delete an ETS object that failed to synchronise: both reports come.
         bBulkOperation = true;
         const AnsiString sName = p->GetName(true);
-        MessageBox(MainHandle(), sFehler + "\n" + sName + "\nTDeviceInstanz::DatenAbgleich",
-                   AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
+        if (!DeleteEtsObjekt(dynamic_cast<TEtsObjekt*>(p)))
+            MessageBox(MainHandle(), sFehler + "\n" + sName + "\nTDeviceInstanz::DatenAbgleich",
+                       AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
         bBulkOperation = false;
         MessageBox(MainHandle(), sFehler + "\n" + sName, AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
         bErgebnis = false;

@@ -38,8 +38,9 @@ bool TDeviceInstanzKav::MoveNodeUpDown(TDataBasis* pObjekt, std::uint8_t bRichtu
     std::multimap<int, TDataBasis*> mapReihe;
     for (TDataBasis* p : lstGeschwister)
         mapReihe.emplace(p->GetPosId(), p);
-    auto it = mapReihe.find(pObjekt->GetPosId());
-    if (it == mapReihe.end())
+    // The first entry of the object's position id (siblings may share one).
+    auto it = mapReihe.lower_bound(pObjekt->GetPosId());
+    if (it == mapReihe.end() || it->first != pObjekt->GetPosId())
         return false;
     if (bRichtung == 1)
     {

@@ -203,6 +203,12 @@ bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAb
     return CheckObjectParamResult(cErgebnis, nDisplayOrder, 0);
 }
 
+bool TDeviceInstanz::DeleteEtsObjekt(TEtsObjekt*)
+{
+    LOGFKT("TDeviceInstanz::DeleteEtsObjekt");
+    return false;
+}
+
 void TDeviceInstanz::LoescheEtsObjekte(TDatenManager<TDatenStruktur>& Tabelle, bool bAbfrage)
 {
     LOGFKT("TDeviceInstanz::LoescheEtsObjekte");

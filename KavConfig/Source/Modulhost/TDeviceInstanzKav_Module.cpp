@@ -13,6 +13,7 @@
 #include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TFormMain.h"
+#include "TRegister.h"
 #include "TUserDialog.h"
 
 namespace KavConfig {
@@ -159,16 +160,17 @@ bool TDeviceInstanzKav::DeleteAllRegisterFromParent(TDataBasis* pParent)
     if (pParent == nullptr)
         return false;
     constexpr int ncRegister = 900;
+    // The owner's registers are its children of that type with a register behind them; a record
+    // without one is no register of the model and stays for the record check.
     std::vector<TDatenStruktur> lstRegister;
     TIteratorPair Paar;
     GetChildIteratorPair(pParent, Paar);
     for (auto it = Paar.first; it != Paar.second; ++it)
-        if (it->second.Typ == ncRegister)
+        if (it->second.Typ == ncRegister && dynamic_cast<NobexUlvoEts::TRegister*>(FindHandle(it->second.Handle)))
             lstRegister.push_back(it->second);
     for (const TDatenStruktur& d : lstRegister)
     {
-        if (TDataBasis* p = FindHandle(d.Handle))
-            DeletePointerFromList(p);
+        DeletePointerFromList(FindHandle(d.Handle));
         // A register owns no side records: its Next is not followed.
         DeleteDatensatz(d);
     }
