@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Exception.h"
 #include "KavConfigTestUmgebung.h"
 #include "TBeobachteteInstanz.h"
 #include "TDeviceInstanzKav.h"
@@ -155,6 +156,27 @@ TEST_F(TLogikgatterModulTest, PositionAndMemoryRulesAfterADeletion)
     }
 }
 
+// Only gates, inputs and outputs keep a memory position: a child record of another type that is
+// asked for raises the error; a type without records below the parent counts none.
+TEST_F(TLogikgatterModulTest, FreePositionsOfAnotherTypeRaiseOnlyWhenSuchARecordIsThere)
+{
+    int nPos = 0;
+    int nSpeicher = 0;
+    EXPECT_EQ(pInstanz->GetSpeicherAndTreePosModulVk(pOrdner, nPos, 1, 900, nSpeicher), 0);
+    EXPECT_EQ(nPos, 1);
+    EXPECT_EQ(nSpeicher, 1);
+    ASSERT_FALSE(VomTyp(902, pOrdner->GetHandle()).empty()) << "the gate variables lie below the folder";
+    try
+    {
+        pInstanz->GetSpeicherAndTreePosModulVk(pOrdner, nPos, 1, 902, nSpeicher);
+        ADD_FAILURE() << "no error for the variables";
+    }
+    catch (const Exception& e)
+    {
+        EXPECT_EQ(e.Message, AnsiString("TDeviceInstanzKav::GetSpeicherAndTreePosModulVk - Unbekannter Datentyp"));
+    }
+}
+
 TEST_F(TLogikgatterModulTest, LimitBoxes)
 {
     for (int i = 0; i < 4; ++i)
@@ -300,6 +322,65 @@ TEST_F(TLogikgatterModulTest, NewGateRefreshesInTheModelTestsOrder)
     lstSoll.insert(lstSoll.end(), lstEingang.begin(), lstEingang.end());
     lstSoll.insert(lstSoll.end(), {WM_USER_TREESORT, WM_USER_UPDATETREENAMES, WM_USER_TREESORT, WM_USER_UPDATETREENAMES});
     EXPECT_EQ(lstIst, lstSoll);
+}
+
+// A gate whose third input came after its output: the inputs go first, in their order, then the
+// output, each as the device deletes one object (its node, then its pair of refresh messages), and
+// then the gate itself with one pair.
+TEST_F(TLogikgatterModulTest, DeletingAGateTakesTheInputsThenTheOutputThenItself)
+{
+    using namespace NobexBasic;
+    ASSERT_TRUE(pInstanz->CreateLogikgatter(nullptr, pOrdner, true));
+    TDataBasis* pGatter = GatterAn(1);
+    ASSERT_NE(pGatter, nullptr);
+    ASSERT_TRUE(pInstanz->CreateLogikgatterEingang(pGatter));
+    // The nodes in order: each connection's object, then the connection; the gate last.
+    std::vector<TDataBasis*> lstVerbindungen = Kinder(pGatter, 6349);
+    ASSERT_EQ(lstVerbindungen.size(), 3u);
+    lstVerbindungen.push_back(Kinder(pGatter, 6350).front());
+    ASSERT_NE(pInstanz->GetChildObjects(pGatter).back(), lstVerbindungen.back()) << "the output is not the last child";
+    std::vector<int> lstSoll;
+    for (TDataBasis* p : lstVerbindungen)
+    {
+        std::list<NobexUlvoEts::TEtsObjekt*> lst;
+        pInstanz->GetAllObjektPointer(&lst, p);
+        ASSERT_EQ(lst.size(), 1u);
+        lstSoll.push_back(lst.front()->GetHandle());
+        lstSoll.push_back(p->GetHandle());
+    }
+    lstSoll.push_back(pGatter->GetHandle());
+
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    Main.FormVerw.lstDeleteNode.clear();
+    // At each node's turn, the refresh messages posted so far.
+    std::vector<int> lstPostsBeimKnoten;
+    const auto Refreshs = [&] {
+        int n = 0;
+        // Taken from the queue unrun, so that nothing else happens while the gate goes.
+        MSG Msg;
+        while (PeekMessage(&Msg, Main.GetHandle(), 0, 0, PM_REMOVE))
+            Main.lstNachrichten.push_back({Msg.message, Msg.wParam, Msg.lParam});
+        for (const auto& m : Main.lstNachrichten)
+            n += m.nMsg == WM_USER_ABGLEICHFORMVERW || m.nMsg == WM_USER_UPDATETREENAMES ? 1 : 0;
+        return n;
+    };
+    Main.FormVerw.fnBeiDeleteNode = [&](TDataBasis*) { lstPostsBeimKnoten.push_back(Refreshs()); };
+    ASSERT_TRUE(pInstanz->DeleteLogikgatter(pGatter));
+    Main.FormVerw.fnBeiDeleteNode = nullptr;
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, lstSoll);
+    EXPECT_EQ(lstPostsBeimKnoten, (std::vector<int>{0, 0, 2, 2, 4, 4, 6, 6, 8}));
+    std::vector<std::pair<UINT, WPARAM>> lstIst;
+    Refreshs();
+    for (const auto& m : Main.lstNachrichten)
+        if (m.nMsg == WM_USER_ABGLEICHFORMVERW || m.nMsg == WM_USER_UPDATETREENAMES)
+            lstIst.emplace_back(m.nMsg, m.wParam);
+    std::vector<std::pair<UINT, WPARAM>> lstPaare;
+    for (int i = 0; i < 5; ++i)
+        lstPaare.insert(lstPaare.end(), {{WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1)},
+                                         {WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1)}});
+    EXPECT_EQ(lstIst, lstPaare) << "one pair per connection, then the gate's own pair";
+    EXPECT_TRUE(Kinder(pOrdner, 6347).empty());
 }
 
 TEST_F(TLogikgatterModulTest, DeletingALinkedInputAsksAndNoKeepsIt)

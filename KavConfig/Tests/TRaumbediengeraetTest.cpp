@@ -294,8 +294,19 @@ TEST_F(TRaumbediengeraetTest, FlatLineIndexNamesLevelsZeroOneAndTwo)
 TEST_F(TRaumbediengeraetTest, PresentationTwoLeavesOneFourRowLineAndCancelKeepsAll)
 {
     ASSERT_TRUE(NeuesGeraet());
+    // Every old line goes, 1 to 4: at its node's turn its record is gone and the object still there.
+    std::vector<std::string> lstSpur;
+    Main.FormVerw.fnBeiDeleteNode = [&](TDataBasis* p) {
+        if (auto* pZeile = dynamic_cast<NobexKav::TZeileDisplayEbene0*>(p))
+            lstSpur.push_back(std::to_string(pZeile->GetZeilenNummer()) +
+                              (pInstanz->FindDatenSatz(p->GetSystemHandle(), p->GetParentHandle(), p->GetHandle())
+                                   ? " record" : "") +
+                              (pInstanz->FindHandle(p->GetHandle()) == p ? " object" : ""));
+    };
     std::uint8_t b = 2;
     ASSERT_TRUE(pInstanz->ModifyDarstellungDerZeilen(&b, false));
+    Main.FormVerw.fnBeiDeleteNode = nullptr;
+    EXPECT_EQ(lstSpur, (std::vector<std::string>{"1 object", "2 object", "3 object", "4 object"}));
     const auto lstZeilen = VomTyp(6334);
     ASSERT_EQ(lstZeilen.size(), 1u);
     auto* pZeile = dynamic_cast<NobexKav::TZeileDisplayEbene0*>(pInstanz->FindHandle(lstZeilen[0].Handle));
@@ -616,6 +627,45 @@ TEST_F(TRaumbediengeraetTest, MenuItemSessionOnTheRealHost)
     EXPECT_TRUE(VomTyp(6384).empty());
     EXPECT_TRUE(VomTyp(6383).empty()) << "the menu item's record is gone";
     EXPECT_EQ(VomTyp(6375, pZeile->GetHandle()).size(), 1u);
+}
+
+// Deleting a menu line that jumps into its level-2 display asks once; No keeps everything, Yes takes
+// the level-2 lines, then the display, then the line, and the next line moves up.
+TEST_F(TRaumbediengeraetTest, DeletingAMenuLineAsksOnceAndYesTakesItsLevelTwoAlong)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    TDataBasis* pEbene1 = Objekt(6374);
+    ASSERT_TRUE(pInstanz->AddData(pEbene1, 6335));
+    auto* pZeile = dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(1));
+    ASSERT_NE(pZeile, nullptr);
+    ASSERT_TRUE(WaehleZeilenfunktion(pZeile, 12));
+    ASSERT_EQ(VomTyp(6384).size(), 1u);
+    TDataBasis* pEbene2 = pInstanz->FindHandle(VomTyp(6384)[0].Handle);
+    ASSERT_TRUE(pInstanz->AddData(pEbene2, 6335));
+    std::vector<int> lstKnoten;
+    for (const TDatenStruktur& d : VomTyp(6335, pEbene2->GetHandle()))
+        lstKnoten.push_back(d.Handle);
+    ASSERT_EQ(lstKnoten.size(), 2u);
+    lstKnoten.push_back(pEbene2->GetHandle());
+    lstKnoten.push_back(pZeile->GetHandle());
+
+    const char* const sFrage = "Soll die Zeile und alle untergeordneten Elemente gel\xF6scht werden?";
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    Dialogs->Expect(IDNO, "Hinweis", sFrage);
+    EXPECT_FALSE(pInstanz->DeleteZeile(pZeile, true, true));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+
+    Main.FormVerw.lstDeleteNode.clear();
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    EXPECT_TRUE(pInstanz->DeleteZeile(pZeile, true, true));
+    EXPECT_EQ(Main.FormVerw.lstDeleteNode, lstKnoten);
+    EXPECT_TRUE(VomTyp(6384).empty());
+    for (int nHandle : lstKnoten)
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), nullptr);
+    const auto lstRest = VomTyp(6335);
+    ASSERT_EQ(lstRest.size(), 1u);
+    EXPECT_EQ(lstRest[0].Param1, 1);
+    EXPECT_EQ(dynamic_cast<NobexKav::TZeile*>(pInstanz->FindHandle(lstRest[0].Handle))->GetZeilenNummer(), 2);
 }
 
 // A new function whose handle an object holds already, sent by a line or by a key of the panel's

@@ -614,6 +614,59 @@ TEST_F(TTastsensorModulTest, PairChangeStopsWhenThePresentRockerCannotBeDeleted)
     EXPECT_EQ(Wippen(pBetaetigung), (std::vector<int>{3}));
 }
 
+// A key or rocker whose number is there already is not made again, and the answer is true.
+TEST_F(TTastsensorModulTest, KeyOrRockerOfAnExistingNumberIsNotMadeAgain)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTsBetaetigung* pBetaetigung = Betaetigung(Sensor());
+    ASSERT_NE(pBetaetigung, nullptr);
+    ASSERT_TRUE(pInstanz->ModifyTsBetaetigung(Main.GetHandle(), pBetaetigung, false, 2, 2));
+    const int nVorher = pInstanz->GetAnzahlDatensaetze();
+    EXPECT_TRUE(pInstanz->CreateTsTaste(Main.GetHandle(), pBetaetigung, true, 1, 1));
+    EXPECT_TRUE(pInstanz->CreateTsWippe(Main.GetHandle(), pBetaetigung, true, 1, 2));
+    EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_EQ(Tasten(pBetaetigung), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Wippen(pBetaetigung), (std::vector<int>{3}));
+}
+
+// The loader builds a lock behaviour or actuation only below a loaded sensor with keys; otherwise
+// the record is not this module's (the device's loader names it).
+TEST_F(TTastsensorModulTest, LockAndActuationRecordsNeedALoadedSensorWithKeys)
+{
+    ASSERT_TRUE(NeuesGeraet(4));
+    TTastsensorFunktion* pSensor = Sensor();
+    ASSERT_NE(pSensor, nullptr);
+    struct TFall
+    {
+        const char* pszName;
+        int nParent;
+        int nTasten;
+        bool bGebaut;
+    };
+    const TFall aFaelle[] = {
+        {"below the actuation", Betaetigung(pSensor)->GetHandle(), 4, false},
+        {"below a sensor without keys", pSensor->GetHandle(), 0, false},
+        {"below the sensor", pSensor->GetHandle(), 4, true},
+    };
+    int nHandle = 4000;
+    for (const TFall& f : aFaelle)
+        for (int nTyp : {6354, 6355})
+        {
+            SCOPED_TRACE(std::string(f.pszName) + ", type " + std::to_string(nTyp));
+            pSensor->SetAnzahlTasten(f.nTasten);
+            TDatenStruktur d;
+            d.Typ = static_cast<short>(nTyp);
+            d.Handle = ++nHandle;
+            d.Parent = f.nParent;
+            d.System = pSensor->GetSystemHandle();
+            d.Name = "Geladen";
+            EXPECT_EQ(pInstanz->InitDaten_ModulTastsensorFunktion(d), f.bGebaut);
+            TDataBasis* p = pInstanz->FindHandle(nHandle);
+            EXPECT_EQ(p != nullptr, f.bGebaut);
+            EXPECT_EQ(p != nullptr ? p->GetTyp() : nTyp, nTyp);
+        }
+}
+
 TEST_F(TTastsensorModulTest, TransportMessagesAndForeignSendersPassOn)
 {
     ASSERT_TRUE(NeuesGeraet(4));

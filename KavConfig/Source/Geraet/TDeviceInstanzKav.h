@@ -159,6 +159,9 @@ public:
                               const AnsiString& sFehler, const char* sDatei, int nZeile, const char* sMethode);
     // Posts a refresh message to the main window.
     void PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // An object whose own deletion step has run (a key, rocker, rocker status or level-0 line): its
+    // record with the side records chained to it, then its tree node, then the object itself.
+    void EntferneDatensatzZuerst(TDataBasis* pObjekt);
     // Whether the device's memory takes the new communication objects once the removed ones are
     // freed; the resource manager reports a shortage itself. False without a resource manager.
     bool DeviceRessourceCheckObjects(std::list<tagRecObjectType> lstNeu, std::list<tagRecObjectType> lstAlt);
@@ -179,9 +182,6 @@ public:
     bool CreateTastsensorRegister(int nHandle, TDataBasis* pObjekt);
     bool CreateTastsensorTimer(int nHandle, TDataBasis* pObjekt);
     bool CreateTastsensorVariablen(int nHandle, TDataBasis* pObjekt);
-    // A key, rocker or rocker status whose own deletion step has run: its record with the side records
-    // chained to it, then its tree node, then the object itself.
-    void EntferneTastenObjekt(TDataBasis* pObjekt);
     // A plugged-on module with everything below it.
     bool DeleteModulTastsensorFunktion(TDataBasis* pObjekt, int nReserve);
     bool DeleteTsTaste(TDataBasis* pBetaetigung, int nTaste);
@@ -235,14 +235,17 @@ public:
     // refused is taken out again, false.
     bool CreateLogikgatterEingang(TDataBasis* pGatter);
     bool CreateLogikgatterAusgang(TDataBasis* pGatter);
-    // The gate with its connections after the association question; the last input is kept (box).
+    // The gate after the association question: its objects, every input, then the output, each as
+    // the device deletes one object, then the gate with one pair of refresh messages. An input is not
+    // deleted alone when it is the gate's last (box).
     bool DeleteLogikgatter(TDataBasis* pGatter);
     bool DeleteLogikgatterEingang(TDataBasis* pEingang);
     bool DeleteLogikgatterAusgang(TDataBasis* pAusgang);
     // True when the gate may go: no linked object below it, or the user agreed.
     bool CheckLogikgatterChildObjVerbunden(TDataBasis* pGatter);
     // The number of the parent's child records of the type; the position id is the lowest gap from
-    // nStart, the memory position the first gap above the smallest one in use (1 when none).
+    // nStart, the memory position the first gap above the smallest one in use (1 when none). A record
+    // of a type other than the gate, input and output raises "... - Unbekannter Datentyp".
     int GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nPosId, int nStart, short nTyp, int& nSpeicher);
 
     // --- Scenes (TDeviceInstanzKav_ModulSzenenFunktion.cpp).

@@ -256,7 +256,7 @@ bool TDeviceInstanzKav::DeleteZeileDisplayEbene0(int nNummer, bool bAbfrage)
         if (pZeile == nullptr || pZeile->GetZeilenNummer() != nNummer || !DeleteAllEtsObjectsFromParent(pZeile, bAbfrage))
             continue;
         DeleteAllRegisterFromParent(pZeile);
-        EntferneObjekt(pZeile);
+        EntferneDatensatzZuerst(pZeile);
         return true;
     }
     return false;

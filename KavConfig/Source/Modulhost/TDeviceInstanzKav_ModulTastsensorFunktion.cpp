@@ -567,15 +567,6 @@ bool TDeviceInstanzKav::SwapUIDRegister(TDataBasis* pObjekt1, TDataBasis* pObjek
 
 // --- Keys, pairs and rockers --------------------------------------------------------------------------
 
-void TDeviceInstanzKav::EntferneTastenObjekt(TDataBasis* pObjekt)
-{
-    LOGFKT("TDeviceInstanzKav::EntferneTastenObjekt");
-    DeleteDatenSatzAndNext(pObjekt);
-    if (TFormVerw* pFormVerw = GetFormVerw())
-        pFormVerw->DeleteNode(nullptr, pObjekt);
-    DeletePointerFromList(pObjekt);
-}
-
 bool TDeviceInstanzKav::CheckCreateKeyFunction(int)
 {
     LOGFKT("TDeviceInstanzKav::CheckCreateKeyFunction");
@@ -588,7 +579,7 @@ bool TDeviceInstanzKav::DeleteTsTaste(TDataBasis* pBetaetigung, int nTaste)
     TTsTaste* p = GetTsTaste(pBetaetigung, nTaste);
     if (p == nullptr || !p->DeleteFunction(false))
         return false;
-    EntferneTastenObjekt(p);
+    EntferneDatensatzZuerst(p);
     return true;
 }
 
@@ -605,7 +596,7 @@ bool TDeviceInstanzKav::DeleteTsWippeStatus(TDataBasis* pWippe)
         return false;
     if (!pStatus->DeleteObjects())
         return false;
-    EntferneTastenObjekt(pStatus);
+    EntferneDatensatzZuerst(pStatus);
     return true;
 }
 
@@ -619,7 +610,7 @@ std::uint8_t TDeviceInstanzKav::DeleteTsWippe(TDataBasis* pBetaetigung, int nWip
         return 2;
     if (!DeleteTsWippeStatus(p) || !p->DeleteFunction(false))
         return 0;
-    EntferneTastenObjekt(p);
+    EntferneDatensatzZuerst(p);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "SysUtils.h"
 #include "TDataBasis.h"
 #include "TFormMain.h"
+#include "TFormVerw.h"
 #include "TRegister.h"
 #include "TUserDialog.h"
 
@@ -181,6 +182,15 @@ void TDeviceInstanzKav::PostRefresh(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     LOGFKT("TDeviceInstanzKav::PostRefresh");
     PostMessage(MainHandle(), nMsg, wParam, lParam);
+}
+
+void TDeviceInstanzKav::EntferneDatensatzZuerst(TDataBasis* pObjekt)
+{
+    LOGFKT("TDeviceInstanzKav::EntferneDatensatzZuerst");
+    DeleteDatenSatzAndNext(pObjekt);
+    if (TFormVerw* pFormVerw = GetFormVerw())
+        pFormVerw->DeleteNode(nullptr, pObjekt);
+    DeletePointerFromList(pObjekt);
 }
 
 } // namespace KavConfig

@@ -96,8 +96,6 @@ int TDeviceInstanzKav::GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nP
                                                     int& nSpeicher)
 {
     LOGFKT("TDeviceInstanzKav::GetSpeicherAndTreePosModulVk");
-    if (nTyp != ncKavLogikgatter && nTyp != ncKavLogikGatterEingang && nTyp != ncKavLogikGatterAusgang)
-        throw Exception(AnsiString("TDeviceInstanzKav::GetSpeicherAndTreePosModulVk - Unbekannter Datentyp"));
     std::vector<int> lstPos;
     std::vector<int> lstSpeicher;
     if (pParent != nullptr)
@@ -107,6 +105,9 @@ int TDeviceInstanzKav::GetSpeicherAndTreePosModulVk(TDataBasis* pParent, int& nP
         for (auto it = Paar.first; it != Paar.second; ++it)
             if (it->second.Typ == nTyp)
             {
+                // Only the gate classes keep a memory position.
+                if (nTyp != ncKavLogikgatter && nTyp != ncKavLogikGatterEingang && nTyp != ncKavLogikGatterAusgang)
+                    throw Exception(AnsiString("TDeviceInstanzKav::GetSpeicherAndTreePosModulVk - Unbekannter Datentyp"));
                 lstPos.push_back(it->second.Param1);
                 lstSpeicher.push_back(it->second.Param4);
             }
@@ -224,16 +225,21 @@ bool TDeviceInstanzKav::CheckLogikgatterChildObjVerbunden(TDataBasis* pGatter)
     LOGFKT("TDeviceInstanzKav::CheckLogikgatterChildObjVerbunden");
     if (pGatter == nullptr)
         return false;
-    std::list<TDataBasis*> lstOwner = GetChildObjects(pGatter);
-    lstOwner.push_front(pGatter);
-    for (TDataBasis* pOwner : lstOwner)
-    {
-        std::list<NobexUlvoEts::TEtsObjekt*> lstObjekte;
-        GetAllObjektPointer(&lstObjekte, pOwner);
-        for (NobexUlvoEts::TEtsObjekt* p : lstObjekte)
-            if (CheckObjectVerbunden(p))
-                return FrageAssoziationenLoeschen();
-    }
+    // The gate's own objects, then those of its inputs, then those of its output.
+    std::list<NobexUlvoEts::TEtsObjekt*> lstObjekte;
+    std::list<TDataBasis*> lstEingaenge;
+    std::list<TDataBasis*> lstAusgaenge;
+    if (!GetAllObjektPointer(&lstObjekte, pGatter) ||
+        !GetAllPointerFromDatentyp(static_cast<short>(ncKavLogikGatterEingang), lstEingaenge, pGatter) ||
+        !GetAllPointerFromDatentyp(static_cast<short>(ncKavLogikGatterAusgang), lstAusgaenge, pGatter))
+        return false;
+    lstEingaenge.splice(lstEingaenge.end(), lstAusgaenge);
+    for (TDataBasis* pKind : lstEingaenge)
+        if (!GetAllObjektPointer(&lstObjekte, pKind))
+            return false;
+    for (NobexUlvoEts::TEtsObjekt* p : lstObjekte)
+        if (CheckObjectVerbunden(p))
+            return FrageAssoziationenLoeschen();
     return true;
 }
 
@@ -242,17 +248,12 @@ bool TDeviceInstanzKav::DeleteLogikgatter(TDataBasis* pGatter)
     LOGFKT("TDeviceInstanzKav::DeleteLogikgatter");
     if (pGatter == nullptr || !CheckLogikgatterChildObjVerbunden(pGatter))
         return false;
-    // Asked once above for the gate and its connections.
-    if (!DeleteAllEtsObjectsFromParent(pGatter, false))
+    // Asked once above for the gate and its connections: its objects, every input, then the output,
+    // each connection with its objects as the device deletes one object.
+    if (!DeleteAllEtsObjectsFromParent(pGatter, false) ||
+        !DeleteAllChildsFromDatentyp(pGatter, static_cast<short>(ncKavLogikGatterEingang), false) ||
+        !DeleteAllChildsFromDatentyp(pGatter, static_cast<short>(ncKavLogikGatterAusgang), false))
         return false;
-    for (TDataBasis* pKind : GetChildObjects(pGatter))
-    {
-        if (!DeleteAllEtsObjectsFromParent(pKind, false))
-            return false;
-        EntferneObjekt(pKind);
-        PostRefresh(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
-        PostRefresh(WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), -1);
-    }
     EntferneObjekt(pGatter);
     PostRefresh(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
     PostRefresh(WM_USER_UPDATETREENAMES, static_cast<WPARAM>(-1), -1);
