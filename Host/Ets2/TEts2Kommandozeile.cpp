@@ -65,7 +65,8 @@ Project database (file ets2.db in the current folder unless --db names one):
                                  of its project (--send: as the object's sending address)
   list                           show projects, areas, lines, devices and group addresses
   blob DEVICE-ID                 show a device's blob (--out FILE writes its exact bytes)
-                                 (list and blob only read: they work in a read-only folder)
+                                 (list and blob only read: they work in a read-only folder
+                                 and on a full disk)
 
 Link:
   serve                          serve the link on the socket until SIGINT/SIGTERM; prints
@@ -536,8 +537,23 @@ std::int32_t GetOrCreateLine(TEts2Datenbank& db, std::int32_t nProject, int nAre
     return nId ? *nId : db.CreateLine(nAreaId, nLine, "");
 }
 
+// What a request that was not kept left in the project, as list marks it while its put-back is
+// pending: "the unsaved edit", "the 'import' that was not kept".
+std::string NichtBehalten(const RecGeraetSperre& r)
+{
+    return TEts2GeraeteSperre::Bearbeitung(r) ? std::string("the unsaved edit")
+                                              : "the '" + AnsiToUtf8(r.sAnfrage) + "' that was not kept";
+}
+
+// A device whose put-back is pending is shown as that puts it back (its objects and blob as before the
+// request), marked; a group that request made, marked.
 void List(TEts2Datenbank& db, std::ostream& out)
 {
+    const std::map<std::int32_t, RecGeraetSperre> mapAusstehend = TEts2GeraeteSperre::Ausstehende(db);
+    std::map<std::int32_t, const RecGeraetSperre*> mapGruppeVon;
+    for (const auto& [nDevice, r] : mapAusstehend)
+        for (const std::int32_t nGruppe : r.Stand->NeueGruppen.vUnter)
+            mapGruppeVon.emplace(nGruppe, &r);
     for (const RecProject& p : All<RecProject>(db, &TEts2Datenbank::FindProject, {}))
     {
         out << "project " << p.nId << " " << Quoted(p.sName) << "\n";
@@ -550,13 +566,25 @@ void List(TEts2Datenbank& db, std::ostream& out)
                     << "\n";
                 for (const RecDevice& d : All<RecDevice>(db, &TEts2Datenbank::FindDevice, {-1, {l.nId, -1, -1, -1}}))
                 {
-                    const auto vObjects =
-                        All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {d.nId, -1, -1, -1}});
-                    std::vector<std::uint8_t> blob;
-                    db.ReadBlob(d.nId, blob);
+                    std::size_t nObjects = 0, nBlob = 0;
+                    std::string sMarke;
+                    if (const auto it = mapAusstehend.find(d.nId); it != mapAusstehend.end())
+                    {
+                        nObjects = it->second.Stand->lstObjekte.size();
+                        nBlob = it->second.Stand->aBlob.size();
+                        sMarke = " (as before " + NichtBehalten(it->second) + ", not put back yet)";
+                    }
+                    else
+                    {
+                        std::vector<std::uint8_t> blob;
+                        db.ReadBlob(d.nId, blob);
+                        nObjects =
+                            All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {d.nId, -1, -1, -1}}).size();
+                        nBlob = blob.size();
+                    }
                     out << "      device " << a.nNumber << "." << l.nNumber << "." << d.nNumber << " (id " << d.nId
                         << ") product " << d.nProductId << " " << Quoted(d.sName) << " " << Quoted(d.sDescription)
-                        << ", " << vObjects.size() << " objects, blob " << blob.size() << " bytes\n";
+                        << ", " << nObjects << " objects, blob " << nBlob << " bytes" << sMarke << "\n";
                 }
             }
         }
@@ -565,8 +593,16 @@ void List(TEts2Datenbank& db, std::ostream& out)
                  All<RecMiddleGroup>(db, &TEts2Datenbank::FindMiddleGroup, {-1, {m.nId, -1, -1, -1}}))
                 for (const RecSubGroup& s :
                      All<RecSubGroup>(db, &TEts2Datenbank::FindSubGroup, {-1, {mg.nId, -1, -1, -1}}))
+                {
+                    const auto it = mapGruppeVon.find(s.nId);
                     out << "  group " << AnsiToUtf8(TEts2Datenbank::GrpAdrText3(s.wGrpAdr)) << " (id " << s.nId << ") "
-                        << Quoted(s.sName) << "\n";
+                        << Quoted(s.sName)
+                        << (it == mapGruppeVon.end() ? std::string()
+                                                     : " (made by " + NichtBehalten(*it->second) + " of device "
+                                                           + std::to_string(it->second->nDeviceId)
+                                                           + ", not put back yet)")
+                        << "\n";
+                }
     }
 }
 
@@ -661,11 +697,15 @@ std::string HeldFile(const std::string& sFile, const std::string& sDb)
     return std::string();
 }
 
+// A device whose put-back is pending gives its blob as before the request (as list shows it).
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
 {
     std::vector<std::uint8_t> data;
     if (!db.ReadBlob(nDevice, data))
         throw ERefused("no device with id " + std::to_string(nDevice));
+    const std::map<std::int32_t, RecGeraetSperre> mapAusstehend = TEts2GeraeteSperre::Ausstehende(db);
+    if (const auto it = mapAusstehend.find(nDevice); it != mapAusstehend.end())
+        data = it->second.Stand->aBlob;
     if (a.mapOption.count("--out"))
     {
         const std::string& sFile = a.mapOption.at("--out");
@@ -762,19 +802,19 @@ RecEts2Anfrage BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     }
     else if (sKind == "edit-object")
     {
-        // The tool may name a device object it does not know: then there is no device to lock or put
-        // back. A known object's device is edited as a whole, as with "edit".
+        // The object's device is edited as a whole, as with "edit". An object the project does not
+        // hold is refused as a missing device is: the program would find nothing to edit.
         Expect(rest, 1, 1, With({}));
         P::BLOCK_CDI_WORD_ID b;
         b.lId = static_cast<std::int32_t>(Number(rest.vPositional[0], "device-object id", 0, 0x7FFFFFFF));
         r.nFkt = P::FKT_CdiEditObject;
         r.block = b.Encode();
         RecDeviceObject o;
-        if (pDb && pDb->FindDeviceObject(RecDalFilter{b.lId, {-1, -1, -1, -1}}, -1, o))
-        {
+        if (pDb && !pDb->FindDeviceObject(RecDalFilter{b.lId, {-1, -1, -1, -1}}, -1, o))
+            throw ERefused("no device object with id " + std::to_string(b.lId));
+        if (pDb)
             r.vDevices.push_back(o.nDeviceId);
-            r.bEinheit = r.bBearbeitung = true;
-        }
+        r.bEinheit = r.bBearbeitung = true;
     }
     else if (sKind == "link" || sKind == "unlink")
     {
@@ -874,26 +914,33 @@ RecEts2Anfrage BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
-// send: the request checked, its devices locked and its target's state kept, the program started
-// and asked, then stopped; leaving, the target is put back unless the answer was kept (TEts2Sendung).
-int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, TEts2BusSchalter& bus,
-         const RecArgs& a, std::ostream& out, std::ostream& err)
+// send's options besides the request; a malformed one is refused (EUsage) before anything is done.
+RecEts2SendOptionen SendOptionen(const RecArgs& a)
 {
-    RecEts2Anfrage anfrage = BuildRequest(&db, a);
+    if (!a.mapOption.count("--program"))
+        throw EUsage("'send' needs --program FILE");
     RecEts2SendOptionen optionen;
     optionen.sAnfrage = a.vPositional.front();
     optionen.sProgramm = a.mapOption.at("--program");
     if (a.mapOption.count("--unpack"))
         optionen.sEntpacken = a.mapOption.at("--unpack");
     optionen.nFormer = static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF));
-    TEts2Sendung Sendung(db, settings, server, bus, std::move(anfrage), std::move(optionen), out, err);
+    optionen.dwAntwortMs = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
+    optionen.dwVerbindenMs = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
+    return optionen;
+}
+
+// send: the request checked, its devices locked and its target's state kept, the program started
+// and asked, then stopped; leaving, the target is put back unless the answer was kept (TEts2Sendung).
+int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, TEts2BusSchalter& bus,
+         const RecArgs& a, std::ostream& out, std::ostream& err)
+{
+    TEts2Sendung Sendung(db, settings, server, bus, BuildRequest(&db, a), SendOptionen(a), out, err);
     Sendung.Pruefen();
     Sendung.Sperren();
-    const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
-    const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
-    if (const std::optional<int> nRc = Sendung.Starten(dwConnect))
+    if (const std::optional<int> nRc = Sendung.Starten())
         return *nRc;
-    if (const std::optional<int> nRc = Sendung.Fragen(dwTimeout))
+    if (const std::optional<int> nRc = Sendung.Fragen())
         return *nRc;
     return Sendung.Beenden();
 }
@@ -941,9 +988,20 @@ void RequireWritable(const std::string& sDb, const std::string& sCommand)
         throw ERefused(sPart + " is read-only; '" + sCommand + "' changes the project database (list and blob only read it)");
 }
 
-// Opens the project database. Its messages carry the file as system text; the console shows the
-// file as it was typed. A database for a command that writes is checked for damaged pages first: it
-// would take the write without a word and fail later ("malformed", in the middle of a request).
+// A message of the project database as the console shows it: with the file as it was typed (the
+// database's messages carry it as system text).
+std::string DatenbankText(const EEts2Datenbank& e, const std::string& sDb)
+{
+    std::string sMsg = e.what();
+    const std::string sShown = "'" + AnsiToUtf8(Utf8ToAnsi(sDb)) + "'";
+    if (const std::size_t nPos = sMsg.find(sShown); nPos != std::string::npos)
+        sMsg.replace(nPos, sShown.size(), "'" + sDb + "'");
+    return sMsg;
+}
+
+// Opens the project database. A database for a command that writes is checked for damaged pages
+// first: it would take the write without a word and fail later ("malformed", in the middle of a
+// request).
 std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEnumOpen eOpen, bool bSchreibt)
 {
     try
@@ -952,12 +1010,35 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
     }
     catch (const EEts2Datenbank& e)
     {
-        std::string sMsg = e.what();
-        const std::string sShown = "'" + AnsiToUtf8(Utf8ToAnsi(sDb)) + "'";
-        if (const std::size_t nPos = sMsg.find(sShown); nPos != std::string::npos)
-            sMsg.replace(nPos, sShown.size(), "'" + sDb + "'");
-        throw ERefused(sMsg);
+        throw ERefused(DatenbankText(e, sDb));
     }
+}
+
+// Opens the project database for list and blob, which only read it: one that cannot be written
+// read-only; one that can is opened as every command opens it (which leaves no side file of SQLite's
+// behind), and where that finds no room (a full disk) it is read as it is. sNichtSchreibbar says why
+// it cannot be written ("" when it can).
+std::unique_ptr<TEts2Datenbank> OpenZumLesen(const std::string& sDb, std::string& sNichtSchreibbar)
+{
+    sNichtSchreibbar = ReadOnlyPart(sDb);
+    if (!sNichtSchreibbar.empty())
+    {
+        sNichtSchreibbar += " is read-only";
+        return Open(sDb, TEts2Datenbank::TEnumOpen::ReadOnly, false);
+    }
+    try
+    {
+        return std::make_unique<TEts2Datenbank>(sDb, TEts2Datenbank::TEnumOpen::Existing, false);
+    }
+    catch (const EEts2NichtSchreibbar& e)
+    {
+        sNichtSchreibbar = DatenbankText(e, sDb);
+    }
+    catch (const EEts2Datenbank& e)
+    {
+        throw ERefused(DatenbankText(e, sDb));
+    }
+    return Open(sDb, TEts2Datenbank::TEnumOpen::Inspect, false);
 }
 
 int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
@@ -1013,8 +1094,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     if (c == "send")
     {
         BuildRequest(nullptr, a);
-        if (!a.mapOption.count("--program"))
-            throw EUsage("'send' needs --program FILE");
+        SendOptionen(a);
     }
     std::size_t nNameField = 0;
     if (c == "init")
@@ -1041,6 +1121,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         throw EUsage("--db names no file");
 
     const bool bReadOnly = c == "list" || c == "blob";
+    TEts2Sendung::RaeumeVerwaisteLaufzeitordnerWeg();
     if (c == "init")
     {
         struct stat st{};
@@ -1057,17 +1138,17 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     RequireDatabase(sDb, a);
     if (!bReadOnly)
         RequireWritable(sDb, c);
-    // list and blob open a database that cannot be written read-only; one that can be written is
-    // opened as every command opens it, which leaves no side file of SQLite's behind.
-    const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
-                                                                        : TEts2Datenbank::TEnumOpen::Existing,
-                          !bReadOnly);
+    std::string sNichtSchreibbar;
+    const auto pDb = bReadOnly ? OpenZumLesen(sDb, sNichtSchreibbar) : Open(sDb, TEts2Datenbank::TEnumOpen::Existing, true);
     TEts2Datenbank& db = *pDb;
     // What a stand-in that died in the middle of a request that is one unit (an edit, a create, copy,
-    // import or reconstruction) left half done is put back.
+    // import or reconstruction) left half done is put back; where nothing can be written, each such
+    // device is named as not put back yet.
     const TEts2GeraeteSperre::TFnZurueck SageZurueck = [&err](const RecGeraetSperre& r) { TEts2Sendung::SageOffenNachVerwaist(err, r); };
-    if (!bReadOnly || ReadOnlyPart(sDb).empty())
+    if (sNichtSchreibbar.empty())
         TEts2GeraeteSperre::Aufraeumen(db, err, SageZurueck);
+    else
+        TEts2GeraeteSperre::MeldeAusstehende(db, err, sNichtSchreibbar);
 
     if (c == "add-area")
     {

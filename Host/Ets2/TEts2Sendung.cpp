@@ -351,7 +351,9 @@ void WarteAufProgrammOrdner(const std::string& sProgram, std::ostream& err)
 // A runtime folder of the program's own (XDG_RUNTIME_DIR) while this process has none: a program
 // without a screen would make one itself, and one that a signal ends (as a stopped send ends it)
 // leaves it behind. Made private (0700) in the system's temp folder; removed, with whatever the
-// program left in it, once the program has ended.
+// program left in it, once the program has ended. A send that is killed cannot remove it: the folder
+// is locked (an flock) by the send and by its program, which inherits the lock, for as long as either
+// runs, and the next kav-ets2 command removes it once nobody holds it (RaeumeVerwaisteWeg).
 class TLaufzeitordner
 {
 public:
@@ -360,9 +362,24 @@ public:
         if (const char* pszOrdner = std::getenv("XDG_RUNTIME_DIR"); pszOrdner && *pszOrdner)
             return;
         std::error_code ec;
-        std::string sVorlage = (std::filesystem::temp_directory_path(ec) / "kav-runtime-XXXXXX").string();
-        if (!ec && ::mkdtemp(sVorlage.data()) != nullptr)
-            m_sOrdner = sVorlage;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        for (int nVersuch = 0; !ec && nVersuch < 10 && m_sOrdner.empty(); ++nVersuch)
+        {
+            std::string sVorlage = (temp / (std::string(pszVorsilbe) + "XXXXXX")).string();
+            if (::mkdtemp(sVorlage.data()) == nullptr)
+                return;
+            // Not closed at the program's exec: the program holds the lock with it.
+            VclFileIo::TFd fd(::open(sVorlage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+            // Another command may have taken the new folder for a gone one's before it was locked.
+            struct stat stOffen{}, stName{};
+            if (fd.Get() >= 0 && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.Get(), &stOffen) == 0 &&
+                ::lstat(sVorlage.c_str(), &stName) == 0 && stOffen.st_dev == stName.st_dev &&
+                stOffen.st_ino == stName.st_ino)
+            {
+                m_sOrdner = sVorlage;
+                m_fd = std::move(fd);
+            }
+        }
     }
     ~TLaufzeitordner()
     {
@@ -378,9 +395,34 @@ public:
         if (!m_sOrdner.empty())
             mapUmgebung["XDG_RUNTIME_DIR"] = m_sOrdner;
     }
+    // The runtime folders in the temp folder that no send and no program holds any more (of a send
+    // that was killed, after its program ended): this user's own folders of that name, never
+    // anything a link leads to.
+    static void RaeumeVerwaisteWeg()
+    {
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return;
+        std::vector<std::filesystem::path> vOrdner;
+        for (const auto& e : std::filesystem::directory_iterator(temp, ec))
+            if (e.path().filename().string().starts_with(pszVorsilbe))
+                vOrdner.push_back(e.path());
+        for (const std::filesystem::path& p : vOrdner)
+        {
+            struct stat st{};
+            const VclFileIo::TFd fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && st.st_uid == ::geteuid() &&
+                ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+                std::filesystem::remove_all(p, ec);
+        }
+    }
 
 private:
+    static constexpr const char* pszVorsilbe = "kav-runtime-";
+
     std::string m_sOrdner;
+    VclFileIo::TFd m_fd;
 };
 
 namespace
@@ -413,6 +455,11 @@ void TEts2Sendung::SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperr
         SageNichtGeschlossen(err, r.nDeviceId,
                              "the edit of device " + std::to_string(r.nDeviceId)
                                  + " was not saved, and the program keeps the device as not closed");
+}
+
+void TEts2Sendung::RaeumeVerwaisteLaufzeitordnerWeg()
+{
+    TLaufzeitordner::RaeumeVerwaisteWeg();
 }
 
 void TEts2Sendung::Entpacken(const std::function<void()>& fn) const
@@ -545,8 +592,9 @@ int TEts2Sendung::Gestoppt(void (TEts2Sendung::*fnBeendet)() const)
     return TEts2Kommandozeile::nExitFailed;
 }
 
-std::optional<int> TEts2Sendung::Starten(DWORD dwConnectMs)
+std::optional<int> TEts2Sendung::Starten()
 {
+    const DWORD dwConnectMs = m_optionen.dwVerbindenMs;
     if (TEts2StopSignale::Gestoppt())
     {
         m_err << "kav-ets2: send stopped before the program was started\n";
@@ -584,8 +632,9 @@ std::optional<int> TEts2Sendung::Starten(DWORD dwConnectMs)
     return std::nullopt;
 }
 
-std::optional<int> TEts2Sendung::Fragen(DWORD dwTimeoutMs)
+std::optional<int> TEts2Sendung::Fragen()
 {
+    const DWORD dwTimeoutMs = m_optionen.dwAntwortMs;
     m_nRc = TEts2Kommandozeile::nExitOk;
     m_nFehlerVorher = m_server.GetFailedCount();
     if (m_anfrage.nFkt != 0)

@@ -62,6 +62,8 @@ struct RecEts2SendOptionen
     std::string sProgramm;                  // --program
     std::optional<std::string> sEntpacken;  // --unpack FILE (an import)
     std::int32_t nFormer = 1;               // --former-id
+    DWORD dwAntwortMs = 120000;             // --timeout-ms: how long the answer is waited for
+    DWORD dwVerbindenMs = 30000;            // --connect-timeout-ms: how long the program's connect
 };
 
 class TEts2Sendung
@@ -77,14 +79,17 @@ public:
     void Pruefen();
     void Sperren();
     // The exit code when the sequence ends here.
-    std::optional<int> Starten(DWORD dwConnectMs);
-    std::optional<int> Fragen(DWORD dwTimeoutMs);
+    std::optional<int> Starten();
+    std::optional<int> Fragen();
     // The exit code.
     int Beenden();
 
     // A device put back by the state kept in a gone holder's lock (a stand-in killed in the middle
     // of an edit): said when that edit's program keeps the device as not closed.
     static void SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r);
+    // Removes the runtime folders of programs of sends that were killed, once those programs have
+    // ended too (a send that ends removes its program's own).
+    static void RaeumeVerwaisteLaufzeitordnerWeg();
 
 private:
     // The import's refusals name --unpack.
