@@ -63,7 +63,7 @@ struct RecEts2SendOptionen
     std::optional<std::string> sEntpacken;  // --unpack FILE (an import)
     std::int32_t nFormer = 1;               // --former-id
     DWORD dwAntwortMs = 120000;             // --timeout-ms: how long the answer is waited for
-    DWORD dwVerbindenMs = 30000;            // --connect-timeout-ms: how long the program's connect
+    DWORD dwVerbindenMs = 30000;            // --connect-timeout-ms: how long its connect is waited for
 };
 
 class TEts2Sendung
@@ -75,7 +75,8 @@ public:
     TEts2Sendung(const TEts2Sendung&) = delete;
     TEts2Sendung& operator=(const TEts2Sendung&) = delete;
 
-    // Refusals throw std::exception naming what is wrong; nothing is locked or started then.
+    // Refusals throw std::exception naming what is wrong: Pruefen's before anything is locked or
+    // started, Sperren's once locks are taken (the destructor then puts back and gives back).
     void Pruefen();
     void Sperren();
     // The exit code when the sequence ends here.
