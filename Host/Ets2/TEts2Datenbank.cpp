@@ -356,10 +356,12 @@ TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen, bool b
     m_pDb = std::make_unique<TEts2SqlVerbindung>(sPath, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing
                                                         : eOpen == TEnumOpen::ReadOnly
                                                             ? TEts2SqlVerbindung::TEnumOpen::ReadOnly
+                                                        : eOpen == TEnumOpen::Inspect
+                                                            ? TEts2SqlVerbindung::TEnumOpen::Inspect
                                                             : TEts2SqlVerbindung::TEnumOpen::Create);
     m_pDb->ExecuteFixed("PRAGMA foreign_keys = ON");
     // CheckIsOurs found the schema of this version: there is nothing to complete.
-    if (eOpen == TEnumOpen::ReadOnly)
+    if (eOpen == TEnumOpen::ReadOnly || eOpen == TEnumOpen::Inspect)
         return;
     {
         TEts2SqlAnweisung q(*m_pDb, "PRAGMA journal_mode = WAL");
@@ -1433,6 +1435,7 @@ std::vector<RecGeraetSperre> TEts2Datenbank::RaeumeVerwaisteSperren(const TFnVer
         catch (const EEts2Datenbank& e)
         {
             r.sZurueckFehler = e.Message;
+            r.bNichtSchreibbar = dynamic_cast<const EEts2NichtSchreibbar*>(&e) != nullptr;
         }
         if (r.Stand || !r.sStandFehler.IsEmpty())
             vHergestellt.push_back(std::move(r));

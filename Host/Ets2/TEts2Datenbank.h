@@ -219,6 +219,7 @@ struct RecGeraetSperre
     std::optional<RecGeraetStand> Stand;
     AnsiString sStandFehler;      // a kept state that cannot be read: why (it is not applied)
     AnsiString sZurueckFehler;    // a kept state whose put-back failed: why (the lock stays with it)
+    bool bNichtSchreibbar = false; // it failed because nothing can be written (a full disk, read-only)
     bool Aufgegeben() const { return nStart == nAufgegeben; }
 };
 
@@ -228,8 +229,9 @@ public:
     enum class TEnumFlag { Comm, Read, Write, Trans, Update };
     // CreateOrOpen: a missing or empty file becomes a new project database. Existing: the file must
     // be one already. ReadOnly: as Existing, for reading only (also in a folder that cannot be
-    // written); every change fails.
-    enum class TEnumOpen { CreateOrOpen, Existing, ReadOnly };
+    // written); every change fails. Inspect: as ReadOnly where no side file can be made at all (a full
+    // disk): the file alone, unless a write-ahead log holds changes (then read with it).
+    enum class TEnumOpen { CreateOrOpen, Existing, ReadOnly, Inspect };
 
     // Opens the project database at sPath (a path of this machine) and completes its schema. A file
     // with content must be a project database of this stand-in in this schema version; any other

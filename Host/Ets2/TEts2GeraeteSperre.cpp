@@ -1,8 +1,12 @@
 #include "TEts2GeraeteSperre.h"
 
+#include "EEts2Fehler.h"
 #include "TEts2ProjektImport.h"
+#include "TEts2Server.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +56,31 @@ std::string Inhaber(const RecGeraetSperre& r)
            + (r.sOrdner.IsEmpty() ? std::string() : " with the work folder '" + AnsiToUtf8(r.sOrdner) + "'") + ")";
 }
 
+// A pending put-back that cannot be done because nothing can be written (sWarum, UTF-8, says why).
+void SageNichtZurueck(std::ostream& err, const RecGeraetSperre& r, const std::string& sWarum)
+{
+    const std::string sAnfrage = AnsiToUtf8(r.sAnfrage);
+    err << "kav-ets2: device " << r.nDeviceId << " could not be put back as it was before the '" << sAnfrage
+        << "' of " << Inhaber(r) << ": " << sWarum << "; "
+        << (TEts2GeraeteSperre::Bearbeitung(r) ? std::string("the edit was not saved")
+                                               : "the '" + sAnfrage + "' was not kept")
+        << ", and the device is put back as it was when the project can be written\n";
+}
+
+// The word a holder leaves when its request ended without its put-back and without giving its locks
+// back (TEts2GeraeteSperre.h).
+std::string AufgabeMarke(std::int64_t nPid, std::int64_t nStart)
+{
+    return TEts2Server::DefaultSocketFolder() + "/kav-ets2-" + std::to_string(nPid) + "-" + std::to_string(nStart)
+           + ".given-up";
+}
+
+bool HatAufgegeben(const RecGeraetSperre& r)
+{
+    struct stat st{};
+    return ::lstat(AufgabeMarke(r.nPid, r.nStart).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 } // namespace
 
 RecGeraetSperre TEts2GeraeteSperre::Ich()
@@ -61,6 +90,11 @@ RecGeraetSperre TEts2GeraeteSperre::Ich()
     r.nStart = StartZeit(r.nPid).value_or(0);
     r.sHost = HostName();
     return r;
+}
+
+bool TEts2GeraeteSperre::Bearbeitung(const RecGeraetSperre& Sperre)
+{
+    return Sperre.sAnfrage == "edit" || Sperre.sAnfrage == "edit-object";
 }
 
 bool TEts2GeraeteSperre::Verwaist(const RecGeraetSperre& Sperre)
@@ -79,16 +113,20 @@ void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt,
                                const TFnZurueck& fnZurueck)
 {
     for (const RecGeraetSperre& r : vHergestellt)
-        if (r.Stand && !r.sZurueckFehler.IsEmpty())
+        if (r.Stand && r.bNichtSchreibbar)
+            SageNichtZurueck(err, r, AnsiToUtf8(r.sZurueckFehler));
+        else if (r.Stand && !r.sZurueckFehler.IsEmpty())
             err << "kav-ets2: device " << r.nDeviceId << " could not be put back as it was before the '"
                 << AnsiToUtf8(r.sAnfrage) << "' of " << Inhaber(r) << ": " << AnsiToUtf8(r.sZurueckFehler)
                 << "; the next kav-ets2 command tries again\n";
         else if (r.Stand)
         {
+            const bool bAufgegeben = r.Aufgegeben() || HatAufgegeben(r);
             err << "kav-ets2: device " << r.nDeviceId << " was put back as it was before the '"
                 << AnsiToUtf8(r.sAnfrage) << "' that " << Inhaber(r)
-                << (r.Aufgegeben() ? " could not put back when its request ended\n"
-                                   : " did not finish: that stand-in ended before the request did\n");
+                << (bAufgegeben ? " could not put back when its request ended\n"
+                                : " did not finish: that stand-in ended before the request did\n");
+            ::unlink(AufgabeMarke(r.nPid, r.nStart).c_str());
             if (r.Stand->Ablage)
                 RaeumeAblageWeg(*r.Stand->Ablage, err);
             if (fnZurueck)
@@ -101,7 +139,33 @@ void TEts2GeraeteSperre::Melde(const std::vector<RecGeraetSperre>& vHergestellt,
 
 void TEts2GeraeteSperre::Aufraeumen(TEts2Datenbank& db, std::ostream& err, const TFnZurueck& fnZurueck)
 {
-    Melde(db.RaeumeVerwaisteSperren(&Verwaist), err, fnZurueck);
+    std::vector<RecGeraetSperre> vHergestellt;
+    try
+    {
+        vHergestellt = db.RaeumeVerwaisteSperren(&Verwaist);
+    }
+    catch (const EEts2NichtSchreibbar& e)
+    {
+        // The put-backs' commit found no room: none was done.
+        MeldeAusstehende(db, err, AnsiToUtf8(e.Message));
+        return;
+    }
+    Melde(vHergestellt, err, fnZurueck);
+}
+
+std::map<std::int32_t, RecGeraetSperre> TEts2GeraeteSperre::Ausstehende(TEts2Datenbank& db)
+{
+    std::map<std::int32_t, RecGeraetSperre> map;
+    for (RecGeraetSperre& r : db.Sperren())
+        if (r.Stand && Verwaist(r))
+            map.emplace(r.nDeviceId, std::move(r));
+    return map;
+}
+
+void TEts2GeraeteSperre::MeldeAusstehende(TEts2Datenbank& db, std::ostream& err, const std::string& sWarum)
+{
+    for (const auto& [nDevice, r] : Ausstehende(db))
+        SageNichtZurueck(err, r, sWarum);
 }
 
 TEts2GeraeteSperre::TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices,
@@ -135,6 +199,22 @@ TEts2GeraeteSperre::~TEts2GeraeteSperre()
     catch (const std::exception& e)
     {
         m_err << "kav-ets2: the locks of the request could not be given back: " << e.what() << "\n";
+        // A state still kept is put back by the next start, which is told that this request could not
+        // put it back when it ended (a lock given up says so itself, which could not be written).
+        try
+        {
+            bool bGemerkt = false;
+            for (const std::int32_t nDevice : m_vDevices)
+                bGemerkt = bGemerkt || m_db.GemerkterStand(nDevice).has_value();
+            const int fd = bGemerkt ? ::open(AufgabeMarke(m_Ich.nPid, m_Ich.nStart).c_str(),
+                                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                                    : -1;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        catch (const std::exception&)
+        {
+        }
     }
 }
 

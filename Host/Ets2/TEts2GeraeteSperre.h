@@ -17,12 +17,19 @@
 //
 // A holder is this process: pid, start time (from /proc, so that a pid used again is not taken for
 // it) and host. A lock of another host is never taken for gone.
+//
+// A holder whose put-back and whose giving back of the locks both failed when its request ended
+// (nothing could be written: a full disk) leaves word of it beside the default socket
+// ("kav-ets2-<pid>-<start>.given-up"), where nothing of the project needs room: the start that puts
+// the device back later says that that request could not put it back when it ended, not that its
+// stand-in ended before it did.
 #pragma once
 
 #include "TEts2Datenbank.h"
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,12 +61,23 @@ public:
     TEts2GeraeteSperre& operator=(const TEts2GeraeteSperre&) = delete;
 
     // At a start on the database: the devices of gone holders put back (and their requests' files
-    // removed), each named on err (and told fnZurueck); a put-back that failed is named too.
+    // removed), each named on err (and told fnZurueck); a put-back that failed is named too, and one
+    // that failed because nothing can be written (a full disk) as MeldeAusstehende names it.
     static void Aufraeumen(TEts2Datenbank& db, std::ostream& err, const TFnZurueck& fnZurueck = {});
+    // At a start that cannot write the database (sWarum, UTF-8: "the project folder '/p' is
+    // read-only", a full disk's message): each device whose put-back is pending is named, with what
+    // that means: the request's changes were not kept, and the device is put back when the project
+    // can be written.
+    static void MeldeAusstehende(TEts2Datenbank& db, std::ostream& err, const std::string& sWarum);
+    // The locks whose put-back is pending (a gone holder's, with the state that puts its device back),
+    // by device.
+    static std::map<std::int32_t, RecGeraetSperre> Ausstehende(TEts2Datenbank& db);
     // This process as a holder.
     static RecGeraetSperre Ich();
     // Whether the lock's holder is gone.
     static bool Verwaist(const RecGeraetSperre& Sperre);
+    // Whether the lock's request is an edit (edit, edit-object), whose changes are saved or not.
+    static bool Bearbeitung(const RecGeraetSperre& Sperre);
 
 private:
     static void Melde(const std::vector<RecGeraetSperre>& vHergestellt, std::ostream& err, const TFnZurueck& fnZurueck);

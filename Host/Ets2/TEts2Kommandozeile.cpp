@@ -1,13 +1,10 @@
 #include "TEts2Kommandozeile.h"
 
-#include "CrossProcessConnection.h"
 #include "EEts2Fehler.h"
-#include "Ets2Dateiart.h"
 #include "Ets2Protocol.h"
 #include "IniFile.h"
 #include "Messages.h"
 #include "Paths.h"
-#include "Process.h"
 #include "RecEts2Einstellungen.h"
 #include "TClock.h"
 #include "TEts2BusInterface.h"
@@ -17,22 +14,19 @@
 #include "TEts2GeraeteSperre.h"
 #include "TEts2KnxIpAdresse.h"
 #include "TEts2PanelProdukt.h"
-#include "TEts2ProjektImport.h"
+#include "TEts2Sendung.h"
 #include "TEts2Server.h"
 #include "TEts2Sqlite.h"
-#include "VclFileIo.h"
+#include "TEts2StopSignale.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -71,7 +65,8 @@ Project database (file ets2.db in the current folder unless --db names one):
                                  of its project (--send: as the object's sending address)
   list                           show projects, areas, lines, devices and group addresses
   blob DEVICE-ID                 show a device's blob (--out FILE writes its exact bytes)
-                                 (list and blob only read: they work in a read-only folder)
+                                 (list and blob only read: they work in a read-only folder
+                                 and on a full disk)
 
 Link:
   serve                          serve the link on the socket until SIGINT/SIGTERM; prints
@@ -155,66 +150,6 @@ constexpr std::size_t nAreaNameField = 100;    // DAL_AREA, DAL_LINE
 constexpr std::size_t nDeviceNameField = 256;  // DAL_DEVICE
 constexpr std::size_t nDescriptionField = 164; // DAL_DEVICE
 constexpr std::size_t nGroupNameField = 100;   // DAL_SUBGROUP
-
-// How long a program that send started gets to end after SIGTERM before it is killed.
-constexpr unsigned int nGraceS = 2;
-
-// Set by SIGINT / SIGTERM while serve or send runs; the program that send started, while it runs.
-std::atomic<bool> g_bStop{false};
-std::atomic<int> g_nStopSignal{0};
-std::atomic<pid_t> g_nProgram{0};
-
-// Async-signal-safe: only flags, kill() and alarm(). A stopped send terminates its program at once
-// (which also ends a wait for its answer), and kills it when the grace period is over.
-extern "C" void OnStopSignal(int nSignal)
-{
-    g_bStop = true;
-    g_nStopSignal = nSignal;
-    const pid_t pid = g_nProgram;
-    if (pid > 0)
-    {
-        ::kill(pid, SIGTERM);
-        ::alarm(nGraceS);
-    }
-}
-
-extern "C" void OnGraceOver(int)
-{
-    const pid_t pid = g_nProgram;
-    if (pid > 0)
-        ::kill(pid, SIGKILL);
-}
-
-// Catches SIGINT, SIGTERM (and the grace alarm) for the lifetime of the object.
-class TStopSignals
-{
-public:
-    TStopSignals()
-    {
-        g_bStop = false;
-        g_nStopSignal = 0;
-        struct sigaction sa{};
-        sa.sa_handler = OnStopSignal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, &m_oldInt);
-        sigaction(SIGTERM, &sa, &m_oldTerm);
-        sa.sa_handler = OnGraceOver;
-        sigaction(SIGALRM, &sa, &m_oldAlarm);
-    }
-    ~TStopSignals()
-    {
-        ::alarm(0);
-        g_nProgram = 0;
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
-        sigaction(SIGALRM, &m_oldAlarm, nullptr);
-    }
-    TStopSignals(const TStopSignals&) = delete;
-    TStopSignals& operator=(const TStopSignals&) = delete;
-
-private:
-    struct sigaction m_oldInt{}, m_oldTerm{}, m_oldAlarm{};
-};
 
 struct RecArgs
 {
@@ -602,8 +537,23 @@ std::int32_t GetOrCreateLine(TEts2Datenbank& db, std::int32_t nProject, int nAre
     return nId ? *nId : db.CreateLine(nAreaId, nLine, "");
 }
 
+// What a request that was not kept left in the project, as list marks it while its put-back is
+// pending: "the unsaved edit", "the 'import' that was not kept".
+std::string NichtBehalten(const RecGeraetSperre& r)
+{
+    return TEts2GeraeteSperre::Bearbeitung(r) ? std::string("the unsaved edit")
+                                              : "the '" + AnsiToUtf8(r.sAnfrage) + "' that was not kept";
+}
+
+// A device whose put-back is pending is shown as that puts it back (its objects and blob as before the
+// request), marked; a group that request made, marked.
 void List(TEts2Datenbank& db, std::ostream& out)
 {
+    const std::map<std::int32_t, RecGeraetSperre> mapAusstehend = TEts2GeraeteSperre::Ausstehende(db);
+    std::map<std::int32_t, const RecGeraetSperre*> mapGruppeVon;
+    for (const auto& [nDevice, r] : mapAusstehend)
+        for (const std::int32_t nGruppe : r.Stand->NeueGruppen.vUnter)
+            mapGruppeVon.emplace(nGruppe, &r);
     for (const RecProject& p : All<RecProject>(db, &TEts2Datenbank::FindProject, {}))
     {
         out << "project " << p.nId << " " << Quoted(p.sName) << "\n";
@@ -616,13 +566,25 @@ void List(TEts2Datenbank& db, std::ostream& out)
                     << "\n";
                 for (const RecDevice& d : All<RecDevice>(db, &TEts2Datenbank::FindDevice, {-1, {l.nId, -1, -1, -1}}))
                 {
-                    const auto vObjects =
-                        All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {d.nId, -1, -1, -1}});
-                    std::vector<std::uint8_t> blob;
-                    db.ReadBlob(d.nId, blob);
+                    std::size_t nObjects = 0, nBlob = 0;
+                    std::string sMarke;
+                    if (const auto it = mapAusstehend.find(d.nId); it != mapAusstehend.end())
+                    {
+                        nObjects = it->second.Stand->lstObjekte.size();
+                        nBlob = it->second.Stand->aBlob.size();
+                        sMarke = " (as before " + NichtBehalten(it->second) + ", not put back yet)";
+                    }
+                    else
+                    {
+                        std::vector<std::uint8_t> blob;
+                        db.ReadBlob(d.nId, blob);
+                        nObjects =
+                            All<RecDeviceObject>(db, &TEts2Datenbank::FindDeviceObject, {-1, {d.nId, -1, -1, -1}}).size();
+                        nBlob = blob.size();
+                    }
                     out << "      device " << a.nNumber << "." << l.nNumber << "." << d.nNumber << " (id " << d.nId
                         << ") product " << d.nProductId << " " << Quoted(d.sName) << " " << Quoted(d.sDescription)
-                        << ", " << vObjects.size() << " objects, blob " << blob.size() << " bytes\n";
+                        << ", " << nObjects << " objects, blob " << nBlob << " bytes" << sMarke << "\n";
                 }
             }
         }
@@ -631,8 +593,16 @@ void List(TEts2Datenbank& db, std::ostream& out)
                  All<RecMiddleGroup>(db, &TEts2Datenbank::FindMiddleGroup, {-1, {m.nId, -1, -1, -1}}))
                 for (const RecSubGroup& s :
                      All<RecSubGroup>(db, &TEts2Datenbank::FindSubGroup, {-1, {mg.nId, -1, -1, -1}}))
+                {
+                    const auto it = mapGruppeVon.find(s.nId);
                     out << "  group " << AnsiToUtf8(TEts2Datenbank::GrpAdrText3(s.wGrpAdr)) << " (id " << s.nId << ") "
-                        << Quoted(s.sName) << "\n";
+                        << Quoted(s.sName)
+                        << (it == mapGruppeVon.end() ? std::string()
+                                                     : " (made by " + NichtBehalten(*it->second) + " of device "
+                                                           + std::to_string(it->second->nDeviceId)
+                                                           + ", not put back yet)")
+                        << "\n";
+                }
     }
 }
 
@@ -727,11 +697,15 @@ std::string HeldFile(const std::string& sFile, const std::string& sDb)
     return std::string();
 }
 
+// A device whose put-back is pending gives its blob as before the request (as list shows it).
 int Blob(TEts2Datenbank& db, const RecArgs& a, std::int32_t nDevice, std::ostream& out)
 {
     std::vector<std::uint8_t> data;
     if (!db.ReadBlob(nDevice, data))
         throw ERefused("no device with id " + std::to_string(nDevice));
+    const std::map<std::int32_t, RecGeraetSperre> mapAusstehend = TEts2GeraeteSperre::Ausstehende(db);
+    if (const auto it = mapAusstehend.find(nDevice); it != mapAusstehend.end())
+        data = it->second.Stand->aBlob;
     if (a.mapOption.count("--out"))
     {
         const std::string& sFile = a.mapOption.at("--out");
@@ -773,7 +747,7 @@ void Pump(DWORD dwMs)
 int Serve(TEts2Server& server, std::ostream& out)
 {
     out << "ready " << server.GetSocketPath() << std::endl;
-    while (!g_bStop)
+    while (!TEts2StopSignale::Gestoppt())
     {
         ProcessMessages();
         WaitMessageFor(10);
@@ -783,21 +757,8 @@ int Serve(TEts2Server& server, std::ostream& out)
     return TEts2Kommandozeile::nExitOk;
 }
 
-struct RecRequest
-{
-    unsigned int nFkt = 0;       // 0: the stop message
-    std::vector<std::uint8_t> block;
-    std::vector<std::int32_t> vDevices; // devices the request names; each must exist
-    // What the request changes of its target (vDevices.front()) is one unit, kept only when the
-    // program answers 1, else put back.
-    bool bEinheit = false;
-    // The unit is an edit, which lasts as long as its user edits: no transaction is held for it (other
-    // devices stay free meanwhile); the target's saved state, kept in its lock, puts it back.
-    bool bBearbeitung = false;
-};
-
 // pDb null: only the arguments are checked (download's addresses are not looked up).
-RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
+RecEts2Anfrage BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
 {
     if (a.vPositional.empty())
         throw EUsage("'send' needs a request: create, delete, edit, edit-object, link, unlink, import, export, copy, "
@@ -812,7 +773,7 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
         s.insert(setSend.begin(), setSend.end());
         return s;
     };
-    RecRequest r;
+    RecEts2Anfrage r;
     auto DeviceId = [&](std::size_t i) {
         const auto nId = static_cast<std::int32_t>(Number(rest.vPositional[i], "device id", 0, 0x7FFFFFFF));
         r.vDevices.push_back(nId);
@@ -841,19 +802,19 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     }
     else if (sKind == "edit-object")
     {
-        // The tool may name a device object it does not know: then there is no device to lock or put
-        // back. A known object's device is edited as a whole, as with "edit".
+        // The object's device is edited as a whole, as with "edit". An object the project does not
+        // hold is refused as a missing device is: the program would find nothing to edit.
         Expect(rest, 1, 1, With({}));
         P::BLOCK_CDI_WORD_ID b;
         b.lId = static_cast<std::int32_t>(Number(rest.vPositional[0], "device-object id", 0, 0x7FFFFFFF));
         r.nFkt = P::FKT_CdiEditObject;
         r.block = b.Encode();
         RecDeviceObject o;
-        if (pDb && pDb->FindDeviceObject(RecDalFilter{b.lId, {-1, -1, -1, -1}}, -1, o))
-        {
+        if (pDb && !pDb->FindDeviceObject(RecDalFilter{b.lId, {-1, -1, -1, -1}}, -1, o))
+            throw ERefused("no device object with id " + std::to_string(b.lId));
+        if (pDb)
             r.vDevices.push_back(o.nDeviceId);
-            r.bEinheit = r.bBearbeitung = true;
-        }
+        r.bEinheit = r.bBearbeitung = true;
     }
     else if (sKind == "link" || sKind == "unlink")
     {
@@ -953,701 +914,35 @@ RecRequest BuildRequest(TEts2Datenbank* pDb, const RecArgs& a)
     return r;
 }
 
-// The target of a request that is one unit (RecRequest::bEinheit) as it was before the request;
-// put back when it goes out of scope unless Behalten() kept the request, with the group addresses
-// the request made through the link and the file it laid into the work folder removed. Every return
-// of Send comes after the program has ended, so nothing of the program writes into the device
-// afterwards.
-class TGeraetZuruecksetzen
+// send's options besides the request; a malformed one is refused (EUsage) before anything is done.
+RecEts2SendOptionen SendOptionen(const RecArgs& a)
 {
-public:
-    TGeraetZuruecksetzen(TEts2Datenbank& db, std::ostream& err) : m_db(db), m_err(err) {}
-    ~TGeraetZuruecksetzen()
-    {
-        if (!m_Vorher)
-            return;
-        std::string sFehler;
-        try
-        {
-            m_db.StelleGeraetHer(Gemerkt());
-        }
-        catch (const std::exception& e)
-        {
-            sFehler = e.what();
-        }
-        // The request's transaction was rolled back first: where writing fails (a full disk), the
-        // device may be back all the same, which only reading tells.
-        bool bZurueck = sFehler.empty();
-        try
-        {
-            bZurueck = bZurueck || m_db.GeraetWie(*m_Vorher);
-        }
-        catch (const std::exception&)
-        {
-        }
-        // Not put back, the state stays kept in the device's lock, which this stand-in leaves as a
-        // gone holder's: the next start on the database tries again.
-        if (bZurueck)
-            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " was put back as it was before the request\n";
-        else
-            m_err << "kav-ets2: device " << m_Vorher->nDeviceId << " could not be put back: " << sFehler
-                  << "; the next kav-ets2 command tries again\n";
-        // The copy goes with the import it belongs to; a device not put back keeps it.
-        if (bZurueck && m_Vorher->Ablage)
-            RaeumeAblageWeg(*m_Vorher->Ablage, m_err);
-    }
-    TGeraetZuruecksetzen(const TGeraetZuruecksetzen&) = delete;
-    TGeraetZuruecksetzen& operator=(const TGeraetZuruecksetzen&) = delete;
-    // Kept in the device's lock as well, so that the next start puts it back should this process
-    // die before the request ended; an edit's with the program's settings file sProgrammIni, which
-    // that start looks at to say whether the program keeps the device as not closed.
-    void Sichern(std::int32_t nDevice, const std::string& sProgrammIni)
-    {
-        m_Vorher = m_db.SichereGeraet(nDevice);
-        m_Vorher->sProgrammIni = sProgrammIni;
-        m_db.MerkeStand(*m_Vorher);
-    }
-    // Keeps what the request changed: the kept state is forgotten in the request's transaction
-    // and committed with it, so that both happen or neither (a full disk). An edit has none: its
-    // changes are in the database already, and forgetting the state keeps them.
-    void Behalten(TEts2Datenbank::TAenderung* pAenderung)
-    {
-        if (m_Vorher)
-            m_db.VergissStand(m_Vorher->nDeviceId);
-        if (pAenderung)
-            pAenderung->Bestaetigen();
-        m_Vorher.reset();
-    }
-    bool Gesichert() const { return m_Vorher.has_value(); }
-    // The file the request lays into the work folder, kept with the state before it has its name;
-    // OhneAblage: it never got the name (the copy failed), there is nothing to remove.
-    void MerkeAblage(const RecAblage& Ablage)
-    {
-        *m_Vorher = Gemerkt();
-        m_Vorher->Ablage = Ablage;
-        m_db.MerkeStand(*m_Vorher);
-    }
-    void OhneAblage()
-    {
-        if (m_Vorher)
-            m_Vorher->Ablage.reset();
-    }
-
-private:
-    // The state as the lock keeps it now: with the group addresses made through the link meanwhile
-    // (those of a request's transaction that was rolled back are gone from the lock with it).
-    RecGeraetStand Gemerkt() const
-    {
-        RecGeraetStand Stand = *m_Vorher;
-        try
-        {
-            if (const std::optional<RecGeraetStand> Lock = m_db.GemerkterStand(Stand.nDeviceId))
-                Stand.NeueGruppen = Lock->NeueGruppen;
-        }
-        catch (const std::exception&)
-        {
-        }
-        return Stand;
-    }
-
-    TEts2Datenbank& m_db;
-    std::ostream& m_err;
-    std::optional<RecGeraetStand> m_Vorher;
-};
-
-// How a program that send started ended, as every message of send says it: "with exit code 2",
-// "by signal 9 (SIGKILL)". The exit code 137 of a program is no signal.
-std::string ProgrammEnde(const TProcess& program, int nExit)
-{
-    if (const int nSignal = program.EndSignal(); nSignal != 0)
-    {
-        const char* pszName = ::sigabbrev_np(nSignal);
-        return "by signal " + std::to_string(nSignal) + (pszName ? " (SIG" + std::string(pszName) + ")" : std::string());
-    }
-    return "with exit code " + std::to_string(nExit);
+    if (!a.mapOption.count("--program"))
+        throw EUsage("'send' needs --program FILE");
+    RecEts2SendOptionen optionen;
+    optionen.sAnfrage = a.vPositional.front();
+    optionen.sProgramm = a.mapOption.at("--program");
+    if (a.mapOption.count("--unpack"))
+        optionen.sEntpacken = a.mapOption.at("--unpack");
+    optionen.nFormer = static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF));
+    optionen.dwAntwortMs = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
+    optionen.dwVerbindenMs = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
+    return optionen;
 }
 
-const char* StopSignal()
-{
-    return g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM";
-}
-
-// After SIGINT / SIGTERM: the program was sent SIGTERM by the signal handler; it gets the grace
-// period to end and is killed after it. fnBeendet is called once it has ended. The caller's server
-// removes the socket.
-int Stopped(TProcess& program, std::ostream& err, const std::function<void()>& fnBeendet = {})
-{
-    program.Terminate();
-    int nExit = 0;
-    if (!program.WaitFor((nGraceS + 1) * 1000, nExit))
-    {
-        program.Kill();
-        program.Wait();
-    }
-    g_nProgram = 0;
-    err << "kav-ets2: send stopped by " << StopSignal() << "; the program it started was ended\n";
-    if (fnBeendet)
-        fnBeendet();
-    return TEts2Kommandozeile::nExitFailed;
-}
-
-// A file of the program's folder: its settings and its lock lie beside the program file,
-// KAV_PROGRAM_FILE as the program is given it, or the program itself, named as it with pszExt.
-std::string ProgrammOrdnerDatei(const std::string& sProgram, const char* pszExt)
-{
-    const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
-    std::filesystem::path p = pszProgrammDatei && *pszProgrammDatei ? pszProgrammDatei : sProgram;
-    p.replace_extension(pszExt);
-    return p.string();
-}
-
-// Whether the program keeps the device as not closed.
-bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
-{
-    return TEts2Kommandozeile::NichtGeschlossen(ProgrammOrdnerDatei(sProgram, ".ini"), nDevice);
-}
-
-// A device that the program keeps as not closed, said once the program has ended: sWie, how the
-// request left it so, then the question that its next opening asks first, and how a headless
-// program answers it without a user script (the console's default, Yes).
-void SageNichtGeschlossen(std::ostream& err, std::int32_t nDevice, const std::string& sWie)
-{
-    err << "kav-ets2: " << sWie << "\n"
-        << "kav-ets2: the next opening of device " << nDevice
-        << " asks \"Sollen die Daten der letzten automatischen Sicherung wiederhergestellt werden?\" (caption "
-           "\"Bestätigen\"); a user script answers it first: answer No \"Bestätigen\" (or answer Yes "
-           "\"Bestätigen\" to restore the copy); without a user script (KAV_USER_SCRIPT) the console answers it "
-           "with its default, Yes, which restores the copy\n";
-}
-
-// A device put back by the state kept in a gone holder's lock (a stand-in killed in the middle of
-// an edit): said when that edit's program keeps the device as not closed.
-void SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r)
-{
-    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(r.Stand->sProgrammIni, r.nDeviceId))
-        SageNichtGeschlossen(err, r.nDeviceId,
-                             "the edit of device " + std::to_string(r.nDeviceId)
-                                 + " was not saved, and the program keeps the device as not closed");
-}
-
-// The user script that the program is to read (KAV_USER_SCRIPT, unless unset or empty) must be a
-// regular file that can be read: the program would wait on a FIFO for a writer that never comes,
-// and end at a missing file or a folder, and send would wait in vain for its connect. Refused before
-// anything is started, naming it. Opened without blocking (a FIFO answers the open at once) and
-// looked at through the open file.
-void PruefeBenutzerSkript()
-{
-    const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
-    if (!pszSkript || !*pszSkript)
-        return;
-    const std::string sName = std::string("the user script '") + pszSkript + "' (KAV_USER_SCRIPT) ";
-    const VclFileIo::TFd fd(::open(pszSkript, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    const int nErrno = errno;
-    struct stat st{};
-    // A socket cannot be opened: stat says what it is.
-    const bool bStat = fd.Get() >= 0 ? ::fstat(fd.Get(), &st) == 0 : nErrno == ENXIO && ::stat(pszSkript, &st) == 0;
-    if (bStat && !S_ISREG(st.st_mode))
-        throw ERefused(sName + "is not a regular file (" + Dateiart(st.st_mode) + "); nothing was started");
-    if (fd.Get() < 0)
-        throw ERefused(sName
-                       + (nErrno == ENOENT || nErrno == ENOTDIR ? std::string("does not exist")
-                                                                 : "cannot be read: " + std::string(std::strerror(nErrno)))
-                       + "; nothing was started");
-}
-
-// How long send waits for another process to give the program's folder free.
-constexpr unsigned int nOrdnerWarteS = 20;
-// After how long a wait for another send's program start is said.
-constexpr std::uint64_t nOrdnerSagenMs = 5000;
-
-// From before it looks at the program's folder until its program has connected (and so holds the
-// folder, which it takes first), a send holds the folder itself (an flock on the folder, which the
-// program never takes): two sends at once start their programs one after the other, and the second
-// waits for the first one's program instead of starting one beside it that refuses every request.
-class TProgrammStart
-{
-public:
-    TProgrammStart(const std::string& sOrdner, std::ostream& err)
-        : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            return;
-        bool bGesagt = false;
-        const std::uint64_t nStart = GetTickCount64();
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-        {
-            if (g_bStop)
-                throw ERefused(std::string("send stopped by ") + (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
-                               + " while it waited for the program folder");
-            if (GetTickCount64() - nStart >= nOrdnerWarteS * 1000)
-                throw ERefused("another send still starts its program on the program folder '" + sOrdner + "' after "
-                               + std::to_string(nOrdnerWarteS) + " s; try again when it has");
-            // A start takes a moment: only a wait that lasts is news (and noise on standard error otherwise).
-            if (!bGesagt && GetTickCount64() - nStart >= nOrdnerSagenMs)
-            {
-                err << "kav-ets2: another send starts its program on the program folder '" << sOrdner
-                    << "'; waiting for it" << std::endl;
-                bGesagt = true;
-            }
-            ::usleep(20000);
-        }
-    }
-    ~TProgrammStart() { Freigeben(); }
-    TProgrammStart(const TProgrammStart&) = delete;
-    TProgrammStart& operator=(const TProgrammStart&) = delete;
-    void Freigeben()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-// While its request runs (from its program's connect until the answer came or was given up), a send
-// holds a read lock of its own open file description on the first byte of the program folder, apart
-// from the flock of TProgrammStart: a send that finds the folder held so tells the program of a
-// request that is running from one that is still ending.
-class TAnfrageLaeuft
-{
-public:
-    explicit TAnfrageLaeuft(const std::string& sOrdner) : m_fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        struct flock l = Byte(F_RDLCK);
-        if (m_fd.Get() >= 0 && ::fcntl(m_fd.Get(), F_OFD_SETLK, &l) != 0)
-            Ende();
-    }
-    void Ende() { m_fd.Reset(-1); }
-    // Whether a send's request runs on the program folder sOrdner.
-    static bool Laeuft(const std::string& sOrdner)
-    {
-        const VclFileIo::TFd fd(::open(sOrdner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.Get() < 0)
-            return false;
-        struct flock l = Byte(F_WRLCK);
-        return ::fcntl(fd.Get(), F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-    }
-
-private:
-    static struct flock Byte(short nTyp)
-    {
-        struct flock l{};
-        l.l_type = nTyp;
-        l.l_whence = SEEK_SET;
-        l.l_start = 0;
-        l.l_len = 1;
-        return l;
-    }
-    VclFileIo::TFd m_fd;
-};
-
-// The program holds its folder (an flock on its lock file, which names the holder) while it runs,
-// and a second one refuses every request ("Das Programm läuft bereits ..."). After a send that was
-// killed its program goes on until it notices, some seconds: the next send waits for the folder,
-// saying so, and is refused when it is still held after nOrdnerWarteS.
-void WarteAufProgrammOrdner(const std::string& sProgram, std::ostream& err)
-{
-    const std::string sSperre = ProgrammOrdnerDatei(sProgram, ".lock");
-    const int fd = ::open(sSperre.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    struct stat st{};
-    // A shared probe, given back at once: it fails only while a program holds the folder.
-    const auto Frei = [fd] {
-        if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-            return false;
-        ::flock(fd, LOCK_UN);
-        return true;
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || Frei())
-    {
-        ::close(fd);
-        return;
-    }
-    char aPid[24] = {};
-    const ssize_t n = ::pread(fd, aPid, sizeof aPid - 1, 0);
-    std::string sHalter(aPid, n > 0 ? static_cast<std::size_t>(n) : 0);
-    sHalter.erase(std::min(sHalter.find_first_not_of("0123456789"), sHalter.size()));
-    const std::string sWer = sHalter.empty() ? std::string("another process") : "process " + sHalter;
-    const std::string sOrdner = std::filesystem::path(sSperre).parent_path().string();
-    err << "kav-ets2: " << sWer << " holds the program folder '" << sOrdner << "' ("
-        << (TAnfrageLaeuft::Laeuft(sOrdner.empty() ? std::string(".") : sOrdner)
-                ? "the program of another send's request, which is running"
-                : "a program of an earlier request that is still ending")
-        << "); waiting up to " << nOrdnerWarteS << " s for it to end" << std::endl;
-    const std::uint64_t nStart = GetTickCount64();
-    bool bFrei = false;
-    while (!(bFrei = Frei()) && !g_bStop && GetTickCount64() - nStart < nOrdnerWarteS * 1000)
-        ::usleep(50000);
-    ::close(fd);
-    if (g_bStop)
-        throw ERefused(std::string("send stopped by ") + (g_nStopSignal == SIGINT ? "SIGINT" : "SIGTERM")
-                       + " while it waited for the program folder");
-    if (!bFrei)
-        throw ERefused(sWer + " still holds the program folder '" + sOrdner + "' after " + std::to_string(nOrdnerWarteS)
-                       + " s; its program would refuse every request: try again when it has ended");
-    err << "kav-ets2: the program folder is free; the program is started" << std::endl;
-}
-
-// A runtime folder of the program's own (XDG_RUNTIME_DIR) while this process has none: a program
-// without a screen would make one itself, and one that a signal ends (as a stopped send ends it)
-// leaves it behind. Made private (0700) in the system's temp folder; removed, with whatever the
-// program left in it, once the program has ended.
-class TLaufzeitordner
-{
-public:
-    TLaufzeitordner()
-    {
-        if (const char* pszOrdner = std::getenv("XDG_RUNTIME_DIR"); pszOrdner && *pszOrdner)
-            return;
-        std::error_code ec;
-        std::string sVorlage = (std::filesystem::temp_directory_path(ec) / "kav-runtime-XXXXXX").string();
-        if (!ec && ::mkdtemp(sVorlage.data()) != nullptr)
-            m_sOrdner = sVorlage;
-    }
-    ~TLaufzeitordner()
-    {
-        std::error_code ec;
-        if (!m_sOrdner.empty())
-            std::filesystem::remove_all(m_sOrdner, ec);
-    }
-    TLaufzeitordner(const TLaufzeitordner&) = delete;
-    TLaufzeitordner& operator=(const TLaufzeitordner&) = delete;
-    // Into the program's environment, if one was made.
-    void Umgebung(std::map<std::string, std::string>& mapUmgebung) const
-    {
-        if (!m_sOrdner.empty())
-            mapUmgebung["XDG_RUNTIME_DIR"] = m_sOrdner;
-    }
-
-private:
-    std::string m_sOrdner;
-};
-
-// A WaitFor that forgets the program's pid once it has been reaped.
-bool Ended(TProcess& program, int& nExit)
-{
-    if (!program.WaitFor(0, nExit))
-        return false;
-    g_nProgram = 0;
-    return true;
-}
-
+// send: the request checked, its devices locked and its target's state kept, the program started
+// and asked, then stopped; leaving, the target is put back unless the answer was kept (TEts2Sendung).
 int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& server, TEts2BusSchalter& bus,
          const RecArgs& a, std::ostream& out, std::ostream& err)
 {
-    const RecRequest request = BuildRequest(&db, a);
-    for (std::int32_t nDevice : request.vDevices)
-    {
-        RecDevice d;
-        if (!db.FindDevice(RecDalFilter{nDevice, {-1, -1, -1, -1}}, -1, d))
-            throw ERefused("no device with id " + std::to_string(nDevice));
-    }
-    PruefeBenutzerSkript();
-    // The tool's project import before the request: its refusals name --unpack.
-    const bool bEntpacken = request.nFkt == P::FKT_CdiImportDevice && a.mapOption.count("--unpack");
-    const auto nFormer = static_cast<std::int32_t>(NumberOption(a, "--former-id", 1, 1, 0x7FFFFFFF));
-    const auto Entpacken = [&](const std::function<void()>& fn) {
-        try
-        {
-            fn();
-        }
-        catch (const std::runtime_error& e)
-        {
-            throw ERefused(std::string("--unpack: ") + e.what());
-        }
-    };
-    if (bEntpacken)
-        Entpacken([&] {
-            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
-                                nFormer);
-        });
-    const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
-                                             .parent_path();
-    const std::string sProgrammOrdner = ordner.empty() ? std::string(".") : ordner.string();
-    TProgrammStart Start(sProgrammOrdner, err);
-    WarteAufProgrammOrdner(a.mapOption.at("--program"), err);
-    // The devices stay locked until the program has ended: no other stand-in's program edits them
-    // meanwhile.
-    TEts2GeraeteSperre Sperre(db, request.vDevices, settings.sWorkFolder, Utf8ToAnsi(a.vPositional.front()), err,
-                              [&err](const RecGeraetSperre& r) { SageOffenNachVerwaist(err, r); });
-    // A create, copy, import, edit, unlink or reconstruction into the device that the program does
-    // not answer with 1 leaves its target as it was: what the tool gave it beforehand (a copy's
-    // source parameters and the objects they carry) is taken back, and so is what the program
-    // changed of it through the link before it failed, discarded the edit or was stopped.
-    const std::string sAnfrage = a.vPositional.front();
-    TGeraetZuruecksetzen Ziel(db, err);
-    if (request.bEinheit)
-        Ziel.Sichern(request.vDevices.front(),
-                     request.bBearbeitung ? ProgrammOrdnerDatei(a.mapOption.at("--program"), ".ini") : std::string());
-    // The import's copy of its file, known to the kept state before it has its name: a put-back
-    // removes it, so that the import can be tried again.
-    std::string sKopie;
-    if (bEntpacken)
-        Entpacken([&] {
-            try
-            {
-                LegeProjektImportAb(settings.sWorkFolder, a.mapOption.at("--unpack"), nFormer,
-                                    [&](const RecAblage& Ablage) {
-                                        Ziel.MerkeAblage(Ablage);
-                                        sKopie = Ablage.sDatei;
-                                    });
-            }
-            catch (...)
-            {
-                Ziel.OhneAblage();
-                throw;
-            }
-        });
-    // What such a request changes (the tool's part before, the program's through the link) is one
-    // transaction: a reader of the database sees the target before or after, never half made, and a
-    // death of this process takes it all back. Not an edit, which lasts as long as its user: the
-    // database stays free for other devices meanwhile, and the kept state alone puts the target back.
-    std::optional<TEts2Datenbank::TAenderung> Aenderung;
-    if (Ziel.Gesichert() && !request.bBearbeitung)
-        Aenderung.emplace(db);
-    // The tool made the new device as a copy of the source: it has the source's parameters.
-    if (request.nFkt == P::FKT_CdiCopyDevice)
-        UebernimmParameter(db, request.vDevices.at(1), request.vDevices.at(0));
-    if (bEntpacken)
-        Entpacken([&] { UebernimmProjektImport(db, request.vDevices.front(), nFormer); });
-    const auto dwTimeout = static_cast<DWORD>(NumberOption(a, "--timeout-ms", 120000, 1, 0x7FFFFFFF));
-    const auto dwConnect = static_cast<DWORD>(NumberOption(a, "--connect-timeout-ms", 30000, 1, 0x7FFFFFFF));
-
-    if (g_bStop)
-    {
-        err << "kav-ets2: send stopped before the program was started\n";
-        return TEts2Kommandozeile::nExitFailed;
-    }
-    // An edit that ends other than saved (answered 0, not answered, its program or send ended
-    // before the answer) may leave the device marked as not closed in the program's settings; said
-    // once the program has ended, with the question that the device's next opening asks.
-    const bool bFenster = request.nFkt == P::FKT_CdiEditParameters || request.nFkt == P::FKT_CdiEditObject;
-    const std::int32_t nZiel = request.vDevices.empty() ? 0 : request.vDevices.front();
-    const auto SageOffen = [&](const std::string& sWie) {
-        if (nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel))
-            SageNichtGeschlossen(err, nZiel, sWie);
-    };
-    const auto SageOffenNachStopp = [&] {
-        if (bFenster)
-            SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (send was stopped by "
-                      + StopSignal() + "), and the program keeps the device as not closed");
-    };
-    // Made before the program and removed after it has ended.
-    const TLaufzeitordner Laufzeit;
-    std::map<std::string, std::string> mapUmgebung = {{KAV_ETS2_SOCKET_ENV, server.GetSocketPath()}};
-    Laufzeit.Umgebung(mapUmgebung);
-    TProcess program = TProcess::Start({a.mapOption.at("--program"), AnsiToUtf8(settings.sModulName)}, mapUmgebung);
-    g_nProgram = program.Pid();
-    if (g_bStop)
-        return Stopped(program, err, SageOffenNachStopp);
-    int nExit = 0;
-    const std::uint64_t nStart = GetTickCount64();
-    while (!server.WaitForClient(50))
-    {
-        if (g_bStop)
-            return Stopped(program, err, SageOffenNachStopp);
-        if (Ended(program, nExit))
-        {
-            err << "kav-ets2: the program ended " << ProgrammEnde(program, nExit) << " before it connected\n";
-            return TEts2Kommandozeile::nExitFailed;
-        }
-        if (GetTickCount64() - nStart >= dwConnect)
-        {
-            err << "kav-ets2: the program did not connect within " << dwConnect << " ms\n";
-            program.Terminate();
-            program.Wait();
-            g_nProgram = 0;
-            return TEts2Kommandozeile::nExitFailed;
-        }
-    }
-    TAnfrageLaeuft Laeuft(sProgrammOrdner);
-    Start.Freigeben();
-
-    int nRc = TEts2Kommandozeile::nExitOk;
-    bool bNull = false;
-    bool bUnbeantwortet = false;
-    bool bZeitUm = false;
-    bool bVollendet = false;
-    const int nFehlerVorher = server.GetFailedCount();
-    if (request.nFkt != 0)
-    {
-        // An edit is answered once the program's editing window is closed: by its user, or by a
-        // user script. A headless program without a script has no user, and the wait runs out.
-        const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
-        const bool bOhneSkript = !pszSkript || !*pszSkript;
-        if (bFenster && bOhneSkript)
-            err << "kav-ets2: waiting up to " << dwTimeout << " ms for the answer to '" << sAnfrage
-                << "', which the program gives once its editing window is closed: by its user (KAV_USER_SCRIPT is "
-                << (pszSkript ? "empty" : "not set") << ", so a headless program has none and the wait runs out)"
-                << std::endl;
-        const std::size_t nBusVorher = bus.Aufrufe();
-        const std::uint64_t nAnfrage = GetTickCount64();
-        int nResult = 0;
-        AnsiString sError;
-        const bool bAnswered = server.SendRequest(request.nFkt, request.block, dwTimeout, nResult, sError);
-        Laeuft.Ende();
-        if (g_bStop)
-            return Stopped(program, err, SageOffenNachStopp);
-        std::string sNichtBehalten;
-        if (bAnswered && nResult == 1 && Ziel.Gesichert())
-        {
-            try
-            {
-                Ziel.Behalten(Aenderung ? &*Aenderung : nullptr);
-            }
-            catch (const std::exception& e)
-            {
-                sNichtBehalten = e.what();
-            }
-        }
-        if (bAnswered)
-        {
-            // What the program answered, unless the tool could not keep it: then the request failed.
-            out << "result " << (sNichtBehalten.empty() ? nResult : 0) << "\n";
-            bVollendet = nResult == 1 && sNichtBehalten.empty();
-            // 0 is the program's "no": the request was refused or failed (said once the program has
-            // ended, when it is known whether it kept the device as not closed).
-            if (nResult == 0)
-            {
-                bNull = true;
-                nRc = TEts2Kommandozeile::nExitFailed;
-            }
-            else if (!sNichtBehalten.empty())
-            {
-                err << "kav-ets2: the program answered " << nResult << ", but the " << sAnfrage
-                    << " could not be kept: " << sNichtBehalten << "\n";
-                nRc = TEts2Kommandozeile::nExitFailed;
-            }
-            else if (Ziel.Gesichert() && nResult != 1)
-            {
-                // Only 1 completes such a request: any other answer puts the target back.
-                err << "kav-ets2: the program answered " << nResult << ", not 1: the " << sAnfrage
-                    << " did not complete\n";
-                nRc = TEts2Kommandozeile::nExitFailed;
-            }
-            if (request.nFkt == P::FKT_CdiExportDevice)
-            {
-                const std::string sFiles = AnsiToUtf8(server.GetExportFiles());
-                std::size_t nPos = 0;
-                while (nPos < sFiles.size())
-                {
-                    const std::size_t nEnd = sFiles.find(P::BLOCK_CDI_EXPORT_FILES::kSeparator, nPos);
-                    const std::string sFile = sFiles.substr(nPos, nEnd == std::string::npos ? nEnd : nEnd - nPos);
-                    if (!sFile.empty())
-                        out << "file " << sFile << "\n";
-                    nPos = nEnd == std::string::npos ? sFiles.size() : nEnd + 1;
-                }
-            }
-            out.flush();
-        }
-        else
-        {
-            // Given up: the program is stopped next, and what it still does must not reach the bus
-            // (a download would go on writing the panel until it ended).
-            bus.Abschalten();
-            bUnbeantwortet = true;
-            // No answer is the request's failure, as the program's 0 is.
-            out << "result 0\n";
-            out.flush();
-            err << "kav-ets2: " << AnsiToUtf8(sError) << "\n";
-            bZeitUm = GetTickCount64() - nAnfrage >= dwTimeout;
-            if (bFenster && bZeitUm)
-                err << "kav-ets2: the program's editing window was not closed in that time"
-                    << (bOhneSkript ? " (without a user script, KAV_USER_SCRIPT, a headless program waits for a user "
-                                      "who does not come)"
-                                    : "")
-                    << "; a message box of the program above, if it showed one, says why\n";
-            // Only a request that used the bus has bus access to lose.
-            if (bus.Aufrufe() != nBusVorher)
-                err << "kav-ets2: the program's bus access was cut off; the program is being stopped\n";
-            else
-                err << "kav-ets2: the program is being stopped\n";
-            nRc = TEts2Kommandozeile::nExitFailed;
-        }
-    }
-    Laeuft.Ende();
-
-    // The answer 0, said once the program has ended.
-    const auto SageNull = [&] {
-        if (!bNull)
-            return;
-        const bool bOffen = nZiel != 0 && ProgrammHaeltOffen(a.mapOption.at("--program"), nZiel);
-        if (bFenster && bOffen)
-            SageNichtGeschlossen(err, nZiel,
-                                 "the program answered 0: it closed device " + std::to_string(nZiel)
-                                     + " without saving it (discarded with AVerwerfen, or its save failed) and keeps it "
-                                       "as not closed");
-        else
-        {
-            err << "kav-ets2: the program answered 0: the request was refused or failed\n";
-            // Not this request's doing: an edit before it was not saved.
-            if (bOffen)
-                err << "kav-ets2: device " << nZiel
-                    << " is still marked as not closed in the program, from an earlier edit that was not saved\n";
-        }
-    };
-    // An edit not answered, said once the program has ended (after how it ended).
-    const auto SageUnbeantwortet = [&] {
-        if (bUnbeantwortet && bFenster)
-            SageOffen("the edit of device " + std::to_string(nZiel) + " was not saved (the program "
-                      + (bZeitUm ? "was stopped" : "ended") + " before it answered), and the program keeps the device "
-                      "as not closed");
-    };
-    // The program's messages name the import's copy in the work folder, which it read: the user's
-    // file is named beside it.
-    const auto SageKopie = [&] {
-        if (!sKopie.empty() && !bVollendet)
-            err << "kav-ets2: '" << sKopie << "', where the program reads the import, is the import's copy of the "
-                << "--unpack file '" << a.mapOption.at("--unpack") << "'\n";
-    };
-
-    // The program is told that a call failed in the tool (a full disk), not why, and its message
-    // says no more. Named for a request that failed.
-    const auto SageAbgelehnt = [&] {
-        const int nFehler = server.GetFailedCount() - nFehlerVorher;
-        if (nFehler > 0)
-            err << "kav-ets2: " << nFehler << " of the program's calls failed in the tool meanwhile (the program is "
-                << "told no reason); the last: " << AnsiToUtf8(server.GetLastFailure()) << "\n";
-    };
-
-    const auto SageAusgang = [&] {
-        SageNull();
-        SageUnbeantwortet();
-        SageKopie();
-    };
-
-    // Stop the program and give it time to end; the link goes on being served meanwhile.
-    server.SendStop();
-    const std::uint64_t nStop = GetTickCount64();
-    while (!Ended(program, nExit))
-    {
-        if (g_bStop)
-            return Stopped(program, err, SageAusgang);
-        if (GetTickCount64() - nStop >= 10000)
-        {
-            err << "kav-ets2: the program did not end after the stop message; terminated\n";
-            program.Kill();
-            program.Wait();
-            g_nProgram = 0;
-            SageAusgang();
-            SageAbgelehnt();
-            return nRc == TEts2Kommandozeile::nExitOk ? TEts2Kommandozeile::nExitFailed : nRc;
-        }
-        ProcessMessages();
-        WaitMessageFor(10);
-    }
-    SageNull();
-    if (nExit != 0)
-        err << "kav-ets2: the program ended " << ProgrammEnde(program, nExit)
-            << (bUnbeantwortet ? " before it answered; if it wrote anything above, that says why" : "") << "\n";
-    SageUnbeantwortet();
-    SageKopie();
-    if (nRc != TEts2Kommandozeile::nExitOk)
-        SageAbgelehnt();
-    return nRc;
+    TEts2Sendung Sendung(db, settings, server, bus, BuildRequest(&db, a), SendOptionen(a), out, err);
+    Sendung.Pruefen();
+    Sendung.Sperren();
+    if (const std::optional<int> nRc = Sendung.Starten())
+        return *nRc;
+    if (const std::optional<int> nRc = Sendung.Fragen())
+        return *nRc;
+    return Sendung.Beenden();
 }
 
 // Every command but init needs a project database with content at sDb; it never makes one.
@@ -1693,9 +988,20 @@ void RequireWritable(const std::string& sDb, const std::string& sCommand)
         throw ERefused(sPart + " is read-only; '" + sCommand + "' changes the project database (list and blob only read it)");
 }
 
-// Opens the project database. Its messages carry the file as system text; the console shows the
-// file as it was typed. A database for a command that writes is checked for damaged pages first: it
-// would take the write without a word and fail later ("malformed", in the middle of a request).
+// A message of the project database as the console shows it: with the file as it was typed (the
+// database's messages carry it as system text).
+std::string DatenbankText(const EEts2Datenbank& e, const std::string& sDb)
+{
+    std::string sMsg = e.what();
+    const std::string sShown = "'" + AnsiToUtf8(Utf8ToAnsi(sDb)) + "'";
+    if (const std::size_t nPos = sMsg.find(sShown); nPos != std::string::npos)
+        sMsg.replace(nPos, sShown.size(), "'" + sDb + "'");
+    return sMsg;
+}
+
+// Opens the project database. A database for a command that writes is checked for damaged pages
+// first: it would take the write without a word and fail later ("malformed", in the middle of a
+// request).
 std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEnumOpen eOpen, bool bSchreibt)
 {
     try
@@ -1704,12 +1010,35 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
     }
     catch (const EEts2Datenbank& e)
     {
-        std::string sMsg = e.what();
-        const std::string sShown = "'" + AnsiToUtf8(Utf8ToAnsi(sDb)) + "'";
-        if (const std::size_t nPos = sMsg.find(sShown); nPos != std::string::npos)
-            sMsg.replace(nPos, sShown.size(), "'" + sDb + "'");
-        throw ERefused(sMsg);
+        throw ERefused(DatenbankText(e, sDb));
     }
+}
+
+// Opens the project database for list and blob, which only read it: one that cannot be written
+// read-only; one that can is opened as every command opens it (which leaves no side file of SQLite's
+// behind), and where that finds no room (a full disk) it is read as it is. sNichtSchreibbar says why
+// it cannot be written ("" when it can).
+std::unique_ptr<TEts2Datenbank> OpenZumLesen(const std::string& sDb, std::string& sNichtSchreibbar)
+{
+    sNichtSchreibbar = ReadOnlyPart(sDb);
+    if (!sNichtSchreibbar.empty())
+    {
+        sNichtSchreibbar += " is read-only";
+        return Open(sDb, TEts2Datenbank::TEnumOpen::ReadOnly, false);
+    }
+    try
+    {
+        return std::make_unique<TEts2Datenbank>(sDb, TEts2Datenbank::TEnumOpen::Existing, false);
+    }
+    catch (const EEts2NichtSchreibbar& e)
+    {
+        sNichtSchreibbar = DatenbankText(e, sDb);
+    }
+    catch (const EEts2Datenbank& e)
+    {
+        throw ERefused(DatenbankText(e, sDb));
+    }
+    return Open(sDb, TEts2Datenbank::TEnumOpen::Inspect, false);
 }
 
 int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
@@ -1765,8 +1094,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     if (c == "send")
     {
         BuildRequest(nullptr, a);
-        if (!a.mapOption.count("--program"))
-            throw EUsage("'send' needs --program FILE");
+        SendOptionen(a);
     }
     std::size_t nNameField = 0;
     if (c == "init")
@@ -1793,6 +1121,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         throw EUsage("--db names no file");
 
     const bool bReadOnly = c == "list" || c == "blob";
+    TEts2Sendung::RaeumeVerwaisteLaufzeitordnerWeg();
     if (c == "init")
     {
         struct stat st{};
@@ -1809,17 +1138,17 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     RequireDatabase(sDb, a);
     if (!bReadOnly)
         RequireWritable(sDb, c);
-    // list and blob open a database that cannot be written read-only; one that can be written is
-    // opened as every command opens it, which leaves no side file of SQLite's behind.
-    const auto pDb = Open(sDb, bReadOnly && !ReadOnlyPart(sDb).empty() ? TEts2Datenbank::TEnumOpen::ReadOnly
-                                                                        : TEts2Datenbank::TEnumOpen::Existing,
-                          !bReadOnly);
+    std::string sNichtSchreibbar;
+    const auto pDb = bReadOnly ? OpenZumLesen(sDb, sNichtSchreibbar) : Open(sDb, TEts2Datenbank::TEnumOpen::Existing, true);
     TEts2Datenbank& db = *pDb;
     // What a stand-in that died in the middle of a request that is one unit (an edit, a create, copy,
-    // import or reconstruction) left half done is put back.
-    const TEts2GeraeteSperre::TFnZurueck SageZurueck = [&err](const RecGeraetSperre& r) { SageOffenNachVerwaist(err, r); };
-    if (!bReadOnly || ReadOnlyPart(sDb).empty())
+    // import or reconstruction) left half done is put back; where nothing can be written, each such
+    // device is named as not put back yet.
+    const TEts2GeraeteSperre::TFnZurueck SageZurueck = [&err](const RecGeraetSperre& r) { TEts2Sendung::SageOffenNachVerwaist(err, r); };
+    if (sNichtSchreibbar.empty())
         TEts2GeraeteSperre::Aufraeumen(db, err, SageZurueck);
+    else
+        TEts2GeraeteSperre::MeldeAusstehende(db, err, sNichtSchreibbar);
 
     if (c == "add-area")
     {
@@ -1870,7 +1199,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
             if (!db.FindDevice(RecDalFilter{settings.nBlobWriteRefused, {-1, -1, -1, -1}}, -1, d))
                 throw ERefused("--refuse-blob-write: no device with id " + std::to_string(settings.nBlobWriteRefused));
         }
-        TStopSignals signals;
+        TEts2StopSignale signals;
         TEts2Fortschritt meter;
         std::unique_ptr<TEts2BusInterface> pBus;
         if (bus)

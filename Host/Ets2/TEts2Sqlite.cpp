@@ -162,6 +162,12 @@ bool DiskFull(sqlite3* pDb)
     return (sqlite3_extended_errcode(pDb) & 0xFF) == SQLITE_FULL || nErrno == ENOSPC || nErrno == EDQUOT;
 }
 
+// A write to a file or folder that cannot be written (SQLite's "attempt to write a readonly database").
+bool WriteRefused(sqlite3* pDb)
+{
+    return (sqlite3_extended_errcode(pDb) & 0xFF) == SQLITE_READONLY;
+}
+
 AnsiString DiskFullText(const AnsiString& sPath, const char* pszSqlite)
 {
     return "project database '" + sPath + "': the disk is full; nothing was changed (" + Utf8ToAnsi(pszSqlite) + ")";
@@ -242,7 +248,9 @@ void TEts2SqlVerbindung::ExecuteFixed(const char* pszSql)
         std::string sMsg = pszErr ? pszErr : "unknown error";
         sqlite3_free(pszErr);
         if (DiskFull(m_pDb))
-            throw EEts2Datenbank(DiskFullText(PathText(), sMsg.c_str()));
+            throw EEts2NichtSchreibbar(DiskFullText(PathText(), sMsg.c_str()));
+        if (WriteRefused(m_pDb))
+            throw EEts2NichtSchreibbar("project database '" + PathText() + "': " + Utf8ToAnsi(sMsg));
         throw EEts2Datenbank("project database '" + PathText() + "': " + Utf8ToAnsi(sMsg));
     }
 }
@@ -260,7 +268,10 @@ int TEts2SqlVerbindung::Changes() const
 void TEts2SqlVerbindung::Fail(const char* pszContext) const
 {
     if (DiskFull(m_pDb))
-        throw EEts2Datenbank(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
+        throw EEts2NichtSchreibbar(DiskFullText(PathText(), sqlite3_errmsg(m_pDb)));
+    if (WriteRefused(m_pDb))
+        throw EEts2NichtSchreibbar("project database '" + PathText() + "' (" + pszContext
+                                   + "): " + Utf8ToAnsi(sqlite3_errmsg(m_pDb)));
     if ((sqlite3_extended_errcode(m_pDb) & 0xFF) == SQLITE_BUSY)
         throw EEts2Datenbank("project database '" + PathText() + "' (" + pszContext
                              + "): another connection holds it for writing (a stand-in's create, copy, import or "

@@ -1,16 +1,15 @@
 #include "TPanelDatei.h"
 
 #include "EPanelSim.h"
+#include "Ets2Dateiart.h"
 #include "TextExcerpt.h"
 #include "VclFileIo.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include <cerrno>
@@ -25,6 +24,10 @@ namespace PanelSim
 
 namespace
 {
+
+// The most a panel's state file holds: its memories in rows of 32 bytes take about 600 KB, the
+// counters and faults a few lines more.
+constexpr std::uint64_t nMaxPanelDatei = VclFileIo::MiB(4);
 
 const char* const pszPanel = "Panel";
 const char* const pszZaehler = "Zaehler";
@@ -565,7 +568,16 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
         return sDatei;
     const std::string s = VclFileIo::ResolveTarget(TNativePath(sDatei)).str();
     struct stat st{};
-    if (::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
+    if (::stat(s.c_str(), &st) != 0)
+        return s;
+    // Only a regular file holds a panel: a FIFO would hold the read until a writer came, a device (a
+    // link to /dev/zero) would be read without end, a folder reads as nothing. Refused at once, before
+    // anything is read or written.
+    if (const char* pszArt = Ets2::Dateiart(st.st_mode))
+        throw EPanelSim(AnsiString("panel file '" + sDatei + "' is " +
+                                   (s == sDatei ? std::string() : "a symbolic link to '" + s + "', ") + pszArt +
+                                   ", no panel file"));
+    if (st.st_nlink > 1)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' has " + std::to_string(st.st_nlink) +
                                    " names (hard links): a save replaces the file, and the other names would keep the "
                                    "old state; give a file with one name, or a symbolic link to it"));
@@ -574,16 +586,26 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
 
 RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
 {
-    // A folder opens as a stream of nothing: named as what it is, not as a file without <Panel>.
-    struct stat st{};
-    if (::stat(sDatei.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw EPanelSim(AnsiString("panel file '" + sDatei + "' is a folder, no panel file"));
-    std::ifstream in(sDatei, std::ios::binary);
-    if (!in)
-        throw EPanelSim(AnsiString("panel file '" + sDatei + "' cannot be opened: " + std::strerror(errno)));
-    std::ostringstream s;
-    s << in.rdbuf();
-    return AusText(s.str(), sDatei);
+    const std::string sName = "panel file '" + sDatei + "'";
+    if (::access(sDatei.c_str(), R_OK) != 0)
+        throw EPanelSim(AnsiString(sName + " cannot be opened: " + std::strerror(errno)));
+    // Read as every whole file of the project is: within its bound, and only a regular file (the open
+    // never waits for a FIFO's writer).
+    std::string sText;
+    try
+    {
+        sText = VclFileIo::ReadWholeFile(TNativePath(sDatei), nMaxPanelDatei, VclFileIo::TNameOf::Program);
+    }
+    catch (const VclFileIo::EFileTooLarge& e)
+    {
+        throw EPanelSim(AnsiString(sName + " holds more than ") + VclFileIo::BoundText(e.nMaxBytes) +
+                        ", the most a panel file may hold; it was not read");
+    }
+    catch (const Exception& e)
+    {
+        throw EPanelSim(AnsiString(sName + " cannot be read: ") + e.Message);
+    }
+    return AusText(sText, sDatei);
 }
 
 namespace

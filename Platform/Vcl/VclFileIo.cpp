@@ -56,9 +56,13 @@ EFileTooLarge::EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKno
 {
 }
 
-std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+namespace
 {
-    const TNativePath sPath = NativePath(sFileName);
+
+// ReadWholeFile of sPath, its messages naming sFileName.
+std::string ReadWhole(const TNativePath& sPath, const AnsiString& sFileName, std::uint64_t nMaxBytes,
+                      TNameOf::TEnum eName)
+{
     // O_NONBLOCK: a pipe at the name must not hold the open until a writer comes.
     TFd fd(::open(sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -98,6 +102,18 @@ std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, 
             throw EFileTooLarge(sFileName, bRegular ? sData.size() : 0, nMaxBytes);
     }
     return sData;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+{
+    return ReadWhole(NativePath(sFileName), sFileName, nMaxBytes, eName);
+}
+
+std::string ReadWholeFile(const TNativePath& sPath, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+{
+    return ReadWhole(sPath, Utf8ToAnsi(sPath.str()), nMaxBytes, eName);
 }
 
 void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName)

@@ -86,6 +86,9 @@ public:
 // socket, a folder) raises EFOpenError naming the file. A user's name is taken as given, a folder
 // excepted. The open never waits for a writer of a pipe.
 std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
+// The same for a path of this machine (a command-line argument); its messages name the path as
+// system text.
+std::string ReadWholeFile(const TNativePath& sPath, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
 
 // A failure of WriteWholeFile once its new file was made: the bytes could not be written into it (a
 // full disk, a size limit). An EFCreateError, so every caller of WriteWholeFile catches it as one.

@@ -10,6 +10,8 @@
 // Files in the current folder steer it further:
 //   hold       edit and import write the blob "edited"/"imported", put their pid into the file
 //              "held" and wait while "hold" exists (60 s at most) before they answer 1
+//   edit-changes  an edit with "hold" first gives the device's first two parameters the value 2 (their
+//              objects follow) and makes the group address 0/0/1 through the link, as a user's edit does
 //   hold-start puts its pid into the file "started" and waits while "hold-start" exists (60 s at
 //              most) before it connects
 //   bus-loop   download reads the bus coupler's memory again and again until a read fails or the
@@ -138,7 +140,14 @@ int main(int argc, char** argv)
     };
     link.OnCdiDeleteDevice = [](bool&, int& nResult, DWORD, long) { nResult = 0; };
     link.OnCdiEditParameters = [&](bool&, int& nResult, DWORD, long lDeviceId) {
-        OnMain([&] { Halte(link, lDeviceId, "edited"); });
+        OnMain([&] {
+            if (std::filesystem::exists("hold") && std::filesystem::exists("edit-changes"))
+            {
+                SetzeParameter(link, lDeviceId);
+                link.CoCreateGroupAddress(0, 0, 1, "", lDeviceId);
+            }
+            Halte(link, lDeviceId, "edited");
+        });
         nResult = 1;
     };
     link.OnCdiImportDevice = [&](bool&, int& nResult, DWORD, long lDeviceId) {

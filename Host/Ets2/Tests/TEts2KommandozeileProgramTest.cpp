@@ -167,6 +167,38 @@ std::string Snapshot(const fs::path& folder)
     return sAll;
 }
 
+// The names in a folder, sorted (nothing is opened: a FIFO or a device among them is not read).
+std::vector<std::string> Namen(const fs::path& d)
+{
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(d))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string HostName()
+{
+    char a[256] = {};
+    ::gethostname(a, sizeof a - 1);
+    return a;
+}
+
+// The command that runs a shell script in a mount namespace of the test's own (as root, or mapped to
+// root); empty where none can be made.
+std::vector<std::string> EigeneMounts(const TTestFolder& folder)
+{
+    const std::vector<std::string> vUnshare = {"/usr/bin/unshare", ::geteuid() == 0 ? "--mount" : "--map-root-user",
+                                               "--mount"};
+    std::vector<std::string> vProbe = vUnshare;
+    vProbe.emplace_back("/bin/true");
+    TTestProcess probe(vProbe, {}, {.bStdinNull = true, .sStdoutFile = folder.File("probe"),
+                                    .sStderrFile = folder.File("probe")});
+    if (probe.Wait() != 0)
+        return {};
+    return vUnshare;
+}
+
 // The folder a row starts from.
 enum class TEnumStart
 {
@@ -293,6 +325,24 @@ const RecRefusal aRefusals[] = {
      1, "kav-ets2: no device with id 9"},
     {"CopyFromAnUnknownDevice", TEnumStart::Project,
      {"send", "copy", "1", "9", "--program", "./trace.sh", "--socket", "s.sock"}, 1, "kav-ets2: no device with id 9"},
+    // Mended: the program was started for an object the project does not hold, and ended with exit code 3.
+    {"EditOfAnUnknownObject", TEnumStart::Project,
+     {"send", "edit-object", "9", "--program", "./trace.sh", "--socket", "s.sock"}, 1,
+     "kav-ets2: no device object with id 9"},
+    // Mended: a malformed time was refused only after the device had been locked, kept and put back
+    // ("device 1 was put back ..." came first).
+    {"TimeoutZero", TEnumStart::Project,
+     {"send", "edit", "1", "--timeout-ms", "0", "--program", "./trace.sh", "--socket", "s.sock"}, 2,
+     "kav-ets2: --timeout-ms '0' is no number in 1..2147483647"},
+    {"TimeoutNoNumber", TEnumStart::Project,
+     {"send", "edit", "1", "--timeout-ms", "abc", "--program", "./trace.sh", "--socket", "s.sock"}, 2,
+     "kav-ets2: --timeout-ms 'abc' is no number in 1..2147483647"},
+    {"TimeoutNegative", TEnumStart::Project,
+     {"send", "import", "1", "--timeout-ms", "-5", "--program", "./trace.sh", "--socket", "s.sock"}, 2,
+     "kav-ets2: --timeout-ms '-5' is no number in 1..2147483647"},
+    {"ConnectTimeoutNoNumber", TEnumStart::Project,
+     {"send", "edit", "1", "--connect-timeout-ms", "1s", "--program", "./trace.sh", "--socket", "s.sock"}, 2,
+     "kav-ets2: --connect-timeout-ms '1s' is no number in 1..2147483647"},
     {"SendWithAMissingPluginFolder", TEnumStart::Project,
      {"send", "edit", "1", "--plugin-dir", "/nonexistent/plugin", "--program", "./trace.sh", "--socket", "s.sock"}, 1,
      "kav-ets2: folder '/nonexistent/plugin' does not exist"},
@@ -994,41 +1044,36 @@ TEST(KavEts2Test, ARequestGivenUpCutsTheProgramsBusAccessOff)
 }
 
 // Mended: on a full disk every command said "(prepare): disk I/O error". It says the disk is full.
-// The full disk is a small tmpfs in a mount namespace of the test's own; skipped where none can be
-// made.
+// Mended too: list and blob failed there as a whole; they only read, and read. The full disk is a
+// small tmpfs in a mount namespace of the test's own; skipped where none can be made.
 TEST(KavEts2Test, AFullDiskIsNamedAsSuch)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
     for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
         ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
-    const std::vector<std::string> vUnshare = {"/usr/bin/unshare", ::geteuid() == 0 ? "--mount" : "--map-root-user",
-                                               "--mount"};
-    {
-        std::vector<std::string> vProbe = vUnshare;
-        vProbe.emplace_back("/bin/true");
-        TTestProcess probe(vProbe, {}, {.bStdinNull = true, .sStdoutFile = folder.File("probe"),
-                                        .sStderrFile = folder.File("probe")});
-        if (probe.Wait() != 0)
-            GTEST_SKIP() << "no mount namespace can be made here";
-    }
-    std::vector<std::string> vArgv = vUnshare;
+    const RecProgramRun list = RunKavEts2(d, {"list"});
+    TTestFolder capture;
+    std::vector<std::string> vArgv = EigeneMounts(capture);
+    if (vArgv.empty())
+        GTEST_SKIP() << "no mount namespace can be made here";
     vArgv.insert(vArgv.end(), {"/bin/sh", "-c",
                                "mkdir full && mount -t tmpfs -o size=256k tmpfs full && cp ets2.db full/ &&"
                                " { dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true; } &&"
-                               " for c in 'add-area 3' 'list' 'blob 1'; do \"$1\" --db full/ets2.db $c; echo \"rc $?\"; done",
-                               "sh", KAV_ETS2_PROGRAM});
-    TTestFolder capture;
+                               " for c in 'add-area 3' 'list' 'blob 1'; do \"$1\" --db full/ets2.db $c > \"$2/$c\";"
+                               " echo \"rc $?\"; done",
+                               "sh", KAV_ETS2_PROGRAM, capture.Path().string()});
     TTestProcess run(vArgv, {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
                      d.string());
     EXPECT_EQ(run.Wait(), 0) << run.Errors();
-    EXPECT_EQ(ReadFile(capture.File("out")), "rc 1\nrc 1\nrc 1\n") << run.Errors();
-    const std::string sFull = "kav-ets2: project database 'full/ets2.db': the disk is full; nothing was changed";
-    std::istringstream err(run.Errors());
-    int nLines = 0;
-    for (std::string sLine; std::getline(err, sLine); ++nLines)
-        EXPECT_TRUE(sLine.starts_with(sFull)) << sLine;
-    EXPECT_EQ(nLines, 3) << run.Errors();
+    EXPECT_EQ(ReadFile(capture.File("out")), "rc 1\nrc 0\nrc 0\n") << run.Errors();
+    EXPECT_TRUE(run.Errors().starts_with("kav-ets2: project database 'full/ets2.db': the disk is full; nothing was "
+                                         "changed"))
+        << run.Errors();
+    const std::string sErr = run.Errors();
+    EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
+    EXPECT_EQ(ReadFile(capture.File("list")), list.sOut);
+    EXPECT_EQ(ReadFile(capture.File("blob 1")), "");
 }
 
 // Mended: when the disk filled up while SQLite moved a stand-in's committed changes from the log
@@ -1832,4 +1877,218 @@ TEST(KavEts2Test, ASendGivesItsProgramARuntimeFolderAndRemovesIt)
     EXPECT_TRUE(sOrt.starts_with((d / "tmp" / "kav-runtime-").string())) << sOrt;
     EXPECT_EQ(sRechte, "700");
     EXPECT_TRUE(fs::is_empty(d / "tmp")) << "removed after the program ended";
+}
+
+namespace
+{
+
+// Mended: a FIFO as the panel file held send and serve in open() without a word; a link to /dev/zero
+// was read until the memory ran out. A panel file that is no regular file, or that holds more than
+// any panel's state, is refused at once, named; nothing is started, listened on or written.
+struct RecPanelDatei
+{
+    const char* pszName;
+    std::function<void(const fs::path& p)> fnMache; // makes the panel file p
+    std::string sWarum;                              // what follows "panel file 'panel' "
+};
+
+void PrintTo(const RecPanelDatei& r, std::ostream* os) { *os << r.pszName; }
+
+class KavEts2PanelDateiTest : public ::testing::TestWithParam<RecPanelDatei>
+{
+};
+
+TEST_P(KavEts2PanelDateiTest, IsRefusedAtOnceNamingIt)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    WriteFile(d / "trace.sh", "#!/bin/sh\ntouch started\n");
+    fs::permissions(d / "trace.sh", fs::perms::owner_all);
+    GetParam().fnMache(d / "panel");
+    const std::vector<std::string> vVorher = Namen(d);
+    const std::string sDbVorher = Dump(d / "ets2.db");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"send", "download", "1", "--panel", "panel", "--program", "./trace.sh", "--socket",
+                                   "s.sock"},
+          {"serve", "--panel", "panel", "--socket", "s.sock"}})
+    {
+        const RecProgramRun r = RunKavEts2(d, args);
+        EXPECT_EQ(r.nRc, 1) << args[0];
+        EXPECT_EQ(r.sOut, "") << args[0];
+        EXPECT_EQ(r.sErr, "kav-ets2: panel file 'panel' " + GetParam().sWarum + "\n") << args[0];
+    }
+    EXPECT_EQ(Namen(d), vVorher) << "nothing was started, listened on or written";
+    EXPECT_EQ(Dump(d / "ets2.db"), sDbVorher);
+}
+
+const RecPanelDatei aPanelDateien[] = {
+    {"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO, no panel file"},
+    {"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+     "is a symbolic link to '/dev/zero', a character device, no panel file"},
+    {"Folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder, no panel file"},
+    {"BeyondTheBound",
+     [](const fs::path& p) {
+         WriteFile(p, "");
+         fs::resize_file(p, 4 * 1024 * 1024 + 1);
+     },
+     "holds more than 4 MiB, the most a panel file may hold; it was not read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KavEts2PanelDateiTest, ::testing::ValuesIn(aPanelDateien),
+                         [](const auto& info) { return std::string(info.param.pszName); });
+
+} // namespace
+
+// Mended: with a put-back pending (its stand-in killed in the middle of an edit) and the project
+// folder read-only, list answered 0 and showed the unsaved edit's objects, blob and group as the
+// project's, without a word; on a full disk list and blob failed as a whole. Each command that finds
+// such a put-back and cannot do it names the device and says that its edit was not saved and is put
+// back when the project can be written; list shows the device as before the edit, marked, and the
+// group the edit made, marked; blob gives the blob as before. The read-only folder is a read-only
+// bind mount, the full disk a small tmpfs, both in a mount namespace of the test's own.
+TEST(KavEts2Test, APendingPutBackThatCannotBeDoneIsSaidAndTheDeviceShownAsBefore)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(PanelAAngelegt(d));
+    ASSERT_EQ(RunKavEts2(d, {"add-group", "1/2/3"}).nRc, 0);
+    ASSERT_EQ(RunKavEts2(d, SendArgs(d, {"send", "create", "1"}, "w")).nRc, 0);
+    const RecProgramRun vorher = RunKavEts2(d, {"list"});
+    TTestFolder capture;
+    const std::vector<std::string> vUnshare = EigeneMounts(capture);
+    if (vUnshare.empty())
+        GTEST_SKIP() << "no mount namespace can be made here";
+
+    WriteFile(d / "hold", "");
+    WriteFile(d / "edit-changes", "");
+    TKavEts2 killed(d, SendArgs(d, {"send", "edit", "1"}, "w"));
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << killed.ErrorsSoFar();
+    KillBoth(killed, nClient);
+    fs::remove(d / "hold");
+    // What the killed stand-in left in the log goes into the file, so that a copy of the file holds it.
+    Sql(d / "ets2.db", "PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_NE(Dump(d / "ets2.db").find("device_lock: [1]"), std::string::npos) << "the put-back is pending";
+
+    std::vector<std::string> vArgv = vUnshare;
+    vArgv.insert(vArgv.end(),
+                 {"/bin/sh", "-c",
+                  "mkdir ro full && mount --bind . ro && mount -o remount,bind,ro ro &&"
+                  " mount -t tmpfs -o size=256k tmpfs full && cp ets2.db full/ &&"
+                  " { dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true; } && i=0 &&"
+                  " for db in ro full; do for c in list 'blob 1' 'add-area 3'; do i=$((i+1));"
+                  " \"$1\" --db $db/ets2.db $c > \"$2/$i.out\" 2> \"$2/$i.err\"; echo \"rc $?\"; done; done",
+                  "sh", KAV_ETS2_PROGRAM, capture.Path().string()});
+    TTestProcess run(vArgv, {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
+                     d.string());
+    EXPECT_EQ(run.Wait(), 0) << run.Errors();
+    EXPECT_EQ(ReadFile(capture.File("out")), "rc 0\nrc 0\nrc 1\nrc 0\nrc 0\nrc 1\n") << run.Errors();
+
+    const std::string sWer = "kav-ets2: device 1 could not be put back as it was before the 'edit' of kav-ets2 (pid " +
+                             std::to_string(killed.Pid()) + " on " + HostName() + ", 'edit' with the work folder '" +
+                             (d / "w").string() + "'): ";
+    const std::string sFolge = "; the edit was not saved, and the device is put back as it was when the project can be "
+                               "written\n";
+    std::string sListe = vorher.sOut;
+    const std::string sGeraet = "product 317 \"A\" \"\", 0 objects, blob 9 bytes";
+    ASSERT_NE(sListe.find(sGeraet + "\n"), std::string::npos) << sListe;
+    sListe.replace(sListe.find(sGeraet + "\n"), sGeraet.size() + 1,
+                   sGeraet + " (as before the unsaved edit, not put back yet)\n");
+    sListe += "  group 0/0/1 (id 2) \"\" (made by the unsaved edit of device 1, not put back yet)\n";
+    auto Out = [&](int i) { return ReadFile(capture.File(std::to_string(i) + ".out")); };
+    auto Err = [&](int i) { return ReadFile(capture.File(std::to_string(i) + ".err")); };
+    // The read-only folder.
+    EXPECT_EQ(Err(1), sWer + "the project folder 'ro' is read-only" + sFolge);
+    EXPECT_EQ(Out(1), sListe);
+    EXPECT_EQ(Err(2), sWer + "the project folder 'ro' is read-only" + sFolge);
+    EXPECT_EQ(Out(2), "created:A") << "the blob as before the edit";
+    EXPECT_EQ(Err(3), "kav-ets2: the project folder 'ro' is read-only; 'add-area' changes the project database (list "
+                      "and blob only read it)\n");
+    // The full disk.
+    const std::string sVoll = "project database 'full/ets2.db': the disk is full; nothing was changed (";
+    for (int i : {4, 5})
+    {
+        const std::string sErr = Err(i);
+        EXPECT_TRUE(sErr.starts_with(sWer + sVoll)) << sErr;
+        EXPECT_TRUE(sErr.ends_with(sFolge)) << sErr;
+        EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
+    }
+    EXPECT_EQ(Out(4), sListe);
+    EXPECT_EQ(Out(5), "created:A");
+    EXPECT_TRUE(Err(6).starts_with("kav-ets2: " + sVoll)) << Err(6);
+
+    // Where it can be written, the next command puts the device back.
+    const RecProgramRun l = RunKavEts2(d, {"list"});
+    EXPECT_TRUE(l.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'edit' that kav-ets2 (pid " +
+                                   std::to_string(killed.Pid())))
+        << l.sErr;
+    EXPECT_EQ(l.sOut, vorher.sOut);
+}
+
+// Mended: where a put-back found no room when its request ended and the locks could not be given back
+// either, the next command put the device back saying "that stand-in ended before the request did".
+// It says that the request could not put it back when it ended. The disk fills up for send alone (a
+// file-size limit at its log's size) once its program has the device open.
+TEST(KavEts2Test, APutBackThatFoundNoRoomWhenItsRequestEndedIsSaidSoByTheNextCommand)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    // Its word of it is left beside the default socket: here in a folder of the test's own.
+    fs::create_directory(d / "run");
+    const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", (d / "run").string()}};
+    WriteFile(d / "hold", "");
+    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1"}, "w"), env);
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    rlimit voll{};
+    voll.rlim_cur = voll.rlim_max = fs::file_size(d / "ets2.db-wal");
+    ASSERT_EQ(::prlimit(send.Pid(), RLIMIT_FSIZE, &voll, nullptr), 0) << std::strerror(errno);
+    ::kill(nClient, SIGKILL);
+    const RecProgramRun r = send.Wait();
+    EXPECT_EQ(r.sOut, "result 0\n");
+    EXPECT_NE(r.sErr.find("kav-ets2: device 1 could not be put back: "), std::string::npos) << r.sErr;
+    EXPECT_NE(r.sErr.find("kav-ets2: the locks of the request could not be given back: "), std::string::npos) << r.sErr;
+    EXPECT_EQ(Namen(d / "run").size(), 1u);
+
+    const RecProgramRun l = TKavEts2(d, {"list"}, env).Wait();
+    EXPECT_EQ(l.nRc, 0) << l.sErr;
+    EXPECT_TRUE(l.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'edit' that kav-ets2 (pid " +
+                                   std::to_string(send.Pid())))
+        << l.sErr;
+    EXPECT_TRUE(l.sErr.ends_with("') could not put back when its request ended\n")) << l.sErr;
+    EXPECT_TRUE(fs::is_empty(d / "run")) << "its word is gone with the put-back";
+    EXPECT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "");
+}
+
+// Mended: a send killed by SIGKILL left its program's runtime folder in the temp folder. The folder is
+// held while the send or its program runs; the next command removes it once both have ended.
+TEST(KavEts2Test, AKilledSendsRuntimeFolderGoesWithTheNextCommandOnceItsProgramEnded)
+{
+    TTestFolder folder;
+    const fs::path& d = folder.Path();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"init", "Haus"}, {"add-device", "1.1.5"}})
+        ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
+    fs::create_directory(d / "tmp");
+    const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", (d / "tmp").string()}};
+    auto List = [&] { return TKavEts2(d, {"list"}, env).Wait(); };
+    WriteFile(d / "hold", "");
+    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1"}, "w"), env);
+    const pid_t nClient = WaitForHeld(d);
+    ASSERT_GT(nClient, 0) << send.ErrorsSoFar();
+    ASSERT_EQ(Namen(d / "tmp").size(), 1u);
+    EXPECT_TRUE(Namen(d / "tmp").front().starts_with("kav-runtime-"));
+    EXPECT_EQ(List().nRc, 0);
+    EXPECT_EQ(Namen(d / "tmp").size(), 1u) << "the folder of a send that runs stays";
+
+    ::kill(send.Pid(), SIGKILL);
+    send.Wait();
+    EXPECT_EQ(List().nRc, 0);
+    EXPECT_EQ(Namen(d / "tmp").size(), 1u) << "the folder of a program that runs stays";
+    ::kill(nClient, SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return List().nRc == 0 && fs::is_empty(d / "tmp"); })) << Namen(d / "tmp").size();
 }

@@ -296,9 +296,23 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sErr, "kav-ets2: the program answered 0: the request was refused or failed\n"
                       "kav-ets2: device 1 is still marked as not closed in the program, from an earlier edit that "
                       "was not saved\n");
-    r = Send({"edit-object", "77"});
-    EXPECT_EQ(r.sOut, "result 77\n") << "a device object the database does not know is sent all the same";
+    // An object the project holds is sent (the client answers its id); one it does not hold is refused
+    // before the program is started.
+    std::int32_t nObjekt = 0;
+    {
+        TEts2Datenbank db(sDb);
+        RecDeviceObject o;
+        o.nDeviceId = 1;
+        o.nNumber = 3;
+        nObjekt = db.AddDeviceObject(o);
+    }
+    r = Send({"edit-object", std::to_string(nObjekt)});
+    EXPECT_EQ(r.sOut, "result " + std::to_string(nObjekt) + "\n");
     EXPECT_EQ(r.nRc, 0) << r.sErr;
+    r = Send({"edit-object", "77"});
+    EXPECT_EQ(r.nRc, TEts2Kommandozeile::nExitFailed);
+    EXPECT_EQ(r.sOut, "");
+    EXPECT_EQ(r.sErr, "kav-ets2: no device object with id 77\n");
     r = Send({"link", "1", "23"});
     EXPECT_EQ(r.sOut, "result 1023\n") << r.sErr;
     r = Send({"unlink", "1", "23"});

@@ -60,6 +60,16 @@ TEST(PanelDatei, NewPanelIsTheGoldenFile)
     EXPECT_TRUE(std::filesystem::is_symlink(sLink));
 }
 
+// The file is read by its name as given: a folder whose name Windows-1252 cannot write is no bar.
+TEST(PanelDatei, APanelFileInAFolderBeyondWindows1252IsRead)
+{
+    TTestOrdner ordner;
+    std::filesystem::create_directory(ordner.File("日本"));
+    const std::string sDatei = ordner.File("日本/p.txt");
+    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    EXPECT_EQ(TPanelDatei::Laden(sDatei).PhysAddr(), 0x1105);
+}
+
 TEST(PanelDatei, EveryFieldSurvivesTheRoundTrip)
 {
     RecPanelZustand z = RecPanelZustand::Neu(0x2C);
