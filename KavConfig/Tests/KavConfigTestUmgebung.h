@@ -95,7 +95,7 @@ public:
     AnsiString GetQuickHelpFile() const override { return m_Ordner.Text("Help/Pertano_deu.txt"); }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
-    int GetTextFolgtBezeichnungSprache() const override { return 0; }
+    int GetTextFolgtBezeichnungSprache() const override { return nTextFolgtSprache; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
@@ -106,6 +106,7 @@ public:
     int nGrpAdrStufen = 3;
     int nVersionAnzahlStellen = 3;
     int nAnzGrpAdr = 112;
+    int nTextFolgtSprache = 0;  // the language a line's label goes to; 0 while the assignment is off
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 
@@ -191,7 +192,8 @@ public:
         lstKnoten.emplace_back(pOrdner, pObjekt);
         return bMakeNode;
     }
-    void SetStatusBar(int, int, const AnsiString&) override {}
+    // Every status-bar call is noted (state, busy flag, text).
+    void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override { lstStatusBar.push_back({nArt, nWert, sText}); }
     void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
     // Runs the posted messages (logged as every message the instance does not take).
@@ -215,6 +217,13 @@ public:
     bool bMakeNode = true;
     std::vector<std::pair<NobexBasic::TDataBasis*, NobexBasic::TDataBasis*>> lstKnoten;
     int nUpdateStatusBar = 0;
+    struct TStatusBar
+    {
+        int nArt = 0;
+        int nWert = 0;
+        AnsiString sText;
+    };
+    std::vector<TStatusBar> lstStatusBar;
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 
