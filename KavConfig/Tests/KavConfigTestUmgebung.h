@@ -97,7 +97,7 @@ public:
     AnsiString GetQuickHelpFile() const override { return m_Ordner.Text("Help/Pertano_deu.txt"); }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
-    int GetTextFolgtBezeichnungSprache() const override { return 0; }
+    int GetTextFolgtBezeichnungSprache() const override { return nTextFolgtSprache; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
@@ -108,6 +108,7 @@ public:
     int nGrpAdrStufen = 3;
     int nVersionAnzahlStellen = 3;
     int nAnzGrpAdr = 112;
+    int nTextFolgtSprache = 0;  // the language a line's label goes to; 0 while the assignment is off
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

@@ -7,6 +7,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "TDisplayEbene0.h"
 #include "TFDlgImage.h"
 #include "TGraphic.h"
 
@@ -106,6 +107,21 @@ TEST_F(TBilderTest, LookUpAndGraphicReadTheWholePictureFromItsStart)
     EXPECT_FALSE(pInstanz->GetImage("Logo", nullptr));
     // The empty panel has no display level 0.
     EXPECT_EQ(pInstanz->GetUsedImageStream(), nullptr);
+}
+
+// The display's picture is the one named by the first display level 0 in handle order.
+TEST_F(TBilderTest, UsedPictureIsTheFirstLevelZerosInHandleOrder)
+{
+    for (const auto& [nHandle, pszBild] : {std::pair{31, "Logo"}, std::pair{30, "Start"}})
+    {
+        auto* p = new NobexKav::TDisplayEbene0(Main.GetHandle(), 1, 1, "Display-Ebene 0", nHandle);
+        p->SetHintergrundbild(pszBild);
+        pInstanz->SetPointer2List(p);
+    }
+    EXPECT_EQ(pInstanz->GetUsedImageStream(), pInstanz->LoadBackgroundImage("Start"));
+    ASSERT_NE(pInstanz->GetUsedImageStream(), nullptr);
+    dynamic_cast<NobexKav::TDisplayEbene0*>(pInstanz->FindHandle(30))->SetHintergrundbild("Fehlt");
+    EXPECT_EQ(pInstanz->GetUsedImageStream(), nullptr) << "a name the map lacks gives no picture";
 }
 
 // Only the sub-sections 0 and 3 (and a bad 5): two pictures; the missing numbers give nothing and no

@@ -117,7 +117,7 @@ TEST_F(TDispatchTest, FirstModuleThatAnswersEndsTheSearchWithOne)
     EXPECT_EQ(pInstanz->lstAufrufe, std::vector<std::string>(alleUser.begin(), alleUser.begin() + 4));
 }
 
-// A module that handled the code answers it, also with 0: the later modules are not asked.
+// A module that handles the code with 0 passes it on: the later modules are asked, and 0 ends as 0.
 TEST_F(TDispatchTest, ModuleThatHandlesWithZeroPassesTheCodeToTheLaterModules)
 {
     pInstanz->sBehandeltNull = "UserDeviceMessage_Raumbediengeraet";
@@ -428,6 +428,31 @@ TEST_F(TModulTabelleTest, SenderTypeAndCodeReachTheirModule)
         EXPECT_EQ(SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&a)),
                   f.nAntwort);
         EXPECT_EQ(pNotierend->sModul, f.pszModul);
+    }
+
+    // The handlers that claim no sender type clear the flag and answer 0, whatever the sender.
+    using KavConfig::TDeviceInstanzKav;
+    tagWmUserDevice u;
+    u.bCode = 54;
+    u.pObject = Erstes(6346);
+    tagRecDatenTransport d;
+    d.bCode = 54;
+    d.pObject = Erstes(6342);
+    for (auto fn : {&TDeviceInstanzKav::UserDeviceMessage_System, &TDeviceInstanzKav::UserDeviceMessage_VerknuepfungsKontroller})
+    {
+        bool bBehandelt = true;
+        EXPECT_EQ((pInstanz.get()->*fn)(Main.GetHandle(), &u, &bBehandelt), 0);
+        EXPECT_FALSE(bBehandelt);
+    }
+    for (auto fn : {&TDeviceInstanzKav::WmUserDatenTransport_System, &TDeviceInstanzKav::WmUserDatenTransport_Raumbediengeraet,
+                    &TDeviceInstanzKav::WmUserDatenTransport_ModulTastsensorFunktion,
+                    &TDeviceInstanzKav::WmUserDatenTransport_VerknuepfungsKontroller,
+                    &TDeviceInstanzKav::WmUserDatenTransport_ModulReglerFunktion,
+                    &TDeviceInstanzKav::WmUserDatenTransport_ModulSzenenFunktion})
+    {
+        bool bBehandelt = true;
+        EXPECT_EQ((pInstanz.get()->*fn)(Main.GetHandle(), &d, &bBehandelt), 0);
+        EXPECT_FALSE(bBehandelt);
     }
 }
 

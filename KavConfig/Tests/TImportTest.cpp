@@ -10,6 +10,7 @@
 
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
+#include "NobexDialogs.h"
 #include "TEtsObjekt.h"
 #include "TEts2ProzessTest.h"
 #include "TEtsProgressDialog.h"
@@ -281,6 +282,26 @@ TEST_F(TImportTest, WithGroupAddressesCreatesRenumbersDropsAndLinksInEts2)
     EXPECT_EQ(pSatz->Param14, 0);
     EXPECT_EQ(pSatz->Param15, 0);
     EXPECT_EQ(pInstanz->GetCompilerDatenStream()->Size(), 0);
+
+    // The merge's progress display: caption "Import", six steps, and at the third the name of each
+    // object whose links are converted.
+    std::vector<std::string> lstFortschritt;
+    for (const auto& r : Dialogs->Shown())
+        if (r.eKind == TUserDialogKind::Progress && r.sCaption == AnsiString("Import"))
+            lstFortschritt.push_back(r.Field(DlgProgressField::State).str() + " " +
+                                     r.Field(DlgProgressField::Position).str() + "/" +
+                                     r.Field(DlgProgressField::Maximum).str() + " " + AnsiToUtf8(r.sText));
+    EXPECT_EQ(lstFortschritt, (std::vector<std::string>{"start 0/6 ",
+                                                        "set 1/6 Lade Daten...\nLösche Ets-Objekte",
+                                                        "set 2/6 Lade Daten...\nErzeuge Ets-Objekte",
+                                                        "set 3/6 Lade Daten...\nKonvertiere Daten",
+                                                        "set 3/6 Lade Daten...\nKonvertiere Daten: Licht",
+                                                        "set 3/6 Lade Daten...\nKonvertiere Daten: Jalousie",
+                                                        "set 3/6 Lade Daten...\nKonvertiere Daten: Wert",
+                                                        "set 4/6 Lade Daten...\nAbgleich der importierten Daten.",
+                                                        "set 5/6 Lade Daten...\nLade Daten",
+                                                        "set 6/6 Lade Daten...\nAktualisiere Ansicht",
+                                                        "stop 6/6 Lade Daten...\nAktualisiere Ansicht"}));
 }
 
 // A device's own blob imported over it (the auto-save copy's restore): the linked objects that the
@@ -332,17 +353,27 @@ TEST_F(TImportTest, ImportOverLinkedObjectsAsksOnceAndNoChangesNothing)
     EXPECT_EQ(Links(Objekt(31)).size(), 1u);
 }
 
+// Without group addresses no object keeps a link; an own object's first side record, which holds
+// its memory kind, stays.
 TEST_F(TImportTest, WithoutGroupAddressesNoObjectKeepsALink)
 {
     TEtsObjekt* p0 = NeuesObjekt(30, 1, "Licht");
     Verbinde(p0, Adr(1, 2, 3));
     Verbinde(p0, Adr(1, 2, 4));
+    TObjektBasis* pEigen = EigenesObjekt(p0->nDisplayOrder, 4242);
+    pEigen->bMemory = NobexUlvoEts::T_DB_EnumMemoryData::emdEeprom;
+    pEigen->Write(*pInstanz->GetDatenSatz(pEigen));
+    const int nEigen = pEigen->GetHandle();
     TMemoryStream BlobA;
     Blob(BlobA);
 
     InstanzB(true);
     ASSERT_TRUE(pInstanz->UlvoImport(&BlobA, false));
     EXPECT_TRUE(Links(Objekt(30)).empty());
+    auto* qEigen = dynamic_cast<TObjektBasis*>(pInstanz->FindHandle(nEigen));
+    ASSERT_NE(qEigen, nullptr);
+    EXPECT_TRUE(Links(qEigen).empty());
+    EXPECT_EQ(qEigen->bMemory, NobexUlvoEts::T_DB_EnumMemoryData::emdEeprom);
     const auto mapEts = ObjekteB();
     ASSERT_EQ(mapEts.size(), 1u);
     EXPECT_EQ(mapEts.begin()->second.second, "");

@@ -122,7 +122,22 @@ TEST_F(TZeilenPruefungTest, DataStructureCheckShowsOneBoxAndAnswersFalseOnAFault
         if (r.eKind == TUserDialogKind::DetailBox)
             Box = r;
     EXPECT_NE(std::string(Box.sText.c_str()).find("Datenbank"), std::string::npos) << "the ETS check ran first";
-    EXPECT_EQ(std::string(Box.sDetail.c_str()).rfind("Physikalische Adresse: ", 0), 0u);
+    EXPECT_EQ(Box.sDetail, "Physikalische Adresse: " + pInstanz->GetPhysAdr(pInstanz->GetEtsDeviceId()) + "\n" +
+                               Ansi("In Ihrem Projekt sind Fehler aufgetreten. Um ein funktionsfähiges Produkt zu "
+                                    "erhalten, beseitigen Sie die benannten Fehler. Anschließend prüfen Sie die "
+                                    "Datenstruktur erneut. Die Überprüfung können sie in dem Options-Dialog starten."));
+    EXPECT_EQ(Box.sCaption, Ansi("Pertano:Datenstruktur überprüfen"));
+    EXPECT_EQ(Box.nFlags, 48u);
+    EXPECT_EQ(Box.Field(UserDialogField::Function), AnsiString("TDeviceInstanzKav::CheckDatenstruktur"));
+    // Status-bar state 7 names each check while it runs (the ETS database check between gives its
+    // own steps) and is emptied at the end.
+    std::vector<std::string> lstStatus;
+    for (const AnsiString& sZeile : Main.lstStatusBar)
+        if (sZeile.Pos("7,") == 1)
+            lstStatus.push_back(AnsiToUtf8(sZeile));
+    EXPECT_EQ(lstStatus, (std::vector<std::string>{"7,1,Überprüfen der Datenstrukur...", "7,1,Lade Ets Daten...",
+                                                   "7,1,Überprüfe Daten...", "7,1,Überprüfe Datenkonsistenz...",
+                                                   "7,0,"}));
 }
 
 // Orphaned records and a faulty line: the box's report says first that the records were corrected.
@@ -334,8 +349,29 @@ protected:
     }
 };
 
+// The panel instance that refuses the memory-item requests of one owner (its handle; 0 none).
+class TVerweigerndeInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using TDeviceInstanzKav::TDeviceInstanzKav;
+    bool ModifyE2IMemoryData(std::list<tagRecModifyE2iData>* pListe) override
+    {
+        if (nVerweigert != 0 && pListe != nullptr && !pListe->empty() &&
+            pListe->front().recVariable.nParentHandle == nVerweigert)
+        {
+            ++nVerweigerungen;
+            return false;
+        }
+        return TDeviceInstanzKav::ModifyE2IMemoryData(pListe);
+    }
+    int nVerweigert = 0;
+    int nVerweigerungen = 0;
+};
+
 TEST_F(TRekoSpeicherTest, EveryModuleGetsItsNamedItemsBackInTheModuleOrder)
 {
+    auto* pVerweigernd = NeueInstanz<TVerweigerndeInstanz>();
+    ASSERT_NE(pVerweigernd, nullptr);
     Main.DM().bCreateHWOrdner = true;
     ASSERT_TRUE(NeuesGeraet(4));
     NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
@@ -369,6 +405,16 @@ TEST_F(TRekoSpeicherTest, EveryModuleGetsItsNamedItemsBackInTheModuleOrder)
         if (lstBloecke.empty() || lstBloecke.back() != std::pair{std::get<0>(e), std::get<1>(e)})
             lstBloecke.push_back({std::get<0>(e), std::get<1>(e)});
     EXPECT_EQ(lstBloecke, lstReihenfolge);
+
+    // The first module whose items are refused ends the run at once: the room panel has its items
+    // again, the controller's timers are not asked for, and the later modules get nothing.
+    for (const auto& [nHandle, e] : lstNachher)
+        ASSERT_TRUE(pInstanz->DeleteInstanz(pInstanz->FindHandle(nHandle), false));
+    pVerweigernd->nVerweigert = nRegler;
+    EXPECT_EQ(pInstanz->CreateDsRegisterVariablenAndTimerAfterReco(), 0);
+    EXPECT_EQ(pVerweigernd->nVerweigerungen, 1);
+    EXPECT_EQ(Eintraege({nPanel}).size(), 21u + 63u + 12u);
+    EXPECT_TRUE(Eintraege({nRegler, nGatter, nTaster}).empty());
 }
 
 // --- ETS database check ------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "TListViewModel.h"
 #include "TEtsDeviceParam.h"
 #include "TKavAlarmMeldung.h"
+#include "TKavFktSchalten.h"
 #include "TKavFktWert.h"
 #include "TKavRaumbediengeraet.h"
 #include "TRufsystem.h"
@@ -381,6 +382,18 @@ TEST_F(TRaumbediengeraetTest, AlarmMessageCountAndLanguageAssignment)
     Sprache.pData = &nSprache;
     EXPECT_EQ(Sende(Sprache), 0);
     EXPECT_EQ(nSprache, 7);
+    // On: a line and a level-0 line receive the language number, and the answer is 1; without a
+    // place for the number 0.
+    Main.DM().nTextFolgtSprache = 2;
+    for (TDataBasis* pSender : {pZeile, Objekt(6334)})
+    {
+        nSprache = 7;
+        Sprache.pObject = pSender;
+        EXPECT_EQ(Sende(Sprache), 1) << pSender->GetTyp();
+        EXPECT_EQ(nSprache, 2);
+    }
+    Sprache.pData = nullptr;
+    EXPECT_EQ(Sende(Sprache), 0);
 }
 
 // The module members the handlers and the creation reach begin with the trace.
@@ -457,6 +470,25 @@ TEST_F(TRaumbediengeraetTest, HandlerAnswersByTypeAndCode)
     Anfrage.bCode = 50;
     Anfrage.pDatensatz = &d;
     EXPECT_EQ(Sende(Anfrage), 0) << "a line's code needs the line object";
+
+    // The handler's flag for a code it does not answer: cleared for the level-0 display and the
+    // line (their codes are the room panel's only), left set for every other type, whose code 63 it
+    // answers.
+    struct TFlagFall
+    {
+        TDataBasis* pSender;
+        bool bBehandelt;
+    };
+    for (const TFlagFall& f : {TFlagFall{Objekt(6333), false}, TFlagFall{pZeile, false}, TFlagFall{Objekt(6331), true},
+                               TFlagFall{nullptr, true}})
+    {
+        tagWmUserDevice a;
+        a.bCode = 99;
+        a.pObject = f.pSender;
+        bool bBehandelt = !f.bBehandelt;
+        EXPECT_EQ(pInstanz->UserDeviceMessage_Raumbediengeraet(Main.GetHandle(), &a, &bBehandelt), 0);
+        EXPECT_EQ(bBehandelt, f.bBehandelt) << (f.pSender != nullptr ? f.pSender->GetTyp() : 0);
+    }
 }
 
 TEST_F(TRaumbediengeraetTest, FailingTreeNodeShowsCreatingTreenode)
@@ -576,6 +608,54 @@ TEST_F(TRaumbediengeraetTest, EveryLineFunctionIsMadeAndReplacedOnTheRealHost)
         EXPECT_EQ(VomTyp(6384).size(), e.nNummer == 12 ? 1u : 0u) << e.nNummer;
         nAlt = e.nNummer;
     }
+}
+
+// A switching function's alarm message on the real host: switched on, the line registers it (code 0)
+// below itself; switched off, code 62 from the alarm message deletes it with its records and posts the
+// project window's refresh; switched on again, replacing the function removes it. Code 62 from a line
+// names no alarm message and is refused.
+TEST_F(TRaumbediengeraetTest, AlarmMessageSessionOnTheRealHost)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    auto* pZeile = dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(1));
+    ASSERT_NE(pZeile, nullptr);
+    ASSERT_TRUE(WaehleZeilenfunktion(pZeile, 5));
+    auto* pSchalten = Erstes<NobexKavFkt::TKavFktSchalten>(6377, pZeile->GetHandle());
+    ASSERT_NE(pSchalten, nullptr);
+    const auto Alarme = [this, pZeile] { return VomTyp(6388, pZeile->GetHandle()).size(); };
+
+    ASSERT_TRUE(pSchalten->ModifyAlarmfunktion(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+    ASSERT_EQ(Alarme(), 1u);
+    const int nAlarm = pSchalten->GetAlarmMeldungHandle();
+    EXPECT_EQ(pInstanz->FindHandle(nAlarm), pSchalten->GetAlarmMeldung());
+
+    tagWmUserDevice Fremd;
+    Fremd.bCode = 62;
+    Fremd.pObject = pZeile;
+    EXPECT_EQ(Sende(Fremd), 0);
+    EXPECT_EQ(Alarme(), 1u);
+
+    Main.Pump();
+    Main.lstNachrichten.clear();
+    EXPECT_TRUE(pSchalten->ModifyAlarmfunktion(NobexBasic::T_DB_EnumDataBasis::ebFalse, false));
+    EXPECT_EQ(Alarme(), 0u);
+    EXPECT_EQ(pInstanz->FindHandle(nAlarm), nullptr);
+    EXPECT_EQ(pInstanz->FindDatenSatz(pZeile->GetSystemHandle(), -1, nAlarm), nullptr);
+    Main.Pump();
+    bool bAbgleich = false;
+    for (const auto& m : Main.lstNachrichten)
+        bAbgleich = bAbgleich || (m.nMsg == NobexBasic::WM_USER_ABGLEICHFORMVERW && m.wParam == static_cast<WPARAM>(-1) &&
+                                  m.lParam == -1);
+    EXPECT_TRUE(bAbgleich);
+
+    // The user replaces the function while its alarm is on: the line's codes 48, 17 (which removes
+    // the alarm message with code 1) and 64 leave the value function alone below the line.
+    ASSERT_TRUE(pSchalten->ModifyAlarmfunktion(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+    ASSERT_EQ(Alarme(), 1u);
+    ASSERT_TRUE(WaehleZeilenfunktion(pZeile, 4));
+    EXPECT_EQ(Alarme(), 0u);
+    EXPECT_TRUE(VomTyp(6377, pZeile->GetHandle()).empty());
+    EXPECT_EQ(VomTyp(6387, pZeile->GetHandle()).size(), 1u);
 }
 
 // The model's menu-item session on the real host: a menu item opens its level-2 display (code 51),

@@ -124,6 +124,56 @@ TEST_F(TReglerModulTest, ModeTwoOnlyBringsTheOutputsInLineAndStillWritesAndPosts
     EXPECT_EQ(VomTyp(6345).at(0).Bool4, 0);
 }
 
+// Codes 58 and 44 of the controller function through the dispatch, by operating mode, with both
+// messages on: 58 prepares switching the message off that the mode does not use (the DON in the
+// list) and changes nothing; 44 switches it off. A missing sender or list answers 0.
+TEST_F(TReglerModulTest, OperatingModeCodesPrepareAndSwitchTheUnusedMessageOff)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    auto* pAusgabe = Erstes<NobexModulRtr::TReglerStellgroessenStatusAusgabe>(6345);
+    ASSERT_NE(pAusgabe, nullptr);
+    auto Sende = [&](std::uint8_t bCode, TDataBasis* pSender, void* pData = nullptr, TDatenStruktur* pDatensatz = nullptr) {
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = bCode;
+        Anfrage.pObject = pSender;
+        Anfrage.pDatensatz = pDatensatz;
+        Anfrage.pData = pData;
+        return SendMessage(Main.GetHandle(), NobexBasic::WM_USER_USERDEVICEMESSAGE, 0, reinterpret_cast<LPARAM>(&Anfrage));
+    };
+    struct TFall
+    {
+        int nModus;
+        int nDon;       // the message prepared and switched off; 0 none
+    };
+    for (const TFall& f : {TFall{0, 3120}, TFall{1, 3110}, TFall{2, 0}, TFall{3, 3120}, TFall{4, 3110}})
+    {
+        SCOPED_TRACE(f.nModus);
+        ASSERT_TRUE(pAusgabe->ModifyValueMeldungHeizen(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+        ASSERT_TRUE(pAusgabe->ModifyValueMeldungKuehlen(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+        pAusgabe->Write(*pInstanz->GetDatenSatz(pAusgabe));
+        SetzeRegler([&f](TDatenStruktur& d) { d.Param4 = f.nModus; });
+
+        std::list<NobexBasic::tagRecModifyObject> lst;
+        EXPECT_EQ(Sende(58, Objekt(6342), &lst), 1);
+        std::vector<int> lstDons;
+        for (const auto& o : lst)
+            lstDons.push_back(o.wEtsObjektNr);
+        EXPECT_EQ(lstDons, f.nDon != 0 ? std::vector<int>{f.nDon} : std::vector<int>{});
+        EXPECT_EQ(VomTyp(6345).at(0).Bool4 + VomTyp(6345).at(0).Bool5, 2) << "a preparation changes nothing";
+
+        EXPECT_EQ(Sende(44, Objekt(6342)), 1);
+        EXPECT_EQ(VomTyp(6345).at(0).Bool4, f.nDon == 3110 ? 0 : 1) << "heating message";
+        EXPECT_EQ(VomTyp(6345).at(0).Bool5, f.nDon == 3120 ? 0 : 1) << "cooling message";
+    }
+    // The controller function's record without the object: its type, but no sender to update.
+    TDatenStruktur Regler = VomTyp(6342).at(0);
+    std::list<NobexBasic::tagRecModifyObject> lst;
+    EXPECT_EQ(Sende(42, nullptr, nullptr, &Regler), 0);
+    EXPECT_EQ(Sende(44, nullptr, nullptr, &Regler), 0);
+    EXPECT_EQ(Sende(58, nullptr, &lst, &Regler), 0);
+    EXPECT_EQ(Sende(58, Objekt(6342), nullptr), 0);
+}
+
 TEST_F(TReglerModulTest, HandlerClaimsTheControllerTypesOnly)
 {
     ASSERT_TRUE(NeuesGeraet());

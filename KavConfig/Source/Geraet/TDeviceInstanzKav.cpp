@@ -554,14 +554,19 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
 
 // --- System node ------------------------------------------------------------------------------------
 
-int TDeviceInstanzKav::UserDeviceMessage_System(HWND, tagWmUserDevice*, bool*)
+// The system module claims no sender type: the flag is cleared and the answer is 0.
+int TDeviceInstanzKav::UserDeviceMessage_System(HWND, tagWmUserDevice*, bool* pErgebnis)
 {
     LOGFKT("TDeviceInstanzKav::UserDeviceMessage_System");
+    if (pErgebnis != nullptr)
+        *pErgebnis = false;
     return 0;
 }
-int TDeviceInstanzKav::WmUserDatenTransport_System(HWND, tagRecDatenTransport*, bool*)
+int TDeviceInstanzKav::WmUserDatenTransport_System(HWND, tagRecDatenTransport*, bool* pErgebnis)
 {
     LOGFKT("TDeviceInstanzKav::WmUserDatenTransport_System");
+    if (pErgebnis != nullptr)
+        *pErgebnis = false;
     return 0;
 }
 bool TDeviceInstanzKav::AddData_System(TDataBasis*, short)

@@ -481,9 +481,11 @@ int TDeviceInstanzKav::UserDeviceMessage_Raumbediengeraet(HWND, tagWmUserDevice*
             return Antwort(DeleteAlarmFunktion(pSender, pAnfrage->bValue));
         return NichtMeins();
     default:
+        // Every other type (0 included) is the room panel's for code 63; its other codes are
+        // answered with 0, the flag staying set.
         if (pAnfrage->bCode == 63)
             return Antwort(CheckAnzahlAlarmMeldungen(pSender));
-        return NichtMeins();
+        return 0;
     }
 }
 
@@ -530,10 +532,16 @@ bool TDeviceInstanzKav::DeleteDependendFunction(TDataBasis* pObjekt)
     LOGFKT("TDeviceInstanzKav::DeleteDependendFunction");
     if (pObjekt == nullptr)
         return false;
-    if (pObjekt->GetTyp() == ncKavZeileDisplayEbene1)
-        for (TDataBasis* pKind : GetChildObjects(pObjekt))
-            if (auto* pFunktion = dynamic_cast<TFunktionBasisKav*>(pKind))
-                pFunktion->DeleteAlarmMeldung();
+    if (pObjekt->GetTyp() != ncKavZeileDisplayEbene1)
+        return true;
+    // A function's alarm message is a child of the line as well, and deleting it frees it: each
+    // child is looked up again by its handle before it is used.
+    std::vector<int> lstKinder;
+    for (TDataBasis* pKind : GetChildObjects(pObjekt))
+        lstKinder.push_back(pKind->GetHandle());
+    for (int nHandle : lstKinder)
+        if (auto* pFunktion = dynamic_cast<TFunktionBasisKav*>(FindHandle(nHandle)))
+            pFunktion->DeleteAlarmMeldung();
     return true;
 }
 
