@@ -232,6 +232,8 @@ TSeitenSplitter::TSeitenSplitter() : QSplitter(Qt::Horizontal)
 {
     setObjectName("Splitter1");
     setHandleWidth(4);
+    // Neither side goes below its minimum width (100 pixels each): a drag stops there.
+    setChildrenCollapsible(false);
 }
 
 int TSeitenSplitter::BaumAnteil(int nZuwachs, int nBaumFehlt, int nRechtsFehlt)
@@ -279,6 +281,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pBaum->setIconSize(QSize(TGlyphen::nGroesse, TGlyphen::nGroesse));
     m_pBaum->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pBaum->setObjectName("Tree");
+    m_pBaum->setMinimumSize(100, 100);
     m_pBaumModell = new TBaumModell(D.GetTree(), this);
     m_pBaum->setModel(m_pBaumModell);
 
@@ -318,6 +321,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pInfoSeite = new QMainWindow;
     m_pInfoSeite->setWindowFlags(Qt::Widget);
     m_pInfoSeite->setObjectName("PanelInfoSeite");
+    m_pInfoSeite->setMinimumSize(100, 100);
     m_pInfoSeite->setCentralWidget(m_pRechts);
 
     m_pSplitter = new TSeitenSplitter;

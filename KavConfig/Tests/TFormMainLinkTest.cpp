@@ -1496,6 +1496,7 @@ TEST_F(TRekoMenueTest, ImageCommandsAskForTheirFiles)
     EXPECT_EQ(Speichern.sCaption, Ansi("Auszulesendes Geräte-Image speichern"));
     EXPECT_EQ(Speichern.Field(UserDialogField::Filter), "Hex-File (*.x19)|*.x19|Alle Dateien (*.*)|*.*;");
     EXPECT_EQ(Speichern.Field(UserDialogField::DefaultExt), "x19");
+    EXPECT_EQ(Speichern.Field(UserDialogField::PathMustExist), "1");
     // Cancelled dialogs, and an image that does not exist: false, nothing read or rebuilt.
     lstLog.clear();
     AnsiString sDatei;

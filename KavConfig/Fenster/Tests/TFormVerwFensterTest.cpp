@@ -294,6 +294,39 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
     std::filesystem::remove_all(Ordner);
 }
 
+// The tree and the right-hand side are each at least 100 x 100: a drag of the splitter stops there,
+// and a stored tree width below it opens at 100.
+TEST(TFormVerwFenster, SplitterStopsTheTreeAndTheRightHandSideAtTheirMinimum)
+{
+    const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-mindest");
+    {
+        KavConfig::TDMKav DM;
+        DM.WriteNumber("Window", "TreeWidth", 30);
+        KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
+        Fenster.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Fenster.Baum()->minimumSize(), QSize(100, 100));
+        EXPECT_EQ(Fenster.Splitter()->widget(1)->minimumSize(), QSize(100, 100));
+        EXPECT_EQ(Fenster.Splitter()->sizes().front(), 100);
+        QSplitterHandle* pGriff = Fenster.Splitter()->handle(1);
+        const auto Ziehe = [&](int nUm) {
+            const QPoint Mitte = pGriff->rect().center();
+            QTest::mousePress(pGriff, Qt::LeftButton, Qt::NoModifier, Mitte);
+            QTest::mouseMove(pGriff, Mitte + QPoint(nUm, 0));
+            QTest::mouseRelease(pGriff, Qt::LeftButton, Qt::NoModifier, Mitte + QPoint(nUm, 0));
+            QApplication::processEvents();
+        };
+        Ziehe(200);
+        ASSERT_EQ(Fenster.Splitter()->sizes().front(), 300) << "the drag reaches the splitter";
+        Ziehe(-1000);
+        EXPECT_EQ(Fenster.Splitter()->sizes().front(), 100);
+        Ziehe(1000);
+        EXPECT_EQ(Fenster.Splitter()->sizes().back(), 100);
+    }
+    SetNativeProgramFileName("");
+    std::filesystem::remove_all(Ordner);
+}
+
 TEST(TFormVerwFenster, OneWheelMessageScrollsTheGridOneLine)
 {
     const auto Ordner = FensterUmgebung(std::filesystem::temp_directory_path() / "kav-formverw-rad");

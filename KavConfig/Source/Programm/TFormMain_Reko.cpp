@@ -166,6 +166,10 @@ AnsiString ImageDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString
     Anfrage.SetField(UserDialogField::FilterIndex, "1");
     Anfrage.SetField(UserDialogField::DefaultExt, "x19");
     Anfrage.SetField(UserDialogField::FileName, sVorschlag);
+    // The image is written into the chosen folder after the whole read-out: a folder that is not
+    // there is refused in the dialog. (The open dialog takes only existing files anyway.)
+    if (eArt == TUserDialogKind::FileSave)
+        Anfrage.SetField(UserDialogField::PathMustExist, "1");
     if (UserDialogs().Show(Anfrage) != IDOK)
         return AnsiString();
     return Anfrage.Field(UserDialogField::FileName);
@@ -200,7 +204,7 @@ bool TFormMainKav::ReadDeviceImage(bool bAsk, AnsiString& sFile)
         sFile = AktDevInst->GetRecoFileX19();
     else
     {
-        // A save dialog on a file that must exist could never name a new image: the file need not.
+        // A save dialog on a file that must exist could never name a new image: only its folder must.
         const AnsiString sGewaehlt = ImageDateiWaehlen(m_hWnd, TUserDialogKind::FileSave, GetKavText(24219), sFile);
         if (sGewaehlt.IsEmpty())
             return false;
