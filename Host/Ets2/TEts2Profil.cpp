@@ -21,7 +21,7 @@ AnsiString TEts2Profil::Read(const AnsiString& sSection, const AnsiString& sKey,
 {
     char acBuffer[256] = {};
     const DWORD n = GetPrivateProfileString(sSection.c_str(), sKey.c_str(), sDefault.c_str(), acBuffer,
-                                            sizeof acBuffer, m_sFile.c_str());
+                                            sizeof acBuffer, m_sFile);
     return AnsiString(acBuffer, static_cast<int>(n));
 }
 

@@ -113,7 +113,7 @@ class TBearbeitungTest : public TScriptedDialogsTest
 protected:
     TBearbeitungTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         KavConfigTest::Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft",
                                 KavConfigTest::Zeichensatz());
         TFormVerwKav::ResetZaehler();
@@ -143,7 +143,7 @@ protected:
         lstFenster.clear();
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     TFormVerwKav* NeuesFenster()
     {
@@ -435,7 +435,7 @@ class TLoeschTest : public KavConfigTest::TEts2Test
 
 TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
 {
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     std::list<tagDAL_OBJECT_INFO> lst;
     ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
     ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
@@ -473,7 +473,7 @@ TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
     EXPECT_EQ(lstRest.size(), 1u);
     Haupt.AktDevInst = nullptr;
     Haupt.FormVerw = nullptr;
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 } // namespace

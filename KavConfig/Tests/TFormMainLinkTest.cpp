@@ -48,7 +48,7 @@ class TFormMainLinkTest : public TScriptedDialogsTest
 protected:
     void SetUp() override
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
         Einstellungen.sWorkFolder = Ordner.Text("ets2");
         Einstellungen.sPluginFolder = Ordner.Text("ets2");
@@ -92,7 +92,7 @@ protected:
         bStop = true;
         if (ServerThread.joinable())
             ServerThread.join();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
     }
     // The main window's window maker as the windows module sets it; the windows are kept here.

@@ -240,14 +240,7 @@ AnsiString TDMKav::GetFileVersion() const
     // The version the build stamped into the running program's own file.
     if (!m_sFileVersion)
     {
-        try
-        {
-            m_sFileVersion = TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion);
-        }
-        catch (const EPathNotSystemText&)
-        {
-            m_sFileVersion = AnsiString();   // a program path that system text cannot carry
-        }
+        m_sFileVersion = TFileInfo(NativeRunningProgramFileName()).GetItem(TFileInfo::fiFileVersion);
     }
     return *m_sFileVersion;
 }

@@ -21,7 +21,7 @@ TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
     {
         try
         {
-            SafeFileName("/data/Blob", sBad);
+            SafeFileName("/data/Blob", AnsiString(sBad));
             ADD_FAILURE() << "taken: " << sBad;
         }
         catch (const EUnsafeFileName& e)
@@ -99,7 +99,7 @@ TEST(ProgramFolder, InANonAsciiFolderIsThatFolderOrRefused)
     for (const char* pszFolder : {"Gerät", "日本"})
     {
         std::filesystem::create_directory(root / pszFolder);
-        SetNativeProgramFileName((root / pszFolder / "NobexKav").string());
+        SetNativeProgramFileName(root / pszFolder / "NobexKav");
         EXPECT_EQ(NativeProgramFolder().str(), (root / pszFolder).string() + "/");
         if (std::string(pszFolder) == "Gerät")
         {
