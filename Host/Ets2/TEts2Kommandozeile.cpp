@@ -1104,7 +1104,7 @@ std::string ProgrammOrdnerDatei(const std::string& sProgram, const char* pszExt)
 // Whether the program keeps the device as not closed.
 bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 {
-    return TEts2Kommandozeile::NichtGeschlossen(ProgrammOrdnerDatei(sProgram, ".ini"), nDevice);
+    return TEts2Kommandozeile::NichtGeschlossen(TNativePath(ProgrammOrdnerDatei(sProgram, ".ini")), nDevice);
 }
 
 // A device that the program keeps as not closed, said once the program has ended: sWie, how the
@@ -1124,7 +1124,7 @@ void SageNichtGeschlossen(std::ostream& err, std::int32_t nDevice, const std::st
 // an edit): said when that edit's program keeps the device as not closed.
 void SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r)
 {
-    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(r.Stand->sProgrammIni, r.nDeviceId))
+    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(TNativePath(r.Stand->sProgrammIni), r.nDeviceId))
         SageNichtGeschlossen(err, r.nDeviceId,
                              "the edit of device " + std::to_string(r.nDeviceId)
                                  + " was not saved, and the program keeps the device as not closed");
@@ -1361,7 +1361,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     };
     if (bEntpacken)
         Entpacken([&] {
-            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), a.mapOption.at("--unpack"),
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), TNativePath(a.mapOption.at("--unpack")),
                                 nFormer);
         });
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
@@ -1389,7 +1389,7 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
         Entpacken([&] {
             try
             {
-                LegeProjektImportAb(settings.sWorkFolder, a.mapOption.at("--unpack"), nFormer,
+                LegeProjektImportAb(settings.sWorkFolder, TNativePath(a.mapOption.at("--unpack")), nFormer,
                                     [&](const RecAblage& Ablage) {
                                         Ziel.MerkeAblage(Ablage);
                                         sKopie = Ablage.sDatei;
@@ -1700,7 +1700,7 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
 {
     try
     {
-        return std::make_unique<TEts2Datenbank>(sDb, eOpen, bSchreibt);
+        return std::make_unique<TEts2Datenbank>(TNativePath(sDb), eOpen, bSchreibt);
     }
     catch (const EEts2Datenbank& e)
     {
@@ -1798,7 +1798,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         struct stat st{};
         if (::stat(sDb.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             RequireWritable(sDb, c);
-        const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
+        const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(TNativePath(sDb), true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
         const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::CreateOrOpen, true);
@@ -1884,7 +1884,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         {
             if (!PanelAnschluss().fnBus)
                 throw EUsage("--panel: this program has no simulated panel");
-            pBus = PanelAnschluss().fnBus(a.mapOption.at("--panel"), AnsiToUtf8(settings.sModulName),
+            pBus = PanelAnschluss().fnBus(TNativePath(a.mapOption.at("--panel")), AnsiToUtf8(settings.sModulName),
                                           [&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
         }
         else
@@ -1898,15 +1898,15 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         }
         // A stand-in that was killed could not remove its socket: the next one does.
         if (!a.mapOption.count("--socket"))
-            TEts2Server::RemoveStaleSockets(TEts2Server::DefaultSocketFolder());
+            TEts2Server::RemoveStaleSockets(TNativePath(TEts2Server::DefaultSocketFolder()));
         const std::string sSocket =
             a.mapOption.count("--socket") ? a.mapOption.at("--socket") : TEts2Server::DefaultSocketPath();
         if (c == "serve")
         {
-            server.Listen(sSocket);
+            server.Listen(TNativePath(sSocket));
             return Serve(server, out);
         }
-        server.Listen(sSocket);
+        server.Listen(TNativePath(sSocket));
         return Send(db, settings, server, schalter, a, out, err);
     }
     return TEts2Kommandozeile::nExitOk;
@@ -1914,13 +1914,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-bool TEts2Kommandozeile::NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice)
+bool TEts2Kommandozeile::NichtGeschlossen(const TNativePath& sIniFile, std::int32_t nDevice)
 {
     std::error_code ec;
-    AnsiString sIni;
-    if (!std::filesystem::is_regular_file(sIniFile, ec) || !TryUtf8ToAnsi(sIniFile, sIni))
+    if (!std::filesystem::is_regular_file(sIniFile, ec))
         return false;
-    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
+    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIniFile).str();
     for (std::size_t nPos = 0; nPos <= sListe.size();)
     {
         const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());

@@ -7,7 +7,7 @@
 namespace Ets2
 {
 
-TEts2Profil::TEts2Profil(const AnsiString& sPluginFolder, const AnsiString& sModulName)
+TEts2Profil::TEts2Profil(const TSystemPathArg& sPluginFolder, const AnsiString& sModulName)
 {
     if (!IsSafeFileName(sModulName))
         throw EEts2Einstellungen("module name '" + sModulName + "' is no bare file name");

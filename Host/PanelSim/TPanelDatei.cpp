@@ -581,11 +581,12 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
     return z;
 }
 
-std::string TPanelDatei::Ziel(const std::string& sDatei)
+TNativePath TPanelDatei::Ziel(const TNativePath& Datei)
 {
+    const std::string& sDatei = Datei.str();
     if (sDatei.empty())
-        return sDatei;
-    const std::string s = VclFileIo::ResolveTarget(TNativePath(sDatei)).str();
+        return Datei;
+    const TNativePath s = VclFileIo::ResolveTarget(Datei);
     struct stat st{};
     if (::stat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' has " + std::to_string(st.st_nlink) +
@@ -594,8 +595,9 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
     return s;
 }
 
-RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
+RecPanelZustand TPanelDatei::Laden(const TNativePath& Datei)
 {
+    const std::string& sDatei = Datei.str();
     // A folder opens as a stream of nothing: named as what it is, not as a file without <Panel>.
     struct stat st{};
     if (::stat(sDatei.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -638,8 +640,9 @@ void RaeumeVerwaisteNeue(const std::string& sDatei)
 
 } // namespace
 
-void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache)
+void TPanelDatei::Speichern(const TNativePath& Datei, const RecPanelZustand& z, RecTextCache* pCache)
 {
+    const std::string& sDatei = Datei.str();
     // Every step's result is checked: a full disk must never pass for a saved panel.
     const std::string sTemp = sDatei + ".tmp" + std::to_string(::getpid());
     const std::string s = Text(z, pCache);

@@ -34,7 +34,7 @@ TDemoImProzess::TDemoImProzess() : m_pUhr(std::make_unique<TTestClock>())
         throw std::runtime_error("cannot make a temporary folder");
     m_o.Basis = sVorlage;
     TDemoDateien::Schreiben(m_o);
-    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_o.Datenbank().string());
+    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_o.Datenbank());
     TDemoDateien::PanelProdukt(*m_pDb);
     const auto nLinie = m_pDb->CreateLine(m_pDb->CreateArea(m_pDb->CreateProject("Demo"), 1, "Haus"), 1, "Erdgeschoss");
     m_nDevice = m_pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");

@@ -209,7 +209,7 @@ bool TDMKav::OpenHelpFile(HWND hOwner) const
     const AnsiString sDatei = GetHelpFile();
     if (!FileExists(sDatei))
         return false;
-    ShellExecute(hOwner, "open", sDatei.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(hOwner, "open", sDatei, nullptr, nullptr, SW_SHOWNORMAL);
     return true;
 }
 
