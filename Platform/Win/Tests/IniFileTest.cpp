@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -380,4 +382,31 @@ TEST_F(TIniFileTest, InARequestAWriteThatChangesNothingWritesNothingAndAnUnwrita
     }
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(), INI_TEXT);
+}
+
+// The file name says its kind: system text is converted once, a path of this machine is taken as it
+// is (also in a folder whose letters Windows-1252 lacks); both names reach the same file, in a
+// request too, and no file lands under another spelling of its folder.
+TEST_F(TIniFileTest, ASystemPathIsConvertedOnceANativePathIsTakenAsItIs)
+{
+    const std::filesystem::path Umlaut = m_dir / "Prüf ü", Japan = m_dir / "日本";
+    std::filesystem::create_directory(Umlaut);
+    std::filesystem::create_directory(Japan);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "1", Umlaut / "x.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, SystemPath(Umlaut / "x.ini")), 1u);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "2", SystemPath(Umlaut / "y.ini")));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "y.ini"), 2u);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "3", Japan / "z.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Japan / "z.ini"), 3u);
+    {
+        TProfilAnfrage Anfrage;
+        ASSERT_TRUE(WritePrivateProfileString("A", "B", "4", SystemPath(Umlaut / "x.ini")));
+        EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "x.ini"), 4u) << "one kept content for both names";
+    }
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "x.ini"), 4u);
+    std::vector<std::string> vNamen;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_dir))
+        vNamen.push_back(e.path().lexically_relative(m_dir).string());
+    std::sort(vNamen.begin(), vNamen.end());
+    EXPECT_EQ(vNamen, (std::vector<std::string>{"Kav.ini", "Prüf ü", "Prüf ü/x.ini", "Prüf ü/y.ini", "日本", "日本/z.ini"}));
 }
