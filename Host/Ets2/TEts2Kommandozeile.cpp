@@ -1124,7 +1124,8 @@ void SageNichtGeschlossen(std::ostream& err, std::int32_t nDevice, const std::st
 // an edit): said when that edit's program keeps the device as not closed.
 void SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r)
 {
-    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(TNativePath(r.Stand->sProgrammIni), r.nDeviceId))
+    if (r.Stand && !r.Stand->sProgrammIni.empty() &&
+        TEts2Kommandozeile::NichtGeschlossen(TNativePath(r.Stand->sProgrammIni), r.nDeviceId))
         SageNichtGeschlossen(err, r.nDeviceId,
                              "the edit of device " + std::to_string(r.nDeviceId)
                                  + " was not saved, and the program keeps the device as not closed");
@@ -1361,8 +1362,8 @@ int Send(TEts2Datenbank& db, const RecEts2Einstellungen& settings, TEts2Server& 
     };
     if (bEntpacken)
         Entpacken([&] {
-            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(), TNativePath(a.mapOption.at("--unpack")),
-                                nFormer);
+            PruefeProjektImport(db, settings.sWorkFolder, request.vDevices.front(),
+                                TNativePath(a.mapOption.at("--unpack")), nFormer);
         });
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(a.mapOption.at("--program"), ".lock"))
                                              .parent_path();

@@ -103,13 +103,15 @@ public:
 
     bool IsNull() const { return m_eArt == TArt::Null; }
     // NULL or "".
-    bool IsEmpty() const { return m_eArt == TArt::Null || (m_eArt == TArt::System ? m_sSystem.IsEmpty() : m_sNative.empty()); }
+    bool IsEmpty() const
+    {
+        return m_eArt == TArt::Null || (m_eArt == TArt::System ? m_sSystem.IsEmpty() : m_sNative.empty());
+    }
     // The path of this machine: the system text converted once, a native path as it is ("" for NULL).
     TNativePath Native() const { return m_eArt == TArt::System ? NativePath(m_sSystem) : m_sNative; }
-    // The system text when the name is one, else nullptr.
+    // The system text when the name is one (a function that names the file in a message names it
+    // as given), else nullptr.
     const AnsiString* System() const { return m_eArt == TArt::System ? &m_sSystem : nullptr; }
-    // The name as a message shows it: system text as given, a native path as ShownPath shows it.
-    AnsiString Shown() const { return m_eArt == TArt::Native ? ShownPath(m_sNative) : m_sSystem; }
 
 private:
     enum class TArt

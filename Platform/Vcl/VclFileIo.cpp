@@ -60,7 +60,8 @@ namespace
 {
 
 // The file functions on the path of this machine; sFileName names the file in messages.
-std::string ReadWhole(const TNativePath& sPath, const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+std::string ReadWhole(const TNativePath& sPath, const AnsiString& sFileName, std::uint64_t nMaxBytes,
+                      TNameOf::TEnum eName)
 {
     // O_NONBLOCK: a pipe at the name must not hold the open until a writer comes.
     TFd fd(::open(sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -581,7 +581,8 @@ DWORD GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileAr
     return CopyText(pEntry ? Unquote(pEntry->sValue) : DefaultText(aDefault.Get()), pBuffer, nSize);
 }
 
-AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aDefault, const TPathArg& aFileName)
+AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aDefault,
+                                   const TPathArg& aFileName)
 {
     if (!aSection.Get() || !aKey.Get())
         return AnsiString(DefaultText(aDefault.Get()));
@@ -653,7 +654,8 @@ DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, const TPathArg& 
     return CopyList(Speicher().Text(aFileName, Ersatz).SectionNames(), pBuffer, nSize);
 }
 
-BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aValue, const TPathArg& aFileName)
+BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aValue,
+                               const TPathArg& aFileName)
 {
     const char* sSection = aSection.Get();
     const char* sKey = aKey.Get();

@@ -376,7 +376,8 @@ std::vector<std::string> SplitCommandLine(const std::string& sParameters)
 
 TProcess ShellOpen(const TSystemPathArg& sFile, const TSystemPathArg& sWorkDir)
 {
-    return TProcess::Start({"xdg-open", ShellTarget(sFile)}, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
+    return TProcess::Start({"xdg-open", ShellTarget(sFile)}, {},
+                           sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
 }
 
 std::intptr_t ShellExecute(HWND /*hWnd*/, const char* sVerb, const TPathArg& sFile, const char* sParameters,
