@@ -71,13 +71,13 @@ RecErgebnis Lauf(const std::filesystem::path& Programme)
         {
             knxd.Abwarten(o.Panel());
             knxd.Starten(o.Panel(), true);
-            zVorher = PanelSim::TPanelDatei::Laden(o.Panel().string()).zaehler;
+            zVorher = PanelSim::TPanelDatei::Laden(o.Panel()).zaehler;
             t0 = std::chrono::steady_clock::now();
             return;
         }
         r.dAnfrageS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         knxd.Abwarten(o.Panel());
-        const PanelSim::RecPanelZaehler z = PanelSim::TPanelDatei::Laden(o.Panel().string()).zaehler;
+        const PanelSim::RecPanelZaehler z = PanelSim::TPanelDatei::Laden(o.Panel()).zaehler;
         r.nTelegramme = z.nTelegramme - zVorher.nTelegramme;
         r.nBuszeitUs = z.BuszeitUs() - zVorher.BuszeitUs();
         r.nMonitor = knxd.Monitor(r.nTelegramme, 10000).size();

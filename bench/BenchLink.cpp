@@ -34,7 +34,7 @@ public:
         m_Ordner = szVorlage;
         const std::string sDb = (m_Ordner / "ets2.db").string();
         {
-            Ets2::TEts2Datenbank db(sDb);
+            Ets2::TEts2Datenbank db{TNativePath(sDb)};
             const auto nLinie = db.CreateLine(db.CreateArea(db.CreateProject("Haus"), 1, ""), 1, "");
             m_nGeraet = db.CreateDevice(nLinie, 5, 317, "Panel", "");
         }

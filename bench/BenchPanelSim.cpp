@@ -36,9 +36,9 @@ std::int16_t Cmd(TPanelSimBus& bus, const Bytes& v)
 void BM_AufrufMitDatei(benchmark::State& state)
 {
     const std::string sDatei = (std::filesystem::temp_directory_path() / ("bench-panel-" + std::to_string(::getpid()))).string();
-    TPanelDatei::Speichern(sDatei, Voll());
+    TPanelDatei::Speichern(TNativePath(sDatei), Voll());
     {
-        TPanelSimBus bus(sDatei, 0x3D);
+        TPanelSimBus bus(TNativePath(sDatei), 0x3D);
         bus.SetAddress(1, 0x1105);
         bus.StartComm();
         Bytes d;

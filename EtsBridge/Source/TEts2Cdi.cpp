@@ -615,7 +615,7 @@ bool TEts2Cdi::ProfileRead(const AnsiString& sSection, const AnsiString& sKey, c
         const AnsiString sFile = GetProfileFileName();
         char buf[PROFILE_VALUE_SIZE];
         const DWORD n = GetPrivateProfileString(sSection.c_str(), sKey.c_str(), sDefault.c_str(), buf,
-                                                sizeof buf, sFile.c_str());
+                                                sizeof buf, sFile);
         sValue = AnsiString(buf, static_cast<int>(n));
         return true;
     }

@@ -37,7 +37,7 @@ TEST(TEts2CdiChild, ScriptedEts2)
     info.dwEtsVersion = 1299;
     info.sModulName = kModul;
     server.Reply(FKT_GetEtsInfo, BLOCK_ETSINFO::Encode(info));
-    TCrossProcessListener listener(sPath, {server.Wnd()});
+    TCrossProcessListener listener(TNativePath(sPath), {server.Wnd()});
 
     ASSERT_TRUE(PumpUntil([&] { return !server.CopyDataFromClient(FKT_GetEtsInfo).empty(); }, 20000));
     ASSERT_TRUE(server.LastClient());

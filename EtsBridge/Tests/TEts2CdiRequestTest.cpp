@@ -268,10 +268,9 @@ TEST_F(TRequestTest, TheProfileWritesOfARequestReachTheFileOnceBeforeETS2HasTheR
     };
     std::string sWaehrend = "?";
     Link.OnCdiDeleteDevice = [&](bool&, int& r, DWORD, long) {
-        const std::string s = Datei.string();
-        WritePrivateProfileString("Zielsystem", "Log", "1", s.c_str());
-        WritePrivateProfileString("Zielsystem", "LogDatei", "Zielsystem.log", s.c_str());
-        r = static_cast<int>(GetPrivateProfileInt("Zielsystem", "Log", 0, s.c_str()));
+        WritePrivateProfileString("Zielsystem", "Log", "1", Datei);
+        WritePrivateProfileString("Zielsystem", "LogDatei", "Zielsystem.log", Datei);
+        r = static_cast<int>(GetPrivateProfileInt("Zielsystem", "Log", 0, Datei));
         sWaehrend = Lesen();
     };
     Server.SendRequest(Link.GetClientWnd(), FKT_CdiDeleteDevice, Block(16, {{0, {1}}}));

@@ -302,7 +302,7 @@ void CheckIsOurs(const std::string& sPath, bool bSeiten)
     struct stat st{};
     if (::stat(sPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return;
-    TEts2SqlVerbindung db(sPath, TEts2SqlVerbindung::TEnumOpen::Inspect);
+    TEts2SqlVerbindung db(TNativePath(sPath), TEts2SqlVerbindung::TEnumOpen::Inspect);
     long long nVersion = -1;
     std::string sWhy;
     sqlite3_stmt* pStmt = nullptr;
@@ -340,8 +340,9 @@ void CheckIsOurs(const std::string& sPath, bool bSeiten)
 
 } // namespace
 
-TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen, bool bSeitenPruefen)
+TEts2Datenbank::TEts2Datenbank(const TNativePath& Pfad, TEnumOpen eOpen, bool bSeitenPruefen)
 {
+    const std::string& sPath = Pfad.str();
     if (struct stat st{}; ::stat(sPath.c_str(), &st) == 0)
         if (const char* pszArt = S_ISDIR(st.st_mode) ? nullptr : Dateiart(st.st_mode))
             throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is not a regular file (" + pszArt
@@ -353,7 +354,7 @@ TEts2Datenbank::TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen, bool b
         if (::stat(sPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
             throw EEts2Datenbank("'" + Utf8ToAnsi(sPath) + "' is empty, no project database");
     }
-    m_pDb = std::make_unique<TEts2SqlVerbindung>(sPath, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing
+    m_pDb = std::make_unique<TEts2SqlVerbindung>(Pfad, eOpen == TEnumOpen::Existing ? TEts2SqlVerbindung::TEnumOpen::Existing
                                                         : eOpen == TEnumOpen::ReadOnly
                                                             ? TEts2SqlVerbindung::TEnumOpen::ReadOnly
                                                         : eOpen == TEnumOpen::Inspect

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 #include <array>
 #include <cstdint>
@@ -241,7 +242,7 @@ public:
     // a file whose pages are damaged (SQLite's PRAGMA quick_check, which reads the whole file) is
     // refused as well, before anything is written: a command that writes asks for it once. Throws
     // EEts2Datenbank naming the file.
-    explicit TEts2Datenbank(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::CreateOrOpen,
+    explicit TEts2Datenbank(const TNativePath& sPath, TEnumOpen eOpen = TEnumOpen::CreateOrOpen,
                             bool bSeitenPruefen = false);
     ~TEts2Datenbank();
     TEts2Datenbank(const TEts2Datenbank&) = delete;

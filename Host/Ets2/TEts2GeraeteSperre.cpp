@@ -169,7 +169,7 @@ void TEts2GeraeteSperre::MeldeAusstehende(TEts2Datenbank& db, std::ostream& err,
 }
 
 TEts2GeraeteSperre::TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices,
-                                       const AnsiString& sOrdner, const AnsiString& sAnfrage, std::ostream& err,
+                                       const TSystemPathArg& sOrdner, const AnsiString& sAnfrage, std::ostream& err,
                                        const TFnZurueck& fnZurueck)
     : m_db(db), m_vDevices(std::move(vDevices)), m_Ich(Ich()), m_err(err)
 {

@@ -53,7 +53,7 @@ public:
     // Takes the locks of vDevices (none: nothing to lock) for the request sAnfrage, the program's
     // work folder sOrdner ("": none). Throws EEts2GeraetBelegt when another live holder has one;
     // what puts a gone holder's device back is said on err (and told fnZurueck).
-    TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices, const AnsiString& sOrdner,
+    TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int32_t> vDevices, const TSystemPathArg& sOrdner,
                        const AnsiString& sAnfrage, std::ostream& err, const TFnZurueck& fnZurueck = {});
     // Gives the locks back.
     ~TEts2GeraeteSperre();

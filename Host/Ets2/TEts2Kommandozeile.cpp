@@ -1006,7 +1006,7 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
 {
     try
     {
-        return std::make_unique<TEts2Datenbank>(sDb, eOpen, bSchreibt);
+        return std::make_unique<TEts2Datenbank>(TNativePath(sDb), eOpen, bSchreibt);
     }
     catch (const EEts2Datenbank& e)
     {
@@ -1028,7 +1028,7 @@ std::unique_ptr<TEts2Datenbank> OpenZumLesen(const std::string& sDb, std::string
     }
     try
     {
-        return std::make_unique<TEts2Datenbank>(sDb, TEts2Datenbank::TEnumOpen::Existing, false);
+        return std::make_unique<TEts2Datenbank>(TNativePath(sDb), TEts2Datenbank::TEnumOpen::Existing, false);
     }
     catch (const EEts2NichtSchreibbar& e)
     {
@@ -1127,7 +1127,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         struct stat st{};
         if (::stat(sDb.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             RequireWritable(sDb, c);
-        const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(sDb, true);
+        const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(TNativePath(sDb), true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
         const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::CreateOrOpen, true);
@@ -1213,7 +1213,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         {
             if (!PanelAnschluss().fnBus)
                 throw EUsage("--panel: this program has no simulated panel");
-            pBus = PanelAnschluss().fnBus(a.mapOption.at("--panel"), AnsiToUtf8(settings.sModulName),
+            pBus = PanelAnschluss().fnBus(TNativePath(a.mapOption.at("--panel")), AnsiToUtf8(settings.sModulName),
                                           [&err](const AnsiString& s) { err << "kav-ets2: " << AnsiToUtf8(s) << std::endl; });
         }
         else
@@ -1227,15 +1227,15 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
         }
         // A stand-in that was killed could not remove its socket: the next one does.
         if (!a.mapOption.count("--socket"))
-            TEts2Server::RemoveStaleSockets(TEts2Server::DefaultSocketFolder());
+            TEts2Server::RemoveStaleSockets(TNativePath(TEts2Server::DefaultSocketFolder()));
         const std::string sSocket =
             a.mapOption.count("--socket") ? a.mapOption.at("--socket") : TEts2Server::DefaultSocketPath();
         if (c == "serve")
         {
-            server.Listen(sSocket);
+            server.Listen(TNativePath(sSocket));
             return Serve(server, out);
         }
-        server.Listen(sSocket);
+        server.Listen(TNativePath(sSocket));
         return Send(db, settings, server, schalter, a, out, err);
     }
     return TEts2Kommandozeile::nExitOk;
@@ -1243,13 +1243,12 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-bool TEts2Kommandozeile::NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice)
+bool TEts2Kommandozeile::NichtGeschlossen(const TNativePath& sIniFile, std::int32_t nDevice)
 {
     std::error_code ec;
-    AnsiString sIni;
-    if (!std::filesystem::is_regular_file(sIniFile, ec) || !TryUtf8ToAnsi(sIniFile, sIni))
+    if (!std::filesystem::is_regular_file(sIniFile, ec))
         return false;
-    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIni).str();
+    const std::string sListe = GetPrivateProfileString("Options", "NotClosed", "", sIniFile).str();
     for (std::size_t nPos = 0; nPos <= sListe.size();)
     {
         const std::size_t nKomma = std::min(sListe.find(',', nPos), sListe.size());

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ class TEts2BusInterface;
 struct RecEts2PanelAnschluss
 {
     // The bus to the panel kept in sFile for the module sModul (UTF-8); throws naming the file.
-    std::function<std::unique_ptr<TEts2BusInterface>(const std::string& sFile, const std::string& sModul,
+    std::function<std::unique_ptr<TEts2BusInterface>(const TNativePath& sFile, const std::string& sModul,
                                                      std::function<void(const AnsiString&)> fnLog)>
         fnBus;
     // The bus over KNXnet/IP tunnelling to sHost (an IPv4 address) and wPort for the module sModul.
@@ -58,7 +59,7 @@ public:
     // Whether the main program's settings file sIniFile (a path of this machine) lists the device
     // as not closed ([Options] NotClosed): its next opening asks whether the automatic save copy
     // shall be restored.
-    static bool NichtGeschlossen(const std::string& sIniFile, std::int32_t nDevice);
+    static bool NichtGeschlossen(const TNativePath& sIniFile, std::int32_t nDevice);
 };
 
 } // namespace Ets2

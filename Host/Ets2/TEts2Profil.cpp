@@ -7,7 +7,7 @@
 namespace Ets2
 {
 
-TEts2Profil::TEts2Profil(const AnsiString& sPluginFolder, const AnsiString& sModulName)
+TEts2Profil::TEts2Profil(const TSystemPathArg& sPluginFolder, const AnsiString& sModulName)
 {
     if (!IsSafeFileName(sModulName))
         throw EEts2Einstellungen("module name '" + sModulName + "' is no bare file name");
@@ -21,7 +21,7 @@ AnsiString TEts2Profil::Read(const AnsiString& sSection, const AnsiString& sKey,
 {
     char acBuffer[256] = {};
     const DWORD n = GetPrivateProfileString(sSection.c_str(), sKey.c_str(), sDefault.c_str(), acBuffer,
-                                            sizeof acBuffer, m_sFile.c_str());
+                                            sizeof acBuffer, m_sFile);
     return AnsiString(acBuffer, static_cast<int>(n));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 namespace Ets2
 {
@@ -14,7 +15,7 @@ class TEts2Profil
 {
 public:
     // sModulName must be a bare file name (throws EEts2Einstellungen otherwise).
-    TEts2Profil(const AnsiString& sPluginFolder, const AnsiString& sModulName);
+    TEts2Profil(const TSystemPathArg& sPluginFolder, const AnsiString& sModulName);
 
     // Full path of the file.
     const AnsiString& GetFileName() const { return m_sFile; }

@@ -153,9 +153,10 @@ void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t n
     }
 }
 
-void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
-                         const std::string& sFile, std::int32_t nFormer)
+void PruefeProjektImport(TEts2Datenbank& db, const TSystemPathArg& sWorkFolder, std::int32_t nDevice,
+                         const TNativePath& Datei, std::int32_t nFormer)
 {
+    const std::string& sFile = Datei.str();
     if (!Parameter(db, nDevice).nDeviceIdRecord)
         throw std::runtime_error("device " + std::to_string(nDevice) + " has no parameter \"DeviceId\"");
     std::error_code ec;
@@ -166,18 +167,18 @@ void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std:
         throw Vorhanden(target);
 }
 
-void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
-                           const std::string& sFile, std::int32_t nFormer)
+void EntpackeProjektImport(TEts2Datenbank& db, const TSystemPathArg& sWorkFolder, std::int32_t nDevice,
+                           const TNativePath& sFile, std::int32_t nFormer)
 {
     PruefeProjektImport(db, sWorkFolder, nDevice, sFile, nFormer);
     LegeProjektImportAb(sWorkFolder, sFile, nFormer, {});
     UebernimmProjektImport(db, nDevice, nFormer);
 }
 
-void LegeProjektImportAb(const AnsiString& sWorkFolder, const std::string& sFile, std::int32_t nFormer,
+void LegeProjektImportAb(const TSystemPathArg& sWorkFolder, const TNativePath& sFile, std::int32_t nFormer,
                          const std::function<void(const RecAblage&)>& fnAngelegt)
 {
-    LegeAb(sFile, Abgelegt(sWorkFolder, nFormer), fnAngelegt);
+    LegeAb(sFile.str(), Abgelegt(sWorkFolder, nFormer), fnAngelegt);
 }
 
 void UebernimmProjektImport(TEts2Datenbank& db, std::int32_t nDevice, std::int32_t nFormer)

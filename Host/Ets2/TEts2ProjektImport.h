@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,14 +28,14 @@ struct RecAblage;
 void UebernimmParameter(TEts2Datenbank& db, std::int32_t nQuelle, std::int32_t nZiel);
 
 // What EntpackeProjektImport refuses, checked before anything is changed (the copy checks again).
-void PruefeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
-                         const std::string& sFile, std::int32_t nFormer);
-void EntpackeProjektImport(TEts2Datenbank& db, const AnsiString& sWorkFolder, std::int32_t nDevice,
-                           const std::string& sFile, std::int32_t nFormer);
+void PruefeProjektImport(TEts2Datenbank& db, const TSystemPathArg& sWorkFolder, std::int32_t nDevice,
+                         const TNativePath& sFile, std::int32_t nFormer);
+void EntpackeProjektImport(TEts2Datenbank& db, const TSystemPathArg& sWorkFolder, std::int32_t nDevice,
+                           const TNativePath& sFile, std::int32_t nFormer);
 // EntpackeProjektImport in its two parts, for a caller that keeps what puts the import back: the copy
 // of the file, and the device's parameters. fnAngelegt is told the copy once its file is complete,
 // before it has its name (so that a stand-in that dies meanwhile leaves no copy that nothing knows of).
-void LegeProjektImportAb(const AnsiString& sWorkFolder, const std::string& sFile, std::int32_t nFormer,
+void LegeProjektImportAb(const TSystemPathArg& sWorkFolder, const TNativePath& sFile, std::int32_t nFormer,
                          const std::function<void(const RecAblage&)>& fnAngelegt);
 void UebernimmProjektImport(TEts2Datenbank& db, std::int32_t nDevice, std::int32_t nFormer);
 

@@ -164,7 +164,7 @@ std::string ProgrammOrdnerDatei(const std::string& sProgram, const char* pszExt)
 // Whether the program keeps the device as not closed.
 bool ProgrammHaeltOffen(const std::string& sProgram, std::int32_t nDevice)
 {
-    return TEts2Kommandozeile::NichtGeschlossen(ProgrammOrdnerDatei(sProgram, ".ini"), nDevice);
+    return TEts2Kommandozeile::NichtGeschlossen(TNativePath(ProgrammOrdnerDatei(sProgram, ".ini")), nDevice);
 }
 
 // A device that the program keeps as not closed, said once the program has ended: sWie, how the
@@ -451,7 +451,8 @@ TEts2Sendung::~TEts2Sendung() = default;
 
 void TEts2Sendung::SageOffenNachVerwaist(std::ostream& err, const RecGeraetSperre& r)
 {
-    if (r.Stand && !r.Stand->sProgrammIni.empty() && TEts2Kommandozeile::NichtGeschlossen(r.Stand->sProgrammIni, r.nDeviceId))
+    if (r.Stand && !r.Stand->sProgrammIni.empty() &&
+        TEts2Kommandozeile::NichtGeschlossen(TNativePath(r.Stand->sProgrammIni), r.nDeviceId))
         SageNichtGeschlossen(err, r.nDeviceId,
                              "the edit of device " + std::to_string(r.nDeviceId)
                                  + " was not saved, and the program keeps the device as not closed");
@@ -501,7 +502,8 @@ void TEts2Sendung::Pruefen()
     // The tool's project import before the request: its refusals name --unpack.
     if (Entpackt())
         Entpacken([&] {
-            PruefeProjektImport(m_db, m_settings.sWorkFolder, m_anfrage.vDevices.front(), *m_optionen.sEntpacken,
+            PruefeProjektImport(m_db, m_settings.sWorkFolder, m_anfrage.vDevices.front(),
+                                TNativePath(*m_optionen.sEntpacken),
                                 m_optionen.nFormer);
         });
 }
@@ -532,7 +534,7 @@ void TEts2Sendung::Sperren()
         Entpacken([&] {
             try
             {
-                LegeProjektImportAb(m_settings.sWorkFolder, *m_optionen.sEntpacken, m_optionen.nFormer,
+                LegeProjektImportAb(m_settings.sWorkFolder, TNativePath(*m_optionen.sEntpacken), m_optionen.nFormer,
                                     [&](const RecAblage& Ablage) {
                                         m_pZiel->MerkeAblage(Ablage);
                                         m_sKopie = Ablage.sDatei;

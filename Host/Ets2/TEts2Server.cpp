@@ -86,7 +86,7 @@ std::string TEts2Server::DefaultSocketPath()
     return DefaultSocketFolder() + "/kav-ets2-" + std::to_string(::getpid()) + ".sock";
 }
 
-int TEts2Server::RemoveStaleSockets(const std::string& sFolder)
+int TEts2Server::RemoveStaleSockets(const TNativePath& sFolder)
 {
     int nRemoved = 0;
     std::error_code ec;
@@ -117,7 +117,7 @@ int TEts2Server::RemoveStaleSockets(const std::string& sFolder)
     return nRemoved;
 }
 
-void TEts2Server::Listen(const std::string& sPath)
+void TEts2Server::Listen(const TNativePath& sPath)
 {
     m_pListener = std::make_unique<TCrossProcessListener>(sPath, std::vector<HWND>{m_hServer});
 }

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 #include "TEts2Verteiler.h"
 #include "WinTypes.h"
 
@@ -51,7 +52,7 @@ public:
 
     // Opens the socket at sPath (a socket file left by an earlier run is replaced; any other file is
     // not) and starts accepting. Throws ECrossProcess naming the path and the reason.
-    void Listen(const std::string& sPath);
+    void Listen(const TNativePath& sPath);
     // "" before Listen.
     const std::string& GetSocketPath() const;
     // The default socket path: DefaultSocketFolder() / kav-ets2-<pid>.sock; the folder is
@@ -61,7 +62,7 @@ public:
     // Removes the default-named sockets in sFolder that a stand-in killed before it could remove
     // them left behind: ours, named kav-ets2-<pid>.sock, of a process that no longer exists. Answers
     // how many it removed.
-    static int RemoveStaleSockets(const std::string& sFolder);
+    static int RemoveStaleSockets(const TNativePath& sFolder);
 
     HWND GetServerWnd() const { return m_hServer; }
     HWND GetClientWnd() const { return m_hClient; }

@@ -127,8 +127,9 @@ std::string FileUri(const std::string& sPath)
 
 } // namespace
 
-std::string TEts2SqlVerbindung::WhyNotOpen(const std::string& sPath, bool bCreate)
+std::string TEts2SqlVerbindung::WhyNotOpen(const TNativePath& Pfad, bool bCreate)
 {
+    const std::string& sPath = Pfad.str();
     struct stat st{};
     if (::stat(sPath.c_str(), &st) == 0)
     {
@@ -175,8 +176,9 @@ AnsiString DiskFullText(const AnsiString& sPath, const char* pszSqlite)
 
 } // namespace
 
-TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen) : m_sPath(sPath)
+TEts2SqlVerbindung::TEts2SqlVerbindung(const TNativePath& Pfad, TEnumOpen eOpen) : m_sPath(Pfad.str())
 {
+    const std::string& sPath = m_sPath;
     // A database that is written needs its side files beside it ("-journal", "-wal", "-shm"): a
     // name too long for them would be made as an empty file and then fail "unable to open
     // database file". Refused first, so that nothing is made.
@@ -215,7 +217,7 @@ TEts2SqlVerbindung::TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen
     const int rc = sqlite3_open_v2(bImmutable ? FileUri(sPath).c_str() : sPath.c_str(), &m_pDb, nFlags, nullptr);
     if (rc != SQLITE_OK)
     {
-        std::string sMsg = eOpen == TEnumOpen::ReadOnly ? std::string() : WhyNotOpen(sPath, eOpen == TEnumOpen::Create);
+        std::string sMsg = eOpen == TEnumOpen::ReadOnly ? std::string() : WhyNotOpen(Pfad, eOpen == TEnumOpen::Create);
         if (sMsg.empty() && eOpen == TEnumOpen::ReadOnly && ::access(sPath.c_str(), R_OK) != 0)
             sMsg = "no permission to read it";
         if (sMsg.empty())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 #include "EEts2Fehler.h"
 
 #include <cstdint>
@@ -65,11 +66,11 @@ public:
 
     // Throws EEts2Datenbank naming the file and why it cannot be opened (a missing folder, a folder,
     // no permission, or SQLite's reason).
-    explicit TEts2SqlVerbindung(const std::string& sPath, TEnumOpen eOpen = TEnumOpen::Create);
+    explicit TEts2SqlVerbindung(const TNativePath& sPath, TEnumOpen eOpen = TEnumOpen::Create);
     // Why a database file could not be opened (bCreate: or made), as the file system tells it
     // ("it is a folder", "the folder 'x' does not exist", a missing permission); "" when it does not.
     // UTF-8, the path as given.
-    static std::string WhyNotOpen(const std::string& sPath, bool bCreate);
+    static std::string WhyNotOpen(const TNativePath& sPath, bool bCreate);
     ~TEts2SqlVerbindung();
     TEts2SqlVerbindung(const TEts2SqlVerbindung&) = delete;
     TEts2SqlVerbindung& operator=(const TEts2SqlVerbindung&) = delete;

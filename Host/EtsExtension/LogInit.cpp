@@ -1,6 +1,6 @@
 #include "LogInit.h"
 
-bool LogInit(const char* pszPfad)
+bool LogInit(const TPathArg& sPfad)
 {
-    return pszPfad != nullptr && *pszPfad != '\0';
+    return !sPfad.IsEmpty();
 }

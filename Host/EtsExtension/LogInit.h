@@ -2,5 +2,7 @@
 // file before its first line is written.
 #pragma once
 
+#include "TNativePath.h"
+
 // Answers whether a path was given; it prepares nothing else (the logs open their files themselves).
-bool LogInit(const char* pszPfad);
+bool LogInit(const TPathArg& sPfad);

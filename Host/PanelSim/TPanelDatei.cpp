@@ -562,11 +562,12 @@ RecPanelZustand TPanelDatei::AusText(const std::string& sText, const std::string
     return z;
 }
 
-std::string TPanelDatei::Ziel(const std::string& sDatei)
+TNativePath TPanelDatei::Ziel(const TNativePath& Datei)
 {
+    const std::string& sDatei = Datei.str();
     if (sDatei.empty())
-        return sDatei;
-    const std::string s = VclFileIo::ResolveTarget(TNativePath(sDatei)).str();
+        return Datei;
+    const TNativePath s = VclFileIo::ResolveTarget(Datei);
     struct stat st{};
     if (::stat(s.c_str(), &st) != 0)
         return s;
@@ -575,7 +576,7 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
     // anything is read or written.
     if (const char* pszArt = Ets2::Dateiart(st.st_mode))
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' is " +
-                                   (s == sDatei ? std::string() : "a symbolic link to '" + s + "', ") + pszArt +
+                                   (s == Datei ? std::string() : "a symbolic link to '" + s.str() + "', ") + pszArt +
                                    ", no panel file"));
     if (st.st_nlink > 1)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' has " + std::to_string(st.st_nlink) +
@@ -584,8 +585,9 @@ std::string TPanelDatei::Ziel(const std::string& sDatei)
     return s;
 }
 
-RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
+RecPanelZustand TPanelDatei::Laden(const TNativePath& Datei)
 {
+    const std::string& sDatei = Datei.str();
     const std::string sName = "panel file '" + sDatei + "'";
     if (::access(sDatei.c_str(), R_OK) != 0)
         throw EPanelSim(AnsiString(sName + " cannot be opened: " + std::strerror(errno)));
@@ -594,7 +596,7 @@ RecPanelZustand TPanelDatei::Laden(const std::string& sDatei)
     std::string sText;
     try
     {
-        sText = VclFileIo::ReadWholeFile(TNativePath(sDatei), nMaxPanelDatei, VclFileIo::TNameOf::Program);
+        sText = VclFileIo::ReadWholeFile(Datei, nMaxPanelDatei, VclFileIo::TNameOf::Program);
     }
     catch (const VclFileIo::EFileTooLarge& e)
     {
@@ -638,8 +640,9 @@ void RaeumeVerwaisteNeue(const std::string& sDatei)
 
 } // namespace
 
-void TPanelDatei::Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache)
+void TPanelDatei::Speichern(const TNativePath& Datei, const RecPanelZustand& z, RecTextCache* pCache)
 {
+    const std::string& sDatei = Datei.str();
     // Every step's result is checked: a full disk must never pass for a saved panel.
     const std::string sTemp = sDatei + ".tmp" + std::to_string(::getpid());
     const std::string s = Text(z, pCache);

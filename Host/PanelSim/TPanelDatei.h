@@ -10,6 +10,7 @@
 #pragma once
 
 #include "RecPanelZustand.h"
+#include "TNativePath.h"
 
 #include <array>
 #include <string>
@@ -37,10 +38,10 @@ public:
     // symbolic link's target (a save renames a new file over the name, which would turn the link
     // into a file of its own and leave the target as it was). A file with more than one name (hard
     // links) is refused with an EPanelSim: its other names would keep the old state.
-    static std::string Ziel(const std::string& sDatei);
-    static RecPanelZustand Laden(const std::string& sDatei);
+    static TNativePath Ziel(const TNativePath& sDatei);
+    static RecPanelZustand Laden(const TNativePath& sDatei);
     // Writes a temporary file beside sDatei and renames it over sDatei.
-    static void Speichern(const std::string& sDatei, const RecPanelZustand& z, RecTextCache* pCache = nullptr);
+    static void Speichern(const TNativePath& sDatei, const RecPanelZustand& z, RecTextCache* pCache = nullptr);
 
     // "telegram" or a call kind, k, once/always: the text of a fault line and back.
     static std::string FehlerText(const RecFehler& f);

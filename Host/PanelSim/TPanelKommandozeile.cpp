@@ -63,7 +63,7 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::string& c = args[0];
     if (args.size() < 2)
         throw EUsage(AnsiString("'panel " + c + "' needs the panel file"));
-    const std::string& sDatei = args[1];
+    const TNativePath sDatei(args[1]);
     if (c == "new")
     {
         std::string sModul = "317_ID", sAdresse = "15.15.255";
@@ -83,7 +83,7 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostre
             throw EUsage(e.Message);
         }
         TPanelSimBus::NeuesPanel(sDatei, bHersteller, PhysAddr(sAdresse));
-        out << "panel " << sDatei << "\n";
+        out << "panel " << sDatei.str() << "\n";
         return 0;
     }
     if (c == "stats")
@@ -144,7 +144,7 @@ int Kommando(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 throw EUsage(AnsiString("'panel serve-tpuart' takes --link PATH, --bus-timing and --trace, not '" + args[i] + "'"));
         if (sLink.empty())
             throw EUsage("'panel serve-tpuart' needs --link PATH");
-        return TPanelTpuartPty::Dienen(sDatei, sLink, bTiming, bSpur, err);
+        return TPanelTpuartPty::Dienen(sDatei, TNativePath(sLink), bTiming, bSpur, err);
     }
     throw EUsage(AnsiString("unknown panel command '" + c + "'"));
 }
@@ -177,7 +177,7 @@ int TPanelKommandozeile::Run(const std::vector<std::string>& args, std::ostream&
 Ets2::RecEts2PanelAnschluss TPanelKommandozeile::Anschluss()
 {
     Ets2::RecEts2PanelAnschluss a;
-    a.fnBus = [](const std::string& sDatei, const std::string& sModul,
+    a.fnBus = [](const TNativePath& sDatei, const std::string& sModul,
                  std::function<void(const AnsiString&)> fnLog) -> std::unique_ptr<Ets2::TEts2BusInterface> {
         auto p = std::make_unique<TPanelSimBus>(sDatei, TPanelSimBus::HerstellerAusModul(sModul));
         p->SetLogSink(std::move(fnLog));

@@ -36,7 +36,7 @@ std::string SchreibArt(std::uint32_t dwStart, const std::vector<std::uint8_t>& d
 
 } // namespace
 
-TPanelSimBus::TPanelSimBus(std::string sDatei, std::uint8_t bModulHersteller)
+TPanelSimBus::TPanelSimBus(const TNativePath& sDatei, std::uint8_t bModulHersteller)
     : m_sDatei(TPanelDatei::Ziel(sDatei)), m_bModulHersteller(bModulHersteller), m_z(TPanelDatei::Laden(m_sDatei))
 {
     m_stand = Stand();
@@ -63,8 +63,9 @@ std::uint8_t TPanelSimBus::HerstellerAusModul(const std::string& sModul)
     return static_cast<std::uint8_t>(std::stoi(sModul.substr(0, 3)));
 }
 
-void TPanelSimBus::NeuesPanel(const std::string& sDatei, std::uint8_t bHersteller, std::uint16_t wPhysAddr)
+void TPanelSimBus::NeuesPanel(const TNativePath& Datei, std::uint8_t bHersteller, std::uint16_t wPhysAddr)
 {
+    const std::string& sDatei = Datei.str();
     struct stat st{};
     if (::stat(sDatei.c_str(), &st) == 0)
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' exists already"));
@@ -73,7 +74,7 @@ void TPanelSimBus::NeuesPanel(const std::string& sDatei, std::uint8_t bHerstelle
         throw EPanelSim(AnsiString("panel file '" + sDatei + "' exists already (a link to nothing)"));
     RecPanelZustand z = RecPanelZustand::Neu(bHersteller);
     z.SetPhysAddr(wPhysAddr);
-    TPanelDatei::Speichern(sDatei, z);
+    TPanelDatei::Speichern(Datei, z);
 }
 
 TPanelSimBus::RecDateiStand TPanelSimBus::Stand() const
@@ -140,7 +141,7 @@ std::int16_t TPanelSimBus::Aufruf(const std::string& sArt, std::int16_t nOhneLei
     // A wait for another process's call is said, so that a silent pause has its reason.
     sperre.Sperren([&] {
         if (m_fnLog)
-            m_fnLog(AnsiString("simulated panel: panel file '" + m_sDatei +
+            m_fnLog(AnsiString("simulated panel: panel file '" + m_sDatei.str() +
                                "' is in use by another process (a stand-in's or face's call); waiting for it"));
     });
     if (!Abgleichen())
@@ -187,7 +188,7 @@ void TPanelSimBus::Aendern(const std::function<void(RecPanelZustand&)>& fn)
     if (!Abgleichen())
     {
         sperre.Verwerfen();
-        throw EPanelSim(AnsiString("panel file '" + m_sDatei + "' is malformed; nothing changed"));
+        throw EPanelSim(AnsiString("panel file '" + m_sDatei.str() + "' is malformed; nothing changed"));
     }
     if (m_sDatei.empty())
     {

@@ -50,7 +50,7 @@ public:
 
     // The panel kept in sDatei (loaded now; EPanelSim when it cannot be read or is malformed).
     // bModulHersteller: the manufacturer code of the module ETS2 has for the device.
-    TPanelSimBus(std::string sDatei, std::uint8_t bModulHersteller);
+    TPanelSimBus(const TNativePath& sDatei, std::uint8_t bModulHersteller);
     // A panel in memory only.
     TPanelSimBus(RecPanelZustand zustand, std::uint8_t bModulHersteller);
 
@@ -61,7 +61,7 @@ public:
     // The first three characters of a module name as a decimal number, low 8 bits (317 -> 0x3D).
     static std::uint8_t HerstellerAusModul(const std::string& sModul);
     // Creates a new panel file (EPanelSim when it exists or cannot be written).
-    static void NeuesPanel(const std::string& sDatei, std::uint8_t bHersteller, std::uint16_t wPhysAddr);
+    static void NeuesPanel(const TNativePath& sDatei, std::uint8_t bHersteller, std::uint16_t wPhysAddr);
 
     // The state as it stands in the file (or memory).
     RecPanelZustand GetZustand();
@@ -114,7 +114,7 @@ private:
     RecEmpfang Senden(const RecTelegramm& t) override;
     std::optional<RecTelegramm> Empfangen(std::uint32_t nMs) override;
 
-    std::string m_sDatei;                 // empty: memory only
+    TNativePath m_sDatei;                 // empty: memory only
     std::uint8_t m_bModulHersteller;
     RecPanelZustand m_z;
     TPanelGeraet m_geraet{m_z};

@@ -12,11 +12,11 @@
 namespace PanelSim
 {
 
-TPanelSperre::TPanelSperre(const std::string& sDatei)
+TPanelSperre::TPanelSperre(const TNativePath& sDatei)
 {
     if (sDatei.empty())
         return;
-    m_sPfad = sDatei + ".lock";
+    m_sPfad = (sDatei + ".lock").str();
     m_fd = ::open(m_sPfad.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd >= 0)
         m_bErzeugt = true;

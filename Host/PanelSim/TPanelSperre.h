@@ -8,6 +8,8 @@
 // face on the same file is refused, while the calls of other processes go on taking turns.
 #pragma once
 
+#include "TNativePath.h"
+
 #include <functional>
 #include <string>
 
@@ -19,7 +21,7 @@ class TPanelSperre
 public:
     // sDatei: the state file; empty: a panel in memory (every operation does nothing). A lock
     // file that cannot be opened leaves the object without lock (Fehler() says why).
-    explicit TPanelSperre(const std::string& sDatei);
+    explicit TPanelSperre(const TNativePath& sDatei);
     ~TPanelSperre();
     TPanelSperre(const TPanelSperre&) = delete;
     TPanelSperre& operator=(const TPanelSperre&) = delete;

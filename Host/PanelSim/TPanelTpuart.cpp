@@ -29,7 +29,7 @@ std::string BefehlsArt(const RecTelegramm& t)
 
 } // namespace
 
-TPanelTpuart::TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z)
+TPanelTpuart::TPanelTpuart(const TNativePath& sDatei, bool bBusTiming, RecPanelZustand z)
     : m_sDatei(TPanelDatei::Ziel(sDatei)), m_bBusTiming(bBusTiming), m_z(std::move(z)), m_sperre(m_sDatei)
 {
     if (m_sDatei.empty())

@@ -59,7 +59,7 @@ public:
 
     // The panel kept in sDatei (EPanelSim when it cannot be read, or another face serves it);
     // empty: a panel in memory (the state z).
-    TPanelTpuart(std::string sDatei, bool bBusTiming, RecPanelZustand z = {});
+    TPanelTpuart(const TNativePath& sDatei, bool bBusTiming, RecPanelZustand z = {});
     ~TPanelTpuart();
     TPanelTpuart(const TPanelTpuart&) = delete;
     TPanelTpuart& operator=(const TPanelTpuart&) = delete;
@@ -97,7 +97,7 @@ private:
     bool Sichern();
     bool Speichern();
 
-    std::string m_sDatei;
+    TNativePath m_sDatei;
     bool m_bBusTiming;
     RecPanelZustand m_z;
     TPanelGeraet m_geraet{m_z};

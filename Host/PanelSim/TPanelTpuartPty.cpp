@@ -113,9 +113,10 @@ void LinkEntfernen(const std::string& sLink, int fdLink)
 
 } // namespace
 
-int TPanelTpuartPty::Dienen(const std::string& sDatei, const std::string& sLink, bool bBusTiming, bool bSpur,
+int TPanelTpuartPty::Dienen(const TNativePath& sDatei, const TNativePath& Link, bool bBusTiming, bool bSpur,
                             std::ostream& err)
 {
+    const std::string& sLink = Link.str();
     // The signals arrive through a descriptor from now on, so that none is lost before the loop.
     sigset_t signale;
     sigemptyset(&signale);

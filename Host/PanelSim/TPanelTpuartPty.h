@@ -13,6 +13,8 @@
 // clock: the line's pace is real time, not the program's clock.
 #pragma once
 
+#include "TNativePath.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -25,7 +27,7 @@ public:
     static constexpr int nLeerlaufMs = 100;
 
     // Exit code: 0 after a signal, 1 when the panel file or the pty cannot be had (the reason on err).
-    static int Dienen(const std::string& sDatei, const std::string& sLink, bool bBusTiming, bool bSpur,
+    static int Dienen(const TNativePath& sDatei, const TNativePath& sLink, bool bBusTiming, bool bSpur,
                       std::ostream& err);
 };
 

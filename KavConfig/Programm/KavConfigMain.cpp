@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // The program folder may be pointed elsewhere (tests, the demo): settings and data lie there.
     const char* pszProgrammDatei = std::getenv("KAV_PROGRAM_FILE");
     if (pszProgrammDatei)
-        SetNativeProgramFileName(pszProgrammDatei);
+        SetNativeProgramFileName(TNativePath(pszProgrammDatei));
     // Every folder of the program is formed from it as system text: a folder that Windows-1252 cannot
     // write is refused here, before anything is read or written.
     try

@@ -354,7 +354,7 @@ protected:
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         Einstellungen.Complete();
         // In memory: the product description alone is some two thousand rows.
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(TNativePath(":memory:"));
         Ets2::AddPanelProdukt(*pDb);
         const auto nProjekt = pDb->CreateProject("Haus");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");

@@ -18,7 +18,7 @@ using namespace KavConfigTest;
 TEST(TBenutzerSkriptScreenshot, GrabsThroughTheWindowsOrNamesWhyNot)
 {
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     KavConfig::TDMKav DM;
     const auto Skript = Ordner.Pfad() / "user.script";
     std::ofstream(Skript) << "screenshot \"bild eins.png\" FormCharTab\nscreenshot zwei.png\n";
@@ -56,7 +56,7 @@ TEST(TBenutzerSkriptScreenshot, GrabsThroughTheWindowsOrNamesWhyNot)
     }
     EXPECT_EQ(lstDateien, (std::vector<std::string>{"bild eins.png", "zwei.png"}));
     EXPECT_EQ(lstFenster, (std::vector<std::string>{"FormCharTab", ""})) << "the window's name is optional";
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 // What an error of the script says: its file's line and the text.
@@ -87,7 +87,7 @@ int ZeigeDialog(const char* sName)
 TEST(TBenutzerSkriptScreenshot, ADialogsScreenshotTakesTheNextDialogOfItsNameAndLeavesTheAnswersQueued)
 {
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     KavConfig::TDMKav DM;
     const auto Skript = Ordner.Pfad() / "user.script";
     std::ofstream(Skript) << "answer OK\nanswer Yes\nscreenshot-dialog TDlgOptionen \"opt ionen.png\"\nhold\n";
@@ -138,7 +138,7 @@ TEST(TBenutzerSkriptScreenshot, ADialogsScreenshotTakesTheNextDialogOfItsNameAnd
             ZeigeDialog("TDlgSelectDevice");
         },
         ::testing::ExitedWithCode(3), "line 1: screenshot-dialog: geraete.png could not be written");
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 } // namespace

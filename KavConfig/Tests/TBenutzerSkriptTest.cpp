@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         pDM = std::make_unique<KavConfig::TDMKav>();
         ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
     }
     void TearDown() override
     {
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         TEts2Test::TearDown();
     }
     // The script from text, run on the test's device.

@@ -328,14 +328,14 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         std::list<tagDAL_OBJECT_INFO> lst;
         ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
         ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
     }
     void TearDown() override
     {
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         TEts2Test::TearDown();
     }
 };

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         TEts2Test::SetUp();
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         pDM = std::make_unique<KavConfig::TDMKav>();
         hMain = CreateStandInWindow(
             [this](HWND, UINT nMsg, WPARAM w, LPARAM l) -> LRESULT {
@@ -36,7 +36,7 @@ protected:
     {
         DestroyWindow(hMain);
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         TEts2Test::TearDown();
     }
     std::unique_ptr<TDlgOptionen> Dialog(bool bMitLink = true)

@@ -55,7 +55,7 @@ private:
 TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
 {
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
     const std::string sPdf = (Ordner.Pfad() / "doku.pdf").string();
     auto pFace = std::make_shared<TSpeichernFace>(sPdf);
@@ -102,7 +102,7 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         Main.ListFormVerw.clear();
     }
     EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 0);
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 } // namespace

@@ -27,8 +27,8 @@ protected:
         nProjekt = Vorlage.nProjekt;
         nDevice = Vorlage.nDevice;
         nSub123 = Vorlage.nSub123;
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(sDb, Ets2::TEts2Datenbank::TEnumOpen::Existing);
-        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(sDb, Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(TNativePath(sDb), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(TNativePath(sDb), Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
 
         const std::string sSocket = (Ordner.Pfad() / "s.sock").string();
         const std::string sWork = (Ordner.Pfad() / "ets2").string();
@@ -85,7 +85,7 @@ protected:
     {
         static const std::unique_ptr<RecVorlage> pVorlage = [] {
             auto p = std::make_unique<RecVorlage>();
-            Ets2::TEts2Datenbank Db((p->Ordner.Pfad() / "ets2.db").string());
+            Ets2::TEts2Datenbank Db(p->Ordner.Pfad() / "ets2.db");
             Ets2::AddPanelProdukt(Db);
             p->nProjekt = Db.CreateProject("Haus");
             const auto nLinie = Db.CreateLine(Db.CreateArea(p->nProjekt, 1, ""), 1, "");

@@ -31,14 +31,14 @@ protected:
     {
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
         Ets2::AddPanelProdukt(Db);
     }
     std::filesystem::path Datenbank() const { return Ordner.Pfad() / "ets2.db"; }
     // Project "Haus" with line 1.1 and the panel "Panel A" at 1.1.5; its device id.
     std::int32_t PanelA()
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         return Db.CreateDevice(Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, ""), 5,
                                Ets2::ncPanelProduktId, "Panel A", "");
     }
@@ -99,7 +99,7 @@ protected:
     }
     std::string Blob(std::int32_t nId)
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         std::vector<std::uint8_t> a;
         Db.ReadBlob(nId, a);
         return std::string(a.begin(), a.end());

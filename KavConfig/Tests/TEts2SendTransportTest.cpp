@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TEts2SendTest::SetUp();
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         const auto nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
         nA = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "");
         nC = Db.CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel C", "");
@@ -37,7 +37,7 @@ protected:
     // project that an import or copy may change.
     std::string Stand()
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         std::ostringstream s;
         for (std::int32_t nId : {nA, nB, nC})
         {
@@ -64,7 +64,7 @@ protected:
             EXPECT_EQ(c.sOut, "result 1\n") << c.sErr;
         }
         {
-            Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+            Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
             Ets2::RecDeviceParam p;
             for (std::int64_t n = -1; Db.FindDeviceParam(Ets2::RecDalFilter{-1, {nA, -1, -1, -1}}, n, p); n = p.nId)
             {

@@ -29,7 +29,7 @@ TEST(TFDockMeld, NewWindowLiesBeyondTheScreenWithItsCaption)
 TEST(TFDockMeld, FloatingHidesPanelAndSplitterDockingShowsThemClosingRemovesThePane)
 {
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     HWND hMain = CreateStandInWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; }, "TestMain");
     {
         KavConfig::TDMKav DM;
@@ -59,7 +59,7 @@ TEST(TFDockMeld, FloatingHidesPanelAndSplitterDockingShowsThemClosingRemovesTheP
         EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "##", Ordner.Text("KavConfig.ini")), "0");
     }
     DestroyWindow(hMain);
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 } // namespace

@@ -48,8 +48,10 @@ std::vector<AnsiString> Alle(const TFileInfo& f)
 
 TEST(TFileInfo, TheMainProgramCarriesTheVersionTheBuildStamped)
 {
-    const TFileInfo f(KAV_CONFIG_PROGRAM);
-    EXPECT_EQ(Alle(f), (std::vector<AnsiString>{KAV_CONFIG_PROGRAM, "Pertano", "KavConfig", KAV_PROGRAM_VERSION, "KavConfig",
+    // The build names the program as this machine does (its folder may hold "ü").
+    const TNativePath sProgramm(KAV_CONFIG_PROGRAM);
+    const TFileInfo f(sProgramm);
+    EXPECT_EQ(Alle(f), (std::vector<AnsiString>{ShownPath(sProgramm), "Pertano", "KavConfig", KAV_PROGRAM_VERSION, "KavConfig",
                                                 "", "KavConfig", "KavConfig", KAV_PROGRAM_VERSION, "", ""}));
     EXPECT_EQ(f.GetItem(TFileInfo::fiFileVersion), KAV_PROGRAM_VERSION);
     EXPECT_EQ(f.GetItem(-1), "");
@@ -58,12 +60,12 @@ TEST(TFileInfo, TheMainProgramCarriesTheVersionTheBuildStamped)
     // objcopy reads the same block out of the program's section.
     TTempOrdner Ordner;
     const std::string sAus = (Ordner.Pfad() / "block.bin").string();
-    ASSERT_EQ(std::system(("objcopy --dump-section .kav_version=" + sAus + " " KAV_CONFIG_PROGRAM " " +
-                           (Ordner.Pfad() / "kopie").string() + " >/dev/null 2>&1")
+    ASSERT_EQ(std::system(("objcopy --dump-section '.kav_version=" + sAus + "' '" KAV_CONFIG_PROGRAM "' '" +
+                           (Ordner.Pfad() / "kopie").string() + "' >/dev/null 2>&1")
                               .c_str()),
               0);
     std::vector<char> aPuffer(2048);
-    ASSERT_TRUE(GetFileVersionInfo(KAV_CONFIG_PROGRAM, 0, 2048, aPuffer.data()));
+    ASSERT_TRUE(GetFileVersionInfo(sProgramm, 0, 2048, aPuffer.data()));
     const std::string sBlock = Lies(sAus);
     ASSERT_GT(sBlock.size(), FileVersion::nHeaderSize);
     EXPECT_EQ(std::string(aPuffer.data(), sBlock.size()), sBlock);
@@ -106,10 +108,10 @@ TEST(TFileInfo, TheDataModuleReadsTheRunningProgramsOwnFile)
     // This test program carries a block of its own (KAV_FILE_VERSION, not the main program's),
     // whatever folder the program is pointed at.
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     const AnsiString sVersion = KavConfig::TDMKav().GetFileVersion();
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     EXPECT_EQ(sVersion, KAV_FILE_VERSION);
     EXPECT_NE(sVersion, KAV_PROGRAM_VERSION);
-    EXPECT_EQ(TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
+    EXPECT_EQ(TFileInfo(NativeRunningProgramFileName()).GetItem(TFileInfo::fiFileVersion), KAV_FILE_VERSION);
 }

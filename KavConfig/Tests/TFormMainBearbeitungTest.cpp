@@ -117,7 +117,7 @@ class TBearbeitungTest : public TScriptedDialogsTest
 protected:
     TBearbeitungTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         KavConfigTest::Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft",
                                 KavConfigTest::Zeichensatz());
         TFormVerwKav::ResetZaehler();
@@ -147,7 +147,7 @@ protected:
         lstFenster.clear();
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     TFormVerwKav* NeuesFenster()
     {
@@ -474,7 +474,7 @@ class TLoeschTest : public KavConfigTest::TEts2Test
 
 TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
 {
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     std::list<tagDAL_OBJECT_INFO> lst;
     ASSERT_EQ(pInstanz->GetEtsDeviceParam()->SetDeviceParamData(61, 4, lst), 0);
     ASSERT_TRUE(pInstanz->CreateNewDevice(Main.GetHandle()));
@@ -512,7 +512,7 @@ TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
     EXPECT_EQ(lstRest.size(), 1u);
     Haupt.AktDevInst = nullptr;
     Haupt.FormVerw = nullptr;
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 // The group-address commands on a panel of the engineering-tool stand-in, with the main window of
@@ -523,7 +523,7 @@ protected:
     void SetUp() override
     {
         KavConfigTest::TEts2Test::SetUp();
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         ASSERT_TRUE(KavConfigTest::LadeLeeresGeraet(*pInstanz));
         pObjekt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(
             pInstanz->AddEtsObjectByDisplayOrder(1000 + 3, 1, 0, pInstanz->GetDevice(), false, true));
@@ -551,7 +551,7 @@ protected:
         pVerw.reset();
         pHaupt.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         KavConfigTest::TEts2Test::TearDown();
     }
     // The selection of the project window's list: that object alone.

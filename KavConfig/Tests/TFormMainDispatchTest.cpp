@@ -74,7 +74,7 @@ class TFormMainDispatchTest : public TScriptedDialogsTest
 protected:
     TFormMainDispatchTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
         pDM = std::make_unique<KavConfig::TDMKav>();
         pMain = std::make_unique<TFormMainKav>(*pDM, "317_ID");
@@ -83,7 +83,7 @@ protected:
     {
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
     }
     // A loaded panel (system object and internal-group folder) as the current device.

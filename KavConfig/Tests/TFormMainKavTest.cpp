@@ -37,14 +37,14 @@ class TFormMainKavTest : public TScriptedDialogsTest
 protected:
     TFormMainKavTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
     }
     ~TFormMainKavTest() override
     {
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
     }
     void Starte()
@@ -576,7 +576,7 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
 {
     Starte();
     Geraet();
-    const std::string sKopie = pMain->AktDevInst->GetAutoSaveFileName().str();
+    const AnsiString sKopie = pMain->AktDevInst->GetAutoSaveFileName();
     ASSERT_TRUE(pMain->SaveToFile("0"));
     const int nVorher = pMain->AktDevInst->GetAnzahlDatensaetze();
     // A record line cut short in the middle of the copy.

@@ -48,7 +48,7 @@ class TFormMainLinkTest : public TScriptedDialogsTest
 protected:
     void SetUp() override
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
         Einstellungen.sWorkFolder = Ordner.Text("ets2");
         Einstellungen.sPluginFolder = Ordner.Text("ets2");
@@ -74,7 +74,7 @@ protected:
     // The project database with the panel product, before the project is made in it.
     virtual std::unique_ptr<Ets2::TEts2Datenbank> NeueDatenbank()
     {
-        auto p = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        auto p = std::make_unique<Ets2::TEts2Datenbank>(TNativePath(":memory:"));
         Ets2::AddPanelProdukt(*p);
         return p;
     }
@@ -92,7 +92,7 @@ protected:
         bStop = true;
         if (ServerThread.joinable())
             ServerThread.join();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         NobexKav::TDisplay::SetStandardPasswort(NobexKav::TDisplay::pszStandardPasswortVorgabe);
     }
     // The main window's window maker as the windows module sets it; the windows are kept here.
@@ -614,7 +614,7 @@ protected:
     std::unique_ptr<Ets2::TEts2Datenbank> NeueDatenbank() override
     {
         const std::string sDb = Ordner.Text("ets2/ets2.db").str();
-        auto p = std::make_unique<Ets2::TEts2Datenbank>(sDb);
+        auto p = std::make_unique<Ets2::TEts2Datenbank>(TNativePath(sDb));
         Ets2::RecParameter DeviceId;
         DeviceId.nProductId = Ets2::ncPanelProduktId;
         DeviceId.sName = "DeviceId";
@@ -623,7 +623,7 @@ protected:
         // A device before the test's own, so that the test's device id is not the first value 1.
         p->CreateDevice(p->CreateLine(p->CreateArea(p->CreateProject("Vorher"), 1, ""), 1, ""), 1,
                         Ets2::ncPanelProduktId, "Vorher", "");
-        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(sDb, Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+        pSql = std::make_unique<Ets2::TEts2SqlVerbindung>(TNativePath(sDb), Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
         return p;
     }
     void TearDown() override
@@ -774,7 +774,7 @@ protected:
     // The tool's unpacking of a project import: B carries A's id, A's file lies in the work folder.
     std::filesystem::path Entpacke(const std::filesystem::path& Datei)
     {
-        Ets2::EntpackeProjektImport(*pDb, Einstellungen.sWorkFolder, nB, Datei.string(), nDevice);
+        Ets2::EntpackeProjektImport(*pDb, Einstellungen.sWorkFolder, nB, Datei, nDevice);
         return Ordner.Pfad() / "ets2" / (std::to_string(nDevice) + ".rbg");
     }
     int Import(std::int32_t nId)
@@ -964,7 +964,7 @@ TEST_F(TFormMainTransportTest, ImportWithoutUnpackedFileAsksAndKeepsThePickedFil
     EXPECT_EQ(pOffen->Field(UserDialogField::Filter), " (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
 
     Dialogs->Expect(IDOK, "Ets-Projekt-Import", sFehlt.c_str());
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Export.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(Export));
     EXPECT_EQ(Import(nB), 1);
     EXPECT_TRUE(std::filesystem::exists(Export)) << "the user's own file stays";
     EXPECT_NE(BlobVon(nB).find("Typ:ULVO/Pertano"), std::string::npos);
@@ -1079,7 +1079,7 @@ TEST_F(TFormMainTransportTest, MenuExportCreatesTheFolderAndReportsTheEnd)
     pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
     ASSERT_EQ(nResult, 1);
     const auto Datei = Ordner.Pfad() / "neu" / "tiefer" / "a.rbg";
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
     Dialogs->Expect(IDOK, "Export", "Export beendet");
     pDM->Aktion("AExport").fnHandler();
     ASSERT_TRUE(std::filesystem::exists(Datei));
@@ -1093,7 +1093,7 @@ TEST_F(TFormMainTransportTest, MenuExportCreatesTheFolderAndReportsTheEnd)
     EXPECT_EQ(pSpeichern->Field(UserDialogField::Filter), "Pertano (*.rbg)|*.rbg|Alle Dateien (*.*)|*.*");
     // A folder that cannot be made: its box, no success.
     Schreibe(Ordner.Pfad() / "datei", "x");
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, (Ordner.Pfad() / "datei" / "b.rbg").string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Ordner.Pfad() / "datei" / "b.rbg"));
     Dialogs->Expect(IDOK, "Export", "Can not create file :\n");
     pMain->Export();
 }
@@ -1178,7 +1178,7 @@ TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled
     ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
     Skript("select 6332 Display\nset Kontrast Hoch\n");
     const auto Datei = Ordner.Pfad() / "export" / "a.rbg";
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
     Dialogs->Expect(IDOK, "Export", "Export beendet");
     pDM->Aktion("AExport").fnHandler();
 
@@ -1201,11 +1201,11 @@ TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled
     pDM->Aktion("AImport").fnHandler();
     // The options dialog cancelled, the group-address check cancelled: no result box, C unchanged.
     Frage(IDYES);
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(Datei));
     Optionen(KavConfig::TFDlgImport::mrCancel, false);
     pMain->Import();
     Frage(IDYES);
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(Datei));
     Optionen(KavConfig::TFDlgImport::mrOk, true);
     const TScriptedDialogFace::TAnswer Abbruch = GaCheckAbgebrochen();
     Dialogs->Expect(Abbruch);
@@ -1213,7 +1213,7 @@ TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled
     EXPECT_EQ(KontrastC(), 1);
     // OK without group addresses: imported without its link.
     Frage(IDYES);
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(Datei));
     Optionen(KavConfig::TFDlgImport::mrOk, false);
     // The new panel links objects internally: the merge asks once.
     Dialogs->Expect(IDYES, "Best\xE4tigen", "Assoziationen l\xF6schen");
@@ -1239,7 +1239,7 @@ TEST_F(TFormMainTransportTest, MenuImportReplacesTheCurrentDeviceUnlessCancelled
     // A file that is no export: the failure with the warning icon, C as it was.
     Schreibe(Ordner.Pfad() / "kaputt.rbg", "<DB>\r\n1,Panel\r\n</DB>\r\n");
     Frage(IDYES);
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, (Ordner.Pfad() / "kaputt.rbg").string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(Ordner.Pfad() / "kaputt.rbg"));
     Optionen(KavConfig::TFDlgImport::mrOk, false);
     Dialogs->Expect(IDOK, "Import", "Beim Import des Ger");
     pMain->Import();
@@ -1481,7 +1481,7 @@ TEST_F(TRekoMenueTest, ImageCommandsAskForTheirFiles)
     ASSERT_NO_FATAL_FAILURE(Vorbereiten());
     // The read-out into a chosen file: its success box.
     const std::string sBild = Ordner.Text("bilder/neu.x19").str();
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, sBild.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(sBild));
     Dialogs->Expect(IDOK, "Pertano", Ansi("Das Geräte-Image wurde erfolgreich ausgelesen und gespeichert."));
     pDM->Aktion("AReadDeviceImage").fnHandler();
     EXPECT_EQ(lstLog, (std::vector<std::string>{"Auslesung 4357 ask 1 comm 0 " + sBild}));
@@ -1526,7 +1526,7 @@ TEST_F(TRekoMenueTest, TreeDataOfTheNewPanelIntoAFile)
     Dialogs->ExpectFile(TUserDialogKind::FileSave, "", IDCANCEL);
     EXPECT_FALSE(pMain->RecoDataPrintToFile());
     EXPECT_FALSE(std::filesystem::exists(Datei));
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
     pDM->Aktion("ARecoDataPrintToFile").fnHandler();
     ASSERT_TRUE(std::filesystem::exists(Datei));
     std::ifstream in(Datei, std::ios::binary);
@@ -1548,8 +1548,8 @@ class TRekoPanelTest : public TFormMainLinkTest
 protected:
     void VorDemServer() override
     {
-        PanelSim::TPanelDatei::Speichern(sPanelDatei, Panel());
-        pPanel = std::make_unique<PanelSim::TPanelSimBus>(sPanelDatei, 0x3D);
+        PanelSim::TPanelDatei::Speichern(TNativePath(sPanelDatei), Panel());
+        pPanel = std::make_unique<PanelSim::TPanelSimBus>(TNativePath(sPanelDatei), 0x3D);
     }
     Ets2::TEts2BusInterface& BusZugang() override { return *pPanel; }
     virtual PanelSim::RecPanelZustand Panel() { return RecoTest::AuslesbaresPanel(); }
@@ -1586,7 +1586,7 @@ TEST_F(TRekoPanelTest, CancelInTheFirstFlashChunkAnswersZeroAndThePanelRunsAgain
         EXPECT_EQ(r.hOwner, pMain->GetHandle()) << "the stop message goes to the main window";
     }
     EXPECT_EQ(lst.back().Field("State"), "stop");
-    const PanelSim::RecPanelZustand z = PanelSim::TPanelDatei::Laden(sPanelDatei);
+    const PanelSim::RecPanelZustand z = PanelSim::TPanelDatei::Laden(TNativePath(sPanelDatei));
     EXPECT_TRUE(z.bAnwendung);
     EXPECT_FALSE(z.bVerbunden);
 }

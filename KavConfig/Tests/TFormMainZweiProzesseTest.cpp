@@ -52,7 +52,7 @@ protected:
         std::filesystem::create_directories(Ordner.Pfad() / "ets2");
         Einstellungen.sVersion4 = sVersion;
         Einstellungen.Complete();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(":memory:");
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(TNativePath(":memory:"));
         Ets2::AddPanelProdukt(*pDb);
         const auto nProjekt = pDb->CreateProject("Haus");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, ""), 1, "");
@@ -62,7 +62,7 @@ protected:
         pServer = std::make_unique<Ets2::TEts2Server>(*pDb, Einstellungen, Meter, Bus);
         pServer->SetLogSink([this](const AnsiString& s) { ServerLog.push_back(s.str()); });
         sSocket = (Ordner.Pfad() / "s.sock").string();
-        pServer->Listen(sSocket);
+        pServer->Listen(TNativePath(sSocket));
     }
     void TearDown() override
     {
@@ -356,7 +356,7 @@ TEST_F(TZweiProzesseTest, SecondProgramOnTheSameFolderAnswersZeroNamingTheFirst)
 
     Ets2::TEts2Server Server2(*pDb, Einstellungen, Meter, Bus);
     const std::string sSocket2 = (Ordner.Pfad() / "s2.sock").string();
-    Server2.Listen(sSocket2);
+    Server2.Listen(TNativePath(sSocket2));
     TTestProcess Programm2({KAV_CONFIG_PROGRAM, Einstellungen.sModulName.str()},
                            {{KAV_ETS2_SOCKET_ENV, sSocket2}, {"KAV_PROGRAM_FILE", (Ordner.Pfad() / "KavConfig").string()}},
                            RecProcessOptions{.bStdinNull = true, .sStderrFile = (Ordner.Pfad() / "zweites.err").string()});

@@ -72,7 +72,7 @@ class TFormVerwKavTest : public TScriptedDialogsTest
 protected:
     TFormVerwKavTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         hMain = CreateStandInWindow(
             [this](HWND, UINT nMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 lstNachrichten.push_back({nMsg, wParam, lParam});
@@ -86,7 +86,7 @@ protected:
         pVerw.reset();
         pDM.reset();
         DestroyWindow(hMain);
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     void Oeffne()
     {
@@ -298,7 +298,7 @@ TEST_F(TFormVerwKavTest, SelectionFillsTheListOrTheGrid)
 
 TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
 {
-    WritePrivateProfileString("Window", "VerwTop", "40", (Ordner.Pfad() / "KavConfig.ini").string().c_str());
+    WritePrivateProfileString("Window", "VerwTop", "40", Ordner.Pfad() / "KavConfig.ini");
     Oeffne();
     TFormVerwKav Zweites(*pDM, hMain, true);
     EXPECT_EQ(pVerw->GetNummer(), 0);
@@ -722,7 +722,7 @@ TEST_F(TQuickHelpTest, RichTextSectionsIndexLineAndTheGridCell)
     EXPECT_FALSE(pVerw->HatMeldeFenster());
     EXPECT_EQ(pVerw->nHelpIndex, 0);
     pVerw.reset();
-    EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "x", (Ordner.Pfad() / "KavConfig.ini").string().c_str()),
+    EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "x", Ordner.Pfad() / "KavConfig.ini"),
               "0");
 }
 

@@ -25,7 +25,7 @@ protected:
     {
         TEts2SendTest::SetUp();
         {
-            Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+            Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
             Ets2::AddPanelProdukt(Db, 318);
             const auto nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
             nA = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel A", "");
@@ -56,7 +56,7 @@ protected:
         const std::size_t nVersion = sE.find("SX Version: 1. 6");
         ASSERT_NE(nVersion, std::string::npos) << sE.substr(0, 200);
         sE.replace(nVersion, 16, "SX Version: 1. 4");
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         for (const auto& [nId, s] : {std::pair{nB, sB}, std::pair{nD, sB}, std::pair{nE, sE}})
             Db.WriteBlob(nId, std::vector<std::uint8_t>(s.begin(), s.end()));
     }
@@ -84,7 +84,7 @@ protected:
     }
     std::int32_t DeviceIdParameter(std::int32_t nId)
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         Ets2::RecDeviceParam r;
         for (std::int64_t nNach = 0; Db.FindDeviceParam(Ets2::RecDalFilter{-1, {nId, -1, -1, -1}}, nNach, r); nNach = r.nId)
         {

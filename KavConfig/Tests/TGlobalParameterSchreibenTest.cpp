@@ -610,7 +610,7 @@ namespace {
 TEST(TGlobalParameterInstanzen, AWrittenDevicesLoadedInstanceIsDroppedNeverTheCurrentOne)
 {
     TTempOrdner Ordner;
-    SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+    SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
     {
         KavConfig::TDMKav DM;
         KavConfig::TFormMainKav Main(DM, "317_ID");
@@ -624,7 +624,7 @@ TEST(TGlobalParameterInstanzen, AWrittenDevicesLoadedInstanceIsDroppedNeverTheCu
         EXPECT_EQ(Main.MapDevInst.count(4711), 1u) << "the current device stays";
         Main.AktDevInst = nullptr;
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
 }
 
 } // namespace

@@ -114,14 +114,14 @@ class TDMKavEinstellungenTest : public TScriptedDialogsTest
 protected:
     void SetUp() override
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         Schreibe(Ordner.Pfad() / "KavConfig.ini", sIni);
         pDM = std::make_unique<KavConfig::TDMKav>();
     }
     void TearDown() override
     {
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     TTempOrdner Ordner;
     std::unique_ptr<KavConfig::TDMKav> pDM;

@@ -42,7 +42,7 @@ class TProjektFensterTest : public TScriptedDialogsTest
 protected:
     TProjektFensterTest()
     {
-        SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
         KavConfigTest::Schreibe(Ordner.Pfad() / "Pertano" / "CharacterSet" / "CharSetPertano.nft",
                                 KavConfigTest::Zeichensatz());
         TFormVerwKav::ResetZaehler();
@@ -65,7 +65,7 @@ protected:
         lstFenster.clear();
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     void Pump()
     {

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         TEts2SendTest::SetUp();
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         nLinie = Db.CreateLine(Db.CreateArea(Db.CreateProject("Haus"), 1, ""), 1, "");
         nId = Db.CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "");
     }
@@ -105,7 +105,7 @@ TEST_F(TStandInVerlorenTest, KilledDuringAnEditTheProgramEndsAndTheNextOpeningOf
 // the stand-in's next start puts the device back, so that the request then goes through.
 TEST_F(TStandInVerlorenTest, KilledDuringAnImportOrACopyTheProgramEndsWithoutAnAbort)
 {
-    const std::int32_t nZiel = Ets2::TEts2Datenbank(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing)
+    const std::int32_t nZiel = Ets2::TEts2Datenbank(TNativePath(Datenbank().string()), Ets2::TEts2Datenbank::TEnumOpen::Existing)
                                    .CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", "");
     const std::string sId = std::to_string(nId), sZiel = std::to_string(nZiel);
     for (const std::string& s : {sId, sZiel})

@@ -37,12 +37,12 @@ class TZeichensatzSendTest : public TEts2SendTest
 protected:
     Ets2::RecGeraetStand Stand(std::int32_t nId)
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         return Db.SichereGeraet(nId);
     }
     bool WieVorher(const Ets2::RecGeraetStand& Vorher)
     {
-        Ets2::TEts2Datenbank Db(Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         return Db.GeraetWie(Vorher);
     }
 };

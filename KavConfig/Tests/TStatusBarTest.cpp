@@ -19,12 +19,12 @@ using KavConfig::TFormMainKav;
 class TStatusBarTest : public TScriptedDialogsTest
 {
 protected:
-    TStatusBarTest() { SetNativeProgramFileName((Ordner.Pfad() / "KavConfig").string()); }
+    TStatusBarTest() { SetNativeProgramFileName(Ordner.Pfad() / "KavConfig"); }
     ~TStatusBarTest() override
     {
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     void Starte(bool bAlleRessourcen = false, int nAnzGrpAdr = 112)
     {

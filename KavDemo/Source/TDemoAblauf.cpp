@@ -54,7 +54,7 @@ public:
             m_Opt.fnSchritt(sSchritt, bNachher);
     }
 
-    PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(m_o.Panel().string()); }
+    PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(m_o.Panel()); }
 
     // After a download: the panel holds every compiled byte; the images go to images/.
     TDemoBeschreibung Pruefe(const std::string& sSchritt)
@@ -92,7 +92,7 @@ public:
         if (std::sscanf(sZweites.c_str(), "device %d", &nZweites) != 1)
             throw EDemoSchritt(s6, "add-device answered \"" + sZweites + "\"");
         Sende(s6, {"copy", std::to_string(nZweites), sId});
-        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(m_o.Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         std::vector<std::uint8_t> a, b;
         Db.ReadBlob(m_nDevice, a);
         Db.ReadBlob(nZweites, b);
@@ -161,7 +161,7 @@ public:
 
     std::vector<std::uint8_t> Blob() const
     {
-        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(m_o.Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         std::vector<std::uint8_t> a;
         Db.ReadBlob(m_nDevice, a);
         return a;

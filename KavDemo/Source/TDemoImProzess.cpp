@@ -34,7 +34,7 @@ TDemoImProzess::TDemoImProzess() : m_pUhr(std::make_unique<TTestClock>())
         throw std::runtime_error("cannot make a temporary folder");
     m_o.Basis = sVorlage;
     TDemoDateien::Schreiben(m_o);
-    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_o.Datenbank().string());
+    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_o.Datenbank());
     TDemoDateien::PanelProdukt(*m_pDb);
     const auto nLinie = m_pDb->CreateLine(m_pDb->CreateArea(m_pDb->CreateProject("Demo"), 1, "Haus"), 1, "Erdgeschoss");
     m_nDevice = m_pDb->CreateDevice(nLinie, 5, Ets2::ncPanelProduktId, "Panel", "Flur");
@@ -49,7 +49,7 @@ TDemoImProzess::TDemoImProzess() : m_pUhr(std::make_unique<TTestClock>())
     m_pBus = std::make_unique<PanelSim::TPanelSimBus>(Neu, 0x3D);
     m_pMeter = std::make_unique<Ets2::TEts2Fortschritt>();
     m_pServer = std::make_unique<Ets2::TEts2Server>(*m_pDb, *m_pEinstellungen, *m_pMeter, *m_pBus);
-    SetNativeProgramFileName(m_o.ProgrammDatei().string());
+    SetNativeProgramFileName(m_o.ProgrammDatei());
     m_pDM = std::make_unique<KavConfig::TDMKav>();
     m_pForm = std::make_unique<KavConfig::TFormMainKav>(*m_pDM, AnsiString(m_o.sModul));
     // GetEts2Cdi answers the link once it is in order.
@@ -66,7 +66,7 @@ TDemoImProzess::~TDemoImProzess()
     for (int i = 0; i < 10; ++i)
         ProcessMessages();
     m_pServer.reset();
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     m_pDb.reset();
     std::error_code ec;
     std::filesystem::remove_all(m_o.Basis, ec);

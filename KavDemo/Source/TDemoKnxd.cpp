@@ -180,7 +180,7 @@ void TDemoKnxd::KnxdBeenden()
 void TDemoKnxd::Abwarten(const std::filesystem::path& Panel) const
 {
     // The face takes the lock with the first frame and lets go after saving.
-    PanelSim::TPanelSimBus(Panel.string(), 0).GetZustand();
+    PanelSim::TPanelSimBus(Panel, 0).GetZustand();
 }
 
 std::vector<RecMonitorRahmen> TDemoKnxd::MonitorLesen(const std::string& sText)
@@ -333,7 +333,7 @@ int TDemoKnxd::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ost
             if (bDifferenz)
             {
                 knxd.Abwarten(o.Panel());
-                zVorher = PanelSim::TPanelDatei::Laden(o.Panel().string()).zaehler;
+                zVorher = PanelSim::TPanelDatei::Laden(o.Panel()).zaehler;
                 nMonitorVorher = knxd.Monitor().size();
                 nSpurVorher = knxd.Spur().size();
             }
@@ -347,7 +347,7 @@ int TDemoKnxd::Lauf(const RecDemoOptionen& Optionen, std::ostream& out, std::ost
             return;
         // The difference download as knxd's monitor saw it: as many frames as the panel's line
         // counted, the same services in the same order.
-        const PanelSim::RecPanelZaehler z = PanelSim::TPanelDatei::Laden(o.Panel().string()).zaehler;
+        const PanelSim::RecPanelZaehler z = PanelSim::TPanelDatei::Laden(o.Panel()).zaehler;
         const std::size_t n = z.nTelegramme - zVorher.nTelegramme;
         const auto mon = knxd.Monitor(nMonitorVorher + n, 10000);
         const auto spur = knxd.Spur();
@@ -489,7 +489,7 @@ int TDemoKnxd::LeitungWeg(const RecDemoOptionen& Optionen, std::ostream& out, st
         out << s3 << ": " << p.Sende(s3, {"download", sId, "--mode", "2"}) << Zeit(t) << std::endl;
         knxd.Abwarten(o.Panel());
         const std::string sAbweichung =
-            TDemoBeschreibung::AusDatei(o.Beschreibung()).Abweichung(PanelSim::TPanelDatei::Laden(o.Panel().string()));
+            TDemoBeschreibung::AusDatei(o.Beschreibung()).Abweichung(PanelSim::TPanelDatei::Laden(o.Panel()));
         if (!sAbweichung.empty())
             throw EDemoSchritt(s3, "the simulated panel does not hold the compiled images: " + sAbweichung);
         out << s3 << ": the simulated panel holds the compiled images" << std::endl;

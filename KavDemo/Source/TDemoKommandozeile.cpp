@@ -57,7 +57,7 @@ std::string TDemoKommandozeile::FehlerGrund(const std::string& sFehler)
 
 std::filesystem::path TDemoKommandozeile::EigenerOrdner()
 {
-    return std::filesystem::path(NativeProgramFolder().str()).parent_path();
+    return std::filesystem::path(NativeProgramFolder()).parent_path();
 }
 
 std::string TDemoKommandozeile::NichtTragbar(const std::filesystem::path& p)

@@ -68,7 +68,7 @@ int TDemoProgramme::Einrichten(std::ostream& out)
     if (std::sscanf(sDevice.c_str(), "device %d", &nDevice) != 1)
         throw EDemoSchritt(s, "add-device answered \"" + sDevice + "\"");
     {
-        Ets2::TEts2Datenbank Db(m_o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(m_o.Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         TDemoDateien::SetzeTasten(Db, nDevice);
     }
     Ets2(s, {"panel", "new", m_o.Panel().string(), "--module", m_o.sModul, "--address", "1.1.5"});

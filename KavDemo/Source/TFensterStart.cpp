@@ -135,7 +135,7 @@ int TFensterStart::Lauf(const RecFensterOptionen& Optionen, std::ostream& out, s
         // A device not closed properly the last time (discarded, a failed save, a killed program):
         // its opening asks first whether the automatic save copy shall be restored.
         const bool bWiederherstellen =
-            Ets2::TEts2Kommandozeile::NichtGeschlossen((o.Programm() / "KavConfig.ini").string(), nDevice);
+            Ets2::TEts2Kommandozeile::NichtGeschlossen(o.Programm() / "KavConfig.ini", nDevice);
         if (bBild)
         {
             std::filesystem::remove(Bild, ec);

@@ -63,7 +63,7 @@ protected:
         ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
         o.Basis = sVorlage;
         TDemoDateien::Schreiben(o);
-        pDb = std::make_unique<Ets2::TEts2Datenbank>(o.Datenbank().string());
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(o.Datenbank());
         TDemoDateien::PanelProdukt(*pDb);
         const auto nProjekt = pDb->CreateProject("Demo");
         const auto nLinie = pDb->CreateLine(pDb->CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
@@ -71,16 +71,16 @@ protected:
         TDemoDateien::SetzeTasten(*pDb, nDevice);
         PanelSim::RecPanelZustand z = PanelSim::RecPanelZustand::Neu(0x3D);
         z.SetPhysAddr(0x1105);
-        PanelSim::TPanelDatei::Speichern(o.Panel().string(), z);
+        PanelSim::TPanelDatei::Speichern(o.Panel(), z);
 
         Einstellungen.sWorkFolder = SystemPath(o.Ets().string());
         Einstellungen.sPluginFolder = SystemPath(o.Plugin().string());
         Einstellungen.sModulName = AnsiString(o.sModul);
         Einstellungen.Complete();
-        pBus = std::make_unique<PanelSim::TPanelSimBus>(o.Panel().string(), 0x3D);
+        pBus = std::make_unique<PanelSim::TPanelSimBus>(o.Panel(), 0x3D);
         pServer = std::make_unique<Ets2::TEts2Server>(*pDb, Einstellungen, Meter, *pBus);
         sSocket = (o.Basis / "s.sock").string();
-        pServer->Listen(sSocket);
+        pServer->Listen(TNativePath(sSocket));
     }
     void TearDown() override
     {
@@ -110,7 +110,7 @@ protected:
         b.wMode = 2;
         return Sende(P::FKT_CdiDoDownload2, b.Encode());
     }
-    PanelSim::RecPanelZustand Panel() { return PanelSim::TPanelDatei::Laden(o.Panel().string()); }
+    PanelSim::RecPanelZustand Panel() { return PanelSim::TPanelDatei::Laden(o.Panel()); }
 
     RecDemoOrdner o;
     std::unique_ptr<Ets2::TEts2Datenbank> pDb;

@@ -133,8 +133,8 @@ TEST_F(TFensterStartTest, TenRunsOnOneFolderGiveTheSamePicture)
         else
             EXPECT_TRUE(sBild == sErstes) << "run " << i << ": " << Bild.string() << " differs from the first";
         const std::string sIni = (Ordner / "program" / "KavConfig.ini").string();
-        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwHeight", 0, SystemPath(sIni).c_str()), 300) << "run " << i;
-        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwWidth", 0, SystemPath(sIni).c_str()), 620) << "run " << i;
+        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwHeight", 0, TNativePath(sIni)), 300) << "run " << i;
+        EXPECT_EQ(GetPrivateProfileInt("Window", "VerwWidth", 0, TNativePath(sIni)), 620) << "run " << i;
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(TFensterStartTest, TheRecoveryQuestionOfADeviceLeftNotClosedIsAnsweredAnd
     const fs::path Ordner = m_Basis / "offen";
     RecLauf r = Gui({"--dir", Ordner.string(), "--screenshot", (m_Basis / "eins.png").string()});
     ASSERT_EQ(r.nRc, 0) << r.sOut << r.sErr << Lies(Ordner / "demo.log");
-    const std::string sIni = SystemPath((Ordner / "program" / "KavConfig.ini").string()).str();
-    ASSERT_TRUE(WritePrivateProfileString("Options", "NotClosed", "1", sIni.c_str()));
+    const AnsiString sIni = SystemPath((Ordner / "program" / "KavConfig.ini").string());
+    ASSERT_TRUE(WritePrivateProfileString("Options", "NotClosed", "1", sIni));
     r = Gui({"--dir", Ordner.string(), "--screenshot", (m_Basis / "zwei.png").string()});
     ASSERT_EQ(r.nRc, 0) << r.sOut << r.sErr << Lies(Ordner / "demo.log");
     EXPECT_NE(r.sOut.find("edit: panel device 1 was not closed properly the last time; the question whether its "
@@ -226,7 +226,7 @@ TEST(TDemoDateienTest, ProfileOfANonAsciiFolderLiesInThatFolder)
     ASSERT_NO_THROW(KavDemo::TDemoDateien::Schreiben(o));
     EXPECT_TRUE(fs::is_regular_file(o.Profil())) << o.Profil().string();
     char acWert[64] = {};
-    GetPrivateProfileString("Compiler", "LogDatei", "", acWert, sizeof acWert, SystemPath(o.Profil().string()).c_str());
+    GetPrivateProfileString("Compiler", "LogDatei", "", acWert, sizeof acWert, SystemPath(o.Profil().string()));
     EXPECT_STREQ(acWert, "Compiler.log");
     std::vector<std::string> vOben;
     for (const auto& e : fs::directory_iterator(sVorlage))

@@ -65,14 +65,14 @@ protected:
 
     void Sql(const std::string& s)
     {
-        Ets2::TEts2SqlVerbindung Db(o.Datenbank().string(), Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+        Ets2::TEts2SqlVerbindung Db(o.Datenbank(), Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
         Db.ExecuteFixed(s.c_str());
     }
     // The device's parameters, objects with their flags, associations and blob, and the group
     // addresses of the project: everything a request may change in it.
     std::string Stand()
     {
-        Ets2::TEts2Datenbank Db(o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
+        Ets2::TEts2Datenbank Db(o.Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::Existing);
         const Ets2::RecGeraetStand g = Db.SichereGeraet(1);
         std::ostringstream s;
         for (const auto& p : g.lstParameter)

@@ -23,7 +23,7 @@ namespace KavUlvoZielsystem {
 TLogSchreiber::TLogSchreiber(const AnsiString& sDateiArg, bool bLogArg, RecLogArt art)
     : sDatei(ShownPath(sDateiArg)), bLog(bLogArg), m_Art(std::move(art))
 {
-    LogInit(sDatei.c_str());
+    LogInit(sDatei);
     LogNew();
 }
 

@@ -97,7 +97,7 @@ TEST(DownloadZweiProzesse, StandInWithThePanelFileTakesTheDownload)
         standIn.Terminate();
         EXPECT_EQ(standIn.WaitForExit(20000), 0) << standIn.Errors();
     }
-    const PanelSim::RecPanelZustand p = PanelSim::TPanelSimBus(sPanel, 0x3D).GetZustand();
+    const PanelSim::RecPanelZustand p = PanelSim::TPanelSimBus(TNativePath(sPanel), 0x3D).GetZustand();
     EXPECT_EQ(p.speicher[4].At(0x0111), 0x00) << "the fill byte of the display processor's EEPROM";
     EXPECT_EQ(p.speicher[4].At(0x02F4), 0x00);
     for (auto [a, b] : d.Bytes("UserSoftwareRBGEEPROM"))

@@ -65,7 +65,7 @@ protected:
         m_Ordner = sVorlage;
         Einstellungen.sWorkFolder = SystemPath(m_Ordner.string());
         Einstellungen.Complete();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(m_Ordner / "ets2.db");
         ServerThread = std::thread([this] {
             Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);
             hServer = Server.GetServerWnd();

@@ -163,30 +163,40 @@ void CoUninitialize()
         --t_nInitialisiert;
 }
 
-std::string ComRegistryFile()
+TNativePath ComRegistryFile()
 {
     if (const char* s = std::getenv("KAV_COM_REGISTRY"); s && *s)
-        return s;
-    return NativeInstallationFolder().str() + "ComRegistry.ini";
+        return TNativePath(s);
+    return NativeInstallationFolder() + "ComRegistry.ini";
 }
 
-std::string ComPluginFolder()
+TNativePath ComPluginFolder()
 {
     // Plug-ins are the program's shared libraries: beside it in lib/ of its installation.
-    return NativeInstallationFolder().str() + "../lib/";
+    return NativeInstallationFolder() + "../lib/";
 }
 
-bool ComRegisterClass(const CLSID& clsid, const std::string& sDateiname, const std::string& sThreadingModel)
+bool ComRegisterClass(const CLSID& clsid, const TPathArg& sDateiname, const std::string& sThreadingModel)
 {
-    const std::string sDatei = ComRegistryFile(), sAbschnitt = Abschnitt(clsid);
-    return WritePrivateProfileString(sAbschnitt.c_str(), "@", sDateiname.c_str(), sDatei.c_str()) &&
-           WritePrivateProfileString(sAbschnitt.c_str(), "ThreadingModel", sThreadingModel.c_str(), sDatei.c_str());
+    AnsiString sName;
+    try
+    {
+        sName = sDateiname.System() ? *sDateiname.System() : SystemPath(sDateiname.Native());
+    }
+    catch (const EPathNotSystemText&)
+    {
+        return false;
+    }
+    const TNativePath sDatei = ComRegistryFile();
+    const std::string sAbschnitt = Abschnitt(clsid);
+    return WritePrivateProfileString(sAbschnitt.c_str(), "@", sName, sDatei) &&
+           WritePrivateProfileString(sAbschnitt.c_str(), "ThreadingModel", sThreadingModel.c_str(), sDatei);
 }
 
 bool ComUnregisterClass(const CLSID& clsid)
 {
-    const std::string sDatei = ComRegistryFile(), sAbschnitt = Abschnitt(clsid);
-    return WritePrivateProfileString(sAbschnitt.c_str(), nullptr, nullptr, sDatei.c_str());
+    const std::string sAbschnitt = Abschnitt(clsid);
+    return WritePrivateProfileString(sAbschnitt.c_str(), nullptr, nullptr, ComRegistryFile());
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t, REFIID riid, void** ppv)
@@ -196,15 +206,13 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t, REFIID
     *ppv = nullptr;
     if (t_nInitialisiert == 0)
         return CO_E_NOTINITIALIZED;
-    const std::string sDatei = ComRegistryFile();
-    const AnsiString sName =
-        GetPrivateProfileString(Abschnitt(clsid).c_str(), "@", "", sDatei.c_str());
+    const AnsiString sName = GetPrivateProfileString(Abschnitt(clsid).c_str(), "@", "", ComRegistryFile());
     if (sName.IsEmpty())
         return REGDB_E_CLASSNOTREG;
     // The registry names a file, it must not choose the code: a bare name from the plug-in folder.
     if (!IsSafeFileName(sName))
         return CO_E_DLLNOTFOUND;
-    const std::string sPfad = ComPluginFolder() + NativePath(sName).str();
+    const TNativePath sPfad = ComPluginFolder() + NativePath(sName);
     void* pBibliothek = ::dlopen(sPfad.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!pBibliothek)
         return CO_E_DLLNOTFOUND;

@@ -11,6 +11,11 @@
 // (key "@") and its "ThreadingModel"; the plug-in is loaded from the program's plug-in folder only.
 #pragma once
 
+// Qt's moc, which reads the files of the plug-ins' classes, cannot parse <compare> (AnsiString.h).
+#ifndef Q_MOC_RUN
+#include "TNativePath.h"
+#endif
+
 #include <cstdint>
 #include <string>
 
@@ -202,9 +207,12 @@ void CoUninitialize();
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* pOuter, std::uint32_t dwKontext, REFIID riid, void** ppv);
 
 // The registry file in effect (KAV_COM_REGISTRY, else beside the running program's own file, also
-// when the program folder was moved for its data) and the plug-in folder.
-std::string ComRegistryFile();
-std::string ComPluginFolder();
+// when the program folder was moved for its data) and the plug-in folder, as paths of this machine.
+TNativePath ComRegistryFile();
+TNativePath ComPluginFolder();
 // What a plug-in's DllRegisterServer and DllUnregisterServer write and remove for one class.
-bool ComRegisterClass(const CLSID& clsid, const std::string& sDateiname, const std::string& sThreadingModel);
+// sDateiname is the plug-in's bare file name (its own, as this machine names it, or system text);
+// the registry keeps it as system text. False when the registry cannot be written or the name
+// cannot be carried there.
+bool ComRegisterClass(const CLSID& clsid, const TPathArg& sDateiname, const std::string& sThreadingModel);
 bool ComUnregisterClass(const CLSID& clsid);

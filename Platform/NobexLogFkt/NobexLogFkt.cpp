@@ -81,7 +81,7 @@ std::string_view BaseName(const char* pszFile)
 }
 } // namespace
 
-bool _InitLogFkt(const AnsiString& sPath, bool bEnabled)
+bool _InitLogFkt(const TSystemPathArg& sPath, bool bEnabled)
 {
     std::lock_guard lock(s_mutex);
     s_sPath = sPath.str();

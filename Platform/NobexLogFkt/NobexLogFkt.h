@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 // True while the trace is on. Read through `_LogFktAktiv()`; written only by the functions below.
 extern std::atomic<bool> g_bLogFktAktiv;
@@ -23,7 +24,7 @@ inline bool _LogFktAktiv() noexcept { return g_bLogFktAktiv.load(std::memory_ord
 // Names the trace file (a native path) and switches the trace on (bEnabled) or off. Switching on opens
 // the file for appending; when it cannot be opened the trace stays off and the answer is false.
 // Switching off closes an open file and keeps the name for a later start.
-bool _InitLogFkt(const AnsiString& sPath, bool bEnabled);
+bool _InitLogFkt(const TSystemPathArg& sPath, bool bEnabled);
 
 // Starts the trace for one request of the engineering tool, with the values of the settings: it opens
 // the trace file last named by `_InitLogFkt(path, ...)`. bTime chooses whether lines carry the time;

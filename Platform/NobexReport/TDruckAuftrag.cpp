@@ -63,7 +63,7 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
     m_bGedruckt = true;
 }
 
-bool TDruckAuftrag::DruckeInDatei(const AnsiString& sDatei)
+bool TDruckAuftrag::DruckeInDatei(const TSystemPathArg& sDatei)
 {
     TQtFuerDruck Qt;
     QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));

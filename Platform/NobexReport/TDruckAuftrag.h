@@ -25,7 +25,7 @@ public:
     // Prints on the device the user chose; the device's page size stands, the margins are set.
     void Drucke(QPagedPaintDevice& Drucker);
     // Prints into a PDF file (A4), the print dialog's file printer; false when it cannot be written.
-    bool DruckeInDatei(const AnsiString& sDatei);
+    bool DruckeInDatei(const TSystemPathArg& sDatei);
     bool Gedruckt() const { return m_bGedruckt; }
 
 protected:

@@ -21,7 +21,7 @@ bool TTextDruck::Drucke(const std::vector<TTextLauf>& lstLaeufe, const AnsiStrin
 }
 
 bool TTextDruck::DruckeInDatei(const std::vector<TTextLauf>& lstLaeufe, const AnsiString& sTitel,
-                               const AnsiString& sDatei)
+                               const TSystemPathArg& sDatei)
 {
     return TDruckAuftrag(lstLaeufe, sTitel).DruckeInDatei(sDatei);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 #include "WinTypes.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     static bool Drucke(const std::vector<TTextLauf>& lstLaeufe, const AnsiString& sTitel, HWND hOwner);
     // Prints into the file without asking.
     static bool DruckeInDatei(const std::vector<TTextLauf>& lstLaeufe, const AnsiString& sTitel,
-                              const AnsiString& sDatei);
+                              const TSystemPathArg& sDatei);
 };
 
 } // namespace NobexReport

@@ -283,26 +283,37 @@ AnsiString VclFormat::FormatC(const char* fmt, ...)
 namespace
 {
 
+bool StatPath(const TNativePath& sPath, struct stat& st)
+{
+    return !sPath.empty() && ::stat(sPath.c_str(), &st) == 0;
+}
+
 bool StatPath(const AnsiString& sPath, struct stat& st)
 {
-    return !sPath.IsEmpty() && ::stat(NativePath(sPath).c_str(), &st) == 0;
+    return StatPath(NativePath(sPath), st);
 }
 
 } // namespace
 
-bool FileExists(const AnsiString& sFileName)
+bool FileExists(const TSystemPathArg& sFileName)
 {
     struct stat st{};
     return StatPath(sFileName, st) && !S_ISDIR(st.st_mode);
 }
 
-bool DirectoryExists(const AnsiString& sDirectory)
+bool FileExists(const TNativePath& sFileName)
+{
+    struct stat st{};
+    return StatPath(sFileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const TSystemPathArg& sDirectory)
 {
     struct stat st{};
     return StatPath(sDirectory, st) && S_ISDIR(st.st_mode);
 }
 
-bool ForceDirectories(const AnsiString& sDirectory)
+bool ForceDirectories(const TSystemPathArg& sDirectory)
 {
     if (sDirectory.IsEmpty())
         throw EInOutError("Unable to create directory");
@@ -321,35 +332,35 @@ bool ForceDirectories(const AnsiString& sDirectory)
     return DirectoryExists(sDirectory);
 }
 
-AnsiString ExtractFilePath(const AnsiString& sFileName)
+AnsiString ExtractFilePath(const TSystemPathArg& sFileName)
 {
     return sFileName.SubString(1, sFileName.LastDelimiter("/\\"));
 }
 
-AnsiString ExtractFileName(const AnsiString& sFileName)
+AnsiString ExtractFileName(const TSystemPathArg& sFileName)
 {
     return sFileName.SubString(sFileName.LastDelimiter("/\\") + 1, sFileName.Length());
 }
 
-AnsiString ExtractFileExt(const AnsiString& sFileName)
+AnsiString ExtractFileExt(const TSystemPathArg& sFileName)
 {
     const int n = sFileName.LastDelimiter("./\\");
     return (n > 0 && sFileName[n] == '.') ? sFileName.SubString(n, sFileName.Length()) : AnsiString();
 }
 
-AnsiString ChangeFileExt(const AnsiString& sFileName, const AnsiString& sExtension)
+AnsiString ChangeFileExt(const TSystemPathArg& sFileName, const AnsiString& sExtension)
 {
     const int n = sFileName.LastDelimiter("./\\");
     const int nKeep = (n > 0 && sFileName[n] == '.') ? n - 1 : sFileName.Length();
     return sFileName.SubString(1, nKeep) + sExtension;
 }
 
-bool DeleteFile(const AnsiString& sFileName)
+bool DeleteFile(const TSystemPathArg& sFileName)
 {
     return !sFileName.IsEmpty() && ::unlink(NativePath(sFileName).c_str()) == 0;
 }
 
-bool RenameFile(const AnsiString& sOldName, const AnsiString& sNewName)
+bool RenameFile(const TSystemPathArg& sOldName, const TSystemPathArg& sNewName)
 {
     if (sOldName.IsEmpty() || sNewName.IsEmpty())
         return false;

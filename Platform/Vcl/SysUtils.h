@@ -5,11 +5,13 @@
 // number raises EConvertError with the text the user sees ("'abc' is not a valid integer value").
 //
 // Paths: every file function accepts '/' and '\' as separators. The path is Windows-1252 text like
-// all text of the system; it is turned into the native UTF-8 path only at the system call.
+// all text of the system (TSystemPathArg: an AnsiString or a literal, no std::string); it is turned
+// into the native UTF-8 path only at the system call.
 #pragma once
 
 #include "AnsiString.h"
 #include "Exception.h"
+#include "TNativePath.h"
 
 #include <string>
 #include <type_traits>
@@ -78,18 +80,19 @@ AnsiString Format(const AnsiString& fmt, const Args&... args)
 }
 
 // Files and folders. The bool functions answer false on failure and never throw.
-bool FileExists(const AnsiString& sFileName);          // a file (not a folder) of that name exists
-bool DirectoryExists(const AnsiString& sDirectory);
+bool FileExists(const TSystemPathArg& sFileName);      // a file (not a folder) of that name exists
+bool FileExists(const TNativePath& sFileName);
+bool DirectoryExists(const TSystemPathArg& sDirectory);
 // Creates the folder and all missing parents; true when the folder exists afterwards.
 // An empty name raises EInOutError ("Unable to create directory").
-bool ForceDirectories(const AnsiString& sDirectory);
-AnsiString ExtractFilePath(const AnsiString& sFileName); // up to and including the last separator
-AnsiString ExtractFileName(const AnsiString& sFileName); // after the last separator
-AnsiString ExtractFileExt(const AnsiString& sFileName);  // from the last '.' of the name on, "" if none
-AnsiString ChangeFileExt(const AnsiString& sFileName, const AnsiString& sExtension);
-bool DeleteFile(const AnsiString& sFileName);
+bool ForceDirectories(const TSystemPathArg& sDirectory);
+AnsiString ExtractFilePath(const TSystemPathArg& sFileName); // up to and including the last separator
+AnsiString ExtractFileName(const TSystemPathArg& sFileName); // after the last separator
+AnsiString ExtractFileExt(const TSystemPathArg& sFileName);  // from the last '.' of the name on, "" if none
+AnsiString ChangeFileExt(const TSystemPathArg& sFileName, const AnsiString& sExtension);
+bool DeleteFile(const TSystemPathArg& sFileName);
 // Renames a file or folder; fails, as the original does, when the new name exists already.
-bool RenameFile(const AnsiString& sOldName, const AnsiString& sNewName);
+bool RenameFile(const TSystemPathArg& sOldName, const TSystemPathArg& sNewName);
 
 // Days since 1899-12-30 00:00, the time of day as the fraction (0.25 is 06:00).
 using TDateTime = double;

@@ -129,7 +129,7 @@ void TMemoryStream::Clear()
     m_nPosition = 0;
 }
 
-void TMemoryStream::LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes,
+void TMemoryStream::LoadFromFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes,
                                  VclFileIo::TNameOf::TEnum eName)
 {
     const std::string s = VclFileIo::ReadWholeFile(sFileName, nMaxBytes, eName);
@@ -146,7 +146,7 @@ void TMemoryStream::LoadFromStream(TStream* pStream)
     m_nPosition = 0;
 }
 
-void TMemoryStream::SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const
+void TMemoryStream::SaveToFile(const TSystemPathArg& sFileName, VclFileIo::TNameOf::TEnum eName) const
 {
     VclFileIo::WriteWholeFile(sFileName,
                               std::string_view(reinterpret_cast<const char*>(m_aData.data()), m_aData.size()), eName);
@@ -159,7 +159,7 @@ void TMemoryStream::SaveToStream(TStream* pStream) const
 
 // ---- TFileStream
 
-TFileStream::TFileStream(const AnsiString& sFileName, unsigned short wMode) : m_sFileName(sFileName)
+TFileStream::TFileStream(const TSystemPathArg& sFileName, unsigned short wMode) : m_sFileName(sFileName)
 {
     const TNativePath sPath = NativePath(sFileName);
     if ((wMode & fmCreate) == fmCreate)

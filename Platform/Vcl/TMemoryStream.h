@@ -61,12 +61,12 @@ public:
 
     // Replace the content and set the position to 0. A failed load leaves the stream as it was.
     // The file is read only within nMaxBytes and only as eName allows (VclFileIo::ReadWholeFile).
-    void LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, VclFileIo::TNameOf::TEnum eName);
+    void LoadFromFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes, VclFileIo::TNameOf::TEnum eName);
     void LoadFromStream(TStream* pStream); // the whole source stream, from its start
     // Write the whole content, whatever the position. SaveToFile replaces the file only once the
     // new content is written completely; eName says what a link at the name leads to
     // (VclFileIo::TNameOf).
-    void SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const;
+    void SaveToFile(const TSystemPathArg& sFileName, VclFileIo::TNameOf::TEnum eName) const;
     void SaveToStream(TStream* pStream) const; // at the target's position
 
 private:
@@ -92,7 +92,7 @@ enum : unsigned short
 class TFileStream : public TStream
 {
 public:
-    TFileStream(const AnsiString& sFileName, unsigned short wMode);
+    TFileStream(const TSystemPathArg& sFileName, unsigned short wMode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

@@ -230,13 +230,13 @@ void TStringList::SetCommaText(const AnsiString& sText)
     m_aItems = std::move(aItems);
 }
 
-void TStringList::LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes,
+void TStringList::LoadFromFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes,
                                VclFileIo::TNameOf::TEnum eName)
 {
     SetText(AnsiString(VclFileIo::ReadWholeFile(sFileName, nMaxBytes, eName)));
 }
 
-void TStringList::SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const
+void TStringList::SaveToFile(const TSystemPathArg& sFileName, VclFileIo::TNameOf::TEnum eName) const
 {
     VclFileIo::WriteWholeFile(sFileName, Text().str(), eName);
 }

@@ -59,8 +59,8 @@ public:
     // the file only once the new content is written completely, eName saying what a link at the
     // name leads to (VclFileIo::TNameOf). A load reads within nMaxBytes, as eName allows
     // (VclFileIo::ReadWholeFile).
-    void LoadFromFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, VclFileIo::TNameOf::TEnum eName);
-    void SaveToFile(const AnsiString& sFileName, VclFileIo::TNameOf::TEnum eName) const;
+    void LoadFromFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes, VclFileIo::TNameOf::TEnum eName);
+    void SaveToFile(const TSystemPathArg& sFileName, VclFileIo::TNameOf::TEnum eName) const;
     void LoadFromStream(TStream* pStream); // from the stream's position to its end
     void SaveToStream(TStream* pStream) const; // at the stream's position
 

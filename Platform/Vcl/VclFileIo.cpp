@@ -34,9 +34,9 @@ void TFd::Reset(int fd)
     m_fd = fd;
 }
 
-AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno)
+AnsiString FileErrorText(const char* pWhat, const AnsiString& sShownName, int nErrno)
 {
-    return AnsiString(pWhat) + " \"" + sFileName + "\". " +
+    return AnsiString(pWhat) + " \"" + sShownName + "\". " +
            Utf8ToAnsi(std::error_code(nErrno, std::generic_category()).message());
 }
 
@@ -49,8 +49,8 @@ AnsiString BoundText(std::uint64_t nBytes)
     return AnsiString(std::to_string(nBytes).c_str()) + " bytes";
 }
 
-EFileTooLarge::EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKnown, std::uint64_t nMax)
-    : EReadError("Cannot read file \"" + sFileName + "\". It holds more than " + BoundText(nMax) +
+EFileTooLarge::EFileTooLarge(const AnsiString& sShownName, std::uint64_t nSizeKnown, std::uint64_t nMax)
+    : EReadError("Cannot read file \"" + sShownName + "\". It holds more than " + BoundText(nMax) +
                  ", the most this file may hold"),
       nSize(nSizeKnown), nMaxBytes(nMax)
 {
@@ -59,7 +59,7 @@ EFileTooLarge::EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKno
 namespace
 {
 
-// ReadWholeFile of sPath, its messages naming sFileName.
+// The file functions on the path of this machine; sFileName names the file in messages.
 std::string ReadWhole(const TNativePath& sPath, const AnsiString& sFileName, std::uint64_t nMaxBytes,
                       TNameOf::TEnum eName)
 {
@@ -104,27 +104,14 @@ std::string ReadWhole(const TNativePath& sPath, const AnsiString& sFileName, std
     return sData;
 }
 
-} // namespace
-
-std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
-{
-    return ReadWhole(NativePath(sFileName), sFileName, nMaxBytes, eName);
-}
-
-std::string ReadWholeFile(const TNativePath& sPath, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
-{
-    return ReadWhole(sPath, Utf8ToAnsi(sPath.str()), nMaxBytes, eName);
-}
-
-void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName)
+void WriteWhole(const TNativePath& sPath, const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName)
 {
     static std::atomic<unsigned> s_nCounter{0};
-    if (sFileName.IsEmpty())
+    if (sPath.empty())
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, ENOENT));
     // A name of the program's own is replaced itself, whatever stands at it; the new file goes
     // beside the name, so a link at it never leads the write elsewhere.
-    const std::string sTarget =
-        (eName == TNameOf::User ? ResolveTarget(NativePath(sFileName)) : NativePath(sFileName)).str();
+    const std::string sTarget = (eName == TNameOf::User ? ResolveTarget(sPath) : sPath).str();
 
     struct stat stOld{};
     const bool bExists = ::lstat(sTarget.c_str(), &stOld) == 0;
@@ -176,9 +163,8 @@ void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf
         fail(errno);
 }
 
-TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
+TFd OpenOwn(const TNativePath& sPath, const AnsiString& sFileName, int nAccess)
 {
-    const TNativePath sPath = NativePath(sFileName);
     // O_NONBLOCK: a FIFO at the name must not hold the open until a reader comes.
     TFd fd(::open(sPath.c_str(), nAccess | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     const int nErrno = errno;
@@ -196,6 +182,38 @@ TFd OpenOwnFile(const AnsiString& sFileName, int nAccess)
     if (::fcntl(fd.Get(), F_SETFL, nAccess & O_APPEND) != 0)
         throw EFOpenError(FileErrorText("Cannot open file", sFileName, errno));
     return fd;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+{
+    return ReadWhole(NativePath(sFileName), sFileName, nMaxBytes, eName);
+}
+
+std::string ReadWholeFile(const TNativePath& sPath, std::uint64_t nMaxBytes, TNameOf::TEnum eName)
+{
+    return ReadWhole(sPath, ShownPath(sPath), nMaxBytes, eName);
+}
+
+void WriteWholeFile(const TSystemPathArg& sFileName, std::string_view sData, TNameOf::TEnum eName)
+{
+    WriteWhole(NativePath(sFileName), sFileName, sData, eName);
+}
+
+void WriteWholeFile(const TNativePath& sPath, std::string_view sData, TNameOf::TEnum eName)
+{
+    WriteWhole(sPath, ShownPath(sPath), sData, eName);
+}
+
+TFd OpenOwnFile(const TSystemPathArg& sFileName, int nAccess)
+{
+    return OpenOwn(NativePath(sFileName), sFileName, nAccess);
+}
+
+TFd OpenOwnFile(const TNativePath& sPath, int nAccess)
+{
+    return OpenOwn(sPath, ShownPath(sPath), nAccess);
 }
 
 } // namespace VclFileIo

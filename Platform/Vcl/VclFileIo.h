@@ -1,8 +1,9 @@
 // VclFileIo: whole-file reads and replacing writes shared by the Vcl stand-in's file functions.
 //
-// Paths arrive as Windows-1252 text with '/' or '\' as separators (system paths); NativePath
-// (TNativePath.h) turns them, once, into the UTF-8 path with '/' that the system calls take. Paths
-// of this machine never pass through here (the rule is in Paths.h).
+// Each function takes a system path (TSystemPathArg: Windows-1252 text with '/' or '\' as
+// separators), which NativePath (TNativePath.h) turns, once, into the UTF-8 path with '/' that the
+// system calls take, or a path of this machine (TNativePath), taken as it is. Messages name a
+// system path as given, a native one as ShownPath shows it.
 #pragma once
 
 #include "AnsiString.h"
@@ -73,7 +74,7 @@ AnsiString BoundText(std::uint64_t nBytes);
 class EFileTooLarge : public EReadError
 {
 public:
-    EFileTooLarge(const AnsiString& sFileName, std::uint64_t nSizeKnown, std::uint64_t nMax);
+    EFileTooLarge(const AnsiString& sShownName, std::uint64_t nSizeKnown, std::uint64_t nMax);
     std::uint64_t nSize;
     std::uint64_t nMaxBytes;
 };
@@ -85,9 +86,7 @@ public:
 // regular file (a symbolic link to one is read through); anything else (a device, a pipe, a
 // socket, a folder) raises EFOpenError naming the file. A user's name is taken as given, a folder
 // excepted. The open never waits for a writer of a pipe.
-std::string ReadWholeFile(const AnsiString& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
-// The same for a path of this machine (a command-line argument); its messages name the path as
-// system text.
+std::string ReadWholeFile(const TSystemPathArg& sFileName, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
 std::string ReadWholeFile(const TNativePath& sPath, std::uint64_t nMaxBytes, TNameOf::TEnum eName);
 
 // A failure of WriteWholeFile once its new file was made: the bytes could not be written into it (a
@@ -104,15 +103,17 @@ public:
 // be replaced (TNameOf). Failures raise EFCreateError naming the file and the reason: the new file
 // could not be made or put at the name ("Cannot create file"), or, as EFileNotWritten, its bytes
 // could not be written ("Cannot write file").
-void WriteWholeFile(const AnsiString& sFileName, std::string_view sData, TNameOf::TEnum eName);
+void WriteWholeFile(const TSystemPathArg& sFileName, std::string_view sData, TNameOf::TEnum eName);
+void WriteWholeFile(const TNativePath& sPath, std::string_view sData, TNameOf::TEnum eName);
 
 // Opens a file of the program's own (a name it forms itself) in place, created if missing: a log
 // appended to (nAccess O_WRONLY | O_APPEND), a lock file (O_RDWR). Never through a symbolic link at
 // the name, and only a regular file that has no other name (hard link): anything else raises
 // EFOpenError naming the file and what stands at its name.
-TFd OpenOwnFile(const AnsiString& sFileName, int nAccess);
+TFd OpenOwnFile(const TSystemPathArg& sFileName, int nAccess);
+TFd OpenOwnFile(const TNativePath& sPath, int nAccess);
 
-// "Cannot open file "x". reason"
-AnsiString FileErrorText(const char* pWhat, const AnsiString& sFileName, int nErrno);
+// "Cannot open file "x". reason", naming the file by sShownName (as a message shows it).
+AnsiString FileErrorText(const char* pWhat, const AnsiString& sShownName, int nErrno);
 
 } // namespace VclFileIo

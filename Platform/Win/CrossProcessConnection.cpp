@@ -122,10 +122,11 @@ std::shared_ptr<TCrossProcessConnection> TCrossProcessConnection::Adopt(int fd, 
     return p;
 }
 
-std::shared_ptr<TCrossProcessConnection> TCrossProcessConnection::Connect(const std::string& sPath,
+std::shared_ptr<TCrossProcessConnection> TCrossProcessConnection::Connect(const TNativePath& sNativePath,
                                                                           const std::vector<HWND>& Offered,
                                                                           DWORD dwHelloTimeoutMs)
 {
+    const std::string& sPath = sNativePath.str();
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (sPath.empty() || sPath.size() >= sizeof addr.sun_path)
@@ -692,7 +693,7 @@ std::shared_ptr<TCrossProcessConnection> CrossProcessConnectFromEnvironment(cons
     const char* sPath = sEnvVar ? std::getenv(sEnvVar) : nullptr;
     if (!sPath || !*sPath)
         return nullptr;
-    std::shared_ptr<TCrossProcessConnection> p = TCrossProcessConnection::Connect(sPath);
+    std::shared_ptr<TCrossProcessConnection> p = TCrossProcessConnection::Connect(TNativePath(sPath));
     s_pConnection = p;
     return p;
 }

@@ -33,6 +33,7 @@
 
 #include "CrossProcessFrame.h"
 #include "TWindowManager.h"
+#include "TNativePath.h"
 #include "WinTypes.h"
 
 #include <atomic>
@@ -60,7 +61,7 @@ class TCrossProcessConnection : public std::enable_shared_from_this<TCrossProces
 public:
     // Connects to the socket at sPath, offers the windows, waits up to dwHelloTimeoutMs (real time)
     // for the peer's HELLO. Throws ECrossProcess naming the path and the reason.
-    static std::shared_ptr<TCrossProcessConnection> Connect(const std::string& sPath,
+    static std::shared_ptr<TCrossProcessConnection> Connect(const TNativePath& sPath,
                                                             const std::vector<HWND>& Offered = {},
                                                             DWORD dwHelloTimeoutMs = 5000);
     // Takes a connected stream socket (an accepted one, one end of a socketpair) and owns it.

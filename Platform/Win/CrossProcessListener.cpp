@@ -50,9 +50,10 @@ void CheckSocketFileIsStale(const std::string& sPath, const sockaddr_un& addr)
 }
 } // namespace
 
-TCrossProcessListener::TCrossProcessListener(const std::string& sPath, const std::vector<HWND>& Offered)
-    : m_sPath(sPath), m_offered(Offered)
+TCrossProcessListener::TCrossProcessListener(const TNativePath& Pfad, const std::vector<HWND>& Offered)
+    : m_sPath(Pfad.str()), m_offered(Offered)
 {
+    const std::string& sPath = m_sPath;
     // The socket is made under a temporary name and linked into place once it listens, so that a
     // client that sees the path can connect at once.
     const std::string sTemp = sPath + "." + std::to_string(::getpid()) + ".tmp";

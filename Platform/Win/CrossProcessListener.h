@@ -24,7 +24,7 @@ public:
     // A socket file left at the path by an ended run is replaced. Throws ECrossProcess when the socket
     // cannot be made: path too long, a file that is no socket in the way, another server still
     // listening on the path ("another server is listening on it"), bind or listen failing.
-    TCrossProcessListener(const std::string& sPath, const std::vector<HWND>& Offered);
+    TCrossProcessListener(const TNativePath& sPath, const std::vector<HWND>& Offered);
     ~TCrossProcessListener();
     TCrossProcessListener(const TCrossProcessListener&) = delete;
     TCrossProcessListener& operator=(const TCrossProcessListener&) = delete;

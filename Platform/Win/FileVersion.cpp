@@ -60,15 +60,15 @@ bool SameKey(std::string_view a, std::string_view b)
 
 } // namespace
 
-BOOL GetFileVersionInfo(const char* pszFileName, DWORD /*dwHandle*/, DWORD dwLen, void* pData)
+BOOL GetFileVersionInfo(const TPathArg& sFileName, DWORD /*dwHandle*/, DWORD dwLen, void* pData)
 {
-    if (pszFileName == nullptr || pData == nullptr || dwLen < nHeaderSize)
+    if (sFileName.IsNull() || pData == nullptr || dwLen < nHeaderSize)
         return FALSE;
     std::string sFile;
     try
     {
         // An executable (a debug build too) of the program's own.
-        sFile = VclFileIo::ReadWholeFile(pszFileName, VclFileIo::MiB(512), VclFileIo::TNameOf::Program);
+        sFile = VclFileIo::ReadWholeFile(sFileName.Native(), VclFileIo::MiB(512), VclFileIo::TNameOf::Program);
     }
     catch (const std::exception&)
     {

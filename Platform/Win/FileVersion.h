@@ -20,15 +20,17 @@
 // entries that no longer fit are not found.
 #pragma once
 
+#include "TNativePath.h"
 #include "WinTypes.h"
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-// Copies the version block of the file (a system path) into pData (dwLen bytes); FALSE when the
-// file cannot be read, holds no block, or dwLen cannot hold the block's header. dwHandle is unused.
-BOOL GetFileVersionInfo(const char* pszFileName, DWORD dwHandle, DWORD dwLen, void* pData);
+// Copies the version block of the file (a system path, or a path of this machine: TPathArg) into
+// pData (dwLen bytes); FALSE when the file cannot be read, holds no block, or dwLen cannot hold the
+// block's header. dwHandle is unused.
+BOOL GetFileVersionInfo(const TPathArg& sFileName, DWORD dwHandle, DWORD dwLen, void* pData);
 
 // The value of sSubBlock (a key, compared without regard to case) in a block that GetFileVersionInfo
 // filled: *ppBuffer points at it inside the block, *puLen is its length in bytes (a text's closing 0

@@ -61,22 +61,25 @@ class TIniText
 public:
     // A missing or unreadable file reads as empty, as on the original platform. pbFailed tells a
     // file that exists but could not be read, which a write must not replace; psFehler then says why.
-    static TIniText Load(const char* sFileName, bool* pbFailed = nullptr, AnsiString* psFehler = nullptr)
+    static TIniText Load(const TPathArg& Datei, bool* pbFailed = nullptr, AnsiString* psFehler = nullptr)
     {
         TIniText ini;
         if (pbFailed)
             *pbFailed = false;
-        if (!sFileName || !*sFileName)
+        if (Datei.IsEmpty())
             return ini;
         std::string sData;
         try
         {
-            sData = VclFileIo::ReadWholeFile(AnsiString(sFileName), nMaxIniBytes, VclFileIo::TNameOf::Program);
+            if (const AnsiString* pSystem = Datei.System())
+                sData = VclFileIo::ReadWholeFile(*pSystem, nMaxIniBytes, VclFileIo::TNameOf::Program);
+            else
+                sData = VclFileIo::ReadWholeFile(Datei.Native(), nMaxIniBytes, VclFileIo::TNameOf::Program);
         }
         catch (const Exception& e)
         {
             struct stat st{};
-            const bool bFailed = ::stat(NativePath(AnsiString(sFileName)).c_str(), &st) == 0 || errno != ENOENT;
+            const bool bFailed = ::stat(Datei.Native().c_str(), &st) == 0 || errno != ENOENT;
             if (pbFailed)
                 *pbFailed = bFailed;
             if (psFehler && bFailed)
@@ -98,7 +101,7 @@ public:
         return ini;
     }
 
-    bool Save(const char* sFileName) const
+    bool Save(const TPathArg& Datei) const
     {
         std::string sData;
         for (const TIniLine& line : m_lines)
@@ -108,7 +111,10 @@ public:
         }
         try
         {
-            VclFileIo::WriteWholeFile(AnsiString(sFileName), sData, VclFileIo::TNameOf::Program);
+            if (const AnsiString* pSystem = Datei.System())
+                VclFileIo::WriteWholeFile(*pSystem, sData, VclFileIo::TNameOf::Program);
+            else
+                VclFileIo::WriteWholeFile(Datei.Native(), sData, VclFileIo::TNameOf::Program);
             return true;
         }
         catch (const Exception&)
@@ -318,25 +324,25 @@ public:
     std::mutex m_mutex;
 
     // The content to read; a file not kept is loaded into Ersatz.
-    const TIniText& Text(const char* sFileName, TIniText& Ersatz)
+    const TIniText& Text(const TPathArg& Datei, TIniText& Ersatz)
     {
-        if (!sFileName || !*sFileName)
+        if (Datei.IsEmpty())
             return Ersatz;
-        const TNativePath sNative = NativePath(AnsiString(sFileName));
+        const TNativePath sNative = Datei.Native();
         const std::string sKey = Schluessel(sNative);
         auto it = m_map.find(sKey);
         if (it != m_map.end() && it->second.bGeaendert)
             return it->second.Text;
         if (m_nAnfragen == 0)
         {
-            Ersatz = TIniText::Load(sFileName);
+            Ersatz = TIniText::Load(Datei);
             return Ersatz;
         }
         const TDateiStand Stand = TDateiStand::Von(sNative);
         if (it != m_map.end() && it->second.Stand == Stand)
             return it->second.Text;
         bool bFailed = false;
-        TIniText ini = TIniText::Load(sFileName, &bFailed);
+        TIniText ini = TIniText::Load(Datei, &bFailed);
         if (bFailed)
         {
             // Unreadable now: read as empty, as ever, and keep nothing.
@@ -346,15 +352,15 @@ public:
             return Ersatz;
         }
         TEintrag& e = m_map[sKey];
-        e = TEintrag{sFileName, std::move(ini), Stand, false};
+        e = TEintrag{Datei, std::move(ini), Stand, false};
         return e.Text;
     }
 
     // fnAendern changes the text and answers whether a line changed. bAuchUnveraendert: outside a
     // request, the file is written even when nothing changed (a value written anew).
-    BOOL Schreiben(const char* sFileName, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert)
+    BOOL Schreiben(const TPathArg& Datei, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert)
     {
-        const TNativePath sNative = NativePath(AnsiString(sFileName));
+        const TNativePath sNative = Datei.Native();
         const std::string sKey = Schluessel(sNative);
         auto it = m_map.find(sKey);
         TIniText ini;
@@ -365,12 +371,12 @@ public:
         {
             const TDateiStand Stand = TDateiStand::Von(sNative);
             bool bFailed = false;
-            ini = TIniText::Load(sFileName, &bFailed);
+            ini = TIniText::Load(Datei, &bFailed);
             if (bFailed)
                 return FALSE;
             if (m_nAnfragen > 0)
             {
-                it = m_map.insert_or_assign(sKey, TEintrag{sFileName, ini, Stand, false}).first;
+                it = m_map.insert_or_assign(sKey, TEintrag{Datei, ini, Stand, false}).first;
             }
         }
         const bool bGeaendert = fnAendern(ini);
@@ -387,30 +393,30 @@ public:
         }
         if (!bGeaendert && !bAuchUnveraendert)
             return TRUE;
-        if (!ini.Save(sFileName))
+        if (!ini.Save(Datei))
             return FALSE;
         if (it != m_map.end())
             m_map.erase(it);
         return TRUE;
     }
 
-    // Writes the changed files (only that one when sFileName is given), each once; false when one
-    // could not be written: it stays changed and the next flush tries again.
-    bool Flush(const char* sFileName)
+    // Writes the changed files (only that one when Nur names one), each once; false when one could
+    // not be written: it stays changed and the next flush tries again.
+    bool Flush(const TPathArg& Nur)
     {
-        const std::string sNur = sFileName ? Schluessel(NativePath(AnsiString(sFileName))) : std::string();
+        const std::string sNur = Nur.IsNull() ? std::string() : Schluessel(Nur.Native());
         bool bOk = true;
         for (auto& [sKey, e] : m_map)
         {
-            if (!e.bGeaendert || (sFileName && sKey != sNur))
+            if (!e.bGeaendert || (!Nur.IsNull() && sKey != sNur))
                 continue;
-            if (!e.Text.Save(e.sDateiName.c_str()))
+            if (!e.Text.Save(e.Datei))
             {
                 bOk = false;
                 continue;
             }
             e.bGeaendert = false;
-            e.Stand = TDateiStand::Von(NativePath(AnsiString(e.sDateiName)));
+            e.Stand = TDateiStand::Von(e.Datei.Native());
         }
         return bOk;
     }
@@ -429,7 +435,7 @@ public:
 private:
     struct TEintrag
     {
-        std::string sDateiName; // as the caller named it
+        TPathArg Datei = nullptr; // as the caller named it
         TIniText Text;
         TDateiStand Stand;      // of the file on disk when read or last written
         bool bGeaendert = false;
@@ -550,7 +556,7 @@ bool WriteAllowed(const char* sSection, const char* sKey, const char* sValue)
 } // namespace
 
 DWORD GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aDefault, char* pBuffer,
-                              DWORD nSize, TProfileArg aFileName)
+                              DWORD nSize, const TPathArg& aFileName)
 {
     if (!pBuffer || nSize == 0)
         return 0;
@@ -558,7 +564,7 @@ DWORD GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileAr
     const char* sKey = aKey.Get();
     std::lock_guard lock(Speicher().m_mutex);
     TIniText Ersatz;
-    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
+    const TIniText& ini = Speicher().Text(aFileName, Ersatz);
     if (!sSection)
         return CopyList(ini.SectionNames(), pBuffer, nSize);
     if (!sKey)
@@ -575,27 +581,27 @@ DWORD GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileAr
     return CopyText(pEntry ? Unquote(pEntry->sValue) : DefaultText(aDefault.Get()), pBuffer, nSize);
 }
 
-AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aDefault, TProfileArg aFileName)
+AnsiString GetPrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aDefault,
+                                   const TPathArg& aFileName)
 {
     if (!aSection.Get() || !aKey.Get())
         return AnsiString(DefaultText(aDefault.Get()));
     std::lock_guard lock(Speicher().m_mutex);
     TIniText Ersatz;
-    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
+    const TIniText& ini = Speicher().Text(aFileName, Ersatz);
     const TIniLine* pEntry = ini.FindEntry(Trim(aSection.Get()), Trim(aKey.Get()));
     return AnsiString(pEntry ? Unquote(pEntry->sValue) : DefaultText(aDefault.Get()));
 }
 
-AnsiString ProfileFileError(TProfileArg aFileName)
+AnsiString ProfileFileError(const TPathArg& aFileName)
 {
-    const char* sFileName = aFileName.Get();
     bool bFailed = false;
     AnsiString sFehler;
-    TIniText::Load(sFileName, &bFailed, &sFehler);
+    TIniText::Load(aFileName, &bFailed, &sFehler);
     return sFehler;
 }
 
-UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, TProfileArg aFileName)
+UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, const TPathArg& aFileName)
 {
     if (!aSection.Get() || !aKey.Get())
         return static_cast<UINT>(nDefault);
@@ -603,7 +609,7 @@ UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, 
     {
         std::lock_guard lock(Speicher().m_mutex);
         TIniText Ersatz;
-        const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
+        const TIniText& ini = Speicher().Text(aFileName, Ersatz);
         const TIniLine* pEntry = ini.FindEntry(Trim(aSection.Get()), Trim(aKey.Get()));
         if (!pEntry)
             return static_cast<UINT>(nDefault);
@@ -624,7 +630,7 @@ UINT GetPrivateProfileInt(TProfileArg aSection, TProfileArg aKey, int nDefault, 
     return bNegative ? 0u - nValue : nValue;
 }
 
-DWORD GetPrivateProfileSection(TProfileArg aSection, char* pBuffer, DWORD nSize, TProfileArg aFileName)
+DWORD GetPrivateProfileSection(TProfileArg aSection, char* pBuffer, DWORD nSize, const TPathArg& aFileName)
 {
     if (!pBuffer || nSize == 0)
         return 0;
@@ -632,48 +638,48 @@ DWORD GetPrivateProfileSection(TProfileArg aSection, char* pBuffer, DWORD nSize,
         return CopyList({}, pBuffer, nSize);
     std::lock_guard lock(Speicher().m_mutex);
     TIniText Ersatz;
-    const TIniText& ini = Speicher().Text(aFileName.Get(), Ersatz);
+    const TIniText& ini = Speicher().Text(aFileName, Ersatz);
     std::vector<std::string> entries;
     for (const TIniLine* pEntry : ini.Entries(Trim(aSection.Get())))
         entries.push_back(pEntry->sName + "=" + pEntry->sValue);
     return CopyList(entries, pBuffer, nSize);
 }
 
-DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, TProfileArg aFileName)
+DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, const TPathArg& aFileName)
 {
     if (!pBuffer || nSize == 0)
         return 0;
     std::lock_guard lock(Speicher().m_mutex);
     TIniText Ersatz;
-    return CopyList(Speicher().Text(aFileName.Get(), Ersatz).SectionNames(), pBuffer, nSize);
+    return CopyList(Speicher().Text(aFileName, Ersatz).SectionNames(), pBuffer, nSize);
 }
 
-BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aValue, TProfileArg aFileName)
+BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileArg aValue,
+                               const TPathArg& aFileName)
 {
     const char* sSection = aSection.Get();
     const char* sKey = aKey.Get();
     const char* sValue = aValue.Get();
-    const char* sFileName = aFileName.Get();
     if (!sSection)
     {
         if (sKey || sValue)
             return FALSE;
-        if (!sFileName || !*sFileName)
+        if (aFileName.IsEmpty())
             return TRUE;
         std::lock_guard lock(Speicher().m_mutex);
-        return Speicher().Flush(sFileName) ? TRUE : FALSE;
+        return Speicher().Flush(aFileName) ? TRUE : FALSE;
     }
-    if (!sFileName || !*sFileName || !WriteAllowed(sSection, sKey, sValue))
+    if (aFileName.IsEmpty() || !WriteAllowed(sSection, sKey, sValue))
         return FALSE;
     const std::string sSectionName = Trim(sSection);
     std::lock_guard lock(Speicher().m_mutex);
     if (!sKey)
-        return Speicher().Schreiben(sFileName, [&](TIniText& ini) { return ini.DeleteSection(sSectionName); }, false);
+        return Speicher().Schreiben(aFileName, [&](TIniText& ini) { return ini.DeleteSection(sSectionName); }, false);
     if (!sValue)
         return Speicher().Schreiben(
-            sFileName, [&](TIniText& ini) { return ini.DeleteKey(sSectionName, Trim(sKey)); }, false);
+            aFileName, [&](TIniText& ini) { return ini.DeleteKey(sSectionName, Trim(sKey)); }, false);
     return Speicher().Schreiben(
-        sFileName, [&](TIniText& ini) { return ini.SetValue(sSectionName, Trim(sKey), sValue); }, true);
+        aFileName, [&](TIniText& ini) { return ini.SetValue(sSectionName, Trim(sKey), sValue); }, true);
 }
 
 BOOL FlushPrivateProfiles()

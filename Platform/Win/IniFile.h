@@ -14,8 +14,10 @@
 //     file. A NULL key deletes the section, a NULL value the key;
 //   - every INI file is one the program names itself: a symbolic link at its name is read through
 //     but replaced by the written file, the file it named keeping its bytes.
-// The file name may use '\' or '/'. All functions may be called from any thread; calls of one
-// process are serialised.
+// The file name (TPathArg) is system text (an AnsiString or a literal, '\' or '/' between
+// folders), converted once when the file is opened, or a path of this machine (TNativePath), taken
+// as it is; no char pointer or std::string, whose kind the call would not say. All functions may
+// be called from any thread; calls of one process are serialised.
 //
 // Requests: while a TProfilAnfrage exists in the process, the files' content is kept in memory.
 //   read     takes the kept content; a file this process changed is never loaded again, another
@@ -30,10 +32,11 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 #include "WinTypes.h"
 
-// An argument of the profile functions: a char pointer (NULL stays NULL) or an AnsiString, so that
-// the system's code calls with either and a NULL is never taken for "".
+// A section, key or value of the profile functions: a char pointer (NULL stays NULL) or an
+// AnsiString, so that the system's code calls with either and a NULL is never taken for "".
 class TProfileArg
 {
 public:
@@ -49,31 +52,31 @@ private:
 // copied without the terminating 0. A NULL section lists the section names, a NULL key the key
 // names of the section, each 0-terminated with one more 0 at the end (cut lists answer nSize - 2).
 DWORD GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sDefault, char* pBuffer,
-                              DWORD nSize, TProfileArg sFileName);
+                              DWORD nSize, const TPathArg& sFileName);
 // The same without a length limit; a NULL section or key gives the default.
 AnsiString GetPrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sDefault,
-                                   TProfileArg sFileName);
+                                   const TPathArg& sFileName);
 
 // Why a file that exists cannot be read, naming it (not a regular file, larger than the bound of
 // an INI file, no access); empty when it reads or is missing. The functions here read such a file
 // as empty and never replace it; a program says so to its user with this text.
-AnsiString ProfileFileError(TProfileArg sFileName);
+AnsiString ProfileFileError(const TPathArg& sFileName);
 
 // The value as an integer: blanks, an optional sign and the leading decimal digits count ("12abc"
 // is 12, "-5" is -5 as UINT, "abc" is 0); a missing key or an empty value gives the default.
-UINT GetPrivateProfileInt(TProfileArg sSection, TProfileArg sKey, int nDefault, TProfileArg sFileName);
+UINT GetPrivateProfileInt(TProfileArg sSection, TProfileArg sKey, int nDefault, const TPathArg& sFileName);
 
 // The entries of a section as "key=value" strings, each 0-terminated, one more 0 at the end;
 // answers the bytes copied without the last 0 (nSize - 2 when cut). Comments are left out.
-DWORD GetPrivateProfileSection(TProfileArg sSection, char* pBuffer, DWORD nSize, TProfileArg sFileName);
-DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, TProfileArg sFileName);
+DWORD GetPrivateProfileSection(TProfileArg sSection, char* pBuffer, DWORD nSize, const TPathArg& sFileName);
+DWORD GetPrivateProfileSectionNames(char* pBuffer, DWORD nSize, const TPathArg& sFileName);
 
 // Writes, or deletes with a NULL key (the whole section) or a NULL value (the key). FALSE when the
 // file cannot be written, and for names or values that would break the file's lines: a line break
 // anywhere, an empty key, a key with '=' or starting with '[' or ';', a section with ']'.
 // A NULL section with NULL key and value writes that file now if a request changed it (TRUE when
 // there was nothing to write or the write succeeded; a NULL file name does nothing).
-BOOL WritePrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sValue, TProfileArg sFileName);
+BOOL WritePrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileArg sValue, const TPathArg& sFileName);
 
 // Writes every file changed in memory, each once; FALSE when one could not be written (its changes
 // stay in memory and the next flush tries again). Called before another process gets to read them.

@@ -35,8 +35,9 @@ EPathNotSystemText::EPathNotSystemText(const std::string& sPath_, const std::str
 {
 }
 
-AnsiString SystemPath(const std::string& sNativePath)
+AnsiString SystemPath(const std::filesystem::path& pNativePath)
 {
+    const std::string& sNativePath = pNativePath.native();
     if (sNativePath.find('\\') != std::string::npos)
         throw EPathNotSystemText(sNativePath, "'\\', which system paths read as a folder separator");
     AnsiString s;
@@ -84,31 +85,31 @@ AnsiString ProgramFolder()
     return SystemPath(NativeProgramFolder());
 }
 
-void SetProgramFileName(const AnsiString& sFileName)
+void SetProgramFileName(const TSystemPathArg& sFileName)
 {
     std::lock_guard lock(g_programMutex);
     g_sProgramFileName = NativePath(sFileName).str();
 }
 
-void SetNativeProgramFileName(const std::string& sNativeFileName)
+void SetNativeProgramFileName(const TNativePath& sNativeFileName)
 {
     std::lock_guard lock(g_programMutex);
-    g_sProgramFileName = sNativeFileName;
+    g_sProgramFileName = sNativeFileName.str();
 }
 
-AnsiString ShownPath(const AnsiString& sPath)
+AnsiString ShownPath(const TSystemPathArg& sPath)
 {
     std::string s = sPath.str();
     std::replace(s.begin(), s.end(), '\\', '/');
     return AnsiString(std::move(s));
 }
 
-AnsiString ProgramPath(const AnsiString& sRelative)
+AnsiString ProgramPath(const TSystemPathArg& sRelative)
 {
     return ProgramFolder() + sRelative;
 }
 
-bool IsSafeFileName(const AnsiString& sName)
+bool IsSafeFileName(const TSystemPathArg& sName)
 {
     if (sName.IsEmpty() || sName == "." || sName == "..")
         return false;
@@ -120,7 +121,7 @@ bool IsSafeFileName(const AnsiString& sName)
     return true;
 }
 
-AnsiString SafeFileName(const AnsiString& sDir, const AnsiString& sName)
+AnsiString SafeFileName(const TSystemPathArg& sDir, const TSystemPathArg& sName)
 {
     if (!IsSafeFileName(sName))
         throw EUnsafeFileName(AnsiString("File name \"") + sName + "\" refused for folder \"" + sDir +

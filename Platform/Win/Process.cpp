@@ -86,6 +86,14 @@ bool IsUrl(const std::string& s)
 {
     return s.find("://") != std::string::npos || ::strncasecmp(s.c_str(), "mailto:", 7) == 0;
 }
+
+// What xdg-open is given: a URL as its text, a file as the path of this machine.
+std::string ShellTarget(const TPathArg& sFile)
+{
+    if (const AnsiString* pSystem = sFile.System(); pSystem && IsUrl(pSystem->str()))
+        return AnsiToUtf8(*pSystem);
+    return sFile.Native().str();
+}
 } // namespace
 
 TProcess TProcess::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& addEnv,
@@ -366,34 +374,34 @@ std::vector<std::string> SplitCommandLine(const std::string& sParameters)
     return args;
 }
 
-TProcess ShellOpen(const AnsiString& sFile, const AnsiString& sWorkDir)
+TProcess ShellOpen(const TSystemPathArg& sFile, const TSystemPathArg& sWorkDir)
 {
-    const std::string sTarget = IsUrl(sFile.str()) ? AnsiToUtf8(sFile) : NativePath(sFile).str();
-    return TProcess::Start({"xdg-open", sTarget}, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
+    return TProcess::Start({"xdg-open", ShellTarget(sFile)}, {},
+                           sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
 }
 
-std::intptr_t ShellExecute(HWND /*hWnd*/, const char* sVerb, const char* sFile, const char* sParameters,
-                           const char* sDirectory, int /*nShowCmd*/)
+std::intptr_t ShellExecute(HWND /*hWnd*/, const char* sVerb, const TPathArg& sFile, const char* sParameters,
+                           const TPathArg& sDirectory, int /*nShowCmd*/)
 {
     constexpr std::intptr_t SE_OK = 42;
     constexpr std::intptr_t SE_ERR_FNF = 2;
     constexpr std::intptr_t SE_ERR_NOASSOC = 31;
     if (sVerb && *sVerb && ::strcasecmp(sVerb, "open") != 0 && ::strcasecmp(sVerb, "explore") != 0)
         return SE_ERR_NOASSOC;
-    if (!sFile || !*sFile)
+    if (sFile.IsEmpty())
         return SE_ERR_FNF;
     try
     {
-        const AnsiString sWorkDir(sDirectory);
+        const std::string sWorkDir = sDirectory.Native().str();
         const std::vector<std::string> params = SplitCommandLine(sParameters ? AnsiToUtf8(AnsiString(sParameters)) : "");
         // Destroying the process object leaves the child running and reaps it in the background.
         if (params.empty())
-            ShellOpen(AnsiString(sFile), sWorkDir);
+            TProcess::Start({"xdg-open", ShellTarget(sFile)}, {}, sWorkDir);
         else
         {
-            std::vector<std::string> argv{NativePath(AnsiString(sFile)).str()};
+            std::vector<std::string> argv{sFile.Native().str()};
             argv.insert(argv.end(), params.begin(), params.end());
-            TProcess::Start(argv, {}, sWorkDir.IsEmpty() ? std::string() : NativePath(sWorkDir).str());
+            TProcess::Start(argv, {}, sWorkDir);
         }
         return SE_OK;
     }

@@ -2,6 +2,7 @@
 // which opens documents and URLs with xdg-open.
 #pragma once
 
+#include "TNativePath.h"
 #include "WinTypes.h"
 
 #include <sys/types.h>
@@ -12,8 +13,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-class AnsiString;
 
 // Where a child's standard streams go, and what it does not inherit; by default it shares this
 // process's streams.
@@ -27,7 +26,8 @@ struct RecProcessOptions
     std::vector<std::string> vUnsetEnv = {};  // names left out of the child's environment
 };
 
-// A started child process. Arguments, environment and folder are native text (UTF-8). The object
+// A started child process. Arguments, environment, folder and the files of RecProcessOptions are
+// command-line text of this machine (UTF-8), as argv is: a std::string here is always native. The object
 // may be moved; destroying it does not stop the child - a child not waited for is reaped in the
 // background - but closes the pipe of its standard output.
 class TProcess
@@ -95,12 +95,13 @@ constexpr int SW_SHOW = 5;
 // Opens a file, folder or URL with verb "open" (or "explore", or NULL): with no parameters through
 // "xdg-open <file>", with parameters by starting the file itself as a program whose arguments are
 // the parameters split by the Windows command-line rules (blanks separate, "..." groups, \" is a
-// quote). No shell is involved. The file is a system path (NativePath); sDirectory, when given, is
-// the working folder. Answers a value above 32 on success, 2 when the program could not be started,
-// 31 for another verb.
-std::intptr_t ShellExecute(HWND hWnd, const char* sVerb, const char* sFile, const char* sParameters,
-                           const char* sDirectory, int nShowCmd);
-// The xdg-open part of ShellExecute: the started opener, for callers that want to wait for it.
-TProcess ShellOpen(const AnsiString& sFile, const AnsiString& sWorkDir);
+// quote). No shell is involved. The file is a system path (NativePath) or a path of this machine
+// (TPathArg); sDirectory, when given, is the working folder. Answers a value above 32 on success, 2
+// when the program could not be started, 31 for another verb.
+std::intptr_t ShellExecute(HWND hWnd, const char* sVerb, const TPathArg& sFile, const char* sParameters,
+                           const TPathArg& sDirectory, int nShowCmd);
+// The xdg-open part of ShellExecute on a system path: the started opener, for callers that want to
+// wait for it.
+TProcess ShellOpen(const TSystemPathArg& sFile, const TSystemPathArg& sWorkDir);
 // The Windows command-line rules of ShellExecute's parameters.
 std::vector<std::string> SplitCommandLine(const std::string& sParameters);

@@ -11,7 +11,7 @@ void TScriptedDialogFace::Expect(int nAnswer, const AnsiString& sCaptionPart, co
     Expect(std::move(answer));
 }
 
-void TScriptedDialogFace::ExpectFile(TUserDialogKind eKind, const AnsiString& sFileName, int nAnswer)
+void TScriptedDialogFace::ExpectFile(TUserDialogKind eKind, const TSystemPathArg& sFileName, int nAnswer)
 {
     TAnswer answer;
     answer.nAnswer = nAnswer;

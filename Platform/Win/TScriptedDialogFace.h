@@ -18,6 +18,7 @@
 
 #include "Exception.h"
 #include "MessageBox.h"
+#include "TNativePath.h"
 #include "TUserDialog.h"
 
 #include <deque>
@@ -50,7 +51,7 @@ public:
     // Queues an answer for the next message box or detail box.
     void Expect(int nAnswer, const AnsiString& sCaptionPart = AnsiString(), const AnsiString& sTextPart = AnsiString());
     // Queues an answer for the next file dialog: IDOK with the file name, or IDCANCEL.
-    void ExpectFile(TUserDialogKind eKind, const AnsiString& sFileName, int nAnswer = IDOK);
+    void ExpectFile(TUserDialogKind eKind, const TSystemPathArg& sFileName, int nAnswer = IDOK);
     void Expect(TAnswer answer);
     // Queues a play step for the next custom dialog of that name.
     void ExpectPlay(const AnsiString& sName, std::function<int(TUserDialogRequest&)> fnPlay);

@@ -78,12 +78,12 @@ std::string Signatur(const QMetaMethod& m)
 }
 
 // The plug-in's own bare file name, as the registry names it.
-std::string EigenerDateiname()
+TNativePath EigenerDateiname()
 {
     Dl_info Info{};
     if (!::dladdr(reinterpret_cast<void*>(&DllRegisterServer), &Info) || !Info.dli_fname)
         return {};
-    return std::filesystem::path(Info.dli_fname).filename().string();
+    return std::filesystem::path(Info.dli_fname).filename();
 }
 
 } // namespace
@@ -172,7 +172,7 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
-    const std::string sName = RbgPreviewX::EigenerDateiname();
+    const TNativePath sName = RbgPreviewX::EigenerDateiname();
     if (sName.empty())
         return SELFREG_E_CLASS;
     for (int i = 0; i < nKlassen; ++i)

@@ -117,7 +117,7 @@ protected:
     // Whether the program keeps the device as not closed: its next opening asks first.
     bool NichtGeschlossen() const
     {
-        return Ets2::TEts2Kommandozeile::NichtGeschlossen((o.Programm() / "KavConfig.ini").string(), nGeraet);
+        return Ets2::TEts2Kommandozeile::NichtGeschlossen(o.Programm() / "KavConfig.ini", nGeraet);
     }
 
     // The device's rows as text: its parameters, its objects with their ids, flags and names, their

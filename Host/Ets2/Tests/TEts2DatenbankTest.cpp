@@ -28,7 +28,7 @@ class Ets2DatenbankTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        pDb = std::make_unique<TEts2Datenbank>(sFile);
+        pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
         nProject = pDb->CreateProject("Haus");
         nArea1 = pDb->CreateArea(nProject, 1, "Etage 1");
         nLine11 = pDb->CreateLine(nArea1, 1, "Linie 1.1");
@@ -321,9 +321,9 @@ TEST_F(Ets2DatenbankTest, KilledProcessLosesNoCommittedChange)
     ASSERT_GE(pid, 0);
     if (pid == 0)
     {
-        TEts2Datenbank db(sFile);
+        TEts2Datenbank db{TNativePath(sFile)};
         db.WriteBlob(nDev5, {1, 2, 3});
-        TEts2SqlVerbindung raw(sFile);
+        TEts2SqlVerbindung raw{TNativePath(sFile)};
         raw.ExecuteFixed("BEGIN IMMEDIATE; DELETE FROM device_blob; DELETE FROM device;");
         raise(SIGKILL);
         _exit(0);
@@ -331,7 +331,7 @@ TEST_F(Ets2DatenbankTest, KilledProcessLosesNoCommittedChange)
     int nStatus = 0;
     ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(nStatus));
-    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     std::vector<std::uint8_t> blob;
     ASSERT_TRUE(pDb->ReadBlob(nDev5, blob));
     EXPECT_EQ(blob, (std::vector<std::uint8_t>{1, 2, 3}));
@@ -357,7 +357,7 @@ TEST_F(Ets2DatenbankTest, FlagsAndBlobPersistAfterReopening)
     ASSERT_TRUE(pDb->WriteBlob(nDev6, blob));
 
     pDb.reset();
-    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     const RecDeviceObject rec = Object(nObj);
     EXPECT_EQ(rec.nCommFlag, 0);
     EXPECT_EQ(rec.nReadFlag, 1);
@@ -391,7 +391,7 @@ TEST_F(Ets2DatenbankTest, TextsAreStoredVerbatim)
     for (const AnsiString& s : aNames)
         vIds.push_back(pDb->CreateDevice(nLine11, nNumber++, 0, s, s));
     pDb.reset();
-    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     for (std::size_t i = 0; i < vIds.size(); ++i)
     {
         RecDevice rec;
@@ -456,7 +456,7 @@ TEST(Ets2DatenbankFile, FileThatIsNoDatabaseIsNamedInTheError)
     std::ofstream(sFile) << "this is not a database, just some text that is long enough for a header.....";
     try
     {
-        TEts2Datenbank db(sFile);
+        TEts2Datenbank db{TNativePath(sFile)};
         ADD_FAILURE() << "opened";
     }
     catch (const EEts2Datenbank& e)
@@ -474,7 +474,7 @@ TEST(Ets2DatenbankFile, FileThatIsNoDatabaseIsNamedInTheError)
 TEST(Ets2DatenbankFile, ATransactionThatSqliteEndedAfterAnErrorKeepsNothingOfItsLaterCalls)
 {
     Ets2Test::TTestFolder folder;
-    TEts2SqlVerbindung db(folder.File("t.db"));
+    TEts2SqlVerbindung db(TNativePath(folder.File("t.db")));
     db.ExecuteFixed("PRAGMA journal_mode = WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)");
     {
         TEts2SqlTransaktion einheit(db);
@@ -585,10 +585,10 @@ TEST_F(Ets2DatenbankTest, AGoneHoldersKeptStateIsPutBackOnceAndALiveOneRefuses)
     ASSERT_FALSE(pDb->SperreGeraete({nDev6}, Holder(1), Verwaist, vHergestellt));
     pDb.reset();
     {
-        TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+        TEts2SqlVerbindung sql(TNativePath(sFile), TEts2SqlVerbindung::TEnumOpen::Existing);
         sql.ExecuteFixed("UPDATE device_lock SET put_back = x'0102'");
     }
-    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     const std::vector<RecGeraetSperre> vKaputt = pDb->RaeumeVerwaisteSperren(Verwaist);
     ASSERT_EQ(vKaputt.size(), 1u);
     EXPECT_FALSE(vKaputt[0].Stand);
@@ -723,10 +723,10 @@ TEST_F(Ets2DatenbankTest, AGroupAnotherKeptStateNeedsStaysAndAFailedPutBackIsTri
     const auto Sql = [&](const char* pszSql) {
         pDb.reset();
         {
-            TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+            TEts2SqlVerbindung sql(TNativePath(sFile), TEts2SqlVerbindung::TEnumOpen::Existing);
             TEts2SqlAnweisung(sql, pszSql).Bind(1, nNeu).Execute();
         }
-        pDb = std::make_unique<TEts2Datenbank>(sFile);
+        pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     };
     Sql("DELETE FROM sub_group WHERE id = ?1");
     EXPECT_THROW(pDb->StelleGeraetHer(*pDb->GemerkterStand(nDev5)), EEts2Datenbank);
@@ -774,7 +774,7 @@ TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesName
     ASSERT_TRUE(pDb->WriteBlob(nDev6, {'j', 'e', 't', 'z', 't'}));
     pDb.reset();
     {
-        TEts2SqlVerbindung sql(sFile, TEts2SqlVerbindung::TEnumOpen::Existing);
+        TEts2SqlVerbindung sql(TNativePath(sFile), TEts2SqlVerbindung::TEnumOpen::Existing);
         for (const auto& [nDevice, sBytes] :
              {std::pair{nDev7, sErste}, std::pair{nDev6, sUnbekannt}, std::pair{nDev5, sZweite}})
             TEts2SqlAnweisung(sql, "UPDATE device_lock SET put_back = ?2 WHERE device_id = ?1")
@@ -782,7 +782,7 @@ TEST_F(Ets2DatenbankTest, KeptStatesOfTheFirstLayoutArePutBackAndUnknownOnesName
                 .BindBlob(2, std::vector<std::uint8_t>(sBytes.begin(), sBytes.end()))
                 .Execute();
     }
-    pDb = std::make_unique<TEts2Datenbank>(sFile);
+    pDb = std::make_unique<TEts2Datenbank>(TNativePath(sFile));
     const std::vector<RecGeraetSperre> v = pDb->RaeumeVerwaisteSperren(Verwaist);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0].nDeviceId, nDev5);

@@ -171,7 +171,7 @@ TEST_F(Ets2KommandozeileTest, BuildAndListAProject)
     // The panel's product description came with its device, once: device 1 has its parameters,
     // the device of no product none.
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         auto Anzahl = [&](auto fnFind, const RecDalFilter& f, auto rec) {
             int n = 0;
             for (std::int64_t nNach = -1; (db.*fnFind)(f, nNach, rec); nNach = rec.nId)
@@ -196,7 +196,7 @@ TEST_F(Ets2KommandozeileTest, BlobIsShownAndWrittenExactly)
     Run({"add-device", "1.1.5"});
     const std::vector<std::uint8_t> blob = {'[', 'K', 0xE4, ']', '\r', '\n', 0, 0xFF};
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         ASSERT_TRUE(db.WriteBlob(1, blob));
     }
     const RecRun shown = Run({"blob", "1"});
@@ -221,7 +221,7 @@ TEST_F(Ets2KommandozeileTest, LinkObjectAssociatesADeviceObjectWithAGroupAddress
     Run({"add-group", "1/2/3", "Licht"});
     std::int32_t nObjekt = 0;
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         RecDeviceObject o;
         o.nDeviceId = 1;
         o.nNumber = 4;
@@ -232,7 +232,7 @@ TEST_F(Ets2KommandozeileTest, LinkObjectAssociatesADeviceObjectWithAGroupAddress
     ASSERT_EQ(r.nRc, 0) << r.sErr;
     EXPECT_EQ(r.sOut, "linked object 4 of device 1 (object id " + std::to_string(nObjekt) + ") to group 1/2/3 (group id 1)\n");
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         RecDeviceObject o;
         ASSERT_TRUE(db.FindDeviceObject(RecDalFilter{nObjekt, {-1, -1, -1, -1}}, -1, o));
         EXPECT_EQ(o.sGrpAdr3.str(), "1/2/3");
@@ -273,7 +273,7 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     EXPECT_EQ(r.sOut, "result 1\n");
     std::vector<std::uint8_t> blob;
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         ASSERT_TRUE(db.ReadBlob(1, blob));
     }
     EXPECT_EQ(std::string(blob.begin(), blob.end()), "created:Panel A") << "the program read and wrote the project";
@@ -300,7 +300,7 @@ TEST_F(Ets2KommandozeileTest, SendDrivesAProgramThroughTheSocket)
     // before the program is started.
     std::int32_t nObjekt = 0;
     {
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         RecDeviceObject o;
         o.nDeviceId = 1;
         o.nNumber = 3;

@@ -96,7 +96,7 @@ protected:
     {
         std::filesystem::create_directory(workDir);
         std::filesystem::create_directory(pluginDir);
-        TEts2Datenbank db(sDb);
+        TEts2Datenbank db{TNativePath(sDb)};
         nProject = db.CreateProject("Haus");
         nArea1 = db.CreateArea(nProject, 1, "Erdgeschoss");
         nArea2 = db.CreateArea(nProject, 2, "");
@@ -518,7 +518,7 @@ TEST(Ets2LinkEndToEndChild, StandInSendingRequests)
     RecEts2Einstellungen settings;
     settings.sWorkFolder = Utf8ToAnsi(std::getenv(kChildWorkEnv));
     settings.Complete();
-    TEts2Datenbank db(std::getenv(kChildDbEnv));
+    TEts2Datenbank db(TNativePath(std::getenv(kChildDbEnv)));
     RecDevice first, second;
     ASSERT_TRUE(db.FindDevice(RecDalFilter{}, -1, first));
     ASSERT_TRUE(db.FindDevice(RecDalFilter{}, first.nId, second));
@@ -527,7 +527,7 @@ TEST(Ets2LinkEndToEndChild, StandInSendingRequests)
     TEts2Server server(db, settings, meter, bus);
     std::vector<AnsiString> vLog;
     server.SetLogSink([&](const AnsiString& s) { vLog.push_back(s); });
-    server.Listen(pszSocket);
+    server.Listen(TNativePath(pszSocket));
     Say("ready " + server.GetSocketPath());
     ASSERT_TRUE(server.WaitForClient(kStartMs));
 

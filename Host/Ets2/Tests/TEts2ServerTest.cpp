@@ -42,7 +42,7 @@ protected:
         settings.sPluginFolder = SystemPath((folder.Path() / "plugin").string());
         std::filesystem::create_directory(folder.Path() / "plugin");
         settings.Complete();
-        pDb = std::make_unique<TEts2Datenbank>(folder.File("ets2.db"));
+        pDb = std::make_unique<TEts2Datenbank>(TNativePath(folder.File("ets2.db")));
         const auto nProject = pDb->CreateProject("Haus");
         const auto nLine = pDb->CreateLine(pDb->CreateArea(nProject, 1, ""), 1, "");
         nDev5 = pDb->CreateDevice(nLine, 5, 317, "Panel A", "Flur");
@@ -339,7 +339,7 @@ TEST(Ets2ServerSocketTest, StaleSocketsOfDeadStandInsAreRemovedAtTheNextStart)
     std::ofstream(sFile) << "x";
     std::ofstream(sPlain) << "a file, no socket";
 
-    EXPECT_EQ(TEts2Server::RemoveStaleSockets(folder.Path().string()), 1);
+    EXPECT_EQ(TEts2Server::RemoveStaleSockets(folder.Path()), 1);
     EXPECT_FALSE(std::filesystem::exists(sDead));
     for (const std::string& s : {sLive, sOther, sFile, sPlain, sListening})
         EXPECT_TRUE(std::filesystem::exists(s)) << s;

@@ -66,7 +66,7 @@ protected:
         settings.sWorkFolder = SystemPath(folder.Path().string());
         settings.sPluginFolder = SystemPath((folder.Path() / "plugin").string());
         settings.Complete();
-        pDb = std::make_unique<TEts2Datenbank>(folder.File("ets2.db"));
+        pDb = std::make_unique<TEts2Datenbank>(TNativePath(folder.File("ets2.db")));
         nProject = pDb->CreateProject("Haus");
         const auto nArea = pDb->CreateArea(nProject, 1, "");
         nLine = pDb->CreateLine(nArea, 1, "");

@@ -67,7 +67,7 @@ protected:
         Einstellungen.sPluginFolder = SystemPath((Ordner.Pfad() / "plugin").string());
         std::filesystem::create_directory(Ordner.Pfad() / "plugin");
         Einstellungen.Complete();
-        pDb = std::make_unique<Ets2::TEts2Datenbank>((Ordner.Pfad() / "ets2.db").string());
+        pDb = std::make_unique<Ets2::TEts2Datenbank>(Ordner.Pfad() / "ets2.db");
         Fuelle(*pDb);
 
         ServerThread = std::thread([this] {

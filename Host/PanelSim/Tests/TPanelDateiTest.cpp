@@ -36,21 +36,21 @@ TEST(PanelDatei, NewPanelIsTheGoldenFile)
 {
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, TPanelSimBus::HerstellerAusModul("317_ID"), 0x1105);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), TPanelSimBus::HerstellerAusModul("317_ID"), 0x1105);
     EXPECT_EQ(Lesen(sDatei), Golden());
-    const RecPanelZustand z = TPanelDatei::Laden(sDatei);
+    const RecPanelZustand z = TPanelDatei::Laden(TNativePath(sDatei));
     EXPECT_EQ(z.PhysAddr(), 0x1105);
     EXPECT_EQ(z.Hersteller(), 0x3D);
     EXPECT_EQ(z.Koppler().At(0x116), 0x01);
     EXPECT_EQ(z.wFirmwareId, 0xFFFF);
-    EXPECT_THROW(TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105), EPanelSim) << "an existing file is not replaced";
+    EXPECT_THROW(TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105), EPanelSim) << "an existing file is not replaced";
     EXPECT_EQ(Lesen(sDatei), Golden());
     // Nor a link that names nothing: it was replaced by a file, the link lost.
     const std::string sLink = ordner.File("link.txt");
     std::filesystem::create_symlink("nirgends/p.txt", sLink);
     try
     {
-        TPanelSimBus::NeuesPanel(sLink, 0x3D, 0x1105);
+        TPanelSimBus::NeuesPanel(TNativePath(sLink), 0x3D, 0x1105);
         ADD_FAILURE() << "accepted";
     }
     catch (const EPanelSim& e)
@@ -65,7 +65,7 @@ TEST(PanelDatei, APanelFileInAFolderBeyondWindows1252IsRead)
 {
     TTestOrdner ordner;
     std::filesystem::create_directory(ordner.File("日本"));
-    const std::string sDatei = ordner.File("日本/p.txt");
+    const TNativePath sDatei(ordner.File("日本/p.txt"));
     TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
     EXPECT_EQ(TPanelDatei::Laden(sDatei).PhysAddr(), 0x1105);
 }
@@ -201,8 +201,8 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
-    TPanelSimBus bus(sDatei, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
+    TPanelSimBus bus(TNativePath(sDatei), 0x3D);
     std::vector<std::string> vLog;
     bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
     ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
@@ -211,7 +211,7 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
 
     // Another process moves the panel to 1.1.6.
     {
-        TPanelSimBus anderer(sDatei, 0x3D);
+        TPanelSimBus anderer(TNativePath(sDatei), 0x3D);
         anderer.Aendern([](RecPanelZustand& z) { z.SetPhysAddr(0x1106); });
     }
     EXPECT_EQ(bus.StartComm(), TPanelSimBus::nLibUnquittiert) << "1.1.5 is gone";
@@ -229,7 +229,7 @@ TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
     EXPECT_EQ(vLog.back(), "simulated panel: panel file '" + sDatei
                                + "', line 4: Maske='zwoelf' is not a hexadecimal number; the call is answered as "
                                  "without bus interface");
-    EXPECT_THROW(TPanelSimBus(sDatei, 0x3D), EPanelSim);
+    EXPECT_THROW(TPanelSimBus(TNativePath(sDatei), 0x3D), EPanelSim);
 }
 
 // Mended: a call whose state could not be saved answered success and went on in memory, so that a
@@ -242,8 +242,8 @@ TEST(PanelDatei, AFileThatCannotBeWrittenFailsTheCallAndIsReportedOnce)
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
-    TPanelSimBus bus(sDatei, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
+    TPanelSimBus bus(TNativePath(sDatei), 0x3D);
     std::vector<std::string> vLog;
     bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
     ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
@@ -284,8 +284,8 @@ TEST(PanelDatei, ADownloadOntoAFullFileSystemFails)
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
-    TPanelSimBus bus(sDatei, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
+    TPanelSimBus bus(TNativePath(sDatei), 0x3D);
     bus.SetLogSink([](const AnsiString&) {});
     ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
     const std::string sVorher = Lesen(sDatei);
@@ -313,7 +313,7 @@ TEST(PanelDatei, ASaveRemovesTheNewFilesOfGoneProcessesOnly)
 {
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
     // Processes that are gone: two that ran and were reaped.
     std::vector<pid_t> vWeg;
     for (int i = 0; i < 2; ++i)
@@ -335,7 +335,7 @@ TEST(PanelDatei, ASaveRemovesTheNewFilesOfGoneProcessesOnly)
     const std::string sLink = "p.txt.tmp" + std::to_string(vWeg[1]);
     std::filesystem::create_symlink("ziel.txt", ordner.File(sLink));
 
-    TPanelDatei::Speichern(sDatei, TPanelDatei::Laden(sDatei));
+    TPanelDatei::Speichern(TNativePath(sDatei), TPanelDatei::Laden(TNativePath(sDatei)));
 
     EXPECT_FALSE(std::filesystem::exists(ordner.File("p.txt.tmp" + sWeg)));
     for (const std::string& s : vBleiben)
@@ -354,16 +354,16 @@ TEST(PanelDatei, APanelFileReachedThroughALinkStaysOneFile)
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt"), sLink = ordner.File("link.txt"), sHart = ordner.File("hart.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
     std::filesystem::create_symlink("p.txt", sLink);
     {
-        TPanelSimBus bus(sLink, 0x3D);
+        TPanelSimBus bus(TNativePath(sLink), 0x3D);
         ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);
         ASSERT_EQ(bus.StartComm(), 0);
         ASSERT_EQ(bus.WriteMemBlock(0x150, 0x150, {0x42}, {0xFF}), 0);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(sLink));
-    EXPECT_EQ(TPanelDatei::Laden(sDatei).Koppler().At(0x150), 0x42);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sDatei)).Koppler().At(0x150), 0x42);
     EXPECT_TRUE(std::filesystem::exists(sDatei + ".lock"));
     EXPECT_FALSE(std::filesystem::exists(sLink + ".lock")) << "one lock for the file, whatever its name";
 
@@ -374,7 +374,7 @@ TEST(PanelDatei, APanelFileReachedThroughALinkStaysOneFile)
         SCOPED_TRACE(s);
         try
         {
-            TPanelSimBus bus(s, 0x3D);
+            TPanelSimBus bus(TNativePath(s), 0x3D);
             ADD_FAILURE() << "accepted";
         }
         catch (const EPanelSim& e)
@@ -394,15 +394,15 @@ TEST(PanelDatei, ASaveNeverWritesThroughALinkAtItsTemporaryName)
 {
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt"), sOpfer = ordner.File("ets2.db");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
     Schreiben(sOpfer, "database\r\n");
     std::filesystem::create_symlink("ets2.db", sDatei + ".tmp" + std::to_string(::getpid()));
-    RecPanelZustand z = TPanelDatei::Laden(sDatei);
+    RecPanelZustand z = TPanelDatei::Laden(TNativePath(sDatei));
     z.SetPhysAddr(0x1106);
-    TPanelDatei::Speichern(sDatei, z);
+    TPanelDatei::Speichern(TNativePath(sDatei), z);
     EXPECT_EQ(Lesen(sOpfer), "database\r\n");
     EXPECT_FALSE(std::filesystem::is_symlink(sDatei));
-    EXPECT_EQ(TPanelDatei::Laden(sDatei).PhysAddr(), 0x1106);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sDatei)).PhysAddr(), 0x1106);
     for (const auto& e : std::filesystem::directory_iterator(ordner.File("")))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
@@ -413,13 +413,13 @@ TEST(PanelDatei, AFaultThatCannotBeSavedIsNotArmedAndTheCommandFails)
 {
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
     const std::string sVorher = Lesen(sDatei);
     const std::string sSperre = sDatei + ".tmp" + std::to_string(::getpid());
     ASSERT_TRUE(std::filesystem::create_directory(sSperre));
     Schreiben(sSperre + "/x", "x");
 
-    TPanelSimBus bus(sDatei, 0x3D);
+    TPanelSimBus bus(TNativePath(sDatei), 0x3D);
     EXPECT_THROW(bus.FehlerSetzen(TEnumFehlerArt::Timeout, "A", 1, false), EPanelSim);
     EXPECT_TRUE(bus.GetZustand().vFehler.empty());
     std::ostringstream out, err;
@@ -428,7 +428,7 @@ TEST(PanelDatei, AFaultThatCannotBeSavedIsNotArmedAndTheCommandFails)
     EXPECT_EQ(Lesen(sDatei), sVorher);
     std::filesystem::remove_all(sSperre);
     EXPECT_EQ(TPanelKommandozeile::Run({"fault", sDatei, "timeout", "A", "1"}, out, err), 0);
-    EXPECT_EQ(TPanelDatei::Laden(sDatei).vFehler.size(), 1u);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sDatei)).vFehler.size(), 1u);
 }
 
 // A file of random bytes: named with what is wrong in one short line; a missing or damaged file
@@ -508,8 +508,8 @@ TEST(PanelDatei, AWaitForAnotherProcessIsSaid)
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
-    TPanelSimBus bus(sDatei, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
+    TPanelSimBus bus(TNativePath(sDatei), 0x3D);
     std::vector<std::string> vLog;
     bus.SetLogSink([&](const AnsiString& s) { vLog.push_back(s.c_str()); });
     ASSERT_EQ(bus.SetAddress(1, 0x1105), 0);

@@ -526,8 +526,8 @@ TEST(PanelSimZweiPartner, ThePanelConnectedToOneStandInAnswersAnotherWithDisconn
     TTestClock clock;
     TTestOrdner ordner;
     const std::string sDatei = ordner.File("p.txt");
-    TPanelSimBus::NeuesPanel(sDatei, 0x3D, 0x1105);
-    TPanelSimBus erster(sDatei, 0x3D), zweiter(sDatei, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sDatei), 0x3D, 0x1105);
+    TPanelSimBus erster(TNativePath(sDatei), 0x3D), zweiter(TNativePath(sDatei), 0x3D);
     std::vector<std::string> spur;
     zweiter.SetSpur([&](const std::string& s) { spur.push_back(s); });
     auto Stoppen = [](TPanelSimBus& b) { return b.WriteUserMemBlock(0xFFB00, 0xFFB01, {0xAA, 'A'}, {0xFF, 0xFF}); };

@@ -74,7 +74,7 @@ TEST(PanelSimZweiProzesse, ServeAnswersTheReadOutWithTheDownloadedBytes)
     const Bytes abBild = {'P', 'e', 'r', 't', 'a', 'n', 'o', ' ', '1', '.', '0', 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
                           0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
     {
-        TPanelSimBus bus(sPanel, 0x3D);
+        TPanelSimBus bus(TNativePath(sPanel), 0x3D);
         auto Cmd = [&](const Bytes& v) {
             return bus.WriteUserMemBlock(0xFFB00, 0xFFB00 + static_cast<std::uint32_t>(v.size()) - 1, v,
                                          Bytes(v.size(), 0xFF));
@@ -155,7 +155,7 @@ TEST(PanelSimZweiProzesse, ServeAnswersTheReadOutWithTheDownloadedBytes)
     EXPECT_NE(sAusgabe.find("\n  ReadUserMemBlock: 5\n"), std::string::npos) << sAusgabe;
     EXPECT_NE(sAusgabe.find("\n  GetRomMask: 1\n"), std::string::npos) << sAusgabe;
     EXPECT_NE(sAusgabe.find(" s\nbus interface calls: "), std::string::npos) << "the bus time in seconds:\n" << sAusgabe;
-    EXPECT_EQ(TPanelSimBus(sPanel, 0x3D).GetZustand().zaehler.Aufrufe("B"), 2u) << "the download's and the read-out's";
+    EXPECT_EQ(TPanelSimBus(TNativePath(sPanel), 0x3D).GetZustand().zaehler.Aufrufe("B"), 2u) << "the download's and the read-out's";
 
     standIn.Terminate();
     EXPECT_EQ(Ende(standIn, sAusgabe), 0) << standIn.Errors();

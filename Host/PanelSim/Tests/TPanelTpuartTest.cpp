@@ -104,7 +104,7 @@ public:
     }
     std::uint8_t Koppler(std::uint32_t a) const { return face.Zustand().Koppler().At(a); }
 
-    TPanelTpuart face{"", false, Panel()};
+    TPanelTpuart face{TNativePath(), false, Panel()};
     std::uint64_t m_qwUs = 1000000;
 };
 
@@ -327,7 +327,7 @@ TEST_F(PanelTpuart, FaultsAsInProcess)
     RecPanelZustand z = Panel();
     z.vFehler.push_back({.eArt = TEnumFehlerArt::Timeout, .sAusloeser = "telegram", .nAb = 1});
     z.vFehler.push_back({.eArt = TEnumFehlerArt::Busy, .sAusloeser = "telegram", .nAb = 3, .bImmer = true});
-    TPanelTpuart f("", false, z);
+    TPanelTpuart f(TNativePath(""), false, z);
     auto Host = [&](const RecTelegramm& t) {
         f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
         return Hex(f.Faellig(0));
@@ -343,7 +343,7 @@ TEST_F(PanelTpuart, FaultsAsInProcess)
 
 TEST_F(PanelTpuart, BusTimingAtNineThousandSixHundredBitPerSecond)
 {
-    TPanelTpuart f("", true, Panel());
+    TPanelTpuart f(TNativePath(""), true, Panel());
     f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect))), 0);
     // T_Connect: 8 octets, 13 * 8 + 76 = 180 bit times = 18,750 us before the confirmation.
     EXPECT_EQ(f.NaechsteFaelligkeit(), std::optional<std::uint64_t>(18750));
@@ -388,21 +388,21 @@ TEST(PanelTpuartFile, SavedWhenTheConnectionClosesAndReadAgainWhenChanged)
 {
     TTestOrdner o;
     const std::string sPanel = o.File("panel.txt");
-    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
-    TPanelTpuart f(sPanel, false);
+    TPanelSimBus::NeuesPanel(TNativePath(sPanel), 0x3D, wPanel);
+    TPanelTpuart f(TNativePath(sPanel), false);
     for (const RecTelegramm& t : {T(TEnumTp1Dienst::TConnect), Schreiben(0, 0x150, {0x42}), T(TEnumTp1Dienst::TDisconnect)})
         f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
     // Saved before the T_Disconnect is confirmed.
-    const RecPanelZustand z = TPanelDatei::Laden(sPanel);
+    const RecPanelZustand z = TPanelDatei::Laden(TNativePath(sPanel));
     EXPECT_EQ(z.Koppler().At(0x150), 0x42);
     EXPECT_EQ(z.zaehler.nTelegramme, 4u);
     // A fault armed by another process meanwhile hits the next frame.
-    TPanelSimBus(sPanel, 0x3D).FehlerSetzen(TEnumFehlerArt::Timeout, "telegram", 1, true);
+    TPanelSimBus(TNativePath(sPanel), 0x3D).FehlerSetzen(TEnumFehlerArt::Timeout, "telegram", 1, true);
     f.Faellig(0);
     f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(T(TEnumTp1Dienst::TConnect))), 0);
     EXPECT_EQ(Hex(f.Faellig(0)), "0B");
     f.Leerlauf();
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 8u);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).zaehler.nTelegramme, 8u);
 }
 
 // Mended: a save that failed (a full disk) was only said; the T_Disconnect was confirmed and the
@@ -413,8 +413,8 @@ TEST(PanelTpuartFile, APanelWhoseFileCannotBeWrittenAnswersNothing)
 {
     TTestOrdner o;
     const std::string sPanel = o.File("panel.txt");
-    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
-    TPanelTpuart f(sPanel, false);
+    TPanelSimBus::NeuesPanel(TNativePath(sPanel), 0x3D, wPanel);
+    TPanelTpuart f(TNativePath(sPanel), false);
     std::vector<std::string> vLog;
     f.SetLog([&](const std::string& s) { vLog.push_back(s); });
     auto Senden = [&](const RecTelegramm& t) {
@@ -432,13 +432,13 @@ TEST(PanelTpuartFile, APanelWhoseFileCannotBeWrittenAnswersNothing)
     EXPECT_NE(vLog.at(0).find("cannot be written: Is a directory; the panel keeps nothing of it and answers no frame"),
               std::string::npos)
         << vLog.at(0);
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).Koppler().At(0x150), 0xFF);
 
     std::filesystem::remove_all(sSperre);
     EXPECT_EQ(Senden(T(TEnumTp1Dienst::TConnect)), "8B");
     EXPECT_EQ(Senden(T(TEnumTp1Dienst::TDisconnect)), "8B");
     EXPECT_EQ(f.Zustand().Koppler().At(0x150), 0xFF) << "what was not kept is gone";
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).Koppler().At(0x150), 0xFF);
 }
 
 // A panel file shared with a stand-in that holds the connection: the face's tool meets T_Disconnect
@@ -448,11 +448,11 @@ TEST(PanelTpuartFile, AToolMeetsDisconnectWhileAStandInHoldsTheConnection)
     TTestClock clock;
     TTestOrdner o;
     const std::string sPanel = o.File("panel.txt");
-    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
-    TPanelSimBus bus(sPanel, 0x3D);
+    TPanelSimBus::NeuesPanel(TNativePath(sPanel), 0x3D, wPanel);
+    TPanelSimBus bus(TNativePath(sPanel), 0x3D);
     ASSERT_EQ(bus.SetAddress(1, wPanel), 0);
     ASSERT_EQ(bus.StartComm(), 0);
-    TPanelTpuart f(sPanel, false);
+    TPanelTpuart f(TNativePath(sPanel), false);
     auto Host = [&](const RecTelegramm& t) {
         f.Empfangen(AlsDienste(TTp1Rahmen::Kodieren(t)), 0);
         const std::string s = Hex(f.Faellig(0));
@@ -465,11 +465,11 @@ TEST(PanelTpuartFile, AToolMeetsDisconnectWhileAStandInHoldsTheConnection)
     const std::string sTrennen = "8B " + Hex(TTp1Rahmen::Kodieren(trennen));
     EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), sTrennen);
     EXPECT_EQ(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0xFF);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).Koppler().At(0x150), 0xFF);
     ASSERT_EQ(bus.StopComm(), 0);
     EXPECT_EQ(Host(T(TEnumTp1Dienst::TConnect)), "8B");
     EXPECT_NE(Host(Schreiben(0, 0x150, {0x42})), sTrennen);
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).Koppler().At(0x150), 0x42);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).Koppler().At(0x150), 0x42);
 }
 
 // The face in its own process on a pseudo terminal, as knxd finds it.
@@ -477,7 +477,7 @@ TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
 {
     TTestOrdner o;
     const std::string sPanel = o.File("panel.txt"), sLink = o.File("pty.link");
-    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelSimBus::NeuesPanel(TNativePath(sPanel), 0x3D, wPanel);
     TTestProcess face({KAV_ETS2_PROGRAM, "panel", "serve-tpuart", sPanel, "--link", sLink}, {},
                       {.sStderrFile = o.File("face.err")});
     const auto tEnde = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -511,7 +511,7 @@ TEST(PanelTpuartPty, ServesOnAPseudoTerminalUntilSigterm)
     face.Terminate();
     EXPECT_EQ(face.WaitForExit(20000), 0) << face.Errors();
     EXPECT_FALSE(std::filesystem::exists(sLink));
-    EXPECT_EQ(TPanelDatei::Laden(sPanel).zaehler.nTelegramme, 2u);
+    EXPECT_EQ(TPanelDatei::Laden(TNativePath(sPanel)).zaehler.nTelegramme, 2u);
 }
 
 // The link file is made only where nothing is: a file, the panel's own state file or a folder at
@@ -522,7 +522,7 @@ TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
     TTestOrdner o;
     const std::string sPanel = o.File("panel.txt"), sLink = o.File("pty.link"), sDb = o.File("ets2.db"),
                       sOrdner = o.File("ordner");
-    TPanelSimBus::NeuesPanel(sPanel, 0x3D, wPanel);
+    TPanelSimBus::NeuesPanel(TNativePath(sPanel), 0x3D, wPanel);
     PanelSimTest::Schreiben(sDb, "the project database");
     std::filesystem::create_directory(sOrdner);
     const std::string sPanelText = Lesen(sPanel);
@@ -533,7 +533,7 @@ TEST(PanelTpuartPty, TheLinkIsMadeOnlyWhereNothingIsAndThePanelServedByOneFace)
         std::sort(v.begin(), v.end());
         return v;
     };
-    TPanelSimBus(sPanel, 0x3D).GetZustand();   // the panel in use: its lock file is there
+    TPanelSimBus(TNativePath(sPanel), 0x3D).GetZustand();   // the panel in use: its lock file is there
     const std::vector<std::string> vVorher = Inhalt();
     for (const std::string& sPfad : {sDb, sPanel, sOrdner})
     {

@@ -43,7 +43,7 @@ void TCompilerFixture::SetUp()
     Einstellungen.sWorkFolder = SystemPath(m_WorkDir.string());
     Einstellungen.sPluginFolder = SystemPath((m_Ordner / "plugin").string());
     Einstellungen.Complete();
-    pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
+    pDb = std::make_unique<Ets2::TEts2Datenbank>(m_Ordner / "ets2.db");
 
     ServerThread = std::thread([this] {
         Ets2::TEts2Server Server(*pDb, Einstellungen, Meter, Bus);

@@ -75,7 +75,7 @@ protected:
         fs::create_directories(fs::path(sBild).parent_path());
         fs::create_directories(Plugin);
         {
-            Ets2::TEts2Datenbank Datenbank(Db.string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+            Ets2::TEts2Datenbank Datenbank(Db, Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
             Ets2::AddPanelProdukt(Datenbank);
             const auto nProjekt = Datenbank.CreateProject("Haus");
             const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");
@@ -198,7 +198,7 @@ TEST(TVorschauFotoChild, PreviewOfANewPanel)
     KavDemo::TDemoDateien::Schreiben(o);
     std::int32_t nDevice = 0;
     {
-        Ets2::TEts2Datenbank Datenbank(o.Datenbank().string(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
+        Ets2::TEts2Datenbank Datenbank(o.Datenbank(), Ets2::TEts2Datenbank::TEnumOpen::CreateOrOpen);
         KavDemo::TDemoDateien::PanelProdukt(Datenbank);
         const auto nProjekt = Datenbank.CreateProject("Haus");
         const auto nLinie = Datenbank.CreateLine(Datenbank.CreateArea(nProjekt, 1, "Haus"), 1, "Erdgeschoss");

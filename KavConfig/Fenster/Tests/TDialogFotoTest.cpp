@@ -191,7 +191,7 @@ TEST_F(TDialogFoto, OptionsDialogOnItsDefaults)
 {
     std::string sVorlage = (fs::temp_directory_path() / "optionen-foto-XXXXXX").string();
     ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
-    SetNativeProgramFileName((fs::path(sVorlage) / "KavConfig").string());
+    SetNativeProgramFileName(fs::path(sVorlage) / "KavConfig");
     {
         KavConfig::TDMKav DM;
         std::unique_ptr<KavConfig::TDlgOptionen> pDlg;
@@ -204,7 +204,7 @@ TEST_F(TDialogFoto, OptionsDialogOnItsDefaults)
         }
         Foto("options", [&] { pDlg->ShowModal(); });
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::error_code ec;
     fs::remove_all(sVorlage, ec);
 }

@@ -98,7 +98,7 @@ protected:
         std::string sVorlage = (std::filesystem::temp_directory_path() / "rahmen-XXXXXX").string();
         ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
         Ordner = sVorlage;
-        SetNativeProgramFileName((Ordner / "KavConfig").string());
+        SetNativeProgramFileName(Ordner / "KavConfig");
         pDM = std::make_unique<KavConfig::TDMKav>();
         pFace = std::make_shared<WinQt::TQtDialogFace>();
         KavFenster::RegistriereKavDialoge(*pFace);
@@ -106,7 +106,7 @@ protected:
     void TearDown() override
     {
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         std::error_code ec;
         std::filesystem::remove_all(Ordner, ec);
     }

@@ -80,7 +80,7 @@ protected:
     TFensterTest()
     {
         WinQt::TestApplication();
-        SetNativeProgramFileName((Ordner / "KavConfig").string());
+        SetNativeProgramFileName(Ordner / "KavConfig");
         pDM = std::make_unique<KavConfig::TDMKav>();
         pMain = std::make_unique<KavConfig::TFormMainKav>(*pDM, "317_ID");
     }
@@ -88,7 +88,7 @@ protected:
     {
         pMain.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         std::filesystem::remove_all(Ordner);
     }
     std::filesystem::path Ordner = [] {
@@ -1015,7 +1015,7 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     WinQt::TestApplication();
     const auto Ordner = std::filesystem::temp_directory_path() / ("fenster-start-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    SetNativeProgramFileName(Ordner / "KavConfig");
     QString sTitel, sFrage;
     bool bQtFenster = false;
     std::string sPiepen = "-";
@@ -1048,7 +1048,7 @@ TEST(TFensterStart, WindowedStartAsksForTheModuleNameInAWindow)
     MessageBeep(MB_OK);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\a") << "after the run, the headless beep again";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -1060,7 +1060,7 @@ TEST(TFensterStart, AStartExceptionIsShownInAQtBoxWithItsTimeStamp)
     WinQt::TestApplication();
     const auto Ordner = std::filesystem::temp_directory_path() / ("fenster-ausnahme-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "\xce\xa9" / "KavConfig").string());
+    SetNativeProgramFileName(Ordner / "\xce\xa9" / "KavConfig");
     QString sTitel, sText;
     bool bQtBox = false;
     QTimer::singleShot(0, [&] {
@@ -1072,7 +1072,7 @@ TEST(TFensterStart, AStartExceptionIsShownInAQtBoxWithItsTimeStamp)
         pBox->accept();
     });
     EXPECT_EQ(KavFenster::FensterProgramm(AnsiString("317_ID"), nullptr), 0);
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
     EXPECT_TRUE(bQtBox);
     EXPECT_EQ(sTitel, "KavConfig");

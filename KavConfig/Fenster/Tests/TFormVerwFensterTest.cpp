@@ -64,7 +64,7 @@ std::filesystem::path FensterUmgebung(const std::filesystem::path& Ordner)
     WinQt::TestApplication();
     std::filesystem::remove_all(Ordner);
     std::filesystem::create_directories(Ordner);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    SetNativeProgramFileName(Ordner / "KavConfig");
     KavConfig::TFormVerwKav::ResetZaehler();
     return Ordner;
 }
@@ -174,7 +174,7 @@ TEST(TFormVerwFenster, TreeListAndGridFollowTheModels)
         EXPECT_EQ(pPanel->sGeschrieben, "Flur");
         EXPECT_EQ(pGrid->data(Wert).toString(), "Flur");
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -290,7 +290,7 @@ TEST(TFormVerwFenster, WideningGivesTheTreeAndTheGridValuesTheWidthTheirTextsNee
         KavFenster::TFormVerwFenster Fenster(DM, nullptr, false);
         EXPECT_EQ(Fenster.Splitter()->sizes().front(), nBaumBreite);
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -323,7 +323,7 @@ TEST(TFormVerwFenster, SplitterStopsTheTreeAndTheRightHandSideAtTheirMinimum)
         Ziehe(1000);
         EXPECT_EQ(Fenster.Splitter()->sizes().back(), 100);
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -362,7 +362,7 @@ TEST(TFormVerwFenster, OneWheelMessageScrollsTheGridOneLine)
         Rad(360);
         EXPECT_EQ(pLeiste->value(), 1);
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -531,7 +531,7 @@ TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
         pFenster.reset();
         EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "##", SystemPath((Ordner / "KavConfig.ini").string())), "0");
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     std::filesystem::remove_all(Ordner);
 }
 
@@ -578,7 +578,7 @@ protected:
         KavFenster::TFormVerwFenster::SetErsatzQuelle(nullptr);
         pFenster.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         std::filesystem::remove_all(Ordner);
     }
     TObjekt* Neu(int nHandle, int nParent, int nTyp, const AnsiString& sName, int nStil = 0)

@@ -36,7 +36,7 @@ protected:
         std::string sVorlage = (std::filesystem::temp_directory_path() / "optionen-XXXXXX").string();
         ASSERT_NE(mkdtemp(sVorlage.data()), nullptr);
         Ordner = sVorlage;
-        SetNativeProgramFileName((Ordner / "KavConfig").string());
+        SetNativeProgramFileName(Ordner / "KavConfig");
         pDM = std::make_unique<KavConfig::TDMKav>();
         // Opening without a link: the profile's box, answered by the scripted face.
         {
@@ -52,7 +52,7 @@ protected:
     {
         pDlg.reset();
         pDM.reset();
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
         std::error_code ec;
         std::filesystem::remove_all(Ordner, ec);
     }

@@ -86,7 +86,7 @@ protected:
     {
         WinQt::TestApplication();
         // The program's data in a folder of the test; the plug-in comes from the installation.
-        SetNativeProgramFileName((Ordner.Pfad() / "bin" / "KavConfig").string());
+        SetNativeProgramFileName(Ordner.Pfad() / "bin" / "KavConfig");
         Schreibe(Ordner.Pfad() / "bin" / "Pertano" / "CharacterSet" / "CharSetPertano.nft", Zeichensatz());
         setenv("KAV_COM_REGISTRY", (Ordner.Pfad() / "bin" / "ComRegistry.ini").c_str(), 1);
         EXPECT_TRUE(ComRegisterClass(clsidPreview, KAV_PLUGIN_FILE, "Both"));
@@ -97,7 +97,7 @@ protected:
         pMain.reset();
         pDM.reset();
         unsetenv("KAV_COM_REGISTRY");
-        SetNativeProgramFileName("");
+        SetNativeProgramFileName(TNativePath());
     }
     void Starte(int nTasten = 4, bool bKompiliert = true)
     {

@@ -51,7 +51,7 @@ TEST(TZeichentabelleBildChild, TableWithAFramedAfterTheDialog)
     fs::create_directories(Ordner);
     fs::create_directories(fs::path(sBild).parent_path());
     fs::remove(sBild);
-    SetNativeProgramFileName((Ordner / "KavConfig").string());
+    SetNativeProgramFileName(Ordner / "KavConfig");
     {
         KavConfig::TDMKav DM;
         KavConfig::TFormMainKav Main(DM, "317_ID");
@@ -106,7 +106,7 @@ TEST(TZeichentabelleBildChild, TableWithAFramedAfterTheDialog)
         EXPECT_EQ(Tabelle, pTabelle->Bild().convertToFormat(QImage::Format_RGB32));
         Main.AktDevInst = nullptr;
     }
-    SetNativeProgramFileName("");
+    SetNativeProgramFileName(TNativePath());
     fs::remove_all(Ordner);
 }
 

@@ -209,7 +209,7 @@ bool TDMKav::OpenHelpFile(HWND hOwner) const
     const AnsiString sDatei = GetHelpFile();
     if (!FileExists(sDatei))
         return false;
-    ShellExecute(hOwner, "open", sDatei.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(hOwner, "open", sDatei, nullptr, nullptr, SW_SHOWNORMAL);
     return true;
 }
 
@@ -240,14 +240,7 @@ AnsiString TDMKav::GetFileVersion() const
     // The version the build stamped into the running program's own file.
     if (!m_sFileVersion)
     {
-        try
-        {
-            m_sFileVersion = TFileInfo(SystemPath(NativeRunningProgramFileName())).GetItem(TFileInfo::fiFileVersion);
-        }
-        catch (const EPathNotSystemText&)
-        {
-            m_sFileVersion = AnsiString();   // a program path that system text cannot carry
-        }
+        m_sFileVersion = TFileInfo(NativeRunningProgramFileName()).GetItem(TFileInfo::fiFileVersion);
     }
     return *m_sFileVersion;
 }

@@ -22,13 +22,22 @@ constexpr DWORD nPuffer = 2048;
 
 } // namespace
 
-TFileInfo::TFileInfo(const AnsiString& sFileName)
+TFileInfo::TFileInfo(const TSystemPathArg& sFileName)
 {
     LOGFKT("TFileInfo::TFileInfo");
     if (sFileName.IsEmpty() || !FileExists(sFileName))
         return;
     m_asItems[fiFileName] = sFileName;
-    ReadFileVersionInfo();
+    ReadFileVersionInfo(sFileName);
+}
+
+TFileInfo::TFileInfo(const TNativePath& sFileName)
+{
+    LOGFKT("TFileInfo::TFileInfo");
+    if (sFileName.empty() || !FileExists(sFileName))
+        return;
+    m_asItems[fiFileName] = ShownPath(sFileName);
+    ReadFileVersionInfo(sFileName);
 }
 
 AnsiString TFileInfo::GetItem(int nIndex) const
@@ -39,11 +48,11 @@ AnsiString TFileInfo::GetItem(int nIndex) const
     return m_asItems[static_cast<std::size_t>(nIndex)];
 }
 
-void TFileInfo::ReadFileVersionInfo()
+void TFileInfo::ReadFileVersionInfo(const TPathArg& sFileName)
 {
     LOGFKT("TFileInfo::ReadFileVersionInfo");
     std::vector<char> aPuffer(nPuffer);
-    if (!GetFileVersionInfo(m_asItems[fiFileName].c_str(), 0, nPuffer, aPuffer.data()))
+    if (!GetFileVersionInfo(sFileName, 0, nPuffer, aPuffer.data()))
         return;
     void* pWert = nullptr;
     UINT nLaenge = 0;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "AnsiString.h"
+#include "TNativePath.h"
 
 namespace KavConfig {
 
@@ -32,12 +33,14 @@ public:
     };
 
     // sFileName is a system path.
-    explicit TFileInfo(const AnsiString& sFileName);
+    explicit TFileInfo(const TSystemPathArg& sFileName);
+    // A file of this machine (the running program's own); its name's text is as a message shows it.
+    explicit TFileInfo(const TNativePath& sFileName);
     // The text of an index; any other index gives an empty text.
     AnsiString GetItem(int nIndex) const;
 
 private:
-    void ReadFileVersionInfo();
+    void ReadFileVersionInfo(const TPathArg& sFileName);
 
     std::array<AnsiString, fiAnzahl> m_asItems;
 };

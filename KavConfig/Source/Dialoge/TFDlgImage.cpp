@@ -282,7 +282,7 @@ void TFDlgImage::ButtonNewClick()
     TMonoBild Bild;
     Bild.Groesse(nBildBreite, nBildHoehe);
     Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
-    ShellExecute(m_hMain, "open", sDatei.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }
 
 void TFDlgImage::ButtonBearbeitenClick()
@@ -303,7 +303,7 @@ void TFDlgImage::ButtonBearbeitenClick()
     if (sDatei.IsEmpty())
         return;
     it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
-    ShellExecute(m_hMain, "open", sDatei.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }
 
 int TFDlgImage::OkHandler()

@@ -1671,7 +1671,7 @@ void TFormMainKav::ClickMenuTool(int nTag)
     if (sDatei.IsEmpty())
         return;
     const AnsiString sParam = m_DM.ReadText("Tools", "ToolParam" + AnsiString(nTag), "").Trim();
-    ShellExecute(m_hWnd, "open", sDatei.c_str(), sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
+    ShellExecute(m_hWnd, "open", sDatei, sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
                  SW_SHOWNORMAL);
 }
 

@@ -33,7 +33,7 @@ TZsUmgebung::TZsUmgebung(Ets2::TEts2BusInterface& bus, const char* sModulName)
     m_Einstellungen.sPluginFolder = SystemPath((m_Ordner / "plugin").string());
     m_Einstellungen.sModulName = sModulName;
     m_Einstellungen.Complete();
-    m_pDb = std::make_unique<Ets2::TEts2Datenbank>((m_Ordner / "ets2.db").string());
+    m_pDb = std::make_unique<Ets2::TEts2Datenbank>(m_Ordner / "ets2.db");
     m_pServer = std::make_unique<Ets2::TEts2Server>(*m_pDb, m_Einstellungen, m_Meter, bus);
     m_pLink = std::make_unique<EtsBridge::TEts2Cdi>(nullptr, m_Einstellungen.sModulName);
     for (int i = 0; i < 1000 && !m_pLink->IsInOrder(); ++i)

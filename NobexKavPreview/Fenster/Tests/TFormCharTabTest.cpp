@@ -4,6 +4,7 @@
 #include "CharTabTexte.h"
 #include "DlgProgressStop.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "TDlgCharMod.h"
 #include "TFormCharTab.h"
 #include "TMemoryStream.h"
@@ -294,7 +295,7 @@ TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
     const auto mapVorher = f.ZeichenMap();
     const std::string sDatei = ::testing::TempDir() + "kav-chartab-import-" + std::to_string(::getpid()) + ".nft";
     std::ofstream(sDatei, std::ios::binary) << GetParam().sText;
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
     if (GetParam().sCaption)
         Dialogs->Expect(IDOK, GetParam().sCaption, GetParam().sBox);
     f.MImportClick();
@@ -319,7 +320,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     const std::string sDatei = ::testing::TempDir() + "kav-chartab-muster-" + std::to_string(::getpid()) + ".nft";
     const std::string sMuster = ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
     std::ofstream(sDatei, std::ios::binary) << sMuster;
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
     f.MImportClick();
     EXPECT_TRUE(f.GetModified());
     EXPECT_EQ(Text(Stream), sMuster) << "the writer gives the same text";
@@ -327,7 +328,7 @@ TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
     EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0}}));
 
     const std::string sAus = ::testing::TempDir() + "kav-chartab-export-" + std::to_string(::getpid()) + ".nft";
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, sAus.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(sAus));
     f.MExportClick();
     std::ifstream in(sAus, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), sMuster);
@@ -408,7 +409,7 @@ TEST_F(TFormCharTabTest, CloseDuringTheBuildWaitsForItsEnd)
         f.MImportClick();   // refused: no file dialog comes
         return LRESULT(0);
     });
-    Dialogs->ExpectFile(TUserDialogKind::FileOpen, sDatei.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
     PostMessage(hStoerer, WM_USER, 0, 0);
     Dialogs->Expect(IDYES, "Best\xE4tigen");
     f.MImportClick();

@@ -396,7 +396,7 @@ TEST(TComTest, CoInitializePerThreadAndCreationFailures)
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), REGDB_E_CLASSNOTREG);
     for (const char* s : {"../lib/libRbgPreviewX.so", "/tmp/x.so", "..", "fehlt.so"})
     {
-        ASSERT_TRUE(ComRegisterClass(clsid, s, "Both"));
+        ASSERT_TRUE(ComRegisterClass(clsid, AnsiString(s), "Both"));
         EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &pv), CO_E_DLLNOTFOUND) << s;
         EXPECT_EQ(pv, nullptr);
     }

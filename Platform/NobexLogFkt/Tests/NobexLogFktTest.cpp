@@ -1,5 +1,6 @@
 // Tests of the function-entry trace: off writes nothing, on writes one well-formed line per call.
 #include "NobexLogFkt.h"
+#include "Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ protected:
         return lines;
     }
 
+    // The trace file as the system names it.
+    AnsiString Pfad() const { return SystemPath(m_sPath); }
+
     fs::path m_dir;
     std::string m_sPath;
 };
@@ -67,7 +71,7 @@ TEST_F(NobexLogFktTest, IsOffByDefault)
 
 TEST_F(NobexLogFktTest, OffWritesNothingAndCreatesNoFile)
 {
-    ASSERT_TRUE(_InitLogFkt(m_sPath, false));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), false));
     EXPECT_FALSE(_LogFktAktiv());
     TracedMethod();
     _LogFktStart("TDirect::Call", __FILE__, 1); // also the unguarded entry writes nothing while off
@@ -77,7 +81,7 @@ TEST_F(NobexLogFktTest, OffWritesNothingAndCreatesNoFile)
 
 TEST_F(NobexLogFktTest, OnWritesOneLinePerCallWithTimeThreadMethodFileAndLine)
 {
-    ASSERT_TRUE(_InitLogFkt(m_sPath, true));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), true));
     EXPECT_TRUE(_LogFktAktiv());
     TracedMethod();
     TracedMethod();
@@ -97,19 +101,19 @@ TEST_F(NobexLogFktTest, OnWritesOneLinePerCallWithTimeThreadMethodFileAndLine)
 
 TEST_F(NobexLogFktTest, CloseStopsTheTraceAndAnotherStartAppends)
 {
-    ASSERT_TRUE(_InitLogFkt(m_sPath, true));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), true));
     TracedMethod();
     _CloseLogFkt();
     EXPECT_FALSE(_LogFktAktiv());
     TracedMethod();
     EXPECT_EQ(Lines().size(), 1u);
 
-    ASSERT_TRUE(_InitLogFkt(m_sPath, true));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), true));
     TracedMethod();
     EXPECT_EQ(Lines().size(), 2u);
 
     // Switching off keeps the file's lines and writes no more.
-    ASSERT_TRUE(_InitLogFkt(m_sPath, false));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), false));
     TracedMethod();
     EXPECT_EQ(Lines().size(), 2u);
 }
@@ -117,7 +121,7 @@ TEST_F(NobexLogFktTest, CloseStopsTheTraceAndAnotherStartAppends)
 TEST_F(NobexLogFktTest, AFileThatCannotBeOpenedLeavesTheTraceOff)
 {
     const std::string sBad = (m_dir / "missing-folder" / "trace.log").string();
-    EXPECT_FALSE(_InitLogFkt(sBad, true));
+    EXPECT_FALSE(_InitLogFkt(SystemPath(sBad), true));
     EXPECT_FALSE(_LogFktAktiv());
     TracedMethod();
     EXPECT_FALSE(fs::exists(sBad));
@@ -125,7 +129,7 @@ TEST_F(NobexLogFktTest, AFileThatCannotBeOpenedLeavesTheTraceOff)
 
 TEST_F(NobexLogFktTest, RequestStartUsesTheNamedFileTheTimeFlagAndTheFirstText)
 {
-    ASSERT_TRUE(_InitLogFkt(m_sPath, false));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), false));
     ASSERT_TRUE(_InitLogFkt(nullptr, 1024, -1, false, AnsiString("Anfrage Bearbeiten")));
     TracedMethod();
     _LogFktText(1536, AnsiString("!!Saved to file: a.blob"));
@@ -149,7 +153,7 @@ TEST_F(NobexLogFktTest, LinesOfManyThreadsStayWholeAndComplete)
 {
     constexpr int nThreads = 8;
     constexpr int nCalls = 400;
-    ASSERT_TRUE(_InitLogFkt(m_sPath, true));
+    ASSERT_TRUE(_InitLogFkt(Pfad(), true));
     std::vector<std::thread> threads;
     for (int t = 0; t < nThreads; ++t)
         threads.emplace_back([] {

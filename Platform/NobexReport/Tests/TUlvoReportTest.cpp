@@ -1,4 +1,5 @@
 // The printout as PDF, read back with pdftotext (text) and pdfimages (the tree icons).
+#include "Paths.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TScriptedDialogsGTest.h"
@@ -69,7 +70,7 @@ TEST_F(TUlvoReportTest, PdfHoldsTitleHeaderAndEveryNodeWithItsRowsDepthFirst)
     NobexReport::TUlvoReport Report(&Tree.Items(), &Grid, nullptr, Info, nullptr, nullptr, {});
     Report.SetHeader("Projekt: Haus\r\nGer\xE4t: Panel A, Phys.Adr.: 01.01.005\r\n[Zeile 1 Zeile 2]");
     const auto Datei = Ordner / "doku.pdf";
-    Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
     ASSERT_TRUE(Report.Start());
     EXPECT_EQ(Dialogs->Shown()[0].Field(UserDialogField::Filter), "PDF-Datei|*.pdf");
     const std::string s = PdfText(Datei);
@@ -128,7 +129,7 @@ TEST_F(TUlvoReportTest, NodesCarryTheIconsOfTheImageListThatHasThem)
         SCOPED_TRACE(f.sName);
         NobexReport::TUlvoReport Report(&Tree.Items(), nullptr, nullptr, {}, f.pBilder, nullptr, {});
         const auto Datei = Ordner / (std::string(f.sName) + ".pdf");
-        Dialogs->ExpectFile(TUserDialogKind::FileSave, Datei.string().c_str());
+        Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
         ASSERT_TRUE(Report.Start());
         // Icon 3 is drawn twice from one image.
         EXPECT_EQ(PdfBilder(Datei), f.nBilder);

@@ -23,10 +23,11 @@ TEST(FileNameTest, PartsOfAPathWithEitherSeparator)
     };
     for (const auto& c : aCases)
     {
-        EXPECT_EQ(ExtractFilePath(c.pName), c.pPath) << c.pName;
-        EXPECT_EQ(ExtractFileName(c.pName), c.pFile) << c.pName;
-        EXPECT_EQ(ExtractFileExt(c.pName), c.pExt) << c.pName;
-        EXPECT_EQ(ChangeFileExt(c.pName, ".bak"), c.pChanged) << c.pName;
+        const AnsiString sName(c.pName);
+        EXPECT_EQ(ExtractFilePath(sName), c.pPath) << c.pName;
+        EXPECT_EQ(ExtractFileName(sName), c.pFile) << c.pName;
+        EXPECT_EQ(ExtractFileExt(sName), c.pExt) << c.pName;
+        EXPECT_EQ(ChangeFileExt(sName, ".bak"), c.pChanged) << c.pName;
     }
 }
 

@@ -276,14 +276,14 @@ TEST_F(TCrossProcessSocket, ListenerKeepsServingWhenAClientGoesAway)
     TRecorder server("CpServer", [](UINT m, WPARAM, LPARAM l) -> LRESULT {
         return m == WM_COPYDATA ? static_cast<LRESULT>(reinterpret_cast<const COPYDATASTRUCT*>(l)->dwData) : 0;
     });
-    TCrossProcessListener listener(Path, {server.hWnd});
+    TCrossProcessListener listener(TNativePath(Path), {server.hWnd});
     EXPECT_EQ(std::filesystem::status(Path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     TRecorder client("CpClient");
     for (int i = 1; i <= 2; ++i)
     {
         SCOPED_TRACE(i);
-        auto conn = TCrossProcessConnection::Connect(Path);
+        auto conn = TCrossProcessConnection::Connect(TNativePath(Path));
         HWND hServer = conn->RemoteWindow("CpServer");
         ASSERT_TRUE(hServer);
         EXPECT_EQ(SendCopyData(hServer, client.hWnd, 4000 + i, {}), 4000 + i);
@@ -299,7 +299,7 @@ TEST_F(TCrossProcessSocket, PathErrorsAreClear)
     }
     try
     {
-        TCrossProcessListener listener((Dir / "file").string(), {});
+        TCrossProcessListener listener(Dir / "file", {});
         FAIL() << "no error";
     }
     catch (const ECrossProcess& e)
@@ -308,7 +308,7 @@ TEST_F(TCrossProcessSocket, PathErrorsAreClear)
     }
     try
     {
-        TCrossProcessConnection::Connect((Dir / "nobody.sock").string());
+        TCrossProcessConnection::Connect(Dir / "nobody.sock");
         FAIL() << "no error";
     }
     catch (const ECrossProcess& e)
@@ -317,10 +317,10 @@ TEST_F(TCrossProcessSocket, PathErrorsAreClear)
     }
     // A socket left over by an earlier run is replaced.
     {
-        TCrossProcessListener first(Path, {});
+        TCrossProcessListener first(TNativePath(Path), {});
     }
     {
-        TCrossProcessListener second(Path, {});
+        TCrossProcessListener second(TNativePath(Path), {});
         EXPECT_EQ(second.Path(), Path);
     }
 }
@@ -356,7 +356,7 @@ TEST(CrossProcessChild, EchoServer)
             return 0;
         },
         "CpEcho");
-    TCrossProcessListener listener(sPath, {hEcho});
+    TCrossProcessListener listener(TNativePath(sPath), {hEcho});
     // The parent going away ends this process too.
     listener.SetOnConnected([hEcho](const std::shared_ptr<TCrossProcessConnection>& p) {
         p->SetOnClosed([hEcho] { PostMessage(hEcho, WM_TEST_QUIT, 0, 0); });
@@ -382,7 +382,7 @@ TEST_F(TCrossProcessSocket, TwoProcessesExchangeSendsPostsAndBroadcasts)
         }
     } guard{child};
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(Path); }, 10000));
-    auto conn = TCrossProcessConnection::Connect(Path);
+    auto conn = TCrossProcessConnection::Connect(TNativePath(Path));
     HWND hEcho = conn->RemoteWindow("CpEcho");
     ASSERT_TRUE(hEcho);
 

@@ -42,7 +42,7 @@ protected:
     // Connects to the path and sends WM_COPYDATA with dwData to the offered window: its answer, or 0.
     LRESULT CallThroughPath(ULONG_PTR dwData)
     {
-        auto conn = TCrossProcessConnection::Connect(Path);
+        auto conn = TCrossProcessConnection::Connect(TNativePath(Path));
         const HWND hServer = conn->RemoteWindow("LtServer");
         if (!hServer)
             return 0;
@@ -66,10 +66,10 @@ protected:
 
 TEST_F(TListenerTakeOver, LiveSocketIsRefusedAndItsServerKeepsServing)
 {
-    TCrossProcessListener first(Path, {hWnd});
+    TCrossProcessListener first(TNativePath(Path), {hWnd});
     try
     {
-        TCrossProcessListener second(Path, {});
+        TCrossProcessListener second(TNativePath(Path), {});
         FAIL() << "a second listener took over a live socket";
     }
     catch (const ECrossProcess& e)
@@ -94,13 +94,13 @@ TEST_F(TListenerTakeOver, StaleSocketIsReplaced)
     }
     ASSERT_TRUE(std::filesystem::is_socket(Path));
     {
-        TCrossProcessListener listener(Path, {hWnd});
+        TCrossProcessListener listener(TNativePath(Path), {hWnd});
         EXPECT_EQ(CallThroughPath(815), 815);
         EXPECT_EQ(FilesInDir(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(Path)) << "the ended listener left its socket";
     // The path is free again once the listener ended.
-    TCrossProcessListener again(Path, {hWnd});
+    TCrossProcessListener again(TNativePath(Path), {hWnd});
     EXPECT_EQ(CallThroughPath(3), 3);
 }
 

@@ -58,7 +58,7 @@ TEST_F(FileVersionTest, FindsTheBlockBehindAFalseMarkAndAnswersItsValues)
     const std::string sFalsch = std::string("KAVVERS\x01\xFF\x7F", 10);
     const std::string sDatei = Datei("prog", std::string(300, '\0') + sFalsch + "junk" + Bytes(aBlock) + "tail");
     std::vector<char> aPuffer(2048, '\x55');
-    ASSERT_TRUE(GetFileVersionInfo(sDatei.c_str(), 0, 2048, aPuffer.data()));
+    ASSERT_TRUE(GetFileVersionInfo(TNativePath(sDatei), 0, 2048, aPuffer.data()));
     EXPECT_EQ(std::string(aPuffer.data(), aBlock.size()), Bytes(aBlock));
 
     void* p = nullptr;
@@ -79,12 +79,12 @@ TEST_F(FileVersionTest, ABufferShorterThanTheBlockKeepsTheEntriesThatFit)
 {
     const std::string sDatei = Datei("prog", Bytes(aBlock));
     std::vector<char> aPuffer(50);
-    ASSERT_TRUE(GetFileVersionInfo(sDatei.c_str(), 0, 50, aPuffer.data()));
+    ASSERT_TRUE(GetFileVersionInfo(TNativePath(sDatei), 0, 50, aPuffer.data()));
     void* p = nullptr;
     UINT n = 0;
     EXPECT_TRUE(VerQueryValue(aPuffer.data(), "\\VarFileInfo\\Translation", &p, &n));
     EXPECT_FALSE(VerQueryValue(aPuffer.data(), "\\StringFileInfo\\040704E4\\FileVersion", &p, &n));
-    EXPECT_FALSE(GetFileVersionInfo(sDatei.c_str(), 0, 9, aPuffer.data())) << "no room for the header";
+    EXPECT_FALSE(GetFileVersionInfo(TNativePath(sDatei), 0, 9, aPuffer.data())) << "no room for the header";
 }
 
 TEST_F(FileVersionTest, FilesWithoutABlockOrWithABrokenOneGiveNone)
@@ -111,7 +111,7 @@ TEST_F(FileVersionTest, FilesWithoutABlockOrWithABrokenOneGiveNone)
     for (const auto& f : aFaelle)
     {
         std::vector<char> aPuffer(2048);
-        EXPECT_FALSE(GetFileVersionInfo(f.sPfad.c_str(), 0, 2048, aPuffer.data())) << f.pszName;
+        EXPECT_FALSE(GetFileVersionInfo(TNativePath(f.sPfad), 0, 2048, aPuffer.data())) << f.pszName;
     }
     EXPECT_FALSE(GetFileVersionInfo(nullptr, 0, 2048, nullptr));
     std::vector<char> aKeinBlock(64, 'x');

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +62,7 @@ protected:
     std::string Read(const char* sSection, const char* sKey, const char* sDefault = "") const
     {
         char aBuffer[256];
-        const DWORD n = GetPrivateProfileString(sSection, sKey, sDefault, aBuffer, sizeof aBuffer, m_sFile.c_str());
+        const DWORD n = GetPrivateProfileString(sSection, sKey, sDefault, aBuffer, sizeof aBuffer, TNativePath(m_sFile));
         EXPECT_EQ(n, std::strlen(aBuffer));
         return aBuffer;
     }
@@ -109,8 +111,8 @@ TEST_P(TIniReadTest, ReadsByTheRulesOfTheOriginal)
 {
     const TReadCase& c = GetParam();
     EXPECT_EQ(Read(c.sSection, c.sKey, c.sDefault), c.sExpected);
-    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(c.sSection, c.sKey, c.nDefault, m_sFile.c_str())), c.nExpected);
-    EXPECT_EQ(GetPrivateProfileString(AnsiString(c.sSection), c.sKey, c.sDefault, AnsiString(m_sFile)).str(), c.sExpected);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(c.sSection, c.sKey, c.nDefault, TNativePath(m_sFile))), c.nExpected);
+    EXPECT_EQ(GetPrivateProfileString(AnsiString(c.sSection), c.sKey, c.sDefault, TNativePath(m_sFile)).str(), c.sExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TIniReadTest, ::testing::ValuesIn(READ_CASES),
@@ -120,28 +122,28 @@ TEST_F(TIniFileTest, AMissingFileGivesTheDefaults)
 {
     const std::string sMissing = (m_dir / "none.ini").string();
     char aBuffer[16];
-    EXPECT_EQ(GetPrivateProfileString("A", "B", "dflt", aBuffer, sizeof aBuffer, sMissing.c_str()), 4u);
+    EXPECT_EQ(GetPrivateProfileString("A", "B", "dflt", aBuffer, sizeof aBuffer, TNativePath(sMissing)), 4u);
     EXPECT_STREQ(aBuffer, "dflt");
-    EXPECT_EQ(GetPrivateProfileInt("A", "B", 77, sMissing.c_str()), 77u);
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 77, TNativePath(sMissing)), 77u);
 }
 
 TEST_F(TIniFileTest, ValuesAreCutToTheBufferAndListsKeepTheirDoubleZero)
 {
     char aBuffer[4];
-    EXPECT_EQ(GetPrivateProfileString("Options", "Umlaut", "", aBuffer, sizeof aBuffer, m_sFile.c_str()), 3u);
+    EXPECT_EQ(GetPrivateProfileString("Options", "Umlaut", "", aBuffer, sizeof aBuffer, TNativePath(m_sFile)), 3u);
     EXPECT_EQ(std::string(aBuffer), "Gr\xE4");
 
     char aList[64];
-    DWORD n = GetPrivateProfileSectionNames(aList, sizeof aList, m_sFile.c_str());
+    DWORD n = GetPrivateProfileSectionNames(aList, sizeof aList, TNativePath(m_sFile));
     EXPECT_EQ(std::string(aList, n + 1), std::string("Options\0Window\0\0", 16));
-    n = GetPrivateProfileString(nullptr, nullptr, nullptr, aList, 10, m_sFile.c_str());
+    n = GetPrivateProfileString(nullptr, nullptr, nullptr, aList, 10, TNativePath(m_sFile));
     EXPECT_EQ(n, 8u);
     EXPECT_EQ(std::string(aList, 10), std::string("Options\0\0\0", 10));
 
-    n = GetPrivateProfileString("window", nullptr, nullptr, aList, sizeof aList, m_sFile.c_str());
+    n = GetPrivateProfileString("window", nullptr, nullptr, aList, sizeof aList, TNativePath(m_sFile));
     EXPECT_EQ(std::string(aList, n + 1), std::string("MainTop\0\0", 9));
 
-    n = GetPrivateProfileSection("Window", aList, sizeof aList, m_sFile.c_str());
+    n = GetPrivateProfileSection("Window", aList, sizeof aList, TNativePath(m_sFile));
     EXPECT_EQ(std::string(aList, n + 1), std::string("MainTop=10\0\0", 12));
 }
 
@@ -182,7 +184,7 @@ class TIniWriteTest : public TIniFileTest, public ::testing::WithParamInterface<
 TEST_P(TIniWriteTest, ChangesOnlyItsOwnLine)
 {
     const TWriteCase& c = GetParam();
-    ASSERT_TRUE(WritePrivateProfileString(c.sSection, c.sKey, c.sValue, m_sFile.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString(c.sSection, c.sKey, c.sValue, TNativePath(m_sFile)));
     EXPECT_EQ(ReadFile(), c.sExpected);
 }
 
@@ -197,7 +199,7 @@ TEST_F(TIniFileTest, AWriteCreatesAMissingFileAndReadsBackThroughTheAnsiStringFo
     EXPECT_EQ(GetPrivateProfileInt(AnsiString("ETS"), AnsiString("level"), 0, sFile), 3u);
     // Deleting in a file that does not exist is no failure and creates nothing.
     const std::string sOther = (m_dir / "Other.ini").string();
-    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, sOther.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, TNativePath(sOther)));
     EXPECT_FALSE(std::filesystem::exists(sOther));
 }
 
@@ -207,11 +209,11 @@ TEST_F(TIniFileTest, AWriteReplacesALinkAtTheNameAndLeavesTheFileItNamed)
 {
     const std::string sLink = (m_dir / "Link.ini").string();
     std::filesystem::create_symlink(m_sFile, sLink);
-    ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "20", sLink.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "20", TNativePath(sLink)));
     EXPECT_EQ(ReadFile(), INI_TEXT);
     EXPECT_FALSE(std::filesystem::is_symlink(sLink));
-    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, sLink.c_str()), 20u);
-    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, m_sFile.c_str()), 10u);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, TNativePath(sLink)), 20u);
+    EXPECT_EQ(GetPrivateProfileInt("Window", "MainTop", 0, TNativePath(m_sFile)), 10u);
 }
 
 // What may stand at an INI file's name and read as no INI file: the error that names it (%s: the
@@ -242,8 +244,8 @@ TEST_P(TIniFremdeDateiTest, ReadsAsEmptyAtOnceIsNeverReplacedAndIsNamed)
     BOOL bGeschrieben = TRUE;
     {
         const TPipeWaechter Waechter(sFile);
-        sWert = GetPrivateProfileString("Window", "MainTop", "vorgabe", sFile.c_str()).str();
-        bGeschrieben = WritePrivateProfileString("Window", "MainTop", "20", sFile.c_str());
+        sWert = GetPrivateProfileString("Window", "MainTop", "vorgabe", TNativePath(sFile)).str();
+        bGeschrieben = WritePrivateProfileString("Window", "MainTop", "20", TNativePath(sFile));
         EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
     }
     EXPECT_EQ(sWert, "vorgabe");
@@ -251,9 +253,9 @@ TEST_P(TIniFremdeDateiTest, ReadsAsEmptyAtOnceIsNeverReplacedAndIsNamed)
     EXPECT_TRUE(f.fnUnveraendert(sFile));
     char acFehler[512];
     std::snprintf(acFehler, sizeof acFehler, f.sFehler, sFile.c_str());
-    EXPECT_EQ(ProfileFileError(sFile.c_str()).str(), acFehler);
-    EXPECT_EQ(ProfileFileError(m_sFile.c_str()).str(), "") << "a file that reads";
-    EXPECT_EQ(ProfileFileError((m_dir / "Fehlt.ini").string().c_str()).str(), "") << "a missing file";
+    EXPECT_EQ(ProfileFileError(TNativePath(sFile)).str(), acFehler);
+    EXPECT_EQ(ProfileFileError(TNativePath(m_sFile)).str(), "") << "a file that reads";
+    EXPECT_EQ(ProfileFileError(m_dir / "Fehlt.ini").str(), "") << "a missing file";
 }
 
 const TFremdeIniFall FREMDE_INI_FAELLE[] = {
@@ -287,19 +289,19 @@ TEST_F(TIniFileTest, WritesThatWouldBreakTheLinesAreRefusedAndLeaveTheFile)
         {"Options", "A=B", "1"},               {"Options", "", "1"},      {"Options", ";A", "1"},
     };
     for (const auto& r : refused)
-        EXPECT_FALSE(WritePrivateProfileString(r.sSection, r.sKey, r.sValue, m_sFile.c_str())) << r.sKey;
+        EXPECT_FALSE(WritePrivateProfileString(r.sSection, r.sKey, r.sValue, TNativePath(m_sFile))) << r.sKey;
     EXPECT_EQ(ReadFile(), INI_TEXT);
 }
 
 TEST_F(TIniFileTest, AFailedWriteAnswersFalseAndLeavesTheOldFile)
 {
     // A "folder" that is a file.
-    EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", (m_sFile + "/x.ini").c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", TNativePath(m_sFile + "/x.ini")));
     // The folder is read-only: the temporary file cannot be made, the old file stays as it was.
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(), INI_TEXT);
 }
@@ -321,12 +323,12 @@ TEST_F(TIniFileTest, ARequestsWritesReachTheFileOnceWhenTheLastRequestEnds)
         TProfilAnfrage Anfrage;
         {
             TProfilAnfrage Zweite; // a second request running at the same time
-            ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+            ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
         }
-        ASSERT_TRUE(WritePrivateProfileString("Tools", "ToolFile1", "a", m_sFile.c_str()));
+        ASSERT_TRUE(WritePrivateProfileString("Tools", "ToolFile1", "a", TNativePath(m_sFile)));
         // Read back from memory; the file is as it was while the request runs.
         EXPECT_EQ(Read("options", "autosave"), "0");
-        EXPECT_EQ(GetPrivateProfileInt("Tools", "ToolFile1", 7, m_sFile.c_str()), 0u);
+        EXPECT_EQ(GetPrivateProfileInt("Tools", "ToolFile1", 7, TNativePath(m_sFile)), 0u);
         EXPECT_EQ(Read("Tools", "ToolFile1"), "a");
         EXPECT_EQ(ReadFile(), INI_TEXT);
         EXPECT_EQ(Inode(m_sFile), nVorher);
@@ -345,16 +347,16 @@ TEST_F(TIniFileTest, InARequestAFileThisProcessChangedIsNotReloadedAnUnchangedOn
     const std::string sOther = (m_dir / "Other.ini").string();
     std::ofstream(sOther, std::ios::binary) << "[A]\nB=1\n";
     TProfilAnfrage Anfrage;
-    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, sOther.c_str()), 1u);
-    ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, TNativePath(sOther)), 1u);
+    ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
     // Another writer replaces both files (a longer text, so that even a coarse clock shows it).
     WriteFile("[Options]\nAutoSave=5\nText=other\n");
     std::ofstream(sOther, std::ios::binary) << "[A]\nB=22\n";
-    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, sOther.c_str()), 22u);
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, TNativePath(sOther)), 22u);
     EXPECT_EQ(Read("Options", "AutoSave"), "0");
     EXPECT_EQ(Read("Options", "Text"), "abc");
     // An explicit flush of that file writes what this process holds; the other stays untouched.
-    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, m_sFile.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, TNativePath(m_sFile)));
     EXPECT_NE(ReadFile().find("AutoSave=0\r\n"), std::string::npos);
     EXPECT_EQ(ReadFile().find("other"), std::string::npos);
 }
@@ -365,9 +367,9 @@ TEST_F(TIniFileTest, InARequestAWriteThatChangesNothingWritesNothingAndAnUnwrita
     {
         TProfilAnfrage Anfrage;
         // The key as it stands and a key deleted that does not exist.
-        ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "10", m_sFile.c_str()));
-        ASSERT_TRUE(WritePrivateProfileString("Window", "Missing", nullptr, m_sFile.c_str()));
-        EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", (m_sFile + "/x.ini").c_str()));
+        ASSERT_TRUE(WritePrivateProfileString("Window", "MainTop", "10", TNativePath(m_sFile)));
+        ASSERT_TRUE(WritePrivateProfileString("Window", "Missing", nullptr, TNativePath(m_sFile)));
+        EXPECT_FALSE(WritePrivateProfileString("A", "B", "1", TNativePath(m_sFile + "/x.ini")));
     }
     EXPECT_EQ(Inode(m_sFile), nVorher);
     EXPECT_EQ(ReadFile(), INI_TEXT);
@@ -376,9 +378,36 @@ TEST_F(TIniFileTest, InARequestAWriteThatChangesNothingWritesNothingAndAnUnwrita
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     {
         TProfilAnfrage Anfrage;
-        EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", m_sFile.c_str()));
+        EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
         EXPECT_EQ(Read("Options", "AutoSave"), "1");
     }
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(), INI_TEXT);
+}
+
+// The file name says its kind: system text is converted once, a path of this machine is taken as it
+// is (also in a folder whose letters Windows-1252 lacks); both names reach the same file, in a
+// request too, and no file lands under another spelling of its folder.
+TEST_F(TIniFileTest, ASystemPathIsConvertedOnceANativePathIsTakenAsItIs)
+{
+    const std::filesystem::path Umlaut = m_dir / "Prüf ü", Japan = m_dir / "日本";
+    std::filesystem::create_directory(Umlaut);
+    std::filesystem::create_directory(Japan);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "1", Umlaut / "x.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, SystemPath(Umlaut / "x.ini")), 1u);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "2", SystemPath(Umlaut / "y.ini")));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "y.ini"), 2u);
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "3", Japan / "z.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Japan / "z.ini"), 3u);
+    {
+        TProfilAnfrage Anfrage;
+        ASSERT_TRUE(WritePrivateProfileString("A", "B", "4", SystemPath(Umlaut / "x.ini")));
+        EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "x.ini"), 4u) << "one kept content for both names";
+    }
+    EXPECT_EQ(GetPrivateProfileInt("A", "B", 0, Umlaut / "x.ini"), 4u);
+    std::vector<std::string> vNamen;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_dir))
+        vNamen.push_back(e.path().lexically_relative(m_dir).string());
+    std::sort(vNamen.begin(), vNamen.end());
+    EXPECT_EQ(vNamen, (std::vector<std::string>{"Kav.ini", "Prüf ü", "Prüf ü/x.ini", "Prüf ü/y.ini", "日本", "日本/z.ini"}));
 }

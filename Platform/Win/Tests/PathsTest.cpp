@@ -1,4 +1,7 @@
+#include "FileVersion.h"
+#include "IniFile.h"
 #include "Paths.h"
+#include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,35 @@
 #include <type_traits>
 #include <vector>
 
+// Which kinds of path a file function takes is said by its parameter's type: a native path, or
+// bytes whose kind the call does not say (a std::string, a char pointer), handed to a function that
+// reads system text does not compile; nor is a system path taken for a native one.
+namespace
+{
+template <typename T>
+concept NimmtSystemtext = requires(const T& s) {
+    NativePath(s);
+    ExtractFilePath(s);
+};
+template <typename T>
+concept NimmtProfildatei = requires(const T& s) {
+    GetPrivateProfileInt("A", "B", 0, s);
+    GetFileVersionInfo(s, 0, 0, nullptr);
+};
+template <typename T>
+concept NimmtNativ = requires(const T& s) { SetNativeProgramFileName(s); };
+
+static_assert(NimmtSystemtext<AnsiString> && NimmtSystemtext<char[8]>);
+static_assert(!NimmtSystemtext<std::string> && !NimmtSystemtext<const char*> && !NimmtSystemtext<TNativePath> &&
+              !NimmtSystemtext<std::filesystem::path>);
+static_assert(NimmtProfildatei<AnsiString> && NimmtProfildatei<char[8]> && NimmtProfildatei<TNativePath> &&
+              NimmtProfildatei<std::filesystem::path>);
+static_assert(!NimmtProfildatei<std::string> && !NimmtProfildatei<const char*>);
+static_assert(NimmtNativ<TNativePath> && NimmtNativ<std::filesystem::path>);
+static_assert(!NimmtNativ<std::string> && !NimmtNativ<AnsiString> && !NimmtNativ<const char*>);
+static_assert(!std::is_constructible_v<AnsiString, TNativePath> && !std::is_convertible_v<std::string, TNativePath>);
+} // namespace
+
 TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
 {
     EXPECT_EQ(SafeFileName("/data/Blob", "Dev.blob"), "/data/Blob/Dev.blob");
@@ -21,7 +53,7 @@ TEST(SafeFileName, TakesABareNameAndRefusesEverythingThatCouldLeaveTheFolder)
     {
         try
         {
-            SafeFileName("/data/Blob", sBad);
+            SafeFileName("/data/Blob", AnsiString(sBad));
             ADD_FAILURE() << "taken: " << sBad;
         }
         catch (const EUnsafeFileName& e)
@@ -99,7 +131,7 @@ TEST(ProgramFolder, InANonAsciiFolderIsThatFolderOrRefused)
     for (const char* pszFolder : {"Gerät", "日本"})
     {
         std::filesystem::create_directory(root / pszFolder);
-        SetNativeProgramFileName((root / pszFolder / "NobexKav").string());
+        SetNativeProgramFileName(root / pszFolder / "NobexKav");
         EXPECT_EQ(NativeProgramFolder().str(), (root / pszFolder).string() + "/");
         if (std::string(pszFolder) == "Gerät")
         {
