@@ -32,6 +32,7 @@
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
 #include "TPanelDatei.h"
+#include "TRessourcenManager.h"
 #include "TPanelSimBus.h"
 #include "TRecoTestPanele.h"
 
@@ -535,6 +536,33 @@ TEST_F(TFormMainLinkTest, PrintTakesTitleAndHeaderFromTheProject)
     EXPECT_EQ(pMain->Report->KopfZeilen(),
               (std::vector<AnsiString>{"Panel", "Projekt: Haus", "Ger\xE4t: Panel, Phys.Adr.: 01.01.005", "[Flur]"}));
     FensterMacherEntfernen();
+}
+
+// The status bar's gauges follow the current device's resource manager; without a device they keep
+// their state.
+TEST_F(TFormMainLinkTest, StatusBarShowsTheFiguresOfTheCurrentDevice)
+{
+    Starte();
+    KavConfig::TStatusBar& Bar = pMain->StatusBar;
+    ASSERT_NE(Bar.pRam, nullptr);
+    Bar.pRam->Gauge.Progress = 5;
+    pMain->UpdateStatusBar();
+    EXPECT_EQ(Bar.pRam->Gauge.Progress, 5);
+    EXPECT_EQ(Bar.pRam->Hint, "Speicherauslastung RAM");
+
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    KavConfig::tagRecRessourcenStatus s;
+    ASSERT_NE(pMain->AktDevInst->GetPointerRessourcenManager(), nullptr);
+    ASSERT_TRUE(pMain->AktDevInst->GetPointerRessourcenManager()->GetRessourcenDataStatusBar(s));
+    ASSERT_GT(s.nRamBytes, 0u) << "a new panel uses memory";
+    pMain->UpdateStatusBar();
+    EXPECT_EQ(Bar.pRam->Gauge.Progress, static_cast<int>(s.nRamBytes + (s.nRamBits > 0 ? 1 : 0)));
+    EXPECT_EQ(Bar.pEeprom->Gauge.Progress, static_cast<int>(s.nEepromBytes + (s.nEepromBits > 0 ? 1 : 0)));
+    EXPECT_EQ(Bar.pRam->Hint, "Speicherauslastung RAM (" + AnsiString(static_cast<int>(s.nRamBytes)) + "/1280 Bytes)");
+    EXPECT_EQ(Bar.pVerbindungen->Gauge.Progress, static_cast<int>(s.nAssoziationen));
 }
 
 // The main window's caption: the device's name, its description in brackets on one line (left out
