@@ -587,7 +587,8 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     int nBreite = pEvent->size().width(), nHoehe = pEvent->size().height();
     bool bGroesse = true;
     m_pDaten->FormCanResize(nBreite, nHoehe, bGroesse);
-    m_pDaten->FormResize();
+    if (m_pDaten->bResizeHandler)
+        m_pDaten->FormResize();
     // The sub-window's frame is what the main window places and sizes: its size is stored, in the
     // normal state only.
     if (const auto* pRahmen = qobject_cast<const QMdiSubWindow*>(parentWidget());

@@ -13,7 +13,8 @@ TStatusBarAnsicht::TStatusBarAnsicht(KavConfig::TStatusBar& Modell, QWidget* pPa
     : QStatusBar(pParent), m_Modell(Modell)
 {
     setSizeGripEnabled(false);
-    setFixedHeight(m_Modell.Height + 2);
+    // The bar is as high as its model says (19 pixels); the panels and gauges lie inside.
+    setFixedHeight(m_Modell.Height);
     m_Modell.fnTextWidth = [this](const AnsiString& s) { return fontMetrics().horizontalAdvance(WinQt::ZuQt(s)); };
     m_Modell.OnRefresh = [this] { repaint(); };
 }

@@ -79,12 +79,22 @@ TEST(TMakeDrucken, EachPrintReplacesTheReportAndThePdfShowsTheTree)
         ASSERT_GT(Fenster.GetTree().Items().Count(), 0);
         const AnsiString sErster = Fenster.GetTree().Items().GetFirstNode()->Text();
 
+        // The request: the print flag, the second flag set, the other flags 0 and the second text
+        // empty; the page preview differs only in its flag.
+        const auto Anfrage = [&](unsigned char bPreview) {
+            const NobexReport::TRecReportInfo& i = Main.Report->Info();
+            EXPECT_EQ(i.bPreview, bPreview);
+            EXPECT_EQ(i.bFlag2, 1);
+            EXPECT_EQ(std::vector<int>({i.bFlag3, i.bFlag4, i.bCharTab, i.bFlag6}), std::vector<int>(4, 0));
+            EXPECT_TRUE(i.sText2.IsEmpty());
+        };
         DM.Aktion("APrint").fnHandler();
+        ASSERT_NE(Main.Report, nullptr);
+        Anfrage(0);
         DM.Aktion("APrintPreview").fnHandler();   // headless: the preview goes to the file as well
         EXPECT_EQ(pFace->lstLebend, (std::vector<int>{1, 1}));
         EXPECT_EQ(NobexReport::TUlvoReport::Anzahl(), 1);
-        EXPECT_EQ(Main.Report->Info().bPreview, 1);
-        EXPECT_EQ(Main.Report->Info().bFlag2, 1);
+        Anfrage(1);
         // The kept report holds no pointer to the print's grid (gone with MakeDrucken) or to the
         // project window's tree.
         EXPECT_TRUE(Main.Report->BaumZeilen().empty());

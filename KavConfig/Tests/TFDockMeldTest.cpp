@@ -44,11 +44,12 @@ TEST(TFDockMeld, FloatingHidesPanelAndSplitterDockingShowsThemClosingRemovesTheP
         // The splitter shows with the panel in the project window's view.
         Meld.FormEndDock(&Fenster, true, 100, 200, 300, 40);
         EXPECT_FALSE(Fenster.bMeldPanelVisible);
-        EXPECT_EQ(std::vector<int>(Meld.aDockRect, Meld.aDockRect + 4), (std::vector<int>{100, 200, 400, 240}));
+        EXPECT_EQ(std::vector<int>(Fenster.aMeldDockRect, Fenster.aMeldDockRect + 4),
+                  (std::vector<int>{100, 200, 400, 240}));
         Meld.FormEndDock(&Fenster, false, 0, 0, 0, 0);
         EXPECT_TRUE(Fenster.bMeldPanelVisible);
         EXPECT_TRUE(Fenster.bSplitter);
-        EXPECT_EQ(Meld.aDockRect[2], 400);   // the docked rectangle is kept
+        EXPECT_EQ(Fenster.aMeldDockRect[2], 400);   // the docked rectangle is kept
 
         Meld.FormEndDock(&Fenster, true, 0, 0, 10, 10);
         Meld.FormClose(&Fenster);

@@ -69,6 +69,14 @@ private:
     std::vector<std::string>& m_lstLog;
 };
 
+// The device instance with the project window it was told of in view.
+class TFensterInstanz : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    using KavConfig::TDeviceInstanz::GetFormVerw;
+};
+
 class TFormMainDispatchTest : public TScriptedDialogsTest
 {
 protected:
@@ -89,11 +97,12 @@ protected:
     // A loaded panel (system object and internal-group folder) as the current device.
     void Geraet()
     {
-        auto p = std::make_unique<KavConfig::TDeviceInstanzKav>(pMain.get(), KavConfigTest::Geraet(4711), nullptr);
-        pMain->AktDevInst = p.get();
+        auto p = std::make_unique<TFensterInstanz>(pMain.get(), KavConfigTest::Geraet(4711), nullptr);
+        pMain->AktDevInst = pInstanz = p.get();
         ASSERT_TRUE(LadeLeeresGeraet(*p));
         pMain->MapDevInst[4711] = std::move(p);
     }
+    TFensterInstanz* pInstanz = nullptr;
     // Two windows in the list, A current.
     void Fenster()
     {
@@ -272,19 +281,23 @@ TEST_F(TFormMainDispatchTest, ProjectWindowListKeepsEachWindowOnceAndChoosesTheN
     Post(WM_USER_FORMVERWCREATE, 0, reinterpret_cast<LPARAM>(&B));
     Post(WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(&B));
     EXPECT_EQ(pMain->FormVerw, &B);
+    EXPECT_EQ(pInstanz->GetFormVerw(), &B) << "the device is told the window that became current";
 
     // A window that is not listed changes nothing, not even the current window.
     TAufzeichnungsFormVerw C{"C", lstLog};
     Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&C));
     EXPECT_EQ(pMain->ListFormVerw.size(), 2u);
     EXPECT_EQ(pMain->FormVerw, &B);
-    // A window that is not current goes; the current one stays.
+    // A window that is not current goes; the current one stays, and the device is not told.
+    pInstanz->SetFormVerw(&C);
     Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&A));
     EXPECT_EQ(pMain->FormVerw, &B);
-    // The current and last one: none is current afterwards.
+    EXPECT_EQ(pInstanz->GetFormVerw(), &C);
+    // The current and last one: none is current afterwards, and the device is told so.
     Send(WM_USER_FORMVERWDESTROY, 0, reinterpret_cast<LPARAM>(&B));
     EXPECT_TRUE(pMain->ListFormVerw.empty());
     EXPECT_EQ(pMain->FormVerw, nullptr);
+    EXPECT_EQ(pInstanz->GetFormVerw(), nullptr);
     // An activation posted by a window destroyed before it ran makes nothing current.
     Post(WM_USER_FORMVERWACTIVATE, 0, reinterpret_cast<LPARAM>(&A));
     EXPECT_EQ(pMain->FormVerw, nullptr);

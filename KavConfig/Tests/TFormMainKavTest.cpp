@@ -10,7 +10,9 @@
 #include "TClock.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "TCell.h"
 #include "TDMKav.h"
+#include "TDrawGridSE.h"
 #include "TFormVerwKav.h"
 #include "TDisplay.h"
 #include "TDlgMyInputQuery.h"
@@ -18,6 +20,7 @@
 #include "NobexHostMessages.h"
 #include "TMemoryStream.h"
 #include "TStringList.h"
+#include "Timers.h"
 #include "TPipeWaechter.h"
 
 #include <chrono>
@@ -596,6 +599,61 @@ TEST_F(TFormMainKavTest, DamagedAutoSaveCopyLeavesTheDeviceAsLoaded)
     std::filesystem::remove(NativePath(sKopie).str());
     Dialogs->Expect(IDOK, "Wiederherstellen", "Datei nicht gefunden.");
     pMain->RestoreSaveCopy();
+}
+
+// The copy refused (No): the device stays as loaded, its records are not checked, and the auto-save
+// timer that the restore stopped runs again. A recovery question answered No has the device check
+// its records (the small device lacks some: the check's box).
+TEST_F(TFormMainKavTest, RestoreAnsweredNoKeepsTheDeviceAndTheTimerAndTheRecoveryNoChecksTheRecords)
+{
+    Starte();
+    Geraet();
+    ASSERT_TRUE(pMain->SaveToFile("0"));
+    NobexBasic::TDataBasis* pSystem = pMain->AktDevInst->GetDevice();
+    const int nVorher = pMain->AktDevInst->GetAnzahlDatensaetze();
+    pDM->bAutoSave = true;
+    KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave);
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Letzte Datensicherung");
+    pMain->RestoreSaveCopy();
+    EXPECT_EQ(Dialogs->Shown().size(), 1u) << "no import and no record check";
+    EXPECT_EQ(pMain->AktDevInst->GetDevice(), pSystem);
+    EXPECT_EQ(pMain->AktDevInst->GetAnzahlDatensaetze(), nVorher);
+    EXPECT_TRUE(KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave)) << "the auto-save timer runs again";
+
+    SetIni("Options", "NotClosed", "4711");
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "nicht ordentlich geschlossen");
+    Dialogs->Expect(IDOK, "Datenstruktur", "Datenbank \xDC" "berpr\xFC" "fung beendet");
+    pMain->RecoveryCheck(true, 4711);
+    EXPECT_EQ(pMain->AktDevInst->GetDevice(), pSystem);
+    EXPECT_EQ(Ini("Options", "NotClosed"), "4711");
+}
+
+// The restore command ends the cell editing of every project window first; without a device it
+// says so with a warning and changes nothing else.
+TEST_F(TFormMainKavTest, RestoreCommandEndsTheCellEditingAndWithoutADeviceSaysSo)
+{
+    Starte();
+    KavConfig::TFormVerwKav Fenster(*pDM, pMain->GetHandle(), false);
+    pMain->ListFormVerw = {&Fenster};
+    pMain->FormVerw = &Fenster;
+    TDrawGridSE& Grid = Fenster.GetGridModel();
+    Grid.SetColCount(2);
+    Grid.SetRowCount(1);
+    TCell Zelle;
+    Zelle.eTyp = TCell::ctEdit;
+    Zelle.nRowId = 1;
+    Zelle.sText = "a";
+    Grid.SetCell(1, 0, Zelle);
+    Grid.UserSelectCell(1, 0);
+    ASSERT_NE(Grid.GetZellenKomponente(), nullptr);
+    Dialogs->Expect(IDOK, "Wiederherstellen", "Device not found!!!");
+    pDM->Aktion("ARestoreSaveCopy").Execute();
+    EXPECT_EQ(Grid.GetZellenKomponente(), nullptr) << "the editing ended";
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Dialogs->Shown()[0].sText, "Device not found!!!");
+    EXPECT_EQ(Dialogs->Shown()[0].nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    pMain->ListFormVerw.clear();
+    pMain->FormVerw = nullptr;
 }
 
 TEST_F(TFormMainKavTest, StartWithoutModuleNameAsksForItAndTakesTheEditedNameWhateverTheButton)

@@ -30,7 +30,9 @@
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
+#include "TUlvoReport.h"
 #include "TPanelDatei.h"
+#include "TRessourcenManager.h"
 #include "TPanelSimBus.h"
 #include "TRecoTestPanele.h"
 
@@ -498,6 +500,7 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     pMain->ApplCloseOrHide(false, false);
     EXPECT_EQ(pMain->FormVerw, &F) << "the window stays for the next device";
     EXPECT_EQ(F.GetTree().Items().GetFirstNode(), nullptr) << "no node of the closed device stays";
+    EXPECT_FALSE(F.bResizeHandler) << "the close removes the window's resize handler";
     // The normal close shows its progress: the device's title, text 9081, nine steps reported.
     std::vector<std::string> lstSchritte;
     const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
@@ -512,6 +515,171 @@ TEST_F(TFormMainLinkTest, EditWithoutAProjectWindowMakesOneThatShowsTheDevice)
     ASSERT_FALSE(lstSchritte.empty());
     EXPECT_EQ(lstSchritte.back(), "9");
     FensterMacherEntfernen();
+}
+
+// A print of the edited device: the title is the device's name in the project, the header names the
+// project, the device with its physical address and, in brackets, its description.
+TEST_F(TFormMainLinkTest, PrintTakesTitleAndHeaderFromTheProject)
+{
+    Starte();
+    FensterMacherSetzen();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, Ordner.Text("doku.pdf"));
+    pDM->Aktion("APrint").Execute();
+    ASSERT_NE(pMain->Report, nullptr);
+    EXPECT_EQ(pMain->Report->Info().sTitel, "Panel");
+    EXPECT_EQ(pMain->Report->KopfZeilen(),
+              (std::vector<AnsiString>{"Panel", "Projekt: Haus", "Ger\xE4t: Panel, Phys.Adr.: 01.01.005", "[Flur]"}));
+    FensterMacherEntfernen();
+}
+
+// The status bar's gauges follow the current device's resource manager; without a device they keep
+// their state.
+TEST_F(TFormMainLinkTest, StatusBarShowsTheFiguresOfTheCurrentDevice)
+{
+    Starte();
+    KavConfig::TStatusBar& Bar = pMain->StatusBar;
+    ASSERT_NE(Bar.pRam, nullptr);
+    Bar.pRam->Gauge.Progress = 5;
+    pMain->UpdateStatusBar();
+    EXPECT_EQ(Bar.pRam->Gauge.Progress, 5);
+    EXPECT_EQ(Bar.pRam->Hint, "Speicherauslastung RAM");
+
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    KavConfig::tagRecRessourcenStatus s;
+    ASSERT_NE(pMain->AktDevInst->GetPointerRessourcenManager(), nullptr);
+    ASSERT_TRUE(pMain->AktDevInst->GetPointerRessourcenManager()->GetRessourcenDataStatusBar(s));
+    ASSERT_GT(s.nRamBytes, 0u) << "a new panel uses memory";
+    pMain->UpdateStatusBar();
+    EXPECT_EQ(Bar.pRam->Gauge.Progress, static_cast<int>(s.nRamBytes + (s.nRamBits > 0 ? 1 : 0)));
+    EXPECT_EQ(Bar.pEeprom->Gauge.Progress, static_cast<int>(s.nEepromBytes + (s.nEepromBits > 0 ? 1 : 0)));
+    EXPECT_EQ(Bar.pRam->Hint, "Speicherauslastung RAM (" + AnsiString(static_cast<int>(s.nRamBytes)) + "/1280 Bytes)");
+    EXPECT_EQ(Bar.pVerbindungen->Gauge.Progress, static_cast<int>(s.nAssoziationen));
+}
+
+// The main window's caption: the device's name, its description in brackets on one line (left out
+// when empty), a blank and [Options] Caption; the application title is the name.
+TEST_F(TFormMainLinkTest, CaptionIsTheNameTheDescriptionOnOneLineAndTheCaptionSetting)
+{
+    const auto nLinie = pDb->CreateLine(pDb->CreateArea(pDb->CreateProject("Zweites"), 2, ""), 1, "");
+    struct
+    {
+        std::int32_t nId;
+        const char* sCaption;
+    } const aFaelle[] = {
+        {pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel 2", ""), "Panel 2 KNX"},
+        {pDb->CreateDevice(nLinie, 7, Ets2::ncPanelProduktId, "Panel 3", "Erste\r\nZweite\r\nDritte"),
+         "Panel 3[Erste Zweite Dritte] KNX"},
+    };
+    WritePrivateProfileString("Options", "Caption", "KNX", Ordner.Text("KavConfig.ini"));
+    Starte();
+    for (const auto& f : aFaelle)
+    {
+        bool bSendReturn = true;
+        int nResult = 0;
+        pMain->OnCdiCreateDevice(bSendReturn, nResult, f.nId, 0);
+        ASSERT_EQ(nResult, 1);
+        ASSERT_TRUE(pMain->SetDevice(f.nId, false));
+        EXPECT_EQ(pMain->Caption, f.sCaption);
+        EXPECT_EQ(pMain->Title, AnsiString(f.sCaption).SubString(1, 7));
+    }
+}
+
+// The stop button of the load's progress dialog ("Plug-In starten", "Lade Ets Daten...", ten steps)
+// ends it with false at the next check point: before the device is read from the tool, before the
+// project window is prepared, before the data are read. Loading again then succeeds.
+TEST_F(TFormMainLinkTest, StoppedLoadEndsAtTheNextCheckPoint)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    FensterMacherSetzen();
+    struct
+    {
+        int nVorher;   // progress requests that pass before the one whose stop is pressed
+        bool bInstanz;
+        bool bFenster;
+    } const aFaelle[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.nVorher);
+        pMain->DeleteDevice(nDevice);
+        pMain->Caption = "FormMain";
+        lstFenster.clear();
+        pMain->ListFormVerw.clear();
+        pMain->FormVerw = nullptr;
+        const std::size_t nGezeigt = Dialogs->Shown().size();
+        for (int i = 0; i <= f.nVorher; ++i)
+        {
+            TScriptedDialogFace::TAnswer a;
+            a.nAnswer = i < f.nVorher ? 0 : IDCANCEL;
+            a.eKind = TUserDialogKind::Progress;
+            a.sCaptionPart = "Plug-In starten";
+            Dialogs->Expect(a);
+        }
+        EXPECT_FALSE(pMain->SetDevice(nDevice, true));
+        const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+        ASSERT_GT(lstGezeigt.size(), nGezeigt);
+        const TUserDialogRequest& r = lstGezeigt[nGezeigt];
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress);
+        EXPECT_EQ(r.sText, "Lade Ets Daten...");
+        EXPECT_EQ(r.Field(DlgProgressField::Maximum), "10");
+        EXPECT_EQ(pMain->MapDevInst.count(nDevice) == 1, f.bInstanz);
+        EXPECT_EQ(pMain->Caption == "Panel[Flur] ", f.bInstanz) << "the caption is set with the instance";
+        EXPECT_EQ(lstFenster.size() == 1, f.bFenster);
+        if (f.bInstanz)
+        {
+            EXPECT_EQ(pMain->MapDevInst[nDevice]->GetDevice(), nullptr) << "nothing read";
+        }
+        EXPECT_TRUE(pMain->ProgressAbbruch);
+    }
+    // Loaded into the window of the last case, which gets its resize handler again.
+    ASSERT_EQ(lstFenster.size(), 1u);
+    lstFenster.front()->bResizeHandler = false;
+    EXPECT_TRUE(pMain->SetDevice(nDevice, true));
+    EXPECT_FALSE(pMain->ProgressAbbruch);
+    ASSERT_NE(pMain->AktDevInst, nullptr);
+    EXPECT_NE(pMain->AktDevInst->GetDevice(), nullptr);
+    EXPECT_TRUE(lstFenster.front()->bResizeHandler);
+    FensterMacherEntfernen();
+}
+
+// With the tool's switch CdiLinkObjToSubGroup off (no module profile), a load takes its objects'
+// links from the project.
+TEST_F(TFormMainLinkTest, LoadTakesTheObjectLinksOfTheProject)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    const auto EtsObjekt = [this]() -> NobexUlvoEts::TEtsObjekt* {
+        for (const auto& [nHandle, p] : pMain->AktDevInst->GetPointerList())
+            if (auto* pEts = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(p.get()))
+                return pEts;
+        return nullptr;
+    };
+    ASSERT_NE(EtsObjekt(), nullptr);
+    const long lObjekt = EtsObjekt()->GetDeviceObjectId();
+    // A link that only the project knows.
+    const std::int32_t nSub = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, 3, "Licht");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(static_cast<std::int32_t>(lObjekt), nSub, 1), 1);
+    ASSERT_FALSE(EtsObjekt()->ExistSubGroupId(nSub));
+    EXPECT_TRUE(pMain->SetDevice(nDevice, false));
+    EXPECT_FALSE(pMain->CdiLinkObjToSubGroup);
+    ASSERT_NE(EtsObjekt(), nullptr);
+    EXPECT_EQ(EtsObjekt()->GetDeviceObjectId(), lObjekt);
+    EXPECT_TRUE(EtsObjekt()->ExistSubGroupId(nSub));
 }
 
 TEST_F(TFormMainLinkTest, CloseAfterAChangeWritesTheDeviceIdParameterAgain)
@@ -608,7 +776,7 @@ struct TParFlagFall
 
 void PrintTo(const TParFlagFall& f, std::ostream* os) { *os << f.sName; }
 
-class TResetParFlagTest : public TFormMainLinkTest, public ::testing::WithParamInterface<TParFlagFall>
+class TDeviceIdDbTest : public TFormMainLinkTest
 {
 protected:
     std::unique_ptr<Ets2::TEts2Datenbank> NeueDatenbank() override
@@ -637,6 +805,10 @@ protected:
         return pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, 0, r) ? r.nValue : -1;
     }
     std::unique_ptr<Ets2::TEts2SqlVerbindung> pSql;
+};
+
+class TResetParFlagTest : public TDeviceIdDbTest, public ::testing::WithParamInterface<TParFlagFall>
+{
 };
 
 TEST_P(TResetParFlagTest, WritesOneAndThenTheIdOrNamesTheWriteThatFailed)
@@ -706,6 +878,76 @@ INSTANTIATE_TEST_SUITE_P(
                      "CREATE TRIGGER t AFTER UPDATE ON device_parameter WHEN NEW.value = 1 BEGIN DELETE FROM "
                      "device_parameter WHERE id = NEW.id; END",
                      9090, "SetDeviceParameter"}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+// Writing the device's id into its parameter "DeviceId" (a device set into the program) and reading
+// the value it holds (an import): a missing parameter and a refused write end with their boxes, which
+// name the operation.
+struct TDeviceIdFall
+{
+    const char* sName;
+    const char* sSql;       // run on the project before the call; none when empty
+    bool bLesen;            // GetParamDeviceIdFromEts, else SetParamDeviceIdToEts
+    int nText;              // the box's text; 0: no box, the call succeeds
+    const char* sCaption;
+};
+
+void PrintTo(const TDeviceIdFall& f, std::ostream* os) { *os << f.sName; }
+
+class TDeviceIdParameterTest : public TDeviceIdDbTest, public ::testing::WithParamInterface<TDeviceIdFall>
+{
+};
+
+TEST_P(TDeviceIdParameterTest, WrittenOrReadOrTheBoxNamesTheOperation)
+{
+    const TDeviceIdFall& f = GetParam();
+    Starte();
+    Ets2::RecDeviceParam r;
+    ASSERT_TRUE(pDb->FindDeviceParam(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, 0, r));
+    ASSERT_EQ(pDb->SetDeviceParameterValue(r.nId, 77), 1);
+    if (*f.sSql != 0)
+        pSql->ExecuteFixed(f.sSql);
+    if (f.nText != 0)
+        Dialogs->Expect(IDOK, f.sCaption, KavConfig::GetKavText(f.nText) + "\n\nDeviceId");
+
+    long lWert = -1;
+    const bool bErgebnis = f.bLesen ? pMain->GetParamDeviceIdFromEts(nDevice, lWert) : pMain->SetParamDeviceIdToEts(nDevice);
+
+    EXPECT_EQ(bErgebnis, f.nText == 0);
+    if (f.nText == 0)
+    {
+        EXPECT_TRUE(Dialogs->Shown().empty());
+        if (f.bLesen)
+        {
+            EXPECT_EQ(lWert, 77) << "the value the parameter holds";
+        }
+        else
+        {
+            EXPECT_EQ(Wert(), nDevice);
+        }
+        return;
+    }
+    if (f.nText == 9091)
+    {
+        EXPECT_EQ(Wert(), 77) << "the refused write changed nothing";
+    }
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, KavConfig::GetKavText(f.nText) + "\n\nDeviceId");
+    EXPECT_EQ(lstBoxen[0].sCaption, AnsiString(f.sCaption));
+    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TDeviceIdParameterTest,
+    ::testing::Values(
+        TDeviceIdFall{"SchreibenGelingt", "", false, 0, ""},
+        TDeviceIdFall{"SchreibenOhneParameter", "DELETE FROM device_parameter", false, 9090, "SetDeviceParameter"},
+        TDeviceIdFall{"SchreibenAbgelehnt",
+                      "CREATE TRIGGER t BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                      false, 9091, "SetDeviceParameter"},
+        TDeviceIdFall{"LesenGelingt", "", true, 0, ""},
+        TDeviceIdFall{"LesenOhneParameter", "DELETE FROM device_parameter", true, 9090, "GetDeviceParameter"}),
     [](const auto& info) { return std::string(info.param.sName); });
 
 TEST_F(TFormMainLinkTest, ParFlagWithoutDeviceIdWritesNothing)

@@ -266,6 +266,8 @@ TEST_F(TFensterTest, StatusBarViewShowsTheGaugesTooltipsWhereTheModelPlacesThem)
     TFormMainFenster Fenster(*pMain, *pDM);
     KavConfig::TStatusBar& Bar = pMain->StatusBar;
     ASSERT_NE(Bar.pRam, nullptr);
+    EXPECT_EQ(Fenster.StatusBarAnsicht()->height(), 19) << "the bar's height";
+    EXPECT_EQ(Bar.pEeprom->Top + Bar.pEeprom->Height, 18) << "the lower gauges inside the bar";
     // Measured in the view's font now: the gauge starts behind the measured label.
     const int L = Fenster.StatusBarAnsicht()->fontMetrics().horizontalAdvance("Speicher") + 5;
     EXPECT_EQ(Bar.pRam->Left, 301 + L);

@@ -492,7 +492,7 @@ TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
         EXPECT_TRUE(pDock->isFloating());
         EXPECT_TRUE(pDock->isVisible());
         EXPECT_EQ(pStapel->height(), pInfo->height());
-        const int* r = Fenster.DockMeld()->aDockRect;
+        const int* r = D.aMeldDockRect;
         EXPECT_EQ(std::vector<int>(r, r + 4), (std::vector<int>{Gedockt.left(), Gedockt.top(),
                                                                  Gedockt.left() + Gedockt.width(),
                                                                  Gedockt.top() + Gedockt.height()}));

@@ -21,10 +21,10 @@ void TFDockMeld::FormEndDock(TFormVerwKav* pFormVerw, bool bSchwebendJetzt, int 
         return;
     if (bSchwebend)
     {
-        aDockRect[0] = nPanelLinks;
-        aDockRect[1] = nPanelOben;
-        aDockRect[2] = nPanelLinks + nPanelBreite;
-        aDockRect[3] = nPanelOben + nPanelHoehe;
+        pFormVerw->aMeldDockRect[0] = nPanelLinks;
+        pFormVerw->aMeldDockRect[1] = nPanelOben;
+        pFormVerw->aMeldDockRect[2] = nPanelLinks + nPanelBreite;
+        pFormVerw->aMeldDockRect[3] = nPanelOben + nPanelHoehe;
     }
     pFormVerw->MeldeFensterSchwebt(bSchwebend);
 }

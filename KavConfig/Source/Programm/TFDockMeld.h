@@ -1,8 +1,9 @@
 // TFDockMeld: the small tool window that carries a project window's quick-help pane while the pane
 // floats. Dragging it out of the project window hides the project window's quick-help panel and
-// splitter (and keeps the rectangle the pane was docked in); docking it again shows both; closing it
-// removes the pane for good (help index 0, panel hidden), so that the project window stores
-// [Options] ShowQuickHelp as 0. The GUI moves and draws the window; this class keeps its state.
+// splitter (the project window keeps the rectangle the pane was docked in); docking it again shows
+// both; closing it removes the pane for good (help index 0, panel hidden), so that the project
+// window stores [Options] ShowQuickHelp as 0. The GUI moves and draws the window; this class keeps
+// its state.
 #pragma once
 
 #include "AnsiString.h"
@@ -21,7 +22,8 @@ public:
     explicit TFDockMeld(int nBildschirmBreite);
 
     // End of a drag: floating now, or docked again; the rectangle of the project window's
-    // quick-help panel in screen coordinates.
+    // quick-help panel in screen coordinates, which the project window keeps as the rectangle the
+    // pane was docked in when it floats.
     void FormEndDock(TFormVerwKav* pFormVerw, bool bSchwebend, int nPanelLinks, int nPanelOben, int nPanelBreite,
                      int nPanelHoehe);
     // The user closed the floating window: the pane goes.
@@ -36,8 +38,6 @@ public:
     int Height = 88;
     bool Visible = true;
     bool bSchwebend = true;
-    // The rectangle the pane was last docked in (left, top, right, bottom), screen coordinates.
-    int aDockRect[4] = {0, 0, 0, 0};
 };
 
 } // namespace KavConfig

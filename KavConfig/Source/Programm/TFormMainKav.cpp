@@ -4,6 +4,7 @@
 
 #include "DlgSprache.h"
 #include "Exception.h"
+#include "GeraeteAnzeige.h"
 #include "IniFile.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -75,16 +76,6 @@ AnsiString KommaText(const std::vector<AnsiString>& lst)
     for (std::size_t i = 0; i < lst.size(); ++i)
         s += (i ? "," : "") + lst[i];
     return s;
-}
-
-// Copies a file; false when it could not be copied.
-// Every CR LF of the text as one blank.
-AnsiString ZeilenumbruchZuLeerzeichen(const AnsiString& sText)
-{
-    std::string s = sText.str();
-    for (std::size_t n; (n = s.find("\r\n")) != std::string::npos;)
-        s.replace(n, 2, " ");
-    return s.c_str();
 }
 
 // The file's date as " mmmm d, yyyy , hh:mm" with the German month names.
@@ -196,7 +187,10 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
         m_pBearbeitung->DeactivateActiveGridCell();
         SaveToFile("0");
     };
-    DM.Aktion("ARestoreSaveCopy").fnHandler = [this] { RestoreSaveCopy(); };
+    DM.Aktion("ARestoreSaveCopy").fnHandler = [this] {
+        m_pBearbeitung->DeactivateActiveGridCell();
+        RestoreSaveCopy();
+    };
     DM.Aktion("APrint").fnHandler = [this] { DruckAktion(false); };
     DM.Aktion("AImport").fnHandler = [this] { Import(); };
     DM.Aktion("AExport").fnHandler = [this] {
@@ -799,6 +793,21 @@ void TFormMainKav::ZeigeStartParameter()
         ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
 }
 
+bool TFormMainKav::ProgressAbgebrochen()
+{
+    LOGFKT("TFormMain::ProgressAbgebrochen");
+    // The progress dialog posts its stop to this window; a stop pressed before this check counts at
+    // it. Only that message is taken from the queue here (a quit waiting behind stays).
+    MSG Msg;
+    while (PeekMessage(&Msg, m_hWnd, NobexBasic::WM_USER_PROGRESSSTOP, NobexBasic::WM_USER_PROGRESSSTOP, PM_NOREMOVE) &&
+           Msg.message == NobexBasic::WM_USER_PROGRESSSTOP)
+    {
+        PeekMessage(&Msg, m_hWnd, NobexBasic::WM_USER_PROGRESSSTOP, NobexBasic::WM_USER_PROGRESSSTOP, PM_REMOVE);
+        DispatchMessage(&Msg);
+    }
+    return ProgressAbbruch;
+}
+
 bool TFormMainKav::CreateDevice(const EtsBridge::DAL_DEVICE& Device)
 {
     LOGFKT("TFormMain::CreateDevice");
@@ -844,7 +853,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     const TDlgProgressLauf Fortschritt(Progress);
     int nSchritt = 1;
     Fortschritt.Setze(nSchritt, Progress);
-    if (ProgressAbbruch)
+    if (ProgressAbgebrochen())
         return false;
     GetEtsRegData();
     EtsBridge::DAL_DEVICE Device;
@@ -875,10 +884,10 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     Title = Device.sName;
     Caption = Device.sName;
     if (!Device.sDescription.IsEmpty())
-        Caption += "[" + ZeilenumbruchZuLeerzeichen(Device.sDescription) + "]";
+        Caption += "[" + EinZeilig(Device.sDescription) + "]";
     Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
     Fortschritt.Setze(++nSchritt, Progress);
-    if (ProgressAbbruch)
+    if (ProgressAbgebrochen())
         return false;
     if (bFenster)
     {
@@ -890,10 +899,11 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
             pVerw->SetDeviceInstanz(AktDevInst);
             pVerw->LoadColor(m_DM.nColorGridCommmon, m_DM.nColorGridTitle, m_DM.nColorGridCell,
                              m_DM.nColorGridCellReadOnly, m_DM.nGitternetzlinien);
+            pVerw->bResizeHandler = true;
         }
     }
     Fortschritt.Setze(++nSchritt, Progress);
-    if (ProgressAbbruch)
+    if (ProgressAbgebrochen())
         return false;
     if (!bBearbeitet && !AktDevInst->GetDataFromServer(m_hWnd, bFenster, Fortschritt.Eigen() ? &Progress : nullptr,
                                                      &nSchritt,
@@ -1061,6 +1071,8 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
         MainState = WindowState == TFensterZustand::fzMinimiert ? TFensterZustand::fzNormal : WindowState;
         if (FormVerw)
         {
+            if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
+                pKav->bResizeHandler = false;
             FormVerw->VerbergeMeldungsfenster();
             if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
                 pKav->SetRegData();

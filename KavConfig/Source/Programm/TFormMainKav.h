@@ -170,6 +170,9 @@ public:
     bool EtsVersionCheck();
     // [Debug] ShowStartParam set: the module name of the command line is shown.
     void ZeigeStartParameter();
+    // A check point of a long operation: whether the user stopped its progress dialog (the dialog's
+    // stop, posted to this window, is taken first).
+    bool ProgressAbgebrochen();
     bool CreateDevice(const EtsBridge::DAL_DEVICE& Device);
     bool SetDevice(long lDeviceId, bool bFenster);
     bool OpenUlvoVisible(long lDeviceId);

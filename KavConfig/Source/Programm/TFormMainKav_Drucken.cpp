@@ -63,8 +63,9 @@ void TFormMainKav::MakeDrucken(NobexReport::TRecReportInfo Info)
     if (!pFenster || !AktDevInst)
         return;
     TCursorHourGlass Sanduhr;
-    // The hidden grid each object renders its rows into.
+    // The hidden, empty grid each object renders its rows into.
     TDrawGridSE Grid;
+    Grid.bVisible = false;
     const tagRecDeviceEtsInfo EtsInfo = AktDevInst->GetDeviceEtsInfo();
     Info.bFlag2 = 1;
     Info.sTitel = EtsInfo.sGeraeteName;

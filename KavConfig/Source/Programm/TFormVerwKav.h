@@ -137,6 +137,9 @@ public:
     void ListViewChange(int nIndex);
     void FormCanResize(int& nNewWidth, int& nNewHeight, bool& bResize);
     void FormResize();
+    // Whether FormResize is bound to the window's resize: as the form is made, and again when the main
+    // window sets a device into the window; the close of the device removes it.
+    bool bResizeHandler = true;
     // The width of a caption in the list's font, in pixels (the window's face measures it; without a
     // face an average character width of 7 pixels).
     std::function<int(const AnsiString&)> fnTextBreite;
@@ -259,6 +262,9 @@ public:
     bool bRichEdit = false;
     bool bRichEditVisible = false;
     bool bRichEditReadOnly = true;
+    // The rectangle the pane was last docked in (left, top, right, bottom), screen coordinates; set
+    // when the pane is floated.
+    int aMeldDockRect[4] = {0, 0, 0, 0};
     std::vector<AnsiString> lstQuickHelp;
     // The section of a rich-text file with its formatting, as Qt's rich-text widgets draw it (HTML,
     // Windows-1252); empty for a text file: the lines are the pane's text then.
