@@ -111,9 +111,16 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
         // again, with its editor: the keyboard goes on from there.
         GridAussehen(*pTabelle, *pM->Grid());
         pModell->NeuZeigen(*pTabelle, *pDelegate);
-        // The captions as wide as they need, up to half the dialog; the marks take the rest.
-        pTabelle->resizeColumnToContents(0);
-        pTabelle->setColumnWidth(0, std::min(pTabelle->columnWidth(0), pM->nWidth / 2));
+        // The captions at the grid's default width, the program's standard column width, when
+        // automatic sizing is off (as the project window shows them); automatic (a default width of
+        // 1): as wide as they need, up to half the dialog. The marks take the rest.
+        if (const int nStandard = pM->Grid()->nDefaultColWidth; nStandard > 1)
+            pTabelle->setColumnWidth(0, nStandard);
+        else
+        {
+            pTabelle->resizeColumnToContents(0);
+            pTabelle->setColumnWidth(0, std::min(pTabelle->columnWidth(0), pM->nWidth / 2));
+        }
         // A folder's children with their images, as the project window shows them.
         const TListViewModel& L = *pM->ListView();
         pListe->clear();

@@ -347,6 +347,35 @@ TEST_F(TGlobalParameterDialogeQtTest, GlobalParameterWidensToItsGrid)
     EXPECT_EQ(nBreite, Dlg.nWidth);
 }
 
+// The captions' column of the grid: the program's standard column width while automatic sizing is
+// off, as wide as the captions need while it is on.
+TEST_F(TGlobalParameterDialogeQtTest, CaptionColumnFollowsTheStandardWidthUnlessAutomatic)
+{
+    for (const bool bAutomatisch : {false, true})
+    {
+        SCOPED_TRACE(bAutomatisch);
+        KavConfig::TDMKav DM;
+        DM.bGridAutoSize = bAutomatisch;
+        DM.nGridColDefSize = 230;
+        TMarkenObjekt Objekt;
+        TTreeView Baum;
+        TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "Marken", &Objekt);
+        KavConfig::TDlgGlobalParameter Dlg(nullptr, nullptr, 1, pNode, DM, {});
+        Dlg.FormCreate();
+        int nBreite = 0, nInhalt = 0;
+        Spaeter([&](QDialog& q) {
+            auto* pTabelle = q.findChild<QTableView*>("Grid");
+            ASSERT_NE(pTabelle, nullptr);
+            nBreite = pTabelle->columnWidth(0);
+            nInhalt = static_cast<QAbstractItemView*>(pTabelle)->sizeHintForColumn(0);
+            Knopf(q, "BtnCancel")->click();
+        });
+        Dlg.ShowModal();
+        ASSERT_LT(nInhalt, 230) << "the captions need less than the standard width";
+        EXPECT_EQ(nBreite, bAutomatisch ? nInhalt : 230);
+    }
+}
+
 // Back from the device selection shows the hidden dialog again, still modal; Cancel then ends it.
 TEST_F(TGlobalParameterDialogeQtTest, BackFromTheDeviceSelectionShowsTheDialogAgain)
 {

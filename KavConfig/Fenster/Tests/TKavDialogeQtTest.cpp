@@ -1,8 +1,10 @@
 // The Qt drawings of the program's dialogs, offscreen: what the user types reaches the dialog classes.
+#include "DialogSpaeter.h"
 #include "GaCheckDaten.h"
 #include "Paths.h"
 #include "TDlgJumpToObj.h"
 #include "TDlgLinkToGrpAdr.h"
+#include "TDlgLinkToInternpAdr.h"
 #include "TDlgDarstellungZeilen.h"
 #include "TDlgMyInputQuery.h"
 #include "TDlgSelGrpAddr.h"
@@ -44,10 +46,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <unistd.h>
+#include <vector>
 
 using namespace KavFenster;
 
@@ -167,6 +171,41 @@ TEST(TKavDialogeQt, ImportChoiceReachesTheDialogClass)
     });
     ASSERT_EQ(Dlg.ShowModal(), KavConfig::TFDlgImport::mrOk);
     EXPECT_TRUE(Dlg.MitGruppenAdressen());
+}
+
+// The control that has the focus when a dialog opens: the jump's number, the import's OK, the link
+// dialogs' name (in both modes of the internal one).
+TEST(TKavDialogeQt, EachSmallDialogOpensWithTheFocusOnItsControl)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    short m = 0, mi = 0, s = 0;
+    int n = 0;
+    AnsiString sName;
+    const std::vector<std::pair<std::function<void()>, QString>> Faelle{
+        {[] { KavConfig::TDlgJumpToObj(nullptr).ShowModal(); }, "EditObjNr"},
+        {[] { KavConfig::TFDlgImport(nullptr).ShowModal(); }, "&Ok"},
+        {[&] { KavConfig::TDlgLinkToGrpAdr(nullptr, true, &m, &mi, &s, &sName, "1/1/1").ShowModal(); },
+         "EditGrpAdrName"},
+        {[&] { KavConfig::TDlgLinkToInternpAdr(nullptr, &n, &sName, "5", false).ShowModal(); }, "EditGrpAdrName"},
+        {[&] { KavConfig::TDlgLinkToInternpAdr(nullptr, &n, &sName, "5", true).ShowModal(); }, "EditGrpAdrName"}};
+    for (const auto& [fnOeffne, sErwartet] : Faelle)
+    {
+        SCOPED_TRACE(sErwartet.toStdString());
+        QString sFokus;
+        Spaeter([&sFokus](QDialog& Dlg) {
+            const QWidget* p = Dlg.focusWidget();
+            if (const auto* pKnopf = qobject_cast<const QPushButton*>(p))
+                sFokus = pKnopf->text();
+            else if (p != nullptr)
+                sFokus = p->objectName();
+            Dlg.reject();
+        });
+        fnOeffne();
+        EXPECT_EQ(sFokus.toStdString(), sErwartet.toStdString());
+    }
 }
 
 // The size constraints of a shown dialog: its size, least and greatest size, and its middle with
