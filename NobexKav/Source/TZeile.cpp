@@ -10,6 +10,7 @@
 #include "TDrawGridSE.h"
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
+#include "TEibHandle.h"
 #include "TFunktionBasisKav.h"
 #include "TKavAlarmMeldung.h"
 #include "TKavFktRegister.h"
@@ -548,9 +549,17 @@ TKavAlarmMeldung* TZeile::StelleAlarmWiederHer(const TObjektKopie& Kopie)
     // unless another object holds it by now.
     if (Kopie.nHandle <= 0 || GetDataPointerFromHandle(Kopie.nHandle) != nullptr)
         return nullptr;
+    // Made, it marks that handle used; refused, it gives the handle back, unless something else
+    // (a record) held it before.
+    TEibHandle* pManager = GetHandleManager();
+    const bool bHandleFrei = pManager != nullptr && !pManager->IsUsed(Kopie.nHandle);
     auto pAlarm = std::make_unique<TKavAlarmMeldung>(m_pMainHandle, m_nSystemHandle, m_nHandle, Kopie.sName, Kopie.nHandle);
-    if (!LeseKopie(*pAlarm, Kopie) || SendeUserDevice(0, pAlarm.get()) == 0)
+    if (!LeseKopie(*pAlarm, Kopie) || SendeUserDevice(0, pAlarm.get()) == 0) {
+        pAlarm.reset();
+        if (bHandleFrei)
+            pManager->FreeHandle(Kopie.nHandle);
         return nullptr;
+    }
     // The host owns the alarm message from here on.
     TKavAlarmMeldung* pRegistriert = pAlarm.release();
     pRegistriert->DatenAbgleich(false, false);

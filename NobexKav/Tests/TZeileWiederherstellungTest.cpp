@@ -200,6 +200,9 @@ TEST_P(TZeileWiederherstellungTest, FailedRestoreEndsWithoutFunctionAndLeavesNot
         {"function registration", {0}, 1},
         {"alarm registration", {0}, 2},
     };
+    // The line without function holds this many handles; every failed case ends there again, also
+    // when the restored alarm message, made with its old handle, is refused.
+    const int nHandlesOhne = Host.HandleManager().GetAnzahl();
     RichteEin(GetParam());
     const TStand Mit = Stand();
     const std::size_t nDatensaetzeOhne = Mit.nDatensaetze - Mit.lstFunktion.size() - Mit.lstAlarm.size();
@@ -230,6 +233,7 @@ TEST_P(TZeileWiederherstellungTest, FailedRestoreEndsWithoutFunctionAndLeavesNot
         EXPECT_EQ(Host.Datensaetze().size(), nDatensaetzeOhne);
         EXPECT_EQ(Host.AnzahlDatensaetze(GetParam().nNummer == 5 ? NobexKavFkt::ncKavFktSchalten : NobexKavFkt::ncKavFktWert), 0);
         EXPECT_EQ(Host.AnzahlDatensaetze(NobexKavFkt::ncKavAlarmMeldung), 0);
+        EXPECT_EQ(Host.HandleManager().GetAnzahl(), nHandlesOhne);
         Host.ClearNachrichten();
     }
 }
