@@ -441,6 +441,20 @@ TEST_F(TCompilerPipelineTest, JedeOperationSchreibtIhrenNamenZuerst)
         << sFehlerLog.substr(nVorher, nHandler - nVorher);
 }
 
+// The description is saved only when its switch reads exactly "1".
+TEST_F(TCompilerPipelineTest, AusgabeNurBeiSchalterEins)
+{
+    std::filesystem::create_directories(WorkDir() / "317/Nobex/Kav");
+    for (const char* pszSchalter : {"0", "yes", "11", "1"})
+    {
+        std::filesystem::remove(WorkDir() / "317/Nobex/Kav/CompilerOutput.x19");
+        SetProfil("CompilerLog", "SaveToFileCompilerOutput", pszSchalter);
+        ASSERT_TRUE(Kompilieren(AlleModule())) << pszSchalter;
+        EXPECT_EQ(DateiDa("317/Nobex/Kav/CompilerOutput.x19"), std::string(pszSchalter) == "1") << pszSchalter;
+    }
+    EXPECT_EQ(LiesDatei("317/Nobex/Kav/CompilerOutput.x19"), Text(&NewData));
+}
+
 // The description and the preview dump are the compiler's own files: a link at their names is
 // replaced by the file, and the file it named keeps its bytes.
 TEST_F(TCompilerPipelineTest, ALinkAtTheDescriptionOrTheDumpIsReplaced)
