@@ -376,6 +376,40 @@ TEST_F(Download, ModesOfOneSegment)
     EXPECT_NE(Umgebung.Log().find("Fast->Normal: ProjektId.dwIst != dwIstProjectId"), std::string::npos);
 }
 
+// A segment's refusals and its switch before the first attempt: a kind outside 0..4 and a mode
+// outside 1, 2, 3 and 99 are refused before anything is sent; fast mode against an old image without
+// a marked byte goes to normal mode before its first attempt, so no fast attempt is made.
+TEST_F(Download, SegmentRefusalsAndFastWithoutAnOldImage)
+{
+    auto y = Neu();
+    y->Connect();
+    y->ApplicationStop("");
+    auto Segment = [&](TEnumSegmentTyp eSeg) {
+        auto p = std::make_unique<TSpeicher>(y.get(), "Device0ApplicationFlash", 0, eSeg, mtFlash);
+        p->SetMemoryTyp(0, eSeg, mtFlash, 0x6000, 0x60FF, 0, 0xFF, 0, edmCopy, 1, 0x100);
+        p->NewData->Insert(0x6000, static_cast<std::uint8_t>(0x42));
+        p->bOldDataAusDatei = true;
+        return p;
+    };
+    Bus.Befehle.clear();
+    EXPECT_EQ(Fehler([&] { Segment(static_cast<TEnumSegmentTyp>(5))->Download(dlmNormal); }), "Segment unknown! | ");
+    EXPECT_EQ(Fehler([&] { Segment(smtApplication)->Download(static_cast<TEnumDownloadMode>(5)); }),
+              "unbekannter DownloadMode | ");
+    EXPECT_TRUE(Bus.Befehle.empty());
+
+    const std::size_t nVorher = Umgebung.Log().size();
+    Segment(smtApplication)->Download(dlmFast);
+    EXPECT_EQ(y->eDownloadMode, dlmNormal);
+    EXPECT_EQ(Befehle('E'), 1);
+    EXPECT_EQ(Bus.Flash[0][0x6000], 0x42);
+    const std::string sLog = Umgebung.Log().substr(nVorher);
+    const std::size_t nWechsel = sLog.find("OldData->PatchAnzahl() == 0: wechsel DownloadMode: NORMAL\n");
+    ASSERT_NE(nWechsel, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("aktueller DownloadMode: Normal\n", nWechsel), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("Download Normal: CPU0 / Application / Flash\n", nWechsel), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Download Fast:"), std::string::npos) << sLog;
+}
+
 // Mended: the coupler keeps the image's group-table length; 01 goes by a direct write of its own.
 TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
 {
