@@ -4,7 +4,9 @@
 #include "ZsBusTest.h"
 
 #include "SysUtils.h"
+#include "TADM1.h"
 #include "TDownloadEib.h"
+#include "TDownloadEibBcu1.h"
 #include "TDownloadEibPage.h"
 #include "TEtsDevice.h"
 #include "TFilehandling.h"
@@ -423,6 +425,42 @@ TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
     for (const auto& s : Bus.Trace())
         bDirekt |= s.find("Procedure 09:010D+1 0A:0116=01 09:0100+256 0A:010D=FF") == 0;
     EXPECT_TRUE(bDirekt);
+}
+
+// The coupler image's preparation: the bytes that are never written are not counted, 0x10D is the
+// image's 00; a further preparation replaces the procedure; a window that does not reach 0x1FF is
+// refused before a procedure is built.
+TEST_F(Download, CouplerPreparationCountsOnlyWhatIsWritten)
+{
+    auto y = Neu();
+    y->Connect();
+    TDownloadEibBcu1 Bcu(y.get());
+    THexFileData img(0x100, 0x1FF, 0, 0xFF, 0);
+    for (std::uint32_t a : {0x101u, 0x102u, 0x103u, 0x104u, 0x117u, 0x118u, 0x1FFu, 0x120u})
+        img.Insert(a, static_cast<std::uint8_t>(0x5A));
+    Bcu.Aufbereitung(&img);
+    EXPECT_NE(Umgebung.Log().find("BCU: dwStart=0x000100 dwSize=0x000100 dwDataToWrite=0x000002\n"),
+              std::string::npos);
+    EXPECT_EQ(img.PatchAnzahl(), 2u);
+    EXPECT_TRUE(img.GetPatch(0x10D));
+    EXPECT_EQ(img.GetData(0x10D), 0x00);
+    const TADM1* pErste = Bcu.pADM1.get();
+    ASSERT_NE(pErste, nullptr);
+    Bcu.Aufbereitung(&img);
+    EXPECT_NE(Bcu.pADM1.get(), pErste);
+
+    THexFileData kurz(0x100, 0x1FE, 0, 0xFF, 0);
+    TDownloadEibBcu1 Bcu2(y.get());
+    try
+    {
+        Bcu2.Aufbereitung(&kurz);
+        ADD_FAILURE() << "not refused";
+    }
+    catch (const EZielsystem& e)
+    {
+        EXPECT_NE(e.sDetail.str().find("dwAddr > dwAddrEnd"), std::string::npos) << e.sDetail.str();
+    }
+    EXPECT_EQ(Bcu2.pADM1, nullptr);
 }
 
 // Mended: a coupler procedure that ETS2 reports as failed is no success.
