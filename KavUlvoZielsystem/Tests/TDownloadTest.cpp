@@ -4,7 +4,9 @@
 #include "ZsBusTest.h"
 
 #include "SysUtils.h"
+#include "TADM1.h"
 #include "TDownloadEib.h"
+#include "TDownloadEibBcu1.h"
 #include "TDownloadEibPage.h"
 #include "TEtsDevice.h"
 #include "TFilehandling.h"
@@ -376,6 +378,40 @@ TEST_F(Download, ModesOfOneSegment)
     EXPECT_NE(Umgebung.Log().find("Fast->Normal: ProjektId.dwIst != dwIstProjectId"), std::string::npos);
 }
 
+// A segment's refusals and its switch before the first attempt: a kind outside 0..4 and a mode
+// outside 1, 2, 3 and 99 are refused before anything is sent; fast mode against an old image without
+// a marked byte goes to normal mode before its first attempt, so no fast attempt is made.
+TEST_F(Download, SegmentRefusalsAndFastWithoutAnOldImage)
+{
+    auto y = Neu();
+    y->Connect();
+    y->ApplicationStop("");
+    auto Segment = [&](TEnumSegmentTyp eSeg) {
+        auto p = std::make_unique<TSpeicher>(y.get(), "Device0ApplicationFlash", 0, eSeg, mtFlash);
+        p->SetMemoryTyp(0, eSeg, mtFlash, 0x6000, 0x60FF, 0, 0xFF, 0, edmCopy, 1, 0x100);
+        p->NewData->Insert(0x6000, static_cast<std::uint8_t>(0x42));
+        p->bOldDataAusDatei = true;
+        return p;
+    };
+    Bus.Befehle.clear();
+    EXPECT_EQ(Fehler([&] { Segment(static_cast<TEnumSegmentTyp>(5))->Download(dlmNormal); }), "Segment unknown! | ");
+    EXPECT_EQ(Fehler([&] { Segment(smtApplication)->Download(static_cast<TEnumDownloadMode>(5)); }),
+              "unbekannter DownloadMode | ");
+    EXPECT_TRUE(Bus.Befehle.empty());
+
+    const std::size_t nVorher = Umgebung.Log().size();
+    Segment(smtApplication)->Download(dlmFast);
+    EXPECT_EQ(y->eDownloadMode, dlmNormal);
+    EXPECT_EQ(Befehle('E'), 1);
+    EXPECT_EQ(Bus.Flash[0][0x6000], 0x42);
+    const std::string sLog = Umgebung.Log().substr(nVorher);
+    const std::size_t nWechsel = sLog.find("OldData->PatchAnzahl() == 0: wechsel DownloadMode: NORMAL\n");
+    ASSERT_NE(nWechsel, std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("aktueller DownloadMode: Normal\n", nWechsel), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("Download Normal: CPU0 / Application / Flash\n", nWechsel), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Download Fast:"), std::string::npos) << sLog;
+}
+
 // Mended: the coupler keeps the image's group-table length; 01 goes by a direct write of its own.
 TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
 {
@@ -389,6 +425,42 @@ TEST_F(Download, CouplerKeepsTheImagesGroupTableLength)
     for (const auto& s : Bus.Trace())
         bDirekt |= s.find("Procedure 09:010D+1 0A:0116=01 09:0100+256 0A:010D=FF") == 0;
     EXPECT_TRUE(bDirekt);
+}
+
+// The coupler image's preparation: the bytes that are never written are not counted, 0x10D is the
+// image's 00; a further preparation replaces the procedure; a window that does not reach 0x1FF is
+// refused before a procedure is built.
+TEST_F(Download, CouplerPreparationCountsOnlyWhatIsWritten)
+{
+    auto y = Neu();
+    y->Connect();
+    TDownloadEibBcu1 Bcu(y.get());
+    THexFileData img(0x100, 0x1FF, 0, 0xFF, 0);
+    for (std::uint32_t a : {0x101u, 0x102u, 0x103u, 0x104u, 0x117u, 0x118u, 0x1FFu, 0x120u})
+        img.Insert(a, static_cast<std::uint8_t>(0x5A));
+    Bcu.Aufbereitung(&img);
+    EXPECT_NE(Umgebung.Log().find("BCU: dwStart=0x000100 dwSize=0x000100 dwDataToWrite=0x000002\n"),
+              std::string::npos);
+    EXPECT_EQ(img.PatchAnzahl(), 2u);
+    EXPECT_TRUE(img.GetPatch(0x10D));
+    EXPECT_EQ(img.GetData(0x10D), 0x00);
+    const TADM1* pErste = Bcu.pADM1.get();
+    ASSERT_NE(pErste, nullptr);
+    Bcu.Aufbereitung(&img);
+    EXPECT_NE(Bcu.pADM1.get(), pErste);
+
+    THexFileData kurz(0x100, 0x1FE, 0, 0xFF, 0);
+    TDownloadEibBcu1 Bcu2(y.get());
+    try
+    {
+        Bcu2.Aufbereitung(&kurz);
+        ADD_FAILURE() << "not refused";
+    }
+    catch (const EZielsystem& e)
+    {
+        EXPECT_NE(e.sDetail.str().find("dwAddr > dwAddrEnd"), std::string::npos) << e.sDetail.str();
+    }
+    EXPECT_EQ(Bcu2.pADM1, nullptr);
 }
 
 // Mended: a coupler procedure that ETS2 reports as failed is no success.

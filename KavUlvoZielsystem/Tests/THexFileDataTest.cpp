@@ -1,6 +1,7 @@
 // Memory image and hex files: the record reader's edge cases as a table, the writer byte for byte,
 // objcopy and srecord as independent readers and writers, offset windows, and a fuzzed reader.
 #include "EZielsystem.h"
+#include "Ets2Protocol.h"
 #include "THexFileData.h"
 #include "TSynthBeschreibung.h"
 #include "ZsBusTest.h"
@@ -428,6 +429,78 @@ TEST(HexFileData, PatchAbgleichMarksWhatDiffers)
     neu2.Insert(2, static_cast<std::uint8_t>(0xFF));
     ASSERT_TRUE(neu2.PatchAbgleich(&leer));
     EXPECT_EQ(neu2.PatchAnzahl(), 1u);
+}
+
+// The merges, the big-endian word, the segment for ETS2, and the refusals of the operations that the
+// reading does not reach, each with its own detail and the target system's texts.
+TEST(HexFileData, MergesSegmentAndRefusals)
+{
+    THexFileData hier(0x200, 0x20F, 0, 0xFF, 0), dort(0x200, 0x20F, 0, 0xFF, 0);
+    hier.Insert(0x200, static_cast<std::uint8_t>(0x11));
+    hier.Insert(0x201, static_cast<std::uint8_t>(0x22));
+    dort.Insert(0x201, static_cast<std::uint8_t>(0x99));   // set here with another byte: counted
+    dort.Insert(0x202, static_cast<std::uint16_t>(0xA1B2));
+    EXPECT_EQ(hier.Insert(dort), 1u);
+    EXPECT_EQ(Gepatcht(hier),
+              (std::map<std::uint32_t, std::uint8_t>{{0x200, 0x11}, {0x201, 0x99}, {0x202, 0xA1}, {0x203, 0xB2}}));
+
+    THexFileData teil(0x200, 0x20F, 0, 0xFF, 0);
+    teil.Insert(dort, 0x202, 2);   // address-based: only the range given
+    EXPECT_EQ(Gepatcht(teil), (std::map<std::uint32_t, std::uint8_t>{{0x202, 0xA1}, {0x203, 0xB2}}));
+
+    EtsBridge::_EIB_DOWNLOAD_IMAGE_SEGMENT seg;
+    seg.wKind = 7;
+    std::vector<std::uint8_t> vData, vMask;
+    teil.MakeSegmentDataUndMask(seg, vData, vMask);
+    EXPECT_EQ(seg.wKind, 7);
+    EXPECT_EQ(seg.dwStart, 0x200u);
+    EXPECT_EQ(seg.dwEnd, 0x20Fu);
+    ASSERT_EQ(vMask.size(), 16u);
+    EXPECT_EQ(seg.pData, vData.data());
+    EXPECT_EQ(seg.pMask, vMask.data());
+    EXPECT_EQ(vData[2], 0xA1);
+    EXPECT_EQ(vData[0], 0xFF);
+    EXPECT_EQ(vMask, (std::vector<std::uint8_t>{0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    THexFileData gross(0x200, 0x210, 0, 0xFF, 0);
+    std::vector<std::uint8_t> a17(17, 0);
+    const struct
+    {
+        const char* sFall;
+        std::function<void()> fn;
+        const char* sDetail;
+        const char* sFunktion;
+    } aFaelle[] = {
+        {"other size", [&] { hier.Insert(gross); }, "this->cbBufferSize != Insert->cbBufferSize", "Insert"},
+        {"copy of another size", [&] { hier.DupCopyPatchData(17, a17.data(), a17.data()); },
+         "cbBufferSize > _cbBufferSize", "DupCopyPatchData"},
+        {"range reversed", [&] { hier.ClrPatchForData(0xFF, 0x205, 0x204); }, "dwAddrVon > dwAddrBis",
+         "ClrPatchForData"},
+        {"range below", [&] { hier.ClrPatchForData(0xFF, 0x1FF, 0x204); }, "dwAddrVon < dwAddrStart",
+         "ClrPatchForData"},
+        {"digit", [&] { hier.HexNibble("G"); }, "Convert-Error", "HexNibble"},
+        {"byte", [&] { hier.HexByte("x1"); }, "Convert-Error", "HexByte"},
+        {"word", [&] { hier.HexWord(" 123"); }, "Convert-Error", "HexWord"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sFall);
+        try
+        {
+            f.fn();
+            ADD_FAILURE() << "not refused";
+        }
+        catch (const EZielsystem& e)
+        {
+            EXPECT_EQ(e.sTitel.str(), "EIB-Zielsystem");
+            EXPECT_EQ(e.sText.str(), "Fehler im Treiber: THexFileData");
+            EXPECT_EQ(e.sDetail.str(), f.sDetail);
+            EXPECT_EQ(e.sDatei.str(), "HexFileData");
+            EXPECT_EQ(e.sFunktion.str(), std::string("THexFileData::") + f.sFunktion);
+        }
+    }
+    // A refused range changes no flag.
+    EXPECT_EQ(hier.PatchAnzahl(), 4u);
 }
 
 TEST(HexFileData, ChecksumsCountEveryByteOfTheRange)
