@@ -3,6 +3,7 @@
 // Reads and writes go through the private-profile functions of the platform stand-in, so section
 // and key names match without regard to case and a missing file, section or key gives the default,
 // exactly as the program's own profile access (through the identification record) sees the file.
+// A section named with its brackets ("[Switches]") is the section of that name.
 #pragma once
 
 #include "AnsiString.h"

@@ -38,6 +38,26 @@ TEST(Ets2Profil, ReadAndWriteIgnoreCaseAndGiveTheDefault)
     EXPECT_EQ(profil.Read("Long", "Value", "").Length(), 255);
 }
 
+// The program names its switches' section with the brackets of its line ("[Switches]"): that is
+// the section Switches of the file, for a read and a write; a name with one bracket stays as given.
+TEST(Ets2Profil, ASectionNamedWithItsBracketsIsThatSection)
+{
+    Ets2Test::TTestFolder folder;
+    {
+        std::ofstream out(folder.File("317_ID.ini"), std::ios::binary);
+        out << "[Switches]\r\nCdiLinkObjToSubGroup=1\r\n";
+    }
+    const TEts2Profil profil(SystemPath(folder.Path().string()), "317_ID");
+    EXPECT_EQ(profil.Read("[Switches]", "CdiLinkObjToSubGroup", "0"), "1");
+    EXPECT_EQ(profil.Read("Switches", "CdiLinkObjToSubGroup", "0"), "1");
+    EXPECT_EQ(profil.Read("[Switches", "CdiLinkObjToSubGroup", "0"), "0");
+    ASSERT_TRUE(profil.Write("[Switches]", "CdiLinkObjToSubGroup", "0"));
+    std::ifstream in(folder.File("317_ID.ini"), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "[Switches]\r\nCdiLinkObjToSubGroup=0\r\n");
+}
+
 TEST(Ets2Profil, ModuleNameMustBeABareFileName)
 {
     for (const char* psz : {"../317_ID", "a/b", "a\\b", "..", ""})
