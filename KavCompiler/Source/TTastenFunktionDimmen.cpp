@@ -114,7 +114,7 @@ void DimmenErstellen(TTastenFunktionBasis& Fkt, const TDimmenDaten& d, const TDb
     TFunktionen::SetBitfeld(b, 1, 6, d.eStoptelegramm);
     TFunktionen::SetBitfeld(b, 2, 4, bBefehlCode);
     TFunktionen::SetBitfeld(b, 1, 3, bWippe ? 1 : 0);
-    TFunktionen::SetBitfeld(b, 3, 0, bWippe ? pWippe->GetStatusLedByte(Fkt.nTastenIndex % 2 == 0 ? 0 : 1) /* the left half has the even slot */ : Fkt.GetStatusLedByte());
+    TFunktionen::SetBitfeld(b, 3, 0, bWippe ? pWippe->GetStatusLedByte(d.bSeite) : Fkt.GetStatusLedByte());
     pBlock->AddData(b);
 
     if (d.eHellerDimmen > 6)

@@ -41,6 +41,7 @@ struct TDimmenDaten
     std::uint8_t eSchaltenDimmenBasis = 0;
     std::uint8_t eZeitZwischenDimmtelegrammen = 0;
     std::uint8_t eEinflaechenbedienung = 0;
+    std::uint8_t bSeite = 0; // rocker half: 0 left, 1 right (its status LED)
 };
 
 // Objects, timer and bytes 0..13 of a dimming record, reported under sWo. pWippe is the rocker

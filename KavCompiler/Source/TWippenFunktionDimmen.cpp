@@ -52,6 +52,7 @@ void TWippenFunktionDimmen::Erstellen()
     d.eSchaltenDimmenBasis = eSchaltenDimmenBasis;
     d.eZeitZwischenDimmtelegrammen = eZeitZwischenDimmtelegrammen;
     d.eEinflaechenbedienung = eEinflaechenbedienung;
+    d.bSeite = bSeite;
     // Pattern 0: left brighter, right darker; 1: the other way round; 2: both toggle.
     switch (eBefehlDrueckenWippe)
     {

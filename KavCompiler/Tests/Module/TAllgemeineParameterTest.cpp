@@ -58,6 +58,29 @@ public:
         return Hex(pBlock);
     }
 
+    // Extern module 7 with its own alarm settings; register 30 of the panel, 31 and 32 of the module.
+    static std::vector<TSatz> Extern()
+    {
+        return {TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavSystem, 1),
+                TSatz(7, ncKavExternTastsensorFunktion).P(1, 1).P(3, 1).P(4, 300).P(5, 0).P(6, 4).B(3),
+                TSatz(8, ncKavTsBetaetigung, 7), Objekt(10, 7, 4, 30), TSatz(30, ncRegister, 1).P(4, 1).P(16, 1),
+                TSatz(31, ncRegister, 7).P(4, 1).P(16, 1), TSatz(32, ncRegister, 7).P(4, 2).P(16, 1), Variable(40, 7, 0x108),
+                Timer(41, 7, 8)};
+    }
+    std::string BaueExtern(const std::vector<TSatz>& v)
+    {
+        pCompiler = CompilerMitTabellen(Text(v));
+        pCompiler->RegisterTabelle =
+            std::make_unique<TRegisterTabelle>(pCompiler.get(), NeuerBlock("UserRegisterTabelle", 0x6BF8, 2556));
+        pCompiler->RegisterTabelle->Einlesen();
+        pCompiler->RegisterTabelle->Erstellen();
+        pBlock = NeuerBlock("UserParameterTSAllgemein", 0x8406, 18);
+        TAllgemeineParameter Allgemein(pCompiler.get(), pBlock, 7, 0x800F);
+        Allgemein.Einlesen();
+        Allgemein.Erstellen();
+        return Hex(pBlock);
+    }
+
     std::unique_ptr<TCompiler> pCompiler;
     TAsmBlock* pBlock = nullptr;
 };
@@ -101,23 +124,11 @@ TEST_F(TAllgemeineParameterTest, FlagByteBOverTheLockModes)
 
 TEST_F(TAllgemeineParameterTest, ExternModuleBeginsWithDescriptorAndStartRegister)
 {
-    // Extern module 7 with its own alarm settings; register 30 of the panel, 31 and 32 of the module.
-    std::vector<TSatz> v = {TSatz(1, ncKavRaumbediengeraet), TSatz(2, ncKavSystem, 1),
-                            TSatz(7, ncKavExternTastsensorFunktion).P(1, 1).P(3, 1).P(4, 300).P(5, 0).P(6, 4).B(3),
-                            TSatz(8, ncKavTsBetaetigung, 7), Objekt(10, 7, 4, 30), TSatz(30, ncRegister, 1).P(4, 1).P(16, 1),
-                            TSatz(31, ncRegister, 7).P(4, 1).P(16, 1), TSatz(32, ncRegister, 7).P(4, 2).P(16, 1), Variable(40, 7, 0x108),
-                            Timer(41, 7, 8)};
-    pCompiler = CompilerMitTabellen(Text(v));
-    pCompiler->RegisterTabelle = std::make_unique<TRegisterTabelle>(pCompiler.get(), NeuerBlock("UserRegisterTabelle", 0x6BF8, 2556));
-    pCompiler->RegisterTabelle->Einlesen();
-    pCompiler->RegisterTabelle->Erstellen();
-    pBlock = NeuerBlock("UserParameterTSAllgemein", 0x8406, 18);
-    TAllgemeineParameter Allgemein(pCompiler.get(), pBlock, 7, 0x800F);
-    Allgemein.Einlesen();
-    Allgemein.Erstellen();
+    BaueExtern(Extern());
+    const std::uint16_t M = pCompiler->ModulTabelle->ModulZuHandle(7)->wModulIndex;
     std::uint16_t wStart = 0;
     for (std::size_t i = 0; i < pCompiler->RegisterTabelle->Register.size(); ++i)
-        if (pCompiler->RegisterTabelle->Register[i].wModulIndex == pCompiler->ModulTabelle->ModulZuHandle(7)->wModulIndex)
+        if (pCompiler->RegisterTabelle->Register[i].wModulIndex == M)
         {
             wStart = static_cast<std::uint16_t>(i);
             break;
@@ -128,6 +139,38 @@ TEST_F(TAllgemeineParameterTest, ExternModuleBeginsWithDescriptorAndStartRegiste
     // with every rocker free, polarity 0 (no lock record); 300 -> 0x2C.
     EXPECT_EQ(Hex(pBlock), std::string("0F 80 00 03 ") + sStart + " 19 26 DF 2C 04 00 FF FF 00 00 00 00");
     EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x300);
+
+    // Two lock objects of the module: the later one's number is written, both rows are marked.
+    auto v = Extern();
+    v[4] = Objekt(11, 7, 6, 25);
+    v.push_back(Objekt(12, 7, 9, 25));
+    EXPECT_EQ(BaueExtern(v).substr(30, 11), "FF FF 09 00");
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[i].wAdresse, 0x301);
+        EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[i].wModulIndex, M);
+    }
+}
+
+TEST_F(TAllgemeineParameterTest, ExternModuleFindings)
+{
+    BaueExtern(Extern());
+    const int M = pCompiler->ModulTabelle->ModulZuHandle(7)->wModulIndex;
+    const char* sErst = "TAllgemeineParameter::Erstellen()";
+
+    auto v = Extern();
+    v.push_back(Objekt(11, 7, 6, 25));
+    v.push_back(Objekt(12, 7, 9, 25));
+    v.push_back(Objekt(13, 7, 10, 25));
+    ErwarteBefund(sErst, "Zu viele Objekte für allg. TastsensorParameter"_ansi, [&] { BaueExtern(v); });
+
+    v = Extern();
+    v.erase(v.begin() + 6, v.begin() + 8); // the module's registers
+    ErwarteBefund(sErst, "Kein Startregister für Modul " + AnsiString(M) + " (UP-Ba) gefunden", [&] { BaueExtern(v); });
+
+    v = Extern();
+    v[2].P(3, 2);
+    ErwarteBefund(sErst, "Dieses enum 'TEnumAlarmDatenformat = 2 wird nicht unterstützt!"_ansi, [&] { BaueExtern(v); });
 }
 
 TEST_F(TAllgemeineParameterTest, MissingTimerAndVariableAreWarningsAndTheBlockIsWritten)

@@ -140,6 +140,8 @@ TEST_F(TTastenFunktionenTest, Findings)
          "DsTaste->TTS2TASTE_DS0_TastenNummer > MAX_TASTEN_FUNKTIONEN"},
         {"key -1", {Taste(10, -1)}, "TTastenFunktionen::TastenFunktionEinlesen()",
          "DsTaste->TTS2TASTE_DS0_TastenNummer > MAX_TASTEN_FUNKTIONEN"},
+        {"rocker 0", {Wippe(10, 0)}, "TTastenFunktionen::WippenFunktionEinlesen()",
+         "DsTaste->TTS2WIPPE_DS0_WippenNummer < 1"},
         {"rocker 5", {Wippe(10, 5)}, "TTastenFunktionen::WippenFunktionEinlesen()",
          "DsTaste->TTS2WIPPE_DS0_WippenNummer > (MAX_TASTEN_FUNKTIONEN/2)"},
         {"rocker without status", {Wippe(10, 1), TSatz(11, ncWippeKeine, 10)}, "TDbWippeStatus::Einlesen()",
@@ -155,6 +157,8 @@ TEST_F(TTastenFunktionenTest, Findings)
         {"rocker two objects",
          {Wippe(10, 1), TSatz(11, ncWippeKeine, 10), Status(12, 10, 0), Objekt(13, 10, 1, 32), Objekt(14, 12, 2, 32)},
          "TWippenFunktionKeine::Erstellen()", "Zu viele Objekte für Tastenfunktion keine Funktion"},
+        {"rocker object identifier 3", {Wippe(10, 1), TSatz(11, ncWippeKeine, 10), Status(12, 10, 0), Objekt(13, 12, 1, 3)},
+         "TWippenFunktionKeine::Erstellen()", "Ungültiger Objekttyp!"},
     };
     // The unit each box names on its "File: " line.
     const std::map<std::string, std::string> Units = {{"TTastenFunktionen", "CmTastenFunktionen"},
@@ -476,6 +480,84 @@ TEST_F(TTastenFunktionenTest, ValueSenderFindings)
     // number high byte first.
     const std::string s = Baue(Und(Analog(TSatz(A).P(3, 1).P(6, 1).P(10, 25)), Timers(1, 0)));
     EXPECT_EQ(Slot(s, 0), "06 B0 11 00 19 00 00 FF FF FF FF FF FF 00");
+}
+
+} // namespace KavCompilerTest
+
+namespace KavCompilerTest {
+
+// A record's own children decide: records of another module are not collected, and of two function
+// records below one key only the first counts.
+TEST_F(TTastenFunktionenTest, OnlyTheModulesKeysAndTheFirstFunctionRecordCount)
+{
+    const std::string s = Baue({TSatz(5, ncKavExternTastsensorFunktion), TSatz(6, ncKavTsTaste, 5).P(5, 1),
+                                TSatz(7, 6359, 6).P(3, 1), Taste(10, 2), TSatz(11, ncTasteKeine, 10).P(3, 1),
+                                TSatz(12, 6359, 10).P(3, 1)});
+    EXPECT_EQ(Slot(s, 0), sLeer);
+    EXPECT_EQ(Slot(s, 1), "FF 01 00 00 00 00 00 00 00 00 00 00 FF FF");
+}
+
+// Each half of a dimming rocker takes its own side's status LED: setting 1 lights only the left one.
+TEST_F(TTastenFunktionenTest, DimmingRockerHalvesTakeTheirSidesStatusLed)
+{
+    const std::string s = Baue({Timer(93, 1, 0), Timer(94, 1, 1), Wippe(10, 1),
+                                TSatz(11, 6369, 10).P(4, 1).P(6, 6).P(7, 6).P(9, 4), Status(14, 10, 1)});
+    EXPECT_EQ(Slot(s, 0).substr(0, 5), "02 5A");
+    EXPECT_EQ(Slot(s, 1).substr(0, 5), "02 78");
+}
+
+// The enumeration and object-type findings of the dimming, controller, switching and blind makers.
+TEST_F(TTastenFunktionenTest, EnumerationAndObjectTypeFindingsOfTheMakers)
+{
+    const auto Dimmen = [](TSatz Fkt) {
+        return std::vector<TSatz>{Taste(10, 1), std::move(Fkt), TBuilderFixture::Timer(93, 1, 0)};
+    };
+    const TSatz D = TSatz(11, 6360, 10).P(4, 1).P(5, 2).P(6, 4).P(7, 6).P(8, 6).P(10, 4);
+    const auto Jalousie = [](TSatz Fkt) {
+        return std::vector<TSatz>{Taste(10, 1), std::move(Fkt), TBuilderFixture::Variable(80, 1, 0x100)};
+    };
+    const TSatz J = TSatz(11, 6361, 10).P(3, 1).P(4, 1).P(5, 4).P(6, 1).P(7, 6).P(8, 1).P(9, 3);
+    const char* const sDimmen = "TTastenFunktionDimmen::Erstellen()";
+    const char* const sSchalten = "TTastenFunktionSchalten::Erstellen()";
+    const char* const sJalousie = "TTastenFunktionJalousie::Erstellen()";
+    const std::vector<TMacherFall> Faelle = {
+        {"dimming key, a switching object of identifier 3", Und(Dimmen(D), {Objekt(12, 10, 5, 3)}), sDimmen,
+         "Ungültiger Objekttyp!"},
+        {"dimming key, stop telegram 2", Dimmen(TSatz(D).P(4, 2)), sDimmen, "Dieses enum 'TEnumBool' wird nicht unterstuetzt!"},
+        {"dimming key, function 3", Dimmen(TSatz(D).P(5, 3)), sDimmen,
+         "Dieses enum 'TEnumDimmenTastenFunktion' wird nicht unterstuetzt!"},
+        {"dimming key, darker step 7", Dimmen(TSatz(D).P(8, 7)), sDimmen,
+         "Dieses enum 'TEnumDunklerDimmen' wird nicht unterstuetzt!"},
+        {"dimming key, base 2", Dimmen(TSatz(D).P(9, 2)), sDimmen,
+         "Dieses enum 'TEnumSchaltenDimmenBasis' wird nicht unterstuetzt!"},
+        {"dimming key, repetition 2", Dimmen(TSatz(D).P(3, 2)), sDimmen,
+         "Dieses enum 'TEnumTelegrammWiederholung' wird nicht unterstuetzt!"},
+        {"dimming key, interval 7", Dimmen(TSatz(D).P(11, 7)), sDimmen,
+         "Dieses enum 'TEnumZeitZwischenDimmtelegrammen' wird nicht unterstuetzt!"},
+        {"dimming key, interval 6 and darker step 6", Dimmen(TSatz(D).P(11, 6)), "", ""},
+        {"controller key, mode 4", {Taste(10, 1), TSatz(11, 6365, 10).P(3, 4).P(5, 4)},
+         "TTastenFunktionReglerBedienung::Erstellen()", "Dieses enum 'TEnumBetriebsmodus' wird nicht unterstuetzt!"},
+        {"controller key, mode 3", {Taste(10, 1), TSatz(11, 6365, 10).P(3, 4).P(5, 3)}, "", ""},
+        {"switching key, a dimming object", {Taste(10, 1), TSatz(11, 6359, 10).P(3, 2).P(5, 4), Objekt(12, 10, 1, 8)},
+         sSchalten, "Ungültiger Objekttyp!"},
+        {"switching key, press 4", {Taste(10, 1), TSatz(11, 6359, 10).P(3, 4).P(5, 4)}, sSchalten,
+         "Dieses enum 'TEnumFktTasteGedrueckt' wird nicht unterstuetzt!"},
+        {"switching key, release 4", {Taste(10, 1), TSatz(11, 6359, 10).P(3, 2).P(4, 4).P(5, 4)}, sSchalten,
+         "Dieses enum 'TEnumFktTasteLosgelassen' wird nicht unterstuetzt!"},
+        {"switching rocker, a dimming object", {Wippe(10, 1), TSatz(11, 6368, 10).P(3, 1), Status(12, 10, 0), Objekt(13, 10, 1, 8)},
+         "TWippenFunktionSchalten::Erstellen()", "Ungültiger Objekttyp!"},
+        {"blind key, a switching object", Und(Jalousie(J), {Objekt(12, 10, 1, 3)}), sJalousie, "Ungültiger Objekttyp!"},
+        {"blind key, concept 2", Jalousie(TSatz(J).P(3, 2)), sJalousie, "Dieses enum 'TEnumBedienKonzept' wird nicht unterstuetzt!"},
+        {"blind key, direction 2", Jalousie(TSatz(J).P(4, 2)), sJalousie,
+         "Dieses enum 'TEnumJalousieTastenFunktion' wird nicht unterstuetzt!"},
+        {"blind key, step/move base 2", Jalousie(TSatz(J).P(8, 2)), sJalousie,
+         "Dieses enum 'TEnumStepMoveZeitBasis' wird nicht unterstuetzt!"},
+        {"blind key, both bases 4", Jalousie(TSatz(J).P(6, 4).P(8, 4)), "", ""},
+        {"blind rocker, pattern 2",
+         {Wippe(10, 1), TSatz(11, 6370, 10).P(6, 2), Status(12, 10, 0), Variable(80, 1, 0x100), Variable(81, 1, 0x101)},
+         "TWippenFunktionJalousie::Erstellen()", "Dieses enum 'TEnumBefehlDrueckenWippe' wird nicht unterstuetzt!"},
+    };
+    PruefeMacherFaelle(Faelle);
 }
 
 } // namespace KavCompilerTest
