@@ -173,12 +173,24 @@ TEST_F(TRBGeFesteBloeckeTest, PanelRecordReader)
              {Saetze(3, 99), sNext},
              {Text({TSatz(5, ncKavDisplay, 2).Next(6), TSatz(6, 2, 5)}),
               "Suchfehler: Src->Find<int>(Typ, ncKavRaumbediengeraet)"_ansi},
-             {Text({TSatz(2, ncKavRaumbediengeraet)}), "Suchfehler: Src->Find<int>(Typ, ncKavDisplay)"_ansi}})
+             {Text({TSatz(2, ncKavRaumbediengeraet)}), "Suchfehler: Src->Find<int>(Typ, ncKavDisplay)"_ansi},
+             // A chain that comes back to one of its records, and a display without continuation record.
+             {Saetze(3, 6), "Schleife in der Next-Kette: der Datensatz mit dem Handle 6 kommt zweimal vor"_ansi},
+             {Text({TSatz(2, ncKavRaumbediengeraet), TSatz(5, ncKavDisplay, 2)}),
+              "Datensatz ohne Folgedatensatz: Handle 5"_ansi}})
     {
         auto pFalsch = NeuerCompiler(s);
         TDbParameterRBGAllgemein f;
         ErwarteBefund(sWo, sBefund, [&] { f.Einlesen(pFalsch.get()); });
     }
+
+    // The panel's driver is asked for before the display record is searched.
+    SollTreiber({0x10});
+    auto pOhneTreiber = NeuerCompiler(Text({TSatz(2, ncKavRaumbediengeraet)}));
+    TDbParameterRBGAllgemein f;
+    ErwarteBefund("TCompiler::GetSollModulTreiberDescriptor()", "Keine Modulinformation für Modultyp 0043 gefunden"_ansi,
+                  [&] { f.Einlesen(pOhneTreiber.get()); });
+    EXPECT_EQ(f.nHandleRBG, 2);
 }
 
 } // namespace

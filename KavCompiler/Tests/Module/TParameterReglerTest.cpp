@@ -346,6 +346,20 @@ TEST_F(TParameterReglerTest, ControllerWithoutSideRecordStops)
     ErwarteBefund("TDbReglerFunktion::Einlesen()", "dmParent->Find<int>(ncNebenDatensatz)", [&] { Regler.Einlesen(); });
 }
 
+// The driver lookup comes before the side record's search: a device without a wanted controller
+// driver reports that, not the missing side record, and keeps only the controller's own handles.
+TEST_F(TParameterReglerTest, MissingControllerDriverStopsBeforeTheSideRecordSearch)
+{
+    auto pCompiler = CompilerMitTabellen({TSatz(2, ncKavReglerFunktion).P(4, 1), TSatz(20, ncKavReglerSollwerte, 2)});
+    SollTreiber({0x43}); // read at the lookup
+    TParameterRegler Regler(pCompiler.get(), NeuerBlock("UserParameterRTR", 0x8206, 222));
+    ErwarteBefund("TCompiler::GetSollModulTreiberDescriptor()",
+                  "Keine Modulinformation für Modultyp 0010 gefunden"_ansi, [&] { Regler.Einlesen(); });
+    EXPECT_EQ(Regler.nReglerHandle, 2);
+    EXPECT_EQ(Regler.eReglerBetriebsart, 0);
+    EXPECT_EQ(Regler.nSollwerteHandle, 0);
+}
+
 TEST_F(TParameterReglerTest, SideRecordIsTheOneTheControllersNextNames)
 {
     // Two side records below the controller; the key order puts the other one first.

@@ -148,6 +148,55 @@ TEST_F(TNeuesPanelTest, GeneralBlockLimitsAndFindings)
                   [&] { Bauen(s21 + Variable(320, hRbg, 60).Zeile(), false); });
 }
 
+// The flag bytes 6 and 7, the modes of byte 9 and the value bytes 14 and 15 with every flag set: the
+// members as a panel with inverted polarities, 1-byte brightness and master objects and a 1-byte
+// alarm would fill them. Then the same with 1-bit objects and an alarm data format of 2.
+TEST_F(TNeuesPanelTest, GeneralBlockFlagBitsAndValueBytes)
+{
+    struct TFall
+    {
+        const char* sName;
+        int nTyp;              // object type code of identifiers 44 and 62
+        std::uint8_t bPol;     // every polarity member
+        std::uint8_t bFormat;  // alarm data format
+        const char* sBytes6bis15; // null: the alarm format's finding after byte 14
+    };
+    for (const TFall& f : {TFall{"AllSet", 8, 0, 1, "FF EF 00 0E 62 00 FF FF C8 7B"},
+                           TFall{"NoneSet", 1, 1, 0, "00 00 00 0E 62 00 FF FF C8 01"},
+                           TFall{"AlarmFormat2", 1, 1, 2, nullptr}})
+    {
+        SCOPED_TRACE(f.sName);
+        auto p = Lauf(NeuesPanel({Objekt(300, hDisp, 0x44, 44).P(8, f.nTyp), Objekt(301, hSystem, 0x62, 62).P(8, f.nTyp)}));
+        TAsmBlock* pBlock = NeuerBlock("UserParameterRBGAllgemein", 0, 64);
+        TParameterRBGAllgemein a(p.get(), pBlock, hRbg);
+        a.Einlesen();
+        for (std::uint8_t* pPol : {&a.ePolFreigabeStandby, &a.ePolFreigabeBeleuchtung, &a.ePolSchaltenBeleuchtung,
+                                   &a.ePolSchaltenStaerke, &a.ePolSymbolHaus, &a.ePolSymbolInnen, &a.ePolSymbolAussen,
+                                   &a.ePolSymbolLuefter, &a.ePolDrehknopfBeleuchtung, &a.ePolSprachauswahl})
+            *pPol = f.bPol;
+        a.bAlarmFunktion = a.bWertZuruecksetzen = f.bPol == 0 ? 1 : 0;
+        a.bAlarmDatenformat = f.bFormat;
+        a.bSchaltwert = 1;
+        a.bAlarmWert = 0x7B;
+        a.eMasterDatenformat = 1;
+        a.bMasterWert = 200;
+        a.eHintergrundBeleuchtung = 3;
+        a.eDrehknopfBeleuchtung = 2;
+        a.bSymbolAussenTemperatur = a.bSymbolInnenTemperatur = a.bSymbolHaus = a.eSymboleReglerBetriebsart = 0;
+        if (f.sBytes6bis15 == nullptr)
+        {
+            ErwarteBefund("TParameterRBGAllgemein::Erstellen()",
+                          "Dieses enum 'TEnumAlarmDatenformat = 2 wird nicht unterstützt!"_ansi, [&] { a.Erstellen(); });
+            EXPECT_EQ(pBlock->Laenge(), 15u);
+            continue;
+        }
+        a.Erstellen();
+        const std::string h = Hex(pBlock);
+        EXPECT_EQ(h.substr(6 * 3, 10 * 3 - 1), f.sBytes6bis15);
+        EXPECT_EQ(h.substr(26 * 3, 5), "44 00"); // slot 7, identifier 44
+    }
+}
+
 // The model's display tree through the line reader: four level-0 lines and one level-1 line, the
 // system texts of the display chain, the alarm-list pair centred; no line gets an entry.
 TEST_F(TNeuesPanelTest, LineReaderOnTheModelsDisplayTree)
