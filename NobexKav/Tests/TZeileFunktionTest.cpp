@@ -370,6 +370,67 @@ TEST_F(TZeileFunktionTest, NegativeNumberFromTheRecordIsReportedAndBecomesNoFunc
     EXPECT_EQ(Grid.GetCell(1, Zeile(0))->sText, "Keine Funktion");
 }
 
+// A line whose function list is empty (no function can be offered): a negative number is reported
+// without the "Erzeuge Funktion" part, no function is made and neither the choice row nor the
+// active cell follows.
+TEST_F(TZeileFunktionTest, NegativeNumberWithAnEmptyFunctionListShowsNoChoiceRow)
+{
+    struct TLeereZeile : TZeile
+    {
+        using TZeile::TZeile;
+        void LeereListe() { m_lstFunktionen.clear(); }
+    };
+    auto* pLeer = Host.Uebernehme(std::make_unique<TLeereZeile>(Host.Host(), nSystem, pOrdner->GetHandle(), "Zeile", 0));
+    Host.SchreibeDatensatz(pLeer);
+    pLeer->LeereListe();
+    TDatenStruktur Geladen = *Datensatz(pLeer);
+    Geladen.Param4 = -1;
+    pLeer->InitFromDB(Geladen);
+    Host.Pump();
+    Host.ClearNachrichten();
+    const std::size_t nCodes = Host.Codes().size();
+
+    Dialogs->Expect(IDOK, "Fehler");
+    Grid.Reset(2);
+    pLeer->BuildInfoWindow(&Grid, &ListView, false, 1, 2);
+    const auto lstBoxen = Dialogs->Shown();
+    ASSERT_EQ(lstBoxen.size(), 1u);
+    EXPECT_EQ(lstBoxen[0].sText, "Ausgew\xE4hlte Zeilenfunktion kann nicht angezeigt werden.\nUnbekannte Zeilenfunktion: -1");
+    EXPECT_EQ(lstBoxen[0].nFlags & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_EQ(RowIds(), (std::vector<int>{1, 2, 3, 4, 5, 8, 9})); // the line's rows, no choice row
+    EXPECT_EQ(pLeer->GetFunktionsNr(), -1);
+    EXPECT_EQ(Host.Codes().size(), nCodes); // no function was asked for
+    EXPECT_EQ(Host.Anzahl(WM_USER_SETACTIVECELL), 0);
+}
+
+// Deregistering the function object (user-device code 1): refused, the line keeps its function;
+// accepted, the line has none and writes handle 0.
+TEST_F(TZeileFunktionTest, DeregisteringTheFunctionKeepsItWhenTheHostRefuses)
+{
+    auto* pFunktion = MitSchalten();
+    EXPECT_TRUE(pZeile->GetFunktionHandle() != 0);
+    Host.SetUserDeviceHandler(1, [](tagWmUserDevice&) { return LRESULT(0); });
+    EXPECT_FALSE(pZeile->TFunktionsContainerKav::DeleteFunction());
+    EXPECT_EQ(pZeile->GetFunktionObjekt(), pFunktion);
+    EXPECT_EQ(pZeile->GetFunktionHandle(), pFunktion->GetHandle());
+    EXPECT_TRUE(Host.IstLebendig(pFunktion));
+
+    void* pGesendet = nullptr;
+    Host.SetUserDeviceHandler(1, [&pGesendet](tagWmUserDevice& d) {
+        pGesendet = d.pData;
+        return LRESULT(1);
+    });
+    EXPECT_TRUE(pZeile->TFunktionsContainerKav::DeleteFunction());
+    EXPECT_EQ(pGesendet, static_cast<void*>(static_cast<NobexKavFkt::TFunktionBasisKav*>(pFunktion)));
+    EXPECT_EQ(pZeile->GetFunktionObjekt(), nullptr);
+    EXPECT_EQ(pZeile->GetFunctionType(), -1);
+    TDatenStruktur d;
+    pZeile->Write(d);
+    EXPECT_EQ(d.Param5, 0);
+    // Without a function there is nothing to deregister.
+    EXPECT_TRUE(pZeile->TFunktionsContainerKav::DeleteFunction());
+}
+
 TEST_F(TZeileFunktionTest, FunctionRowsFollowTheChoiceAndTheirEventsReachTheFunction)
 {
     auto* pFunktion = MitSchalten();
