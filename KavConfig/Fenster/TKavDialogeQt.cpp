@@ -263,6 +263,10 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
     pHilfe->setTabChangesFocus(true);
     pHilfe->setFocusPolicy(Qt::ClickFocus);
     pHilfe->setFixedSize(449, 89);
+    // A horizontal scroll bar only: lines are not wrapped, and there is no vertical bar.
+    pHilfe->setLineWrapMode(QTextEdit::NoWrap);
+    pHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pHilfe->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pHilfe->setPalette(QToolTip::palette());
     pLayout->addWidget(pHilfe);
     QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "BtnOk", "BtnAbbrechen", [&] {

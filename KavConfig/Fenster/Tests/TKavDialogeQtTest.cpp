@@ -478,6 +478,7 @@ TEST(TKavDialogeQt, LineArrangementIsFixedAndNoToTheQuestionKeepsItOpen)
     KavConfig::TDlgDarstellungZeilen Zeilen(nullptr, &b, false, "");
     QSize Groesse, Minimum, Maximum, Panel, Hilfe;
     bool bHilfeMitTab = true, bOffenNachNein = false, bDreiNachNein = false;
+    bool bHilfeUmbruch = true, bHilfeSenkrecht = true;
     const auto Ok = [](QDialog& Dlg) {
         for (QPushButton* p : Dlg.findChildren<QPushButton*>())
             if (p->text() == "&Ok")
@@ -490,7 +491,10 @@ TEST(TKavDialogeQt, LineArrangementIsFixedAndNoToTheQuestionKeepsItOpen)
         Minimum = pDlg->minimumSize();
         Maximum = pDlg->maximumSize();
         Panel = pDlg->findChild<QFrame*>("PanelDarstellung1")->size();
-        Hilfe = pDlg->findChild<QTextEdit*>("RichEditFeld")->size();
+        auto* pHilfe = pDlg->findChild<QTextEdit*>("RichEditFeld");
+        Hilfe = pHilfe->size();
+        bHilfeUmbruch = pHilfe->lineWrapMode() != QTextEdit::NoWrap;
+        bHilfeSenkrecht = pHilfe->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         QApplication::setActiveWindow(pDlg);
         auto* pRadio = pDlg->findChild<QRadioButton*>("RbtnDarstellung3");
         pRadio->click();
@@ -531,6 +535,8 @@ TEST(TKavDialogeQt, LineArrangementIsFixedAndNoToTheQuestionKeepsItOpen)
     EXPECT_EQ(Panel, QSize(145, 108));
     EXPECT_EQ(Hilfe, QSize(449, 89));
     EXPECT_FALSE(bHilfeMitTab) << "Tab skips the help field";
+    EXPECT_FALSE(bHilfeUmbruch) << "the help field scrolls long lines sideways";
+    EXPECT_FALSE(bHilfeSenkrecht) << "the help field has a horizontal scroll bar only";
 }
 
 // The line arrangement with a rich-text help section: the help field holds the section with its
