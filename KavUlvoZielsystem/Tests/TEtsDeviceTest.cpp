@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecFall{"DataLineWithSixNumbers",
                 Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: 8400 1DFFF 0000 00 FF 0001"),
                 "sscanf-Error: nScann != 7 | "},
+        RecFall{"DataLineWithoutNumbers", Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: "),
+                "sscanf-Error | "},
         RecFall{"PageSizeZero",
                 Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: 8400 1DFFF 0000 00 FF 0001 0"),
                 "sscanf-Error | Data: 8400 1DFFF 0000 00 FF 0001 0"}),
