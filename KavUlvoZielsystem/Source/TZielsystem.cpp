@@ -199,6 +199,8 @@ bool TZielsystem::DownloadBlock(THexFileData* pImage, std::uint32_t dwPagePerClu
                                 TEnumMemoryTyp eMemory, int eLeer)
 {
     Eib("DownloadBlock");
+    // The previous transfer ends (and logs its end) before the new one is made.
+    pDownloadEib.reset();
     pDownloadEib = std::make_unique<TDownloadEib>(this);
     pDownloadEib->eLeereCluster = static_cast<TDownloadEib::TEnumLeereCluster>(eLeer);
     return pDownloadEib->Download(pImage, dwPagePerCluster, dwPageSize, eInit, wDev, eSegment, eMemory);

@@ -162,6 +162,24 @@ TEST_F(Download, NewPanelHoldsTheImagesAndTheNewId)
     EXPECT_EQ(y->dwProjektId, id);
 }
 
+// The debug switch "Debug No Download for"/"Device0": device 0 is neither written nor given a new
+// project id (the switch is logged and stands in the profile), device 1 is downloaded, and device 0's
+// segments still go into the last-image file.
+TEST_F(Download, DebugSwitchLeavesADeviceOut)
+{
+    Umgebung.SetzeProfil("Debug No Download for", "Device0", "1");
+    const TSynthBeschreibung d = Standard();
+    ASSERT_NO_THROW(Lauf(d));
+    EXPECT_EQ(Bus.dwProjektId[0], 0xFFFFFFFFu);
+    EXPECT_EQ(Bus.dwProjektId[1], z->dwNewProjektId);
+    EXPECT_EQ(Bus.Flash[0][0x6000], 0xFF);
+    EXPECT_EQ(Bus.Flash[1][0], 0x80);
+    EXPECT_NE(Umgebung.Log().find(":   DEBUG NODOWNLOAD: Device0\n"), std::string::npos);
+    EXPECT_EQ(Umgebung.Log().find("DEBUG NODOWNLOAD: Device1"), std::string::npos);
+    EXPECT_NE(Umgebung.Profil().find("Device1=0"), std::string::npos) << Umgebung.Profil();
+    EXPECT_NE(Lies(LimDatei(z->dwNewProjektId)).find("<Device0ApplicationFlash>"), std::string::npos);
+}
+
 TEST_F(Download, FastAfterAOneByteChangeOpensOneCluster)
 {
     TSynthBeschreibung d = Standard();

@@ -3,9 +3,12 @@
 #include "ZsBusTest.h"
 
 #include "TEtsDevice.h"
+#include "TFilehandling.h"
 #include "EZielsystem.h"
 #include "THexFileData.h"
 #include "TMemoryStream.h"
+
+#include <fstream>
 
 using namespace KavUlvoZielsystem;
 
@@ -76,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecFall{"DataLineWithSixNumbers",
                 Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: 8400 1DFFF 0000 00 FF 0001"),
                 "sscanf-Error: nScann != 7 | "},
+        RecFall{"DataLineWithoutNumbers", Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: "),
+                "sscanf-Error | "},
         RecFall{"PageSizeZero",
                 Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "Data: 8400 1DFFF 0000 00 FF 0001 0"),
                 "sscanf-Error | Data: 8400 1DFFF 0000 00 FF 0001 0"}),
@@ -168,6 +173,93 @@ TEST_F(Baum, OldDataImportedOrAddedCatchesEveryFailure)
         ++n;
     EXPECT_EQ(n, 2u);
     EXPECT_NE(sLog.find("OldData->Add(hfdOldData): SetOldData-Fehler!"), std::string::npos);
+}
+
+// An old image supplied through SetOldData stands: a later import leaves the segment alone.
+TEST_F(Baum, OldDataSetBeforeAnImportStands)
+{
+    auto z = Neu();
+    const std::string s = Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", sDaten);
+    z->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    z->pEtsDevice->Einlesen();
+    TSpeicher& sp = *z->pEtsDevice->ListDevice[0]->ListSpeicher[0];
+    THexFileData Bild(0x8400, 0x84FF, 0, 0xFF, 0);
+    Bild.Insert(0x8401, static_cast<std::uint8_t>(0x12));
+    z->pEtsDevice->SetOldData(0, smtPlugin, mtFlash, &Bild);
+    TMemoryStream m;
+    const std::string sHex = ":018400005526\r\n:00000001FF\r\n";
+    m.WriteBuffer(sHex.data(), static_cast<int>(sHex.size()));
+    z->pEtsDevice->ImportOldData(0, smtPlugin, mtFlash, &m);
+    EXPECT_EQ(sp.OldData->PatchAnzahl(), 1u);
+    EXPECT_EQ(sp.OldData->GetData(0x8401), 0x12);
+    EXPECT_FALSE(sp.OldData->GetPatch(0x8400));
+}
+
+// The refusals of DatenErfassen: a segment the panel front made without section lines, one whose
+// memory section has no data line (no images), and a segment kind the description has no name for.
+TEST_F(Baum, DataOfASegmentWithoutLinesImagesOrKnownKind)
+{
+    auto z = Neu();
+    const std::string s = Beschreibung("Device0", "Device0Plugin", "Device0PluginFlash", "#ohne Datenzeile");
+    z->pDescription->WriteBuffer(s.data(), static_cast<int>(s.size()));
+    z->pEtsDevice->Einlesen();
+    EXPECT_EQ(Fehler([&] { z->pEtsDevice->DatenErfassen(); }), "internal error | !NewData");
+    // A last-image file for a segment without old image: the refusal is caught and reads as false.
+    z->dwProjektId = 0x1234;
+    std::ofstream(Umgebung.Ordner() / TFilehandling::MakeFileName(0x1234).str(), std::ios::binary)
+        << "<Device0PluginFlash>\r\n:00000001FF\r\n</Device0PluginFlash>\r\n";
+    EXPECT_FALSE(z->pEtsDevice->DatenReadFromFile(""));
+    EXPECT_NE(Umgebung.Log().find("*** TSpeicher::ReadFromStream"), std::string::npos);
+
+    TSpeicher Ohne(z.get(), "Device0PluginFlash", 0, smtPlugin, mtFlash);
+    EXPECT_EQ(Fehler([&] { Ohne.DatenErfassen(); }), "internal error | !Liste");
+    const auto eFremd = static_cast<TEnumSegmentTyp>(7);
+    TSpeicher Fremd(z.get(), "Device0PluginFlash", 0, eFremd, mtFlash);
+    Fremd.Liste = std::make_unique<TStringList>();
+    Fremd.Liste->Add("#Kommentar");
+    Fremd.Liste->Add("H");
+    Fremd.SetMemoryTyp(0, eFremd, mtFlash, 0x8400, 0x84FF, 0, 0xFF, 0, edmCopy, 1, 0x100);
+    EXPECT_EQ(Fehler([&] { Fremd.DatenErfassen(); }), "Segment unknown! | ");
+}
+
+// A project id into the device: with memory access into its memory at the address, most significant
+// byte first with swap, least significant first without, selecting device and memory only when they
+// are not the ones selected last; without memory access the bootloader's own command.
+TEST_F(Baum, ProjectIdIntoTheDevice)
+{
+    auto z = Neu();
+    z->Connect();
+    TDevice d(z.get(), "Device1", 1);
+    struct
+    {
+        const char* sName;
+        bool bSpeicher;
+        bool bSwap;
+        std::vector<std::string> Trace;
+        std::vector<std::uint8_t> Eeprom;   // bytes 2..5 of device 1's EEPROM afterwards
+    } const aFaelle[] = {
+        {"swapped", true, true, {"cmd I 0001", "cmd J 02", "WriteUserMemBlock 00002..00005"}, {0xA1, 0xB2, 0xC3, 0xD4}},
+        {"not swapped, selection kept", true, false, {"WriteUserMemBlock 00002..00005"}, {0xD4, 0xC3, 0xB2, 0xA1}},
+        {"bootloader command", false, false, {"cmd O A1B2C3D4"}, {0xD4, 0xC3, 0xB2, 0xA1}},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        d.bProjektIdMemoryAccess = false;
+        if (f.bSpeicher)
+            d.SetProjektIdMemoryAccess(1, mtEeprom, 0x0002, f.bSwap);
+        Bus.Trace().clear();
+        d.WriteProjectId(0xA1B2C3D4u, "Projekt-ID schreiben");
+        EXPECT_EQ(Bus.Trace(), f.Trace);
+        EXPECT_EQ(std::vector<std::uint8_t>(Bus.Eeprom[1].begin() + 2, Bus.Eeprom[1].begin() + 6), f.Eeprom);
+    }
+    EXPECT_EQ(Bus.dwProjektId[1], 0xA1B2C3D4u);
+    // Another device is selected first, and its memory anew.
+    TDevice d0(z.get(), "Device0", 0);
+    d0.SetProjektIdMemoryAccess(0, mtEeprom, 0x0010, true);
+    Bus.Trace().clear();
+    d0.WriteProjectId(0x01020304u, "");
+    EXPECT_EQ(Bus.Trace(), (std::vector<std::string>{"cmd I 0000", "cmd J 02", "WriteUserMemBlock 00010..00013"}));
 }
 
 // The last-image file read back with the user's abort pending: each segment's read fails, is logged

@@ -6,6 +6,8 @@
 #include "TADM1.h"
 #include "TBootloaderProtokollUlvo1Eib.h"
 #include "TDownloadEibPage.h"
+#include "TEts2Fortschritt.h"
+#include "TEtsProgressDialog.h"
 #include "TFilehandling.h"
 #include "THexFileData.h"
 #include "TZielsystemEib.h"
@@ -24,6 +26,35 @@ using ZsTest::ZsBusTest;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// "title | text | detail | function" of the EZielsystem fn throws; "" when none.
+std::string GanzerFehler(const std::function<void()>& fn)
+{
+    try
+    {
+        fn();
+    }
+    catch (const EZielsystem& e)
+    {
+        return (e.sTitel + " | " + e.sText + " | " + e.sDetail + " | " + e.sFunktion).str();
+    }
+    return "";
+}
+
+// The lines of the text in their order (each found after the one before); "" when all are there,
+// else the first one missing.
+std::string FehlendeZeile(const std::string& sText, const std::vector<std::string>& lstZeilen)
+{
+    std::size_t n = 0;
+    for (const std::string& sZeile : lstZeilen)
+    {
+        n = sText.find(sZeile, n);
+        if (n == std::string::npos)
+            return sZeile;
+        n += sZeile.size();
+    }
+    return "";
+}
 
 class Facade : public ZsBusTest
 {
@@ -63,6 +94,71 @@ TEST_F(Facade, LastImageFileNameAndFolder)
     EXPECT_EQ(Alt.Size(), 10);
 }
 
+// The last-image file's steps and their log lines: no file for the new id 0; a file of the new id
+// replaced; an empty stream an empty file; the reported id 0 deletes the file of id 0, a missing one
+// is named; a missing file reads as false.
+TEST_F(Facade, LastImageFileStepsAndTheirLogLines)
+{
+    namespace fs = std::filesystem;
+    auto z = Neu();
+    TFilehandling& f = *z->pFilehandling;
+    const auto Pfad = [&](std::uint32_t id) { return Umgebung.WorkDir() + "/" + TFilehandling::MakeFileName(id).str(); };
+    const auto Neues = [&](const std::string& sInhalt) {
+        TMemoryStream m;
+        if (!sInhalt.empty())
+            m.WriteBuffer(sInhalt.data(), static_cast<int>(sInhalt.size()));
+        f.WriteNewDataToFile(&m);
+    };
+    std::size_t nLog = 0;
+    const auto NeueZeilen = [&] {
+        const std::string sLog = Umgebung.Log();
+        const std::string s = sLog.substr(nLog);
+        nLog = sLog.size();
+        return s;
+    };
+
+    z->dwNewProjektId = 0;
+    EXPECT_EQ(GanzerFehler([&] { Neues("x"); }),
+              "EIB-Zielsystem | dwProjektId == NULL | dwProjektId == NULL | TFilehandling::WriteNewDataToFile");
+    EXPECT_FALSE(fs::exists(Pfad(0)));
+    EXPECT_FALSE(fs::exists(Pfad(0) + ".tmp"));
+
+    z->dwNewProjektId = 0x4A21;
+    Neues("<x>\r\n</x>\r\n");
+    NeueZeilen();
+    Neues("<y>\r\n</y>\r\n");
+    EXPECT_EQ(FehlendeZeile(NeueZeilen(), {": *** TFilehandling::WriteNewDataToFile\n",
+                                           ": FileExists(): \"" + Pfad(0x4A21) + "\"\n",
+                                           ": DeleteFile(): \"" + Pfad(0x4A21) + "\" => deleted\n",
+                                           ": SaveToFile(): \"" + Pfad(0x4A21) + "\"\n", ":   Size[Byte]=11\n"}),
+              "");
+    Neues("");
+    EXPECT_EQ(FehlendeZeile(NeueZeilen(), {":   Size=\"keine Daten\"\n"}), "");
+    EXPECT_EQ(fs::file_size(Pfad(0x4A21)), 0u);
+
+    std::ofstream(Pfad(0)) << "x";
+    z->dwProjektId = 0;
+    f.DeleteOldDataFile();
+    EXPECT_FALSE(fs::exists(Pfad(0)));
+    f.DeleteOldDataFile();
+    EXPECT_EQ(FehlendeZeile(NeueZeilen(), {": *** TFilehandling::DeleteOldDataFile\n", ":   -->!? dwProjektId == NULL\n",
+                                           ":   DeleteFile(): \"" + Pfad(0) + "\" => deleted\n",
+                                           ":   -->!? dwProjektId == NULL\n",
+                                           ":   DeleteFile(): \"" + Pfad(0) + "\" => NICHT vorhanden!\n"}),
+              "");
+
+    TMemoryStream Alt;
+    z->dwProjektId = 0x777;
+    EXPECT_FALSE(f.ReadOldDataFromFile(&Alt));
+    const std::string sFehlt = NeueZeilen();
+    EXPECT_EQ(FehlendeZeile(sFehlt, {": *** TFilehandling::ReadOldDataFromFile\n", ":   Size=\"no data\"\n"}), "");
+    EXPECT_EQ(sFehlt.find("OldDataFile exists"), std::string::npos);
+    z->dwProjektId = 0x4A21;
+    EXPECT_TRUE(f.ReadOldDataFromFile(&Alt));
+    EXPECT_EQ(FehlendeZeile(NeueZeilen(), {": OldDataFile exists: \"" + Pfad(0x4A21) + "\"\n", ":   Size=\"no data\"\n"}),
+              "");
+}
+
 // The last-image file and the new file written beside it are the program's own names: a link at
 // either is replaced, whatever it names (a file, which keeps its bytes, a folder or nothing).
 TEST_F(Facade, ALinkAtTheLastImageFileOrItsNewFileIsReplaced)
@@ -95,20 +191,81 @@ TEST_F(Facade, ALinkAtTheLastImageFileOrItsNewFileIsReplaced)
     EXPECT_TRUE(fs::is_empty(Ordner));
 }
 
+// Without the address bit ProgPhysAddress does nothing; the media the facade does not serve refuse
+// every operation with the facade's title and the operation's name, the serial one after its
+// Connect, which succeeds.
 TEST_F(Facade, MediumErrorsAndNoTrafficWithoutAddressMode)
 {
     auto z = Neu();
-    z->SetMode(2);
-    EXPECT_TRUE(z->ProgPhysAddress());
+    for (std::int16_t wMode : {0, 2})
+    {
+        z->SetMode(wMode);
+        EXPECT_TRUE(z->ProgPhysAddress());
+    }
     EXPECT_TRUE(Bus.Trace().empty());
     EXPECT_FALSE(z->pMediumEib);
-    z->SetMedium(static_cast<TEnumMedium>(2));
-    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "Das gewählte Medium ist nicht bekannt! | "_ansi.str());
-    z->SetMedium(mdUndefined);
-    EXPECT_EQ(Fehler([&] { z->Connect(); }), "Das Medium ist nicht definiert! | "_ansi.str());
-    z->SetMedium(mdRS232);
-    EXPECT_NO_THROW(z->Connect());
-    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "RS232 wird nicht unterstützt! | "_ansi.str());
+    THexFileData img(0x6000, 0x60FF, 0, 0xFF, 0);
+    const std::string sUnbekannt = "Zielsystem | "_ansi.str() + "Das gewählte Medium ist nicht bekannt!"_ansi.str() + " |  | ";
+    const std::string sUndefiniert = "Zielsystem | Das Medium ist nicht definiert! |  | ";
+    const std::string sRs232 = "Zielsystem | "_ansi.str() + "RS232 wird nicht unterstützt!"_ansi.str() + " |  | ";
+    struct
+    {
+        TEnumMedium eMedium;
+        std::function<void()> fn;
+        std::string sErwartet;
+    } const aFaelle[] = {
+        {static_cast<TEnumMedium>(2), [&] { z->SystemInfo(""); }, sUnbekannt + "TZielsystem::SystemInfo"},
+        {static_cast<TEnumMedium>(3), [&] { z->Disconnect(); }, sUnbekannt + "TZielsystem::Disconnect"},
+        {mdUndefined, [&] { z->Connect(); }, sUndefiniert + "TZielsystem::Connect"},
+        {mdUndefined, [&] { z->ProjectIdRead(""); }, sUndefiniert + "TZielsystem::ProjectIdRead"},
+        {mdRS232, [&] { z->SystemInfo(""); }, sRs232 + "TZielsystem::SystemInfo"},
+        {mdRS232, [&] { z->DownloadBlock(&img, 1, 0x100, edmInit, 0, smtApplication, mtFlash); },
+         sRs232 + "TZielsystem::DownloadBlock"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sErwartet);
+        z->SetMedium(f.eMedium);
+        if (f.eMedium == mdRS232)
+        {
+            EXPECT_NO_THROW(z->Connect());
+        }
+        EXPECT_EQ(GanzerFehler(f.fn), f.sErwartet);
+    }
+    z->SetMode(1);
+    EXPECT_EQ(GanzerFehler([&] { z->ProgPhysAddress(); }), sRs232 + "TZielsystem::ProgPhysAddress");
+    EXPECT_TRUE(Bus.Trace().empty());
+}
+
+// The first medium operation opens the progress dialog with "Zielsystem" on its line 1. An abort
+// the user asks for there ends a pause at once: the line shows "Abbruch durch Benutzer" and the
+// abort carries the pause's text.
+TEST_F(Facade, DialogOfTheFirstMediumOperationAndTheUsersAbort)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    ASSERT_TRUE(z->pProgressDialog);
+    Ets2::TEts2Fortschritt::RecMeter Meter;
+    auto Zeile1 = [&] {
+        EXPECT_TRUE(Umgebung.Meter().GetMeter(static_cast<std::uint32_t>(z->pProgressDialog->GetMeter()), Meter));
+        return Meter.asText[1].str();
+    };
+    EXPECT_EQ(Zeile1(), "Zielsystem");
+    EXPECT_NO_THROW(z->Delay(10));
+    Umgebung.Meter().SetAbortFlag(true);
+    const std::uint64_t nSchlaf = Uhr.SleptMs();
+    try
+    {
+        z->Delay(5000);
+        ADD_FAILURE() << "no abort";
+    }
+    catch (const EBenutzerAbbruch& e)
+    {
+        EXPECT_EQ(e.Message, "Benutzer-Abbruch");
+    }
+    EXPECT_LT(Uhr.SleptMs() - nSchlaf, 5000u);
+    EXPECT_EQ(Zeile1(), "Abbruch durch Benutzer");
+    Umgebung.Meter().SetAbortFlag(false);
 }
 
 // Before the first medium operation there is no progress dialog: meter texts and the abort check do
@@ -142,6 +299,10 @@ TEST_F(Facade, SectionReader)
     EXPECT_EQ(Inhalt("<A>\n</A>\n", "A"), "");
     EXPECT_EQ(Inhalt("<A>\n1\n2", "A"), "1\r\n2\r\n");
     EXPECT_EQ(Fehler([&] { Inhalt("<ListeDevice> \r\n", "ListeDevice"); }), "<ListeDevice> not found! | ");
+    // Every lookup logs its name line and, two blanks further in, the name it looks for.
+    const std::string sLog = Umgebung.Log();
+    EXPECT_NE(sLog.find(": *** TZielsystem::GetMarkenInhalt\n"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find(":   \"ListeDevice\"\n"), std::string::npos) << sLog;
 }
 
 TEST_F(Facade, ProfileConversions)
@@ -187,6 +348,63 @@ TEST_F(Facade, LogNormalisesAndPrintsTheAddressAndSecrets)
     EXPECT_EQ(s.find("12+"), std::string::npos);
     EXPECT_NE(s.find("EIBLIB_RESULT: 0x2203=8707 | org=E_LIB | typ=E_ERROR | num=3"), std::string::npos);
     EXPECT_EQ(TEibResult::Text(68), "EibResult-0x0044");
+}
+
+// The dumps with their fill-up (made one blank by the normalisation), the image dump's character
+// column and its 16-bit count, the dump without image, a library result on one line, the driver
+// texts' first entry.
+TEST_F(Facade, LogDumpsAndResultLines)
+{
+    auto z = Neu();
+    TZielsystemLog& log = *z->pLog;
+    std::uint8_t a[20];
+    for (int i = 0; i < 20; ++i)
+        a[i] = static_cast<std::uint8_t>(i);
+    log.Dump(a, 20, 0x1000);
+    THexFileData Bild(0x0000, 0x0003, 0, 0xFF, 0);
+    Bild.sName = "Bild";
+    const std::uint8_t aBild[4] = {0x41, 0x7D, 0x7E, 0x80};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        Bild.Insert(i, aBild[i]);
+    log.Dump(&Bild);
+    THexFileData Gross(0x0000, 0xFFFF, 0, 0xFF, 0);
+    Gross.sName = "Gross";
+    log.Dump(&Gross);
+    log.Dump(static_cast<const THexFileData*>(nullptr));
+    log.EibLibResult(0x1203);
+    log.Write("danach");
+    const std::string sLog = Umgebung.Log();
+    EXPECT_EQ(FehlendeZeile(sLog, {":   001000: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n",
+                                   ":   001010: 10 11 12 13 \n",
+                                   ":   CdiHexData='Bild' dwAddrStart=0x000000 wPageSize=0x0004\n",
+                                   ":   000000: 41+ 7D+ 7E+ 80+ A}..\n",
+                                   ":   CdiHexData='Gross' dwAddrStart=0x000000 wPageSize=0x0000\n",
+                                   ":   TZielsystemLog::Dump(THexFileData *Data): Data == NULL!\n",
+                                   ": EibLibResult=4611 \"EIBLIB_RESULT: 0x1203=4611 | org=E_COM | typ=E_ERROR | num=3\"\n",
+                                   ": danach\n"}),
+              "")
+        << sLog;
+    // The whole image of 0x10000 bytes: its header line and no dump line.
+    const std::size_t nGross = sLog.find("CdiHexData='Gross'");
+    EXPECT_EQ(sLog.find("000000:", nGross), std::string::npos);
+    EXPECT_EQ(TEibResult::Text(-1), "Special failure result from some functions.");
+    EXPECT_EQ(TEibResult::Text(42),
+              "The manufacturer of the target device is not identical with the projected device manufacturer!");
+}
+
+// With "Log" off nothing is written: no header, no entry, no "ENDE"; the file of an earlier run
+// keeps its contents.
+TEST_F(Facade, LogSwitchedOffWritesNothing)
+{
+    const std::filesystem::path Datei = Umgebung.Ordner() / "Zielsystem.log";
+    std::ofstream(Datei, std::ios::binary) << "alt\n";
+    Umgebung.SetzeProfil("Zielsystem", "Log", "0");
+    {
+        auto z = Neu();
+        z->pLog->Write("eins");
+        z->Connect();
+    }
+    EXPECT_EQ(Umgebung.Log(), "alt\n");
 }
 
 // The log's name is the user's own setting: a subfolder and ".." are joined to the work folder as
@@ -291,6 +509,74 @@ TEST_F(Protokoll, RetriesAndFailure)
     EXPECT_EQ(Bus.Anzahl("cmd:A"), 3);
 }
 
+// A plain read goes in pieces of at most 11 bytes, each with its own tries: 25 bytes are three
+// reads, and a fault of the second piece repeats that piece alone after the bus restart.
+TEST_F(Protokoll, PlainReadInPiecesOfElevenEachWithItsTries)
+{
+    auto z = Neu();
+    z->ApplicationStart("");   // connects the coupler first
+    for (int i = 0; i < 25; ++i)
+        Bus.Flash[0][0x100 + i] = static_cast<std::uint8_t>(0x40 + i);
+    const std::vector<std::string> Stuecke = {"ReadUserMemBlock 00100..0010A", "ReadUserMemBlock 0010B..00115",
+                                              "ReadUserMemBlock 00116..00118"};
+    struct
+    {
+        const char* sName;
+        bool bFehler;
+        std::vector<std::string> Trace;
+    } const aFaelle[] = {
+        {"three pieces", false, Stuecke},
+        {"second piece tried again", true,
+         {Stuecke[0], "ReadUserMemBlock 0010B fault", "StartComm", Stuecke[1], Stuecke[2]}},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        Bus.KeineFehler();
+        if (f.bFehler)
+            Bus.Fehler({"ReadUserMemBlock", 2, 0x1202});
+        Bus.Trace().clear();
+        std::uint8_t a[25] = {};
+        z->DataRead(a, 0x100, 25, "");
+        EXPECT_EQ(Bus.Trace(), f.Trace);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(a[i], 0x40 + i) << i;
+    }
+}
+
+// The library's result 1 is the user's break: no further try, no pause, the abort carries the
+// method. With "MaxRepeat" 0 no command is sent at all and the command fails at once.
+TEST_F(Protokoll, UserBreakOfTheLibraryAndNoTries)
+{
+    auto z = Neu();
+    z->ApplicationStart("");
+    Bus.Befehle.clear();
+    Bus.Fehler({"cmd:A", 1, 1});
+    const std::uint64_t nSchlaf = Uhr.SleptMs();
+    const int nStarts = Bus.Anzahl("StartComm");
+    try
+    {
+        z->ApplicationStop("");
+        ADD_FAILURE() << "no abort";
+    }
+    catch (const EBenutzerAbbruch& e)
+    {
+        EXPECT_EQ(e.Message, "TBootloaderProtokollUlvo1Eib::ApplicationStop");
+    }
+    EXPECT_EQ(Bus.Anzahl("cmd:A"), 1);
+    EXPECT_EQ(Bus.Anzahl("StartComm"), nStarts);
+    EXPECT_EQ(Uhr.SleptMs(), nSchlaf);
+
+    Bus.KeineFehler();
+    Umgebung.SetzeProfil("ProtokollUlvo1", "MaxRepeat", "0");
+    auto y = Neu();
+    y->Connect();
+    Bus.Befehle.clear();
+    EXPECT_EQ(GanzerFehler([&] { y->ProjectIdRead(""); }).substr(0, 57),
+              "EIB-Zielsystem | Fehler in der Zielsystem-Kommunikation |");
+    EXPECT_TRUE(Bus.Befehle.empty());
+}
+
 // A failed plain write, refused or not acknowledged, is tried again after the pause and the bus
 // restart, and nothing else is sent between; refused commands the same.
 TEST_F(Protokoll, FailedPlainWriteIsTriedAgainAfterTheBusRestart)
@@ -333,9 +619,39 @@ TEST_F(Protokoll, SystemIdsAgainstTheWantedLists)
     Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader3", "258");
     EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "falsche Bootloader-ID | Ist = 0x0105\nSoll = 0x0101 0x0102");
     Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader3", "261");
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "falsche Hardware-ID | Ist = 0x0001\nSoll =");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wHardware5", "2");
+    EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "falsche Hardware-ID | Ist = 0x0001\nSoll = 0x0002");
     Umgebung.SetzeProfil("Zielsystem", "System.Soll.wHardware0", "1");
     EXPECT_EQ(Fehler([&] { z->SystemInfo(""); }), "");
     EXPECT_EQ(z->wFirmware, 0x0200);
+}
+
+// The wanted firmware versions come from the keys of the facade's application: "System8263..." for
+// the 8263 application, else "System..."; the keys of the other form are not read.
+TEST_F(Protokoll, WantedFirmwareKeysOfTheApplication)
+{
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wBootloader0", "261");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wHardware0", "1");
+    Umgebung.SetzeProfil("Zielsystem", "System.Soll.wFirmware2", "9");
+    Umgebung.SetzeProfil("Zielsystem", "System8263.Soll.wFirmware2", "7");
+    // The 8263 facade first: the keys it did not read are then not in the profile at all.
+    for (const bool b8263 : {true, false})
+    {
+        SCOPED_TRACE(b8263);
+        auto z = std::make_unique<TZielsystem>(&Umgebung.Link(), b8263);
+        z->SetMedium(mdEib);
+        z->SetNewPhysAddr(0x1105);
+        z->SystemInfo("");
+        EXPECT_EQ(z->SystemSoll[2].wFirmware, b8263 ? 7 : 9);
+        const std::string sProfil = Umgebung.Profil();
+        EXPECT_NE(sProfil.find(b8263 ? "System8263.Soll.wFirmware7=0" : "System.Soll.wFirmware7=0"), std::string::npos)
+            << sProfil;
+        if (b8263)
+        {
+            EXPECT_EQ(sProfil.find("System.Soll.wFirmware7"), std::string::npos) << sProfil;
+        }
+    }
 }
 
 class Koppler : public ZsBusTest
@@ -462,20 +778,6 @@ TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
     Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
     EXPECT_EQ(Fehler([&] { y->Connect(); }).substr(0, 14), "BCU nicht zu e");
     EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's probe and connect, then four tests at 1.1.6
-}
-
-// "title | text | detail | function" of the EZielsystem fn throws; "" when none.
-std::string GanzerFehler(const std::function<void()>& fn)
-{
-    try
-    {
-        fn();
-    }
-    catch (const EZielsystem& e)
-    {
-        return (e.sTitel + " | " + e.sText + " | " + e.sDetail + " | " + e.sFunktion).str();
-    }
-    return "";
 }
 
 // The refusals of a segment's window, of Add and of the 20-bit range, in the order of their checks;
@@ -676,7 +978,7 @@ TEST_F(Koppler, PhysicalAddressThroughEts)
 }
 
 // Page 2 of a cluster: runs of at most 11 bytes to targets relative to the cluster, verification word
-// at 0xFFC02.
+// at 0xFFC02, and the page's log lines.
 TEST_F(Protokoll, PageProgram)
 {
     auto z = Neu();
@@ -698,6 +1000,87 @@ TEST_F(Protokoll, PageProgram)
     EXPECT_EQ(r[6].abRecord[0], 0xFF);
     const std::uint8_t bSumme = static_cast<std::uint8_t>(0xFF - (24 * 25 / 2) - 0xFF * (0x100 - 25));
     EXPECT_EQ(page.pADM1->pSegment->Data, (Bytes{0xAA, bSumme}));
+    AnsiString sSumme;
+    sSumme.printf("bChecksumme=0x%02X\n", bSumme);
+    AnsiString sWort;
+    sWort.printf("ADM1_WriteVerifyUserMem 0xFFC02: AA %02X <-- Checksumme (8-Bit)\n", bSumme);
+    EXPECT_EQ(FehlendeZeile(Umgebung.Log(),
+                            {": *** TDownloadEibPage::Erstellung\n",
+                             ":   theroretisch: dwAddrStart=0x006200 dwPageSize=0x000100 dwPageMaske=0x0000FF\n",
+                             ":   aktuell: dwStart=0x006200 dwSize=0x000100 dwDataToWrite=0x000019 bPageNr=0x02 \n",
+                             ":   CdiHexData='' dwAddrStart=0x006200 wPageSize=0x0100\n",
+                             ":   ADM1_WriteDirectUserMem 0x00200: 00 01 02 03 04 05 06 07 08 09 0A\n",
+                             ":   ADM1_WriteDirectUserMem 0x0020B: 0B 0C 0D 0E 0F 10 11 12 13 14 15\n",
+                             ":   ADM1_WriteDirectUserMem 0x00216: 16 17 18\n",
+                             ":   Checksummen-Berechung dwStart=0x006200 dwSize=0x000100 " + sSumme.str(),
+                             ":   " + sWort.str()}),
+              "");
+}
+
+// The page's window is the part of the page inside the image window: window, dump and checksum start
+// at the image's start, the targets still count from the page's start; a clear flag between two
+// marked bytes makes two runs; the checksum is 0xFF less the window's sum (0x1FE gives 0x01). A page
+// without marked bytes builds nothing, logs nothing and sends nothing.
+TEST_F(Protokoll, PageWindowsRunsAndChecksums)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    struct
+    {
+        const char* sName;
+        std::uint32_t dwBildStart, dwBildEnde, dwSeite;
+        std::uint8_t bSeite;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> Markiert;
+        std::vector<std::uint32_t> Ziele;   // targets of the runs, one byte each
+        std::uint8_t bSumme;
+        std::vector<std::string> Zeilen;
+    } const aFaelle[] = {
+        {"page before the image window, two runs", 0x6010, 0x60FF, 0x6000, 1, {{0x6013, 0x01}, {0x6015, 0x02}},
+         {0x113, 0x115}, static_cast<std::uint8_t>(0xFF - 0x01 - 0x02 - 0xFF * (0xF0 - 2)),
+         {":   aktuell: dwStart=0x006010 dwSize=0x0000F0 dwDataToWrite=0x000002 bPageNr=0x01 \n",
+          ":   CdiHexData='' dwAddrStart=0x006010 wPageSize=0x00F0\n",
+          ":   ADM1_WriteDirectUserMem 0x00113: 01\n", ":   ADM1_WriteDirectUserMem 0x00115: 02\n",
+          ":   Checksummen-Berechung dwStart=0x006010 dwSize=0x0000F0 ",
+          ":   ADM1_WriteVerifyUserMem 0xFFC01: AA "}},
+        {"page 5, window sum 0x1FE", 0x6500, 0x6501, 0x6500, 5, {{0x6500, 0xFF}}, {0x500}, 0x01,
+         {":   Checksummen-Berechung dwStart=0x006500 dwSize=0x000002 bChecksumme=0x01\n",
+          ":   ADM1_WriteVerifyUserMem 0xFFC05: AA 01 <-- Checksumme (8-Bit)\n"}},
+        {"no marked byte", 0x6000, 0x60FF, 0x6000, 0, {}, {}, 0, {}},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        THexFileData img(f.dwBildStart, f.dwBildEnde, 0, 0xFF, 0);
+        for (const auto& [a, b] : f.Markiert)
+            img.Insert(a, b);
+        const std::size_t nVorher = Umgebung.Log().size();
+        Bus.Trace().clear();
+        TDownloadEibPage page(z.get(), &img, f.dwSeite, 0x100, f.bSeite);
+        page.Erstellung();
+        const std::string sLog = Umgebung.Log().substr(nVorher);
+        if (f.Ziele.empty())
+        {
+            page.Uebertragung();
+            EXPECT_FALSE(page.pADM1);
+            EXPECT_EQ(Umgebung.Log().substr(nVorher), "");
+            EXPECT_TRUE(Bus.Trace().empty());
+            continue;
+        }
+        ASSERT_TRUE(page.pADM1);
+        const auto* r = page.pADM1->Records();
+        ASSERT_EQ(page.pADM1->Anzahl(), static_cast<std::int32_t>(1 + 1 + f.Ziele.size() + 1 + 1));
+        for (std::size_t i = 0; i < f.Ziele.size(); ++i)
+        {
+            const auto& rec = r[2 + i].abRecord;
+            EXPECT_EQ(rec[0], 0x3A);
+            EXPECT_EQ(static_cast<std::uint32_t>((rec[1] << 8) | rec[2]), f.Ziele[i]);
+            EXPECT_EQ(rec[4] - rec[2] + 1, 1);
+        }
+        EXPECT_EQ(page.pADM1->pSegment->Data, (Bytes{0xAA, f.bSumme}));
+        EXPECT_FALSE(page.pADM1->pSegment->pNext);
+        EXPECT_EQ(r[page.pADM1->Anzahl() - 1].abRecord[0], 0xFF);
+        EXPECT_EQ(FehlendeZeile(sLog, f.Zeilen), "") << sLog;
+    }
 }
 
 // What an executed procedure answers: true on 0; false for the results worth another try, after the
