@@ -264,6 +264,76 @@ INSTANTIATE_TEST_SUITE_P(
                     "TDbParameterRBGLichtszene::Einlesen()", "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"}),
     [](const ::testing::TestParamInfo<tagLeseFall>& i) { return std::string(i.param.sName); });
 
+// What each member is read from: the scene function and its side-record pairs, each scene and its
+// side records; the scenes, stored as 3, 1, 2, stand sorted; outputs without side records keep
+// their construction values.
+TEST_F(TParameterRBGeSzenenTest, ReadersTakeEachFieldFromItsRecord)
+{
+    std::string s = TSatz(500, 6385, 4).Next(501).P(3, 25).B(4).Zeile();
+    TSatz a(501, 2, 500), b(502, 2, 500);
+    a.Next(502).P(4, 0x102).P(5, 0x201);
+    a.Ds.String2 = "Licht";
+    a.Ds.String3 = "Light";
+    b.Ds.String2 = "Aus";
+    b.Ds.String3 = "Off";
+    b.Ds.String4 = "Ein";
+    b.Ds.String5 = "On";
+    s += a.Zeile() + b.Zeile();
+    TSatz Szene3(600, 6386, 4), Szene1(620, 6386, 4), Szene2(640, 6386, 4);
+    Szene3.P(1, 3).P(4, 0x101).B(4).Next(601);
+    Szene3.Ds.String3 = "drei";
+    Szene3.Ds.String4 = "Szene 3";
+    Szene3.Ds.String5 = "Scene 3";
+    Szene1.P(1, 1);
+    Szene2.P(1, 2).P(4, 2);
+    s += Szene3.Zeile() + TSatz(601, 2, 600).Next(602).P(3, 0x150).P(4, 200).P(5, 1).B(3).Zeile() +
+         TSatz(602, 2, 600).B(4).Zeile() + Szene1.Zeile() + Szene2.Zeile();
+    p = NeuerCompiler(DisplayBaum() + s);
+    p->ModulTabelle = std::make_unique<TModulTabelle>(p.get(), nullptr);
+    p->ModulTabelle->Einlesen();
+    TParameterRBGLichtszenen Bus(p.get(), NeuerBlock("UserParameterRBGLichtszenen", 1344, 50), 4);
+    Bus.Einlesen();
+
+    const TDbParameterRBGLichtszFkt& f = Bus;
+    EXPECT_EQ(f.nHandle, 500);
+    EXPECT_EQ(f.nParent, 4);
+    EXPECT_EQ(f.nVerzoegerungszeit, 25);
+    EXPECT_EQ(f.eLichtszenenFunktion, 1);
+    const TDbParameterRBGLichtszFkt::TAusgang& A = f.Ausgang[0];
+    EXPECT_EQ(A.eDatentypAusgang, 2);
+    EXPECT_EQ(A.eWerteTyp, 1);
+    EXPECT_EQ(A.sTextSprache1, "Licht");
+    EXPECT_EQ(A.sTextSprache2, "Light");
+    EXPECT_EQ(A.sAbbildung0Sprache1, "Aus");
+    EXPECT_EQ(A.sAbbildung0Sprache2, "Off");
+    EXPECT_EQ(A.sAbbildung1Sprache1, "Ein");
+    EXPECT_EQ(A.sAbbildung1Sprache2, "On");
+    EXPECT_EQ(f.Ausgang[1].eDatentypAusgang, 0);
+    EXPECT_EQ(f.Ausgang[1].sAbbildung1Sprache2, "");
+
+    ASSERT_EQ(Bus.nAnzahlSzenen, 3);
+    ASSERT_EQ(Bus.Lichtszenen.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Bus.Lichtszenen[i].nSzenenNummer, i + 1) << i;
+    const TDbParameterRBGLichtszene& z = Bus.Lichtszenen[2];
+    EXPECT_EQ(z.nHandle, 600);
+    EXPECT_EQ(z.nParent, 4);
+    EXPECT_EQ(z.ePolaritaetObjekt, 1);
+    EXPECT_EQ(z.eSzenenabrufUeberObjekt, 1);
+    EXPECT_EQ(z.sString3, "drei");
+    EXPECT_EQ(z.sTextSprache1, "Szene 3");
+    EXPECT_EQ(z.sTextSprache2, "Scene 3");
+    const tagSzenenAusgangWert& w = z.Ausgaenge[0];
+    EXPECT_EQ(w.nProzentwert, 0x50);
+    EXPECT_EQ(w.nWert, 200);
+    EXPECT_EQ(w.eJalousiePosition, 1);
+    EXPECT_EQ(w.eAusgangSenden, 1);
+    EXPECT_EQ(w.eEinAus, 0);
+    EXPECT_EQ(z.Ausgaenge[1].eEinAus, 1);
+    EXPECT_EQ(z.Ausgaenge[2].nWert, 0);
+    EXPECT_EQ(Bus.Lichtszenen[1].ePolaritaetObjekt, 2); // read without complaint
+}
+
 // Without a scene function every output has data type 0: the display side refuses it in its write
 // phase (in the first scene's slot, or after the slots), as it refuses any output without a data type.
 TEST_F(TParameterRBGeSzenenTest, NoSceneFunctionIsRefusedWhenWriting)

@@ -12,6 +12,7 @@
 #include "TVariablenTabelle.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace KavCompiler;
@@ -70,10 +71,12 @@ protected:
         std::unique_ptr<TCompiler> pCompiler;
         TAsmBlock *pAllgemein, *pRuf, *pTemperatur, *pSzenen;
     };
-    TLauf Bauen(const std::string& sText, bool bRuf = true)
+    TLauf Bauen(const std::string& sText, bool bRuf = true, const std::function<void(TCompiler&)>& Vorher = {})
     {
         TLauf l;
         l.pCompiler = Lauf(sText);
+        if (Vorher)
+            Vorher(*l.pCompiler);
         for (TDbKavTimer& t : l.pCompiler->TimerTabelle->Timer)
             t.wNr = static_cast<std::uint16_t>(t.wFunctionNumber);
         for (TDbKavVariable& v : l.pCompiler->VariablenTabelle->Variablen)
@@ -279,13 +282,40 @@ TEST_F(TNeuesPanelTest, LightSceneBlockEdges)
                                 Objekt(303, 401, 120, 0)});
     const std::string sAlt = TSatz(hSzFkt, 6385, hRbg).Zeile();
     s.replace(s.find(sAlt), sAlt.size(), TSatz(hSzFkt, 6385, hRbg).P(3, 25).Zeile());
-    auto l = Bauen(s);
+    // A module number other than 0, so that the rows it is written into show it.
+    auto l = Bauen(s, true, [](TCompiler& c) { c.ModulTabelle->ModulZuHandle(hRbg)->wModulIndex = 7; });
     const std::string h = Hex(l.pSzenen);
     EXPECT_EQ(h.substr(0, 11), "19 10 04 00");
     EXPECT_EQ(h.substr(8 * 3, 5), "30 00");
     EXPECT_EQ(h.substr(22 * 3, 5), "31 00");
     EXPECT_EQ(h.substr(32 * 3, 5), "78 00");
     EXPECT_EQ(h.substr(44 * 3, 5), "32 00");
+    // The rows' RAM positions, and the panel's module number in the scene function's objects and in
+    // the delay timer and status variable (not in the scenes' call objects).
+    const std::uint16_t wModul = 7;
+    auto Obj = [&](int nHandle) -> const TDbKavObjekt& {
+        for (const TDbKavObjekt& o : l.pCompiler->ObjektTabelle->Objekte)
+            if (o.nHandle == nHandle)
+                return o;
+        throw std::runtime_error("no object " + std::to_string(nHandle));
+    };
+    const struct { int nHandle, nAdresse; bool bModul; } Zeilen[] = {
+        {300, 0x202, true}, {301, 0x209, true}, {302, 0x220, true}, {303, 0x212, false}};
+    for (const auto& z : Zeilen)
+    {
+        EXPECT_EQ(Obj(z.nHandle).wAdresse, z.nAdresse) << z.nHandle;
+        EXPECT_EQ(Obj(z.nHandle).wModulIndex == wModul, z.bModul) << z.nHandle;
+    }
+    for (const TDbKavTimer& t : l.pCompiler->TimerTabelle->Timer)
+        if (t.wFunctionNumber == 18)
+        {
+            EXPECT_EQ(t.wModulIndex, wModul);
+        }
+    for (const TDbKavVariable& v : l.pCompiler->VariablenTabelle->Variablen)
+        if (v.wFunctionNumber == 9)
+        {
+            EXPECT_EQ(v.wModulIndex, wModul);
+        }
 }
 
 TEST_F(TNeuesPanelTest, LightSceneFindings)
