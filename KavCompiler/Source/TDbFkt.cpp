@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace KavCompiler {
@@ -205,10 +206,13 @@ void TDbFkt<TZeile>::Einlesen(TCompiler* pCompiler)
     CompilerLogEintrag(sWo.c_str());
     const std::vector<std::int32_t>& Kinder = PanelKinder(pCompiler, nModulHandle, sWo.c_str());
     nAnzahl = 0;
+    std::unique_ptr<TCompiler::TDaten> pArt(pCompiler->Src->Filter<int>("Typ", TZeile::nTyp));
+    if (!pArt)
+        CompilerFehler(sWo.c_str(), std::string("Suchfehler: Src->Filter<int>(Typ, ncKavFkt") + TZeile::sArt + ")");
     // The child list is ascending (TDbKavModul::MakeChildList).
     std::vector<int> Handles;
-    for (const TDatenStruktur* pDs = pCompiler->Src->GetFirst(); pDs != nullptr; pDs = pCompiler->Src->GetNext())
-        if (pDs->Typ == TZeile::nTyp && std::binary_search(Kinder.begin(), Kinder.end(), pDs->Handle))
+    for (const TDatenStruktur* pDs = pArt->GetFirst(); pDs != nullptr; pDs = pArt->GetNext())
+        if (std::binary_search(Kinder.begin(), Kinder.end(), pDs->Handle))
         {
             Handles.push_back(pDs->Handle);
             ++nAnzahl;

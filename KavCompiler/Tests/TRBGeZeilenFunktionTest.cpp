@@ -310,6 +310,28 @@ TEST_F(TRBGeZeilenFunktionTest, LineEntryFindings)
                   [&] { pZeilen->ErstellenZeile(z); });
 }
 
+// Bit 4 of byte 1: a level-0 line takes Bool4 of the level-0 display record, a menu line its own
+// password protection; a value other than 0 or 1 is the TEnumBool finding.
+TEST_F(TRBGeZeilenFunktionTest, PasswordBitOfLevelZeroAndMenuLines)
+{
+    TDbKavRBGZeile e0;
+    e0.nTyp = ncKavZeileDisplayEbene0;
+    pZeilen->bEbene0Passwort = 1;
+    EXPECT_EQ(Bauen(e0).substr(0, 5), "FC 12") << "level 0 with Bool4 set";
+    auto m = Menue(0);
+    m.nDatenpunktNr = 0xFFFF;
+    m.bPasswortSchutz = 0;
+    EXPECT_EQ(Bauen(m).substr(24, 5), "FC 22") << "menu line without protection, whatever level 0 holds";
+    m.bPasswortSchutz = 1;
+    EXPECT_EQ(Bauen(m).substr(48, 5), "FC 32") << "menu line with protection";
+    pZeilen->bEbene0Passwort = 2;
+    ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", "Dieses enum 'TEnumBool = 2 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(e0); });
+    m.bPasswortSchutz = 2;
+    ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", "Dieses enum 'TEnumBool = 2 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(m); });
+}
+
 TEST_F(TRBGeZeilenFunktionTest, SwitchingLineEntersItsStates)
 {
     TDbKavFktSchalten f;
