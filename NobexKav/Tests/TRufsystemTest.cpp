@@ -272,4 +272,22 @@ TEST_F(TRufsystemMeldungTest, FixedAnswers)
     pMeldung->SetName("x");
     EXPECT_TRUE(pMeldung->DatenAbgleich(false, false));
     EXPECT_EQ(pMeldung->GetName(false), "Meldung 3");
+    // Without a default name from the host the message keeps its own.
+    Host.SetDatenTransportHandler(15, [](tagRecDatenTransport&) { return LRESULT{0}; });
+    pMeldung->SetName("y");
+    EXPECT_FALSE(pMeldung->DatenAbgleich(false, false));
+    EXPECT_EQ(pMeldung->GetName(false), "y 3");
+}
+
+TEST_F(TRufsystemMeldungTest, PasteTakesTheNameOnlyFromAMessageRecord)
+{
+    std::map<int, TDatenStruktur> mapKopie;
+    mapKopie[1].Typ = 6340;
+    mapKopie[1].Name = "Rufsystem";
+    EXPECT_FALSE(pMeldung->Einfuegen(mapKopie));
+    EXPECT_EQ(pMeldung->GetName(false), "Meldung 3");
+    mapKopie[2].Typ = 6341;
+    mapKopie[2].Name = "Kopie";
+    EXPECT_TRUE(pMeldung->Einfuegen(mapKopie));
+    EXPECT_EQ(pMeldung->GetName(false), "Kopie 3");
 }

@@ -336,6 +336,29 @@ TEST_F(TKavFktSchaltenTest, TargetWithoutRecordsBelowItIsAMissingLookupNotAMissi
     EXPECT_EQ(sMeldung, "Handle: 610; Index: 1");
 }
 
+// Pasting takes the name of a record of the object's own type only: the switching function's and
+// its alarm message's.
+TEST_F(TKavFktSchaltenTest, PasteOfTheFunctionAndOfItsAlarmNeedsARecordOfTheirType)
+{
+    AlarmEin();
+    const struct {
+        TDataBasis* pObjekt;
+        int nTyp;
+    } aFaelle[] = {{pSchalten, ncKavFktSchalten}, {pSchalten->GetAlarmMeldung(), ncKavAlarmMeldung}};
+    for (const auto& f : aFaelle) {
+        const AnsiString sVorher = f.pObjekt->GetName(false);
+        std::map<int, TDatenStruktur> mapKopie;
+        mapKopie[1].Typ = ncKavFktWert;
+        mapKopie[1].Name = "Wert";
+        EXPECT_FALSE(f.pObjekt->Einfuegen(mapKopie)) << f.nTyp;
+        EXPECT_EQ(f.pObjekt->GetName(false), sVorher) << f.nTyp;
+        mapKopie[2].Typ = f.nTyp;
+        mapKopie[2].Name = "Kopie";
+        EXPECT_TRUE(f.pObjekt->Einfuegen(mapKopie)) << f.nTyp;
+        EXPECT_EQ(f.pObjekt->GetName(false), "Kopie") << f.nTyp;
+    }
+}
+
 TEST(TKavFktRegisterWert, TheLinesFactoryFindsBothFunctions)
 {
     TKavTestHost Host;
