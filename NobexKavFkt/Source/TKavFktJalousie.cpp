@@ -166,7 +166,8 @@ void TKavFktJalousie::InitFromDB(TDatenStruktur& rDatensatz)
     m_asText[etAb1] = rDatensatz.String4;
     m_asText[etStop1] = rDatensatz.String5;
     m_eAuswahlfunktion = static_cast<TEnumAuswahlfunktion>(static_cast<std::int8_t>(LOBYTE(rDatensatz.Param10)));
-    if (const TDatenStruktur* pNeben = GetGeladenenNebenDatensatz(rDatensatz.Next)) {
+    // The host answers an empty record for a Next it does not know, so the texts then become empty.
+    if (const TDatenStruktur* pNeben = rDatensatz.Next > 0 ? GetDatensatz(m_nSystemHandle, rDatensatz.Next) : nullptr) {
         m_asText[etAuf2] = pNeben->String3;
         m_asText[etAb2] = pNeben->String4;
         m_asText[etStop2] = pNeben->String5;

@@ -190,11 +190,14 @@ void TKavFktZwangsfuehrung::InitFromDB(TDatenStruktur& rDatensatz)
             m_asText[nErsterText + static_cast<int>(i)] = *lstFelder[i];
     };
     Lies(rDatensatz, true, etZwangEin1);
-    TDatenStruktur* pNeben1 = GetGeladenenNebenDatensatz(rDatensatz.Next);
+    // The host answers an empty record for a Next it does not know: its texts become empty, and its
+    // Next 0 ends the chain.
+    const auto Neben = [this](int nNext) { return nNext > 0 ? GetDatensatz(m_nSystemHandle, nNext) : nullptr; };
+    TDatenStruktur* pNeben1 = Neben(rDatensatz.Next);
     if (pNeben1 == nullptr)
         return;
     Lies(*pNeben1, false, etEin1);
-    if (TDatenStruktur* pNeben2 = GetGeladenenNebenDatensatz(pNeben1->Next))
+    if (TDatenStruktur* pNeben2 = Neben(pNeben1->Next))
         Lies(*pNeben2, false, etUm1);
 }
 

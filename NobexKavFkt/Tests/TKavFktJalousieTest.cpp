@@ -151,13 +151,24 @@ TEST_F(TKavFktJalousieTest, LoadingTakesTheSecondLanguageFromTheSideRecord)
     for (int i = 0; i < TKavFktJalousie::etAnzahl; ++i)
         EXPECT_EQ(Geladen.GetText(static_cast<TKavFktJalousie::TText>(i)), lstTexte[i]) << i;
 
-    // A Next that names no side record leaves the second language empty.
+    // A Next that names no side record: the host answers an empty record, so the second language,
+    // filled before, becomes empty.
     Haupt.Next = 99;
     TKavFktJalousie OhneNeben(Host.Host(), nSystem, Haupt.Parent, "Jalousie", 62);
+    OhneNeben.SetDefaultFunctionValues();
     OhneNeben.InitFromDB(Haupt);
     EXPECT_EQ(OhneNeben.GetText(TKavFktJalousie::etAuf1), "Hoch");
-    EXPECT_TRUE(OhneNeben.GetText(TKavFktJalousie::etAuf2).IsEmpty());
-    EXPECT_TRUE(OhneNeben.GetText(TKavFktJalousie::etStop2).IsEmpty());
+    for (const auto eText : {TKavFktJalousie::etAuf2, TKavFktJalousie::etAb2, TKavFktJalousie::etStop2})
+        EXPECT_TRUE(OhneNeben.GetText(eText).IsEmpty()) << eText;
+
+    // Without a device no record is answered: the second language stays as it was.
+    Host.OhneDevice();
+    TKavFktJalousie OhneDevice(Host.Host(), nSystem, Haupt.Parent, "Jalousie", 63);
+    OhneDevice.SetDefaultFunctionValues();
+    OhneDevice.InitFromDB(Haupt);
+    EXPECT_EQ(OhneDevice.GetText(TKavFktJalousie::etAuf1), "Hoch");
+    EXPECT_EQ(OhneDevice.GetText(TKavFktJalousie::etAuf2), "Up");
+    EXPECT_EQ(OhneDevice.GetText(TKavFktJalousie::etStop2), "Stop");
 }
 
 struct TZeilenFall

@@ -183,6 +183,23 @@ TEST_F(TKavFktZwangsfuehrungTest, LoadingFollowsTheChainAsFarAsItGoes)
     Voll.InitFromDB(Haupt);
     EXPECT_EQ(Texte(Voll), (std::vector<std::string>{"Z an", "F on", "Z ab", "F off", "an", "on", "ab", "off", "um",
                                                      "toggle", "z aus", "f off"}));
+
+    // A Next that names no record: the host answers an empty record (Next 0), so the on and off texts
+    // become empty and side record 2 is not asked for.
+    Haupt.Next = 99;
+    TKavFktZwangsfuehrung Unbekannt(Host.Host(), nSystem, Haupt.Parent, "Z", 64);
+    Unbekannt.SetDefaultFunctionValues();
+    Unbekannt.InitFromDB(Haupt);
+    EXPECT_EQ(Texte(Unbekannt), (std::vector<std::string>{"Z an", "F on", "Z ab", "F off", "", "", "", "", "UM",
+                                                          "TOGGLE", "Zw. aus", "Force off"}));
+
+    // Without a device no record is answered: the texts of the side records stay as they were.
+    Host.OhneDevice();
+    TKavFktZwangsfuehrung OhneDevice(Host.Host(), nSystem, Haupt.Parent, "Z", 65);
+    OhneDevice.SetDefaultFunctionValues();
+    OhneDevice.InitFromDB(Haupt);
+    EXPECT_EQ(Texte(OhneDevice), (std::vector<std::string>{"Z an", "F on", "Z ab", "F off", "EIN", "ON", "AUS", "OFF",
+                                                           "UM", "TOGGLE", "Zw. aus", "Force off"}));
 }
 
 TEST_F(TKavFktZwangsfuehrungTest, RowsAndCaptions)
