@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -149,6 +151,24 @@ TEST_F(TFormCharTabTest, TableStatusBarEditAndCloseWithNo)
     EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0},
                                                              {TMsg::WM_USER_CHARTABCLOSED, 0}}));
     EXPECT_EQ(Text(Stream), sNullFont) << "the stream has its content at opening back";
+}
+
+// A single border of fixed size with the system menu, its close box and the minimise button only,
+// centred on the screen at the size of the built table.
+TEST_F(TFormCharTabTest, FixedBorderWithoutMaximiseCentredOnTheScreen)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    const Qt::WindowFlags fl = f.windowFlags();
+    EXPECT_TRUE(fl.testFlag(Qt::CustomizeWindowHint)) << "only a customised set names its buttons";
+    EXPECT_TRUE(fl.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(fl.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(fl.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(fl.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    QRect Mitte(QPoint(0, 0), f.size());
+    Mitte.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    EXPECT_EQ(f.pos(), Mitte.topLeft()) << "the window's corner, so that it stands in the middle";
 }
 
 TEST_F(TFormCharTabTest, OkWithoutChangeWritesNothingAndCloseAsksNothing)
