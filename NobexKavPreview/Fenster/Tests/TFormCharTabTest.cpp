@@ -171,6 +171,27 @@ TEST_F(TFormCharTabTest, FixedBorderWithoutMaximiseCentredOnTheScreen)
     EXPECT_EQ(f.pos(), Mitte.topLeft()) << "the window's corner, so that it stands in the middle";
 }
 
+// A stream that fails the header check: its box, then the window opens without rows at its
+// design-time size, with nothing to export and the caller's stream untouched.
+TEST_F(TFormCharTabTest, HeaderRefusedAtOpeningGivesAWindowWithoutTable)
+{
+    auto aZeilen = ZeichensatzText::Zeilen(sNullFont);
+    aZeilen[0] = "SX Version: 1. 0 Typ:ULVO/Fremd";
+    Fuelle(Stream, ZeichensatzText::Zusammen(aZeilen));
+    const std::string sVorher = Text(Stream);
+    Dialogs->Expect(IDOK, "Versions-", "Unbekannter Versionstyp.");
+    TFormCharTab& f = Oeffne(Stream);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Rows().empty());
+    EXPECT_EQ(f.Image1->width(), 381);
+    f.MDateiClick();
+    EXPECT_FALSE(f.MExport->isEnabled());
+    EXPECT_EQ(Text(Stream), sVorher);
+    EXPECT_EQ(Stream.Position(), 0);
+    Schliesse();
+    EXPECT_EQ(Trace().back(), (std::pair<UINT, LPARAM>{TMsg::WM_USER_CHARTABCLOSED, 0})) << "closing asks nothing";
+}
+
 TEST_F(TFormCharTabTest, OkWithoutChangeWritesNothingAndCloseAsksNothing)
 {
     TFormCharTab& f = Oeffne(Stream);
