@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -105,12 +106,15 @@ TDlgCharMod::TDlgCharMod(QWidget* pOwner, std::vector<unsigned long> vecWorte, c
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(8, 48, 90, 25);
     BitBtn1->setDefault(true);
+    // The OK kind and the abort kind of button carry their glyphs beside the caption.
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ButtonVerwerfen = new QPushButton("Verwerfen", pPanel2);
     ButtonVerwerfen->setObjectName("ButtonVerwerfen");
     ButtonVerwerfen->setGeometry(8, 88, 90, 25);
     BitBtn2 = new QPushButton("Abbrechen", pPanel2);
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(8, 128, 90, 25);
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(ButtonVerwerfen, &QPushButton::clicked, this, [this] { ButtonVerwerfenClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });

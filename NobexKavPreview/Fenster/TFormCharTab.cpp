@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <optional>
@@ -33,6 +35,12 @@ using WinQt::ZuQt;
 namespace {
 
 constexpr int ncTexte = 31;
+
+// A single border of fixed size with its caption, the system menu with its close box and the
+// minimise button; no maximise button.
+constexpr Qt::WindowFlags flFensterRahmen = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                            Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // The image: shows the window's picture and hands its mouse events to the window.
 class TBildFlaeche : public QWidget
@@ -109,7 +117,7 @@ bool FrageDatei(TUserDialogKind eKind, const AnsiString& sFilter, AnsiString& sD
 } // namespace
 
 TFormCharTab::TFormCharTab(QWidget* pOwner, HWND hCaller, TStream* pCharSet, const TStringList* pTexte)
-    : QMainWindow(pOwner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_hCaller(hCaller), m_pCharSet(pCharSet),
+    : QMainWindow(pOwner, flFensterRahmen), m_hCaller(hCaller), m_pCharSet(pCharSet),
       m_Leser(m_mapZeichen, &m_Texte)
 {
     setObjectName("FormCharTab");
@@ -175,6 +183,13 @@ TFormCharTab::TFormCharTab(QWidget* pOwner, HWND hCaller, TStream* pCharSet, con
         if (LoadS19Stream(m_pCharSet))
             BuildTable();
         m_pCharSet->SetPosition(0);
+    }
+    // Centred on the screen at its size after the table build.
+    if (const QScreen* pScreen = QGuiApplication::primaryScreen())
+    {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(pScreen->availableGeometry().center());
+        move(r.topLeft());
     }
 }
 

@@ -126,6 +126,9 @@ TEST_F(TDlgCharModTest, OneCharacterDialogShowsItsBevelsAndThePreviewsCaption)
     EXPECT_EQ(Dlg.PaintBoxShow->geometry(), pGruppe->contentsRect());
     EXPECT_GT(Dlg.PaintBoxShow->y(), 2) << "below the caption";
     EXPECT_EQ(Dlg.PaintBoxEdit->geometry(), QRect(2, 2, 96, 162)) << "inside both bevels";
+    EXPECT_FALSE(Dlg.BitBtn1->icon().isNull()) << "the OK kind's glyph";
+    EXPECT_FALSE(Dlg.BitBtn2->icon().isNull()) << "the abort kind's glyph";
+    EXPECT_TRUE(Dlg.ButtonVerwerfen->icon().isNull()) << "a plain button";
     CharTabTest::VergleicheMitGolden(Dlg.grab().toImage(), "charmod.png");
 }
 

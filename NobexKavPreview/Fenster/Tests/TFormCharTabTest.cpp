@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -149,6 +151,45 @@ TEST_F(TFormCharTabTest, TableStatusBarEditAndCloseWithNo)
     EXPECT_EQ(Trace(), (std::vector<std::pair<UINT, LPARAM>>{{TMsg::WM_USER_UPDATEPREVIEWCHARDATA, 0},
                                                              {TMsg::WM_USER_CHARTABCLOSED, 0}}));
     EXPECT_EQ(Text(Stream), sNullFont) << "the stream has its content at opening back";
+}
+
+// A single border of fixed size with the system menu, its close box and the minimise button only,
+// centred on the screen at the size of the built table.
+TEST_F(TFormCharTabTest, FixedBorderWithoutMaximiseCentredOnTheScreen)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    const Qt::WindowFlags fl = f.windowFlags();
+    EXPECT_TRUE(fl.testFlag(Qt::CustomizeWindowHint)) << "only a customised set names its buttons";
+    EXPECT_TRUE(fl.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(fl.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(fl.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(fl.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    QRect Mitte(QPoint(0, 0), f.size());
+    Mitte.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+    EXPECT_EQ(f.pos(), Mitte.topLeft()) << "the window's corner, so that it stands in the middle";
+}
+
+// A stream that fails the header check: its box, then the window opens without rows at its
+// design-time size, with nothing to export and the caller's stream untouched.
+TEST_F(TFormCharTabTest, HeaderRefusedAtOpeningGivesAWindowWithoutTable)
+{
+    auto aZeilen = ZeichensatzText::Zeilen(sNullFont);
+    aZeilen[0] = "SX Version: 1. 0 Typ:ULVO/Fremd";
+    Fuelle(Stream, ZeichensatzText::Zusammen(aZeilen));
+    const std::string sVorher = Text(Stream);
+    Dialogs->Expect(IDOK, "Versions-", "Unbekannter Versionstyp.");
+    TFormCharTab& f = Oeffne(Stream);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Rows().empty());
+    EXPECT_EQ(f.Image1->width(), 381);
+    f.MDateiClick();
+    EXPECT_FALSE(f.MExport->isEnabled());
+    EXPECT_EQ(Text(Stream), sVorher);
+    EXPECT_EQ(Stream.Position(), 0);
+    Schliesse();
+    EXPECT_EQ(Trace().back(), (std::pair<UINT, LPARAM>{TMsg::WM_USER_CHARTABCLOSED, 0})) << "closing asks nothing";
 }
 
 TEST_F(TFormCharTabTest, OkWithoutChangeWritesNothingAndCloseAsksNothing)
