@@ -2,6 +2,7 @@
 // switching line, thresholds by data type with the EIS 6 arithmetic, codes and findings.
 #include "TTabellenFixture.h"
 
+#include "TParameterRBGAlarm.h"
 #include "TParameterRBGeAlarm.h"
 #include "TParameterRBGeDatenpunkt.h"
 #include "TParameterRBGeZeilen.h"
@@ -173,6 +174,80 @@ TEST_F(TParameterRBGeAlarmTest, Findings)
                   [&] { Alarm(a); });
     Zeile(9, 1);
     ErwarteBefund(sWo, "Dieses enum 'TEnumDatentyp = 9 wird nicht unterstützt!"_ansi, [&] { Alarm(Standard()); });
+}
+
+// The data point numbers come from the bus-side rows, row by row; records and texts follow in row
+// order (alarm k at offset 22 (k - 1) and text index k - 1).
+TEST_F(TParameterRBGeAlarmTest, RowsInOrderWithTheBusSideNumbers)
+{
+    TParameterRBGAlarm Bus(p.get(), nullptr, 4, nullptr);
+    Bus.Alarme.resize(2);
+    Bus.Alarme[0].wDatenpunktNr = 7;
+    Bus.Alarme[1].wDatenpunktNr = 8;
+    TAsmBlock* pBlock = NeuerBlock("UserParameterRBGeAlarm", 0x125F2, 264);
+    TParameterRBGeAlarm Anzeige(p.get(), pBlock, 4, &Bus);
+    auto a = Standard(), b = Standard();
+    a.wDatenpunktNr = b.wDatenpunktNr = 0xFFFF;
+    a.sText1 = "Alarm 1";
+    a.sText2 = "alarm 1";
+    b.nPrioritaet = 12;
+    b.sText1 = "Alarm 2";
+    b.sText2 = "alarm 2";
+    Anzeige.Alarme = {a, b};
+    Anzeige.Erstellen();
+    const std::string s = Hex(pBlock);
+    ASSERT_EQ(s.size(), 3u * 44 - 1);
+    EXPECT_EQ(s.substr(0, 2) + s.substr(3 * 21, 2), "0B07");
+    EXPECT_EQ(s.substr(3 * 22, 2) + s.substr(3 * 43, 2), "0008");
+    const auto& d = p->ParameterRBGeDatenpunkt->Datenpunkte;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].nIndex, 7);
+    EXPECT_EQ(d[1].nIndex, 8);
+    const TRBGeTexte& t = *p->RBGeTexte;
+    EXPECT_EQ(std::string(t.AlarmTexteSpr1[0].c_str()) + "|" + t.AlarmTexteSpr2[0].c_str() + "|" +
+                  t.AlarmTexteSpr1[1].c_str() + "|" + t.AlarmTexteSpr2[1].c_str(),
+              "Alarm 1|alarm 1|Alarm 2|alarm 2");
+}
+
+// The remaining enumeration findings, each stored value signed but the data type unsigned; the
+// alarm's data point is added before its priority is tested.
+TEST_F(TParameterRBGeAlarmTest, EnumerationFindings)
+{
+    const char* sWo = "TParameterRBGeAlarm::ErstellenAlarm()";
+    struct
+    {
+        int eDatentyp, eKennung;
+        void (*Setzen)(TDbKavAlarm&);
+        const char* sBefund;
+    } const aFaelle[] = {
+        {0, 0, [](TDbKavAlarm& a) { a.bAlarmWert = 2; }, "TEnumBool = 2"},
+        {1, 3, [](TDbKavAlarm& a) { a.sWert = "5"; }, "T_DB_EnumFunktionWert::TEnumEis6AnzeigeFormat = 3"},
+        {3, 0, [](TDbKavAlarm& a) { a.sWert = "5", a.eAlarmbedingung = 2; }, "TEnumAlarmbedingung = 2"},
+        {0, 0, [](TDbKavAlarm& a) { a.eAkustischerAlarm = 4; }, "TEnumAktustischerAlarm = 4"},
+        {0, 0, [](TDbKavAlarm& a) { a.bWiedervorlage = 2; }, "TEnumBool = 2"},
+        {0, 0, [](TDbKavAlarm& a) { a.eZeitWiedervorlage = 200; }, "TEnumTime = -56"},
+        {200, 0, [](TDbKavAlarm&) {}, "TEnumDatentyp = 200"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sBefund);
+        Zeile(f.eDatentyp, 1, f.eKennung);
+        auto a = Standard();
+        f.Setzen(a);
+        ErwarteBefund(sWo, Utf8ToAnsi(std::string("Dieses enum '") + f.sBefund + " wird nicht unterstützt!"),
+                      [&] { Alarm(a); });
+    }
+    Zeile(7, 1);
+    auto a = Standard();
+    a.sWert = "abc";
+    ErwarteBefund(sWo, "Parameter enthält ungültige Zeichen!\r\nHandle: 40\r\nParameter: pA->sWert\r\nWert: \"abc\""_ansi,
+                  [&] { Alarm(a); });
+    p->ParameterRBGeDatenpunkt->Datenpunkte.clear();
+    a = Standard();
+    a.nPrioritaet = 0;
+    ErwarteBefund(sWo, "Ungültige Priorität"_ansi, [&] { Alarm(a); });
+    ASSERT_EQ(p->ParameterRBGeDatenpunkt->Datenpunkte.size(), 1u);
+    EXPECT_EQ(p->ParameterRBGeDatenpunkt->Datenpunkte[0].nIndex, 2);
 }
 
 } // namespace

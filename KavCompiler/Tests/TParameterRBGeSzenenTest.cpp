@@ -38,10 +38,10 @@ std::string DisplayBaum()
 }
 
 // The new panel's scene function 500 below the panel 4: off, twelve switching outputs; the last
-// side record (524) names nLetzterNext.
-std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext = 0)
+// side record (524) names nLetzterNext; nVerzoegerung is the delay between scene telegrams.
+std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext = 0, int nVerzoegerung = 0)
 {
-    std::string s = TSatz(500, 6385, 4).Next(501).Zeile();
+    std::string s = TSatz(500, 6385, 4).Next(501).P(3, nVerzoegerung).Zeile();
     for (int n = 0; n < 12; ++n)
     {
         TSatz a(501 + 2 * n, 2, 500);
@@ -160,6 +160,43 @@ TEST_F(TParameterRBGeSzenenTest, PercentageOutputsInTheSlot)
 {
     Bauen(DisplayBaum() + NeueSzenenFunktion(2, 1) + Szene(0, 1, 20));
     EXPECT_EQ(Hex(pSzEeprom).substr(3, 11), "32 00 00 00");
+}
+
+// The delay keeps its low 8 bits; a scene that sends only output 12 ends its slot with the mask 00 08.
+TEST_F(TParameterRBGeSzenenTest, DelayByteAndSendMask)
+{
+    std::string sSzene = TSatz(600, 6386, 4).P(1, 1).Next(601).Zeile();
+    for (int n = 0; n < 12; ++n)
+        sSzene += TSatz(601 + n, 2, 600).Next(n < 11 ? 602 + n : 0).B(3, n == 11).B(4).Zeile();
+    const std::pair<int, const char*> aVerzoegerung[] = {{255, "FF"}, {300, "2C"}};
+    for (const auto& [nVerzoegerung, sByte] : aVerzoegerung)
+    {
+        Bauen(DisplayBaum() + NeueSzenenFunktion(1, 0, 0, nVerzoegerung) + sSzene);
+        EXPECT_EQ(Hex(pSz), sByte) << nVerzoegerung;
+        EXPECT_EQ(Hex(pSzEeprom).substr(3 * 49), "00 08");
+    }
+}
+
+// A switching value or send flag other than 0 or 1 in a scene row is refused with its stored byte as
+// a signed number (the records hold flags, so only a row handed in directly carries one).
+TEST_F(TParameterRBGeSzenenTest, SwitchingValueAndSendFlagFindings)
+{
+    Bauen(DisplayBaum() + NeueSzenenFunktion());
+    const char* sSzene = "TParameterRBGeSzenen::ErstellenSzene()";
+    struct
+    {
+        bool bSenden; // the send flag of output 4, else the switching value of output 1
+        std::uint8_t b;
+        const char* sWert;
+    } const aFaelle[] = {{false, 2, "2"}, {false, 200, "-56"}, {true, 2, "2"}};
+    for (const auto& f : aFaelle)
+    {
+        TDbParameterRBGLichtszene Zeile;
+        Zeile.nSzenenNummer = 1;
+        (f.bSenden ? Zeile.Ausgaenge[3].eAusgangSenden : Zeile.Ausgaenge[0].eEinAus) = f.b;
+        ErwarteBefund(sSzene, Utf8ToAnsi(std::string("Dieses enum 'TEnumBool = ") + f.sWert + " wird nicht unterstützt!"),
+                      [&] { p->ParameterRBGeSzenen->ErstellenSzene(Zeile); });
+    }
 }
 
 // Scene numbers outside 1 to 8 or used twice used to be written past or over the slots. The numbers
