@@ -172,6 +172,18 @@ TEST(HexFileData, MissingSectionNamesIt)
     EXPECT_EQ(Detail([&] { img.Read(s.get(), "B", "", nullptr); }), "THexFileData::Read: <B> not found!");
 }
 
+// An S1 record outside the window: the detail ends with the record line.
+TEST(HexFileData, S1OutsideTheWindowEndsWithItsLine)
+{
+    THexFileData img(0x1000, 0x10FF, 0, 0xFF, 0);
+    auto s = Stream("S1040FF0AA52\r\n");
+    EXPECT_EQ(Detail([&] { img.Read(s.get(), "", "", nullptr); }),
+              "S1-Addr lower than Buffer-Start!\nBuffer[0x1000-0x10FF]\nS1040FF0AA52");
+    auto t = Stream("S105110055662E\r\n");
+    EXPECT_EQ(Detail([&] { img.Read(t.get(), "", "", nullptr); }),
+              "S1-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nS105110055662E");
+}
+
 // A record fault's detail: the record, the image's name and info; no line number. The temporary
 // image of ReadAdd is named "AddData: " with the image's name and info.
 TEST(HexFileData, RecordFaultDetails)

@@ -396,7 +396,7 @@ bool THexBild::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFo
             if (dwAddr < dwAddrStart)
             {
                 if (!m_Regeln.bS1UnterFensterKuerzen)
-                    Fehler("S1-Addr lower than Buffer-Start!\n" + sBuffer + sZeile + "\n" + ZeilenInfo(), sOp, __LINE__);
+                    Fehler("S1-Addr lower than Buffer-Start!\n" + sBuffer + sZeile + SAnhang(), sOp, __LINE__);
                 // A record wholly below the window is no part of it; one reaching into it gives the
                 // bytes that lie inside.
                 if (nLetzte < dwAddrStart)
@@ -407,7 +407,7 @@ bool THexBild::Fuellen(TMemoryStream* pStream, const AnsiString& sInfoLabel, TFo
                 dwAddr = dwAddrStart;
             }
             if (nLetzte > dwAddrEnd)
-                Fehler("S1-Data bigger than Buffer-Size!\n" + sBuffer + sZeile + "\n" + ZeilenInfo(), sOp, __LINE__);
+                Fehler("S1-Data bigger than Buffer-Size!\n" + sBuffer + sZeile + SAnhang(), sOp, __LINE__);
             Eintragen(dwAddr, p, nCount);
         }
         else if (c0 == '<')

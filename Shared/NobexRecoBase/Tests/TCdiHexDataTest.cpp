@@ -286,10 +286,19 @@ TEST_F(CdiHexData, DupAndReadAddAtAnOffsetKeepTheWindow)
     EXPECT_EQ(pDup->Name, "Dup: N");
     EXPECT_EQ(pDup->Info, "Dup: I");
 
+    img.Insert(0x1100, static_cast<std::uint8_t>(0x11));   // the section's byte wins
     auto s = Stream("<S>\r\n:02110000AA55EE\r\n</S>\r\n");
     ASSERT_TRUE(img.ReadAdd(s.get(), "S"));
-    EXPECT_EQ(Gepatcht(img), (std::map<std::uint32_t, std::uint8_t>{{0x1100, 0xAA}, {0x1101, 0x55}, {0x1105, 0x42}}));
+    const std::map<std::uint32_t, std::uint8_t> Erwartet{{0x1100, 0xAA}, {0x1101, 0x55}, {0x1105, 0x42}};
+    EXPECT_EQ(Gepatcht(img), Erwartet);
     EXPECT_EQ(img.Name, "N");
+    EXPECT_EQ(img.Info, "I");
+    // A fault in the section is the temporary image's (its labels) and leaves this image as it was.
+    Dialogs->Expect(IDOK, "TCdiHexData::AuswertungIntelHex-Error", "checksumme-error");
+    auto t = Stream("<T>\r\n:011110007767\r\n:01111100FFFF\r\n</T>\r\n");
+    const std::string sFehler = Fehler([&] { img.ReadAdd(t.get(), "T"); });
+    EXPECT_NE(sFehler.find("Name=\"AddData: N\"\nInfo=\"AddData: I\"\n"), std::string::npos) << sFehler;
+    EXPECT_EQ(Gepatcht(img), Erwartet);
 }
 
 TEST_F(CdiHexData, DupCopyTakesALargerSource)
@@ -393,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLeseFall{"S1ReachingIntoTheWindow", "S1130110000102030405060708090A0B0C0D0E0F63\r\n", 0x116, 0x1FA, 0,
                   Folge(0x116, 10, 6), nullptr, nullptr},
         TLeseFall{"S1BeyondTheEnd", "S10410FF5597\r\nS105110055662E\r\n", 0x1000, 0x10FF, 0, {}, "TCdiHexData::MakePatchData-Error",
-                  "S1-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nS105110055662E\n"},
+                  "S1-Data bigger than Buffer-Size!\nBuffer[0x1000-0x10FF]\nS105110055662E"},
         TLeseFall{"IntelBelowTheWindow", ":010FF00055AB\r\n", 0x1000, 0x10FF, 0, {}, "TCdiHexData::MakePatchData-Error",
                   MitHinweis("Hex-Addr lower than Buffer-Start!\nBuffer[0x1000-0x10FF]\nName=\"\"\nInfo=\"\"\n:010FF00055AB\n"
                   "dwStart=0x000FF0\ncbSize=0x000001\ndwStart+cbSize=0x000FF1\n", 1, "1000-0x10FF")},

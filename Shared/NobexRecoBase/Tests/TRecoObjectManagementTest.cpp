@@ -391,8 +391,18 @@ TEST_F(RecoFehlerliste, ShowsTheHeadingAndEveryLine)
     EXPECT_EQ(v[0].nFlags, 0u);
     l.ErrorDefaultParam("", "P", "1", "Pre");
     l.ErrorDefaultParam("", "P", "1", "");
+    l.ErrorDefaultParam("", "P", "1", "");
     EXPECT_EQ(l.Lines()[1], "Pre-: P = 1");
     EXPECT_EQ(l.Lines()[2], ": P = 1");
+    // The list is kept: a second box shows the first line again, then the new ones, duplicates too.
+    Dialogs->Expect(IDOK, "Rekonstruktion");
+    l.ShowErrors();
+    const auto w = Boxen(Dialogs);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].sText, Ansi("Folgende Parameter konnten nicht rekonstruiert werden.\n\rEs wurden die Defaultwerte "
+                               "gesetzt.\r\n \r\nRaumbediengerät: Tonhöhe = Mittel\r\nPre-: P = 1\r\n: P = 1\r\n"
+                               ": P = 1\r\n")
+                              .str());
 }
 
 // The part readers' base keeps what it was given.
