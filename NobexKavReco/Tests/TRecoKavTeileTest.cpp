@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace NobexKavReco;
@@ -206,6 +207,11 @@ TEST_F(RecoTeile, TwelveHoursShowsAmPmTwentyFourIgnoresTheBit)
     ASSERT_TRUE(Raumbediengeraet());
     EXPECT_EQ(Einer(6331)->Param5, 0);
     EXPECT_TRUE(Einer(6331)->Bool4);
+    // 24 hours: AM/PM is off whatever bit 2 holds.
+    Bank.Flash.Setze(0x10C28, {0x05});
+    ASSERT_TRUE(Raumbediengeraet());
+    EXPECT_EQ(Bank.Saetze(6331).back()->Param5, 1);
+    EXPECT_FALSE(Bank.Saetze(6331).back()->Bool4);
 }
 
 TEST_F(RecoTeile, ClockObjectsAddTheirNumberToThePositionId)
@@ -364,9 +370,111 @@ TEST_F(RecoTeile, DataPointZeroEndsTheDisplayWithFalse)
 {
     Bank.Flash.Setze(0x11179, {0, 0, 0});
     EXPECT_FALSE(Raumbediengeraet());
-    // The records made so far stay.
+    // The records made so far stay; the room panel stops before its push-button sensor.
+    EXPECT_NE(Einer(6331), nullptr);
     EXPECT_NE(Einer(6332), nullptr);
+    EXPECT_TRUE(Bank.Saetze(6352).empty());
+    EXPECT_TRUE(Bank.Saetze(6336).empty());
 }
+
+// A system text outside the flash is no failure: its default is stored with one error line.
+TEST_F(RecoTeile, UnreadableSystemTextTakesItsDefault)
+{
+    // The data point names a text address 16 bytes before the flash ends.
+    Bank.Flash.Setze(0x113A9, {0, 0xF0, 0xDD, 0x01, 0x00});
+    Dialogs->Expect(IDOK, "Error");
+    Dialogs->Expect(IDOK, "Error");
+    ASSERT_TRUE(Raumbediengeraet());
+    EXPECT_EQ(Seite(Bank, 3)->String1, "Ok");
+    EXPECT_EQ(Seite(Bank, 3)->String2, "ok");
+    EXPECT_EQ(Bank.FehlerZeilen(Dialogs),
+              (std::vector<std::string>{"Display: Ok-Sprache 1 = Ok", "Display: Ok-Sprache 2 = ok"}));
+}
+
+// The display's objects: each object word holds its own offset as number; the settings decide which
+// objects exist, each under the display record with its function text, type and position id.
+struct RecDisplayObjekt
+{
+    const char* sName;
+    const char* sFunktion;
+    int nP9, nPosBasis, nWort;
+};
+
+struct RecDisplayObjektFall
+{
+    const char* sName;
+    std::uint8_t bByte6, bByte9;
+    std::vector<RecDisplayObjekt> aObjekte;
+};
+void PrintTo(const RecDisplayObjektFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoDisplayObjekte : public RecoTeile, public ::testing::WithParamInterface<RecDisplayObjektFall>
+{
+};
+
+TEST_P(RecoDisplayObjekte, MadeUnderTheDisplayWhenTheirSettingsSaySo)
+{
+    const RecDisplayObjektFall& f = GetParam();
+    for (std::uint32_t o = 20; o <= 58; o += 2)
+        Bank.Allgemein.SetzeWort(TRecoTeileBank::dwModul + o, static_cast<std::uint16_t>(o));
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 6, {f.bByte6});
+    Bank.Allgemein.Setze(TRecoTeileBank::dwModul + 9, {f.bByte9});
+    Bank.Flash.Setze(0x10C21, {3});
+    Bank.Flash.Setze(0x10C22, {0x80});
+    ASSERT_TRUE(Raumbediengeraet());
+    const int nDisplay = Einer(6332)->Handle;
+    std::vector<std::string> aIst, aSoll;
+    for (const TDatenStruktur* o : Bank.Saetze(806))
+        if (o->Parent == nDisplay)
+            aIst.push_back(AnsiToUtf8(o->Name) + " " + AnsiToUtf8(o->String2) + " " + std::to_string(o->Param9) +
+                           " " + std::to_string(o->Param1));
+    for (const RecDisplayObjekt& o : f.aObjekte)
+        aSoll.push_back(std::string(o.sName) + " " + o.sFunktion + " " + std::to_string(o.nP9) + " " +
+                        std::to_string(o.nPosBasis + o.nWort));
+    std::sort(aIst.begin(), aIst.end());
+    std::sort(aSoll.begin(), aSoll.end());
+    EXPECT_EQ(aIst, aSoll);
+}
+
+const std::vector<RecDisplayObjekt> aImmer = {
+    {"Freigabe Standby-Modus", "Schalten, EIS 1", 41, -9000, 20},
+    {"LCD-Kontrast", "Wert, EIS 6", 42, -7000, 28},
+    {"Symbol Heizen", "Schalten, EIS1", 55, -4990, 56},
+    {"Symbol Kühlen", "Schalten, EIS1", 56, -4989, 58},
+    {"Symbol 'Haus'", "Schalten, EIS 1", 46, -6500, 30},
+    {"Symbol 'Innen-Temperatur'", "Schalten, EIS 1", 47, -6000, 32},
+    {"Symbol 'Außen-Temperatur'", "Schalten, EIS 1", 48, -5500, 34},
+    {"Symbol 'Lüfter'", "Schalten, EIS 1", 50, -5000, 36},
+    {"Wert 'Lüfter'", "Wert, EIS 6", 49, -4500, 38},
+    {"Sprachauswahl", "Schalten, EIS 1", 52, -3500, 42},
+    {"Aufheben Passwort-Schutz", "Schalten, EIS 1", 53, -3000, 46},
+    {"Passwort-Änderung", "Wert, EIS 10", 54, -3250, 44},
+};
+
+std::vector<RecDisplayObjekt> MitImmer(std::vector<RecDisplayObjekt> v)
+{
+    v.insert(v.end(), aImmer.begin(), aImmer.end());
+    return v;
+}
+
+// Byte 9: bits 0-1 knob illumination, bits 2-3 backlight mode, bit 7 one object per operating mode;
+// byte 6 bit 4: brightness as a value.
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoDisplayObjekte,
+    ::testing::Values(
+        RecDisplayObjektFall{"SwitchedBacklightModeSymbolsKnobObject", 0x10, 0x8E,
+                             MitImmer({{"Hintergrundbeleuchtung", "Schalten, EIS 1", 43, -8000, 24},
+                                       {"LCD-Beleuchtungsstärke", "Wert, EIS 6", 44, -7500, 26},
+                                       {"Symbol Komfortbetrieb", "Schalten, EIS1", 57, -4960, 48},
+                                       {"Symbol Standby-Betrieb", "Schalten, EIS1", 58, -4950, 50},
+                                       {"Symbol Nachtbetrieb", "Schalten, EIS1", 59, -4940, 52},
+                                       {"Symbol Frost-/Hitzeschutz", "Schalten, EIS1", 60, -4930, 54},
+                                       {"Drehknopfbeleuchtung", "Schalten, EIS 1", 51, -4000, 40}})},
+        RecDisplayObjektFall{"TimedBacklightGeneralControllerSymbol", 0x00, 0x09,
+                             MitImmer({{"Freigabe Hintergrundbeleuchtung", "Schalten, EIS 1", 45, -8500, 22},
+                                       {"LCD-Beleuchtungsstärke", "Schalten, EIS 1", 44, -7500, 26},
+                                       {"Symbole Regler allgemein", "Statusmeldung allgemein", 61, -4970, 48}})}),
+    [](const auto& i) { return std::string(i.param.sName); });
 
 TEST_F(RecoTeile, SecondLanguageTextsComeFromTheirOwnBlock)
 {
