@@ -70,8 +70,13 @@ TEST_F(TObjektTabelleTest, MemoryDirectionsAndTypeCodes)
     // Direction 3: address + 0x50 and the memory flag; 4: the address and the memory flag.
     EXPECT_EQ(Erstellt(Objekt(10, 0, 0x100, 16, 3)), "01 00 50 01 00 00 00 00 23 0F");
     EXPECT_EQ(Erstellt(Objekt(10, 0, 0x100, 9, 4)), "01 00 00 01 00 00 00 00 23 08");
-    // Without a side record the direction is 0.
+    // Without a side record the direction is 0, the log notes it and reading goes on.
+    SetProfil("Compiler", "Log", "1");
     EXPECT_EQ(Erstellt(Text({TSatz(10, ncEtsObjekt, 1).P(11, 0x100).P(8, 0)})), "01 00 00 01 00 00 00 00 03 FF");
+    const std::string sLog = CompilerLog();
+    const std::size_t n = sLog.find(": out_of_range:");
+    ASSERT_NE(n, std::string::npos) << sLog;
+    EXPECT_NE(sLog.substr(n, sLog.find('\n', n) - n).find("TDbObjektTabelle.cpp "), std::string::npos) << sLog;
 }
 
 TEST_F(TObjektTabelleTest, UnsupportedValuesAreFindings)
