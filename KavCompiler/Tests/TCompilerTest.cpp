@@ -267,5 +267,51 @@ TEST_F(TCompilerObjektTest, BlockKarteEinesPanels)
     EXPECT_NE(Zeilen[2].KlassenDescriptor.AllgemeineParameter, nullptr);
 }
 
+// 50 modules of one type get their blocks; the 51st ends the block map after the firmware, table
+// and EEPROM blocks exist and before a block of that type is made. The module table of a run over
+// one controller is widened to n controller rows, and the block map is made again on new assemblers.
+TEST_F(TCompilerObjektTest, HoechstensFuenfzigModuleJeArt)
+{
+    SollTreiber({0x10});
+    auto pCompiler = NeuerCompiler(Satz(100, 6342, 0));
+    Dialogs->Expect(IDOK, "TDbReglerFunktion::Einlesen()-Error"); // the bare record has no side record
+    ASSERT_FALSE(pCompiler->Execute());
+    ASSERT_EQ(pCompiler->ModulTabelle->ModulListe.size(), 1u);
+    const std::uint32_t dwStart = pCompiler->ModulTabelle->ModulListe[0].nStartAdresse;
+
+    const auto Klassen = [&](int nRegler) {
+        pCompiler->AsmUserUPC = std::make_unique<TAssembler>("AsmUserUPC");
+        pCompiler->AsmUserUPCEEPROM = std::make_unique<TAssembler>("AsmUserUPCEEPROM");
+        auto& Zeilen = pCompiler->ModulTabelle->ModulListe;
+        Zeilen.resize(1);
+        while (static_cast<int>(Zeilen.size()) < nRegler)
+        {
+            KavCompiler::TDbKavModul Zeile;
+            Zeile.wModulTyp = 0x10;
+            Zeile.nStartAdresse = dwStart;
+            Zeilen.push_back(std::move(Zeile));
+        }
+        pCompiler->AsmUserErstellen();
+    };
+    const auto Anzahl = [](const TAssembler& a, const char* sName) {
+        int n = 0;
+        for (const auto& pKlasse : a.Klassen())
+            n += pKlasse->Name() == sName;
+        return n;
+    };
+
+    EXPECT_NO_THROW(Klassen(50));
+    EXPECT_EQ(Anzahl(*pCompiler->AsmUserUPC, "UserParameterRTR"), 50);
+
+    Dialogs->Expect(IDOK, "TCompiler::AsmUserErstellen()-Error", "Zu viele Raumtemperaturreglermodule");
+    EXPECT_THROW(Klassen(51), E_ErrorStr);
+    for (const char* sName : {"UserBiosFirmware", "UserRTRFirmware", "UserObjectTabelle", "UserVerbindungsTabelle"})
+        EXPECT_EQ(Anzahl(*pCompiler->AsmUserUPC, sName), 1) << sName;
+    EXPECT_EQ(Anzahl(*pCompiler->AsmUserUPCEEPROM, "UserProjektId"), 1);
+    EXPECT_EQ(Anzahl(*pCompiler->AsmUserUPCEEPROM, "UserUniqueId"), 1);
+    EXPECT_EQ(Anzahl(*pCompiler->AsmUserUPC, "UserParameterRTR"), 0);
+    EXPECT_EQ(Dialogs->Shown().size(), 2u);
+}
+
 } // namespace
 } // namespace KavCompilerTest

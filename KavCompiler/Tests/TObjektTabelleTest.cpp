@@ -51,6 +51,10 @@ TEST_F(TObjektTabelleTest, EntryOfOneObject)
                            t.Objekte[0].wAdresse = 0x301;
                        }),
               "01 00 00 01 01 00 32 01 1F 07");
+    // Transmit (Bool6) and status request (Bool3) give bits 6 and 7; update (Bool8) gives none.
+    EXPECT_EQ(Erstellt(Text({TSatz(10, ncEtsObjekt, 1).Next(11).P(8, 8).P(11, 0x100).B(3).B(6).B(8),
+                             TSatz(11, 2).P(1, 0)})),
+              "01 00 00 01 00 00 00 00 C3 07");
 }
 
 TEST_F(TObjektTabelleTest, NumbersWithGapsAndNoObjects)
@@ -70,8 +74,13 @@ TEST_F(TObjektTabelleTest, MemoryDirectionsAndTypeCodes)
     // Direction 3: address + 0x50 and the memory flag; 4: the address and the memory flag.
     EXPECT_EQ(Erstellt(Objekt(10, 0, 0x100, 16, 3)), "01 00 50 01 00 00 00 00 23 0F");
     EXPECT_EQ(Erstellt(Objekt(10, 0, 0x100, 9, 4)), "01 00 00 01 00 00 00 00 23 08");
-    // Without a side record the direction is 0.
+    // Without a side record the direction is 0, the log notes it and reading goes on.
+    SetProfil("Compiler", "Log", "1");
     EXPECT_EQ(Erstellt(Text({TSatz(10, ncEtsObjekt, 1).P(11, 0x100).P(8, 0)})), "01 00 00 01 00 00 00 00 03 FF");
+    const std::string sLog = CompilerLog();
+    const std::size_t n = sLog.find(": out_of_range:");
+    ASSERT_NE(n, std::string::npos) << sLog;
+    EXPECT_NE(sLog.substr(n, sLog.find('\n', n) - n).find("TDbObjektTabelle.cpp "), std::string::npos) << sLog;
 }
 
 TEST_F(TObjektTabelleTest, UnsupportedValuesAreFindings)
@@ -128,6 +137,17 @@ TEST_F(TRegisterTabelleTest, EntryOfAPanelRegister)
     const std::string sBytes = Erstellt(Text({TSatz(1, ncKavRaumbediengeraet), TSatz(5, 6340, 1),
                                               TSatz(30, ncRegister, 5).P(4, 0x0105).P(10, 4).P(11, 0x200).P(8, 2).P(16, 1)}));
     EXPECT_EQ(sBytes, "01 00 10 05 00 02 00 00 05 01 23 02");
+}
+
+// A register whose parent is a module record takes that module's read-order index (the extern
+// push-button module 4 is read after the panel); the flag bits come from Bool4, Bool5, Bool7, Bool6, Bool3.
+TEST_F(TRegisterTabelleTest, ModuleIndexOfTheParentAndTheFlagBits)
+{
+    const std::string sModule = Text({TSatz(1, ncKavRaumbediengeraet), TSatz(4, ncKavExternTastsensorFunktion)});
+    EXPECT_EQ(Erstellt(sModule + Text({TSatz(30, ncRegister, 4).P(4, 1).P(16, 1).B(4).B(5).B(6)})),
+              "01 00 20 01 00 00 01 00 01 00 4F 00");
+    EXPECT_EQ(Erstellt(sModule + Text({TSatz(30, ncRegister, 1).P(4, 1).P(16, 3).B(3).B(7)})),
+              "01 00 10 01 00 00 00 00 01 00 93 00");
 }
 
 TEST_F(TRegisterTabelleTest, SortedByBaseAndNumberByteStableForEqualKeys)
