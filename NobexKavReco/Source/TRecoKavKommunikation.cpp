@@ -76,7 +76,9 @@ bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
     std::uint8_t n = 0;
     if (!pGa->GetByte(0, n))
         return false;
-    const unsigned nAdressen = n == 0 ? 0 : n - 1u;
+    // The count includes the device's own address; a count of 0 is taken modulo 256 and fails on
+    // the first address, which its one-byte table cannot hold (the reader reports it).
+    const unsigned nAdressen = static_cast<std::uint8_t>(n - 1u);
     aZeilen.push_back("NumberOfGroupAddresses=" + Zahl(nAdressen));
     std::map<unsigned, std::uint16_t> mapAdressen;
     for (unsigned i = 1; i <= nAdressen; ++i)

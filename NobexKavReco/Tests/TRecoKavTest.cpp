@@ -133,16 +133,15 @@ TEST_F(RecoKav, AssociationWithoutSendingAddressGetsAnEmptyFlagAndTheSectionGoes
         << s;
 }
 
-TEST_F(RecoKav, CountByteZeroGivesNoGroupAddresses)
+TEST_F(RecoKav, CountByteZeroFailsOnTheFirstAddressAndWritesNoFile)
 {
+    // 0 - 1 modulo 256 asks for 255 addresses of a table that holds only its count byte.
     Datei.Setze("BcuSoftware", 0x116, {0x00});
     Verbindungen({0x00, 0x00});
-    const std::string s = Kommunikation();
-    EXPECT_NE(s.find(Zeilen({"[Group_Address_Entry]", "NumberOfAssociation=0", "NumberOfGroupAddresses=0",
-                             "[Group_Association_Entry]", "[Group_Object_Entry]"})),
-              std::string::npos)
-        << s;
-    EXPECT_NE(s.find("3_fPresent=0"), std::string::npos);
+    Dialogs->Expect(IDOK, "", "out of range");
+    EXPECT_EQ(Kommunikation(false), "");
+    EXPECT_FALSE(std::filesystem::exists(Pfad("ItRecoCommunicationData.txt")));
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
 }
 
 TEST_F(RecoKav, MoreObjectsThanTheTableHoldsGiveOneBoxAndNoFile)

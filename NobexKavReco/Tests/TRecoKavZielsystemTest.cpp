@@ -307,6 +307,7 @@ struct RecFehlerFall
     const char* sAusloeser;
     std::uint64_t k;
     std::vector<std::pair<TUserDialogKind, const char*>> Boxen;   // kind, caption
+    const char* sDetail = nullptr;   // UTF-8; the area's detail box, where the row checks it
 };
 
 void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
@@ -330,6 +331,15 @@ TEST_P(RecoFehlerPhase, FalseWithItsBoxPanelRunningLineClosedOldFileKept)
         Dialogs->Expect(a);
     }
     EXPECT_FALSE(Auslesen());
+    if (f.sDetail)
+    {
+        const auto shown = Dialogs->Shown();
+        const auto it = std::find_if(shown.begin(), shown.end(),
+                                     [](const auto& r) { return r.eKind == TUserDialogKind::DetailBox; });
+        ASSERT_NE(it, shown.end());
+        EXPECT_EQ(Utf8(it->sDetail), f.sDetail);
+        EXPECT_EQ(Utf8(it->sText), "Fehler beim Auslesen des Gerätes");
+    }
     EXPECT_EQ(Lesen(sDatei.str()), "older read-out");
     ErwarteWiederhergestellt();
     Dialogs.Check();
@@ -353,9 +363,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RecFehlerFall{"TimeoutIdentification", F::Timeout, "GetRomMask", 1, aIdent},
                       RecFehlerFall{"BusyIdentification", F::Busy, "ReadMemBlock", 2, aIdent},
                       RecFehlerFall{"LinklostIdentification", F::Linklost, "GetRomMask", 1, aIdent},
-                      RecFehlerFall{"TimeoutBcuSoftware", F::Timeout, "ReadMemBlock", 3, aBcu},
+                      RecFehlerFall{"TimeoutBcuSoftware", F::Timeout, "ReadMemBlock", 3, aBcu,
+                                    "Fehler beim Auslesen der Gruppenadress-Tabelle aus der BCU.\n"
+                                    "Speicher Bereich: 0x000116 - 0x0001FA"},
                       RecFehlerFall{"LinklostBcuSoftware", F::Linklost, "ReadMemBlock", 3, aBcu},
-                      RecFehlerFall{"TimeoutUserSoftware", F::Timeout, "ReadUserMemBlock", 100, aSpeicher},
+                      // The answer of the system information, then five pieces of the table.
+                      RecFehlerFall{"TimeoutKonfigTabelle", F::Timeout, "ReadUserMemBlock", 4, aSpeicher,
+                                    "Fehler beim Auslesen der Parameter aus dem Gerät.\n"
+                                    "Speicher Bereich: 0x006000 - 0x006033"},
+                      // Call 100 lies in the fourth chunk of 255 bytes (24 pieces each) of 40.
+                      RecFehlerFall{"TimeoutUserSoftware", F::Timeout, "ReadUserMemBlock", 100, aSpeicher,
+                                    "Fehler beim Auslesen der Parameter aus dem Gerät.\n"
+                                    "Speicher Bereich: 0x006331 - 0x00642F\nFortschritt: 010 %"},
                       RecFehlerFall{"BusyUserSoftware", F::Busy, "ReadUserMemBlock", 100, aSpeicher},
                       RecFehlerFall{"LinklostPanelFlash", F::Linklost, "ReadUserMemBlock", 2000, aSpeicher},
                       RecFehlerFall{"BusyPanelFlash", F::Busy, "ReadUserMemBlock", 3000, aSpeicher},
