@@ -30,7 +30,20 @@ TDbParameterRBGZeilen::TDbParameterRBGZeilen(int nModulHandleArg)
     DbFktZwangsfuehrung = std::make_unique<TDbFktZwangsfuehrung>(nModulHandle);
 }
 
-TDbParameterRBGZeilen::~TDbParameterRBGZeilen() = default;
+// The ten table readers go first, in the order they were made; the rows and texts follow.
+TDbParameterRBGZeilen::~TDbParameterRBGZeilen()
+{
+    DbFktAscii.reset();
+    DbFktDatumUhrzeit.reset();
+    DbFktHelligkeitswert.reset();
+    DbFktJalousie.reset();
+    DbFktLichtszene.reset();
+    DbFktMenuepunkt.reset();
+    DbFktSchalten.reset();
+    DbFktWert.reset();
+    DbFktZugangskontrolle.reset();
+    DbFktZwangsfuehrung.reset();
+}
 
 void TDbParameterRBGZeilen::Einlesen(TCompiler* pCompiler)
 {

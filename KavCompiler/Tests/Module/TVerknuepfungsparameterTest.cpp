@@ -160,6 +160,31 @@ TEST_F(TVerknuepfungsparameterTest, AFifthGateIsRefusedByTheLinker)
     EXPECT_THROW(Asm.Linken(), EAssemblerLinker);
 }
 
+// An input or output row without an object number (0xFFFF) is refused by the gate.
+TEST_F(TVerknuepfungsparameterTest, AnInputOrOutputRowWithoutObjectIsRefused)
+{
+    for (const bool bEingang : {true, false})
+    {
+        pCompiler = CompilerMitTabellen(Text({Kontroller(), Gatter(10, 1), Eingang(11, 10, 1), Ausgang(13, 10),
+                                              Objekt(50, 11, 0, 26), Objekt(52, 13, 1, 27)}));
+        pBlock = NeuerBlock("UserParameterVK", 0x8306, 108);
+        pCompiler->VkEingangsparameter = std::make_unique<TVkEingangsparameter>(pCompiler.get());
+        pCompiler->VkAusgangsparameter = std::make_unique<TVkAusgangsparameter>(pCompiler.get());
+        TVerknuepfungsparameter Bau(pCompiler.get(), pBlock, pCompiler->ModulTabelle->nHandleVerknuepfungsKontroller);
+        pCompiler->VkEingangsparameter->Einlesen();
+        pCompiler->VkAusgangsparameter->Einlesen();
+        Bau.Einlesen();
+        pCompiler->VkEingangsparameter->Erstellen();
+        pCompiler->VkAusgangsparameter->Erstellen();
+        (bEingang ? pCompiler->VkEingangsparameter->EingangsListe[0].wObjektNummer
+                  : pCompiler->VkAusgangsparameter->AusgangsListe[0].wObjektNummer) = 0xFFFF;
+        ErwarteBefund("TVerknuepfungsparameter::ErstellenVerknuepfung()",
+                      Utf8ToAnsi(bEingang ? "Kein gültiges Eingangsobjekt für Verknüpfung"
+                                          : "Kein gültiges Ausgangsobjekt für Verknüpfung"),
+                      [&] { Bau.Erstellen(); });
+    }
+}
+
 struct TGatterFall
 {
     const char* sName;

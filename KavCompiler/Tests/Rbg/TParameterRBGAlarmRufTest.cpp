@@ -256,6 +256,23 @@ TEST_F(TAlarmRufTest, MessageNumbersAndFewerThanFiveMessages)
                   [&] { Lauf(Text({Panel()}), false); });
 }
 
+// A Next that names no record, in the call system's chain and at a message.
+TEST_F(TAlarmRufTest, CallSystemChainFindings)
+{
+    struct TFall
+    {
+        std::size_t nSatz; // index in Ruf(): 0 the call system, 1 the first message
+        const char* sBefund;
+    };
+    for (const TFall& f : {TFall{0, "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds)"},
+                           TFall{1, "Suchfehler: Src->Find<int>('Handle', Ds.Next, Ds2)"}})
+    {
+        auto v = Ruf();
+        v[f.nSatz].Next(999);
+        ErwarteBefund("TDbParameterRBGRufsystem::Einlesen()", f.sBefund, [&] { Lauf(Text({Panel(), v}), false); });
+    }
+}
+
 // 132 lines, 12 alarms and the call texts take the numbers 1..148; a 133rd line leaves the call
 // texts without room.
 TEST_F(TAlarmRufTest, DataPointNumbersUpTo148)

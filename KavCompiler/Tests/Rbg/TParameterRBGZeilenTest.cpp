@@ -66,6 +66,58 @@ TEST_F(TParameterRBGZeilenTest, FreshRowDefaults)
     EXPECT_TRUE(z.TDbKavRBGZeileE0::sTextSprache1.IsEmpty());
 }
 
+// Each record field lands in its member (positions less one), a chain of three side records is
+// walked, and only the first side record gives the language-2 text; the other part stays fresh.
+TEST_F(TParameterRBGZeilenTest, RowsTakeTheirFieldsFromTheLineRecord)
+{
+    TSatz Null(10, 6334, hEbene0);
+    Null.Next(11).P(1, 2).P(4, 3).P(5, 1).P(6, 2).P(7, 9).P(8, 1).P(9, 77).P(10, 5).P(11, 8).P(12, 4).P(13, 2);
+    Null.Ds.String3 = "drei";
+    Null.Ds.String4 = "Wert";
+    TSatz Neben1(11, 2, 10), Neben2(12, 2, 10);
+    Neben1.Next(12).Ds.String4 = "Value";
+    Neben2.Ds.String4 = "zweite";
+    TSatz Menue(20, 6335, hEbene1);
+    Menue.Next(21).P(1, 1).P(4, 5).P(5, 333).P(6, 4).P(8, 2).P(9, 88).P(12, 1).B(4).B(6);
+    Menue.Ds.String4 = "Licht";
+    TSatz Neben3(21, 2, 20);
+    Neben3.Ds.String4 = "Light";
+    auto e = Lesen(Text({Panel(), {Null, Neben1, Neben2, Menue, Neben3}}));
+
+    const TDbKavRBGZeile& n = *Zeile(e, 10);
+    EXPECT_EQ(n.nParent, hEbene0);
+    EXPECT_EQ(n.nPosition, 2);
+    EXPECT_EQ(n.nZeilenIndex, 1);
+    EXPECT_EQ(n.TDbKavRBGZeileE0::nXPosText, 2);
+    EXPECT_EQ(n.eZeilenFunktion, 1);
+    EXPECT_EQ(n.eArtDesWertes, 2);
+    EXPECT_EQ(n.nXPosWert, 8);
+    EXPECT_EQ(n.TDbKavRBGZeileE0::eZeilenHoehe, 1);
+    EXPECT_EQ(n.TDbKavRBGZeileE0::nZeilenNummer, 77);
+    EXPECT_EQ(n.nXPosUhrzeit, 4);
+    EXPECT_EQ(n.nXPosDatum, 7);
+    EXPECT_EQ(n.nVorkommastellen, 4);
+    EXPECT_EQ(n.nNachkommastellen, 2);
+    EXPECT_EQ(n.TDbKavRBGZeileE0::sString3, "drei");
+    EXPECT_EQ(n.TDbKavRBGZeileE0::sTextSprache2, "Value");
+    EXPECT_EQ(n.TDbKavRBGZeileE1::sTextSprache1, "0"); // the level-1 part stays fresh
+    EXPECT_EQ(ZeilenText(e, 1), "Wert/Value");
+
+    const TDbKavRBGZeile& m = *Zeile(e, 20);
+    EXPECT_EQ(m.eFunktion, 5);
+    EXPECT_EQ(m.nFunktionHandle, 333);
+    EXPECT_EQ(m.TDbKavRBGZeileE1::nXPosText, 3);
+    EXPECT_EQ(m.TDbKavRBGZeileE1::eZeilenHoehe, 2);
+    EXPECT_EQ(m.TDbKavRBGZeileE1::nZeilenNummer, 88);
+    EXPECT_EQ(m.eDisplayEbene, 1);
+    EXPECT_EQ(m.bZeileAktiv, 1);
+    EXPECT_EQ(m.bServiceZeile, 0);
+    EXPECT_EQ(m.bPasswortSchutz, 1);
+    EXPECT_EQ(m.TDbKavRBGZeileE1::sTextSprache2, "Light");
+    EXPECT_EQ(m.eZeilenFunktion, 0); // the level-0 part stays fresh
+    EXPECT_EQ(ZeilenText(e, 4), "Licht/Light");
+}
+
 TEST_F(TParameterRBGZeilenTest, IndicesOfLevel0Level1AndLevel2AndTheSystemRows)
 {
     // Level-1 line 20 at position 2 opens page 21; its line 22 at position 1 gets 12 x 2 + 1 + 3.
