@@ -133,6 +133,32 @@ TEST_F(RecoRegler, ObjectWordsFFFFGiveNoRecordNoBoxAndTheControllerIsComplete)
     EXPECT_EQ(Bank.Saetze(2)[0]->Param14, 0);
 }
 
+TEST_F(RecoRegler, AFailedReadEndsWithFalseAndKeepsTheRecordsMadeSoFar)
+{
+    // The block ends before the heating object's word: the read of w194 fails after the mode,
+    // the control type and the heating band were stored.
+    std::vector<std::uint8_t> ab = HexBytes(sNeuerRegler);
+    ab.resize(194);
+    TTestBereich Kurz{dwRegler, dwRegler + 193};
+    Kurz.Setze(dwRegler, ab);
+    Kurz.Setze(dwRegler + 80, {0x81}); // heating, operation lockable: a step after the failure
+    Kurz.Setze(dwRegler + 87, {64});   // heating band
+    Dialogs->Expect(IDOK, "Error", "out of range");
+    TRecoReglerFunktion r(Bank.UserSoftware.Leser(), Kurz.Leser(), &Bank.Db, "Raumtemperaturregler-Funktion",
+                          &Bank.Fehler, Bank.Objekte(), 1, true, 0x77);
+    EXPECT_FALSE(r.RecoParameter());
+
+    const auto v = Bank.Saetze();
+    ASSERT_EQ(v.size(), 4u); // R0 to R3, nothing of the set points, functionality or outputs
+    EXPECT_EQ(v[0]->Typ, 6342);
+    EXPECT_EQ(v[0]->Param4, 0);
+    EXPECT_EQ(v[0]->Param17, 5);
+    EXPECT_EQ(v[1]->Param2, 64); // heating band, read before the object
+    EXPECT_EQ(v[0]->Param5, 0);    // lockable (80.6-7 = 2) was not reached
+    EXPECT_TRUE(Bank.Saetze(806).empty());
+    EXPECT_TRUE(Bank.FehlerZeilen(Dialogs).empty());
+}
+
 struct TDptFall
 {
     const char* sName;
