@@ -440,6 +440,16 @@ void SchaltenMitWiederholtemAlarm(TRecoZeilenBank& b)
 {
     b.Alarm(*b.Satz(b.Zeile<TKavFktSchalten>(3, 5)), [](Satz d) { d.Param13 = 1; });
 }
+// A switching line with an alarm whose four state texts differ from the value line's presets.
+void SchaltenMitAlarmUndTexten(TRecoZeilenBank& b)
+{
+    b.Alarm(*b.Satz(b.Zeile<TKavFktSchalten>(3, 5, {}, [&b](Satz d) {
+        d.String4 = "Zu";
+        d.String3 = "Offen";
+        b.Neben(&d)->String4 = "Shut";
+        b.Neben(&d)->String3 = "Open";
+    })));
+}
 void Helligkeit(TRecoZeilenBank& b) { b.Zeile<TKavFktHelligkeitswert>(3, 6); }
 void Text(TRecoZeilenBank& b) { b.Zeile<TKavFktAscii>(3, 8, [](TKavFktAscii& f) { f.SetMitRueckmeldung(0); }); }
 void Szene(TRecoZeilenBank& b) { b.Zeile<TKavFktLichtszene>(3, 10); }
@@ -489,6 +499,42 @@ const TGrenzFall aGrenzFaelle[] = {
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param4, 0); EXPECT_EQ(t.IstErster(6335)->Param5, 0); }},
     {"LineMode6", Schalten, EintragByte(0, 6 << 2), true, {"Zeilenfunktion = Keine Funktion"},
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.IstErster(6335)->Param4, 0); EXPECT_EQ(t.Ist(6377).size(), 0u); }},
+    // The scan looks at descriptors 0 to 158 only: the line's descriptor moved to slot 159 is not found.
+    {"DescriptorInSlot159IsNotFound", Schalten,
+     [](TRecoZeilenBank& t) {
+         std::vector<std::uint8_t> Kopie;
+         for (std::uint32_t k = 0; k < 8; ++k)
+             Kopie.push_back(t.Byte(sBus, t.Descriptor(6) + k));
+         t.Setze(sBus, 0x7B46 + 8 * 159, Kopie);
+         t.Setze(sBus, t.Descriptor(6) + 1, {0xEE});
+     },
+     false, {},
+     [](TRecoZeilenBank& t) {
+         ASSERT_NE(t.IstErster(6335), nullptr);
+         EXPECT_EQ(t.IstErster(6335)->Param5, 0);
+         EXPECT_EQ(t.Ist(6377).size(), 0u);
+     }},
+    // An EIS 6 value with factor 1.0 and bit number 3 is bit-oriented: it takes its four texts from
+    // the data point and makes no alarm, although an alarm entry exists for its data point.
+    {"Eis6BitOrientedMakesNoAlarm", SchaltenMitAlarmUndTexten,
+     [](TRecoZeilenBank& t) {
+         t.Setze(sBus, t.Descriptor(6), {5});
+         Zweitwort(3)(t);
+         Datenpunkt(13, DWort(FloatBits(1.0f)))(t);
+     },
+     true, {},
+     [](TRecoZeilenBank& t) {
+         TDatenStruktur& f = Funktion(t);
+         EXPECT_EQ(f.Typ, 6387);
+         EXPECT_EQ(f.Param12, W::efBitorientiert);
+         EXPECT_EQ(f.Param16, 3);
+         EXPECT_EQ((std::vector<std::string>{AnsiToUtf8(f.String3), AnsiToUtf8(t.IstNeben(&f)->String3),
+                                             AnsiToUtf8(f.String4), AnsiToUtf8(t.IstNeben(&f)->String4)}),
+                   (std::vector<std::string>{"Zu", "Shut", "Offen", "Open"}));
+         EXPECT_EQ(t.Ist(6388).size(), 0u);
+         EXPECT_EQ(t.IstNeben(&f)->Param2, 0);
+         EXPECT_EQ(t.IstNeben(&f)->Param3, 0);
+     }},
     {"DataPointKind21", Schalten, [](TRecoZeilenBank& t) { t.Setze(sBus, t.Descriptor(6), {21}); }, false, {},
      [](TRecoZeilenBank& t) { EXPECT_EQ(t.Ist(6377).size(), 0u); }},
     {"Eis6Limits128And255Percent", [](TRecoZeilenBank& b) { Wert(b, W::eisEis6, W::ef0bis100Prozent); },
