@@ -23,6 +23,7 @@
 
 #include "Messages.h"
 #include "Paths.h"
+#include "TBenutzerSkript.h"
 #include "TDM.h"
 #include "TDataBasis.h"
 #include "TDeviceInstanzKav.h"
@@ -310,8 +311,8 @@ inline void Fuelle(TMemoryStream& s, const std::string& sText)
 // lines a step): a run that got to the script's last step, not only one that answered as expected.
 inline std::string AlleSchritte(const std::string& sSkript)
 {
-    return "KavConfig: user script: all its steps done (the last on line " +
-           std::to_string(std::count(sSkript.begin(), sSkript.end(), '\n')) + ")\n";
+    return KavConfig::TBenutzerSkript::AlleSchritteZeile(
+        static_cast<int>(std::count(sSkript.begin(), sSkript.end(), '\n')));
 }
 
 // A character-set text as the character-set editor writes it.

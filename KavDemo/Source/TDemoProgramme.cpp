@@ -1,6 +1,7 @@
 #include "TDemoProgramme.h"
 
 #include "Process.h"
+#include "TBenutzerSkript.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "Paths.h"
@@ -135,7 +136,7 @@ std::string TDemoProgramme::Sende(const std::string& sSchritt, const std::vector
         std::ifstream in(Log(), std::ios::binary);
         in.seekg(static_cast<std::streamoff>(nLogVorher));
         const std::string sNeu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (sNeu.find("KavConfig: user script: all its steps done (the last on line " + std::to_string(nLetzter) + ")\n") ==
+        if (sNeu.find(KavConfig::TBenutzerSkript::AlleSchritteZeile(nLetzter)) ==
             std::string::npos)
             throw EDemoSchritt(sSchritt, "the program did not get to the user script's last step (line " +
                                              std::to_string(nLetzter) + ")");

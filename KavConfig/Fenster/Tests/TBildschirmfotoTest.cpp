@@ -6,6 +6,7 @@
 // tests leaves them out); the pictures go to KAV_SCREENSHOT_FILE and beside it.
 #include "IniFile.h"
 #include "Paths.h"
+#include "TBenutzerSkript.h"
 #include "TDemoDateien.h"
 #include "TEts2Datenbank.h"
 #include "TEts2PanelProdukt.h"
@@ -55,8 +56,8 @@ std::string Lies(const fs::path& p)
 // the picture and the answer alone do not show that the run got to the script's close.
 std::string AlleSchritte(const std::string& sSkript)
 {
-    return "KavConfig: user script: all its steps done (the last on line " +
-           std::to_string(std::count(sSkript.begin(), sSkript.end(), '\n')) + ")\n";
+    return KavConfig::TBenutzerSkript::AlleSchritteZeile(
+        static_cast<int>(std::count(sSkript.begin(), sSkript.end(), '\n')));
 }
 
 // A panel device in a project of the stand-in, created by the program (headless), in a temporary

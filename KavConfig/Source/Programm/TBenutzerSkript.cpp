@@ -70,8 +70,7 @@ struct TBenutzerSkript::TEnde
                 return;
         }
         if (!bGemeldet.exchange(true))
-            std::cerr << "KavConfig: user script: all its steps done (the last on line " << nLetzteZeile << ")"
-                      << std::endl;
+            std::cerr << TBenutzerSkript::AlleSchritteZeile(nLetzteZeile) << std::flush;
     }
 
     const int nLetzteZeile;   // the line of the script's last step; 0: it has none

@@ -86,6 +86,14 @@ public:
     explicit TBenutzerSkript(const std::string& sDatei);
     ~TBenutzerSkript();
 
+    // The line on standard error once every step of a script has been carried out, its last step
+    // on line nLetzteZeile (with its line end).
+    static std::string AlleSchritteZeile(int nLetzteZeile)
+    {
+        return "KavConfig: user script: all its steps done (the last on line " + std::to_string(nLetzteZeile) +
+               ")\n";
+    }
+
     // Installs the dialog face with the script's answers for the rest of the process.
     void InstalliereDialoge();
     // Runs the commands from where the last run stopped on the edited device (null: none open); a
