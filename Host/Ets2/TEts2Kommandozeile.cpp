@@ -1007,8 +1007,8 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
 }
 
 // Refuses a command that would change a database that cannot be written, naming what is read-only,
-// after each device whose put-back is pending (a stand-in killed in the middle of an edit), as list
-// names them: the command finds the device as that request left it, which is put back when the
+// after each device whose put-back is pending (its stand-in killed in the middle of a request that
+// is one unit, an edit say), as list names them: the device stays as that request left it until the
 // project can be written.
 void RequireWritable(const std::string& sDb, const std::string& sCommand, std::ostream& err)
 {
