@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -21,9 +22,16 @@ namespace Ets2
 namespace
 {
 
-// The process's start time in clock ticks after boot (field 22 of /proc/PID/stat); none when the
-// process does not exist.
-std::optional<std::int64_t> StartZeit(std::int64_t nPid)
+// A process as /proc/PID/stat shows it: its state (field 3: 'R', 'S', ..., 'Z' for one that has
+// ended and waits for its parent to reap it) and its start time in clock ticks after boot (field 22).
+struct RecProzess
+{
+    char cZustand = 0;
+    std::int64_t nStart = 0;
+};
+
+// None when the process does not exist.
+std::optional<RecProzess> Prozess(std::int64_t nPid)
 {
     std::ifstream in("/proc/" + std::to_string(nPid) + "/stat");
     std::string s;
@@ -34,10 +42,16 @@ std::optional<std::int64_t> StartZeit(std::int64_t nPid)
     if (nZu == std::string::npos)
         return std::nullopt;
     std::istringstream felder(s.substr(nZu + 1));
+    RecProzess p;
     std::string sFeld;
     for (int i = 3; i <= 22 && felder >> sFeld; ++i)
-        if (i == 22)
-            return std::stoll(sFeld);
+        if (i == 3)
+            p.cZustand = sFeld.empty() ? char(0) : sFeld.front();
+        else if (i == 22)
+        {
+            p.nStart = std::stoll(sFeld);
+            return p;
+        }
     return std::nullopt;
 }
 
@@ -81,13 +95,21 @@ bool HatAufgegeben(const RecGeraetSperre& r)
     return ::lstat(AufgabeMarke(r.nPid, r.nStart).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+// The refusal of a device that the live holder r has open.
+EEts2GeraetBelegt BelegtDurch(const RecGeraetSperre& r)
+{
+    return EEts2GeraetBelegt("device " + std::to_string(r.nDeviceId) + " is open in another program: " + Inhaber(r)
+                             + " works on it; try again when that request has ended");
+}
+
 } // namespace
 
 RecGeraetSperre TEts2GeraeteSperre::Ich()
 {
     RecGeraetSperre r;
     r.nPid = ::getpid();
-    r.nStart = StartZeit(r.nPid).value_or(0);
+    const std::optional<RecProzess> p = Prozess(r.nPid);
+    r.nStart = p ? p->nStart : 0;
     r.sHost = HostName();
     return r;
 }
@@ -103,8 +125,10 @@ bool TEts2GeraeteSperre::Verwaist(const RecGeraetSperre& Sperre)
         return false;
     if (Sperre.Aufgegeben())
         return true;
-    if (const std::optional<std::int64_t> nStart = StartZeit(Sperre.nPid))
-        return *nStart != Sperre.nStart;
+    // A process that has ended holds nothing, also while its parent has not reaped it yet (a zombie,
+    // 'Z'; 'X' on its way out): its pid and start time stay until then.
+    if (const std::optional<RecProzess> p = Prozess(Sperre.nPid))
+        return p->nStart != Sperre.nStart || p->cZustand == 'Z' || p->cZustand == 'X';
     // Without /proc: only a pid that no process has any more.
     return ::kill(static_cast<pid_t>(Sperre.nPid), 0) != 0 && errno == ESRCH;
 }
@@ -183,9 +207,17 @@ TEts2GeraeteSperre::TEts2GeraeteSperre(TEts2Datenbank& db, std::vector<std::int3
     if (Belegt)
     {
         m_vDevices.clear();
-        throw EEts2GeraetBelegt("device " + std::to_string(Belegt->nDeviceId) + " is open in another program: "
-                                + Inhaber(*Belegt) + " works on it; try again when that request has ended");
+        throw BelegtDurch(*Belegt);
     }
+}
+
+void TEts2GeraeteSperre::PruefeFrei(TEts2Datenbank& db, const std::vector<std::int32_t>& vDevices)
+{
+    if (vDevices.empty())
+        return;
+    for (const RecGeraetSperre& r : db.Sperren())
+        if (std::find(vDevices.begin(), vDevices.end(), r.nDeviceId) != vDevices.end() && !Verwaist(r))
+            throw BelegtDurch(r);
 }
 
 TEts2GeraeteSperre::~TEts2GeraeteSperre()

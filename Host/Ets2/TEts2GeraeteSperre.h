@@ -16,7 +16,9 @@
 // too: a device that a program has open is refused to them, as to another request.
 //
 // A holder is this process: pid, start time (from /proc, so that a pid used again is not taken for
-// it) and host. A lock of another host is never taken for gone.
+// it) and host. A lock of another host is never taken for gone. A process that has ended holds
+// nothing, also while its parent has not reaped it yet (a zombie: a send killed under a shell or a
+// program that has not waited for it yet).
 //
 // A holder whose put-back and whose giving back of the locks both failed when its request ended
 // (nothing could be written: a full disk) leaves word of it beside the default socket
@@ -57,6 +59,9 @@ public:
                        const AnsiString& sAnfrage, std::ostream& err, const TFnZurueck& fnZurueck = {});
     // Gives the locks back.
     ~TEts2GeraeteSperre();
+    // Throws EEts2GeraetBelegt, as the constructor does, when a live holder has one of vDevices;
+    // takes nothing. For a refusal before anything is waited for.
+    static void PruefeFrei(TEts2Datenbank& db, const std::vector<std::int32_t>& vDevices);
     TEts2GeraeteSperre(const TEts2GeraeteSperre&) = delete;
     TEts2GeraeteSperre& operator=(const TEts2GeraeteSperre&) = delete;
 
@@ -74,7 +79,7 @@ public:
     static std::map<std::int32_t, RecGeraetSperre> Ausstehende(TEts2Datenbank& db);
     // This process as a holder.
     static RecGeraetSperre Ich();
-    // Whether the lock's holder is gone.
+    // Whether the lock's holder is gone: ended (a zombie too), or its pid now another process's.
     static bool Verwaist(const RecGeraetSperre& Sperre);
     // Whether the lock's request is an edit (edit, edit-object), whose changes are saved or not.
     static bool Bearbeitung(const RecGeraetSperre& Sperre);

@@ -980,14 +980,6 @@ std::string ReadOnlyPart(const std::string& sDb)
     return std::string();
 }
 
-// Refuses a command that would change a database that cannot be written, naming what is read-only.
-void RequireWritable(const std::string& sDb, const std::string& sCommand)
-{
-    const std::string sPart = ReadOnlyPart(sDb);
-    if (!sPart.empty())
-        throw ERefused(sPart + " is read-only; '" + sCommand + "' changes the project database (list and blob only read it)");
-}
-
 // A message of the project database as the console shows it: with the file as it was typed (the
 // database's messages carry it as system text).
 std::string DatenbankText(const EEts2Datenbank& e, const std::string& sDb)
@@ -1012,6 +1004,27 @@ std::unique_ptr<TEts2Datenbank> Open(const std::string& sDb, TEts2Datenbank::TEn
     {
         throw ERefused(DatenbankText(e, sDb));
     }
+}
+
+// Refuses a command that would change a database that cannot be written, naming what is read-only,
+// after each device whose put-back is pending (its stand-in killed in the middle of a request that
+// is one unit, an edit say), as list names them: the device stays as that request left it until the
+// project can be written.
+void RequireWritable(const std::string& sDb, const std::string& sCommand, std::ostream& err)
+{
+    const std::string sPart = ReadOnlyPart(sDb);
+    if (sPart.empty())
+        return;
+    try
+    {
+        const auto pDb = Open(sDb, TEts2Datenbank::TEnumOpen::ReadOnly, false);
+        TEts2GeraeteSperre::MeldeAusstehende(*pDb, err, sPart + " is read-only");
+    }
+    catch (const std::exception&)
+    {
+        // A database that cannot even be read has nothing pending to name; the refusal stands.
+    }
+    throw ERefused(sPart + " is read-only; '" + sCommand + "' changes the project database (list and blob only read it)");
 }
 
 // Opens the project database for list and blob, which only read it: one that cannot be written
@@ -1126,7 +1139,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     {
         struct stat st{};
         if (::stat(sDb.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            RequireWritable(sDb, c);
+            RequireWritable(sDb, c, err);
         const std::string sWhy = TEts2SqlVerbindung::WhyNotOpen(TNativePath(sDb), true);
         if (!sWhy.empty())
             throw ERefused("cannot create project database '" + sDb + "': " + sWhy);
@@ -1137,7 +1150,7 @@ int RunCommand(const RecArgs& a, std::ostream& out, std::ostream& err)
     }
     RequireDatabase(sDb, a);
     if (!bReadOnly)
-        RequireWritable(sDb, c);
+        RequireWritable(sDb, c, err);
     std::string sNichtSchreibbar;
     const auto pDb = bReadOnly ? OpenZumLesen(sDb, sNichtSchreibbar) : Open(sDb, TEts2Datenbank::TEnumOpen::Existing, true);
     TEts2Datenbank& db = *pDb;

@@ -3,6 +3,7 @@
 #include "CrossProcessConnection.h"
 #include "Ets2Dateiart.h"
 #include "Ets2Protocol.h"
+#include "Fensterwunsch.h"
 #include "Messages.h"
 #include "RecEts2Einstellungen.h"
 #include "TClock.h"
@@ -513,6 +514,10 @@ void TEts2Sendung::Sperren()
     const std::filesystem::path ordner = std::filesystem::path(ProgrammOrdnerDatei(m_optionen.sProgramm, ".lock"))
                                              .parent_path();
     m_sProgrammOrdner = ordner.empty() ? std::string(".") : ordner.string();
+    // A device that another request has open (an edit, which lasts as long as its user) is refused
+    // at once, naming that request: from the same program folder, whose program holds the folder
+    // while it works, the waits below would end only to name the folder.
+    TEts2GeraeteSperre::PruefeFrei(m_db, m_anfrage.vDevices);
     m_pStart = std::make_unique<TProgrammStart>(m_sProgrammOrdner, m_err);
     WarteAufProgrammOrdner(m_optionen.sProgramm, m_err);
     // The devices stay locked until the program has ended: no other stand-in's program edits them
@@ -642,13 +647,17 @@ std::optional<int> TEts2Sendung::Fragen()
     if (m_anfrage.nFkt != 0)
     {
         // An edit is answered once the program's editing window is closed: by its user, or by a
-        // user script. A headless program without a script has no user, and the wait runs out.
+        // user script. A headless program without a script has no user, and the wait runs out; one
+        // with windows (its environment, which it has from send, says so) waits for its user there.
         const char* pszSkript = std::getenv("KAV_USER_SCRIPT");
         const bool bOhneSkript = !pszSkript || !*pszSkript;
+        const bool bMitFenstern = FensterGewuenscht();
         if (Fenster() && bOhneSkript)
             m_err << "kav-ets2: waiting up to " << dwTimeoutMs << " ms for the answer to '" << m_optionen.sAnfrage
-                  << "', which the program gives once its editing window is closed: by its user (KAV_USER_SCRIPT is "
-                  << (pszSkript ? "empty" : "not set") << ", so a headless program has none and the wait runs out)"
+                  << "', which the program gives once its editing window is closed: by its user"
+                  << (bMitFenstern ? ", in the program's windows" : "") << " (KAV_USER_SCRIPT is "
+                  << (pszSkript ? "empty" : "not set")
+                  << (bMitFenstern ? ", so no script closes it)" : ", so a headless program has none and the wait runs out)")
                   << std::endl;
         const std::size_t nBusVorher = m_bus.Aufrufe();
         const std::uint64_t nAnfrage = GetTickCount64();
@@ -723,9 +732,11 @@ std::optional<int> TEts2Sendung::Fragen()
             m_bZeitUm = GetTickCount64() - nAnfrage >= dwTimeoutMs;
             if (Fenster() && m_bZeitUm)
                 m_err << "kav-ets2: the program's editing window was not closed in that time"
-                      << (bOhneSkript ? " (without a user script, KAV_USER_SCRIPT, a headless program waits for a user "
-                                        "who does not come)"
-                                      : "")
+                      << (!bOhneSkript   ? ""
+                          : bMitFenstern ? " (the program showed its windows, and without a user script, KAV_USER_SCRIPT, "
+                                           "only its user closes it)"
+                                         : " (without a user script, KAV_USER_SCRIPT, a headless program waits for a user "
+                                           "who does not come)")
                       << "; a message box of the program above, if it showed one, says why\n";
             // Only a request that used the bus has bus access to lose.
             if (m_bus.Aufrufe() != nBusVorher)

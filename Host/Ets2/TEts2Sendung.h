@@ -4,9 +4,10 @@
 // Order (the command line's send), each step after the one before:
 //   Pruefen   the request checked: its devices exist, the user script can be read, an import's file
 //             can be laid into the work folder
-//   Sperren   the program folder held (another send's program start and an earlier program waited
-//             for), the devices locked, the target's state kept (a request that is one unit), the
-//             import's copy laid down, the request's transaction begun, the tool's part done
+//   Sperren   a device that another request has open refused at once, the program folder held
+//             (another send's program start and an earlier program waited for), the devices
+//             locked, the target's state kept (a request that is one unit), the import's copy laid
+//             down, the request's transaction begun, the tool's part done
 //   Starten   the program started and connected
 //   Fragen    the request sent and answered or given up; an answer 1 keeps what the request changed
 //   Beenden   the program stopped and ended; what is said of how the request ended

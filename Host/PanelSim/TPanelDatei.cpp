@@ -311,19 +311,19 @@ bool TPanelDatei::FehlerAusText(const std::string& sZeile, RecFehler& f, std::st
     }
     if (!TEnumFehlerArt::AusName(w[0], r.eArt))
     {
-        sFehler = "unknown fault '" + w[0] + "' (timeout, busy, corrupt, badsum, reset, linklost)";
+        sFehler = "unknown fault '" + TextExcerpt(w[0]) + "' (timeout, busy, corrupt, badsum, reset, linklost)";
         return false;
     }
     r.sAusloeser = w[1];
     if (!ZahlAus(w[2], 10, ~std::uint64_t{}, n) || n == 0)
     {
-        sFehler = "k '" + w[2] + "' is no number from 1";
+        sFehler = "k '" + TextExcerpt(w[2]) + "' is no number from 1";
         return false;
     }
     r.nAb = n;
     if (w[3] != "once" && w[3] != "always")
     {
-        sFehler = "'" + w[3] + "' is neither once nor always";
+        sFehler = "'" + TextExcerpt(w[3]) + "' is neither once nor always";
         return false;
     }
     r.bImmer = w[3] == "always";
@@ -346,7 +346,7 @@ bool TPanelDatei::FehlerAusText(const std::string& sZeile, RecFehler& f, std::st
     }
     if (i != w.size())
     {
-        sFehler = "unexpected '" + w[i] + "'";
+        sFehler = "unexpected '" + TextExcerpt(w[i]) + "'";
         return false;
     }
     f = r;

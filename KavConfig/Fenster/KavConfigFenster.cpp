@@ -29,26 +29,6 @@
 
 namespace KavFenster {
 
-namespace {
-
-bool Gesetzt(const char* sName)
-{
-    const char* s = std::getenv(sName);
-    return s && *s;
-}
-
-} // namespace
-
-bool FensterGewuenscht()
-{
-    if (const char* s = std::getenv("KAV_WINDOWS"); s && *s)
-        return std::strcmp(s, "0") != 0;
-    if (const char* s = std::getenv("QT_QPA_PLATFORM"); s && (std::strncmp(s, "offscreen", 9) == 0 ||
-                                                             std::strncmp(s, "minimal", 7) == 0))
-        return false;
-    return Gesetzt("DISPLAY") || Gesetzt("WAYLAND_DISPLAY");
-}
-
 bool FensterFoto(const std::string& sDatei, const std::string& sFenster)
 {
     QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 // (unless a user script answers), Qt's clipboard, the main window with its project window.
 #pragma once
 
+#include "Fensterwunsch.h"
+
 #include <exception>
 #include <string>
 
@@ -15,11 +17,9 @@ class TFormMainKav;
 
 namespace KavFenster {
 
-// Whether the program shows windows: KAV_WINDOWS=1 or 0 decides; otherwise windows are shown when
-// a display is there (DISPLAY or WAYLAND_DISPLAY) and Qt is not told to run offscreen
-// (QT_QPA_PLATFORM offscreen or minimal). Headless runs keep the platform's own loop and the console
-// face or the user script.
-bool FensterGewuenscht();
+// Whether the program shows windows (Fensterwunsch.h). Headless runs keep the platform's own loop and
+// the console face or the user script.
+using ::FensterGewuenscht;
 
 // Grabs the shown top-level window whose object name is sFenster (e.g. FormCharTab) into the PNG
 // file sDatei; false when there is none or the file could not be written.

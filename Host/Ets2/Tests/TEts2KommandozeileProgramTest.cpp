@@ -1501,8 +1501,26 @@ TEST(KavEts2Test, AnImportOnADiskThatFillsUpIsKeptWholeOrNotAtAll)
 
 // An edit is answered when the program's editing window closes; without a user script a headless
 // program never closes it. send says so before it waits, and when the wait ran out it names that
-// as the cause, not a bus access the edit never used.
-TEST(KavEts2Test, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
+// as the cause, not a bus access the edit never used. Mended: a program that showed its windows
+// (KAV_WINDOWS=1) was called headless in both lines; they say that its user closes the window there.
+struct RecFensterWarten
+{
+    const char* pszName;
+    const char* pszFenster;  // KAV_WINDOWS
+    std::string sWarten;     // how the line before the wait ends
+    std::string sUrsache;    // what the line after it says of the cause
+};
+
+void PrintTo(const RecFensterWarten& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
+class KavEts2FensterWartenTest : public ::testing::TestWithParam<RecFensterWarten>
+{
+};
+
+TEST_P(KavEts2FensterWartenTest, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
 {
     TTestFolder folder;
     const fs::path& d = folder.Path();
@@ -1510,7 +1528,8 @@ TEST(KavEts2Test, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
         ASSERT_EQ(RunKavEts2(d, args).nRc, 0);
     WriteFile(d / "hold", "");
     THoldLimit limit(d / "hold");
-    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1", "--timeout-ms", "1500"}, "w"));
+    TKavEts2 send(d, SendArgs(d, {"send", "edit", "1", "--timeout-ms", "1500"}, "w"),
+                  {{"KAV_WINDOWS", GetParam().pszFenster}, {"KAV_USER_SCRIPT", ""}});
     // The program is being stopped: it may end (its edit no longer held).
     EXPECT_TRUE(Eventually([&] { return send.ErrorsSoFar().find("being stopped") != std::string::npos; }))
         << send.ErrorsSoFar();
@@ -1519,16 +1538,28 @@ TEST(KavEts2Test, AnEditWaitingForItsWindowSaysSoAndNamesTheCause)
     EXPECT_EQ(r.nRc, 1);
     // Said before the wait; a line about another test's send on the shared program folder may come first.
     const std::size_t nWarten = r.sErr.find("kav-ets2: waiting up to 1500 ms for the answer to 'edit', which the program "
-                                            "gives once its editing window is closed: by its user (KAV_USER_SCRIPT is not set");
+                                            "gives once its editing window is closed: by its user" +
+                                            GetParam().sWarten + "\n");
     EXPECT_NE(nWarten, std::string::npos) << r.sErr;
     EXPECT_LT(nWarten, r.sErr.find("kav-ets2: no answer to FKT_CdiEditParameters")) << r.sErr;
     EXPECT_NE(r.sErr.find("kav-ets2: no answer to FKT_CdiEditParameters within 1500 ms\n"
-                          "kav-ets2: the program's editing window was not closed in that time (without a user script"),
+                          "kav-ets2: the program's editing window was not closed in that time " +
+                          GetParam().sUrsache + "; a message box of the program above, if it showed one, says why\n"),
               std::string::npos)
         << r.sErr;
     EXPECT_NE(r.sErr.find("kav-ets2: the program is being stopped\n"), std::string::npos) << r.sErr;
     EXPECT_EQ(r.sErr.find("bus access"), std::string::npos) << r.sErr;
 }
+
+const RecFensterWarten aFensterWarten[] = {
+    {"Headless", "0", " (KAV_USER_SCRIPT is empty, so a headless program has none and the wait runs out)",
+     "(without a user script, KAV_USER_SCRIPT, a headless program waits for a user who does not come)"},
+    {"WithWindows", "1", ", in the program's windows (KAV_USER_SCRIPT is empty, so no script closes it)",
+     "(the program showed its windows, and without a user script, KAV_USER_SCRIPT, only its user closes it)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fenster, KavEts2FensterWartenTest, ::testing::ValuesIn(aFensterWarten),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 
 // Mended: after a killed send, the next one started its program while the killed one's program
 // still held the program folder, and that program refused every request ("Das Programm läuft
@@ -1737,6 +1768,17 @@ protected:
     pid_t nClient = 0;
 };
 
+// The state of a process as /proc shows it ('Z' for one that has ended and is not reaped yet); 0 when
+// there is none.
+char Zustand(pid_t nPid)
+{
+    std::ifstream in("/proc/" + std::to_string(nPid) + "/stat");
+    std::string s;
+    std::getline(in, s);
+    const std::size_t nZu = s.rfind(')');
+    return nZu != std::string::npos && nZu + 2 < s.size() ? s[nZu + 2] : '\0';
+}
+
 // An executable script in d.
 std::string Skript(const fs::path& d, const std::string& sName, const std::string& sText)
 {
@@ -1771,6 +1813,59 @@ TEST_F(KavEts2GehalteneBearbeitungTest, LinkObjectIsRefusedWhileAProgramHasTheDe
     const RecProgramRun m = RunKavEts2(d, {"link-object", "1", "3", "1/2/4"});
     EXPECT_EQ(m.nRc, 0) << m.sErr;
     EXPECT_EQ(m.sErr, "");
+}
+
+// Mended: a send killed while its parent had not reaped it yet (a zombie) was taken for a live
+// holder of its device: the next commands showed the unsaved edit as the project's, without its
+// mark, and link-object was refused "works on it". A process that has ended holds nothing: the next
+// command puts the device back, and link-object links. The test is the killed send's parent and
+// reaps it only at the end.
+TEST_F(KavEts2GehalteneBearbeitungTest, AKilledSendNotReapedYetHoldsNothing)
+{
+    ASSERT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "edited") << "the edit's blob while it runs";
+    ::kill(pSend->Pid(), SIGKILL);
+    ::kill(nClient, SIGKILL);
+    ASSERT_TRUE(Eventually([&] { return Zustand(pSend->Pid()) == 'Z'; })) << Zustand(pSend->Pid());
+
+    const RecProgramRun l = RunKavEts2(d, {"list"});
+    EXPECT_EQ(l.nRc, 0) << l.sErr;
+    EXPECT_TRUE(l.sErr.starts_with("kav-ets2: device 1 was put back as it was before the 'edit' that kav-ets2 (pid " +
+                                   std::to_string(pSend->Pid())))
+        << l.sErr;
+    EXPECT_EQ(RunKavEts2(d, {"blob", "1"}).sOut, "");
+    ASSERT_EQ(RunKavEts2(d, {"add-group", "1/2/4"}).nRc, 0);
+    const RecProgramRun k = RunKavEts2(d, {"link-object", "1", "3", "1/2/4"});
+    EXPECT_EQ(k.nRc, 0) << k.sErr;
+    EXPECT_EQ(k.sOut, "linked object 3 of device 1 (object id 1) to group 1/2/4 (group id 2)\n") << k.sErr;
+    EXPECT_EQ(Zustand(pSend->Pid()), 'Z') << "reaped meanwhile: the test did not show a zombie";
+}
+
+// Mended: a send on a device that another send's edit has open waited 20 s when its program would
+// start from the program folder that the edit's program holds, and then named that folder; from
+// another program folder it was refused at once, naming the edit. Both are refused at once, naming
+// the edit, before any wait. The folder is held here as the edit's program holds it (its lock file).
+TEST_F(KavEts2GehalteneBearbeitungTest, ASendOnTheDeviceIsRefusedAtOnceNamingTheEditFromAnyProgramFolder)
+{
+    for (const char* pszOrdner : {"prog", "anderer"})
+        fs::create_directories(d / pszOrdner);
+    WriteFile(d / "prog" / "KavConfig.lock", std::to_string(::getpid()) + "\n");
+    const int fd = ::open((d / "prog" / "KavConfig.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    for (const char* pszOrdner : {"prog", "anderer"})
+    {
+        SCOPED_TRACE(pszOrdner);
+        const RecProgramRun r =
+            TKavEts2(d, SendArgs(d, {"send", "edit", "1"}, "b"), {{"KAV_PROGRAM_FILE", (d / pszOrdner / "KavConfig").string()}})
+                .Wait();
+        EXPECT_EQ(r.nRc, 1);
+        EXPECT_EQ(r.sOut, "");
+        // Nothing else first: no wait for the folder was begun.
+        EXPECT_EQ(r.sErr, "kav-ets2: device 1 is open in another program: kav-ets2 (pid " + std::to_string(pSend->Pid()) +
+                              " on " + HostName() + ", 'edit' with the work folder '" + (d / "w").string() +
+                              "') works on it; try again when that request has ended\n");
+    }
+    ::close(fd);
 }
 
 // Mended: a put-back that failed ("device 1 could not be put back: ...") freed the device's lock all
@@ -1979,13 +2074,15 @@ TEST(KavEts2Test, APendingPutBackThatCannotBeDoneIsSaidAndTheDeviceShownAsBefore
                   "mkdir ro full && mount --bind . ro && mount -o remount,bind,ro ro &&"
                   " mount -t tmpfs -o size=256k tmpfs full && cp ets2.db full/ &&"
                   " { dd if=/dev/zero of=full/fill bs=4k 2>/dev/null; true; } && i=0 &&"
-                  " for db in ro full; do for c in list 'blob 1' 'add-area 3'; do i=$((i+1));"
+                  " for db in ro full; do for c in list 'blob 1' 'add-area 3' 'add-group 1/2/4' 'link-object 1 0 1/2/3'"
+                  " 'send edit 1 --program ets2-testclient --socket s.sock'; do i=$((i+1));"
                   " \"$1\" --db $db/ets2.db $c > \"$2/$i.out\" 2> \"$2/$i.err\"; echo \"rc $?\"; done; done",
                   "sh", KAV_ETS2_PROGRAM, capture.Path().string()});
     TTestProcess run(vArgv, {}, {.bStdinNull = true, .sStdoutFile = capture.File("out"), .sStderrFile = capture.File("err")},
                      d.string());
     EXPECT_EQ(run.Wait(), 0) << run.Errors();
-    EXPECT_EQ(ReadFile(capture.File("out")), "rc 0\nrc 0\nrc 1\nrc 0\nrc 0\nrc 1\n") << run.Errors();
+    EXPECT_EQ(ReadFile(capture.File("out")), "rc 0\nrc 0\nrc 1\nrc 1\nrc 1\nrc 1\nrc 0\nrc 0\nrc 1\nrc 1\nrc 1\nrc 1\n")
+        << run.Errors();
 
     const std::string sWer = "kav-ets2: device 1 could not be put back as it was before the 'edit' of kav-ets2 (pid " +
                              std::to_string(killed.Pid()) + " on " + HostName() + ", 'edit' with the work folder '" +
@@ -2005,20 +2102,30 @@ TEST(KavEts2Test, APendingPutBackThatCannotBeDoneIsSaidAndTheDeviceShownAsBefore
     EXPECT_EQ(Out(1), sListe);
     EXPECT_EQ(Err(2), sWer + "the project folder 'ro' is read-only" + sFolge);
     EXPECT_EQ(Out(2), "created:A") << "the blob as before the edit";
-    EXPECT_EQ(Err(3), "kav-ets2: the project folder 'ro' is read-only; 'add-area' changes the project database (list "
-                      "and blob only read it)\n");
+    // Mended: a command that changes the project was refused without naming the pending put-back,
+    // which it would have found. It names it as list does, then refuses.
+    int nLauf = 3;
+    for (const char* pszBefehl : {"add-area", "add-group", "link-object", "send"})
+    {
+        SCOPED_TRACE(pszBefehl);
+        EXPECT_EQ(Err(nLauf), sWer + "the project folder 'ro' is read-only" + sFolge +
+                              "kav-ets2: the project folder 'ro' is read-only; '" + pszBefehl +
+                              "' changes the project database (list and blob only read it)\n");
+        EXPECT_EQ(Out(nLauf++), "");
+    }
     // The full disk.
     const std::string sVoll = "project database 'full/ets2.db': the disk is full; nothing was changed (";
-    for (int i : {4, 5})
+    for (int i : {7, 8})
     {
         const std::string sErr = Err(i);
         EXPECT_TRUE(sErr.starts_with(sWer + sVoll)) << sErr;
         EXPECT_TRUE(sErr.ends_with(sFolge)) << sErr;
         EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
     }
-    EXPECT_EQ(Out(4), sListe);
-    EXPECT_EQ(Out(5), "created:A");
-    EXPECT_TRUE(Err(6).starts_with("kav-ets2: " + sVoll)) << Err(6);
+    EXPECT_EQ(Out(7), sListe);
+    EXPECT_EQ(Out(8), "created:A");
+    for (int i : {9, 10, 11, 12})
+        EXPECT_TRUE(Err(i).starts_with("kav-ets2: " + sVoll)) << Err(i);
 
     // Where it can be written, the next command puts the device back.
     const RecProgramRun l = RunKavEts2(d, {"list"});

@@ -194,6 +194,51 @@ const RecKaputt aKaputt[] = {
 INSTANTIATE_TEST_SUITE_P(Datei, PanelDateiKaputt, ::testing::ValuesIn(aKaputt),
                          [](const ::testing::TestParamInfo<RecKaputt>& i) { return std::string(i.param.pszName); });
 
+// Mended: a fault line's refusal quoted the refused word as it stood: a byte FF reached a UTF-8
+// console as "ÿ", a NUL cut the message there, a word of 4,000 bytes was printed whole. Each is
+// quoted as the file's other refusals quote: short, every byte that is no printable ASCII as \xNN.
+struct RecFehlerWort
+{
+    const char* pszName;
+    std::string sZeile;   // the fault line in <Fehler>
+    std::string sMeldung; // after "line 31: "
+};
+
+void PrintTo(const RecFehlerWort& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
+class PanelDateiFehlerWort : public ::testing::TestWithParam<RecFehlerWort>
+{
+};
+
+TEST_P(PanelDateiFehlerWort, IsQuotedAsAnExcerpt)
+{
+    std::string s = Golden();
+    s.replace(s.find("<Fehler>\r\n"), 10, "<Fehler>\r\n" + GetParam().sZeile + "\r\n");
+    try
+    {
+        TPanelDatei::AusText(s, "p.txt");
+        FAIL() << "accepted";
+    }
+    catch (const EPanelSim& e)
+    {
+        EXPECT_EQ(e.Message.str(), "panel file 'p.txt', line 31: " + GetParam().sMeldung);
+    }
+}
+
+const RecFehlerWort aFehlerWoerter[] = {
+    {"ByteFFAsTheKind", "\xFF D 1 once", "unknown fault '\\xFF' (timeout, busy, corrupt, badsum, reset, linklost)"},
+    {"NulInK", std::string("timeout D 1\0" "2 once", 18), "k '1\\x002' is no number from 1"},
+    {"WordOf4000BytesForOnce", "timeout D 1 " + std::string(4000, 'x'),
+     "'" + std::string(48, 'x') + "...' is neither once nor always"},
+    {"ByteFFAfterTheFault", "timeout D 1 once \xFF", "unexpected '\\xFF'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Datei, PanelDateiFehlerWort, ::testing::ValuesIn(aFehlerWoerter),
+                         [](const ::testing::TestParamInfo<RecFehlerWort>& i) { return std::string(i.param.pszName); });
+
 // A file that another process changed is read before the next call; a malformed one is left as it
 // is, and the call answers as without bus interface.
 TEST(PanelDatei, BusReadsChangesOfOthersAndLeavesAMalformedFileAlone)
