@@ -105,8 +105,8 @@ public:
                                      TEnumEis6AnzeigeFormat eFormat);
     // The single-precision float whose bits are dwWert, widened, as the two halves of a double.
     static void Convert32FloatTo64Double(std::uint32_t dwWert, int& nLow, int& nHigh);
-    // The shortest text that reads back to the single-precision float whose bits are dwWert, with the
-    // program's decimal separator.
+    // The single-precision float whose bits are dwWert in fixed point with 2 decimals of its 8
+    // significant digits ("0,10", "-12,50", "20,00"), with the program's decimal separator.
     static AnsiString FloatText(std::uint32_t dwWert);
     // The same float widened to a double in the general format (up to 15 significant digits).
     static AnsiString FloatTextAllgemein(std::uint32_t dwWert);

@@ -8,9 +8,11 @@
 #include "TRecoDataManagament.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace NobexKavReco {
 
@@ -69,13 +71,37 @@ AnsiString TRecoKavZeile::FloatText(std::uint32_t dwWert)
     const float f = AlsFloat(dwWert);
     if (!std::isfinite(f))
         return FloatToStr(f);
-    // The shortest decimal that reads back to f; as a double it has the same digits, which
-    // FloatToStr then writes in the program's form.
+    // First 8 significant digits (the widened float correctly rounded), then these exact decimal
+    // digits rounded half away from zero to hundredths: the digits of 100 |f|.
     char a[48];
-    const auto r = std::to_chars(a, a + sizeof a, f, std::chars_format::scientific);
-    double d = 0;
-    std::from_chars(a, r.ptr, d, std::chars_format::scientific);
-    return FloatToStr(d);
+    std::snprintf(a, sizeof a, "%.7e", std::fabs(static_cast<double>(f)));
+    std::string sZiffern = std::string(1, a[0]) + std::string(a + 2, 7);
+    const int nExponent = std::atoi(std::strchr(a, 'e') + 1);
+    const int nBehalten = nExponent + 3; // digits of the 8 up to the hundredths
+    std::string sHundertstel;
+    if (nBehalten >= 8)
+        sHundertstel = sZiffern + std::string(std::size_t(nBehalten - 8), '0');
+    else if (nBehalten >= 0)
+    {
+        sHundertstel = sZiffern.substr(0, std::size_t(nBehalten));
+        if (sZiffern[std::size_t(nBehalten)] >= '5')
+        {
+            std::size_t k = sHundertstel.size();
+            while (k > 0 && sHundertstel[k - 1] == '9')
+                sHundertstel[--k] = '0';
+            if (k == 0)
+                sHundertstel.insert(sHundertstel.begin(), '1');
+            else
+                ++sHundertstel[k - 1];
+        }
+    }
+    if (sHundertstel.size() < 3)
+        sHundertstel.insert(0, 3 - sHundertstel.size(), '0');
+    const bool bNull = sHundertstel.find_first_not_of('0') == std::string::npos;
+    const std::size_t nKomma = sHundertstel.size() - 2;
+    std::string s = (f < 0 && !bNull ? "-" : "") + sHundertstel.substr(0, nKomma) + DecimalSeparator +
+                    sHundertstel.substr(nKomma);
+    return AnsiString(s);
 }
 
 AnsiString TRecoKavZeile::FloatTextAllgemein(std::uint32_t dwWert)
@@ -94,7 +120,7 @@ bool TRecoKavZeile::ConvertDWordToString(std::uint32_t dwWert, TEnumEISTyp eTyp,
     switch (eTyp)
     {
     case W::eisEis5:
-        sText = FloatText(dwWert);
+        sText = dwWert == 0 ? AnsiString("0") : FloatText(dwWert);
         return true;
     case W::eisEis9:
         sText = FloatTextAllgemein(dwWert);

@@ -2,7 +2,9 @@
 // controller gives the model's records, the 2-octet float decoder, each mapping's edges with their
 // error lines, and object words 0xFFFF.
 #include "TRecoReglerFunktion.h"
+#include "TRecoReglerFunktionalitaet.h"
 #include "TRecoReglerSollwerte.h"
+#include "TRecoReglerStellgroessenStatusAusgabe.h"
 #include "TRecoTeileHilfen.h"
 
 #include <gtest/gtest.h>
@@ -439,5 +441,104 @@ const TReglerFall aReglerFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faelle, RecoReglerFall, ::testing::ValuesIn(aReglerFaelle),
                          [](const auto& i) { return std::string(i.param.sName); });
+
+// The set points, the functionality and the outputs on their own, over a block cut short (the
+// reader's box) or with the object records refused: false, the part's record keeps what was read
+// before and its defaults after; nothing is made behind it.
+enum class TReglerTeil { Sollwerte, Funktionalitaet, Ausgabe };
+
+struct TReglerAbbruch
+{
+    const char* sName;
+    TReglerTeil eTeil;
+    std::uint32_t nLaenge;                                                  // bytes of the block
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> Bytes; // changed before the cut
+    bool bObjekteVerweigert;
+    const char* sBox; // null for none
+    int nTyp;         // the part's record
+    std::string sFelder;
+};
+
+std::ostream& operator<<(std::ostream& os, const TReglerAbbruch& f)
+{
+    return os << f.sName;
+}
+
+class RecoReglerAbbruch : public RecoRegler, public ::testing::WithParamInterface<TReglerAbbruch>
+{
+};
+
+TEST_P(RecoReglerAbbruch, EndsWithFalseAndKeepsWhatWasRead)
+{
+    const auto& f = GetParam();
+    std::vector<std::uint8_t> ab = HexBytes(sNeuerRegler);
+    for (const auto& [nOffset, v] : f.Bytes)
+        std::copy(v.begin(), v.end(), ab.begin() + nOffset);
+    ab.resize(f.nLaenge);
+    TTestBereich Kurz{dwRegler, dwRegler + f.nLaenge - 1};
+    Kurz.Setze(dwRegler, ab);
+    // The controller's records as its general part leaves them: heating (mode 0), one circuit.
+    TDatenStruktur* apR[4] = {};
+    apR[0] = Bank.Db.CreateDatensatz(1, 6342, 0x77);
+    for (int i = 1; i < 4; ++i)
+        apR[i] = Bank.Db.CreateDatensatz(1, 2, apR[0]->Handle);
+    if (f.sBox)
+        Dialogs->Expect(IDOK, "Error", f.sBox);
+    NobexRecoBase::TRecoObjectManagement* pObjekte = f.bObjekteVerweigert ? Bank.ObjekteVerweigert() : Bank.Objekte();
+    bool bOk = true;
+    switch (f.eTeil)
+    {
+    case TReglerTeil::Sollwerte:
+        bOk = TRecoReglerSollwerte(Bank.UserSoftware.Leser(), Kurz.Leser(), &Bank.Db, "Sollwerte", &Bank.Fehler,
+                                   pObjekte, apR[0], apR[1], apR[2], apR[3])
+                  .RecoParameter();
+        break;
+    case TReglerTeil::Funktionalitaet:
+        bOk = TRecoReglerFunktionalitaet(Bank.UserSoftware.Leser(), Kurz.Leser(), &Bank.Db, Ansi("Funktionalität"),
+                                         &Bank.Fehler, pObjekte, apR[0]->Handle)
+                  .RecoParameter();
+        break;
+    case TReglerTeil::Ausgabe:
+        bOk = TRecoReglerStellgroessenStatusAusgabe(Bank.UserSoftware.Leser(), Kurz.Leser(), &Bank.Db,
+                                                    Ansi("Stellgrößen- und Status-Ausgabe"), &Bank.Fehler, pObjekte,
+                                                    apR[0])
+                  .RecoParameter();
+        break;
+    }
+    EXPECT_FALSE(bOk);
+    ASSERT_NE(Einer(f.nTyp), nullptr);
+    EXPECT_EQ(FelderText(*Einer(f.nTyp)), f.sFelder);
+    // The part's record (and the set points' side record) and nothing else.
+    EXPECT_EQ(Bank.Saetze().size(), f.eTeil == TReglerTeil::Sollwerte ? 6u : 5u);
+    EXPECT_TRUE(Bank.Saetze(806).empty());
+    EXPECT_TRUE(Bank.FehlerZeilen(Dialogs).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoReglerAbbruch,
+    ::testing::Values(
+        // Base temperature 22.00 and the permanent shift read; the change code (112) is not there:
+        // Param18 keeps its default 2, the protections and shifts theirs.
+        TReglerAbbruch{"SetPointsCutAt112", TReglerTeil::Sollwerte, 112, {{108, {0x80}}, {110, {0x0C, 0x4C}}}, false,
+                       "The readable byte is out of range.", 6343,
+                       "P 1 0 220 0 0 7 35 0 20 1 0 3 -3 -20 -40 20 40 2 0 B 0 0 0 1 0 0 0 0 0 0"},
+        // Everything read; the last step's object, the set temperature, is refused.
+        TReglerAbbruch{"SetPointsObjectRefused", TReglerTeil::Sollwerte, 222, {{106, {9}}, {210, {0x12, 0x00}}}, true,
+                       nullptr, 6343, "P 1 0 210 0 0 7 35 0 20 9 0 3 -3 -20 -40 20 40 2 0 B 0 0 0 0 0 0 0 0 0 0"},
+        // The mode after reset (code 2: standby) read, the comfort extension (109) not.
+        TReglerAbbruch{"FunctionalityCutAt109", TReglerTeil::Funktionalitaet, 109, {{108, {0x02}}}, false,
+                       "The readable byte is out of range.", 6344,
+                       "P 2 0 3 0 30 0 0 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 1 0 0 0 0 0 0 0"},
+        TReglerAbbruch{"FunctionalityPresenceObjectRefused", TReglerTeil::Funktionalitaet, 222,
+                       {{108, {0x10}}, {109, {45}}, {176, {0x12, 0x00}}}, true, nullptr, 6344,
+                       "P 2 0 1 1 45 0 0 0 0 0 0 0 0 0 0 0 0 0 0 B 0 0 1 0 0 0 0 0 0 0"},
+        // The sending bytes read, the direction bits (98) not.
+        TReglerAbbruch{"OutputsCutAt98", TReglerTeil::Ausgabe, 98, {{95, {7, 8, 50}}}, false,
+                       "The readable byte is out of range.", 6345,
+                       "P 3 0 50 7 8 1 1 0 0 1 1 1 1 1 1 0 0 0 0 B 0 0 1 0 0 0 0 0 0 0"},
+        TReglerAbbruch{"OutputsHeatingMessageObjectRefused", TReglerTeil::Ausgabe, 222,
+                       {{86, {0x20}}, {184, {0x12, 0x00}}}, true, nullptr, 6345,
+                       "P 3 0 3 15 10 1 1 0 0 1 1 1 1 1 1 0 0 0 0 B 0 0 1 1 0 0 0 0 0 0"}),
+    [](const auto& i) { return std::string(i.param.sName); });
 
 } // namespace

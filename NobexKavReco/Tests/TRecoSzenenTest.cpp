@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace NobexKavReco;
 using namespace RecoTest;
 using NobexBasic::TDatenStruktur;
+using NobexRecoBase::TRecoDataManagament;
+using NobexRecoBase::TRecoObjectManagement;
 
 namespace {
 
@@ -234,6 +238,79 @@ TEST_F(RecoSzenen, SwitchingValue2IsOnWithItsErrorLine)
     EXPECT_TRUE(Kette(Einer(6386))[0]->Bool4);
     EXPECT_EQ(Fehler(), std::vector<std::string>{"Lichtszene 1: Ausgang 1 - Wert = Ein"});
 }
+
+// A missing reader, a failed read (the reader's box) or a refused object record ends the scene
+// function with false; the records made before stay, and nothing is made after.
+class RecoSzenenFehler;
+struct RecSzenenFehlerFall
+{
+    const char* sName;
+    std::function<bool(RecoSzenenFehler&)> fnLauf;
+    const char* sBox; // the reader's report, null for none
+    std::size_t nSaetze;
+    std::size_t nSzenen;
+};
+void PrintTo(const RecSzenenFehlerFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoSzenenFehler : public RecoSzenen, public ::testing::WithParamInterface<RecSzenenFehlerFall>
+{
+public:
+    bool Szenen(TRecoDataManagament* pSzenen, TRecoDataManagament* pEeprom, TRecoObjectManagement* pObjekte)
+    {
+        TRecoSzenenFunktion s(Bank.UserSoftware.Leser(), Bank.Flash.Leser(), &Bank.Db, "Lichtszenen-Funktion",
+                              &Bank.Fehler, pObjekte, pSzenen, pEeprom, 5, 1);
+        return s.RecoParameter();
+    }
+};
+
+TEST_P(RecoSzenenFehler, EndsWithFalseAndKeepsTheRecordsMadeSoFar)
+{
+    const auto& f = GetParam();
+    if (f.sBox)
+        Dialogs->Expect(IDOK, "Error", f.sBox);
+    EXPECT_FALSE(f.fnLauf(*this));
+    EXPECT_EQ(Bank.Saetze().size(), f.nSaetze);
+    EXPECT_EQ(Bank.Saetze(6386).size(), f.nSzenen);
+    if (TDatenStruktur* p = Einer(6385))
+    {
+        EXPECT_EQ(Kette(p).size(), f.nSaetze - 1 - 13 * f.nSzenen) << "the outputs' side records, chained";
+    }
+    EXPECT_EQ(Fehler(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoSzenenFehler,
+    ::testing::Values(
+        RecSzenenFehlerFall{"NoSceneBlockReader",
+                            [](RecoSzenenFehler& u) {
+                                return u.Szenen(nullptr, u.Bank.Eeprom.Leser(), u.Bank.Objekte());
+                            },
+                            nullptr, 0, 0},
+        // The block ends before output 4's object word: outputs 1 to 4 have their side records.
+        RecSzenenFehlerFall{"SceneBlockCutAtOutput4sObject",
+                            [](RecoSzenenFehler& u) {
+                                TTestBereich Kurz{0, 9};
+                                Kurz.Setze(0, HexBytes("00 00 00 00; 6x FF"));
+                                return u.Szenen(Kurz.Leser(), u.Bank.Eeprom.Leser(), u.Bank.Objekte());
+                            },
+                            "The readable word is out of range.", 9, 0},
+        RecSzenenFehlerFall{"OutputObjectRefused",
+                            [](RecoSzenenFehler& u) {
+                                u.Bank.Szenen.SetzeWort(4 + 2, 0x0012);
+                                return u.Szenen(u.Bank.Szenen.Leser(), u.Bank.Eeprom.Leser(), u.Bank.ObjekteVerweigert());
+                            },
+                            nullptr, 5, 0},
+        // Scene 2's 51 bytes reach past the EEPROM read: scene 1 is whole, scene 2 not made.
+        RecSzenenFehlerFall{"SceneValuesCut",
+                            [](RecoSzenenFehler& u) {
+                                u.Bank.Flash.Setze(0x11132, {0x20});
+                                u.Bank.Flash.Setze(0x11132 + 8, {0x20});
+                                TTestBereich Kurz{0, 0x100 + 51 + 20};
+                                Kurz.Setze(0x100, std::vector<std::uint8_t>(51 + 21, 0));
+                                return u.Szenen(u.Bank.Szenen.Leser(), Kurz.Leser(), u.Bank.Objekte());
+                            },
+                            "The readable data subarea is out of range.", 38, 1}),
+    [](const auto& i) { return std::string(i.param.sName); });
 
 // Every percentage comes back from the byte the compiler writes for it (20 % is 50, not 51).
 TEST(RecoSzenenProzent, EveryPercentageFromItsByte)

@@ -81,6 +81,14 @@ NobexRecoBase::TRecoObjectManagement* TRecoTeileBank::Objekte()
     return m_pObjekte.get();
 }
 
+NobexRecoBase::TRecoObjectManagement* TRecoTeileBank::ObjekteVerweigert()
+{
+    if (!m_pObjekteVerweigert)
+        m_pObjekteVerweigert = std::make_unique<NobexRecoBase::TRecoObjectManagement>(
+            nullptr, nullptr, nullptr, &Db, &Fehler, dwObjekte, 2, 8, 6, 7, true, 0, 2, 4, 4, 0, true, 2, 4, 2);
+    return m_pObjekteVerweigert.get();
+}
+
 std::vector<NobexBasic::TDatenStruktur*> TRecoTeileBank::Saetze()
 {
     std::vector<NobexBasic::TDatenStruktur*> v;

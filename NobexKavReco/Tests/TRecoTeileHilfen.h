@@ -59,6 +59,8 @@ public:
     NobexRecoBase::TRecoErrors Fehler;
     // Made on first use, over the user software's object table (120 objects of one byte, no links).
     NobexRecoBase::TRecoObjectManagement* Objekte();
+    // One without an object table: every object record it is asked for is refused.
+    NobexRecoBase::TRecoObjectManagement* ObjekteVerweigert();
 
     // Every record, in handle order.
     std::vector<NobexBasic::TDatenStruktur*> Saetze();
@@ -70,7 +72,7 @@ public:
 private:
     TMemoryStream m_sGa, m_sVb, m_sOb;
     std::unique_ptr<NobexRecoBase::TRecoDataManagament> m_pGa, m_pVb, m_pOb;
-    std::unique_ptr<NobexRecoBase::TRecoObjectManagement> m_pObjekte;
+    std::unique_ptr<NobexRecoBase::TRecoObjectManagement> m_pObjekte, m_pObjekteVerweigert;
 };
 
 // "01 02; 3x FF" as bytes (a count with x repeats the next byte).

@@ -564,7 +564,7 @@ void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
     else if (nElement == elKnopfDruck)
         m_Wrapper.KnopfLoslassen();
     else if (nElement == elAnzeige && ElementAn(pt) == elAnzeige)
-        emit LineClicked(m_Wrapper.Core().LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
+        emit LineClicked(m_Wrapper.LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
     else if (nElement == elKnopfRing)
         m_TimerDelle.start(1000);
     setCursor(ZeigerAn(pt));
@@ -623,7 +623,7 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
         if (m_bKontextMenue)
             m->addAction(Tr("Restore Zarn test"), this, [this] {
                 // Part 0 written anew: the editors get its start image and its font.
-                m_Wrapper.Core().Demonstrationsdaten();
+                m_Wrapper.Demonstrationsdaten();
                 TeilGeschrieben(0, -1);
                 update();
             });
@@ -660,10 +660,10 @@ QImage TDlgKavPreview::Fensterbild() const
         p.setBrush(QColor(0, 0, 0, bAn ? m_nKontrastAn : m_nKontrastAus));
         p.drawRect(rc);
     };
-    const int nSymbole = (m_nOverride & OVERRIDE_SYMBOLS) ? m_nSymbole : m_Wrapper.Core().Symbole();
+    const int nSymbole = (m_nOverride & OVERRIDE_SYMBOLS) ? m_nSymbole : m_Wrapper.Symbole();
     for (int i = 0; i < 18; ++i)
         Segment(SymbolRechteck(i), (nSymbole >> i) & 1);
-    const int nSegmente = (m_nOverride & OVERRIDE_7SEGMENT) ? SiebenSegmentMuster(m_n7Segment) : m_Wrapper.Core().SiebenSegment();
+    const int nSegmente = (m_nOverride & OVERRIDE_7SEGMENT) ? SiebenSegmentMuster(m_n7Segment) : m_Wrapper.SiebenSegment();
     for (int i = 0; i < 7; ++i)
         Segment(arcSegment[i].translated(ptZiffer), (nSegmente >> i) & 1);
     if (m_bBroken)

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace RbgPreviewX {
 
 TEmbeddedWrapper* TEmbeddedWrapper::s_pAktiv = nullptr;
@@ -62,6 +65,27 @@ void TEmbeddedWrapper::Reset()
         m_Core.Reset();
 }
 
+void TEmbeddedWrapper::Demonstrationsdaten()
+{
+    if (IstAktiv())
+        m_Core.Demonstrationsdaten();
+}
+
+int TEmbeddedWrapper::LineAtRow(int y) const
+{
+    return IstAktiv() ? m_Core.LineAtRow(y) : -1;
+}
+
+int TEmbeddedWrapper::Symbole() const
+{
+    return IstAktiv() ? m_Core.Symbole() : 0;
+}
+
+int TEmbeddedWrapper::SiebenSegment() const
+{
+    return IstAktiv() ? m_Core.SiebenSegment() : 0;
+}
+
 void TEmbeddedWrapper::OnTimerEmbedded()
 {
     if (IstAktiv())
@@ -71,8 +95,11 @@ void TEmbeddedWrapper::OnTimerEmbedded()
 void TEmbeddedWrapper::KnopfTimerStellen()
 {
     KillTimer(m_hTimer, idTimerKnobPush);
+    // A due time the clock has already passed (the tick moved on since the core set it) fires at
+    // once: the difference is taken signed, not as a wrapped unsigned delay of about 49 days.
     if (const auto dwFaellig = m_Core.KnopfTimerFaellig())
-        SetTimer(m_hTimer, idTimerKnobPush, std::max<UINT>(*dwFaellig - GetTickCount(), 1));
+        SetTimer(m_hTimer, idTimerKnobPush,
+                 static_cast<UINT>(std::max<std::int32_t>(static_cast<std::int32_t>(*dwFaellig - GetTickCount()), 1)));
 }
 
 void TEmbeddedWrapper::OnTimerKnobPush()

@@ -37,6 +37,14 @@ public:
     std::string GetParametersHexStringIndex(int ePart, int iOff) const;
     std::string SimulateE2IWrite(int iSubAddress, const std::string& strData, bool bASCII);
     void Reset();
+    // The built-in demonstration data into parts 0, 16, 17 and 24, then a reset.
+    void Demonstrationsdaten();
+
+    // What the window shows of the engine: the line at a dot row (-1 for none), the symbol set and
+    // the 7-segment bits; 0 (or -1) on any but the active instance.
+    int LineAtRow(int y) const;
+    int Symbole() const;
+    int SiebenSegment() const;
 
     void KnopfDruecken();
     void KnopfLoslassen();

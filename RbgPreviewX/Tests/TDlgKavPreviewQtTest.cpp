@@ -311,6 +311,28 @@ TEST_F(TDlgKavPreviewTest, DisplayClickPostsTheLineOfTheDotRow)
     EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 3, -1}));
 }
 
+// A second preview in the process has no simulation: its display click names no line and its
+// digit stays dark, though its own idle engine has line 0 in row 0 and shows digit 2.
+TEST_F(TDlgKavPreviewTest, ASecondPreviewShowsAndReportsNothingOfItsIdleEngine)
+{
+    auto pZweiter = std::make_unique<TDlgKavPreviewProxy>();
+    pZweiter->SetEventTargetHWND(int(reinterpret_cast<std::intptr_t>(m_hZiel)));
+    pZweiter->SetPreviewSize(1000);
+    for (auto* p : {pProxy.get(), pZweiter.get()})
+    {
+        p->Core().SimulateE2IWrite(30, "42", false);
+        p->Core().OnTimerEmbedded();
+    }
+    const QPoint ptSegmentA(290 + 20, 236 + 3);
+    EXPECT_LT(qGray(F().Fensterbild().pixel(ptSegmentA)), 100) << "the active preview: segment a on";
+    EXPECT_GT(qGray(pZweiter->Fenster().Fensterbild().pixel(ptSegmentA)), 150);
+    const QRect r = TDlgKavPreview::rcPunkte;
+    QTest::mouseClick(&pZweiter->Fenster(), Qt::LeftButton, {}, {r.left() + 40, r.top() + 2});
+    ProcessMessages();
+    ASSERT_EQ(aPost.size(), 1u);
+    EXPECT_EQ(aPost[0], (std::array<int, 3>{17969, 3, -1}));
+}
+
 // The window's texts after a language change: the caption, a right-click menu entry, the character-set
 // window (retranslated on the language change) and a message box of the bitmap editor.
 struct TTexte

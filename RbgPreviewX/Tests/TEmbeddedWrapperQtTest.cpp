@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using RbgPreviewEngine::TPanelEngine;
@@ -53,6 +55,30 @@ TEST_F(TEmbeddedWrapperTest, KnobHeld600MsIsALongPressThroughTheTimer)
     EXPECT_FALSE(p->Core().KnopfTimerFaellig());
 }
 
+// A clock that moves on by 1 ms at every read while it runs, so that the wrapper reads a later tick
+// than the core did when it set the knob-push due time.
+struct TLaufendeUhr : TTestClock
+{
+    std::atomic<bool> bLaeuft{false};
+    std::atomic<std::uint64_t> nMehr{0};
+    std::uint64_t NowMs() override { return TTestClock::NowMs() + (bLaeuft ? ++nMehr : nMehr.load()); }
+};
+
+TEST_F(TEmbeddedWrapperTest, AKnobDueTimeAlreadyPassedFiresAtOnce)
+{
+    TLaufendeUhr Laufend;
+    auto p = Neu();
+    std::string sKnopf = p->GetParametersHexStringIndex(1, -1);
+    sKnopf.replace(4, 2, "00"); // KNOB byte 2: the long press is due at the press itself
+    ASSERT_TRUE(p->SetParametersHexStringIndex(1, sKnopf, -1));
+    Laufend.bLaeuft = true;
+    p->KnopfDruecken();
+    Laufend.bLaeuft = false;
+    Laufend.Advance(10); // the stand-in timers' shortest period
+    ProcessMessages();
+    EXPECT_EQ(p->Core().Engine().TastenZustand(), TPanelEngine::tsLang);
+}
+
 TEST_F(TEmbeddedWrapperTest, OnlyTheFirstWrapperWorksOnTheSimulation)
 {
     auto pErster = Neu();
@@ -61,6 +87,23 @@ TEST_F(TEmbeddedWrapperTest, OnlyTheFirstWrapperWorksOnTheSimulation)
     EXPECT_FALSE(pZweiter->SetParametersHexStringIndex(25, "0102", -1));
     EXPECT_TRUE(pZweiter->GetBackgroundImage().isNull());
     EXPECT_TRUE(pErster->SetParametersHexStringIndex(25, "0102", -1));
+    // What the window shows: the second answers for none, though its own idle engine has a line in
+    // row 0 and a digit.
+    for (auto* p : {pErster.get(), pZweiter.get()})
+    {
+        p->Core().SimulateE2IWrite(30, "42", false);   // digit 2
+        p->Core().SimulateE2IWrite(24, "40C0", false); // symbol 0 on
+        p->Core().OnTimerEmbedded();
+    }
+    ASSERT_EQ(pZweiter->Core().LineAtRow(0), 0);
+    ASSERT_EQ(pZweiter->Core().SiebenSegment(), 0x5B);
+    ASSERT_EQ(pZweiter->Core().Symbole() & 1, 1);
+    EXPECT_EQ(pErster->LineAtRow(0), 0);
+    EXPECT_EQ(pErster->SiebenSegment(), 0x5B);
+    EXPECT_EQ(pErster->Symbole() & 1, 1);
+    EXPECT_EQ(pZweiter->LineAtRow(0), -1);
+    EXPECT_EQ(pZweiter->SiebenSegment(), 0);
+    EXPECT_EQ(pZweiter->Symbole(), 0);
     pErster.reset();
     EXPECT_FALSE(pZweiter->IstAktiv()); // the pointer is cleared, not handed on
 }

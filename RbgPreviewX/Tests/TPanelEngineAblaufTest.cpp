@@ -396,6 +396,39 @@ TEST(TPanelEngineAblaufTest, SceneSettingsKeepOutputsOutsideTheMaskAndTheSaveLin
     EXPECT_TRUE(t.Core.Engine().EepromGeaendert());
 }
 
+// Scene 0's settings page is open with its mask (output 1) when the bus saves scene 1 (output 2):
+// scene 1 keeps its own mask and stores its own output; saving scene 0 takes the page's mask.
+TEST(TPanelEngineAblaufTest, ABusSaveOfAnotherSceneKeepsThatScenesMask)
+{
+    TBank t;
+    t.Zeile(5, ZeilenEintrag(5));
+    t.Zeile(161, ZeilenEintrag(9));
+    t.Datenpunkt(149, 1, 1, Zahl(0, 100));
+    t.Datenpunkt(150, 1, 1, Zahl(0, 100));
+    TBytes abSzenen(408, 0);
+    abSzenen[0] = 1, abSzenen[1] = 5, abSzenen[49] = 0x01;                // scene 0: output 1 = 5
+    abSzenen[51] = 1, abSzenen[51 + 5] = 3, abSzenen[51 + 49] = 0x02;     // scene 1: output 2 = 3
+    ASSERT_TRUE(t.Core.SetParametersHexString(26, BytesZuHex(abSzenen)));
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    Langsam(t, -1);
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 169);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stSzenenEinstellung);
+    EXPECT_EQ(t.Wert(149, {7}), "Success");
+    EXPECT_EQ(t.Wert(150, {9}), "Success");
+    EXPECT_EQ(t.SchreibeRegister(45, {0x81}), "Success");
+    t.Schritte(1);
+    TBytes abSoll = abSzenen;
+    abSoll[51 + 5] = 9;
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(26)), abSoll) << "scene 1: its mask and output 2 only";
+    EXPECT_EQ(t.SchreibeRegister(45, {0x80}), "Success");
+    t.Schritte(1);
+    abSoll[1] = 7;
+    EXPECT_EQ(Hex(t.Core.GetParametersHexString(26)), abSoll) << "scene 0: the page's mask";
+}
+
 // --- alarms and calls ---------------------------------------------------------------------------------
 
 TBytes Alarm(std::uint8_t nPrio, std::uint8_t b17 = 0)

@@ -423,6 +423,27 @@ TEST(TPanelEngineKantenTest, PriorityOrderAndAcknowledgementByKeyAndBus)
     EXPECT_EQ(t.Core.Engine().AlarmeQuittiert(), 3);
 }
 
+// Scene outputs are data points too: an alarm on output 1 (data point 149) is raised when the bus
+// writes it and acknowledged by the bus through output 2 (150).
+TEST(TPanelEngineKantenTest, AnAlarmOnASceneOutputIsEvaluatedAndAcknowledgedWhenReceived)
+{
+    TBank t;
+    t.Datenpunkt(149, 1, 1);
+    t.Datenpunkt(150, 1, 1);
+    ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0, 149, 0x01, 2, 150)), 0));
+    EXPECT_EQ(t.Wert(149, {5}), "Success");
+    t.Schritte(2);
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 1) << "5 is below threshold 10";
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stAlarmBild);
+    EXPECT_EQ(t.Wert(150, {1}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AlarmeAktiv(), 0);
+    EXPECT_EQ(t.Core.Engine().AlarmeQuittiert(), 1);
+    EXPECT_EQ(t.Wert(149, {15}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Core.Engine().AlarmeQuittiert(), 0) << "15 clears it";
+}
+
 TEST(TPanelEngineKantenTest, AnEmptyAlarmListClosesAfter120Seconds)
 {
     TBank t;

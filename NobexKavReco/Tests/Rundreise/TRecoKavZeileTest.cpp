@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -51,6 +52,13 @@ void PrintTo(const TFunktionsFall& f, std::ostream* os) { *os << f.pszName; }
 
 using Satz = TDatenStruktur&;
 using W = T_DB_EnumFunktionWert;
+
+// An EIS 5 range or limit text as the rebuilt line writes it: two decimals, the program's separator.
+AnsiString ZweiDezimalen(std::string s)
+{
+    std::replace(s.begin(), s.end(), '.', DecimalSeparator);
+    return AnsiString(s);
+}
 
 // A value line of a type (and EIS 6 format) as the user chooses them in the grid: the type's objects
 // and defaults, its range texts and the format, edited with the knob (the range belongs to editing).
@@ -127,8 +135,8 @@ const TFunktionsFall aFaelle[] = {
              DoubleSetzen(1.25, d.Param8, d.Param9);
              DoubleSetzen(0.5, d.Param10, d.Param11);
              DoubleSetzen(0.25, d.Param17, d.Param18);
-             b.Neben(&d)->String1 = FloatToStr(-12.5);
-             b.Neben(&d)->String2 = FloatToStr(99.75);
+             b.Neben(&d)->String1 = ZweiDezimalen("-12.50");
+             b.Neben(&d)->String2 = ZweiDezimalen("99.75");
          });
      },
      6387, 1, {}},
@@ -322,7 +330,7 @@ TEST_P(RecoZeileAlarm, AlarmMessageComesBackWithItsObjectAndRegister)
         d.String4 = "Window open";
         if (bWert)
         {
-            d.String5 = FloatToStr(21.5);
+            d.String5 = ZweiDezimalen("21.50");
             Neben(&d)->Param7 = 1;
         }
     });
@@ -884,8 +892,19 @@ TEST_P(RecoZeileText, StoredNumberBecomesTheModelsText)
 INSTANTIATE_TEST_SUITE_P(
     Types, RecoZeileText,
     ::testing::Values(TTextFall{"Eis5Zero", 0, W::eisEis5, W::ef0bis100Prozent, true, "0"},
-                      TTextFall{"Eis5Shortest", FloatBits(0.1f), W::eisEis5, W::ef0bis100Prozent, true, "0.1"},
-                      TTextFall{"Eis5Negative", FloatBits(-12.5f), W::eisEis5, W::ef0bis100Prozent, true, "-12.5"},
+                      // EIS 5: fixed point, two decimals of the 8 significant digits, rounded half
+                      // away from zero.
+                      TTextFall{"Eis5Tenth", FloatBits(0.1f), W::eisEis5, W::ef0bis100Prozent, true, "0.10"},
+                      TTextFall{"Eis5Negative", FloatBits(-12.5f), W::eisEis5, W::ef0bis100Prozent, true, "-12.50"},
+                      TTextFall{"Eis5Whole", FloatBits(20.0f), W::eisEis5, W::ef0bis100Prozent, true, "20.00"},
+                      TTextFall{"Eis5HalfUp", FloatBits(0.125f), W::eisEis5, W::ef0bis100Prozent, true, "0.13"},
+                      TTextFall{"Eis5CarryIntoTheUnits", FloatBits(-9.999f), W::eisEis5, W::ef0bis100Prozent, true,
+                                "-10.00"},
+                      TTextFall{"Eis5EightDigitsFirst", FloatBits(1234567.875f), W::eisEis5, W::ef0bis100Prozent, true,
+                                "1234567.90"},
+                      TTextFall{"Eis5TinyIsZero", FloatBits(-0.004f), W::eisEis5, W::ef0bis100Prozent, true, "0.00"},
+                      TTextFall{"Eis5Large", FloatBits(1e10f), W::eisEis5, W::ef0bis100Prozent, true,
+                                "10000000000.00"},
                       // EIS 9: the float widened, in the general format (15 significant digits).
                       TTextFall{"Eis9Large", FloatBits(670760.96f), W::eisEis9, W::ef0bis100Prozent, true, "670760.9375"},
                       TTextFall{"Eis9Tenth", FloatBits(0.1f), W::eisEis9, W::ef0bis100Prozent, true,

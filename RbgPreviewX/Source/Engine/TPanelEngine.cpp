@@ -343,16 +343,18 @@ void TPanelEngine::RegisterBehandeln(int n)
     if (n >= 46)
     {
         const int nDp = n >= 58 ? n - 57 : n + 103;
+        // Alarms watch and are acknowledged by any data point with a register, scene outputs
+        // included; the call list shows data points 1-148 only.
+        for (int a = 0; a < 12; ++a)
+        {
+            const std::uint8_t* e = &abParameter[oAlarme + 22 * std::size_t(a)];
+            if (e[1] == nDp)
+                AlarmAuswerten(a);
+            if (e[21] == nDp && DatenpunktWert(nDp) == 1)
+                AlarmQuittieren(a, false);
+        }
         if (n >= 58)
         {
-            for (int a = 0; a < 12; ++a)
-            {
-                const std::uint8_t* e = &abParameter[oAlarme + 22 * std::size_t(a)];
-                if (e[1] == nDp)
-                    AlarmAuswerten(a);
-                if (e[21] == nDp && DatenpunktWert(nDp) == 1)
-                    AlarmQuittieren(a, false);
-            }
             const std::uint8_t* pListe = &abParameter[oRufe + 30];
             if ((pListe[1] & 8) && (pListe[2] == nDp || pListe[3] == nDp || pListe[4] == nDp || pListe[5] == nDp))
                 RufZeigen(5);

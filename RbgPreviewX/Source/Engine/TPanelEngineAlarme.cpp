@@ -295,7 +295,8 @@ void TPanelEngine::SzeneSpeichern(int s)
     if (e[0] == 0)
         return;
     m_bEepromGeaendert = true;
-    if (m_wZustand & stSzenenEinstellung)
+    // The settings page edits the mask of its own scene only; any other scene keeps its mask.
+    if ((m_wZustand & stSzenenEinstellung) && s == m_nSzene)
     {
         e[49] = static_cast<std::uint8_t>(m_wSzenenMaske);
         e[50] = static_cast<std::uint8_t>(m_wSzenenMaske >> 8);

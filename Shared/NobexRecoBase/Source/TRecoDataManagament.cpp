@@ -68,9 +68,10 @@ bool TRecoDataManagament::Lesen(std::uint32_t dwOffset, int n, std::uint32_t& dw
     const int k = n == 1 ? 0 : n == 2 ? 1 : 2;
     if (!CheckMemoryStreamExist())
         return false;
-    // The whole value must lie in the area: the bytes behind it belong to whatever the stream holds
-    // next, not to this area.
-    if (std::uint64_t(dwOffset) + n > m_dwMemorySize)
+    // Only the first byte must lie in the area: a word or double word that starts in its last bytes
+    // takes the rest from the stream as far as it reaches (the callers copy more than the area where
+    // the device's next bytes belong to such a value); a stream that ends with the area fails below.
+    if (dwOffset >= m_dwMemorySize)
     {
         Melden(aBereich[k], "Error",
                Fmt("Auszulesende Byte-Position relativ zur Block-Startadresse: 0x%04X\r\nAdressbereich Memory-Stream: "

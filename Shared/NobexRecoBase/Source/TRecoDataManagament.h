@@ -4,8 +4,9 @@
 // Bytes, words, double words, bit fields and sub-ranges are read by offset from the area's start or
 // by absolute address, and the area can be walked as fixed-size records. Every read answers true
 // when it delivered; a read that cannot be satisfied shows the detailed error box (FaultReport) and
-// answers false, leaving the out-value as it was. Nothing throws. A word or double word must lie in
-// the area as a whole. The stream is not owned and never changed; each read positions it.
+// answers false, leaving the out-value as it was. Nothing throws. Only the first byte of a word or
+// double word must lie in the area; its other bytes come from the stream as far as it reaches. The
+// stream is not owned and never changed; each read positions it.
 #pragma once
 
 #include "TMemoryStream.h"

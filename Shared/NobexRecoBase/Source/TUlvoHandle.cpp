@@ -94,7 +94,7 @@ int TUlvoHandle::Konvert(const int nAlt)
         ++nNeu;
     // 0xFFFF means "none" and a record handle is 16-bit: beyond 0xFFFE there is no handle to give.
     if (nNeu > ncMaxHandle)
-        throw Exception("TUlvoHandle::GetNew; Handle Overflow: " + IntToStr(nNeu));
+        throw Exception("TUlvoHandle::Konvert; Handle Overflow: " + IntToStr(nNeu));
     m_mapHandles.emplace(nNeu, nNeu);
     m_mapKonvert.emplace(nAlt, nNeu);
     return nNeu;

@@ -1,5 +1,5 @@
 // Bounded image reads: every read and report of one area as a table, the byte orders, the record
-// walk, and the mended neighbour read.
+// walk, and a value that starts in the area's last bytes.
 #include "RecoTestHilfe.h"
 #include "TRecoDataManagament.h"
 
@@ -80,16 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271E\r\nAdressbereich Memory-Stream: "
                     "0x6000 - 0x871D",
                     "TRecoDataManagament::GetByte"},
-        // The word at the last byte would take its second byte from beyond the area.
-        TFehlerFall{"WordAtTheLastByte", [](auto& r) { return r.GetWordFromAddr(0x871D, w); },
+        // A value whose first byte lies behind the area is out of range.
+        TFehlerFall{"WordOffsetOutOfRange", [](auto& r) { return r.GetWord(0x271E, w); },
                     "The readable word is out of range.", "Error",
-                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271D\r\nAdressbereich Memory-Stream: "
+                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271E\r\nAdressbereich Memory-Stream: "
                     "0x6000 - 0x871D",
                     "TRecoDataManagament::GetWord"},
-        TFehlerFall{"DWordInTheLastThreeBytes", [](auto& r) { return r.GetDWord(0x271B, dw); },
+        TFehlerFall{"DWordOffsetOutOfRange", [](auto& r) { return r.GetDWord(0x271E, dw); },
                     "The readable dword is out of range.", "Error",
-                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271B\r\nAdressbereich Memory-Stream: "
+                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271E\r\nAdressbereich Memory-Stream: "
                     "0x6000 - 0x871D",
+                    "TRecoDataManagament::GetDWord"},
+        // One that starts in the area's last bytes reads on; this stream ends with the area.
+        TFehlerFall{"WordAtTheLastByte", [](auto& r) { return r.GetWordFromAddr(0x871D, w); },
+                    "The word could not read.", "Error",
+                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271D\r\nAdressbereich auszulesender "
+                    "Block: 0x6000 - 0x871D",
+                    "TRecoDataManagament::GetWord"},
+        TFehlerFall{"DWordInTheLastThreeBytes", [](auto& r) { return r.GetDWord(0x271B, dw); },
+                    "The dword could not read.", "Error",
+                    "Auszulesende Byte-Position relativ zur Block-Startadresse: 0x271B\r\nAdressbereich auszulesender "
+                    "Block: 0x6000 - 0x871D",
                     "TRecoDataManagament::GetDWord"},
         TFehlerFall{"BitsTooManyByOffset", [](auto& r) { return r.GetBits(4, 5, 4, b); },
                     "The bits could not read.\r\nThe stated count of bits at the stated start position is to large.",
@@ -150,19 +161,20 @@ TEST_F(RecoLesen, BitFields)
     }
 }
 
-// A value must lie in the area as a whole, also when the stream goes on behind it.
-TEST_F(RecoLesen, NoNeighbourBytesFromALongerStream)
+// A word or double word that starts in the area's last bytes takes the rest from a longer stream
+// (on a stream that ends with the area it cannot be read: the table above).
+TEST_F(RecoLesen, AValueAtTheAreasEndReadsOnIntoALongerStream)
 {
     auto s = Bereich(0x271E, 4);
+    s->SetPosition(0x271E);
+    s->Write("\xC1\xC2\xC3", 3);
     TRecoDataManagament r(s.get(), 0x6000, 0x871D, 0, true);
-    Dialogs->Expect(IDOK, "Error", "The readable word is out of range.");
-    Dialogs->Expect(IDOK, "Error", "The readable dword is out of range.");
     std::uint16_t w1 = 7;
     std::uint32_t d1 = 7;
-    EXPECT_FALSE(r.GetWord(0x271D, w1));
-    EXPECT_FALSE(r.GetDWordFromAddr(0x871B, d1));
-    EXPECT_EQ(w1, 7);
-    EXPECT_EQ(d1, 7u);
+    EXPECT_TRUE(r.GetWord(0x271D, w1));
+    EXPECT_EQ(w1, 0xC1AB) << "the area's last byte, then the stream's next";
+    EXPECT_TRUE(r.GetDWordFromAddr(0x871D, d1));
+    EXPECT_EQ(d1, 0xC3C2C1ABu);
 }
 
 TEST_F(RecoLesen, AStreamShorterThanTheAreaCannotBeRead)

@@ -83,7 +83,7 @@ TEST(UlvoHandle, KonvertStopsAtTheLastHandle)
     TUlvoHandle h(lstStart);
     h.BuildNewTable();
     EXPECT_EQ(h.Konvert(1), 0xFFFE);
-    EXPECT_EQ(Meldung([&] { h.Konvert(2); }), "TUlvoHandle::GetNew; Handle Overflow: 65535");
+    EXPECT_EQ(Meldung([&] { h.Konvert(2); }), "TUlvoHandle::Konvert; Handle Overflow: 65535");
     EXPECT_EQ(h.Get(2), -1);
 }
 
