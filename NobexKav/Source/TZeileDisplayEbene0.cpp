@@ -160,9 +160,12 @@ bool TZeileDisplayEbene0::CheckDisplayLength(const AnsiString& sText1, const Ans
 bool TZeileDisplayEbene0::SetZeilenfunktion(TEnumZeilenFunktion eFunktion)
 {
     LOGFKT("TZeileDisplayEbene0::SetZeilenfunktion");
-    const bool bErfolg = ModifyZeilenfunktion(eFunktion);
-    if (bErfolg)
-        m_eZeilenFunktion = eFunktion;
+    // The columns of the new function start at their defaults. A refused change keeps the function
+    // and its columns as they were: resetting them would change what the next edit of the line
+    // writes, although the user's request did not take effect.
+    if (!ModifyZeilenfunktion(eFunktion))
+        return false;
+    m_eZeilenFunktion = eFunktion;
     switch (m_eZeilenFunktion) {
     case ezfWert:
         m_nVorkommastellen = 3;
@@ -181,7 +184,7 @@ bool TZeileDisplayEbene0::SetZeilenfunktion(TEnumZeilenFunktion eFunktion)
     default:
         break;
     }
-    return bErfolg;
+    return true;
 }
 
 bool TZeileDisplayEbene0::ModifyZeilenfunktion(TEnumZeilenFunktion eFunktion)

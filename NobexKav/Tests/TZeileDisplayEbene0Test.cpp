@@ -172,12 +172,13 @@ TEST_F(TZeileDisplayEbene0Test, DateAndTimeSetsTheirColumns)
     EXPECT_EQ(pZeile->GetXPosDatum(), 1);
     EXPECT_EQ(pZeile->GetXPosUhrzeit(), 15);
 
-    // A refused change keeps the function, but the columns of the function held are reset anyway.
+    // A refused change keeps the function and its columns: nothing the user set is lost.
     pZeile->SetXPosUhrzeit(3);
     Host.SkriptModifyAntwort(0);
     EXPECT_FALSE(pZeile->SetZeilenfunktion(TZeileDisplayEbene0::ezfWert));
     EXPECT_EQ(pZeile->GetZeilenfunktion(), TZeileDisplayEbene0::ezfDatumUhrzeit);
-    EXPECT_EQ(pZeile->GetXPosUhrzeit(), 15);
+    EXPECT_EQ(pZeile->GetXPosUhrzeit(), 3);
+    EXPECT_EQ(pZeile->GetXPosDatum(), 1);
 }
 
 TEST_F(TZeileDisplayEbene0Test, FunctionChoiceInTheGrid)
