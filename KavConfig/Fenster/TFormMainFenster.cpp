@@ -147,7 +147,8 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
                 pFenster && static_cast<KavConfig::TFormVerw*>(&pFenster->Daten()) == p)
                 delete pSub;
     };
-    connect(m_pMdi, &QMdiArea::subWindowActivated, this, WinQt::Geschuetzt(this, &TFormMainFenster::ProjektFensterAktiviert));
+    connect(m_pMdi, &QMdiArea::subWindowActivated, this,
+            WinQt::Geschuetzt(this, &TFormMainFenster::ProjektFensterAktiviert));
     // The character-set editor's table window, owned by this window.
     m_Main.Zeichentabelle.fnOeffnen = [this](HWND hCaller, TMemoryStream* pCharSet, TStringList* pTexte) {
         NobexKavPreviewFenster::_Zeichentabelle(this, hCaller, this, nullptr, nullptr, pCharSet, pTexte);

@@ -326,22 +326,26 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         pEditFokus->Zeigen(M.EditFocused());
         bFuellen = false;
     };
-    const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, WinQt::Geschuetzt([&] { Zeigen(); }), Qt::QueuedConnection); };
+    const auto Spaeter = [&] {
+        QMetaObject::invokeMethod(&Dlg, WinQt::Geschuetzt([&] { Zeigen(); }), Qt::QueuedConnection);
+    };
     for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
     {
         // The user drags the address column no narrower or wider either.
-        QObject::connect(pWidget->header(), &QHeaderView::sectionResized, &Dlg, WinQt::Geschuetzt([pWidget](int nSpalte) {
-            if (nSpalte == 0)
-                AdressSpalteBegrenzen(*pWidget);
-        }));
+        QObject::connect(pWidget->header(), &QHeaderView::sectionResized, &Dlg,
+                         WinQt::Geschuetzt([pWidget](int nSpalte) {
+                             if (nSpalte == 0)
+                                 AdressSpalteBegrenzen(*pWidget);
+                         }));
         QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, WinQt::Geschuetzt([&] {
             if (!bFuellen)
                 Knoepfe();
         }));
-        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg, WinQt::Geschuetzt([&, pListe](int nSpalte) {
-            M.ListColumnClick(*pListe, nSpalte);
-            Spaeter();
-        }));
+        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg,
+                         WinQt::Geschuetzt([&, pListe](int nSpalte) {
+                             M.ListColumnClick(*pListe, nSpalte);
+                             Spaeter();
+                         }));
         QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, WinQt::Geschuetzt([&, pListe] {
             M.ListDblClick(*pListe);
             Spaeter();
@@ -375,7 +379,8 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         if (const int n = M.PressOk(); n != 0)
             Dlg.done(n);
     }));
-    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); }));
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
+                     WinQt::Geschuetzt([&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); }));
     Zeigen();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;

@@ -128,12 +128,13 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
             pPfeil->setFixedSize(16, 11);
             pPfeile->addWidget(pPfeil);
             const int n = nSchritt;
-            QObject::connect(pPfeil, &QToolButton::clicked, WinQt::Geschuetzt([&nPosition, n, nMin, nMax, fnChanging, &Alles] {
-                const int nNeu = std::clamp(nPosition + n, nMin, nMax);
-                if (nNeu != nPosition)
-                    fnChanging(nNeu);
-                Alles();
-            }));
+            QObject::connect(pPfeil, &QToolButton::clicked,
+                             WinQt::Geschuetzt([&nPosition, n, nMin, nMax, fnChanging, &Alles] {
+                                 const int nNeu = std::clamp(nPosition + n, nMin, nMax);
+                                 if (nNeu != nPosition)
+                                     fnChanging(nNeu);
+                                 Alles();
+                             }));
         }
         pIn->addWidget(pUpDown);
         if (pEnabled)
