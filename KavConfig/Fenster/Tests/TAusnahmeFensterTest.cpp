@@ -193,6 +193,37 @@ TEST_F(TAusnahmeTest, PictureListsNewIntoAMissingFolderShowsTheBoxAndTheDialogGo
     EXPECT_EQ(mapBilder.size(), 1u);
 }
 
+// "&Löschen" of the picture list whose question lets an exception out (the link to the tool was
+// lost, say): it reaches the application's handler, not Qt; the picture stays, the dialog stays open
+// and its OK still closes it.
+TEST_F(TAusnahmeTest, AButtonWhoseHandlerThrowsReachesTheApplicationsHandlerAndTheDialogGoesOn)
+{
+    KavConfig::TFDlgImage::MImages mapBilder;
+    mapBilder["start"] = std::make_unique<TMemoryStream>();
+    AnsiString sBild = "start";
+    KavConfig::TFDlgImage Bilder(nullptr, 10, &sBild, &mapBilder, nullptr);
+    TScriptedDialogFace::TAnswer Frage;
+    Frage.eKind = TUserDialogKind::MessageBox;
+    Frage.sCaptionPart = Ansi("Löschen");
+    Frage.Play = [](TUserDialogRequest&) -> int { throw Exception("Verbindung verloren"); };
+    pSkript->Expect(Frage);
+    bool bOffen = false;
+    int nEintraege = 0;
+    Spaeter([&](QDialog& Dlg) {
+        Knopf(Dlg, "ButtonDelete")->click();
+        bOffen = Dlg.isVisible();
+        nEintraege = Dlg.findChild<QListWidget*>("ListView")->count();
+        for (QPushButton* p : Dlg.findChildren<QPushButton*>())
+            if (p->text() == "&Ok")
+                p->click();
+    });
+    EXPECT_EQ(Bilder.ShowModal(), KavConfig::TFDlgImage::mrOk);
+    EXPECT_EQ(lstAusnahmen, std::vector<std::string>{"Verbindung verloren"});
+    EXPECT_TRUE(bOffen);
+    EXPECT_EQ(nEintraege, 2) << "the picture stays";
+    EXPECT_EQ(mapBilder.count("start"), 1u);
+}
+
 // "&Speichern unter..." of the status report into a folder that is not there: the error box naming
 // the file and why, the report stays open, and the next save writes the file.
 TEST_F(TAusnahmeTest, ReportsSaveIntoAMissingFolderShowsTheBoxAndTheReportGoesOn)

@@ -16,10 +16,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -149,8 +151,19 @@ TEST(TQtSchutz, ADialogForAnotherThreadHandsItsExceptionBackToThatThread)
         }
         bFertig = true;
     });
-    for (int i = 0; i < 500 && !bFertig; ++i)
+    // The GUI thread serves the call until the thread is done (it waits for it).
+    QElapsedTimer Uhr;
+    Uhr.start();
+    while (!bFertig && Uhr.elapsed() < 10000)
+    {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!bFertig)
+    {
+        Arbeit.detach();
+        FAIL() << "the call of the thread was never served";
+    }
     Arbeit.join();
     EXPECT_EQ(sGefangen, "Zeichnung kaputt");
     EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt);
