@@ -9,13 +9,16 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TKavDialogeQt.h"
+#include "TQtAnwendung.h"
 #include "TQtClipboardStore.h"
 #include "TQtDialogFace.h"
 #include "TQtMessageLoop.h"
 #include "TQtOhneBildschirm.h"
 #include "TQtSanduhr.h"
+#include "TQtSchutz.h"
 #include "TQtSignalton.h"
 #include "TRbgPreviewControl.h"
+#include "ApplicationException.h"
 #include "Exception.h"
 
 #include <QAbstractEventDispatcher>
@@ -69,8 +72,10 @@ int Lauf(WinQt::TQtMessageLoop& Loop, const std::shared_ptr<WinQt::TQtDialogFace
          QPointer<TFormMainFenster>& pFenster, KavConfig::TDMKav& DM, KavConfig::TFormMainKav& FormMain,
          KavConfig::TBenutzerSkript* pSkript)
 {
-    // An exception that leaves a window procedure: the box with its class, then the program ends.
-    Loop.OnAusnahme = [&](std::exception_ptr p) { FormMain.UnbehandelteAusnahme("TApplication", p); };
+    // An exception that leaves a window procedure, a slot or any other call of Qt's into the windows
+    // (each guarded where Qt calls): the box with its class, then the program ends.
+    const TApplicationExceptionScope Ausnahme(
+        [&](std::exception_ptr p) { FormMain.UnbehandelteAusnahme("TApplication", p); });
     int nErgebnis = 0;
     {
         TFormMainFenster Fenster(FormMain, DM);
@@ -86,11 +91,12 @@ int Lauf(WinQt::TQtMessageLoop& Loop, const std::shared_ptr<WinQt::TQtDialogFace
         // The application's idle time: before Qt's loop waits, a pending preview refresh is queued
         // (it compiles and may show boxes, so it does not run inside the dispatcher's signal).
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &Fenster,
-                         [&] {
+                         WinQt::Geschuetzt([&] {
                              if (FormMain.PreviewShown && DM.bResourcesChanged)
                                  QMetaObject::invokeMethod(
-                                     &Fenster, [&] { FormMain.ApplicationEvents1Idle(); }, Qt::QueuedConnection);
-                         });
+                                     &Fenster, WinQt::Geschuetzt([&] { FormMain.ApplicationEvents1Idle(); }),
+                                     Qt::QueuedConnection);
+                         }));
         if (pSkript)
             pSkript->fnScreenshot = [&](const std::string& sDatei, NobexBasic::TDataBasis* pAuswahl,
                                         const std::string& sFenster) {
@@ -132,7 +138,6 @@ int Lauf(WinQt::TQtMessageLoop& Loop, const std::shared_ptr<WinQt::TQtDialogFace
             pSkript->fnDialogFoto = nullptr;
         }
     }
-    Loop.OnAusnahme = nullptr;
     return nErgebnis;
 }
 
@@ -161,8 +166,7 @@ int FensterProgramm(const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkrip
     }
     catch (...)
     {
-        Loop.OnAusnahme = nullptr;   // the window and the core went with the start
-        Loop.NachLauf = nullptr;
+        Loop.NachLauf = nullptr;   // the window and the core went with the start
         StartAusnahmeZeigen(std::current_exception());
     }
     return 0;
@@ -187,7 +191,7 @@ void StartAusnahmeZeigen(std::exception_ptr pAusnahme)
 int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript)
 {
     const WinQt::TQtOhneBildschirm OhneBildschirm;
-    QApplication App(argc, argv);
+    WinQt::TQtAnwendung App(argc, argv);
     App.setQuitOnLastWindowClosed(false);   // the program waits hidden for the tool's requests
     return FensterProgramm(sModul, pSkript);
 }

@@ -30,8 +30,9 @@ bool FensterFoto(const std::string& sDatei, const std::string& sFenster);
 // sModul (empty: the main window asks for it), so that every box of the start (the module name, the
 // folder lock, the settings warnings) is a window. pSkript (may be null) answers the dialogs and gets
 // its screenshot steps on the main window and the Qt face's dialogs. An exception that leaves the
-// start or the loop is shown in the application's box and the run ends with 0; the faces the run
-// replaced are back before its application goes, also then.
+// start, the loop or any call of Qt's into the windows (each guarded where Qt calls, TQtSchutz.h) is
+// shown in the application's box and the run ends with 0; none passes through Qt's code. The faces
+// the run replaced are back before its application goes, also then.
 int FensterLauf(int argc, char** argv, const AnsiString& sModul, KavConfig::TBenutzerSkript* pSkript);
 
 // The same inside the QApplication that exists (FensterLauf makes it; tests have their own).

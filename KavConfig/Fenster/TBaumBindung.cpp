@@ -1,6 +1,7 @@
 #include "TBaumBindung.h"
 
 #include "QtText.h"
+#include "TQtSchutz.h"
 #include "TTreeViewModel.h"
 
 #include <QTreeWidget>
@@ -29,19 +30,19 @@ TBaumBindung::TBaumBindung(QTreeWidget& View, TTreeView& Modell, TBild fnBild, s
       m_pFokus(new TFokusBindung(View, [&Modell](bool b) { Modell.bFocused = b; }))
 {
     QObject::connect(&m_View, &QTreeWidget::currentItemChanged, this,
-                     [this](QTreeWidgetItem* pItem) { AktuellGeaendert(pItem); });
-    QObject::connect(&m_View, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* pItem) {
+                     WinQt::Geschuetzt([this](QTreeWidgetItem* pItem) { AktuellGeaendert(pItem); }));
+    QObject::connect(&m_View, &QTreeWidget::itemExpanded, this, WinQt::Geschuetzt([this](QTreeWidgetItem* pItem) {
         TTreeNode* p = KnotenVon(pItem);
         if (m_bZeigen || p == nullptr || p->Expanded())
             return;
         p->Expand(false);
         if (!p->Expanded())
             pItem->setExpanded(false);
-    });
-    QObject::connect(&m_View, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* pItem) {
+    }));
+    QObject::connect(&m_View, &QTreeWidget::itemCollapsed, this, WinQt::Geschuetzt([this](QTreeWidgetItem* pItem) {
         if (TTreeNode* p = KnotenVon(pItem); !m_bZeigen && p != nullptr && p->Expanded())
             p->Collapse(false);
-    });
+    }));
 }
 
 void TBaumBindung::Aufbauen(const std::vector<TTreeNode*>& lstKnoten)

@@ -1,5 +1,7 @@
 #include "TFokusBindung.h"
 
+#include "TQtSchutz.h"
+
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -20,12 +22,12 @@ void TFokusBindung::Zeigen(bool bFocused)
 bool TFokusBindung::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
     if (pObjekt == &m_View && pEvent->type() == QEvent::FocusIn)
-        m_fnSetzen(true);
+        WinQt::Schuetzen([this] { m_fnSetzen(true); });
     else if (pObjekt == &m_View && pEvent->type() == QEvent::FocusOut)
     {
         const Qt::FocusReason e = static_cast<const QFocusEvent*>(pEvent)->reason();
         if (e != Qt::ActiveWindowFocusReason && e != Qt::PopupFocusReason)
-            m_fnSetzen(false);
+            WinQt::Schuetzen([this] { m_fnSetzen(false); });
     }
     return QObject::eventFilter(pObjekt, pEvent);
 }

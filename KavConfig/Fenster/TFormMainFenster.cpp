@@ -8,6 +8,7 @@
 #include "TFormVerwFenster.h"
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
+#include "TQtSchutz.h"
 #include "TStatusBarAnsicht.h"
 #include "ZeichentabelleFenster.h"
 
@@ -146,7 +147,8 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
                 pFenster && static_cast<KavConfig::TFormVerw*>(&pFenster->Daten()) == p)
                 delete pSub;
     };
-    connect(m_pMdi, &QMdiArea::subWindowActivated, this, &TFormMainFenster::ProjektFensterAktiviert);
+    connect(m_pMdi, &QMdiArea::subWindowActivated, this,
+            WinQt::Geschuetzt(this, &TFormMainFenster::ProjektFensterAktiviert));
     // The character-set editor's table window, owned by this window.
     m_Main.Zeichentabelle.fnOeffnen = [this](HWND hCaller, TMemoryStream* pCharSet, TStringList* pTexte) {
         NobexKavPreviewFenster::_Zeichentabelle(this, hCaller, this, nullptr, nullptr, pCharSet, pTexte);
@@ -187,8 +189,9 @@ TFormMainFenster::~TFormMainFenster()
     m_Main.Zeichentabelle = {};
 }
 
-void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
+void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl) noexcept
 {
+    std::exception_ptr pAusnahme;
     try
     {
         // What was typed into a grid cell and not confirmed belongs to the object before the
@@ -200,10 +203,13 @@ void TFormMainFenster::Ausfuehren(const std::function<void()>& fnBefehl)
     }
     catch (...)
     {
-        // The box names the exception's class and this window; then the program ends.
-        m_Main.UnbehandelteAusnahme("TFormMain", std::current_exception());
+        pAusnahme = std::current_exception();
     }
-    Abgleichen();
+    // The box names the exception's class and this window; then the program ends. Nothing of it
+    // leaves for Qt, which runs the command.
+    if (pAusnahme)
+        WinQt::Schuetzen([&] { m_Main.UnbehandelteAusnahme("TFormMain", pAusnahme); });
+    WinQt::Schuetzen([this] { Abgleichen(); });
 }
 
 QAction* TFormMainFenster::NeueAktion(const char* sName)
@@ -215,7 +221,7 @@ QAction* TFormMainFenster::NeueAktion(const char* sName)
     auto* pAktion = new QAction(this);
     pAktion->setObjectName(sName);
     const std::string sSchluessel = sName;
-    connect(pAktion, &QAction::triggered, this, [this, sSchluessel] {
+    connect(pAktion, &QAction::triggered, this, WinQt::Geschuetzt([this, sSchluessel] {
         // A self-checking action turns the core's state over; Qt's own check follows the core (also
         // when nothing ran).
         KavConfig::TAction* p = m_DM.FindeAktion(sSchluessel.c_str());
@@ -223,14 +229,14 @@ QAction* TFormMainFenster::NeueAktion(const char* sName)
             Ausfuehren([p] { p->Execute(); });
         else
             Abgleichen();
-    });
-    connect(pAktion, &QAction::hovered, this, [this, pAktion] {
+    }));
+    connect(pAktion, &QAction::hovered, this, WinQt::Geschuetzt([this, pAktion] {
         if (!m_Main.StatusBar.Panels.empty())
         {
             m_Main.StatusBar.Panels[0].Text = WinQt::VonQt(pAktion->statusTip());
             m_Main.StatusBar.Refresh();
         }
-    });
+    }));
     m_Aktionen[sName] = pAktion;
     return pAktion;
 }
@@ -249,7 +255,7 @@ void TFormMainFenster::BaueMenues()
             else if (QAction* p = NeueAktion(s))
                 pMenue->addAction(p);
         }
-        connect(pMenue, &QMenu::aboutToShow, this, [this] { Abgleichen(); });
+        connect(pMenue, &QMenu::aboutToShow, this, WinQt::Geschuetzt([this] { Abgleichen(); }));
     }
     for (const auto& [sBar, aktionen] : aToolBars)
     {
@@ -335,6 +341,11 @@ void TFormMainFenster::ProjektFensterAktiviert(QMdiSubWindow* pSub)
 
 bool TFormMainFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
 {
+    return WinQt::Schuetzen([&] { return SubFensterEreignis(pObjekt, pEvent); }, false);
+}
+
+bool TFormMainFenster::SubFensterEreignis(QObject* pObjekt, QEvent* pEvent)
+{
     // A project window's placement as it is stored when it goes: the position in the normal state only.
     if (auto* pSub = qobject_cast<QMdiSubWindow*>(pObjekt);
         pSub != nullptr && (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::WindowStateChange))
@@ -416,7 +427,7 @@ void TFormMainFenster::Abgleichen()
         {
             const int nTag = static_cast<int>(i);
             connect(pTool->addAction(ZuQt(m_Main.ToolMenue[i])), &QAction::triggered, this,
-                    [this, nTag] { m_Main.ClickMenuTool(nTag); });
+                    WinQt::Geschuetzt([this, nTag] { m_Main.ClickMenuTool(nTag); }));
         }
     }
     // The hidden item's key belongs to an enabled action of the data module first.
@@ -508,6 +519,11 @@ void TFormMainFenster::Kacheln(bool bNebeneinander)
 void TFormMainFenster::changeEvent(QEvent* pEvent)
 {
     QMainWindow::changeEvent(pEvent);
+    WinQt::Schuetzen([&] { ZustandGeaendert(pEvent); });
+}
+
+void TFormMainFenster::ZustandGeaendert(QEvent* pEvent)
+{
     if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_Main.Visible)
     {
         m_Main.FormActivate();

@@ -93,7 +93,11 @@ private:
     void GeometrieMelden();
     QAction* NeueAktion(const char* sName);
     // Runs a command of the core; an exception is shown; then the window follows the core's state.
-    void Ausfuehren(const std::function<void()>& fnBefehl);
+    // Nothing leaves it.
+    void Ausfuehren(const std::function<void()>& fnBefehl) noexcept;
+    // The bodies of eventFilter and changeEvent, under the guard there.
+    bool SubFensterEreignis(QObject* pObjekt, QEvent* pEvent);
+    void ZustandGeaendert(QEvent* pEvent);
     void ProjektFensterAktiviert(QMdiSubWindow* pSub);
     // The shown sub-windows in the order they were made: the minimised ones, or the others.
     std::vector<QMdiSubWindow*> SubFenster(bool bMinimiert) const;

@@ -40,6 +40,7 @@
 #include "TFormVerwKav.h"
 #include "TGlyphen.h"
 #include "TListViewModel.h"
+#include "TQtSchutz.h"
 #include "TTreeViewModel.h"
 
 namespace KavFenster {
@@ -113,15 +114,19 @@ bool TBaumModell::hasChildren(const QModelIndex& Parent) const
 
 QVariant TBaumModell::data(const QModelIndex& Index, int nRole) const
 {
-    TTreeNode* p = NodeVon(Index);
-    if (p == nullptr)
-        return QVariant();
-    // The tool tip holds the whole text, also where the view cannot show it.
-    if (nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole)
-        return QText(p->Text());
-    if (nRole == Qt::DecorationRole)
-        return TGlyphen::Icon(p->ImageIndex);
-    return QVariant();
+    return WinQt::Schuetzen(
+        [&] {
+            TTreeNode* p = NodeVon(Index);
+            if (p == nullptr)
+                return QVariant();
+            // The tool tip holds the whole text, also where the view cannot show it.
+            if (nRole == Qt::DisplayRole || nRole == Qt::ToolTipRole)
+                return QVariant(QText(p->Text()));
+            if (nRole == Qt::DecorationRole)
+                return QVariant(TGlyphen::Icon(p->ImageIndex));
+            return QVariant();
+        },
+        QVariant());
 }
 
 void TBaumModell::Neu()
@@ -169,10 +174,10 @@ template <class TBasis>
 void TAblageAnsicht<TBasis>::startDrag(Qt::DropActions eAktionen)
 {
     if (fnZiehen)
-        fnZiehen(true);
+        WinQt::Schuetzen([&] { fnZiehen(true); });
     TBasis::startDrag(eAktionen);
     if (fnZiehen)
-        fnZiehen(false);
+        WinQt::Schuetzen([&] { fnZiehen(false); });
 }
 
 template <class TBasis>
@@ -180,7 +185,7 @@ void TAblageAnsicht<TBasis>::dragEnterEvent(QDragEnterEvent* pEvent)
 {
     TBasis::dragEnterEvent(pEvent);
     // Only a drag from a project window's view comes further; every move then decides.
-    if (fnQuelle && fnQuelle(*pEvent))
+    if (fnQuelle && WinQt::Schuetzen([&] { return fnQuelle(*pEvent); }, false))
     {
         this->setState(QAbstractItemView::DraggingState);
         pEvent->setDropAction(Qt::LinkAction);
@@ -193,7 +198,7 @@ void TAblageAnsicht<TBasis>::dragEnterEvent(QDragEnterEvent* pEvent)
 template <class TBasis>
 void TAblageAnsicht<TBasis>::dragMoveEvent(QDragMoveEvent* pEvent)
 {
-    const bool bAccept = fnUeber && fnUeber(*pEvent);
+    const bool bAccept = fnUeber && WinQt::Schuetzen([&] { return fnUeber(*pEvent); }, false);
     // Qt's move marks the target while the window accepts it and scrolls near the edges.
     this->setDropIndicatorShown(bAccept);
     TBasis::dragMoveEvent(pEvent);
@@ -214,7 +219,7 @@ void TAblageAnsicht<TBasis>::dropEvent(QDropEvent* pEvent)
     this->setState(QAbstractItemView::NoState);
     this->setDropIndicatorShown(false);
     this->viewport()->update();
-    if (fnAb && fnAb(*pEvent))
+    if (fnAb && WinQt::Schuetzen([&] { return fnAb(*pEvent); }, false))
     {
         pEvent->setDropAction(Qt::LinkAction);
         pEvent->accept();
@@ -255,7 +260,8 @@ void TSeitenSplitter::resizeEvent(QResizeEvent* pEvent)
         return;
     const int nBaum = lst[0];
     const int nRechtsVorher = lst[1] - nZuwachs;
-    const int nAnteil = BaumAnteil(nZuwachs, fnBedarf(0) - nBaum, fnBedarf(1) - nRechtsVorher);
+    const int nAnteil = WinQt::Schuetzen(
+        [&] { return BaumAnteil(nZuwachs, fnBedarf(0) - nBaum, fnBedarf(1) - nRechtsVorher); }, 0);
     if (nAnteil > 0)
         setSizes({nBaum + nAnteil, lst[1] - nAnteil});
 }
@@ -345,21 +351,21 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
 
     // View -> model.
     connect(m_pBaum->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& Neu, const QModelIndex&) {
+            WinQt::Geschuetzt([this](const QModelIndex& Neu, const QModelIndex&) {
                 if (!m_bAbgleich)
                     m_pDaten->GetTree().SetSelected(TBaumModell::NodeVon(Neu));
-            });
-    connect(m_pBaum, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+            }));
+    connect(m_pBaum, &QTreeView::expanded, this, WinQt::Geschuetzt([this](const QModelIndex& i) {
         if (m_bAbgleich)
             return;
         if (TTreeNode* p = TBaumModell::NodeVon(i))
         {
             p->Expand(false);
             if (!p->Expanded())
-                QTimer::singleShot(0, this, [this] { BaumNeu(); });
+                QTimer::singleShot(0, this, WinQt::Geschuetzt([this] { BaumNeu(); }));
         }
-    });
-    connect(m_pBaum, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+    }));
+    connect(m_pBaum, &QTreeView::collapsed, this, WinQt::Geschuetzt([this](const QModelIndex& i) {
         if (m_bAbgleich)
             return;
         if (TTreeNode* p = TBaumModell::NodeVon(i))
@@ -369,20 +375,22 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             p->Collapse(false);
             m_pDaten->TreeCollapsed(p);
         }
-    });
+    }));
     // The rows the user scrolls to: the model's top item follows the view's first row.
-    connect(m_pBaum->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    connect(m_pBaum->verticalScrollBar(), &QScrollBar::valueChanged, this, WinQt::Geschuetzt([this] {
         if (!m_bAbgleich)
             ObenInsModell();
-    });
-    connect(m_pListe, &QListWidget::currentRowChanged, this, [this](int nZeile) {
+    }));
+    connect(m_pListe, &QListWidget::currentRowChanged, this, WinQt::Geschuetzt([this](int nZeile) {
         if (!m_bAbgleich)
             m_pDaten->ListViewChange(nZeile);
-    });
-    connect(m_pBaum, &QTreeView::customContextMenuRequested, this, &TFormVerwFenster::KontextMenue);
-    connect(m_pListe, &QListWidget::customContextMenuRequested, this, &TFormVerwFenster::ListenKontextMenue);
-    connect(m_pTabelle, &QTableView::clicked, this, &TFormVerwFenster::GridKlick);
-    connect(m_pSplitter, &QSplitter::splitterMoved, this, &TFormVerwFenster::SplitterGezogen);
+    }));
+    connect(m_pBaum, &QTreeView::customContextMenuRequested, this,
+            WinQt::Geschuetzt(this, &TFormVerwFenster::KontextMenue));
+    connect(m_pListe, &QListWidget::customContextMenuRequested, this,
+            WinQt::Geschuetzt(this, &TFormVerwFenster::ListenKontextMenue));
+    connect(m_pTabelle, &QTableView::clicked, this, WinQt::Geschuetzt(this, &TFormVerwFenster::GridKlick));
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, WinQt::Geschuetzt([this] { SplitterGezogen(); }));
 
     // Drag and drop: the tree takes drops from any project window's tree or list, the list from any
     // project window's tree; the core's controllers decide at the model point of the node or item
@@ -407,7 +415,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     m_pBaum->setAutoScroll(false);
     m_pTimerTreeScroll = new QTimer(this);
     m_pTimerTreeScroll->setInterval(50);
-    connect(m_pTimerTreeScroll, &QTimer::timeout, this, &TFormVerwFenster::ScrollTimerTick);
+    connect(m_pTimerTreeScroll, &QTimer::timeout, this, WinQt::Geschuetzt(this, &TFormVerwFenster::ScrollTimerTick));
     // Mouse events that reach the right-hand side itself come from the separator above the quick help.
     m_pInfoSeite->installEventFilter(this);
     m_pBaum->fnAb = [this](const QDropEvent& e) {
@@ -426,7 +434,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
         const QPoint p = ListenPunkt(e.position().toPoint());
         return pQuelle != nullptr && p.y() >= 0 && m_pDaten->ListViewDragDrop(pQuelle, p.x(), p.y());
     };
-    connect(m_pListe, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(m_pListe, &QListWidget::itemSelectionChanged, this, WinQt::Geschuetzt([this] {
         if (m_bAbgleich)
             return;
         TListViewModel& L = m_pDaten->GetListViewModel();
@@ -439,11 +447,11 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
                 m_pDaten->ListViewSelectItem(i, b);
             }
         }
-    });
-    connect(m_pListe, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* p) {
+    }));
+    connect(m_pListe, &QListWidget::itemDoubleClicked, this, WinQt::Geschuetzt([this](QListWidgetItem* p) {
         m_pDaten->ListViewDblClick(0, m_pListe->row(p) * m_pDaten->GetListViewModel().nItemHeight);
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNeu) {
+    }));
+    connect(qApp, &QApplication::focusChanged, this, WinQt::Geschuetzt([this](QWidget*, QWidget* pNeu) {
         // The core's enter and exit handlers follow; a focus outside the window (another window,
         // none while this one is inactive) keeps the window's focused control, as it comes back.
         using F = KavConfig::TFormVerwKav::TFokus;
@@ -457,7 +465,7 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
             m_pDaten->SetFokus(F::fkGrid);
         else if (pNeu != nullptr && isAncestorOf(pNeu))
             m_pDaten->SetFokus(F::fkKeiner);
-    });
+    }));
     m_pBaum->installEventFilter(this);
     // Drawing and mouse moves of the tree reach their handlers.
     m_pBaum->viewport()->setMouseTracking(true);
@@ -584,7 +592,12 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
     if (!m_pDaten || m_pBaum == nullptr)
         return;   // while the window is built or goes
-    int nBreite = pEvent->size().width(), nHoehe = pEvent->size().height();
+    WinQt::Schuetzen([&] { GroesseGeaendert(*pEvent); });
+}
+
+void TFormVerwFenster::GroesseGeaendert(const QResizeEvent& Event)
+{
+    int nBreite = Event.size().width(), nHoehe = Event.size().height();
     bool bGroesse = true;
     m_pDaten->FormCanResize(nBreite, nHoehe, bGroesse);
     if (m_pDaten->bResizeHandler)
@@ -599,11 +612,11 @@ void TFormVerwFenster::resizeEvent(QResizeEvent* pEvent)
     }
     // Once the views are laid out anew (a scroll bar may come with the widths): the selected node in
     // view, both views from their left edges.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, WinQt::Geschuetzt([this] {
         AuswahlZeigen();
         AktiveZeileZeigen();
         m_pTabelle->horizontalScrollBar()->setValue(m_pTabelle->horizontalScrollBar()->minimum());
-    });
+    }));
 }
 
 void TFormVerwFenster::GridNeu()
@@ -783,7 +796,7 @@ void TFormVerwFenster::FokusFolgenSpaeter()
     if (m_bFokusAusstehend)
         return;
     m_bFokusAusstehend = true;
-    QMetaObject::invokeMethod(this, [this] { FokusFolgen(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, WinQt::Geschuetzt([this] { FokusFolgen(); }), Qt::QueuedConnection);
 }
 
 void TFormVerwFenster::FokusFolgen()
@@ -843,10 +856,10 @@ void TFormVerwFenster::MeldeFensterBauen()
     m_pInfoSeite->addDockWidget(Qt::BottomDockWidgetArea, m_pMeldDock);
     m_pInfoSeite->resizeDocks({m_pMeldDock}, {100}, Qt::Vertical);
 
-    connect(m_pMeldDock, &QDockWidget::topLevelChanged, this, [this](bool bSchwebend) {
+    connect(m_pMeldDock, &QDockWidget::topLevelChanged, this, WinQt::Geschuetzt([this](bool bSchwebend) {
         if (!m_bMeldAbgleich)
             MeldeFensterGedockt(bSchwebend);
-    });
+    }));
     m_pMeldDock->installEventFilter(this);
 }
 
@@ -889,11 +902,11 @@ void TFormVerwFenster::KontextMenue(const QPoint& Pos)
         KavConfig::TAction* a = m_DM.FindeAktion(sName);
         if (a == nullptr || !a->bVisible)
             return;
-        QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), [this, a] {
+        QAction* q = Menue.addAction(MenueText(a->sCaption, a->sShortCut), WinQt::Geschuetzt([this, a] {
             EditorBeenden();
             if (a->bEnabled)
                 a->Execute();
-        });
+        }));
         q->setEnabled(a->bEnabled);
     };
     Aktion("ALinkObjToGrpAdr");
@@ -921,7 +934,8 @@ void TFormVerwFenster::MenueEintrag(QMenu& Menue, const KavConfig::TMenuItem& It
 {
     if (!Item.bVisible)
         return;
-    QAction* q = Menue.addAction(MenueText(Item.sCaption, Item.sShortCut), [this, &Item] { m_pDaten->MenuKlick(Item); });
+    QAction* q = Menue.addAction(MenueText(Item.sCaption, Item.sShortCut),
+                                 WinQt::Geschuetzt([this, &Item] { m_pDaten->MenuKlick(Item); }));
     q->setEnabled(Item.bEnabled);
 }
 
@@ -1073,6 +1087,11 @@ QPoint TFormVerwFenster::ListenPunkt(const QPoint& Pos) const
 }
 
 bool TFormVerwFenster::eventFilter(QObject* pObjekt, QEvent* pEvent)
+{
+    return WinQt::Schuetzen([&] { return Ereignis(pObjekt, pEvent); }, false);
+}
+
+bool TFormVerwFenster::Ereignis(QObject* pObjekt, QEvent* pEvent)
 {
     if (pObjekt == m_pBaum->viewport())
     {

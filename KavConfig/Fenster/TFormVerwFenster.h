@@ -178,6 +178,9 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The bodies of eventFilter and resizeEvent, under the guard there.
+    bool Ereignis(QObject* pObjekt, QEvent* pEvent);
+    void GroesseGeaendert(const QResizeEvent& Event);
     void BaumNeu();
     // The selected node scrolled into view with a row of room (in the middle when it lacks that).
     void AuswahlZeigen();

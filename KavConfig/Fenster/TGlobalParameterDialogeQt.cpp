@@ -1,6 +1,7 @@
 #include "TGlobalParameterDialogeQt.h"
 
 #include "QtText.h"
+#include "TQtSchutz.h"
 #include "SDeviceData.h"
 #include "TDlgGlobalParameter.h"
 #include "TDlgGlobalParameterStatus.h"
@@ -160,21 +161,21 @@ int ZeichneDlgGlobalParameter(TUserDialogRequest& r, QWidget* pParent)
     };
     pDelegate->Binden(Zeigen);
     Zeigen();
-    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, [=] { pM->BtnAllClick(); });
-    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([=] { pM->BtnAllClick(); }));
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&Dlg, pM] {
         pM->BtnCancelClick();
         Dlg.done(KavConfig::TDlgGlobalParameter::mrCancel);
-    });
+    }));
     // Hiding a dialog ends its modal loop: when the device selection comes back (Back, Cancel) the
     // dialog is shown modally again with its marks.
     bool bWieder = false;
-    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, [&Dlg, &bWieder, pM] {
+    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&Dlg, &bWieder, pM] {
         Dlg.hide();
         if (pM->PressOk() == KavConfig::TDlgGlobalParameter::mrOk)
             Dlg.done(KavConfig::TDlgGlobalParameter::mrOk);
         else
             bWieder = pM->bSichtbar;
-    });
+    }));
     int n = QDialog::Rejected;
     do
     {
@@ -241,30 +242,30 @@ int ZeichneDlgSelectDevice(TUserDialogRequest& r, QWidget* pParent)
     };
     Fuellen();
     pListe->setFocus();
-    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [=](int n) {
+    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, WinQt::Geschuetzt([=](int n) {
         pM->lvProjectDevicesColumnClick(n);
         Fuellen();
-    });
-    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, [=] {
+    }));
+    QObject::connect(pAlle, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([=] {
         pM->BtnAllClick();
         Fuellen();
-    });
-    QObject::connect(pZurueck, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+    }));
+    QObject::connect(pZurueck, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&Dlg, pM] {
         pM->BtnBackClick();
         Dlg.done(KavConfig::TDlgSelectDevice::mrBack);
-    });
-    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&Dlg, pM] {
+    }));
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&Dlg, pM] {
         pM->BtnCancelClick();
         Dlg.done(KavConfig::TDlgSelectDevice::mrCancel);
-    });
+    }));
     // Writing hides the dialog before the report; it then ends with the model's result.
     pM->fnSichtbar = [&Dlg](bool b) { Dlg.setVisible(b); };
     const auto Weiter = [&Dlg, pM] {
         if (const int n = pM->PressOk(); n != 0)
             Dlg.done(n);
     };
-    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, Weiter);
-    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, Weiter);
+    QObject::connect(pWeiter, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt(Weiter));
+    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, WinQt::Geschuetzt(Weiter));
     const int n = Dlg.exec();
     pM->fnSichtbar = nullptr;
     if (pM->nModalResult != 0)
@@ -298,8 +299,8 @@ int ZeichneDlgGlobalParameterStatus(TUserDialogRequest& r, QWidget* pParent)
     pSpeichern->setEnabled(pM->bBtnSaveAsEnabled);
     pLayout->addLayout(pKnoepfe);
     QObject::connect(pOk, &QPushButton::clicked, &Dlg, &QDialog::accept);
-    QObject::connect(pDrucken, &QPushButton::clicked, &Dlg, [pM] { pM->BtnPrintClick(); });
-    QObject::connect(pSpeichern, &QPushButton::clicked, &Dlg, [pM] { pM->BtnSaveAsClick(); });
+    QObject::connect(pDrucken, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([pM] { pM->BtnPrintClick(); }));
+    QObject::connect(pSpeichern, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([pM] { pM->BtnSaveAsClick(); }));
     Dlg.exec();
     // OK and the close box alike.
     return pM->PressOk();

@@ -8,6 +8,7 @@
 #include "TDrawGridSEComboBox.h"
 #include "TDrawGridSEEdit.h"
 #include "TNobSpinEdit.h"
+#include "TQtSchutz.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <exception>
 #include <functional>
 
 namespace KavFenster {
@@ -51,7 +53,7 @@ public:
     void stepBy(int nSchritte) override
     {
         if (fnStufen)
-            fnStufen(nSchritte);
+            WinQt::Schuetzen([&] { fnStufen(nSchritte); });
     }
 
 protected:
@@ -71,6 +73,11 @@ int TGridModell::rowCount(const QModelIndex&) const { return m_Grid.RowCount(); 
 int TGridModell::columnCount(const QModelIndex&) const { return m_Grid.ColCount(); }
 
 QVariant TGridModell::data(const QModelIndex& Index, int nRole) const
+{
+    return WinQt::Schuetzen([&] { return Daten(Index, nRole); }, QVariant());
+}
+
+QVariant TGridModell::Daten(const QModelIndex& Index, int nRole) const
 {
     // The grid may have changed since the view last counted: a position without cell shows nothing.
     const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
@@ -207,37 +214,49 @@ void TGridDelegate::Binden(std::function<void()> fnNeu)
 {
     m_Grid.OnModelChanged = [this, fnNeu = std::move(fnNeu)](TDrawGridSE*) {
         GridGeaendert();
-        QMetaObject::invokeMethod(this, [this, fnNeu] {
+        QMetaObject::invokeMethod(this, WinQt::Geschuetzt([this, fnNeu] {
             if (!Aufschieben(fnNeu))
                 fnNeu();
-        }, Qt::QueuedConnection);
+        }), Qt::QueuedConnection);
     };
 }
 
 template <class TFn>
-void TGridDelegate::AlsHandler(TFn fnUser) const
+bool TGridDelegate::AlsHandler(TFn fnUser) const
 {
-    ++m_nHandler;
+    const int nTiefe = m_nHandler++;
+    std::exception_ptr pAusnahme;
     try
     {
         fnUser();
     }
     catch (...)
     {
-        --m_nHandler;
-        throw;
+        pAusnahme = std::current_exception();
     }
-    if (--m_nHandler > 0 || m_lstAufgeschoben.empty())
-        return;
-    // Queued: the handler's caller (an editor's signal, the view's closing of an editor) is still on
-    // the stack, and a refresh may reset the view.
-    auto lst = std::move(m_lstAufgeschoben);
-    m_lstAufgeschoben.clear();
-    auto* pSelbst = const_cast<TGridDelegate*>(this);
-    QMetaObject::invokeMethod(pSelbst, [lst = std::move(lst)] {
-        for (const auto& fn : lst)
-            fn();
-    }, Qt::QueuedConnection);
+    // Also after a failed call the refreshes run: the view shows what the grid holds then (the grid
+    // put back a value its object refused).
+    if (--m_nHandler == 0 && !m_lstAufgeschoben.empty())
+    {
+        // Queued: the handler's caller (an editor's signal, the view's closing of an editor) is still
+        // on the stack, and a refresh may reset the view.
+        auto lst = std::move(m_lstAufgeschoben);
+        m_lstAufgeschoben.clear();
+        auto* pSelbst = const_cast<TGridDelegate*>(this);
+        QMetaObject::invokeMethod(pSelbst, WinQt::Geschuetzt([lst = std::move(lst)] {
+            for (const auto& fn : lst)
+                fn();
+        }), Qt::QueuedConnection);
+    }
+    if (!pAusnahme)
+        return true;
+    // Called from Qt: the application's box, and Qt goes on. Handing the editor over before a command
+    // (Uebernehmen): the command's caller gets it, and the command does not run.
+    if (m_pAuffang != nullptr && nTiefe == m_nAuffangTiefe && !*m_pAuffang)
+        *m_pAuffang = pAusnahme;
+    else
+        HandleApplicationException(pAusnahme);
+    return false;
 }
 
 template <class TFn>
@@ -247,8 +266,8 @@ void TGridDelegate::Weitergeben(QWidget* pEditor, TFn fnUser) const
         return;
     AlsHandler(fnUser);
     // The grid changed by the editor's own value: the editor stays current and shows what the
-    // handler left in the grid's editor. A handler that rebuilt the grid made another editor, which
-    // the view's rebuild then shows.
+    // handler left in the grid's editor (after a failed handler the value before, which the grid put
+    // back). A handler that rebuilt the grid made another editor, which the view's rebuild then shows.
     if (GehoertZumGrid(pEditor))
     {
         m_nEditorStand = m_nAenderungen;
@@ -265,11 +284,23 @@ bool TGridDelegate::eventFilter(QObject* pObjekt, QEvent* pEvent)
 
 QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& Index) const
 {
+    return WinQt::Schuetzen([&] { return NeuerEditor(pParent, Index); }, static_cast<QWidget*>(nullptr));
+}
+
+QWidget* TGridDelegate::NeuerEditor(QWidget* pParent, const QModelIndex& Index) const
+{
     if (m_Grid.GetCell(Index.column(), Index.row()) == nullptr)
         return nullptr;
     // Entering the cell may rebuild the grid (the exit handler of the cell left): the editor shows
-    // the cell as it stands then, and stays while the grid does not change after.
-    AlsHandler([&] { m_Grid.UserSelectCell(Index.column(), Index.row()); });
+    // the cell as it stands then, and stays while the grid does not change after. A handler that
+    // failed (its box was shown) before the grid made the cell's editor leaves the view without one.
+    if (!AlsHandler([&] { m_Grid.UserSelectCell(Index.column(), Index.row()); }))
+    {
+        int nCol = 0, nRow = 0;
+        if (!m_Grid.GetActiveCell(nCol, nRow) || nCol != Index.column() || nRow != Index.row() ||
+            m_Grid.GetZellenKomponente() == nullptr)
+            return nullptr;
+    }
     const TCell* p = m_Grid.GetCell(Index.column(), Index.row());
     if (p == nullptr)
     {
@@ -295,15 +326,16 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         {
             pCombo->setInsertPolicy(QComboBox::NoInsert);
             pCombo->setEditText(ZuQt(Cell.sText));
-            connect(pCombo->lineEdit(), &QLineEdit::textEdited, pCombo, [this, pCombo](const QString& s) {
-                Weitergeben(pCombo, [&] { m_Grid.UserEditText(VonQt(s)); });
-            });
+            connect(pCombo->lineEdit(), &QLineEdit::textEdited, pCombo,
+                    WinQt::Geschuetzt([this, pCombo](const QString& s) {
+                        Weitergeben(pCombo, [&] { m_Grid.UserEditText(VonQt(s)); });
+                    }));
         }
         // A pick by the list or the arrow keys.
-        connect(pCombo, &QComboBox::activated, pCombo, [this, pCombo](int nIndex) {
+        connect(pCombo, &QComboBox::activated, pCombo, WinQt::Geschuetzt([this, pCombo](int nIndex) {
             if (nIndex >= 0)
                 Weitergeben(pCombo, [&] { m_Grid.UserSelectComboItem(nIndex); });
-        });
+        }));
         pEditor = pCombo;
         break;
     }
@@ -318,20 +350,20 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         // After the grid's step the box shows the value the grid's editor took.
         pSpin->fnStufen = [this, pSpin](int nSchritte) { Weitergeben(pSpin, [&] { m_Grid.UserSpin(nSchritte); }); };
         // A typed value as soon as the box reads one.
-        connect(pSpin, &QDoubleSpinBox::valueChanged, pSpin, [this, pSpin](double dWert) {
+        connect(pSpin, &QDoubleSpinBox::valueChanged, pSpin, WinQt::Geschuetzt([this, pSpin](double dWert) {
             Weitergeben(pSpin, [&] { m_Grid.UserSetSpinValue(dWert); });
-        });
+        }));
         pEditor = pSpin;
         break;
     }
     case TCell::ctEllipsis:
     {
         // The ellipsis opens the object's dialog at once; the text stays the grid's.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, WinQt::Geschuetzt([this] {
             int nCol = 0, nRow = 0;
             if (m_Grid.GetActiveCell(nCol, nRow) && m_Grid.GetZellenKomponente() != nullptr)
                 AlsHandler([this] { m_Grid.UserClickEllipsis(); });
-        });
+        }));
         auto* pEdit = new QLineEdit(pParent);
         pEdit->setText(ZuQt(Cell.sText));
         pEdit->setReadOnly(true);
@@ -345,9 +377,9 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
         if (Cell.nMaxLength > 0)
             pEdit->setMaxLength(Cell.nMaxLength);
         // Every keystroke, as the grid's own edit hands it over.
-        connect(pEdit, &QLineEdit::textEdited, pEdit, [this, pEdit](const QString& s) {
+        connect(pEdit, &QLineEdit::textEdited, pEdit, WinQt::Geschuetzt([this, pEdit](const QString& s) {
             Weitergeben(pEdit, [&] { m_Grid.UserEditText(VonQt(s)); });
-        });
+        }));
         pEditor = pEdit;
         break;
     }
@@ -361,6 +393,11 @@ QWidget* TGridDelegate::createEditor(QWidget* pParent, const QStyleOptionViewIte
 }
 
 void TGridDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*, const QModelIndex&) const
+{
+    WinQt::Schuetzen([&] { WertAbgeben(pEditor); });
+}
+
+void TGridDelegate::WertAbgeben(QWidget* pEditor) const
 {
     if (!GehoertZumGrid(pEditor))
         return;
@@ -406,6 +443,11 @@ void TGridDelegate::destroyEditor(QWidget* pEditor, const QModelIndex& Index) co
 
 void TGridDelegate::setEditorData(QWidget* pEditor, const QModelIndex&) const
 {
+    WinQt::Schuetzen([&] { WertZeigen(pEditor); });
+}
+
+void TGridDelegate::WertZeigen(QWidget* pEditor) const
+{
     // Only where the Qt editor and the grid's differ: setting the same text would move the cursor.
     if (!GehoertZumGrid(pEditor))
         return;
@@ -435,6 +477,24 @@ void TGridDelegate::setEditorData(QWidget* pEditor, const QModelIndex&) const
     }
 }
 
+// While the open editor hands its value over for a command: the failure of the grid's handler it
+// runs is caught for the command's caller (a handler run from a box of that handler is Qt's again).
+class TGridDelegate::TAuffang
+{
+public:
+    TAuffang(const TGridDelegate& Delegate, std::exception_ptr& pAusnahme) : m_Delegate(Delegate)
+    {
+        m_Delegate.m_pAuffang = &pAusnahme;
+        m_Delegate.m_nAuffangTiefe = m_Delegate.m_nHandler;
+    }
+    ~TAuffang() { m_Delegate.m_pAuffang = nullptr; }
+    TAuffang(const TAuffang&) = delete;
+    TAuffang& operator=(const TAuffang&) = delete;
+
+private:
+    const TGridDelegate& m_Delegate;
+};
+
 QWidget* TGridDelegate::Uebernehmen(QTableView& Ansicht) const
 {
     int nCol = 0, nRow = 0;
@@ -442,8 +502,17 @@ QWidget* TGridDelegate::Uebernehmen(QTableView& Ansicht) const
         return nullptr;
     const QModelIndex Index = Ansicht.model()->index(nRow, nCol);
     QWidget* pEditor = Ansicht.indexWidget(Index);
-    if (pEditor != nullptr)
-        setModelData(pEditor, Ansicht.model(), Index);
+    if (pEditor == nullptr)
+        return nullptr;
+    // What the object's handler lets out goes to the caller (the command's guard): the command that
+    // asked for the value does not run on a value the object refused.
+    std::exception_ptr pAusnahme;
+    {
+        const TAuffang Auffang(*this, pAusnahme);
+        WertAbgeben(pEditor);
+    }
+    if (pAusnahme)
+        std::rethrow_exception(pAusnahme);
     return pEditor;
 }
 

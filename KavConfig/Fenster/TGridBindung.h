@@ -17,11 +17,16 @@
 // closes no editor: the cell stays as the handler found it. Afterwards the editor shows what the
 // handler set back into the grid's editor. Every face binds its refresh to the grid's changes through
 // Binden, so that no face's refresh runs under a handler.
+//
+// A handler that lets an exception out ends there: the grid puts the value it refused back, the box
+// of the application's handler is shown and the view goes on with the grid as it stands (an editor
+// the grid did not make is not opened). Nothing passes into Qt's code.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -60,6 +65,8 @@ public:
     void NeuZeigen(QTableView& Ansicht, const TGridDelegate& Delegate);
 
 private:
+    // data's body, under the guard there.
+    QVariant Daten(const QModelIndex& Index, int nRole) const;
     bool ImTitel(const QModelIndex& Index) const;
     TDrawGridSE& m_Grid;
     int m_nZeilen = 0, m_nSpalten = 0;   // as the view last saw them
@@ -85,7 +92,7 @@ public:
     void GridGeaendert() { ++m_nAenderungen; }
     bool EditorAktuell() const { return m_nEditorStand == m_nAenderungen; }
     // The view's open editor of the grid's active cell hands its value over (before a command runs);
-    // the editor, or null when none is open.
+    // the editor, or null when none is open. What the object's handler lets out comes to the caller.
     QWidget* Uebernehmen(QTableView& Ansicht) const;
     // Whether the Qt editor still edits the grid's editor of the moment.
     bool GehoertZumGrid(const QWidget* pEditor) const;
@@ -104,9 +111,16 @@ protected:
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override;
 
 private:
-    // Runs one of the grid's User... calls as a handler (see Aufschieben).
+    class TAuffang;
+    // Runs one of the grid's User... calls as a handler (see Aufschieben); false when it let an
+    // exception out, which then went to the application's handler (a call from Qt) or to the
+    // caller of Uebernehmen. The grid put its value back (TDrawGridSE); the refreshes run either way.
     template <class TFn>
-    void AlsHandler(TFn fnUser) const;
+    bool AlsHandler(TFn fnUser) const;
+    // The bodies of createEditor, setModelData and setEditorData, under the guard there.
+    QWidget* NeuerEditor(QWidget* pParent, const QModelIndex& Index) const;
+    void WertAbgeben(QWidget* pEditor) const;
+    void WertZeigen(QWidget* pEditor) const;
     // Runs one of the grid's User... calls for the editor, while it still belongs to the grid; then
     // the editor shows the grid editor's value.
     template <class TFn>
@@ -116,6 +130,8 @@ private:
     mutable unsigned m_nEditorStand = ~0u;
     mutable int m_nHandler = 0;
     mutable std::vector<std::function<void()>> m_lstAufgeschoben;
+    mutable std::exception_ptr* m_pAuffang = nullptr;   // while Uebernehmen hands a value over
+    mutable int m_nAuffangTiefe = 0;                    // the handler depth it started at
 };
 
 } // namespace KavFenster

@@ -8,6 +8,7 @@
 #include "TTastenFilter.h"
 
 #include "QtText.h"
+#include "TQtSchutz.h"
 #include "TDlgSelGrpAddr.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
@@ -96,30 +97,30 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
         for (int s = 0; s < pListe->columnCount(); ++s)
             pListe->header()->resizeSection(s, std::max(nMinSpaltenBreite, pListe->header()->sectionSizeHint(s)));
     };
-    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, [&](int nSpalte) {
+    QObject::connect(pListe->header(), &QHeaderView::sectionClicked, &Dlg, WinQt::Geschuetzt([&](int nSpalte) {
         M.ListViewColumnClick(nSpalte);
         Zeigen();
-    });
+    }));
     // The list is rebuilt after the item's own signal has ended.
-    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, [&] {
+    QObject::connect(pListe, &QTreeWidget::itemDoubleClicked, &Dlg, WinQt::Geschuetzt([&] {
         M.ListViewDblClick();
-        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
-    });
-    QObject::connect(pAendern, &QPushButton::clicked, &Dlg, [&] {
+        QMetaObject::invokeMethod(&Dlg, WinQt::Geschuetzt([&] { Zeigen(); }), Qt::QueuedConnection);
+    }));
+    QObject::connect(pAendern, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         M.ButtonChangeClick();
         Zeigen();
-    });
-    QObject::connect(pErzeugen, &QPushButton::clicked, &Dlg, [&] {
+    }));
+    QObject::connect(pErzeugen, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         M.ButtonCreateFailedGaClick();
         Zeigen();
         Spaltenbreiten();
-    });
-    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+    }));
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         if (const int n = M.PressOk(); n != 0)
             Dlg.done(n);
-    });
+    }));
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
-                     [&] { Dlg.done(KavConfig::TFDlgGaCheck::mrAbort); });
+                     WinQt::Geschuetzt([&] { Dlg.done(KavConfig::TFDlgGaCheck::mrAbort); }));
     M.FormShow();
     Zeigen();
     Spaltenbreiten();
@@ -185,30 +186,30 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
     // Every key disables OK first: the view follows after the key.
     TTastenFilter Filter([&](char c) {
         const bool bDurch = M.EditSollGaKeyPress(c);
-        QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&Dlg, WinQt::Geschuetzt([&] { Zeigen(); }), Qt::QueuedConnection);
         return bDurch;
     });
     pEdit->installEventFilter(&Filter);
-    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, WinQt::Geschuetzt([&](const QString& s) {
         if (bFuellen)
             return;
         M.EditSollGaChange(VonQt(s));
         pSuchen->setEnabled(M.SearchAddEnabled());
-    });
-    QObject::connect(pSuchen, &QPushButton::clicked, &Dlg, [&] {
+    }));
+    QObject::connect(pSuchen, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         M.btnSearchAddClick();
         Zeigen();
-    });
-    QObject::connect(pKeine, &QPushButton::clicked, &Dlg, [&] {
+    }));
+    QObject::connect(pKeine, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         M.btnNoGroupAddrClick();
         Zeigen();
-    });
-    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+    }));
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         if (const int n = M.PressOk(); n != 0)
             Dlg.done(n);
-    });
+    }));
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
-                     [&] { Dlg.done(KavConfig::TFDlgGrpAddrChange::mrAbort); });
+                     WinQt::Geschuetzt([&] { Dlg.done(KavConfig::TFDlgGrpAddrChange::mrAbort); }));
     M.FormActivate();
     if (M.EditFocused())
         pEdit->setFocus();
@@ -325,26 +326,30 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         pEditFokus->Zeigen(M.EditFocused());
         bFuellen = false;
     };
-    const auto Spaeter = [&] { QMetaObject::invokeMethod(&Dlg, [&] { Zeigen(); }, Qt::QueuedConnection); };
+    const auto Spaeter = [&] {
+        QMetaObject::invokeMethod(&Dlg, WinQt::Geschuetzt([&] { Zeigen(); }), Qt::QueuedConnection);
+    };
     for (auto [pWidget, pListe] : {std::pair{pQuelle, &M.Source()}, std::pair{pZiel, &M.Dest()}})
     {
         // The user drags the address column no narrower or wider either.
-        QObject::connect(pWidget->header(), &QHeaderView::sectionResized, &Dlg, [pWidget](int nSpalte) {
-            if (nSpalte == 0)
-                AdressSpalteBegrenzen(*pWidget);
-        });
-        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, [&] {
+        QObject::connect(pWidget->header(), &QHeaderView::sectionResized, &Dlg,
+                         WinQt::Geschuetzt([pWidget](int nSpalte) {
+                             if (nSpalte == 0)
+                                 AdressSpalteBegrenzen(*pWidget);
+                         }));
+        QObject::connect(pWidget, &QTreeWidget::itemSelectionChanged, &Dlg, WinQt::Geschuetzt([&] {
             if (!bFuellen)
                 Knoepfe();
-        });
-        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg, [&, pListe](int nSpalte) {
-            M.ListColumnClick(*pListe, nSpalte);
-            Spaeter();
-        });
-        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, [&, pListe] {
+        }));
+        QObject::connect(pWidget->header(), &QHeaderView::sectionClicked, &Dlg,
+                         WinQt::Geschuetzt([&, pListe](int nSpalte) {
+                             M.ListColumnClick(*pListe, nSpalte);
+                             Spaeter();
+                         }));
+        QObject::connect(pWidget, &QTreeWidget::itemDoubleClicked, &Dlg, WinQt::Geschuetzt([&, pListe] {
             M.ListDblClick(*pListe);
             Spaeter();
-        });
+        }));
     }
     TTastenFilter Filter([&](char c) {
         const bool bDurch = M.edtGrpAddrKeyPress(c);
@@ -353,28 +358,29 @@ int SelGrpAddr(TUserDialogRequest& r, KavConfig::TDlgSelGrpAddr& M, QDialog& Dlg
         return bDurch;
     });
     pEdit->installEventFilter(&Filter);
-    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, [&](const QString& s) {
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, WinQt::Geschuetzt([&](const QString& s) {
         if (bFuellen)
             return;
         M.edtGrpAddrChange(VonQt(s));
         Knoepfe();
-    });
+    }));
     const auto Klick = [&](QPushButton* p, void (KavConfig::TDlgSelGrpAddr::*fn)()) {
-        QObject::connect(p, &QPushButton::clicked, &Dlg, [&M, fn, &Zeigen] {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&M, fn, &Zeigen] {
             (M.*fn)();
             Zeigen();
-        });
+        }));
     };
     Klick(pEin, &KavConfig::TDlgSelGrpAddr::btnIncludeClick);
     Klick(pAlleEin, &KavConfig::TDlgSelGrpAddr::btnIncludeAllClick);
     Klick(pAus, &KavConfig::TDlgSelGrpAddr::btnExcludeClick);
     Klick(pAlleAus, &KavConfig::TDlgSelGrpAddr::btnExcludeAllClick);
     Klick(pSuchen, &KavConfig::TDlgSelGrpAddr::btnSearchAddClick);
-    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         if (const int n = M.PressOk(); n != 0)
             Dlg.done(n);
-    });
-    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, [&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); });
+    }));
+    QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg,
+                     WinQt::Geschuetzt([&] { Dlg.done(KavConfig::TDlgSelGrpAddr::mrAbort); }));
     Zeigen();
     const int n = Dlg.exec();
     return n == QDialog::Rejected ? KavConfig::TDlgSelGrpAddr::mrAbort : n;

@@ -13,6 +13,7 @@
 #include "Paths.h"
 #include "QtFarbe.h"
 #include "TOptionenDialogQt.h"
+#include "TQtSchutz.h"
 #include "QtText.h"
 #include "SysUtils.h"
 #include "TCursorHourGlass.h"
@@ -65,7 +66,7 @@ QPushButton* Knoepfe(QDialog& Dlg, QBoxLayout& Layout, const TUserDialogRequest&
     pBox->addButton(ZuQt(r.Field(sAbbrechen)), QDialogButtonBox::RejectRole);
     pOk->setDefault(true);
     if (fnOk)
-        QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, std::move(fnOk));
+        QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, WinQt::Geschuetzt(std::move(fnOk)));
     else
         QObject::connect(pBox, &QDialogButtonBox::accepted, &Dlg, &QDialog::accept);
     QObject::connect(pBox, &QDialogButtonBox::rejected, &Dlg, &QDialog::reject);
@@ -98,7 +99,7 @@ int InputQuery(TUserDialogRequest& r, QWidget* pParent)
     QPushButton* pOk = Knoepfe(Dlg, *pLayout, r, "btnOk", "btnCancel");
     const bool bLeerErlaubt = r.Field("AllowEmpty") == "1";
     auto Pruefe = [=] { pOk->setEnabled(bLeerErlaubt || !pEdit->text().trimmed().isEmpty()); };
-    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, Pruefe);
+    QObject::connect(pEdit, &QLineEdit::textChanged, &Dlg, WinQt::Geschuetzt(Pruefe));
     Pruefe();
     const int n = Ergebnis(Dlg);
     r.SetField("EditText", VonQt(pEdit->text()));
@@ -192,7 +193,7 @@ int Verbinden(TUserDialogRequest& r, QWidget* pParent)
         else if (!r.Field("FocusControl").IsEmpty())
             Fokus();
     });
-    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, [pM] { pM->BtnAbbrechenClick(); });
+    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, WinQt::Geschuetzt([pM] { pM->BtnAbbrechenClick(); }));
     Fokus();
     const int n = Dlg.exec();
     r.SetField("EditGrpAdr", VonQt(pAdresse->text()));
@@ -274,7 +275,7 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
         if (const int n = pM->PressOk(); n != 0)
             Dlg.done(n);
     });
-    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, [pM] { pM->BtnAbbrechenClick(); });
+    QObject::connect(&Dlg, &QDialog::rejected, &Dlg, WinQt::Geschuetzt([pM] { pM->BtnAbbrechenClick(); }));
     const auto Zeigen = [&] {
         const int n = Gruppe.checkedId();
         for (int i = 0; i < 6; ++i)
@@ -308,10 +309,10 @@ int DarstellungZeilen(TUserDialogRequest& r, QWidget* pParent)
         Gruppe.button(nWahl)->setChecked(true);
         Hilfe(nWahl);
     }
-    QObject::connect(&Gruppe, &QButtonGroup::idClicked, &Dlg, [&](int n) {
+    QObject::connect(&Gruppe, &QButtonGroup::idClicked, &Dlg, WinQt::Geschuetzt([&](int n) {
         Zeigen();
         Hilfe(n);
-    });
+    }));
     Zeigen();
     const int n = Dlg.exec();
     r.SetField("Darstellung", IntToStr(Gruppe.checkedId()));
@@ -408,28 +409,28 @@ int Bilderliste(TUserDialogRequest& r, KavConfig::TFDlgImage& M, QDialog& Dlg)
         pBearbeiten->setEnabled(M.BearbeitenEnabled());
         bFuellen = false;
     };
-    QObject::connect(pListe, &QListWidget::currentRowChanged, &Dlg, [&](int n) {
+    QObject::connect(pListe, &QListWidget::currentRowChanged, &Dlg, WinQt::Geschuetzt([&](int n) {
         if (bFuellen)
             return;
         M.Auswaehlen(n);
         pPanel->setPixmap(PanelBild(M.Vorschau()));
         pLoeschen->setEnabled(M.DeleteEnabled());
         pBearbeiten->setEnabled(M.BearbeitenEnabled());
-    });
+    }));
     const auto Klick = [&](QPushButton* p, void (KavConfig::TFDlgImage::*fn)()) {
-        QObject::connect(p, &QPushButton::clicked, &Dlg, [&M, fn, &Zeigen] {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&M, fn, &Zeigen] {
             (M.*fn)();
             Zeigen();
-        });
+        }));
     };
     Klick(pHinzu, &KavConfig::TFDlgImage::ButtonAddClick);
     Klick(pNeu, &KavConfig::TFDlgImage::ButtonNewClick);
     Klick(pLoeschen, &KavConfig::TFDlgImage::ButtonDeleteClick);
     Klick(pBearbeiten, &KavConfig::TFDlgImage::ButtonBearbeitenClick);
-    QObject::connect(pOk, &QPushButton::clicked, &Dlg, [&] {
+    QObject::connect(pOk, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&] {
         if (const int n = M.PressOk(); n != 0)
             Dlg.done(n);
-    });
+    }));
     QObject::connect(pAbbrechen, &QPushButton::clicked, &Dlg, &QDialog::reject);
     Zeigen();
     return Dlg.exec() == KavConfig::TFDlgImage::mrOk ? KavConfig::TFDlgImage::mrOk : KavConfig::TFDlgImage::mrCancel;
@@ -500,10 +501,10 @@ int SysText(TUserDialogRequest& r, QWidget* pParent)
         QPushButton* p = pBox->addButton(ZuQt(r.Field("Button" + IntToStr(b))), QDialogButtonBox::ActionRole);
         if (nModal == 0)
             p->setEnabled(false);   // help does not close the dialog and has nothing to show here
-        QObject::connect(p, &QPushButton::clicked, &Dlg, [&, nModal] {
+        QObject::connect(p, &QPushButton::clicked, &Dlg, WinQt::Geschuetzt([&, nModal] {
             nErgebnis = nModal;
             Dlg.done(nModal);
-        });
+        }));
     }
     pLayout->addWidget(pBox);
     if (Dlg.exec() == 0)

@@ -2,6 +2,7 @@
 
 
 #include "QtText.h"
+#include "TQtSchutz.h"
 #include "TListViewModel.h"
 
 #include <QItemSelectionModel>
@@ -29,7 +30,7 @@ TListenQuelle TListenQuelle::Von(TListViewModel& Liste)
 TListenBindung::TListenBindung(QTreeWidget& View, TListenQuelle Quelle, std::function<void()> fnGeaendert)
     : QObject(&View), m_View(View), m_Quelle(std::move(Quelle)), m_fnGeaendert(std::move(fnGeaendert))
 {
-    QObject::connect(&m_View, &QTreeWidget::itemSelectionChanged, this, [this] {
+    QObject::connect(&m_View, &QTreeWidget::itemSelectionChanged, this, WinQt::Geschuetzt([this] {
         if (m_bZeigen)
             return;
         const int n = std::min(m_Quelle.fnAnzahl(), m_View.topLevelItemCount());
@@ -37,11 +38,11 @@ TListenBindung::TListenBindung(QTreeWidget& View, TListenQuelle Quelle, std::fun
             m_Quelle.fnAuswaehlen(i, m_View.topLevelItem(i)->isSelected());
         if (m_fnGeaendert)
             m_fnGeaendert();
-    });
-    QObject::connect(&m_View, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* pItem) {
+    }));
+    QObject::connect(&m_View, &QTreeWidget::currentItemChanged, this, WinQt::Geschuetzt([this](QTreeWidgetItem* pItem) {
         if (!m_bZeigen && m_Quelle.fnFokusSetzen)
             m_Quelle.fnFokusSetzen(pItem == nullptr ? -1 : m_View.indexOfTopLevelItem(pItem));
-    });
+    }));
     if (m_Quelle.pbFocused != nullptr)
         m_pFokus = new TFokusBindung(View, [pb = m_Quelle.pbFocused](bool b) { *pb = b; });
 }

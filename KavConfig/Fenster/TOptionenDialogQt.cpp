@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "QtFarbe.h"
 #include "QtText.h"
+#include "TQtSchutz.h"
 #include "SysUtils.h"
 #include "TDlgOptionen.h"
 #include "TModellZeichnung.h"
@@ -48,7 +49,7 @@ protected:
     bool eventFilter(QObject* pObjekt, QEvent* pEvent) override
     {
         if (pEvent->type() == m_eTyp && pObjekt->isWidgetType() && static_cast<QWidget*>(pObjekt)->isEnabled())
-            m_fn();
+            WinQt::Schuetzen(m_fn);
         return QObject::eventFilter(pObjekt, pEvent);
     }
 
@@ -71,12 +72,12 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
         p->setObjectName(sName);
         pIn->addWidget(p);
         Zeigen.push_back([p, &bWert] { p->setChecked(bWert); });
-        QObject::connect(p, &QCheckBox::clicked, [&bWert, fnClick, &Alles](bool b) {
+        QObject::connect(p, &QCheckBox::clicked, WinQt::Geschuetzt([&bWert, fnClick, &Alles](bool b) {
             bWert = b;
             if (fnClick)
                 fnClick();
             Alles();
-        });
+        }));
         return p;
     };
     // A number field: its text goes into the model when the field is left (or, with bJedeAenderung,
@@ -102,9 +103,9 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
             Alles();
         };
         if (bJedeAenderung)
-            QObject::connect(p, &QLineEdit::textEdited, Uebernehmen);
+            QObject::connect(p, &QLineEdit::textEdited, WinQt::Geschuetzt(Uebernehmen));
         else
-            QObject::connect(p, &QLineEdit::editingFinished, Uebernehmen);
+            QObject::connect(p, &QLineEdit::editingFinished, WinQt::Geschuetzt(Uebernehmen));
         if (fnEnter)
             p->installEventFilter(new TEreignisFilter(p, QEvent::FocusIn, fnEnter));
         return p;
@@ -127,12 +128,13 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
             pPfeil->setFixedSize(16, 11);
             pPfeile->addWidget(pPfeil);
             const int n = nSchritt;
-            QObject::connect(pPfeil, &QToolButton::clicked, [&nPosition, n, nMin, nMax, fnChanging, &Alles] {
-                const int nNeu = std::clamp(nPosition + n, nMin, nMax);
-                if (nNeu != nPosition)
-                    fnChanging(nNeu);
-                Alles();
-            });
+            QObject::connect(pPfeil, &QToolButton::clicked,
+                             WinQt::Geschuetzt([&nPosition, n, nMin, nMax, fnChanging, &Alles] {
+                                 const int nNeu = std::clamp(nPosition + n, nMin, nMax);
+                                 if (nNeu != nPosition)
+                                     fnChanging(nNeu);
+                                 Alles();
+                             }));
         }
         pIn->addWidget(pUpDown);
         if (pEnabled)
@@ -150,10 +152,10 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
         p->setObjectName(sName);
         p->setAutoDefault(false);
         pIn->addWidget(p);
-        QObject::connect(p, &QPushButton::clicked, [fn, &Alles] {
+        QObject::connect(p, &QPushButton::clicked, WinQt::Geschuetzt([fn, &Alles] {
             fn();
             Alles();
-        });
+        }));
         return p;
     };
 
@@ -276,7 +278,7 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
         pListe->addItem(ZuQt(s));
     pD->addWidget(pListe);
     Zeigen.push_back([pListe, &M] { pListe->setCurrentIndex(M.nComboBoxZuweisung); });
-    QObject::connect(pListe, &QComboBox::activated, [&M](int n) { M.nComboBoxZuweisung = n; });
+    QObject::connect(pListe, &QComboBox::activated, WinQt::Geschuetzt([&M](int n) { M.nComboBoxZuweisung = n; }));
     pO->addWidget(pDisplay);
     pO->addStretch();
     pSeiten->addTab(pOptionen, Text("TabOptionen"));
@@ -302,7 +304,7 @@ int Optionen(TUserDialogRequest& r, TDlgOptionen& M, QDialog& Dlg)
     pH->addLayout(pReset);
     pH->addStretch();
     pSeiten->addTab(pHardware, Text("TabHardware"));
-    QObject::connect(pSeiten, &QTabWidget::currentChanged, [&M](int n) { M.nPage = n; });
+    QObject::connect(pSeiten, &QTabWidget::currentChanged, WinQt::Geschuetzt([&M](int n) { M.nPage = n; }));
 
     // OK, Cancel, Help (disabled).
     auto* pUnten = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "QtFarbe.h"
 #include "QtText.h"
+#include "TQtSchutz.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -35,6 +36,11 @@ const KavConfig::TGaugePanel* TStatusBarAnsicht::GaugeBei(const QPoint& Punkt) c
 }
 
 void TStatusBarAnsicht::paintEvent(QPaintEvent*)
+{
+    WinQt::Schuetzen([this] { Zeichnen(); });
+}
+
+void TStatusBarAnsicht::Zeichnen()
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
@@ -73,10 +79,12 @@ bool TStatusBarAnsicht::event(QEvent* pEvent)
     if (pEvent->type() == QEvent::ToolTip)
     {
         auto* pHilfe = static_cast<QHelpEvent*>(pEvent);
-        if (const KavConfig::TGaugePanel* g = GaugeBei(pHilfe->pos()); g && g->ShowHint)
-            QToolTip::showText(pHilfe->globalPos(), WinQt::ZuQt(g->Hint), this);
-        else
-            QToolTip::hideText();
+        WinQt::Schuetzen([&] {
+            if (const KavConfig::TGaugePanel* g = GaugeBei(pHilfe->pos()); g && g->ShowHint)
+                QToolTip::showText(pHilfe->globalPos(), WinQt::ZuQt(g->Hint), this);
+            else
+                QToolTip::hideText();
+        });
         return true;
     }
     return QStatusBar::event(pEvent);

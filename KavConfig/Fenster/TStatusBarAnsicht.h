@@ -24,6 +24,8 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    // paintEvent's body, under the guard there.
+    void Zeichnen();
     KavConfig::TStatusBar& m_Modell;
 };
 

@@ -1,5 +1,7 @@
 #include "TTastenFilter.h"
 
+#include "TQtSchutz.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -42,10 +44,11 @@ bool TTastenFilter::eventFilter(QObject* pObjekt, QEvent* pEvent)
     if (c == 0)
     {
         if (const int k = Kuerzel(Taste); k != 0)
-            m_fnTaste(static_cast<char>(k));
+            WinQt::Schuetzen([&] { m_fnTaste(static_cast<char>(k)); });
         return QObject::eventFilter(pObjekt, pEvent);
     }
-    return c < 0 || !m_fnTaste(static_cast<char>(c));
+    // A key whose handler failed (its box was shown) does not arrive.
+    return c < 0 || !WinQt::Schuetzen([&] { return m_fnTaste(static_cast<char>(c)); }, false);
 }
 
 } // namespace KavFenster

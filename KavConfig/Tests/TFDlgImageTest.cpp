@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "ApplicationException.h"
 #include "KavConfigTestUmgebung.h"
 #include "Paths.h"
 #include "TDlgMyInputQuery.h"
@@ -281,6 +282,45 @@ TEST_F(TFDlgImageTest, NewAndExportedFilesAreWrittenAndOpened)
     const std::string sGeoeffnet = Lies(Protokoll);
     EXPECT_NE(sGeoeffnet.find("leer.bmp"), std::string::npos) << sGeoeffnet;
     EXPECT_NE(sGeoeffnet.find("start.bmp"), std::string::npos) << sGeoeffnet;
+}
+
+} // namespace
+
+namespace {
+
+// A new picture and an exported one into a folder that is not there, and one into a place where a
+// folder stands: each ends with the error box naming the file and why; nothing is opened and the list
+// is as it was.
+TEST_F(TFDlgImageTest, NewAndExportedFilesThatCannotBeWrittenShowTheBoxAndOpenNothing)
+{
+    const auto Protokoll = Ordner.Pfad() / "geoeffnet.txt";
+    const auto Oeffner = Ordner.Pfad() / "bin" / "xdg-open";
+    Schreibe(Oeffner, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + Protokoll.string() + "'\n");
+    std::filesystem::permissions(Oeffner, std::filesystem::perms::owner_all);
+    const std::string sPfad = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((Ordner.Pfad() / "bin").string() + ":" + sPfad).c_str(), 1);
+    std::filesystem::create_directories(Ordner.Pfad() / "ordner.bmp");
+
+    TFDlgImage Dlg(nullptr, 10, &sBild, &mapBilder, nullptr);
+    const int nVorher = Dlg.ListView().Count();
+    const AnsiString sFehlt = Ordner.Text("fehlt/neu.bmp");
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, sFehlt);
+    Dialogs->Expect(IDOK, "Hinweis", "Um das neu erstellte Bild");
+    Dialogs->Expect(IDOK, ApplicationTitle(), "Cannot create file \"" + ShownPath(sFehlt) + "\". No such file or directory");
+    Dlg.ButtonNewClick();
+    EXPECT_EQ(Dialogs->Shown().back().nFlags, MB_OK | MB_ICONSTOP);
+    const AnsiString sOrdner = Ordner.Text("ordner.bmp");
+    Dialogs->Expect(IDOK, "Hinweis", "Um das Bild zu bearbeiten");
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, sOrdner);
+    Dialogs->Expect(IDOK, ApplicationTitle(), "Cannot create file \"" + ShownPath(sOrdner) + "\"");
+    Dlg.ButtonBearbeitenClick();
+    Dialogs.Check();
+    // Nothing was opened: an opener started would have written its line by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::setenv("PATH", sPfad.c_str(), 1);
+    EXPECT_FALSE(std::filesystem::exists(Protokoll)) << Lies(Protokoll);
+    EXPECT_EQ(Dlg.ListView().Count(), nVorher);
+    EXPECT_TRUE(std::filesystem::is_directory(Ordner.Pfad() / "ordner.bmp"));
 }
 
 } // namespace

@@ -64,12 +64,16 @@ protected:
     // The edit of A that transfers the line's text into the devices at the addresses given and
     // saves the report; the script's lines sVorher come first, sZwischen between the confirmation and
     // the report.
-    RecLauf Uebertrage(const std::string& sAdressen, const std::string& sZwischen = "", const std::string& sVorher = "")
+    // sSpeichern: the report's save step and the answers it takes.
+    RecLauf Uebertrage(const std::string& sAdressen, const std::string& sZwischen = "", const std::string& sVorher = "",
+                       const std::string& sSpeichern = "")
     {
         return Ets2({"send", "edit", std::to_string(nA), "--refuse-blob-write", std::to_string(nD)},
                     sVorher + "select 6335 Zeile\naction AGlobalParameter\nplay TDlgGlobalParameter \"Text (Sprache 1)\"\n"
                     "play TDlgSelectDevice " + sAdressen + "\nanswer Yes\n" + sZwischen +
-                        "play TDlgGlobalParameterStatus save\nsave \"" + Bericht().string() + "\"\naction ABeenden\n");
+                        (sSpeichern.empty() ? "play TDlgGlobalParameterStatus save\nsave \"" + Bericht().string() + "\"\n"
+                                            : sSpeichern) +
+                        "action ABeenden\n");
     }
     fs::path Bericht() const { return Ordner.Pfad() / "bericht.txt"; }
     fs::path Sicherung(const std::string& sName) const { return Ordner.Pfad() / "Rbg" / "GlobalParameter" / sName; }
@@ -146,6 +150,23 @@ TEST_F(TGlobalParameterProzessTest, OnlyTheProjectsPanelsOfTheProductAreListed)
         EXPECT_NE(r.sErr.find("play: the device list has no address \"" + s + "\""), std::string::npos) << r.sErr;
     }
     EXPECT_EQ(Blob(nB), sB);
+}
+
+// The report saved first into a folder that is not there: the error box naming the file (the
+// script's answer takes it, its caption the program's), then the save into the work folder writes the
+// report; the edit goes on to its close and the devices keep what was written.
+TEST_F(TGlobalParameterProzessTest, AReportSaveIntoAMissingFolderShowsTheBoxAndTheEditGoesOn)
+{
+    const fs::path Fehlt = Ordner.Pfad() / "fehlt" / "bericht.txt";
+    const RecLauf r = Uebertrage("01.01.006", "", "",
+                                 "play TDlgGlobalParameterStatus save save\nsave \"" + Fehlt.string() +
+                                     "\"\nanswer OK KavConfig\nsave \"" + Bericht().string() + "\"\n");
+    ASSERT_EQ(r.sOut, "result 1\n") << r.sErr;
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sErr.find("unhandled"), std::string::npos) << r.sErr;
+    EXPECT_FALSE(fs::exists(Fehlt.parent_path()));
+    EXPECT_NE(BerichtZeile("01.01.006").find("Ok"), std::string::npos) << Lies(Bericht());
+    EXPECT_NE(Blob(nB), sB) << "B was written before the report";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "QtText.h"
 #include "TQtCanvas.h"
+#include "TQtSchutz.h"
 #include "TStringList.h"
 
 namespace NobexKavPreviewFenster {
@@ -36,12 +37,13 @@ protected:
         QPainter Painter(this);
         Painter.fillRect(rect(), TQtCanvas::Farbe(m_nHintergrund));
         TQtCanvas Canvas(Painter, m_nHintergrund);
-        m_fnPaint(Canvas);
+        WinQt::Schuetzen([&] { m_fnPaint(Canvas); });
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        const QPoint p = e->position().toPoint();
         if (m_fnMausDruck)
-            m_fnMausDruck(e->position().toPoint().x(), e->position().toPoint().y());
+            WinQt::Schuetzen([&] { m_fnMausDruck(p.x(), p.y()); });
     }
 
 private:
@@ -115,9 +117,9 @@ TDlgCharMod::TDlgCharMod(QWidget* pOwner, std::vector<unsigned long> vecWorte, c
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setGeometry(8, 128, 90, 25);
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(ButtonVerwerfen, &QPushButton::clicked, this, [this] { ButtonVerwerfenClick(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, WinQt::Geschuetzt([this] { BitBtn1Click(); }));
+    connect(ButtonVerwerfen, &QPushButton::clicked, this, WinQt::Geschuetzt([this] { ButtonVerwerfenClick(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, WinQt::Geschuetzt([this] { BitBtn2Click(); }));
 
     // Each character starts empty (no columns, no rows), then takes its values.
     m_pVorschau = std::make_unique<NobexKavPreview::TDispChar>(nullptr);

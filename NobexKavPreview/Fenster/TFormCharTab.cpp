@@ -24,6 +24,7 @@
 #include "TDlgCharMod.h"
 #include "TMemoryStream.h"
 #include "TQtCanvas.h"
+#include "TQtSchutz.h"
 #include "TUserDialog.h"
 
 namespace NobexKavPreviewFenster {
@@ -60,21 +61,24 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        m_Fenster.PaintBox1MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+        const QPoint p = e->position().toPoint();
+        WinQt::Schuetzen([&] { m_Fenster.PaintBox1MouseMove(p.x(), p.y()); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         // The release after a double click is no click of its own.
+        const QPoint p = e->position().toPoint();
         if (m_bNachDoppel)
             m_bNachDoppel = false;
         else if (e->button() == Qt::LeftButton)
-            m_Fenster.PaintBox1Click(e->position().toPoint().x(), e->position().toPoint().y());
+            WinQt::Schuetzen([&] { m_Fenster.PaintBox1Click(p.x(), p.y()); });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         m_bNachDoppel = true;
+        const QPoint p = e->position().toPoint();
         if (e->button() == Qt::LeftButton)
-            m_Fenster.PaintBox1DblClick(e->position().toPoint().x(), e->position().toPoint().y());
+            WinQt::Schuetzen([&] { m_Fenster.PaintBox1DblClick(p.x(), p.y()); });
     }
 
 private:
@@ -144,13 +148,13 @@ TFormCharTab::TFormCharTab(QWidget* pOwner, HWND hCaller, TStream* pCharSet, con
     MCopy->setObjectName("MCopy");
     MWork = MBearbeiten->addAction(ZuQt("Zeichen ändern"_ansi));
     MWork->setObjectName("MWork");
-    connect(MDatei, &QMenu::aboutToShow, this, [this] { MDateiClick(); });
-    connect(MBearbeiten, &QMenu::aboutToShow, this, [this] { MBearbeitenClick(); });
-    connect(MImport, &QAction::triggered, this, [this] { MImportClick(); });
-    connect(MExport, &QAction::triggered, this, [this] { MExportClick(); });
-    connect(MClose, &QAction::triggered, this, [this] { MCloseClick(); });
-    connect(MCopy, &QAction::triggered, this, [this] { MCopyClick(); });
-    connect(MWork, &QAction::triggered, this, [this] { MZeichenClick(); });
+    connect(MDatei, &QMenu::aboutToShow, this, WinQt::Geschuetzt([this] { MDateiClick(); }));
+    connect(MBearbeiten, &QMenu::aboutToShow, this, WinQt::Geschuetzt([this] { MBearbeitenClick(); }));
+    connect(MImport, &QAction::triggered, this, WinQt::Geschuetzt([this] { MImportClick(); }));
+    connect(MExport, &QAction::triggered, this, WinQt::Geschuetzt([this] { MExportClick(); }));
+    connect(MClose, &QAction::triggered, this, WinQt::Geschuetzt([this] { MCloseClick(); }));
+    connect(MCopy, &QAction::triggered, this, WinQt::Geschuetzt([this] { MCopyClick(); }));
+    connect(MWork, &QAction::triggered, this, WinQt::Geschuetzt([this] { MZeichenClick(); }));
 
     Image1 = new TBildFlaeche(*this);
     setCentralWidget(Image1);
@@ -589,6 +593,14 @@ void TFormCharTab::OhneFrageLoeschen()
 
 void TFormCharTab::closeEvent(QCloseEvent* e)
 {
+    // A close whose write-back failed (its box was shown) keeps the window open.
+    e->ignore();
+    WinQt::Schuetzen([&] { Schliessen(*e); });
+}
+
+void TFormCharTab::Schliessen(QCloseEvent& Event)
+{
+    QCloseEvent* e = &Event;
     if (m_bBaut)
     {
         m_bSchliessenNachBau = true;

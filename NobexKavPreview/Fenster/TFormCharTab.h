@@ -106,6 +106,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // closeEvent's body, under the guard there.
+    void Schliessen(QCloseEvent& Event);
     LRESULT Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
     AnsiString Text(int n) const { return m_Texte.Get(n); }
     // The character code under (x, y), -1 for none; j the index in its row.

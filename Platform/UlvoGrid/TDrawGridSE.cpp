@@ -21,7 +21,70 @@ void Raise(const TFn& slot, Args&&... args)
     const TFn fn = slot;
     fn(std::forward<Args>(args)...);
 }
+
+// The value of the active cell and of its editor before a user's change, to put back when the
+// object's change handler lets an exception out.
+class TWertVorher
+{
+public:
+    TWertVorher(std::shared_ptr<TObject> pEditor, std::shared_ptr<TCell> pCell)
+        : m_pEditor(std::move(pEditor)), m_pCell(std::move(pCell))
+    {
+        if (m_pCell)
+            m_Zelle = *m_pCell;
+        if (const auto* p = dynamic_cast<const TDrawGridSEEdit*>(m_pEditor.get()))
+            m_sText = p->Text();
+        else if (const auto* p = dynamic_cast<const TDrawGridSEComboBox*>(m_pEditor.get()))
+        {
+            m_sText = p->Text();
+            m_nIndex = p->ItemIndex();
+        }
+        else if (const auto* p = dynamic_cast<const TNobSpinEdit*>(m_pEditor.get()))
+            m_dWert = p->ValueAsDouble();
+    }
+
+    void Zurueck() const
+    {
+        if (m_pCell)
+            *m_pCell = m_Zelle;
+        if (auto* p = dynamic_cast<TDrawGridSEEdit*>(m_pEditor.get()))
+            p->SetText(m_sText);
+        else if (auto* p = dynamic_cast<TDrawGridSEComboBox*>(m_pEditor.get()))
+        {
+            if (p->IsEditable())
+                p->SetText(m_sText);
+            else
+                p->SetItemIndex(m_nIndex);
+        }
+        else if (auto* p = dynamic_cast<TNobSpinEdit*>(m_pEditor.get()))
+            p->SetValueAsDouble(m_dWert);
+    }
+
+private:
+    std::shared_ptr<TObject> m_pEditor;
+    std::shared_ptr<TCell> m_pCell;
+    TCell m_Zelle;
+    AnsiString m_sText;
+    int m_nIndex = -1;
+    double m_dWert = 0;
+};
 } // namespace
+
+template <class TFn>
+void TDrawGridSE::AlsAenderung(TFn fnAendern)
+{
+    const TWertVorher Vorher(m_pEditor, m_pEditorCell);
+    try
+    {
+        fnAendern();
+    }
+    catch (...)
+    {
+        Vorher.Zurueck();
+        Changed();
+        throw;
+    }
+}
 
 TDrawGridSE::TDrawGridSE(TObject* pOwner) : m_pOwner(pOwner), m_aZeilen(1, TZeile(1)) {}
 
@@ -320,6 +383,11 @@ void TDrawGridSE::UserExit()
 
 void TDrawGridSE::UserEditText(const AnsiString& sText)
 {
+    AlsAenderung([&] { EditText(sText); });
+}
+
+void TDrawGridSE::EditText(const AnsiString& sText)
+{
     const auto pEditor = m_pEditor;
     const auto pCell = m_pEditorCell;
     const int nCol = m_nActiveCol;
@@ -344,6 +412,11 @@ void TDrawGridSE::UserEditText(const AnsiString& sText)
 }
 
 void TDrawGridSE::UserSelectComboItem(int nIndex)
+{
+    AlsAenderung([&] { SelectComboItem(nIndex); });
+}
+
+void TDrawGridSE::SelectComboItem(int nIndex)
 {
     auto& combo = ActiveEditor<TDrawGridSEComboBox>("UserSelectComboItem");
     const auto pEditor = m_pEditor;
@@ -383,6 +456,11 @@ void TDrawGridSE::ApplySpin(double dWert, bool bOverflow, bool bUnderflow, doubl
 
 void TDrawGridSE::UserSpin(int nSteps)
 {
+    AlsAenderung([&] { Spin(nSteps); });
+}
+
+void TDrawGridSE::Spin(int nSteps)
+{
     ActiveEditor<TNobSpinEdit>("UserSpin");
     const auto pEditor = m_pEditor;
     const int nDirection = nSteps < 0 ? -1 : 1;
@@ -402,6 +480,11 @@ void TDrawGridSE::UserSpin(int nSteps)
 }
 
 void TDrawGridSE::UserSetSpinValue(double dWert)
+{
+    AlsAenderung([&] { SetSpinValue(dWert); });
+}
+
+void TDrawGridSE::SetSpinValue(double dWert)
 {
     auto& spin = ActiveEditor<TNobSpinEdit>("UserSetSpinValue");
     const double dTyped = spin.Round(dWert);

@@ -121,7 +121,10 @@ public:
     void ResizeAktivFeld() { Changed(); }
 
     // --- User events (see the top of this file). Each raises ERangeError for a position outside the
-    // grid and Exception when the active cell has no editor of the needed kind.
+    // grid and Exception when the active cell has no editor of the needed kind. A change handler
+    // that lets an exception out of a change of the value (text, pick, spin) leaves the cell and its
+    // editor as they were before the change: no value the object refused stays on the screen or
+    // reaches the exit handler later.
     void UserSelectCell(int nCol, int nRow);
     // Types the text into the active edit cell (cut to its maximum length) or editable combo.
     void UserEditText(const AnsiString& sText);
@@ -184,6 +187,14 @@ private:
     // The active cell's editor of the given class, or Exception naming what was expected.
     template <class TEditor>
     TEditor& ActiveEditor(const char* pszWhat) const;
+
+    // The user's value changes themselves, and the frame that puts the value back when they throw.
+    template <class TFn>
+    void AlsAenderung(TFn fnAendern);
+    void EditText(const AnsiString& sText);
+    void SelectComboItem(int nIndex);
+    void Spin(int nSteps);
+    void SetSpinValue(double dWert);
 
     // Spin: sets the editor and its cell to dWert and raises the change when it moved; then the
     // overflow or underflow with dAttempted when bOverflow / bUnderflow.

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "QtText.h"
 #include "SysUtils.h"
+#include "TQtSchutz.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <exception>
 #include <iostream>
 #include <vector>
 
@@ -109,9 +111,24 @@ int TQtDialogFace::Show(TUserDialogRequest& request)
     QCoreApplication* pApp = QCoreApplication::instance();
     if (!pApp || QThread::currentThread() == pApp->thread())
         return ShowHere(request);
+    // Run on the GUI thread; what it lets out comes back to the caller's thread, not through Qt.
     int nAntwort = 0;
+    std::exception_ptr pAusnahme;
     QMetaObject::invokeMethod(
-        pApp, [&] { nAntwort = ShowHere(request); }, Qt::BlockingQueuedConnection);
+        pApp,
+        [&] {
+            try
+            {
+                nAntwort = ShowHere(request);
+            }
+            catch (...)
+            {
+                pAusnahme = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (pAusnahme)
+        std::rethrow_exception(pAusnahme);
     return nAntwort;
 }
 
@@ -122,8 +139,22 @@ int TQtDialogFace::ZeigeMitFoto(TUserDialogRequest& request, const QString& sDat
     if (pApp && QThread::currentThread() != pApp->thread())
     {
         int nAntwort = 0;
+        std::exception_ptr pAusnahme;
         QMetaObject::invokeMethod(
-            pApp, [&] { nAntwort = ZeigeMitFoto(request, sDatei, bGeschrieben); }, Qt::BlockingQueuedConnection);
+            pApp,
+            [&] {
+                try
+                {
+                    nAntwort = ZeigeMitFoto(request, sDatei, bGeschrieben);
+                }
+                catch (...)
+                {
+                    pAusnahme = std::current_exception();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+        if (pAusnahme)
+            std::rethrow_exception(pAusnahme);
         return nAntwort;
     }
     // The drawing runs its own loop; the timer looks for its window there.
@@ -131,7 +162,7 @@ int TQtDialogFace::ZeigeMitFoto(TUserDialogRequest& request, const QString& sDat
     bool bFertig = false;
     QTimer Uhr;
     Uhr.setInterval(50);
-    QObject::connect(&Uhr, &QTimer::timeout, [&] {
+    QObject::connect(&Uhr, &QTimer::timeout, Geschuetzt([&] {
         if (bFertig)
             return;
         QDialog* pDlg = nullptr;
@@ -145,7 +176,7 @@ int TQtDialogFace::ZeigeMitFoto(TUserDialogRequest& request, const QString& sDat
         bFertig = true;
         bGeschrieben = pDlg->grab().save(sDatei, "PNG");
         pDlg->reject();
-    });
+    }));
     Uhr.start();
     return ShowHere(request);
 }
@@ -231,14 +262,14 @@ int TQtDialogFace::DateiDialog(TUserDialogRequest& request)
     if (nIndex >= 1 && nIndex <= lstFilter.size())
         Dlg.selectNameFilter(lstFilter[nIndex - 1]);
     if (request.fnFilterChange)
-        QObject::connect(&Dlg, &QFileDialog::filterSelected, &Dlg, [&](const QString& sFilter) {
+        QObject::connect(&Dlg, &QFileDialog::filterSelected, &Dlg, Geschuetzt([&](const QString& sFilter) {
             auto* pName = Dlg.findChild<QLineEdit*>("fileNameEdit");
             const QString sAlt = pName != nullptr ? pName->text() : QFileInfo(sVorschlag).fileName();
             const AnsiString sNeu = request.fnFilterChange(VonQt(sAlt), static_cast<int>(lstFilter.indexOf(sFilter)) + 1);
             const QString sNeuerName = QFileInfo(ZuQt(sNeu)).fileName();
             if (pName != nullptr && sNeuerName != sAlt)
                 pName->setText(sNeuerName);
-        });
+        }));
     for (;;)
     {
         if (Dlg.exec() != QDialog::Accepted || Dlg.selectedFiles().isEmpty())

@@ -1,12 +1,14 @@
 #include "TQtMessageLoop.h"
 
+#include "ApplicationException.h"
+#include "AnsiString.h"
 #include "Messages.h"
+#include "TQtSchutz.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <exception>
-#include <iostream>
 
 namespace WinQt {
 
@@ -29,6 +31,16 @@ void TQtMessageLoop::Wecken()
     QMetaObject::invokeMethod(this, [this] { Pump(); }, Qt::QueuedConnection);
 }
 
+void TQtMessageLoop::Melden(std::exception_ptr pAusnahme)
+{
+    if (OnAusnahme)
+        Schuetzen([&] { OnAusnahme(pAusnahme); });
+    else if (OnException)
+        Schuetzen([&] { OnException(AnsiToUtf8(ApplicationExceptionText(pAusnahme))); });
+    else
+        HandleApplicationException(pAusnahme);
+}
+
 void TQtMessageLoop::Pump()
 {
     m_bGeweckt = false;
@@ -37,26 +49,10 @@ void TQtMessageLoop::Pump()
     {
         bWeiter = ProcessMessages();
     }
-    catch (const std::exception& e)
-    {
-        if (OnAusnahme)
-            OnAusnahme(std::current_exception());
-        else if (OnException)
-            OnException(e.what());
-        else
-            std::cerr << e.what() << std::endl;
-        Wecken();   // the rest of the queue
-        return;
-    }
     catch (...)
     {
-        if (OnAusnahme)
-            OnAusnahme(std::current_exception());
-        else if (OnException)
-            OnException("Unknown Exception");
-        else
-            std::cerr << "Unknown Exception" << std::endl;
-        Wecken();
+        Melden(std::current_exception());
+        Wecken();   // the rest of the queue
         return;
     }
     if (!bWeiter)
@@ -70,7 +66,16 @@ void TQtMessageLoop::Pump()
         return;
     }
     if (NachLauf)
-        NachLauf();
+    {
+        try
+        {
+            NachLauf();
+        }
+        catch (...)
+        {
+            Melden(std::current_exception());
+        }
+    }
     const DWORD dwWarten = GetNextTimerDelay();
     if (dwWarten == INFINITE)
         m_Timer.stop();

@@ -5,8 +5,9 @@
 // Qt, which runs ProcessMessages and then arms a single-shot Qt timer for the next platform timer
 // (GetNextTimerDelay), so that WM_TIMER comes in time under the one clock. Modal Qt dialogs pump the
 // same way, as modal boxes do on the original platform. A WM_QUIT (PostQuitMessage) ends Qt's loop:
-// Run returns its exit code. An exception that a window procedure lets out goes to OnException and
-// the loop goes on. Destruction removes the notifier.
+// Run returns its exit code. An exception that a window procedure (or NachLauf) lets out goes to
+// OnAusnahme or OnException, without either to the application's handler (ApplicationException.h),
+// and the loop goes on. Destruction removes the notifier.
 #pragma once
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
     void Pump();
 
     // Called with the message of an exception that left a window procedure ("Unknown Exception" for
-    // one that is no std::exception); without a handler the message goes to standard error.
+    // one that is no std::exception), as UTF-8.
     std::function<void(const std::string&)> OnException;
     // Called in place of OnException, when set, with the exception itself (its class shows).
     std::function<void(std::exception_ptr)> OnAusnahme;
@@ -42,6 +43,7 @@ public:
 
 private:
     void Wecken();
+    void Melden(std::exception_ptr pAusnahme);
 
     QTimer m_Timer;
     std::atomic<bool> m_bGeweckt{false};

@@ -1,5 +1,7 @@
 #include "TCtrlCharacterSet.h"
 
+#include "TQtSchutz.h"
+
 #include "HexText.h"
 #include "Punktbild.h"
 #include "TCharacterToolTip.h"
@@ -24,8 +26,8 @@ TCtrlCharacterSet::TCtrlCharacterSet(QWidget* pParent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(164, 228);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(m_pEditor, &TDlgBitmapEditor::ImageChanged, this, &TCtrlCharacterSet::OnCharacterImageChanged);
-    connect(m_pEditor, &TDlgBitmapEditor::Closed, this, &TCtrlCharacterSet::OnBitmapEditorClosed);
+    connect(m_pEditor, &TDlgBitmapEditor::ImageChanged, this, WinQt::Geschuetzt(this, &TCtrlCharacterSet::OnCharacterImageChanged));
+    connect(m_pEditor, &TDlgBitmapEditor::Closed, this, WinQt::Geschuetzt(this, &TCtrlCharacterSet::OnBitmapEditorClosed));
 }
 
 TCtrlCharacterSet::~TCtrlCharacterSet() = default;

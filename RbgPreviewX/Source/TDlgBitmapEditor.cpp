@@ -1,5 +1,7 @@
 #include "TDlgBitmapEditor.h"
 
+#include "TQtSchutz.h"
+
 #include "Meldung.h"
 #include "Steuerelementsymbol.h"
 #include "TCtrlBitmapEditor.h"
@@ -53,19 +55,19 @@ TDlgBitmapEditor::TDlgBitmapEditor(QWidget* pParent, const char* pName, bool bMo
         p->setChecked(true);
     m_pTbCut->hide();
 
-    connect(m_pCmbZoom, &QComboBox::editTextChanged, this, &TDlgBitmapEditor::OnCmbZoom);
-    connect(m_pPbApply, &QPushButton::clicked, this, &TDlgBitmapEditor::OnPbApply);
-    connect(m_pTbOpen, &QToolButton::clicked, this, &TDlgBitmapEditor::OnOpenImage);
-    connect(m_pTbUndo, &QToolButton::clicked, m_pCanvas, &TCtrlBitmapEditor::Undo);
-    connect(m_pTbRedo, &QToolButton::clicked, m_pCanvas, &TCtrlBitmapEditor::Redo);
-    connect(m_pTbCut, &QToolButton::clicked, this, &TDlgBitmapEditor::OnBtnCut);
-    connect(m_pTbCopy, &QToolButton::clicked, this, &TDlgBitmapEditor::OnBtnCopy);
-    connect(m_pTbPaste, &QToolButton::clicked, this, &TDlgBitmapEditor::OnBtnPaste);
-    connect(m_pGruppeModus, &QButtonGroup::idClicked, m_pCanvas, &TCtrlBitmapEditor::SetPixelMode);
-    connect(m_pGruppeWerkzeug, &QButtonGroup::idClicked, m_pCanvas, &TCtrlBitmapEditor::SetDrawingTool);
-    connect(m_pCanvas, &TCtrlBitmapEditor::ModeChanged, this, &TDlgBitmapEditor::UpdateButtons);
-    connect(buttonOk, &QPushButton::clicked, this, &TDlgBitmapEditor::accept);
-    connect(buttonCancel, &QPushButton::clicked, this, &TDlgBitmapEditor::reject);
+    connect(m_pCmbZoom, &QComboBox::editTextChanged, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnCmbZoom));
+    connect(m_pPbApply, &QPushButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnPbApply));
+    connect(m_pTbOpen, &QToolButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnOpenImage));
+    connect(m_pTbUndo, &QToolButton::clicked, m_pCanvas, WinQt::Geschuetzt(m_pCanvas, &TCtrlBitmapEditor::Undo));
+    connect(m_pTbRedo, &QToolButton::clicked, m_pCanvas, WinQt::Geschuetzt(m_pCanvas, &TCtrlBitmapEditor::Redo));
+    connect(m_pTbCut, &QToolButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnBtnCut));
+    connect(m_pTbCopy, &QToolButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnBtnCopy));
+    connect(m_pTbPaste, &QToolButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::OnBtnPaste));
+    connect(m_pGruppeModus, &QButtonGroup::idClicked, m_pCanvas, WinQt::Geschuetzt(m_pCanvas, &TCtrlBitmapEditor::SetPixelMode));
+    connect(m_pGruppeWerkzeug, &QButtonGroup::idClicked, m_pCanvas, WinQt::Geschuetzt(m_pCanvas, &TCtrlBitmapEditor::SetDrawingTool));
+    connect(m_pCanvas, &TCtrlBitmapEditor::ModeChanged, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::UpdateButtons));
+    connect(buttonOk, &QPushButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::accept));
+    connect(buttonCancel, &QPushButton::clicked, this, WinQt::Geschuetzt(this, &TDlgBitmapEditor::reject));
     UpdateButtons();
     m_pPbApply->setFocus();
 }
@@ -194,7 +196,7 @@ void TDlgBitmapEditor::OnOpenImage()
     pVorschau->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     if (auto* pGitter = qobject_cast<QGridLayout*>(Dialog.layout()))
         pGitter->addWidget(pVorschau, 0, pGitter->columnCount(), pGitter->rowCount(), 1);
-    connect(&Dialog, &QFileDialog::currentChanged, pVorschau, &TImagePreview::previewUrl);
+    connect(&Dialog, &QFileDialog::currentChanged, pVorschau, WinQt::Geschuetzt(pVorschau, &TImagePreview::previewUrl));
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return;
     const QString sDatei = Dialog.selectedFiles().front();

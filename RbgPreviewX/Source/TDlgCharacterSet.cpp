@@ -1,5 +1,7 @@
 #include "TDlgCharacterSet.h"
 
+#include "TQtSchutz.h"
+
 #include "Steuerelementsymbol.h"
 #include "TCtrlCharacterSet.h"
 
@@ -20,7 +22,7 @@ TDlgCharacterSet::TDlgCharacterSet(QWidget* pParent, const char* pName, bool bMo
     pGitter->addWidget(m_pTabelle, 0, 0);
     pInnen->addLayout(pGitter);
     setWindowIcon(Steuerelementsymbol());
-    connect(m_pTabelle, &TCtrlCharacterSet::CharacterImageChanged, this, &TDlgCharacterSet::OnCharacterImageChanged);
+    connect(m_pTabelle, &TCtrlCharacterSet::CharacterImageChanged, this, WinQt::Geschuetzt(this, &TDlgCharacterSet::OnCharacterImageChanged));
 }
 
 void TDlgCharacterSet::SetCharacterImage(int c, const QImage& img)

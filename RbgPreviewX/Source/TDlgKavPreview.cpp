@@ -1,5 +1,7 @@
 #include "TDlgKavPreview.h"
 
+#include "TQtSchutz.h"
+
 #include "TDlgBitmapEditor.h"
 #include "TDlgCharacterSet.h"
 
@@ -102,15 +104,15 @@ TDlgKavPreview::TDlgKavPreview(QWidget* pParent, std::uint16_t wPasswort, std::u
         },
         "TDlgKavPreview");
     m_TimerDelle.setSingleShot(true);
-    connect(&m_TimerDelle, &QTimer::timeout, this, &TDlgKavPreview::OnTimerDent);
-    connect(&m_Wrapper, &TEmbeddedWrapper::DisplayChanged, this, &TDlgKavPreview::OnUpdateDisplay);
+    connect(&m_TimerDelle, &QTimer::timeout, this, WinQt::Geschuetzt(this, &TDlgKavPreview::OnTimerDent));
+    connect(&m_Wrapper, &TEmbeddedWrapper::DisplayChanged, this, WinQt::Geschuetzt(this, &TDlgKavPreview::OnUpdateDisplay));
     // The editors are windows of their own, children of this one so that they die with it.
     m_pBildEditor = new TDlgBitmapEditor(this, "BackgroundImageEditor");
     m_pBildEditor->SetZoom(200);
     m_pBildEditor->resize(650, 350);
-    connect(m_pBildEditor, &TDlgBitmapEditor::ImageChanged, this, &TDlgKavPreview::OnBackgroundImageChanged);
+    connect(m_pBildEditor, &TDlgBitmapEditor::ImageChanged, this, WinQt::Geschuetzt(this, &TDlgKavPreview::OnBackgroundImageChanged));
     m_pZeichensatz = new TDlgCharacterSet(this);
-    connect(m_pZeichensatz, &TDlgCharacterSet::CharacterImageChanged, this, &TDlgKavPreview::OnCharacterImageChanged);
+    connect(m_pZeichensatz, &TDlgCharacterSet::CharacterImageChanged, this, WinQt::Geschuetzt(this, &TDlgKavPreview::OnCharacterImageChanged));
     GroesseSetzen(m_nZoom);
 }
 
@@ -471,115 +473,123 @@ void TDlgKavPreview::Drehen(int nDetents)
 
 void TDlgKavPreview::mousePressEvent(QMouseEvent* e)
 {
-    const QPoint pt = Ungezoomt(e->position());
-    // After the press is taken, the window the preview belongs to becomes the active one.
-    const auto Aktivieren = [this] {
-        if (QWidget* p = Hauptfenster())
-            p->activateWindow();
-    };
-    if (e->button() == Qt::MiddleButton)
-    {
-        m_Wrapper.KnopfDruecken();
-        m_bMitteGedrueckt = true;
+    WinQt::Schuetzen([&] {
+        const QPoint pt = Ungezoomt(e->position());
+        // After the press is taken, the window the preview belongs to becomes the active one.
+        const auto Aktivieren = [this] {
+            if (QWidget* p = Hauptfenster())
+                p->activateWindow();
+        };
+        if (e->button() == Qt::MiddleButton)
+        {
+            m_Wrapper.KnopfDruecken();
+            m_bMitteGedrueckt = true;
+            update();
+            return Aktivieren();
+        }
+        if (e->button() != Qt::LeftButton)
+            return;
+        m_nElement = ElementAn(pt);
+        m_ptDruck = e->globalPosition().toPoint();
+        m_rcDruck = geometry();
+        m_bLEDTeil = false;
+        TasteAn(pt, &m_bLEDTeil);
+        if (m_nElement == elKnopfDruck)
+            m_Wrapper.KnopfDruecken();
+        else if (m_nElement == elKnopfRing)
+        {
+            m_dWinkel = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
+            m_bDelle = true;
+        }
         update();
-        return Aktivieren();
-    }
-    if (e->button() != Qt::LeftButton)
-        return;
-    m_nElement = ElementAn(pt);
-    m_ptDruck = e->globalPosition().toPoint();
-    m_rcDruck = geometry();
-    m_bLEDTeil = false;
-    TasteAn(pt, &m_bLEDTeil);
-    if (m_nElement == elKnopfDruck)
-        m_Wrapper.KnopfDruecken();
-    else if (m_nElement == elKnopfRing)
-    {
-        m_dWinkel = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
-        m_bDelle = true;
-    }
-    update();
-    Aktivieren();
+        Aktivieren();
+    });
 }
 
 void TDlgKavPreview::mouseMoveEvent(QMouseEvent* e)
 {
-    const QPoint pt = Ungezoomt(e->position());
-    if (m_nElement == elKein && e->buttons() == Qt::NoButton)
-        setCursor(ZeigerAn(pt));
-    if (m_nElement == elKnopfRing)
-    {
-        const double dNeu = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
-        int n = Detents(dNeu) - Detents(m_dWinkel);
-        if (n > 15)
-            n -= 30;
-        else if (n < -15)
-            n += 30;
-        m_dWinkel = dNeu;
-        if (n != 0)
-            Drehen(n);
-    }
-    else if (m_nElement >= elEcke && m_nElement < elEcke + 4)
-    {
-        const QPoint d = e->globalPosition().toPoint() - m_ptDruck;
-        const bool bRechts = (m_nElement - elEcke) & 1, bUnten = (m_nElement - elEcke) & 2;
-        const int w = m_rcDruck.width() + (bRechts ? d.x() : -d.x()), h = m_rcDruck.height() + (bUnten ? d.y() : -d.y());
-        const int nZoom = ZoomEinrasten(std::max({w * 1000 / nBreite, h * 1000 / nHoehe, nZoomMin}));
-        m_nZoom = nZoom;
-        Formen();
-        const QSize sz = size();
-        move(bRechts ? m_rcDruck.left() : m_rcDruck.right() + 1 - sz.width(), bUnten ? m_rcDruck.top() : m_rcDruck.bottom() + 1 - sz.height());
-        update();
-    }
-    else if (m_nElement == elVerschieben)
-        move(m_rcDruck.topLeft() + e->globalPosition().toPoint() - m_ptDruck);
+    WinQt::Schuetzen([&] {
+        const QPoint pt = Ungezoomt(e->position());
+        if (m_nElement == elKein && e->buttons() == Qt::NoButton)
+            setCursor(ZeigerAn(pt));
+        if (m_nElement == elKnopfRing)
+        {
+            const double dNeu = std::atan2(ptKnopf.y() - pt.y(), pt.x() - ptKnopf.x());
+            int n = Detents(dNeu) - Detents(m_dWinkel);
+            if (n > 15)
+                n -= 30;
+            else if (n < -15)
+                n += 30;
+            m_dWinkel = dNeu;
+            if (n != 0)
+                Drehen(n);
+        }
+        else if (m_nElement >= elEcke && m_nElement < elEcke + 4)
+        {
+            const QPoint d = e->globalPosition().toPoint() - m_ptDruck;
+            const bool bRechts = (m_nElement - elEcke) & 1, bUnten = (m_nElement - elEcke) & 2;
+            const int w = m_rcDruck.width() + (bRechts ? d.x() : -d.x()), h = m_rcDruck.height() + (bUnten ? d.y() : -d.y());
+            const int nZoom = ZoomEinrasten(std::max({w * 1000 / nBreite, h * 1000 / nHoehe, nZoomMin}));
+            m_nZoom = nZoom;
+            Formen();
+            const QSize sz = size();
+            move(bRechts ? m_rcDruck.left() : m_rcDruck.right() + 1 - sz.width(), bUnten ? m_rcDruck.top() : m_rcDruck.bottom() + 1 - sz.height());
+            update();
+        }
+        else if (m_nElement == elVerschieben)
+            move(m_rcDruck.topLeft() + e->globalPosition().toPoint() - m_ptDruck);
+    });
 }
 
 void TDlgKavPreview::mouseReleaseEvent(QMouseEvent* e)
 {
-    const QPoint pt = Ungezoomt(e->position());
-    if (e->button() == Qt::MiddleButton)
-    {
-        m_Wrapper.KnopfLoslassen();
-        m_bMitteGedrueckt = false;
+    WinQt::Schuetzen([&] {
+        const QPoint pt = Ungezoomt(e->position());
+        if (e->button() == Qt::MiddleButton)
+        {
+            m_Wrapper.KnopfLoslassen();
+            m_bMitteGedrueckt = false;
+            update();
+        }
+        if (e->button() == Qt::RightButton && m_nElement == elKein)
+        {
+            if (auto pMenue = KontextMenue(pt, e->modifiers() & Qt::ShiftModifier))
+                pMenue->exec(e->globalPosition().toPoint());
+            return;
+        }
+        if (e->button() != Qt::LeftButton)
+            return;
+        const int nElement = std::exchange(m_nElement, elKein);
+        if (nElement >= 1 && nElement <= 8 && TasteAn(pt) != 0)
+        {
+            const int n = TasteAn(pt);
+            if (m_bLEDTeil)
+                emit LEDClicked(n);
+            else
+                emit ButtonClicked(n);
+        }
+        else if (nElement == elKnopfDruck)
+            m_Wrapper.KnopfLoslassen();
+        else if (nElement == elAnzeige && ElementAn(pt) == elAnzeige)
+            emit LineClicked(m_Wrapper.LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
+        else if (nElement == elKnopfRing)
+            m_TimerDelle.start(1000);
+        setCursor(ZeigerAn(pt));
         update();
-    }
-    if (e->button() == Qt::RightButton && m_nElement == elKein)
-    {
-        if (auto pMenue = KontextMenue(pt, e->modifiers() & Qt::ShiftModifier))
-            pMenue->exec(e->globalPosition().toPoint());
-        return;
-    }
-    if (e->button() != Qt::LeftButton)
-        return;
-    const int nElement = std::exchange(m_nElement, elKein);
-    if (nElement >= 1 && nElement <= 8 && TasteAn(pt) != 0)
-    {
-        const int n = TasteAn(pt);
-        if (m_bLEDTeil)
-            emit LEDClicked(n);
-        else
-            emit ButtonClicked(n);
-    }
-    else if (nElement == elKnopfDruck)
-        m_Wrapper.KnopfLoslassen();
-    else if (nElement == elAnzeige && ElementAn(pt) == elAnzeige)
-        emit LineClicked(m_Wrapper.LineAtRow(pt.y() < rcPunkte.top() ? -1 : (pt.y() - rcPunkte.top()) / 2));
-    else if (nElement == elKnopfRing)
-        m_TimerDelle.start(1000);
-    setCursor(ZeigerAn(pt));
-    update();
+    });
 }
 
 void TDlgKavPreview::wheelEvent(QWheelEvent* e)
 {
-    m_nRadRest += e->angleDelta().y();
-    const int n = m_nRadRest / 120;
-    m_nRadRest -= 120 * n;
-    if (n == 0)
-        return;
-    m_dWinkel += n * dZweiPi / 30;
-    Drehen(n);
+    WinQt::Schuetzen([&] {
+        m_nRadRest += e->angleDelta().y();
+        const int n = m_nRadRest / 120;
+        m_nRadRest -= 120 * n;
+        if (n == 0)
+            return;
+        m_dWinkel += n * dZweiPi / 30;
+        Drehen(n);
+    });
 }
 
 // --- context menu -----------------------------------------------------------------------------------
@@ -595,39 +605,39 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
         const int nElement = ElementAn(pt);
         if (nElement >= 1 && nElement <= 8)
         {
-            m->addAction(Tr("Configure button"), this, [this, nElement] { emit ButtonClicked(nElement); });
-            m->addAction(Tr("Configure LED"), this, [this, nElement] { emit LEDClicked(nElement); });
+            m->addAction(Tr("Configure button"), this, WinQt::Geschuetzt([this, nElement] { emit ButtonClicked(nElement); }));
+            m->addAction(Tr("Configure LED"), this, WinQt::Geschuetzt([this, nElement] { emit LEDClicked(nElement); }));
             m->addSeparator();
         }
         else if (nElement == elKnopfDruck || nElement == elKnopfRing)
         {
-            m->addAction(Tr("Configure knob"), this, [this] { emit ButtonClicked(0); });
+            m->addAction(Tr("Configure knob"), this, WinQt::Geschuetzt([this] { emit ButtonClicked(0); }));
             m->addSeparator();
         }
     }
-    m->addAction(Tr("Copy display snapshot"), this, [this] { QApplication::clipboard()->setImage(Anzeigebild()); });
-    m->addAction(Tr("Copy preview snapshot"), this, [this] { QApplication::clipboard()->setImage(Fensterbild()); });
+    m->addAction(Tr("Copy display snapshot"), this, WinQt::Geschuetzt([this] { QApplication::clipboard()->setImage(Anzeigebild()); }));
+    m->addAction(Tr("Copy preview snapshot"), this, WinQt::Geschuetzt([this] { QApplication::clipboard()->setImage(Fensterbild()); }));
     m->addSeparator();
-    m->addAction(Tr("Copy background image"), this, [this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); });
-    QAction* pEinfuegen = m->addAction(Tr("Paste background image"), this, [this] {
+    m->addAction(Tr("Copy background image"), this, WinQt::Geschuetzt([this] { QApplication::clipboard()->setImage(m_Wrapper.GetBackgroundImage()); }));
+    QAction* pEinfuegen = m->addAction(Tr("Paste background image"), this, WinQt::Geschuetzt([this] {
         const QImage img = TDlgBitmapEditor::ZwischenablageBild(QApplication::clipboard()->mimeData());
         if (img.isNull())
             return;
         m_Wrapper.SetBackgroundImage(img);
         update();
-    });
+    }));
     pEinfuegen->setEnabled(TDlgBitmapEditor::ZwischenablageHatBild(QApplication::clipboard()->mimeData()));
     if (bShift)
     {
         m->addSeparator();
         if (m_bKontextMenue)
-            m->addAction(Tr("Restore Zarn test"), this, [this] {
+            m->addAction(Tr("Restore Zarn test"), this, WinQt::Geschuetzt([this] {
                 // Part 0 written anew: the editors get its start image and its font.
                 m_Wrapper.Demonstrationsdaten();
                 TeilGeschrieben(0, -1);
                 update();
-            });
-        m->addAction(Tr("Show Qt version"), this, [this] { QMessageBox::aboutQt(this); });
+            }));
+        m->addAction(Tr("Show Qt version"), this, WinQt::Geschuetzt([this] { QMessageBox::aboutQt(this); }));
     }
     return pMenue;
 }
@@ -718,14 +728,16 @@ QImage TDlgKavPreview::Fensterbild() const
 
 void TDlgKavPreview::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const QImage img = Fensterbild();
-    if (m_nZoom == 1000)
-        p.drawImage(0, 0, img);
-    else if (m_nZoom < 1000 && m_nZoom != 500)
-        p.drawImage(0, 0, img.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    else
-        p.drawImage(rect(), img);
+    WinQt::Schuetzen([&] {
+        QPainter p(this);
+        const QImage img = Fensterbild();
+        if (m_nZoom == 1000)
+            p.drawImage(0, 0, img);
+        else if (m_nZoom < 1000 && m_nZoom != 500)
+            p.drawImage(0, 0, img.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        else
+            p.drawImage(rect(), img);
+    });
 }
 
 } // namespace RbgPreviewX

@@ -1,5 +1,7 @@
 #include "TDlgKavPreviewProxy.h"
 
+#include "TQtSchutz.h"
+
 #include "Meldung.h"
 #include "Messages.h"
 
@@ -23,11 +25,11 @@ std::uint16_t StandardPasswort()
 TDlgKavPreviewProxy::TDlgKavPreviewProxy(QWidget* pParent)
     : QWidget(pParent), m_pFenster(std::make_unique<TDlgKavPreview>(this, StandardPasswort()))
 {
-    connect(m_pFenster.get(), &TDlgKavPreview::ButtonClicked, this, &TDlgKavPreviewProxy::ForwardButtonClick);
-    connect(m_pFenster.get(), &TDlgKavPreview::LEDClicked, this, &TDlgKavPreviewProxy::ForwardLEDClick);
-    connect(m_pFenster.get(), &TDlgKavPreview::LineClicked, this, &TDlgKavPreviewProxy::ForwardLineClick);
-    connect(m_pFenster.get(), &TDlgKavPreview::BackgroundImageChanged, this, &TDlgKavPreviewProxy::ForwardBackgroundImageChanged);
-    connect(m_pFenster.get(), &TDlgKavPreview::CharacterImageChanged, this, &TDlgKavPreviewProxy::ForwardCharacterImageChanged);
+    connect(m_pFenster.get(), &TDlgKavPreview::ButtonClicked, this, WinQt::Geschuetzt(this, &TDlgKavPreviewProxy::ForwardButtonClick));
+    connect(m_pFenster.get(), &TDlgKavPreview::LEDClicked, this, WinQt::Geschuetzt(this, &TDlgKavPreviewProxy::ForwardLEDClick));
+    connect(m_pFenster.get(), &TDlgKavPreview::LineClicked, this, WinQt::Geschuetzt(this, &TDlgKavPreviewProxy::ForwardLineClick));
+    connect(m_pFenster.get(), &TDlgKavPreview::BackgroundImageChanged, this, WinQt::Geschuetzt(this, &TDlgKavPreviewProxy::ForwardBackgroundImageChanged));
+    connect(m_pFenster.get(), &TDlgKavPreview::CharacterImageChanged, this, WinQt::Geschuetzt(this, &TDlgKavPreviewProxy::ForwardCharacterImageChanged));
 }
 
 TDlgKavPreviewProxy::~TDlgKavPreviewProxy() = default;

@@ -1,5 +1,7 @@
 #include "TPiepserAusgabe.h"
 
+#include "TQtSchutz.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -32,13 +34,13 @@ bool TQtPiepserAusgabe::Spielen(const QByteArray& abWave)
     m_pPuffer->open(QIODevice::ReadOnly);
     m_pSink = std::make_unique<QAudioSink>(Geraet, Format);
     // Looping: at the end of the samples the buffer starts over.
-    QObject::connect(m_pSink.get(), &QAudioSink::stateChanged, m_pSink.get(), [this](QAudio::State e) {
+    QObject::connect(m_pSink.get(), &QAudioSink::stateChanged, m_pSink.get(), WinQt::Geschuetzt([this](QAudio::State e) {
         if (e == QAudio::IdleState && m_pPuffer)
         {
             m_pPuffer->seek(0);
             m_pSink->start(m_pPuffer.get());
         }
-    });
+    }));
     m_pSink->start(m_pPuffer.get());
     return m_pSink->error() == QAudio::NoError;
 }

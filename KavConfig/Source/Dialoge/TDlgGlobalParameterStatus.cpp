@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ApplicationException.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -257,8 +258,8 @@ bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
     sDatei = Anfrage.Field(UserDialogField::FileName);
     if (sDatei.IsEmpty())
         return false;
-    sDatei = SpeichereBericht(sDatei);
-    return true;
+    // A file that cannot be written is the error box naming it and why; the report stays open.
+    return ShowFileErrors(Anfrage.hOwner, [&] { sDatei = SpeichereBericht(sDatei); });
 }
 
 AnsiString TDlgGlobalParameterStatus::SaveDialogTypeChange(const AnsiString& sDatei, int nFilterIndex)

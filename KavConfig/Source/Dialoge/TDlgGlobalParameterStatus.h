@@ -53,7 +53,8 @@ public:
     // begin with a number or n is out of range.
     static void GetFormatedVersion(const AnsiString& sVersion, int n, AnsiString& sText);
 
-    // The save dialog (filter index 2 = RTF, 3 = text) and the save itself; false when cancelled.
+    // The save dialog (filter index 2 = RTF, 3 = text) and the save itself; false when cancelled or when
+    // the file could not be written (the error box named it and why).
     void BtnSaveAsClick();
     bool OpenSaveAsDialog(AnsiString& sDatei);
     // The name as the type change of the save dialog makes it: index 2 ".rtf", 3 ".txt", else unchanged.

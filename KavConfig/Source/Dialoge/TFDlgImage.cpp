@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ApplicationException.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -281,7 +282,9 @@ void TFDlgImage::ButtonNewClick()
     // A blank (white) picture to draw on.
     TMonoBild Bild;
     Bild.Groesse(nBildBreite, nBildHoehe);
-    Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
+    // The file dialog's choice; one that cannot be written is the error box, and nothing opens.
+    if (!ShowFileErrors(m_hMain, [&] { Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
+        return;
     ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }
 
@@ -302,7 +305,9 @@ void TFDlgImage::ButtonBearbeitenClick()
     const AnsiString sDatei = DateiDialog(TUserDialogKind::FileSave, "Neues Bild erstellen", it->first + ".bmp");
     if (sDatei.IsEmpty())
         return;
-    it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); // the file dialog's choice
+    // The file dialog's choice; one that cannot be written is the error box, and nothing opens.
+    if (!ShowFileErrors(m_hMain, [&] { it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
+        return;
     ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }
 

@@ -736,3 +736,57 @@ TEST(TDrawGridSEUpdates, TheViewIsToldOnceAfterTheOutermostEndUpdate)
     EXPECT_TRUE(grid.OnModelChanged); // a reset keeps the view's own slot
 }
 } // namespace
+
+// --- A change handler that lets an exception out leaves the value as it was before the change. ---
+
+struct TVerweigertCase
+{
+    const char* pszName;
+    int nRow;
+    void (*act)(TDrawGridSE&);
+    int nWurfBeiAufruf; // the change handler throws at this call (1: the first)
+};
+
+class TDrawGridSEVerweigertTest : public TDrawGridSETest, public ::testing::WithParamInterface<TVerweigertCase>
+{
+};
+
+// The cell and its editor hold the value before the user's change, also after a change of several
+// steps whose later step was refused; the exit handler sees that value, and the grid goes on.
+TEST_P(TDrawGridSEVerweigertTest, CellAndEditorKeepTheValueBeforeTheChange)
+{
+    const TVerweigertCase& c = GetParam();
+    grid.UserSelectCell(1, c.nRow);
+    const TCell Vorher = *grid.GetCell(1, c.nRow);
+    const std::string sEditorVorher = EditorValue(grid.GetZellenKomponente());
+    int nAufrufe = 0;
+    const auto Werfen = [&](TObject*, TCell&, int, int) {
+        if (++nAufrufe == c.nWurfBeiAufruf)
+            throw Exception("refused");
+    };
+    grid.OnEditChange = grid.OnComboChange = grid.OnSpinChange = Werfen;
+    int nGemeldet = 0;
+    grid.OnModelChanged = [&](TDrawGridSE*) { ++nGemeldet; };
+    EXPECT_THROW(c.act(grid), Exception);
+    EXPECT_EQ(nAufrufe, c.nWurfBeiAufruf);
+    const TCell& Nachher = *grid.GetCell(1, c.nRow);
+    EXPECT_EQ(Nachher.sText, Vorher.sText);
+    EXPECT_EQ(Nachher.nComboIndex, Vorher.nComboIndex);
+    EXPECT_EQ(Nachher.nSpinWert, Vorher.nSpinWert);
+    EXPECT_DOUBLE_EQ(Nachher.dSpinWert, Vorher.dSpinWert);
+    EXPECT_EQ(EditorValue(grid.GetZellenKomponente()), sEditorVorher);
+    EXPECT_GT(nGemeldet, 0) << "the view is told of the value put back";
+    rec.events.clear();
+    grid.UserLeaveCell();
+    ASSERT_EQ(rec.events.size(), 1u);
+    EXPECT_EQ(rec.events[0].sSlot, "ExitCell");
+    EXPECT_EQ(rec.events[0].sValue, sEditorVorher) << "the exit handler does not take the refused value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TDrawGridSEVerweigertTest,
+    ::testing::Values(TVerweigertCase{"Edit", nRowEdit, [](TDrawGridSE& g) { g.UserEditText("Neu"); }, 1},
+                      TVerweigertCase{"Combo", nRowCombo, [](TDrawGridSE& g) { g.UserSelectComboItem(2); }, 1},
+                      TVerweigertCase{"SpinSecondStep", nRowSpin, [](TDrawGridSE& g) { g.UserSpin(-3); }, 2},
+                      TVerweigertCase{"SpinTyped", nRowSpinComma, [](TDrawGridSE& g) { g.UserSetSpinValue(3.5); }, 1}),
+    [](const auto& info) { return std::string(info.param.pszName); });
