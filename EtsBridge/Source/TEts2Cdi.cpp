@@ -57,16 +57,27 @@ TEts2Cdi::TEts2Cdi(void* pOwner, const AnsiString& sModulName, bool bShowStatusW
         bEts2Weg = true;
     }
     if (bEts2Weg)
+    {
+        m_pEts2Weg->store(true);
         PostMessage(m_hClient, WM_USER_SV_STOP, 0, 0);
+    }
     // ETS2's process gone without its stop message (killed, crashed) leaves nobody to send a request
     // or the stop: the end of the connection counts as the stop message, carried out on the client
-    // window's thread like the message itself.
+    // window's thread like the message itself. The mark is set at once, on the thread that noticed
+    // the end, so that a request under way stops at its next step without waiting for the message.
     if (m_pTransport)
     {
         HWND hClient = m_hClient;
-        m_pTransport->SetOnClosed([hClient] { PostMessage(hClient, WM_USER_SV_STOP, 0, 0); });
+        std::shared_ptr<std::atomic<bool>> pWeg = m_pEts2Weg;
+        m_pTransport->SetOnClosed([hClient, pWeg] {
+            pWeg->store(true);
+            PostMessage(hClient, WM_USER_SV_STOP, 0, 0);
+        });
         if (!m_pTransport->IsConnected())
+        {
+            m_pEts2Weg->store(true);
             PostMessage(m_hClient, WM_USER_SV_STOP, 0, 0);
+        }
     }
     PostMessage(HWND_BROADCAST, m_nConnectMsg, reinterpret_cast<WPARAM>(m_hClient), 0);
 }
@@ -85,6 +96,11 @@ TEts2Cdi::~TEts2Cdi()
         m_pTransport->SetOnClosed(nullptr);
     DestroyWindow(m_hClient);
     m_pTransport.reset();
+}
+
+bool TEts2Cdi::IsEts2Weg() const
+{
+    return m_pEts2Weg->load();
 }
 
 bool TEts2Cdi::IsInOrder() const
@@ -215,7 +231,8 @@ bool TEts2Cdi::WaitMark(std::atomic<int>& mark, unsigned short nFkt, unsigned lo
         const int nMark = mark.exchange(-1);
         if (nMark != -1)
             return nMark == nFkt;
-        if (GetTickCount64() - nStart >= dwTimeoutMs)
+        // A call under way when ETS2 went gets no answer any more: not waited for.
+        if (IsEts2Weg() || GetTickCount64() - nStart >= dwTimeoutMs)
             return false;
         // The ack and the reply arrive as messages: wake for them, at the latest after the interval.
         WaitMessageFor(POLL_INTERVAL_MS);
@@ -627,6 +644,10 @@ bool TEts2Cdi::ProfileRead(const AnsiString& sSection, const AnsiString& sKey, c
 
 bool TEts2Cdi::ProfileWrite(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue)
 {
+    // The module profile is ETS2's: a program whose ETS2 is gone changes nothing of it any more (a
+    // request cut off leaves its settings asking for the work it did not finish).
+    if (IsEts2Weg())
+        return false;
     try
     {
         const AnsiString sFile = GetProfileFileName();

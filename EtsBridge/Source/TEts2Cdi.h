@@ -15,7 +15,9 @@
 //                                   window until ETS2's next request.
 //   ETS2's process gone             the end of the cross-process connection (ETS2 killed or crashed,
 //                                   no stop message sent) is taken as ETS2's stop message: OnSvStop
-//                                   runs on the client window's thread.
+//                                   runs on the client window's thread. IsEts2Weg is true from then
+//                                   on (any thread): a call under way stops waiting, the profile
+//                                   is no longer written, and a request stops at its next step.
 //   destroy                         tells ETS2 that the client stops, then destroys the window.
 //
 // States:   not in order --(alive / request of ETS2)--> in order --(ReturnToEts, server gone)--> not in order
@@ -57,6 +59,9 @@ public:
 
     // Link state and handles.
     bool IsInOrder() const;
+    // True once the ETS2 that started this program is gone: its cross-process connection ended, or
+    // the socket it named could not be reached. Never true without a cross-process connection named.
+    bool IsEts2Weg() const;
     HWND GetClientWnd() const { return m_hClient; }
     HWND GetServerWnd() const;
     AnsiString GetModulName() const { return m_sModulName; }
@@ -135,7 +140,8 @@ public:
 
     // Module profile: the INI file <plug-in folder>\<module name>.ini (the folder from GetEtsInfo, asked
     // on every call). Read: the value or the default, at most 255 characters. Any failure answers
-    // false, throws nothing and leaves sValue (or the file) unchanged.
+    // false, throws nothing and leaves sValue (or the file) unchanged. Once ETS2 is gone (IsEts2Weg)
+    // every write answers false and changes nothing.
     bool ProfileRead(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault, AnsiString& sValue);
     bool ProfileWrite(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue);
     // The profile's path, for diagnostics; throws like GetEtsInfo.
@@ -201,6 +207,8 @@ private:
 
     void* m_pOwner;
     std::shared_ptr<TCrossProcessConnection> m_pTransport;   // ETS2 in another process, when there is one
+    // Set once that ETS2 is gone; shared with the connection's end callback (any thread).
+    std::shared_ptr<std::atomic<bool>> m_pEts2Weg = std::make_shared<std::atomic<bool>>(false);
     const AnsiString m_sModulName;
     const bool m_bShowStatusWindow;
     HWND m_hClient = nullptr;

@@ -61,7 +61,10 @@ void TUniqueId::Erstellen()
 void TUniqueId::NachErfolgreichemDownloadCompile()
 {
     CompilerLogEintrag("TUniqueId::NachErfolgreichemDownloadCompile()");
-    Compiler->Ets2Cdi->ProfileWrite("Download", "CleanModuleIds", "0");
+    // The ids are cleared only once the panel holds the image: the target-system object sets the
+    // key back when its download has ended well, so a download cut off leaves the request.
+    if (Compiler->pKavZielsystem)
+        Compiler->pKavZielsystem->bCleanModuleIdsZuruecksetzen = true;
 }
 
 } // namespace KavCompiler

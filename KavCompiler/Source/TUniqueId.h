@@ -2,8 +2,10 @@
 // the panel before the download, or 80 x 0xFF when the profile asks for them to be cleared.
 //
 // Profile: section "Download", key "CleanModuleIds"; exactly "1" clears the ids once. The key is set
-// back to "0" only after a download compile has succeeded (NachErfolgreichemDownloadCompile), so a
-// preview or a failed compile does not use up the request. A download compile whose target-system
+// back to "0" only after the download that carries the image has ended well: a successful download
+// compile (NachErfolgreichemDownloadCompile) marks it on the target-system object, whose Download
+// writes it at its good end. So a preview, a failed compile or a download cut off (the line lost, the
+// program killed) does not use up the request. A download compile whose target-system
 // object could not read the ids stops unless the ids are to be cleared: 80 x 0xFF written as ids
 // would erase the panel's ids; its box names the options dialog's field that clears them. A panel
 // whose configuration table names no id table (erased) has none to lose: it gets 80 x 0xFF.
@@ -32,7 +34,8 @@ public:
     void Einlesen();
     // Write phase: the 80 bytes.
     void Erstellen();
-    // Called by the driver when a compile for a download has succeeded: resets "CleanModuleIds".
+    // Called by the driver when a compile for a download has succeeded: asks the target-system
+    // object to reset "CleanModuleIds" once its download has ended well.
     void NachErfolgreichemDownloadCompile();
 
     TCompiler* Compiler = nullptr;

@@ -1,5 +1,6 @@
-// The unique-id block: the ids read from the panel, 80 x 0xFF on request, the one-time request used
-// up only by a successful download compile, and ids that could not be read.
+// The unique-id block: the ids read from the panel, 80 x 0xFF on request, the one-time request handed
+// to the target-system object only by a successful download compile (its download sets the key back
+// once it has ended well), and ids that could not be read.
 #include "TTabellenFixture.h"
 
 #include "TUniqueId.h"
@@ -52,15 +53,18 @@ TEST_F(TUniqueIdTest, IdsAsReadUnlessExactlyOne)
     EXPECT_EQ(Erstellt(), Hex(std::vector<std::uint8_t>(80, 0xFF)));
 }
 
-// The key used to be reset in every write phase, so a preview or a failed compile used up the request.
-TEST_F(TUniqueIdTest, RequestIsKeptUntilADownloadCompileSucceeds)
+// The key used to be reset in every write phase, so a preview or a failed compile used up the request;
+// later a successful compile reset it before the download, so a download cut off used it up too.
+TEST_F(TUniqueIdTest, RequestIsKeptUntilTheDownloadHasEndedWell)
 {
     SetProfil("Download", "CleanModuleIds", "1");
     Erstellt();
     EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "1") << "write phase alone";
+    EXPECT_FALSE(pZiel->bCleanModuleIdsZuruecksetzen);
     TUniqueId Ids(pCompiler.get(), pBlock);
     Ids.NachErfolgreichemDownloadCompile();
-    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "0");
+    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "1") << "the download has not run";
+    EXPECT_TRUE(pZiel->bCleanModuleIdsZuruecksetzen);
 }
 
 // Ids that could not be read are 80 x 0xFF in the target-system object; written as ids they used to
@@ -100,10 +104,11 @@ TEST_F(TUniqueIdTest, WholeRunsUseTheRequestOnlyOnSuccessfulDownloadCompiles)
     const std::string sGatter = Satz(3, 6346, 0);
     pSimulation = std::make_unique<TSimulationsDaten>();
     ASSERT_TRUE(Kompilieren(sGatter));
-    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "1") << "preview";
+    EXPECT_FALSE(pZiel->bCleanModuleIdsZuruecksetzen) << "preview";
     pSimulation.reset();
     ASSERT_TRUE(Kompilieren(sGatter));
-    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "0") << "download";
+    EXPECT_TRUE(pZiel->bCleanModuleIdsZuruecksetzen) << "download";
+    EXPECT_EQ(std::string(Profil("Download", "CleanModuleIds").c_str()), "1") << "left to the download";
 }
 
 } // namespace

@@ -243,14 +243,25 @@ void TZielsystem::MeterText2(const AnsiString& s)
 
 void TZielsystem::ggfBenutzerAbbruch(const AnsiString& s)
 {
+    EtsWegAbbruch(s);
     if (pProgressDialog && pProgressDialog->EtsGetAbortFlag())
         BenutzerAbbruch(s);
 }
 
 void TZielsystem::ggfBenutzerAbbruchGemeldet(const AnsiString& s)
 {
+    EtsWegAbbruch(s);
     if (pProgressDialog && pProgressDialog->EtsAbortNotified())
         BenutzerAbbruch(s);
+}
+
+void TZielsystem::EtsWegAbbruch(const AnsiString& s)
+{
+    // The engineering tool that asked for the request is gone (killed): nobody waits for the work
+    // and its bus is gone with it. The request ends here as on Cancel, without a further telegram
+    // or retry; the meter is gone too, so nothing is said on it.
+    if (pEts2Cdi && pEts2Cdi->IsEts2Weg())
+        throw EBenutzerAbbruch(s);
 }
 
 void TZielsystem::BenutzerAbbruch(const AnsiString& s)

@@ -115,6 +115,7 @@ public:
     // The user's abort: EBenutzerAbbruch(s) after the text "Abbruch durch Benutzer" when the
     // progress meter reports it. ggfBenutzerAbbruch asks ETS2; ggfBenutzerAbbruchGemeldet takes
     // ETS2's notice that the link keeps, without a call, for the checks of every line and byte.
+    // Both end the request the same way (EBenutzerAbbruch, no meter text) once ETS2 is gone.
     void ggfBenutzerAbbruch(const AnsiString& s);
     void ggfBenutzerAbbruchGemeldet(const AnsiString& s);
     void Delay(std::uint32_t dwMs);
@@ -173,6 +174,8 @@ public:
 
 private:
     [[noreturn]] void BenutzerAbbruch(const AnsiString& s);
+    // EBenutzerAbbruch(s) once the engineering tool is gone (the link's IsEts2Weg).
+    void EtsWegAbbruch(const AnsiString& s);
     [[noreturn]] void MediumFehler(const char* sOperation) const;
     // Readies the EIB medium or raises the medium's refusal for sOperation.
     TZielsystemEib& Eib(const char* sOperation);

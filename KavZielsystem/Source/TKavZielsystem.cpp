@@ -5,6 +5,7 @@
 #include "DetailMessageBox.h"
 #include "EZielsystem.h"
 #include "KavZielsystemTexte.h"
+#include "TEts2Cdi.h"
 #include "TZielsystem.h"
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
@@ -59,29 +60,43 @@ bool TKavZielsystem::MitFehlerbericht(const std::function<bool()>& fnSchritte, c
     {
         return fnSchritte();
     }
-    catch (const KavUlvoZielsystem::EBenutzerAbbruch& e)
-    {
-        Log.Write(KavZielsystemText(23036) + ": " + e.Message);
-        _ShowDetailMessageBox(KavZielsystemText(23036), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
-                              "TKavZielsystem", 0);
-    }
-    catch (const KavUlvoZielsystem::EZielsystem& e)
-    {
-        Log.Write("EZielsystem: Detail=\"" + e.sDetail + "\", File=\"" + e.sDatei + "\", Zeile=#" + e.sZeile +
-                  ", Funkt=" + e.sFunktion);
-        _ShowDetailMessageBox(e.sText, e.sTitel, e.sDetail, e.sDatei, e.sZeile, e.sFunktion, 16);
-    }
-    catch (const Exception& e)
-    {
-        Log.Write(e.Message);
-        _ShowDetailMessageBox(KavZielsystemText(23038), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
-                              "TKavZielsystem", 0);
-    }
     catch (...)
     {
-        Log.Write(KavZielsystemText(23037));
-        _ShowDetailMessageBox(KavZielsystemText(23037), KavZielsystemText(23000), AnsiString(), sQuelle, sZeile,
-                              "TKavZielsystem", 0);
+        // The engineering tool that asked for the request is gone: nobody to show the failure to, and
+        // a box would hold up the end of the program. The log keeps why the request ended.
+        if (pEts2Cdi && pEts2Cdi->IsEts2Weg())
+        {
+            Log.Write("ETS2 beendet: Anfrage abgebrochen");
+            return false;
+        }
+        try
+        {
+            throw;
+        }
+        catch (const KavUlvoZielsystem::EBenutzerAbbruch& e)
+        {
+            Log.Write(KavZielsystemText(23036) + ": " + e.Message);
+            _ShowDetailMessageBox(KavZielsystemText(23036), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
+                                  "TKavZielsystem", 0);
+        }
+        catch (const KavUlvoZielsystem::EZielsystem& e)
+        {
+            Log.Write("EZielsystem: Detail=\"" + e.sDetail + "\", File=\"" + e.sDatei + "\", Zeile=#" + e.sZeile +
+                      ", Funkt=" + e.sFunktion);
+            _ShowDetailMessageBox(e.sText, e.sTitel, e.sDetail, e.sDatei, e.sZeile, e.sFunktion, 16);
+        }
+        catch (const Exception& e)
+        {
+            Log.Write(e.Message);
+            _ShowDetailMessageBox(KavZielsystemText(23038), KavZielsystemText(23000), e.Message, sQuelle, sZeile,
+                                  "TKavZielsystem", 0);
+        }
+        catch (...)
+        {
+            Log.Write(KavZielsystemText(23037));
+            _ShowDetailMessageBox(KavZielsystemText(23037), KavZielsystemText(23000), AnsiString(), sQuelle, sZeile,
+                                  "TKavZielsystem", 0);
+        }
     }
     return false;
 }

@@ -78,11 +78,12 @@ public:
     // Firmware: the hex file of the wanted (FirmwareLoadFromFile) or of the present version
     // (OldFirmwareLoadFromFile) as a stream; EZielsystem when a name or file is missing, null after
     // any other failure. DownloadFirmware sends a new image (null: nothing), as a difference against
-    // the old one when given; it reports its own failures and returns normally.
+    // the old one when given; it reports its own failures and returns normally, true when the image
+    // was written whole.
     std::int32_t GetDlFwProfile(const AnsiString& sKey, std::uint32_t dwDefault);
     std::unique_ptr<TMemoryStream> FirmwareLoadFromFile();
     std::unique_ptr<TMemoryStream> OldFirmwareLoadFromFile();
-    void DownloadFirmware(TMemoryStream* pNeu, TMemoryStream* pAlt);
+    bool DownloadFirmware(TMemoryStream* pNeu, TMemoryStream* pAlt);
     // The old images of device 0's firmware and module-driver segments from the hex files of the
     // versions the panel reports, for a download without last-image file.
     void RebuildOldData();
@@ -111,6 +112,7 @@ public:
     // The error reporting of every operation that talks to the panel: runs the steps under the four
     // arms (user abort, EZielsystem, other Exception, anything else); each arm logs, shows the
     // detailed error box and gives false. Nothing leaves it. Ort is the reporting operation's site.
+    // Once the engineering tool is gone (the link's IsEts2Weg) a failure is only logged: no box.
     bool MitFehlerbericht(const std::function<bool()>& fnSchritte,
                           const std::source_location& Ort = std::source_location::current());
 
@@ -138,6 +140,10 @@ public:
     bool bUniqueIdTabelleGeloescht = false;
     AnsiString sText;
     bool bApplication8263 = false;
+    // Set by a compile for a download (the compiler's unique-id builder): the one-time request
+    // [Download] CleanModuleIds is set back to "0" once Download has ended well, not before - a
+    // download that did not end leaves the request for the next one.
+    bool bCleanModuleIdsZuruecksetzen = false;
 
 private:
     // Loads the hex file that section "UserBiosFirmware" names for sVersion (sFunktion: the caller).
@@ -151,8 +157,9 @@ private:
     // The same as a number; a text that is no number raises the conversion's error.
     std::uint16_t SollFirmware(const char* sFunktion);
     // Loads the new firmware (and the present version's image where bMitAlt), downloads it and
-    // restarts the panel's application; nothing when no new image was loaded.
-    void FirmwareErneuern(bool bMitAlt);
+    // restarts the panel's application; nothing when no new image was loaded. True when the image
+    // was written whole and the application restarted.
+    bool FirmwareErneuern(bool bMitAlt);
     void RestartSequenz();
 };
 

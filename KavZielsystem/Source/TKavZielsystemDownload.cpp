@@ -39,18 +39,19 @@ void TKavZielsystem::RestartSequenz()
     pZielsystem->SystemInfo(KavZielsystemText(23055));
 }
 
-void TKavZielsystem::FirmwareErneuern(bool bMitAlt)
+bool TKavZielsystem::FirmwareErneuern(bool bMitAlt)
 {
     std::unique_ptr<TMemoryStream> pNeu = FirmwareLoadFromFile();
     std::unique_ptr<TMemoryStream> pAlt;
     if (bMitAlt)
         pAlt = OldFirmwareLoadFromFile();
     if (!pNeu)
-        return;
-    DownloadFirmware(pNeu.get(), pAlt.get());
+        return false;
+    const bool bGeschrieben = DownloadFirmware(pNeu.get(), pAlt.get());
     pNeu.reset();
     pAlt.reset();
     RestartSequenz();
+    return bGeschrieben;
 }
 
 bool TKavZielsystem::Auslesen()
@@ -81,10 +82,14 @@ bool TKavZielsystem::Auslesen()
 
         if (bForceFirmware)
         {
-            Profil.ProfileWrite("Download", "ForceFirmware", false);
-            FirmwareErneuern(false);
+            // The one-time request is used up only by a firmware written whole: a write cut off (the
+            // line lost, the program killed) leaves a damaged firmware whose mark may still name the
+            // wanted version, and only the request makes the next read-out write it again.
+            const bool bGeschrieben = FirmwareErneuern(false);
             if (wIst != wSoll)
                 KeineGueltigeFirmware();
+            if (bGeschrieben)
+                Profil.ProfileWrite("Download", "ForceFirmware", false);
         }
         if (wIst == 0xFFFF)
         {
@@ -147,13 +152,12 @@ bool TKavZielsystem::Download()
         Log.Write("TKavZielsystem::Download");
         pZielsystem->pFilehandling->ProjektPfadPruefen();
         TEnumDownloadMode eMode = dlmFast;
+        // The one-time requests are set back only once the download they ask for has ended well
+        // (below): a download cut off leaves them, so that the next one does the work.
         const bool bUserMemAlles = Profil.ProfileRW("Download", "UserMemAlles", false);
         const bool bForceModules = Profil.ProfileRW("Download", "ForceModules", false);
         if (bUserMemAlles)
-        {
             eMode = dlmNormal;
-            Profil.ProfileWrite("Download", "UserMemAlles", false);
-        }
         pZielsystem->MeterText1(KavZielsystemText(23047));
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);
         pZielsystem->WatchdogRetrigger(255, "Watchdog retrigger");
@@ -163,10 +167,7 @@ bool TKavZielsystem::Download()
         if (pZielsystem->wFirmware == pZielsystem->SystemSoll[0].wFirmware)
             Geraete.DoNotHandleSegment(0, smtFirmware);
         if (bForceModules)
-        {
-            Profil.ProfileWrite("Download", "ForceModules", false);
             eMode = dlmNormal;
-        }
         else if (SollPluginsGleichIstPlugins())
             Geraete.DoNotHandleSegment(0, smtPlugin);
         if (eMode == dlmFast && !Geraete.DatenReadFromFile(KavZielsystemText(23070)))
@@ -196,6 +197,12 @@ bool TKavZielsystem::Download()
         pZielsystem->ApplicationStart(KavZielsystemText(23065));
         pZielsystem->Disconnect();
         Geraete.DatenWriteToFile(KavZielsystemText(23072));
+        if (bUserMemAlles)
+            Profil.ProfileWrite("Download", "UserMemAlles", false);
+        if (bForceModules)
+            Profil.ProfileWrite("Download", "ForceModules", false);
+        if (bCleanModuleIdsZuruecksetzen)
+            Profil.ProfileWrite("Download", "CleanModuleIds", AnsiString("0"));
         pZielsystem->MeterText2(KavZielsystemText(23071));
         return true;
     });

@@ -144,12 +144,12 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::OldFirmwareLoadFromFile()
     return LadeFirmware(AnsiString(unsigned(pZielsystem->wFirmware)), "TKavZielsystem::OldFirmwareLoadFromFile");
 }
 
-void TKavZielsystem::DownloadFirmware(TMemoryStream* pNeu, TMemoryStream* pAlt)
+bool TKavZielsystem::DownloadFirmware(TMemoryStream* pNeu, TMemoryStream* pAlt)
 {
     pZielsystem->pLog->Write("TKavZielsystem::DownloadFirmware");
     if (!pNeu)
-        return;
-    MitFehlerbericht([&] {
+        return false;
+    return MitFehlerbericht([&] {
         using namespace KavUlvoZielsystem;
         const auto dwStart = static_cast<std::uint32_t>(GetDlFwProfile("dwStartAddr", 0));
         const auto dwEnd = static_cast<std::uint32_t>(GetDlFwProfile("dwEndAddr", 0x8FFF));

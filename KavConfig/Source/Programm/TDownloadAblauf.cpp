@@ -192,14 +192,17 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     if (bErfolg && bDownload)
     {
         nResult = 0;
-        bErfolg = pZiel->Auslesen();
+        // Once the tool that asked is gone (killed, crashed) no further step starts: no read-out,
+        // compile, download or blob write; the program ends on the tool's stop, which the link's
+        // end counts as.
+        bErfolg = !Host.IsEts2Weg() && pZiel->Auslesen();
         if (bErfolg)
-            bErfolg = Kompiliere(Host, Nachbarn, pZiel.get(), nullptr);
-        if (bErfolg)
+            bErfolg = !Host.IsEts2Weg() && Kompiliere(Host, Nachbarn, pZiel.get(), nullptr);
+        if (bErfolg && !Host.IsEts2Weg())
             nResult = pZiel->Download() ? 1 : 0;
         // The project's data are stored whatever the outcome; a download whose data could not be
-        // stored is not a success.
-        if (!Host.WriteBlob())
+        // stored is not a success. With the tool gone there is no project to store them in.
+        if (Host.IsEts2Weg() || !Host.WriteBlob())
             nResult = 0;
     }
     Abschluss();

@@ -9,6 +9,8 @@
 // Order of a request: profile switch -> version check -> idle-close timer off -> log -> device ->
 // its objects in the project -> group addresses -> variant -> target-system object with its setters -> by the mode bits
 // ProgPhysAddress, Auslesen, compile, Download -> blob write -> answer, timers -> object deleted.
+// Once the tool that asked is gone (the link's IsEts2Weg: it was killed) none of the steps from the
+// read-out on starts any more, the blob write included; the answer is 0.
 // Everything runs on the GUI thread.
 #pragma once
 
@@ -84,6 +86,9 @@ public:
     virtual bool SetDevice(long lDeviceId) = 0;
     virtual bool IsApplication8263(long lEtsDeviceId) = 0;
     virtual EtsBridge::TEts2Cdi* GetEts2Cdi() = 0;
+    // True once the tool that asked for the request is gone (the link's IsEts2Weg); GetEts2Cdi then
+    // answers null, as for a link that is not in order. A host without a link of its own: false.
+    virtual bool IsEts2Weg() { return false; }
     virtual void ClearDataChanged() = 0;
     // Shows a plain message box (OK only).
     virtual void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) = 0;

@@ -304,6 +304,11 @@ EtsBridge::TEts2Cdi* TFormMainKav::GetEts2Cdi() const
     LOGFKT("TFormMain::GetEts2Cdi");
     return m_pEts2Cdi && m_pEts2Cdi->IsInOrder() ? m_pEts2Cdi.get() : nullptr;
 }
+bool TFormMainKav::IsEts2Weg() const
+{
+    LOGFKT("TFormMain::IsEts2Weg");
+    return m_pEts2Cdi && m_pEts2Cdi->IsEts2Weg();
+}
 TDM& TFormMainKav::GetDM() const
 {
     LOGFKT("TFormMain::GetDM");

@@ -96,6 +96,8 @@ public:
     // TFormMain
     HWND GetHandle() const override { return m_hWnd; }
     EtsBridge::TEts2Cdi* GetEts2Cdi() const override;
+    // True once the tool that started the program is gone (the link's end; GetEts2Cdi is null then).
+    bool IsEts2Weg() const;
     TDM& GetDM() const override;
     std::vector<TFormVerw*> GetFormVerwListe() const override { return ListFormVerw; }
     bool IsApplication8263(long lEtsDeviceId) override;

@@ -75,6 +75,11 @@ public:
         LOGFKT("TFormMainDownloadHost::GetEts2Cdi");
         return m_Form.GetEts2Cdi();
     }
+    bool IsEts2Weg() override
+    {
+        LOGFKT("TFormMainDownloadHost::IsEts2Weg");
+        return m_Form.IsEts2Weg();
+    }
     void ClearDataChanged() override
     {
         LOGFKT("TFormMainDownloadHost::ClearDataChanged");
