@@ -722,7 +722,7 @@ TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
     ASSERT_TRUE(Text.Execute());
     EXPECT_FALSE(Text.bChecked);
     EXPECT_FALSE(pDM->bEnableBezToSprache);
-    EXPECT_EQ(pDM->GetTextFolgtBezeichnungSprache(), 0);
+    EXPECT_FALSE(pDM->GetEnableBezToSprache());
     EXPECT_EQ(Ini("Options", "EnableBezToSprache"), "0");
     Text.Execute();
     EXPECT_TRUE(pDM->bEnableBezToSprache);

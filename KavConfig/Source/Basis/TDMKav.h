@@ -41,7 +41,8 @@ public:
     AnsiString GetDefaultCharSetFile() const override { return sCharSetOrdner + sFileCharSet; }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return nBlobDestination; }
-    int GetTextFolgtBezeichnungSprache() const override { return bEnableBezToSprache ? nBezToSpracheNr : 0; }
+    bool GetEnableBezToSprache() const override { return bEnableBezToSprache; }
+    int GetBezToSpracheNr() const override { return nBezToSpracheNr; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
