@@ -41,17 +41,6 @@ NobexBasic::TDataBasis* ObjektVon(const TTreeNode* pNode)
 
 } // namespace
 
-void TMenuItem::Binde(const TAction& Aktion)
-{
-    LOGFKT("TMenuItem::Binde");
-    sAktion = Aktion.sName;
-    sCaption = Aktion.sCaption;
-    sShortCut = Aktion.sShortCut;
-    nImageIndex = Aktion.nImageIndex;
-    bEnabled = Aktion.bEnabled;
-    bVisible = Aktion.bVisible;
-}
-
 const std::vector<const char*>& TFormVerwKav::KontextAktionen()
 {
     LOGFKT("TFormVerw::KontextAktionen");
@@ -855,10 +844,7 @@ void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSele
 void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
     LOGFKT("TFormVerw::MenuKlick");
-    if (!Item.bVisible || !Item.bEnabled)
-        return;
-    if (TAction* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
-        p->Execute();
+    m_DM.MenuKlick(Item);
 }
 
 } // namespace KavConfig

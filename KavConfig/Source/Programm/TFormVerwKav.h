@@ -20,6 +20,7 @@
 
 #include "AnsiString.h"
 #include "TFormVerw.h"
+#include "TMenuItem.h"
 #include "WinTypes.h"
 
 class TCell;
@@ -35,22 +36,6 @@ class TCtrlListView;
 class TCtrlTree;
 class TDMKav;
 class TAction;
-
-// A menu item bound to an action (by name): it shows the action's caption, image, shortcut, enabled
-// state and visibility, and a click runs the action's handler (TFormVerwKav::MenuKlick).
-struct TMenuItem
-{
-    explicit TMenuItem(const char* sItemName = "") : sName(sItemName) {}
-    AnsiString sName;
-    AnsiString sAktion;
-    AnsiString sCaption;
-    AnsiString sShortCut;
-    int nImageIndex = -1;
-    bool bEnabled = true;
-    bool bVisible = true;
-    // Takes over the action's properties.
-    void Binde(const TAction& Aktion);
-};
 
 class TFormVerwKav : public TFormVerw
 {
