@@ -262,6 +262,9 @@ public:
     // Called after every SetFokus (the Qt window moves its keyboard focus to the control while it is
     // the active window).
     std::function<void()> OnFokusGeaendert;
+    // Posts a Tab key to the grid (the Qt window posts it to the grid's view, which moves to the next
+    // cell when the key arrives). FormKeyDown calls it for Tab while the grid is visible.
+    std::function<void()> OnTabAnGrid;
     // Called when a grid cell was entered while the pane shows its help: the pane's host comes to the
     // front (the Qt window raises the floating pane; the keyboard focus stays where it is).
     std::function<void()> OnMeldeFensterNachVorn;
