@@ -600,6 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecIdentAbbruch{"SyncRate", 0, "SyncRate auslesen", "ReadMemBlock 0x10A-0x10A",
                                       "ReadMemBlock 0x110-0x110"},
                       RecIdentAbbruch{"ConfigDes", 1, "ConfigDes auslesen", "ReadMemBlock 0x110-0x110",
+                                      "ReadMemBlock 0x116-0x1FA"},
+                      RecIdentAbbruch{"BootloaderId", 0, "Bootloader-ID auslesen", "ReadMemBlock 0x110-0x110",
                                       "ReadMemBlock 0x116-0x1FA"}),
     [](const auto& i) { return std::string(i.param.sName); });
 
