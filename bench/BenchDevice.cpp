@@ -67,7 +67,8 @@ public:
     AnsiString GetQuickHelpFile() const override { return AnsiString(); }
     bool GetCreateHWOrdner() const override { return true; }
     int GetBlobDestination() const override { return 0; }
-    int GetTextFolgtBezeichnungSprache() const override { return 0; }
+    bool GetEnableBezToSprache() const override { return false; }
+    int GetBezToSpracheNr() const override { return 1; }
     int GetGrpAdrStufen() const override { return 3; }
     int GetAnzGrpAdr() const override { return 112; }
     int GetVersionAnzahlStellen() const override { return 3; }

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "TClock.h"
+#include "TUserDialog.h"
 #include "TWindowManager.h"
 
 #include "Exception.h"
@@ -228,6 +229,8 @@ bool TEts2Cdi::WaitMark(std::atomic<int>& mark, unsigned short nFkt, unsigned lo
     for (;;)
     {
         ProcessMessages();
+        // An open progress dialog repaints and takes its Cancel while the bus works.
+        UserDialogs().FortschrittBedienen();
         const int nMark = mark.exchange(-1);
         if (nMark != -1)
             return nMark == nFkt;

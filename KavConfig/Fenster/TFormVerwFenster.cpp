@@ -348,6 +348,10 @@ TFormVerwFenster::TFormVerwFenster(KavConfig::TDMKav& DM, HWND hMain, bool bMitH
     D.OnMeldeFensterGeaendert = [this] { MeldeFensterNeu(); };
     D.OnMeldeFensterNachVorn = [this] { MeldeFensterNachVorn(); };
     D.OnFokusGeaendert = [this] { FokusFolgenSpaeter(); };
+    // The grid's Tab arrives later, as a key of its own: the table moves to its next cell.
+    D.OnTabAnGrid = [this] {
+        QCoreApplication::postEvent(m_pTabelle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    };
 
     // View -> model.
     connect(m_pBaum->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -500,6 +504,7 @@ TFormVerwFenster::~TFormVerwFenster()
     m_pDaten->OnMeldeFensterGeaendert = nullptr;
     m_pDaten->OnMeldeFensterNachVorn = nullptr;
     m_pDaten->OnFokusGeaendert = nullptr;
+    m_pDaten->OnTabAnGrid = nullptr;
     m_pDaten->fnTextBreite = nullptr;
     // In a sub-window its frame's size is stored (resizeEvent), as the main window restores it; a
     // window of its own stores its own.
@@ -1153,6 +1158,11 @@ bool TFormVerwFenster::Ereignis(QObject* pObjekt, QEvent* pEvent)
             m_pDaten->TreeKeyDown(pKey->key() == Qt::Key_C ? 'C' : 'V', true);
             return true;
         }
+        // The user's Tab on the tree, the list or the table goes to the window's key handler and on
+        // to Qt as ever; the Tab the handler posts to the table is the table's alone.
+        if (pKey->key() == Qt::Key_Tab && pKey->modifiers() == Qt::NoModifier && pKey->spontaneous() &&
+            (pObjekt == m_pBaum || pObjekt == m_pListe || pObjekt == m_pTabelle))
+            m_pDaten->FormKeyDown(0x09);
         if (pKey->key() == Qt::Key_F1 || pKey->key() == Qt::Key_F6)
         {
             using F = KavConfig::TFormVerwKav::TFokus;

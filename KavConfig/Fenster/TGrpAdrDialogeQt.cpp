@@ -47,11 +47,13 @@ QPushButton* Knopf(const TUserDialogRequest& r, const char* sFeld, QBoxLayout& L
 // The narrowest column of the check's list.
 constexpr int nMinSpaltenBreite = 100;
 
+// The check's image list: 0 the column headers' image, 3 to 5 the statuses of the rows.
 QIcon StatusBild(int nBild)
 {
     const QStyle* pStil = QApplication::style();
     switch (nBild)
     {
+    case 0: return pStil->standardIcon(QStyle::SP_FileDialogDetailedView);
     case 3: return pStil->standardIcon(QStyle::SP_DialogApplyButton);
     case 4: return pStil->standardIcon(QStyle::SP_MessageBoxWarning);
     default: return pStil->standardIcon(QStyle::SP_MessageBoxCritical);
@@ -87,6 +89,8 @@ int GaCheck(TUserDialogRequest& r, KavConfig::TFDlgGaCheck& M, QDialog& Dlg)
         for (const AnsiString& s : M.Spalten())
             Spalten << ZuQt(s);
         pListe->setHeaderLabels(Spalten);
+        for (int s = 0; s < pListe->columnCount(); ++s)
+            pListe->headerItem()->setIcon(s, StatusBild(KavConfig::TFDlgGaCheck::nSpaltenBild));
         Liste.Zeigen();
     };
     // The columns as the list makes them: each as wide as its header (the last one too: it does not

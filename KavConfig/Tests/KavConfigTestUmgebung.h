@@ -98,7 +98,8 @@ public:
     AnsiString GetQuickHelpFile() const override { return m_Ordner.Text("Help/Pertano_deu.txt"); }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
-    int GetTextFolgtBezeichnungSprache() const override { return nTextFolgtSprache; }
+    bool GetEnableBezToSprache() const override { return bEnableBezToSprache; }
+    int GetBezToSpracheNr() const override { return nBezToSpracheNr; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
@@ -109,7 +110,8 @@ public:
     int nGrpAdrStufen = 3;
     int nVersionAnzahlStellen = 3;
     int nAnzGrpAdr = 112;
-    int nTextFolgtSprache = 0;  // the language a line's label goes to; 0 while the assignment is off
+    bool bEnableBezToSprache = false;  // a line's label goes to a display text
+    int nBezToSpracheNr = 1;           // the language it goes to
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

@@ -722,7 +722,7 @@ TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
     ASSERT_TRUE(Text.Execute());
     EXPECT_FALSE(Text.bChecked);
     EXPECT_FALSE(pDM->bEnableBezToSprache);
-    EXPECT_EQ(pDM->GetTextFolgtBezeichnungSprache(), 0);
+    EXPECT_FALSE(pDM->GetEnableBezToSprache());
     EXPECT_EQ(Ini("Options", "EnableBezToSprache"), "0");
     Text.Execute();
     EXPECT_TRUE(pDM->bEnableBezToSprache);
@@ -735,6 +735,7 @@ TEST_F(TFormMainKavTest, SelfCheckingActionsTurnOverOnceAndTheSettingFollows)
     EXPECT_FALSE(Vorschau.bChecked);
 }
 
+// The help command calls the help viewer with the finder; without the file the viewer says so.
 TEST_F(TFormMainKavTest, HelpOpensTheHelpFileOnlyWhenItExists)
 {
     // A stand-in opener first on PATH records what it was asked to open.
@@ -751,14 +752,40 @@ TEST_F(TFormMainKavTest, HelpOpensTheHelpFileOnlyWhenItExists)
     const std::filesystem::path Datei = Ordner.Pfad() / "Pertano" / "Help" / "Pertano_de.hlp";
     EXPECT_EQ(NativePath(pDM->GetHelpFile()).str(), Datei.string());
 
+    Dialogs->Expect(IDOK, "Help", "Pertano_de.hlp\" cannot be opened: there is no such file.");
     EXPECT_FALSE(pDM->OpenHelpFile(pMain->GetHandle()));
+    Dialogs->Expect(IDOK, "Help", "there is no such file.");
     ASSERT_TRUE(Hilfe.Execute());
+    EXPECT_EQ(Dialogs->Shown().back().hOwner, pMain->GetHandle()) << "owned by the main window";
     Schreibe(Datei, "Hilfe");
     EXPECT_TRUE(pDM->OpenHelpFile(pMain->GetHandle()));
     for (int i = 0; i < 500 && Lies(Protokoll).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::setenv("PATH", sPfad.c_str(), 1);
     EXPECT_EQ(Lies(Protokoll), Datei.string() + "\n") << "opened once, after the file came";
+}
+
+// The preview's pop-up menu: AlwaysOnTop1 shows its action as it stands; AShowDisplayOnly1 keeps its
+// own caption; a click on each runs its action.
+TEST_F(TFormMainKavTest, PreviewPopUpMenuHasItsTwoItems)
+{
+    Starte();
+    std::vector<std::string> lstLauf;
+    pDM->Aktion("AAlwaysOnTop").fnHandler = [&] { lstLauf.push_back("AAlwaysOnTop"); };
+    pDM->Aktion("AShowDisplayOnly").fnHandler = [&] { lstLauf.push_back("AShowDisplayOnly"); };
+    pDM->Aktion("AAlwaysOnTop").bChecked = true;
+    const std::vector<KavConfig::TMenuItem> lst = pDM->PopupMenuPreview();
+    ASSERT_EQ(lst.size(), 2u);
+    EXPECT_EQ(lst[0].sName, "AlwaysOnTop1");
+    EXPECT_EQ(AnsiToUtf8(lst[0].sCaption), "Immer im Vordergrund");
+    EXPECT_TRUE(lst[0].bChecked);
+    EXPECT_EQ(lst[1].sName, "AShowDisplayOnly1");
+    EXPECT_EQ(lst[1].sCaption, "AShowDisplayOnly");
+    for (const KavConfig::TMenuItem& Item : lst)
+        pDM->MenuKlick(Item);
+    EXPECT_EQ(lstLauf, (std::vector<std::string>{"AAlwaysOnTop", "AShowDisplayOnly"}));
+    pDM->Aktion("AAlwaysOnTop").bChecked = false;
+    EXPECT_FALSE(pDM->PopupMenuPreview()[0].bChecked) << "bound: the action's state of the moment";
 }
 
 TEST_F(TFormMainKavTest, AboutBoxGetsTheRecordOfTheDataModule)

@@ -316,6 +316,35 @@ TEST_F(TFormVerwKavTest, WindowNumbersPlacementAndF6)
     EXPECT_EQ(pVerw->GetFokus(), TFormVerwKav::TFokus::fkTree);
 }
 
+// Tab goes on as ever and posts a Tab of its own to the grid while the grid is visible; a grid that
+// has the focus has its own Tab already.
+TEST_F(TFormVerwKavTest, TabIsPostedToTheVisibleGrid)
+{
+    Oeffne();
+    int nGepostet = 0;
+    pVerw->OnTabAnGrid = [&] { ++nGepostet; };
+    TDrawGridSE& Grid = pVerw->GetGridModel();
+    const struct
+    {
+        const char* sName;
+        bool bSichtbar;
+        TFormVerwKav::TFokus eFokus;
+        int nPost;
+    } aFaelle[] = {{"grid shown, tree focused", true, TFormVerwKav::TFokus::fkTree, 1},
+                   {"grid shown, list focused", true, TFormVerwKav::TFokus::fkListView, 1},
+                   {"grid shown and focused", true, TFormVerwKav::TFokus::fkGrid, 0},
+                   {"grid hidden", false, TFormVerwKav::TFokus::fkTree, 0}};
+    for (const auto& f : aFaelle)
+    {
+        nGepostet = 0;
+        Grid.bVisible = f.bSichtbar;
+        pVerw->SetFokus(f.eFokus);
+        pVerw->FormKeyDown(0x09);
+        EXPECT_EQ(nGepostet, f.nPost) << f.sName;
+        EXPECT_EQ(pVerw->GetFokus(), f.eFokus) << f.sName << ": the key is not taken";
+    }
+}
+
 TEST_F(TFormVerwKavTest, CtrlVInTheTreeEndsTheGridEditAndRefreshesBeforeThePaste)
 {
     Oeffne();

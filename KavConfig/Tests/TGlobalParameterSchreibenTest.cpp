@@ -545,6 +545,24 @@ TEST_F(TGlobalParameterDialogTest, ViewRefreshFlagHoldsOnlyWhileTheObjectBuildsI
     DM.bAnsichtAktualisierung = false;
 }
 
+// The grid lines are those of the settings ([Options] Gitternetzlinien): a rebuild after a mark
+// change or "&Alle" keeps them, switched off as well as wider than one pixel.
+TEST_F(TGlobalParameterDialogTest, ARebuildKeepsTheGridLinesOfTheSettings)
+{
+    TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);
+    for (int nLinien : {0, 3})
+    {
+        DM.nGitternetzlinien = nLinien;
+        auto pDlg = Dialog(pNode);
+        EXPECT_EQ(pDlg->Grid()->nGridLineWidth, nLinien) << "as the dialog opens";
+        pDlg->BtnAllClick();
+        const auto lst = Refresh();
+        ASSERT_EQ(lst.size(), 1u);
+        pDlg->InitData(static_cast<int>(lst[0].wParam), static_cast<int>(lst[0].lParam));
+        EXPECT_EQ(pDlg->Grid()->nGridLineWidth, nLinien) << "after the rebuild";
+    }
+}
+
 TEST_F(TGlobalParameterDialogTest, AComboChangePostsTheCellAndTheRebuildActivatesItAgain)
 {
     TTreeNode* pNode = Baum.Items().AddChildObject(nullptr, "RTM", pObjekt);

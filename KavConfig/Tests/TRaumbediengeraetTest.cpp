@@ -382,15 +382,23 @@ TEST_F(TRaumbediengeraetTest, AlarmMessageCountAndLanguageAssignment)
     Sprache.pData = &nSprache;
     EXPECT_EQ(Sende(Sprache), 0);
     EXPECT_EQ(nSprache, 7);
-    // On: a line and a level-0 line receive the language number, and the answer is 1; without a
-    // place for the number 0.
-    Main.DM().nTextFolgtSprache = 2;
-    for (TDataBasis* pSender : {pZeile, Objekt(6334)})
+    // Off with a number set: still 0.
+    Main.DM().nBezToSpracheNr = 2;
+    EXPECT_EQ(Sende(Sprache), 0);
+    EXPECT_EQ(nSprache, 7);
+    // On: a line and a level-0 line receive the language number as the settings hold it, and the
+    // answer is 1, also for a number 0 written by hand; without a place for the number 0.
+    Main.DM().bEnableBezToSprache = true;
+    for (int nNr : {2, 0})
     {
-        nSprache = 7;
-        Sprache.pObject = pSender;
-        EXPECT_EQ(Sende(Sprache), 1) << pSender->GetTyp();
-        EXPECT_EQ(nSprache, 2);
+        Main.DM().nBezToSpracheNr = nNr;
+        for (TDataBasis* pSender : {pZeile, Objekt(6334)})
+        {
+            nSprache = 7;
+            Sprache.pObject = pSender;
+            EXPECT_EQ(Sende(Sprache), 1) << pSender->GetTyp() << " number " << nNr;
+            EXPECT_EQ(nSprache, nNr);
+        }
     }
     Sprache.pData = nullptr;
     EXPECT_EQ(Sende(Sprache), 0);

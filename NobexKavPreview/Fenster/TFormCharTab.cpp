@@ -524,7 +524,9 @@ void TFormCharTab::MImportClick()
     }
     catch (const Exception& e)
     {
-        MessageBox(nullptr, e.Message, Text(4), MB_OK | MB_ICONWARNING);
+        // A file that cannot be read is reported as the reading of a character set reports its
+        // exceptions; text 4 is the caption of the header check's messages only.
+        MessageBox(nullptr, e.Message, AnsiString("Error"), MB_OK);
         return;
     }
     if (!LoadS19Stream(&Datei))

@@ -276,6 +276,10 @@ bool TRecoKavZielsystem::CheckTargetDevice()
                 Wiederholfehler("Error reading physical address: reached max repeat.", __LINE__);
             wPhysAddr = static_cast<std::uint16_t>((ab[0] << 8) | ab[1]);
         }
+        // A cancel pressed while the identification's last steps ran the bus is taken here: the
+        // first area's start clears the flag.
+        if (Pruefpunkt())
+            return false;
     }
     catch (...)
     {

@@ -5,6 +5,7 @@
 #include "TRecoAuslesenHilfen.h"
 #include "TRecoKavZielsystem.h"
 
+#include "Messages.h"
 #include "TEts2Cdi.h"
 #include "TUserDialog.h"
 
@@ -517,6 +518,42 @@ TEST_F(RecoAuslesen, CancelInTheFirstFlashChunkLeavesNoFileAndThePanelRunning)
     EXPECT_EQ(Utf8(shown.back().Field("State")), "stop");
 }
 
+// Cancel pressed while the BCU software, an area of one piece, is read over the bus: the press posts
+// the stop message at once (the link's wait lets the dialog take it), the check point after the
+// piece stops the read-out before the next area, and no file is written.
+TEST_F(RecoAuslesen, CancelWhileTheBusReadsAnAreaOfOnePieceLeavesNoFile)
+{
+    const std::string sBcu = Utf8(Ansi("Die Gruppenadress-Tabelle aus der BCU auslesen."));
+    int nGedrueckt = 0;
+    bool bGepostet = false;
+    Dialogs->fnBeimWarten = [&] {
+        const auto shown = Dialogs->Shown();
+        if (nGedrueckt > 0 || shown.empty() || Utf8(shown.back().sText) != sBcu ||
+            shown.back().Field("State") == AnsiString("stop"))
+            return;
+        ++nGedrueckt;
+        ASSERT_TRUE(shown.back().fnAbbruch);
+        shown.back().fnAbbruch();
+        MSG m;
+        bGepostet = PeekMessage(&m, Host.Handle(), NobexBasic::WM_USER_PROGRESSSTOPEX,
+                                NobexBasic::WM_USER_PROGRESSSTOPEX, PM_NOREMOVE) != FALSE;
+    };
+    EXPECT_FALSE(Auslesen());
+    Dialogs->fnBeimWarten = nullptr;
+    EXPECT_EQ(nGedrueckt, 1);
+    EXPECT_TRUE(bGepostet) << "posted at the press, not at the dialog's next call";
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    const auto& z = Spur.Zeilen;
+    const auto it = std::find(z.begin(), z.end(), "ReadMemBlock 0x116-0x1FA");
+    ASSERT_NE(it, z.end());
+    EXPECT_EQ(std::find_if(it + 1, z.end(), [](const std::string& s) { return s.rfind("Read", 0) == 0; }), z.end())
+        << "nothing is read after the cancelled area";
+    ErwarteWiederhergestellt();
+    for (const auto& r : Dialogs->Shown())
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << Utf8(r.sText);
+    EXPECT_EQ(Utf8(Dialogs->Shown().back().Field("State")), "stop");
+}
+
 // A cancel during the identification stops at the next check point: no further read, no box, no file,
 // the panel restored.
 struct RecIdentAbbruch
@@ -563,6 +600,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecIdentAbbruch{"SyncRate", 0, "SyncRate auslesen", "ReadMemBlock 0x10A-0x10A",
                                       "ReadMemBlock 0x110-0x110"},
                       RecIdentAbbruch{"ConfigDes", 1, "ConfigDes auslesen", "ReadMemBlock 0x110-0x110",
+                                      "ReadMemBlock 0x116-0x1FA"},
+                      RecIdentAbbruch{"BootloaderId", 0, "Bootloader-ID auslesen", "ReadMemBlock 0x110-0x110",
                                       "ReadMemBlock 0x116-0x1FA"}),
     [](const auto& i) { return std::string(i.param.sName); });
 

@@ -16,6 +16,7 @@ struct TZustandEx
     std::mutex mutex;
     bool bOffen = false;
     bool bGestoppt = false;      // the owner has had its WM_USER_PROGRESSSTOPEX for this dialog
+    unsigned nLauf = 0;          // counts the dialogs opened: a press belongs to the one it was made in
     RecDlgProgressEx rec;
 };
 
@@ -25,9 +26,28 @@ TZustandEx& ZustandEx()
     return z;
 }
 
-int Zeige(const RecDlgProgressEx& rec, int nPosition, const char* sState)
+// Tells the owner once that the user pressed Cancel in the dialog nLauf, while it is open. The
+// message is posted: the owner handles it when its loop next lets messages run, never inside the
+// face's handling of the click or the call that showed the dialog.
+void MeldeAbbruch(unsigned nLauf)
+{
+    TZustandEx& z = ZustandEx();
+    HWND hOwner = nullptr;
+    {
+        std::lock_guard lock(z.mutex);
+        if (!z.bOffen || z.bGestoppt || z.nLauf != nLauf)
+            return;
+        z.bGestoppt = true;
+        hOwner = z.rec.hOwner;
+    }
+    if (hOwner != nullptr)
+        PostMessage(hOwner, NobexDialogs::WM_USER_PROGRESSSTOPEX, 0, 0);
+}
+
+int Zeige(const RecDlgProgressEx& rec, int nPosition, const char* sState, unsigned nLauf)
 {
     TUserDialogRequest request = NobexDialogsIntern::ProgressAnfrage(rec, nPosition, sState);
+    request.fnAbbruch = [nLauf] { MeldeAbbruch(nLauf); };
     request.SetField(DlgProgressExField::Extended, "1");
     request.SetField(DlgProgressExField::Flag, rec.bFlag ? "1" : "0");
     request.SetField(DlgProgressExField::Modus, IntToStr(rec.nModus));
@@ -36,25 +56,6 @@ int Zeige(const RecDlgProgressEx& rec, int nPosition, const char* sState)
         sFlags += b ? "1" : "0";
     request.SetField(DlgProgressExField::Flags, sFlags);
     return UserDialogs().Show(request);
-}
-
-// Tells the owner once that the user pressed Cancel. The message is posted: the owner handles it
-// when its loop next lets messages run, after the call that showed the dialog has returned.
-void MeldeAbbruch(int nAntwort)
-{
-    if (nAntwort != IDCANCEL)
-        return;
-    TZustandEx& z = ZustandEx();
-    HWND hOwner = nullptr;
-    {
-        std::lock_guard lock(z.mutex);
-        if (!z.bOffen || z.bGestoppt)
-            return;
-        z.bGestoppt = true;
-        hOwner = z.rec.hOwner;
-    }
-    if (hOwner != nullptr)
-        PostMessage(hOwner, NobexDialogs::WM_USER_PROGRESSSTOPEX, 0, 0);
 }
 
 } // namespace
@@ -73,27 +74,33 @@ bool ErweiterterDialogOffen()
 bool _StartDlgProgressEx(RecDlgProgressEx rec)
 {
     TZustandEx& z = ZustandEx();
+    unsigned nLauf = 0;
     {
         std::lock_guard lock(z.mutex);
         z.bOffen = true;
         z.bGestoppt = false;
+        nLauf = ++z.nLauf;
         z.rec = rec;
     }
-    MeldeAbbruch(Zeige(rec, rec.nPosition, "start"));
+    if (Zeige(rec, rec.nPosition, "start", nLauf) == IDCANCEL)
+        MeldeAbbruch(nLauf);
     return true;
 }
 
 bool _SetDlgProgressEx(int nPosition, RecDlgProgressEx rec)
 {
     TZustandEx& z = ZustandEx();
+    unsigned nLauf = 0;
     {
         std::lock_guard lock(z.mutex);
         if (!z.bOffen)
             return false;
         rec.nPosition = nPosition;
         z.rec = rec;
+        nLauf = z.nLauf;
     }
-    MeldeAbbruch(Zeige(rec, nPosition, "set"));
+    if (Zeige(rec, nPosition, "set", nLauf) == IDCANCEL)
+        MeldeAbbruch(nLauf);
     return true;
 }
 
@@ -101,13 +108,15 @@ bool _StopDlgProgressEx()
 {
     TZustandEx& z = ZustandEx();
     RecDlgProgressEx rec;
+    unsigned nLauf = 0;
     {
         std::lock_guard lock(z.mutex);
         if (!z.bOffen)
             return false;
         z.bOffen = false;
         rec = z.rec;
+        nLauf = z.nLauf;
     }
-    Zeige(rec, rec.nPosition, "stop");
+    Zeige(rec, rec.nPosition, "stop", nLauf);
     return true;
 }

@@ -5,10 +5,12 @@
 // One extended progress dialog is open at a time (per process); a start while one is open replaces
 // it. Every call becomes one progress request of the user-dialog service (TUserDialog.h) with the
 // fields of the plain progress dialog (DlgProgressField) and the record's other values (DlgProgressExField).
-// When the face answers IDCANCEL (the user pressed Cancel), WM_USER_PROGRESSSTOPEX (wParam 0,
-// lParam 0) is posted to the record's owner, once per opened dialog; the owner sees it when its
-// loop next lets messages run and may stop the dialog from inside it. The loop that drives the
-// dialog sees a click at its next start or set.
+// When the user presses Cancel, WM_USER_PROGRESSSTOPEX (wParam 0, lParam 0) is posted to the record's
+// owner, once per opened dialog: at the press itself where the face's dialog stays open between the
+// calls (the request's fnAbbruch; the face takes the click during the calls and while the caller
+// waits for the bus, TUserDialogService::FortschrittBedienen), else when the face answers IDCANCEL
+// to a start or set. The owner sees it when its loop next lets messages run and may stop the dialog
+// from inside it.
 #pragma once
 
 #include "AnsiString.h"

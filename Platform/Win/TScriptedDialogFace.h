@@ -57,6 +57,13 @@ public:
     void ExpectPlay(const AnsiString& sName, std::function<int(TUserDialogRequest&)> fnPlay);
 
     int Show(TUserDialogRequest& request) override;
+    // Runs fnBeimWarten: a test plays the user at an open progress dialog while the code waits.
+    void FortschrittBedienen() override
+    {
+        if (fnBeimWarten)
+            fnBeimWarten();
+    }
+    std::function<void()> fnBeimWarten;
 
     std::vector<TUserDialogRequest> Shown() const;
     // A text for each unexpected dialog, as UTF-8.

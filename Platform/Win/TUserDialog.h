@@ -92,6 +92,10 @@ struct TUserDialogRequest
     // filter, with the name in the file-name box and the new 1-based filter index; answers the name
     // the box shows then (the dialog's type-change handler).
     std::function<AnsiString(const AnsiString& sName, int nFilterIndex)> fnFilterChange;
+    // Progress, may be empty: called once on the face's thread at the moment the user presses the
+    // dialog's Cancel, by a face whose dialog stays open between requests; the answers of the
+    // requests that follow still say IDCANCEL.
+    std::function<void()> fnAbbruch;
 
     AnsiString Field(const AnsiString& sField) const;
     void SetField(const AnsiString& sField, const AnsiString& sValue) { Fields[sField] = sValue; }
@@ -107,12 +111,19 @@ public:
     // Called by TUserDialogService::Show on the thread that wants the dialog; returns when the
     // dialog is closed (a progress request returns at once). nDefaultAnswer is filled in.
     virtual int Show(TUserDialogRequest& request) = 0;
+    // Called by code that waits for other work (a reply over the bus) while a progress dialog may be
+    // open, on the thread that showed it: a face whose dialog stays open between requests lets it
+    // repaint and take its Cancel there, and lets no other window take the user's input. The
+    // default does nothing.
+    virtual void FortschrittBedienen() {}
 };
 
 class TUserDialogService
 {
 public:
     int Show(TUserDialogRequest& request);
+    // The face's FortschrittBedienen (above).
+    void FortschrittBedienen() { Face()->FortschrittBedienen(); }
     // Installs a face (nullptr: the console face) and returns the one that was in effect.
     std::shared_ptr<IUserDialogFace> SetFace(std::shared_ptr<IUserDialogFace> pFace);
     std::shared_ptr<IUserDialogFace> Face() const;

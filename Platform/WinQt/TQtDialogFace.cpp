@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 #include <iostream>
@@ -50,6 +51,104 @@ QMessageBox::ButtonRole Rolle(int nAnswer)
     case IDABORT: return QMessageBox::RejectRole;
     }
     return QMessageBox::ActionRole;
+}
+
+// The Cancel road of the progress dialog's latest request: the dialog's canceled signal (its
+// button, Escape, the window's close) runs it at the press.
+class TAbbruchMelder : public QObject
+{
+public:
+    explicit TAbbruchMelder(QProgressDialog* pDlg) : QObject(pDlg)
+    {
+        setObjectName(pszName);
+        QObject::connect(pDlg, &QProgressDialog::canceled, this, [this] {
+            if (fnAbbruch)
+                fnAbbruch();
+        });
+    }
+    // The dialog's one (the class has no meta object of its own: it is found by its name).
+    static TAbbruchMelder& Von(QProgressDialog& Dlg)
+    {
+        return *static_cast<TAbbruchMelder*>(Dlg.findChild<QObject*>(pszName, Qt::FindDirectChildrenOnly));
+    }
+    std::function<void()> fnAbbruch;
+
+private:
+    static constexpr const char* pszName = "TAbbruchMelder";
+};
+
+// While the progress dialog handles its events, the user's input goes to it alone: keys, the mouse,
+// short cuts, drops and a close by the user aimed at any other window are dropped, so that no
+// command starts inside the work the dialog shows (the dialog's own Cancel only posts its message).
+// Painting, timers and posted calls run as ever.
+class TNurFortschrittEingabe : public QObject
+{
+public:
+    explicit TNurFortschrittEingabe(QProgressDialog* pDlg) : m_pDlg(pDlg) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TNurFortschrittEingabe() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TNurFortschrittEingabe(const TNurFortschrittEingabe&) = delete;
+    TNurFortschrittEingabe& operator=(const TNurFortschrittEingabe&) = delete;
+
+protected:
+    bool eventFilter(QObject* pZiel, QEvent* pEvent) override
+    {
+        switch (pEvent->type())
+        {
+        case QEvent::Close:
+            // A window the program itself closes meanwhile closes.
+            if (!pEvent->spontaneous())
+                return false;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return !ImDialog(pZiel);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool ImDialog(QObject* pZiel) const
+    {
+        if (!m_pDlg)
+            return false;
+        if (auto* pWidget = qobject_cast<QWidget*>(pZiel))
+            return pWidget == m_pDlg || m_pDlg->isAncestorOf(pWidget);
+        if (auto* pFenster = qobject_cast<QWindow*>(pZiel))
+            return pFenster == m_pDlg->windowHandle();
+        return false;
+    }
+
+    QPointer<QProgressDialog> m_pDlg;
+};
+
+// Lets the dialog paint and take its clicks now, with the user's input for it alone.
+void FortschrittPumpen(QProgressDialog* pDlg)
+{
+    const TNurFortschrittEingabe Nur(pDlg);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -330,16 +429,33 @@ int TQtDialogFace::Fortschritt(TUserDialogRequest& request)
         m_pFortschritt->setMinimumDuration(0);
         m_pFortschritt->setWindowModality(Qt::NonModal);
         m_pFortschritt->setCancelButtonText(ButtonText(IDCANCEL));
+        new TAbbruchMelder(m_pFortschritt);
     }
     QProgressDialog& Dlg = *m_pFortschritt;
+    TAbbruchMelder::Von(Dlg).fnAbbruch = request.fnAbbruch;
     Dlg.setWindowTitle(ZuQt(request.sCaption));
     Dlg.setLabelText(ZuQt(request.sText));
-    Dlg.setRange(StrToIntDef(request.Field("Minimum"), 0), StrToIntDef(request.Field("Maximum"), 0));
-    Dlg.setValue(StrToIntDef(request.Field("Position"), 0));
-    Dlg.show();
+    // A cancelled dialog has hidden itself; it stays hidden until the caller stops it (a move of the
+    // bar would show it again).
+    if (!Dlg.wasCanceled())
+    {
+        Dlg.setRange(StrToIntDef(request.Field("Minimum"), 0), StrToIntDef(request.Field("Maximum"), 0));
+        Dlg.setValue(StrToIntDef(request.Field("Position"), 0));
+        Dlg.show();
+    }
     // Paints the dialog and lets a click on Cancel arrive while the caller works.
-    QCoreApplication::processEvents();
+    FortschrittPumpen(&Dlg);
     return m_pFortschritt && m_pFortschritt->wasCanceled() ? IDCANCEL : 0;
+}
+
+void TQtDialogFace::FortschrittBedienen()
+{
+    // Only on the GUI thread, and only while a dialog is shown.
+    const QCoreApplication* pApp = QCoreApplication::instance();
+    if (pApp == nullptr || QThread::currentThread() != pApp->thread() || !m_pFortschritt ||
+        !m_pFortschritt->isVisible())
+        return;
+    FortschrittPumpen(m_pFortschritt);
 }
 
 } // namespace WinQt

@@ -8,7 +8,9 @@
 // - File dialogs: the filter "Text|*.txt|All|*.*" as Qt's "Text (*.txt);;All (*.*)", the proposed
 //   name and folder; IDOK with the field FileName, or IDCANCEL.
 // - Progress: one non-modal dialog, opened by "start", moved by "set", closed by "stop"; the answer
-//   is IDCANCEL once the user pressed its Cancel button, else 0.
+//   is IDCANCEL once the user pressed its Cancel button, else 0. The press runs the request's
+//   fnAbbruch at once. The dialog handles its events at each request and in FortschrittBedienen,
+//   and the user's input goes to it alone then.
 // - Custom: the drawing registered for the request's name; an unregistered name answers the request's
 //   default answer and says so on standard error. ZeigeMitFoto grabs the drawing once shown and
 //   closes it as Cancel (the user script's dialog screenshots).
@@ -44,6 +46,7 @@ public:
     // Whether a drawing is registered for the custom dialog of that name.
     bool HasCustomDialog(const AnsiString& sName);
     int Show(TUserDialogRequest& request) override;
+    void FortschrittBedienen() override;
     // Shows a custom dialog as Show does, grabs it into the PNG file sDatei once it is shown (the
     // shown top-level window named as the request, else the modal dialog) and closes it as the
     // Escape key does; bGeschrieben tells whether the picture was written.

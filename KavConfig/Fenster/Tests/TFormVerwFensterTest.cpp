@@ -990,6 +990,39 @@ TEST_F(TFokusTest, TheCoresFocusMovesQtsFocusOnlyWhileTheWindowIsActive)
     EXPECT_EQ(D().GetFokus(), F::fkGrid);
 }
 
+// Tab on the tree while the grid is shown: Qt moves the focus on as ever (into the table, which stands
+// on its first cell), and when the Tab posted to the grid arrives the grid moves to its next cell,
+// the value cell, and opens it.
+TEST_F(TFokusTest, TabOnTheTreeMovesTheShownGridToItsNextCell)
+{
+    Neu(1, 0, 109, "System");
+    TObjekt* pPanel = Neu(2, 1, 6331, "Panel", 1);
+    pPanel->nZeilen = 4;
+    Zeige();
+    ASSERT_TRUE(Aktiviere(*pFenster));
+    D().SelectNode(pPanel);
+    QApplication::processEvents();
+    QTableView* pTabelle = pFenster->Tabelle();
+    ASSERT_TRUE(pTabelle->isVisible());
+    const auto Zelle = [pTabelle] {
+        const QModelIndex i = pTabelle->currentIndex();
+        return std::pair<int, int>{i.row(), i.column()};
+    };
+    D().SetFokus(F::fkTree);
+    QApplication::processEvents();
+    ASSERT_TRUE(HatFokus(pFenster->Baum()));
+    QTest::keyClick(pFenster->Baum(), Qt::Key_Tab);
+    EXPECT_TRUE(HatFokus(pTabelle)) << "the key went on to Qt";
+    EXPECT_EQ(Zelle(), (std::pair<int, int>{0, 0})) << "posted: the grid moves when the key arrives";
+    QApplication::processEvents();
+    EXPECT_EQ(Zelle(), (std::pair<int, int>{0, 1}));
+    int nCol = -1, nRow = -1;
+    ASSERT_TRUE(D().GetGridModel().GetActiveCell(nCol, nRow));
+    EXPECT_EQ(nCol, 1);
+    EXPECT_EQ(nRow, 0);
+    EXPECT_NE(pTabelle->indexWidget(pTabelle->model()->index(0, 1)), nullptr) << "the value cell is open";
+}
+
 TEST_F(TFokusTest, AGridCellEnterRaisesTheFloatingQuickHelpAndTheGridKeepsTheFocus)
 {
     Neu(1, 0, 109, "System");

@@ -226,7 +226,7 @@ struct TGroessen
 
 // The check and the change dialog hand their clicks to the models. Both have fixed borders; the
 // check's columns are as wide as their headers, at least 100 pixels, and the user cannot drag one
-// narrower.
+// narrower; each header shows the list's header image.
 TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
 {
     WinQt::TestApplication();
@@ -243,6 +243,7 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     TGroessen Pruefen;
     int nMinSpalte = 0;
     std::vector<int> lstBreite, lstKopfBreite, lstBreiteNachErzeugen;
+    std::vector<bool> lstKopfBild;
     const auto Spalten = [](QTreeWidget& Liste, std::vector<int>& lst) {
         for (int i = 0; i < Liste.columnCount(); ++i)
             lst.push_back(Liste.header()->sectionSize(i));
@@ -255,8 +256,15 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
         nMinSpalte = pListe->header()->minimumSectionSize();
         Spalten(*pListe, lstBreite);
         for (int i = 0; i < pListe->columnCount(); ++i)
+        {
             lstKopfBreite.push_back(pListe->header()->sectionSizeHint(i));
-        KlickeSpaeter("&Ok", [&, pListe](QDialog&) { Spalten(*pListe, lstBreiteNachErzeugen); });
+            lstKopfBild.push_back(!pListe->headerItem()->icon(i).isNull());
+        }
+        KlickeSpaeter("&Ok", [&, pListe](QDialog&) {
+            Spalten(*pListe, lstBreiteNachErzeugen);
+            for (int i = 0; i < pListe->columnCount(); ++i)
+                lstKopfBild.push_back(!pListe->headerItem()->icon(i).isNull());
+        });
     });
     KavConfig::TFDlgGaCheck Pruefung(&lstNeu, &mapTabelle, true, mapLeer, mapLeer);
     EXPECT_EQ(Pruefung.CheckGaConsistence(&Tabelle), KavConfig::TFDlgGaCheck::mrOk);
@@ -270,6 +278,7 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     for (std::size_t i = 0; i < lstBreite.size(); ++i)
         EXPECT_EQ(lstBreite[i], std::max(100, lstKopfBreite[i])) << "column " << i;
     EXPECT_EQ(lstBreiteNachErzeugen, lstBreite) << "the rebuilt list sizes its columns alike";
+    EXPECT_EQ(lstKopfBild, std::vector<bool>(8, true)) << "every header shows its image, after the rebuild too";
     ASSERT_EQ(lstNeu.size(), 1u);
     EXPECT_EQ(lstNeu.front().nAdresse, 0x0A03);
 

@@ -56,8 +56,11 @@ public:
     // [Options] CreateHWOrdner and [Options] BlobDestination.
     virtual bool GetCreateHWOrdner() const = 0;
     virtual int GetBlobDestination() const = 0;
-    // Copy an object's new name into a display text: the language (1 or 2), 0 off.
-    virtual int GetTextFolgtBezeichnungSprache() const = 0;
+    // [Options] EnableBezToSprache: copy a line's new name into a display text; [Options]
+    // BezToSpracheNr: the language the text goes to. Two values, so the number stands as written
+    // whenever the switch is on.
+    virtual bool GetEnableBezToSprache() const = 0;
+    virtual int GetBezToSpracheNr() const = 0;
     // Group-address levels: 2 or 3.
     virtual int GetGrpAdrStufen() const = 0;
     // [Options] AnzGrpAdr: limit of group addresses.

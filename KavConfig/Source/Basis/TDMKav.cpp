@@ -13,6 +13,7 @@
 #include "TFileInfo.h"
 #include "TMyRegistry.h"
 #include "TStringList.h"
+#include "WinHelp.h"
 #include "NobexLogFkt.h"
 
 #include <cstdlib>
@@ -205,12 +206,8 @@ AnsiString TDMKav::GetHelpFile() const
 bool TDMKav::OpenHelpFile(HWND hOwner) const
 {
     LOGFKT("TDM::OpenHelpFile");
-    // No help viewer here: the shell opens the file with the program the desktop gives it.
-    const AnsiString sDatei = GetHelpFile();
-    if (!FileExists(sDatei))
-        return false;
-    ShellExecute(hOwner, "open", sDatei, nullptr, nullptr, SW_SHOWNORMAL);
-    return true;
+    // The help viewer at its contents (the help finder), data 10; it tells the user when it cannot.
+    return WinHelp(hOwner, GetHelpFile(), HELP_FINDER, 10) != FALSE;
 }
 
 void TDMKav::ShowAbout() const
@@ -348,6 +345,26 @@ bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const
 {
     LOGFKT("TDM::KeyExists");
     return TMyRegistry().IniKeyExists(sIniFileName, sSection, sKey);
+}
+
+std::vector<TMenuItem> TDMKav::PopupMenuPreview()
+{
+    LOGFKT("TDM::PopupMenuPreview");
+    TMenuItem AlwaysOnTop1("AlwaysOnTop1");
+    AlwaysOnTop1.Binde(Aktion("AAlwaysOnTop"));
+    TMenuItem AShowDisplayOnly1("AShowDisplayOnly1");
+    AShowDisplayOnly1.sCaption = "AShowDisplayOnly";
+    AShowDisplayOnly1.sAktion = "AShowDisplayOnly";
+    return {AlwaysOnTop1, AShowDisplayOnly1};
+}
+
+void TDMKav::MenuKlick(const TMenuItem& Item)
+{
+    LOGFKT("TDM::MenuKlick");
+    if (!Item.bVisible || !Item.bEnabled)
+        return;
+    if (TAction* p = FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
+        p->Execute();
 }
 
 TAction* TDMKav::FindeAktion(const AnsiString& sName)

@@ -5,6 +5,7 @@
 #include "AnsiString.h"
 #include "TAction.h"
 #include "TDM.h"
+#include "TMenuItem.h"
 #include "WinTypes.h"
 
 #include <functional>
@@ -41,7 +42,8 @@ public:
     AnsiString GetDefaultCharSetFile() const override { return sCharSetOrdner + sFileCharSet; }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return nBlobDestination; }
-    int GetTextFolgtBezeichnungSprache() const override { return bEnableBezToSprache ? nBezToSpracheNr : 0; }
+    bool GetEnableBezToSprache() const override { return bEnableBezToSprache; }
+    int GetBezToSpracheNr() const override { return nBezToSpracheNr; }
     int GetGrpAdrStufen() const override { return nGrpAdrStufen; }
     int GetAnzGrpAdr() const override { return nAnzGrpAdr; }
     int GetVersionAnzahlStellen() const override { return nVersionAnzahlStellen; }
@@ -73,10 +75,19 @@ public:
 
     // The help file (the help folder and its name from the texts).
     AnsiString GetHelpFile() const;
-    // Opens the help file with the shell, owned by the window; false when there is no such file.
+    // Opens the help file in the help viewer with the help finder (command 11) and data 10, owned by
+    // the window (ADeviceHelp, F1 in a project window); false, after the viewer's box, when it
+    // cannot.
     bool OpenHelpFile(HWND hOwner) const;
     // The about box: caption, version, the [InfoEx] lines, the about picture.
     void ShowAbout() const;
+
+    // The preview's pop-up menu as the actions stand now: AlwaysOnTop1 bound to AAlwaysOnTop, and
+    // AShowDisplayOnly1 with its own caption "AShowDisplayOnly", whose click runs AShowDisplayOnly.
+    std::vector<TMenuItem> PopupMenuPreview();
+    // A click on a menu item: runs its action when the item is shown and enabled and the action is
+    // enabled.
+    void MenuKlick(const TMenuItem& Item);
 
     // The action of that name, null when there is none.
     TAction* FindeAktion(const AnsiString& sName);

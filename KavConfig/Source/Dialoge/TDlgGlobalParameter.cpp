@@ -208,7 +208,8 @@ void TDlgGlobalParameter::AktualisiereAnsicht(TTreeNode* pNode, int nCol, int nR
             m_pGrid->bVisible = true;
             m_pListView->bVisible = false;
             m_pListView->bDragAutomatic = false;
-            m_pGrid->nGridLineWidth = 1;
+            // The grid's line options are always on here; whether lines show, and how wide, is the
+            // line width that LoadColor took from the settings, which a rebuild keeps.
             m_pGrid->SetRowCount(0);
             m_pGrid->SetColCount(2);
             m_pGrid->nFixedCols = 0;

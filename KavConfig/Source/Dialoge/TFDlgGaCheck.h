@@ -69,6 +69,8 @@ public:
     TListViewModel& ListView() { return m_ListView; }
     // The four column captions, the sort column's with " *".
     std::vector<AnsiString> Spalten() const;
+    // The image every column header shows: image 0 of the dialog's image list (the rows show 3 to 5).
+    static constexpr int nSpaltenBild = 0;
     int SortSpalte() const { return m_nSortSpalte; }
     bool Aufsteigend() const { return m_bAufsteigend; }
     void FormShow() { SetFocusListView(); }

@@ -574,12 +574,10 @@ bool TDeviceInstanzKav::IsZeileFromDisplayEbene1(TDataBasis* pObjekt)
 bool TDeviceInstanzKav::CheckAbgleichZeilenBezeichungZuSprache(int* pSprache)
 {
     LOGFKT("TDeviceInstanzKav::CheckAbgleichZeilenBezeichungZuSprache");
-    // The data module keeps [Options] EnableBezToSprache and BezToSpracheNr as one value: the
-    // language, 0 while the assignment is off.
-    const int nSprache = DM().GetTextFolgtBezeichnungSprache();
-    if (nSprache == 0 || pSprache == nullptr)
+    // The switch alone decides; the number goes out as the settings hold it, 0 included.
+    if (!DM().GetEnableBezToSprache() || pSprache == nullptr)
         return false;
-    *pSprache = nSprache;
+    *pSprache = DM().GetBezToSpracheNr();
     return true;
 }
 

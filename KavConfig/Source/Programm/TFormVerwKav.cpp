@@ -29,6 +29,7 @@ namespace {
 int g_nZaehler = 0;
 
 constexpr UINT ncWmAnsichtAktualisiert = WM_USER + 119;
+constexpr WORD ncVkTab = 0x09;
 constexpr WORD ncVkF1 = 0x70;
 constexpr WORD ncVkF6 = 0x75;
 constexpr int ncTextProjektierung = 9095;
@@ -40,17 +41,6 @@ NobexBasic::TDataBasis* ObjektVon(const TTreeNode* pNode)
 
 
 } // namespace
-
-void TMenuItem::Binde(const TAction& Aktion)
-{
-    LOGFKT("TMenuItem::Binde");
-    sAktion = Aktion.sName;
-    sCaption = Aktion.sCaption;
-    sShortCut = Aktion.sShortCut;
-    nImageIndex = Aktion.nImageIndex;
-    bEnabled = Aktion.bEnabled;
-    bVisible = Aktion.bVisible;
-}
 
 const std::vector<const char*>& TFormVerwKav::KontextAktionen()
 {
@@ -610,8 +600,15 @@ void TFormVerwKav::ListViewDblClick(int nX, int nY)
 void TFormVerwKav::FormKeyDown(WORD nTaste)
 {
     LOGFKT("TFormVerw::FormKeyDown");
-    // Tab is not consumed: the view passes it on to the grid, which moves to its next cell.
-    if (nTaste == ncVkF1)
+    if (nTaste == ncVkTab)
+    {
+        // Tab is not consumed: the key goes on as the control it was typed in takes it, and a Tab of
+        // its own is posted to the visible grid, which moves to its next cell. A grid with the focus
+        // has its own Tab already; a second one would skip a cell.
+        if (m_pGrid->bVisible && m_eFokus != TFokus::fkGrid && OnTabAnGrid)
+            OnTabAnGrid();
+    }
+    else if (nTaste == ncVkF1)
         m_DM.OpenHelpFile(m_hMain);
     else if (nTaste == ncVkF6)
     {
@@ -855,10 +852,7 @@ void TFormVerwKav::CheckListViewMenu(NobexBasic::TDataBasis* pObjekt, bool bSele
 void TFormVerwKav::MenuKlick(const TMenuItem& Item)
 {
     LOGFKT("TFormVerw::MenuKlick");
-    if (!Item.bVisible || !Item.bEnabled)
-        return;
-    if (TAction* p = m_DM.FindeAktion(Item.sAktion); p != nullptr && p->bEnabled)
-        p->Execute();
+    m_DM.MenuKlick(Item);
 }
 
 } // namespace KavConfig

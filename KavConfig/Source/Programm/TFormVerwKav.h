@@ -20,6 +20,7 @@
 
 #include "AnsiString.h"
 #include "TFormVerw.h"
+#include "TMenuItem.h"
 #include "WinTypes.h"
 
 class TCell;
@@ -35,22 +36,6 @@ class TCtrlListView;
 class TCtrlTree;
 class TDMKav;
 class TAction;
-
-// A menu item bound to an action (by name): it shows the action's caption, image, shortcut, enabled
-// state and visibility, and a click runs the action's handler (TFormVerwKav::MenuKlick).
-struct TMenuItem
-{
-    explicit TMenuItem(const char* sItemName = "") : sName(sItemName) {}
-    AnsiString sName;
-    AnsiString sAktion;
-    AnsiString sCaption;
-    AnsiString sShortCut;
-    int nImageIndex = -1;
-    bool bEnabled = true;
-    bool bVisible = true;
-    // Takes over the action's properties.
-    void Binde(const TAction& Aktion);
-};
 
 class TFormVerwKav : public TFormVerw
 {
@@ -277,6 +262,9 @@ public:
     // Called after every SetFokus (the Qt window moves its keyboard focus to the control while it is
     // the active window).
     std::function<void()> OnFokusGeaendert;
+    // Posts a Tab key to the grid (the Qt window posts it to the grid's view, which moves to the next
+    // cell when the key arrives). FormKeyDown calls it for Tab while the grid is visible.
+    std::function<void()> OnTabAnGrid;
     // Called when a grid cell was entered while the pane shows its help: the pane's host comes to the
     // front (the Qt window raises the floating pane; the keyboard focus stays where it is).
     std::function<void()> OnMeldeFensterNachVorn;

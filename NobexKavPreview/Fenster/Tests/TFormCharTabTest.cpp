@@ -354,6 +354,23 @@ TEST_P(TFormCharTabImport, RefusedFileChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Texte, TFormCharTabImport, ::testing::ValuesIn(ZeichensatzText::FehlerTexte()),
                          [](const auto& info) { return std::string(info.param.sName); });
 
+// A file that cannot be read: its box under "Error" (not the header check's caption), and nothing changes.
+TEST_F(TFormCharTabTest, AnUnreadableImportFileIsAnErrorNotAVersionCheck)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-fehlt-" + std::to_string(::getpid()) + ".nft";
+    std::remove(sDatei.c_str());
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
+    Dialogs->Expect(IDOK, "Error", "kav-chartab-fehlt-");
+    f.MImportClick();
+    EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString("Error"));
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_FALSE(f.GetModified());
+    EXPECT_TRUE(Trace().empty());
+    Schliesse();
+}
+
 TEST_F(TFormCharTabTest, ImportRewritesTheStreamAndExportWritesTheFont)
 {
     TFormCharTab& f = Oeffne(Stream);

@@ -88,6 +88,32 @@ TEST_F(DlgProgressExTest, CancelPostsTheStopMessageToTheOwnerOncePerDialog)
     EXPECT_EQ(NobexDialogs::WM_USER_PROGRESSSTOPEX, 1209u);
 }
 
+// A face whose dialog stays open reports the press through the request: the message is posted at the
+// press, before any further call; once per dialog; a press on a dialog that is closed posts nothing.
+TEST_F(DlgProgressExTest, APressOnTheOpenDialogPostsAtOnce)
+{
+    RecDlgProgressEx rec{"Geraete", "", 0, 3, 0, false, hOwner, 1, true, false, false};
+    ASSERT_TRUE(_StartDlgProgressEx(rec));
+    ASSERT_TRUE(_SetDlgProgressEx(1, rec));
+    const auto shown = Dialogs->Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(shown[0].fnAbbruch && shown[1].fnAbbruch);
+    shown[1].fnAbbruch();
+    shown[0].fnAbbruch();   // the same dialog: no second message
+    ProcessMessages();
+    EXPECT_EQ(Empfangen, std::vector<UINT>{NobexDialogs::WM_USER_PROGRESSSTOPEX});
+    ASSERT_TRUE(_StopDlgProgressEx());
+
+    ASSERT_TRUE(_StartDlgProgressEx(rec));
+    shown[1].fnAbbruch();   // the dialog before: closed
+    ProcessMessages();
+    EXPECT_EQ(Empfangen.size(), 1u);
+    Dialogs->Shown().back().fnAbbruch();
+    ProcessMessages();
+    EXPECT_EQ(Empfangen.size(), 2u) << "the new dialog's press";
+    ASSERT_TRUE(_StopDlgProgressEx());
+}
+
 TEST_F(DlgProgressExTest, TheOwnerMayCloseTheDialogFromInsideTheStopMessage)
 {
     bStopImEmpfang = true;

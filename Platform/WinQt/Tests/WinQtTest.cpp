@@ -1,5 +1,6 @@
 // The Qt loop and the Qt dialog face, offscreen.
 #include "Clipboard.h"
+#include "DlgProgressEx.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "NobexDialogs.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -54,6 +56,15 @@ void DrueckeSpaeter(const QString& sKnopf, QString* psGesehen = nullptr)
             if (p->text() == sKnopf)
                 p->click();
     });
+}
+
+// The progress dialog on the screen, or null.
+QProgressDialog* SichtbarerFortschritt()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
 }
 
 // Every test of the face runs with a watchdog: a modal box or dialog that a test's handler did not
@@ -314,10 +325,7 @@ TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
     rec.sText = "Schritt";
     rec.nMaximum = 10;
     ASSERT_TRUE(_StartDlgProgress(rec));
-    QProgressDialog* pGefunden = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
-            pGefunden = p;
+    QProgressDialog* pGefunden = SichtbarerFortschritt();
     ASSERT_NE(pGefunden, nullptr);
     EXPECT_FALSE(pGefunden->isModal());
     EXPECT_EQ(pGefunden->windowTitle(), "Laden");
@@ -329,6 +337,63 @@ TEST_F(TQtFace, ProgressIsNonModalAndItsCancelGivesIdCancel)
     _SetDlgProgress(rec, 5);
     EXPECT_TRUE(_DlgProgressAbort());
     _StopDlgProgress();
+}
+
+// The extended dialog's Cancel clicked while its caller waits for the bus: the dialog takes the click
+// there and its message is posted at once; no other window takes the user's input meanwhile; the
+// cancelled dialog does not come back at the caller's next move.
+TEST_F(TQtFace, ProgressCancelClickedWhileTheCallerWaitsPostsAtOnceAndOnlyTheDialogTakesInput)
+{
+    std::vector<UINT> lstEmpfangen;
+    HWND hOwner = CreateStandInWindow(
+        [&](HWND, UINT nMsg, WPARAM, LPARAM) -> LRESULT {
+            lstEmpfangen.push_back(nMsg);
+            return 0;
+        },
+        "Besitzer");
+    QWidget Anderes;
+    auto* pAnderer = new QPushButton("Anderes", &Anderes);
+    pAnderer->resize(80, 30);
+    Anderes.show();
+    int nAndererGeklickt = 0;
+    QObject::connect(pAnderer, &QPushButton::clicked, [&] { ++nAndererGeklickt; });
+    const auto Klick = [](QWidget* pKnopf) {
+        const QPointF p = QRectF(pKnopf->rect()).center();
+        for (QEvent::Type e : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(pKnopf, new QMouseEvent(e, p, pKnopf->mapToGlobal(p), Qt::LeftButton,
+                                                                e == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                              : Qt::NoButton,
+                                                                Qt::NoModifier));
+    };
+
+    RecDlgProgressEx rec{"Auslesen", "Bereich", 0, 0, 0, false, hOwner, 1, true, true, false};
+    ASSERT_TRUE(_StartDlgProgressEx(rec));
+    QProgressDialog* pDlg = SichtbarerFortschritt();
+    ASSERT_NE(pDlg, nullptr);
+    auto* pAbbrechen = pDlg->findChild<QPushButton*>();
+    ASSERT_NE(pAbbrechen, nullptr);
+    Klick(pAnderer);
+    Klick(pAbbrechen);
+    UserDialogs().FortschrittBedienen();   // the caller waits for the bus
+    EXPECT_TRUE(pDlg->wasCanceled());
+    EXPECT_EQ(nAndererGeklickt, 0) << "another window's click is dropped while the dialog takes its events";
+    MSG m;
+    EXPECT_TRUE(PeekMessage(&m, hOwner, NobexDialogs::WM_USER_PROGRESSSTOPEX, NobexDialogs::WM_USER_PROGRESSSTOPEX,
+                            PM_NOREMOVE))
+        << "posted at the click, before the dialog's next call";
+    ASSERT_TRUE(_SetDlgProgressEx(1, rec));
+    EXPECT_FALSE(pDlg->isVisible()) << "a cancelled dialog stays hidden";
+    ASSERT_TRUE(_StopDlgProgressEx());
+    ProcessMessages();
+    EXPECT_EQ(lstEmpfangen, std::vector<UINT>{NobexDialogs::WM_USER_PROGRESSSTOPEX}) << "once";
+
+    // Without an open dialog the wait lets nothing run, and the other window takes its clicks again.
+    Klick(pAnderer);
+    UserDialogs().FortschrittBedienen();
+    EXPECT_EQ(nAndererGeklickt, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nAndererGeklickt, 1);
+    DestroyWindow(hOwner);
 }
 
 TEST_F(TQtFace, CustomDialogsAreDrawnByNameAndUnknownOnesGiveTheirDefault)
