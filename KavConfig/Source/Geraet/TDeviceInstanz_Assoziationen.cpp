@@ -146,9 +146,20 @@ bool TDeviceInstanz::UpdateObjectAssociations()
         std::list<RecGroupAddress> Tabelle;
         if (!GetEtsAssociationTable(pObjekt->GetDeviceObjectId(), Tabelle, sFehler))
             bAlleGelesen = false;
-        pObjekt->ClearAllSubGroupLink();
+        // The links become the associations, the sending address staying of its kind: an internal
+        // group sends on; otherwise the sending association does, unless the object sends on an
+        // address that names no group of the project. ETS2 holds no association of such a link
+        // (id 0), so it stays.
+        const std::vector<TObjektBasis::RecGrpAdrId> lstAlt = pObjekt->vecGrpAdrId;
+        std::vector<TObjektBasis::RecGrpAdrId> lstNeu;
+        if (!pObjekt->IsSendIntern() && !lstAlt.empty() && lstAlt.front().id == 0)
+            lstNeu.push_back(lstAlt.front());
         for (const RecGroupAddress& Eintrag : Tabelle)
-            pObjekt->AddSubGroupLink(Eintrag.lSubGroupId, Eintrag.wAdresse, false);
+            lstNeu.push_back({Eintrag.lSubGroupId, Eintrag.wAdresse});
+        for (const TObjektBasis::RecGrpAdrId& Link : lstAlt)
+            if (Link.id == 0)
+                lstNeu.push_back(Link);
+        pObjekt->ReplaceSubGroupLinks(lstNeu);
         pObjekt->Write(*GetDatenSatz(pObjekt));
     }
     if (!bAlleGelesen)
