@@ -1048,6 +1048,14 @@ TEST_P(TSendeAdresseTest, SendingAddressAndAssociationsStayAsTheDataNameThem)
             EXPECT_EQ(AssoziationenB(e.nIdentifier), e.lstEts);
         }
     }
+    // Once the project has the group and the object its association, that takes the place of the
+    // address without id, as the sending one.
+    const std::int32_t nB126 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 6, "B");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(static_cast<std::int32_t>(dynamic_cast<TEtsObjekt*>(Objekt(32))->GetDeviceObjectId()),
+                                        nB126, -1),
+              1);
+    ASSERT_TRUE(pInstanz->UpdateObjectAssociations());
+    EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB126, Adr(1, 2, 6)}, {lB124, Adr(1, 2, 4)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, TSendeAdresseTest, ::testing::Values(false, true),

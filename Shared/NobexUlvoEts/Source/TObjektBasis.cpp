@@ -345,12 +345,12 @@ void TObjektBasis::ClearAllSubGroupLink()
     m_bSendIntern = !vecInternGrp.empty();
 }
 
-void TObjektBasis::ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lLinks)
+void TObjektBasis::ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lstLinks)
 {
     LOGFKT("TObjektBasis::ReplaceSubGroupLinks");
     const bool bIntern = m_bSendIntern && !vecInternGrp.empty();
     vecGrpAdrId.clear();
-    for (const RecGrpAdrId& Link : lLinks)
+    for (const RecGrpAdrId& Link : lstLinks)
     {
         const bool bDoppelt = std::any_of(vecGrpAdrId.begin(), vecGrpAdrId.end(), [&Link](const RecGrpAdrId& l) {
             return Link.id != 0 ? l.id == Link.id : (l.id == 0 && l.address == Link.address);

@@ -139,12 +139,12 @@ public:
     // address. False when the id was not linked.
     bool DeleteSubGroupLink(long lId);
     void ClearAllSubGroupLink();
-    // Puts lLinks in place of the sub-group links (a conversion or a rebuild of the links, not an
+    // Puts lstLinks in place of the sub-group links (a conversion or a rebuild of the links, not an
     // edit): the sending address stays of its kind - an internal group that sends goes on sending,
-    // otherwise the first of lLinks sends (an internal group when lLinks is empty). A second link of
+    // otherwise the first of lstLinks sends (an internal group when lstLinks is empty). A second link of
     // one id (of one address for links without an id) is dropped; a link beyond the limit is refused
     // as AddSubGroupLink refuses it.
-    void ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lLinks);
+    void ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lstLinks);
     bool ExistSubGroupId(long lId) const;
     // Adds an internal link unless it exists or the limit is reached; the first link of the object,
     // or one added with bSendend, becomes the sending address.

@@ -204,6 +204,11 @@ struct RecErsetzt
     bool bSendetIntern;
 };
 
+void PrintTo(const RecErsetzt& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
 class ReplacedLinks : public ::testing::TestWithParam<RecErsetzt>
 {
 protected:
