@@ -19,7 +19,16 @@
 #include "TFDlgGrpAddrChange.h"
 #include "TRecoKavDisplayEbene0.h"
 #include "TUlvoEtsDevice.h"
+#include "TUlvoInternGrpSub.h"
 #include "TUlvoObjekt.h"
+
+namespace NobexUlvoEts {
+// A link as {id, address in hex}.
+static void PrintTo(const TObjektBasis::RecGrpAdrId& r, std::ostream* os)
+{
+    *os << "{" << r.id << ", 0x" << std::hex << r.address << std::dec << "}";
+}
+} // namespace NobexUlvoEts
 
 namespace {
 
@@ -765,8 +774,10 @@ TEST_F(TAnfrageImportTest, ImportReportsEachMissingAddressAndRemovesTheAssociati
                                     "benutzt von: " + sName1);
     ASSERT_TRUE(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
     EXPECT_EQ(Links(Objekt(30)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
-    EXPECT_TRUE(Links(Objekt(31)).empty());
+    // Jalousie's sending address stays, by its address alone: B has no group of it.
+    EXPECT_EQ(Links(Objekt(31)), (std::vector<TObjektBasis::RecGrpAdrId>{{0, Adr(1, 2, 5)}}));
     EXPECT_EQ(ObjekteB().at(n0).second, "1/2/3");
+    EXPECT_EQ(ObjekteB().at(n1).second, "");
 }
 
 TEST_F(TAnfrageImportTest, ObjectWithoutDeviceObjectEndsWithItsName)
@@ -913,6 +924,144 @@ TEST_F(TAnfrageImportTest, ReconstructionOfATextThatDoesNotBuildOrConvertAnswers
         Dialogs.Check();
     }
 }
+
+// Mended: the import's and the reconstruction's conversion of the links lost what a link carries.
+// It cleared the links and added them again, so that an object sending on an internal group sent on
+// its lowest external address afterwards, and where the sending address was unknown in the project
+// the next link silently became the sending one; and the links were never made in ETS2 again, so
+// that the device's objects (made anew) had no association, and the next opening dropped the links
+// from the model too. Device A has an object of each kind: Intern sends on an internal group and has
+// 1/2/4 and 1/2/5, Extern sends on 1/2/3 and has an internal group, Fremd sends on 1/2/6, which B's
+// project lacks, and has 1/2/4.
+class TSendeAdresseTest : public TImportTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        TImportTest::SetUp();
+        TEtsObjekt* pIntern = NeuesObjekt(30, 1, "Intern");
+        TEtsObjekt* pExtern = NeuesObjekt(31, 1, "Extern");
+        TEtsObjekt* pFremd = NeuesObjekt(32, 1, "Fremd");
+        ASSERT_TRUE(pIntern && pExtern && pFremd);
+        auto* pEins = pInstanz->CreateInternGrpAdr(1, "Eins", false, false);
+        auto* pZwei = pInstanz->CreateInternGrpAdr(2, "Zwei", false, false);
+        ASSERT_TRUE(pEins && pZwei);
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(pEins->GetHandle(), pIntern->GetHandle()));
+        for (const auto& [p, wAdresse] : {std::pair{pIntern, Adr(1, 2, 4)}, std::pair{pIntern, Adr(1, 2, 5)},
+                                          std::pair{pExtern, Adr(1, 2, 3)}, std::pair{pFremd, Adr(1, 2, 6)},
+                                          std::pair{pFremd, Adr(1, 2, 4)}})
+        {
+            ASSERT_EQ(pLink->CoLinkObjectToSubGroup(p->GetDeviceObjectId(), mapSubA.at(wAdresse), -1, false, true, true), 1);
+            p->AddSubGroupLink(mapSubA.at(wAdresse), wAdresse, false);
+            p->Write(*pInstanz->GetDatenSatz(p));
+        }
+        ASSERT_TRUE(pInstanz->LinkToInternGroup(pZwei->GetHandle(), pExtern->GetHandle()));
+        ASSERT_TRUE(pIntern->IsSendIntern());
+        ASSERT_FALSE(pExtern->IsSendIntern());
+        for (TEtsObjekt* p : {pIntern, pExtern, pFremd})
+            mapNummer[p->GetIdentifier()] = p->GetObjektNummer();
+        sFremd = pFremd->GetName(true);
+        Blob(BlobA);
+        InstanzB(GetParam());
+        for (int nSub : {4, 5})
+            pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, nSub, "B");
+        if (!GetParam())
+            for (const auto& [nIdent, nNummer] : mapNummer)
+                ParameterB(nNummer, 1);
+        lMeter = pLink->CoMeterDlgOpen(Main.GetHandle(), 2);
+        pMeter = std::make_unique<TEtsProgressDialog>(pLink.get(), lMeter);
+    }
+    void TearDown() override
+    {
+        pMeter.reset();
+        if (lMeter != 0)
+            pLink->CoMeterDlgClose(lMeter);
+        TImportTest::TearDown();
+    }
+
+    // Device B's associations of an object: address and sending mark, in the order they were made.
+    std::vector<std::pair<std::uint16_t, bool>> AssoziationenB(int nIdentifier)
+    {
+        std::vector<std::pair<std::uint16_t, bool>> lst;
+        const auto* p = dynamic_cast<TEtsObjekt*>(Objekt(nIdentifier));
+        if (p == nullptr)
+            return lst;
+        Ets2::RecDalFilter f;
+        f.aFilter[1] = static_cast<std::int32_t>(p->GetDeviceObjectId());
+        Ets2::RecSubToObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindSubToObject(f, nNach, Rec); nNach = Rec.nId)
+        {
+            Ets2::RecDalFilter g;
+            g.nId = Rec.nSubGroupId;
+            Ets2::RecSubGroup Sub;
+            lst.emplace_back(pDb->FindSubGroup(g, 0, Sub) ? Sub.wGrpAdr : 0, Rec.bSending);
+        }
+        return lst;
+    }
+
+    TMemoryStream BlobA;
+    std::map<int, int> mapNummer;   // identifier -> object number
+    AnsiString sFremd;
+    long lMeter = 0;
+    std::unique_ptr<TEtsProgressDialog> pMeter;
+};
+
+TEST_P(TSendeAdresseTest, SendingAddressAndAssociationsStayAsTheDataNameThem)
+{
+    Dialogs->Expect(IDOK, "Fehler", "Gruppenadresse konnte nicht konvertiert werden.\n1/2/6\nDie Gruppenadresse wird "
+                                    "benutzt von: " + sFremd);
+    ASSERT_TRUE(GetParam() ? pInstanz->ReconstructionItToolImport(&BlobA, pMeter.get())
+                           : pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    const long lB124 = SubB(1, 2, 4), lB125 = SubB(1, 2, 5);
+    struct RecErwartet
+    {
+        int nIdentifier;
+        std::vector<TObjektBasis::RecGrpAdrId> lstLinks;
+        bool bIntern;
+        std::vector<std::pair<std::uint16_t, bool>> lstEts;
+    };
+    const RecErwartet aErwartet[] = {
+        {30, {{lB124, Adr(1, 2, 4)}, {lB125, Adr(1, 2, 5)}}, true, {{Adr(1, 2, 4), true}, {Adr(1, 2, 5), false}}},
+        {31, {{nSubB123, Adr(1, 2, 3)}}, false, {{Adr(1, 2, 3), true}}},
+        // The sending address stays by its address alone; no association claims ETS2's sending mark.
+        {32, {{0, Adr(1, 2, 6)}, {lB124, Adr(1, 2, 4)}}, false, {{Adr(1, 2, 4), false}}},
+    };
+    // As converted, and again after the next opening's rebuild of the links from ETS2.
+    for (const bool bGeoeffnet : {false, true})
+    {
+        if (bGeoeffnet)
+        {
+            ASSERT_TRUE(pInstanz->UpdateObjectAssociations());
+        }
+        for (const RecErwartet& e : aErwartet)
+        {
+            SCOPED_TRACE(std::to_string(e.nIdentifier) + (bGeoeffnet ? " opened again" : " converted"));
+            const TObjektBasis* p = Objekt(e.nIdentifier);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(Links(p), e.lstLinks);
+            EXPECT_EQ(p->IsSendIntern(), e.bIntern);
+            EXPECT_EQ(p->vecInternGrp.size(), e.nIdentifier == 32 ? 0u : 1u);
+            const NobexBasic::TDatenStruktur* d = pInstanz->GetDatenSatz(p);
+            EXPECT_EQ(d->Bool10, e.bIntern);
+            EXPECT_EQ(d->Param14, e.lstLinks.front().id);
+            EXPECT_EQ(d->Param15, e.lstLinks.front().address);
+            EXPECT_EQ(AssoziationenB(e.nIdentifier), e.lstEts);
+        }
+    }
+    // Once the project has the group and the object its association, that takes the place of the
+    // address without id, as the sending one.
+    const std::int32_t nB126 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 6, "B");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(static_cast<std::int32_t>(dynamic_cast<TEtsObjekt*>(Objekt(32))->GetDeviceObjectId()),
+                                        nB126, -1),
+              1);
+    ASSERT_TRUE(pInstanz->UpdateObjectAssociations());
+    EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB126, Adr(1, 2, 6)}, {lB124, Adr(1, 2, 4)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, TSendeAdresseTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Rekonstruktion" : "Import";
+                         });
 
 // An error of the link ends the reconstruction with false; the import lets it pass to the request
 // handler. Here the tool ends the link while the meter stands at 15 (the link is no longer in order,

@@ -275,6 +275,9 @@ public:
     bool VersionCheckCharData(TMemoryStream* pZeichensatz);
     bool ClearDatenStream();
     bool InitData();
+    // InitData for a text that names no creator of its own (a rebuilt or merged one): the device
+    // keeps the creator version and date that the data module holds, also when the load throws.
+    bool InitDataMitErsteller();
     // nSchritt: the caller's step counter, advanced by one per progress text.
     bool GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgProgress* pProgress, int* pSchritt,
                            int nBlobDestination);
@@ -337,6 +340,11 @@ public:
     bool LinkUlvoObjToSubGroup(TDataBasis* pObjekt, NobexUlvoEts::TUlvoGrpAdrSub* pGruppe, bool bWriteToEts);
     // ETS2's side of a new (bSendend) or former sending address; the object orders its own links.
     bool GrpAdrSendend(long lSubGroupId, long lDeviceObjectId, bool bSendend);
+    // The association of a link that an import brought (the menu import, and the import and
+    // reconstruction requests), bSendend as the object's sending address. A refusal of ETS2 is shown
+    // with the object's name and the address, and answered false.
+    bool ImportVerbindungInEts(long lDeviceObjectId, long lSubGroupId, std::uint16_t wAdresse, const AnsiString& sObjekt,
+                               bool bSendend);
     // The link in the ETS object only (its record is left to the caller).
     void RemoveObjektVerbindung(long lSubGroupId, long lDeviceObjectId);
     // The link dialog of one object; true when the user confirmed.
@@ -461,10 +469,16 @@ public:
     // Every exception, also of the link, ends it with false.
     bool ReconstructionItToolImport(TMemoryStream* pText, TEtsProgressDialog* pMeter);
     // cModus 0: the links take the ids of this project's sub groups (a link whose address the
-    // project lacks is dropped after its message); 1: every link is removed.
+    // project lacks is dropped after its message; a sending one stays by its address alone) and are
+    // made in ETS2 (ImportLinksInEts), false when one was refused; 1: every link is removed.
     bool KonvertEtsIds(char cModus, TEtsProgressDialog* pMeter);
-    // False only for null; bUnbekannt tells whether a link had to be dropped.
+    // False only for null; bUnbekannt tells whether a link's address is not in the project. The
+    // sending address stays as it was (TObjektBasis::ReplaceSubGroupLinks).
     bool KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt);
+    // Makes the object's converted links in ETS2, the sending address as such (ImportVerbindungInEts);
+    // while it sends on an address without an association, no association carries ETS2's sending
+    // mark. A refused link leaves the object too; false then.
+    bool ImportLinksInEts(NobexUlvoEts::TEtsObjekt& Objekt);
     // Removes the object's associations in ETS2 that the model does not hold.
     bool UnlinkUnknownGA(TDataBasis* pObjekt);
 

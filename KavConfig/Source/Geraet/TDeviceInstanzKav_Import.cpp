@@ -100,12 +100,6 @@ void LinksLoesen(TDatenStruktur& Objekt, const TIndex& Index)
     }
 }
 
-const AnsiString& CaptionVerbindung()
-{
-    static const AnsiString s("Verbindung Objekt <-> Gruppenadresse");
-    return s;
-}
-
 } // namespace
 
 void TDeviceInstanzKav::GetMainMiddleAndSubGroupAddr(int nAdresse, bool bDreiStufig, short& nMain, short& nMiddle,
@@ -379,7 +373,6 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
             bErgebnis = false;
     }
 
-    const bool bDreiStufig = DM().GetGrpAdrStufen() == 3;
     Schritt("Lade Daten...\nKonvertiere Daten");
     for (TDatenStruktur* p : Index.lstReihe)
     {
@@ -421,18 +414,10 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
                     continue;
                 }
                 pGlied->Param14 = static_cast<int>(lEtsId);
-                EtsBridge::TEts2Cdi* pLink = Link();
-                const short nAntwort =
-                    pLink != nullptr ? pLink->CoLinkObjectToSubGroup(p->Param10, lEtsId, -1, false, true, true) : -1;
-                if (nAntwort != -1 && nAntwort != -2)
+                // The device objects were made anew: the first association ETS2 makes is the
+                // sending one, as the record's first link is.
+                if (ImportVerbindungInEts(p->Param10, lEtsId, static_cast<std::uint16_t>(pGlied->Param15), p->Name, false))
                     continue;
-                const AnsiString sAnfang = nAntwort == -1
-                                               ? AnsiString("Herstellen der Verbindung fehlgeschlagen.")
-                                               : Ansi("Herstellen der Verbindung nicht möglich.\n Objekt hat den falschen Typ.");
-                MessageBox(MainHandle(),
-                           sAnfang + "\nDie Gruppenadresse wird benutzt von: " + p->Name + "\n" +
-                               GetGroupAddressString(static_cast<short>(pGlied->Param15), bDreiStufig),
-                           CaptionVerbindung(), MB_OK | MB_ICONWARNING);
                 // ETS2 holds no such association: the record must not claim one.
                 pGlied->Param14 = 0;
                 pGlied->Param15 = 0;
@@ -503,12 +488,8 @@ bool TDeviceInstanzKav::UlvoImportAbgleich(TDatenManager<TDatenStruktur>* pDaten
     m_pBlob->Write(sZu.c_str(), sZu.Length());
     // The text carries no pictures and no creator data: what the import took over stays.
     MImages mapBilder = std::move(m_mapImages);
-    const AnsiString sCreated = DM().GetCreatedVersion();
-    const AnsiString sDatum = DM().GetCreatedDate();
-    const bool bGeladen = InitData();
+    const bool bGeladen = InitDataMitErsteller();
     m_mapImages = std::move(mapBilder);
-    DM().SetCreatedVersion(sCreated);
-    DM().SetCreatedDate(sDatum);
     if (!bGeladen)
     {
         MessageBox(MainHandle(),

@@ -2,6 +2,7 @@
 // associations of the device objects read back from ETS2 into the objects' links.
 #include "TDeviceInstanz.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "DetailMessageBox.h"
@@ -146,9 +147,34 @@ bool TDeviceInstanz::UpdateObjectAssociations()
         std::list<RecGroupAddress> Tabelle;
         if (!GetEtsAssociationTable(pObjekt->GetDeviceObjectId(), Tabelle, sFehler))
             bAlleGelesen = false;
-        pObjekt->ClearAllSubGroupLink();
+        // The links become the associations, the sending address staying of its kind: an internal
+        // group sends on; otherwise the sending association does, unless the object sends on an
+        // address that names no group of the project. ETS2 holds no association of such a link
+        // (id 0), so it stays - until an association of its address is there, which takes its place.
+        std::vector<TObjektBasis::RecGrpAdrId> lstNeu;
         for (const RecGroupAddress& Eintrag : Tabelle)
-            pObjekt->AddSubGroupLink(Eintrag.lSubGroupId, Eintrag.wAdresse, false);
+            lstNeu.push_back({Eintrag.lSubGroupId, Eintrag.wAdresse});
+        const auto Gleiche = [&lstNeu](const TObjektBasis::RecGrpAdrId& Link) {
+            return std::find_if(lstNeu.begin(), lstNeu.end(),
+                                [&Link](const TObjektBasis::RecGrpAdrId& l) { return l.address == Link.address; });
+        };
+        const std::vector<TObjektBasis::RecGrpAdrId> lstAlt = pObjekt->vecGrpAdrId;
+        for (std::size_t i = 0; i < lstAlt.size(); ++i)
+        {
+            if (lstAlt[i].id != 0)
+                continue;
+            const bool bSendend = i == 0 && !pObjekt->IsSendIntern();
+            if (const auto it = Gleiche(lstAlt[i]); it != lstNeu.end())
+            {
+                if (bSendend)
+                    std::rotate(lstNeu.begin(), it, it + 1);
+            }
+            else if (bSendend)
+                lstNeu.insert(lstNeu.begin(), lstAlt[i]);
+            else
+                lstNeu.push_back(lstAlt[i]);
+        }
+        pObjekt->ReplaceSubGroupLinks(lstNeu);
         pObjekt->Write(*GetDatenSatz(pObjekt));
     }
     if (!bAlleGelesen)

@@ -354,6 +354,29 @@ bool TDeviceInstanz::InitData()
     }
 }
 
+bool TDeviceInstanz::InitDataMitErsteller()
+{
+    LOGFKT("TDeviceInstanz::InitDataMitErsteller");
+    struct TErsteller
+    {
+        explicit TErsteller(TDM& Dm) : m_Dm(Dm), sVersion(Dm.GetCreatedVersion()), sDatum(Dm.GetCreatedDate())
+        {
+            LOGFKT("TErsteller::TErsteller");
+        }
+        ~TErsteller()
+        {
+            LOGFKT("TErsteller::~TErsteller");
+            m_Dm.SetCreatedVersion(sVersion);
+            m_Dm.SetCreatedDate(sDatum);
+        }
+        TDM& m_Dm;
+        const AnsiString sVersion;
+        const AnsiString sDatum;
+    };
+    const TErsteller Ersteller(DM());
+    return InitData();
+}
+
 void TDeviceInstanz::Fortschritt(RecDlgProgress* pProgress, int* pSchritt, const AnsiString& sText)
 {
     LOGFKT("TDeviceInstanz::Fortschritt");

@@ -169,7 +169,7 @@ bool TDeviceInstanz::ReconstructionItToolImport(TMemoryStream* pText, TEtsProgre
 
         ClearDatenStream();
         m_pBlob->Write(pText->Memory(), static_cast<int>(pText->Size()));
-        if (!InitData())
+        if (!InitDataMitErsteller())
             return false;
         Meter.Text("Lade Gruppenadressen...");
         if (!Meter.Position(15))
@@ -310,6 +310,7 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
     std::list<EtsBridge::DAL_DEVICE_OBJECT> lstObjekte;
     CreateEtsDBList(lstParams, lstObjekte);
 
+    bool bAlleVerbunden = true;
     for (TDatenStruktur* d = Tabelle.GetFirst(); d != nullptr; d = Tabelle.GetNext())
     {
         if (d->Typ != ncTypEtsObjekt && d->Typ != ncTypEigenesObjekt)
@@ -357,6 +358,11 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
             bool bUnbekannt = false;
             if (!KonvertEtsGAIds(pObjekt, bUnbekannt))
                 return false;
+            // The device objects of this device hold none of the links yet (made anew, or brought
+            // without associations): each is made in ETS2. A refused one is shown and fails the
+            // conversion once every object is converted.
+            if (nTyp == ncTypEtsObjekt && !ImportLinksInEts(*dynamic_cast<TEtsObjekt*>(pObjekt)))
+                bAlleVerbunden = false;
             if (bUnbekannt && !UnlinkUnknownGA(pObjekt))
                 return false;
         }
@@ -367,7 +373,7 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
                        AnsiString("TDeviceInstanz::KonvertEtsIds"), MB_OK);
         pObjekt->Write(*GetDatenSatz(pObjekt));
     }
-    return true;
+    return bAlleVerbunden;
 }
 
 bool TDeviceInstanz::KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt)
@@ -379,10 +385,15 @@ bool TDeviceInstanz::KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt)
     bUnbekannt = false;
     const bool bDreiStufig = DM().GetGrpAdrStufen() == 3;
     // Each link takes the id of this project's sub group of its address; the ids it brought name
-    // the source project's groups.
+    // the source project's groups (a read-back image brings none). The sending address stays as it
+    // was: an internal group sends on, and an external sending address keeps its place - by its
+    // address alone when this project has no group of it, so that no other link takes its place.
+    const std::vector<TObjektBasis::RecGrpAdrId> lstAlt = p->vecGrpAdrId;
+    const bool bExternSendend = !p->IsSendIntern() && !lstAlt.empty();
     std::vector<TObjektBasis::RecGrpAdrId> lstNeu;
-    for (const TObjektBasis::RecGrpAdrId& Link : std::vector<TObjektBasis::RecGrpAdrId>(p->vecGrpAdrId))
+    for (std::size_t i = 0; i < lstAlt.size(); ++i)
     {
+        const TObjektBasis::RecGrpAdrId& Link = lstAlt[i];
         // The lookup gives the id of a sub group with that address whatever its size type.
         long lId = 0;
         AnsiString sUnbenutzt;
@@ -395,15 +406,46 @@ bool TDeviceInstanz::KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt)
                            "\nDie Gruppenadresse wird benutzt von: " + p->GetName(true),
                        AnsiString("Fehler"), MB_OK);
             bUnbekannt = true;
+            if (i == 0 && bExternSendend)
+                lstNeu.push_back({0, Link.address});
             continue;
         }
         lstNeu.push_back({lId, Link.address});
     }
-    // The sending address stays first; the others keep their order by address.
-    p->ClearAllSubGroupLink();
-    for (std::size_t i = 0; i < lstNeu.size(); ++i)
-        p->AddSubGroupLink(lstNeu[i].id, lstNeu[i].address, i == 0);
+    p->ReplaceSubGroupLinks(lstNeu);
     return true;
+}
+
+bool TDeviceInstanz::ImportLinksInEts(TEtsObjekt& Objekt)
+{
+    LOGFKT("TDeviceInstanz::ImportLinksInEts");
+    const bool bIntern = Objekt.IsSendIntern();
+    const std::vector<TObjektBasis::RecGrpAdrId> lstLinks = Objekt.vecGrpAdrId;
+    // A sending address that names no group of this project has no association in ETS2.
+    const bool bOhneEts = !bIntern && !lstLinks.empty() && lstLinks.front().id == 0;
+    const long lDeviceObjectId = Objekt.GetDeviceObjectId();
+    std::vector<TObjektBasis::RecGrpAdrId> lstVerbunden;
+    bool bAlle = true;
+    for (std::size_t i = 0; i < lstLinks.size(); ++i)
+    {
+        const TObjektBasis::RecGrpAdrId& Link = lstLinks[i];
+        if (Link.id == 0)
+            lstVerbunden.push_back(Link);
+        else if (ImportVerbindungInEts(lDeviceObjectId, Link.id, Link.address, Objekt.GetName(true), i == 0 && !bIntern))
+            lstVerbunden.push_back(Link);
+        else
+            bAlle = false;
+    }
+    // ETS2 marks the first association of an object as its sending one: none may claim it while the
+    // object sends on an address that ETS2 does not hold.
+    if (bOhneEts)
+        for (const TObjektBasis::RecGrpAdrId& Link : lstVerbunden)
+            if (Link.id != 0 && !GrpAdrSendend(Link.id, lDeviceObjectId, false))
+                bAlle = false;
+    // ETS2 holds no association of a refused link: the model must not claim one.
+    if (lstVerbunden.size() != lstLinks.size())
+        Objekt.ReplaceSubGroupLinks(lstVerbunden);
+    return bAlle;
 }
 
 bool TDeviceInstanz::UnlinkUnknownGA(TDataBasis* pObjekt)

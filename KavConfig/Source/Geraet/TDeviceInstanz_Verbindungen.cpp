@@ -239,6 +239,25 @@ bool TDeviceInstanz::GrpAdrSendend(long lSubGroupId, long lDeviceObjectId, bool 
     return false;
 }
 
+bool TDeviceInstanz::ImportVerbindungInEts(long lDeviceObjectId, long lSubGroupId, std::uint16_t wAdresse,
+                                           const AnsiString& sObjekt, bool bSendend)
+{
+    LOGFKT("TDeviceInstanz::ImportVerbindungInEts");
+    EtsBridge::TEts2Cdi* pLink = Link();
+    const short nAntwort =
+        pLink != nullptr ? pLink->CoLinkObjectToSubGroup(lDeviceObjectId, lSubGroupId, bSendend ? 1 : -1, false, true, true)
+                         : -1;
+    if (nAntwort != -1 && nAntwort != -2)
+        return true;
+    const AnsiString sAnfang =
+        nAntwort == -1 ? AnsiString("Herstellen der Verbindung fehlgeschlagen.") : TextFalscherTyp();
+    MessageBox(MainHandle(),
+               sAnfang + "\nDie Gruppenadresse wird benutzt von: " + sObjekt + "\n" +
+                   GetGroupAddressString(static_cast<short>(wAdresse), DM().GetGrpAdrStufen() == 3),
+               AnsiString(ncCaptionVerbindung), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 void TDeviceInstanz::RemoveObjektVerbindung(long lSubGroupId, long lDeviceObjectId)
 {
     LOGFKT("TDeviceInstanz::RemoveObjektVerbindung");

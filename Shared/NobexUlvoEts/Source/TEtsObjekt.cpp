@@ -148,7 +148,8 @@ bool TEtsObjekt::SetGrpAdrSend(long lId)
     if (!m_bSendIntern && vecGrpAdrId.front().id == lId)
         return true;
     const WPARAM wObjekt = static_cast<WPARAM>(m_lDeviceObjectId);
-    if (!m_bSendIntern &&
+    // A sending address without an id has no association in ETS2 whose mark could be taken back.
+    if (!m_bSendIntern && vecGrpAdrId.front().id != 0 &&
         SendToHost(WM_USER_RESETGRPADRSENDEND, static_cast<WPARAM>(vecGrpAdrId.front().id), static_cast<LPARAM>(wObjekt)) == 0)
         return false;
     if (SendToHost(WM_USER_SETGRPADRSENDEND, static_cast<WPARAM>(lId), static_cast<LPARAM>(wObjekt)) == 0)

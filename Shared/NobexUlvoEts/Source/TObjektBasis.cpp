@@ -345,6 +345,25 @@ void TObjektBasis::ClearAllSubGroupLink()
     m_bSendIntern = !vecInternGrp.empty();
 }
 
+void TObjektBasis::ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lstLinks)
+{
+    LOGFKT("TObjektBasis::ReplaceSubGroupLinks");
+    const bool bIntern = m_bSendIntern && !vecInternGrp.empty();
+    vecGrpAdrId.clear();
+    for (const RecGrpAdrId& Link : lstLinks)
+    {
+        const bool bDoppelt = std::any_of(vecGrpAdrId.begin(), vecGrpAdrId.end(), [&Link](const RecGrpAdrId& l) {
+            return Link.id != 0 ? l.id == Link.id : (l.id == 0 && l.address == Link.address);
+        });
+        if (bDoppelt || !CheckAnzahlVerbindungen(true))
+            continue;
+        vecGrpAdrId.push_back(Link);
+    }
+    // Without a sub-group link only an internal group can send.
+    m_bSendIntern = vecGrpAdrId.empty() ? !vecInternGrp.empty() : bIntern;
+    SortLinks();
+}
+
 bool TObjektBasis::ExistSubGroupId(long lId) const
 {
     LOGFKT("TObjektBasis::ExistSubGroupId");
@@ -416,6 +435,8 @@ bool TObjektBasis::UpdateAssociatedAddress(AnsiString& sFehler)
     bool bOk = true;
     for (RecGrpAdrId& Link : vecGrpAdrId)
     {
+        if (Link.id == 0)
+            continue;
         int nAdresse = 0;
         if (SendToHost(WM_USER_GETGRPADRNRASZAHL, static_cast<WPARAM>(Link.id), reinterpret_cast<LPARAM>(&nAdresse)) != 0)
             Link.address = static_cast<unsigned short>(nAdresse);

@@ -3,7 +3,10 @@
 //
 // Links. The sub-group links (RecGrpAdrId: ETS sub-group id, 16-bit group address) are kept with the
 // sending address first and the others ascending by address; the internal links are the handles of
-// internal groups. bSendIntern marks that the sending address is an internal group. A limit of
+// internal groups. bSendIntern marks that the sending address is an internal group. A link with id 0
+// is known by its address alone: read back from a device image before its conversion, or a sending
+// address that an import or a reconstruction kept although the project has no group of it (ETS2
+// holds no association of it). A limit of
 // links (GetNumberSelectableGrpAdr, above 0) counts both lists together: CheckAnzahlVerbindungen
 // tells before a link is made - in ETS2 as well - whether one more is allowed.
 //
@@ -136,6 +139,12 @@ public:
     // address. False when the id was not linked.
     bool DeleteSubGroupLink(long lId);
     void ClearAllSubGroupLink();
+    // Puts lstLinks in place of the sub-group links (a conversion or a rebuild of the links, not an
+    // edit): the sending address stays of its kind - an internal group that sends goes on sending,
+    // otherwise the first of lstLinks sends (an internal group when lstLinks is empty). A second link of
+    // one id (of one address for links without an id) is dropped; a link beyond the limit is refused
+    // as AddSubGroupLink refuses it.
+    void ReplaceSubGroupLinks(const std::vector<RecGrpAdrId>& lstLinks);
     bool ExistSubGroupId(long lId) const;
     // Adds an internal link unless it exists or the limit is reached; the first link of the object,
     // or one added with bSendend, becomes the sending address.
@@ -148,7 +157,8 @@ public:
     virtual bool SetGrpAdrSend(long lId);
     // Refreshes the addresses of the sub-group links from their ETS ids (WM_USER_GETGRPADRNRASZAHL);
     // false, with one line per unknown id appended to sFehler, when an id cannot be resolved (that
-    // link keeps its address).
+    // link keeps its address). A link without an id (a sending address that names no group of the
+    // project) has nothing to refresh and keeps its address.
     bool UpdateAssociatedAddress(AnsiString& sFehler);
     // The addresses as the grid shows them, separated by blanks (internal first when sending).
     AnsiString GetGruppenAdressenText() const;

@@ -191,6 +191,72 @@ TEST(SendingAddressIntern, InternalGroupSendsWhenItCameFirst)
     EXPECT_EQ(pObjekt->vecGrpAdrId.front().id, 2);
 }
 
+// A conversion or a rebuild puts new links in place of the old: the sending address stays of its
+// kind (mended: it was cleared, and an internal group that sent lost the sending to an external
+// link, or the other way round).
+struct RecErsetzt
+{
+    const char* pszName;
+    bool bInternZuerst;      // the internal group 300 linked before the sub group 1 (0x0A05)
+    bool bIntern;            // with an internal group at all
+    Links lstNeu;
+    Links lstErwartet;
+    bool bSendetIntern;
+};
+
+void PrintTo(const RecErsetzt& r, std::ostream* os)
+{
+    *os << r.pszName;
+}
+
+class ReplacedLinks : public ::testing::TestWithParam<RecErsetzt>
+{
+protected:
+    TFakeHostWindow Host;
+};
+
+TEST_P(ReplacedLinks, KeepTheKindOfTheSendingAddress)
+{
+    const RecErsetzt& r = GetParam();
+    auto pObjekt = NeuesEigenesObjekt(Host);
+    if (r.bIntern && r.bInternZuerst)
+        pObjekt->AddInternGroupLink(300, false);
+    pObjekt->AddSubGroupLink(1, 0x0A05, false);
+    if (r.bIntern && !r.bInternZuerst)
+        pObjekt->AddInternGroupLink(300, false);
+    pObjekt->ReplaceSubGroupLinks(r.lstNeu);
+    EXPECT_EQ(pObjekt->vecGrpAdrId, r.lstErwartet);
+    EXPECT_EQ(pObjekt->IsSendIntern(), r.bSendetIntern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplacedLinks,
+    ::testing::Values(
+        RecErsetzt{"InternalSenderSendsOn", true, true, {{7, 0x0A05}, {8, 0x0100}}, {{8, 0x0100}, {7, 0x0A05}}, true},
+        RecErsetzt{"ExternalSenderWithAnInternalLinkStaysExternal", false, true, {{7, 0x0A05}, {8, 0x0100}},
+                   {{7, 0x0A05}, {8, 0x0100}}, false},
+        RecErsetzt{"AnAddressWithoutIdStaysTheSendingOne", false, false, {{0, 0x0A05}, {9, 0x0300}, {8, 0x0100}},
+                   {{0, 0x0A05}, {8, 0x0100}, {9, 0x0300}}, false},
+        RecErsetzt{"WithoutSubGroupLinksTheInternalOneSends", false, true, {}, {}, true},
+        RecErsetzt{"ASecondLinkOfAnIdOrOfAnAddressWithoutIdGoes", false, false,
+                   {{7, 0x0A05}, {7, 0x0100}, {0, 0x0200}, {0, 0x0200}, {0, 0x0300}},
+                   {{7, 0x0A05}, {0, 0x0200}, {0, 0x0300}}, false}),
+    [](const auto& info) { return std::string(info.param.pszName); });
+
+// The limit holds for the new links as for an add: the one beyond it is refused with its warning.
+TEST(ReplacedLinksLimit, ALinkBeyondTheLimitIsRefusedWithItsWarning)
+{
+    TScriptedDialogsGuard Dialogs;
+    TFakeHostWindow Host;
+    auto pObjekt = NeuesEigenesObjekt(Host);
+    pObjekt->AddInternGroupLink(300, false);
+    pObjekt->SetNumberSelectableGrpAdr(2);
+    Dialogs->Expect(IDOK, "Verbindung Objekt <-> Gruppenadresse", Ansi("höchstens"));
+    pObjekt->ReplaceSubGroupLinks({{7, 0x0A05}, {8, 0x0100}});
+    EXPECT_EQ(pObjekt->vecGrpAdrId, (Links{{7, 0x0A05}}));
+    EXPECT_TRUE(pObjekt->IsSendIntern());
+}
+
 // The ETS object tells ETS2 first: reset of the old sending address, then the new one; the model
 // changes only when both were answered.
 struct RecSendeNachricht
@@ -239,6 +305,24 @@ INSTANTIATE_TEST_SUITE_P(Table, EtsSendingAddress,
                                            RecSendeNachricht{"ResetRefused", 0, 1, false, 11, 0},
                                            RecSendeNachricht{"SetRefused", 1, 0, false, 11, 1}),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+// A sending address without an id has no association in ETS2: only the new one is set.
+TEST(EtsSendingAddressOhneId, OnlyTheNewOneIsSet)
+{
+    TFakeHostWindow Host;
+    auto pObjekt = NeuesEtsObjekt(Host);
+    pObjekt->AddSubGroupLink(0, 0x0A05, false);
+    pObjekt->AddSubGroupLink(12, 0x0801, false);
+    std::vector<UINT> lstGesendet;
+    for (const UINT nMsg : {NobexBasic::WM_USER_RESETGRPADRSENDEND, NobexBasic::WM_USER_SETGRPADRSENDEND})
+        Host.SetAntwort(nMsg, [&lstGesendet, nMsg](WPARAM, LPARAM) {
+            lstGesendet.push_back(nMsg);
+            return LRESULT{1};
+        });
+    EXPECT_TRUE(pObjekt->SetGrpAdrSend(12));
+    EXPECT_EQ(lstGesendet, (std::vector<UINT>{NobexBasic::WM_USER_SETGRPADRSENDEND}));
+    EXPECT_EQ(pObjekt->vecGrpAdrId, (Links{{12, 0x0801}, {0, 0x0A05}}));
+}
 
 // --- Flags -----------------------------------------------------------------------------------------
 
@@ -373,9 +457,12 @@ TEST(UpdateAssociatedAddress, RefreshesKnownIdsAndNamesUnknownOnes)
     pObjekt->AddSubGroupLink(11, 0x0A05, false);
     pObjekt->AddSubGroupLink(12, 0x0801, false);
     pObjekt->AddSubGroupLink(13, 0x0903, false);
+    // A link without an id (a sending address whose group the project lacks) is no unknown id.
+    pObjekt->AddSubGroupLink(0, 0x0F01, false);
     AnsiString sFehler = "vorher\n";
     EXPECT_FALSE(pObjekt->UpdateAssociatedAddress(sFehler));
-    EXPECT_EQ(pObjekt->vecGrpAdrId, (Links{{11, 0x0100}, {12, 0x0801}, {13, 0x0A05}}));
+    EXPECT_EQ(pObjekt->vecGrpAdrId, (Links{{11, 0x0100}, {12, 0x0801}, {13, 0x0A05}, {0, 0x0F01}}));
+    EXPECT_EQ(sFehler.Pos("SubGroupId 0 "), 0);
     EXPECT_EQ(sFehler.Pos("vorher\n"), 1);
     EXPECT_NE(sFehler.Pos("SubGroupId 12"), 0);
     EXPECT_EQ(sFehler.Pos("SubGroupId 11"), 0);
