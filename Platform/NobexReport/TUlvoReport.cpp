@@ -1,18 +1,20 @@
 #include "TUlvoReport.h"
 #include "TQtFuerDruck.h"
 
+#include "DateiFehlerBox.h"
 #include "MessageBox.h"
+#include "PdfDaten.h"
 #include "TCell.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TNativePath.h"
 #include "TTreeViewModel.h"
 #include "TUserDialog.h"
+#include "VclFileIo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -215,12 +217,12 @@ bool TUlvoReport::Start()
         Dlg.exec();
         return true;
     }
-    QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));
-    Pdf.setPageSize(QPageSize(QPageSize::A4));
-    Pdf.setResolution(96);   // pixel sizes (indents, icons) as on the screen
-    Pdf.setTitle(ZuQt(m_Info.sTitel));
-    Dokument.print(&Pdf);
-    return true;
+    // Pixel sizes (indents, icons) as on the screen. A file that cannot be written is named in the
+    // box, with why, and the print has not happened.
+    return MitDateiFehlerBox(m_hOwner, "Drucken", [&] {
+        VclFileIo::WriteWholeFile(sDatei, PdfDaten(Dokument, 96, ZuQt(m_Info.sTitel), QString(), std::nullopt),
+                                  VclFileIo::TNameOf::User);
+    });
 }
 
 } // namespace NobexReport

@@ -59,6 +59,10 @@ public:
     void WriteBackNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
     void WriteBackBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
     void WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert);
+    // Writes the settings file now when a request keeps changes of it in memory.
+    void WriteNow();
+    // A write that fails (above) is not stored: a box names the file and why, once for writes that
+    // fail alike one after the other, until a write succeeds; the program goes on.
     bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
 
     // True when the section holds at least one entry.
@@ -157,6 +161,10 @@ public:
 private:
     // The key holds a text that is no number.
     bool HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const;
+    // Reports a write that failed (see WriteNow).
+    void Geschrieben(bool bGeschrieben);
+    // Why the last write failed, as its box said; empty after a write that succeeded.
+    AnsiString m_sSchreibFehler;
     // The running program's version, read from its file at the first call (the file stays as it is).
     mutable std::optional<AnsiString> m_sFileVersion;
 };

@@ -1461,7 +1461,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     // The list is what the next start reads after a crash: it reaches the file now, not when the
     // request that opened the device ends (its profile writes are kept until then, and the user
     // edits meanwhile).
-    WritePrivateProfileString(nullptr, nullptr, nullptr, m_DM.GetIniFileName());
+    m_DM.WriteNow();
 }
 
 void TFormMainKav::RestoreSaveCopy()
