@@ -109,7 +109,10 @@ inline std::vector<RecUnschreibbar> UnschreibbareZiele()
                            return o / "nurlesen" / "Datei.txt";
                        },
                        "Permission denied", Fehlt});
-    else
+    else if (static bool bGesagt = false; !bGesagt)
+    {
+        bGesagt = true;
         std::fprintf(stderr, "TUnschreibbareZiele: the read-only folder is left out: root writes into it\n");
+    }
     return lst;
 }
