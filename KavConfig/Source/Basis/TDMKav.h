@@ -63,6 +63,9 @@ public:
     void WriteNow();
     // A write that fails (above) is not stored: a box names the file and why, once for writes that
     // fail alike one after the other, until a write succeeds; the program goes on.
+    // A reason the user was told already (the start's box of a settings file that cannot be read):
+    // writes that fail for it show no box of their own.
+    void SchreibFehlerGemeldet(const AnsiString& sFehler) { m_sSchreibFehler = sFehler; }
     bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
 
     // True when the section holds at least one entry.

@@ -1506,9 +1506,13 @@ void TFormMainKav::GetRegData()
     // A settings file that exists but cannot be read gives every setting its default and is never
     // replaced: the user hears why.
     if (const AnsiString sFehler = ProfileFileError(D.sIniFileName); !sFehler.IsEmpty())
+    {
         MessageBox(m_hWnd, Ansi("Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben, und "
                                 "nichts wird in die Datei gespeichert.\n") + sFehler,
                    "Einstellungen", MB_OK | MB_ICONWARNING);
+        // The box said that nothing is stored: the writes refused for it say nothing more.
+        D.SchreibFehlerGemeldet(sFehler);
+    }
     Top = D.ReadNumber("Window", "MainTop", 0);
     Left = D.ReadNumber("Window", "MainLeft", 0);
     Height = D.ReadNumber("Window", "MainHeight", 480);
