@@ -3,8 +3,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTextDocument>
+
+#include "TNativePath.h"
+#include "VclFileIo.h"
 
 namespace NobexReport {
 
@@ -27,6 +32,20 @@ std::string PdfDaten(QTextDocument& Dokument, int nAufloesung, const QString& sT
         Dokument.print(&Pdf);
     }
     return std::string(Daten.constData(), static_cast<std::size_t>(Daten.size()));
+}
+
+bool DrucktInPdfDatei(QPrinter& Drucker)
+{
+    const QPaintEngine* pEngine = Drucker.paintEngine();
+    return Drucker.outputFormat() == QPrinter::PdfFormat && !Drucker.outputFileName().isEmpty() && pEngine != nullptr &&
+           pEngine->type() == QPaintEngine::Pdf;
+}
+
+void PdfDateiDrucken(QTextDocument& Dokument, QPrinter& Drucker, const QString& sTitel)
+{
+    VclFileIo::WriteWholeFile(TNativePath(Drucker.outputFileName().toStdString()),
+                              PdfDaten(Dokument, Drucker.resolution(), sTitel, QString(), Drucker.pageLayout()),
+                              VclFileIo::TNameOf::User);
 }
 
 } // namespace NobexReport

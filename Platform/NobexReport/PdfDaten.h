@@ -11,9 +11,17 @@
 #include <optional>
 #include <string>
 
+class QPrinter;
 class QTextDocument;
 
 namespace NobexReport {
+
+// The printer prints into a PDF file now: Qt's file printer with a file name, painting for real (not
+// the page preview drawing its pages).
+bool DrucktInPdfDatei(QPrinter& Drucker);
+// The document as the PDF file of such a printer (its page layout and resolution, sTitel the PDF's
+// title), written through the file layer: a file that cannot be written raises its file error.
+void PdfDateiDrucken(QTextDocument& Dokument, QPrinter& Drucker, const QString& sTitel);
 
 // The PDF of the document at nAufloesung dots per inch, on pages of that layout (none: A4 with the
 // PDF writer's own margins); sTitel is the PDF's title, sErsteller its creator (none when empty).

@@ -70,16 +70,10 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
     Drucker.setPageMargins(Raender(), QPageLayout::Millimeter);
     // The file printer's PDF is written by the file layer: a file that cannot be written is named in
     // the box, with why, and nothing is printed.
-    auto* pDrucker = dynamic_cast<QPrinter*>(&Drucker);
-    if (pDrucker != nullptr && pDrucker->outputFormat() == QPrinter::PdfFormat && !pDrucker->outputFileName().isEmpty())
+    if (auto* pDrucker = dynamic_cast<QPrinter*>(&Drucker); pDrucker != nullptr && DrucktInPdfDatei(*pDrucker))
     {
-        const TNativePath sDatei(pDrucker->outputFileName().toStdString());
-        m_bGedruckt = MitDateiFehlerBox(nullptr, "Drucken", [&] {
-            VclFileIo::WriteWholeFile(sDatei,
-                                      PdfDaten(Dokument, pDrucker->resolution(), pDrucker->docName(), QString(),
-                                               pDrucker->pageLayout()),
-                                      VclFileIo::TNameOf::User);
-        });
+        m_bGedruckt =
+            MitDateiFehlerBox(nullptr, "Drucken", [&] { PdfDateiDrucken(Dokument, *pDrucker, pDrucker->docName()); });
         return;
     }
     Dokument.print(&Drucker);

@@ -213,7 +213,14 @@ bool TUlvoReport::Start()
         QPrinter Drucker(QPrinter::ScreenResolution);   // pixel sizes as in the PDF
         QPrintPreviewDialog Dlg(&Drucker, QApplication::activeWindow());
         Dlg.setWindowTitle(ZuQt(m_Info.sTitel));
-        QObject::connect(&Dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { Dokument.print(p); });
+        // The preview's own print into a PDF file is written whole through the file layer; a file
+        // that cannot be written is named in the box, with why.
+        QObject::connect(&Dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
+            if (DrucktInPdfDatei(*p))
+                MitDateiFehlerBox(m_hOwner, "Drucken", [&] { PdfDateiDrucken(Dokument, *p, ZuQt(m_Info.sTitel)); });
+            else
+                Dokument.print(p);
+        });
         Dlg.exec();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "TQtDialogFace.h"
 #include "TQtTestApplication.h"
 #include "Paths.h"
+#include "PdfDaten.h"
 #include "TPipeWaechter.h"
 #include "TScriptedDialogsGTest.h"
 #include "TTextDruck.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 
@@ -138,6 +140,30 @@ TEST(TDruckAuftragDatei, AFileThatCannotBeWrittenIsNamedInTheBoxAndNothingIsPrin
         EXPECT_GT(std::filesystem::file_size(Datei), 500u);
     }
     std::filesystem::remove_all(Ordner);
+}
+
+// The page preview draws its pages on the printer without printing: only its print counts as the
+// print into the PDF file, which the file layer writes.
+TEST(TDruckAuftragDatei, ThePreviewsDrawingIsNoPrintIntoTheFile)
+{
+    WinQt::TestApplication();
+    const std::filesystem::path Datei =
+        std::filesystem::temp_directory_path() / ("vorschau-" + std::to_string(::getpid()) + ".pdf");
+    QPrinter Drucker(QPrinter::ScreenResolution);
+    Drucker.setOutputFormat(QPrinter::PdfFormat);
+    Drucker.setOutputFileName(QString::fromStdString(Datei.string()));
+    QPrintPreviewWidget Vorschau(&Drucker);
+    std::vector<bool> lstInDatei;
+    QObject::connect(&Vorschau, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { lstInDatei.push_back(NobexReport::DrucktInPdfDatei(*p)); });
+    Vorschau.show();
+    Vorschau.updatePreview();
+    QApplication::processEvents();
+    ASSERT_FALSE(lstInDatei.empty());
+    EXPECT_FALSE(lstInDatei.back()) << "the preview's drawing";
+    Vorschau.print();
+    EXPECT_TRUE(lstInDatei.back()) << "the print";
+    EXPECT_FALSE(std::filesystem::exists(Datei)) << "the printer itself opened nothing";
 }
 
 } // namespace
