@@ -112,10 +112,8 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
     bRichEditReadOnly = false;
     TCursorHourGlass Sanduhr;
     // The rich-text field is hidden while a rich-text file loads; read-only and shown again on every
-    // path.
+    // path, before a box says why the file did not read.
     const bool bRtf = ExtractFileExt(sQuickHelpFile) == ".rtf" && FileExists(sQuickHelpFile);
-    if (bRtf)
-        bRichEditVisible = false;
     struct TEnde
     {
         TFormVerwKav& f;
@@ -127,20 +125,20 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
             f.bRichEditReadOnly = true;
         }
     };
-    {
+    // The runs keep the section's bold, italic, underlined and sized text.
+    std::vector<AnsiString> lstZeilen;
+    std::vector<TRtfText::TLauf> lstLaeufe;
+    bool bGelesen = false;
+    MitDateiFehlerBox(m_hMain, GetKavText(9038), [&] {
         const TEnde Ende{*this, bRtf};
-        // The runs keep the section's bold, italic, underlined and sized text.
-        std::vector<AnsiString> lstZeilen;
-        std::vector<TRtfText::TLauf> lstLaeufe;
-        bool bGelesen = false;
-        MitDateiFehlerBox(m_hMain, GetKavText(9038), [&] {
-            bGelesen = THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstZeilen, &lstLaeufe);
-        });
-        if (bGelesen)
-        {
-            lstQuickHelp = std::move(lstZeilen);
-            sQuickHelpFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
-        }
+        if (bRtf)
+            bRichEditVisible = false;
+        bGelesen = THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstZeilen, &lstLaeufe);
+    });
+    if (bGelesen)
+    {
+        lstQuickHelp = std::move(lstZeilen);
+        sQuickHelpFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
     }
     if (OnMeldeFensterGeaendert)
         OnMeldeFensterGeaendert();
