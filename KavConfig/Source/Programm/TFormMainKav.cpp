@@ -1645,6 +1645,9 @@ void TFormMainKav::SetRegData()
             D.WriteNumber("Window", "VerwHeight", pVerw->nHeight);
             D.WriteNumber("Window", "VerwWidth", pVerw->nWidth);
         }
+    // The settings reach their file now, also inside a request: a file that cannot take them (a full
+    // disk) is told here, not lost when the program ends.
+    D.WriteNow();
 }
 
 void TFormMainKav::GetEtsRegData()
