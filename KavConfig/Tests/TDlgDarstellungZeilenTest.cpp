@@ -5,8 +5,11 @@
 #include "KavConfigTestUmgebung.h"
 #include "Paths.h"
 #include "TDlgDarstellungZeilen.h"
+#include "TPipeWaechter.h"
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +170,90 @@ TEST_F(TDarstellungZeilenTest, MissingHelpFileKeepsTheHelpShownBefore)
         EXPECT_EQ(lst[2].Field("Darstellung"), "2");
         EXPECT_EQ(Dlg.ShowHelpSection(1), "Zwei Zeilen");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The help file turns into one that cannot be read (a pipe, more than 16 MiB) while the dialog is
+// open: after No to the question one box names the file and why, and the dialog shows again with the
+// help it had; opened with such a file, the box comes first and the dialog opens without help.
+TEST_F(TDarstellungZeilenTest, AHelpFileThatCannotBeReadIsNamedInOneBoxAndTheDialogGoesOn)
+{
+    struct TFall
+    {
+        const char* sName;
+        void (*fnAnlegen)(const std::filesystem::path& p);
+        const char* sMeldung;   // "%s" the file
+    };
+    const TFall aFaelle[] = {
+        {"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "Cannot open file \"%s\". It is not a regular file"},
+        {"PastTheBound",
+         [](const std::filesystem::path& p) {
+             Schreibe(p, "#id2201\r\nx\r\n");
+             std::filesystem::resize_file(p, 16 * 1024 * 1024 + 1);
+         },
+         "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
+    };
+    for (const TFall& f : aFaelle)
+        for (const char* pszDatei : {"hilfe.rtf", "hilfe.txt"})
+        {
+            SCOPED_TRACE(std::string(f.sName) + " " + pszDatei);
+            const std::string sInhalt = std::string(pszDatei).ends_with(".rtf")
+                                            ? "{\\rtf1 #id2201\\par {\\b Zwei} Zeilen\\par #id2202\\par Eine\\par}"
+                                            : "#id2201\r\nZwei Zeilen\r\n#id2202\r\nEine\r\n";
+            const AnsiString sHilfe = Hilfe(pszDatei, sInhalt);
+            const std::filesystem::path p = NativePath(sHilfe);
+            AnsiString sMeldung;
+            sMeldung.printf(f.sMeldung, sHilfe.c_str());
+            std::uint8_t b = 1;
+            TDlgDarstellungZeilen Dlg(nullptr, &b, false, sHilfe);
+            TScriptedDialogFace::TAnswer a = Wahl(1);
+            a.Play = [&](TUserDialogRequest& r) {
+                std::filesystem::remove(p);
+                f.fnAnlegen(p);
+                r.SetField("Darstellung", "2");
+                return 1;
+            };
+            const std::size_t nVorher = Dialogs->Shown().size();
+            Dialogs->Expect(a);
+            Dialogs->Expect(IDNO, "Achtung");
+            Dialogs->Expect(IDOK, "Auswahl der Zeilenanordnung", sMeldung);
+            Dialogs->Expect(Wahl(2));
+            {
+                const TPipeWaechter Waechter(p.string());
+                EXPECT_EQ(Dlg.ShowModal(), TDlgDarstellungZeilen::mrCancel);
+                EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
+            }
+            const auto lstAlle = Dialogs->Shown();
+            const std::vector<TUserDialogRequest> lst(lstAlle.begin() + static_cast<std::ptrdiff_t>(nVorher),
+                                                      lstAlle.end());
+            ASSERT_EQ(lst.size(), 4u) << "one box for the six sections";
+            EXPECT_EQ(lst[2].nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+            EXPECT_EQ(lst[0].Field("Hilfe1"), "Zwei Zeilen");
+            for (const char* pszFeld : {"Hilfe1", "Hilfe2", "HilfeFormat1", "HilfeFormat2"})
+                EXPECT_EQ(lst[3].Field(pszFeld), lst[0].Field(pszFeld)) << pszFeld;
+            EXPECT_EQ(b, 1);
+
+            // Opened with it: the box, then the dialog without help.
+            TDlgDarstellungZeilen Neu(nullptr, &b, false, sHilfe);
+            Dialogs->Expect(IDOK, "Auswahl der Zeilenanordnung", sMeldung);
+            Dialogs->Expect(Wahl(2));
+            {
+                const TPipeWaechter Waechter(p.string());
+                EXPECT_EQ(Neu.ShowModal(), TDlgDarstellungZeilen::mrCancel);
+            }
+            EXPECT_EQ(Dialogs->Shown().back().Field("Hilfe1"), "");
+            Dialogs.Check();
+
+            // Readable again: the section shows.
+            std::filesystem::remove(p);
+            Schreibe(p, sInhalt);
+            EXPECT_EQ(Neu.ShowHelpSection(1).Pos("Zwei Zeilen"), 1);
+            std::filesystem::remove(p);
+        }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "TStringList.h"
 #include "Timers.h"
 #include "TPipeWaechter.h"
+#include "TTestDateiGrenze.h"
 
 #include <chrono>
 #include <cstdio>
@@ -343,6 +344,28 @@ const RecFremdeEinstellungen aFremdeEinstellungen[] = {
 
 INSTANTIATE_TEST_SUITE_P(Dateien, TFremdeEinstellungenTest, ::testing::ValuesIn(aFremdeEinstellungen),
                          [](const auto& info) { return std::string(info.param.pszName); });
+
+// The settings written in a request, which keeps them in memory, are written to their file at once:
+// a full disk is told in the box that names the file and why; the changes stay and reach the file
+// when the request ends.
+TEST_F(TFormMainKavTest, SettingsWrittenInARequestThatDoNotReachTheFileAreNamedInTheBox)
+{
+    Starte();
+    const std::filesystem::path Datei = Ordner.Pfad() / "KavConfig.ini";
+    pDM->nGitternetzlinien = 3;
+    {
+        const TProfilAnfrage Anfrage;
+        {
+            const TTestDateiGrenze Grenze(0);
+            ASSERT_TRUE(Grenze.Gesetzt());
+            Dialogs->Expect(IDOK, "Einstellungen", "\"" + SystemPath(Datei) + "\". File too large");
+            pMain->SetRegData();
+        }
+        Dialogs.Check();
+        EXPECT_EQ(Lies(Datei).find("Gitternetzlinien=3"), std::string::npos) << "nothing written on the full disk";
+    }
+    EXPECT_NE(Lies(Datei).find("Gitternetzlinien=3\r\n"), std::string::npos);
+}
 
 TEST_F(TFormMainKavTest, DisplayPasswordComesFromTheSettings)
 {

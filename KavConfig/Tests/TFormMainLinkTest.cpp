@@ -31,9 +31,11 @@
 #include "TFormVerwKav.h"
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
+#include "TUnschreibbareZiele.h"
 #include "TPanelDatei.h"
 #include "TRessourcenManager.h"
 #include "TPanelSimBus.h"
+#include "TPipeWaechter.h"
 #include "TRecoTestPanele.h"
 
 #include <fstream>
@@ -1781,6 +1783,45 @@ TEST_F(TRekoMenueTest, TreeDataOfTheNewPanelIntoAFile)
     }
     std::ifstream g(Golden, std::ios::binary);
     EXPECT_EQ(sIst, std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()));
+}
+
+// The tree into a file that cannot be written: the box names the file and why, the handler ends with
+// false, the edit stays open and nothing stored changes; the next good file gets the tree.
+TEST_F(TRekoMenueTest, TreeDataIntoAFileThatCannotBeWrittenIsNamedInTheBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Vorbereiten());
+    KavConfig::TDeviceInstanzKav* pGeraet = pMain->AktDevInst;
+    ASSERT_NE(pGeraet, nullptr);
+    for (const RecUnschreibbar& z : UnschreibbareZiele())
+    {
+        SCOPED_TRACE(z.pszName);
+        const std::filesystem::path Hier = Ordner.Pfad() / "ziele" / z.pszName;
+        std::filesystem::create_directories(Hier);
+        const std::filesystem::path Datei = z.fnAnlegen(Hier);
+        const AnsiString sDatei = SystemPath(Datei);
+        Dialogs->ExpectFile(TUserDialogKind::FileSave, sDatei);
+        Dialogs->Expect(IDOK, "KavConfig", z.Meldung(sDatei));
+        bool bGeschrieben = true;
+        {
+            const TUnschreibbarerSchreibvorgang Vorgang(z);
+            ASSERT_TRUE(Vorgang.Bereit());
+            const TPipeWaechter Waechter(Datei.string(), 5000, TPipeWaechter::TWartender::Schreiber);
+            bGeschrieben = pMain->RecoDataPrintToFile();
+            EXPECT_FALSE(Waechter.Gewartet()) << "the write waited at the pipe";
+        }
+        EXPECT_FALSE(bGeschrieben);
+        EXPECT_TRUE(z.fnUnveraendert(Datei));
+        EXPECT_EQ(pMain->AktDevInst, pGeraet) << "the edit is still open";
+        Dialogs.Check();
+    }
+    EXPECT_EQ(Blob(), sBlob);
+    const std::filesystem::path Datei = Ordner.Pfad() / "baum.txt";
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Datei));
+    EXPECT_TRUE(pMain->RecoDataPrintToFile());
+    std::ifstream in(Datei, std::ios::binary), g(std::filesystem::path(KAV_TEST_DATA_DIR) / "NeuesPanelDaten.txt",
+                                                  std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()));
 }
 
 // The read-out's Cancel on the simulated panel behind the stand-in, kept in its state file: the

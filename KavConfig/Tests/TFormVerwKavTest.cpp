@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "Messages.h"
@@ -28,6 +30,7 @@
 #include "TEtsSubGroup.h"
 #include "TGrpAdrOrdner.h"
 #include "TListViewModel.h"
+#include "TPipeWaechter.h"
 #include "TRtfText.h"
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrMain.h"
@@ -753,6 +756,71 @@ TEST_F(TQuickHelpTest, RichTextSectionsIndexLineAndTheGridCell)
     pVerw.reset();
     EXPECT_EQ(GetPrivateProfileString("Options", "ShowQuickHelp", "x", Ordner.Pfad() / "KavConfig.ini"),
               "0");
+}
+
+// A help file that exists but cannot be read: selecting a node and entering a grid cell each show the
+// box that names the file and why; the pane keeps what it showed, read-only and shown again; once the
+// file reads, its section shows.
+TEST_F(TQuickHelpTest, AHelpFileThatCannotBeReadIsNamedInTheBoxAndThePaneStays)
+{
+    Oeffne();
+    pVerw->CreateMeldeFenster();
+    const std::string sGut = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 #id12\\par {\\b Taste}\\par #id13\\par Dreizehn\\par}";
+    struct TFall
+    {
+        const char* sName;
+        void (*fnAnlegen)(const std::filesystem::path& p);
+        const char* sMeldung;   // after the file's name
+    };
+    const TFall aFaelle[] = {
+        {"Pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "Cannot open file \"%s\". It is not a regular file"},
+        {"PastTheBound",
+         [](const std::filesystem::path& p) {
+             KavConfigTest::Schreibe(p, "{\\rtf1 #id12\\par x\\par}");
+             std::filesystem::resize_file(p, 16 * 1024 * 1024 + 1);
+         },
+         "Cannot read file \"%s\". It holds more than 16 MiB, the most this file may hold"},
+    };
+    TCell c;
+    c.nHelpIndex = 13;
+    const std::pair<const char*, std::function<void()>> aWege[] = {
+        {"tree selection", [&] { pVerw->TreeChange(nullptr); }},
+        {"grid cell", [&] { pVerw->GridEnterCell(&pVerw->GetGridModel(), c); }},
+    };
+    for (const TFall& f : aFaelle)
+        for (const auto& [sWeg, fnWeg] : aWege)
+        {
+            SCOPED_TRACE(std::string(f.sName) + ", " + sWeg);
+            Datei("Pertano_deu.rtf", sGut);
+            pVerw->ShowOnlineHilfe(12);
+            const std::string sVorher = Pane();
+            const AnsiString sFormatVorher = pVerw->sQuickHelpFormatiert;
+            ASSERT_EQ(sVorher, "Taste|");
+            const std::filesystem::path p = NativePath(pVerw->sQuickHelpFile);
+            std::filesystem::remove(p);
+            f.fnAnlegen(p);
+            pVerw->SetHelpIndex(0);
+            AnsiString sMeldung;
+            sMeldung.printf(f.sMeldung, pVerw->sQuickHelpFile.c_str());
+            Dialogs->Expect(IDOK, "Parameter Hilfe", sMeldung);
+            {
+                const TPipeWaechter Waechter(p.string());
+                fnWeg();
+                EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
+            }
+            EXPECT_EQ(Pane(), sVorher);
+            EXPECT_EQ(pVerw->sQuickHelpFormatiert, sFormatVorher);
+            EXPECT_TRUE(pVerw->bRichEditReadOnly);
+            EXPECT_TRUE(pVerw->bRichEditVisible);
+            EXPECT_TRUE(pVerw->HatMeldeFenster());
+            Dialogs.Check();
+            std::filesystem::remove(p);
+        }
+    Datei("Pertano_deu.rtf", sGut);
+    pVerw->SetHelpIndex(0);
+    pVerw->GridEnterCell(&pVerw->GetGridModel(), c);
+    EXPECT_EQ(Pane(), "Dreizehn|");
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "KavConfigTestUmgebung.h"
 #include "MessageBox.h"
 #include "Paths.h"
+#include "IniFile.h"
 #include "TDMKav.h"
+#include "TPipeWaechter.h"
+#include "TUnschreibbareZiele.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,57 @@ TEST_F(TDMKavEinstellungenTest, ANonNumberIsReportedAndKeptByAWriteBackButNotByA
     pDM->WriteNumber("Options", "KeinZahl", 7);
     EXPECT_EQ(pDM->ReadNumber("Options", "KeinZahl", 5), 7);
     EXPECT_EQ(Dialogs->Shown().size(), 1u);
+}
+
+// A setting that cannot be stored: one box for the writes that fail alike names the file and why,
+// the program goes on, the settings file is left as it was; a write that succeeds ends the run, so
+// the next failure is told again.
+TEST_F(TDMKavEinstellungenTest, SettingsThatCannotBeStoredAreNamedInOneBox)
+{
+    const AnsiString sGut = pDM->sIniFileName;
+    const auto Versuche = [this](const AnsiString& sDatei, const RecUnschreibbar& z) {
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK, "Einstellungen", z.NameUndGrund(sDatei));
+        pDM->sIniFileName = sDatei;
+        {
+            const TUnschreibbarerSchreibvorgang Vorgang(z);
+            ASSERT_TRUE(Vorgang.Bereit());
+            const TPipeWaechter Waechter(NativePath(sDatei).str());
+            pDM->WriteNumber("Window", "MainTop", 10);
+            pDM->WriteBool("Options", "AutoSave", false);
+            pDM->WriteText("Options", "NotClosed", "1");
+            EXPECT_FALSE(Waechter.Gewartet()) << "the write waited at the pipe";
+        }
+        ASSERT_EQ(Dialogs->Shown().size(), nVorher + 1) << "one box";
+        const TUserDialogRequest r = Dialogs->Shown().back();
+        EXPECT_EQ(r.sText.SubString(1, 51), Ansi("Die Einstellungen können nicht gespeichert werden.\n"));
+        EXPECT_EQ(r.nFlags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+        Dialogs.Check();
+    };
+    for (const RecUnschreibbar& z : UnschreibbareZiele())
+    {
+        SCOPED_TRACE(z.pszName);
+        const std::filesystem::path Hier = Ordner.Pfad() / "ziele" / z.pszName;
+        std::filesystem::create_directories(Hier);
+        const std::filesystem::path Datei = z.fnAnlegen(Hier);
+        Versuche(SystemPath(Datei), z);
+        EXPECT_TRUE(z.fnUnveraendert(Datei));
+        // A good write in between: the same failure is told again.
+        pDM->sIniFileName = sGut;
+        pDM->WriteNumber("Window", "MainLeft", 5);
+        Versuche(SystemPath(Datei), z);
+        pDM->sIniFileName = sGut;
+    }
+    // In a request the write is refused at once, with its box.
+    {
+        const RecUnschreibbar z = UnschreibbareZiele().front();
+        const TProfilAnfrage Anfrage;
+        Versuche(SystemPath(z.fnAnlegen(Ordner.Pfad() / "ziele")), z);
+        pDM->sIniFileName = sGut;
+    }
+    EXPECT_EQ(Lies(Ordner.Pfad() / "KavConfig.ini").find("MainTop"), std::string::npos);
+    pDM->WriteNumber("Window", "MainTop", 10);
+    EXPECT_EQ(pDM->ReadNumber("Window", "MainTop", 0), 10);
 }
 
 } // namespace

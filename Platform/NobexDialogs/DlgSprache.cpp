@@ -40,11 +40,11 @@ bool StartDlgSpracheinstellung(const RecDlgSprache& rec)
     if (nWahl < 0 || nWahl >= static_cast<int>(rec.lstSprachen.size()) || nWahl == nAktuell)
         return false;
     const AnsiString& sExt = rec.lstSprachen[static_cast<std::size_t>(nWahl)].first;
-    // Written through to the file now, so that a failure shows here.
+    // Written through to the file now, so that a failure shows here, with the file and why.
     if (!WritePrivateProfileString(sSektion, sSchluessel, sExt, rec.sIniDatei) ||
         !WritePrivateProfileString(nullptr, nullptr, nullptr, rec.sIniDatei))
     {
-        MessageBox(rec.hOwner, rec.sFehler, rec.sFehlerCaption, MB_OK | MB_ICONERROR);
+        MessageBox(rec.hOwner, rec.sFehler + "\n" + LastProfileWriteError(), rec.sFehlerCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     MessageBox(rec.hOwner, rec.sNeustart, rec.sGeaendert, MB_OK | MB_ICONINFORMATION);

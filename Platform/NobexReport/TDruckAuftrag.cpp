@@ -1,18 +1,20 @@
 #include "TDruckAuftrag.h"
 #include "TQtFuerDruck.h"
 
+#include "DateiFehlerBox.h"
 #include "MessageBox.h"
+#include "PdfDaten.h"
 #include "TNativePath.h"
 #include "TUserDialog.h"
+#include "VclFileIo.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QFile>
 #include <QPagedPaintDevice>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,6 +27,9 @@ namespace {
 
 QString ZuQt(const AnsiString& s) { return QString::fromStdString(AnsiToUtf8(s)); }
 
+// One inch left, half an inch top, right and bottom, in millimetres.
+QMarginsF Raender() { return QMarginsF(25.4, 12.7, 12.7, 12.7); }
+
 
 } // namespace
 
@@ -33,10 +38,8 @@ TDruckAuftrag::TDruckAuftrag(std::vector<TTextLauf> lstLaeufe, AnsiString sTitel
 {
 }
 
-void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
+void TDruckAuftrag::Fuellen(QTextDocument& Dokument) const
 {
-    TQtFuerDruck Qt;
-    QTextDocument Dokument;
     QTextCursor Cursor(&Dokument);
     for (const TTextLauf& l : m_lstLaeufe)
     {
@@ -57,8 +60,22 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
             Cursor.insertText(lstZeilen[i], Format);
         }
     }
-    // One inch left, half an inch top, right and bottom.
-    Drucker.setPageMargins(QMarginsF(25.4, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+}
+
+void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
+{
+    TQtFuerDruck Qt;
+    QTextDocument Dokument;
+    Fuellen(Dokument);
+    Drucker.setPageMargins(Raender(), QPageLayout::Millimeter);
+    // The file printer's PDF is written by the file layer: a file that cannot be written is named in
+    // the box, with why, and nothing is printed.
+    if (auto* pDrucker = dynamic_cast<QPrinter*>(&Drucker); pDrucker != nullptr && DrucktInPdfDatei(*pDrucker))
+    {
+        m_bGedruckt =
+            MitDateiFehlerBox(nullptr, "Drucken", [&] { PdfDateiDrucken(Dokument, *pDrucker, pDrucker->docName()); });
+        return;
+    }
     Dokument.print(&Drucker);
     m_bGedruckt = true;
 }
@@ -66,13 +83,14 @@ void TDruckAuftrag::Drucke(QPagedPaintDevice& Drucker)
 bool TDruckAuftrag::DruckeInDatei(const TSystemPathArg& sDatei)
 {
     TQtFuerDruck Qt;
-    QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));
-    Pdf.setPageSize(QPageSize(QPageSize::A4));
-    Pdf.setResolution(96);
-    Pdf.setTitle(ZuQt(m_sTitel));
-    Pdf.setCreator(ZuQt(m_sTitel));
-    Drucke(Pdf);
-    return QFile::exists(QString::fromStdString(NativePath(sDatei).str()));
+    QTextDocument Dokument;
+    Fuellen(Dokument);
+    const QPageLayout Seite(QPageSize(QPageSize::A4), QPageLayout::Portrait, Raender(), QPageLayout::Millimeter);
+    m_bGedruckt = MitDateiFehlerBox(nullptr, "Drucken", [&] {
+        VclFileIo::WriteWholeFile(sDatei, PdfDaten(Dokument, 96, ZuQt(m_sTitel), ZuQt(m_sTitel), Seite),
+                                  VclFileIo::TNameOf::User);
+    });
+    return m_bGedruckt;
 }
 
 } // namespace NobexReport

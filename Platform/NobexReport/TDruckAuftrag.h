@@ -11,6 +11,7 @@
 #include "TUserDialog.h"
 
 class QPagedPaintDevice;
+class QTextDocument;
 
 namespace NobexReport {
 
@@ -22,9 +23,13 @@ public:
     TDruckAuftrag(std::vector<TTextLauf> lstLaeufe, AnsiString sTitel);
 
     const AnsiString& Titel() const { return m_sTitel; }
-    // Prints on the device the user chose; the device's page size stands, the margins are set.
+    // Prints on the device the user chose; the device's page size stands, the margins are set. The
+    // file printer (a PDF file) is written whole through the file layer; a file that cannot be
+    // written (a missing folder, a full disk, a folder, pipe or device at the name) shows the box
+    // that names it and why, and nothing counts as printed.
     void Drucke(QPagedPaintDevice& Drucker);
-    // Prints into a PDF file (A4), the print dialog's file printer; false when it cannot be written.
+    // Prints into a PDF file (A4), as the file printer does; false, after that box, when it cannot
+    // be written.
     bool DruckeInDatei(const TSystemPathArg& sDatei);
     bool Gedruckt() const { return m_bGedruckt; }
 
@@ -33,6 +38,9 @@ protected:
     int OkHandler() override { return IDOK; }
 
 private:
+    // The runs as the document's text.
+    void Fuellen(QTextDocument& Dokument) const;
+
     std::vector<TTextLauf> m_lstLaeufe;
     AnsiString m_sTitel;
     bool m_bGedruckt = false;

@@ -1,18 +1,20 @@
 #include "TUlvoReport.h"
 #include "TQtFuerDruck.h"
 
+#include "DateiFehlerBox.h"
 #include "MessageBox.h"
+#include "PdfDaten.h"
 #include "TCell.h"
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TNativePath.h"
 #include "TTreeViewModel.h"
 #include "TUserDialog.h"
+#include "VclFileIo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -211,16 +213,23 @@ bool TUlvoReport::Start()
         QPrinter Drucker(QPrinter::ScreenResolution);   // pixel sizes as in the PDF
         QPrintPreviewDialog Dlg(&Drucker, QApplication::activeWindow());
         Dlg.setWindowTitle(ZuQt(m_Info.sTitel));
-        QObject::connect(&Dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { Dokument.print(p); });
+        // The preview's own print into a PDF file is written whole through the file layer; a file
+        // that cannot be written is named in the box, with why.
+        QObject::connect(&Dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
+            if (DrucktInPdfDatei(*p))
+                MitDateiFehlerBox(m_hOwner, "Drucken", [&] { PdfDateiDrucken(Dokument, *p, ZuQt(m_Info.sTitel)); });
+            else
+                Dokument.print(p);
+        });
         Dlg.exec();
         return true;
     }
-    QPdfWriter Pdf(QString::fromStdString(NativePath(sDatei).str()));
-    Pdf.setPageSize(QPageSize(QPageSize::A4));
-    Pdf.setResolution(96);   // pixel sizes (indents, icons) as on the screen
-    Pdf.setTitle(ZuQt(m_Info.sTitel));
-    Dokument.print(&Pdf);
-    return true;
+    // Pixel sizes (indents, icons) as on the screen. A file that cannot be written is named in the
+    // box, with why, and the print has not happened.
+    return MitDateiFehlerBox(m_hOwner, "Drucken", [&] {
+        VclFileIo::WriteWholeFile(sDatei, PdfDaten(Dokument, 96, ZuQt(m_Info.sTitel), QString(), std::nullopt),
+                                  VclFileIo::TNameOf::User);
+    });
 }
 
 } // namespace NobexReport

@@ -117,6 +117,10 @@ void WriteWhole(const TNativePath& sPath, const AnsiString& sFileName, std::stri
     const bool bExists = ::lstat(sTarget.c_str(), &stOld) == 0;
     if (bExists && S_ISDIR(stOld.st_mode))
         throw EFCreateError(FileErrorText("Cannot create file", sFileName, EISDIR));
+    // A user's name that leads to a pipe, a device or a socket is no file to replace: the new file
+    // would take the place of the user's pipe or device node.
+    if (bExists && eName == TNameOf::User && !S_ISREG(stOld.st_mode) && !S_ISLNK(stOld.st_mode))
+        throw EFCreateError("Cannot create file \"" + sFileName + "\". It is not a regular file");
 
     std::string sTemp;
     int fdRaw = -1;

@@ -57,7 +57,8 @@ public:
         // and the file it named keeps its bytes.
         Program,
         // A name the user gave (a command-line argument, a file dialog's choice), taken as given:
-        // a link at it is followed and the file it names is replaced, the link kept.
+        // a link at it is followed and the file it names is replaced, the link kept. A write to
+        // a name that leads to a pipe, a device or a socket is refused (WriteWholeFile).
         User,
     };
 };
@@ -101,8 +102,10 @@ public:
 // it is complete and flushed, so that a failed write leaves the old file as it was. An existing
 // regular file keeps its permissions. eName says which file a symbolic link at the name leaves to
 // be replaced (TNameOf). Failures raise EFCreateError naming the file and the reason: the new file
-// could not be made or put at the name ("Cannot create file"), or, as EFileNotWritten, its bytes
-// could not be written ("Cannot write file").
+// could not be made or put at the name ("Cannot create file"; a folder at the name, or at a user's
+// name a pipe, a device or a socket: "It is not a regular file"), or, as EFileNotWritten, its bytes
+// could not be written ("Cannot write file"). Nothing standing at the name is ever opened, so a pipe
+// never holds the write.
 void WriteWholeFile(const TSystemPathArg& sFileName, std::string_view sData, TNameOf::TEnum eName);
 void WriteWholeFile(const TNativePath& sPath, std::string_view sData, TNameOf::TEnum eName);
 

@@ -56,6 +56,16 @@ struct TIniLine
     std::string sValue;  // value of an entry, trimmed
 };
 
+// A file's name as the messages show it: a system path as given, a native one as ShownPath shows it.
+AnsiString GezeigterName(const TPathArg& Datei)
+{
+    if (Datei.IsEmpty())
+        return AnsiString();
+    if (const AnsiString* pSystem = Datei.System())
+        return *pSystem;
+    return ShownPath(Datei.Native());
+}
+
 class TIniText
 {
 public:
@@ -101,7 +111,8 @@ public:
         return ini;
     }
 
-    bool Save(const TPathArg& Datei) const
+    // False when the file could not be written; psFehler then says why, naming the file.
+    bool Save(const TPathArg& Datei, AnsiString* psFehler = nullptr) const
     {
         std::string sData;
         for (const TIniLine& line : m_lines)
@@ -117,8 +128,10 @@ public:
                 VclFileIo::WriteWholeFile(Datei.Native(), sData, VclFileIo::TNameOf::Program);
             return true;
         }
-        catch (const Exception&)
+        catch (const Exception& e)
         {
+            if (psFehler)
+                *psFehler = e.Message;
             return false;
         }
     }
@@ -357,8 +370,10 @@ public:
     }
 
     // fnAendern changes the text and answers whether a line changed. bAuchUnveraendert: outside a
-    // request, the file is written even when nothing changed (a value written anew).
-    BOOL Schreiben(const TPathArg& Datei, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert)
+    // request, the file is written even when nothing changed (a value written anew). FALSE: sFehler
+    // says why, naming the file.
+    BOOL Schreiben(const TPathArg& Datei, const std::function<bool(TIniText&)>& fnAendern, bool bAuchUnveraendert,
+                   AnsiString& sFehler)
     {
         const TNativePath sNative = Datei.Native();
         const std::string sKey = Schluessel(sNative);
@@ -371,7 +386,7 @@ public:
         {
             const TDateiStand Stand = TDateiStand::Von(sNative);
             bool bFailed = false;
-            ini = TIniText::Load(Datei, &bFailed);
+            ini = TIniText::Load(Datei, &bFailed, &sFehler);
             if (bFailed)
                 return FALSE;
             if (m_nAnfragen > 0)
@@ -385,15 +400,16 @@ public:
             if (!bGeaendert)
                 return TRUE;
             // A file that cannot be written is refused now, not only when the request ends.
-            if (!it->second.bGeaendert && !Schreibbar(sNative))
-                return FALSE;
+            if (!it->second.bGeaendert)
+                if (sFehler = SchreibFehler(sNative, GezeigterName(Datei)); !sFehler.IsEmpty())
+                    return FALSE;
             it->second.Text = std::move(ini);
             it->second.bGeaendert = true;
             return TRUE;
         }
         if (!bGeaendert && !bAuchUnveraendert)
             return TRUE;
-        if (!ini.Save(Datei))
+        if (!ini.Save(Datei, &sFehler))
             return FALSE;
         if (it != m_map.end())
             m_map.erase(it);
@@ -401,8 +417,8 @@ public:
     }
 
     // Writes the changed files (only that one when Nur names one), each once; false when one could
-    // not be written: it stays changed and the next flush tries again.
-    bool Flush(const TPathArg& Nur)
+    // not be written: it stays changed and the next flush tries again; psFehler says why of the first.
+    bool Flush(const TPathArg& Nur, AnsiString* psFehler = nullptr)
     {
         const std::string sNur = Nur.IsNull() ? std::string() : Schluessel(Nur.Native());
         bool bOk = true;
@@ -410,8 +426,11 @@ public:
         {
             if (!e.bGeaendert || (!Nur.IsNull() && sKey != sNur))
                 continue;
-            if (!e.Text.Save(e.Datei))
+            AnsiString sFehler;
+            if (!e.Text.Save(e.Datei, &sFehler))
             {
+                if (bOk && psFehler)
+                    *psFehler = sFehler;
                 bOk = false;
                 continue;
             }
@@ -452,25 +471,41 @@ private:
         return ec ? p.lexically_normal().string() : c.string();
     }
 
-    // Whether a replacing write can succeed: the file (when it exists) and its folder are writable.
-    static bool Schreibbar(const TNativePath& sNative)
+    // Why a replacing write cannot succeed, naming the file: the file (when it exists) or its folder
+    // is not writable; empty when it can.
+    static AnsiString SchreibFehler(const TNativePath& sNative, const AnsiString& sName)
     {
         std::error_code ec;
         std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(sNative, ec), ec);
         if (ec)
             p = sNative;
         struct stat s{};
-        if (::stat(p.c_str(), &s) == 0 && (S_ISDIR(s.st_mode) || ::access(p.c_str(), W_OK) != 0))
-            return false;
+        if (::stat(p.c_str(), &s) == 0)
+        {
+            if (S_ISDIR(s.st_mode))
+                return VclFileIo::FileErrorText("Cannot create file", sName, EISDIR);
+            if (::access(p.c_str(), W_OK) != 0)
+                return VclFileIo::FileErrorText("Cannot create file", sName, errno);
+        }
         std::filesystem::path dir = p.parent_path();
         if (dir.empty())
             dir = ".";
-        return ::access(dir.c_str(), W_OK | X_OK) == 0;
+        struct stat d{};
+        if (::stat(dir.c_str(), &d) != 0)
+            return VclFileIo::FileErrorText("Cannot create file", sName, errno);
+        if (!S_ISDIR(d.st_mode))
+            return VclFileIo::FileErrorText("Cannot create file", sName, ENOTDIR);
+        if (::access(dir.c_str(), W_OK | X_OK) != 0)
+            return VclFileIo::FileErrorText("Cannot create file", sName, errno);
+        return AnsiString();
     }
 
     std::map<std::string, TEintrag> m_map;
     int m_nAnfragen = 0;
 };
+
+// Why the calling thread's last write answered FALSE (LastProfileWriteError).
+thread_local AnsiString t_sSchreibFehler;
 
 TIniSpeicher& Speicher()
 {
@@ -660,33 +695,51 @@ BOOL WritePrivateProfileString(TProfileArg aSection, TProfileArg aKey, TProfileA
     const char* sSection = aSection.Get();
     const char* sKey = aKey.Get();
     const char* sValue = aValue.Get();
+    AnsiString& sFehler = t_sSchreibFehler;
+    sFehler = AnsiString();
+    const AnsiString sDatei = GezeigterName(aFileName);
     if (!sSection)
     {
         if (sKey || sValue)
+        {
+            sFehler = "Cannot write file \"" + sDatei + "\". A key or a value without a section";
             return FALSE;
+        }
         if (aFileName.IsEmpty())
             return TRUE;
         std::lock_guard lock(Speicher().m_mutex);
-        return Speicher().Flush(aFileName) ? TRUE : FALSE;
+        return Speicher().Flush(aFileName, &sFehler) ? TRUE : FALSE;
     }
-    if (aFileName.IsEmpty() || !WriteAllowed(sSection, sKey, sValue))
+    if (aFileName.IsEmpty())
+    {
+        sFehler = "Cannot write a setting without a file name";
         return FALSE;
+    }
+    if (!WriteAllowed(sSection, sKey, sValue))
+    {
+        sFehler = "Cannot write file \"" + sDatei + "\". The section, key or value would break its lines";
+        return FALSE;
+    }
     const std::string sSectionName = Trim(sSection);
     std::lock_guard lock(Speicher().m_mutex);
     if (!sKey)
-        return Speicher().Schreiben(aFileName, [&](TIniText& ini) { return ini.DeleteSection(sSectionName); }, false);
+        return Speicher().Schreiben(
+            aFileName, [&](TIniText& ini) { return ini.DeleteSection(sSectionName); }, false, sFehler);
     if (!sValue)
         return Speicher().Schreiben(
-            aFileName, [&](TIniText& ini) { return ini.DeleteKey(sSectionName, Trim(sKey)); }, false);
+            aFileName, [&](TIniText& ini) { return ini.DeleteKey(sSectionName, Trim(sKey)); }, false, sFehler);
     return Speicher().Schreiben(
-        aFileName, [&](TIniText& ini) { return ini.SetValue(sSectionName, Trim(sKey), sValue); }, true);
+        aFileName, [&](TIniText& ini) { return ini.SetValue(sSectionName, Trim(sKey), sValue); }, true, sFehler);
 }
 
 BOOL FlushPrivateProfiles()
 {
+    t_sSchreibFehler = AnsiString();
     std::lock_guard lock(Speicher().m_mutex);
-    return Speicher().Flush(nullptr) ? TRUE : FALSE;
+    return Speicher().Flush(nullptr, &t_sSchreibFehler) ? TRUE : FALSE;
 }
+
+AnsiString LastProfileWriteError() { return t_sSchreibFehler; }
 
 TProfilAnfrage::TProfilAnfrage()
 {

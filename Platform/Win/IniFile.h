@@ -82,6 +82,11 @@ BOOL WritePrivateProfileString(TProfileArg sSection, TProfileArg sKey, TProfileA
 // stay in memory and the next flush tries again). Called before another process gets to read them.
 BOOL FlushPrivateProfiles();
 
+// Why the calling thread's last WritePrivateProfileString or FlushPrivateProfiles answered FALSE,
+// naming the file ("Cannot create file "x". Permission denied"); empty after one that answered TRUE.
+// A program tells its user with it that a setting was not stored.
+AnsiString LastProfileWriteError();
+
 // One request of the program: the profile writes made while it runs reach their files when the
 // last request running ends (see "Requests" above).
 class TProfilAnfrage

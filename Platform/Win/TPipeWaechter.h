@@ -8,6 +8,9 @@
 //     ...                                  // the code under test reads sDatei
 //     EXPECT_FALSE(Waechter.Gewartet()) << "the read waited at the pipe";
 //
+// For a write (TWartender::Schreiber) the guard opens the pipe for reading instead and takes what a
+// waiting writer sends until it closes: the write ends, and Gewartet tells that bytes came.
+//
 // Header only, like TTestProcess.h.
 #pragma once
 
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -25,8 +29,15 @@
 class TPipeWaechter
 {
 public:
-    explicit TPipeWaechter(std::string sPfad, int nWartezeitMs = 10000)
-        : m_sPfad(std::move(sPfad)), m_Thread([this, nWartezeitMs] { Laufen(nWartezeitMs); })
+    // Who would wait at the pipe: a reader of the file (the guard writes) or a writer (it reads).
+    enum class TWartender
+    {
+        Leser,
+        Schreiber,
+    };
+
+    explicit TPipeWaechter(std::string sPfad, int nWartezeitMs = 10000, TWartender eWartender = TWartender::Leser)
+        : m_sPfad(std::move(sPfad)), m_eWartender(eWartender), m_Thread([this, nWartezeitMs] { Laufen(nWartezeitMs); })
     {
     }
     ~TPipeWaechter()
@@ -59,8 +70,9 @@ private:
                 tNaechster = std::chrono::milliseconds(50);
                 continue;
             }
-            const int fd = ::open(m_sPfad.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
+            if (m_eWartender == TWartender::Schreiber)
+                Lesen();
+            else if (const int fd = ::open(m_sPfad.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
             {
                 m_bGewartet = true;
                 ::close(fd);
@@ -69,7 +81,29 @@ private:
         }
     }
 
+    // Takes what a writer sends until it closes, for at most 2 s; a pipe without writer reads its
+    // end at once.
+    void Lesen()
+    {
+        const int fd = ::open(m_sPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char aPuffer[4096];
+        for (int i = 0; i < 200; ++i)
+        {
+            const ssize_t n = ::read(fd, aPuffer, sizeof aPuffer);
+            if (n > 0)
+                m_bGewartet = true;
+            else if (n == 0 || errno != EAGAIN)
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(fd);
+    }
+
     std::string m_sPfad;
+    TWartender m_eWartender;
     std::atomic<bool> m_bGewartet{false};
     std::mutex m_mutex;
     std::condition_variable m_cv;

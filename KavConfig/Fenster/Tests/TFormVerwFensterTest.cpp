@@ -1251,6 +1251,33 @@ TEST_F(TFokusTest, QuickHelpShowsARichTextSectionFormatted)
     }
 }
 
+// Closed and opened again, the quick-help pane is a new, empty one: nothing of the formatted section
+// it showed before, until a section is asked for.
+TEST_F(TFokusTest, AReopenedQuickHelpPaneShowsNothingOfTheSectionBefore)
+{
+    Neu(1, 0, 109, "System");
+    const auto Datei = Ordner / "Hilfe.rtf";
+    std::ofstream(Datei, std::ios::binary) << "{\\rtf1\\ansi\\pard #id7\\par {\\b Panel} Name\\par #id8\\par anderes\\par}";
+    Zeige();
+    D().sQuickHelpFile = SystemPath(Datei.string());
+    D().CreateMeldeFenster();
+    D().ShowOnlineHilfe(7);
+    QApplication::processEvents();
+    ASSERT_NE(pFenster->Hilfe(), nullptr);
+    EXPECT_EQ(pFenster->Hilfe()->toPlainText().toStdString(), "Panel Name");
+    pFenster->MeldeFenster()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(pFenster->MeldeFenster(), nullptr);
+
+    D().CreateMeldeFenster();
+    QApplication::processEvents();
+    ASSERT_NE(pFenster->Hilfe(), nullptr);
+    EXPECT_EQ(pFenster->Hilfe()->toPlainText().toStdString(), "");
+    D().ShowOnlineHilfe(8);
+    QApplication::processEvents();
+    EXPECT_EQ(pFenster->Hilfe()->toPlainText().toStdString(), "anderes");
+}
+
 // The list of children: its column as wide as the widest caption in the list's own font and 50
 // pixels more, the items in columns from top to bottom that wrap where the view ends.
 TEST_F(TFokusTest, ListColumnsFitTheCaptionsInTheListsFontAndFlowInColumns)

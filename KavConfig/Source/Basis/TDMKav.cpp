@@ -2,6 +2,8 @@
 #include "TDMKav.h"
 #include "NobexLogFkt.h"
 
+#include "DateiFehlerBox.h"
+#include "IniFile.h"
 #include "KavTexte.h"
 #include "NobexKavTexte.h"
 #include "SzTexte.h"
@@ -303,13 +305,37 @@ AnsiString TDMKav::ReadText(const AnsiString& sSection, const AnsiString& sKey, 
 void TDMKav::WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert)
 {
     LOGFKT("TDM::WriteNumber");
-    TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey);
+    Geschrieben(TMyRegistry().WriteIniInteger(sIniFileName, sSection, nWert, sKey));
 }
 
 void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert)
 {
     LOGFKT("TDM::WriteBool");
-    TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey);
+    Geschrieben(TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey));
+}
+
+void TDMKav::WriteNow()
+{
+    LOGFKT("TDM::WriteNow");
+    Geschrieben(WritePrivateProfileString(nullptr, nullptr, nullptr, sIniFileName) != FALSE);
+}
+
+void TDMKav::Geschrieben(bool bGeschrieben)
+{
+    LOGFKT("TDM::Geschrieben");
+    if (bGeschrieben)
+    {
+        m_sSchreibFehler = AnsiString();
+        return;
+    }
+    AnsiString sFehler = LastProfileWriteError();
+    if (sFehler.IsEmpty())
+        sFehler = "Cannot write file \"" + ShownPath(sIniFileName) + "\"";
+    // The settings are written many at a time: one box for them.
+    if (sFehler == m_sSchreibFehler)
+        return;
+    m_sSchreibFehler = sFehler;
+    ShowFileErrorBox(nullptr, Ansi("Die Einstellungen können nicht gespeichert werden.\n") + sFehler, "Einstellungen");
 }
 
 bool TDMKav::HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const
@@ -338,7 +364,7 @@ void TDMKav::WriteBackBool(const AnsiString& sSection, const AnsiString& sKey, b
 void TDMKav::WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert)
 {
     LOGFKT("TDM::WriteText");
-    TMyRegistry().WriteIniString(sIniFileName, sSection, sWert, sKey);
+    Geschrieben(TMyRegistry().WriteIniString(sIniFileName, sSection, sWert, sKey));
 }
 
 bool TDMKav::KeyExists(const AnsiString& sSection, const AnsiString& sKey) const

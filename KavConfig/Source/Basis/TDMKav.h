@@ -54,6 +54,8 @@ public:
     bool ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault);
     AnsiString ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault);
     // Stores a value: a choice of the user or the program's state, replacing whatever the key held.
+    // A write that fails is not stored: a box names the file and why, once for writes that fail
+    // alike one after the other, until a write succeeds; the program goes on.
     void WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
     void WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
     // Writes back the value just read, so that the file shows the key; a key whose text is no
@@ -61,6 +63,11 @@ public:
     void WriteBackNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
     void WriteBackBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
     void WriteText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sWert);
+    // Writes the settings file now when a request keeps changes of it in memory (a failure as above).
+    void WriteNow();
+    // A reason the user was told already (the start's box of a settings file that cannot be read):
+    // writes that fail for it show no box of their own.
+    void SchreibFehlerGemeldet(const AnsiString& sFehler) { m_sSchreibFehler = sFehler; }
     bool KeyExists(const AnsiString& sSection, const AnsiString& sKey) const;
 
     // True when the section holds at least one entry.
@@ -168,6 +175,10 @@ public:
 private:
     // The key holds a text that is no number.
     bool HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const;
+    // Reports a write that failed (see WriteNumber).
+    void Geschrieben(bool bGeschrieben);
+    // Why the last write failed, as its box said; empty after a write that succeeded.
+    AnsiString m_sSchreibFehler;
     // The running program's version, read from its file at the first call (the file stays as it is).
     mutable std::optional<AnsiString> m_sFileVersion;
 };

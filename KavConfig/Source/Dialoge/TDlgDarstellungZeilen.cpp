@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "DateiFehlerBox.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -37,6 +38,13 @@ AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
     LOGFKT("TDlgDarstellungZeilen::ShowHelpSection");
     if (nDarstellung < 0 || nDarstellung > 5)
         return AnsiString();
+    MitDateiFehlerBox(static_cast<HWND>(m_pOwner), GetKavText(9383), [&] { LiesHilfe(nDarstellung); });
+    return m_aHilfe[static_cast<std::size_t>(nDarstellung)].sText;
+}
+
+void TDlgDarstellungZeilen::LiesHilfe(int nDarstellung)
+{
+    LOGFKT("TDlgDarstellungZeilen::LiesHilfe");
     std::vector<AnsiString> lstZeilen;
     std::vector<TRtfText::TLauf> lstLaeufe;
     // A file that is missing (or of another type) leaves the field as it was. A rich-text file is
@@ -54,7 +62,6 @@ AnsiString TDlgDarstellungZeilen::ShowHelpSection(int nDarstellung)
             h.sText += (i > 0 ? "\r\n" : "") + lstZeilen[i];
         h.sFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
     }
-    return h.sText;
 }
 
 TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl)
@@ -69,11 +76,16 @@ TUserDialogRequest TDlgDarstellungZeilen::Anfrage(int nWahl)
     a.SetField("Darstellung", IntToStr(nWahl));
     a.SetField("DarstellungStart", IntToStr(*m_pDarstellung));
     const AnsiString& sAnordnung = NobexKav::GetNobexKavText(NobexKav::ktZeilenanordnung);
+    // One box for a help file that cannot be read: each section keeps what it showed before.
+    MitDateiFehlerBox(static_cast<HWND>(m_pOwner), GetKavText(9383), [&] {
+        for (int i = 0; i < 6; ++i)
+            LiesHilfe(i);
+    });
     for (int i = 0; i < 6; ++i)
     {
         a.SetField("RbtnDarstellung" + IntToStr(i + 1), sAnordnung + " " + IntToStr(i + 1));
         a.SetField("PanelDarstellung" + IntToStr(i + 1), apszZeilen[i]);
-        a.SetField("Hilfe" + IntToStr(i), ShowHelpSection(i));
+        a.SetField("Hilfe" + IntToStr(i), m_aHilfe[static_cast<std::size_t>(i)].sText);
         a.SetField("HilfeFormat" + IntToStr(i), m_aHilfe[static_cast<std::size_t>(i)].sFormatiert);
     }
     a.SetField("Zeile", NobexKav::GetNobexKavText(NobexKav::ktZeile));

@@ -21,7 +21,9 @@
 //   "HilfeFormat0".."HilfeFormat5"  a rich-text file's section with its formatting, as the rich
 //                        text (HTML) that Qt's text widgets draw; empty for a text file
 // Each showing reads the sections anew; while the help file is missing (or of another type) a
-// section keeps what it showed before.
+// section keeps what it showed before. A help file that exists but cannot be read (a pipe, larger
+// than a help file may be) keeps them too, after one box that names the file and why; the dialog
+// opens.
 //   "BtnOk", "BtnAbbrechen"  the button captions
 // The face writes the checked arrangement into "Darstellung" before it presses OK; a choice outside
 // 0..5, or the one at opening, is no OK (the dialog stays open).
@@ -52,7 +54,8 @@ public:
     // Abbrechen or the close box: the dialog ends with mrCancel.
     void BtnAbbrechenClick() { m_nModalResult = mrCancel; }
     // Reads the quick-help section of an arrangement (0..5) and answers its lines as CR LF text;
-    // empty for any other number or without help. A missing file keeps the section's last text.
+    // empty for any other number or without help. A missing file keeps the section's last text, one
+    // that cannot be read too, after the box.
     AnsiString ShowHelpSection(int nDarstellung);
 
 protected:
@@ -62,6 +65,8 @@ protected:
 
 private:
     TUserDialogRequest Anfrage(int nWahl);
+    // Reads a section into m_aHilfe; a file that cannot be read raises its file error.
+    void LiesHilfe(int nDarstellung);
 
     // What the help field shows of one arrangement.
     struct THilfe

@@ -1466,7 +1466,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     // The list is what the next start reads after a crash: it reaches the file now, not when the
     // request that opened the device ends (its profile writes are kept until then, and the user
     // edits meanwhile).
-    WritePrivateProfileString(nullptr, nullptr, nullptr, m_DM.GetIniFileName());
+    m_DM.WriteNow();
 }
 
 void TFormMainKav::RestoreSaveCopy()
@@ -1511,9 +1511,13 @@ void TFormMainKav::GetRegData()
     // A settings file that exists but cannot be read gives every setting its default and is never
     // replaced: the user hears why.
     if (const AnsiString sFehler = ProfileFileError(D.sIniFileName); !sFehler.IsEmpty())
+    {
         MessageBox(m_hWnd, Ansi("Die Einstellungen können nicht gelesen werden; es gelten die Vorgaben, und "
                                 "nichts wird in die Datei gespeichert.\n") + sFehler,
                    "Einstellungen", MB_OK | MB_ICONWARNING);
+        // The box said that nothing is stored: the writes refused for it say nothing more.
+        D.SchreibFehlerGemeldet(sFehler);
+    }
     Top = D.ReadNumber("Window", "MainTop", 0);
     Left = D.ReadNumber("Window", "MainLeft", 0);
     Height = D.ReadNumber("Window", "MainHeight", 480);
@@ -1646,6 +1650,9 @@ void TFormMainKav::SetRegData()
             D.WriteNumber("Window", "VerwHeight", pVerw->nHeight);
             D.WriteNumber("Window", "VerwWidth", pVerw->nWidth);
         }
+    // The settings reach their file now, also inside a request: a file that cannot take them (a full
+    // disk) is told here, not lost when the program ends.
+    D.WriteNow();
 }
 
 void TFormMainKav::GetEtsRegData()

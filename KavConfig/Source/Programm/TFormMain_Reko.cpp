@@ -2,6 +2,7 @@
 // current device behind the reconstruction's host interface (TRekoAblauf).
 #include "TFormMainKav.h"
 
+#include "DateiFehlerBox.h"
 #include "DetailMessageBox.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -339,7 +340,11 @@ bool TFormMainKav::RecoDataPrintToFile()
     Grid.bVisible = false;
     Grid.Clear();
     NobexRecoBase::TRecoDataPrintToFile Druck(&pFenster->GetTree().Items(), &Grid, m_hWnd, sGeraet, sDatei);
-    return Druck.Start();
+    // A file that cannot be written (a missing or read-only folder, a full disk, a folder or pipe at
+    // its name) is named in the box, with why; the device and its edit stay as they are.
+    bool bGeschrieben = false;
+    MitDateiFehlerBox(m_hWnd, "KavConfig", [&] { bGeschrieben = Druck.Start(); });
+    return bGeschrieben;
 }
 
 } // namespace KavConfig

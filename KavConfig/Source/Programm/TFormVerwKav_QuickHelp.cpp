@@ -1,10 +1,14 @@
 // TFormVerwKav: the quick-help pane of a project window - created on request or at start, filled
 // with the section of the help file that belongs to the grid cell being edited. The file is plain
 // text (".txt") or rich text (".rtf", read by TRtfText); a section starts at the line "#id" + index
-// and runs to the next line that starts with "#id" or to the end.
+// and runs to the next line that starts with "#id" or to the end. A help file that exists but cannot
+// be read (a pipe, larger than a help file may be) leaves the pane as it was; a box names the file
+// and why.
 #include "TFormVerwKav.h"
 #include "NobexLogFkt.h"
 
+#include "DateiFehlerBox.h"
+#include "KavTexte.h"
 #include "SysUtils.h"
 #include "TCell.h"
 #include "TCursorHourGlass.h"
@@ -24,7 +28,9 @@ void TFormVerwKav::CreateMeldeFenster()
     bMeldPanelVisible = true;
     bSplitter = true;
     bRichEdit = true;
+    // A new pane is empty.
     lstQuickHelp.clear();
+    sQuickHelpFormatiert = AnsiString();
     bRichEditReadOnly = true;
     DockComponents();
     bRichEditVisible = true;
@@ -76,6 +82,7 @@ void TFormVerwKav::MeldeFensterGeschlossen()
     bRichEditVisible = false;
     bSplitter = false;
     lstQuickHelp.clear();
+    sQuickHelpFormatiert = AnsiString();
     nHelpIndex = 0;
     bMeldPanelVisible = false;
     if (OnMeldeFensterGeaendert)
@@ -104,25 +111,35 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
         return;
     bRichEditReadOnly = false;
     TCursorHourGlass Sanduhr;
-    try
+    // The rich-text field is hidden while a rich-text file loads; read-only and shown again on every
+    // path, before a box says why the file did not read.
+    const bool bRtf = ExtractFileExt(sQuickHelpFile) == ".rtf" && FileExists(sQuickHelpFile);
+    struct TEnde
     {
-        // The rich-text field is hidden while a rich-text file loads.
-        const bool bRtf = ExtractFileExt(sQuickHelpFile) == ".rtf" && FileExists(sQuickHelpFile);
+        TFormVerwKav& f;
+        bool bRtf;
+        ~TEnde()
+        {
+            if (bRtf)
+                f.bRichEditVisible = true;
+            f.bRichEditReadOnly = true;
+        }
+    };
+    // The runs keep the section's bold, italic, underlined and sized text.
+    std::vector<AnsiString> lstZeilen;
+    std::vector<TRtfText::TLauf> lstLaeufe;
+    bool bGelesen = false;
+    MitDateiFehlerBox(m_hMain, GetKavText(9038), [&] {
+        const TEnde Ende{*this, bRtf};
         if (bRtf)
             bRichEditVisible = false;
-        // The runs keep the section's bold, italic, underlined and sized text.
-        std::vector<TRtfText::TLauf> lstLaeufe;
-        if (THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstQuickHelp, &lstLaeufe))
-            sQuickHelpFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
-        if (bRtf)
-            bRichEditVisible = true;
-    }
-    catch (...)
+        bGelesen = THilfeAbschnitt::Lesen(sQuickHelpFile, nIndex, bShowQuickHelpIndex, lstZeilen, &lstLaeufe);
+    });
+    if (bGelesen)
     {
-        bRichEditReadOnly = true;
-        throw;
+        lstQuickHelp = std::move(lstZeilen);
+        sQuickHelpFormatiert = bRtf ? TRtfText::QtRichText(lstLaeufe) : AnsiString();
     }
-    bRichEditReadOnly = true;
     if (OnMeldeFensterGeaendert)
         OnMeldeFensterGeaendert();
 }

@@ -63,11 +63,12 @@ TEST_F(DlgSpracheTest, TheSameLanguageOrCancelAnswersFalseAndWritesNothing)
     EXPECT_EQ(Aktuell(), AnsiString("DEU"));
 }
 
-TEST_F(DlgSpracheTest, AFailedWriteShowsTheFailureBox)
+TEST_F(DlgSpracheTest, AFailedWriteShowsTheFailureBoxWithTheFileAndWhy)
 {
     Rec.sIniDatei = (Ordner / "fehlt" / "KavConfig.ini").string().c_str();
     Waehle(IDOK, "1");
-    Dialogs->Expect(IDOK, "Fehler", "fehlgeschlagen");
+    Dialogs->Expect(IDOK, "Fehler",
+                    "fehlgeschlagen\nCannot create file \"" + Rec.sIniDatei + "\". No such file or directory");
     EXPECT_FALSE(StartDlgSpracheinstellung(Rec));
 }
 

@@ -3,7 +3,9 @@
 #include "TDataBasis.h"
 #include "TDrawGridSE.h"
 #include "TScriptedDialogsGTest.h"
+#include "TPipeWaechter.h"
 #include "TTreeViewModel.h"
+#include "TUnschreibbareZiele.h"
 #include "TUlvoReport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,41 @@ TEST_F(TUlvoReportTest, NodesCarryTheIconsOfTheImageListThatHasThem)
         EXPECT_NE(PdfText(Datei).find("ohne Bild"), std::string::npos);
     }
     EXPECT_EQ(lstGefragt, (std::vector<int>{2, 3, 9}));
+}
+
+// A print into a file that cannot be written ends at once with the box that names the file and why;
+// the print is no success, nothing stands at the name, and the next print into a good file is made.
+TEST_F(TUlvoReportTest, AFileThatCannotBeWrittenIsNamedInTheBoxAndThePrintFails)
+{
+    TTreeView Tree;
+    Tree.Items().AddChild(nullptr, "Knoten");
+    for (const RecUnschreibbar& z : UnschreibbareZiele())
+    {
+        SCOPED_TRACE(z.pszName);
+        const std::filesystem::path Hier = Ordner / z.pszName;
+        std::filesystem::create_directories(Hier);
+        const std::filesystem::path Datei = z.fnAnlegen(Hier);
+        const AnsiString sDatei = SystemPath(Datei);
+        NobexReport::TUlvoReport Report(&Tree.Items(), nullptr, nullptr, {}, nullptr, nullptr, {});
+        Dialogs->ExpectFile(TUserDialogKind::FileSave, sDatei);
+        Dialogs->Expect(IDOK, "Drucken", z.Meldung(sDatei));
+        bool bGedruckt = true;
+        {
+            const TUnschreibbarerSchreibvorgang Vorgang(z);
+            ASSERT_TRUE(Vorgang.Bereit());
+            const TPipeWaechter Waechter(Datei.string(), 5000, TPipeWaechter::TWartender::Schreiber);
+            bGedruckt = Report.Start();
+            EXPECT_FALSE(Waechter.Gewartet()) << "the print waited at the pipe";
+        }
+        EXPECT_FALSE(bGedruckt);
+        EXPECT_EQ(Dialogs->Shown().back().nFlags, MB_OK | MB_ICONSTOP);
+        EXPECT_TRUE(z.fnUnveraendert(Datei));
+        Dialogs.Check();
+    }
+    NobexReport::TUlvoReport Report(&Tree.Items(), nullptr, nullptr, {}, nullptr, nullptr, {});
+    Dialogs->ExpectFile(TUserDialogKind::FileSave, SystemPath(Ordner / "gut.pdf"));
+    EXPECT_TRUE(Report.Start());
+    EXPECT_NE(PdfText(Ordner / "gut.pdf").find("Knoten"), std::string::npos);
 }
 
 TEST_F(TUlvoReportTest, CancelledSaveDialogWritesNothing)

@@ -79,6 +79,40 @@ TEST(WriteWholeFileTest, ALinkToAFolderOrADanglingLinkAtTheProgramsNameIsReplace
     EXPECT_THROW(VclFileIo::WriteWholeFile(dir / "ordner", "x", TNameOf::Program), EFCreateError);
 }
 
+// A user's name that leads to a pipe (itself or through a link) is refused at once, before anything
+// is written: the pipe stays, nothing waits for a reader, no temporary file is left.
+TEST(WriteWholeFileTest, AUsersNameAtAPipeIsRefusedAndThePipeStays)
+{
+    for (const bool bLink : {false, true})
+    {
+        SCOPED_TRACE(bLink ? "link to a pipe" : "pipe");
+        TempDir dir;
+        ASSERT_EQ(::mkfifo((dir.Path() / "rohr").c_str(), 0600), 0);
+        if (bLink)
+            std::filesystem::create_symlink(dir.Path() / "rohr", dir.Path() / "Bericht.txt");
+        const AnsiString sName = bLink ? dir / "Bericht.txt" : dir / "rohr";
+        auto Schreiben = std::async(std::launch::async, [&] {
+            try
+            {
+                VclFileIo::WriteWholeFile(sName, "neu", TNameOf::User);
+                return std::string("written");
+            }
+            catch (const EFCreateError& e)
+            {
+                return std::string(e.Message.c_str());
+            }
+        });
+        if (Schreiben.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the write waits";
+            VclFileIo::TFd(::open((dir.Path() / "rohr").c_str(), O_RDONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(Schreiben.get(), "Cannot create file \"" + sName.str() + "\". It is not a regular file");
+        EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "rohr"));
+        EXPECT_EQ(dir.EntryCount(), bLink ? 2 : 1) << "no temporary file left";
+    }
+}
+
 // What stands at the name of a file opened in place, and the error the open gives ("" none).
 struct RecOeffnenFall
 {

@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "Paths.h"
 #include "TPipeWaechter.h"
+#include "TTestDateiGrenze.h"
 #include "VclFileIo.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -304,6 +306,90 @@ TEST_F(TIniFileTest, AFailedWriteAnswersFalseAndLeavesTheOldFile)
     EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
     std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadFile(), INI_TEXT);
+}
+
+// What stands where a setting is written, in a request or not, and why the refused write says it
+// failed ("%s" the file).
+struct TSchreibFehlerFall
+{
+    const char* sName;
+    std::function<std::string(const std::filesystem::path& Ordner)> fnAnlegen;   // answers the file
+    bool bAnfrage;
+    const char* sFehler;
+};
+
+void PrintTo(const TSchreibFehlerFall& f, std::ostream* pOut) { *pOut << f.sName; }
+
+class TIniSchreibFehlerTest : public TIniFileTest, public ::testing::WithParamInterface<TSchreibFehlerFall>
+{
+};
+
+// A refused write says why, naming the file; the file stays as it was and the next write that
+// succeeds clears the reason.
+TEST_P(TIniSchreibFehlerTest, ARefusedWriteSaysWhyNamingTheFile)
+{
+    const TSchreibFehlerFall& f = GetParam();
+    const std::string sFile = f.fnAnlegen(m_dir);
+    BOOL bGeschrieben = TRUE;
+    AnsiString sFehler;
+    {
+        std::optional<TProfilAnfrage> Anfrage;
+        if (f.bAnfrage)
+            Anfrage.emplace();
+        const TPipeWaechter Waechter(sFile);
+        bGeschrieben = WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(sFile));
+        sFehler = LastProfileWriteError();
+    }
+    char acFehler[512];
+    std::snprintf(acFehler, sizeof acFehler, f.sFehler, sFile.c_str());
+    EXPECT_FALSE(bGeschrieben);
+    EXPECT_EQ(sFehler.str(), acFehler);
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+    ASSERT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
+    EXPECT_EQ(LastProfileWriteError(), "");
+}
+
+std::string UnterEinerDatei(const std::filesystem::path& d) { return (d / "Kav.ini" / "x.ini").string(); }
+std::string OhneOrdner(const std::filesystem::path& d) { return (d / "fehlt" / "x.ini").string(); }
+
+const TSchreibFehlerFall SCHREIB_FEHLER_FAELLE[] = {
+    {"BelowAFile", UnterEinerDatei, false, "Cannot open file \"%s\". Not a directory"},
+    {"MissingFolder", OhneOrdner, false, "Cannot create file \"%s\". No such file or directory"},
+    {"MissingFolderInARequest", OhneOrdner, true, "Cannot create file \"%s\". No such file or directory"},
+    {"AFolderAtTheName",
+     [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d / "Ordner.ini");
+         return (d / "Ordner.ini").string();
+     },
+     true, "Cannot open file \"%s\". Is a directory"},
+    {"APipeAtTheName",
+     [](const std::filesystem::path& d) {
+         ::mkfifo((d / "Rohr.ini").c_str(), 0600);
+         return (d / "Rohr.ini").string();
+     },
+     false, "Cannot open file \"%s\". It is not a regular file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Namen, TIniSchreibFehlerTest, ::testing::ValuesIn(SCHREIB_FEHLER_FAELLE),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+// A full disk: the write outside a request and the flush of a request's writes both say so.
+TEST_F(TIniFileTest, AFullDiskSaysSoAtTheWriteAndAtTheFlush)
+{
+    {
+        const TTestDateiGrenze Grenze(0);
+        ASSERT_TRUE(Grenze.Gesetzt());
+        EXPECT_FALSE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
+        EXPECT_EQ(LastProfileWriteError().str(), "Cannot write file \"" + m_sFile + "\". File too large");
+        TProfilAnfrage Anfrage;
+        EXPECT_TRUE(WritePrivateProfileString("Options", "AutoSave", "0", TNativePath(m_sFile)));
+        EXPECT_FALSE(FlushPrivateProfiles());
+        EXPECT_EQ(LastProfileWriteError().str(), "Cannot write file \"" + m_sFile + "\". File too large");
+    }
+    EXPECT_EQ(ReadFile(), INI_TEXT);
+    // The request's change is kept; the next flush writes it.
+    EXPECT_TRUE(FlushPrivateProfiles());
+    EXPECT_NE(ReadFile().find("AutoSave=0\r\n"), std::string::npos);
 }
 
 namespace
