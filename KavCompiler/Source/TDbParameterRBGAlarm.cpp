@@ -8,6 +8,7 @@
 #include "TDbKavRBGZeile.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace KavCompiler {
 
@@ -45,9 +46,14 @@ void TDbParameterRBGAlarm::Einlesen(TCompiler* pCompiler)
     CompilerLogEintrag("TDbParameterRBGAlarm::Einlesen()");
     const std::vector<std::int32_t>& Kinder = PanelKinder(pCompiler, nModulHandle, "TDbParameterRBGAlarm::Einlesen()");
     nAnzahlAlarme = 0;
+    std::unique_ptr<TCompiler::TDaten> pAlarme(pCompiler->Src->Filter<int>("Typ", ncKavAlarmMeldung));
+    if (!pAlarme)
+        CompilerFehler("TDbParameterRBGAlarm::Einlesen()", "Suchfehler: Src->Filter<int>(Typ, ncKavAlarmMeldung)");
+    // The alarm messages of this panel, in the filtered table's order; the child list is ascending
+    // (TDbKavModul::MakeChildList).
     std::vector<int> Handles;
-    for (const TDatenStruktur* pDs = pCompiler->Src->GetFirst(); pDs != nullptr; pDs = pCompiler->Src->GetNext())
-        if (pDs->Typ == ncKavAlarmMeldung && std::binary_search(Kinder.begin(), Kinder.end(), pDs->Handle))
+    for (const TDatenStruktur* pDs = pAlarme->GetFirst(); pDs != nullptr; pDs = pAlarme->GetNext())
+        if (std::binary_search(Kinder.begin(), Kinder.end(), pDs->Handle))
         {
             Handles.push_back(pDs->Handle);
             ++nAnzahlAlarme;

@@ -285,6 +285,49 @@ TEST_F(TStoreTest, RegistryRefusesASecondObjectOfAHandle)
     EXPECT_FALSE(pInstanz->DeletePointerFromList(nullptr));
 }
 
+// A new object whose handle is taken is refused before it writes anything: it is freed, it makes no
+// record of its own and the registered object's record stays as it was.
+TEST_F(TStoreTest, NewObjectRefusedByItsHandleWritesNoRecord)
+{
+    class TZaehlend : public NobexKav::TOrdnerSoftwareModul
+    {
+    public:
+        TZaehlend(HWND hMain, int nParent, int nHandle, int& rnWrites, bool& rbFrei)
+            : NobexKav::TOrdnerSoftwareModul(hMain, 1, nParent, "neu", nHandle), m_rnWrites(rnWrites),
+              m_rbFrei(rbFrei)
+        {
+        }
+        ~TZaehlend() override { m_rbFrei = true; }
+        void Write(TDatenStruktur& rDatensatz) override
+        {
+            ++m_rnWrites;
+            NobexKav::TOrdnerSoftwareModul::Write(rDatensatz);
+        }
+
+    private:
+        int& m_rnWrites;
+        bool& m_rbFrei;
+    };
+    NobexBasic::TDataBasis* pErstes = Objekt(0);
+    const int nHandle = pErstes->GetHandle();
+    const TDatenStruktur Vorher = *pInstanz->FindDatenSatz(1, 0, nHandle);
+    for (const int nParent : {0, 7})
+    {
+        SCOPED_TRACE(nParent);
+        int nWrites = 0;
+        bool bFrei = false;
+        Dialogs->Expect(IDOK, "Fehler", "schon vergeben");
+        EXPECT_FALSE(pInstanz->NeuesObjektEintragen(new TZaehlend(Main.GetHandle(), nParent, nHandle, nWrites, bFrei), 3));
+        EXPECT_TRUE(bFrei);
+        EXPECT_EQ(nWrites, 0);
+        EXPECT_EQ(pInstanz->FindDatenSatz(1, 7, nHandle), nullptr);
+        ASSERT_NE(pInstanz->FindDatenSatz(1, 0, nHandle), nullptr);
+        EXPECT_EQ(*pInstanz->FindDatenSatz(1, 0, nHandle), Vorher);
+        EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), 1);
+        EXPECT_EQ(pInstanz->FindHandle(nHandle), pErstes);
+    }
+}
+
 // A folder of another class that writes a text of its own and, when asked, one side record.
 class TFremdesOrdner : public NobexKav::TOrdnerSoftwareModul
 {

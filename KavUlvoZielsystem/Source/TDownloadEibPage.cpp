@@ -56,7 +56,7 @@ void TDownloadEibPage::Erstellung()
     {
         sText.printf("Fehler in LOG_Dump(%s) = '%s'", pData->sName.c_str(), e.Message.c_str());
         log.WriteEingerueckt(sText);
-        _ShowDetailMessageBox("DOWNLOAD", sText, sText, "DownloadEibPage", AnsiString(__LINE__),
+        _ShowDetailMessageBox("DOWNLOAD", sText, sText, AnsiString(__FILE__), AnsiString(__LINE__),
                               "TDownloadEibPage::Erstellung", 16);
         throw E_DetailMsgBox("DOWNLOAD");
     }

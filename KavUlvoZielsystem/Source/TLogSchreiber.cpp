@@ -7,9 +7,11 @@
 #include "VclFileIo.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -54,7 +56,6 @@ void TLogSchreiber::LogNew()
 {
     if (!bLog)
         return;
-    m_pDatei.reset();
     // The fresh log is a new file renamed over the name: a link standing there is replaced, and the
     // file it named keeps its bytes.
     // The box says which step failed: the file could not be made ("fopen"), or it was made and its
@@ -80,52 +81,44 @@ void TLogSchreiber::LogNew()
 
 namespace {
 
-// The size of the held file; its buffer is empty, every entry being flushed.
+struct TDateiSchliessen
+{
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using TDatei = std::unique_ptr<std::FILE, TDateiSchliessen>;
+
+// The size of the open file before anything of this entry is written.
 std::uint64_t Groesse(std::FILE* f)
 {
     struct stat st{};
     return fstat(fileno(f), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
-// The held file is still the one the path names (not deleted, renamed or replaced meanwhile).
-bool NochAmPfad(std::FILE* f, const TNativePath& sPfad)
-{
-    struct stat gehalten{};
-    struct stat amPfad{};
-    return fstat(fileno(f), &gehalten) == 0 && gehalten.st_nlink > 0 && lstat(sPfad.c_str(), &amPfad) == 0 &&
-           gehalten.st_dev == amPfad.st_dev && gehalten.st_ino == amPfad.st_ino;
-}
-
 } // namespace
 
 bool TLogSchreiber::LogWrite(const char* pszZeile)
 {
-    // A file deleted (or moved away) while the log runs: the entry starts a fresh one with its header.
-    if (m_pDatei && !NochAmPfad(m_pDatei.get(), NativePath(sDatei)))
-        m_pDatei.reset();
-    if (!m_pDatei)
+    // Every entry opens the file for appending, writes and closes it again: no handle is held between
+    // entries, the file is complete after every entry (also after a crash), and a file deleted or
+    // moved away meanwhile is started afresh at the name. Appended to only as the regular file at the
+    // name itself, never through a link.
+    TDatei pDatei;
+    try
     {
-        // Appended to only as the regular file at the name itself, never through a link.
-        std::FILE* f = nullptr;
-        try
-        {
-            VclFileIo::TFd fd = VclFileIo::OpenOwnFile(sDatei, O_WRONLY | O_APPEND);
-            f = ::fdopen(fd.Get(), "ab");
-            if (f == nullptr)
-                throw EFOpenError(VclFileIo::FileErrorText("Cannot open file", sDatei, errno));
-            fd.Release();
-        }
-        catch (const Exception& e)
-        {
-            AnsiString sText;
-            sText.printf("fopen('%s')", sDatei.c_str());
-            MessageBox(nullptr, sText + "\n" + e.Message, m_Art.sLogWriteCaption, MB_ICONERROR);
-            return false;
-        }
-        m_pDatei.reset(f);
+        VclFileIo::TFd fd = VclFileIo::OpenOwnFile(sDatei, O_WRONLY | O_APPEND);
+        pDatei.reset(::fdopen(fd.Get(), "ab"));
+        if (!pDatei)
+            throw EFOpenError(VclFileIo::FileErrorText("Cannot open file", sDatei, errno));
+        fd.Release();
     }
-    std::FILE* f = m_pDatei.get();
-    bool bOk = true;
+    catch (const Exception& e)
+    {
+        AnsiString sText;
+        sText.printf("fopen('%s')", sDatei.c_str());
+        MessageBox(nullptr, sText + "\n" + e.Message, m_Art.sLogWriteCaption, MB_ICONERROR);
+        return false;
+    }
+    std::FILE* f = pDatei.get();
     if (Groesse(f) == 0)
     {
         const AnsiString sKopf = MakeZeit() + "\tgenerated...\n";
@@ -134,20 +127,18 @@ bool TLogSchreiber::LogWrite(const char* pszZeile)
             AnsiString sText;
             sText.printf("fputs('%s generated...')", sDatei.c_str());
             MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
-            bOk = false;
+            return false; // closed by pDatei; what did not reach the file is dropped
         }
     }
-    // Flushed at once: a crash keeps every entry written so far.
-    if (bOk && (std::fputs(pszZeile, f) < 0 || std::fputc('\n', f) == EOF || std::fflush(f) != 0))
+    // Flushed before the close, so that a refused write is seen here and named.
+    if (std::fputs(pszZeile, f) < 0 || std::fputc('\n', f) == EOF || std::fflush(f) != 0)
     {
         AnsiString sText;
         sText.printf("fputs('%s')\nInfo=%s", sDatei.c_str(), pszZeile);
         MessageBox(nullptr, sText, m_Art.sLogWriteCaption, MB_ICONERROR);
-        bOk = false;
+        return false;
     }
-    if (!bOk)
-        m_pDatei.reset(); // what did not reach the file is dropped; the next entry opens the file again
-    return bOk;
+    return true;
 }
 
 AnsiString TLogSchreiber::Normalisiert(const AnsiString& sText)

@@ -1,11 +1,11 @@
 // TLogSchreiber: the plain-text log writer shared by the target-system log and the compiler log.
 //
 // One entry per line: time stamp, ": ", the indentation prefix sEinzug, the normalised text (runs of
-// TAB or of blanks become one blank, runs of CR/LF become " | "). The file is opened for appending
-// at the first entry and held until the writer ends; every entry is flushed at once, so the file is
-// complete after every entry (also after a crash) without an open and close per line. A file that
-// was deleted or moved away meanwhile is not written on: the next entry opens the path again. A new
-// or empty file starts with "<stamp>\tgenerated...". The file starts anew when the writer is made, so it
+// TAB or of blanks become one blank, runs of CR/LF become " | "). Every entry opens the file for
+// appending, writes its line and closes the file again: no handle is held between entries, the file
+// is complete after every entry (also after a crash), and a file that was deleted or moved away
+// meanwhile is started again at the path. A new or empty file starts with "<stamp>\tgenerated...".
+// The file starts anew when the writer is made, so it
 // holds one run's log, whole, in one file. The name is the program's own: the new file is renamed
 // over it (a symbolic link there is replaced), and entries are appended only to the regular file at
 // the name, never through a link. The destructor writes "ENDE". Nothing is written when the
@@ -15,10 +15,6 @@
 #pragma once
 
 #include "AnsiString.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <memory>
 
 namespace KavUlvoZielsystem {
 
@@ -53,12 +49,7 @@ public:
     AnsiString sEinzug;
 
 private:
-    struct TDateiSchliessen
-    {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     RecLogArt m_Art;
-    std::unique_ptr<std::FILE, TDateiSchliessen> m_pDatei; // held from the first entry to the end
 };
 
 // Saves the prefix, lengthens it by two blanks and restores it at the end of the scope.

@@ -1,4 +1,4 @@
-// The log writer: the file held from the first entry with every entry flushed at once (a process
+// The log writer: every entry opened, appended and closed (no handle held between entries, a process
 // that dies keeps every line), and one run's log in one file.
 #include "TLogSchreiber.h"
 #include "TScriptedDialogsGTest.h"
@@ -60,21 +60,22 @@ protected:
     std::filesystem::path m_Ordner;
 };
 
-TEST_F(TLogSchreiberTest, HoldsTheFileAndEveryEntryIsInItAtOnce)
+TEST_F(TLogSchreiberTest, EveryEntryIsInTheFileAndNoHandleIsHeldBetweenEntries)
 {
     TLogSchreiber Log(AnsiString(Pfad()), true);
     EXPECT_EQ(OffeneHandles(Pfad()), 0) << "the new file's header is written and closed";
     Log.Write("eins");
+    EXPECT_EQ(OffeneHandles(Pfad()), 0) << "the entry's file is closed again";
     Log.Write("zwei");
-    EXPECT_EQ(OffeneHandles(Pfad()), 1) << "one handle for all entries";
+    EXPECT_EQ(OffeneHandles(Pfad()), 0);
     const std::string s = Lies(Pfad());
     EXPECT_NE(s.find("\tgenerated...\n"), std::string::npos);
     EXPECT_NE(s.find(": eins\n"), std::string::npos);
-    EXPECT_NE(s.find(": zwei\n"), std::string::npos) << "flushed, read while the writer holds the file";
+    EXPECT_NE(s.find(": zwei\n"), std::string::npos);
 }
 
 // The file deleted (or moved away) while the log runs: the next entry starts a fresh file with
-// its header, and the held handle is let go.
+// its header at the name.
 TEST_F(TLogSchreiberTest, AFileDeletedOrMovedWhileRunningStartsAfreshWithItsHeader)
 {
     TLogSchreiber Log(AnsiString(Pfad()), true);
@@ -85,7 +86,6 @@ TEST_F(TLogSchreiberTest, AFileDeletedOrMovedWhileRunningStartsAfreshWithItsHead
     EXPECT_EQ(s.find("\tgenerated...\n"), s.find('\t')) << s;
     EXPECT_NE(s.find(": danach\n"), std::string::npos) << s;
     EXPECT_EQ(s.find("vorher"), std::string::npos) << s;
-    EXPECT_EQ(OffeneHandles(Pfad()), 1);
 
     std::filesystem::rename(Pfad(), Pfad("Alt.log"));
     Log.Write("dritte");
@@ -93,7 +93,6 @@ TEST_F(TLogSchreiberTest, AFileDeletedOrMovedWhileRunningStartsAfreshWithItsHead
     EXPECT_TRUE(s.substr(0, s.find('\n') + 1).ends_with("\tgenerated...\n")) << s;
     EXPECT_NE(s.find(": dritte\n"), std::string::npos) << s;
     EXPECT_EQ(Lies(Pfad("Alt.log")).find("dritte"), std::string::npos);
-    EXPECT_EQ(OffeneHandles(Pfad("Alt.log")), 0);
 }
 
 // The log's name is the program's own: a link at it when the writer is made is replaced by the new

@@ -35,14 +35,19 @@ std::uint32_t TKavZielsystem::KonfigWert(int nOffset) const
 bool TKavZielsystem::ReadKonfigTabelle()
 {
     pZielsystem->pLog->Write("TKavZielsystem::ReadKonfigTabelle");
-    pKonfigTabelle.reset();
-    pKonfigTabelle = std::make_unique<std::uint8_t[]>(nKonfigTabellenGroesse);
-    // The read-out stops at a false result without a word of its own, so the failure is reported
-    // here, as every operation that talks to the panel reports it.
-    return MitFehlerbericht([&] {
+    // A table that cannot be read (a bus failure, a user abort) is only the false result: nothing is
+    // logged or shown, and the read-out ends with false. The buffer keeps what was read.
+    try
+    {
+        pKonfigTabelle.reset();
+        pKonfigTabelle = std::make_unique<std::uint8_t[]>(nKonfigTabellenGroesse);
         pZielsystem->DataRead(pKonfigTabelle.get(), dwKonfigAdresse, nKonfigTabellenGroesse, KavZielsystemText(23039));
         return true;
-    });
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 void TKavZielsystem::ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int nAdressOffset, int nEintrag,

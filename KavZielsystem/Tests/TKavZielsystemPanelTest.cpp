@@ -837,18 +837,32 @@ TEST_F(PanelTest, AfterAFirmwareUpdateTheNextDownloadDoesNotTrustTheLastImage)
     EXPECT_TRUE(PanelGleichBeschreibung(b25));
 }
 
-TEST_F(PanelTest, ConfigurationTableUnreadableIsReported)
+// An unreadable configuration table (a bus failure or the user's Cancel) is only the false result:
+// the reader logs its name and nothing after it, and shows nothing; the buffer stays.
+TEST_F(PanelTest, ConfigurationTableUnreadableIsOnlyFalse)
 {
     FirmwareImPanel(24);
-    auto z = Neu();
-    Vorbereiten(*z);
-    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadUserMemBlock", 1, true);
-    // The read-out ends at a false result without a word of its own: the reader reports it.
-    Dialogs->Expect(IDOK);
-    EXPECT_FALSE(z->ReadKonfigTabelle());
-    ASSERT_EQ(Dialogs->Shown().size(), 1u);
-    EXPECT_EQ(Dialogs->Shown()[0].eKind, TUserDialogKind::DetailBox);
-    ASSERT_NE(z->pKonfigTabelle, nullptr);
+    for (const bool bAbbruch : {false, true})
+    {
+        SCOPED_TRACE(bAbbruch ? "Cancel" : "Timeout");
+        auto z = Neu();
+        Vorbereiten(*z);
+        if (bAbbruch)
+            Umgebung.Meter().SetAbortFlag(true);
+        else
+            Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadUserMemBlock", 1, true);
+        const std::size_t nVorher = Umgebung.Log().size();
+        EXPECT_FALSE(z->ReadKonfigTabelle());
+        EXPECT_TRUE(Dialogs->Shown().empty());
+        ASSERT_NE(z->pKonfigTabelle, nullptr);
+        const std::string sNeu = Umgebung.Log().substr(nVorher);
+        const std::size_t nName = sNeu.find(": TKavZielsystem::ReadKonfigTabelle\n");
+        ASSERT_NE(nName, std::string::npos) << sNeu;
+        for (const char* pszBericht : {"EZielsystem:", "Benutzer-Abbruch", "Exception"})
+            EXPECT_EQ(sNeu.find(pszBericht, nName), std::string::npos) << pszBericht << " in\n" << sNeu;
+        Umgebung.Meter().SetAbortFlag(false);
+        Bus.Aendern([](RecPanelZustand& p) { p.vFehler.clear(); });
+    }
 }
 
 TEST_F(PanelTest, UniqueIdsOfAnErasedTableAreNotRead)
@@ -1488,7 +1502,7 @@ TEST_F(PanelTest, ReadOutFailingAtTheTablesLeavesTheApplicationStopped)
     FirmwareImPanel(24);
     {
         auto z = Neu();
-        // The configuration table is the first user-memory read of the read-out.
+        // Every user-memory read fails from the first one on (the system information's answer).
         Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadUserMemBlock", 1, true);
         Dialogs->Expect(IDOK);
         EXPECT_FALSE(z->Auslesen());
@@ -1536,9 +1550,9 @@ TEST_F(PanelTest, CancelDuringTheLastImageWriteShowsTheAbort)
 }
 
 // One fault of the panel during one phase of a request that updates the firmware (23 -> 24) and
-// downloads: the request either fails with a box and leaves the panel consistent with the
-// last-image file its id names, or succeeds and the panel holds the new image; a clean rerun then
-// succeeds.
+// downloads: the request either fails with a box (an unreadable configuration table without one)
+// and leaves the panel consistent with the last-image file its id names, or succeeds and the panel
+// holds the new image; a clean rerun then succeeds.
 struct RecFehlerFall
 {
     const char* sName;
@@ -1546,6 +1560,7 @@ struct RecFehlerFall
     int nAb;
     int nBis;   // 0: from nAb on
     bool bErgebnis;
+    bool bOhneBox = false;   // the failure ends the request with false and no box
 };
 
 void PrintTo(const RecFehlerFall& f, std::ostream* os) { *os << f.sName; }
@@ -1598,6 +1613,8 @@ TEST_P(FaultMatrix, ConsistentAfterwards)
     EXPECT_TRUE(Dialogs->Failures().empty());
     if (bOk)
         EXPECT_TRUE(PanelGleichBeschreibung(b24));
+    else if (f.bOhneBox)
+        EXPECT_TRUE(Dialogs->Shown().empty());
     else
         EXPECT_FALSE(Dialogs->Shown().empty()) << "a failure without a word";
     EXPECT_TRUE(PanelGleichLetztemBild());
@@ -1620,7 +1637,7 @@ const RecFehlerFall aFehlerFaelle[] = {
     {"FirmwareFensterImmer", "cmd:E", 1, 0, false},
     {"RestartImmer", "cmd:M", 1, 0, false},
     {"ProjektIdImmer", "cmd:N", 1, 0, false},
-    {"KonfigTabelleImmer", "read:6000", 1, 0, false},
+    {"KonfigTabelleImmer", "read:6000", 1, 0, false, true},
     {"UniqueIdsImmer", "read:0006", 1, 0, true},
     {"WatchdogImmer", "cmd:C", 1, 0, false},
     {"DownloadFensterEinmal", "cmd:E", 8, 8, true},

@@ -13,6 +13,7 @@
 #include "TEibHandle.h"
 #include "TFunktionBasisKav.h"
 #include "TKavAlarmMeldung.h"
+#include "TKavFktMenuepunkt.h"
 #include "TKavFktRegister.h"
 #include "TKavFktSchalten.h"
 #include "TKavFktWert.h"
@@ -691,6 +692,11 @@ bool TZeile::CreateFunction(int& rNummer)
         return true;
     }
     // Without its objects, or not registered: what it made below the line goes, and so does the object.
+    // A menu item that made its level-2 menu before the host refused it takes that menu back (code 52,
+    // asked as every removal of a level-2 menu is), so that the restored function has none below it.
+    if (bErzeugt)
+        if (auto* pMenue = dynamic_cast<NobexKavFkt::TKavFktMenuepunkt*>(pNeu.get()))
+            pMenue->ModifyDisplayEbene2(NobexKavFkt::TKavFktMenuepunkt::efdKeineFunktion);
     DeleteFunction(true);
     pNeu.reset();
     rNummer = NachFehlschlag(Kopie, nAlteNummer);

@@ -6,6 +6,9 @@
 // editing host answers them.
 #include "TZeileTestBasis.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "MessageBox.h"
 #include "Messages.h"
 #include "SysUtils.h"
@@ -233,6 +236,33 @@ TEST_F(TKavFktMenuepunktZeileTest, TakenBackReplacementGivesTheMenuItemANewLevel
     EXPECT_EQ(pMenue->GetDrehknopfFunktion(), TKavFktMenuepunkt::efdSprungInUnterebene);
     // The jump into the sub-level has a sub-level to go to again.
     EXPECT_NE(Ebene2(pZeile), nullptr);
+}
+
+// A new menu item that the host does not register after it made its level-2 menu takes that menu
+// back (after asking) before the old function is restored: no empty level stays below the line.
+TEST_F(TKavFktMenuepunktZeileTest, RefusedNewMenuItemTakesItsLevelTwoMenuBack)
+{
+    WaehleFunktion(5);
+    ASSERT_EQ(pZeile->GetFunktionsNr(), 5);
+    // Only the new menu item is refused; the old function's restoration is registered.
+    Host.SetUserDeviceHandler(0, [this, bErster = true](tagWmUserDevice& Anfrage) mutable {
+        if (std::exchange(bErster, false))
+            return LRESULT(0);
+        return Host.StandardUserDevice(Anfrage);
+    });
+    Dialogs->Expect(IDYES, "Hinweis", sFrage);
+    const std::size_t nVorher = Host.Codes().size();
+    WaehleFunktion(T_DB_EnumFunktionsContainerKav::efMenuepunkt);
+    Host.SetUserDeviceHandler(0, nullptr);
+    const std::vector<int> lstCodes = CodesSeit(nVorher);
+    const auto it51 = std::find(lstCodes.begin(), lstCodes.end(), 51);
+    ASSERT_GE(lstCodes.end() - it51, 4) << ::testing::PrintToString(lstCodes);
+    // The refused registration (0), then the level-2 menu's removal (52) before the line's objects go.
+    EXPECT_EQ(std::vector<int>(it51, it51 + 4), (std::vector<int>{51, 0, 52, 48})) << ::testing::PrintToString(lstCodes);
+    Dialogs.Check();
+    EXPECT_EQ(Ebene2(pZeile), nullptr);
+    EXPECT_EQ(pZeile->GetFunktionsNr(), 5);
+    EXPECT_EQ(Menuepunkt(pZeile), nullptr);
 }
 
 TEST_F(TKavFktMenuepunktZeileTest, PastingAMenuItemLineOntoAMenuItemGivesTheNewOneAFreshLevelTwoMenu)

@@ -332,10 +332,10 @@ bool TKavAlarmMeldung::ModifyObjects(bool bNeu, bool bAbfrage)
         ObjektEintrag(pZeile, "Quittierung, EIS 1", 1, 24, -10, true, bNeu),
         RegisterEintrag(pZeile, "Zeilenregister: Alarmmeldung" + pZeile->GetName(true), 1, bNeu, -2)};
     lstEintraege.front().recObjekt.fAbfrage = bAbfrage;
-    // The sort names the line, below which the objects changed: this object may be gone before the
-    // message is handled (code 62 deletes it right after the removal, a refused registration right
-    // after the creation), and it has no tree node of its own.
-    return SendeEintraege(lstEintraege, pZeile);
+    // The sort names the alarm message itself. It may be gone before the message is handled (code 62
+    // deletes it right after the removal, a refused registration right after the creation): the host
+    // sorts only an object it still holds.
+    return SendeEintraege(lstEintraege, this);
 }
 
 TKavAlarmMeldung* TKavAlarmMeldung::NeuFuerBesitzer(const TFunktionBasisKav& Besitzer, TEnumAlarmAnzeigeStyle eStyle,

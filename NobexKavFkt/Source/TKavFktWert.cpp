@@ -579,7 +579,7 @@ bool TKavFktWert::ModifyEisTyp(TEnumEISTyp eNeu, bool /*bUnbenutzt*/)
     const TEisObjekt* pNeu = EisObjekt(eNeu);
     if (pNeu == nullptr)
         return false;
-    // The current type's object and register go when the line has them (a new line has none).
+    // The current type's object goes when the line has it (a new line has none).
     const TEisObjekt* pAlt = EisObjekt(m_eEisTyp);
     const bool bAltDa =
         pAlt != nullptr &&
@@ -601,9 +601,11 @@ bool TKavFktWert::ModifyEisTyp(TEnumEISTyp eNeu, bool /*bUnbenutzt*/)
     if (bAltDa)
         lstEintraege.push_back(Objekt(*pAlt, false));
     lstEintraege.push_back(Register(*pNeu, true));
-    // The removal names the register that the line holds, the one of the current type.
-    if (bAltDa)
-        lstEintraege.push_back(Register(*pAlt, false));
+    // The line's register goes every time, whether or not the line still has the old value object:
+    // the host removes the register the line holds (by owner and number) before it creates the new
+    // one, and drops the removal when there is none. It names the register of the current type, the
+    // one the line holds.
+    lstEintraege.push_back(Register(pAlt != nullptr ? *pAlt : *pNeu, false));
     if (!SendeEintraege(lstEintraege, this))
         return false;
     // A new type takes its defaults (Init checks against the new type's range, so the type is stored

@@ -132,9 +132,8 @@ TEST_F(TKavAlarmMeldungTest, ObjectsAreOneListOfAcknowledgementObjectAndRegister
     EXPECT_EQ(std::vector<bool>({r.fSpeicherFlag1, r.fSpeicherFlag2, r.fSpeicherFlag3, r.fSpeicherFlag4, r.fSpeicherFlag5}),
               std::vector<bool>({true, false, true, true, false}));
     EXPECT_NE(Host.FindeKommObjekt(pZeile->GetHandle(), 24), nullptr);
-    // The tree sort names the line: the new alarm message may be gone (refused registration) before
-    // the message is handled.
-    EXPECT_EQ(Host.Gepostet(WM_USER_TREESORT).back().pObjekt, pZeile); // after the host's own (1, 0)
+    // The tree sort names the alarm message itself.
+    EXPECT_EQ(Host.Gepostet(WM_USER_TREESORT).back().pObjekt, pAlarm); // after the host's own (1, 0)
     Host.ClearNachrichten();
 
     // Removal through code 62: the same list with the create flags clear and the confirm flag given.
@@ -151,15 +150,18 @@ TEST_F(TKavAlarmMeldungTest, ObjectsAreOneListOfAcknowledgementObjectAndRegister
     EXPECT_TRUE(Host.KommObjekteVon(pZeile->GetHandle()).empty());
     EXPECT_TRUE(Host.RegisterVon(pZeile->GetHandle()).empty());
     EXPECT_EQ(Host.AnzahlDatensaetze(ncKavAlarmMeldung), 0);
-    // The tree sort of the removal names the line, which outlives the alarm message.
+    // The tree sort of the removal names the alarm message too; it is gone when the sort is handled,
+    // and the host sorts only objects it still holds.
     const auto lstSort = Gepostet(WM_USER_TREESORT);
-    std::vector<const TDataBasis*> lstSortiert;
+    std::vector<LPARAM> lstGenannt;
     for (const auto& n : lstSort) {
-        EXPECT_FALSE(n.bVeraltet);
-        if (n.lParam != 0)
-            lstSortiert.push_back(n.pObjekt);
+        if (n.lParam == 0)
+            continue;
+        lstGenannt.push_back(n.lParam);
+        EXPECT_TRUE(n.bVeraltet);
+        EXPECT_EQ(n.pObjekt, nullptr);
     }
-    EXPECT_EQ(lstSortiert, std::vector<const TDataBasis*>{pZeile});
+    EXPECT_EQ(lstGenannt, std::vector<LPARAM>{reinterpret_cast<LPARAM>(pAlarm)});
 }
 
 TEST_F(TKavAlarmMeldungTest, RefusedOrLinelessObjectListsAnswerFalseWithoutTreeSort)

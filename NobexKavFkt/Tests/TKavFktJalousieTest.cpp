@@ -97,6 +97,27 @@ TEST_F(TKavFktJalousieTest, NewFunctionHasTheDriveObjectsAndItsTextsInTwoRecords
               (std::vector<AnsiString>{"Up", "Down", "Stop"}));
 }
 
+// Without its line the function shows the detail box and asks the host for nothing; objects the
+// host refuses answer false with no tree sort.
+TEST_F(TKavFktJalousieTest, CreateObjectsWithoutTheLineOrRefusedAnswersFalse)
+{
+    TKavFktJalousie Waise(Host.Host(), nSystem, 4711, "Jalousie", 0);
+    Waise.SetDefaultFunctionValues();
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
+    EXPECT_FALSE(Waise.CreateObjects());
+    EXPECT_TRUE(Host.ModifyAufrufe().empty());
+    PruefeBoxOhneZeile("KavFktJalousie", "TKavFktJalousie::CreateObjects");
+
+    TKavFktJalousie Funktion(Host.Host(), nSystem, pZeile->GetHandle(), "Jalousie", 0);
+    Funktion.SetDefaultFunctionValues();
+    Host.SkriptModifyAntwort(0);
+    EXPECT_FALSE(Funktion.CreateObjects());
+    EXPECT_EQ(Host.ModifyAufrufe().size(), 1u);
+    Host.Pump();
+    EXPECT_EQ(Host.Anzahl(WM_USER_TREESORT), 0);
+    EXPECT_TRUE(Host.KommObjekteVon(pZeile->GetHandle()).empty());
+}
+
 TEST_F(TKavFktJalousieTest, EveryWriteReplacesTheSideRecord)
 {
     TKavFktJalousie* p = Neu();

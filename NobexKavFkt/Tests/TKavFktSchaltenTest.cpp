@@ -212,11 +212,10 @@ TEST_F(TKavFktSchaltenTest, RefusedAlarmMessageLeavesNothingBehind)
         EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
         EXPECT_EQ(Host.AnzahlDatensaetze(ncKavAlarmMeldung), 0);
         EXPECT_EQ(Host.HandleManager().GetAnzahl(), nHandles);
-        // Every tree sort of the discarded alarm message names the line, never the gone object.
-        for (const auto& n : Gepostet(WM_USER_TREESORT)) {
-            EXPECT_FALSE(n.bVeraltet);
-            EXPECT_TRUE(n.lParam == 0 || n.pObjekt == pZeile);
-        }
+        // A tree sort that names the discarded alarm message finds it gone and sorts nothing: no
+        // sort reaches a freed object.
+        for (const auto& n : Gepostet(WM_USER_TREESORT))
+            EXPECT_TRUE(n.lParam == 0 || n.pObjekt == pZeile || (n.bVeraltet && n.pObjekt == nullptr));
     }
 }
 

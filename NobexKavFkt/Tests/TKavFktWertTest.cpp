@@ -66,10 +66,11 @@ TEST_F(TKavFktWertTest, NewFunctionHasTheDefaultsInItsRecordAndObjectsOfEis5)
     EXPECT_EQ(s->Param2, 0);
     EXPECT_EQ(s->Param3, 0);
 
-    // One list: the EIS 5 object and its register; nothing to remove on a new line.
+    // One list: the EIS 5 object, its register, and the register's removal, which goes out every
+    // time (the host drops it on a new line); no object to remove.
     ASSERT_EQ(Host.ModifyAufrufe().size(), 1u);
     const auto& lst = Host.ModifyAufrufe()[0].lstEintraege;
-    ASSERT_EQ(lst.size(), 2u);
+    ASSERT_EQ(lst.size(), 3u);
     const auto& o = lst[0].recObjekt;
     EXPECT_EQ(o.sFunktionsName, "EIS 5 Objekt");
     EXPECT_EQ(o.eObjektTyp, 9);
@@ -87,6 +88,12 @@ TEST_F(TKavFktWertTest, NewFunctionHasTheDefaultsInItsRecordAndObjectsOfEis5)
     EXPECT_EQ(std::vector<int>({r.ePrioritaet, r.nWert, r.fSpeicherFlag1, r.fSpeicherFlag2, r.fSpeicherFlag3,
                                 r.fSpeicherFlag4, r.fSpeicherFlag5}),
               std::vector<int>({3, 3, 1, 0, 1, 1, 0}));
+    const auto& rWeg = lst[2].recRegister;
+    EXPECT_EQ(lst[2].bArt, ncModifyArtRegister);
+    EXPECT_FALSE(rWeg.fNeu);
+    EXPECT_EQ(rWeg.sName, "Zeilenregister:EIS 5 Objekt");
+    EXPECT_EQ(rWeg.eSizeType, 4);
+    EXPECT_EQ(rWeg.nFunktionsNr, -1);
     EXPECT_NE(Host.FindeKommObjekt(pZeile->GetHandle(), 63), nullptr);
     EXPECT_EQ(Host.RegisterVon(pZeile->GetHandle()).size(), 1u);
 
@@ -186,6 +193,26 @@ TEST_F(TKavFktWertTest, TypeChangeReplacesObjectAndRegisterAndSetsTheTypesDefaul
     EXPECT_EQ(Gepostet(WM_USER_UPDATETREENAMES).back().lParam, 0); // after the host's own (-1, -1)
     for (const auto& n : Gepostet(WM_USER_TREESORT))
         EXPECT_FALSE(n.bVeraltet);
+}
+
+// A line that holds its register but no longer the old value object: the type change still removes
+// the old register, so the line ends with the new one only.
+TEST_F(TKavFktWertTest, TypeChangeRemovesTheRegisterAlsoWithoutTheOldObject)
+{
+    ASSERT_TRUE(Host.EntferneKommObjekt(pZeile->GetHandle(), 63));
+    BaueGrid(pWert);
+    Waehle(20, T_DB_EnumFunktionWert::eisEis11Unsigned);
+    ASSERT_EQ(Host.ModifyAufrufe().size(), 2u);
+    const auto& lst = Host.ModifyAufrufe()[1].lstEintraege;
+    ASSERT_EQ(lst.size(), 3u);
+    EXPECT_EQ(lst[0].recObjekt.eIdentifier, 69);
+    EXPECT_TRUE(lst[1].recRegister.fNeu);
+    EXPECT_FALSE(lst[2].recRegister.fNeu);
+    EXPECT_EQ(lst[2].recRegister.sName, "Zeilenregister:EIS 5 Objekt");
+    const auto lstRegister = Host.RegisterVon(pZeile->GetHandle());
+    ASSERT_EQ(lstRegister.size(), 1u);
+    EXPECT_EQ(lstRegister[0]->sName, "Zeilenregister:EIS 11 Objekt");
+    EXPECT_EQ(pWert->GetEisTyp(), T_DB_EnumFunktionWert::eisEis11Unsigned);
 }
 
 TEST_F(TKavFktWertTest, RefusedTypeChangeKeepsTypeObjectsAndValues)

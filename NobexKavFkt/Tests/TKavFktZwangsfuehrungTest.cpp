@@ -108,6 +108,27 @@ TEST_F(TKavFktZwangsfuehrungTest, NewFunctionHasTwoObjectsARegisterAndItsTextsIn
     EXPECT_TRUE(n1->String5.IsEmpty());
 }
 
+// Without its line the function shows the detail box and asks the host for nothing; objects the
+// host refuses answer false with no tree sort.
+TEST_F(TKavFktZwangsfuehrungTest, CreateObjectsWithoutTheLineOrRefusedAnswersFalse)
+{
+    TKavFktZwangsfuehrung Waise(Host.Host(), nSystem, 4711, Ansi("Zwangsführung"), 0);
+    Waise.SetDefaultFunctionValues();
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Objekt konnte nicht erstellt werden.");
+    EXPECT_FALSE(Waise.CreateObjects());
+    EXPECT_TRUE(Host.ModifyAufrufe().empty());
+    PruefeBoxOhneZeile("KavFktZwangsfuehrung", "TKavFktZwangsfuehrung::CreateObjects");
+
+    TKavFktZwangsfuehrung Funktion(Host.Host(), nSystem, pZeile->GetHandle(), Ansi("Zwangsführung"), 0);
+    Funktion.SetDefaultFunctionValues();
+    Host.SkriptModifyAntwort(0);
+    EXPECT_FALSE(Funktion.CreateObjects());
+    EXPECT_EQ(Host.ModifyAufrufe().size(), 1u);
+    Host.Pump();
+    EXPECT_EQ(Host.Anzahl(WM_USER_TREESORT), 0);
+    EXPECT_TRUE(Host.KommObjekteVon(pZeile->GetHandle()).empty());
+}
+
 TEST_F(TKavFktZwangsfuehrungTest, EveryWriteReplacesBothSideRecords)
 {
     TKavFktZwangsfuehrung* p = Neu();

@@ -148,8 +148,9 @@ public:
     int GetTreePosLowestFree(const TDataBasis* pParent, int nTyp, int* pPos);
     // Rule on a list of position ids, for the callers that collect their ids otherwise.
     static int GetLowestFreePos(std::vector<int> lstIds);
-    // A new object's position id, record, Write and registration (ownership moves to the instance);
-    // false when the registration was refused: the object is freed then (UebernimmObjekt).
+    // A new object's position id, registration (ownership moves to the instance), then its record and
+    // Write; false when the registration was refused: the object is freed then (UebernimmObjekt) and
+    // has written no record.
     [[nodiscard]] bool NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId);
     // The object's tree node below the parent's; on failure the "Creating Treenode" box, false.
     bool KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode);

@@ -209,9 +209,10 @@ std::uint8_t TDeviceInstanzKav::CreateModulTastsensorFunktion(HWND hMain, TDataB
                                             bExtern ? TextSensorExtern() : TextSensorIntern(), 0, bExtern);
     pSensor->SetPosId(nPos);
     pSensor->SetAnzahlTasten(nTasten);
-    pSensor->Write(*GetDatenSatz(pSensor));
+    // Registered before its record is written: a refused one is freed without having written one.
     if (!UebernimmObjekt(pSensor))
         return 0;
+    pSensor->Write(*GetDatenSatz(pSensor));
     if (bKnoten && !KnotenAnlegen(pParent, pSensor, "CreateModulTastsensorFunktion"))
     {
         DeleteData_ModulTastsensorFunktion(pSensor);

@@ -85,8 +85,12 @@ bool TDeviceInstanzKav::NeuesObjektEintragen(TDataBasis* pObjekt, int nPosId)
 {
     LOGFKT("TDeviceInstanzKav::NeuesObjektEintragen");
     pObjekt->SetPosId(nPosId);
+    // Registered first: a refused object is freed at once and never writes into the records; they
+    // stay as the object registered under that handle has them.
+    if (!UebernimmObjekt(pObjekt))
+        return false;
     pObjekt->Write(*GetDatenSatz(pObjekt));
-    return UebernimmObjekt(pObjekt);
+    return true;
 }
 
 bool TDeviceInstanzKav::KnotenAnlegen(TDataBasis* pParent, TDataBasis* pObjekt, const char* sMethode)

@@ -57,6 +57,10 @@ bool TUlvoDatenbank::FilterT(const AnsiString& sFeld, const T& wert, std::list<T
 TDatenStruktur* TUlvoDatenbank::Find(const AnsiString& sFeld, int nWert) { return FindT(sFeld, nWert); }
 TDatenStruktur* TUlvoDatenbank::Find(const AnsiString& sFeld, const AnsiString& sWert) { return FindT(sFeld, sWert); }
 TDatenStruktur* TUlvoDatenbank::Find(const AnsiString& sFeld, bool bWert) { return FindT(sFeld, bWert); }
+TDatenStruktur* TUlvoDatenbank::Find(const AnsiString& sFeld, const char* pszWert)
+{
+    return FindT(sFeld, AnsiString(pszWert));
+}
 
 bool TUlvoDatenbank::Filter(const AnsiString& sFeld, int nWert, std::list<TDatenStruktur*>& lst)
 {
@@ -69,6 +73,10 @@ bool TUlvoDatenbank::Filter(const AnsiString& sFeld, const AnsiString& sWert, st
 bool TUlvoDatenbank::Filter(const AnsiString& sFeld, bool bWert, std::list<TDatenStruktur*>& lst)
 {
     return FilterT(sFeld, bWert, lst);
+}
+bool TUlvoDatenbank::Filter(const AnsiString& sFeld, const char* pszWert, std::list<TDatenStruktur*>& lst)
+{
+    return FilterT(sFeld, AnsiString(pszWert), lst);
 }
 
 bool TUlvoDatenbank::Write(TMemoryStream* pStream, const AnsiString& sVersion)

@@ -39,10 +39,14 @@ public:
     NobexBasic::TDatenStruktur* Find(const AnsiString& sFeld, int nWert);
     NobexBasic::TDatenStruktur* Find(const AnsiString& sFeld, const AnsiString& sWert);
     NobexBasic::TDatenStruktur* Find(const AnsiString& sFeld, bool bWert);
+    // A text value given as a literal is a text: without this overload the pointer would convert to
+    // bool and pick the flag comparison.
+    NobexBasic::TDatenStruktur* Find(const AnsiString& sFeld, const char* pszWert);
     // Empties lst, then lists every record whose field equals the value; true when one was found.
     bool Filter(const AnsiString& sFeld, int nWert, std::list<NobexBasic::TDatenStruktur*>& lst);
     bool Filter(const AnsiString& sFeld, const AnsiString& sWert, std::list<NobexBasic::TDatenStruktur*>& lst);
     bool Filter(const AnsiString& sFeld, bool bWert, std::list<NobexBasic::TDatenStruktur*>& lst);
+    bool Filter(const AnsiString& sFeld, const char* pszWert, std::list<NobexBasic::TDatenStruktur*>& lst);
     // Replaces the stream's content by the database text and leaves the position at 0.
     bool Write(TMemoryStream* pStream, const AnsiString& sVersion);
 

@@ -134,6 +134,13 @@ TEST(UlvoDatenbank, HandlesFindAndFilter)
     EXPECT_FALSE(db.Filter("Typ", 2000, lst));
     EXPECT_TRUE(lst.empty());
     EXPECT_THROW(db.Find("Param20", 1), NobexBasic::E_DatenStruktur);
+    // A text literal is compared as a text, not as a flag.
+    ASSERT_NE(db.Find("Name", "B"), nullptr);
+    EXPECT_EQ(db.Find("Name", "B")->Handle, 5);
+    EXPECT_EQ(db.Find("Name", "C"), nullptr);
+    EXPECT_TRUE(db.Filter("Name", "B", lst));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front()->Handle, 5);
 
     TUlvoDatenbank leer;
     EXPECT_EQ(leer.Find("Param20", 1), nullptr);
