@@ -179,8 +179,9 @@ public:
     void BcuFirmwareEinlesen();
     void GetEtsDeviceInfo();
     tagModulInfo& GetModulInfo(int nHandle, tagModulInfo& rInfo);
-    // The wanted list is read from the profile once per compile and kept; a change of its count
-    // through SetSollModulTreiberDescriptorAnzahl reads it again at the next lookup.
+    // Every lookup walks the wanted list in the module profile as it stands then (its count and each
+    // entry read anew); nothing of it is kept, so a count set through
+    // SetSollModulTreiberDescriptorAnzahl counts from the next lookup on.
     tagModulTreiberInfo& GetSollModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo);
     void SetSollModulTreiberDescriptorAnzahl(std::uint16_t wAnzahl);
     tagModulTreiberInfo& GetModulTreiberDescriptor(std::uint16_t wModulTyp, tagModulTreiberInfo& rInfo);

@@ -132,9 +132,11 @@ void TTastenFunktionen::WippenFunktionEinlesen(const TDatenStruktur& DsWippe)
         if (pKind->Typ == ncTs2WippeUniversalwertgeber)
         {
             // The firmware has no universal value sender: the rocker would do nothing in the panel
-            // without a word, so the user is told; its slots stay as they are.
-            CompilerWarnung(sWo, "Die Wippe " + AnsiString(static_cast<int>(m)) +
-                                     " hat die Funktion Universalwertgeber, die das Bediengerät nicht ausführt; die Wippe bleibt ohne Funktion"_ansi);
+            // without a word, so the user is told before a download; its slots stay as they are.
+            // The preview compiles at every refresh and downloads nothing, so it passes over it.
+            if (Compiler->SimulationsDaten == nullptr)
+                CompilerWarnung(sWo, "Die Wippe " + AnsiString(static_cast<int>(m)) +
+                                         " hat die Funktion Universalwertgeber, die das Bediengerät nicht ausführt; die Wippe bleibt ohne Funktion"_ansi);
             continue;
         }
         if (pKind->Typ < 6367 || pKind->Typ > 6371)

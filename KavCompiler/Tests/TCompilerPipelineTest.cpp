@@ -252,6 +252,84 @@ TEST_F(TCompilerPipelineTest, VorschauOhneAusgabeordnerIstEinFehler)
     EXPECT_TRUE(Beschreibung().empty());
 }
 
+// The four keys of the "CDI" section that a run writes once ETS2 has given its information.
+const char* const asCdiKeys[] = {"EtsVersion", "EtsWorkDir", "ModulName", "DllWorkDir"};
+
+// ETS2 gone before the entry: the compiler cannot be constructed, so the entry answers false
+// without running the pipeline - no box, no log opened, nothing in the "CDI" section.
+TEST_F(TCompilerPipelineTest, OhneEts2WirdDerCompilerNichtAngelegt)
+{
+    SetProfil("Compiler", "Log", "1");
+    ServerBeenden();
+    EXPECT_FALSE(Kompilieren(AlleModule()));
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_FALSE(DateiDa("Compiler.log")) << "the run ended before its log was opened";
+    for (const char* sKey : asCdiKeys)
+        EXPECT_EQ(Profil("CDI", sKey, "-").str(), "-") << sKey;
+    EXPECT_TRUE(Beschreibung().empty());
+}
+
+// ETS2 gone between the construction and the run: the ETS information step fails, the box shows
+// the link's message through the handler of the class library's exceptions, and no "CDI" key is
+// written; the settings the construction wrote stay.
+TEST_F(TCompilerPipelineTest, Ets2WegBeiDerEtsInformation)
+{
+    SetProfil("Compiler", "Log", "1");
+    const auto pCompiler = NeuerCompiler(AlleModule());
+    ServerBeenden();
+    AnsiString sMeldung;
+    try
+    {
+        EtsBridge::tagETSINFO Info;
+        pLink->GetEtsInfo(Info);
+    }
+    catch (const Exception& e)
+    {
+        sMeldung = e.Message;
+    }
+    ASSERT_FALSE(sMeldung.IsEmpty()) << "the link answers without its ETS2";
+
+    Dialogs->Expect(IDOK, "Compiler", "Exception: ");
+    EXPECT_FALSE(pCompiler->Execute());
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const TUserDialogRequest Box = Dialogs->Shown()[0];
+    EXPECT_EQ(Box.sText.str(), "Exception: ");
+    EXPECT_EQ(Box.sCaption.str(), "Compiler");
+    EXPECT_EQ(Box.sDetail.str(), sMeldung.str());
+    EXPECT_EQ(Box.Field("Function").str(), "TCompiler::Execute()");
+    EXPECT_NE(CompilerLog().find(": Exception: " + sMeldung.str() + "\n"), std::string::npos) << CompilerLog();
+    for (const char* sKey : asCdiKeys)
+        EXPECT_EQ(Profil("CDI", sKey, "-").str(), "-") << sKey;
+    EXPECT_EQ(Profil("Compiler", "LogDatei").str(), "Compiler.log");
+    EXPECT_TRUE(Beschreibung().empty());
+}
+
+// A part range past the end of its window: the image's out-of-range error ends the preview run
+// through the handler of the class library's exceptions; what was copied before stays, the part
+// and the dump hold nothing, and no dump file is written.
+TEST_F(TCompilerPipelineTest, VorschauTeilAusserhalbDesFensters)
+{
+    SollTreiber({0x43});
+    SetProfil("Compiler", "Log", "1");
+    SetProfil("Simulation", "Flash.Parameter.dwEnd", "0x1E000"); // the flash window ends at 0x1DFFF
+    std::filesystem::create_directories(WorkDir() / "317/Nobex/Pertano/Log");
+    pSimulation = std::make_unique<KavCompiler::TSimulationsDaten>();
+    Dialogs->Expect(IDOK, "Compiler", "Exception: ");
+    EXPECT_FALSE(Kompilieren(Panel()));
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    const TUserDialogRequest Box = Dialogs->Shown()[0];
+    EXPECT_EQ(Box.sText.str(), "Exception: ");
+    EXPECT_EQ(Box.sCaption.str(), "Compiler");
+    EXPECT_NE(Box.sDetail.str().find("dwAddr > dwAddrEnd"), std::string::npos) << Box.sDetail.str();
+    EXPECT_EQ(Box.Field("Function").str(), "TCompiler::Execute()");
+    EXPECT_NE(CompilerLog().find(": Exception: "), std::string::npos) << CompilerLog();
+    EXPECT_FALSE(DateiDa("317/Nobex/Pertano/Log/RBGDaten.sim"));
+    EXPECT_EQ(pSimulation->Stream(3)->Size(), 0);
+    EXPECT_EQ(pSimulation->Stream(0)->Size(), 0);
+    EXPECT_EQ(Text(pSimulation->Stream(1)).rfind(":", 0), 0u) << "the flash image copied before";
+    EXPECT_TRUE(Beschreibung().empty());
+}
+
 // ---- Findings: every one ends the run false; before the hand-over the facade holds nothing.
 
 struct RecBefund

@@ -115,14 +115,23 @@ TEST_F(TTastenFunktionenTest, KeyWithStatusLed2AndALaterKeyOfTheSameNumberReplac
 
 TEST_F(TTastenFunktionenTest, UniversalValueSenderRockerGetsAWarningNamingIt)
 {
-    // The rocker's slots are left to key 3 and to the filler; the user is told.
+    // The rocker's slots are left to key 3 and to the filler; the user is told before a download.
+    const std::vector<TSatz> Saetze = {Taste(10, 3), TSatz(11, ncTasteKeine, 10).P(3, 1), Wippe(20, 2),
+                                       TSatz(21, ncTs2WippeUniversalwertgeber, 20), Status(22, 20, 0)};
     Dialogs->Expect(IDOK, "TTastenFunktionen::WippenFunktionEinlesen()-Error",
                     "Die Wippe 2 hat die Funktion Universalwertgeber"_ansi);
-    const std::string s = Baue({Taste(10, 3), TSatz(11, ncTasteKeine, 10).P(3, 1), Wippe(20, 2),
-                                TSatz(21, ncTs2WippeUniversalwertgeber, 20), Status(22, 20, 0)});
+    const std::string s = Baue(Saetze);
     Dialogs.Check();
     EXPECT_EQ(Slot(s, 2), "FF 01 00 00 00 00 00 00 00 00 00 00 FF FF");
     EXPECT_EQ(Slot(s, 3), sLeer);
+
+    // The preview compiles at every refresh and downloads nothing: no box, the same slots.
+    ASSERT_EQ(Dialogs->Shown().size(), 1u);
+    pSimulation = std::make_unique<TSimulationsDaten>();
+    const std::string sVorschau = Baue(Saetze);
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(Slot(sVorschau, 2), Slot(s, 2));
+    EXPECT_EQ(Slot(sVorschau, 3), sLeer);
 }
 
 TEST_F(TTastenFunktionenTest, Findings)

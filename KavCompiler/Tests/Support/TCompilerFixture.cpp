@@ -103,14 +103,19 @@ void TCompilerFixture::SollTreiber(std::initializer_list<std::uint16_t> Typen, u
     SetProfil("SollModulTreiberDescriptor", "Anzahl", AnsiString(i));
 }
 
+void TCompilerFixture::ServerBeenden()
+{
+    bStop = true;
+    if (ServerThread.joinable())
+        ServerThread.join();
+}
+
 void TCompilerFixture::TearDown()
 {
     pZiel.reset();
     pDaten.reset();
     pLink.reset();
-    bStop = true;
-    if (ServerThread.joinable())
-        ServerThread.join();
+    ServerBeenden();
     std::error_code ec;
     std::filesystem::remove_all(m_Ordner, ec);
 }

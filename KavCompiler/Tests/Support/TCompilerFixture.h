@@ -105,6 +105,10 @@ public:
     // 0x800F). bKennung is the identification byte of every line.
     void SollTreiber(std::initializer_list<std::uint16_t> Typen, unsigned bKennung = 0);
 
+    // Ends the stand-in's server: the link is out of order from then on, every call through it
+    // throws and nothing reaches the profile through it any more.
+    void ServerBeenden();
+
     // The module profile, read and written directly.
     AnsiString Profil(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault = AnsiString());
     void SetProfil(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue);
