@@ -120,6 +120,7 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
         bool bRtf;
         ~TEnde()
         {
+            LOGFKT("TFormVerw::ShowOnlineHilfe::TEnde::~TEnde");
             if (bRtf)
                 f.bRichEditVisible = true;
             f.bRichEditReadOnly = true;
