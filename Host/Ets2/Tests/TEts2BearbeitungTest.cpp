@@ -330,9 +330,9 @@ TEST_F(KavEts2BearbeitungTest, AnObjectsEditDiscardedPutsItsDeviceBack)
     EXPECT_EQ(Stand(), sVorher);
 }
 
-// Mended: with windows, an edit that made an internal group failed to save: the blob write got no
-// answer in time, the program showed "Beim Speichern der Daten ist ein Fehler aufgetreten." and the
-// edit was put back. Saved with windows as without, the blob holds the new group.
+// With windows, an edit that makes an internal group and closes the device is saved as without them:
+// the blob write is answered (no "Beim Speichern der Daten ist ein Fehler aufgetreten."), the request
+// answers 1 and the project's blob holds the new group.
 TEST_F(KavEts2BearbeitungTest, AnInternalGroupMadeWithWindowsIsSaved)
 {
     const auto Blob = [&] {
