@@ -14,6 +14,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -326,6 +328,28 @@ TEST_F(KavEts2BearbeitungTest, AnObjectsEditDiscardedPutsItsDeviceBack)
     EXPECT_EQ(r.sOut, "result 0\n") << r.sErr;
     EXPECT_TRUE(r.sErr.ends_with(ZurueckGesagt())) << r.sErr;
     EXPECT_EQ(Stand(), sVorher);
+}
+
+// With windows, an edit that makes an internal group and closes the device is saved as without them:
+// the blob write is answered (no "Beim Speichern der Daten ist ein Fehler aufgetreten."), the request
+// answers 1 and the project's blob holds the new group.
+TEST_F(KavEts2BearbeitungTest, AnInternalGroupMadeWithWindowsIsSaved)
+{
+    const auto Blob = [&] {
+        const fs::path Datei = o.Basis / "blob.bin";
+        EXPECT_EQ(Ets2({"blob", sGeraet, "--out", Datei.string()}).nRc, 0);
+        std::ifstream in(Datei, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // An internal group's record in the blob: its name, then its type.
+    const std::string sGruppe = "Neue interne Gruppe,5006,";
+    ASSERT_EQ(Blob().find(sGruppe), std::string::npos);
+    const RecProgramRun r = Sende({"edit", sGeraet}, "action ACreateInternGrp\nanswer OK\naction ABeenden\n", true);
+    EXPECT_EQ(r.nRc, 0) << r.sErr;
+    EXPECT_EQ(r.sOut, "result 1\n") << r.sErr;
+    EXPECT_EQ(r.sErr.find("Beim Speichern der Daten"), std::string::npos) << r.sErr;
+    EXPECT_NE(Blob().find(sGruppe), std::string::npos) << "the saved blob lacks the new internal group";
+    EXPECT_FALSE(NichtGeschlossen()) << "a saved edit closes the device";
 }
 
 // Who is stopped at which moment of an edit that has changed the device through the link.
