@@ -19,7 +19,8 @@ public:
     explicit TDbParameterRBGDisplayEbene0(std::int32_t nModulHandleArg);
 
     // The first level-0 display record below the panel module, in the records' order; its chain of
-    // continuation records must be complete (a chain that returns to one of its records ends there).
+    // continuation records must be complete, and a chain that returns to one of its records is a
+    // finding naming the record met twice.
     void Einlesen(TCompiler* pCompiler);
 
     std::int32_t nParentEbene0 = 0;

@@ -2,6 +2,7 @@
 // without a kept controller function.
 #include <gtest/gtest.h>
 
+#include "E_DataBasis.h"
 #include "TDatenManager.h"
 #include "TDrawGridSE.h"
 #include "TMemoryStream.h"
@@ -109,6 +110,43 @@ TEST_F(Funktionalitaet, ModeBeforeResetIsKeptAsStoredAndPasteCreatesNoObject)
     EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 0);
     EXPECT_TRUE(Modul.Host.Aufrufe().empty());
     EXPECT_EQ(Haupt().Param4, 0);
+}
+
+// A paste without a source, or with no functionality record in it, is refused with the object's name
+// and takes nothing over: neither the record nor the values the object writes back change.
+TEST_F(Funktionalitaet, PasteWithoutAFunctionalityRecordIsRefusedAndChangesNothing)
+{
+    AnsiString sText;
+    TMemoryStream Strom;
+    NobexBasic::TDatenManager<TDatenStruktur> Tabelle(&Strom);
+    const auto Meldung = [&](NobexBasic::TDatenManager<TDatenStruktur>* p) {
+        try {
+            Modul.Funktionalitaet->Paste(p, sText);
+        } catch (const NobexBasic::E_DataBasis& e) {
+            EXPECT_EQ(e.GetErrorNr(), 3);
+            return e.Message;
+        }
+        return AnsiString("kein Fehler");
+    };
+    const auto Werte = [&] {
+        const TDatenStruktur& h = Haupt();
+        return std::vector<int>{h.Param3, h.Param4, h.Param5, h.Param6, h.Bool3 ? 1 : 0};
+    };
+    const std::vector<int> Vorher = Werte();
+    TDatenStruktur Fremd = Haupt();
+    Fremd.Typ = 6343;
+    Fremd.Param3 = 3, Fremd.Param4 = 1, Fremd.Param5 = 99, Fremd.Param6 = 1, Fremd.Bool3 = false;
+    Modul.Vergiss();
+    EXPECT_EQ(Meldung(nullptr), Ansi("Funktionalität:\nDatenquelle für den Import wurde nicht gefunden."));
+    Tabelle.AddDatensatz(&Fremd);
+    EXPECT_EQ(Meldung(&Tabelle), Ansi("Funktionalität:\nEs wurden keine gültigen Daten gefunden."));
+
+    EXPECT_TRUE(Modul.Host.Aufrufe().empty());
+    EXPECT_EQ(Werte(), Vorher);
+    EXPECT_EQ(Modul.Funktionalitaet->GetValueOfAnwesenheitsErfassung(), 0);
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Funktionalitaet);
+    EXPECT_EQ(Werte(), Vorher);
+    EXPECT_EQ(Modul.Variante(*Modul.Funktionalitaet, 3070), 0);
 }
 
 TEST_F(Funktionalitaet, TheExtensionTimeIsTakenWhenItsCellIsLeft)

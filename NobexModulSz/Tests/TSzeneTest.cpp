@@ -195,6 +195,58 @@ TEST_F(Szene, CallViaObjectCreatesItsObjectAndShowsThePolarity)
     EXPECT_EQ(Modul.Objekte(*p), (std::vector<int>{16}));
 }
 
+// Group titles: row 1 folds the general rows, rows 8 to 19 the rows of output row - 7; every second
+// click is passed over, also after a click that changed nothing.
+TEST_F(Szene, CaptionClicksFoldTheGeneralRowsAndTheOutputsAndEverySecondIsSkipped)
+{
+    TSzene* p = Modul.Szenen().front();
+    Baue(p);
+    Waehle(Grid, 5, 1); // call via object: row 6 joins the general rows
+    Baue(p);
+    const auto Erste = [&](std::size_t n) {
+        const auto lst = RowIds(Grid);
+        return std::vector<int>(lst.begin(), lst.begin() + static_cast<std::ptrdiff_t>(std::min(n, lst.size())));
+    };
+    const auto Hat = [&](int n) {
+        const auto lst = RowIds(Grid);
+        return std::find(lst.begin(), lst.end(), n) != lst.end();
+    };
+    ASSERT_EQ(Erste(8), (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 22}));
+    // The posted messages of one click, as (message, col, row).
+    const auto Klick = [&](int nRowId, int nSpalte, int nZeile) {
+        Modul.Vergiss();
+        TCell Caption;
+        Caption.nRowId = nRowId;
+        p->GridGroupTitleClick(&Grid, Caption, nSpalte, nZeile, 0);
+        Modul.Host.Pump();
+        std::vector<std::vector<long long>> lst;
+        for (const auto& n : Modul.Host.Kav().Nachrichten())
+            if (n.bGepostet)
+                lst.push_back({static_cast<long long>(n.nMsg), static_cast<long long>(n.wParam),
+                               static_cast<long long>(n.lParam)});
+        Baue(p);
+        return lst;
+    };
+    const std::vector<std::vector<long long>> Ansicht{{NobexBasic::WM_USER_AKTUALISIEREANSICHT, 1, 9}};
+    EXPECT_EQ(Klick(8, 1, 9), Ansicht);
+    EXPECT_TRUE(Hat(8));
+    EXPECT_FALSE(Hat(1 + 21));
+    EXPECT_TRUE(Hat(2 + 21));
+    EXPECT_TRUE(Klick(8, 1, 9).empty()) << "skipped";
+    EXPECT_FALSE(Hat(1 + 21));
+
+    EXPECT_EQ(Klick(1, 1, 9), Ansicht);
+    EXPECT_EQ(Erste(3), (std::vector<int>{1, 8, 9}));
+    EXPECT_TRUE(Klick(1, 1, 9).empty()) << "skipped";
+
+    // Row 20 names no output: nothing changes, and the next click is still passed over.
+    const auto lstVorher = RowIds(Grid);
+    EXPECT_TRUE(Klick(20, 1, 9).empty());
+    EXPECT_EQ(RowIds(Grid), lstVorher);
+    EXPECT_TRUE(Klick(8, 1, 9).empty()) << "skipped";
+    EXPECT_FALSE(Hat(1 + 21));
+}
+
 TEST_F(Szene, LongRenameRenamesTheObjectsAndFillsTheChosenLanguageText)
 {
     TSzene* p = Modul.Szenen().front();

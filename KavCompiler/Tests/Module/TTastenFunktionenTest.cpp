@@ -275,6 +275,11 @@ TEST_F(TTastenFunktionenTest, ControllerOperationKeyAndRocker)
     std::string s = Baue({Taste(10, 3), TSatz(11, 6365, 10).P(3, 4).P(5, 0), Objekt(12, 10, 7, 78)});
     EXPECT_EQ(Slot(s, 2), "08 24 00 00 00 00 07 00 00 00 00 00 FF FF");
     EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x331);
+    // Both objects: the status object's number goes to offset 12, its row takes the window start.
+    s = Baue({Taste(10, 1), TSatz(11, 6365, 10).P(3, 4), Objekt(12, 10, 7, 78), Objekt(13, 10, 9, 32)});
+    EXPECT_EQ(Slot(s, 0), "08 24 00 00 00 00 07 00 00 00 00 00 09 00");
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[0].wAdresse, 0x311);
+    EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x310);
     s = Baue({Taste(10, 1), TSatz(11, 6365, 10).P(3, 1).P(5, 3)});
     EXPECT_EQ(Slot(s, 0).substr(0, 5), "08 51");
     s = Baue({Wippe(10, 2), TSatz(11, 6371, 10), Status(12, 10, 0)});

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 using namespace KavCompiler;
@@ -251,6 +252,23 @@ TEST_F(TNeuesPanelTest, TemperatureBlockEdges)
         auto l = Bauen(s);
         EXPECT_EQ(Hex(l.pTemperatur).substr(12, 17), f.sBytes4bis9) << f.sName;
     }
+    // An external sensor object beside the room temperature object: both numbers in the block, both
+    // rows get the panel's module number and their RAM positions.
+    auto l = Bauen(NeuesPanel({Objekt(300, hMessung, 50, 73).P(8, 10)}));
+    EXPECT_EQ(Hex(l.pTemperatur).substr(0, 11), "32 00 07 00");
+    std::uint16_t wModul = 0xFFFF;
+    for (const TDbKavModul& m : l.pCompiler->ModulTabelle->ModulListe)
+        if (m.nHandle == hRbg)
+            wModul = m.wModulIndex;
+    ASSERT_NE(wModul, 0xFFFF);
+    std::map<int, std::uint16_t> Adressen;
+    for (const TDbKavObjekt& o : l.pCompiler->ObjektTabelle->Objekte)
+        if (o.nParent == hMessung)
+        {
+            Adressen[o.nHandle] = o.wAdresse;
+            EXPECT_EQ(o.wModulIndex, wModul) << o.nHandle;
+        }
+    EXPECT_EQ(Adressen, (std::map<int, std::uint16_t>{{206, 0x251}, {300, 0x250}}));
 }
 
 TEST_F(TNeuesPanelTest, TemperatureBlockLimitsAndFindings)
