@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "QtText.h"
 #include "TDMKav.h"
+#include "TDrawGridSE.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormMainKav.h"
 #include "TFormVerwFenster.h"

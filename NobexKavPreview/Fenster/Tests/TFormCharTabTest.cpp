@@ -5,6 +5,7 @@
 #include "DlgProgressStop.h"
 #include "Messages.h"
 #include "Paths.h"
+#include "QtText.h"
 #include "TDlgCharMod.h"
 #include "TFormCharTab.h"
 #include "TMemoryStream.h"
@@ -13,6 +14,7 @@
 #include "ZeichentabelleFenster.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -368,6 +370,55 @@ TEST_F(TFormCharTabTest, AnUnreadableImportFileIsAnErrorNotAVersionCheck)
     EXPECT_EQ(Text(Stream), sNullFont);
     EXPECT_FALSE(f.GetModified());
     EXPECT_TRUE(Trace().empty());
+    Schliesse();
+}
+
+// A pipe at the import's name is not waited on and a file over 16 MiB is not loaded; an export into a
+// target that cannot be made (a folder name that is a file) is refused. Each: the error box naming
+// the file, and table, map, stream and flag as they were, the window open.
+TEST_F(TFormCharTabTest, UnreadableImportAndUnwritableExportShowTheBoxAndChangeNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const auto mapVorher = f.ZeichenMap();
+    const std::filesystem::path Ordner =
+        std::filesystem::path(::testing::TempDir()) / ("kav-chartab-dateien-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    ASSERT_EQ(::mkfifo((Ordner / "pipe.nft").c_str(), 0600), 0);
+    std::ofstream(Ordner / "gross.nft").close();
+    std::filesystem::resize_file(Ordner / "gross.nft", 16 * 1024 * 1024 + 1);
+    std::ofstream(Ordner / "datei") << "x";
+    struct TFall
+    {
+        TUserDialogKind eArt;
+        std::filesystem::path Pfad;
+        const char* pCaption;
+    };
+    const std::string sTitel = WinQt::VonQt(f.windowTitle()).c_str();
+    for (const TFall& c : {TFall{TUserDialogKind::FileOpen, Ordner / "pipe.nft", "Error"},
+                           TFall{TUserDialogKind::FileOpen, Ordner / "gross.nft", "Error"},
+                           TFall{TUserDialogKind::FileSave, Ordner / "datei" / "aus.nft", sTitel.c_str()}})
+    {
+        Dialogs->ExpectFile(c.eArt, SystemPath(c.Pfad.string()));
+        Dialogs->Expect(IDOK, c.pCaption, SystemPath(c.Pfad.filename().string()));
+        if (c.eArt == TUserDialogKind::FileOpen)
+            f.MImportClick();
+        else
+            f.MExportClick();
+        EXPECT_TRUE(Dialogs->Failures().empty()) << c.Pfad;
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString(c.pCaption)) << c.Pfad;
+        EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << c.Pfad;
+        EXPECT_EQ(Text(Stream), sNullFont) << c.Pfad;
+        EXPECT_EQ(f.ZeichenMap(), mapVorher) << c.Pfad;
+        EXPECT_EQ(f.Rows().size(), 16u) << c.Pfad;
+        EXPECT_FALSE(f.GetModified()) << c.Pfad;
+        EXPECT_TRUE(Trace().empty()) << c.Pfad;
+        EXPECT_EQ(ZeichentabelleFenster(), &f);
+        EXPECT_TRUE(f.isVisible()) << c.Pfad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Ordner / "datei" / "aus.nft"));
+    std::filesystem::remove_all(Ordner);
     Schliesse();
 }
 
