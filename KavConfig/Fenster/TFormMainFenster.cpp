@@ -139,9 +139,9 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
             // changes the rows is shown.
             auto* pDelegate = new TGridDelegate(Grid, m_pSchwebend);
             m_pSchwebend->setItemDelegate(pDelegate);
-            pDelegate->Binden([this] {
+            pDelegate->Binden([this, pDelegate] {
                 if (m_pSchwebend != nullptr)
-                    static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
+                    static_cast<TGridModell*>(m_pSchwebend->model())->NeuZeigen(*m_pSchwebend, *pDelegate);
             });
         }
         static_cast<TGridModell*>(m_pSchwebend->model())->Neu();

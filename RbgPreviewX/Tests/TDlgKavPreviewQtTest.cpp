@@ -1,5 +1,6 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
+#include "ApplicationException.h"
 #include "BmpMimeDaten.h"
 #include "GoldenBild.h"
 #include "Messages.h"
@@ -11,6 +12,7 @@
 #include "TDlgCharacterSet.h"
 #include "TDlgKavPreviewProxy.h"
 #include "Punktbild.h"
+#include "TQtAnwendung.h"
 #include "TQtTestApplication.h"
 #include "TScriptedDialogsGTest.h"
 
@@ -29,6 +31,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <stdexcept>
 #include <filesystem>
 #include <unistd.h>
 
@@ -627,6 +630,41 @@ TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
     const QImage Bild = pProxy->GetBackgroundImage();
     EXPECT_TRUE(RbgPreviewX::PunktGesetzt(Bild, 5, 7));
     EXPECT_FALSE(RbgPreviewX::PunktGesetzt(Bild, 6, 7));
+}
+
+// A handler of the preview's that throws (here a listener of its background image): the guard of the
+// slot stops the exception, the application's handler gets it, nothing passes through Qt, and the
+// window goes on (the image was taken, the next paste works).
+TEST_F(TDlgKavPreviewTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn)
+{
+    std::vector<std::string> lstAusnahmen;
+    const TApplicationExceptionScope Ausnahmen(
+        [&](std::exception_ptr p) { lstAusnahmen.push_back(AnsiToUtf8(ApplicationExceptionText(p))); });
+    const int nDurchQt = WinQt::TQtAnwendung::DurchQt();
+    int nAufrufe = 0;
+    const auto Verbindung = QObject::connect(&F(), &TDlgKavPreview::BackgroundImageChanged, [&] {
+        if (++nAufrufe == 1)
+            throw std::runtime_error("Hintergrund kaputt");
+    });
+    const auto Einfuegen = [&](int nX) {
+        QImage img(133, 48, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.setPixel(nX, 7, qRgb(0, 0, 0));
+        QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
+        auto p = F().KontextMenue({300, 20}, false);
+        p->actions().last()->trigger();
+        ProcessMessages();
+    };
+    Einfuegen(5);
+    EXPECT_EQ(lstAusnahmen, std::vector<std::string>{"Hintergrund kaputt"});
+    EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt) << "an exception passed through Qt's code";
+    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(pProxy->GetBackgroundImage(), 5, 7)) << "taken before the listener threw";
+    Einfuegen(9);
+    EXPECT_EQ(nAufrufe, 2);
+    EXPECT_EQ(lstAusnahmen.size(), 1u);
+    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(pProxy->GetBackgroundImage(), 9, 7));
+    EXPECT_TRUE(F().isVisible() || !F().isHidden());
+    QObject::disconnect(Verbindung);
 }
 
 // Golden renders of the editors: the character table at its preferred size with the readable font

@@ -1,6 +1,7 @@
 // The character-table window offscreen, driven as a user would: the table's geometry, the status
 // bar, an edit through the one-character dialog, the message trace to the caller, import, export
 // and the window exports' edges.
+#include "ApplicationException.h"
 #include "CharTabTexte.h"
 #include "DlgProgressStop.h"
 #include "Messages.h"
@@ -9,6 +10,7 @@
 #include "TDlgCharMod.h"
 #include "TFormCharTab.h"
 #include "TMemoryStream.h"
+#include "TQtAnwendung.h"
 #include "TZeichensatzLeser.h"
 #include "ZeichensatzFehlerFaelle.h"
 #include "ZeichentabelleFenster.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -419,6 +422,49 @@ TEST_F(TFormCharTabTest, UnreadableImportAndUnwritableExportShowTheBoxAndChangeN
     }
     EXPECT_FALSE(std::filesystem::exists(Ordner / "datei" / "aus.nft"));
     std::filesystem::remove_all(Ordner);
+    Schliesse();
+}
+
+// A dialog service that fails as a broken face would: every request throws.
+class TWerfenderDialog : public IUserDialogFace
+{
+public:
+    int Show(TUserDialogRequest&) override { throw std::runtime_error("Dialog kaputt"); }
+};
+
+// A handler of the table window that throws (its file dialog fails): the menu item's guard stops it,
+// the application's handler gets it, nothing passes through Qt, the window stays open and unchanged
+// and its next command works.
+TEST_F(TFormCharTabTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    std::vector<std::string> lstAusnahmen;
+    const TApplicationExceptionScope Ausnahmen(
+        [&](std::exception_ptr p) { lstAusnahmen.push_back(AnsiToUtf8(ApplicationExceptionText(p))); });
+    const int nDurchQt = WinQt::TQtAnwendung::DurchQt();
+    {
+        const TUserDialogFaceScope Kaputt(std::make_shared<TWerfenderDialog>());
+        f.MDateiClick();
+        f.MImport->trigger();
+        f.MExport->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lstAusnahmen, (std::vector<std::string>{"Dialog kaputt", "Dialog kaputt"}));
+    EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt) << "an exception passed through Qt's code";
+    EXPECT_EQ(ZeichentabelleFenster(), &f);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_FALSE(f.GetModified());
+    // The window goes on: the next import runs.
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-danach-" + std::to_string(::getpid()) + ".nft";
+    const std::string sMuster = ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
+    std::ofstream(sDatei, std::ios::binary) << sMuster;
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
+    f.MImport->trigger();
+    EXPECT_EQ(Text(Stream), sMuster);
+    std::remove(sDatei.c_str());
+    Dialogs->Expect(IDYES, "Best\xE4tigen");
     Schliesse();
 }
 
