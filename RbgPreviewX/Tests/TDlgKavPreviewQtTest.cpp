@@ -632,9 +632,9 @@ TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
     EXPECT_FALSE(RbgPreviewX::PunktGesetzt(Bild, 6, 7));
 }
 
-// A handler of the preview's that throws (here a listener of its background image): the guard of the
-// slot stops the exception, the application's handler gets it, nothing passes through Qt, and the
-// window goes on (the image was taken, the next paste works).
+// A handler of the preview's that throws (here a listener of its display click): the guard of the
+// mouse event stops the exception, the application's handler gets it, nothing passes through Qt, and
+// the window goes on (the click was reported, the next click is taken).
 TEST_F(TDlgKavPreviewTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn)
 {
     std::vector<std::string> lstAusnahmen;
@@ -642,28 +642,20 @@ TEST_F(TDlgKavPreviewTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn
         [&](std::exception_ptr p) { lstAusnahmen.push_back(AnsiToUtf8(ApplicationExceptionText(p))); });
     const int nDurchQt = WinQt::TQtAnwendung::DurchQt();
     int nAufrufe = 0;
-    const auto Verbindung = QObject::connect(&F(), &TDlgKavPreview::BackgroundImageChanged, [&] {
+    const auto Verbindung = QObject::connect(&F(), &TDlgKavPreview::LineClicked, [&] {
         if (++nAufrufe == 1)
-            throw std::runtime_error("Hintergrund kaputt");
+            throw std::runtime_error("Zeile kaputt");
     });
-    const auto Einfuegen = [&](int nX) {
-        QImage img(133, 48, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        img.setPixel(nX, 7, qRgb(0, 0, 0));
-        QApplication::clipboard()->setMimeData(RbgPreviewTest::BmpMimeDaten(img));
-        auto p = F().KontextMenue({300, 20}, false);
-        p->actions().last()->trigger();
-        ProcessMessages();
-    };
-    Einfuegen(5);
-    EXPECT_EQ(lstAusnahmen, std::vector<std::string>{"Hintergrund kaputt"});
+    Schritte(2);
+    const QRect r = TDlgKavPreview::rcPunkte;
+    Klick({r.left() + 40, r.top() + 2 * 25});
+    EXPECT_EQ(lstAusnahmen, std::vector<std::string>{"Zeile kaputt"});
     EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt) << "an exception passed through Qt's code";
-    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(pProxy->GetBackgroundImage(), 5, 7)) << "taken before the listener threw";
-    Einfuegen(9);
+    Klick({r.left() + 40, r.top() + 2 * 45});
     EXPECT_EQ(nAufrufe, 2);
     EXPECT_EQ(lstAusnahmen.size(), 1u);
-    EXPECT_TRUE(RbgPreviewX::PunktGesetzt(pProxy->GetBackgroundImage(), 9, 7));
-    EXPECT_TRUE(F().isVisible() || !F().isHidden());
+    ASSERT_EQ(aPost.size(), 2u) << "both clicks reported";
+    EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 3, -1}));
     QObject::disconnect(Verbindung);
 }
 

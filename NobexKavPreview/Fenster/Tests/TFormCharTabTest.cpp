@@ -376,9 +376,10 @@ TEST_F(TFormCharTabTest, AnUnreadableImportFileIsAnErrorNotAVersionCheck)
     Schliesse();
 }
 
-// A pipe at the import's name is not waited on and a file over 16 MiB is not loaded; an export into a
-// target that cannot be made (a folder name that is a file) is refused. Each: the error box naming
-// the file, and table, map, stream and flag as they were, the window open.
+// A pipe at the import's name is not waited on (with no writer it holds nothing, so no font comes of
+// it); a file over 16 MiB is not loaded and an export into a target that cannot be made (a folder
+// name that is a file) is refused, each with the error box naming the file. Table, map, stream and
+// flag stay as they were, the window open.
 TEST_F(TFormCharTabTest, UnreadableImportAndUnwritableExportShowTheBoxAndChangeNothing)
 {
     TFormCharTab& f = Oeffne(Stream);
@@ -398,20 +399,24 @@ TEST_F(TFormCharTabTest, UnreadableImportAndUnwritableExportShowTheBoxAndChangeN
         const char* pCaption;
     };
     const std::string sTitel = WinQt::VonQt(f.windowTitle()).c_str();
-    for (const TFall& c : {TFall{TUserDialogKind::FileOpen, Ordner / "pipe.nft", "Error"},
+    for (const TFall& c : {TFall{TUserDialogKind::FileOpen, Ordner / "pipe.nft", nullptr},
                            TFall{TUserDialogKind::FileOpen, Ordner / "gross.nft", "Error"},
                            TFall{TUserDialogKind::FileSave, Ordner / "datei" / "aus.nft", sTitel.c_str()}})
     {
         Dialogs->ExpectFile(c.eArt, SystemPath(c.Pfad.string()));
-        Dialogs->Expect(IDOK, c.pCaption, SystemPath(c.Pfad.filename().string()));
+        if (c.pCaption != nullptr)
+            Dialogs->Expect(IDOK, c.pCaption, SystemPath(c.Pfad.filename().string()));
         if (c.eArt == TUserDialogKind::FileOpen)
             f.MImportClick();
         else
             f.MExportClick();
         EXPECT_TRUE(Dialogs->Failures().empty()) << c.Pfad;
         ASSERT_FALSE(Dialogs->Shown().empty());
-        EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString(c.pCaption)) << c.Pfad;
-        EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << c.Pfad;
+        if (c.pCaption != nullptr)
+        {
+            EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString(c.pCaption)) << c.Pfad;
+            EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << c.Pfad;
+        }
         EXPECT_EQ(Text(Stream), sNullFont) << c.Pfad;
         EXPECT_EQ(f.ZeichenMap(), mapVorher) << c.Pfad;
         EXPECT_EQ(f.Rows().size(), 16u) << c.Pfad;
