@@ -519,7 +519,7 @@ void TDeviceInstanz::GetGrpAdrFromServer()
     m_pEtsGruppenAdressen->bDreiStufig = DM().GetGrpAdrStufen() == 3;
     m_pEtsGruppenAdressen->LoadAllMainGroups(m_lEtsDeviceId);
     // The group-address nodes are made anew: nothing may call the old ones.
-    if (!m_mapMainGrp.empty() || !m_mapMidSubGrp.empty())
+    if (m_pFormMain != nullptr && (!m_mapMainGrp.empty() || !m_mapMidSubGrp.empty()))
         m_pFormMain->ObjekteGehen(*this, nullptr);
     m_mapMainGrp.clear();
     m_mapMidSubGrp.clear();
