@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "QtText.h"
 #include "TDMKav.h"
+#include "TDrawGridSE.h"
 #include "TFormMainBearbeitung.h"
 #include "TFormMainKav.h"
 #include "TFormVerwFenster.h"
@@ -134,12 +135,26 @@ TFormMainFenster::TFormMainFenster(KavConfig::TFormMainKav& Main, KavConfig::TDM
             m_pSchwebend->horizontalHeader()->hide();
             m_pSchwebend->verticalHeader()->hide();
             m_pSchwebend->setModel(new TGridModell(Grid, m_pSchwebend));
-            // Edited through the grid binding, as the project windows' grids are.
-            m_pSchwebend->setItemDelegate(new TGridDelegate(Grid, m_pSchwebend));
+            // Edited through the grid binding, as the project windows' grids are; a handler that
+            // changes the rows is shown.
+            auto* pDelegate = new TGridDelegate(Grid, m_pSchwebend);
+            m_pSchwebend->setItemDelegate(pDelegate);
+            pDelegate->Binden([this, pDelegate] {
+                if (m_pSchwebend != nullptr)
+                    static_cast<TGridModell*>(m_pSchwebend->model())->NeuZeigen(*m_pSchwebend, *pDelegate);
+            });
         }
         static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
         m_pSchwebend->setGeometry(QRect(QCursor::pos(), QSize(100, 100)));
         m_pSchwebend->show();
+    };
+    // Its object went: the emptied grid's window is hidden.
+    m_Main.OnSchwebendesGridLeer = [this] {
+        if (m_pSchwebend != nullptr)
+        {
+            static_cast<TGridModell*>(m_pSchwebend->model())->Neu();
+            m_pSchwebend->hide();
+        }
     };
     m_Main.Bearbeitung().FensterZerstoeren = [this](KavConfig::TFormVerw* p) {
         for (QMdiSubWindow* pSub : m_pMdi->subWindowList())
@@ -183,6 +198,10 @@ TFormMainFenster::~TFormMainFenster()
     m_Main.FensterErzeugen = nullptr;
     m_Main.OnNachVorne = nullptr;
     m_Main.OnSchwebendesGrid = nullptr;
+    m_Main.OnSchwebendesGridLeer = nullptr;
+    // The grid outlives this window: its refresh goes with the view's delegate.
+    if (m_Main.SchwebendesGrid)
+        m_Main.SchwebendesGrid->OnModelChanged = nullptr;
     m_Main.Bearbeitung().FensterZerstoeren = nullptr;
     if (NobexKavPreviewFenster::ZeichentabelleFenster())
         NobexKavPreviewFenster::_DeleteZeichentabelle(m_Main.GetHandle());

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "NobexDialogs.h"
 #include "Paths.h"
+#include "QtBildDatei.h"
 #include "QtFarbe.h"
 #include "TOptionenDialogQt.h"
 #include "TQtSchutz.h"
@@ -527,14 +528,24 @@ int InfoEx(TUserDialogRequest& r, QWidget* pParent)
         p->setObjectName(sName);
         pLayout->addWidget(p);
     };
+    // The picture of the program's folder, read bounded: a file that cannot be read (a pipe at its
+    // name, one too large) shows no picture.
+    QImage Bild;
     if (const AnsiString sBild = r.Field(DlgInfoExField::Picture); !sBild.IsEmpty())
-        if (QPixmap Bild(QString::fromStdString(NativePath(sBild).str())); !Bild.isNull())
+        try
         {
-            auto* p = new QLabel;
-            p->setObjectName(DlgInfoExField::Picture);
-            p->setPixmap(Bild);
-            pLayout->addWidget(p);
+            Bild = WinQt::BildAusDatei(NativePath(sBild), VclFileIo::TNameOf::Program);
         }
+        catch (const EStreamError&)
+        {
+        }
+    if (!Bild.isNull())
+    {
+        auto* p = new QLabel;
+        p->setObjectName(DlgInfoExField::Picture);
+        p->setPixmap(QPixmap::fromImage(Bild));
+        pLayout->addWidget(p);
+    }
     Zeile(r.sText, "Text");
     Zeile(r.Field(DlgInfoExField::Version), DlgInfoExField::Version);
     Zeile(r.Field(DlgInfoExField::InfoEx), DlgInfoExField::InfoEx);

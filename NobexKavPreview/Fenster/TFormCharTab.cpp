@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "DateiFehlerBox.h"
 #include "DlgProgressStop.h"
 #include "Exception.h"
 #include "MessageBox.h"
@@ -518,17 +519,12 @@ void TFormCharTab::MImportClick()
     if (!FrageDatei(TUserDialogKind::FileOpen, Text(11), sDatei))
         return;
     TMemoryStream Datei;
-    try
-    {
-        Datei.LoadFromFile(sDatei, VclFileIo::MiB(16), VclFileIo::TNameOf::User);   // a user's character set
-    }
-    catch (const Exception& e)
-    {
-        // A file that cannot be read is reported as the reading of a character set reports its
-        // exceptions; text 4 is the caption of the header check's messages only.
-        MessageBox(nullptr, e.Message, AnsiString("Error"), MB_OK);
+    // A file that cannot be read is the error box naming it, captioned as the reading of a character
+    // set reports its exceptions (text 4 is the caption of the header check's messages only).
+    if (!MitDateiFehlerBox(nullptr, "Error", [&] {
+            Datei.LoadFromFile(sDatei, VclFileIo::MiB(16), VclFileIo::TNameOf::User);   // a user's character set
+        }))
         return;
-    }
     if (!LoadS19Stream(&Datei))
         return;
     BuildTable();
@@ -548,15 +544,9 @@ void TFormCharTab::MExportClick()
         return;
     TMemoryStream Text;
     SaveS19Stream(&Text);
-    try
-    {
-        // Written beside the file and renamed over it when complete; the file dialog's choice.
-        Text.SaveToFile(sDatei, VclFileIo::TNameOf::User);
-    }
-    catch (const Exception& e)
-    {
-        MessageBox(nullptr, e.Message, WinQt::VonQt(windowTitle()), MB_OK | MB_ICONSTOP);
-    }
+    // Written beside the file and renamed over it when complete; the file dialog's choice. A target
+    // that cannot be written is the error box naming it.
+    MitDateiFehlerBox(nullptr, WinQt::VonQt(windowTitle()), [&] { Text.SaveToFile(sDatei, VclFileIo::TNameOf::User); });
 }
 
 void TFormCharTab::MCloseClick()

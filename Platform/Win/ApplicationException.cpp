@@ -2,7 +2,6 @@
 
 #include "AnsiString.h"
 #include "Exception.h"
-#include "MessageBox.h"
 #include "Paths.h"
 
 #include <filesystem>
@@ -89,28 +88,4 @@ AnsiString ApplicationTitle()
 {
     const TNativePath sProgramm = NativeRunningProgramFileName();
     return Utf8ToAnsi(std::filesystem::path(sProgramm.str()).stem().string());
-}
-
-void ShowExceptionBox(const std::exception& e, HWND hOwner)
-{
-    const auto* pVcl = dynamic_cast<const Exception*>(&e);
-    MessageBox(hOwner, pVcl != nullptr ? pVcl->Message : Utf8ToAnsi(e.what()), ApplicationTitle(), MB_OK | MB_ICONSTOP);
-}
-
-bool ShowFileErrors(HWND hOwner, const std::function<void()>& fn)
-{
-    try
-    {
-        fn();
-        return true;
-    }
-    catch (const EStreamError& e)
-    {
-        ShowExceptionBox(e, hOwner);
-    }
-    catch (const EInOutError& e)
-    {
-        ShowExceptionBox(e, hOwner);
-    }
-    return false;
 }

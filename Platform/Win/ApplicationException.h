@@ -10,13 +10,9 @@
 // (its box is open and runs its own loop), a further exception goes to standard error only, so no
 // box opens inside another's loop.
 //
-// ShowExceptionBox is the class library's error box for an exception a handler stops at: the
-// exception's message (a file error names the file and the reason), the application's title as
-// caption, the stop icon, OK. ShowFileErrors runs a button's file step under it: a file that cannot
-// be read or written ends the step with the box, and the handler goes on from there.
+// A file that cannot be read or written from a window is no exception for the handler: the window's
+// step runs under MitDateiFehlerBox (DateiFehlerBox.h), which ends it with the error box.
 #pragma once
-
-#include "WinTypes.h"
 
 #include <exception>
 #include <functional>
@@ -50,9 +46,3 @@ AnsiString ApplicationExceptionText(std::exception_ptr pAusnahme);
 
 // The application's title: the running program's file name without folder and extension.
 AnsiString ApplicationTitle();
-// The class library's error box for the exception (see above).
-void ShowExceptionBox(const std::exception& e, HWND hOwner = nullptr);
-// Runs fn; a file error it throws (EStreamError and its kin: a file that cannot be opened, created,
-// read or written; EInOutError) is shown with ShowExceptionBox: false. Any other exception goes on
-// to the caller. True when fn ended normally.
-bool ShowFileErrors(HWND hOwner, const std::function<void()>& fn);

@@ -2,7 +2,9 @@
 // guard that ends a handler with it instead of letting the file error leave the handler.
 //
 // The box shows the error's message, which names the file and why ("Cannot create file "x".
-// Permission denied"), with the stop icon and OK, through the user-dialog service. A handler that
+// Permission denied"), with the stop icon and OK, through the user-dialog service. Its caption is the
+// caller's: a window's own title, or ApplicationTitle() (ApplicationException.h) where the class
+// library's box carries the application's name. A handler that
 // runs its file work inside MitDateiFehlerBox ends with the box and answers false; what it changed
 // before the error stays its own to undo, the caller (a dialog, the program) goes on.
 #pragma once

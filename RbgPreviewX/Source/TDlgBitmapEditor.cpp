@@ -2,6 +2,9 @@
 
 #include "TQtSchutz.h"
 
+#include "DateiFehlerBox.h"
+#include "QtBildDatei.h"
+
 #include "Meldung.h"
 #include "Steuerelementsymbol.h"
 #include "TCtrlBitmapEditor.h"
@@ -201,7 +204,13 @@ void TDlgBitmapEditor::OnOpenImage()
         return;
     const QString sDatei = Dialog.selectedFiles().front();
     Einstellungen.setValue(pSchluesselBildordner, QFileInfo(sDatei).absolutePath());
-    const QImage img(sDatei);
+    // Read bounded (a pipe at the name never blocks); a file that cannot be read is the error box
+    // naming it and why, and the canvas stays as it was.
+    QImage img;
+    if (!MitDateiFehlerBox(nullptr, WinQt::VonQt(Tr("Load image")), [&] {
+            img = WinQt::BildAusDatei(TNativePath(sDatei.toStdString()), VclFileIo::TNameOf::User);
+        }))
+        return;
     if (img.isNull())
         Meldung(Tr("Invalid image."), Tr("Load image"), MB_OK | MB_ICONWARNING);
     else

@@ -1,5 +1,7 @@
 #include "TImagePreview.h"
 
+#include "QtBildDatei.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -17,7 +19,16 @@ TImagePreview::TImagePreview(QWidget* pParent) : QScrollArea(pParent), m_pLabel(
 
 void TImagePreview::previewUrl(const QString& sDatei)
 {
-    const QImage img(sDatei);
+    // Read bounded: a pipe at the name never blocks the file dialog; a file that cannot be read has
+    // no preview.
+    QImage img;
+    try
+    {
+        img = WinQt::BildAusDatei(TNativePath(sDatei.toStdString()), VclFileIo::TNameOf::User);
+    }
+    catch (const EStreamError&)
+    {
+    }
     if (img.isNull())
         m_pLabel->setText(QCoreApplication::translate("TImagePreview", "This is not an image"));
     else

@@ -11,6 +11,8 @@
 #include "TScriptedDialogsGTest.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -308,6 +310,36 @@ TEST_F(TDlgBitmapEditorTest, LoadingAPictureFile)
     EXPECT_EQ(Punkt(4, 3), 0);
     EXPECT_FALSE(Dlg.IsDirty());
     EXPECT_TRUE(C().CanUndo());
+}
+
+// A pipe or a file over 16 MiB at the chosen name: neither blocks nor loads; the huge one is the
+// error box naming the file, the pipe one that holds no picture; the canvas keeps its picture and the
+// preview shows none.
+TEST_F(TDlgBitmapEditorTest, APipeOrAHugeFileIsNotLoaded)
+{
+    const QString sPipe = Ordner.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(sPipe.toLocal8Bit().constData(), 0600), 0);
+    const QString sGross = Ordner.filePath("gross.png");
+    std::ofstream(sGross.toStdString()).close();
+    std::filesystem::resize_file(sGross.toStdString(), 17 * 1024 * 1024);
+    Strich({{1, 1}});
+    const QImage imgVorher = C().GetImage();
+    struct TFall
+    {
+        QString sDatei;
+        const char* pText;
+    };
+    for (const TFall& f : {TFall{sPipe, ""}, TFall{sGross, "gross.png"}})
+    {
+        RbgPreviewX::TImagePreview v;
+        v.previewUrl(f.sDatei);
+        EXPECT_EQ(v.Label()->text(), "This is not an image") << f.pText;
+        Dialoge->Expect(IDOK, "Load image", f.pText);
+        WaehleDatei(f.sDatei);
+        Dlg.findChild<QToolButton*>("m_pTbOpen")->click();
+        EXPECT_EQ(C().GetImage(), imgVorher) << f.pText;
+        EXPECT_TRUE(Dialoge->Failures().empty()) << f.pText;
+    }
 }
 
 // Picture files with a colour table are read by their grey value, whatever the order of their

@@ -1,5 +1,6 @@
 // TDlgKavPreview offscreen, through its proxy: zoom, key layout, 7-segment digit, knob wheel, the
 // posted click events, the language warning, and golden renders of the display area at zoom 1000.
+#include "ApplicationException.h"
 #include "BmpMimeDaten.h"
 #include "GoldenBild.h"
 #include "Messages.h"
@@ -11,6 +12,7 @@
 #include "TDlgCharacterSet.h"
 #include "TDlgKavPreviewProxy.h"
 #include "Punktbild.h"
+#include "TQtAnwendung.h"
 #include "TQtTestApplication.h"
 #include "TScriptedDialogsGTest.h"
 
@@ -29,6 +31,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <stdexcept>
 #include <filesystem>
 #include <unistd.h>
 
@@ -627,6 +630,33 @@ TEST_F(TDlgKavPreviewTest, PasteBackgroundImageTakesImageBmp)
     const QImage Bild = pProxy->GetBackgroundImage();
     EXPECT_TRUE(RbgPreviewX::PunktGesetzt(Bild, 5, 7));
     EXPECT_FALSE(RbgPreviewX::PunktGesetzt(Bild, 6, 7));
+}
+
+// A handler of the preview's that throws (here a listener of its display click): the guard of the
+// mouse event stops the exception, the application's handler gets it, nothing passes through Qt, and
+// the window goes on (the click was reported, the next click is taken).
+TEST_F(TDlgKavPreviewTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn)
+{
+    std::vector<std::string> lstAusnahmen;
+    const TApplicationExceptionScope Ausnahmen(
+        [&](std::exception_ptr p) { lstAusnahmen.push_back(AnsiToUtf8(ApplicationExceptionText(p))); });
+    const int nDurchQt = WinQt::TQtAnwendung::DurchQt();
+    int nAufrufe = 0;
+    const auto Verbindung = QObject::connect(&F(), &TDlgKavPreview::LineClicked, [&] {
+        if (++nAufrufe == 1)
+            throw std::runtime_error("Zeile kaputt");
+    });
+    Schritte(2);
+    const QRect r = TDlgKavPreview::rcPunkte;
+    Klick({r.left() + 40, r.top() + 2 * 25});
+    EXPECT_EQ(lstAusnahmen, std::vector<std::string>{"Zeile kaputt"});
+    EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt) << "an exception passed through Qt's code";
+    Klick({r.left() + 40, r.top() + 2 * 45});
+    EXPECT_EQ(nAufrufe, 2);
+    EXPECT_EQ(lstAusnahmen.size(), 1u);
+    ASSERT_EQ(aPost.size(), 2u) << "both clicks reported";
+    EXPECT_EQ(aPost[1], (std::array<int, 3>{17969, 3, -1}));
+    QObject::disconnect(Verbindung);
 }
 
 // Golden renders of the editors: the character table at its preferred size with the readable font

@@ -822,6 +822,123 @@ void Befehl(TFormMainFenster& Fenster, const char* sAktion)
 
 } // namespace
 
+namespace {
+
+// A text object whose rows have an ellipsis row too; its handlers count into a counter that outlives
+// it (they capture the object as the model's rows do). The ellipsis adds a row, as a handler that
+// rebuilds its rows does.
+class TZaehlObjekt : public TTextObjekt
+{
+public:
+    TZaehlObjekt(int nHandle, int nParent, std::shared_ptr<int> pAufrufe)
+        : TTextObjekt(nHandle, nParent, 6331, 1), m_pAufrufe(std::move(pAufrufe))
+    {
+    }
+    void BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListe, bool b, int nCol, int nRow) override
+    {
+        TTextObjekt::BuildInfoWindow(pGrid, pListe, b, nCol, nRow);
+        pGrid->SetRowCount(2);
+        TCell Knopf;
+        Knopf.eTyp = TCell::ctEllipsis;
+        Knopf.sText = "...";
+        pGrid->SetCell(1, 1, Knopf);
+        pGrid->OnEditChange = [this, fn = pGrid->OnEditChange](TObject* p, TCell& c, int nC, int nR) {
+            ++*m_pAufrufe;
+            fn(p, c, nC, nR);
+            sName = c.sText;
+        };
+        pGrid->OnEllipsisClick = [this, pGrid](TObject*, TCell&, int, int) {
+            ++*m_pAufrufe;
+            pGrid->SetRowCount(3);
+        };
+    }
+
+private:
+    std::shared_ptr<int> m_pAufrufe;
+};
+
+} // namespace
+
+// The floating property grid ("AProperty") of an object that is then deleted: the grid is emptied of
+// its rows and handlers and its window hidden, so typing and the ellipsis reach nothing; a handler
+// that changes the rows before is shown by the floating view.
+TEST_F(TProjektFensterQtTest, FloatingPropertyGridOfADeletedObjectCallsNothing)
+{
+    auto pAufrufe = std::make_shared<int>(0);
+    auto* pObjekt = new TZaehlObjekt(9001, pGeraet->GetDevice()->GetHandle(), pAufrufe);
+    ASSERT_TRUE(pGeraet->SetPointer2List(pObjekt));
+    ASSERT_TRUE(pMain->MakeNode(pGeraet->GetDevice(), pObjekt, 1));
+    p0->Daten().SelectNode(pObjekt);
+    Pump();
+    ASSERT_EQ(p0->Daten().GetSelData(0), pObjekt);
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    Pump();
+    auto* pSchwebend = pFenster->findChild<QTableView*>("AProperty");
+    ASSERT_NE(pSchwebend, nullptr);
+    ASSERT_TRUE(pSchwebend->isVisible());
+    ASSERT_EQ(pSchwebend->model()->rowCount(), 2);
+    TDrawGridSE& Grid = *pMain->SchwebendesGrid;
+    // The floating view's editor of a row's value, opened as the user's click opens it.
+    const auto Oeffne = [&](int nZeile) {
+        pSchwebend->setFocus();
+        pSchwebend->setCurrentIndex(pSchwebend->model()->index(nZeile, 1));
+        pSchwebend->edit(pSchwebend->model()->index(nZeile, 1));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return pSchwebend->indexWidget(pSchwebend->model()->index(nZeile, 1));
+    };
+    // Alive, the object's handlers run from the floating view: a key, the ellipsis.
+    auto* pEdit = qobject_cast<QLineEdit*>(Oeffne(0));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, "B");
+    EXPECT_EQ(*pAufrufe, 1);
+    EXPECT_EQ(pObjekt->sName, "B");
+    // The ellipsis's dialog opens from a timer; its handler's new row closes the editor.
+    Oeffne(1);
+    Pump();
+    EXPECT_EQ(*pAufrufe, 2);
+    EXPECT_EQ(pSchwebend->model()->rowCount(), 3) << "the floating view shows the rows the handler made";
+
+    // A second AProperty starts from an empty grid: no handler of before is left over.
+    Grid.OnExit = [pAufrufe](TDrawGridSE*, TObject*, TCell&, int, int) { ++*pAufrufe; };
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    Pump();
+    EXPECT_FALSE(Grid.OnExit) << "ClearEventHandlers before the object builds again";
+
+    // The object goes, its tree node first as a deletion takes it.
+    for (KavConfig::TFormVerw* p : pMain->ListFormVerw)
+        p->DeleteNode(p->GetNodeFromData(pObjekt), pObjekt);
+    ASSERT_TRUE(pGeraet->DeletePointerFromList(pObjekt));
+    Pump();
+    EXPECT_EQ(pMain->pSchwebendesObjekt, nullptr);
+    EXPECT_FALSE(pSchwebend->isVisible()) << "the emptied window is hidden";
+    EXPECT_LE(pSchwebend->model()->rowCount(), 1);
+    EXPECT_FALSE(Grid.OnEditChange);
+    EXPECT_FALSE(Grid.OnEllipsisClick);
+    // What the user could still do in the floating view reaches no object.
+    for (int nZeile : {0, 1})
+        if (auto* pRest = qobject_cast<QLineEdit*>(Oeffne(nZeile)))
+            QTest::keyClicks(pRest, "K");
+    Pump();
+    EXPECT_EQ(*pAufrufe, 2);
+
+    // Emptying the windows (a device closed or reset) does the same for a live object.
+    auto* pZweites = new TZaehlObjekt(9002, pGeraet->GetDevice()->GetHandle(), pAufrufe);
+    ASSERT_TRUE(pGeraet->SetPointer2List(pZweites));
+    ASSERT_TRUE(pMain->MakeNode(pGeraet->GetDevice(), pZweites, 1));
+    p0->Daten().SelectNode(pZweites);
+    Pump();
+    ASSERT_TRUE(pDM->Aktion("AProperty").Execute());
+    Pump();
+    ASSERT_TRUE(pSchwebend->isVisible());
+    EXPECT_EQ(pMain->pSchwebendesObjekt, pZweites);
+    pMain->FensterLeeren();
+    Pump();
+    EXPECT_FALSE(pSchwebend->isVisible());
+    EXPECT_FALSE(Grid.OnEditChange);
+}
+
 // Text typed into a grid cell and not confirmed is the object's before a command of the main window
 // runs (auto-save, export): each keystroke reached it while typing, and the command ends the cell's
 // editing as Enter does, so that a row that takes its text when the cell is left has it too.

@@ -21,6 +21,7 @@
 #include "TQtTestApplication.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -141,6 +142,41 @@ TEST(TKavDialogeQt, AboutBoxShowsVersionInformationAndPictureAndClosesWithOk)
     std::filesystem::remove(Bild);
     EXPECT_EQ(Texte, (QStringList{"Version 1.0.0", "Service: 0815"}));
     EXPECT_EQ(BildGroesse, QSize(40, 20));
+}
+
+// A pipe at the picture's name is not waited on, and a file too large is not loaded: the box opens
+// without a picture and closes with OK.
+TEST(TKavDialogeQt, AboutBoxWithAPipeOrAHugeFileAtThePicturesNameShowsNoPicture)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    const auto Ordner = std::filesystem::temp_directory_path() / ("about-fifo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    ASSERT_EQ(::mkfifo((Ordner / "pipe.bmp").c_str(), 0600), 0);
+    std::ofstream(Ordner / "gross.bmp").close();
+    std::filesystem::resize_file(Ordner / "gross.bmp", 17 * 1024 * 1024);
+    for (const char* sName : {"pipe.bmp", "gross.bmp"})
+    {
+        RecDlgInfoEx rec;
+        rec.sCaption = "Info";
+        rec.asText[itBild] = (Ordner / sName).string().c_str();
+        rec.asText[itOk] = "&Ok";
+        bool bOffen = false, bBild = false;
+        QTimer::singleShot(0, [&] {
+            auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            bOffen = true;
+            for (QLabel* p : pDlg->findChildren<QLabel*>())
+                bBild = bBild || !p->pixmap().isNull();
+            pDlg->accept();
+        });
+        EXPECT_EQ(StartDlgInfoEx(nullptr, rec), IDOK) << sName;
+        EXPECT_TRUE(bOffen) << sName;
+        EXPECT_FALSE(bBild) << sName;
+    }
+    std::filesystem::remove_all(Ordner);
 }
 
 // Presses the button with that text in the next modal dialog (after fn has looked at it).

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ApplicationException.h"
+#include "DateiFehlerBox.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -259,7 +260,7 @@ bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
     if (sDatei.IsEmpty())
         return false;
     // A file that cannot be written is the error box naming it and why; the report stays open.
-    return ShowFileErrors(Anfrage.hOwner, [&] { sDatei = SpeichereBericht(sDatei); });
+    return MitDateiFehlerBox(Anfrage.hOwner, ApplicationTitle(), [&] { sDatei = SpeichereBericht(sDatei); });
 }
 
 AnsiString TDlgGlobalParameterStatus::SaveDialogTypeChange(const AnsiString& sDatei, int nFilterIndex)

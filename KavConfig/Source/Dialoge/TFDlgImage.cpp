@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ApplicationException.h"
+#include "DateiFehlerBox.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -283,7 +284,7 @@ void TFDlgImage::ButtonNewClick()
     TMonoBild Bild;
     Bild.Groesse(nBildBreite, nBildHoehe);
     // The file dialog's choice; one that cannot be written is the error box, and nothing opens.
-    if (!ShowFileErrors(m_hMain, [&] { Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
+    if (!MitDateiFehlerBox(m_hMain, ApplicationTitle(), [&] { Stream(Bild.Schreiben())->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
         return;
     ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }
@@ -306,7 +307,7 @@ void TFDlgImage::ButtonBearbeitenClick()
     if (sDatei.IsEmpty())
         return;
     // The file dialog's choice; one that cannot be written is the error box, and nothing opens.
-    if (!ShowFileErrors(m_hMain, [&] { it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
+    if (!MitDateiFehlerBox(m_hMain, ApplicationTitle(), [&] { it->second->SaveToFile(sDatei, VclFileIo::TNameOf::User); }))
         return;
     ShellExecute(m_hMain, "open", sDatei, nullptr, nullptr, SW_SHOW);
 }

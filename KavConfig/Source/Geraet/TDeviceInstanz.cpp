@@ -69,6 +69,8 @@ TDeviceInstanz::TDeviceInstanz(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE
 TDeviceInstanz::~TDeviceInstanz()
 {
     LOGFKT("TDeviceInstanz::~TDeviceInstanz");
+    if (m_pFormMain != nullptr)
+        m_pFormMain->ObjekteGehen(*this, nullptr);
     m_pBlob.reset();
     m_pHandleManager.reset();
     m_pCompilerDaten.reset();
@@ -89,6 +91,8 @@ TDeviceInstanz::~TDeviceInstanz()
 void TDeviceInstanz::DeleteRegistry()
 {
     LOGFKT("TDeviceInstanz::DeleteRegistry");
+    if (m_pFormMain != nullptr && !m_mapObjekte.empty())
+        m_pFormMain->ObjekteGehen(*this, nullptr);
     while (!m_mapObjekte.empty())
     {
         auto it = m_mapObjekte.begin();
@@ -371,6 +375,8 @@ bool TDeviceInstanz::DeletePointerFromList(TDataBasis* pObjekt)
         return false;
     std::unique_ptr<TDataBasis> pWeg = std::move(it->second);
     m_mapObjekte.erase(it);
+    if (m_pFormMain != nullptr)
+        m_pFormMain->ObjekteGehen(*this, pWeg.get());
     if (pWeg.get() == m_pDevice)
         m_pDevice = nullptr;
     if (static_cast<void*>(pWeg.get()) == static_cast<void*>(m_pGrpAdrOrdnerIntern))

@@ -518,6 +518,9 @@ void TDeviceInstanz::GetGrpAdrFromServer()
         m_pEtsGruppenAdressen = std::make_unique<TEtsGruppenAdressen>(Link(), m_lEtsDeviceId);
     m_pEtsGruppenAdressen->bDreiStufig = DM().GetGrpAdrStufen() == 3;
     m_pEtsGruppenAdressen->LoadAllMainGroups(m_lEtsDeviceId);
+    // The group-address nodes are made anew: nothing may call the old ones.
+    if (m_pFormMain != nullptr && (!m_mapMainGrp.empty() || !m_mapMidSubGrp.empty()))
+        m_pFormMain->ObjekteGehen(*this, nullptr);
     m_mapMainGrp.clear();
     m_mapMidSubGrp.clear();
     for (TEtsMainGroup* pMain = m_pEtsGruppenAdressen->GetMainGroupFirst(); pMain != nullptr;

@@ -55,6 +55,10 @@ public:
     virtual void SetStatusBar(int nArt, int nWert, const AnsiString& sText) = 0;
     // Recomputes the status bar, the resource figures included.
     virtual void UpdateStatusBar() = 0;
+    // Objects of the instance leave it and are destroyed next, their members with them: pObjekt, or
+    // every object of the instance when null. The main window lets go of what still calls them (the
+    // floating property grid). Nothing by default.
+    virtual void ObjekteGehen(const TDeviceInstanz& /*Instanz*/, const NobexBasic::TDataBasis* /*pObjekt*/) {}
 
     // The handle manager of the device instance, the answer to WM_USER_GETHANDLEMANAGER; null without
     // an instance.

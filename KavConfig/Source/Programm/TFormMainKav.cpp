@@ -289,6 +289,9 @@ TFormMainKav::~TFormMainKav()
     m_cv.notify_all();
     // The preview goes while the window it reports to still exists.
     RbgPreviewControl.reset();
+    // The instances go next; the floating grid's window may be gone already.
+    OnSchwebendesGridLeer = nullptr;
+    SchwebendesGridLeeren();
     AktDevInst = nullptr;
     EditDevInst = nullptr;
     MapDevInst.clear();
@@ -996,13 +999,60 @@ void TFormMainKav::PropertyGrid()
     // Made on first use, the same grid later.
     if (!SchwebendesGrid)
         SchwebendesGrid = std::make_unique<TDrawGridSE>();
+    // The last object's rows and handlers go before the next object builds its own.
     SchwebendesGrid->Clear();
+    SchwebendesGrid->ClearEventHandlers();
+    pSchwebendesObjekt = nullptr;
+    pSchwebendeInstanz = nullptr;
     if (auto* pKav = dynamic_cast<TFormVerwKav*>(FormVerw))
         if (NobexBasic::TDataBasis* pObjekt = pKav->GetSelData(0))
+        {
+            pSchwebendesObjekt = pObjekt;
+            pSchwebendeInstanz = AktDevInst;
             pObjekt->BuildInfoWindow(SchwebendesGrid.get(), nullptr, true, -1, -1);
+        }
     SchwebendesGrid->ResizeAktivFeld();
     if (OnSchwebendesGrid)
         OnSchwebendesGrid(*SchwebendesGrid);
+}
+
+void TFormMainKav::SchwebendesGridLeeren()
+{
+    LOGFKT("TFormMain::SchwebendesGridLeeren");
+    pSchwebendesObjekt = nullptr;
+    pSchwebendeInstanz = nullptr;
+    if (!SchwebendesGrid)
+        return;
+    SchwebendesGrid->Clear();
+    SchwebendesGrid->ClearEventHandlers();
+    if (OnSchwebendesGridLeer)
+        OnSchwebendesGridLeer();
+}
+
+namespace {
+
+// Whether p is pObjekt or one of its members, at any depth.
+bool IstTeilVon(const NobexBasic::TDataBasis* p, const NobexBasic::TDataBasis* pObjekt)
+{
+    if (pObjekt == nullptr)
+        return false;
+    if (p == pObjekt)
+        return true;
+    for (int i = 0, n = pObjekt->HasMember(true); i < n; ++i)
+        if (IstTeilVon(p, pObjekt->GetMember(i, true)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TFormMainKav::ObjekteGehen(const TDeviceInstanz& Instanz, const NobexBasic::TDataBasis* pObjekt)
+{
+    LOGFKT("TFormMain::ObjekteGehen");
+    if (pSchwebendesObjekt == nullptr || pSchwebendeInstanz != &Instanz)
+        return;
+    if (pObjekt == nullptr || IstTeilVon(pSchwebendesObjekt, pObjekt))
+        SchwebendesGridLeeren();
 }
 
 void TFormMainKav::FormActivate()
@@ -1023,6 +1073,7 @@ void TFormMainKav::BringToFront()
 void TFormMainKav::FensterLeeren()
 {
     LOGFKT("TFormMain::FensterLeeren");
+    SchwebendesGridLeeren();
     for (TFormVerw* p : ListFormVerw)
     {
         if (TDrawGridSE* pGrid = p->GetGrid())

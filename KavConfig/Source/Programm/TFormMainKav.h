@@ -219,10 +219,19 @@ public:
     // The main window to the front of the desktop (OnNachVorne; nothing headless).
     void BringToFront();
     // The floating property grid: the selected object of the current project window builds its rows
-    // into it (the same grid every time); the windows module floats it at the cursor.
+    // and handlers into it (the same grid every time, emptied of the last object's rows and handlers
+    // first); the windows module floats it at the cursor. The object is remembered: when it goes (its
+    // instance tells, ObjekteGehen) or the windows are emptied, the grid is emptied of its rows and
+    // handlers and OnSchwebendesGridLeer hides the window, so that nothing calls an object that is gone.
     void PropertyGrid();
+    void SchwebendesGridLeeren();
+    void ObjekteGehen(const TDeviceInstanz& Instanz, const NobexBasic::TDataBasis* pObjekt) override;
     std::unique_ptr<TDrawGridSE> SchwebendesGrid;
     std::function<void(TDrawGridSE&)> OnSchwebendesGrid;
+    std::function<void()> OnSchwebendesGridLeer;
+    // The object and its instance whose rows the floating grid shows; null when it shows none.
+    const NobexBasic::TDataBasis* pSchwebendesObjekt = nullptr;
+    const TDeviceInstanz* pSchwebendeInstanz = nullptr;
     // Every project window's grid cleared and its tree emptied (before the instance they show goes).
     void FensterLeeren();
 

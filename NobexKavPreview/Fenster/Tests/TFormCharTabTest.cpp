@@ -1,18 +1,22 @@
 // The character-table window offscreen, driven as a user would: the table's geometry, the status
 // bar, an edit through the one-character dialog, the message trace to the caller, import, export
 // and the window exports' edges.
+#include "ApplicationException.h"
 #include "CharTabTexte.h"
 #include "DlgProgressStop.h"
 #include "Messages.h"
 #include "Paths.h"
+#include "QtText.h"
 #include "TDlgCharMod.h"
 #include "TFormCharTab.h"
 #include "TMemoryStream.h"
+#include "TQtAnwendung.h"
 #include "TZeichensatzLeser.h"
 #include "ZeichensatzFehlerFaelle.h"
 #include "ZeichentabelleFenster.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -368,6 +373,103 @@ TEST_F(TFormCharTabTest, AnUnreadableImportFileIsAnErrorNotAVersionCheck)
     EXPECT_EQ(Text(Stream), sNullFont);
     EXPECT_FALSE(f.GetModified());
     EXPECT_TRUE(Trace().empty());
+    Schliesse();
+}
+
+// A pipe at the import's name is not waited on (with no writer it holds nothing, so no font comes of
+// it); a file over 16 MiB is not loaded and an export into a target that cannot be made (a folder
+// name that is a file) is refused, each with the error box naming the file. Table, map, stream and
+// flag stay as they were, the window open.
+TEST_F(TFormCharTabTest, UnreadableImportAndUnwritableExportShowTheBoxAndChangeNothing)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    const auto mapVorher = f.ZeichenMap();
+    const std::filesystem::path Ordner =
+        std::filesystem::path(::testing::TempDir()) / ("kav-chartab-dateien-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Ordner);
+    ASSERT_EQ(::mkfifo((Ordner / "pipe.nft").c_str(), 0600), 0);
+    std::ofstream(Ordner / "gross.nft").close();
+    std::filesystem::resize_file(Ordner / "gross.nft", 16 * 1024 * 1024 + 1);
+    std::ofstream(Ordner / "datei") << "x";
+    struct TFall
+    {
+        TUserDialogKind eArt;
+        std::filesystem::path Pfad;
+        const char* pCaption;
+    };
+    const std::string sTitel = WinQt::VonQt(f.windowTitle()).c_str();
+    for (const TFall& c : {TFall{TUserDialogKind::FileOpen, Ordner / "pipe.nft", nullptr},
+                           TFall{TUserDialogKind::FileOpen, Ordner / "gross.nft", "Error"},
+                           TFall{TUserDialogKind::FileSave, Ordner / "datei" / "aus.nft", sTitel.c_str()}})
+    {
+        Dialogs->ExpectFile(c.eArt, SystemPath(c.Pfad.string()));
+        if (c.pCaption != nullptr)
+            Dialogs->Expect(IDOK, c.pCaption, SystemPath(c.Pfad.filename().string()));
+        if (c.eArt == TUserDialogKind::FileOpen)
+            f.MImportClick();
+        else
+            f.MExportClick();
+        EXPECT_TRUE(Dialogs->Failures().empty()) << c.Pfad;
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        if (c.pCaption != nullptr)
+        {
+            EXPECT_EQ(Dialogs->Shown().back().sCaption, AnsiString(c.pCaption)) << c.Pfad;
+            EXPECT_EQ(Dialogs->Shown().back().nFlags & MB_ICONSTOP, static_cast<UINT>(MB_ICONSTOP)) << c.Pfad;
+        }
+        EXPECT_EQ(Text(Stream), sNullFont) << c.Pfad;
+        EXPECT_EQ(f.ZeichenMap(), mapVorher) << c.Pfad;
+        EXPECT_EQ(f.Rows().size(), 16u) << c.Pfad;
+        EXPECT_FALSE(f.GetModified()) << c.Pfad;
+        EXPECT_TRUE(Trace().empty()) << c.Pfad;
+        EXPECT_EQ(ZeichentabelleFenster(), &f);
+        EXPECT_TRUE(f.isVisible()) << c.Pfad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Ordner / "datei" / "aus.nft"));
+    std::filesystem::remove_all(Ordner);
+    Schliesse();
+}
+
+// A dialog service that fails as a broken face would: every request throws.
+class TWerfenderDialog : public IUserDialogFace
+{
+public:
+    int Show(TUserDialogRequest&) override { throw std::runtime_error("Dialog kaputt"); }
+};
+
+// A handler of the table window that throws (its file dialog fails): the menu item's guard stops it,
+// the application's handler gets it, nothing passes through Qt, the window stays open and unchanged
+// and its next command works.
+TEST_F(TFormCharTabTest, AThrowingHandlerIsStoppedByTheGuardAndTheWindowGoesOn)
+{
+    TFormCharTab& f = Oeffne(Stream);
+    Trace();
+    std::vector<std::string> lstAusnahmen;
+    const TApplicationExceptionScope Ausnahmen(
+        [&](std::exception_ptr p) { lstAusnahmen.push_back(AnsiToUtf8(ApplicationExceptionText(p))); });
+    const int nDurchQt = WinQt::TQtAnwendung::DurchQt();
+    {
+        const TUserDialogFaceScope Kaputt(std::make_shared<TWerfenderDialog>());
+        f.MDateiClick();
+        f.MImport->trigger();
+        f.MExport->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(lstAusnahmen, (std::vector<std::string>{"Dialog kaputt", "Dialog kaputt"}));
+    EXPECT_EQ(WinQt::TQtAnwendung::DurchQt(), nDurchQt) << "an exception passed through Qt's code";
+    EXPECT_EQ(ZeichentabelleFenster(), &f);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Text(Stream), sNullFont);
+    EXPECT_FALSE(f.GetModified());
+    // The window goes on: the next import runs.
+    const std::string sDatei = ::testing::TempDir() + "kav-chartab-danach-" + std::to_string(::getpid()) + ".nft";
+    const std::string sMuster = ZeichensatzText::Text(ZeichensatzText::Bild(ZeichensatzText::MusterWort));
+    std::ofstream(sDatei, std::ios::binary) << sMuster;
+    Dialogs->ExpectFile(TUserDialogKind::FileOpen, SystemPath(sDatei));
+    f.MImport->trigger();
+    EXPECT_EQ(Text(Stream), sMuster);
+    std::remove(sDatei.c_str());
+    Dialogs->Expect(IDYES, "Best\xE4tigen");
     Schliesse();
 }
 
