@@ -150,7 +150,11 @@ public:
         m_Log.push_back("IsApplication8263 " + std::to_string(lId));
         return b8263;
     }
-    EtsBridge::TEts2Cdi* GetEts2Cdi() override { return nullptr; }
+    // The link: a token the stand-in factory compares; null once the tool is gone, as the real one.
+    EtsBridge::TEts2Cdi* pCdi = reinterpret_cast<EtsBridge::TEts2Cdi*>(0x4321);
+    bool bEtsWeg = false;
+    EtsBridge::TEts2Cdi* GetEts2Cdi() override { return pCdi; }
+    bool IsEts2Weg() override { return bEtsWeg; }
     void ClearDataChanged() override { bDataChanged = false; }
     void MessageBoxOk(const AnsiString& sText, const AnsiString& sCaption) override
     {
@@ -202,7 +206,8 @@ class TDownloadTest : public TScriptedDialogsTest
 protected:
     TDownloadTest() : Host(Log)
     {
-        Nachbarn.fnZielsystem = [this](EtsBridge::TEts2Cdi*, TEtsDeviceParam* pParam, bool b8263) {
+        Nachbarn.fnZielsystem = [this](EtsBridge::TEts2Cdi* pCdi, TEtsDeviceParam* pParam, bool b8263) {
+            EXPECT_EQ(pCdi, Host.pCdi) << "the target system is built on the host's link";
             Log.push_back(std::string("Ziel ") + (pParam == Host.pParam ? "param" : "?") + (b8263 ? " 8263" : ""));
             return std::make_unique<TZielStandIn>(Log, Ziel);
         };
@@ -409,6 +414,34 @@ TEST_F(TDownloadTest, GroupAddressesFailAnswerZero)
     EXPECT_TRUE(bSendReturn);
     EXPECT_TRUE(Host.bTimerCloseLaeuft);
     EXPECT_EQ(Host.bAutoSave, false);
+}
+
+// Mended: with the tool gone the link answers null and the target system read its working folder
+// through it (a crash). Gone, or a link that is not in order: no target system, answer 0, timers
+// as after any request.
+TEST_F(TDownloadTest, WithoutTheLinkNoTargetSystemIsBuilt)
+{
+    for (const bool bWeg : {true, false})
+    {
+        SCOPED_TRACE(bWeg ? "gone" : "null link");
+        Log.clear();
+        Host.bEtsWeg = bWeg;
+        Host.pCdi = bWeg ? reinterpret_cast<EtsBridge::TEts2Cdi*>(0x4321) : nullptr;
+        Host.bTimerCloseLaeuft = false;
+        Host.bAutoSave.reset();
+        Host.bDataChanged = true;
+        bSendReturn = false;
+        nResult = -1;
+        Anfrage(3);
+        EXPECT_EQ(Log.back(), "IsApplication8263 77");
+        EXPECT_EQ(std::count(Log.begin(), Log.end(), "WriteBlob"), 0);
+        EXPECT_EQ(nResult, 0);
+        EXPECT_TRUE(bSendReturn);
+        EXPECT_TRUE(Host.bTimerCloseLaeuft);
+        EXPECT_EQ(Host.bAutoSave, false);
+        EXPECT_FALSE(Host.bDataChanged);
+        EXPECT_TRUE(Host.Boxen.empty());
+    }
 }
 
 TEST_F(TDownloadTest, VariantGoesToTheTargetSystem)

@@ -23,6 +23,10 @@ namespace KavUlvoZielsystem {
 TZielsystem::TZielsystem(EtsBridge::TEts2Cdi* pEts2CdiArg, bool bApplication8263Arg)
     : pEts2Cdi(pEts2CdiArg), bApplication8263(bApplication8263Arg)
 {
+    // Without the link (the tool that asked is gone, or it never connected) there is no working
+    // folder, no profile and no bus: the object is refused before anything reads through it.
+    if (!pEts2Cdi)
+        ZS_THROW(ZsText(2260), "Keine Verbindung zur ETS", "", "Zielsystem", "TZielsystem::TZielsystem");
     pEibResult = std::make_unique<TEibResult>();
     pEibLibResult = std::make_unique<TEibLibResult>();
     pDownloadEibBcu1 = std::make_unique<TDownloadEibBcu1>(this);

@@ -161,6 +161,21 @@ private:
     // was written whole and the application restarted.
     bool FirmwareErneuern(bool bMitAlt);
     void RestartSequenz();
+    // A firmware write may erase the application tables in the flash (the configuration table with
+    // them), while the learnt ids in device 0's EEPROM stay. Before the read-out's first firmware
+    // write the id table's address and the ids are read; the read-out's later id read falls back on
+    // them when it finds the table erased.
+    void IdsVorFirmwareSichern();
+    void IdsNachFirmwareUebernehmen();
+
+    struct tagIdsVorFirmware
+    {
+        bool bFirmwareGeschrieben = false; // this read-out started a firmware write
+        bool bTabelleGeloescht = false;    // the configuration table before it named no id table
+        bool bGelesen = false;             // the ids were read before it
+        std::array<std::uint8_t, nUniqueIdGroesse> abIds{};
+    };
+    tagIdsVorFirmware IdsVorFirmware;
 };
 
 } // namespace KavZielsystem

@@ -47,6 +47,7 @@ bool TKavZielsystem::FirmwareErneuern(bool bMitAlt)
         pAlt = OldFirmwareLoadFromFile();
     if (!pNeu)
         return false;
+    IdsVorFirmwareSichern();
     const bool bGeschrieben = DownloadFirmware(pNeu.get(), pAlt.get());
     pNeu.reset();
     pAlt.reset();
@@ -65,6 +66,7 @@ bool TKavZielsystem::Auslesen()
         // named before the read-out sends anything (the read-out may already rewrite the firmware).
         pZielsystem->pFilehandling->ProjektPfadPruefen();
         const bool bForceFirmware = Profil.ProfileRW("Download", "ForceFirmware", false);
+        IdsVorFirmware = {};
         pZielsystem->MeterText1(KavZielsystemText(23001));
 
         pZielsystem->Connect();
@@ -132,7 +134,9 @@ bool TKavZielsystem::Auslesen()
         sText.sprintf("dwRBGProjektId = 0x%08X", dwRBGProjektId);
         Log.WriteEingerueckt(sText);
 
-        sText = ReadUniqueIds() ? "Unique Ids konnten ermittelt werden" : "Unique Ids konnten nicht ermittelt werden";
+        ReadUniqueIds();
+        IdsNachFirmwareUebernehmen();
+        sText = bUniqueIdsGelesen ? "Unique Ids konnten ermittelt werden" : "Unique Ids konnten nicht ermittelt werden";
         Log.WriteEingerueckt(sText);
 
         pZielsystem->ggfBenutzerAbbruch(sAbbruch);

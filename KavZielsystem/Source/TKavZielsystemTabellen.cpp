@@ -115,6 +115,41 @@ bool TKavZielsystem::ReadUniqueIds()
     }
 }
 
+void TKavZielsystem::IdsVorFirmwareSichern()
+{
+    // Only the first write of a read-out finds the tables as the panel kept them.
+    if (IdsVorFirmware.bFirmwareGeschrieben)
+        return;
+    IdsVorFirmware.bFirmwareGeschrieben = true;
+    pZielsystem->pLog->Write("TKavZielsystem::IdsVorFirmwareSichern");
+    // The bootloader reads flash and EEPROM whatever the firmware's state.
+    pZielsystem->SelectDevice(0, KavZielsystemText(23054));
+    pZielsystem->SelectMemory(KavUlvoZielsystem::mtFlash, KavZielsystemText(23073));
+    // A table that cannot be read leaves it unknown whether the panel held ids: not erased.
+    if (!ReadKonfigTabelle())
+        return;
+    IdsVorFirmware.bGelesen = ReadUniqueIds();
+    IdsVorFirmware.bTabelleGeloescht = bUniqueIdTabelleGeloescht;
+    IdsVorFirmware.abIds = abUniqueIds;
+}
+
+void TKavZielsystem::IdsNachFirmwareUebernehmen()
+{
+    if (!IdsVorFirmware.bFirmwareGeschrieben || !bUniqueIdTabelleGeloescht || IdsVorFirmware.bTabelleGeloescht)
+        return;
+    // The table was erased by this read-out's firmware write, not found erased: the ids read before
+    // it are the panel's. Without them nothing counts as erased, so the compile refuses unless the
+    // ids are to be cleared on request.
+    bUniqueIdTabelleGeloescht = false;
+    if (IdsVorFirmware.bGelesen)
+    {
+        abUniqueIds = IdsVorFirmware.abIds;
+        bUniqueIdsGelesen = true;
+    }
+    pZielsystem->pLog->WriteEingerueckt(bUniqueIdsGelesen ? "Unique Ids vor dem Firmware-Download gelesen"
+                                                          : "Unique Ids vor dem Firmware-Download nicht gelesen");
+}
+
 std::uint16_t TKavZielsystem::GetModulDescriptorAnzahl()
 {
     pZielsystem->pLog->Write("TKavZielsystem::GetModulDescriptorAnzahl");

@@ -152,8 +152,17 @@ void DoDownload2(TDownloadHost& Host, const TDownloadNachbarn& Nachbarn, bool& b
     }
     const bool b8263 = Host.IsApplication8263(Host.GetEtsDeviceId());
 
+    // Without the link (the tool that asked is gone) the target system has no working folder, no
+    // profile and no bus: nothing reaches the panel or the project, the answer is 0.
+    EtsBridge::TEts2Cdi* pCdi = Host.IsEts2Weg() ? nullptr : Host.GetEts2Cdi();
+    if (!pCdi)
+    {
+        nResult = 0;
+        Abschluss();
+        return;
+    }
     // The object lives until the end of the request, also when an error passes through.
-    std::unique_ptr<TDownloadZiel> pZiel = Nachbarn.fnZielsystem(Host.GetEts2Cdi(), Host.GetEtsDeviceParam(), b8263);
+    std::unique_ptr<TDownloadZiel> pZiel = Nachbarn.fnZielsystem(pCdi, Host.GetEtsDeviceParam(), b8263);
     pZiel->SetMedium(nMediumEib);
     pZiel->SetWndSupport(pWndSupport);
     pZiel->SetDeviceId(static_cast<std::int32_t>(lDeviceId));

@@ -161,6 +161,11 @@ void TFormMainKav::RefreshPreview()
     // Without a device there is nothing to compile; the preview keeps what it shows.
     if (!AktDevInst)
         return;
+    // Once the tool that started the program is gone there is no link to compile through; the
+    // preview keeps what it shows. A link that never connected is refused by the target system,
+    // which the catch below takes.
+    if (IsEts2Weg())
+        return;
     const bool b8263 = IsApplication8263(AktDevInst->GetEtsDeviceId());
     SetStatusBar(5, 1, "");
     if (RbgPreviewControl)
