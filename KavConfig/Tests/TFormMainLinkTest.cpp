@@ -16,6 +16,7 @@
 #include "TDeviceInstanzKav.h"
 #include "TUlvoEtsDevice.h"
 #include "TUserDialog.h"
+#include "TDM.h"
 #include "TDMKav.h"
 #include "TDisplay.h"
 #include "TObjektBasis.h"
@@ -29,6 +30,7 @@
 #include "TFDlgImport.h"
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
+#include "Timers.h"
 #include "TTreeViewModel.h"
 #include "TUlvoReport.h"
 #include "TUnschreibbareZiele.h"
@@ -41,6 +43,8 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -1229,6 +1233,116 @@ TEST_F(TFormMainTransportTest, ImportOfADamagedFileWritesNothingAndKeepsIt)
     EXPECT_EQ(Import(nB), 0);
     EXPECT_TRUE(BlobVon(nB).empty());
     EXPECT_TRUE(std::filesystem::exists(Datei));
+}
+
+// The unpacked file made unreadable: a pipe, or past the bound of a project file (sparse).
+struct TUnlesbarFall
+{
+    const char* pszName;
+    std::function<void(const std::filesystem::path&)> fnMache;
+    const char* pszGrund;   // in the file box, after the file's name
+};
+void PrintTo(const TUnlesbarFall& f, std::ostream* os) { *os << f.pszName; }
+
+class TImportUnlesbarTest : public TFormMainTransportTest, public ::testing::WithParamInterface<TUnlesbarFall>
+{
+};
+
+// Mended: a file that could not be read left the import with an exception: the edited device was
+// no longer current (its window's edits went nowhere), the idle close never restarted.
+TEST_P(TImportUnlesbarTest, FileBoxThenImportBoxAndTheEditedDeviceIsCurrentAgain)
+{
+    Starte();
+    const auto Datei = Entpacke(ExportiereA());
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
+    ASSERT_NE(pEdit, nullptr);
+    pDM->bDataChanged = true;
+    std::filesystem::remove(Datei);
+    GetParam().fnMache(Datei);
+    KillTimer(pMain->GetHandle(), TFormMainKav::tmTimeoutClose);
+
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", Datei.filename().string().c_str());
+    Dialogs->Expect(IDOK, "Ets-Projekt-Import", "01.01.007");
+    EXPECT_EQ(Import(nB), 0);
+    Dialogs.Check();
+    const std::vector<TUserDialogRequest> v = Dialogs->Shown();
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_NE(v[v.size() - 2].sText.Pos(GetParam().pszGrund), 0) << v[v.size() - 2].sText.c_str();
+    EXPECT_EQ(v.back().sText.str(),
+              Ansi("Beim Import des Gerätes sind Fehler aufgetreten.\nFolgendes Gerät konnte nicht "
+                   "wiederhergestellt werden.\n01.01.007").str());
+    EXPECT_EQ(pMain->AktDevInst, pEdit) << "the window's edits reach the edited device";
+    EXPECT_EQ(pMain->EditDevInst, pEdit);
+    EXPECT_EQ(pMain->MapDevInst.count(nB), 0u) << "no half-read device stays";
+    EXPECT_TRUE(pDM->bDataChanged) << "the edited device keeps its changed mark";
+    EXPECT_TRUE(BlobVon(nB).empty());
+    EXPECT_TRUE(KillTimer(pMain->GetHandle(), TFormMainKav::tmTimeoutClose)) << "the idle close restarted";
+    // An edit afterwards reaches the edited device and, at its close, the project.
+    const std::string sVorher = Blob();
+    Skript("select 6332 Display\nset Kontrast Niedrig\n");
+    EXPECT_EQ(Kontrast(), 0);
+    pMain->ApplCloseOrHide(false, false);
+    EXPECT_NE(Blob(), sVorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TImportUnlesbarTest,
+    ::testing::Values(TUnlesbarFall{"Pipe",
+                                    [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                                    "It is not a regular file"},
+                      TUnlesbarFall{"ZuGross",
+                                    [](const std::filesystem::path& p) {
+                                        Schreibe(p, "");
+                                        std::filesystem::resize_file(p, KavConfig::nMaxProjektDatei + 1);
+                                    },
+                                    "It holds more than 64 MiB"}),
+    [](const ::testing::TestParamInfo<TUnlesbarFall>& i) { return std::string(i.param.pszName); });
+
+// An exception that leaves a request's handler: the queue's box, the answer 0, and what the
+// handler's end would have done - the edited device current, the idle close running.
+TEST_F(TFormMainTransportTest, ExceptionLeavingARequestLeavesTheEditedDeviceCurrentAndTheIdleCloseRunning)
+{
+    Starte();
+    std::filesystem::remove(Entpacke(ExportiereA()));
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiEditParameters(bSendReturn, nResult, nDevice);
+    ASSERT_FALSE(bSendReturn);
+    KavConfig::TDeviceInstanzKav* pEdit = pMain->EditDevInst;
+    auto* pLink = dynamic_cast<EtsBridge::TEts2Cdi_Extended1*>(pMain->GetEts2Cdi());
+    ASSERT_NE(pLink, nullptr);
+    struct TAnfrage
+    {
+        const char* pszName;
+        std::function<void(bool&, int&)> fn;
+    };
+    const std::vector<TAnfrage> lst = {
+        // The box of an unknown device throws before the handler's end.
+        {"create", [&](bool& b, int& n) { pLink->OnCdiCreateDevice(b, n, 0, nDevice + 100, 0, ""); }},
+        // The box of the missing import file throws once the new device is current.
+        {"import", [&](bool& b, int& n) { pLink->OnCdiImportDevice(b, n, 0, nB); }},
+    };
+    for (const TAnfrage& a : lst)
+    {
+        SCOPED_TRACE(a.pszName);
+        KillTimer(pMain->GetHandle(), TFormMainKav::tmTimeoutClose);
+        // The handler's own box throws (the scripted face expects another one).
+        Dialogs->Expect(IDOK, "KavConfig", "ErrorType: ");
+        bool b = false;
+        int n = 7;
+        AufDemArbeiter([&] { a.fn(b, n); });
+        EXPECT_TRUE(b);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(Dialogs->Failures().size(), 1u) << "the handler's own box";
+        Dialogs->Reset();
+        EXPECT_EQ(pMain->AktDevInst, pEdit);
+        EXPECT_TRUE(KillTimer(pMain->GetHandle(), TFormMainKav::tmTimeoutClose)) << "the idle close restarted";
+    }
+    EXPECT_EQ(pMain->MapDevInst.count(nB), 0u);
 }
 
 // Mended: a refused blob write was not looked at: the file was deleted and the tool told 1.

@@ -7,6 +7,7 @@
 #include "RecoFehler.h"
 #include "TClock.h"
 #include "TEts2Cdi.h"
+#include "TUserDialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -132,6 +133,8 @@ void TRecoKavZielsystem::WaitAfterCommError(std::uint32_t dwSekunden)
     {
         Sleep(10);
         ProcessMessages();
+        // The open progress dialog repaints and takes its Cancel during the wait, as in the link's.
+        UserDialogs().FortschrittBedienen();
     }
 }
 

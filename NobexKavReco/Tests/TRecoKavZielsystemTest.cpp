@@ -554,6 +554,41 @@ TEST_F(RecoAuslesen, CancelWhileTheBusReadsAnAreaOfOnePieceLeavesNoFile)
     EXPECT_EQ(Utf8(Dialogs->Shown().back().Field("State")), "stop");
 }
 
+// Cancel pressed while the read-out waits after a bus error: the wait serves the progress dialog,
+// the check point after the retried piece stops the read-out, and no file is written.
+TEST_F(RecoAuslesen, CancelDuringTheWaitAfterABusErrorLeavesNoFile)
+{
+    // The BCU software's area, the third memory read of the coupler, times out once.
+    Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, "ReadMemBlock", 3, false);
+    const std::uint64_t nVorher = Uhr.SleptMs();
+    int nGedrueckt = 0;
+    // Only the wait after an error sleeps, 5 s: a call with the clock advanced less is one from it.
+    Dialogs->fnBeimWarten = [&] {
+        const std::uint64_t nGewartet = Uhr.SleptMs() - nVorher;
+        if (nGedrueckt > 0 || nGewartet == 0 || nGewartet >= 5000)
+            return;
+        const auto shown = Dialogs->Shown();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_TRUE(shown.back().fnAbbruch);
+        ++nGedrueckt;
+        shown.back().fnAbbruch();
+    };
+    EXPECT_FALSE(Auslesen());
+    Dialogs->fnBeimWarten = nullptr;
+    EXPECT_EQ(nGedrueckt, 1) << "the wait served the progress dialog";
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    const auto& z = Spur.Zeilen;
+    EXPECT_EQ(std::count(z.begin(), z.end(), "ReadMemBlock 0x116-0x1FA"), 2) << "the area read again after the wait";
+    const auto it = std::find(z.rbegin(), z.rend(), "ReadMemBlock 0x116-0x1FA");
+    ASSERT_NE(it, z.rend());
+    EXPECT_EQ(std::find_if(z.rbegin(), it, [](const std::string& s) { return s.rfind("Read", 0) == 0; }), it)
+        << "nothing is read after the retried area";
+    ErwarteWiederhergestellt();
+    for (const auto& r : Dialogs->Shown())
+        EXPECT_EQ(r.eKind, TUserDialogKind::Progress) << Utf8(r.sText);
+    EXPECT_EQ(Utf8(Dialogs->Shown().back().Field("State")), "stop");
+}
+
 // A cancel during the identification stops at the next check point: no further read, no box, no file,
 // the panel restored.
 struct RecIdentAbbruch

@@ -6,6 +6,7 @@
 #include "NobexLogFkt.h"
 #include "SzTexte.h"
 #include "SzTypen.h"
+#include "TAmEnde.h"
 #include "TDrawGridSE.h"
 #include "TNobSpinEdit.h"
 #include "TDrawGridSEEdit.h"
@@ -486,9 +487,12 @@ void TSzenenFunktion::GridComboBoxChange(TObject* pSender, TCell& Cell, int nSpa
         if (v == m_eSzenenFunktion || (v != TEnumBool::ebFalse && v != TEnumBool::ebTrue))
             return;
         SendeAnHost(*this, NobexBasic::WM_USER_TREEUPDATE, 1, 0);
-        SchalteFunktion(v, bSchreiben, bAbgleich);
+        {
+            // The trees' update ends also when a handler of the host throws.
+            TAmEnde Ende([this] { SendeAnHost(*this, NobexBasic::WM_USER_TREEUPDATE, 0, 0); });
+            SchalteFunktion(v, bSchreiben, bAbgleich);
+        }
         bAnsicht = true;
-        SendeAnHost(*this, NobexBasic::WM_USER_TREEUPDATE, 0, 0);
     } else if (const int k = AusgangVonZeile(nRowId, ncOffDatentyp); k != 0) {
         tagRecParamFunktionAusgang* pAusgang = Ausgang(k);
         if (pAusgang == nullptr || v == pAusgang->eDatentyp || v < edaSchalten || v > edaJalousie)

@@ -386,12 +386,14 @@ void TFormMainKav::RunQueue()
             ApplicationEventsException("TFormMain", e);
             bSendReturn = true;
             nResult = 0;
+            NachAbgebrochenerAnfrage();
         }
         catch (...)
         {
             ShowException("Unknown Exception");
             bSendReturn = true;
             nResult = 0;
+            NachAbgebrochenerAnfrage();
         }
         p->bSendReturn = bSendReturn;
         p->nResult = nResult;
@@ -522,6 +524,15 @@ void TFormMainKav::StartLog()
     LOGFKT("TFormMain::StartLog");
     if (m_DM.bLogStart)
         _InitLogFkt(m_pEts2Cdi.get(), m_DM.nPriority, m_DM.nLogFreigabe, m_DM.bLogTime, "");
+}
+
+void TFormMainKav::NachAbgebrochenerAnfrage()
+{
+    LOGFKT("TFormMain::NachAbgebrochenerAnfrage");
+    // What a handler's end does that an exception skipped: the edited device current again (its
+    // window's edits reach it), the idle close running again - it closes only a hidden program.
+    RestoreEdited();
+    TimerTimeoutCloseStart();
 }
 
 void TFormMainKav::RestoreEdited()

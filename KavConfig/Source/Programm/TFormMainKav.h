@@ -462,6 +462,8 @@ private:
     void NachImport(TDeviceInstanzKav& Instanz);
     // After a request for another device: the edited device is current again.
     void RestoreEdited();
+    // After a request whose handler an exception left: RestoreEdited and the idle-close timer.
+    void NachAbgebrochenerAnfrage();
 
     TDMKav& m_DM;
     HWND m_hWnd = nullptr;

@@ -3,6 +3,7 @@
 // the current device and a file.
 #include "TFormMainKav.h"
 
+#include "DateiFehlerBox.h"
 #include "Exception.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
@@ -20,6 +21,7 @@
 #include "TFDlgImport.h"
 #include "TFormVerw.h"
 #include "TMemoryStream.h"
+#include "TAmEnde.h"
 #include "TStringList.h"
 #include "TUpdateGuard.h"
 #include "TUserDialog.h"
@@ -255,19 +257,21 @@ void TFormMainKav::OnCdiImportDevice(bool& bSendReturn, int& nResult, long lDevi
     KillTimer(m_hWnd, tmTimeoutClose);
     bSendReturn = true;
     nResult = 0;
+    // The end of the request, also when the import throws: the edited device is current again (its
+    // window's edits reach it), the idle close runs again.
+    TAmEnde Ende([this, &nResult] {
+        RestoreEdited();
+        if (!EditDevInst)
+        {
+            if (nResult == 0)
+                m_DM.bDataChanged = false;
+            SetTimerAutoSave(false);
+        }
+        TimerTimeoutCloseStart();
+    });
     // The edited device's data are not replaced under its window.
     if (!IstBearbeitet(lDeviceId))
-    {
         nResult = ImportDevice(lDeviceId) ? 1 : 0;
-        RestoreEdited();
-    }
-    if (!EditDevInst)
-    {
-        if (nResult == 0)
-            m_DM.bDataChanged = false;
-        SetTimerAutoSave(false);
-    }
-    TimerTimeoutCloseStart();
 }
 
 bool TFormMainKav::ImportDevice(long lDeviceId)
@@ -311,9 +315,14 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
                     return Fehler();
                 bEntpackt = false;   // the user's own file: it stays
             }
+            // A file that cannot be read (too large, not readable, no plain file): its box names
+            // the file and why, then the import's box names the device.
             TMemoryStream Stream;
-            Stream.LoadFromFile(sDatei, nMaxProjektDatei,
-                                bEntpackt ? VclFileIo::TNameOf::Program : VclFileIo::TNameOf::User);
+            if (!MitDateiFehlerBox(m_hWnd, GetKavText(9098), [&] {
+                    Stream.LoadFromFile(sDatei, nMaxProjektDatei,
+                                        bEntpackt ? VclFileIo::TNameOf::Program : VclFileIo::TNameOf::User);
+                }))
+                return Fehler();
             if (!Meter.Position(2))
                 return Fehler();
             // The refusal of a damaged file names it as the file system knows it.
