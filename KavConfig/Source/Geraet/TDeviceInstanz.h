@@ -410,6 +410,8 @@ public:
     bool GetObjektDataFromInternGroup(NobexUlvoEts::TUlvoInternGrpSub* pGruppe,
                                       std::list<NobexUlvoEts::RecObjektData>* pZeilen);
     bool GetGrpAdrNr(long lSubGroupId, AnsiString* pText);
+    // The text of one link of an object: GetGrpAdrNr, or for a link without an id its address.
+    bool GetLinkText(long lSubGroupId, std::uint16_t wAdresse, AnsiString* pText);
     bool GetGrpAdrNrAsZahl(long lSubGroupId, int* pAdresse);
     bool ChangeObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
     bool CheckObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
