@@ -1058,6 +1058,21 @@ TEST_P(TSendeAdresseTest, SendingAddressAndAssociationsStayAsTheDataNameThem)
     EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB126, Adr(1, 2, 6)}, {lB124, Adr(1, 2, 4)}}));
 }
 
+// A surplus association that held ETS2's sending mark goes before the links are made: the mark does
+// not pass on to an association of the object that sends on an address without an id.
+TEST_P(TSendeAdresseTest, SurplusSendingAssociationHandsNoMarkOn)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the reconstruction selects the device objects anew";
+    const std::int32_t nB128 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 8, "Acht");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(ObjekteB().at(mapNummer.at(32)).first, nB128, -1), 1);
+    Dialogs->Expect(IDOK, "Fehler", "Gruppenadresse konnte nicht konvertiert werden.\n1/2/6\nDie Gruppenadresse wird "
+                                    "benutzt von: " + sFremd);
+    ASSERT_TRUE(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{0, Adr(1, 2, 6)}, {SubB(1, 2, 4), Adr(1, 2, 4)}}));
+    EXPECT_EQ(AssoziationenB(32), (std::vector<std::pair<std::uint16_t, bool>>{{Adr(1, 2, 4), false}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Wege, TSendeAdresseTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Rekonstruktion" : "Import";
