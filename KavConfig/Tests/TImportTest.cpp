@@ -151,6 +151,26 @@ protected:
         return map;
     }
 
+    // Device B's associations of an object: address and sending mark, in the order they were made.
+    std::vector<std::pair<std::uint16_t, bool>> AssoziationenB(int nIdentifier)
+    {
+        std::vector<std::pair<std::uint16_t, bool>> lst;
+        const auto* p = dynamic_cast<TEtsObjekt*>(Objekt(nIdentifier));
+        if (p == nullptr)
+            return lst;
+        Ets2::RecDalFilter f;
+        f.aFilter[1] = static_cast<std::int32_t>(p->GetDeviceObjectId());
+        Ets2::RecSubToObject Rec;
+        for (std::int64_t nNach = 0; pDb->FindSubToObject(f, nNach, Rec); nNach = Rec.nId)
+        {
+            Ets2::RecDalFilter g;
+            g.nId = Rec.nSubGroupId;
+            Ets2::RecSubGroup Sub;
+            lst.emplace_back(pDb->FindSubGroup(g, 0, Sub) ? Sub.wGrpAdr : 0, Rec.bSending);
+        }
+        return lst;
+    }
+
     // The sub group of an address in project B, 0 when missing.
     std::int32_t SubB(int nMain, int nMiddle, int nSub)
     {
@@ -979,26 +999,6 @@ protected:
         TImportTest::TearDown();
     }
 
-    // Device B's associations of an object: address and sending mark, in the order they were made.
-    std::vector<std::pair<std::uint16_t, bool>> AssoziationenB(int nIdentifier)
-    {
-        std::vector<std::pair<std::uint16_t, bool>> lst;
-        const auto* p = dynamic_cast<TEtsObjekt*>(Objekt(nIdentifier));
-        if (p == nullptr)
-            return lst;
-        Ets2::RecDalFilter f;
-        f.aFilter[1] = static_cast<std::int32_t>(p->GetDeviceObjectId());
-        Ets2::RecSubToObject Rec;
-        for (std::int64_t nNach = 0; pDb->FindSubToObject(f, nNach, Rec); nNach = Rec.nId)
-        {
-            Ets2::RecDalFilter g;
-            g.nId = Rec.nSubGroupId;
-            Ets2::RecSubGroup Sub;
-            lst.emplace_back(pDb->FindSubGroup(g, 0, Sub) ? Sub.wGrpAdr : 0, Rec.bSending);
-        }
-        return lst;
-    }
-
     TMemoryStream BlobA;
     std::map<int, int> mapNummer;   // identifier -> object number
     AnsiString sFremd;
@@ -1058,7 +1058,80 @@ TEST_P(TSendeAdresseTest, SendingAddressAndAssociationsStayAsTheDataNameThem)
     EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{nB126, Adr(1, 2, 6)}, {lB124, Adr(1, 2, 4)}}));
 }
 
+// A surplus association that held ETS2's sending mark goes before the links are made: the mark does
+// not pass on to an association of the object that sends on an address without an id.
+TEST_P(TSendeAdresseTest, SurplusSendingAssociationHandsNoMarkOn)
+{
+    if (GetParam())
+        GTEST_SKIP() << "the reconstruction selects the device objects anew";
+    const std::int32_t nB128 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 8, "Acht");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(ObjekteB().at(mapNummer.at(32)).first, nB128, -1), 1);
+    Dialogs->Expect(IDOK, "Fehler", "Gruppenadresse konnte nicht konvertiert werden.\n1/2/6\nDie Gruppenadresse wird "
+                                    "benutzt von: " + sFremd);
+    ASSERT_TRUE(pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{0, Adr(1, 2, 6)}, {SubB(1, 2, 4), Adr(1, 2, 4)}}));
+    EXPECT_EQ(AssoziationenB(32), (std::vector<std::pair<std::uint16_t, bool>>{{Adr(1, 2, 4), false}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Wege, TSendeAdresseTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Rekonstruktion" : "Import";
+                         });
+
+// An association that ETS2 refuses in the target project (its group there has another size type) is
+// shown and goes like an unknown address: the link leaves the object, a sending one stays by its
+// address alone, and the conversion goes on and answers true.
+class TAbgelehntTest : public TImportTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TAbgelehntTest, RefusedAssociationIsShownTheLinkGoesAndTheConversionGoesOn)
+{
+    // A: Wert sends on 1/2/3 and has 1/2/4, Zahl sends on 1/2/4 and has 1/2/3 (both one byte);
+    // Licht (one bit) gives B's 1/2/4 its size.
+    TEtsObjekt* pLicht = NeuesObjekt(30, 1, "Licht");
+    TEtsObjekt* pWert = NeuesObjekt(31, 8, "Wert");
+    TEtsObjekt* pZahl = NeuesObjekt(32, 8, "Zahl");
+    ASSERT_TRUE(pLicht && pWert && pZahl);
+    Verbinde(pWert, Adr(1, 2, 3));
+    Verbinde(pWert, Adr(1, 2, 4));
+    Verbinde(pZahl, Adr(1, 2, 4));
+    Verbinde(pZahl, Adr(1, 2, 3));
+    const auto lLichtA = static_cast<std::int32_t>(pLicht->GetDeviceObjectId());
+    // object number -> type (the parameter value that carries its device object)
+    std::map<int, int> mapTyp;
+    for (TEtsObjekt* p : {pLicht, pWert, pZahl})
+        mapTyp[p->GetObjektNummer()] = p == pLicht ? 1 : 8;
+    const AnsiString sWert = pWert->GetName(true), sZahl = pZahl->GetName(true);
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    InstanzB(GetParam());
+    const std::int32_t nB124 = pDb->GetOrCreateGroupAddressOfDevice(nDeviceB, 1, 2, 4, "B");
+    ASSERT_EQ(pDb->LinkObjectToSubGroup(lLichtA, nB124, -1), 1);
+    if (!GetParam())
+        for (const auto& [nNummer, nTyp] : mapTyp)
+            ParameterB(nNummer, nTyp);
+    const long lMeter = pLink->CoMeterDlgOpen(Main.GetHandle(), 2);
+    auto pMeter = std::make_unique<TEtsProgressDialog>(pLink.get(), lMeter);
+
+    for (const AnsiString& sName : {sWert, sZahl})
+        Dialogs->Expect(IDOK, "Verbindung Objekt <-> Gruppenadresse",
+                        Ansi("Herstellen der Verbindung nicht möglich.\n Objekt hat den falschen Typ.\nDie Gruppenadresse "
+                             "wird benutzt von: ") + sName + "\n1/2/4");
+    EXPECT_TRUE(GetParam() ? pInstanz->ReconstructionItToolImport(&BlobA, pMeter.get())
+                           : pInstanz->UlvoCdiImport(&BlobA, pMeter.get()));
+    pMeter.reset();
+    pLink->CoMeterDlgClose(lMeter);
+
+    EXPECT_EQ(Links(Objekt(31)), (std::vector<TObjektBasis::RecGrpAdrId>{{nSubB123, Adr(1, 2, 3)}}));
+    EXPECT_EQ(AssoziationenB(31), (std::vector<std::pair<std::uint16_t, bool>>{{Adr(1, 2, 3), true}}));
+    EXPECT_EQ(Links(Objekt(32)), (std::vector<TObjektBasis::RecGrpAdrId>{{0, Adr(1, 2, 4)}, {nSubB123, Adr(1, 2, 3)}}));
+    EXPECT_EQ(AssoziationenB(32), (std::vector<std::pair<std::uint16_t, bool>>{{Adr(1, 2, 3), false}}))
+        << "no association claims the sending mark of the address ETS2 refused";
+    EXPECT_EQ(pInstanz->GetDatenSatz(Objekt(32))->Param14, 0) << "written into the record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, TAbgelehntTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Rekonstruktion" : "Import";
                          });

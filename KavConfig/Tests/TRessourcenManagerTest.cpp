@@ -139,6 +139,13 @@ TEST_F(RessourcenManager, LinksCountAsAssociationsAndDistinctSubGroupsAsGroupAdd
     EXPECT_EQ(s.nAssoziationen, 3);
     EXPECT_EQ(s.nGruppenAdressen, 1);
     EXPECT_EQ(s.nObjekte, 3);
+
+    // Links without an id (addresses the project lacks) count by their address.
+    Geraet.Objekt(3, 1).ReplaceSubGroupLinks({{0, 0x0A07}, {500, 0x0801}, {0, 0x0B01}});
+    Geraet.Objekt(4, 1).ReplaceSubGroupLinks({{0, 0x0A07}});
+    EXPECT_TRUE(M().GetRessourcenDataStatusBar(s));
+    EXPECT_EQ(s.nAssoziationen, 7);
+    EXPECT_EQ(s.nGruppenAdressen, 3);
 }
 
 TEST_F(RessourcenManager, CheckVerbindungKeepsToTheAssociationAndGroupAddressLimits)

@@ -14,12 +14,14 @@
 #include "LeeresGeraet.h"
 #include "TEts2PanelProdukt.h"
 #include "TEts2ProzessTest.h"
+#include "TDrawGridSE.h"
 #include "TEtsObjekt.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TOrdnerSoftwareModul.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
 #include "TUlvoObjekt.h"
+#include "TGruppenAdresse.h"
 
 namespace {
 
@@ -668,6 +670,82 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
     Dialogs->Expect(IDOK);
     EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub124});
+}
+
+TEST_F(TVerbindungenTest, LinkDialogKeepsLinksWithoutIdUntilTheUserRemovesThem)
+{
+    using TLink = NobexUlvoEts::TObjektBasis::RecGrpAdrId;
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    const std::uint16_t w127 = NobexUlvoEts::TGruppenAdresse::Wort(1, 2, 7);
+    const std::uint16_t w131 = NobexUlvoEts::TGruppenAdresse::Wort(1, 3, 1);
+    const TLink Bad{nSub123, NobexUlvoEts::TGruppenAdresse::Wort(1, 2, 3)};
+    // The sending address and a further one are addresses the project lacks.
+    pObjekt->ReplaceSubGroupLinks({TLink{0, w127}, Bad, TLink{0, w131}});
+    ASSERT_EQ(pObjekt->vecGrpAdrId, (std::vector<TLink>{TLink{0, w127}, Bad, TLink{0, w131}}));
+
+    std::string sRechts;
+    Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
+        sRechts = Liste(Dlg.Dest());
+        return Dlg.PressOk();
+    });
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(sRechts, "1/2/3 Bad;1/2/7 ;1/3/1 ;") << "shown assigned by their address";
+    EXPECT_EQ(pObjekt->vecGrpAdrId, (std::vector<TLink>{TLink{0, w127}, Bad, TLink{0, w131}}))
+        << "OK as opened keeps them, the sending one in front";
+    EXPECT_EQ(Assoziationen(Id(pObjekt)).size(), 1u);
+
+    // Removing the other one leaves the sending one; removing that makes the group of the project send.
+    for (const char* pszAdresse : {"1/3/1", "1/2/7"})
+        Spiele(Dialogs, [pszAdresse](KavConfig::TDlgSelGrpAddr& Dlg) {
+            KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Dest(), Zeile(Dlg.Dest(), pszAdresse));
+            Dlg.btnExcludeClick();
+            return Dlg.PressOk();
+        });
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(pObjekt->vecGrpAdrId, (std::vector<TLink>{TLink{0, w127}, Bad}));
+    ASSERT_TRUE(pInstanz->GrpAdrSendend(nSub123, Id(pObjekt), false));
+    EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
+    EXPECT_EQ(pObjekt->vecGrpAdrId, std::vector<TLink>{Bad});
+    const auto lst = Assoziationen(Id(pObjekt));
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().nSubGroupId, nSub123);
+    EXPECT_TRUE(lst.front().bSending) << "ETS2 is told the new sending address";
+}
+
+// A link without an id is shown by its address, in the grid and in the rows of the object's groups,
+// without asking ETS2 for it (which would end with the box of an unknown group address).
+TEST_F(TVerbindungenTest, LinkWithoutIdIsShownByItsAddressWithoutABox)
+{
+    using TLink = NobexUlvoEts::TObjektBasis::RecGrpAdrId;
+    TEtsObjekt* pObjekt = EtsObjekt(3, 1);
+    ASSERT_TRUE(Drop(nSub123, pObjekt));
+    auto* pIntern = pInstanz->CreateInternGrpAdr(5, "Intern", false, false);
+    ASSERT_NE(pIntern, nullptr);
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(pIntern->GetHandle(), pObjekt->GetHandle()));
+    pObjekt->ReplaceSubGroupLinks(
+        {TLink{0, NobexUlvoEts::TGruppenAdresse::Wort(1, 2, 7)}, TLink{nSub123, NobexUlvoEts::TGruppenAdresse::Wort(1, 2, 3)}});
+
+    TDrawGridSE Grid;
+    pObjekt->BuildInfoWindow(&Grid, nullptr, false, -1, -1);
+    ASSERT_NE(Grid.GetCell(1, 4), nullptr);
+    EXPECT_EQ(Grid.GetCell(1, 4)->sText, "1/2/7 1/2/3 int/5");
+
+    std::list<NobexUlvoEts::RecObjektData> lstIntern;
+    EXPECT_TRUE(pInstanz->GetObjektDataFromInternGroup(pIntern, &lstIntern));
+    ASSERT_EQ(lstIntern.size(), 1u);
+    EXPECT_EQ(lstIntern.front().sGruppenAdressen, "int/5 1/2/7 1/2/3 ");
+
+    pInstanz->LoadGrpAdrAll();
+    NobexUlvoEts::TUlvoGrpAdrSub* pGruppe = nullptr;
+    for (const auto& [nId, pKnoten] : pInstanz->GetMidSubGrpMap())
+        if (auto* p = dynamic_cast<NobexUlvoEts::TUlvoGrpAdrSub*>(pKnoten.get()); p && p->GetEtsId() == nSub123)
+            pGruppe = p;
+    ASSERT_NE(pGruppe, nullptr);
+    std::list<NobexUlvoEts::RecObjektData> lstGruppe;
+    EXPECT_TRUE(pInstanz->GetObjektDataFromSubGroup(pGruppe, &lstGruppe));
+    ASSERT_EQ(lstGruppe.size(), 1u);
+    EXPECT_EQ(lstGruppe.front().sGruppenAdressen, "1/2/7 1/2/3 int/5 ");
 }
 
 TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates)

@@ -42,6 +42,20 @@ TDlgSelGrpAddr::TDlgSelGrpAddr(void* pOwner, TEtsGruppenAdressen* pEtsGrpAdr, co
 void TDlgSelGrpAddr::MakeAdrList()
 {
     LOGFKT("TDlgSelGrpAddr::MakeAdrList");
+    // A link without an id (an address the project lacks, kept from a conversion) is no group of the
+    // project: it is shown assigned by its address and stays unless the user removes it.
+    for (const TObjektBasis::RecGrpAdrId& Link : *m_pGrpAdrId)
+    {
+        if (Link.id != 0)
+            continue;
+        auto a = std::make_unique<RAdr>();
+        a->wAdresse = Link.address;
+        a->sAdresse = TDeviceInstanz::GetGroupAddressString(static_cast<short>(Link.address), m_nStufen == 3);
+        a->bZugewiesen = true;
+        if (&Link == &m_pGrpAdrId->front())
+            m_pSendendOhneId = a.get();
+        m_lstAdr.push_back(std::move(a));
+    }
     if (m_pObjekt == nullptr || m_pEtsGrpAdr == nullptr || m_pMapGrpAdr == nullptr)
         return;
     // An address fits the object when it is free or of the object's size.
@@ -437,6 +451,15 @@ int TDlgSelGrpAddr::OkHandler()
         {
             if (a->bIntern)
                 m_pInternGrp->push_back(static_cast<int>(a->lId));
+            else if (a->lId == 0)
+            {
+                // Without an id only the address names the link; the sending one stays in front.
+                const TObjektBasis::RecGrpAdrId Link{0, a->wAdresse};
+                if (a == m_pSendendOhneId)
+                    m_pGrpAdrId->insert(m_pGrpAdrId->begin(), Link);
+                else
+                    m_pGrpAdrId->push_back(Link);
+            }
             else
                 m_pGrpAdrId->push_back(TObjektBasis::RecGrpAdrId{a->lId, 0});
         }

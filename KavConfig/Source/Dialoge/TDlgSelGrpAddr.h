@@ -5,8 +5,9 @@
 //
 // Calling order: construct with copies of the object's two link lists (both must outlive the
 // dialog), SetInstanz (the device instance that creates typed addresses), ShowModal, delete. Only
-// OK (1) overwrites the two vectors (sub-group links with address 0 in the order shown, internal
-// groups by handle); Cancel gives Abort (3) and leaves them alone.
+// OK (1) overwrites the two vectors (sub-group links with address 0 in the order shown, links without
+// an id with their address - the sending one first -, internal groups by handle); Cancel gives
+// Abort (3) and leaves them alone.
 //
 // The dialog is a model (TUserDialogRequest::pModel, name "TDlgSelGrpAddr"): a face shows Source()
 // and Dest() with Spalten(), the edit and the buttons' states, and calls the handlers.
@@ -135,6 +136,8 @@ private:
     RSortierung m_SortDest;
     const RAdr* m_pFokusSource = nullptr;
     const RAdr* m_pFokusDest = nullptr;
+    // The object's sending address when it is a link without an id.
+    const RAdr* m_pSendendOhneId = nullptr;
     AnsiString m_sEdit;
     bool m_bInclude = true, m_bIncludeAll = true, m_bExclude = true, m_bExcludeAll = true;
     bool m_bEditFocused = true;

@@ -410,6 +410,8 @@ public:
     bool GetObjektDataFromInternGroup(NobexUlvoEts::TUlvoInternGrpSub* pGruppe,
                                       std::list<NobexUlvoEts::RecObjektData>* pZeilen);
     bool GetGrpAdrNr(long lSubGroupId, AnsiString* pText);
+    // The text of one link of an object: GetGrpAdrNr, or for a link without an id its address.
+    bool GetLinkText(long lSubGroupId, std::uint16_t wAdresse, AnsiString* pText);
     bool GetGrpAdrNrAsZahl(long lSubGroupId, int* pAdresse);
     bool ChangeObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
     bool CheckObjektFlag(NobexBasic::tagRecDatenTransport* pAnfrage);
@@ -469,15 +471,17 @@ public:
     // Every exception, also of the link, ends it with false.
     bool ReconstructionItToolImport(TMemoryStream* pText, TEtsProgressDialog* pMeter);
     // cModus 0: the links take the ids of this project's sub groups (a link whose address the
-    // project lacks is dropped after its message; a sending one stays by its address alone) and are
-    // made in ETS2 (ImportLinksInEts), false when one was refused; 1: every link is removed.
+    // project lacks is dropped after its message; a sending one stays by its address alone), the
+    // associations the model lacks are removed, and the links are made in ETS2 (ImportLinksInEts; a
+    // refused one is shown and goes like an unknown address); 1: every link is removed.
     bool KonvertEtsIds(char cModus, TEtsProgressDialog* pMeter);
     // False only for null; bUnbekannt tells whether a link's address is not in the project. The
     // sending address stays as it was (TObjektBasis::ReplaceSubGroupLinks).
     bool KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt);
     // Makes the object's converted links in ETS2, the sending address as such (ImportVerbindungInEts);
     // while it sends on an address without an association, no association carries ETS2's sending
-    // mark. A refused link leaves the object too; false then.
+    // mark. A refused link leaves the object too (a refused sending one stays by its address alone,
+    // as an unknown address); false then.
     bool ImportLinksInEts(NobexUlvoEts::TEtsObjekt& Objekt);
     // Removes the object's associations in ETS2 that the model does not hold.
     bool UnlinkUnknownGA(TDataBasis* pObjekt);

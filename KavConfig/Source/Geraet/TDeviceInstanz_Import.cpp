@@ -310,7 +310,6 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
     std::list<EtsBridge::DAL_DEVICE_OBJECT> lstObjekte;
     CreateEtsDBList(lstParams, lstObjekte);
 
-    bool bAlleVerbunden = true;
     for (TDatenStruktur* d = Tabelle.GetFirst(); d != nullptr; d = Tabelle.GetNext())
     {
         if (d->Typ != ncTypEtsObjekt && d->Typ != ncTypEigenesObjekt)
@@ -358,13 +357,14 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
             bool bUnbekannt = false;
             if (!KonvertEtsGAIds(pObjekt, bUnbekannt))
                 return false;
-            // The device objects of this device hold none of the links yet (made anew, or brought
-            // without associations): each is made in ETS2. A refused one is shown and fails the
-            // conversion once every object is converted.
-            if (nTyp == ncTypEtsObjekt && !ImportLinksInEts(*dynamic_cast<TEtsObjekt*>(pObjekt)))
-                bAlleVerbunden = false;
+            // The associations the model lacks go first: removing a sending one hands ETS2's mark on
+            // to another, which the links made next then set as the model has it.
             if (bUnbekannt && !UnlinkUnknownGA(pObjekt))
                 return false;
+            // Each link is made in ETS2. A refused one is shown and left like an unknown address;
+            // the conversion goes on.
+            if (nTyp == ncTypEtsObjekt)
+                ImportLinksInEts(*dynamic_cast<TEtsObjekt*>(pObjekt));
         }
         else if (cModus == 1)
             pObjekt->ClearAllSubGroupLink();
@@ -373,7 +373,7 @@ bool TDeviceInstanz::KonvertEtsIds(char cModus, TEtsProgressDialog* pMeterDialog
                        AnsiString("TDeviceInstanz::KonvertEtsIds"), MB_OK);
         pObjekt->Write(*GetDatenSatz(pObjekt));
     }
-    return bAlleVerbunden;
+    return true;
 }
 
 bool TDeviceInstanz::KonvertEtsGAIds(TDataBasis* pObjekt, bool& bUnbekannt)
@@ -421,21 +421,25 @@ bool TDeviceInstanz::ImportLinksInEts(TEtsObjekt& Objekt)
     LOGFKT("TDeviceInstanz::ImportLinksInEts");
     const bool bIntern = Objekt.IsSendIntern();
     const std::vector<TObjektBasis::RecGrpAdrId> lstLinks = Objekt.vecGrpAdrId;
-    // A sending address that names no group of this project has no association in ETS2.
-    const bool bOhneEts = !bIntern && !lstLinks.empty() && lstLinks.front().id == 0;
     const long lDeviceObjectId = Objekt.GetDeviceObjectId();
     std::vector<TObjektBasis::RecGrpAdrId> lstVerbunden;
     bool bAlle = true;
     for (std::size_t i = 0; i < lstLinks.size(); ++i)
     {
         const TObjektBasis::RecGrpAdrId& Link = lstLinks[i];
-        if (Link.id == 0)
-            lstVerbunden.push_back(Link);
-        else if (ImportVerbindungInEts(lDeviceObjectId, Link.id, Link.address, Objekt.GetName(true), i == 0 && !bIntern))
+        const bool bSendend = i == 0 && !bIntern;
+        if (Link.id == 0 || ImportVerbindungInEts(lDeviceObjectId, Link.id, Link.address, Objekt.GetName(true), bSendend))
             lstVerbunden.push_back(Link);
         else
+        {
+            // A refused sending address keeps its place by its address alone, as an unknown one.
             bAlle = false;
+            if (bSendend)
+                lstVerbunden.push_back({0, Link.address});
+        }
     }
+    // A sending address that has no association in ETS2.
+    const bool bOhneEts = !bIntern && !lstVerbunden.empty() && lstVerbunden.front().id == 0;
     // ETS2 marks the first association of an object as its sending one: none may claim it while the
     // object sends on an address that ETS2 does not hold.
     if (bOhneEts)
@@ -443,7 +447,7 @@ bool TDeviceInstanz::ImportLinksInEts(TEtsObjekt& Objekt)
             if (Link.id != 0 && !GrpAdrSendend(Link.id, lDeviceObjectId, false))
                 bAlle = false;
     // ETS2 holds no association of a refused link: the model must not claim one.
-    if (lstVerbunden.size() != lstLinks.size())
+    if (lstVerbunden != lstLinks)
         Objekt.ReplaceSubGroupLinks(lstVerbunden);
     return bAlle;
 }

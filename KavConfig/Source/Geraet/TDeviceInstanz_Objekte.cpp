@@ -1054,6 +1054,17 @@ bool TDeviceInstanz::GetGrpAdrNr(long lSubGroupId, AnsiString* pText)
     return true;
 }
 
+bool TDeviceInstanz::GetLinkText(long lSubGroupId, std::uint16_t wAdresse, AnsiString* pText)
+{
+    LOGFKT("TDeviceInstanz::GetLinkText");
+    // A link without an id is an address the project lacks: its address is its text, ETS2 knows none.
+    if (lSubGroupId != 0)
+        return GetGrpAdrNr(lSubGroupId, pText);
+    if (pText != nullptr)
+        *pText = GetGroupAddressString(static_cast<short>(wAdresse), DM().GetGrpAdrStufen() == 3);
+    return true;
+}
+
 bool TDeviceInstanz::GetGrpAdrNrAsZahl(long lSubGroupId, int* pAdresse)
 {
     LOGFKT("TDeviceInstanz::GetGrpAdrNrAsZahl");
@@ -1126,7 +1137,7 @@ bool TDeviceInstanz::GetObjektDataFromSubGroup(TUlvoGrpAdrSub* pGruppe, std::lis
         for (const auto& Link : p->vecGrpAdrId)
         {
             AnsiString sText;
-            if (GetGrpAdrNr(Link.id, &sText))
+            if (GetLinkText(Link.id, Link.address, &sText))
                 Zeile.sGruppenAdressen += sText + " ";
         }
         for (int nIntern : p->vecInternGrp)
@@ -1167,7 +1178,7 @@ bool TDeviceInstanz::GetObjektDataFromInternGroup(TUlvoInternGrpSub* pGruppe, st
         for (const auto& Link : p->vecGrpAdrId)
         {
             AnsiString sText;
-            if (GetGrpAdrNr(Link.id, &sText))
+            if (GetLinkText(Link.id, Link.address, &sText))
                 Zeile.sGruppenAdressen += sText + " ";
         }
         bool bStatus = false;

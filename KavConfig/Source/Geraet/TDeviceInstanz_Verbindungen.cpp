@@ -310,13 +310,37 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
     };
     for (const TObjektBasis::RecGrpAdrId& Link : lstNeu)
     {
+        // A link without an id only comes back from the dialog as it went in: it has no association.
+        if (Link.id == 0)
+        {
+            Entferne(lstAlt, Link);
+            continue;
+        }
         std::erase_if(lstAlt, [&Link](const TObjektBasis::RecGrpAdrId& a) { return a.id == Link.id; });
         if (!pObjekt->ExistSubGroupId(Link.id) && LinkToSubGroup(Link.id, pObjekt->GetHandle(), true))
             pObjekt->AddSubGroupLink(Link.id, Link.address, false);
     }
     for (const TObjektBasis::RecGrpAdrId& Link : lstAlt)
+    {
+        if (Link.id == 0)
+        {
+            // The user removed an address the project lacks: only the model holds it. When it was
+            // the sending one, the new first link sends and ETS2 is told so.
+            const bool bSendend = !pObjekt->IsSendIntern() && !pObjekt->vecGrpAdrId.empty() &&
+                                  pObjekt->vecGrpAdrId.front() == Link;
+            if (!pObjekt->DeleteAddressLink(Link.address))
+                continue;
+            auto* pEts = dynamic_cast<TEtsObjekt*>(pObjekt);
+            if (bSendend && pEts != nullptr && !pObjekt->IsSendIntern() && !pObjekt->vecGrpAdrId.empty() &&
+                pObjekt->vecGrpAdrId.front().id != 0)
+                GrpAdrSendend(pObjekt->vecGrpAdrId.front().id, pEts->GetDeviceObjectId(), true);
+            pObjekt->Write(*GetDatenSatz(pObjekt));
+            SetzeIcon(pObjekt);
+            continue;
+        }
         if (UnLinkFromSubGroup(Link.id, static_cast<TDataBasis*>(pObjekt)))
             pObjekt->Write(*GetDatenSatz(pObjekt));
+    }
     for (int nHandle : lstInternNeu)
     {
         Entferne(lstInternAlt, nHandle);

@@ -270,8 +270,10 @@ void TRessourcenManager::GetAllUsedGAIds(std::list<int>& lstGruppenIds, std::lis
         const TObjektBasis* pObjekt = GetPointerToObject(e.nHandle);
         if (pObjekt == nullptr)
             continue;
+        // A link without an id (an address the project lacks) counts by its address: as -(address
+        // + 1), which no ETS id (always above 0) takes.
         for (const TObjektBasis::RecGrpAdrId& Link : pObjekt->vecGrpAdrId)
-            lstGruppenIds.push_back(static_cast<int>(Link.id));
+            lstGruppenIds.push_back(Link.id != 0 ? static_cast<int>(Link.id) : -(static_cast<int>(Link.address) + 1));
         for (int nIntern : pObjekt->vecInternGrp)
             lstInternIds.push_back(nIntern);
     }

@@ -126,7 +126,8 @@ public:
     // Whether the count after the change stays within the limit.
     bool CheckObjectNumber(int nNeu, int nAlt) const;
     bool CheckTimerNumber(int nNeu, int nAlt) const;
-    // Appends the ETS2 sub-group ids and the internal-group handles of every object's links.
+    // Appends the ETS2 sub-group ids (a link without an id as -(address + 1)) and the internal-group
+    // handles of every object's links.
     void GetAllUsedGAIds(std::list<int>& lstGruppenIds, std::list<int>& lstInternIds) const;
     // Whether one more link to that ETS2 sub group stays within the association and group-address limits.
     bool CheckVerbindung(int nNeueGruppenId) const;

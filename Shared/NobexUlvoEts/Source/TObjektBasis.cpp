@@ -327,8 +327,21 @@ bool TObjektBasis::AddSubGroupLink(long lId, unsigned short wAdresse, bool bSend
 bool TObjektBasis::DeleteSubGroupLink(long lId)
 {
     LOGFKT("TObjektBasis::DeleteSubGroupLink");
-    const auto it = std::find_if(vecGrpAdrId.begin(), vecGrpAdrId.end(),
-                                 [lId](const RecGrpAdrId& Link) { return Link.id == lId; });
+    return EraseSubGroupLink(std::find_if(vecGrpAdrId.begin(), vecGrpAdrId.end(),
+                                          [lId](const RecGrpAdrId& Link) { return Link.id == lId; }));
+}
+
+bool TObjektBasis::DeleteAddressLink(unsigned short wAdresse)
+{
+    LOGFKT("TObjektBasis::DeleteAddressLink");
+    return EraseSubGroupLink(std::find_if(vecGrpAdrId.begin(), vecGrpAdrId.end(), [wAdresse](const RecGrpAdrId& Link) {
+        return Link.id == 0 && Link.address == wAdresse;
+    }));
+}
+
+bool TObjektBasis::EraseSubGroupLink(std::vector<RecGrpAdrId>::iterator it)
+{
+    LOGFKT("TObjektBasis::EraseSubGroupLink");
     if (it == vecGrpAdrId.end())
         return false;
     // The rest is ordered by address, so the new first link is the lowest address.
@@ -456,8 +469,10 @@ AnsiString TObjektBasis::GetGruppenAdressenText() const
     AnsiString sExtern;
     for (const RecGrpAdrId& Link : vecGrpAdrId)
     {
+        // A link without an id is an address the project lacks: the host has no text for it.
         AnsiString s;
-        if (SendToHost(WM_USER_GETGRPADRNR, static_cast<WPARAM>(Link.id), reinterpret_cast<LPARAM>(&s)) == 0)
+        if (Link.id == 0 ||
+            SendToHost(WM_USER_GETGRPADRNR, static_cast<WPARAM>(Link.id), reinterpret_cast<LPARAM>(&s)) == 0)
             s = TGruppenAdresse::Text(Link.address, true);
         if (!sExtern.IsEmpty())
             sExtern += " ";

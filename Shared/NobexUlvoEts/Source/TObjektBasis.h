@@ -138,6 +138,9 @@ public:
     // Removes the link of that id; when it was the sending one, the new first link is the sending
     // address. False when the id was not linked.
     bool DeleteSubGroupLink(long lId);
+    // Removes the link without an id (an address the project does not know) of that address, with
+    // the same rule for the sending one. False when there is none.
+    bool DeleteAddressLink(unsigned short wAdresse);
     void ClearAllSubGroupLink();
     // Puts lstLinks in place of the sub-group links (a conversion or a rebuild of the links, not an
     // edit): the sending address stays of its kind - an internal group that sends goes on sending,
@@ -209,6 +212,8 @@ private:
     // Puts a non-sending link at its place among the links after the first.
     void InsertSorted(const RecGrpAdrId& Link);
     void SortLinks();
+    // Erases the link at it (false at end()); an internal group sends when no sub-group link is left.
+    bool EraseSubGroupLink(std::vector<RecGrpAdrId>::iterator it);
 };
 
 } // namespace NobexUlvoEts
