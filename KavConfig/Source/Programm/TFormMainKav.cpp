@@ -942,14 +942,24 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
         if (bFenster && FormVerw)
             FormVerw->UpdateTreeNamesAndIcon();
     }
-    // Follow-up work of data converted from an older version, each flag cleared as its step runs;
-    // the write-all mark stays with the instance.
-    if (std::exchange(AktDevInst->bKonvHardwareOrdner, false))
+    // Follow-up work of data converted from an older version, each flag cleared once its step has
+    // run, so that a step that does not end leaves its mark for the next load; the write-all mark stays
+    // with the instance.
+    if (AktDevInst->bKonvHardwareOrdner)
+    {
         AktDevInst->CreateHardwareModulOrdner(bFenster);
-    if (std::exchange(AktDevInst->bKonvResetUpdateFlags, false))
+        AktDevInst->bKonvHardwareOrdner = false;
+    }
+    if (AktDevInst->bKonvResetUpdateFlags)
+    {
         AktDevInst->ResetAllObjectUpdateFlag();
-    if (std::exchange(AktDevInst->bKonvCheckDatenstruktur, false))
+        AktDevInst->bKonvResetUpdateFlags = false;
+    }
+    if (AktDevInst->bKonvCheckDatenstruktur)
+    {
         AktDevInst->CheckDatenstruktur(nullptr);
+        AktDevInst->bKonvCheckDatenstruktur = false;
+    }
     if (AktDevInst->bKonvWriteAll)
         AktDevInst->WriteAll();
     return bErgebnis;
