@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "IniFile.h"
+#include "TProgrammEnde.h"
 #include "TEts2SendTest.h"
 
 namespace {
@@ -52,23 +53,7 @@ protected:
         return p.Errors().find(sText) != std::string::npos;
     }
     // True once no program holds the program folder any more (its lock is free) within nMs.
-    bool WarteAufProgrammEnde(int nMs)
-    {
-        const std::string sLock = (Ordner.Pfad() / "KavConfig.lock").string();
-        for (int i = 0; i < nMs / 20; ++i)
-        {
-            const int fd = ::open(sLock.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd >= 0)
-            {
-                const bool bFrei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-                ::close(fd);
-                if (bFrei)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
+    bool WarteAufProgrammEnde(int nMs) { return ::WarteAufProgrammEnde(Ordner.Pfad() / "KavConfig.lock", nMs); }
     std::string NotClosed() { return GetPrivateProfileString("Options", "NotClosed", "", Ordner.Text("KavConfig.ini")).str(); }
 
     std::int32_t nLinie = 0;

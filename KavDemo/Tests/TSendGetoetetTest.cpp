@@ -12,6 +12,7 @@
 
 #include "IniFile.h"
 #include "Paths.h"
+#include "TProgrammEnde.h"
 #include "Process.h"
 #include "TPanelDatei.h"
 
@@ -78,23 +79,7 @@ protected:
     }
     PanelSim::RecPanelZustand Panel() const { return PanelSim::TPanelDatei::Laden(TNativePath(o.Panel().string())); }
     // True once no program holds the program folder any more (its lock is free) within nMs.
-    bool WarteAufProgrammEnde(int nMs) const
-    {
-        const std::string sLock = (o.Programm() / "KavConfig.lock").string();
-        for (int i = 0; i < nMs / 20; ++i)
-        {
-            const int fd = ::open(sLock.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd >= 0)
-            {
-                const bool bFrei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-                ::close(fd);
-                if (bFrei)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
+    bool WarteAufProgrammEnde(int nMs) const { return ::WarteAufProgrammEnde(o.Programm() / "KavConfig.lock", nMs); }
 
     const std::filesystem::path Programme = std::filesystem::path(KAV_CONFIG_PROGRAM).parent_path();
     RecDemoOrdner o;
