@@ -627,6 +627,14 @@ AnsiString TEts2Cdi::GetProfileFileName()
     return ProfileFileName(info);
 }
 
+AnsiString TEts2Cdi::ProfileSection(const AnsiString& sSection)
+{
+    const int n = sSection.Length();
+    if (n >= 2 && sSection[1] == '[' && sSection[n] == ']')
+        return sSection.SubString(2, n - 2);
+    return sSection;
+}
+
 bool TEts2Cdi::ProfileRead(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault,
                            AnsiString& sValue)
 {
@@ -634,7 +642,7 @@ bool TEts2Cdi::ProfileRead(const AnsiString& sSection, const AnsiString& sKey, c
     {
         const AnsiString sFile = GetProfileFileName();
         char buf[PROFILE_VALUE_SIZE];
-        const DWORD n = GetPrivateProfileString(sSection.c_str(), sKey.c_str(), sDefault.c_str(), buf,
+        const DWORD n = GetPrivateProfileString(ProfileSection(sSection).c_str(), sKey.c_str(), sDefault.c_str(), buf,
                                                 sizeof buf, sFile);
         sValue = AnsiString(buf, static_cast<int>(n));
         return true;
@@ -654,7 +662,7 @@ bool TEts2Cdi::ProfileWrite(const AnsiString& sSection, const AnsiString& sKey, 
     try
     {
         const AnsiString sFile = GetProfileFileName();
-        return WritePrivateProfileString(sSection, sKey, sValue, sFile) != FALSE;
+        return WritePrivateProfileString(ProfileSection(sSection), sKey, sValue, sFile) != FALSE;
     }
     catch (...)
     {

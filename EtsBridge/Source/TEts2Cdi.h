@@ -141,9 +141,13 @@ public:
     // Module profile: the INI file <plug-in folder>\<module name>.ini (the folder from GetEtsInfo, asked
     // on every call). Read: the value or the default, at most 255 characters. Any failure answers
     // false, throws nothing and leaves sValue (or the file) unchanged. Once ETS2 is gone (IsEts2Weg)
-    // every write answers false and changes nothing.
+    // every write answers false and changes nothing. A section named with its brackets ("[Switches]",
+    // as its line in the file shows it) is that section (ProfileSection).
     bool ProfileRead(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault, AnsiString& sValue);
     bool ProfileWrite(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sValue);
+    // The section's name in the file: one enclosing pair of brackets taken off (they are no part of an
+    // INI section's name); any other text as it is.
+    static AnsiString ProfileSection(const AnsiString& sSection);
     // The profile's path, for diagnostics; throws like GetEtsInfo.
     AnsiString GetProfileFileName();
 

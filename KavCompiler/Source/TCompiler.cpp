@@ -60,8 +60,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 // ---- TSimulationsDaten
 
@@ -119,8 +122,8 @@ TCompiler::TCompiler(KavZielsystem::TKavZielsystem* pKavZielsystemArg, TDaten* p
         throw Exception("Ets2Cdi->GetEtsInfo()");
     EtsInfo.sEtsWorkDir = Info.sEtsWorkDir;
 
-    const AnsiString sLogDatei = ProfileRW("Compiler", "LogDatei", "Compiler.log");
-    const AnsiString sLog = ProfileRW("Compiler", "Log", "0");
+    const AnsiString sLogDatei = ProfileRW(sIniCompiler, "LogDatei", "Compiler.log");
+    const AnsiString sLog = ProfileRW(sIniCompiler, "Log", "0");
     LogFile = std::make_unique<TCompilerLog>(PfadImEtsWorkDir(sLogDatei), sLog == "1");
 
     BlockListe = std::make_unique<TMemoryStream>();

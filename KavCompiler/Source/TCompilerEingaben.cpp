@@ -11,8 +11,11 @@
 
 #include <functional>
 #include <set>
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -56,10 +59,10 @@ void TCompiler::UserFirmwareEinlesen(std::uint16_t wVersion, const AnsiString& s
 void TCompiler::BcuFirmwareEinlesen()
 {
     Log("TCompiler::BcuFirmwareEinlesen()");
-    const AnsiString sVersion = Einstellung(Ets2Cdi, "Compiler", "BcuFirmwareVersion");
+    const AnsiString sVersion = Einstellung(Ets2Cdi, sIniCompiler, sIniBcuFirmwareVersion);
     if (sVersion.IsEmpty())
         CompilerFehler(CompilerText(21003), CompilerText(21008));
-    const AnsiString sDatei = Einstellung(Ets2Cdi, "BcuFirmware", sVersion);
+    const AnsiString sDatei = Einstellung(Ets2Cdi, sIniBcuFirmware, sVersion);
     if (sDatei.IsEmpty())
         CompilerFehler(CompilerText(21003), CompilerText(21009));
     const AnsiString sPfad = PfadImEtsWorkDir(sDatei);

@@ -56,8 +56,11 @@
 #include "TVkEingangsparameter.h"
 
 #include <stdexcept>
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -553,7 +556,7 @@ void TCompiler::DebugAbbruch()
 {
     CompilerLogEintrag("TCompiler::DebugAbbruch()");
     AnsiString sWert;
-    if (!Ets2Cdi->ProfileRead("Compiler", "DebugAbbruch", AnsiString(), sWert))
+    if (!Ets2Cdi->ProfileRead(sIniCompiler, "DebugAbbruch", AnsiString(), sWert))
         return;
     if (sWert != "1")
         return;

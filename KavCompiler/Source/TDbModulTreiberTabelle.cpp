@@ -9,8 +9,11 @@
 #include "TKavZielsystem.h"
 
 #include <memory>
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 using NobexBasic::TDatenStruktur;
 
@@ -56,7 +59,7 @@ bool TDbModulTreiberTabelle::PlatzhalterGewuenscht(TCompiler* pCompiler)
     AnsiString sUnload;
     try
     {
-        pCompiler->Ets2Cdi->ProfileRead("Download", "UnloadModules", "", sUnload);
+        pCompiler->Ets2Cdi->ProfileRead(sIniDownload, sIniUnloadModules, "", sUnload);
     }
     catch (...)
     {

@@ -8,8 +8,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -55,7 +58,7 @@ std::uint16_t TParameterRBGePasswort::PasswortWert()
     // setting that is none gives the default. The swap is silent: no box, and nothing of either
     // value goes into the log.
     AnsiString sDefault = sDefaultPasswort;
-    Compiler->Ets2Cdi->ProfileRead("Compiler", "DefaultPasswort", AnsiString(sDefaultPasswort), sDefault);
+    Compiler->Ets2Cdi->ProfileRead(sIniCompiler, "DefaultPasswort", AnsiString(sDefaultPasswort), sDefault);
     if (!AlsZahl(sDefault, n) && !AlsZahl(AnsiString(sDefaultPasswort), n))
         n = 0;
     return static_cast<std::uint16_t>(n);

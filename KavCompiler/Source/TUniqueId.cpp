@@ -6,8 +6,11 @@
 #include "TCompilerLog.h"
 #include "TEts2Cdi.h"
 #include "TKavZielsystem.h"
+#include "KavKonstanten.h"
 
 namespace KavCompiler {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -43,7 +46,7 @@ void TUniqueId::Erstellen()
 {
     CompilerLogEintrag("TUniqueId::Erstellen()");
     AnsiString sClean;
-    Compiler->Ets2Cdi->ProfileRead("Download", "CleanModuleIds", AnsiString(), sClean);
+    Compiler->Ets2Cdi->ProfileRead(sIniDownload, sIniCleanModuleIds, AnsiString(), sClean);
     // An erased panel has no ids to lose: it is downloaded as with the request to clear them.
     if (sClean == "1" || bTabelleGeloescht)
     {

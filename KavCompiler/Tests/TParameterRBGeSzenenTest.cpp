@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace KavCompiler;
 
@@ -39,13 +40,18 @@ std::string DisplayBaum()
 
 // The new panel's scene function 500 below the panel 4: off, twelve switching outputs; the last
 // side record (524) names nLetzterNext; nVerzoegerung is the delay between scene telegrams.
-std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext = 0, int nVerzoegerung = 0)
+// Abweichend gives outputs (0-based) their own data type and value type.
+std::string NeueSzenenFunktion(int nTyp = 1, int nWerteTyp = 0, int nLetzterNext = 0, int nVerzoegerung = 0,
+                               const std::map<int, std::pair<int, int>>& Abweichend = {})
 {
     std::string s = TSatz(500, 6385, 4).Next(501).P(3, nVerzoegerung).Zeile();
     for (int n = 0; n < 12; ++n)
     {
+        const auto it = Abweichend.find(n);
         TSatz a(501 + 2 * n, 2, 500);
-        a.Next(502 + 2 * n).P(4, nTyp).P(5, nWerteTyp);
+        a.Next(502 + 2 * n)
+            .P(4, it != Abweichend.end() ? it->second.first : nTyp)
+            .P(5, it != Abweichend.end() ? it->second.second : nWerteTyp);
         a.Ds.String2 = AnsiString(("Ausgang " + std::to_string(n + 1)).c_str());
         a.Ds.String3 = AnsiString(("Output " + std::to_string(n + 1)).c_str());
         TSatz b(502 + 2 * n, 2, 500);
@@ -160,6 +166,27 @@ TEST_F(TParameterRBGeSzenenTest, PercentageOutputsInTheSlot)
 {
     Bauen(DisplayBaum() + NeueSzenenFunktion(2, 1) + Szene(0, 1, 20));
     EXPECT_EQ(Hex(pSzEeprom).substr(3, 11), "32 00 00 00");
+}
+
+// Output 1 a percentage value, output 2 a raw value, the rest switching: the value outputs' data
+// points are numeric (type 1, no texts) with the factor 100/255 or 1.0, and they enter no state
+// texts, so output 3's texts are the first behind the line table's.
+TEST_F(TParameterRBGeSzenenTest, DataPointsOfValueOutputs)
+{
+    Bauen(DisplayBaum() + NeueSzenenFunktion(1, 0, 0, 0, {{0, {2, 1}}, {1, {2, 2}}}));
+    for (const TDbRBGeDatenpunkt& d : p->ParameterRBGeDatenpunkt->Datenpunkte)
+        if (d.nIndex == 149 || d.nIndex == 150)
+        {
+            EXPECT_EQ(d.eDatentyp, 1) << d.nIndex;
+            EXPECT_EQ(d.nMaxTextIndex, 0) << d.nIndex;
+            EXPECT_EQ(d.nTextAdresse, 0) << d.nIndex;
+        }
+    p->ParameterRBGeDatenpunkt->Erstellen();
+    const std::string sDp = Hex(pDp);
+    auto Record = [&](int n) { return sDp.substr(static_cast<std::size_t>(78 * (n - 1)), 77); };
+    EXPECT_EQ(Record(149), "01 00 00 00 00 FF 00 00 00 00 00 00 00 C9 C8 C8 3E 01 00 00 80 3F 00 00 80 3F");
+    EXPECT_EQ(Record(150), "01 00 00 00 00 FF 00 00 00 00 00 00 00 00 00 80 3F 01 00 00 80 3F 00 00 80 3F");
+    EXPECT_EQ(Record(151), "00 0E 61 01 01 FF 00 00 00 00 00 00 00 00 00 80 3F 01 00 00 80 3F 00 00 80 3F");
 }
 
 // The delay keeps its low 8 bits; a scene that sends only output 12 ends its slot with the mask 00 08.

@@ -310,6 +310,32 @@ TEST_F(TRBGeZeilenFunktionTest, LineEntryFindings)
                   [&] { pZeilen->ErstellenZeile(z); });
 }
 
+// The enumerations that only the display processor's line step reads: a level-0 value line's kind of
+// value, a scene line's kind, and a value line's EIS 6 display format 3.
+TEST_F(TRBGeZeilenFunktionTest, EnumerationsOnlyThisStepReadsAreFindings)
+{
+    const AnsiString sWo = "TParameterRBGeZeilen::ErstellenZeile()";
+    TDbKavRBGZeile e0;
+    e0.nTyp = ncKavZeileDisplayEbene0;
+    e0.eZeilenFunktion = 1;
+    e0.eArtDesWertes = 2;
+    ErwarteBefund(sWo, "Dieses enum 'TEnumArtDesWertes = 2 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(e0); });
+
+    TDbKavFktLichtszene Szene;
+    Szene.nParent = 30;
+    Szene.eLichtszene = 2;
+    pZeilen->DbFktLichtszene->Funktionen = {Szene};
+    auto z = Menue(10);
+    ErwarteBefund(sWo, "Dieses enum 'TEnumLichtszene = 2 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+
+    Wert(3, "0", "1").eEis6AnzeigeFormat = 3;
+    z = Menue(4);
+    ErwarteBefund(sWo, "Dieses enum 'T_DB_EnumFunktionWert::TEnumEis6AnzeigeFormat = 3 wird nicht unterstützt!"_ansi,
+                  [&] { pZeilen->ErstellenZeile(z); });
+}
+
 // Bit 4 of byte 1: a level-0 line takes Bool4 of the level-0 display record, a menu line its own
 // password protection; a value other than 0 or 1 is the TEnumBool finding.
 TEST_F(TRBGeZeilenFunktionTest, PasswordBitOfLevelZeroAndMenuLines)

@@ -1147,6 +1147,8 @@ bool TFormVerwFenster::Ereignis(QObject* pObjekt, QEvent* pEvent)
         }
         else if ((eTyp == QEvent::Move || eTyp == QEvent::Resize) && !m_pMeldDock->isFloating())
             m_DockRect = m_pMeldDock->geometry();
+        else if (eTyp == QEvent::WindowDeactivate && m_pMeldDock->isFloating() && m_pDockMeld != nullptr)
+            m_pDockMeld->FormDeactivate();
         return false;
     }
     if (pEvent->type() == QEvent::KeyPress)

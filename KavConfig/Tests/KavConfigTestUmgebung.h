@@ -123,7 +123,11 @@ class TFakeFormVerw : public KavConfig::TFormVerw
 {
 public:
     void DeleteGrpAdr() override { ++nDeleteGrpAdr; }
-    void InitData(const MPointerList& mapObjekte, HWND) override { nObjekte = static_cast<int>(mapObjekte.size()); }
+    void InitData(const MPointerList& mapObjekte, HWND) override
+    {
+        nObjekte = static_cast<int>(mapObjekte.size());
+        ++nInitData;
+    }
     void SetDeviceInstanz(KavConfig::TDeviceInstanz* p) override { pInstanz = p; }
     void InitGrpAdr(HWND, NobexUlvoEts::TGrpAdrOrdner*, const MGrpAdr&, const MGrpAdr&) override { ++nInitGrpAdr; }
     TTreeNode* AddChildNode2Data(NobexBasic::TDataBasis*, NobexBasic::TDataBasis* p, bool) override
@@ -143,7 +147,7 @@ public:
             lstDeleteNode.push_back(p->GetHandle());
     }
     void UpdateTreeNamesAndIcon() override {}
-    void ClearTree() override {}
+    void ClearTree() override { nObjekte = 0; }
     void TreeBeginUpdate() override
     {
         ++nUpdateTiefe;
@@ -161,6 +165,7 @@ public:
     std::vector<int> lstChildNode;   // the handles of the objects that got a node, in order
     std::function<void(NobexBasic::TDataBasis*)> fnBeiDeleteNode; // called first, while the node goes
     int nObjekte = -1;
+    int nInitData = 0;   // how often the window was filled from the device
     KavConfig::TDeviceInstanz* pInstanz = nullptr;
 };
 
@@ -206,6 +211,8 @@ public:
     void SetStatusBar(int nArt, int nWert, const AnsiString& sText) override
     {
         lstStatusBar.push_back(IntToStr(nArt) + "," + IntToStr(nWert) + "," + sText);
+        if (fnBeiStatusBar)
+            fnBeiStatusBar(lstStatusBar.back());
     }
     void UpdateStatusBar() override { ++nUpdateStatusBar; }
 
@@ -231,6 +238,7 @@ public:
     std::vector<std::pair<NobexBasic::TDataBasis*, NobexBasic::TDataBasis*>> lstKnoten;
     int nUpdateStatusBar = 0;
     std::vector<AnsiString> lstStatusBar;  // "kind,value,text" of every SetStatusBar, in order
+    std::function<void(const AnsiString&)> fnBeiStatusBar;  // called after each, with its entry
     mutable TFakeFormVerw FormVerw;
     std::vector<TNachricht> lstNachrichten;
 
@@ -414,6 +422,15 @@ protected:
         pInstanz = std::move(p);
         Main.pInstanz = pInstanz.get();
         return pNeu;
+    }
+
+    // The link fails: ETS2 is gone for it, and its next call throws, as when ETS2 gives no answer.
+    void LinkFaellt() { pLink->ReturnToEts(0); }
+    // ETS2 announces itself to the link again.
+    void LinkZurueck()
+    {
+        SendMessage(pLink->GetClientWnd(), EtsBridge::WM_USER_SV_ALIVE, reinterpret_cast<WPARAM>(hServer.load()), 0);
+        ASSERT_TRUE(pLink->IsInOrder());
     }
 
     std::string EtsBlob()

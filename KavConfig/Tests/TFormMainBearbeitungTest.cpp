@@ -21,12 +21,15 @@
 #include "Paths.h"
 #include "TDMKav.h"
 #include "TDataBasis.h"
+#include "TDrawGridSE.h"
+#include "Timers.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsMainGroup.h"
 #include "TEtsMiddleGroup.h"
 #include "TEtsSubGroup.h"
 #include "TFormMainKav.h"
 #include "TFormVerwKav.h"
+#include "Timers.h"
 #include "TListViewModel.h"
 #include "TGrpAdrOrdner.h"
 #include "TGrpAdrOrdnerIntern.h"
@@ -94,7 +97,9 @@ public:
     bool Reset(bool) override
     {
         ++nResets;
-        return true;
+        if (bResetWirft)
+            throw Exception("WaitSvCopyData(DalGetDeviceParamData)");
+        return bResetOk;
     }
     // Refuses the object named in pLoeschFehler; deletes nothing.
     bool DeleteData(TDataBasis* pObjekt) override
@@ -105,6 +110,8 @@ public:
     std::vector<TDataBasis*> lstGeloescht;
     TDataBasis* pLoeschFehler = nullptr;
     int nResets = 0;
+    bool bResetWirft = false;   // as a reset whose call to ETS2 gets no answer
+    bool bResetOk = true;
     std::vector<std::string> lstKopie{"1,a,6347", "2,b,6349"};
     bool bKopieOk = true;
     bool bEinfuegenOk = true;
@@ -275,6 +282,26 @@ TEST_F(TBearbeitungTest, DeleteInternGrpAdrTakesOnlyInternalGroupsOfAMixedSelect
     EXPECT_NE(pGeraet->GetDevice(), nullptr);
 }
 
+// A paste the device takes: no box, and window 0 shows the target again with the grid's column 1,
+// row 0 re-activated and the focus in the grid.
+TEST_F(TBearbeitungTest, PasteThatSucceedsShowsNoBoxAndReactivatesTheGridCell)
+{
+    LegeAb(Version(), "1,a,6347");
+    TFormVerwKav& F = Fenster0();
+    F.SetFokus(TFormVerwKav::TFokus::fkTree);
+    F.GetGrid()->Clear();
+    int nCol = -1, nRow = -1;
+    ASSERT_FALSE(F.GetGrid()->GetActiveCell(nCol, nRow) && nCol == 1 && nRow == 0);
+    pBefehle->Einfuegen();
+    EXPECT_EQ(F.GetFokus(), TFormVerwKav::TFokus::fkGrid);
+    Pump(); // the panel's grid asks the main window for the cell
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(pGeraet->lstEingefuegt, std::vector<std::string>{"1,a,6347"});
+    ASSERT_TRUE(F.GetGrid()->GetActiveCell(nCol, nRow));
+    EXPECT_EQ(nCol, 1);
+    EXPECT_EQ(nRow, 0);
+}
+
 TEST_F(TBearbeitungTest, PasteOfAnotherVersionFindsNothingAndARefusalIsShown)
 {
     LegeAb("SX Version: 9. 9 Typ:ULVO/Pertano", "1,x,6347");
@@ -374,6 +401,58 @@ TEST_F(TBearbeitungTest, ResetAnsweredNoChangesNothingAndYesKeepsWindowZeroOnly)
     EXPECT_EQ(pMain->FormVerw, lstFenster.front().get());
     EXPECT_EQ(lstFenster.front()->GetNummer(), 0);
     EXPECT_FALSE(lstFenster.front()->GetTree().Items().IsUpdating());
+}
+
+// A reset that ETS2 cuts off (the link throws) goes on to the command's report, and leaves the tree
+// filled from the device, out of its update, and the auto-save timer running again.
+TEST_F(TBearbeitungTest, ResetThatThrowsLeavesTheTreeFilledAndTheAutoSaveRunning)
+{
+    pDM->bAutoSave = true;
+    pDM->nAutoSaveMinuten = 5;
+    pGeraet->bResetWirft = true;
+    Dialogs->Expect(IDYES, Ansi("Bestätigen"));
+    EXPECT_THROW(pBefehle->ResetAktDevInst(), Exception);
+    EXPECT_EQ(pGeraet->nResets, 1);
+    EXPECT_GT(Fenster0().GetTree().Items().Count(), 0);
+    EXPECT_FALSE(Fenster0().GetTree().Items().IsUpdating());
+    EXPECT_TRUE(KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmAutoSave)) << "the auto-save timer runs";
+}
+
+// Yes to the reset, whether the device's reset succeeds or not: the auto-save timer runs again and
+// window 0's tree is out of its update.
+TEST_F(TBearbeitungTest, ResetRestartsTheAutoSaveTimerAndEndsTheTreeUpdateWhetherItSucceedsOrNot)
+{
+    for (const bool bOk : {true, false})
+    {
+        pGeraet->bResetOk = bOk;
+        pDM->bAutoSave = true;
+        pDM->nAutoSaveMinuten = 10;
+        KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmAutoSave);
+        Dialogs->Expect(IDYES, Ansi("Bestätigen"));
+        pBefehle->ResetAktDevInst();
+        Pump();
+        EXPECT_TRUE(KillTimer(pMain->GetHandle(), KavConfig::TFormMainKav::tmAutoSave)) << bOk;
+        EXPECT_FALSE(Fenster0().GetTree().Items().IsUpdating()) << bOk;
+        // The tree's nodes went before the reset; this device makes no objects of its own, so
+        // nothing brings new ones.
+        EXPECT_EQ(Fenster0().GetTree().Items().Count(), 0) << bOk;
+    }
+}
+
+// A clipboard another holds: copy shows the system's text of the error under the step's name and
+// leaves the clipboard's data as it was.
+TEST_F(TBearbeitungTest, CopyToAClipboardHeldElsewhereShowsTheSystemError)
+{
+    LegeAb(Version(), "alt");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    Dialogs->Expect(IDOK, "OpenClipboard", SystemErrorText(ERROR_ACCESS_DENIED).str());
+    pBefehle->Kopieren();
+    CloseClipboard();
+    const auto Boxen = Dialogs->Shown();
+    ASSERT_EQ(Boxen.size(), 1u);
+    EXPECT_EQ(Boxen[0].sText, SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Boxen[0].nFlags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(Zwischenablage(Version()), "alt");
 }
 
 // Objects the device makes get their nodes in the current project window through the main window;
@@ -515,9 +594,155 @@ TEST_F(TLoeschTest, SecondObjectGoneWithTheFirstIsSkipped)
     SetNativeProgramFileName(TNativePath());
 }
 
+// A project window that notes each object whose children the main window has it sort.
+class TSortFenster : public TFormVerwKav
+{
+public:
+    using TFormVerwKav::TFormVerwKav;
+    using TFormVerwKav::TreeSort;
+    void TreeSort(NobexBasic::TDataBasis* pObjekt, bool bRekursiv) override
+    {
+        lstSortiert.push_back(pObjekt);
+        TFormVerwKav::TreeSort(pObjekt, bRekursiv);
+    }
+    std::vector<NobexBasic::TDataBasis*> lstSortiert;
+};
+
+// The main window of the program core over a panel of the engineering-tool stand-in, with one project
+// window of the class given and the editing commands bound to it; all of them go before the
+// stand-in's test ends.
+template <class TFenster>
+class THauptfensterTest : public KavConfigTest::TEts2Test
+{
+protected:
+    void TearDown() override
+    {
+        pBefehle.reset();
+        if (pHaupt)
+        {
+            pHaupt->AktDevInst = nullptr;
+            pHaupt->FormVerw = nullptr;
+        }
+        pVerw.reset();
+        pHaupt.reset();
+        pDM.reset();
+        SetNativeProgramFileName(TNativePath());
+        KavConfigTest::TEts2Test::TearDown();
+    }
+
+    std::unique_ptr<KavConfig::TDMKav> pDM;
+    std::unique_ptr<KavConfig::TFormMainKav> pHaupt;
+    std::unique_ptr<TFenster> pVerw;
+    std::unique_ptr<TFormMainBearbeitung> pBefehle;
+};
+
+// The add and move commands through their actions, on a new panel of the engineering-tool stand-in
+// with the folder of plugged-on modules, a scene function and a logic gate, with the main window of
+// the program core and one project window that shows it.
+class TNeuesGeraetBefehleTest : public THauptfensterTest<TSortFenster>
+{
+protected:
+    void SetUp() override
+    {
+        KavConfigTest::TEts2Test::SetUp();
+        SetNativeProgramFileName(Ordner.Pfad() / "KavConfig");
+        ASSERT_TRUE(NeuesGeraet());
+        ASSERT_TRUE(pInstanz->CreateHardwareModulOrdner(true));
+        NobexBasic::TDataBasis* pSoftware = Objekt(6390);
+        ASSERT_NE(pSoftware, nullptr);
+        ASSERT_TRUE(pInstanz->CreateSzenenFunktion(Main.GetHandle(), pSoftware, true));
+        ASSERT_TRUE(pInstanz->AddData(Objekt(6346), 6347));
+        pDM = std::make_unique<KavConfig::TDMKav>();
+        pHaupt = std::make_unique<KavConfig::TFormMainKav>(*pDM, "317_ID");
+        pHaupt->AktDevInst = pInstanz.get();
+        pVerw = std::make_unique<TSortFenster>(*pDM, pHaupt->GetHandle(), true);
+        ProcessMessages();
+        ASSERT_EQ(pHaupt->ListFormVerw.size(), 1u);
+        pHaupt->FormVerw = pVerw.get();
+        pVerw->InitData(pInstanz->GetPointerList(), pHaupt->GetHandle());
+        pBefehle = std::make_unique<TFormMainBearbeitung>(*pHaupt);
+        pBefehle->BindeAktionen(*pDM);
+    }
+    // The first object of the type, in handle order.
+    NobexBasic::TDataBasis* Objekt(int nTyp) const { return Erstes<NobexBasic::TDataBasis>(nTyp); }
+    std::list<NobexBasic::TDataBasis*> Kinder(int nTyp, NobexBasic::TDataBasis* pParent)
+    {
+        std::list<NobexBasic::TDataBasis*> lst;
+        pInstanz->GetAllPointerFromDatentyp(static_cast<short>(nTyp), lst, pParent);
+        return lst;
+    }
+    // The object's node becomes the tree's selection.
+    void Waehle(NobexBasic::TDataBasis* p)
+    {
+        pVerw->SelectNode(p);
+        ASSERT_NE(pVerw->GetTree().Selected(), nullptr);
+        ASSERT_EQ(pVerw->GetTree().Selected()->Data(), p);
+    }
+
+};
+
+struct TAddFall
+{
+    const char* sAktion;
+    int nParentTyp;
+    int nKindTyp;
+};
+
+void PrintTo(const TAddFall& f, std::ostream* os) { *os << f.sAktion; }
+
+class TAddAktionTest : public TNeuesGeraetBefehleTest, public ::testing::WithParamInterface<TAddFall>
+{
+};
+
+// Each add action on a parent that takes its type: one more child of that type below the parent, and
+// the main window has the parent's children sorted.
+TEST_P(TAddAktionTest, AddsOneChildAndSortsTheParentsChildren)
+{
+    const TAddFall& f = GetParam();
+    NobexBasic::TDataBasis* pParent = Objekt(f.nParentTyp);
+    ASSERT_NE(pParent, nullptr);
+    Waehle(pParent);
+    const std::size_t nVorher = Kinder(f.nKindTyp, pParent).size();
+    Dialogs->Expect(IDYES); // a question of the module, should one come
+    pDM->Aktion(f.sAktion).fnHandler();
+    Dialogs.Face().Reset();
+    EXPECT_EQ(Kinder(f.nKindTyp, pParent).size(), nVorher + 1);
+    EXPECT_EQ(pVerw->lstSortiert, std::vector<NobexBasic::TDataBasis*>{pParent});
+    EXPECT_FALSE(pVerw->GetTree().Items().IsUpdating());
+}
+
+INSTANTIATE_TEST_SUITE_P(Aktionen, TAddAktionTest,
+                         ::testing::Values(TAddFall{"AZeileAdd", 6374, 6335}, TAddFall{"ALogikgatterAdd", 6346, 6347},
+                                           TAddFall{"ALogikgatterEingangAdd", 6347, 6349},
+                                           TAddFall{"ATastsensorAdd", 6391, 6353}, TAddFall{"ASzeneAdd", 6385, 6386}),
+                         [](const ::testing::TestParamInfo<TAddFall>& info) { return std::string(info.param.sAktion); });
+
+// Moving the selected line down: it takes the place of the next line of its level, which takes its
+// place; the order is written into both records.
+TEST_F(TNeuesGeraetBefehleTest, MoveNodeDownSwapsTheSelectedLineWithTheNextOne)
+{
+    NobexBasic::TDataBasis* pEbene = Objekt(6374);
+    ASSERT_NE(pEbene, nullptr);
+    ASSERT_TRUE(pInstanz->AddData(pEbene, 6335));
+    auto lstZeilen = Kinder(6335, pEbene);
+    lstZeilen.sort([](const auto* a, const auto* b) { return a->GetPosId() < b->GetPosId(); });
+    ASSERT_GE(lstZeilen.size(), 2u);
+    NobexBasic::TDataBasis* pErste = lstZeilen.front();
+    NobexBasic::TDataBasis* pZweite = *std::next(lstZeilen.begin());
+    const int nErste = pErste->GetPosId(), nZweite = pZweite->GetPosId();
+    ASSERT_LT(nErste, nZweite);
+    Waehle(pErste);
+    pDM->Aktion("AMoveNodeDown").fnHandler();
+    EXPECT_EQ(pErste->GetPosId(), nZweite);
+    EXPECT_EQ(pZweite->GetPosId(), nErste);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pErste)->Param1, nZweite);
+    EXPECT_EQ(pInstanz->GetDatenSatz(pZweite)->Param1, nErste);
+    EXPECT_FALSE(pVerw->GetTree().Items().IsUpdating());
+}
+
 // The group-address commands on a panel of the engineering-tool stand-in, with the main window of
 // the program core and one project window in which an ETS object of the panel is selected.
-class TGruppenBefehleTest : public KavConfigTest::TEts2Test
+class TGruppenBefehleTest : public THauptfensterTest<TFormVerwKav>
 {
 protected:
     void SetUp() override
@@ -539,20 +764,6 @@ protected:
         pBefehle = std::make_unique<TFormMainBearbeitung>(*pHaupt);
         pBefehle->BindeAktionen(*pDM);
         Nachrichten();
-    }
-    void TearDown() override
-    {
-        pBefehle.reset();
-        if (pHaupt)
-        {
-            pHaupt->AktDevInst = nullptr;
-            pHaupt->FormVerw = nullptr;
-        }
-        pVerw.reset();
-        pHaupt.reset();
-        pDM.reset();
-        SetNativeProgramFileName(TNativePath());
-        KavConfigTest::TEts2Test::TearDown();
     }
     // The selection of the project window's list: that object alone.
     void Waehle(NobexBasic::TDataBasis* p)
@@ -596,11 +807,37 @@ protected:
     }
 
     NobexUlvoEts::TEtsObjekt* pObjekt = nullptr;
-    std::unique_ptr<KavConfig::TDMKav> pDM;
-    std::unique_ptr<KavConfig::TFormMainKav> pHaupt;
-    std::unique_ptr<TFormVerwKav> pVerw;
-    std::unique_ptr<TFormMainBearbeitung> pBefehle;
 };
+
+// A number the device's objects have selects that object's node in the current window, and no box
+// follows; once no device is loaded, every number ends in the box.
+TEST_F(TGruppenBefehleTest, JumpToObjectSelectsTheObjectOfThatNumber)
+{
+    const std::string sNummer = std::to_string(pObjekt->GetObjektNummer());
+    TTreeView& Baum = pVerw->GetTree();
+    ASSERT_NE(Baum.Items().FindData(pObjekt), nullptr);
+    ASSERT_NE(Baum.Selected(), Baum.Items().FindData(pObjekt));
+    auto Antwort = [](const std::string& s) {
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = 1;
+        a.sName = "TDlgJumpToObj";
+        a.Results["EditObjNr"] = s.c_str();
+        return a;
+    };
+    Dialogs->Expect(Antwort(sNummer));
+    pBefehle->JumpToObject();
+    ASSERT_NE(Baum.Selected(), nullptr);
+    EXPECT_EQ(Baum.Selected()->Data(), pObjekt);
+    EXPECT_EQ(Dialogs->Shown().back().sName, AnsiString("TDlgJumpToObj")) << "no box after the jump";
+
+    pHaupt->AktDevInst = nullptr;
+    for (const std::string& s : {sNummer, std::string("1")})
+    {
+        Dialogs->Expect(Antwort(s));
+        Dialogs->Expect(IDOK, "Gehe zu Objekt", "Objekt nicht gefunden.");
+        pBefehle->JumpToObject();
+    }
+}
 
 // The selected object linked to a new group address: the dialog proposes the next free address;
 // Cancel changes nothing; OK creates the address in the project with its name and links the object

@@ -16,6 +16,7 @@
 #include "TFakeEts2Server.h"
 #include "TFormMainKav.h"
 #include "TOrdnerSoftwareModul.h"
+#include "Timers.h"
 
 namespace {
 
@@ -182,6 +183,43 @@ TEST_F(TFormMainDispatchTest, HandleManagerIsAnsweredByTheMainWindowsMember)
     // Both sends, and the requests of the device's own objects while it loaded, went through it.
     const std::string sSpur = Lies(Ordner.Pfad() / "spur.log");
     EXPECT_GE(Aufrufe(sSpur, "TFormMain::GetHandleManager"), 2) << sSpur.substr(0, 2000);
+}
+
+// The start timer fires once: it stops itself and the main window becomes visible.
+TEST_F(TFormMainDispatchTest, InitTimerStopsItselfAndShowsTheMainWindow)
+{
+    ASSERT_FALSE(pMain->Visible);
+    SetTimer(pMain->GetHandle(), TFormMainKav::tmInit, 10);
+    Send(WM_TIMER, TFormMainKav::tmInit);
+    EXPECT_TRUE(pMain->Visible);
+    EXPECT_FALSE(KillTimer(pMain->GetHandle(), TFormMainKav::tmInit)) << "the timer is gone";
+}
+
+// The child-window timer fires once and opens what the settings ask for: with both off it only stops
+// itself; [Window] ShowResMon runs the resource monitor (which opens nothing), ShowPreview the preview.
+TEST_F(TFormMainDispatchTest, ChildWindowTimerStopsItselfAndOpensWhatTheSettingsAsk)
+{
+    struct TFall
+    {
+        bool bResMon, bPreview;
+        int nResMon, nPreview;
+    };
+    for (const TFall& f : {TFall{false, false, 0, 0}, TFall{true, false, 1, 0}, TFall{false, true, 0, 1}})
+    {
+        const std::string sFall = std::to_string(f.bResMon) + std::to_string(f.bPreview);
+        SCOPED_TRACE(sFall);
+        pMain->ShowResMon = f.bResMon;
+        pMain->ShowPreview = f.bPreview;
+        SetTimer(pMain->GetHandle(), TFormMainKav::tmOpenChildWindow, 1);
+        ASSERT_TRUE(_InitLogFkt(Ordner.Text(("spur" + sFall + ".log").c_str()), true));
+        Send(WM_TIMER, TFormMainKav::tmOpenChildWindow);
+        _CloseLogFkt();
+        EXPECT_FALSE(KillTimer(pMain->GetHandle(), TFormMainKav::tmOpenChildWindow)) << "the timer is gone";
+        const std::string sSpur = Lies(Ordner.Pfad() / ("spur" + sFall + ".log"));
+        EXPECT_EQ(Aufrufe(sSpur, "TFormMain::OpenRessourceMonitor"), f.nResMon);
+        EXPECT_EQ(Aufrufe(sSpur, "TFormMain::OpenPreview"), f.nPreview);
+        EXPECT_TRUE(Dialogs->Shown().empty());
+    }
 }
 
 // The unlink message is not available: with a device its box, whole, and nothing else; without one

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IniFile.h"
+#include "KavTexte.h"
 #include "KavConfigTestUmgebung.h"
 #include "LeeresGeraet.h"
 #include "Messages.h"
@@ -26,6 +27,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -576,7 +579,145 @@ TEST_F(TFormMainKavTest, ToolsMenuEndsAtTheFirstEmptyName)
     Starte();
     EXPECT_EQ(pMain->ToolMenue, (std::vector<AnsiString>{"Eins", "Zwei"}));
     EXPECT_TRUE(pMain->Menue["MTool"].bVisible);
-    pMain->ClickMenuTool(0);   // no ToolFile0: nothing happens
+    // Item 0 has no file (a blank only): nothing starts. Item 1 starts its file with its parameters:
+    // a script that appends them to a record, so a start of item 0 would show as a second line.
+    const std::filesystem::path Skript = Ordner.Pfad() / "werkzeug.sh";
+    const std::filesystem::path Protokoll = Ordner.Pfad() / "gestartet.txt";
+    Schreibe(Skript, "#!/bin/sh\necho \"$@\" >> '" + Protokoll.string() + "'\n");
+    std::filesystem::permissions(Skript, std::filesystem::perms::owner_all);
+    SetIni("Tools", "ToolFile0", " ");
+    SetIni("Tools", "ToolParam0", "null");
+    SetIni("Tools", "ToolFile1", Skript.string());
+    SetIni("Tools", "ToolParam1", "-a eins");
+    pMain->ClickMenuTool(0);
+    pMain->ClickMenuTool(1);
+    std::string sProtokoll;
+    for (int i = 0; i < 500 && sProtokoll.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream In(Protokoll);
+        std::getline(In, sProtokoll, '\0');
+    }
+    EXPECT_EQ(sProtokoll, "-a eins\n");
+}
+
+// Every key GetRegData reads, written with a value other than its default, reaches its place: a
+// misspelt key or a wrong target fails its row. The [Debug] keys are also written back as read.
+TEST_F(TFormMainKavTest, EverySettingReadAtStartReachesItsPlace)
+{
+    const struct
+    {
+        const char* sSection;
+        const char* sKey;
+        const char* sWert;
+        std::function<bool()> fnGilt;
+    } aFaelle[] = {
+        {"Options", "ColorGridCommmon", "5", [&] { return pDM->nColorGridCommmon == 5; }},
+        {"Options", "ColorGridTitle", "6", [&] { return pDM->nColorGridTitle == 6; }},
+        {"Options", "ColorGridCell", "7", [&] { return pDM->nColorGridCell == 7; }},
+        {"Options", "ColorGridCellReadOnly", "8", [&] { return pDM->nColorGridCellReadOnly == 8; }},
+        {"Options", "Gitternetzlinien", "0", [&] { return pDM->nGitternetzlinien == 0; }},
+        {"Options", "GridAutoSize", "0", [&] { return !pDM->bGridAutoSize; }},
+        {"Options", "GridColDefSize", "77", [&] { return pDM->nGridColDefSize == 77; }},
+        {"Options", "TableAutoCellActivate", "0", [&] { return !pDM->bTableAutoCellActivate; }},
+        {"Options", "TabelAutoCellActivateRowNumber", "3", [&] { return pDM->nTabelAutoCellActivateRowNumber == 3; }},
+        {"Options", "AutoSave", "0", [&] { return !pDM->bAutoSave; }},
+        {"Options", "AutoSaveMinuten", "25", [&] { return pDM->nAutoSaveMinuten == 25; }},
+        {"Options", "EnableBezToSprache", "0",
+         [&] { return !pDM->bEnableBezToSprache && !pDM->Aktion("ADisplayTextZuweisung").bChecked; }},
+        {"Options", "BezToSpracheNr", "2", [&] { return pDM->nBezToSpracheNr == 2; }},
+        {"Options", "CreateHWOrdner", "1", [&] { return pDM->bCreateHWOrdner; }},
+        {"Options", "HighAccess", "0", [&] { return !pDM->GetHighAccess(); }},
+        {"Window", "ShowPreview", "1",
+         [&] { return pMain->ShowPreview && pDM->Aktion("APreview").sCaption == KavConfig::GetKavText(9423); }},
+        {"Preview", "PreviewDisplayOnly", "1", [&] { return pDM->Aktion("AShowDisplayOnly").bChecked; }},
+        {"Preview", "PreviewAlwaysOnTop", "0",
+         [&] { return !pDM->Aktion("AAlwaysOnTop").bChecked && pDM->nPreviewZOrder == 0; }},
+        {"Preview", "PreviewUpdateTime", "1234", [&] { return pDM->nPreviewUpdateTime == 1234; }},
+        {"Preview", "PreviewUpdateAutomaticEnabled", "0", [&] { return !pDM->bPreviewUpdateAutomaticEnabled; }},
+        {"Options", "BlobDestination", "3", [&] { return pDM->nBlobDestination == 3; }},
+        {"Reconstruction", "SaveRecoDataInFile", "0",
+         [&] { return !pMain->SaveRecoDataInFile && Ini("Reconstruction", "SaveRecoDataInFile") == "0"; }},
+        {"Reconstruction", "MenueReadAndReconstructDeviceImage", "1",
+         [&] {
+             return pMain->MenueReadAndReconstructDeviceImage && pMain->Menue["MReadDeviceImage"].bVisible &&
+                    pMain->Menue["MReconstructDeviceImage"].bEnabled && pMain->Menue["MRecoDataPrintToFile"].bVisible;
+         }},
+        {"Options", "EnableGlobalParameter", "1", [&] { return pDM->bEnableGlobalParameter; }},
+        {"Options", "ShowGlobalParameterTag", "1", [&] { return pDM->bShowGlobalParameterTag; }},
+        {"Debug", "Priority", "7", [&] { return pDM->nPriority == 7 && Ini("Debug", "Priority") == "7"; }},
+        {"Debug", "LogStart", "1", [&] { return pDM->bLogStart && Ini("Debug", "LogStart") == "1"; }},
+        {"Debug", "LogFreigabe", "5", [&] { return pDM->nLogFreigabe == 5 && Ini("Debug", "LogFreigabe") == "5"; }},
+        {"Debug", "LogTime", "0", [&] { return !pDM->bLogTime && Ini("Debug", "LogTime") == "0"; }},
+        {"Debug", "ShwInvTN", "1", [&] { return pDM->bShwInvTN; }},
+        {"Debug", "ShwDbgMd", "1",
+         [&] {
+             return pDM->bShwDbgMd && pDM->Aktion("ACheckDs").bEnabled && pDM->Aktion("ACheckDs").bVisible &&
+                    pDM->Aktion("ADefragMemory").bEnabled && pDM->Aktion("ADefragMemory").bVisible;
+         }},
+    };
+    for (const auto& c : aFaelle)
+        SetIni(c.sSection, c.sKey, c.sWert);
+    Starte();
+    for (const auto& c : aFaelle)
+        EXPECT_TRUE(c.fnGilt()) << "[" << c.sSection << "] " << c.sKey << "=" << c.sWert;
+    EXPECT_FALSE(KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave)) << "the auto-save timer stays stopped";
+}
+
+// The tag display needs the shared parameters switched on; an absent PreviewAlwaysOnTop is checked
+// and puts the preview top-most.
+TEST_F(TFormMainKavTest, GlobalParameterTagNeedsTheSwitchAndAlwaysOnTopIsTheDefault)
+{
+    SetIni("Options", "ShowGlobalParameterTag", "1");
+    SetIni("Options", "EnableGlobalParameter", "0");
+    Starte();
+    EXPECT_FALSE(pDM->bShowGlobalParameterTag);
+    EXPECT_TRUE(pDM->Aktion("AAlwaysOnTop").bChecked);
+    EXPECT_EQ(pDM->nPreviewZOrder, -1);
+}
+
+// A hand-written interval beyond the options dialog's 60 minutes is reported and capped: 71583
+// minutes in milliseconds overflow 32 bits into an auto-save every 12.7 seconds.
+TEST_F(TFormMainKavTest, AutoSaveMinutesOutsideOneToSixtyAreBoundedWithTheWarning)
+{
+    const struct
+    {
+        const char* sWert;
+        int nMinuten;
+        bool bBox;
+    } aFaelle[] = {{"60", 60, false}, {"61", 60, true}, {"71583", 60, true}, {"1", 1, false},
+                   {"0", 1, true},    {"-5", 1, true}};
+    for (const auto& c : aFaelle)
+    {
+        pMain.reset();
+        const std::size_t nBoxen = Dialogs->Shown().size();
+        SetIni("Options", "AutoSaveMinuten", c.sWert);
+        if (c.bBox)
+            Dialogs->Expect(IDOK, "Einstellungen",
+                            std::string("AutoSaveMinuten=\"") + c.sWert + "\"; es gilt " + std::to_string(c.nMinuten) + ".");
+        Starte();
+        EXPECT_EQ(pDM->nAutoSaveMinuten, c.nMinuten) << c.sWert;
+        EXPECT_EQ(Dialogs->Shown().size() - nBoxen, c.bBox ? 1u : 0u) << c.sWert;
+        Dialogs.Check();
+    }
+    // The timer of a value the data module holds beyond the cap runs every 60 minutes, not every
+    // 12.7 seconds.
+    TTestClock Uhr;
+    pDM->bAutoSave = true;
+    pDM->nAutoSaveMinuten = 71583;
+    pMain->SetTimerAutoSave(true);
+    const auto AutoSaveTick = [&] {
+        bool bTick = false;
+        MSG Msg;
+        while (PeekMessage(&Msg, pMain->GetHandle(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            bTick = bTick || Msg.wParam == TFormMainKav::tmAutoSave;
+        return bTick;
+    };
+    Uhr.Advance(13000);
+    EXPECT_FALSE(AutoSaveTick()) << "no tick after 13 s";
+    Uhr.Advance(60 * 60000 - 13000);
+    EXPECT_TRUE(AutoSaveTick()) << "the tick after 60 minutes";
+    KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave);
 }
 
 TEST_F(TFormMainKavTest, MenuCaptionsAndTheCharacterSetTexts)
@@ -1001,6 +1142,40 @@ TEST_F(TFormMainKavTest, EtsSettingsWithoutTheEtsInformationShowTheBoxAndReadOn)
     EXPECT_EQ(pDM->sGrpAdrLevelName, "GroupAddressLevels");
     EXPECT_EQ(pDM->nGrpAdrStufen, 3) << "read from that file: its default";
     EXPECT_FALSE(pMain->CdiLinkObjToSubGroup) << "the profile does not read";
+}
+
+// With the ETS information: the level count comes from ETS2's INI file in its work folder, and the
+// [Ets] keys of the settings file name another file, section and key.
+TEST_F(TFormMainKavTest, EtsSettingsReadTheLevelCountFromTheFileTheyName)
+{
+    Starte();
+    pMain->LiesEtsInfo = [this](EtsBridge::tagETSINFO& Info) {
+        Info.sEtsWorkDir = Ordner.Text();
+        return true;
+    };
+    Schreibe(Ordner.Pfad() / "Ets20.ini", "[Common]\r\nGroupAddressLevels=2\r\n");
+    pMain->GetEtsRegData();
+    EXPECT_TRUE(Dialogs->Shown().empty());
+    EXPECT_EQ(pDM->sEts20Ini, Ordner.Text() + "\\Ets20.ini");
+    EXPECT_EQ(pDM->nGrpAdrStufen, 2);
+
+    Schreibe(Ordner.Pfad() / "Other.ini", "[Stufen]\r\nAnzahl=2\r\n[Common]\r\nGroupAddressLevels=3\r\n");
+    SetIni("Ets", "EtsIniName", "Other.ini");
+    SetIni("Ets", "GrpAdrLevelSection", "Stufen");
+    SetIni("Ets", "GrpAdrLevelName", "Anzahl");
+    pDM->nGrpAdrStufen = 3;
+    pMain->GetEtsRegData();
+    EXPECT_EQ(pDM->sEts20Ini, Ordner.Text() + "\\Other.ini");
+    EXPECT_EQ(pDM->sGrpAdrLevelSection, "Stufen");
+    EXPECT_EQ(pDM->sGrpAdrLevelName, "Anzahl");
+    EXPECT_EQ(pDM->nGrpAdrStufen, 2) << "read from the named file, section and key";
+
+    // "Ets20Ini" names the file itself, over the folder and the name.
+    Schreibe(Ordner.Pfad() / "Eigene.ini", "[Stufen]\r\nAnzahl=3\r\n");
+    SetIni("Ets", "Ets20Ini", Ordner.Text("Eigene.ini").str());
+    pMain->GetEtsRegData();
+    EXPECT_EQ(pDM->sEts20Ini, Ordner.Text("Eigene.ini"));
+    EXPECT_EQ(pDM->nGrpAdrStufen, 3);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "TEts2Sqlite.h"
 #include "TStringList.h"
 #include "TEts2Cdi_Extended1.h"
+#include "TDatenManager.h"
 #include "TDrawGridSE.h"
 #include "TEtsObjekt.h"
 #include "TFDlgGaCheck.h"
@@ -381,6 +382,22 @@ TEST_F(TFormMainLinkTest, DeleteRequestForTheEditedEntryKeepsItWhateverItsSystem
     EXPECT_EQ(pMain->AktDevInst, pEdit);
 }
 
+// The ETS-side switch comes from the module profile's [Switches] CdiLinkObjToSubGroup: 1 turns it on,
+// 0 off, whatever the main window held before.
+TEST_F(TFormMainLinkTest, EtsSettingsTakeTheLinkSwitchFromTheModuleProfile)
+{
+    Starte();
+    for (const bool bAn : {true, false})
+    {
+        SCOPED_TRACE(bAn);
+        Schreibe(Ordner.Pfad() / "ets2" / (Einstellungen.sModulName.str() + ".ini"),
+                 std::string("[Switches]\r\nCdiLinkObjToSubGroup=") + (bAn ? "1" : "0") + "\r\n");
+        pMain->CdiLinkObjToSubGroup = !bAn;
+        pMain->GetEtsRegData();
+        EXPECT_EQ(pMain->CdiLinkObjToSubGroup, bAn);
+    }
+}
+
 // [Debug] ShowStartParam is read at every device that is created or set: a change while the program
 // waits counts from the next request on.
 TEST_F(TFormMainLinkTest, StartParameterSettingIsReadAtEveryDevice)
@@ -681,6 +698,16 @@ TEST_F(TFormMainLinkTest, LoadTakesTheObjectLinksOfTheProject)
     const std::int32_t nSub = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, 3, "Licht");
     ASSERT_EQ(pDb->LinkObjectToSubGroup(static_cast<std::int32_t>(lObjekt), nSub, 1), 1);
     ASSERT_FALSE(EtsObjekt()->ExistSubGroupId(nSub));
+    // With the module profile's link switch on, the load leaves the associations alone.
+    Schreibe(Ordner.Pfad() / "ets2" / (Einstellungen.sModulName.str() + ".ini"),
+             "[Switches]\r\nCdiLinkObjToSubGroup=1\r\n");
+    EXPECT_TRUE(pMain->SetDevice(nDevice, false));
+    EXPECT_TRUE(pMain->CdiLinkObjToSubGroup);
+    ASSERT_NE(EtsObjekt(), nullptr);
+    EXPECT_FALSE(EtsObjekt()->ExistSubGroupId(nSub)) << "switch on: not taken";
+    // Off, the load takes the link.
+    Schreibe(Ordner.Pfad() / "ets2" / (Einstellungen.sModulName.str() + ".ini"),
+             "[Switches]\r\nCdiLinkObjToSubGroup=0\r\n");
     EXPECT_TRUE(pMain->SetDevice(nDevice, false));
     EXPECT_FALSE(pMain->CdiLinkObjToSubGroup);
     ASSERT_NE(EtsObjekt(), nullptr);
@@ -741,6 +768,66 @@ TEST_F(TFormMainLinkTest, EditObjectOpensTheDeviceWithTheObjectsNodeSelected)
     EXPECT_EQ(pMain->SchwebendesGrid.get(), pGrid);
     pMain->ApplCloseOrHide(false, false);
     FensterMacherEntfernen();
+}
+
+// The unlink of a sub group that two device objects carry: both lose the link in the model and in
+// their records, and the stored blob holds the records without it.
+TEST_F(TFormMainLinkTest, UnlinkRemovesTheLinkFromEveryObjectAndStoresTheBlob)
+{
+    Starte();
+    bool bSendReturn = true;
+    int nResult = 0;
+    pMain->OnCdiCreateDevice(bSendReturn, nResult, nDevice, 0);
+    ASSERT_EQ(nResult, 1);
+    std::vector<Ets2::RecDeviceObject> lstObjekte(2);
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, -1, lstObjekte[0]));
+    ASSERT_TRUE(pDb->FindDeviceObject(Ets2::RecDalFilter{-1, {nDevice, -1, -1, -1}}, lstObjekte[0].nId, lstObjekte[1]));
+    const auto nSub = pDb->GetOrCreateGroupAddressOfDevice(nDevice, 1, 2, 3, "Bad");
+    for (const auto& o : lstObjekte)
+        pDb->LinkObjectToSubGroup(o.nId, nSub, 1);
+    // The records of the two objects in the stored blob, by their device-object id.
+    const auto Datensaetze = [&] {
+        const std::string sBlob = Blob();
+        const std::size_t nVon = sBlob.find("<DB>");
+        const std::size_t nBis = sBlob.find("</DB>");
+        std::vector<NobexBasic::TDatenStruktur> lst;
+        if (nVon == std::string::npos || nBis == std::string::npos)
+            return lst;
+        NobexBasic::TDatenManager<NobexBasic::TDatenStruktur>::DatensaetzeLesen(
+            std::string_view(sBlob).substr(nVon + 4, nBis - nVon - 4), [&lst]() -> NobexBasic::TDatenStruktur& {
+                return lst.emplace_back();
+            });
+        std::vector<NobexBasic::TDatenStruktur> lstObjektSaetze;
+        for (const auto& o : lstObjekte)
+            for (const auto& d : lst)
+                if (d.Typ == 806 && d.Param10 == o.nId)
+                    lstObjektSaetze.push_back(d);
+        return lstObjektSaetze;
+    };
+    // First the device is loaded with the links and its blob stored: its records carry them.
+    ASSERT_TRUE(pMain->SetDevice(nDevice, false));
+    ASSERT_TRUE(pMain->AktDevInst->WriteBlob(0));
+    auto lstVorher = Datensaetze();
+    ASSERT_EQ(lstVorher.size(), 2u);
+    for (const auto& d : lstVorher)
+        ASSERT_EQ(d.Param14, static_cast<int>(nSub)) << d.Name.c_str();
+
+    pMain->OnCdiUnlinkObjFromSubGroup(bSendReturn, nResult, nDevice, static_cast<long>(nSub));
+    EXPECT_TRUE(bSendReturn);
+    EXPECT_EQ(nResult, 1);
+    for (const auto& o : lstObjekte)
+    {
+        NobexUlvoEts::TEtsObjekt* pObjekt = pMain->MapDevInst.at(nDevice)->GetObjectFromDeviceObjectId(o.nId);
+        ASSERT_NE(pObjekt, nullptr);
+        EXPECT_FALSE(pObjekt->ExistSubGroupId(static_cast<long>(nSub)));
+    }
+    auto lstNachher = Datensaetze();
+    ASSERT_EQ(lstNachher.size(), 2u);
+    for (const auto& d : lstNachher)
+    {
+        EXPECT_EQ(d.Param14, 0) << d.Name.c_str();
+        EXPECT_EQ(d.Param15, 0) << d.Name.c_str();
+    }
 }
 
 TEST_F(TFormMainLinkTest, UnlinkWhoseBlobIsNotWrittenAnswersZero)

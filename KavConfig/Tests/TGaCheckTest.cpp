@@ -6,6 +6,7 @@
 #include "TDlgMyInputQuery.h"
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
+#include "TUlvoGrpAdrMain.h"
 #include "TUlvoGrpAdrSub.h"
 
 namespace {
@@ -282,6 +283,29 @@ TEST_F(TGrpAddrChangeTest, ZeroIsRefusedNoAddressGivesZeroAndTheRootKeepsTheDial
     EXPECT_THROW(TFDlgGrpAddrChange(nullptr, nullptr, pInstanz->GetMainGrpMap(), pInstanz->GetMidSubGrpMap(), true,
                                     &lstNeu, &nErgebnis),
                  Exception);
+}
+
+// A main group without its ETS group: the tree stays empty, a typed address of the project finds
+// no root and asks nothing, and only the address 0 can be chosen.
+TEST_F(TGrpAddrChangeTest, AGroupWithoutItsEtsGroupLeavesOnlyNoAddress)
+{
+    TFDlgGrpAddrChange::MGrpAdr mapMain;
+    mapMain[100] = std::make_unique<NobexUlvoEts::TUlvoGrpAdrMain>(nullptr, 0, 0, AnsiString("Ohne"), 60000, nullptr);
+    const TRecGroupAddrInfo e = Eintrag(Adr(9, 0, 1), 1, Adr(1, 2, 3));
+    TFDlgGrpAddrChange Dlg(nullptr, &e, mapMain, pInstanz->GetMidSubGrpMap(), true, &lstNeu, &nErgebnis);
+    Dlg.FormActivate();
+    EXPECT_EQ(Dlg.Umriss(), "");
+    // 1/2/3 is in the project; without a root it is neither found nor offered for creation.
+    Dlg.EditSollGaChange("1/2/3");
+    Dlg.EditSollGaKeyPress('\r');
+    EXPECT_TRUE(lstNeu.empty());
+    EXPECT_EQ(Dlg.Umriss(), "");
+    EXPECT_EQ(Dlg.TreeView().Selected(), nullptr);
+    nErgebnis = 77;
+    Dlg.btnNoGroupAddrClick();
+    EXPECT_TRUE(Dlg.OkEnabled());
+    EXPECT_EQ(Dlg.PressOk(), TFDlgGrpAddrChange::mrOk);
+    EXPECT_EQ(nErgebnis, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its own process: the device list, backups, versions, a refused write, cancel, a lost link, and the
 // matching of records by type, position and keys.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,7 +79,7 @@ protected:
     std::vector<std::string> ServeOptionen() override
     {
         const RecVorlage& v = ProjektVorlage();
-        const auto nLinie = pDb->CreateLine(pDb->CreateArea(v.nProjekt, 2, ""), 1, "");
+        nLinie = pDb->CreateLine(pDb->CreateArea(v.nProjekt, 2, ""), 1, "");
         nB = pDb->CreateDevice(nLinie, 6, Ets2::ncPanelProduktId, "Panel B", "Bad\r\noben");
         nC = pDb->CreateDevice(nLinie, 7, Ets2::ncPanelProduktId, "Panel C", "");
         nD = pDb->CreateDevice(nLinie, 8, Ets2::ncPanelProduktId, "Panel D", "");
@@ -139,7 +140,11 @@ protected:
             s.SaveToFile(sDatei, VclFileIo::TNameOf::Program);
             return true;
         };
-        Host.fnGeschrieben = [this](long l) { lstGeschrieben.push_back(l); };
+        Host.fnGeschrieben = [this](long l) {
+            lstGeschrieben.push_back(l);
+            if (fnNachBlobWrite)
+                fnNachBlobWrite(l);
+        };
         auto p = std::make_unique<TDlgSelectDevice>(nullptr, &Tabelle, nDevice, pObjekt, pLink.get(), Host);
         p->FormCreate();
         return p;
@@ -160,7 +165,10 @@ protected:
     }
     std::string Sicherung(const std::string& sName) { return (Ordner.Pfad() / "Rbg" / "GlobalParameter" / sName).string(); }
 
+    std::int32_t nLinie = 0;
     std::int32_t nB = 0, nC = 0, nD = 0, nE = 0, nAnderesProdukt = 0, nAnderesProjekt = 0;
+    // Runs between the stored blob and the reset of the device's parameter flag.
+    std::function<void(long)> fnNachBlobWrite;
     NobexKav::TRaumtemperaturMessung* pObjekt = nullptr;
     TStringList Tabelle;
     std::vector<long> lstGeschrieben;
@@ -205,8 +213,20 @@ TEST_F(TGlobalParameterSchreibenTest, WritesTheMarkedFieldIntoTheMatchingRecordA
     const std::string sD = Blob(nD);
     const std::string sE = Blob(nE);
     const std::string sA = Blob(nDevice);
+    // F: the room temperature measurement sits at position 2, so nothing matches position 1.
+    const std::int32_t nF = pDb->CreateDevice(nLinie, 11, Ets2::ncPanelProduktId, "Panel F", "");
+    std::string sF = PanelBlob(9);
+    const std::string sPos1 = Zeile(10, "Raumtemperatur", 6336, 1, {{1, 1}, {5, 9}, {6, 7}});
+    sF.replace(sF.find(sPos1), sPos1.size(), Zeile(10, "Raumtemperatur", 6336, 1, {{1, 2}, {5, 9}, {6, 7}}));
+    SetzeBlob(nF, sF);
+    // G: a matching blob, but the project holds no parameter "DeviceId" for the device.
+    const std::int32_t nG = pDb->CreateDevice(nLinie, 12, Ets2::ncPanelProduktId, "Panel G", "");
+    SetzeBlob(nG, PanelBlob(9));
+    Sql("DELETE FROM device_parameter WHERE device_id = " + std::to_string(nG) +
+        " AND parameter_id IN (SELECT id FROM parameter WHERE name = 'DeviceId');");
+    ASSERT_EQ(DeviceIdParameter(nG), -1);
     auto pDlg = Dialog();
-    pDlg->EditDevicesFromList(Auswahl(*pDlg, {nB, nC, nD, nE}));
+    pDlg->EditDevicesFromList(Auswahl(*pDlg, {nB, nC, nD, nE, nF, nG}));
 
     // B: the record lines alone (the two header lines go), only the marked field of the matching
     // record differs, "GlobalParam" is appended.
@@ -231,7 +251,16 @@ TEST_F(TGlobalParameterSchreibenTest, WritesTheMarkedFieldIntoTheMatchingRecordA
     EXPECT_EQ(Geraet(*pDlg, nE)->bStatus, -8);
     EXPECT_EQ(Blob(nE), sE);
     EXPECT_EQ(Blob(nDevice), sA) << "the edited device is never written";
-    EXPECT_EQ(lstGeschrieben, std::vector<long>{nB}) << "only B's loaded instance is dropped";
+    EXPECT_EQ(Geraet(*pDlg, nF)->bStatus, 0) << "no record of the type at the position";
+    EXPECT_EQ(Blob(nF), sF);
+    EXPECT_TRUE(std::filesystem::exists(Sicherung("02_01_011_" + std::to_string(nF) + ".gps")))
+        << "the backup comes before the search";
+    EXPECT_EQ(Geraet(*pDlg, nG)->bStatus, 3);
+    EXPECT_NE(Blob(nG), PanelBlob(9)) << "G's blob is stored";
+    const std::string sG = Geraet(*pDlg, nG)->Meldung().str();
+    const std::string sEnde = " Clear Par-Flag Fehler: Parameter wurde nicht in der Ets-Datenbank gefunden. [DeviceId]";
+    EXPECT_TRUE(sG.ends_with(sEnde)) << sG;
+    EXPECT_EQ(lstGeschrieben, (std::vector<long>{nB, nG})) << "only the stored devices' loaded instances are dropped";
 
     // A second run backs B up under the next free name.
     pDlg->EditDevicesFromList(Auswahl(*pDlg, {nB}));
@@ -301,6 +330,25 @@ TEST_F(TGlobalParameterSchreibenTest, ALostLinkFailsThatDeviceWithItsTextAndEnds
     EXPECT_EQ(Geraet(*pDlg, nD)->bStatus, -10);
     const auto shown = Dialogs->Shown();
     EXPECT_EQ(shown.back().Field(DlgProgressField::State), AnsiString("stop")) << "the progress dialog is closed";
+}
+
+TEST_F(TGlobalParameterSchreibenTest, ALinkLostAfterTheStoredBlobKeepsOkAndEndsTheRun)
+{
+    // The stand-in goes between the blob write and the reset of the parameter flag.
+    fnNachBlobWrite = [this](long l) {
+        if (l == nB)
+            pStandIn.reset();
+    };
+    auto pDlg = Dialog();
+    pDlg->EditDevicesFromList(Auswahl(*pDlg, {nB, nD, nE}));
+    const SDeviceData* p = Geraet(*pDlg, nB);
+    EXPECT_EQ(p->bStatus, 3) << "the new parameters are stored in the project";
+    EXPECT_NE(p->Meldung().Pos("Clear Par-Flag "), 0) << p->Meldung().str();
+    EXPECT_GT(p->Meldung().Length(), AnsiString(" Clear Par-Flag ").Length()) << "the link's text follows";
+    EXPECT_NE(Blob(nB).find(Zeile(10, "Raumtemperatur", 6336, 1, {{1, 1}, {5, 5}, {6, 7}})), std::string::npos);
+    EXPECT_EQ(DeviceIdParameter(nB), 0) << "the flag was not reset";
+    EXPECT_EQ(Geraet(*pDlg, nD)->bStatus, -10);
+    EXPECT_EQ(Geraet(*pDlg, nE)->bStatus, -10);
 }
 
 TEST_F(TGlobalParameterSchreibenTest, VersionTakesTheVersionLineAndKnownOlderVersions)

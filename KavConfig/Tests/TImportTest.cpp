@@ -440,6 +440,8 @@ TEST_F(TImportTest, ExceptionDuringTheMergeAnswersFalseAndKeepsItsText)
     EXPECT_EQ(pInstanz->GetImportFehler(), AnsiString("ETS2 antwortet nicht"));
     EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieFehler);
     EXPECT_TRUE(pInstanz->bAskAssociations);
+    EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(pInstanz->GetPointerList().size()))
+        << "the project window shows what the device holds";
     for (std::size_t n = nBoxen; n < Dialogs->Shown().size(); ++n)
         EXPECT_EQ(Dialogs->Shown()[n].sText.Pos("ETS2 antwortet nicht"), 0) << "the caller names it, once";
 }
@@ -594,6 +596,31 @@ TEST_F(TImportTest, CancelledCheckKeepsPicturesAndCharacterSet)
     EXPECT_EQ(pInstanz->GetAnzahlDatensaetze(), nSaetze);
     EXPECT_TRUE(ObjekteB().empty());
     EXPECT_FALSE(pInstanz->bAskAssociations);
+    EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(pInstanz->GetPointerList().size()))
+        << "the project window shows the device again";
+}
+
+// Older data marks the conversions its records need; a cancelled import keeps the device's own
+// records, and their marks as they were.
+TEST_F(TImportTest, ACancelledImportOfOlderDataLeavesTheConversionMarks)
+{
+    NeuesObjekt(30, 1, "Licht");
+    Verbinde(dynamic_cast<TEtsObjekt*>(Objekt(30)), Adr(1, 2, 6)); // missing in B: the check is shown
+    TMemoryStream BlobA;
+    Blob(BlobA);
+    std::string sText = Text(BlobA);
+    const std::size_t n = sText.find("SX Version: 1. 6");
+    ASSERT_NE(n, std::string::npos) << sText.substr(0, 200);
+    sText.replace(n, 16, "SX Version: 1. 0");
+    Fuelle(BlobA, sText);
+    InstanzB(true);
+    ASSERT_FALSE(pInstanz->bKonvWriteAll || pInstanz->bKonvHardwareOrdner || pInstanz->bKonvResetUpdateFlags ||
+                 pInstanz->bKonvCheckDatenstruktur);
+    Dialogs->Expect(GaCheck(KavConfig::TFDlgGaCheck::mrAbort));
+    EXPECT_TRUE(pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieAbgebrochen);
+    EXPECT_FALSE(pInstanz->bKonvWriteAll || pInstanz->bKonvHardwareOrdner || pInstanz->bKonvResetUpdateFlags ||
+                 pInstanz->bKonvCheckDatenstruktur);
 }
 
 TEST_F(TImportTest, NewAddressesStopAtTheFirstThatCannotBeCreated)

@@ -400,7 +400,7 @@ TEST_F(TModulSitzungTest, PairOneToRockerRefusedShowsTheKeysAgain)
 // --- Controller: "Heizen" to "Kühlen" --------------------------------------------------------------
 
 // The model test's request order and objects afterwards; the instance answers code 44 itself (the
-// outputs in line, the heating message off).
+// outputs in line, the heating message off), after the controller's own requests.
 TEST_F(TModulSitzungTest, ControllerFromHeatingToCoolingSwapsTheObjects)
 {
     ASSERT_TRUE(NeuesGeraet(4));
@@ -424,11 +424,21 @@ TEST_F(TModulSitzungTest, ControllerFromHeatingToCoolingSwapsTheObjects)
     ASSERT_TRUE(pRegler->ModifyReglerBetriebsart(true));
 
     ASSERT_FALSE(pGeraet->lstAnfragen.empty());
-    EXPECT_EQ(pGeraet->lstAnfragen.front().bCode, 44);
+    // The output object follows once the controller's objects stand: code 44 after its last request.
     std::vector<int> lstDons;
+    int nLetzteRegler = -1, nCode44 = -1, i = 0;
     for (const auto& a : pGeraet->lstAnfragen)
+    {
         if (a.bCode == 3 && a.pObject == pRegler)
+        {
             lstDons.push_back(a.nValue2);
+            nLetzteRegler = i;
+        }
+        if (a.bCode == 44 && nCode44 < 0)
+            nCode44 = i;
+        ++i;
+    }
+    EXPECT_GT(nCode44, nLetzteRegler);
     EXPECT_EQ(lstDons, (std::vector<int>{3150, 3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090}));
     std::map<int, int> mapVarianten;
     for (int nDon : {3050, 3060, 3080, 3090, 3130, 3140, 3150, 3160, 3170, 3180, 3190, 3200, 3210, 3220, 3230, 3265})

@@ -78,10 +78,10 @@ TEST_F(TMyRegistryTest, TextReadIsTrueOnlyForANonEmptyText)
     EXPECT_EQ(s, "d");
     EXPECT_FALSE(Reg.ReadIniString(Ordner.Text("gibt-es-nicht.ini"), "Options", "", s, "Text"));
     EXPECT_EQ(s, "");
-    // At most 1024 characters are read.
+    // A longer text is cut to 1023 characters.
     ASSERT_TRUE(Reg.WriteIniString(Datei(), "Options", AnsiString(std::string(2000, 'a').c_str()), "Lang"));
     EXPECT_TRUE(Reg.ReadIniString(Datei(), "Options", "", s, "Lang"));
-    EXPECT_EQ(s.Length(), 1024);
+    EXPECT_EQ(s.Length(), 1023);
 }
 
 TEST_F(TMyRegistryTest, KeyAndSectionQueries)

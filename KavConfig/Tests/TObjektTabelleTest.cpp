@@ -709,6 +709,41 @@ TEST_F(TAnzeigeOrdnungTest, DeletingTheObjectsOfInfosAsksOnceAndNoKeepsThemAll)
     }
 }
 
+// The link fails while a parameter's old objects go: once while their sub group is unlinked in ETS2
+// (an add that asks nothing), once on the first read of the parameter. The association question
+// stands again afterwards and the indicator "Lade Objektdaten..." is off.
+TEST_F(TAnzeigeOrdnungTest, LinkThatThrowsWhileOldObjectsGoLeavesTheQuestionAndNoIndicatorOn)
+{
+    TEtsObjekt* pAlt = Setze(1001, 1);
+    ASSERT_NE(pAlt, nullptr);
+    ASSERT_TRUE(pInstanz->LinkToSubGroup(nSub123, pAlt->GetHandle(), true));
+    ASSERT_FALSE(pAlt->vecGrpAdrId.empty());
+
+    // After the read of the parameter's objects: the next call, DalGetSubgroupToObjectData, throws.
+    Main.fnBeiStatusBar = [this](const AnsiString& s) {
+        if (s == AnsiString("2,0,"))
+            LinkFaellt();
+    };
+    Main.lstStatusBar.clear();
+    EXPECT_THROW(Setze(1001, 8), Exception);
+    Main.fnBeiStatusBar = nullptr;
+    EXPECT_TRUE(pInstanz->bAskAssociations);
+    EXPECT_EQ(Main.lstStatusBar, (std::vector<AnsiString>{"2,1,", "2,0,"}));
+    EXPECT_FALSE(pAlt->vecGrpAdrId.empty()) << "the link the tool did not remove stays";
+
+    // The link still fails: the read itself throws.
+    Main.lstStatusBar.clear();
+    EXPECT_THROW(Setze(1002, 1), Exception);
+    EXPECT_EQ(Main.lstStatusBar, (std::vector<AnsiString>{"2,1,", "2,0,"}));
+
+    LinkZurueck();
+    std::list<tagDAL_OBJECT_INFO> lstInfos(1);
+    lstInfos.front().lDeviceObjectId = pAlt->GetDeviceObjectId();
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
+    EXPECT_FALSE(pInstanz->DeleteObjektInstanzen(lstInfos));
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
+}
+
 // The question before display orders change: only for a linked object among them, never in a bulk
 // operation, and nothing is deleted.
 TEST_F(TAnzeigeOrdnungTest, QuestionBeforeDisplayOrdersChangeDeletesNothing)

@@ -174,6 +174,49 @@ TEST_F(TReglerModulTest, OperatingModeCodesPrepareAndSwitchTheUnusedMessageOff)
     EXPECT_EQ(Sende(58, Objekt(6342), nullptr), 0);
 }
 
+// A refused message change in the output's update puts the whole object back: a direction set to
+// "Invertiert" before stays (in memory too, so that the next write does not store "Normal"), both
+// messages stay on, their objects and links stay, and nothing is written or posted.
+TEST_F(TReglerModulTest, ARefusedMessageChangePutsTheOutputBackWhole)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    auto* pAusgabe = Erstes<NobexModulRtr::TReglerStellgroessenStatusAusgabe>(6345);
+    ASSERT_NE(pAusgabe, nullptr);
+    ASSERT_TRUE(pAusgabe->ModifyValueMeldungKuehlen(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+    TDatenStruktur d = *pInstanz->GetDatenSatz(pAusgabe);
+    d.Param6 = 0, d.Param14 = 0; // heating and basic cooling "Invertiert"
+    pAusgabe->InitFromDB(d);
+    pAusgabe->Write(*pInstanz->GetDatenSatz(pAusgabe));
+    SetzeRegler([](TDatenStruktur& r) { r.Param4 = 0; }); // heating: the cooling message goes off
+    const std::string sVorher = Text(pAusgabe);
+    std::vector<NobexUlvoEts::TEtsObjekt*> lstObjekte;
+    for (const auto& [nSystem, pMap] : pInstanz->GetDatenSystemMap())
+        for (const auto& [nP, r] : *pMap)
+            if (r.Parent == pAusgabe->GetHandle())
+                if (auto* pObjekt = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(pInstanz->FindHandle(r.Handle)))
+                    lstObjekte.push_back(pObjekt);
+    ASSERT_EQ(lstObjekte.size(), 3u) << "status, heating and cooling message";
+    for (auto* pObjekt : lstObjekte)
+        pObjekt->vecGrpAdrId.push_back({});
+    Main.Pump();
+    Main.lstNachrichten.clear();
+
+    Dialogs->Expect(IDNO, "Best\xE4tigen", "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?");
+    EXPECT_FALSE(pInstanz->UpdateTableStellgroessenStatusAusgabe(Objekt(6342), true));
+
+    Main.Pump();
+    EXPECT_EQ(Text(pAusgabe), sVorher) << "nothing written";
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_ABGLEICHFORMVERW), 0);
+    EXPECT_EQ(Main.Anzahl(NobexBasic::WM_USER_AKTUALISIEREANDERE), 0);
+    for (auto* pObjekt : lstObjekte)
+    {
+        EXPECT_EQ(pInstanz->FindHandle(pObjekt->GetHandle()), pObjekt) << "the object stays";
+        EXPECT_EQ(pObjekt->vecGrpAdrId.size(), 1u) << "with its link";
+    }
+    pAusgabe->Write(*pInstanz->GetDatenSatz(pAusgabe));
+    EXPECT_EQ(Text(pAusgabe), sVorher) << "the members were put back";
+}
+
 TEST_F(TReglerModulTest, HandlerClaimsTheControllerTypesOnly)
 {
     ASSERT_TRUE(NeuesGeraet());

@@ -10,6 +10,7 @@
 #include "TDataBasis.h"
 #include "TEtsObjekt.h"
 #include "TOrdner.h"
+#include "TUlvoInternGrpSub.h"
 
 namespace {
 
@@ -44,6 +45,30 @@ protected:
         return pInstanz->ModifyE2IMemoryData(&lst);
     }
 };
+
+// A device instance whose new default device cannot be built.
+class TOhneNeuesGeraet : public KavConfig::TDeviceInstanzKav
+{
+public:
+    using KavConfig::TDeviceInstanzKav::TDeviceInstanzKav;
+    bool CreateNewDevice(HWND hMain) override { return !bFehlschlag && KavConfig::TDeviceInstanzKav::CreateNewDevice(hMain); }
+    bool bFehlschlag = false;
+};
+
+// A default device that cannot be built makes the reset answer false, after the project windows
+// were rebuilt from what the device holds; the bulk mark is gone.
+TEST_F(TResetTest, AFailedNewDeviceAnswersFalseAfterTheWindowsAreRebuilt)
+{
+    auto* p = NeueInstanz<TOhneNeuesGeraet>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(LadeLeeresGeraet(*p));
+    p->bFehlschlag = true;
+    const int nVorher = Main.FormVerw.nInitData;
+    EXPECT_FALSE(p->Reset(true));
+    EXPECT_EQ(Main.FormVerw.nInitData, nVorher + 1) << "the windows were rebuilt";
+    EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(p->GetPointerList().size()));
+    EXPECT_FALSE(p->bBulkOperation);
+}
 
 TEST_F(TResetTest, RemovesTheOldObjectsInEts2AndRebuildsTheDefaultDevice)
 {
@@ -99,6 +124,32 @@ TEST_F(TResetTest, ObjectTheToolCannotDeleteIsReportedAndTheResetGoesOn)
     EXPECT_EQ(Main.FormVerw.nDeleteGrpAdr, 1);
     for (const auto& r : Dialogs->Shown())
         EXPECT_NE(r.eKind, TUserDialogKind::Progress) << "no progress dialog without the flag";
+}
+
+// The link fails during the reset (its first call to ETS2 throws): the bulk mark is cleared all the
+// same, so the next deletion of a linked object asks before its links go.
+TEST_F(TResetTest, LinkThatThrowsDuringTheResetLeavesNoBulkMarkAndTheNextDeletionAsks)
+{
+    ASSERT_TRUE(LadeLeeresGeraet(*pInstanz));
+    NobexBasic::TDataBasis* pSystem = pInstanz->GetDevice();
+    ASSERT_TRUE(AltesObjekt(pSystem));
+    NobexUlvoEts::TEtsObjekt* pAlt = nullptr;
+    for (const auto& [nHandle, p] : pInstanz->GetPointerList())
+        if (auto* pEts = dynamic_cast<NobexUlvoEts::TEtsObjekt*>(p.get()))
+            pAlt = pEts;
+    ASSERT_NE(pAlt, nullptr);
+    ASSERT_TRUE(pInstanz->LinkToInternGroup(pInstanz->CreateInternGrpAdr(5, "Gruppe", false, false)->GetHandle(),
+                                            pAlt->GetHandle()));
+
+    LinkFaellt();
+    EXPECT_THROW(pInstanz->Reset(false), Exception);
+    EXPECT_FALSE(pInstanz->bBulkOperation);
+
+    LinkZurueck();
+    Dialogs->Expect(IDNO, Ansi("Bestätigen"), Ansi("Dieser Vorgang wird Assoziationen löschen.\nFortfahren?"));
+    EXPECT_FALSE(pInstanz->DeleteEtsObjectByDisplayOrder(static_cast<short>(pAlt->nDisplayOrder), true));
+    EXPECT_EQ(Dialogs->Shown().size(), 1u);
+    EXPECT_EQ(EtsObjektNamen(), (std::vector<AnsiString>{"Altes Objekt"})) << "No keeps the object";
 }
 
 // --- Synchronisation ----------------------------------------------------------------------------

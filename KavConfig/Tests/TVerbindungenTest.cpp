@@ -193,6 +193,17 @@ TEST_F(TVerbindungenTest, OwnObjectWithoutEtsObjectHasItMadeWithValueOneAndLinke
 
 void Spiele(TScriptedDialogsGuard& Dialogs, std::function<int(KavConfig::TDlgSelGrpAddr&)> fn);
 
+// The name query's answer: OK with the text given.
+TScriptedDialogFace::TAnswer NamensAntwort(const char* sText)
+{
+    TScriptedDialogFace::TAnswer a;
+    a.nAnswer = 1;
+    a.eKind = TUserDialogKind::Custom;
+    a.sName = "TDlgMyInputQuery";
+    a.Results["EditText"] = sText;
+    return a;
+}
+
 // The boxes shown from position nAb on, as the user reads them: caption | text | detail | flags.
 std::vector<std::string> Gezeigt(const std::vector<TUserDialogRequest>& lst, std::size_t nAb)
 {
@@ -657,8 +668,18 @@ TEST_F(TVerbindungenTest, LinkDialogLinksAndUnlinksWhatTheUserChose)
         Dlg.btnIncludeClick();
         KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "int/5"));
         Dlg.btnIncludeClick();
+        // The internal group typed again is added once more and chosen too: the link takes it once.
+        Dlg.edtGrpAddrChange("int/5");
+        Dlg.btnSearchAddClick();
+        KavConfig::TDlgSelGrpAddr::Auswaehlen(Dlg.Source(), Zeile(Dlg.Source(), "int/5"));
+        Dlg.btnIncludeClick();
+        const std::string sRechts = Liste(Dlg.Dest());
+        EXPECT_NE(sRechts.find("int/5"), sRechts.rfind("int/5")) << "twice on the right: " << sRechts;
         return Dlg.PressOk();
     });
+    TScriptedDialogFace::TAnswer Name = NamensAntwort("");
+    Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [int/5] wurde nicht gefunden!");
+    Dialogs->Expect(Name);
     EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub124});
     EXPECT_EQ(pObjekt->vecInternGrp, std::vector<int>{pIntern->GetHandle()});
@@ -808,11 +829,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
     };
     Dialogs->Expect(Ungeeignet);
     Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [1/2/9] wurde nicht gefunden!\n\nSoll diese angelegt werden?");
-    TScriptedDialogFace::TAnswer Name;
-    Name.nAnswer = 1;
-    Name.eKind = TUserDialogKind::Custom;
-    Name.sName = "TDlgMyInputQuery";
-    Name.Results["EditText"] = "Neu";
+    TScriptedDialogFace::TAnswer Name = NamensAntwort("Neu");
     Dialogs->Expect(Name);
     EXPECT_TRUE(pInstanz->OpenDlgGrpAdrToObject(pObjekt));
     // A 1-byte object: 1/2/5 of its size and the free 1/2/3, not 1/2/4.
@@ -825,6 +842,65 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
     EXPECT_EQ(Links(pObjekt), std::vector<long>{nSub125});
     EXPECT_NE(nSub129, 0);
     EXPECT_TRUE(pInstanz->GetMidSubGrpMap().count(nSub129) == 1) << "created through ETS2";
+}
+
+// "int/9", Yes and an empty name create the internal group 9 "Neue interne Gruppe", added last to
+// the left list and selected; an ETS address that ETS2 refuses to create shows the box with the
+// question icon, adds nothing and leaves the edit focused with its text.
+TEST_F(TVerbindungenTest, SelectionCreatesAnInternalGroupAndReportsARefusedCreation)
+{
+    TEtsObjekt* pObjekt = EtsObjekt(5, 8);
+    const auto Interne = [this](int nNummer) -> NobexUlvoEts::TUlvoInternGrpSub* {
+        std::list<NobexBasic::TDataBasis*> lst;
+        pInstanz->GetAllPointerFromDatentyp(5006, lst, pInstanz->GetGrpAdrOrdnerIntern());
+        for (NobexBasic::TDataBasis* p : lst)
+            if (auto* q = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(p); q != nullptr && (q->GetGrpAddr() & 0x7FFF) == nNummer)
+                return q;
+        return nullptr;
+    };
+    ASSERT_EQ(Interne(9), nullptr);
+    std::string sNachInt, sNachAbgelehnt, sGewaehlt;
+    bool bEditFokus = false;
+    AnsiString sEdit;
+    Spiele(Dialogs, [&](KavConfig::TDlgSelGrpAddr& Dlg) {
+        Dlg.edtGrpAddrChange("int/9");
+        Dlg.btnSearchAddClick();
+        sNachInt = Liste(Dlg.Source());
+        sGewaehlt = Dlg.Source().Selected() != nullptr ? Dlg.Source().Selected()->sCaption.str() : "-";
+        EXPECT_EQ(Dlg.Source().Selected(), Dlg.Source().Item(Dlg.Source().Count() - 1));
+        Sql("CREATE TRIGGER keine_neue BEFORE INSERT ON sub_group BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+        Dlg.SetEditFocused(false);
+        Dlg.edtGrpAddrChange("1/2/10");
+        Dlg.btnSearchAddClick();
+        sNachAbgelehnt = Liste(Dlg.Source());
+        bEditFokus = Dlg.EditFocused();
+        sEdit = Dlg.EditGrpAddr();
+        return 2;
+    });
+    TScriptedDialogFace::TAnswer Name = NamensAntwort("");
+    Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [int/9] wurde nicht gefunden!");
+    Dialogs->Expect(Name);
+    Dialogs->Expect(IDYES, "Hinweis", "Die Gruppenadresse [1/2/10] wurde nicht gefunden!");
+    Name.Results["EditText"] = "Abgelehnt";
+    Dialogs->Expect(Name);
+    Dialogs->Expect(IDOK, "Hinweis", "Gruppenadresse [1/2/10] konnte nicht angelegt werden!");
+    EXPECT_FALSE(pInstanz->OpenDlgGrpAdrToObject(pObjekt)) << "Cancel links nothing";
+
+    NobexUlvoEts::TUlvoInternGrpSub* pNeu = Interne(9);
+    ASSERT_NE(pNeu, nullptr) << "created in the device";
+    EXPECT_EQ(pNeu->GetName(false), AnsiString("Neue interne Gruppe"));
+    EXPECT_TRUE(sNachInt.ends_with("int/9 Neue interne Gruppe;")) << sNachInt;
+    EXPECT_EQ(sGewaehlt, "int/9");
+    EXPECT_EQ(sNachAbgelehnt, sNachInt) << "nothing added";
+    EXPECT_TRUE(bEditFokus);
+    EXPECT_EQ(sEdit, AnsiString("1/2/10"));
+    const auto lst = Dialogs->Shown();
+    const auto it = std::find_if(lst.begin(), lst.end(), [](const TUserDialogRequest& r) {
+        return r.sText.Pos("konnte nicht angelegt werden") != 0;
+    });
+    ASSERT_NE(it, lst.end());
+    EXPECT_EQ(it->nFlags & MB_ICONMASK, static_cast<UINT>(MB_ICONQUESTION));
+    EXPECT_EQ(it->nFlags & MB_TYPEMASK, static_cast<UINT>(MB_OK));
 }
 
 TEST_F(TVerbindungenTest, LinkDialogKeepsTheObjectsLimit)

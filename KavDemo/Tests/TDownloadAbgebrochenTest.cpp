@@ -5,7 +5,7 @@
 // project's first download (its id table erased, the one-time request to clear the ids used up) is
 // downloaded without that request; and the stand-in killed in the middle of a download leaves no
 // program running.
-#include "TDemoProgramme.h"
+#include "TDemoTempProjekt.h"
 
 #include "Process.h"
 
@@ -23,26 +23,10 @@ namespace {
 
 using namespace KavDemo;
 
-class TDownloadAbgebrochen : public ::testing::Test
+class TDownloadAbgebrochen : public ::testing::Test, protected TDemoTempProjekt
 {
 protected:
-    void SetUp() override
-    {
-        // The program started by the stand-in stays headless, as in the demo.
-        ::setenv("KAV_WINDOWS", "0", 1);
-        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-abbruch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
-        o.Basis = sVorlage;
-        pP = std::make_unique<TDemoProgramme>(o, Programme);
-        std::ostringstream out;
-        sId = std::to_string(pP->Einrichten(out));
-        ASSERT_EQ(pP->Sende("create", {"create", sId}, {.nSekunden = 120}), "result 1");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(o.Basis, ec);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Anlegen("kav-abbruch")); }
 
     // The keys of the panel file's <Panel> section (the file is replaced whole, so a read sees one
     // state).
@@ -84,13 +68,7 @@ protected:
     // open (with bNachFirmware also past the firmware): the point where the tests kill.
     TProcess StarteBisFenster(bool bNachFirmware)
     {
-        const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
-                                            "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
-                                            "--module", o.sModul, "send", "download", sId, "--mode", "2",
-                                            "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
-        TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
-                                        {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
-                                         .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
+        TProcess Send = StarteSendDownload();
         bool bImFenster = false;
         for (int i = 0; i < 60000 && !bImFenster && Send.IsRunning(); ++i)
         {
@@ -104,10 +82,6 @@ protected:
         return Send;
     }
 
-    const std::filesystem::path Programme = std::filesystem::path(KAV_CONFIG_PROGRAM).parent_path();
-    RecDemoOrdner o;
-    std::unique_ptr<TDemoProgramme> pP;
-    std::string sId;
 };
 
 TEST_F(TDownloadAbgebrochen, KilledInsideAWindowOfTheFirstDownloadTheNextSucceedsAtOnce)

@@ -3,7 +3,7 @@
 // that the device's blob relies on are gone or cannot be read. The download answers "result 0"
 // naming what it could not read, and neither the panel nor the project changes; an edit of such a
 // device is refused with its box and the program ends as usual.
-#include "TDemoProgramme.h"
+#include "TDemoTempProjekt.h"
 
 #include "Paths.h"
 #include "TEts2Datenbank.h"
@@ -38,29 +38,16 @@ constexpr const char* ncOhneObjektBox = "message box (error) \"Fehler\":\n"
                                         "  Bitte l\xC3\xB6schen Sie das Ger\xC3\xA4t und legen Sie es neu an.\n"
                                         "  -> OK\n";
 
-class TProjektGeaendertTest : public ::testing::Test
+class TProjektGeaendertTest : public ::testing::Test, protected TDemoTempProjekt
 {
 protected:
     void SetUp() override
     {
-        // The program started by the stand-in stays headless, as in the demo.
-        ::setenv("KAV_WINDOWS", "0", 1);
-        std::string sVorlage = (fs::temp_directory_path() / "kav-geaendert-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
-        o.Basis = sVorlage;
-        pP = std::make_unique<TDemoProgramme>(o, Programme);
-        std::ostringstream out;
-        sId = std::to_string(pP->Einrichten(out));
+        ASSERT_NO_FATAL_FAILURE(Anlegen("kav-geaendert"));
         ASSERT_EQ(sId, "1");
-        ASSERT_EQ(pP->Sende("create", {"create", sId}, {.nSekunden = 120}), "result 1");
         // Object 4 sends on 1/2/3: the device has an association and a group address of its own.
         pP->Ets2("group", {"add-group", "1/2/3", "Licht"});
         pP->Ets2("link", {"link-object", sId, "4", "1/2/3", "--send"});
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(o.Basis, ec);
     }
 
     void Sql(const std::string& s)
@@ -96,10 +83,6 @@ protected:
         return n == std::string::npos ? std::string() : s.substr(n);
     }
 
-    const fs::path Programme = fs::path(KAV_CONFIG_PROGRAM).parent_path();
-    RecDemoOrdner o;
-    std::unique_ptr<TDemoProgramme> pP;
-    std::string sId;
 };
 
 struct RecKaputt

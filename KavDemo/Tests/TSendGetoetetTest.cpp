@@ -8,7 +8,7 @@
 // the download step set ForceModules back before its bus work), and a forced firmware write cut off
 // had set ForceFirmware back first: the next download passed the damaged firmware.
 #include "TDemoBeschreibung.h"
-#include "TDemoProgramme.h"
+#include "TDemoTempProjekt.h"
 
 #include "IniFile.h"
 #include "Paths.h"
@@ -51,25 +51,13 @@ struct RecTodFall
 
 void PrintTo(const RecTodFall& f, std::ostream* os) { *os << f.sName; }
 
-class TSendGetoetetTest : public ::testing::TestWithParam<RecTodFall>
+class TSendGetoetetTest : public ::testing::TestWithParam<RecTodFall>, protected TDemoTempProjekt
 {
 protected:
     void SetUp() override
     {
-        ::setenv("KAV_WINDOWS", "0", 1);
-        std::string sVorlage = (std::filesystem::temp_directory_path() / "kav-getoetet-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(sVorlage.data()), nullptr);
-        o.Basis = sVorlage;
-        pP = std::make_unique<TDemoProgramme>(o, Programme);
-        std::ostringstream out;
-        sId = std::to_string(pP->Einrichten(out));
-        ASSERT_EQ(pP->Sende("create", {"create", sId}, {.nSekunden = 120}), "result 1");
+        ASSERT_NO_FATAL_FAILURE(Anlegen("kav-getoetet"));
         ASSERT_EQ(pP->Sende("download", {"download", sId, "--mode", "2"}, {.nSekunden = 300}), "result 1");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(o.Basis, ec);
     }
 
     // A key of the module profile's section "Download" as the file holds it ("" when missing).
@@ -81,10 +69,6 @@ protected:
     // True once no program holds the program folder any more (its lock is free) within nMs.
     bool WarteAufProgrammEnde(int nMs) const { return ::WarteAufProgrammEnde(o.Programm() / "KavConfig.lock", nMs); }
 
-    const std::filesystem::path Programme = std::filesystem::path(KAV_CONFIG_PROGRAM).parent_path();
-    RecDemoOrdner o;
-    std::unique_ptr<TDemoProgramme> pP;
-    std::string sId;
 };
 
 TEST_P(TSendGetoetetTest, TheProgramDoesNoFurtherStepAndTheNextDownloadDoesTheWork)
@@ -100,13 +84,7 @@ TEST_P(TSendGetoetetTest, TheProgramDoesNoFurtherStepAndTheNextDownloadDoesTheWo
     const auto tVorher = Zeit();
     const std::size_t nLogVorher = Lies(pP->Log()).size();
 
-    const std::vector<std::string> a = {(Programme / "kav-ets2").string(), "--db", o.Datenbank().string(),
-                                        "--work-dir", o.Ets().string(), "--plugin-dir", o.Plugin().string(),
-                                        "--module", o.sModul, "send", "download", sId, "--mode", "2",
-                                        "--program", KAV_CONFIG_PROGRAM, "--panel", o.Panel().string()};
-    TProcess Send = TProcess::Start(a, {{"KAV_PROGRAM_FILE", o.ProgrammDatei().string()}}, std::string(),
-                                    {.bStdinNull = true, .bStdoutPipe = true, .sStderrFile = pP->Log().string(),
-                                     .bStderrAppend = true, .vUnsetEnv = {"KAV_USER_SCRIPT"}});
+    TProcess Send = StarteSendDownload();
     // The point where send is killed: the compiler has begun its log; or, in the firmware (device 0's
     // flash below 0x6000), a window open and not yet written whole. The simulated panel works in
     // send's process: stopped (SIGSTOP), the panel file holds the state its last call left.

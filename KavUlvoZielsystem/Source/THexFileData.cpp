@@ -88,6 +88,14 @@ bool THexFileData::GetPatch(std::uint32_t dwAddr) const { return THexBild::GetPa
 void THexFileData::SetPatch(std::uint32_t dwAddr) { THexBild::SetPatch(dwAddr); }
 void THexFileData::ClrPatch(std::uint32_t dwAddr) { THexBild::ClrPatch(dwAddr); }
 std::uint8_t THexFileData::GetData(std::uint32_t dwAddr) const { return THexBild::GetData(dwAddr); }
+std::uint8_t* THexFileData::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const
+{
+    return THexBild::GetPointer(pBuffer, dwAddr);
+}
+const std::uint8_t* THexFileData::GetPointer(const std::uint8_t* pBuffer, std::uint32_t dwAddr) const
+{
+    return THexBild::GetPointer(pBuffer, dwAddr);
+}
 void THexFileData::SetData(std::uint32_t dwAddr, std::uint8_t b) { THexBild::SetData(dwAddr, b); }
 void THexFileData::Insert(std::uint32_t dwAddr, std::uint8_t b) { THexBild::Insert(dwAddr, b); }
 void THexFileData::Insert(std::uint32_t dwAddr, std::uint16_t w) { THexBild::Insert(dwAddr, w); }

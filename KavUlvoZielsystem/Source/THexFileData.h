@@ -49,6 +49,9 @@ public:
     void Insert(std::uint32_t dwAddr, std::uint16_t w);   // big-endian, both bytes patched
     void Insert(std::uint32_t dwAddr, const std::uint8_t* pData, std::uint16_t wCount);
     bool IsValidAddr(std::uint32_t dwAddr) const;
+    // The position of dwAddr in a buffer laid out over the window (null for a null buffer).
+    std::uint8_t* GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const;
+    const std::uint8_t* GetPointer(const std::uint8_t* pBuffer, std::uint32_t dwAddr) const;
     using THexBild::Size;
     using THexBild::Data;
     using THexBild::Patch;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +165,56 @@ TEST(HexFileData, WindowOfOneByteAndRefusedWindow)
     // A range that leaves the window is refused with the check's own detail, as the system words it.
     EXPECT_EQ(Detail([&] { img.ClrPatchForData(0xFF, 0x201, 0x201); }), "dwAddrVon < dwAddrEnd");
     EXPECT_EQ(Detail([&] { img.ClrPatchForData(0xFF, 0x200, 0x201); }), "dwAddrBis < dwAddrEnd");
+}
+
+// A buffer laid out over the window: the position of an address in it, null for no buffer, and the
+// byte accesses' refusals outside the window.
+TEST(HexFileData, PointerIntoABufferOverTheWindow)
+{
+    THexFileData img(0x200, 0x2FF, 0, 0xFF, 0);
+    EXPECT_EQ(img.GetPointer(static_cast<std::uint8_t*>(nullptr), 0x203), nullptr);
+    EXPECT_EQ(img.GetPointer(img.Data(), 0x203), img.Data() + 3);
+    EXPECT_EQ(img.GetPointer(img.Patch(), 0x2FF), img.Patch() + 0xFF);
+    EXPECT_EQ(Detail([&] { img.GetPointer(img.Data(), 0x1FF); }).rfind("* dwAddr < dwAddrStart *", 0), 0u);
+    EXPECT_EQ(Detail([&] { img.GetPointer(img.Data(), 0x300); }).rfind("* dwAddr > dwAddrEnd *", 0), 0u);
+}
+
+// A stream that refuses the n-th line beginning with a given record start.
+class TZeileVerweigert : public TMemoryStream
+{
+public:
+    TZeileVerweigert(const char* sAnfang, int nWelche) : m_sAnfang(sAnfang), m_nWelche(nWelche) {}
+    int Write(const void* pBuffer, int nCount) override
+    {
+        if (std::string_view(static_cast<const char*>(pBuffer), std::size_t(nCount)).rfind(m_sAnfang, 0) == 0 &&
+            ++m_nGesehen == m_nWelche)
+            return 0;
+        return TMemoryStream::Write(pBuffer, nCount);
+    }
+
+private:
+    std::string_view m_sAnfang;
+    int m_nWelche;
+    int m_nGesehen = 0;
+};
+
+// A line the stream refuses, a data record or an extended address, ends the writing with false: no
+// later record and no end record follow, so the image cannot pass as written whole.
+TEST(HexFileData, ARefusedRecordLineEndsTheWritingWithFalse)
+{
+    THexFileData img(0, 0x1FFFF, 0, 0xFF, 0);
+    for (std::uint32_t a = 0; a < 48; ++a)
+        img.Insert(a, static_cast<std::uint8_t>(a));
+    img.Insert(0x10000, std::uint8_t{0x55});
+    const std::string sErster = "<S>\r\n:10000000000102030405060708090A0B0C0D0E0F78\r\n";
+    TZeileVerweigert Daten(":10", 2);
+    EXPECT_FALSE(img.Write(&Daten, "S", "", "", nullptr));
+    EXPECT_EQ(Text(Daten), sErster);
+    TZeileVerweigert Adresse(":02000004", 1);
+    EXPECT_FALSE(img.Write(&Adresse, "S", "", "", nullptr));
+    EXPECT_EQ(Text(Adresse).rfind(sErster, 0), 0u);
+    EXPECT_EQ(Text(Adresse).find(":01000000"), std::string::npos) << "no record under the old base";
+    EXPECT_EQ(Text(Adresse).find(":00000001"), std::string::npos);
 }
 
 TEST(HexFileData, MissingSectionNamesIt)

@@ -11,8 +11,11 @@
 #include "TZielsystemProfile.h"
 
 #include <cstdio>
+#include "KavKonstanten.h"
 
 namespace KavZielsystem {
+
+using namespace KavKonstanten;
 
 using KavUlvoZielsystem::TLogEinzug;
 
@@ -103,12 +106,12 @@ bool TKavZielsystem::MitFehlerbericht(const std::function<bool()>& fnSchritte, c
 
 AnsiString TKavZielsystem::SollModulTreiberSection() const
 {
-    return bApplication8263 ? "SollModulTreiberDescriptor8263" : "SollModulTreiberDescriptor";
+    return bApplication8263 ? sProfilSollModulTreiberDescriptor8263 : sProfilSollModulTreiberDescriptor;
 }
 
 AnsiString TKavZielsystem::SollFirmwareKey() const
 {
-    return bApplication8263 ? "System8263.Soll.wFirmware0" : "System.Soll.wFirmware0";
+    return AnsiString(bApplication8263 ? sProfilSystem8263SollFirmware : sProfilSystemSollFirmware) + "0";
 }
 
 std::uint16_t TKavZielsystem::GetModulTreiberDescriptorAnzahl()

@@ -14,8 +14,11 @@
 #include "TZielsystem.h"
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
+#include "KavKonstanten.h"
 
 namespace KavZielsystem {
+
+using namespace KavKonstanten;
 
 using namespace KavUlvoZielsystem;
 
@@ -65,7 +68,7 @@ bool TKavZielsystem::Auslesen()
         // The download that follows ends with the last-image file: a folder it cannot write is
         // named before the read-out sends anything (the read-out may already rewrite the firmware).
         pZielsystem->pFilehandling->ProjektPfadPruefen();
-        const bool bForceFirmware = Profil.ProfileRW("Download", "ForceFirmware", false);
+        const bool bForceFirmware = Profil.ProfileRW(sIniDownload, sIniForceFirmware, false);
         IdsVorFirmware = {};
         pZielsystem->MeterText1(KavZielsystemText(23001));
 
@@ -91,7 +94,7 @@ bool TKavZielsystem::Auslesen()
             if (wIst != wSoll)
                 KeineGueltigeFirmware();
             if (bGeschrieben)
-                Profil.ProfileWrite("Download", "ForceFirmware", false);
+                Profil.ProfileWrite(sIniDownload, sIniForceFirmware, false);
         }
         if (wIst == 0xFFFF)
         {
@@ -158,8 +161,8 @@ bool TKavZielsystem::Download()
         TEnumDownloadMode eMode = dlmFast;
         // The one-time requests are set back only once the download they ask for has ended well
         // (below): a download cut off leaves them, so that the next one does the work.
-        const bool bUserMemAlles = Profil.ProfileRW("Download", "UserMemAlles", false);
-        const bool bForceModules = Profil.ProfileRW("Download", "ForceModules", false);
+        const bool bUserMemAlles = Profil.ProfileRW(sIniDownload, sIniUserMemAlles, false);
+        const bool bForceModules = Profil.ProfileRW(sIniDownload, sIniForceModules, false);
         if (bUserMemAlles)
             eMode = dlmNormal;
         pZielsystem->MeterText1(KavZielsystemText(23047));
@@ -178,7 +181,7 @@ bool TKavZielsystem::Download()
             RebuildOldData();
 
         AnsiString sDebug;
-        pEts2Cdi->ProfileRead("Compiler", "DebugAbbruch1", "", sDebug);
+        pEts2Cdi->ProfileRead(sIniCompiler, "DebugAbbruch1", "", sDebug);
         if (sDebug == "1")
         {
             Log.Write("Automatischer Debug-Abbruch vor Download!");
@@ -202,11 +205,11 @@ bool TKavZielsystem::Download()
         pZielsystem->Disconnect();
         Geraete.DatenWriteToFile(KavZielsystemText(23072));
         if (bUserMemAlles)
-            Profil.ProfileWrite("Download", "UserMemAlles", false);
+            Profil.ProfileWrite(sIniDownload, sIniUserMemAlles, false);
         if (bForceModules)
-            Profil.ProfileWrite("Download", "ForceModules", false);
+            Profil.ProfileWrite(sIniDownload, sIniForceModules, false);
         if (bCleanModuleIdsZuruecksetzen)
-            Profil.ProfileWrite("Download", "CleanModuleIds", AnsiString("0"));
+            Profil.ProfileWrite(sIniDownload, sIniCleanModuleIds, AnsiString("0"));
         pZielsystem->MeterText2(KavZielsystemText(23071));
         return true;
     });

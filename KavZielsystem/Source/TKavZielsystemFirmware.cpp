@@ -14,8 +14,11 @@
 #include "TZielsystem.h"
 #include "TZielsystemLog.h"
 #include "TZielsystemProfile.h"
+#include "KavKonstanten.h"
 
 namespace KavZielsystem {
+
+using namespace KavKonstanten;
 
 using KavUlvoZielsystem::EZielsystem;
 using KavUlvoZielsystem::TLogEinzug;
@@ -103,7 +106,7 @@ std::unique_ptr<TMemoryStream> TKavZielsystem::LadeFirmware(const AnsiString& sV
 AnsiString TKavZielsystem::SollFirmwareText(const char* sFunktion)
 {
     const AnsiString sKey = SollFirmwareKey();
-    const AnsiString sWert = pZielsystem->pProfile->ProfileRW("Zielsystem", sKey, "");
+    const AnsiString sWert = pZielsystem->pProfile->ProfileRW(sIniZielsystem, sKey, "");
     // The facade's system information writes a missing key back as "0": version 0 means "not set".
     if (sWert.IsEmpty() || StrToIntDef(sWert, -1) == 0)
         ZS_THROW(KavZielsystemText(23001), "Error", "[Zielsystem]" + sKey + "=''", sQuelle, sFunktion);

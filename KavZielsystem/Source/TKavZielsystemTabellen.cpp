@@ -9,8 +9,11 @@
 #include "TZielsystemProfile.h"
 
 #include <array>
+#include "KavKonstanten.h"
 
 namespace KavZielsystem {
+
+using namespace KavKonstanten;
 
 using KavUlvoZielsystem::TLogEinzug;
 
@@ -63,7 +66,7 @@ void TKavZielsystem::ReadTabelle(std::unique_ptr<std::uint8_t[]>& pTabelle, int 
     std::uint8_t aAnzahl[2] = {};
     pZielsystem->DataRead(aAnzahl, dwAdresse, 2, KavZielsystemText(nText));
     const std::uint16_t wAnzahl = static_cast<std::uint16_t>(aAnzahl[0] | aAnzahl[1] << 8);
-    const std::uint16_t wMax = pZielsystem->pProfile->ProfileRW("Zielsystem", sMaxKey, wMaxDefault);
+    const std::uint16_t wMax = pZielsystem->pProfile->ProfileRW(sIniZielsystem, sMaxKey, wMaxDefault);
     if (wAnzahl > wMax)
     {
         pTabelle = std::make_unique<std::uint8_t[]>(2);

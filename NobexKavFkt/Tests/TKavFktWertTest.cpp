@@ -328,6 +328,32 @@ TEST_F(TKavFktWertTest, SwitchingTheAlarmOnCreatesAndRegistersAFormattedAlarmMes
     EXPECT_EQ(Neben(pWert)->Param3, 0);
 }
 
+// The line's own removal of its alarm message (code 1, the line as sender): refused, the alarm message
+// and its handle stay; granted, both go and the alarm function is left as it is.
+TEST_F(TKavFktWertTest, DeletingTheAlarmMessageIsAskedOfTheHostAndARefusalKeepsIt)
+{
+    AlarmEin();
+    TKavAlarmMeldung* pAlarm = pWert->GetAlarmMeldung();
+    const int nHandle = pWert->GetAlarmMeldungHandle();
+    ASSERT_NE(nHandle, 0);
+    Host.SetUserDeviceHandler(1, [](tagWmUserDevice&) { return LRESULT(0); });
+    EXPECT_FALSE(pWert->DeleteAlarmMeldung());
+    EXPECT_TRUE(pWert->HaveAlarm());
+    EXPECT_EQ(pWert->GetAlarmMeldungHandle(), nHandle);
+    EXPECT_TRUE(Host.IstLebendig(pAlarm));
+
+    Host.SetUserDeviceHandler(1, nullptr);
+    EXPECT_TRUE(pWert->DeleteAlarmMeldung());
+    EXPECT_FALSE(pWert->HaveAlarm());
+    EXPECT_EQ(pWert->GetAlarmMeldungHandle(), 0);
+    EXPECT_EQ(pWert->GetAlarmfunktion(), 1);
+    const auto& Letzter = Host.UserDeviceAufrufe().back();
+    EXPECT_EQ(Letzter.bCode, 1);
+    EXPECT_EQ(Letzter.nHandle, pZeile->GetHandle());
+    EXPECT_EQ(Letzter.pObject, pZeile);
+    EXPECT_EQ(Letzter.pData, static_cast<void*>(pAlarm));
+}
+
 // A refused registration must not leave the alarm message's object, register or record behind.
 TEST_F(TKavFktWertTest, RefusedRegistrationOfTheAlarmLeavesNothingBehind)
 {

@@ -86,10 +86,12 @@ void TDispLineEdit::InitPunkt(TDispRect& Punkt)
     Punkt.SetZoom(m_nZoom);
 }
 
-// The base copy makes its dots through the base InitPunkt; the edit line prepares them again.
+// The base copy makes its dots through the base InitPunkt (the edit line is not built yet); the copy
+// is made once more with fresh dots, now through the edit line's InitPunkt. Preparing the base's dots
+// again would keep their base size of 1 where the edit size equals the zoom (at zoom 5).
 TDispLineEdit::TDispLineEdit(const TDispLineEdit& q) : TDispLine(q)
 {
-    Neuaufbau();
+    *this = q;
 }
 
 TDispLineEdit& TDispLineEdit::operator=(const TDispLineEdit& q)

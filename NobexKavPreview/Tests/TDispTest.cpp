@@ -118,6 +118,34 @@ TEST(TDispLineTest, BitOrderAndShrinkingAndGrowing)
     EXPECT_EQ(l.GetRect(), (TRect{0, 0, 8, 1}));
 }
 
+// A copy of an edit line has the edit line's dots at every zoom, made by copying or by assignment;
+// zoom 5 equals the edit dot's own size of 5.
+TEST(TDispRectTest, CopiedEditLineKeepsItsDotGeometry)
+{
+    TAufzeichnung c;
+    for (int nZoom : {1, 2, 5})
+    {
+        TDispLineEdit l(&c);
+        l.SetZoom(nZoom);
+        l.SetOffsetLeft(10);
+        l.SetOffsetTop(20);
+        l.SetCount(2);
+        const TRect r = l.Punkt(0).GetRect();
+        EXPECT_EQ(r.Right - r.Left, 6 * nZoom) << nZoom;
+        EXPECT_EQ(r.Bottom - r.Top, 6 * nZoom) << nZoom;
+        const TDispLineEdit Kopie(l);
+        TDispLineEdit Zugewiesen(&c);
+        Zugewiesen = l;
+        for (const TDispLineEdit* p : std::initializer_list<const TDispLineEdit*>{&Kopie, &Zugewiesen})
+        {
+            ASSERT_EQ(p->GetCount(), 2) << nZoom;
+            EXPECT_EQ(p->Punkt(0).GetRect(), r) << nZoom;
+            EXPECT_EQ(p->Punkt(1).GetRect(), l.Punkt(1).GetRect()) << nZoom;
+            EXPECT_EQ(p->Punkt(0).GetInnerRect(), l.Punkt(0).GetInnerRect()) << nZoom;
+        }
+    }
+}
+
 TEST(TDispRectTest, EditDotGeometryAndZooms)
 {
     TAufzeichnung c;

@@ -188,6 +188,29 @@ TEST(TCharSetConverterTest, StreamsOfWholeGlyphsAndATrailingPart)
     EXPECT_EQ(std::string(sFehler.c_str()), "unverändert");
 }
 
+// An output stream that takes the first glyph and then fewer bytes than given.
+class TVolleAusgabe : public TMemoryStream
+{
+public:
+    int Write(const void* pBuffer, int nCount) override
+    {
+        return Size() < 8 ? TMemoryStream::Write(pBuffer, nCount) : nCount - 1;
+    }
+};
+
+// A write the output refuses ends the conversion with the stream library's message; the glyph before
+// it stays written.
+TEST(TCharSetConverterTest, AFailedWriteAnswersFalseWithTheStreamsMessage)
+{
+    TMemoryStream Ein;
+    TVolleAusgabe Aus;
+    AnsiString sFehler;
+    Fuelle(Ein, Bytes(24, 0x01));
+    EXPECT_FALSE(_ConvertZeichensatzToZarnFormat(&Ein, &Aus, sFehler));
+    EXPECT_EQ(std::string(sFehler.c_str()), "Stream write error");
+    EXPECT_EQ(Aus.Size(), 8);
+}
+
 TEST(TCharSetConverterTest, ReverseGivesTheInputBackWhenOddBytesAreAtMostThree)
 {
     Bytes aEditor(3072);

@@ -48,7 +48,9 @@ public:
     bool RecoRaumbediengeraetParam();
     bool RecoSoftwareModuleParam();
     bool RecoHardwareModuleParam();
-    // The communication data text ("ItRecoCommunicationData.txt") of the image's tables.
+    // The communication data text ("ItRecoCommunicationData.txt") of the image's tables, written
+    // whole or not at all. On failure no file of that name from an earlier read-out stays: it is
+    // removed (a symbolic link at the name is left and named in a box).
     bool CreateCommunicationPart(const AnsiString& sFileName);
 
     // Areas of the image.
@@ -92,6 +94,7 @@ private:
     bool Rekonstruieren(TMemoryStream* pOut, bool bSaveToFile, const AnsiString& sSaveFileName,
                         const AnsiString& sDeviceText, const AnsiString& sVersionText,
                         std::multimap<int, tagRecEtsDbObjectData> ObjectData, AnsiString& sErrorText);
+    bool KommunikationsText(const AnsiString& sFileName);
     bool HexBlock(TEnumBereich e, const char* sBlock, std::uint32_t dwStart, std::uint32_t dwEnde);
     bool Teilbereich(TEnumBereich eQuelle, TEnumBereich eZiel, std::uint32_t dwStart, std::uint32_t nGrenze,
                      std::uint32_t nKopie, bool bLowByteFirst);

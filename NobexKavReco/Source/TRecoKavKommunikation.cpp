@@ -7,8 +7,13 @@
 #include "TRecoDataManagament.h"
 #include "TRecoObjectManagement.h"
 #include "TStringList.h"
+#include "VclFileIo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <list>
 #include <map>
 #include <vector>
@@ -52,9 +57,35 @@ bool Speichern(const std::vector<AnsiString>& aZeilen, const AnsiString& sFileNa
     return true;
 }
 
+// The file of an earlier read-out at the name, which a failed run must not leave for the current
+// device. A regular file goes; so does a symbolic link at the name (the link itself, never what it
+// names), as a good run would put its file in the link's place. A file that cannot be removed is
+// named in a box.
+void FruehereDateiEntfernen(const AnsiString& sFileName)
+{
+    const TNativePath sPfad = NativePath(sFileName);
+    struct stat st {};
+    if (::lstat(sPfad.c_str(), &st) != 0)
+        return;
+    if ((S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlink(sPfad.c_str()) != 0)
+    {
+        const int nFehler = errno;
+        Melden("Die Kommunikationsdaten eines früheren Auslesens wurden nicht entfernt.", __LINE__,
+               VclFileIo::FileErrorText("Cannot delete file", sFileName, nFehler));
+    }
+}
+
 } // namespace
 
 bool TRecoKav::CreateCommunicationPart(const AnsiString& sFileName)
+{
+    if (KommunikationsText(sFileName))
+        return true;
+    FruehereDateiEntfernen(sFileName);
+    return false;
+}
+
+bool TRecoKav::KommunikationsText(const AnsiString& sFileName)
 {
     if (!CreateDataManagementUserSoftware())
         return Melden("Der Daten-Manager für die User-Software konnte nicht erstellt werden.", __LINE__);

@@ -4,12 +4,13 @@
 #include "TRecoAuslesenHilfen.h"
 #include "TRecoDataManagament.h"
 #include "TRecoKav.h"
+#include "TTestDateiGrenze.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 using namespace NobexKavReco;
 using namespace RecoTest;
@@ -154,7 +155,122 @@ TEST_F(RecoKav, MoreObjectsThanTheTableHoldsGiveOneBoxAndNoFile)
     Dialogs->Expect(a);
     EXPECT_EQ(Kommunikation(false), "");
     EXPECT_FALSE(std::filesystem::exists(Pfad("ItRecoCommunicationData.txt")));
-    EXPECT_EQ(Dialogs->Shown().size(), 1u);
+    const auto v = Dialogs->Shown();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(AnsiToUtf8(v[0].sText), "Die Objekt-Tabelle des Gerätes ist ungültig.");
+}
+
+// Every block the communication text needs, and the save: the step's own "Pertano" box (after the
+// reader's box of a missing block), false, and no file.
+TEST_F(RecoKav, EachFailureOfTheCommunicationTextGivesItsPertanoBoxAndNoFile)
+{
+    struct
+    {
+        const char* sOhne;   // the block left out of the file, or none
+        const char* sDatei;  // the file to write
+        const char* sText;
+    } const aFaelle[] = {
+        {"UserSoftwareUPC", "ItRecoCommunicationData.txt",
+         "Der Daten-Manager für die User-Software konnte nicht erstellt werden."},
+        {"BcuSoftware", "ItRecoCommunicationData.txt",
+         "Der Daten-Manager für die Bcu-Software konnte nicht erstellt werden."},
+        {"UserKonfigTabelle", "ItRecoCommunicationData.txt",
+         "Der Daten-Manager für die Konfig-Tabelle konnte nicht erstellt werden."},
+        {nullptr, "fehlt/ItRecoCommunicationData.txt", "Die Kommunikationsdaten konnten nicht gespeichert werden."},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sText);
+        TAuslesedateiSchreiber Vorher = Datei;
+        if (f.sOhne)
+        {
+            Datei.Ohne(f.sOhne);
+            Dialogs->Expect(IDOK);
+        }
+        Dialogs->Expect(IDOK, "Pertano");
+        const std::size_t nVorher = Dialogs->Shown().size();
+        TRecoKav r(Auslesedatei(), nullptr);
+        EXPECT_FALSE(r.CreateCommunicationPart(Pfad(f.sDatei)));
+        EXPECT_FALSE(std::filesystem::exists(Pfad(f.sDatei)));
+        const auto v = Dialogs->Shown();
+        ASSERT_EQ(v.size(), nVorher + (f.sOhne ? 2 : 1));
+        EXPECT_EQ(v.back().eKind, TUserDialogKind::DetailBox);
+        EXPECT_EQ(v.back().sCaption, "Pertano");
+        EXPECT_EQ(AnsiToUtf8(v.back().sText), f.sText);
+        Datei = Vorher;
+    }
+}
+
+// A failed run leaves no file of an earlier read-out at the name, so that no outside reader takes
+// it for the current device: a missing block (with its box), a table read that fails (only the
+// reader's box) and a write that fails (the file is written whole or not at all: nothing of it is
+// left, not even beside the name).
+TEST_F(RecoKav, AFailedCommunicationTextRemovesTheFileOfAnEarlierReadOut)
+{
+    const std::string sAlt = Pfad("ItRecoCommunicationData.txt");
+    enum TFall { eBlock, eTabelle, eSchreiben };
+    for (const TFall e : {eBlock, eTabelle, eSchreiben})
+    {
+        SCOPED_TRACE(int(e));
+        TAuslesedateiSchreiber Vorher = Datei;
+        std::ofstream(sAlt, std::ios::binary) << "[Group_Address_Entry]\r\nfrüher\r\n";
+        ASSERT_TRUE(std::filesystem::exists(sAlt));
+        if (e == eBlock)
+        {
+            Datei.Ohne("UserKonfigTabelle");
+            Dialogs->Expect(IDOK);
+            Dialogs->Expect(IDOK, "Pertano", Ansi("Konfig-Tabelle"));
+        }
+        else if (e == eTabelle)
+        {
+            Datei.Setze("BcuSoftware", 0x116, {0x00});
+            Verbindungen({0x00, 0x00});
+            Dialogs->Expect(IDOK, "", "out of range");
+        }
+        else
+            Dialogs->Expect(IDOK, "Pertano", "gespeichert");
+        TRecoKav r(Auslesedatei(), nullptr);
+        {
+            // A full disk: not one byte of the new file can be written.
+            std::optional<TTestDateiGrenze> Grenze;
+            if (e == eSchreiben)
+            {
+                ASSERT_TRUE(Grenze.emplace(0).Gesetzt());
+            }
+            EXPECT_FALSE(r.CreateCommunicationPart(AnsiString(sAlt)));
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(sAlt)));
+        std::vector<std::string> aDateien;
+        for (const auto& d : std::filesystem::directory_iterator(m_Ordner))
+            aDateien.push_back(d.path().filename().string());
+        EXPECT_EQ(aDateien, std::vector<std::string>{"Panel.x19"});
+        Datei = Vorher;
+    }
+}
+
+// The file is never written through a link at its name: a failed run removes the link itself, a good
+// run puts its file in the link's place; the file the link names keeps its bytes either way.
+TEST_F(RecoKav, ALinkAtTheCommunicationTextsNameIsRemovedOnFailureAndReplacedOnSuccess)
+{
+    const std::string sName = Pfad("ItRecoCommunicationData.txt");
+    std::ofstream(Pfad("ets2.db"), std::ios::binary) << "kostbar";
+    std::filesystem::create_symlink(Pfad("ets2.db"), sName);
+
+    TAuslesedateiSchreiber Vorher = Datei;
+    Datei.Ohne("BcuSoftware");
+    Dialogs->Expect(IDOK);
+    Dialogs->Expect(IDOK, "Pertano", Ansi("Bcu-Software"));
+    EXPECT_EQ(Kommunikation(false), "");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(sName)));
+    EXPECT_EQ(Dialogs->Shown().size(), 2u);
+    EXPECT_EQ(Lesen(Pfad("ets2.db")), "kostbar");
+
+    std::filesystem::create_symlink(Pfad("ets2.db"), sName);
+    Datei = Vorher;
+    const std::string s = Kommunikation();
+    EXPECT_FALSE(std::filesystem::is_symlink(sName));
+    EXPECT_EQ(s.rfind("[Group_Address_Entry]\r\n", 0), 0u);
+    EXPECT_EQ(Lesen(Pfad("ets2.db")), "kostbar");
 }
 
 // A table address of 0 or an erased flash's 0xFFFFFFFF lies outside the user software: the copy's
@@ -237,6 +353,36 @@ TEST_F(RecoKav, MissingConfigurationTableFailsWithItsTextAndNoRecordText)
     EXPECT_FALSE(r.RecoDeviceImage(&Out, false, "", "Pertano", "1.0", {}, sFehler));
     EXPECT_EQ(AnsiToUtf8(sFehler), "Der Daten-Manager für die Konfig-Tabelle konnte nicht erstellt werden.\r\n");
     EXPECT_EQ(Out.Size(), 0);
+}
+
+// A missing block of the image: the reader's box, false, exactly the step's text, no record text.
+// The panel texts carry their doubled word and the blank before the memory's name.
+TEST_F(RecoKav, EachMissingBlockFailsTheReconstructionWithItsText)
+{
+    const std::pair<const char*, const char*> aFaelle[] = {
+        {"UserSoftwareUPC", "Der Daten-Manager für die User-Software konnte nicht erstellt werden.\r\n"},
+        {"BcuSoftware", "Der Daten-Manager für die Bcu-Software konnte nicht erstellt werden.\r\n"},
+        {"UserSoftwareRBG",
+         "Der Daten-Manager für für das Raumbediengerät konnte nicht erstellt werden.  (Memory: Flash)\r\n"},
+        {"UserSoftwareRBGEEPROM",
+         "Der Daten-Manager für für das Raumbediengerät konnte nicht erstellt werden.  (Memory: EEPROM)\r\n"},
+    };
+    for (const auto& [sBlock, sText] : aFaelle)
+    {
+        SCOPED_TRACE(sBlock);
+        TAuslesedateiSchreiber Vorher = Datei;
+        Datei.Ohne(sBlock);
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK);
+        TRecoKav r(Auslesedatei(), nullptr);
+        TMemoryStream Out;
+        AnsiString sFehler;
+        EXPECT_FALSE(r.RecoDeviceImage(&Out, false, "", "Pertano", "1.0", {}, sFehler));
+        EXPECT_EQ(AnsiToUtf8(sFehler), sText);
+        EXPECT_EQ(Out.Size(), 0);
+        EXPECT_EQ(Dialogs->Shown().size(), nVorher + 1);
+        Datei = Vorher;
+    }
 }
 
 TEST_F(RecoKav, ModuleTableWithoutThePanelModuleFailsWithTheModuleText)

@@ -114,7 +114,8 @@ public:
     bool ModifySperrobjektZusatzstufe(bool bLoeschen, bool bAbfrage);
     bool ModifyFensterstatusObjekte(bool bLoeschen, bool bAbfrage);
     bool ModifyReglerStandardObjekte(bool bLoeschen, bool bAbfrage);
-    // Compound changes.
+    // Compound changes: the association question first, the controller's own objects, and the output
+    // object's update (code 44) last.
     bool ModifyStellgrHeizenKuehlenGemObjekt(bool bAbfrage);
     bool ModifyReglerBetriebsart(bool bAbfrage);
     bool ModifyRegelkreise();

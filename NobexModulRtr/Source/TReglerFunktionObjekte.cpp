@@ -344,7 +344,10 @@ bool TReglerFunktion::ModifyReglerStandardObjekte(bool bLoeschen, bool bAbfrage)
 // --- Compound changes -------------------------------------------------------------------------------
 //
 // Each step that fails ends the operation with false; a failure is never answered as success. Taking
-// back what the earlier steps changed is the grid's work (ObjekteAngleichen).
+// back what the earlier steps changed is the grid's work (ObjekteAngleichen), which knows only the
+// controller's own objects. The output object (code 44) therefore follows last, once every own step
+// has answered true: a refused step leaves the output object, its messages' objects and their links
+// as they were, and a failed code 44 leaves only the controller's objects to put back.
 
 bool TReglerFunktion::ModifyStellgrHeizenKuehlenGemObjekt(bool bAbfrage)
 {
@@ -352,14 +355,15 @@ bool TReglerFunktion::ModifyStellgrHeizenKuehlenGemObjekt(bool bAbfrage)
     if (bAbfrage &&
         !FrageObjekteLoeschen(*this, {3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090, 3110, 3120}))
         return false;
-    if (!CallUpdateTableStellgroessenStatusAusgabe(false))
-        return false;
-    if (m_eReglerBetriebsart != erbHeizenKuehlen)
-        return true;
-    // Separate objects: heating first, then cooling; one common object: the cooling objects go first.
-    if (!m_bStellgrGemObjekt)
-        return ModifyArtHeizregelungObjekte(false, false) && ModifyArtKuehlregelungObjekte(false, false);
-    return ModifyArtKuehlregelungObjekte(true, false) && ModifyArtHeizregelungObjekte(false, false);
+    bool bOk = true;
+    if (m_eReglerBetriebsart == erbHeizenKuehlen) {
+        // Separate objects: heating first, then cooling; one common object: the cooling objects go first.
+        if (!m_bStellgrGemObjekt)
+            bOk = ModifyArtHeizregelungObjekte(false, false) && ModifyArtKuehlregelungObjekte(false, false);
+        else
+            bOk = ModifyArtKuehlregelungObjekte(true, false) && ModifyArtHeizregelungObjekte(false, false);
+    }
+    return bOk && CallUpdateTableStellgroessenStatusAusgabe(false);
 }
 
 bool TReglerFunktion::ModifyReglerBetriebsart(bool bAbfrage)
@@ -367,8 +371,6 @@ bool TReglerFunktion::ModifyReglerBetriebsart(bool bAbfrage)
     LOGFKT("TReglerFunktion::ModifyReglerBetriebsart");
     if (bAbfrage &&
         !FrageObjekteLoeschen(*this, {3150, 3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090, 3110, 3120}))
-        return false;
-    if (!CallUpdateTableStellgroessenStatusAusgabe(false))
         return false;
     if (!ModifySperrobjektZusatzstufe(false, false))
         return false;
@@ -390,7 +392,8 @@ bool TReglerFunktion::ModifyReglerBetriebsart(bool bAbfrage)
         return false;
     const bool bMitUmschaltung =
         m_eReglerBetriebsart == erbHeizenKuehlen || m_eReglerBetriebsart == erbGrundZusatzHeizenKuehlen;
-    return ModifyHeizenKuehlenUmschaltungObjekte(!bMitUmschaltung, false);
+    return ModifyHeizenKuehlenUmschaltungObjekte(!bMitUmschaltung, false) &&
+           CallUpdateTableStellgroessenStatusAusgabe(false);
 }
 
 bool TReglerFunktion::ModifyRegelkreise()

@@ -295,13 +295,40 @@ bool TReglerStellgroessenStatusAusgabe::DeleteObjects()
            ModifyStatusBetriebsmodusObjekt(true, false);
 }
 
+std::array<std::int8_t*, 11> TReglerStellgroessenStatusAusgabe::Ausgaben()
+{
+    LOGFKT("TReglerStellgroessenStatusAusgabe::Ausgaben");
+    return {&m_eAusgabeGem,         &m_eAusgabeHeizen,        &m_eAusgabeKuehlen,      &m_eAusgabeHeizenRk2,
+            &m_eAusgabeKuehlenRk2,  &m_eAusgabeGrundHeizen,   &m_eAusgabeZusatzHeizen, &m_eAusgabeGrundKuehlen,
+            &m_eAusgabeZusatzKuehlen, &m_eAusgabeGrundGem, &m_eAusgabeZusatzGem};
+}
+
+TReglerStellgroessenStatusAusgabe::TAusgabeStand TReglerStellgroessenStatusAusgabe::HoleAusgabeStand()
+{
+    LOGFKT("TReglerStellgroessenStatusAusgabe::HoleAusgabeStand");
+    TAusgabeStand Stand;
+    const auto apAusgaben = Ausgaben();
+    for (std::size_t i = 0; i < apAusgaben.size(); ++i)
+        Stand.aeAusgaben[i] = *apAusgaben[i];
+    Stand.bMeldungHeizen = m_bMeldungHeizen;
+    Stand.bMeldungKuehlen = m_bMeldungKuehlen;
+    return Stand;
+}
+
+void TReglerStellgroessenStatusAusgabe::SetzeAusgabeStand(const TAusgabeStand& Stand)
+{
+    LOGFKT("TReglerStellgroessenStatusAusgabe::SetzeAusgabeStand");
+    const auto apAusgaben = Ausgaben();
+    for (std::size_t i = 0; i < apAusgaben.size(); ++i)
+        *apAusgaben[i] = Stand.aeAusgaben[i];
+    m_bMeldungHeizen = Stand.bMeldungHeizen;
+    m_bMeldungKuehlen = Stand.bMeldungKuehlen;
+}
+
 bool TReglerStellgroessenStatusAusgabe::ModifyValueAusgabeStellgroessen()
 {
     LOGFKT("TReglerStellgroessenStatusAusgabe::ModifyValueAusgabeStellgroessen");
-    for (std::int8_t* pAusgabe :
-         {&m_eAusgabeGem, &m_eAusgabeHeizen, &m_eAusgabeKuehlen, &m_eAusgabeHeizenRk2, &m_eAusgabeKuehlenRk2,
-          &m_eAusgabeGrundHeizen, &m_eAusgabeZusatzHeizen, &m_eAusgabeGrundKuehlen, &m_eAusgabeZusatzKuehlen,
-          &m_eAusgabeGrundGem, &m_eAusgabeZusatzGem})
+    for (std::int8_t* pAusgabe : Ausgaben())
         *pAusgabe = eagNormal;
     return true;
 }

@@ -10,6 +10,7 @@
 // output members are not stored: they are read from Param6, Param12 and Param13.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -77,6 +78,18 @@ public:
     bool PrepareResCheckMeldungKuehlenObjekte(TModifyListe* pListe, bool bLoeschen);
     bool PrepareResCheckStatusBetriebsmodusObjekte(TModifyListe* pListe, bool bLoeschen);
 
+    // The eleven output directions and the two messages: what the host's update after a change of the
+    // controller function changes, so that a failed update can put the object back as it was.
+    struct TAusgabeStand
+    {
+        std::array<std::int8_t, 11> aeAusgaben{};
+        bool bMeldungHeizen = false;
+        bool bMeldungKuehlen = false;
+    };
+    TAusgabeStand HoleAusgabeStand();
+    // Sets the members only; the objects and the record stay (the caller writes).
+    void SetzeAusgabeStand(const TAusgabeStand& Stand);
+
     // Called by the host after a change of the controller function's mode or common-object option.
     // Every output direction becomes "Normal"; nothing is created or written.
     bool ModifyValueAusgabeStellgroessen();
@@ -109,6 +122,8 @@ private:
     bool PrepareResCheckValueMeldung(bool& rMeldung, int nDon, TEnumBool eWert, TModifyListe* pListe,
                                      bool bLoeschen);
     std::int8_t* AusgabeMember(int nRowId);
+    // The eleven direction members, in the order of TAusgabeStand.
+    std::array<std::int8_t*, 11> Ausgaben();
     int* SpinMember(int nRowId);
     // The stored values; the common basic and additional outputs only with bGemeinsameStufen.
     void LiesWerte(const NobexBasic::TDatenStruktur& Datensatz, bool bGemeinsameStufen);

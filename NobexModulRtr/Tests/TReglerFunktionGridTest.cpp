@@ -299,6 +299,8 @@ TEST_F(ReglerGrid, ChangingTheModeSetsItsDefaultsAndTheObjectsOfBothStages)
     EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANDERE,
                                                   WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANSICHT}));
     EXPECT_EQ(Modul.Host.Codes().front(), 58);
+    // The output is brought in line last, after the controller's own objects.
+    EXPECT_EQ(Modul.Host.Codes().back(), 44);
 }
 
 TEST_F(ReglerGrid, ARefusedModeChangeRestoresEveryValueSavedBeforeIt)
@@ -351,25 +353,66 @@ TEST_F(ReglerGrid, ARefusedModeChangeWithTheCommonObjectKeepsAllSavedValues)
     EXPECT_EQ(Wertzelle(Grid, 16).nComboIndex, 1);
 }
 
-// A mode change that fails after some objects changed brings the objects back in line with the
-// restored values.
-TEST_F(ReglerGrid, AModeChangeFailingHalfwayLeavesTheObjectsOfTheOldMode)
+// A change of the mode or of the common object that fails after some of the controller's objects
+// changed brings them back in line with the restored values, and leaves the output object (its heating
+// message, its object and a direction set to "Invertiert") as it was: the output follows only after
+// every step of the controller succeeded.
+struct THalbFall
 {
+    const char* pszName;
+    int nBetriebsart;    // before the change
+    int nZeile, nWahl;   // the row and the choice made
+    int nErfolge;        // code-3 requests that succeed before one fails; -1: code 44 fails
+    std::map<int, int> mapVarianten; // of the controller, after the failure
+};
+
+class ReglerGridHalb : public ReglerGrid, public testing::WithParamInterface<THalbFall>
+{
+};
+
+TEST_P(ReglerGridHalb, AChangeFailingHalfwayLeavesTheControllerAndTheOutputAsTheyWere)
+{
+    const THalbFall& f = GetParam();
+    Modul.SetzeRegler([&f](auto& h, auto&, auto&, auto&) { h.Param4 = f.nBetriebsart; });
+    Modul.Regler->CreateObjects();
+    Modul.Setze(*Modul.Ausgabe, [](TDatenStruktur& h) { h.Param6 = 0; });
     Baue();
+    const auto lstVorher = Gespeichert();
     Modul.Vergiss();
-    // Output message, lock of the additional stage, four heating deletions: then cooling fails.
-    for (int i = 0; i < 6; ++i)
-        Modul.Host.SkriptUserDevice(3, 1);
-    Modul.Host.SkriptUserDevice(3, 0);
+    if (f.nErfolge < 0) {
+        Modul.Host.SkriptUserDevice(44, 0);
+    } else {
+        for (int i = 0; i < f.nErfolge; ++i)
+            Modul.Host.SkriptUserDevice(3, 1);
+        Modul.Host.SkriptUserDevice(3, 0);
+    }
 
-    Waehle(Grid, 2, 1);
+    Waehle(Grid, f.nZeile, f.nWahl);
 
-    EXPECT_EQ(Haupt().Param4, 0);
-    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 3);
-    EXPECT_EQ(Modul.Variante(*Modul.Regler, 3180), 0);
-    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_ABGLEICHFORMVERW, WM_USER_AKTUALISIEREANDERE,
-                                                  WM_USER_AKTUALISIEREANSICHT}));
+    EXPECT_EQ(Gespeichert(), lstVorher);
+    for (const auto& [nDon, nVariante] : f.mapVarianten)
+        EXPECT_EQ(Modul.Variante(*Modul.Regler, nDon), nVariante) << nDon;
+    // Code 44 is the last request of the change: sent only when the controller's steps succeeded.
+    EXPECT_EQ(Modul.Host.Aufrufe(44).size(), f.nErfolge < 0 ? 1u : 0u);
+    EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3110), 1);
+    EXPECT_TRUE(Modul.Datensatz(*Modul.Ausgabe)->Bool4);
+    // Written now, the output still holds the old direction.
+    Modul.Host.Kav().SchreibeDatensatz(Modul.Ausgabe);
+    EXPECT_EQ(Modul.Datensatz(*Modul.Ausgabe)->Param6, 0);
+    EXPECT_TRUE(Modul.Datensatz(*Modul.Ausgabe)->Bool4);
+    EXPECT_EQ(Modul.Refreshs(), (std::vector<UINT>{WM_USER_AKTUALISIEREANSICHT}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ReglerGridHalb,
+    testing::Values(
+        // Heating -> cooling: lock of the additional stage, four heating deletions, then cooling fails.
+        THalbFall{"BetriebsartKuehlenScheitert", 0, 2, 1, 5, {{3160, 3}, {3180, 0}, {3090, 0}}},
+        // Every step of the controller succeeds, the host refuses the output's update.
+        THalbFall{"BetriebsartAusgabeScheitert", 0, 2, 1, -1, {{3160, 3}, {3180, 0}, {3090, 0}}},
+        // Separate objects -> one common object: deleting the cooling objects fails at once.
+        THalbFall{"GemeinsamesObjektKuehlenScheitert", 2, 15, 1, 0, {{3160, 3}, {3180, 3}, {3090, 1}}}),
+    [](const testing::TestParamInfo<THalbFall>& i) { return std::string(i.param.pszName); });
 
 TEST_F(ReglerGrid, AKindOfHeatingSetsItsPresetsAndEnteredParametersStay)
 {

@@ -165,6 +165,10 @@ TEST_F(ReglerObjekte, CommonObjectChangeDeletesCoolingFirstAndReportsAFailedFirs
     EXPECT_EQ(Code3Dons(), (std::vector<int>{3180, 3220, 3190, 3230, 3160, 3200, 3170, 3210}));
     EXPECT_EQ(Modul.Variante(*Modul.Regler, 3180), 0);
     EXPECT_EQ(Modul.Variante(*Modul.Regler, 3160), 6);
+    // The output object follows last (mode 2 deletes none of its messages), without asking.
+    ASSERT_EQ(Modul.Host.Aufrufe(44).size(), 1u);
+    EXPECT_EQ(Modul.Host.Aufrufe(44)[0].bValue, 0);
+    EXPECT_EQ(Modul.Host.Codes().back(), 44);
 }
 
 TEST_F(ReglerObjekte, ChangingFromHeatingToCoolingSwapsTheObjectsAndSwitchesTheHeatingMessageOff)
@@ -174,8 +178,12 @@ TEST_F(ReglerObjekte, ChangingFromHeatingToCoolingSwapsTheObjectsAndSwitchesTheH
 
     ASSERT_TRUE(Modul.Regler->ModifyReglerBetriebsart(true));
 
-    EXPECT_EQ(Modul.Host.Codes().front(), 44);
     EXPECT_EQ(Code3Dons(), (std::vector<int>{3150, 3160, 3200, 3170, 3210, 3180, 3220, 3190, 3230, 3090}));
+    // The output follows last: code 44 after the controller's last request, then its message's deletion.
+    const auto lstCodes = Modul.Host.Codes();
+    ASSERT_GE(lstCodes.size(), 2u);
+    EXPECT_EQ(lstCodes[lstCodes.size() - 2], 44);
+    EXPECT_EQ(Modul.Host.Aufrufe(3).back().pObject, Modul.Ausgabe);
     EXPECT_EQ(Varianten(), (std::map<int, int>{{3050, 1}, {3060, 1}, {3080, 1}, {3180, 3}, {3265, 1}}));
     EXPECT_EQ(Modul.Variante(*Modul.Ausgabe, 3110), 0);
     EXPECT_FALSE(Modul.Datensatz(*Modul.Ausgabe)->Bool4);
@@ -187,18 +195,19 @@ TEST_F(ReglerObjekte, AModeChangeFailingAtAnyStepAnswersFalse)
     Modul.SetzeRegler([](TDatenStruktur& h, TDatenStruktur&, TDatenStruktur&, TDatenStruktur&) { h.Param4 = 1; });
     for (int nErfolgreich : {0, 1, 5, 9}) {
         Modul.Vergiss();
-        // The first request is the output's: its heating message goes off.
-        Modul.Host.SkriptUserDevice(3, 1);
         for (int i = 0; i < nErfolgreich; ++i)
             Modul.Host.SkriptUserDevice(3, 1);
         Modul.Host.SkriptUserDevice(3, 0);
         EXPECT_FALSE(Modul.Regler->ModifyReglerBetriebsart(false)) << "after " << nErfolgreich << " requests";
         EXPECT_EQ(Code3Dons().size(), static_cast<std::size_t>(nErfolgreich + 1));
+        EXPECT_TRUE(Modul.Host.Aufrufe(44).empty()) << "the output is not reached";
     }
+    // A refused update of the output, after all of the controller's requests, fails the change too.
     Modul.Vergiss();
     Modul.Host.SkriptUserDevice(44, 0);
     EXPECT_FALSE(Modul.Regler->ModifyReglerBetriebsart(false));
-    EXPECT_TRUE(Code3Dons().empty());
+    EXPECT_EQ(Code3Dons().size(), 10u);
+    EXPECT_EQ(Modul.Host.Codes().back(), 44);
 }
 
 // The compound changes ask once, before anything changes, about every function they may take away

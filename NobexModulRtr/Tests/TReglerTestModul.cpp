@@ -59,20 +59,23 @@ TReglerTestModul::TReglerTestModul()
         PosteAktualisierung(Host);
         return 1;
     });
-    // Code 44: the output follows the operating mode.
+    // Code 44: the output follows the operating mode; a failure puts its members back.
     Host.SetUserDeviceHandler(44, [this](tagWmUserDevice& Anfrage) -> LRESULT {
         auto* pRegler = dynamic_cast<TReglerFunktion*>(Anfrage.pObject);
         auto* pAusgabe = pRegler != nullptr ? Kind<TReglerStellgroessenStatusAusgabe>(Host, *pRegler) : nullptr;
         if (pAusgabe == nullptr)
             return 0;
         const int m = pRegler->GetValueOfReglerBetriebsart();
+        const auto StandVorher = pAusgabe->HoleAusgabeStand();
         bool bOk = pAusgabe->ModifyValueAusgabeStellgroessen();
         if (bOk && IstBetriebsartKuehlenAus(m))
             bOk = pAusgabe->ModifyValueMeldungKuehlen(TEnumBool::ebFalse, Anfrage.bValue != 0);
         if (bOk && IstBetriebsartHeizenAus(m))
             bOk = pAusgabe->ModifyValueMeldungHeizen(TEnumBool::ebFalse, Anfrage.bValue != 0);
-        if (!bOk)
+        if (!bOk) {
+            pAusgabe->SetzeAusgabeStand(StandVorher);
             return 0;
+        }
         Host.Kav().SchreibeDatensatz(pAusgabe);
         PosteAktualisierung(Host);
         return 1;

@@ -147,9 +147,10 @@ void TFunktionsContainer::BuildInfoWindow(TDrawGridSE* pGrid, TListView* pListVi
         if (!m_lstFunktionen.empty()) {
             sText += "\n" + GetTsText(12065) + m_lstFunktionen.front().sText;
             MessageBox(hWnd, sText, GetTsText(9199), MB_OK | MB_ICONWARNING);
-            m_nFunktionsNummer = 0;
-            // The record must name the repaired function, or the next load repairs it once more
-            // and leaves this one behind without its key.
+            // The number becomes 0 with the repaired function (the change sets it when it succeeds),
+            // and the record must name that function, or the next load repairs it once more and
+            // leaves this one behind without its key. A repair that fails keeps the bad number, in
+            // the record too, so that the next display reports and repairs it again.
             if (CreateFunction(0))
                 SchreibeEigenenDatensatz();
         } else {
@@ -218,16 +219,18 @@ void TFunktionsContainer::GridExitCell(TDrawGridSE* pGrid, TObject* pSender, TCe
         if (pGrid == nullptr || pEdit == nullptr)
             return;
         const AnsiString sNeu = pEdit->Text();
-        if (sNeu == m_sName)
-            return;
-        SetName(sNeu);
-        tagRecDatenTransport Anfrage;
-        Anfrage.nHandle = m_nHandle;
-        Anfrage.bCode = 18;
-        Anfrage.pObject = this;
-        Anfrage.sText = sNeu;
-        if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
-            MessageBox(nullptr, GetTsText(12191), GetTsText(12192), MB_OK);
+        // Only a new name goes to the host (its objects are renamed); the record is written and
+        // the views told either way.
+        if (sNeu != m_sName) {
+            SetName(sNeu);
+            tagRecDatenTransport Anfrage;
+            Anfrage.nHandle = m_nHandle;
+            Anfrage.bCode = 18;
+            Anfrage.pObject = this;
+            Anfrage.sText = sNeu;
+            if (SendToHost(WM_USER_DATENTRANSPORT, 0, reinterpret_cast<LPARAM>(&Anfrage)) == 0)
+                MessageBox(nullptr, GetTsText(12191), GetTsText(12192), MB_OK);
+        }
         SchreibeEigenenDatensatz();
         PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
         PostToHost(WM_USER_UPDATETREENAMES, 0, 0);

@@ -352,6 +352,40 @@ TEST_F(TTsTasteTest, NegativeFunctionNumberIsReportedAndRepaired)
     EXPECT_EQ(lstBoxen[1].hOwner, static_cast<HWND>(Host.Host()));
 }
 
+// A repair that the host refuses (its resource check) keeps the bad number and the record: the next
+// display reports and repairs it again.
+TEST_F(TTsTasteTest, RefusedRepairOfANegativeFunctionNumberIsTriedAgainAtTheNextDisplay)
+{
+    TTsTaste* p = NeueTaste(1, -1);
+    TDatenStruktur d = *Datensatz(p->GetHandle());
+    d.Param4 = -1;
+    p->InitFromDB(d);
+    p->Write(*Datensatz(p->GetHandle()));
+    const TDatenStruktur Vorher = *Datensatz(p->GetHandle());
+    Host.SetUserDeviceHandler(54, [](tagWmUserDevice&) -> LRESULT { return 0; });
+    for (int nAnzeige = 0; nAnzeige < 2; ++nAnzeige)
+    {
+        Dialogs->Expect(IDOK, "Fehler", "Fehler: Keine gültige Funktionsnummer!"_ansi);
+        Dialogs->Expect(IDOK, "Fehler",
+                        "Ausgewählte Tastenfunktion kann nicht angezeigt werden.\nUnbekannte Tastenfunktion: -1\n"
+                        "Erzeuge TastenfunktionKeine Funktion"_ansi);
+        Baue(p);
+        Dialogs.Check();
+        EXPECT_EQ(p->GetFunktionsNummer(), -1) << nAnzeige;
+        EXPECT_EQ(Datensatz(p->GetHandle())->Param4, Vorher.Param4) << nAnzeige;
+        EXPECT_EQ(Datensatz(p->GetHandle())->Param3, Vorher.Param3) << nAnzeige;
+    }
+    // Granted, the repair is made and written.
+    Host.SetUserDeviceHandler(54, nullptr);
+    Dialogs->Expect(IDOK, "Fehler", "Fehler: Keine gültige Funktionsnummer!"_ansi);
+    Dialogs->Expect(IDOK, "Fehler",
+                    "Ausgewählte Tastenfunktion kann nicht angezeigt werden.\nUnbekannte Tastenfunktion: -1\n"
+                    "Erzeuge TastenfunktionKeine Funktion"_ansi);
+    Baue(p);
+    EXPECT_EQ(p->GetFunktionsNummer(), 0);
+    EXPECT_EQ(Datensatz(p->GetHandle())->Param4, 0);
+}
+
 TEST_F(TTsTasteTest, LeavingAFunctionsCellReachesTheFunction)
 {
     // A spin cell: the dimming function's time factor.
@@ -399,12 +433,14 @@ TEST_F(TTsTasteTest, RenameRenamesTheObjectsAndReportsAFailure)
     SetzeText(Grid, 0, "Licht Bad");
     EXPECT_EQ(Datensatz(p->GetHandle())->Name, "Licht Bad");
 
-    // The same name again does nothing.
+    // The same name again asks the host for no renaming; the record is written and the views told.
     Baue(p);
     Leeren();
+    Datensatz(p->GetHandle())->Name = "alt";
     SetzeText(Grid, 0, "Licht Bad");
     EXPECT_TRUE(Host.Aufrufe().empty());
-    EXPECT_TRUE(Gepostet().empty());
+    EXPECT_EQ(Datensatz(p->GetHandle())->Name, "Licht Bad") << "the record is written";
+    EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE, WM_USER_UPDATETREENAMES}));
 }
 
 TEST_F(TTsTasteTest, LoadedKeyFindsItsFunctionAndWritesItsRecordBack)

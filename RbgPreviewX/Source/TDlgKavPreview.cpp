@@ -632,7 +632,7 @@ std::unique_ptr<QMenu> TDlgKavPreview::KontextMenue(QPoint pt, bool bShift)
         m->addSeparator();
         if (m_bKontextMenue)
             m->addAction(Tr("Restore Zarn test"), this, WinQt::Geschuetzt([this] {
-                // Part 0 written anew: the editors get its start image and its font.
+                // The preview part 0 written anew: the editors get its start image and its font.
                 m_Wrapper.Demonstrationsdaten();
                 TeilGeschrieben(0, -1);
                 update();

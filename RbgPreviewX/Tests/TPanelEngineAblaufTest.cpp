@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace RbgPreviewTest {
@@ -253,6 +254,32 @@ TEST(TPanelEngineAblaufTest, Register43UnlocksProtectedLevelZeroLinesAndLocksThe
     ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
     t.Druck(0);
     EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    // The lock also takes back an unlock by the password, on level 1 and on level 0; each round
+    // starts on the password page that the last press opened.
+    for (const bool bEbene1 : {true, false})
+    {
+        SCOPED_TRACE(bEbene1 ? "locked on level 1" : "locked on level 0");
+        ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+        for (const int nZiffer : {7, 3, 9, 5}) // the new panel's password
+        {
+            for (int i = 0; i < nZiffer; ++i)
+                t.Drehe(-1);
+            t.Druck(0);
+        }
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+        if (!bEbene1)
+        {
+            t.Druck(600); // back to level 0, still unlocked
+            t.Druck(0);
+            ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4) << "no password page while unlocked";
+            t.Druck(600);
+        }
+        ASSERT_EQ(t.SchreibeRegister(43, {0, 0, 0, 1}), "Success");
+        t.Schritte(1);
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+        t.Druck(0);
+        EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    }
 }
 
 // --- kind 18 and password digits --------------------------------------------------------------------
@@ -567,6 +594,63 @@ TEST(TPanelEngineAblaufTest, CallDisplayShowsTheCallBlinksAndIsAcknowledged)
     EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stRuf);
 }
 
+// An edit of line 4 (codes 0x32: both directions store at once, bar style 0) waits hidden while
+// the alarm screen or a call is shown: the rotation goes to that screen, the edit bar is gone, and
+// the edit goes on when the screen is left.
+TEST(TPanelEngineAblaufTest, OverAnOpenEditTheRotationActsOnTheAlarmScreenOrTheCall)
+{
+    struct RecUeber
+    {
+        const char* sName;
+        bool bAlarm;
+    };
+    for (const RecUeber& r : {RecUeber{"alarm screen", true}, RecUeber{"call", false}})
+    {
+        SCOPED_TRACE(r.sName);
+        TBank t;
+        t.Datenpunkt(3, 1, 1);
+        ASSERT_TRUE(t.Core.SetParametersHexStringIndex(13, BytesZuHex(Alarm(0)), 0));
+        TBytes abRest = {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
+        for (const TBytes& a : {Float(1), TBytes{0x32}, Float(1), Float(1)})
+            abRest.insert(abRest.end(), a.begin(), a.end());
+        t.Datenpunkt(4, 1, 1, abRest);
+        t.Zeile(4, {0x04, 0x20, 4, 0, 10, 0, 4, 0});
+        ASSERT_EQ(t.Wert(4, {5}), "Success");
+        t.Druck(0);
+        t.Druck(0); // edit
+        const auto Balken = [&] {
+            const auto& a = t.Anzeige()[5];
+            return std::any_of(a.begin() + 30, a.end(), [](std::uint8_t b) { return b != 0; });
+        };
+        ASSERT_TRUE(Balken()) << "the edit bar";
+        t.Core.Engine().SendenQuittieren(61);
+        if (r.bAlarm)
+            ASSERT_EQ(t.Wert(3, {5}), "Success");
+        else
+            ASSERT_EQ(t.SchreibeRegister(36, {0}), "Success");
+        t.Schritte(2);
+        const std::uint16_t wBild = r.bAlarm ? TPanelEngine::stAlarmBild : TPanelEngine::stRuf;
+        ASSERT_TRUE(t.Core.Engine().Zustand() & wBild);
+        EXPECT_FALSE(Balken()) << "no edit bar over the screen";
+        Langsam(t, -1);
+        EXPECT_EQ(t.DpWert(4), TBytes{5}) << "the hidden value is not changed";
+        EXPECT_FALSE(t.Core.Engine().IstZuSenden(61));
+        EXPECT_TRUE(t.Core.Engine().Zustand() & wBild);
+        if (r.bAlarm)
+        {
+            EXPECT_EQ(t.Core.Engine().AlarmAuswahl(), 1) << "the selection moved to the back entry";
+            t.Druck(600); // leaves the screen
+        }
+        else
+            t.Druck(0); // acknowledges the call
+        ASSERT_FALSE(t.Core.Engine().Zustand() & wBild);
+        EXPECT_TRUE(Balken()) << "the edit is back";
+        Langsam(t, -1);
+        EXPECT_EQ(t.DpWert(4), TBytes{4}) << "and takes the knob again";
+        EXPECT_TRUE(t.Core.Engine().IstZuSenden(61));
+    }
+}
+
 TEST(TPanelEngineAblaufTest, CallListShowsTheTextsOfItsReceivedDataPoints)
 {
     TBank t;
@@ -662,6 +746,85 @@ TEST(TPanelEngineAblaufTest, AVeryLongPressAsksForThePasswordWhenThePanelSaysSo)
     EXPECT_EQ(t.Register(41), (TBytes{0, 0, 4}));
     EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
 }
+
+// After the very long press the version screen stands over line 4: a short press ends the screen,
+// keeps the extended access and does line 4's own action.
+TEST(TPanelEngineAblaufTest, AShortPressOnTheVersionScreenDoesLineFoursActionWithTheExtendedAccess)
+{
+    TBank t;
+    t.Zeile(4, ZeilenEintrag(0));
+    t.Druck(15000);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stVersion);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    t.Druck(0);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 16) << "the level-2 page of line 4";
+    EXPECT_EQ(t.Register(41), (TBytes{2, 4, 1}));
+    EXPECT_EQ(t.Core.Engine().Zustand() & (TPanelEngine::stVersion | TPanelEngine::stErweitert), TPanelEngine::stErweitert);
+    EXPECT_TRUE(Segment(t, 113)) << "SYMBOL_WRENCH";
+    EXPECT_NE(t.Reihentext(0).substr(0, 5), "UP RC") << "the version screen is gone";
+}
+
+// A protected level-1 value line asks for the password; the right one goes on with the edit at
+// once, a wrong one ends the extended access and stays on the line. Both reached from the version
+// screen, so that the extended access is on.
+struct RecPasswortZeile
+{
+    const char* sName;
+    std::array<int, 4> anZiffern;
+    bool bRichtig;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecPasswortZeile& r)
+{
+    return os << r.sName;
+}
+
+class TPasswortZeileTest : public testing::TestWithParam<RecPasswortZeile>
+{
+};
+
+TEST_P(TPasswortZeileTest, AProtectedLevelOneLineGoesOnOrStaysLocked)
+{
+    const RecPasswortZeile& r = GetParam();
+    TBank t;
+    t.Datenpunkt(3, 1, 1, Zahl(0, 10));
+    t.Zeile(4, {0x04, 0x30, 3, 0, 10, 0xFF, 4, 0}); // protected
+    ASSERT_EQ(t.Wert(3, {5}), "Success");
+    t.Druck(15000);
+    t.Druck(0);
+    ASSERT_EQ(t.Reihentext(0).substr(7, 8), "Passwort");
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stErweitert);
+    for (const int nZiffer : r.anZiffern)
+    {
+        for (int i = 0; i < nZiffer; ++i)
+            t.Drehe(-1);
+        t.Druck(0);
+    }
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    EXPECT_NE(t.Reihentext(0).substr(7, 8), "Passwort");
+    if (!r.bRichtig)
+    {
+        EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stErweitert);
+        EXPECT_FALSE(Segment(t, 121)) << "SYMBOL_HAND";
+        EXPECT_EQ(t.Reihentext(0).substr(10, 4), Invers("   5")) << "the line current, not edited";
+        return;
+    }
+    EXPECT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stErweitert);
+    EXPECT_TRUE(Segment(t, 121)) << "SYMBOL_HAND";
+    EXPECT_EQ(t.Reihentext(0).substr(10, 4), "   5") << "edited at once: the row not inverted";
+    t.Schritte(20); // the acceleration window of the fast digit turns runs out
+    Langsam(t, -1);
+    t.Druck(0); // confirm
+    EXPECT_EQ(t.DpWert(3), TBytes{4});
+    EXPECT_FALSE(Segment(t, 121)) << "locked again";
+    t.Druck(0);
+    EXPECT_EQ(t.Reihentext(0).substr(7, 8), "Passwort") << "the next press asks again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwort, TPasswortZeileTest,
+    testing::Values(RecPasswortZeile{"RightPasswordEditsAtOnce", {7, 3, 9, 5}, true},
+                    RecPasswortZeile{"WrongPasswordEndsTheExtendedAccess", {0, 0, 0, 0}, false}),
+    [](const testing::TestParamInfo<RecPasswortZeile>& i) { return std::string(i.param.sName); });
 
 // --- backlight ----------------------------------------------------------------------------------------
 
@@ -1097,6 +1260,22 @@ TEST(TPanelEngineAblaufTest, TheResetGivesTheKeyAndLedTimingItsDefaultsAndTheLed
     EXPECT_EQ(sPhasen, "111000000111");
 }
 
+// The millisecond base wraps after about 49.7 days of one run: the LEDs go on flashing across it.
+TEST(TPanelEngineAblaufTest, TheLedsFlashOnWhenTheMillisecondBaseWraps)
+{
+    TBank t;
+    t.Core.Reset();
+    t.Core.Engine().Millisekunden() = 0xFFFFFFFFu - 1000;
+    std::string sPhasen;
+    for (int i = 0; i < 60; ++i)
+    {
+        t.Schritte(1);
+        sPhasen += t.Core.Engine().LedBlinkEin() ? '1' : '0';
+    }
+    EXPECT_NE(sPhasen.substr(30).find('1'), std::string::npos) << sPhasen;
+    EXPECT_NE(sPhasen.substr(30).find('0'), std::string::npos) << sPhasen;
+}
+
 // --- register 21's help page over other pages -------------------------------------------------------
 
 struct RecHilfeGesperrt
@@ -1208,6 +1387,130 @@ INSTANTIATE_TEST_SUITE_P(Alarm, TAlarmVerlassenTest,
                                           t.Schritte(2410); // 120 s and a little
                                       }}),
     [](const testing::TestParamInfo<RecAlarmVerlassen>& i) { return std::string(i.param.sName); });
+
+// KNOB byte 4 detents make one step; the rest is kept for the next turn. Single detents, slower than
+// the acceleration window, on level 1 from line 4.
+TEST(TPanelEngineAblaufTest, TheKnobMakesAStepPerDivisorOfDetentsAndKeepsTheRest)
+{
+    TBank t;
+    SetzeByte(t, 1, 4, 4);
+    for (int n : {4, 5, 6, 7})
+        t.Zeile(n, ZeilenEintrag(0));
+    t.Druck(0);
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+    std::vector<int> lstZeilen;
+    for (int i = 0; i < 9; ++i)
+    {
+        Langsam(t, -1);
+        lstZeilen.push_back(t.Core.Engine().AktuelleZeile());
+    }
+    EXPECT_EQ(lstZeilen, (std::vector<int>{4, 4, 4, 5, 5, 5, 5, 6, 6}));
+}
+
+// A turn of several detents at once that leaves a rest below the divisor: one step, the rest kept
+// (the limit of 8 is not reached, so the window running out saturates nothing); two slow detents more
+// make the next step.
+TEST(TPanelEngineAblaufTest, AMultiDetentTurnMakesItsStepsAndKeepsTheRestBelowTheDivisor)
+{
+    TBank t;
+    SetzeByte(t, 1, 4, 4);
+    SetzeByte(t, 1, 6, 2);
+    for (int n : {4, 5, 6, 7})
+        t.Zeile(n, ZeilenEintrag(0));
+    t.Druck(0);
+    Langsam(t, -4); // the direction set, no rest
+    ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 5);
+    ASSERT_EQ(t.Core.Engine().Drehung() & 0x7F, 0);
+    t.Core.KnopfDrehen(-6);
+    t.Schritte(2);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 6);
+    EXPECT_EQ(t.Core.Engine().Drehung() & 0x7F, 2);
+    t.Schritte(20); // the window runs out
+    EXPECT_EQ(t.Core.Engine().Drehung() & 0x7F, 2) << "not saturated";
+    Langsam(t, -1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 6);
+    Langsam(t, -1);
+    EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 7);
+}
+
+// One turn of five detents while no window runs (KNOB byte 4 = 1, window 5 x 100 ms, byte 7 = 10
+// steps): the handler moves the edited value by the five; when the window runs out with the five
+// counted, the rotation saturates if they reach KNOB byte 6 x byte 4 and the next handler run moves
+// the value by ten more. A limit of 9 is not reached.
+TEST(TPanelEngineAblaufTest, TheAccelerationWindowRunningOutWithEnoughDetentsSaturatesTheRotation)
+{
+    for (const std::uint8_t nGrenze : {3, 9})
+    {
+        SCOPED_TRACE(int(nGrenze));
+        TBank t;
+        ASSERT_TRUE(t.Core.SetParametersHexString(1, BytesZuHex(TBytes{25, 0, 7, 40, 1, 5, nGrenze, 10})));   // KNOB
+        t.Datenpunkt(3, 1, 1, Zahl(0, 100));
+        ASSERT_EQ(t.Wert(3, {50}), "Success");
+        t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+        t.Druck(0);
+        t.Druck(0); // edit
+        // The value's digits on line 4's row, plain or inverted (the edit blinks).
+        const auto Wert = [&] {
+            std::string s = t.Reihentext(0).substr(12, 2);
+            for (char& c : s)
+                if (c & 0x80)
+                    c = static_cast<char>(~c);
+            return s;
+        };
+        ASSERT_EQ(Wert(), "50");
+        ASSERT_FALSE(t.Core.Engine().BeschleunigungLaeuft());
+        t.Core.KnopfDrehen(5);
+        t.Schritte(2);
+        EXPECT_EQ(Wert(), "55");
+        EXPECT_EQ(t.Core.Engine().Drehung() & 0x7F, 0) << "the handler took the five";
+        // The main step that finds the window over saturates the rotation, and its handler run takes
+        // it: the value moves by ten then, not before.
+        int nSchritte = 2;
+        while (nSchritte < 30 && Wert() == "55")
+        {
+            t.Schritte(1);
+            ++nSchritte;
+        }
+        if (nGrenze == 3)
+        {
+            EXPECT_EQ(Wert(), "65");
+            // The window counts whole tenths of the base: over after 450 ms here.
+            EXPECT_EQ(nSchritte, 9) << "in the step that finds the window over, not before";
+            EXPECT_EQ(t.Core.Engine().Drehung(), 0) << "taken";
+        }
+        else
+            EXPECT_EQ(Wert(), "55") << "never saturated";
+        t.Druck(0); // confirm
+        EXPECT_EQ(t.DpWert(3), TBytes{std::uint8_t(nGrenze == 3 ? 65 : 55)});
+    }
+}
+
+// Turned fast, KNOB byte 6 x byte 4 detents inside the window saturate the rotation: the handler then
+// moves an edited value by KNOB byte 7 steps at once; as many detents turned slowly move it by one each.
+TEST(TPanelEngineAblaufTest, ASaturatedRotationMovesTheEditedValueByTheKnobsStepCount)
+{
+    for (const bool bSchnell : {false, true})
+    {
+        TBank t;
+        ASSERT_TRUE(t.Core.SetParametersHexString(1, BytesZuHex(TBytes{25, 0, 7, 40, 1, 5, 3, 10})));   // KNOB
+        t.Datenpunkt(3, 1, 1, Zahl(0, 100));
+        ASSERT_EQ(t.Wert(3, {50}), "Success");
+        t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+        t.Druck(0);
+        t.Druck(0); // edit
+        if (bSchnell)
+        {
+            for (int i = 0; i < 3; ++i)
+                t.Core.KnopfDrehen(1);
+            EXPECT_EQ(t.Core.Engine().Drehung(), 0x7F);
+            t.Schritte(2);
+        }
+        else
+            Langsam(t, 3);
+        t.Druck(0); // confirm
+        EXPECT_EQ(t.DpWert(3), TBytes{std::uint8_t(bSchnell ? 60 : 53)}) << (bSchnell ? "fast" : "slow");
+    }
+}
 
 } // namespace
 } // namespace RbgPreviewTest

@@ -69,6 +69,57 @@ INSTANTIATE_TEST_SUITE_P(Felder, TFeldTest,
                     RecFeld{"EnumValuePastHighest", 0, 1, {4}, 0, 0x20, 4, "    "}),
     [](const testing::TestParamInfo<RecFeld>& i) { return std::string(i.param.sName); });
 
+// Data point 163 shows register 20, the room temperature in hundredths, signed, with one digit
+// after the line's separator. Blink phases of 60 s leave the bus write the only cause of a redraw.
+TEST(TPanelEngineKantenTest, ARoomTemperatureWriteRedrawsItsRow)
+{
+    struct RecTemperatur
+    {
+        std::uint8_t b1;
+        TBytes abWert;
+        std::string sSoll;
+    };
+    // Tenths rounded half away from zero (21.25 and 0.15 up, -0.05 down), no sign on a zero.
+    for (const RecTemperatur& r : {RecTemperatur{0x20, {0x66, 0x08}, " 21,5"}, RecTemperatur{0x20, {0xCE, 0xFF}, " -0,5"},
+                                   RecTemperatur{0xA0, {0xCE, 0xFF}, " -0.5"}, RecTemperatur{0x20, {0x4D, 0x08}, " 21,3"},
+                                   RecTemperatur{0x20, {0x0F, 0x00}, "  0,2"}, RecTemperatur{0x20, {0xFC, 0xFF}, "  0,0"},
+                                   RecTemperatur{0x20, {0xFB, 0xFF}, " -0,1"}})
+    {
+        SCOPED_TRACE(r.sSoll);
+        TBank t;
+        TBytes abLicht = Hex(t.Core.GetParametersHexString(8));
+        ASSERT_GE(abLicht.size(), 7U);
+        abLicht[3] = abLicht[5] = 0x60, abLicht[4] = abLicht[6] = 0xEA; // 60000 ms on, 60000 ms off
+        ASSERT_TRUE(t.Core.SetParametersHexString(8, BytesZuHex(abLicht)));
+        t.Zeile(4, {0x04, r.b1, 163, 0, 10, 0xFF, 5, 1});
+        t.Druck(0);
+        ASSERT_EQ(t.Register(20).size(), 2U);
+        const char cSep = r.b1 & 0x80 ? '.' : ',';
+        EXPECT_EQ(t.Reihentext(0).substr(10, 5), Invers(std::string("  0") + cSep + "0")) << "before the write";
+        ASSERT_EQ(t.SchreibeRegister(20, r.abWert), "Success");
+        t.Schritte(1);
+        EXPECT_EQ(t.Reihentext(0).substr(10, 5), Invers(r.sSoll));
+    }
+}
+
+// A bus write of register 39 while the version screen stands shows the new versions at once (the
+// blink clock's redraws pushed 60 s away).
+TEST(TPanelEngineKantenTest, ARegister39WriteRedrawsTheVersionScreen)
+{
+    TBank t;
+    TBytes abLicht = Hex(t.Core.GetParametersHexString(8));
+    ASSERT_GE(abLicht.size(), 7U);
+    abLicht[3] = abLicht[5] = 0x60, abLicht[4] = abLicht[6] = 0xEA;
+    ASSERT_TRUE(t.Core.SetParametersHexString(8, BytesZuHex(abLicht)));
+    t.Zeile(4, ZeilenEintrag(0));
+    t.Druck(15000);
+    ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stVersion);
+    ASSERT_EQ(t.SchreibeRegister(39, {0x34, 0x12, 0x78, 0x56}), "Success");
+    t.Schritte(1);
+    EXPECT_EQ(t.Reihentext(0).substr(17, 5), "12.34");
+    EXPECT_EQ(t.Reihentext(1).substr(17, 5), "56.78");
+}
+
 // --- the bar of the status row --------------------------------------------------------------------
 
 // Time and date fields by DATE_TIME_FORMAT: byte 0 the date's order, separator and century, byte 1
@@ -120,6 +171,68 @@ INSTANTIATE_TEST_SUITE_P(Formate, TDatumZeitTest,
                     RecDatumZeit{"DateWithTheCentury", 3, 0x29, 0, 10, {13, 5, 0}, "14.12.2025"},
                     RecDatumZeit{"DateWiderThanItsField", 3, 0x29, 0, 8, {13, 5, 0}, "#########"}),
     [](const testing::TestParamInfo<RecDatumZeit>& i) { return std::string(i.param.sName); });
+
+// DATE_TIME_FORMAT byte 0 bit 6: while a date line is shown the status row holds the current
+// weekday's box, filled or (SYMBOLS bit 1) framed. Level 0 of the new panel shows date and time
+// lines; 14.12.25 is a Sunday, box 6 at columns 116-127.
+TEST(TPanelEngineKantenTest, TheWeekdayBoxOfADateLine)
+{
+    struct RecWochentag
+    {
+        std::uint8_t bFormat, bSymbole;
+        std::uint8_t bRand, bInnen; // columns 116 and 117 of page 5
+    };
+    for (const RecWochentag& r : {RecWochentag{0x09, 0x00, 0x00, 0x00}, RecWochentag{0x49, 0x00, 0x7E, 0x7E},
+                                  RecWochentag{0x49, 0x02, 0x7E, 0x42}})
+    {
+        SCOPED_TRACE(testing::Message() << "format " << int(r.bFormat) << ", symbols " << int(r.bSymbole));
+        TBank t;
+        ASSERT_TRUE(t.Core.SetParametersHexString(9, BytesZuHex(TBytes{r.bFormat, 0x03})));
+        ASSERT_TRUE(t.Core.SetParametersHexString(7, BytesZuHex(TBytes{r.bSymbole})));
+        t.Schritte(1);
+        ASSERT_EQ(t.Core.Engine().Wochentag(), 7);
+        const auto& a = t.Anzeige()[5];
+        EXPECT_EQ(a[116], r.bRand);
+        EXPECT_EQ(a[117], r.bInnen);
+        EXPECT_EQ(a[32 + 14 * 5 + 1], 0x00) << "no other weekday's box";
+    }
+}
+
+// IMAGE byte 0 on level 0: bit 1 inverts pages 0-5 over the picture, bit 0 draws the picture only
+// in the blink clock's on phase (the new panel's: 1000 ms on, 1000 ms off). Column 132 holds no text.
+TEST(TPanelEngineKantenTest, TheStartImageInvertsAndBlinksByItsFlags)
+{
+    TBank t;
+    TBytes abBild = Hex(t.Core.GetParametersHexString(28));
+    abBild[132] = 0x5A;       // page 0, column 132
+    abBild[133 + 132] = 0x00; // page 1
+    ASSERT_TRUE(t.Core.SetParametersHexString(28, BytesZuHex(abBild)));
+    const auto Flaggen = [&](std::uint8_t b) {
+        TBytes a = Hex(t.Core.GetParametersHexString(5));
+        a[0] = b;
+        ASSERT_TRUE(t.Core.SetParametersHexString(5, BytesZuHex(a)));
+        t.Schritte(1);
+    };
+    Flaggen(0);
+    EXPECT_EQ(t.Anzeige()[0][132], 0x5A) << "the picture";
+    EXPECT_EQ(t.Anzeige()[1][132], 0x00);
+    Flaggen(2);
+    EXPECT_EQ(t.Anzeige()[0][132], 0xA5) << "inverted";
+    EXPECT_EQ(t.Anzeige()[1][132], 0xFF);
+    Flaggen(1); // about 200 ms after the reset, which starts the blink clock in its on phase
+    EXPECT_EQ(t.Anzeige()[0][132], 0x5A) << "on phase: drawn";
+    bool bAus = false;
+    int nSchritte = 0;
+    for (; nSchritte < 60 && !bAus; ++nSchritte)
+    {
+        t.Schritte(1);
+        bAus = t.Anzeige()[0][132] == 0x00;
+    }
+    EXPECT_TRUE(bAus) << "gone in the off phase";
+    EXPECT_GT(nSchritte, 10) << "only after the on phase ran";
+    t.Schritte(20);
+    EXPECT_EQ(t.Anzeige()[0][132], 0x5A) << "back in the on phase";
+}
 
 struct RecBalken
 {
@@ -374,6 +487,42 @@ TEST(TPanelEngineKantenTest, AWrongPasswordReturnsToLevelZero)
         t.Druck(0);
     }
     EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 4);
+}
+
+// Register 21 bit 5 opens the help page over level 0 too; the long press returns there with level
+// 0's own layout (a hidden line leaves its row empty) and keeps the back report.
+TEST(TPanelEngineKantenTest, TheHelpPageOverLevelZeroReturnsToItsLayout)
+{
+    struct RecVersteckt
+    {
+        int nZeile; // the hidden level-0 line
+        std::array<int, 4> anReihen;
+    };
+    for (const RecVersteckt& r : {RecVersteckt{1, {0, 255, 2, 3}}, RecVersteckt{0, {255, 1, 2, 3}}})
+    {
+        SCOPED_TRACE(testing::Message() << "line " << r.nZeile << " hidden");
+        TBank t;
+        t.Zeile(r.nZeile, {0x00, 0x00, 255, 0, 0, 0xFF, 0, 0});
+        const auto Reihen = [&] {
+            std::array<int, 4> a{};
+            for (int i = 0; i < 4; ++i)
+                a[std::size_t(i)] = t.Core.Engine().ZeileInReihe(i);
+            return a;
+        };
+        t.Schritte(1);
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+        ASSERT_EQ(Reihen(), r.anReihen);
+        ASSERT_EQ(t.SchreibeRegister(21, {0x20, 0x20}), "Success");
+        t.Schritte(1);
+        ASSERT_EQ(t.Core.Engine().AktuelleZeile(), 202);
+        ASSERT_TRUE(t.Core.Engine().Zustand() & TPanelEngine::stHilfe);
+        t.Druck(600);
+        EXPECT_FALSE(t.Core.Engine().Zustand() & TPanelEngine::stHilfe);
+        EXPECT_EQ(t.Core.Engine().AktuelleZeile(), 0);
+        EXPECT_EQ(Reihen(), r.anReihen);
+        EXPECT_EQ(t.Reihentext(r.nZeile), std::string(22, '\0')) << "the hidden line is not drawn";
+        EXPECT_EQ(t.Register(41), (TBytes{1, 202, 3})) << "the back report stays";
+    }
 }
 
 // --- alarms and scenes --------------------------------------------------------------------------------

@@ -227,6 +227,32 @@ TEST_F(TTastenFunktionenTest, DimmingKeyAndRockerHalvesWithTheEditorsDefaults)
     EXPECT_EQ(Slot(s, 1), "02 7A 91 01 04 00 05 00 06 00 04 00 FF FF");
 }
 
+// Rocker 2 (slots 2 and 3): both halves give their object rows the addresses of the rocker's first
+// slot (0x331, 0x332, status 0x330) and write the same object numbers, each half with its own timer.
+TEST_F(TTastenFunktionenTest, DimmingRockerTwoAddressesItsObjectsFromItsFirstSlot)
+{
+    auto v = Fuelltimer();
+    v.push_back(Timer(93, 1, 2));
+    v.push_back(Timer(94, 1, 3));
+    v.push_back(Wippe(10, 2));
+    v.push_back(TSatz(11, 6369, 10).P(3, 0).P(4, 1).P(5, 0).P(6, 6).P(7, 6).P(8, 0).P(9, 4).P(10, 0));
+    v.push_back(Status(14, 10, 0));
+    v.push_back(Objekt(12, 10, 5, 31));
+    v.push_back(Objekt(13, 10, 6, 8));
+    v.push_back(Objekt(15, 14, 7, 32));
+    const std::string s = Baue(v);
+    EXPECT_EQ(Slot(s, 2).substr(6 * 3), "05 00 06 00 03 00 07 00");
+    EXPECT_EQ(Slot(s, 3).substr(6 * 3), "05 00 06 00 04 00 07 00");
+    const std::uint16_t M = pCompiler->ModulTabelle->ModulZuHandle(1)->wModulIndex;
+    const std::map<int, std::uint16_t> Adressen = {{5, 0x331}, {6, 0x332}, {7, 0x330}};
+    ASSERT_EQ(pCompiler->ObjektTabelle->Objekte.size(), 3u);
+    for (const TDbKavObjekt& Objekt : pCompiler->ObjektTabelle->Objekte)
+    {
+        EXPECT_EQ(Objekt.wAdresse, Adressen.at(Objekt.wObjektNummer)) << Objekt.wObjektNummer;
+        EXPECT_EQ(Objekt.wModulIndex, M);
+    }
+}
+
 TEST_F(TTastenFunktionenTest, SwitchingKeyAndRocker)
 {
     // Model defaults of a key: press toggle, release none, status LED 4 (actuation display).
@@ -460,6 +486,8 @@ TEST_F(TTastenFunktionenTest, ValueSenderFindings)
          "Ungültiger Objekttyp!"},
         {"value sender, an analogue value object", Und(Wert(W), {Timer(93, 1, 0), Objekt(12, 10, 1, 19)}), sWert,
          "Ungültiger Objekttyp!"},
+        // The timer is needed with the adjustment off as well.
+        {"value sender without a timer", Wert(W), sWert, "Keinen Timer für Tastenfunktion Wertgeber EIS6 gefunden!"},
         {"value sender, twelve timers, the last its own", Und(Wert(W), Timers(12, 0)), "", ""},
         {"value sender, thirteen timers", Und(Wert(W), Timers(13, 0)), sWert, "Zu viele Timer für Raumbediengerät "},
         {"value sender, 21 variables besides its own", Und(Und(Wert(W), Timers(1, 0)), Variablen21), sWert,

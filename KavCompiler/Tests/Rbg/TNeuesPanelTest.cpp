@@ -290,7 +290,7 @@ TEST_F(TNeuesPanelTest, TemperatureBlockLimitsAndFindings)
                   [&] { Bauen(s12 + Timer(320, hRbg, 40).Zeile()); });
 }
 
-// The Parts' edges of the light-scene block, on the new panel with a scene function and scenes.
+// The edges of the light-scene block, on the new panel with a scene function and scenes.
 TEST_F(TNeuesPanelTest, LightSceneBlockEdges)
 {
     auto Szene = [](int h, int nNummer, int nPolaritaet) { return TSatz(h, 6386, hRbg).P(1, nNummer).P(4, nPolaritaet); };

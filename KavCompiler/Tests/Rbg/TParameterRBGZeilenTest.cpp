@@ -174,8 +174,8 @@ TEST_F(TParameterRBGZeilenTest, RowReaderFindings)
                   [&] { Fremd.Einlesen(p.get(), 20); });
 }
 
-// The Part checks no range: position 13 on the level-1 page of line 12 gives index 160, a system
-// row's index, and two records on one position share an index. Both are findings now.
+// Position 13 on the level-1 page of line 12 gives index 160, a system row's index, and two records on
+// one position share an index: both are findings.
 TEST_F(TParameterRBGZeilenTest, LineIndexOutsideTheLinesOrUsedTwiceIsAFinding)
 {
     ErwarteBefund("TDbKavRBGZeile::Einlesen()", "Ungültiger Zeilenindex: 160 (Handle 22)"_ansi, [&] {
@@ -249,7 +249,7 @@ TEST_F(TParameterRBGZeilenTest, FunctionReaderFindings)
     });
 }
 
-// The Parts' own examples of the line block, one row each.
+// The line block's own examples, one row each.
 TEST_F(TParameterRBGZeilenTest, LineEntriesRegistersAndObjects)
 {
     TSatz Szene(50, ncKavFktLichtszene, 23);

@@ -44,6 +44,7 @@
 #include <thread>
 
 #include "IniFile.h"
+#include "NobexLogFkt.h"
 #include "Paths.h"
 #include "TCell.h"
 #include "TDMKav.h"
@@ -503,6 +504,34 @@ TEST(TFormVerwFenster, QuickHelpFloatsDocksAndClosesForGood)
         EXPECT_TRUE(D.bMeldPanelVisible);
         EXPECT_FALSE(pDock->isFloating());
         EXPECT_LT(pStapel->height(), pInfo->height());
+
+        // Deactivating the window: its handler runs (one trace line) while the pane floats, not while
+        // it is docked.
+        {
+            const std::filesystem::path Spur = Ordner / "spur.log";
+            const auto Zeilen = [&] {
+                std::ifstream f(Spur);
+                int n = 0;
+                for (std::string s; std::getline(f, s);)
+                    n += s.find("\tTFDockMeld::FormDeactivate\t") != std::string::npos ? 1 : 0;
+                return n;
+            };
+            ASSERT_TRUE(_InitLogFkt(SystemPath(Spur.string()), true));
+            pDock->setFloating(true);
+            QApplication::processEvents();
+            QEvent Weg(QEvent::WindowDeactivate);
+            const int nVorher = Zeilen();
+            QCoreApplication::sendEvent(pDock, &Weg);
+            const int nSchwebend = Zeilen() - nVorher;
+            // Docking may deactivate the floating window on its way; count from there.
+            pDock->setFloating(false);
+            QApplication::processEvents();
+            const int nGedockt = Zeilen();
+            QCoreApplication::sendEvent(pDock, &Weg);
+            _CloseLogFkt();
+            EXPECT_EQ(nSchwebend, 1) << "floating: one line";
+            EXPECT_EQ(Zeilen(), nGedockt) << "docked: no new line";
+        }
 
         // Closing the floating window: no pane, help index 0, panel hidden, the widgets go.
         pDock->setFloating(true);

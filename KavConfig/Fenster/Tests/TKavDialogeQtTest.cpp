@@ -510,6 +510,74 @@ TEST(TKavDialogeQt, LinkAddressFiltersKeysButNotPastedText)
     EXPECT_TRUE(bDerselbe) << "and stays so afterwards: no new dialog";
 }
 
+// Enter in either edit of either link dialog presses OK: valid input ends the dialog with OK and the
+// values; invalid input shows the dialog class's box and leaves the dialog open (then Cancel).
+TEST(TKavDialogeQt, EnterInEitherEditOfTheLinkDialogsActsAsOk)
+{
+    WinQt::TestApplication();
+    auto pFace = std::make_shared<WinQt::TQtDialogFace>();
+    RegistriereKavDialoge(*pFace);
+    TUserDialogFaceScope Scope(pFace);
+    struct
+    {
+        bool bIntern;
+        const char* sAdresse;
+        const char* sBox; // nullptr: valid input
+    } const aFaelle[] = {{false, "2/3/4", nullptr},
+                         {false, "1/2.3", "Fehler|Ungültige Gruppenadresse"},
+                         {true, "12", nullptr},
+                         {true, "32768", "Fehler|Ungültige Eingabe.\nBitte geben Sie eine Zahl zwischen 1 und 32767 ein."}};
+    for (const auto& f : aFaelle)
+        for (const char* sFeld : {"EditGrpAdr", "EditGrpAdrName"})
+        {
+            SCOPED_TRACE(std::string(f.sAdresse) + " Enter in " + sFeld);
+            QString sBox;
+            bool bOffen = false;
+            Spaeter([&](QDialog& Dlg) {
+                auto* pAdresse = Dlg.findChild<QLineEdit*>("EditGrpAdr");
+                auto* pName = Dlg.findChild<QLineEdit*>("EditGrpAdrName");
+                ASSERT_NE(pAdresse, nullptr);
+                ASSERT_NE(pName, nullptr);
+                pAdresse->setText(f.sAdresse);
+                pName->setText("Licht");
+                QLineEdit* pEdit = Dlg.findChild<QLineEdit*>(sFeld);
+                pEdit->setFocus();
+                if (f.sBox != nullptr)
+                    QTimer::singleShot(0, [&] {
+                        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        ASSERT_NE(pBox, nullptr);
+                        sBox = pBox->windowTitle() + "|" + pBox->text();
+                        pBox->buttons().front()->click();
+                    });
+                QTest::keyClick(pEdit, Qt::Key_Return);
+                bOffen = Dlg.isVisible();
+                if (bOffen)
+                    for (QPushButton* p : Dlg.findChildren<QPushButton*>())
+                        if (p->text() == "Abbre&chen")
+                            p->click();
+            });
+            AnsiString sName;
+            short m = 0, mi = 0, su = 0;
+            int n = 0;
+            const int nErgebnis =
+                f.bIntern ? KavConfig::TDlgLinkToInternpAdr(nullptr, &n, &sName, "5", false).ShowModal()
+                          : KavConfig::TDlgLinkToGrpAdr(nullptr, true, &m, &mi, &su, &sName, "1/1/1").ShowModal();
+            if (f.sBox == nullptr)
+            {
+                EXPECT_EQ(nErgebnis, KavConfig::TDlgLinkToGrpAdr::mrOk);
+                EXPECT_FALSE(bOffen);
+                EXPECT_EQ(sName, AnsiString("Licht"));
+                EXPECT_EQ(f.bIntern ? n : m * 10000 + mi * 1000 + su, f.bIntern ? 12 : 23004);
+            }
+            else
+            {
+                EXPECT_EQ(sBox.toStdString(), f.sBox);
+                EXPECT_TRUE(bOffen) << "the dialog stays open under and after the box";
+                EXPECT_EQ(nErgebnis, KavConfig::TDlgLinkToGrpAdr::mrCancel);
+            }
+        }
+}
+
 // The line arrangement: a fixed border around a client area of 467 x 409, Tab never reaches the
 // help field; OK asks while the dialog is open: No keeps this very dialog open with the choice, OK
 // again and Yes takes it.

@@ -189,6 +189,22 @@ TEST_F(TVorschauHostTest, OpeningAndTheIdleRefreshCallTheControlInOrder)
     EXPECT_NE(Ini("Preview", "PreviewPosLeft"), "##");
 }
 
+// The child-window timer with [Window] ShowPreview set opens the preview once and stops itself.
+TEST_F(TVorschauHostTest, ChildWindowTimerWithThePreviewSettingOpensThePreview)
+{
+    Starte();
+    pMain->ShowPreview = true;
+    pMain->ShowResMon = false;
+    SetTimer(pMain->GetHandle(), TFormMainKav::tmOpenChildWindow, 1);
+    SendMessage(pMain->GetHandle(), WM_TIMER, TFormMainKav::tmOpenChildWindow, 0);
+    EXPECT_FALSE(KillTimer(pMain->GetHandle(), TFormMainKav::tmOpenChildWindow)) << "the timer is gone";
+    ASSERT_NE(pMain->RbgPreviewControl, nullptr);
+    EXPECT_TRUE(pMain->IsPreviewVisible());
+    EXPECT_TRUE(pDM->Aktion("APreview").bChecked);
+    const std::vector<std::string> lstSpur = Spur();
+    EXPECT_EQ(std::count(lstSpur.begin(), lstSpur.end(), "ShowPreview true"), 1);
+}
+
 TEST_F(TVorschauHostTest, UnregisteredControlShowsWhyAndLeavesNoHost)
 {
     Starte();

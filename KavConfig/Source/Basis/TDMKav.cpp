@@ -20,13 +20,13 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include "KavKonstanten.h"
 
 namespace KavConfig {
 
-namespace {
+using namespace KavKonstanten;
 
-// The product folder: the data folder in the program's folder, and the about picture's name.
-const char* const sProduktOrdner = "Pertano";
+namespace {
 
 // True when s is an optional sign followed by decimal digits (blanks around allowed).
 bool IstZahl(const AnsiString& sText, int& nWert)
@@ -164,12 +164,12 @@ TDMKav::TDMKav()
     sExeFileName = ProgramFileName();
     sIniFileName = ChangeFileExt(sExeFileName, ".ini");
     sDatenOrdner = ExtractFilePath(sExeFileName) + sProduktOrdner + "/";
-    sHelpOrdner = sDatenOrdner + "Help/";
-    sBlobOrdner = sDatenOrdner + "Blob/";
-    sCompilerOrdner = sDatenOrdner + "Compiler/";
-    sCharSetOrdner = sDatenOrdner + "CharacterSet/";
-    sImagesOrdner = sDatenOrdner + "Images/";
-    sAboutImageOrdner = sDatenOrdner + "AboutImage/";
+    sHelpOrdner = sDatenOrdner + sOrdnerHelp + "/";
+    sBlobOrdner = sDatenOrdner + sOrdnerBlob + "/";
+    sCompilerOrdner = sDatenOrdner + sOrdnerCompiler + "/";
+    sCharSetOrdner = sDatenOrdner + sOrdnerCharacterSet + "/";
+    sImagesOrdner = sDatenOrdner + sOrdnerImages + "/";
+    sAboutImageOrdner = sDatenOrdner + sOrdnerAboutImage + "/";
     for (const AnsiString& s : {sBlobOrdner, sCompilerOrdner, sCharSetOrdner, sImagesOrdner, sAboutImageOrdner})
         if (!DirectoryExists(s))
             ForceDirectories(s);
@@ -194,7 +194,7 @@ TDMKav::TDMKav()
     Aktion("AVollzugriff").fnHandler = [this] { SetHighAccess(Aktion("AVollzugriff").bChecked); };
     Aktion("ADisplayTextZuweisung").fnHandler = [this] {
         bEnableBezToSprache = Aktion("ADisplayTextZuweisung").bChecked;
-        WriteBool("Options", "EnableBezToSprache", bEnableBezToSprache);
+        WriteBool(sIniOptions, sIniEnableBezToSprache, bEnableBezToSprache);
     };
     Aktion("AAbout").fnHandler = [this] { ShowAbout(); };
 }
@@ -281,11 +281,36 @@ int TDMKav::ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int n
     int nWert = 0;
     if (IstZahl(s, nWert))
         return nWert;
-    MessageBox(nullptr,
-               "Einstellung ohne Zahl: " + sIniFileName + ", [" + sSection + "] " + sKey + "=\"" + s +
-                   "\"; es gilt " + AnsiString(nDefault) + ".",
-               "Einstellungen", MB_OK | MB_ICONWARNING);
+    MeldeUngueltigeZahl("Einstellung ohne Zahl: ", sSection, sKey, s, nDefault);
     return nDefault;
+}
+
+int TDMKav::ReadNumberZwischen(const AnsiString& sSection, const AnsiString& sKey, int nDefault, int nMindestens,
+                               int nHoechstens)
+{
+    LOGFKT("TDM::ReadNumberZwischen");
+    const int nWert = ReadNumber(sSection, sKey, nDefault);
+    if (nWert > nHoechstens)
+    {
+        MeldeUngueltigeZahl("Einstellung zu hoch: ", sSection, sKey, AnsiString(nWert), nHoechstens);
+        return nHoechstens;
+    }
+    if (nWert < nMindestens)
+    {
+        MeldeUngueltigeZahl("Einstellung zu niedrig: ", sSection, sKey, AnsiString(nWert), nMindestens);
+        return nMindestens;
+    }
+    return nWert;
+}
+
+void TDMKav::MeldeUngueltigeZahl(const char* sBefund, const AnsiString& sSection, const AnsiString& sKey,
+                                 const AnsiString& sText, int nGilt) const
+{
+    LOGFKT("TDM::MeldeUngueltigeZahl");
+    MessageBox(nullptr,
+               sBefund + sIniFileName + ", [" + sSection + "] " + sKey + "=\"" + sText +
+                   "\"; es gilt " + AnsiString(nGilt) + ".",
+               "Einstellungen", MB_OK | MB_ICONWARNING);
 }
 
 bool TDMKav::ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault)
@@ -312,6 +337,16 @@ void TDMKav::WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool 
 {
     LOGFKT("TDM::WriteBool");
     Geschrieben(TMyRegistry().WriteIniBool(sIniFileName, sSection, bWert, sKey));
+}
+
+void TDMKav::WriteGridFarben()
+{
+    LOGFKT("TDM::WriteGridFarben");
+    WriteNumber(sIniOptions, sIniColorGridCommmon, nColorGridCommmon);
+    WriteNumber(sIniOptions, sIniColorGridTitle, nColorGridTitle);
+    WriteNumber(sIniOptions, sIniColorGridCell, nColorGridCell);
+    WriteNumber(sIniOptions, sIniColorGridCellReadOnly, nColorGridCellReadOnly);
+    WriteNumber(sIniOptions, sIniGitternetzlinien, nGitternetzlinien);
 }
 
 void TDMKav::WriteNow()

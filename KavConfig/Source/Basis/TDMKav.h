@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "KavKonstanten.h"
 #include "TAction.h"
 #include "TDM.h"
 #include "TMenuItem.h"
@@ -18,6 +19,11 @@ namespace KavConfig {
 class TDMKav : public TDM
 {
 public:
+    // The [Ets] section of the settings file and its keys of ETS2's INI file.
+    static constexpr const char* sSektionEts = "Ets";
+    static constexpr const char* sSchluesselEts20Ini = "Ets20Ini";
+    static constexpr const char* sSchluesselGrpAdrLevelSection = "GrpAdrLevelSection";
+    static constexpr const char* sSchluesselGrpAdrLevelName = "GrpAdrLevelName";
     // Builds the paths from the program file of the platform and creates the working folders
     // (every one but the help folder); a folder that cannot be made is not reported here.
     TDMKav();
@@ -38,7 +44,7 @@ public:
     AnsiString GetCompilerFolder() const override { return sCompilerOrdner; }
     AnsiString GetQuickHelpFile() const override { return sHelpOrdner + Text(11204); }
     AnsiString GetBlobFolder() const override { return sBlobOrdner; }
-    AnsiString GetBlobExtension() const override { return "blob"; }
+    AnsiString GetBlobExtension() const override { return KavKonstanten::sExtBlob; }
     AnsiString GetDefaultCharSetFile() const override { return sCharSetOrdner + sFileCharSet; }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return nBlobDestination; }
@@ -51,6 +57,10 @@ public:
     // Reads a number key. A missing key or an empty value gives the default; a value that holds no
     // number is reported (file, section, key, text) and gives the default.
     int ReadNumber(const AnsiString& sSection, const AnsiString& sKey, int nDefault);
+    // The same for a number with bounds: a value outside them is reported the same way and gives the
+    // nearer bound.
+    int ReadNumberZwischen(const AnsiString& sSection, const AnsiString& sKey, int nDefault, int nMindestens,
+                           int nHoechstens);
     bool ReadBool(const AnsiString& sSection, const AnsiString& sKey, bool bDefault);
     AnsiString ReadText(const AnsiString& sSection, const AnsiString& sKey, const AnsiString& sDefault);
     // Stores a value: a choice of the user or the program's state, replacing whatever the key held.
@@ -58,6 +68,8 @@ public:
     // alike one after the other, until a write succeeds; the program goes on.
     void WriteNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
     void WriteBool(const AnsiString& sSection, const AnsiString& sKey, bool bWert);
+    // Stores the grid's four colours and its line width ([Options]).
+    void WriteGridFarben();
     // Writes back the value just read, so that the file shows the key; a key whose text is no
     // number keeps it for the user to mend (its read reported it).
     void WriteBackNumber(const AnsiString& sSection, const AnsiString& sKey, int nWert);
@@ -116,6 +128,9 @@ public:
     int nBlobDestination = 0;
     bool bAutoSave = true;
     int nAutoSaveMinuten = 10;
+    // The range of minutes between two automatic saves (the options dialog's range).
+    static constexpr int nAutoSaveMinutenMindestens = 1;
+    static constexpr int nAutoSaveMinutenHoechstens = 60;
     bool bCreateHWOrdner = false;
     AnsiString sFileCharSet = "CharSetPertano.nft";
     AnsiString sStandardPasswort = "7395";
@@ -173,6 +188,10 @@ public:
     std::vector<TAction> Aktionen;
 
 private:
+    // The warning box of a bad number: the finding, file, section, key, the text found and the value
+    // that holds.
+    void MeldeUngueltigeZahl(const char* sBefund, const AnsiString& sSection, const AnsiString& sKey,
+                             const AnsiString& sText, int nGilt) const;
     // The key holds a text that is no number.
     bool HaeltKeineZahl(const AnsiString& sSection, const AnsiString& sKey) const;
     // Reports a write that failed (see WriteNumber).

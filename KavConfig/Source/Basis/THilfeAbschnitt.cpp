@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include "KavKonstanten.h"
 #include "SysUtils.h"
 #include "TMemoryStream.h"
 #include "TRtfText.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -55,7 +58,7 @@ bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZei
         return false;
     const AnsiString sKey = "#id" + AnsiString(nIndex);
     const AnsiString sEndung = ExtractFileExt(sDatei);
-    if (sEndung == ".txt")
+    if (sEndung == AnsiString(".") + sExtTxt)
     {
         const std::vector<AnsiString> lstDatei = Zeilen(DateiText(sDatei));
         lstZeilen.clear();
@@ -75,7 +78,7 @@ bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZei
             pLaeufe->clear();   // plain text has no formatting
         return true;
     }
-    if (sEndung != ".rtf")
+    if (!IstRtf(sDatei))
         return false;
     const std::vector<TRtfText::TLauf> lstDatei = TRtfText::Laeufe(DateiText(sDatei));
     const AnsiString sText = TRtfText::Text(lstDatei);
@@ -93,6 +96,12 @@ bool THilfeAbschnitt::Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZei
     if (pLaeufe != nullptr)
         *pLaeufe = std::move(lstAbschnitt);
     return true;
+}
+
+bool THilfeAbschnitt::IstRtf(const AnsiString& sDatei)
+{
+    LOGFKT("THilfeAbschnitt::IstRtf");
+    return ExtractFileExt(sDatei) == AnsiString(".") + sExtRtf;
 }
 
 } // namespace KavConfig

@@ -20,6 +20,8 @@ public:
     // another type. A section that is not found gives no lines and no runs.
     static bool Lesen(const AnsiString& sDatei, int nIndex, bool bIndexZeigen, std::vector<AnsiString>& lstZeilen,
                       std::vector<TRtfText::TLauf>* pLaeufe = nullptr);
+    // True when the file's extension is exactly ".rtf" (the file need not exist).
+    static bool IstRtf(const AnsiString& sDatei);
 };
 
 } // namespace KavConfig

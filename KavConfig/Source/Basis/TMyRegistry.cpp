@@ -19,7 +19,8 @@ bool TMyRegistry::ReadIniString(const AnsiString& sFile, const AnsiString& sSect
                                 AnsiString& sWert, const AnsiString& sKey) const
 {
     LOGFKT("TMyRegistry::ReadIniString");
-    char aPuffer[1025];
+    // At most 1023 characters and the terminator, as the private-profile read gives them.
+    char aPuffer[1024];
     const DWORD n = GetPrivateProfileString(sSection, sKey, sDefault, aPuffer, sizeof aPuffer, sFile);
     sWert = AnsiString(std::string(aPuffer, n));
     return n > 0;

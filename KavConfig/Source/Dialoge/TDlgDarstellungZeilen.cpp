@@ -50,7 +50,7 @@ void TDlgDarstellungZeilen::LiesHilfe(int nDarstellung)
     // A file that is missing (or of another type) leaves the field as it was. A rich-text file is
     // loaded under the wait cursor.
     THilfe& h = m_aHilfe[static_cast<std::size_t>(nDarstellung)];
-    const bool bRtf = ExtractFileExt(m_sRtfHilfe) == ".rtf";
+    const bool bRtf = THilfeAbschnitt::IstRtf(m_sRtfHilfe);
     std::optional<TCursorHourGlass> Sanduhr;
     if (bRtf)
         Sanduhr.emplace();

@@ -17,8 +17,11 @@
 #include "TRtfSchreiber.h"
 #include "TStringList.h"
 #include "TUserDialog.h"
+#include "KavKonstanten.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -28,6 +31,19 @@ constexpr const char* sCourier = "Courier New";
 constexpr std::uint32_t clSchwarz = 0x000000;
 constexpr std::uint32_t clGruen = 0x008000;
 constexpr std::uint32_t clRot = 0x0000FF;
+
+// An extension of the table with its dot, for file names.
+AnsiString MitPunkt(const char* pszEndung)
+{
+    return AnsiString(".") + pszEndung;
+}
+
+// A filter entry of the save dialog: the description, " (*.ext)" and the pattern "*.ext".
+AnsiString FilterEintrag(const AnsiString& sBeschreibung, const char* pszEndung)
+{
+    const AnsiString sMuster = "*" + MitPunkt(pszEndung);
+    return sBeschreibung + " (" + sMuster + ")|" + sMuster;
+}
 
 } // namespace
 
@@ -233,7 +249,7 @@ void TDlgGlobalParameterStatus::BtnSaveAsClick()
 {
     LOGFKT("TDlgGlobalParameterStatus::BtnSaveAsClick");
     AnsiString sDatei = ExtractFilePath(m_pMain != nullptr ? m_pMain->GetDM().GetExeFileName() : AnsiString()) +
-                        "GlobalParameterStatus.rtf";
+                        "GlobalParameterStatus" + MitPunkt(sExtRtf);
     OpenSaveAsDialog(sDatei);
 }
 
@@ -245,10 +261,10 @@ bool TDlgGlobalParameterStatus::OpenSaveAsDialog(AnsiString& sDatei)
     Anfrage.hOwner = m_pMain != nullptr ? m_pMain->GetHandle() : nullptr;
     Anfrage.SetField(UserDialogField::FileName, sDatei);
     Anfrage.SetField(UserDialogField::InitialDir, ExtractFilePath(sDatei));
-    Anfrage.SetField(UserDialogField::Filter, GetKavText(9453) + " (*.*)|*.*|" + GetKavText(9454) + " (*.rtf)|*.rtf|" +
-                                                  GetKavText(9455) + " (*.txt)|*.txt");
+    Anfrage.SetField(UserDialogField::Filter, GetKavText(9453) + " (*.*)|*.*|" + FilterEintrag(GetKavText(9454), sExtRtf) +
+                                                  "|" + FilterEintrag(GetKavText(9455), sExtTxt));
     Anfrage.SetField(UserDialogField::FilterIndex, "2");
-    Anfrage.SetField(UserDialogField::DefaultExt, "rtf");
+    Anfrage.SetField(UserDialogField::DefaultExt, sExtRtf);
     // Another filter gives the name in the box that filter's extension; the name confirmed is taken
     // as it stands.
     Anfrage.fnFilterChange = [](const AnsiString& sName, int nFilterIndex) {
@@ -267,9 +283,9 @@ AnsiString TDlgGlobalParameterStatus::SaveDialogTypeChange(const AnsiString& sDa
 {
     LOGFKT("TDlgGlobalParameterStatus::SaveDialogTypeChange");
     if (nFilterIndex == 2)
-        return ChangeFileExt(sDatei, ".rtf");
+        return ChangeFileExt(sDatei, MitPunkt(sExtRtf));
     if (nFilterIndex == 3)
-        return ChangeFileExt(sDatei, ".txt");
+        return ChangeFileExt(sDatei, MitPunkt(sExtTxt));
     return sDatei;
 }
 
@@ -279,8 +295,8 @@ AnsiString TDlgGlobalParameterStatus::SpeichereBericht(const AnsiString& sDatei)
     AnsiString sExt = ExtractFileExt(sDatei);
     if (!sExt.IsEmpty())
         sExt = sExt.SubString(2, sExt.Length() - 1);
-    const bool bText = sExt == "txt";
-    const AnsiString sName = ChangeFileExt(sDatei, bText ? ".txt" : ".rtf");
+    const bool bText = sExt == sExtTxt;
+    const AnsiString sName = ChangeFileExt(sDatei, MitPunkt(bText ? sExtTxt : sExtRtf));
     const AnsiString sInhalt = bText ? Text() : Rtf();
     TMemoryStream Stream;
     Stream.Write(sInhalt.c_str(), sInhalt.Length());

@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include "KavKonstanten.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -143,31 +146,31 @@ void TDlgOptionen::GetRegData()
 {
     LOGFKT("TDlgOptionen::GetRegData");
     TDMKav& D = m_DM;
-    m_bAutoSave = bCBAutoSave = D.ReadBool("Options", "AutoSave", true);
-    D.bPreviewUpdateAutomaticEnabled = D.ReadBool("Preview", "PreviewUpdateAutomaticEnabled", true);
+    m_bAutoSave = bCBAutoSave = D.ReadBool(sIniOptions, sIniAutoSave, true);
+    D.bPreviewUpdateAutomaticEnabled = D.ReadBool(sIniPreview, sIniPreviewUpdateAutomaticEnabled, true);
     bCBPreviewAutoUpdate = bEditAutoUpdateEnabled = D.bPreviewUpdateAutomaticEnabled;
-    D.bGridAutoSize = bCBGridAutoSize = D.ReadBool("Options", "GridAutoSize", true);
-    D.nGridColDefSize = D.ReadNumber("Options", "GridColDefSize", 150);
+    D.bGridAutoSize = bCBGridAutoSize = D.ReadBool(sIniOptions, sIniGridAutoSize, true);
+    D.nGridColDefSize = D.ReadNumber(sIniOptions, sIniGridColDefSize, 150);
     sEditGridColDefSize = IntToStr(D.nGridColDefSize);
     bEditGridColDefSizeEnabled = !D.bGridAutoSize;
-    D.bTableAutoCellActivate = bCheckBoxAutoCell = D.ReadBool("Options", "TableAutoCellActivate", true);
+    D.bTableAutoCellActivate = bCheckBoxAutoCell = D.ReadBool(sIniOptions, sIniTableAutoCellActivate, true);
     bEditAutoCellRowEnabled = bCheckBoxAutoCell;
-    D.nTabelAutoCellActivateRowNumber = D.ReadNumber("Options", "TabelAutoCellActivateRowNumber", 0);
+    D.nTabelAutoCellActivateRowNumber = D.ReadNumber(sIniOptions, sIniTabelAutoCellActivateRowNumber, 0);
     sEditAutoCellRow = IntToStr(D.nTabelAutoCellActivateRowNumber + 1);
-    m_bShowGlobalParameterTag = bCBShowGlobalParameterTag = D.ReadBool("Options", "ShowGlobalParameterTag", false);
-    bCheckBoxZuweisung = D.ReadBool("Options", "EnableBezToSprache", true);
-    const int nSprache = D.ReadNumber("Options", "BezToSpracheNr", 1) - 1;
+    m_bShowGlobalParameterTag = bCBShowGlobalParameterTag = D.ReadBool(sIniOptions, sIniShowGlobalParameterTag, false);
+    bCheckBoxZuweisung = D.ReadBool(sIniOptions, sIniEnableBezToSprache, true);
+    const int nSprache = D.ReadNumber(sIniOptions, sIniBezToSpracheNr, 1) - 1;
     nComboBoxZuweisung = nSprache >= 0 && nSprache < static_cast<int>(ComboBoxZuweisungItems.size()) ? nSprache : -1;
-    SetzeUpDownAutoSave(D.ReadNumber("Options", "AutoSaveMinuten", 10));
+    SetzeUpDownAutoSave(D.ReadNumber(sIniOptions, sIniAutoSaveMinuten, 10));
     SetzeUpDownAutoUpdate(D.nPreviewUpdateTime / 60000);
-    const int nSeite = D.ReadNumber("Options", "DlgOptregKarte", 0);
+    const int nSeite = D.ReadNumber(sIniOptions, sIniDlgOptregKarte, 0);
     nPage = nSeite >= pgTabelle && nSeite <= pgHardware ? nSeite : pgTabelle;
 }
 
 void TDlgOptionen::SetzeUpDownAutoSave(int n)
 {
     LOGFKT("TDlgOptionen::SetzeUpDownAutoSave");
-    nUpDownAutoSave = std::clamp(n, 1, 60);
+    nUpDownAutoSave = std::clamp(n, TDMKav::nAutoSaveMinutenMindestens, TDMKav::nAutoSaveMinutenHoechstens);
     sEditAutoSave = IntToStr(nUpDownAutoSave);
     m_nAutoSaveMinuten = nUpDownAutoSave;
 }
@@ -193,18 +196,18 @@ void TDlgOptionen::GetEtsRegData()
     LOGFKT("TDlgOptionen::GetEtsRegData");
     TEtsProfile Profil(m_pLink);
     const char* pszRead = "Can't read: ";
-    if (!Profil.Read("Download", "CleanModuleIds", false, bCheckBoxModuleVerlernen))
-        return Fehler("GetEtsRegData", pszRead, "CleanModuleIds", __LINE__);
-    if (!Profil.Read("Download", "MaxRepeat", 3, m_nMaxRepeat))
-        return Fehler("GetEtsRegData", pszRead, "MaxRepeat", __LINE__);
+    if (!Profil.Read(sIniDownload, sIniCleanModuleIds, false, bCheckBoxModuleVerlernen))
+        return Fehler("GetEtsRegData", pszRead, sIniCleanModuleIds, __LINE__);
+    if (!Profil.Read(sIniDownload, sIniMaxRepeat, 3, m_nMaxRepeat))
+        return Fehler("GetEtsRegData", pszRead, sIniMaxRepeat, __LINE__);
     sEditRepeat = IntToStr(m_nMaxRepeat);
-    if (!Profil.Read("Download", "UserMemAlles", false, m_bUserMemAlles))
-        return Fehler("GetEtsRegData", pszRead, "UserMemAlles", __LINE__);
+    if (!Profil.Read(sIniDownload, sIniUserMemAlles, false, m_bUserMemAlles))
+        return Fehler("GetEtsRegData", pszRead, sIniUserMemAlles, __LINE__);
     bCheckBoxAllTransfer = m_bUserMemAlles;
-    if (!Profil.Read("Download", "ForceFirmware", false, bCheckBoxFirmware))
-        return Fehler("GetEtsRegData", pszRead, "ForceFirmware", __LINE__);
-    if (!Profil.Read("Download", "ForceModules", false, bCheckBoxModule))
-        return Fehler("GetEtsRegData", pszRead, "ForceModules", __LINE__);
+    if (!Profil.Read(sIniDownload, sIniForceFirmware, false, bCheckBoxFirmware))
+        return Fehler("GetEtsRegData", pszRead, sIniForceFirmware, __LINE__);
+    if (!Profil.Read(sIniDownload, sIniForceModules, false, bCheckBoxModule))
+        return Fehler("GetEtsRegData", pszRead, sIniForceModules, __LINE__);
 }
 
 void TDlgOptionen::SetEtsRegData()
@@ -212,47 +215,43 @@ void TDlgOptionen::SetEtsRegData()
     LOGFKT("TDlgOptionen::SetEtsRegData");
     TEtsProfile Profil(m_pLink);
     const char* pszWrite = "Can't write: ";
-    if (!Profil.Write("Download", "CleanModuleIds", bCheckBoxModuleVerlernen))
-        return Fehler("SetEtsRegData", pszWrite, "CleanModuleIds", __LINE__);
-    if (!Profil.Write("Download", "MaxRepeat", Zahl(sEditRepeat, m_nMaxRepeat)))
-        return Fehler("SetEtsRegData", pszWrite, "MaxRepeat", __LINE__);
-    if (!Profil.Write("Download", "UserMemAlles", bCheckBoxAllTransfer))
-        return Fehler("SetEtsRegData", pszWrite, "UserMemAlles", __LINE__);
-    if (!Profil.Write("Download", "ForceFirmware", bCheckBoxFirmware))
-        return Fehler("SetEtsRegData", pszWrite, "ForceFirmware", __LINE__);
-    if (!Profil.Write("Download", "ForceModules", bCheckBoxModule))
-        return Fehler("SetEtsRegData", pszWrite, "ForceModules", __LINE__);
+    if (!Profil.Write(sIniDownload, sIniCleanModuleIds, bCheckBoxModuleVerlernen))
+        return Fehler("SetEtsRegData", pszWrite, sIniCleanModuleIds, __LINE__);
+    if (!Profil.Write(sIniDownload, sIniMaxRepeat, Zahl(sEditRepeat, m_nMaxRepeat)))
+        return Fehler("SetEtsRegData", pszWrite, sIniMaxRepeat, __LINE__);
+    if (!Profil.Write(sIniDownload, sIniUserMemAlles, bCheckBoxAllTransfer))
+        return Fehler("SetEtsRegData", pszWrite, sIniUserMemAlles, __LINE__);
+    if (!Profil.Write(sIniDownload, sIniForceFirmware, bCheckBoxFirmware))
+        return Fehler("SetEtsRegData", pszWrite, sIniForceFirmware, __LINE__);
+    if (!Profil.Write(sIniDownload, sIniForceModules, bCheckBoxModule))
+        return Fehler("SetEtsRegData", pszWrite, sIniForceModules, __LINE__);
 }
 
 void TDlgOptionen::SetRegData()
 {
     LOGFKT("TDlgOptionen::SetRegData");
     TDMKav& D = m_DM;
-    D.WriteBool("Options", "AutoSave", m_bAutoSave);
-    D.WriteNumber("Options", "AutoSaveMinuten", m_nAutoSaveMinuten);
-    D.WriteBool("Options", "GridAutoSize", D.bGridAutoSize);
-    D.WriteNumber("Options", "GridColDefSize", D.nGridColDefSize);
+    D.WriteBool(sIniOptions, sIniAutoSave, m_bAutoSave);
+    D.WriteNumber(sIniOptions, sIniAutoSaveMinuten, m_nAutoSaveMinuten);
+    D.WriteBool(sIniOptions, sIniGridAutoSize, D.bGridAutoSize);
+    D.WriteNumber(sIniOptions, sIniGridColDefSize, D.nGridColDefSize);
     D.bTableAutoCellActivate = bCheckBoxAutoCell;
-    D.WriteBool("Options", "TableAutoCellActivate", bCheckBoxAutoCell);
+    D.WriteBool(sIniOptions, sIniTableAutoCellActivate, bCheckBoxAutoCell);
     D.nTabelAutoCellActivateRowNumber = Zahl(sEditAutoCellRow, 1) - 1;
-    D.WriteNumber("Options", "TabelAutoCellActivateRowNumber", D.nTabelAutoCellActivateRowNumber);
-    D.WriteNumber("Options", "ColorGridCommmon", D.nColorGridCommmon);
-    D.WriteNumber("Options", "ColorGridTitle", D.nColorGridTitle);
-    D.WriteNumber("Options", "ColorGridCell", D.nColorGridCell);
-    D.WriteNumber("Options", "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
-    D.WriteNumber("Options", "Gitternetzlinien", D.nGitternetzlinien);
-    D.WriteBool("Options", "ShowGlobalParameterTag", m_bShowGlobalParameterTag);
+    D.WriteNumber(sIniOptions, sIniTabelAutoCellActivateRowNumber, D.nTabelAutoCellActivateRowNumber);
+    D.WriteGridFarben();
+    D.WriteBool(sIniOptions, sIniShowGlobalParameterTag, m_bShowGlobalParameterTag);
     D.bPreviewUpdateAutomaticEnabled = bCBPreviewAutoUpdate;
-    D.WriteBool("Preview", "PreviewUpdateAutomaticEnabled", bCBPreviewAutoUpdate);
+    D.WriteBool(sIniPreview, sIniPreviewUpdateAutomaticEnabled, bCBPreviewAutoUpdate);
     D.nPreviewUpdateTime = m_nPreviewMinuten * 60000;
-    D.WriteNumber("Preview", "PreviewUpdateTime", D.nPreviewUpdateTime);
+    D.WriteNumber(sIniPreview, sIniPreviewUpdateTime, D.nPreviewUpdateTime);
     D.bEnableBezToSprache = bCheckBoxZuweisung;
-    D.WriteBool("Options", "EnableBezToSprache", bCheckBoxZuweisung);
+    D.WriteBool(sIniOptions, sIniEnableBezToSprache, bCheckBoxZuweisung);
     if (TAction* p = D.FindeAktion("ADisplayTextZuweisung"))
         p->bChecked = bCheckBoxZuweisung;
     D.nBezToSpracheNr = nComboBoxZuweisung + 1;
-    D.WriteNumber("Options", "BezToSpracheNr", D.nBezToSpracheNr);
-    D.WriteNumber("Options", "DlgOptregKarte", nPage);
+    D.WriteNumber(sIniOptions, sIniBezToSpracheNr, D.nBezToSpracheNr);
+    D.WriteNumber(sIniOptions, sIniDlgOptregKarte, nPage);
 }
 
 // --- Editing.
@@ -403,15 +402,15 @@ void TDlgOptionen::ButtonDefaultClick()
 {
     LOGFKT("TDlgOptionen::ButtonDefaultClick");
     TEtsProfile Profil(m_pLink);
-    if (!Profil.Read("Default", "MaxRepeat", 3, m_nMaxRepeat))
-        return Fehler("ButtonDefaultClick", "Can't read: ", "MaxRepeat", __LINE__);
-    if (!Profil.Write("Default", "MaxRepeat", m_nMaxRepeat))
-        return Fehler("ButtonDefaultClick", "Can't write: ", "MaxRepeat", __LINE__);
+    if (!Profil.Read(sIniDefault, sIniMaxRepeat, 3, m_nMaxRepeat))
+        return Fehler("ButtonDefaultClick", "Can't read: ", sIniMaxRepeat, __LINE__);
+    if (!Profil.Write(sIniDefault, sIniMaxRepeat, m_nMaxRepeat))
+        return Fehler("ButtonDefaultClick", "Can't write: ", sIniMaxRepeat, __LINE__);
     sEditRepeat = IntToStr(m_nMaxRepeat);
-    if (!Profil.Read("Default", "UserMemAlles", false, m_bUserMemAlles))
-        return Fehler("ButtonDefaultClick", "Can't read: ", "UserMemAlles", __LINE__);
-    if (!Profil.Write("Default", "UserMemAlles", m_bUserMemAlles))
-        return Fehler("ButtonDefaultClick", "Can't write: ", "UserMemAlles", __LINE__);
+    if (!Profil.Read(sIniDefault, sIniUserMemAlles, false, m_bUserMemAlles))
+        return Fehler("ButtonDefaultClick", "Can't read: ", sIniUserMemAlles, __LINE__);
+    if (!Profil.Write(sIniDefault, sIniUserMemAlles, m_bUserMemAlles))
+        return Fehler("ButtonDefaultClick", "Can't write: ", sIniUserMemAlles, __LINE__);
     bCheckBoxAllTransfer = m_bUserMemAlles;
     bCheckBoxModuleVerlernen = false;
 }

@@ -6,6 +6,7 @@
 #include "DlgProgressEx.h"
 #include "Exception.h"
 #include "GeraeteAnzeige.h"
+#include "KavKonstanten.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -29,6 +30,8 @@
 
 namespace KavConfig {
 
+using namespace KavKonstanten;
+
 namespace {
 
 using NobexBasic::TDatenManager;
@@ -38,7 +41,6 @@ static_assert(NobexDialogs::WM_USER_PROGRESSSTOPEX == NobexBasic::WM_USER_PROGRE
 
 constexpr const char* sSektionDb = "DB";
 constexpr const char* sSektionVersion = "Version";
-constexpr const char* sVersionFormat = "SX Version:%2d.%2d Typ:%s";
 
 constexpr int ncZeile = 6335;
 constexpr int ncTasteA = 6354;
@@ -395,10 +397,19 @@ void TDlgSelectDevice::EditDevicesFromList(std::vector<SDeviceData*> lstGeraete)
                         nStatus = WriteGlobalParam(Stream, sMeldung, Schl);
                         if (nStatus > 0 && WriteBlobToDevice(p->lDeviceId, Stream))
                         {
+                            // The blob is stored: whatever fails after this shows in the message only.
                             nStatus = TEnumGlobalParameterStatus::gsOk;
-                            if (m_Host.fnGeschrieben)
-                                m_Host.fnGeschrieben(p->lDeviceId);
-                            ResetParameterFlag(p->lDeviceId, sMeldung);
+                            try
+                            {
+                                if (m_Host.fnGeschrieben)
+                                    m_Host.fnGeschrieben(p->lDeviceId);
+                                ResetParameterFlag(p->lDeviceId, sMeldung);
+                            }
+                            catch (const std::exception& e)
+                            {
+                                sMeldung += AnsiString(" Clear Par-Flag ") + e.what();
+                                bLinkVerloren = m_pLink == nullptr || !m_pLink->IsInOrder();
+                            }
                         }
                     }
                 }
@@ -442,11 +453,12 @@ AnsiString TDlgSelectDevice::BackupFileName(const SDeviceData& Device) const
 {
     LOGFKT("TDlgSelectDevice::BackupFileName");
     const AnsiString sProgramm = m_Host.pMain != nullptr ? m_Host.pMain->GetDM().GetExeFileName() : AnsiString();
-    const AnsiString sOrdner = ExtractFilePath(sProgramm) + "Rbg\\GlobalParameter\\";
+    const AnsiString sOrdner = ExtractFilePath(sProgramm) + sGeraeteArtRbg + "\\" + sOrdnerGlobalParameter + "\\";
     const AnsiString sBasis = PhysAdrText(Device.wPhysAdr, '_') + "_" + IntToStr(static_cast<long>(Device.lDeviceId));
-    AnsiString sDatei = sOrdner + sBasis + ".gps";
+    const AnsiString sEndung = AnsiString(".") + sExtGps;
+    AnsiString sDatei = sOrdner + sBasis + sEndung;
     for (int n = 1; FileExists(sDatei); ++n)
-        sDatei = sOrdner + sBasis + "_" + IntToStr(n) + ".gps";
+        sDatei = sOrdner + sBasis + "_" + IntToStr(n) + sEndung;
     return sDatei;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "E_InstVerw.h"
+#include "KavKonstanten.h"
 #include "TCursorHourGlass.h"
 #include "MessageBox.h"
 #include "NobexLogFkt.h"
@@ -33,6 +34,7 @@
 namespace KavConfig {
 
 using namespace NobexBasic;
+using namespace KavKonstanten;
 
 namespace {
 
@@ -58,10 +60,11 @@ TDeviceInstanz::TDeviceInstanz(TFormMain* pFormMain, const EtsBridge::DAL_DEVICE
     m_pCompiler = std::make_unique<TMemoryStream>();
     DM().SetBlobExtern(false);
     const AnsiString sId = IntToStr(static_cast<long>(m_lEtsDeviceId));
-    m_sRecoFileVtr = ProgrammOrdner() + "Pertano\\Reconstruction\\" + sId + ".vtr";
-    m_sRecoFileX19 = ProgrammOrdner() + "Pertano\\Reconstruction\\" + sId + ".x19";
-    m_sAutoSaveOrdner = ProgrammOrdner() + "Pertano\\AutoSave\\";
-    m_sAutoSaveFile = m_sAutoSaveOrdner + sId + ".kvq";
+    const AnsiString sRecoBasis = ProgrammOrdner() + sProduktOrdner + "\\" + sOrdnerReconstruction + "\\" + sId + ".";
+    m_sRecoFileVtr = sRecoBasis + sExtVtr;
+    m_sRecoFileX19 = sRecoBasis + sExtX19;
+    m_sAutoSaveOrdner = ProgrammOrdner() + sProduktOrdner + "\\" + sOrdnerAutoSave + "\\";
+    m_sAutoSaveFile = m_sAutoSaveOrdner + sId + "." + sExtKvq;
     if (!DirectoryExists(m_sAutoSaveOrdner))
         ForceDirectories(m_sAutoSaveOrdner);
 }
@@ -726,7 +729,7 @@ long TDeviceInstanz::DeviceNummer() const
 AnsiString TDeviceInstanz::NeuerDateiName(const AnsiString& sOrdner, const AnsiString& sEndung) const
 {
     LOGFKT("TDeviceInstanz::NeuerDateiName");
-    const AnsiString sBasis = "Pertano" + IntToStr(DeviceNummer());
+    const AnsiString sBasis = AnsiString(sProduktOrdner) + IntToStr(DeviceNummer());
     AnsiString sName = sBasis + "." + sEndung;
     for (int n = 1; FileExists(sOrdner + sName); ++n)
         sName = sBasis + "_" + IntToStr(n) + "." + sEndung;
@@ -738,7 +741,7 @@ AnsiString TDeviceInstanz::GetCompilerFileName(bool bNurName)
     LOGFKT("TDeviceInstanz::GetCompilerFileName");
     const AnsiString sOrdner = DM().GetCompilerFolder();
     if (m_sCompilerFileName.IsEmpty())
-        m_sCompilerFileName = NeuerDateiName(sOrdner, "cmp");
+        m_sCompilerFileName = NeuerDateiName(sOrdner, sExtCmp);
     return bNurName ? m_sCompilerFileName : sOrdner + m_sCompilerFileName;
 }
 

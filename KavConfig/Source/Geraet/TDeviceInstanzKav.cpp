@@ -33,6 +33,7 @@
 #include "TUlvoInternGrpSub.h"
 #include "TUlvoObjekt.h"
 #include "TVariable.h"
+#include "TWertGuard.h"
 
 namespace KavConfig {
 
@@ -537,13 +538,15 @@ bool TDeviceInstanzKav::DatenAbgleich(bool bParameter1, bool bParameter2)
         }
         if (p->GetTyp() != TEtsObjekt::ncTyp)
             continue;
-        // The panel does not delete an ETS object that failed to synchronise: both reports come.
-        bBulkOperation = true;
+        // The panel does not delete an ETS object that failed to synchronise: both reports come. The
+        // bulk mark stands for the deletion only and is cleared also when it throws.
         const AnsiString sName = p->GetName(true);
-        if (!DeleteEtsObjekt(dynamic_cast<TEtsObjekt*>(p)))
-            MessageBox(MainHandle(), sFehler + "\n" + sName + "\nTDeviceInstanz::DatenAbgleich",
-                       AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
-        bBulkOperation = false;
+        {
+            const TWertGuard Masse(bBulkOperation, true, false);
+            if (!DeleteEtsObjekt(dynamic_cast<TEtsObjekt*>(p)))
+                MessageBox(MainHandle(), sFehler + "\n" + sName + "\nTDeviceInstanz::DatenAbgleich",
+                           AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
+        }
         MessageBox(MainHandle(), sFehler + "\n" + sName, AnsiString("Fehler: Datenabgleich"), MB_OK | MB_ICONSTOP);
         bErgebnis = false;
     }

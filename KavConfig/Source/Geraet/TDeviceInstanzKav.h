@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "KavKonstanten.h"
 #include "TDeviceInstanz.h"
 #include "TImportErgebnis.h"
 #include "TRessourcenManager.h"
@@ -427,7 +428,7 @@ private:
     int m_nMajorVersion = 1;
     int m_nMinorVersion = 6;
     AnsiString m_sVersionTyp = "ULVO/Pertano";
-    AnsiString m_sVersionFormat = "SX Version:%2d.%2d Typ:%s";
+    AnsiString m_sVersionFormat = KavKonstanten::sFormatZeichensatzVersion;
     std::unique_ptr<TRessourcenManager> m_pRessourcenManager;
     MImages m_mapImages;
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "IniFile.h"
 #include "KavDatenTypen.h"
+#include "KavKonstanten.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -22,6 +22,7 @@
 #include "TFunktionBasisKav.h"
 #include "TFormMain.h"
 #include "TGeraetDialoge.h"
+#include "TMyRegistry.h"
 #include "TZeile.h"
 #include "TZeileDisplayEbene0.h"
 
@@ -291,8 +292,9 @@ bool TDeviceInstanzKav::CreateDlgDarstellungDerZeilen(std::uint8_t* pDarstellung
     std::unique_ptr<TGeraetDialoge::TDialog> pDlg;
     {
         TCursorHourGlass Sanduhr;
-        const bool bQuickHelp =
-            GetPrivateProfileInt("Options", "ShowQuickHelpIndex", 0, DM().GetIniFileName()) != 0;
+        bool bQuickHelp = false;
+        TMyRegistry().ReadIniBool(DM().GetIniFileName(), KavKonstanten::sIniOptions, 0, bQuickHelp,
+                                  KavKonstanten::sIniShowQuickHelpIndex);
         pDlg = TGeraetDialoge::DarstellungZeilen(MainHandle(), &bWert, bQuickHelp, DM().GetQuickHelpFile());
     }
     g_pDlgDarstellungZeilen = pDlg.get();

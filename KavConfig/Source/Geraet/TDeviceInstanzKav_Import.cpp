@@ -3,6 +3,8 @@
 // records and its communication objects in ETS2, and the conversion of the links.
 #include "TDeviceInstanzKav.h"
 
+#include <array>
+#include <tuple>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "TStringList.h"
 #include "TUlvoEtsDevice.h"
 #include "TUlvoGrpAdrSub.h"
+#include "TWertGuard.h"
 
 namespace KavConfig {
 
@@ -167,11 +170,16 @@ bool TDeviceInstanzKav::KonvertGaIdRecursivSub(TDatenStruktur* pDatensatz, int n
 bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdressen)
 {
     LOGFKT("TDeviceInstanzKav::UlvoImport");
-    // The question before links are lost keeps the setting it had before the import.
-    const bool bFragenVorher = bAskAssociations;
-    bAskAssociations = true;
+    // The question before links are lost is asked during the import and gets back the setting it had
+    // before, on every exit.
+    const TWertGuard Fragen(bAskAssociations, true);
     bool bErgebnis = true;
     bool bAbgebrochen = false;
+    bool bAbgeglichen = false;
+    // The version check marks the conversions the imported records need; an import that ends before
+    // its merge keeps the device's own records, so their marks come back.
+    const std::array<bool, 4> aKonvVorher = {bKonvWriteAll, bKonvHardwareOrdner, bKonvResetUpdateFlags,
+                                             bKonvCheckDatenstruktur};
     m_sImportFehler = AnsiString();
     try
     {
@@ -277,7 +285,9 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
                         }
                     }
                 }
-                if (UlvoImportAbgleich(&Tabelle, bMitGruppenAdressen))
+                const bool bAbgleich = UlvoImportAbgleich(&Tabelle, bMitGruppenAdressen);
+                bAbgeglichen = true;
+                if (bAbgleich)
                 {
                     m_pCompilerDaten->Clear();
                     CleanUpBlob(true);
@@ -298,7 +308,14 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
         m_sImportFehler = e.Message;
         bErgebnis = false;
     }
-    bAskAssociations = bFragenVorher;
+    // The merge refreshes the project windows; an import that ends before it (refused, cancelled, no
+    // reader, cut off by the link) shows the device as it is again instead of the emptied trees.
+    if (!bAbgeglichen)
+    {
+        std::tie(bKonvWriteAll, bKonvHardwareOrdner, bKonvResetUpdateFlags, bKonvCheckDatenstruktur) =
+            std::tuple(aKonvVorher[0], aKonvVorher[1], aKonvVorher[2], aKonvVorher[3]);
+        FensterNeuAufbauen();
+    }
     m_eImportErgebnis =
         !bErgebnis ? TImportErgebnis::ieFehler : bAbgebrochen ? TImportErgebnis::ieAbgebrochen : TImportErgebnis::ieImportiert;
     return bErgebnis;

@@ -11,6 +11,7 @@
 #include "TFormVerw.h"
 #include "TKavSystem.h"
 #include "TMemoryStream.h"
+#include "TWertGuard.h"
 
 namespace KavConfig {
 
@@ -31,7 +32,9 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
         Fortschritt.sText = sText;
         Anzeige.Setze(++nSchritt, Fortschritt);
     };
-    bBulkOperation = true;
+    // The bulk mark ends with the reset, so later deletions of linked objects ask again; also when a
+    // call to ETS2 throws on the way (no answer within its time).
+    const TWertGuard Masse(bBulkOperation, true, false);
 
     TMemoryStream Leer;
     TDatenManager<TDatenStruktur> Tabelle(&Leer);
@@ -50,8 +53,6 @@ bool TDeviceInstanzKav::Reset(bool bFortschritt)
 
     Schritt("Lade Daten...\nAktualisiere Ansicht");
     FensterNeuAufbauen();
-    // The bulk mark ends with the reset, so later deletions of linked objects ask again.
-    bBulkOperation = false;
     return bNeu;
 }
 

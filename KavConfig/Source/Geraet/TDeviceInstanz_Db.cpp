@@ -9,6 +9,7 @@
 #include "E_InstVerw.h"
 #include "Exception.h"
 #include "IniFile.h"
+#include "KavKonstanten.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexDialogs.h"
@@ -32,6 +33,7 @@
 namespace KavConfig {
 
 using namespace NobexBasic;
+using namespace KavKonstanten;
 
 namespace {
 
@@ -431,9 +433,9 @@ bool TDeviceInstanz::GetDataFromServer(HWND hMain, bool bFensterFuellen, RecDlgP
         }
         m_pBlob->LoadFromFile(sDatei, nMaxProjektDatei, VclFileIo::TNameOf::Program);
     }
-    if (IniBool(DM().GetIniFileName(), "Debug", "WriteReadBlob"))
+    if (IniBool(DM().GetIniFileName(), sIniDebug, "WriteReadBlob"))
     {
-        const AnsiString sDump = GetPrivateProfileString("Debug", "ReadBlob", "ReadBlob.txt", DM().GetIniFileName());
+        const AnsiString sDump = GetPrivateProfileString(sIniDebug, "ReadBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))
             m_pBlob->SaveToFile(sDump, VclFileIo::TNameOf::Program);
     }
@@ -598,9 +600,9 @@ bool TDeviceInstanz::WriteBlob(int)
         MessageBox(MainHandle(), AnsiString("Beim Speichern der Daten ist ein Fehler aufgetreten."), AnsiString("Fehler"),
                    MB_OK | MB_ICONWARNING);
 
-    if (IniBool(DM().GetIniFileName(), "Debug", "WriteSaveBlob"))
+    if (IniBool(DM().GetIniFileName(), sIniDebug, "WriteSaveBlob"))
     {
-        const AnsiString sDump = GetPrivateProfileString("Debug", "SaveBlob", "ReadBlob.txt", DM().GetIniFileName());
+        const AnsiString sDump = GetPrivateProfileString(sIniDebug, "SaveBlob", "ReadBlob.txt", DM().GetIniFileName());
         if (FileExists(sDump))
             m_pBlob->SaveToFile(sDump, VclFileIo::TNameOf::Program);
     }

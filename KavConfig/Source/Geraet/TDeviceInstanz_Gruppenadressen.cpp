@@ -17,6 +17,7 @@
 #include "TFormMain.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TObjektBasis.h"
+#include "TStatusAnzeige.h"
 #include "TUlvoGrpAdrMain.h"
 #include "TUlvoGrpAdrMiddle.h"
 #include "TUlvoGrpAdrSub.h"
@@ -126,7 +127,7 @@ TEtsGruppenAdressen* TDeviceInstanz::LoadGrpAdr(TDataBasis* pKnoten)
 TEtsGruppenAdressen* TDeviceInstanz::LoadGrpAdrAll()
 {
     LOGFKT("TDeviceInstanz::LoadGrpAdrAll");
-    m_pFormMain->SetStatusBar(1, 1, AnsiString());
+    const TStatusAnzeige Anzeige(*m_pFormMain, 1);
     if (!m_bGrpAdrAllGeladen)
     {
         if (!m_pEtsGruppenAdressen)
@@ -138,7 +139,6 @@ TEtsGruppenAdressen* TDeviceInstanz::LoadGrpAdrAll()
             m_bGrpAdrAllGeladen = true;
         }
     }
-    m_pFormMain->SetStatusBar(1, 0, AnsiString());
     return m_pEtsGruppenAdressen.get();
 }
 

@@ -23,6 +23,7 @@
 #include "TObjektBasis.h"
 #include "TStringList.h"
 #include "TUlvoEtsDevice.h"
+#include "TWertGuard.h"
 
 namespace KavConfig {
 
@@ -253,23 +254,9 @@ bool TDeviceInstanz::GeraeteTextLaden(TMemoryStream& Text, const AnsiString& sQu
     {
         ClearDatenStream();
         m_pBlob->Write(Text.Memory(), static_cast<int>(Text.Size()));
-        // The unknown types go into the one refusal below, also when the load throws.
-        struct TSammeln
+        // The unknown types go into the one refusal below; the collecting ends also when the load throws.
         {
-            explicit TSammeln(bool& b) : m_b(b)
-            {
-                LOGFKT("TSammeln::TSammeln");
-                m_b = true;
-            }
-            ~TSammeln()
-            {
-                LOGFKT("TSammeln::~TSammeln");
-                m_b = false;
-            }
-            bool& m_b;
-        };
-        {
-            const TSammeln Sammeln(m_bTypenSammeln);
+            const TWertGuard Sammeln(m_bTypenSammeln, true, false);
             if (!InitData())
                 return false;
         }

@@ -21,10 +21,12 @@
 #include "TMemoryTimer.h"
 #include "TObjektBasis.h"
 #include "TRegister.h"
+#include "TStatusAnzeige.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
 #include "RecObjektData.h"
 #include "TVariable.h"
+#include "TWertGuard.h"
 
 namespace KavConfig {
 
@@ -127,23 +129,25 @@ TDataBasis* TDeviceInstanz::AddEtsObjectByDisplayOrder(short nDisplayOrder, long
         return nullptr;
     std::list<tagDAL_OBJECT_INFO> lstInfos;
     long lAlt = 0;
-    m_pFormMain->SetStatusBar(2, 1, AnsiString());
-    char cErgebnis = static_cast<char>(pParam->GetDeviceParamData(nDisplayOrder, lAlt, lstInfos));
-    m_pFormMain->SetStatusBar(2, 0, AnsiString());
+    char cErgebnis = 0;
+    {
+        const TStatusAnzeige Anzeige(*m_pFormMain, 2);
+        cErgebnis = static_cast<char>(pParam->GetDeviceParamData(nDisplayOrder, lAlt, lstInfos));
+    }
     if (!CheckObjectParamResult(cErgebnis, nDisplayOrder, static_cast<int>(lAlt)))
         return nullptr;
     if (!lstInfos.empty())
     {
-        bAskAssociations = bAbfrage;
-        const bool bGeloescht = DeleteObjektInstanzen(lstInfos);
-        bAskAssociations = true;
-        if (!bGeloescht)
+        // The question comes again afterwards, also when unlinking in ETS2 throws.
+        const TWertGuard Fragen(bAskAssociations, bAbfrage, true);
+        if (!DeleteObjektInstanzen(lstInfos))
             return nullptr;
     }
     lstInfos.clear();
-    m_pFormMain->SetStatusBar(2, 1, AnsiString());
-    cErgebnis = static_cast<char>(pParam->SetDeviceParamData(nDisplayOrder, lWert, lstInfos));
-    m_pFormMain->SetStatusBar(2, 0, AnsiString());
+    {
+        const TStatusAnzeige Anzeige(*m_pFormMain, 2);
+        cErgebnis = static_cast<char>(pParam->SetDeviceParamData(nDisplayOrder, lWert, lstInfos));
+    }
     if (!CheckObjectParamResult(cErgebnis, nDisplayOrder, static_cast<int>(lWert)))
         return nullptr;
     return CreateObjects(lstInfos, nPosOffset, pParent, nDisplayOrder, bKnoten);
@@ -190,16 +194,17 @@ bool TDeviceInstanz::DeleteEtsObjectByDisplayOrder(short nDisplayOrder, bool bAb
         return false;
     if (!lstInfos.empty())
     {
-        bAskAssociations = bAbfrage;
-        const bool bGeloescht = DeleteObjektInstanzen(lstInfos);
-        bAskAssociations = true;
-        if (!bGeloescht)
+        // The question comes again afterwards, also when unlinking in ETS2 throws.
+        const TWertGuard Fragen(bAskAssociations, bAbfrage, true);
+        if (!DeleteObjektInstanzen(lstInfos))
             return false;
     }
     lstInfos.clear();
-    m_pFormMain->SetStatusBar(2, 1, AnsiString());
-    const char cErgebnis = static_cast<char>(pParam->SetDeviceParamData(nDisplayOrder, 0, lstInfos));
-    m_pFormMain->SetStatusBar(2, 0, AnsiString());
+    char cErgebnis = 0;
+    {
+        const TStatusAnzeige Anzeige(*m_pFormMain, 2);
+        cErgebnis = static_cast<char>(pParam->SetDeviceParamData(nDisplayOrder, 0, lstInfos));
+    }
     return CheckObjectParamResult(cErgebnis, nDisplayOrder, 0);
 }
 
@@ -246,9 +251,11 @@ TDataBasis* TDeviceInstanz::CreateMultiTypeObject(tagRecModifyObject* pRec, bool
     if (pParam == nullptr || pRec == nullptr)
         return nullptr;
     std::list<tagDAL_OBJECT_INFO> lstInfos;
-    m_pFormMain->SetStatusBar(2, 1, AnsiString());
-    const char cErgebnis = static_cast<char>(pParam->SetDeviceParamData(pRec->wEtsObjektNr, pRec->nFunktion, lstInfos));
-    m_pFormMain->SetStatusBar(2, 0, AnsiString());
+    char cErgebnis = 0;
+    {
+        const TStatusAnzeige Anzeige(*m_pFormMain, 2);
+        cErgebnis = static_cast<char>(pParam->SetDeviceParamData(pRec->wEtsObjektNr, pRec->nFunktion, lstInfos));
+    }
     if (!CheckObjectParamResult(cErgebnis, pRec->wEtsObjektNr, pRec->nFunktion) || lstInfos.empty())
         return nullptr;
     const tagDAL_OBJECT_INFO& Info = lstInfos.front();

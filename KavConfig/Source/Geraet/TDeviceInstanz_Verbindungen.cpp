@@ -20,6 +20,7 @@
 #include "TGeraetDialoge.h"
 #include "TGrpAdrOrdnerIntern.h"
 #include "TObjektBasis.h"
+#include "TStatusAnzeige.h"
 #include "TTreeViewModel.h"
 #include "TUlvoGrpAdrSub.h"
 #include "TUlvoInternGrpSub.h"
@@ -292,14 +293,13 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
                     if (auto* p = dynamic_cast<TUlvoInternGrpSub*>(FindHandle(it->second.Handle)))
                         lstInterne.push_back(p);
         }
-        m_pFormMain->SetStatusBar(4, 1, AnsiString());
+        const TStatusAnzeige Anzeige(*m_pFormMain, 4);
         pDialog = TGeraetDialoge::Verknuepfungen(m_pFormMain, m_pEtsGruppenAdressen.get(), &m_mapMidSubGrp, &lstNeu,
                                                  pObjekt, DM().GetGrpAdrStufen(), &lstInterne, &lstInternNeu, this);
-        m_pFormMain->SetStatusBar(4, 0, AnsiString());
     }
     if (pDialog->ShowModal() != TGeraetDialoge::mrOk)
         return false;
-    m_pFormMain->SetStatusBar(3, 1, AnsiString());
+    const TStatusAnzeige Anzeige(*m_pFormMain, 3);
     const auto Entferne = [](auto& lst, auto Wert) {
         for (auto it = lst.begin(); it != lst.end(); ++it)
             if (*it == Wert)
@@ -350,7 +350,6 @@ bool TDeviceInstanz::OpenDlgGrpAdrToObject(TObjektBasis* pObjekt)
     for (int nHandle : lstInternAlt)
         UnLinkFromInternGroup(nHandle, pObjekt);
     pDialog.reset();
-    m_pFormMain->SetStatusBar(3, 0, AnsiString());
     PostMessage(MainHandle(), WM_USER_UPDATETREENAMES, 0, 0);
     return true;
 }

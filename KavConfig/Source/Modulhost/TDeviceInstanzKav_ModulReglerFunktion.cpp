@@ -250,14 +250,22 @@ bool TDeviceInstanzKav::UpdateTableStellgroessenStatusAusgabe(TDataBasis* pObjek
     const int nModus = pRegler->GetValueOfReglerBetriebsart();
     auto* pAusgabe = dynamic_cast<TReglerStellgroessenStatusAusgabe*>(
         GetPointerFromDatenTyp(GetDevice(), ncKavReglerStellgroessenStatusAusgabe));
-    if (pAusgabe == nullptr || !pAusgabe->ModifyValueAusgabeStellgroessen())
+    if (pAusgabe == nullptr)
         return false;
-    if ((nModus == 0 || nModus == 3) &&
-        !pAusgabe->ModifyValueMeldungKuehlen(T_DB_EnumDataBasis::ebFalse, bAbfrage))
+    // The update is one unit: when switching a message off fails, the directions already set to
+    // "Normal" go back too, so that the next write of the object does not store half of it. The
+    // message's object is the last thing that changes; a failure leaves it in place.
+    const auto StandVorher = pAusgabe->HoleAusgabeStand();
+    bool bOk = pAusgabe->ModifyValueAusgabeStellgroessen();
+    if (bOk && (nModus == 0 || nModus == 3))
+        bOk = pAusgabe->ModifyValueMeldungKuehlen(T_DB_EnumDataBasis::ebFalse, bAbfrage);
+    if (bOk && (nModus == 1 || nModus == 4))
+        bOk = pAusgabe->ModifyValueMeldungHeizen(T_DB_EnumDataBasis::ebFalse, bAbfrage);
+    if (!bOk)
+    {
+        pAusgabe->SetzeAusgabeStand(StandVorher);
         return false;
-    if ((nModus == 1 || nModus == 4) &&
-        !pAusgabe->ModifyValueMeldungHeizen(T_DB_EnumDataBasis::ebFalse, bAbfrage))
-        return false;
+    }
     pAusgabe->Write(*GetDatenSatz(pAusgabe));
     PostRefresh(WM_USER_ABGLEICHFORMVERW, static_cast<WPARAM>(-1), -1);
     PostRefresh(WM_USER_AKTUALISIEREANDERE, 0, 0);

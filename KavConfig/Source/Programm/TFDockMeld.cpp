@@ -1,9 +1,8 @@
 #include "TFDockMeld.h"
-#include "NobexLogFkt.h"
 
 #include "KavTexte.h"
-#include "TFormVerwKav.h"
 #include "NobexLogFkt.h"
+#include "TFormVerwKav.h"
 
 namespace KavConfig {
 
@@ -35,6 +34,11 @@ void TFDockMeld::FormClose(TFormVerwKav* pFormVerw)
     Visible = false;
     if (pFormVerw)
         pFormVerw->MeldeFensterGeschlossen();
+}
+
+void TFDockMeld::FormDeactivate()
+{
+    LOGFKT("TFDockMeld::FormDeactivate");
 }
 
 } // namespace KavConfig

@@ -28,7 +28,8 @@ public:
                      int nPanelHoehe);
     // The user closed the floating window: the pane goes.
     void FormClose(TFormVerwKav* pFormVerw);
-    void FormDeactivate() {}
+    // The floating window lost the focus: nothing beyond the trace.
+    void FormDeactivate();
 
     AnsiString Caption;
     std::uint32_t Color = 0x80000018;   // the system tooltip background

@@ -250,9 +250,10 @@ void TFormMainBearbeitung::ResetAktDevInst()
     TCursorHourGlass Sanduhr;
     ProcessMessages();
     TDeviceInstanzKav* pGeraet = Geraet();
-    if (pGeraet != nullptr)
-        m_Main.SetTimerAutoSave(false);
-    // The remaining window's tree stays in update until the device is rebuilt.
+    // With a device the auto-save timer stops; it runs again on every exit, also when a call to ETS2
+    // throws during the reset.
+    const TFormMainKav::TAutoSavePause AutoSave(m_Main, pGeraet != nullptr);
+    // The remaining window's tree stays in update until the device is rebuilt, and ends it on every exit.
     std::optional<TUpdateGuard<TFormVerw>> Pause;
     if (Fenster() != nullptr)
     {
@@ -285,14 +286,24 @@ void TFormMainBearbeitung::ResetAktDevInst()
         p->DeleteTreeViewNodes();
     bool bOk = false;
     if (pGeraet != nullptr)
-        bOk = pGeraet->Reset(true);
+    {
+        try
+        {
+            bOk = pGeraet->Reset(true);
+        }
+        catch (...)
+        {
+            // A reset cut off (ETS2 gave no answer) leaves the tree emptied above: the windows show
+            // what the device holds now, then the error goes on to the command's report.
+            pGeraet->FensterNeuAufbauen();
+            throw;
+        }
+    }
     if (bOk && Fenster() != nullptr)
     {
         m_Main.AbgleichFormVerw(m_Main.FormVerw);
         Fenster()->AktualisiereAnsicht(Fenster()->GetTree().Selected(), 1, 0);
     }
-    Pause.reset();
-    m_Main.SetTimerAutoSave(true);
 }
 
 void TFormMainBearbeitung::StartQuickHelp()

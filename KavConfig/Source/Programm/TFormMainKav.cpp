@@ -52,12 +52,14 @@
 #include <ctime>
 #include <filesystem>
 #include <sstream>
+#include "KavKonstanten.h"
 
 namespace KavConfig {
 
+using namespace KavKonstanten;
+
 namespace {
 
-const char* const sOptions = "Options";
 
 std::vector<AnsiString> KommaListe(const AnsiString& s)
 {
@@ -176,7 +178,7 @@ TFormMainKav::TFormMainKav(TDMKav& DM, const AnsiString& sModulName) : ModulName
     };
     L.OnWmUserSvStop = [this] { OnWmUserSvStop(); };
 
-    // The actions of this Part's commands.
+    // The actions of the editing commands.
     // Back to the tool and saving now end the cell editing first: the copy holds what was typed.
     DM.Aktion("ABeenden").fnHandler = [this] {
         m_pBearbeitung->DeactivateActiveGridCell();
@@ -580,9 +582,23 @@ void TFormMainKav::SetTimerAutoSave(bool bStart)
 {
     LOGFKT("TFormMain::SetTimerAutoSave");
     if (bStart && m_DM.bAutoSave && m_DM.nAutoSaveMinuten > 0)
-        SetTimer(m_hWnd, tmAutoSave, static_cast<UINT>(m_DM.nAutoSaveMinuten) * 60000u);
+        SetTimer(m_hWnd, tmAutoSave,
+                 static_cast<UINT>(std::min(m_DM.nAutoSaveMinuten, TDMKav::nAutoSaveMinutenHoechstens)) * 60000u);
     else
         KillTimer(m_hWnd, tmAutoSave);
+}
+
+TFormMainKav::TAutoSavePause::TAutoSavePause(TFormMainKav& Main, bool bStoppen) : m_Main(Main)
+{
+    LOGFKT("TAutoSavePause::TAutoSavePause");
+    if (bStoppen)
+        m_Main.SetTimerAutoSave(false);
+}
+
+TFormMainKav::TAutoSavePause::~TAutoSavePause()
+{
+    LOGFKT("TAutoSavePause::~TAutoSavePause");
+    m_Main.SetTimerAutoSave(true);
 }
 
 void TFormMainKav::HideWindow()
@@ -808,7 +824,7 @@ void TFormMainKav::ZeigeStartParameter()
 {
     LOGFKT("TFormMain::ZeigeStartParameter");
     // Read at every device, so that a setting changed while the program waits counts.
-    if (m_DM.ReadBool("Debug", "ShowStartParam", false))
+    if (m_DM.ReadBool(sIniDebug, sIniShowStartParam, false))
         ShowMessageBox("Start paramerer: " + ModulName, "KavConfig", MB_OK);
 }
 
@@ -904,7 +920,7 @@ bool TFormMainKav::SetDevice(long lDeviceId, bool bFenster)
     Caption = Device.sName;
     if (!Device.sDescription.IsEmpty())
         Caption += "[" + EinZeilig(Device.sDescription) + "]";
-    Caption += " " + m_DM.ReadText(sOptions, "Caption", "");
+    Caption += " " + m_DM.ReadText(sIniOptions, sIniCaption, "");
     Fortschritt.Setze(++nSchritt, Progress);
     if (ProgressAbgebrochen())
         return false;
@@ -1004,8 +1020,8 @@ bool TFormMainKav::OpenUlvoVisible(long lDeviceId)
     BringToFront();
     if (FormVerw)
         FormVerw->ZeigeMeldungsfenster();
-    ShowPreview = m_DM.ReadBool("Window", "ShowPreview", true);
-    ShowResMon = m_DM.ReadBool("Window", "ShowResMon", false);
+    ShowPreview = m_DM.ReadBool(sIniWindow, sIniShowPreview, true);
+    ShowResMon = m_DM.ReadBool(sIniWindow, sIniShowResMon, false);
     if (ShowPreview || ShowResMon)
         SetTimer(m_hWnd, tmOpenChildWindow, 1);
     AbgleichFormVerw(FormVerw);
@@ -1156,7 +1172,7 @@ void TFormMainKav::ApplCloseOrHide(bool bClose, bool bVerwerfen)
         }
         Weiter();
         // The preview opens with the next device as it is now; then it closes.
-        m_DM.WriteBool("Window", "ShowPreview", IsPreviewVisible());
+        m_DM.WriteBool(sIniWindow, sIniShowPreview, IsPreviewVisible());
         ClosePreview();
         Weiter();
         // The character table of the main window goes without its question; its changes are in the
@@ -1395,14 +1411,14 @@ void TFormMainKav::Spracheinstellung()
 {
     LOGFKT("TFormMain::Spracheinstellung");
     RecDlgSprache Rec;
-    const int nAnzahl = m_DM.ReadNumber("Sprache", "Count", 0);
-    m_DM.WriteBackNumber("Sprache", "Count", nAnzahl);
+    const int nAnzahl = m_DM.ReadNumber(sIniSprache, sIniSpracheCount, 0);
+    m_DM.WriteBackNumber(sIniSprache, sIniSpracheCount, nAnzahl);
     for (int n = 0; n < nAnzahl; ++n)
     {
-        const AnsiString sName = m_DM.ReadText("Sprache", "Sprache" + IntToStr(n), "");
-        const AnsiString sExt = m_DM.ReadText("Sprache", "SprachExt" + IntToStr(n), "");
-        m_DM.WriteText("Sprache", "Sprache" + IntToStr(n), sName);
-        m_DM.WriteText("Sprache", "SprachExt" + IntToStr(n), sExt);
+        const AnsiString sName = m_DM.ReadText(sIniSprache, sIniSpracheName + IntToStr(n), "");
+        const AnsiString sExt = m_DM.ReadText(sIniSprache, sIniSprachExt + IntToStr(n), "");
+        m_DM.WriteText(sIniSprache, sIniSpracheName + IntToStr(n), sName);
+        m_DM.WriteText(sIniSprache, sIniSprachExt + IntToStr(n), sExt);
         // An extension already listed keeps its first name.
         if (std::none_of(Rec.lstSprachen.begin(), Rec.lstSprachen.end(), [&](const auto& p) { return p.first == sExt; }))
             Rec.lstSprachen.emplace_back(sExt, sName);
@@ -1513,7 +1529,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 {
     LOGFKT("TFormMain::RecoveryCheck");
     const AnsiString sKey(lDeviceId);
-    std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sOptions, "NotClosed", ""));
+    std::vector<AnsiString> lst = KommaListe(m_DM.ReadText(sIniOptions, sIniNotClosed, ""));
     if (bOeffnen)
     {
         // Asked for every entry of the device; No keeps the device as loaded, its records checked.
@@ -1534,7 +1550,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
     }
     else
         std::erase(lst, sKey);
-    m_DM.WriteText(sOptions, "NotClosed", KommaText(lst));
+    m_DM.WriteText(sIniOptions, sIniNotClosed, KommaText(lst));
     // The list is what the next start reads after a crash: it reaches the file now, not when the
     // request that opened the device ends (its profile writes are kept until then, and the user
     // edits meanwhile).
@@ -1544,16 +1560,7 @@ void TFormMainKav::RecoveryCheck(bool bOeffnen, long lDeviceId)
 void TFormMainKav::RestoreSaveCopy()
 {
     LOGFKT("TFormMain::RestoreSaveCopy");
-    SetTimerAutoSave(false);
-    struct TNeustart
-    {
-        TFormMainKav* p;
-        ~TNeustart()
-        {
-            LOGFKT("TNeustart::~TNeustart");
-            p->SetTimerAutoSave(true);
-        }
-    } Neustart{this};
+    const TAutoSavePause Pause(*this);
     if (!AktDevInst)
     {
         ShowMessageBox("Device not found!!!", GetKavText(9080), MB_OK | MB_ICONWARNING);
@@ -1590,43 +1597,46 @@ void TFormMainKav::GetRegData()
         // The box said that nothing is stored: the writes refused for it say nothing more.
         D.SchreibFehlerGemeldet(sFehler);
     }
-    Top = D.ReadNumber("Window", "MainTop", 0);
-    Left = D.ReadNumber("Window", "MainLeft", 0);
-    Height = D.ReadNumber("Window", "MainHeight", 480);
-    Width = D.ReadNumber("Window", "MainWidth", 640);
-    MainState = D.ReadNumber("Window", "MainState", 0);
-    ShowResMon = D.ReadBool("Window", "ShowResMon", false);
-    D.nColorGridCommmon = D.ReadNumber(sOptions, "ColorGridCommmon", static_cast<int>(0x80000010u));
-    D.nColorGridTitle = D.ReadNumber(sOptions, "ColorGridTitle", static_cast<int>(0x8000000Fu));
-    D.nColorGridCell = D.ReadNumber(sOptions, "ColorGridCell", static_cast<int>(0x80000018u));
-    D.nColorGridCellReadOnly = D.ReadNumber(sOptions, "ColorGridCellReadOnly", static_cast<int>(0x8000000Fu));
-    D.nGitternetzlinien = D.ReadNumber(sOptions, "Gitternetzlinien", 1);
-    D.bGridAutoSize = D.ReadBool(sOptions, "GridAutoSize", true);
-    D.nGridColDefSize = D.ReadNumber(sOptions, "GridColDefSize", 150);
-    D.bTableAutoCellActivate = D.ReadBool(sOptions, "TableAutoCellActivate", true);
-    D.nTabelAutoCellActivateRowNumber = D.ReadNumber(sOptions, "TabelAutoCellActivateRowNumber", 0);
-    D.nAutoSaveMinuten = D.ReadNumber(sOptions, "AutoSaveMinuten", 10);
-    D.bAutoSave = D.ReadBool(sOptions, "AutoSave", true);
+    Top = D.ReadNumber(sIniWindow, sIniMainTop, 0);
+    Left = D.ReadNumber(sIniWindow, sIniMainLeft, 0);
+    Height = D.ReadNumber(sIniWindow, sIniMainHeight, 480);
+    Width = D.ReadNumber(sIniWindow, sIniMainWidth, 640);
+    MainState = D.ReadNumber(sIniWindow, sIniMainState, 0);
+    ShowResMon = D.ReadBool(sIniWindow, sIniShowResMon, false);
+    D.nColorGridCommmon = D.ReadNumber(sIniOptions, sIniColorGridCommmon, static_cast<int>(0x80000010u));
+    D.nColorGridTitle = D.ReadNumber(sIniOptions, sIniColorGridTitle, static_cast<int>(0x8000000Fu));
+    D.nColorGridCell = D.ReadNumber(sIniOptions, sIniColorGridCell, static_cast<int>(0x80000018u));
+    D.nColorGridCellReadOnly = D.ReadNumber(sIniOptions, sIniColorGridCellReadOnly, static_cast<int>(0x8000000Fu));
+    D.nGitternetzlinien = D.ReadNumber(sIniOptions, sIniGitternetzlinien, 1);
+    D.bGridAutoSize = D.ReadBool(sIniOptions, sIniGridAutoSize, true);
+    D.nGridColDefSize = D.ReadNumber(sIniOptions, sIniGridColDefSize, 150);
+    D.bTableAutoCellActivate = D.ReadBool(sIniOptions, sIniTableAutoCellActivate, true);
+    D.nTabelAutoCellActivateRowNumber = D.ReadNumber(sIniOptions, sIniTabelAutoCellActivateRowNumber, 0);
+    // The options dialog offers 1 to 60 minutes; a larger hand-written value would overflow the
+    // timer's interval in milliseconds.
+    D.nAutoSaveMinuten = D.ReadNumberZwischen(sIniOptions, sIniAutoSaveMinuten, 10, TDMKav::nAutoSaveMinutenMindestens,
+                                               TDMKav::nAutoSaveMinutenHoechstens);
+    D.bAutoSave = D.ReadBool(sIniOptions, sIniAutoSave, true);
     SetTimerAutoSave(false);
-    D.bEnableBezToSprache = D.ReadBool(sOptions, "EnableBezToSprache", true);
+    D.bEnableBezToSprache = D.ReadBool(sIniOptions, sIniEnableBezToSprache, true);
     D.Aktion("ADisplayTextZuweisung").bChecked = D.bEnableBezToSprache;
-    D.nBezToSpracheNr = D.ReadNumber(sOptions, "BezToSpracheNr", 1);
-    D.bCreateHWOrdner = D.ReadBool(sOptions, "CreateHWOrdner", false);
-    int n = D.ReadNumber(sOptions, "AnzGrpAdr", 112);
+    D.nBezToSpracheNr = D.ReadNumber(sIniOptions, sIniBezToSpracheNr, 1);
+    D.bCreateHWOrdner = D.ReadBool(sIniOptions, sIniCreateHWOrdner, false);
+    int n = D.ReadNumber(sIniOptions, sIniAnzGrpAdr, 112);
     if (n > 112 || n < 0)
         n = 112;
     D.nAnzGrpAdr = n;
-    D.WriteBackNumber(sOptions, "AnzGrpAdr", n);
-    ShowPreview = D.ReadBool("Window", "ShowPreview", false);
+    D.WriteBackNumber(sIniOptions, sIniAnzGrpAdr, n);
+    ShowPreview = D.ReadBool(sIniWindow, sIniShowPreview, false);
     D.Aktion("APreview").sCaption = GetKavText(ShowPreview ? 9423 : 9291);
-    D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool("Preview", "PreviewDisplayOnly", false);
-    D.Aktion("AAlwaysOnTop").bChecked = D.ReadBool("Preview", "PreviewAlwaysOnTop", true);
+    D.Aktion("AShowDisplayOnly").bChecked = D.ReadBool(sIniPreview, sIniPreviewDisplayOnly, false);
+    D.Aktion("AAlwaysOnTop").bChecked = D.ReadBool(sIniPreview, sIniPreviewAlwaysOnTop, true);
     D.nPreviewZOrder = D.Aktion("AAlwaysOnTop").bChecked ? -1 : 0;
-    D.nPreviewUpdateTime = D.ReadNumber("Preview", "PreviewUpdateTime", 60000);
-    D.bPreviewUpdateAutomaticEnabled = D.ReadBool("Preview", "PreviewUpdateAutomaticEnabled", true);
-    D.nBlobDestination = D.ReadNumber(sOptions, "BlobDestination", 0) & 0xFF;
+    D.nPreviewUpdateTime = D.ReadNumber(sIniPreview, sIniPreviewUpdateTime, 60000);
+    D.bPreviewUpdateAutomaticEnabled = D.ReadBool(sIniPreview, sIniPreviewUpdateAutomaticEnabled, true);
+    D.nBlobDestination = D.ReadNumber(sIniOptions, sIniBlobDestination, 0) & 0xFF;
     // A bare file name in the character-set folder.
-    AnsiString sCharSet = D.ReadText(sOptions, "FileCharSet", "CharSetPertano.nft");
+    AnsiString sCharSet = D.ReadText(sIniOptions, sIniFileCharSet, "CharSetPertano.nft");
     if (sCharSet.IsEmpty() || sCharSet.Pos("/") || sCharSet.Pos("\\") || sCharSet == "." || sCharSet == "..")
     {
         ShowMessageBox("[Options] FileCharSet=\"" + sCharSet + "\" ist kein Dateiname; es gilt CharSetPertano.nft.",
@@ -1635,7 +1645,7 @@ void TFormMainKav::GetRegData()
     }
     D.sFileCharSet = sCharSet;
     // The password a new display starts with: a setting, never a built-in only.
-    D.sStandardPasswort = D.ReadText(sOptions, "StandardPasswort", NobexKav::TDisplay::pszStandardPasswortVorgabe);
+    D.sStandardPasswort = D.ReadText(sIniOptions, "StandardPasswort", NobexKav::TDisplay::pszStandardPasswortVorgabe);
     try
     {
         NobexKav::TDisplay::SetStandardPasswort(D.sStandardPasswort);
@@ -1646,41 +1656,41 @@ void TFormMainKav::GetRegData()
                    MB_OK | MB_ICONWARNING);
         D.sStandardPasswort = NobexKav::TDisplay::GetStandardPasswort();
     }
-    D.SetHighAccess(D.ReadBool(sOptions, "HighAccess", true));
-    SaveRecoDataInFile = D.ReadBool("Reconstruction", "SaveRecoDataInFile", true);
-    D.WriteBackBool("Reconstruction", "SaveRecoDataInFile", SaveRecoDataInFile);
-    MenueReadAndReconstructDeviceImage = D.ReadBool("Reconstruction", "MenueReadAndReconstructDeviceImage", false);
-    D.bEnableGlobalParameter = D.ReadBool(sOptions, "EnableGlobalParameter", false);
-    D.bShowGlobalParameterTag = D.bEnableGlobalParameter && D.ReadBool(sOptions, "ShowGlobalParameterTag", false);
-    D.nVersionAnzahlStellen = D.ReadNumber(sOptions, "VersionAnzahlStellen", 3);
-    D.nPriority = D.ReadNumber("Debug", "Priority", 1024);
-    D.WriteBackNumber("Debug", "Priority", D.nPriority);
-    D.bLogStart = D.ReadBool("Debug", "LogStart", false);
-    D.WriteBackBool("Debug", "LogStart", D.bLogStart);
-    D.nLogFreigabe = D.ReadNumber("Debug", "LogFreigabe", -1);
-    D.WriteBackNumber("Debug", "LogFreigabe", D.nLogFreigabe);
-    D.bLogTime = D.ReadBool("Debug", "LogTime", true);
-    D.WriteBackBool("Debug", "LogTime", D.bLogTime);
-    AlleRessourcenInStatusbarAnzeigen = D.ReadBool("Debug", "AlleRessourcenInStatusbarAnzeigen", false);
-    D.bShwInvTN = D.ReadBool("Debug", "ShwInvTN", false);
-    D.bShwDbgMd = D.ReadBool("Debug", "ShwDbgMd", false);
+    D.SetHighAccess(D.ReadBool(sIniOptions, sIniHighAccess, true));
+    SaveRecoDataInFile = D.ReadBool(sIniReconstruction, sIniSaveRecoDataInFile, true);
+    D.WriteBackBool(sIniReconstruction, sIniSaveRecoDataInFile, SaveRecoDataInFile);
+    MenueReadAndReconstructDeviceImage = D.ReadBool(sIniReconstruction, sIniMenueReadAndReconstructDeviceImage, false);
+    D.bEnableGlobalParameter = D.ReadBool(sIniOptions, sIniEnableGlobalParameter, false);
+    D.bShowGlobalParameterTag = D.bEnableGlobalParameter && D.ReadBool(sIniOptions, sIniShowGlobalParameterTag, false);
+    D.nVersionAnzahlStellen = D.ReadNumber(sIniOptions, sIniVersionAnzahlStellen, 3);
+    D.nPriority = D.ReadNumber(sIniDebug, sIniPriority, 1024);
+    D.WriteBackNumber(sIniDebug, sIniPriority, D.nPriority);
+    D.bLogStart = D.ReadBool(sIniDebug, sIniLogStart, false);
+    D.WriteBackBool(sIniDebug, sIniLogStart, D.bLogStart);
+    D.nLogFreigabe = D.ReadNumber(sIniDebug, sIniLogFreigabe, -1);
+    D.WriteBackNumber(sIniDebug, sIniLogFreigabe, D.nLogFreigabe);
+    D.bLogTime = D.ReadBool(sIniDebug, sIniLogTime, true);
+    D.WriteBackBool(sIniDebug, sIniLogTime, D.bLogTime);
+    AlleRessourcenInStatusbarAnzeigen = D.ReadBool(sIniDebug, "AlleRessourcenInStatusbarAnzeigen", false);
+    D.bShwInvTN = D.ReadBool(sIniDebug, "ShwInvTN", false);
+    D.bShwDbgMd = D.ReadBool(sIniDebug, "ShwDbgMd", false);
     for (const char* sName : {"ACheckDs", "ADefragMemory"})
         D.Aktion(sName).bEnabled = D.Aktion(sName).bVisible = D.bShwDbgMd;
     // The tools menu: its items up to the first empty name.
     ToolMenue.clear();
-    ToolMenueVisible = D.ReadBool(sOptions, "ToolAccess", false);
+    ToolMenueVisible = D.ReadBool(sIniOptions, sIniToolAccess, false);
     if (ToolMenueVisible)
         for (int i = 0;; ++i)
         {
-            const AnsiString sName = D.ReadText("Tools", "ToolName" + AnsiString(i), "");
+            const AnsiString sName = D.ReadText(sIniTools, sIniToolName + AnsiString(i), "");
             if (sName.IsEmpty())
                 break;
             ToolMenue.push_back(sName);
         }
     D.sInfoEx = "";
-    const int nInfoEx = D.ReadNumber("InfoEx", "Count", 0);
+    const int nInfoEx = D.ReadNumber(sIniInfoEx, sIniInfoExCount, 0);
     for (int i = 0; i < nInfoEx; ++i)
-        if (const AnsiString s = D.ReadText("InfoEx", "Extension" + AnsiString(i), ""); !s.IsEmpty())
+        if (const AnsiString s = D.ReadText(sIniInfoEx, sIniExtension + AnsiString(i), ""); !s.IsEmpty())
             D.sInfoEx += s + "\n";
 }
 
@@ -1690,37 +1700,33 @@ void TFormMainKav::SetRegData()
     TDMKav& D = m_DM;
     if (WindowState == TFensterZustand::fzNormal)
     {
-        D.WriteNumber("Window", "MainTop", Top);
-        D.WriteNumber("Window", "MainLeft", Left);
-        D.WriteNumber("Window", "MainHeight", Height);
-        D.WriteNumber("Window", "MainWidth", Width);
+        D.WriteNumber(sIniWindow, sIniMainTop, Top);
+        D.WriteNumber(sIniWindow, sIniMainLeft, Left);
+        D.WriteNumber(sIniWindow, sIniMainHeight, Height);
+        D.WriteNumber(sIniWindow, sIniMainWidth, Width);
     }
-    D.WriteNumber("Window", "MainState", WindowState == TFensterZustand::fzMinimiert ? 0 : WindowState);
-    D.WriteNumber(sOptions, "ColorGridCommmon", D.nColorGridCommmon);
-    D.WriteNumber(sOptions, "ColorGridTitle", D.nColorGridTitle);
-    D.WriteNumber(sOptions, "ColorGridCell", D.nColorGridCell);
-    D.WriteNumber(sOptions, "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
-    D.WriteNumber(sOptions, "Gitternetzlinien", D.nGitternetzlinien);
-    D.WriteBool(sOptions, "HighAccess", D.bHighAccess);
+    D.WriteNumber(sIniWindow, sIniMainState, WindowState == TFensterZustand::fzMinimiert ? 0 : WindowState);
+    D.WriteGridFarben();
+    D.WriteBool(sIniOptions, sIniHighAccess, D.bHighAccess);
     // Written where they are read, so that the choice survives.
-    D.WriteBool("Preview", "PreviewDisplayOnly", D.Aktion("AShowDisplayOnly").bChecked);
-    D.WriteBool("Preview", "PreviewAlwaysOnTop", D.Aktion("AAlwaysOnTop").bChecked);
-    if (!D.SectionHasEntry("Tools"))
+    D.WriteBool(sIniPreview, sIniPreviewDisplayOnly, D.Aktion("AShowDisplayOnly").bChecked);
+    D.WriteBool(sIniPreview, sIniPreviewAlwaysOnTop, D.Aktion("AAlwaysOnTop").bChecked);
+    if (!D.SectionHasEntry(sIniTools))
     {
-        D.WriteText("Tools", "ToolName0", " ");
-        D.WriteText("Tools", "ToolFile0", " ");
-        D.WriteText("Tools", "ToolParam0", " ");
+        D.WriteText(sIniTools, AnsiString(sIniToolName) + "0", " ");
+        D.WriteText(sIniTools, AnsiString(sIniToolFile) + "0", " ");
+        D.WriteText(sIniTools, AnsiString(sIniToolParam) + "0", " ");
     }
-    if (!D.KeyExists(sOptions, "ToolAccess"))
-        D.WriteBool(sOptions, "ToolAccess", false);
+    if (!D.KeyExists(sIniOptions, sIniToolAccess))
+        D.WriteBool(sIniOptions, sIniToolAccess, false);
     // The first project window's placement, in any state.
     if (!ListFormVerw.empty())
         if (const auto* pVerw = dynamic_cast<const TFormVerwKav*>(ListFormVerw.front()))
         {
-            D.WriteNumber("Window", "VerwTop", pVerw->nTop);
-            D.WriteNumber("Window", "VerwLeft", pVerw->nLeft);
-            D.WriteNumber("Window", "VerwHeight", pVerw->nHeight);
-            D.WriteNumber("Window", "VerwWidth", pVerw->nWidth);
+            D.WriteNumber(sIniWindow, sIniVerwTop, pVerw->nTop);
+            D.WriteNumber(sIniWindow, sIniVerwLeft, pVerw->nLeft);
+            D.WriteNumber(sIniWindow, sIniVerwHeight, pVerw->nHeight);
+            D.WriteNumber(sIniWindow, sIniVerwWidth, pVerw->nWidth);
         }
     // The settings reach their file now, also inside a request: a file that cannot take them (a full
     // disk) is told here, not lost when the program ends.
@@ -1739,10 +1745,10 @@ void TFormMainKav::GetEtsRegData()
                    GetKavText(9003), MB_OK | MB_ICONERROR);
         Info = EtsBridge::tagETSINFO();
     }
-    const AnsiString sEtsIniName = D.ReadText("Ets", "EtsIniName", "Ets20.ini");
-    D.sEts20Ini = D.ReadText("Ets", "Ets20Ini", Info.sEtsWorkDir + "\\" + sEtsIniName);
-    D.sGrpAdrLevelSection = D.ReadText("Ets", "GrpAdrLevelSection", "Common");
-    D.sGrpAdrLevelName = D.ReadText("Ets", "GrpAdrLevelName", "GroupAddressLevels");
+    const AnsiString sEtsIniName = D.ReadText(TDMKav::sSektionEts, sIniEtsIniName, "Ets20.ini");
+    D.sEts20Ini = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselEts20Ini, Info.sEtsWorkDir + "\\" + sEtsIniName);
+    D.sGrpAdrLevelSection = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselGrpAdrLevelSection, "Common");
+    D.sGrpAdrLevelName = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselGrpAdrLevelName, "GroupAddressLevels");
     TMyRegistry().ReadIniInteger(D.sEts20Ini, D.sGrpAdrLevelSection, 3, D.nGrpAdrStufen, D.sGrpAdrLevelName);
     TEtsProfile Profil(m_pEts2Cdi.get());
     bool b = false;
@@ -1763,10 +1769,10 @@ void TFormMainKav::LadeTexte()
 void TFormMainKav::ClickMenuTool(int nTag)
 {
     LOGFKT("TFormMain::ClickMenuTool");
-    const AnsiString sDatei = m_DM.ReadText("Tools", "ToolFile" + AnsiString(nTag), "").Trim();
+    const AnsiString sDatei = m_DM.ReadText(sIniTools, sIniToolFile + AnsiString(nTag), "").Trim();
     if (sDatei.IsEmpty())
         return;
-    const AnsiString sParam = m_DM.ReadText("Tools", "ToolParam" + AnsiString(nTag), "").Trim();
+    const AnsiString sParam = m_DM.ReadText(sIniTools, sIniToolParam + AnsiString(nTag), "").Trim();
     ShellExecute(m_hWnd, "open", sDatei, sParam.IsEmpty() ? nullptr : sParam.c_str(), nullptr,
                  SW_SHOWNORMAL);
 }

@@ -207,6 +207,20 @@ public:
     // [Ets] keys, the group-address level count of ETS2's INI file, the ETS-side switch.
     void GetEtsRegData();
     void SetTimerAutoSave(bool bStart);
+    // Stops the auto-save timer for one scope (bStoppen false: leaves it as it is) and starts it again
+    // on every exit, also when an error is raised, so that a change under way is not saved half done
+    // and the saving does not stay off afterwards.
+    class TAutoSavePause
+    {
+    public:
+        explicit TAutoSavePause(TFormMainKav& Main, bool bStoppen = true);
+        ~TAutoSavePause();
+        TAutoSavePause(const TAutoSavePause&) = delete;
+        TAutoSavePause& operator=(const TAutoSavePause&) = delete;
+
+    private:
+        TFormMainKav& m_Main;
+    };
     void TimerTimeoutCloseStart();
     void HideWindow();
     void RestoreWindow();

@@ -5,6 +5,7 @@
 
 #include "DateiFehlerBox.h"
 #include "Exception.h"
+#include "KavKonstanten.h"
 #include "KavTexte.h"
 #include "MessageBox.h"
 #include "NobexKavTexte.h"
@@ -30,6 +31,8 @@
 #include <functional>
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -115,7 +118,8 @@ private:
 // " (*.rbg)|*.rbg|" and the filter of all files, after the description.
 AnsiString RbgFilter(const AnsiString& sBeschreibung)
 {
-    return sBeschreibung + " (*.rbg)|*.rbg|" + NobexKav::GetNobexKavText(NobexKav::ktAlleDateienFilter);
+    const AnsiString sMuster = AnsiString("*.") + sExtrbg;
+    return sBeschreibung + " (" + sMuster + ")|" + sMuster + "|" + NobexKav::GetNobexKavText(NobexKav::ktAlleDateienFilter);
 }
 
 // The open or save dialog of a file in the blob text form; the chosen name, empty when cancelled.
@@ -127,7 +131,7 @@ AnsiString RbgDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString& 
     Anfrage.sCaption = sCaption;
     Anfrage.hOwner = hOwner;
     Anfrage.SetField(UserDialogField::Filter, RbgFilter(sBeschreibung));
-    Anfrage.SetField(UserDialogField::DefaultExt, "rbg");
+    Anfrage.SetField(UserDialogField::DefaultExt, sExtrbg);
     Anfrage.SetField(UserDialogField::FileName, "");
     if (!sOrdner.IsEmpty())
         Anfrage.SetField(UserDialogField::InitialDir, sOrdner);
@@ -223,7 +227,7 @@ void TFormMainKav::OnCdiExportDevice(bool& bSendReturn, int& nResult, long lDevi
             nResult = 0;
         else
         {
-            const AnsiString sDatei = ChangeFileExt(AktDevInst->GetAutoSaveFileName(), ".rbg");
+            const AnsiString sDatei = ChangeFileExt(AktDevInst->GetAutoSaveFileName(), AnsiString(".") + sExtrbg);
             if (!AktDevInst->UpdateGroupAddressFromId())
                 nResult = 0;   // the export goes on with the addresses it has
             // The file holds the compiler data itself (the device instance always writes them).
@@ -305,7 +309,7 @@ bool TFormMainKav::ImportDevice(long lDeviceId)
                 return Fehler();
             // The file the tool unpacked, named by the id the device had; the id is a number, so
             // the name stays in the work folder.
-            AnsiString sDatei = Info.sEtsWorkDir + "\\" + AnsiString(lAlteId) + ".rbg";
+            AnsiString sDatei = Info.sEtsWorkDir + "\\" + AnsiString(lAlteId) + "." + sExtrbg;
             bool bEntpackt = true;
             if (!FileExists(sDatei))
             {
@@ -486,16 +490,7 @@ void TFormMainKav::Import()
 TImportErgebnis::Enum TFormMainKav::DatenImport(const AnsiString& sDatei)
 {
     LOGFKT("TFormMain::DatenImport");
-    SetTimerAutoSave(false);
-    struct TNeustart
-    {
-        TFormMainKav* p;
-        ~TNeustart()
-        {
-            LOGFKT("TNeustart::~TNeustart");
-            p->SetTimerAutoSave(true);
-        }
-    } Neustart{this};
+    const TAutoSavePause Pause(*this);
     TFDlgImport Dialog(m_hWnd);
     if (Dialog.ShowModal() != TFDlgImport::mrOk)
         return TImportErgebnis::ieAbgebrochen;

@@ -18,8 +18,11 @@
 
 #include <sstream>
 #include <string>
+#include "KavKonstanten.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -76,8 +79,8 @@ void TFormMainKav::OpenPreview(bool /*bNurDisplay*/)
         if (!RbgPreviewControl)
         {
             TRbgPreviewControl::TEinstellungen Einstellungen{
-                [this](const char* sKey, int nDefault) { return m_DM.ReadNumber("Preview", sKey, nDefault); },
-                [this](const char* sKey, int nWert) { m_DM.WriteNumber("Preview", sKey, nWert); }};
+                [this](const char* sKey, int nDefault) { return m_DM.ReadNumber(sIniPreview, sKey, nDefault); },
+                [this](const char* sKey, int nWert) { m_DM.WriteNumber(sIniPreview, sKey, nWert); }};
             RbgPreviewControl = std::make_unique<TRbgPreviewControl>(m_hWnd, WmUserPreview, std::move(Einstellungen));
         }
         SetPreviewTasten();

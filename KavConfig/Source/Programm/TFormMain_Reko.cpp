@@ -24,8 +24,11 @@
 #include "TUserDialog.h"
 
 #include <list>
+#include "KavKonstanten.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 class TFormMainRekoHost : public TRekoHost
 {
@@ -165,7 +168,7 @@ AnsiString ImageDateiWaehlen(HWND hOwner, TUserDialogKind eArt, const AnsiString
     Anfrage.hOwner = hOwner;
     Anfrage.SetField(UserDialogField::Filter, GetKavText(24205));
     Anfrage.SetField(UserDialogField::FilterIndex, "1");
-    Anfrage.SetField(UserDialogField::DefaultExt, "x19");
+    Anfrage.SetField(UserDialogField::DefaultExt, sExtX19);
     Anfrage.SetField(UserDialogField::FileName, sVorschlag);
     // The image is written into the chosen folder after the whole read-out: a folder that is not
     // there is refused in the dialog. (The open dialog takes only existing files anyway.)
@@ -327,9 +330,9 @@ bool TFormMainKav::RecoDataPrintToFile()
     TUserDialogRequest Anfrage;
     Anfrage.eKind = TUserDialogKind::FileSave;
     Anfrage.hOwner = m_hWnd;
-    Anfrage.SetField(UserDialogField::Filter, "txt");
+    Anfrage.SetField(UserDialogField::Filter, sExtTxt);
     Anfrage.SetField(UserDialogField::FilterIndex, "2");
-    Anfrage.SetField(UserDialogField::DefaultExt, "txt");
+    Anfrage.SetField(UserDialogField::DefaultExt, sExtTxt);
     Anfrage.SetField(UserDialogField::FileName, "");
     if (UserDialogs().Show(Anfrage) != IDOK)
         return false;

@@ -21,8 +21,12 @@
 #include "TListViewModel.h"
 #include "TTreeViewModel.h"
 #include "TUpdateGuard.h"
+#include "TWertGuard.h"
+#include "KavKonstanten.h"
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -91,7 +95,7 @@ TFormVerwKav::TFormVerwKav(TDMKav& DM, HWND hMain, bool bMitHost)
     m_pTree->OnCompare = [](TTreeView*, TTreeNode* p1, TTreeNode* p2, int& n) { TCtrlTree::Compare(p1, p2, n); };
     m_pTree->OnExpanding = [this](TTreeView*, TTreeNode* pNode, bool& bAllow) { TreeExpanding(pNode, bAllow); };
     m_pTree->OnExpanded = [this](TTreeView*, TTreeNode* pNode) { TreeExpanded(pNode); };
-    m_pCtrlTree->bShwInvTN = m_DM.ReadBool("Debug", "ShwInvTN", false);
+    m_pCtrlTree->bShwInvTN = m_DM.ReadBool(sIniDebug, "ShwInvTN", false);
 
     // InitTexte.
     m_sCaption = GetKavText(ncTextProjektierung) + ":" + AnsiString(m_nNummer);
@@ -127,26 +131,26 @@ void TFormVerwKav::GetRegData()
 {
     LOGFKT("TFormVerw::GetRegData");
     TDMKav& D = m_DM;
-    nTop = D.ReadNumber("Window", "VerwTop", 10) + 10 * m_nNummer;
-    nLeft = D.ReadNumber("Window", "VerwLeft", 10) + 10 * m_nNummer;
-    nHeight = D.ReadNumber("Window", "VerwHeight", 300);
-    nWidth = D.ReadNumber("Window", "VerwWidth", 620);
-    nTreeWidth = D.ReadNumber("Window", "TreeWidth", 200);
-    nWindowState = D.ReadNumber("Window", "VerwState", 0);
+    nTop = D.ReadNumber(sIniWindow, sIniVerwTop, 10) + 10 * m_nNummer;
+    nLeft = D.ReadNumber(sIniWindow, sIniVerwLeft, 10) + 10 * m_nNummer;
+    nHeight = D.ReadNumber(sIniWindow, sIniVerwHeight, 300);
+    nWidth = D.ReadNumber(sIniWindow, sIniVerwWidth, 620);
+    nTreeWidth = D.ReadNumber(sIniWindow, sIniTreeWidth, 200);
+    nWindowState = D.ReadNumber(sIniWindow, sIniVerwState, 0);
     // The grid's colours with the defaults the main window reads and writes them with (the data
     // module's), so that a stored colour reads back as the one written.
-    nColorGridCommon = D.ReadNumber("Options", "ColorGridCommmon", D.nColorGridCommmon);
-    nColorGridTitle = D.ReadNumber("Options", "ColorGridTitle", D.nColorGridTitle);
-    nColorGridCell = D.ReadNumber("Options", "ColorGridCell", D.nColorGridCell);
-    nColorGridCellReadOnly = D.ReadNumber("Options", "ColorGridCellReadOnly", D.nColorGridCellReadOnly);
-    nGitterlinien = D.ReadNumber("Options", "Gitternetzlinien", D.nGitternetzlinien);
-    bGridAutoSize = D.ReadBool("Options", "GridAutoSize", true);
-    nGridColDefSize = D.ReadNumber("Options", "GridColDefSize", 150);
-    bTableAutoCellActivate = D.ReadBool("Options", "TableAutoCellActivate", true);
-    nTabelAutoCellActivateRowNumber = D.ReadNumber("Options", "TabelAutoCellActivateRowNumber", 0);
-    bEnableGlobalParameter = D.ReadBool("Options", "EnableGlobalParameter", false);
-    bShowQuickHelpIndex = D.ReadBool("Options", "ShowQuickHelpIndex", false);
-    if (D.ReadBool("Options", "ShowQuickHelp", false))
+    nColorGridCommon = D.ReadNumber(sIniOptions, sIniColorGridCommmon, D.nColorGridCommmon);
+    nColorGridTitle = D.ReadNumber(sIniOptions, sIniColorGridTitle, D.nColorGridTitle);
+    nColorGridCell = D.ReadNumber(sIniOptions, sIniColorGridCell, D.nColorGridCell);
+    nColorGridCellReadOnly = D.ReadNumber(sIniOptions, sIniColorGridCellReadOnly, D.nColorGridCellReadOnly);
+    nGitterlinien = D.ReadNumber(sIniOptions, sIniGitternetzlinien, D.nGitternetzlinien);
+    bGridAutoSize = D.ReadBool(sIniOptions, sIniGridAutoSize, true);
+    nGridColDefSize = D.ReadNumber(sIniOptions, sIniGridColDefSize, 150);
+    bTableAutoCellActivate = D.ReadBool(sIniOptions, sIniTableAutoCellActivate, true);
+    nTabelAutoCellActivateRowNumber = D.ReadNumber(sIniOptions, sIniTabelAutoCellActivateRowNumber, 0);
+    bEnableGlobalParameter = D.ReadBool(sIniOptions, sIniEnableGlobalParameter, false);
+    bShowQuickHelpIndex = D.ReadBool(sIniOptions, sIniShowQuickHelpIndex, false);
+    if (D.ReadBool(sIniOptions, sIniShowQuickHelp, false))
         CreateMeldeFenster();
 }
 
@@ -156,15 +160,15 @@ void TFormVerwKav::SetRegData()
     TDMKav& D = m_DM;
     if (nWindowState == 0)
     {
-        D.WriteNumber("Window", "VerwTop", nTop);
-        D.WriteNumber("Window", "VerwLeft", nLeft);
-        D.WriteNumber("Window", "VerwHeight", nHeight);
-        D.WriteNumber("Window", "VerwWidth", nWidth);
+        D.WriteNumber(sIniWindow, sIniVerwTop, nTop);
+        D.WriteNumber(sIniWindow, sIniVerwLeft, nLeft);
+        D.WriteNumber(sIniWindow, sIniVerwHeight, nHeight);
+        D.WriteNumber(sIniWindow, sIniVerwWidth, nWidth);
     }
-    D.WriteNumber("Window", "VerwState", nWindowState);
-    D.WriteNumber("Window", "TreeWidth", nTreeWidth);
-    D.WriteBool("Options", "ShowQuickHelpIndex", bShowQuickHelpIndex);
-    D.WriteBool("Options", "ShowQuickHelp", bRichEdit);
+    D.WriteNumber(sIniWindow, sIniVerwState, nWindowState);
+    D.WriteNumber(sIniWindow, sIniTreeWidth, nTreeWidth);
+    D.WriteBool(sIniOptions, sIniShowQuickHelpIndex, bShowQuickHelpIndex);
+    D.WriteBool(sIniOptions, sIniShowQuickHelp, bRichEdit);
 }
 
 // --- Tree operations ---------------------------------------------------------------------------------
@@ -180,9 +184,10 @@ void TFormVerwKav::InitData(const MPointerList& mapObjekte, HWND hMain)
 {
     LOGFKT("TFormVerw::InitData");
     m_hHost = hMain;
-    bAufbau = true;
-    m_pCtrlTree->InitTree(mapObjekte);
-    bAufbau = false;
+    {
+        const TWertGuard Aufbau(bAufbau, true, false);
+        m_pCtrlTree->InitTree(mapObjekte);
+    }
     AktualisiereAnsicht(nullptr, -1, -1);
     m_pTree->AlphaSort(true);
 }
@@ -190,18 +195,20 @@ void TFormVerwKav::InitData(const MPointerList& mapObjekte, HWND hMain)
 void TFormVerwKav::UpdateSystemNode(const MPointerList& mapObjekte)
 {
     LOGFKT("TFormVerw::UpdateSystemNode");
-    bAufbau = true;
-    m_pCtrlTree->UpdateSystemNode(mapObjekte);
-    bAufbau = false;
+    {
+        const TWertGuard Aufbau(bAufbau, true, false);
+        m_pCtrlTree->UpdateSystemNode(mapObjekte);
+    }
     AktualisiereAnsicht(nullptr, 1, 0);
 }
 
 void TFormVerwKav::UpdateTree(const MPointerList& mapObjekte)
 {
     LOGFKT("TFormVerw::UpdateTree");
-    bAufbau = true;
-    m_pCtrlTree->UpdateTree(mapObjekte);
-    bAufbau = false;
+    {
+        const TWertGuard Aufbau(bAufbau, true, false);
+        m_pCtrlTree->UpdateTree(mapObjekte);
+    }
     AktualisiereAnsicht(nullptr, 1, 0);
 }
 
@@ -306,9 +313,10 @@ NobexBasic::TDataBasis* TFormVerwKav::GetSelData(int nIndex)
 void TFormVerwKav::DeleteTreeViewNodes()
 {
     LOGFKT("TFormVerw::DeleteTreeViewNodes");
-    bAufbau = true;
-    m_pTree->Items().Clear();
-    bAufbau = false;
+    {
+        const TWertGuard Aufbau(bAufbau, true, false);
+        m_pTree->Items().Clear();
+    }
 }
 
 void TFormVerwKav::LoadColor(int nCommon, int nTitle, int nCell, int nCellReadOnly, int nLinien)
@@ -612,29 +620,31 @@ void TFormVerwKav::FormKeyDown(WORD nTaste)
         m_DM.OpenHelpFile(m_hMain);
     else if (nTaste == ncVkF6)
     {
-        bAufbau = true;
-        if (m_eFokus == TFokus::fkTree)
+        bool bNochmal = false;
         {
-            if (m_pGrid->bVisible)
-                SetFokus(TFokus::fkGrid);
-            else if (m_pListView->bVisible)
-                SetFokus(TFokus::fkListView);
+            const TWertGuard Aufbau(bAufbau, true, false);
+            if (m_eFokus == TFokus::fkTree)
+            {
+                if (m_pGrid->bVisible)
+                    SetFokus(TFokus::fkGrid);
+                else if (m_pListView->bVisible)
+                    SetFokus(TFokus::fkListView);
+            }
+            else if (m_pGrid->GetZellenKomponente() != nullptr)
+            {
+                // A cell being edited: the in-place editor goes first, then the key comes again.
+                m_pGrid->DeleteZellenKomponente();
+                bNochmal = true;
+            }
+            else
+            {
+                if (m_pGrid->bVisible)
+                    SetFokus(TFokus::fkGrid);
+                SetFokus(TFokus::fkTree);
+            }
         }
-        else if (m_pGrid->GetZellenKomponente() != nullptr)
-        {
-            // A cell being edited: the in-place editor goes first, then the key comes again.
-            m_pGrid->DeleteZellenKomponente();
-            bAufbau = false;
+        if (bNochmal)
             FormKeyDown(ncVkF6);
-            return;
-        }
-        else
-        {
-            if (m_pGrid->bVisible)
-                SetFokus(TFokus::fkGrid);
-            SetFokus(TFokus::fkTree);
-        }
-        bAufbau = false;
     }
 }
 

@@ -113,7 +113,7 @@ void TFormVerwKav::ShowOnlineHilfe(int nIndex)
     TCursorHourGlass Sanduhr;
     // The rich-text field is hidden while a rich-text file loads; read-only and shown again on every
     // path, before a box says why the file did not read.
-    const bool bRtf = ExtractFileExt(sQuickHelpFile) == ".rtf" && FileExists(sQuickHelpFile);
+    const bool bRtf = THilfeAbschnitt::IstRtf(sQuickHelpFile) && FileExists(sQuickHelpFile);
     struct TEnde
     {
         TFormVerwKav& f;

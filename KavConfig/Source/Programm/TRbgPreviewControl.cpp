@@ -2,6 +2,7 @@
 #include "NobexLogFkt.h"
 
 #include "Exception.h"
+#include "KavKonstanten.h"
 #include "TCursorHourGlass.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace KavConfig {
+
+using namespace KavKonstanten;
 
 namespace {
 
@@ -352,9 +355,9 @@ void TRbgPreviewControl::GetRegData()
     LOGFKT("TRbgPreviewControl::GetRegData");
     if (!m_Einstellungen.fnLesen)
         return;
-    m_nTop = m_Einstellungen.fnLesen("PreviewPosTop", 0);
-    m_nLeft = m_Einstellungen.fnLesen("PreviewPosLeft", 0);
-    m_nSize = m_Einstellungen.fnLesen("Zoom", 500);
+    m_nTop = m_Einstellungen.fnLesen(sIniPreviewPosTop, 0);
+    m_nLeft = m_Einstellungen.fnLesen(sIniPreviewPosLeft, 0);
+    m_nSize = m_Einstellungen.fnLesen(sIniZoom, 500);
 }
 
 void TRbgPreviewControl::SetRegData()
@@ -364,11 +367,11 @@ void TRbgPreviewControl::SetRegData()
         return;
     if (GetPos(m_nLeft, m_nTop) == 0)
     {
-        m_Einstellungen.fnSchreiben("PreviewPosTop", m_nTop);
-        m_Einstellungen.fnSchreiben("PreviewPosLeft", m_nLeft);
+        m_Einstellungen.fnSchreiben(sIniPreviewPosTop, m_nTop);
+        m_Einstellungen.fnSchreiben(sIniPreviewPosLeft, m_nLeft);
     }
     if (GetPreviewSize(m_nSize) == 0)
-        m_Einstellungen.fnSchreiben("Zoom", m_nSize);
+        m_Einstellungen.fnSchreiben(sIniZoom, m_nSize);
 }
 
 } // namespace KavConfig

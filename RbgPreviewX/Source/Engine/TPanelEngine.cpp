@@ -337,6 +337,14 @@ void TPanelEngine::UeberZeile4ZurEbene0()
 
 // --- register input ---------------------------------------------------------------------------------
 
+bool TPanelEngine::ZeigtDatenpunkt(int nDp) const
+{
+    for (const int l : m_anReihe)
+        if (l < 240 && Zeile(l)[2] == nDp)
+            return true;
+    return false;
+}
+
 void TPanelEngine::RegisterBehandeln(int n)
 {
     std::uint8_t* p = Register(n);
@@ -359,15 +367,24 @@ void TPanelEngine::RegisterBehandeln(int n)
             if ((pListe[1] & 8) && (pListe[2] == nDp || pListe[3] == nDp || pListe[4] == nDp || pListe[5] == nDp))
                 RufZeigen(5);
         }
-        for (int r = 0; r < 4; ++r)
-            if (m_anReihe[std::size_t(r)] < 240 && Zeile(m_anReihe[std::size_t(r)])[2] == nDp)
-                m_bNeuZeichnen = true;
+        if (ZeigtDatenpunkt(nDp))
+            m_bNeuZeichnen = true;
         return;
     }
     if (!p)
         return;
     switch (n)
     {
+    case 20:
+        // The room temperature that data point 163 shows.
+        if (ZeigtDatenpunkt(163))
+            m_bNeuZeichnen = true;
+        break;
+    case 39:
+        // The versions the version screen shows.
+        if (m_wZustand & stVersion)
+            m_bNeuZeichnen = true;
+        break;
     case 21:
         // The help page opens only over a plain menu page: not during an edit, on the password page,
         // on the blank display or on any other page of its own.
@@ -456,6 +473,9 @@ void TPanelEngine::RegisterBehandeln(int n)
         if (p[3] & 1)
         {
             m_bBusEntsperrt = (p[2] & 1) != 0;
+            // The lock closes the protected lines whatever unlocked them, the password too.
+            if (!m_bBusEntsperrt)
+                m_bEntsperrt = false;
             if (!m_bBusEntsperrt && m_nZeile >= 4)
             {
                 if (m_wZustand & (stRuf | stAlarmBild))

@@ -110,6 +110,7 @@ public:
     void EepromVorbelegen(std::uint16_t wPasswort);
 
     std::uint8_t& TastenZustand() { return m_nTaste; }
+    std::uint32_t& Millisekunden() { return m_adwBasis[0]; }  // the millisecond base; it wraps at 2^32
     std::uint8_t& Drehung() { return m_nDrehung; }            // bit 7 negative, bits 0-6 detents
     std::uint8_t& BeschleunigungsZaehler() { return m_nBeschleunigung; }
     bool BeschleunigungLaeuft() const { return m_tBeschleunigung.dwStart != 0; }
@@ -163,6 +164,7 @@ public:
     std::uint16_t AlarmeAktiv() const { return m_wAlarmAktiv; }
     std::uint16_t AlarmeQuittiert() const { return m_wAlarmQuittiert; }
     const std::vector<int>& AlarmListe() const { return m_anAlarmListe; } // entry numbers, -1 back, -2 empty
+    int AlarmAuswahl() const { return m_nAlarmAuswahl; } // the selected entry of the list
     void AlarmQuittieren(int nAlarm, bool bTaste);
 
     // Float or integer value of data point n (1-180) as its type reads it.
@@ -175,8 +177,14 @@ private:
     void Starten(TTimer& t, int nBasis);
     bool Abgelaufen(TTimer& t, std::uint32_t dwDauer);
     std::uint32_t Basis(int n) const { return m_adwBasis[std::size_t(n)]; }
-    // Units of its base since the timer started (a start at 0 was recorded as 1).
-    std::uint32_t Seit(const TTimer& t) const { return Basis(t.nBasis) >= t.dwStart ? Basis(t.nBasis) - t.dwStart : 0; }
+    // Units of its base since the timer started, counted modulo 2^32 so that a timer runs on when its
+    // base wraps (the millisecond base after about 49.7 days); a start at 0 was recorded as 1, and
+    // until the base passes it no time has gone.
+    std::uint32_t Seit(const TTimer& t) const
+    {
+        const std::uint32_t dwJetzt = Basis(t.nBasis);
+        return t.dwStart == 1 && dwJetzt == 0 ? 0 : dwJetzt - t.dwStart;
+    }
 
     void UhrSekunde();
     void RegisterEingang();
@@ -225,6 +233,8 @@ private:
     // out in their own rows, another page from its current line on.
     void ReihenDerSeite();
     bool Sichtbar(int nZeile) const;
+    // Whether one of the four rows shows a line with this data point.
+    bool ZeigtDatenpunkt(int nDp) const;
 
     // Menu (TPanelEngineMenue.cpp).
     void MenueHandler();

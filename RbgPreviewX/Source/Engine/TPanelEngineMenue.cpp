@@ -187,7 +187,9 @@ void TPanelEngine::MenueHandler()
         BeleuchtungSchalten(true);
     if (nSchritte > 0)
     {
-        if (m_bEdit)
+        // The knob acts on what the display shows: over the alarm screen or a call the edit waits
+        // hidden, and the rotation goes to that screen.
+        if (m_bEdit && !(m_wZustand & (stAlarmBild | stRuf)))
             EditSchritt(bSatt ? std::max<int>(abParameter[oKnopf + 7], 1) : nSchritte, bNegativ);
         else
             Drehen(nSchritte, bNegativ);
@@ -323,11 +325,12 @@ void TPanelEngine::KurzerDruck()
         m_bNeuZeichnen = true;
         return;
     }
-    if (m_wZustand & stVersion)
+    if ((m_wZustand & stVersion) && m_nZeile >= 4)
     {
-        m_wZustand &= static_cast<std::uint16_t>(~(stVersion | stErweitert));
+        // The version screen stands over level 1 after the very long press: the press ends only
+        // the screen, the extended access stays and the current line's own action follows.
+        m_wZustand &= static_cast<std::uint16_t>(~stVersion);
         ReihenAbZeile();
-        return;
     }
     const std::uint8_t* z = Zeile(m_nZeile);
     const int nArt = z[0] >> 2;
@@ -492,7 +495,16 @@ void TPanelEngine::LangerDruck(bool bSehrLang)
     const auto Zurueck = [&](int nSlot, std::uint16_t wAus) {
         m_wZustand &= static_cast<std::uint16_t>(~wAus);
         Melden(l, 3);
-        Oeffnen(m_anRueck[std::size_t(nSlot)]);
+        const int nZiel = m_anRueck[std::size_t(nSlot)];
+        if (nZiel < 4)
+        {
+            // Back to level 0 (the help page opened by the bus over it): its own layout, and the
+            // back report stays, as after the alarm screen.
+            m_nZeile = nZiel;
+            ReihenDerSeite();
+        }
+        else
+            Oeffnen(nZiel);
     };
     if (m_wZustand & stHilfe)
         Zurueck(2, stHilfe);

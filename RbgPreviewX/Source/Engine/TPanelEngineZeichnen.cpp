@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace RbgPreviewEngine {
 
@@ -226,14 +228,20 @@ std::string TPanelEngine::FeldText(int nZeile, bool& bRechts)
             return std::string(std::size_t(nBreite), '-');
         if (nDp == 163)
         {
-            const std::uint8_t* p = Register(20);
-            const double d = bEditiert ? m_dEdit : nArt == 18 ? m_dAbgleich
-                                                 : p ? static_cast<std::int16_t>(p[0] | p[1] << 8) * 0.01 : 0;
-            char ac[32];
-            std::snprintf(ac, sizeof ac, "%.1f", d);
-            std::string s = ac;
-            std::replace(s.begin(), s.end(), '.', bPunkt ? '.' : ',');
-            return s;
+            // One digit after the separator, rounded half away from zero: the room temperature from its
+            // hundredths exactly, an edited or calibration value by its tenths; a value that rounds to
+            // zero shows no sign.
+            long long nZehntel = 0;
+            if (bEditiert || nArt == 18)
+                nZehntel = std::llround((bEditiert ? m_dEdit : m_dAbgleich) * 10);
+            else if (const std::uint8_t* p = Register(20))
+            {
+                const int n = static_cast<std::int16_t>(p[0] | p[1] << 8);
+                nZehntel = (n < 0 ? -1 : 1) * ((std::abs(n) + 5) / 10);
+            }
+            const long long nBetrag = std::llabs(nZehntel);
+            return (nZehntel < 0 ? "-" : "") + std::to_string(nBetrag / 10) + (bPunkt ? '.' : ',') +
+                   static_cast<char>('0' + nBetrag % 10);
         }
         const int nReg = DatenpunktRegister(nDp);
         const int nTyp = Datenpunkt(nDp)[0];
@@ -434,7 +442,9 @@ void TPanelEngine::StatusReihe()
         for (int x = x0; x < x0 + 12; ++x)
             m_Anzeige[5][std::size_t(x)] = nForm == 2 || x == x0 || x == x0 + 11 ? 0x7E : 0x42;
     };
-    const std::uint8_t* zEdit = m_bEdit && m_nZeile < 240 ? Zeile(m_nZeile) : nullptr;
+    // The edit bar belongs to the page: over the alarm screen or a call the edit waits hidden.
+    const bool bEditSichtbar = m_bEdit && m_nZeile < 240 && !(m_wZustand & (stAlarmBild | stRuf));
+    const std::uint8_t* zEdit = bEditSichtbar ? Zeile(m_nZeile) : nullptr;
     if (zEdit && zEdit[5] <= 3 && zEdit[2] >= 1 && zEdit[2] <= 180)
     {
         const std::uint8_t* d = Datenpunkt(zEdit[2]);

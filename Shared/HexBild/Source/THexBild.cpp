@@ -95,6 +95,16 @@ std::size_t THexBild::Index(std::uint32_t dwAddr, const char* sOperation) const
     return dwAddr - dwAddrStart;
 }
 
+std::uint8_t* THexBild::GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const
+{
+    return pBuffer == nullptr ? nullptr : pBuffer + Index(dwAddr, "GetPointer");
+}
+
+const std::uint8_t* THexBild::GetPointer(const std::uint8_t* pBuffer, std::uint32_t dwAddr) const
+{
+    return pBuffer == nullptr ? nullptr : pBuffer + Index(dwAddr, "GetPointer");
+}
+
 bool THexBild::GetPatch(std::uint32_t dwAddr) const { return pPatch[Index(dwAddr, "GetPatch")] != 0; }
 void THexBild::SetPatch(std::uint32_t dwAddr) { pPatch[Index(dwAddr, "SetPatch")] = 1; }
 void THexBild::ClrPatch(std::uint32_t dwAddr) { pPatch[Index(dwAddr, "ClrPatch")] = 0; }
@@ -529,29 +539,30 @@ bool THexBild::AuswertungS1(const AnsiString& sZeile, std::uint32_t& dwAddr, int
     return true;
 }
 
-void THexBild::WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase)
+bool THexBild::WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase)
 {
     dwBase = dwAddr & 0xFFFF0000u;
     const std::uint16_t wHoch = static_cast<std::uint16_t>(dwBase >> 16);
     const std::uint8_t bChk = static_cast<std::uint8_t>(bChecksumme - (2 + 4 + (wHoch >> 8) + (wHoch & 0xFF)));
     AnsiString sExt = Fmt(":02000004%04X%02X", wHoch, bChk);
-    WriteZeile(pStream, sExt);
+    return WriteZeile(pStream, sExt);
 }
 
-void THexBild::WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
+bool THexBild::WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
                          AnsiString& sHex)
 {
-    if ((dwRecStart - dwBase) & 0xFFFF0000u)
-        WriteOffset(pStream, dwRecStart, dwBase);
+    if (((dwRecStart - dwBase) & 0xFFFF0000u) && !WriteOffset(pStream, dwRecStart, dwBase))
+        return false;
     const std::uint32_t dwRel = (dwRecStart - dwBase) & 0xFFFF;
     const std::uint32_t n = static_cast<std::uint32_t>(sHex.Length()) / 2;
     const std::uint8_t nCount = static_cast<std::uint8_t>(n);
     const std::uint8_t bChk = static_cast<std::uint8_t>(bSumme - nCount - (dwRel >> 8) - (dwRel & 0xFF));
     AnsiString sRec = Fmt(":%02X%04X00", nCount, dwRel) + sHex + Fmt("%02X", bChk);
-    WriteZeile(pStream, sRec);
+    const bool bGeschrieben = WriteZeile(pStream, sRec);
     dwRecStart += n;
     bSumme = bChecksumme;
     sHex = "";
+    return bGeschrieben;
 }
 
 bool THexBild::Write(TMemoryStream* pStream, const AnsiString& sName, const AnsiString& sKopfZeile,
@@ -560,21 +571,26 @@ bool THexBild::Write(TMemoryStream* pStream, const AnsiString& sName, const Ansi
     try
     {
         AnsiString sZeile;
+        std::uint32_t dwBase = 0;
+        bool bOffen = false;
+        std::uint32_t dwRecStart = 0;
+        std::uint8_t bSumme = bChecksumme;
+        AnsiString sHex;
+        // A line the stream refuses ends the writing: the records behind it would be misplaced, and
+        // the image would lack its bytes.
         auto Zeile = [&](const AnsiString& s) {
             sZeile = s;
-            // A line the stream refuses ends the writing: the records behind it would be misplaced.
             if (!WriteZeile(pStream, sZeile))
+                throw 0;
+        };
+        auto Daten = [&] {
+            if (!WriteData(pStream, dwRecStart, dwBase, bSumme, sHex))
                 throw 0;
         };
         if (sName.Length() > 0)
             Zeile("<" + sName + ">");
         if (sKopfZeile.Length() > 0)
             Zeile(sKopfZeile);
-        std::uint32_t dwBase = 0;
-        bool bOffen = false;
-        std::uint32_t dwRecStart = 0;
-        std::uint8_t bSumme = bChecksumme;
-        AnsiString sHex;
         for (std::uint64_t a = dwAddrStart; a <= dwAddrEnd; ++a)
         {
             if (pFortschritt)
@@ -592,17 +608,17 @@ bool THexBild::Write(TMemoryStream* pStream, const AnsiString& sName, const Ansi
                 bSumme = static_cast<std::uint8_t>(bSumme - pDaten[i]);
                 sHex += Fmt("%02X", pDaten[i]);
                 if (a - dwRecStart + 1 >= 16 && sHex.Length() > 0)
-                    WriteData(pStream, dwRecStart, dwBase, bSumme, sHex);
+                    Daten();
             }
             else
             {
                 if (sHex.Length() > 0)
-                    WriteData(pStream, dwRecStart, dwBase, bSumme, sHex);
+                    Daten();
                 bOffen = false;
             }
         }
         if (sHex.Length() > 0)
-            WriteData(pStream, dwRecStart, dwBase, bSumme, sHex);
+            Daten();
         Zeile(Fmt(":00000001%02X", static_cast<std::uint8_t>(bChecksumme - 1)));
         if (sName.Length() > 0)
             Zeile("</" + sName + ">");

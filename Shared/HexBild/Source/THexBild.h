@@ -109,6 +109,10 @@ public:
     void Insert(std::uint32_t dwAddr, std::uint16_t w);   // big-endian, both bytes patched
     void Insert(std::uint32_t dwAddr, const std::uint8_t* pData, std::uint16_t wCount);
     bool IsValidAddr(std::uint32_t dwAddr) const;
+    // The position of address dwAddr in pBuffer, a buffer laid out over the window (null for a null
+    // buffer); an address outside the window throws as every byte access does.
+    std::uint8_t* GetPointer(std::uint8_t* pBuffer, std::uint32_t dwAddr) const;
+    const std::uint8_t* GetPointer(const std::uint8_t* pBuffer, std::uint32_t dwAddr) const;
     HEXBILD_INTERN std::uint32_t Size() const { return cbBufferSize; }
     HEXBILD_INTERN std::uint8_t* Data() { return pDaten.data(); }
     HEXBILD_INTERN std::uint8_t* Patch() { return pPatch.data(); }
@@ -156,8 +160,9 @@ public:
     // failure stopped it (the lines written before stay).
     bool Write(TMemoryStream* pStream, const AnsiString& sName, const AnsiString& sKopfZeile,
                TFortschritt* pFortschritt);
-    void WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase);
-    void WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
+    // Each answers false when the stream refuses its line.
+    bool WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase);
+    bool WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
                    AnsiString& sHex);
     static bool WriteZeile(TMemoryStream* pStream, AnsiString& sZeile);
 

@@ -197,15 +197,15 @@ bool TCdiHexData::Write(TMemoryStream* pStream, const AnsiString& sName, const A
     return THexBild::Write(pStream, sName, sHeader, nullptr);
 }
 
-void TCdiHexData::WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase)
+bool TCdiHexData::WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase)
 {
-    THexBild::WriteOffset(pStream, dwAddr, dwBase);
+    return THexBild::WriteOffset(pStream, dwAddr, dwBase);
 }
 
-void TCdiHexData::WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase,
+bool TCdiHexData::WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase,
                             std::uint8_t& bSumme, AnsiString& sHex)
 {
-    THexBild::WriteData(pStream, dwRecStart, dwBase, bSumme, sHex);
+    return THexBild::WriteData(pStream, dwRecStart, dwBase, bSumme, sHex);
 }
 
 bool TCdiHexData::WriteZeile(TMemoryStream* pStream, AnsiString& sZeile) { return THexBild::WriteZeile(pStream, sZeile); }

@@ -90,8 +90,9 @@ public:
 
     // Writing the flagged bytes as Intel HEX, framed as section sName when it is not empty.
     bool Write(TMemoryStream* pStream, const AnsiString& sName, const AnsiString& sHeader);
-    void WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase);
-    void WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
+    // Each answers false when the stream refuses its line.
+    bool WriteOffset(TMemoryStream* pStream, std::uint32_t dwAddr, std::uint32_t& dwBase);
+    bool WriteData(TMemoryStream* pStream, std::uint32_t& dwRecStart, std::uint32_t& dwBase, std::uint8_t& bSumme,
                    AnsiString& sHex);
     static bool WriteZeile(TMemoryStream* pStream, AnsiString& sZeile);
 

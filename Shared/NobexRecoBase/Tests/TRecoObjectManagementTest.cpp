@@ -156,6 +156,46 @@ TEST_F(RecoObjekte, InternalGroupFirst)
     EXPECT_EQ(lst.size(), 1u);
 }
 
+// Three extern addresses and one internal value: the object record and two continuation records,
+// chained by Next; the internal value is linked from the object record only.
+TEST_F(RecoObjekte, ThirdExternAddressGoesIntoASecondContinuationRecord)
+{
+    // Object 3: extern entry 1, internal 0x8005, extern entries 2 and 3.
+    Tabellen(Bytes({0x04, 0x11, 0x05, 0x08, 0x01, 0x0A, 0x03, 0x0B, 0x04}),
+             Bytes({0x04, 0x00, 0x01, 0x00, 0x03, 0x00, 0x05, 0x80, 0x03, 0x00, 0x02, 0x00, 0x03, 0x00, 0x03, 0x00,
+                    0x03, 0x00}));
+    EXPECT_EQ(Extern(3), (std::list<std::uint16_t>{0x0801, 0x0A03, 0x0B04}));
+    TDatenStruktur* pOrdner = Db.CreateDatensatz(1, 5005, 1);
+    pMgmt->m_iInternGroupFolder = pOrdner->Handle;
+    ASSERT_TRUE(pMgmt->CreateObjektDatensatz(3, 50, "Schalten", "", 11, 9, -1, -1, -1, 7, false,
+                                             NobexUlvoEts::T_DB_EnumMemoryData::emdRam, false));
+    TDatenStruktur* pO = Db.Find("Typ", 806);
+    ASSERT_NE(pO, nullptr);
+    EXPECT_FALSE(pO->Bool10) << "the first link is extern";
+    EXPECT_EQ(pO->Param15, 0x0801);
+    TDatenStruktur* pG = Db.GetByHandle(pO->Param19);
+    ASSERT_NE(pG, nullptr);
+    EXPECT_EQ(pG->Typ, 5006);
+    EXPECT_EQ(pG->Param10, 0x8005);
+    TDatenStruktur* pN1 = Db.GetByHandle(pO->Next);
+    ASSERT_NE(pN1, nullptr);
+    EXPECT_EQ(pN1->Param15, 0x0A03);
+    EXPECT_EQ(pN1->Param19, 0);
+    TDatenStruktur* pN2 = Db.GetByHandle(pN1->Next);
+    ASSERT_NE(pN2, nullptr);
+    EXPECT_EQ(pN2->Typ, 2);
+    EXPECT_EQ(pN2->Parent, pO->Handle);
+    EXPECT_EQ(pN2->Name, "Next from Schalten " + std::to_string(pO->Handle));
+    EXPECT_EQ(pN2->Param1, 0);
+    EXPECT_EQ(pN2->Param15, 0x0B04);
+    EXPECT_EQ(pN2->Param19, 0);
+    EXPECT_EQ(pN2->Next, 0);
+    std::list<TDatenStruktur*> lst;
+    Db.Filter("Typ", 2, lst);
+    EXPECT_EQ(lst.size(), 2u);
+    EXPECT_EQ(Fehler.Lines().Count(), 0);
+}
+
 TEST_F(RecoObjekte, WithoutTheFolderTheBoxComesOncePerObject)
 {
     // Object 7: internal 0x8003 and 0x8004, external entry 1.

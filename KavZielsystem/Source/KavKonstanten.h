@@ -1,0 +1,194 @@
+// KavKonstanten: the shared constant table - the folder names, file extensions and profile names
+// that the main program, the compiler and the target system compile in, and the section and key
+// names of the settings file, the engineering tool's profile and the module profile.
+// One header, included where a value is used; each unit has its own copies (inline constexpr).
+// The order and the values are those of the stored files and profiles, typos included
+// ("ColorGridCommmon", "ShowResMon2yte", "PreviewHeigth"): a mended spelling would not find the
+// values already written.
+#pragma once
+
+namespace KavKonstanten {
+
+// Folder names, file extensions (without the dot), module-profile names and stream formats.
+inline constexpr const char* sOrdnerPreviewImages = "PreviewImages";   // folder of the preview pictures (no user in the program)
+inline constexpr const char* sOrdnerAboutImage = "AboutImage";   // data folder of the about-box picture
+inline constexpr const char* sOrdnerBlob = "Blob";   // data folder of the blob files
+inline constexpr const char* sOrdnerCompiler = "Compiler";   // data folder of the compiler
+inline constexpr const char* sOrdnerCharacterSet = "CharacterSet";   // data folder of the character sets
+inline constexpr const char* sOrdnerImages = "Images";   // data folder of the images
+inline constexpr const char* sOrdnerHelp = "Help";   // data folder of the help files
+inline constexpr const char* sOrdnerFirmware = "Firmware";   // folder of the firmware files
+inline constexpr const char* sOrdnerAutoSave = "AutoSave";   // folder of the automatic-save copies
+inline constexpr const char* sOrdnerGlobalParameter = "GlobalParameter";   // folder of the backups of shared parameters
+inline constexpr const char* sProfilSystemSollFirmware = "System.Soll.wFirmware";   // module-profile key of the wanted firmware
+inline constexpr const char* sProfilSystem8263SollFirmware = "System8263.Soll.wFirmware";   // the same for an 8263 application
+inline constexpr const char* sProfilSollModulTreiberDescriptor = "SollModulTreiberDescriptor";   // module-profile section of the wanted drivers
+inline constexpr const char* sProfilSollModulTreiberDescriptor8263 = "SollModulTreiberDescriptor8263";   // the same for an 8263 application
+inline constexpr const char* sGeraeteArtRbg = "Rbg";   // device kind in the names of shared-parameter backups
+inline constexpr const char* sProduktOrdner = "Pertano";   // the data folder in the program's folder; with ".bmp" the about-box picture
+inline constexpr const char* sExtRbg = "Rbg";   // file extension (no user in the program)
+inline constexpr const char* sExtrbg = "rbg";   // file extension
+inline constexpr const char* sExtKvq = "kvq";   // simulation output of the device instance
+inline constexpr const char* sExtCmp = "cmp";   // compiler file
+inline constexpr const char* sExtBlob = "blob";   // blob files
+inline constexpr const char* sExtTxt = "txt";   // status report as text
+inline constexpr const char* sExtRtf = "rtf";   // status report as rich text
+inline constexpr const char* sExtGps = "gps";   // backups of shared parameters
+inline constexpr const char* sFormatDatenVersion = "SX Version:%2d.%2d Typ:%s";   // first line of a data stream: the blob's version
+inline constexpr const char* sZeichensatzKennung = "ULVO/Characterset_Pertano";   // character-set identification (no user in the program)
+inline constexpr const char* sFormatZeichensatzVersion = "SX Version:%2d.%2d Typ:%s";   // first line of a data stream: the character set's version
+inline constexpr const char* sOrdnerReconstruction = "Reconstruction";   // folder of the reconstruction files
+inline constexpr const char* sExtVtr = "vtr";   // read-out text of a reconstruction
+inline constexpr const char* sExtX19 = "x19";   // read-out images
+
+// Section and key names. Sections and keys of several files share this one list; a name that the
+// list holds twice has a second constant with the suffix 2 (or, for "Sprache" and "Count", named
+// after its section).
+inline constexpr const char* sIniWindow = "Window";
+inline constexpr const char* sIniMainTop = "MainTop";
+inline constexpr const char* sIniMainLeft = "MainLeft";
+inline constexpr const char* sIniMainHeight = "MainHeight";
+inline constexpr const char* sIniMainWidth = "MainWidth";
+inline constexpr const char* sIniMainState = "MainState";
+inline constexpr const char* sIniSektionPrefix = "";
+inline constexpr const char* sIniVerwTop = "VerwTop";
+inline constexpr const char* sIniVerwLeft = "VerwLeft";
+inline constexpr const char* sIniVerwHeight = "VerwHeight";
+inline constexpr const char* sIniVerwWidth = "VerwWidth";
+inline constexpr const char* sIniVerwState = "VerwState";
+inline constexpr const char* sIniOptions = "Options";
+inline constexpr const char* sIniWorkDir = "WorkDir";
+inline constexpr const char* sIniSysDir = "SysDir";
+inline constexpr const char* sIniLogfile = "Logfile";
+inline constexpr const char* sIniAskOverwrite = "AskOverwrite";
+inline constexpr const char* sIniNoSysFile = "NoSysFile";
+inline constexpr const char* sIniAutoSave = "AutoSave";
+inline constexpr const char* sIniShowDlgAbfrName = "ShowDlgAbfrName";
+inline constexpr const char* sIniAutoSaveMinuten = "AutoSaveMinuten";
+inline constexpr const char* sIniTools = "Tools";
+inline constexpr const char* sIniToolAccess = "ToolAccess";
+inline constexpr const char* sIniToolName = "ToolName";
+inline constexpr const char* sIniToolParam = "ToolParam";
+inline constexpr const char* sIniToolFile = "ToolFile";
+inline constexpr const char* sIniColorGridCommmon = "ColorGridCommmon";
+inline constexpr const char* sIniColorGridTitle = "ColorGridTitle";
+inline constexpr const char* sIniColorGridCell = "ColorGridCell";
+inline constexpr const char* sIniColorGridCellReadOnly = "ColorGridCellReadOnly";
+inline constexpr const char* sIniGitternetzlinien = "Gitternetzlinien";
+inline constexpr const char* sIniGridAutoSize = "GridAutoSize";
+inline constexpr const char* sIniGridColDefSize = "GridColDefSize";
+inline constexpr const char* sIniEnableGlobalParameter = "EnableGlobalParameter";
+inline constexpr const char* sIniShowGlobalParameterTag = "ShowGlobalParameterTag";
+inline constexpr const char* sIniFileCharSet = "FileCharSet";
+inline constexpr const char* sIniCharTabAdrStart = "CharTabAdrStart";
+inline constexpr const char* sIniCharTabAdrEnd = "CharTabAdrEnd";
+inline constexpr const char* sIniTreeWidth = "TreeWidth";
+inline constexpr const char* sIniShowResMonColIntern = "ShowResMonColIntern";
+inline constexpr const char* sIniEtsIniName = "EtsIniName";
+inline constexpr const char* sIniNotClosed = "NotClosed";
+inline constexpr const char* sIniBlobDestination = "BlobDestination";
+inline constexpr const char* sIniTableAutoCellActivate = "TableAutoCellActivate";
+inline constexpr const char* sIniTabelAutoCellActivateRowNumber = "TabelAutoCellActivateRowNumber";
+inline constexpr const char* sIniShowQuickHelp = "ShowQuickHelp";
+inline constexpr const char* sIniCaption = "Caption";
+inline constexpr const char* sIniHighAccess = "HighAccess";
+inline constexpr const char* sIniPreviewDisplayOnly = "PreviewDisplayOnly";
+inline constexpr const char* sIniPreviewAlwaysOnTop = "PreviewAlwaysOnTop";
+inline constexpr const char* sIniShowQuickHelpIndex = "ShowQuickHelpIndex";
+inline constexpr const char* sIniEnableBezToSprache = "EnableBezToSprache";
+inline constexpr const char* sIniBezToSpracheNr = "BezToSpracheNr";
+inline constexpr const char* sIniAnzGrpAdr = "AnzGrpAdr";
+inline constexpr const char* sIniCreateHWOrdner = "CreateHWOrdner";
+inline constexpr const char* sIniVersionAnzahlStellen = "VersionAnzahlStellen";
+inline constexpr const char* sIniPreview = "Preview";
+inline constexpr const char* sIniPreviewUpdateTime = "PreviewUpdateTime";
+inline constexpr const char* sIniPreviewUpdateAutomaticEnabled = "PreviewUpdateAutomaticEnabled";
+inline constexpr const char* sIniZoom = "Zoom";
+inline constexpr const char* sIniPreviewPosTop = "PreviewPosTop";
+inline constexpr const char* sIniPreviewPosLeft = "PreviewPosLeft";
+inline constexpr const char* sIniPreviewHeigth = "PreviewHeigth";
+inline constexpr const char* sIniPreviewWidth = "PreviewWidth";
+inline constexpr const char* sIniShowPreview = "ShowPreview";
+inline constexpr const char* sIniInitialisierung = "Initialisierung";
+inline constexpr const char* sIniCreateIniFile = "CreateIniFile";
+inline constexpr const char* sIniUserCreateIniFile = "UserCreateIniFile";
+inline constexpr const char* sIniModus = "Modus";
+inline constexpr const char* sIniPrint = "Print";
+inline constexpr const char* sIniBaum = "Baum";
+inline constexpr const char* sIniZeichensatz = "Zeichensatz";
+inline constexpr const char* sIniGeraet = "Geraet";
+inline constexpr const char* sIniParamSeite = "ParamSeite";
+inline constexpr const char* sIniParamSeiteAlarm = "ParamSeiteAlarm";
+inline constexpr const char* sIniParamZeile = "ParamZeile";
+inline constexpr const char* sIniParamParamObjekt = "ParamParamObjekt";
+inline constexpr const char* sIniParamZeileAlarm = "ParamZeileAlarm";
+inline constexpr const char* sIniCompiler = "Compiler";
+inline constexpr const char* sIniBcuFirmwareVersion = "BcuFirmwareVersion";
+inline constexpr const char* sIniBcuFirmware = "BcuFirmware";
+inline constexpr const char* sIniUserFirmware = "UserFirmware";
+inline constexpr const char* sIniBcuFirmware2 = "BcuFirmware";
+inline constexpr const char* sIniUserFirmware2 = "UserFirmware";
+inline constexpr const char* sIniZielsystem = "Zielsystem";
+inline constexpr const char* sIniFirmwareId = "FirmwareId";
+inline constexpr const char* sIniDefault = "Default";
+inline constexpr const char* sIniDownload = "Download";
+inline constexpr const char* sIniMaxRepeat = "MaxRepeat";
+inline constexpr const char* sIniUserMemAlles = "UserMemAlles";
+inline constexpr const char* sIniAktHeizungsuhrData = "AktHeizungsuhrData";
+inline constexpr const char* sIniCleanModuleIds = "CleanModuleIds";
+inline constexpr const char* sIniForceFirmware = "ForceFirmware";
+inline constexpr const char* sIniForceModules = "ForceModules";
+inline constexpr const char* sIniUnloadModules = "UnloadModules";
+inline constexpr const char* sIniDebug = "Debug";
+inline constexpr const char* sIniPriority = "Priority";
+inline constexpr const char* sIniLogStart = "LogStart";
+inline constexpr const char* sIniLogFreigabe = "LogFreigabe";
+inline constexpr const char* sIniLogTime = "LogTime";
+inline constexpr const char* sIniShowStartParam = "ShowStartParam";
+inline constexpr const char* sIniSprache = "Sprache";
+inline constexpr const char* sIniSpracheCount = "Count";
+inline constexpr const char* sIniSpracheName = "Sprache";
+inline constexpr const char* sIniSprachExt = "SprachExt";
+inline constexpr const char* sIniEtsUpdate = "EtsUpdate";
+inline constexpr const char* sIniEts = "Ets";
+inline constexpr const char* sIniRM = "RM";
+inline constexpr const char* sIniResMonTop = "ResMonTop";
+inline constexpr const char* sIniResMonLeft = "ResMonLeft";
+inline constexpr const char* sIniResMonWidth = "ResMonWidth";
+inline constexpr const char* sIniResMonHeight = "ResMonHeight";
+inline constexpr const char* sIniResMonColWidthName = "ResMonColWidthName";
+inline constexpr const char* sIniResMonColWidthUsed = "ResMonColWidthUsed";
+inline constexpr const char* sIniResMonColWidthFree = "ResMonColWidthFree";
+inline constexpr const char* sIniShowResMon = "ShowResMon";
+inline constexpr const char* sIniShowResMonRam = "ShowResMonRam";
+inline constexpr const char* sIniShowResMonVerbindung = "ShowResMonVerbindung";
+inline constexpr const char* sIniShowResMonGA = "ShowResMonGA";
+inline constexpr const char* sIniShowResMonObjekte = "ShowResMonObjekte";
+inline constexpr const char* sIniShowResMonTexte = "ShowResMonTexte";
+inline constexpr const char* sIniShowResMon1Bit = "ShowResMon1Bit";
+inline constexpr const char* sIniShowResMon2Bit = "ShowResMon2Bit";
+inline constexpr const char* sIniShowResMon3Bit = "ShowResMon3Bit";
+inline constexpr const char* sIniShowResMon4Bit = "ShowResMon4Bit";
+inline constexpr const char* sIniShowResMon5Bit = "ShowResMon5Bit";
+inline constexpr const char* sIniShowResMon6Bit = "ShowResMon6Bit";
+inline constexpr const char* sIniShowResMon7Bit = "ShowResMon7Bit";
+inline constexpr const char* sIniShowResMon1Byte = "ShowResMon1Byte";
+inline constexpr const char* sIniShowResMon2yte = "ShowResMon2yte";
+inline constexpr const char* sIniShowResMon3yte = "ShowResMon3yte";
+inline constexpr const char* sIniShowResMon4yte = "ShowResMon4yte";
+inline constexpr const char* sIniShowResMon6te = "ShowResMon6te";
+inline constexpr const char* sIniShowResMon8yte = "ShowResMon8yte";
+inline constexpr const char* sIniShowResMon10yte = "ShowResMon10yte";
+inline constexpr const char* sIniShowResMon14Byte = "ShowResMon14Byte";
+inline constexpr const char* sIniShowResMonColWert = "ShowResMonColWert";
+inline constexpr const char* sIniShowResMonColProz = "ShowResMonColProz";
+inline constexpr const char* sIniResManCheckCountTexte = "ResManCheckCountTexte";
+inline constexpr const char* sIniDlgOptregKarte = "DlgOptregKarte";
+inline constexpr const char* sIniReconstruction = "Reconstruction";
+inline constexpr const char* sIniSaveRecoDataInFile = "SaveRecoDataInFile";
+inline constexpr const char* sIniMenueReadAndReconstructDeviceImage = "MenueReadAndReconstructDeviceImage";
+inline constexpr const char* sIniInfoEx = "InfoEx";
+inline constexpr const char* sIniInfoExCount = "Count";
+inline constexpr const char* sIniExtension = "Extension";
+
+} // namespace KavKonstanten
