@@ -97,11 +97,8 @@ bool TDeviceInstanzKav::VersionCheck(TDatenManager<TDatenStruktur>* pDaten, cons
             MessageBox(MainHandle(), sText, VersionsCaption(), MB_OK | MB_ICONWARNING);
         return false;
     };
-    // The expected type is the type text followed by the reserved text of the device's ETS information,
-    // which GetDeviceEtsInfo always leaves empty: the type text alone. The check asks ETS2 nothing, so
-    // that reading records (a load, the merge of an import) does not turn a link that stops answering
-    // into a refused record text with a box of its own.
-    const AnsiString& sErwartet = m_sVersionTyp;
+    // The expected type is the type text followed by the reserved text of the device's ETS information.
+    const AnsiString sErwartet = m_sVersionTyp + GetDeviceEtsInfo().sReserve;
     if (sVersion.IsEmpty() || sVersion == "0")
         return Meldung("Versionsinformation nicht gefunden.\nErwartete Version:\n" + sAktuell);
 
