@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 using namespace EtsBridge;
@@ -385,6 +387,57 @@ TEST_F(TEts2CdiTest, ProfileLivesInThePluginFolderUnderTheModuleName)
     EXPECT_FALSE(Link.ProfileRead("S", "Long", "", sValue));
     EXPECT_EQ(sValue, "kept");
     EXPECT_FALSE(Link.ProfileWrite("S", "Other", "x"));
+    std::filesystem::remove_all(dir);
+}
+
+// A write names its section as a read does: one enclosing pair of brackets is no part of the name
+// ("[Switches]" is the section Switches of the file). Any other text is the name as it is; a name
+// with a closing bracket cannot stand in a section line and its write is refused, leaving no file.
+TEST_F(TEts2CdiTest, ProfileWriteTakesTheSectionNamedWithItsBracketsAsThatSection)
+{
+    struct TFall
+    {
+        const char* pszFall;
+        const char* pszSektion;   // as the caller passes it
+        const char* pszDatei;     // the file's text after the write, "" when the write is refused
+        const char* pszOhne;      // the name a read without brackets finds it under, or nullptr
+    };
+    const TFall aFaelle[] = {
+        {"EinPaar", "[Switches]", "[Switches]\r\nCdiLinkObjToSubGroup=1\r\n", "Switches"},
+        {"NurAuf", "[a", "[[a]\r\nCdiLinkObjToSubGroup=1\r\n", nullptr},
+        {"NurZu", "x]", "", nullptr},
+        {"Doppelt", "[[x]]", "", nullptr},   // one pair off leaves "[x]", which holds a closing bracket
+    };
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("EtsBridgeSektion" + std::to_string(::getpid()));
+    tagETSINFO info;
+    info.sModulName = kModul;
+    info.sDllWorkDir = dir.string();
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.pszFall);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Server.Reply(FKT_GetEtsInfo, BLOCK_ETSINFO::Encode(info));
+        const bool bGeschrieben = *f.pszDatei != '\0';
+        EXPECT_EQ(Link.ProfileWrite(f.pszSektion, "CdiLinkObjToSubGroup", "1"), bGeschrieben);
+        const std::filesystem::path datei = dir / "317_ID.ini";
+        if (!bGeschrieben)
+        {
+            EXPECT_FALSE(std::filesystem::exists(datei));
+            continue;
+        }
+        std::ifstream in(datei, std::ios::binary);
+        const std::string sText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(sText, f.pszDatei);
+        AnsiString sValue;
+        EXPECT_TRUE(Link.ProfileRead(f.pszSektion, "CdiLinkObjToSubGroup", "0", sValue));
+        EXPECT_EQ(sValue, "1") << "read back under the name it was written with";
+        if (f.pszOhne != nullptr)
+        {
+            EXPECT_TRUE(Link.ProfileRead(f.pszOhne, "cdilinkobjtosubgroup", "0", sValue));
+            EXPECT_EQ(sValue, "1");
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 

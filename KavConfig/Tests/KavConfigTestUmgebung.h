@@ -95,7 +95,7 @@ public:
     AnsiString GetBlobFolder() const override { return m_Ordner.Text("Blob") + "/"; }
     AnsiString GetBlobExtension() const override { return "blob"; }
     AnsiString GetDefaultCharSetFile() const override { return m_Ordner.Text("CharSetPertano.nft"); }
-    AnsiString GetQuickHelpFile() const override { return m_Ordner.Text("Help/Pertano_deu.txt"); }
+    AnsiString GetQuickHelpFile() const override { return m_Ordner.Text(sQuickHelpDatei); }
     bool GetCreateHWOrdner() const override { return bCreateHWOrdner; }
     int GetBlobDestination() const override { return 0; }
     bool GetEnableBezToSprache() const override { return bEnableBezToSprache; }
@@ -112,6 +112,7 @@ public:
     int nAnzGrpAdr = 112;
     bool bEnableBezToSprache = false;  // a line's label goes to a display text
     int nBezToSpracheNr = 1;           // the language it goes to
+    std::string sQuickHelpDatei = "Help/Pertano_deu.txt";   // below the program folder
     AnsiString sCreatedVersion;
     AnsiString sCreatedDate;
 

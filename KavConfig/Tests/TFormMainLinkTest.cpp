@@ -1586,6 +1586,63 @@ TEST_F(TFormMainTransportTest, RestoreWhoseGroupAddressCheckIsCancelledShowsNoRe
     EXPECT_EQ(Kontrast(), 0);
 }
 
+// The restore of the auto-save copy cancelled, at its question (false) or inside the import at the
+// group-address check (true): every record of the device stays as it was, with the edit made after
+// the copy, and the model is not built again; the copy stays, unchanged, for a later restore; no
+// result box and no record check; the auto-save timer that the restore stopped runs again.
+class TRestoreAbbruchTest : public TFormMainTransportTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    std::vector<std::string> Datensaetze() const
+    {
+        std::vector<std::string> lst;
+        for (const auto& [nSystem, pMap] : pMain->AktDevInst->GetDatenSystemMap())
+            for (const auto& [nParent, d] : *pMap)
+                lst.push_back(d.GetDatensatzString().str());
+        return lst;
+    }
+};
+
+TEST_P(TRestoreAbbruchTest, RecordsAndTheCopyStayAsTheyWere)
+{
+    const bool bImImport = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StarteUndBearbeite());
+    ASSERT_NO_FATAL_FAILURE(VerbindeMit123(*pMain->EditDevInst));
+    Skript("select 6332 Display\nset Kontrast Hoch\n");
+    ASSERT_TRUE(pMain->SaveToFile("0"));
+    Skript("select 6332 Display\nset Kontrast Niedrig\n");
+    ASSERT_EQ(pMain->AktDevInst, pMain->EditDevInst);
+    const std::filesystem::path Kopie = NativePath(pMain->AktDevInst->GetAutoSaveFileName()).str();
+    const std::string sKopie = Lies(Kopie);
+    ASSERT_NE(sKopie.find("SX Version"), std::string::npos);
+    const auto Geschrieben = std::filesystem::last_write_time(Kopie);
+    const std::vector<std::string> lstVorher = Datensaetze();
+    ASSERT_FALSE(lstVorher.empty());
+    NobexBasic::TDataBasis* pSystem = pMain->AktDevInst->GetDevice();
+    pDM->bAutoSave = true;
+    KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave);
+
+    const std::size_t nAb = Dialogs->Shown().size();
+    Dialogs->Expect(bImImport ? IDYES : IDNO, "Best\xE4tigen", "Letzte Datensicherung");
+    if (bImImport)
+        Dialogs->Expect(GaCheckAbgebrochen());
+    pMain->RestoreSaveCopy();
+
+    EXPECT_EQ(Dialogs->Shown().size() - nAb, bImImport ? 2u : 1u) << "no result box and no record check";
+    EXPECT_EQ(Datensaetze(), lstVorher);
+    EXPECT_EQ(Kontrast(), 0) << "the edit after the copy kept";
+    EXPECT_EQ(pMain->AktDevInst->GetDevice(), pSystem);
+    ASSERT_TRUE(std::filesystem::exists(Kopie));
+    EXPECT_EQ(Lies(Kopie), sKopie);
+    EXPECT_EQ(std::filesystem::last_write_time(Kopie), Geschrieben);
+    EXPECT_TRUE(KillTimer(pMain->GetHandle(), TFormMainKav::tmAutoSave)) << "the auto-save timer runs again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, TRestoreAbbruchTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PruefungAbgebrochen" : "FrageVerneint";
+                         });
+
 // Mended: a file with junk after its last section was imported without a word (the junk kept in the
 // device's blob). It is refused before anything changes, the box naming the file and what follows.
 TEST_F(TFormMainTransportTest, MenuImportOfAFileWithBytesAfterItsLastSectionIsRefused)

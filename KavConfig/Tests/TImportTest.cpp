@@ -446,6 +446,122 @@ TEST_F(TImportTest, ExceptionDuringTheMergeAnswersFalseAndKeepsItsText)
         EXPECT_EQ(Dialogs->Shown()[n].sText.Pos("ETS2 antwortet nicht"), 0) << "the caller names it, once";
 }
 
+// Where the link to ETS2 stops answering during an import: right after the group-address check (the
+// next call is the association question's look-up, or, with no object in the device, the creation of
+// the missing address), or at a step of the merge (shown in its progress display).
+struct TLinkFall
+{
+    const char* pszName;
+    bool bObjektInB;          // device B holds an ETS object of its own before the import
+    const char* pszSchritt;   // text of the merge's progress step; nullptr: when the check closes
+    bool bLeserBox = false;   // the record reader shows the link's text in its box (its version check asks ETS2)
+};
+
+void PrintTo(const TLinkFall& f, std::ostream* os) { *os << f.pszName; }
+
+class TImportLinkFaelltTest : public TImportTest, public ::testing::WithParamInterface<TLinkFall>
+{
+};
+
+// Each answers false with the link's text kept for the caller, lets no exception out, gives the
+// question mark, the bulk mark and the conversion marks back, closes the progress display and shows
+// the device again in the project window. The import shows the link's text in no box of its own; at
+// the load step the record reader does, as every load of records does (its version check takes the
+// device's information from ETS2), and the import says that its data may be faulty.
+TEST_P(TImportLinkFaelltTest, AnswersFalseKeepsTheTextAndEndsTheImportsMarks)
+{
+    const TLinkFall& f = GetParam();
+    TEtsObjekt* pLicht = NeuesObjekt(30, 1, "Licht");
+    Verbinde(pLicht, Adr(1, 2, 3));
+    Verbinde(pLicht, Adr(1, 2, 5)); // missing in B: the check has it created
+    TMemoryStream BlobA;
+    Blob(BlobA);
+
+    ASSERT_NO_FATAL_FAILURE(InstanzB(true));
+    if (f.bObjektInB)
+    {
+        ASSERT_NE(NeuesObjekt(31, 1, "Vorher"), nullptr);
+    }
+    Dialogs->ExpectPlay(KavConfig::TFDlgGaCheck::pszDialogName, [this, &f](TUserDialogRequest& r) {
+        auto& Dlg = *dynamic_cast<KavConfig::TFDlgGaCheck*>(r.pModel);
+        Dlg.ButtonCreateFailedGaClick();
+        const int nAntwort = Dlg.PressOk();
+        if (f.pszSchritt == nullptr)
+            LinkFaellt();
+        return nAntwort;
+    });
+    if (f.pszSchritt != nullptr)
+    {
+        TScriptedDialogFace::TAnswer Schritt;
+        Schritt.eKind = TUserDialogKind::Progress;
+        Schritt.sTextPart = Ansi(f.pszSchritt);
+        Schritt.Play = [this](TUserDialogRequest&) {
+            LinkFaellt();
+            return 0;
+        };
+        Dialogs->Expect(Schritt);
+    }
+    if (f.bLeserBox)
+    {
+        Dialogs->Expect(IDOK, "Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]", "not in order");
+        Dialogs->Expect(IDOK, "Import", "Beim Daten Import ist ein Fehler aufgetreten");
+    }
+    pInstanz->bAskAssociations = false;
+    pInstanz->bKonvWriteAll = true;
+    pInstanz->bKonvResetUpdateFlags = true;
+    const int nInitData = Main.FormVerw.nInitData;
+    const std::size_t nAb = Dialogs->Shown().size();
+
+    bool bErgebnis = true;
+    EXPECT_NO_THROW(bErgebnis = pInstanz->UlvoImport(&BlobA, true));
+    EXPECT_FALSE(bErgebnis);
+    EXPECT_EQ(pInstanz->GetImportErgebnis(), KavConfig::TImportErgebnis::ieFehler);
+    // The link's own text for the caller; none where the import's boxes have said it already.
+    EXPECT_EQ(pInstanz->GetImportFehler(), AnsiString(f.bLeserBox ? "" : "not in order"));
+    EXPECT_FALSE(pLink->IsInOrder()) << "the link did fall";
+
+    const std::vector<TUserDialogRequest> lstGezeigt = Dialogs->Shown();
+    std::vector<std::string> lstMitText;
+    for (std::size_t n = nAb; n < lstGezeigt.size(); ++n)
+        if (lstGezeigt[n].sText.Pos("not in order") != 0)
+            lstMitText.push_back(lstGezeigt[n].sCaption.str());
+    if (f.bLeserBox)
+        EXPECT_EQ(lstMitText, std::vector<std::string>{"Fehler [TDeviceInstanzKav::CopyDBDatenToStruktur]"});
+    else
+        EXPECT_TRUE(lstMitText.empty()) << "the caller names it, once";
+    const TUserDialogRequest* pFortschritt = nullptr;
+    for (std::size_t n = nAb; n < lstGezeigt.size(); ++n)
+        if (lstGezeigt[n].eKind == TUserDialogKind::Progress)
+            pFortschritt = &lstGezeigt[n];
+    if (f.pszSchritt != nullptr)
+    {
+        ASSERT_NE(pFortschritt, nullptr);
+        EXPECT_EQ(pFortschritt->Field(DlgProgressField::State), "stop") << "the merge's progress display closed";
+    }
+    else
+        EXPECT_EQ(pFortschritt, nullptr) << "no merge";
+
+    EXPECT_FALSE(pInstanz->bAskAssociations) << "the question mark as it was before";
+    EXPECT_FALSE(pInstanz->bBulkOperation);
+    EXPECT_TRUE(pInstanz->bKonvWriteAll);
+    EXPECT_FALSE(pInstanz->bKonvHardwareOrdner);
+    EXPECT_TRUE(pInstanz->bKonvResetUpdateFlags);
+    EXPECT_FALSE(pInstanz->bKonvCheckDatenstruktur);
+    EXPECT_GT(Main.FormVerw.nInitData, nInitData) << "the project window built again";
+    EXPECT_EQ(Main.FormVerw.nObjekte, static_cast<int>(pInstanz->GetPointerList().size()))
+        << "it shows what the device holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stellen, TImportLinkFaelltTest,
+    ::testing::Values(TLinkFall{"BeiDerAssoziationsfrage", true, nullptr},
+                      TLinkFall{"BeimAnlegenDerAdressen", false, nullptr},
+                      TLinkFall{"BeimLoeschen", true, "Lösche Ets-Objekte"},
+                      TLinkFall{"BeimErzeugen", true, "Erzeuge Ets-Objekte"},
+                      TLinkFall{"BeimVerbinden", true, "Konvertiere Daten: Licht"},
+                      TLinkFall{"BeimLaden", true, "\nLade Daten", true}),
+    [](const ::testing::TestParamInfo<TLinkFall>& info) { return std::string(info.param.pszName); });
+
 // The message boxes shown from position nAb on, as caption | text | flags.
 std::vector<std::string> Boxen(const std::vector<TUserDialogRequest>& lst, std::size_t nAb)
 {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "KavConfigTestUmgebung.h"
+#include "IniFile.h"
 #include "KavDatenTypen.h"
 #include "NobexHostMessages.h"
 #include "NobexLogFkt.h"
@@ -344,6 +345,40 @@ TEST_F(TRaumbediengeraetTest, PresentationTwoLeavesOneFourRowLineAndCancelKeepsA
     EXPECT_EQ(Sende(Anfrage), 1);
     EXPECT_EQ(Anfrage.nValue1, 0);
     EXPECT_EQ(VomTyp(6334).size(), 4u);
+}
+
+// The line-arrangement dialog shows the quick help's index when [Options] ShowQuickHelpIndex of the
+// settings file is on; off or absent, the section alone. The index line is drawn for a rich-text
+// help file only, so the data module names one here.
+TEST_F(TRaumbediengeraetTest, LineArrangementDialogShowsTheHelpIndexAsTheSettingSays)
+{
+    Main.DM().sQuickHelpDatei = "Help/Pertano_deu.rtf";
+    Schreibe(Ordner.Pfad() / "Help" / "Pertano_deu.rtf", "{\\rtf1\\ansi #id2200\\par Vier\\par #id2201\\par Zwei\\par}");
+    const AnsiString sIni = Main.DM().GetIniFileName();
+    struct TFall
+    {
+        const char* pszWert;   // nullptr: the key is absent
+        bool bIndex;
+    };
+    const TFall aFaelle[] = {{nullptr, false}, {"1", true}, {"0", false}};
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.pszWert ? f.pszWert : "absent");
+        if (f.pszWert != nullptr)
+            ASSERT_TRUE(WritePrivateProfileString("Options", "ShowQuickHelpIndex", f.pszWert, sIni));
+        TScriptedDialogFace::TAnswer Abbruch;
+        Abbruch.nAnswer = 2;
+        Abbruch.sName = "TDlgDarstellungZeilen";
+        Dialogs->Expect(Abbruch);
+        std::uint8_t b = 1;
+        EXPECT_FALSE(pInstanz->CreateDlgDarstellungDerZeilen(&b));
+        EXPECT_EQ(b, 1);
+        ASSERT_FALSE(Dialogs->Shown().empty());
+        const TUserDialogRequest r = Dialogs->Shown().back();
+        ASSERT_EQ(r.sName, AnsiString("TDlgDarstellungZeilen"));
+        EXPECT_EQ(r.Field("Hilfe0"), f.bIndex ? AnsiString("Index: #id2200\r\nVier") : AnsiString("Vier"));
+        EXPECT_EQ(r.Field("Hilfe1"), f.bIndex ? AnsiString("Index: #id2201\r\nZwei") : AnsiString("Zwei"));
+    }
 }
 
 TEST_F(TRaumbediengeraetTest, AlarmMessageCountAndLanguageAssignment)
