@@ -780,6 +780,106 @@ TEST_F(Koppler, WrongManufacturerAndUnreachableCoupler)
     EXPECT_EQ(Bus.Anzahl("SetAddress"), 2 + 4);   // z's probe and connect, then four tests at 1.1.6
 }
 
+// The three link wrappers: the link's result 1 (ETS2 reports a break by the user) is the user's
+// abort with the wrapper's name; any other result comes back unchanged.
+TEST_F(Koppler, WrappersTurnTheLinksBreakIntoTheUsersAbort)
+{
+    auto z = Neu();
+    z->ggfInitEIB();
+    struct
+    {
+        const char* sAufruf;
+        std::function<std::int32_t(TZielsystemEib&)> fn;
+        const char* sName;
+    } const aFaelle[] = {
+        {"StartComm", [](TZielsystemEib& m) { return m.EibStartComm(); }, "TZielsystemEibBasis::EibStartComm"},
+        {"StopComm", [](TZielsystemEib& m) { return m.EibStopComm(); }, "TZielsystemEibBasis::EibStopComm"},
+        {"SetAddress", [](TZielsystemEib& m) { return m.EibSetAddress(0x1105); }, "TZielsystemEibBasis::EibSetAddress"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sAufruf);
+        Bus.KeineFehler();
+        Bus.Fehler({f.sAufruf, 1, 1});
+        Bus.Fehler({f.sAufruf, 2, 0x1202});
+        try
+        {
+            f.fn(*z->pMediumEib);
+            ADD_FAILURE() << "no abort";
+        }
+        catch (const EBenutzerAbbruch& e)
+        {
+            EXPECT_EQ(e.Message, f.sName);
+        }
+        EXPECT_EQ(f.fn(*z->pMediumEib), 0x1202);
+        EXPECT_EQ(f.fn(*z->pMediumEib), 0);
+        EXPECT_EQ(Bus.Anzahl(f.sAufruf), 3);
+    }
+}
+
+// The wait for the coupler: every pass after the first shows "<n>. Versuch" on progress line 2; a
+// probe that goes unanswered pauses 100 ms and leaves the communication open (no StopComm). The
+// counter's last pass gives the box and the error without a test: setting 1 tests nothing, 0 wraps
+// to 65535 passes.
+TEST_F(Koppler, WaitForTheCouplerItsPassesAndTexts)
+{
+    const std::vector<std::string> Fehlprobe = {"SetAddress 1105", "StartComm", "ReadMemBlock 0104..0104"};
+    const std::string sNicht = "BCU nicht zu erreichen, bitte prüfen Sie die physikalische Adresse."_ansi.str();
+    struct
+    {
+        const char* sName;
+        const char* sMaxRepeat;
+        int nFehlproben;      // unanswered probes before the coupler answers
+        int nProben;          // probes sent
+        bool bErreicht;
+        const char* sZeile2;  // progress line 2 afterwards; "" when the wait showed none
+    } const aFaelle[] = {
+        {"AnswersAtOnce", "5", 0, 1, true, ""},
+        {"AnswersAtTheSecondTest", "5", 1, 2, true, "2. Versuch"},
+        {"AnswersAtTheThirdTest", "5", 2, 3, true, "3. Versuch"},
+        {"DefaultGivesUpAfterFourTests", "5", 10, 4, false, "5. Versuch"},
+        {"OneTestsNothing", "1", 10, 0, false, ""},
+        {"ZeroAllowsMoreThanTheDefault", "0", 6, 7, true, "7. Versuch"},
+    };
+    for (const auto& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        Umgebung.SetzeProfil("ZielsystemEib", "MaxRepeatLayerUmschaltung", f.sMaxRepeat);
+        auto z = Neu();
+        z->ggfInitEIB();
+        Ets2::TEts2Fortschritt::RecMeter Meter;
+        auto Zeile2 = [&] {
+            EXPECT_TRUE(Umgebung.Meter().GetMeter(static_cast<std::uint32_t>(z->pProgressDialog->GetMeter()), Meter));
+            return Meter.asText[2].str();
+        };
+        const std::string sZeile2Vorher = Zeile2();
+        Bus.KeineFehler();
+        if (f.nFehlproben > 0)
+            Bus.Fehler({.sArt = "ReadMemBlock", .nErgebnis = 0x1202, .nMal = f.nFehlproben});
+        Bus.Trace().clear();
+        const std::uint64_t nSchlaf = Uhr.SleptMs();
+        if (!f.bErreicht)
+            Dialogs->Expect(IDOK, "Zielsystem", "BCU nicht zu erreichen"_ansi);
+        bool bErreicht = false;
+        const std::string sFehler = GanzerFehler([&] { bErreicht = z->pMediumEib->WarteAufLayerumschaltung(0x1105); });
+        EXPECT_EQ(sFehler, f.bErreicht ? ""
+                                       : "EIB-Zielsystem | " + sNicht + " | " + sNicht +
+                                             " | TZielsystemEibBasis::WarteAufLayerumschaltung");
+        EXPECT_EQ(bErreicht, f.bErreicht);
+        std::vector<std::string> lstSoll;
+        for (int i = 0; i < f.nProben; ++i)
+        {
+            lstSoll.insert(lstSoll.end(), Fehlprobe.begin(), Fehlprobe.end());
+            if (i >= f.nFehlproben)
+                lstSoll.push_back("StopComm");
+        }
+        EXPECT_EQ(Bus.Trace(), lstSoll);
+        const int nFehlgeschlagen = f.bErreicht ? f.nFehlproben : f.nProben;
+        EXPECT_EQ(Uhr.SleptMs() - nSchlaf, 100u * static_cast<unsigned>(nFehlgeschlagen));
+        EXPECT_EQ(Zeile2(), *f.sZeile2 ? std::string(f.sZeile2) : sZeile2Vorher);
+    }
+}
+
 // The refusals of a segment's window, of Add and of the 20-bit range, in the order of their checks;
 // a refused Add leaves the segment's bytes as they were.
 TEST(Adm1, SegmentAndRangeRefusals)
@@ -813,6 +913,10 @@ TEST(Adm1, SegmentAndRangeRefusals)
          "TADM1_Programm::SetAddr20"},
         {"Addr20EndBeyond20Bits", [&] { p.SetAddr20(0xFFFFF, 2); }, "END dwAddress: 0x00100000 > 0x000FFFFF",
          "TADM1_Programm::SetAddr20"},
+        {"Addr16StartBeyond16Bits", [&] { p.SetAddr16(0x10000, 1); }, "dwAddress: 0x00010000 > 0x0000FFFF",
+         "TADM1_Programm::SetAddr16"},
+        {"Addr16EndBeyond16Bits", [&] { p.SetAddr16(0xFFF0, 0x11); }, "dwAddress: 0x00010000 > 0x0000FFFF",
+         "TADM1_Programm::SetAddr16"},
     };
     for (const TFall& f : lstFaelle)
     {
@@ -823,6 +927,10 @@ TEST(Adm1, SegmentAndRangeRefusals)
     EXPECT_EQ(Seg.Mask, Bytes(16, 0x00));
     EXPECT_EQ(Seg.Data, Bytes(16, 0xFF));
     EXPECT_EQ(Seg.sFehler, "dwAddress: 0x00000210 > dwEndAddr: 0x0000020F");
+    // The 16-bit range up to its last address is taken.
+    EXPECT_EQ(GanzerFehler([&] { p.SetAddr16(0xFFF0, 0x10); }), "");
+    EXPECT_EQ(Bytes(p.Records()[1].abRecord.begin() + 1, p.Records()[1].abRecord.begin() + 5),
+              (Bytes{0xFF, 0xF0, 0xFF, 0xFF}));
 }
 
 // A coupler access whose every try fails: MaxRepeat tries, each followed by the pause and a reopened
@@ -1102,19 +1210,30 @@ TEST_F(Protokoll, ProcedureResults)
     {
         std::int16_t nErgebnis;
         const char* sErwartet; // "true", "false" or the error text
+        const char* sTreiber = "";   // the driver result's text in the log
     };
-    for (const TFall& f : {TFall{0, "true"}, TFall{3, "false"}, TFall{5, "false"}, TFall{10, "false"},
-                           TFall{71, "false"}, TFall{7, "Ets2Cdi->EibExecuteProcedure() = 7"},
-                           TFall{-100, "Ets2Cdi->EibExecuteProcedure() = -100"}})
+    for (const TFall& f : {TFall{0, "true", "No error"}, TFall{3, "false",
+                                 "Error while starting comunication. Please check existance of a device with this "
+                                 "physical address."},
+                           TFall{5, "false", "Error during write operation."}, TFall{10, "false", "User break."},
+                           TFall{71, "false", "EibResult-0x0047"},
+                           TFall{7, "Ets2Cdi->EibExecuteProcedure() = 7", "Error after local reset."},
+                           TFall{-100, "Ets2Cdi->EibExecuteProcedure() = -100", "EibResult-0xFFFFFF9C"}})
     {
         SCOPED_TRACE(f.nErgebnis);
         if (f.nErgebnis != 0)
             Bus.Fehler({"ExecuteProcedure", 1, f.nErgebnis});
         const int nStarts = Bus.Anzahl("StartComm");
         const std::uint64_t nSchlaf = Uhr.SleptMs();
+        const std::size_t nLogVorher = Umgebung.Log().size();
         std::string sErgebnis;
         const std::string sFehler = Fehler([&] { sErgebnis = p.Ausfuehrung(z.get()) ? "true" : "false"; });
         EXPECT_EQ(sFehler.empty() ? sErgebnis : sFehler.substr(0, sFehler.find(" | ")), f.sErwartet);
+        // The call with the panel's address and bLocal 0, then the driver's result with its text.
+        EXPECT_EQ(FehlendeZeile(Umgebung.Log().substr(nLogVorher),
+                                {"EibExecuteProcedure(hWnd=0x", ", wPa=0x1105, bLocal=0x00, pProc=0x", " pImage=0x",
+                                 "EibResult=" + std::to_string(f.nErgebnis) + " \"" + f.sTreiber + "\""}),
+                  "");
         EXPECT_EQ(Bus.Anzahl("StartComm") - nStarts, f.nErgebnis == 0 ? 0 : 1);
         if (f.nErgebnis != 0)
         {

@@ -288,8 +288,9 @@ void TKavFktMenuepunkt::GridSpinEditUnderflow(TDrawGridSE* /*pGrid*/, TObject* /
 bool TKavFktMenuepunkt::CreateObjects()
 {
     LOGFKT("TKavFktMenuepunkt::CreateObjects");
-    // The level-2 menu is asked for here rather than with the defaults: the line's factory may still
-    // refuse the replacement between the two calls, and a menu created then would stay behind.
+    // The level-2 menu is asked for here rather than with the defaults: the line's factory acts only on
+    // this result, so a menu the host refuses fails the change of function, where a refusal noticed
+    // with the defaults would leave "Sprung in Unterebene" with no level 2 below it.
     return ModifyDisplayEbene2(m_eFktDrueckenDesDrehknopfes);
 }
 

@@ -479,6 +479,41 @@ TEST_F(Szene, WriteAndReadGiveTheSameRecordsAndTheReconstructedRecordLoads)
     EXPECT_EQ(pReko->GetText2(), "From the panel");
 }
 
+// Reading the side records stops at a record that is missing or met a second time; the elements read
+// up to there stay, in chain order.
+TEST_F(Szene, ReadingStopsAtAMissingOrRepeatedSideRecordAndKeepsWhatItRead)
+{
+    TSzene* p = Modul.Szenen().front();
+    TDatenStruktur& d = *Modul.Datensatz(*p);
+    const auto lstKette = Modul.Kette(d);
+    ASSERT_EQ(lstKette.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i)
+        lstKette[i]->Param4 = 10 + static_cast<int>(i);
+    struct TFall
+    {
+        const char* pszName;
+        std::size_t nGlied; // the side record whose Next is changed
+        int nNext;
+        std::vector<int> lstWerte; // nWert of the elements read
+    };
+    const std::vector<TFall> lstFaelle = {
+        {"output 5 missing", 3, 0x6FFF, {10, 11, 12, 13}},
+        {"output 7 back to output 1", 5, lstKette[0]->Handle, {10, 11, 12, 13, 14, 15}},
+    };
+    for (const TFall& f : lstFaelle) {
+        SCOPED_TRACE(f.pszName);
+        const int nAlt = lstKette[f.nGlied]->Next;
+        lstKette[f.nGlied]->Next = f.nNext;
+        TSzene Geladen(Modul.Host.Host(), d.System, d.Parent, d.Name, d.Handle);
+        Geladen.InitFromDB(d);
+        std::vector<int> lstWerte;
+        for (const auto& e : Geladen.GetAusgaenge())
+            lstWerte.push_back(e.nWert);
+        EXPECT_EQ(lstWerte, f.lstWerte);
+        lstKette[f.nGlied]->Next = nAlt;
+    }
+}
+
 TEST_F(Szene, DeletingALinkedSceneAsksAndKeepsItOnNo)
 {
     TSzene* p = Modul.Szenen().front();

@@ -406,6 +406,58 @@ INSTANTIATE_TEST_SUITE_P(Breiten, TSpeichernTest,
                      {0x50, 0x35, 0x00, 0x80}, -1, {0x00, 0x00, 0x00, 0x80}}),
     [](const testing::TestParamInfo<RecSpeichern>& i) { return std::string(i.param.sName); });
 
+// The arrows while a float is edited: the loaded value against its limits exactly, the value after a
+// step with half a unit's tolerance.
+struct RecEditPfeile
+{
+    const char* sName;
+    float fWert;
+    int nDrehung;
+    bool bRunterStart, bHochStart; // SYMBOL_DOWN, SYMBOL_UP at the first press
+    bool bRunterSchritt, bHochSchritt; // after the step
+};
+
+std::ostream& operator<<(std::ostream& os, const RecEditPfeile& r)
+{
+    return os << r.sName;
+}
+
+class TEditPfeileTest : public testing::TestWithParam<RecEditPfeile>
+{
+};
+
+TEST_P(TEditPfeileTest, ShowTheLimitsOfTheEditedValue)
+{
+    const RecEditPfeile& r = GetParam();
+    TBank t;
+    // Float, 0 to 10, factor 1, behaviour 0x10, steps of 0.1.
+    TBytes abRest = Float(0);
+    for (const TBytes& a : {Float(10), Float(0), Float(1), TBytes{0x10}, Float(0.1f), Float(0.1f)})
+        abRest.insert(abRest.end(), a.begin(), a.end());
+    t.Datenpunkt(3, 7, 4, abRest);
+    t.Zeile(4, {0x04, 0x20, 3, 0, 10, 0xFF, 4, 0});
+    ASSERT_EQ(t.Wert(3, Float(r.fWert)), "Success");
+    t.Druck(0);
+    ASSERT_EQ(t.Anzeige()[6][3], 0x00) << "level 1's first line: no SYMBOL_UP";
+    t.Druck(0); // edit
+    EXPECT_EQ(t.Anzeige()[6][2], r.bRunterStart ? 0x80 : 0x00) << "first press: SYMBOL_DOWN";
+    EXPECT_EQ(t.Anzeige()[6][3], r.bHochStart ? 0x80 : 0x00) << "first press: SYMBOL_UP";
+    Langsam(t, r.nDrehung);
+    EXPECT_EQ(t.Anzeige()[6][2], r.bRunterSchritt ? 0x80 : 0x00) << "after the step: SYMBOL_DOWN";
+    EXPECT_EQ(t.Anzeige()[6][3], r.bHochSchritt ? 0x80 : 0x00) << "after the step: SYMBOL_UP";
+    t.Druck(600); // cancel
+    EXPECT_EQ(t.DpWert(3), Float(r.fWert));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grenzen, TEditPfeileTest,
+    testing::Values(
+        RecEditPfeile{"NearTheMinimumIsTheMiddleUntilAStep", 0.3f, -1, true, true, true, false},
+        RecEditPfeile{"NearTheMaximumIsTheMiddleUntilAStep", 9.7f, 1, true, true, false, true},
+        RecEditPfeile{"AtTheMinimumIsTheStart", 0.0f, 1, true, false, true, false},
+        RecEditPfeile{"AtTheMaximumIsTheEnd", 10.0f, -1, false, true, false, true},
+        RecEditPfeile{"AwayFromTheLimitsBothArrows", 5.0f, 1, true, true, true, true}),
+    [](const testing::TestParamInfo<RecEditPfeile>& i) { return std::string(i.param.sName); });
+
 // Behaviour codes 2 and 3 store and send the value after every step; a long press then keeps what
 // was stored.
 TEST(TPanelEngineKantenTest, StoreAtOnceCodesWriteEveryStep)

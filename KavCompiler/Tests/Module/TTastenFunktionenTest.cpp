@@ -270,6 +270,27 @@ TEST_F(TTastenFunktionenTest, SwitchingKeyAndRocker)
     EXPECT_EQ(pCompiler->ObjektTabelle->Objekte[1].wAdresse, 0x330);
 }
 
+// Rocker 4 (slots 6 and 7) with its short-time and long-time objects under the rocker and its status
+// object under the rocker's status record: both halves give the rows the addresses of the rocker's
+// first slot (0x371, 0x372, status 0x370) and write the same object numbers, each half its own variable.
+TEST_F(TTastenFunktionenTest, BlindRockerFourAddressesItsObjectsFromItsFirstSlot)
+{
+    const std::string s = Baue({Variable(80, 1, 0x106), Variable(81, 1, 0x107), Wippe(10, 4),
+                                TSatz(11, 6370, 10).P(3, 0).P(4, 4).P(5, 300).P(6, 0).P(7, 4).P(8, 6),
+                                Status(12, 10, 7), Objekt(13, 10, 0x50, 11), Objekt(14, 10, 0x51, 12),
+                                Objekt(15, 12, 0x52, 32)});
+    EXPECT_EQ(Slot(s, 6), "03 48 22 00 2C 06 50 00 51 00 00 00 52 00");
+    EXPECT_EQ(Slot(s, 7), "03 58 22 00 2C 06 50 00 51 00 01 00 52 00");
+    const std::uint16_t M = pCompiler->ModulTabelle->ModulZuHandle(1)->wModulIndex;
+    const std::map<int, std::uint16_t> Adressen = {{0x50, 0x371}, {0x51, 0x372}, {0x52, 0x370}};
+    ASSERT_EQ(pCompiler->ObjektTabelle->Objekte.size(), 3u);
+    for (const TDbKavObjekt& Objekt : pCompiler->ObjektTabelle->Objekte)
+    {
+        EXPECT_EQ(Objekt.wAdresse, Adressen.at(Objekt.wObjektNummer)) << Objekt.wObjektNummer;
+        EXPECT_EQ(Objekt.wModulIndex, M);
+    }
+}
+
 TEST_F(TTastenFunktionenTest, BlindKeyAndRocker)
 {
     // Model defaults: Step-Move-Step, up, both bases 100 ms, slat 6, step/move 3, LED 4; variable 0x100.

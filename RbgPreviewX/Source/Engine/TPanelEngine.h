@@ -251,8 +251,9 @@ private:
     // The edit value's limits: minimum and maximum of a number (types 1-7), else 0 and the highest
     // index (enumeration, scene choice, hour 24 or minute 59, password digit 9). True for an index.
     bool EditGrenzen(double& dMin, double& dMax) const;
-    // Start, middle or end of the edit value between its limits (the arrows while editing).
-    void EditMarkeNeu();
+    // Start, middle or end of the edit value between its limits (the arrows while editing); with
+    // bToleranz (after a step) half a unit from a limit counts as the limit.
+    void EditMarkeNeu(bool bToleranz);
     // The edit value stored where the current line keeps it: the data point, the scene's output
     // (only inside the scene's mask) or the heating-clock block's copy.
     void EditSpeichern(bool bBestaetigt);

@@ -609,14 +609,17 @@ bool TPanelEngine::EditGrenzen(double& dMin, double& dMax) const
     return true;
 }
 
-void TPanelEngine::EditMarkeNeu()
+void TPanelEngine::EditMarkeNeu(bool bToleranz)
 {
     double dMin = 0, dMax = 0;
     EditGrenzen(dMin, dMax);
     const int nDp = Zeile(m_nZeile)[2];
+    // The loaded value is compared exactly; after a step a value within half a unit of a limit
+    // already stands at it.
+    const double dRand = bToleranz ? 0.5 : 0.0;
     // An output outside the scene's mask stands below its minimum.
-    const bool bStart = m_dEdit - 0.5 <= dMin || (SzenenAusgang(nDp) && !ImSzenenMaske(nDp));
-    const bool bEnde = m_dEdit + 0.5 >= dMax;
+    const bool bStart = m_dEdit - dRand <= dMin || (SzenenAusgang(nDp) && !ImSzenenMaske(nDp));
+    const bool bEnde = m_dEdit + dRand >= dMax;
     m_nPositionsMarke = (bStart ? 1 : 0) | (bEnde ? 2 : 0);
 }
 
@@ -644,7 +647,7 @@ void TPanelEngine::EditStart()
     else
         m_dEdit = DatenpunktWert(nDp);
     m_bEdit = true;
-    EditMarkeNeu();
+    EditMarkeNeu(false);
     m_bNeuZeichnen = true;
 }
 
@@ -671,7 +674,7 @@ void TPanelEngine::EditSchritt(int nSchritte, bool bNegativ)
                 m_wSzenenMaske |= wBit;
             else
                 m_wSzenenMaske &= static_cast<std::uint16_t>(~wBit);
-            EditMarkeNeu();
+            EditMarkeNeu(true);
             return;
         }
     }
@@ -693,7 +696,7 @@ void TPanelEngine::EditSchritt(int nSchritte, bool bNegativ)
             n = n > nHoechst ? 0 : n < 0 ? nHoechst : n;
         m_dEdit = n;
     }
-    EditMarkeNeu();
+    EditMarkeNeu(true);
     // Store at once: not the scene settings' save line.
     if ((nCode == 2 || nCode == 3) && !((m_wZustand & stSzenenEinstellung) && nDp == 180))
         EditSpeichern(false);
@@ -738,7 +741,7 @@ void TPanelEngine::EditBestaetigen()
         m_wZustand &= static_cast<std::uint16_t>(~stStunden);
         const int nPunkt = HeizPunkt(m_nZeile);
         m_dEdit = nPunkt < 0 ? 0 : std::min<int>(m_abHeizKopie[2 + 3 * std::size_t(nPunkt)], 59);
-        EditMarkeNeu();
+        EditMarkeNeu(false);
         m_bNeuZeichnen = true;
         return;
     }
