@@ -9,6 +9,7 @@
 #include "TRBGeTexte.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace KavCompiler;
 
@@ -392,6 +393,156 @@ TEST_F(TRBGeZeilenFunktionTest, EnumerationTextsUpTo32000Bytes)
     z = Menue(5);
     ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", "Zu viele Aufzählungstexte für Raumbediengerät"_ansi,
                   [&] { pZeilen->ErstellenZeile(z); });
+}
+
+// The menu-line kinds with their function rows: date and time, blind, text, light scene, forced
+// operation and access control (the entry, the data point's type and maximum, the texts in the order
+// they are entered and how far the enumeration address moves), and the findings of the step's own
+// code lists.
+TEST_F(TRBGeZeilenFunktionTest, MenuLineKindsAndTheirFindings)
+{
+    auto Basis = [](auto& f, int nKnopf) {
+        f.nParent = 30;
+        f.nHandle = 40;
+        f.eFktDrueckenDesDrehknopfes = static_cast<std::uint8_t>(nKnopf);
+    };
+    // Date at column 4, time at column 10, knob-press function 2; the line's text at column 1.
+    auto DatumUhrzeit = [&](TDbKavRBGZeile& z) {
+        TDbKavFktDatumUhrzeit f;
+        Basis(f, 2);
+        f.nXPosDatum = 4;
+        f.nXPosUhrzeit = 10;
+        pZeilen->DbFktDatumUhrzeit->Funktionen = {f};
+        z.TDbKavRBGZeileE1::nXPosText = 1;
+    };
+    auto Ascii = [&](int nKnopf, int nTextLaenge) {
+        return [=, this](TDbKavRBGZeile&) {
+            TDbKavFktAscii f;
+            Basis(f, nKnopf);
+            f.nXPosWert = 2;
+            f.nTextLaenge = nTextLaenge;
+            pZeilen->DbFktAscii->Funktionen = {f};
+        };
+    };
+    auto Lichtszene = [&](int eLichtszene) {
+        return [=, this](TDbKavRBGZeile&) {
+            TDbKavFktLichtszene f;
+            Basis(f, 4);
+            f.nXPosWert = 14;
+            f.eLichtszene = static_cast<std::uint8_t>(eLichtszene);
+            f.sAbbildungstext = {"Abruf", "Recall", "Speichern", "Store"};
+            pZeilen->DbFktLichtszene->Funktionen = {f};
+        };
+    };
+    auto Zugang = [&](int eAnzeigeArt, int eStatusByte) {
+        return [=, this](TDbKavRBGZeile&) {
+            TDbKavFktZugangskontrolle f;
+            Basis(f, 6);
+            f.nXPosWert = 9;
+            f.eAnzeigeArt = static_cast<std::uint8_t>(eAnzeigeArt);
+            f.eStatusByte = static_cast<std::uint8_t>(eStatusByte);
+            f.sAbbildungstext = {"Gesperrt", "Frei", "Locked", "Free"};
+            pZeilen->DbFktZugangskontrolle->Funktionen = {f};
+        };
+    };
+    auto Enum = [](const char* sEnum, int nWert) {
+        return "Dieses enum '" + std::string(sEnum) + " = " + std::to_string(nWert) + " wird nicht unterstützt!";
+    };
+    struct TFall
+    {
+        const char* sName;
+        int eFunktion;
+        std::function<void(TDbKavRBGZeile&)> Vorbereiten;
+        const char* sEintrag; // null: the finding sBefund
+        int eDatentyp = 0, nEnumMax = 0;
+        std::vector<std::string> Texte = {};
+        std::string sBefund = "";
+    };
+    const std::vector<std::string> Zugangstexte{"Gesperrt", "Locked", "Frei", "Free"};
+    const std::vector<std::string> Szenentexte{"Abruf", "Recall", "Speichern", "Store"};
+    const TFall aFaelle[] = {
+        {"Date", 1, DatumUhrzeit, "0C 20 01 01 04 FF 0D 00", 0xFF},
+        {"Time", 2, DatumUhrzeit, "08 20 01 01 0A FF 05 00", 0xFF},
+        {"DateAndTime", 3, DatumUhrzeit, "10 20 01 01 0A FF 0C 04", 0xFF},
+        {"Blind", 7,
+         [&](TDbKavRBGZeile&) {
+             TDbKavFktJalousie f;
+             Basis(f, 3);
+             f.nXPosWert = 12;
+             f.sAbbildungstext = {"Auf", "Up", "Ab", "Down", "Stopp", "Stop"};
+             pZeilen->DbFktJalousie->Funktionen = {f};
+         },
+         "04 22 01 00 0C FF 05 00", 0, 2, {"Auf", "Up", "Ab", "Down", "Stopp", "Stop"}},
+        {"TextWidthLow8Bits", 8, Ascii(0, 0x114), "04 22 01 00 02 FF 14 00", 8},
+        {"TextWithFeedback", 9, Ascii(1, 16), "04 20 01 00 02 FF 10 00", 8},
+        {"LightSceneRecallAndStore", 10, Lichtszene(1), "04 22 01 00 0E FF 09 00", 0, 1, Szenentexte},
+        {"LightSceneRecallOnly", 10, Lichtszene(0), "04 22 01 00 0E FF 09 00", 0, 0, Szenentexte},
+        {"ForcedOperation", 11,
+         [&](TDbKavRBGZeile&) {
+             TDbKavFktZwangsfuehrung f;
+             Basis(f, 5);
+             f.nXPosWert = 1;
+             f.sAbbildungstext = {"Aus", "Off", "Ein", "On", "Zwang Aus", "Forced off",
+                                  "Zwang Ein", "Forced on", "Auto", "Auto", "Hand", "Manual"};
+             pZeilen->DbFktZwangsfuehrung->Funktionen = {f};
+         },
+         "04 22 01 00 01 FF 0A 00", 0, 5,
+         {"Aus", "Off", "Ein", "On", "Zwang Aus", "Forced off", "Zwang Ein", "Forced on", "Auto", "Auto", "Hand", "Manual"}},
+        // Display kind 0 shows the code number: type 5 and width 6, its texts entered all the same.
+        {"AccessCodeNumber", 13, Zugang(0, 3), "04 22 01 00 09 FF 06 00", 5, 1, Zugangstexte},
+        {"AccessStatusBit", 13, Zugang(1, 4), "04 22 01 00 09 FF 08 00", 0, 1, Zugangstexte},
+        {"AccessStatusBit7", 13, Zugang(1, 7), "04 22 01 00 09 FF 08 00", 0, 1, Zugangstexte},
+        {"AccessStatusByte3", 13, Zugang(1, 3), nullptr, 0, 0, {}, Enum("T_DB_EnumKavFktZugangskontrolle::TEnumStatusByte", 3)},
+        {"AccessStatusByte8", 13, Zugang(1, 8), nullptr, 0, 0, {}, Enum("T_DB_EnumKavFktZugangskontrolle::TEnumStatusByte", 8)},
+        {"AccessDisplayKind2", 13, Zugang(2, 4), nullptr, 0, 0, {}, Enum("T_DB_EnumKavFktZugangskontrolle::TEnumAnzeigeArt", 2)},
+        {"MenuFunction14", 14, [](TDbKavRBGZeile&) {}, nullptr, 0, 0, {}, Enum("TEnumFunktion", 14)},
+        {"LevelZeroFunction5", 0,
+         [](TDbKavRBGZeile& z) {
+             z.nTyp = ncKavZeileDisplayEbene0;
+             z.eZeilenFunktion = 5;
+         },
+         nullptr, 0, 0, {}, Enum("TEnumZeilenFunktion", 5)},
+        // A system row of an index without a case is named by its position.
+        {"SystemRowWithoutCase", 0,
+         [](TDbKavRBGZeile& z) {
+             z.nTyp = ncKavSystemZeile;
+             z.nZeilenIndex = 200;
+             z.TDbKavRBGZeile::nPosition = 7;
+         },
+         nullptr, 0, 0, {}, Enum("int", 7)},
+    };
+    const auto& e = p->RBGeTexte->EnumTexte;
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        auto z = Menue(f.eFunktion);
+        f.Vorbereiten(z);
+        const std::size_t nBytes = pBlock->Laenge(), nTexte = e.size(), nPunkte = p->ParameterRBGeDatenpunkt->Datenpunkte.size();
+        const std::int32_t nAdresse = p->RBGeTexte->EnumTextAdresse;
+        if (f.sEintrag == nullptr)
+        {
+            ErwarteBefund("TParameterRBGeZeilen::ErstellenZeile()", Utf8ToAnsi(f.sBefund), [&] { pZeilen->ErstellenZeile(z); });
+            EXPECT_EQ(pBlock->Laenge(), nBytes) << "no entry";
+            EXPECT_EQ(p->ParameterRBGeDatenpunkt->Datenpunkte.size(), nPunkte) << "no data point";
+            continue;
+        }
+        EXPECT_EQ(Bauen(z).substr(3 * nBytes), f.sEintrag);
+        EXPECT_EQ(z.eDatentyp, f.eDatentyp);
+        ASSERT_EQ(p->ParameterRBGeDatenpunkt->Datenpunkte.size(), nPunkte + 1);
+        EXPECT_EQ(Punkt().eDatentyp, f.eDatentyp);
+        EXPECT_EQ(Punkt().nMaxTextIndex, f.nEnumMax);
+        EXPECT_EQ(Punkt().fOffset, 0u);
+        EXPECT_EQ(AlsFloat(Punkt().fFaktor), 1.0f);
+        ASSERT_EQ(e.size(), nTexte + f.Texte.size());
+        std::int32_t nLaenge = 0;
+        for (std::size_t i = 0; i < f.Texte.size(); ++i)
+        {
+            EXPECT_EQ(std::string(e[nTexte + i].c_str()), f.Texte[i]) << i;
+            nLaenge += static_cast<std::int32_t>(f.Texte[i].size()) + 1;
+        }
+        EXPECT_EQ(p->RBGeTexte->EnumTextAdresse, nAdresse + nLaenge) << "behind the last text and its zero byte";
+        EXPECT_EQ(Punkt().nTextAdresse, f.Texte.empty() ? 0 : nAdresse);
+    }
 }
 
 TEST_F(TRBGeZeilenFunktionTest, LevelZeroLinesAndLineModes)

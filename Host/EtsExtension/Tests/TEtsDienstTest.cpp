@@ -2,6 +2,7 @@
 // stand-in.
 #include "Ets2TestProjekt.h"
 #include "LogInit.h"
+#include "TEts2Sqlite.h"
 #include "TEtsDeviceParam.h"
 #include "TEtsProfile.h"
 #include "TEtsProgressDialog.h"
@@ -69,6 +70,36 @@ TEST_F(DeviceParam, UnknownParameterOrDeviceIsNotFound)
     TEtsDeviceParam Fremd(pLink.get(), 99999);
     EXPECT_EQ(Fremd.SetDeviceParamData(1100, 1, lst), TEtsDeviceParam::nNichtGefunden);
     EXPECT_TRUE(lst.empty());
+}
+
+// ETS2 refusing the value (here its project database, through a trigger of a second connection)
+// is code 2, by display order and by name; the parameter keeps its value and its object, none is
+// made, and the list stays empty. Once ETS2 takes values again, the same parameter is set.
+TEST_F(DeviceParam, RefusedValueIsCode2AndChangesNothing)
+{
+    TEtsDeviceParam Param(pLink.get(), nDevice);
+    std::list<tagDAL_OBJECT_INFO> lst;
+    ASSERT_EQ(Param.SetDeviceParamData(1100, 1, lst), TEtsDeviceParam::nOk);
+    lst.clear();
+    Ets2::TEts2SqlVerbindung Sql(TNativePath((Ordner.Pfad() / "ets2.db").string()),
+                                 Ets2::TEts2SqlVerbindung::TEnumOpen::Existing);
+    Sql.ExecuteFixed("CREATE TRIGGER gesperrt BEFORE UPDATE ON device_parameter BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;");
+
+    EXPECT_EQ(Param.SetDeviceParamData(1100, 2, lst), TEtsDeviceParam::nFehlerErzeugen);
+    EXPECT_TRUE(lst.empty());
+    EXPECT_EQ(Param.SetDeviceParamData("Taste 1", 2), TEtsDeviceParam::nFehlerErzeugen);
+    EXPECT_EQ(WertImProjekt(nParamTaste), 1);
+    long lWert = -1;
+    ASSERT_EQ(Param.GetDeviceParamData(1100, lWert, lst), TEtsDeviceParam::nOk);
+    EXPECT_EQ(lWert, 1);
+    ASSERT_EQ(lst.size(), 1u) << "the object of value 1 stays, the one of value 2 is not made";
+    EXPECT_EQ(lst.front().wObjectNumber, 3);
+
+    Sql.ExecuteFixed("DROP TRIGGER gesperrt;");
+    lst.clear();
+    ASSERT_EQ(Param.SetDeviceParamData(1100, 2, lst), TEtsDeviceParam::nOk);
+    ASSERT_EQ(lst.size(), 1u);
+    EXPECT_EQ(lst.front().wObjectNumber, 4);
 }
 
 TEST_F(DeviceParam, ByNameSetsTheDeviceId)

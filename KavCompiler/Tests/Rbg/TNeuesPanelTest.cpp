@@ -290,6 +290,70 @@ TEST_F(TNeuesPanelTest, TemperatureBlockLimitsAndFindings)
                   [&] { Bauen(s12 + Timer(320, hRbg, 40).Zeile()); });
 }
 
+// The temperature block alone, without the blocks that build before it and meet the panel's limits
+// first: its own timer and variable limits, and the measurement's Next chain, which ends at 0 and
+// is refused where it comes back to a record it passed.
+TEST_F(TNeuesPanelTest, TemperatureBlockOwnLimitsAndNextChain)
+{
+    struct TFall
+    {
+        const char* sName;
+        int nMehrTimer, nMehrVariablen; // beside the new panel's 3 timers and 12 variables
+        std::vector<std::pair<int, int>> Kette; // side records (handle, Next) after the measurement
+        const char* sWo;                        // null: the block builds
+        std::string sBefund;
+    };
+    const std::string sSchleife = "Schleife in der Next-Kette: der Datensatz mit dem Handle ";
+    const TFall aFaelle[] = {
+        {"TwelveTimers", 9, 0, {}, nullptr, ""},
+        {"ThirteenTimers", 10, 0, {}, "TParameterRBGTemperatur::Erstellen()", "Zu viele Timer für Raumbediengerät"},
+        {"TwentyOneVariables", 0, 9, {}, nullptr, ""},
+        {"TwentyTwoVariables", 0, 10, {}, "TParameterRBGTemperatur::Erstellen()", "Zu viele Variablen für Raumbediengerät"},
+        {"ChainEndingAtZero", 0, 0, {{500, 501}, {501, 0}}, nullptr, ""},
+        {"ChainLoopingBetweenSideRecords", 0, 0, {{500, 501}, {501, 500}}, "TDbParameterRBGTemperatur::Einlesen()",
+         sSchleife + "500 kommt zweimal vor"},
+        {"ChainBackToTheMeasurement", 0, 0, {{500, hMessung}}, "TDbParameterRBGTemperatur::Einlesen()",
+         sSchleife + std::to_string(hMessung) + " kommt zweimal vor"},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        std::string s = NeuesPanel();
+        for (int i = 0; i < f.nMehrTimer; ++i)
+            s += Timer(300 + i, hRbg, 30 + i).Zeile();
+        for (int i = 0; i < f.nMehrVariablen; ++i)
+            s += Variable(320 + i, hRbg, 40 + i).Zeile();
+        if (!f.Kette.empty())
+        {
+            const std::string sAlt = "32,Raumtemperaturmessung,6336,4,3,0,";
+            const std::size_t n = s.find(sAlt);
+            ASSERT_NE(n, std::string::npos);
+            s.replace(n, sAlt.size(), "32,Raumtemperaturmessung,6336,4,3," + std::to_string(f.Kette.front().first) + ",");
+            for (const auto& [nHandle, nNext] : f.Kette)
+                s += TSatz(nHandle, 2, hMessung).Next(nNext).Zeile();
+        }
+        auto p = Lauf(s);
+        for (TDbKavTimer& t : p->TimerTabelle->Timer)
+            t.wNr = static_cast<std::uint16_t>(t.wFunctionNumber);
+        for (TDbKavVariable& v : p->VariablenTabelle->Variablen)
+            v.wNr = static_cast<std::uint16_t>(0x20 + v.wFunctionNumber);
+        TAsmBlock* pBlock = NeuerBlock("UserParameterRBGTemperatur", 1450, 26);
+        TParameterRBGTemperatur Temperatur(p.get(), pBlock, hRbg);
+        auto Bau = [&] {
+            Temperatur.Einlesen();
+            Temperatur.Erstellen();
+        };
+        if (f.sWo == nullptr)
+        {
+            Bau();
+            EXPECT_EQ(Hex(pBlock), "FF FF 07 00 FF 00 00 03 5A 00 00 00 10 00 11 00 20 00 21 00 22 00 23 00 24 00");
+            continue;
+        }
+        ErwarteBefund(f.sWo, Utf8ToAnsi(f.sBefund), Bau);
+        EXPECT_EQ(pBlock->Laenge(), 0u) << "refused before the first byte";
+    }
+}
+
 // The edges of the light-scene block, on the new panel with a scene function and scenes.
 TEST_F(TNeuesPanelTest, LightSceneBlockEdges)
 {
