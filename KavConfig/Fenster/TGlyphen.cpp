@@ -97,6 +97,16 @@ const TBild aMenue[] = {
     {18, "actions/22/go-jump"},                // jump to an object
 };
 
+// The tree of the group-address change dialog: each kind of node its own picture; the folders in
+// colour, since the theme's small folders differ too little at the glyph size.
+const TBild aGrpAdr[] = {
+    {0, "status/22/data-warning"},     // a sub group whose type does not fit
+    {1, "places/32/folder-network"},   // the root: the project's group addresses
+    {2, "places/32/folder-yellow"},    // main group
+    {3, "places/32/folder-green"},     // middle group
+    {4, "actions/22/tag"},             // sub group (a group address)
+};
+
 // The categories of the module actions (their images are the tree's).
 const char* const aModulKategorien[] = {"VerknuepfungsKontroller", "DisplayEbene", "Szene", "Hardwaremodule",
                                         "Rekonstruktion"};
@@ -134,7 +144,9 @@ QPixmap ThemaBild(const QString& sDatei)
 
 QString TGlyphen::Datei(int nIndex, TListe eListe)
 {
-    const char* s = eListe == TListe::ilMenue ? Suche(aMenue, nIndex) : Suche(aBaum, nIndex);
+    const char* s = eListe == TListe::ilMenue    ? Suche(aMenue, nIndex)
+                    : eListe == TListe::ilGrpAdr ? Suche(aGrpAdr, nIndex)
+                                                 : Suche(aBaum, nIndex);
     return s == nullptr ? QString() : QString(sThemaOrdner) + s + ".svg";
 }
 
@@ -147,6 +159,8 @@ std::vector<std::pair<int, QString>> TGlyphen::Tabelle(TListe eListe)
     };
     if (eListe == TListe::ilMenue)
         Nimm(aMenue);
+    else if (eListe == TListe::ilGrpAdr)
+        Nimm(aGrpAdr);
     else
         Nimm(aBaum);
     return lst;

@@ -23,8 +23,9 @@ public:
     static constexpr const char* sThemaOrdner = "/usr/share/icons/breeze/";
 
     // ilBaum: the tree's image list (tree nodes, list items, the module actions, the printout);
-    // ilMenue: the image list of the program's commands.
-    enum class TListe { ilBaum, ilMenue };
+    // ilMenue: the image list of the program's commands; ilGrpAdr: the tree of the group-address
+    // change dialog (0 the mark of a sub group of another type, 1 root, 2 main, 3 middle, 4 sub group).
+    enum class TListe { ilBaum, ilMenue, ilGrpAdr };
 
     // The icon of an image index, nGroesse x nGroesse; a null icon for a negative index.
     static QIcon Icon(int nIndex, TListe eListe = TListe::ilBaum);

@@ -4,6 +4,7 @@
 
 #include "TBaumBindung.h"
 #include "TFokusBindung.h"
+#include "TGlyphen.h"
 #include "TListenBindung.h"
 #include "TTastenFilter.h"
 
@@ -174,13 +175,12 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
         pOk->setEnabled(M.OkEnabled());
         bFuellen = false;
     };
-    const QStyle* pStil = QApplication::style();
+    // The node's image of the dialog's own list; the mark of a sub group of another type in its place.
     TBaumBindung Baum(
         *pBaum, M.TreeView(),
-        [&M, pStil](const TTreeNode* pNode) {
-            return M.Overlay(pNode) ? pStil->standardIcon(QStyle::SP_MessageBoxWarning)
-                   : pNode->ImageIndex == KavConfig::TFDlgGrpAddrChange::biUnter ? pStil->standardIcon(QStyle::SP_FileIcon)
-                                                                                  : pStil->standardIcon(QStyle::SP_DirIcon);
+        [&M](const TTreeNode* pNode) {
+            return TGlyphen::Icon(M.Overlay(pNode) ? KavConfig::TFDlgGrpAddrChange::biOverlay : pNode->ImageIndex,
+                                  TGlyphen::TListe::ilGrpAdr);
         },
         Felder);
     const std::function<void()> Zeigen = [&] {

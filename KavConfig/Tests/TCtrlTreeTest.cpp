@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "E_Basis.h"
 #include "IniFile.h"
 #include "KavConfigTestUmgebung.h"
 #include "Paths.h"
@@ -39,10 +40,22 @@ public:
     }
     int GetTyp() const override { return nTyp; }
     int ListStyle() const override { return nListStyle; }
-    int GetIcon() const override { return nIcon; }
+    int GetIcon() const override
+    {
+        Wirf();
+        return nIcon;
+    }
     bool IsVisible() const override { return bSichtbar; }
-    bool AllowDrop(TDataBasis* p) override { return p != nullptr && bDropErlaubt; }
-    void Drop(TDataBasis* p) override { lstDrops.push_back(p); }
+    bool AllowDrop(TDataBasis* p) override
+    {
+        Wirf();
+        return p != nullptr && bDropErlaubt;
+    }
+    void Drop(TDataBasis* p) override
+    {
+        Wirf();
+        lstDrops.push_back(p);
+    }
     int HasMember(bool) const override { return pMember ? 1 : 0; }
     TDataBasis* GetMember(int nIndex, bool) const override { return nIndex == 0 ? pMember.get() : nullptr; }
     void BuildInfoWindow(TDrawGridSE*, TListView*, bool, int nCol, int nRow) override
@@ -52,8 +65,16 @@ public:
         ++nBuilds;
     }
 
+    // With bWirft its icon, drop answer and drop raise the model's exception.
+    void Wirf() const
+    {
+        if (bWirft)
+            throw NobexBasic::E_Basis(7, "E_Test", "", 0, "", "Ziel kaputt");
+    }
+
     int nTyp;
     int nIcon;
+    bool bWirft = false;
     int nListStyle = 0;
     bool bSichtbar = true;
     bool bDropErlaubt = true;
@@ -318,6 +339,139 @@ TEST_F(TCtrlTreeTest, DropOfSeveralListItemsGoesToTheTargetOncePerItemInListOrde
     EXPECT_FALSE(bAccept);
     Ctrl.DragDrop(&Tree, &Tree, 0, nY);
     EXPECT_EQ(pZiel->lstDrops.back(), pSystem);
+}
+
+// A renamed object with a new icon: the refresh gives every node its text and icon again (by type
+// with ShwInvTN where the object has none) and redraws the tree; an object that raises stops the
+// refresh, and nothing escapes.
+TEST_F(TCtrlTreeTest, UpdateNamesAndIconTakesTheNewNameAndIcon)
+{
+    Neu(M, 1, 0, 109, "System");
+    TTestObjekt* pPanel = Neu(M, 2, 1, 6331, "Panel");
+    TTestObjekt* pRegister = Neu(M, 3, 2, 900, "Register", 4);
+    TTestObjekt* pZeile = Neu(M, 4, 2, 6335, "Zeile");
+    Ctrl.InitTree(M);
+    int nNeuGezeichnet = 0;
+    Tree.OnModelChanged = [&](TTreeView*) { ++nNeuGezeichnet; };
+    pPanel->SetName("Flurpanel");
+    pPanel->nIcon = 7;
+    pRegister->nIcon = -1;
+    Ctrl.bShwInvTN = true;
+    Ctrl.UpdateNamesAndIcon();
+    EXPECT_EQ(Umriss(Tree), "System (1)\n  Flurpanel (7)\n    Register (23)\n    Zeile (1)\n");
+    const TTreeNode* pNode = Ctrl.GetNodeFromData(pPanel);
+    EXPECT_EQ(pNode->StateIndex, 7);
+    EXPECT_EQ(pNode->SelectedIndex, 7);
+    EXPECT_GT(nNeuGezeichnet, 0);
+
+    pPanel->SetName("Panel");
+    pRegister->bWirft = true;
+    pZeile->SetName("Zeile neu");
+    EXPECT_NO_THROW(Ctrl.UpdateNamesAndIcon());
+    EXPECT_EQ(AnsiToUtf8(pNode->Text()), "Panel") << "the nodes before it are refreshed";
+    EXPECT_EQ(AnsiToUtf8(Ctrl.GetNodeFromData(pZeile)->Text()), "Zeile") << "the refresh stopped there";
+}
+
+class TCtrlTreeBoxTest : public TCtrlTreeTest
+{
+protected:
+    TScriptedDialogsGuard Dialogs;
+};
+
+// A target that raises while the drag is over it or at the drop: the box with the controller's
+// caption and the model's text, the drop neither accepted nor done, nothing escapes; from the list
+// the first item's failure ends the drop.
+TEST_F(TCtrlTreeBoxTest, ARaisingTargetShowsTheBoxAndTakesNoDrop)
+{
+    TTestObjekt* pSystem = Neu(M, 1, 0, 109, "System");
+    TTestObjekt* pZiel = Neu(M, 2, 1, 5003, "1/2/3");
+    Ctrl.InitTree(M);
+    TTestObjekt a(20, 1, 806, "a"), b(21, 1, 806, "b");
+    TListViewModel Liste;
+    for (TTestObjekt* p : {&a, &b})
+    {
+        TListItem* pItem = Liste.Add();
+        pItem->pData = p;
+        pItem->bSelected = true;
+    }
+    pZiel->bWirft = true;
+    const int nY = Tree.nItemHeight + 1; // the second row: the target
+    for (TObject* pQuelle : std::initializer_list<TObject*>{&Tree, &Liste})
+    {
+        SCOPED_TRACE(pQuelle == &Tree ? "from the tree" : "from the list");
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(IDOK, "TCtrlTree::DragOver", "Ziel kaputt");
+        Dialogs->Expect(IDOK, "TCtrlTree::DragDrop", "Ziel kaputt");
+        bool bAccept = true;
+        EXPECT_NO_THROW(Ctrl.DragOver(&Tree, pQuelle, 0, nY, 0, bAccept));
+        EXPECT_FALSE(bAccept);
+        EXPECT_NO_THROW(Ctrl.DragDrop(&Tree, pQuelle, 0, nY));
+        EXPECT_EQ(Dialogs->Shown().size(), nVorher + 2) << "one box each";
+        EXPECT_EQ(Dialogs->Shown().back().nFlags & 0x0Fu, static_cast<UINT>(MB_OK)) << "an OK button";
+        Dialogs.Check();
+    }
+    EXPECT_TRUE(pZiel->lstDrops.empty());
+    EXPECT_TRUE(pSystem->lstDrops.empty());
+}
+
+// The view commands, each in one update bracket (one redraw): collapse all and select the first
+// root; expand all with the selection on top; the selected node opened or closed with its subtree;
+// the selected node's object for index 0 only.
+TEST_F(TCtrlTreeTest, ViewCommandsCollapseExpandAndTheSelectedObject)
+{
+    Neu(M, 1, 0, 109, "System");
+    TTestObjekt* pPanel = Neu(M, 2, 1, 6331, "Panel");
+    TTestObjekt* pDisplay = Neu(M, 3, 2, 6332, "Display");
+    Neu(M, 4, 3, 6333, "Ebene 0");
+    Neu(M, 5, 0, 204, "intern");
+    Neu(M, 6, 5, 5006, "int 1");
+    Ctrl.InitTree(M);
+    TTreeNode* pSystemNode = Ctrl.GetNodeFromData(M[1].get());
+    TTreeNode* pPanelNode = Ctrl.GetNodeFromData(pPanel);
+    TTreeNode* pDisplayNode = Ctrl.GetNodeFromData(pDisplay);
+    TTreeNode* pIntern = Ctrl.GetNodeFromData(M[5].get());
+    const auto Offen = [&] {
+        std::string s;
+        for (TTreeNode* p = Tree.Items().GetFirstNode(); p != nullptr; p = p->GetNext())
+            s += p->GetFirstChild() != nullptr ? (p->Expanded() ? "+" : "-") : ".";
+        return s;
+    };
+    int nNeuGezeichnet = 0;
+    Tree.OnModelChanged = [&](TTreeView*) { ++nNeuGezeichnet; };
+    const auto Befehl = [&](const std::function<void()>& fn) {
+        nNeuGezeichnet = 0;
+        fn();
+        EXPECT_EQ(nNeuGezeichnet, 1) << "one redraw at the end of the bracket";
+        EXPECT_FALSE(Tree.Items().IsUpdating());
+    };
+
+    Ctrl.SelectNode(pDisplay);
+    Befehl([&] { Ctrl.ExpandAll(); });
+    EXPECT_EQ(Offen(), "+++.+.");
+    EXPECT_EQ(Tree.TopItem(), pDisplayNode) << "the selection on top";
+    EXPECT_EQ(Tree.Selected(), pDisplayNode);
+
+    Befehl([&] { Ctrl.CollapseAll(); });
+    EXPECT_EQ(Offen(), "---.-.");
+    EXPECT_EQ(Tree.Selected(), pSystemNode) << "the first root";
+
+    Ctrl.SelectNode(pPanel);
+    Befehl([&] { Ctrl.Expand(); });
+    EXPECT_EQ(Offen(), "-++.-.") << "the panel with its subtree";
+    pSystemNode->Expand(false);
+    pIntern->Expand(false);
+    Befehl([&] { Ctrl.Collapse(); });
+    EXPECT_EQ(Offen(), "+--.+.") << "the panel with its subtree, the rest as it was";
+
+    EXPECT_EQ(Ctrl.GetSelData(0), pPanel);
+    EXPECT_EQ(Ctrl.GetSelData(-1), pPanel);
+    EXPECT_EQ(Ctrl.GetSelData(1), nullptr);
+    Tree.SetSelected(nullptr);
+    EXPECT_EQ(Ctrl.GetSelData(0), nullptr);
+    Ctrl.Expand();   // no selection: nothing
+    Ctrl.Collapse();
+    EXPECT_EQ(Offen(), "+--.+.");
+    EXPECT_FALSE(pPanelNode->Expanded());
 }
 
 // --- The tree of a new panel on the real device instance -----------------------------------------------

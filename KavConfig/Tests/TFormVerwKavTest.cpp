@@ -758,6 +758,45 @@ TEST_F(TQuickHelpTest, RichTextSectionsIndexLineAndTheGridCell)
               "0");
 }
 
+// A quick-help file that is missing, or whose extension is neither ".txt" nor ".rtf" (the case
+// counts), shows nothing new: a section shown and a tree selection leave the pane as it was,
+// read-only again, without a box.
+TEST_F(TQuickHelpTest, AMissingFileOrAnotherExtensionLeavesThePaneAsItWas)
+{
+    Oeffne();
+    pVerw->CreateMeldeFenster();
+    const std::string sAbschnitte = "#id12\r\nZwoelf\r\n#id-1\r\nAllgemein\r\n";
+    for (const char* sName : {"fehlt.txt", "Hilfe.doc", "Hilfe.TXT"})
+    {
+        SCOPED_TRACE(sName);
+        Datei("Hilfe.txt", "#id5\r\nFuenf\r\n");
+        pVerw->ShowOnlineHilfe(5);
+        ASSERT_EQ(Pane(), "Fuenf|");
+        const AnsiString sFormatVorher = pVerw->sQuickHelpFormatiert;
+        if (std::string(sName) == "fehlt.txt")
+            pVerw->sQuickHelpFile = SystemPath((Ordner.Pfad() / "Pertano" / "Help" / sName).string());
+        else
+            Datei(sName, sAbschnitte);
+        const std::size_t nBoxen = Dialogs->Shown().size();
+        int nGeaendert = 0;
+        bool bSchreibbar = false;
+        pVerw->OnMeldeFensterGeaendert = [&] {
+            ++nGeaendert;
+            bSchreibbar = bSchreibbar || !pVerw->bRichEditReadOnly;
+        };
+        pVerw->ShowOnlineHilfe(12);
+        pVerw->TreeChange(nullptr);
+        EXPECT_EQ(nGeaendert, 2) << "both ran to their end";
+        EXPECT_FALSE(bSchreibbar) << "read-only again before the pane is drawn";
+        EXPECT_EQ(Pane(), "Fuenf|");
+        EXPECT_EQ(pVerw->sQuickHelpFormatiert, sFormatVorher);
+        EXPECT_TRUE(pVerw->bRichEditReadOnly);
+        EXPECT_TRUE(pVerw->HatMeldeFenster());
+        EXPECT_EQ(Dialogs->Shown().size(), nBoxen) << "no box";
+        pVerw->OnMeldeFensterGeaendert = nullptr;
+    }
+}
+
 // A help file that exists but cannot be read: selecting a node and entering a grid cell each show the
 // box that names the file and why; the pane keeps what it showed, read-only and shown again; once the
 // file reads, its section shows.

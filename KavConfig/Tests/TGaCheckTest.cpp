@@ -285,6 +285,69 @@ TEST_F(TGrpAddrChangeTest, ZeroIsRefusedNoAddressGivesZeroAndTheRootKeepsTheDial
                  Exception);
 }
 
+// A typed address the tree lacks: "No" to the question or a cancelled name prompt disable "&Ok" and
+// create nothing; a name given creates the sub group, under a new main and middle group where the
+// project has none, and an empty name becomes "Neue Untergruppe".
+TEST_F(TGrpAddrChangeTest, CreatingATypedAddressAsksTwiceAndAddsTheMissingGroups)
+{
+    const std::string sProjekt = "Gruppenadressen\r\n-[1] \r\n--[2] \r\n---[3] Bad\r\n---[4] Licht\r\n--[3] \r\n"
+                                 "---Jalousie\r\n";
+    struct TFall
+    {
+        const char* sName;
+        const char* sAdresse;
+        int nFrage;              // the answer to "... wurde nicht gefunden!"
+        int nPrompt;             // the name prompt's result (0: not asked)
+        const char* sEingabe;    // the name typed
+        const char* sNeu;        // the creation list afterwards
+        std::string sUmriss;     // the tree afterwards
+        bool bOk;
+    };
+    const TFall aFaelle[] = {
+        {"No", "5/3/9", IDNO, 0, "", "", sProjekt, false},
+        {"NamePromptCancelled", "5/3/9", IDYES, KavConfig::TDlgMyInputQuery::mrCancel, "Flur", "", sProjekt, false},
+        {"EmptyNameUnderNewMainAndMiddle", "5/3/9", IDYES, KavConfig::TDlgMyInputQuery::mrOk, "", "5/3/9 Neue Untergruppe 0;",
+         sProjekt + "-[5] Neue Hauptgruppe\r\n--[3] Neue Mittelgruppe\r\n---[9]Neue Untergruppe <\r\n", true},
+        {"NewMiddleUnderTheProjectsMain", "1/5/2", IDYES, KavConfig::TDlgMyInputQuery::mrOk, "Flur", "1/5/2 Flur 0;",
+         sProjekt + "--[5] Neue Mittelgruppe\r\n---[2]Flur <\r\n", true},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.sName);
+        lstNeu.clear();
+        const TRecGroupAddrInfo e = Eintrag(Adr(9, 0, 1), 1);
+        TFDlgGrpAddrChange Dlg(nullptr, &e, pInstanz->GetMainGrpMap(), pInstanz->GetMidSubGrpMap(), true, &lstNeu,
+                               &nErgebnis);
+        Dlg.FormActivate();
+        ASSERT_EQ(Dlg.Umriss().str(), sProjekt);
+        ASSERT_TRUE(Dlg.OkEnabled());
+        const std::size_t nVorher = Dialogs->Shown().size();
+        Dialogs->Expect(f.nFrage, "Hinweis", Ansi("Die Gruppenadresse [") + f.sAdresse + "] wurde nicht gefunden!");
+        if (f.nPrompt != 0)
+        {
+            TScriptedDialogFace::TAnswer a;
+            a.nAnswer = f.nPrompt;
+            a.eKind = TUserDialogKind::Custom;
+            a.sName = KavConfig::TDlgMyInputQuery::pszDialogName;
+            a.sCaptionPart = "Gruppenadresse anlegen";
+            a.Results["EditText"] = f.sEingabe;
+            Dialogs->Expect(a);
+        }
+        Dlg.EditSollGaChange(f.sAdresse);
+        Dlg.btnSearchAddClick();
+        EXPECT_EQ(Dialogs->Shown().size(), nVorher + (f.nPrompt != 0 ? 2 : 1)) << "the question, then the prompt";
+        EXPECT_EQ(NeuText(), f.sNeu);
+        EXPECT_EQ(Dlg.OkEnabled(), f.bOk);
+        EXPECT_EQ(Dlg.Umriss().str(), f.sUmriss);
+        if (f.bOk)
+        {
+            EXPECT_EQ(Dlg.PressOk(), TFDlgGrpAddrChange::mrOk);
+            EXPECT_EQ(nErgebnis, lstNeu.back().nAdresse);
+        }
+        Dialogs.Check();
+    }
+}
+
 // A main group without its ETS group: the tree stays empty, a typed address of the project finds
 // no root and asks nothing, and only the address 0 can be chosen.
 TEST_F(TGrpAddrChangeTest, AGroupWithoutItsEtsGroupLeavesOnlyNoAddress)

@@ -130,7 +130,8 @@ protected:
         }
         return -1;
     }
-    std::unique_ptr<TDlgSelectDevice> Dialog()
+    // The dialog with its list loaded; fnVorher runs before the loading.
+    std::unique_ptr<TDlgSelectDevice> Dialog(const std::function<void(TDlgSelectDevice&)>& fnVorher = {})
     {
         TDlgSelectDevice::THost Host;
         Host.pMain = &Main;
@@ -146,6 +147,8 @@ protected:
                 fnNachBlobWrite(l);
         };
         auto p = std::make_unique<TDlgSelectDevice>(nullptr, &Tabelle, nDevice, pObjekt, pLink.get(), Host);
+        if (fnVorher)
+            fnVorher(*p);
         p->FormCreate();
         return p;
     }
@@ -205,6 +208,47 @@ TEST_F(TGlobalParameterSchreibenTest, ListsTheOtherDevicesOfTheKindInTheProjectI
     EXPECT_EQ(shown.front().Field(DlgProgressExField::Extended), AnsiString("1"));
     EXPECT_EQ(shown.front().hOwner, pDlg->Handle());
     EXPECT_EQ(shown.back().Field(DlgProgressField::State), AnsiString("stop"));
+}
+
+// A loading that ends early - Cancel in the progress dialog after the first device, or the link
+// finding no record of the edited device - leaves the list without items: nothing to choose,
+// "&Weiter" disabled, and no device is asked for its address.
+TEST_F(TGlobalParameterSchreibenTest, ALoadingCancelledOrWithoutAnswerLeavesTheListEmpty)
+{
+    struct TFall
+    {
+        const char* sName;
+        bool bAbbruch;          // Cancel after the first device taken, else the edited device gone from the project
+        std::size_t nGeladen;   // devices taken before the loading ended
+    };
+    for (const TFall& f : {TFall{"Cancel", true, 1}, TFall{"NoRecordOfTheEditedDevice", false, 0}})
+    {
+        SCOPED_TRACE(f.sName);
+        const std::size_t nVorher = Dialogs->Shown().size();
+        int nGeladen = 0;
+        auto pDlg = Dialog([&](TDlgSelectDevice& Dlg) {
+            if (!f.bAbbruch)
+                Sql("DELETE FROM device WHERE id = " + std::to_string(nDevice) + ";");
+            Dlg.fnNachGeladen = [&](const SDeviceData&) {
+                ++nGeladen;
+                if (f.bAbbruch)
+                    SendMessage(Dlg.Handle(), NobexBasic::WM_USER_PROGRESSSTOPEX, 0, 0);
+            };
+        });
+        EXPECT_EQ(pDlg->bAbbruch, f.bAbbruch);
+        EXPECT_EQ(static_cast<std::size_t>(nGeladen), f.nGeladen) << "the loading stops at the next query";
+        ASSERT_EQ(pDlg->Liste().size(), f.nGeladen);
+        for (const auto& p : pDlg->Liste())
+            EXPECT_EQ(p->wPhysAdr, 0) << "no address asked for";
+        EXPECT_TRUE(pDlg->Items.empty());
+        EXPECT_EQ(pDlg->nItemFocused, -1);
+        EXPECT_FALSE(pDlg->bBtnNextEnabled);
+        pDlg->BtnAllClick();
+        EXPECT_FALSE(pDlg->bBtnNextEnabled) << "\"&Alle\" has nothing to select";
+        const auto shown = Dialogs->Shown();
+        ASSERT_GT(shown.size(), nVorher);
+        EXPECT_EQ(shown.back().Field(DlgProgressField::State), AnsiString("stop")) << "the progress dialog is closed";
+    }
 }
 
 TEST_F(TGlobalParameterSchreibenTest, WritesTheMarkedFieldIntoTheMatchingRecordAndReportsEveryDevice)

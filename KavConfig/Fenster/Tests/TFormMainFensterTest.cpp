@@ -218,7 +218,7 @@ TEST_F(TFensterTest, ToolButtonsShowTheThemesIconOfTheirCommand)
 TEST(TGlyphen, EveryTableEntryIsAThemeFileAndAnIndexWithoutOneGetsOnePlainGlyph)
 {
     WinQt::TestApplication();
-    for (const auto eListe : {TGlyphen::TListe::ilBaum, TGlyphen::TListe::ilMenue})
+    for (const auto eListe : {TGlyphen::TListe::ilBaum, TGlyphen::TListe::ilMenue, TGlyphen::TListe::ilGrpAdr})
         for (const auto& [nIndex, sDatei] : TGlyphen::Tabelle(eListe))
             EXPECT_TRUE(QFile::exists(sDatei)) << nIndex << ": " << sDatei.toStdString();
     // The printout's pixels are the theme's picture (a display line, index 33 of the tree's list).

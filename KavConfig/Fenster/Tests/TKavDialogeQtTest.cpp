@@ -12,6 +12,7 @@
 #include "TFDlgGaCheck.h"
 #include "TFDlgGrpAddrChange.h"
 #include "TFDlgImport.h"
+#include "TGlyphen.h"
 #include "TMemoryStream.h"
 #include "TUlvoGrpAdrBasis.h"
 #include "MessageBox.h"
@@ -322,18 +323,34 @@ TEST(TKavDialogeQt, GroupAddressCheckAndChangeDrawingsClickTheirModels)
     const KavConfig::TRecGroupAddrInfo Eintrag = mapTabelle.at(0x0A03);
     KavConfig::TFDlgGrpAddrChange Wechsel(nullptr, &Eintrag, mapLeer, mapLeer, true, &lstNeu, &nErgebnis);
     QString sBaum;
+    std::vector<QImage> lstBilder;
     TGroessen Wechseln;
     KlickeSpaeter("Kei&ne Adresse", [&](QDialog& Dlg) {
         Wechseln.Von(Dlg);
         auto* pBaum = Dlg.findChild<QTreeWidget*>("TreeView");
         ASSERT_NE(pBaum, nullptr);
         for (QTreeWidgetItemIterator it(pBaum); *it != nullptr; ++it)
+        {
             sBaum += (*it)->text(0) + ";";
+            lstBilder.push_back((*it)->icon(0).pixmap(KavFenster::TGlyphen::nGroesse).toImage());
+        }
         KlickeSpaeter("&Ok");
     });
     EXPECT_EQ(Wechsel.ShowModal(), KavConfig::TFDlgGrpAddrChange::mrOk);
     EXPECT_EQ(nErgebnis, 0);
     EXPECT_EQ(sBaum, "Gruppenadressen;[1] Neue Hauptgruppe;[2] Neue Mittelgruppe;[3]Neue Untergruppe;");
+    // Root, main, middle and sub group each show their own image of the dialog's list.
+    ASSERT_EQ(lstBilder.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(lstBilder[static_cast<std::size_t>(i)],
+                  KavFenster::TGlyphen::Icon(KavConfig::TFDlgGrpAddrChange::biWurzel + i, KavFenster::TGlyphen::TListe::ilGrpAdr)
+                      .pixmap(KavFenster::TGlyphen::nGroesse)
+                      .toImage())
+            << "node " << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(lstBilder[static_cast<std::size_t>(i)], lstBilder[static_cast<std::size_t>(j)]) << i << " and " << j;
+    }
     // A client area of 469 x 478, fixed: with the title bar and the border the least frame of 440 x 506.
     EXPECT_EQ(Wechseln.Groesse, QSize(469, 478));
     EXPECT_EQ(Wechseln.Minimum, QSize(469, 478)) << "a fixed border";

@@ -165,7 +165,11 @@ bool TDlgSelectDevice::InitData()
     long lKind = 0;
     if (!GetDeviceData(m_lEtsDeviceId, lProjekt, lKind) || !GetDevicesFromProject(lProjekt, lKind))
     {
-        FillListView();
+        // A cancel or a link that gave no answer ends the loading: no item, so nothing can be chosen,
+        // and no device of the list is asked for its address.
+        Items.clear();
+        nItemFocused = -1;
+        SetButtons();
         return false;
     }
     return FillListView();
@@ -204,6 +208,8 @@ bool TDlgSelectDevice::GetDevicesFromProject(long lProjektId, long lKindId)
             p->sName = d.sName;
             p->sBeschreibung = EinZeilig(d.sDescription);
             m_lstGeraete.push_back(std::move(p));
+            if (fnNachGeladen)
+                fnNachGeladen(*m_lstGeraete.back());
         }
         ProcessMessages();
     }

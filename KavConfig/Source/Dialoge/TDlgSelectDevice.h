@@ -164,6 +164,8 @@ public:
     const std::vector<std::unique_ptr<SDeviceData>>& Liste() const { return m_lstGeraete; }
     // Called after each device of a writing run (tests cancel here).
     std::function<void(const SDeviceData&)> fnNachGeraet;
+    // Called after each device taken into the list while loading (tests cancel here).
+    std::function<void(const SDeviceData&)> fnNachGeladen;
 
 protected:
     // OK of the drawing is "&Weiter".

@@ -74,7 +74,7 @@ const TFDlgGrpAddrChange::RKnoten* TFDlgGrpAddrChange::Daten(const TTreeNode* pN
 bool TFDlgGrpAddrChange::Overlay(const TTreeNode* pNode) const
 {
     LOGFKT("TFDlgGrpAddrChange::Overlay");
-    return pNode != nullptr && pNode->StateIndex == 0;
+    return pNode != nullptr && pNode->StateIndex == biOverlay;
 }
 
 void TFDlgGrpAddrChange::GetMainMiddleAndSubGroupAddr(std::uint32_t dwAdresse, bool bDreiStufig, short& nMain,
@@ -122,7 +122,7 @@ TTreeNode* TFDlgGrpAddrChange::NeuerKnoten(TTreeNode* pParent, const AnsiString&
     p->ImageIndex = nBild;
     p->SelectedIndex = nBild;
     if (nBild == biUnter && Daten.nTyp != m_nErwarteterTyp && Daten.nTyp != -1)
-        p->StateIndex = 0;
+        p->StateIndex = biOverlay;
     return p;
 }
 

@@ -34,6 +34,7 @@ public:
     // Tree images: root, main, middle and sub group; overlay 0 marks a sub group of another type.
     enum EBild
     {
+        biOverlay = 0,
         biWurzel = 1,
         biHaupt = 2,
         biMittel = 3,
