@@ -25,6 +25,8 @@
 #include "TPipeWaechter.h"
 #include "TTestDateiGrenze.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -460,6 +462,38 @@ TEST_F(TFormMainKavTest, OperationsBeginWithTheirTraceLine)
     const std::string sSpur = Lies(Spur);
     for (const char* s : {"\tTFormMain::TFormMain\t", "\tTFormMain::TimeOutStart\t", "\tTFormMain::BuildAllProjectForms\t"})
         EXPECT_NE(sSpur.find(s), std::string::npos) << s << " in\n" << sSpur;
+}
+
+// The program path is the module file name, or the long form the optional long-path library
+// "Quillex.dll" of the program folder answers (called with a buffer of 260); the settings file
+// follows it, and the library is gone again once the data module stands.
+TEST_F(TFormMainKavTest, ProgramPathTakesTheLongFormOfTheLongPathLibrary)
+{
+    const std::filesystem::path Bibliothek = Ordner.Pfad() / "Quillex.dll";
+    struct Fall
+    {
+        const char* pszName;
+        const char* pszDatei;
+        const char* pszProgramm;
+    };
+    for (const Fall& f : {Fall{"none", nullptr, "KavConfig"}, Fall{"long form", KAV_LANGER_PFAD_DATEI, "KavConfigLang"},
+                          Fall{"no export", KAV_LANGER_PFAD_OHNE_EXPORT_DATEI, "KavConfig"}})
+    {
+        SCOPED_TRACE(f.pszName);
+        std::filesystem::remove(Bibliothek);
+        std::filesystem::remove(Ordner.Pfad() / "spur.log");
+        if (f.pszDatei)
+            std::filesystem::copy_file(f.pszDatei, Bibliothek);
+        ASSERT_TRUE(_InitLogFkt(Ordner.Text("spur.log"), true));
+        {
+            KavConfig::TDMKav DM;
+            EXPECT_EQ(DM.GetExeFileName(), Ordner.Text(f.pszProgramm));
+            EXPECT_EQ(DM.GetIniFileName(), Ordner.Text(std::string(f.pszProgramm) + ".ini"));
+            EXPECT_EQ(::dlopen(Bibliothek.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "freed at once";
+        }
+        _CloseLogFkt();
+        EXPECT_NE(Lies(Ordner.Pfad() / "spur.log").find("\tTDM::GetExeFileName\t"), std::string::npos);
+    }
 }
 
 // The download menu's two commands do nothing but leave their trace.

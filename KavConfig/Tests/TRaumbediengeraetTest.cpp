@@ -22,6 +22,7 @@
 #include "TDrawGridSE.h"
 #include "TListViewModel.h"
 #include "TEtsDeviceParam.h"
+#include "TEtsObjekt.h"
 #include "TKavAlarmMeldung.h"
 #include "TKavFktSchalten.h"
 #include "TKavFktWert.h"
@@ -789,6 +790,84 @@ TEST_F(TRaumbediengeraetTest, DeletingAMenuLineAsksOnceAndYesTakesItsLevelTwoAlo
     ASSERT_EQ(lstRest.size(), 1u);
     EXPECT_EQ(lstRest[0].Param1, 1);
     EXPECT_EQ(dynamic_cast<NobexKav::TZeile*>(pInstanz->FindHandle(lstRest[0].Handle))->GetZeilenNummer(), 2);
+}
+
+// The two codes that wait for the user's word, answered No: code 47 from a menu line whose knob
+// jumps into its level-2 display (the question whether that display goes), and code 62 from an
+// alarm message whose acknowledgement object is linked, with the ask flag (the question whether the
+// links go). Each answers 0 and leaves every record, object, tree node and the project window as
+// they were.
+TEST_F(TRaumbediengeraetTest, CodesThatAskAnswerZeroAndChangeNothingOnNo)
+{
+    ASSERT_TRUE(NeuesGeraet());
+    auto* pZeile = dynamic_cast<NobexKav::TZeile*>(pInstanz->GetPointerZeileDisplayEbene1(1));
+    ASSERT_NE(pZeile, nullptr);
+    const auto Stand = [this] {
+        std::vector<std::string> lst;
+        for (const TDatenStruktur& d : Datensaetze())
+            lst.push_back(std::to_string(d.Handle) + "," + std::to_string(d.Typ) + "," + std::to_string(d.Parent) + "," +
+                          d.Name.str() + "," + std::to_string(d.Param1) + "," + std::to_string(d.Param3));
+        return lst;
+    };
+    struct TFall
+    {
+        const char* pszName;
+        int nFunktion;
+        std::uint8_t bCode;
+        const char* pszTitel;
+        const char* pszFrage;
+    };
+    const TFall aFaelle[] = {
+        {"47 menu item with level 2", 12, 47, "Hinweis",
+         "Soll die Display-Ebene 2 und alle untergeordneten Zeilen gel\xF6scht werden?"},
+        {"62 alarm message with a linked object", 5, 62, "Best\xE4tigen",
+         "Dieser Vorgang wird Assoziationen l\xF6schen.\nFortfahren?"},
+    };
+    for (const TFall& f : aFaelle)
+    {
+        SCOPED_TRACE(f.pszName);
+        if (pZeile->GetFunktionsNr() == 12)
+            Dialogs->Expect(IDYES, "Hinweis", "Display-Ebene 2");
+        ASSERT_TRUE(WaehleZeilenfunktion(pZeile, f.nFunktion));
+        tagWmUserDevice Anfrage;
+        Anfrage.bCode = f.bCode;
+        Anfrage.pObject = pZeile;
+        if (f.bCode == 62)
+        {
+            auto* pSchalten = Erstes<NobexKavFkt::TKavFktSchalten>(6377, pZeile->GetHandle());
+            ASSERT_NE(pSchalten, nullptr);
+            ASSERT_TRUE(pSchalten->ModifyAlarmfunktion(NobexBasic::T_DB_EnumDataBasis::ebTrue, false));
+            std::list<NobexUlvoEts::TEtsObjekt*> lstObjekte;
+            pInstanz->GetAllObjektPointer(&lstObjekte, pZeile);
+            int nQuittierung = 0;
+            for (NobexUlvoEts::TEtsObjekt* p : lstObjekte)
+                if (p->GetObjFunctionName().Pos("Quittierung") > 0)
+                {
+                    p->vecGrpAdrId.push_back({});
+                    ++nQuittierung;
+                }
+            ASSERT_EQ(nQuittierung, 1);
+            Anfrage.pObject = pSchalten->GetAlarmMeldung();
+            Anfrage.bValue = 1;
+        }
+        else
+            ASSERT_EQ(VomTyp(6384).size(), 1u) << "the menu item jumps into its level-2 display";
+        Main.Pump();
+        Main.lstNachrichten.clear();
+        Main.FormVerw.lstDeleteNode.clear();
+        const auto Vorher = Stand();
+        const std::size_t nBoxen = Dialogs->Shown().size();
+
+        Dialogs->Expect(IDNO, f.pszTitel, f.pszFrage);
+        EXPECT_EQ(Sende(Anfrage), 0);
+        EXPECT_EQ(Dialogs->Shown().size(), nBoxen + 1) << "asked once";
+        EXPECT_EQ(Stand(), Vorher);
+        EXPECT_EQ(pInstanz->FindHandle(Anfrage.pObject->GetHandle()), Anfrage.pObject);
+        EXPECT_EQ(pZeile->GetFunktionsNr(), f.nFunktion);
+        EXPECT_TRUE(Main.FormVerw.lstDeleteNode.empty());
+        Main.Pump();
+        EXPECT_TRUE(Main.lstNachrichten.empty());
+    }
 }
 
 // A new function whose handle an object holds already, sent by a line or by a key of the panel's

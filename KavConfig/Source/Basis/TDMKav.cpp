@@ -4,6 +4,7 @@
 
 #include "DateiFehlerBox.h"
 #include "IniFile.h"
+#include "Libraries.h"
 #include "KavTexte.h"
 #include "NobexKavTexte.h"
 #include "SzTexte.h"
@@ -19,6 +20,7 @@
 #include "NobexLogFkt.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include "KavKonstanten.h"
 
@@ -158,10 +160,33 @@ AnsiString TDMKav::Text(int nId)
     return GetKavText(nId);
 }
 
+AnsiString TDMKav::ErmittleExeFileName()
+{
+    LOGFKT("TDM::GetExeFileName");
+    AnsiString sPfad = ProgramFileName();
+    // The optional long-path library gives the long form of the path; it is loaded for this call
+    // only. Its function fills the buffer and answers the length of the text; 0 (no long form) or
+    // the size it needs (the buffer is too small) keeps the module file name.
+    constexpr DWORD nPuffer = 260;
+    using TFnGetLongPathNameSelf = DWORD (*)(const char* pszPfad, char* pszLang, DWORD nGroesse);
+    if (HMODULE hQuillex = LoadLibrary("Quillex.dll"))
+    {
+        if (auto fn = reinterpret_cast<TFnGetLongPathNameSelf>(GetProcAddress(hQuillex, "GetLongPathName_Self")))
+        {
+            char aLang[nPuffer] = {};
+            const DWORD nLaenge = fn(sPfad.c_str(), aLang, nPuffer);
+            if (nLaenge > 0 && nLaenge < nPuffer)
+                sPfad = AnsiString(aLang, static_cast<int>(strnlen(aLang, nLaenge)));
+        }
+        FreeLibrary(hQuillex);
+    }
+    return sPfad;
+}
+
 TDMKav::TDMKav()
 {
     LOGFKT("TDM::TDM");
-    sExeFileName = ProgramFileName();
+    sExeFileName = ErmittleExeFileName();
     sIniFileName = ChangeFileExt(sExeFileName, ".ini");
     sDatenOrdner = ExtractFilePath(sExeFileName) + sProduktOrdner + "/";
     sHelpOrdner = sDatenOrdner + sOrdnerHelp + "/";

@@ -24,8 +24,9 @@ public:
     static constexpr const char* sSchluesselEts20Ini = "Ets20Ini";
     static constexpr const char* sSchluesselGrpAdrLevelSection = "GrpAdrLevelSection";
     static constexpr const char* sSchluesselGrpAdrLevelName = "GrpAdrLevelName";
-    // Builds the paths from the program file of the platform and creates the working folders
-    // (every one but the help folder); a folder that cannot be made is not reported here.
+    // Builds the paths from the program file of the platform (its long form where the long-path
+    // library gives one) and creates the working folders (every one but the help folder); a folder
+    // that cannot be made is not reported here.
     TDMKav();
 
     AnsiString GetIniFileName() const override { return sIniFileName; }
@@ -188,6 +189,10 @@ public:
     std::vector<TAction> Aktionen;
 
 private:
+    // The running program's full path: the module file name, or its long form where the optional
+    // long-path library Quillex ("Quillex.dll", Libraries.h) is present and exports
+    // GetLongPathName_Self.
+    static AnsiString ErmittleExeFileName();
     // The warning box of a bad number: the finding, file, section, key, the text found and the value
     // that holds.
     void MeldeUngueltigeZahl(const char* sBefund, const AnsiString& sSection, const AnsiString& sKey,
