@@ -366,7 +366,9 @@ TEST_F(TRaumbediengeraetTest, LineArrangementDialogShowsTheHelpIndexAsTheSetting
     {
         SCOPED_TRACE(f.pszWert ? f.pszWert : "absent");
         if (f.pszWert != nullptr)
+        {
             ASSERT_TRUE(WritePrivateProfileString("Options", "ShowQuickHelpIndex", f.pszWert, sIni));
+        }
         TScriptedDialogFace::TAnswer Abbruch;
         Abbruch.nAnswer = 2;
         Abbruch.sName = "TDlgDarstellungZeilen";
