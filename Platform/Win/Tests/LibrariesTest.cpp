@@ -74,6 +74,9 @@ TEST_F(TLibrariesTest, NothingLoadsWhereTheFileIsNot)
     const std::filesystem::path pVorher = std::filesystem::current_path();
     std::filesystem::current_path(m_Ordner);
     EXPECT_EQ(LoadLibrary("Quillex.dll"), nullptr);
+    // A program file set by a bare name has the working folder as its folder: not searched either.
+    SetNativeProgramFileName(std::filesystem::path("KavConfig"));
+    EXPECT_EQ(LoadLibrary("Quillex.dll"), nullptr);
     std::filesystem::current_path(pVorher);
     EXPECT_EQ(LoadLibrary(""), nullptr);
     EXPECT_EQ(LoadLibrary(nullptr), nullptr);
