@@ -189,6 +189,20 @@ QIcon TGlyphen::Icon(int nIndex, TListe eListe)
     return cache[Schluessel] = QIcon(Bild);
 }
 
+QIcon TGlyphen::MitMarke(int nIndex, int nMarke, TListe eListe)
+{
+    if (nMarke < 0 || nIndex < 0)
+        return Icon(nIndex, eListe);
+    QPixmap Bild = Icon(nIndex, eListe).pixmap(nGroesse, nGroesse);
+    // Two thirds of the size, so that the node's own image stays visible beside the mark.
+    constexpr int nMarkeGroesse = nGroesse * 2 / 3;
+    const QPixmap Marke = Icon(nMarke, eListe).pixmap(nMarkeGroesse, nMarkeGroesse);
+    QPainter Maler(&Bild);
+    Maler.drawPixmap(0, nGroesse - nMarkeGroesse, Marke);
+    Maler.end();
+    return QIcon(Bild);
+}
+
 std::vector<std::uint32_t> TGlyphen::Pixel(int nIndex)
 {
     std::vector<std::uint32_t> lst;

@@ -29,6 +29,9 @@ public:
 
     // The icon of an image index, nGroesse x nGroesse; a null icon for a negative index.
     static QIcon Icon(int nIndex, TListe eListe = TListe::ilBaum);
+    // The icon of an image index with the overlay image nMarke drawn over its lower left corner, as an
+    // image list draws an overlay over a node's image; the index's own icon for a negative nMarke.
+    static QIcon MitMarke(int nIndex, int nMarke, TListe eListe);
     // The theme file an index shows; empty when the index has no fitting icon (the plain glyph).
     static QString Datei(int nIndex, TListe eListe);
     // Every index of a list's table with its file, for the check that each file exists.

@@ -175,12 +175,13 @@ int GrpAddrChange(TUserDialogRequest& r, KavConfig::TFDlgGrpAddrChange& M, QDial
         pOk->setEnabled(M.OkEnabled());
         bFuellen = false;
     };
-    // The node's image of the dialog's own list; the mark of a sub group of another type in its place.
+    // The node's image of the dialog's own list; a sub group of another type with the mark drawn over it.
     TBaumBindung Baum(
         *pBaum, M.TreeView(),
         [&M](const TTreeNode* pNode) {
-            return TGlyphen::Icon(M.Overlay(pNode) ? KavConfig::TFDlgGrpAddrChange::biOverlay : pNode->ImageIndex,
-                                  TGlyphen::TListe::ilGrpAdr);
+            return TGlyphen::MitMarke(pNode->ImageIndex,
+                                      M.Overlay(pNode) ? KavConfig::TFDlgGrpAddrChange::biOverlay : -1,
+                                      TGlyphen::TListe::ilGrpAdr);
         },
         Felder);
     const std::function<void()> Zeigen = [&] {

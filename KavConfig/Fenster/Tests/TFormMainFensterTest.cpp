@@ -241,6 +241,19 @@ TEST(TGlyphen, EveryTableEntryIsAThemeFileAndAnIndexWithoutOneGetsOnePlainGlyph)
     // The same index means another picture in each list.
     EXPECT_NE(Bild(0, TGlyphen::TListe::ilMenue), Bild(0, TGlyphen::TListe::ilBaum));
     EXPECT_TRUE(TGlyphen::Icon(-1).isNull());
+    // An overlay is drawn over the lower left corner of the node's image: the image's upper right
+    // stays, the corner shows the mark; without a mark the image is the node's own.
+    const auto MitMarke = [](int nMarke) {
+        return TGlyphen::MitMarke(4, nMarke, TGlyphen::TListe::ilGrpAdr).pixmap(18, 18).toImage();
+    };
+    const QImage Unter = Bild(4, TGlyphen::TListe::ilGrpAdr);
+    const QImage Ueberlagert = MitMarke(0);
+    EXPECT_EQ(MitMarke(-1), Unter);
+    EXPECT_NE(Ueberlagert, Unter);
+    EXPECT_NE(Ueberlagert, Bild(0, TGlyphen::TListe::ilGrpAdr));
+    EXPECT_EQ(Ueberlagert.copy(12, 0, 6, 6), Unter.copy(12, 0, 6, 6)) << "the image beside the mark is the node's";
+    const QImage Marke = TGlyphen::Icon(0, TGlyphen::TListe::ilGrpAdr).pixmap(12, 12).toImage();
+    EXPECT_EQ(Ueberlagert.pixel(6, 12), Marke.pixel(6, 6)) << "the mark's middle in the corner";
 }
 
 TEST_F(TFensterTest, WindowFollowsTheCoresStateAndTheScreenshotIsAPng)
