@@ -492,7 +492,7 @@ TEST_F(TFormMainKavTest, ProgramPathTakesTheLongFormOfTheLongPathLibrary)
             EXPECT_EQ(::dlopen(Bibliothek.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "freed at once";
         }
         _CloseLogFkt();
-        EXPECT_NE(Lies(Ordner.Pfad() / "spur.log").find("\tTDM::GetExeFileName\t"), std::string::npos);
+        EXPECT_NE(Lies(Ordner.Pfad() / "spur.log").find("\tTDM::ErmittleExeFileName\t"), std::string::npos);
     }
 }
 

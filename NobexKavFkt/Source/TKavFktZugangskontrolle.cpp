@@ -417,6 +417,12 @@ void TKavFktZugangskontrolle::GridExitCell(TDrawGridSE* pGrid, TObject* pSender,
                                            int /*nRow*/)
 {
     LOGFKT("TKavFktZugangskontrolle::GridExitCell");
+    // A pending refresh of the other windows goes out first, then the resources' change.
+    if (GetAktualisiereAndere())
+    {
+        SetAktualisiereAndere(false);
+        PostToHost(WM_USER_AKTUALISIEREANDERE, 0, 0);
+    }
     ZelleVerlassen(pGrid, pSender, m_bGeaendert);
 }
 

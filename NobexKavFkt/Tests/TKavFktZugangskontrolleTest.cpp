@@ -291,6 +291,32 @@ TEST_F(TKavFktZugangskontrolleTest, ColumnSpinWritesOnlyAChangedValue)
     EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_RESSOURCENCHANGED}));
 }
 
+// Leaving a cell sends a pending refresh of the other windows once and clears it, before the
+// resources' change; without the change mark only the refresh goes.
+TEST_F(TKavFktZugangskontrolleTest, CellExitSendsAPendingRefreshOnce)
+{
+    TZk* p = Neu();
+    TNobSpinEdit Spin;
+    TCell Cell;
+    Cell.nRowId = 16;
+    Spin.SetLimits(1, 22);
+    Spin.SetValue(2);
+    p->GridSpinEditChange(&Spin, Cell, 1, 2);
+    p->SetAktualisiereAndere(true);
+    Gepostet(); // the change's own refresh, delivered before the count starts
+    Host.ClearNachrichten();
+    p->GridExitCell(&Grid, &Spin, Cell, 1, 2);
+    EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE, WM_USER_RESSOURCENCHANGED}));
+    EXPECT_FALSE(p->GetAktualisiereAndere());
+    Host.ClearNachrichten();
+    p->SetAktualisiereAndere(true);
+    p->GridExitCell(&Grid, &Spin, Cell, 1, 2);
+    EXPECT_EQ(Gepostet(), (std::vector<UINT>{WM_USER_AKTUALISIEREANDERE}));
+    Host.ClearNachrichten();
+    p->GridExitCell(&Grid, &Spin, Cell, 1, 2);
+    EXPECT_TRUE(Gepostet().empty());
+}
+
 TEST_F(TKavFktZugangskontrolleTest, CreateObjectsFailuresEachStopBeforeTheNextRequest)
 {
     // Without the line: a box, nothing asked for.

@@ -162,7 +162,7 @@ AnsiString TDMKav::Text(int nId)
 
 AnsiString TDMKav::ErmittleExeFileName()
 {
-    LOGFKT("TDM::GetExeFileName");
+    LOGFKT("TDM::ErmittleExeFileName");
     AnsiString sPfad = ProgramFileName();
     // The optional long-path library gives the long form of the path; it is loaded for this call
     // only. Its function fills the buffer and answers the length of the text; 0 (no long form) or

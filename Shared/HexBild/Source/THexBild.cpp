@@ -587,6 +587,12 @@ bool THexBild::Write(TMemoryStream* pStream, const AnsiString& sName, const Ansi
             if (!WriteData(pStream, dwRecStart, dwBase, bSumme, sHex))
                 throw 0;
         };
+        // Without its arrays the image has nothing to write: the hex image's error report, then false.
+        // Every window made by Anlegen holds both, so this guards a state no image is left in.
+        if (pPatch.empty())
+            Fehler("pPatch == NULL", "Write", __LINE__);
+        if (pDaten.empty())
+            Fehler("pDaten == NULL", "Write", __LINE__);
         if (sName.Length() > 0)
             Zeile("<" + sName + ">");
         if (sKopfZeile.Length() > 0)

@@ -205,6 +205,9 @@ public:
     const AnsiString& GetErrorLogKey() const { return m_sErrorLogKey; }
     bool IsPrinting() const { return m_bPrinting; }
     bool IsGlobalParameter() const { return m_bGlobalParameter; }
+    // A refresh of the other windows that an operation left pending for the object's next cell exit.
+    bool GetAktualisiereAndere() const { return m_bAktualisiereAndere; }
+    void SetAktualisiereAndere(bool b) { m_bAktualisiereAndere = b; }
 
     // User-device code 3 for the objects of the module table: the object's communication objects of
     // the DON number take the variant (0 or negative: none); the companion value is carried, the host
@@ -363,6 +366,7 @@ protected:
     AnsiString m_sErrorLogKey = "0";
     bool m_bPrinting = false;
     bool m_bGlobalParameter = false;
+    bool m_bAktualisiereAndere = false;
     std::map<int, std::unique_ptr<TGlobalParameter>> m_mapGlobalParameter;
 
 private:
