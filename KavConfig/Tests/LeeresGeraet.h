@@ -3,10 +3,13 @@
 // for a new device.
 #pragma once
 
+#include <list>
 #include <string>
 
 #include "TDeviceInstanzKav.h"
+#include "TGrpAdrOrdnerIntern.h"
 #include "TMemoryStream.h"
+#include "TUlvoInternGrpSub.h"
 
 namespace KavConfigTest {
 
@@ -20,6 +23,17 @@ inline bool LadeLeeresGeraet(KavConfig::TDeviceInstanzKav& Instanz)
     Instanz.ClearDatenStream();
     Instanz.GetBlobStream()->Write(sBlob.data(), static_cast<int>(sBlob.size()));
     return Instanz.InitData() && Instanz.GetDevice() != nullptr && Instanz.GetGrpAdrOrdnerIntern() != nullptr;
+}
+
+// The device's internal group of that number (the address without its mark bit), or none.
+inline NobexUlvoEts::TUlvoInternGrpSub* InterneGruppe(KavConfig::TDeviceInstanzKav& Instanz, int nNummer)
+{
+    std::list<NobexBasic::TDataBasis*> lst;
+    Instanz.GetAllPointerFromDatentyp(5006, lst, Instanz.GetGrpAdrOrdnerIntern());
+    for (NobexBasic::TDataBasis* p : lst)
+        if (auto* q = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(p); q != nullptr && (q->GetGrpAddr() & 0x7FFF) == nNummer)
+            return q;
+    return nullptr;
 }
 
 } // namespace KavConfigTest

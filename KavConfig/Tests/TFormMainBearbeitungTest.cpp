@@ -796,15 +796,7 @@ protected:
         return a;
     }
     // The internal group of that number, or none.
-    NobexUlvoEts::TUlvoInternGrpSub* InterneGruppe(int nNummer)
-    {
-        std::list<NobexBasic::TDataBasis*> lst;
-        pInstanz->GetAllPointerFromDatentyp(5006, lst, pInstanz->GetGrpAdrOrdnerIntern());
-        for (NobexBasic::TDataBasis* p : lst)
-            if (auto* q = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(p); q != nullptr && (q->GetGrpAddr() & 0x7FFF) == nNummer)
-                return q;
-        return nullptr;
-    }
+    NobexUlvoEts::TUlvoInternGrpSub* InterneGruppe(int nNummer) { return KavConfigTest::InterneGruppe(*pInstanz, nNummer); }
 
     NobexUlvoEts::TEtsObjekt* pObjekt = nullptr;
 };

@@ -850,14 +850,7 @@ TEST_F(TVerbindungenTest, SelectionOffersFittingAddressesSortsSearchesAndCreates
 TEST_F(TVerbindungenTest, SelectionCreatesAnInternalGroupAndReportsARefusedCreation)
 {
     TEtsObjekt* pObjekt = EtsObjekt(5, 8);
-    const auto Interne = [this](int nNummer) -> NobexUlvoEts::TUlvoInternGrpSub* {
-        std::list<NobexBasic::TDataBasis*> lst;
-        pInstanz->GetAllPointerFromDatentyp(5006, lst, pInstanz->GetGrpAdrOrdnerIntern());
-        for (NobexBasic::TDataBasis* p : lst)
-            if (auto* q = dynamic_cast<NobexUlvoEts::TUlvoInternGrpSub*>(p); q != nullptr && (q->GetGrpAddr() & 0x7FFF) == nNummer)
-                return q;
-        return nullptr;
-    };
+    const auto Interne = [this](int nNummer) { return KavConfigTest::InterneGruppe(*pInstanz, nNummer); };
     ASSERT_EQ(Interne(9), nullptr);
     std::string sNachInt, sNachAbgelehnt, sGewaehlt;
     bool bEditFokus = false;
