@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -450,6 +451,107 @@ INSTANTIATE_TEST_SUITE_P(
         RecQuellortFall{"StopCommAtTheEnd", "StopComm", "TRecoKavZielsystem::ReadDeviceParam-Error",
                         "Ets2Cdi->EibStopComm()\n", {"Command AA 43 05", "Command AA 42", "StopComm"}, 0, true}),
     [](const ::testing::TestParamInfo<RecQuellortFall>& i) { return std::string(i.param.sName); });
+
+// A bootloader command or a memory piece that fails a few times in a row. Each failed try is
+// followed by StartComm; a command's also by a wait of 5 s, a piece's by none. A fault that clears
+// before the last try passes without a box; one that stays gives the bus layer's box (then the
+// area's), and the read-out ends false.
+struct RecWiederholFall
+{
+    const char* sName;
+    const char* sAusloeser;          // the failing call kind
+    std::uint64_t k;                 // its first failing call, counted from the start
+    unsigned nFehler;                // failing tries in a row; 0: every try from k on
+    std::vector<std::string> Spur;   // the trace from the first failing try on, as far as the row shows it
+    std::uint64_t nWarteMs;          // the waits after failed tries
+    const char* sCaption = nullptr;  // the bus layer's box when every try fails
+    const char* sText = nullptr;     // its text (a command's up to its line number)
+    unsigned nFlags = 0;
+};
+void PrintTo(const RecWiederholFall& f, std::ostream* os) { *os << f.sName; }
+
+class RecoWiederholung : public RecoAuslesen, public ::testing::WithParamInterface<RecWiederholFall>
+{
+};
+
+TEST_P(RecoWiederholung, RetriedWithStartCommAndTheWaitThenPassesOrGivesItsBox)
+{
+    const RecWiederholFall& f = GetParam();
+    if (f.nFehler == 0)
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, f.sAusloeser, f.k, true);
+    for (unsigned n = 0; n < f.nFehler; ++n)
+        Bus.FehlerSetzen(PanelSim::TEnumFehlerArt::Timeout, f.sAusloeser, f.k + n, false);
+    if (f.sCaption)
+    {
+        Dialogs->Expect(IDOK, f.sCaption);
+        TScriptedDialogFace::TAnswer a;
+        a.nAnswer = IDOK;
+        a.eKind = TUserDialogKind::DetailBox;
+        a.sCaptionPart = "Pertano";
+        Dialogs->Expect(a);
+    }
+    const std::uint64_t nVorher = Uhr.SleptMs();
+    EXPECT_EQ(Auslesen(), f.sCaption == nullptr);
+    EXPECT_EQ(Uhr.SleptMs() - nVorher, f.nWarteMs);
+
+    const auto itAnfang = std::search(Spur.Zeilen.begin(), Spur.Zeilen.end(), f.Spur.begin(), f.Spur.end());
+    EXPECT_NE(itAnfang, Spur.Zeilen.end()) << ::testing::PrintToString(Spur.Verdichtet());
+    std::vector<TUserDialogRequest> boxen;
+    for (const auto& r : Dialogs->Shown())
+        if (r.eKind != TUserDialogKind::Progress)
+            boxen.push_back(r);
+    if (!f.sCaption)
+    {
+        EXPECT_TRUE(boxen.empty());
+        EXPECT_EQ(Sektionen(sDatei.str()).size(), 5u);
+        return;
+    }
+    ASSERT_EQ(boxen.size(), 2u);
+    EXPECT_EQ(boxen[0].eKind, TUserDialogKind::MessageBox);
+    EXPECT_EQ(Utf8(boxen[0].sCaption), f.sCaption);
+    EXPECT_EQ(boxen[0].nFlags, f.nFlags);
+    const std::string sText = Utf8(boxen[0].sText);
+    if (f.nFlags & MB_ICONERROR)
+    {
+        ASSERT_TRUE(sText.starts_with(f.sText) && sText.ends_with("\n")) << sText;
+        const std::string sZeile = sText.substr(std::strlen(f.sText), sText.size() - std::strlen(f.sText) - 1);
+        EXPECT_TRUE(!sZeile.empty() && std::all_of(sZeile.begin(), sZeile.end(), ::isdigit)) << sText;
+    }
+    else
+        EXPECT_EQ(sText, f.sText);
+    EXPECT_EQ(boxen[1].eKind, TUserDialogKind::DetailBox);
+    EXPECT_FALSE(std::filesystem::exists(sDatei.str()));
+    ErwarteWiederhergestellt();
+}
+
+const std::string sDev = "Command AA 49 00 00";
+const std::string sStueck = "ReadUserMemBlock 0x6000 11";
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RecoWiederholung,
+    ::testing::Values(
+        // The first select-device command (of the configuration table), then its select-memory.
+        RecWiederholFall{"CommandOnce", "I", 1, 1, {sDev, "StartComm", sDev, "Command AA 4A 03"}, 5000},
+        RecWiederholFall{"CommandTwice", "I", 1, 2,
+                         {sDev, "StartComm", sDev, "StartComm", sDev, "Command AA 4A 03"}, 10000},
+        // The first piece of the configuration table (after the system information's answer).
+        RecWiederholFall{"PieceOnce", "ReadUserMemBlock", 2, 1,
+                         {"Command AA 4A 03", sStueck, "StartComm", sStueck, "ReadUserMemBlock 0x600B 11"}, 0},
+        RecWiederholFall{"PieceTwice", "ReadUserMemBlock", 2, 2,
+                         {"Command AA 4A 03", sStueck, "StartComm", sStueck, "StartComm", sStueck,
+                          "ReadUserMemBlock 0x600B 11"}, 0},
+        // Three tries, each followed by the wait and StartComm; then the panel is started again.
+        RecWiederholFall{"CommandAlways", "I", 1, 0,
+                         {"Command AA 41", sDev, "StartComm", sDev, "StartComm", sDev, "StartComm", "Command AA 43 05"},
+                         15000, "TRecoKavZielsystem::SelectDevice-Error",
+                         "Ets2Cdi->EibWriteUserMemBlock()\nFile: RecoKavZielsystem\nLine: ",
+                         unsigned(MB_ICONERROR | MB_SETFOREGROUND)},
+        // Three tries at once, each followed by StartComm; no further piece, the panel is started again.
+        RecWiederholFall{"PieceAlways", "ReadUserMemBlock", 2, 0,
+                         {"Command AA 4A 03", sStueck, "StartComm", sStueck, "StartComm", sStueck, "StartComm",
+                          "Command AA 43 05"},
+                         0, "TRecoKavZielsystem::GetMemoryData", "EibReadUserMemBlock()",
+                         unsigned(MB_ICONINFORMATION | MB_SETFOREGROUND)}),
+    [](const ::testing::TestParamInfo<RecWiederholFall>& i) { return std::string(i.param.sName); });
 
 // Step 4: EibStartComm fails: the warning box with its whole text, then false; the line is closed.
 TEST_F(RecoAuslesen, StartCommThatFailsWarnsThatTheDeviceIsNotOnTheBus)
