@@ -50,7 +50,8 @@ public:
     bool RecoHardwareModuleParam();
     // The communication data text ("ItRecoCommunicationData.txt") of the image's tables, written
     // whole or not at all. On failure no file of that name from an earlier read-out stays: it is
-    // removed (a symbolic link at the name is left and named in a box).
+    // removed (a symbolic link at the name is removed itself, never what it names); a file that
+    // cannot be removed is named in a box.
     bool CreateCommunicationPart(const AnsiString& sFileName);
 
     // Areas of the image.

@@ -19,11 +19,6 @@ namespace KavConfig {
 class TDMKav : public TDM
 {
 public:
-    // The [Ets] section of the settings file and its keys of ETS2's INI file.
-    static constexpr const char* sSektionEts = "Ets";
-    static constexpr const char* sSchluesselEts20Ini = "Ets20Ini";
-    static constexpr const char* sSchluesselGrpAdrLevelSection = "GrpAdrLevelSection";
-    static constexpr const char* sSchluesselGrpAdrLevelName = "GrpAdrLevelName";
     // Builds the paths from the program file of the platform (its long form where the long-path
     // library gives one) and creates the working folders (every one but the help folder); a folder
     // that cannot be made is not reported here.

@@ -3,7 +3,6 @@
 // records and its communication objects in ETS2, and the conversion of the links.
 #include "TDeviceInstanzKav.h"
 
-#include <array>
 #include <tuple>
 #include <set>
 #include <unordered_map>
@@ -178,8 +177,10 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     bool bAbgeglichen = false;
     // The version check marks the conversions the imported records need; an import that ends before
     // its merge keeps the device's own records, so their marks come back.
-    const std::array<bool, 4> aKonvVorher = {bKonvWriteAll, bKonvHardwareOrdner, bKonvResetUpdateFlags,
-                                             bKonvCheckDatenstruktur};
+    const auto KonvMarken = [this] {
+        return std::tie(bKonvWriteAll, bKonvHardwareOrdner, bKonvResetUpdateFlags, bKonvCheckDatenstruktur);
+    };
+    const std::tuple<bool, bool, bool, bool> KonvVorher = KonvMarken();
     m_sImportFehler = AnsiString();
     try
     {
@@ -312,8 +313,7 @@ bool TDeviceInstanzKav::UlvoImport(TMemoryStream* pDaten, bool bMitGruppenAdress
     // reader, cut off by the link) shows the device as it is again instead of the emptied trees.
     if (!bAbgeglichen)
     {
-        std::tie(bKonvWriteAll, bKonvHardwareOrdner, bKonvResetUpdateFlags, bKonvCheckDatenstruktur) =
-            std::tuple(aKonvVorher[0], aKonvVorher[1], aKonvVorher[2], aKonvVorher[3]);
+        KonvMarken() = KonvVorher;
         FensterNeuAufbauen();
     }
     m_eImportErgebnis =

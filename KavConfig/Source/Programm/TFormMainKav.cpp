@@ -1745,10 +1745,10 @@ void TFormMainKav::GetEtsRegData()
                    GetKavText(9003), MB_OK | MB_ICONERROR);
         Info = EtsBridge::tagETSINFO();
     }
-    const AnsiString sEtsIniName = D.ReadText(TDMKav::sSektionEts, sIniEtsIniName, "Ets20.ini");
-    D.sEts20Ini = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselEts20Ini, Info.sEtsWorkDir + "\\" + sEtsIniName);
-    D.sGrpAdrLevelSection = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselGrpAdrLevelSection, "Common");
-    D.sGrpAdrLevelName = D.ReadText(TDMKav::sSektionEts, TDMKav::sSchluesselGrpAdrLevelName, "GroupAddressLevels");
+    const AnsiString sEtsIniName = D.ReadText(sIniEts, sIniEtsIniName, "Ets20.ini");
+    D.sEts20Ini = D.ReadText(sIniEts, sIniEts20Ini, Info.sEtsWorkDir + "\\" + sEtsIniName);
+    D.sGrpAdrLevelSection = D.ReadText(sIniEts, sIniGrpAdrLevelSection, "Common");
+    D.sGrpAdrLevelName = D.ReadText(sIniEts, sIniGrpAdrLevelName, "GroupAddressLevels");
     TMyRegistry().ReadIniInteger(D.sEts20Ini, D.sGrpAdrLevelSection, 3, D.nGrpAdrStufen, D.sGrpAdrLevelName);
     TEtsProfile Profil(m_pEts2Cdi.get());
     bool b = false;
